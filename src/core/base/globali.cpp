@@ -1,0 +1,31 @@
+#include "core/base/globali.h"
+
+namespace tarvo {
+
+void azzera_globali() {
+  dir_dati.clear();
+  cod_azienda.clear();
+  anno_lavoro.clear();
+  data_oggi.clear();
+  maschera_data.clear();
+  primo_giorno_anno.clear();
+  nome_utente.clear();
+  stato_archivio = 0;
+  conto_ricavi.clear();
+  conto_ritenuta.clear();
+  nomi_mesi.clear();
+  cambio_euro = 1936.27;
+  gestione_euro = 1;
+  scarto_centratura = 0;
+  versione_windows.clear();
+  riga_log.clear();
+  testo_ricerca.clear();
+  scelta_ricerca.clear();
+  stampa_carattere.clear();
+  stampa_dimensione = 10;
+  stampa_righe_pagina = 0;
+  stampa_margine_sinistro = 0;
+  stampa_margine_alto = 0;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,42 @@
+// The working context shared by every window and routine: data folder,
+// company and year, today's date, the status of the last archive call and
+// the settings made at start-up and at the company choice. One place, so
+// tests can reset it with azzera_globali().
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace tarvo {
+
+inline QString dir_dati;           // data folder, ends with the platform separator
+inline QString cod_azienda;        // two-letter company code, empty before the choice
+inline QString anno_lavoro;        // working year, four digits, empty before the choice
+inline QString data_oggi;          // today at start-up, "dd/mm/yyyy"
+inline QString maschera_data;      // "__/__/" & anno_lavoro
+inline QString primo_giorno_anno;  // "01/01/" & anno_lavoro
+inline QString nome_utente;        // "amministratore"
+inline int16_t stato_archivio = 0; // status of the last archive call
+inline QString conto_ricavi;       // revenue sub-account named in the parameters
+inline QString conto_ritenuta;     // withholding sub-account named in the parameters
+inline QStringList nomi_mesi;      // elements 1..12 "Gennaio".."Dicembre" (0 empty)
+inline double cambio_euro = 1936.27;
+inline int16_t gestione_euro = 1;
+inline int16_t scarto_centratura = 0;
+inline QString versione_windows;
+inline QString riga_log;           // next line for the operation log
+inline QString testo_ricerca;      // text handed to a search pick-list
+inline QString scelta_ricerca;     // value chosen in a search pick-list
+
+// Print settings applied at start-up and when the parameters are saved.
+inline QString stampa_carattere;
+inline double stampa_dimensione = 10;
+inline int16_t stampa_righe_pagina = 0;
+inline double stampa_margine_sinistro = 0;
+inline double stampa_margine_alto = 0;
+
+// Puts every global above back to its initial value.
+void azzera_globali();
+
+}  // namespace tarvo

@@ -1,0 +1,54 @@
+// What the program asks of the desktop: showing a message and reading the
+// answer, the beep, the clock, starting another program and opening a link.
+// The program installs the Qt implementations at start-up; tests install
+// scripted ones (tests/support) that answer as told and record what was shown.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace tarvo {
+
+// Answers of the message box.
+constexpr int RISPOSTA_CHIUSO = 0;
+constexpr int RISPOSTA_OK = 1;
+constexpr int RISPOSTA_SI = 6;
+constexpr int RISPOSTA_NO = 7;
+
+class Messaggi {
+ public:
+  virtual ~Messaggi() = default;
+  // Shows text with a style (16, 36, 48, 64, 292, 308, ...) and a title;
+  // returns the button that closed it (RISPOSTA_*).
+  virtual int mostra(const QString& testo, int stile, const QString& titolo) = 0;
+  virtual void beep() = 0;
+};
+
+class Orologio {
+ public:
+  virtual ~Orologio() = default;
+  virtual QDateTime adesso() const = 0;
+};
+
+class Avviatore {
+ public:
+  virtual ~Avviatore() = default;
+  // Starts a program with its arguments, no shell in between. False when it
+  // could not be started.
+  virtual bool avvia(const QString& programma, const QStringList& argomenti) = 0;
+  // Opens a link ("mailto:", "http:") or a file with the desktop's handler.
+  virtual bool apri(const QString& indirizzo) = 0;
+};
+
+// The installed implementations. Until one is installed a silent default
+// serves (messages answer RISPOSTA_CHIUSO, the clock is the system's, nothing
+// is started). The pointers are not owned.
+Messaggi& messaggi();
+Orologio& orologio();
+Avviatore& avviatore();
+void imposta_messaggi(Messaggi* m);
+void imposta_orologio(Orologio* o);
+void imposta_avviatore(Avviatore* a);
+
+}  // namespace tarvo
