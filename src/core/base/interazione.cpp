@@ -37,3 +37,16 @@ void imposta_orologio(Orologio* o) { orologio_attivo = o ? o : &orologio_sistema
 void imposta_avviatore(Avviatore* a) { avviatore_attivo = a ? a : &avviatore_muto; }
 
 }  // namespace tarvo
+
+namespace tarvo {
+
+int16_t mostra_messaggio(const QString& testo, int stile, const QString& titolo) {
+  msg_risposta = 0;
+  msg_testo = testo;
+  msg_stile = static_cast<int16_t>(stile);
+  msg_titolo = titolo;
+  msg_risposta = static_cast<int16_t>(messaggi().mostra(testo, stile, titolo));
+  return msg_risposta;
+}
+
+}  // namespace tarvo

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace tarvo {
 
@@ -50,5 +51,19 @@ Avviatore& avviatore();
 void imposta_messaggi(Messaggi* m);
 void imposta_orologio(Orologio* o);
 void imposta_avviatore(Avviatore* a);
+
+}  // namespace tarvo
+
+namespace tarvo {
+
+// The exchange with the message window: the last message and its answer.
+inline QString msg_testo;
+inline int16_t msg_stile = 0;
+inline QString msg_titolo;
+inline int16_t msg_risposta = 0;
+
+// Shows a message through the installed Messaggi and returns the answer
+// (0 closed, 1 OK, 6 SI, 7 NO). The only way the program shows a message.
+int16_t mostra_messaggio(const QString& testo, int stile, const QString& titolo);
 
 }  // namespace tarvo
