@@ -1,0 +1,68 @@
+#include "startup/file_testo.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace tarvo {
+
+QString leggi_prima_riga(const QString& percorso, bool* letto) {
+  if (letto) *letto = false;
+  QFile f(percorso);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray riga = f.readLine();
+  if (riga.isEmpty() && !f.atEnd()) return {};
+  while (riga.endsWith('\n') || riga.endsWith('\r')) riga.chop(1);
+  if (letto) *letto = true;
+  return QString::fromUtf8(riga);
+}
+
+QString leggi_primo_campo(const QString& percorso, bool* letto) {
+  QString riga = leggi_prima_riga(percorso, letto);
+  if (riga.startsWith('"')) {
+    const int fine = riga.indexOf('"', 1);
+    return fine < 0 ? riga.mid(1) : riga.mid(1, fine - 1);
+  }
+  const int virgola = riga.indexOf(',');
+  return virgola < 0 ? riga : riga.left(virgola);
+}
+
+bool scrivi_riga(const QString& percorso, const QString& riga) {
+  QSaveFile f(percorso);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write(riga.toUtf8());
+  f.write("\r\n");
+  return f.commit();
+}
+
+InstallazioneRr leggi_rr(const QString& cartella_programma) {
+  InstallazioneRr r;
+  bool letto = false;
+  const QString riga = leggi_prima_riga(cartella_programma + "/rr", &letto);
+  if (!letto || riga.isEmpty() || riga == "mono") return r;
+  r.monoutente = false;
+  r.percorso = riga;
+  return r;
+}
+
+QString dir_dati_da_rr(const QString& cartella_programma) {
+  const InstallazioneRr r = leggi_rr(cartella_programma);
+  return r.monoutente ? cartella_programma + "/" : r.percorso;
+}
+
+bool percorso_rete_valido(const QString& percorso_eseguibile) {
+  const QString nome = QString::fromLatin1(NOME_ESEGUIBILE_SERVER);
+  return percorso_eseguibile.size() >= nome.size() &&
+         percorso_eseguibile.right(nome.size()).toUpper() == nome.toUpper();
+}
+
+QString testo_rr(bool monoutente, const QString& percorso_eseguibile) {
+  if (monoutente) return QStringLiteral("mono");
+  const int n = static_cast<int>(qstrlen(NOME_ESEGUIBILE_SERVER));
+  return percorso_eseguibile.left(qMax(0, percorso_eseguibile.size() - n));
+}
+
+bool scrivi_rr(const QString& cartella_programma, const QString& testo) {
+  return scrivi_riga(cartella_programma + "/rr", testo);
+}
+
+}  // namespace tarvo

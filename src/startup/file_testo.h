@@ -1,0 +1,52 @@
+// The small text files of the installation: "rr" beside the program (the
+// data folder of a workstation), "www" (last company used), "BK.DAT" (date of
+// the last backup) and the marker files read by their first field.
+#pragma once
+
+#include <QString>
+
+namespace tarvo {
+
+// Name of the program's executable on a server, which the "Rete" tab asks for.
+inline constexpr const char* NOME_ESEGUIBILE_SERVER = "Tarvo7-DumeriaPMI.exe";
+
+// How a workstation runs, as the file "rr" in the program folder says.
+struct InstallazioneRr {
+  bool monoutente = true;  // missing, unreadable or empty file, or "mono"
+  QString percorso;        // the data folder of a network workstation (the whole first line)
+};
+
+// Reads "rr" in `cartella_programma`: the whole first line (CR LF removed,
+// blanks and commas kept). "mono" (exact case) or an empty line means
+// single user. Never fails: a missing or unreadable file is single user.
+InstallazioneRr leggi_rr(const QString& cartella_programma);
+
+// The data folder at start-up: the line of "rr" unchanged for a network
+// workstation, otherwise the program folder followed by "/".
+QString dir_dati_da_rr(const QString& cartella_programma);
+
+// The line the "Rete" tab stores: "mono" for single user, otherwise the
+// chosen executable's path without its last 21 characters (its folder with
+// the trailing separator).
+QString testo_rr(bool monoutente, const QString& percorso_eseguibile);
+
+// True when the chosen path ends, in upper case, with the server executable's
+// name; an empty or shorter path fails.
+bool percorso_rete_valido(const QString& percorso_eseguibile);
+
+// Creates or replaces "rr" in `cartella_programma` with `testo` and CR LF.
+// False when the file could not be written (callers pass over it silently).
+bool scrivi_rr(const QString& cartella_programma, const QString& testo);
+
+// First field of a text file: the first line up to the first comma, with
+// enclosing double quotes removed. `letto` is false when the file is missing
+// or holds no line.
+QString leggi_primo_campo(const QString& percorso, bool* letto = nullptr);
+
+// The whole first line of a text file (line end removed); `letto` as above.
+QString leggi_prima_riga(const QString& percorso, bool* letto = nullptr);
+
+// Creates or replaces a text file with one line. False on failure.
+bool scrivi_riga(const QString& percorso, const QString& riga);
+
+}  // namespace tarvo

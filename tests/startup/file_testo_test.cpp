@@ -1,0 +1,82 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "startup/file_testo.h"
+
+namespace tarvo {
+namespace {
+
+void scrivi_grezzo(const QString& percorso, const QByteArray& dati) {
+  QFile f(percorso);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(dati);
+}
+
+TEST(FileRr, DataFolderFromEachFormOfTheFile) {
+  struct Caso {
+    const char* nome;
+    const char* contenuto;  // nullptr: no file
+    bool monoutente;
+    QString dir_dati;       // "@" stands for the program folder
+  };
+  const Caso casi[] = {
+      {"missing", nullptr, true, "@/"},
+      {"empty file", "", true, "@/"},
+      {"empty line", "\r\n", true, "@/"},
+      {"mono", "mono\r\n", true, "@/"},
+      {"Mono is a path", "Mono\r\n", false, "Mono"},
+      {"server path", "//server/tarvo/\r\nsecond line\r\n", false, "//server/tarvo/"},
+      {"no trailing separator", "/srv/tarvo", false, "/srv/tarvo"},
+      {"comma and blanks kept", " /srv/a,b/ \r\n", false, " /srv/a,b/ "},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QTemporaryDir prog;
+    const QString cartella = prog.path();
+    if (c.contenuto) scrivi_grezzo(cartella + "/rr", c.contenuto);
+    const InstallazioneRr r = leggi_rr(cartella);
+    EXPECT_EQ(r.monoutente, c.monoutente);
+    QString atteso = c.dir_dati;
+    atteso.replace("@", cartella);
+    EXPECT_EQ(dir_dati_da_rr(cartella), atteso);
+  }
+}
+
+TEST(FileRr, WriteCheckAndReadBack) {
+  EXPECT_FALSE(percorso_rete_valido(""));
+  EXPECT_FALSE(percorso_rete_valido("Tarvo7-DumeriaPMI.ex"));
+  EXPECT_FALSE(percorso_rete_valido("/srv/tarvo/tarvo"));
+  EXPECT_TRUE(percorso_rete_valido("/srv/Tarvo Rete/tarvo7-dumeriapmi.exe"));
+  EXPECT_EQ(testo_rr(true, "/srv/tarvo/Tarvo7-DumeriaPMI.exe"), "mono");
+  EXPECT_EQ(testo_rr(false, "/srv/Tarvo Rete/tarvo7-dumeriapmi.exe"), "/srv/Tarvo Rete/");
+
+  QTemporaryDir prog;
+  ASSERT_TRUE(scrivi_rr(prog.path(), "/srv/a,b/"));
+  QFile f(prog.path() + "/rr");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("/srv/a,b/\r\n"));
+  EXPECT_EQ(dir_dati_da_rr(prog.path()), "/srv/a,b/");
+  ASSERT_TRUE(scrivi_rr(prog.path(), "mono"));
+  EXPECT_EQ(dir_dati_da_rr(prog.path()), prog.path() + "/");
+  EXPECT_FALSE(scrivi_rr(prog.path() + "/missing/folder", "mono"));
+}
+
+TEST(FileTesto, FirstFieldAndFirstLine) {
+  QTemporaryDir d;
+  const QString p = d.path() + "/f";
+  bool letto = true;
+  EXPECT_EQ(leggi_primo_campo(p, &letto), "");
+  EXPECT_FALSE(letto);
+  scrivi_grezzo(p, "12/03/2013,x\r\nsecond\r\n");
+  EXPECT_EQ(leggi_primo_campo(p, &letto), "12/03/2013");
+  EXPECT_TRUE(letto);
+  scrivi_grezzo(p, "\"Rossi, Bianchi\",x\r\n");
+  EXPECT_EQ(leggi_primo_campo(p), "Rossi, Bianchi");
+  ASSERT_TRUE(scrivi_riga(p, "Rossi, Bianchi & C. "));
+  EXPECT_EQ(leggi_prima_riga(p), "Rossi, Bianchi & C. ");
+}
+
+}  // namespace
+}  // namespace tarvo
