@@ -1,0 +1,110 @@
+#include "core/archivi/catalogo.h"
+
+#include "core/base/globali.h"
+
+namespace tarvo {
+namespace {
+
+constexpr Ambito G = Ambito::Comune;
+constexpr Ambito A = Ambito::Azienda;
+constexpr Ambito AA = Ambito::AziendaAnno;
+
+// Numbers 1..52 in order; a number without an archive keeps its name only.
+const VoceArchivio catalogo[52] = {
+    {1, "piano conti", "pc", AA, 5, 0, &han_pc, true},
+    {2, "ct", "ct", AA, 1, 0, &han_ct, true},
+    {3, "azienda", "dataz", G, 2, 0, &han_dataz, true},
+    {4, "progressivi", "pr", AA, 10, 0, &han_pr, true},
+    {5, "iva vendite", "iv", AA, 8, 0, &han_iv},
+    {6, "iva acquisti", "ia", AA, 8, 0, &han_ia},
+    {7, "iva corrisp.", "ic", AA, 8, 0, &han_ic},
+    {8, "mov. contabili", "mc", AA, 8, 0, &han_mc},
+    {9, "codici iva", "civa", G, -1, -1, &han_civa, true},
+    {10, "auto prima nota", "ax", A, 30, 0, &han_ax},
+    {11, "saldi iva", "si", AA, 1, 0, &han_si},
+    {12, "documenti", "xx", AA, 8, 32768, &han_xx},
+    {13, "fatt."},
+    {14, "magazzino", "ma", AA, 15, 5120, &han_ma},
+    {15, "movim. magazzino", "mm", AA, 8, 5120, &han_mm},
+    {16, "agente"},
+    {17, "scad. clienti rd", "sd", AA, 8, 0, &han_sd},
+    {18, "scad. clienti rb", "st", AA, 8, 0, &han_st},
+    {19, "scad. fornitori", "sf", AA, 8, 0, &han_sf},
+    {20, "codici pag.", "cpag", G, -1, -1, &han_cpag},
+    {21, "agenda", "gg", G, 30, 0, &han_gg},
+    {22, "parametri", "param", G, -1, -1, &han_param},
+    {23, "modulo", "modulo", G, -1, -1, &han_modulo},
+    {24, "scelta modulo", "ssmod", A, 1, 0, &han_ssmod},
+    {25, "tt", "tt", AA, 8, 0, &han_tt},
+    {26, "schema documento"},
+    {27, "bilancio cee", "ce", A, 3, 0, &han_ce},
+    {28, "lifo"},
+    {29, "modulo rb"},
+    {30, "prodotto finito"},
+    {31, "componente"},
+    {32, "movimento componenti"},
+    {33, "facil.", "ff", AA, 5, 0, &han_ff},
+    {34, "beni amm.", "ba", A, 5, 0, &han_ba},
+    {35, "ritenute acconto", "ra", AA, 8, 0, &han_ra},
+    {36, "bilancio prev.", "bp", AA, 5, 0, &han_bp},
+    {37, "offerta vendita", "fx", A, 1, 0, &han_fx},
+    {38},
+    {39},
+    {40},
+    {41},
+    {42},
+    {43},
+    {44},
+    {45},
+    {46},
+    {47, "param. notes", "parnot", G, -1, -1, &han_parnot},
+    {48, "notes", "nn", G, -1, -1, &han_nn},
+    {49, "iva sospesa", "is", A, 8, 0, &han_is},
+    {50, "bilancio pers.", "cx", A, 50, 0, &han_cx},
+    {51, "NX", "nx", A, 10, 0, &han_nx},
+    {52, "DX", "dx", G, 50, 0, &han_dx},
+};
+
+// The type-2 layout files have no number of their own: reports name them 37,
+// 38 and 39, so their report names are those of the catalogue numbers.
+const VoceArchivio moduli2[3] = {
+    {37, "offerta vendita", "modulo2", G, 40, 0, &han_modulo2},
+    {38, "", "modulo2c", G, 43, 0, &han_modulo2c},
+    {39, "", "modulo2r", G, 42, 0, &han_modulo2r},
+};
+
+}  // namespace
+
+const VoceArchivio* voce_archivio(int numero) {
+  if (numero < 1 || numero > 52) return nullptr;
+  return &catalogo[numero - 1];
+}
+
+const VoceArchivio* voce_archivio(const QString& suffisso) {
+  if (suffisso.isEmpty()) return nullptr;
+  for (const VoceArchivio& v : catalogo)
+    if (suffisso.compare(QLatin1String(v.suffisso), Qt::CaseInsensitive) == 0) return &v;
+  for (const VoceArchivio& v : moduli2)
+    if (suffisso.compare(QLatin1String(v.suffisso), Qt::CaseInsensitive) == 0) return &v;
+  return nullptr;
+}
+
+QString descrizione_archivio(int numero) {
+  const VoceArchivio* v = voce_archivio(numero);
+  return v ? QString::fromLatin1(v->nome) : QString();
+}
+
+QString nome_archivio(const QString& suffisso, Ambito ambito) {
+  QString nome = dir_dati;
+  if (ambito == Ambito::AziendaAnno) nome += anno_lavoro;
+  if (ambito != Ambito::Comune) nome += cod_azienda;
+  return nome + suffisso;
+}
+
+QString nome_archivio(int numero) {
+  const VoceArchivio* v = voce_archivio(numero);
+  if (!v || !*v->suffisso) return QString();
+  return nome_archivio(QString::fromLatin1(v->suffisso), v->ambito);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,137 @@
+#include "core/archivi/procedure.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+namespace {
+
+// The installation's default key; an installation may set its own in
+// "tarvo.ini" beside the program.
+const char* const chiave_predefinita = "KR57WAPELUD2240977Z";
+
+// One member of the open and close family: the archive (by suffix, so the
+// type-2 layout files are found too) and its report positions.
+struct Procedura {
+  const char* suffisso;
+  int16_t apertura;
+  int16_t chiusura;
+};
+
+const Procedura famiglia[] = {
+    {"iv", 25, 44},       {"ia", 23, 42},       {"ic", 24, 43},       {"mc", 27, 46},
+    {"ax", 20, 39},       {"si", 34, 52},       {"xx", 37, 55},       {"ma", 26, 45},
+    {"mm", 28, 47},       {"sd", 32, 50},       {"st", 35, 53},       {"sf", 33, 51},
+    {"cpag", 21, 40},     {"param", 1310, 1313}, {"modulo", 29, 48},  {"ssmod", 30, 49},
+    {"tt", 36, 54},       {"ff", 19, 42},       {"ba", 9720, 3008},   {"fx", 1318, 1318},
+    {"modulo2", 29, 48},  {"modulo2c", 29, 48}, {"modulo2r", 29, 48}, {"parnot", 1310, 1313},
+    {"is", 9720, 3008},   {"nx", 9721, 3008},   {"dx", 9721, 3008},
+};
+
+const Procedura& procedura(const char* suffisso) {
+  for (const Procedura& p : famiglia)
+    if (qstrcmp(p.suffisso, suffisso) == 0) return p;
+  Q_UNREACHABLE();
+}
+
+void apri(const char* suffisso) {
+  const Procedura& p = procedura(suffisso);
+  const VoceArchivio* v = voce_archivio(QLatin1String(suffisso));
+  apri_archivio(v->numero, nome_archivio(QLatin1String(suffisso), v->ambito), *v->handle,
+                p.apertura);
+}
+
+void chiudi(const char* suffisso) {
+  const Procedura& p = procedura(suffisso);
+  const VoceArchivio* v = voce_archivio(QLatin1String(suffisso));
+  chiudi_archivio(v->numero, *v->handle, p.chiusura);
+}
+
+}  // namespace
+
+QString chiave_archivi_da(const QString& file_ini) {
+  QSettings s(file_ini, QSettings::IniFormat);
+  const QString chiave = s.value(QStringLiteral("archivi/chiave")).toString();
+  return chiave.isEmpty() ? QString::fromLatin1(chiave_predefinita) : chiave;
+}
+
+QString chiave_archivi() {
+  static const QString chiave = chiave_archivi_da(
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tarvo.ini")));
+  return chiave;
+}
+
+void apri_archivio(int16_t archivio, const QString& base, int16_t& handle, int16_t posizione) {
+  stato_archivio = vmx::VmxOpen(base, 0, 3, handle, chiave_archivi());
+  segnala_errore_archivio(OP_APERTURA, archivio, posizione);
+}
+
+void chiudi_archivio(int16_t archivio, int16_t handle, int16_t posizione) {
+  stato_archivio = vmx::VmxClose(handle);
+  segnala_errore_archivio(OP_CHIUSURA, archivio, posizione);
+}
+
+void apri_iva_vendite() { apri("iv"); }
+void chiudi_iva_vendite() { chiudi("iv"); }
+void apri_iva_acquisti() { apri("ia"); }
+void chiudi_iva_acquisti() { chiudi("ia"); }
+void apri_iva_corrisp() { apri("ic"); }
+void chiudi_iva_corrisp() { chiudi("ic"); }
+void apri_mov_contabili() { apri("mc"); }
+void chiudi_mov_contabili() { chiudi("mc"); }
+void apri_auto_prima_nota() { apri("ax"); }
+void chiudi_auto_prima_nota() { chiudi("ax"); }
+void apri_saldi_iva() { apri("si"); }
+void chiudi_saldi_iva() { chiudi("si"); }
+void apri_documenti() { apri("xx"); }
+void chiudi_documenti() { chiudi("xx"); }
+void apri_magazzino() { apri("ma"); }
+void chiudi_magazzino() { chiudi("ma"); }
+void apri_movim_magazzino() { apri("mm"); }
+void chiudi_movim_magazzino() { chiudi("mm"); }
+void apri_scad_clienti_rd() { apri("sd"); }
+void chiudi_scad_clienti_rd() { chiudi("sd"); }
+void apri_scad_clienti_rb() { apri("st"); }
+void chiudi_scad_clienti_rb() { chiudi("st"); }
+void apri_scad_fornitori() { apri("sf"); }
+void chiudi_scad_fornitori() { chiudi("sf"); }
+void apri_codici_pag() { apri("cpag"); }
+void chiudi_codici_pag() { chiudi("cpag"); }
+void apri_parametri() { apri("param"); }
+void chiudi_parametri() { chiudi("param"); }
+void apri_modulo() { apri("modulo"); }
+void chiudi_modulo() { chiudi("modulo"); }
+void apri_scelta_modulo() { apri("ssmod"); }
+void chiudi_scelta_modulo() { chiudi("ssmod"); }
+void apri_tt() { apri("tt"); }
+void chiudi_tt() { chiudi("tt"); }
+void apri_facil() { apri("ff"); }
+void chiudi_facil() { chiudi("ff"); }
+void apri_param_notes() { apri("parnot"); }
+void chiudi_param_notes() { chiudi("parnot"); }
+
+void apri_modulo2() {
+  apri("modulo2");
+  apri("modulo2c");
+  apri("modulo2r");
+}
+
+void chiudi_modulo2() {
+  chiudi("modulo2");
+  chiudi("modulo2c");
+  chiudi("modulo2r");
+}
+
+void chiudi_beni_amm() { chiudi("ba"); }
+void chiudi_offerta_vendita() { chiudi("fx"); }
+void chiudi_iva_sospesa() { chiudi("is"); }
+void chiudi_nx() { chiudi("nx"); }
+void chiudi_dx() { chiudi("dx"); }
+
+}  // namespace tarvo

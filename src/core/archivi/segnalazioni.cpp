@@ -1,0 +1,88 @@
+#include "core/archivi/segnalazioni.h"
+
+#include <QFile>
+
+#include "core/archivi/catalogo.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+
+namespace tarvo {
+namespace {
+
+// General number-to-text conversion: a blank before a number that is not
+// negative, the minus sign otherwise (" 13", "-2").
+// TODO: switch to the shared conversion of core/base when it lands.
+QString numero_testo(int n) {
+  return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+
+const char* const operazioni[7] = {
+    "creazione archivi", "apertura file",      "chiusura file",        "registrazione dati",
+    "lettura dati",      "cancellazione dati", "cancellazione archivi",
+};
+
+struct BoxStato {
+  int16_t stato;
+  const char* testo;
+  const char* titolo;
+};
+
+// Statuses with a box of their own, in the order they are tested.
+const BoxStato box_stati[] = {
+    {vmx::MEMORIA, "OUT OF MEMORY", ""},
+    {vmx::DISCO_PIENO, "DISCO PIENO", "Errore"},
+    {vmx::SISTEMA, "ERRORE DOS", "Errore"},
+    {vmx::DISCO, "ERRORE DISCO", "Errore"},
+    {vmx::TROPPI_FILE, "TROPPI FILE APERTI", "Errore"},
+};
+
+constexpr int STILE_ERRORE = 16;
+constexpr int STILE_AVVISO = 48;
+
+}  // namespace
+
+QString descrizione_operazione(int operazione) {
+  if (operazione < 1 || operazione > 7) return QString();
+  return QString::fromLatin1(operazioni[operazione - 1]);
+}
+
+void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posizione) {
+  const int16_t stato = stato_archivio;
+  if (stato == 0) return;
+  messaggi().beep();
+
+  const QString errore = QStringLiteral("Errore: ") + numero_testo(stato);
+  const QString op = QStringLiteral("Operazione: ") + descrizione_operazione(operazione);
+  const QString arch = QStringLiteral("Archivio: ") + descrizione_archivio(archivio);
+  const QString pos = QStringLiteral("Posizione: ") + numero_testo(posizione);
+
+  for (const BoxStato& b : box_stati) {
+    if (b.stato == stato) {
+      mostra_messaggio(QString::fromLatin1(b.testo), STILE_ERRORE, QString::fromLatin1(b.titolo));
+      break;
+    }
+  }
+  if (stato != vmx::NON_TROVATO) {
+    const QChar cr(13);
+    mostra_messaggio(errore + cr + op + cr + arch + cr + pos, STILE_AVVISO,
+                     QStringLiteral("Errore durante operazione sugli archivi"));
+  }
+
+  riga_log = errore + QLatin1Char(' ') + op + QLatin1Char(' ') + arch + QLatin1Char(' ') + pos;
+  scrivi_log();
+}
+
+QString nome_file_log() { return dir_dati + anno_lavoro + cod_azienda + QStringLiteral("--.isx"); }
+
+void scrivi_log() {
+  QFile f(nome_file_log());
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+  const QString righe = QStringLiteral("---------------\r\n") + data_oggi + QLatin1Char(' ') +
+                        orologio().adesso().time().toString(QStringLiteral("HH:mm:ss")) +
+                        QStringLiteral("\r\n") + riga_log + QStringLiteral("\r\n") +
+                        QStringLiteral("---------------\r\n");
+  f.write(righe.toUtf8());
+  f.close();
+}
+
+}  // namespace tarvo

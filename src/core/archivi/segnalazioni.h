@@ -1,0 +1,40 @@
+// The one treatment of archive failures: a beep, the boxes, an entry in the
+// operation log of the company and year. The caller always goes on.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace tarvo {
+
+// Operation codes handed to segnala_errore_archivio.
+constexpr int16_t OP_CREAZIONE = 1;       // after a create (and some inserts)
+constexpr int16_t OP_APERTURA = 2;        // after an open
+constexpr int16_t OP_CHIUSURA = 3;        // after a close
+constexpr int16_t OP_REGISTRAZIONE = 4;   // after a write or a flush
+constexpr int16_t OP_LETTURA = 5;         // after a read or a positioning
+constexpr int16_t OP_CANCELLAZIONE = 6;   // after a delete
+constexpr int16_t OP_CANC_ARCHIVI = 7;    // after the removal of an archive
+
+// Name of an operation in reports ("apertura file" for 2); empty for a code
+// outside 1..7.
+QString descrizione_operazione(int operazione);
+
+// Reports the status left in stato_archivio by the last archive call.
+// Status 0: nothing at all. Otherwise: a beep; for 12, 11, 13, 14 and 18 a
+// box of their own; unless the status is 4 the general box "Errore durante
+// operazione sugli archivi" with the lines Errore/Operazione/Archivio/
+// Posizione; then one log entry with the same four items. Changes no global
+// but riga_log; refuses nothing.
+void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posizione);
+
+// Appends one four-line entry (hyphens, data_oggi and the time of day,
+// riga_log, hyphens; each line ended by CR LF) to the log file
+// dir_dati & anno_lavoro & cod_azienda & "--.isx", creating it when missing.
+// Any failure (missing folder, full disk) is ignored silently.
+void scrivi_log();
+
+// The log file of the current company and year.
+QString nome_file_log();
+
+}  // namespace tarvo

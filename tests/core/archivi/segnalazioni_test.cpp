@@ -1,0 +1,167 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "support/scripted.h"
+
+namespace tarvo {
+namespace {
+
+using test::CartellaDati;
+using test::MessaggiScriptati;
+using test::OrologioFisso;
+
+const QString titolo_generale = QStringLiteral("Errore durante operazione sugli archivi");
+
+QByteArray leggi(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+class Segnalazioni : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    anno_lavoro = QStringLiteral("2013");
+    cod_azienda = QStringLiteral("AB");
+    data_oggi = QStringLiteral("05/03/2013");
+  }
+  QString log() const { return dir.percorso() + QStringLiteral("2013AB--.isx"); }
+
+  CartellaDati dir;
+  MessaggiScriptati msg;
+  OrologioFisso ora{QDateTime(QDate(2013, 3, 5), QTime(9, 7, 3))};
+};
+
+TEST_F(Segnalazioni, StatoZeroNonFaNulla) {
+  stato_archivio = 0;
+  riga_log = QStringLiteral("precedente");
+  segnala_errore_archivio(2, 5, 25);
+  EXPECT_EQ(msg.beeps, 0);
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_FALSE(QFile::exists(log()));
+  EXPECT_EQ(riga_log, QStringLiteral("precedente"));
+}
+
+// Per status: the box of its own (text, title) if any, whether the general
+// box follows; every nonzero status beeps once and logs once.
+TEST_F(Segnalazioni, BoxPerStato) {
+  struct Caso {
+    int16_t stato;
+    const char* box_proprio;  // nullptr: none
+    const char* titolo_proprio;
+    bool generale;
+  };
+  const Caso casi[] = {
+      {12, "OUT OF MEMORY", "", true},       {11, "DISCO PIENO", "Errore", true},
+      {13, "ERRORE DOS", "Errore", true},    {14, "ERRORE DISCO", "Errore", true},
+      {18, "TROPPI FILE APERTI", "Errore", true}, {4, nullptr, nullptr, false},
+      {1, nullptr, nullptr, true},           {2, nullptr, nullptr, true},
+      {103, nullptr, nullptr, true},         {-1, nullptr, nullptr, true},
+  };
+  int voci = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.stato);
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    stato_archivio = c.stato;
+    segnala_errore_archivio(5, 8, 77);
+    ++voci;
+    EXPECT_EQ(msg.beeps, 1);
+    size_t i = 0;
+    if (c.box_proprio) {
+      ASSERT_GT(msg.mostrati.size(), i);
+      EXPECT_EQ(msg.mostrati[i].testo, QString::fromLatin1(c.box_proprio));
+      EXPECT_EQ(msg.mostrati[i].stile, 16);
+      EXPECT_EQ(msg.mostrati[i].titolo, QString::fromLatin1(c.titolo_proprio));
+      ++i;
+    }
+    if (c.generale) {
+      ASSERT_GT(msg.mostrati.size(), i);
+      EXPECT_EQ(msg.mostrati[i].stile, 48);
+      EXPECT_EQ(msg.mostrati[i].titolo, titolo_generale);
+      EXPECT_TRUE(msg.mostrati[i].testo.startsWith(QStringLiteral("Errore: ")));
+      ++i;
+    }
+    EXPECT_EQ(msg.mostrati.size(), i);
+    EXPECT_EQ(leggi(log()).count("---------------\r\n"), 2 * voci);
+  }
+}
+
+TEST_F(Segnalazioni, TestoDelBoxGenerale) {
+  struct Caso {
+    int16_t stato, operazione, archivio, posizione;
+    const char* testo;
+  };
+  const Caso casi[] = {
+      {13, 2, 5, 25, "Errore:  13\rOperazione: apertura file\rArchivio: iva vendite\rPosizione:  25"},
+      {2, 1, 52, 4339, "Errore:  2\rOperazione: creazione archivi\rArchivio: DX\rPosizione:  4339"},
+      {-5, 7, 1, 29767,
+       "Errore: -5\rOperazione: cancellazione archivi\rArchivio: piano conti\rPosizione:  29767"},
+      // Unknown operation and a number without a name leave the lines bare.
+      {14, 9, 40, 1, "Errore:  14\rOperazione: \rArchivio: \rPosizione:  1"},
+      {14, 0, 38, 48, "Errore:  14\rOperazione: \rArchivio: \rPosizione:  48"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.testo);
+    msg.mostrati.clear();
+    stato_archivio = c.stato;
+    segnala_errore_archivio(c.operazione, c.archivio, c.posizione);
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromLatin1(c.testo));
+  }
+}
+
+TEST_F(Segnalazioni, VoceDiLogInQuattroRigheCrLf) {
+  stato_archivio = 4;
+  segnala_errore_archivio(5, 12, 301);
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(leggi(log()),
+            QByteArray("---------------\r\n"
+                       "05/03/2013 09:07:03\r\n"
+                       "Errore:  4 Operazione: lettura dati Archivio: documenti Posizione:  301\r\n"
+                       "---------------\r\n"));
+
+  // Later entries are appended; other writers set riga_log themselves.
+  riga_log = QStringLiteral("Cancellato articolo magazzino ARTÈ01");
+  scrivi_log();
+  const QByteArray tutto = leggi(log());
+  EXPECT_TRUE(tutto.endsWith("---------------\r\n05/03/2013 09:07:03\r\n"
+                             "Cancellato articolo magazzino ART\xC3\x88" "01\r\n---------------\r\n"));
+  EXPECT_EQ(tutto.count("\r\n"), 8);
+}
+
+TEST_F(Segnalazioni, FileDiLogSecondoAziendaEAnno) {
+  // Before the company choice year and company are empty: the log lies
+  // directly in the data folder.
+  anno_lavoro.clear();
+  cod_azienda.clear();
+  EXPECT_EQ(nome_file_log(), dir.percorso() + QStringLiteral("--.isx"));
+  stato_archivio = 13;
+  segnala_errore_archivio(2, 3, 1);
+  EXPECT_TRUE(QFile::exists(dir.percorso() + QStringLiteral("--.isx")));
+
+  anno_lavoro = QStringLiteral("2014");
+  cod_azienda = QStringLiteral("ZZ");
+  segnala_errore_archivio(2, 8, 27);
+  EXPECT_TRUE(QFile::exists(dir.percorso() + QStringLiteral("2014ZZ--.isx")));
+  EXPECT_EQ(leggi(dir.percorso() + QStringLiteral("--.isx")).count("\r\n"), 4);
+}
+
+TEST_F(Segnalazioni, LogImpossibileNonFermaIBox) {
+  dir_dati = dir.percorso() + QStringLiteral("manca/");
+  stato_archivio = 11;
+  segnala_errore_archivio(4, 8, 60);
+  EXPECT_EQ(msg.beeps, 1);
+  ASSERT_EQ(msg.mostrati.size(), 2u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("DISCO PIENO"));
+  EXPECT_FALSE(QDir(dir.percorso() + QStringLiteral("manca")).exists());
+  EXPECT_EQ(riga_log,
+            QStringLiteral("Errore:  11 Operazione: registrazione dati Archivio: mov. contabili "
+                           "Posizione:  60"));
+}
+
+}  // namespace
+}  // namespace tarvo
