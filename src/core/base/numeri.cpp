@@ -1,0 +1,216 @@
+#include "core/base/numeri.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+
+namespace tarvo {
+namespace {
+
+// A non-negative decimal number as digit strings, rounded to a fixed count of
+// decimals.
+struct Decimale {
+  bool negativo = false;
+  QString intero;    // at least "0", no leading zeros
+  QString decimali;  // exactly the requested count of digits
+  bool zero() const {
+    return intero == QLatin1String("0") && decimali.count(QLatin1Char('0')) == decimali.size();
+  }
+};
+
+// Reads the double as its 15 significant digits and rounds that decimal
+// number half away from zero to `n` decimals.
+Decimale scomponi(double x, int n) {
+  Decimale d;
+  if (!std::isfinite(x)) x = 0;
+  d.negativo = x < 0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+  // buf: "d.dddddddddddddde+XX"
+  QString cifre;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') cifre.append(QLatin1Char(*p));
+  const int esponente = (*p == 'e') ? std::atoi(p + 1) : 0;
+  // value = 0.cifre x 10^(esponente + 1)
+  int punto = esponente + 1;  // digits before the decimal point
+  if (cifre.count(QLatin1Char('0')) == cifre.size()) punto = 1, cifre = QStringLiteral("0");
+  // Lay the digits on a grid of `punto` whole digits and `n` decimals.
+  QString tutte;  // whole digits followed by decimals, one extra for rounding
+  if (punto <= 0) {
+    tutte = QString(1, QLatin1Char('0')) + QString(-punto, QLatin1Char('0')) + cifre;
+    punto = 1;
+  } else {
+    tutte = cifre;
+    if (tutte.size() < punto) tutte += QString(punto - tutte.size(), QLatin1Char('0'));
+  }
+  const int tenere = punto + n;
+  bool riporto = false;
+  if (tutte.size() > tenere) {
+    riporto = tutte.at(tenere) >= QLatin1Char('5');
+    tutte.truncate(tenere);
+  } else {
+    tutte += QString(tenere - tutte.size(), QLatin1Char('0'));
+  }
+  for (int i = tutte.size() - 1; riporto && i >= 0; --i) {
+    if (tutte.at(i) == QLatin1Char('9')) {
+      tutte[i] = QLatin1Char('0');
+    } else {
+      tutte[i] = QChar(tutte.at(i).unicode() + 1);
+      riporto = false;
+    }
+  }
+  if (riporto) {
+    tutte.prepend(QLatin1Char('1'));
+    ++punto;
+  }
+  d.intero = tutte.left(punto);
+  d.decimali = tutte.mid(punto);
+  while (d.intero.size() > 1 && d.intero.at(0) == QLatin1Char('0')) d.intero.remove(0, 1);
+  return d;
+}
+
+bool e_cifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool e_blank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
+
+}  // namespace
+
+double arrotonda_decimali(double importo, int decimali) {
+  if (decimali < 0) decimali = 0;
+  if (decimali > 10) decimali = 10;
+  const Decimale d = scomponi(importo, decimali);
+  QString testo = d.intero;
+  if (!d.decimali.isEmpty()) testo += QLatin1Char('.') + d.decimali;
+  const double v = testo.toDouble();
+  return (d.negativo && !d.zero()) ? -v : v;
+}
+
+double arrotonda_cent(double importo) { return arrotonda_decimali(importo, 2); }
+
+QString numero_a_testo(double numero) {
+  if (!std::isfinite(numero) || numero == 0) numero = 0;  // no "-0"
+  QString t = QString::number(numero, 'g', 15);
+  if (numero >= 0) t.prepend(QLatin1Char(' '));
+  return t;
+}
+
+QString formatta(double numero, const QString& modello) {
+  const int punto = modello.indexOf(QLatin1Char('.'));
+  const QString parte_intera = punto < 0 ? modello : modello.left(punto);
+  const QString parte_decimale = punto < 0 ? QString() : modello.mid(punto + 1);
+  const int minime_intere = parte_intera.count(QLatin1Char('0'));
+  const bool raggruppa = parte_intera.contains(QLatin1Char(','));
+  const int obbligatori = parte_decimale.count(QLatin1Char('0'));
+  const int decimali = obbligatori + parte_decimale.count(QLatin1Char('#'));
+
+  const Decimale d = scomponi(numero, decimali);
+  const QLocale loc;
+  QString intero = d.intero;
+  if (intero == QLatin1String("0") && minime_intere == 0) intero.clear();
+  if (intero.size() < minime_intere) intero.prepend(QString(minime_intere - intero.size(), QLatin1Char('0')));
+  if (raggruppa) {
+    const QString sep = loc.groupSeparator();
+    for (int i = intero.size() - 3; i > 0; i -= 3) intero.insert(i, sep);
+  }
+  QString dec = d.decimali;
+  while (dec.size() > obbligatori && dec.endsWith(QLatin1Char('0'))) dec.chop(1);
+  QString testo = intero;
+  if (!dec.isEmpty()) testo += loc.decimalPoint() + dec;
+  if (d.negativo && !d.zero()) testo.prepend(QLatin1Char('-'));
+  return testo;
+}
+
+double valore_testo(const QString& testo) {
+  QString n;
+  int i = 0;
+  const int len = testo.size();
+  auto salta = [&] { while (i < len && e_blank(testo.at(i))) ++i; };
+  salta();
+  if (i < len && (testo.at(i) == QLatin1Char('-') || testo.at(i) == QLatin1Char('+'))) n += testo.at(i++);
+  bool cifre = false;
+  for (salta(); i < len && e_cifra(testo.at(i)); salta()) n += testo.at(i++), cifre = true;
+  if (i < len && testo.at(i) == QLatin1Char('.')) {
+    n += testo.at(i++);
+    for (salta(); i < len && e_cifra(testo.at(i)); salta()) n += testo.at(i++), cifre = true;
+  }
+  if (!cifre) return 0;
+  if (i < len) {
+    const QChar e = testo.at(i).toUpper();
+    if (e == QLatin1Char('E') || e == QLatin1Char('D')) {
+      int j = i + 1;
+      QString esp = QStringLiteral("e");
+      while (j < len && e_blank(testo.at(j))) ++j;
+      if (j < len && (testo.at(j) == QLatin1Char('-') || testo.at(j) == QLatin1Char('+'))) esp += testo.at(j++);
+      bool cifre_esp = false;
+      while (j < len && (e_cifra(testo.at(j)) || e_blank(testo.at(j)))) {
+        if (e_cifra(testo.at(j))) esp += testo.at(j), cifre_esp = true;
+        ++j;
+      }
+      if (cifre_esp) n += esp;
+    }
+  }
+  bool ok = false;
+  const double v = n.toDouble(&ok);  // C locale, "." decimal point
+  return (ok && std::isfinite(v)) ? v : 0;
+}
+
+double testo_a_numero(QString& testo) {
+  const int virgola = testo.indexOf(QLatin1Char(','));
+  if (virgola >= 0) testo[virgola] = QLatin1Char('.');
+  return valore_testo(testo);
+}
+
+int32_t cm_a_twip(QString testo) {
+  const double twip = std::nearbyint(testo_a_numero(testo) * 567.0);  // halves to even
+  if (twip > 2147483647.0) return 2147483647;
+  if (twip < -2147483648.0) return -2147483647 - 1;
+  return static_cast<int32_t>(twip);
+}
+
+QString twip_a_cm(float twip) { return formatta((static_cast<double>(twip) + 0.0005) / 567.0, QStringLiteral("###0.00")); }
+
+double lire_a_euro(double& importo) {
+  if (cambio_euro == 0) cambio_euro = 1;
+  const bool negativo = importo < 0;
+  const double assoluto = std::fabs(importo);
+  // Thousandths of a euro; the small allowance keeps an exact quotient such
+  // as 1936.27 / 1936.27 from falling just below its whole value.
+  const double millesimi = std::floor(assoluto / cambio_euro * 1000.0 + 1e-7);
+  const double cent_bassi = std::floor(millesimi / 10.0);
+  const double ultima = millesimi - cent_bassi * 10.0;
+  double cent = cent_bassi;
+  if (ultima >= 5) cent += 1;
+  double risultato = cent / 100.0;
+  if (negativo) risultato = -risultato;
+  importo = risultato;
+  return risultato;
+}
+
+bool partita_iva_valida(const QString& partita_iva) {
+  if (partita_iva.isEmpty()) return true;
+  if (partita_iva.size() != 11 || partita_iva == QLatin1String("00000000000")) return false;
+  auto cifra = [&](int posizione) {  // 1-based
+    const QChar c = partita_iva.at(posizione - 1);
+    return e_cifra(c) ? c.unicode() - '0' : 0;
+  };
+  int s1 = 0, s2 = 0;
+  for (int p = 1; p <= 9; p += 2) s1 += cifra(p);
+  for (int p = 2; p <= 10; p += 2) {
+    const int doppio = cifra(p) * 2;
+    s2 += doppio / 10 + doppio % 10;
+  }
+  int controllo = 10 - (s1 + s2) % 10;
+  if (controllo == 10) controllo = 0;
+  return partita_iva.at(10) == QLatin1Char(static_cast<char>('0' + controllo));
+}
+
+void controlla_partita_iva(const QString& partita_iva) {
+  if (partita_iva_valida(partita_iva)) return;
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("La partita iva inserita non è corretta"), 64, QString());
+}
+
+}  // namespace tarvo

@@ -1,0 +1,70 @@
+// Numbers as the program writes and reads them: rounding of amounts to the
+// cent, the plain conversion to text with the blank in the sign position, the
+// display patterns ("##,###,##0.00", "00000000", "0.00", ...) with the
+// separators of the current locale, and the reading of the number a text
+// begins with.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace tarvo {
+
+// Rounds to the cent, halves away from zero (1.005 -> 1.01, -0.125 -> -0.13).
+// The double is first read as the decimal number of its 15 significant digits,
+// so an amount typed as 1.005 rounds as 1.005 and not as its binary neighbour.
+double arrotonda_cent(double importo);
+
+// Rounds to `decimali` decimals (0..10), halves away from zero, as above.
+double arrotonda_decimali(double importo, int decimali);
+
+// The general number-to-text conversion: up to 15 significant digits, "." as
+// the decimal point, no thousands separator, no trailing zeros, and one blank
+// in front of a number that is not negative (1250.5 -> " 1250.5", 0 -> " 0",
+// -3 -> "-3", 0.5 -> " 0.5"). Very large or small magnitudes use an exponent.
+QString numero_a_testo(double numero);
+
+// Writes a number by a display pattern: "0" a digit always written, "#" a
+// digit written only when significant, "," anywhere in the whole part groups
+// thousands, "." marks the decimals; the separators are those of the current
+// QLocale (Italian: "." groups, "," decimals). Rounds half away from zero to
+// the decimals of the pattern. A result that rounds to zero carries no minus.
+// Examples (Italian): formatta(1234567.891, "##,###,##0.00") -> "1.234.567,89";
+// formatta(152, "00000000") -> "00000152"; formatta(0, "###") -> "".
+QString formatta(double numero, const QString& modello);
+
+// The number a text begins with: blanks, tabs and line feeds are skipped
+// wherever they stand; then an optional sign, digits, an optional "." with
+// digits and an optional exponent (E or D). A text that begins with anything
+// else reads as 0 ("12/03/2013" -> 12, "abc" -> 0, " -1.5x" -> -1.5).
+double valore_testo(const QString& testo);
+
+// Replaces the first "," of the text by "." (in the caller's variable) and
+// returns the number the text then begins with ("2,5" -> 2.5).
+double testo_a_numero(QString& testo);
+
+// Centimetres typed in the page setup to twips (567 to the centimetre),
+// rounded to the nearest whole twip, halves to the even number ("2,5" -> 1418).
+int32_t cm_a_twip(QString testo);
+
+// Twips to centimetres as text with two decimals in the locale's separator
+// (1417 -> "2,50" in Italian).
+QString twip_a_cm(float twip);
+
+// Lire to euro at the rate cambio_euro (a rate of 0 is first set to 1): the
+// absolute value is cut to thousandths of a euro and rounded half up to the
+// cent by its last digit; the sign is put back. The argument receives the
+// result too. 1936.27 -> 1.00, 10000 -> 5.16, -10000 -> -5.16.
+double lire_a_euro(double& importo);
+
+// True when the text is an empty VAT number or an 11-character one, other
+// than "00000000000", whose last character is the check digit of the first
+// ten (non-digits count as 0).
+bool partita_iva_valida(const QString& partita_iva);
+
+// Warns through the message box ("La partita iva inserita non è corretta",
+// style 64, empty title, with a beep) when the VAT number is not valid as
+// above. Only a warning: the text is not changed and nothing is refused.
+void controlla_partita_iva(const QString& partita_iva);
+
+}  // namespace tarvo

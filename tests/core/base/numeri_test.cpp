@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/base/globali.h"
+#include "core/base/numeri.h"
+#include "core/base/valuta.h"
+#include "support/scripted.h"
+
+namespace tarvo {
+namespace {
+
+TEST(Valuta, ConversionFromDoubleRoundsToFourDecimalsHalvesToEven) {
+  struct { double in; int64_t unita; } casi[] = {
+      {0, 0},          {100.0, 1000000},  {0.1, 1000},       {33.3333333, 333333},
+      {0.00005, 0},    {0.00015, 2},      {0.00025, 2},      {-0.00015, -2},
+      {1.23456, 12346}, {-1.23454, -12345}, {99.99, 999900}, {1e20, INT64_MAX},
+  };
+  for (const auto& c : casi) EXPECT_EQ(Valuta::da_double(c.in).unita(), c.unita) << c.in;
+}
+
+TEST(Valuta, SumsOfManyAmountsStayExact) {
+  Valuta somma;
+  for (int i = 0; i < 1000; ++i) somma += Valuta::da_double(0.1);
+  EXPECT_EQ(somma, Valuta::da_double(100.0));
+  EXPECT_EQ(Valuta::da_double(100.0) - Valuta::da_double(99.99), Valuta::da_double(0.01));
+  EXPECT_LT(Valuta::da_double(-0.01), Valuta());
+  EXPECT_EQ(abs(Valuta::da_double(-2.5)), Valuta::da_double(2.5));
+  EXPECT_EQ(Valuta::da_double(33.3333).cent_per_difetto(), Valuta::da_double(33.33));
+  EXPECT_EQ(Valuta::da_double(-33.3333).cent_per_difetto(), Valuta::da_double(-33.34));
+  EXPECT_EQ(Valuta::da_double(5.0).cent_per_difetto(), Valuta::da_double(5.0));
+}
+
+TEST(Numeri, RoundingToTheCentHalfAwayFromZero) {
+  struct { double in, out; } casi[] = {
+      {1.005, 1.01}, {0.125, 0.13}, {-0.125, -0.13}, {2.675, 2.68}, {1.004999, 1.0},
+      {0, 0},        {-0.004, 0},   {1234567.895, 1234567.9}, {99.995, 100.0}, {0.1 + 0.2, 0.3},
+  };
+  for (const auto& c : casi) EXPECT_DOUBLE_EQ(arrotonda_cent(c.in), c.out) << c.in;
+  EXPECT_FALSE(std::signbit(arrotonda_cent(-0.004)));
+}
+
+TEST(Numeri, GeneralConversionPutsABlankInTheSignPosition) {
+  struct { double in; const char* out; } casi[] = {
+      {1250.5, " 1250.5"}, {0, " 0"},   {-3, "-3"},      {13, " 13"},
+      {22, " 22"},         {0.5, " 0.5"}, {-0.0, " 0"}, {0.1 + 0.2, " 0.3"},
+      {1234567.89, " 1234567.89"},
+  };
+  for (const auto& c : casi) EXPECT_EQ(numero_a_testo(c.in), QString::fromLatin1(c.out)) << c.in;
+}
+
+TEST(Numeri, DisplayPatternsUseItalianSeparators) {
+  struct { double in; const char* modello; const char* out; } casi[] = {
+      {1234567.891, "##,###,##0.00", "1.234.567,89"},
+      {1234567.891, "###,###,##0.00", "1.234.567,89"},
+      {-1234.5, "##,###,##0.00", "-1.234,50"},
+      {0, "##,###,##0.00", "0,00"},
+      {0.005, "##,###,##0.00", "0,01"},
+      {-0.001, "##,###,##0.00", "0,00"},
+      {999.995, "###,###,##0.00", "1.000,00"},
+      {100, "##,###,##0.00", "100,00"},
+      {152, "00000000", "00000152"},
+      {123, "00000", "00123"},
+      {0.01, "0.00", "0,01"},
+      {-0.01, "0.00", "-0,01"},
+      {2.5, "###0.00", "2,50"},
+      {0, "###", ""},
+      {7, "###", "7"},
+      {0.5, "#.##", ",5"},
+  };
+  for (const auto& c : casi)
+    EXPECT_EQ(formatta(c.in, QString::fromLatin1(c.modello)), QString::fromUtf8(c.out)) << c.in << " " << c.modello;
+}
+
+TEST(Numeri, LeadingNumberOfAText) {
+  struct { const char* in; double out; } casi[] = {
+      {"12/03/2013", 12}, {"abc", 0},   {"", 0},        {" -1.5x", -1.5}, {"2.5", 2.5},
+      {"2,5", 2},         {"1 2 3", 123}, {"1e3", 1000}, {"+7", 7},        {".5", 0.5},
+      {"__/__/2013", 0},  {"1e999", 0},
+  };
+  for (const auto& c : casi) EXPECT_DOUBLE_EQ(valore_testo(QString::fromLatin1(c.in)), c.out) << c.in;
+
+  QString t = QStringLiteral("2,5,1");
+  EXPECT_DOUBLE_EQ(testo_a_numero(t), 2.5);
+  EXPECT_EQ(t, QStringLiteral("2.5,1"));  // only the first comma changes
+}
+
+TEST(Numeri, PageSetupConversions) {
+  struct { const char* cm; int32_t twip; } casi[] = {
+      {"2,5", 1418}, {"1", 567}, {"0", 0}, {"", 0}, {"0,5", 284}, {"1,5", 850},
+  };
+  for (const auto& c : casi) EXPECT_EQ(cm_a_twip(QString::fromLatin1(c.cm)), c.twip) << c.cm;
+  EXPECT_EQ(twip_a_cm(1417), QStringLiteral("2,50"));
+  EXPECT_EQ(twip_a_cm(567), QStringLiteral("1,00"));
+}
+
+TEST(Numeri, LireToEuro) {
+  azzera_globali();
+  struct { double lire, euro; } casi[] = {
+      {1936.27, 1.00}, {10000, 5.16}, {1000, 0.52}, {-10000, -5.16}, {0, 0}, {1000000, 516.46},
+  };
+  for (const auto& c : casi) {
+    double importo = c.lire;
+    EXPECT_DOUBLE_EQ(lire_a_euro(importo), c.euro) << c.lire;
+    EXPECT_DOUBLE_EQ(importo, c.euro) << c.lire;  // the argument receives the result
+  }
+  cambio_euro = 0;
+  double importo = 12.345;
+  EXPECT_DOUBLE_EQ(lire_a_euro(importo), 12.35);
+  EXPECT_DOUBLE_EQ(cambio_euro, 1.0);
+  azzera_globali();
+}
+
+TEST(PartitaIva, CheckDigitAndWarning) {
+  // 0123456789?: s1 = 0+2+4+6+8 = 20; doubled 2,6,10,14,18 -> 2+6+1+5+9 = 23;
+  // t = 3, check digit 7.
+  struct { const char* piva; bool valida; } casi[] = {
+      {"01234567897", true},  {"01234567890", false}, {"01234567898", false},
+      {"00000000000", false}, {"", true},             {"0123456789", false},
+      {"012345678970", false}, {"12345678903", true},
+  };
+  test::MessaggiScriptati msg;
+  for (const auto& c : casi) {
+    msg.mostrati.clear();
+    const QString piva = QString::fromLatin1(c.piva);
+    EXPECT_EQ(partita_iva_valida(piva), c.valida) << c.piva;
+    controlla_partita_iva(piva);
+    if (c.valida) {
+      EXPECT_TRUE(msg.mostrati.empty()) << c.piva;
+    } else {
+      ASSERT_EQ(msg.mostrati.size(), 1u) << c.piva;
+      EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La partita iva inserita non è corretta"));
+      EXPECT_EQ(msg.mostrati[0].stile, 64);
+      EXPECT_TRUE(msg.mostrati[0].titolo.isEmpty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvo
