@@ -21,6 +21,14 @@ void azzera_globali() {
   riga_log.clear();
   testo_ricerca.clear();
   scelta_ricerca.clear();
+  indice1 = 0;
+  testo_appoggio.clear();
+  editor_note_attivo = 0;
+  misura_foglio = 0;
+  tipo_doc_immagine = 0;
+  numero_doc_immagine = 0;
+  registro_doc_immagine = 0;
+  mostra_immagine = 0;
   stampa_carattere.clear();
   stampa_dimensione = 10;
   stampa_righe_pagina = 0;

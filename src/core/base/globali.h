@@ -29,6 +29,16 @@ inline QString riga_log;           // next line for the operation log
 inline QString testo_ricerca;      // text handed to a search pick-list
 inline QString scelta_ricerca;     // value chosen in a search pick-list
 
+// Exchanged between the main window's menus and the windows they open.
+inline int16_t indice1 = 0;              // count of visible windows, main window included
+inline QString testo_appoggio;           // hand-over text of the customer cards
+inline int16_t editor_note_attivo = 0;   // notes editor under the popup menu: 1, 2 (NOTES), 3 (NOTES2)
+inline int16_t misura_foglio = 0;        // sheet dialog: 1 row height, 2 column width
+inline int16_t tipo_doc_immagine = 0;    // document just registered: 1 purchase, 2 sale
+inline double numero_doc_immagine = 0;   // its protocol or document number
+inline int16_t registro_doc_immagine = 0;  // its VAT register
+inline int16_t mostra_immagine = 0;      // 1: the document image is to be stored
+
 // Print settings applied at start-up and when the parameters are saved.
 inline QString stampa_carattere;
 inline double stampa_dimensione = 10;
