@@ -1,0 +1,17 @@
+#include "core/ui/messaggi_qt.h"
+
+#include <QApplication>
+
+#include "core/ui/messagg.h"
+
+namespace tarvo {
+
+int MessaggiQt::mostra(const QString& testo, int stile, const QString& titolo) {
+  MESSAGG finestra(testo, stile, titolo);
+  finestra.exec();
+  return finestra.risposta();
+}
+
+void MessaggiQt::beep() { QApplication::beep(); }
+
+}  // namespace tarvo
