@@ -5,16 +5,10 @@
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/base/numeri.h"
 
 namespace tarvo {
 namespace {
-
-// General number-to-text conversion: a blank before a number that is not
-// negative, the minus sign otherwise (" 13", "-2").
-// TODO: switch to the shared conversion of core/base when it lands.
-QString numero_testo(int n) {
-  return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
-}
 
 const char* const operazioni[7] = {
     "creazione archivi", "apertura file",      "chiusura file",        "registrazione dati",
@@ -51,10 +45,10 @@ void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posiz
   if (stato == 0) return;
   messaggi().beep();
 
-  const QString errore = QStringLiteral("Errore: ") + numero_testo(stato);
+  const QString errore = QStringLiteral("Errore: ") + numero_a_testo(stato);
   const QString op = QStringLiteral("Operazione: ") + descrizione_operazione(operazione);
   const QString arch = QStringLiteral("Archivio: ") + descrizione_archivio(archivio);
-  const QString pos = QStringLiteral("Posizione: ") + numero_testo(posizione);
+  const QString pos = QStringLiteral("Posizione: ") + numero_a_testo(posizione);
 
   for (const BoxStato& b : box_stati) {
     if (b.stato == stato) {
