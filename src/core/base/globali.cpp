@@ -29,6 +29,16 @@ void azzera_globali() {
   numero_doc_immagine = 0;
   registro_doc_immagine = 0;
   mostra_immagine = 0;
+  chiave_appoggio.clear();
+  chiave_trovata.clear();
+  chiave_documento.clear();
+  tipo_doc_cercato = 0;
+  esito_ricerca_doc = 0;
+  conto_movimento.clear();
+  importo_dare = 0;
+  importo_avere = 0;
+  chiave_protocollo.clear();
+  errore_convalida = 0;
   stampa_carattere.clear();
   stampa_dimensione = 10;
   stampa_righe_pagina = 0;

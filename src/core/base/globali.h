@@ -39,6 +39,19 @@ inline double numero_doc_immagine = 0;   // its protocol or document number
 inline int16_t registro_doc_immagine = 0;  // its VAT register
 inline int16_t mostra_immagine = 0;      // 1: the document image is to be stored
 
+// Exchanged between the registration windows and the shared services
+// (counters, document keys, account posting, entry checks).
+inline QString chiave_appoggio;          // key holder: document number sought, new movement key, ...
+inline QString chiave_trovata;           // document key tested by cerca_documento
+inline QString chiave_documento;         // key under which inserisci_documento stores
+inline int16_t tipo_doc_cercato = 0;     // key number 1..12 of the documents to search
+inline int16_t esito_ricerca_doc = 0;    // status of that search (0 found)
+inline QString conto_movimento;          // account of the movement to post
+inline double importo_dare = 0;          // its debit
+inline double importo_avere = 0;         // its credit
+inline QString chiave_protocollo;        // protocol counter of the purchase register in use, "prot1".."prot9"
+inline int16_t errore_convalida = 0;     // 0 the checks passed, -1 one failed
+
 // Print settings applied at start-up and when the parameters are saved.
 inline QString stampa_carattere;
 inline double stampa_dimensione = 10;
