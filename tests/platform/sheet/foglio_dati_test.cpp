@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/sheet/foglio_dati.h"
+#include "platform/sheet/lettore_xlsx.h"
+
+namespace tarvo {
+namespace {
+
+TEST(FoglioDati, NumeriMostratiNelFormatoDelFoglio) {
+  struct Caso {
+    double valore;
+    const char* formato;
+    const char* atteso;
+  };
+  const Caso casi[] = {
+      {1234.5, "#.##0,00", "1.234,50"},   {1234567.891, "#.##0,00", "1.234.567,89"},
+      {1234.5, "#.##0", "1.235"},         {-2.25, "#.##0,0", "-2,3"},
+      {0, "#.##0,00", "0,00"},            {2.5, "", "2,5"},
+      {0.1 + 0.2, "", "0,3"},             {-1000, "#.##0", "-1.000"},
+  };
+  for (const auto& c : casi)
+    EXPECT_EQ(testo_numero_foglio(c.valore, QString::fromLatin1(c.formato)), QLatin1String(c.atteso))
+        << c.valore << " " << c.formato;
+  EXPECT_EQ(formato_cartella(QStringLiteral("#.##0,00")), QLatin1String("#,##0.00"));
+}
+
+TEST(FoglioDati, OperazioniDeiReportSullaSelezione) {
+  FoglioDati f;
+  f.testo(1, 1, QStringLiteral("Conto"));
+  f.testo(1, 2, QStringLiteral("Saldo"));
+  f.testo(2, 1, QStringLiteral("Cassa contanti"));
+  f.numero(2, 2, 1234.5);
+  f.numero(3, 2, -7);
+  f.testo(0, 1, QStringLiteral("fuori"));  // refused
+  EXPECT_EQ(f.ultima_riga(), 3);
+  EXPECT_EQ(f.ultima_colonna(), 2);
+  EXPECT_EQ(f.cella(0, 1), nullptr);
+
+  f.seleziona(3, 2, 2, 2);  // bounds come in any order
+  f.formato_numero(QStringLiteral("#.##0,00"));
+  EXPECT_EQ(f.testo(2, 2), QLatin1String("1.234,50"));
+  EXPECT_EQ(f.testo(3, 2), QLatin1String("-7,00"));
+  EXPECT_EQ(f.formato_numero(), QLatin1String("#.##0,00"));
+  EXPECT_TRUE(f.cella(1, 2)->formato.isEmpty());
+
+  // A new value keeps the cell's format.
+  f.numero(2, 2, 10);
+  EXPECT_EQ(f.testo(2, 2), QLatin1String("10,00"));
+
+  f.adatta_colonne(1, 1, 3, 2, true);
+  EXPECT_DOUBLE_EQ(f.larghezza_colonna(1), 15);  // "Cassa contanti" + 1
+  EXPECT_DOUBLE_EQ(f.larghezza_colonna(2), 6);   // "Saldo" + 1
+  EXPECT_DOUBLE_EQ(f.larghezza_colonna(3), 8.43);
+
+  f.cella_attiva(1, 1);
+  EXPECT_EQ(f.cella_attiva(), std::make_pair(1, 1));
+  EXPECT_EQ(f.selezione().riga2, 1);
+  EXPECT_EQ(f.selezione().colonna2, 1);
+}
+
+TEST(FoglioDati, BordiLascianoInvariatoIlMenoUno) {
+  FoglioDati f;
+  f.seleziona(1, 1, 2, 2);
+  f.bordi(-1, 1, -1, -1, -1, -1, 4, -1, -1, -1);  // left line on every cell
+  f.bordi(-1, -1, -1, -1, 6, -1, -1, -1, -1, 4);  // double bottom
+  EXPECT_EQ(f.cella(1, 1)->sinistro.stile, 1);
+  EXPECT_EQ(f.cella(2, 2)->sinistro.stile, 1);
+  EXPECT_EQ(f.cella(2, 2)->sinistro.colore, 4);
+  EXPECT_EQ(f.cella(1, 2)->basso.stile, 6);
+  f.bordi(-1, 0, 0, 0, 0, -1, -1, -1, -1, -1);  // remove every side
+  EXPECT_EQ(f.cella(1, 1)->sinistro.stile, 0);
+  EXPECT_EQ(f.cella(2, 1)->basso.stile, 0);
+  EXPECT_EQ(f.cella(1, 1)->sinistro.colore, 4);  // colour untouched
+  // The outline draws only the outer edges of the range.
+  f.bordi(2, -1, -1, -1, -1, 0, -1, -1, -1, -1);
+  EXPECT_EQ(f.cella(1, 1)->alto.stile, 2);
+  EXPECT_EQ(f.cella(1, 1)->basso.stile, 0);
+  EXPECT_EQ(f.cella(2, 2)->destro.stile, 2);
+  EXPECT_EQ(f.cella(1, 1)->destro.stile, 0);
+}
+
+TEST(FoglioXlsx, RiletturaDeiValoriScritti) {
+  QTemporaryDir dir;
+  FoglioDati f;
+  f.nome = QStringLiteral("Bilancio 2026");
+  f.testo(1, 1, QStringLiteral("Descrizione"));
+  f.testo(1, 2, QStringLiteral("Importo"));
+  f.testo(2, 1, QStringLiteral("Caffè & tè <ingrosso>"));
+  f.numero(2, 2, 1234.56);
+  f.testo(3, 1, QStringLiteral("Totale"));
+  f.numero(3, 2, -0.01);
+  f.seleziona(2, 2, 3, 2);
+  f.formato_numero(QStringLiteral("#.##0,00"));
+  f.bordi(-1, -1, -1, 1, -1, -1, -1, -1, 4, -1);
+  f.adatta_colonne(1, 1, 3, 2, true);
+  const QString percorso = dir.filePath(QStringLiteral("Foglio1.xlsx"));
+  QString errore;
+  ASSERT_TRUE(scrivi_xlsx(f, percorso, &errore)) << errore.toStdString();
+
+  const auto letta = test::leggi_xlsx(percorso);
+  ASSERT_TRUE(letta.valida);
+  EXPECT_EQ(letta.nome_foglio, QLatin1String("Bilancio 2026"));
+  EXPECT_EQ(letta.celle.value("A1").testo, QLatin1String("Descrizione"));
+  EXPECT_EQ(letta.celle.value("A2").testo, QStringLiteral("Caffè & tè <ingrosso>"));
+  EXPECT_TRUE(letta.celle.value("B2").numero);
+  EXPECT_DOUBLE_EQ(letta.celle.value("B2").valore, 1234.56);
+  EXPECT_DOUBLE_EQ(letta.celle.value("B3").valore, -0.01);
+  EXPECT_TRUE(letta.formati.contains(QLatin1String("#,##0.00")));
+  EXPECT_NE(letta.celle.value("B2").stile, 0);
+  // The accented text: 21 characters + 1 (the workbook adds its cell padding).
+  EXPECT_NEAR(letta.larghezze.value(1), 22, 1);
+  // Nothing is left beside the workbook.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Foglio1.xlsx")});
+}
+
+TEST(FoglioXlsx, ScritturaFallitaLasciaIlFileDiPrima) {
+  QTemporaryDir dir;
+  FoglioDati primo;
+  primo.testo(1, 1, QStringLiteral("primo"));
+  const QString percorso = dir.filePath(QStringLiteral("Foglio1.xlsx"));
+  ASSERT_TRUE(scrivi_xlsx(primo, percorso));
+
+  // Missing folder: refused.
+  EXPECT_FALSE(scrivi_xlsx(primo, dir.filePath(QStringLiteral("manca/Foglio1.xlsx"))));
+  // A cell past the last column of a workbook fails the write: the file of
+  // the first export stays.
+  FoglioDati secondo;
+  secondo.testo(1, 1, QStringLiteral("secondo"));
+  secondo.testo(1, 20000, QStringLiteral("troppo a destra"));
+  QString errore;
+  EXPECT_FALSE(scrivi_xlsx(secondo, percorso, &errore));
+  EXPECT_FALSE(errore.isEmpty());
+  EXPECT_EQ(test::leggi_xlsx(percorso).celle.value("A1").testo, QLatin1String("primo"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+}  // namespace
+}  // namespace tarvo
