@@ -46,7 +46,6 @@ MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("MESSAGG"));
   setModal(true);
-  setAttribute(Qt::WA_DeleteOnClose, false);
   messaggi().beep();
   crea_controlli();
   if (stile_sfondo_messaggi > 0) sfondo_ = immagine_sfondo();
