@@ -28,10 +28,16 @@ constexpr Status TROPPI_FILE = 18;  // too many open archives or databases
 constexpr Status ESISTE = 101;      // VmxCreate: the archive exists already (left untouched)
 constexpr Status BLOCCATO = 102;    // VmxLock: the record is locked by another handle
 constexpr Status HANDLE_ERRATO = 103; // the handle is not open
-constexpr Status CHIAVE_ERRATA = 104; // key number not indexed, or a key longer than its width
+constexpr Status CHIAVE_ERRATA = 104; // key number not indexed, a key longer than its width
+                                      // (primary: key length; "xN$": N once trailing blanks go),
+                                      // or VmxCreate with a key length below 1
 constexpr Status RECORD_ERRATO = 105; // a record that does not decode to the archive's field list
+                                      // (up to its last key field), or a field list that does not parse
 constexpr Status OCCUPATO = 106;    // the database stayed busy (another process) past the timeout
 constexpr Status NOME_ERRATO = 107; // a base name that maps to no scope database
+constexpr Status IN_USO = 108;      // VmxKill: a handle of this process still has the archive open
+constexpr Status IN_TRANSAZIONE = 109; // the call must attach or detach a database file, which
+                                       // cannot happen while a Transazione is open
 
 // Get modes.
 constexpr int16_t GET_UGUALE = 1;     // exact value of the key
@@ -60,8 +66,10 @@ struct NomeArchivio {
 // digits and two letters before the suffix make a company-and-year archive;
 // two capital letters before the suffix a company archive (company codes are
 // "AB".."ZZ", shared suffixes are lower case); anything else is shared.
-// Returns false for an empty suffix. Table names are lower case, so names
-// compare without regard to case.
+// The folder part ends at the last "/" or "\\". Returns false for an empty
+// suffix or one with characters other than letters and digits. Table names
+// are lower case and company codes upper case, so names compare without
+// regard to case.
 bool mappa_nome(const QString& base, NomeArchivio& out);
 
 // Creates an archive. `field_list` uses the program's notation: "$" text,
@@ -73,11 +81,17 @@ Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int
                  const QString& field_list);
 
 // Opens an archive; the handle stands before the first record in key 0.
-// SISTEMA when the archive does not exist (nothing is created).
+// SISTEMA when the archive does not exist (nothing is created). `r1`, `r2`
+// and `password` are accepted for the callers' sake and not used: the layer
+// encrypts nothing. The first handle on a scope database attaches it to the
+// process's connection, which cannot happen inside a Transazione
+// (IN_TRANSAZIONE): open every archive a registration needs before it begins.
 Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QString& password);
 Status VmxClose(Handle handle);
 Status VmxFlush(Handle handle);
-// Removes an archive (its table; the scope database when it was the last).
+// Removes an archive (its table; the scope database and its lock file when it
+// was the last, unless a Transazione is open). SISTEMA when it does not
+// exist, IN_USO while a handle of this process has it open.
 Status VmxKill(const QString& base);
 
 // Reads in key `key_no` (0 primary). Mode GET_UGUALE finds `sought` exactly
@@ -86,18 +100,33 @@ Status VmxKill(const QString& base);
 // (FINE past either end, position unchanged). On success `key_found` holds
 // key key_no's value of the record, `primary` its primary key and `record`
 // its encoding (see RecordWriter/RecordReader).
+// Key values: the primary key compares exactly as stored; values of "xN$"
+// keys compare without their trailing blanks (`sought` is trimmed the same
+// way) and an empty one is not listed in its key; equal values come in
+// primary-key order. `key_found` of an "xN$" key is the field as the record
+// holds it. Texts compare byte by byte in UTF-8, case included. A step in
+// another key than the cursor's carries over the record it stands on, else
+// starts from before the first. CHIAVE_ERRATA for a key number that is not
+// indexed; the outputs are changed only on success.
 Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QString& key_found,
               QString& primary, QByteArray& record);
 // Positions before the first record of key `key_no`.
 Status VmxBOF(Handle handle, int key_no);
 // Writes a record under a primary key (modes above). Does not move the cursor.
+// Outside a Transazione the write is committed at once. CHIAVE_ERRATA for a
+// primary key longer than the key length or an "xN$" value wider than N;
+// RECORD_ERRATO for a record that does not decode up to its last key field.
 Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, int mode);
+// Removes the record with that primary key (NON_TROVATO when there is none).
+// Does not move the cursor: a walk goes on from where the record stood.
 Status VmxDelete(Handle handle, const QString& primary);
 
 // Advisory record locks across handles and processes, also on keys that do
-// not exist. VmxLock returns BLOCCATO at once when another handle holds it;
-// callers that wait use blocca_con_attesa. Locks go with unlock, close and
-// the end of the process.
+// not exist. VmxLock returns BLOCCATO at once when another handle holds it
+// (also in this process); locking again a key the handle holds is OK.
+// Callers that wait use blocca_con_attesa. Locks go with unlock, close and
+// the end of the process. They live on a "<database>.lck" file beside the
+// scope database, one byte per (table, primary key) at a hashed offset.
 Status VmxLock(Handle handle, const QString& primary);
 Status VmxUnlock(Handle handle, const QString& primary);
 
@@ -107,7 +136,12 @@ Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms = 
 
 // One transaction over every attached database. Construction begins it
 // (BEGIN IMMEDIATE, or a savepoint inside an outer one); commit() ends it;
-// destruction without commit rolls it back. Take record locks before.
+// destruction without commit rolls it back. Take record locks before, and
+// open the archives before (no database can be attached inside).
+// commit() returns the status of the COMMIT (or RELEASE); on a failure the
+// transaction stays open and the destructor rolls it back. A write made after
+// SQLite has given up the transaction (disk full, I/O) is refused, never
+// committed on its own.
 class Transazione {
  public:
   Transazione();
@@ -118,23 +152,31 @@ class Transazione {
   Status commit();
  private:
   Status stato_ = OK;
-  int livello_ = 0;
+  int livello_ = 0;       // nesting level, 0 when the begin failed
+  int generazione_ = 0;   // of the connection it began on
   bool chiusa_ = false;
 };
 
-// Closes every handle and detaches every database (tests, program end).
+// Closes every handle and detaches every database (tests, program end); an
+// open Transazione is rolled back and a pending guasto_simulato dropped.
 void chiudi_tutto();
 
 // Test hook: the next matching call fails with `status`. `operazione` is the
 // call's name ("VmxPut", "VmxGet", ...), `tabella` a table name or empty for
-// any; `dopo` lets that many matching calls succeed first. One shot.
+// any; `dopo` lets that many matching calls succeed first. One shot. The
+// failing call does nothing else. Besides the Vmx calls, "Transazione" makes
+// the begin fail and "commit" makes Transazione::commit fail (and the
+// transaction roll back).
 void guasto_simulato(const QString& operazione, const QString& tabella, Status status, int dopo = 0);
 void nessun_guasto();
 
 // Compact, versioned encoding of a record's field list. The writer appends
 // values in field-list order (arrays element by element); the reader reads
 // them back in the same order and returns empty values past the end, so a
-// field list that grows at its end still reads old records.
+// field list that grows at its end still reads old records. An empty
+// QByteArray reads as a record of empty values. A value of another type than
+// the one asked, or bytes that are not an encoding, make valido() false and
+// every further read empty.
 class RecordWriter {
  public:
   RecordWriter();
@@ -156,7 +198,7 @@ class RecordReader {
   int32_t intero32();
   bool valido() const { return valido_; }
  private:
-  const QByteArray& buf_;
+  QByteArray buf_;  // shared copy: the reader may outlive the caller's array
   int pos_ = 0;
   bool valido_ = true;
 };

@@ -1,0 +1,177 @@
+// Record encoding: a two-byte header ('V', format version), then one tagged
+// value per field element in field-list order. Texts are UTF-8 with a varint
+// length; numbers are little-endian.
+#include <QtEndian>
+#include <cstring>
+
+#include "platform/recman/codifica.h"
+#include "platform/recman/vmx.h"
+
+namespace vmx {
+
+namespace {
+
+void scrivi_varint(QByteArray& b, quint32 v) {
+  while (v >= 0x80) {
+    b.append(char((v & 0x7F) | 0x80));
+    v >>= 7;
+  }
+  b.append(char(v));
+}
+
+}  // namespace
+
+RecordWriter::RecordWriter() {
+  buf_.reserve(64);
+  buf_.append(codifica::MAGIA);
+  buf_.append(char(codifica::VERSIONE));
+}
+
+void RecordWriter::testo(const QString& v) {
+  const QByteArray u = v.toUtf8();
+  buf_.append(codifica::TESTO);
+  scrivi_varint(buf_, quint32(u.size()));
+  buf_.append(u);
+}
+
+void RecordWriter::reale(double v) {
+  quint64 bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  char b[8];
+  qToLittleEndian(bits, b);
+  buf_.append(codifica::REALE);
+  buf_.append(b, 8);
+}
+
+void RecordWriter::intero16(int16_t v) {
+  char b[2];
+  qToLittleEndian(qint16(v), b);
+  buf_.append(codifica::INTERO16);
+  buf_.append(b, 2);
+}
+
+void RecordWriter::intero32(int32_t v) {
+  char b[4];
+  qToLittleEndian(qint32(v), b);
+  buf_.append(codifica::INTERO32);
+  buf_.append(b, 4);
+}
+
+RecordReader::RecordReader(const QByteArray& dati) : buf_(dati) {
+  if (buf_.isEmpty()) return;
+  if (buf_.size() < 2 || buf_[0] != codifica::MAGIA || uchar(buf_[1]) != codifica::VERSIONE) {
+    valido_ = false;
+    return;
+  }
+  pos_ = 2;
+}
+
+namespace codifica {
+
+// Reads the tag of the next value: false at the end (an empty value) or on a
+// mismatch (the reader is then invalid).
+bool Cursore::tag(char atteso) {
+  if (!valido || pos >= fine) return false;
+  if (dati[pos] != atteso) {
+    valido = false;
+    return false;
+  }
+  ++pos;
+  return true;
+}
+
+bool Cursore::varint(quint32& v) {
+  v = 0;
+  for (int shift = 0; shift < 35; shift += 7) {
+    if (pos >= fine) return false;
+    const uchar c = uchar(dati[pos++]);
+    v |= quint32(c & 0x7F) << shift;
+    if (!(c & 0x80)) return true;
+  }
+  return false;
+}
+
+bool Cursore::testo(const char*& p, int& n) {
+  p = nullptr;
+  n = 0;
+  if (!tag(TESTO)) return valido;
+  quint32 len;
+  if (!varint(len) || len > quint32(fine - pos)) {
+    valido = false;
+    return false;
+  }
+  p = dati + pos;
+  n = int(len);
+  pos += int(len);
+  return true;
+}
+
+bool Cursore::fisso(char t, int larghezza, const char*& p) {
+  p = nullptr;
+  if (!tag(t)) return valido;
+  if (fine - pos < larghezza) {
+    valido = false;
+    return false;
+  }
+  p = dati + pos;
+  pos += larghezza;
+  return true;
+}
+
+bool Cursore::salta(char tipo) {
+  const char* p;
+  int n;
+  switch (tipo) {
+    case '$': return testo(p, n);
+    case '#': return fisso(REALE, 8, p);
+    case '%': return fisso(INTERO16, 2, p);
+    case '&': return fisso(INTERO32, 4, p);
+  }
+  valido = false;
+  return false;
+}
+
+}  // namespace codifica
+
+QString RecordReader::testo() {
+  codifica::Cursore c{buf_.constData(), pos_, int(buf_.size()), valido_};
+  const char* p;
+  int n;
+  c.testo(p, n);
+  pos_ = c.pos;
+  valido_ = c.valido;
+  return p ? QString::fromUtf8(p, n) : QString();
+}
+
+double RecordReader::reale() {
+  codifica::Cursore c{buf_.constData(), pos_, int(buf_.size()), valido_};
+  const char* p;
+  c.fisso(codifica::REALE, 8, p);
+  pos_ = c.pos;
+  valido_ = c.valido;
+  if (!p) return 0.0;
+  const quint64 bits = qFromLittleEndian<quint64>(p);
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+int16_t RecordReader::intero16() {
+  codifica::Cursore c{buf_.constData(), pos_, int(buf_.size()), valido_};
+  const char* p;
+  c.fisso(codifica::INTERO16, 2, p);
+  pos_ = c.pos;
+  valido_ = c.valido;
+  return p ? qFromLittleEndian<qint16>(p) : 0;
+}
+
+int32_t RecordReader::intero32() {
+  codifica::Cursore c{buf_.constData(), pos_, int(buf_.size()), valido_};
+  const char* p;
+  c.fisso(codifica::INTERO32, 4, p);
+  pos_ = c.pos;
+  valido_ = c.valido;
+  return p ? qFromLittleEndian<qint32>(p) : 0;
+}
+
+}  // namespace vmx

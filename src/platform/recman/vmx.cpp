@@ -1,0 +1,879 @@
+// The record manager over SQLite. One connection per process; every scope
+// database is attached to it under an alias of our own ("s1", "s2", ...), so
+// a Transazione spans all of them. Each archive is a table:
+//   k   the primary key, exactly as given (TEXT, byte order)
+//   cN  the value of key N ("xN$" field N of the field list), trailing blanks
+//       removed, '' when empty (left out of the key's partial index)
+//   r   the record encoding
+// and a row of the scope's "_archivi" table keeps its key length, size hint
+// and field list.
+#include "platform/recman/vmx.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QElapsedTimer>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/recman/blocchi.h"
+#include "platform/recman/codifica.h"
+
+namespace vmx {
+
+namespace {
+
+constexpr int ATTESA_OCCUPATO_MS = 10000;
+
+Status da_sqlite(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return OK;
+    case SQLITE_FULL: return DISCO_PIENO;
+    case SQLITE_NOMEM: return MEMORIA;
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return DISCO;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return OCCUPATO;
+    default: return SISTEMA;
+  }
+}
+
+// ---------------------------------------------------------------- field list
+
+struct Campo {
+  char tipo = '$';     // '$', '#', '%', '&'
+  int elementi = 1;    // array length
+  int larghezza = 0;   // N of "xN$", 0 otherwise
+};
+
+bool analizza_campi(const QString& lista, std::vector<Campo>& out) {
+  out.clear();
+  int i = 0;
+  const int n = int(lista.size());
+  auto numero = [&](int& v) {
+    const int inizio = i;
+    v = 0;
+    while (i < n && lista[i].isDigit() && v < 1000000) v = v * 10 + lista[i++].digitValue();
+    return i > inizio && v > 0;
+  };
+  while (i < n) {
+    const QChar c = lista[i];
+    if (c == ',' || c.isSpace()) {
+      ++i;
+      continue;
+    }
+    Campo f;
+    if (c == 'A' || c == 'a') {
+      ++i;
+      if (!numero(f.elementi)) return false;
+    }
+    if (i < n && (lista[i] == 'x' || lista[i] == 'X')) {
+      ++i;
+      if (!numero(f.larghezza)) return false;
+      if (i >= n || lista[i] != '$') return false;
+    }
+    if (i >= n) return false;
+    const QChar t = lista[i++];
+    if (t != '$' && t != '#' && t != '%' && t != '&') return false;
+    f.tipo = char(t.unicode());
+    out.push_back(f);
+  }
+  return !out.empty();
+}
+
+// A field is a key when it is a single "xN$" text.
+bool e_chiave(const Campo& f) { return f.larghezza > 0 && f.elementi == 1; }
+
+QByteArray senza_blank_finali(const QByteArray& v) {
+  int n = int(v.size());
+  while (n > 0 && v[n - 1] == ' ') --n;
+  return n == v.size() ? v : v.left(n);
+}
+
+// ---------------------------------------------------------------- statements
+
+struct Istruzione {
+  sqlite3_stmt* st = nullptr;
+  ~Istruzione() { sqlite3_finalize(st); }
+};
+
+// Resets the statement when the call is done, so no read lock outlives it.
+struct Azzera {
+  sqlite3_stmt* st;
+  ~Azzera() {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+  }
+};
+
+void lega(sqlite3_stmt* st, int i, const QByteArray& v) {
+  sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+}
+
+QByteArray colonna_testo(sqlite3_stmt* st, int i) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+  return QByteArray(p ? p : "", sqlite3_column_bytes(st, i));
+}
+
+// ---------------------------------------------------------------- state
+
+struct Database {
+  QString percorso;
+  QString alias;
+  int utenti = 0;  // open handles and calls in progress
+};
+
+enum class Passo { Uguale, Primo, DopoSu, DopoBuco, PrimaSu, PrimaBuco, Valore, Numero };
+
+struct Cursore {
+  enum Tipo { Prima, Su, Buco } tipo = Prima;
+  int chiave = 0;
+  QByteArray valore;    // key value (Su, Buco)
+  QByteArray primaria;  // primary key (Su)
+};
+
+struct Aperto {
+  QString percorso;  // scope database
+  QString alias;
+  QString tabella;
+  int lunghezza_chiave = 0;
+  std::vector<Campo> campi;
+  std::vector<int> chiavi;  // key numbers (1-based field places) that are indexed
+  Cursore cur;
+  std::map<std::pair<int, Passo>, std::unique_ptr<Istruzione>> letture;
+  Istruzione aggiungi, sostituisci, riscrivi, cancella;
+  FileBlocchi blocchi;
+  std::set<QString> bloccate;
+
+  bool indicizzata(int n) const {
+    if (n == 0) return true;
+    for (int k : chiavi)
+      if (k == n) return true;
+    return false;
+  }
+  QString tab() const { return "\"" + alias + "\".\"" + tabella + "\""; }
+};
+
+struct Guasto {
+  bool attivo = false;
+  QString operazione, tabella;
+  Status stato = OK;
+  int dopo = 0;
+};
+
+struct Stato {
+  sqlite3* db = nullptr;
+  QString principale;  // file of the connection's main database
+  std::map<QString, Database> database;
+  std::map<Handle, std::unique_ptr<Aperto>> aperti;
+  int profondita = 0;    // open Transazione levels
+  int generazione = 1;   // bumped by chiudi_tutto
+  int prossimo_alias = 1;
+  Guasto guasto;
+};
+
+Stato& S() {
+  static Stato s;
+  return s;
+}
+
+Status guasto(const char* operazione, const QString& tabella) {
+  Guasto& g = S().guasto;
+  if (!g.attivo || g.operazione != QLatin1String(operazione)) return OK;
+  if (!g.tabella.isEmpty() && g.tabella.compare(tabella, Qt::CaseInsensitive) != 0) return OK;
+  if (g.dopo > 0) {
+    --g.dopo;
+    return OK;
+  }
+  g.attivo = false;
+  return g.stato;
+}
+
+Status esegui(const QString& sql) {
+  char* err = nullptr;
+  const int rc = sqlite3_exec(S().db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+  sqlite3_free(err);
+  return da_sqlite(rc);
+}
+
+Status prepara(Istruzione& i, const QString& sql) {
+  if (i.st) return OK;
+  const QByteArray u = sql.toUtf8();
+  const int rc = sqlite3_prepare_v3(S().db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &i.st, nullptr);
+  return da_sqlite(rc);
+}
+
+QString chiave_percorso(const QString& percorso) {
+  const QString p = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
+#ifdef _WIN32
+  return p.toLower();
+#else
+  return p;
+#endif
+}
+
+// The connection's main database is a small file of its own beside the
+// first scope database: SQLite keeps a transaction over several attached
+// files atomic only through a super-journal named after a main file, and a
+// file in the data folder lets every station that finds a hot journal
+// resolve it.
+Status apri_connessione(const QString& cartella) {
+  Stato& s = S();
+  if (s.db) return OK;
+  QString dir = cartella.isEmpty() ? QDir::tempPath() : cartella;
+  if (!dir.endsWith('/')) dir += '/';
+  s.principale = dir + QString(".tarvo-%1.conn").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(s.principale.toUtf8().constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);
+    QFile::remove(s.principale);
+    s.principale.clear();
+    return (rc & 0xFF) == SQLITE_CANTOPEN ? SISTEMA : da_sqlite(rc);
+  }
+  s.db = db;
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, ATTESA_OCCUPATO_MS);
+  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 125);
+  esegui("PRAGMA main.journal_mode=DELETE");
+  return OK;
+}
+
+// Attaches (once) the scope database at `percorso`; `crea` allows a new file.
+Status attacca(const QString& percorso, bool crea, Database*& out) {
+  Stato& s = S();
+  const QString k = chiave_percorso(percorso);
+  auto it = s.database.find(k);
+  if (it != s.database.end()) {
+    out = &it->second;
+    return OK;
+  }
+  if (!crea && !QFileInfo(k).isFile()) return SISTEMA;
+  if (s.profondita > 0) return IN_TRANSAZIONE;
+  if (Status st = apri_connessione(QFileInfo(k).absolutePath()); st != OK) return st;
+  const QString alias = QString("s%1").arg(s.prossimo_alias++);
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(s.db, QString("ATTACH DATABASE ?1 AS %1").arg(alias).toUtf8().constData(),
+                              -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    lega(st, 1, k.toUtf8());
+    rc = sqlite3_step(st);
+  }
+  QByteArray msg = sqlite3_errmsg(s.db);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) {
+    if (msg.contains("too many attached")) return TROPPI_FILE;
+    return (rc & 0xFF) == SQLITE_CANTOPEN ? SISTEMA : da_sqlite(rc);
+  }
+  // Rollback journal (the folder may be shared over a network), full sync.
+  esegui(QString("PRAGMA %1.journal_mode=DELETE").arg(alias));
+  esegui(QString("PRAGMA %1.synchronous=FULL").arg(alias));
+  Database d;
+  d.percorso = k;
+  d.alias = alias;
+  out = &s.database.emplace(k, d).first->second;
+  return OK;
+}
+
+// Detaches databases that nobody uses, unless a transaction is open (then
+// the end of the transaction does it).
+void stacca_inutili() {
+  Stato& s = S();
+  if (s.profondita > 0 || !s.db) return;
+  for (auto it = s.database.begin(); it != s.database.end();) {
+    if (it->second.utenti > 0) {
+      ++it;
+      continue;
+    }
+    esegui(QString("DETACH DATABASE %1").arg(it->second.alias));
+    it = s.database.erase(it);
+  }
+}
+
+// Keeps a database attached for the length of one call.
+struct Uso {
+  Database* d = nullptr;
+  ~Uso() {
+    if (d) {
+      --d->utenti;
+      stacca_inutili();
+    }
+  }
+};
+
+bool esiste_tabella(const QString& alias, const QString& tabella, int* lunghezza, QString* campi) {
+  sqlite3_stmt* st = nullptr;
+  const QString sql = QString("SELECT lunghezza_chiave, campi FROM \"%1\".\"_archivi\" WHERE tabella = ?1").arg(alias);
+  if (sqlite3_prepare_v2(S().db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return false;
+  }
+  lega(st, 1, tabella.toUtf8());
+  const bool trovata = sqlite3_step(st) == SQLITE_ROW;
+  if (trovata) {
+    if (lunghezza) *lunghezza = sqlite3_column_int(st, 0);
+    if (campi) *campi = QString::fromUtf8(colonna_testo(st, 1));
+  }
+  sqlite3_finalize(st);
+  return trovata;
+}
+
+Aperto* aperto(Handle h) {
+  auto it = S().aperti.find(h);
+  return it == S().aperti.end() ? nullptr : it->second.get();
+}
+
+// A write while SQLite has dropped the caller's transaction (after a disk
+// full or I/O error) would commit on its own: refuse it.
+bool transazione_persa() { return S().profondita > 0 && sqlite3_get_autocommit(S().db); }
+
+QString colonna(int n) { return n == 0 ? QStringLiteral("k") : QString("c%1").arg(n); }
+
+// ---------------------------------------------------------------- reading
+
+sqlite3_stmt* lettura(Aperto& a, int n, Passo p, Status& stato) {
+  auto& slot = a.letture[{n, p}];
+  if (!slot) slot = std::make_unique<Istruzione>();
+  if (slot->st) return slot->st;
+  const QString c = colonna(n);
+  const QString t = a.tab();
+  const QString elenco = n == 0 ? QString() : QString(" AND %1 <> ''").arg(c);
+  const QString avanti = n == 0 ? QStringLiteral(" ORDER BY k") : QString(" ORDER BY %1, k").arg(c);
+  const QString indietro = n == 0 ? QStringLiteral(" ORDER BY k DESC") : QString(" ORDER BY %1 DESC, k DESC").arg(c);
+  const QString sel = QString("SELECT %1, k, r FROM %2 WHERE ").arg(c, t);
+  QString sql;
+  switch (p) {
+    case Passo::Uguale: sql = sel + c + " = ?1" + elenco + avanti + " LIMIT 1"; break;
+    case Passo::Primo: sql = sel + "1" + elenco + avanti + " LIMIT 1"; break;
+    case Passo::DopoSu:
+      sql = sel + (n == 0 ? QString("k > ?2") : QString("(%1, k) > (?1, ?2)").arg(c)) + elenco + avanti + " LIMIT 1";
+      break;
+    case Passo::DopoBuco: sql = sel + c + " >= ?1" + elenco + avanti + " LIMIT 1"; break;
+    case Passo::PrimaSu:
+      sql = sel + (n == 0 ? QString("k < ?2") : QString("(%1, k) < (?1, ?2)").arg(c)) + elenco + indietro + " LIMIT 1";
+      break;
+    case Passo::PrimaBuco: sql = sel + c + " < ?1" + elenco + indietro + " LIMIT 1"; break;
+    case Passo::Valore: sql = QString("SELECT %1 FROM %2 WHERE k = ?2").arg(c, t); break;
+    case Passo::Numero: break;
+  }
+  stato = prepara(*slot, sql);
+  return stato == OK ? slot->st : nullptr;
+}
+
+// The text of field `n` (1-based place) as the record holds it.
+QString campo_testo(const Aperto& a, const QByteArray& record, int n) {
+  codifica::Cursore c{record.constData(), 2, int(record.size()), record.size() >= 2};
+  for (int i = 0; i < n - 1 && i < int(a.campi.size()); ++i)
+    for (int e = 0; e < a.campi[i].elementi; ++e)
+      if (!c.salta(a.campi[i].tipo)) return QString();
+  const char* p;
+  int len;
+  c.testo(p, len);
+  return p ? QString::fromUtf8(p, len) : QString();
+}
+
+// Values of the key fields in the record: false when it does not decode.
+bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteArray>& out, Status& stato) {
+  out.clear();
+  if (a.chiavi.empty()) return true;
+  if (record.size() < 2 || record[0] != codifica::MAGIA || uchar(record[1]) != codifica::VERSIONE) {
+    stato = RECORD_ERRATO;
+    return false;
+  }
+  codifica::Cursore c{record.constData(), 2, int(record.size()), true};
+  const int ultimo = a.chiavi.back();
+  for (int i = 0; i < ultimo; ++i) {
+    const Campo& f = a.campi[i];
+    if (e_chiave(f)) {
+      const char* p;
+      int len;
+      if (!c.testo(p, len)) {
+        stato = RECORD_ERRATO;
+        return false;
+      }
+      QByteArray v = senza_blank_finali(QByteArray(p ? p : "", len));
+      if (QString::fromUtf8(v).size() > f.larghezza) {
+        stato = CHIAVE_ERRATA;
+        return false;
+      }
+      out.push_back(v);
+    } else {
+      for (int e = 0; e < f.elementi; ++e)
+        if (!c.salta(f.tipo)) {
+          stato = RECORD_ERRATO;
+          return false;
+        }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- names
+
+bool mappa_nome(const QString& base, NomeArchivio& out) {
+  const int sep = int(std::max(base.lastIndexOf('/'), base.lastIndexOf('\\')));
+  const QString cartella = base.left(sep + 1);
+  const QString file = base.mid(sep + 1);
+  auto cifre = [&](int da, int n) {
+    for (int i = da; i < da + n; ++i)
+      if (i >= file.size() || !file[i].isDigit() || file[i].unicode() > 127) return false;
+    return true;
+  };
+  auto lettere = [&](int da, int n, bool maiuscole) {
+    for (int i = da; i < da + n; ++i) {
+      if (i >= file.size()) return false;
+      const char16_t c = file[i].unicode();
+      const bool up = c >= 'A' && c <= 'Z';
+      const bool low = c >= 'a' && c <= 'z';
+      if (!(up || (!maiuscole && low))) return false;
+    }
+    return true;
+  };
+  NomeArchivio n;
+  n.cartella = cartella;
+  QString suffisso;
+  if (file.size() >= 6 && cifre(0, 4) && lettere(4, 2, false)) {
+    n.ambito = Ambito::AziendaAnno;
+    n.database = file.left(4) + file.mid(4, 2).toUpper() + ".db";
+    suffisso = file.mid(6);
+  } else if (file.size() >= 2 && lettere(0, 2, true)) {
+    n.ambito = Ambito::Azienda;
+    n.database = file.left(2) + ".db";
+    suffisso = file.mid(2);
+  } else {
+    n.ambito = Ambito::Comune;
+    n.database = QStringLiteral("comune.db");
+    suffisso = file;
+  }
+  suffisso = suffisso.toLower();
+  if (suffisso.isEmpty()) return false;
+  for (QChar c : suffisso)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  n.tabella = suffisso;
+  out = n;
+  return true;
+}
+
+// ---------------------------------------------------------------- archives
+
+Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int r2,
+                 const QString& field_list) {
+  NomeArchivio nome;
+  if (!mappa_nome(base, nome)) return NOME_ERRATO;
+  if (Status g = guasto("VmxCreate", nome.tabella)) return g;
+  std::vector<Campo> campi;
+  if (!analizza_campi(field_list, campi)) return RECORD_ERRATO;
+  if (key_length < 1) return CHIAVE_ERRATA;
+  Database* d = nullptr;
+  if (Status st = attacca(nome.cartella + nome.database, true, d); st != OK) return st;
+  Uso uso{d};
+  ++d->utenti;
+  const QString a = d->alias;
+  // One savepoint: inside a Transazione it nests, outside it is a
+  // transaction of its own.
+  if (Status st = esegui("SAVEPOINT crea"); st != OK) return st;
+  auto annulla = [](Status st) {
+    esegui("ROLLBACK TO crea");
+    esegui("RELEASE crea");
+    return st;
+  };
+  Status st = esegui(QString("CREATE TABLE IF NOT EXISTS \"%1\".\"_archivi\" (tabella TEXT PRIMARY KEY NOT NULL, "
+                             "lunghezza_chiave INTEGER NOT NULL, dimensione INTEGER NOT NULL, "
+                             "campi TEXT NOT NULL, formato INTEGER NOT NULL) WITHOUT ROWID").arg(a));
+  if (st != OK) return annulla(st);
+  if (esiste_tabella(a, nome.tabella, nullptr, nullptr)) return annulla(ESISTE);
+  QString colonne = "k TEXT PRIMARY KEY NOT NULL";
+  QStringList indici;
+  for (int i = 0; i < int(campi.size()); ++i) {
+    if (!e_chiave(campi[i])) continue;
+    const QString c = colonna(i + 1);
+    colonne += QString(", %1 TEXT NOT NULL").arg(c);
+    indici << QString("CREATE INDEX \"%1\".\"%2_%3\" ON \"%2\" (%3, k) WHERE %3 <> ''").arg(a, nome.tabella, c);
+  }
+  colonne += ", r BLOB NOT NULL";
+  st = esegui(QString("CREATE TABLE \"%1\".\"%2\" (%3) WITHOUT ROWID").arg(a, nome.tabella, colonne));
+  for (int i = 0; st == OK && i < indici.size(); ++i) st = esegui(indici[i]);
+  if (st != OK) return annulla(st);
+  sqlite3_stmt* ins = nullptr;
+  int rc = sqlite3_prepare_v2(S().db,
+                              QString("INSERT INTO \"%1\".\"_archivi\" VALUES (?1, ?2, ?3, ?4, ?5)").arg(a).toUtf8().constData(),
+                              -1, &ins, nullptr);
+  if (rc == SQLITE_OK) {
+    lega(ins, 1, nome.tabella.toUtf8());
+    sqlite3_bind_int(ins, 2, key_length);
+    sqlite3_bind_int(ins, 3, size_hint);
+    lega(ins, 4, field_list.toUtf8());
+    sqlite3_bind_int(ins, 5, codifica::VERSIONE);
+    rc = sqlite3_step(ins);
+  }
+  sqlite3_finalize(ins);
+  if (rc != SQLITE_DONE) return annulla(da_sqlite(rc));
+  st = esegui("RELEASE crea");
+  if (st != OK) return annulla(st);
+  return OK;
+}
+
+Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QString& password) {
+  NomeArchivio nome;
+  if (!mappa_nome(base, nome)) return NOME_ERRATO;
+  if (Status g = guasto("VmxOpen", nome.tabella)) return g;
+  Stato& s = S();
+  Database* d = nullptr;
+  if (Status st = attacca(nome.cartella + nome.database, false, d); st != OK) return st;
+  Uso uso{d};
+  ++d->utenti;
+  int lunghezza = 0;
+  QString campi;
+  if (!esiste_tabella(d->alias, nome.tabella, &lunghezza, &campi)) return SISTEMA;
+  auto a = std::make_unique<Aperto>();
+  if (!analizza_campi(campi, a->campi)) return RECORD_ERRATO;
+  for (int i = 0; i < int(a->campi.size()); ++i)
+    if (e_chiave(a->campi[i])) a->chiavi.push_back(i + 1);
+  a->percorso = d->percorso;
+  a->alias = d->alias;
+  a->tabella = nome.tabella;
+  a->lunghezza_chiave = lunghezza;
+  Handle h = 1;
+  while (s.aperti.count(h)) {
+    if (h == INT16_MAX) return TROPPI_FILE;
+    ++h;
+  }
+  ++d->utenti;  // the handle's own use, released by VmxClose
+  s.aperti.emplace(h, std::move(a));
+  handle = h;
+  return OK;
+}
+
+Status VmxClose(Handle handle) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("VmxClose", a->tabella)) return g;
+  Stato& s = S();
+  const QString percorso = a->percorso;
+  s.aperti.erase(handle);  // finalizes its statements, drops its locks
+  auto it = s.database.find(percorso);
+  if (it != s.database.end()) --it->second.utenti;
+  stacca_inutili();
+  return OK;
+}
+
+Status VmxFlush(Handle handle) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  return guasto("VmxFlush", a->tabella);
+}
+
+Status VmxKill(const QString& base) {
+  NomeArchivio nome;
+  if (!mappa_nome(base, nome)) return NOME_ERRATO;
+  if (Status g = guasto("VmxKill", nome.tabella)) return g;
+  Stato& s = S();
+  Database* d = nullptr;
+  if (Status st = attacca(nome.cartella + nome.database, false, d); st != OK) return st;
+  const QString percorso = d->percorso;
+  const QString a = d->alias;
+  for (const auto& [h, ap] : s.aperti)
+    if (ap->percorso == percorso && ap->tabella == nome.tabella) {
+      stacca_inutili();
+      return IN_USO;
+    }
+  int rimaste = -1;
+  Status st = OK;
+  {
+    Uso uso{d};
+    ++d->utenti;
+    if (!esiste_tabella(a, nome.tabella, nullptr, nullptr)) return SISTEMA;
+    if ((st = esegui("SAVEPOINT elimina")) != OK) return st;
+    st = esegui(QString("DROP TABLE \"%1\".\"%2\"").arg(a, nome.tabella));
+    sqlite3_stmt* del = nullptr;
+    if (st == OK) {
+      int rc = sqlite3_prepare_v2(s.db, QString("DELETE FROM \"%1\".\"_archivi\" WHERE tabella = ?1").arg(a).toUtf8().constData(),
+                                  -1, &del, nullptr);
+      if (rc == SQLITE_OK) {
+        lega(del, 1, nome.tabella.toUtf8());
+        rc = sqlite3_step(del);
+      }
+      sqlite3_finalize(del);
+      st = rc == SQLITE_DONE ? OK : da_sqlite(rc);
+    }
+    if (st == OK) {
+      sqlite3_stmt* conta = nullptr;
+      if (sqlite3_prepare_v2(s.db, QString("SELECT count(*) FROM \"%1\".\"_archivi\"").arg(a).toUtf8().constData(), -1,
+                             &conta, nullptr) == SQLITE_OK &&
+          sqlite3_step(conta) == SQLITE_ROW)
+        rimaste = sqlite3_column_int(conta, 0);
+      sqlite3_finalize(conta);
+    }
+    if (st == OK) st = esegui("RELEASE elimina");
+    if (st != OK) {
+      esegui("ROLLBACK TO elimina");
+      esegui("RELEASE elimina");
+      return st;
+    }
+  }
+  // The scope file goes with its last archive, once nobody has it attached.
+  if (rimaste == 0 && s.database.find(percorso) == s.database.end()) {
+    QFile::remove(percorso);
+    QFile::remove(percorso + ".lck");
+  }
+  return OK;
+}
+
+// ---------------------------------------------------------------- records
+
+Status VmxBOF(Handle handle, int key_no) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("VmxBOF", a->tabella)) return g;
+  if (!a->indicizzata(key_no)) return CHIAVE_ERRATA;
+  a->cur = Cursore{};
+  a->cur.chiave = key_no;
+  return OK;
+}
+
+Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QString& key_found,
+              QString& primary, QByteArray& record) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("VmxGet", a->tabella)) return g;
+  if (!a->indicizzata(key_no)) return CHIAVE_ERRATA;
+  if (mode != GET_UGUALE && mode != GET_SUCCESSIVO && mode != GET_PRECEDENTE) return SISTEMA;
+  Cursore& cur = a->cur;
+  Status stato = OK;
+
+  // A step in another key carries over the record the cursor stands on.
+  if (mode != GET_UGUALE && cur.chiave != key_no) {
+    Cursore nuovo;
+    nuovo.chiave = key_no;
+    if (cur.tipo == Cursore::Su) {
+      sqlite3_stmt* st = lettura(*a, key_no, Passo::Valore, stato);
+      if (!st) return stato;
+      Azzera az{st};
+      lega(st, 2, cur.primaria);
+      const int rc = sqlite3_step(st);
+      if (rc == SQLITE_ROW) {
+        const QByteArray v = colonna_testo(st, 0);
+        if (!v.isEmpty()) {
+          nuovo.tipo = Cursore::Su;
+          nuovo.valore = v;
+          nuovo.primaria = cur.primaria;
+        }
+      } else if (rc != SQLITE_DONE) {
+        return da_sqlite(rc);
+      }
+    }
+    cur = nuovo;
+  }
+
+  Passo passo;
+  QByteArray cercato;
+  if (mode == GET_UGUALE) {
+    passo = Passo::Uguale;
+    cercato = sought.toUtf8();
+    if (key_no != 0) cercato = senza_blank_finali(cercato);
+  } else if (mode == GET_SUCCESSIVO) {
+    passo = cur.tipo == Cursore::Prima ? Passo::Primo : cur.tipo == Cursore::Su ? Passo::DopoSu : Passo::DopoBuco;
+  } else {
+    if (cur.tipo == Cursore::Prima) return FINE;
+    passo = cur.tipo == Cursore::Su ? Passo::PrimaSu : Passo::PrimaBuco;
+  }
+  sqlite3_stmt* st = lettura(*a, key_no, passo, stato);
+  if (!st) return stato;
+  Azzera az{st};
+  if (passo == Passo::Uguale) {
+    lega(st, 1, cercato);
+  } else if (passo != Passo::Primo) {
+    lega(st, 1, cur.valore);
+    if (sqlite3_bind_parameter_count(st) >= 2) lega(st, 2, cur.primaria);
+  }
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_DONE) {
+    if (mode != GET_UGUALE) return FINE;
+    cur.tipo = Cursore::Buco;
+    cur.chiave = key_no;
+    cur.valore = cercato;
+    cur.primaria.clear();
+    return NON_TROVATO;
+  }
+  if (rc != SQLITE_ROW) return da_sqlite(rc);
+  cur.tipo = Cursore::Su;
+  cur.chiave = key_no;
+  cur.valore = colonna_testo(st, 0);
+  cur.primaria = colonna_testo(st, 1);
+  const auto* blob = static_cast<const char*>(sqlite3_column_blob(st, 2));
+  record = QByteArray(blob, sqlite3_column_bytes(st, 2));
+  primary = QString::fromUtf8(cur.primaria);
+  key_found = key_no == 0 ? primary : campo_testo(*a, record, key_no);
+  return OK;
+}
+
+Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, int mode) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("VmxPut", a->tabella)) return g;
+  if (mode != PUT_SOSTITUISCI && mode != PUT_AGGIUNGI && mode != PUT_RISCRIVI) return SISTEMA;
+  if (primary.size() > a->lunghezza_chiave) return CHIAVE_ERRATA;
+  std::vector<QByteArray> valori;
+  Status stato = OK;
+  if (!valori_chiave(*a, record, valori, stato)) return stato;
+  if (transazione_persa()) return SISTEMA;
+  Istruzione& i = mode == PUT_AGGIUNGI ? a->aggiungi : mode == PUT_SOSTITUISCI ? a->sostituisci : a->riscrivi;
+  if (!i.st) {
+    QString sql;
+    if (mode == PUT_RISCRIVI) {
+      QString set;
+      for (int j = 0; j < int(a->chiavi.size()); ++j) set += QString("%1 = ?%2, ").arg(colonna(a->chiavi[j])).arg(j + 3);
+      sql = QString("UPDATE %1 SET %2r = ?2 WHERE k = ?1").arg(a->tab(), set);
+    } else {
+      QString nomi = "k, r", segni = "?1, ?2";
+      for (int j = 0; j < int(a->chiavi.size()); ++j) {
+        nomi += ", " + colonna(a->chiavi[j]);
+        segni += QString(", ?%1").arg(j + 3);
+      }
+      sql = QString("INSERT%1 INTO %2 (%3) VALUES (%4)")
+                .arg(mode == PUT_SOSTITUISCI ? " OR REPLACE" : "", a->tab(), nomi, segni);
+    }
+    if (Status st = prepara(i, sql); st != OK) return st;
+  }
+  Azzera az{i.st};
+  lega(i.st, 1, primary.toUtf8());
+  sqlite3_bind_blob(i.st, 2, record.constData(), int(record.size()), SQLITE_TRANSIENT);
+  for (int j = 0; j < int(valori.size()); ++j) lega(i.st, j + 3, valori[j]);
+  const int rc = sqlite3_step(i.st);
+  if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) return DOPPIO;
+  if (rc != SQLITE_DONE) return da_sqlite(rc);
+  if (mode == PUT_RISCRIVI && sqlite3_changes(S().db) == 0) return NON_TROVATO;
+  return OK;
+}
+
+Status VmxDelete(Handle handle, const QString& primary) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("VmxDelete", a->tabella)) return g;
+  if (transazione_persa()) return SISTEMA;
+  if (Status st = prepara(a->cancella, QString("DELETE FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
+  Azzera az{a->cancella.st};
+  lega(a->cancella.st, 1, primary.toUtf8());
+  const int rc = sqlite3_step(a->cancella.st);
+  if (rc != SQLITE_DONE) return da_sqlite(rc);
+  return sqlite3_changes(S().db) == 0 ? NON_TROVATO : OK;
+}
+
+// ---------------------------------------------------------------- locks
+
+Status VmxLock(Handle handle, const QString& primary) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("VmxLock", a->tabella)) return g;
+  if (a->bloccate.count(primary)) return OK;
+  if (!a->blocchi.aperto())
+    if (Status st = a->blocchi.apri(a->percorso + ".lck"); st != OK) return st;
+  const Status st = a->blocchi.blocca(posizione_blocco(a->tabella, primary));
+  if (st == OK) a->bloccate.insert(primary);
+  return st;
+}
+
+Status VmxUnlock(Handle handle, const QString& primary) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("VmxUnlock", a->tabella)) return g;
+  if (a->bloccate.erase(primary) && a->blocchi.aperto())
+    a->blocchi.sblocca(posizione_blocco(a->tabella, primary));
+  return OK;
+}
+
+Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms) {
+  QElapsedTimer t;
+  t.start();
+  for (;;) {
+    const Status st = VmxLock(handle, primary);
+    if (st != BLOCCATO || t.elapsed() >= limite_ms) return st;
+    QThread::msleep(20);
+  }
+}
+
+// ---------------------------------------------------------------- transactions
+
+Transazione::Transazione() {
+  Stato& s = S();
+  if ((stato_ = guasto("Transazione", QString())) != OK) return;
+  if (!s.db)
+    if ((stato_ = apri_connessione(QString())) != OK) return;
+  if (s.profondita == 0) {
+    stato_ = esegui("BEGIN IMMEDIATE");
+  } else {
+    stato_ = esegui(QString("SAVEPOINT t%1").arg(s.profondita + 1));
+  }
+  if (stato_ != OK) return;
+  livello_ = ++s.profondita;
+  generazione_ = s.generazione;
+}
+
+Status Transazione::commit() {
+  Stato& s = S();
+  if (chiusa_ || livello_ == 0 || generazione_ != s.generazione) return stato_ != OK ? stato_ : SISTEMA;
+  if (livello_ != s.profondita) return SISTEMA;  // an inner one is still open
+  if (Status g = guasto("commit", QString())) return g;
+  if (sqlite3_get_autocommit(s.db)) return SISTEMA;  // SQLite dropped it after an error
+  const Status st = livello_ == 1 ? esegui("COMMIT") : esegui(QString("RELEASE t%1").arg(livello_));
+  if (st != OK) return st;
+  chiusa_ = true;
+  --s.profondita;
+  stacca_inutili();
+  return OK;
+}
+
+Transazione::~Transazione() {
+  Stato& s = S();
+  if (chiusa_ || livello_ == 0 || generazione_ != s.generazione) return;
+  if (livello_ == 1) {
+    if (!sqlite3_get_autocommit(s.db)) esegui("ROLLBACK");
+  } else {
+    esegui(QString("ROLLBACK TO t%1").arg(livello_));
+    esegui(QString("RELEASE t%1").arg(livello_));
+  }
+  s.profondita = livello_ - 1;
+  stacca_inutili();
+}
+
+// ---------------------------------------------------------------- the rest
+
+void chiudi_tutto() {
+  Stato& s = S();
+  if (s.db && !sqlite3_get_autocommit(s.db)) esegui("ROLLBACK");
+  s.profondita = 0;
+  s.aperti.clear();
+  for (auto& [k, d] : s.database) d.utenti = 0;
+  stacca_inutili();
+  if (s.db) sqlite3_close_v2(s.db);
+  s.db = nullptr;
+  if (!s.principale.isEmpty()) {
+    QFile::remove(s.principale);
+    QFile::remove(s.principale + "-journal");
+  }
+  s.principale.clear();
+  s.database.clear();
+  s.guasto = Guasto{};
+  ++s.generazione;
+}
+
+void guasto_simulato(const QString& operazione, const QString& tabella, Status status, int dopo) {
+  S().guasto = Guasto{true, operazione, tabella, status, dopo};
+}
+
+void nessun_guasto() { S().guasto = Guasto{}; }
+
+}  // namespace vmx

@@ -1,0 +1,409 @@
+// The record manager's contract: finds, misses and positioning, both ends,
+// duplicates in primary-key order, empty keys left out, put modes, walks
+// that survive changes, and the life of an archive.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/recman/vmx.h"
+#include "support/scripted.h"
+
+using namespace vmx;
+
+namespace {
+
+// name (key 1, 30 wide), description, code (key 3, 8 wide), amount, three counters
+const char* const CAMPI = "x30$,$,x8$,#,A3%";
+
+QByteArray rec(const QString& nome, const QString& codice, double importo = 0, const QString& descr = "d") {
+  RecordWriter w;
+  w.testo(nome);
+  w.testo(descr);
+  w.testo(codice);
+  w.reale(importo);
+  for (int i = 0; i < 3; ++i) w.intero16(int16_t(i));
+  return w.dati();
+}
+
+struct Letto {
+  Status st = -1;
+  QString trovata, primaria;
+  QByteArray record;
+};
+
+class Archivio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = cartella.percorso() + "2013ABmc";
+    ASSERT_EQ(VmxCreate(base, 8, 0, 0, 0, CAMPI), OK);
+    ASSERT_EQ(VmxOpen(base, 0, 3, h, "chiave"), OK);
+  }
+  void TearDown() override { chiudi_tutto(); }
+
+  Letto get(int chiave, int modo, const QString& cercato = QString()) {
+    Letto l;
+    l.st = VmxGet(h, chiave, modo, cercato, l.trovata, l.primaria, l.record);
+    return l;
+  }
+  // Primary keys met walking key `chiave` from the current position.
+  QStringList cammina(int chiave, int modo) {
+    QStringList out;
+    for (Letto l = get(chiave, modo); l.st == OK; l = get(chiave, modo)) out << l.primaria;
+    return out;
+  }
+  void popola() {
+    ASSERT_EQ(VmxPut(h, "00000004", rec("Verdi", "C1"), PUT_AGGIUNGI), OK);
+    ASSERT_EQ(VmxPut(h, "00000001", rec("Rossi", "C1"), PUT_AGGIUNGI), OK);
+    ASSERT_EQ(VmxPut(h, "00000003", rec("Rossi", ""), PUT_AGGIUNGI), OK);
+    ASSERT_EQ(VmxPut(h, "00000002", rec("Bianchi", "C2"), PUT_AGGIUNGI), OK);
+    ASSERT_EQ(VmxPut(h, "00000005", rec("", "C3   "), PUT_AGGIUNGI), OK);
+  }
+
+  tarvo::test::CartellaDati cartella;
+  QString base;
+  Handle h = 0;
+};
+
+TEST(Codifica, ValoriTornanoInOrdineEVuotiOltreLaFine) {
+  RecordWriter w;
+  w.testo("Società à €");
+  w.reale(-1234.565);
+  w.intero16(-7);
+  w.intero32(2000000000);
+  w.testo("");
+  RecordReader r(w.dati());
+  EXPECT_EQ(r.testo(), QString("Società à €"));
+  EXPECT_EQ(r.reale(), -1234.565);
+  EXPECT_EQ(r.intero16(), -7);
+  EXPECT_EQ(r.intero32(), 2000000000);
+  EXPECT_EQ(r.testo(), QString());
+  // Fields added at the end of a field list read empty from older records.
+  EXPECT_EQ(r.testo(), QString());
+  EXPECT_EQ(r.reale(), 0.0);
+  EXPECT_TRUE(r.valido());
+  RecordReader vuoto{QByteArray()};
+  EXPECT_EQ(vuoto.intero32(), 0);
+  EXPECT_TRUE(vuoto.valido());
+}
+
+TEST(Codifica, TipoSbagliatoOByteEstraneiRendonoInvalido) {
+  RecordWriter w;
+  w.reale(5);
+  w.testo("dopo");
+  RecordReader r(w.dati());
+  EXPECT_EQ(r.testo(), QString());
+  EXPECT_FALSE(r.valido());
+  EXPECT_EQ(r.testo(), QString());  // nothing more after a mismatch
+
+  for (const QByteArray& rotto : {QByteArray("xyz"), QByteArray("V\x01T\x09" "abc", 7),
+                                  QByteArray("V\x01R\x01\x02", 5)}) {
+    RecordReader b(rotto);
+    b.testo();
+    b.reale();
+    EXPECT_FALSE(b.valido()) << rotto.toHex().constData();
+  }
+  // The reader keeps its own copy: a temporary array may go.
+  RecordReader t(RecordWriter().dati() + QByteArray("T\x02ok", 4));
+  EXPECT_EQ(t.testo(), QString("ok"));
+}
+
+TEST(NomiArchivio, PortanoAlDatabaseDelloScopo) {
+  struct Caso {
+    const char* base;
+    const char* database;
+    const char* tabella;
+    Ambito ambito;
+  } casi[] = {
+      {"/dati/2013ABmc", "2013AB.db", "mc", Ambito::AziendaAnno},
+      {"/dati/2013abMC", "2013AB.db", "mc", Ambito::AziendaAnno},
+      {"C:\\tarvo\\dati\\2013ZZtemppc", "2013ZZ.db", "temppc", Ambito::AziendaAnno},
+      {"/dati/ABax", "AB.db", "ax", Ambito::Azienda},
+      {"/dati/dx", "comune.db", "dx", Ambito::Comune},
+      {"/dati/dataz", "comune.db", "dataz", Ambito::Comune},
+      {"/dati/modulo2c", "comune.db", "modulo2c", Ambito::Comune},
+  };
+  for (const Caso& c : casi) {
+    NomeArchivio n;
+    ASSERT_TRUE(mappa_nome(c.base, n)) << c.base;
+    EXPECT_EQ(n.database, c.database) << c.base;
+    EXPECT_EQ(n.tabella, c.tabella) << c.base;
+    EXPECT_EQ(n.ambito, c.ambito) << c.base;
+  }
+  NomeArchivio n;
+  EXPECT_TRUE(mappa_nome("C:\\dati\\2013ABmc", n));
+  EXPECT_EQ(n.cartella, "C:\\dati\\");
+  for (const char* rifiutato : {"/dati/", "/dati/AB", "/dati/m\"c", "/dati/x;drop", "/dati/a b"})
+    EXPECT_FALSE(mappa_nome(rifiutato, n)) << rifiutato;
+}
+
+TEST_F(Archivio, CamminateNelleChiaviConDoppiEVuoti) {
+  popola();
+  // Key 0 in primary order; key 1 by name, equal names by primary key, the
+  // empty name left out; key 3 the same with trailing blanks ignored.
+  struct Caso {
+    int chiave;
+    QStringList avanti;
+  } casi[] = {
+      {0, {"00000001", "00000002", "00000003", "00000004", "00000005"}},
+      {1, {"00000002", "00000001", "00000003", "00000004"}},
+      {3, {"00000001", "00000004", "00000002", "00000005"}},
+  };
+  for (const Caso& c : casi) {
+    ASSERT_EQ(VmxBOF(h, c.chiave), OK);
+    EXPECT_EQ(cammina(c.chiave, GET_SUCCESSIVO), c.avanti) << "chiave " << c.chiave;
+    // Past the end the position stays on the last record.
+    EXPECT_EQ(get(c.chiave, GET_SUCCESSIVO).st, FINE);
+    QStringList indietro = c.avanti;
+    std::reverse(indietro.begin(), indietro.end());
+    indietro.removeFirst();
+    EXPECT_EQ(cammina(c.chiave, GET_PRECEDENTE), indietro) << "chiave " << c.chiave;
+    EXPECT_EQ(get(c.chiave, GET_PRECEDENTE).st, FINE);
+    EXPECT_EQ(get(c.chiave, GET_SUCCESSIVO).primaria, c.avanti.value(1));
+  }
+  ASSERT_EQ(VmxBOF(h, 1), OK);
+  EXPECT_EQ(get(1, GET_PRECEDENTE).st, FINE);
+  EXPECT_EQ(get(1, GET_SUCCESSIVO).primaria, "00000002");
+}
+
+TEST_F(Archivio, RicercheEsatteEPosizioneDopoUnaMancata) {
+  popola();
+  const QString rossi30 = QString("Rossi").leftJustified(30);
+  struct Caso {
+    int chiave;
+    QString cercato;
+    Status st;
+    QString primaria;    // found, or after the miss:
+    QString successivo;  // mode 2 from there ("" = FINE)
+    QString precedente;  // mode 4 from there ("" = FINE)
+  } casi[] = {
+      {1, "Rossi", OK, "00000001", "00000003", "00000002"},
+      {1, rossi30, OK, "00000001", "00000003", "00000002"},  // padded as a pick-list hands it back
+      {1, "Neri", NON_TROVATO, "", "00000001", "00000002"},
+      {1, "Zeta", NON_TROVATO, "", "", "00000004"},
+      {1, "Abate", NON_TROVATO, "", "00000002", ""},
+      {1, "rossi", NON_TROVATO, "", "", "00000004"},          // case counts
+      {1, "", NON_TROVATO, "", "00000002", ""},               // empty names are not listed
+      {3, "C1", OK, "00000001", "00000004", ""},
+      {3, "", NON_TROVATO, "", "00000001", ""},
+      {0, "00000003", OK, "00000003", "00000004", "00000002"},
+      {0, "00000003 ", NON_TROVATO, "", "00000004", "00000003"},  // the primary key is exact
+      {0, "0000000", NON_TROVATO, "", "00000001", ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(QString("chiave %1 '%2'").arg(c.chiave).arg(c.cercato).toStdString());
+    for (int passo : {GET_SUCCESSIVO, GET_PRECEDENTE}) {
+      Letto l = get(c.chiave, GET_UGUALE, c.cercato);
+      ASSERT_EQ(l.st, c.st);
+      if (c.st == OK) {
+        EXPECT_EQ(l.primaria, c.primaria);
+      }
+      const QString atteso = passo == GET_SUCCESSIVO ? c.successivo : c.precedente;
+      Letto dopo = get(c.chiave, passo, "ignorato");
+      if (atteso.isEmpty()) {
+        EXPECT_EQ(dopo.st, FINE);
+      } else {
+        EXPECT_EQ(dopo.st, OK);
+        EXPECT_EQ(dopo.primaria, atteso);
+      }
+    }
+  }
+}
+
+TEST_F(Archivio, LaLetturaRendeRecordChiaveTrovataEPrimaria) {
+  ASSERT_EQ(VmxPut(h, "00000007", rec("Gialli   ", "Z9", 12.5, "nota"), PUT_AGGIUNGI), OK);
+  Letto l = get(1, GET_UGUALE, "Gialli");
+  ASSERT_EQ(l.st, OK);
+  EXPECT_EQ(l.trovata, "Gialli   ");  // the field as the record holds it
+  EXPECT_EQ(l.primaria, "00000007");
+  RecordReader r(l.record);
+  EXPECT_EQ(r.testo(), "Gialli   ");
+  EXPECT_EQ(r.testo(), "nota");
+  EXPECT_EQ(r.testo(), "Z9");
+  EXPECT_EQ(r.reale(), 12.5);
+  EXPECT_TRUE(r.valido());
+  EXPECT_EQ(get(0, GET_UGUALE, "00000007").trovata, "00000007");
+
+  // A failed call leaves the outputs alone.
+  Letto m = l;
+  m.st = VmxGet(h, 1, GET_UGUALE, "Nessuno", m.trovata, m.primaria, m.record);
+  EXPECT_EQ(m.st, NON_TROVATO);
+  EXPECT_EQ(m.primaria, "00000007");
+  // Keys that are not indexed: a plain text, an array, a number past the list.
+  for (int k : {2, 4, 5, 6, -1}) {
+    EXPECT_EQ(get(k, GET_UGUALE, "x").st, CHIAVE_ERRATA) << k;
+    EXPECT_EQ(VmxBOF(h, k), CHIAVE_ERRATA) << k;
+  }
+}
+
+TEST_F(Archivio, ModiDiScritturaEControlliDelleChiavi) {
+  ASSERT_EQ(VmxPut(h, "00000001", rec("Rossi", "C1", 1), PUT_AGGIUNGI), OK);
+  EXPECT_EQ(VmxPut(h, "00000001", rec("Altro", "C9", 2), PUT_AGGIUNGI), DOPPIO);
+  EXPECT_EQ(VmxPut(h, "00000002", rec("Altro", "C9", 2), PUT_RISCRIVI), NON_TROVATO);
+  EXPECT_EQ(get(0, GET_UGUALE, "00000002").st, NON_TROVATO);
+  EXPECT_EQ(get(1, GET_UGUALE, "Altro").st, NON_TROVATO);
+
+  // A rewrite moves the record in its keys.
+  ASSERT_EQ(VmxPut(h, "00000001", rec("Neri", "C1", 3), PUT_RISCRIVI), OK);
+  EXPECT_EQ(get(1, GET_UGUALE, "Rossi").st, NON_TROVATO);
+  EXPECT_EQ(get(1, GET_UGUALE, "Neri").primaria, "00000001");
+  // Mode 0 adds, then replaces.
+  ASSERT_EQ(VmxPut(h, "00000002", rec("Blu", "", 4), PUT_SOSTITUISCI), OK);
+  ASSERT_EQ(VmxPut(h, "00000002", rec("Viola", "C5", 5), PUT_SOSTITUISCI), OK);
+  EXPECT_EQ(get(1, GET_UGUALE, "Blu").st, NON_TROVATO);
+  Letto l = get(3, GET_UGUALE, "C5");
+  ASSERT_EQ(l.st, OK);
+  RecordReader r(l.record);
+  r.testo(), r.testo(), r.testo();
+  EXPECT_EQ(r.reale(), 5.0);
+
+  // A trailing blank makes another primary key.
+  ASSERT_EQ(VmxPut(h, "0000001 ", rec("Spazio", ""), PUT_AGGIUNGI), OK);
+  ASSERT_EQ(VmxPut(h, "0000001", rec("Senza", ""), PUT_AGGIUNGI), OK);
+  EXPECT_EQ(get(0, GET_UGUALE, "0000001 ").trovata, "0000001 ");
+  EXPECT_EQ(get(1, GET_UGUALE, "Senza").primaria, "0000001");
+
+  // Widths: the primary key up to its length, "xN$" up to N once trailing
+  // blanks go; refused writes leave nothing.
+  struct Caso {
+    QString primaria, nome;
+    Status st;
+  } casi[] = {
+      {"123456789", "Lungo", CHIAVE_ERRATA},
+      {"00000010", QString(31, 'n'), CHIAVE_ERRATA},
+      {"00000011", QString(30, 'n') + "     ", OK},
+      {"00000012", QString(30, QChar(0x00E8)), OK},  // 30 characters, 60 bytes
+  };
+  for (const Caso& c : casi) {
+    EXPECT_EQ(VmxPut(h, c.primaria, rec(c.nome, ""), PUT_SOSTITUISCI), c.st) << c.primaria.toStdString();
+    EXPECT_EQ(get(0, GET_UGUALE, c.primaria).st, c.st == OK ? OK : NON_TROVATO);
+  }
+  // Records that do not decode up to the last key field.
+  RecordWriter numeri;
+  numeri.reale(1);
+  EXPECT_EQ(VmxPut(h, "00000020", numeri.dati(), PUT_AGGIUNGI), RECORD_ERRATO);
+  EXPECT_EQ(VmxPut(h, "00000021", QByteArray("rotto"), PUT_AGGIUNGI), RECORD_ERRATO);
+  EXPECT_EQ(get(0, GET_UGUALE, "00000020").st, NON_TROVATO);
+  // A record shorter than the field list is fine: its keys are empty.
+  RecordWriter corto;
+  corto.testo("Solo nome");
+  EXPECT_EQ(VmxPut(h, "00000022", corto.dati(), PUT_AGGIUNGI), OK);
+  EXPECT_EQ(get(1, GET_UGUALE, "Solo nome").primaria, "00000022");
+  EXPECT_EQ(VmxPut(h, "00000023", rec("x", ""), 3), SISTEMA);
+}
+
+TEST_F(Archivio, CamminateSopravvivonoAModificheECancellazioni) {
+  popola();
+  ASSERT_EQ(get(1, GET_UGUALE, "Rossi").primaria, "00000001");
+  // Delete the record the cursor stands on: the walk goes on from its place.
+  ASSERT_EQ(VmxDelete(h, "00000001"), OK);
+  EXPECT_EQ(get(1, GET_SUCCESSIVO).primaria, "00000003");
+  // Insert ahead of the cursor, then rewrite a record behind it to ahead.
+  ASSERT_EQ(VmxPut(h, "00000000", rec("Rossi", ""), PUT_AGGIUNGI), OK);  // before (Rossi, 00000003)
+  ASSERT_EQ(VmxPut(h, "00000006", rec("Rosso", ""), PUT_AGGIUNGI), OK);
+  ASSERT_EQ(VmxPut(h, "00000002", rec("Tassi", "C2"), PUT_RISCRIVI), OK);
+  EXPECT_EQ(cammina(1, GET_SUCCESSIVO), QStringList({"00000006", "00000002", "00000004"}));
+  EXPECT_EQ(VmxDelete(h, "00000099"), NON_TROVATO);
+
+  // Deleting every record while walking key 0.
+  ASSERT_EQ(VmxBOF(h, 0), OK);
+  int cancellati = 0;
+  for (Letto l = get(0, GET_SUCCESSIVO); l.st == OK; l = get(0, GET_SUCCESSIVO)) {
+    ASSERT_EQ(VmxDelete(h, l.primaria), OK);
+    ++cancellati;
+  }
+  EXPECT_EQ(cancellati, 6);
+  ASSERT_EQ(VmxBOF(h, 0), OK);
+  EXPECT_EQ(get(0, GET_SUCCESSIVO).st, FINE);
+}
+
+TEST_F(Archivio, PassoInUnAltraChiaveParteDalRecordCorrente) {
+  popola();
+  ASSERT_EQ(get(0, GET_UGUALE, "00000001").st, OK);
+  EXPECT_EQ(get(1, GET_SUCCESSIVO).primaria, "00000003");  // Rossi 1 -> Rossi 3
+  ASSERT_EQ(get(0, GET_UGUALE, "00000005").st, OK);         // empty name: not in key 1
+  EXPECT_EQ(get(1, GET_SUCCESSIVO).primaria, "00000002");   // from before the first
+}
+
+TEST_F(Archivio, DueHandleVedonoLeScrittureDellAltro) {
+  Handle h2 = 0;
+  ASSERT_EQ(VmxOpen(base, 0, 3, h2, QString()), OK);
+  EXPECT_NE(h2, h);
+  ASSERT_EQ(VmxPut(h2, "00000001", rec("Rossi", "C1"), PUT_AGGIUNGI), OK);
+  EXPECT_EQ(get(1, GET_UGUALE, "Rossi").primaria, "00000001");
+  ASSERT_EQ(VmxClose(h2), OK);
+  EXPECT_EQ(VmxClose(h2), HANDLE_ERRATO);
+  QString a, b;
+  QByteArray r;
+  EXPECT_EQ(VmxGet(h2, 0, GET_SUCCESSIVO, "", a, b, r), HANDLE_ERRATO);
+  EXPECT_EQ(VmxPut(h2, "1", rec("x", ""), PUT_AGGIUNGI), HANDLE_ERRATO);
+  EXPECT_EQ(get(0, GET_UGUALE, "00000001").st, OK);  // the first handle is untouched
+}
+
+TEST_F(Archivio, DatiRestanoDopoLaChiusuraENomiSenzaMaiuscole) {
+  popola();
+  ASSERT_EQ(VmxFlush(h), OK);
+  chiudi_tutto();
+  Handle h2 = 0;
+  ASSERT_EQ(VmxOpen(cartella.percorso() + "2013abMC", 0, 3, h2, QString()), OK);
+  QString t, p;
+  QByteArray r;
+  ASSERT_EQ(VmxGet(h2, 1, GET_UGUALE, "Verdi", t, p, r), OK);
+  EXPECT_EQ(p, "00000004");
+  // A new handle stands before the first record in key 0.
+  ASSERT_EQ(VmxOpen(base, 0, 3, h2, QString()), OK);
+  ASSERT_EQ(VmxGet(h2, 0, GET_SUCCESSIVO, "", t, p, r), OK);
+  EXPECT_EQ(p, "00000001");
+}
+
+TEST(VitaArchivio, CreazioneApertureEliminazione) {
+  tarvo::test::CartellaDati cartella;
+  const QString dir = cartella.percorso();
+  Handle h = 0;
+  // Opening a missing archive creates nothing.
+  EXPECT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), SISTEMA);
+  EXPECT_TRUE(QDir(dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_EQ(VmxKill(dir + "2013ABmc"), SISTEMA);
+  EXPECT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ ( $"), RECORD_ERRATO);
+  EXPECT_EQ(VmxCreate(dir + "2013ABmc", 0, 0, 0, 0, "$"), CHIAVE_ERRATA);
+  EXPECT_EQ(VmxCreate(dir + "2013AB", 8, 0, 0, 0, "$"), NOME_ERRATO);
+
+  ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+  ASSERT_EQ(VmxCreate(dir + "2013ABiv", 8, 0, 0, 0, "$"), OK);
+  ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+  RecordWriter w;
+  w.testo("k");
+  ASSERT_EQ(VmxPut(h, "1", w.dati(), PUT_AGGIUNGI), OK);
+  // Creating it again keeps the data, also with another field list.
+  EXPECT_EQ(VmxCreate(dir + "2013ABMC", 8, 0, 0, 0, "$"), ESISTE);
+  QString t, p;
+  QByteArray r;
+  EXPECT_EQ(VmxGet(h, 1, GET_UGUALE, "k", t, p, r), OK);
+
+  EXPECT_EQ(VmxKill(dir + "2013ABmc"), IN_USO);
+  ASSERT_EQ(VmxClose(h), OK);
+  ASSERT_EQ(VmxKill(dir + "2013ABmc"), OK);
+  EXPECT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), SISTEMA);
+  EXPECT_TRUE(QFileInfo::exists(dir + "2013AB.db"));  // "iv" is still there
+  ASSERT_EQ(VmxKill(dir + "2013ABiv"), OK);
+  EXPECT_FALSE(QFileInfo::exists(dir + "2013AB.db"));
+  // A killed archive can be created again, empty.
+  ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+  ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+  EXPECT_EQ(VmxGet(h, 0, GET_SUCCESSIVO, "", t, p, r), FINE);
+  chiudi_tutto();
+}
+
+TEST(VitaArchivio, OgniScopoHaIlSuoFile) {
+  tarvo::test::CartellaDati cartella;
+  const QString dir = cartella.percorso();
+  for (const char* n : {"2013ABmc", "ABax", "dx", "2014ABmc"}) ASSERT_EQ(VmxCreate(dir + n, 10, 0, 0, 0, "$"), OK) << n;
+  chiudi_tutto();
+  QStringList file = QDir(dir).entryList({"*.db"}, QDir::Files);
+  file.sort();
+  EXPECT_EQ(file, QStringList({"2013AB.db", "2014AB.db", "AB.db", "comune.db"}));
+  // The connection's own file goes with it.
+  EXPECT_TRUE(QDir(dir).entryList({".tarvo-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+}  // namespace
