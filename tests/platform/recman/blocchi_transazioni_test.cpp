@@ -1,0 +1,239 @@
+// Record locks within one process and across processes; transactions over
+// several scope databases; failure injection.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include "platform/recman/vmx.h"
+#include "support/scripted.h"
+
+using namespace vmx;
+
+namespace {
+
+QByteArray rec(const QString& nome) {
+  RecordWriter w;
+  w.testo(nome);
+  w.reale(1);
+  return w.dati();
+}
+
+class Blocchi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = cartella.percorso() + "2013ABpr";
+    ASSERT_EQ(VmxCreate(base, 10, 0, 0, 0, "x10$ #"), OK);
+    ASSERT_EQ(VmxOpen(base, 0, 3, h1, QString()), OK);
+    ASSERT_EQ(VmxOpen(base, 0, 3, h2, QString()), OK);
+  }
+  void TearDown() override { chiudi_tutto(); }
+  tarvo::test::CartellaDati cartella;
+  QString base;
+  Handle h1 = 0, h2 = 0;
+};
+
+TEST_F(Blocchi, UnHandleEscludeGliAltriFinoAlloSblocco) {
+  ASSERT_EQ(VmxLock(h1, "mc"), OK);  // keys that do not exist can be locked
+  EXPECT_EQ(VmxLock(h1, "mc"), OK);  // again by the holder
+  EXPECT_EQ(VmxLock(h2, "mc"), BLOCCATO);
+  EXPECT_EQ(VmxLock(h2, "mc "), OK);  // another key
+  EXPECT_EQ(VmxLock(h2, "xx"), OK);
+  EXPECT_EQ(VmxLock(h1, "xx"), BLOCCATO);
+  ASSERT_EQ(VmxUnlock(h1, "mc"), OK);
+  EXPECT_EQ(VmxLock(h2, "mc"), OK);
+  EXPECT_EQ(VmxLock(h1, "mc"), BLOCCATO);
+  // Closing releases every lock of the handle.
+  ASSERT_EQ(VmxClose(h2), OK);
+  EXPECT_EQ(VmxLock(h1, "mc"), OK);
+  EXPECT_EQ(VmxLock(h1, "xx"), OK);
+  EXPECT_EQ(VmxUnlock(h1, "mai preso"), OK);
+  EXPECT_EQ(VmxLock(h2, "mc"), HANDLE_ERRATO);
+}
+
+TEST_F(Blocchi, LoStessoCodiceInUnAltroArchivioNonEBloccato) {
+  ASSERT_EQ(VmxCreate(cartella.percorso() + "2013ABpc", 5, 0, 0, 0, "$"), OK);
+  Handle pc = 0;
+  ASSERT_EQ(VmxOpen(cartella.percorso() + "2013ABpc", 0, 3, pc, QString()), OK);
+  ASSERT_EQ(VmxLock(h1, "00001"), OK);
+  EXPECT_EQ(VmxLock(pc, "00001"), OK);
+}
+
+TEST_F(Blocchi, AttesaLimitataRestituisceBloccato) {
+  ASSERT_EQ(VmxLock(h1, "mc"), OK);
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(blocca_con_attesa(h2, "mc", 150), BLOCCATO);
+  EXPECT_GE(t.elapsed(), 150);
+  EXPECT_LT(t.elapsed(), 2000);
+  ASSERT_EQ(VmxUnlock(h1, "mc"), OK);
+  EXPECT_EQ(blocca_con_attesa(h2, "mc", 150), OK);
+}
+
+// A second process holds the lock; it goes with its unlock, its close and
+// its death.
+TEST_F(Blocchi, TraProcessi) {
+  for (const char* fine : {"sblocca", "chiudi", "uccidi"}) {
+    SCOPED_TRACE(fine);
+    QProcess p;
+    p.start(LOCK_HELPER, {base, "mc"});
+    ASSERT_TRUE(p.waitForStarted(5000));
+    ASSERT_TRUE(p.waitForReadyRead(10000)) << p.readAllStandardError().toStdString();
+    ASSERT_EQ(p.readLine().trimmed(), "pronto");
+    EXPECT_EQ(VmxLock(h1, "mc"), BLOCCATO);
+    EXPECT_EQ(VmxLock(h1, "xx"), OK);
+    if (QByteArray(fine) == "uccidi") {
+      p.kill();
+      ASSERT_TRUE(p.waitForFinished(5000));
+    } else {
+      p.write(QByteArray(fine) + "\n");
+      ASSERT_TRUE(p.waitForReadyRead(10000));
+      ASSERT_EQ(p.readLine().trimmed(), "fatto");
+    }
+    EXPECT_EQ(VmxLock(h1, "mc"), OK);
+    ASSERT_EQ(VmxUnlock(h1, "mc"), OK);
+    ASSERT_EQ(VmxUnlock(h1, "xx"), OK);
+    p.closeWriteChannel();
+    p.waitForFinished(5000);
+  }
+}
+
+// Two scope databases, two archives: a registration writes both.
+class Transazioni : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QString dir = cartella.percorso();
+    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x10$ #"), OK);
+    ASSERT_EQ(VmxCreate(dir + "ABax", 8, 0, 0, 0, "x10$ #"), OK);
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
+    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
+  }
+  void TearDown() override { chiudi_tutto(); }
+  bool c_e(Handle h, const QString& k) {
+    QString t, p;
+    QByteArray r;
+    return VmxGet(h, 0, GET_UGUALE, k, t, p, r) == OK;
+  }
+  // Writes one record in each archive, then commits when asked.
+  Status registra(const QString& k, bool conferma) {
+    Transazione t;
+    if (t.stato() != OK) return t.stato();
+    if (Status st = VmxPut(mc, k, rec("mc"), PUT_AGGIUNGI); st != OK) return st;
+    if (Status st = VmxPut(ax, k, rec("ax"), PUT_AGGIUNGI); st != OK) return st;
+    return conferma ? t.commit() : OK;
+  }
+  tarvo::test::CartellaDati cartella;
+  Handle mc = 0, ax = 0;
+};
+
+TEST_F(Transazioni, ConfermaORinunciaValgonoPerTuttiIFile) {
+  EXPECT_EQ(registra("1", false), OK);
+  EXPECT_FALSE(c_e(mc, "1"));
+  EXPECT_FALSE(c_e(ax, "1"));
+  EXPECT_EQ(registra("2", true), OK);
+  EXPECT_TRUE(c_e(mc, "2"));
+  EXPECT_TRUE(c_e(ax, "2"));
+  // What was committed survives the connection.
+  chiudi_tutto();
+  ASSERT_EQ(VmxOpen(cartella.percorso() + "2013ABmc", 0, 3, mc, QString()), OK);
+  ASSERT_EQ(VmxOpen(cartella.percorso() + "ABax", 0, 3, ax, QString()), OK);
+  EXPECT_TRUE(c_e(mc, "2"));
+  EXPECT_TRUE(c_e(ax, "2"));
+}
+
+TEST_F(Transazioni, UnGuastoAMetaNonLasciaNulla) {
+  struct Caso {
+    const char* operazione;
+    const char* tabella;
+    Status stato;
+  } casi[] = {
+      {"VmxPut", "ax", DISCO_PIENO},
+      {"VmxPut", "", DISCO},  // the first put of all
+      {"commit", "", DISCO},
+      {"Transazione", "", OCCUPATO},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.operazione);
+    guasto_simulato(c.operazione, c.tabella, c.stato);
+    EXPECT_EQ(registra("3", true), c.stato);
+    EXPECT_FALSE(c_e(mc, "3"));
+    EXPECT_FALSE(c_e(ax, "3"));
+  }
+  // One shot: the next registration goes through.
+  EXPECT_EQ(registra("3", true), OK);
+  EXPECT_TRUE(c_e(ax, "3"));
+}
+
+TEST_F(Transazioni, GuastoDopoAlcuneChiamate) {
+  guasto_simulato("VmxPut", "MC", DISCO, 2);
+  EXPECT_EQ(VmxPut(ax, "a", rec("x"), PUT_AGGIUNGI), OK);  // another table does not count
+  EXPECT_EQ(VmxPut(mc, "a", rec("x"), PUT_AGGIUNGI), OK);
+  EXPECT_EQ(VmxPut(mc, "b", rec("x"), PUT_AGGIUNGI), OK);
+  EXPECT_EQ(VmxPut(mc, "c", rec("x"), PUT_AGGIUNGI), DISCO);
+  EXPECT_FALSE(c_e(mc, "c"));
+  EXPECT_EQ(VmxPut(mc, "c", rec("x"), PUT_AGGIUNGI), OK);
+  guasto_simulato("VmxGet", "", SISTEMA);
+  nessun_guasto();
+  EXPECT_TRUE(c_e(mc, "c"));
+}
+
+TEST_F(Transazioni, AnnidateDiventanoSavepoint) {
+  {
+    Transazione esterna;
+    ASSERT_EQ(esterna.stato(), OK);
+    ASSERT_EQ(VmxPut(mc, "1", rec("esterno"), PUT_AGGIUNGI), OK);
+    {
+      Transazione interna;
+      ASSERT_EQ(interna.stato(), OK);
+      ASSERT_EQ(VmxPut(ax, "1", rec("interno"), PUT_AGGIUNGI), OK);
+    }  // the inner one rolls back alone
+    {
+      Transazione interna;
+      ASSERT_EQ(VmxPut(ax, "2", rec("interno"), PUT_AGGIUNGI), OK);
+      ASSERT_EQ(interna.commit(), OK);
+    }
+    EXPECT_TRUE(c_e(mc, "1"));
+    EXPECT_FALSE(c_e(ax, "1"));
+    ASSERT_EQ(esterna.commit(), OK);
+    EXPECT_EQ(esterna.commit(), SISTEMA);  // once only
+  }
+  EXPECT_TRUE(c_e(mc, "1"));
+  EXPECT_TRUE(c_e(ax, "2"));
+  {
+    Transazione esterna;
+    Transazione interna;
+    ASSERT_EQ(VmxPut(mc, "5", rec("x"), PUT_AGGIUNGI), OK);
+    ASSERT_EQ(interna.commit(), OK);
+  }  // the outer one rolls back what the inner one released
+  EXPECT_FALSE(c_e(mc, "5"));
+}
+
+TEST_F(Transazioni, NessunFileSiAttaccaDentroUnaTransazione) {
+  const QString dir = cartella.percorso();
+  ASSERT_EQ(VmxCreate(dir + "dx", 50, 0, 0, 0, "$"), OK);  // comune.db, not attached now
+  Handle dx = 0, mc2 = 0;
+  {
+    Transazione t;
+    EXPECT_EQ(VmxOpen(dir + "dx", 0, 3, dx, QString()), IN_TRANSAZIONE);
+    EXPECT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc2, QString()), OK);  // already attached
+    ASSERT_EQ(VmxClose(mc), OK);
+    ASSERT_EQ(VmxClose(ax), OK);  // AB.db stays attached until the end
+    ASSERT_EQ(VmxPut(mc2, "9", rec("x"), PUT_AGGIUNGI), OK);
+    ASSERT_EQ(t.commit(), OK);
+  }
+  EXPECT_EQ(VmxOpen(dir + "dx", 0, 3, dx, QString()), OK);
+  EXPECT_TRUE(c_e(mc2, "9"));
+}
+
+TEST_F(Transazioni, UnAltroProcessoVedeSubitoLeScritture) {
+  // A put outside a transaction is committed at once: a fresh connection
+  // (what another station has) reads it without any flush.
+  ASSERT_EQ(VmxPut(mc, "1", rec("subito"), PUT_AGGIUNGI), OK);
+  QProcess p;
+  p.start("sqlite3", {cartella.percorso() + "2013AB.db", "SELECT k FROM mc"});
+  if (!p.waitForStarted(5000)) GTEST_SKIP() << "sqlite3 shell not installed";
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.readAllStandardOutput().trimmed(), "1");
+}
+
+}  // namespace
