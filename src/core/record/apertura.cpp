@@ -1,0 +1,152 @@
+#include "core/record/apertura.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/record/ausiliari.h"
+#include "core/record/contabilita.h"
+#include "core/record/magazzino.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int16_t ARCHIVIO_PC = 1;
+constexpr int16_t ARCHIVIO_PR = 4;
+constexpr int16_t ARCHIVIO_FX = 37;
+
+// Opens `base` into `handle`; when the archive is missing creates it with
+// the format of `campione` and opens it again. Returns true when it created.
+bool apri_o_crea(int16_t archivio, const QString& suffisso, int16_t& handle, int16_t pos_apertura,
+                 int16_t pos_creazione, const Record& campione) {
+  const VoceArchivio* v = voce_archivio(suffisso);
+  const QString base = nome_archivio(suffisso, v->ambito);
+  stato_archivio = vmx::VmxOpen(base, 0, 3, handle, chiave_archivi());
+  if (stato_archivio != vmx::SISTEMA) {
+    segnala_errore_archivio(OP_APERTURA, archivio, pos_apertura);
+    return false;
+  }
+  const FormatoArchivio& f = campione.formato();
+  stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
+  segnala_errore_archivio(OP_CREAZIONE, archivio, pos_creazione);
+  return true;
+}
+
+void riapri(const QString& suffisso, int16_t& handle) {
+  const VoceArchivio* v = voce_archivio(suffisso);
+  stato_archivio = vmx::VmxOpen(nome_archivio(suffisso, v->ambito), 0, 3, handle, chiave_archivi());
+}
+
+bool contatore_presente(const QString& chiave) {
+  RecProgressivo letto;
+  const int16_t salvato = stato_archivio;
+  const bool c = leggi(han_pr, 0, vmx::GET_UGUALE, chiave, letto) == vmx::OK;
+  stato_archivio = salvato;
+  return c;
+}
+
+}  // namespace
+
+void apri_dx() {
+  if (apri_o_crea(52, QStringLiteral("dx"), han_dx, POS_APRI_DX, POS_CREA_DX, RecDescrizioneUsata{}))
+    riapri(QStringLiteral("dx"), han_dx);
+}
+
+void apri_nx() {
+  if (apri_o_crea(51, QStringLiteral("nx"), han_nx, POS_APRI_NX, POS_CREA_NX, RecUltimaContropartita{}))
+    riapri(QStringLiteral("nx"), han_nx);
+}
+
+void apri_iva_sospesa() {
+  if (apri_o_crea(49, QStringLiteral("is"), han_is, POS_APRI_IVA_SOSPESA, POS_CREA_IVA_SOSPESA, RecIvaSospesa{})) {
+    riapri(QStringLiteral("is"), han_is);
+    const int16_t apertura = stato_archivio;
+    prepara_iva_sospesa();
+    stato_archivio = apertura;
+  } else if (stato_archivio == vmx::OK && !contatore_presente(QStringLiteral("is"))) {
+    // An archive made without its counter: set it up like a new one.
+    prepara_iva_sospesa();
+    stato_archivio = vmx::OK;
+  }
+}
+
+void apri_beni_amm() {
+  if (!apri_o_crea(34, QStringLiteral("ba"), han_ba, POS_APRI_BENI_AMM, POS_CREA_BENI_AMM,
+                   RecBeneAmmortizzabile{}))
+    return;
+  RecProgressivo ba;  // value 0, empty text
+  scrivi(han_pr, QStringLiteral("ba"), ba, vmx::PUT_AGGIUNGI);
+  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PR, 7689);
+  riapri(QStringLiteral("ba"), han_ba);
+}
+
+void prepara_iva_sospesa() {
+  if (!contatore_presente(QStringLiteral("is"))) {
+    RecProgressivo is;
+    scrivi(han_pr, QStringLiteral("is"), is, vmx::PUT_AGGIUNGI);
+  }
+  RecPianoConti conto;
+  if (leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00025"), conto) == vmx::OK) return;
+
+  azzera(pc_scrittura);
+  pc_scrittura.dimentica_lettura();
+  pc_scrittura.ragione_sociale = QStringLiteral("Iva ad esigibilità differita");
+  pc_scrittura.tipo_conto = QStringLiteral("s");
+  pc_scrittura.natura = QStringLiteral("p");
+  pc_scrittura.codice_mastro = QStringLiteral("00002");
+  pc_scrittura.codice_conto = QStringLiteral("00008");
+  pc_scrittura.codice_gerarchico = QStringLiteral("000020000800025");
+  ricostruisci_chiavi_nome(pc_scrittura);
+  // Add, not replace: a read that failed for another reason than "not
+  // found" must not overwrite an account holding balances.
+  scrivi(han_pc, QStringLiteral("00025"), pc_scrittura, vmx::PUT_AGGIUNGI);
+  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PC, 22694);
+}
+
+void memorizza_descrizione(QString& testo) {
+  if (testo.trimmed().isEmpty()) return;
+  apri_dx();
+  dx_scrittura = RecDescrizioneUsata{};
+  dx_scrittura.descrizione = testo;
+  scrivi(han_dx, testo, dx_scrittura, vmx::PUT_SOSTITUISCI);
+  chiudi_dx();
+}
+
+void crea_offerta_vendita() {
+  const QString base = nome_archivio(QStringLiteral("fx"), Ambito::Azienda);
+  vmx::Handle h = 0;
+  stato_archivio = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
+  const RecOffertaVendita vuota;
+  if (stato_archivio == vmx::OK) {
+    // An archive made without its record gets the empty record "1".
+    RecOffertaVendita letta;
+    if (leggi(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), letta) == vmx::NON_TROVATO)
+      scrivi(h, QStringLiteral("1"), vuota, vmx::PUT_AGGIUNGI);
+    stato_archivio = vmx::VmxClose(h);
+    return;
+  }
+  if (stato_archivio != vmx::SISTEMA) return;
+  const FormatoArchivio& f = vuota.formato();
+  stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
+  segnala_errore_archivio(OP_CREAZIONE, ARCHIVIO_FX, 678);
+  stato_archivio = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
+  if (stato_archivio != vmx::OK) return;
+  fx_scrittura = RecOffertaVendita{};
+  scrivi(h, QStringLiteral("1"), fx_scrittura, vmx::PUT_AGGIUNGI);
+  stato_archivio = vmx::VmxClose(h);
+}
+
+void apri_offerta_vendita() {
+  crea_offerta_vendita();
+  apri_archivio(ARCHIVIO_FX, nome_archivio(QStringLiteral("fx"), Ambito::Azienda), han_fx, POS_APRI_OFFERTA_VENDITA);
+}
+
+void leggi_offerta_vendita() {
+  apri_offerta_vendita();
+  leggi(han_fx, 0, vmx::GET_UGUALE, QStringLiteral("1"), fx_lettura);
+  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_FX, 1398);
+  chiudi_offerta_vendita();
+}
+
+}  // namespace tarvo

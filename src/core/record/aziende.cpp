@@ -1,0 +1,133 @@
+#include "core/record/aziende.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+
+namespace tarvo {
+
+RecAzienda dataz_lettura, dataz_scrittura;
+
+void RecAzienda::campi(Campi& c) {
+  c.chiave("ragione_sociale", ragione_sociale, 40);
+  c.testo("indirizzo", indirizzo);
+  c.testo("citta", citta);
+  c.testo("partita_iva", partita_iva);
+  c.intero16("slot_usato", slot_usato);
+  c.intero16("attiva", attiva);
+  c.testo("password", password);
+}
+
+const FormatoArchivio& RecAzienda::formato() const {
+  static const FormatoArchivio f = crea_formato("RecAzienda", 2, 0, RecAzienda{});
+  return f;
+}
+
+const QStringList& chiavi_aziende() {
+  static const QStringList chiavi = [] {
+    QStringList out;
+    const QString prime = QStringLiteral("ABCDEFGHILMNPQRSTUZ");
+    const QString seconde = QStringLiteral("BCDEFGHILMNOPQRSTUVZ");
+    for (QChar a : prime)
+      for (QChar b : seconde) out << QString(a) + b;
+    return out;
+  }();
+  return chiavi;
+}
+
+void crea_elenco_aziende() {
+  stato_archivio = vmx::VmxClose(han_dataz);
+  const QString base = nome_archivio(QStringLiteral("dataz"), Ambito::Comune);
+  const FormatoArchivio& f = dataz_scrittura.formato();
+  stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
+  vmx::Handle h = 0;
+  stato_archivio = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
+  segnala_errore_archivio(OP_APERTURA, 3, 1306);
+  if (stato_archivio != vmx::OK) return;
+
+  {
+    // One transaction: 380 stores become one write to disk.
+    vmx::Transazione t;
+    dataz_scrittura = RecAzienda{};
+    dataz_scrittura.ragione_sociale = QStringLiteral("Azienda di prova");
+    dataz_scrittura.slot_usato = 1;
+    dataz_scrittura.attiva = 1;
+    scrivi(h, QStringLiteral("AB"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
+    dataz_scrittura.ragione_sociale = QStringLiteral("Azienda AAAAAAAAA");
+    scrivi(h, QStringLiteral("AC"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
+    dataz_scrittura.ragione_sociale.clear();
+    dataz_scrittura.slot_usato = 0;
+    dataz_scrittura.attiva = 0;
+    const QStringList& chiavi = chiavi_aziende();
+    for (int i = 2; i < chiavi.size(); ++i) scrivi(h, chiavi[i], dataz_scrittura, vmx::PUT_SOSTITUISCI);
+    const int16_t ultimo = stato_archivio;
+    t.commit();
+    stato_archivio = ultimo;
+  }
+  stato_archivio = vmx::VmxClose(h);
+}
+
+namespace {
+
+// Walks key 0 from its start, calling `visita` with each slot's key and
+// record until it returns true; returns the key it stopped at, or empty.
+template <class F> QString percorri(vmx::Handle h, F visita) {
+  const int16_t salvato = stato_archivio;
+  QString trovata;
+  if (vmx::VmxBOF(h, 0) == vmx::OK) {
+    RecAzienda r;
+    QString chiave;
+    while (leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r, &chiave) == vmx::OK) {
+      if (visita(chiave, r)) {
+        trovata = chiave;
+        break;
+      }
+    }
+  }
+  stato_archivio = salvato;
+  return trovata;
+}
+
+}  // namespace
+
+int conta_aziende_con_nome(vmx::Handle handle) {
+  int n = 0;
+  percorri(handle, [&](const QString&, const RecAzienda& r) {
+    if (!r.ragione_sociale.isEmpty()) ++n;
+    return false;
+  });
+  return n;
+}
+
+QString scegli_slot_libero(vmx::Handle handle) {
+  QString c = percorri(handle, [](const QString&, const RecAzienda& r) {
+    return r.ragione_sociale.isEmpty() && r.slot_usato == 0;
+  });
+  if (!c.isEmpty()) return c;
+  return percorri(handle, [](const QString&, const RecAzienda& r) { return r.ragione_sociale.isEmpty(); });
+}
+
+void imposta_nuova_azienda(RecAzienda& r, const QString& nome, const QString& indirizzo, const QString& citta,
+                           const QString& partita_iva) {
+  r.ragione_sociale = nome;
+  r.indirizzo = indirizzo;
+  r.citta = citta;
+  r.partita_iva = partita_iva;
+  r.slot_usato = 1;
+  r.attiva = 1;
+  r.password.clear();
+}
+
+void libera_slot_azienda(RecAzienda& r) {
+  r.ragione_sociale.clear();
+  r.indirizzo.clear();
+  r.citta.clear();
+  r.partita_iva.clear();
+  r.slot_usato = 1;
+  r.attiva = 0;
+}
+
+QString nome_copia_azienda(const QString& nome) { return (QStringLiteral("COPIA ") + nome).left(40); }
+
+}  // namespace tarvo

@@ -1,0 +1,64 @@
+// The company list: 380 fixed slots "AB".."ZZ" of the global archive
+// "dataz", each holding a company or free; the routine that creates the
+// list, the walks that count named slots and choose a free one, and the
+// field rules of its writers.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "core/record/campi.h"
+
+namespace tarvo {
+
+struct RecAzienda : Record {
+  QString ragione_sociale;  // key 1; empty = no company
+  QString indirizzo;
+  QString citta;
+  QString partita_iva;
+  int16_t slot_usato = 0;   // 1 once a company was ever created here
+  int16_t attiva = 0;       // 1 while a company lives here
+  QString password;         // scrambled by the password windows, or empty
+
+  void campi(Campi& c) override;
+  const FormatoArchivio& formato() const override;
+};
+
+extern RecAzienda dataz_lettura, dataz_scrittura;
+
+constexpr int MAX_AZIENDE = 100;
+
+// The 380 slot keys in ascending order: first letter of
+// "ABCDEFGHILMNPQRSTUZ", second of "BCDEFGHILMNOPQRSTUVZ".
+const QStringList& chiavi_aziende();
+
+// Creates (or resets) D & "dataz": closes han_dataz, creates the file,
+// opens it into a handle of its own (a failed open is reported as
+// operation 2, archive 3, position 1306, and ends the routine), stores with
+// mode 0 "AB" "Azienda di prova" and "AC" "Azienda AAAAAAAAA" (both flags 1)
+// and the other 378 slots empty with both flags 0, all with an empty
+// password, and closes it. Other statuses go silently into stato_archivio.
+// han_dataz stays closed.
+void crea_elenco_aziende();
+
+// Number of slots holding a name (walk of key 0 on `handle`). The read
+// buffer dataz_lettura is not touched.
+int conta_aziende_con_nome(vmx::Handle handle);
+
+// The slot for a new company: the first never-used slot (empty name,
+// slot_usato 0) in code order, else the first slot with an empty name;
+// empty when none. dataz_lettura is not touched.
+QString scegli_slot_libero(vmx::Handle handle);
+
+// A slot taking a new company: fields 1 to 4 as given, both flags 1,
+// empty password.
+void imposta_nuova_azienda(RecAzienda& r, const QString& nome, const QString& indirizzo, const QString& citta,
+                           const QString& partita_iva);
+// A slot freed after its company's last year was deleted: fields 1 to 4
+// empty, slot_usato 1, attiva 0; the password is kept.
+void libera_slot_azienda(RecAzienda& r);
+// The name proposed for a duplicate: "COPIA " & name, cut to 40 characters.
+QString nome_copia_azienda(const QString& nome);
+
+}  // namespace tarvo

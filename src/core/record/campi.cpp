@@ -1,0 +1,244 @@
+#include "core/record/campi.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/base/globali.h"
+
+namespace tarvo {
+
+struct AccessoRecord {
+  static void imposta(Record& r, const QString& chiave) { r.chiave_letta_ = chiave; }
+};
+
+std::vector<RifCampo> campi_di(const Record& r) {
+  Campi c;
+  const_cast<Record&>(r).campi(c);
+  return std::move(c.elenco);
+}
+
+FormatoArchivio crea_formato(const char* tipo, int lunghezza_chiave, int dimensione, const Record& campione) {
+  return FormatoArchivio{tipo, lunghezza_chiave, dimensione, elenco_campi(campione)};
+}
+
+QString elenco_campi(const Record& r) {
+  QStringList parti;
+  for (const RifCampo& f : campi_di(r)) {
+    QString p;
+    if (f.elementi > 0) p += QLatin1Char('A') + QString::number(f.elementi);
+    if (f.larghezza > 0) p += QLatin1Char(f.prefisso) + QString::number(f.larghezza);
+    p += QLatin1Char(char(f.tipo));
+    parti << p;
+  }
+  return parti.join(QLatin1Char(','));
+}
+
+namespace {
+
+int conta(const RifCampo& f) { return f.elementi > 0 ? f.elementi : 1; }
+
+void scrivi_campo(vmx::RecordWriter& w, const RifCampo& f) {
+  const int n = conta(f);
+  switch (f.tipo) {
+    case TipoCampo::Testo: {
+      auto* p = static_cast<const QString*>(f.dati);
+      for (int i = 0; i < n; ++i) w.testo(p[i]);
+      break;
+    }
+    case TipoCampo::Reale: {
+      auto* p = static_cast<const double*>(f.dati);
+      for (int i = 0; i < n; ++i) w.reale(p[i]);
+      break;
+    }
+    case TipoCampo::Intero16: {
+      auto* p = static_cast<const int16_t*>(f.dati);
+      for (int i = 0; i < n; ++i) w.intero16(p[i]);
+      break;
+    }
+    case TipoCampo::Intero32: {
+      auto* p = static_cast<const int32_t*>(f.dati);
+      for (int i = 0; i < n; ++i) w.intero32(p[i]);
+      break;
+    }
+  }
+}
+
+void leggi_campo(vmx::RecordReader& rd, const RifCampo& f) {
+  const int n = conta(f);
+  switch (f.tipo) {
+    case TipoCampo::Testo: {
+      auto* p = static_cast<QString*>(f.dati);
+      for (int i = 0; i < n; ++i) p[i] = rd.testo();
+      break;
+    }
+    case TipoCampo::Reale: {
+      auto* p = static_cast<double*>(f.dati);
+      for (int i = 0; i < n; ++i) p[i] = rd.reale();
+      break;
+    }
+    case TipoCampo::Intero16: {
+      auto* p = static_cast<int16_t*>(f.dati);
+      for (int i = 0; i < n; ++i) p[i] = rd.intero16();
+      break;
+    }
+    case TipoCampo::Intero32: {
+      auto* p = static_cast<int32_t*>(f.dati);
+      for (int i = 0; i < n; ++i) p[i] = rd.intero32();
+      break;
+    }
+  }
+}
+
+void azzera_campo(const RifCampo& f, int da, int a) {
+  switch (f.tipo) {
+    case TipoCampo::Testo: {
+      auto* p = static_cast<QString*>(f.dati);
+      for (int i = da; i <= a; ++i) p[i].clear();
+      break;
+    }
+    case TipoCampo::Reale:
+      std::fill(static_cast<double*>(f.dati) + da, static_cast<double*>(f.dati) + a + 1, 0.0);
+      break;
+    case TipoCampo::Intero16:
+      std::fill(static_cast<int16_t*>(f.dati) + da, static_cast<int16_t*>(f.dati) + a + 1, int16_t(0));
+      break;
+    case TipoCampo::Intero32:
+      std::fill(static_cast<int32_t*>(f.dati) + da, static_cast<int32_t*>(f.dati) + a + 1, int32_t(0));
+      break;
+  }
+}
+
+void copia_elementi(const RifCampo& da, const RifCampo& a, int primo, int ultimo) {
+  switch (da.tipo) {
+    case TipoCampo::Testo: {
+      auto* s = static_cast<const QString*>(da.dati);
+      auto* d = static_cast<QString*>(a.dati);
+      for (int i = primo; i <= ultimo; ++i) d[i] = s[i];
+      break;
+    }
+    case TipoCampo::Reale:
+      std::copy(static_cast<const double*>(da.dati) + primo, static_cast<const double*>(da.dati) + ultimo + 1,
+                static_cast<double*>(a.dati) + primo);
+      break;
+    case TipoCampo::Intero16:
+      std::copy(static_cast<const int16_t*>(da.dati) + primo, static_cast<const int16_t*>(da.dati) + ultimo + 1,
+                static_cast<int16_t*>(a.dati) + primo);
+      break;
+    case TipoCampo::Intero32:
+      std::copy(static_cast<const int32_t*>(da.dati) + primo, static_cast<const int32_t*>(da.dati) + ultimo + 1,
+                static_cast<int32_t*>(a.dati) + primo);
+      break;
+  }
+}
+
+}  // namespace
+
+QByteArray codifica(const Record& r) {
+  vmx::RecordWriter w;
+  for (const RifCampo& f : campi_di(r)) scrivi_campo(w, f);
+  return w.dati();
+}
+
+bool decodifica(const QByteArray& dati, Record& r) {
+  vmx::RecordReader rd(dati);
+  const std::vector<RifCampo> elenco = campi_di(r);
+  for (const RifCampo& f : elenco) leggi_campo(rd, f);
+  if (rd.valido()) return true;
+  azzera(r);
+  return false;
+}
+
+void azzera(Record& r) {
+  for (const RifCampo& f : campi_di(r)) azzera_campo(f, 0, conta(f) - 1);
+}
+
+QString valore_chiave(const Record& r, int n) {
+  const std::vector<RifCampo> elenco = campi_di(r);
+  if (n < 1 || n > int(elenco.size())) return {};
+  const RifCampo& f = elenco[n - 1];
+  if (f.larghezza <= 0 || f.elementi > 0) return {};
+  const QString& v = *static_cast<const QString*>(f.dati);
+  int n_car = int(v.size());
+  while (n_car > 0 && v[n_car - 1] == QLatin1Char(' ')) --n_car;
+  return v.left(n_car);
+}
+
+std::vector<int> chiavi_indicizzate(const Record& r) {
+  std::vector<int> out;
+  const std::vector<RifCampo> elenco = campi_di(r);
+  for (size_t i = 0; i < elenco.size(); ++i)
+    if (elenco[i].larghezza > 0) out.push_back(int(i) + 1);
+  return out;
+}
+
+void copia_campi(const Record& da, Record& a, int primo, int ultimo, int el_primo, int el_ultimo) {
+  if (std::strcmp(da.formato().tipo, a.formato().tipo) != 0) return;
+  const std::vector<RifCampo> s = campi_di(da);
+  const std::vector<RifCampo> d = campi_di(a);
+  primo = std::max(primo, 1);
+  ultimo = std::min(ultimo, int(s.size()));
+  for (int n = primo; n <= ultimo; ++n) {
+    const RifCampo& fs = s[n - 1];
+    if (fs.elementi == 0) {
+      copia_elementi(fs, d[n - 1], 0, 0);
+    } else {
+      const int p = std::max(el_primo, 0);
+      const int u = std::min(el_ultimo, fs.elementi - 1);
+      if (p <= u) copia_elementi(fs, d[n - 1], p, u);
+    }
+  }
+}
+
+namespace {
+
+vmx::Status dopo_lettura(vmx::Status st, const QString& primaria, const QByteArray& dati, Record& out,
+                         QString* primaria_out) {
+  if (st == vmx::OK && !decodifica(dati, out)) st = vmx::RECORD_ERRATO;
+  if (st == vmx::OK) {
+    AccessoRecord::imposta(out, primaria);
+    if (primaria_out) *primaria_out = primaria;
+  } else {
+    azzera(out);
+    AccessoRecord::imposta(out, QString());
+  }
+  stato_archivio = st;
+  return st;
+}
+
+}  // namespace
+
+vmx::Status leggi(vmx::Handle h, int chiave, int modo, const QString& cercata, Record& out, QString* primaria) {
+  QString trovata, prim;
+  QByteArray dati;
+  const vmx::Status st = vmx::VmxGet(h, chiave, modo, cercata, trovata, prim, dati);
+  return dopo_lettura(st, prim, dati, out, primaria);
+}
+
+vmx::Status leggi_posizione(vmx::Handle h, int chiave, int modo, Record& out, QString* primaria) {
+  return leggi(h, chiave, modo, QString(), out, primaria);
+}
+
+vmx::Status scrivi(vmx::Handle h, const QString& primaria, const Record& r, int modo) {
+  stato_archivio = vmx::VmxPut(h, primaria, codifica(r), modo);
+  return stato_archivio;
+}
+
+vmx::Status riscrivi(vmx::Handle h, const Record& letto, const Record& nuovo) {
+  if (letto.chiave_letta().isEmpty() || std::strcmp(letto.formato().tipo, nuovo.formato().tipo) != 0) {
+    stato_archivio = vmx::NON_TROVATO;
+    return stato_archivio;
+  }
+  return scrivi(h, letto.chiave_letta(), nuovo, vmx::PUT_RISCRIVI);
+}
+
+QString chiave_otto_cifre(int32_t n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
+QString chiave_con_spazio(int32_t n) {
+  return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+QString numero_semplice(int32_t n) { return QString::number(n); }
+
+double arrotonda_4(double v) { return double(std::llround(v * 10000.0)) / 10000.0; }
+
+}  // namespace tarvo

@@ -1,0 +1,149 @@
+// The record layer: every record type lists its fields once, in stored order,
+// through campi(); that one list drives the encoding for the record manager,
+// the field-list text given to VmxCreate, key extraction, clearing and the
+// copy routines. Generic reads and rewrites over any record type live here.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+
+enum class TipoCampo : char { Testo = '$', Reale = '#', Intero16 = '%', Intero32 = '&' };
+
+// One field of a record as campi() lists it: a pointer to the value (or to
+// the first element of an array) and its shape.
+struct RifCampo {
+  const char* nome = "";
+  TipoCampo tipo = TipoCampo::Testo;
+  void* dati = nullptr;
+  int elementi = 0;      // 0 scalar, else the array's element count
+  int larghezza = 0;     // > 0: an indexed text of that many characters
+  char prefisso = 'x';   // 'x' or 'X' of an indexed text
+};
+
+// Collects the fields a record lists, in order; field n is elenco[n - 1].
+class Campi {
+ public:
+  void testo(const char* nome, QString& v) { add(nome, TipoCampo::Testo, &v, 0, 0, 'x'); }
+  // An indexed text of `larghezza` characters; its place in the list is its key number.
+  void chiave(const char* nome, QString& v, int larghezza, char prefisso = 'x') {
+    add(nome, TipoCampo::Testo, &v, 0, larghezza, prefisso);
+  }
+  void reale(const char* nome, double& v) { add(nome, TipoCampo::Reale, &v, 0, 0, 'x'); }
+  void intero16(const char* nome, int16_t& v) { add(nome, TipoCampo::Intero16, &v, 0, 0, 'x'); }
+  void intero32(const char* nome, int32_t& v) { add(nome, TipoCampo::Intero32, &v, 0, 0, 'x'); }
+  template <size_t N> void testi(const char* nome, std::array<QString, N>& a) {
+    add(nome, TipoCampo::Testo, a.data(), int(N), 0, 'x');
+  }
+  template <size_t N> void reali(const char* nome, std::array<double, N>& a) {
+    add(nome, TipoCampo::Reale, a.data(), int(N), 0, 'x');
+  }
+  template <size_t N> void interi16(const char* nome, std::array<int16_t, N>& a) {
+    add(nome, TipoCampo::Intero16, a.data(), int(N), 0, 'x');
+  }
+
+  std::vector<RifCampo> elenco;
+
+ private:
+  void add(const char* nome, TipoCampo t, void* p, int n, int larg, char pref) {
+    elenco.push_back(RifCampo{nome, t, p, n, larg, pref});
+  }
+};
+
+// What an archive of a record type is created with.
+struct FormatoArchivio {
+  const char* tipo;        // record type name, for diagnostics
+  int lunghezza_chiave;    // primary-key length
+  int dimensione;          // size hint
+  QString elenco_campi;    // field list for VmxCreate, built from campi()
+};
+
+// Base of every record type. Copies of a record carry `chiave_letta`, the
+// primary key it was read under; a record built in memory has none.
+struct Record {
+  virtual ~Record() = default;
+  // Lists the fields in stored order.
+  virtual void campi(Campi& c) = 0;
+  virtual const FormatoArchivio& formato() const = 0;
+  // Primary key of the successful read that filled this record, or empty.
+  const QString& chiave_letta() const { return chiave_letta_; }
+  // Forgets where the record came from (after changing its key fields by hand).
+  void dimentica_lettura() { chiave_letta_.clear(); }
+
+ protected:
+  Record() = default;
+  Record(const Record&) = default;
+  Record& operator=(const Record&) = default;
+
+ private:
+  QString chiave_letta_;
+  friend struct AccessoRecord;  // the reads set the key
+};
+
+// The fields of a record (a const record is listed through a cast; the
+// list is only read).
+std::vector<RifCampo> campi_di(const Record& r);
+
+// Builds the FormatoArchivio of a type from one of its records.
+FormatoArchivio crea_formato(const char* tipo, int lunghezza_chiave, int dimensione, const Record& campione);
+
+// The field list text of a record type in the program's notation, fields
+// separated by commas ("x30$,$,#,...,A31$").
+QString elenco_campi(const Record& r);
+
+// Encodes the fields in order, arrays element by element.
+QByteArray codifica(const Record& r);
+// Decodes into `r` (values past the end of an older record stay empty);
+// false and `r` cleared when the bytes do not decode.
+bool decodifica(const QByteArray& dati, Record& r);
+
+// Every text empty and every number 0, arrays included.
+void azzera(Record& r);
+
+// Value of key `n` (n >= 1, an indexed field) of a record as the record
+// manager indexes it: the field's text without trailing blanks. Empty for a
+// number that is not an indexed field. (The manager refuses to store a
+// record whose key text is longer than the key's width.)
+QString valore_chiave(const Record& r, int n);
+// Key numbers of the indexed fields of a record type, ascending.
+std::vector<int> chiavi_indicizzate(const Record& r);
+
+// Copies fields `primo`..`ultimo` (numbers from 1) from `da` into `a`; of the
+// arrays among them only elements `el_primo`..`el_ultimo` (clamped to the
+// array). Both records must be of the same type.
+void copia_campi(const Record& da, Record& a, int primo, int ultimo, int el_primo = 0, int el_ultimo = 1 << 30);
+
+// Reads with VmxGet into `out` and sets stato_archivio. On success `out`
+// holds the record and remembers its primary key (also put into *primaria).
+// On any failure `out` is cleared (texts empty, numbers 0) and holds no read
+// key, so a failed read never feeds a rewrite nor lends a stale value.
+// A record that does not decode gives RECORD_ERRATO.
+vmx::Status leggi(vmx::Handle h, int chiave, int modo, const QString& cercata, Record& out,
+                  QString* primaria = nullptr);
+// Steps (GET_SUCCESSIVO / GET_PRECEDENTE) in key `chiave`; as leggi().
+vmx::Status leggi_posizione(vmx::Handle h, int chiave, int modo, Record& out, QString* primaria = nullptr);
+
+// Stores `r` under `primaria` with VmxPut mode `modo`; sets stato_archivio.
+vmx::Status scrivi(vmx::Handle h, const QString& primaria, const Record& r, int modo);
+
+// Rewrites (mode 2) the record `letto` was read from with the content of
+// `nuovo`. Refuses with NON_TROVATO, writing nothing, when `letto` was not
+// filled by a successful read. Sets stato_archivio.
+vmx::Status riscrivi(vmx::Handle h, const Record& letto, const Record& nuovo);
+
+// Key text forms made from a counter value.
+QString chiave_otto_cifre(int32_t n);   // "00000152"
+QString chiave_con_spazio(int32_t n);   // " 152" (a blank, then the digits)
+QString numero_semplice(int32_t n);     // "152"
+
+// Rounds half away from zero to four decimals, as the fixed-point currency
+// type keeps amounts.
+double arrotonda_4(double v);
+
+}  // namespace tarvo

@@ -1,0 +1,161 @@
+// The program's settings: record "1" of the global archive "param", its live
+// copy param_lettura (read by every subsystem) and its edit copy
+// param_scrittura (filled only by the parameters window), and the rules by
+// which the window stores it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+#include "core/record/campi.h"
+
+namespace tarvo {
+
+struct RecParametri : Record {
+  std::array<QString, 51> tipi_pagamento;  // 1
+  std::array<QString, 51> riservato_2;
+  std::array<QString, 51> riservato_3;
+  int32_t colore_sfondo = 0;               // 4
+  QString carattere_stampa;                // 5
+  QString riservato_6, riservato_7, riservato_8, riservato_9;
+  double riservato_10 = 0, riservato_11 = 0, riservato_12 = 0, riservato_13 = 0, riservato_14 = 0;
+  double blocco_screensaver = 0;           // 15
+  double riservato_16 = 0, riservato_17 = 0, riservato_18 = 0, riservato_19 = 0;
+  double decimali_prezzo = 0;              // 20
+  double beep_riga = 0;                    // 21
+  double iva_minima_debito = 0;            // 22
+  int16_t riservato_23 = 0;
+  int16_t mostra_toolbar = 0;              // 24
+  int16_t mostra_barra_stato = 0;          // 25
+  int16_t lettore_barre_senza_invio = 0;   // 26
+  int16_t quantita_automatica = 0;         // 27
+  int16_t riservato_28 = 0;
+  int16_t avviso_non_esistente = 0;        // 29
+  int16_t avviso_non_disponibile = 0;      // 30
+  int16_t apri_scheda_partner = 0;         // 31
+  int16_t apri_variazione_partner = 0;     // 32
+  int16_t margine_sinistro = 0;            // 33
+  int16_t margine_alto = 0;                // 34
+  int16_t orientamento = 0;                // 35
+  int16_t riservato_36 = 0;
+  int16_t scadenze_nota_credito = 0;       // 37
+  int16_t dimensione_carattere = 0;        // 38
+  int16_t righe_pagina = 0;                // 39
+  int16_t agenda_avvio = 0;                // 40
+  int16_t aliquota_ritenuta = 0;           // 41
+  int16_t somma_righe_nota_credito = 0;    // 42
+  int16_t riservato_43 = 0;
+  int16_t imposta_stampante = 0;           // 44
+  int16_t max_descrizioni_ricerca = 0;     // 45
+  int16_t limita_descrizioni_ricerca = 0;  // 46
+  int16_t completamento_descrizioni = 0;   // 47
+  int16_t riservato_48 = 0, riservato_49 = 0, riservato_50 = 0, riservato_51 = 0;
+  int16_t giorni_backup = 0;               // 52
+  int16_t immagine_documenti = 0;          // 53
+  int16_t formato_immagine = 0;            // 54
+  double riservato_55 = 0, riservato_56 = 0;
+  double immagine_sfondo = 0;              // 57
+  double riservato_58 = 0;
+  double stile_sfondo = 0;                 // 59
+  double riservato_60 = 0, riservato_61 = 0;
+  double usa_excel = 0;                    // 62
+  double riservato_63 = 0, riservato_64 = 0;
+  QString zoom_anteprima;                  // 65
+  std::array<QString, 21> riservato_66;
+  QString riservato_67, riservato_68, riservato_69, riservato_70;
+  QString percorso_immagini;               // 71
+  QString riservato_72;
+  QString percorso_excel;                  // 73
+  QString tipo_notes;                      // 74
+  QString costo_iva_indetraibile;          // 75
+  QString file_screensaver;                // 76
+  QString sottoconto_ricavi;               // 77
+  QString sottoconto_ritenuta;             // 78
+  QString finestra_pagamenti_alternativa;  // 79
+
+  void campi(Campi& c) override;
+  const FormatoArchivio& formato() const override;
+};
+
+extern RecParametri param_lettura, param_scrittura;
+
+// Copies param_lettura into param_scrittura: every field, all 51 elements
+// of the three 51-element arrays, elements 1 to 20 of field 66.
+void copia_param_lettura_scrittura();
+
+// What the parameters window edits, as its controls hold it.
+struct ValoriFinestraParametri {
+  QStringList tipi_pagamento;         // the list's entries in order
+  int32_t colore_sfondo = 0;
+  QString carattere_stampa;
+  bool blocco_screensaver = false;
+  int decimali_prezzo = 2;            // the option chosen: 3, 4, 5, anything else 2
+  bool beep_riga = false;
+  double iva_minima_debito = 0;
+  bool mostra_toolbar = false;
+  bool mostra_barra_stato = false;
+  bool lettore_barre_senza_invio = false;
+  bool quantita_automatica = false;
+  int16_t margine_sinistro = 0;
+  int16_t margine_alto = 0;
+  int16_t orientamento = 0;
+  bool scadenze_nota_credito = false;
+  int16_t dimensione_carattere = 0;
+  int16_t righe_pagina = 0;
+  bool agenda_avvio = false;
+  int16_t aliquota_ritenuta = 0;
+  bool imposta_stampante = false;
+  int16_t max_descrizioni_ricerca = 0;
+  bool completamento_descrizioni = false;
+  int16_t giorni_backup = 0;
+  bool immagine_acquisto = false;     // "Registra immagine fattura acquisto"
+  bool immagine_vendita = false;      // "Registra immagine fattura vendita"
+  bool immagine_conferma = false;     // "Richiesta conferma"
+  int16_t formato_immagine = 0;       // 1 JPEG, 2 BMP, 3 TIF, 0 none chosen
+  bool immagine_sfondo = false;
+  int stile_sfondo = 0;               // 0..3
+  bool usa_excel = false;
+  QString zoom_anteprima;
+  QString percorso_immagini;
+  QString percorso_excel;
+  QString tipo_notes;
+  bool costo_iva_indetraibile = false;
+  QString file_screensaver;
+  QString sottoconto_ricavi;
+  QString sottoconto_ritenuta;
+  bool finestra_pagamenti_alternativa = false;
+};
+
+// Value of field 53 from the three image options: 1 purchases, 2 sales,
+// 3 both, plus 10 with the confirmation; the confirmation alone is 0.
+int16_t valore_immagine_documenti(bool acquisto, bool vendita, bool conferma);
+
+// Builds in `scrittura` the record the parameters window stores: the copy
+// of `lettura` (as copia_param_lettura_scrittura), the payment types packed
+// from element 0, the fixed values of the fields the window does not show,
+// the edited values with their substitutions (empty font "Courier New",
+// size 0 -> 9, lines 0 -> 65, descriptions 0 -> 10, backup days 0 -> 1,
+// decimals other than 3..5 -> 2, format 0 -> kept) and 1.0 in field 63.
+void prepara_parametri_da_salvare(RecParametri& scrittura, const RecParametri& lettura,
+                                  const ValoriFinestraParametri& finestra);
+
+// Finds by name (chart key 1, han_pc) the revenue sub-account of field 77
+// and, when field 78 is not empty, the withholding one; their codes go to
+// `ricavi` and `ritenuta` (empty when not found or not named). False when
+// field 77 is not found or field 78 is named but not found. Leaves the
+// chart buffers untouched; stato_archivio holds the last read's status.
+bool cerca_sottoconti_parametri(const RecParametri& p, QString& ricavi, QString& ritenuta);
+
+// Stores param_scrittura as record "1" (mode 0) on `handle` and reads it
+// back into param_lettura. Returns the first failing status (the store's or
+// the read's), 0 when both succeed; a failed read leaves param_lettura
+// cleared. Reports nothing.
+vmx::Status salva_param_scrittura(vmx::Handle handle);
+
+// Start-up adjustments of the live copy: a limit of 0 descriptions becomes
+// 30, and the limit switch is off.
+void adatta_parametri_avvio(RecParametri& p);
+
+}  // namespace tarvo
