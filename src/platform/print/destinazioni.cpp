@@ -1,0 +1,229 @@
+#include "platform/print/destinazioni.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <algorithm>
+#include <map>
+
+namespace tarvo::stampa {
+namespace {
+
+QPageLayout impaginazione(const Documento& d) {
+  // The margins of each page are in its steps; the device gets none.
+  const QPageSize formato(QSizeF(std::min(d.larghezza_mm, d.altezza_mm),
+                                 std::max(d.larghezza_mm, d.altezza_mm)),
+                          QPageSize::Millimeter);
+  return QPageLayout(formato, d.orientamento == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QFont font_disegno(const Carattere& c) {
+  QFont f(c.nome);
+  f.setPointSizeF(c.dimensione);
+  f.setBold(c.grassetto);
+  f.setItalic(c.corsivo);
+  f.setUnderline(c.sottolineato);
+  f.setKerning(false);
+  return f;
+}
+
+// Replays the pages on a paged device (QPdfWriter or QPrinter).
+class DestinazionePainter : public Destinazione {
+ public:
+  bool fine() override {
+    if (!painter_.isActive()) return false;
+    return painter_.end();
+  }
+
+ protected:
+  bool apri(QPagedPaintDevice& dev, const Documento& d, QPointF scostamento) {
+    dev_ = &dev;
+    scostamento_ = scostamento;
+    dev.setPageLayout(impaginazione(d));
+    prima_ = true;
+    return true;
+  }
+  bool disegna(const Documento& d, const Pagina& p) {
+    if (prima_) {
+      if (!painter_.begin(dev_)) return false;
+      prima_ = false;
+    } else if (!dev_->newPage()) {
+      return false;
+    }
+    disegna_pagina(painter_, d, p, scostamento_);
+    return true;
+  }
+  QPainter painter_;
+  QPagedPaintDevice* dev_ = nullptr;
+  QPointF scostamento_;
+  bool prima_ = true;
+};
+
+class DestinazionePdf : public DestinazionePainter {
+ public:
+  explicit DestinazionePdf(QString percorso) : percorso_(std::move(percorso)) {}
+  bool inizio(const Documento& d) override {
+    pdf_ = std::make_unique<QPdfWriter>(percorso_);
+    pdf_->setResolution(600);
+    pdf_->setCreator(QStringLiteral("Tarvo"));
+    return apri(*pdf_, d, {});
+  }
+  bool pagina(const Documento& d, const Pagina& p) override { return disegna(d, p); }
+  bool fine() override {
+    if (prima_) {
+      // A document without pages still gives a valid (blank) file.
+      if (!painter_.begin(pdf_.get())) return false;
+    }
+    return DestinazionePainter::fine();
+  }
+
+ private:
+  QString percorso_;
+  std::unique_ptr<QPdfWriter> pdf_;
+};
+
+class DestinazioneStampante : public DestinazionePainter {
+ public:
+  explicit DestinazioneStampante(QPrinter* scelta) : scelta_(scelta) {}
+  bool inizio(const Documento& d) override {
+    if (!scelta_) {
+      proprio_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      scelta_ = proprio_.get();
+    }
+    if (!scelta_->isValid()) return false;
+    scelta_->setFullPage(true);
+    scelta_->setDocName(QStringLiteral("Tarvo"));
+    return apri(*scelta_, d, {});
+  }
+  bool pagina(const Documento& d, const Pagina& p) override { return disegna(d, p); }
+
+ private:
+  QPrinter* scelta_;
+  std::unique_ptr<QPrinter> proprio_;
+};
+
+FabbricaStampante& fabbrica() {
+  static FabbricaStampante f;
+  return f;
+}
+
+}  // namespace
+
+void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina, QPointF scostamento_mm) {
+  const double sx = p.device()->logicalDpiX() / 25.4;
+  const double sy = p.device()->logicalDpiY() / 25.4;
+  auto px = [&](double x) { return (x - scostamento_mm.x()) * sx; };
+  auto py = [&](double y) { return (y - scostamento_mm.y()) * sy; };
+  auto rett = [&](const QRectF& r) {
+    return QRectF(px(r.left()), py(r.top()), r.width() * sx, r.height() * sy);
+  };
+  int font_attivo = -1;
+  p.setPen(Qt::black);
+  for (const auto& s : pagina.passi) {
+    switch (s.tipo) {
+      case TipoPasso::Testo: {
+        if (s.carattere != font_attivo && s.carattere < static_cast<int>(d.caratteri.size())) {
+          p.setFont(font_disegno(d.caratteri[s.carattere]));
+          font_attivo = s.carattere;
+        }
+        p.setPen(s.colore);
+        const auto& c = d.caratteri[s.carattere];
+        if (s.riga >= 0) {
+          p.drawText(QPointF(px(s.area.left()), py(s.area.top() + c.ascesa_mm)), s.testo);
+        } else {
+          const Qt::Alignment al = s.allineamento == 1   ? Qt::AlignHCenter
+                                   : s.allineamento == 2 ? Qt::AlignRight
+                                                         : Qt::AlignLeft;
+          p.drawText(rett(s.area), al | Qt::AlignTop | Qt::TextWordWrap, s.testo);
+        }
+        break;
+      }
+      case TipoPasso::Linea:
+      case TipoPasso::Riquadro: {
+        QPen penna(s.colore);
+        penna.setWidthF(std::max(0.0, s.spessore_mm) * sx);
+        penna.setStyle(s.stile_penna == 2 ? Qt::DotLine : Qt::SolidLine);
+        p.setPen(penna);
+        if (s.tipo == TipoPasso::Linea) {
+          p.drawLine(QPointF(px(s.area.left()), py(s.area.top())),
+                     QPointF(px(s.area.right()), py(s.area.bottom())));
+        } else {
+          p.setBrush(s.sfondo.isValid() ? QBrush(s.sfondo) : QBrush(Qt::NoBrush));
+          p.drawRect(rett(s.area));
+          p.setBrush(Qt::NoBrush);
+        }
+        break;
+      }
+      case TipoPasso::Immagine: {
+        const QImage img(s.testo);
+        if (!img.isNull()) p.drawImage(rett(s.area), img);
+        break;
+      }
+    }
+  }
+}
+
+bool invia_documento(const Documento& d, Destinazione& dest) {
+  if (!dest.inizio(d)) return false;
+  for (const auto& p : d.pagine)
+    if (!dest.pagina(d, p)) {
+      dest.fine();
+      return false;
+    }
+  return dest.fine();
+}
+
+std::unique_ptr<Destinazione> destinazione_pdf(const QString& percorso) {
+  return std::make_unique<DestinazionePdf>(percorso);
+}
+
+std::unique_ptr<Destinazione> destinazione_stampante(QPrinter* scelta) {
+  return std::make_unique<DestinazioneStampante>(scelta);
+}
+
+QStringList righe_pagina(const Pagina& p) {
+  QStringList righe;
+  for (const auto& s : p.passi) {
+    if (s.tipo != TipoPasso::Testo || s.riga < 0) continue;
+    while (righe.size() <= s.riga) righe.append(QString());
+    // Two texts on one slot (a bold word in a line) join in drawing order.
+    righe[s.riga] += s.testo;
+  }
+  return righe;
+}
+
+bool RegistroPagine::inizio(const Documento& d) {
+  ++lavori_iniziati;
+  larghezza_mm = d.larghezza_mm;
+  altezza_mm = d.altezza_mm;
+  return true;
+}
+
+bool RegistroPagine::pagina(const Documento&, const Pagina& p) {
+  PaginaRegistrata r;
+  r.righe = righe_pagina(p);
+  for (const auto& s : p.passi)
+    if (s.tipo == TipoPasso::Testo && s.riga < 0) r.testi_posizionati.append(s.testo);
+  r.passi = p;
+  pagine.push_back(std::move(r));
+  return true;
+}
+
+bool RegistroPagine::fine() {
+  ++lavori_finiti;
+  return true;
+}
+
+void imposta_fabbrica_stampante(FabbricaStampante f) { fabbrica() = std::move(f); }
+
+std::unique_ptr<Destinazione> apri_stampante(QPrinter* scelta) {
+  if (fabbrica()) return fabbrica()(scelta);
+  return destinazione_stampante(scelta);
+}
+
+}  // namespace tarvo::stampa

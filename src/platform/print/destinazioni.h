@@ -1,0 +1,78 @@
+// Where a composed document goes: a printer, a PDF file, or a recording that
+// tests read as pages of text lines. Every back end takes the pages one by
+// one, so a document printed without preview never has to be held whole.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/print/documento.h"
+
+class QPainter;
+class QPrinter;
+class QPagedPaintDevice;
+
+namespace tarvo::stampa {
+
+class Destinazione {
+ public:
+  virtual ~Destinazione() = default;
+  // Opens the job for a document of this format; false when it cannot start.
+  virtual bool inizio(const Documento& d) = 0;
+  // Adds one page (fonts are those of `d`); false on a failure.
+  virtual bool pagina(const Documento& d, const Pagina& p) = 0;
+  // Closes the job; false when it failed.
+  virtual bool fine() = 0;
+};
+
+// Draws one page on a painter whose device has its own resolution (printer,
+// PDF, or an image for the preview); the sheet's top-left is the device
+// origin, offset by `scostamento_mm` for devices whose origin is already
+// inside the printable area.
+void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina,
+                    QPointF scostamento_mm = {});
+
+// Sends a whole held document to a destination; false at the first failure.
+bool invia_documento(const Documento& d, Destinazione& dest);
+
+// A PDF file written page by page.
+std::unique_ptr<Destinazione> destinazione_pdf(const QString& percorso);
+
+// A printer: the one given (chosen through the printer dialog, not owned) or
+// the system's default printer when null.
+std::unique_ptr<Destinazione> destinazione_stampante(QPrinter* scelta = nullptr);
+
+// The recording back end: keeps every page and its text lines. Flowing lines
+// sit at their line slot (empty slots are empty texts); positioned texts are
+// kept apart in drawing order.
+class RegistroPagine : public Destinazione {
+ public:
+  struct PaginaRegistrata {
+    QStringList righe;
+    QStringList testi_posizionati;
+    Pagina passi;
+  };
+  bool inizio(const Documento& d) override;
+  bool pagina(const Documento& d, const Pagina& p) override;
+  bool fine() override;
+
+  std::vector<PaginaRegistrata> pagine;
+  int lavori_iniziati = 0;
+  int lavori_finiti = 0;
+  double larghezza_mm = 0, altezza_mm = 0;
+};
+
+// The text lines of one page, as the recording keeps them.
+QStringList righe_pagina(const Pagina& p);
+
+// The printer that documents go to when they are not previewed, and that the
+// preview's print buttons use. Tests install a factory that records instead
+// of printing; an empty function restores the system printer.
+using FabbricaStampante = std::function<std::unique_ptr<Destinazione>(QPrinter* scelta)>;
+void imposta_fabbrica_stampante(FabbricaStampante f);
+std::unique_ptr<Destinazione> apri_stampante(QPrinter* scelta = nullptr);
+
+}  // namespace tarvo::stampa

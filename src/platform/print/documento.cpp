@@ -1,0 +1,89 @@
+#include "platform/print/documento.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <memory>
+
+namespace tarvo::stampa {
+namespace {
+
+// Metrics are taken on a font sized in pixels of one twip each, so they do not
+// depend on the resolution of the screen the program runs on.
+constexpr double TWIP_PER_PUNTO = 20.0;
+constexpr double MM_PER_PUNTO = 25.4 / 72.0;
+
+QFont font_metrico(const Carattere& c) {
+  QFont f(c.nome);
+  f.setPixelSize(qMax(1, qRound(c.dimensione * TWIP_PER_PUNTO)));
+  f.setBold(c.grassetto);
+  f.setItalic(c.corsivo);
+  f.setUnderline(c.sottolineato);
+  f.setKerning(false);
+  return f;
+}
+
+const QFontMetricsF& metriche(const Carattere& c) {
+  // A handful of fonts per run: a short list beats a hash here.
+  static std::vector<std::pair<Carattere, std::unique_ptr<QFontMetricsF>>> cache;
+  for (auto& [k, m] : cache)
+    if (k == c) return *m;
+  if (cache.size() > 64) cache.clear();
+  cache.emplace_back(c, std::make_unique<QFontMetricsF>(font_metrico(c)));
+  return *cache.back().second;
+}
+
+}  // namespace
+
+int Documento::indice_carattere(const Carattere& c) {
+  for (size_t i = 0; i < caratteri.size(); ++i)
+    if (caratteri[i] == c) return static_cast<int>(i);
+  caratteri.push_back(c);
+  return static_cast<int>(caratteri.size() - 1);
+}
+
+bool misura_mm(const QString& testo, double& mm) {
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*([-+]?\\d*(?:[.,]\\d*)?)\\s*(mm|cm|in|pt|tw)?\\s*$"),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto m = re.match(testo);
+  if (!m.hasMatch()) return false;
+  QString numero = m.captured(1);
+  numero.replace(QLatin1Char(','), QLatin1Char('.'));
+  bool ok = false;
+  const double v = numero.toDouble(&ok);
+  if (!ok) return false;
+  const QString unita = m.captured(2).toLower();
+  if (unita == QLatin1String("mm")) mm = v;
+  else if (unita == QLatin1String("cm")) mm = v * 10;
+  else if (unita == QLatin1String("in")) mm = v * 25.4;
+  else if (unita == QLatin1String("pt")) mm = v * MM_PER_PUNTO;
+  else mm = v * 25.4 / 1440.0;
+  return true;
+}
+
+bool carattere_presente(const QString& nome) {
+  return QFontDatabase::hasFamily(nome);
+}
+
+QString carattere_effettivo(const QString& nome) {
+  if (nome.isEmpty()) return carattere_effettivo(QStringLiteral("Courier New"));
+  if (carattere_presente(nome)) return nome;
+  if (nome.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0 &&
+      carattere_presente(QStringLiteral("Liberation Mono")))
+    return QStringLiteral("Liberation Mono");
+  return nome;
+}
+
+void misura_carattere(Carattere& c) {
+  const auto& m = metriche(c);
+  c.interlinea_mm = m.lineSpacing() / TWIP_PER_PUNTO * MM_PER_PUNTO;
+  c.ascesa_mm = m.ascent() / TWIP_PER_PUNTO * MM_PER_PUNTO;
+}
+
+double larghezza_testo_mm(const Carattere& c, const QString& testo) {
+  return metriche(c).horizontalAdvance(testo) / TWIP_PER_PUNTO * MM_PER_PUNTO;
+}
+
+}  // namespace tarvo::stampa

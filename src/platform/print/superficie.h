@@ -1,0 +1,125 @@
+// The report surface: the one print control that every report composes its
+// pages on. Reports set margins, orientation and the preview choice, start a
+// document, set the font and print lines; a line that does not fit on the
+// page goes to the top of a new one, and a line wider than the page goes on
+// in the lines below. With the preview chosen the document is held for the
+// preview window; otherwise each page goes to the printer as it closes.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <memory>
+
+#include "platform/print/documento.h"
+
+namespace tarvo::stampa {
+
+class Destinazione;
+
+class Superficie : public QObject {
+  Q_OBJECT
+ public:
+  Superficie();
+  ~Superficie() override;
+
+  // Margins as measure texts ("15mm"); a text that is not a measure is
+  // ignored. The left margin holds for the lines that follow, the top margin
+  // from the next page on.
+  void margine_sinistro(const QString& misura);
+  void margine_alto(const QString& misura);
+  // 0 portrait, 1 landscape; taken by the next start of a document.
+  void orientamento(int valore);
+  int orientamento() const { return orientamento_; }
+
+  // The preview choice for the next document: on holds it for the preview
+  // window, off sends its pages to the printer while it is composed. The
+  // start of a document takes the choice and puts it back to off, so every
+  // report run chooses again and none inherits the previous one.
+  void anteprima(bool attiva);
+  // True while the current (or last) document is held for the preview.
+  bool in_anteprima() const { return documento_in_anteprima_; }
+
+  // Begins a new, empty document on the first page, discarding the one held.
+  // Without preview it opens the printer job; when the printer cannot start,
+  // the pages are still composed and `errore_stampa()` becomes true.
+  void inizio_documento();
+  // Completes the document: without preview the job ends at the printer.
+  void fine_documento();
+  bool documento_aperto() const { return aperto_; }
+  bool errore_stampa() const { return errore_; }
+
+  void carattere(const QString& nome);  // "Courier New" falls back to Liberation Mono
+  void dimensione(double punti);
+  void grassetto(bool attivo);
+  void colore_testo(const QColor& colore);
+  QString carattere() const { return corrente_.nome; }
+  double dimensione() const { return corrente_.dimensione; }
+  bool grassetto() const { return corrente_.grassetto; }
+
+  // Prints a text as one line in the current font (an empty text gives an
+  // empty line); line breaks in the text start new lines. Printing outside a
+  // document starts one.
+  void stampa_riga(const QString& testo);
+  // Prints Rich Text Format content as its plain paragraphs.
+  void testo_rtf(const QString& rtf);
+  // Closes the page; the next line goes to the top of a new page.
+  void nuova_pagina();
+
+  int numero_pagine() const { return static_cast<int>(doc_.pagine.size()); }
+  const Documento& documento() const { return doc_; }
+
+  // Drawing for graphic layouts and labels, positions in millimetres from the
+  // sheet's top-left corner.
+  void penna(const QColor& colore, double spessore_mm, int stile);
+  void linea(QPointF da, QPointF a);
+  void riquadro(const QRectF& area, const QColor& sfondo = QColor());
+  void testo_in(const QRectF& area, const QString& testo, int allineamento);
+  void immagine(const QRectF& area, const QString& percorso);
+  // Vertical print position of the next line.
+  double posizione_y() const { return y_; }
+  void posizione_y(double mm);
+  // Printable width and bottom of the current page.
+  double larghezza_utile_mm() const;
+  double fondo_mm() const;
+
+ Q_SIGNALS:
+  // The page count became known or changed (also at the end of a document).
+  void pagine_cambiate(int pagine);
+
+ private:
+  void assicura_documento();
+  void apri_pagina();
+  void chiudi_pagina();
+  int font_corrente();
+  void metti_riga(const QString& testo);
+
+  Documento doc_;
+  Carattere corrente_;
+  bool metriche_valide_ = false;
+  int indice_font_ = -1;
+  QColor colore_ = Qt::black;
+  QColor colore_penna_ = Qt::black;
+  double spessore_penna_ = 0.2;
+  int stile_penna_ = 0;
+  double margine_sx_ = 20, margine_alto_ = 20;
+  double margine_dx_ = 10, margine_basso_ = 10;
+  int orientamento_ = 0;
+  bool anteprima_scelta_ = false;
+  bool documento_in_anteprima_ = false;
+  bool aperto_ = false;
+  bool errore_ = false;
+  double y_ = 0;
+  int riga_ = 0;
+  std::unique_ptr<Destinazione> dest_;
+};
+
+// The surface of the print-preview window, shared by every report.
+Superficie& superficie_stampa();
+
+// Plain paragraphs of a Rich Text Format text (control words, font and
+// colour tables dropped; \'hh read in the Western Windows code page).
+QStringList paragrafi_rtf(const QString& rtf);
+
+}  // namespace tarvo::stampa

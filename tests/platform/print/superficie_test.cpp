@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "platform/print/destinazioni.h"
+#include "platform/print/superficie.h"
+
+namespace tarvo::stampa {
+namespace {
+
+// Hands every printer job to one recording that the test reads.
+class StampanteRegistrata {
+ public:
+  StampanteRegistrata() {
+    imposta_fabbrica_stampante([this](QPrinter*) -> std::unique_ptr<Destinazione> {
+      if (guasta) return std::make_unique<Guasta>();
+      return std::make_unique<Inoltro>(registro);
+    });
+  }
+  ~StampanteRegistrata() { imposta_fabbrica_stampante({}); }
+  RegistroPagine registro;
+  bool guasta = false;
+
+ private:
+  struct Inoltro : Destinazione {
+    explicit Inoltro(RegistroPagine& r) : r(r) {}
+    bool inizio(const Documento& d) override { return r.inizio(d); }
+    bool pagina(const Documento& d, const Pagina& p) override { return r.pagina(d, p); }
+    bool fine() override { return r.fine(); }
+    RegistroPagine& r;
+  };
+  struct Guasta : Destinazione {
+    bool inizio(const Documento&) override { return false; }
+    bool pagina(const Documento&, const Pagina&) override { return false; }
+    bool fine() override { return false; }
+  };
+};
+
+// A report as every report prints: heading-free body of numbered lines, a new
+// page whenever its own count passes the lines per page.
+void stampa_report(Superficie& s, bool anteprima, int righe, int per_pagina,
+                   const std::function<void()>& prima_della_fine = {}) {
+  s.margine_sinistro(QStringLiteral("15mm"));
+  s.margine_alto(QStringLiteral("10mm"));
+  s.orientamento(0);
+  s.anteprima(anteprima);
+  s.inizio_documento();
+  s.carattere(QStringLiteral("Courier New"));
+  s.dimensione(10);
+  int conto = 0;
+  for (int i = 1; i <= righe; ++i) {
+    if (conto == per_pagina) {
+      s.nuova_pagina();
+      conto = 0;
+    }
+    s.stampa_riga(QStringLiteral("Riga %1").arg(i));
+    ++conto;
+  }
+  if (prima_della_fine) prima_della_fine();
+  s.fine_documento();
+}
+
+TEST(Superficie, ReportDiCentotrentaRigheSenzaAnteprimaVaInStampaInTrePagine) {
+  StampanteRegistrata stampante;
+  Superficie s;
+  QList<int> conteggi;
+  QObject::connect(&s, &Superficie::pagine_cambiate, [&](int n) { conteggi << n; });
+  stampa_report(s, false, 130, 60);
+
+  const auto& pagine = stampante.registro.pagine;
+  ASSERT_EQ(pagine.size(), 3u);
+  EXPECT_EQ(stampante.registro.lavori_iniziati, 1);
+  EXPECT_EQ(stampante.registro.lavori_finiti, 1);
+  EXPECT_EQ(pagine[0].righe.size(), 60);
+  EXPECT_EQ(pagine[1].righe.size(), 60);
+  EXPECT_EQ(pagine[2].righe.size(), 10);
+  EXPECT_EQ(pagine[0].righe.first(), QLatin1String("Riga 1"));
+  EXPECT_EQ(pagine[1].righe.first(), QLatin1String("Riga 61"));
+  EXPECT_EQ(pagine[2].righe.last(), QLatin1String("Riga 130"));
+  // Lines sit under each other from the margins, one line advance apart.
+  const auto& passi = pagine[0].passi.passi;
+  EXPECT_DOUBLE_EQ(passi[0].area.left(), 15);
+  EXPECT_DOUBLE_EQ(passi[0].area.top(), 10);
+  EXPECT_NEAR(passi[59].area.top(), 10 + 59 * passi[0].area.height(), 1e-9);
+  EXPECT_FALSE(s.in_anteprima());
+  EXPECT_EQ(conteggi.last(), 3);
+  EXPECT_FALSE(s.errore_stampa());
+}
+
+TEST(Superficie, AnteprimaTieneIlDocumentoEValeSoloPerLaStampaCheLaSceglie) {
+  StampanteRegistrata stampante;
+  Superficie s;
+  stampa_report(s, true, 130, 60);
+  EXPECT_TRUE(stampante.registro.pagine.empty());
+  EXPECT_EQ(stampante.registro.lavori_iniziati, 0);
+  ASSERT_EQ(s.numero_pagine(), 3);
+  EXPECT_TRUE(s.in_anteprima());
+  EXPECT_EQ(righe_pagina(s.documento().pagine[2]).size(), 10);
+
+  // The next report does not choose the preview: its pages go to the printer.
+  s.inizio_documento();
+  s.stampa_riga(QStringLiteral("diretta"));
+  s.fine_documento();
+  ASSERT_EQ(stampante.registro.pagine.size(), 1u);
+  EXPECT_EQ(stampante.registro.pagine[0].righe, QStringList{QStringLiteral("diretta")});
+  EXPECT_FALSE(s.in_anteprima());
+
+  // A new document discards the held one.
+  s.anteprima(true);
+  s.inizio_documento();
+  EXPECT_EQ(s.numero_pagine(), 1);
+  EXPECT_TRUE(s.documento().pagine[0].passi.empty());
+}
+
+TEST(Superficie, RigaCheNonStaNellaPaginaPassaAllaSuccessiva) {
+  StampanteRegistrata stampante;
+  Superficie s;
+  s.margine_alto(QStringLiteral("20mm"));
+  s.anteprima(true);
+  s.inizio_documento();
+  s.dimensione(12);
+  for (int i = 1; i <= 150; ++i) s.stampa_riga(QString::number(i));
+  s.fine_documento();
+  ASSERT_GT(s.numero_pagine(), 1);
+  int numero = 0;
+  for (const auto& p : s.documento().pagine) {
+    const QStringList righe = righe_pagina(p);
+    for (const auto& r : righe) EXPECT_EQ(r.toInt(), ++numero);
+    for (const auto& passo : p.passi) EXPECT_LE(passo.area.bottom(), s.fondo_mm() + 1e-6);
+    EXPECT_DOUBLE_EQ(p.passi.front().area.top(), 20);
+  }
+  EXPECT_EQ(numero, 150);
+  const double interlinea = s.documento().pagine[0].passi[0].area.height();
+  EXPECT_EQ(righe_pagina(s.documento().pagine[0]).size(),
+            static_cast<int>((s.fondo_mm() - 20) / interlinea + 1e-9));
+}
+
+TEST(Superficie, RigaPiuLargaDellaPaginaContinuaSotto) {
+  StampanteRegistrata stampante;
+  Superficie s;
+  s.margine_sinistro(QStringLiteral("20mm"));
+  s.anteprima(true);
+  s.inizio_documento();
+  QStringList parole;
+  for (int i = 0; i < 40; ++i) parole << QStringLiteral("parola%1").arg(i);
+  s.stampa_riga(parole.join(QLatin1Char(' ')));
+  s.stampa_riga(QString(200, QLatin1Char('x')));
+  s.stampa_riga(QStringLiteral("dopo"));
+  s.fine_documento();
+
+  const QStringList righe = righe_pagina(s.documento().pagine[0]);
+  const Carattere& c = s.documento().caratteri[0];
+  ASSERT_GT(righe.size(), 3);
+  for (const auto& r : righe) EXPECT_LE(larghezza_testo_mm(c, r), s.larghezza_utile_mm() + 1e-6) << r.toStdString();
+  // Broken at blanks, nothing lost: the words come back in order.
+  int i = 0;
+  QStringList ritrovate;
+  for (; i < righe.size() && !righe[i].startsWith(QLatin1Char('x')); ++i) {
+    EXPECT_FALSE(righe[i].startsWith(QLatin1Char(' ')));
+    ritrovate += righe[i].split(QLatin1Char(' '));
+  }
+  EXPECT_EQ(ritrovate, parole);
+  // A word longer than the line is cut where the line ends.
+  QString xs;
+  for (; i < righe.size() && righe[i].startsWith(QLatin1Char('x')); ++i) xs += righe[i];
+  EXPECT_EQ(xs, QString(200, QLatin1Char('x')));
+  ASSERT_LT(i, righe.size());
+  EXPECT_EQ(righe[i], QLatin1String("dopo"));
+}
+
+TEST(Superficie, ACapoNelTestoERigheVuote) {
+  StampanteRegistrata stampante;
+  Superficie s;
+  s.inizio_documento();
+  s.stampa_riga(QStringLiteral("uno\r\ndue"));
+  s.stampa_riga(QString());
+  s.stampa_riga(QStringLiteral("tre"));
+  s.fine_documento();
+  EXPECT_EQ(stampante.registro.pagine.at(0).righe,
+            (QStringList{QStringLiteral("uno"), QStringLiteral("due"), QString(), QStringLiteral("tre")}));
+}
+
+TEST(Superficie, StampanteCheNonPartePortaAdErrore) {
+  StampanteRegistrata stampante;
+  stampante.guasta = true;
+  Superficie s;
+  stampa_report(s, false, 5, 60);
+  EXPECT_TRUE(s.errore_stampa());
+  EXPECT_EQ(s.numero_pagine(), 1);
+}
+
+TEST(Superficie, MisureDeiMargini) {
+  struct Caso {
+    const char* testo;
+    bool valida;
+    double mm;
+  };
+  const Caso casi[] = {{"15mm", true, 15},  {"03.5cm", true, 35}, {"1,5cm", true, 15},
+                       {"1440", true, 25.4}, {" 20 MM ", true, 20}, {"1in", true, 25.4},
+                       {"abc", false, 0},   {"", false, 0},       {"12km", false, 0}};
+  for (const auto& c : casi) {
+    double mm = -1;
+    EXPECT_EQ(misura_mm(QString::fromLatin1(c.testo), mm), c.valida) << c.testo;
+    if (c.valida) EXPECT_NEAR(mm, c.mm, 1e-9) << c.testo;
+    else EXPECT_EQ(mm, -1) << c.testo;
+  }
+  // A text that is not a measure leaves the margin as it was.
+  Superficie s;
+  s.margine_sinistro(QStringLiteral("12mm"));
+  s.margine_sinistro(QStringLiteral("dodici"));
+  s.anteprima(true);
+  s.inizio_documento();
+  s.stampa_riga(QStringLiteral("x"));
+  EXPECT_DOUBLE_EQ(s.documento().pagine[0].passi[0].area.left(), 12);
+}
+
+TEST(Superficie, CarattereFissoERigaMacron) {
+  const QString fisso = carattere_effettivo(QStringLiteral("Courier New"));
+  if (!carattere_presente(QStringLiteral("Courier New")))
+    EXPECT_EQ(fisso, QLatin1String("Liberation Mono"));
+  EXPECT_TRUE(carattere_presente(fisso));
+  EXPECT_TRUE(QFontMetricsF(QFont(fisso)).inFont(QChar(CARATTERE_RIGA)));
+
+  Superficie s;
+  s.anteprima(true);
+  s.inizio_documento();
+  s.carattere(QStringLiteral("Courier New"));
+  s.grassetto(true);
+  const QString regola(80, QChar(CARATTERE_RIGA));
+  s.stampa_riga(regola);
+  s.grassetto(false);
+  s.stampa_riga(QStringLiteral("MMMMiiii"));
+  s.fine_documento();
+  const auto& d = s.documento();
+  EXPECT_EQ(righe_pagina(d.pagine[0]).at(0), regola);
+  EXPECT_EQ(d.caratteri[d.pagine[0].passi[0].carattere].nome, fisso);
+  EXPECT_TRUE(d.caratteri[d.pagine[0].passi[0].carattere].grassetto);
+  EXPECT_FALSE(d.caratteri[d.pagine[0].passi[1].carattere].grassetto);
+  // Fixed pitch: an 80-column rule is as wide as 80 other characters.
+  const Carattere& c = d.caratteri[d.pagine[0].passi[1].carattere];
+  EXPECT_NEAR(larghezza_testo_mm(c, regola), larghezza_testo_mm(c, QString(80, QLatin1Char('M'))), 1e-6);
+  EXPECT_NEAR(larghezza_testo_mm(c, QStringLiteral("MMMM")), larghezza_testo_mm(c, QStringLiteral("iiii")), 1e-6);
+}
+
+TEST(Superficie, TestoRtfStampatoPerParagrafi) {
+  const QString rtf = QStringLiteral(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+      "{\\*\\generator Prova;}\\pard\\f0\\fs20 Prima {\\b riga}\\par "
+      "Perch\\'e8 \\u8364? 10\\par\\tab fine\\{x\\}}");
+  EXPECT_EQ(paragrafi_rtf(rtf), (QStringList{QStringLiteral("Prima riga"), QStringLiteral("Perchè € 10"),
+                                             QStringLiteral("\tfine{x}")}));
+  StampanteRegistrata stampante;
+  Superficie s;
+  s.inizio_documento();
+  s.testo_rtf(rtf);
+  s.fine_documento();
+  EXPECT_EQ(stampante.registro.pagine.at(0).righe.size(), 3);
+}
+
+int pagine_pdf(const QString& percorso) {
+  QFile f(percorso);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  static const QRegularExpression re(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
+  return static_cast<int>(QString::fromLatin1(f.readAll()).count(re));
+}
+
+TEST(Superficie, PdfDelloStessoReportHaTrePagine) {
+  StampanteRegistrata stampante;
+  Superficie s;
+  // Graphic steps ride along in the same document.
+  stampa_report(s, true, 130, 60, [&] {
+    s.penna(Qt::red, 0.5, 2);
+    s.linea({15, 280}, {195, 280});
+    s.riquadro(QRectF(15, 250, 50, 20), QColor(240, 240, 240));
+    s.testo_in(QRectF(15, 250, 50, 20), QStringLiteral("Totale"), 1);
+  });
+  ASSERT_EQ(s.numero_pagine(), 3);
+  EXPECT_EQ(s.documento().pagine[2].passi.size(), 13u);  // 10 lines, line, box, text
+
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath(QStringLiteral("report.pdf"));
+  auto pdf = destinazione_pdf(percorso);
+  ASSERT_TRUE(invia_documento(s.documento(), *pdf));
+  EXPECT_EQ(pagine_pdf(percorso), 3);
+
+  EXPECT_FALSE(invia_documento(s.documento(), *destinazione_pdf(dir.filePath(QStringLiteral("manca/x.pdf")))));
+}
+
+}  // namespace
+}  // namespace tarvo::stampa
