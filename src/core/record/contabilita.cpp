@@ -263,6 +263,54 @@ void copia_pc_lettura_scrittura() {
 
 void copia_pr_lettura_scrittura() { pr_scrittura.valore = pr_lettura.valore; }
 
+// --- counters and markers ----------------------------------------------------
+
+const std::vector<DefContatore>& contatori_iniziali() {
+  static const std::vector<DefContatore> elenco = [] {
+    using A = AperturaContatore;
+    std::vector<DefContatore> v;
+    auto zero = [&](const char* k) { v.push_back({k, 0, A::Zero, 0}); };
+    for (const char* k : {"of", "co", "bp", "bv", "fp", "or", "bc", "rr", "mc", "mm", "ia", "ic", "iv", "mp"})
+      zero(k);
+    v.push_back({"conto", 50, A::Vecchio, 200});
+    for (const char* k : {"dati", "xx", "yy", "scaclird", "scaclitr", "agente", "scafornrd", "giornale"}) zero(k);
+    v.push_back({"destinaz", 0, A::Vecchio, 0});
+    v.push_back({"codpag", 0, A::NonScritto, 0});
+    v.push_back({"magaz", 1, A::Vecchio, 0});
+    // The numbered families; their keys live as long as the program.
+    static const std::vector<QByteArray> famiglie = [] {
+      std::vector<QByteArray> f;
+      for (const char* base : {"fv", "prot", "co", "regiv", "regia"})
+        for (int n = 1; n <= 9; ++n) f.push_back(QByteArray(base) + QByteArray::number(n));
+      return f;
+    }();
+    for (const QByteArray& k : famiglie) zero(k.constData());
+    v.push_back({"ba", 0, A::Vecchio, 1000});
+    zero("mra");
+    zero("paggiorn");
+    return v;
+  }();
+  return elenco;
+}
+
+bool valore_anno_nuovo(const QString& chiave, int32_t vecchio, int32_t& nuovo) {
+  if (chiave == QLatin1String("is")) {
+    nuovo = vecchio + 1000;
+    return true;
+  }
+  if (chiave == QLatin1String("versione")) return false;
+  for (const DefContatore& d : contatori_iniziali()) {
+    if (chiave != QLatin1String(d.chiave)) continue;
+    switch (d.apertura) {
+      case AperturaContatore::Zero: nuovo = 0; return true;
+      case AperturaContatore::Vecchio: nuovo = vecchio + d.aggiunta; return true;
+      case AperturaContatore::NonScritto: return false;
+    }
+  }
+  nuovo = 0;
+  return true;
+}
+
 // --- chart-of-accounts rules ------------------------------------------------
 
 void aggiorna_saldo_finale(RecPianoConti& r) {

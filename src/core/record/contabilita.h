@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/record/campi.h"
 
@@ -251,6 +252,26 @@ void copia_pc_lettura_scrittura();
 // Copies RecProgressivo.valore of pr_lettura into pr_scrittura; the text of
 // the write buffer is not touched.
 void copia_pr_lettura_scrittura();
+
+// --- Counters and markers ---------------------------------------------------
+
+// A counter or marker key with the value company creation writes (text
+// empty) and what the year opening writes in the new year.
+enum class AperturaContatore : int8_t { Zero, Vecchio, NonScritto };
+struct DefContatore {
+  const char* chiave;
+  int32_t iniziale;
+  AperturaContatore apertura;  // Vecchio: the old value plus `aggiunta`
+  int32_t aggiunta;
+};
+
+// The 74 keys company creation writes, in its order ("of" .. "paggiorn").
+const std::vector<DefContatore>& contatori_iniziali();
+
+// The value the year opening writes under `chiave` given the old year's
+// value; false when it writes nothing ("codpag", "versione"). "is" (not
+// made at creation) takes the old value + 1000; a key not in the table 0.
+bool valore_anno_nuovo(const QString& chiave, int32_t vecchio, int32_t& nuovo);
 
 // --- Chart-of-accounts rules -------------------------------------------------
 
