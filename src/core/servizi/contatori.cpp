@@ -1,0 +1,136 @@
+#include "core/servizi/contatori.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/contabilita.h"
+#include "core/record/documento.h"
+#include "core/record/magazzino.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
+
+enum class FormaChiave { ConSpazio, OttoCifre };
+
+// The numbered-insert loop shared by the five inserts.
+void inserisci_numerato(const QString& contatore, int16_t pos_lettura, int16_t pos_scrittura, bool svuota,
+                        vmx::Handle handle, const Record& record, FormaChiave forma) {
+  do {
+    const int32_t n = prendi_numero(contatore, pos_lettura, pos_scrittura, svuota);
+    if (n < 0) return;  // stato_archivio holds the counter's failure
+    const QString chiave = forma == FormaChiave::OttoCifre ? chiave_otto_cifre(n) : chiave_con_spazio(n);
+    scrivi(handle, chiave, record, vmx::PUT_AGGIUNGI);
+  } while (stato_archivio == vmx::DOPPIO);
+}
+
+}  // namespace
+
+bool blocca_record(vmx::Handle handle, const QString& chiave, int16_t archivio) {
+  const vmx::Status st = vmx::blocca_con_attesa(handle, chiave, attesa_blocco_ms);
+  if (st == vmx::OK) return true;
+  stato_archivio = st;
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("L'archivio ") + descrizione_archivio(archivio) +
+                       QStringLiteral(" è in uso da un'altra postazione. L'operazione non è stata eseguita: "
+                                      "riprovare tra qualche istante."),
+                   48, QStringLiteral("Attenzione"));
+  return false;
+}
+
+int32_t prendi_numero(const QString& chiave, int16_t pos_lettura, int16_t pos_scrittura, bool svuota) {
+  leggi(han_pr, 0, vmx::GET_UGUALE, chiave, pr_lettura);
+  const vmx::Status letto = stato_archivio;
+  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PROGRESSIVI, pos_lettura);
+  if (letto != vmx::OK && letto != vmx::NON_TROVATO) {
+    stato_archivio = letto;
+    return -1;
+  }
+  // A missing counter reads as 0 (the failed read cleared the buffer).
+  pr_lettura.valore += 1;
+  copia_pr_lettura_scrittura();
+  // The write buffer may still hold the text of another counter written
+  // before: the record keeps its own.
+  pr_scrittura.testo = pr_lettura.testo;
+  scrivi(han_pr, chiave, pr_scrittura, vmx::PUT_SOSTITUISCI);
+  const vmx::Status scritto = stato_archivio;
+  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, pos_scrittura);
+  if (scritto != vmx::OK) {
+    stato_archivio = scritto;
+    return -1;
+  }
+  if (svuota) vmx::VmxFlush(han_pr);
+  stato_archivio = vmx::OK;
+  return pr_lettura.valore;
+}
+
+int32_t prendi_numero_bloccato(const QString& chiave, int16_t pos_lettura, int16_t pos_scrittura) {
+  if (!blocca_record(han_pr, chiave, ARCHIVIO_PROGRESSIVI)) return -1;
+  const int32_t n = prendi_numero(chiave, pos_lettura, pos_scrittura, true);
+  const vmx::Status st = stato_archivio;
+  vmx::VmxUnlock(han_pr, chiave);
+  stato_archivio = st;
+  return n;
+}
+
+void inserisci_tt() {
+  inserisci_numerato(QStringLiteral("dati"), 228, 229, false, han_tt, tt_scrittura, FormaChiave::ConSpazio);
+}
+
+void inserisci_iva_acquisti() {
+  inserisci_numerato(QStringLiteral("ia"), 267, 268, false, han_ia, ia_scrittura, FormaChiave::ConSpazio);
+}
+
+void inserisci_iva_corrisp() {
+  inserisci_numerato(QStringLiteral("ic"), 295, 296, true, han_ic, ic_scrittura, FormaChiave::ConSpazio);
+}
+
+void inserisci_iva_vendite() {
+  inserisci_numerato(QStringLiteral("iv"), 244, 245, false, han_iv, iv_scrittura, FormaChiave::ConSpazio);
+}
+
+void inserisci_mov_contabili() {
+  inserisci_numerato(QStringLiteral("mc"), 224, 225, false, han_mc, mc_scrittura, FormaChiave::OttoCifre);
+}
+
+void inserisci_movim_magazzino() {
+  mm_scrittura.codice_articolo = mm_scrittura.codice_articolo.trimmed();
+  for (;;) {
+    const int32_t n = prendi_numero_bloccato(QStringLiteral("mm"), 58, 59);
+    if (n < 0) return;  // stato_archivio holds why; nothing was stored
+    chiave_appoggio = chiave_otto_cifre(n);
+    apri_movim_magazzino();
+    if (stato_archivio != vmx::OK) return;  // the open was reported
+    scrivi(han_mm, chiave_appoggio, mm_scrittura, vmx::PUT_AGGIUNGI);
+    if (stato_archivio != vmx::DOPPIO) break;
+    chiudi_movim_magazzino();
+  }
+  const vmx::Status st = stato_archivio;
+  segnala_errore_archivio(OP_REGISTRAZIONE, 15, 60);
+  chiudi_movim_magazzino();
+  stato_archivio = st;
+}
+
+void inserisci_documento() {
+  apri_documenti();
+  if (stato_archivio != vmx::OK) return;  // the open was reported
+  scrivi(han_xx, chiave_documento, xx_scrittura, vmx::PUT_AGGIUNGI);
+  const vmx::Status st = stato_archivio;
+  segnala_errore_archivio(OP_REGISTRAZIONE, 12, 84);
+  chiudi_documenti();
+  stato_archivio = st;
+}
+
+void cerca_documento() { leggi(han_xx, 0, vmx::GET_UGUALE, chiave_trovata, xx_lettura); }
+
+void leggi_documento_per_chiave() {
+  apri_documenti();
+  leggi(han_xx, tipo_doc_cercato, vmx::GET_UGUALE, chiave_appoggio, xx_lettura);
+  esito_ricerca_doc = stato_archivio;
+  chiudi_documenti();
+}
+
+}  // namespace tarvo

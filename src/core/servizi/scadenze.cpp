@@ -1,0 +1,161 @@
+#include "core/servizi/scadenze.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/contabilita.h"
+#include "core/record/scadenze.h"
+#include "core/servizi/contatori.h"
+#include "core/servizi/piano_scadenze.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
+
+// Where the records of a ledger go and which positions report them.
+struct Registro {
+  int16_t archivio;
+  const char* contatore;
+  int16_t* handle;
+  int16_t pos_base;  // counter read of the "a vista" record; the others follow
+  void (*apri)();
+  void (*chiudi)();
+};
+
+const Registro& registro_di(Scadenzario s) {
+  static const Registro rd{17, "scaclird", &han_sd, 66, &apri_scad_clienti_rd, &chiudi_scad_clienti_rd};
+  static const Registro rb{18, "scaclitr", &han_st, 72, &apri_scad_clienti_rb, &chiudi_scad_clienti_rb};
+  static const Registro sf{19, "scafornrd", &han_sf, 78, &apri_scad_fornitori, &chiudi_scad_fornitori};
+  return s == Scadenzario::ClientiRd ? rd : s == Scadenzario::ClientiRb ? rb : sf;
+}
+
+// Fills the write buffer of the ledger with one instalment.
+const Record& prepara(Scadenzario s, const QString& numero, const QString& data_fattura, const QString& codice,
+                      const RataScadenza& rata, const QString& tipo) {
+  switch (s) {
+    case Scadenzario::ClientiRd:
+      azzera(sd_scrittura);
+      sd_scrittura.numero_fattura = numero;
+      sd_scrittura.data_fattura = data_fattura;
+      sd_scrittura.codice_cliente = codice;
+      sd_scrittura.importo = rata.importo;
+      sd_scrittura.data_scadenza = rata.data_scadenza;
+      aggiorna_chiave_scadenza(sd_scrittura);
+      return sd_scrittura;
+    case Scadenzario::ClientiRb:
+      azzera(st_scrittura);
+      st_scrittura.numero_fattura = numero;
+      st_scrittura.data_fattura = data_fattura;
+      st_scrittura.codice_cliente = codice;
+      st_scrittura.importo = rata.importo;
+      st_scrittura.data_scadenza = rata.data_scadenza;
+      return st_scrittura;
+    default:
+      azzera(sf_scrittura);
+      sf_scrittura.numero_fattura = numero;
+      sf_scrittura.data_fattura = data_fattura;
+      sf_scrittura.codice_fornitore = codice;
+      sf_scrittura.importo = rata.importo;
+      sf_scrittura.data_scadenza = rata.data_scadenza;
+      aggiorna_chiave_scadenza(sf_scrittura);
+      sf_scrittura.tipo_pagamento = tipo;
+      return sf_scrittura;
+  }
+}
+
+// Stores one record under the ledger's counter, the counter locked from the
+// first number taken until the record is in. False when the lock was not
+// granted or the counter could not be taken (nothing of this record stored).
+bool memorizza(const Registro& reg, const Record& record, bool a_vista) {
+  const QString contatore = QString::fromLatin1(reg.contatore);
+  const int16_t pos_lettura = a_vista ? reg.pos_base : reg.pos_base + 3;
+  if (!blocca_record(han_pr, contatore, ARCHIVIO_PROGRESSIVI)) return false;
+  bool preso = true;
+  do {
+    const int32_t n = prendi_numero(contatore, pos_lettura, pos_lettura + 1, true);
+    if (n < 0) {
+      preso = false;
+      break;
+    }
+    scrivi(*reg.handle, chiave_otto_cifre(n), record, vmx::PUT_AGGIUNGI);
+  } while (stato_archivio == vmx::DOPPIO);
+  const vmx::Status st = stato_archivio;
+  if (preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_lettura + 2);
+  vmx::VmxUnlock(han_pr, contatore);
+  stato_archivio = st;
+  return preso;
+}
+
+}  // namespace
+
+int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
+                        const QString& data_fattura) {
+  QString codice;
+  leggi(han_pc, 1, vmx::GET_UGUALE, nome_parte, pc_lettura, &codice);
+  const vmx::Status letto = stato_archivio;
+  segnala_errore_archivio(OP_LETTURA, 1, 64);
+  if (letto != vmx::OK) return 0;  // no such party: nothing may be written for another
+  const QString condizione = pc_lettura.condizione_pagamento;
+  if (condizione.isEmpty()) return 0;
+
+  apri_codici_pag();
+  leggi(han_cpag, 1, vmx::GET_UGUALE, condizione, cpag_lettura);
+  if (stato_archivio != vmx::OK) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("La condizione di pagamento ") + condizione +
+                         QStringLiteral(" non risulta più registrata"),
+                     48, QStringLiteral("Errore"));
+    chiudi_codici_pag();
+    return 0;
+  }
+  chiudi_codici_pag();
+  if (cpag_lettura.tipo.isEmpty()) return 0;
+  if (totale_fattura < 0) {
+    cpag_lettura.numero_rate = 0;
+    cpag_lettura.tipo = QStringLiteral("rd");
+  }
+  const Scadenzario scadenzario = scegli_scadenzario(pc_lettura.tipo_conto, cpag_lettura.tipo);
+  if (scadenzario == Scadenzario::Nessuno) return 0;
+
+  const RegoleScadenza regole{cpag_lettura.numero_rate, cpag_lettura.mesi_prima_rata, cpag_lettura.giorno_scadenza,
+                              cpag_lettura.regola_agosto, cpag_lettura.salta_agosto};
+  const std::vector<RataScadenza> piano = piano_scadenze(totale_fattura, data_fattura, regole);
+  if (piano.empty()) return 0;
+  const bool a_vista = regole.numero_rate == 0;
+  const Registro& reg = registro_di(scadenzario);
+
+  reg.apri();
+  if (stato_archivio != vmx::OK) return 0;  // the open was reported
+  {
+    vmx::Transazione transazione;
+    if (transazione.stato() != vmx::OK) {
+      stato_archivio = transazione.stato();
+      segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, reg.pos_base + (a_vista ? 2 : 5));
+    } else {
+      bool completo = true;
+      for (const RataScadenza& rata : piano) {
+        const Record& record = prepara(scadenzario, numero_fattura, data_fattura, codice, rata, cpag_lettura.tipo);
+        if (!memorizza(reg, record, a_vista)) {
+          completo = false;
+          break;
+        }
+      }
+      if (completo) {
+        const vmx::Status st = transazione.commit();
+        if (st != vmx::OK) {
+          stato_archivio = st;
+          segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, reg.pos_base + (a_vista ? 2 : 5));
+        }
+      }
+    }
+  }
+  const vmx::Status st = stato_archivio;
+  reg.chiudi();
+  stato_archivio = st;
+  return 0;
+}
+
+}  // namespace tarvo
