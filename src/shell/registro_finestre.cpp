@@ -1,0 +1,203 @@
+#include "shell/registro_finestre.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <exception>
+
+namespace tarvo {
+namespace {
+
+struct Registrazione {
+  FabbricaFinestra fabbrica;
+  bool figlia_mdi = true;
+};
+
+QHash<QString, Registrazione>& registrazioni() {
+  static QHash<QString, Registrazione> r;
+  return r;
+}
+
+std::function<void()>& uscita_installata() {
+  static std::function<void()> u;
+  return u;
+}
+
+// Ends a local event loop when the watched window is hidden or destroyed.
+class AttesaChiusura : public QObject {
+ public:
+  AttesaChiusura(QWidget* w, QEventLoop& ciclo) : ciclo_(ciclo) {
+    w->installEventFilter(this);
+    connect(w, &QObject::destroyed, &ciclo_, &QEventLoop::quit);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) ciclo_.quit();
+    return false;
+  }
+
+ private:
+  QEventLoop& ciclo_;
+};
+
+// A child of the area that hides itself takes its frame along; the frame's
+// own hiding of its content while minimized leaves it alone.
+class CorniceSegue : public QObject {
+ public:
+  CorniceSegue(QWidget* w, QMdiSubWindow* cornice) : QObject(cornice), w_(w), cornice_(cornice) {
+    w->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::HideToParent)
+      QTimer::singleShot(0, this, [this] {
+        if (w_ && w_->isHidden() && !cornice_->isMinimized()) cornice_->hide();
+      });
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> w_;
+  QMdiSubWindow* cornice_;
+};
+
+}  // namespace
+
+void registra_finestra(const QString& nome, FabbricaFinestra fabbrica, bool figlia_mdi) {
+  registrazioni().insert(nome, {std::move(fabbrica), figlia_mdi});
+}
+
+bool finestra_registrata(const QString& nome) { return registrazioni().contains(nome); }
+
+void imposta_richiesta_uscita(std::function<void()> uscita) { uscita_installata() = std::move(uscita); }
+
+RegistroFinestre::RegistroFinestre(QMainWindow& principale, QMdiArea& area)
+    : principale_(principale), area_(area) {}
+
+RegistroFinestre::~RegistroFinestre() {
+  if (attesa_) QApplication::restoreOverrideCursor();
+}
+
+QWidget* RegistroFinestre::caricata(const QString& nome) const {
+  const auto it = istanze_.constFind(nome);
+  return it == istanze_.constEnd() ? nullptr : it->data();
+}
+
+QWidget* RegistroFinestre::istanza(const QString& nome) {
+  QString errore;
+  return costruisci(nome, errore);
+}
+
+QWidget* RegistroFinestre::costruisci(const QString& nome, QString& errore) {
+  if (QWidget* w = caricata(nome)) return w;
+  const auto reg = registrazioni().constFind(nome);
+  if (reg == registrazioni().constEnd()) return nullptr;
+  QWidget* w = nullptr;
+  try {
+    w = reg->fabbrica();
+  } catch (const std::exception& e) {
+    errore = QString::fromLocal8Bit(e.what());
+    return nullptr;
+  } catch (...) {
+    errore = QStringLiteral("errore sconosciuto");
+    return nullptr;
+  }
+  if (!w) {
+    errore = QStringLiteral("finestra non creata");
+    return nullptr;
+  }
+  if (w->objectName().isEmpty()) w->setObjectName(nome);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  istanze_.insert(nome, w);
+  return w;
+}
+
+int RegistroFinestre::finestre_visibili() {
+  int n = principale_.isVisible() ? 1 : 0;
+  for (auto it = istanze_.cbegin(); it != istanze_.cend(); ++it) {
+    QWidget* w = it->data();
+    if (!w) continue;
+    // A minimized child hides its content but not its frame.
+    QMdiSubWindow* cornice = cornici_.value(it.key());
+    if (cornice && cornice->widget() == w) {
+      if (cornice->isVisible() && (cornice->isMinimized() || !w->isHidden())) ++n;
+    } else if (w->isVisible()) {
+      ++n;
+    }
+  }
+  return n;
+}
+
+EsitoApertura RegistroFinestre::mostra(const QString& nome, bool modale, QString& errore) {
+  if (!caricata(nome) && !finestra_registrata(nome)) return EsitoApertura::NonDisponibile;
+  try {
+    QWidget* w = costruisci(nome, errore);
+    if (!w) return EsitoApertura::Errore;
+    if (modale && !cornici_.value(nome)) mostra_modale(w);
+    else mostra_non_modale(nome, w);
+  } catch (const std::exception& e) {
+    errore = QString::fromLocal8Bit(e.what());
+    return EsitoApertura::Errore;
+  }
+  return EsitoApertura::Mostrata;
+}
+
+void RegistroFinestre::mostra_modale(QWidget* w) {
+  if (auto* dialogo = qobject_cast<QDialog*>(w)) {
+    if (!dialogo->parentWidget()) dialogo->setParent(&principale_, dialogo->windowFlags() | Qt::Dialog);
+    dialogo->exec();
+    return;
+  }
+  if (!w->parentWidget()) w->setParent(&principale_, Qt::Dialog);
+  w->setWindowModality(Qt::ApplicationModal);
+  QEventLoop ciclo;
+  QPointer<QWidget> guardia(w);
+  AttesaChiusura attesa(w, ciclo);
+  w->show();
+  w->raise();
+  w->activateWindow();
+  if (guardia && guardia->isVisible()) ciclo.exec(QEventLoop::DialogExec);
+  if (guardia) guardia->removeEventFilter(&attesa);
+}
+
+void RegistroFinestre::mostra_non_modale(const QString& nome, QWidget* w) {
+  QMdiSubWindow* cornice = cornici_.value(nome);
+  if (!cornice && !w->parentWidget() && registrazioni().value(nome).figlia_mdi) {
+    cornice = area_.addSubWindow(w);
+    cornice->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself takes its frame with it.
+    QObject::connect(w, &QObject::destroyed, cornice, &QObject::deleteLater);
+    new CorniceSegue(w, cornice);
+    cornici_.insert(nome, cornice);
+  } else if (!cornice && !w->parentWidget()) {
+    w->setParent(&principale_, Qt::Window);
+  }
+  if (cornice) {
+    w->show();
+    cornice->show();
+    area_.setActiveSubWindow(cornice);
+    return;
+  }
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+void RegistroFinestre::cursore_attesa(bool attesa) {
+  if (attesa == attesa_) return;
+  attesa_ = attesa;
+  if (attesa) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+void RegistroFinestre::disponi_finestre() { area_.cascadeSubWindows(); }
+
+void RegistroFinestre::richiesta_uscita() {
+  if (uscita_installata()) uscita_installata()();
+  else principale_.close();
+}
+
+}  // namespace tarvo

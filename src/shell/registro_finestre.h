@@ -1,0 +1,64 @@
+// The window registry: every window of the program is registered once by
+// name with the way to build it, exists at most once, and is shown through
+// here, modal or modeless. The main window's menus and toolbar reach the
+// windows only through the registry.
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "shell_logic/comandi_shell.h"
+
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+namespace tarvo {
+
+using FabbricaFinestra = std::function<QWidget*()>;
+
+// Registers the window called nome (the name used by the menus, "mcfv",
+// "SCELTA"...). A modeless window is shown inside the main window's area when
+// figlia_mdi is true, as a window of its own otherwise; modal windows are
+// always windows of their own. A later registration replaces an earlier one.
+void registra_finestra(const QString& nome, FabbricaFinestra fabbrica, bool figlia_mdi = true);
+bool finestra_registrata(const QString& nome);
+
+// The exit request run by the toolbar's "Esci"; until the start-up installs
+// its own, the main window is asked to close.
+void imposta_richiesta_uscita(std::function<void()> uscita);
+
+class RegistroFinestre : public FinestreShell {
+ public:
+  RegistroFinestre(QMainWindow& principale, QMdiArea& area);
+  ~RegistroFinestre() override;
+
+  // The loaded instance of the window, built on first reference; nullptr when
+  // the window is not registered or could not be built. A built window is
+  // destroyed when it closes, so the next reference builds it again.
+  QWidget* istanza(const QString& nome);
+  // The loaded instance, without building it.
+  QWidget* caricata(const QString& nome) const;
+
+  int finestre_visibili() override;
+  EsitoApertura mostra(const QString& nome, bool modale, QString& errore) override;
+  void cursore_attesa(bool attesa) override;
+  void disponi_finestre() override;
+  void richiesta_uscita() override;
+
+ private:
+  QWidget* costruisci(const QString& nome, QString& errore);
+  void mostra_modale(QWidget* w);
+  void mostra_non_modale(const QString& nome, QWidget* w);
+
+  QMainWindow& principale_;
+  QMdiArea& area_;
+  QHash<QString, QPointer<QWidget>> istanze_;
+  QHash<QString, QPointer<QMdiSubWindow>> cornici_;
+  bool attesa_ = false;
+};
+
+}  // namespace tarvo

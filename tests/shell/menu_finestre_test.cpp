@@ -1,0 +1,324 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "core/base/globali.h"
+#include "shell/barra_menu.h"
+#include "shell/barra_pulsanti.h"
+#include "shell/commutazioni.h"
+#include "shell/mdiform1.h"
+#include "shell/menu_popup.h"
+#include "shell/registro_finestre.h"
+#include "shell/riga_aiuto.h"
+#include "support/scripted.h"
+
+namespace tarvo {
+namespace {
+
+int costruite = 0;
+
+// A plain window that counts how often it is built.
+QWidget* finestra_prova() {
+  ++costruite;
+  auto* w = new QWidget;
+  w->resize(200, 100);
+  return w;
+}
+
+// Lets the event loop run once, so closed windows are really destroyed.
+void esegui_eventi() {
+  QEventLoop ciclo;
+  QTimer::singleShot(0, &ciclo, &QEventLoop::quit);
+  ciclo.exec();
+}
+
+class FinestraPrincipale : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* nome : {"mcfv", "AGENDA", "VMC", "MCFA", "mcca"}) registra_finestra(nome, &finestra_prova);
+    registra_finestra("STMC", []() -> QWidget* { throw std::runtime_error(" risorse esaurite "); });
+  }
+  void SetUp() override {
+    azzera_globali();
+    costruite = 0;
+    principale.show();
+  }
+  QStringList chiavi_messaggi() const {
+    QStringList t;
+    for (const auto& m : messaggi.mostrati) t << m.testo;
+    return t;
+  }
+  test::MessaggiScriptati messaggi;
+  MDIForm1 principale;
+};
+
+TEST_F(FinestraPrincipale, MenuBarHoldsTheTwelveMenusAndEveryKeyedEntry) {
+  QMenuBar* barra = principale.menuBar();
+  EXPECT_EQ(barra->objectName(), "Menu1");
+  QStringList titoli;
+  for (QAction* a : barra->actions()) titoli << a->text();
+  EXPECT_EQ(titoli, QStringList({"Azienda", "Prima nota", "Contabilità", "Piano conti", "Iva", "Scadenzari",
+                                 "Clienti", "Fornitori", "Magazzino", "Documenti", "Varie", "?"}));
+  int chiavi = 0;
+  for (QAction* a : barra->findChildren<QAction*>())
+    if (!a->objectName().isEmpty() && !a->isSeparator() && !a->menu()) ++chiavi;
+  EXPECT_EQ(chiavi, 134);
+
+  auto* prima_nota = barra->findChild<QMenu*>("mb");
+  ASSERT_NE(prima_nota, nullptr);
+  QAction* apre = prima_nota->actions().at(1);
+  EXPECT_EQ(apre->text(), "&Registrazione");
+  ASSERT_NE(apre->menu(), nullptr);
+  const auto voci = apre->menu()->actions();
+  ASSERT_EQ(voci.size(), 11);
+  EXPECT_EQ(voci.first()->text(), "Movimento &generico");
+  EXPECT_EQ(voci.last()->objectName(), "sb11");
+  EXPECT_NE(trova_voce_menu("mv", "v18"), nullptr);
+  EXPECT_EQ(trova_voce_menu("mv", "d7"), nullptr);
+}
+
+TEST_F(FinestraPrincipale, AWindowExistsOnceAndComesForwardWhenShownAgain) {
+  trova_voce_menu("mbs1", "sb2")->trigger();
+  QWidget* prima = principale.finestre().caricata("mcfv");
+  ASSERT_NE(prima, nullptr);
+  trova_voce_menu("mbs1", "sb2")->trigger();
+  pulsante_barra(13)->click();
+  EXPECT_EQ(costruite, 1);
+  EXPECT_EQ(principale.finestre().caricata("mcfv"), prima);
+  EXPECT_EQ(principale.area()->subWindowList().size(), 1);
+  EXPECT_EQ(principale.area()->activeSubWindow()->widget(), prima);
+  EXPECT_TRUE(messaggi.mostrati.empty());
+}
+
+TEST_F(FinestraPrincipale, ClosedWindowIsBuiltAgainOnTheNextShow) {
+  trova_voce_menu("mb", "b1")->trigger();
+  QPointer<QWidget> vmc = principale.finestre().caricata("VMC");
+  ASSERT_TRUE(vmc);
+  vmc->close();
+  esegui_eventi();
+  esegui_eventi();
+  EXPECT_FALSE(vmc);
+  EXPECT_TRUE(principale.area()->subWindowList().isEmpty());
+  trova_voce_menu("mb", "b1")->trigger();
+  EXPECT_EQ(costruite, 2);
+}
+
+TEST_F(FinestraPrincipale, VisibleWindowsCountTheMainOneAndMinimizedButNotHiddenChildren) {
+  RegistroFinestre& f = principale.finestre();
+  EXPECT_EQ(f.finestre_visibili(), 1);
+  QString errore;
+  ASSERT_EQ(f.mostra("AGENDA", false, errore), EsitoApertura::Mostrata);
+  EXPECT_EQ(f.finestre_visibili(), 2);
+  principale.area()->subWindowList().first()->showMinimized();
+  EXPECT_EQ(f.finestre_visibili(), 2);
+  principale.area()->subWindowList().first()->showNormal();
+  f.caricata("AGENDA")->hide();
+  EXPECT_EQ(f.finestre_visibili(), 1);
+  esegui_eventi();
+  EXPECT_FALSE(principale.area()->subWindowList().first()->isVisible()) << "no empty frame is left";
+  EXPECT_NE(f.caricata("AGENDA"), nullptr) << "hidden, still loaded";
+}
+
+TEST_F(FinestraPrincipale, ExclusiveEntryRefusesWhileAChildIsOpenAndNotWhenItIsHidden) {
+  registra_finestra("APRIAZ", [] {
+    auto* d = new QDialog;
+    QTimer::singleShot(0, d, &QDialog::accept);
+    return d;
+  });
+  trova_voce_menu("mv", "v1")->trigger();  // AGENDA
+  trova_voce_menu("ma", "a2")->trigger();
+  EXPECT_EQ(chiavi_messaggi(), QStringList{"Tutte le finestre devono essere chiuse"});
+  EXPECT_EQ(indice1, 2);
+  EXPECT_EQ(principale.finestre().caricata("APRIAZ"), nullptr);
+
+  principale.finestre().caricata("AGENDA")->hide();
+  messaggi.mostrati.clear();
+  trova_voce_menu("ma", "a2")->trigger();  // returns once the dialog is closed
+  EXPECT_TRUE(messaggi.mostrati.empty());
+  EXPECT_EQ(indice1, 1);
+}
+
+TEST_F(FinestraPrincipale, ModalWindowReturnsWhenItIsHidden) {
+  bool chiusa = false;
+  registra_finestra("ABOUT", [&chiusa] {
+    auto* w = new QWidget;
+    QTimer::singleShot(0, w, [w, &chiusa] {
+      EXPECT_TRUE(w->isModal());
+      chiusa = true;
+      w->hide();
+    });
+    return w;
+  });
+  trova_voce_menu("mz", "z1")->trigger();
+  EXPECT_TRUE(chiusa);
+  EXPECT_TRUE(messaggi.mostrati.empty());
+}
+
+TEST_F(FinestraPrincipale, MissingOrFailingWindowsAreReportedAndTheProgramGoesOn) {
+  trova_voce_menu("mb", "b4")->trigger();  // STMC1: not built yet
+  trova_voce_menu("mb", "b3")->trigger();  // STMC: its construction fails
+  pulsante_barra(3)->click();              // Foglio: not built yet
+  EXPECT_EQ(chiavi_messaggi(),
+            QStringList({"Funzione non ancora disponibile",
+                         "Impossibile caricare il modulo. Chiudere le finestre aperte e ritentare. (risorse esaurite)",
+                         "Funzione non ancora disponibile"}));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(principale.finestre().finestre_visibili(), 1);
+}
+
+TEST_F(FinestraPrincipale, ToolbarHasTwentyButtonsWithTheirTooltips) {
+  auto* barra = principale.findChild<QToolBar*>("Picture5");
+  ASSERT_NE(barra, nullptr);
+  QStringList suggerimenti;
+  for (auto* b : barra->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+    if (b->objectName().startsWith("Button(")) suggerimenti << b->toolTip();
+  EXPECT_EQ(suggerimenti.size(), 20);
+  EXPECT_EQ(suggerimenti.first(), "Esci");
+  EXPECT_EQ(suggerimenti.last(), "Importi fuori Iva");
+  for (int assente : {10, 12, 17, 18}) EXPECT_EQ(pulsante_barra(assente), nullptr) << assente;
+  EXPECT_EQ(pulsante_barra(21)->toolTip(), "Backup");
+}
+
+TEST_F(FinestraPrincipale, PurchaseInvoiceAndSupplierCreditNoteExcludeEachOther) {
+  QAction* nota = trova_voce_menu("mbs1", "sb6");
+  QAction* fattura = trova_voce_menu("mbs1", "sb3");
+  ASSERT_TRUE(nota && fattura);
+  disabilita_nota_credito_fornitore();
+  EXPECT_FALSE(nota->isEnabled());
+  EXPECT_FALSE(pulsante_barra(16)->isEnabled());
+  EXPECT_TRUE(fattura->isEnabled());
+  pulsante_barra(16)->click();  // disabled: nothing opens
+  EXPECT_EQ(principale.finestre().caricata("mcca"), nullptr);
+  abilita_nota_credito_fornitore();
+  EXPECT_TRUE(nota->isEnabled());
+  EXPECT_TRUE(pulsante_barra(16)->isEnabled());
+
+  disabilita_fattura_acquisto();
+  EXPECT_FALSE(fattura->isEnabled());
+  EXPECT_FALSE(pulsante_barra(14)->isEnabled());
+  abilita_fattura_acquisto();
+  EXPECT_TRUE(fattura->isEnabled());
+  EXPECT_TRUE(pulsante_barra(14)->isEnabled());
+}
+
+TEST_F(FinestraPrincipale, HintLineKeepsTheLastTextWritten) {
+  EXPECT_EQ(testo_riga_aiuto(), "");
+  mostra_aiuto_f5_f6_f7();
+  EXPECT_EQ(testo_riga_aiuto(), "F5 F6 F7 ricerca facilitata");
+  mostra_aiuto_f5();
+  EXPECT_EQ(testo_riga_aiuto(), "F5 ricerca facilitata");
+  azzera_riga_aiuto();
+  EXPECT_EQ(testo_riga_aiuto(), "");
+  EXPECT_NE(principale.findChild<QLabel*>("Label1"), nullptr);
+}
+
+TEST_F(FinestraPrincipale, PopupMenusReportTheirKeys) {
+  QStringList chiavi;
+  for (const char* nome : {"PopMenu1", "PopMenu2", "PopMenu7"}) {
+    QMenu* m = trova_menu_popup(nome);
+    ASSERT_NE(m, nullptr) << nome;
+    for (QAction* a : m->actions())
+      if (a->text() == "Copia") chiavi << a->objectName();
+  }
+  EXPECT_EQ(chiavi, QStringList({"popb", "pop2c", "pop7b"}));
+  EXPECT_EQ(trova_menu_popup("PopMenu3")->actions().size(), 19);
+}
+
+TEST_F(FinestraPrincipale, EditCommandsActOnTheFocusedField) {
+  QClipboard* appunti = QApplication::clipboard();
+  auto* campo = new QLineEdit(&principale);
+  campo->show();
+  campo->setFocus();
+  QApplication::setActiveWindow(&principale);
+  ASSERT_EQ(QApplication::focusWidget(), campo);
+
+  struct Caso {
+    const char* testo;
+    int inizio, lunghezza;  // selection
+    const char* appunti_prima;
+    const char* chiave;
+    const char* testo_dopo;
+    const char* appunti_dopo;
+  };
+  const Caso casi[] = {
+      {"Rossi Mario", 0, 5, "x", "popa", " Mario", "Rossi"},
+      {"Rossi", 2, 0, "x", "popa", "Rossi", ""},            // nothing selected: clipboard emptied
+      {"Rossi", 0, 0, "x", "pop7b", "Rossi", ""},
+      {"Rossi", 0, 5, "", "popc", "", ""},                   // empty clipboard deletes the selection
+      {"Rossi", 5, 0, " Mario", "pop7c", "Rossi Mario", " Mario"},
+  };
+  for (const Caso& c : casi) {
+    campo->setText(c.testo);
+    campo->setSelection(c.inizio, c.lunghezza);
+    appunti->setText(c.appunti_prima);
+    esegui_comando_popup(c.chiave);
+    EXPECT_EQ(campo->text(), c.testo_dopo) << c.chiave << " on " << c.testo;
+    EXPECT_EQ(appunti->text(), c.appunti_dopo) << c.chiave << " on " << c.testo;
+  }
+
+  campo->clear();
+  esegui_comando_popup("popd");
+  EXPECT_EQ(campo->selectionStart(), -1);
+  EXPECT_EQ(campo->cursorPosition(), 0);
+  campo->setText("Bianchi");
+  esegui_comando_popup("popd");
+  EXPECT_EQ(campo->selectedText(), "Bianchi");
+
+  campo->setReadOnly(true);
+  appunti->setText("ALTRO");
+  esegui_comando_popup("popc");
+  esegui_comando_popup("popa");
+  EXPECT_EQ(campo->text(), "Bianchi") << "a read-only field is never changed";
+  EXPECT_EQ(appunti->text(), "Bianchi");
+}
+
+TEST_F(FinestraPrincipale, EditCommandsOnRichTextAndOnControlsWithoutText) {
+  QClipboard* appunti = QApplication::clipboard();
+  auto* editor = new QTextEdit(&principale);
+  editor->show();
+  editor->setFocus();
+  QApplication::setActiveWindow(&principale);
+  editor->setPlainText("riga uno\nriga due");
+  esegui_comando_popup("pop7d");
+  esegui_comando_popup("pop7a");
+  EXPECT_EQ(appunti->text(), "riga uno\nriga due");
+  EXPECT_TRUE(editor->toPlainText().isEmpty());
+  esegui_comando_popup("pop7c");
+  EXPECT_EQ(editor->toPlainText(), "riga uno\nriga due");
+
+  auto* pulsante = pulsante_barra(1);
+  pulsante->setFocus();
+  appunti->setText("resta?");
+  esegui_comando_popup("popb");
+  EXPECT_EQ(appunti->text(), "");
+  esegui_comando_popup("pop2a");  // the chart commands do nothing until the chart registers them
+  esegui_comando_popup("zzz");
+  EXPECT_TRUE(messaggi.mostrati.empty());
+}
+
+TEST_F(FinestraPrincipale, RegisteredPopupCommandRunsForItsKey) {
+  int somme = 0;
+  registra_comando_popup("pop3p", [&somme] { ++somme; });
+  esegui_comando_popup("pop3p");
+  esegui_comando_popup("pop3o");  // fogliod3 not built yet: nothing, no message
+  EXPECT_EQ(somme, 1);
+  EXPECT_TRUE(messaggi.mostrati.empty());
+  registra_comando_popup("pop3p", nullptr);
+}
+
+}  // namespace
+}  // namespace tarvo
