@@ -1,11 +1,23 @@
+// Main: the start-up picture, then the main window, whose start-up sequence
+// finds the data folder, opens the global archives and has the user choose
+// the company and year.
 #include <QApplication>
 
+#include "core/ui/messaggi_qt.h"
+#include "shell/avvio.h"
+#include "shell/finestre_info.h"
 #include "shell/mdiform1.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tarvo");
+  tarvo::MessaggiQt messaggi;
+  tarvo::imposta_messaggi(&messaggi);
+  tarvo::mostra_splash();
   tarvo::MDIForm1 w;
-  w.show();
-  return app.exec();
+  tarvo::registra_finestre_avvio(w);
+  if (!tarvo::avvia_programma(w, QApplication::applicationDirPath())) return 1;
+  const int esito = app.exec();
+  tarvo::imposta_messaggi(nullptr);
+  return esito;
 }

@@ -49,18 +49,6 @@ QString dir_dati_da_rr(const QString& cartella_programma) {
   return r.monoutente ? cartella_programma + "/" : r.percorso;
 }
 
-bool percorso_rete_valido(const QString& percorso_eseguibile) {
-  const QString nome = QString::fromLatin1(NOME_ESEGUIBILE_SERVER);
-  return percorso_eseguibile.size() >= nome.size() &&
-         percorso_eseguibile.right(nome.size()).toUpper() == nome.toUpper();
-}
-
-QString testo_rr(bool monoutente, const QString& percorso_eseguibile) {
-  if (monoutente) return QStringLiteral("mono");
-  const int n = static_cast<int>(qstrlen(NOME_ESEGUIBILE_SERVER));
-  return percorso_eseguibile.left(qMax(0, percorso_eseguibile.size() - n));
-}
-
 bool scrivi_rr(const QString& cartella_programma, const QString& testo) {
   return scrivi_riga(cartella_programma + "/rr", testo);
 }

@@ -7,9 +7,6 @@
 
 namespace tarvo {
 
-// Name of the program's executable on a server, which the "Rete" tab asks for.
-inline constexpr const char* NOME_ESEGUIBILE_SERVER = "Tarvo7-DumeriaPMI.exe";
-
 // How a workstation runs, as the file "rr" in the program folder says.
 struct InstallazioneRr {
   bool monoutente = true;  // missing, unreadable or empty file, or "mono"
@@ -25,16 +22,8 @@ InstallazioneRr leggi_rr(const QString& cartella_programma);
 // workstation, otherwise the program folder followed by "/".
 QString dir_dati_da_rr(const QString& cartella_programma);
 
-// The line the "Rete" tab stores: "mono" for single user, otherwise the
-// chosen executable's path without its last 21 characters (its folder with
-// the trailing separator).
-QString testo_rr(bool monoutente, const QString& percorso_eseguibile);
-
-// True when the chosen path ends, in upper case, with the server executable's
-// name; an empty or shorter path fails.
-bool percorso_rete_valido(const QString& percorso_eseguibile);
-
-// Creates or replaces "rr" in `cartella_programma` with `testo` and CR LF.
+// Creates or replaces "rr" in `cartella_programma` with `testo` ("mono" or
+// the data folder, as the "Rete" tab makes it) and CR LF.
 // False when the file could not be written (callers pass over it silently).
 bool scrivi_rr(const QString& cartella_programma, const QString& testo);
 

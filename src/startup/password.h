@@ -60,3 +60,14 @@ struct CambioPassword {
 };
 
 }  // namespace tarvo
+
+namespace tarvo {
+
+// Stores a stored form as the current company's password: rewrites the
+// company record `cod_azienda` with fields 1 to 6 as read and the new field 7
+// (reported as a write of archive 3). dataz_lettura takes the new form even
+// when the rewrite fails, as the running program keeps asking for it.
+// False when the rewrite failed.
+bool salva_password_azienda(const QString& memorizzata);
+
+}  // namespace tarvo

@@ -44,14 +44,7 @@ TEST(FileRr, DataFolderFromEachFormOfTheFile) {
   }
 }
 
-TEST(FileRr, WriteCheckAndReadBack) {
-  EXPECT_FALSE(percorso_rete_valido(""));
-  EXPECT_FALSE(percorso_rete_valido("Tarvo7-DumeriaPMI.ex"));
-  EXPECT_FALSE(percorso_rete_valido("/srv/tarvo/tarvo"));
-  EXPECT_TRUE(percorso_rete_valido("/srv/Tarvo Rete/tarvo7-dumeriapmi.exe"));
-  EXPECT_EQ(testo_rr(true, "/srv/tarvo/Tarvo7-DumeriaPMI.exe"), "mono");
-  EXPECT_EQ(testo_rr(false, "/srv/Tarvo Rete/tarvo7-dumeriapmi.exe"), "/srv/Tarvo Rete/");
-
+TEST(FileRr, WrittenLineReadsBackWhole) {
   QTemporaryDir prog;
   ASSERT_TRUE(scrivi_rr(prog.path(), "/srv/a,b/"));
   QFile f(prog.path() + "/rr");

@@ -1,0 +1,129 @@
+#include "shell/avvio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPrinterInfo>
+#include <QStatusBar>
+
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/parametri.h"
+#include "shell/aprirz.h"
+#include "shell/finestre_info.h"
+#include "shell/mdiform1.h"
+#include "shell/pass.h"
+#include "shell/registro_finestre.h"
+#include "shell/scelta.h"
+#include "startup/archivi_forniti.h"
+#include "startup/avvio.h"
+#include "startup/file_testo.h"
+#include "startup/uscita.h"
+
+namespace tarvo {
+namespace {
+
+// Turns the main window's close request into the exit request.
+class RichiestaChiusura : public QObject {
+ public:
+  explicit RichiestaChiusura(MDIForm1& p) : QObject(&p), principale_(p) { p.installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == &principale_ && e->type() == QEvent::Close) {
+      e->ignore();
+      esci_dal_programma(principale_);
+      return true;
+    }
+    return false;
+  }
+ private:
+  MDIForm1& principale_;
+};
+
+// The fonts the printer offers. Every installation has the PDF output as a
+// virtual printer, so a list is always there; "Courier New" is offered by
+// its metric twin Liberation Mono where the system has that one.
+std::optional<QStringList> caratteri_stampante() {
+  QStringList caratteri = QFontDatabase::families();
+  if (!caratteri.contains("Courier New") && caratteri.contains("Liberation Mono")) caratteri << "Courier New";
+  return caratteri;
+}
+
+// Background colour of the main window from the stored RGB value (red in
+// the low byte).
+void applica_parametri(MDIForm1& p) {
+  if (auto* stato = p.findChild<QWidget*>("XPPanel3")) stato->setVisible(param_lettura.mostra_barra_stato == 1);
+  p.statusBar()->setVisible(param_lettura.mostra_barra_stato == 1);
+  const int32_t c = param_lettura.colore_sfondo;
+  p.area()->setBackground(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+}
+
+}  // namespace
+
+void crea_etichette_azienda(MDIForm1& principale) {
+  if (principale.findChild<QLabel*>("Label4")) return;
+  for (const char* nome : {"Label2", "Label3", "Label4"}) {
+    auto* l = new QLabel(&principale);
+    l->setObjectName(nome);
+    principale.statusBar()->addPermanentWidget(l);
+  }
+}
+
+void registra_finestre_avvio(MDIForm1& principale) {
+  MDIForm1* p = &principale;
+  registra_finestra("SCELTA", [p] { return new SCELTA(p); }, false);
+  registra_finestra("APRIAZ", [p] { return new APRIAZ(p); }, false);
+  registra_finestra("PASSW", [p] { return new PASSW(p); }, false);
+  registra_finestra("PASS2", [p] { return crea_pass2(p); }, false);
+  imposta_richiesta_uscita([p] { esci_dal_programma(*p); });
+  new RichiestaChiusura(principale);
+  crea_etichette_azienda(principale);
+}
+
+void esci_dal_programma(MDIForm1& principale) {
+  AzioniUscita azioni;
+  azioni.finestre_visibili = [&principale] { return principale.finestre().finestre_visibili(); };
+  azioni.prepara_domanda = [&principale] {
+    principale.showMaximized();
+    QApplication::processEvents();
+  };
+  azioni.mostra_backup = [&principale] { apri_finestra(principale.finestre(), "BACK1", true); };
+  if (richiesta_uscita(azioni)) termina_programma();
+}
+
+bool avvia_programma(MDIForm1& principale, const QString& cartella_programma) {
+  versione_windows = leggi_versione_windows();
+  dir_dati = dir_dati_da_rr(cartella_programma);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  data_oggi = orologio().adesso().date().toString("dd/MM/yyyy");
+  qApp->setProperty("file_guida", file_guida_programma(cartella_programma));
+  // A data folder without the shipped archives (a new installation) gets them.
+  if (QDir(dir_dati).exists()) crea_archivi_forniti();
+  if (!apri_archivi_globali()) {
+    QApplication::restoreOverrideCursor();
+    return false;
+  }
+  applica_parametri(principale);
+  imposta_globali_avvio();
+  QApplication::restoreOverrideCursor();
+
+  principale.show();
+  chiudi_splash();
+  QApplication::processEvents();
+
+  if (!avvisa_carattere_stampa(controlla_carattere_stampa(caratteri_stampante()))) return false;
+  controlla_aggiornamento(cartella_programma);
+
+  SCELTA scelta(&principale);
+  scelta.exec();
+
+  if (param_lettura.agenda_avvio == 1) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    apri_finestra(principale.finestre(), "AGENDA", false);
+    QApplication::restoreOverrideCursor();
+  }
+  return true;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,29 @@
+// The start-up of the program on its main window: data folder, global
+// archives, parameters, printer fonts, update check, company choice; and the
+// main window's close request turned into the exit request.
+#pragma once
+
+#include <QString>
+
+namespace tarvo {
+
+class MDIForm1;
+
+// Registers the windows of start-up and of the company (SCELTA, APRIAZ,
+// PASSW, PASS2) and installs the exit request on the toolbar and on the
+// main window's close request.
+void registra_finestre_avvio(MDIForm1& principale);
+
+// The start-up sequence of the main window's load. Returns false when the
+// program cannot go on (the company list could not be opened); the company
+// choice and the password windows end the program themselves.
+bool avvia_programma(MDIForm1& principale, const QString& cartella_programma);
+
+// The exit request of the running program: ends the process when the user
+// goes ahead, returns when the program stays open.
+void esci_dal_programma(MDIForm1& principale);
+
+// The status-panel labels of the year (Label3) and the company (Label4).
+void crea_etichette_azienda(MDIForm1& principale);
+
+}  // namespace tarvo

@@ -1,0 +1,155 @@
+#include "shell/pass.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/base/interazione.h"
+#include "core/record/aziende.h"
+#include "shell/centratura.h"
+#include "startup/uscita.h"
+
+namespace tarvo {
+namespace {
+
+QLineEdit* campo_password(QWidget* parent, const char* nome) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(nome);
+  e->setEchoMode(QLineEdit::Password);
+  e->setMaxLength(PASSWORD_MAX_CARATTERI);
+  return e;
+}
+
+}  // namespace
+
+PASS::PASS(Modo modo, const QString& memorizzata, QWidget* parent)
+    : QDialog(parent), modo_(modo), controllo_(memorizzata) {
+  setObjectName(modo == Modo::Accesso ? "PASS" : "PASS2");
+  setWindowTitle("Password");
+  setModal(true);
+  crea_controlli();
+  centra_finestra(this, 2);
+}
+
+void PASS::crea_controlli() {
+  auto* griglia = new QGridLayout(this);
+  text1_ = campo_password(this, "text1");
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("command1");
+  ok->setDefault(true);
+  griglia->addWidget(text1_, 0, 0);
+  griglia->addWidget(ok, 1, 0, Qt::AlignRight);
+  connect(ok, &QPushButton::clicked, this, &PASS::conferma);
+}
+
+void PASS::conferma() {
+  const EsitoPassword esito = modo_ == Modo::Accesso ? controllo_.conferma_accesso(text1_->text())
+                                                     : controllo_.conferma_blocco(text1_->text());
+  switch (esito) {
+    case EsitoPassword::Accettata:
+      done(QDialog::Accepted);
+      return;
+    case EsitoPassword::Rifiutata:
+      messaggi().beep();
+      text1_->setFocus();
+      return;
+    case EsitoPassword::Sbagliata:
+      messaggi().beep();
+      text1_->clear();
+      text1_->setFocus();
+      return;
+    case EsitoPassword::Termina:
+      messaggi().beep();
+      termina_programma();
+  }
+}
+
+void PASS::reject() { termina_programma(); }
+
+void PASS::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  termina_programma();
+}
+
+PASS* crea_pass2(QWidget* parent) { return new PASS(PASS::Modo::Blocco, dataz_lettura.password, parent); }
+
+PASSW::PASSW(QWidget* parent) : QDialog(parent) {
+  setObjectName("PASSW");
+  setWindowTitle("Cambio password");
+  setModal(true);
+  crea_controlli();
+  blocca(true);
+  centra_finestra(this, 2);
+}
+
+void PASSW::crea_controlli() {
+  auto* griglia = new QGridLayout(this);
+  text1_ = campo_password(this, "text1");
+  text2_ = campo_password(this, "text2");
+  text3_ = campo_password(this, "text3");
+  auto* etichetta1 = new QLabel("Password attuale", this);
+  etichetta2_ = new QLabel("Nuova password", this);
+  etichetta3_ = new QLabel("Conferma password", this);
+  command1_ = new QPushButton("OK", this);
+  command1_->setObjectName("command1");
+  auto* annulla = new QPushButton("&Annulla", this);
+  annulla->setObjectName("Command2");
+  griglia->addWidget(etichetta1, 0, 0);
+  griglia->addWidget(text1_, 0, 1);
+  griglia->addWidget(etichetta2_, 1, 0);
+  griglia->addWidget(text2_, 1, 1);
+  griglia->addWidget(etichetta3_, 2, 0);
+  griglia->addWidget(text3_, 2, 1);
+  griglia->addWidget(command1_, 3, 0);
+  griglia->addWidget(annulla, 3, 1);
+  text2_->installEventFilter(this);
+  text3_->installEventFilter(this);
+  connect(text1_, &QLineEdit::editingFinished, this, &PASSW::controlla_attuale);
+  connect(command1_, &QPushButton::clicked, this, &PASSW::conferma);
+  connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PASSW::blocca(bool bloccato) {
+  for (QWidget* w : {static_cast<QWidget*>(etichetta2_), static_cast<QWidget*>(etichetta3_),
+                     static_cast<QWidget*>(text2_), static_cast<QWidget*>(text3_),
+                     static_cast<QWidget*>(command1_)})
+    w->setEnabled(!bloccato);
+}
+
+void PASSW::controlla_attuale() {
+  if (text2_->isEnabled()) return;
+  bool sbagliata = false;
+  if (CambioPassword::sblocca(dataz_lettura.password, text1_->text(), &sbagliata)) {
+    blocca(false);
+    text2_->setFocus();
+  } else if (sbagliata) {
+    messaggi().beep();
+    text1_->clear();
+    text1_->setFocus();
+  }
+}
+
+void PASSW::conferma() {
+  QString memorizzata;
+  if (!CambioPassword::nuova(text2_->text(), text3_->text(), &memorizzata)) {
+    messaggi().beep();
+    mostra_messaggio("La nuova password e la conferma password non sono uguali", 48, QString());
+    text2_->setFocus();
+    return;
+  }
+  salva_password_azienda(memorizzata);
+  accept();
+}
+
+bool PASSW::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
+    messaggi().beep();
+    return true;
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+}  // namespace tarvo

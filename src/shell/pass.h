@@ -1,0 +1,60 @@
+// The company password windows: the prompt after the company choice (PASS),
+// the lock of the running program (PASS2) and the change (PASSW).
+#pragma once
+
+#include <QDialog>
+
+#include "startup/password.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tarvo {
+
+// PASS and PASS2: one field and "OK". The close box (or Esc) ends the program
+// at once; the sixth wrong entry too.
+class PASS : public QDialog {
+  Q_OBJECT
+ public:
+  enum class Modo { Accesso, Blocco };
+  // `memorizzata`: the stored form of the company's password.
+  PASS(Modo modo, const QString& memorizzata, QWidget* parent = nullptr);
+  void conferma();  // the "OK" handler
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void crea_controlli();
+  Modo modo_;
+  ControlloPassword controllo_;
+  QLineEdit* text1_ = nullptr;
+};
+
+// PASS2 for the current company (dataz_lettura).
+PASS* crea_pass2(QWidget* parent = nullptr);
+
+class PASSW : public QDialog {
+  Q_OBJECT
+ public:
+  explicit PASSW(QWidget* parent = nullptr);
+  void controlla_attuale();  // "Password attuale" losing the focus
+  void conferma();           // "OK"
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void crea_controlli();
+  void blocca(bool bloccato);
+  QLineEdit* text1_ = nullptr;
+  QLineEdit* text2_ = nullptr;
+  QLineEdit* text3_ = nullptr;
+  QLabel* etichetta2_ = nullptr;
+  QLabel* etichetta3_ = nullptr;
+  QPushButton* command1_ = nullptr;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,137 @@
+#include "shell/scelta.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/aziende.h"
+#include "shell/aprirz.h"
+#include "shell/centratura.h"
+#include "shell/finestre_info.h"
+#include "shell/pass.h"
+#include "startup/scelta.h"
+#include "startup/uscita.h"
+
+namespace tarvo {
+
+void mostra_azienda_corrente(QWidget* principale) {
+  if (!principale) return;
+  if (auto* anno = principale->findChild<QLabel*>("Label3")) {
+    anno->setText(anno_lavoro);
+    const bool corrente = anno_lavoro == QString::number(orologio().adesso().date().year());
+    anno->setStyleSheet(corrente ? "color: black" : "color: red");
+  }
+  if (auto* azienda = principale->findChild<QLabel*>("Label4")) azienda->setText(dataz_lettura.ragione_sociale);
+}
+
+SCELTA::SCELTA(QWidget* parent) : QDialog(parent) {
+  setObjectName("SCELTA");
+  setWindowTitle("Scelte iniziali");
+  setModal(true);
+  crea_controlli();
+  carica_aziende();
+  centra_finestra(this, 2);
+}
+
+void SCELTA::crea_controlli() {
+  auto* griglia = new QGridLayout(this);
+  auto* label1 = new QLabel("Azienda", this);
+  label1->setObjectName("Label1");
+  auto* label2 = new QLabel("Anno di lavoro", this);
+  label2->setObjectName("Label2");
+  auto combo = [this](const char* nome) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(nome);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    c->installEventFilter(this);
+    return c;
+  };
+  combo1_ = combo("Combo1");
+  combo1_->setMinimumWidth(320);
+  combo2_ = combo("Combo2");
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("command1");
+  ok->setDefault(true);
+  auto* nuova = new QPushButton("&Nuova azienda", this);
+  nuova->setObjectName("Command3");
+  auto* command2 = new QPushButton("Command2", this);  // company-list creation, off in ordinary use
+  command2->setObjectName("Command2");
+  command2->setEnabled(false);
+  command2->setVisible(false);
+  griglia->addWidget(label1, 0, 0);
+  griglia->addWidget(combo1_, 0, 1);
+  griglia->addWidget(label2, 1, 0);
+  griglia->addWidget(combo2_, 1, 1);
+  griglia->addWidget(nuova, 2, 0);
+  griglia->addWidget(ok, 2, 1, Qt::AlignRight);
+  connect(combo1_, &QComboBox::activated, this, [this] { carica_anni(true); });
+  connect(ok, &QPushButton::clicked, this, &SCELTA::conferma);
+  connect(nuova, &QPushButton::clicked, this, &SCELTA::nuova_azienda);
+}
+
+void SCELTA::carica_aziende() {
+  combo1_->clear();
+  combo1_->addItems(elenco_aziende());
+  const QString ultima = azienda_preselezionata([this] {
+    QStringList l;
+    for (int i = 0; i < combo1_->count(); ++i) l << combo1_->itemText(i);
+    return l;
+  }());
+  combo1_->setCurrentIndex(ultima.isEmpty() ? -1 : combo1_->findText(ultima, Qt::MatchExactly | Qt::MatchCaseSensitive));
+  if (!ultima.isEmpty()) carica_anni(true);
+}
+
+void SCELTA::carica_anni(bool dopo_selezione) {
+  const QString nome = combo1_->currentText();
+  if (nome.isEmpty()) return;
+  combo2_->clear();
+  const QStringList anni = anni_azienda(nome, dopo_selezione ? 1294 : 1295);
+  combo2_->addItems(anni);
+  combo2_->setCurrentIndex(anno_da_selezionare(anni, dopo_selezione, orologio().adesso().date().year()));
+}
+
+bool SCELTA::eventFilter(QObject* o, QEvent* e) {
+  if (o == combo1_ && e->type() == QEvent::FocusOut) {
+    auto* fe = static_cast<QFocusEvent*>(e);
+    // The popup of the list takes the focus while a choice is made.
+    if (fe->reason() != Qt::PopupFocusReason) carica_anni(false);
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void SCELTA::conferma() {
+  QWidget* principale = parentWidget() ? parentWidget()->window() : nullptr;
+  AzioniScelta azioni;
+  azioni.mostra_azienda = [principale] { mostra_azienda_corrente(principale); };
+  azioni.password = [this](const QString& memorizzata) {
+    PASS pass(PASS::Modo::Accesso, memorizzata, this);
+    pass.exec();
+  };
+  azioni.suggerimenti = [principale] { mostra_suggerimenti(principale); };
+  if (conferma_scelta(combo1_->currentText(), combo2_->currentText(), azioni)) done(QDialog::Accepted);
+}
+
+void SCELTA::nuova_azienda() {
+  APRIAZ aprirz(this);
+  if (aprirz.exec() != QDialog::Accepted) return;
+  carica_aziende();
+  combo1_->setCurrentIndex(combo1_->findText(aprirz.ragione_sociale(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+  carica_anni(true);
+}
+
+void SCELTA::reject() { termina_programma(); }
+
+void SCELTA::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  termina_programma();
+}
+
+}  // namespace tarvo

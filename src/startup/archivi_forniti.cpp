@@ -1,0 +1,177 @@
+#include "startup/archivi_forniti.h"
+
+#include <functional>
+
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/record/aziende.h"
+#include "core/record/contabilita.h"
+#include "core/record/parametri.h"
+#include "core/record/scadenze.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+namespace {
+
+using Scrittore = std::function<bool(vmx::Handle)>;
+
+bool esiste(const QString& base) {
+  vmx::Handle h = 0;
+  if (vmx::VmxOpen(base, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
+  vmx::VmxClose(h);
+  return true;
+}
+
+bool riuscito(vmx::Status s, int16_t operazione, int16_t archivio, int16_t posizione) {
+  stato_archivio = s;
+  segnala_errore_archivio(operazione, archivio, posizione);
+  return s == vmx::OK;
+}
+
+// Creates one archive and writes its records in one transaction; removes it
+// again when anything fails.
+bool crea(const QString& suffisso, int16_t archivio, int lunghezza_chiave, const QString& campi,
+          const Scrittore& scrivi_record) {
+  const QString base = dir_dati + suffisso;
+  if (esiste(base)) return true;
+  if (!riuscito(vmx::VmxCreate(base, lunghezza_chiave, 0, 0, 0, campi), OP_CREAZIONE, archivio, 0))
+    return false;
+  vmx::Handle h = 0;
+  bool ok = riuscito(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, archivio, 0);
+  if (ok) {
+    vmx::Transazione t;
+    ok = riuscito(t.stato(), OP_REGISTRAZIONE, archivio, 0) && scrivi_record(h) &&
+         riuscito(t.commit(), OP_REGISTRAZIONE, archivio, 0);
+  }
+  vmx::VmxClose(h);
+  if (!ok) vmx::VmxKill(base);
+  return ok;
+}
+
+bool metti(vmx::Handle h, const QString& chiave, const Record& r, int16_t archivio) {
+  return riuscito(scrivi(h, chiave, r, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, archivio, 0);
+}
+
+bool scrivi_aziende(vmx::Handle h) {
+  RecAzienda vuota;
+  for (const QString& codice : chiavi_aziende())
+    if (!metti(h, codice, vuota, 3)) return false;
+  return true;
+}
+
+struct CodiceIvaFornito {
+  const char* codice;
+  double aliquota;
+  int16_t indetraibile;
+  const char* descrizione;
+};
+
+// Current Italian VAT rates and the usual exemption and non-taxable codes.
+const CodiceIvaFornito CODICI_IVA[] = {
+    {"22", 22, 0, "Aliquota ordinaria 22%"},
+    {"10", 10, 0, "Aliquota ridotta 10%"},
+    {"5", 5, 0, "Aliquota ridotta 5%"},
+    {"4", 4, 0, "Aliquota minima 4%"},
+    {"22I", 22, 100, "Iva 22% indetraibile"},
+    {"10I", 10, 100, "Iva 10% indetraibile"},
+    {"E10", 0, 0, "Esente art. 10 D.P.R. 633/72"},
+    {"N8", 0, 0, "Non imponibile art. 8 D.P.R. 633/72"},
+    {"N8B", 0, 0, "Non imponibile art. 8-bis D.P.R. 633/72"},
+    {"N9", 0, 0, "Non imponibile art. 9 D.P.R. 633/72"},
+    {"N41", 0, 0, "Non imponibile art. 41 D.L. 331/93"},
+    {"N7", 0, 0, "Non soggetto art. 7 D.P.R. 633/72"},
+    {"E15", 0, 0, "Escluso art. 15 D.P.R. 633/72"},
+    {"RC", 0, 0, "Inversione contabile art. 17 D.P.R. 633/72"},
+    {"FC", 0, 0, "Fuori campo Iva art. 2 D.P.R. 633/72"},
+    {"RM", 0, 0, "Regime del margine art. 36 D.L. 41/95"},
+};
+
+bool scrivi_codici_iva(vmx::Handle h) {
+  constexpr int n_forniti = int(sizeof(CODICI_IVA) / sizeof(CODICI_IVA[0]));
+  for (int slot = 0; slot < 25; ++slot) {
+    RecCodiceIva r;
+    if (slot < n_forniti) {
+      r.codice = QString::fromUtf8(CODICI_IVA[slot].codice);
+      r.aliquota = CODICI_IVA[slot].aliquota;
+      r.indetraibile = CODICI_IVA[slot].indetraibile;
+      r.descrizione = QString::fromUtf8(CODICI_IVA[slot].descrizione);
+    }
+    const QString chiave = slot == 0 ? QStringLiteral("0") : QStringLiteral("%1").arg(slot, 2, 10, QChar('0'));
+    if (!metti(h, chiave, r, 9)) return false;
+  }
+  return true;
+}
+
+struct PagamentoFornito {
+  const char* descrizione;
+  const char* tipo;
+  int16_t rate, mesi, giorno;
+};
+
+const PagamentoFornito PAGAMENTI[] = {
+    {"Rimessa diretta vista fattura", "rd", 0, 0, 0},
+    {"Rimessa diretta 30 gg. d.f.", "rd", 1, 1, 0},
+    {"Rimessa diretta 30 gg. f.m.", "rd", 1, 1, 30},
+    {"Rimessa diretta 60 gg. f.m.", "rd", 1, 2, 30},
+    {"Bonifico bancario 30 gg. d.f.", "rd", 1, 1, 0},
+    {"Bonifico bancario 60 gg. d.f.", "rd", 1, 2, 0},
+    {"Ricevuta bancaria 30 gg. f.m.", "rb", 1, 1, 30},
+    {"Ricevuta bancaria 60 gg. f.m.", "rb", 1, 2, 30},
+    {"Ricevuta bancaria 90 gg. f.m.", "rb", 1, 3, 30},
+    {"Ricevuta bancaria 30/60 gg. f.m.", "rb", 2, 1, 30},
+    {"Ricevuta bancaria 30/60/90 gg. f.m.", "rb", 3, 1, 30},
+    {"Contanti", "", 0, 0, 0},
+};
+
+bool scrivi_pagamenti(vmx::Handle h) {
+  int n = 0;
+  for (const PagamentoFornito& p : PAGAMENTI) {
+    RecCodicePagamento r;
+    r.descrizione = QString::fromUtf8(p.descrizione);
+    r.tipo = QLatin1String(p.tipo);
+    r.numero_rate = p.rate;
+    r.mesi_prima_rata = p.mesi;
+    r.giorno_scadenza = p.giorno;
+    if (!metti(h, QStringLiteral("%1").arg(++n, 4, 10, QChar('0')), r, 20)) return false;
+  }
+  return true;
+}
+
+bool scrivi_parametri(vmx::Handle h) {
+  RecParametri p;
+  p.tipi_pagamento[0] = QStringLiteral("Contanti");
+  p.tipi_pagamento[1] = QStringLiteral("Bancomat");
+  p.tipi_pagamento[2] = QStringLiteral("Carta di credito");
+  p.tipi_pagamento[3] = QStringLiteral("Assegno");
+  p.colore_sfondo = 0xC0C0C0;
+  p.carattere_stampa = QStringLiteral("Courier New");
+  p.decimali_prezzo = 2;
+  p.mostra_toolbar = 1;
+  p.mostra_barra_stato = 1;
+  p.margine_sinistro = 10;
+  p.margine_alto = 10;
+  p.dimensione_carattere = 9;
+  p.righe_pagina = 65;
+  p.aliquota_ritenuta = 20;
+  p.max_descrizioni_ricerca = 10;
+  p.giorni_backup = 1;
+  p.riservato_63 = 1;
+  p.zoom_anteprima = QStringLiteral("100");
+  p.tipo_notes = QStringLiteral("1");
+  p.costo_iva_indetraibile = QStringLiteral("0");
+  p.finestra_pagamenti_alternativa = QStringLiteral("0");
+  return metti(h, QStringLiteral("1"), p, 22);
+}
+
+}  // namespace
+
+bool crea_archivi_forniti() {
+  bool ok = crea(QStringLiteral("dataz"), 3, 2, elenco_campi(RecAzienda{}), scrivi_aziende);
+  ok = crea(QStringLiteral("civa"), 9, 2, elenco_campi(RecCodiceIva{}), scrivi_codici_iva) && ok;
+  ok = crea(QStringLiteral("cpag"), 20, 4, elenco_campi(RecCodicePagamento{}), scrivi_pagamenti) && ok;
+  ok = crea(QStringLiteral("param"), 22, 1, elenco_campi(RecParametri{}), scrivi_parametri) && ok;
+  return ok;
+}
+
+}  // namespace tarvo

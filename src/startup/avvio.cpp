@@ -1,0 +1,135 @@
+#include "startup/avvio.h"
+
+#include <QDir>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/parametri.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+
+VersioneSistema interroga_versione_sistema() {
+  // No version query on this platform: the program reports no Windows version.
+  return {};
+}
+
+QString nome_versione_windows(const VersioneSistema& v) {
+  if (v.piattaforma == 1) {
+    if (v.minore == 0) return QStringLiteral("Windows 95");
+    if (v.minore == 10) return QStringLiteral("Windows 98");
+    return {};
+  }
+  if (v.piattaforma == 2) {
+    switch (v.maggiore) {
+      case 3: return QStringLiteral("Windows NT 3.51");
+      case 4: return QStringLiteral("Windows NT 4.0");
+      case 5: return QStringLiteral("Windows 2000");
+      case 6: return QStringLiteral("Vista");
+      default: return {};
+    }
+  }
+  return QStringLiteral("Failed");
+}
+
+QString leggi_versione_windows() { return nome_versione_windows(interroga_versione_sistema()); }
+
+QString file_guida_programma(const QString& cartella_programma) {
+  return cartella_programma + (versione_windows == "Vista" ? "/tarvo.chm" : "/tarvo.hlp");
+}
+
+void crea_cartelle_dati() {
+  for (const char* nome : {"Temp", "Immagini", "ImmaginiModuli", "ImmaginiArticoli", "Spesometro"})
+    QDir().mkdir(dir_dati + QLatin1String(nome));
+}
+
+bool apri_archivi_globali() {
+  stato_archivio = vmx::VmxOpen(dir_dati + "dataz", 0, 3, han_dataz, chiave_archivi());
+  segnala_errore_archivio(OP_APERTURA, 3, 113);
+  if (stato_archivio != 0) {
+    mostra_messaggio(QStringLiteral(
+                         "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma "
+                         "in rete verificare il percorso, inserito nei parametri, della directory di Tarvo "
+                         "sul server e verificare che sia stata effettuata la condivisione e che il disco "
+                         "rigido del server sia connesso alla rete."),
+                     16, QString());
+    return false;
+  }
+  stato_archivio = vmx::VmxOpen(dir_dati + "civa", 0, 3, han_civa, chiave_archivi());
+  segnala_errore_archivio(OP_APERTURA, 9, 112);
+
+  stato_archivio = vmx::VmxOpen(dir_dati + "param", 0, 3, han_param, chiave_archivi());
+  segnala_errore_archivio(OP_APERTURA, 22, 109);
+  leggi(han_param, 0, vmx::GET_UGUALE, QStringLiteral("1"), param_lettura);
+  segnala_errore_archivio(OP_LETTURA, 22, 110);
+  stato_archivio = vmx::VmxClose(han_param);
+  segnala_errore_archivio(OP_CHIUSURA, 22, 111);
+  return true;
+}
+
+void imposta_globali_avvio() {
+  data_oggi = orologio().adesso().date().toString(QStringLiteral("dd/MM/yyyy"));
+  if (param_lettura.max_descrizioni_ricerca == 0) param_lettura.max_descrizioni_ricerca = 30;
+  param_lettura.limita_descrizioni_ricerca = 0;
+  scarto_centratura = 0;
+  cambio_euro = 1936.27;
+  gestione_euro = 1;
+  stampa_carattere = param_lettura.carattere_stampa;
+  stampa_dimensione = param_lettura.dimensione_carattere;
+  stampa_righe_pagina = param_lettura.righe_pagina;
+  stampa_margine_sinistro = param_lettura.margine_sinistro;
+  stampa_margine_alto = param_lettura.margine_alto;
+  nomi_mesi = QStringList{QString(),  "Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",  "Giugno",
+                          "Luglio",   "Agosto",  "Settembre", "Ottobre", "Novembre", "Dicembre"};
+  testo_appoggio.clear();
+  crea_cartelle_dati();
+  nome_utente = QStringLiteral("amministratore");
+}
+
+EsitoCarattere controlla_carattere_stampa(const std::optional<QStringList>& caratteri) {
+  if (!caratteri) return EsitoCarattere::NessunaStampante;
+  const QString courier = QStringLiteral("Courier New");
+  bool configurato = false;
+  bool courier_presente = false;
+  for (const QString& nome : *caratteri) {
+    if (nome == stampa_carattere) configurato = true;
+    if (nome == courier) courier_presente = true;
+  }
+  if (configurato) return EsitoCarattere::Presente;
+  if (courier_presente) {
+    stampa_carattere = courier;
+    return EsitoCarattere::Sostituito;
+  }
+  return EsitoCarattere::DaScegliere;
+}
+
+bool avvisa_carattere_stampa(EsitoCarattere esito) {
+  if (esito == EsitoCarattere::DaScegliere) {
+    mostra_messaggio(QStringLiteral("Prima di effettuare una stampa selezionare il carattere di stampa"), 64,
+                     QStringLiteral("ATTENZIONE"));
+  } else if (esito == EsitoCarattere::NessunaStampante) {
+    mostra_messaggio(QStringLiteral("Stampante non collegata. Il programma richiede che una stampante sia "
+                                    "collegata (anche solo virtualmente). Il programma sarà chiuso."),
+                     16, QString());
+    return false;
+  }
+  return true;
+}
+
+int richiedi_aggiornamento(long long, int, const QString&, const QString&, const QString&) { return 0; }
+
+void controlla_aggiornamento(const QString& cartella_programma) {
+  const QString codice = QString::fromLatin1(CODICE_PRODOTTO);
+  const QString titolo = QString::fromLatin1(TITOLO_APPLICAZIONE);
+  if (richiedi_aggiornamento(0, 0, codice, titolo, cartella_programma) != 1) return;
+  if (mostra_messaggio(QStringLiteral("E' disponibile un aggiornamento del programma. Scaricare "
+                                      "l'aggiornamento? (Se si sceglie di scaricare l'aggiornamento si deve "
+                                      "chiudere il programma)"),
+                       36, QString()) == RISPOSTA_SI)
+    richiedi_aggiornamento(1, -1, codice, titolo, cartella_programma);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,74 @@
+// The start-up of the program without its windows: the Windows version and
+// the help file, the data folders, the global archives opened at start, the
+// parameters applied to the shared globals, the print-font check and the
+// update check.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tarvo {
+
+// What the operating system reports of its version; a system that is not
+// Windows reports platform 0.
+struct VersioneSistema {
+  int piattaforma = 0;  // 1 Windows 9x, 2 Windows NT
+  int maggiore = 0;
+  int minore = 0;
+};
+VersioneSistema interroga_versione_sistema();
+
+// The name of a Windows version: "Windows 95", "Windows 98", "Windows NT
+// 3.51", "Windows NT 4.0", "Windows 2000", "Vista"; empty for other versions
+// of a known platform, "Failed" for an unknown platform.
+QString nome_versione_windows(const VersioneSistema& v);
+// nome_versione_windows of this system.
+QString leggi_versione_windows();
+
+// The help file beside the program: "tarvo.chm" when versione_windows is
+// "Vista", "tarvo.hlp" otherwise.
+QString file_guida_programma(const QString& cartella_programma);
+
+// Creates dir_dati & "Temp", "Immagini", "ImmaginiModuli",
+// "ImmaginiArticoli", "Spesometro"; every failure is ignored.
+void crea_cartelle_dati();
+
+// Opens the company list into han_dataz (reported at position 113); when it
+// fails shows the message that the program cannot go on (style 16) and
+// returns false: the caller ends the program at once. Then opens "civa"
+// into han_civa and reads parameter record "1" into param_lettura ("param"
+// opened and closed again); their failures are only reported.
+bool apri_archivi_globali();
+
+// The shared globals of start-up from param_lettura: data_oggi, the print
+// settings, the month names, the euro rate, the user name, and the two
+// adjustments of the live parameter copy (search-list limit 0 -> 30, limit
+// off). Refuses nothing.
+void imposta_globali_avvio();
+
+// The print-font check. `caratteri` are the fonts of the default printer,
+// none when the printer cannot be read. Leaves stampa_carattere as it is
+// when the configured font is present, sets "Courier New" when only that one
+// is, and returns what start-up must do next.
+enum class EsitoCarattere { Presente, Sostituito, DaScegliere, NessunaStampante };
+EsitoCarattere controlla_carattere_stampa(const std::optional<QStringList>& caratteri);
+
+// Shows what the print-font check calls for: the warning for DaScegliere
+// ("ATTENZIONE", 64), the no-printer message (16) for NessunaStampante.
+// Returns false when the program must end.
+bool avvisa_carattere_stampa(EsitoCarattere esito);
+
+// The update service: the product code, the application title and the
+// program folder. The program has no update service: the check reports no
+// update (0) and downloads nothing, so no outside code is ever run.
+inline constexpr const char* CODICE_PRODOTTO = "RW7351";
+inline constexpr const char* TITOLO_APPLICAZIONE = "Tarvo 7 Cont. Dumeria PMI";
+int richiedi_aggiornamento(long long istanza, int scarica, const QString& codice, const QString& titolo,
+                           const QString& cartella_programma);
+
+// The start-up update check: only a result of 1 asks whether to download
+// (36); Yes asks the service again to download. Start-up goes on in any case.
+void controlla_aggiornamento(const QString& cartella_programma);
+
+}  // namespace tarvo

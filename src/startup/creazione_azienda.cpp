@@ -1,0 +1,279 @@
+#include "startup/creazione_azienda.h"
+
+#include <QRegularExpression>
+#include <vector>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/ausiliari.h"
+#include "core/record/aziende.h"
+#include "core/record/contabilita.h"
+#include "core/record/documento.h"
+#include "core/record/magazzino.h"
+#include "core/record/scadenze.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+namespace {
+
+// One archive of the new company, in creation order.
+struct ArchivioNuovo {
+  const char* suffisso;
+  int16_t numero;
+  bool con_anno;
+  int lunghezza_chiave;
+  int dimensione;
+  int16_t posizione;
+  QString elenco_campi;
+};
+
+QString ripeti(const char* campo, int volte) {
+  QStringList l;
+  for (int i = 0; i < volte; ++i) l << QLatin1String(campo);
+  return l.join(',');
+}
+
+std::vector<ArchivioNuovo> archivi_azienda() {
+  return {
+      {"ct", 2, true, 1, 0, 658, elenco_campi(RecStatoEsercizio{})},
+      {"pc", 1, true, 5, 0, 662, elenco_campi(RecPianoConti{})},
+      {"iv", 5, true, 8, 0, 663, elenco_campi(RecIvaVendite{})},
+      {"ia", 6, true, 8, 0, 664, elenco_campi(RecIvaAcquisti{})},
+      {"ic", 7, true, 8, 0, 665, elenco_campi(RecIvaCorrispettivi{})},
+      {"tt", 25, true, 8, 0, 666, elenco_campi(RecRigaRegistrazione{})},
+      {"mc", 8, true, 8, 0, 667, elenco_campi(RecMovContabili{})},
+      {"ax", 10, false, 30, 0, 668, elenco_campi(RecAutoPrimaNota{})},
+      {"si", 11, true, 1, 0, 670, elenco_campi(RecSaldiIva{})},
+      {"sd", 17, true, 8, 0, 679, elenco_campi(RecScadClientiRd{})},
+      {"st", 18, true, 8, 0, 680, elenco_campi(RecScadClientiRb{})},
+      {"sf", 19, true, 8, 0, 681, elenco_campi(RecScadFornitori{})},
+      {"ff", 33, true, 5, 0, 6003, elenco_campi(RecRicercaFacilitata{})},
+      {"ce", 27, false, 3, 0, 2338, QStringLiteral("$,$,$")},
+      {"ba", 34, false, 5, 0, 2339, elenco_campi(RecBeneAmmortizzabile{})},
+      {"is", 49, false, 8, 0, 4339, elenco_campi(RecIvaSospesa{})},
+      {"cx", 50, false, 50, 0, 4337, QStringLiteral("$,$,A51$,$,$,#,#")},
+      {"nx", 51, false, 10, 0, 4338, elenco_campi(RecUltimaContropartita{})},
+      {"ra", 35, true, 8, 0, 2340, QStringLiteral("x8$,x5$,x13$,#,#,#,#,#,$,#,$,$,$,#,#,#,#")},
+      {"bp", 36, true, 5, 0, 21340, QStringLiteral("$,A13#")},
+      {"ma", 14, true, 15, 5120, 676, elenco_campi(RecArticolo{})},
+      {"mm", 15, true, 8, 5120, 677, elenco_campi(RecMovMagazzino{})},
+      {"ssmod", 24, false, 1, 0, 669, ripeti("$", 26)},
+      {"xx", 12, true, 8, 32768, 674, elenco_campi(RecDocumento{})},
+      {"fx", 37, false, 1, 0, 678, elenco_campi(RecOffertaVendita{})},
+      {"pr", 4, true, 10, 0, 706, elenco_campi(RecProgressivo{})},
+  };
+}
+
+// The sixteen accounts of a new chart.
+struct ContoIniziale {
+  const char* codice;
+  const char* descrizione;
+  const char* tipo;
+  const char* natura;
+  const char* mastro;
+  const char* conto;  // nullptr: keeps the previous account's value
+  const char* gerarchico;
+  const char* prefisso;
+  int16_t posizione;
+};
+
+const ContoIniziale CONTI_INIZIALI[] = {
+    {"00001", "Crediti", "m", "p", "00001", nullptr, "000010000000000", "x", 683},
+    {"00002", "Debiti", "m", "p", "00002", nullptr, "000020000000000", "x", 684},
+    {"00003", "Ricavi", "m", "e", "00003", nullptr, "000030000000000", "x", 685},
+    {"00004", "Costi", "m", "e", "00004", nullptr, "000040000000000", "x", 686},
+    {"00005", "Crediti clienti", "cc", "p", "00001", "00005", "000010000500000", "x", 687},
+    {"00006", "Debiti verso fornitori", "cc", "p", "00002", "00006", "000020000600000", "x", 688},
+    {"00008", "Imposta Valore Aggiunto", "cc", "p", "00002", "00008", "000020000800000", "x", 690},
+    {"00009", "Ricavi diversi", "cc", "e", "00003", "00009", "000030000900000", "x", 691},
+    {"00010", "Costi diversi", "cc", "e", "00004", "00010", "000040001000000", "x", 692},
+    {"00011", "Iva acquisti", "s", "p", "00002", "00008", "000020000800011", "s", 693},
+    {"00012", "Iva vendite", "s", "p", "00002", "00008", "000020000800012", "s", 694},
+    {"00013", "Iva corrispettivi", "s", "p", "00002", "00008", "000020000800013", "s", 695},
+    {"00014", "Iva indetraibile", "s", "p", "00002", "00008", "000020000800014", "s", 696},
+    {"00015", "Abbuoni su acquisti", "s", "e", "00003", "00009", "000030000900015", "s", 697},
+    {"00020", "Abbuoni su vendite", "s", "e", "00004", "00010", "000040001000020", "s", 702},
+    {"00025", "Iva ad esigibilità differita", "s", "p", "00002", "00008", "000020000800025", "s", 694},
+};
+
+struct ContatoreIniziale {
+  QString chiave;
+  int32_t valore;
+  int16_t posizione;
+};
+
+std::vector<ContatoreIniziale> contatori_iniziali() {
+  std::vector<ContatoreIniziale> c = {
+      {"of", 0, 708},       {"co", 0, 709},        {"bp", 0, 710},       {"bv", 0, 711},
+      {"fp", 0, 712},       {"or", 0, 713},        {"bc", 0, 714},       {"rr", 0, 715},
+      {"mc", 0, 716},       {"mm", 0, 717},        {"ia", 0, 718},       {"ic", 0, 720},
+      {"iv", 0, 719},       {"mp", 0, 3003},       {"conto", 50, 721},   {"dati", 0, 722},
+      {"xx", 0, 723},       {"yy", 0, 724},        {"scaclird", 0, 725}, {"scaclitr", 0, 726},
+      {"agente", 0, 727},   {"scafornrd", 0, 728}, {"giornale", 0, 729}, {"destinaz", 0, 730},
+      {"codpag", 0, 731},   {"magaz", 1, 732},
+  };
+  for (int i = 1; i <= 9; ++i) c.push_back({"fv" + QString::number(i), 0, int16_t(732 + i)});
+  for (int i = 1; i <= 9; ++i)
+    c.push_back({"prot" + QString::number(i), 0, int16_t(i <= 7 ? 741 + i : 742 + i)});
+  for (int i = 1; i <= 9; ++i) c.push_back({"co" + QString::number(i), 0, int16_t(2430 + i)});
+  for (int i = 1; i <= 9; ++i) c.push_back({"regiv" + QString::number(i), 0, int16_t(i == 1 ? 752 : 751 + i - 1)});
+  for (int i = 1; i <= 9; ++i) c.push_back({"regia" + QString::number(i), 0, int16_t(759 + i)});
+  c.push_back({"ba", 0, 7689});
+  c.push_back({"mra", 0, 7690});
+  c.push_back({"paggiorn", 0, 909});
+  // The deferred-VAT counter, which the deferred-VAT registrations take.
+  c.push_back({"is", 0, 4339});
+  return c;
+}
+
+// Reports a failing status and tells whether the step went well.
+bool esito(vmx::Status s, int16_t operazione, int16_t archivio, int16_t posizione) {
+  stato_archivio = s;
+  segnala_errore_archivio(operazione, archivio, posizione);
+  return s == vmx::OK;
+}
+
+// The archives of the new company made so far and the handles open on them,
+// removed or closed again when the creation does not complete.
+class Cantiere {
+ public:
+  ~Cantiere() {
+    for (vmx::Handle h : aperti_) vmx::VmxClose(h);
+    if (!completato_)
+      for (auto it = creati_.rbegin(); it != creati_.rend(); ++it) vmx::VmxKill(*it);
+  }
+  bool crea(const QString& base, const ArchivioNuovo& a) {
+    const vmx::Status s = vmx::VmxCreate(base, a.lunghezza_chiave, a.dimensione, 0, 0, a.elenco_campi);
+    if (s == vmx::OK) creati_.push_back(base);
+    return esito(s, OP_CREAZIONE, a.numero, a.posizione);
+  }
+  bool apri(const QString& base, int16_t archivio, int16_t posizione, vmx::Handle& h) {
+    const vmx::Status s = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
+    if (s == vmx::OK) aperti_.push_back(h);
+    return esito(s, OP_APERTURA, archivio, posizione);
+  }
+  void completato() { completato_ = true; }
+
+ private:
+  std::vector<QString> creati_;
+  std::vector<vmx::Handle> aperti_;
+  bool completato_ = false;
+};
+
+bool scrivi_conti(vmx::Handle h) {
+  RecPianoConti conto;
+  azzera(conto);
+  for (const ContoIniziale& c : CONTI_INIZIALI) {
+    const QString descrizione = QString::fromUtf8(c.descrizione);
+    conto.ragione_sociale = descrizione;
+    conto.tipo_conto = QLatin1String(c.tipo);
+    conto.natura = QLatin1String(c.natura);
+    conto.codice_mastro = QLatin1String(c.mastro);
+    if (c.conto) conto.codice_conto = QLatin1String(c.conto);
+    conto.codice_gerarchico = QLatin1String(c.gerarchico);
+    conto.chiave_tipo_nome = QLatin1String(c.prefisso) + descrizione;
+    conto.chiave_gruppo_nome = "ss" + descrizione;
+    if (!esito(scrivi(h, QLatin1String(c.codice), conto, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 1,
+               c.posizione))
+      return false;
+  }
+  return true;
+}
+
+bool scrivi_contatori(vmx::Handle h) {
+  for (const ContatoreIniziale& c : contatori_iniziali()) {
+    RecProgressivo p;
+    p.valore = c.valore;
+    if (!esito(scrivi(h, c.chiave, p, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 4, c.posizione)) return false;
+  }
+  return true;
+}
+
+void rileggi_azienda_corrente() {
+  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+}
+
+}  // namespace
+
+bool anno_creazione_valido(const QString& anno) {
+  static const QRegularExpression quattro_cifre(QStringLiteral("^[0-9]{4}$"));
+  if (!quattro_cifre.match(anno).hasMatch()) return false;
+  const int n = anno.toInt();
+  return n >= ANNO_MINIMO && n <= ANNO_MASSIMO;
+}
+
+EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
+  if (!anno_creazione_valido(dati.anno)) {
+    messaggi().beep();
+    return EsitoCreazione::AnnoErrato;
+  }
+  if (dati.ragione_sociale.isEmpty()) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("La ragione sociale non è stata inserita"), 48, QStringLiteral("Errore"));
+    return EsitoCreazione::NomeMancante;
+  }
+  if (conta_aziende_con_nome(han_dataz) >= MAX_AZIENDE) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("Non si possono aprire più di 100 aziende"), 48, QString());
+    rileggi_azienda_corrente();
+    return EsitoCreazione::TroppeAziende;
+  }
+  RecAzienda trovata;
+  if (leggi(han_dataz, 1, vmx::GET_UGUALE, dati.ragione_sociale, trovata) == vmx::OK) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("Archivi già creati"), 48, QStringLiteral("Errore"));
+    rileggi_azienda_corrente();
+    return EsitoCreazione::NomeEsistente;
+  }
+  const QString slot = scegli_slot_libero(han_dataz);
+  RecAzienda vecchio;
+  if (slot.isEmpty() || leggi(han_dataz, 0, vmx::GET_UGUALE, slot, vecchio) != vmx::OK) {
+    esito(slot.isEmpty() ? vmx::NON_TROVATO : stato_archivio, OP_LETTURA, 3, 654);
+    rileggi_azienda_corrente();
+    return EsitoCreazione::Fallita;
+  }
+
+  const QString prefisso_anno = dir_dati + dati.anno + slot;
+  const QString prefisso_azienda = dir_dati + slot;
+  bool riuscita = false;
+  {
+    Cantiere cantiere;
+    vmx::Handle h_ct = 0, h_si = 0, h_pc = 0, h_pr = 0, h_fx = 0;
+    bool ok = true;
+    // Every archive is made, and the handles are opened, before the
+    // transaction: the new company's databases cannot be attached inside it.
+    for (const ArchivioNuovo& a : archivi_azienda()) {
+      const QString base = (a.con_anno ? prefisso_anno : prefisso_azienda) + QLatin1String(a.suffisso);
+      if (!(ok = cantiere.crea(base, a))) break;
+    }
+    ok = ok && cantiere.apri(prefisso_anno + "ct", 2, 659, h_ct) && cantiere.apri(prefisso_anno + "si", 11, 671, h_si) &&
+         cantiere.apri(prefisso_anno + "pc", 1, 682, h_pc) && cantiere.apri(prefisso_anno + "pr", 4, 707, h_pr) &&
+         cantiere.apri(prefisso_azienda + "fx", 37, 678, h_fx);
+    if (ok) {
+      vmx::Transazione t;
+      RecAzienda nuovo = vecchio;
+      imposta_nuova_azienda(nuovo, dati.ragione_sociale, dati.indirizzo, dati.citta, dati.partita_iva);
+      RecStatoEsercizio stato;
+      RecSaldiIva saldi;
+      RecOffertaVendita offerta;
+      ok = esito(t.stato(), OP_REGISTRAZIONE, 3, 654) &&
+           esito(riscrivi(han_dataz, vecchio, nuovo), OP_REGISTRAZIONE, 3, 654) &&
+           esito(scrivi(h_ct, "1", stato, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 2, 660) &&
+           esito(scrivi(h_si, "1", saldi, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 11, 672) &&
+           scrivi_conti(h_pc) && scrivi_contatori(h_pr) &&
+           esito(scrivi(h_fx, "1", offerta, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 37, 678) &&
+           esito(t.commit(), OP_REGISTRAZIONE, 3, 654);
+    }
+    if (ok) cantiere.completato();
+    riuscita = ok;
+  }
+  rileggi_azienda_corrente();
+  if (!riuscita) return EsitoCreazione::Fallita;
+  if (codice) *codice = slot;
+  return EsitoCreazione::Creata;
+}
+
+}  // namespace tarvo

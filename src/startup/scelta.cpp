@@ -1,0 +1,128 @@
+#include "startup/scelta.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <set>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/aziende.h"
+#include "core/record/contabilita.h"
+#include "core/record/parametri.h"
+#include "platform/recman/vmx.h"
+#include "startup/file_testo.h"
+#include "startup/uscita.h"
+
+namespace tarvo {
+namespace {
+
+bool esiste_archivio(const QString& base) {
+  vmx::Handle h = 0;
+  if (vmx::VmxOpen(base, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
+  vmx::VmxClose(h);
+  return true;
+}
+
+QString cerca_sottoconto(const QString& nome) {
+  RecPianoConti conto;
+  QString codice;
+  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice) != vmx::OK) return {};
+  return codice;
+}
+
+}  // namespace
+
+QStringList elenco_aziende() {
+  QStringList nomi;
+  RecAzienda r;
+  vmx::VmxBOF(han_dataz, 1);
+  while (leggi_posizione(han_dataz, 1, vmx::GET_SUCCESSIVO, r) == vmx::OK) {
+    if (!r.ragione_sociale.isEmpty()) nomi << r.ragione_sociale;
+  }
+  return nomi;
+}
+
+QString azienda_preselezionata(const QStringList& elenco) {
+  bool letto = false;
+  const QString nome = leggi_prima_riga(nome_file_www(), &letto);
+  return letto && elenco.contains(nome) ? nome : QString();
+}
+
+QStringList anni_azienda(const QString& nome, int16_t posizione) {
+  QString codice;
+  leggi(han_dataz, 1, vmx::GET_UGUALE, nome, dataz_lettura, &codice);
+  segnala_errore_archivio(OP_LETTURA, 3, posizione);
+  if (stato_archivio != vmx::OK || codice.isEmpty()) return {};
+  // Candidate years from the files of the data folder whose names begin with
+  // a year and the company code; each is confirmed by its year-state archive.
+  const QRegularExpression forma("^([0-9]{4})" + QRegularExpression::escape(codice));
+  std::set<QString> candidati;
+  for (const QString& f : QDir(dir_dati).entryList(QDir::Files)) {
+    const auto m = forma.match(f);
+    if (m.hasMatch()) candidati.insert(m.captured(1));
+  }
+  QStringList anni;
+  for (const QString& anno : candidati)
+    if (esiste_archivio(dir_dati + anno + codice + "ct")) anni << anno;
+  return anni;
+}
+
+int anno_da_selezionare(const QStringList& anni, bool dopo_selezione, int anno_corrente) {
+  const int corrente = static_cast<int>(anni.indexOf(QString::number(anno_corrente)));
+  if (corrente >= 0) return corrente;
+  return dopo_selezione ? static_cast<int>(anni.size()) - 1 : -1;
+}
+
+bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelta& azioni) {
+  if (nome.isEmpty() || anno.isEmpty()) return false;
+  QString codice;
+  RecAzienda azienda;
+  static const QRegularExpression quattro_cifre(QStringLiteral("^[0-9]{4}$"));
+  const bool trovata = leggi(han_dataz, 1, vmx::GET_UGUALE, nome, azienda, &codice) == vmx::OK;
+  if (!trovata || !quattro_cifre.match(anno).hasMatch() || !esiste_archivio(dir_dati + anno + codice + "ct")) {
+    mostra_messaggio(QStringLiteral("Archivi azienda non aperti"), 48, QStringLiteral("Errore"));
+    return false;
+  }
+  dataz_lettura = azienda;
+  const QString base = dir_dati + anno + codice;
+  apri_archivio(4, base + "pr", han_pr, 1302);
+  cod_azienda = codice;
+  anno_lavoro = anno;
+  maschera_data = "__/__/" + anno;
+  primo_giorno_anno = "01/01/" + anno;
+  if (azioni.mostra_azienda) azioni.mostra_azienda();
+  apri_archivio(2, base + "ct", han_ct, 1304);
+  apri_archivio(1, base + "pc", han_pc, 1305);
+
+  if (!dataz_lettura.password.isEmpty() && azioni.password) azioni.password(dataz_lettura.password);
+  if (azioni.suggerimenti) azioni.suggerimenti();
+
+  RecProgressivo versione;
+  versione.testo = QStringLiteral("7.0.6");
+  scrivi(han_pr, QStringLiteral("versione"), versione, vmx::PUT_SOSTITUISCI);
+
+  conto_ricavi = cerca_sottoconto(param_lettura.sottoconto_ricavi);
+  if (conto_ricavi.isEmpty()) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("Non risulta registrato il sottoconto al quale imputare i ricavi "
+                                    "dall'emissione fatture. Vedi Parametri di gestione. Questo dato è molto "
+                                    "importante per l'emissione di documenti."),
+                     48, QStringLiteral("Attenzione"));
+  }
+  conto_ritenuta.clear();
+  if (!param_lettura.sottoconto_ritenuta.isEmpty()) {
+    conto_ritenuta = cerca_sottoconto(param_lettura.sottoconto_ritenuta);
+    if (conto_ritenuta.isEmpty()) {
+      messaggi().beep();
+      mostra_messaggio(QStringLiteral("Non risulta registrato il sottoconto al quale imputare la ritenuta "
+                                      "d'acconto dall'emissione fatture. Vedi Parametri di gestione. "),
+                       48, QStringLiteral("Attenzione"));
+    }
+  }
+  return true;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,49 @@
+// The choice of company and year: the list of companies, the years of a
+// company, the preselection of the last company used, and the confirmation
+// that opens the company year's "pr", "ct" and "pc" and sets the globals.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+namespace tarvo {
+
+// The company names of the list, in name order; slots without a name are
+// left out.
+QStringList elenco_aziende();
+
+// The entry of `elenco` equal (case included) to the whole first line of
+// "www"; empty when the file is missing or the name is no longer listed.
+QString azienda_preselezionata(const QStringList& elenco);
+
+// Reads the company `nome` by name into dataz_lettura (status reported as
+// a read of archive 3 at `posizione`) and returns, ascending, the years for
+// which the company has a year-state file "ct". Empty when the company is
+// not found or has no year.
+QStringList anni_azienda(const QString& nome, int16_t posizione);
+
+// Which year to select: after a choice in the list the current calendar
+// year if listed, else the latest; after the company field loses the focus
+// only the current year. -1 for none.
+int anno_da_selezionare(const QStringList& anni, bool dopo_selezione, int anno_corrente);
+
+// What the confirmation needs of the windows; unset members do nothing.
+struct AzioniScelta {
+  std::function<void()> mostra_azienda;                      // Label3/Label4 of the main window
+  std::function<void(const QString& memorizzata)> password;  // PASS, modal; returns only on the right one
+  std::function<void()> suggerimenti;                        // the tips window
+};
+
+// Confirms the choice. Nothing happens (false, no message) when a field is
+// empty. A company not in the list or a year without its "ct" file shows
+// "Archivi azienda non aperti" and returns false with the globals and
+// handles unchanged. Otherwise opens "pr", "ct", "pc" into han_pr, han_ct,
+// han_pc, sets cod_azienda, anno_lavoro, maschera_data, primo_giorno_anno,
+// asks the password when the company has one, shows the tips, stamps the
+// version into "pr", and finds conto_ricavi and conto_ritenuta (warning when
+// missing); returns true.
+bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelta& azioni);
+
+}  // namespace tarvo
