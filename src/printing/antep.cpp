@@ -1,0 +1,258 @@
+#include "printing/antep.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <algorithm>
+
+#include "core/base/numeri.h"
+#include "platform/print/destinazioni.h"
+#include "platform/print/superficie.h"
+
+namespace tarvo {
+namespace {
+
+// Window layout is given in twips; 15 twips make a pixel at 96 dpi.
+int px(int twip) { return twip / 15; }
+QRect rett(int l, int t, int w, int h) { return QRect(px(l), px(t), px(w), px(h)); }
+
+// Windows colour numbers keep blue in the high byte.
+QColor colore_windows(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+}  // namespace
+
+ImpostazioniAnteprima& impostazioni_anteprima() {
+  static ImpostazioniAnteprima i;
+  return i;
+}
+
+// ---- the preview control ----
+
+VistaAnteprima::VistaAnteprima(const stampa::Superficie& superficie, QWidget* parent)
+    : QAbstractScrollArea(parent), sup_(superficie) {
+  viewport()->setBackgroundRole(QPalette::Dark);
+  viewport()->setAutoFillBackground(true);
+}
+
+int VistaAnteprima::numero_pagine() const { return std::max(1, sup_.numero_pagine()); }
+
+void VistaAnteprima::imposta_zoom(double percento) {
+  const double z = std::clamp(percento, 10.0, 500.0);
+  if (z == zoom_) return;
+  zoom_ = z;
+  ridisegna();
+  Q_EMIT zoom_cambiato(zoom_);
+}
+
+void VistaAnteprima::imposta_pagina(int pagina) {
+  const int p = std::clamp(pagina, 1, numero_pagine());
+  if (p == pagina_ && !immagine_.isNull()) return;
+  pagina_ = p;
+  ridisegna();
+}
+
+void VistaAnteprima::ridisegna() {
+  // Only the page shown is drawn, so a long document previews at once.
+  const auto& d = sup_.documento();
+  const double dpi = 96.0 * zoom_ / 100.0;
+  const QSize dim(qRound(d.larghezza_mm / 25.4 * dpi), qRound(d.altezza_mm / 25.4 * dpi));
+  immagine_ = QImage(dim, QImage::Format_RGB32);
+  immagine_.setDotsPerMeterX(qRound(dpi / 0.0254));
+  immagine_.setDotsPerMeterY(qRound(dpi / 0.0254));
+  immagine_.fill(Qt::white);
+  if (pagina_ - 1 < static_cast<int>(d.pagine.size())) {
+    QPainter p(&immagine_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    stampa::disegna_pagina(p, d, d.pagine[pagina_ - 1]);
+  }
+  aggiorna_barre();
+  viewport()->update();
+}
+
+void VistaAnteprima::aggiorna_barre() {
+  const QSize vp = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, immagine_.width() + 20 - vp.width()));
+  verticalScrollBar()->setRange(0, std::max(0, immagine_.height() + 20 - vp.height()));
+  horizontalScrollBar()->setPageStep(vp.width());
+  verticalScrollBar()->setPageStep(vp.height());
+}
+
+void VistaAnteprima::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  aggiorna_barre();
+}
+
+void VistaAnteprima::paintEvent(QPaintEvent*) {
+  if (immagine_.isNull()) ridisegna();
+  QPainter p(viewport());
+  const int x = std::max(10, (viewport()->width() - immagine_.width()) / 2) - horizontalScrollBar()->value();
+  const int y = 10 - verticalScrollBar()->value();
+  p.fillRect(QRect(QPoint(x + 3, y + 3), immagine_.size()), Qt::black);
+  p.drawImage(x, y, immagine_);
+}
+
+// ---- the window ----
+
+std::function<bool(QPrinter&)>& ANTEP::dialogo_stampante() {
+  static std::function<bool(QPrinter&)> f = [](QPrinter& printer) {
+    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    return dlg.exec() == QDialog::Accepted;
+  };
+  return f;
+}
+
+ANTEP::ANTEP(const stampa::Superficie& superficie, QWidget* parent)
+    : QDialog(parent), sup_(superficie) {
+  crea_controlli();
+  disponi_controlli();
+  collega();
+  carica();
+}
+
+void ANTEP::crea_controlli() {
+  setObjectName(QStringLiteral("ANTEP"));
+  setWindowTitle(QStringLiteral("Anteprima di stampa"));
+  auto etichetta = [this](const char* nome, const QString& testo) {
+    auto* l = new QLabel(testo, this);
+    l->setObjectName(QLatin1String(nome));
+    return l;
+  };
+  Label2 = etichetta("Label2", QStringLiteral("Zoom"));
+  Label3 = etichetta("Label3", QStringLiteral("80"));
+  Label4 = etichetta("Label4", QStringLiteral("Pagina"));
+  Label1 = etichetta("Label1", QStringLiteral("1"));
+  Label5 = etichetta("Label5", QStringLiteral("1/1"));
+  Image1 = etichetta("Image1", QString());
+  Spin2 = new FrecceSpin(this);
+  Spin2->setObjectName(QStringLiteral("Spin2"));
+  Spin = new QSpinBox(this);
+  Spin->setObjectName(QStringLiteral("Spin"));
+  Spin->setRange(1, 1);
+  Spin->setValue(1);
+  Spin3 = new FrecceSpin(this);
+  Spin3->setObjectName(QStringLiteral("Spin3"));
+  auto bottone = [this](const char* nome, const QString& testo) {
+    auto* b = new QPushButton(testo, this);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    return b;
+  };
+  command1 = bottone("command1", QStringLiteral("&Stampa"));
+  Command2 = bottone("Command2", QStringLiteral("S&tampante"));
+  command3 = bottone("command3", QStringLiteral("&Annulla"));
+  VSPrinter = new VistaAnteprima(sup_, this);
+  VSPrinter->setObjectName(QStringLiteral("VSPrinter"));
+}
+
+void ANTEP::disponi_controlli() {
+  resize(px(11700), px(6645));
+  Label2->setGeometry(rett(240, 240, 1215, 225));
+  Spin2->setGeometry(rett(240, 510, 615, 285));
+  Label3->setGeometry(rett(840, 540, 615, 255));
+  Label4->setGeometry(rett(240, 1200, 1215, 255));
+  Spin->setGeometry(rett(240, 1470, 615, 285));
+  Label1->setGeometry(rett(840, 1500, 615, 255));
+  Spin3->setGeometry(rett(240, 1920, 615, 285));
+  Label5->setGeometry(rett(840, 1950, 615, 255));
+  command1->setGeometry(rett(240, 2760, 1335, 375));
+  Command2->setGeometry(rett(240, 3360, 1335, 375));
+  command3->setGeometry(rett(240, 3960, 1335, 375));
+  Image1->setGeometry(rett(480, 4800, 615, 495));
+  VSPrinter->setGeometry(rett(1680, 120, 9975, 6405));
+}
+
+void ANTEP::collega() {
+  connect(Spin2, &FrecceSpin::freccia, this, [this](int verso) {
+    VSPrinter->imposta_zoom(VSPrinter->zoom() + 5 * verso);
+    mostra_zoom();
+  });
+  connect(VSPrinter, &VistaAnteprima::zoom_cambiato, this, [this] { mostra_zoom(); });
+  connect(Spin, &QSpinBox::valueChanged, this, [this](int valore) {
+    Spin->setMaximum(VSPrinter->numero_pagine());
+    VSPrinter->imposta_pagina(valore);
+    Label1->setText(formatta(valore, QStringLiteral("###")));
+  });
+  connect(Spin3, &FrecceSpin::freccia, this, [this](int verso) {
+    const int pagina = verso < 0 ? 1 : VSPrinter->numero_pagine();
+    Spin->setMaximum(std::max(Spin->maximum(), pagina));
+    VSPrinter->imposta_pagina(pagina);
+    Spin->setValue(pagina);
+    Label1->setText(formatta(pagina, QStringLiteral("###")));
+  });
+  connect(&sup_, &stampa::Superficie::pagine_cambiate, this, &ANTEP::pagine_note);
+  connect(command1, &QPushButton::clicked, this, [this] {
+    stampa(nullptr);
+    accept();
+  });
+  connect(Command2, &QPushButton::clicked, this, [this] {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!dialogo_stampante()(printer)) return;  // the preview stays as it was
+    stampa(&printer);
+    accept();
+  });
+  connect(command3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ANTEP::carica() {
+  if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+    const QRect area = schermo->geometry();
+    move((area.width() - width()) / 2, (area.height() - height()) / 2);
+  }
+  const auto& imp = impostazioni_anteprima();
+  if (imp.stile_sfondo > 0) {
+    QPalette pal = palette();
+    if (!imp.sfondo.isNull()) pal.setBrush(QPalette::Window, QBrush(imp.sfondo));
+    static const unsigned colori[] = {0xF7F0D7, 0xFFD3BD, 0xE0E0E0};
+    if (imp.stile_sfondo >= 1 && imp.stile_sfondo <= 3)
+      pal.setColor(QPalette::Window, colore_windows(colori[imp.stile_sfondo - 1]));
+    setPalette(pal);
+    setAutoFillBackground(true);
+  }
+  bool ok = false;
+  const double zoom = imp.zoom_anteprima.trimmed().toDouble(&ok);
+  VSPrinter->imposta_zoom(ok ? zoom : 100);
+  mostra_zoom();
+  pagine_note(sup_.numero_pagine());
+}
+
+void ANTEP::mostra_zoom() { Label3->setText(formatta(VSPrinter->zoom(), QStringLiteral("###"))); }
+
+void ANTEP::pagine_note(int pagine) {
+  Label5->setText(QStringLiteral("1/") + QString::number(std::max(1, pagine)));
+  Spin->setMaximum(std::max(1, pagine));
+}
+
+void ANTEP::stampa(QPrinter* scelta) {
+  // The buttons act on whatever document the surface holds; a failing
+  // printer has nothing more to say here than the system already did.
+  auto dest = stampa::apri_stampante(scelta);
+  if (dest) stampa::invia_documento(sup_.documento(), *dest);
+}
+
+void ANTEP::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  const QRect g = VSPrinter->geometry();
+  QRect nuovo = g;
+  const int altezza = height() - 2 * g.top();
+  if (altezza > 0) nuovo.setHeight(altezza);
+  const int larghezza = width() - g.left() - g.top();
+  if (larghezza > 0) nuovo.setWidth(larghezza);
+  VSPrinter->setGeometry(nuovo);
+}
+
+void mostra_anteprima(bool stampabile) {
+  ANTEP finestra(stampa::superficie_stampa(), QApplication::activeWindow());
+  finestra.command1->setEnabled(stampabile);
+  finestra.Command2->setEnabled(stampabile);
+  finestra.exec();
+}
+
+}  // namespace tarvo

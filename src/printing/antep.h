@@ -1,0 +1,119 @@
+// The print-preview window: shows the document held by the report surface one
+// page at a time, with zoom and page arrows, and prints it, prints it after
+// the printer choice, or discards it.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QDialog>
+#include <QImage>
+#include <QPixmap>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QPrinter;
+
+namespace tarvo {
+
+namespace stampa {
+class Superficie;
+}
+
+// Settings the preview reads when it loads: the zoom parameter (a text taken
+// as a number), the background style 0..3 and the main window's picture.
+struct ImpostazioniAnteprima {
+  QString zoom_anteprima = QStringLiteral("100");
+  int stile_sfondo = 0;
+  QPixmap sfondo;
+};
+ImpostazioniAnteprima& impostazioni_anteprima();
+
+// A spin box used only for its two arrows: each click reports +1 or -1.
+class FrecceSpin : public QAbstractSpinBox {
+  Q_OBJECT
+ public:
+  using QAbstractSpinBox::QAbstractSpinBox;
+  void stepBy(int passi) override { Q_EMIT freccia(passi > 0 ? 1 : -1); }
+
+ Q_SIGNALS:
+  void freccia(int verso);
+
+ protected:
+  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+};
+
+// The preview control: draws only the page shown, at the zoom in percent.
+class VistaAnteprima : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  VistaAnteprima(const stampa::Superficie& superficie, QWidget* parent = nullptr);
+  double zoom() const { return zoom_; }
+  void imposta_zoom(double percento);  // kept within 10..500
+  int pagina() const { return pagina_; }
+  void imposta_pagina(int pagina);     // kept within 1..page count
+  int numero_pagine() const;
+  // The image of the page shown as last drawn (for the window's tests).
+  const QImage& immagine() const { return immagine_; }
+
+ Q_SIGNALS:
+  void zoom_cambiato(double percento);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  void ridisegna();
+  void aggiorna_barre();
+  const stampa::Superficie& sup_;
+  double zoom_ = 100;
+  int pagina_ = 1;
+  QImage immagine_;
+};
+
+class ANTEP : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ANTEP(const stampa::Superficie& superficie, QWidget* parent = nullptr);
+
+  QPushButton* command1 = nullptr;  // "&Stampa"
+  QPushButton* Command2 = nullptr;  // "S&tampante"
+  QPushButton* command3 = nullptr;  // "&Annulla"
+  VistaAnteprima* VSPrinter = nullptr;
+
+  // The printer choice of "S&tampante"; true when the user confirms it.
+  // Tests replace it; by default the system printer dialog.
+  static std::function<bool(QPrinter&)>& dialogo_stampante();
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  void crea_controlli();
+  void disponi_controlli();
+  void carica();
+  void collega();
+  void mostra_zoom();
+  void pagine_note(int pagine);
+  void stampa(QPrinter* scelta);
+
+  const stampa::Superficie& sup_;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Image1 = nullptr;
+  FrecceSpin* Spin2 = nullptr;
+  QSpinBox* Spin = nullptr;
+  FrecceSpin* Spin3 = nullptr;
+};
+
+// Shows the preview of the document on the report surface modally and
+// returns when the window is closed, whatever closed it. With `stampabile`
+// false (a document not yet stored) the two print buttons are disabled.
+void mostra_anteprima(bool stampabile = true);
+
+}  // namespace tarvo

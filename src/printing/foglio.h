@@ -1,0 +1,119 @@
+// The spreadsheet window: one sheet that the user edits and that reports
+// fill instead of printing, with the hand-over of the sheet to the
+// configured spreadsheet program.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QWidget>
+#include <cstdint>
+
+#include "platform/sheet/foglio_dati.h"
+
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QTableView;
+class QToolBar;
+
+namespace tarvo {
+
+// The sheet as the table view shows and edits it.
+class ModelloFoglio : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit ModelloFoglio(FoglioDati& dati, QObject* parent = nullptr);
+  int rowCount(const QModelIndex& = {}) const override;
+  int columnCount(const QModelIndex& = {}) const override;
+  QVariant data(const QModelIndex& i, int ruolo) const override;
+  bool setData(const QModelIndex& i, const QVariant& valore, int ruolo) override;
+  Qt::ItemFlags flags(const QModelIndex& i) const override;
+  QVariant headerData(int sezione, Qt::Orientation o, int ruolo) const override;
+  // Re-reads the sheet after it was written directly (reports).
+  void rileggi();
+
+ Q_SIGNALS:
+  void modificato();
+
+ private:
+  FoglioDati& dati_;
+  int righe_ = 0, colonne_ = 0;
+};
+
+class Foglio : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Foglio(QWidget* parent = nullptr);
+
+  // The sheet that reports fill; call aggiorna() when done writing.
+  FoglioDati& F1Book1() { return dati_; }
+  void aggiorna();
+  QTableView* vista() const { return vista_; }
+
+  // Toolbar actions by key: "p1" new sheet, "p16" grid lines, "p19" hand the
+  // sheet to the spreadsheet program under its own name.
+  void nuovo();
+  void griglia();
+  void excel();
+
+  int16_t griglia_attiva = 1;
+  int16_t pannello_bordi = 0;
+  int16_t foglio_modificato = 0;
+
+  QToolBar* Toolbar1 = nullptr;
+  QComboBox* Combo1 = nullptr;
+  QLineEdit* text1 = nullptr;
+  QFrame* Frame1 = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void crea_controlli();
+  void crea_barra();
+  void carica();
+  void collega();
+  void imposta_zoom(const QString& testo);
+  void nome_foglio();
+
+  FoglioDati dati_;
+  ModelloFoglio* modello_ = nullptr;
+  QTableView* vista_ = nullptr;
+  double zoom_ = 100;
+};
+
+// The spreadsheet program named in the parameters (full path, used as it is;
+// empty: the desktop opens the file with its own program).
+QString& programma_foglio();
+// The per-user folder where the sheet is handed over (its "Temp" folder
+// inside); tests point it elsewhere. Empty means the default.
+void imposta_cartella_foglio(const QString& cartella);
+QString cartella_temp_foglio();
+// The file that reports hand to the spreadsheet program: "Foglio1.xlsx" in
+// that folder.
+QString percorso_esportazione();
+
+// The one spreadsheet window: the existing one or none.
+Foglio* finestra_foglio();
+// The existing window, or a new one with an empty sheet named "Foglio1",
+// shown at once unless `mostra` is false.
+Foglio& apri_foglio(bool mostra = true);
+
+// Minimises and hides the spreadsheet window, then lets pending window events
+// run. The window stays and can be filled while hidden.
+void nascondi_foglio();
+
+// Writes the sheet to percorso_esportazione(), starts the spreadsheet program
+// on it (no shell: the file is its one argument) and closes the window. When
+// a step fails the later ones are skipped and the window is shown normally
+// with the filled sheet instead; nothing is reported.
+void esporta_foglio();
+
+// The start of a report that fills the sheet: closes a visible window (its
+// close question applies: answered No, the report writes into that sheet),
+// and hides the window when `usa_excel` is exactly 1. Returns the sheet.
+FoglioDati& inizia_foglio_report(double usa_excel);
+// The end: refreshes the window and, when `usa_excel` is exactly 1, exports.
+void concludi_foglio_report(double usa_excel);
+
+}  // namespace tarvo

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <memory>
+
+#include "platform/print/destinazioni.h"
+#include "platform/print/superficie.h"
+#include "printing/antep.h"
+
+namespace tarvo {
+namespace {
+
+using stampa::Destinazione;
+using stampa::Documento;
+using stampa::Pagina;
+
+struct Stampante {
+  Stampante() {
+    stampa::imposta_fabbrica_stampante([this](QPrinter* scelta) -> std::unique_ptr<Destinazione> {
+      scelte.push_back(scelta);
+      struct Inoltro : Destinazione {
+        explicit Inoltro(stampa::RegistroPagine& r) : r(r) {}
+        bool inizio(const Documento& d) override { return r.inizio(d); }
+        bool pagina(const Documento& d, const Pagina& p) override { return r.pagina(d, p); }
+        bool fine() override { return r.fine(); }
+        stampa::RegistroPagine& r;
+      };
+      return std::make_unique<Inoltro>(registro);
+    });
+  }
+  ~Stampante() { stampa::imposta_fabbrica_stampante({}); }
+  stampa::RegistroPagine registro;
+  std::vector<QPrinter*> scelte;
+};
+
+void componi(stampa::Superficie& s, int pagine) {
+  s.anteprima(true);
+  s.inizio_documento();
+  for (int p = 1; p <= pagine; ++p) {
+    if (p > 1) s.nuova_pagina();
+    for (int r = 1; r <= 60; ++r) s.stampa_riga(QStringLiteral("Pagina %1 riga %2").arg(p).arg(r));
+  }
+  s.fine_documento();
+}
+
+template <class T>
+T* figlio(QWidget& w, const char* nome) {
+  return w.findChild<T*>(QLatin1String(nome));
+}
+
+class AnteprimaTest : public ::testing::Test {
+ protected:
+  void SetUp() override { impostazioni_anteprima() = {}; }
+  void TearDown() override {
+    impostazioni_anteprima() = {};
+    ANTEP::dialogo_stampante() = salvato;
+  }
+  std::function<bool(QPrinter&)> salvato = ANTEP::dialogo_stampante();
+  Stampante stampante;
+  stampa::Superficie sup;
+};
+
+TEST_F(AnteprimaTest, DocumentoDiTrePagineMostra1Su3EVaAllUltima) {
+  componi(sup, 3);
+  ANTEP w(sup);
+  w.show();
+  auto* label5 = figlio<QLabel>(w, "Label5");
+  auto* label1 = figlio<QLabel>(w, "Label1");
+  EXPECT_EQ(label5->text(), QLatin1String("1/3"));
+  EXPECT_EQ(label1->text(), QLatin1String("1"));
+  EXPECT_EQ(w.VSPrinter->pagina(), 1);
+
+  auto* spin3 = figlio<FrecceSpin>(w, "Spin3");
+  spin3->stepBy(1);
+  EXPECT_EQ(w.VSPrinter->pagina(), 3);
+  EXPECT_EQ(figlio<QSpinBox>(w, "Spin")->value(), 3);
+  EXPECT_EQ(label1->text(), QLatin1String("3"));
+  EXPECT_EQ(label5->text(), QLatin1String("1/3"));
+  spin3->stepBy(-1);
+  EXPECT_EQ(w.VSPrinter->pagina(), 1);
+  EXPECT_EQ(label1->text(), QLatin1String("1"));
+
+  // The page spin: its upper bound is the page count.
+  auto* spin = figlio<QSpinBox>(w, "Spin");
+  spin->setValue(2);
+  EXPECT_EQ(w.VSPrinter->pagina(), 2);
+  EXPECT_EQ(spin->maximum(), 3);
+  spin->setValue(7);
+  EXPECT_EQ(spin->value(), 3);
+  // The page shown is drawn: something dark lies on the white sheet.
+  const QImage& img = w.VSPrinter->immagine();
+  ASSERT_FALSE(img.isNull());
+  bool inchiostro = false;
+  for (int y = 0; y < img.height() && !inchiostro; y += 2)
+    for (int x = 0; x < img.width() && !inchiostro; ++x) inchiostro = qGray(img.pixel(x, y)) < 128;
+  EXPECT_TRUE(inchiostro);
+}
+
+TEST_F(AnteprimaTest, UnaPaginaSola) {
+  componi(sup, 1);
+  ANTEP w(sup);
+  EXPECT_EQ(figlio<QLabel>(w, "Label5")->text(), QLatin1String("1/1"));
+  figlio<FrecceSpin>(w, "Spin3")->stepBy(1);
+  EXPECT_EQ(w.VSPrinter->pagina(), 1);
+  EXPECT_EQ(figlio<QSpinBox>(w, "Spin")->value(), 1);
+}
+
+TEST_F(AnteprimaTest, ZoomDalParametroEFrecce) {
+  struct Caso {
+    const char* parametro;
+    const char* mostrato;
+  };
+  for (const Caso& c : {Caso{"80", "80"}, Caso{" 150", "150"}, Caso{"", "100"}, Caso{"abc", "100"}}) {
+    impostazioni_anteprima().zoom_anteprima = QString::fromLatin1(c.parametro);
+    ANTEP w(sup);
+    EXPECT_EQ(figlio<QLabel>(w, "Label3")->text(), QLatin1String(c.mostrato)) << c.parametro;
+  }
+  impostazioni_anteprima().zoom_anteprima = QStringLiteral("80");
+  componi(sup, 1);
+  ANTEP w(sup);
+  auto* spin2 = figlio<FrecceSpin>(w, "Spin2");
+  const int larghezza = (w.VSPrinter->pagina(), w.VSPrinter->immagine().width());
+  for (int i = 0; i < 3; ++i) spin2->stepBy(1);
+  EXPECT_EQ(figlio<QLabel>(w, "Label3")->text(), QLatin1String("95"));
+  EXPECT_GT(w.VSPrinter->immagine().width(), larghezza);
+  // The control keeps its own bounds and the label shows what it keeps.
+  for (int i = 0; i < 40; ++i) spin2->stepBy(-1);
+  EXPECT_EQ(figlio<QLabel>(w, "Label3")->text(), QLatin1String("10"));
+}
+
+TEST_F(AnteprimaTest, RidimensionamentoNonApplicaMisureNulle) {
+  ANTEP w(sup);
+  w.show();
+  w.resize(900, 600);
+  const QRect g = w.VSPrinter->geometry();
+  EXPECT_EQ(g.height(), 600 - 2 * g.top());
+  EXPECT_EQ(g.width(), 900 - g.left() - g.top());
+  w.VSPrinter->setGeometry(g);
+  w.setMinimumSize(1, 1);
+  w.resize(g.left() / 2, 10);
+  EXPECT_EQ(w.VSPrinter->size(), g.size());
+}
+
+TEST_F(AnteprimaTest, BottoniDiStampa) {
+  componi(sup, 3);
+  {
+    ANTEP w(sup);
+    w.show();
+    w.command1->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(stampante.registro.pagine.size(), 3u);
+    EXPECT_EQ(stampante.scelte.back(), nullptr);  // the default printer
+  }
+  {
+    // Printer dialog cancelled: nothing printed, the preview stays.
+    ANTEP::dialogo_stampante() = [](QPrinter&) { return false; };
+    ANTEP w(sup);
+    w.show();
+    figlio<QSpinBox>(w, "Spin")->setValue(2);
+    w.Command2->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.VSPrinter->pagina(), 2);
+    EXPECT_EQ(stampante.registro.pagine.size(), 3u);
+    // Confirmed: printed on the printer chosen.
+    ANTEP::dialogo_stampante() = [](QPrinter&) { return true; };
+    w.Command2->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(stampante.registro.pagine.size(), 6u);
+    EXPECT_NE(stampante.scelte.back(), nullptr);
+  }
+  {
+    ANTEP w(sup);
+    w.show();
+    w.command3->click();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(stampante.registro.pagine.size(), 6u);
+  }
+}
+
+TEST_F(AnteprimaTest, AnteprimaModaleDiUnDocumentoNonRegistrato) {
+  componi(stampa::superficie_stampa(), 2);
+  bool disabilitati = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    disabilitati = !w->command1->isEnabled() && !w->Command2->isEnabled();
+    w->command3->click();
+  });
+  mostra_anteprima(false);
+  EXPECT_TRUE(disabilitati);
+  EXPECT_TRUE(stampante.registro.pagine.empty());
+  // The next preview is a fresh window with both buttons on.
+  bool abilitati = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    abilitati = w->command1->isEnabled() && w->Command2->isEnabled();
+    w->reject();
+  });
+  mostra_anteprima();
+  EXPECT_TRUE(abilitati);
+}
+
+TEST_F(AnteprimaTest, MillePagineSiVedonoSubito) {
+  componi(sup, 1000);
+  QElapsedTimer t;
+  t.start();
+  ANTEP w(sup);
+  w.show();
+  figlio<FrecceSpin>(w, "Spin3")->stepBy(1);
+  EXPECT_EQ(w.VSPrinter->pagina(), 1000);
+  EXPECT_EQ(figlio<QLabel>(w, "Label5")->text(), QLatin1String("1/1000"));
+  EXPECT_LT(t.elapsed(), 2000);
+}
+
+}  // namespace
+}  // namespace tarvo
