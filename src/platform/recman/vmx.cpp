@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QElapsedTimer>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +31,15 @@ namespace vmx {
 namespace {
 
 constexpr int ATTESA_OCCUPATO_MS = 10000;
+
+// Consecutive steps read ahead a few rows at a time (each statement outside
+// a transaction pays for taking and dropping the database's shared lock).
+// Rows read ahead serve only while nothing was written, locked, begun or
+// rolled back in this process, and for a short while, so a commit of
+// another station shows up as promptly as with a read per step.
+constexpr int ANTICIPO_MIN = 4;
+constexpr int ANTICIPO_MAX = 256;
+constexpr auto ANTICIPO_DURATA = std::chrono::milliseconds(50);
 
 Status da_sqlite(int rc) {
   switch (rc & 0xFF) {
@@ -134,6 +144,21 @@ struct Database {
 
 enum class Passo { Uguale, Primo, DopoSu, DopoBuco, PrimaSu, PrimaBuco, Valore, Numero };
 
+struct Riga {
+  QByteArray valore, primaria, record;
+};
+
+struct Anticipo {
+  bool attivo = false;
+  int chiave = 0;
+  int modo = 0;
+  uint64_t versione = 0;
+  std::chrono::steady_clock::time_point quando;
+  std::vector<Riga> righe;
+  size_t prossimo = 0;  // next row to hand out
+  int limite = 0;       // rows asked for; fewer came when the end was reached
+};
+
 struct Cursore {
   enum Tipo { Prima, Su, Buco } tipo = Prima;
   int chiave = 0;
@@ -149,6 +174,7 @@ struct Aperto {
   std::vector<Campo> campi;
   std::vector<int> chiavi;  // key numbers (1-based field places) that are indexed
   Cursore cur;
+  Anticipo anticipo;
   std::map<std::pair<int, Passo>, std::unique_ptr<Istruzione>> letture;
   Istruzione aggiungi, sostituisci, riscrivi, cancella;
   FileBlocchi blocchi;
@@ -178,6 +204,7 @@ struct Stato {
   int profondita = 0;    // open Transazione levels
   int generazione = 1;   // bumped by chiudi_tutto
   int prossimo_alias = 1;
+  uint64_t versione = 1;  // bumped by whatever makes rows read ahead stale
   Guasto guasto;
 };
 
@@ -197,6 +224,8 @@ Status guasto(const char* operazione, const QString& tabella) {
   g.attivo = false;
   return g.stato;
 }
+
+void invalida_anticipi() { ++S().versione; }
 
 Status esegui(const QString& sql) {
   char* err = nullptr;
@@ -355,15 +384,15 @@ sqlite3_stmt* lettura(Aperto& a, int n, Passo p, Status& stato) {
   QString sql;
   switch (p) {
     case Passo::Uguale: sql = sel + c + " = ?1" + elenco + avanti + " LIMIT 1"; break;
-    case Passo::Primo: sql = sel + "1" + elenco + avanti + " LIMIT 1"; break;
+    case Passo::Primo: sql = sel + "1" + elenco + avanti + " LIMIT ?3"; break;
     case Passo::DopoSu:
-      sql = sel + (n == 0 ? QString("k > ?2") : QString("(%1, k) > (?1, ?2)").arg(c)) + elenco + avanti + " LIMIT 1";
+      sql = sel + (n == 0 ? QString("k > ?2") : QString("(%1, k) > (?1, ?2)").arg(c)) + elenco + avanti + " LIMIT ?3";
       break;
-    case Passo::DopoBuco: sql = sel + c + " >= ?1" + elenco + avanti + " LIMIT 1"; break;
+    case Passo::DopoBuco: sql = sel + c + " >= ?1" + elenco + avanti + " LIMIT ?3"; break;
     case Passo::PrimaSu:
-      sql = sel + (n == 0 ? QString("k < ?2") : QString("(%1, k) < (?1, ?2)").arg(c)) + elenco + indietro + " LIMIT 1";
+      sql = sel + (n == 0 ? QString("k < ?2") : QString("(%1, k) < (?1, ?2)").arg(c)) + elenco + indietro + " LIMIT ?3";
       break;
-    case Passo::PrimaBuco: sql = sel + c + " < ?1" + elenco + indietro + " LIMIT 1"; break;
+    case Passo::PrimaBuco: sql = sel + c + " < ?1" + elenco + indietro + " LIMIT ?3"; break;
     case Passo::Valore: sql = QString("SELECT %1 FROM %2 WHERE k = ?2").arg(c, t); break;
     case Passo::Numero: break;
   }
@@ -597,6 +626,7 @@ Status VmxKill(const QString& base) {
     ++d->utenti;
     if (!esiste_tabella(a, nome.tabella, nullptr, nullptr)) return SISTEMA;
     if ((st = esegui("SAVEPOINT elimina")) != OK) return st;
+    invalida_anticipi();
     st = esegui(QString("DROP TABLE \"%1\".\"%2\"").arg(a, nome.tabella));
     sqlite3_stmt* del = nullptr;
     if (st == OK) {
@@ -641,8 +671,24 @@ Status VmxBOF(Handle handle, int key_no) {
   if (!a->indicizzata(key_no)) return CHIAVE_ERRATA;
   a->cur = Cursore{};
   a->cur.chiave = key_no;
+  a->anticipo.attivo = false;
   return OK;
 }
+
+namespace {
+
+// Sets the cursor on a row and hands it to the caller.
+void consegna(Aperto& a, int key_no, const Riga& r, QString& key_found, QString& primary, QByteArray& record) {
+  a.cur.tipo = Cursore::Su;
+  a.cur.chiave = key_no;
+  a.cur.valore = r.valore;
+  a.cur.primaria = r.primaria;
+  record = r.record;
+  primary = QString::fromUtf8(r.primaria);
+  key_found = key_no == 0 ? primary : campo_testo(a, record, key_no);
+}
+
+}  // namespace
 
 Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QString& key_found,
               QString& primary, QByteArray& record) {
@@ -678,45 +724,75 @@ Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QStrin
     cur = nuovo;
   }
 
-  Passo passo;
-  QByteArray cercato;
   if (mode == GET_UGUALE) {
-    passo = Passo::Uguale;
-    cercato = sought.toUtf8();
+    QByteArray cercato = sought.toUtf8();
     if (key_no != 0) cercato = senza_blank_finali(cercato);
-  } else if (mode == GET_SUCCESSIVO) {
-    passo = cur.tipo == Cursore::Prima ? Passo::Primo : cur.tipo == Cursore::Su ? Passo::DopoSu : Passo::DopoBuco;
-  } else {
-    if (cur.tipo == Cursore::Prima) return FINE;
-    passo = cur.tipo == Cursore::Su ? Passo::PrimaSu : Passo::PrimaBuco;
+    sqlite3_stmt* st = lettura(*a, key_no, Passo::Uguale, stato);
+    if (!st) return stato;
+    Azzera az{st};
+    lega(st, 1, cercato);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) {
+      cur.tipo = Cursore::Buco;
+      cur.chiave = key_no;
+      cur.valore = cercato;
+      cur.primaria.clear();
+      return NON_TROVATO;
+    }
+    if (rc != SQLITE_ROW) return da_sqlite(rc);
+    Riga r{colonna_testo(st, 0), colonna_testo(st, 1),
+           QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2))};
+    consegna(*a, key_no, r, key_found, primary, record);
+    return OK;
   }
+  if (mode == GET_PRECEDENTE && cur.tipo == Cursore::Prima) return FINE;
+
+  // A step: from the rows read ahead when they still hold, else a new read.
+  Anticipo& an = a->anticipo;
+  const auto adesso = std::chrono::steady_clock::now();
+  const bool vale = an.attivo && an.chiave == key_no && an.modo == mode && an.versione == S().versione &&
+                    adesso - an.quando < ANTICIPO_DURATA && an.prossimo > 0 && cur.tipo == Cursore::Su &&
+                    cur.valore == an.righe[an.prossimo - 1].valore &&
+                    cur.primaria == an.righe[an.prossimo - 1].primaria;
+  if (vale && an.prossimo < an.righe.size()) {
+    consegna(*a, key_no, an.righe[an.prossimo++], key_found, primary, record);
+    return OK;
+  }
+  if (vale && int(an.righe.size()) < an.limite) return FINE;  // the end was reached
+  const int limite = vale ? std::min(an.limite * 4, ANTICIPO_MAX) : ANTICIPO_MIN;
+  an.attivo = false;
+
+  Passo passo;
+  if (mode == GET_SUCCESSIVO)
+    passo = cur.tipo == Cursore::Prima ? Passo::Primo : cur.tipo == Cursore::Su ? Passo::DopoSu : Passo::DopoBuco;
+  else
+    passo = cur.tipo == Cursore::Su ? Passo::PrimaSu : Passo::PrimaBuco;
   sqlite3_stmt* st = lettura(*a, key_no, passo, stato);
   if (!st) return stato;
-  Azzera az{st};
-  if (passo == Passo::Uguale) {
-    lega(st, 1, cercato);
-  } else if (passo != Passo::Primo) {
-    lega(st, 1, cur.valore);
-    if (sqlite3_bind_parameter_count(st) >= 2) lega(st, 2, cur.primaria);
+  std::vector<Riga> righe;
+  {
+    Azzera az{st};
+    if (passo != Passo::Primo) {
+      lega(st, 1, cur.valore);
+      lega(st, 2, cur.primaria);
+    }
+    sqlite3_bind_int(st, 3, limite);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      righe.push_back({colonna_testo(st, 0), colonna_testo(st, 1),
+                       QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2))});
+    if (rc != SQLITE_DONE) return da_sqlite(rc);
   }
-  const int rc = sqlite3_step(st);
-  if (rc == SQLITE_DONE) {
-    if (mode != GET_UGUALE) return FINE;
-    cur.tipo = Cursore::Buco;
-    cur.chiave = key_no;
-    cur.valore = cercato;
-    cur.primaria.clear();
-    return NON_TROVATO;
-  }
-  if (rc != SQLITE_ROW) return da_sqlite(rc);
-  cur.tipo = Cursore::Su;
-  cur.chiave = key_no;
-  cur.valore = colonna_testo(st, 0);
-  cur.primaria = colonna_testo(st, 1);
-  const auto* blob = static_cast<const char*>(sqlite3_column_blob(st, 2));
-  record = QByteArray(blob, sqlite3_column_bytes(st, 2));
-  primary = QString::fromUtf8(cur.primaria);
-  key_found = key_no == 0 ? primary : campo_testo(*a, record, key_no);
+  if (righe.empty()) return FINE;
+  an.attivo = true;
+  an.chiave = key_no;
+  an.modo = mode;
+  an.versione = S().versione;
+  an.quando = adesso;
+  an.limite = limite;
+  an.righe = std::move(righe);
+  an.prossimo = 1;
+  consegna(*a, key_no, an.righe[0], key_found, primary, record);
   return OK;
 }
 
@@ -748,6 +824,7 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
     }
     if (Status st = prepara(i, sql); st != OK) return st;
   }
+  invalida_anticipi();
   Azzera az{i.st};
   lega(i.st, 1, primary.toUtf8());
   sqlite3_bind_blob(i.st, 2, record.constData(), int(record.size()), SQLITE_TRANSIENT);
@@ -765,6 +842,7 @@ Status VmxDelete(Handle handle, const QString& primary) {
   if (Status g = guasto("VmxDelete", a->tabella)) return g;
   if (transazione_persa()) return SISTEMA;
   if (Status st = prepara(a->cancella, QString("DELETE FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
+  invalida_anticipi();
   Azzera az{a->cancella.st};
   lega(a->cancella.st, 1, primary.toUtf8());
   const int rc = sqlite3_step(a->cancella.st);
@@ -782,7 +860,10 @@ Status VmxLock(Handle handle, const QString& primary) {
   if (!a->blocchi.aperto())
     if (Status st = a->blocchi.apri(a->percorso + ".lck"); st != OK) return st;
   const Status st = a->blocchi.blocca(posizione_blocco(a->tabella, primary));
-  if (st == OK) a->bloccate.insert(primary);
+  if (st == OK) {
+    a->bloccate.insert(primary);
+    invalida_anticipi();  // what follows a lock must read afresh
+  }
   return st;
 }
 
@@ -818,6 +899,7 @@ Transazione::Transazione() {
     stato_ = esegui(QString("SAVEPOINT t%1").arg(s.profondita + 1));
   }
   if (stato_ != OK) return;
+  invalida_anticipi();
   livello_ = ++s.profondita;
   generazione_ = s.generazione;
 }
@@ -846,6 +928,7 @@ Transazione::~Transazione() {
     esegui(QString("RELEASE t%1").arg(livello_));
   }
   s.profondita = livello_ - 1;
+  invalida_anticipi();
   stacca_inutili();
 }
 

@@ -2,8 +2,11 @@
 // several scope databases; failure injection.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
@@ -234,6 +237,31 @@ TEST_F(Transazioni, UnAltroProcessoVedeSubitoLeScritture) {
   if (!p.waitForStarted(5000)) GTEST_SKIP() << "sqlite3 shell not installed";
   ASSERT_TRUE(p.waitForFinished(10000));
   EXPECT_EQ(p.readAllStandardOutput().trimmed(), "1");
+}
+
+// Another station's commit, made through a connection of its own, shows up
+// in a walk at once after a lock and otherwise within moments.
+TEST_F(Transazioni, UnaCamminataVedeLeScrittureDiUnAltraStazione) {
+  for (const char* k : {"1", "2", "3", "4", "5", "6"}) ASSERT_EQ(VmxPut(mc, k, rec(QString("n") + k), PUT_AGGIUNGI), OK);
+  sqlite3* altra = nullptr;
+  ASSERT_EQ(sqlite3_open((cartella.percorso() + "2013AB.db").toUtf8().constData(), &altra), SQLITE_OK);
+  sqlite3_busy_timeout(altra, 5000);
+  auto scrivi = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(altra, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+  auto passo = [&] {
+    QString t, p;
+    QByteArray x;
+    return VmxGet(mc, 0, GET_SUCCESSIVO, "", t, p, x) == OK ? p : QString("FINE");
+  };
+  ASSERT_EQ(VmxBOF(mc, 0), OK);
+  EXPECT_EQ(passo(), "1");
+  EXPECT_EQ(passo(), "2");
+  scrivi("DELETE FROM mc WHERE k = '3'");
+  ASSERT_EQ(VmxLock(mc, "mc"), OK);
+  EXPECT_EQ(passo(), "4");
+  scrivi("DELETE FROM mc WHERE k = '5'");
+  QThread::msleep(120);
+  EXPECT_EQ(passo(), "6");
+  sqlite3_close(altra);
 }
 
 }  // namespace
