@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "platform/sheet/lettore_xlsx.h"
+#include "printing/foglio.h"
+#include "support/scripted.h"
+
+namespace tarvo {
+namespace {
+
+class FoglioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = dir.filePath(QStringLiteral("utente con spazi"));
+    imposta_cartella_foglio(base);
+    programma_foglio() = QStringLiteral("C:/Program Files/Office/EXCEL.EXE");
+  }
+  void TearDown() override {
+    if (Foglio* f = finestra_foglio()) {
+      f->foglio_modificato = 0;
+      f->close();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    imposta_cartella_foglio(QString());
+    programma_foglio().clear();
+  }
+  // A report that fills the sheet as every report does.
+  void report(double usa_excel) {
+    FoglioDati& f = inizia_foglio_report(usa_excel);
+    f.testo(1, 1, QStringLiteral("Articolo"));
+    f.testo(1, 2, QStringLiteral("Quantità"));
+    f.testo(2, 1, QStringLiteral("Vite M4"));
+    f.numero(2, 2, 1500);
+    f.seleziona(2, 2, 2, 2);
+    f.formato_numero(QStringLiteral("#.##0"));
+    f.adatta_colonne(1, 1, 2, 2, true);
+    f.cella_attiva(1, 1);
+    concludi_foglio_report(usa_excel);
+  }
+  QTemporaryDir dir;
+  QString base;
+  test::MessaggiScriptati messaggi;
+  test::AvviatoreRegistrato avviatore;
+};
+
+TEST_F(FoglioTest, ConExcelIlFoglioVaAlProgrammaELaFinestraSiChiude) {
+  report(1.0);
+  const QString file = percorso_esportazione();
+  EXPECT_EQ(file, QDir(base).filePath(QStringLiteral("Temp/Foglio1.xlsx")));
+  ASSERT_EQ(avviatore.avvii.size(), 1u);
+  // The program path goes as it is, the file is one whole argument.
+  EXPECT_EQ(avviatore.avvii[0].programma, QLatin1String("C:/Program Files/Office/EXCEL.EXE"));
+  EXPECT_EQ(avviatore.avvii[0].argomenti, QStringList{QDir::toNativeSeparators(file)});
+  EXPECT_EQ(finestra_foglio(), nullptr);
+  const auto letta = test::leggi_xlsx(file);
+  ASSERT_TRUE(letta.valida);
+  EXPECT_EQ(letta.celle.value("B1").testo, QStringLiteral("Quantità"));
+  EXPECT_DOUBLE_EQ(letta.celle.value("B2").valore, 1500);
+  EXPECT_TRUE(letta.formati.contains(QLatin1String("#,##0")));
+  EXPECT_TRUE(messaggi.mostrati.empty());
+}
+
+TEST_F(FoglioTest, SenzaProgrammaIlFileSiApreColProgrammaDelDesktop) {
+  programma_foglio().clear();
+  report(1.0);
+  EXPECT_TRUE(avviatore.avvii.empty());
+  EXPECT_EQ(avviatore.aperti, QStringList{QDir::toNativeSeparators(percorso_esportazione())});
+  EXPECT_EQ(finestra_foglio(), nullptr);
+}
+
+TEST_F(FoglioTest, ProgrammaCheNonParteMostraIlFoglio) {
+  avviatore.riuscita = false;
+  report(1.0);
+  EXPECT_TRUE(QFile::exists(percorso_esportazione()));
+  Foglio* f = finestra_foglio();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_FALSE(f->isMinimized());
+  EXPECT_EQ(f->F1Book1().testo(2, 2), QLatin1String("1.500"));
+  EXPECT_TRUE(messaggi.mostrati.empty());
+}
+
+TEST_F(FoglioTest, FileNonScrivibileNonAvviaIlProgrammaEMostraIlFoglio) {
+  // The first export is on disk; then the folder cannot take the file.
+  report(1.0);
+  const QString file = percorso_esportazione();
+  ASSERT_TRUE(QFile::exists(file));
+  QFile::remove(file);
+  ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/occupato")));  // a folder in its place
+  avviatore.avvii.clear();
+  report(1.0);
+  EXPECT_TRUE(avviatore.avvii.empty());
+  ASSERT_NE(finestra_foglio(), nullptr);
+  EXPECT_TRUE(finestra_foglio()->isVisible());
+  EXPECT_EQ(finestra_foglio()->F1Book1().testo(2, 1), QLatin1String("Vite M4"));
+  // Nothing half-written is left beside it.
+  EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(FoglioTest, SoloUnoEsattoMandaAlProgramma) {
+  for (double valore : {0.0, 2.0, 0.5, 0.9999999}) {
+    report(valore);
+    Foglio* f = finestra_foglio();
+    ASSERT_NE(f, nullptr) << valore;
+    EXPECT_TRUE(f->isVisible()) << valore;
+    EXPECT_EQ(f->F1Book1().testo(2, 2), QLatin1String("1.500"));
+    EXPECT_EQ(f->vista()->model()->data(f->vista()->model()->index(1, 1)).toString(),
+              QLatin1String("1.500"));
+  }
+  EXPECT_TRUE(avviatore.avvii.empty());
+  EXPECT_FALSE(QFile::exists(percorso_esportazione()));
+}
+
+TEST_F(FoglioTest, FinestraConModificheDellUtente) {
+  Foglio& f = apri_foglio();
+  auto* m = f.vista()->model();
+  m->setData(m->index(4, 0), QStringLiteral("mia nota"));
+  m->setData(m->index(1, 1), QStringLiteral("1.234,5"));
+  EXPECT_EQ(f.foglio_modificato, 1);
+  EXPECT_DOUBLE_EQ(f.F1Book1().cella(2, 2)->numero, 1234.5);
+  f.F1Book1().nome = QStringLiteral("Mio");
+
+  // Answer No: the report writes over the same sheet and leaves the rest.
+  messaggi.rispondi(RISPOSTA_NO);
+  report(0);
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo, QLatin1String("Uscire senza registrare il foglio Foglio1"));
+  EXPECT_EQ(messaggi.mostrati[0].stile, 308);
+  EXPECT_EQ(finestra_foglio(), &f);
+  EXPECT_EQ(f.F1Book1().testo(5, 1), QLatin1String("mia nota"));
+  EXPECT_EQ(f.F1Book1().testo(2, 2), QLatin1String("1.500"));
+
+  // Answer Yes: a new window with an empty sheet named "Foglio1".
+  messaggi.rispondi(RISPOSTA_SI);
+  report(0);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Foglio* nuovo = finestra_foglio();
+  ASSERT_NE(nuovo, nullptr);
+  EXPECT_EQ(nuovo->F1Book1().nome, QLatin1String("Foglio1"));
+  EXPECT_TRUE(nuovo->F1Book1().testo(5, 1).isEmpty());
+  EXPECT_EQ(nuovo->foglio_modificato, 0);
+}
+
+TEST_F(FoglioTest, NuovoEChiusuraChiedonoSoloConModifiche) {
+  Foglio& f = apri_foglio();
+  EXPECT_EQ(f.text1->text(), QLatin1String("Foglio1"));
+  EXPECT_EQ(f.griglia_attiva, 1);
+  EXPECT_FALSE(f.Frame1->isVisible());
+  f.F1Book1().testo(1, 1, QStringLiteral("da report"));
+  f.nuovo();  // unchanged by the user: no question
+  EXPECT_TRUE(messaggi.mostrati.empty());
+  EXPECT_TRUE(f.F1Book1().testo(1, 1).isEmpty());
+  EXPECT_TRUE(f.text1->text().isEmpty());
+
+  f.text1->setText(QStringLiteral("Conti"));
+  f.vista()->model()->setData(f.vista()->model()->index(0, 0), QStringLiteral("x"));
+  f.nuovo();  // question closed without an answer: everything stays
+  EXPECT_EQ(messaggi.mostrati.back().testo, QLatin1String("Cancellare il foglio Conti"));
+  EXPECT_EQ(f.F1Book1().testo(1, 1), QLatin1String("x"));
+  messaggi.rispondi(RISPOSTA_NO);
+  EXPECT_FALSE(f.close());
+  EXPECT_EQ(finestra_foglio(), &f);
+  messaggi.rispondi(RISPOSTA_SI);
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(finestra_foglio(), nullptr);
+}
+
+TEST_F(FoglioTest, ExcelDellaFinestraUsaIlNomeDelFoglio) {
+  Foglio& f = apri_foglio();
+  f.text1->setText(QStringLiteral("  Saldi di fine anno "));
+  f.F1Book1().numero(1, 1, 3);
+  f.findChild<QAction*>(QStringLiteral("p19"))->trigger();
+  const QString atteso = QDir(base).filePath(QStringLiteral("Temp/Saldi_di_fine_anno.xlsx"));
+  EXPECT_TRUE(QFile::exists(atteso));
+  ASSERT_EQ(avviatore.avvii.size(), 1u);
+  EXPECT_EQ(avviatore.avvii[0].argomenti, QStringList{QDir::toNativeSeparators(atteso)});
+  EXPECT_TRUE(f.isVisible());  // the window stays
+}
+
+}  // namespace
+}  // namespace tarvo
