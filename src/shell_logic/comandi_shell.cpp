@@ -2,6 +2,8 @@
 
 #include <QStandardPaths>
 
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 
@@ -95,8 +97,14 @@ const QString RIFIUTO_GENERALE =
 ParametriShell parametri_iniziali() { return {}; }
 LettoreParametriShell lettore_parametri = &parametri_iniziali;
 
-void nessuna_chiusura() {}
-ChiusuraArchivi chiusura_archivi = &nessuna_chiusura;
+// The chart of accounts, the counters and the year state, each close
+// reported under its own position; a failed close does not stop the next.
+void chiudi_pc_pr_ct() {
+  chiudi_archivio(1, han_pc, 106);
+  chiudi_archivio(4, han_pr, 107);
+  chiudi_archivio(2, han_ct, 108);
+}
+ChiusuraArchivi chiusura_archivi = &chiudi_pc_pr_ct;
 
 // The notes window by its kind: "" or "1" the notebook, "2" the note cards.
 void apri_note(FinestreShell& finestre, const QString& tipo) {
@@ -126,7 +134,7 @@ void imposta_lettore_parametri_shell(LettoreParametriShell lettore) {
 ParametriShell parametri_shell() { return lettore_parametri(); }
 
 void imposta_chiusura_archivi_azienda(ChiusuraArchivi chiusura) {
-  chiusura_archivi = chiusura ? chiusura : &nessuna_chiusura;
+  chiusura_archivi = chiusura ? chiusura : &chiudi_pc_pr_ct;
 }
 
 void chiudi_archivi_azienda() { chiusura_archivi(); }

@@ -105,8 +105,9 @@ QString programma_calcolatrice(const ParametriShell& p);
 // them. Failures give no message.
 bool esegui_comando_popup_finestra(const QString& chiave, FinestreShell& finestre);
 
-// Closes the company's archives "pc", "pr" and "ct" before the company choice.
-// The archive layer installs the procedure; until then nothing is closed.
+// Closes the company's archives "pc", "pr" and "ct" before the company choice,
+// reporting each close (positions 106, 107, 108); failures do not stop it.
+// Tests may install another procedure; nullptr puts the real one back.
 using ChiusuraArchivi = void (*)();
 void imposta_chiusura_archivi_azienda(ChiusuraArchivi chiusura);
 void chiudi_archivi_azienda();

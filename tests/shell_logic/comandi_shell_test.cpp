@@ -93,6 +93,20 @@ TEST_F(ComandiShell, CompanyChangeClosesTheArchivesUnderTheHourglassBeforeTheCho
   EXPECT_EQ(finestre.aperte[0].nome, "SCELTA");
 }
 
+TEST_F(ComandiShell, FailedClosesAreReportedAndTheCompanyChoiceStillOpens) {
+  test::CartellaDati cartella;
+  imposta_chiusura_archivi_azienda(nullptr);  // the real closes, over archives that are not open
+  esegui_voce_menu("a1", finestre);
+  QStringList posizioni;
+  for (const auto& m : messaggi.mostrati)
+    for (const char* p : {"106", "107", "108"})
+      if (m.testo.contains(QString("Posizione: ")) && m.testo.endsWith(p)) posizioni << p;
+  EXPECT_EQ(posizioni, QStringList({"106", "107", "108"}));
+  ASSERT_EQ(finestre.aperte.size(), 1u);
+  EXPECT_EQ(finestre.aperte[0].nome, "SCELTA");
+  EXPECT_TRUE(finestre.aperte[0].modale);
+}
+
 TEST_F(ComandiShell, PlainAndModalEntriesShowTheirWindow) {
   struct Caso {
     const char* chiave;
