@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "core/archivi/procedure.h"  // their close procedures
+
 namespace tarvo {
 
 // Open-or-create: open the archive into its handle global; when its files
