@@ -416,6 +416,10 @@ QString campo_testo(const Aperto& a, const QByteArray& record, int n) {
 bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteArray>& out, Status& stato) {
   out.clear();
   if (a.chiavi.empty()) return true;
+  if (record.isEmpty()) {  // a record of empty values
+    out.assign(a.chiavi.size(), QByteArray(""));
+    return true;
+  }
   if (record.size() < 2 || record[0] != codifica::MAGIA || uchar(record[1]) != codifica::VERSIONE) {
     stato = RECORD_ERRATO;
     return false;

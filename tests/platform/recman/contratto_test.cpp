@@ -289,7 +289,9 @@ TEST_F(Archivio, ModiDiScritturaEControlliDelleChiavi) {
   corto.testo("Solo nome");
   EXPECT_EQ(VmxPut(h, "00000022", corto.dati(), PUT_AGGIUNGI), OK);
   EXPECT_EQ(get(1, GET_UGUALE, "Solo nome").primaria, "00000022");
-  EXPECT_EQ(VmxPut(h, "00000023", rec("x", ""), 3), SISTEMA);
+  EXPECT_EQ(VmxPut(h, "00000023", QByteArray(), PUT_AGGIUNGI), OK);  // all values empty
+  EXPECT_EQ(get(0, GET_UGUALE, "00000023").st, OK);
+  EXPECT_EQ(VmxPut(h, "00000024", rec("x", ""), 3), SISTEMA);
 }
 
 TEST_F(Archivio, CamminateSopravvivonoAModificheECancellazioni) {
@@ -404,6 +406,29 @@ TEST(VitaArchivio, OgniScopoHaIlSuoFile) {
   EXPECT_EQ(file, QStringList({"2013AB.db", "2014AB.db", "AB.db", "comune.db"}));
   // The connection's own file goes with it.
   EXPECT_TRUE(QDir(dir).entryList({".tarvo-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(VitaArchivio, TroppiDatabaseInUso) {
+  tarvo::test::CartellaDati cartella;
+  // Each company is a database of its own; open handles keep theirs attached.
+  std::vector<Handle> aperti;
+  Status st = OK;
+  QString base;
+  for (int i = 0; i < 200 && st == OK; ++i) {
+    base = cartella.percorso() + QString("%1%2ax").arg(QChar('A' + i / 26)).arg(QChar('A' + i % 26));
+    st = VmxCreate(base, 5, 0, 0, 0, "$");
+    Handle h = 0;
+    if (st == OK) st = VmxOpen(base, 0, 3, h, QString());
+    if (st == OK) aperti.push_back(h);
+  }
+  EXPECT_EQ(st, TROPPI_FILE);
+  ASSERT_GT(aperti.size(), 2u);
+  // Closing one makes room again.
+  ASSERT_EQ(VmxClose(aperti.back()), OK);
+  Handle h = 0;
+  ASSERT_EQ(VmxCreate(base, 5, 0, 0, 0, "$"), OK);
+  EXPECT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
+  chiudi_tutto();
 }
 
 }  // namespace
