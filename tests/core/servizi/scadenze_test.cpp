@@ -1,0 +1,172 @@
+#include "ambiente.h"
+#include "core/archivi/procedure.h"
+#include "core/servizi/scadenze.h"
+
+namespace tarvo {
+namespace {
+
+using test::ArchiviServizi;
+
+class Scadenze : public ArchiviServizi {
+ protected:
+  void SetUp() override {
+    ArchiviServizi::SetUp();
+    apri(20, han_cpag);
+    condizione("0001", "30 gg. 3 rate rd", "rd", 3, 1, 0, 0, 0);
+    condizione("0002", "30 gg. 3 rate rb", "rb", 3, 1, 30, 0, 0);
+    condizione("0003", "a vista rb", "rb", 0, 0, 0, 0, 0);
+    condizione("0004", "solo descrizione", "", 2, 1, 0, 0, 0);
+    vmx::VmxClose(han_cpag);
+    parte("00100", "ROSSI SPA", "c", "30 gg. 3 rate rd");
+    parte("00101", "BIANCHI SRL", "c", "30 gg. 3 rate rb");
+    parte("00102", "VERDI SNC", "c", "a vista rb");
+    parte("00200", "FORNITORE SPA", "f", "30 gg. 3 rate rb");
+    parte("00300", "AGENTE NERI", "ag", "a vista rb");
+    parte("00400", "CASSA", "s", "30 gg. 3 rate rd");
+    parte("00103", "NESSUNA SRL", "c", "");
+    parte("00104", "SCOMPARSA SRL", "c", "condizione cancellata");
+    parte("00105", "DESCRITTA SRL", "c", "solo descrizione");
+    for (const char* c : {"scaclird", "scaclitr", "scafornrd"}) imposta_contatore(QString::fromLatin1(c), 0);
+    // Handles of the test's own: the generation opens and closes the
+    // ledgers through their globals.
+    apri(17, sd);
+    apri(18, st);
+    apri(19, sf);
+  }
+  void condizione(const char* chiave, const char* descrizione, const char* tipo, int rate, int mesi, int giorno,
+                  int agosto, int salta) {
+    RecCodicePagamento c;
+    c.descrizione = QString::fromLatin1(descrizione);
+    c.tipo = QString::fromLatin1(tipo);
+    c.numero_rate = rate;
+    c.mesi_prima_rata = mesi;
+    c.giorno_scadenza = giorno;
+    c.regola_agosto = agosto;
+    c.salta_agosto = salta;
+    metti(han_cpag, QString::fromLatin1(chiave), c);
+  }
+  void parte(const char* codice, const char* nome, const char* tipo, const char* condizione) {
+    RecPianoConti r;
+    r.ragione_sociale = QString::fromLatin1(nome);
+    r.tipo_conto = QString::fromLatin1(tipo);
+    r.condizione_pagamento = QString::fromLatin1(condizione);
+    metti(han_pc, QString::fromLatin1(codice), r);
+  }
+  inline static vmx::Handle sd = 0, st = 0, sf = 0;
+  static void genera(const char* nome, double totale, const char* data = "20230131") {
+    genera_scadenze(QString::fromLatin1(nome), totale, QStringLiteral("00012"), QString::fromLatin1(data));
+  }
+  std::vector<RecScadClientiRd> clienti_rd() {
+    std::vector<RecScadClientiRd> out;
+    for (const QString& k : chiavi(sd)) {
+      RecScadClientiRd r;
+      leggi(sd, 0, vmx::GET_UGUALE, k, r);
+      out.push_back(r);
+    }
+    return out;
+  }
+  int quanti() { return chiavi(sd).size() + chiavi(st).size() + chiavi(sf).size(); }
+};
+
+TEST_F(Scadenze, InstalmentsOfACustomerGoToTheRemittanceLedgerUnderItsCounter) {
+  genera("ROSSI SPA", 100.00);
+  EXPECT_EQ(chiavi(sd), (QStringList{"00000001", "00000002", "00000003"}));
+  EXPECT_EQ(contatore(QStringLiteral("scaclird")), 3);
+  const auto r = clienti_rd();
+  ASSERT_EQ(r.size(), 3u);
+  const double importi[] = {33.34, 33.33, 33.33};
+  const char* date[] = {"20230228", "20230331", "20230430"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(r[i].importo, importi[i]);
+    EXPECT_EQ(r[i].data_scadenza, QString::fromLatin1(date[i]));
+    EXPECT_EQ(r[i].codice_cliente, QStringLiteral("00100"));
+    EXPECT_EQ(r[i].numero_fattura, QStringLiteral("00012"));
+    EXPECT_EQ(r[i].data_fattura, QStringLiteral("20230131"));
+    EXPECT_TRUE(r[i].data_incasso.isEmpty());
+    EXPECT_EQ(r[i].chiave_scadenza_cliente, QStringLiteral("00100") + QString::fromLatin1(date[i]));
+  }
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(quanti(), 3);
+}
+
+TEST_F(Scadenze, LedgerByPartyKindPaymentTypeAndSign) {
+  struct Caso {
+    const char* nome;
+    double totale;
+    int rd, rb, fornitori;
+  } casi[] = {
+      {"BIANCHI SRL", 300, 0, 3, 0},     // customer, bank receipts
+      {"BIANCHI SRL", -122, 1, 0, 0},    // its credit note: one remittance record
+      {"VERDI SNC", 50, 0, 1, 0},        // "a vista" with bank receipts
+      {"FORNITORE SPA", 90, 0, 0, 3},    // supplier
+      {"AGENTE NERI", 10, 0, 0, 1},      // agent
+      {"CASSA", 10, 0, 0, 0},            // a general sub-account
+      {"NESSUNA SRL", 10, 0, 0, 0},      // no condition
+      {"DESCRITTA SRL", 10, 0, 0, 0},    // a condition that is only a description
+      {"NON ESISTE", 10, 0, 0, 0},       // no such party
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const int prima_rd = chiavi(sd).size(), prima_rb = chiavi(st).size(), prima_sf = chiavi(sf).size();
+    genera(c.nome, c.totale);
+    EXPECT_EQ(chiavi(sd).size() - prima_rd, c.rd);
+    EXPECT_EQ(chiavi(st).size() - prima_rb, c.rb);
+    EXPECT_EQ(chiavi(sf).size() - prima_sf, c.fornitori);
+  }
+  EXPECT_TRUE(msg.mostrati.empty());  // the missing party is only logged (status 4)
+
+  const auto nota = clienti_rd();
+  ASSERT_EQ(nota.size(), 1u);
+  EXPECT_DOUBLE_EQ(nota[0].importo, -122.00);
+  EXPECT_EQ(nota[0].data_scadenza, QStringLiteral("20230131"));
+  EXPECT_EQ(nota[0].codice_cliente, QStringLiteral("00101"));
+
+  RecScadFornitori f;
+  ASSERT_EQ(leggi(sf, 0, vmx::GET_UGUALE, QStringLiteral("00000001"), f), vmx::OK);
+  EXPECT_EQ(f.tipo_pagamento, QStringLiteral("rb"));
+  EXPECT_EQ(f.codice_fornitore, QStringLiteral("00200"));
+  EXPECT_EQ(f.chiave_scadenza_fornitore, QStringLiteral("0020020230228"));
+  EXPECT_EQ(f.data_scadenza, QStringLiteral("20230228"));
+  RecScadClientiRb b;
+  ASSERT_EQ(leggi(st, 0, vmx::GET_UGUALE, QStringLiteral("00000004"), b), vmx::OK);
+  EXPECT_EQ(b.codice_cliente, QStringLiteral("00102"));
+  EXPECT_EQ(b.data_scadenza, QStringLiteral("20230131"));
+  EXPECT_DOUBLE_EQ(b.importo, 50);
+}
+
+TEST_F(Scadenze, MissingConditionLockedCounterAndKeysTakenElsewhere) {
+  genera("SCOMPARSA SRL", 10);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo,
+            QStringLiteral("La condizione di pagamento condizione cancellata non risulta più registrata"));
+  EXPECT_EQ(msg.mostrati[0].titolo, QStringLiteral("Errore"));
+  EXPECT_EQ(quanti(), 0);
+
+  // Keys 1 and 2 already stored by another workstation: the numbers move on.
+  RecScadClientiRd esistente;
+  metti(sd, QStringLiteral("00000001"), esistente);
+  metti(sd, QStringLiteral("00000002"), esistente);
+  genera("ROSSI SPA", 100.00);
+  EXPECT_EQ(chiavi(sd).size(), 5);
+  EXPECT_EQ(contatore(QStringLiteral("scaclird")), 5);
+
+  // The counter held elsewhere past the wait: no record of the invoice.
+  vmx::Handle altro = 0;
+  apri(4, altro);
+  ASSERT_EQ(vmx::VmxLock(altro, QStringLiteral("scaclird")), vmx::OK);
+  msg.mostrati.clear();
+  genera("ROSSI SPA", 100.00);
+  EXPECT_EQ(chiavi(sd).size(), 5);
+  EXPECT_EQ(contatore(QStringLiteral("scaclird")), 5);
+  EXPECT_EQ(msg.mostrati.size(), 1u);
+
+  // Failing on the third record undoes the first two.
+  vmx::VmxUnlock(altro, QStringLiteral("scaclird"));
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pr"), vmx::DISCO, 2);
+  genera("ROSSI SPA", 100.00);
+  EXPECT_EQ(chiavi(sd).size(), 5);
+  EXPECT_EQ(contatore(QStringLiteral("scaclird")), 5);
+}
+
+}  // namespace
+}  // namespace tarvo
