@@ -6,6 +6,7 @@
 #include "core/archivi/procedure.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/record/parametri.h"
 
 namespace tarvo {
 namespace {
@@ -94,9 +95,6 @@ constexpr PulsanteBarra pulsanti[] = {
 const QString RIFIUTO_GENERALE =
     QStringLiteral("Tutte le finestre devono essere chiuse prima di effettuare l'operazione richiesta");
 
-ParametriShell parametri_iniziali() { return {}; }
-LettoreParametriShell lettore_parametri = &parametri_iniziali;
-
 // The chart of accounts, the counters and the year state, each close
 // reported under its own position; a failed close does not stop the next.
 void chiudi_pc_pr_ct() {
@@ -118,20 +116,15 @@ void avvia_programma(const QString& programma, const QStringList& argomenti) {
                      QString());
 }
 
-void blocca(FinestreShell& finestre, const ParametriShell& p) {
+void blocca(FinestreShell& finestre) {
   // The screen saver alone would leave the program open to whoever comes
   // back to the desk: the password window follows it in every case.
-  if (p.blocco_screensaver == 1.0) avvia_programma(p.file_screensaver, {QStringLiteral("-s")});
+  if (param_lettura.blocco_screensaver == 1.0)
+    avvia_programma(param_lettura.file_screensaver, {QStringLiteral("-s")});
   apri_finestra(finestre, QStringLiteral("PASS2"), true);
 }
 
 }  // namespace
-
-void imposta_lettore_parametri_shell(LettoreParametriShell lettore) {
-  lettore_parametri = lettore ? lettore : &parametri_iniziali;
-}
-
-ParametriShell parametri_shell() { return lettore_parametri(); }
 
 void imposta_chiusura_archivi_azienda(ChiusuraArchivi chiusura) {
   chiusura_archivi = chiusura ? chiusura : &chiudi_pc_pr_ct;
@@ -195,11 +188,11 @@ void esegui_voce_menu(const QString& chiave, FinestreShell& finestre) {
   } else if (chiave == u"g1" || chiave == u"g3") {
     testo_appoggio.clear();
   } else if (chiave == u"v2") {
-    const bool alternativa = parametri_shell().finestra_pagamenti_alternativa == u"1";
+    const bool alternativa = param_lettura.finestra_pagamenti_alternativa == u"1";
     apri_finestra(finestre, alternativa ? QStringLiteral("REGPAG2") : QStringLiteral("REGPAG"), false);
     return;
   } else if (chiave == u"v6") {
-    apri_note(finestre, parametri_shell().tipo_notes);
+    apri_note(finestre, param_lettura.tipo_notes);
     return;
   }
   apri_finestra(finestre, QLatin1String(azione->finestra), azione->apertura != Apertura::Normale);
@@ -207,8 +200,7 @@ void esegui_voce_menu(const QString& chiave, FinestreShell& finestre) {
 
 std::span<const PulsanteBarra> pulsanti_barra() { return pulsanti; }
 
-QString programma_calcolatrice(const ParametriShell& p) {
-  if (!p.programma_calcolatrice.isEmpty()) return p.programma_calcolatrice;
+QString programma_calcolatrice() {
 #ifdef Q_OS_WIN
   return QStringLiteral("calc.exe");
 #else
@@ -225,14 +217,14 @@ void esegui_pulsante(int indice, FinestreShell& finestre) {
   switch (indice) {
     case 0: finestre.richiesta_uscita(); break;
     case 1: finestre.disponi_finestre(); break;
-    case 2: avvia_programma(programma_calcolatrice(parametri_shell()), {}); break;
+    case 2: avvia_programma(programma_calcolatrice(), {}); break;
     case 3: finestra("Foglio"); break;
     case 4: finestra("DOCDOC"); break;
     case 5: finestra("AGENDA"); break;
-    case 6: apri_note(finestre, parametri_shell().tipo_notes); break;
+    case 6: apri_note(finestre, param_lettura.tipo_notes); break;
     case 7: finestra("Parges"); break;
     case 8: finestra("LISTAPC"); break;
-    case 9: blocca(finestre, parametri_shell()); break;
+    case 9: blocca(finestre); break;
     case 11: finestra("MCMG"); break;
     case 13: finestra("mcfv"); break;
     case 14: finestra("MCFA"); break;
@@ -263,7 +255,7 @@ bool esegui_comando_popup_finestra(const QString& chiave, FinestreShell& finestr
   } else if (chiave == u"pop3r") {
     dialogo("FOGLIO2");
   } else if (chiave == u"pop7g") {
-    const QString tipo = parametri_shell().tipo_notes;
+    const QString tipo = param_lettura.tipo_notes;
     if (tipo.isEmpty() || tipo == u"1") dialogo("PARNOTE1");
     else if (tipo == u"2") dialogo("PARNOTE2");
   } else {

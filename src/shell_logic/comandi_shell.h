@@ -12,22 +12,6 @@
 
 namespace tarvo {
 
-// The live parameters read by the menu, the toolbar and the popup commands.
-struct ParametriShell {
-  QString finestra_pagamenti_alternativa;  // "1": REGPAG2 instead of REGPAG
-  QString tipo_notes;                      // "" or "1": NOTES, "2": NOTES2
-  double blocco_screensaver = 0;           // 1.0: "Blocca" starts the screen saver first
-  QString file_screensaver;                // screen-saver program
-  int16_t immagine_documenti = 0;          // which documents get the image prompt
-  QString programma_calcolatrice;          // empty: the desktop's calculator
-};
-
-// Where the parameters come from: the owner of the parameter record installs
-// a reader; until then every field has its initial value.
-using LettoreParametriShell = ParametriShell (*)();
-void imposta_lettore_parametri_shell(LettoreParametriShell lettore);
-ParametriShell parametri_shell();
-
 enum class EsitoApertura : uint8_t {
   Mostrata,        // shown (a modal window has been closed again)
   NonDisponibile,  // no window of that name is registered yet
@@ -77,7 +61,7 @@ bool apri_finestra(FinestreShell& finestre, const QString& nome, bool modale);
 // Menu click: runs the action of the key. Exclusive entries refuse while other
 // windows are visible (indice1 keeps the count); "a1" closes the company's
 // archives before the company choice; "g1"/"g3" empty testo_appoggio; "v2" and
-// "v6" choose their window by parameter; an unknown key shows
+// "v6" choose their window by the live parameters (param_lettura); an unknown key shows
 // "non identificato " and the key (style 64).
 void esegui_voce_menu(const QString& chiave, FinestreShell& finestre);
 
@@ -93,12 +77,12 @@ std::span<const PulsanteBarra> pulsanti_barra();
 // Toolbar click by button index. Programs are started with an argument list,
 // never through a shell; a program that cannot be started gives a message.
 // "Blocca" always ends with the password window PASS2, after the screen saver
-// when the parameters ask for it.
+// when RecParametri.blocco_screensaver is 1.0.
 void esegui_pulsante(int indice, FinestreShell& finestre);
 
-// The calculator the toolbar starts: the parameter when set, else the
-// desktop's own.
-QString programma_calcolatrice(const ParametriShell& p);
+// The calculator the toolbar starts: "calc.exe" on Windows, the desktop's
+// own calculator elsewhere.
+QString programma_calcolatrice();
 
 // Popup commands that only open a window: the sheet dialogs (misura_foglio is
 // set before "fogliod1") and the notes settings. True when the key is one of

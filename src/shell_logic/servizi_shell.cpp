@@ -2,7 +2,7 @@
 
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
-#include "shell_logic/comandi_shell.h"
+#include "core/record/parametri.h"
 
 namespace tarvo {
 namespace {
@@ -28,7 +28,7 @@ void invia_mail_suggerimento() { avviatore().apri(indirizzo_mail_suggerimento())
 
 void chiedi_immagine_documento() {
   mostra_immagine = 0;
-  const int16_t valore = parametri_shell().immagine_documenti;
+  const int16_t valore = param_lettura.immagine_documenti;
   bool sempre = false;
   bool chiedi = false;
   if (tipo_doc_immagine == 1) {

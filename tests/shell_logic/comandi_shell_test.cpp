@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/globali.h"
+#include "core/record/parametri.h"
 #include "finestre_finte.h"
 #include "shell_logic/comandi_shell.h"
 #include "shell_logic/servizi_shell.h"
@@ -12,9 +13,6 @@ namespace {
 using test::FinestreFinte;
 using test::MessaggiScriptati;
 
-ParametriShell parametri_prova;
-ParametriShell leggi_parametri_prova() { return parametri_prova; }
-
 int chiusure = 0;
 void conta_chiusure() { ++chiusure; }
 
@@ -22,13 +20,11 @@ class ComandiShell : public ::testing::Test {
  protected:
   void SetUp() override {
     azzera_globali();
-    parametri_prova = {};
+    param_lettura = RecParametri{};
     chiusure = 0;
-    imposta_lettore_parametri_shell(&leggi_parametri_prova);
     imposta_chiusura_archivi_azienda(&conta_chiusure);
   }
   void TearDown() override {
-    imposta_lettore_parametri_shell(nullptr);
     imposta_chiusura_archivi_azienda(nullptr);
   }
   MessaggiScriptati messaggi;
@@ -159,8 +155,8 @@ TEST_F(ComandiShell, WindowsChosenByParameter) {
       {"v6", "", "3", nullptr},
   };
   for (const Caso& c : casi) {
-    parametri_prova.finestra_pagamenti_alternativa = c.pagamenti;
-    parametri_prova.tipo_notes = c.note;
+    param_lettura.finestra_pagamenti_alternativa = c.pagamenti;
+    param_lettura.tipo_notes = c.note;
     finestre.aperte.clear();
     esegui_voce_menu(c.chiave, finestre);
     if (!c.atteso) {
@@ -211,7 +207,7 @@ TEST_F(ComandiShell, ToolbarButtonsReachTheirWindowsAndCommands) {
   EXPECT_EQ(finestre.uscite, 1);
   EXPECT_EQ(finestre.cascate, 1);
   EXPECT_TRUE(finestre.aperte.empty());
-  parametri_prova.tipo_notes = "3";
+  param_lettura.tipo_notes = "3";
   esegui_pulsante(6, finestre);
   EXPECT_TRUE(finestre.aperte.empty());
   EXPECT_EQ(pulsanti_barra().size(), 20u);
@@ -231,12 +227,11 @@ TEST_F(ComandiShell, BackupButtonNeedsEveryOtherWindowClosed) {
   EXPECT_TRUE(finestre.aperte[0].modale);
 }
 
-TEST_F(ComandiShell, CalculatorIsStartedWithoutAShell) {
+TEST_F(ComandiShell, CalculatorIsStartedWithoutAShellAndAMissingOneIsReported) {
   test::AvviatoreRegistrato avviatore;
-  parametri_prova.programma_calcolatrice = "/opt/calc tools/calc \"x\"";
   esegui_pulsante(2, finestre);
   ASSERT_EQ(avviatore.avvii.size(), 1u);
-  EXPECT_EQ(avviatore.avvii[0].programma, "/opt/calc tools/calc \"x\"");
+  EXPECT_EQ(avviatore.avvii[0].programma, programma_calcolatrice());
   EXPECT_TRUE(avviatore.avvii[0].argomenti.isEmpty());
   EXPECT_TRUE(messaggi.mostrati.empty());
 
@@ -244,7 +239,7 @@ TEST_F(ComandiShell, CalculatorIsStartedWithoutAShell) {
   esegui_pulsante(2, finestre);
   ASSERT_EQ(messaggi.mostrati.size(), 1u);
   EXPECT_EQ(messaggi.mostrati[0].stile, 48);
-  EXPECT_TRUE(messaggi.mostrati[0].testo.contains("/opt/calc tools/calc"));
+  EXPECT_TRUE(messaggi.mostrati[0].testo.contains(programma_calcolatrice()));
 }
 
 TEST_F(ComandiShell, LockStartsTheScreenSaverWholeAndAlwaysEndsWithThePassword) {
@@ -265,8 +260,8 @@ TEST_F(ComandiShell, LockStartsTheScreenSaverWholeAndAlwaysEndsWithThePassword) 
   for (const Caso& c : casi) {
     test::AvviatoreRegistrato avviatore;
     avviatore.riuscita = c.riuscita;
-    parametri_prova.blocco_screensaver = c.blocco;
-    parametri_prova.file_screensaver = c.file;
+    param_lettura.blocco_screensaver = c.blocco;
+    param_lettura.file_screensaver = c.file;
     messaggi.mostrati.clear();
     finestre.aperte.clear();
     esegui_pulsante(9, finestre);
@@ -288,7 +283,7 @@ TEST_F(ComandiShell, PopupCommandsThatOpenDialogs) {
   esegui_comando_popup_finestra("pop3l", finestre);
   EXPECT_EQ(misura_foglio, 2);
   for (const char* tipo : {"", "1", "2", "3"}) {
-    parametri_prova.tipo_notes = tipo;
+    param_lettura.tipo_notes = tipo;
     EXPECT_TRUE(esegui_comando_popup_finestra("pop7g", finestre));
   }
   EXPECT_FALSE(esegui_comando_popup_finestra("popa", finestre));
@@ -315,7 +310,7 @@ TEST_F(ComandiShell, DocumentImagePromptFollowsTheParameter) {
       {13, 1, 0, 0},  {13, 1, 6, 1},  {5, 1, -1, 0},  {3, 0, -1, 0},
   };
   for (const Caso& c : casi) {
-    parametri_prova.immagine_documenti = c.parametro;
+    param_lettura.immagine_documenti = c.parametro;
     tipo_doc_immagine = c.tipo;
     mostra_immagine = 1;
     messaggi.mostrati.clear();
