@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/base/globali.h"
 #include "core/base/testo.h"
 #include "platform/print/destinazioni.h"
 
@@ -230,6 +231,16 @@ void Superficie::immagine(const QRectF& area, const QString& percorso) {
 }
 
 void Superficie::posizione_y(double mm) { y_ = mm; }
+
+void avvia_report(Superficie& s, bool anteprima, int orientamento) {
+  s.margine_sinistro(QString::number(stampa_margine_sinistro) + QStringLiteral("mm"));
+  s.margine_alto(QString::number(stampa_margine_alto) + QStringLiteral("mm"));
+  s.orientamento(orientamento);
+  s.anteprima(anteprima);
+  s.inizio_documento();
+  s.carattere(stampa_carattere);
+  s.dimensione(static_cast<float>(stampa_dimensione));
+}
 
 Superficie& superficie_stampa() {
   static Superficie s;

@@ -118,6 +118,12 @@ class Superficie : public QObject {
 // The surface of the print-preview window, shared by every report.
 Superficie& superficie_stampa();
 
+// The opening every report makes on the surface: hourglass left to the
+// window; margins from stampa_margine_sinistro and stampa_margine_alto
+// (millimetres), the orientation given, the preview as this run chose it,
+// the start of the document, then font stampa_carattere at stampa_dimensione.
+void avvia_report(Superficie& s, bool anteprima, int orientamento);
+
 // Plain paragraphs of a Rich Text Format text (control words, font and
 // colour tables dropped; \'hh read in the Western Windows code page).
 QStringList paragrafi_rtf(const QString& rtf);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/base/globali.h"
 #include "platform/print/destinazioni.h"
 #include "platform/print/superficie.h"
 
@@ -260,6 +261,28 @@ TEST(Superficie, TestoRtfStampatoPerParagrafi) {
   s.testo_rtf(rtf);
   s.fine_documento();
   EXPECT_EQ(stampante.registro.pagine.at(0).righe.size(), 3);
+}
+
+TEST(Superficie, AperturaDelReportDalleImpostazioniDiStampa) {
+  StampanteRegistrata stampante;
+  stampa_margine_sinistro = 12;
+  stampa_margine_alto = 8.5;
+  stampa_carattere = QStringLiteral("Courier New");
+  stampa_dimensione = 9;
+  Superficie s;
+  avvia_report(s, false, 1);
+  s.stampa_riga(QStringLiteral("x"));
+  s.fine_documento();
+  const auto& p = stampante.registro.pagine.at(0).passi;
+  EXPECT_DOUBLE_EQ(p.passi[0].area.left(), 12);
+  EXPECT_DOUBLE_EQ(p.passi[0].area.top(), 8.5);
+  EXPECT_GT(stampante.registro.larghezza_mm, stampante.registro.altezza_mm);  // landscape
+  EXPECT_EQ(s.dimensione(), 9);
+  EXPECT_EQ(s.carattere(), carattere_effettivo(QStringLiteral("Courier New")));
+  avvia_report(s, true, 0);
+  EXPECT_TRUE(s.in_anteprima());
+  s.fine_documento();
+  azzera_globali();
 }
 
 int pagine_pdf(const QString& percorso) {
