@@ -310,6 +310,23 @@ TEST_F(FinestraPrincipale, EditCommandsOnRichTextAndOnControlsWithoutText) {
   EXPECT_TRUE(messaggi.mostrati.empty());
 }
 
+TEST_F(FinestraPrincipale, FieldMenuOpensAtThePointerAndItsCommandActsOnTheField) {
+  auto* campo = new QLineEdit(&principale);
+  campo->setText("Verdi");
+  campo->show();
+  campo->setFocus();
+  QApplication::setActiveWindow(&principale);
+  mostra_menu_campo();
+  QMenu* menu = trova_menu_popup("PopMenu1");
+  ASSERT_TRUE(menu->isVisible());
+  QAction* seleziona = menu->actions().at(4);
+  ASSERT_EQ(seleziona->objectName(), "popd");
+  menu->hide();
+  seleziona->trigger();
+  EXPECT_EQ(campo->selectedText(), "Verdi");
+  EXPECT_TRUE(campo->isEnabled());
+}
+
 TEST_F(FinestraPrincipale, RegisteredPopupCommandRunsForItsKey) {
   int somme = 0;
   registra_comando_popup("pop3p", [&somme] { ++somme; });
