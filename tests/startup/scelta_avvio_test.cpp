@@ -1,0 +1,199 @@
+#include <QDir>
+
+#include "ambiente.h"
+#include "core/record/aziende.h"
+#include "core/record/contabilita.h"
+#include "core/record/parametri.h"
+#include "core/record/scadenze.h"
+#include "startup/creazione_azienda.h"
+#include "startup/file_testo.h"
+#include "startup/password.h"
+#include "startup/scelta.h"
+
+namespace tarvo::test {
+namespace {
+
+using Avvio = AmbienteAvvio;
+
+template <typename R> int conta(const QString& base) {
+  vmx::Handle h = 0;
+  if (vmx::VmxOpen(base, 0, 3, h, QString()) != vmx::OK) return -1;
+  R r;
+  int n = 0;
+  while (leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r) == vmx::OK) ++n;
+  vmx::VmxClose(h);
+  return n;
+}
+
+TEST(AvvioSenzaArchivi, MissingCompanyListEndsTheStart) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  EXPECT_FALSE(apri_archivi_globali());
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_TRUE(msg.mostrati.back().testo.startsWith("Non è possibile proseguire con il programma."));
+  EXPECT_EQ(msg.mostrati.back().stile, 16);
+  vmx::chiudi_tutto();
+}
+
+TEST_F(Avvio, FreshFolderGetsUsableShippedArchives) {
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_TRUE(elenco_aziende().isEmpty());
+  EXPECT_EQ(conta<RecAzienda>(cartella.percorso() + "dataz"), 380);
+  EXPECT_EQ(conta<RecCodiceIva>(cartella.percorso() + "civa"), 25);
+  EXPECT_GT(conta<RecCodicePagamento>(cartella.percorso() + "cpag"), 5);
+  RecCodiceIva iva;
+  ASSERT_EQ(leggi(han_civa, 1, vmx::GET_UGUALE, "22", iva), vmx::OK);
+  EXPECT_EQ(iva.aliquota, 22);
+  EXPECT_EQ(param_lettura.righe_pagina, 65);
+  EXPECT_EQ(param_lettura.dimensione_carattere, 9);
+  EXPECT_EQ(param_lettura.giorni_backup, 1);
+  EXPECT_EQ(param_lettura.carattere_stampa, "Courier New");
+
+  // A second start leaves existing archives as they are.
+  vmx::chiudi_tutto();
+  vmx::Handle h = 0;
+  ASSERT_EQ(vmx::VmxOpen(cartella.percorso() + "param", 0, 3, h, QString()), vmx::OK);
+  param_lettura.righe_pagina = 70;
+  ASSERT_EQ(scrivi(h, "1", param_lettura, vmx::PUT_SOSTITUISCI), vmx::OK);
+  vmx::VmxClose(h);
+  ASSERT_TRUE(crea_archivi_forniti());
+  ASSERT_TRUE(apri_archivi_globali());
+  EXPECT_EQ(param_lettura.righe_pagina, 70);
+}
+
+TEST_F(Avvio, GlobalsOfStartUp) {
+  param_lettura.max_descrizioni_ricerca = 0;
+  param_lettura.limita_descrizioni_ricerca = 1;
+  imposta_globali_avvio();
+  EXPECT_EQ(param_lettura.max_descrizioni_ricerca, 30);
+  EXPECT_EQ(param_lettura.limita_descrizioni_ricerca, 0);
+  EXPECT_EQ(data_oggi, "15/06/2026");
+  EXPECT_EQ(nome_utente, "amministratore");
+  ASSERT_EQ(nomi_mesi.size(), 13);
+  EXPECT_EQ(nomi_mesi[1], "Gennaio");
+  EXPECT_EQ(nomi_mesi[12], "Dicembre");
+  EXPECT_EQ(stampa_carattere, "Courier New");
+  EXPECT_EQ(stampa_righe_pagina, 65);
+  EXPECT_TRUE(QDir(cartella.percorso() + "Spesometro").exists());
+  param_lettura.max_descrizioni_ricerca = 25;
+  imposta_globali_avvio();
+  EXPECT_EQ(param_lettura.max_descrizioni_ricerca, 25);
+}
+
+TEST(AvvioPiattaforma, WindowsVersionHelpFileAndPrintFont) {
+  struct Versione {
+    VersioneSistema v;
+    const char* nome;
+  };
+  const Versione versioni[] = {
+      {{1, 4, 0}, "Windows 95"}, {{1, 4, 10}, "Windows 98"}, {{1, 4, 90}, ""},
+      {{2, 5, 1}, "Windows 2000"}, {{2, 6, 1}, "Vista"}, {{2, 10, 0}, ""}, {{0, 0, 0}, "Failed"},
+  };
+  for (const Versione& c : versioni) EXPECT_EQ(nome_versione_windows(c.v), c.nome);
+  versione_windows = "Vista";
+  EXPECT_EQ(file_guida_programma("/p"), "/p/tarvo.chm");
+  versione_windows = leggi_versione_windows();
+  EXPECT_EQ(file_guida_programma("/p"), "/p/tarvo.hlp");
+
+  struct Carattere {
+    const char* configurato;
+    std::optional<QStringList> stampante;
+    EsitoCarattere esito;
+    const char* risultato;
+  };
+  const Carattere caratteri[] = {
+      {"Arial", QStringList{"Arial", "Courier New"}, EsitoCarattere::Presente, "Arial"},
+      {"Arial", QStringList{"Courier New"}, EsitoCarattere::Sostituito, "Courier New"},
+      {"arial", QStringList{"Arial"}, EsitoCarattere::DaScegliere, "arial"},
+      {"", QStringList{"Courier New"}, EsitoCarattere::Sostituito, "Courier New"},
+      {"Arial", std::nullopt, EsitoCarattere::NessunaStampante, "Arial"},
+  };
+  for (const Carattere& c : caratteri) {
+    stampa_carattere = c.configurato;
+    EXPECT_EQ(controlla_carattere_stampa(c.stampante), c.esito) << c.configurato;
+    EXPECT_EQ(stampa_carattere, c.risultato);
+  }
+  MessaggiScriptati msg;
+  EXPECT_TRUE(avvisa_carattere_stampa(EsitoCarattere::DaScegliere));
+  EXPECT_EQ(msg.mostrati.back().titolo, "ATTENZIONE");
+  EXPECT_FALSE(avvisa_carattere_stampa(EsitoCarattere::NessunaStampante));
+  EXPECT_EQ(msg.mostrati.back().stile, 16);
+  controlla_aggiornamento("/p");
+  EXPECT_EQ(msg.mostrati.size(), 2u) << "no update is ever offered";
+  azzera_globali();
+}
+
+TEST_F(Avvio, CompanyListYearsAndPreselection) {
+  for (const char* anno : {"2026", "1991"})
+    ASSERT_EQ(crea_azienda({"Zeta srl " + QString(anno), "", "", "", anno}), EsitoCreazione::Creata);
+  ASSERT_EQ(crea_azienda({"Zeta srl", "", "", "", "2026"}), EsitoCreazione::Creata);
+  ASSERT_EQ(crea_azienda({"Zeta srl", "", "", "", "1991"}), EsitoCreazione::NomeEsistente);
+  ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2045"}), EsitoCreazione::Creata);
+  msg.mostrati.clear();
+  EXPECT_EQ(elenco_aziende(), (QStringList{"Alfa", "Zeta srl", "Zeta srl 1991", "Zeta srl 2026"}));
+  // "Zeta srl" holds only 2026: the second creation with that name was refused.
+  EXPECT_EQ(anni_azienda("Zeta srl", 1294), QStringList{"2026"});
+  EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2045"});
+  EXPECT_EQ(anni_azienda("Nessuna", 1294), QStringList{});
+
+  const QStringList anni{"2011", "2012", "2013"};
+  EXPECT_EQ(anno_da_selezionare(anni, true, 2014), 2);
+  EXPECT_EQ(anno_da_selezionare(anni, false, 2014), -1);
+  EXPECT_EQ(anno_da_selezionare(anni, true, 2012), 1);
+  EXPECT_EQ(anno_da_selezionare(anni, false, 2012), 1);
+  EXPECT_EQ(anno_da_selezionare({}, true, 2012), -1);
+
+  const QStringList elenco = elenco_aziende();
+  EXPECT_EQ(azienda_preselezionata(elenco), "");
+  ASSERT_TRUE(scrivi_riga(dir_dati + "www", "Alfa"));
+  EXPECT_EQ(azienda_preselezionata(elenco), "Alfa");
+  ASSERT_TRUE(scrivi_riga(dir_dati + "www", "alfa"));
+  EXPECT_EQ(azienda_preselezionata(elenco), "");
+}
+
+TEST_F(Avvio, ConfirmationOpensTheCompanyYear) {
+  ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}), EsitoCreazione::Creata);
+  msg.mostrati.clear();
+  int password_chieste = 0, suggerimenti = 0, etichette = 0;
+  AzioniScelta azioni;
+  azioni.password = [&](const QString&) { ++password_chieste; };
+  azioni.suggerimenti = [&] { ++suggerimenti; };
+  azioni.mostra_azienda = [&] { ++etichette; };
+
+  for (const auto& [nome, anno] : {std::pair{"Beta", "2025"}, std::pair{"Alfa", "2099"}, std::pair{"Alfa", "../x"}}) {
+    EXPECT_FALSE(conferma_scelta(nome, anno, azioni));
+    EXPECT_EQ(msg.mostrati.back().testo, "Archivi azienda non aperti");
+    EXPECT_EQ(cod_azienda, "");
+  }
+  EXPECT_FALSE(conferma_scelta("", "2025", azioni));
+  msg.mostrati.clear();
+
+  param_lettura.sottoconto_ricavi = "Abbuoni su acquisti";
+  param_lettura.sottoconto_ritenuta = "Ritenute subite";
+  ASSERT_TRUE(conferma_scelta("Alfa", "2025", azioni));
+  EXPECT_EQ(cod_azienda, "AB");
+  EXPECT_EQ(anno_lavoro, "2025");
+  EXPECT_EQ(maschera_data, "__/__/2025");
+  EXPECT_EQ(primo_giorno_anno, "01/01/2025");
+  EXPECT_EQ(dataz_lettura.ragione_sociale, "Alfa");
+  EXPECT_EQ(conto_ricavi, "00015");
+  EXPECT_EQ(conto_ritenuta, "");
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati[0].testo.contains("ritenuta d'acconto"));
+  EXPECT_EQ(password_chieste, 0);
+  EXPECT_EQ(suggerimenti, 1);
+  EXPECT_EQ(etichette, 1);
+  RecProgressivo versione;
+  ASSERT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, "versione", versione), vmx::OK);
+  EXPECT_EQ(versione.testo, "7.0.6");
+  RecPianoConti conto;
+  EXPECT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, "00001", conto), vmx::OK);
+
+  // A company with a password has it asked.
+  ASSERT_TRUE(salva_password_azienda(cifra_password("Abc")));
+  ASSERT_TRUE(conferma_scelta("Alfa", "2025", azioni));
+  EXPECT_EQ(password_chieste, 1);
+}
+
+}  // namespace
+}  // namespace tarvo::test
