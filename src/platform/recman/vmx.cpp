@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>

@@ -107,7 +107,7 @@ Status VmxKill(const QString& base);
 // holds it. Texts compare byte by byte in UTF-8, case included. A step in
 // another key than the cursor's carries over the record it stands on, else
 // starts from before the first. CHIAVE_ERRATA for a key number that is not
-// indexed; the outputs are changed only on success.
+// indexed, SISTEMA for another mode; the outputs are changed only on success.
 Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QString& key_found,
               QString& primary, QByteArray& record);
 // Positions before the first record of key `key_no`.
@@ -115,7 +115,8 @@ Status VmxBOF(Handle handle, int key_no);
 // Writes a record under a primary key (modes above). Does not move the cursor.
 // Outside a Transazione the write is committed at once. CHIAVE_ERRATA for a
 // primary key longer than the key length or an "xN$" value wider than N;
-// RECORD_ERRATO for a record that does not decode up to its last key field.
+// RECORD_ERRATO for a record that does not decode up to its last key field;
+// SISTEMA for another mode.
 Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, int mode);
 // Removes the record with that primary key (NON_TROVATO when there is none).
 // Does not move the cursor: a walk goes on from where the record stood.

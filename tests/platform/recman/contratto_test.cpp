@@ -3,6 +3,8 @@
 // that survive changes, and the life of an archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
