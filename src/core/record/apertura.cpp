@@ -38,12 +38,13 @@ void riapri(const QString& suffisso, int16_t& handle) {
   stato_archivio = vmx::VmxOpen(nome_archivio(suffisso, v->ambito), 0, 3, handle, chiave_archivi());
 }
 
-bool contatore_presente(const QString& chiave) {
+// Status of the read of a counter in archive 4; stato_archivio is kept.
+vmx::Status leggi_contatore(const QString& chiave) {
   RecProgressivo letto;
   const int16_t salvato = stato_archivio;
-  const bool c = leggi(han_pr, 0, vmx::GET_UGUALE, chiave, letto) == vmx::OK;
+  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, chiave, letto);
   stato_archivio = salvato;
-  return c;
+  return st;
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ void apri_iva_sospesa() {
     const int16_t apertura = stato_archivio;
     prepara_iva_sospesa();
     stato_archivio = apertura;
-  } else if (stato_archivio == vmx::OK && !contatore_presente(QStringLiteral("is"))) {
+  } else if (stato_archivio == vmx::OK && leggi_contatore(QStringLiteral("is")) == vmx::NON_TROVATO) {
     // An archive made without its counter: set it up like a new one.
     prepara_iva_sospesa();
     stato_archivio = vmx::OK;
@@ -82,7 +83,7 @@ void apri_beni_amm() {
 }
 
 void prepara_iva_sospesa() {
-  if (!contatore_presente(QStringLiteral("is"))) {
+  if (leggi_contatore(QStringLiteral("is")) != vmx::OK) {
     RecProgressivo is;
     scrivi(han_pr, QStringLiteral("is"), is, vmx::PUT_AGGIUNGI);
   }

@@ -16,7 +16,7 @@ namespace tarvo {
 // apri_beni_amm also adds the counter "ba" = 0 to archive 4 when it creates
 // the archive. apri_iva_sospesa runs prepara_iva_sospesa after creating
 // "is", and also after opening an existing "is" whose counter "is" is
-// missing. Result: the handle global and stato_archivio.
+// not found in archive 4. Result: the handle global and stato_archivio.
 void apri_dx();
 void apri_nx();
 void apri_iva_sospesa();

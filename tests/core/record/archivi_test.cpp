@@ -128,6 +128,16 @@ TEST_F(ArchiviRecord, ApriNxCreaEPoiApreSoltanto) {
   EXPECT_TRUE(messaggi.mostrati.empty());
 }
 
+TEST_F(ArchiviRecord, AperturaFallitaSegnalataSenzaCreare) {
+  vmx::guasto_simulato(QStringLiteral("VmxOpen"), QStringLiteral("nx"), vmx::DISCO);
+  apri_nx();
+  EXPECT_EQ(stato_archivio, vmx::DISCO);
+  ASSERT_EQ(messaggi.mostrati.size(), 2u);
+  EXPECT_EQ(messaggi.mostrati[0].testo, QStringLiteral("ERRORE DISCO"));
+  EXPECT_TRUE(messaggi.mostrati[1].testo.contains(QStringLiteral("Posizione:  9721")));
+  EXPECT_FALSE(esiste(QStringLiteral("nx"), Ambito::Azienda));
+}
+
 TEST_F(ArchiviRecord, BeniAmmortizzabiliCreatiConIlContatore) {
   apri_pr_pc();
   apri_beni_amm();

@@ -11,6 +11,7 @@
 #include "core/record/documento.h"
 #include "core/record/magazzino.h"
 #include "core/record/parametri.h"
+#include "core/record/scadenze.h"
 #include "riempimento.h"
 
 namespace tarvo {
@@ -192,6 +193,22 @@ TEST(Documento, TotaleConIvaRitenutaEIvaUnica) {
   d.totale_merce = 200;
   d.sconto_cassa = 3;
   EXPECT_DOUBLE_EQ(importo_sconto_cassa(d), 6);
+}
+
+TEST(Scadenze, ChiaveDiScadenzaSegueContoEData) {
+  RecScadClientiRd rd;
+  rd.codice_cliente = QStringLiteral("00051");
+  rd.data_scadenza = QStringLiteral("20240331");
+  aggiorna_chiave_scadenza(rd);
+  EXPECT_EQ(rd.chiave_scadenza_cliente, QStringLiteral("0005120240331"));
+  rd.data_scadenza = QStringLiteral("20240415");
+  aggiorna_chiave_scadenza(rd);
+  EXPECT_EQ(rd.chiave_scadenza_cliente, QStringLiteral("0005120240415"));
+  RecScadFornitori sf;
+  sf.codice_fornitore = QStringLiteral("00052");
+  sf.data_scadenza = QStringLiteral("20241231");
+  aggiorna_chiave_scadenza(sf);
+  EXPECT_EQ(sf.chiave_scadenza_fornitore, QStringLiteral("0005220241231"));
 }
 
 TEST(Articolo, TotaliProgressiviDeiMovimenti) {
