@@ -49,9 +49,9 @@ StatoProgressivi leggi_progressivi();
 // record lock, read again and rewritten with its text kept: with the new
 // value when the field was changed or when nobody took a number meanwhile;
 // a counter that moved on another workstation while its field was left
-// alone keeps the newer number. A lock not granted, a failed read or a
-// failed write is reported (archive 4) and that counter is left as stored;
-// the others go on. Leaves stato_archivio of the last call.
+// alone keeps the newer number. A lock not granted in time is told to the
+// user (archive in use at another workstation), a failed read or write is
+// reported (archive 4); that counter is left as stored and the others go on. Leaves stato_archivio of the last call.
 void salva_progressivi(const std::array<int32_t, NUM_PROGRESSIVI>& letti,
                        const std::array<int32_t, NUM_PROGRESSIVI>& nuovi);
 

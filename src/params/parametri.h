@@ -1,0 +1,117 @@
+// The program parameters as the parameters window edits them: what its
+// controls show from the live record, the checks of its sub-account fields,
+// and the save that stores record "1", reads it back and applies it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "params/rete.h"
+
+namespace tarvo {
+
+struct RecParametri;
+
+// The state of the window's controls, tab by tab. Number fields hold the
+// number shown (whole-number fields are rounded when stored).
+struct ValoriParges {
+  // "Ambiente"
+  int32_t colore_sfondo = 0;         // Label22's back colour
+  int stile_sfondo = 1;              // Option5/6/19/20: 0..3
+  bool immagine_sfondo = false;      // Check21
+  bool mostra_barra_stato = false;   // Check11
+  bool agenda_avvio = false;         // Check12
+  bool completamento = false;        // Check3
+  bool mostra_toolbar = false;       // Check10
+  bool blocco_screensaver = false;   // Check6
+  QString file_screensaver;          // text350
+  double giorni_backup = 0;          // text800
+  double max_descrizioni = 0;        // text100
+  bool notecards = false;            // Option4 (else Option3 "Notebook")
+  bool pagamenti_alternativa = false;  // Check80
+  // "Stampante"
+  QString carattere;                 // Combo77's text
+  double dimensione = 0;             // text50
+  double righe_pagina = 0;           // text51
+  double margine_sinistro = 0;       // text801
+  double margine_alto = 0;           // text802
+  bool orizzontale = false;          // Option11 (else Option10)
+  QString zoom;                      // Combo5's text
+  bool imposta_stampante = false;    // check1
+  // "Contabile"
+  double aliquota_ritenuta = 0;      // TEXT901
+  double iva_minima_debito = 0;      // text1
+  bool costo_iva_indetraibile = false;  // Check33
+  bool scadenze_nota_credito = false;   // check7
+  QString sottoconto_ricavi;         // Text30
+  QString sottoconto_ritenuta;       // text900
+  // "Rete"
+  SchedaRete rete;
+  // "Documenti"
+  bool beep_riga = false;            // Check5
+  bool lettore_barre = false;        // Check4
+  int decimali_prezzo = 2;           // Combo7: 2..5, 0 for no selection
+  QStringList tipi_pagamento;        // List2
+  bool quantita_automatica = false;  // check70
+  // "Immagine"
+  QString percorso_immagini;         // TEXT700
+  int formato_immagine = 1;          // Option7/8/9: 1..3
+  bool immagine_acquisto = false;    // Check17
+  bool immagine_vendita = false;     // Check18
+  bool immagine_conferma = false;    // Check19
+  // "Excel"
+  bool usa_excel = false;            // Check25
+  QString percorso_excel;            // Label32
+};
+
+// The twelve zoom percentages of the preview combo.
+QStringList voci_zoom();
+
+// What the window's controls show for a parameter record (which itself is
+// left alone). Fields holding none of an option group's values show the
+// group's design choice.
+ValoriParges valori_da_parametri(const RecParametri& p);
+
+// Opening the window: reads record "1" into the live copy param_lettura
+// (report: operation 5, archive 22, position 1316; on failure the live copy
+// keeps what it held), turns a stored max_descrizioni_ricerca of 0 into 50
+// in the live copy, and checks the two sub-accounts named there, with a beep
+// and "Non risulta registrato il conto al quale imputare ..." (style 48,
+// title "Errore") for a revenue account that is not found (also when empty)
+// and a withholding account that is not empty and not found. Returns the
+// controls' values; the "Rete" tab from the line of "rr" in
+// `cartella_programma`. Opens and closes the parameter archive; needs the
+// chart of accounts (han_pc) open.
+ValoriParges carica_parametri(const QString& cartella_programma);
+
+// True when `nome` is empty or names a sub-account (kind "s") of the chart
+// of accounts of the current company and year (han_pc), exactly.
+bool sottoconto_accettabile(const QString& nome);
+
+// Outcome of a save.
+enum class EsitoParges {
+  Salvato,    // stored, read back, applied; "rr" written
+  Rifiutato,  // a check refused with its message; nothing changed
+  Fallito     // the record could not be stored: reported, nothing applied or written
+};
+
+// The save of "OK". In order: the "Rete" check; the edit copy param_scrittura
+// built from the live copy, the fields the window does not edit reset, the
+// controls' values taken with their substitutions (an empty font becomes
+// "Courier New", size 0 -> 9, lines 0 -> 65, search descriptions 0 -> 10 and
+// backup days 0 -> 1; the last two are also put back into `v`, which the
+// window shows); the revenue sub-account must exist, the withholding one must
+// be empty or exist (refusals beep and show their message, style 48). Then
+// the record "1" is stored (report: operation 4, archive 22, position 1311)
+// and read back into the live copy (position 1312). Only after a good store:
+// conto_ricavi and conto_ritenuta take the codes found, the print globals
+// take the new settings, and "rr" is rewritten in `cartella_programma` (a
+// failure to write it passes silently). Opens and closes the parameter
+// archive; needs han_pc open.
+EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma);
+
+// The print globals (font, size, lines per page, margins) from the live copy.
+void applica_stampa_da_parametri();
+
+}  // namespace tarvo

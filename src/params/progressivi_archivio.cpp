@@ -1,0 +1,61 @@
+#include "params/progressivi.h"
+
+#include "core/base/globali.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/record/contabilita.h"
+#include "core/servizi/contatori.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
+constexpr int16_t POS_CARICA = 2111;
+constexpr int16_t POS_RILEGGI = 2112;
+constexpr int16_t POS_SCRIVI = 2113;
+constexpr int16_t POS_SBLOCCA = 2114;
+
+vmx::Status leggi_chiave(const QString& chiave, RecProgressivo& r, int16_t posizione) {
+  const vmx::Status s = leggi(han_pr, 0, vmx::GET_UGUALE, chiave, r);
+  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PROGRESSIVI, posizione);
+  return s;
+}
+
+}  // namespace
+
+StatoProgressivi leggi_progressivi() {
+  StatoProgressivi st;
+  for (int i = 0; i < NUM_PROGRESSIVI; ++i) {
+    leggi_chiave(QString::fromLatin1(campi_progressivi[i].chiave), pr_lettura, POS_CARICA);
+    st.valori[i] = pr_lettura.valore;
+  }
+  leggi_chiave(QStringLiteral("regia1"), pr_lettura, POS_CARICA);
+  st.mese_acquisti = mese_marcatore(pr_lettura.testo);
+  leggi_chiave(QStringLiteral("regiv1"), pr_lettura, POS_CARICA);
+  st.mese_vendite = mese_marcatore(pr_lettura.testo);
+  return st;
+}
+
+void salva_progressivi(const std::array<int32_t, NUM_PROGRESSIVI>& letti,
+                       const std::array<int32_t, NUM_PROGRESSIVI>& nuovi) {
+  for (int i = 0; i < NUM_PROGRESSIVI; ++i) {
+    const QString chiave = QString::fromLatin1(campi_progressivi[i].chiave);
+    if (!blocca_record(han_pr, chiave, ARCHIVIO_PROGRESSIVI)) continue;
+    const vmx::Status letto = leggi_chiave(chiave, pr_lettura, POS_RILEGGI);
+    if (letto == vmx::OK || letto == vmx::NON_TROVATO) {
+      const bool cambiato = nuovi[i] != letti[i];
+      const bool mosso = pr_lettura.valore != letti[i];
+      if (cambiato || !mosso) {
+        pr_scrittura.valore = nuovi[i];
+        pr_scrittura.testo = pr_lettura.testo;
+        scrivi(han_pr, chiave, pr_scrittura, vmx::PUT_SOSTITUISCI);
+        segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, POS_SCRIVI);
+      }
+    }
+    stato_archivio = vmx::VmxUnlock(han_pr, chiave);
+    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, POS_SBLOCCA);
+  }
+}
+
+}  // namespace tarvo

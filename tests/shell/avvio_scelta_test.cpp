@@ -1,0 +1,182 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+#include "core/archivi/catalogo.h"
+#include "core/base/globali.h"
+#include "core/record/aziende.h"
+#include "platform/recman/vmx.h"
+#include "shell/aprirz.h"
+#include "shell/avvio.h"
+#include "shell/mdiform1.h"
+#include "shell/pass.h"
+#include "shell/scelta.h"
+#include "startup/archivi_forniti.h"
+#include "startup/avvio.h"
+#include "startup/creazione_azienda.h"
+#include "startup/file_testo.h"
+#include "startup/scelta.h"
+#include "startup/uscita.h"
+#include "support/scripted.h"
+
+namespace tarvo::test {
+namespace {
+
+struct Terminato {};
+[[noreturn]] void termina_per_prova() { throw Terminato{}; }
+
+// Runs `azione` on the modal window called `nome` as soon as it is shown.
+void quando_modale(const QString& nome, std::function<void(QWidget*)> azione, int tentativi = 200) {
+  QTimer::singleShot(10, [=] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w && w->objectName() == nome) return azione(w);
+    if (tentativi > 0) quando_modale(nome, azione, tentativi - 1);
+  });
+}
+
+template <typename T> T* figlio(QWidget* w, const char* nome) {
+  T* c = w ? w->findChild<T*>(nome) : nullptr;
+  EXPECT_NE(c, nullptr) << nome;
+  return c;
+}
+
+TEST(AvvioProgramma, EmptyDataFolderReachesTheChoiceAndANewCompanyIsChosen) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+  QTemporaryDir programma;
+  ASSERT_TRUE(scrivi_rr(programma.path(), cartella.percorso()));
+  ASSERT_TRUE(scrivi_riga(cartella.percorso() + "sugg6.dat", "n"));
+  MDIForm1 w;
+  registra_finestre_avvio(w);
+
+  QString finestra_scelta, finestra_creazione;
+  int aziende_all_inizio = -1;
+  quando_modale("SCELTA", [&](QWidget* scelta) {
+    finestra_scelta = scelta->objectName();
+    auto* combo1 = figlio<QComboBox>(scelta, "Combo1");
+    if (!combo1) return;
+    aziende_all_inizio = combo1->count();
+    quando_modale("APRIAZ", [&](QWidget* aprirz) {
+      finestra_creazione = aprirz->objectName();
+      if (auto* nome = figlio<QLineEdit>(aprirz, "text1")) nome->setText("Alfa");
+      if (auto* a = qobject_cast<APRIAZ*>(aprirz)) a->conferma();
+    });
+    figlio<QPushButton>(scelta, "Command3")->click();
+    if (auto* s = qobject_cast<SCELTA*>(scelta)) s->conferma();
+  });
+  ASSERT_TRUE(avvia_programma(w, programma.path()));
+
+  EXPECT_EQ(finestra_scelta, "SCELTA");
+  EXPECT_EQ(aziende_all_inizio, 0);
+  EXPECT_EQ(finestra_creazione, "APRIAZ");
+  EXPECT_EQ(dir_dati, cartella.percorso());
+  EXPECT_EQ(cod_azienda, "AB");
+  EXPECT_EQ(anno_lavoro, "2026") << "the year proposed is the clock's";
+  EXPECT_EQ(figlio<QLabel>(&w, "Label4")->text(), "Alfa");
+  EXPECT_NE(han_pc, 0);
+  vmx::chiudi_tutto();
+}
+
+class FinestrePassword : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    imposta_terminazione(termina_per_prova);
+    ASSERT_TRUE(crea_archivi_forniti());
+    ASSERT_TRUE(apri_archivi_globali());
+    ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2026"}), EsitoCreazione::Creata);
+    ASSERT_TRUE(conferma_scelta("Alfa", "2026", {}));
+  }
+  void TearDown() override {
+    imposta_terminazione(nullptr);
+    vmx::chiudi_tutto();
+  }
+  static QString memorizzata() {
+    RecAzienda r;
+    leggi(han_dataz, 0, vmx::GET_UGUALE, "AB", r);
+    return r.password;
+  }
+  // Runs PASSW: current password, new password and its confirmation.
+  void cambia(const QString& attuale, const QString& nuova, const QString& conferma) {
+    PASSW w;
+    figlio<QLineEdit>(&w, "text1")->setText(attuale);
+    w.controlla_attuale();
+    ASSERT_TRUE(figlio<QLineEdit>(&w, "text2")->isEnabled());
+    figlio<QLineEdit>(&w, "text2")->setText(nuova);
+    figlio<QLineEdit>(&w, "text3")->setText(conferma);
+    w.conferma();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+  }
+
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+};
+
+TEST_F(FinestrePassword, SetWrongFiveTimesSixthEndsChangeAndRemove) {
+  {  // a confirmation that differs stores nothing
+    PASSW w;
+    w.controlla_attuale();
+    figlio<QLineEdit>(&w, "text2")->setText("Abc");
+    figlio<QLineEdit>(&w, "text3")->setText("abc");
+    w.conferma();
+    EXPECT_EQ(msg.mostrati.back().testo, "La nuova password e la conferma password non sono uguali");
+    EXPECT_EQ(memorizzata(), "");
+  }
+  cambia("", "Abc", "Abc");
+  const QString stored = memorizzata();
+  EXPECT_FALSE(stored.isEmpty());
+  EXPECT_FALSE(stored.contains("Abc"));
+  EXPECT_EQ(dataz_lettura.password, stored);
+
+  {  // the prompt: five wrong entries keep it, the sixth ends the program
+    PASS p(PASS::Modo::Accesso, stored);
+    auto* campo = figlio<QLineEdit>(&p, "text1");
+    EXPECT_EQ(campo->maxLength(), 15);
+    for (int i = 0; i < 5; ++i) {
+      campo->setText("abc");
+      p.conferma();
+      EXPECT_EQ(campo->text(), "");
+      EXPECT_NE(p.result(), QDialog::Accepted);
+    }
+    campo->setText("abc");
+    EXPECT_THROW(p.conferma(), Terminato);
+  }
+  {
+    PASS p(PASS::Modo::Accesso, stored);
+    figlio<QLineEdit>(&p, "text1")->setText("Abc");
+    p.conferma();
+    EXPECT_EQ(p.result(), QDialog::Accepted);
+    EXPECT_THROW(p.reject(), Terminato) << "the close box ends the program";
+  }
+  {  // a wrong current password keeps the change locked
+    PASSW w;
+    figlio<QLineEdit>(&w, "text1")->setText("abc");
+    w.controlla_attuale();
+    EXPECT_EQ(figlio<QLineEdit>(&w, "text1")->text(), "");
+    EXPECT_FALSE(figlio<QLineEdit>(&w, "text2")->isEnabled());
+  }
+  cambia("Abc", "Xyz", "Xyz");
+  EXPECT_TRUE(verifica_password(memorizzata(), "Xyz"));
+  cambia("Xyz", "", "");
+  EXPECT_EQ(memorizzata(), "");
+  {  // the lock without a password: empty passes, typed text beeps
+    std::unique_ptr<PASS> p(crea_pass2());
+    figlio<QLineEdit>(p.get(), "text1")->setText("x");
+    p->conferma();
+    EXPECT_NE(p->result(), QDialog::Accepted);
+    figlio<QLineEdit>(p.get(), "text1")->setText("");
+    p->conferma();
+    EXPECT_EQ(p->result(), QDialog::Accepted);
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::test

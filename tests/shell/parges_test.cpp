@@ -1,0 +1,290 @@
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <gtest/gtest.h>
+
+#include "archivi_parametri.h"
+#include "params/rete.h"
+#include "shell/parges.h"
+
+namespace tarvo {
+namespace {
+
+class ParametriFinestra : public test::ArchiviParametri {
+ protected:
+  void SetUp() override {
+    ArchiviParametri::SetUp();
+    Parges::imposta_cartella_programma(programma.path());
+    conto("00030", "Ricavi vendite", "s");
+    conto("00031", "Ritenute subite", "s");
+    conto("00002", "Attivo", "m");
+  }
+  void TearDown() override {
+    delete finestra;
+    Parges::imposta_cartella_programma(QString());
+    ArchiviParametri::TearDown();
+  }
+
+  Parges* apri() {
+    finestra = new Parges;
+    finestra->show();
+    return finestra;
+  }
+  template <class T> T* c(const char* nome) {
+    T* w = finestra->findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+  void ok() { c<QPushButton>("command1")->click(); }
+  QString rr() { return QString::fromLocal8Bit(contenuto(QDir(programma.path()).filePath("rr"))); }
+
+  QPointer<Parges> finestra;
+};
+
+TEST_F(ParametriFinestra, ZeroFieldsAreStoredAsTheirDefaults) {
+  metti_parametri(parametri_usabili());
+  apri();
+  EXPECT_TRUE(messaggi.mostrati.empty());
+  c<QComboBox>("Combo77")->setCurrentIndex(-1);
+  for (const char* campo : {"text50", "text51", "text100", "text800"}) c<QLineEdit>(campo)->setText("0");
+  ok();
+  ASSERT_TRUE(messaggi.mostrati.empty());
+  const RecParametri p = parametri_salvati();
+  EXPECT_EQ(p.carattere_stampa, "Courier New");
+  EXPECT_EQ(p.dimensione_carattere, 9);
+  EXPECT_EQ(p.righe_pagina, 65);
+  EXPECT_EQ(p.max_descrizioni_ricerca, 10);
+  EXPECT_EQ(p.giorni_backup, 1);
+  EXPECT_EQ(p.riservato_63, 1.0);
+  // The fields that were substituted show the value stored; size and lines
+  // keep showing what was typed.
+  EXPECT_EQ(c<QLineEdit>("text100")->text(), "10");
+  EXPECT_EQ(c<QLineEdit>("text800")->text(), "1");
+  EXPECT_EQ(c<QLineEdit>("text50")->text(), "0");
+  // Read back into the live copy and applied at once.
+  EXPECT_EQ(param_lettura.righe_pagina, 65);
+  EXPECT_EQ(stampa_carattere, "Courier New");
+  EXPECT_EQ(stampa_righe_pagina, 65);
+  EXPECT_EQ(conto_ricavi, "00030");
+  EXPECT_TRUE(conto_ritenuta.isEmpty());
+  EXPECT_FALSE(finestra->isVisible());
+  EXPECT_EQ(rr(), "mono\r\n");
+}
+
+TEST_F(ParametriFinestra, StoredValuesShowAndPassThroughUnchanged) {
+  RecParametri p = parametri_usabili();
+  p.riservato_2[7] = "tenuto";
+  p.riservato_66[3] = "tenuto";
+  p.tipi_pagamento[0] = "Contanti";
+  p.tipi_pagamento[1] = "Assegno";
+  p.tipi_pagamento[5] = "Bonifico";
+  p.avviso_non_esistente = 1;
+  p.decimali_prezzo = 2.5;
+  p.tipo_notes = "";
+  p.costo_iva_indetraibile = "";
+  p.immagine_documenti = 11;
+  p.zoom_anteprima = "33";
+  p.sottoconto_ritenuta = "Ritenute subite";
+  p.margine_sinistro = 12;
+  metti_parametri(p);
+  apri();
+  EXPECT_EQ(c<QListWidget>("List2")->count(), 3);
+  EXPECT_EQ(c<QComboBox>("Combo7")->currentText(), "2");
+  EXPECT_TRUE(c<QRadioButton>("Option3")->isChecked());
+  EXPECT_FALSE(c<QCheckBox>("Check33")->isChecked());
+  EXPECT_TRUE(c<QCheckBox>("Check17")->isChecked());
+  EXPECT_TRUE(c<QCheckBox>("Check19")->isChecked());
+  EXPECT_EQ(c<QComboBox>("Combo5")->currentIndex(), -1);
+  EXPECT_EQ(c<QLineEdit>("text900")->text(), "Ritenute subite");
+  ok();
+  const RecParametri s = parametri_salvati();
+  EXPECT_EQ(s.riservato_2[7], "tenuto");
+  EXPECT_EQ(s.riservato_66[3], "tenuto");
+  EXPECT_EQ(s.tipi_pagamento[0], "Contanti");
+  EXPECT_EQ(s.tipi_pagamento[1], "Assegno");
+  EXPECT_EQ(s.tipi_pagamento[2], "Bonifico");
+  EXPECT_TRUE(s.tipi_pagamento[5].isEmpty());
+  EXPECT_EQ(s.avviso_non_esistente, 0);
+  EXPECT_EQ(s.decimali_prezzo, 2.0);
+  EXPECT_EQ(s.tipo_notes, "1");
+  EXPECT_EQ(s.costo_iva_indetraibile, "0");
+  EXPECT_EQ(s.immagine_documenti, 11);
+  EXPECT_TRUE(s.zoom_anteprima.isEmpty());
+  EXPECT_EQ(s.margine_sinistro, 12);
+  EXPECT_EQ(stampa_margine_sinistro, 12);
+  EXPECT_EQ(conto_ritenuta, "00031");
+}
+
+TEST_F(ParametriFinestra, ConfirmationAloneIsStoredAsNoImages) {
+  metti_parametri(parametri_usabili());
+  apri();
+  c<QCheckBox>("Check19")->setChecked(true);
+  ok();
+  EXPECT_EQ(parametri_salvati().immagine_documenti, 0);
+}
+
+TEST_F(ParametriFinestra, ZeroDescriptionsShowAsFiftyInTheLiveCopyEvenOnCancel) {
+  RecParametri p = parametri_usabili();
+  p.max_descrizioni_ricerca = 0;
+  metti_parametri(p);
+  apri();
+  EXPECT_EQ(c<QLineEdit>("text100")->text(), "50");
+  c<QPushButton>("Command2")->click();
+  EXPECT_EQ(param_lettura.max_descrizioni_ricerca, 50);
+  EXPECT_EQ(parametri_salvati().max_descrizioni_ricerca, 0);
+  EXPECT_EQ(rr(), "<manca>");
+}
+
+TEST_F(ParametriFinestra, RevenueAccountMustExist) {
+  RecParametri p = parametri_usabili();
+  p.sottoconto_ricavi.clear();
+  metti_parametri(p);
+  apri();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo,
+            "Non risulta registrato il conto al quale imputare i ricavi dall'emissione fatture");
+  EXPECT_EQ(messaggi.mostrati[0].titolo, "Errore");
+  ok();
+  ASSERT_EQ(messaggi.mostrati.size(), 2u);
+  EXPECT_EQ(messaggi.mostrati[1].testo,
+            "Non risulta registrato il sottoconto al quale imputare i ricavi dall'emissione fatture");
+  EXPECT_EQ(messaggi.mostrati[1].stile, 48);
+  EXPECT_TRUE(messaggi.mostrati[1].titolo.isEmpty());
+  EXPECT_TRUE(finestra->isVisible());
+  EXPECT_TRUE(parametri_salvati().sottoconto_ricavi.isEmpty());
+  EXPECT_EQ(rr(), "<manca>");
+}
+
+TEST_F(ParametriFinestra, UnknownWithholdingAccountRefusesWithoutTouchingTheCodes) {
+  metti_parametri(parametri_usabili());
+  conto_ricavi = "00099";
+  apri();
+  c<QLineEdit>("Text30")->setText("Attivo");
+  c<QLineEdit>("text900")->setText("Non esiste");
+  ok();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo,
+            "Non risulta registrato il sottoconto al quale imputare la ritenuta d'acconto dall'emissione "
+            "fatture");
+  EXPECT_EQ(conto_ricavi, "00099");
+  EXPECT_EQ(parametri_salvati().sottoconto_ricavi, "Ricavi vendite");
+  EXPECT_TRUE(finestra->isVisible());
+}
+
+TEST_F(ParametriFinestra, FailedStoreChangesNothingAndKeepsTheWindowOpen) {
+  metti_parametri(parametri_usabili());
+  conto_ricavi = "00099";
+  stampa_righe_pagina = 60;
+  apri();
+  c<QLineEdit>("text51")->setText("72");
+  vmx::guasto_simulato("VmxPut", "param", vmx::DISCO);
+  ok();
+  ASSERT_FALSE(messaggi.mostrati.empty());
+  EXPECT_TRUE(messaggi.mostrati.back().testo.contains("1311")) << messaggi.mostrati.back().testo.toStdString();
+  EXPECT_EQ(parametri_salvati().righe_pagina, 60);
+  EXPECT_EQ(param_lettura.righe_pagina, 60);
+  EXPECT_EQ(stampa_righe_pagina, 60);
+  EXPECT_EQ(conto_ricavi, "00099");
+  EXPECT_EQ(rr(), "<manca>");
+  EXPECT_TRUE(finestra->isVisible());
+  EXPECT_EQ(c<QLineEdit>("text51")->text(), "72");
+}
+
+TEST_F(ParametriFinestra, NetworkTabReadsAndWritesRr) {
+  metti_parametri(parametri_usabili());
+  const QString exe = nome_eseguibile();
+  struct Caso {
+    QByteArray contenuto;  // of rr before the window opens
+    bool rete;
+    QString percorso;      // Label29
+    QString scritto;       // rr after "OK"
+  };
+  const Caso casi[] = {
+      {"mono\r\n", false, "", "mono\r\n"},
+      {"", false, "", "mono\r\n"},
+      {"/srv/tarvo/\r\n", true, "/srv/tarvo/" + exe, "/srv/tarvo/\r\n"},
+      {"/srv/tarvo\r\n", true, "/srv/tarvo" + exe, "/srv/tarvo\r\n"},
+  };
+  for (const Caso& k : casi) {
+    QFile f(QDir(programma.path()).filePath("rr"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(k.contenuto);
+    f.close();
+    apri();
+    EXPECT_EQ(c<QRadioButton>("Option2")->isChecked(), k.rete);
+    EXPECT_EQ(c<QLabel>("Label29")->text(), k.percorso);
+    EXPECT_EQ(c<QPushButton>("Command9")->isEnabled(), k.rete);
+    ok();
+    EXPECT_EQ(rr(), k.scritto);
+    delete finestra;
+  }
+}
+
+TEST_F(ParametriFinestra, NetworkWithoutOurExecutableIsRefused) {
+  metti_parametri(parametri_usabili());
+  apri();
+  c<QRadioButton>("Option2")->click();
+  EXPECT_TRUE(c<QPushButton>("Command9")->isEnabled());
+  ok();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo, "Non è stato inserito il percorso di rete");
+  EXPECT_EQ(messaggi.mostrati[0].titolo, "Errore");
+  EXPECT_EQ(rr(), "<manca>");
+  EXPECT_TRUE(finestra->isVisible());
+  // Back to single-user: a path left in the label is not written.
+  c<QLabel>("Label29")->setText("/srv/tarvo/" + nome_eseguibile());
+  c<QRadioButton>("Option1")->click();
+  ok();
+  EXPECT_EQ(rr(), "mono\r\n");
+}
+
+TEST_F(ParametriFinestra, SubAccountFieldAcceptsOnlySubAccounts) {
+  metti_parametri(parametri_usabili());
+  apri();
+  finestra->activateWindow();
+  QLineEdit* campo = c<QLineEdit>("text900");
+  const std::pair<QString, int> casi[] = {{"", 0}, {"Ritenute subite", 0}, {"Attivo", 1}, {"Nessuno", 1}};
+  for (const auto& [nome, beep] : casi) {
+    messaggi.beeps = 0;
+    campo->setText(nome);
+    QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(campo, &uscita);
+    EXPECT_EQ(messaggi.beeps, beep) << nome.toStdString();
+  }
+  EXPECT_TRUE(messaggi.mostrati.empty());
+}
+
+TEST_F(ParametriFinestra, PaymentTypesAreAddedTrimmedAndRemoved) {
+  metti_parametri(parametri_usabili());
+  apri();
+  QLineEdit* testo = c<QLineEdit>("Text16");
+  QListWidget* lista = c<QListWidget>("List2");
+  testo->setText("   ");
+  c<QPushButton>("command6")->click();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo, "Non è stata inserita la descrizione");
+  EXPECT_EQ(lista->count(), 0);
+  testo->setText("  Ri.Ba. 30 gg ");
+  c<QPushButton>("command6")->click();
+  testo->setText("Contanti");
+  c<QPushButton>("command6")->click();
+  EXPECT_TRUE(testo->text().isEmpty());
+  c<QPushButton>("command7")->click();  // nothing selected
+  EXPECT_EQ(lista->count(), 2);
+  lista->setCurrentRow(0);
+  c<QPushButton>("command7")->click();
+  ok();
+  const RecParametri s = parametri_salvati();
+  EXPECT_EQ(s.tipi_pagamento[0], "Contanti");
+  EXPECT_TRUE(s.tipi_pagamento[1].isEmpty());
+}
+
+}  // namespace
+}  // namespace tarvo
