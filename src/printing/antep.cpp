@@ -233,8 +233,7 @@ void ANTEP::pagine_note(int pagine) {
 void ANTEP::stampa(QPrinter* scelta) {
   // The buttons act on whatever document the surface holds; a failing
   // printer has nothing more to say here than the system already did.
-  auto dest = stampa::apri_stampante(scelta);
-  if (dest) stampa::invia_documento(sup_.documento(), *dest);
+  sup_.stampa_documento(scelta);
 }
 
 void ANTEP::resizeEvent(QResizeEvent* e) {

@@ -34,6 +34,7 @@ class FoglioTest : public ::testing::Test {
   // A report that fills the sheet as every report does.
   void report(double usa_excel) {
     FoglioDati& f = inizia_foglio_report(usa_excel);
+    visibile_durante = finestra_foglio() && finestra_foglio()->isVisible();
     f.testo(1, 1, QStringLiteral("Articolo"));
     f.testo(1, 2, QStringLiteral("Quantità"));
     f.testo(2, 1, QStringLiteral("Vite M4"));
@@ -46,12 +47,14 @@ class FoglioTest : public ::testing::Test {
   }
   QTemporaryDir dir;
   QString base;
+  bool visibile_durante = false;
   test::MessaggiScriptati messaggi;
   test::AvviatoreRegistrato avviatore;
 };
 
 TEST_F(FoglioTest, ConExcelIlFoglioVaAlProgrammaELaFinestraSiChiude) {
   report(1.0);
+  EXPECT_FALSE(visibile_durante);  // hidden while the report fills it
   const QString file = percorso_esportazione();
   EXPECT_EQ(file, QDir(base).filePath(QStringLiteral("Temp/Foglio1.xlsx")));
   ASSERT_EQ(avviatore.avvii.size(), 1u);
@@ -109,6 +112,7 @@ TEST_F(FoglioTest, SoloUnoEsattoMandaAlProgramma) {
     report(valore);
     Foglio* f = finestra_foglio();
     ASSERT_NE(f, nullptr) << valore;
+    EXPECT_TRUE(visibile_durante) << valore;
     EXPECT_TRUE(f->isVisible()) << valore;
     EXPECT_EQ(f->F1Book1().testo(2, 2), QLatin1String("1.500"));
     EXPECT_EQ(f->vista()->model()->data(f->vista()->model()->index(1, 1)).toString(),

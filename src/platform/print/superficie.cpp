@@ -81,6 +81,11 @@ void Superficie::nuova_pagina() {
   Q_EMIT pagine_cambiate(numero_pagine());
 }
 
+bool Superficie::stampa_documento(QPrinter* scelta) const {
+  auto dest = apri_stampante(scelta);
+  return dest && invia_documento(doc_, *dest);
+}
+
 void Superficie::carattere(const QString& nome) {
   const QString eff = carattere_effettivo(nome);
   if (eff == corrente_.nome) return;

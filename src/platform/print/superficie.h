@@ -14,6 +14,8 @@
 
 #include "platform/print/documento.h"
 
+class QPrinter;
+
 namespace tarvo::stampa {
 
 class Destinazione;
@@ -66,6 +68,10 @@ class Superficie : public QObject {
   void testo_rtf(const QString& rtf);
   // Closes the page; the next line goes to the top of a new page.
   void nuova_pagina();
+
+  // Sends the whole held document to the printer: the one given (chosen in
+  // the printer dialog) or the default one. False when the printer failed.
+  bool stampa_documento(QPrinter* scelta = nullptr) const;
 
   int numero_pagine() const { return static_cast<int>(doc_.pagine.size()); }
   const Documento& documento() const { return doc_; }
