@@ -8,6 +8,8 @@
 #include <QPrinterInfo>
 #include <QStatusBar>
 
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
@@ -59,6 +61,23 @@ void applica_parametri(MDIForm1& p) {
   p.area()->setBackground(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
 }
 
+// Double click on the company name: the company code.
+class CodiceAzienda : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonDblClick) mostra_messaggio("Codice azienda: " + cod_azienda, 64, QString());
+    return false;
+  }
+};
+
+// The company change from the menu closes the company year's archives first.
+void chiudi_archivi_azienda_corrente() {
+  chiudi_archivio(1, han_pc, 106);
+  chiudi_archivio(4, han_pr, 107);
+  chiudi_archivio(2, han_ct, 108);
+}
+
 }  // namespace
 
 void crea_etichette_azienda(MDIForm1& principale) {
@@ -67,6 +86,7 @@ void crea_etichette_azienda(MDIForm1& principale) {
     auto* l = new QLabel(&principale);
     l->setObjectName(nome);
     principale.statusBar()->addPermanentWidget(l);
+    if (QLatin1String(nome) == QLatin1String("Label4")) l->installEventFilter(new CodiceAzienda(l));
   }
 }
 
@@ -77,6 +97,7 @@ void registra_finestre_avvio(MDIForm1& principale) {
   registra_finestra("PASSW", [p] { return new PASSW(p); }, false);
   registra_finestra("PASS2", [p] { return crea_pass2(p); }, false);
   imposta_richiesta_uscita([p] { esci_dal_programma(*p); });
+  imposta_chiusura_archivi_azienda(chiudi_archivi_azienda_corrente);
   new RichiestaChiusura(principale);
   crea_etichette_azienda(principale);
 }
