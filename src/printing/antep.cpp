@@ -30,6 +30,12 @@ QColor colore_windows(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v 
 
 ImpostazioniAnteprima& impostazioni_anteprima() {
   static ImpostazioniAnteprima i;
+  static const bool registrata = [] {
+    // The picture must go before the application does.
+    qAddPostRoutine([] { impostazioni_anteprima().sfondo = QPixmap(); });
+    return true;
+  }();
+  (void)registrata;
   return i;
 }
 

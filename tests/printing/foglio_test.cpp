@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -174,6 +175,21 @@ TEST_F(FoglioTest, NuovoEChiusuraChiedonoSoloConModifiche) {
   messaggi.rispondi(RISPOSTA_SI);
   EXPECT_TRUE(f.close());
   EXPECT_EQ(finestra_foglio(), nullptr);
+}
+
+TEST_F(FoglioTest, ZoomENomeDelFoglio) {
+  Foglio& f = apri_foglio();
+  EXPECT_EQ(f.Combo1->currentText(), QLatin1String("100"));
+  const double base_font = f.vista()->font().pointSizeF();
+  for (const char* testo : {"0", "-5", "abc", ""}) {
+    Q_EMIT f.Combo1->textActivated(QString::fromLatin1(testo));
+    EXPECT_DOUBLE_EQ(f.vista()->font().pointSizeF(), base_font) << testo;
+  }
+  Q_EMIT f.Combo1->textActivated(QStringLiteral("200"));
+  EXPECT_DOUBLE_EQ(f.vista()->font().pointSizeF(), 2 * base_font);
+  f.text1->setText(QStringLiteral("Clienti"));
+  Q_EMIT f.text1->editingFinished();
+  EXPECT_EQ(f.F1Book1().nome, QLatin1String("Clienti"));
 }
 
 TEST_F(FoglioTest, ExcelDellaFinestraUsaIlNomeDelFoglio) {

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <memory>
@@ -24,9 +25,22 @@ QFont font_metrico(const Carattere& c) {
   return f;
 }
 
+using CacheMetriche = std::vector<std::pair<Carattere, std::unique_ptr<QFontMetricsF>>>;
+
+CacheMetriche& cache_metriche() {
+  static CacheMetriche cache;
+  static const bool registrata = [] {
+    // Font objects must go before the application that owns the font system.
+    qAddPostRoutine([] { cache_metriche().clear(); });
+    return true;
+  }();
+  (void)registrata;
+  return cache;
+}
+
 const QFontMetricsF& metriche(const Carattere& c) {
   // A handful of fonts per run: a short list beats a hash here.
-  static std::vector<std::pair<Carattere, std::unique_ptr<QFontMetricsF>>> cache;
+  auto& cache = cache_metriche();
   for (auto& [k, m] : cache)
     if (k == c) return *m;
   if (cache.size() > 64) cache.clear();
