@@ -1,6 +1,7 @@
 #include "startup/archivi_forniti.h"
 
 #include <functional>
+#include <vector>
 
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
@@ -164,13 +165,42 @@ bool scrivi_parametri(vmx::Handle h) {
   return metti(h, QStringLiteral("1"), p, 22);
 }
 
+struct ArchivioRegistrato {
+  QString suffisso;
+  int16_t archivio;
+  int lunghezza_chiave;
+  QString elenco_campi;
+  ScrittoreArchivio scrivi_record;
+};
+
+std::vector<ArchivioRegistrato>& registrati() {
+  static std::vector<ArchivioRegistrato> r;
+  return r;
+}
+
 }  // namespace
+
+void registra_archivio_fornito(const QString& suffisso, int16_t archivio, int lunghezza_chiave,
+                               const QString& elenco_campi, ScrittoreArchivio scrivi_record) {
+  for (ArchivioRegistrato& a : registrati())
+    if (a.suffisso == suffisso) {
+      a = {suffisso, archivio, lunghezza_chiave, elenco_campi, std::move(scrivi_record)};
+      return;
+    }
+  registrati().push_back({suffisso, archivio, lunghezza_chiave, elenco_campi, std::move(scrivi_record)});
+}
 
 bool crea_archivi_forniti() {
   bool ok = crea(QStringLiteral("dataz"), 3, 2, elenco_campi(RecAzienda{}), scrivi_aziende);
   ok = crea(QStringLiteral("civa"), 9, 2, elenco_campi(RecCodiceIva{}), scrivi_codici_iva) && ok;
   ok = crea(QStringLiteral("cpag"), 20, 4, elenco_campi(RecCodicePagamento{}), scrivi_pagamenti) && ok;
   ok = crea(QStringLiteral("param"), 22, 1, elenco_campi(RecParametri{}), scrivi_parametri) && ok;
+  for (const ArchivioRegistrato& a : registrati()) {
+    const ScrittoreArchivio& scrittore = a.scrivi_record;
+    ok = crea(a.suffisso, a.archivio, a.lunghezza_chiave, a.elenco_campi,
+              [&scrittore](vmx::Handle h) { return !scrittore || scrittore(h); }) &&
+         ok;
+  }
   return ok;
 }
 

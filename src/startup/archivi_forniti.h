@@ -3,10 +3,25 @@
 // the payment conditions and the parameter record "1" with working values.
 #pragma once
 
+#include <QString>
+#include <cstdint>
+#include <functional>
+
 namespace tarvo {
 
-// Creates each of "dataz", "civa", "cpag" and "param" in dir_dati that does
-// not exist yet, with its records; an archive that exists is left as it is.
+// Writes the records of a shipped archive into the open handle; false when a
+// write failed (its status reported).
+using ScrittoreArchivio = std::function<bool(int16_t handle)>;
+
+// Adds a global archive that comes with the program and is made, like the
+// four above, in a data folder that lacks it (the print layouts, the notes
+// and their settings are added by their subsystems). `archivio` is its
+// catalogue number for reports.
+void registra_archivio_fornito(const QString& suffisso, int16_t archivio, int lunghezza_chiave,
+                               const QString& elenco_campi, ScrittoreArchivio scrivi_record);
+
+// Creates each of "dataz", "civa", "cpag", "param" and the registered
+// archives in dir_dati that does not exist yet, with its records; an archive that exists is left as it is.
 // Each archive is written in one transaction and removed again when a write
 // fails; failures are reported. Returns false when any archive could not be
 // made.

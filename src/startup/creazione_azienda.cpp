@@ -192,6 +192,16 @@ bool scrivi_contatori(vmx::Handle h) {
   return true;
 }
 
+// Inside the transaction, which holds the write lock of the company list:
+// another workstation may have taken the slot or the name since the checks.
+bool slot_ancora_libero(const QString& slot, const QString& nome) {
+  RecAzienda r;
+  if (!esito(leggi(han_dataz, 0, vmx::GET_UGUALE, slot, r), OP_LETTURA, 3, 654)) return false;
+  const bool libero = r.ragione_sociale.isEmpty() &&
+                      leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r) == vmx::NON_TROVATO;
+  return libero || !esito(vmx::DOPPIO, OP_REGISTRAZIONE, 3, 654);
+}
+
 void rileggi_azienda_corrente() {
   leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
 }
@@ -259,7 +269,7 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
       RecStatoEsercizio stato;
       RecSaldiIva saldi;
       RecOffertaVendita offerta;
-      ok = esito(t.stato(), OP_REGISTRAZIONE, 3, 654) &&
+      ok = esito(t.stato(), OP_REGISTRAZIONE, 3, 654) && slot_ancora_libero(slot, dati.ragione_sociale) &&
            esito(riscrivi(han_dataz, vecchio, nuovo), OP_REGISTRAZIONE, 3, 654) &&
            esito(scrivi(h_ct, "1", stato, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 2, 660) &&
            esito(scrivi(h_si, "1", saldi, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 11, 672) &&

@@ -197,3 +197,30 @@ TEST_F(Avvio, ConfirmationOpensTheCompanyYear) {
 
 }  // namespace
 }  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+TEST(ArchiviForniti, RegisteredArchivesAreMadeWithTheOthersAndRemovedWhenTheirWritesFail) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  registra_archivio_fornito("nn", 48, 10, "$", [](int16_t h) {
+    RecAzienda qualsiasi;  // any record whose first field is a text
+    qualsiasi.ragione_sociale = "pagina";
+    return scrivi(h, "1", qualsiasi, vmx::PUT_AGGIUNGI) == vmx::OK;
+  });
+  registra_archivio_fornito("parnot", 47, 1, "$", [](int16_t) { return false; });
+  EXPECT_FALSE(crea_archivi_forniti());
+  vmx::Handle h = 0;
+  EXPECT_EQ(vmx::VmxOpen(cartella.percorso() + "nn", 0, 3, h, QString()), vmx::OK);
+  vmx::VmxClose(h);
+  EXPECT_NE(vmx::VmxOpen(cartella.percorso() + "parnot", 0, 3, h, QString()), vmx::OK)
+      << "an archive whose records could not be written is not left half made";
+  registra_archivio_fornito("parnot", 47, 1, "$", nullptr);
+  EXPECT_TRUE(crea_archivi_forniti());
+  EXPECT_EQ(vmx::VmxOpen(cartella.percorso() + "parnot", 0, 3, h, QString()), vmx::OK);
+  vmx::chiudi_tutto();
+}
+
+}  // namespace
+}  // namespace tarvo::test
