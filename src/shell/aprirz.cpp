@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "core/base/interazione.h"
+#include "shell/avvio.h"
 #include "shell/centratura.h"
 #include "startup/creazione_azienda.h"
 
@@ -18,6 +19,7 @@ APRIAZ::APRIAZ(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Apertura archivi nuova azienda");
   setModal(true);
   crea_controlli();
+  menu_campo_su_campi(this);
   proponi_anno();
   centra_finestra(this, 2);
 }

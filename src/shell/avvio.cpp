@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPrinterInfo>
 #include <QStatusBar>
@@ -16,6 +17,7 @@
 #include "shell/aprirz.h"
 #include "shell/finestre_info.h"
 #include "shell/mdiform1.h"
+#include "shell/menu_popup.h"
 #include "shell/pass.h"
 #include "shell/registro_finestre.h"
 #include "shell/scelta.h"
@@ -79,6 +81,13 @@ void chiudi_archivi_azienda_corrente() {
 }
 
 }  // namespace
+
+void menu_campo_su_campi(QWidget* finestra) {
+  for (QLineEdit* e : finestra->findChildren<QLineEdit*>()) {
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(e, &QWidget::customContextMenuRequested, e, [] { mostra_menu_campo(); });
+  }
+}
 
 void crea_etichette_azienda(MDIForm1& principale) {
   if (principale.findChild<QLabel*>("Label4")) return;

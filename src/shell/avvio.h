@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace tarvo {
 
 class MDIForm1;
@@ -22,6 +24,9 @@ bool avvia_programma(MDIForm1& principale, const QString& cartella_programma);
 // The exit request of the running program: ends the process when the user
 // goes ahead, returns when the program stays open.
 void esci_dal_programma(MDIForm1& principale);
+
+// Right button on any edit field of `finestra`: the main window's edit menu.
+void menu_campo_su_campi(QWidget* finestra);
 
 // The status-panel labels of the year (Label3) and the company (Label4).
 void crea_etichette_azienda(MDIForm1& principale);

@@ -9,6 +9,7 @@
 
 #include "core/base/interazione.h"
 #include "core/record/aziende.h"
+#include "shell/avvio.h"
 #include "shell/centratura.h"
 #include "startup/uscita.h"
 
@@ -31,6 +32,7 @@ PASS::PASS(Modo modo, const QString& memorizzata, QWidget* parent)
   setWindowTitle("Password");
   setModal(true);
   crea_controlli();
+  menu_campo_su_campi(this);
   centra_finestra(this, 2);
 }
 
@@ -81,6 +83,7 @@ PASSW::PASSW(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Cambio password");
   setModal(true);
   crea_controlli();
+  menu_campo_su_campi(this);
   blocca(true);
   centra_finestra(this, 2);
 }

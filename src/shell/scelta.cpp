@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/aziende.h"
@@ -73,6 +75,7 @@ void SCELTA::crea_controlli() {
   griglia->addWidget(nuova, 2, 0);
   griglia->addWidget(ok, 2, 1, Qt::AlignRight);
   connect(combo1_, &QComboBox::activated, this, [this] { carica_anni(true); });
+  connect(combo2_, &QComboBox::activated, this, [this] { leggi_azienda(1296); });
   connect(ok, &QPushButton::clicked, this, &SCELTA::conferma);
   connect(nuova, &QPushButton::clicked, this, &SCELTA::nuova_azienda);
 }
@@ -104,7 +107,16 @@ bool SCELTA::eventFilter(QObject* o, QEvent* e) {
     // The popup of the list takes the focus while a choice is made.
     if (fe->reason() != Qt::PopupFocusReason) carica_anni(false);
   }
+  if (o == combo2_ && e->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+    leggi_azienda(1299);
   return QDialog::eventFilter(o, e);
+}
+
+void SCELTA::leggi_azienda(int16_t posizione) {
+  if (combo1_->currentText().isEmpty() || combo2_->currentText().isEmpty()) return;
+  leggi(han_dataz, 1, vmx::GET_UGUALE, combo1_->currentText(), dataz_lettura);
+  segnala_errore_archivio(OP_LETTURA, 3, posizione);
 }
 
 void SCELTA::conferma() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 
 class QComboBox;
 
@@ -24,6 +25,7 @@ class SCELTA : public QDialog {
  private:
   void crea_controlli();
   void carica_aziende();
+  void leggi_azienda(int16_t posizione);  // the company by name into dataz_lettura
   QComboBox* combo1_ = nullptr;
   QComboBox* combo2_ = nullptr;
 };
