@@ -316,8 +316,21 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   return OK;
 }
 
+void chiudi_connessione() {
+  Stato& s = S();
+  if (s.db) sqlite3_close_v2(s.db);
+  s.db = nullptr;
+  if (!s.principale.isEmpty()) {
+    QFile::remove(s.principale);
+    QFile::remove(s.principale + "-journal");
+  }
+  s.principale.clear();
+  s.database.clear();
+}
+
 // Detaches databases that nobody uses, unless a transaction is open (then
-// the end of the transaction does it).
+// the end of the transaction does it). With the last one the connection
+// goes too, so the next one starts beside the folder then in use.
 void stacca_inutili() {
   Stato& s = S();
   if (s.profondita > 0 || !s.db) return;
@@ -329,6 +342,7 @@ void stacca_inutili() {
     esegui(QString("DETACH DATABASE %1").arg(it->second.alias));
     it = s.database.erase(it);
   }
+  if (s.database.empty()) chiudi_connessione();
 }
 
 // Keeps a database attached for the length of one call.
@@ -946,14 +960,7 @@ void chiudi_tutto() {
   s.aperti.clear();
   for (auto& [k, d] : s.database) d.utenti = 0;
   stacca_inutili();
-  if (s.db) sqlite3_close_v2(s.db);
-  s.db = nullptr;
-  if (!s.principale.isEmpty()) {
-    QFile::remove(s.principale);
-    QFile::remove(s.principale + "-journal");
-  }
-  s.principale.clear();
-  s.database.clear();
+  chiudi_connessione();
   s.guasto = Guasto{};
   ++s.generazione;
 }

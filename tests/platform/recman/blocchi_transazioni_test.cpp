@@ -239,6 +239,32 @@ TEST_F(Transazioni, UnAltroProcessoVedeSubitoLeScritture) {
   EXPECT_EQ(p.readAllStandardOutput().trimmed(), "1");
 }
 
+// A process that closed everything in one data folder starts afresh in the
+// next, even when the first one is gone.
+TEST(Connessione, SeguiLaCartellaInUso) {
+  {
+    tarvo::test::CartellaDati prima;
+    Handle h = 0;
+    ASSERT_EQ(VmxCreate(prima.percorso() + "ABax", 5, 0, 0, 0, "$"), OK);
+    ASSERT_EQ(VmxOpen(prima.percorso() + "ABax", 0, 3, h, QString()), OK);
+    ASSERT_EQ(VmxClose(h), OK);
+  }
+  tarvo::test::CartellaDati seconda;
+  const QString dir = seconda.percorso();
+  Handle mc = 0, ax = 0;
+  ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "$"), OK);
+  ASSERT_EQ(VmxCreate(dir + "ABax", 8, 0, 0, 0, "$"), OK);
+  ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
+  ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
+  {
+    Transazione t;
+    ASSERT_EQ(VmxPut(mc, "1", rec("a"), PUT_AGGIUNGI), OK);
+    ASSERT_EQ(VmxPut(ax, "1", rec("b"), PUT_AGGIUNGI), OK);
+    EXPECT_EQ(t.commit(), OK);
+  }
+  chiudi_tutto();
+}
+
 // Another station's commit, made through a connection of its own, shows up
 // in a walk at once after a lock and otherwise within moments.
 TEST_F(Transazioni, UnaCamminataVedeLeScrittureDiUnAltraStazione) {
