@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   tarvo::mostra_splash();
   tarvo::MDIForm1 w;
   tarvo::registra_finestre_avvio(w);
+  tarvo::registra_finestre_parametri();
   if (!tarvo::avvia_programma(w, QApplication::applicationDirPath())) return 1;
   const int esito = app.exec();
   tarvo::imposta_messaggi(nullptr);

@@ -105,9 +105,4 @@ void ABOUT::Image4_click() { invia_mail_suggerimento(); }
 
 void ABOUT::Image3_click() { controlla_aggiornamenti(); }
 
-void mostra_about(QWidget* parent) {
-  ABOUT w(parent);
-  w.exec();
-}
-
 }  // namespace tarvo

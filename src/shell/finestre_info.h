@@ -20,11 +20,16 @@ bool splash_visibile();
 // at all for "n".
 void mostra_suggerimenti(QWidget* parent = nullptr);
 
-// The about window, modal.
-void mostra_about(QWidget* parent = nullptr);
-
 // The advertising pages INFO1 and INFO3, modeless, single instance each.
 QWidget* mostra_info1();
 QWidget* mostra_info3();
+// New instances of the two pages, for the window registry.
+QWidget* crea_info1();
+QWidget* crea_info3();
+
+// Registers the windows of the parameters, the counters, the about box and
+// the advertising pages with the main window's window registry (menu keys
+// "v8" Parges, "c7" PROGRES, "z1" ABOUT, "z1a" INFO1, "z1c" INFO3).
+void registra_finestre_parametri();
 
 }  // namespace tarvo

@@ -21,8 +21,8 @@ namespace {
 // The publisher's page of accounting programs, opened by INFO5's picture.
 constexpr const char* PAGINA_CATALOGO = "https://www.tarvo.it/programmi/contabilita";
 
-QPointer<PaginaPubblicita> info1_attivo;
-QPointer<PaginaPubblicita> info3_attivo;
+QPointer<QWidget> info1_attivo;
+QPointer<QWidget> info3_attivo;
 
 }  // namespace
 
@@ -55,25 +55,31 @@ void PaginaPubblicita::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
+QWidget* crea_info1() {
+  return new PaginaPubblicita(
+      "INFO1", QStringLiteral("Tarvo Magazzino - www.tarvo.it"),
+      QString::fromUtf8("<h2>Tarvo Magazzino</h2><p>La gestione del magazzino, dei listini e "
+                        "dei documenti di vendita per il negozio e la piccola impresa.</p>"
+                        "<p>Informazioni e acquisto su www.tarvo.it</p>"));
+}
+
+QWidget* crea_info3() {
+  return new PaginaPubblicita(
+      "INFO3", QStringLiteral("Tarvo Paghe - www.tarvo.it"),
+      QString::fromUtf8("<h2>Tarvo Paghe</h2><p>Cedolini, contributi e adempimenti del "
+                        "personale per la piccola impresa.</p>"
+                        "<p>Informazioni e acquisto su www.tarvo.it</p>"));
+}
+
 QWidget* mostra_info1() {
-  if (!info1_attivo)
-    info1_attivo = new PaginaPubblicita(
-        "INFO1", QStringLiteral("Tarvo Magazzino - www.tarvo.it"),
-        QString::fromUtf8("<h2>Tarvo Magazzino</h2><p>La gestione del magazzino, dei listini e "
-                          "dei documenti di vendita per il negozio e la piccola impresa.</p>"
-                          "<p>Informazioni e acquisto su www.tarvo.it</p>"));
+  if (!info1_attivo) info1_attivo = crea_info1();
   info1_attivo->show();
   info1_attivo->raise();
   return info1_attivo;
 }
 
 QWidget* mostra_info3() {
-  if (!info3_attivo)
-    info3_attivo = new PaginaPubblicita(
-        "INFO3", QStringLiteral("Tarvo Paghe - www.tarvo.it"),
-        QString::fromUtf8("<h2>Tarvo Paghe</h2><p>Cedolini, contributi e adempimenti del "
-                          "personale per la piccola impresa.</p>"
-                          "<p>Informazioni e acquisto su www.tarvo.it</p>"));
+  if (!info3_attivo) info3_attivo = crea_info3();
   info3_attivo->show();
   info3_attivo->raise();
   return info3_attivo;

@@ -16,6 +16,9 @@
 #include "shell/about.h"
 #include "shell/finestre_info.h"
 #include "shell/info.h"
+#include "shell/mdiform1.h"
+#include "shell/registro_finestre.h"
+#include "shell_logic/comandi_shell.h"
 #include "support/scripted.h"
 
 namespace tarvo {
@@ -125,6 +128,22 @@ TEST(Info, AdvertisingPagesCloseOnEsc) {
   QWidget* w3 = mostra_info3();
   EXPECT_EQ(w3->objectName(), "INFO3");
   w3->close();
+}
+
+TEST(Info, MenuKeysOfTheHelpMenuReachTheRegisteredPages) {
+  test::MessaggiScriptati messaggi;
+  registra_finestre_parametri();
+  MDIForm1 principale;
+  principale.show();
+  esegui_voce_menu("z1a", principale.finestre());
+  esegui_voce_menu("z1c", principale.finestre());
+  EXPECT_TRUE(messaggi.mostrati.empty());
+  for (const char* nome : {"INFO1", "INFO3"}) {
+    QWidget* w = principale.finestre().caricata(nome);
+    ASSERT_NE(w, nullptr) << nome;
+    EXPECT_TRUE(w->isVisible()) << nome;
+    w->close();
+  }
 }
 
 }  // namespace
