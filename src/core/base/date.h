@@ -30,8 +30,8 @@ int16_t controlla_data(QString& testo);
 // As controlla_data with years 1850..2100 (the few fields that reach back).
 int16_t controlla_data_ampia(QString& testo);
 
-// As controlla_data for a registration date: the year must be anno_lavoro,
-// with no other bound.
+// As controlla_data for a registration date: every part must read as a
+// number and the year must be anno_lavoro, with no other bound.
 int16_t controlla_data_esercizio(QString& testo);
 
 // "dd/mm/yyyy" -> "yyyymmdd" by position, no check; a short text gives what
