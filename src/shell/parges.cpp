@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +26,7 @@
 
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
+#include "shell/riga_aiuto.h"
 #include "shell/centratura.h"
 
 namespace tarvo {
@@ -540,7 +543,9 @@ bool Parges::eventFilter(QObject* o, QEvent* e) {
       }
     }
   }
+  if (e->type() == QEvent::FocusIn && (o == Text30 || o == text900)) mostra_aiuto_f5();
   if (e->type() == QEvent::FocusOut && (o == Text30 || o == text900)) {
+    azzera_riga_aiuto();
     auto* fe = static_cast<QFocusEvent*>(e);
     // Leaving the window or its tab as a whole does not check the field.
     if (fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason)
@@ -550,12 +555,13 @@ bool Parges::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Parges::applica_finestra_principale() {
-  QWidget* principale = nullptr;
+  QMainWindow* principale = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("MDIForm1")) principale = w;
+    if (w->objectName() == QLatin1String("MDIForm1")) principale = qobject_cast<QMainWindow*>(w);
   if (!principale) return;
   const ValoriParges v = valori_da_parametri(param_lettura);
   if (auto* stato = principale->findChild<QWidget*>(QStringLiteral("XPPanel3"))) stato->setVisible(v.mostra_barra_stato);
+  if (principale->statusBar()) principale->statusBar()->setVisible(v.mostra_barra_stato);
   if (auto* barra = principale->findChild<QWidget*>(QStringLiteral("Picture5"))) barra->setVisible(v.mostra_toolbar);
   if (auto* area = principale->findChild<QMdiArea*>()) area->setBackground(colore_da_long(v.colore_sfondo));
 }

@@ -12,7 +12,11 @@
 
 #include "archivi_parametri.h"
 #include "params/rete.h"
+#include "shell/mdiform1.h"
 #include "shell/parges.h"
+#include "shell/riga_aiuto.h"
+#include <QMdiArea>
+#include <QStatusBar>
 
 namespace tarvo {
 namespace {
@@ -284,6 +288,42 @@ TEST_F(ParametriFinestra, PaymentTypesAreAddedTrimmedAndRemoved) {
   const RecParametri s = parametri_salvati();
   EXPECT_EQ(s.tipi_pagamento[0], "Contanti");
   EXPECT_TRUE(s.tipi_pagamento[1].isEmpty());
+}
+
+TEST_F(ParametriFinestra, SavedDisplaySettingsApplyToTheMainWindowAtOnce) {
+  RecParametri p = parametri_usabili();
+  p.mostra_toolbar = 1;
+  p.mostra_barra_stato = 1;
+  metti_parametri(p);
+  MDIForm1 principale;
+  principale.show();
+  apri();
+  c<QCheckBox>("Check10")->setChecked(false);
+  c<QCheckBox>("Check11")->setChecked(false);
+  QLabel* colore = c<QLabel>("Label22");
+  QPalette tavolozza = colore->palette();
+  tavolozza.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
+  colore->setPalette(tavolozza);
+  ok();
+  EXPECT_EQ(parametri_salvati().colore_sfondo, 0x563412);
+  QWidget* barra = principale.findChild<QWidget*>("Picture5");
+  ASSERT_NE(barra, nullptr);
+  EXPECT_FALSE(barra->isVisible());
+  EXPECT_FALSE(principale.statusBar()->isVisible());
+  EXPECT_EQ(principale.findChild<QMdiArea*>()->background().color(), QColor(0x12, 0x34, 0x56));
+}
+
+TEST_F(ParametriFinestra, SubAccountFieldWritesTheSearchHint) {
+  metti_parametri(parametri_usabili());
+  MDIForm1 principale;
+  principale.show();
+  apri();
+  QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(c<QLineEdit>("Text30"), &entrata);
+  EXPECT_EQ(testo_riga_aiuto(), "F5 ricerca facilitata");
+  QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(c<QLineEdit>("Text30"), &uscita);
+  EXPECT_TRUE(testo_riga_aiuto().isEmpty());
 }
 
 }  // namespace
