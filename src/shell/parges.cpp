@@ -90,6 +90,7 @@ Parges::Parges(QWidget* parent) : QWidget(parent, Qt::Window) {
   crea_comandi();
   for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
   mostra_valori(carica_parametri(cartella_programma()));
+  colora_schede();
   adjustSize();
   centra_finestra(this, 8);
 }
@@ -105,6 +106,20 @@ void Parges::crea_schede() {
   crea_immagine();
   crea_excel();
   TabPro1->setTabEnabled(5, false);  // "Immagine" is not offered
+}
+
+// The background styles tint the tabs.
+void Parges::colora_schede() {
+  static const QColor colori[] = {QColor(0xD7, 0xF0, 0xF7), QColor(0xC3, 0xE5, 0xF7), QColor(0xE0, 0xE0, 0xE0)};
+  const int stile = static_cast<int>(param_lettura.stile_sfondo);
+  if (stile < 1 || stile > 3) return;
+  for (int i = 0; i < TabPro1->count(); ++i) {
+    QWidget* scheda = TabPro1->widget(i);
+    scheda->setAutoFillBackground(true);
+    QPalette p = scheda->palette();
+    p.setColor(QPalette::Window, colori[stile - 1]);
+    scheda->setPalette(p);
+  }
 }
 
 void Parges::crea_ambiente() {

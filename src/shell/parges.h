@@ -49,6 +49,7 @@ class Parges : public QWidget {
   void crea_immagine();
   void crea_excel();
   void crea_comandi();
+  void colora_schede();
   void aggiorna_rete();
   void scegli_colore();
   void scegli_file(QLineEdit* campo, QLabel* etichetta, const QString& filtro, const QString& cartella);
