@@ -146,6 +146,19 @@ TEST_F(ParametriFinestra, ZeroDescriptionsShowAsFiftyInTheLiveCopyEvenOnCancel) 
   EXPECT_EQ(rr(), "<manca>");
 }
 
+TEST_F(ParametriFinestra, FailedReadOnOpeningKeepsTheLiveCopy) {
+  metti_parametri(parametri_usabili());
+  param_lettura = parametri_usabili();
+  param_lettura.righe_pagina = 58;
+  vmx::guasto_simulato("VmxGet", "param", vmx::DISCO);
+  apri();
+  ASSERT_FALSE(messaggi.mostrati.empty());
+  EXPECT_TRUE(messaggi.mostrati.back().testo.contains("1316")) << messaggi.mostrati.back().testo.toStdString();
+  EXPECT_EQ(param_lettura.righe_pagina, 58);
+  EXPECT_EQ(c<QLineEdit>("text51")->text(), "58");
+  EXPECT_TRUE(finestra->isVisible());
+}
+
 TEST_F(ParametriFinestra, RevenueAccountMustExist) {
   RecParametri p = parametri_usabili();
   p.sottoconto_ricavi.clear();
