@@ -59,10 +59,6 @@ struct CambioPassword {
   static bool nuova(const QString& nuova, const QString& conferma, QString* nuova_memorizzata);
 };
 
-}  // namespace tarvo
-
-namespace tarvo {
-
 // Stores a stored form as the current company's password: rewrites the
 // company record `cod_azienda` with fields 1 to 6 as read and the new field 7
 // (reported as a write of archive 3). dataz_lettura takes the new form even

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <cstdlib>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/segnalazioni.h"
@@ -35,14 +36,6 @@ void chiudi(int16_t handle, int16_t archivio, int16_t posizione) {
 
 QString nome_file_backup() { return dir_dati + anno_lavoro + cod_azienda + "BK.DAT"; }
 QString nome_file_www() { return dir_dati + "www"; }
-
-bool giorni_trascorsi(const QString& data, const QString& a, int* giorni) {
-  const QDate da = data_testo(data);
-  const QDate fino = data_testo(a);
-  if (!da.isValid() || !fino.isValid()) return false;
-  if (giorni) *giorni = static_cast<int>(da.daysTo(fino));
-  return true;
-}
 
 void registra_uscita_senza_backup() {
   riga_log = QStringLiteral("Uscita dal programma senza fare backup");
@@ -94,12 +87,6 @@ bool richiesta_uscita(const AzioniUscita& azioni) {
   return true;
 }
 
-}  // namespace tarvo
-
-#include <cstdlib>
-#include <stdexcept>
-
-namespace tarvo {
 namespace {
 Terminazione terminazione_attiva = nullptr;
 }

@@ -46,14 +46,6 @@ QString nome_file_backup();
 // The file that names the last company used.
 QString nome_file_www();
 
-// Days from the date `data` ("dd/mm/yyyy") to `oggi` ("dd/mm/yyyy");
-// false when either is not such a date.
-bool giorni_trascorsi(const QString& data, const QString& oggi, int* giorni);
-
-}  // namespace tarvo
-
-namespace tarvo {
-
 // Ends the process at once, with no archive closed and no window closed in
 // order (close box of the company choice or of a password window, sixth
 // wrong password, failed start-up). Tests install a recorder instead.

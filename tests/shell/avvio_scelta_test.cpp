@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "shell/avvio.h"
 #include "shell/mdiform1.h"
 #include "shell/pass.h"
+#include "shell/registro_finestre.h"
 #include "shell/scelta.h"
 #include "startup/archivi_forniti.h"
 #include "startup/avvio.h"
@@ -176,6 +178,30 @@ TEST_F(FinestrePassword, SetWrongFiveTimesSixthEndsChangeAndRemove) {
     p->conferma();
     EXPECT_EQ(p->result(), QDialog::Accepted);
   }
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+TEST(RichiestaChiusura, CloseBoxWithAChildWindowOpenAsksAndNoKeepsEverything) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  MDIForm1 w;
+  registra_finestre_avvio(w);
+  registra_finestra("PROVA", [] { return new QWidget; });
+  w.show();
+  QString errore;
+  ASSERT_EQ(w.finestre().mostra("PROVA", false, errore), EsitoApertura::Mostrata);
+  msg.rispondi(RISPOSTA_NO);
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "Le finestre non risultano tutte chiuse. Terminare Tarvo");
+  EXPECT_EQ(w.finestre().finestre_visibili(), 2);
+  EXPECT_FALSE(QFile::exists(cartella.percorso() + "www"));
 }
 
 }  // namespace
