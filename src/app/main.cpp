@@ -3,6 +3,7 @@
 // the company and year.
 #include <QApplication>
 
+#include "core/ui/avviatore_qt.h"
 #include "core/ui/messaggi_qt.h"
 #include "shell/avvio.h"
 #include "shell/finestre_info.h"
@@ -13,12 +14,15 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Tarvo");
   tarvo::MessaggiQt messaggi;
   tarvo::imposta_messaggi(&messaggi);
+  tarvo::AvviatoreQt avviatore;
+  tarvo::imposta_avviatore(&avviatore);
   tarvo::mostra_splash();
   tarvo::MDIForm1 w;
   tarvo::registra_finestre_avvio(w);
   tarvo::registra_finestre_parametri();
   if (!tarvo::avvia_programma(w, QApplication::applicationDirPath())) return 1;
   const int esito = app.exec();
+  tarvo::imposta_avviatore(nullptr);
   tarvo::imposta_messaggi(nullptr);
   return esito;
 }
