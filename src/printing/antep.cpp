@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "core/base/numeri.h"
+#include "core/record/parametri.h"
 #include "platform/print/destinazioni.h"
 #include "platform/print/superficie.h"
 
@@ -212,19 +213,23 @@ void ANTEP::carica() {
     const QRect area = schermo->geometry();
     move((area.width() - width()) / 2, (area.height() - height()) / 2);
   }
-  const auto& imp = impostazioni_anteprima();
-  if (imp.stile_sfondo > 0) {
-    QPalette pal = palette();
-    if (!imp.sfondo.isNull()) pal.setBrush(QPalette::Window, QBrush(imp.sfondo));
+  // The picture lies at the top-left corner over the background colour, as
+  // a window's picture does: the colour shows only where the picture ends.
+  const double stile = param_lettura.stile_sfondo;
+  if (stile > 0) {
+    sfondo_ = impostazioni_anteprima().sfondo;
     static const unsigned colori[] = {0xF7F0D7, 0xFFD3BD, 0xE0E0E0};
-    if (imp.stile_sfondo >= 1 && imp.stile_sfondo <= 3)
-      pal.setColor(QPalette::Window, colore_windows(colori[imp.stile_sfondo - 1]));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    if (stile == 1 || stile == 2 || stile == 3) {
+      QPalette pal = palette();
+      pal.setColor(QPalette::Window, colore_windows(colori[static_cast<int>(stile) - 1]));
+      setPalette(pal);
+      setAutoFillBackground(true);
+    }
   }
-  bool ok = false;
-  const double zoom = imp.zoom_anteprima.trimmed().toDouble(&ok);
-  VSPrinter->imposta_zoom(ok ? zoom : 100);
+  // The parameter is a text: the number it begins with ("80", "85%"); an
+  // empty or unreadable one opens at full size rather than at the smallest.
+  const double zoom = valore_testo(param_lettura.zoom_anteprima);
+  VSPrinter->imposta_zoom(zoom > 0 ? zoom : 100);
   mostra_zoom();
   pagine_note(sup_.numero_pagine());
 }
@@ -240,6 +245,13 @@ void ANTEP::stampa(QPrinter* scelta) {
   // The buttons act on whatever document the surface holds; a failing
   // printer has nothing more to say here than the system already did.
   sup_.stampa_documento(scelta);
+}
+
+void ANTEP::paintEvent(QPaintEvent* e) {
+  QDialog::paintEvent(e);
+  if (sfondo_.isNull()) return;
+  QPainter p(this);
+  p.drawPixmap(0, 0, sfondo_);
 }
 
 void ANTEP::resizeEvent(QResizeEvent* e) {
@@ -258,6 +270,12 @@ void mostra_anteprima(bool stampabile) {
   finestra.command1->setEnabled(stampabile);
   finestra.Command2->setEnabled(stampabile);
   finestra.exec();
+}
+
+void concludi_report() {
+  stampa::Superficie& s = stampa::superficie_stampa();
+  stampa::chiudi_report(s);
+  if (s.in_anteprima()) mostra_anteprima();
 }
 
 }  // namespace tarvo

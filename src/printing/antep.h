@@ -21,11 +21,10 @@ namespace stampa {
 class Superficie;
 }
 
-// Settings the preview reads when it loads: the zoom parameter (a text taken
-// as a number), the background style 0..3 and the main window's picture.
+// What the preview takes from the main window when it loads: its background
+// picture. The zoom and the background style come from the parameters in
+// force (param_lettura.zoom_anteprima, param_lettura.stile_sfondo).
 struct ImpostazioniAnteprima {
-  QString zoom_anteprima = QStringLiteral("100");
-  int stile_sfondo = 0;
   QPixmap sfondo;
 };
 ImpostazioniAnteprima& impostazioni_anteprima();
@@ -89,6 +88,7 @@ class ANTEP : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent*) override;
+  void paintEvent(QPaintEvent*) override;
 
  private:
   void crea_controlli();
@@ -100,6 +100,7 @@ class ANTEP : public QDialog {
   void stampa(QPrinter* scelta);
 
   const stampa::Superficie& sup_;
+  QPixmap sfondo_;  // drawn at the top-left corner over the background colour
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
@@ -115,5 +116,11 @@ class ANTEP : public QDialog {
 // returns when the window is closed, whatever closed it. With `stampabile`
 // false (a document not yet stored) the two print buttons are disabled.
 void mostra_anteprima(bool stampabile = true);
+
+// The close of every report on the shared surface: ends the document, puts
+// the mouse pointer back and, when the run chose the preview, shows it
+// modally and returns only when it is closed. Without the preview the pages
+// are already at the printer and no window shows.
+void concludi_report();
 
 }  // namespace tarvo

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "core/base/interazione.h"
+#include "core/record/parametri.h"
 
 namespace tarvo {
 namespace {
@@ -40,6 +41,12 @@ QString lettere_colonna(int colonna) {
 }
 
 bool per_excel(double usa_excel) { return usa_excel == 1.0; }
+
+// The hourglass of a report filling the sheet: set once, taken back once.
+bool& clessidra_foglio() {
+  static bool attiva = false;
+  return attiva;
+}
 
 }  // namespace
 
@@ -263,10 +270,7 @@ void Foglio::closeEvent(QCloseEvent* e) {
 
 // ---- the report protocol ----
 
-QString& programma_foglio() {
-  static QString p;
-  return p;
-}
+QString& programma_foglio() { return param_lettura.percorso_excel; }
 
 void imposta_cartella_foglio(const QString& cartella) { cartella_configurata() = cartella; }
 
@@ -330,6 +334,10 @@ void esporta_foglio() {
 }
 
 FoglioDati& inizia_foglio_report(double usa_excel) {
+  if (!clessidra_foglio()) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    clessidra_foglio() = true;
+  }
   if (Foglio* f = finestra_foglio(); f && f->isVisible()) f->close();
   Foglio& f = apri_foglio(!per_excel(usa_excel));
   if (per_excel(usa_excel)) nascondi_foglio();
@@ -337,10 +345,14 @@ FoglioDati& inizia_foglio_report(double usa_excel) {
 }
 
 void concludi_foglio_report(double usa_excel) {
-  Foglio* f = finestra_foglio();
-  if (!f) return;
-  f->aggiorna();
-  if (per_excel(usa_excel)) esporta_foglio();
+  if (Foglio* f = finestra_foglio()) {
+    f->aggiorna();
+    if (per_excel(usa_excel)) esporta_foglio();
+  }
+  if (clessidra_foglio()) {
+    clessidra_foglio() = false;
+    QApplication::restoreOverrideCursor();
+  }
 }
 
 }  // namespace tarvo

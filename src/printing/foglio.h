@@ -82,8 +82,9 @@ class Foglio : public QWidget {
   double zoom_ = 100;
 };
 
-// The spreadsheet program named in the parameters (full path, used as it is;
-// empty: the desktop opens the file with its own program).
+// The spreadsheet program named in the parameters in force
+// (param_lettura.percorso_excel: full path, used as it is; empty: the
+// desktop opens the file with its own program).
 QString& programma_foglio();
 // The per-user folder where the sheet is handed over (its "Temp" folder
 // inside); tests point it elsewhere. Empty means the default.
@@ -109,11 +110,13 @@ void nascondi_foglio();
 // with the filled sheet instead; nothing is reported.
 void esporta_foglio();
 
-// The start of a report that fills the sheet: closes a visible window (its
-// close question applies: answered No, the report writes into that sheet),
-// and hides the window when `usa_excel` is exactly 1. Returns the sheet.
+// The start of a report that fills the sheet: the mouse pointer becomes the
+// hourglass, a visible window is closed (its close question applies:
+// answered No, the report writes into that sheet), and the window is hidden
+// when `usa_excel` (param_lettura.usa_excel) is exactly 1. Returns the sheet.
 FoglioDati& inizia_foglio_report(double usa_excel);
-// The end: refreshes the window and, when `usa_excel` is exactly 1, exports.
+// The end: refreshes the window, exports when `usa_excel` is exactly 1, and
+// puts the mouse pointer back.
 void concludi_foglio_report(double usa_excel);
 
 }  // namespace tarvo

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "core/record/parametri.h"
 #include "platform/print/destinazioni.h"
 #include "platform/print/superficie.h"
 #include "printing/antep.h"
@@ -56,9 +57,15 @@ T* figlio(QWidget& w, const char* nome) {
 
 class AnteprimaTest : public ::testing::Test {
  protected:
-  void SetUp() override { impostazioni_anteprima() = {}; }
+  void SetUp() override {
+    impostazioni_anteprima() = {};
+    param_lettura.zoom_anteprima = QStringLiteral("100");
+    param_lettura.stile_sfondo = 0;
+  }
   void TearDown() override {
     impostazioni_anteprima() = {};
+    param_lettura.zoom_anteprima.clear();
+    param_lettura.stile_sfondo = 0;
     ANTEP::dialogo_stampante() = salvato;
   }
   std::function<bool(QPrinter&)> salvato = ANTEP::dialogo_stampante();
@@ -116,12 +123,15 @@ TEST_F(AnteprimaTest, ZoomDalParametroEFrecce) {
     const char* parametro;
     const char* mostrato;
   };
-  for (const Caso& c : {Caso{"80", "80"}, Caso{" 150", "150"}, Caso{"", "100"}, Caso{"abc", "100"}}) {
-    impostazioni_anteprima().zoom_anteprima = QString::fromLatin1(c.parametro);
+  // The zoom comes from the parameters in force, read as the number the text
+  // begins with.
+  for (const Caso& c : {Caso{"80", "80"}, Caso{" 150", "150"}, Caso{"85%", "85"}, Caso{"", "100"},
+                        Caso{"abc", "100"}}) {
+    param_lettura.zoom_anteprima = QString::fromLatin1(c.parametro);
     ANTEP w(sup);
     EXPECT_EQ(figlio<QLabel>(w, "Label3")->text(), QLatin1String(c.mostrato)) << c.parametro;
   }
-  impostazioni_anteprima().zoom_anteprima = QStringLiteral("80");
+  param_lettura.zoom_anteprima = QStringLiteral("80");
   componi(sup, 1);
   ANTEP w(sup);
   auto* spin2 = figlio<FrecceSpin>(w, "Spin2");
@@ -132,6 +142,32 @@ TEST_F(AnteprimaTest, ZoomDalParametroEFrecce) {
   // The control keeps its own bounds and the label shows what it keeps.
   for (int i = 0; i < 40; ++i) spin2->stepBy(-1);
   EXPECT_EQ(figlio<QLabel>(w, "Label3")->text(), QLatin1String("10"));
+}
+
+TEST_F(AnteprimaTest, SfondoDalloStileDeiParametri) {
+  QPixmap immagine(20, 20);
+  immagine.fill(QColor(10, 200, 30));
+  impostazioni_anteprima().sfondo = immagine;
+  struct Caso {
+    double stile;
+    bool immagine;
+    QColor colore;  // invalid: the default background
+  };
+  const Caso casi[] = {{0, false, QColor()},
+                       {1, true, QColor(0xD7, 0xF0, 0xF7)},
+                       {2, true, QColor(0xBD, 0xD3, 0xFF)},
+                       {3, true, QColor(0xE0, 0xE0, 0xE0)},
+                       {4, true, QColor()}};
+  for (const Caso& c : casi) {
+    param_lettura.stile_sfondo = c.stile;
+    ANTEP w(sup);
+    w.resize(800, 500);
+    const QImage img = w.grab().toImage();
+    // The picture sits at the top-left corner, the colour beyond it.
+    EXPECT_EQ(img.pixelColor(5, 5) == QColor(10, 200, 30), c.immagine) << c.stile;
+    if (c.colore.isValid()) EXPECT_EQ(img.pixelColor(5, 200), c.colore) << c.stile;
+    else EXPECT_NE(img.pixelColor(5, 200), QColor(10, 200, 30)) << c.stile;
+  }
 }
 
 TEST_F(AnteprimaTest, RidimensionamentoNonApplicaMisureNulle) {
@@ -206,6 +242,48 @@ TEST_F(AnteprimaTest, AnteprimaModaleDiUnDocumentoNonRegistrato) {
   });
   mostra_anteprima();
   EXPECT_TRUE(abilitati);
+}
+
+// A report run through the shared surface from its opening to its close.
+void report_completo(bool anteprima) {
+  stampa::Superficie& s = stampa::superficie_stampa();
+  stampa::avvia_report(s, anteprima, 0);
+  for (int r = 1; r <= 130; ++r) {
+    if (r == 61 || r == 121) s.nuova_pagina();
+    s.stampa_riga(QStringLiteral("riga %1").arg(r));
+  }
+  concludi_report();
+}
+
+TEST_F(AnteprimaTest, ChiusuraDelReportMostraLAnteprimaSoloSeScelta) {
+  int mostrate = 0;
+  QString pagine;
+  bool clessidra = true;
+  auto chiudi_alla_comparsa = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* w = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
+      if (!w) return;
+      ++mostrate;
+      pagine = w->findChild<QLabel*>(QStringLiteral("Label5"))->text();
+      clessidra = QGuiApplication::overrideCursor() != nullptr;
+      w->command3->click();
+    });
+  };
+  chiudi_alla_comparsa();
+  report_completo(true);
+  EXPECT_EQ(mostrate, 1);
+  EXPECT_EQ(pagine, QLatin1String("1/3"));
+  EXPECT_FALSE(clessidra);  // the pointer is back before the preview shows
+  EXPECT_TRUE(stampante.registro.pagine.empty());
+
+  // The next run does not choose the preview: no window, pages printed.
+  chiudi_alla_comparsa();
+  report_completo(false);
+  QApplication::processEvents();
+  EXPECT_EQ(mostrate, 1);
+  EXPECT_EQ(stampante.registro.pagine.size(), 3u);
+  EXPECT_FALSE(stampa::superficie_stampa().in_anteprima());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(AnteprimaTest, MillePagineSiVedonoSubito) {

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "core/record/parametri.h"
 #include "platform/sheet/lettore_xlsx.h"
 #include "printing/foglio.h"
 #include "support/scripted.h"
@@ -21,7 +23,8 @@ class FoglioTest : public ::testing::Test {
   void SetUp() override {
     base = dir.filePath(QStringLiteral("utente con spazi"));
     imposta_cartella_foglio(base);
-    programma_foglio() = QStringLiteral("C:/Program Files/Office/EXCEL.EXE");
+    // The program configured in the parameters in force.
+    param_lettura.percorso_excel = QStringLiteral("C:/Program Files/Office/EXCEL.EXE");
   }
   void TearDown() override {
     if (Foglio* f = finestra_foglio()) {
@@ -30,12 +33,13 @@ class FoglioTest : public ::testing::Test {
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     imposta_cartella_foglio(QString());
-    programma_foglio().clear();
+    param_lettura.percorso_excel.clear();
   }
   // A report that fills the sheet as every report does.
   void report(double usa_excel) {
     FoglioDati& f = inizia_foglio_report(usa_excel);
     visibile_durante = finestra_foglio() && finestra_foglio()->isVisible();
+    clessidra_durante = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     f.testo(1, 1, QStringLiteral("Articolo"));
     f.testo(1, 2, QStringLiteral("Quantità"));
     f.testo(2, 1, QStringLiteral("Vite M4"));
@@ -45,10 +49,12 @@ class FoglioTest : public ::testing::Test {
     f.adatta_colonne(1, 1, 2, 2, true);
     f.cella_attiva(1, 1);
     concludi_foglio_report(usa_excel);
+    clessidra_dopo = QApplication::overrideCursor() != nullptr;
   }
   QTemporaryDir dir;
   QString base;
   bool visibile_durante = false;
+  bool clessidra_durante = false, clessidra_dopo = true;
   test::MessaggiScriptati messaggi;
   test::AvviatoreRegistrato avviatore;
 };
@@ -56,6 +62,8 @@ class FoglioTest : public ::testing::Test {
 TEST_F(FoglioTest, ConExcelIlFoglioVaAlProgrammaELaFinestraSiChiude) {
   report(1.0);
   EXPECT_FALSE(visibile_durante);  // hidden while the report fills it
+  EXPECT_TRUE(clessidra_durante);
+  EXPECT_FALSE(clessidra_dopo);
   const QString file = percorso_esportazione();
   EXPECT_EQ(file, QDir(base).filePath(QStringLiteral("Temp/Foglio1.xlsx")));
   ASSERT_EQ(avviatore.avvii.size(), 1u);
@@ -72,7 +80,7 @@ TEST_F(FoglioTest, ConExcelIlFoglioVaAlProgrammaELaFinestraSiChiude) {
 }
 
 TEST_F(FoglioTest, SenzaProgrammaIlFileSiApreColProgrammaDelDesktop) {
-  programma_foglio().clear();
+  param_lettura.percorso_excel.clear();
   report(1.0);
   EXPECT_TRUE(avviatore.avvii.empty());
   EXPECT_EQ(avviatore.aperti, QStringList{QDir::toNativeSeparators(percorso_esportazione())});
@@ -121,6 +129,8 @@ TEST_F(FoglioTest, SoloUnoEsattoMandaAlProgramma) {
   }
   EXPECT_TRUE(avviatore.avvii.empty());
   EXPECT_FALSE(QFile::exists(percorso_esportazione()));
+  EXPECT_TRUE(clessidra_durante);
+  EXPECT_FALSE(clessidra_dopo);
 }
 
 TEST_F(FoglioTest, FinestraConModificheDellUtente) {

@@ -1,5 +1,7 @@
 #include "platform/print/superficie.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <algorithm>
 #include <vector>
 
@@ -237,7 +239,22 @@ void Superficie::immagine(const QRectF& area, const QString& percorso) {
 
 void Superficie::posizione_y(double mm) { y_ = mm; }
 
+namespace {
+
+// The hourglass is set once per report and taken back once, however many
+// reports start without closing.
+bool& clessidra_attiva() {
+  static bool attiva = false;
+  return attiva;
+}
+
+}  // namespace
+
 void avvia_report(Superficie& s, bool anteprima, int orientamento) {
+  if (qGuiApp && !clessidra_attiva()) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    clessidra_attiva() = true;
+  }
   s.margine_sinistro(QString::number(stampa_margine_sinistro) + QStringLiteral("mm"));
   s.margine_alto(QString::number(stampa_margine_alto) + QStringLiteral("mm"));
   s.orientamento(orientamento);
@@ -245,6 +262,14 @@ void avvia_report(Superficie& s, bool anteprima, int orientamento) {
   s.inizio_documento();
   s.carattere(stampa_carattere);
   s.dimensione(static_cast<float>(stampa_dimensione));
+}
+
+void chiudi_report(Superficie& s) {
+  s.fine_documento();
+  if (clessidra_attiva()) {
+    clessidra_attiva() = false;
+    if (qGuiApp) QGuiApplication::restoreOverrideCursor();
+  }
 }
 
 Superficie& superficie_stampa() {

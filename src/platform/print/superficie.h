@@ -124,11 +124,16 @@ class Superficie : public QObject {
 // The surface of the print-preview window, shared by every report.
 Superficie& superficie_stampa();
 
-// The opening every report makes on the surface: hourglass left to the
-// window; margins from stampa_margine_sinistro and stampa_margine_alto
-// (millimetres), the orientation given, the preview as this run chose it,
-// the start of the document, then font stampa_carattere at stampa_dimensione.
+// The opening every report makes on the surface: the mouse pointer becomes
+// the hourglass; margins from stampa_margine_sinistro and stampa_margine_alto
+// (millimetres), the orientation given (param_lettura.orientamento), the
+// preview as this run chose it, the start of the document, then font
+// stampa_carattere at stampa_dimensione.
 void avvia_report(Superficie& s, bool anteprima, int orientamento);
+// The close that goes with it: the end of the document and the mouse pointer
+// back to normal (only when avvia_report set the hourglass). Showing the
+// preview, when the run chose it, is the preview window's part.
+void chiudi_report(Superficie& s);
 
 // Plain paragraphs of a Rich Text Format text (control words, font and
 // colour tables dropped; \'hh read in the Western Windows code page).

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -222,8 +224,9 @@ TEST(Superficie, MisureDeiMargini) {
 
 TEST(Superficie, CarattereFissoERigaMacron) {
   const QString fisso = carattere_effettivo(QStringLiteral("Courier New"));
-  if (!carattere_presente(QStringLiteral("Courier New")))
+  if (!carattere_presente(QStringLiteral("Courier New"))) {
     EXPECT_EQ(fisso, QLatin1String("Liberation Mono"));
+  }
   EXPECT_TRUE(carattere_presente(fisso));
   EXPECT_TRUE(QFontMetricsF(QFont(fisso)).inFont(QChar(CARATTERE_RIGA)));
 
@@ -270,18 +273,28 @@ TEST(Superficie, AperturaDelReportDalleImpostazioniDiStampa) {
   stampa_carattere = QStringLiteral("Courier New");
   stampa_dimensione = 9;
   Superficie s;
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
   avvia_report(s, false, 1);
+  // The hourglass for the whole run, put back by the close.
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
   s.stampa_riga(QStringLiteral("x"));
-  s.fine_documento();
+  chiudi_report(s);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(s.documento_aperto());
+  EXPECT_EQ(stampante.registro.lavori_finiti, 1);
   const auto& p = stampante.registro.pagine.at(0).passi;
   EXPECT_DOUBLE_EQ(p.passi[0].area.left(), 12);
   EXPECT_DOUBLE_EQ(p.passi[0].area.top(), 8.5);
   EXPECT_GT(stampante.registro.larghezza_mm, stampante.registro.altezza_mm);  // landscape
   EXPECT_EQ(s.dimensione(), 9);
   EXPECT_EQ(s.carattere(), carattere_effettivo(QStringLiteral("Courier New")));
+  // Two openings in a row still take one close to put the pointer back.
+  avvia_report(s, true, 0);
   avvia_report(s, true, 0);
   EXPECT_TRUE(s.in_anteprima());
-  s.fine_documento();
+  chiudi_report(s);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   azzera_globali();
 }
 
