@@ -83,12 +83,19 @@ void apri_beni_amm() {
 }
 
 void prepara_iva_sospesa() {
+  // The counter and the account land together: the set-up runs again only
+  // while the counter is missing, so a counter kept after a failed write of
+  // the account would leave the company without "00025" for good.
+  vmx::Transazione t;
   if (leggi_contatore(QStringLiteral("is")) != vmx::OK) {
     RecProgressivo is;
     scrivi(han_pr, QStringLiteral("is"), is, vmx::PUT_AGGIUNGI);
   }
   RecPianoConti conto;
-  if (leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00025"), conto) == vmx::OK) return;
+  if (leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00025"), conto) == vmx::OK) {
+    t.commit();
+    return;
+  }
 
   azzera(pc_scrittura);
   pc_scrittura.dimentica_lettura();
@@ -101,8 +108,11 @@ void prepara_iva_sospesa() {
   ricostruisci_chiavi_nome(pc_scrittura);
   // Add, not replace: a read that failed for another reason than "not
   // found" must not overwrite an account holding balances.
-  scrivi(han_pc, QStringLiteral("00025"), pc_scrittura, vmx::PUT_AGGIUNGI);
+  const vmx::Status st = scrivi(han_pc, QStringLiteral("00025"), pc_scrittura, vmx::PUT_AGGIUNGI);
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PC, 22694);
+  // Left uncommitted, the counter goes back too and the next open tries again.
+  if (st == vmx::OK) t.commit();
+  stato_archivio = st;
 }
 
 void memorizza_descrizione(QString& testo) {

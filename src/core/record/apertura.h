@@ -26,7 +26,10 @@ void apri_beni_amm();
 // "00025" "Iva ad esigibilità differita" under 00002/00008 when the chart
 // lacks it (built in pc_scrittura, added with mode 1 so that an account that
 // exists but could not be read is never replaced; reported as operation 4,
-// archive 1, position 22694). Needs han_pr and han_pc open.
+// archive 1, position 22694). The two writes are one transaction: when the
+// account cannot be written the counter is not kept either, so the next
+// apri_iva_sospesa sets the archive up again. Needs han_pr and han_pc open;
+// stato_archivio holds the status of the last call.
 void prepara_iva_sospesa();
 
 // Remembers a description typed in a registration: when the text, trimmed,

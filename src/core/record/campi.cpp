@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/base/globali.h"
+#include "core/base/valuta.h"
 
 namespace tarvo {
 
@@ -239,6 +240,6 @@ QString chiave_con_spazio(int32_t n) {
 }
 QString numero_semplice(int32_t n) { return QString::number(n); }
 
-double arrotonda_4(double v) { return double(std::llround(v * 10000.0)) / 10000.0; }
+double arrotonda_4(double v) { return Valuta::da_double(v).a_double(); }
 
 }  // namespace tarvo

@@ -142,8 +142,9 @@ QString chiave_otto_cifre(int32_t n);   // "00000152"
 QString chiave_con_spazio(int32_t n);   // " 152" (a blank, then the digits)
 QString numero_semplice(int32_t n);     // "152"
 
-// Rounds half away from zero to four decimals, as the fixed-point currency
-// type keeps amounts.
+// Rounds to four decimals exactly as the fixed-point currency type does
+// (Valuta::da_double: halves to the even digit), so that a value rounded
+// here agrees with the same value summed or checked in that type.
 double arrotonda_4(double v);
 
 }  // namespace tarvo

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/base/valuta.h"
+
 namespace tarvo {
 
 RecDocumento xx_lettura, xx_scrittura;
@@ -100,18 +102,14 @@ std::vector<int> gruppo_numerazione(int slot) {
 
 QString numero_documento_testo(int32_t n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
 
-namespace {
-int64_t in_centesimi_di_centesimo(double v) { return std::llround(v * 10000.0); }
-}  // namespace
-
 double totale_documento(const RecDocumento& d) {
-  int64_t totale = 0;
+  Valuta totale;
   for (int i = 0; i < SLOT_IVA; ++i) {
-    totale += in_centesimi_di_centesimo(d.imponibile_iva[i]);
-    if (d.flag_iva_unica != 1) totale += in_centesimi_di_centesimo(d.imposta_iva[i]);
+    totale += Valuta::da_double(d.imponibile_iva[i]);
+    if (d.flag_iva_unica != 1) totale += Valuta::da_double(d.imposta_iva[i]);
   }
-  totale -= in_centesimi_di_centesimo(d.importo_ritenuta);
-  return double(totale) / 10000.0;
+  totale -= Valuta::da_double(d.importo_ritenuta);
+  return totale.a_double();
 }
 
 double importo_sconto_cassa(const RecDocumento& d) { return d.totale_merce * d.sconto_cassa / 100.0; }

@@ -46,6 +46,10 @@ class ArchiviRecord : public ::testing::Test {
     han_pr = prepara(QStringLiteral("pr"), Ambito::AziendaAnno, RecProgressivo{});
     han_pc = prepara(QStringLiteral("pc"), Ambito::AziendaAnno, RecPianoConti{});
   }
+  void apri_pr_pc_esistenti() {
+    EXPECT_EQ(vmx::VmxOpen(nome_archivio(QStringLiteral("pr"), Ambito::AziendaAnno), 0, 3, han_pr, QString()), vmx::OK);
+    EXPECT_EQ(vmx::VmxOpen(nome_archivio(QStringLiteral("pc"), Ambito::AziendaAnno), 0, 3, han_pc, QString()), vmx::OK);
+  }
 
   test::CartellaDati cartella;
   test::MessaggiScriptati messaggi;
@@ -210,6 +214,74 @@ TEST_F(ArchiviRecord, ContoIllegibileNonVieneSostituito) {
   ASSERT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00025"), c), vmx::OK);
   EXPECT_EQ(c.ragione_sociale, QStringLiteral("Iva differita"));
   EXPECT_EQ(c.progressivo_dare, 10);
+}
+
+// A failed write of the account "00025" must not leave the counter "is"
+// behind: the set-up only runs while that counter is missing, so the next
+// open of "is" has to find it missing and make the account after all.
+TEST_F(ArchiviRecord, IvaSospesaContoNonScrittoRiprovaAllaProssimaApertura) {
+  apri_pr_pc();
+  vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("pc"), vmx::DISCO);
+  apri_iva_sospesa();
+  ASSERT_EQ(messaggi.mostrati.size(), 2u);
+  EXPECT_TRUE(messaggi.mostrati[1].testo.contains(QStringLiteral("Archivio: piano conti")));
+  EXPECT_TRUE(messaggi.mostrati[1].testo.contains(QStringLiteral("Posizione:  22694")));
+  RecProgressivo is;
+  EXPECT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("is"), is), vmx::NON_TROVATO);
+  chiudi_iva_sospesa();
+
+  apri_iva_sospesa();
+  EXPECT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("is"), is), vmx::OK);
+  RecPianoConti c;
+  ASSERT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00025"), c), vmx::OK);
+  EXPECT_EQ(c.codice_gerarchico, QStringLiteral("000020000800025"));
+  chiudi_iva_sospesa();
+  EXPECT_EQ(messaggi.mostrati.size(), 2u);
+}
+
+// Each creating routine names its own archive, operation and position when
+// a step fails.
+TEST_F(ArchiviRecord, FallimentiDelleCreazioniSegnalatiConArchivioEPosizione) {
+  struct Caso {
+    const char* routine;
+    void (*esegui)();
+    const char* operazione;  // the failing call
+    const char* tabella;
+    const char* testo;       // what the general box must hold
+  };
+  const Caso casi[] = {
+      {"apri_dx", apri_dx, "VmxCreate", "dx", "Operazione: creazione archivi\rArchivio: DX\rPosizione:  4339"},
+      {"apri_nx", apri_nx, "VmxCreate", "nx", "Operazione: creazione archivi\rArchivio: NX\rPosizione:  4338"},
+      {"apri_iva_sospesa", apri_iva_sospesa, "VmxCreate", "is",
+       "Operazione: creazione archivi\rArchivio: iva sospesa\rPosizione:  4339"},
+      {"apri_beni_amm", apri_beni_amm, "VmxCreate", "ba",
+       "Operazione: creazione archivi\rArchivio: beni amm.\rPosizione:  2339"},
+      {"apri_beni_amm (contatore)", apri_beni_amm, "VmxPut", "pr",
+       "Operazione: registrazione dati\rArchivio: progressivi\rPosizione:  7689"},
+      {"crea_offerta_vendita", crea_offerta_vendita, "VmxCreate", "fx",
+       "Operazione: creazione archivi\rArchivio: offerta vendita\rPosizione:  678"},
+      {"leggi_offerta_vendita", leggi_offerta_vendita, "VmxGet", "fx",
+       "Operazione: lettura dati\rArchivio: offerta vendita\rPosizione:  1398"},
+  };
+  apri_pr_pc();
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.routine);
+    for (const char* suffisso : {"dx", "nx", "is", "ba"}) {
+      const VoceArchivio* v = voce_archivio(QString::fromLatin1(suffisso));
+      vmx::VmxKill(nome_archivio(QString::fromLatin1(suffisso), v->ambito));
+    }
+    vmx::VmxKill(nome_archivio(QStringLiteral("fx"), Ambito::Azienda));
+    messaggi.mostrati.clear();
+    vmx::guasto_simulato(QString::fromLatin1(c.operazione), QString::fromLatin1(c.tabella), vmx::DISCO);
+    c.esegui();
+    vmx::nessun_guasto();
+    bool trovato = false;
+    for (const auto& m : messaggi.mostrati)
+      trovato = trovato || m.testo.contains(QString::fromLatin1(c.testo));
+    EXPECT_TRUE(trovato);
+    vmx::chiudi_tutto();
+    apri_pr_pc_esistenti();
+  }
 }
 
 TEST_F(ArchiviRecord, OffertaVenditaCreataUnaVoltaEConRecord) {

@@ -147,6 +147,31 @@ TEST(FormatiRecord, ChiaviIndicizzateEValoreSenzaBlankFinali) {
   EXPECT_EQ(chiavi_indicizzate(c), (std::vector<int>{1, 4, 7, 15, 16, 18, 20, 58, 59}));
 }
 
+// Texts are stored as UTF-8 with their byte length in front, whatever their
+// characters: plain ASCII, accented letters, characters outside the basic
+// plane, and lengths that need more than one length byte.
+TEST(FormatiRecord, TestiInUtf8ConLaLoroLunghezza) {
+  const QString testi[] = {QString(), QStringLiteral("00051"), QString::fromUtf8("Città di Forlì €"),
+                           QString::fromUtf8("nota \xF0\x9D\x84\x9E fine"), QString(200, QLatin1Char('A')),
+                           QString(150, QChar(0x00E8))};
+  for (const QString& t : testi) {
+    SCOPED_TRACE(t.left(20).toStdString());
+    RecProgressivo p;
+    p.valore = 7;
+    p.testo = t;
+    const QByteArray b = codifica(p);
+    const QByteArray u = t.toUtf8();
+    ASSERT_GE(b.size(), u.size());
+    EXPECT_EQ(b.right(u.size()), u);
+    // header (2), tag and value of the number (5), text tag (1), length (1 or 2 bytes)
+    EXPECT_EQ(b.size(), 2 + 5 + 1 + (u.size() < 128 ? 1 : 2) + u.size());
+    RecProgressivo letto;
+    ASSERT_TRUE(decodifica(b, letto));
+    EXPECT_EQ(letto.testo, t);
+    EXPECT_EQ(letto.valore, 7);
+  }
+}
+
 TEST(FormatiRecord, UnRecordIllegibileLasciaIlBufferVuoto) {
   RecProgressivo p;
   p.valore = 77;

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "core/base/valuta.h"
 #include "core/record/aziende.h"
 #include "core/record/contabilita.h"
 #include "core/record/documento.h"
@@ -118,6 +119,27 @@ TEST(PianoConti, SaldoCambioNomeEAperturaAnno) {
   EXPECT_EQ(copia.riservato_44 + copia.riservato_45 + copia.riservato_36, 0);
   EXPECT_TRUE(copia.riservato_37.isEmpty());
   EXPECT_EQ(copia.ragione_sociale, r.ragione_sociale);
+}
+
+// The year opening rounds balances to four decimals the way the fixed-point
+// currency does, halves to the even digit: an exact binary half (0.03125 is
+// 1/32) must give the same figure the currency type gives when the same
+// balance is summed or checked.
+TEST(PianoConti, AperturaAnnoArrotondaComeLaValuta) {
+  struct Caso {
+    double saldo;
+    double apertura;
+  };
+  const Caso casi[] = {{0.03125, 0.0312}, {-0.03125, -0.0312}, {1.09375, 1.0938}, {0.00005, 0.0}, {1.00015, 1.0002},
+                       {180.123456, 180.1235}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.saldo);
+    RecPianoConti r = conto("s", "p");
+    r.saldo_finale = c.saldo;
+    const RecPianoConti n = conto_anno_nuovo(r);
+    EXPECT_DOUBLE_EQ(n.saldo_iniziale, c.apertura);
+    EXPECT_EQ(Valuta::da_double(n.saldo_iniziale), Valuta::da_double(c.saldo));
+  }
 }
 
 TEST(Contatori, SettantaquattroChiaviConValoriInizialiEDiApertura) {
