@@ -28,10 +28,26 @@ RecordWriter::RecordWriter() {
 }
 
 void RecordWriter::testo(const QString& v) {
-  const QByteArray u = v.toUtf8();
   buf_.append(codifica::TESTO);
-  scrivi_varint(buf_, quint32(u.size()));
-  buf_.append(u);
+  // Most texts are plain ASCII, whose UTF-8 is the characters themselves:
+  // they go straight into the buffer. Any other text takes the full
+  // conversion; both give the same bytes.
+  const QChar* s = v.constData();
+  const qsizetype n = v.size();
+  qsizetype i = 0;
+  while (i < n && s[i].unicode() < 0x80) ++i;
+  if (i < n) {
+    const QByteArray u = v.toUtf8();
+    scrivi_varint(buf_, quint32(u.size()));
+    buf_.append(u);
+    return;
+  }
+  scrivi_varint(buf_, quint32(n));
+  if (n == 0) return;
+  const qsizetype inizio = buf_.size();
+  buf_.resize(inizio + n);
+  char* d = buf_.data() + inizio;
+  for (qsizetype k = 0; k < n; ++k) d[k] = char(s[k].unicode());
 }
 
 void RecordWriter::reale(double v) {
