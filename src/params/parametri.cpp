@@ -215,9 +215,10 @@ EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma) 
 
   // The edit copy: the live record, the fields the window does not edit
   // reset, the controls' values with their substitutions.
+  // The search-description limit is substituted before the sub-accounts are
+  // checked, so a refused save already shows it; the backup days and the
+  // lone confirmation box only once the checks have passed.
   if (intero(v.max_descrizioni) == 0) v.max_descrizioni = 10;
-  if (intero(v.giorni_backup) == 0) v.giorni_backup = 1;
-  if (!v.immagine_acquisto && !v.immagine_vendita) v.immagine_conferma = false;
   RecParametri& w = param_scrittura;
   prepara_parametri_da_salvare(w, param_lettura, valori_finestra(v));
 
@@ -236,6 +237,8 @@ EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma) 
                        48, QString());
     return EsitoParges::Rifiutato;
   }
+  if (intero(v.giorni_backup) == 0) v.giorni_backup = 1;
+  if (!v.immagine_acquisto && !v.immagine_vendita) v.immagine_conferma = false;
 
   // Store and read back. A failed store is reported and nothing of the new
   // settings takes effect: the live copy, the sub-account codes, the print

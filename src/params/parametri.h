@@ -100,9 +100,11 @@ enum class EsitoParges {
 // built from the live copy, the fields the window does not edit reset, the
 // controls' values taken with their substitutions (an empty font becomes
 // "Courier New", size 0 -> 9, lines 0 -> 65, search descriptions 0 -> 10 and
-// backup days 0 -> 1; the last two are also put back into `v`, which the
-// window shows); the revenue sub-account must exist, the withholding one must
-// be empty or exist (refusals beep and show their message, style 48). Then
+// backup days 0 -> 1); the revenue sub-account must exist, the withholding
+// one must be empty or exist (refusals beep and show their message, style
+// 48). What the window then shows goes back into `v`: the descriptions' 10
+// always, the backup days' 1 and "Richiesta conferma" unticked when alone only
+// past the sub-account checks. Then
 // the record "1" is stored (report: operation 4, archive 22, position 1311)
 // and read back into the live copy (position 1312). Only after a good store:
 // conto_ricavi and conto_ritenuta take the codes found, the print globals

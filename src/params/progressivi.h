@@ -39,7 +39,7 @@ struct StatoProgressivi {
 };
 
 // Reads the counters and the two markers from the open counter archive
-// (han_pr). Every read is reported through segnala_errore_archivio
+// (han_pr): the first seven counters, "regia1", "regiv1", then "of". Every read is reported through segnala_errore_archivio
 // (operation 5, archive 4); a failed read shows 0 or an empty month.
 // Leaves stato_archivio of the last read.
 StatoProgressivi leggi_progressivi();

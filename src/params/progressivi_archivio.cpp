@@ -25,8 +25,11 @@ vmx::Status leggi_chiave(const QString& chiave, RecProgressivo& r, int16_t posiz
 }  // namespace
 
 StatoProgressivi leggi_progressivi() {
+  // The seven counters, the two register markers, then the quotations'
+  // counter "of".
   StatoProgressivi st;
-  for (int i = 0; i < NUM_PROGRESSIVI; ++i) {
+  const int ultimo = NUM_PROGRESSIVI - 1;
+  for (int i = 0; i < ultimo; ++i) {
     leggi_chiave(QString::fromLatin1(campi_progressivi[i].chiave), pr_lettura, POS_CARICA);
     st.valori[i] = pr_lettura.valore;
   }
@@ -34,6 +37,8 @@ StatoProgressivi leggi_progressivi() {
   st.mese_acquisti = mese_marcatore(pr_lettura.testo);
   leggi_chiave(QStringLiteral("regiv1"), pr_lettura, POS_CARICA);
   st.mese_vendite = mese_marcatore(pr_lettura.testo);
+  leggi_chiave(QString::fromLatin1(campi_progressivi[ultimo].chiave), pr_lettura, POS_CARICA);
+  st.valori[ultimo] = pr_lettura.valore;
   return st;
 }
 

@@ -25,9 +25,11 @@
 #include <QVBoxLayout>
 
 #include "core/base/interazione.h"
+#include "core/base/numeri.h"
 #include "core/record/parametri.h"
-#include "shell/riga_aiuto.h"
 #include "shell/centratura.h"
+#include "shell/menu_popup.h"
+#include "shell/riga_aiuto.h"
 
 namespace tarvo {
 
@@ -50,11 +52,15 @@ QLineEdit* campo_numero(QWidget* parent, const char* nome) {
   return e;
 }
 
-// Numbers are typed and shown in the Italian form ("1.234,56").
+// Numbers are typed and shown in the Italian form ("1.234,56"). A text that
+// is not a number in that form is read from its leading number, with a
+// decimal point taken as such ("25.82" is 25.82, not 0).
 double numero(const QLineEdit* e) {
   bool ok = false;
   const double v = QLocale().toDouble(e->text().trimmed(), &ok);
-  return ok ? v : 0.0;
+  if (ok) return v;
+  QString testo = e->text();
+  return testo_a_numero(testo);
 }
 
 void mostra_numero(QLineEdit* e, double v, int decimali = 0) {
@@ -88,11 +94,22 @@ Parges::Parges(QWidget* parent) : QWidget(parent, Qt::Window) {
   new QVBoxLayout(this);
   crea_schede();
   crea_comandi();
-  for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+  imposta_menu_campi();
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
   mostra_valori(carica_parametri(cartella_programma()));
   colora_schede();
   adjustSize();
   centra_finestra(this, 8);
+}
+
+// The edit menu on the right button of the number, description and
+// sub-account fields; the path fields and the margins have none.
+void Parges::imposta_menu_campi() {
+  for (QLineEdit* e : {text1, text100, Text16, text50, text51, text800, TEXT901, Text30, text900}) {
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(e, &QWidget::customContextMenuRequested, this, [] { mostra_menu_campo(); });
+  }
+  for (QLineEdit* e : {text350, text801, text802, TEXT700}) e->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 void Parges::crea_schede() {
@@ -547,10 +564,26 @@ bool Parges::controlla_sottoconto(QLineEdit* campo) {
   return false;
 }
 
+// F11 switches off the reserved flag 64 in the live parameters.
+void Parges::tasto_f11() { param_lettura.riservato_64 = 0; }
+
+void Parges::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F11) {
+    tasto_f11();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
 bool Parges::eventFilter(QObject* o, QEvent* e) {
-  // The decimal point of the numeric keypad types the decimal comma.
+  // The window sees every key first: F11, and the decimal point of the
+  // numeric keypad, which types the decimal comma.
   if (e->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(e);
+    if (ke->key() == Qt::Key_F11) {
+      tasto_f11();
+      return true;
+    }
     if (ke->key() == Qt::Key_Period && (ke->modifiers() & Qt::KeypadModifier)) {
       if (auto* campo = qobject_cast<QLineEdit*>(o)) {
         campo->insert(QStringLiteral(","));

@@ -38,6 +38,7 @@ class Parges : public QWidget {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void crea_schede();
@@ -49,7 +50,9 @@ class Parges : public QWidget {
   void crea_immagine();
   void crea_excel();
   void crea_comandi();
+  void imposta_menu_campi();
   void colora_schede();
+  void tasto_f11();
   void aggiorna_rete();
   void scegli_colore();
   void scegli_file(QLineEdit* campo, QLabel* etichetta, const QString& filtro, const QString& cartella);

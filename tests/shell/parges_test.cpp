@@ -13,9 +13,13 @@
 #include "archivi_parametri.h"
 #include "params/rete.h"
 #include "shell/mdiform1.h"
+#include "shell/menu_popup.h"
 #include "shell/parges.h"
 #include "shell/riga_aiuto.h"
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QStatusBar>
 
 namespace tarvo {
@@ -337,6 +341,100 @@ TEST_F(ParametriFinestra, SubAccountFieldWritesTheSearchHint) {
   QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(c<QLineEdit>("Text30"), &uscita);
   EXPECT_TRUE(testo_riga_aiuto().isEmpty());
+}
+
+// A refused save leaves the window as typed, but for the search-description
+// limit, which is substituted before the sub-accounts are checked; the
+// backup days and the lone confirmation box change only past the checks.
+TEST_F(ParametriFinestra, RefusedSaveShowsOnlyTheSubstitutionsMadeBeforeTheChecks) {
+  metti_parametri(parametri_usabili());
+  apri();
+  c<QLineEdit>("Text30")->setText("Non esiste");
+  c<QLineEdit>("text100")->setText("0");
+  c<QLineEdit>("text800")->setText("0");
+  c<QCheckBox>("Check19")->setChecked(true);
+  ok();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_TRUE(finestra->isVisible());
+  EXPECT_EQ(c<QLineEdit>("text100")->text(), "10");
+  EXPECT_EQ(c<QLineEdit>("text800")->text(), "0");
+  EXPECT_TRUE(c<QCheckBox>("Check19")->isChecked());
+  // Mended and saved again: now the substitutions show and are stored.
+  c<QLineEdit>("Text30")->setText("Ricavi vendite");
+  ok();
+  EXPECT_EQ(c<QLineEdit>("text800")->text(), "1");
+  EXPECT_FALSE(c<QCheckBox>("Check19")->isChecked());
+  const RecParametri s = parametri_salvati();
+  EXPECT_EQ(s.giorni_backup, 1);
+  EXPECT_EQ(s.immagine_documenti, 0);
+}
+
+// Amounts and whole numbers typed with a decimal point are not lost.
+TEST_F(ParametriFinestra, NumbersAreReadInTheItalianFormAndWithAPoint) {
+  metti_parametri(parametri_usabili());
+  struct Caso {
+    const char* campo;
+    QString testo;
+    double iva_minima;
+    int righe;
+  };
+  const Caso casi[] = {
+      {"text1", "25.82", 25.82, 60},  {"text1", "1.234,56", 1234.56, 60}, {"text1", "7,5", 7.5, 60},
+      {"text1", "", 0, 60},           {"text51", "72.4", 0, 72},           {"text51", "1.000", 0, 1000},
+  };
+  for (const Caso& k : casi) {
+    apri();
+    c<QLineEdit>("text1")->setText("0");
+    c<QLineEdit>(k.campo)->setText(k.testo);
+    ok();
+    ASSERT_FALSE(finestra->isVisible()) << k.testo.toStdString();
+    const RecParametri s = parametri_salvati();
+    EXPECT_DOUBLE_EQ(s.iva_minima_debito, k.iva_minima) << k.testo.toStdString();
+    EXPECT_EQ(s.righe_pagina, k.righe) << k.testo.toStdString();
+    metti_parametri(parametri_usabili());
+    delete finestra;
+  }
+}
+
+// The right button opens the edit menu on the number, description and
+// sub-account fields; the path and margin fields have no menu at all.
+TEST_F(ParametriFinestra, RightButtonOpensTheEditMenuOnTheFieldsThatHaveIt) {
+  metti_parametri(parametri_usabili());
+  MDIForm1 principale;
+  principale.show();
+  apri();
+  QApplication::setActiveWindow(finestra);
+  QMenu* menu = trova_menu_popup("PopMenu1");
+  ASSERT_NE(menu, nullptr);
+  for (const char* nome : {"text1", "text100", "Text16", "text50", "text51", "text800", "TEXT901", "Text30",
+                           "text900"}) {
+    QLineEdit* campo = c<QLineEdit>(nome);
+    ASSERT_EQ(campo->contextMenuPolicy(), Qt::CustomContextMenu) << nome;
+    campo->setFocus();
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(2, 2), campo->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(campo, &clic);
+    EXPECT_TRUE(menu->isVisible()) << nome;
+    menu->hide();
+  }
+  for (const char* nome : {"text350", "text801", "text802", "TEXT700"})
+    EXPECT_EQ(c<QLineEdit>(nome)->contextMenuPolicy(), Qt::NoContextMenu) << nome;
+  EXPECT_EQ(messaggi.beeps, 0);
+}
+
+// F11 switches off the reserved flag in the live copy; the next save keeps
+// it off.
+TEST_F(ParametriFinestra, F11ClearsTheReservedFlagOfTheLiveCopy) {
+  RecParametri p = parametri_usabili();
+  p.riservato_64 = 1;
+  metti_parametri(p);
+  apri();
+  EXPECT_EQ(param_lettura.riservato_64, 1.0);
+  QKeyEvent f11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+  QApplication::sendEvent(c<QLineEdit>("Text16"), &f11);
+  EXPECT_EQ(param_lettura.riservato_64, 0.0);
+  EXPECT_EQ(parametri_salvati().riservato_64, 1.0);
+  ok();
+  EXPECT_EQ(parametri_salvati().riservato_64, 0.0);
 }
 
 }  // namespace

@@ -128,5 +128,20 @@ TEST_F(ProgressiviFinestra, LockedCounterIsLeftAndTheOthersAreSaved) {
   EXPECT_EQ(vmx::VmxLock(altra, "bc"), vmx::OK);
 }
 
+// The markers are read between the seventh counter and "of": the eighth read
+// is the purchases marker's. A failed read is reported and leaves its label
+// empty; the window still opens.
+TEST_F(ProgressiviFinestra, ReadsFollowTheirOrderAndAFailedOneIsReported) {
+  imposta_contatore("of", 81);
+  vmx::guasto_simulato("VmxGet", QString(), vmx::DISCO, 7);
+  apri();
+  ASSERT_FALSE(messaggi.mostrati.empty());
+  EXPECT_TRUE(messaggi.mostrati.back().testo.contains("progressivi")) << messaggi.mostrati.back().testo.toStdString();
+  EXPECT_TRUE(c<QLabel>("ria(1)")->text().isEmpty());
+  EXPECT_EQ(campo("of")->value(), 81);
+  EXPECT_EQ(campo("bc")->value(), 71);
+  EXPECT_TRUE(finestra->isVisible());
+}
+
 }  // namespace
 }  // namespace tarvo
