@@ -199,7 +199,12 @@ bool cerca_sottoconti_parametri(const RecParametri& p, QString& ricavi, QString&
 vmx::Status salva_param_scrittura(vmx::Handle handle) {
   const vmx::Status st = scrivi(handle, QStringLiteral("1"), param_scrittura, vmx::PUT_SOSTITUISCI);
   if (st != vmx::OK) return st;
-  return leggi(handle, 0, vmx::GET_UGUALE, QStringLiteral("1"), param_lettura);
+  RecParametri letto;
+  const vmx::Status riletto = leggi(handle, 0, vmx::GET_UGUALE, QStringLiteral("1"), letto);
+  // The record is stored: when only the read back fails, the live copy takes
+  // what was stored rather than going blank (font size 0, no limits...).
+  param_lettura = riletto == vmx::OK ? letto : param_scrittura;
+  return riletto;
 }
 
 void adatta_parametri_avvio(RecParametri& p) {

@@ -150,8 +150,9 @@ bool cerca_sottoconti_parametri(const RecParametri& p, QString& ricavi, QString&
 
 // Stores param_scrittura as record "1" (mode 0) on `handle` and reads it
 // back into param_lettura. Returns the first failing status (the store's or
-// the read's), 0 when both succeed; a failed read leaves param_lettura
-// cleared. Reports nothing.
+// the read's), 0 when both succeed. A failed store leaves param_lettura as
+// it was; a failed read back after a good store puts the stored edit copy
+// into param_lettura. Reports nothing.
 vmx::Status salva_param_scrittura(vmx::Handle handle);
 
 // Start-up adjustments of the live copy: a limit of 0 descriptions becomes

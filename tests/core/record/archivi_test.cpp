@@ -325,6 +325,14 @@ TEST_F(ArchiviRecord, ParametriSalvatiERiletti) {
   vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("param"), vmx::DISCO_PIENO);
   EXPECT_EQ(salva_param_scrittura(han_param), vmx::DISCO_PIENO);
   EXPECT_EQ(codifica(param_lettura), prima);
+
+  // A good store whose read back fails: the live copy holds what was stored,
+  // not a blank record.
+  param_scrittura.dimensione_carattere = 11;
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("param"), vmx::DISCO);
+  EXPECT_EQ(salva_param_scrittura(han_param), vmx::DISCO);
+  EXPECT_EQ(param_lettura.dimensione_carattere, 11);
+  EXPECT_EQ(codifica(param_lettura), codifica(param_scrittura));
 }
 
 TEST_F(ArchiviRecord, SottocontiDeiParametriCercatiPerNome) {

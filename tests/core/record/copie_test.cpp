@@ -71,6 +71,18 @@ TEST(CopieLetturaScrittura, NuovoArticoloAzzeraTuttoTranneICampiRiservati) {
   EXPECT_EQ(ma_scrittura.riservato_39, prima.riservato_39);
   EXPECT_EQ(ma_scrittura.riservato_40, prima.riservato_40);
   EXPECT_EQ(ma_scrittura.riservato_42, prima.riservato_42);
+  // Every other field and price list 1 to 50 hold an empty text or 0.
+  const RecArticolo vuoto;
+  const std::vector<RifCampo> campi = campi_di(ma_scrittura);
+  for (size_t i = 0; i < campi.size(); ++i) {
+    const int n = int(i) + 1;
+    if (n == 33 || n == 39 || n == 40 || n == 42) continue;
+    const int primo = n == 38 ? 1 : 0;
+    const int tot = campi[i].elementi > 0 ? campi[i].elementi : 1;
+    for (int e = primo; e < tot; ++e)
+      EXPECT_TRUE(test::stesso_elemento(ma_scrittura, vuoto, n, e)) << "campo " << n << " elemento " << e;
+  }
+  EXPECT_TRUE(ma_scrittura.chiave_letta().isEmpty());
   azzera(ma_scrittura);
 }
 
