@@ -557,10 +557,17 @@ void Parges::scegli_cartella_immagini() {
   TEXT700->setText(QDir::toNativeSeparators(d));
 }
 
+// A name that is not a sub-account beeps and takes the focus back. The field
+// that loses the focus to that return is not checked in turn, or two wrong
+// fields would take the focus from each other without end.
 bool Parges::controlla_sottoconto(QLineEdit* campo) {
-  if (sottoconto_accettabile(campo->text())) return true;
+  if (rientro_fuoco_ || sottoconto_accettabile(campo->text())) return true;
   messaggi().beep();
-  QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
+  QTimer::singleShot(0, campo, [this, campo] {
+    rientro_fuoco_ = true;
+    campo->setFocus();
+    rientro_fuoco_ = false;
+  });
   return false;
 }
 

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTabWidget>
 
 namespace tarvo {
 namespace {
@@ -435,6 +436,26 @@ TEST_F(ParametriFinestra, F11ClearsTheReservedFlagOfTheLiveCopy) {
   EXPECT_EQ(parametri_salvati().riservato_64, 1.0);
   ok();
   EXPECT_EQ(parametri_salvati().riservato_64, 0.0);
+}
+
+// Two sub-account fields that both hold a name that is not a sub-account:
+// moving from one to the other beeps once and the focus goes back to the
+// first, instead of the two fields taking the focus from each other forever.
+TEST_F(ParametriFinestra, TwoWrongSubAccountFieldsDoNotBounceTheFocus) {
+  RecParametri p = parametri_usabili();
+  p.sottoconto_ricavi = "Ricavi rinominati";
+  p.sottoconto_ritenuta = "Ritenute rinominate";
+  metti_parametri(p);
+  apri();
+  QApplication::setActiveWindow(finestra);
+  finestra->findChild<QTabWidget*>("TabPro1")->setCurrentIndex(2);
+  messaggi.beeps = 0;
+  c<QLineEdit>("Text30")->setFocus();
+  ASSERT_TRUE(c<QLineEdit>("Text30")->hasFocus());
+  c<QLineEdit>("text900")->setFocus();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_EQ(messaggi.beeps, 1);
+  EXPECT_TRUE(c<QLineEdit>("Text30")->hasFocus());
 }
 
 }  // namespace
