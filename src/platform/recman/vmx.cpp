@@ -203,6 +203,7 @@ struct Stato {
   std::map<QString, Database> database;
   std::map<Handle, std::unique_ptr<Aperto>> aperti;
   int profondita = 0;    // open Transazione levels
+  std::set<QString> riservati;  // aliases reserved for writing by the open transaction
   int generazione = 1;   // bumped by chiudi_tutto
   int prossimo_alias = 1;
   uint64_t versione = 1;  // bumped by whatever makes rows read ahead stale
@@ -384,6 +385,31 @@ bool transazione_persa() { return S().profondita > 0 && sqlite3_get_autocommit(S
 
 QString colonna(int n) { return n == 0 ? QStringLiteral("k") : QString("c%1").arg(n); }
 
+// Inside a transaction, the first call that touches a database reserves it
+// for writing (RESERVED lock, waiting up to the busy timeout). The
+// transaction begins deferred, so databases it never touches stay free for
+// the other stations and a commit that wrote one file needs no
+// super-journal; reserving at the first touch, reads included, means a
+// write never has to upgrade a read lock, which SQLite would refuse at once
+// while another station is committing.
+Status riserva(const QString& alias) {
+  Stato& s = S();
+  if (s.profondita == 0 || s.riservati.count(alias) || sqlite3_get_autocommit(s.db)) return OK;
+  sqlite3_stmt* st = nullptr;
+  const QString sql = QString("DELETE FROM \"%1\".\"_archivi\" WHERE 0").arg(alias);
+  int rc = sqlite3_prepare_v2(s.db, sql.toUtf8().constData(), -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(st);
+    // A database without archives yet: its first write reserves it.
+    return (rc & 0xFF) == SQLITE_ERROR ? OK : da_sqlite(rc);
+  }
+  rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return da_sqlite(rc);
+  s.riservati.insert(alias);
+  return OK;
+}
+
 // ---------------------------------------------------------------- reading
 
 sqlite3_stmt* lettura(Aperto& a, int n, Passo p, Status& stato) {
@@ -529,6 +555,7 @@ Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int
   if (Status st = attacca(nome.cartella + nome.database, true, d); st != OK) return st;
   Uso uso{d};
   ++d->utenti;
+  if (Status st = riserva(d->alias); st != OK) return st;
   const QString a = d->alias;
   // One savepoint: inside a Transazione it nests, outside it is a
   // transaction of its own.
@@ -583,6 +610,7 @@ Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QStrin
   if (Status st = attacca(nome.cartella + nome.database, false, d); st != OK) return st;
   Uso uso{d};
   ++d->utenti;
+  if (Status st = riserva(d->alias); st != OK) return st;
   int lunghezza = 0;
   QString campi;
   if (!esiste_tabella(d->alias, nome.tabella, &lunghezza, &campi)) return SISTEMA;
@@ -643,6 +671,7 @@ Status VmxKill(const QString& base) {
   {
     Uso uso{d};
     ++d->utenti;
+    if ((st = riserva(a)) != OK) return st;
     if (!esiste_tabella(a, nome.tabella, nullptr, nullptr)) return SISTEMA;
     if ((st = esegui("SAVEPOINT elimina")) != OK) return st;
     invalida_anticipi();
@@ -716,6 +745,7 @@ Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QStrin
   if (Status g = guasto("VmxGet", a->tabella)) return g;
   if (!a->indicizzata(key_no)) return CHIAVE_ERRATA;
   if (mode != GET_UGUALE && mode != GET_SUCCESSIVO && mode != GET_PRECEDENTE) return SISTEMA;
+  if (Status st = riserva(a->alias); st != OK) return st;
   Cursore& cur = a->cur;
   Status stato = OK;
 
@@ -825,6 +855,7 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
   Status stato = OK;
   if (!valori_chiave(*a, record, valori, stato)) return stato;
   if (transazione_persa()) return SISTEMA;
+  if (Status st = riserva(a->alias); st != OK) return st;
   Istruzione& i = mode == PUT_AGGIUNGI ? a->aggiungi : mode == PUT_SOSTITUISCI ? a->sostituisci : a->riscrivi;
   if (!i.st) {
     QString sql;
@@ -860,6 +891,7 @@ Status VmxDelete(Handle handle, const QString& primary) {
   if (!a) return HANDLE_ERRATO;
   if (Status g = guasto("VmxDelete", a->tabella)) return g;
   if (transazione_persa()) return SISTEMA;
+  if (Status st = riserva(a->alias); st != OK) return st;
   if (Status st = prepara(a->cancella, QString("DELETE FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
   invalida_anticipi();
   Azzera az{a->cancella.st};
@@ -913,7 +945,8 @@ Transazione::Transazione() {
   if (!s.db)
     if ((stato_ = apri_connessione(QString())) != OK) return;
   if (s.profondita == 0) {
-    stato_ = esegui("BEGIN IMMEDIATE");
+    s.riservati.clear();
+    stato_ = esegui("BEGIN");  // each database is reserved at its first touch
   } else {
     stato_ = esegui(QString("SAVEPOINT t%1").arg(s.profondita + 1));
   }
@@ -932,7 +965,7 @@ Status Transazione::commit() {
   const Status st = livello_ == 1 ? esegui("COMMIT") : esegui(QString("RELEASE t%1").arg(livello_));
   if (st != OK) return st;
   chiusa_ = true;
-  --s.profondita;
+  if (--s.profondita == 0) s.riservati.clear();
   stacca_inutili();
   return OK;
 }
@@ -947,6 +980,7 @@ Transazione::~Transazione() {
     esegui(QString("RELEASE t%1").arg(livello_));
   }
   s.profondita = livello_ - 1;
+  if (s.profondita == 0) s.riservati.clear();
   invalida_anticipi();
   stacca_inutili();
 }
@@ -957,6 +991,7 @@ void chiudi_tutto() {
   Stato& s = S();
   if (s.db && !sqlite3_get_autocommit(s.db)) esegui("ROLLBACK");
   s.profondita = 0;
+  s.riservati.clear();
   s.aperti.clear();
   for (auto& [k, d] : s.database) d.utenti = 0;
   stacca_inutili();

@@ -136,9 +136,13 @@ Status VmxUnlock(Handle handle, const QString& primary);
 Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms = 10000);
 
 // One transaction over every attached database. Construction begins it
-// (BEGIN IMMEDIATE, or a savepoint inside an outer one); commit() ends it;
-// destruction without commit rolls it back. Take record locks before, and
-// open the archives before (no database can be attached inside).
+// (deferred, or a savepoint inside an outer one); the first call that
+// touches a database inside it, read or write, reserves that database for
+// writing until the end (OCCUPATO when another station keeps it past the
+// busy timeout), so the databases it never touches stay free. commit() ends
+// it, atomically over every database written; destruction without commit
+// rolls it back. Take record locks before, and open the archives before (no
+// database can be attached inside).
 // commit() returns the status of the COMMIT (or RELEASE); on a failure the
 // transaction stays open and the destructor rolls it back. A write made after
 // SQLite has given up the transaction (disk full, I/O) is refused, never

@@ -239,6 +239,65 @@ TEST_F(Transazioni, UnAltroProcessoVedeSubitoLeScritture) {
   EXPECT_EQ(p.readAllStandardOutput().trimmed(), "1");
 }
 
+// A transaction holds only the databases it touches: another station can
+// still write the others meanwhile. A database read inside the transaction
+// is held for writing from that read on, so a later write in it never waits
+// on a read lock (SQLite would refuse that upgrade at once).
+TEST_F(Transazioni, TieneSoloIFileCheTocca) {
+  const QString dir = cartella.percorso();
+  ASSERT_EQ(VmxCreate(dir + "dx", 50, 0, 0, 0, "$"), OK);
+  Handle dx = 0;
+  ASSERT_EQ(VmxOpen(dir + "dx", 0, 3, dx, QString()), OK);  // comune.db attached
+  ASSERT_EQ(VmxPut(ax, "0", rec("ax"), PUT_AGGIUNGI), OK);
+  // Whether another connection could begin writing the file right now.
+  auto libero = [&](const char* file) {
+    sqlite3* altra = nullptr;
+    EXPECT_EQ(sqlite3_open((dir + file).toUtf8().constData(), &altra), SQLITE_OK);
+    const bool ok = sqlite3_exec(altra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_exec(altra, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(altra);
+    return ok;
+  };
+  {
+    Transazione t;
+    ASSERT_EQ(t.stato(), OK);
+    EXPECT_TRUE(libero("2013AB.db"));
+    ASSERT_EQ(VmxPut(mc, "1", rec("mc"), PUT_AGGIUNGI), OK);
+    EXPECT_FALSE(libero("2013AB.db"));
+    EXPECT_TRUE(libero("AB.db"));
+    EXPECT_TRUE(libero("comune.db"));
+    EXPECT_TRUE(c_e(ax, "0"));  // a read takes AB.db for the transaction
+    EXPECT_FALSE(libero("AB.db"));
+    EXPECT_TRUE(libero("comune.db"));
+    ASSERT_EQ(VmxPut(ax, "1", rec("ax"), PUT_AGGIUNGI), OK);
+    ASSERT_EQ(t.commit(), OK);
+  }
+  EXPECT_TRUE(libero("2013AB.db"));
+  EXPECT_TRUE(libero("AB.db"));
+  EXPECT_TRUE(c_e(mc, "1"));
+  EXPECT_TRUE(c_e(ax, "1"));
+}
+
+// A station that keeps a database busy makes the first touch wait up to the
+// busy timeout and then fail with OCCUPATO; the transaction writes nothing.
+TEST_F(Transazioni, FileOccupatoDaUnAltraStazione) {
+  sqlite3* altra = nullptr;
+  ASSERT_EQ(sqlite3_open((cartella.percorso() + "AB.db").toUtf8().constData(), &altra), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(altra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    Transazione t;
+    ASSERT_EQ(VmxPut(mc, "1", rec("mc"), PUT_AGGIUNGI), OK);
+    QElapsedTimer tempo;
+    tempo.start();
+    EXPECT_EQ(VmxPut(ax, "1", rec("ax"), PUT_AGGIUNGI), OCCUPATO);
+    EXPECT_GE(tempo.elapsed(), 9000);
+  }
+  sqlite3_exec(altra, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(altra);
+  EXPECT_FALSE(c_e(mc, "1"));
+  EXPECT_FALSE(c_e(ax, "1"));
+}
+
 // A process that closed everything in one data folder starts afresh in the
 // next, even when the first one is gone.
 TEST(Connessione, SeguiLaCartellaInUso) {
