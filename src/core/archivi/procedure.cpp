@@ -9,12 +9,15 @@
 #include "core/base/globali.h"
 #include "platform/recman/vmx.h"
 
+// The installation's settings are built into the library as a resource;
+// a static library must register it by hand.
+static void registra_impostazioni_installazione() { Q_INIT_RESOURCE(installazione); }
+
 namespace tarvo {
 namespace {
 
-// The installation's default key; an installation may set its own in
-// "tarvo.ini" beside the program.
-const char* const chiave_predefinita = "KR57WAPELUD2240977Z";
+// The installation's own settings, the defaults for "tarvo.ini".
+const char* const impostazioni_installazione = ":/installazione/tarvo.ini";
 
 // One member of the open and close family: the archive (by suffix, so the
 // type-2 layout files are found too) and its report positions.
@@ -56,9 +59,13 @@ void chiudi(const char* suffisso) {
 }  // namespace
 
 QString chiave_archivi_da(const QString& file_ini) {
-  QSettings s(file_ini, QSettings::IniFormat);
-  const QString chiave = s.value(QStringLiteral("archivi/chiave")).toString();
-  return chiave.isEmpty() ? QString::fromLatin1(chiave_predefinita) : chiave;
+  const QString voce = QStringLiteral("archivi/chiave");
+  const QString chiave = QSettings(file_ini, QSettings::IniFormat).value(voce).toString();
+  if (!chiave.isEmpty()) return chiave;
+  registra_impostazioni_installazione();
+  return QSettings(QString::fromLatin1(impostazioni_installazione), QSettings::IniFormat)
+      .value(voce)
+      .toString();
 }
 
 QString chiave_archivi() {

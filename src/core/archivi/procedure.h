@@ -12,8 +12,8 @@
 namespace tarvo {
 
 // The key handed to the record manager on every open: the setting
-// "archivi/chiave" of "tarvo.ini" beside the program, or the installation's
-// default when the file or the key is missing. Read once.
+// "archivi/chiave" of "tarvo.ini" beside the program, else the one of the
+// installation's settings (a resource of this library). Read once.
 QString chiave_archivi();
 
 // The same setting read from the given INI file (tests, installation tools).

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 #include "core/archivi/catalogo.h"
@@ -189,6 +190,11 @@ TEST(ChiaveArchivi, DaImpostazioneOPredefinita) {
   CartellaDati dir;
   const QString ini = dir.percorso() + QStringLiteral("tarvo.ini");
   EXPECT_EQ(chiave_archivi_da(ini), QStringLiteral("KR57WAPELUD2240977Z"));
+  // That value is a setting of the installation, not a constant of the code.
+  EXPECT_EQ(QSettings(QStringLiteral(":/installazione/tarvo.ini"), QSettings::IniFormat)
+                .value(QStringLiteral("archivi/chiave"))
+                .toString(),
+            QStringLiteral("KR57WAPELUD2240977Z"));
   {
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
