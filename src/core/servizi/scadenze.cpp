@@ -68,7 +68,8 @@ const Record& prepara(Scadenzario s, const QString& numero, const QString& data_
 
 // Stores one record under the ledger's counter, the counter locked from the
 // first number taken until the record is in. False when the lock was not
-// granted or the counter could not be taken (nothing of this record stored).
+// granted, the counter could not be taken or the insert failed otherwise
+// than on a key already taken (stato_archivio holds why).
 bool memorizza(const Registro& reg, const Record& record, bool a_vista) {
   const QString contatore = QString::fromLatin1(reg.contatore);
   const int16_t pos_lettura = a_vista ? reg.pos_base : reg.pos_base + 3;
@@ -86,7 +87,7 @@ bool memorizza(const Registro& reg, const Record& record, bool a_vista) {
   if (preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_lettura + 2);
   vmx::VmxUnlock(han_pr, contatore);
   stato_archivio = st;
-  return preso;
+  return preso && st == vmx::OK;
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ namespace tarvo {
 // reported), a party without condition, a condition that is only a
 // description, or an account of another kind; a condition that is no longer
 // stored is reported with a message. The records of one call are written in
-// one transaction: a lock not granted in time or a counter that cannot be
-// taken leaves none of them.
+// one transaction: a lock not granted in time, a counter that cannot be
+// taken or a record that cannot be stored leaves none of them, with that
+// status in stato_archivio (0 when every record is in).
 // `data_fattura` is "yyyymmdd". Leaves the party in pc_lettura and the
 // condition in cpag_lettura; returns 0 in every case.
 int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,

@@ -60,6 +60,50 @@ TEST_F(Contatori, NumberedInsertsSkipKeysTakenElsewhereAndLeaveTheCounterOnTheKe
   EXPECT_EQ(letto.descrizione, QStringLiteral("Vendita"));
 }
 
+TEST_F(Contatori, FailuresAreReportedWithThePositionOfTheirStep) {
+  struct Caso {
+    const char* nome;
+    int archivio;
+    int16_t* handle;
+    void (*inserisci)();
+    const char* operazione;
+    const char* tabella;
+    const char* atteso;  // end of the log line
+  } casi[] = {
+      {"tt read", 25, &han_tt, &inserisci_tt, "VmxGet", "pr", "lettura dati Archivio: progressivi Posizione:  228"},
+      {"tt rewrite", 25, &han_tt, &inserisci_tt, "VmxPut", "pr", "registrazione dati Archivio: progressivi Posizione:  229"},
+      {"tt insert: left to the caller", 25, &han_tt, &inserisci_tt, "VmxPut", "tt", ""},
+      {"ia read", 6, &han_ia, &inserisci_iva_acquisti, "VmxGet", "pr", "Archivio: progressivi Posizione:  267"},
+      {"ia rewrite", 6, &han_ia, &inserisci_iva_acquisti, "VmxPut", "pr", "Archivio: progressivi Posizione:  268"},
+      {"ic read", 7, &han_ic, &inserisci_iva_corrisp, "VmxGet", "pr", "Archivio: progressivi Posizione:  295"},
+      {"ic rewrite", 7, &han_ic, &inserisci_iva_corrisp, "VmxPut", "pr", "Archivio: progressivi Posizione:  296"},
+      {"iv read", 5, &han_iv, &inserisci_iva_vendite, "VmxGet", "pr", "Archivio: progressivi Posizione:  244"},
+      {"iv rewrite", 5, &han_iv, &inserisci_iva_vendite, "VmxPut", "pr", "Archivio: progressivi Posizione:  245"},
+      {"mc read", 8, &han_mc, &inserisci_mov_contabili, "VmxGet", "pr", "Archivio: progressivi Posizione:  224"},
+      {"mc rewrite", 8, &han_mc, &inserisci_mov_contabili, "VmxPut", "pr", "Archivio: progressivi Posizione:  225"},
+      {"mm read", 15, &han_mm, &inserisci_movim_magazzino, "VmxGet", "pr", "Archivio: progressivi Posizione:  58"},
+      {"mm rewrite", 15, &han_mm, &inserisci_movim_magazzino, "VmxPut", "pr", "Archivio: progressivi Posizione:  59"},
+      {"mm insert", 15, &han_mm, &inserisci_movim_magazzino, "VmxPut", "mm",
+       "registrazione dati Archivio: movim. magazzino Posizione:  60"},
+      {"document", 12, &han_xx, &inserisci_documento, "VmxPut", "xx",
+       "registrazione dati Archivio: documenti Posizione:  84"},
+  };
+  for (const char* c : {"dati", "ia", "ic", "iv", "mc", "mm"}) imposta_contatore(QString::fromLatin1(c), 0);
+  chiave_documento = chiave_otto_cifre(1);
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (c.archivio != 15 && c.archivio != 12) apri(c.archivio, *c.handle);
+    riga_log.clear();
+    vmx::guasto_simulato(QString::fromLatin1(c.operazione), QString::fromLatin1(c.tabella), vmx::DISCO);
+    c.inserisci();
+    EXPECT_EQ(stato_archivio, vmx::DISCO);
+    if (*c.atteso == 0)
+      EXPECT_TRUE(riga_log.isEmpty()) << riga_log.toStdString();
+    else
+      EXPECT_TRUE(riga_log.endsWith(QString::fromLatin1(c.atteso))) << riga_log.toStdString();
+  }
+}
+
 TEST_F(Contatori, ACounterIsNeverWrittenBackLowerNorGivenOutTwice) {
   apri(25, han_tt);
   // A counter whose read fails is not rewritten and nothing is inserted.

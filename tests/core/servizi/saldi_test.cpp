@@ -130,6 +130,24 @@ TEST_F(Saldi, FailuresPostNothingOrEverything) {
   EXPECT_DOUBLE_EQ(conto(QStringLiteral("00001")).progressivo_dare, 5);
 }
 
+TEST_F(Saldi, FailuresAreReportedWithThePositionOfTheirLevel) {
+  struct { const char* operazione; int dopo; const char* atteso; } casi[] = {
+      {"VmxGet", 0, "Operazione: lettura dati Archivio: piano conti Posizione:  10"},
+      {"VmxPut", 0, "Operazione: registrazione dati Archivio: piano conti Posizione:  11"},
+      {"VmxGet", 1, "Operazione: lettura dati Archivio: piano conti Posizione:  13"},
+      {"VmxPut", 1, "Operazione: registrazione dati Archivio: piano conti Posizione:  14"},
+      {"VmxGet", 2, "Operazione: lettura dati Archivio: piano conti Posizione:  16"},
+      {"VmxPut", 2, "Operazione: registrazione dati Archivio: piano conti Posizione:  17"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.atteso);
+    riga_log.clear();
+    vmx::guasto_simulato(QString::fromLatin1(c.operazione), QStringLiteral("pc"), vmx::DISCO, c.dopo);
+    posta(QStringLiteral("00100"), 1, 0);
+    EXPECT_TRUE(riga_log.endsWith(QString::fromLatin1(c.atteso))) << riga_log.toStdString();
+  }
+}
+
 TEST_F(Saldi, BalanceFromTheTotals) {
   pc_lettura.saldo_iniziale = 50.00;
   pc_lettura.progressivo_dare = 30.00;

@@ -140,6 +140,8 @@ TEST_F(Scadenze, MissingConditionLockedCounterAndKeysTakenElsewhere) {
   EXPECT_EQ(msg.mostrati[0].testo,
             QStringLiteral("La condizione di pagamento condizione cancellata non risulta più registrata"));
   EXPECT_EQ(msg.mostrati[0].titolo, QStringLiteral("Errore"));
+  EXPECT_EQ(msg.mostrati[0].stile, 48);
+  EXPECT_EQ(msg.beeps, 1);
   EXPECT_EQ(quanti(), 0);
 
   // Keys 1 and 2 already stored by another workstation: the numbers move on.
@@ -166,6 +168,55 @@ TEST_F(Scadenze, MissingConditionLockedCounterAndKeysTakenElsewhere) {
   genera("ROSSI SPA", 100.00);
   EXPECT_EQ(chiavi(sd).size(), 5);
   EXPECT_EQ(contatore(QStringLiteral("scaclird")), 5);
+}
+
+TEST_F(Scadenze, AFailedInsertLeavesNoneOfTheInvoicesDueDatesAndSaysSo) {
+  // The second instalment cannot be stored: the first is not left behind
+  // alone (its amount would not match the invoice) and the caller sees the
+  // failure in stato_archivio.
+  vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("sd"), vmx::DISCO, 1);
+  genera("ROSSI SPA", 100.00);
+  EXPECT_EQ(stato_archivio, vmx::DISCO);
+  EXPECT_EQ(quanti(), 0);
+  EXPECT_TRUE(riga_log.endsWith(QStringLiteral("Archivio: scad. clienti rd Posizione:  71")))
+      << riga_log.toStdString();
+
+  // The next invoice stores all three.
+  genera("ROSSI SPA", 100.00);
+  EXPECT_EQ(stato_archivio, 0);
+  EXPECT_EQ(chiavi(sd).size(), 3);
+}
+
+TEST_F(Scadenze, PositionsReportedByLedgerAndKindOfRecord) {
+  struct Caso {
+    const char* nome;
+    double totale;
+    const char* tabella;
+    int lettura, riscrittura, inserto;
+  } casi[] = {
+      {"VERDI SNC", -5, "sd", 66, 67, 68},     // credit note: "a vista" in archive 17
+      {"ROSSI SPA", 100, "sd", 69, 70, 71},
+      {"VERDI SNC", 50, "st", 72, 73, 74},
+      {"BIANCHI SRL", 300, "st", 75, 76, 77},
+      {"AGENTE NERI", 10, "sf", 78, 79, 80},
+      {"FORNITORE SPA", 90, "sf", 81, 82, 83},
+  };
+  auto posizione = [](int n) { return QStringLiteral("Posizione: ") + QString::number(n).prepend(QLatin1Char(' ')); };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const struct { const char* operazione; const char* tabella; int posizione; } guasti[] = {
+        {"VmxGet", "pr", c.lettura}, {"VmxPut", "pr", c.riscrittura}, {"VmxPut", c.tabella, c.inserto}};
+    for (const auto& g : guasti) {
+      riga_log.clear();
+      vmx::guasto_simulato(QString::fromLatin1(g.operazione), QString::fromLatin1(g.tabella), vmx::DISCO);
+      genera(c.nome, c.totale);
+      EXPECT_TRUE(riga_log.endsWith(posizione(g.posizione))) << riga_log.toStdString();
+      EXPECT_EQ(quanti(), 0);
+    }
+  }
+  riga_log.clear();
+  genera("NON ESISTE", 10);
+  EXPECT_EQ(riga_log, QStringLiteral("Errore:  4 Operazione: lettura dati Archivio: piano conti Posizione:  64"));
 }
 
 }  // namespace
