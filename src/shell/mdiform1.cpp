@@ -15,7 +15,7 @@ MDIForm1* istanza_principale = nullptr;
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName("MDIForm1");
-  setWindowTitle("Tarvo 7 Cont. Dumeria PMI");
+  setWindowTitle(QStringLiteral("Tarvo 7 - Contabilità Ordinaria Dumeria e PMI  "));
   istanza_principale = this;
   crea_area();
   crea_comandi();

@@ -53,6 +53,9 @@ void modifica_riga(QLineEdit* r, Modifica m) {
     case Modifica::Taglia:
     case Modifica::Copia:
       appunti->clear();
+      // A password field gives none of its text away: the clipboard is left
+      // empty and the field as it was.
+      if (r->echoMode() != QLineEdit::Normal) break;
       appunti->setText(r->selectedText());
       if (m == Modifica::Taglia && !r->isReadOnly()) r->insert(QString());
       break;
@@ -119,8 +122,13 @@ void mostra_menu(const char* nome) {
 }  // namespace
 
 void crea_menu_popup(MDIForm1& principale) {
+  // The popup control of the main window: it never shows itself, it only
+  // holds the menus.
+  auto* controllo = new QWidget(&principale);
+  controllo->setObjectName(QStringLiteral("XPPop1"));
+  controllo->hide();
   for (const MenuPopup& p : menu_popup()) {
-    auto* menu = new QMenu(&principale);
+    auto* menu = new QMenu(controllo);
     menu->setObjectName(QString::fromLatin1(p.nome));
     for (const VoceMenu& v : p.voci) {
       if (v.tipo == TipoVoce::Separatore) {
@@ -138,7 +146,9 @@ void crea_menu_popup(MDIForm1& principale) {
 
 QMenu* trova_menu_popup(const QString& nome) {
   MDIForm1* principale = MDIForm1::principale();
-  return principale ? principale->findChild<QMenu*>(nome, Qt::FindDirectChildrenOnly) : nullptr;
+  QWidget* controllo =
+      principale ? principale->findChild<QWidget*>(QStringLiteral("XPPop1"), Qt::FindDirectChildrenOnly) : nullptr;
+  return controllo ? controllo->findChild<QMenu*>(nome, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void mostra_menu_campo() { mostra_menu("PopMenu1"); }

@@ -12,7 +12,8 @@ namespace tarvo {
 
 class MDIForm1;
 
-// Builds "PopMenu1", "PopMenu2", "PopMenu3" and "PopMenu7".
+// Builds "PopMenu1", "PopMenu2", "PopMenu3" and "PopMenu7" inside the popup
+// control "XPPop1" of the main window.
 void crea_menu_popup(MDIForm1& principale);
 
 // The popup menu called nome, or nullptr.
@@ -27,9 +28,10 @@ void mostra_menu_note();     // "PopMenu7": the notes editors
 
 // Runs the popup command with the given key: the edit commands act on the
 // control that has the focus (a read-only control gives its text but is not
-// changed); the sheet dialogs and the notes settings open their window; the
-// other commands run what their window registered; anything else is ignored.
-// No failure is ever reported.
+// changed; a password field never puts its text on the clipboard); the sheet
+// dialogs and the notes settings open their window; the other commands run
+// what their window registered; anything else is ignored. No failure is ever
+// reported.
 void esegui_comando_popup(const QString& chiave);
 
 // The spreadsheet and notes windows register here the commands that act on

@@ -319,12 +319,45 @@ TEST_F(FinestraPrincipale, FieldMenuOpensAtThePointerAndItsCommandActsOnTheField
   mostra_menu_campo();
   QMenu* menu = trova_menu_popup("PopMenu1");
   ASSERT_TRUE(menu->isVisible());
+  EXPECT_EQ(menu->parentWidget()->objectName(), "XPPop1");
   QAction* seleziona = menu->actions().at(4);
   ASSERT_EQ(seleziona->objectName(), "popd");
   menu->hide();
+  EXPECT_EQ(QApplication::focusWidget(), campo) << "switching the field off and on leaves it the focus";
   seleziona->trigger();
   EXPECT_EQ(campo->selectedText(), "Verdi");
   EXPECT_TRUE(campo->isEnabled());
+}
+
+TEST_F(FinestraPrincipale, PasswordFieldNeverGivesItsTextToTheClipboard) {
+  QClipboard* appunti = QApplication::clipboard();
+  auto* campo = new QLineEdit(&principale);
+  campo->setEchoMode(QLineEdit::Password);
+  campo->show();
+  campo->setFocus();
+  QApplication::setActiveWindow(&principale);
+  for (const char* chiave : {"popb", "popa", "pop7b", "pop7a"}) {
+    campo->setText("segreta");
+    campo->selectAll();
+    appunti->setText("prima");
+    esegui_comando_popup(chiave);
+    EXPECT_EQ(appunti->text(), "") << chiave;
+    EXPECT_EQ(campo->text(), "segreta") << chiave;
+  }
+  appunti->setText("incollata");
+  campo->clear();
+  esegui_comando_popup("popc");
+  EXPECT_EQ(campo->text(), "incollata") << "pasting into a password field still works";
+}
+
+TEST_F(FinestraPrincipale, MainWindowCaptionAndItsPopupControl) {
+  EXPECT_EQ(principale.windowTitle(), "Tarvo 7 - Contabilità Ordinaria Dumeria e PMI  ");
+  auto* controllo = principale.findChild<QWidget*>("XPPop1", Qt::FindDirectChildrenOnly);
+  ASSERT_NE(controllo, nullptr);
+  EXPECT_FALSE(controllo->isVisible());
+  QStringList nomi;
+  for (QMenu* m : controllo->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) nomi << m->objectName();
+  EXPECT_EQ(nomi, QStringList({"PopMenu1", "PopMenu2", "PopMenu3", "PopMenu7"}));
 }
 
 TEST_F(FinestraPrincipale, RegisteredPopupCommandRunsForItsKey) {
