@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/record/parametri.h"
 #include "finestre_finte.h"
@@ -93,11 +95,19 @@ TEST_F(ComandiShell, FailedClosesAreReportedAndTheCompanyChoiceStillOpens) {
   test::CartellaDati cartella;
   imposta_chiusura_archivi_azienda(nullptr);  // the real closes, over archives that are not open
   esegui_voce_menu("a1", finestre);
-  QStringList posizioni;
-  for (const auto& m : messaggi.mostrati)
-    for (const char* p : {"106", "107", "108"})
-      if (m.testo.contains(QString("Posizione: ")) && m.testo.endsWith(p)) posizioni << p;
-  EXPECT_EQ(posizioni, QStringList({"106", "107", "108"}));
+  // Each close is reported as a close of its own archive at its own position:
+  // the chart of accounts (1), the counters (4), the year state (2).
+  QStringList segnalate;
+  for (const auto& m : messaggi.mostrati) {
+    if (!m.testo.contains(QString("Posizione: "))) continue;
+    const QStringList righe = m.testo.split(QChar(13));
+    ASSERT_EQ(righe.size(), 4) << m.testo.toStdString();
+    EXPECT_EQ(righe[1], "Operazione: " + descrizione_operazione(3));
+    segnalate << righe[2] + "|" + righe[3];
+  }
+  EXPECT_EQ(segnalate, QStringList({"Archivio: " + descrizione_archivio(1) + "|Posizione:  106",
+                                    "Archivio: " + descrizione_archivio(4) + "|Posizione:  107",
+                                    "Archivio: " + descrizione_archivio(2) + "|Posizione:  108"}));
   ASSERT_EQ(finestre.aperte.size(), 1u);
   EXPECT_EQ(finestre.aperte[0].nome, "SCELTA");
   EXPECT_TRUE(finestre.aperte[0].modale);
@@ -321,6 +331,7 @@ TEST_F(ComandiShell, DocumentImagePromptFollowsTheParameter) {
     if (c.risposta >= 0) {
       EXPECT_EQ(messaggi.mostrati[0].testo, "Registrare l'immagine del documento?");
       EXPECT_EQ(messaggi.mostrati[0].stile, 36);
+      EXPECT_TRUE(messaggi.mostrati[0].titolo.isEmpty());
     }
   }
 }
