@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -42,10 +43,15 @@ QString lettere_colonna(int colonna) {
 
 bool per_excel(double usa_excel) { return usa_excel == 1.0; }
 
-// The hourglass of a report filling the sheet: set once, taken back once.
-bool& clessidra_foglio() {
-  static bool attiva = false;
-  return attiva;
+// The mouse pointer is one setting, as the message box treats it: the
+// hourglass goes on once, the normal pointer takes every override away.
+void clessidra() {
+  const QCursor* c = QApplication::overrideCursor();
+  if (!c || c->shape() != Qt::WaitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void puntatore_normale() {
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 }  // namespace
@@ -334,10 +340,7 @@ void esporta_foglio() {
 }
 
 FoglioDati& inizia_foglio_report(double usa_excel) {
-  if (!clessidra_foglio()) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    clessidra_foglio() = true;
-  }
+  clessidra();
   if (Foglio* f = finestra_foglio(); f && f->isVisible()) f->close();
   Foglio& f = apri_foglio(!per_excel(usa_excel));
   if (per_excel(usa_excel)) nascondi_foglio();
@@ -349,10 +352,7 @@ void concludi_foglio_report(double usa_excel) {
     f->aggiorna();
     if (per_excel(usa_excel)) esporta_foglio();
   }
-  if (clessidra_foglio()) {
-    clessidra_foglio() = false;
-    QApplication::restoreOverrideCursor();
-  }
+  puntatore_normale();
 }
 
 }  // namespace tarvo

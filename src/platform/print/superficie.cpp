@@ -241,20 +241,24 @@ void Superficie::posizione_y(double mm) { y_ = mm; }
 
 namespace {
 
-// The hourglass is set once per report and taken back once, however many
-// reports start without closing.
-bool& clessidra_attiva() {
-  static bool attiva = false;
-  return attiva;
+// The mouse pointer is one setting, as the message box treats it: the
+// hourglass is put on once however many times it is asked for, and the
+// normal pointer takes every override away.
+void clessidra() {
+  if (!qGuiApp) return;
+  const QCursor* c = QGuiApplication::overrideCursor();
+  if (!c || c->shape() != Qt::WaitCursor) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void puntatore_normale() {
+  if (!qGuiApp) return;
+  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace
 
 void avvia_report(Superficie& s, bool anteprima, int orientamento) {
-  if (qGuiApp && !clessidra_attiva()) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    clessidra_attiva() = true;
-  }
+  clessidra();
   s.margine_sinistro(QString::number(stampa_margine_sinistro) + QStringLiteral("mm"));
   s.margine_alto(QString::number(stampa_margine_alto) + QStringLiteral("mm"));
   s.orientamento(orientamento);
@@ -266,10 +270,7 @@ void avvia_report(Superficie& s, bool anteprima, int orientamento) {
 
 void chiudi_report(Superficie& s) {
   s.fine_documento();
-  if (clessidra_attiva()) {
-    clessidra_attiva() = false;
-    if (qGuiApp) QGuiApplication::restoreOverrideCursor();
-  }
+  puntatore_normale();
 }
 
 Superficie& superficie_stampa() {

@@ -131,8 +131,8 @@ Superficie& superficie_stampa();
 // stampa_carattere at stampa_dimensione.
 void avvia_report(Superficie& s, bool anteprima, int orientamento);
 // The close that goes with it: the end of the document and the mouse pointer
-// back to normal (only when avvia_report set the hourglass). Showing the
-// preview, when the run chose it, is the preview window's part.
+// back to normal. Showing the preview, when the run chose it, is the preview
+// window's part.
 void chiudi_report(Superficie& s);
 
 // Plain paragraphs of a Rich Text Format text (control words, font and

@@ -289,7 +289,9 @@ TEST(Superficie, AperturaDelReportDalleImpostazioniDiStampa) {
   EXPECT_GT(stampante.registro.larghezza_mm, stampante.registro.altezza_mm);  // landscape
   EXPECT_EQ(s.dimensione(), 9);
   EXPECT_EQ(s.carattere(), carattere_effettivo(QStringLiteral("Courier New")));
-  // Two openings in a row still take one close to put the pointer back.
+  // The pointer is one setting: an hourglass already on, and two openings in
+  // a row, still take one close to put it back to normal.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   avvia_report(s, true, 0);
   avvia_report(s, true, 0);
   EXPECT_TRUE(s.in_anteprima());
