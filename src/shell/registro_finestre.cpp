@@ -29,6 +29,8 @@ std::function<void()>& uscita_installata() {
 }
 
 // Ends a local event loop when the watched window is hidden or destroyed.
+// The hiding that the desktop itself reports (the window minimized) is no
+// end: the window is still open.
 class AttesaChiusura : public QObject {
  public:
   AttesaChiusura(QWidget* w, QEventLoop& ciclo) : ciclo_(ciclo) {
@@ -36,7 +38,7 @@ class AttesaChiusura : public QObject {
     connect(w, &QObject::destroyed, &ciclo_, &QEventLoop::quit);
   }
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Hide) ciclo_.quit();
+    if (e->type() == QEvent::Hide && !e->spontaneous()) ciclo_.quit();
     return false;
   }
 

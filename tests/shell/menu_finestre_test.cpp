@@ -168,6 +168,25 @@ TEST_F(FinestraPrincipale, ModalWindowReturnsWhenItIsHidden) {
   EXPECT_TRUE(messaggi.mostrati.empty());
 }
 
+TEST_F(FinestraPrincipale, ModalWindowMinimizedIsStillWaitedFor) {
+  QStringList passi;
+  registra_finestra("ABOUT", [&passi] {
+    auto* w = new QWidget;
+    QTimer::singleShot(0, w, [w, &passi] {
+      w->showMinimized();
+      passi << "ridotta";
+      QTimer::singleShot(50, w, [w, &passi] {
+        passi << "chiusa";
+        w->hide();
+      });
+    });
+    return w;
+  });
+  trova_voce_menu("mz", "z1")->trigger();
+  passi << "ritorno";
+  EXPECT_EQ(passi, QStringList({"ridotta", "chiusa", "ritorno"}));
+}
+
 TEST_F(FinestraPrincipale, MissingOrFailingWindowsAreReportedAndTheProgramGoesOn) {
   trova_voce_menu("mb", "b4")->trigger();  // STMC1: not built yet
   trova_voce_menu("mb", "b3")->trigger();  // STMC: its construction fails
