@@ -202,12 +202,21 @@ TEST_F(FinestraPrincipale, MissingOrFailingWindowsAreReportedAndTheProgramGoesOn
 TEST_F(FinestraPrincipale, ToolbarHasTwentyButtonsWithTheirTooltips) {
   auto* barra = principale.findChild<QToolBar*>("Picture5");
   ASSERT_NE(barra, nullptr);
-  QStringList suggerimenti;
-  for (auto* b : barra->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
-    if (b->objectName().startsWith("Button(")) suggerimenti << b->toolTip();
-  EXPECT_EQ(suggerimenti.size(), 20);
-  EXPECT_EQ(suggerimenti.first(), "Esci");
-  EXPECT_EQ(suggerimenti.last(), "Importi fuori Iva");
+  // Left to right, as the buttons stand on the strip.
+  QStringList pulsanti;
+  for (QAction* a : barra->actions())
+    if (auto* b = qobject_cast<QAbstractButton*>(barra->widgetForAction(a)))
+      pulsanti << b->objectName() + " " + b->toolTip();
+  EXPECT_EQ(pulsanti, QStringList({"Button(0) Esci", "Button(1) Disponi finestre", "Button(2) Calcolatrice",
+                                   "Button(3) Foglio elettronico", "Button(5) Agenda", "Button(6) Notes",
+                                   "Button(7) Parametri", "Button(8) Piano dei conti", "Button(21) Backup",
+                                   "Button(4) Documento", "Button(9) Blocca", "Button(11) Movimento generico",
+                                   "Button(13) Fattura vendita", "Button(14) Fattura acquisto",
+                                   "Button(15) Nota credito cliente", "Button(16) Nota credito fornitore",
+                                   "Button(19) Corrispettivo", "Button(22) Incasso fattura",
+                                   "Button(23) Pagamento fattura", "Button(20) Importi fuori Iva"}));
+  for (QAbstractButton* b : barra->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+    if (b->objectName().startsWith("Button(")) EXPECT_TRUE(b->text().isEmpty()) << "tooltip only, no caption";
   for (int assente : {10, 12, 17, 18}) EXPECT_EQ(pulsante_barra(assente), nullptr) << assente;
   EXPECT_EQ(pulsante_barra(21)->toolTip(), "Backup");
 }
