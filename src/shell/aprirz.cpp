@@ -13,6 +13,13 @@
 #include "startup/creazione_azienda.h"
 
 namespace tarvo {
+namespace {
+
+// Leaving the year field checks a narrower range than the creation, which
+// takes every year up to ANNO_MASSIMO.
+constexpr int ANNO_MASSIMO_CAMPO = 2030;
+
+}  // namespace
 
 APRIAZ::APRIAZ(QWidget* parent) : QDialog(parent) {
   setObjectName("APRIAZ");
@@ -76,7 +83,7 @@ bool APRIAZ::eventFilter(QObject* o, QEvent* e) {
   }
   if (o == text5_ && e->type() == QEvent::FocusOut) {
     const int anno = text5_->text().toInt();
-    if (anno != 0 && (anno < ANNO_MINIMO || anno > ANNO_MASSIMO)) {
+    if (anno != 0 && (anno < ANNO_MINIMO || anno > ANNO_MASSIMO_CAMPO)) {
       messaggi().beep();
       QMetaObject::invokeMethod(text5_, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     }

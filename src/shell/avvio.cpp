@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinterInfo>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
@@ -82,6 +84,20 @@ void chiudi_archivi_azienda_corrente() {
 
 }  // namespace
 
+int conta_finestre_visibili(MDIForm1& principale) {
+  // Windows of the program that the registry does not hold (the tips
+  // window, a message) count as well: every visible window, menus and tips
+  // of the cursor aside, and every child shown in the main window's area.
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType tipo = w->windowType();
+    if (w->isVisible() && tipo != Qt::Popup && tipo != Qt::ToolTip && tipo != Qt::Desktop) ++n;
+  }
+  for (QMdiSubWindow* s : principale.area()->subWindowList())
+    if (s->isVisible() && (s->isMinimized() || (s->widget() && !s->widget()->isHidden()))) ++n;
+  return std::max(n, principale.finestre().finestre_visibili());
+}
+
 void menu_campo_su_campi(QWidget* finestra) {
   for (QLineEdit* e : finestra->findChildren<QLineEdit*>()) {
     e->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -113,7 +129,7 @@ void registra_finestre_avvio(MDIForm1& principale) {
 
 void esci_dal_programma(MDIForm1& principale) {
   AzioniUscita azioni;
-  azioni.finestre_visibili = [&principale] { return principale.finestre().finestre_visibili(); };
+  azioni.finestre_visibili = [&principale] { return conta_finestre_visibili(principale); };
   azioni.prepara_domanda = [&principale] {
     principale.showMaximized();
     QApplication::processEvents();

@@ -25,6 +25,10 @@ bool avvia_programma(MDIForm1& principale, const QString& cartella_programma);
 // goes ahead, returns when the program stays open.
 void esci_dal_programma(MDIForm1& principale);
 
+// The visible windows of the program, the main window included: those of
+// the window registry and any other window shown (the tips window).
+int conta_finestre_visibili(MDIForm1& principale);
+
 // Right button on any edit field of `finestra`: the main window's edit menu.
 void menu_campo_su_campi(QWidget* finestra);
 

@@ -108,9 +108,9 @@ void PASSW::crea_controlli() {
   griglia->addWidget(text3_, 2, 1);
   griglia->addWidget(command1_, 3, 0);
   griglia->addWidget(annulla, 3, 1);
+  text1_->installEventFilter(this);
   text2_->installEventFilter(this);
   text3_->installEventFilter(this);
-  connect(text1_, &QLineEdit::editingFinished, this, &PASSW::controlla_attuale);
   connect(command1_, &QPushButton::clicked, this, &PASSW::conferma);
   connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -148,6 +148,19 @@ void PASSW::conferma() {
 }
 
 bool PASSW::eventFilter(QObject* o, QEvent* e) {
+  // Every loss of focus of the current password counts, an untouched empty
+  // field included (a company without a password unlocks at once); the
+  // field menu and a switch to another application do not.
+  if (o == text1_) {
+    if (e->type() == QEvent::FocusOut) {
+      const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+      // Queued: the check may put the focus back, which it cannot do while
+      // the focus is still moving.
+      if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+        QMetaObject::invokeMethod(this, &PASSW::controlla_attuale, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(o, e);
+  }
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
     messaggi().beep();
     return true;

@@ -13,6 +13,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "platform/recman/vmx.h"
+#include "startup/creazione_azienda.h"
 #include "startup/file_testo.h"
 #include "startup/uscita.h"
 
@@ -56,10 +57,15 @@ QStringList anni_azienda(const QString& nome, int16_t posizione) {
   leggi(han_dataz, 1, vmx::GET_UGUALE, nome, dataz_lettura, &codice);
   segnala_errore_archivio(OP_LETTURA, 3, posizione);
   if (stato_archivio != vmx::OK || codice.isEmpty()) return {};
-  // Candidate years from the files of the data folder whose names begin with
-  // a year and the company code; each is confirmed by its year-state archive.
-  const QRegularExpression forma("^([0-9]{4})" + QRegularExpression::escape(codice));
+  // Candidate years: every year a company can be created for, and the
+  // years of the files of the data folder whose names begin with a year and
+  // the company code (later years made by the year opening). Each is
+  // confirmed by its year-state archive. The range alone still finds the
+  // years when the data folder, as written in "rr", lacks its final
+  // separator and the file names do not begin with the year.
   std::set<QString> candidati;
+  for (int anno = ANNO_MINIMO; anno <= ANNO_MASSIMO; ++anno) candidati.insert(QString::number(anno));
+  const QRegularExpression forma("^([0-9]{4})" + QRegularExpression::escape(codice));
   for (const QString& f : QDir(dir_dati).entryList(QDir::Files)) {
     const auto m = forma.match(f);
     if (m.hasMatch()) candidati.insert(m.captured(1));

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,6 +203,83 @@ TEST(RichiestaChiusura, CloseBoxWithAChildWindowOpenAsksAndNoKeepsEverything) {
   EXPECT_EQ(msg.mostrati[0].testo, "Le finestre non risultano tutte chiuse. Terminare Tarvo");
   EXPECT_EQ(w.finestre().finestre_visibili(), 2);
   EXPECT_FALSE(QFile::exists(cartella.percorso() + "www"));
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+void perde_fuoco(QWidget* campo) {
+  QFocusEvent fuori(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(campo, &fuori);
+  QCoreApplication::processEvents();
+}
+
+TEST(FinestraNuovaAzienda, LeavingTheYearFieldBeepsOutsideTheFieldRange) {
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+  struct Caso {
+    const char* anno;
+    int beeps;
+  };
+  // The field stops at 2030; the creation itself takes years up to 2050.
+  const Caso casi[] = {{"2030", 0}, {"2031", 1}, {"2050", 1}, {"1990", 0}, {"1989", 1}, {"0", 0}, {"", 0}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.anno);
+    APRIAZ w;
+    auto* anno = figlio<QLineEdit>(&w, "text5");
+    EXPECT_EQ(anno->text(), "2026");
+    anno->setText(c.anno);
+    msg.beeps = 0;
+    perde_fuoco(anno);
+    EXPECT_EQ(msg.beeps, c.beeps);
+  }
+}
+
+TEST_F(FinestrePassword, ChangeUnlocksWhenTheCurrentFieldLosesTheFocus) {
+  {  // no password yet: leaving the empty field unlocks the new one
+    PASSW w;
+    auto* nuova = figlio<QLineEdit>(&w, "text2");
+    ASSERT_FALSE(nuova->isEnabled());
+    perde_fuoco(figlio<QLineEdit>(&w, "text1"));
+    EXPECT_TRUE(nuova->isEnabled());
+  }
+  cambia("", "Abc", "Abc");
+  msg.beeps = 0;
+  PASSW w;
+  auto* attuale = figlio<QLineEdit>(&w, "text1");
+  auto* nuova = figlio<QLineEdit>(&w, "text2");
+  perde_fuoco(attuale);  // empty: nothing happens
+  EXPECT_FALSE(nuova->isEnabled());
+  EXPECT_EQ(msg.beeps, 0);
+  attuale->setText("abc");
+  perde_fuoco(attuale);
+  EXPECT_FALSE(nuova->isEnabled());
+  EXPECT_EQ(attuale->text(), "");
+  EXPECT_EQ(msg.beeps, 1);
+  attuale->setText("Abc");
+  perde_fuoco(attuale);
+  EXPECT_TRUE(nuova->isEnabled());
+}
+
+TEST(RichiestaChiusura, AnOpenTipsWindowOutsideTheRegistryIsCountedToo) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  imposta_terminazione(termina_per_prova);
+  MDIForm1 w;
+  registra_finestre_avvio(w);
+  w.show();
+  QDialog suggerimenti(&w);  // shown without waiting, as the tips after the choice
+  suggerimenti.setModal(false);
+  suggerimenti.show();
+  msg.rispondi(RISPOSTA_NO);
+  EXPECT_NO_THROW(esci_dal_programma(w));
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "Le finestre non risultano tutte chiuse. Terminare Tarvo");
+  EXPECT_TRUE(suggerimenti.isVisible());
+  imposta_terminazione(nullptr);
 }
 
 }  // namespace

@@ -59,26 +59,32 @@ TEST_F(Creazione, NewCompanyGetsEveryArchiveTheChartAndTheCounters) {
     const char* codice;
     const char* nome;
     const char* tipo;
+    const char* natura;
+    const char* mastro;
     const char* conto;
+    const char* gerarchico;
     const char* chiave58;
   };
   const Conto attesi[] = {
-      {"00001", "Crediti", "m", "", "xCrediti"},
-      {"00002", "Debiti", "m", "", "xDebiti"},
-      {"00003", "Ricavi", "m", "", "xRicavi"},
-      {"00004", "Costi", "m", "", "xCosti"},
-      {"00005", "Crediti clienti", "cc", "00005", "xCrediti clienti"},
-      {"00006", "Debiti verso fornitori", "cc", "00006", "xDebiti verso fornitori"},
-      {"00008", "Imposta Valore Aggiunto", "cc", "00008", "xImposta Valore Aggiunto"},
-      {"00009", "Ricavi diversi", "cc", "00009", "xRicavi diversi"},
-      {"00010", "Costi diversi", "cc", "00010", "xCosti diversi"},
-      {"00011", "Iva acquisti", "s", "00008", "sIva acquisti"},
-      {"00012", "Iva vendite", "s", "00008", "sIva vendite"},
-      {"00013", "Iva corrispettivi", "s", "00008", "sIva corrispettivi"},
-      {"00014", "Iva indetraibile", "s", "00008", "sIva indetraibile"},
-      {"00015", "Abbuoni su acquisti", "s", "00009", "sAbbuoni su acquisti"},
-      {"00020", "Abbuoni su vendite", "s", "00010", "sAbbuoni su vendite"},
-      {"00025", "Iva ad esigibilità differita", "s", "00008", "sIva ad esigibilità differita"},
+      {"00001", "Crediti", "m", "p", "00001", "", "000010000000000", "xCrediti"},
+      {"00002", "Debiti", "m", "p", "00002", "", "000020000000000", "xDebiti"},
+      {"00003", "Ricavi", "m", "e", "00003", "", "000030000000000", "xRicavi"},
+      {"00004", "Costi", "m", "e", "00004", "", "000040000000000", "xCosti"},
+      {"00005", "Crediti clienti", "cc", "p", "00001", "00005", "000010000500000", "xCrediti clienti"},
+      {"00006", "Debiti verso fornitori", "cc", "p", "00002", "00006", "000020000600000",
+       "xDebiti verso fornitori"},
+      {"00008", "Imposta Valore Aggiunto", "cc", "p", "00002", "00008", "000020000800000",
+       "xImposta Valore Aggiunto"},
+      {"00009", "Ricavi diversi", "cc", "e", "00003", "00009", "000030000900000", "xRicavi diversi"},
+      {"00010", "Costi diversi", "cc", "e", "00004", "00010", "000040001000000", "xCosti diversi"},
+      {"00011", "Iva acquisti", "s", "p", "00002", "00008", "000020000800011", "sIva acquisti"},
+      {"00012", "Iva vendite", "s", "p", "00002", "00008", "000020000800012", "sIva vendite"},
+      {"00013", "Iva corrispettivi", "s", "p", "00002", "00008", "000020000800013", "sIva corrispettivi"},
+      {"00014", "Iva indetraibile", "s", "p", "00002", "00008", "000020000800014", "sIva indetraibile"},
+      {"00015", "Abbuoni su acquisti", "s", "e", "00003", "00009", "000030000900015", "sAbbuoni su acquisti"},
+      {"00020", "Abbuoni su vendite", "s", "e", "00004", "00010", "000040001000020", "sAbbuoni su vendite"},
+      {"00025", "Iva ad esigibilità differita", "s", "p", "00002", "00008", "000020000800025",
+       "sIva ad esigibilità differita"},
   };
   ASSERT_EQ(conti.size(), 16u);
   for (const Conto& c : attesi) {
@@ -87,12 +93,14 @@ TEST_F(Creazione, NewCompanyGetsEveryArchiveTheChartAndTheCounters) {
     const RecPianoConti& r = conti.at(c.codice);
     EXPECT_EQ(r.ragione_sociale, QString::fromUtf8(c.nome));
     EXPECT_EQ(r.tipo_conto, c.tipo);
+    EXPECT_EQ(r.natura, c.natura);
+    EXPECT_EQ(r.codice_mastro, c.mastro);
     EXPECT_EQ(r.codice_conto, c.conto);
+    EXPECT_EQ(r.codice_gerarchico, c.gerarchico);
     EXPECT_EQ(r.chiave_tipo_nome, QString::fromUtf8(c.chiave58));
     EXPECT_EQ(r.chiave_gruppo_nome, "ss" + QString::fromUtf8(c.nome));
     EXPECT_EQ(r.saldo_finale, 0);
   }
-  EXPECT_EQ(conti.at("00020").codice_gerarchico, "000040001000020");
 
   const auto contatori = tutti<RecProgressivo>(anno + "pr");
   EXPECT_EQ(contatori.size(), 75u);  // the 74 of every year and the deferred-VAT counter
@@ -128,12 +136,42 @@ TEST_F(Creazione, MissingOrTakenNameIsRefused) {
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, "La ragione sociale non è stata inserita");
   EXPECT_EQ(msg.mostrati[0].titolo, "Errore");
+  EXPECT_EQ(msg.mostrati[0].stile, 48);
 
   ASSERT_EQ(crea_azienda(dati("Alfa")), EsitoCreazione::Creata);
   EXPECT_EQ(crea_azienda(dati("Alfa", "2027")), EsitoCreazione::NomeEsistente);
   EXPECT_EQ(msg.mostrati.back().testo, "Archivi già creati");
+  EXPECT_EQ(msg.mostrati.back().titolo, "Errore");
+  EXPECT_EQ(msg.mostrati.back().stile, 48);
   EXPECT_EQ(slot("AC").ragione_sociale, "");
   EXPECT_FALSE(esiste(cartella.percorso() + "2027ACct"));
+}
+
+TEST_F(Creazione, AHundredNamedCompaniesRefuseTheNext) {
+  // Names written straight into the first hundred slots stand for companies.
+  vmx::Handle h = 0;
+  ASSERT_EQ(vmx::VmxOpen(cartella.percorso() + "dataz", 0, 3, h, QString()), vmx::OK);
+  int scritte = 0;
+  RecAzienda r;
+  QString codice;
+  while (scritte < 100 && leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r, &codice) == vmx::OK) {
+    RecAzienda piena = r;
+    piena.ragione_sociale = QString("Azienda %1").arg(++scritte);
+    piena.slot_usato = 1;
+    ASSERT_EQ(scrivi(h, codice, piena, vmx::PUT_RISCRIVI), vmx::OK);
+  }
+  vmx::VmxClose(h);
+  ASSERT_EQ(scritte, 100);
+  const QStringList prima = QDir(cartella.percorso()).entryList(QDir::Files);
+  EXPECT_EQ(crea_azienda(dati("Alfa")), EsitoCreazione::TroppeAziende);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8("Non si possono aprire più di 100 aziende"));
+  EXPECT_EQ(msg.mostrati[0].stile, 48);
+  EXPECT_EQ(msg.mostrati[0].titolo, "");
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files), prima);
+  RecAzienda trovata;
+  EXPECT_NE(leggi(han_dataz, 1, vmx::GET_UGUALE, "Alfa", trovata), vmx::OK);
 }
 
 TEST_F(Creazione, AFailureLeavesNoHalfMadeCompany) {

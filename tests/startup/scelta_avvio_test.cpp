@@ -151,6 +151,21 @@ TEST_F(Avvio, CompanyListYearsAndPreselection) {
   EXPECT_EQ(azienda_preselezionata(elenco), "");
 }
 
+TEST(AvvioCartellaSenzaSeparatore, YearsAreFoundWhenTheDataFolderLacksItsFinalSeparator) {
+  // "rr" written by hand without the final separator: the file names are
+  // joined to the folder's name directly.
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  dir_dati = cartella.percorso() + "dati";
+  ASSERT_TRUE(crea_archivi_forniti());
+  ASSERT_TRUE(apri_archivi_globali());
+  ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2026"}), EsitoCreazione::Creata);
+  EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2026"});
+  EXPECT_TRUE(conferma_scelta("Alfa", "2026", {}));
+  EXPECT_EQ(cod_azienda, "AB");
+  vmx::chiudi_tutto();
+}
+
 TEST_F(Avvio, ConfirmationOpensTheCompanyYear) {
   ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}), EsitoCreazione::Creata);
   msg.mostrati.clear();
@@ -160,10 +175,14 @@ TEST_F(Avvio, ConfirmationOpensTheCompanyYear) {
   azioni.suggerimenti = [&] { ++suggerimenti; };
   azioni.mostra_azienda = [&] { ++etichette; };
 
+  han_pr = 0;
   for (const auto& [nome, anno] : {std::pair{"Beta", "2025"}, std::pair{"Alfa", "2099"}, std::pair{"Alfa", "../x"}}) {
     EXPECT_FALSE(conferma_scelta(nome, anno, azioni));
     EXPECT_EQ(msg.mostrati.back().testo, "Archivi azienda non aperti");
+    EXPECT_EQ(msg.mostrati.back().stile, 48);
+    EXPECT_EQ(msg.mostrati.back().titolo, "Errore");
     EXPECT_EQ(cod_azienda, "");
+    EXPECT_EQ(han_pr, 0) << "the handles are unchanged";
   }
   EXPECT_FALSE(conferma_scelta("", "2025", azioni));
   msg.mostrati.clear();
@@ -179,7 +198,11 @@ TEST_F(Avvio, ConfirmationOpensTheCompanyYear) {
   EXPECT_EQ(conto_ricavi, "00015");
   EXPECT_EQ(conto_ritenuta, "");
   ASSERT_EQ(msg.mostrati.size(), 1u);
-  EXPECT_TRUE(msg.mostrati[0].testo.contains("ritenuta d'acconto"));
+  EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8("Non risulta registrato il sottoconto al quale imputare la "
+                                                     "ritenuta d'acconto dall'emissione fatture. Vedi Parametri "
+                                                     "di gestione. "));
+  EXPECT_EQ(msg.mostrati[0].stile, 48);
+  EXPECT_EQ(msg.mostrati[0].titolo, "Attenzione");
   EXPECT_EQ(password_chieste, 0);
   EXPECT_EQ(suggerimenti, 1);
   EXPECT_EQ(etichette, 1);
