@@ -23,11 +23,18 @@ bool forma_accettabile(QString& testo) {
   return testo.size() == 10 && !testo.contains(QLatin1Char('_'));
 }
 
-// A part of the date read strictly as a whole number.
+// A part of the date read strictly as a whole number: digits only, since the
+// text goes into keys by position and a blank or a sign there ("+1/03/2013",
+// " 1/03/2013") would make a key that is not a date.
 bool parte(const QString& testo, int da, int quanti, int& out) {
-  bool ok = false;
-  out = testo.mid(da, quanti).trimmed().toInt(&ok);
-  return ok;
+  const QString p = testo.mid(da, quanti);
+  out = 0;
+  if (p.size() != quanti) return false;
+  for (QChar c : p) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    out = out * 10 + (c.unicode() - '0');
+  }
+  return true;
 }
 
 int16_t controlla_tra(QString& testo, int anno_min, int anno_max) {

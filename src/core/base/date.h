@@ -22,9 +22,10 @@ int ultimo_giorno_mese(int anno, int mese);
 // Checks a typed date "dd/mm/yyyy" of a general field (years 1900..2099).
 // An edit mask ("__/__/__", "__/__/____", maschera_data) or a text that does
 // not begin with a non-zero number is emptied in the caller's variable and
-// refused like a wrong date. Returns DATA_VALIDA silently, or beeps, shows
-// "La data inserita non è valida" (style 48, "Errore") and returns
-// DATA_NON_VALIDA.
+// refused like a wrong date; day, month and year must be digits only (a
+// blank or a sign there would reach the key). Returns DATA_VALIDA silently,
+// or beeps, shows "La data inserita non è valida" (style 48, "Errore") and
+// returns DATA_NON_VALIDA.
 int16_t controlla_data(QString& testo);
 
 // As controlla_data with years 1850..2100 (the few fields that reach back).

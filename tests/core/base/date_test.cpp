@@ -48,6 +48,10 @@ TEST_F(ControlliData, TableOfDatesForTheThreeChecks) {
       {"29/02/1900", false, false, false}, // divisible by 100 only
       {"1/3/2013", false, false, false},   // eight characters
       {"1a/03/2013", false, false, false},  // a part that is not a number
+      {" 1/03/2013", false, false, false},  // a blank or a sign would end up in the key
+      {"+1/03/2013", false, false, false},
+      {"01/+3/2013", false, false, false},
+      {"01/03/ 013", false, false, false},
       {"15-03-2013", true, true, true},    // separators are not looked at
       {"", false, false, false},
       {"__/__/__", false, false, false},
