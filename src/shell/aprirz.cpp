@@ -28,6 +28,7 @@ APRIAZ::APRIAZ(QWidget* parent) : QDialog(parent) {
   crea_controlli();
   menu_campo_su_campi(this);
   proponi_anno();
+  adjustSize();  // the size of the laid-out window, before it is placed
   centra_finestra(this, 2);
 }
 

@@ -33,6 +33,7 @@ PASS::PASS(Modo modo, const QString& memorizzata, QWidget* parent)
   setModal(true);
   crea_controlli();
   menu_campo_su_campi(this);
+  adjustSize();  // the size of the laid-out window, before it is placed
   centra_finestra(this, 2);
 }
 
@@ -85,6 +86,7 @@ PASSW::PASSW(QWidget* parent) : QDialog(parent) {
   crea_controlli();
   menu_campo_su_campi(this);
   blocca(true);
+  adjustSize();  // the size of the laid-out window, before it is placed
   centra_finestra(this, 2);
 }
 

@@ -38,6 +38,7 @@ SCELTA::SCELTA(QWidget* parent) : QDialog(parent) {
   setModal(true);
   crea_controlli();
   carica_aziende();
+  adjustSize();  // the size of the laid-out window, before it is placed
   centra_finestra(this, 2);
 }
 

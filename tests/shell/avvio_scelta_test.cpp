@@ -284,3 +284,25 @@ TEST(RichiestaChiusura, AnOpenTipsWindowOutsideTheRegistryIsCountedToo) {
 
 }  // namespace
 }  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+TEST(FinestreAvvio, CentredOnTheScreenAtTheirLaidOutSize) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  SCELTA scelta;
+  APRIAZ aprirz;
+  PASS pass(PASS::Modo::Accesso, QString());
+  PASSW passw;
+  for (QWidget* w : std::initializer_list<QWidget*>{&scelta, &aprirz, &pass, &passw}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    const QRect schermo = w->screen()->availableGeometry();
+    EXPECT_GE(w->width(), w->sizeHint().width());
+    EXPECT_NEAR(w->x() + w->width() / 2, schermo.center().x(), 2);
+    EXPECT_NEAR(w->y() + w->height() / 2, schermo.center().y(), 2);
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::test
