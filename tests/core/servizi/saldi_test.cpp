@@ -105,6 +105,14 @@ TEST_F(Saldi, FailuresPostNothingOrEverything) {
   EXPECT_EQ(stato_archivio, vmx::NON_TROVATO);
   for (const auto& [dare, avere] : totali()) EXPECT_EQ(dare, Valuta());
 
+  // The account itself cannot be read after an earlier posting left another
+  // record in the buffers: its parents are not touched either.
+  posta(QStringLiteral("00005"), 0, 0);
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), vmx::DISCO);
+  posta(QStringLiteral("00100"), 100, 0);
+  EXPECT_EQ(stato_archivio, vmx::DISCO);
+  for (const auto& [dare, avere] : totali()) EXPECT_EQ(dare, Valuta());
+
   // The rewrite of the second parent fails: the first two are undone too.
   vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("pc"), vmx::DISCO, 2);
   posta(QStringLiteral("00100"), 100, 0);
