@@ -306,3 +306,26 @@ TEST(FinestreAvvio, CentredOnTheScreenAtTheirLaidOutSize) {
 
 }  // namespace
 }  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+TEST(FinestreAvvio, YearOfTheStatusPanelIsRedOutsideTheCurrentYear) {
+  CartellaDati cartella;
+  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+  MDIForm1 w;
+  crea_etichette_azienda(w);
+  dataz_lettura.ragione_sociale = "Alfa";
+  for (const auto& [anno, rosso] : {std::pair{"2026", false}, std::pair{"2025", true}, std::pair{"2027", true}}) {
+    SCOPED_TRACE(anno);
+    anno_lavoro = anno;
+    mostra_azienda_corrente(&w);
+    auto* etichetta = figlio<QLabel>(&w, "Label3");
+    EXPECT_EQ(etichetta->text(), anno);
+    EXPECT_EQ(etichetta->styleSheet().contains("red"), rosso);
+    EXPECT_EQ(figlio<QLabel>(&w, "Label4")->text(), "Alfa");
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::test
