@@ -134,9 +134,14 @@ TEST_F(FinestraPrincipale, VisibleWindowsCountTheMainOneAndMinimizedButNotHidden
 }
 
 TEST_F(FinestraPrincipale, ExclusiveEntryRefusesWhileAChildIsOpenAndNotWhenItIsHidden) {
+  static int mostrate = 0;
+  mostrate = 0;
   registra_finestra("APRIAZ", [] {
     auto* d = new QDialog;
-    QTimer::singleShot(0, d, &QDialog::accept);
+    QTimer::singleShot(0, d, [d] {
+      if (d->isVisible() && d->isModal()) ++mostrate;
+      d->accept();
+    });
     return d;
   });
   trova_voce_menu("mv", "v1")->trigger();  // AGENDA
@@ -150,6 +155,7 @@ TEST_F(FinestraPrincipale, ExclusiveEntryRefusesWhileAChildIsOpenAndNotWhenItIsH
   trova_voce_menu("ma", "a2")->trigger();  // returns once the dialog is closed
   EXPECT_TRUE(messaggi.mostrati.empty());
   EXPECT_EQ(indice1, 1);
+  EXPECT_EQ(mostrate, 1) << "the new-company window is shown modally";
 }
 
 TEST_F(FinestraPrincipale, ModalWindowReturnsWhenItIsHidden) {
