@@ -103,14 +103,17 @@ void SCELTA::carica_anni(bool dopo_selezione) {
 }
 
 bool SCELTA::eventFilter(QObject* o, QEvent* e) {
-  if (o == combo1_ && e->type() == QEvent::FocusOut) {
-    auto* fe = static_cast<QFocusEvent*>(e);
-    // The popup of the list takes the focus while a choice is made.
-    if (fe->reason() != Qt::PopupFocusReason) carica_anni(false);
+  // A field loses the focus to another control of this window: the popup of
+  // the list, which takes the focus while a choice is made, and another
+  // window coming to the front (the password, the tips, a message, another
+  // program) leave the fields as they are.
+  if ((o == combo1_ || o == combo2_) && e->type() == QEvent::FocusOut) {
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+    if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason) {
+      if (o == combo1_) carica_anni(false);
+      else leggi_azienda(1299);
+    }
   }
-  if (o == combo2_ && e->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-    leggi_azienda(1299);
   return QDialog::eventFilter(o, e);
 }
 

@@ -329,3 +329,34 @@ TEST(FinestreAvvio, YearOfTheStatusPanelIsRedOutsideTheCurrentYear) {
 
 }  // namespace
 }  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+TEST(FinestreAvvio, YearListIsRebuiltOnlyWhenTheFocusMovesWithinTheChoice) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+  ASSERT_TRUE(crea_archivi_forniti());
+  ASSERT_TRUE(apri_archivi_globali());
+  ASSERT_EQ(crea_azienda({"Beta", "", "", "", "2025"}), EsitoCreazione::Creata);
+  SCELTA scelta;
+  auto* azienda = figlio<QComboBox>(&scelta, "Combo1");
+  auto* anno = figlio<QComboBox>(&scelta, "Combo2");
+  azienda->setCurrentIndex(azienda->findText("Beta"));
+  scelta.carica_anni(true);
+  ASSERT_EQ(anno->currentText(), "2025") << "a choice in the list selects the latest year";
+  for (Qt::FocusReason motivo : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+    QFocusEvent fuori(QEvent::FocusOut, motivo);
+    QApplication::sendEvent(azienda, &fuori);
+    EXPECT_EQ(anno->currentText(), "2025") << motivo;
+  }
+  QFocusEvent fuori(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(azienda, &fuori);
+  EXPECT_EQ(anno->count(), 1);
+  EXPECT_EQ(anno->currentText(), "") << "leaving the field selects only the current year";
+  vmx::chiudi_tutto();
+}
+
+}  // namespace
+}  // namespace tarvo::test
