@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "shell/mdiform1.h"
@@ -103,15 +104,55 @@ void modifica(Modifica m) {
   if (m == Modifica::Taglia || m == Modifica::Copia) QApplication::clipboard()->clear();
 }
 
+// The text selection of a control, kept across switching it off and on: a
+// line edit that loses the focus drops its selection, and the menu's
+// commands must find it as the user left it.
+class SelezioneSalvata {
+ public:
+  explicit SelezioneSalvata(QWidget* w) {
+    if ((riga_ = riga_di(w))) {
+      inizio_ = riga_->selectionStart();
+      lunghezza_ = riga_->selectionLength();
+      cursore_ = riga_->cursorPosition();
+    } else if (auto* e = qobject_cast<QTextEdit*>(w)) {
+      testo_ = e;
+      cursore_testo_ = e->textCursor();
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+      testo_semplice_ = e;
+      cursore_testo_ = e->textCursor();
+    }
+  }
+  void ripristina() const {
+    if (riga_) {
+      if (inizio_ < 0) riga_->setCursorPosition(cursore_);
+      else if (cursore_ == inizio_) riga_->setSelection(inizio_ + lunghezza_, -lunghezza_);
+      else riga_->setSelection(inizio_, lunghezza_);
+    } else if (testo_) {
+      testo_->setTextCursor(cursore_testo_);
+    } else if (testo_semplice_) {
+      testo_semplice_->setTextCursor(cursore_testo_);
+    }
+  }
+
+ private:
+  QPointer<QLineEdit> riga_;
+  QPointer<QTextEdit> testo_;
+  QPointer<QPlainTextEdit> testo_semplice_;
+  QTextCursor cursore_testo_;
+  int inizio_ = -1, lunghezza_ = 0, cursore_ = 0;
+};
+
 void mostra_menu(const char* nome) {
   QMenu* menu = trova_menu_popup(QString::fromLatin1(nome));
   if (!menu) return;
   if (QWidget* campo = QApplication::focusWidget()) {
     // Switching the control off and on again ends any pending edit on it; the
-    // focus then goes back to it.
+    // focus then goes back to it, with the selection it had.
+    const SelezioneSalvata selezione(campo);
     campo->setEnabled(false);
     campo->setEnabled(true);
     campo->setFocus(Qt::PopupFocusReason);
+    selezione.ripristina();
     campo_del_menu() = campo;
   } else {
     campo_del_menu() = nullptr;

@@ -363,6 +363,27 @@ TEST_F(FinestraPrincipale, FieldMenuOpensAtThePointerAndItsCommandActsOnTheField
   EXPECT_TRUE(campo->isEnabled());
 }
 
+TEST_F(FinestraPrincipale, FieldMenuKeepsTheSelectionForCopyAndCut) {
+  QClipboard* appunti = QApplication::clipboard();
+  auto* campo = new QLineEdit(&principale);
+  auto* altro = new QLineEdit(&principale);  // where the focus would go while the field is off
+  campo->setText("Verdi Anna");
+  campo->show();
+  altro->show();
+  campo->setFocus();
+  QApplication::setActiveWindow(&principale);
+  campo->setSelection(0, 5);
+  mostra_menu_campo();
+  QMenu* menu = trova_menu_popup("PopMenu1");
+  menu->hide();
+  EXPECT_EQ(campo->selectedText(), "Verdi");
+  esegui_comando_popup("popb");
+  EXPECT_EQ(appunti->text(), "Verdi");
+  esegui_comando_popup("popa");
+  EXPECT_EQ(campo->text(), " Anna");
+  EXPECT_EQ(QApplication::focusWidget(), campo);
+}
+
 TEST_F(FinestraPrincipale, PasswordFieldNeverGivesItsTextToTheClipboard) {
   QClipboard* appunti = QApplication::clipboard();
   auto* campo = new QLineEdit(&principale);
