@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 
 namespace tarvo {
@@ -118,6 +119,21 @@ QWidget* RegistroFinestre::costruisci(const QString& nome, QString& errore) {
 }
 
 int RegistroFinestre::finestre_visibili() {
+  // Every visible window of the program counts, also those that were not
+  // shown through the registry (the tips window, a window opened by another
+  // one): the windows of their own, menus and tooltips aside, and the
+  // children of the main window's area, minimized ones included.
+  int tutte = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType tipo = w->windowType();
+    if (w->isVisible() && tipo != Qt::Popup && tipo != Qt::ToolTip && tipo != Qt::Desktop) ++tutte;
+  }
+  for (QMdiSubWindow* s : area_.subWindowList())
+    if (s->isVisible() && (s->isMinimized() || (s->widget() && !s->widget()->isHidden()))) ++tutte;
+  return std::max(tutte, finestre_registro_visibili());
+}
+
+int RegistroFinestre::finestre_registro_visibili() const {
   int n = principale_.isVisible() ? 1 : 0;
   for (auto it = istanze_.cbegin(); it != istanze_.cend(); ++it) {
     QWidget* w = it->data();

@@ -51,6 +51,7 @@ class RegistroFinestre : public FinestreShell {
 
  private:
   QWidget* costruisci(const QString& nome, QString& errore);
+  int finestre_registro_visibili() const;
   void mostra_modale(QWidget* w);
   void mostra_non_modale(const QString& nome, QWidget* w);
 

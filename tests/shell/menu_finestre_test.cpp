@@ -158,6 +158,30 @@ TEST_F(FinestraPrincipale, ExclusiveEntryRefusesWhileAChildIsOpenAndNotWhenItIsH
   EXPECT_EQ(mostrate, 1) << "the new-company window is shown modally";
 }
 
+TEST_F(FinestraPrincipale, WindowsShownOutsideTheRegistryCountButMenusDoNot) {
+  RegistroFinestre& f = principale.finestre();
+  QMenu* menu = trova_menu_popup("PopMenu1");
+  menu->popup(QPoint(10, 10));
+  EXPECT_EQ(f.finestre_visibili(), 1) << "an open popup menu is no window";
+  menu->hide();
+
+  auto* consigli = new QWidget(&principale, Qt::Window);  // like the tips window
+  consigli->show();
+  EXPECT_EQ(f.finestre_visibili(), 2);
+  trova_voce_menu("mb", "b8")->trigger();
+  EXPECT_EQ(chiavi_messaggi(),
+            QStringList{"Tutte le finestre devono essere chiuse prima di effettuare l'operazione richiesta"});
+  consigli->hide();
+
+  auto* figlia = new QWidget;
+  principale.area()->addSubWindow(figlia)->show();
+  EXPECT_EQ(f.finestre_visibili(), 2) << "a child of the area shown by another window";
+  figlia->parentWidget()->showMinimized();
+  EXPECT_EQ(f.finestre_visibili(), 2);
+  delete figlia->parentWidget();
+  EXPECT_EQ(f.finestre_visibili(), 1);
+}
+
 TEST_F(FinestraPrincipale, ModalWindowReturnsWhenItIsHidden) {
   bool chiusa = false;
   registra_finestra("ABOUT", [&chiusa] {
