@@ -20,6 +20,7 @@ void scrivi(const QString& testo) {
 }  // namespace
 
 void crea_riga_aiuto(MDIForm1& principale) {
+  principale.statusBar()->setObjectName("XPPanel3");  // the status panel
   auto* l = new QLabel(&principale);
   l->setObjectName("Label1");
   principale.statusBar()->addWidget(l, 1);

@@ -281,7 +281,9 @@ TEST_F(FinestraPrincipale, HintLineKeepsTheLastTextWritten) {
   EXPECT_EQ(testo_riga_aiuto(), "F5 ricerca facilitata");
   azzera_riga_aiuto();
   EXPECT_EQ(testo_riga_aiuto(), "");
-  EXPECT_NE(principale.findChild<QLabel*>("Label1"), nullptr);
+  auto* riga = principale.findChild<QLabel*>("Label1");
+  ASSERT_NE(riga, nullptr);
+  EXPECT_EQ(riga->parentWidget(), principale.findChild<QWidget*>("XPPanel3")) << "the hint line is in the status panel";
 }
 
 TEST_F(FinestraPrincipale, PopupMenusReportTheirKeys) {
