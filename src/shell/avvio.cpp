@@ -75,28 +75,9 @@ class CodiceAzienda : public QObject {
   }
 };
 
-// The company change from the menu closes the company year's archives first.
-void chiudi_archivi_azienda_corrente() {
-  chiudi_archivio(1, han_pc, 106);
-  chiudi_archivio(4, han_pr, 107);
-  chiudi_archivio(2, han_ct, 108);
-}
-
 }  // namespace
 
-int conta_finestre_visibili(MDIForm1& principale) {
-  // Windows of the program that the registry does not hold (the tips
-  // window, a message) count as well: every visible window, menus and tips
-  // of the cursor aside, and every child shown in the main window's area.
-  int n = 0;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    const Qt::WindowType tipo = w->windowType();
-    if (w->isVisible() && tipo != Qt::Popup && tipo != Qt::ToolTip && tipo != Qt::Desktop) ++n;
-  }
-  for (QMdiSubWindow* s : principale.area()->subWindowList())
-    if (s->isVisible() && (s->isMinimized() || (s->widget() && !s->widget()->isHidden()))) ++n;
-  return std::max(n, principale.finestre().finestre_visibili());
-}
+int conta_finestre_visibili(MDIForm1& principale) { return principale.finestre().finestre_visibili(); }
 
 void menu_campo_su_campi(QWidget* finestra) {
   for (QLineEdit* e : finestra->findChildren<QLineEdit*>()) {
@@ -122,7 +103,6 @@ void registra_finestre_avvio(MDIForm1& principale) {
   registra_finestra("PASSW", [p] { return new PASSW(p); }, false);
   registra_finestra("PASS2", [p] { return crea_pass2(p); }, false);
   imposta_richiesta_uscita([p] { esci_dal_programma(*p); });
-  imposta_chiusura_archivi_azienda(chiudi_archivi_azienda_corrente);
   new RichiestaChiusura(principale);
   crea_etichette_azienda(principale);
 }
