@@ -5,9 +5,11 @@
 
 #include "core/ui/avviatore_qt.h"
 #include "core/ui/messaggi_qt.h"
+#include "printing/foglio.h"
 #include "shell/avvio.h"
 #include "shell/finestre_info.h"
 #include "shell/mdiform1.h"
+#include "shell/registro_finestre.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
   tarvo::MDIForm1 w;
   tarvo::registra_finestre_avvio(w);
   tarvo::registra_finestre_parametri();
+  tarvo::registra_finestra("Foglio", [] { return &tarvo::apri_foglio(false); }, false);
   if (!tarvo::avvia_programma(w, QApplication::applicationDirPath())) return 1;
   const int esito = app.exec();
   tarvo::imposta_avviatore(nullptr);
