@@ -246,7 +246,7 @@ TEST_F(FinestraPrincipale, ToolbarHasTwentyButtonsWithTheirTooltips) {
                                    "Button(19) Corrispettivo", "Button(22) Incasso fattura",
                                    "Button(23) Pagamento fattura", "Button(20) Importi fuori Iva"}));
   for (QAbstractButton* b : barra->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
-    if (b->objectName().startsWith("Button(")) EXPECT_TRUE(b->text().isEmpty()) << "tooltip only, no caption";
+    if (b->objectName().startsWith("Button(")) { EXPECT_TRUE(b->text().isEmpty()) << "tooltip only, no caption"; }
   for (int assente : {10, 12, 17, 18}) EXPECT_EQ(pulsante_barra(assente), nullptr) << assente;
   EXPECT_EQ(pulsante_barra(21)->toolTip(), "Backup");
 }

@@ -50,7 +50,7 @@ TEST(Catalogo, NomiNeiRapportiEVoci) {
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->numero, n);
     EXPECT_EQ(*v->suffisso == 0, v->handle == nullptr) << n;
-    if (*v->suffisso) EXPECT_EQ(voce_archivio(QLatin1String(v->suffisso)), v) << n;
+    if (*v->suffisso) { EXPECT_EQ(voce_archivio(QLatin1String(v->suffisso)), v) << n; }
   }
   int sempre_aperti = 0;
   for (int n = 1; n <= 52; ++n) sempre_aperti += voce_archivio(n)->sempre_aperto;

@@ -176,7 +176,7 @@ TEST(Contatori, SettantaquattroChiaviConValoriInizialiEDiApertura) {
   for (const Apertura& a : aperture) {
     int32_t nuovo = -1;
     EXPECT_EQ(valore_anno_nuovo(QString::fromLatin1(a.chiave), a.vecchio, nuovo), a.scritto) << a.chiave;
-    if (a.scritto) EXPECT_EQ(nuovo, a.nuovo) << a.chiave;
+    if (a.scritto) { EXPECT_EQ(nuovo, a.nuovo) << a.chiave; }
   }
 }
 
