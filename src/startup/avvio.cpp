@@ -47,8 +47,7 @@ void crea_cartelle_dati() {
 }
 
 bool apri_archivi_globali() {
-  stato_archivio = vmx::VmxOpen(dir_dati + "dataz", 0, 3, han_dataz, chiave_archivi());
-  segnala_errore_archivio(OP_APERTURA, 3, 113);
+  apri_archivio(3, dir_dati + "dataz", han_dataz, 113);
   if (stato_archivio != 0) {
     mostra_messaggio(QStringLiteral(
                          "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma "
@@ -58,15 +57,12 @@ bool apri_archivi_globali() {
                      16, QString());
     return false;
   }
-  stato_archivio = vmx::VmxOpen(dir_dati + "civa", 0, 3, han_civa, chiave_archivi());
-  segnala_errore_archivio(OP_APERTURA, 9, 112);
+  apri_archivio(9, dir_dati + "civa", han_civa, 112);
 
-  stato_archivio = vmx::VmxOpen(dir_dati + "param", 0, 3, han_param, chiave_archivi());
-  segnala_errore_archivio(OP_APERTURA, 22, 109);
+  apri_archivio(22, dir_dati + "param", han_param, 109);
   leggi(han_param, 0, vmx::GET_UGUALE, QStringLiteral("1"), param_lettura);
   segnala_errore_archivio(OP_LETTURA, 22, 110);
-  stato_archivio = vmx::VmxClose(han_param);
-  segnala_errore_archivio(OP_CHIUSURA, 22, 111);
+  chiudi_archivio(22, han_param, 111);
   return true;
 }
 

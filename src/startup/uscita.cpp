@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -25,11 +26,6 @@ QDate data_testo(const QString& testo) {
 QDate oggi() {
   const QDate d = data_testo(data_oggi);
   return d.isValid() ? d : orologio().adesso().date();
-}
-
-void chiudi(int16_t handle, int16_t archivio, int16_t posizione) {
-  stato_archivio = vmx::VmxClose(handle);
-  segnala_errore_archivio(OP_CHIUSURA, archivio, posizione);
 }
 
 }  // namespace
@@ -65,11 +61,11 @@ void ricorda_backup(const AzioniUscita& azioni) {
 }
 
 void chiudi_archivi_uscita() {
-  chiudi(han_dataz, 3, 85);
-  chiudi(han_civa, 9, 86);
-  chiudi(han_ct, 2, 87);
-  chiudi(han_pc, 1, 88);
-  chiudi(han_pr, 4, 89);
+  chiudi_archivio(3, han_dataz, 85);
+  chiudi_archivio(9, han_civa, 86);
+  chiudi_archivio(2, han_ct, 87);
+  chiudi_archivio(1, han_pc, 88);
+  chiudi_archivio(4, han_pr, 89);
   scrivi_riga(nome_file_www(), dataz_lettura.ragione_sociale);
 }
 
