@@ -1,0 +1,19 @@
+#include "platform/recman/registrazione.h"
+
+namespace vmx {
+
+Registrazione::Registrazione(std::initializer_list<Handle> archivi) {
+  inizia(std::vector<Handle>(archivi));
+}
+
+Registrazione::Registrazione(const std::vector<Handle>& archivi) { inizia(archivi); }
+
+void Registrazione::inizia(const std::vector<Handle>&) { t_ = new Transazione; }
+
+Registrazione::~Registrazione() { delete t_; }
+
+Status Registrazione::stato() const { return t_->stato(); }
+
+Status Registrazione::commit() { return t_->commit(); }
+
+}  // namespace vmx

@@ -1,0 +1,36 @@
+// The one way a registration starts. A registration is every write of one
+// user operation (an entry, an invoice, a collection, a revision): it runs in
+// one transaction over every database it writes, so a crash or a failure
+// leaves either all of it or nothing.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "platform/recman/vmx.h"
+
+namespace vmx {
+
+// Begins a registration that will write the archives of `archivi` (open
+// handles). Stations wait their turn for the databases those archives live
+// in, then the transaction begins with them reserved for writing. Inside an
+// outer registration it is a savepoint of the outer one (the outer one has
+// its turn already). stato() is the status of the begin (OK, OCCUPATO,
+// HANDLE_ERRATO, a disk status); commit() ends it; destruction without a good
+// commit rolls every database back.
+class Registrazione {
+ public:
+  explicit Registrazione(std::initializer_list<Handle> archivi);
+  explicit Registrazione(const std::vector<Handle>& archivi);
+  ~Registrazione();
+  Registrazione(const Registrazione&) = delete;
+  Registrazione& operator=(const Registrazione&) = delete;
+  Status stato() const;
+  Status commit();
+
+ private:
+  void inizia(const std::vector<Handle>& archivi);
+  Transazione* t_ = nullptr;
+};
+
+}  // namespace vmx
