@@ -1,0 +1,354 @@
+#include "parties/anagrafica.h"
+
+#include <vector>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/scadenze.h"
+#include "core/servizi/contatori.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr int16_t ARCHIVIO_PIANO_CONTI = 1;
+
+const TipoParte CLIENTE{Parte::Cliente,
+                        "c",
+                        "cliente",
+                        "RCLIENTE",
+                        "VARCLI",
+                        "Registrazione cliente",
+                        "Variazione cliente",
+                        "Cliente:",
+                        "ricerca2",
+                        true,
+                        true,
+                        "VISCLI",
+                        "Scheda cliente",
+                        "sps",
+                        "Stampa parametrica clienti",
+                        "STAMPA CLIENTI"};
+const TipoParte FORNITORE{Parte::Fornitore,
+                          "f",
+                          "fornitore",
+                          "regforn",
+                          "VARFORN",
+                          "Registrazione fornitore",
+                          "Viariazione fornitore",
+                          "Fornitore::",
+                          "ricerca3",
+                          false,
+                          false,
+                          "visforn",
+                          "Scheda fornitore",
+                          "spsforn",
+                          "Stampa parametrica fornitori",
+                          "STAMPA FORNITORI"};
+
+void rifiuta(const QString& testo, const QString& titolo) {
+  messaggi().beep();
+  mostra_messaggio(testo, 48, titolo);
+}
+
+QString senza_spazi_finali(const QString& s) {
+  int n = s.size();
+  while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+  return s.left(n);
+}
+
+// As nome_in_uso, on any open chart.
+bool nome_in_uso_in(vmx::Handle h, const QString& nome, const QString& escluso) {
+  QString trovata, primaria;
+  QByteArray dati;
+  // The exact key first: the usual case, one indexed read.
+  if (vmx::VmxGet(h, 1, vmx::GET_UGUALE, nome, trovata, primaria, dati) == vmx::OK) {
+    do {
+      if (primaria != escluso) return true;
+    } while (vmx::VmxGet(h, 1, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati) == vmx::OK &&
+             senza_spazi_finali(trovata) == senza_spazi_finali(nome));
+  }
+  // Then the same name in another letter case: the index orders by bytes, so
+  // those names are spread over it.
+  const QString cercato = senza_spazi_finali(nome);
+  vmx::VmxBOF(h, 1);
+  while (vmx::VmxGet(h, 1, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati) == vmx::OK) {
+    if (primaria != escluso && senza_spazi_finali(trovata).compare(cercato, Qt::CaseInsensitive) == 0)
+      return true;
+  }
+  return false;
+}
+
+QString codice_conto_da(int32_t n) { return QString::number(n).rightJustified(5, QLatin1Char('0')); }
+
+// The chart and the counters of the year after the working one, when that
+// year has been opened; closed again when this goes.
+class AnnoSuccessivo {
+ public:
+  AnnoSuccessivo() {
+    const QString anno = QString::number(anno_lavoro.toInt() + 1).rightJustified(4, QLatin1Char('0'));
+    const QString base = dir_dati + anno + cod_azienda;
+    if (vmx::VmxOpen(base + QStringLiteral("pc"), 0, 3, pc, chiave_archivi()) != vmx::OK) return;
+    if (vmx::VmxOpen(base + QStringLiteral("pr"), 0, 3, pr, chiave_archivi()) != vmx::OK) {
+      vmx::VmxClose(pc);
+      return;
+    }
+    aperto = true;
+  }
+  ~AnnoSuccessivo() {
+    if (!aperto) return;
+    if (bloccato) vmx::VmxUnlock(pr, QStringLiteral("conto"));
+    vmx::VmxClose(pr);
+    vmx::VmxClose(pc);
+  }
+  AnnoSuccessivo(const AnnoSuccessivo&) = delete;
+  AnnoSuccessivo& operator=(const AnnoSuccessivo&) = delete;
+
+  bool codice_libero(const QString& codice) const {
+    QString trovata, primaria;
+    QByteArray dati;
+    return vmx::VmxGet(pc, 0, vmx::GET_UGUALE, codice, trovata, primaria, dati) == vmx::NON_TROVATO;
+  }
+  bool blocca_contatore() {
+    if (bloccato) return true;
+    bloccato = vmx::blocca_con_attesa(pr, QStringLiteral("conto"), attesa_blocco_ms) == vmx::OK;
+    return bloccato;
+  }
+  // Raises next year's "conto" to at least n (keeping its text).
+  vmx::Status alza_contatore(int32_t n) {
+    RecProgressivo p;
+    const vmx::Status st = leggi(pr, 0, vmx::GET_UGUALE, QStringLiteral("conto"), p);
+    if (st != vmx::OK && st != vmx::NON_TROVATO) return st;
+    if (st == vmx::OK && p.valore >= n) return vmx::OK;
+    p.valore = n;
+    return scrivi(pr, QStringLiteral("conto"), p, vmx::PUT_SOSTITUISCI);
+  }
+
+  vmx::Handle pc = 0, pr = 0;
+  bool aperto = false;
+  bool bloccato = false;
+};
+
+void non_registrato(const TipoParte& t) {
+  mostra_messaggio(QStringLiteral("Il ") + QLatin1String(t.nome_parte) +
+                       QStringLiteral(" non è stato registrato: i dati inseriti restano nella finestra."),
+                   48, QStringLiteral("Errore"));
+}
+
+}  // namespace
+
+const TipoParte& tipo_parte(Parte p) { return p == Parte::Cliente ? CLIENTE : FORNITORE; }
+
+DatiAnagrafica dati_da_record(const RecPianoConti& r) {
+  DatiAnagrafica d;
+  d.ragione_sociale = r.ragione_sociale;
+  d.ragione_sociale2 = r.ragione_sociale2;
+  d.indirizzo = r.indirizzo;
+  d.citta = r.citta;
+  d.provincia = r.provincia;
+  d.cap = r.cap;
+  d.partita_iva = r.partita_iva;
+  d.codice_fiscale = r.codice_fiscale;
+  d.telefono = r.telefono;
+  d.fax = r.fax;
+  d.cellulare = r.cellulare;
+  d.saldo_iniziale = r.saldo_iniziale;
+  d.condizione_pagamento = r.condizione_pagamento;
+  d.sconto1 = r.sconto1;
+  d.sconto2 = r.sconto2;
+  d.sconto3 = r.sconto3;
+  d.proponi_sconti = r.proponi_sconti;
+  d.listino = r.listino;
+  d.note = r.note;
+  for (int i = 1; i <= NUMERO_DESTINAZIONI; ++i) {
+    d.dest_nome[i] = r.destinazione_nome[i];
+    d.dest_indirizzo[i] = r.destinazione_indirizzo[i];
+    d.dest_citta[i] = r.destinazione_citta[i];
+  }
+  return d;
+}
+
+void metti_dati_in_record(const TipoParte& t, const DatiAnagrafica& d, RecPianoConti& r) {
+  r.ragione_sociale = d.ragione_sociale;
+  r.ragione_sociale2 = d.ragione_sociale2;
+  r.indirizzo = d.indirizzo;
+  r.citta = d.citta;
+  r.provincia = d.provincia;
+  r.cap = d.cap;
+  r.partita_iva = d.partita_iva;
+  r.codice_fiscale = d.codice_fiscale;
+  r.telefono = d.telefono;
+  r.fax = d.fax;
+  r.cellulare = d.cellulare;
+  r.saldo_iniziale = d.saldo_iniziale;
+  r.condizione_pagamento = d.condizione_pagamento;
+  if (t.sconti) {
+    r.sconto1 = d.sconto1;
+    r.sconto2 = d.sconto2;
+    r.sconto3 = d.sconto3;
+    r.proponi_sconti = d.proponi_sconti;
+  }
+  r.listino = d.listino;
+  r.note = d.note;
+  r.natura = QStringLiteral("p");
+  for (int i = 1; i <= NUMERO_DESTINAZIONI; ++i) {
+    r.destinazione_nome[i] = d.dest_nome[i];
+    r.destinazione_indirizzo[i] = d.dest_indirizzo[i];
+    r.destinazione_citta[i] = d.dest_citta[i];
+  }
+  ricostruisci_chiavi_nome(r);
+}
+
+QString testo_sconto(int16_t valore) {
+  if (valore == 0) return {};
+  return valore > 0 ? QStringLiteral("+") + QString::number(valore) : QString::number(valore);
+}
+
+int16_t valore_sconto(const QString& testo) {
+  bool ok = false;
+  const int v = testo.trimmed().toInt(&ok);
+  return ok ? static_cast<int16_t>(v) : int16_t(0);
+}
+
+QStringList descrizioni_condizioni_pagamento() {
+  QStringList out;
+  apri_codici_pag();
+  if (stato_archivio != vmx::OK) return out;
+  vmx::VmxBOF(han_cpag, 1);
+  RecCodicePagamento c;
+  while (leggi_posizione(han_cpag, 1, vmx::GET_SUCCESSIVO, c) == vmx::OK) out << c.descrizione;
+  chiudi_codici_pag();
+  return out;
+}
+
+bool nome_in_uso(const QString& nome, const QString& escluso) { return nome_in_uso_in(han_pc, nome, escluso); }
+
+bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out) {
+  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, out) != vmx::OK) return false;
+  return out.tipo_conto == QLatin1String(t.tipo_conto);
+}
+
+EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
+  if (d.ragione_sociale.trimmed().isEmpty()) {
+    rifiuta(QStringLiteral("Non è stata inserita la ragione sociale"), QString());
+    return EsitoParte::NomeMancante;
+  }
+  if (nome_in_uso(d.ragione_sociale)) {
+    rifiuta(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
+    return EsitoParte::NomeDoppio;
+  }
+  RecPianoConti r;
+  r.tipo_conto = QLatin1String(t.tipo_conto);
+  metti_dati_in_record(t, d, r);
+  r.progressivo_dare = r.progressivo_avere = 0;
+  r.saldo_finale = r.saldo_iniziale;
+
+  AnnoSuccessivo prossimo;
+  auto fallito = [&](vmx::Status st) {
+    stato_archivio = st;
+    non_registrato(t);
+    return EsitoParte::Fallito;
+  };
+  for (;;) {
+    const int32_t n = prendi_numero_bloccato(QStringLiteral("conto"), 1150, 1151);
+    if (n < 0) {
+      // A lock not granted in time has said so already.
+      if (stato_archivio == vmx::BLOCCATO) return EsitoParte::Fallito;
+      return fallito(stato_archivio);
+    }
+    const QString codice = codice_conto_da(n);
+    deriva_campi_conto(r, codice, nullptr, QString());
+    if (prossimo.aperto) {
+      // The same code in both years, so the year opening finds the account.
+      if (!prossimo.codice_libero(codice)) continue;
+      if (!prossimo.blocca_contatore()) return fallito(vmx::BLOCCATO);
+    }
+    std::vector<vmx::Handle> archivi{han_pc};
+    if (prossimo.aperto) archivi.insert(archivi.end(), {prossimo.pc, prossimo.pr});
+    vmx::Registrazione reg(archivi);
+    if (reg.stato() != vmx::OK) return fallito(reg.stato());
+    const vmx::Status inserito = scrivi(han_pc, codice, r, vmx::PUT_AGGIUNGI);
+    if (inserito == vmx::DOPPIO) continue;  // taken by another station: the next number
+    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1152);
+    if (inserito != vmx::OK) return fallito(inserito);
+    if (prossimo.aperto) {
+      if (!nome_in_uso_in(prossimo.pc, r.ragione_sociale, QString())) {
+        const vmx::Status copiato = scrivi(prossimo.pc, codice, r, vmx::PUT_AGGIUNGI);
+        if (copiato == vmx::DOPPIO) continue;  // taken there meanwhile
+        if (copiato != vmx::OK) return fallito(copiato);
+      }
+      const vmx::Status alzato = prossimo.alza_contatore(n);
+      if (alzato != vmx::OK) return fallito(alzato);
+    }
+    const vmx::Status fatto = reg.commit();
+    stato_archivio = fatto == vmx::OK ? vmx::VmxFlush(han_pc) : fatto;
+    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1153);
+    if (fatto != vmx::OK) return fallito(fatto);
+    pc_scrittura = r;
+    chiave_appoggio = codice;
+    stato_archivio = vmx::OK;
+    return EsitoParte::Registrato;
+  }
+}
+
+EsitoParte varia_parte(const TipoParte& t, const QString& codice, const QString& nome_caricato,
+                       const DatiAnagrafica& d) {
+  if (d.ragione_sociale.trimmed().isEmpty()) {
+    rifiuta(QStringLiteral("Non è stata inserita la ragione sociale"), QStringLiteral("Errore"));
+    return EsitoParte::NomeMancante;
+  }
+  const bool cambiato = d.ragione_sociale.toUpper() != nome_caricato.toUpper();
+  if (cambiato) {
+    if (nome_in_uso(d.ragione_sociale, codice)) {
+      rifiuta(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
+      return EsitoParte::NomeDoppio;
+    }
+    messaggi().beep();
+    const int risposta = mostra_messaggio(
+        QStringLiteral("La ragione sociale è stata cambiata. Se sono state già effettuate delle registrazioni "
+                       "contabili la nuova descrizione avrà effetto retroattivo anche su queste. Confermare "
+                       "l'operazione ?"),
+        292, QString());
+    if (risposta != RISPOSTA_SI) return EsitoParte::Rinuncia;
+  }
+  auto fallito = [](vmx::Status st) {
+    stato_archivio = st;
+    mostra_messaggio(QStringLiteral("Le modifiche non sono state registrate: i dati inseriti restano nella finestra."),
+                     48, QStringLiteral("Errore"));
+    return EsitoParte::Fallito;
+  };
+  // The account's lock keeps a posting of another station out between the
+  // read and the rewrite, so its totals are not overwritten.
+  if (!blocca_record(han_pc, codice, ARCHIVIO_PIANO_CONTI)) return EsitoParte::Fallito;
+  struct Sblocca {
+    QString c;
+    ~Sblocca() { vmx::VmxUnlock(han_pc, c); }
+  } sblocca{codice};
+  vmx::Registrazione reg{han_pc};
+  if (reg.stato() != vmx::OK) return fallito(reg.stato());
+  const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, codice, pc_lettura);
+  if (letto != vmx::OK || pc_lettura.tipo_conto != QLatin1String(t.tipo_conto)) {
+    stato_archivio = letto == vmx::OK ? vmx::NON_TROVATO : letto;
+    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1158);
+    return fallito(stato_archivio);
+  }
+  RecPianoConti nuovo = pc_lettura;
+  metti_dati_in_record(t, d, nuovo);
+  aggiorna_saldo_finale(nuovo);
+  const vmx::Status scritto = riscrivi(han_pc, pc_lettura, nuovo);
+  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1158);
+  if (scritto != vmx::OK) return fallito(scritto);
+  const vmx::Status fatto = reg.commit();
+  stato_archivio = fatto == vmx::OK ? vmx::VmxFlush(han_pc) : fatto;
+  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1159);
+  if (fatto != vmx::OK) return fallito(fatto);
+  pc_scrittura = nuovo;
+  stato_archivio = vmx::OK;
+  return EsitoParte::Registrato;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,343 @@
+#include "ambiente_parti.h"
+
+namespace tarvo {
+namespace {
+
+using test::ArchiviParti;
+
+class NuovaParte : public ArchiviParti {};
+class VariazioneParte : public ArchiviParti {};
+
+DatiAnagrafica dati(const QString& nome) {
+  DatiAnagrafica d;
+  d.ragione_sociale = nome;
+  d.citta = QStringLiteral("Torino");
+  d.provincia = QStringLiteral("TO");
+  d.saldo_iniziale = 120.5;
+  d.sconto1 = 5;
+  d.sconto2 = -10;
+  d.proponi_sconti = 1;
+  d.listino = 7;
+  d.condizione_pagamento = QStringLiteral("Rimessa diretta");
+  d.dest_nome[3] = QStringLiteral("Magazzino Nord");
+  d.dest_citta[7] = QStringLiteral("Asti");
+  return d;
+}
+
+TEST_F(NuovaParte, CustomerAndSupplierTakeTheSharedCounterWithTheirKindCodesAndKeys) {
+  struct Caso {
+    Parte parte;
+    const char* tipo;
+    const char* mastro;
+    const char* conto;
+    const char* chiave58;
+    int16_t sconto1;  // a supplier has no discounts whatever the form held
+    int16_t proponi;
+  };
+  const Caso casi[] = {{Parte::Cliente, "c", "00001", "00005", "c", 5, 1},
+                       {Parte::Fornitore, "f", "00002", "00006", "f", 0, 0}};
+  int atteso = 50;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.tipo);
+    const QString nome = QStringLiteral(" Rossi ") + QLatin1String(c.tipo) + QStringLiteral(" ");
+    ASSERT_EQ(registra_nuova_parte(tipo_parte(c.parte), dati(nome)), EsitoParte::Registrato);
+    ++atteso;
+    const QString codice = QString::number(atteso).rightJustified(5, u'0');
+    EXPECT_EQ(chiave_appoggio, codice);
+    EXPECT_EQ(contatore(han_pr), atteso);
+    RecPianoConti r;
+    ASSERT_TRUE(leggi_conto(han_pc, codice, r));
+    EXPECT_EQ(r.ragione_sociale, nome);  // stored as typed
+    EXPECT_EQ(r.tipo_conto, QLatin1String(c.tipo));
+    EXPECT_EQ(r.codice_mastro, QLatin1String(c.mastro));
+    EXPECT_EQ(r.codice_conto, QLatin1String(c.conto));
+    EXPECT_EQ(r.codice_gerarchico, QLatin1String(c.mastro) + QLatin1String(c.conto) + codice);
+    EXPECT_EQ(r.chiave_tipo_nome, QLatin1String(c.chiave58) + nome);
+    EXPECT_EQ(r.chiave_gruppo_nome, QStringLiteral("cf") + nome);
+    EXPECT_EQ(r.natura, u"p");
+    EXPECT_DOUBLE_EQ(r.saldo_iniziale, 120.5);
+    EXPECT_DOUBLE_EQ(r.saldo_finale, 120.5);
+    EXPECT_DOUBLE_EQ(r.progressivo_dare, 0);
+    EXPECT_EQ(r.sconto1, c.sconto1);
+    EXPECT_EQ(r.proponi_sconti, c.proponi);
+    EXPECT_EQ(r.listino, 7);
+    EXPECT_EQ(r.condizione_pagamento, u"Rimessa diretta");
+    EXPECT_EQ(r.destinazione_nome[3], u"Magazzino Nord");
+    EXPECT_EQ(r.destinazione_citta[7], u"Asti");
+    EXPECT_TRUE(r.destinazione_nome[1].isEmpty());
+  }
+  EXPECT_TRUE(msg.mostrati.empty());
+
+  // A 30-character name makes a 31-character key 58 and a 32-character key 59.
+  const QString lungo(30, u'A');
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(lungo)), EsitoParte::Registrato);
+  RecPianoConti r;
+  ASSERT_TRUE(leggi_conto(han_pc, chiave_appoggio, r));
+  EXPECT_EQ(r.chiave_tipo_nome.size(), 31);
+  EXPECT_EQ(r.chiave_gruppo_nome.size(), 32);
+}
+
+TEST_F(NuovaParte, ACodeTakenElsewhereIsUsedUpAndTheNextFreeOneGiven) {
+  metti_conto(han_pc, QStringLiteral("00051"), conto(QStringLiteral("s"), QStringLiteral("Cassa")));
+  metti_conto(han_pc, QStringLiteral("00052"), conto(QStringLiteral("s"), QStringLiteral("Banca")));
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Bianchi"))), EsitoParte::Registrato);
+  EXPECT_EQ(chiave_appoggio, u"00053");
+  EXPECT_EQ(contatore(han_pr), 53);
+  EXPECT_TRUE(msg.mostrati.empty());
+}
+
+TEST_F(NuovaParte, BlankOrDuplicateNamesAreRefusedInAnyCaseWithoutTouchingTheCounter) {
+  metti_conto(han_pc, QStringLiteral("00051"), conto(QStringLiteral("f"), QStringLiteral("Rossi Spa")));
+  struct Caso {
+    const char* nome;
+    EsitoParte esito;
+    const char* messaggio;
+    const char* titolo;
+  };
+  const Caso casi[] = {
+      {"", EsitoParte::NomeMancante, "Non è stata inserita la ragione sociale", ""},
+      {"   ", EsitoParte::NomeMancante, "Non è stata inserita la ragione sociale", ""},
+      {"Rossi Spa", EsitoParte::NomeDoppio, "Già registrato", "Errore"},
+      {"ROSSI SPA", EsitoParte::NomeDoppio, "Già registrato", "Errore"},
+      {"rossi spa  ", EsitoParte::NomeDoppio, "Già registrato", "Errore"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    EXPECT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QString::fromUtf8(c.nome))), c.esito);
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.messaggio));
+    EXPECT_EQ(msg.mostrati[0].stile, 48);
+    EXPECT_EQ(msg.mostrati[0].titolo, QLatin1String(c.titolo));
+    EXPECT_EQ(msg.beeps, 1);
+  }
+  EXPECT_EQ(contatore(han_pr), 50);
+  EXPECT_EQ(codici(han_pc), QStringList{QStringLiteral("00051")});
+}
+
+TEST_F(NuovaParte, CopiedIntoNextYearUnderTheSameCodeWithThatYearsCounterRaised) {
+  crea_anno_successivo(40);
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Verdi"))), EsitoParte::Registrato);
+  RecPianoConti r;
+  ASSERT_TRUE(leggi_conto(pc_2024, QStringLiteral("00051"), r));
+  EXPECT_EQ(r.ragione_sociale, u"Verdi");
+  EXPECT_DOUBLE_EQ(r.saldo_iniziale, 120.5);
+  EXPECT_EQ(r.chiave_tipo_nome, u"cVerdi");
+  EXPECT_EQ(contatore(pr_2024), 51);
+
+  // A name already in next year's chart is not copied again; the code stays
+  // reserved there all the same.
+  metti_conto(pc_2024, QStringLiteral("00099"), conto(QStringLiteral("f"), QStringLiteral("Neri")));
+  imposta_contatore(pr_2024, 99);
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("NERI"))), EsitoParte::Registrato);
+  EXPECT_EQ(chiave_appoggio, u"00052");
+  EXPECT_FALSE(leggi_conto(pc_2024, QStringLiteral("00052"), r));
+  EXPECT_EQ(contatore(pr_2024), 99);
+  EXPECT_TRUE(msg.mostrati.empty());
+}
+
+TEST_F(NuovaParte, ACodeTakenInNextYearIsPassedOverInBothYears) {
+  crea_anno_successivo(52);
+  metti_conto(pc_2024, QStringLiteral("00051"), conto(QStringLiteral("s"), QStringLiteral("Cassa 2024")));
+  metti_conto(pc_2024, QStringLiteral("00052"), conto(QStringLiteral("s"), QStringLiteral("Banca 2024")));
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Fornitore), dati(QStringLiteral("Gialli"))),
+            EsitoParte::Registrato);
+  EXPECT_EQ(chiave_appoggio, u"00053");
+  RecPianoConti r;
+  ASSERT_TRUE(leggi_conto(pc_2024, QStringLiteral("00053"), r));
+  EXPECT_EQ(r.ragione_sociale, u"Gialli");
+  ASSERT_TRUE(leggi_conto(pc_2024, QStringLiteral("00051"), r));
+  EXPECT_EQ(r.ragione_sociale, u"Cassa 2024");  // untouched
+  EXPECT_EQ(contatore(han_pr), 53);
+  EXPECT_EQ(contatore(pr_2024), 53);
+  EXPECT_EQ(codici(han_pc), QStringList{QStringLiteral("00053")});
+}
+
+TEST_F(NuovaParte, AFailureWritesNoAccountInEitherYearAndSaysTheDataStay) {
+  crea_anno_successivo(50);
+  struct Caso {
+    const char* nome;
+    const char* operazione;
+    const char* tabella;
+    int dopo;
+  };
+  const Caso casi[] = {
+      {"insert", "VmxPut", "pc", 0},
+      {"copy into next year", "VmxPut", "pc", 1},
+      {"commit", "commit", "", 0},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QLatin1String(c.operazione), QLatin1String(c.tabella), vmx::DISCO, c.dopo);
+    EXPECT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Blu"))), EsitoParte::Fallito);
+    vmx::nessun_guasto();
+    EXPECT_TRUE(codici(han_pc).isEmpty());
+    EXPECT_TRUE(codici(pc_2024).isEmpty());
+    EXPECT_EQ(contatore(pr_2024), 50);
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo,
+              QStringLiteral("Il cliente non è stato registrato: i dati inseriti restano nella finestra."));
+  }
+  // The numbers taken stay used: counters only grow.
+  EXPECT_EQ(contatore(han_pr), 53);
+  // And the next attempt goes through.
+  msg.mostrati.clear();
+  EXPECT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Blu"))), EsitoParte::Registrato);
+  EXPECT_EQ(chiave_appoggio, u"00054");
+}
+
+TEST(Sconti, FormShowsSignedPercentsAndReadsThemBack) {
+  const std::pair<int16_t, const char*> casi[] = {{0, ""}, {5, "+5"}, {-10, "-10"}, {99, "+99"}};
+  for (const auto& [valore, testo] : casi) {
+    EXPECT_EQ(testo_sconto(valore), QLatin1String(testo));
+    EXPECT_EQ(valore_sconto(QLatin1String(testo)), valore);
+  }
+  EXPECT_EQ(valore_sconto(QStringLiteral("+")), 0);
+  EXPECT_EQ(valore_sconto(QStringLiteral(" -5")), -5);
+}
+
+// --- change -------------------------------------------------------------------
+
+class VariazioneCaricata : public VariazioneParte {
+ protected:
+  void SetUp() override {
+    VariazioneParte::SetUp();
+    RecPianoConti c = conto(QStringLiteral("c"), QStringLiteral("rossi spa"));
+    c.saldo_iniziale = 100;
+    c.progressivo_dare = 400;
+    c.progressivo_avere = 300;
+    c.saldo_finale = 200;
+    c.email = QStringLiteral("info@rossi.it");
+    c.sconto1 = 3;
+    metti_conto(han_pc, QStringLiteral("00060"), c);
+    RecPianoConti f = conto(QStringLiteral("f"), QStringLiteral("Verdi Srl"));
+    f.sconto1 = 4;  // kept by the supplier change, which has no discount fields
+    metti_conto(han_pc, QStringLiteral("00061"), f);
+    metti_conto(han_pc, QStringLiteral("00003"), conto(QStringLiteral("s"), QStringLiteral("Cassa")));
+  }
+  DatiAnagrafica caricati(const QString& codice) {
+    RecPianoConti r;
+    EXPECT_TRUE(leggi_conto(han_pc, codice, r));
+    return dati_da_record(r);
+  }
+};
+
+TEST_F(VariazioneCaricata, OpeningBalanceChangeKeepsTheBalanceIdentityAndFieldsOffTheForm) {
+  DatiAnagrafica d = caricati(QStringLiteral("00060"));
+  d.saldo_iniziale = 150;
+  d.indirizzo = QStringLiteral("Via Roma 1");
+  for (int volta = 0; volta < 2; ++volta) {
+    ASSERT_EQ(varia_parte(tipo_parte(Parte::Cliente), QStringLiteral("00060"), QStringLiteral("rossi spa"), d),
+              EsitoParte::Registrato);
+  }
+  RecPianoConti r;
+  ASSERT_TRUE(leggi_conto(han_pc, QStringLiteral("00060"), r));
+  EXPECT_DOUBLE_EQ(r.saldo_iniziale, 150);
+  EXPECT_DOUBLE_EQ(r.saldo_finale, 250);
+  EXPECT_DOUBLE_EQ(r.progressivo_dare, 400);
+  EXPECT_DOUBLE_EQ(r.progressivo_avere, 300);
+  EXPECT_EQ(r.indirizzo, u"Via Roma 1");
+  EXPECT_EQ(r.email, u"info@rossi.it");
+  EXPECT_EQ(r.codice_gerarchico, u"000010000500060");
+  EXPECT_TRUE(msg.mostrati.empty());
+
+  // The supplier change has no discount fields: the stored ones stay.
+  DatiAnagrafica f = caricati(QStringLiteral("00061"));
+  f.sconto1 = 0;
+  ASSERT_EQ(varia_parte(tipo_parte(Parte::Fornitore), QStringLiteral("00061"), QStringLiteral("Verdi Srl"), f),
+            EsitoParte::Registrato);
+  ASSERT_TRUE(leggi_conto(han_pc, QStringLiteral("00061"), r));
+  EXPECT_EQ(r.sconto1, 4);
+}
+
+TEST_F(VariazioneCaricata, RenameRules) {
+  struct Caso {
+    const char* nuovo;
+    int risposta;          // to the rename question, when asked
+    EsitoParte esito;
+    const char* messaggio; // first message shown, "" for none
+    const char* memorizzato;
+  };
+  const Caso casi[] = {
+      // Letter case only: no check, no question, keys rebuilt.
+      {"Rossi SpA", 0, EsitoParte::Registrato, "", "Rossi SpA"},
+      // Another account's name, any kind, any case.
+      {"VERDI SRL", 0, EsitoParte::NomeDoppio, "Descrizione già registrata", "Rossi SpA"},
+      {"cassa", 0, EsitoParte::NomeDoppio, "Descrizione già registrata", "Rossi SpA"},
+      // A real rename asks; No leaves everything as it was.
+      {"Rossi e Figli", RISPOSTA_NO, EsitoParte::Rinuncia,
+       "La ragione sociale è stata cambiata. Se sono state già effettuate delle registrazioni contabili la nuova "
+       "descrizione avrà effetto retroattivo anche su queste. Confermare l'operazione ?",
+       "Rossi SpA"},
+      {"Rossi e Figli", RISPOSTA_SI, EsitoParte::Registrato,
+       "La ragione sociale è stata cambiata. Se sono state già effettuate delle registrazioni contabili la nuova "
+       "descrizione avrà effetto retroattivo anche su queste. Confermare l'operazione ?",
+       "Rossi e Figli"},
+      {"  ", 0, EsitoParte::NomeMancante, "Non è stata inserita la ragione sociale", "Rossi e Figli"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nuovo);
+    msg.mostrati.clear();
+    if (c.risposta) msg.rispondi(c.risposta);
+    RecPianoConti prima;
+    ASSERT_TRUE(leggi_conto(han_pc, QStringLiteral("00060"), prima));
+    DatiAnagrafica d = dati_da_record(prima);
+    d.ragione_sociale = QString::fromUtf8(c.nuovo);
+    EXPECT_EQ(varia_parte(tipo_parte(Parte::Cliente), QStringLiteral("00060"), prima.ragione_sociale, d), c.esito);
+    if (*c.messaggio) {
+      ASSERT_FALSE(msg.mostrati.empty());
+      EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.messaggio));
+    } else {
+      EXPECT_TRUE(msg.mostrati.empty());
+    }
+    RecPianoConti r;
+    ASSERT_TRUE(leggi_conto(han_pc, QStringLiteral("00060"), r));
+    EXPECT_EQ(r.ragione_sociale, QString::fromUtf8(c.memorizzato));
+    EXPECT_EQ(r.chiave_tipo_nome, QStringLiteral("c") + QString::fromUtf8(c.memorizzato));
+    EXPECT_EQ(r.chiave_gruppo_nome, QStringLiteral("cf") + QString::fromUtf8(c.memorizzato));
+  }
+  // The titles of the refusals and the question's style.
+  msg.mostrati.clear();
+  DatiAnagrafica d = caricati(QStringLiteral("00060"));
+  d.ragione_sociale = QStringLiteral("Cassa");
+  varia_parte(tipo_parte(Parte::Cliente), QStringLiteral("00060"), QStringLiteral("Rossi e Figli"), d);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].stile, 48);
+  EXPECT_EQ(msg.mostrati[0].titolo, u"Errore");
+}
+
+TEST_F(VariazioneCaricata, AFailedRewriteChangesNothingAndSaysTheDataStay) {
+  DatiAnagrafica d = caricati(QStringLiteral("00060"));
+  d.citta = QStringLiteral("Milano");
+  vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("pc"), vmx::DISCO);
+  EXPECT_EQ(varia_parte(tipo_parte(Parte::Cliente), QStringLiteral("00060"), QStringLiteral("rossi spa"), d),
+            EsitoParte::Fallito);
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(msg.mostrati.back().testo,
+            QStringLiteral("Le modifiche non sono state registrate: i dati inseriti restano nella finestra."));
+  RecPianoConti r;
+  ASSERT_TRUE(leggi_conto(han_pc, QStringLiteral("00060"), r));
+  EXPECT_TRUE(r.citta.isEmpty());
+
+  // A party removed meanwhile is not written back as a new record.
+  msg.mostrati.clear();
+  ASSERT_EQ(vmx::VmxDelete(han_pc, QStringLiteral("00060")), vmx::OK);
+  EXPECT_EQ(varia_parte(tipo_parte(Parte::Cliente), QStringLiteral("00060"), QStringLiteral("rossi spa"), d),
+            EsitoParte::Fallito);
+  EXPECT_FALSE(leggi_conto(han_pc, QStringLiteral("00060"), r));
+}
+
+TEST_F(VariazioneCaricata, LookUpByExactNameOfTheRightKind) {
+  RecPianoConti r;
+  EXPECT_TRUE(trova_parte(tipo_parte(Parte::Cliente), QStringLiteral("rossi spa"), r));
+  EXPECT_EQ(r.chiave_letta(), u"00060");
+  EXPECT_FALSE(trova_parte(tipo_parte(Parte::Cliente), QStringLiteral("rossi"), r));
+  EXPECT_FALSE(trova_parte(tipo_parte(Parte::Cliente), QStringLiteral("Verdi Srl"), r));
+  EXPECT_TRUE(trova_parte(tipo_parte(Parte::Fornitore), QStringLiteral("Verdi Srl"), r));
+  EXPECT_FALSE(trova_parte(tipo_parte(Parte::Fornitore), QStringLiteral("Cassa"), r));
+}
+
+}  // namespace
+}  // namespace tarvo

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "parties/note_rtf.h"
+#include "platform/print/superficie.h"
+
+namespace tarvo {
+namespace {
+
+QTextCharFormat formato(const QTextDocument& d, int blocco, int posizione) {
+  QTextCursor c(const_cast<QTextDocument*>(&d));
+  c.setPosition(d.findBlockByNumber(blocco).position() + posizione);
+  c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+  return c.charFormat();
+}
+
+TEST(NoteRtf, FormattingAndTextSurviveTheStoredForm) {
+  QTextDocument doc;
+  QTextCursor c(&doc);
+  QTextCharFormat normale;
+  normale.setFontFamilies({QStringLiteral("Arial")});
+  normale.setFontPointSize(10);
+  c.insertText(QStringLiteral("Consegna {sempre} al retro \\ porta "), normale);
+  QTextCharFormat forte = normale;
+  forte.setFontWeight(QFont::Bold);
+  forte.setFontItalic(true);
+  forte.setForeground(QColor(200, 0, 0));
+  forte.setFontPointSize(14);
+  c.insertText(QStringLiteral("città €5 Ωmega"), forte);
+  QTextBlockFormat centro;
+  centro.setAlignment(Qt::AlignHCenter);
+  c.insertBlock(centro);
+  QTextCharFormat altro = normale;
+  altro.setFontFamilies({QStringLiteral("Times New Roman")});
+  altro.setFontUnderline(true);
+  altro.setFontStrikeOut(true);
+  c.insertText(QStringLiteral("seconda\triga"), altro);
+  QTextBlockFormat destra;
+  destra.setAlignment(Qt::AlignRight);
+  c.insertBlock(destra);
+  c.insertText(QStringLiteral("fine"), normale);
+
+  const QString rtf = rtf_da_documento(doc);
+  ASSERT_TRUE(rtf.startsWith(QLatin1String("{\\rtf1\\ansi")));
+  // The Western code page for what it has, \u for the rest; nothing raw.
+  EXPECT_TRUE(rtf.contains(QLatin1String("citt\\'e0 \\'805 \\u937?mega")));
+  for (const QChar ch : rtf) EXPECT_LT(ch.unicode(), 0x80);
+
+  QTextDocument letto;
+  documento_da_rtf(rtf, letto);
+  ASSERT_EQ(letto.blockCount(), 3);
+  EXPECT_EQ(letto.toPlainText(),
+            QStringLiteral("Consegna {sempre} al retro \\ porta città €5 Ωmega\nseconda\triga\nfine"));
+  EXPECT_EQ(letto.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_EQ(letto.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(letto.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+  const QTextCharFormat a = formato(letto, 0, 2);
+  EXPECT_EQ(a.fontFamilies().toStringList().value(0), u"Arial");
+  EXPECT_EQ(a.fontPointSize(), 10);
+  EXPECT_FALSE(a.fontWeight() >= QFont::Bold);
+  const QTextCharFormat b = formato(letto, 0, 36);
+  EXPECT_TRUE(b.fontWeight() >= QFont::Bold);
+  EXPECT_TRUE(b.fontItalic());
+  EXPECT_EQ(b.fontPointSize(), 14);
+  EXPECT_EQ(b.foreground().color(), QColor(200, 0, 0));
+  const QTextCharFormat s = formato(letto, 1, 1);
+  EXPECT_EQ(s.fontFamilies().toStringList().value(0), u"Times New Roman");
+  EXPECT_TRUE(s.fontUnderline());
+  EXPECT_TRUE(s.fontStrikeOut());
+
+  // Written again, the same source: nothing drifts from save to save.
+  EXPECT_EQ(rtf_da_documento(letto), rtf);
+}
+
+TEST(NoteRtf, EmptyPlainAndForeignContent) {
+  QTextDocument vuoto;
+  EXPECT_TRUE(rtf_da_documento(vuoto).isEmpty());
+
+  QTextDocument d;
+  documento_da_rtf(QStringLiteral("solo testo\nsu due righe"), d);
+  EXPECT_EQ(d.blockCount(), 2);
+  EXPECT_EQ(d.toPlainText(), u"solo testo\nsu due righe");
+
+  // As a word processor writes it: header groups, \* destinations, \'hh.
+  const QString esterno = QStringLiteral(
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1040{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
+      "{\\*\\generator Riched20 10.0;}\\viewkind4\\uc1 \r\n"
+      "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22 Pagamento \\b anticipato\\b0  entro luned\\'ec\\par\r\n"
+      "\\pard\\qc seconda\\par\r\n}\r\n");
+  documento_da_rtf(esterno, d);
+  EXPECT_EQ(d.toPlainText(), QStringLiteral("Pagamento anticipato entro lunedì\nseconda"));
+  EXPECT_TRUE(formato(d, 0, 11).fontWeight() >= QFont::Bold);
+  EXPECT_FALSE(formato(d, 0, 21).fontWeight() >= QFont::Bold);
+  EXPECT_EQ(formato(d, 0, 0).fontPointSize(), 11);
+  EXPECT_EQ(d.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+  // Broken source gives what could be read, and no crash.
+  documento_da_rtf(QStringLiteral("{\\rtf1 troncato \\'e"), d);
+  EXPECT_EQ(d.toPlainText(), u"troncato ");
+  documento_da_rtf(QStringLiteral("{\\rtf1 {{{ aperto"), d);
+  EXPECT_EQ(d.toPlainText(), u" aperto");
+}
+
+TEST(NoteRtf, TheStoredFormReadsAsParagraphsWhereverNotesArePrinted) {
+  QTextDocument doc;
+  doc.setPlainText(QStringLiteral("prima riga\nseconda è qui"));
+  EXPECT_EQ(stampa::paragrafi_rtf(rtf_da_documento(doc)),
+            (QStringList{QStringLiteral("prima riga"), QStringLiteral("seconda è qui")}));
+}
+
+}  // namespace
+}  // namespace tarvo
