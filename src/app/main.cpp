@@ -6,6 +6,7 @@
 #include "core/ui/avviatore_qt.h"
 #include "core/ui/messaggi_qt.h"
 #include "parties/finestre/registra.h"
+#include "duedates/finestre/registra.h"
 #include "printing/foglio.h"
 #include "shell/avvio.h"
 #include "shell/finestre_info.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   tarvo::registra_finestre_avvio(w);
   tarvo::registra_finestre_parametri();
   tarvo::registra_finestre_parties();
+  tarvo::registra_finestre_duedates();
   tarvo::registra_finestra("Foglio", [] { return &tarvo::apri_foglio(false); }, false);
   if (!tarvo::avvia_programma(w, QApplication::applicationDirPath())) return 1;
   const int esito = app.exec();

@@ -15,21 +15,10 @@ namespace {
 
 constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
 
-// Where the records of a ledger go and which positions report them.
-struct Registro {
-  int16_t archivio;
-  const char* contatore;
-  int16_t* handle;
-  int16_t pos_base;  // counter read of the "a vista" record; the others follow
-  void (*apri)();
-  void (*chiudi)();
-};
-
-const Registro& registro_di(Scadenzario s) {
-  static const Registro rd{17, "scaclird", &han_sd, 66, &apri_scad_clienti_rd, &chiudi_scad_clienti_rd};
-  static const Registro rb{18, "scaclitr", &han_st, 72, &apri_scad_clienti_rb, &chiudi_scad_clienti_rb};
-  static const Registro sf{19, "scafornrd", &han_sf, 78, &apri_scad_fornitori, &chiudi_scad_fornitori};
-  return s == Scadenzario::ClientiRd ? rd : s == Scadenzario::ClientiRb ? rb : sf;
+// Report positions of the generation: the counter read of the "a vista"
+// record; the others follow.
+int16_t posizione_base(Scadenzario s) {
+  return s == Scadenzario::ClientiRd ? 66 : s == Scadenzario::ClientiRb ? 72 : 78;
 }
 
 // Fills the write buffer of the ledger with one instalment.
@@ -70,27 +59,41 @@ const Record& prepara(Scadenzario s, const QString& numero, const QString& data_
 // first number taken until the record is in. False when the lock was not
 // granted, the counter could not be taken or the insert failed otherwise
 // than on a key already taken (stato_archivio holds why).
-bool memorizza(const Registro& reg, const Record& record, bool a_vista) {
+bool memorizza(Scadenzario s, const Record& record, bool a_vista) {
+  const RegistroScadenze& reg = registro_scadenze(s);
   const QString contatore = QString::fromLatin1(reg.contatore);
-  const int16_t pos_lettura = a_vista ? reg.pos_base : reg.pos_base + 3;
+  const int16_t pos_lettura = posizione_base(s) + (a_vista ? 0 : 3);
   if (!blocca_record(han_pr, contatore, ARCHIVIO_PROGRESSIVI)) return false;
-  bool preso = true;
-  do {
-    const int32_t n = prendi_numero(contatore, pos_lettura, pos_lettura + 1, true);
-    if (n < 0) {
-      preso = false;
-      break;
-    }
-    scrivi(*reg.handle, chiave_otto_cifre(n), record, vmx::PUT_AGGIUNGI);
-  } while (stato_archivio == vmx::DOPPIO);
+  const EsitoInserimento esito = inserisci_scadenza(s, record, pos_lettura);
   const vmx::Status st = stato_archivio;
-  if (preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_lettura + 2);
+  if (esito.numero_preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_lettura + 2);
   vmx::VmxUnlock(han_pr, contatore);
   stato_archivio = st;
-  return preso && st == vmx::OK;
+  return !esito.chiave.isEmpty();
 }
 
 }  // namespace
+
+const RegistroScadenze& registro_scadenze(Scadenzario s) {
+  static const RegistroScadenze rd{17, "scaclird", &han_sd, &apri_scad_clienti_rd, &chiudi_scad_clienti_rd};
+  static const RegistroScadenze rb{18, "scaclitr", &han_st, &apri_scad_clienti_rb, &chiudi_scad_clienti_rb};
+  static const RegistroScadenze sf{19, "scafornrd", &han_sf, &apri_scad_fornitori, &chiudi_scad_fornitori};
+  return s == Scadenzario::ClientiRd ? rd : s == Scadenzario::ClientiRb ? rb : sf;
+}
+
+EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t pos_contatore) {
+  const RegistroScadenze& reg = registro_scadenze(s);
+  const QString contatore = QString::fromLatin1(reg.contatore);
+  EsitoInserimento esito;
+  do {
+    const int32_t n = prendi_numero(contatore, pos_contatore, pos_contatore + 1, true);
+    esito.numero_preso = n >= 0;
+    if (n < 0) return esito;
+    scrivi(*reg.handle, chiave_otto_cifre(n), record, vmx::PUT_AGGIUNGI);
+    if (stato_archivio == vmx::OK) esito.chiave = chiave_otto_cifre(n);
+  } while (stato_archivio == vmx::DOPPIO);
+  return esito;
+}
 
 int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
                         const QString& data_fattura) {
@@ -126,7 +129,8 @@ int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const 
   const std::vector<RataScadenza> piano = piano_scadenze(totale_fattura, data_fattura, regole);
   if (piano.empty()) return 0;
   const bool a_vista = regole.numero_rate == 0;
-  const Registro& reg = registro_di(scadenzario);
+  const RegistroScadenze& reg = registro_scadenze(scadenzario);
+  const int16_t pos_base = posizione_base(scadenzario);
 
   reg.apri();
   if (stato_archivio != vmx::OK) return 0;  // the open was reported
@@ -134,12 +138,12 @@ int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const 
     vmx::Transazione transazione;
     if (transazione.stato() != vmx::OK) {
       stato_archivio = transazione.stato();
-      segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, reg.pos_base + (a_vista ? 2 : 5));
+      segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5));
     } else {
       bool completo = true;
       for (const RataScadenza& rata : piano) {
         const Record& record = prepara(scadenzario, numero_fattura, data_fattura, codice, rata, cpag_lettura.tipo);
-        if (!memorizza(reg, record, a_vista)) {
+        if (!memorizza(scadenzario, record, a_vista)) {
           completo = false;
           break;
         }
@@ -148,7 +152,7 @@ int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const 
         const vmx::Status st = transazione.commit();
         if (st != vmx::OK) {
           stato_archivio = st;
-          segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, reg.pos_base + (a_vista ? 2 : 5));
+          segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5));
         }
       }
     }

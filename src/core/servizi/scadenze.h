@@ -5,7 +5,38 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/servizi/piano_scadenze.h"
+
 namespace tarvo {
+
+struct Record;
+
+// One of the three due-date ledgers as its writers and readers address it.
+struct RegistroScadenze {
+  int16_t archivio;      // catalogue number: 17, 18, 19
+  const char* contatore;  // "scaclird", "scaclitr", "scafornrd"
+  int16_t* handle;       // &han_sd, &han_st, &han_sf
+  void (*apri)();
+  void (*chiudi)();
+};
+
+// The ledger of `s`; Nessuno is taken as the supplier ledger.
+const RegistroScadenze& registro_scadenze(Scadenzario s);
+
+// What inserisci_scadenza did.
+struct EsitoInserimento {
+  bool numero_preso = false;  // the last counter number was taken (its insert ran)
+  QString chiave;             // the key stored; empty when nothing was stored
+};
+
+// Adds `record` to the ledger of `s` (open) under the next number of the
+// ledger's counter in the eight-digit form, the counter read and rewritten
+// (reported as archive 4 at pos_contatore and pos_contatore + 1) and
+// flushed; a number whose key is taken already is passed over for the next.
+// The caller holds the counter's record lock. The insert itself is not
+// reported: its status is left in stato_archivio (0 when stored; the
+// counter's failure when no number could be taken).
+EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t pos_contatore);
 
 // Writes one due-date record per instalment of the party's payment condition
 // into the ledger of the party's kind and the condition's type (customers

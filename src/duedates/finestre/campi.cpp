@@ -1,0 +1,75 @@
+#include "duedates/finestre/campi.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include "core/base/globali.h"
+
+namespace tarvo {
+
+CampoData::CampoData(QWidget* parent, bool maschera_in_ingresso)
+    : QLineEdit(parent), maschera_in_ingresso_(maschera_in_ingresso) {
+  setInputMask(QStringLiteral("00/00/0000;_"));
+  setFont(QFont(QStringLiteral("Courier New")));
+}
+
+void CampoData::riprendi_fuoco() {
+  QPointer<CampoData> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->setFocus();
+  });
+}
+
+void CampoData::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  Q_EMIT entrato();
+  if (maschera_in_ingresso_) {
+    setText(maschera_data);
+    setCursorPosition(0);
+  }
+}
+
+void CampoData::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  Q_EMIT lasciato();
+}
+
+namespace {
+
+class TastiFinestra : public QObject {
+ public:
+  TastiFinestra(QWidget* finestra, bool esc_chiude) : QObject(finestra), finestra_(finestra), esc_(esc_chiude) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (esc_ && k->key() == Qt::Key_Escape) {
+      finestra_->close();
+      return true;
+    }
+    if ((k->modifiers() & Qt::KeypadModifier) && (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma) &&
+        k->text() != QLatin1String(",")) {
+      QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
+      QApplication::sendEvent(o, &virgola);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* finestra_;
+  bool esc_;
+};
+
+}  // namespace
+
+void installa_tasti_finestra(QWidget* finestra, bool esc_chiude) {
+  auto* filtro = new TastiFinestra(finestra, esc_chiude);
+  finestra->installEventFilter(filtro);
+  for (QWidget* w : finestra->findChildren<QWidget*>()) w->installEventFilter(filtro);
+}
+
+}  // namespace tarvo

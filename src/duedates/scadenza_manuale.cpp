@@ -1,0 +1,139 @@
+#include "duedates/scadenza_manuale.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/record/contabilita.h"
+#include "core/record/scadenze.h"
+#include "core/servizi/contatori.h"
+#include "core/servizi/scadenze.h"
+#include "duedates/scadenzari.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
+
+bool manca(const char* testo) {
+  messaggi().beep();
+  mostra_messaggio(QString::fromUtf8(testo), 48, QStringLiteral("Errore"));
+  return true;
+}
+
+bool data_non_valida(const QString& data) {
+  QString copia = data;
+  return controlla_data(copia) != DATA_VALIDA;
+}
+
+// The party's code when the name is an account of the kind the entry asks
+// for; empty (after a beep) otherwise.
+QString codice_parte(const DatiScadenzaManuale& d) {
+  QString codice;
+  RecPianoConti conto;
+  leggi(han_pc, 1, vmx::GET_UGUALE, d.nome, conto, &codice);
+  const bool adatto = stato_archivio == vmx::OK &&
+                      (d.fornitore ? conto.tipo_conto == QLatin1String("f") || conto.tipo_conto == QLatin1String("ag")
+                                   : conto.tipo_conto == QLatin1String("c"));
+  if (adatto) return codice;
+  messaggi().beep();
+  return QString();
+}
+
+// Fills the write buffer of the ledger with the instalment typed.
+const Record& prepara(Scadenzario s, const DatiScadenzaManuale& d, const QString& codice) {
+  const QString numero_cliente = d.registro + formatta(d.numero, QStringLiteral("00000"));
+  switch (s) {
+    case Scadenzario::ClientiRd:
+      azzera(sd_scrittura);
+      sd_scrittura.numero_fattura = numero_cliente;
+      sd_scrittura.data_fattura = data_a_chiave(d.data_fattura);
+      sd_scrittura.codice_cliente = codice;
+      sd_scrittura.importo = d.importo;
+      sd_scrittura.data_scadenza = data_a_chiave(d.data_scadenza);
+      aggiorna_chiave_scadenza(sd_scrittura);
+      return sd_scrittura;
+    case Scadenzario::ClientiRb:
+      azzera(st_scrittura);
+      st_scrittura.numero_fattura = numero_cliente;
+      st_scrittura.data_fattura = data_a_chiave(d.data_fattura);
+      st_scrittura.codice_cliente = codice;
+      st_scrittura.importo = d.importo;
+      st_scrittura.data_scadenza = data_a_chiave(d.data_scadenza);
+      return st_scrittura;
+    default:
+      azzera(sf_scrittura);
+      sf_scrittura.numero_fattura = formatta(d.numero, QStringLiteral("0"));
+      sf_scrittura.data_fattura = data_a_chiave(d.data_fattura);
+      sf_scrittura.codice_fornitore = codice;
+      sf_scrittura.importo = d.importo;
+      sf_scrittura.data_scadenza = data_a_chiave(d.data_scadenza);
+      aggiorna_chiave_scadenza(sf_scrittura);
+      sf_scrittura.tipo_pagamento = d.ricevuta_bancaria ? QStringLiteral("rb") : QStringLiteral("rd");
+      return sf_scrittura;
+  }
+}
+
+int16_t prima_posizione(Scadenzario s) {
+  return s == Scadenzario::ClientiRd ? 1137 : s == Scadenzario::ClientiRb ? 1140 : 1143;
+}
+
+// The registration proper: counter and record in one transaction under the
+// counter's lock. True when the record is in.
+bool registra(Scadenzario s, const Record& record) {
+  const RegistroScadenze& reg = registro_scadenze(s);
+  const QString contatore = QString::fromLatin1(reg.contatore);
+  const int16_t pos = prima_posizione(s);
+  reg.apri();
+  if (stato_archivio != vmx::OK) return false;
+  bool fatta = false;
+  if (blocca_record(han_pr, contatore, ARCHIVIO_PROGRESSIVI)) {
+    bool numero_preso = true;
+    {
+      vmx::Registrazione registrazione({han_pr, *reg.handle});
+      stato_archivio = registrazione.stato();
+      if (stato_archivio == vmx::OK) numero_preso = inserisci_scadenza(s, record, pos).numero_preso;
+      if (stato_archivio == vmx::OK) stato_archivio = registrazione.commit();
+    }
+    if (numero_preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos + 2);
+    fatta = stato_archivio == vmx::OK;
+    const vmx::Status st = stato_archivio;
+    vmx::VmxUnlock(han_pr, contatore);
+    stato_archivio = st;
+  }
+  const vmx::Status st = stato_archivio;
+  reg.chiudi();
+  if (st != vmx::OK) stato_archivio = st;
+  return fatta;
+}
+
+}  // namespace
+
+EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d) {
+  using E = EsitoScadenzaManuale;
+  if (d.numero > 99999) {
+    messaggi().beep();
+    return E::Numero;
+  }
+  if (d.nome.isEmpty() && manca("NON E' STATO INSERITO IL CLIENTE")) return E::Nome;
+  if (d.numero == 0 && manca("NON E' STATO INSERITO IL NUMERO DELLA FATTURA")) return E::Numero;
+  if (data_vuota(d.data_fattura) && manca("NON E' STATA INSERITA LA DATA DELLA FATTURA")) return E::DataFattura;
+  if (d.importo == 0 && manca("NON E' STATO INSERITO L'IMPORTO")) return E::Importo;
+  if (data_vuota(d.data_scadenza) && manca("NON E' STATA INSERITA LA DATA DELLA SCADENZA")) return E::DataScadenza;
+  if (data_non_valida(d.data_fattura)) return E::DataFattura;
+  if (data_non_valida(d.data_scadenza)) return E::DataScadenza;
+  const QString codice = codice_parte(d);
+  if (codice.isEmpty()) return E::Nome;
+
+  const Scadenzario s = d.fornitore          ? Scadenzario::Fornitori
+                        : d.ricevuta_bancaria ? Scadenzario::ClientiRb
+                                              : Scadenzario::ClientiRd;
+  if (registra(s, prepara(s, d, codice))) return E::Registrata;
+  mostra_messaggio(QStringLiteral("La scadenza non è stata registrata."), 48, QStringLiteral("Errore"));
+  return E::NonRegistrata;
+}
+
+}  // namespace tarvo

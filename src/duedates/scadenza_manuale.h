@@ -1,0 +1,42 @@
+// The manual entry of one instalment into a due-date ledger: the checks of
+// what was typed and the registration under the ledger's counter.
+#pragma once
+
+#include <QString>
+
+namespace tarvo {
+
+// What the entry window hands over.
+struct DatiScadenzaManuale {
+  bool fornitore = false;           // "Fornitori" (suppliers and agents), else "Clienti"
+  bool ricevuta_bancaria = false;   // "Ricevute bancarie", else "Rimesse dirette"
+  QString nome;                     // the party's name as typed or picked
+  QString registro = QStringLiteral("1");  // register digit before a customer invoice number
+  double numero = 0;                // invoice number
+  QString data_fattura;             // "dd/mm/yyyy" as typed
+  double importo = 0;
+  QString data_scadenza;            // "dd/mm/yyyy" as typed
+};
+
+// Where the entry stopped: the field the focus goes back to, or the outcome.
+enum class EsitoScadenzaManuale { Registrata, Nome, Numero, DataFattura, Importo, DataScadenza, NonRegistrata };
+
+// Checks and registers one instalment. Refusals, in this order: a number
+// above 99999 (beep only); an empty name ("NON E' STATO INSERITO IL
+// CLIENTE"); number 0 ("NON E' STATO INSERITO IL NUMERO DELLA FATTURA"); an
+// empty invoice date ("NON E' STATA INSERITA LA DATA DELLA FATTURA"); amount
+// 0 ("NON E' STATO INSERITO L'IMPORTO"); an empty due date ("NON E' STATA
+// INSERITA LA DATA DELLA SCADENZA"), each with a beep, style 48, "Errore";
+// a date that is not valid (the date check's message); a name that is not a
+// customer under "Clienti", or neither a supplier nor an agent under
+// "Fornitori" (beep only). Then, under the lock of the ledger's counter
+// (bounded wait), one registration takes the counter's next number and adds
+// the record under it; a number whose key is taken already is passed over
+// for the next. The counter is reported at the ledger's first and second
+// position (1137/1138, 1140/1141, 1143/1144), the insert at the third. When
+// the registration fails nothing of it stays, the message "La scadenza non è
+// stata registrata." (style 48, "Errore") says so and NonRegistrata is
+// returned, so the window keeps what was typed.
+EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d);
+
+}  // namespace tarvo

@@ -1,0 +1,199 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "duedates/ambiente_scadenze.h"
+#include "duedates/condizioni_pagamento.h"
+#include "duedates/finestre/campi.h"
+#include "duedates/finestre/elenco_scadenze.h"
+#include "duedates/finestre/regpag.h"
+#include "duedates/finestre/regsca.h"
+#include "duedates/finestre/registra.h"
+#include "duedates/finestre/stscad.h"
+#include "shell/registro_finestre.h"
+
+namespace tarvo {
+namespace {
+
+class FinestreScadenze : public test::ArchiviScadenze {
+ protected:
+  void TearDown() override {
+    delete finestra;
+    ArchiviScadenze::TearDown();
+  }
+  template <class T> T* c(const char* nome) {
+    T* w = finestra->findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+  void clic(const char* nome) { c<QAbstractButton>(nome)->click(); }
+  QPointer<QWidget> finestra;
+};
+
+TEST_F(FinestreScadenze, EveryWindowOpensWithItsNamedControls) {
+  registra_finestre_duedates();
+  for (const char* nome : {"REGSCA", "VARSCA", "VISSCA", "STSCAD", "REGPAG", "REGPAG2"})
+    EXPECT_TRUE(finestra_registrata(QString::fromLatin1(nome))) << nome;
+
+  struct Caso {
+    std::function<QWidget*()> crea;
+    const char* titolo;
+    std::vector<const char*> controlli;
+  } casi[] = {
+      {[] { return new REGSCA; }, "Registrazione scadenzario",
+       {"Option1", "Option2", "Option3", "Option4", "Label1", "text1", "text10", "Text2", "text3", "text4", "text5",
+        "command1", "Command2"}},
+      {[] { return new ElencoScadenze(false); }, "Scadenzario", {"Label1", "text1", "Option1", "Option2", "Option3", "Label2", "List1"}},
+      {[] { return new ElencoScadenze(true); }, "Variazione scadenzario",
+       {"text1", "Option1", "Option3", "Label2", "List1", "Label3", "Text2", "Label4", "text3", "command1", "Command2",
+        "Command3"}},
+      {[] { return new STSCAD; }, "Stampa scadenzario",
+       {"Label1", "text1", "Label2", "text2", "Option1", "Option2", "Option3", "Check1", "command1", "Command2"}},
+      {[] { return new REGPAG(false); }, "Registrazione condizioni pagamento",
+       {"text1", "List1", "tipord", "tiporb", "rate0", "rate4", "salto30", "salto150", "giornodf", "giornofm", "Check1",
+        "Check2", "Check3", "Check4", "Label2", "command1", "Command2", "Command3"}},
+      {[] { return new REGPAG(true); }, "Registrazione condizioni pagamento", {"Frame1", "Frame2", "Frame3", "Frame4", "rate0"}},
+  };
+  for (const Caso& k : casi) {
+    finestra = k.crea();
+    finestra->show();
+    EXPECT_EQ(finestra->windowTitle(), QString::fromUtf8(k.titolo));
+    for (const char* nome : k.controlli) EXPECT_NE(finestra->findChild<QWidget*>(QString::fromLatin1(nome)), nullptr) << nome;
+    delete finestra;
+  }
+}
+
+TEST_F(FinestreScadenze, ManualEntryEmptiesItsFieldsAfterARegistrationAndKeepsThemAfterAFailure) {
+  finestra = new REGSCA;
+  finestra->show();
+  auto riempi = [this] {
+    c<QLineEdit>("text1")->setText(QStringLiteral("FORNITORE SPA"));
+    c<QLineEdit>("Text2")->setText(QStringLiteral("42"));
+    c<QLineEdit>("text3")->setText(QStringLiteral("10/01/2023"));
+    c<QLineEdit>("text4")->setText(QStringLiteral("1.250,50"));
+    c<QLineEdit>("text5")->setText(QStringLiteral("28/02/2023"));
+  };
+  c<QRadioButton>("Option2")->click();
+  EXPECT_EQ(c<QLabel>("Label1")->text(), QStringLiteral("Fornitore:"));
+  c<QRadioButton>("Option4")->click();
+  riempi();
+  vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("sf"), vmx::DISCO);
+  clic("command1");
+  EXPECT_EQ(c<QLineEdit>("text4")->text(), QStringLiteral("1.250,50"));
+  EXPECT_TRUE(chiavi_registro(Scadenzario::Fornitori).isEmpty());
+
+  clic("command1");
+  EXPECT_TRUE(c<QLineEdit>("text1")->text().isEmpty());
+  EXPECT_TRUE(c<QLineEdit>("text4")->text().isEmpty());
+  const VoceScadenza v = rileggi(Scadenzario::Fornitori, QStringLiteral("00000001"));
+  EXPECT_DOUBLE_EQ(v.importo, 1250.5);
+  EXPECT_EQ(v.tipo_pagamento, QStringLiteral("rb"));
+}
+
+TEST_F(FinestreScadenze, ConditionChoicesFollowTheConditionChosen) {
+  DatiCondizione solo;
+  solo.descrizione = QStringLiteral("solo descrizione");
+  solo.solo_descrizione = true;
+  ASSERT_EQ(inserisci_condizione(solo), EsitoCondizione::Fatto);
+  DatiCondizione vista;
+  vista.descrizione = QStringLiteral("a vista");
+  vista.numero_rate = 0;
+  vista.mesi_prima_rata = 2;
+  ASSERT_EQ(inserisci_condizione(vista), EsitoCondizione::Fatto);
+  finestra = new REGPAG(true);
+  finestra->show();
+  auto* elenco = c<QListWidget>("List1");
+  ASSERT_EQ(elenco->count(), 2);
+
+  elenco->setCurrentRow(1);
+  static_cast<REGPAG*>(finestra.data())->List1_click();
+  EXPECT_TRUE(c<QCheckBox>("Check3")->isChecked());
+  for (const char* nome : {"tipord", "rate1", "salto60", "giorno10", "giornodf", "Check1", "Check2", "Check4"})
+    EXPECT_FALSE(c<QWidget>(nome)->isEnabled()) << nome;
+  c<QCheckBox>("Check3")->click();
+  for (const char* nome : {"tipord", "rate1", "salto60", "giorno10", "Check4"}) EXPECT_TRUE(c<QWidget>(nome)->isEnabled()) << nome;
+
+  elenco->setCurrentRow(0);
+  static_cast<REGPAG*>(finestra.data())->List1_click();
+  EXPECT_EQ(c<QLineEdit>("text1")->text(), QStringLiteral("a vista"));
+  EXPECT_TRUE(c<QRadioButton>("rate0")->isChecked());
+  EXPECT_TRUE(c<QRadioButton>("salto60")->isChecked());
+  EXPECT_FALSE(c<QWidget>("salto60")->isEnabled());
+  EXPECT_TRUE(c<QRadioButton>("giornodf")->isChecked());
+  EXPECT_FALSE(c<QWidget>("giornofm")->isEnabled());
+  c<QRadioButton>("rate3")->click();
+  EXPECT_TRUE(c<QWidget>("giornofm")->isEnabled());
+
+  // A new condition goes to the end of the list.
+  c<QLineEdit>("text1")->setText(QStringLiteral("3 rate fine mese"));
+  c<QRadioButton>("giornofm")->click();
+  clic("command1");
+  ASSERT_EQ(elenco->count(), 3);
+  EXPECT_EQ(elenco->item(2)->text(), QStringLiteral("3 rate fine mese"));
+  ASSERT_TRUE(leggi_condizione(QStringLiteral("3 rate fine mese")));
+  EXPECT_EQ(cpag_lettura.numero_rate, 3);
+  EXPECT_EQ(cpag_lettura.giorno_scadenza, 30);
+
+  elenco->clearSelection();
+  clic("Command2");
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(msg.mostrati.back().testo, QStringLiteral("Non è stato selezionato nessun pagamento"));
+  elenco->setCurrentRow(2);
+  clic("Command2");
+  EXPECT_EQ(elenco->count(), 2);
+}
+
+TEST_F(FinestreScadenze, ChangeWindowFillsTheFieldsFromTheRowChangesAndDeletes) {
+  voce(Scadenzario::ClientiRd, "00000001", "20230301", 1234.5, "00042");
+  voce(Scadenzario::ClientiRd, "00000002", "20230302", 10, "00043");
+  finestra = new ElencoScadenze(true);
+  finestra->show();
+  auto* w = static_cast<ElencoScadenze*>(finestra.data());
+  c<QLineEdit>("text1")->setText(QStringLiteral("01/03/2023"));
+  w->text1_lasciato();
+  auto* elenco = c<QListWidget>("List1");
+  ASSERT_EQ(elenco->count(), 2);
+  EXPECT_TRUE(elenco->item(0)->text().contains(QStringLiteral("ROSSI & FIGLI SPA")));
+
+  elenco->setCurrentRow(0);
+  w->List1_click();
+  EXPECT_EQ(c<QLineEdit>("Text2")->text(), QStringLiteral("1.234,50"));
+  EXPECT_EQ(c<QLineEdit>("text3")->text(), QStringLiteral("01/03/2023"));
+  c<QLineEdit>("Text2")->setText(QStringLiteral("1.000,00"));
+  c<QLineEdit>("text3")->setText(QStringLiteral("05/03/2023"));
+  clic("command1");
+  ASSERT_EQ(elenco->count(), 2);
+  EXPECT_TRUE(elenco->item(1)->text().endsWith(QStringLiteral("00000001")));
+  EXPECT_DOUBLE_EQ(rileggi(Scadenzario::ClientiRd, QStringLiteral("00000001")).importo, 1000);
+
+  elenco->setCurrentRow(0);
+  clic("Command2");
+  ASSERT_EQ(elenco->count(), 1);
+  EXPECT_EQ(chiavi_registro(Scadenzario::ClientiRd), QStringList{QStringLiteral("00000001")});
+
+  c<QRadioButton>("Option3")->click();
+  EXPECT_EQ(elenco->count(), 0);
+  EXPECT_TRUE(c<QLabel>("Label2")->text().contains(QStringLiteral("Fornitore")));
+}
+
+TEST_F(FinestreScadenze, ListWindowLoadsFromTodayWhenTheDateIsLeftEmpty) {
+  voce(Scadenzario::ClientiRb, "00000001", "20230315", 5);
+  voce(Scadenzario::ClientiRb, "00000002", "20230314", 5);
+  finestra = new ElencoScadenze(false);
+  finestra->show();
+  EXPECT_EQ(c<CampoData>("text1")->testo(), maschera_data);
+  c<QRadioButton>("Option2")->click();
+  c<QLineEdit>("text1")->setText(maschera_data);
+  static_cast<ElencoScadenze*>(finestra.data())->text1_lasciato();
+  EXPECT_EQ(c<QLineEdit>("text1")->text(), data_oggi);
+  ASSERT_EQ(c<QListWidget>("List1")->count(), 1);
+  EXPECT_EQ(c<QListWidget>("List1")->item(0)->text().size(), 74);
+}
+
+}  // namespace
+}  // namespace tarvo
