@@ -5,8 +5,8 @@
 
 #include "core/ui/avviatore_qt.h"
 #include "core/ui/messaggi_qt.h"
-#include "parties/finestre/registra.h"
 #include "duedates/finestre/registra.h"
+#include "parties/finestre/registra.h"
 #include "printing/foglio.h"
 #include "shell/avvio.h"
 #include "shell/finestre_info.h"
