@@ -5,6 +5,7 @@
 #include "core/base/valuta.h"
 #include "core/servizi/scadenze.h"
 #include "duedates/scadenzari.h"
+#include "platform/print/report.h"
 
 namespace tarvo {
 namespace {
@@ -23,69 +24,51 @@ const Impaginazione& impaginazione(Scadenzario s) {
   return s == Scadenzario::ClientiRd ? rd : s == Scadenzario::ClientiRb ? rb : sf;
 }
 
-class Report {
- public:
-  Report(RigheStampa& out, const RichiestaScadenzario& r)
-      : out_(out), r_(r), imp_(impaginazione(r.scadenzario)), regola_(85, QChar(0x00AF)) {}
-
-  void componi() {
-    testata();
-    const RegistroScadenze& reg = registro_scadenze(r_.scadenzario);
-    reg.apri();
-    if (stato_archivio == vmx::OK) {
-      scorri_scadenze(r_.scadenzario, r_.dalla_data, [this](const VoceScadenza& v) { return voce(v); });
-      reg.chiudi();
-    }
-    out_.riga(regola_);
-    out_.riga(QStringLiteral("Totale importo: ") + formatta(totale_.a_double(), QStringLiteral("###,###,##0.00")));
-  }
-
- private:
-  void testata() {
-    const int prima = pagina_ == 1 ? imp_.spazi_prima_pagina : imp_.spazi_prima;
-    out_.riga(regola_);
-    out_.riga(QStringLiteral("Data: ") + r_.data_stampa + QString(prima, QLatin1Char(' ')) +
-              QString::fromLatin1(imp_.titolo) + QString(imp_.spazi_dopo, QLatin1Char(' ')) + QStringLiteral("Pag. ") +
-              numero_a_testo(pagina_));
-    out_.riga(r_.azienda);
-    out_.riga(regola_);
-    out_.riga(r_.scadenzario == Scadenzario::Fornitori
-                  ? QStringLiteral(" N. e data fatt.   Fornitore                            Importo  Scadenza ")
-                  : QStringLiteral(" N. e data fatt.   Cliente                              Importo  Scadenza "));
-    righe_ = 5;
-  }
-
-  // One instalment read; false once the due dates pass the last date (the
-  // ledger is in due-date order, so nothing further can be in range).
-  bool voce(const VoceScadenza& v) {
-    if (!v.dalla_ricerca && v.data_scadenza > r_.alla_data) return false;
-    if (v.aperta()) {
-      QString riga = colonne_scadenza(r_.scadenzario, v, nome_parte(v.codice_parte), 6, 2);
-      if (r_.scadenzario == Scadenzario::Fornitori && !v.dalla_ricerca) riga += QLatin1Char(' ') + v.tipo_pagamento;
-      out_.riga(riga);
-      totale_ += Valuta::da_double(v.importo);
-      ++righe_;
-    }
-    if (!v.dalla_ricerca && righe_ > r_.righe_pagina) {
-      out_.riga(regola_);
-      out_.nuova_pagina();
-      ++pagina_;
-      testata();
-    }
-    return true;
-  }
-
-  RigheStampa& out_;
-  const RichiestaScadenzario& r_;
-  const Impaginazione& imp_;
-  const QString regola_;
-  int pagina_ = 1;
-  int righe_ = 0;
-  Valuta totale_;
-};
+QStringList testata(const RichiestaScadenzario& r, int pagina) {
+  const Impaginazione& imp = impaginazione(r.scadenzario);
+  const QString regola = stampa::regola(85);
+  const int prima = pagina == 1 ? imp.spazi_prima_pagina : imp.spazi_prima;
+  return {regola,
+          QStringLiteral("Data: ") + r.data_stampa + QString(prima, QLatin1Char(' ')) + QString::fromLatin1(imp.titolo) +
+              QString(imp.spazi_dopo, QLatin1Char(' ')) + QStringLiteral("Pag. ") + numero_a_testo(pagina),
+          r.azienda,
+          regola,
+          r.scadenzario == Scadenzario::Fornitori
+              ? QStringLiteral(" N. e data fatt.   Fornitore                            Importo  Scadenza ")
+              : QStringLiteral(" N. e data fatt.   Cliente                              Importo  Scadenza ")};
+}
 
 }  // namespace
 
-void componi_scadenzario(RigheStampa& out, const RichiestaScadenzario& r) { Report(out, r).componi(); }
+void stampa_scadenzario(const RichiestaScadenzario& r) {
+  stampa::Report report;
+  report.intestazione([&r](int pagina) { return testata(r, pagina); });
+  report.chiusura_pagina(stampa::regola(85));
+  report.avvia(r.anteprima, r.orientamento);
+
+  Valuta totale;
+  const RegistroScadenze& reg = registro_scadenze(r.scadenzario);
+  reg.apri();
+  if (stato_archivio == vmx::OK) {
+    scorri_scadenze(r.scadenzario, r.dalla_data, [&](const VoceScadenza& v) {
+      // The ledger is in due-date order: past the last date nothing more
+      // can be printed.
+      if (!v.dalla_ricerca && v.data_scadenza > r.alla_data) return false;
+      if (v.aperta()) {
+        QString riga = colonne_scadenza(r.scadenzario, v, nome_parte(v.codice_parte), 6, 2);
+        if (r.scadenzario == Scadenzario::Fornitori && !v.dalla_ricerca) riga += QLatin1Char(' ') + v.tipo_pagamento;
+        report.riga(riga);
+        totale += Valuta::da_double(v.importo);
+      }
+      if (!v.dalla_ricerca) report.controlla_pagina();
+      return true;
+    });
+    const vmx::Status st = stato_archivio;
+    reg.chiudi();
+    stato_archivio = st;
+  }
+  report.riga_non_contata(stampa::regola(85));
+  report.fine(QStringLiteral("Totale importo: ") + formatta(totale.a_double(), QStringLiteral("###,###,##0.00")));
+}
 
 }  // namespace tarvo

@@ -1,31 +1,32 @@
 #include "ambiente_scadenze.h"
 #include "duedates/stampa_scadenzario.h"
+#include "platform/print/report.h"
+#include "platform/print/superficie.h"
 
 namespace tarvo {
 namespace {
 
 using test::ArchiviScadenze;
 
-// Pages of lines as the report produced them.
-struct Registrazione : RigheStampa {
-  std::vector<QStringList> pagine{QStringList()};
-  void riga(const QString& t) override { pagine.back() << t; }
-  void nuova_pagina() override { pagine.emplace_back(); }
-};
-
 class StampaScadenzario : public ArchiviScadenze {
  protected:
-  Registrazione stampa(Scadenzario s, const char* dal, const char* al, int righe = 65) {
+  void SetUp() override {
+    ArchiviScadenze::SetUp();
+    stampa_carattere = QStringLiteral("Courier New");
+    stampa_dimensione = 6;  // every line of a 65-line page fits the sheet
+    stampa_righe_pagina = 65;
+  }
+  // The pages of the report, held for the preview, as lines of text.
+  std::vector<QStringList> stampa(Scadenzario s, const char* dal, const char* al) {
     RichiestaScadenzario r;
     r.scadenzario = s;
     r.dalla_data = QString::fromLatin1(dal);
     r.alla_data = QString::fromLatin1(al);
     r.data_stampa = QStringLiteral("15/03/2023");
     r.azienda = QStringLiteral("DITTA DI PROVA SRL");
-    r.righe_pagina = righe;
-    Registrazione out;
-    componi_scadenzario(out, r);
-    return out;
+    r.anteprima = true;
+    stampa_scadenzario(r);
+    return stampa::righe_documento(stampa::superficie_stampa().documento());
   }
   const QString regola = QString(85, QChar(0x00AF));
 };
@@ -37,8 +38,8 @@ TEST_F(StampaScadenzario, RemittancesInTheRangeWithHeadRuleAndTotal) {
   voce(Scadenzario::ClientiRd, "00000004", "20230310", -34.5, "09999");             // no such account
   voce(Scadenzario::ClientiRd, "00000005", "20230311", 999);                        // after the range
   voce(Scadenzario::ClientiRd, "00000006", "20230228", 999);                        // before it
-  const Registrazione r = stampa(Scadenzario::ClientiRd, "20230301", "20230310");
-  ASSERT_EQ(r.pagine.size(), 1u);
+  const auto r = stampa(Scadenzario::ClientiRd, "20230301", "20230310");
+  ASSERT_EQ(r.size(), 1u);
   const QStringList attese{
       regola,
       QStringLiteral("Data: 15/03/2023        SCADENZARIO CLIENTI RIMESSE DIRETTE               Pag.  1"),
@@ -51,7 +52,7 @@ TEST_F(StampaScadenzario, RemittancesInTheRangeWithHeadRuleAndTotal) {
       regola,
       QStringLiteral("Totale importo: 1.300,00"),
   };
-  EXPECT_EQ(r.pagine[0], attese);
+  EXPECT_EQ(r[0], attese);
 }
 
 TEST_F(StampaScadenzario, SupplierRowsAfterTheFirstReadCarryThePaymentType) {
@@ -59,8 +60,8 @@ TEST_F(StampaScadenzario, SupplierRowsAfterTheFirstReadCarryThePaymentType) {
   voce(Scadenzario::Fornitori, "00000002", "20230301", 20, "00200", "", "A/2", "rb");
   voce(Scadenzario::Fornitori, "00000003", "20230302", 30, "00300", "20230302", "A/3", "rd");  // paid
   voce(Scadenzario::Fornitori, "00000004", "20230303", 40, "00300", "", "A/4", "rd");
-  const Registrazione r = stampa(Scadenzario::Fornitori, "20230301", "20230331");
-  const QStringList& p = r.pagine[0];
+  const auto r = stampa(Scadenzario::Fornitori, "20230301", "20230331");
+  const QStringList& p = r[0];
   EXPECT_EQ(p[1], QStringLiteral("Data: 15/03/2023          SCADENZARIO FORNITORI                    Pag.  1"));
   EXPECT_EQ(p[4], QStringLiteral(" N. e data fatt.   Fornitore                            Importo  Scadenza "));
   ASSERT_EQ(p.size(), 10);
@@ -73,22 +74,22 @@ TEST_F(StampaScadenzario, SupplierRowsAfterTheFirstReadCarryThePaymentType) {
 
 TEST_F(StampaScadenzario, BankReceiptsPrintEveryItemAndAnEmptyRangeStillTotals) {
   voce(Scadenzario::ClientiRb, "00000001", "20230301", 10);
-  const Registrazione r = stampa(Scadenzario::ClientiRb, "20230301", "20230301");
-  EXPECT_EQ(r.pagine[0][1],
+  const auto r = stampa(Scadenzario::ClientiRb, "20230301", "20230301");
+  EXPECT_EQ(r[0][1],
             QStringLiteral("Data: 15/03/2023          SCADENZARIO CLIENTI RICEVUTE BANCARIE               Pag.  1"));
-  EXPECT_EQ(r.pagine[0].size(), 8);
-  const Registrazione vuota = stampa(Scadenzario::ClientiRb, "20240101", "20241231");
-  EXPECT_EQ(vuota.pagine[0].size(), 7);
-  EXPECT_EQ(vuota.pagine[0].last(), QStringLiteral("Totale importo: 0,00"));
+  EXPECT_EQ(r[0].size(), 8);
+  const auto vuota = stampa(Scadenzario::ClientiRb, "20240101", "20241231");
+  EXPECT_EQ(vuota[0].size(), 7);
+  EXPECT_EQ(vuota[0].last(), QStringLiteral("Totale importo: 0,00"));
 }
 
 TEST_F(StampaScadenzario, APageHoldsTheLinesPerPageLessFourRows) {
   for (int i = 1; i <= 62; ++i) voce(Scadenzario::ClientiRd, qPrintable(chiave_otto_cifre(i)), "20230302", 1);
-  Registrazione r = stampa(Scadenzario::ClientiRd, "20230301", "20230331");
-  ASSERT_EQ(r.pagine.size(), 2u);
-  EXPECT_EQ(r.pagine[0].size(), 5 + 61 + 1);
-  EXPECT_EQ(r.pagine[0].last(), regola);
-  const QStringList& p2 = r.pagine[1];
+  auto r = stampa(Scadenzario::ClientiRd, "20230301", "20230331");
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].size(), 5 + 61 + 1);
+  EXPECT_EQ(r[0].last(), regola);
+  const QStringList& p2 = r[1];
   EXPECT_EQ(p2[1], QStringLiteral("Data: 15/03/2023          SCADENZARIO CLIENTI RIMESSE DIRETTE               Pag.  2"));
   EXPECT_EQ(p2.size(), 5 + 1 + 2);
   EXPECT_EQ(p2.last(), QStringLiteral("Totale importo: 62,00"));
@@ -97,8 +98,8 @@ TEST_F(StampaScadenzario, APageHoldsTheLinesPerPageLessFourRows) {
   // only its head, the rule and the total.
   for (int i = 1; i <= 61; ++i) voce(Scadenzario::ClientiRb, qPrintable(chiave_otto_cifre(i)), "20230302", 1);
   r = stampa(Scadenzario::ClientiRb, "20230301", "20230331");
-  ASSERT_EQ(r.pagine.size(), 2u);
-  EXPECT_EQ(r.pagine[1].size(), 7);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1].size(), 7);
 }
 
 }  // namespace

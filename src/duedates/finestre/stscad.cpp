@@ -16,25 +16,10 @@
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
 #include "duedates/stampa_scadenzario.h"
-#include "platform/print/superficie.h"
 #include "printing/antep.h"
 #include "shell/centratura.h"
 
 namespace tarvo {
-namespace {
-
-// The report's lines onto the report surface.
-class RigheSuperficie : public RigheStampa {
- public:
-  explicit RigheSuperficie(stampa::Superficie& s) : s_(s) {}
-  void riga(const QString& testo) override { s_.stampa_riga(testo); }
-  void nuova_pagina() override { s_.nuova_pagina(); }
-
- private:
-  stampa::Superficie& s_;
-};
-
-}  // namespace
 
 STSCAD::STSCAD(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("STSCAD");
@@ -114,10 +99,10 @@ void STSCAD::command1_click() {
     text2->setFocus();
     return;
   }
-  stampa_scadenzario(dal, al);
+  stampa_scadenzario_scelto(dal, al);
 }
 
-void STSCAD::stampa_scadenzario(const QString& dal, const QString& al) {
+void STSCAD::stampa_scadenzario_scelto(const QString& dal, const QString& al) {
   RichiestaScadenzario r;
   r.scadenzario = Option1->isChecked()   ? Scadenzario::ClientiRd
                   : Option2->isChecked() ? Scadenzario::ClientiRb
@@ -126,11 +111,9 @@ void STSCAD::stampa_scadenzario(const QString& dal, const QString& al) {
   r.alla_data = al;
   r.data_stampa = data_oggi;
   r.azienda = dataz_lettura.ragione_sociale;
-  r.righe_pagina = stampa_righe_pagina;
-  stampa::Superficie& superficie = stampa::superficie_stampa();
-  stampa::avvia_report(superficie, Check1->isChecked(), param_lettura.orientamento);
-  RigheSuperficie righe(superficie);
-  componi_scadenzario(righe, r);
+  r.anteprima = Check1->isChecked();
+  r.orientamento = param_lettura.orientamento;
+  tarvo::stampa_scadenzario(r);
   concludi_report();
 }
 

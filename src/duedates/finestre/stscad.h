@@ -21,7 +21,7 @@ class STSCAD : public QWidget {
  private:
   void crea_campi();
   void crea_comandi();
-  void stampa_scadenzario(const QString& dal, const QString& al);
+  void stampa_scadenzario_scelto(const QString& dal, const QString& al);
 
   CampoData* text1 = nullptr;
   CampoData* text2 = nullptr;

@@ -15,6 +15,7 @@
 #include "duedates/finestre/regsca.h"
 #include "duedates/finestre/registra.h"
 #include "duedates/finestre/stscad.h"
+#include "platform/print/destinazioni.h"
 #include "shell/registro_finestre.h"
 
 namespace tarvo {
@@ -193,6 +194,44 @@ TEST_F(FinestreScadenze, ListWindowLoadsFromTodayWhenTheDateIsLeftEmpty) {
   EXPECT_EQ(c<QLineEdit>("text1")->text(), data_oggi);
   ASSERT_EQ(c<QListWidget>("List1")->count(), 1);
   EXPECT_EQ(c<QListWidget>("List1")->item(0)->text().size(), 74);
+}
+
+TEST_F(FinestreScadenze, PrintRefusesAnEndBeforeTheStartAndPrintsTheRangeChosen) {
+  stampa_carattere = QStringLiteral("Courier New");
+  stampa_dimensione = 6;
+  stampa_righe_pagina = 65;
+  stampa::RegistroPagine stampante;
+  stampa::imposta_fabbrica_stampante([&stampante](QPrinter*) -> std::unique_ptr<stampa::Destinazione> {
+    struct Inoltro : stampa::Destinazione {
+      explicit Inoltro(stampa::RegistroPagine& r) : r(r) {}
+      bool inizio(const stampa::Documento& d) override { return r.inizio(d); }
+      bool pagina(const stampa::Documento& d, const stampa::Pagina& p) override { return r.pagina(d, p); }
+      bool fine() override { return r.fine(); }
+      stampa::RegistroPagine& r;
+    };
+    return std::make_unique<Inoltro>(stampante);
+  });
+  voce(Scadenzario::Fornitori, "00000001", "20230320", 12.5, "00200", "", "9", "rb");
+  finestra = new STSCAD;
+  finestra->show();
+  c<QLineEdit>("text1")->setText(QStringLiteral("31/03/2023"));
+  c<QLineEdit>("text2")->setText(QStringLiteral("01/03/2023"));
+  clic("command1");
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La data finale è minore della data iniziale"));
+  EXPECT_TRUE(stampante.pagine.empty());
+
+  c<QRadioButton>("Option3")->click();
+  c<QLineEdit>("text1")->setText(QStringLiteral("01/03/2023"));
+  c<QLineEdit>("text2")->setText(QStringLiteral("31/03/2023"));
+  clic("command1");
+  stampa::imposta_fabbrica_stampante({});
+  ASSERT_EQ(stampante.pagine.size(), 1u);
+  const QStringList& righe = stampante.pagine[0].righe;
+  ASSERT_GE(righe.size(), 8);
+  EXPECT_TRUE(righe[1].contains(QStringLiteral("SCADENZARIO FORNITORI")));
+  EXPECT_TRUE(righe[5].startsWith(QStringLiteral("9      10/01/2023  FORNITORE SPA")));
+  EXPECT_EQ(righe.last(), QStringLiteral("Totale importo: 12,50"));
 }
 
 }  // namespace
