@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/base/globali.h"
+#include "shell/menu_popup.h"
 
 namespace tarvo {
 
@@ -70,6 +71,11 @@ void installa_tasti_finestra(QWidget* finestra, bool esc_chiude) {
   auto* filtro = new TastiFinestra(finestra, esc_chiude);
   finestra->installEventFilter(filtro);
   for (QWidget* w : finestra->findChildren<QWidget*>()) w->installEventFilter(filtro);
+  // The right button on an edit field shows the program's edit popup.
+  for (QLineEdit* campo : finestra->findChildren<QLineEdit*>()) {
+    campo->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(campo, &QLineEdit::customContextMenuRequested, campo, [] { mostra_menu_campo(); });
+  }
 }
 
 }  // namespace tarvo

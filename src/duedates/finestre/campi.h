@@ -33,7 +33,8 @@ class CampoData : public QLineEdit {
 };
 
 // The decimal key of the numeric keypad types the decimal comma in every
-// edit field inside `finestra`; Esc closes it when `esc_chiude`.
+// edit field inside `finestra`, the right button on an edit field shows the
+// edit popup, and Esc closes the window when `esc_chiude`.
 void installa_tasti_finestra(QWidget* finestra, bool esc_chiude);
 
 // A plain edit field that tells when the focus leaves it.

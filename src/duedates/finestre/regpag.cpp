@@ -17,6 +17,7 @@
 #include "core/base/interazione.h"
 #include "core/record/scadenze.h"
 #include "duedates/condizioni_pagamento.h"
+#include "duedates/finestre/campi.h"
 #include "shell/centratura.h"
 
 namespace tarvo {
@@ -35,6 +36,7 @@ REGPAG::REGPAG(bool alternativa, QWidget* parent) : QWidget(parent, Qt::Window) 
   crea_opzioni(alternativa);
   crea_comandi();
   riempi_elenco();
+  installa_tasti_finestra(this, false);
   adjustSize();
   centra_finestra(this, 8);
 }
@@ -48,6 +50,7 @@ void REGPAG::crea_elenco() {
   text1->setMaxLength(50);
   // "&" cannot be typed: the lists show it as a mnemonic.
   text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^&]*")), text1));
+  connect(text1, &QLineEdit::inputRejected, this, [] { messaggi().beep(); });
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   colonna->addWidget(etichetta);

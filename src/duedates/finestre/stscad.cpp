@@ -28,6 +28,7 @@ STSCAD::STSCAD(QWidget* parent) : QWidget(parent, Qt::Window) {
   new QVBoxLayout(this);
   crea_campi();
   crea_comandi();
+  installa_tasti_finestra(this, false);
   adjustSize();
   centra_finestra(this, 8);
 }
