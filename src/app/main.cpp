@@ -6,12 +6,13 @@
 #include "core/ui/avviatore_qt.h"
 #include "core/ui/messaggi_qt.h"
 #include "duedates/finestre/registra.h"
+#include "params/finestre/registra.h"
 #include "parties/finestre/registra.h"
-#include "printing/foglio.h"
-#include "shell/avvio.h"
-#include "shell/finestre_info.h"
+#include "printing/registra.h"
 #include "shell/mdiform1.h"
-#include "shell/registro_finestre.h"
+#include "startup/finestre/avvio.h"
+#include "startup/finestre/registra.h"
+#include "startup/finestre/splash.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,11 +23,13 @@ int main(int argc, char** argv) {
   tarvo::imposta_avviatore(&avviatore);
   tarvo::mostra_splash();
   tarvo::MDIForm1 w;
-  tarvo::registra_finestre_avvio(w);
-  tarvo::registra_finestre_parametri();
+  // Every area registers its windows here, under the names the menus use.
+  tarvo::registra_finestre_startup();
+  tarvo::registra_finestre_params();
+  tarvo::registra_finestre_printing();
   tarvo::registra_finestre_parties();
   tarvo::registra_finestre_duedates();
-  tarvo::registra_finestra("Foglio", [] { return &tarvo::apri_foglio(false); }, false);
+  tarvo::installa_uscita(w);
   if (!tarvo::avvia_programma(w, QApplication::applicationDirPath())) return 1;
   const int esito = app.exec();
   tarvo::imposta_avviatore(nullptr);

@@ -197,6 +197,13 @@ void mostra_menu_grafico() { mostra_menu("PopMenu2"); }
 void mostra_menu_foglio() { mostra_menu("PopMenu3"); }
 void mostra_menu_note() { mostra_menu("PopMenu7"); }
 
+void menu_campo_su_campi(QWidget* finestra) {
+  for (QLineEdit* e : finestra->findChildren<QLineEdit*>()) {
+    e->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(e, &QWidget::customContextMenuRequested, e, [] { mostra_menu_campo(); });
+  }
+}
+
 void esegui_comando_popup(const QString& chiave) {
   if (chiave == u"popa" || chiave == u"pop7a") return modifica(Modifica::Taglia);
   if (chiave == u"popb" || chiave == u"pop7b") return modifica(Modifica::Copia);

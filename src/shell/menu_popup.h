@@ -7,6 +7,7 @@
 #include <functional>
 
 class QMenu;
+class QWidget;
 
 namespace tarvo {
 
@@ -25,6 +26,9 @@ void mostra_menu_campo();    // "PopMenu1": edit fields
 void mostra_menu_grafico();  // "PopMenu2": the article chart
 void mostra_menu_foglio();   // "PopMenu3": the spreadsheet
 void mostra_menu_note();     // "PopMenu7": the notes editors
+
+// Right button on any edit field of `finestra`: the main window's edit menu.
+void menu_campo_su_campi(QWidget* finestra);
 
 // Runs the popup command with the given key: the edit commands act on the
 // control that has the focus (a read-only control gives its text but is not

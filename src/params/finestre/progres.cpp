@@ -1,4 +1,4 @@
-#include "shell/progres.h"
+#include "params/finestre/progres.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

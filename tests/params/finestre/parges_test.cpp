@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "archivi_parametri.h"
+#include "params/finestre/parges.h"
 #include "params/rete.h"
 #include "shell/mdiform1.h"
 #include "shell/menu_popup.h"
-#include "shell/parges.h"
 #include "shell/riga_aiuto.h"
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "shell/scelta.h"
+#include "startup/finestre/scelta.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,10 +13,10 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/aziende.h"
-#include "shell/aprirz.h"
+#include "params/finestre/finestre_info.h"
 #include "shell/centratura.h"
-#include "shell/finestre_info.h"
-#include "shell/pass.h"
+#include "startup/finestre/aprirz.h"
+#include "startup/finestre/pass.h"
 #include "startup/scelta.h"
 #include "startup/uscita.h"
 

@@ -1,4 +1,4 @@
-#include "shell/splash.h"
+#include "startup/finestre/splash.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "shell/centratura.h"
-#include "shell/finestre_info.h"
 
 namespace tarvo {
 

@@ -11,10 +11,9 @@ namespace tarvo {
 
 class MDIForm1;
 
-// Registers the windows of start-up and of the company (SCELTA, APRIAZ,
-// PASSW, PASS2) and installs the exit request on the toolbar and on the
-// main window's close request.
-void registra_finestre_avvio(MDIForm1& principale);
+// Installs the exit request on the toolbar and on the main window's close
+// request, and the status-panel labels of the company and year.
+void installa_uscita(MDIForm1& principale);
 
 // The start-up sequence of the main window's load. Returns false when the
 // program cannot go on (the company list could not be opened); the company
@@ -28,9 +27,6 @@ void esci_dal_programma(MDIForm1& principale);
 // The visible windows of the program, the main window included: those of
 // the window registry and any other window shown (the tips window).
 int conta_finestre_visibili(MDIForm1& principale);
-
-// Right button on any edit field of `finestra`: the main window's edit menu.
-void menu_campo_su_campi(QWidget* finestra);
 
 // The status-panel labels of the year (Label3) and the company (Label4).
 void crea_etichette_azienda(MDIForm1& principale);

@@ -1,12 +1,14 @@
-#include "shell/about.h"
-#include "shell/finestre_info.h"
-#include "shell/parges.h"
-#include "shell/progres.h"
+#include "params/finestre/registra.h"
+
+#include "params/finestre/about.h"
+#include "params/finestre/finestre_info.h"
+#include "params/finestre/parges.h"
+#include "params/finestre/progres.h"
 #include "shell/registro_finestre.h"
 
 namespace tarvo {
 
-void registra_finestre_parametri() {
+void registra_finestre_params() {
   registra_finestra("Parges", [] { return new Parges; });
   registra_finestra("PROGRES", [] { return new PROGRES; });
   registra_finestra("ABOUT", [] { return new ABOUT; }, false);

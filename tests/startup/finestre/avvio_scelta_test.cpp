@@ -15,16 +15,17 @@
 #include "core/base/globali.h"
 #include "core/record/aziende.h"
 #include "platform/recman/vmx.h"
-#include "shell/aprirz.h"
-#include "shell/avvio.h"
 #include "shell/mdiform1.h"
-#include "shell/pass.h"
 #include "shell/registro_finestre.h"
-#include "shell/scelta.h"
 #include "startup/archivi_forniti.h"
 #include "startup/avvio.h"
 #include "startup/creazione_azienda.h"
 #include "startup/file_testo.h"
+#include "startup/finestre/aprirz.h"
+#include "startup/finestre/avvio.h"
+#include "startup/finestre/pass.h"
+#include "startup/finestre/registra.h"
+#include "startup/finestre/scelta.h"
 #include "startup/scelta.h"
 #include "startup/uscita.h"
 #include "support/scripted.h"
@@ -58,7 +59,8 @@ TEST(AvvioProgramma, EmptyDataFolderReachesTheChoiceAndANewCompanyIsChosen) {
   ASSERT_TRUE(scrivi_rr(programma.path(), cartella.percorso()));
   ASSERT_TRUE(scrivi_riga(cartella.percorso() + "sugg6.dat", "n"));
   MDIForm1 w;
-  registra_finestre_avvio(w);
+  registra_finestre_startup();
+  installa_uscita(w);
 
   QString finestra_scelta, finestra_creazione;
   int aziende_all_inizio = -1;
@@ -191,7 +193,8 @@ TEST(RichiestaChiusura, CloseBoxWithAChildWindowOpenAsksAndNoKeepsEverything) {
   CartellaDati cartella;
   MessaggiScriptati msg;
   MDIForm1 w;
-  registra_finestre_avvio(w);
+  registra_finestre_startup();
+  installa_uscita(w);
   registra_finestra("PROVA", [] { return new QWidget; });
   w.show();
   QString errore;
@@ -269,7 +272,8 @@ TEST(RichiestaChiusura, AnOpenTipsWindowOutsideTheRegistryIsCountedToo) {
   MessaggiScriptati msg;
   imposta_terminazione(termina_per_prova);
   MDIForm1 w;
-  registra_finestre_avvio(w);
+  registra_finestre_startup();
+  installa_uscita(w);
   w.show();
   QDialog suggerimenti(&w);  // shown without waiting, as the tips after the choice
   suggerimenti.setModal(false);

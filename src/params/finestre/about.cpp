@@ -1,4 +1,4 @@
-#include "shell/about.h"
+#include "params/finestre/about.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -13,7 +13,6 @@
 #include "params/guida.h"
 #include "params/rete.h"
 #include "shell/centratura.h"
-#include "shell/finestre_info.h"
 #include "shell_logic/servizi_shell.h"
 
 namespace tarvo {

@@ -1,4 +1,4 @@
-#include "shell/parges.h"
+#include "params/finestre/parges.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -11,11 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "core/base/globali.h"
+#include "params/finestre/about.h"
+#include "params/finestre/finestre_info.h"
+#include "params/finestre/info.h"
+#include "params/finestre/registra.h"
 #include "params/guida.h"
 #include "params/suggerimenti.h"
-#include "shell/about.h"
-#include "shell/finestre_info.h"
-#include "shell/info.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "shell_logic/comandi_shell.h"
@@ -75,20 +76,6 @@ TEST(Info5, PictureOpensTheCatalogue) {
   EXPECT_TRUE(avviatore.aperti[0].startsWith("https://"));
 }
 
-TEST(Splash, KeyPressClosesItBeforeTheMainWindowDoes) {
-  mostra_splash();
-  ASSERT_TRUE(splash_visibile());
-  QWidget* s = nullptr;
-  for (QWidget* t : QApplication::topLevelWidgets())
-    if (t->objectName() == "Splash" && t->isVisible()) s = t;
-  ASSERT_NE(s, nullptr);
-  QKeyEvent tasto(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-  QApplication::sendEvent(s, &tasto);
-  EXPECT_FALSE(splash_visibile());
-  chiudi_splash();  // the main window's unload finds it gone
-  EXPECT_FALSE(splash_visibile());
-}
-
 TEST(About, HelpOpensTheHtmlFileBesideTheProgramWhenPresent) {
   test::AvviatoreRegistrato avviatore;
   QTemporaryDir programma;
@@ -132,7 +119,7 @@ TEST(Info, AdvertisingPagesCloseOnEsc) {
 
 TEST(Info, MenuKeysOfTheHelpMenuReachTheRegisteredPages) {
   test::MessaggiScriptati messaggi;
-  registra_finestre_parametri();
+  registra_finestre_params();
   MDIForm1 principale;
   principale.show();
   esegui_voce_menu("z1a", principale.finestre());

@@ -1,4 +1,4 @@
-#include "shell/avvio.h"
+#include "startup/finestre/avvio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,16 +16,13 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
-#include "shell/aprirz.h"
-#include "shell/finestre_info.h"
 #include "shell/mdiform1.h"
-#include "shell/menu_popup.h"
-#include "shell/pass.h"
 #include "shell/registro_finestre.h"
-#include "shell/scelta.h"
 #include "startup/archivi_forniti.h"
 #include "startup/avvio.h"
 #include "startup/file_testo.h"
+#include "startup/finestre/scelta.h"
+#include "startup/finestre/splash.h"
 #include "startup/uscita.h"
 
 namespace tarvo {
@@ -79,13 +76,6 @@ class CodiceAzienda : public QObject {
 
 int conta_finestre_visibili(MDIForm1& principale) { return principale.finestre().finestre_visibili(); }
 
-void menu_campo_su_campi(QWidget* finestra) {
-  for (QLineEdit* e : finestra->findChildren<QLineEdit*>()) {
-    e->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(e, &QWidget::customContextMenuRequested, e, [] { mostra_menu_campo(); });
-  }
-}
-
 void crea_etichette_azienda(MDIForm1& principale) {
   if (principale.findChild<QLabel*>("Label4")) return;
   for (const char* nome : {"Label2", "Label3", "Label4"}) {
@@ -96,12 +86,8 @@ void crea_etichette_azienda(MDIForm1& principale) {
   }
 }
 
-void registra_finestre_avvio(MDIForm1& principale) {
+void installa_uscita(MDIForm1& principale) {
   MDIForm1* p = &principale;
-  registra_finestra("SCELTA", [p] { return new SCELTA(p); }, false);
-  registra_finestra("APRIAZ", [p] { return new APRIAZ(p); }, false);
-  registra_finestra("PASSW", [p] { return new PASSW(p); }, false);
-  registra_finestra("PASS2", [p] { return crea_pass2(p); }, false);
   imposta_richiesta_uscita([p] { esci_dal_programma(*p); });
   new RichiestaChiusura(principale);
   crea_etichette_azienda(principale);

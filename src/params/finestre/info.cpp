@@ -1,4 +1,4 @@
-#include "shell/info.h"
+#include "params/finestre/info.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "core/base/interazione.h"
+#include "params/finestre/finestre_info.h"
 #include "params/suggerimenti.h"
 #include "shell/centratura.h"
-#include "shell/finestre_info.h"
 
 namespace tarvo {
 

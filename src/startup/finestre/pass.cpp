@@ -1,4 +1,4 @@
-#include "shell/pass.h"
+#include "startup/finestre/pass.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -9,8 +9,8 @@
 
 #include "core/base/interazione.h"
 #include "core/record/aziende.h"
-#include "shell/avvio.h"
 #include "shell/centratura.h"
+#include "shell/menu_popup.h"
 #include "startup/uscita.h"
 
 namespace tarvo {

@@ -1,4 +1,4 @@
-#include "shell/aprirz.h"
+#include "startup/finestre/aprirz.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "core/base/interazione.h"
-#include "shell/avvio.h"
 #include "shell/centratura.h"
+#include "shell/menu_popup.h"
 #include "startup/creazione_azienda.h"
 
 namespace tarvo {

@@ -6,7 +6,7 @@
 
 #include "archivi_parametri.h"
 #include "core/servizi/contatori.h"
-#include "shell/progres.h"
+#include "params/finestre/progres.h"
 
 namespace tarvo {
 namespace {

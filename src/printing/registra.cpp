@@ -1,0 +1,12 @@
+#include "printing/registra.h"
+
+#include "printing/foglio.h"
+#include "shell/registro_finestre.h"
+
+namespace tarvo {
+
+void registra_finestre_printing() {
+  registra_finestra("Foglio", [] { return &apri_foglio(false); }, false);
+}
+
+}  // namespace tarvo
