@@ -15,6 +15,7 @@
 #include "core/servizi/contatori.h"
 #include "core/servizi/saldi.h"
 #include "core/servizi/scadenze.h"
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 namespace {
@@ -47,7 +48,7 @@ void prepara_azienda(const QString& cartella) {
   crea(20, cpag_lettura);
   vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, QString());
   vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, QString());
-  vmx::Transazione t;
+  vmx::Registrazione t{han_pc, han_pr};
   for (int n = 1; n <= CONTI; ++n) {
     RecPianoConti r;
     if (n <= 10) {
@@ -99,7 +100,7 @@ void BM_Registrazioni(benchmark::State& state) {
         continue;
       }
       {
-        vmx::Transazione t;
+        vmx::Registrazione t{han_mc, han_pr, han_pc};
         for (int l = 0; l < 5; ++l) {
           const int conto = 111 + (r * 5 + l) * 7 % (CONTI - 110);
           const bool dare = l < 4;
@@ -139,8 +140,8 @@ void BM_GeneraScadenze(benchmark::State& state) {
     state.PauseTiming();
     prepara_azienda(dir.path() + QLatin1Char('/'));
     state.ResumeTiming();
-    std::unique_ptr<vmx::Transazione> esterna;
-    if (una_transazione) esterna = std::make_unique<vmx::Transazione>();
+    std::unique_ptr<vmx::Registrazione> esterna;
+    if (una_transazione) esterna = std::make_unique<vmx::Registrazione>(std::vector<vmx::Handle>{han_pc, han_pr});
     for (int f = 0; f < FATTURE; ++f) {
       const int cliente = 111 + f % (CONTI - 110);
       genera_scadenze(QStringLiteral("CLIENTE %1").arg(cliente), 100.0 + f % 97, QString::number(f + 1),

@@ -10,6 +10,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "core/record/scadenze.h"
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -41,7 +42,7 @@ bool crea(const QString& suffisso, int16_t archivio, int lunghezza_chiave, const
   vmx::Handle h = 0;
   bool ok = riuscito(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, archivio, 0);
   if (ok) {
-    vmx::Transazione t;
+    vmx::Registrazione t{h};
     ok = riuscito(t.stato(), OP_REGISTRAZIONE, archivio, 0) && scrivi_record(h) &&
          riuscito(t.commit(), OP_REGISTRAZIONE, archivio, 0);
   }

@@ -14,6 +14,7 @@
 #include "core/record/documento.h"
 #include "core/record/magazzino.h"
 #include "core/record/scadenze.h"
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -263,7 +264,7 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
          cantiere.apri(prefisso_anno + "pc", 1, 682, h_pc) && cantiere.apri(prefisso_anno + "pr", 4, 707, h_pr) &&
          cantiere.apri(prefisso_azienda + "fx", 37, 678, h_fx);
     if (ok) {
-      vmx::Transazione t;
+      vmx::Registrazione t{han_dataz, h_ct, h_si, h_pc, h_pr, h_fx};
       RecAzienda nuovo = vecchio;
       imposta_nuova_azienda(nuovo, dati.ragione_sociale, dati.indirizzo, dati.citta, dati.partita_iva);
       RecStatoEsercizio stato;

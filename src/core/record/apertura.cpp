@@ -7,6 +7,7 @@
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -86,7 +87,7 @@ void prepara_iva_sospesa() {
   // The counter and the account land together: the set-up runs again only
   // while the counter is missing, so a counter kept after a failed write of
   // the account would leave the company without "00025" for good.
-  vmx::Transazione t;
+  vmx::Registrazione t{han_pr, han_pc};
   if (leggi_contatore(QStringLiteral("is")) != vmx::OK) {
     RecProgressivo is;
     scrivi(han_pr, QStringLiteral("is"), is, vmx::PUT_AGGIUNGI);

@@ -4,6 +4,7 @@
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
+#include "platform/recman/registrazione.h"
 
 namespace tarvo {
 
@@ -48,7 +49,7 @@ void crea_elenco_aziende() {
 
   {
     // One transaction: 380 stores become one write to disk.
-    vmx::Transazione t;
+    vmx::Registrazione t{h};
     dataz_scrittura = RecAzienda{};
     dataz_scrittura.ragione_sociale = QStringLiteral("Azienda di prova");
     dataz_scrittura.slot_usato = 1;

@@ -7,6 +7,7 @@
 #include "core/base/globali.h"
 #include "core/record/contabilita.h"
 #include "core/servizi/contatori.h"
+#include "platform/recman/registrazione.h"
 
 namespace tarvo {
 namespace {
@@ -48,7 +49,7 @@ void calcola_saldo_conto() {
 }
 
 void aggiorna_saldi_conto() {
-  vmx::Transazione transazione;
+  vmx::Registrazione transazione{han_pc};
   if (transazione.stato() != vmx::OK) {
     stato_archivio = transazione.stato();
     segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 11);

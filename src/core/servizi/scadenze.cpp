@@ -9,6 +9,7 @@
 #include "core/record/scadenze.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/piano_scadenze.h"
+#include "platform/recman/registrazione.h"
 
 namespace tarvo {
 namespace {
@@ -135,7 +136,7 @@ int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const 
   reg.apri();
   if (stato_archivio != vmx::OK) return 0;  // the open was reported
   {
-    vmx::Transazione transazione;
+    vmx::Registrazione transazione{*reg.handle, han_pr};
     if (transazione.stato() != vmx::OK) {
       stato_archivio = transazione.stato();
       segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5));

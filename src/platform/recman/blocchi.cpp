@@ -6,7 +6,12 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #endif
 
@@ -28,14 +33,15 @@ uint64_t posizione_blocco(const QString& tabella, const QString& primaria) {
 
 #ifdef _WIN32
 
-int16_t FileBlocchi::apri(const QString& percorso) {
+int16_t FileBlocchi::apri(const QString& percorso, bool in_coda) {
   chiudi();
   HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(percorso.utf16()), GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | (in_coda ? FILE_FLAG_OVERLAPPED : 0), nullptr);
   if (h == INVALID_HANDLE_VALUE)
     return GetLastError() == ERROR_TOO_MANY_OPEN_FILES ? TROPPI_FILE : SISTEMA;
   handle_ = h;
+  in_coda_ = in_coda;
   return OK;
 }
 
@@ -52,6 +58,32 @@ int16_t FileBlocchi::blocca(uint64_t posizione) {
   return (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) ? BLOCCATO : SISTEMA;
 }
 
+// An overlapped request waits in the system's queue; past the limit it is
+// cancelled, and a grant that raced the cancel is kept.
+int16_t FileBlocchi::blocca_in_coda(uint64_t posizione, int limite_ms) {
+  if (!in_coda_) return SISTEMA;
+  HANDLE h = static_cast<HANDLE>(handle_);
+  OVERLAPPED ov{};
+  ov.Offset = DWORD(posizione & 0xFFFFFFFFu);
+  ov.OffsetHigh = DWORD(posizione >> 32);
+  ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!ov.hEvent) return SISTEMA;
+  int16_t esito = SISTEMA;
+  DWORD n = 0;
+  if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov)) {
+    esito = OK;
+  } else if (GetLastError() == ERROR_IO_PENDING) {
+    if (WaitForSingleObject(ov.hEvent, DWORD(limite_ms < 0 ? 0 : limite_ms)) == WAIT_OBJECT_0) {
+      esito = GetOverlappedResult(h, &ov, &n, FALSE) ? OK : SISTEMA;
+    } else {
+      CancelIoEx(h, &ov);
+      esito = GetOverlappedResult(h, &ov, &n, TRUE) ? OK : BLOCCATO;
+    }
+  }
+  CloseHandle(ov.hEvent);
+  return esito;
+}
+
 void FileBlocchi::sblocca(uint64_t posizione) {
   OVERLAPPED ov{};
   ov.Offset = DWORD(posizione & 0xFFFFFFFFu);
@@ -66,7 +98,7 @@ void FileBlocchi::chiudi() {
 
 #else
 
-int16_t FileBlocchi::apri(const QString& percorso) {
+int16_t FileBlocchi::apri(const QString& percorso, bool) {
   chiudi();
   const int fd = ::open(percorso.toUtf8().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return (errno == EMFILE || errno == ENFILE) ? TROPPI_FILE : SISTEMA;
@@ -86,6 +118,78 @@ int16_t FileBlocchi::blocca(uint64_t posizione) {
   fl.l_len = 1;
   if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return OK;
   return (errno == EAGAIN || errno == EACCES) ? BLOCCATO : SISTEMA;
+}
+
+namespace {
+
+void sveglia(int) {}
+
+// The signal that ends a queued wait now and then, so that its limit can be
+// checked: a real-time signal nobody else uses, with a handler that does
+// nothing and no SA_RESTART (the wait must return EINTR).
+int segnale_attesa() {
+  static const int segnale = [] {
+    const int s = SIGRTMIN + 3;
+    struct sigaction sa {};
+    sa.sa_handler = sveglia;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(s, &sa, nullptr);
+    return s;
+  }();
+  return segnale;
+}
+
+}  // namespace
+
+// F_OFD_SETLKW sleeps in the kernel's queue of the byte; a timer of this
+// thread interrupts it every 50 ms to look at the limit, and the request is
+// made again at once when time is left.
+int16_t FileBlocchi::blocca_in_coda(uint64_t posizione, int limite_ms) {
+  const int16_t subito = blocca(posizione);
+  if (subito != BLOCCATO || limite_ms <= 0) return subito;
+  const int segnale = segnale_attesa();
+  sigset_t sblocco, prima;
+  sigemptyset(&sblocco);
+  sigaddset(&sblocco, segnale);
+  pthread_sigmask(SIG_UNBLOCK, &sblocco, &prima);
+  struct sigevent sev {};
+  sev.sigev_notify = SIGEV_THREAD_ID;
+  sev.sigev_signo = segnale;
+  sev._sigev_un._tid = pid_t(::syscall(SYS_gettid));
+  timer_t timer{};
+  if (::timer_create(CLOCK_MONOTONIC, &sev, &timer) != 0) {
+    pthread_sigmask(SIG_SETMASK, &prima, nullptr);
+    return SISTEMA;
+  }
+  struct itimerspec periodo {};
+  periodo.it_value.tv_nsec = 50'000'000;
+  periodo.it_interval.tv_nsec = 50'000'000;
+  ::timer_settime(timer, 0, &periodo, nullptr);
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(limite_ms);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = off_t(posizione);
+  fl.l_len = 1;
+  int16_t esito = SISTEMA;
+  for (;;) {
+    if (::fcntl(fd_, F_OFD_SETLKW, &fl) == 0) {
+      esito = OK;
+      break;
+    }
+    if (errno != EINTR) {
+      esito = errno == EDEADLK ? BLOCCATO : SISTEMA;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= fine) {
+      esito = BLOCCATO;
+      break;
+    }
+  }
+  ::timer_delete(timer);
+  pthread_sigmask(SIG_SETMASK, &prima, nullptr);
+  return esito;
 }
 
 void FileBlocchi::sblocca(uint64_t posizione) {

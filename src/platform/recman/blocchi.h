@@ -18,16 +18,24 @@ class FileBlocchi {
   FileBlocchi& operator=(const FileBlocchi&) = delete;
 
   // Opens (creating it) the lock file; 0, or TROPPI_FILE / SISTEMA.
-  int16_t apri(const QString& percorso);
+  // `in_coda` prepares the descriptor for blocca_in_coda (on Windows the
+  // handle must then be opened for overlapped requests).
+  int16_t apri(const QString& percorso, bool in_coda = false);
   bool aperto() const;
   // Takes the byte at `posizione` at once: 0, BLOCCATO or SISTEMA.
   int16_t blocca(uint64_t posizione);
+  // Waits for the byte at `posizione`: the request is queued by the system
+  // (no polling), so stations that wait go through in the order the system
+  // wakes them, and the wait ends when the byte is granted (0) or after
+  // `limite_ms` (BLOCCATO). SISTEMA on other failures.
+  int16_t blocca_in_coda(uint64_t posizione, int limite_ms);
   void sblocca(uint64_t posizione);
   void chiudi();
 
  private:
 #ifdef _WIN32
   void* handle_ = nullptr;
+  bool in_coda_ = false;
 #else
   int fd_ = -1;
 #endif

@@ -8,7 +8,7 @@ Registrazione::Registrazione(std::initializer_list<Handle> archivi) {
 
 Registrazione::Registrazione(const std::vector<Handle>& archivi) { inizia(archivi); }
 
-void Registrazione::inizia(const std::vector<Handle>&) { t_ = new Transazione; }
+void Registrazione::inizia(const std::vector<Handle>& archivi) { t_ = new Transazione(archivi); }
 
 Registrazione::~Registrazione() { delete t_; }
 

@@ -13,11 +13,19 @@ namespace vmx {
 
 // Begins a registration that will write the archives of `archivi` (open
 // handles). Stations wait their turn for the databases those archives live
-// in, then the transaction begins with them reserved for writing. Inside an
+// in, each in the order of their paths and queued by the system (a station
+// that comes later goes later), then the transaction begins with them
+// reserved for writing: nothing another station does can make it wait for a
+// database again until its commit. Databases only read stay free. Inside an
 // outer registration it is a savepoint of the outer one (the outer one has
-// its turn already). stato() is the status of the begin (OK, OCCUPATO,
-// HANDLE_ERRATO, a disk status); commit() ends it; destruction without a good
-// commit rolls every database back.
+// its turn already; a database the outer one did not name is reserved here).
+// stato() is the status of the begin (OK; OCCUPATO when the turn did not
+// come within vmx::attesa_turno(); HANDLE_ERRATO for a handle not open; a
+// disk status); commit() ends it; destruction without a good commit rolls
+// every database back and lets the turns go.
+// Record locks that must last beyond the registration (a window's editing
+// session, a counter held for a whole registration) are taken before it
+// begins; locks taken inside it wait with their usual bound.
 class Registrazione {
  public:
   explicit Registrazione(std::initializer_list<Handle> archivi);

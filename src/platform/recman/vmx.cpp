@@ -33,6 +33,12 @@ namespace {
 
 constexpr int ATTESA_OCCUPATO_MS = 10000;
 
+// The byte of a scope's lock file that stations queue on for their turn to
+// write the database; record locks hash below 2^62, so it is never one of
+// theirs.
+constexpr uint64_t BYTE_TURNO = 1ULL << 62;
+int attesa_turno_ms = 30000;
+
 // Consecutive steps read ahead a few rows at a time (each statement outside
 // a transaction pays for taking and dropping the database's shared lock).
 // Rows read ahead serve only while nothing was written, locked, begun or
@@ -141,6 +147,8 @@ struct Database {
   QString percorso;
   QString alias;
   int utenti = 0;  // open handles and calls in progress
+  std::unique_ptr<FileBlocchi> turno;  // descriptor of the queue byte, opened at the first turn
+  bool in_turno = false;               // this process holds the turn
 };
 
 enum class Passo { Uguale, Primo, DopoSu, DopoBuco, PrimaSu, PrimaBuco, Valore, Numero };
@@ -313,7 +321,7 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   Database d;
   d.percorso = k;
   d.alias = alias;
-  out = &s.database.emplace(k, d).first->second;
+  out = &s.database.emplace(k, std::move(d)).first->second;
   return OK;
 }
 
@@ -385,18 +393,48 @@ bool transazione_persa() { return S().profondita > 0 && sqlite3_get_autocommit(S
 
 QString colonna(int n) { return n == 0 ? QStringLiteral("k") : QString("c%1").arg(n); }
 
-// Inside a transaction, the first call that touches a database reserves it
-// for writing (RESERVED lock, waiting up to the busy timeout). The
-// transaction begins deferred, so databases it never touches stay free for
-// the other stations and a commit that wrote one file needs no
-// super-journal; reserving at the first touch, reads included, means a
-// write never has to upgrade a read lock, which SQLite would refuse at once
-// while another station is committing.
-Status riserva(const QString& alias) {
+Database* database_di(const Aperto& a) {
+  auto it = S().database.find(a.percorso);
+  return it == S().database.end() ? nullptr : &it->second;
+}
+
+// A station's turn on a database: the queue byte of its lock file, taken
+// with a wait the system queues (OCCUPATO past the limit). Every write takes
+// it: a registration for its whole length, a write outside one for that
+// write. So stations that write one database go one after the other in the
+// order they came, and none ever waits on SQLite's busy loop for another's
+// reservation.
+Status prendi_turno(Database& d) {
+  if (d.in_turno) return OK;
+  if (!d.turno) d.turno = std::make_unique<FileBlocchi>();
+  if (!d.turno->aperto())
+    if (Status st = d.turno->apri(d.percorso + ".lck", true); st != OK) return st;
+  const Status st = d.turno->blocca_in_coda(BYTE_TURNO, attesa_turno_ms);
+  if (st != OK) return st == BLOCCATO ? OCCUPATO : st;
+  d.in_turno = true;
+  return OK;
+}
+
+void lascia_turno(Database& d) {
+  if (!d.in_turno) return;
+  d.turno->sblocca(BYTE_TURNO);
+  d.in_turno = false;
+}
+
+void lascia_turni() {
+  for (auto& [k, d] : S().database) lascia_turno(d);
+}
+
+// Reserves a database for writing in the open transaction: its turn, then
+// SQLite's RESERVED lock. A registration does it when it begins for every
+// database it names; a write to another database does it at that write.
+// Reads never reserve: a database only read stays free for the others.
+Status riserva(Database& d) {
   Stato& s = S();
-  if (s.profondita == 0 || s.riservati.count(alias) || sqlite3_get_autocommit(s.db)) return OK;
+  if (s.profondita == 0 || s.riservati.count(d.alias) || sqlite3_get_autocommit(s.db)) return OK;
+  if (Status st = prendi_turno(d); st != OK) return st;
   sqlite3_stmt* st = nullptr;
-  const QString sql = QString("DELETE FROM \"%1\".\"_archivi\" WHERE 0").arg(alias);
+  const QString sql = QString("DELETE FROM \"%1\".\"_archivi\" WHERE 0").arg(d.alias);
   int rc = sqlite3_prepare_v2(s.db, sql.toUtf8().constData(), -1, &st, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(st);
@@ -406,9 +444,26 @@ Status riserva(const QString& alias) {
   rc = sqlite3_step(st);
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) return da_sqlite(rc);
-  s.riservati.insert(alias);
+  s.riservati.insert(d.alias);
   return OK;
 }
+
+// Holds the turn for one write outside a transaction (inside one, the
+// reservation does).
+struct TurnoDiScrittura {
+  Database* d = nullptr;
+  Status prendi(Database* db) {
+    if (!db) return SISTEMA;
+    if (S().profondita > 0) return riserva(*db);
+    if (db->in_turno) return OK;
+    if (Status st = prendi_turno(*db); st != OK) return st;
+    d = db;
+    return OK;
+  }
+  ~TurnoDiScrittura() {
+    if (d) lascia_turno(*d);
+  }
+};
 
 // ---------------------------------------------------------------- reading
 
@@ -555,7 +610,8 @@ Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int
   if (Status st = attacca(nome.cartella + nome.database, true, d); st != OK) return st;
   Uso uso{d};
   ++d->utenti;
-  if (Status st = riserva(d->alias); st != OK) return st;
+  TurnoDiScrittura turno;
+  if (Status st = turno.prendi(d); st != OK) return st;
   const QString a = d->alias;
   // One savepoint: inside a Transazione it nests, outside it is a
   // transaction of its own.
@@ -610,7 +666,6 @@ Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QStrin
   if (Status st = attacca(nome.cartella + nome.database, false, d); st != OK) return st;
   Uso uso{d};
   ++d->utenti;
-  if (Status st = riserva(d->alias); st != OK) return st;
   int lunghezza = 0;
   QString campi;
   if (!esiste_tabella(d->alias, nome.tabella, &lunghezza, &campi)) return SISTEMA;
@@ -671,7 +726,8 @@ Status VmxKill(const QString& base) {
   {
     Uso uso{d};
     ++d->utenti;
-    if ((st = riserva(a)) != OK) return st;
+    TurnoDiScrittura turno;
+    if ((st = turno.prendi(d)) != OK) return st;
     if (!esiste_tabella(a, nome.tabella, nullptr, nullptr)) return SISTEMA;
     if ((st = esegui("SAVEPOINT elimina")) != OK) return st;
     invalida_anticipi();
@@ -745,7 +801,6 @@ Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QStrin
   if (Status g = guasto("VmxGet", a->tabella)) return g;
   if (!a->indicizzata(key_no)) return CHIAVE_ERRATA;
   if (mode != GET_UGUALE && mode != GET_SUCCESSIVO && mode != GET_PRECEDENTE) return SISTEMA;
-  if (Status st = riserva(a->alias); st != OK) return st;
   Cursore& cur = a->cur;
   Status stato = OK;
 
@@ -855,7 +910,8 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
   Status stato = OK;
   if (!valori_chiave(*a, record, valori, stato)) return stato;
   if (transazione_persa()) return SISTEMA;
-  if (Status st = riserva(a->alias); st != OK) return st;
+  TurnoDiScrittura turno;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
   Istruzione& i = mode == PUT_AGGIUNGI ? a->aggiungi : mode == PUT_SOSTITUISCI ? a->sostituisci : a->riscrivi;
   if (!i.st) {
     QString sql;
@@ -891,7 +947,8 @@ Status VmxDelete(Handle handle, const QString& primary) {
   if (!a) return HANDLE_ERRATO;
   if (Status g = guasto("VmxDelete", a->tabella)) return g;
   if (transazione_persa()) return SISTEMA;
-  if (Status st = riserva(a->alias); st != OK) return st;
+  TurnoDiScrittura turno;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
   if (Status st = prepara(a->cancella, QString("DELETE FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
   invalida_anticipi();
   Azzera az{a->cancella.st};
@@ -939,21 +996,55 @@ Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms) {
 
 // ---------------------------------------------------------------- transactions
 
-Transazione::Transazione() {
+Transazione::Transazione() { inizia({}); }
+
+Transazione::Transazione(const std::vector<Handle>& riserva) { inizia(riserva); }
+
+void Transazione::inizia(const std::vector<Handle>& archivi) {
   Stato& s = S();
   if ((stato_ = guasto("Transazione", QString())) != OK) return;
+  // The databases to reserve, each once, in the order of their paths: every
+  // station takes its turns in the same order, so none holds one turn while
+  // waiting for a turn that the other holds.
+  std::vector<Database*> da_riservare;
+  for (Handle h : archivi) {
+    Aperto* a = aperto(h);
+    Database* d = a ? database_di(*a) : nullptr;
+    if (!d) {
+      stato_ = HANDLE_ERRATO;
+      return;
+    }
+    if (std::find(da_riservare.begin(), da_riservare.end(), d) == da_riservare.end()) da_riservare.push_back(d);
+  }
+  std::sort(da_riservare.begin(), da_riservare.end(),
+            [](const Database* a, const Database* b) { return a->percorso < b->percorso; });
   if (!s.db)
     if ((stato_ = apri_connessione(QString())) != OK) return;
   if (s.profondita == 0) {
+    for (Database* d : da_riservare)
+      if ((stato_ = prendi_turno(*d)) != OK) {
+        lascia_turni();
+        return;
+      }
     s.riservati.clear();
-    stato_ = esegui("BEGIN");  // each database is reserved at its first touch
+    stato_ = esegui("BEGIN");
+    if (stato_ != OK) {
+      lascia_turni();
+      return;
+    }
   } else {
     stato_ = esegui(QString("SAVEPOINT t%1").arg(s.profondita + 1));
+    if (stato_ != OK) return;
   }
-  if (stato_ != OK) return;
   invalida_anticipi();
   livello_ = ++s.profondita;
   generazione_ = s.generazione;
+  for (Database* d : da_riservare) {
+    if ((stato_ = riserva(*d)) == OK) continue;
+    annulla();
+    livello_ = 0;
+    return;
+  }
 }
 
 Status Transazione::commit() {
@@ -965,14 +1056,17 @@ Status Transazione::commit() {
   const Status st = livello_ == 1 ? esegui("COMMIT") : esegui(QString("RELEASE t%1").arg(livello_));
   if (st != OK) return st;
   chiusa_ = true;
-  if (--s.profondita == 0) s.riservati.clear();
+  if (--s.profondita == 0) {
+    s.riservati.clear();
+    lascia_turni();
+  }
   stacca_inutili();
   return OK;
 }
 
-Transazione::~Transazione() {
+// Rolls this level back and closes it; the outermost one lets the turns go.
+void Transazione::annulla() {
   Stato& s = S();
-  if (chiusa_ || livello_ == 0 || generazione_ != s.generazione) return;
   if (livello_ == 1) {
     if (!sqlite3_get_autocommit(s.db)) esegui("ROLLBACK");
   } else {
@@ -980,10 +1074,22 @@ Transazione::~Transazione() {
     esegui(QString("RELEASE t%1").arg(livello_));
   }
   s.profondita = livello_ - 1;
-  if (s.profondita == 0) s.riservati.clear();
+  if (s.profondita == 0) {
+    s.riservati.clear();
+    lascia_turni();
+  }
   invalida_anticipi();
   stacca_inutili();
 }
+
+Transazione::~Transazione() {
+  Stato& s = S();
+  if (chiusa_ || livello_ == 0 || generazione_ != s.generazione) return;
+  annulla();
+}
+
+void imposta_attesa_turno(int ms) { attesa_turno_ms = ms; }
+int attesa_turno() { return attesa_turno_ms; }
 
 // ---------------------------------------------------------------- the rest
 
@@ -992,6 +1098,7 @@ void chiudi_tutto() {
   if (s.db && !sqlite3_get_autocommit(s.db)) esegui("ROLLBACK");
   s.profondita = 0;
   s.riservati.clear();
+  lascia_turni();
   s.aperti.clear();
   for (auto& [k, d] : s.database) d.utenti = 0;
   stacca_inutili();

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace vmx {
 
@@ -135,14 +136,20 @@ Status VmxUnlock(Handle handle, const QString& primary);
 // returns the last status (BLOCCATO when the time ran out).
 Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms = 10000);
 
-// One transaction over every attached database. Construction begins it
-// (deferred, or a savepoint inside an outer one); the first call that
-// touches a database inside it, read or write, reserves that database for
-// writing until the end (OCCUPATO when another station keeps it past the
-// busy timeout), so the databases it never touches stay free. commit() ends
-// it, atomically over every database written; destruction without commit
-// rolls it back. Take record locks before, and open the archives before (no
-// database can be attached inside).
+// One transaction over every attached database; registrations begin it
+// through vmx::Registrazione (registrazione.h), which names the archives
+// they write. Construction begins it (a savepoint inside an outer one) and
+// reserves for writing the databases of `riserva` (open handles): for each,
+// in the order of their paths, the station waits its turn (queued by the
+// system, up to the turn limit, then OCCUPATO), then takes SQLite's write
+// reservation. A write to a database not reserved that way reserves it at
+// that write. Reads never reserve: a database only read stays free for the
+// other stations. The turns are kept until the outermost transaction ends.
+// commit() ends it, atomically over every database written; destruction
+// without commit rolls it back. Open the archives before (no database can be
+// attached inside); record locks that must outlive it are taken before.
+// stato() is the begin's status (OK, OCCUPATO, HANDLE_ERRATO for a handle not
+// open, a disk status); after a failed begin nothing is held.
 // commit() returns the status of the COMMIT (or RELEASE); on a failure the
 // transaction stays open and the destructor rolls it back. A write made after
 // SQLite has given up the transaction (disk full, I/O) is refused, never
@@ -150,17 +157,25 @@ Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms = 
 class Transazione {
  public:
   Transazione();
+  explicit Transazione(const std::vector<Handle>& riserva);
   ~Transazione();
   Transazione(const Transazione&) = delete;
   Transazione& operator=(const Transazione&) = delete;
   Status stato() const { return stato_; }  // of the begin
   Status commit();
  private:
+  void inizia(const std::vector<Handle>& riserva);
+  void annulla();
   Status stato_ = OK;
   int livello_ = 0;       // nesting level, 0 when the begin failed
   int generazione_ = 0;   // of the connection it began on
   bool chiusa_ = false;
 };
+
+// How long a station waits for its turn on a database before the begin (or
+// the write) gives OCCUPATO; 30 s unless changed (tests).
+void imposta_attesa_turno(int ms);
+int attesa_turno();
 
 // Closes every handle and detaches every database (tests, program end); an
 // open Transazione is rolled back and a pending guasto_simulato dropped.

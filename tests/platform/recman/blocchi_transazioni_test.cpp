@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
 
@@ -239,43 +240,93 @@ TEST_F(Transazioni, UnAltroProcessoVedeSubitoLeScritture) {
   EXPECT_EQ(p.readAllStandardOutput().trimmed(), "1");
 }
 
-// A transaction holds only the databases it touches: another station can
-// still write the others meanwhile. A database read inside the transaction
-// is held for writing from that read on, so a later write in it never waits
-// on a read lock (SQLite would refuse that upgrade at once).
-TEST_F(Transazioni, TieneSoloIFileCheTocca) {
+// Whether another connection could begin writing the file right now.
+bool libero(const QString& file) {
+  sqlite3* altra = nullptr;
+  EXPECT_EQ(sqlite3_open(file.toUtf8().constData(), &altra), SQLITE_OK);
+  const bool ok = sqlite3_exec(altra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_exec(altra, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(altra);
+  return ok;
+}
+
+// A registration holds the databases of the archives it names from its
+// begin, and any other database only from its first write there: opening
+// and reading never reserve, so another station can still write them.
+TEST_F(Transazioni, RiservaIFileCheNominaEQuelliCheScrive) {
   const QString dir = cartella.percorso();
   ASSERT_EQ(VmxCreate(dir + "dx", 50, 0, 0, 0, "$"), OK);
   Handle dx = 0;
   ASSERT_EQ(VmxOpen(dir + "dx", 0, 3, dx, QString()), OK);  // comune.db attached
   ASSERT_EQ(VmxPut(ax, "0", rec("ax"), PUT_AGGIUNGI), OK);
-  // Whether another connection could begin writing the file right now.
-  auto libero = [&](const char* file) {
-    sqlite3* altra = nullptr;
-    EXPECT_EQ(sqlite3_open((dir + file).toUtf8().constData(), &altra), SQLITE_OK);
-    const bool ok = sqlite3_exec(altra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_exec(altra, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(altra);
-    return ok;
-  };
   {
-    Transazione t;
-    ASSERT_EQ(t.stato(), OK);
-    EXPECT_TRUE(libero("2013AB.db"));
+    Registrazione r{mc};
+    ASSERT_EQ(r.stato(), OK);
+    EXPECT_FALSE(libero(dir + "2013AB.db"));
+    EXPECT_TRUE(libero(dir + "AB.db"));
+    EXPECT_TRUE(c_e(ax, "0"));  // a read leaves AB.db free
+    Handle dx2 = 0;
+    EXPECT_EQ(VmxOpen(dir + "dx", 0, 3, dx2, QString()), OK);  // so does an open
+    EXPECT_TRUE(libero(dir + "AB.db"));
+    EXPECT_TRUE(libero(dir + "comune.db"));
     ASSERT_EQ(VmxPut(mc, "1", rec("mc"), PUT_AGGIUNGI), OK);
-    EXPECT_FALSE(libero("2013AB.db"));
-    EXPECT_TRUE(libero("AB.db"));
-    EXPECT_TRUE(libero("comune.db"));
-    EXPECT_TRUE(c_e(ax, "0"));  // a read takes AB.db for the transaction
-    EXPECT_FALSE(libero("AB.db"));
-    EXPECT_TRUE(libero("comune.db"));
-    ASSERT_EQ(VmxPut(ax, "1", rec("ax"), PUT_AGGIUNGI), OK);
-    ASSERT_EQ(t.commit(), OK);
+    ASSERT_EQ(VmxPut(ax, "1", rec("ax"), PUT_AGGIUNGI), OK);  // reserved at its first write
+    EXPECT_FALSE(libero(dir + "AB.db"));
+    EXPECT_TRUE(libero(dir + "comune.db"));
+    ASSERT_EQ(r.commit(), OK);
   }
-  EXPECT_TRUE(libero("2013AB.db"));
-  EXPECT_TRUE(libero("AB.db"));
+  EXPECT_TRUE(libero(dir + "2013AB.db"));
+  EXPECT_TRUE(libero(dir + "AB.db"));
   EXPECT_TRUE(c_e(mc, "1"));
   EXPECT_TRUE(c_e(ax, "1"));
+  // A handle that is not open: nothing begins, nothing stays held.
+  {
+    Registrazione r{mc, Handle(999)};
+    EXPECT_EQ(r.stato(), HANDLE_ERRATO);
+    EXPECT_EQ(r.commit(), HANDLE_ERRATO);
+  }
+  EXPECT_TRUE(libero(dir + "2013AB.db"));
+  EXPECT_EQ(registra("2", true), OK);
+}
+
+// Another station in the middle of a registration holds its turn on the
+// database: a registration here, and a write outside one, wait for it; past
+// the turn limit they give OCCUPATO holding nothing, and once the other
+// station commits they go through after it.
+TEST_F(Transazioni, LaSecondaStazioneAttendeIlSuoTurno) {
+  QProcess p;
+  p.start(LOCK_HELPER, {cartella.percorso() + "2013ABmc", "altro", "registra"});
+  ASSERT_TRUE(p.waitForStarted(5000));
+  ASSERT_TRUE(p.waitForReadyRead(10000)) << p.readAllStandardError().toStdString();
+  ASSERT_EQ(p.readLine().trimmed(), "pronto");
+  const int prima = attesa_turno();
+  imposta_attesa_turno(300);
+  QElapsedTimer tempo;
+  tempo.start();
+  {
+    Registrazione r{mc, ax};
+    EXPECT_EQ(r.stato(), OCCUPATO);
+  }
+  EXPECT_GE(tempo.elapsed(), 300);
+  EXPECT_LT(tempo.elapsed(), 5000);
+  EXPECT_TRUE(libero(cartella.percorso() + "AB.db"));  // its turn was let go
+  EXPECT_EQ(VmxPut(mc, "1", rec("fuori"), PUT_AGGIUNGI), OCCUPATO);
+  EXPECT_FALSE(c_e(mc, "altro"));  // reading does not wait, and sees only commits
+  imposta_attesa_turno(prima);
+  p.write("conferma\n");
+  ASSERT_TRUE(p.waitForBytesWritten(5000));
+  {
+    Registrazione r{mc, ax};
+    ASSERT_EQ(r.stato(), OK);
+    EXPECT_TRUE(c_e(mc, "altro"));  // the other station committed before our turn came
+    ASSERT_EQ(VmxPut(mc, "1", rec("dopo"), PUT_AGGIUNGI), OK);
+    ASSERT_EQ(r.commit(), OK);
+  }
+  ASSERT_TRUE(p.waitForReadyRead(10000));
+  EXPECT_EQ(p.readLine().trimmed(), "fatto");
+  p.closeWriteChannel();
+  EXPECT_TRUE(p.waitForFinished(5000));
+  EXPECT_TRUE(c_e(mc, "1"));
 }
 
 // A station that keeps a database busy makes the first touch wait up to the

@@ -1,26 +1,43 @@
-// Opens an archive, locks one record and reports "pronto"; then obeys one
-// line of standard input: "sblocca" unlocks, "chiudi" closes the handle (both
-// answer "fatto"); it stays alive until its input ends.
+// Opens an archive and reports "pronto" once it holds what it was asked to:
+// by default a record lock on the key; with "registra" a registration on the
+// archive that has written a record under the key (the station's turn held).
+// Then it obeys one line of standard input: "sblocca" unlocks, "chiudi"
+// closes the handle, "conferma" commits the registration (each answers
+// "fatto"); it stays alive until its input ends.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
+  if (argc != 3 && argc != 4) return 2;
+  const bool registra = argc == 4 && std::string(argv[3]) == "registra";
+  const QString chiave = QString::fromUtf8(argv[2]);
   vmx::Handle h = 0;
   if (vmx::VmxOpen(QString::fromUtf8(argv[1]), 0, 3, h, QString()) != vmx::OK) return 3;
-  if (vmx::VmxLock(h, QString::fromUtf8(argv[2])) != vmx::OK) return 4;
+  std::unique_ptr<vmx::Registrazione> r;
+  if (registra) {
+    r = std::make_unique<vmx::Registrazione>(std::initializer_list<vmx::Handle>{h});
+    vmx::RecordWriter w;
+    w.testo(chiave);
+    if (r->stato() != vmx::OK || vmx::VmxPut(h, chiave, w.dati(), vmx::PUT_SOSTITUISCI) != vmx::OK) return 4;
+  } else if (vmx::VmxLock(h, chiave) != vmx::OK) {
+    return 4;
+  }
   std::cout << "pronto" << std::endl;
   std::string riga;
   if (std::getline(std::cin, riga)) {
-    if (riga == "sblocca") vmx::VmxUnlock(h, QString::fromUtf8(argv[2]));
+    if (riga == "sblocca") vmx::VmxUnlock(h, chiave);
     if (riga == "chiudi") vmx::VmxClose(h);
+    if (riga == "conferma" && r) r->commit();
     std::cout << "fatto" << std::endl;
   }
   while (std::getline(std::cin, riga)) {
   }
+  r.reset();
   vmx::chiudi_tutto();
   return 0;
 }
