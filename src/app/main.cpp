@@ -3,6 +3,7 @@
 // the company and year.
 #include <QApplication>
 
+#include "accounts/finestre/registra.h"
 #include "core/ui/avviatore_qt.h"
 #include "core/ui/messaggi_qt.h"
 #include "duedates/finestre/registra.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   tarvo::registra_finestre_printing();
   tarvo::registra_finestre_parties();
   tarvo::registra_finestre_duedates();
+  tarvo::registra_finestre_accounts();
   tarvo::installa_uscita(w);
   if (!tarvo::avvia_programma(w, QApplication::applicationDirPath())) return 1;
   const int esito = app.exec();

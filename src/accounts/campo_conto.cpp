@@ -1,0 +1,78 @@
+#include "accounts/campo_conto.h"
+
+#include <QStringList>
+#include <QtCore/qnamespace.h>
+
+#include "core/archivi/catalogo.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
+#include "core/record/parametri.h"
+
+namespace tarvo {
+
+bool VarianteCampo::accetta(const QString& tipo) const {
+  if (tipi.isEmpty()) return true;
+  return !tipo.isEmpty() && tipi.split(u' ').contains(tipo);
+}
+
+namespace varianti {
+VarianteCampo tutti_i_conti() { return {1, "", "", ListaRicerca::ricerca1}; }
+VarianteCampo conti_movimentabili() { return {1, "", "s c f ag", ListaRicerca::ricerca6}; }
+VarianteCampo sottoconti() { return {58, "s", "s", ListaRicerca::ricerca5}; }
+VarianteCampo clienti() { return {58, "c", "c", ListaRicerca::ricerca2}; }
+VarianteCampo fornitori() { return {58, "f", "f", ListaRicerca::ricerca3}; }
+VarianteCampo clienti_per_nome() { return {1, "", "c", ListaRicerca::ricerca2}; }
+VarianteCampo fornitori_per_nome() { return {1, "", "f", ListaRicerca::ricerca3}; }
+VarianteCampo clienti_fornitori_per_nome() { return {1, "", "c f", ListaRicerca::ricerca7}; }
+VarianteCampo clienti_e_fornitori() { return {59, "cf", "c f ag", ListaRicerca::ricerca7}; }
+VarianteCampo senza_completamento() { return {0, "", "", ListaRicerca::ricerca7}; }
+}  // namespace varianti
+
+namespace {
+constexpr int LUNGHEZZA_NOME = 30;
+
+void alla_fine(StatoTesto& s, const QString& testo) {
+  s.testo = testo;
+  s.cursore = static_cast<int>(testo.size());
+  s.lunghezza_selezione = 0;
+}
+}  // namespace
+
+bool completa_nome_conto(const VarianteCampo& v, int tasto, const QString& carattere, StatoTesto& s) {
+  if (param_lettura.completamento_descrizioni != 1 || v.chiave == 0) return false;
+  const QString t = s.testo;
+  if (s.cursore < t.size()) return false;
+  if (tasto == Qt::Key_Backspace) {
+    if (t.isEmpty()) return false;
+    alla_fine(s, t.left(t.size() - 1));
+    return true;
+  }
+  if (tasto == Qt::Key_Tab || tasto == Qt::Key_Backtab || tasto == Qt::Key_Return || tasto == Qt::Key_Enter)
+    return false;
+  if (carattere.isEmpty() || !carattere.at(0).isPrint()) return false;
+  if (t.size() + carattere.size() > LUNGHEZZA_NOME) return false;
+
+  const QString digitato = t + carattere;
+  alla_fine(s, digitato);
+  if (digitato.size() < 3) return true;
+
+  const QString cercato = v.prefisso + digitato;
+  RecPianoConti conto;
+  if (leggi(han_pc, v.chiave, vmx::GET_UGUALE, cercato, conto) == vmx::OK && v.accetta(conto.tipo_conto))
+    return true;
+  if (leggi_posizione(han_pc, v.chiave, vmx::GET_SUCCESSIVO, conto) != vmx::OK) return true;
+  if (!v.accetta(conto.tipo_conto)) return true;
+  const QString& nome = conto.ragione_sociale;
+  if (nome.size() < digitato.size() || nome.left(digitato.size()).compare(digitato, Qt::CaseInsensitive) != 0)
+    return true;
+  s.testo = nome;
+  s.cursore = static_cast<int>(digitato.size());
+  s.lunghezza_selezione = static_cast<int>(nome.size() - digitato.size());
+  return true;
+}
+
+vmx::Status cerca_conto_per_nome(const QString& nome, RecPianoConti& conto, QString* codice) {
+  return leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, codice);
+}
+
+}  // namespace tarvo

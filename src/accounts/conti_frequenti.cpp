@@ -1,0 +1,52 @@
+#include "accounts/conti_frequenti.h"
+
+#include "accounts/ricerca.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/base/globali.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo {
+
+ElencoFrequenti leggi_conti_frequenti() {
+  ElencoFrequenti out;
+  scelta_ricerca.clear();
+  apri_facil();
+  if (stato_archivio != vmx::OK) return out;
+  double massimo = 0;
+  QString codice;
+  RecRicercaFacilitata voce;
+  vmx::VmxBOF(han_ff, 0);
+  while (leggi_posizione(han_ff, 0, vmx::GET_SUCCESSIVO, voce, &codice) == vmx::OK) {
+    RecPianoConti conto;
+    if (leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto) != vmx::OK) continue;
+    out.righe.push_back({raddoppia_e(conto.ragione_sociale.leftJustified(40) + codice), conto.ragione_sociale,
+                         codice});
+    if (voce.utilizzi > massimo) {
+      massimo = voce.utilizzi;
+      out.selezionata = static_cast<int>(out.righe.size()) - 1;
+    }
+  }
+  chiudi_facil();
+  return out;
+}
+
+void scegli_conto_frequente(const QString& codice, const QString& nome) {
+  scelta_ricerca.clear();
+  if (codice.isEmpty()) return;
+  apri_facil();
+  if (stato_archivio == vmx::OK) {
+    vmx::Registrazione reg{han_ff};
+    if (reg.stato() == vmx::OK && leggi(han_ff, 0, vmx::GET_UGUALE, codice, ff_lettura) == vmx::OK) {
+      ff_scrittura = ff_lettura;
+      ff_scrittura.utilizzi = ff_lettura.utilizzi + 1;
+      if (riscrivi(han_ff, ff_lettura, ff_scrittura) == vmx::OK) reg.commit();
+    }
+  }
+  chiudi_facil();
+  scelta_ricerca = nome.left(30).trimmed();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,43 @@
+#include "accounts/finestre/campo_importo.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "core/base/numeri.h"
+#include "shell/menu_popup.h"
+
+namespace tarvo {
+
+QString testo_importo(double v) { return formatta(v, QStringLiteral("0.00")); }
+
+double valore_importo(const QString& testo) {
+  QString t = testo.trimmed();
+  t.remove(u'.');
+  t.replace(u',', u'.');
+  return arrotonda_cent(valore_testo(t));
+}
+
+CampoImporto::CampoImporto(QWidget* parent) : QLineEdit(parent) {
+  setAlignment(Qt::AlignRight);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, [] { mostra_menu_campo(); });
+}
+
+double CampoImporto::valore() const { return valore_importo(text()); }
+
+void CampoImporto::imposta_valore(double v) { setText(testo_importo(v)); }
+
+void CampoImporto::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Period && (e->modifiers() & Qt::KeypadModifier)) {
+    insert(QStringLiteral(","));
+    return;
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
+void CampoImporto::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (!text().trimmed().isEmpty()) imposta_valore(valore());
+}
+
+}  // namespace tarvo

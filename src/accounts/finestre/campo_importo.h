@@ -1,0 +1,29 @@
+// An amount field with two decimals, typed with the decimal comma: the
+// decimal point of the numeric keypad types a comma, and on leaving the field
+// takes its whole text again as its value.
+#pragma once
+
+#include <QLineEdit>
+
+namespace tarvo {
+
+class CampoImporto : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit CampoImporto(QWidget* parent = nullptr);
+  // The value of the text ("1.234,5" -> 1234.50), rounded to the cent; 0
+  // for an empty text.
+  double valore() const;
+  void imposta_valore(double v);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+};
+
+// A two-decimal amount as the field shows it ("1234,5" for 1234.5 is
+// "1234,50"); the text of an amount the field reads back.
+QString testo_importo(double v);
+double valore_importo(const QString& testo);
+
+}  // namespace tarvo

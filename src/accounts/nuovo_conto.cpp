@@ -1,0 +1,146 @@
+#include "accounts/nuovo_conto.h"
+
+#include <algorithm>
+
+#include "accounts/campo_conto.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
+#include "core/servizi/contatori.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo {
+
+namespace {
+
+// Report positions of the new-account registration.
+constexpr int16_t POS_LETTURA_CONTATORE = 2410;
+constexpr int16_t POS_SCRITTURA_CONTATORE = 2411;
+constexpr int16_t POS_INIZIO = 2412;
+constexpr int16_t POS_GENITORE = 2413;
+constexpr int16_t POS_INSERIMENTO = 2414;
+constexpr int16_t POS_CONFERMA = 2415;
+
+void rifiuta(const QString& testo) {
+  messaggi().beep();
+  mostra_messaggio(testo, 48, QStringLiteral("Errore"));
+}
+
+void segnala(int16_t operazione, int16_t archivio, vmx::Status stato, int16_t posizione) {
+  stato_archivio = stato;
+  segnala_errore_archivio(operazione, archivio, posizione);
+}
+
+// The registration once the counter is locked: the next code, the record, the
+// caller's step, the commit.
+EsitoInserimento inserisci_bloccato(RecPianoConti& conto, const QString& codice_genitore,
+                                    const PassoAggiuntivo& aggiuntivo) {
+  EsitoInserimento out;
+  std::vector<vmx::Handle> archivi{han_pr, han_pc};
+  archivi.insert(archivi.end(), aggiuntivo.archivi.begin(), aggiuntivo.archivi.end());
+  vmx::Registrazione reg(archivi);
+  if (reg.stato() != vmx::OK) {
+    segnala(OP_REGISTRAZIONE, 1, reg.stato(), POS_INIZIO);
+    return out;
+  }
+  const int32_t n = prendi_numero(QStringLiteral("conto"), POS_LETTURA_CONTATORE, POS_SCRITTURA_CONTATORE, false);
+  if (n < 0) return out;
+  out.codice = codice_conto(n);
+
+  const QString& tipo = conto.tipo_conto;
+  RecPianoConti genitore;
+  if (tipo == QLatin1String("s") && !conto_riservato(codice_genitore).isEmpty()) {
+    // The code is spent all the same: the counter's new value is kept.
+    const vmx::Status st = reg.commit();
+    if (st != vmx::OK) segnala(OP_REGISTRAZIONE, 4, st, POS_CONFERMA);
+    rifiuta(conto_riservato(codice_genitore));
+    out.esito = EsitoNuovoConto::ContoRiservato;
+    return out;
+  }
+  if (tipo == QLatin1String("cc") || tipo == QLatin1String("s")) {
+    const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice_genitore, genitore);
+    if (st != vmx::OK) {
+      segnala(OP_LETTURA, 1, st, POS_GENITORE);
+      return out;
+    }
+  }
+  if (!deriva_campi_conto(conto, out.codice, &genitore, codice_genitore)) return out;
+
+  const vmx::Status ins = scrivi(han_pc, out.codice, conto, vmx::PUT_AGGIUNGI);
+  if (ins != vmx::OK) {
+    segnala(OP_REGISTRAZIONE, 1, ins, POS_INSERIMENTO);
+    if (ins == vmx::DOPPIO) reg.commit();  // the code exists: spent, the next one is free
+    return out;
+  }
+  if (aggiuntivo.passo && !aggiuntivo.passo(out.codice, conto)) return out;
+  const vmx::Status st = reg.commit();
+  if (st != vmx::OK) {
+    segnala(OP_REGISTRAZIONE, 1, st, POS_CONFERMA);
+    return out;
+  }
+  out.esito = EsitoNuovoConto::Registrato;
+  return out;
+}
+
+}  // namespace
+
+QString codice_conto(int32_t n) { return QString::number(n).rightJustified(5, u'0'); }
+
+EsitoInserimento inserisci_conto(RecPianoConti conto, const QString& codice_genitore,
+                                 const PassoAggiuntivo& aggiuntivo) {
+  const QString chiave = QStringLiteral("conto");
+  if (!blocca_record(han_pr, chiave, 4)) return {};
+  EsitoInserimento out = inserisci_bloccato(conto, codice_genitore, aggiuntivo);
+  vmx::VmxUnlock(han_pr, chiave);
+  return out;
+}
+
+EsitoInserimento registra_nuovo_conto(const DatiNuovoConto& dati) {
+  const QString descrizione = dati.descrizione.trimmed();
+  RecPianoConti esistente;
+  EsitoInserimento out;
+  auto rifiuto = [&](EsitoNuovoConto e, const char* testo) {
+    rifiuta(QString::fromUtf8(testo));
+    out.esito = e;
+    return out;
+  };
+  if (!descrizione.isEmpty() && cerca_conto_per_nome(descrizione, esistente) == vmx::OK)
+    return rifiuto(EsitoNuovoConto::DescrizioneEsistente, "Descrizione già registrata");
+  if (dati.tipo == QLatin1String("cc") && dati.codice_genitore.isEmpty())
+    return rifiuto(EsitoNuovoConto::MastroMancante, "Non è stato associato nessun mastro");
+  if (dati.tipo == QLatin1String("s") && dati.codice_genitore.isEmpty())
+    return rifiuto(EsitoNuovoConto::ContoMancante, "Non è stato associato nessun conto");
+  if (descrizione.isEmpty())
+    return rifiuto(EsitoNuovoConto::DescrizioneVuota, "Non è stata inserita nessuna descrizione");
+
+  RecPianoConti conto;
+  conto.ragione_sociale = descrizione;
+  conto.tipo_conto = dati.tipo;
+  conto.saldo_iniziale = dati.saldo_iniziale;
+  conto.saldo_finale = dati.saldo_iniziale;
+  if (dati.tipo == QLatin1String("m")) conto.natura = dati.natura;
+  return inserisci_conto(conto, dati.codice_genitore);
+}
+
+std::vector<VoceGenitore> elenco_genitori(const QString& tipo) {
+  // The kind's own index lists the few mastri or conti without walking the
+  // whole chart; they are then put in name order.
+  std::vector<VoceGenitore> out;
+  RecPianoConti r;
+  QString codice;
+  vmx::Status st = leggi(han_pc, 7, vmx::GET_UGUALE, tipo, r, &codice);
+  while (st == vmx::OK && r.tipo_conto == tipo) {
+    out.push_back({r.ragione_sociale, codice});
+    st = leggi_posizione(han_pc, 7, vmx::GET_SUCCESSIVO, r, &codice);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const VoceGenitore& a, const VoceGenitore& b) {
+    const int c = a.nome.compare(b.nome, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a.nome < b.nome;
+  });
+  return out;
+}
+
+}  // namespace tarvo

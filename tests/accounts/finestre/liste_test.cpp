@@ -1,0 +1,127 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/ricerca.h"
+#include "azienda_prova.h"
+
+namespace tarvo::test {
+namespace {
+
+void premi(QWidget* w, int tasto, const QString& testo = {}) {
+  QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier, testo);
+  QApplication::sendEvent(w, &giu);
+}
+
+class ListeFinestre : public AziendaProva {
+ protected:
+  void SetUp() override {
+    AziendaProva::SetUp();
+    conto("00051", "B&B Ospitalita", "c", "Lecce", "00001", "00005");
+    conto("00052", "Bianchi", "c", "Bari", "00001", "00005");
+    conto("00053", "Bosco", "f", "Trento", "00002", "00006");
+  }
+  void TearDown() override {
+    imposta_apertura_liste(nullptr);
+    AziendaProva::TearDown();
+  }
+};
+
+TEST_F(ListeFinestre, PickListShowsItsRowsAndHandsTheChoiceBack) {
+  testo_ricerca = "B";
+  FinestraRicerca w(ListaRicerca::ricerca2);
+  EXPECT_EQ(w.objectName(), "ricerca2");
+  QListWidget* l = w.findChild<QListWidget*>("List1");
+  ASSERT_TRUE(l);
+  ASSERT_EQ(l->count(), 2);
+  EXPECT_EQ(l->currentRow(), 0);
+  EXPECT_EQ(l->item(0)->text(), "B&&B Ospitalita" + QString(17, ' ') + "Lecce");
+  premi(l, Qt::Key_Return);
+  EXPECT_EQ(scelta_ricerca, "B&B Ospitalita" + QString(16, ' '));
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+
+  testo_ricerca = "B";
+  FinestraRicerca esc(ListaRicerca::ricerca2);
+  premi(esc.lista(), Qt::Key_Escape);
+  EXPECT_TRUE(scelta_ricerca.isEmpty());
+
+  testo_ricerca = "zzz";
+  FinestraRicerca vuota(ListaRicerca::ricerca2);
+  EXPECT_EQ(vuota.lista()->count(), 0);
+  premi(vuota.lista(), Qt::Key_Return);
+  EXPECT_TRUE(scelta_ricerca.isEmpty());
+}
+
+TEST_F(ListeFinestre, MostUsedListOpensWithItsControls) {
+  RICERCAF w;
+  EXPECT_EQ(w.objectName(), "RICERCAF");
+  ASSERT_TRUE(w.findChild<QListWidget*>("List1"));
+  premi(w.lista(), Qt::Key_Return);
+  EXPECT_TRUE(scelta_ricerca.isEmpty());
+}
+
+class CampoFinestre : public ListeFinestre {
+ protected:
+  void SetUp() override {
+    ListeFinestre::SetUp();
+    imposta_apertura_liste([this](const QString& nome) {
+      aperte << nome + ":" + testo_ricerca;
+      scelta_ricerca = risposta;
+    });
+  }
+  QStringList aperte;
+  QString risposta;
+};
+
+TEST_F(CampoFinestre, F5AndF9OpenTheListsAndTakeTheChoiceBack) {
+  QWidget finestra;
+  auto* campo = new CampoConto(varianti::clienti(), {.f9 = true, .cerca_dopo_lista = true}, &finestra);
+  int ricerche = 0;
+  QObject::connect(campo, &CampoConto::ricerca_richiesta, [&] { ++ricerche; });
+  campo->setText("Bia");
+  risposta = "Bianchi";
+  premi(campo, Qt::Key_F5);
+  EXPECT_EQ(aperte, QStringList({"ricerca2:Bia"}));
+  EXPECT_EQ(campo->text(), "Bianchi");
+  EXPECT_EQ(ricerche, 1);
+
+  // F9 hands nothing over; Esc in the list leaves the field empty.
+  risposta.clear();
+  premi(campo, Qt::Key_F9);
+  EXPECT_EQ(aperte.last(), "RICERCAF:Bia");
+  EXPECT_TRUE(campo->text().isEmpty());
+
+  // A window that chooses suppliers switches the variant.
+  campo->imposta_variante(varianti::fornitori());
+  premi(campo, Qt::Key_F5);
+  EXPECT_TRUE(aperte.last().startsWith("ricerca3:"));
+}
+
+TEST_F(CampoFinestre, F9OnlyWhereTheFieldHasItAndEscClosesOnlyWhereAsked) {
+  QWidget finestra;
+  auto* campo = new CampoConto(varianti::tutti_i_conti(), {}, &finestra);
+  campo->setText("Bosco");
+  premi(campo, Qt::Key_F9);
+  EXPECT_TRUE(aperte.isEmpty());
+  EXPECT_EQ(campo->text(), "Bosco");
+
+  QWidget finestra2;
+  finestra2.show();
+  auto* chiude = new CampoConto(varianti::tutti_i_conti(), {.esc_chiude = true}, &finestra2);
+  premi(chiude, Qt::Key_Escape);
+  EXPECT_FALSE(finestra2.isVisible());
+}
+
+TEST_F(CampoFinestre, TypedKeysComplete) {
+  QWidget finestra;
+  auto* campo = new CampoConto(varianti::clienti(), {}, &finestra);
+  for (QChar c : QString("Bia")) premi(campo, 0, QString(c));
+  EXPECT_EQ(campo->text(), "Bianchi");
+  EXPECT_EQ(campo->selectedText(), "nchi");
+  premi(campo, Qt::Key_Backspace);  // the field removes the selected rest
+  EXPECT_EQ(campo->text(), "Bia");
+}
+
+}  // namespace
+}  // namespace tarvo::test
