@@ -8,6 +8,8 @@
 
 namespace tarvo {
 
+namespace {
+
 QString testo_importo(double v) { return formatta(v, QStringLiteral("0.00")); }
 
 double valore_importo(const QString& testo) {
@@ -16,6 +18,8 @@ double valore_importo(const QString& testo) {
   t.replace(u',', u'.');
   return arrotonda_cent(valore_testo(t));
 }
+
+}  // namespace
 
 CampoImporto::CampoImporto(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight);

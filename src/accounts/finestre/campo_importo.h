@@ -21,9 +21,4 @@ class CampoImporto : public QLineEdit {
   void focusOutEvent(QFocusEvent* e) override;
 };
 
-// A two-decimal amount as the field shows it ("1234,5" for 1234.5 is
-// "1234,50"); the text of an amount the field reads back.
-QString testo_importo(double v);
-double valore_importo(const QString& testo);
-
 }  // namespace tarvo
