@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accounts/finestre/campo_conto.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/record/parametri.h"
@@ -105,7 +106,8 @@ Parges::Parges(QWidget* parent) : QWidget(parent, Qt::Window) {
 // The edit menu on the right button of the number, description and
 // sub-account fields; the path fields and the margins have none.
 void Parges::imposta_menu_campi() {
-  for (QLineEdit* e : {text1, text100, Text16, text50, text51, text800, TEXT901, Text30, text900}) {
+  // The sub-account fields Text30 and text900 open it by themselves.
+  for (QLineEdit* e : {text1, text100, Text16, text50, text51, text800, TEXT901}) {
     e->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(e, &QWidget::customContextMenuRequested, this, [] { mostra_menu_campo(); });
   }
@@ -254,10 +256,14 @@ void Parges::crea_contabile() {
                            QString::fromUtf8("Registrazione nello scadenzario rimesse dirette (importo "
                                              "negativo) della nota credito emessa dai documenti"));
   f->addRow(check7);
-  Text30 = crea<QLineEdit>(p, "Text30");
+  // The two sub-account fields are name fields of the sottoconti: F5 lists
+  // them, typing completes them.
+  Text30 = new CampoConto(varianti::sottoconti(), {}, p);
+  Text30->setObjectName("Text30");
   f->addRow(new QLabel(QStringLiteral("Sottoconto al quale imputare i ricavi dall'emissione fatture:"), p));
   f->addRow(Text30);
-  text900 = crea<QLineEdit>(p, "text900");
+  text900 = new CampoConto(varianti::sottoconti(), {}, p);
+  text900->setObjectName("text900");
   f->addRow(new QLabel(
       QStringLiteral("Sottoconto al quale imputare la ritenuta acconto della fattura di vendita:"), p));
   f->addRow(text900);

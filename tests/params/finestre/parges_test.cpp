@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <gtest/gtest.h>
 
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/ricerca.h"
 #include "archivi_parametri.h"
 #include "params/finestre/parges.h"
 #include "params/rete.h"
@@ -342,6 +344,25 @@ TEST_F(ParametriFinestra, SubAccountFieldWritesTheSearchHint) {
   QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(c<QLineEdit>("Text30"), &uscita);
   EXPECT_TRUE(testo_riga_aiuto().isEmpty());
+}
+
+TEST_F(ParametriFinestra, SubAccountFieldsOpenTheSottocontiListOnF5) {
+  metti_parametri(parametri_usabili());
+  apri();
+  QStringList aperte;
+  imposta_apertura_liste([&](const QString& nome) {
+    aperte << nome + ":" + testo_ricerca;
+    scelta_ricerca = "Ricavi vendite";
+  });
+  for (const char* nome : {"Text30", "text900"}) {
+    auto* campo = c<CampoConto>(nome);
+    campo->setText("Ric");
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(campo, &f5);
+    EXPECT_EQ(campo->text(), "Ricavi vendite");
+  }
+  imposta_apertura_liste(nullptr);
+  EXPECT_EQ(aperte, QStringList({"ricerca5:Ric", "ricerca5:Ric"}));
 }
 
 // A refused save leaves the window as typed, but for the search-description
