@@ -98,12 +98,18 @@ EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t
 
 int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
                         const QString& data_fattura) {
+  return genera_scadenze_condizione(nome_parte, nullptr, totale_fattura, numero_fattura, data_fattura);
+}
+
+int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* condizione_scelta,
+                                   double totale_fattura, const QString& numero_fattura,
+                                   const QString& data_fattura) {
   QString codice;
   leggi(han_pc, 1, vmx::GET_UGUALE, nome_parte, pc_lettura, &codice);
   const vmx::Status letto = stato_archivio;
   segnala_errore_archivio(OP_LETTURA, 1, 64);
   if (letto != vmx::OK) return 0;  // no such party: nothing may be written for another
-  const QString condizione = pc_lettura.condizione_pagamento;
+  const QString condizione = condizione_scelta ? *condizione_scelta : pc_lettura.condizione_pagamento;
   if (condizione.isEmpty()) return 0;
 
   apri_codici_pag();

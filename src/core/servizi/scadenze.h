@@ -57,4 +57,10 @@ EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t
 int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
                         const QString& data_fattura);
 
+// As genera_scadenze with the instalments of `condizione` (the condition
+// chosen on the invoice) in place of the one stored on the party's account;
+// a null `condizione` takes the stored one.
+int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* condizione, double totale_fattura,
+                                   const QString& numero_fattura, const QString& data_fattura);
+
 }  // namespace tarvo
