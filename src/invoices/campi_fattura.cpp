@@ -1,0 +1,101 @@
+#include "invoices/campi_fattura.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/record/apertura.h"
+#include "core/record/ausiliari.h"
+#include "core/record/contabilita.h"
+#include "core/record/scadenze.h"
+#include "core/servizi/contatori.h"
+#include "invoices/controlli_fattura.h"
+#include "invoices/griglia.h"
+
+namespace tarvo::fatture {
+
+std::optional<int32_t> proponi_protocollo(const QString& registro, int32_t& letto) {
+  if (registro.size() != 1 || registro < QLatin1String("1") || registro > QLatin1String("9")) return std::nullopt;
+  chiave_protocollo = QStringLiteral("prot") + registro;
+  RecProgressivo contatore;
+  leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore);
+  segnala_errore_archivio(OP_LETTURA, 4, 274);
+  letto = contatore.valore;
+  return letto + 1;
+}
+
+bool protocollo_registrato(const QString& registro, const QString& protocollo) {
+  apri_iva_acquisti();
+  RecIvaAcquisti riga;
+  const bool trovato = leggi(han_ia, 11, vmx::GET_UGUALE, registro + protocollo_cinque(protocollo), riga) == vmx::OK;
+  chiudi_iva_acquisti();
+  return trovato;
+}
+
+std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k) {
+  RecPianoConti conto;
+  Parte p;
+  if (nome.isEmpty() || leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &p.codice) != vmx::OK ||
+      !k.tipo_parte_valido(conto.tipo_conto))
+    return std::nullopt;
+  p.condizione_pagamento = conto.condizione_pagamento;
+  return p;
+}
+
+bool contropartita_valida(const QString& nome, const Descrittore& k) {
+  RecPianoConti conto;
+  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto) != vmx::OK) return false;
+  const QString& t = conto.tipo_conto;
+  if (t == QLatin1String("s")) return true;
+  return k.acquisto ? (t == QLatin1String("f") || t == QLatin1String("ag")) : t == QLatin1String("c");
+}
+
+std::optional<PrimaRiga> ultima_contropartita(const Descrittore& k, const QString& codice_parte) {
+  if (!k.prefisso_nx_letto) return std::nullopt;
+  apri_nx();
+  RecUltimaContropartita r;
+  const vmx::Status st = leggi(han_nx, 0, vmx::GET_UGUALE, QString::fromLatin1(k.prefisso_nx_letto) + codice_parte, r);
+  chiudi_nx();
+  RecPianoConti conto;
+  if (st != vmx::OK || leggi(han_pc, 0, vmx::GET_UGUALE, r.contropartita, conto) != vmx::OK) return std::nullopt;
+  return PrimaRiga{conto.ragione_sociale, r.codice_iva};
+}
+
+std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile) {
+  RecCodiceIva c;
+  if (leggi(han_civa, 1, vmx::GET_UGUALE, codice, c) != vmx::OK) return std::nullopt;
+  if (c.aliquota == 0) return IvaCodice{Valuta(), true, c.descrizione};
+  return IvaCodice{iva_riga(imponibile, c.aliquota), false, c.descrizione};
+}
+
+QStringList condizioni_pagamento() {
+  QStringList out;
+  apri_codici_pag();
+  if (stato_archivio != vmx::OK) return out;
+  vmx::VmxBOF(han_cpag, 1);
+  RecCodicePagamento c;
+  while (leggi_posizione(han_cpag, 1, vmx::GET_SUCCESSIVO, c) == vmx::OK) out << c.descrizione;
+  chiudi_codici_pag();
+  return out;
+}
+
+void aggiorna_scheda(const QString& nome, const QString& condizione, const Descrittore& k) {
+  if (nome.isEmpty()) return;
+  RecPianoConti letto;
+  QString codice;
+  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, letto, &codice) != vmx::OK || !k.tipo_parte_valido(letto.tipo_conto))
+    return;
+  // The account is read again under its lock, so that totals posted by
+  // another station meanwhile are not written back old.
+  if (!blocca_record(han_pc, codice, 1)) return;
+  if (leggi(han_pc, 0, vmx::GET_UGUALE, codice, letto) == vmx::OK) {
+    RecPianoConti nuovo = letto;
+    nuovo.condizione_pagamento = condizione;
+    riscrivi(han_pc, letto, nuovo);
+  }
+  const vmx::Status st = stato_archivio;
+  vmx::VmxUnlock(han_pc, codice);
+  stato_archivio = st;
+}
+
+}  // namespace tarvo::fatture

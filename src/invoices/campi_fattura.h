@@ -1,0 +1,62 @@
+// What the fields of the invoice form look up while the user types: the
+// protocol proposal and its check, the party and its remembered first row,
+// the counter-accounts, the VAT of a row and the payment conditions.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/base/valuta.h"
+#include "invoices/tipi_fattura.h"
+
+namespace tarvo::fatture {
+
+// The protocol proposed for register `registro` ("1".."9"): the counter
+// "protN" read without a lock, plus one. Sets chiave_protocollo; a failed
+// read is reported (operation 5, archive 4, position 274) and proposes 1.
+// nullopt, changing nothing, for an empty or other register text.
+// `letto` receives the counter value read.
+std::optional<int32_t> proponi_protocollo(const QString& registro, int32_t& letto);
+
+// Whether the purchase register holds the protocol in that register
+// (register & protocol of five on key 11).
+bool protocollo_registrato(const QString& registro, const QString& protocollo);
+
+// The account named `nome` when it is of a kind `k` accepts as party.
+struct Parte {
+  QString codice;
+  QString condizione_pagamento;
+};
+std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k);
+
+// Whether `nome` is an account the counter-account cells accept (a
+// sub-account, a supplier or an agent; for sales a sub-account or a customer).
+bool contropartita_valida(const QString& nome, const Descrittore& k);
+
+// The first row remembered for a party under the kind's prefix: the
+// counter-account's name and the VAT code; nullopt when none is stored or
+// the account it names is gone.
+struct PrimaRiga {
+  QString contropartita;
+  QString codice_iva;
+};
+std::optional<PrimaRiga> ultima_contropartita(const Descrittore& k, const QString& codice_parte);
+
+// The VAT a code gives a taxable amount. Unknown code: nullopt. A code of
+// rate 0 gives `aliquota_zero` with the code's description to show.
+struct IvaCodice {
+  Valuta iva;
+  bool aliquota_zero = false;
+  QString descrizione;
+};
+std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile);
+
+// The descriptions of the payment conditions, in description order.
+QStringList condizioni_pagamento();
+
+// Stores `condizione` (empty clears it) as the payment condition of the
+// party `nome`; nothing for an empty name or an account not accepted.
+void aggiorna_scheda(const QString& nome, const QString& condizione, const Descrittore& k);
+
+}  // namespace tarvo::fatture

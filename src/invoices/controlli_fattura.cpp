@@ -1,0 +1,151 @@
+#include "invoices/controlli_fattura.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/record/scadenze.h"
+
+namespace tarvo::fatture {
+namespace {
+
+const QString MASCHERA_VUOTA = QStringLiteral("__/__/____");
+
+// A refusal: beep, the message (none when `testo` is empty), the focus.
+bool rifiuta(Esito& esito, Campo campo, const QString& testo, const QString& titolo = QStringLiteral("Errore"),
+             int riga = -1) {
+  messaggi().beep();
+  if (!testo.isEmpty()) mostra_messaggio(testo, 48, titolo);
+  esito.campo = campo;
+  esito.riga = riga;
+  return false;
+}
+
+bool zero(double v) { return Valuta::da_double(v) == Valuta(); }
+
+// The five row tests, in order; the first that holds refuses.
+bool controlla_righe(const DatiFattura& d, Esito& esito) {
+  struct Prova {
+    bool (*vale)(const RigaFattura&);
+    const char* testo;
+    Campo campo;
+  };
+  static const Prova prove[] = {
+      {[](const RigaFattura& r) { return !r.contropartita.isEmpty() && zero(r.imponibile); },
+       "E' STATA INSERITA LA CONTROPARTITA MA NON L'IMPONIBILE", Campo::Imponibile},
+      {[](const RigaFattura& r) { return r.contropartita.isEmpty() && !zero(r.imponibile); },
+       "E' STATO INSERITO L'IMPONIBILE MA NON LA CONTROPARTITA ", Campo::Contropartita},
+      {[](const RigaFattura& r) { return !zero(r.imponibile) && r.codice_iva.isEmpty(); },
+       "E' STATO INSERITO L'IMPONIBILE MA NON IL CODICE IVA", Campo::CodiceIva},
+      {[](const RigaFattura& r) { return !zero(r.importo_iva) && r.contropartita.isEmpty(); },
+       "E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA", Campo::Contropartita},
+      {[](const RigaFattura& r) { return !zero(r.importo_iva) && r.codice_iva.isEmpty(); },
+       "E' STATO INSERITO UN IMPORTO IVA MA NON IL CODICE IVA", Campo::CodiceIva},
+  };
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i)
+    for (const Prova& p : prove)
+      if (p.vale(d.righe[i])) return rifiuta(esito, p.campo, QString::fromLatin1(p.testo), QStringLiteral("Errore"), i);
+  return true;
+}
+
+// The question on a purchase invoice already registered with the same
+// supplier, number and date. False when the user does not answer Yes.
+bool conferma_seconda_registrazione(const DatiFattura& d, const QString& codice) {
+  const QString chiave = codice + data_a_chiave(d.data_documento) + numero_sei(d.numero_documento);
+  apri_mov_contabili();
+  RecMovContabili trovata;
+  const vmx::Status st = leggi(han_mc, 10, vmx::GET_UGUALE, chiave, trovata);
+  chiudi_mov_contabili();
+  if (st != vmx::OK || trovata.tipo_movimento != QLatin1String("fa")) return true;
+  messaggi().beep();
+  return mostra_messaggio(QStringLiteral("Una fattura con lo stesso numero e data risulta già registrata. "
+                                         "Procedere ugualmente con la registrazione ?"),
+                          292, QString()) == RISPOSTA_SI;
+}
+
+}  // namespace
+
+QString numero_sei(const QString& numero) { return numero.rightJustified(6, QLatin1Char('0')); }
+QString protocollo_cinque(const QString& p) { return p.rightJustified(5, QLatin1Char('0')); }
+
+bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controllati& out, Esito& esito) {
+  esito = Esito{};
+  const bool nuovo = modo == Modo::Nuovo;
+  // The document date defaults to the registration date (a revision fills
+  // only the bare mask).
+  if (d.data_documento == MASCHERA_VUOTA || (nuovo && d.data_documento.isEmpty()))
+    d.data_documento = d.data_registrazione;
+  if (nuovo && data_a_chiave(d.data_registrazione) < data_a_chiave(d.data_documento))
+    return rifiuta(esito, Campo::Nessuno,
+                   QStringLiteral("La data di registrazione è precedente alla data del documento"), QString());
+  if (k.nota_credito && valore_testo(d.registro) == 0) {
+    esito.campo = Campo::Nessuno;
+    return false;
+  }
+  if (d.parte.isEmpty()) return rifiuta(esito, Campo::Parte, QString::fromLatin1(k.messaggio_parte));
+  RecPianoConti parte;
+  if (leggi(han_pc, 1, vmx::GET_UGUALE, d.parte, parte, &out.codice_parte) != vmx::OK ||
+      !k.tipo_parte_valido(parte.tipo_conto))
+    return rifiuta(esito, Campo::Parte, QString());
+  out.condizione_parte = parte.condizione_pagamento;
+  if ((k.nota_credito || !k.acquisto) && valore_testo(d.numero_documento) == 0)
+    return rifiuta(esito, Campo::NumeroDocumento, QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"));
+  if (k.acquisto && valore_testo(d.protocollo) == 0)
+    return rifiuta(esito, Campo::Protocollo, QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"));
+  if (d.totale_testo.isEmpty() || zero(d.totale))
+    return rifiuta(esito, Campo::Totale, QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"));
+  if (k.nomi.rif_numero && valore_testo(d.rif_numero) == 0)
+    return rifiuta(esito, Campo::RifNumero,
+                   QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (NUMERO FATTURA)"));
+  if (k.nomi.rif_data && valore_testo(d.rif_data) == 0)
+    return rifiuta(esito, Campo::RifData,
+                   QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)"));
+  const Valuta differenza = sbilancio(d.totale, d.righe);
+  if (differenza != Valuta())
+    return rifiuta(esito, Campo::Nessuno, formatta(differenza.a_double(), QStringLiteral("#0.00")),
+                   QStringLiteral("SBILANCIO"));
+  if (nuovo && k.specie == Specie::FatturaAcquisto && !conferma_seconda_registrazione(d, out.codice_parte)) {
+    esito.campo = Campo::Nessuno;
+    return false;
+  }
+  if (!controlla_righe(d, esito)) return false;
+
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
+    const RigaFattura& r = d.righe[i];
+    if (!nuovo && !r.contropartita.trimmed().isEmpty()) {
+      RecPianoConti conto;
+      if (leggi(han_pc, 1, vmx::GET_UGUALE, r.contropartita, conto) != vmx::OK) {
+        mostra_messaggio(QStringLiteral("La descrizione di un sottoconto non risulta più registrata (") +
+                             r.contropartita + QStringLiteral(")"),
+                         48, QString());
+        esito.campo = Campo::Nessuno;
+        return false;
+      }
+    }
+    // Every VAT code must be in the table: the posting takes its rate and
+    // deductibility from there and nowhere else.
+    if (r.codice_iva.isEmpty() || out.codici.contains(r.codice_iva)) continue;
+    RecCodiceIva codice;
+    if (leggi(han_civa, 1, vmx::GET_UGUALE, r.codice_iva, codice) != vmx::OK)
+      return rifiuta(esito, Campo::CodiceIva, QString(), QString(), i);
+    out.codici.insert(r.codice_iva, codice);
+  }
+  // The payment condition chosen is the one the due dates follow: it must
+  // still be stored.
+  if (k.pagamento && nuovo && !d.pagamento.isEmpty()) {
+    apri_codici_pag();
+    RecCodicePagamento condizione;
+    const vmx::Status st = leggi(han_cpag, 1, vmx::GET_UGUALE, d.pagamento, condizione);
+    chiudi_codici_pag();
+    if (st != vmx::OK)
+      return rifiuta(esito, Campo::Pagamento,
+                     QStringLiteral("La condizione di pagamento ") + d.pagamento +
+                         QStringLiteral(" non risulta più registrata"));
+  }
+  return true;
+}
+
+}  // namespace tarvo::fatture

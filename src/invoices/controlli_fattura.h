@@ -1,0 +1,37 @@
+// The checks a confirmation runs before anything is locked or written, in
+// the fixed order of the kind, stopping at the first that fails.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include "core/record/contabilita.h"
+#include "invoices/fattura.h"
+#include "invoices/tipi_fattura.h"
+
+namespace tarvo::fatture {
+
+// What the checks found and the posting uses.
+struct Controllati {
+  QString codice_parte;                   // the party's account code
+  QString condizione_parte;               // its stored payment condition
+  QHash<QString, RecCodiceIva> codici;    // every VAT code of the grid
+};
+
+// Runs the checks of a confirmation of `k` in mode `modo`: document date
+// default, date order, register, party given and of an accepted kind,
+// protocol or document number, total, reference to the credited invoice,
+// balance to the cent in the currency type, the question on a second
+// registration of the same purchase invoice, the five row tests, the
+// counter-accounts still in the chart (revision), then every VAT code of
+// the grid and the payment condition chosen must exist. A failure beeps,
+// shows its message (some only beep) and returns the field to focus in
+// `esito`; false then, and nothing is locked or written. The document date
+// default is written back into `d`. Leaves stato_archivio as the last read.
+bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controllati& out, Esito& esito);
+
+// Keys of a registration, as the checks and the posting form them.
+QString numero_sei(const QString& numero);    // "42" -> "000042"
+QString protocollo_cinque(const QString& p);  // "37" -> "00037"
+
+}  // namespace tarvo::fatture

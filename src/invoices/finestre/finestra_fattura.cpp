@@ -1,0 +1,476 @@
+#include "invoices/finestre/finestra_fattura.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/servizi/quadratura.h"
+#include "invoices/campi_fattura.h"
+#include "invoices/registra_fattura.h"
+#include "shell/centratura.h"
+#include "shell/commutazioni.h"
+#include "shell/mdiform1.h"
+#include "shell/registro_finestre.h"
+#include "shell/riga_aiuto.h"
+#include "shell_logic/comandi_shell.h"
+
+namespace tarvo {
+
+using namespace fatture;
+
+namespace {
+
+const QColor GRIGIO(224, 224, 224);
+
+void sfondo(QLineEdit* w, const QColor& colore) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, colore);
+  w->setPalette(p);
+}
+
+void solo_cifre(QLineEdit* w, const char* schema) {
+  w->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(schema)), w));
+}
+
+}  // namespace
+
+FinestraFattura::FinestraFattura(const Descrittore& k, Modo modo, QWidget* parent)
+    : QWidget(parent, Qt::Window), k_(k), modo_(modo) {
+  const bool nuovo = modo == Modo::Nuovo;
+  setObjectName(QString::fromLatin1(nuovo ? k.finestra : k.finestra_revisione));
+  setWindowTitle(QString::fromLatin1(nuovo ? k.titolo : k.titolo_revisione));
+  setAttribute(Qt::WA_DeleteOnClose);
+  new QVBoxLayout(this);
+  crea_testata();
+  crea_griglia();
+  crea_comandi();
+  carica();
+  adjustSize();
+  centra_finestra(this, nuovo ? 8 : 2, nuovo ? scarto_centratura : 0);
+}
+
+FinestraFattura::~FinestraFattura() = default;
+
+QLineEdit* FinestraFattura::campo(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta) {
+  auto* griglia = static_cast<QGridLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
+  auto* w = new QLineEdit(this);
+  w->setObjectName(QString::fromLatin1(nome));
+  w->setMaxLength(lunghezza);
+  w->setFont(QFont(QStringLiteral("Courier New")));
+  w->installEventFilter(this);
+  auto* l = new QLabel(etichetta, this);
+  l->setBuddy(w);
+  griglia->addWidget(l, riga, colonna * 2);
+  griglia->addWidget(w, riga, colonna * 2 + 1);
+  return w;
+}
+
+void FinestraFattura::crea_testata() {
+  auto* griglia = new QGridLayout;
+  static_cast<QVBoxLayout*>(layout())->addLayout(griglia);
+  text1_ = campo("text1", 10, 0, 0, QStringLiteral("Data reg.:"));
+  registro_ = campo(k_.nomi.registro, 1, 0, 1, QStringLiteral("Registro:"));
+  solo_cifre(registro_, "[1-9]");
+  Text2_ = campo("Text2", k_.acquisto ? 6 : 5, 0, 2, QStringLiteral("N. doc.:"));
+  solo_cifre(Text2_, "[0-9]*");
+  text3_ = campo("text3", 10, 0, 3, QStringLiteral("Data doc.:"));
+  text4_ = campo("text4", 25, 1, 0, QStringLiteral("Descrizione:"));
+  if (k_.acquisto) {
+    text7_ = campo("text7", 5, 1, 3, QStringLiteral("Protocollo:"));
+    solo_cifre(text7_, "[0-9]*");
+  }
+  if (k_.nomi.rif_numero) {
+    rif_numero_ = campo(k_.nomi.rif_numero, 6, 1, 1, QStringLiteral("Riferimento partita N."));
+    solo_cifre(rif_numero_, "[0-9]*");
+    rif_data_ = campo(k_.nomi.rif_data, 10, 1, 2, QStringLiteral("Data"));
+  }
+  text5_ = campo("text5", 30, 2, 0, QString::fromLatin1(k_.etichetta_parte));
+  text6_ = campo("text6", 20, 2, 3, QStringLiteral("Totale:"));
+  text6_->setReadOnly(true);
+  text6_->setFocusPolicy(Qt::ClickFocus);
+  text6_->setAlignment(Qt::AlignRight);
+  sfondo(text6_, GRIGIO);
+  if (k_.pagamento && modo_ == Modo::Nuovo) {
+    Combo1_ = new QComboBox(this);
+    Combo1_->setObjectName("Combo1");
+    Combo1_->setEditable(true);
+    griglia->addWidget(new QLabel(QStringLiteral("Pagamento:"), this), 3, 0);
+    griglia->addWidget(Combo1_, 3, 1, 1, 3);
+    auto* aggiorna = new QPushButton(QStringLiteral("Aggiorna sc&heda"), this);
+    aggiorna->setObjectName("Command5");
+    griglia->addWidget(aggiorna, 3, 4, 1, 2);
+    connect(aggiorna, &QPushButton::clicked, this, &FinestraFattura::Command5_click);
+  }
+  if (modo_ == Modo::Revisione) {
+    Check1_ = new QCheckBox(QStringLiteral("Registra anche nello scadenzario"), this);
+    Check1_->setObjectName("Check1");
+    Check1_->setChecked(true);
+    griglia->addWidget(Check1_, 3, 0, 1, 4);
+  }
+}
+
+QLineEdit* FinestraFattura::cella(const char* nome, int i, int colonna) {
+  auto* griglia = static_cast<QGridLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(1)->layout());
+  auto* w = new QLineEdit(this);
+  w->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(nome)).arg(i));
+  w->setFont(QFont(QStringLiteral("Courier New")));
+  w->installEventFilter(this);
+  griglia->addWidget(w, i + 1, colonna);
+  return w;
+}
+
+void FinestraFattura::crea_griglia() {
+  auto* griglia = new QGridLayout;
+  griglia->setHorizontalSpacing(2);
+  griglia->setVerticalSpacing(0);
+  static_cast<QVBoxLayout*>(layout())->addLayout(griglia);
+  const char* titoli[] = {"Contropartita", "Imponibile", "Codice iva", "Importo iva"};
+  for (int c = 0; c < 4; ++c) griglia->addWidget(new QLabel(QString::fromLatin1(titoli[c]), this), 0, c);
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
+    controp_[i] = cella("controp", i, 0);
+    controp_[i]->setMaxLength(30);
+    imponibile_[i] = cella("imponibile", i, 1);
+    imponibile_[i]->setAlignment(Qt::AlignRight);
+    codiva_[i] = cella("codiva", i, 2);
+    importoiva_[i] = cella("importoiva", i, 3);
+    importoiva_[i]->setAlignment(Qt::AlignRight);
+    importoiva_[i]->setFocusPolicy(Qt::ClickFocus);
+    blocca_iva(i, true);
+  }
+}
+
+void FinestraFattura::crea_comandi() {
+  auto* riga = new QHBoxLayout;
+  static_cast<QVBoxLayout*>(layout())->addLayout(riga);
+  auto pulsante = [&](const char* nome, const QString& testo, void (FinestraFattura::*fai)()) {
+    auto* b = new QPushButton(testo, this);
+    b->setObjectName(QString::fromLatin1(nome));
+    riga->addWidget(b);
+    connect(b, &QPushButton::clicked, this, fai);
+  };
+  const bool nuovo = modo_ == Modo::Nuovo;
+  pulsante("command1", QStringLiteral("&Registra"), &FinestraFattura::command1_click);
+  if (nuovo) {
+    auto* parte = new QPushButton(k_.acquisto ? QStringLiteral("Nuovo &fornitore") : QStringLiteral("&Nuovo cliente"),
+                                  this);
+    parte->setObjectName("command2");
+    riga->addWidget(parte);
+    connect(parte, &QPushButton::clicked, this, [this] { apri(k_.acquisto ? "regforn" : "regcli"); });
+    auto* conto = new QPushButton(QStringLiteral("Nuovo &sottoc."), this);
+    conto->setObjectName("command3");
+    riga->addWidget(conto);
+    connect(conto, &QPushButton::clicked, this, [this] { apri("RPC"); });
+  }
+  pulsante("command4", nuovo ? QStringLiteral("&Annulla") : QStringLiteral("&Elimina"), &FinestraFattura::command4_click);
+}
+
+void FinestraFattura::carica() {
+  if (modo_ != Modo::Nuovo) return;
+  text4_->setText(QString::fromLatin1(k_.descrizione_iniziale));
+  registro_->setText(QStringLiteral("1"));
+  text1_->setText(maschera_data);
+  if (Combo1_) {
+    Combo1_->addItems(condizioni_pagamento());
+    Combo1_->setCurrentIndex(-1);
+  }
+  if (k_.specie == Specie::FatturaAcquisto) disabilita_nota_credito_fornitore();
+  if (k_.specie == Specie::NotaCreditoFornitore) disabilita_fattura_acquisto();
+}
+
+void FinestraFattura::closeEvent(QCloseEvent* e) {
+  if (modo_ == Modo::Nuovo) {
+    if (k_.specie == Specie::FatturaAcquisto) abilita_nota_credito_fornitore();
+    if (k_.specie == Specie::NotaCreditoFornitore) abilita_fattura_acquisto();
+  }
+  azzera_riga_aiuto();
+  QWidget::closeEvent(e);
+}
+
+void FinestraFattura::apri(const char* nome) {
+  if (MDIForm1* p = MDIForm1::principale()) apri_finestra(p->finestre(), QString::fromLatin1(nome), false);
+}
+
+void FinestraFattura::rimetti_focus(QWidget* w) {
+  QTimer::singleShot(0, w, [w] { w->setFocus(); });
+}
+
+void FinestraFattura::blocca_iva(int i, bool bloccata) {
+  importoiva_[i]->setReadOnly(bloccata);
+  sfondo(importoiva_[i], bloccata ? GRIGIO : palette().color(QPalette::Base));
+}
+
+bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
+  auto* w = qobject_cast<QLineEdit*>(o);
+  if (!w || in_verifica_) return QWidget::eventFilter(o, e);
+  const int i = [&] {
+    for (int r = 0; r < RIGHE_GRIGLIA; ++r)
+      if (w == controp_[r] || w == imponibile_[r] || w == codiva_[r] || w == importoiva_[r]) return r;
+    return -1;
+  }();
+  switch (e->type()) {
+    case QEvent::KeyPress: {
+      auto* ke = static_cast<QKeyEvent*>(e);
+      if (ke->key() == Qt::Key_Period && (ke->modifiers() & Qt::KeypadModifier)) {
+        w->insert(QStringLiteral(","));
+        return true;
+      }
+      const bool campo_conto = w == text5_ || (i >= 0 && w == controp_[i]);
+      if (campo_conto && (ke->key() == Qt::Key_F5 || ke->key() == Qt::Key_F9)) {
+        MDIForm1* p = MDIForm1::principale();
+        if (!p) return true;
+        const bool f5 = ke->key() == Qt::Key_F5;
+        if (f5) {
+          testo_ricerca = w->text();
+          w->clear();
+        }
+        scelta_ricerca.clear();
+        apri_finestra(p->finestre(), f5 ? QString::fromLatin1(w == text5_ ? (k_.acquisto ? "ricerca3" : "ricerca2") : "ricerca5")
+                                        : QStringLiteral("RICERCAF"),
+                      true);
+        w->setText(scelta_ricerca);
+        return true;
+      }
+      break;
+    }
+    case QEvent::MouseButtonDblClick:
+      if (i >= 0 && w == importoiva_[i]) importoiva_sblocca(i);
+      break;
+    case QEvent::FocusIn:
+      if (w == text3_ || w == rif_data_) {
+        if (w == text3_) text3_entrata();
+        else rif_data_->setText(maschera_data);
+      } else if (w == text7_) {
+        text7_entrata();
+      } else if (w == text5_ || (i >= 0 && w == controp_[i])) {
+        mostra_aiuto_f5();
+        QTimer::singleShot(0, w, [w] { w->selectAll(); });
+      } else if (w == Text2_ || w == text4_ || w == registro_ || (i >= 0 && w == codiva_[i])) {
+        QTimer::singleShot(0, w, [w] { w->selectAll(); });
+      }
+      break;
+    case QEvent::FocusOut: {
+      in_verifica_ = true;
+      if (w == text1_) text1_uscita();
+      else if (w == text3_) text3_uscita();
+      else if (w == registro_) registro_uscita();
+      else if (w == text7_) text7_uscita();
+      else if (w == text5_) text5_uscita();
+      else if (w == rif_data_ && rif_data_->text() != maschera_data) {
+        QString t = rif_data_->text();
+        if (controlla_data(t) != DATA_VALIDA) rimetti_focus(rif_data_);
+      } else if (i >= 0 && w == controp_[i]) controp_uscita(i);
+      else if (i >= 0 && w == imponibile_[i]) imponibile_uscita(i);
+      else if (i >= 0 && w == codiva_[i]) codiva_uscita(i);
+      else if (i >= 0 && w == importoiva_[i]) importoiva_uscita(i);
+      in_verifica_ = false;
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+bool FinestraFattura::text1_uscita() {
+  if (text1_->text() == maschera_data || text1_->text() == QLatin1String("__/__/____")) text1_->setText(data_oggi);
+  QString t = text1_->text();
+  if (controlla_data_esercizio(t) != DATA_VALIDA) {
+    rimetti_focus(text1_);
+    return false;
+  }
+  controlla_stampa_giornale(text1_->text());
+  return true;
+}
+
+void FinestraFattura::text3_entrata() {
+  if (modo_ == Modo::Nuovo) text3_->setText(maschera_data);
+}
+
+bool FinestraFattura::text3_uscita() {
+  if (text3_->text() == maschera_data || text3_->text() == QLatin1String("__/__/____")) text3_->setText(text1_->text());
+  QString t = text3_->text();
+  if (controlla_data(t) != DATA_VALIDA) {
+    rimetti_focus(text3_);
+    return false;
+  }
+  return true;
+}
+
+void FinestraFattura::registro_uscita() {
+  if (registro_->text().toInt() == 0) registro_->setText(QStringLiteral("1"));
+}
+
+void FinestraFattura::text7_entrata() {
+  if (modo_ != Modo::Nuovo) return;
+  if (const auto n = proponi_protocollo(registro_->text(), protocollo_letto_)) text7_->setText(QString::number(*n));
+}
+
+bool FinestraFattura::text7_uscita() {
+  if (!protocollo_registrato(registro_->text(), text7_->text())) {
+    if (modo_ == Modo::Nuovo) controlla_stampa_registro_acquisti(text1_->text());
+    return true;
+  }
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Protocollo già registrato"), 48, QStringLiteral("Errore"));
+  rimetti_focus(text7_);
+  return false;
+}
+
+bool FinestraFattura::text5_uscita() {
+  azzera_riga_aiuto();
+  if (text5_->text().isEmpty()) return true;
+  const auto parte = cerca_parte(text5_->text(), k_);
+  if (!parte) {
+    messaggi().beep();
+    rimetti_focus(text5_);
+    return false;
+  }
+  if (modo_ != Modo::Nuovo) return true;
+  if (Combo1_) {
+    const int indice = Combo1_->findText(parte->condizione_pagamento, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (indice >= 0) Combo1_->setCurrentIndex(indice);
+  }
+  if (const auto prima = ultima_contropartita(k_, parte->codice)) {
+    controp_[0]->setText(prima->contropartita);
+    codiva_[0]->setText(prima->codice_iva);
+  }
+  return true;
+}
+
+bool FinestraFattura::controp_uscita(int i) {
+  azzera_riga_aiuto();
+  if (controp_[i]->text().isEmpty() || contropartita_valida(controp_[i]->text(), k_)) return true;
+  messaggi().beep();
+  rimetti_focus(controp_[i]);
+  return false;
+}
+
+void FinestraFattura::imponibile_uscita(int i) {
+  imponibile_[i]->setText(testo_importo(importo_da_testo(imponibile_[i]->text())));
+  calcola_totale();
+  rimetti_focus(codiva_[i]);
+}
+
+bool FinestraFattura::codiva_uscita(int i) {
+  if (codiva_[i]->text().isEmpty()) {
+    importoiva_[i]->clear();
+    calcola_totale();
+    return true;
+  }
+  const auto iva = iva_per_codice(codiva_[i]->text(), importo_da_testo(imponibile_[i]->text()));
+  if (!iva) {
+    messaggi().beep();
+    rimetti_focus(codiva_[i]);
+    return false;
+  }
+  if (iva->aliquota_zero) {
+    mostra_messaggio(iva->descrizione, 64, QStringLiteral("CODICE IVA"));
+    importoiva_[i]->clear();
+  } else {
+    importoiva_[i]->setText(testo_importo(iva->iva.a_double()));
+  }
+  calcola_totale();
+  return true;
+}
+
+void FinestraFattura::importoiva_uscita(int i) {
+  importoiva_[i]->setText(testo_importo(importo_da_testo(importoiva_[i]->text())));
+  calcola_totale();
+}
+
+void FinestraFattura::importoiva_sblocca(int i) { blocca_iva(i, false); }
+
+void FinestraFattura::calcola_totale() {
+  text6_->setText(formatta(totale_righe(dati().righe).a_double(), QStringLiteral("##,###,##0.00")));
+}
+
+DatiFattura FinestraFattura::dati() const {
+  DatiFattura d;
+  d.data_registrazione = text1_->text();
+  d.registro = registro_->text();
+  d.numero_documento = Text2_->text();
+  d.data_documento = text3_->text();
+  d.descrizione = text4_->text();
+  if (text7_) d.protocollo = text7_->text();
+  d.parte = text5_->text();
+  d.totale_testo = text6_->text();
+  d.totale = importo_da_testo(text6_->text());
+  if (Combo1_) d.pagamento = Combo1_->currentText();
+  if (rif_numero_) {
+    d.rif_numero = rif_numero_->text();
+    d.rif_data = rif_data_->text();
+  }
+  if (Check1_) d.scadenzario = Check1_->isChecked();
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i)
+    d.righe[i] = {controp_[i]->text(), importo_da_testo(imponibile_[i]->text()), codiva_[i]->text(),
+                  importo_da_testo(importoiva_[i]->text())};
+  return d;
+}
+
+QWidget* FinestraFattura::widget_di(Campo c, int riga) const {
+  switch (c) {
+    case Campo::DataRegistrazione: return text1_;
+    case Campo::Registro: return registro_;
+    case Campo::NumeroDocumento: return Text2_;
+    case Campo::DataDocumento: return text3_;
+    case Campo::Protocollo: return text7_;
+    case Campo::Parte: return text5_;
+    case Campo::Totale: return text6_;
+    case Campo::Pagamento: return Combo1_;
+    case Campo::RifNumero: return rif_numero_;
+    case Campo::RifData: return rif_data_;
+    case Campo::Contropartita: return controp_[riga];
+    case Campo::Imponibile: return imponibile_[riga];
+    case Campo::CodiceIva: return codiva_[riga];
+    default: return nullptr;
+  }
+}
+
+void FinestraFattura::command1_click() {
+  DatiFattura d = dati();
+  setCursor(Qt::WaitCursor);
+  const Esito e = registra_fattura(d, k_, modo_);
+  unsetCursor();
+  text3_->setText(d.data_documento);
+  if (text7_) text7_->setText(d.protocollo);
+  if (!e.registrata) {
+    if (QWidget* w = widget_di(e.campo, e.riga)) w->setFocus();
+    return;
+  }
+  if (modo_ == Modo::Revisione) {
+    close();
+    return;
+  }
+  svuota_dopo_registrazione();
+}
+
+void FinestraFattura::svuota_dopo_registrazione() {
+  for (QLineEdit* w : {Text2_, text3_, text5_, text6_, text7_, rif_numero_, rif_data_})
+    if (w) w->clear();
+  if (Combo1_) Combo1_->setCurrentIndex(-1);
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
+    for (QLineEdit* w : {controp_[i], imponibile_[i], codiva_[i], importoiva_[i]}) w->clear();
+    blocca_iva(i, true);
+  }
+  text1_->setFocus();
+}
+
+void FinestraFattura::Command5_click() {
+  aggiorna_scheda(text5_->text(), Combo1_ ? Combo1_->currentText() : QString(), k_);
+}
+
+void FinestraFattura::command4_click() { close(); }
+
+}  // namespace tarvo

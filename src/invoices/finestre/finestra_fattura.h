@@ -1,0 +1,90 @@
+// The invoice form: one window for the purchase and sales invoices and
+// credit notes, new and in revision, shaped by the kind's descriptor. It
+// gathers what the user types, checks each field as it is left and hands the
+// confirmation to the registration engine.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "invoices/fattura.h"
+#include "invoices/tipi_fattura.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace tarvo {
+
+class FinestraFattura : public QWidget {
+  Q_OBJECT
+ public:
+  FinestraFattura(const fatture::Descrittore& k, fatture::Modo modo, QWidget* parent = nullptr);
+  ~FinestraFattura() override;
+
+  const fatture::Descrittore& descrittore() const { return k_; }
+
+  // Field handlers, by the field's name; a handler that refuses puts the
+  // focus back and returns false.
+  bool text1_uscita();
+  void text3_entrata();
+  bool text3_uscita();
+  void registro_uscita();
+  void text7_entrata();
+  bool text7_uscita();
+  bool text5_uscita();
+  bool controp_uscita(int i);
+  void imponibile_uscita(int i);
+  bool codiva_uscita(int i);
+  void importoiva_uscita(int i);
+  void importoiva_sblocca(int i);
+  void calcola_totale();
+
+  void command1_click();  // "&Registra"
+  void Command5_click();  // "Aggiorna sc&heda"
+  void command4_click();  // "&Annulla" / "&Elimina"
+
+  // What the form holds, as the engine reads it.
+  fatture::DatiFattura dati() const;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void crea_testata();
+  void crea_griglia();
+  void crea_comandi();
+  void carica();
+  QLineEdit* campo(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta);
+  QLineEdit* cella(const char* nome, int i, int colonna);
+  QWidget* widget_di(fatture::Campo c, int riga) const;
+  void rimetti_focus(QWidget* w);
+  void svuota_dopo_registrazione();
+  void blocca_iva(int i, bool bloccata);
+  void apri(const char* nome);
+
+  const fatture::Descrittore& k_;
+  fatture::Modo modo_;
+  QLineEdit* text1_ = nullptr;
+  QLineEdit* registro_ = nullptr;
+  QLineEdit* Text2_ = nullptr;
+  QLineEdit* text3_ = nullptr;
+  QLineEdit* text4_ = nullptr;
+  QLineEdit* text7_ = nullptr;
+  QLineEdit* text5_ = nullptr;
+  QLineEdit* text6_ = nullptr;
+  QLineEdit* rif_numero_ = nullptr;
+  QLineEdit* rif_data_ = nullptr;
+  QComboBox* Combo1_ = nullptr;
+  QCheckBox* Check1_ = nullptr;
+  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> controp_{};
+  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> imponibile_{};
+  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> codiva_{};
+  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> importoiva_{};
+  int32_t protocollo_letto_ = 0;
+  bool in_verifica_ = false;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,378 @@
+#include "invoices/registra_fattura.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/record/apertura.h"
+#include "core/record/ausiliari.h"
+#include "core/record/contabilita.h"
+#include "core/record/parametri.h"
+#include "core/servizi/contatori.h"
+#include "core/servizi/saldi.h"
+#include "core/servizi/scadenze.h"
+#include "invoices/controlli_fattura.h"
+#include "platform/recman/registrazione.h"
+#include "shell_logic/servizi_shell.h"
+
+namespace tarvo::fatture {
+namespace {
+
+constexpr int16_t ARCHIVIO_PC = 1;
+constexpr int16_t ARCHIVIO_PR = 4;
+constexpr int16_t ARCHIVIO_MC = 8;
+constexpr int16_t ARCHIVIO_TT = 25;
+
+// Everything one posting needs, formed once.
+struct Contesto {
+  const DatiFattura& d;
+  const Descrittore& k;
+  const PosizioniErrore& pos;
+  const Controllati& c;
+  Modo modo;
+  QString numero;          // registration number N as text
+  QString chiave_reg;      // "yyyymmdd" of the registration date
+  QString chiave_doc;      // "yyyymmdd" of the document date
+  QString numero6;
+  QString protocollo5;
+};
+
+// A status that stops the posting: reported at `posizione`, then false.
+bool esito_chiamata(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
+  stato_archivio = st;
+  segnala_errore_archivio(operazione, archivio, posizione);
+  stato_archivio = st;
+  return st == vmx::OK;
+}
+
+// The fields every journal line of the registration shares.
+RecMovContabili riga_base(const Contesto& x) {
+  RecMovContabili r;
+  r.data_registrazione = x.chiave_reg;
+  r.numero_documento = x.numero6;
+  r.data_documento = x.chiave_doc;
+  r.protocollo = x.k.acquisto ? x.protocollo5 : QString();
+  r.numero_registrazione = x.numero;
+  r.descrizione = x.d.descrizione;
+  r.chiave_giornale = x.chiave_reg + (x.k.acquisto ? QStringLiteral("0") + x.protocollo5 : x.numero6);
+  r.tipo_movimento = QString::fromLatin1(x.k.tipo_movimento);
+  r.registro_iva = x.d.registro;
+  r.iva_sospesa = 0;
+  return r;
+}
+
+// Writes one journal line under `chiave` (the next free "mc" number when it
+// is taken) and posts it to its account and the two parents.
+bool scrivi_riga(RecMovContabili& r, const QString& chiave, int16_t pos_aggiunta) {
+  r.chiave_conto_data = r.codice_conto + r.data_registrazione;
+  scrivi(han_mc, chiave, r, vmx::PUT_AGGIUNGI);
+  if (stato_archivio == vmx::DOPPIO) {
+    mc_scrittura = r;
+    inserisci_mov_contabili();
+  }
+  if (!esito_chiamata(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_MC, pos_aggiunta)) return false;
+  conto_movimento = r.codice_conto;
+  importo_dare = r.dare;
+  importo_avere = r.avere;
+  aggiorna_saldi_conto();
+  return stato_archivio == vmx::OK;
+}
+
+// A counter-account or VAT line of `importo` on `codice`: on the side
+// opposite to the party when positive, on the party's side (as its absolute
+// value) when negative; no line for 0.
+bool scrivi_riga_importo(const Contesto& x, const QString& codice, Valuta importo, const QString& descrizione,
+                         int16_t pos_lettura, int16_t pos_scrittura, int16_t pos_aggiunta) {
+  if (importo == Valuta()) return true;
+  const int32_t n = prendi_numero(QStringLiteral("mc"), pos_lettura, pos_scrittura, false);
+  if (n < 0) return false;
+  RecMovContabili r = riga_base(x);
+  r.codice_conto = codice;
+  r.descrizione = descrizione;
+  r.chiave_partita = codice + x.chiave_doc + x.numero6;
+  const bool lato_dare = x.k.parte_in_avere == (importo > Valuta());
+  (lato_dare ? r.dare : r.avere) = abs(importo).a_double();
+  return scrivi_riga(r, chiave_otto_cifre(n), pos_aggiunta);
+}
+
+// The code of an account found by name; reported at `posizione`.
+bool codice_per_nome(const QString& nome, int16_t posizione, QString& codice) {
+  RecPianoConti conto;
+  leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice);
+  return esito_chiamata(stato_archivio, OP_LETTURA, ARCHIVIO_PC, posizione);
+}
+
+bool scrivi_riga_parte(const Contesto& x) {
+  RecMovContabili r = riga_base(x);
+  r.codice_conto = x.c.codice_parte;
+  (x.k.parte_in_avere ? r.avere : r.dare) = x.d.totale;
+  r.chiave_partita = x.c.codice_parte + (x.k.nomi.rif_numero
+                                             ? data_a_chiave(x.d.rif_data) + numero_sei(x.d.rif_numero)
+                                             : x.chiave_doc + x.numero6);
+  return scrivi_riga(r, chiave_otto_cifre(x.numero.toInt()), x.pos.riga_parte);
+}
+
+bool scrivi_righe_contropartita(const Contesto& x) {
+  for (const GruppoContropartita& g : raggruppa_contropartite(x.d.righe)) {
+    if (g.imponibile == Valuta()) continue;
+    QString codice;
+    if (!codice_per_nome(g.nome, x.pos.controp_conto, codice)) return false;
+    if (!scrivi_riga_importo(x, codice, g.imponibile, x.d.descrizione, x.pos.controp_mc_lettura,
+                             x.pos.controp_mc_scrittura, x.pos.riga_controp))
+      return false;
+  }
+  return true;
+}
+
+bool indetraibile(const Contesto& x, const RigaFattura& r) {
+  return x.k.acquisto && !r.codice_iva.isEmpty() && x.c.codici.value(r.codice_iva).indetraibile > 0;
+}
+
+// The VAT lines: the deductible VAT on the kind's VAT account; the
+// non-deductible VAT of purchases on "00014", or row by row on the
+// counter-accounts when the parameters ask for it.
+bool scrivi_righe_iva(const Contesto& x) {
+  Valuta detraibile, non_detraibile;
+  for (const RigaFattura& r : x.d.righe) (indetraibile(x, r) ? non_detraibile : detraibile) += Valuta::da_double(r.importo_iva);
+  if (!scrivi_riga_importo(x, QString::fromLatin1(x.k.conto_iva), detraibile, x.d.descrizione, x.pos.iva_mc_lettura,
+                           x.pos.iva_mc_scrittura, x.pos.riga_iva))
+    return false;
+  if (non_detraibile == Valuta()) return true;
+  if (param_lettura.costo_iva_indetraibile != QLatin1String("1"))
+    return scrivi_riga_importo(x, QStringLiteral("00014"), non_detraibile, x.d.descrizione, x.pos.indetr_mc_lettura,
+                               x.pos.indetr_mc_scrittura, x.pos.riga_indetr);
+  for (const RigaFattura& r : x.d.righe) {
+    if (!indetraibile(x, r)) continue;
+    QString codice;
+    if (!codice_per_nome(r.contropartita, 259, codice)) return false;
+    if (!scrivi_riga_importo(x, codice, Valuta::da_double(r.importo_iva), x.d.descrizione + QStringLiteral(" (Iva ind.)"),
+                             257, 258, 260))
+      return false;
+  }
+  return true;
+}
+
+// The fields the purchase and the sales register rows share.
+template <typename R>
+void riempi_riga_registro(R& r, const Contesto& x, const GruppoIva& g, const QString& numero_documento) {
+  const double segno = x.k.nota_credito ? -1.0 : 1.0;
+  r.mese = x.d.data_registrazione.mid(3, 2);
+  r.numero_documento = numero_documento;
+  r.data_documento = x.d.data_documento;
+  r.imponibile = segno * g.imponibile.a_double();
+  r.codice_iva = g.codice;
+  r.aliquota = numero_a_testo(x.c.codici.value(g.codice).aliquota);
+  r.imposta = segno * g.imposta.a_double();
+  r.registro = x.d.registro;
+  r.data_registrazione = x.d.data_registrazione;
+}
+
+// Adds a register row under `chiave`, or under the next free number of its
+// counter when another station took that one.
+template <typename R> void aggiungi_riga_registro(vmx::Handle h, const QString& chiave, const R& r, R& buffer,
+                                                  void (*inserisci)()) {
+  scrivi(h, chiave, r, vmx::PUT_AGGIUNGI);
+  if (stato_archivio != vmx::DOPPIO) return;
+  buffer = r;
+  inserisci();
+}
+
+// One register row per VAT code that carries a taxable amount or VAT.
+bool scrivi_righe_registro(const Contesto& x) {
+  for (const GruppoIva& g : raggruppa_codici_iva(x.d.righe)) {
+    if (g.imponibile == Valuta() && g.imposta == Valuta()) continue;
+    const QString contatore = QString::fromLatin1(x.k.acquisto ? "ia" : "iv");
+    const int32_t n = prendi_numero(contatore, x.pos.registro_lettura, x.pos.registro_scrittura, false);
+    if (n < 0) return false;
+    if (x.k.acquisto) {
+      RecIvaAcquisti r;
+      riempi_riga_registro(r, x, g, x.numero6);
+      r.protocollo = x.protocollo5;
+      r.codice_fornitore = x.c.codice_parte;
+      r.registro_protocollo = x.d.registro + x.protocollo5;
+      if (x.k.nota_credito) r.anno_fattura_rif = x.d.rif_data.right(4);
+      aggiungi_riga_registro(han_ia, chiave_con_spazio(n), r, ia_scrittura, &inserisci_iva_acquisti);
+    } else {
+      RecIvaVendite r;
+      riempi_riga_registro(r, x, g, x.numero6.right(5));
+      r.codice_cliente = x.c.codice_parte;
+      r.registro_numero = x.d.registro + x.numero6.right(5);
+      if (x.k.nota_credito) r.data_registrazione += x.d.rif_data.right(4);
+      aggiungi_riga_registro(han_iv, chiave_con_spazio(n), r, iv_scrittura, &inserisci_iva_vendite);
+    }
+    if (!esito_chiamata(stato_archivio, OP_REGISTRAZIONE, x.k.archivio_registro(), x.pos.riga_registro)) return false;
+  }
+  return true;
+}
+
+// The grid rows kept for a later revision, one per row with a counter-account.
+bool scrivi_righe_tenute(const Contesto& x) {
+  for (const RigaFattura& riga : x.d.righe) {
+    if (riga.contropartita.isEmpty()) continue;
+    const int32_t n = prendi_numero(QStringLiteral("dati"), x.pos.tt_lettura, x.pos.tt_scrittura, false);
+    if (n < 0) return false;
+    RecRigaRegistrazione r;
+    r.numero_registrazione = x.numero;
+    r.colonna1 = riga.contropartita;
+    r.colonna2 = testo_importo(riga.imponibile);
+    r.colonna3 = riga.codice_iva;
+    r.colonna4 = testo_importo(riga.importo_iva);
+    scrivi(han_tt, chiave_con_spazio(n), r, vmx::PUT_AGGIUNGI);
+    if (stato_archivio == vmx::DOPPIO) {
+      tt_scrittura = r;
+      inserisci_tt();
+    }
+    if (!esito_chiamata(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_TT, x.pos.riga_tt)) return false;
+  }
+  return true;
+}
+
+// Raises the protocol counter to the protocol used when that is higher than
+// the counter as read now, under its lock; never lowers it.
+bool alza_protocollo(const Contesto& x) {
+  if (!x.k.acquisto || x.modo != Modo::Nuovo) return true;
+  RecProgressivo contatore;
+  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore);
+  if (st != vmx::OK && st != vmx::NON_TROVATO) return esito_chiamata(st, OP_LETTURA, ARCHIVIO_PR, x.pos.protocollo);
+  const int32_t usato = static_cast<int32_t>(valore_testo(x.d.protocollo));
+  if (usato <= contatore.valore) return true;
+  contatore.valore = usato;
+  scrivi(han_pr, chiave_protocollo, contatore, vmx::PUT_SOSTITUISCI);
+  return esito_chiamata(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_PR, x.pos.protocollo);
+}
+
+// The due dates: the condition chosen on a new invoice, else the one stored
+// on the party; a credit note's total with reversed sign.
+bool genera_scadenze_fattura(const Contesto& x) {
+  const bool nuovo = x.modo == Modo::Nuovo;
+  if (!nuovo && !x.d.scadenzario) return true;
+  const bool scelta = nuovo && x.k.pagamento;
+  if ((scelta ? x.d.pagamento : x.c.condizione_parte).isEmpty()) return true;
+  const double importo = x.k.nota_credito ? -x.d.totale : x.d.totale;
+  const QString numero = x.k.acquisto ? x.numero6 : x.d.registro + x.numero6.right(5);
+  genera_scadenze_condizione(x.d.parte, scelta ? &x.d.pagamento : nullptr, importo, numero, x.chiave_doc);
+  return stato_archivio == vmx::OK;
+}
+
+// The first row remembered for the party, under the kind's prefix.
+bool memorizza_ultima_contropartita(const Contesto& x) {
+  RecUltimaContropartita r;
+  RecPianoConti conto;
+  const vmx::Status st = leggi(han_pc, 1, vmx::GET_UGUALE, x.d.righe[0].contropartita, conto, &r.contropartita);
+  if (st != vmx::OK && st != vmx::NON_TROVATO) return false;
+  r.codice_iva = x.d.righe[0].codice_iva;
+  scrivi(han_nx, QString::fromLatin1(x.k.prefisso_nx) + x.c.codice_parte, r, vmx::PUT_SOSTITUISCI);
+  return stato_archivio == vmx::OK;
+}
+
+bool scrivi_registrazione(const Contesto& x) {
+  if (!scrivi_riga_parte(x) || !scrivi_righe_contropartita(x) || !scrivi_righe_iva(x) || !scrivi_righe_registro(x) ||
+      !scrivi_righe_tenute(x) || !alza_protocollo(x) || !genera_scadenze_fattura(x))
+    return false;
+  if (x.modo != Modo::Nuovo) return true;
+  if (x.k.prefisso_nx && !memorizza_ultima_contropartita(x)) return false;
+  QString descrizione = x.d.descrizione;
+  memorizza_descrizione(descrizione);
+  return true;
+}
+
+// The protocol of a purchase: the register's counter locked, and the
+// protocol typed still free, or moved to the next free one on Yes. False
+// (lock released) when the user declines or the lock is not granted.
+bool prenota_protocollo(DatiFattura& d, Esito& esito) {
+  if (d.registro.size() == 1 && d.registro >= QLatin1String("1") && d.registro <= QLatin1String("9"))
+    chiave_protocollo = QStringLiteral("prot") + d.registro;
+  if (!blocca_record(han_pr, chiave_protocollo, ARCHIVIO_PR)) return false;
+  RecIvaAcquisti riga;
+  auto preso = [&](int32_t n) {
+    return leggi(han_ia, 11, vmx::GET_UGUALE, d.registro + protocollo_cinque(QString::number(n)), riga) == vmx::OK;
+  };
+  int32_t numero = static_cast<int32_t>(valore_testo(d.protocollo));
+  if (!preso(numero)) return true;
+  messaggi().beep();
+  if (mostra_messaggio(QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
+                                      "protocollo inserito. Si vuole effettuare la registrazione con il primo "
+                                      "numero successivo disponibile ?"),
+                       36, QString()) != RISPOSTA_SI) {
+    vmx::VmxUnlock(han_pr, chiave_protocollo);
+    esito.campo = Campo::Protocollo;
+    return false;
+  }
+  while (preso(++numero)) {
+  }
+  d.protocollo = QString::number(numero);
+  return true;
+}
+
+// The archives a registration writes, opened before its transaction.
+void apri_archivi(const Descrittore& k, Modo modo) {
+  apri_mov_contabili();
+  apri_tt();
+  if (k.acquisto) apri_iva_acquisti();
+  else apri_iva_vendite();
+  if (modo == Modo::Nuovo) {
+    if (k.prefisso_nx) apri_nx();
+    apri_dx();
+    chiudi_dx();
+  }
+}
+
+void chiudi_archivi(const Descrittore& k, Modo modo) {
+  if (k.acquisto) chiudi_iva_acquisti();
+  else chiudi_iva_vendite();
+  chiudi_tt();
+  chiudi_mov_contabili();
+  if (modo == Modo::Nuovo && k.prefisso_nx) chiudi_nx();
+}
+
+// Numbers the registration and writes it in one transaction.
+bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo modo, const Controllati& c,
+                             QString& numero) {
+  std::vector<vmx::Handle> archivi{han_mc, han_tt, k.acquisto ? han_ia : han_iv, han_pr, han_pc, han_civa};
+  if (modo == Modo::Nuovo && k.prefisso_nx) archivi.push_back(han_nx);
+  const PosizioniErrore& pos = k.pos(modo);
+  vmx::Registrazione registrazione(archivi);
+  if (!esito_chiamata(registrazione.stato(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
+  const int32_t n = prendi_numero(QStringLiteral("mc"), pos.mc_lettura, pos.mc_scrittura, false);
+  if (n < 0) return false;
+  Contesto x{d, k, pos, c, modo, QString::number(n), data_a_chiave(d.data_registrazione),
+             data_a_chiave(d.data_documento), numero_sei(d.numero_documento), protocollo_cinque(d.protocollo)};
+  if (!scrivi_registrazione(x)) return false;
+  if (!esito_chiamata(registrazione.commit(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
+  numero = x.numero;
+  return true;
+}
+
+}  // namespace
+
+Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const QString& vecchia) {
+  Esito esito;
+  Controllati c;
+  if (!controlla_fattura(d, k, modo, c, esito)) return esito;
+  apri_archivi(k, modo);
+  const bool protocollo = k.acquisto;
+  if (protocollo && !prenota_protocollo(d, esito)) {
+    chiudi_archivi(k, modo);
+    return esito;
+  }
+  if (blocca_record(han_pr, QStringLiteral("mc"), ARCHIVIO_PR)) {
+    esito.registrata = registra_in_transazione(d, k, modo, c, esito.numero_registrazione);
+    const vmx::Status st = stato_archivio;
+    vmx::VmxUnlock(han_pr, QStringLiteral("mc"));
+    stato_archivio = st;
+  }
+  if (protocollo) vmx::VmxUnlock(han_pr, chiave_protocollo);
+  chiudi_archivi(k, modo);
+  if (esito.registrata && modo == Modo::Nuovo) {
+    numero_doc_immagine = valore_testo(k.acquisto ? protocollo_cinque(d.protocollo) : numero_sei(d.numero_documento));
+    registro_doc_immagine = static_cast<int16_t>(valore_testo(d.registro));
+    tipo_doc_immagine = k.tipo_immagine;
+    chiedi_immagine_documento();
+  }
+  return esito;
+}
+
+}  // namespace tarvo::fatture
