@@ -9,6 +9,7 @@
 
 #include "accounts/eliminazione_conto.h"
 #include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/comuni.h"
 #include "shell/centratura.h"
 #include "shell/riga_aiuto.h"
 
@@ -24,17 +25,11 @@ anpc::anpc(QWidget* parent) : QDialog(parent) {
   connect(text1_, &CampoConto::lista_chiusa, this, &anpc::dopo_lista);
   connect(text1_, &CampoConto::ricerca_richiesta, this, &anpc::uscita_campo);
   v->addWidget(text1_);
-  auto* riga = new QHBoxLayout;
-  auto* elimina = new QPushButton(QStringLiteral("&Elimina"), this);
-  elimina->setObjectName("command1");
+  const auto b = riga_pulsanti(this, v, {{"command1", "&Elimina"}, {"command2", "&Annulla"}});
+  QPushButton* elimina = b[0];
+  QPushButton* annulla = b[1];
   elimina->setAutoDefault(false);
-  auto* annulla = new QPushButton(QStringLiteral("&Annulla"), this);
-  annulla->setObjectName("command2");
   annulla->setAutoDefault(false);
-  riga->addStretch();
-  riga->addWidget(elimina);
-  riga->addWidget(annulla);
-  v->addLayout(riga);
   connect(elimina, &QPushButton::clicked, this, &anpc::command1_click);
   connect(annulla, &QPushButton::clicked, this, &anpc::command2_click);
   adjustSize();

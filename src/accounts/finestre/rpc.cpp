@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_importo.h"
+#include "accounts/finestre/comuni.h"
 #include "accounts/finestre/ricerca.h"
 #include "accounts/nuovo_conto.h"
 #include "accounts/ricerca.h"
 #include "shell/centratura.h"
-#include "shell/menu_popup.h"
 
 namespace tarvo {
 
@@ -36,11 +36,7 @@ RPC::RPC(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void RPC::crea_campi() {
   auto* f = new QFormLayout;
-  text1_ = new QLineEdit(this);
-  text1_->setObjectName("text1");
-  text1_->setMaxLength(30);
-  text1_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(text1_, &QWidget::customContextMenuRequested, this, [] { mostra_menu_campo(); });
+  text1_ = campo_descrizione(this, "text1");
   text6_ = new CampoImporto(this);
   text6_->setObjectName("text6");
   f->addRow(QStringLiteral("Descrizione:"), text1_);
@@ -86,17 +82,10 @@ void RPC::crea_liste() {
 }
 
 void RPC::crea_comandi() {
-  auto* riga = new QHBoxLayout;
-  auto* registra = new QPushButton(QStringLiteral("&Registra"), this);
-  registra->setObjectName("command1");
-  auto* annulla = new QPushButton(QStringLiteral("&Annulla"), this);
-  annulla->setObjectName("Command3");
-  riga->addStretch();
-  riga->addWidget(registra);
-  riga->addWidget(annulla);
-  static_cast<QVBoxLayout*>(layout())->addLayout(riga);
-  connect(registra, &QPushButton::clicked, this, &RPC::command1_click);
-  connect(annulla, &QPushButton::clicked, this, &RPC::Command3_click);
+  const auto b = riga_pulsanti(this, static_cast<QVBoxLayout*>(layout()),
+                               {{"command1", "&Registra"}, {"Command3", "&Annulla"}});
+  connect(b[0], &QPushButton::clicked, this, &RPC::command1_click);
+  connect(b[1], &QPushButton::clicked, this, &RPC::Command3_click);
 }
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/campo_importo.h"
+#include "accounts/finestre/comuni.h"
 #include "shell/centratura.h"
-#include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
 
 namespace tarvo {
@@ -32,11 +32,7 @@ void VARPC::crea_campi() {
   text7_->setObjectName("text7");
   text7_->installEventFilter(this);
   connect(text7_, &CampoConto::ricerca_richiesta, this, &VARPC::carica);
-  text1_ = new QLineEdit(this);
-  text1_->setObjectName("text1");
-  text1_->setMaxLength(30);
-  text1_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(text1_, &QWidget::customContextMenuRequested, this, [] { mostra_menu_campo(); });
+  text1_ = campo_descrizione(this, "text1");
   text6_ = new CampoImporto(this);
   text6_->setObjectName("text6");
   f->addRow(QStringLiteral("Mastro/Conto/Sottoconto"), text7_);
@@ -46,17 +42,10 @@ void VARPC::crea_campi() {
 }
 
 void VARPC::crea_comandi() {
-  auto* riga = new QHBoxLayout;
-  auto* registra = new QPushButton(QStringLiteral("&Registra"), this);
-  registra->setObjectName("command1");
-  auto* annulla = new QPushButton(QStringLiteral("&Annulla"), this);
-  annulla->setObjectName("Command3");
-  riga->addStretch();
-  riga->addWidget(registra);
-  riga->addWidget(annulla);
-  static_cast<QVBoxLayout*>(layout())->addLayout(riga);
-  connect(registra, &QPushButton::clicked, this, &VARPC::command1_click);
-  connect(annulla, &QPushButton::clicked, this, &VARPC::Command3_click);
+  const auto b = riga_pulsanti(this, static_cast<QVBoxLayout*>(layout()),
+                               {{"command1", "&Registra"}, {"Command3", "&Annulla"}});
+  connect(b[0], &QPushButton::clicked, this, &VARPC::command1_click);
+  connect(b[1], &QPushButton::clicked, this, &VARPC::Command3_click);
 }
 
 // Choosing again in text7 forgets the account loaded before, so a

@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/ricerca.h"
 #include "azienda_prova.h"
+#include "shell/mdiform1.h"
+#include "shell/riga_aiuto.h"
 
 namespace tarvo::test {
 namespace {
@@ -111,6 +114,26 @@ TEST_F(CampoFinestre, F9OnlyWhereTheFieldHasItAndEscClosesOnlyWhereAsked) {
   auto* chiude = new CampoConto(varianti::tutti_i_conti(), {.esc_chiude = true}, &finestra2);
   premi(chiude, Qt::Key_Escape);
   EXPECT_FALSE(finestra2.isVisible());
+}
+
+TEST_F(CampoFinestre, HintLineAndLookUpOnLeavingButNotWhenAListTakesTheFocus) {
+  MDIForm1 principale;
+  principale.show();
+  QWidget finestra;
+  auto* campo = new CampoConto(varianti::tutti_i_conti(), {}, &finestra);
+  int ricerche = 0;
+  QObject::connect(campo, &CampoConto::ricerca_richiesta, [&] { ++ricerche; });
+  QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(campo, &entrata);
+  EXPECT_EQ(testo_riga_aiuto(), "F5 ricerca facilitata");
+  QFocusEvent lista(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(campo, &lista);
+  EXPECT_EQ(ricerche, 0);
+  EXPECT_EQ(testo_riga_aiuto(), "F5 ricerca facilitata");
+  QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(campo, &uscita);
+  EXPECT_EQ(ricerche, 1);
+  EXPECT_TRUE(testo_riga_aiuto().isEmpty());
 }
 
 TEST_F(CampoFinestre, TypedKeysComplete) {

@@ -1,0 +1,26 @@
+// Pieces the chart-of-accounts windows share: a description field with the
+// edit popup on the right button, and the row of command buttons at a
+// window's foot.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+class QBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace tarvo {
+
+// A text field of at most `larghezza` characters named `nome`.
+QLineEdit* campo_descrizione(QWidget* parent, const char* nome, int larghezza = 30);
+
+struct Pulsante {
+  const char* nome;
+  const char* testo;
+};
+// Buttons aligned right in a row added to `layout`, in the order given.
+std::vector<QPushButton*> riga_pulsanti(QWidget* parent, QBoxLayout* layout, std::initializer_list<Pulsante> pulsanti);
+
+}  // namespace tarvo

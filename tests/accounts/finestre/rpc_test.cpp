@@ -1,0 +1,60 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "accounts/finestre/campo_conto.h"
+#include "azienda_prova.h"
+#include "accounts/finestre/rpc.h"
+
+namespace tarvo::test {
+namespace {
+
+using FinestreRpc = AziendaProva;
+
+TEST_F(FinestreRpc, OpensWithItsNamedControls) {
+  RPC w;
+  EXPECT_EQ(w.windowTitle(), "Registrazione Piano dei Conti");
+  for (const char* n : {"text1", "text6", "Option1", "Option2", "Option3", "Option5", "Option6", "List1", "List2", "Label7", "Image2", "command1", "Command3"}) EXPECT_TRUE(w.findChild<QWidget*>(n)) << n;
+}
+
+TEST_F(FinestreRpc, NewAccountWindowKindsListsAndRegistration) {
+  RPC w;
+  auto* List1 = w.findChild<QListWidget*>("List1");
+  auto* List2 = w.findChild<QListWidget*>("List2");
+  auto* Label7 = w.findChild<QLabel*>("Label7");
+  w.show();
+  EXPECT_TRUE(w.findChild<QRadioButton*>("Option3")->isChecked());
+  EXPECT_TRUE(List2->isVisible());
+  EXPECT_FALSE(List1->isVisible());
+  EXPECT_EQ(Label7->text(), "Conto associato");
+  EXPECT_EQ(List1->count(), 4);
+
+  w.findChild<QRadioButton*>("Option1")->click();
+  EXPECT_TRUE(w.findChild<QRadioButton*>("Option5")->isChecked());
+  EXPECT_FALSE(Label7->isVisible());
+  w.findChild<QLineEdit*>("text1")->setText("R&S Mastro");
+  w.findChild<QPushButton*>("command1")->click();
+  ASSERT_EQ(List1->count(), 5);
+  EXPECT_EQ(List1->item(4)->text(), "R&&S Mastro");
+  EXPECT_TRUE(w.findChild<QLineEdit*>("text1")->text().isEmpty());
+
+  // The new mastro is at once the parent of a new conto.
+  w.findChild<QRadioButton*>("Option2")->click();
+  EXPECT_EQ(Label7->text(), "Mastro associato");
+  List1->setCurrentRow(4);
+  w.findChild<QLineEdit*>("text1")->setText("Ricerca");
+  w.findChild<QLineEdit*>("text6")->setText("1.250,5");
+  w.findChild<QPushButton*>("command1")->click();
+  const RecPianoConti c = leggi_conto("00052");
+  EXPECT_EQ(c.ragione_sociale, "Ricerca");
+  EXPECT_EQ(c.codice_mastro, "00051");
+  EXPECT_EQ(c.saldo_iniziale, 1250.5);
+  EXPECT_EQ(List2->item(List2->count() - 1)->text(), "Ricerca");
+}
+
+}  // namespace
+}  // namespace tarvo::test
