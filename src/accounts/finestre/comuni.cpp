@@ -1,12 +1,37 @@
 #include "accounts/finestre/comuni.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "shell/menu_popup.h"
 
 namespace tarvo {
+
+namespace {
+class Virgola : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    auto* campo = qobject_cast<QLineEdit*>(o);
+    if (!campo || k->key() != Qt::Key_Period || !(k->modifiers() & Qt::KeypadModifier)) return false;
+    QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, k->modifiers() & ~Qt::KeypadModifier, QStringLiteral(","));
+    QCoreApplication::sendEvent(campo, &virgola);
+    return true;
+  }
+};
+}  // namespace
+
+void virgola_dal_tastierino(QWidget* finestra) {
+  auto* filtro = new Virgola(finestra);
+  for (QLineEdit* e : finestra->findChildren<QLineEdit*>()) e->installEventFilter(filtro);
+}
 
 QLineEdit* campo_descrizione(QWidget* parent, const char* nome, int larghezza) {
   auto* e = new QLineEdit(parent);

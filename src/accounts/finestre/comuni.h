@@ -23,4 +23,8 @@ struct Pulsante {
 // Buttons aligned right in a row added to `layout`, in the order given.
 std::vector<QPushButton*> riga_pulsanti(QWidget* parent, QBoxLayout* layout, std::initializer_list<Pulsante> pulsanti);
 
+// While the window has the focus, the decimal point of the numeric keypad
+// types a comma (the decimal separator of amounts) in its text fields.
+void virgola_dal_tastierino(QWidget* finestra);
+
 }  // namespace tarvo

@@ -30,6 +30,7 @@ RPC::RPC(QWidget* parent) : QWidget(parent, Qt::Window) {
   riempi_liste();
   Option3_->setChecked(true);
   scegli_tipo();
+  virgola_dal_tastierino(this);
   adjustSize();
   centra_finestra(this, 8);
 }

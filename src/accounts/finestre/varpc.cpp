@@ -22,6 +22,7 @@ VARPC::VARPC(QWidget* parent) : QWidget(parent, Qt::Window) {
   new QVBoxLayout(this);
   crea_campi();
   crea_comandi();
+  virgola_dal_tastierino(this);
   adjustSize();
   centra_finestra(this, 8);
 }

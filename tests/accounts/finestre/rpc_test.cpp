@@ -56,5 +56,17 @@ TEST_F(FinestreRpc, NewAccountWindowKindsListsAndRegistration) {
   EXPECT_EQ(List2->item(List2->count() - 1)->text(), "Ricerca");
 }
 
+TEST_F(FinestreRpc, KeypadPointTypesTheDecimalComma) {
+  RPC w;
+  for (const char* nome : {"text1", "text6"}) {
+    auto* campo = w.findChild<QLineEdit*>(nome);
+    campo->setText("12");
+    campo->end(false);
+    QKeyEvent punto(QEvent::KeyPress, Qt::Key_Period, Qt::KeypadModifier, ".");
+    QApplication::sendEvent(campo, &punto);
+    EXPECT_EQ(campo->text(), "12,") << nome;
+  }
+}
+
 }  // namespace
 }  // namespace tarvo::test
