@@ -25,7 +25,6 @@ struct TipoParte {
   const char* didascalia_nuovo;     // "Registrazione cliente"
   const char* didascalia_variazione;
   const char* etichetta_nome;       // caption of the name field of the change window
-  const char* lista_ricerca;        // F5 pick-list: "ricerca2" / "ricerca3"
   bool sconti;                      // discounts and "Automatico" on the form
   bool invio_da_citta;              // leaving the destination city moves to "&Registra"
   const char* nome_scheda;          // the card: "VISCLI" / "visforn"

@@ -20,26 +20,17 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
-#include "parties/finestre/apertura.h"
+#include "shell/riga_aiuto.h"
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_importo.h"
+#include "parties/finestre/varianti.h"
 #include "parties/note_rtf.h"
 #include "shell/centratura.h"
 #include "shell/menu_popup.h"
-#include "shell/riga_aiuto.h"
 
 namespace tarvo {
 
 namespace {
-
-QString testo_importo(double v) {
-  if (v == 0) return {};
-  return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-double valore_importo(const QString& testo) {
-  QString t = testo.trimmed();
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  return arrotonda_cent(t.toDouble());
-}
 
 bool solo_cifre(const QLineEdit* e) {
   const QString n = e->objectName();
@@ -73,10 +64,10 @@ void FinestraAnagrafica::crea_nome() {
   auto* riga = new QHBoxLayout;
   auto* etichetta = new QLabel(QLatin1String(tipo_.etichetta_nome), this);
   etichetta->setObjectName("Label27");
-  text17 = new QLineEdit(this);
+  text17 = new CampoConto(variante_parte(tipo_.parte), {.f9 = true, .esc_chiude = true, .cerca_dopo_lista = true}, this);
   text17->setObjectName("text17");
   text17->setMaxLength(30);
-  text17->installEventFilter(this);
+  connect(text17, &CampoConto::ricerca_richiesta, this, &FinestraAnagrafica::cerca);
   riga->addWidget(etichetta);
   riga->addWidget(text17, 1);
   static_cast<QVBoxLayout*>(layout())->addLayout(riga);
@@ -105,8 +96,10 @@ void FinestraAnagrafica::crea_anagrafica() {
   text13 = campo("text13", 24);
   text14 = campo("text14", 24);
   text20 = campo("text20", 24);
-  saldoiniz = campo("saldoiniz", 12);
-  saldoiniz->setAlignment(Qt::AlignRight);
+  saldoiniz = new CampoImporto(this);
+  saldoiniz->setObjectName("saldoiniz");
+  saldoiniz->setMaxLength(12);
+  saldoiniz->installEventFilter(this);
   saldoiniz->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,8}(,\\d{0,2})?")),
                                                           saldoiniz));
   combo1 = new QComboBox(pagina);
@@ -164,7 +157,7 @@ void FinestraAnagrafica::crea_anagrafica() {
   g->addWidget(listino, r, 0);
   g->addWidget(combo2, r, 1);
   TabPro1->addTab(pagina, QStringLiteral("Anagrafica"));
-  for (QLineEdit* e : {text1, text2, text3, text5, text6, text4, TEXT7, text9, text13, text14, text20, saldoiniz})
+  for (QLineEdit* e : {text1, text2, text3, text5, text6, text4, TEXT7, text9, text13, text14, text20, static_cast<QLineEdit*>(saldoiniz)})
     e->setParent(pagina);
   // The Tab order of the form.
   QList<QWidget*> ordine{text1, text2, text3, text5, text6, text4, TEXT7, text9, saldoiniz, text13, text14, text20, combo1};
@@ -289,7 +282,7 @@ DatiAnagrafica FinestraAnagrafica::dati() const {
   d.telefono = text13->text();
   d.fax = text14->text();
   d.cellulare = text20->text();
-  d.saldo_iniziale = valore_importo(saldoiniz->text());
+  d.saldo_iniziale = saldoiniz->valore();
   d.condizione_pagamento = combo1->currentIndex() >= 0 ? combo1->currentText() : QString();
   if (tipo_.sconti) {
     d.sconto1 = valore_sconto(sconto1->text());
@@ -306,7 +299,7 @@ DatiAnagrafica FinestraAnagrafica::dati() const {
 }
 
 void FinestraAnagrafica::svuota_modulo() {
-  for (QLineEdit* e : {text1, text2, text3, text4, text5, text6, TEXT7, text9, text13, text14, text20, saldoiniz})
+  for (QLineEdit* e : {text1, text2, text3, text4, text5, text6, TEXT7, text9, text13, text14, text20, static_cast<QLineEdit*>(saldoiniz)})
     e->clear();
   if (tipo_.sconti) {
     for (QLineEdit* e : {sconto1, sconto2, sconto3}) e->clear();
@@ -346,7 +339,7 @@ void FinestraAnagrafica::riempi(const RecPianoConti& r) {
   dest_indirizzo_ = d.dest_indirizzo;
   dest_citta_ = d.dest_citta;
   mostra_destinazione();
-  saldoiniz->setText(testo_importo(d.saldo_iniziale));
+  saldoiniz->imposta_valore(d.saldo_iniziale);
   documento_da_rtf(d.note, *RichTextBox1->document());
 }
 
@@ -391,18 +384,6 @@ void FinestraAnagrafica::cerca() {
   text1->setFocus();
 }
 
-void FinestraAnagrafica::scelta_da_elenco(const QString& elenco) {
-  if (elenco == QLatin1String(tipo_.lista_ricerca)) {
-    testo_ricerca = text17->text();
-    text17->clear();
-  }
-  scelta_ricerca.clear();
-  apri_finestra_parti(elenco, true);
-  text17->setText(scelta_ricerca);
-  scelta_ricerca.clear();
-  cerca();
-}
-
 void FinestraAnagrafica::allinea(Qt::Alignment a) {
   RichTextBox1->setAlignment(a);
   RichTextBox1->setFocus();
@@ -430,7 +411,6 @@ void FinestraAnagrafica::lascia_campo(QObject* o) {
   } else if (o == TEXT7) {
     controlla_partita_iva(TEXT7->text());
   } else if (o == saldoiniz) {
-    saldoiniz->setText(testo_importo(valore_importo(saldoiniz->text())));
     saldoiniz->deselect();
   } else if (o == text1 && modo_ == ModoAnagrafica::Nuovo) {
     if (!text1->text().isEmpty() && nome_in_uso(text1->text())) {
@@ -442,8 +422,6 @@ void FinestraAnagrafica::lascia_campo(QObject* o) {
     command1->setFocus();
   } else if (o == command2 && TabPro1->isEnabled()) {
     TabPro1->setFocus();
-  } else if (o == text17) {
-    cerca();
   }
 }
 
@@ -463,20 +441,8 @@ bool FinestraAnagrafica::eventFilter(QObject* o, QEvent* e) {
         return true;
       }
     }
-    if (o == text17) {
-      if (k->key() == Qt::Key_Escape) {
-        close();
-        return true;
-      }
-      if (k->key() == Qt::Key_F5 || k->key() == Qt::Key_F9) {
-        scelta_da_elenco(k->key() == Qt::Key_F5 ? QLatin1String(tipo_.lista_ricerca) : QStringLiteral("RICERCAF"));
-        return true;
-      }
-    }
   } else if (e->type() == QEvent::FocusOut) {
     lascia_campo(o);
-  } else if (e->type() == QEvent::FocusIn && o == text17) {
-    mostra_aiuto_f5();
   } else if (e->type() == QEvent::ContextMenu && qobject_cast<QLineEdit*>(o) && o != sconto1 && o != sconto2 &&
              o != sconto3) {
     mostra_menu_campo();

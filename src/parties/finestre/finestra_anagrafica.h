@@ -20,6 +20,9 @@ class QTextEdit;
 
 namespace tarvo {
 
+class CampoConto;
+class CampoImporto;
+
 enum class ModoAnagrafica : uint8_t { Nuovo, Variazione };
 
 class FinestraAnagrafica : public QWidget {
@@ -49,7 +52,6 @@ class FinestraAnagrafica : public QWidget {
   void mostra_destinazione();
   void svuota_modulo();
   void riempi(const RecPianoConti& r);
-  void scelta_da_elenco(const QString& elenco);
   void lascia_campo(QObject* o);
   void allinea(Qt::Alignment a);
   void font_e_colore();
@@ -60,11 +62,12 @@ class FinestraAnagrafica : public QWidget {
   std::array<QString, NUMERO_DESTINAZIONI + 1> dest_nome_, dest_indirizzo_, dest_citta_;
   bool riempimento_ = false;  // the destination fields are being refilled
 
-  QLineEdit* text17 = nullptr;
+  CampoConto* text17 = nullptr;
   QTabWidget* TabPro1 = nullptr;
   QLineEdit *text1 = nullptr, *text2 = nullptr, *text3 = nullptr, *text4 = nullptr, *text5 = nullptr,
             *text6 = nullptr, *TEXT7 = nullptr, *text9 = nullptr, *text13 = nullptr, *text14 = nullptr,
-            *text20 = nullptr, *saldoiniz = nullptr;
+            *text20 = nullptr;
+  CampoImporto* saldoiniz = nullptr;
   QLineEdit *sconto1 = nullptr, *sconto2 = nullptr, *sconto3 = nullptr;
   QCheckBox* Check1 = nullptr;
   QComboBox *combo1 = nullptr, *combo2 = nullptr;

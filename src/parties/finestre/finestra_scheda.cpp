@@ -15,11 +15,12 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "accounts/finestre/campo_conto.h"
 #include "parties/finestre/apertura.h"
+#include "parties/finestre/varianti.h"
 #include "parties/note_rtf.h"
 #include "parties/scheda.h"
 #include "shell/centratura.h"
-#include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
 
 namespace tarvo {
@@ -67,11 +68,11 @@ void FinestraScheda::crea_nome() {
   const bool cliente = tipo_.parte == Parte::Cliente;
   auto* etichetta = new QLabel(cliente ? QStringLiteral("Cliente:") : QStringLiteral("Fornitore:"), this);
   etichetta->setObjectName(cliente ? "Label3xx" : "Label3");
-  text1 = new QLineEdit(this);
+  text1 = new CampoConto(variante_parte(tipo_.parte),
+                         {.f9 = true, .esc_chiude = true, .invio_cerca = true, .cerca_dopo_lista = true}, this);
   text1->setObjectName("text1");
   text1->setMaxLength(30);
-  text1->setContextMenuPolicy(Qt::NoContextMenu);
-  text1->installEventFilter(this);
+  connect(text1, &CampoConto::ricerca_richiesta, this, &FinestraScheda::cerca);
   riga->addWidget(etichetta);
   riga->addWidget(text1, 1);
   static_cast<QVBoxLayout*>(layout())->addLayout(riga);
@@ -276,38 +277,8 @@ void FinestraScheda::List1_doppio_click() {
   apri_finestra_parti(QStringLiteral("VISDOC1"), false);
 }
 
-void FinestraScheda::scelta_da_elenco(const QString& nome) {
-  if (nome != u"RICERCAF") {
-    testo_ricerca = text1->text();
-    text1->clear();
-  }
-  scelta_ricerca.clear();
-  apri_finestra_parti(nome, true);
-  text1->setText(scelta_ricerca);
-  cerca();
-}
-
 bool FinestraScheda::eventFilter(QObject* o, QEvent* e) {
-  if (o == text1) {
-    if (e->type() == QEvent::KeyPress) {
-      auto* k = static_cast<QKeyEvent*>(e);
-      switch (k->key()) {
-        case Qt::Key_Escape: close(); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: cerca(); return true;
-        case Qt::Key_F5: scelta_da_elenco(QLatin1String(tipo_.lista_ricerca)); return true;
-        case Qt::Key_F9: scelta_da_elenco(QStringLiteral("RICERCAF")); return true;
-        default: break;
-      }
-    } else if (e->type() == QEvent::FocusIn) {
-      mostra_aiuto_f5();
-    } else if (e->type() == QEvent::FocusOut) {
-      cerca();
-    } else if (e->type() == QEvent::ContextMenu) {
-      mostra_menu_campo();
-      return true;
-    }
-  } else if (RichTextBox1 && o == RichTextBox1->viewport() && e->type() == QEvent::MouseButtonPress) {
+  if (RichTextBox1 && o == RichTextBox1->viewport() && e->type() == QEvent::MouseButtonPress) {
     text1->setFocus();
     return true;
   }

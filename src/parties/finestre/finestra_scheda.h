@@ -8,12 +8,13 @@
 #include "parties/anagrafica.h"
 
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QTabWidget;
 class QTextEdit;
 
 namespace tarvo {
+
+class CampoConto;
 
 class FinestraScheda : public QWidget {
   Q_OBJECT
@@ -38,10 +39,9 @@ class FinestraScheda : public QWidget {
   void crea_note();
   QLabel* valore(const char* nome, QWidget* genitore = nullptr);
   QListWidget* elenco(const char* nome);
-  void scelta_da_elenco(const QString& nome);
 
   const TipoParte& tipo_;
-  QLineEdit* text1 = nullptr;
+  CampoConto* text1 = nullptr;
   QTabWidget* TabPro1 = nullptr;
   QListWidget *List1 = nullptr, *List2 = nullptr, *List3 = nullptr;
   QLabel *Label83 = nullptr, *Label85 = nullptr;

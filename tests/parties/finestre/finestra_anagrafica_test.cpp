@@ -11,7 +11,7 @@
 #include <QTextEdit>
 
 #include "../ambiente_parti.h"
-#include "parties/finestre/apertura.h"
+#include "accounts/finestre/ricerca.h"
 #include "parties/finestre/finestra_anagrafica.h"
 
 namespace tarvo {
@@ -33,7 +33,7 @@ class FinestraParti : public test::ArchiviParti {
   }
   void TearDown() override {
     delete finestra;
-    imposta_apertura_parti({});
+    imposta_apertura_liste(nullptr);
     ArchiviParti::TearDown();
   }
   void apri_finestra(Parte p, ModoAnagrafica m) {
@@ -236,11 +236,10 @@ TEST_F(FinestraParti, F5HandsTheTypedTextToTheKindsPickListAndLoadsTheChoice) {
   metti_conto(han_pc, QStringLiteral("00080"), conto(QStringLiteral("f"), QStringLiteral("Delta Srl")));
   QStringList aperte;
   QString ricevuto;
-  imposta_apertura_parti([&](const QString& n, bool modale) {
-    aperte << n + (modale ? QStringLiteral(" modale") : QString());
+  imposta_apertura_liste([&](const QString& n) {
+    aperte << n;
     ricevuto = testo_ricerca;
     scelta_ricerca = QStringLiteral("Delta Srl");
-    return true;
   });
   apri_finestra(Parte::Fornitore, ModoAnagrafica::Variazione);
   auto* nome = e("text17");
@@ -248,10 +247,9 @@ TEST_F(FinestraParti, F5HandsTheTypedTextToTheKindsPickListAndLoadsTheChoice) {
   nome->setFocus();
   QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
   QCoreApplication::sendEvent(nome, &f5);
-  EXPECT_EQ(aperte, QStringList{QStringLiteral("ricerca3 modale")});
+  EXPECT_EQ(aperte, QStringList{QStringLiteral("ricerca3")});
   EXPECT_EQ(ricevuto, u"Del");
   EXPECT_EQ(finestra->codice_caricato(), u"00080");
-  EXPECT_TRUE(scelta_ricerca.isEmpty());
 }
 
 TEST_F(FinestraParti, FieldRulesOnKeysAndOnLeaving) {
