@@ -78,7 +78,6 @@ QLineEdit* FinestraAnagrafica::campo(const char* nome, int larghezza) {
   e->setObjectName(QLatin1String(nome));
   e->setMaxLength(larghezza);
   e->installEventFilter(this);
-  e->setContextMenuPolicy(Qt::NoContextMenu);
   return e;
 }
 
@@ -139,6 +138,7 @@ void FinestraAnagrafica::crea_anagrafica() {
       *s = new QLineEdit(pagina);
       (*s)->setMaxLength(3);
       (*s)->setValidator(new QRegularExpressionValidator(validatore, *s));
+      (*s)->setContextMenuPolicy(Qt::NoContextMenu);
       (*s)->installEventFilter(this);
       sconti->addWidget(*s);
     }
