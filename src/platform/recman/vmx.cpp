@@ -116,6 +116,40 @@ QByteArray senza_blank_finali(const QByteArray& v) {
   return n == v.size() ? v : v.left(n);
 }
 
+// The order of the databases' key columns, kept in their user_version: 0
+// (files made before it) compares the values as they are, 1 compares them
+// without regard to case.
+constexpr int ORDINE_SENZA_MAIUSCOLE = 1;
+
+// What a key column holds for a value of a text key, so that byte order is
+// the order of names: letter case does not count (accented letters too), and
+// accented letters come right after their plain letter. A value without
+// accents is its case-folded form; one with accents is the folded form
+// without its accents, a byte 1, then the folded form, so "erba" < "Èrba" <
+// "erbaccia" and "ÈRBA" = "èrba". Equal results are the same name.
+QByteArray chiave_ordine(const QByteArray& v) {
+  bool ascii = true;
+  for (char c : v)
+    if (uchar(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return v.toLower();
+  const QString piegata = QString::fromUtf8(v).toCaseFolded().normalized(QString::NormalizationForm_C);
+  QString base;
+  for (QChar c : piegata.normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) base += c;
+  if (base == piegata) return piegata.toUtf8();
+  return base.toUtf8() + '\x01' + piegata.toUtf8();
+}
+
+// The same as an SQL function, for reordering the files made before.
+void funzione_ordine(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const QByteArray v = chiave_ordine(QByteArray(p ? p : "", sqlite3_value_bytes(argv[0])));
+  sqlite3_result_text(ctx, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+}
+
 // ---------------------------------------------------------------- statements
 
 struct Istruzione {
@@ -149,6 +183,7 @@ struct Database {
   int utenti = 0;  // open handles and calls in progress
   std::unique_ptr<FileBlocchi> turno;  // descriptor of the queue byte, opened at the first turn
   bool in_turno = false;               // this process holds the turn
+  bool senza_maiuscole = true;         // key columns hold chiave_ordine() (false: an old file that could not be reordered)
 };
 
 enum class Passo { Uguale, Primo, DopoSu, DopoBuco, PrimaSu, PrimaBuco, Valore, Numero };
@@ -188,6 +223,7 @@ struct Aperto {
   Istruzione aggiungi, sostituisci, riscrivi, cancella;
   FileBlocchi blocchi;
   std::set<QString> bloccate;
+  bool senza_maiuscole = true;  // of its database
 
   bool indicizzata(int n) const {
     if (n == 0) return true;
@@ -286,6 +322,67 @@ Status apri_connessione(const QString& cartella) {
   sqlite3_busy_timeout(db, ATTESA_OCCUPATO_MS);
   sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 125);
   esegui("PRAGMA main.journal_mode=DELETE");
+  sqlite3_create_function_v2(db, "tarvo_ordine", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funzione_ordine,
+                             nullptr, nullptr, nullptr);
+  return OK;
+}
+
+Status prendi_turno(Database& d);
+void lascia_turno(Database& d);
+void chiudi_connessione();
+
+// One integer of a query (a PRAGMA, a count), or the status of its failure.
+Status intero(const QString& sql, int& out) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(S().db, sql.toUtf8().constData(), -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  out = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+  sqlite3_finalize(st);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? OK : da_sqlite(rc);
+}
+
+// Rewrites every key column of a file made with the old order, in one
+// transaction under the database's turn; the next station finds it done.
+bool riordina(Database& d) {
+  if (prendi_turno(d) != OK) return false;
+  bool ok = esegui("BEGIN") == OK;
+  int versione = 0;
+  ok = ok && intero(QString("PRAGMA \"%1\".user_version").arg(d.alias), versione) == OK;
+  if (ok && versione < ORDINE_SENZA_MAIUSCOLE) {
+    std::vector<std::pair<QString, QString>> archivi;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(S().db, QString("SELECT tabella, campi FROM \"%1\".\"_archivi\"").arg(d.alias).toUtf8().constData(),
+                           -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW)
+        archivi.emplace_back(QString::fromUtf8(colonna_testo(st, 0)), QString::fromUtf8(colonna_testo(st, 1)));
+    sqlite3_finalize(st);
+    for (const auto& [tabella, lista] : archivi) {
+      std::vector<Campo> campi;
+      if (!ok || !analizza_campi(lista, campi)) continue;
+      QStringList set;
+      for (int i = 0; i < int(campi.size()); ++i)
+        if (e_chiave(campi[i])) set << QString("c%1 = tarvo_ordine(c%1)").arg(i + 1);
+      if (!set.isEmpty())
+        ok = esegui(QString("UPDATE \"%1\".\"%2\" SET %3").arg(d.alias, tabella, set.join(", "))) == OK;
+    }
+    ok = ok && esegui(QString("PRAGMA \"%1\".user_version = %2").arg(d.alias).arg(ORDINE_SENZA_MAIUSCOLE)) == OK;
+  }
+  ok = ok && esegui("COMMIT") == OK;
+  if (!ok && !sqlite3_get_autocommit(S().db)) esegui("ROLLBACK");
+  lascia_turno(d);
+  return ok;
+}
+
+// Reads the order of a database just attached, reordering an old file. A
+// file that is not a database, or a damaged one, gives DISCO; an old file
+// that cannot be reordered (read only) keeps working in its old order.
+Status verifica_ordine(Database& d) {
+  int versione = 0, archivi = 0;
+  if (Status st = intero(QString("PRAGMA \"%1\".user_version").arg(d.alias), versione); st != OK) return st;
+  if (Status st = intero(QString("SELECT count(*) FROM \"%1\".sqlite_master WHERE name = '_archivi'").arg(d.alias), archivi);
+      st != OK)
+    return st;
+  d.senza_maiuscole = archivi == 0 || versione >= ORDINE_SENZA_MAIUSCOLE || riordina(d);
   return OK;
 }
 
@@ -322,6 +419,13 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   d.percorso = k;
   d.alias = alias;
   out = &s.database.emplace(k, std::move(d)).first->second;
+  if (Status st2 = verifica_ordine(*out); st2 != OK) {
+    esegui(QString("DETACH DATABASE %1").arg(alias));
+    s.database.erase(k);
+    out = nullptr;
+    if (s.database.empty()) chiudi_connessione();
+    return st2;
+  }
   return OK;
 }
 
@@ -531,12 +635,12 @@ bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteA
         stato = RECORD_ERRATO;
         return false;
       }
-      QByteArray v = senza_blank_finali(QByteArray(p ? p : "", len));
+      const QByteArray v = senza_blank_finali(QByteArray(p ? p : "", len));
       if (QString::fromUtf8(v).size() > f.larghezza) {
         stato = CHIAVE_ERRATA;
         return false;
       }
-      out.push_back(v);
+      out.push_back(a.senza_maiuscole ? chiave_ordine(v) : v);
     } else {
       for (int e = 0; e < f.elementi; ++e)
         if (!c.salta(f.tipo)) {
@@ -626,6 +730,8 @@ Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int
                              "campi TEXT NOT NULL, formato INTEGER NOT NULL) WITHOUT ROWID").arg(a));
   if (st != OK) return annulla(st);
   if (esiste_tabella(a, nome.tabella, nullptr, nullptr)) return annulla(ESISTE);
+  if (d->senza_maiuscole && (st = esegui(QString("PRAGMA \"%1\".user_version = %2").arg(a).arg(ORDINE_SENZA_MAIUSCOLE))) != OK)
+    return annulla(st);
   QString colonne = "k TEXT PRIMARY KEY NOT NULL";
   QStringList indici;
   for (int i = 0; i < int(campi.size()); ++i) {
@@ -677,6 +783,7 @@ Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QStrin
   a->alias = d->alias;
   a->tabella = nome.tabella;
   a->lunghezza_chiave = lunghezza;
+  a->senza_maiuscole = d->senza_maiuscole;
   Handle h = 1;
   while (s.aperti.count(h)) {
     if (h == INT16_MAX) return TROPPI_FILE;
@@ -831,6 +938,7 @@ Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QStrin
   if (mode == GET_UGUALE) {
     QByteArray cercato = sought.toUtf8();
     if (key_no != 0) cercato = senza_blank_finali(cercato);
+    if (key_no != 0 && a->senza_maiuscole) cercato = chiave_ordine(cercato);
     sqlite3_stmt* st = lettura(*a, key_no, Passo::Uguale, stato);
     if (!st) return stato;
     Azzera az{st};

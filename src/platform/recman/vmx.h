@@ -105,7 +105,11 @@ Status VmxKill(const QString& base);
 // keys compare without their trailing blanks (`sought` is trimmed the same
 // way) and an empty one is not listed in its key; equal values come in
 // primary-key order. `key_found` of an "xN$" key is the field as the record
-// holds it. Texts compare byte by byte in UTF-8, case included. A step in
+// holds it. The primary key compares byte by byte in UTF-8; "xN$" keys
+// compare without regard to letter case (accented letters too: "È" = "è"),
+// accented letters right after their plain letter, equal values in
+// primary-key order: "abete" comes before "Zeta", "Rossi" finds "ROSSI".
+// A step in
 // another key than the cursor's carries over the record it stands on, else
 // starts from before the first. CHIAVE_ERRATA for a key number that is not
 // indexed, SISTEMA for another mode; the outputs are changed only on success.

@@ -3,6 +3,8 @@
 // that survive changes, and the life of an archive.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include <QDir>
@@ -184,7 +186,8 @@ TEST_F(Archivio, RicercheEsatteEPosizioneDopoUnaMancata) {
       {1, "Neri", NON_TROVATO, "", "00000001", "00000002"},
       {1, "Zeta", NON_TROVATO, "", "", "00000004"},
       {1, "Abate", NON_TROVATO, "", "00000002", ""},
-      {1, "rossi", NON_TROVATO, "", "", "00000004"},          // case counts
+      {1, "rossi", OK, "00000001", "00000003", "00000002"},   // case does not count
+      {1, "ROSSI ", OK, "00000001", "00000003", "00000002"},
       {1, "", NON_TROVATO, "", "00000002", ""},               // empty names are not listed
       {3, "C1", OK, "00000001", "00000004", ""},
       {3, "", NON_TROVATO, "", "00000001", ""},
@@ -210,6 +213,73 @@ TEST_F(Archivio, RicercheEsatteEPosizioneDopoUnaMancata) {
       }
     }
   }
+}
+
+// Names of a key are in order without regard to case, accented letters
+// included and next to their plain letter; names equal but for case are one
+// name, in primary-key order; the primary key stays exact.
+TEST_F(Archivio, NomiInOrdineSenzaRiguardoAlleMaiuscole) {
+  const char* nomi[][2] = {{"00000001", "Zeta"},     {"00000002", "abete"}, {"00000003", "ÈRBA"},
+                           {"00000004", "erbaccia"}, {"00000005", "Erba"},  {"00000006", "ROSSI"},
+                           {"00000007", "rossi"},    {"00000008", "èrba"},  {"00000009", "Über"},
+                           {"00000010", "uva"},      {"00000011", "Abete"}};
+  for (const auto& n : nomi) ASSERT_EQ(VmxPut(h, n[0], rec(QString::fromUtf8(n[1]), "x"), PUT_AGGIUNGI), OK);
+  const QStringList attesi = {"00000002", "00000011", "00000005", "00000003", "00000008", "00000004",
+                              "00000006", "00000007", "00000009", "00000010", "00000001"};
+  ASSERT_EQ(VmxBOF(h, 1), OK);
+  EXPECT_EQ(cammina(1, GET_SUCCESSIVO), attesi);
+  struct Caso {
+    const char* cercato;
+    Status st;
+    const char* primaria;   // found, or the next after a miss
+    const char* trovata;    // the name as stored
+  } casi[] = {
+      {"Rossi", OK, "00000006", "ROSSI"},
+      {"èRBA", OK, "00000003", "ÈRBA"},
+      {"ERBA", OK, "00000005", "Erba"},
+      {"ros", NON_TROVATO, "00000006", "ROSSI"},
+      {"Erbacce", NON_TROVATO, "00000004", "erbaccia"},
+      {"ub", NON_TROVATO, "00000009", "Über"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.cercato);
+    Letto l = get(1, GET_UGUALE, QString::fromUtf8(c.cercato));
+    ASSERT_EQ(l.st, c.st);
+    if (c.st != OK) l = get(1, GET_SUCCESSIVO);
+    EXPECT_EQ(l.primaria, c.primaria);
+    EXPECT_EQ(l.trovata, QString::fromUtf8(c.trovata));
+  }
+  EXPECT_EQ(get(0, GET_UGUALE, "0000000A").st, NON_TROVATO);
+}
+
+// A folder made when the names kept their case in order is reordered when
+// first opened, once, and then works like a new one.
+TEST_F(Archivio, UnFileDelVecchioOrdineVieneRiordinato) {
+  for (const auto& n : {std::pair{"00000001", "Zeta"}, {"00000002", "abete"}, {"00000003", "ROSSI"}})
+    ASSERT_EQ(VmxPut(h, n.first, rec(n.second, "C"), PUT_AGGIUNGI), OK);
+  chiudi_tutto();
+  // As the old order stored them: the names as written, version 0.
+  sqlite3* db = nullptr;
+  const QByteArray file = (cartella.percorso() + "2013AB.db").toUtf8();
+  ASSERT_EQ(sqlite3_open(file.constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE mc SET c1 = CASE k WHEN '00000001' THEN 'Zeta' WHEN '00000002' THEN 'abete' "
+                             "ELSE 'ROSSI' END, c3 = 'C'; PRAGMA user_version = 0",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
+  ASSERT_EQ(VmxBOF(h, 1), OK);
+  EXPECT_EQ(cammina(1, GET_SUCCESSIVO), QStringList({"00000002", "00000003", "00000001"}));
+  EXPECT_EQ(get(1, GET_UGUALE, "rossi").primaria, "00000003");
+  EXPECT_EQ(get(3, GET_UGUALE, "c").st, OK);
+  chiudi_tutto();
+  ASSERT_EQ(sqlite3_open(file.constData(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
 }
 
 TEST_F(Archivio, LaLetturaRendeRecordChiaveTrovataEPrimaria) {
