@@ -43,38 +43,15 @@ QString codice_parte(const DatiScadenzaManuale& d) {
   return QString();
 }
 
-// Fills the write buffer of the ledger with the instalment typed.
+// Fills the write buffer of the ledger with the instalment typed: customer
+// numbers carry the register digit and five digits, supplier numbers the
+// number as typed.
 const Record& prepara(Scadenzario s, const DatiScadenzaManuale& d, const QString& codice) {
-  const QString numero_cliente = d.registro + formatta(d.numero, QStringLiteral("00000"));
-  switch (s) {
-    case Scadenzario::ClientiRd:
-      azzera(sd_scrittura);
-      sd_scrittura.numero_fattura = numero_cliente;
-      sd_scrittura.data_fattura = data_a_chiave(d.data_fattura);
-      sd_scrittura.codice_cliente = codice;
-      sd_scrittura.importo = d.importo;
-      sd_scrittura.data_scadenza = data_a_chiave(d.data_scadenza);
-      aggiorna_chiave_scadenza(sd_scrittura);
-      return sd_scrittura;
-    case Scadenzario::ClientiRb:
-      azzera(st_scrittura);
-      st_scrittura.numero_fattura = numero_cliente;
-      st_scrittura.data_fattura = data_a_chiave(d.data_fattura);
-      st_scrittura.codice_cliente = codice;
-      st_scrittura.importo = d.importo;
-      st_scrittura.data_scadenza = data_a_chiave(d.data_scadenza);
-      return st_scrittura;
-    default:
-      azzera(sf_scrittura);
-      sf_scrittura.numero_fattura = formatta(d.numero, QStringLiteral("0"));
-      sf_scrittura.data_fattura = data_a_chiave(d.data_fattura);
-      sf_scrittura.codice_fornitore = codice;
-      sf_scrittura.importo = d.importo;
-      sf_scrittura.data_scadenza = data_a_chiave(d.data_scadenza);
-      aggiorna_chiave_scadenza(sf_scrittura);
-      sf_scrittura.tipo_pagamento = d.ricevuta_bancaria ? QStringLiteral("rb") : QStringLiteral("rd");
-      return sf_scrittura;
-  }
+  const QString numero = s == Scadenzario::Fornitori ? formatta(d.numero, QStringLiteral("0"))
+                                                     : d.registro + formatta(d.numero, QStringLiteral("00000"));
+  return prepara_scadenza(s, numero, data_a_chiave(d.data_fattura), codice,
+                          RataScadenza{d.importo, data_a_chiave(d.data_scadenza)},
+                          d.ricevuta_bancaria ? QStringLiteral("rb") : QStringLiteral("rd"));
 }
 
 int16_t prima_posizione(Scadenzario s) {

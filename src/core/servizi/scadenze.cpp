@@ -22,8 +22,33 @@ int16_t posizione_base(Scadenzario s) {
   return s == Scadenzario::ClientiRd ? 66 : s == Scadenzario::ClientiRb ? 72 : 78;
 }
 
-// Fills the write buffer of the ledger with one instalment.
-const Record& prepara(Scadenzario s, const QString& numero, const QString& data_fattura, const QString& codice,
+// Stores one record under the ledger's counter, the counter locked from the
+// first number taken until the record is in. False when the lock was not
+// granted, the counter could not be taken or the insert failed otherwise
+// than on a key already taken (stato_archivio holds why).
+bool memorizza(Scadenzario s, const Record& record, bool a_vista) {
+  const RegistroScadenze& reg = registro_scadenze(s);
+  const QString contatore = QString::fromLatin1(reg.contatore);
+  const int16_t pos_lettura = posizione_base(s) + (a_vista ? 0 : 3);
+  if (!blocca_record(han_pr, contatore, ARCHIVIO_PROGRESSIVI)) return false;
+  const EsitoInserimento esito = inserisci_scadenza(s, record, pos_lettura);
+  const vmx::Status st = stato_archivio;
+  if (esito.numero_preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_lettura + 2);
+  vmx::VmxUnlock(han_pr, contatore);
+  stato_archivio = st;
+  return !esito.chiave.isEmpty();
+}
+
+}  // namespace
+
+const RegistroScadenze& registro_scadenze(Scadenzario s) {
+  static const RegistroScadenze rd{17, "scaclird", &han_sd, &apri_scad_clienti_rd, &chiudi_scad_clienti_rd};
+  static const RegistroScadenze rb{18, "scaclitr", &han_st, &apri_scad_clienti_rb, &chiudi_scad_clienti_rb};
+  static const RegistroScadenze sf{19, "scafornrd", &han_sf, &apri_scad_fornitori, &chiudi_scad_fornitori};
+  return s == Scadenzario::ClientiRd ? rd : s == Scadenzario::ClientiRb ? rb : sf;
+}
+
+const Record& prepara_scadenza(Scadenzario s, const QString& numero, const QString& data_fattura, const QString& codice,
                       const RataScadenza& rata, const QString& tipo) {
   switch (s) {
     case Scadenzario::ClientiRd:
@@ -54,32 +79,6 @@ const Record& prepara(Scadenzario s, const QString& numero, const QString& data_
       sf_scrittura.tipo_pagamento = tipo;
       return sf_scrittura;
   }
-}
-
-// Stores one record under the ledger's counter, the counter locked from the
-// first number taken until the record is in. False when the lock was not
-// granted, the counter could not be taken or the insert failed otherwise
-// than on a key already taken (stato_archivio holds why).
-bool memorizza(Scadenzario s, const Record& record, bool a_vista) {
-  const RegistroScadenze& reg = registro_scadenze(s);
-  const QString contatore = QString::fromLatin1(reg.contatore);
-  const int16_t pos_lettura = posizione_base(s) + (a_vista ? 0 : 3);
-  if (!blocca_record(han_pr, contatore, ARCHIVIO_PROGRESSIVI)) return false;
-  const EsitoInserimento esito = inserisci_scadenza(s, record, pos_lettura);
-  const vmx::Status st = stato_archivio;
-  if (esito.numero_preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_lettura + 2);
-  vmx::VmxUnlock(han_pr, contatore);
-  stato_archivio = st;
-  return !esito.chiave.isEmpty();
-}
-
-}  // namespace
-
-const RegistroScadenze& registro_scadenze(Scadenzario s) {
-  static const RegistroScadenze rd{17, "scaclird", &han_sd, &apri_scad_clienti_rd, &chiudi_scad_clienti_rd};
-  static const RegistroScadenze rb{18, "scaclitr", &han_st, &apri_scad_clienti_rb, &chiudi_scad_clienti_rb};
-  static const RegistroScadenze sf{19, "scafornrd", &han_sf, &apri_scad_fornitori, &chiudi_scad_fornitori};
-  return s == Scadenzario::ClientiRd ? rd : s == Scadenzario::ClientiRb ? rb : sf;
 }
 
 EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t pos_contatore) {
@@ -149,7 +148,7 @@ int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* con
     } else {
       bool completo = true;
       for (const RataScadenza& rata : piano) {
-        const Record& record = prepara(scadenzario, numero_fattura, data_fattura, codice, rata, cpag_lettura.tipo);
+        const Record& record = prepara_scadenza(scadenzario, numero_fattura, data_fattura, codice, rata, cpag_lettura.tipo);
         if (!memorizza(scadenzario, record, a_vista)) {
           completo = false;
           break;

@@ -23,6 +23,14 @@ struct RegistroScadenze {
 // The ledger of `s`; Nessuno is taken as the supplier ledger.
 const RegistroScadenze& registro_scadenze(Scadenzario s);
 
+// Fills the write buffer of the ledger of `s` (sd_scrittura, st_scrittura,
+// sf_scrittura) with one open instalment: invoice number and date
+// ("yyyymmdd"), party code, amount and due date, the party-and-date key
+// where the ledger has it, and for suppliers the payment type; every other
+// field empty. Returns the buffer.
+const Record& prepara_scadenza(Scadenzario s, const QString& numero, const QString& data_fattura,
+                               const QString& codice, const RataScadenza& rata, const QString& tipo);
+
 // What inserisci_scadenza did.
 struct EsitoInserimento {
   bool numero_preso = false;  // the last counter number was taken (its insert ran)
