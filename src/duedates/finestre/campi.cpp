@@ -71,11 +71,7 @@ void installa_tasti_finestra(QWidget* finestra, bool esc_chiude) {
   auto* filtro = new TastiFinestra(finestra, esc_chiude);
   finestra->installEventFilter(filtro);
   for (QWidget* w : finestra->findChildren<QWidget*>()) w->installEventFilter(filtro);
-  // The right button on an edit field shows the program's edit popup.
-  for (QLineEdit* campo : finestra->findChildren<QLineEdit*>()) {
-    campo->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(campo, &QLineEdit::customContextMenuRequested, campo, [] { mostra_menu_campo(); });
-  }
+  menu_campo_su_campi(finestra);
 }
 
 }  // namespace tarvo
