@@ -29,20 +29,6 @@ bool data_non_valida(const QString& data) {
   return controlla_data(copia) != DATA_VALIDA;
 }
 
-// The party's code when the name is an account of the kind the entry asks
-// for; empty (after a beep) otherwise.
-QString codice_parte(const DatiScadenzaManuale& d) {
-  QString codice;
-  RecPianoConti conto;
-  leggi(han_pc, 1, vmx::GET_UGUALE, d.nome, conto, &codice);
-  const bool adatto = stato_archivio == vmx::OK &&
-                      (d.fornitore ? conto.tipo_conto == QLatin1String("f") || conto.tipo_conto == QLatin1String("ag")
-                                   : conto.tipo_conto == QLatin1String("c"));
-  if (adatto) return codice;
-  messaggi().beep();
-  return QString();
-}
-
 // Fills the write buffer of the ledger with the instalment typed: customer
 // numbers carry the register digit and five digits, supplier numbers the
 // number as typed.
@@ -89,6 +75,16 @@ bool registra(Scadenzario s, const Record& record) {
 
 }  // namespace
 
+QString codice_parte_scadenza(const QString& nome, bool fornitore) {
+  QString codice;
+  RecPianoConti conto;
+  leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice);
+  const bool adatto = stato_archivio == vmx::OK &&
+                      (fornitore ? conto.tipo_conto == QLatin1String("f") || conto.tipo_conto == QLatin1String("ag")
+                                 : conto.tipo_conto == QLatin1String("c"));
+  return adatto ? codice : QString();
+}
+
 EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d) {
   using E = EsitoScadenzaManuale;
   if (d.numero > 99999) {
@@ -102,8 +98,11 @@ EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d) {
   if (data_vuota(d.data_scadenza) && manca("NON E' STATA INSERITA LA DATA DELLA SCADENZA")) return E::DataScadenza;
   if (data_non_valida(d.data_fattura)) return E::DataFattura;
   if (data_non_valida(d.data_scadenza)) return E::DataScadenza;
-  const QString codice = codice_parte(d);
-  if (codice.isEmpty()) return E::Nome;
+  const QString codice = codice_parte_scadenza(d.nome, d.fornitore);
+  if (codice.isEmpty()) {
+    messaggi().beep();
+    return E::Nome;
+  }
 
   const Scadenzario s = d.fornitore          ? Scadenzario::Fornitori
                         : d.ricevuta_bancaria ? Scadenzario::ClientiRb

@@ -18,6 +18,11 @@ struct DatiScadenzaManuale {
   QString data_scadenza;            // "dd/mm/yyyy" as typed
 };
 
+// The code of the account named `nome` when it is of the kind the entry
+// asks for: a customer, or with `fornitore` a supplier or an agent. Empty
+// otherwise (no such name, or another kind). Reports nothing.
+QString codice_parte_scadenza(const QString& nome, bool fornitore);
+
 // Where the entry stopped: the field the focus goes back to, or the outcome.
 enum class EsitoScadenzaManuale { Registrata, Nome, Numero, DataFattura, Importo, DataScadenza, NonRegistrata };
 

@@ -1,7 +1,5 @@
 #include "duedates/scadenzari.h"
 
-#include <QLocale>
-
 #include "core/archivi/catalogo.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -202,15 +200,6 @@ bool elimina_scadenza(Scadenzario s, const QString& chiave) {
   reg.chiudi();
   stato_archivio = st;
   return st == vmx::OK;
-}
-
-double valore_importo(const QString& testo) {
-  const QLocale locale;
-  QString t = testo;
-  t.remove(QLatin1Char(' '));
-  t.remove(locale.groupSeparator());
-  t.replace(locale.decimalPoint(), QLatin1String("."));
-  return valore_testo(t);
 }
 
 bool data_vuota(const QString& testo) {

@@ -78,12 +78,6 @@ EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double impo
 // to the log.
 bool elimina_scadenza(Scadenzario s, const QString& chiave);
 
-// The amount an amount field shows: blanks and the thousands separators of
-// the current locale dropped, its decimal separator read as the decimal
-// point ("1.234,56" -> 1234.56 in Italian); a text that begins with no
-// number reads 0.
-double valore_importo(const QString& testo);
-
 // A date field that still shows only its mask counts as empty: "", the bare
 // "__/__/____" or maschera_data.
 bool data_vuota(const QString& testo);

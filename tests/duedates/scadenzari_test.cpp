@@ -169,13 +169,5 @@ TEST_F(Scadenzari, DeletionRemovesTheRecordOrSaysItWasNotDone) {
   EXPECT_EQ(chiavi_registro(Scadenzario::Fornitori), QStringList{QStringLiteral("00000002")});
 }
 
-TEST_F(Scadenzari, AmountsAsTheFieldsShowThem) {
-  struct Caso {
-    const char* testo;
-    double valore;
-  } casi[] = {{"1.234,56", 1234.56}, {"     -1.234,50", -1234.5}, {"12,5", 12.5}, {"", 0}, {"abc", 0}, {"7", 7}};
-  for (const Caso& c : casi) EXPECT_DOUBLE_EQ(valore_importo(QString::fromLatin1(c.testo)), c.valore) << c.testo;
-}
-
 }  // namespace
 }  // namespace tarvo

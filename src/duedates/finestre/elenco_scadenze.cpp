@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "accounts/finestre/campo_importo.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -99,12 +100,9 @@ void ElencoScadenze::crea_variazione() {
   auto* riga = new QHBoxLayout;
   auto* l3 = new QLabel(QStringLiteral("Importo:"), this);
   l3->setObjectName("Label3");
-  Text2 = new QLineEdit(this);
+  Text2 = new CampoImporto(this);
   Text2->setObjectName("Text2");
   Text2->setFont(fisso());
-  Text2->setAlignment(Qt::AlignRight);
-  Text2->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]{0,11}(,[0-9]{0,2})?")), Text2));
   auto* l4 = new QLabel(QStringLiteral("Scadenza:"), this);
   l4->setObjectName("Label4");
   text3 = new CampoData(this, false);
@@ -201,7 +199,7 @@ void ElencoScadenze::command1_click() {
   const int16_t pos = s == Scadenzario::ClientiRd ? 1801 : s == Scadenzario::ClientiRb ? 1803 : 1805;
   QString data = text3->testo();
   if (data == QLatin1String("__/__/____")) data.clear();
-  switch (varia_scadenza(s, riga->data(RUOLO_CHIAVE).toString(), valore_importo(Text2->text()), data, pos)) {
+  switch (varia_scadenza(s, riga->data(RUOLO_CHIAVE).toString(), Text2->valore(), data, pos)) {
     case EsitoVariazione::ImportoMancante: Text2->setFocus(); return;
     case EsitoVariazione::DataMancante: text3->setFocus(); return;
     default: break;

@@ -16,6 +16,7 @@ class QRadioButton;
 namespace tarvo {
 
 class CampoData;
+class CampoImporto;
 
 class ElencoScadenze : public QWidget {
   Q_OBJECT
@@ -44,7 +45,7 @@ class ElencoScadenze : public QWidget {
   QRadioButton* Option3 = nullptr;
   QLabel* Label2 = nullptr;
   QListWidget* List1 = nullptr;
-  QLineEdit* Text2 = nullptr;
+  CampoImporto* Text2 = nullptr;
   CampoData* text3 = nullptr;
 };
 

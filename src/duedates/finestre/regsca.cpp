@@ -10,7 +10,10 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_importo.h"
 #include "core/base/date.h"
+#include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "duedates/finestre/campi.h"
 #include "duedates/scadenza_manuale.h"
@@ -73,8 +76,11 @@ void REGSCA::crea_campi() {
     return l;
   };
   Label1 = etichetta("Label1", QStringLiteral("Cliente:"), 0);
-  text1 = new QLineEdit(this);
+  OpzioniCampo opzioni;
+  opzioni.f9 = true;
+  text1 = new CampoConto(varianti::clienti(), opzioni, this);
   text1->setObjectName("text1");
+  connect(text1, &CampoConto::ricerca_richiesta, this, &REGSCA::text1_lasciato);
   text1->setMinimumWidth(250);
   griglia->addWidget(text1, 0, 1);
   text10 = new QLineEdit(QStringLiteral("1"), this);
@@ -94,11 +100,8 @@ void REGSCA::crea_campi() {
   griglia->addWidget(text3, 2, 1, Qt::AlignLeft);
 
   etichetta("Label4", QStringLiteral("Importo:"), 3);
-  text4 = new QLineEdit(this);
+  text4 = new CampoImporto(this);
   text4->setObjectName("text4");
-  text4->setAlignment(Qt::AlignRight);
-  text4->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]{0,11}(,[0-9]{0,2})?")), text4));
   griglia->addWidget(text4, 3, 1, Qt::AlignLeft);
 
   etichetta("Label5", QStringLiteral("Scadenza:"), 4);
@@ -136,12 +139,25 @@ void REGSCA::controlla_data_lasciata(CampoData* campo) {
   if (controlla_data(testo) != DATA_VALIDA) campo->riprendi_fuoco();
 }
 
+// A name that is not of the kind chosen beeps and keeps the focus; an empty
+// field is left alone.
+void REGSCA::text1_lasciato() {
+  if (!isVisible() || text1->text().isEmpty()) return;
+  if (!codice_parte_scadenza(text1->text(), Option2->isChecked()).isEmpty()) return;
+  messaggi().beep();
+  text1->setFocus();
+}
+
 void REGSCA::Option1_click() {
-  if (Option1->isChecked()) Label1->setText(QStringLiteral("Cliente:"));
+  if (!Option1->isChecked()) return;
+  Label1->setText(QStringLiteral("Cliente:"));
+  text1->imposta_variante(varianti::clienti());
 }
 
 void REGSCA::Option2_click() {
-  if (Option2->isChecked()) Label1->setText(QStringLiteral("Fornitore:"));
+  if (!Option2->isChecked()) return;
+  Label1->setText(QStringLiteral("Fornitore:"));
+  text1->imposta_variante(varianti::fornitori());
 }
 
 void REGSCA::command1_click() {
@@ -152,11 +168,11 @@ void REGSCA::command1_click() {
   d.registro = text10->text();
   d.numero = valore_testo(Text2->text());
   d.data_fattura = text3->testo();
-  d.importo = valore_importo(text4->text());
+  d.importo = text4->valore();
   d.data_scadenza = text5->testo();
   switch (registra_scadenza_manuale(d)) {
     case EsitoScadenzaManuale::Registrata:
-      for (QLineEdit* campo : {text1, Text2, static_cast<QLineEdit*>(text3), text4, static_cast<QLineEdit*>(text5)})
+      for (QLineEdit* campo : std::initializer_list<QLineEdit*>{text1, Text2, text3, text4, text5})
         campo->clear();
       text1->setFocus();
       break;

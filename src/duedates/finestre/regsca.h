@@ -11,7 +11,9 @@ class QRadioButton;
 
 namespace tarvo {
 
+class CampoConto;
 class CampoData;
+class CampoImporto;
 
 class REGSCA : public QWidget {
   Q_OBJECT
@@ -27,17 +29,18 @@ class REGSCA : public QWidget {
   void crea_campi();
   void crea_comandi();
   void controlla_data_lasciata(CampoData* campo);
+  void text1_lasciato();
 
   QRadioButton* Option1 = nullptr;
   QRadioButton* Option2 = nullptr;
   QRadioButton* Option3 = nullptr;
   QRadioButton* Option4 = nullptr;
   QLabel* Label1 = nullptr;
-  QLineEdit* text1 = nullptr;
+  CampoConto* text1 = nullptr;
   QLineEdit* text10 = nullptr;
   QLineEdit* Text2 = nullptr;
   CampoData* text3 = nullptr;
-  QLineEdit* text4 = nullptr;
+  CampoImporto* text4 = nullptr;
   CampoData* text5 = nullptr;
 };
 

@@ -9,6 +9,7 @@
 
 #include "duedates/ambiente_scadenze.h"
 #include "duedates/condizioni_pagamento.h"
+#include "accounts/finestre/campo_conto.h"
 #include "duedates/finestre/campi.h"
 #include "duedates/finestre/elenco_scadenze.h"
 #include "duedates/finestre/regpag.h"
@@ -79,8 +80,20 @@ TEST_F(FinestreScadenze, ManualEntryEmptiesItsFieldsAfterARegistrationAndKeepsTh
     c<QLineEdit>("text4")->setText(QStringLiteral("1.250,50"));
     c<QLineEdit>("text5")->setText(QStringLiteral("28/02/2023"));
   };
+  // Leaving the name field with a name of another kind only beeps.
+  auto* nome = c<CampoConto>("text1");
+  nome->setText(QStringLiteral("CASSA"));
+  Q_EMIT nome->ricerca_richiesta();
+  EXPECT_EQ(msg.beeps, 1);
+  nome->setText(QStringLiteral("BIANCHI SRL"));
+  Q_EMIT nome->ricerca_richiesta();
+  EXPECT_EQ(msg.beeps, 1);
+
   c<QRadioButton>("Option2")->click();
   EXPECT_EQ(c<QLabel>("Label1")->text(), QStringLiteral("Fornitore:"));
+  EXPECT_EQ(nome->variante().prefisso, QStringLiteral("f"));
+  Q_EMIT nome->ricerca_richiesta();
+  EXPECT_EQ(msg.beeps, 2);
   c<QRadioButton>("Option4")->click();
   riempi();
   vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("sf"), vmx::DISCO);
