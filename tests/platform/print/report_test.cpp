@@ -6,6 +6,7 @@
 #include "platform/print/destinazioni.h"
 #include "platform/print/report.h"
 #include "platform/print/superficie.h"
+#include "support/stampante.h"
 
 namespace tarvo::stampa {
 namespace {
@@ -18,21 +19,8 @@ class ReportTest : public ::testing::Test {
     stampa_dimensione = 8;
     stampa_margine_sinistro = 12;
     stampa_margine_alto = 7;
-    imposta_fabbrica_stampante([this](QPrinter*) -> std::unique_ptr<Destinazione> {
-      struct Inoltro : Destinazione {
-        explicit Inoltro(RegistroPagine& r) : r(r) {}
-        bool inizio(const Documento& d) override { return r.inizio(d); }
-        bool pagina(const Documento& d, const Pagina& p) override { return r.pagina(d, p); }
-        bool fine() override { return r.fine(); }
-        RegistroPagine& r;
-      };
-      return std::make_unique<Inoltro>(stampante);
-    });
   }
-  void TearDown() override {
-    imposta_fabbrica_stampante({});
-    azzera_globali();
-  }
+  void TearDown() override { azzera_globali(); }
 
   // A body of `n` numbered lines with the page test after each.
   void corpo(Report& r, int n) {
@@ -42,7 +30,8 @@ class ReportTest : public ::testing::Test {
     }
   }
 
-  RegistroPagine stampante;
+  test::StampanteRegistrata registrata;
+  RegistroPagine& stampante = registrata.registro;
   Superficie s;
 };
 
