@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
 #include "core/base/globali.h"
 #include "core/record/aziende.h"
 #include "core/record/campi.h"

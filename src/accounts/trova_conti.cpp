@@ -1,0 +1,57 @@
+#include "accounts/trova_conti.h"
+
+#include "accounts/ricerca.h"
+#include "core/archivi/catalogo.h"
+#include "core/base/testo.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+
+bool modello_chiuso(const QString& modello) {
+  for (qsizetype i = 0; i < modello.size(); ++i) {
+    if (modello[i] != QLatin1Char('[')) continue;
+    const qsizetype fine = modello.indexOf(QLatin1Char(']'), i + 1);
+    if (fine < 0) return false;
+    i = fine;
+  }
+  return true;
+}
+
+namespace {
+
+bool corrisponde_conto(const RecPianoConti& c, const QString& modello) {
+  for (const QString* campo : {&c.ragione_sociale, &c.ragione_sociale2, &c.indirizzo, &c.citta})
+    if (corrisponde(campo->toUpper(), modello)) return true;
+  return false;
+}
+
+QString riga_trovata(const RecPianoConti& c) {
+  const QChar b = QLatin1Char(' ');
+  return raddoppia_e(c.ragione_sociale.leftJustified(31, b) + c.indirizzo.leftJustified(31, b) +
+                     c.citta.leftJustified(26, b));
+}
+
+}  // namespace
+
+QStringList trova_conti(const QString& tipo, const QString& testo) {
+  QStringList righe;
+  if (testo.isEmpty() || !modello_chiuso(testo)) return righe;
+  const QString modello = testo.toUpper();
+  auto prova = [&] {
+    if (corrisponde_conto(pc_lettura, modello)) righe.append(riga_trovata(pc_lettura));
+  };
+  if (leggi(han_pc, 7, vmx::GET_UGUALE, tipo, pc_lettura) == vmx::OK && pc_lettura.tipo_conto == tipo) prova();
+  while (leggi_posizione(han_pc, 7, vmx::GET_SUCCESSIVO, pc_lettura) == vmx::OK && pc_lettura.tipo_conto == tipo)
+    prova();
+  return righe;
+}
+
+QString nome_da_riga_trova(const QString& riga) {
+  QString nome = dimezza_e(riga).left(30);
+  while (nome.endsWith(QLatin1Char(' '))) nome.chop(1);
+  return nome;
+}
+
+}  // namespace tarvo
