@@ -114,12 +114,13 @@ void FinestraRicerca::riempi(ListaRicerca lista) {
     item->setData(RUOLO_SCELTA, r.scelta);
     item->setData(RUOLO_CODICE, r.codice);
   }
-  if (c.selezionata >= 0) List1_->setCurrentRow(c.selezionata);
+  List1_->setCurrentRow(c.selezionata);
+  if (c.selezionata < 0) List1_->clearSelection();
 }
 
 void FinestraRicerca::List1_scelta() {
   const QListWidgetItem* item = List1_->currentItem();
-  scelta_ricerca = item ? item->data(RUOLO_SCELTA).toString() : QString();
+  scelta_ricerca = item && item->isSelected() ? item->data(RUOLO_SCELTA).toString() : QString();
   accept();
 }
 

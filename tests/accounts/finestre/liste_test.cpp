@@ -6,6 +6,7 @@
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/ricerca.h"
 #include "azienda_prova.h"
+#include "core/archivi/procedure.h"
 #include "shell/mdiform1.h"
 #include "shell/riga_aiuto.h"
 
@@ -56,10 +57,39 @@ TEST_F(ListeFinestre, PickListShowsItsRowsAndHandsTheChoiceBack) {
   EXPECT_TRUE(scelta_ricerca.isEmpty());
 }
 
-TEST_F(ListeFinestre, MostUsedListOpensWithItsControls) {
+TEST_F(ListeFinestre, MostUsedListPreselectsAndCountsTheChoice) {
+  {
+    RICERCAF vuota;
+    EXPECT_EQ(vuota.objectName(), "RICERCAF");
+    ASSERT_TRUE(vuota.findChild<QListWidget*>("List1"));
+    premi(vuota.lista(), Qt::Key_Return);
+    EXPECT_TRUE(scelta_ricerca.isEmpty());
+  }
+  apri_facil();
+  for (const char* c : {"00051", "00052"}) {
+    RecRicercaFacilitata r;
+    r.utilizzi = QString(c) == "00052" ? 2 : 1;
+    ASSERT_EQ(scrivi(han_ff, c, r, vmx::PUT_SOSTITUISCI), vmx::OK);
+  }
+  chiudi_facil();
   RICERCAF w;
-  EXPECT_EQ(w.objectName(), "RICERCAF");
-  ASSERT_TRUE(w.findChild<QListWidget*>("List1"));
+  ASSERT_EQ(w.lista()->count(), 2);
+  EXPECT_EQ(w.lista()->currentRow(), 1);
+  EXPECT_EQ(w.lista()->item(0)->text(), "B&&B Ospitalita" + QString(26, ' ') + "00051");
+  premi(w.lista(), Qt::Key_Return);
+  EXPECT_EQ(scelta_ricerca, "Bianchi");
+  apri_facil();
+  RecRicercaFacilitata letto;
+  leggi(han_ff, 0, vmx::GET_UGUALE, "00052", letto);
+  chiudi_facil();
+  EXPECT_EQ(letto.utilizzi, 3);
+}
+
+TEST_F(ListeFinestre, AgentsListSelectsNothingAndEnterHandsBackNothing) {
+  conto("00054", "Agente Rossi", "ag", "Roma", "00002", "00007");
+  FinestraRicerca w(ListaRicerca::ricerca4);
+  EXPECT_EQ(w.lista()->count(), 1);
+  EXPECT_TRUE(w.lista()->selectedItems().isEmpty());
   premi(w.lista(), Qt::Key_Return);
   EXPECT_TRUE(scelta_ricerca.isEmpty());
 }
