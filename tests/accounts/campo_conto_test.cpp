@@ -64,6 +64,34 @@ TEST_F(Completamento, ProposesFromTheThirdCharacterOnlyNamesOfAcceptedKinds) {
   }
 }
 
+TEST_F(Completamento, WhateverTheCaseTypedTheNameComesAsStored) {
+  struct Caso {
+    VarianteCampo v;
+    const char* digitato;
+    const char* proposto;
+    int selezione;
+  };
+  const Caso casi[] = {
+      {varianti::clienti(), "ros", "Rossi", 2},
+      {varianti::clienti(), "ROSSI M", "Rossi Mario", 4},
+      {varianti::sottoconti(), "rOS", "Rosso antico", 9},
+      {varianti::fornitori(), "ROS", "Ross Forniture", 11},
+      // Still only accepted kinds: the next name is a mastro.
+      {varianti::conti_movimentabili(), "ros", "ros", 0},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.digitato);
+    const StatoTesto s = digita(c.v, c.digitato);
+    EXPECT_EQ(s.testo, c.proposto);
+    EXPECT_EQ(s.lunghezza_selezione, c.selezione);
+  }
+  // The exact name in other letters is kept as typed.
+  StatoTesto esatto{"ROSS", 4, 0};
+  ASSERT_TRUE(completa_nome_conto(varianti::clienti(), 0, "I", esatto));
+  EXPECT_EQ(esatto.testo, "ROSSI");
+  EXPECT_EQ(esatto.lunghezza_selezione, 0);
+}
+
 TEST_F(Completamento, KeysAfterAProposalAndBackspace) {
   const VarianteCampo v = varianti::clienti();
   StatoTesto s = digita(v, "Ros");

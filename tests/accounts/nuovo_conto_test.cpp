@@ -104,6 +104,7 @@ TEST_F(NuovoConto, RefusalsInOrderWriteNothing) {
       // Blanks around an existing name do not make another name.
       {dati("  Iva vendite ", "s", "00008"), EsitoNuovoConto::DescrizioneEsistente, "Descrizione già registrata"},
       {dati("Rossi Mario", "m"), EsitoNuovoConto::DescrizioneEsistente, "Descrizione già registrata"},
+      {dati("ROSSI MARIO", "m"), EsitoNuovoConto::DescrizioneEsistente, "Descrizione già registrata"},
       {dati("Nuovo", "cc"), EsitoNuovoConto::MastroMancante, "Non è stato associato nessun mastro"},
       {dati("Nuovo", "s"), EsitoNuovoConto::ContoMancante, "Non è stato associato nessun conto"},
       {dati("   ", "m"), EsitoNuovoConto::DescrizioneVuota, "Non è stata inserita nessuna descrizione"},
@@ -116,7 +117,7 @@ TEST_F(NuovoConto, RefusalsInOrderWriteNothing) {
     EXPECT_EQ(msg.mostrati[0].stile, 48);
   }
   EXPECT_EQ(contatore("conto"), 50);
-  EXPECT_EQ(msg.beeps, 6);
+  EXPECT_EQ(msg.beeps, 7);
 }
 
 TEST_F(NuovoConto, CounterHeldElsewhereWritesNothing) {

@@ -48,6 +48,7 @@ TEST_F(Liste, RowsFromTheTypedTextWithTheirLimits) {
       {ListaRicerca::ricerca2, "Cliente 1", 30, "Cliente 10", "Cliente 39"},
       // A full name: that account first, then N more.
       {ListaRicerca::ricerca2, "Cliente 05", 31, "Cliente 05", "Cliente 35"},
+      {ListaRicerca::ricerca2, "cLIENTE 05", 31, "Cliente 05", "Cliente 35"},
       {ListaRicerca::ricerca1, "Cliente 05", 32, "Cliente 05", "Cliente 36"},
       // The kind prefix ends the list at the last customer.
       {ListaRicerca::ricerca2, "Cliente 35", 6, "Cliente 35", "Cliente 40"},
