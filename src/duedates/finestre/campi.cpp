@@ -25,6 +25,9 @@ void CampoData::riprendi_fuoco() {
 
 void CampoData::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
+  // Coming back to the window (after a message or another program) is not
+  // an entry into the field.
+  if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
   Q_EMIT entrato();
   if (maschera_in_ingresso_) {
     setText(maschera_data);
@@ -34,6 +37,8 @@ void CampoData::focusInEvent(QFocusEvent* e) {
 
 void CampoData::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
+  // Nor is going to another window or a popup a leaving of the field.
+  if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
   Q_EMIT lasciato();
 }
 

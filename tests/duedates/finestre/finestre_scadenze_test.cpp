@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -245,6 +247,27 @@ TEST_F(FinestreScadenze, PrintRefusesAnEndBeforeTheStartAndPrintsTheRangeChosen)
   EXPECT_TRUE(righe[1].contains(QStringLiteral("SCADENZARIO FORNITORI")));
   EXPECT_TRUE(righe[5].startsWith(QStringLiteral("9      10/01/2023  FORNITORE SPA")));
   EXPECT_EQ(righe.last(), QStringLiteral("Totale importo: 12,50"));
+}
+
+TEST_F(FinestreScadenze, ADateFieldShowsTheMaskOnEntryButNotWhenItsWindowComesBack) {
+  finestra = new QWidget;
+  auto* campo = new CampoData(finestra);
+  int lasciato = 0;
+  QObject::connect(campo, &CampoData::lasciato, [&lasciato] { ++lasciato; });
+  campo->imposta(QStringLiteral("12/03/2023"));
+  QFocusEvent ritorno(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(campo, &ritorno);
+  EXPECT_EQ(campo->testo(), QStringLiteral("12/03/2023"));
+  QFocusEvent altra_finestra(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(campo, &altra_finestra);
+  EXPECT_EQ(lasciato, 0);
+
+  QFocusEvent ingresso(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(campo, &ingresso);
+  EXPECT_EQ(campo->testo(), maschera_data);
+  QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(campo, &uscita);
+  EXPECT_EQ(lasciato, 1);
 }
 
 }  // namespace
