@@ -5,10 +5,15 @@
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 #include <vector>
 
 #include "core/base/testo.h"
+#include "platform/print/superficie.h"
 
 namespace tarvo {
 
@@ -330,6 +335,78 @@ void documento_da_rtf(const QString& rtf, QTextDocument& documento) {
     return;
   }
   LettoreRtf(rtf, documento).leggi();
+}
+
+void stampa_note(const QString& rtf, stampa::Superficie& s) {
+  QTextDocument doc;
+  documento_da_rtf(rtf, doc);
+  if (doc.isEmpty() || s.documento().pagine.empty()) return;
+  // Laid out at a resolution of our own, so millimetres do not depend on the
+  // screen.
+  constexpr double DPI = 600;
+  constexpr double MM_PER_PX = 25.4 / DPI;
+  QImage dispositivo(1, 1, QImage::Format_RGB32);
+  dispositivo.setDotsPerMeterX(qRound(DPI / 0.0254));
+  dispositivo.setDotsPerMeterY(qRound(DPI / 0.0254));
+  doc.documentLayout()->setPaintDevice(&dispositivo);
+  doc.setDocumentMargin(0);
+  doc.setTextWidth(s.larghezza_utile_mm() / MM_PER_PX);
+  const QSizeF dimensioni = doc.documentLayout()->documentSize();
+
+  const QString carattere = s.carattere();
+  const double dimensione = s.dimensione();
+  const bool grassetto = s.grassetto(), corsivo = s.corsivo(), sottolineato = s.sottolineato();
+  double inizio_mm = s.posizione_y();   // where the layout's `scarto` stands on this page
+  double scarto = 0;                    // layout pixels already printed on earlier pages
+  bool riga_sulla_pagina = false;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    QTextLayout* l = b.layout();
+    const QPointF origine = doc.documentLayout()->blockBoundingRect(b).topLeft();
+    const QString testo = b.text();
+    for (int i = 0; i < l->lineCount(); ++i) {
+      const QTextLine riga = l->lineAt(i);
+      const double alto_px = origine.y() + riga.y();
+      double y = inizio_mm + (alto_px - scarto) * MM_PER_PX;
+      const double h = riga.height() * MM_PER_PX;
+      if (y + h > s.fondo_mm() + 1e-6 && riga_sulla_pagina) {
+        s.nuova_pagina();
+        inizio_mm = s.posizione_y();
+        scarto = alto_px;
+        y = inizio_mm;
+      }
+      riga_sulla_pagina = true;
+      const double sinistra = s.documento().pagine.back().margine_sinistro_mm;
+      const int da = riga.textStart(), a = da + riga.textLength();
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fr = it.fragment();
+        const int f_da = std::max(fr.position() - b.position(), da);
+        const int f_a = std::min(fr.position() - b.position() + fr.length(), a);
+        if (f_da >= f_a) continue;
+        QString pezzo = testo.mid(f_da, f_a - f_da);
+        pezzo.replace(QChar(0x2028), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        if (pezzo.trimmed().isEmpty()) continue;
+        const QTextCharFormat f = fr.charFormat();
+        const QString famiglia = f.fontFamilies().toStringList().value(0);
+        s.carattere(famiglia.isEmpty() ? carattere : famiglia);
+        s.dimensione(f.fontPointSize() > 0 ? f.fontPointSize() : dimensione);
+        s.grassetto(f.fontWeight() >= QFont::Bold);
+        s.corsivo(f.fontItalic());
+        s.sottolineato(f.fontUnderline());
+        s.colore_testo(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor(Qt::black));
+        const double x0 = origine.x() + riga.cursorToX(f_da);
+        const double x1 = origine.x() + riga.cursorToX(f_a);
+        // A little wider than measured: the printer's font may run longer.
+        s.testo_in(QRectF(sinistra + x0 * MM_PER_PX, y, (x1 - x0) * MM_PER_PX * 1.05 + 1, h), pezzo, 0);
+      }
+    }
+  }
+  s.posizione_y(inizio_mm + (dimensioni.height() - scarto) * MM_PER_PX);
+  s.carattere(carattere);
+  s.dimensione(dimensione);
+  s.grassetto(grassetto);
+  s.corsivo(corsivo);
+  s.sottolineato(sottolineato);
+  s.colore_testo(Qt::black);
 }
 
 }  // namespace tarvo

@@ -13,6 +13,10 @@ class QTextDocument;
 
 namespace tarvo {
 
+namespace stampa {
+class Superficie;
+}
+
 // The document as RTF source ("{\rtf1\ansi\ansicpg1252..."): characters of
 // the Western Windows code page as \'hh, others as \uN?. An empty document
 // gives an empty text, so notes never typed stay empty in the record.
@@ -22,5 +26,13 @@ QString rtf_da_documento(const QTextDocument& documento);
 // not begin with "{\rtf" is taken as plain text; broken RTF (unbalanced
 // groups, a truncated escape) gives what could be read up to that point.
 void documento_da_rtf(const QString& rtf, QTextDocument& documento);
+
+// Prints the notes `rtf` formatted on the report surface, in a document
+// already started, from the current print position across the printable
+// width: paragraphs wrapped and aligned as the editor shows them, each run in
+// its font, size, bold, italic, underline and colour (strikethrough is not
+// drawn). A line that would cross the bottom goes to a new page. The print
+// position ends below the notes and the surface's font is put back.
+void stampa_note(const QString& rtf, stampa::Superficie& s);
 
 }  // namespace tarvo

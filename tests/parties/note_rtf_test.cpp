@@ -115,3 +115,95 @@ TEST(NoteRtf, TheStoredFormReadsAsParagraphsWhereverNotesArePrinted) {
 
 }  // namespace
 }  // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+const stampa::Passo* passo(const stampa::Pagina& p, const QString& testo) {
+  for (const auto& s : p.passi)
+    if (s.testo == testo) return &s;
+  return nullptr;
+}
+
+TEST(NoteRtf, NotesPrintFormattedOnTheReportSurface) {
+  QTextDocument doc;
+  QTextCursor c(&doc);
+  QTextCharFormat normale;
+  normale.setFontFamilies({QStringLiteral("Arial")});
+  normale.setFontPointSize(10);
+  c.insertText(QStringLiteral("Cliente "), normale);
+  QTextCharFormat forte = normale;
+  forte.setFontWeight(QFont::Bold);
+  forte.setFontItalic(true);
+  forte.setForeground(QColor(200, 0, 0));
+  c.insertText(QStringLiteral("puntuale"), forte);
+  QTextBlockFormat centro;
+  centro.setAlignment(Qt::AlignHCenter);
+  c.insertBlock(centro);
+  c.insertText(QStringLiteral("centrato"), normale);
+
+  stampa::Superficie s;
+  s.anteprima(true);
+  s.inizio_documento();
+  s.carattere(QStringLiteral("Courier New"));
+  s.dimensione(10);
+  s.stampa_riga(QStringLiteral("prima"));
+  stampa_note(rtf_da_documento(doc), s);
+  s.stampa_riga(QStringLiteral("dopo"));
+  s.fine_documento();
+
+  ASSERT_EQ(s.numero_pagine(), 1);
+  const stampa::Documento& d = s.documento();
+  const stampa::Pagina& p = d.pagine[0];
+  const stampa::Passo* prima = passo(p, QStringLiteral("prima"));
+  const stampa::Passo* cliente = passo(p, QStringLiteral("Cliente "));
+  const stampa::Passo* puntuale = passo(p, QStringLiteral("puntuale"));
+  const stampa::Passo* centrato = passo(p, QStringLiteral("centrato"));
+  const stampa::Passo* dopo = passo(p, QStringLiteral("dopo"));
+  ASSERT_TRUE(prima && cliente && puntuale && centrato && dopo);
+  // Below the line before, one run after the other, each in its format.
+  EXPECT_GE(cliente->area.top(), prima->area.bottom() - 0.01);
+  EXPECT_DOUBLE_EQ(puntuale->area.top(), cliente->area.top());
+  EXPECT_GT(puntuale->area.left(), cliente->area.left());
+  EXPECT_FALSE(d.caratteri[cliente->carattere].grassetto);
+  EXPECT_TRUE(d.caratteri[puntuale->carattere].grassetto);
+  EXPECT_TRUE(d.caratteri[puntuale->carattere].corsivo);
+  EXPECT_EQ(puntuale->colore, QColor(200, 0, 0));
+  EXPECT_EQ(cliente->colore, QColor(Qt::black));
+  // The centred paragraph stands in the middle of the printable width.
+  EXPECT_GT(centrato->area.top(), cliente->area.top());
+  const double meta = p.margine_sinistro_mm + s.larghezza_utile_mm() / 2;
+  EXPECT_LT(centrato->area.left(), meta);
+  EXPECT_GT(centrato->area.left() + 10, meta - 20);
+  EXPECT_GT(centrato->area.left(), cliente->area.left() + 20);
+  // The report goes on below the notes, in its own font again.
+  EXPECT_GE(dopo->area.top(), centrato->area.bottom() - 0.01);
+  EXPECT_FALSE(d.caratteri[dopo->carattere].grassetto);
+  EXPECT_EQ(dopo->colore, QColor(Qt::black));
+}
+
+TEST(NoteRtf, LongNotesGoOnOnTheNextPage) {
+  QStringList righe;
+  for (int i = 1; i <= 150; ++i) righe << QStringLiteral("riga %1").arg(i);
+  QTextDocument doc;
+  doc.setPlainText(righe.join(u'\n'));
+  stampa::Superficie s;
+  s.anteprima(true);
+  s.inizio_documento();
+  stampa_note(rtf_da_documento(doc), s);
+  s.fine_documento();
+  ASSERT_GE(s.numero_pagine(), 2);
+  int trovate = 0;
+  for (const auto& p : s.documento().pagine) {
+    for (const auto& passo : p.passi) {
+      EXPECT_LE(passo.area.bottom(), s.fondo_mm() + 0.01) << passo.testo.toStdString();
+      ++trovate;
+    }
+  }
+  EXPECT_EQ(trovate, 150);
+  EXPECT_NE(passo(s.documento().pagine.back(), QStringLiteral("riga 150")), nullptr);
+  EXPECT_NE(passo(s.documento().pagine.front(), QStringLiteral("riga 1")), nullptr);
+}
+
+}  // namespace
+}  // namespace tarvo

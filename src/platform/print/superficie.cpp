@@ -107,6 +107,18 @@ void Superficie::grassetto(bool attivo) {
   metriche_valide_ = false;
 }
 
+void Superficie::corsivo(bool attivo) {
+  if (attivo == corrente_.corsivo) return;
+  corrente_.corsivo = attivo;
+  metriche_valide_ = false;
+}
+
+void Superficie::sottolineato(bool attivo) {
+  if (attivo == corrente_.sottolineato) return;
+  corrente_.sottolineato = attivo;
+  metriche_valide_ = false;
+}
+
 void Superficie::colore_testo(const QColor& colore) { colore_ = colore; }
 
 int Superficie::font_corrente() {

@@ -55,10 +55,14 @@ class Superficie : public QObject {
   void carattere(const QString& nome);  // "Courier New" falls back to Liberation Mono
   void dimensione(double punti);
   void grassetto(bool attivo);
+  void corsivo(bool attivo);
+  void sottolineato(bool attivo);
   void colore_testo(const QColor& colore);
   QString carattere() const { return corrente_.nome; }
   double dimensione() const { return corrente_.dimensione; }
   bool grassetto() const { return corrente_.grassetto; }
+  bool corsivo() const { return corrente_.corsivo; }
+  bool sottolineato() const { return corrente_.sottolineato; }
 
   // Prints a text as one line in the current font (an empty text gives an
   // empty line); line breaks in the text start new lines. Printing outside a
