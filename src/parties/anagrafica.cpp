@@ -59,24 +59,18 @@ QString senza_spazi_finali(const QString& s) {
   return s.left(n);
 }
 
-// As nome_in_uso, on any open chart.
+// As nome_in_uso, on any open chart. The name key compares without regard
+// to case and trailing blanks, so one find and the equal entries after it
+// cover every spelling of the name.
 bool nome_in_uso_in(vmx::Handle h, const QString& nome, const QString& escluso) {
   QString trovata, primaria;
   QByteArray dati;
-  // The exact key first: the usual case, one indexed read.
-  if (vmx::VmxGet(h, 1, vmx::GET_UGUALE, nome, trovata, primaria, dati) == vmx::OK) {
-    do {
-      if (primaria != escluso) return true;
-    } while (vmx::VmxGet(h, 1, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati) == vmx::OK &&
-             senza_spazi_finali(trovata) == senza_spazi_finali(nome));
-  }
-  // Then the same name in another letter case: the index orders by bytes, so
-  // those names are spread over it.
-  const QString cercato = senza_spazi_finali(nome);
-  vmx::VmxBOF(h, 1);
-  while (vmx::VmxGet(h, 1, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati) == vmx::OK) {
-    if (primaria != escluso && senza_spazi_finali(trovata).compare(cercato, Qt::CaseInsensitive) == 0)
-      return true;
+  vmx::Status st = vmx::VmxGet(h, 1, vmx::GET_UGUALE, nome, trovata, primaria, dati);
+  while (st == vmx::OK) {
+    if (primaria != escluso) return true;
+    st = vmx::VmxGet(h, 1, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati);
+    if (st == vmx::OK && senza_spazi_finali(trovata).compare(senza_spazi_finali(nome), Qt::CaseInsensitive) != 0)
+      break;
   }
   return false;
 }

@@ -70,7 +70,8 @@ int16_t valore_sconto(const QString& testo);
 QStringList descrizioni_condizioni_pagamento();
 
 // True when an account of any kind in the open chart (han_pc) bears `nome`
-// in any letter case, other than the account with code `escluso`.
+// in any letter case, other than the account with code `escluso` (one find
+// on the name key, which compares without regard to case).
 // stato_archivio is left as the last read left it.
 bool nome_in_uso(const QString& nome, const QString& escluso = QString());
 
