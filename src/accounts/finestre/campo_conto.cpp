@@ -57,7 +57,8 @@ void CampoConto::focusOutEvent(QFocusEvent* e) {
   // A pick-list or a popup taking the focus for a while is not a leaving.
   if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
   azzera_riga_aiuto();
-  Q_EMIT ricerca_richiesta();
+  // A window that closes takes the focus from its field: no look-up then.
+  if (isVisible()) Q_EMIT ricerca_richiesta();
 }
 
 void CampoConto::keyPressEvent(QKeyEvent* e) {

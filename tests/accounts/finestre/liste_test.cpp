@@ -151,6 +151,7 @@ TEST_F(CampoFinestre, HintLineAndLookUpOnLeavingButNotWhenAListTakesTheFocus) {
   principale.show();
   QWidget finestra;
   auto* campo = new CampoConto(varianti::tutti_i_conti(), {}, &finestra);
+  finestra.show();
   int ricerche = 0;
   QObject::connect(campo, &CampoConto::ricerca_richiesta, [&] { ++ricerche; });
   QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
@@ -164,6 +165,11 @@ TEST_F(CampoFinestre, HintLineAndLookUpOnLeavingButNotWhenAListTakesTheFocus) {
   QApplication::sendEvent(campo, &uscita);
   EXPECT_EQ(ricerche, 1);
   EXPECT_TRUE(testo_riga_aiuto().isEmpty());
+  // Closing the window is not leaving the field.
+  finestra.hide();
+  QFocusEvent chiusura(QEvent::FocusOut, Qt::OtherFocusReason);
+  QApplication::sendEvent(campo, &chiusura);
+  EXPECT_EQ(ricerche, 1);
 }
 
 TEST_F(CampoFinestre, TypedKeysComplete) {
