@@ -39,6 +39,7 @@ void azzera_globali() {
   importo_avere = 0;
   chiave_protocollo.clear();
   errore_convalida = 0;
+  registrazione_scelta.clear();
   stampa_carattere.clear();
   stampa_dimensione = 10;
   stampa_righe_pagina = 0;

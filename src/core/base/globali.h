@@ -51,6 +51,7 @@ inline double importo_dare = 0;          // its debit
 inline double importo_avere = 0;         // its credit
 inline QString chiave_protocollo;        // protocol counter of the purchase register in use, "prot1".."prot9"
 inline int16_t errore_convalida = 0;     // 0 the checks passed, -1 one failed
+inline QString registrazione_scelta;     // registration number handed from the journal review to a revision
 
 // Print settings applied at start-up and when the parameters are saved.
 inline QString stampa_carattere;

@@ -1,0 +1,198 @@
+#include "journal/movimento_generico.h"
+
+#include <cmath>
+
+#include "core/archivi/catalogo.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/base/valuta.h"
+#include "core/record/apertura.h"
+#include "core/record/contabilita.h"
+#include "core/servizi/quadratura.h"
+#include "journal/registrazione_giornale.h"
+
+namespace tarvo {
+namespace {
+
+const QString MASCHERA_VUOTA = QStringLiteral("__/__/____");
+
+bool data_non_scritta(const QString& testo) {
+  return testo.isEmpty() || testo == MASCHERA_VUOTA || testo == maschera_data;
+}
+
+void rifiuta(const QString& testo, const QString& titolo = QString()) {
+  messaggi().beep();
+  mostra_messaggio(testo, 48, titolo);
+}
+
+QString messaggio_conto_mancante(const QString& nome) {
+  return QStringLiteral("La descrizione di un sottoconto non risulta più registrata (") + nome + QLatin1Char(')');
+}
+
+// The code of the account named `nome` when it can take movements; empty
+// otherwise. Reports nothing.
+QString codice_movimentabile(const QString& nome) {
+  RecPianoConti conto;
+  QString codice;
+  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice) != vmx::OK) return {};
+  if (conto.tipo_conto == QStringLiteral("m") || conto.tipo_conto == QStringLiteral("cc")) return {};
+  return codice;
+}
+
+// Report positions of the entry and of its revision.
+PosizioniGiornale posizioni_nuovo() { return {}; }
+PosizioniGiornale posizioni_revisione() {
+  PosizioniGiornale p;
+  p.numero = 449;
+  p.riga = {450, 451, 453};
+  p.lettura_dati = 454;
+  p.scrittura_dati = 455;
+  p.copia = 456;
+  p.sblocco = 457;
+  return p;
+}
+
+}  // namespace
+
+bool senza_conto(const QString& nome) { return nome.trimmed().isEmpty(); }
+
+bool controlla_data_registrazione(QString& testo) {
+  if (testo == maschera_data || testo == MASCHERA_VUOTA) testo = data_oggi;
+  if (controlla_data(testo) != DATA_VALIDA) return false;
+  controlla_stampa_giornale(testo);
+  if (testo.right(4) != anno_lavoro)
+    mostra_messaggio(QStringLiteral("L'anno inserito non corrisponde all'anno di lavoro"), 64, QString());
+  return true;
+}
+
+bool controlla_data_documento(QString& testo, const QString& data_registrazione) {
+  if (data_non_scritta(testo)) testo = data_registrazione;
+  return controlla_data(testo) == DATA_VALIDA;
+}
+
+bool conto_movimentabile(const QString& nome) { return senza_conto(nome) || !codice_movimentabile(nome).isEmpty(); }
+
+EsitoQuadratura verifica_righe_movimento(const std::array<RigaMovimento, RIGHE_MOVIMENTO>& righe) {
+  std::vector<RigaQuadratura> q;
+  q.reserve(righe.size());
+  for (const RigaMovimento& r : righe) q.push_back({senza_conto(r.conto) ? QString() : r.conto, r.dare, r.avere});
+  EsitoQuadratura e = verifica_quadratura(q);
+  if (e.valida || e.riga >= 0) return e;
+  // The balance as the entry checks it: the absolute difference of the
+  // fixed-point sums, rounded half up to the cent, must be 0.
+  Valuta dare, avere;
+  for (const RigaMovimento& r : righe) {
+    dare += Valuta::da_double(r.dare);
+    avere += Valuta::da_double(r.avere);
+  }
+  const double differenza = std::floor(100.0 * abs(dare - avere).a_double() + 0.5) / 100.0;
+  EsitoQuadratura esito;
+  if (differenza != 0) {
+    esito.valida = false;
+    esito.differenza = formatta(differenza, QStringLiteral("0.00"));
+    esito.messaggio = esito.differenza;
+    esito.titolo = QStringLiteral("SBILANCIO");
+  }
+  return esito;
+}
+
+EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& sostituisce) {
+  EsitoMovimento esito;
+  // Dates: a date its field refused never gets this far.
+  QString data_reg = m.data_registrazione;
+  if (controlla_data(data_reg) != DATA_VALIDA) return esito;
+  if (data_non_scritta(m.data_documento)) m.data_documento = m.data_registrazione;
+  QString data_doc = m.data_documento;
+  if (controlla_data(data_doc) != DATA_VALIDA) return esito;
+  if (data_a_chiave(data_doc) > data_a_chiave(data_reg)) {
+    rifiuta(QStringLiteral("La data di registrazione è precedente alla data del documento"));
+    return esito;
+  }
+  // Accounts, as they are in the chart now.
+  std::array<QString, RIGHE_MOVIMENTO> codici;
+  for (int i = 0; i < RIGHE_MOVIMENTO; ++i) {
+    if (senza_conto(m.righe[i].conto)) continue;
+    codici[i] = codice_movimentabile(m.righe[i].conto);
+    if (codici[i].isEmpty()) {
+      rifiuta(messaggio_conto_mancante(m.righe[i].conto));
+      return esito;
+    }
+  }
+  const EsitoQuadratura q = verifica_righe_movimento(m.righe);
+  if (!q.valida) {
+    rifiuta(q.messaggio, q.titolo);
+    return esito;
+  }
+
+  TestataGiornale t;
+  t.tipo_movimento = QStringLiteral("mg");
+  t.data_registrazione = data_a_chiave(data_reg);
+  t.numero_documento = m.numero_documento.rightJustified(6, QLatin1Char('0'));
+  t.data_documento = data_a_chiave(data_doc);
+
+  const bool revisione = !sostituisce.isEmpty();
+  RegistrazioneGiornale g(revisione ? posizioni_revisione() : posizioni_nuovo());
+  if (revisione && g.riuscita() && g.annulla(sostituisce).empty() && g.riuscita()) {
+    rifiuta(QStringLiteral("La registrazione non risulta più in prima nota: è stata variata o eliminata "
+                           "da un'altra postazione. Nessuna modifica è stata registrata."));
+    return esito;
+  }
+  bool righe_scritte = false;
+  for (int i = 0; i < RIGHE_MOVIMENTO; ++i) {
+    if (codici[i].isEmpty()) continue;
+    if (!righe_scritte) g.nuova(t);
+    righe_scritte = true;
+    const RigaMovimento& r = m.righe[i];
+    g.scrivi_riga({codici[i], r.dare, r.avere, m.descrizione + QLatin1Char(' ') + r.aggiuntiva});
+  }
+  for (int i = 0; i < RIGHE_MOVIMENTO; ++i) {
+    if (codici[i].isEmpty()) continue;
+    const RigaMovimento& r = m.righe[i];
+    g.scrivi_copia_riga({r.conto, r.aggiuntiva, numero_a_testo(r.dare), numero_a_testo(r.avere)});
+  }
+  if (g.commit() != vmx::OK) return esito;
+  esito.registrato = true;
+  if (righe_scritte) esito.numero = g.numero();
+  if (!revisione) memorizza_descrizione(m.descrizione);
+  return esito;
+}
+
+bool leggi_movimento_generico(const QString& numero, MovimentoGenerico& m) {
+  m = MovimentoGenerico{};
+  const std::vector<RecMovContabili> righe = leggi_righe_registrazione(numero, 458);
+  if (righe.empty()) return false;
+  const RecMovContabili& prima = righe.front();
+  auto data_schermo = [](const QString& chiave) {
+    return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
+  };
+  m.data_registrazione = data_schermo(prima.data_registrazione);
+  m.numero_documento = formatta(valore_testo(prima.numero_documento), QStringLiteral("######"));
+  m.data_documento = data_schermo(prima.data_documento);
+
+  const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(numero);
+  for (int i = 0; i < int(copie.size()) && i < RIGHE_MOVIMENTO; ++i) {
+    m.righe[i].conto = copie[i].colonna1;
+    m.righe[i].aggiuntiva = copie[i].colonna2;
+    m.righe[i].dare = valore_testo(copie[i].colonna3);
+    m.righe[i].avere = valore_testo(copie[i].colonna4);
+  }
+  // The first line carries the description, a blank and the first row's
+  // additional description.
+  const int aggiunta = int(m.righe[0].aggiuntiva.size()) + 1;
+  m.descrizione = prima.descrizione.size() > aggiunta ? prima.descrizione.left(prima.descrizione.size() - aggiunta)
+                                                      : QString();
+  for (const RigaMovimento& r : m.righe)
+    if (!senza_conto(r.conto) && codice_movimentabile(r.conto).isEmpty())
+      mostra_messaggio(messaggio_conto_mancante(r.conto), 48, QString());
+  return true;
+}
+
+vmx::Status elimina_movimento_generico(const QString& numero) {
+  RegistrazioneGiornale g(posizioni_revisione());
+  if (g.riuscita() && g.annulla(numero).empty() && g.riuscita()) return vmx::NON_TROVATO;
+  return g.commit();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,98 @@
+// The generic journal entry ("mg"): up to 100 rows of account, additional
+// description, debit and credit under one date, document and description;
+// its field checks, its checks before registering, its registration, and its
+// revision (read back, registered again under a new number, or deleted).
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "core/servizi/verifica_quadratura.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+
+constexpr int RIGHE_MOVIMENTO = 100;
+constexpr int RIGHE_PAGINA = 20;
+
+// One slot of the entry's rows.
+struct RigaMovimento {
+  QString conto;       // account name; empty or a single blank: no account
+  QString aggiuntiva;  // additional description
+  double dare = 0;
+  double avere = 0;
+};
+
+struct MovimentoGenerico {
+  QString data_registrazione;  // "dd/mm/yyyy"
+  QString numero_documento;    // digits as typed, at most 6
+  QString data_documento;      // "dd/mm/yyyy"; empty or a mask: the registration date
+  QString descrizione;         // at most 25 characters
+  std::array<RigaMovimento, RIGHE_MOVIMENTO> righe;
+};
+
+// True when a row's account name names no account (empty or blanks only).
+bool senza_conto(const QString& nome);
+
+// The registration date as its field leaves it: the date mask (or
+// "__/__/____") becomes today's date; an invalid date is refused with the
+// date check's own message (false: the focus goes back). A valid one warns
+// when the journal book is printed up to it or later, and warns "L'anno
+// inserito non corrisponde all'anno di lavoro" (64) when its four-digit year
+// is not the working year; both are warnings only.
+bool controlla_data_registrazione(QString& testo);
+
+// The document date as its field leaves it: a mask or an empty text becomes
+// the registration date; then the date check (false when refused).
+bool controlla_data_documento(QString& testo, const QString& data_registrazione);
+
+// The account name typed in a row, checked when the field is left: empty or
+// blank is accepted (the row loses its account); otherwise true only for a
+// name in the chart that is neither a mastro nor a conto. Reports nothing.
+bool conto_movimentabile(const QString& nome);
+
+// The three row passes and the balance of the entry: amount without account,
+// account without amount, both sides on one row (title "Errore"); then the
+// debits and credits summed in fixed point, their absolute difference rounded
+// half up to the cent: when it is not 0, title "SBILANCIO" with the
+// difference as "0.00". Rows without an account name count as empty.
+EsitoQuadratura verifica_righe_movimento(const std::array<RigaMovimento, RIGHE_MOVIMENTO>& righe);
+
+struct EsitoMovimento {
+  bool registrato = false;  // false: refused (message shown) or failed (reported)
+  QString numero;           // the new registration's number; empty when it wrote no line
+};
+
+// Registers the entry as a new registration of kind "mg". First the checks,
+// each refusal with its beep and message and nothing written: both dates
+// valid; the document date (a mask or empty takes the registration date,
+// written back into `m`) not after the registration date ("La data di
+// registrazione è precedente alla data del documento"); every named account
+// still in the chart as a sottoconto, customer, supplier or agent ("La
+// descrizione di un sottoconto non risulta più registrata (<nome>)"); the
+// rows and the balance. Then, in one registration: when `sostituisce` is
+// given, that registration is taken out of the books first (its lines
+// reversed on three levels and deleted; refused when it has no line left:
+// another station changed or deleted it); one journal line per named row in
+// row order, posted, and one kept grid row each. A new entry (no
+// `sostituisce`) then remembers its description. A failure is reported and
+// leaves nothing written.
+EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& sostituisce = QString());
+
+// Reads registration `numero` back as an entry for its revision: dates and
+// document number from its first line (a number stored as "000000" gives an
+// empty field), rows from its kept grid rows into slots 0, 1, 2... in the
+// order written, the description from the first line without its joined
+// additional description. Accounts named by the rows and no longer in the
+// chart are named, one message each ("La descrizione di un sottoconto non
+// risulta più registrata (<nome>)", 48). Nothing is written. False when the
+// registration has no line (the read is reported at position 458).
+bool leggi_movimento_generico(const QString& numero, MovimentoGenerico& m);
+
+// Deletes registration `numero` in one registration: its lines reversed on
+// three levels and deleted; its kept grid rows stay. vmx::OK when done;
+// NON_TROVATO when it had no line; else the failure (reported), nothing changed.
+vmx::Status elimina_movimento_generico(const QString& numero);
+
+}  // namespace tarvo

@@ -1,0 +1,337 @@
+#include "journal/registrazione_giornale.h"
+
+#include <algorithm>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/numeri.h"
+#include "core/servizi/contatori.h"
+#include "core/servizi/saldi.h"
+
+namespace tarvo {
+namespace interno {
+
+// Opens an archive through its open procedure on a handle of its own and
+// gives the global back as it was when it goes.
+class ArchivioProprio {
+ public:
+  ArchivioProprio(vmx::Handle& globale, void (*apri)(), void (*chiudi)())
+      : globale_(globale), vecchio_(globale), chiudi_(chiudi) {
+    apri();
+    aperto_ = stato_archivio == vmx::OK;
+    stato_ = stato_archivio;
+    proprio_ = globale_;
+    globale_ = vecchio_;
+  }
+  ~ArchivioProprio() {
+    if (!aperto_) return;
+    const vmx::Status st = stato_archivio;
+    globale_ = proprio_;
+    chiudi_();
+    globale_ = vecchio_;
+    stato_archivio = st;
+  }
+  ArchivioProprio(const ArchivioProprio&) = delete;
+  ArchivioProprio& operator=(const ArchivioProprio&) = delete;
+  bool aperto() const { return aperto_; }
+  vmx::Status stato() const { return stato_; }
+  vmx::Handle handle() const { return proprio_; }
+
+ private:
+  vmx::Handle& globale_;
+  vmx::Handle vecchio_;
+  vmx::Handle proprio_ = 0;
+  void (*chiudi_)();
+  bool aperto_ = false;
+  vmx::Status stato_ = vmx::OK;
+};
+
+}  // namespace interno
+
+using interno::ArchivioProprio;
+
+// The archives of one registration, opened before it begins.
+struct ArchiviGiornale {
+  ArchivioProprio mc{han_mc, apri_mov_contabili, chiudi_mov_contabili};
+  ArchivioProprio tt{han_tt, apri_tt, chiudi_tt};
+};
+
+namespace {
+
+constexpr int16_t ARCHIVIO_PIANO_CONTI = 1;
+constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
+constexpr int16_t ARCHIVIO_MOV_CONTABILI = 8;
+constexpr int16_t ARCHIVIO_TT = 25;
+const QString CONTATORE_MC = QStringLiteral("mc");
+const QString CONTATORE_DATI = QStringLiteral("dati");
+
+// How many BloccoGiornale objects of this process hold "mc" now.
+int blocchi_attivi = 0;
+
+// Runs `f` with the global handle set to `h`, then gives the global back.
+template <typename F>
+void con_handle(vmx::Handle& globale, vmx::Handle h, F f) {
+  const vmx::Handle vecchio = globale;
+  globale = h;
+  f();
+  globale = vecchio;
+}
+
+}  // namespace
+
+// --- BloccoGiornale ----------------------------------------------------------
+
+BloccoGiornale::BloccoGiornale() {
+  if (blocchi_attivi > 0) {
+    preso_ = true;
+    ++blocchi_attivi;
+    return;
+  }
+  preso_ = blocca_record(han_pr, CONTATORE_MC, ARCHIVIO_PROGRESSIVI);
+  if (preso_) ++blocchi_attivi;
+}
+
+BloccoGiornale::~BloccoGiornale() {
+  if (!preso_ || rilasciato_) return;
+  const vmx::Status st = stato_archivio;
+  rilascia(0);
+  stato_archivio = st;
+}
+
+void BloccoGiornale::rilascia(int16_t posizione) {
+  if (!preso_ || rilasciato_) return;
+  rilasciato_ = true;
+  if (--blocchi_attivi > 0) return;  // an outer holder keeps it
+  stato_archivio = vmx::VmxUnlock(han_pr, CONTATORE_MC);
+  if (posizione != 0) segnala_errore_archivio(OP_CREAZIONE, ARCHIVIO_PIANO_CONTI, posizione);
+}
+
+// --- RegistrazioneGiornale ---------------------------------------------------
+
+RegistrazioneGiornale::RegistrazioneGiornale(const PosizioniGiornale& posizioni) : pos_(posizioni) {
+  blocco_ = new BloccoGiornale;
+  if (!blocco_->preso()) {
+    stato_ = stato_archivio;
+    return;
+  }
+  archivi_ = new ArchiviGiornale;
+  if (!archivi_->mc.aperto() || !archivi_->tt.aperto()) {
+    stato_ = archivi_->mc.aperto() ? archivi_->tt.stato() : archivi_->mc.stato();
+    return;
+  }
+  registrazione_ = new vmx::Registrazione({archivi_->mc.handle(), archivi_->tt.handle(), han_pr, han_pc});
+  if (registrazione_->stato() != vmx::OK) {
+    stato_archivio = registrazione_->stato();
+    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, pos_.riga.inserimento);
+    stato_ = registrazione_->stato();
+  }
+}
+
+RegistrazioneGiornale::~RegistrazioneGiornale() { chiudi(); }
+
+void RegistrazioneGiornale::chiudi() {
+  const vmx::Status st = stato_archivio;
+  delete registrazione_;  // rolls back unless committed
+  registrazione_ = nullptr;
+  delete archivi_;
+  archivi_ = nullptr;
+  if (blocco_) blocco_->rilascia(pos_.sblocco);
+  delete blocco_;
+  blocco_ = nullptr;
+  stato_archivio = st;
+}
+
+bool RegistrazioneGiornale::fallisce(vmx::Status st) {
+  if (st == vmx::OK) return false;
+  stato_ = st;
+  return true;
+}
+
+std::vector<RecMovContabili> RegistrazioneGiornale::annulla(const QString& numero, const SceltaStorno& stornare,
+                                                            const PosizioniAnnullamento& p) {
+  std::vector<RecMovContabili> righe;
+  if (!riuscita() || concluso_) return righe;
+  const vmx::Handle h = archivi_->mc.handle();
+  // Every line first, then the changes: the walk never meets its own deletes.
+  RecMovContabili r;
+  QString primaria;
+  for (vmx::Status st = leggi(h, 8, vmx::GET_UGUALE, numero, r, &primaria);
+       st == vmx::OK && r.numero_registrazione == numero;
+       st = leggi_posizione(h, 8, vmx::GET_SUCCESSIVO, r, &primaria))
+    righe.push_back(r);
+  if (stato_archivio != vmx::OK && stato_archivio != vmx::NON_TROVATO && stato_archivio != vmx::FINE) {
+    fallisce(stato_archivio);
+    segnala_errore_archivio(OP_LETTURA, ARCHIVIO_MOV_CONTABILI, p.conto_prima);
+    return {};
+  }
+  for (int i = 0; i < int(righe.size()); ++i) {
+    const RecMovContabili& riga = righe[i];
+    const bool prima = i == 0;
+    // The account first: one that is no longer in the chart is named in the
+    // report and its line goes without a reversal.
+    RecPianoConti conto;
+    const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, riga.codice_conto, conto);
+    segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PIANO_CONTI, prima ? p.conto_prima : p.conto);
+    if (letto != vmx::OK && letto != vmx::NON_TROVATO) {
+      fallisce(letto);
+      return {};
+    }
+    if (letto == vmx::OK && (!stornare || stornare(i, riga))) {
+      conto_movimento = riga.codice_conto;
+      importo_dare = -riga.dare;
+      importo_avere = -riga.avere;
+      aggiorna_saldi_conto();
+      if (fallisce(stato_archivio)) return {};
+    }
+    vmx::Status cancellato = vmx::VmxDelete(h, riga.chiave_letta());
+    stato_archivio = cancellato;
+    segnala_errore_archivio(OP_CANCELLAZIONE, ARCHIVIO_MOV_CONTABILI, prima ? p.cancella_prima : p.cancella);
+    if (fallisce(cancellato)) return {};
+  }
+  stato_archivio = vmx::OK;
+  return righe;
+}
+
+QString RegistrazioneGiornale::nuova(const TestataGiornale& testata) {
+  numero_.clear();
+  if (!riuscita() || concluso_) return {};
+  testata_ = testata;
+  RecProgressivo contatore;
+  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, CONTATORE_MC, contatore);
+  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PROGRESSIVI, pos_.numero);
+  // A missing counter starts from 0, as taking a number does.
+  if (st != vmx::OK && st != vmx::NON_TROVATO) {
+    fallisce(st);
+    return {};
+  }
+  numero_ = numero_semplice(contatore.valore + 1);
+  stato_archivio = vmx::OK;
+  return numero_;
+}
+
+QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga) { return scrivi_riga(riga, pos_.riga); }
+
+QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga, const PosizioniRiga& p) {
+  if (!riuscita() || concluso_ || numero_.isEmpty()) return {};
+  const TestataGiornale& t = testata_;
+  RecMovContabili m;
+  m.data_registrazione = t.data_registrazione;
+  m.numero_documento = t.numero_documento;
+  m.data_documento = t.data_documento;
+  m.protocollo = t.protocollo;
+  m.codice_conto = riga.codice_conto;
+  m.dare = riga.dare;
+  m.avere = riga.avere;
+  m.numero_registrazione = numero_;
+  m.descrizione = riga.descrizione;
+  m.chiave_partita = riga.chiave_partita ? *riga.chiave_partita
+                                         : riga.codice_conto + t.data_documento + t.numero_documento;
+  m.chiave_conto_data = riga.codice_conto + t.data_registrazione;
+  m.chiave_giornale =
+      t.data_registrazione + (t.suffisso_giornale.isEmpty() ? t.numero_documento : t.suffisso_giornale);
+  m.tipo_movimento = t.tipo_movimento;
+  m.registro_iva = t.registro_iva;
+  m.iva_sospesa = t.iva_sospesa;
+
+  // The first value taken is the line's; a key already there (another
+  // station's line) sends it on to the following values.
+  const int32_t n = prendi_numero(CONTATORE_MC, p.lettura_mc, p.scrittura_mc, true);
+  if (n < 0) {
+    fallisce(stato_archivio);
+    return {};
+  }
+  QString chiave = chiave_otto_cifre(n);
+  mc_scrittura = m;
+  con_handle(han_mc, archivi_->mc.handle(), [&] {
+    scrivi(han_mc, chiave, mc_scrittura, vmx::PUT_AGGIUNGI);
+    if (stato_archivio == vmx::DOPPIO) {
+      inserisci_mov_contabili();
+      if (stato_archivio == vmx::OK) chiave = chiave_otto_cifre(pr_lettura.valore);
+    }
+  });
+  const vmx::Status inserito = stato_archivio;
+  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, p.inserimento);
+  if (fallisce(inserito)) return {};
+
+  conto_movimento = riga.codice_conto;
+  importo_dare = riga.dare;
+  importo_avere = riga.avere;
+  aggiorna_saldi_conto();
+  if (fallisce(stato_archivio)) return {};
+  chiavi_.push_back(chiave);
+  return chiave;
+}
+
+bool RegistrazioneGiornale::scrivi_copia_riga(const std::array<QString, 4>& colonne) {
+  if (!riuscita() || concluso_ || numero_.isEmpty()) return false;
+  tt_scrittura = RecRigaRegistrazione{};
+  tt_scrittura.numero_registrazione = numero_;
+  tt_scrittura.colonna1 = colonne[0];
+  tt_scrittura.colonna2 = colonne[1];
+  tt_scrittura.colonna3 = colonne[2];
+  tt_scrittura.colonna4 = colonne[3];
+  const int32_t n = prendi_numero(CONTATORE_DATI, pos_.lettura_dati, pos_.scrittura_dati, true);
+  if (n < 0) return !fallisce(stato_archivio);
+  con_handle(han_tt, archivi_->tt.handle(), [&] {
+    scrivi(han_tt, chiave_con_spazio(n), tt_scrittura, vmx::PUT_AGGIUNGI);
+    if (stato_archivio == vmx::DOPPIO) inserisci_tt();
+  });
+  const vmx::Status inserito = stato_archivio;
+  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_TT, pos_.copia);
+  return !fallisce(inserito);
+}
+
+vmx::Status RegistrazioneGiornale::commit() {
+  if (concluso_) return stato_;
+  concluso_ = true;
+  if (riuscita()) {
+    const vmx::Status st = registrazione_->commit();
+    if (st != vmx::OK) {
+      stato_archivio = st;
+      segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, pos_.riga.inserimento);
+      stato_ = st;
+    }
+  }
+  chiudi();
+  stato_archivio = stato_;
+  return stato_;
+}
+
+// --- Reading a registration back ----------------------------------------------
+
+std::vector<RecMovContabili> leggi_righe_registrazione(const QString& numero, int16_t posizione) {
+  std::vector<RecMovContabili> righe;
+  ArchivioProprio mc(han_mc, apri_mov_contabili, chiudi_mov_contabili);
+  if (!mc.aperto()) return righe;
+  RecMovContabili r;
+  vmx::Status st = leggi(mc.handle(), 8, vmx::GET_UGUALE, numero, r);
+  if (st != vmx::NON_TROVATO && posizione != 0)
+    segnala_errore_archivio(OP_LETTURA, ARCHIVIO_MOV_CONTABILI, posizione);
+  for (; st == vmx::OK && r.numero_registrazione == numero;
+       st = leggi_posizione(mc.handle(), 8, vmx::GET_SUCCESSIVO, r))
+    righe.push_back(r);
+  stato_archivio = righe.empty() ? st : vmx::OK;
+  return righe;
+}
+
+std::vector<RecRigaRegistrazione> leggi_copie_righe(const QString& numero) {
+  std::vector<RecRigaRegistrazione> righe;
+  ArchivioProprio tt(han_tt, apri_tt, chiudi_tt);
+  if (!tt.aperto()) return righe;
+  RecRigaRegistrazione r;
+  for (vmx::Status st = leggi(tt.handle(), 1, vmx::GET_UGUALE, numero, r);
+       st == vmx::OK && r.numero_registrazione == numero;
+       st = leggi_posizione(tt.handle(), 1, vmx::GET_SUCCESSIVO, r))
+    righe.push_back(r);
+  // Equal numbers come in key order, where " 10" stands before " 9": the
+  // rows go back in the order their counter gave them.
+  std::stable_sort(righe.begin(), righe.end(), [](const RecRigaRegistrazione& a, const RecRigaRegistrazione& b) {
+    return valore_testo(a.chiave_letta()) < valore_testo(b.chiave_letta());
+  });
+  stato_archivio = vmx::OK;
+  return righe;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,193 @@
+// The journal registration: what every window that registers into the journal
+// (generic entries, invoices, credit notes, takings, collections, documents)
+// and every revision calls to write its journal lines.
+//
+//   #include "journal/registrazione_giornale.h"   (link tarvo_journal)
+//
+//   RegistrazioneGiornale g;                       // lock "mc", open 8 and 25, begin
+//   g.annulla(vecchio);                            // revisions: the old one out first
+//   g.nuova(testata);                              // number = "mc" + 1
+//   g.scrivi_riga({codice, 100, 0, descrizione});  // line, key from "mc", posted
+//   g.scrivi_copia_riga({nome, agg, " 100", " 0"});// kept grid row, key from "dati"
+//   ...the caller's own writes (VAT rows, due dates) on archives it opened before...
+//   if (g.commit() == vmx::OK) memorizza_descrizione(descrizione);
+//
+// One object is one transaction: nothing it wrote stays unless commit()
+// succeeds. Inside a caller's vmx::Registrazione it is a savepoint of it, so
+// the caller's commit decides; a caller that writes more than the journal
+// opens its archives and takes a BloccoGiornale before its own Registrazione
+// begins (record locks come before the transaction). The first failed step
+// is reported through segnala_errore_archivio at its position and every later
+// call does nothing; stato() tells it, and destruction rolls back.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/record/contabilita.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo {
+
+struct ArchiviGiornale;
+
+// The lock on counter "mc" of archive 4, which puts the journal registrations
+// of every station one after another. Nested objects in this process share
+// the lock taken by the outermost. Taken with the bounded wait of
+// blocca_record (which tells the user when it was not granted).
+class BloccoGiornale {
+ public:
+  BloccoGiornale();
+  ~BloccoGiornale();
+  BloccoGiornale(const BloccoGiornale&) = delete;
+  BloccoGiornale& operator=(const BloccoGiornale&) = delete;
+  bool preso() const { return preso_; }
+  // Releases the lock now (the outermost only); the status of the release is
+  // reported (operation 1, archive 1, `posizione`), as the windows do.
+  void rilascia(int16_t posizione);
+
+ private:
+  bool preso_ = false;
+  bool rilasciato_ = false;
+};
+
+// What every line of one registration shares.
+struct TestataGiornale {
+  QString tipo_movimento;       // "mg", "fa", "ca", "nc", "fv", "cv", "co", "if", "pf", ...
+  QString data_registrazione;   // "yyyymmdd"
+  QString numero_documento;     // as stored: six digits ("000012")
+  QString data_documento;       // "yyyymmdd" or empty
+  QString protocollo;           // as stored (five digits) or empty
+  QString registro_iva;         // "1".."9" or empty
+  int16_t iva_sospesa = 0;      // 0 ordinary, 1 document issue, 2 deferred VAT
+  // The six characters after the date in chiave_giornale; when empty the
+  // document number ("mg", "if", "pf"). Invoices give "0" & protocol.
+  QString suffisso_giornale;
+};
+
+// One journal line to write.
+struct RigaGiornale {
+  RigaGiornale() = default;
+  RigaGiornale(QString conto, double d, double a, QString descr, std::optional<QString> partita = std::nullopt)
+      : codice_conto(std::move(conto)), dare(d), avere(a), descrizione(std::move(descr)),
+        chiave_partita(std::move(partita)) {}
+  QString codice_conto;
+  double dare = 0;
+  double avere = 0;
+  QString descrizione;
+  // The open-item key; when not given, account & document date & document
+  // number of the heading.
+  std::optional<QString> chiave_partita;
+};
+
+// Report positions of one line: the "mc" read and rewrite and the insert.
+struct PosizioniRiga {
+  int16_t lettura_mc = 224;
+  int16_t scrittura_mc = 225;
+  int16_t inserimento = 227;
+};
+
+// Report positions of a registration (the defaults are the generic entry's).
+struct PosizioniGiornale {
+  int16_t numero = 223;          // first read of "mc": the registration number
+  PosizioniRiga riga;            // default for scrivi_riga
+  int16_t lettura_dati = 228;    // "dati" read for a kept grid row
+  int16_t scrittura_dati = 229;  // its rewrite
+  int16_t copia = 230;           // insert of a kept grid row
+  int16_t sblocco = 231;         // release of "mc" (operation 1, archive 1)
+};
+
+// Report positions of an undo (the defaults are the generic entry's revision).
+struct PosizioniAnnullamento {
+  int16_t conto_prima = 460;        // account of the first line read (operation 5, archive 1)
+  int16_t cancella_prima = 461;     // first line deleted (operation 6, archive 8)
+  int16_t conto = 462;              // account of a following line
+  int16_t cancella = 463;           // a following line deleted
+};
+
+class RegistrazioneGiornale {
+ public:
+  // Takes the "mc" lock, opens archives 8 and 25 on handles of its own (the
+  // globals han_mc and han_tt are given back as they were at the end) and
+  // begins the registration. stato() says whether that went through.
+  explicit RegistrazioneGiornale(const PosizioniGiornale& posizioni = {});
+  ~RegistrazioneGiornale();
+  RegistrazioneGiornale(const RegistrazioneGiornale&) = delete;
+  RegistrazioneGiornale& operator=(const RegistrazioneGiornale&) = delete;
+
+  // OK while every step so far went through.
+  vmx::Status stato() const { return stato_; }
+  bool riuscita() const { return stato_ == vmx::OK; }
+
+  // Takes registration `numero` out of the books: every journal line carrying
+  // it (key 8, in key order) has its amounts taken off its account and the
+  // account's two parents, and is deleted. `stornare(i, riga)`, when given,
+  // says whether the i-th line (from 0) was posted and is to be taken back
+  // (an opening entry posted only its counter-account lines); a line not
+  // taken back is only deleted. An account no longer in the chart is
+  // reported and its line deleted without reversal. Returns the lines as they
+  // were, each with chiave_letta() its primary key; none when the number has
+  // no line. Kept grid rows are left alone.
+  using SceltaStorno = std::function<bool(int, const RecMovContabili&)>;
+  std::vector<RecMovContabili> annulla(const QString& numero, const SceltaStorno& stornare = nullptr,
+                                       const PosizioniAnnullamento& p = {});
+
+  // Begins a new registration under `testata`: its number is counter "mc"
+  // plus one, read here and not written (so a number once used is never
+  // used again: the first line takes that value). Returns the number as
+  // decimal text without padding; empty after a failure.
+  QString nuova(const TestataGiornale& testata);
+  const QString& numero() const { return numero_; }
+
+  // Writes one line of the registration begun by nuova(): takes the next
+  // value of "mc" (rewritten), inserts the line under it in the eight-digit
+  // form, taking further values while the key exists, and posts its debit and
+  // credit to its account and the account's two parents. Returns the line's
+  // primary key; empty after a failure.
+  QString scrivi_riga(const RigaGiornale& riga);
+  QString scrivi_riga(const RigaGiornale& riga, const PosizioniRiga& p);
+
+  // Stores one kept grid row of the registration (archive 25) under the next
+  // value of "dati" in the blank-led form, taking further values while the
+  // key exists. The columns are stored as given.
+  bool scrivi_copia_riga(const std::array<QString, 4>& colonne);
+
+  // The lines written so far, in order (primary keys).
+  const std::vector<QString>& chiavi() const { return chiavi_; }
+
+  // Commits (or, inside a caller's registration, releases the savepoint) and
+  // releases "mc". A failure before, or of the commit itself, leaves nothing
+  // written and returns that status. A second call returns the first result.
+  vmx::Status commit();
+
+ private:
+  bool fallisce(vmx::Status st);
+  void chiudi();
+
+  PosizioniGiornale pos_;
+  vmx::Status stato_ = vmx::OK;
+  BloccoGiornale* blocco_ = nullptr;
+  ArchiviGiornale* archivi_ = nullptr;
+  vmx::Registrazione* registrazione_ = nullptr;
+  bool concluso_ = false;
+  TestataGiornale testata_;
+  QString numero_;
+  std::vector<QString> chiavi_;
+};
+
+// Reads the lines of registration `numero` from archive 8 (key 8, in key
+// order), opening and closing the archive on a handle of its own. The
+// status of the first read, when it is not "not found", is reported
+// (operation 5, archive 8, `posizione`; 0 reports nothing); stato_archivio
+// holds it.
+std::vector<RecMovContabili> leggi_righe_registrazione(const QString& numero, int16_t posizione);
+
+// Reads the kept grid rows of registration `numero` from archive 25 (key 1)
+// in the order they were written (by their counter value). Reports nothing.
+std::vector<RecRigaRegistrazione> leggi_copie_righe(const QString& numero);
+
+}  // namespace tarvo

@@ -1,0 +1,234 @@
+#include "journal/registrazione_giornale.h"
+
+#include "ambiente_giornale.h"
+#include "core/archivi/procedure.h"
+
+namespace tarvo {
+namespace {
+
+using test::ArchiviGiornale;
+
+class Giornale : public ArchiviGiornale {
+ protected:
+  static TestataGiornale testata() {
+    TestataGiornale t;
+    t.tipo_movimento = QStringLiteral("mg");
+    t.data_registrazione = QStringLiteral("20230315");
+    t.numero_documento = QStringLiteral("000012");
+    t.data_documento = QStringLiteral("20230310");
+    return t;
+  }
+  // Cassa 100 in debit, Banca 60 and Rossi 40 in credit, with their grid rows.
+  static vmx::Status registra_tre_righe(RegistrazioneGiornale& g) {
+    g.nuova(testata());
+    g.scrivi_riga({QStringLiteral("00100"), 100, 0, QStringLiteral("Giroconto a")});
+    g.scrivi_riga({QStringLiteral("00101"), 0, 60, QStringLiteral("Giroconto b")});
+    g.scrivi_riga({QStringLiteral("00200"), 0, 40, QStringLiteral("Giroconto c")});
+    for (const char* nome : {"Cassa", "Banca", "Fornitore Rossi"})
+      g.scrivi_copia_riga({QString::fromUtf8(nome), QString(), QStringLiteral(" 1"), QStringLiteral(" 0")});
+    return g.commit();
+  }
+};
+
+TEST_F(Giornale, NumbersTheRegistrationFromTheCounterAndWritesPostsAndKeepsEveryLine) {
+  RegistrazioneGiornale g;
+  ASSERT_EQ(g.stato(), vmx::OK);
+  EXPECT_EQ(registra_tre_righe(g), vmx::OK);
+  EXPECT_EQ(g.numero(), QStringLiteral("1234"));
+  EXPECT_EQ(g.chiavi(), (std::vector<QString>{"00001234", "00001235", "00001236"}));
+  EXPECT_EQ(contatore(QStringLiteral("mc")), 1236);
+  EXPECT_EQ(contatore(QStringLiteral("dati")), 43);
+
+  const auto righe = righe_giornale();
+  ASSERT_EQ(righe.size(), 3u);
+  const RecMovContabili& prima = righe[0].second;
+  EXPECT_EQ(prima.numero_registrazione, QStringLiteral("1234"));
+  EXPECT_EQ(prima.codice_conto, QStringLiteral("00100"));
+  EXPECT_EQ(prima.chiave_partita, QStringLiteral("0010020230310000012"));
+  EXPECT_EQ(prima.chiave_conto_data, QStringLiteral("0010020230315"));
+  EXPECT_EQ(prima.chiave_giornale, QStringLiteral("20230315000012"));
+  EXPECT_EQ(prima.tipo_movimento, QStringLiteral("mg"));
+  for (const auto& [k, r] : righe) EXPECT_EQ(r.numero_registrazione, QStringLiteral("1234")) << k.toStdString();
+
+  // Three levels: the sottoconto, its mastro and its conto.
+  EXPECT_EQ(totali(QStringLiteral("00100"))[0], Valuta::da_double(100));
+  EXPECT_EQ(totali(QStringLiteral("00100"))[2], Valuta::da_double(150));
+  EXPECT_EQ(totali(QStringLiteral("00001"))[0], Valuta::da_double(100));
+  EXPECT_EQ(totali(QStringLiteral("00001"))[1], Valuta::da_double(60));
+  EXPECT_EQ(totali(QStringLiteral("00005"))[2], Valuta::da_double(440));
+  EXPECT_EQ(totali(QStringLiteral("00008"))[1], Valuta::da_double(40));
+
+  const auto copie = leggi_copie_righe(QStringLiteral("1234"));
+  ASSERT_EQ(copie.size(), 3u);
+  EXPECT_EQ(copie[0].chiave_letta(), QStringLiteral(" 41"));
+  EXPECT_EQ(copie[2].colonna1, QStringLiteral("Fornitore Rossi"));
+}
+
+TEST_F(Giornale, AKeyAlreadyTakenIsSkippedAndTheLineStaysInTheSameRegistration) {
+  // Another station's line under the key the second line would take.
+  vmx::Handle h = 0;
+  ASSERT_EQ(vmx::VmxOpen(nome_archivio(8), 0, 3, h, QString()), vmx::OK);
+  RecMovContabili estranea;
+  estranea.numero_registrazione = QStringLiteral("999");
+  metti(h, QStringLiteral("00001235"), estranea);
+  vmx::VmxClose(h);
+
+  RegistrazioneGiornale g;
+  EXPECT_EQ(registra_tre_righe(g), vmx::OK);
+  EXPECT_EQ(g.numero(), QStringLiteral("1234"));
+  EXPECT_EQ(g.chiavi(), (std::vector<QString>{"00001234", "00001236", "00001237"}));
+  EXPECT_EQ(contatore(QStringLiteral("mc")), 1237);
+  for (const auto& [k, r] : righe_giornale()) {
+    if (k != QStringLiteral("00001235")) {
+      EXPECT_EQ(r.numero_registrazione, QStringLiteral("1234"));
+    }
+  }
+
+  // Even when the first line's key is taken, the number stays "mc" + 1.
+  imposta_contatore(QStringLiteral("mc"), 1234);  // 1235 is taken
+  RegistrazioneGiornale g2;
+  g2.nuova(testata());
+  EXPECT_EQ(g2.scrivi_riga({QStringLiteral("00100"), 1, 0, {}}), QStringLiteral("00001238"));
+  EXPECT_EQ(g2.numero(), QStringLiteral("1235"));
+  EXPECT_EQ(g2.commit(), vmx::OK);
+}
+
+TEST_F(Giornale, AFailureAtAnyWriteLeavesNothingWritten) {
+  // Every put and every commit, failing in turn at each of its calls,
+  // until a registration goes through with nothing left to fail.
+  for (const char* operazione : {"VmxPut", "commit"}) {
+    const auto prima = istantanea();
+    for (int dopo = 0;; ++dopo) {
+      vmx::guasto_simulato(QString::fromLatin1(operazione), QString(), vmx::DISCO, dopo);
+      vmx::Status esito;
+      {
+        RegistrazioneGiornale g;
+        esito = registra_tre_righe(g);
+      }
+      vmx::nessun_guasto();
+      if (esito == vmx::OK) {
+        // Put things back for the next operation and stop this one.
+        EXPECT_GT(dopo, 0) << operazione;
+        break;
+      }
+      EXPECT_EQ(differenze(istantanea(), prima), QStringList()) << operazione << " failing after " << dopo;
+      ASSERT_LT(dopo, 60) << operazione;
+    }
+    // The registration that went through is taken out again.
+    RegistrazioneGiornale g;
+    g.annulla(QStringLiteral("1234"));
+    EXPECT_EQ(g.commit(), vmx::OK);
+    imposta_contatore(QStringLiteral("mc"), 1233);
+    imposta_contatore(QStringLiteral("dati"), 40);
+  }
+}
+
+TEST_F(Giornale, UndoRestoresEveryLevelToTheCentAndARevisionRewritesUnderANewNumber) {
+  const std::array<QString, 7> codici{"00001", "00005", "00100", "00101", "00002", "00008", "00200"};
+  std::map<QString, std::array<Valuta, 3>> iniziali;
+  for (const QString& c : codici) iniziali[c] = totali(c);
+  {
+    RegistrazioneGiornale g;
+    ASSERT_EQ(registra_tre_righe(g), vmx::OK);
+  }
+  std::map<QString, std::array<Valuta, 3>> dopo_registrazione;
+  for (const QString& c : codici) dopo_registrazione[c] = totali(c);
+
+  // Revision: the old one out, the same lines in, one transaction.
+  {
+    RegistrazioneGiornale g;
+    const auto vecchie = g.annulla(QStringLiteral("1234"));
+    ASSERT_EQ(vecchie.size(), 3u);
+    EXPECT_EQ(vecchie[1].chiave_letta(), QStringLiteral("00001235"));
+    EXPECT_EQ(registra_tre_righe(g), vmx::OK);
+    EXPECT_EQ(g.numero(), QStringLiteral("1237"));
+  }
+  const auto righe = righe_giornale();
+  ASSERT_EQ(righe.size(), 3u);
+  EXPECT_EQ(righe[0].first, QStringLiteral("00001237"));
+  for (const QString& c : codici) EXPECT_EQ(totali(c), dopo_registrazione[c]) << c.toStdString();
+
+  // Deletion: every level back as it was before the first registration.
+  {
+    RegistrazioneGiornale g;
+    EXPECT_EQ(g.annulla(QStringLiteral("1237")).size(), 3u);
+    EXPECT_EQ(g.commit(), vmx::OK);
+  }
+  EXPECT_TRUE(righe_giornale().empty());
+  for (const QString& c : codici) EXPECT_EQ(totali(c), iniziali[c]) << c.toStdString();
+  // Kept grid rows stay under their old numbers.
+  EXPECT_EQ(leggi_copie_righe(QStringLiteral("1234")).size(), 3u);
+}
+
+TEST_F(Giornale, UndoTakesBackOnlyTheLinesChosenAndPassesOverAnAccountNoLongerInTheChart) {
+  {
+    RegistrazioneGiornale g;
+    ASSERT_EQ(registra_tre_righe(g), vmx::OK);
+  }
+  // Banca removed from the chart after its posting.
+  ASSERT_EQ(vmx::VmxDelete(han_pc, QStringLiteral("00101")), vmx::OK);
+  const auto cassa = totali(QStringLiteral("00100"));
+
+  RegistrazioneGiornale g;
+  const auto righe = g.annulla(QStringLiteral("1234"), [](int i, const RecMovContabili&) { return i != 0; });
+  EXPECT_EQ(g.commit(), vmx::OK);
+  EXPECT_EQ(righe.size(), 3u);
+  EXPECT_TRUE(righe_giornale().empty());
+  EXPECT_EQ(totali(QStringLiteral("00100")), cassa);  // not chosen: kept
+  EXPECT_EQ(totali(QStringLiteral("00008"))[1], Valuta());
+  // The missing account was reported (a beep and the log).
+  EXPECT_GT(msg.beeps, 0);
+}
+
+TEST_F(Giornale, InsideACallersRegistrationTheCallersRollbackTakesTheJournalToo) {
+  const auto prima = istantanea();
+  {
+    BloccoGiornale blocco;
+    ASSERT_TRUE(blocco.preso());
+    vmx::Registrazione esterna({han_pr, han_pc});
+    ASSERT_EQ(esterna.stato(), vmx::OK);
+    RegistrazioneGiornale g;
+    EXPECT_EQ(registra_tre_righe(g), vmx::OK);
+    // The caller fails afterwards and never commits.
+  }
+  EXPECT_EQ(differenze(istantanea(), prima), QStringList());
+
+  {
+    BloccoGiornale blocco;
+    vmx::Registrazione esterna({han_pr, han_pc});
+    RegistrazioneGiornale g;
+    EXPECT_EQ(registra_tre_righe(g), vmx::OK);
+    EXPECT_EQ(esterna.commit(), vmx::OK);
+  }
+  EXPECT_EQ(righe_giornale().size(), 3u);
+}
+
+TEST_F(Giornale, ACounterHeldByAnotherStationRefusesBeforeAnythingIsWritten) {
+  vmx::Handle altro = 0;
+  ASSERT_EQ(vmx::VmxOpen(nome_archivio(4), 0, 3, altro, QString()), vmx::OK);
+  ASSERT_EQ(vmx::VmxLock(altro, QStringLiteral("mc")), vmx::OK);
+  const auto prima = istantanea();
+  {
+    RegistrazioneGiornale g;
+    EXPECT_EQ(g.stato(), vmx::BLOCCATO);
+    EXPECT_NE(registra_tre_righe(g), vmx::OK);
+  }
+  EXPECT_EQ(differenze(istantanea(), prima), QStringList());
+  vmx::VmxUnlock(altro, QStringLiteral("mc"));
+  RegistrazioneGiornale g;
+  EXPECT_EQ(registra_tre_righe(g), vmx::OK);
+}
+
+TEST_F(Giornale, KeptRowsComeBackInTheOrderTheyWereWritten) {
+  imposta_contatore(QStringLiteral("dati"), 8);  // keys " 9", " 10", " 11": " 10" sorts before " 9"
+  RegistrazioneGiornale g;
+  ASSERT_EQ(registra_tre_righe(g), vmx::OK);
+  const auto copie = leggi_copie_righe(QStringLiteral("1234"));
+  ASSERT_EQ(copie.size(), 3u);
+  EXPECT_EQ(copie[0].colonna1, QStringLiteral("Cassa"));
+  EXPECT_EQ(copie[1].colonna1, QStringLiteral("Banca"));
+  EXPECT_EQ(copie[2].colonna1, QStringLiteral("Fornitore Rossi"));
+}
+
+}  // namespace
+}  // namespace tarvo
