@@ -1,0 +1,290 @@
+#include "journal/finestre/mcmg.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_importo.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "shell/centratura.h"
+#include "shell/mdiform1.h"
+#include "shell/registro_finestre.h"
+#include "shell/menu_popup.h"
+#include "shell/riga_aiuto.h"
+#include "shell_logic/comandi_shell.h"
+
+namespace tarvo {
+
+FinestraMovimento::FinestraMovimento(const QString& revisione, QWidget* parent)
+    : QWidget(parent), revisione_(revisione) {
+  const bool nuovo = revisione_.isEmpty();
+  setObjectName(nuovo ? QStringLiteral("MCMG") : QStringLiteral("MCMG2"));
+  setWindowTitle(nuovo ? QStringLiteral("Registrazione movimento generico") : QStringLiteral("Revisione movimento generico"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* griglia = new QGridLayout(this);
+  Q_UNUSED(griglia);
+  crea_testata();
+  crea_griglia();
+  crea_comandi();
+  menu_campo_su_campi(this);
+  if (nuovo) {
+    text1_->setText(maschera_data);
+  } else {
+    // The entry is only read: the books change when "&Registra" or
+    // "&Elimina" is confirmed.
+    leggi_movimento_generico(revisione_, m_);
+    text1_->setText(m_.data_registrazione);
+    text2_->setText(m_.numero_documento);
+    text3_->setText(m_.data_documento);
+    text4_->setText(m_.descrizione);
+  }
+  mostra_pagina();
+  adjustSize();
+  // The new entry stands at the top of the screen, the revision in its middle.
+  centra_finestra(this, 2, nuovo ? scarto_centratura : 0);
+  if (nuovo && screen()) move(x(), screen()->availableGeometry().y());
+}
+
+void FinestraMovimento::crea_testata() {
+  auto* g = static_cast<QGridLayout*>(layout());
+  const bool nuovo = revisione_.isEmpty();
+  auto campo = [&](const QString& nome, const QString& etichetta, int riga, int colonna, int lunghezza) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(nome);
+    if (lunghezza > 0) e->setMaxLength(lunghezza);
+    g->addWidget(new QLabel(etichetta, this), riga, colonna);
+    g->addWidget(e, riga, colonna + 1);
+    e->installEventFilter(this);
+    return e;
+  };
+  text1_ = campo(QStringLiteral("text1"), QStringLiteral("Data registrazione:"), 0, 0, 10);
+  text2_ = campo(nuovo ? QStringLiteral("TEXT2") : QStringLiteral("text2"), QStringLiteral("N. doc.:"), 0, 2, 6);
+  text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), text2_));
+  text3_ = campo(QStringLiteral("text3"), QStringLiteral("Data doc.:"), 0, 4, 10);
+  text4_ = campo(nuovo ? QStringLiteral("TEXT4") : QStringLiteral("text4"), QStringLiteral("Descrizione  movimento:"),
+                 1, 0, 25);
+}
+
+void FinestraMovimento::crea_griglia() {
+  auto* g = static_cast<QGridLayout*>(layout());
+  const int base = 3;
+  g->addWidget(new QLabel(QStringLiteral("Sottoconto"), this), base - 1, 1);
+  g->addWidget(new QLabel(QStringLiteral("Descr.aggiunt."), this), base - 1, 2);
+  g->addWidget(new QLabel(QStringLiteral("Dare"), this), base - 1, 3);
+  g->addWidget(new QLabel(QStringLiteral("Avere"), this), base - 1, 4);
+  auto nome = [](const char* n, int i) { return QStringLiteral("%1(%2)").arg(QString::fromLatin1(n)).arg(i); };
+  for (int i = 0; i < RIGHE_PAGINA; ++i) {
+    LabelX_[i] = new QLabel(this);
+    LabelX_[i]->setObjectName(nome("LabelX", i + 1));
+    conto_[i] = new CampoConto(varianti::conti_movimentabili(), {.f9 = true}, this);
+    conto_[i]->setObjectName(nome("conto", i));
+    conto_[i]->setMaxLength(30);
+    connect(conto_[i], &CampoConto::ricerca_richiesta, this, [this, i] { conto_uscita(i); });
+    agg_[i] = new QLineEdit(this);
+    agg_[i]->setObjectName(nome("agg", i));
+    dare_[i] = new CampoImporto(this);
+    dare_[i]->setObjectName(nome("dare", i));
+    avere_[i] = new CampoImporto(this);
+    avere_[i]->setObjectName(nome("avere", i));
+    for (QWidget* w : {static_cast<QWidget*>(agg_[i]), static_cast<QWidget*>(dare_[i]),
+                       static_cast<QWidget*>(avere_[i])})
+      w->installEventFilter(this);
+    g->addWidget(LabelX_[i], base + i, 0);
+    g->addWidget(conto_[i], base + i, 1);
+    g->addWidget(agg_[i], base + i, 2);
+    g->addWidget(dare_[i], base + i, 3);
+    g->addWidget(avere_[i], base + i, 4);
+  }
+  Spin1_ = new QSpinBox(this);
+  Spin1_->setObjectName(QStringLiteral("Spin1"));
+  Spin1_->setRange(0, RIGHE_MOVIMENTO / RIGHE_PAGINA - 1);
+  Spin1_->setToolTip(QStringLiteral("Pagina precedente/seguente"));
+  connect(Spin1_, &QSpinBox::valueChanged, this, [this](int p) { cambia_pagina(p); });
+  g->addWidget(Spin1_, base + RIGHE_PAGINA, 0);
+}
+
+void FinestraMovimento::crea_comandi() {
+  auto* g = static_cast<QGridLayout*>(layout());
+  const int riga = 3 + RIGHE_PAGINA + 1;
+  auto* command1 = new QPushButton(QStringLiteral("&Registra"), this);
+  command1->setObjectName(QStringLiteral("command1"));
+  connect(command1, &QPushButton::clicked, this, [this] { command1_click(); });
+  g->addWidget(command1, riga, 1);
+  if (revisione_.isEmpty()) {
+    auto* command3 = new QPushButton(QStringLiteral("Nuovo &sottoc."), this);
+    command3->setObjectName(QStringLiteral("command3"));
+    connect(command3, &QPushButton::clicked, this, [this] { command3_click(); });
+    auto* command4 = new QPushButton(QStringLiteral("&Annulla"), this);
+    command4->setObjectName(QStringLiteral("command4"));
+    connect(command4, &QPushButton::clicked, this, &QWidget::close);
+    g->addWidget(command3, riga, 2);
+    g->addWidget(command4, riga, 3);
+  } else {
+    auto* command2 = new QPushButton(QStringLiteral("&Elimina"), this);
+    command2->setObjectName(QStringLiteral("command2"));
+    connect(command2, &QPushButton::clicked, this, [this] { command2_click(); });
+    g->addWidget(command2, riga, 2);
+  }
+}
+
+bool FinestraMovimento::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusIn) {
+    if (o == text3_ && revisione_.isEmpty()) text3_entrata();
+    for (int i = 0; i < RIGHE_PAGINA; ++i) {
+      if (o == dare_[i]) testo_aiuto(QStringLiteral("F6 inserisce importo precedente 'avere'"));
+      if (o == avere_[i]) testo_aiuto(QStringLiteral("F6 inserisce importo precedente 'dare'"));
+    }
+  } else if (e->type() == QEvent::FocusOut) {
+    if (o == text1_) text1_uscita();
+    if (o == text3_) text3_uscita();
+    for (int i = 0; i < RIGHE_PAGINA; ++i) {
+      if (o == agg_[i]) agg_uscita(i);
+      if (o == dare_[i]) importo_uscita(i, true);
+      if (o == avere_[i]) importo_uscita(i, false);
+    }
+  } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
+    for (int i = 0; i < RIGHE_PAGINA; ++i) {
+      if (o == dare_[i] || o == avere_[i]) {
+        tasto_f6(i, o == dare_[i]);
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+bool FinestraMovimento::text1_uscita() {
+  QString t = text1_->text();
+  const bool valida = controlla_data_registrazione(t);
+  text1_->setText(t);
+  if (!valida) rimetti_focus(text1_);
+  return valida;
+}
+
+void FinestraMovimento::text3_entrata() { text3_->setText(maschera_data); }
+
+bool FinestraMovimento::text3_uscita() {
+  QString t = text3_->text();
+  const bool valida = controlla_data_documento(t, text1_->text());
+  text3_->setText(t);
+  if (!valida) rimetti_focus(text3_);
+  return valida;
+}
+
+bool FinestraMovimento::conto_uscita(int i) {
+  const QString nome = conto_[i]->text();
+  if (!conto_movimentabile(nome)) {
+    messaggi().beep();
+    rimetti_focus(conto_[i]);
+    return false;
+  }
+  m_.righe[pagina_ * RIGHE_PAGINA + i].conto = nome;
+  return true;
+}
+
+void FinestraMovimento::agg_uscita(int i) { m_.righe[pagina_ * RIGHE_PAGINA + i].aggiuntiva = agg_[i]->text(); }
+
+void FinestraMovimento::importo_uscita(int i, bool dare) {
+  RigaMovimento& r = m_.righe[pagina_ * RIGHE_PAGINA + i];
+  (dare ? r.dare : r.avere) = (dare ? dare_[i] : avere_[i])->valore();
+  azzera_riga_aiuto();
+}
+
+void FinestraMovimento::tasto_f6(int i, bool dare) {
+  if (i == 0) return;  // never across pages
+  const double precedente = dare ? avere_[i - 1]->valore() : dare_[i - 1]->valore();
+  if (precedente != 0) (dare ? dare_[i] : avere_[i])->imposta_valore(precedente);
+}
+
+void FinestraMovimento::memorizza_campo_attivo() {
+  QWidget* f = focusWidget();
+  for (int i = 0; i < RIGHE_PAGINA; ++i) {
+    if (f == conto_[i]) conto_uscita(i);
+    if (f == agg_[i]) agg_uscita(i);
+    if (f == dare_[i]) importo_uscita(i, true);
+    if (f == avere_[i]) importo_uscita(i, false);
+  }
+}
+
+void FinestraMovimento::cambia_pagina(int pagina) {
+  memorizza_campo_attivo();
+  pagina_ = pagina;
+  mostra_pagina();
+  conto_[0]->setFocus();
+}
+
+void FinestraMovimento::mostra_pagina() {
+  for (int i = 0; i < RIGHE_PAGINA; ++i) {
+    const RigaMovimento& r = m_.righe[pagina_ * RIGHE_PAGINA + i];
+    LabelX_[i]->setText(formatta(pagina_ * RIGHE_PAGINA + i + 1, QStringLiteral("###")));
+    conto_[i]->setText(r.conto);
+    agg_[i]->setText(r.aggiuntiva);
+    dare_[i]->imposta_valore(r.dare);
+    avere_[i]->imposta_valore(r.avere);
+  }
+}
+
+void FinestraMovimento::command1_click() {
+  memorizza_campo_attivo();
+  m_.data_registrazione = text1_->text();
+  m_.numero_documento = text2_->text();
+  m_.data_documento = text3_->text();
+  m_.descrizione = text4_->text();
+  QWidget::setCursor(Qt::WaitCursor);
+  const EsitoMovimento e = registra_movimento_generico(m_, revisione_);
+  QWidget::unsetCursor();
+  text3_->setText(m_.data_documento);
+  if (!e.registrato) return;
+  if (!revisione_.isEmpty()) {
+    close();
+    return;
+  }
+  svuota();
+}
+
+void FinestraMovimento::command2_click() {
+  if (mostra_messaggio(QStringLiteral("Si vuole eliminare la registrazione?"), 292, QStringLiteral("ATTENZIONE")) !=
+      RISPOSTA_SI)
+    return;
+  if (elimina_movimento_generico(revisione_) == vmx::OK) close();
+}
+
+void FinestraMovimento::command3_click() {
+  if (MDIForm1* p = MDIForm1::principale()) apri_finestra(p->finestre(), QStringLiteral("RPC"), false);
+}
+
+void FinestraMovimento::svuota() {
+  const QString data = text1_->text();
+  m_ = MovimentoGenerico{};
+  text2_->clear();
+  text3_->clear();
+  text4_->clear();
+  pagina_ = 0;
+  {
+    const QSignalBlocker blocco(Spin1_);
+    Spin1_->setValue(0);
+  }
+  mostra_pagina();
+  text1_->setText(data);
+  text1_->setFocus();
+}
+
+void FinestraMovimento::testo_aiuto(const QString& testo) {
+  if (MDIForm1* p = MDIForm1::principale())
+    if (auto* l = p->findChild<QLabel*>(QStringLiteral("Label1"))) l->setText(testo);
+}
+
+void FinestraMovimento::rimetti_focus(QWidget* w) {
+  QTimer::singleShot(0, w, [w] { w->setFocus(); });
+}
+
+}  // namespace tarvo

@@ -1,0 +1,73 @@
+// MCMG, "Registrazione movimento generico", and its revision MCMG2,
+// "Revisione movimento generico": one window over the 100 rows of a generic
+// entry, 20 at a time in five pages. The rows live in the entry's store; the
+// fields write into it when they are left. Registering, the revision and the
+// deletion are the journal logic's (journal/movimento_generico.h).
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "journal/movimento_generico.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace tarvo {
+
+class CampoConto;
+class CampoImporto;
+
+class FinestraMovimento : public QWidget {
+  Q_OBJECT
+ public:
+  // `revisione` empty: a new entry (MCMG); otherwise the registration number
+  // to revise (MCMG2), read back when the window opens.
+  explicit FinestraMovimento(const QString& revisione = QString(), QWidget* parent = nullptr);
+
+  bool text1_uscita();             // registration date left
+  void text3_entrata();            // document date entered (new entry only)
+  bool text3_uscita();             // document date left
+  bool conto_uscita(int i);        // account of visible row i left
+  void agg_uscita(int i);
+  void importo_uscita(int i, bool dare);
+  void tasto_f6(int i, bool dare); // F6 in the debit or credit of visible row i
+  void cambia_pagina(int pagina);
+  void command1_click();           // "&Registra"
+  void command2_click();           // "&Elimina" (revision)
+  void command3_click();           // "Nuovo &sottoc." (new entry)
+
+  const MovimentoGenerico& movimento() const { return m_; }
+  int pagina() const { return pagina_; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void crea_testata();
+  void crea_griglia();
+  void crea_comandi();
+  void mostra_pagina();
+  void memorizza_campo_attivo();
+  void svuota();
+  void testo_aiuto(const QString& testo);
+  static void rimetti_focus(QWidget* w);
+
+  QString revisione_;
+  MovimentoGenerico m_;
+  int pagina_ = 0;
+  QLineEdit* text1_ = nullptr;
+  QLineEdit* text2_ = nullptr;
+  QLineEdit* text3_ = nullptr;
+  QLineEdit* text4_ = nullptr;
+  std::array<CampoConto*, RIGHE_PAGINA> conto_{};
+  std::array<QLineEdit*, RIGHE_PAGINA> agg_{};
+  std::array<CampoImporto*, RIGHE_PAGINA> dare_{};
+  std::array<CampoImporto*, RIGHE_PAGINA> avere_{};
+  std::array<QLabel*, RIGHE_PAGINA> LabelX_{};
+  QSpinBox* Spin1_ = nullptr;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,131 @@
+#include "journal/finestre/mcmg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "accounts/finestre/campo_importo.h"
+#include "core/record/ausiliari.h"
+#include "journal/ambiente_giornale.h"
+#include "journal/registrazione_giornale.h"
+
+namespace tarvo {
+namespace {
+
+class FinestraMovimentoTest : public test::ArchiviGiornale {
+ protected:
+  void SetUp() override {
+    ArchiviGiornale::SetUp();
+    maschera_data = QStringLiteral("__/__/2023");
+    RecDescrizioneUsata campione;
+    crea(52, campione);
+  }
+  void TearDown() override {
+    delete finestra;
+    ArchiviGiornale::TearDown();
+  }
+  template <class T = QLineEdit>
+  T* c(const QString& nome) {
+    T* w = finestra->findChild<T*>(nome);
+    EXPECT_NE(w, nullptr) << nome.toStdString();
+    return w;
+  }
+  QLineEdit* riga(const char* nome, int i) { return c(QStringLiteral("%1(%2)").arg(QString::fromLatin1(nome)).arg(i)); }
+  CampoImporto* importo(const char* nome, int i) {
+    return c<CampoImporto>(QStringLiteral("%1(%2)").arg(QString::fromLatin1(nome)).arg(i));
+  }
+  // Types a row into the visible grid and leaves its fields.
+  void scrivi_riga(int i, const QString& conto, double dare, double avere) {
+    riga("conto", i)->setText(conto);
+    finestra->conto_uscita(i);
+    importo("dare", i)->imposta_valore(dare);
+    finestra->importo_uscita(i, true);
+    importo("avere", i)->imposta_valore(avere);
+    finestra->importo_uscita(i, false);
+  }
+
+  QPointer<FinestraMovimento> finestra;
+};
+
+TEST_F(FinestraMovimentoTest, OpensWithItsNamedControls) {
+  finestra = new FinestraMovimento;
+  finestra->show();
+  EXPECT_EQ(finestra->objectName(), QStringLiteral("MCMG"));
+  EXPECT_EQ(finestra->windowTitle(), QStringLiteral("Registrazione movimento generico"));
+  for (const char* n : {"text1", "TEXT2", "text3", "TEXT4"}) c(QString::fromLatin1(n));
+  for (int i = 0; i < RIGHE_PAGINA; ++i) {
+    for (const char* n : {"conto", "agg", "dare", "avere"}) riga(n, i);
+    EXPECT_EQ(c<QLabel>(QStringLiteral("LabelX(%1)").arg(i + 1))->text(), QString::number(i + 1));
+  }
+  EXPECT_EQ(c<QPushButton>(QStringLiteral("command1"))->text(), QStringLiteral("&Registra"));
+  EXPECT_EQ(c<QPushButton>(QStringLiteral("command3"))->text(), QStringLiteral("Nuovo &sottoc."));
+  EXPECT_EQ(c<QPushButton>(QStringLiteral("command4"))->text(), QStringLiteral("&Annulla"));
+  EXPECT_EQ(c<QSpinBox>(QStringLiteral("Spin1"))->toolTip(), QStringLiteral("Pagina precedente/seguente"));
+  EXPECT_EQ(c(QStringLiteral("text1"))->text(), maschera_data);
+}
+
+TEST_F(FinestraMovimentoTest, RowsOnTwoPagesRegisterAndTheWindowEmptiesButForTheDate) {
+  finestra = new FinestraMovimento;
+  finestra->show();
+  c(QStringLiteral("text1"))->setText(QStringLiteral("15/03/2023"));
+  c(QStringLiteral("TEXT4"))->setText(QStringLiteral("Giroconto"));
+  scrivi_riga(0, QStringLiteral("Cassa"), 100, 0);
+  // F6 on the first visible row does nothing; on the next it copies the
+  // debit above into the credit.
+  finestra->tasto_f6(0, true);
+  EXPECT_EQ(importo("dare", 0)->valore(), 100);
+  finestra->tasto_f6(1, true);
+  EXPECT_EQ(importo("dare", 1)->valore(), 0);
+  finestra->tasto_f6(1, false);
+  EXPECT_EQ(importo("avere", 1)->valore(), 100);
+  c<QSpinBox>(QStringLiteral("Spin1"))->setValue(2);
+  EXPECT_EQ(c<QLabel>(QStringLiteral("LabelX(1)"))->text(), QStringLiteral("41"));
+  scrivi_riga(0, QStringLiteral("Banca"), 0, 100);
+  EXPECT_EQ(finestra->movimento().righe[40].conto, QStringLiteral("Banca"));
+  // An account that is a mastro stays out of the store.
+  riga("conto", 1)->setText(QStringLiteral("Attivo"));
+  EXPECT_FALSE(finestra->conto_uscita(1));
+  EXPECT_TRUE(finestra->movimento().righe[41].conto.isEmpty());
+  riga("conto", 1)->clear();
+
+  finestra->command1_click();
+  ASSERT_EQ(righe_giornale().size(), 2u);
+  EXPECT_EQ(righe_giornale()[1].second.codice_conto, QStringLiteral("00101"));
+  EXPECT_EQ(c(QStringLiteral("text1"))->text(), QStringLiteral("15/03/2023"));
+  EXPECT_TRUE(c(QStringLiteral("TEXT4"))->text().isEmpty());
+  EXPECT_EQ(finestra->pagina(), 0);
+  EXPECT_TRUE(riga("conto", 0)->text().isEmpty());
+}
+
+TEST_F(FinestraMovimentoTest, TheRevisionChangesNothingUntilConfirmedAndDeletesOnlyOnYes) {
+  MovimentoGenerico m;
+  m.data_registrazione = QStringLiteral("15/03/2023");
+  m.data_documento = QStringLiteral("15/03/2023");
+  m.descrizione = QStringLiteral("Prova");
+  m.righe[0] = {QStringLiteral("Cassa"), QString(), 10, 0};
+  m.righe[1] = {QStringLiteral("Banca"), QString(), 0, 10};
+  ASSERT_TRUE(registra_movimento_generico(m).registrato);
+  const auto prima = istantanea();
+
+  finestra = new FinestraMovimento(QStringLiteral("1234"));
+  finestra->show();
+  EXPECT_EQ(finestra->objectName(), QStringLiteral("MCMG2"));
+  EXPECT_EQ(c(QStringLiteral("text4"))->text(), QStringLiteral("Prova"));
+  EXPECT_EQ(riga("conto", 1)->text(), QStringLiteral("Banca"));
+  EXPECT_EQ(finestra->findChild<QPushButton*>(QStringLiteral("command3")), nullptr);
+  finestra->close();  // closing changes nothing
+  EXPECT_EQ(differenze(istantanea(), prima), QStringList());
+
+  finestra = new FinestraMovimento(QStringLiteral("1234"));
+  msg.rispondi(RISPOSTA_NO);
+  finestra->command2_click();
+  EXPECT_EQ(differenze(istantanea(), prima), QStringList());
+  msg.rispondi(RISPOSTA_SI);
+  finestra->command2_click();
+  EXPECT_TRUE(righe_giornale().empty());
+}
+
+}  // namespace
+}  // namespace tarvo
