@@ -1,5 +1,7 @@
 #include "core/archivi/catalogo.h"
 
+#include <QRegularExpression>
+
 #include "core/base/globali.h"
 
 namespace tarvo {
@@ -95,6 +97,9 @@ QString descrizione_archivio(int numero) {
 }
 
 QString nome_archivio(const QString& suffisso, Ambito ambito) {
+  static const QRegularExpression codice(QStringLiteral("^[A-Z]{2}$")), anno(QStringLiteral("^[0-9]{4}$"));
+  if (ambito != Ambito::Comune && !codice.match(cod_azienda).hasMatch()) return QString();
+  if (ambito == Ambito::AziendaAnno && !anno.match(anno_lavoro).hasMatch()) return QString();
   QString nome = dir_dati;
   if (ambito == Ambito::AziendaAnno) nome += anno_lavoro;
   if (ambito != Ambito::Comune) nome += cod_azienda;

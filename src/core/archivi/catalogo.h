@@ -83,7 +83,10 @@ QString descrizione_archivio(int numero);
 // The base name of an archive from the working context at this moment:
 // dir_dati, then anno_lavoro for a company-and-year archive, then
 // cod_azienda for a company archive (with or without year), then the suffix.
-// Refuses nothing: an empty year or company leaves its part out.
+// Empty (a name the record manager refuses with NOME_ERRATO, creating
+// nothing) when the archive needs a company and cod_azienda is not two
+// capital letters, or needs a year and anno_lavoro is not four digits: such a
+// name would otherwise fall into the shared database.
 QString nome_archivio(const QString& suffisso, Ambito ambito);
 
 // The base name of catalogue archive `numero` (its suffix and scope);

@@ -79,8 +79,9 @@ void apri_archivio(int16_t archivio, const QString& base, int16_t& handle, int16
   segnala_errore_archivio(OP_APERTURA, archivio, posizione);
 }
 
-void chiudi_archivio(int16_t archivio, int16_t handle, int16_t posizione) {
+void chiudi_archivio(int16_t archivio, int16_t& handle, int16_t posizione) {
   stato_archivio = vmx::VmxClose(handle);
+  if (stato_archivio == vmx::OK) handle = 0;
   segnala_errore_archivio(OP_CHIUSURA, archivio, posizione);
 }
 

@@ -26,8 +26,10 @@ QString chiave_archivi_da(const QString& file_ini);
 void apri_archivio(int16_t archivio, const QString& base, int16_t& handle, int16_t posizione);
 
 // Plain close: VmxClose of `handle`, the status into stato_archivio, then
-// the report with operation 3, `archivio` and `posizione`.
-void chiudi_archivio(int16_t archivio, int16_t handle, int16_t posizione);
+// the report with operation 3, `archivio` and `posizione`. A closed handle's
+// variable is set to 0, so a later call with it gets HANDLE_ERRATO instead
+// of reaching another archive.
+void chiudi_archivio(int16_t archivio, int16_t& handle, int16_t posizione);
 
 // The family of open and close procedures, each with its fixed report
 // positions; the name is made from cod_azienda and anno_lavoro as they are

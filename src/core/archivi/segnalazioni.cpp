@@ -28,6 +28,7 @@ const BoxStato box_stati[] = {
     {vmx::SISTEMA, "ERRORE DOS", "Errore"},
     {vmx::DISCO, "ERRORE DISCO", "Errore"},
     {vmx::TROPPI_FILE, "TROPPI FILE APERTI", "Errore"},
+    {vmx::NOME_ERRATO, "NOME ARCHIVIO ERRATO", "Errore"},
 };
 
 constexpr int STILE_ERRORE = 16;

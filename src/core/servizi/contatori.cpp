@@ -34,10 +34,19 @@ bool blocca_record(vmx::Handle handle, const QString& chiave, int16_t archivio) 
   if (st == vmx::OK) return true;
   stato_archivio = st;
   messaggi().beep();
-  mostra_messaggio(QStringLiteral("L'archivio ") + descrizione_archivio(archivio) +
-                       QStringLiteral(" è in uso da un'altra postazione. L'operazione non è stata eseguita: "
-                                      "riprovare tra qualche istante."),
-                   48, QStringLiteral("Attenzione"));
+  if (st == vmx::BLOCCATO) {
+    mostra_messaggio(QStringLiteral("L'archivio ") + descrizione_archivio(archivio) +
+                         QStringLiteral(" è in uso da un'altra postazione. L'operazione non è stata eseguita: "
+                                        "riprovare tra qualche istante."),
+                     48, QStringLiteral("Attenzione"));
+  } else {
+    // Not another station: the lock file could not be used (read-only
+    // folder, too many files, a stale handle). Say so, with the status.
+    mostra_messaggio(QStringLiteral("Non è stato possibile bloccare un record dell'archivio ") +
+                         descrizione_archivio(archivio) + QStringLiteral(" (errore ") + QString::number(st) +
+                         QStringLiteral("): il file dei blocchi non è accessibile. L'operazione non è stata eseguita."),
+                     16, QStringLiteral("Errore"));
+  }
   return false;
 }
 

@@ -19,7 +19,9 @@ inline int attesa_blocco_ms = 10000;
 // Takes the record lock on `chiave` of `handle`, waiting at most
 // attesa_blocco_ms. On failure sets stato_archivio to the lock status, beeps
 // and shows that the archive `archivio` (catalogue number) is in use at
-// another workstation and the operation was not done; returns false.
+// another workstation (BLOCCATO), or that its lock could not be taken at all
+// (any other status, shown in the message), and that the operation was not
+// done; returns false.
 bool blocca_record(vmx::Handle handle, const QString& chiave, int16_t archivio);
 
 // Takes the next number of counter `chiave` without a lock: reads it into

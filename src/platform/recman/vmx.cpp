@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 
 #include "platform/recman/blocchi.h"
 #include "platform/recman/codifica.h"
+#include "platform/recman/vfs.h"
 
 namespace vmx {
 
@@ -244,12 +246,14 @@ struct Guasto {
 struct Stato {
   sqlite3* db = nullptr;
   QString principale;  // file of the connection's main database
+  FileBlocchi vivo;    // holds byte 0 of that file while the process lives
   std::map<QString, Database> database;
   std::map<Handle, std::unique_ptr<Aperto>> aperti;
   int profondita = 0;    // open Transazione levels
   std::set<QString> riservati;  // aliases reserved for writing by the open transaction
   int generazione = 1;   // bumped by chiudi_tutto
   int prossimo_alias = 1;
+  Handle ultimo_handle = 0;  // handle numbers go on from here, never back while the process lives
   uint64_t versione = 1;  // bumped by whatever makes rows read ahead stale
   Guasto guasto;
 };
@@ -301,19 +305,64 @@ QString chiave_percorso(const QString& percorso) {
 // first scope database: SQLite keeps a transaction over several attached
 // files atomic only through a super-journal named after a main file, and a
 // file in the data folder lets every station that finds a hot journal
-// resolve it.
+// resolve it. Every file of the folder is named to SQLite under a fixed root
+// (vfs.h), so the names written into journals hold from any path.
+//
+// Connection files of processes that ended without closing (a crash) are
+// removed by the next station that opens a connection in the folder, with
+// their super-journals, but only once no journal that such a super-journal
+// lists is left: until the hot journal has been rolled back by whoever opens
+// its database, the super-journal is what says it must be. A live process
+// holds byte 0 of its connection file; a file younger than a minute is left
+// alone (its process may not have locked it yet).
+void pulisci_connessioni_morte(const QString& dir) {
+  const QDir d(dir);
+  const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-60);
+  for (const QString& nome : d.entryList({".tarvo-*.conn"}, QDir::Files | QDir::Hidden)) {
+    const QString conn = dir + nome;
+    if (conn == S().principale || QFileInfo(conn).lastModified().toUTC() > limite) continue;
+    FileBlocchi prova;
+    if (prova.apri(conn) != OK || prova.blocca(0) != OK) continue;  // its process lives
+    bool serve = false;
+    for (const QString& mj : d.entryList({nome + "-mj*"}, QDir::Files | QDir::Hidden)) {
+      QFile f(dir + mj);
+      bool figli = false;
+      if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& giornale : f.readAll().split('\0'))
+          if (!giornale.isEmpty() && QFileInfo::exists(percorso_reale(QString::fromUtf8(giornale)))) figli = true;
+      f.close();
+      if (figli)
+        serve = true;
+      else
+        QFile::remove(dir + mj);
+    }
+    if (serve) continue;
+    QFile::remove(conn + "-journal");
+    QFile::remove(conn);
+  }
+}
+
 Status apri_connessione(const QString& cartella) {
   Stato& s = S();
   if (s.db) return OK;
-  QString dir = cartella.isEmpty() ? QDir::tempPath() : cartella;
+  QString dir = QDir::cleanPath(QFileInfo(cartella.isEmpty() ? QDir::tempPath() : cartella).absoluteFilePath());
   if (!dir.endsWith('/')) dir += '/';
   s.principale = dir + QString(".tarvo-%1.conn").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+  imposta_cartella_vfs(dir);
+  // The file is made and marked alive before SQLite opens it.
+  if (s.vivo.apri(s.principale) != OK || s.vivo.blocca(0) != OK) {
+    s.vivo.chiudi();
+    QFile::remove(s.principale);
+    s.principale.clear();
+    return SISTEMA;
+  }
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(s.principale.toUtf8().constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(nome_per_sqlite(s.principale).toUtf8().constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs_tarvo());
   if (rc != SQLITE_OK) {
     sqlite3_close(db);
     QFile::remove(s.principale);
+    s.vivo.chiudi();
     s.principale.clear();
     return (rc & 0xFF) == SQLITE_CANTOPEN ? SISTEMA : da_sqlite(rc);
   }
@@ -322,8 +371,11 @@ Status apri_connessione(const QString& cartella) {
   sqlite3_busy_timeout(db, ATTESA_OCCUPATO_MS);
   sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 125);
   esegui("PRAGMA main.journal_mode=DELETE");
+  // A damaged page fails a read with a status instead of giving wrong rows.
+  esegui("PRAGMA cell_size_check=ON");
   sqlite3_create_function_v2(db, "tarvo_ordine", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funzione_ordine,
                              nullptr, nullptr, nullptr);
+  pulisci_connessioni_morte(dir);
   return OK;
 }
 
@@ -403,7 +455,7 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   int rc = sqlite3_prepare_v2(s.db, QString("ATTACH DATABASE ?1 AS %1").arg(alias).toUtf8().constData(),
                               -1, &st, nullptr);
   if (rc == SQLITE_OK) {
-    lega(st, 1, k.toUtf8());
+    lega(st, 1, nome_per_sqlite(k).toUtf8());
     rc = sqlite3_step(st);
   }
   QByteArray msg = sqlite3_errmsg(s.db);
@@ -437,6 +489,7 @@ void chiudi_connessione() {
     QFile::remove(s.principale);
     QFile::remove(s.principale + "-journal");
   }
+  s.vivo.chiudi();
   s.principale.clear();
   s.database.clear();
 }
@@ -469,21 +522,26 @@ struct Uso {
   }
 };
 
-bool esiste_tabella(const QString& alias, const QString& tabella, int* lunghezza, QString* campi) {
+// OK when the catalogue lists the table (its key length and field list
+// then filled), SISTEMA when it does not (or the database has no catalogue
+// yet), else the status of the failed read: a damaged file is never taken
+// for a missing archive.
+Status cerca_tabella(const QString& alias, const QString& tabella, int* lunghezza, QString* campi) {
   sqlite3_stmt* st = nullptr;
   const QString sql = QString("SELECT lunghezza_chiave, campi FROM \"%1\".\"_archivi\" WHERE tabella = ?1").arg(alias);
-  if (sqlite3_prepare_v2(S().db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+  int rc = sqlite3_prepare_v2(S().db, sql.toUtf8().constData(), -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
     sqlite3_finalize(st);
-    return false;
+    return (rc & 0xFF) == SQLITE_ERROR ? SISTEMA : da_sqlite(rc);  // no catalogue: no archive
   }
   lega(st, 1, tabella.toUtf8());
-  const bool trovata = sqlite3_step(st) == SQLITE_ROW;
-  if (trovata) {
+  rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
     if (lunghezza) *lunghezza = sqlite3_column_int(st, 0);
     if (campi) *campi = QString::fromUtf8(colonna_testo(st, 1));
   }
   sqlite3_finalize(st);
-  return trovata;
+  return rc == SQLITE_ROW ? OK : rc == SQLITE_DONE ? SISTEMA : da_sqlite(rc);
 }
 
 Aperto* aperto(Handle h) {
@@ -729,7 +787,7 @@ Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int
                              "lunghezza_chiave INTEGER NOT NULL, dimensione INTEGER NOT NULL, "
                              "campi TEXT NOT NULL, formato INTEGER NOT NULL) WITHOUT ROWID").arg(a));
   if (st != OK) return annulla(st);
-  if (esiste_tabella(a, nome.tabella, nullptr, nullptr)) return annulla(ESISTE);
+  if (Status c = cerca_tabella(a, nome.tabella, nullptr, nullptr); c != SISTEMA) return annulla(c == OK ? ESISTE : c);
   if (d->senza_maiuscole && (st = esegui(QString("PRAGMA \"%1\".user_version = %2").arg(a).arg(ORDINE_SENZA_MAIUSCOLE))) != OK)
     return annulla(st);
   QString colonne = "k TEXT PRIMARY KEY NOT NULL";
@@ -774,7 +832,7 @@ Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QStrin
   ++d->utenti;
   int lunghezza = 0;
   QString campi;
-  if (!esiste_tabella(d->alias, nome.tabella, &lunghezza, &campi)) return SISTEMA;
+  if (Status c = cerca_tabella(d->alias, nome.tabella, &lunghezza, &campi); c != OK) return c;
   auto a = std::make_unique<Aperto>();
   if (!analizza_campi(campi, a->campi)) return RECORD_ERRATO;
   for (int i = 0; i < int(a->campi.size()); ++i)
@@ -784,11 +842,16 @@ Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QStrin
   a->tabella = nome.tabella;
   a->lunghezza_chiave = lunghezza;
   a->senza_maiuscole = d->senza_maiuscole;
-  Handle h = 1;
-  while (s.aperti.count(h)) {
-    if (h == INT16_MAX) return TROPPI_FILE;
-    ++h;
+  // The next number after the last one given, so a stale handle of a closed
+  // archive finds nothing (HANDLE_ERRATO) instead of another archive; only
+  // after 32,767 opens do the numbers start again from 1, skipping those open.
+  Handle h = s.ultimo_handle;
+  for (int giri = 0;; ++giri) {
+    if (giri >= INT16_MAX) return TROPPI_FILE;
+    h = h >= INT16_MAX ? Handle(1) : Handle(h + 1);
+    if (!s.aperti.count(h)) break;
   }
+  s.ultimo_handle = h;
   ++d->utenti;  // the handle's own use, released by VmxClose
   s.aperti.emplace(h, std::move(a));
   handle = h;
@@ -835,7 +898,7 @@ Status VmxKill(const QString& base) {
     ++d->utenti;
     TurnoDiScrittura turno;
     if ((st = turno.prendi(d)) != OK) return st;
-    if (!esiste_tabella(a, nome.tabella, nullptr, nullptr)) return SISTEMA;
+    if (Status c = cerca_tabella(a, nome.tabella, nullptr, nullptr); c != OK) return c;
     if ((st = esegui("SAVEPOINT elimina")) != OK) return st;
     invalida_anticipi();
     st = esegui(QString("DROP TABLE \"%1\".\"%2\"").arg(a, nome.tabella));

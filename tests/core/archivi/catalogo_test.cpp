@@ -31,6 +31,23 @@ TEST(Catalogo, NomiDiFileNeiTreAmbiti) {
   // The name follows the context at the moment it is made.
   cod_azienda = QStringLiteral("ZZ");
   EXPECT_EQ(nome_archivio(8), d + "2013ZZmc");
+
+  // Without a company or a year a company archive has no name (it would
+  // fall into the shared database); the shared ones still have theirs.
+  struct Contesto {
+    const char* anno;
+    const char* azienda;
+    bool azienda_anno, azienda_sola;
+  } contesti[] = {{"2013", "", false, false}, {"", "AB", false, true}, {"13", "AB", false, true},
+                  {"2013", "a", false, false}, {"2013", "ab", false, false}};
+  for (const Contesto& c : contesti) {
+    SCOPED_TRACE(std::string(c.anno) + "/" + c.azienda);
+    anno_lavoro = QString::fromLatin1(c.anno);
+    cod_azienda = QString::fromLatin1(c.azienda);
+    EXPECT_EQ(!nome_archivio(8).isEmpty(), c.azienda_anno);
+    EXPECT_EQ(!nome_archivio(10).isEmpty(), c.azienda_sola);
+    EXPECT_EQ(nome_archivio(20), d + "cpag");
+  }
 }
 
 TEST(Catalogo, NomiNeiRapportiEVoci) {

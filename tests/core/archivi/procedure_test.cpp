@@ -73,6 +73,25 @@ TEST_F(Procedure, AprireNeiTreAmbitiSenzaMessaggi) {
   EXPECT_EQ(stato_archivio, vmx::SISTEMA);
 }
 
+// A closed handle's variable is 0: a stale copy of it reaches no archive,
+// also after another archive was opened.
+TEST_F(Procedure, LaChiusuraAzzeraLHandle) {
+  crea(QStringLiteral("2013ABmc"));
+  crea(QStringLiteral("ABax"));
+  apri_mov_contabili();
+  const int16_t vecchio = han_mc;
+  ASSERT_NE(vecchio, 0);
+  chiudi_mov_contabili();
+  EXPECT_EQ(stato_archivio, 0);
+  EXPECT_EQ(han_mc, 0);
+  apri_auto_prima_nota();
+  EXPECT_NE(han_ax, vecchio);
+  vmx::RecordWriter w;
+  w.testo(QStringLiteral("x"));
+  EXPECT_EQ(vmx::VmxPut(vecchio, QStringLiteral("1"), w.dati(), vmx::PUT_AGGIUNGI), vmx::HANDLE_ERRATO);
+  chiudi_auto_prima_nota();
+}
+
 TEST_F(Procedure, ArchivioMancanteErroreDosPoiBoxGenerale) {
   apri_iva_vendite();
   EXPECT_EQ(stato_archivio, 13);

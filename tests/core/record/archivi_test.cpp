@@ -3,6 +3,8 @@
 // store and the company list, on a temporary data folder.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
 #include "core/record/apertura.h"
@@ -140,6 +142,31 @@ TEST_F(ArchiviRecord, AperturaFallitaSegnalataSenzaCreare) {
   EXPECT_EQ(messaggi.mostrati[0].testo, QStringLiteral("ERRORE DISCO"));
   EXPECT_TRUE(messaggi.mostrati[1].testo.contains(QStringLiteral("Posizione:  9721")));
   EXPECT_FALSE(esiste(QStringLiteral("nx"), Ambito::Azienda));
+}
+
+// Without a company, or with a damaged shared database, the open-or-create
+// path reports and creates nothing: before, the first name fell into the
+// shared database and the second was taken for a missing archive.
+TEST_F(ArchiviRecord, NessunaCreazioneSenzaAziendaOSuUnFileDanneggiato) {
+  cod_azienda.clear();
+  apri_nx();
+  EXPECT_EQ(stato_archivio, vmx::NOME_ERRATO);
+  ASSERT_FALSE(messaggi.mostrati.empty());
+  EXPECT_EQ(messaggi.mostrati[0].testo, QStringLiteral("NOME ARCHIVIO ERRATO"));
+  EXPECT_FALSE(QFile::exists(cartella.percorso() + QStringLiteral("comune.db")));
+
+  QFile comune(cartella.percorso() + QStringLiteral("comune.db"));
+  ASSERT_TRUE(comune.open(QIODevice::WriteOnly));
+  const QByteArray danno = QByteArray("SQLite format 3").append(4081, char(0x5A));
+  comune.write(danno);
+  comune.close();
+  messaggi.mostrati.clear();
+  apri_dx();
+  EXPECT_EQ(stato_archivio, vmx::DISCO);
+  ASSERT_FALSE(messaggi.mostrati.empty());
+  EXPECT_EQ(messaggi.mostrati[0].testo, QStringLiteral("ERRORE DISCO"));
+  ASSERT_TRUE(comune.open(QIODevice::ReadOnly));
+  EXPECT_EQ(comune.readAll(), danno);
 }
 
 TEST_F(ArchiviRecord, BeniAmmortizzabiliCreatiConIlContatore) {

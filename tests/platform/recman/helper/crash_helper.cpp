@@ -1,0 +1,35 @@
+// Registers over two scope databases of a data folder and kills itself at a
+// chosen write to the company-and-year file, in the middle of the commit:
+//   recman_crash_helper <folder> <write number>
+// Opens ABax first, so its file is written before 2013AB.db at the commit.
+// Prints "completa" when the registration got through (the write number was
+// past the commit's writes).
+#include <iostream>
+
+#include "platform/recman/registrazione.h"
+#include "platform/recman/vfs.h"
+#include "platform/recman/vmx.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const QString dir = QString::fromUtf8(argv[1]);
+  vmx::Handle ax = 0, mc = 0;
+  if (vmx::VmxOpen(dir + "ABax", 0, 3, ax, QString()) != vmx::OK ||
+      vmx::VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()) != vmx::OK)
+    return 3;
+  vmx::termina_alla_scrittura("/2013AB.db", std::atoi(argv[2]));
+  vmx::Registrazione r{ax, mc};
+  if (r.stato() != vmx::OK) return 4;
+  for (int i = 0; i < 300; ++i) {
+    vmx::RecordWriter w;
+    w.testo(QString("nuovo %1").arg(i));
+    w.reale(i);
+    const QString k = QString("n%1").arg(i, 5, 10, QChar('0'));
+    if (vmx::VmxPut(ax, k, w.dati(), vmx::PUT_AGGIUNGI) != vmx::OK) return 5;
+    if (vmx::VmxPut(mc, k, w.dati(), vmx::PUT_AGGIUNGI) != vmx::OK) return 5;
+  }
+  if (r.commit() != vmx::OK) return 6;
+  std::cout << "completa" << std::endl;
+  vmx::chiudi_tutto();
+  return 0;
+}
