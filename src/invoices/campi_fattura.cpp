@@ -32,6 +32,16 @@ bool protocollo_registrato(const QString& registro, const QString& protocollo) {
   return trovato;
 }
 
+bool numero_registrato(const QString& registro, const QString& numero, const QString& chiave_libera) {
+  const QString chiave = registro + numero.rightJustified(5, QLatin1Char('0')).right(5);
+  if (chiave == chiave_libera) return false;
+  apri_iva_vendite();
+  RecIvaVendite riga;
+  const bool trovato = leggi(han_iv, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
+  chiudi_iva_vendite();
+  return trovato;
+}
+
 std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k) {
   RecPianoConti conto;
   Parte p;

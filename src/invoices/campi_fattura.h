@@ -23,6 +23,11 @@ std::optional<int32_t> proponi_protocollo(const QString& registro, int32_t& lett
 // (register & protocol of five on key 11).
 bool protocollo_registrato(const QString& registro, const QString& protocollo);
 
+// Whether the sales register holds the number in that register (register &
+// number of five on key 10), other than under `chiave_libera` (the
+// registration being revised).
+bool numero_registrato(const QString& registro, const QString& numero, const QString& chiave_libera = QString());
+
 // The account named `nome` when it is of a kind `k` accepts as party.
 struct Parte {
   QString codice;

@@ -282,13 +282,14 @@ bool scrivi_registrazione(const Contesto& x) {
 // The protocol of a purchase: the register's counter locked, and the
 // protocol typed still free, or moved to the next free one on Yes. False
 // (lock released) when the user declines or the lock is not granted.
-bool prenota_protocollo(DatiFattura& d, Esito& esito) {
+bool prenota_protocollo(DatiFattura& d, Esito& esito, const QString& chiave_libera) {
   if (d.registro.size() == 1 && d.registro >= QLatin1String("1") && d.registro <= QLatin1String("9"))
     chiave_protocollo = QStringLiteral("prot") + d.registro;
   if (!blocca_record(han_pr, chiave_protocollo, ARCHIVIO_PR)) return false;
   RecIvaAcquisti riga;
   auto preso = [&](int32_t n) {
-    return leggi(han_ia, 11, vmx::GET_UGUALE, d.registro + protocollo_cinque(QString::number(n)), riga) == vmx::OK;
+    const QString chiave = d.registro + protocollo_cinque(QString::number(n));
+    return chiave != chiave_libera && leggi(han_ia, 11, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
   };
   int32_t numero = static_cast<int32_t>(valore_testo(d.protocollo));
   if (!preso(numero)) return true;
@@ -330,12 +331,19 @@ void chiudi_archivi(const Descrittore& k, Modo modo) {
 
 // Numbers the registration and writes it in one transaction.
 bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo modo, const Controllati& c,
-                             QString& numero) {
+                             const FatturaRegistrata* vecchia, QString& numero, Annullo& annullo) {
   std::vector<vmx::Handle> archivi{han_mc, han_tt, k.acquisto ? han_ia : han_iv, han_pr, han_pc, han_civa};
   if (modo == Modo::Nuovo && k.prefisso_nx) archivi.push_back(han_nx);
   const PosizioniErrore& pos = k.pos(modo);
   vmx::Registrazione registrazione(archivi);
   if (!esito_chiamata(registrazione.stato(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
+  if (vecchia) {
+    // The ledgers live in the database already reserved for the journal.
+    apri_scadenzari(k);
+    annullo = annulla_fattura(*vecchia);
+    chiudi_scadenzari(k);
+    if (annullo != Annullo::Fatto) return false;
+  }
   const int32_t n = prendi_numero(QStringLiteral("mc"), pos.mc_lettura, pos.mc_scrittura, false);
   if (n < 0) return false;
   Contesto x{d, k, pos, c, modo, QString::number(n), data_a_chiave(d.data_registrazione),
@@ -348,24 +356,38 @@ bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo mo
 
 }  // namespace
 
-Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const QString& vecchia) {
+Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const FatturaRegistrata* vecchia) {
   Esito esito;
   Controllati c;
   if (!controlla_fattura(d, k, modo, c, esito)) return esito;
   apri_archivi(k, modo);
   const bool protocollo = k.acquisto;
-  if (protocollo && !prenota_protocollo(d, esito)) {
+  const QString chiave_libera = vecchia ? vecchia->chiave_registro : QString();
+  if (protocollo && !prenota_protocollo(d, esito, chiave_libera)) {
     chiudi_archivi(k, modo);
     return esito;
   }
+  Annullo annullo = Annullo::Fatto;
   if (blocca_record(han_pr, QStringLiteral("mc"), ARCHIVIO_PR)) {
-    esito.registrata = registra_in_transazione(d, k, modo, c, esito.numero_registrazione);
+    // A sales number is taken as typed: one already in the register is
+    // refused under the lock (the revised registration's own is free).
+    RecIvaVendite riga;
+    const QString chiave = d.registro + numero_sei(d.numero_documento).right(5);
+    if (!k.acquisto && chiave != chiave_libera && leggi(han_iv, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK) {
+      vmx::VmxUnlock(han_pr, QStringLiteral("mc"));
+      chiudi_archivi(k, modo);
+      messaggi().beep();
+      mostra_messaggio(QStringLiteral("Fattura già registrata"), 48, QString());
+      return esito;
+    }
+    esito.registrata = registra_in_transazione(d, k, modo, c, vecchia, esito.numero_registrazione, annullo);
     const vmx::Status st = stato_archivio;
     vmx::VmxUnlock(han_pr, QStringLiteral("mc"));
     stato_archivio = st;
   }
   if (protocollo) vmx::VmxUnlock(han_pr, chiave_protocollo);
   chiudi_archivi(k, modo);
+  avvisa_annullo(annullo);
   if (esito.registrata && modo == Modo::Nuovo) {
     numero_doc_immagine = valore_testo(k.acquisto ? protocollo_cinque(d.protocollo) : numero_sei(d.numero_documento));
     registro_doc_immagine = static_cast<int16_t>(valore_testo(d.registro));

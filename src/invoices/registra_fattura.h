@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "invoices/fattura.h"
+#include "invoices/revisione_fattura.h"
 #include "invoices/tipi_fattura.h"
 
 namespace tarvo::fatture {
@@ -20,12 +21,14 @@ namespace tarvo::fatture {
 // protocol used when it is higher than the counter read under the lock, the
 // due dates, and in new mode the remembered first row and the description.
 // In revision mode the registration `vecchia` is undone in the same
-// transaction before the new one is written. Any failed archive call is
+// transaction before the new one is written (its protocol or number counts
+// as free); when it cannot be undone (an instalment already paid, the
+// registration changed at another station) nothing is written. Any failed archive call is
 // reported and undoes everything; both locks are released in every case.
 // After a new registration the document-image question follows.
 // Returns the outcome: registrata with the new registration number, or the
 // field to put the focus on; the protocol moved by the question and the
 // document date defaulted by the checks are written back into `d`.
-Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const QString& vecchia = QString());
+Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const FatturaRegistrata* vecchia = nullptr);
 
 }  // namespace tarvo::fatture

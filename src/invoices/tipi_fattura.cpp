@@ -33,6 +33,95 @@ const Descrittore FATTURA_ACQUISTO{
     POS_FA2,
 };
 
+// Positions of the supplier credit note, new and revised.
+constexpr PosizioniErrore POS_CA{321, 322, 323, 324, 325, 326, 327, 328, 329, 330, 331, 332, 333, 334,
+                                 335, 336, 337, 338, 339, 340, 341, 342};
+constexpr PosizioniErrore POS_CA2{464, 465, 466, 467, 468, 469, 470, 471, 472, 473, 474, 475, 476, 477,
+                                  478, 479, 480, 481, 482, 483, 0, 0};
+
+const Descrittore NOTA_CREDITO_FORNITORE{
+    Specie::NotaCreditoFornitore,
+    "mcca",
+    "mcca2",
+    "Registrazione nota credito fornitore",
+    "Revisione nota credito fornitore",
+    "ca",
+    true,
+    true,
+    false,
+    "Nota credito",
+    "Fornitore:",
+    {"f", "ag"},
+    "00011",
+    nullptr,
+    "FA",
+    false,
+    1,
+    "NON E' STATO INSERITO IL FORNITORE",
+    {"Text10", "text8", "Text9"},
+    POS_CA,
+    POS_CA2,
+};
+
+// Positions of the sales invoice and of the customer credit note, new and
+// revised (sales have no non-deductible VAT and no protocol counter).
+constexpr PosizioniErrore POS_FV{233, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 0, 0, 0,
+                                 244, 245, 246, 247, 248, 250, 251, 0};
+constexpr PosizioniErrore POS_FV2{575, 576, 577, 578, 579, 580, 581, 582, 583, 584, 585, 0, 0, 0,
+                                  586, 587, 588, 589, 590, 591, 592, 0};
+constexpr PosizioniErrore POS_CV{303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 0, 0, 0,
+                                 314, 315, 316, 317, 318, 319, 320, 0};
+constexpr PosizioniErrore POS_CV2{519, 520, 521, 522, 523, 524, 525, 526, 527, 528, 529, 0, 0, 0,
+                                  530, 531, 532, 533, 534, 535, 536, 0};
+
+const Descrittore FATTURA_VENDITA{
+    Specie::FatturaVendita,
+    "mcfv",
+    "mcfv2",
+    "Registrazione fattura vendita",
+    "Revisione fattura vendita",
+    "fv",
+    false,
+    false,
+    false,
+    "Fattura vendita",
+    "Cliente:",
+    {"c", nullptr},
+    "00012",
+    "FV",
+    "FV",
+    false,
+    2,
+    "NON E' STATO INSERITO IL CLIENTE",
+    {"Text7", nullptr, nullptr},
+    POS_FV,
+    POS_FV2,
+};
+
+const Descrittore NOTA_CREDITO_CLIENTE{
+    Specie::NotaCreditoCliente,
+    "mccv",
+    "mccv2",
+    "Registrazione nota credito cliente",
+    "Revisione nota credito cliente",
+    "cv",
+    false,
+    true,
+    true,
+    "Nota credito",
+    "Cliente:",
+    {"c", nullptr},
+    "00012",
+    nullptr,
+    "FV",
+    false,
+    2,
+    "NON E' STATO INSERITO IL CLIENTE",
+    {"Text9", "text7", "text8"},
+    POS_CV,
+    POS_CV2,
+};
+
 }  // namespace
 
 bool Descrittore::tipo_parte_valido(const QString& tipo) const {
@@ -43,13 +132,20 @@ bool Descrittore::tipo_parte_valido(const QString& tipo) const {
 
 const Descrittore& descrittore(Specie s) {
   switch (s) {
+    case Specie::NotaCreditoFornitore:
+      return NOTA_CREDITO_FORNITORE;
+    case Specie::FatturaVendita:
+      return FATTURA_VENDITA;
+    case Specie::NotaCreditoCliente:
+      return NOTA_CREDITO_CLIENTE;
     default:
       return FATTURA_ACQUISTO;
   }
 }
 
 const Descrittore* descrittore_per_movimento(const QString& tipo_movimento) {
-  for (Specie s : {Specie::FatturaAcquisto}) {
+  for (Specie s : {Specie::FatturaAcquisto, Specie::NotaCreditoFornitore, Specie::FatturaVendita,
+                  Specie::NotaCreditoCliente}) {
     const Descrittore& d = descrittore(s);
     if (tipo_movimento == QLatin1String(d.tipo_movimento)) return &d;
   }

@@ -101,6 +101,14 @@ QStringList ArchiviFatture::chiavi(int archivio) {
   return out;
 }
 
+bool ArchiviFatture::libero(const QString& chiave) {
+  vmx::Handle h = 0;
+  if (vmx::VmxOpen(nome_archivio(4), 0, 3, h, QString()) != vmx::OK) return false;
+  const bool ok = vmx::VmxLock(h, chiave) == vmx::OK;
+  vmx::VmxClose(h);
+  return ok;
+}
+
 fatture::DatiFattura ArchiviFatture::fattura_semplice() {
   fatture::DatiFattura d;
   d.data_registrazione = QStringLiteral("14/03/2012");

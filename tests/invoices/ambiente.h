@@ -85,6 +85,8 @@ class ArchiviFatture : public ::testing::Test {
     return out;
   }
   static QStringList chiavi(int archivio);
+  // Whether another station could take the lock on a counter now.
+  static bool libero(const QString& chiave);
 
   // One supplier invoice of a single row, 100 at 22 %, total 122.
   static fatture::DatiFattura fattura_semplice();

@@ -15,14 +15,6 @@ class RegistraFattura : public ArchiviFatture {
   }
   static std::vector<RecMovContabili> righe() { return tutti<RecMovContabili>(8); }
   static std::vector<RecIvaAcquisti> registro() { return tutti<RecIvaAcquisti>(6); }
-  // Whether another station could take the lock on a counter now.
-  static bool libero(const QString& chiave) {
-    vmx::Handle h = 0;
-    if (vmx::VmxOpen(nome_archivio(4), 0, 3, h, QString()) != vmx::OK) return false;
-    const bool ok = vmx::VmxLock(h, chiave) == vmx::OK;
-    vmx::VmxClose(h);
-    return ok;
-  }
   // Registers an earlier invoice under `protocollo` of `registro_iva`.
   void registra_protocollo(const char* protocollo, const char* registro_iva = "1") {
     DatiFattura d = fattura_semplice();

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "accounts/finestre/campo_conto.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -19,6 +20,7 @@
 #include "core/servizi/quadratura.h"
 #include "invoices/campi_fattura.h"
 #include "invoices/registra_fattura.h"
+#include "invoices/revisione_fattura.h"
 #include "shell/centratura.h"
 #include "shell/commutazioni.h"
 #include "shell/mdiform1.h"
@@ -63,9 +65,10 @@ FinestraFattura::FinestraFattura(const Descrittore& k, Modo modo, QWidget* paren
 
 FinestraFattura::~FinestraFattura() = default;
 
-QLineEdit* FinestraFattura::campo(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta) {
+QLineEdit* FinestraFattura::campo(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
+                                  QLineEdit* w) {
   auto* griglia = static_cast<QGridLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
-  auto* w = new QLineEdit(this);
+  if (!w) w = new QLineEdit(this);
   w->setObjectName(QString::fromLatin1(nome));
   w->setMaxLength(lunghezza);
   w->setFont(QFont(QStringLiteral("Courier New")));
@@ -92,11 +95,17 @@ void FinestraFattura::crea_testata() {
     solo_cifre(text7_, "[0-9]*");
   }
   if (k_.nomi.rif_numero) {
-    rif_numero_ = campo(k_.nomi.rif_numero, 6, 1, 1, QStringLiteral("Riferimento partita N."));
+    rif_numero_ = campo(k_.nomi.rif_numero, k_.acquisto ? 5 : 6, 1, 1, QStringLiteral("Riferimento partita N."));
     solo_cifre(rif_numero_, "[0-9]*");
     rif_data_ = campo(k_.nomi.rif_data, 10, 1, 2, QStringLiteral("Data"));
   }
-  text5_ = campo("text5", 30, 2, 0, QString::fromLatin1(k_.etichetta_parte));
+  auto* parte = new CampoConto(k_.acquisto ? varianti::fornitori() : varianti::clienti(), {.f9 = true}, this);
+  connect(parte, &CampoConto::ricerca_richiesta, this, [this] {
+    in_verifica_ = true;
+    text5_uscita();
+    in_verifica_ = false;
+  });
+  text5_ = campo("text5", 30, 2, 0, QString::fromLatin1(k_.etichetta_parte), parte);
   text6_ = campo("text6", 20, 2, 3, QStringLiteral("Totale:"));
   text6_->setReadOnly(true);
   text6_->setFocusPolicy(Qt::ClickFocus);
@@ -121,9 +130,9 @@ void FinestraFattura::crea_testata() {
   }
 }
 
-QLineEdit* FinestraFattura::cella(const char* nome, int i, int colonna) {
+QLineEdit* FinestraFattura::cella(const char* nome, int i, int colonna, QLineEdit* w) {
   auto* griglia = static_cast<QGridLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(1)->layout());
-  auto* w = new QLineEdit(this);
+  if (!w) w = new QLineEdit(this);
   w->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(nome)).arg(i));
   w->setFont(QFont(QStringLiteral("Courier New")));
   w->installEventFilter(this);
@@ -139,7 +148,13 @@ void FinestraFattura::crea_griglia() {
   const char* titoli[] = {"Contropartita", "Imponibile", "Codice iva", "Importo iva"};
   for (int c = 0; c < 4; ++c) griglia->addWidget(new QLabel(QString::fromLatin1(titoli[c]), this), 0, c);
   for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
-    controp_[i] = cella("controp", i, 0);
+    auto* conto = new CampoConto(varianti::sottoconti(), {.f9 = true}, this);
+    connect(conto, &CampoConto::ricerca_richiesta, this, [this, i] {
+      in_verifica_ = true;
+      controp_uscita(i);
+      in_verifica_ = false;
+    });
+    controp_[i] = cella("controp", i, 0, conto);
     controp_[i]->setMaxLength(30);
     imponibile_[i] = cella("imponibile", i, 1);
     imponibile_[i]->setAlignment(Qt::AlignRight);
@@ -177,7 +192,18 @@ void FinestraFattura::crea_comandi() {
 }
 
 void FinestraFattura::carica() {
-  if (modo_ != Modo::Nuovo) return;
+  if (modo_ != Modo::Nuovo) {
+    // The registration is only read here: it is undone when the revision
+    // is registered or deleted, never on opening.
+    if (carica_fattura(registrazione_scelta, vecchia_) && vecchia_.k->specie == k_.specie) {
+      mostra(vecchia_.dati);
+    } else {
+      vecchia_ = FatturaRegistrata{};
+      mostra_messaggio(QStringLiteral("La registrazione scelta non risulta più registrata"), 48,
+                       QStringLiteral("Errore"));
+    }
+    return;
+  }
   text4_->setText(QString::fromLatin1(k_.descrizione_iniziale));
   registro_->setText(QStringLiteral("1"));
   text1_->setText(maschera_data);
@@ -226,22 +252,6 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
         w->insert(QStringLiteral(","));
         return true;
       }
-      const bool campo_conto = w == text5_ || (i >= 0 && w == controp_[i]);
-      if (campo_conto && (ke->key() == Qt::Key_F5 || ke->key() == Qt::Key_F9)) {
-        MDIForm1* p = MDIForm1::principale();
-        if (!p) return true;
-        const bool f5 = ke->key() == Qt::Key_F5;
-        if (f5) {
-          testo_ricerca = w->text();
-          w->clear();
-        }
-        scelta_ricerca.clear();
-        apri_finestra(p->finestre(), f5 ? QString::fromLatin1(w == text5_ ? (k_.acquisto ? "ricerca3" : "ricerca2") : "ricerca5")
-                                        : QStringLiteral("RICERCAF"),
-                      true);
-        w->setText(scelta_ricerca);
-        return true;
-      }
       break;
     }
     case QEvent::MouseButtonDblClick:
@@ -253,9 +263,6 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
         else rif_data_->setText(maschera_data);
       } else if (w == text7_) {
         text7_entrata();
-      } else if (w == text5_ || (i >= 0 && w == controp_[i])) {
-        mostra_aiuto_f5();
-        QTimer::singleShot(0, w, [w] { w->selectAll(); });
       } else if (w == Text2_ || w == text4_ || w == registro_ || (i >= 0 && w == codiva_[i])) {
         QTimer::singleShot(0, w, [w] { w->selectAll(); });
       }
@@ -265,13 +272,12 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
       if (w == text1_) text1_uscita();
       else if (w == text3_) text3_uscita();
       else if (w == registro_) registro_uscita();
+      else if (w == Text2_) Text2_uscita();
       else if (w == text7_) text7_uscita();
-      else if (w == text5_) text5_uscita();
       else if (w == rif_data_ && rif_data_->text() != maschera_data) {
         QString t = rif_data_->text();
         if (controlla_data(t) != DATA_VALIDA) rimetti_focus(rif_data_);
-      } else if (i >= 0 && w == controp_[i]) controp_uscita(i);
-      else if (i >= 0 && w == imponibile_[i]) imponibile_uscita(i);
+      } else if (i >= 0 && w == imponibile_[i]) imponibile_uscita(i);
       else if (i >= 0 && w == codiva_[i]) codiva_uscita(i);
       else if (i >= 0 && w == importoiva_[i]) importoiva_uscita(i);
       in_verifica_ = false;
@@ -312,6 +318,16 @@ void FinestraFattura::registro_uscita() {
   if (registro_->text().toInt() == 0) registro_->setText(QStringLiteral("1"));
 }
 
+bool FinestraFattura::Text2_uscita() {
+  if (k_.acquisto) return true;
+  if (modo_ == Modo::Nuovo) text3_->setText(text1_->text());
+  if (!numero_registrato(registro_->text(), Text2_->text(), vecchia_.chiave_registro)) return true;
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Fattura già registrata"), 48, QStringLiteral("Errore"));
+  rimetti_focus(Text2_);
+  return false;
+}
+
 void FinestraFattura::text7_entrata() {
   if (modo_ != Modo::Nuovo) return;
   if (const auto n = proponi_protocollo(registro_->text(), protocollo_letto_)) text7_->setText(QString::number(*n));
@@ -329,7 +345,6 @@ bool FinestraFattura::text7_uscita() {
 }
 
 bool FinestraFattura::text5_uscita() {
-  azzera_riga_aiuto();
   if (text5_->text().isEmpty()) return true;
   const auto parte = cerca_parte(text5_->text(), k_);
   if (!parte) {
@@ -350,7 +365,6 @@ bool FinestraFattura::text5_uscita() {
 }
 
 bool FinestraFattura::controp_uscita(int i) {
-  azzera_riga_aiuto();
   if (controp_[i]->text().isEmpty() || contropartita_valida(controp_[i]->text(), k_)) return true;
   messaggi().beep();
   rimetti_focus(controp_[i]);
@@ -419,6 +433,27 @@ DatiFattura FinestraFattura::dati() const {
   return d;
 }
 
+void FinestraFattura::mostra(const DatiFattura& d) {
+  text1_->setText(d.data_registrazione);
+  registro_->setText(d.registro);
+  Text2_->setText(d.numero_documento);
+  text3_->setText(d.data_documento);
+  text4_->setText(d.descrizione);
+  if (text7_) text7_->setText(d.protocollo);
+  text5_->setText(d.parte);
+  text6_->setText(formatta(d.totale, QStringLiteral("##,###,##0.00")));
+  if (rif_numero_) {
+    rif_numero_->setText(d.rif_numero);
+    rif_data_->setText(d.rif_data);
+  }
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
+    controp_[i]->setText(d.righe[i].contropartita);
+    imponibile_[i]->setText(testo_importo(d.righe[i].imponibile));
+    codiva_[i]->setText(d.righe[i].codice_iva);
+    importoiva_[i]->setText(testo_importo(d.righe[i].importo_iva));
+  }
+}
+
 QWidget* FinestraFattura::widget_di(Campo c, int riga) const {
   switch (c) {
     case Campo::DataRegistrazione: return text1_;
@@ -441,7 +476,8 @@ QWidget* FinestraFattura::widget_di(Campo c, int riga) const {
 void FinestraFattura::command1_click() {
   DatiFattura d = dati();
   setCursor(Qt::WaitCursor);
-  const Esito e = registra_fattura(d, k_, modo_);
+  if (modo_ == Modo::Revisione && !caricata()) return;
+  const Esito e = registra_fattura(d, k_, modo_, modo_ == Modo::Revisione ? &vecchia_ : nullptr);
   unsetCursor();
   text3_->setText(d.data_documento);
   if (text7_) text7_->setText(d.protocollo);
@@ -471,6 +507,12 @@ void FinestraFattura::Command5_click() {
   aggiorna_scheda(text5_->text(), Combo1_ ? Combo1_->currentText() : QString(), k_);
 }
 
-void FinestraFattura::command4_click() { close(); }
+void FinestraFattura::command4_click() {
+  if (modo_ == Modo::Nuovo || !caricata()) {
+    close();
+    return;
+  }
+  if (elimina_fattura(vecchia_)) close();
+}
 
 }  // namespace tarvo

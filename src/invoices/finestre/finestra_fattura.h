@@ -8,6 +8,7 @@
 #include <array>
 
 #include "invoices/fattura.h"
+#include "invoices/revisione_fattura.h"
 #include "invoices/tipi_fattura.h"
 
 class QCheckBox;
@@ -31,6 +32,7 @@ class FinestraFattura : public QWidget {
   void text3_entrata();
   bool text3_uscita();
   void registro_uscita();
+  bool Text2_uscita();
   void text7_entrata();
   bool text7_uscita();
   bool text5_uscita();
@@ -47,6 +49,9 @@ class FinestraFattura : public QWidget {
 
   // What the form holds, as the engine reads it.
   fatture::DatiFattura dati() const;
+  // Fills the form (revision mode) with the registration opened.
+  void mostra(const fatture::DatiFattura& d);
+  bool caricata() const { return vecchia_.k != nullptr; }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -57,8 +62,9 @@ class FinestraFattura : public QWidget {
   void crea_griglia();
   void crea_comandi();
   void carica();
-  QLineEdit* campo(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta);
-  QLineEdit* cella(const char* nome, int i, int colonna);
+  QLineEdit* campo(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
+                   QLineEdit* w = nullptr);
+  QLineEdit* cella(const char* nome, int i, int colonna, QLineEdit* w = nullptr);
   QWidget* widget_di(fatture::Campo c, int riga) const;
   void rimetti_focus(QWidget* w);
   void svuota_dopo_registrazione();
@@ -83,6 +89,7 @@ class FinestraFattura : public QWidget {
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> imponibile_{};
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> codiva_{};
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> importoiva_{};
+  fatture::FatturaRegistrata vecchia_;  // revision: the registration opened
   int32_t protocollo_letto_ = 0;
   bool in_verifica_ = false;
 };

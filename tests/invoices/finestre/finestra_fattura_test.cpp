@@ -5,6 +5,7 @@
 
 #include "ambiente.h"
 #include "invoices/finestre/finestra_fattura.h"
+#include "invoices/registra_fattura.h"
 
 namespace tarvo {
 namespace {
@@ -112,6 +113,82 @@ TEST_F(FinestraFatturaTest, FieldsRefuseWhatTheyCannotTake) {
   t("text8")->clear();
   finestra->registro_uscita();
   EXPECT_EQ(t("text8")->text(), QStringLiteral("1"));
+}
+
+}  // namespace
+}  // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+using namespace fatture;
+
+class FamigliaFinestre : public test::ArchiviFatture {
+ protected:
+  void TearDown() override {
+    delete finestra;
+    ArchiviFatture::TearDown();
+  }
+  QPointer<FinestraFattura> finestra;
+};
+
+TEST_F(FamigliaFinestre, EveryKindOpensWithItsOwnFieldsInBothModes) {
+  struct Caso {
+    Specie specie;
+    const char* nuovo;
+    const char* revisione;
+    const char* registro;
+    const char* rif;  // reference number field, nullptr without
+    bool protocollo, pagamento;
+  };
+  const Caso casi[] = {
+      {Specie::FatturaAcquisto, "MCFA", "MCFA2", "text8", nullptr, true, true},
+      {Specie::NotaCreditoFornitore, "mcca", "mcca2", "Text10", "text8", true, false},
+      {Specie::FatturaVendita, "mcfv", "mcfv2", "Text7", nullptr, false, false},
+      {Specie::NotaCreditoCliente, "mccv", "mccv2", "Text9", "text7", false, false},
+  };
+  for (const Caso& c : casi) {
+    for (Modo modo : {Modo::Nuovo, Modo::Revisione}) {
+      SCOPED_TRACE(c.nuovo);
+      msg.mostrati.clear();
+      finestra = new FinestraFattura(descrittore(c.specie), modo);
+      const bool nuovo = modo == Modo::Nuovo;
+      EXPECT_EQ(finestra->objectName(), QString::fromLatin1(nuovo ? c.nuovo : c.revisione));
+      EXPECT_NE(finestra->findChild<QLineEdit*>(QString::fromLatin1(c.registro)), nullptr);
+      if (c.rif) {
+        EXPECT_NE(finestra->findChild<QLineEdit*>(QString::fromLatin1(c.rif)), nullptr);
+      }
+      EXPECT_EQ(finestra->findChild<QLineEdit*>(QStringLiteral("text7")) != nullptr, c.protocollo || c.rif);
+      EXPECT_EQ(finestra->findChild<QComboBox*>(QStringLiteral("Combo1")) != nullptr, c.pagamento && nuovo);
+      EXPECT_EQ(finestra->findChild<QWidget*>(QStringLiteral("Check1")) != nullptr, !nuovo);
+      EXPECT_EQ(finestra->findChild<QPushButton*>(QStringLiteral("command4"))->text(),
+                nuovo ? QStringLiteral("&Annulla") : QStringLiteral("&Elimina"));
+      EXPECT_EQ(finestra->findChild<QWidget*>(QStringLiteral("command2")) != nullptr, nuovo);
+      // With no registration chosen the revision says so.
+      EXPECT_EQ(msg.mostrati.size(), nuovo ? 0u : 1u);
+      delete finestra;
+    }
+  }
+}
+
+TEST_F(FamigliaFinestre, TheRevisionWindowShowsTheRegistrationAndClosingChangesNothing) {
+  DatiFattura d = fattura_semplice();
+  const Esito e = registra_fattura(d, descrittore(Specie::FatturaAcquisto), Modo::Nuovo);
+  ASSERT_TRUE(e.registrata);
+  registrazione_scelta = e.numero_registrazione;
+  finestra = new FinestraFattura(descrittore(Specie::FatturaAcquisto), Modo::Revisione);
+  finestra->show();
+  EXPECT_TRUE(finestra->caricata());
+  EXPECT_EQ(finestra->findChild<QLineEdit*>(QStringLiteral("text5"))->text(), QStringLiteral("FORNITORE SPA"));
+  EXPECT_EQ(finestra->findChild<QLineEdit*>(QStringLiteral("text7"))->text(), QStringLiteral("37"));
+  EXPECT_EQ(finestra->findChild<QLineEdit*>(QStringLiteral("text6"))->text(), QStringLiteral("122,00"));
+  EXPECT_EQ(finestra->findChild<QLineEdit*>(QStringLiteral("imponibile(0)"))->text(), QStringLiteral("100,00"));
+  msg.rispondi(RISPOSTA_NO);
+  finestra->command4_click();
+  EXPECT_TRUE(finestra);
+  finestra->close();
+  EXPECT_EQ(tutti<RecMovContabili>(8).size(), 3u);
+  EXPECT_EQ(tutti<RecIvaAcquisti>(6).size(), 1u);
 }
 
 }  // namespace

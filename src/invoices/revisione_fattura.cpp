@@ -1,0 +1,253 @@
+#include "invoices/revisione_fattura.h"
+
+#include <algorithm>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/record/contabilita.h"
+#include "core/record/scadenze.h"
+#include "core/servizi/saldi.h"
+#include "invoices/controlli_fattura.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo::fatture {
+namespace {
+
+// Report positions of the undoing, by step.
+constexpr int16_t POS_CONTO = 568, POS_RIGA = 569, POS_REGISTRO = 572, POS_RATA = 574;
+
+QString senza_zeri(const QString& s) {
+  int i = 0;
+  while (i < s.size() && s[i] == QLatin1Char('0')) ++i;
+  return s.mid(i);
+}
+
+QString data_video(const QString& chiave) {
+  return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
+}
+
+// Every record of `h` whose key `n` is exactly `valore`, in the order they
+// were written (primary keys compared as numbers, so " 100" follows " 99").
+template <typename R> std::vector<std::pair<QString, R>> tutti_per_chiave(vmx::Handle h, int n, const QString& valore) {
+  std::vector<std::pair<QString, R>> out;
+  R r;
+  QString primaria;
+  vmx::Status st = leggi(h, n, vmx::GET_UGUALE, valore, r, &primaria);
+  while (st == vmx::OK && valore_chiave(r, n) == valore) {
+    out.emplace_back(primaria, r);
+    st = leggi_posizione(h, n, vmx::GET_SUCCESSIVO, r, &primaria);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const auto& a, const auto& b) { return valore_testo(a.first) < valore_testo(b.first); });
+  return out;
+}
+
+bool cancella(vmx::Handle h, const QString& chiave, int16_t archivio, int16_t posizione) {
+  stato_archivio = vmx::VmxDelete(h, chiave);
+  const vmx::Status st = stato_archivio;
+  segnala_errore_archivio(OP_CANCELLAZIONE, archivio, posizione);
+  stato_archivio = st;
+  return st == vmx::OK;
+}
+
+// The instalments of the document in one ledger; `pagata` tells a settled one.
+template <typename R, typename Codice, typename Pagata>
+std::vector<std::pair<QString, R>> rate_documento(vmx::Handle h, const FatturaRegistrata& f, Codice codice,
+                                                  Pagata pagata, bool& saldata) {
+  std::vector<std::pair<QString, R>> out;
+  for (auto& [chiave, r] : tutti_per_chiave<R>(h, 3, f.codice_parte)) {
+    if (codice(r) != f.codice_parte || r.numero_fattura != f.numero_scadenze || r.data_fattura != f.data_documento)
+      continue;
+    if (pagata(r)) saldata = true;
+    out.emplace_back(chiave, r);
+  }
+  return out;
+}
+
+struct Rate {
+  std::vector<std::pair<QString, RecScadFornitori>> fornitori;
+  std::vector<std::pair<QString, RecScadClientiRd>> rimesse;
+  std::vector<std::pair<QString, RecScadClientiRb>> ricevute;
+  bool saldata = false;
+};
+
+// The open ledgers must be those of the kind: supplier ledger for purchases,
+// both customer ledgers for sales.
+Rate rate_di(const FatturaRegistrata& f) {
+  Rate r;
+  if (f.k->acquisto) {
+    r.fornitori = rate_documento<RecScadFornitori>(
+        han_sf, f, [](const RecScadFornitori& x) { return x.codice_fornitore; },
+        [](const RecScadFornitori& x) { return !x.data_pagamento.isEmpty(); }, r.saldata);
+  } else {
+    r.rimesse = rate_documento<RecScadClientiRd>(
+        han_sd, f, [](const RecScadClientiRd& x) { return x.codice_cliente; },
+        [](const RecScadClientiRd& x) { return !x.data_incasso.isEmpty(); }, r.saldata);
+    r.ricevute = rate_documento<RecScadClientiRb>(
+        han_st, f, [](const RecScadClientiRb& x) { return x.codice_cliente; },
+        [](const RecScadClientiRb&) { return false; }, r.saldata);
+  }
+  return r;
+}
+
+template <typename V> bool cancella_tutti(vmx::Handle h, const V& elenco, int16_t archivio, int16_t posizione) {
+  for (const auto& e : elenco)
+    if (!cancella(h, e.first, archivio, posizione)) return false;
+  return true;
+}
+
+}  // namespace
+
+void apri_scadenzari(const Descrittore& k) {
+  if (k.acquisto) {
+    apri_scad_fornitori();
+  } else {
+    apri_scad_clienti_rd();
+    apri_scad_clienti_rb();
+  }
+}
+
+void chiudi_scadenzari(const Descrittore& k) {
+  if (k.acquisto) {
+    chiudi_scad_fornitori();
+  } else {
+    chiudi_scad_clienti_rd();
+    chiudi_scad_clienti_rb();
+  }
+}
+
+void avvisa_annullo(Annullo a) {
+  if (a == Annullo::Fatto || a == Annullo::Errore) return;
+  messaggi().beep();
+  mostra_messaggio(a == Annullo::Saldata
+                       ? QStringLiteral("Il documento ha rate già saldate nello scadenzario: la registrazione non "
+                                        "può essere modificata né eliminata.")
+                       : QStringLiteral("La registrazione è stata modificata o eliminata da un'altra postazione."),
+                   48, QStringLiteral("Errore"));
+}
+
+bool carica_fattura(const QString& numero, FatturaRegistrata& out) {
+  out = FatturaRegistrata{};
+  apri_mov_contabili();
+  const auto righe = tutti_per_chiave<RecMovContabili>(han_mc, 8, numero);
+  chiudi_mov_contabili();
+  if (righe.empty() || numero.isEmpty()) return false;
+  const RecMovContabili& testa = righe.front().second;
+  out.k = descrittore_per_movimento(testa.tipo_movimento);
+  if (!out.k) return false;
+  const Descrittore& k = *out.k;
+  out.numero = numero;
+  out.codice_parte = testa.codice_conto;
+  out.numero_documento = testa.numero_documento;
+  out.data_documento = testa.data_documento;
+  out.data_registrazione = testa.data_registrazione;
+  DatiFattura& d = out.dati;
+  d.data_registrazione = data_video(testa.data_registrazione);
+  d.numero_documento = senza_zeri(testa.numero_documento);
+  d.data_documento = data_video(testa.data_documento);
+  d.descrizione = testa.descrizione;
+  d.registro = testa.registro_iva;
+  d.totale = k.parte_in_avere ? testa.avere : testa.dare;
+  d.totale_testo = formatta(d.totale, QStringLiteral("##,###,##0.00"));
+  RecPianoConti parte;
+  if (leggi(han_pc, 0, vmx::GET_UGUALE, testa.codice_conto, parte) == vmx::OK) d.parte = parte.ragione_sociale;
+  if (k.acquisto) d.protocollo = senza_zeri(testa.protocollo);
+  if (k.nota_credito) {
+    d.rif_data = data_video(testa.chiave_partita.mid(5, 8));
+    d.rif_numero = senza_zeri(testa.chiave_partita.right(6));
+  }
+  out.chiave_registro = d.registro + (k.acquisto ? testa.protocollo : testa.numero_documento.right(5));
+  out.numero_scadenze = k.acquisto ? testa.numero_documento : d.registro + testa.numero_documento.right(5);
+
+  apri_tt();
+  const auto tenute = tutti_per_chiave<RecRigaRegistrazione>(han_tt, 1, numero);
+  chiudi_tt();
+  int i = 0;
+  for (const auto& [chiave, t] : tenute) {
+    if (t.colonna1.isEmpty() || i >= RIGHE_GRIGLIA) continue;
+    d.righe[i++] = {t.colonna1, importo_da_testo(t.colonna2), t.colonna3, importo_da_testo(t.colonna4)};
+  }
+  return true;
+}
+
+bool scadenze_saldate(const FatturaRegistrata& f) {
+  apri_scadenzari(*f.k);
+  const bool saldata = rate_di(f).saldata;
+  chiudi_scadenzari(*f.k);
+  return saldata;
+}
+
+// The journal lines reversed and deleted, then the register rows and the
+// instalments of the document.
+static bool annulla_righe(const FatturaRegistrata& f, const std::vector<std::pair<QString, RecMovContabili>>& righe,
+                   const Rate& rate) {
+  for (const auto& [chiave, r] : righe) {
+    conto_movimento = r.codice_conto;
+    importo_dare = -r.dare;
+    importo_avere = -r.avere;
+    aggiorna_saldi_conto();
+    if (stato_archivio != vmx::OK) return false;
+    if (!cancella(han_mc, chiave, 8, POS_RIGA)) return false;
+  }
+  const QString data_reg = data_video(f.data_registrazione);
+  if (f.k->acquisto) {
+    for (const auto& [chiave, r] : tutti_per_chiave<RecIvaAcquisti>(han_ia, 11, f.chiave_registro))
+      if (r.codice_fornitore == f.codice_parte && r.numero_documento == f.numero_documento &&
+          r.data_registrazione == data_reg && !cancella(han_ia, chiave, 6, POS_REGISTRO))
+        return false;
+  } else {
+    for (const auto& [chiave, r] : tutti_per_chiave<RecIvaVendite>(han_iv, 10, f.chiave_registro))
+      if (r.codice_cliente == f.codice_parte && r.numero_documento == f.numero_documento.right(5) &&
+          r.data_registrazione.left(10) == data_reg && !cancella(han_iv, chiave, 5, POS_REGISTRO))
+        return false;
+  }
+  return cancella_tutti(han_sf, rate.fornitori, 19, POS_RATA) && cancella_tutti(han_sd, rate.rimesse, 17, POS_RATA) &&
+         cancella_tutti(han_st, rate.ricevute, 18, POS_RATA);
+}
+
+Annullo annulla_fattura(const FatturaRegistrata& f) {
+  const auto righe = tutti_per_chiave<RecMovContabili>(han_mc, 8, f.numero);
+  if (righe.empty() || righe.front().second.codice_conto != f.codice_parte) return Annullo::Scomparsa;
+  const Rate rate = rate_di(f);
+  if (rate.saldata) return Annullo::Saldata;
+  if (!annulla_righe(f, righe, rate)) return Annullo::Errore;
+  return Annullo::Fatto;
+}
+
+bool elimina_fattura(const FatturaRegistrata& f) {
+  if (scadenze_saldate(f)) {
+    avvisa_annullo(Annullo::Saldata);
+    return false;
+  }
+  if (mostra_messaggio(QStringLiteral("Eliminare la registrazione?"), 292, QString()) != RISPOSTA_SI) return false;
+  const Descrittore& k = *f.k;
+  apri_mov_contabili();
+  if (k.acquisto) apri_iva_acquisti();
+  else apri_iva_vendite();
+  apri_scadenzari(k);
+  Annullo esito = Annullo::Errore;
+  {
+    vmx::Registrazione registrazione({han_mc, k.acquisto ? han_ia : han_iv, han_pc, han_pr});
+    stato_archivio = registrazione.stato();
+    segnala_errore_archivio(OP_CANCELLAZIONE, 8, POS_RIGA);
+    if (registrazione.stato() == vmx::OK) esito = annulla_fattura(f);
+    if (esito == Annullo::Fatto) {
+      stato_archivio = registrazione.commit();
+      segnala_errore_archivio(OP_CANCELLAZIONE, 8, POS_RIGA);
+      if (stato_archivio != vmx::OK) esito = Annullo::Errore;
+    }
+  }
+  avvisa_annullo(esito);
+  chiudi_scadenzari(k);
+  if (k.acquisto) chiudi_iva_acquisti();
+  else chiudi_iva_vendite();
+  chiudi_mov_contabili();
+  return esito == Annullo::Fatto;
+}
+
+}  // namespace tarvo::fatture

@@ -1,0 +1,62 @@
+// A registered invoice or credit note opened for its revision: what the
+// revision form shows, read without changing anything, and the undoing of
+// the registration, which runs only inside the registration that replaces
+// it or deletes it.
+#pragma once
+
+#include <QString>
+
+#include "invoices/fattura.h"
+#include "invoices/tipi_fattura.h"
+
+namespace tarvo::fatture {
+
+struct FatturaRegistrata {
+  const Descrittore* k = nullptr;
+  QString numero;            // registration number, as stored
+  DatiFattura dati;          // the fields as the form shows them
+  QString codice_parte;      // account code of the party line
+  QString chiave_registro;   // register & protocol of five (purchases) or register & number of five (sales)
+  QString numero_documento;  // as stored on the lines ("004711")
+  QString data_documento;    // "yyyymmdd", as stored on the lines
+  QString data_registrazione;  // "yyyymmdd"
+  QString numero_scadenze;   // the document text its due dates were generated under
+};
+
+// Reads the registration whose number is exactly `numero`: the party line
+// (the first line written) gives the header, the kept rows the grid, in the
+// order they were written. False, with nothing read, when no journal line
+// carries that number or its type is not an invoice kind. Changes nothing.
+bool carica_fattura(const QString& numero, FatturaRegistrata& out);
+
+// Whether an instalment of the registration's due dates is already paid
+// or collected (the ledgers that mark it).
+bool scadenze_saldate(const FatturaRegistrata& f);
+
+enum class Annullo : int8_t { Fatto, Errore, Saldata, Scomparsa };
+
+// Undoes the registration inside the caller's open registration (the
+// archives 8, 19/17/18 and the register open): every journal line of its
+// number reversed on its account and the two parents and deleted; its
+// register rows (its register key, party, document number and date)
+// deleted; its open instalments (party, document number and date) deleted.
+// The kept grid rows stay. Errore after a failed archive call (reported),
+// Saldata when an instalment is already paid or collected, Scomparsa when
+// the registration is no longer there as it was read; the caller then
+// rolls back and shows avvisa_annullo.
+Annullo annulla_fattura(const FatturaRegistrata& f);
+
+// The message of an undoing that did not happen (nothing for Fatto and
+// Errore, which the reporter has shown).
+void avvisa_annullo(Annullo a);
+
+// Opens and closes the due-date ledgers of the kind.
+void apri_scadenzari(const Descrittore& k);
+void chiudi_scadenzari(const Descrittore& k);
+
+// "Elimina": asks whether to delete the registration (No is the default);
+// on Yes undoes it in one registration. Refuses with a message when an
+// instalment is already paid. True when it was deleted.
+bool elimina_fattura(const FatturaRegistrata& f);
+
+}  // namespace tarvo::fatture

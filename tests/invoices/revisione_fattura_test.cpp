@@ -1,0 +1,256 @@
+#include "ambiente.h"
+#include "invoices/registra_fattura.h"
+#include "invoices/revisione_fattura.h"
+
+namespace tarvo::fatture {
+namespace {
+
+using test::ArchiviFatture;
+
+class NotaERevisione : public ArchiviFatture {
+ protected:
+  static const Descrittore& fa() { return descrittore(Specie::FatturaAcquisto); }
+  static const Descrittore& ca() { return descrittore(Specie::NotaCreditoFornitore); }
+  static DatiFattura nota() {
+    DatiFattura d = fattura_semplice();
+    d.registro = QStringLiteral("1");
+    d.numero_documento = QStringLiteral("55");
+    d.data_documento = QStringLiteral("12/03/2012");
+    d.protocollo = QStringLiteral("38");
+    d.descrizione = QStringLiteral("Nota credito");
+    d.rif_numero = QStringLiteral("4711");
+    d.rif_data = QStringLiteral("10/02/2012");
+    return d;
+  }
+  // An invoice of two rows with the supplier's own payment condition.
+  static DatiFattura fattura_due_righe() {
+    DatiFattura d = fattura_semplice();
+    d.pagamento = QStringLiteral("30 gg. rd");
+    d.righe[1] = {QStringLiteral("SERVIZI"), 50, QStringLiteral("10"), 5};
+    d.totale = 177;
+    return d;
+  }
+  struct Fotografia {
+    std::vector<double> conti;
+    QStringList registro, scadenze;
+    bool operator==(const Fotografia&) const = default;
+  };
+  // Account totals, register rows and due dates as values, keys left out.
+  static Fotografia fotografia() {
+    Fotografia f;
+    for (const char* c : {"00100", "00006", "00003", "00050", "00051", "00011", "00002", "00001"}) {
+      const RecPianoConti p = leggi_conto(QString::fromLatin1(c));
+      f.conti.insert(f.conti.end(), {p.progressivo_dare, p.progressivo_avere});
+    }
+    for (const RecIvaAcquisti& r : tutti<RecIvaAcquisti>(6))
+      f.registro << QStringLiteral("%1 %2 %3 %4 %5").arg(r.registro_protocollo, r.codice_iva).arg(r.imponibile).arg(r.imposta).arg(r.data_documento);
+    for (const RecScadFornitori& r : tutti<RecScadFornitori>(19))
+      f.scadenze << QStringLiteral("%1 %2 %3 %4").arg(r.numero_fattura, r.data_fattura, r.data_scadenza).arg(r.importo);
+    return f;
+  }
+  static QString registra_nuova(DatiFattura d, const Descrittore& k) {
+    const Esito e = registra_fattura(d, k, Modo::Nuovo);
+    EXPECT_TRUE(e.registrata);
+    return e.numero_registrazione;
+  }
+};
+
+TEST_F(NotaERevisione, ACreditNoteIsTheMirrorOfTheInvoiceItCredits) {
+  const QString n = registra_nuova(nota(), ca());
+  const auto m = tutti<RecMovContabili>(8);
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[0].codice_conto, QStringLiteral("00100"));
+  EXPECT_DOUBLE_EQ(m[0].dare, 122);
+  EXPECT_DOUBLE_EQ(m[0].avere, 0);
+  EXPECT_EQ(m[0].chiave_partita, QStringLiteral("0010020120210004711"));
+  EXPECT_EQ(m[1].codice_conto, QStringLiteral("00050"));
+  EXPECT_DOUBLE_EQ(m[1].avere, 100);
+  EXPECT_EQ(m[1].chiave_partita, QStringLiteral("0005020120312000055"));
+  EXPECT_EQ(m[2].codice_conto, QStringLiteral("00011"));
+  EXPECT_DOUBLE_EQ(m[2].avere, 22);
+  for (const RecMovContabili& r : m) {
+    EXPECT_EQ(r.tipo_movimento, QStringLiteral("ca"));
+    EXPECT_EQ(r.numero_registrazione, n);
+  }
+  const auto r = tutti<RecIvaAcquisti>(6);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_DOUBLE_EQ(r[0].imponibile, -100);
+  EXPECT_DOUBLE_EQ(r[0].imposta, -22);
+  EXPECT_EQ(r[0].anno_fattura_rif, QStringLiteral("2012"));
+  EXPECT_EQ(r[0].registro_protocollo, QStringLiteral("100038"));
+  const auto s = tutti<RecScadFornitori>(19);  // the supplier's stored condition
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_DOUBLE_EQ(s[0].importo, -122);
+  EXPECT_EQ(s[0].data_scadenza, QStringLiteral("20120312"));
+  EXPECT_EQ(s[0].numero_fattura, QStringLiteral("000055"));
+  EXPECT_EQ(s[0].tipo_pagamento, QStringLiteral("rd"));
+  EXPECT_TRUE(tutti<RecUltimaContropartita>(51).empty());
+  EXPECT_EQ(contatore(QStringLiteral("prot1")), 38);  // invoices and notes share the sequence
+}
+
+TEST_F(NotaERevisione, ACreditNoteNeedsRegisterNumberProtocolAndReference) {
+  struct Caso {
+    const char* nome;
+    void (*cambia)(DatiFattura&);
+    const char* testo;
+    Campo campo;
+  };
+  const Caso casi[] = {
+      {"register", [](DatiFattura& d) { d.registro = QStringLiteral("0"); }, nullptr, Campo::Nessuno},
+      {"number", [](DatiFattura& d) { d.numero_documento.clear(); }, "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO",
+       Campo::NumeroDocumento},
+      {"protocol", [](DatiFattura& d) { d.protocollo.clear(); }, "NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO",
+       Campo::Protocollo},
+      {"both references",
+       [](DatiFattura& d) {
+         d.rif_numero.clear();
+         d.rif_data.clear();
+       },
+       "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (NUMERO FATTURA)", Campo::RifNumero},
+      {"date", [](DatiFattura& d) { d.rif_data = QStringLiteral("__/__/2012"); },
+       "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)", Campo::RifData},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    DatiFattura d = nota();
+    c.cambia(d);
+    const Esito e = registra_fattura(d, ca(), Modo::Nuovo);
+    EXPECT_FALSE(e.registrata);
+    EXPECT_EQ(e.campo, c.campo);
+    if (c.testo) {
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati[0].testo, QString::fromLatin1(c.testo));
+    } else {
+      EXPECT_TRUE(msg.mostrati.empty());
+    }
+  }
+  EXPECT_TRUE(chiavi(8).isEmpty());
+}
+
+TEST_F(NotaERevisione, OpeningReadsTheRegistrationAndChangesNothing) {
+  DatiFattura d = fattura_due_righe();
+  d.numero_documento = QStringLiteral("42");
+  const QString n = registra_nuova(d, fa());
+  const Fotografia prima = fotografia();
+  FatturaRegistrata f;
+  ASSERT_TRUE(carica_fattura(n, f));
+  EXPECT_EQ(f.k, &fa());
+  EXPECT_EQ(f.dati.data_registrazione, QStringLiteral("14/03/2012"));
+  EXPECT_EQ(f.dati.data_documento, QStringLiteral("10/03/2012"));
+  EXPECT_EQ(f.dati.numero_documento, QStringLiteral("42"));
+  EXPECT_EQ(f.dati.protocollo, QStringLiteral("37"));
+  EXPECT_EQ(f.dati.registro, QStringLiteral("1"));
+  EXPECT_EQ(f.dati.parte, QStringLiteral("FORNITORE SPA"));
+  EXPECT_DOUBLE_EQ(f.dati.totale, 177);
+  EXPECT_EQ(f.dati.righe[1].contropartita, QStringLiteral("SERVIZI"));
+  EXPECT_DOUBLE_EQ(f.dati.righe[1].importo_iva, 5);
+  EXPECT_TRUE(f.dati.righe[2].contropartita.isEmpty());
+  EXPECT_EQ(fotografia(), prima);
+  EXPECT_EQ(tutti<RecMovContabili>(8).size(), 4u);
+  EXPECT_FALSE(carica_fattura(QStringLiteral("999"), f));
+}
+
+TEST_F(NotaERevisione, ARevisionRoundTripLeavesTheBooksAsBeforeUnderANewNumber) {
+  const QString n = registra_nuova(fattura_due_righe(), fa());
+  const Fotografia prima = fotografia();
+  ASSERT_EQ(prima.scadenze.size(), 1);
+  FatturaRegistrata f;
+  ASSERT_TRUE(carica_fattura(n, f));
+  DatiFattura d = f.dati;
+  const Esito e = registra_fattura(d, fa(), Modo::Revisione, &f);
+  ASSERT_TRUE(e.registrata);
+  EXPECT_GT(e.numero_registrazione.toInt(), n.toInt());
+  EXPECT_TRUE(msg.mostrati.empty());  // its own protocol is not "taken"
+  EXPECT_EQ(fotografia(), prima);
+  for (const RecMovContabili& r : tutti<RecMovContabili>(8)) EXPECT_EQ(r.numero_registrazione, e.numero_registrazione);
+  EXPECT_EQ(tutti<RecRigaRegistrazione>(25).size(), 4u);  // the old kept rows stay
+  EXPECT_EQ(contatore(QStringLiteral("prot1")), 37);
+  EXPECT_TRUE(libero(QStringLiteral("mc")));
+
+  // A station that opened the same registration before cannot register it again.
+  DatiFattura d2 = f.dati;
+  EXPECT_FALSE(registra_fattura(d2, fa(), Modo::Revisione, &f).registrata);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La registrazione è stata modificata o eliminata da un'altra postazione."));
+  EXPECT_EQ(fotografia(), prima);
+}
+
+TEST_F(NotaERevisione, ACreditNoteRevisedKeepsItsMirrorAndItsDueDate) {
+  const QString n = registra_nuova(nota(), ca());
+  const Fotografia prima = fotografia();
+  FatturaRegistrata f;
+  ASSERT_TRUE(carica_fattura(n, f));
+  EXPECT_EQ(f.dati.rif_numero, QStringLiteral("4711"));
+  EXPECT_EQ(f.dati.rif_data, QStringLiteral("10/02/2012"));
+  DatiFattura d = f.dati;
+  ASSERT_TRUE(registra_fattura(d, ca(), Modo::Revisione, &f).registrata);
+  EXPECT_EQ(fotografia(), prima);
+  d.scadenzario = false;
+  FatturaRegistrata g;
+  ASSERT_TRUE(carica_fattura(QString::number(n.toInt() + 3), g));
+  ASSERT_TRUE(registra_fattura(d, ca(), Modo::Revisione, &g).registrata);
+  EXPECT_TRUE(tutti<RecScadFornitori>(19).empty());
+}
+
+TEST_F(NotaERevisione, AnotherDocumentWithTheSameNumberKeepsItsRecords) {
+  const QString n = registra_nuova(fattura_due_righe(), fa());
+  DatiFattura altra = fattura_due_righe();
+  altra.data_documento = QStringLiteral("11/03/2012");
+  altra.protocollo = QStringLiteral("40");
+  registra_nuova(altra, fa());
+  ASSERT_EQ(tutti<RecScadFornitori>(19).size(), 2u);
+  FatturaRegistrata f;
+  ASSERT_TRUE(carica_fattura(n, f));
+  msg.rispondi(RISPOSTA_SI);
+  ASSERT_TRUE(elimina_fattura(f));
+  const auto s = tutti<RecScadFornitori>(19);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].data_fattura, QStringLiteral("20120311"));
+  const auto r = tutti<RecIvaAcquisti>(6);
+  ASSERT_EQ(r.size(), 2u);
+  for (const RecIvaAcquisti& x : r) EXPECT_EQ(x.registro_protocollo, QStringLiteral("100040"));
+  EXPECT_EQ(tutti<RecMovContabili>(8).size(), 4u);
+}
+
+TEST_F(NotaERevisione, DeletingAsksAndRestoresEveryLevelToTheCent) {
+  const Fotografia vuota = fotografia();
+  const QString n = registra_nuova(fattura_due_righe(), fa());
+  FatturaRegistrata f;
+  ASSERT_TRUE(carica_fattura(n, f));
+  msg.rispondi(RISPOSTA_NO);
+  EXPECT_FALSE(elimina_fattura(f));
+  EXPECT_EQ(msg.mostrati.back().stile, 292);
+  EXPECT_EQ(tutti<RecMovContabili>(8).size(), 4u);
+  msg.rispondi(RISPOSTA_SI);
+  ASSERT_TRUE(elimina_fattura(f));
+  EXPECT_EQ(fotografia(), vuota);
+  EXPECT_TRUE(chiavi(8).isEmpty());
+  EXPECT_EQ(tutti<RecRigaRegistrazione>(25).size(), 2u);
+}
+
+TEST_F(NotaERevisione, PaidInstalmentsStopTheRevisionAndTheDeletion) {
+  const QString n = registra_nuova(fattura_due_righe(), fa());
+  vmx::Handle h = 0;
+  ASSERT_EQ(vmx::VmxOpen(nome_archivio(19), 0, 3, h, QString()), vmx::OK);
+  RecScadFornitori rata;
+  QString chiave;
+  vmx::VmxBOF(h, 0);
+  ASSERT_EQ(leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, rata, &chiave), vmx::OK);
+  rata.data_pagamento = QStringLiteral("20120401");
+  metti(h, chiave, rata);
+  vmx::VmxClose(h);
+  const Fotografia prima = fotografia();
+  FatturaRegistrata f;
+  ASSERT_TRUE(carica_fattura(n, f));
+  DatiFattura d = f.dati;
+  EXPECT_FALSE(registra_fattura(d, fa(), Modo::Revisione, &f).registrata);
+  EXPECT_FALSE(elimina_fattura(f));
+  ASSERT_EQ(msg.mostrati.size(), 2u);
+  for (const auto& m : msg.mostrati) EXPECT_TRUE(m.testo.startsWith(QStringLiteral("Il documento ha rate già saldate")));
+  EXPECT_EQ(fotografia(), prima);
+  EXPECT_EQ(tutti<RecMovContabili>(8).size(), 4u);
+}
+
+}  // namespace
+}  // namespace tarvo::fatture
