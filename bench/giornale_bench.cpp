@@ -1,0 +1,101 @@
+// Generic entries of 10 and of 100 rows registered one after another on a
+// 5,000-account chart, each its own registration (lock on "mc", lines and
+// kept rows numbered, posted on three levels, one commit): entries per second.
+// bench_giornale [entries per size]
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "core/archivi/catalogo.h"
+#include "core/base/globali.h"
+#include "core/record/contabilita.h"
+#include "journal/movimento_generico.h"
+#include "platform/recman/registrazione.h"
+#include "platform/recman/vmx.h"
+
+namespace {
+
+using namespace tarvo;
+
+constexpr int CONTI = 5000;
+
+void crea(int archivio, const Record& campione) {
+  const FormatoArchivio& f = campione.formato();
+  vmx::VmxCreate(nome_archivio(archivio), f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi);
+}
+
+QString codice(int n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
+QString nome(int n) { return QStringLiteral("CONTO %1").arg(n); }
+
+// 10 mastri, 100 conti, the rest sottoconti under them.
+void prepara_azienda(const QString& cartella) {
+  azzera_globali();
+  dir_dati = cartella;
+  cod_azienda = QStringLiteral("AB");
+  anno_lavoro = QStringLiteral("2024");
+  maschera_data = QStringLiteral("__/__/2024");
+  crea(1, pc_lettura);
+  crea(4, pr_lettura);
+  crea(8, mc_lettura);
+  crea(25, tt_lettura);
+  vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, QString());
+  vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, QString());
+  vmx::Registrazione t{han_pc, han_pr};
+  for (int n = 1; n <= CONTI; ++n) {
+    RecPianoConti r;
+    if (n <= 10) {
+      r.tipo_conto = QStringLiteral("m");
+      r.codice_mastro = codice(n);
+    } else if (n <= 110) {
+      r.tipo_conto = QStringLiteral("cc");
+      r.codice_mastro = codice((n - 11) / 10 + 1);
+      r.codice_conto = codice(n);
+    } else {
+      const int conto = 11 + (n % 100);
+      r.tipo_conto = QStringLiteral("s");
+      r.codice_mastro = codice((conto - 11) / 10 + 1);
+      r.codice_conto = codice(conto);
+    }
+    r.ragione_sociale = nome(n);
+    scrivi(han_pc, codice(n), r, vmx::PUT_AGGIUNGI);
+  }
+  t.commit();
+}
+
+// Registers `quante` entries of `righe` rows; returns entries per second.
+double misura(int righe, int quante, int& errori) {
+  QElapsedTimer orologio;
+  orologio.start();
+  for (int e = 0; e < quante; ++e) {
+    MovimentoGenerico m;
+    m.data_registrazione = QStringLiteral("15/03/2024");
+    m.data_documento = m.data_registrazione;
+    for (int r = 0; r < righe; ++r) {
+      const int conto = 111 + (e * righe + r) * 7 % (CONTI - 110);
+      m.righe[r].conto = nome(conto);
+      if (r < righe - 1) m.righe[r].dare = 12.34;
+      else m.righe[r].avere = 12.34 * (righe - 1);
+    }
+    if (!registra_movimento_generico(m).registrato) ++errori;
+  }
+  return quante * 1000.0 / std::max<qint64>(1, orologio.elapsed());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int quante = argc > 1 ? std::atoi(argv[1]) : 200;
+  QTemporaryDir dir;
+  prepara_azienda(dir.path() + QLatin1Char('/'));
+  int errori = 0;
+  for (int righe : {10, 100}) {
+    const double al_secondo = misura(righe, quante, errori);
+    std::printf("entries of %3d rows: %8.1f per second (%d entries, %d lines)\n", righe, al_secondo, quante,
+                righe * quante);
+  }
+  std::printf("failed: %d\n", errori);
+  vmx::chiudi_tutto();
+  return errori == 0 ? 0 : 1;
+}
