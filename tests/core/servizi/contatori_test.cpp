@@ -220,6 +220,28 @@ TEST(ContatoriProcesso, Figlio) {
   vmx::chiudi_tutto();
 }
 
+// A lock held by another handle says the archive is in use elsewhere; a
+// lock that cannot be taken at all says so, with its status.
+TEST_F(Contatori, ALockNotTakenSaysWhatHappened) {
+  vmx::Handle altro = 0;
+  apri(4, altro);
+  ASSERT_EQ(vmx::VmxLock(altro, QStringLiteral("mc")), vmx::OK);
+  EXPECT_FALSE(blocca_record(han_pr, QStringLiteral("mc"), 4));
+  EXPECT_EQ(stato_archivio, vmx::BLOCCATO);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati[0].testo.contains(QStringLiteral("è in uso da un'altra postazione")));
+  vmx::VmxClose(altro);
+  msg.mostrati.clear();
+  vmx::guasto_simulato(QStringLiteral("VmxLock"), QStringLiteral("pr"), vmx::SISTEMA);
+  EXPECT_FALSE(blocca_record(han_pr, QStringLiteral("mc"), 4));
+  EXPECT_EQ(stato_archivio, vmx::SISTEMA);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo,
+            QStringLiteral("Non è stato possibile bloccare un record dell'archivio progressivi (errore 13): il file "
+                           "dei blocchi non è accessibile. L'operazione non è stata eseguita."));
+  EXPECT_EQ(msg.mostrati[0].titolo, QStringLiteral("Errore"));
+}
+
 TEST_F(Contatori, TwoProcessesUnderLockGetDistinctNumbers) {
   imposta_contatore(QStringLiteral("conto"), 0);
   vmx::chiudi_tutto();
