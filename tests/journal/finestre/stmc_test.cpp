@@ -1,0 +1,165 @@
+#include <functional>
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include "core/record/aziende.h"
+#include "journal/ambiente_giornale.h"
+#include "journal/finestre/numeraz.h"
+#include "journal/finestre/registra.h"
+#include "journal/finestre/stmc.h"
+#include "shell/registro_finestre.h"
+#include "support/stampante.h"
+
+namespace tarvo::test {
+namespace {
+
+class FinestreStampaGiornale : public ArchiviGiornale {
+ protected:
+  void SetUp() override {
+    ArchiviGiornale::SetUp();
+    dataz_lettura.ragione_sociale = QStringLiteral("Prova srl");
+    stampa_righe_pagina = 65;
+    stampa_carattere = QStringLiteral("Courier New");
+    stampa_dimensione = 7;
+    RecMovContabili m;
+    m.data_registrazione = QStringLiteral("20230312");
+    m.chiave_giornale = QStringLiteral("20230312000001");
+    m.numero_documento = QStringLiteral("000007");
+    m.codice_conto = QStringLiteral("00100");
+    m.dare = 10;
+    m.numero_registrazione = QStringLiteral("1");
+    m.descrizione = QStringLiteral("Fattura");
+    m.tipo_movimento = QStringLiteral("fa");
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(nome_archivio(8), 0, 3, h, QString()), vmx::OK);
+    metti(h, QStringLiteral("00000001"), m);
+    vmx::VmxClose(h);
+  }
+  void TearDown() override {
+    delete finestra;
+    dataz_lettura = RecAzienda{};
+    ArchiviGiornale::TearDown();
+  }
+  template <class T> T* c(const char* nome) {
+    T* w = finestra->findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+  void clic(const char* nome) { c<QAbstractButton>(nome)->click(); }
+  // The body lines of the printed pages (the six heading lines left out).
+  QStringList corpo() const {
+    QStringList out;
+    for (const auto& p : stampante.registro.pagine) out += p.righe.mid(6);
+    return out;
+  }
+
+  QPointer<QWidget> finestra;
+  MessaggiScriptati msg;
+  StampanteRegistrata stampante;
+};
+
+TEST_F(FinestreStampaGiornale, LeFinestreSiApronoConIControlli) {
+  registra_finestre_journal();
+  struct Caso {
+    const char* nome;
+    std::function<QWidget*()> crea;
+    const char* titolo;
+    std::vector<const char*> controlli;
+  } casi[] = {
+      {"STMC", [] { return new STMC; }, "Stampa Prima Nota",
+       {"Label1", "text1", "Label2", "Text2", "Option1", "Option2", "Option3", "Option4", "Option5", "Option6",
+        "Option7", "Option8", "Option9", "Check2", "command1", "Command2"}},
+      {"STMC1", [] { return new STMC1; }, "Stampa controllo Prima Nota",
+       {"Label1", "Text1", "Check1", "command1", "Command2"}},
+      {"NUMERAZ", [] { return new NUMERAZ; }, "Intestazione e numerazione fogli",
+       {"Label1(0)", "Label1(7)", "text1", "Text2", "text3", "text4", "text10", "text11", "text20", "text21", "Check1",
+        "command1", "Command2"}},
+  };
+  for (const Caso& k : casi) {
+    ASSERT_TRUE(finestra_registrata(QString::fromLatin1(k.nome))) << k.nome;
+    finestra = k.crea();
+    finestra->show();
+    EXPECT_EQ(finestra->windowTitle(), QString::fromUtf8(k.titolo));
+    for (const char* nome : k.controlli) EXPECT_NE(finestra->findChild<QWidget*>(QString::fromLatin1(nome)), nullptr) << nome;
+    delete finestra;
+  }
+}
+
+TEST_F(FinestreStampaGiornale, StampaPrimaNotaRifiutaLaFinePrimaDellInizioEStampaIlTipoScelto) {
+  finestra = new STMC;
+  finestra->show();
+  EXPECT_TRUE(c<QRadioButton>("Option1")->isChecked());
+  EXPECT_FALSE(c<QCheckBox>("Check2")->isChecked());
+  c<QLineEdit>("text1")->setText(QStringLiteral("31/03/2023"));
+  c<QLineEdit>("Text2")->setText(QStringLiteral("01/03/2023"));
+  clic("command1");
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La data finale è minore della data iniziale"));
+  EXPECT_EQ(msg.mostrati[0].titolo, QStringLiteral("Errore"));
+  EXPECT_TRUE(stampante.registro.pagine.empty());
+
+  // "Mov. generico": the invoice row is not printed
+  clic("Option9");
+  c<QLineEdit>("text1")->setText(QStringLiteral("01/03/2023"));
+  c<QLineEdit>("Text2")->setText(QStringLiteral("31/03/2023"));
+  clic("command1");
+  ASSERT_EQ(stampante.registro.pagine.size(), 1u);
+  EXPECT_EQ(corpo(), (QStringList{QString(99, '-'), "Totali periodo     ", "Dare : 0,00", "Avere: 0,00", QString(99, '-')}));
+
+  // "Fattura acquisto": printed, and the window stays open for another print
+  stampante.registro.pagine.clear();
+  clic("Option3");
+  clic("command1");
+  ASSERT_FALSE(corpo().isEmpty());
+  EXPECT_TRUE(corpo()[1].startsWith("12/03/2023      7 //")) << corpo()[1].toStdString();
+  EXPECT_TRUE(finestra->isVisible());
+}
+
+TEST_F(FinestreStampaGiornale, ControlloAccettaSoloCifreEStampaDalNumero) {
+  finestra = new STMC1;
+  finestra->show();
+  auto* t = c<QLineEdit>("Text1");
+  t->setFocus();
+  for (const QChar ch : QStringLiteral("1a-")) {
+    QKeyEvent giu(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QCoreApplication::sendEvent(t, &giu);
+  }
+  EXPECT_EQ(t->text(), QStringLiteral("1"));
+  EXPECT_EQ(msg.beeps, 2);
+  clic("command1");
+  ASSERT_EQ(stampante.registro.pagine.size(), 1u);
+  ASSERT_GE(corpo().size(), 2);
+  EXPECT_TRUE(corpo()[1].startsWith("000001 12/03/2023")) << corpo()[1].toStdString();
+}
+
+TEST_F(FinestreStampaGiornale, NumerazioneControllaIlNumeroEStampaIFogli) {
+  anno_lavoro = QStringLiteral("2000");
+  finestra = new NUMERAZ;
+  finestra->show();
+  EXPECT_EQ(c<QCheckBox>("Check1")->text(), QStringLiteral("Stampa: 2000/numero"));
+  c<QLineEdit>("text1")->setText(QStringLiteral("Libro"));
+  c<QLineEdit>("text11")->setText(QStringLiteral("2"));
+  c<QLineEdit>("text20")->setText(QStringLiteral("6"));
+  clic("command1");
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Non è stato inserito il numero iniziale"));
+  EXPECT_EQ(msg.mostrati[0].stile, 48);
+  EXPECT_TRUE(stampante.registro.pagine.empty());
+
+  c<QLineEdit>("text10")->setText(QStringLiteral("1"));
+  clic("Check1");
+  clic("command1");
+  ASSERT_EQ(stampante.registro.pagine.size(), 2u);
+  EXPECT_EQ(stampante.registro.pagine[1].righe.value(0), QStringLiteral("Libro 2000/2"));
+  EXPECT_TRUE(finestra->isVisible());
+}
+
+}  // namespace
+}  // namespace tarvo::test

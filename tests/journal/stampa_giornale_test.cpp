@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QLocale>
+#include <ostream>
+
+#include "ambiente_giornale.h"
+#include "core/record/aziende.h"
+#include "core/record/parametri.h"
+#include "journal/stampa_giornale.h"
+#include "platform/print/report.h"
+#include "platform/print/superficie.h"
+
+namespace tarvo::test {
+namespace {
+
+// Lines compared as one text, so that a failure shows them readably.
+std::string testo(const QStringList& righe) { return ("\n" + righe.join("|\n") + "|").toStdString(); }
+
+QString b(int n) { return QString(n, ' '); }
+const QString REGOLA(99, '-');
+
+QStringList testata(const QString& titolo, int pagina) {
+  return {REGOLA, titolo + "Pag.  " + QString::number(pagina), "Prova srl", REGOLA};
+}
+QStringList testata_prima_nota(int pagina) {
+  return testata("Data: 20/03/2023" + b(27) + "PRIMA NOTA" + b(33), pagina) +
+         QStringList{"Data reg.    N. e data doc.   Prot.",
+                     "  Descrizione movimento                Conto                                    Dare          "
+                     "Avere"};
+}
+QStringList testata_controllo(int pagina) {
+  return testata("Data: 20/03/2023" + b(22) + "CONTROLLO PRIMA NOTA" + b(28), pagina) +
+         QStringList{"N.    Data reg.    N. e data doc.   Prot.",
+                     "  Descrizione movimento                Conto                                    Dare         "
+                     "Avere"};
+}
+
+struct Riga {
+  const char* numero;  // line number, 8 digits
+  const char* data;    // registration date yyyymmdd
+  const char* registrazione;
+  const char* conto;
+  double dare;
+  double avere;
+  const char* descrizione;
+  const char* tipo = "mg";
+  const char* documento = "000012";
+  const char* data_documento = "20230301";
+  const char* protocollo = "";
+};
+
+RecMovContabili movimento(const Riga& r) {
+  RecMovContabili m;
+  m.data_registrazione = r.data;
+  m.numero_documento = r.documento;
+  m.data_documento = r.data_documento;
+  m.protocollo = r.protocollo;
+  m.codice_conto = r.conto;
+  m.dare = r.dare;
+  m.avere = r.avere;
+  m.numero_registrazione = r.registrazione;
+  m.descrizione = r.descrizione;
+  m.chiave_giornale = QString(r.data) + QString(r.numero).right(6);
+  m.tipo_movimento = r.tipo;
+  return m;
+}
+
+class StampaGiornale : public ArchiviGiornale {
+ protected:
+  void SetUp() override {
+    ArchiviGiornale::SetUp();
+    // amounts print with the Italian separators
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    dataz_lettura.ragione_sociale = QStringLiteral("Prova srl");
+    param_lettura.orientamento = 0;
+    stampa_carattere = QStringLiteral("Courier New");
+    stampa_dimensione = 7;
+    stampa_righe_pagina = 65;
+  }
+  void TearDown() override {
+    dataz_lettura = RecAzienda{};
+    param_lettura = RecParametri{};
+    ArchiviGiornale::TearDown();
+  }
+
+  static void scrivi_righe(std::initializer_list<Riga> righe) {
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(nome_archivio(8), 0, 3, h, QString()), vmx::OK);
+    for (const Riga& r : righe) metti(h, r.numero, movimento(r));
+    vmx::VmxClose(h);
+  }
+
+  // A year's journal: an entry before the period, two in it (one of them
+  // naming an account missing from the chart), an invoice, a row after it.
+  static void giornale() {
+    scrivi_righe({
+        {"00000001", "20230105", "1", "00100", 100, 0, "Apertura cassa"},
+        {"00000002", "20230105", "1", "00101", 0, 100, "Apertura cassa"},
+        {"00000003", "20230310", "2", "00100", 1234.5, 0, "Incasso", "mg", "000123", "20230305", "00045"},
+        {"00000004", "20230310", "2", "00999", 0, 1234.5, "Incasso", "mg", "000123", "20230305", "00045"},
+        {"00000005", "20230312", "3", "00200", 0, 61, "Fattura Rossi", "fa", "000000", "", "00007"},
+        {"00000006", "20230312", "3", "00101", 61, 0, "Fattura Rossi", "fa", "000000", "", "00007"},
+        {"00000007", "20230401", "4", "00100", 5, 0, "Dopo il periodo"},
+    });
+  }
+
+  std::vector<QStringList> prima_nota(OpzioniPrimaNota o) {
+    o.anteprima = true;  // the document stays on the surface to be read
+    stampa::Superficie s;
+    stampa_prima_nota(o, s);
+    EXPECT_FALSE(s.documento_aperto());
+    return stampa::righe_documento(s.documento());
+  }
+  std::vector<QStringList> controllo(const QString& dal) {
+    stampa::Superficie s;
+    stampa_controllo_prima_nota(dal, true, s);
+    EXPECT_FALSE(s.documento_aperto());
+    return stampa::righe_documento(s.documento());
+  }
+
+  OrologioFisso orologio_{QDateTime(QDate(2023, 3, 20), QTime(9, 0))};
+  MessaggiScriptati ui_;
+};
+
+// The printed blocks of the journal above.
+const QStringList INCASSO_CASSA = {
+    "10/03/2023    123 05/03/2023    45",
+    "  Incasso" + b(30) + "Cassa" + b(25) + "       1.234,50" + b(15)};
+const QStringList INCASSO_MANCANTE = {
+    "10/03/2023    123 05/03/2023    45",
+    "  Incasso" + b(30) + b(30) + b(15) + "       1.234,50"};
+const QStringList FATTURA_FORNITORE = {
+    "12/03/2023      0 //" + b(13) + "7",
+    "  Fattura Rossi" + b(24) + "Fornitore Rossi" + b(15) + b(15) + "          61,00"};
+const QStringList FATTURA_BANCA = {
+    "12/03/2023      0 //" + b(13) + "7",
+    "  Fattura Rossi" + b(24) + "Banca" + b(25) + "          61,00" + b(15)};
+
+TEST_F(StampaGiornale, BloccoDellaRigaColonneFisseEValoriVuoti) {
+  struct Caso {
+    Riga riga;
+    QString nome;
+    QStringList atteso;
+  };
+  const Caso casi[] = {
+      {{"00000001", "20230310", "2", "00100", 1234.5, 0, "Incasso", "mg", "000123", "20230305", "00045"}, "Cassa",
+       INCASSO_CASSA},
+      // document number 0 printed, protocol 0 and amounts 0 blank, no document date
+      {{"00000001", "20230312", "3", "00200", 0, 0, "Giro", "mg", "000000", "", "00000"}, "Rossi",
+       {"12/03/2023      0 //" + b(14), "  Giro" + b(33) + "Rossi" + b(25) + b(30)}},
+      // a long description and a large amount keep their text whole
+      {{"00000001", "20230312", "3", "00200", 12345678.9, 0, "Una descrizione lunga oltre le trentasette lettere",
+        "mg", "999999", "20230312", "99999"},
+       "",
+       {"12/03/2023 999999 12/03/2023 99999",
+        "  Una descrizione lunga oltre le trentasette lettere" + b(30) + "  12.345.678,90" + b(15)}},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(testo(blocco_riga_giornale(movimento(c.riga), c.nome)), testo(c.atteso)) << c.riga.descrizione;
+  EXPECT_EQ(INCASSO_CASSA[1].size(), 99);
+}
+
+TEST_F(StampaGiornale, TuttiITipiPeriodoEProgressiviDellAnno) {
+  giornale();
+  const auto pagine = prima_nota({.dal = "20230310", .al = "20230312"});
+  QStringList attese = testata_prima_nota(1);
+  attese << REGOLA << INCASSO_CASSA << INCASSO_MANCANTE << REGOLA << FATTURA_FORNITORE << FATTURA_BANCA << REGOLA
+         << "Totali periodo     " + b(8) + "Totali progressivi "
+         << "Dare : 1.295,50            Dare : 1.395,50"
+         << "Avere: 1.295,50            Avere: 1.395,50" << REGOLA;
+  ASSERT_EQ(pagine.size(), 1u);
+  EXPECT_EQ(testo(pagine[0]), testo(attese));
+  // the account missing from the chart was reported (a beep, the log) and
+  // its name left empty
+  EXPECT_GT(ui_.beeps, 0);
+}
+
+TEST_F(StampaGiornale, UnSoloTipoSoloTotaliDelPeriodo) {
+  giornale();
+  auto pagine = prima_nota({.dal = "20230101", .al = "20230331", .tipo = "fa"});
+  ASSERT_EQ(pagine.size(), 1u);
+  EXPECT_EQ(testo(pagine[0]), testo(testata_prima_nota(1) + QStringList{REGOLA} + FATTURA_FORNITORE + FATTURA_BANCA +
+                        QStringList{REGOLA, "Totali periodo     ", "Dare : 61,00", "Avere: 61,00", REGOLA}));
+
+  // a kind without rows in the period: heading, totals of zero
+  pagine = prima_nota({.dal = "20230101", .al = "20231231", .tipo = "co"});
+  ASSERT_EQ(pagine.size(), 1u);
+  EXPECT_EQ(testo(pagine[0]), testo(testata_prima_nota(1) +
+                        QStringList{REGOLA, "Totali periodo     ", "Dare : 0,00", "Avere: 0,00", REGOLA}));
+}
+
+TEST_F(StampaGiornale, SaltoPaginaDopoIlBloccoCheSuperaLeRighe) {
+  giornale();
+  // heading 6, rule 7, block 9, block 11 > 10: the page closes after it
+  stampa_righe_pagina = 10;
+  const auto pagine = prima_nota({.dal = "20230310", .al = "20230312"});
+  ASSERT_GE(pagine.size(), 1u);
+  EXPECT_EQ(testo(pagine[0]), testo(testata_prima_nota(1) + QStringList{REGOLA} + INCASSO_CASSA + INCASSO_MANCANTE +
+                                     QStringList{REGOLA}));
+  // the same count on page 2 breaks after the last row: the totals, which
+  // take no part in the count, open page 3
+  ASSERT_EQ(pagine.size(), 3u);
+  EXPECT_EQ(testo(pagine[1]), testo(testata_prima_nota(2) + QStringList{REGOLA} + FATTURA_FORNITORE + FATTURA_BANCA +
+                                    QStringList{REGOLA}));
+  EXPECT_EQ(testo(pagine[2]), testo(testata_prima_nota(3) + QStringList{REGOLA, "Totali periodo     " + b(8) +
+                                    "Totali progressivi ", "Dare : 1.295,50            Dare : 1.395,50",
+                                    "Avere: 1.295,50            Avere: 1.395,50", REGOLA}));
+}
+
+TEST_F(StampaGiornale, RegistrazioneContinuataNonRiapreLaRegola) {
+  scrivi_righe({
+      {"00000001", "20230310", "7", "00100", 1, 0, "Uno"},
+      {"00000002", "20230310", "7", "00101", 0, 1, "Uno"},
+      {"00000003", "20230310", "7", "00100", 2, 0, "Uno"},
+  });
+  stampa_righe_pagina = 10;
+  const auto pagine = prima_nota({.dal = "20230310", .al = "20230310"});
+  ASSERT_EQ(pagine.size(), 2u);
+  EXPECT_EQ(pagine[0].size(), 12);  // heading, rule, two blocks, closing rule
+  EXPECT_EQ(testo(pagine[1].mid(0, 7)), testo(testata_prima_nota(2) + QStringList{"10/03/2023     12 01/03/2023      "}));
+}
+
+TEST_F(StampaGiornale, ControlloDalNumeroConNumeroRigaEAnniPrecedentiEsclusi) {
+  giornale();
+  scrivi_righe({{"00000008", "20221231", "9", "00100", 7, 0, "Anno prima"},
+                {"00000009", "20230312", "3", "00100", 1, 0, "Fattura Rossi", "fa", "000000", "", "00007"}});
+  auto pagine = controllo("5");
+  QStringList attese = testata_controllo(1);
+  attese << REGOLA << "000005 " + FATTURA_FORNITORE[0] << FATTURA_FORNITORE[1] << "000006 " + FATTURA_BANCA[0]
+         << FATTURA_BANCA[1] << REGOLA << "000007 01/04/2023     12 01/03/2023      " << "  Dopo il periodo" + b(22) +
+                                                                                          "Cassa" + b(25) +
+                                                                                          "           5,00" + b(15)
+         // line 8 is of the year before; line 9 belongs to registration 3
+         // again, after another: it opens with a rule
+         << REGOLA << "000009 12/03/2023      0 //" + b(13) + "7"
+         << "  Fattura Rossi" + b(24) + "Cassa" + b(25) + "           1,00" + b(15) << REGOLA;
+  ASSERT_EQ(pagine.size(), 1u);
+  EXPECT_EQ(testo(pagine[0]), testo(attese));
+
+  for (const char* dal : {"", "0", "1"}) {
+    pagine = controllo(dal);
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0][7].left(7).toStdString(), "000001 ") << dal;
+  }
+  pagine = controllo("120");
+  ASSERT_EQ(pagine.size(), 1u);
+  EXPECT_EQ(testo(pagine[0]), testo(testata_controllo(1) + QStringList{REGOLA}));
+}
+
+}  // namespace
+}  // namespace tarvo::test
