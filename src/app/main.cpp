@@ -9,6 +9,7 @@
 #include "duedates/finestre/registra.h"
 #include "invoices/finestre/registra.h"
 #include "journal/finestre/registra.h"
+#include "collections/finestre/registra.h"
 #include "params/finestre/registra.h"
 #include "parties/finestre/registra.h"
 #include "printing/registra.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   tarvo::registra_finestre_accounts();
   tarvo::registra_finestre_invoices();
   tarvo::registra_finestre_journal();
+  tarvo::registra_finestre_collections();
   tarvo::installa_uscita(w);
   if (!tarvo::avvia_programma(w, QApplication::applicationDirPath())) return 1;
   const int esito = app.exec();

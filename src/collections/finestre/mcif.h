@@ -1,0 +1,79 @@
+// MCIF and MCPF: the collection of customer invoices and the payment of
+// supplier invoices, one window with the kind's differences. A header, ten
+// rows of instalments, the party's open instalments in a list that a double
+// click takes into the first free row.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "collections/incasso_fattura.h"
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+namespace tarvo {
+
+class CampoConto;
+class CampoData;
+class CampoImporto;
+class CampoTesto;
+
+class FinestraIncasso : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FinestraIncasso(TipoIncasso tipo, QWidget* parent = nullptr);
+
+  void command1_click();  // "&Registra"
+  void Command2_click();  // new customer / supplier
+  void Command3_click();  // new sub-account
+  void Command5_click();  // "&Scadenzario": shows or hides the list
+  void List1_dblclick();
+  void somma_importi();
+
+  const QString& codice_intestatario() const { return codice_intestatario_; }
+
+  // How the window opens other windows by name (tests replace it); an empty
+  // function restores the registry.
+  static void imposta_apertura(std::function<bool(const QString&, bool)> apertura);
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void crea_testata();
+  void crea_righe();
+  void crea_comandi();
+  void imposta_iniziale();
+  void text1_lasciato();
+  void text3_lasciato();
+  void data_riga_lasciata(CampoData* campo);
+  void text5_entrato();
+  void text5_lasciato();
+  void text7_lasciato();
+  void svuota();
+  static bool apri(const QString& nome, bool modale);
+
+  TipoIncasso tipo_;
+  const DescrittoreIncasso& d_;
+  QString codice_intestatario_;
+
+  CampoData* text1 = nullptr;
+  QLineEdit* Text2 = nullptr;
+  CampoData* text3 = nullptr;
+  QLineEdit* text4 = nullptr;
+  CampoConto* text5 = nullptr;
+  CampoImporto* text6 = nullptr;
+  CampoConto* text7 = nullptr;
+  std::array<QLineEdit*, RIGHE_INCASSO> nfatt{};
+  std::array<CampoData*, RIGHE_INCASSO> dfatt{};
+  std::array<CampoImporto*, RIGHE_INCASSO> impfatt{};
+  std::array<CampoData*, RIGHE_INCASSO> dscad{};
+  std::array<CampoImporto*, RIGHE_INCASSO> abbuono{};
+  QListWidget* List1 = nullptr;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,394 @@
+#include "collections/incasso_fattura.h"
+
+#include <cmath>
+
+#include "accounts/campo_conto.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/base/valuta.h"
+#include "core/record/apertura.h"
+#include "core/record/ausiliari.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
+#include "core/record/scadenze.h"
+#include "core/servizi/scadenze.h"
+#include "journal/registrazione_giornale.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo {
+namespace {
+
+// Key 7 of the two ledgers: the party's code followed by the due date.
+constexpr int KEY_PARTE_SCADENZA = 7;
+
+void rifiuta(const QString& testo, const QString& titolo) {
+  messaggi().beep();
+  mostra_messaggio(testo, 48, titolo);
+}
+
+bool data_non_scritta(const QString& testo) {
+  return testo.trimmed().isEmpty() || testo == QLatin1String("__/__/____") || testo == maschera_data;
+}
+
+// Walks the party's instalments of the kind's ledger (open) in due-date
+// order: a find on key 7 with the code alone, which meets no equal key, then
+// the next records until another party's or the end. `visita` gets each
+// instalment read; returning false ends the walk.
+void scorri_parte(TipoIncasso t, const QString& codice, const std::function<bool(const VoceScadenza&)>& visita) {
+  const vmx::Handle h = *registro_scadenze(descrittore_incasso(t).scadenzario).handle;
+  QString trovata, primaria;
+  QByteArray dati;
+  vmx::VmxGet(h, KEY_PARTE_SCADENZA, vmx::GET_UGUALE, codice, trovata, primaria, dati);
+  QString chiave;
+  for (;;) {
+    VoceScadenza v;
+    if (t == TipoIncasso::Incasso) {
+      if (leggi_posizione(h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sd_lettura, &chiave) != vmx::OK) break;
+      v = {chiave, sd_lettura.numero_fattura, sd_lettura.data_fattura, sd_lettura.codice_cliente,
+           sd_lettura.importo, sd_lettura.data_scadenza, sd_lettura.data_incasso, {}, false};
+    } else {
+      if (leggi_posizione(h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sf_lettura, &chiave) != vmx::OK) break;
+      v = {chiave, sf_lettura.numero_fattura, sf_lettura.data_fattura, sf_lettura.codice_fornitore,
+           sf_lettura.importo, sf_lettura.data_scadenza, sf_lettura.data_pagamento, sf_lettura.tipo_pagamento, false};
+    }
+    if (v.codice_parte != codice || !visita(v)) break;
+  }
+}
+
+// The account code of the account named `nome`, with its kind; empty when
+// there is none.
+QString codice_per_nome(const QString& nome, QString* tipo) {
+  RecPianoConti conto;
+  QString codice;
+  if (cerca_conto_per_nome(nome, conto, &codice) != vmx::OK) return {};
+  if (tipo) *tipo = conto.tipo_conto;
+  return codice;
+}
+
+// The document or invoice number as the journal keeps it: six characters
+// padded on the left with zeros.
+QString sei_cifre(const QString& numero) { return numero.trimmed().rightJustified(6, QLatin1Char('0')); }
+
+// True when the open instalment `v` is the one row `r` settles.
+bool corrisponde(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r) {
+  return numero_fattura_scadenza(t, v.numero_fattura) == int64_t(valore_testo(r.numero)) &&
+         v.data_fattura == data_a_chiave(r.data_fattura) && v.data_scadenza == data_a_chiave(r.data_scadenza);
+}
+
+// The settled instalment in the write buffer of its ledger.
+const Record& prepara_saldo(TipoIncasso t, const QString& data_saldo) {
+  if (t == TipoIncasso::Incasso) {
+    azzera(sd_scrittura);
+    copia_sd_lettura_scrittura();
+    sd_scrittura.data_incasso = data_saldo;
+    return sd_scrittura;
+  }
+  azzera(sf_scrittura);
+  copia_sf_lettura_scrittura();
+  sf_scrittura.data_pagamento = data_saldo;
+  return sf_scrittura;
+}
+
+}  // namespace
+
+const DescrittoreIncasso& descrittore_incasso(TipoIncasso t) {
+  static const DescrittoreIncasso incasso{
+      QStringLiteral("if"),
+      QStringLiteral("00020"),
+      Scadenzario::ClientiRd,
+      QStringLiteral("IF"),
+      5,
+      QStringLiteral("Registrazione incasso fattura"),
+      QStringLiteral("Cliente:"),
+      QStringLiteral("&Nuovo cliente"),
+      QStringLiteral("Incasso fattura"),
+      QStringLiteral("NON E' STATO INSERITO IL CLIENTE"),
+      QStringLiteral("NON E' STATO INSERITO L'IMPORTO INCASSATO"),
+      QStringLiteral("Incasso acconto"),
+      QStringLiteral("SCADNC2"),
+      QStringLiteral("RCLIENTE"),
+      344,
+      true};
+  static const DescrittoreIncasso pagamento{
+      QStringLiteral("pf"),
+      QStringLiteral("00015"),
+      Scadenzario::Fornitori,
+      QStringLiteral("PF"),
+      6,
+      QStringLiteral("Registrazione pagamento fattura"),
+      QStringLiteral("Fornitore:"),
+      QStringLiteral("Nuovo &fornitore"),
+      QStringLiteral("Pagamento fattura"),
+      QStringLiteral("NON E' STATO INSERITO IL FORNITORE"),
+      QStringLiteral("NON E' STATO INSERITO L'IMPORTO PAGATO"),
+      QStringLiteral("Pagamento acconto"),
+      QStringLiteral("SCADNC1"),
+      QStringLiteral("regforn"),
+      201,
+      false};
+  return t == TipoIncasso::Incasso ? incasso : pagamento;
+}
+
+bool parte_ammessa(TipoIncasso t, const QString& tipo_conto) {
+  if (t == TipoIncasso::Incasso) return tipo_conto == QLatin1String("c");
+  return tipo_conto == QLatin1String("f") || tipo_conto == QLatin1String("ag");
+}
+
+int64_t numero_fattura_scadenza(TipoIncasso t, const QString& numero_fattura) {
+  const QString coda = numero_fattura.right(descrittore_incasso(t).cifre_numero);
+  int64_t n = 0;
+  for (const QChar c : coda) {
+    if (!c.isDigit()) break;
+    if (n > 99999999999LL) break;  // more digits than any number column holds
+    n = n * 10 + c.digitValue();
+  }
+  return n;
+}
+
+QString riga_partita_aperta(TipoIncasso t, const VoceScadenza& v) {
+  auto data = [](const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave)); };
+  return QString::number(numero_fattura_scadenza(t, v.numero_fattura)).leftJustified(6) + QStringLiteral("  ") +
+         data(v.data_fattura) + QLatin1Char(' ') +
+         formatta(v.importo, QStringLiteral("##,###,##0.00")).rightJustified(14) + QStringLiteral("   ") +
+         data(v.data_scadenza) + QString(10, QLatin1Char(' ')) + v.chiave;
+}
+
+QString chiave_partita_da_riga(const QString& riga) { return riga.right(8); }
+
+std::vector<VoceScadenza> partite_aperte(TipoIncasso t, const QString& codice_parte) {
+  std::vector<VoceScadenza> out;
+  const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
+  reg.apri();
+  if (stato_archivio != vmx::OK) return out;
+  scorri_parte(t, codice_parte, [&](const VoceScadenza& v) {
+    if (v.aperta()) out.push_back(v);
+    return true;
+  });
+  reg.chiudi();
+  return out;
+}
+
+bool note_credito_aperte(TipoIncasso t, const QString& codice_parte) {
+  for (const VoceScadenza& v : partite_aperte(t, codice_parte))
+    if (v.importo < 0) return true;
+  return false;
+}
+
+bool leggi_partita(TipoIncasso t, const QString& chiave, VoceScadenza& v) {
+  const Scadenzario s = descrittore_incasso(t).scadenzario;
+  const RegistroScadenze& reg = registro_scadenze(s);
+  reg.apri();
+  if (stato_archivio != vmx::OK) return false;
+  const bool letta = leggi_scadenza(s, chiave, v) == vmx::OK;
+  reg.chiudi();
+  return letta;
+}
+
+QString contropartita_ricordata(TipoIncasso t, const QString& codice_parte) {
+  QString nome;
+  apri_nx();
+  if (stato_archivio != vmx::OK) return nome;
+  if (leggi(han_nx, 0, vmx::GET_UGUALE, descrittore_incasso(t).chiave_memoria + codice_parte, nx_lettura) ==
+          vmx::OK &&
+      leggi(han_pc, 0, vmx::GET_UGUALE, nx_lettura.contropartita, pc_lettura) == vmx::OK)
+    nome = pc_lettura.ragione_sociale;
+  chiudi_nx();
+  return nome;
+}
+
+void memorizza_contropartita(TipoIncasso t, const QString& codice_parte, const QString& codice_contropartita) {
+  apri_nx();
+  if (stato_archivio != vmx::OK) return;
+  {
+    vmx::Registrazione registrazione({han_nx});
+    stato_archivio = registrazione.stato();
+    if (stato_archivio == vmx::OK) {
+      azzera(nx_scrittura);
+      nx_scrittura.contropartita = codice_contropartita;
+      scrivi(han_nx, descrittore_incasso(t).chiave_memoria + codice_parte, nx_scrittura, vmx::PUT_SOSTITUISCI);
+      if (stato_archivio == vmx::OK) stato_archivio = registrazione.commit();
+    }
+  }
+  const vmx::Status st = stato_archivio;
+  chiudi_nx();
+  stato_archivio = st;
+}
+
+EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
+  const DescrittoreIncasso& d = descrittore_incasso(t);
+  EsitoIncasso esito;
+  auto rifiuta_su = [&](const QString& testo, const QString& titolo, CampoIncasso campo, int riga = -1) {
+    rifiuta(testo, titolo);
+    esito.campo = campo;
+    esito.riga = riga;
+    return esito;
+  };
+  const QString errore = QStringLiteral("Errore");
+
+  if (data_non_scritta(m.data_documento)) m.data_documento = m.data_registrazione;
+  const QString data_reg = data_a_chiave(m.data_registrazione);
+  const QString data_doc = data_a_chiave(m.data_documento);
+  if (data_reg < data_doc)
+    return rifiuta_su(QStringLiteral("La data di registrazione è precedente alla data del documento"), QString(),
+                      CampoIncasso::Nessuno);
+  if (m.intestatario.isEmpty()) return rifiuta_su(d.messaggio_parte, errore, CampoIncasso::Intestatario);
+  if (m.importo == 0 || m.importo_testo.isEmpty())
+    return rifiuta_su(d.messaggio_importo, errore, CampoIncasso::Nessuno);
+  if (m.contropartita.isEmpty())
+    return rifiuta_su(QStringLiteral("NON E' STATA INSERITA LA CONTROPARTITA"), errore, CampoIncasso::Contropartita);
+  for (int i = 0; i < RIGHE_INCASSO; ++i)
+    if (m.righe[i].abbuono != 0 && m.righe[i].importo == 0)
+      return rifiuta_su(QStringLiteral("E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO"), errore,
+                        CampoIncasso::ImportoRiga, i);
+  // A negative row would count in the amount but get no journal line.
+  Valuta somma;
+  for (int i = 0; i < RIGHE_INCASSO; ++i) {
+    if (m.righe[i].importo < 0)
+      return rifiuta_su(QStringLiteral("L'IMPORTO DI UNA FATTURA NON PUO' ESSERE NEGATIVO"), errore,
+                        CampoIncasso::ImportoRiga, i);
+    somma += Valuta::da_double(m.righe[i].importo);
+  }
+  // The counter-account line takes the amount, the party lines the rows: a
+  // difference would leave the journal unbalanced.
+  if (somma != Valuta::da_double(m.importo))
+    return rifiuta_su(QStringLiteral("L'IMPORTO NON CORRISPONDE ALLA SOMMA DEGLI IMPORTI DELLE FATTURE"), errore,
+                      CampoIncasso::Nessuno);
+
+  // The accounts as the chart has them now; the fields check them on
+  // leaving, another station may have changed them since.
+  QString tipo;
+  const QString codice_parte = codice_per_nome(m.intestatario, &tipo);
+  if (codice_parte.isEmpty() || !parte_ammessa(t, tipo)) {
+    if (codice_parte.isEmpty()) segnala_errore_archivio(OP_LETTURA, 1, int16_t(d.posizione_base + 6));
+    else rifiuta(d.messaggio_parte, errore);
+    esito.campo = CampoIncasso::Intestatario;
+    return esito;
+  }
+  const QString codice_contro = codice_per_nome(m.contropartita, &tipo);
+  if (codice_contro.isEmpty() || tipo != QLatin1String("s")) {
+    if (codice_contro.isEmpty()) segnala_errore_archivio(OP_LETTURA, 1, int16_t(d.posizione_base + 2));
+    else rifiuta(QStringLiteral("NON E' STATA INSERITA LA CONTROPARTITA"), errore);
+    esito.campo = CampoIncasso::Contropartita;
+    return esito;
+  }
+  esito.codice_intestatario = codice_parte;
+
+  // The open instalments each row settles; a row for less than its
+  // instalment would close it in full and lose the remainder.
+  const std::vector<VoceScadenza> aperte = partite_aperte(t, codice_parte);
+  std::vector<QString> da_saldare;
+  for (const VoceScadenza& v : aperte) {
+    for (int i = 0; i < RIGHE_INCASSO; ++i) {
+      const RigaIncasso& r = m.righe[i];
+      if (r.importo <= 0 || !corrisponde(t, v, r)) continue;
+      if (Valuta::da_double(r.importo) + Valuta::da_double(r.abbuono) < Valuta::da_double(v.importo))
+        return rifiuta_su(QStringLiteral("L'importo della fattura n. ") + r.numero.trimmed() +
+                              QStringLiteral(" è inferiore alla rata in scadenza: per un pagamento parziale usare \"") +
+                              d.finestra_acconto + QStringLiteral("\""),
+                          errore, CampoIncasso::ImportoRiga, i);
+      if (da_saldare.empty() || da_saldare.back() != v.chiave) da_saldare.push_back(v.chiave);
+    }
+  }
+
+  TestataGiornale testata;
+  testata.tipo_movimento = d.tipo_movimento;
+  testata.data_registrazione = data_reg;
+  testata.numero_documento = sei_cifre(m.numero_documento);
+  testata.data_documento = data_doc;
+  testata.suffisso_giornale = t == TipoIncasso::Incasso ? testata.numero_documento : QStringLiteral("99999");
+
+  const int16_t b = d.posizione_base;
+  PosizioniGiornale pos;
+  pos.numero = b;
+  pos.riga = {b, int16_t(b + 1), int16_t(b + 3)};
+  pos.lettura_dati = int16_t(b + 15);
+  pos.scrittura_dati = int16_t(b + 16);
+  pos.copia = int16_t(b + 17);
+  pos.sblocco = int16_t(b + 18);
+  const PosizioniRiga pos_fattura{int16_t(b + 4), int16_t(b + 5), int16_t(b + 7)};
+  const PosizioniRiga pos_abbuono_parte{int16_t(b + 8), int16_t(b + 9), int16_t(b + 11)};
+  const PosizioniRiga pos_abbuono_conto{int16_t(b + 12), int16_t(b + 13), int16_t(b + 14)};
+
+  const RegistroScadenze& reg = registro_scadenze(d.scadenzario);
+  reg.apri();
+  if (stato_archivio != vmx::OK) return esito;
+  const vmx::Handle hs = *reg.handle;
+  vmx::Status st = vmx::OK;
+  {
+    BloccoGiornale blocco;
+    if (!blocco.preso()) {
+      reg.chiudi();
+      return esito;
+    }
+    vmx::Registrazione registrazione({hs, han_pr, han_pc});
+    st = registrazione.stato();
+    if (st == vmx::OK) {
+      RegistrazioneGiornale g(pos);
+      g.nuova(testata);
+      const bool dare = d.contropartita_in_dare;
+      const QString& descr = m.descrizione;
+      g.scrivi_riga({codice_contro, dare ? m.importo : 0, dare ? 0 : m.importo, descr});
+      for (const RigaIncasso& r : m.righe) {
+        if (r.importo <= 0) continue;
+        const QString partita = codice_parte + data_a_chiave(r.data_fattura) + sei_cifre(r.numero);
+        g.scrivi_riga({codice_parte, dare ? 0 : r.importo, dare ? r.importo : 0, descr, partita}, pos_fattura);
+      }
+      // Positive discounts first, then negative ones: the party takes the
+      // discount on the side of its row, the discount account the other.
+      for (const bool positivi : {true, false}) {
+        for (const RigaIncasso& r : m.righe) {
+          if (positivi ? r.abbuono <= 0 : r.abbuono >= 0) continue;
+          const double a = std::abs(r.abbuono);
+          const bool parte_in_avere = dare == positivi;
+          const QString partita = codice_parte + data_a_chiave(r.data_fattura) + sei_cifre(r.numero);
+          g.scrivi_riga({codice_parte, parte_in_avere ? 0 : a, parte_in_avere ? a : 0,
+                         descr + QStringLiteral(" (abbuono)"), partita},
+                        pos_abbuono_parte);
+          g.scrivi_riga({d.conto_abbuoni, parte_in_avere ? a : 0, parte_in_avere ? 0 : a, descr}, pos_abbuono_conto);
+        }
+      }
+      for (const RigaIncasso& r : m.righe) {
+        if (r.importo_testo.isEmpty()) continue;
+        g.scrivi_copia_riga({r.numero, r.data_fattura, r.importo_testo, r.abbuono_testo});
+      }
+      // The settled instalments, in the same registration.
+      for (const QString& chiave : da_saldare) {
+        if (!g.riuscita()) break;
+        VoceScadenza v;
+        leggi_scadenza(d.scadenzario, chiave, v);
+        if (stato_archivio == vmx::OK && !v.aperta()) continue;  // settled meanwhile elsewhere
+        if (stato_archivio == vmx::OK) {
+          Record& letto = t == TipoIncasso::Incasso ? static_cast<Record&>(sd_lettura)
+                                                    : static_cast<Record&>(sf_lettura);
+          riscrivi(hs, letto, prepara_saldo(t, data_reg));
+        }
+        if (stato_archivio != vmx::OK) {
+          segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, int16_t(b + 19));
+          st = stato_archivio;
+          break;
+        }
+      }
+      esito.numero = g.numero();
+      if (st == vmx::OK) st = g.commit();
+      if (st == vmx::OK) st = registrazione.commit();
+    }
+  }
+  reg.chiudi();
+  if (st != vmx::OK) {
+    stato_archivio = st;
+    esito.numero.clear();
+    return esito;
+  }
+  esito.registrato = true;
+  memorizza_contropartita(t, codice_parte, codice_contro);
+  QString descrizione = m.descrizione;
+  memorizza_descrizione(descrizione);
+  esito.note_credito = note_credito_aperte(t, codice_parte);
+  return esito;
+}
+
+}  // namespace tarvo

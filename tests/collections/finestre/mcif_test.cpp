@@ -1,0 +1,153 @@
+#include "collections/finestre/mcif.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_importo.h"
+#include "collections/ambiente_incassi.h"
+#include "collections/finestre/registra.h"
+#include "core/base/globali.h"
+#include "shell/registro_finestre.h"
+
+namespace tarvo {
+namespace {
+
+class FinestraIncassi : public test::ArchiviIncassi {
+ protected:
+  void SetUp() override {
+    ArchiviIncassi::SetUp();
+    maschera_data = QStringLiteral("__/__/2023");
+    FinestraIncasso::imposta_apertura([this](const QString& nome, bool modale) {
+      aperte << nome + (modale ? QStringLiteral(" modale") : QString());
+      aperta_chiave = chiave_appoggio;
+      return true;
+    });
+  }
+  void TearDown() override {
+    delete finestra;
+    FinestraIncasso::imposta_apertura(nullptr);
+    ArchiviIncassi::TearDown();
+  }
+  template <class T> T* c(const char* nome) {
+    T* w = finestra->findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+  FinestraIncasso* apri(TipoIncasso t) {
+    auto* f = new FinestraIncasso(t);
+    finestra = f;
+    f->show();
+    return f;
+  }
+  QPointer<QWidget> finestra;
+  QStringList aperte;
+  QString aperta_chiave;
+};
+
+TEST_F(FinestraIncassi, BothKindsOpenWithTheirCaptionsDefaultsAndNamedControls) {
+  registra_finestre_collections();
+  struct Caso {
+    TipoIncasso tipo;
+    const char *nome, *titolo, *etichetta, *nuovo, *descrizione;
+  } casi[] = {
+      {TipoIncasso::Incasso, "MCIF", "Registrazione incasso fattura", "Cliente:", "&Nuovo cliente", "Incasso fattura"},
+      {TipoIncasso::Pagamento, "MCPF", "Registrazione pagamento fattura", "Fornitore:", "Nuovo &fornitore",
+       "Pagamento fattura"},
+  };
+  for (const Caso& k : casi) {
+    EXPECT_TRUE(finestra_registrata(QString::fromLatin1(k.nome)));
+    apri(k.tipo);
+    EXPECT_EQ(finestra->objectName(), QString::fromLatin1(k.nome));
+    EXPECT_EQ(finestra->windowTitle(), QString::fromLatin1(k.titolo));
+    EXPECT_EQ(c<QLabel>("Label5")->text(), QString::fromLatin1(k.etichetta));
+    EXPECT_EQ(c<QPushButton>("Command2")->text(), QString::fromLatin1(k.nuovo));
+    EXPECT_EQ(c<QLineEdit>("text4")->text(), QString::fromLatin1(k.descrizione));
+    EXPECT_EQ(c<QLineEdit>("text1")->displayText(), maschera_data);
+    EXPECT_FALSE(c<QListWidget>("List1")->isVisible());
+    for (const char* n : {"Text2", "text3", "text5", "text6", "text7", "nfatt(0)", "dfatt(9)", "impfatt(5)",
+                          "dscad(3)", "abbuono(9)", "command1", "Command3", "command4", "Command5"})
+      EXPECT_NE(finestra->findChild<QWidget*>(QString::fromLatin1(n)), nullptr) << n;
+    c<QPushButton>("Command5")->click();
+    EXPECT_TRUE(c<QListWidget>("List1")->isVisible());
+    c<QPushButton>("Command5")->click();
+    EXPECT_FALSE(c<QListWidget>("List1")->isVisible());
+    c<QPushButton>("Command2")->click();
+    delete finestra;
+  }
+  EXPECT_EQ(aperte, (QStringList{QStringLiteral("RCLIENTE"), QStringLiteral("regforn")}));
+}
+
+TEST_F(FinestraIncassi, PartyListTakingARowRegisteringAndTheCreditNoteWindow) {
+  rata(17, QStringLiteral("00000001"), QStringLiteral("00012"), QStringLiteral("20230110"), QStringLiteral("00300"),
+       100, QStringLiteral("20230228"));
+  rata(17, QStringLiteral("00000002"), QStringLiteral("00013"), QStringLiteral("20230112"), QStringLiteral("00300"),
+       -30, QStringLiteral("20230112"));
+  memorizza_contropartita(TipoIncasso::Incasso, QStringLiteral("00300"), QStringLiteral("00101"));
+  FinestraIncasso* f = apri(TipoIncasso::Incasso);
+  auto* text5 = c<CampoConto>("text5");
+
+  // A supplier's name is refused in the customer field.
+  text5->setText(QStringLiteral("Fornitore Rossi"));
+  Q_EMIT text5->ricerca_richiesta();
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_EQ(c<QListWidget>("List1")->count(), 0);
+
+  text5->setText(QStringLiteral("Cliente Bianchi"));
+  Q_EMIT text5->ricerca_richiesta();
+  EXPECT_EQ(f->codice_intestatario(), QStringLiteral("00300"));
+  EXPECT_EQ(c<QLineEdit>("text7")->text(), QStringLiteral("Banca"));
+  auto* lista = c<QListWidget>("List1");
+  ASSERT_EQ(lista->count(), 2);
+
+  // The credit note fills nothing; the invoice fills the first free row.
+  lista->setCurrentRow(0);
+  f->List1_dblclick();
+  EXPECT_TRUE(c<QLineEdit>("nfatt(0)")->text().isEmpty());
+  lista->setCurrentRow(1);
+  f->List1_dblclick();
+  EXPECT_EQ(c<QLineEdit>("nfatt(0)")->text(), QStringLiteral("12"));
+  EXPECT_EQ(c<QLineEdit>("dfatt(0)")->text(), QStringLiteral("10/01/2023"));
+  EXPECT_EQ(c<QLineEdit>("dscad(0)")->text(), QStringLiteral("28/02/2023"));
+  EXPECT_DOUBLE_EQ(c<CampoImporto>("impfatt(0)")->valore(), 100);
+  EXPECT_DOUBLE_EQ(c<CampoImporto>("text6")->valore(), 100);
+
+  c<QLineEdit>("text1")->setText(QStringLiteral("20/03/2023"));
+  c<QLineEdit>("Text2")->setText(QStringLiteral("7"));
+  f->command1_click();
+  EXPECT_EQ(righe_giornale().size(), 2u);
+  VoceScadenza v;
+  ASSERT_TRUE(leggi_partita(TipoIncasso::Incasso, QStringLiteral("00000001"), v));
+  EXPECT_EQ(v.data_saldo, QStringLiteral("20230320"));
+  // The credit note is shown after the registration, with the party's code.
+  EXPECT_EQ(aperte, QStringList{QStringLiteral("SCADNC2 modale")});
+  EXPECT_EQ(aperta_chiave, QStringLiteral("00300"));
+  // Ready for the next one: date and description stay, the rest is empty.
+  EXPECT_EQ(c<QLineEdit>("text1")->text(), QStringLiteral("20/03/2023"));
+  EXPECT_EQ(c<QLineEdit>("text4")->text(), QStringLiteral("Incasso fattura"));
+  for (const char* n : {"Text2", "text5", "text6", "text7", "nfatt(0)", "impfatt(0)"})
+    EXPECT_TRUE(c<QLineEdit>(n)->text().isEmpty()) << n;
+  EXPECT_FALSE(lista->isVisible());
+}
+
+TEST_F(FinestraIncassi, ARefusalPutsTheFocusOnTheFaultyRow) {
+  FinestraIncasso* f = apri(TipoIncasso::Incasso);
+  c<QLineEdit>("text1")->setText(QStringLiteral("20/03/2023"));
+  c<QLineEdit>("text5")->setText(QStringLiteral("Cliente Bianchi"));
+  c<QLineEdit>("text7")->setText(QStringLiteral("Cassa"));
+  c<CampoImporto>("impfatt(0)")->imposta_valore(10);
+  c<CampoImporto>("abbuono(2)")->imposta_valore(1);
+  f->somma_importi();
+  f->command1_click();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO"));
+  EXPECT_EQ(finestra->focusWidget(), c<QWidget>("impfatt(2)"));
+  EXPECT_TRUE(righe_giornale().empty());
+}
+
+}  // namespace
+}  // namespace tarvo
