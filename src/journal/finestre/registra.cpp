@@ -1,9 +1,13 @@
 #include "journal/finestre/registra.h"
 
 #include "core/base/globali.h"
+#include "journal/finestre/amc.h"
+#include "journal/finestre/annsr.h"
 #include "journal/finestre/mcmg.h"
 #include "journal/finestre/numeraz.h"
 #include "journal/finestre/stmc.h"
+#include "journal/finestre/verpn.h"
+#include "journal/finestre/vmc.h"
 #include "shell/registro_finestre.h"
 
 namespace tarvo {
@@ -15,6 +19,10 @@ void registra_finestre_journal() {
   registra_finestra(QStringLiteral("STMC"), [] { return new STMC; });
   registra_finestra(QStringLiteral("STMC1"), [] { return new STMC1; });
   registra_finestra(QStringLiteral("NUMERAZ"), [] { return new NUMERAZ; });
+  registra_finestra("AMC", [] { return new AMC; });
+  registra_finestra("VMC", [] { return new VMC; });
+  registra_finestra("VERPN", [] { return new VERPN; });
+  registra_finestra("annsr", [] { return new annsr; });
 }
 
 }  // namespace tarvo

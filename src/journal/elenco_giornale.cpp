@@ -1,0 +1,72 @@
+#include "journal/elenco_giornale.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/numeri.h"
+#include "core/record/campi.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+
+std::vector<RigaElencoGiornale> elenca_giornale(const FiltroGiornale& filtro) {
+  std::vector<RigaElencoGiornale> out;
+  vmx::Handle h = 0;
+  if (vmx::VmxOpen(nome_archivio(8), 0, 3, h, QString()) != vmx::OK) return out;
+  RecMovContabili r;
+  QString primaria;
+  vmx::Status st = leggi(h, 12, vmx::GET_UGUALE, filtro.da, r, &primaria);
+  if (st != vmx::OK) st = leggi_posizione(h, 12, vmx::GET_SUCCESSIVO, r, &primaria);
+  QString precedente = QStringLiteral("0");
+  int righe = 0;
+  for (; st == vmx::OK && righe < filtro.massimo; st = leggi_posizione(h, 12, vmx::GET_SUCCESSIVO, r, &primaria)) {
+    if (!filtro.a.isEmpty() && r.data_registrazione > filtro.a) break;
+    if (filtro.tipo != QLatin1String("tt") && r.tipo_movimento != filtro.tipo) continue;
+    if (r.numero_registrazione != precedente) {
+      out.push_back({.separatore = true});
+      precedente = r.numero_registrazione;
+    }
+    RigaElencoGiornale riga{.riga = r, .chiave = primaria};
+    RecPianoConti conto;
+    QString codice;
+    if (leggi(han_pc, 0, vmx::GET_UGUALE, r.codice_conto, conto, &codice) == vmx::OK) {
+      riga.nome_conto = conto.ragione_sociale;
+      riga.codice_conto = codice;
+    } else if (filtro.posizione_conto != 0) {
+      segnala_errore_archivio(OP_LETTURA, 1, filtro.posizione_conto);
+    }
+    out.push_back(std::move(riga));
+    ++righe;
+  }
+  vmx::VmxClose(h);
+  return out;
+}
+
+namespace {
+
+QString a_sinistra(const QString& t, int n) { return t.left(n).leftJustified(n, QLatin1Char(' ')); }
+QString a_destra(const QString& t, int n) { return t.right(n).rightJustified(n, QLatin1Char(' ')); }
+QString importo(double v) { return v == 0 ? QString(12, QLatin1Char(' ')) : a_destra(formatta(v, QStringLiteral("0.00")), 12); }
+
+}  // namespace
+
+QString testo_riga_giornale(const RigaElencoGiornale& r, const QString& coda) {
+  if (r.separatore) return QStringLiteral(" ");
+  const RecMovContabili& m = r.riga;
+  const QString data = ggmmaaaa_a_data(chiave_a_ggmmaaaa(m.data_registrazione)).left(5);
+  const QString data_doc = m.data_documento.trimmed().isEmpty()
+                               ? QString(10, QLatin1Char(' '))
+                               : ggmmaaaa_a_data(chiave_a_ggmmaaaa(m.data_documento));
+  QString t = a_sinistra(data, 5) + a_destra(QString::number(static_cast<qint64>(valore_testo(m.numero_documento))), 6) +
+              QLatin1Char(' ') + a_sinistra(data_doc, 10) + QLatin1Char(' ') + a_sinistra(m.descrizione, 27) +
+              QLatin1Char(' ') + a_sinistra(r.nome_conto, 30) + importo(m.dare) + importo(m.avere) +
+              QString(13, QLatin1Char(' ')) + coda;
+  return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+const std::vector<QString>& tipi_opzioni_giornale() {
+  static const std::vector<QString> tipi{"tt", "fv", "fa", "ca", "cv", "if", "pf", "co", "mg"};
+  return tipi;
+}
+
+}  // namespace tarvo

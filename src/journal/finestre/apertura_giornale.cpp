@@ -1,0 +1,25 @@
+#include "journal/finestre/apertura_giornale.h"
+
+#include "shell/mdiform1.h"
+#include "shell/registro_finestre.h"
+#include "shell_logic/comandi_shell.h"
+
+namespace tarvo {
+
+namespace {
+std::function<bool(const QString&, bool)>& apertura() {
+  static std::function<bool(const QString&, bool)> f;
+  return f;
+}
+}  // namespace
+
+bool apri_finestra_giornale(const QString& nome, bool modale) {
+  if (apertura()) return apertura()(nome, modale);
+  MDIForm1* principale = MDIForm1::principale();
+  if (!principale) return false;
+  return apri_finestra(principale->finestre(), nome, modale);
+}
+
+void imposta_apertura_giornale(std::function<bool(const QString&, bool)> f) { apertura() = std::move(f); }
+
+}  // namespace tarvo

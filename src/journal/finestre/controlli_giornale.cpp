@@ -1,0 +1,52 @@
+#include "journal/finestre/controlli_giornale.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QFont>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "journal/elenco_giornale.h"
+
+namespace tarvo {
+
+OpzioniTipo crea_opzioni_tipo(QWidget* finestra, QBoxLayout* layout) {
+  static const char* const didascalie[] = {"Tutti",          "Fattura vendita",    "Fattura acquisto",
+                                           "Nota credito forn.", "Nota cred. cliente", "Incasso fattura",
+                                           "Pagamento fattura",  "Corrispettivo",      "Mov. generico"};
+  OpzioniTipo opzioni{};
+  auto* gruppo = new QButtonGroup(finestra);
+  for (int i = 0; i < 9; ++i) {
+    opzioni[i] = new QRadioButton(QString::fromUtf8(didascalie[i]), finestra);
+    opzioni[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+    gruppo->addButton(opzioni[i]);
+    layout->addWidget(opzioni[i]);
+  }
+  opzioni[0]->setChecked(true);
+  return opzioni;
+}
+
+QString tipo_scelto(const OpzioniTipo& opzioni) {
+  for (size_t i = 0; i < opzioni.size(); ++i)
+    if (opzioni[i]->isChecked()) return tipi_opzioni_giornale()[i];
+  return QStringLiteral("tt");
+}
+
+QFont carattere_elenco() {
+  QFont f(QStringLiteral("Courier New"));
+  f.setStyleHint(QFont::Monospace);
+  return f;
+}
+
+QString intestazione_elenco_giornale() {
+  return QStringLiteral(
+      " Data  N. e Data doc.  Descrizione mov.             Sottoconto                           Dare       Avere");
+}
+
+void aggiungi_riga(QListWidget* lista, const RigaElencoGiornale& riga, const QString& dato) {
+  auto* item = new QListWidgetItem(testo_riga_giornale(riga, dato).replace(QStringLiteral("&&"), QStringLiteral("&")));
+  if (!riga.separatore) item->setData(Qt::UserRole, dato);
+  lista->addItem(item);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,152 @@
+#include "journal/finestre/vmc.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
+#include "duedates/finestre/campi.h"
+#include "journal/elenco_giornale.h"
+#include "journal/finestre/apertura_giornale.h"
+#include "shell/centratura.h"
+
+namespace tarvo {
+
+namespace {
+enum Colonna { DATA, NUMERO, DATA_DOC, PROT, DESCRIZIONE, SOTTOCONTO, DARE, AVERE, COLONNE };
+
+QString data_schermo(const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave)); }
+QString importo(double v) { return v == 0 ? QString() : formatta(v, QStringLiteral("##,###,##0.00")); }
+}  // namespace
+
+VMC::VMC(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("VMC"));
+  setWindowTitle(QStringLiteral("Prima Nota"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  crea_controlli();
+  imposta_colonne_prima_nota();
+  collega();
+  centra_finestra(this, 8);
+}
+
+void VMC::crea_controlli() {
+  auto* v = new QVBoxLayout(this);
+  auto* date = new QHBoxLayout;
+  Label1 = new QLabel(QStringLiteral("Dalla data:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  text1 = new CampoData(this);
+  text1->setObjectName(QStringLiteral("text1"));
+  Label2 = new QLabel(QStringLiteral("Alla data:"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Text2 = new CampoData(this);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(text1), static_cast<QWidget*>(Label2),
+                     static_cast<QWidget*>(Text2)})
+    date->addWidget(w);
+  v->addLayout(date);
+  auto* tipi = new QHBoxLayout;
+  opzioni = crea_opzioni_tipo(this, tipi);
+  v->addLayout(tipi);
+  XPLV1 = new QTreeWidget(this);
+  XPLV1->setObjectName(QStringLiteral("XPLV1"));
+  v->addWidget(XPLV1);
+  installa_tasti_finestra(this, true);
+}
+
+void VMC::imposta_colonne_prima_nota() {
+  XPLV1->setColumnCount(COLONNE);
+  XPLV1->setHeaderLabels({"Data", "N. ", "Data doc.", "Prot.", "Descrizione", "Sottoconto", "Dare", "Avere"});
+  const int larghezze[COLONNE] = {75, 50, 75, 40, 185, 185, 75, 75};
+  for (int c = 0; c < COLONNE; ++c) XPLV1->setColumnWidth(c, larghezze[c]);
+  for (int c : {NUMERO, PROT, DARE, AVERE}) XPLV1->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+  QFont f = carattere_elenco();
+  f.setPointSize(9);
+  XPLV1->setFont(f);
+  XPLV1->setRootIsDecorated(false);
+  XPLV1->setSortingEnabled(false);
+  XPLV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  XPLV1->header()->setSectionsMovable(false);
+}
+
+void VMC::collega() {
+  connect(text1, &CampoData::lasciato, this, [this] {
+    const QString t = text1->testo();
+    if (t == maschera_data || t == QLatin1String("__/__/____")) text1->imposta(data_oggi);
+  });
+  connect(Text2, &CampoData::entrato, XPLV1, &QTreeWidget::clear);
+  connect(Text2, &CampoData::lasciato, this, &VMC::carica_prima_nota);
+  for (QRadioButton* o : opzioni) connect(o, &QRadioButton::clicked, this, &VMC::carica_prima_nota);
+  connect(XPLV1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { apri_scheda(item); });
+}
+
+void VMC::carica_prima_nota() {
+  for (CampoData* c : {text1, Text2})
+    if (c->testo() == maschera_data || c->testo() == QLatin1String("__/__/____")) c->imposta(data_oggi);
+  QString inizio = text1->testo();
+  if (controlla_data_esercizio(inizio) != DATA_VALIDA) {
+    text1->riprendi_fuoco();
+    return;
+  }
+  QString fine = Text2->testo();
+  if (data_a_chiave(fine) < data_a_chiave(inizio)) {
+    fine = inizio;
+    Text2->imposta(fine);
+  }
+  if (controlla_data(fine) != DATA_VALIDA) {
+    Text2->riprendi_fuoco();
+    return;
+  }
+  XPLV1->clear();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto righe =
+      elenca_giornale({.da = data_a_chiave(inizio), .a = data_a_chiave(fine), .tipo = tipo_scelto(opzioni), .posizione_conto = 364});
+  QList<QTreeWidgetItem*> items;
+  for (const RigaElencoGiornale& r : righe) {
+    auto* item = new QTreeWidgetItem;
+    if (!r.separatore) {
+      const RecMovContabili& m = r.riga;
+      const double prot = valore_testo(m.protocollo);
+      item->setText(DATA, data_schermo(m.data_registrazione));
+      item->setText(NUMERO, QString::number(static_cast<qint64>(valore_testo(m.numero_documento))));
+      item->setText(DATA_DOC, data_schermo(m.data_documento));
+      item->setText(PROT, prot == 0 ? QString() : QString::number(static_cast<qint64>(prot)));
+      item->setText(DESCRIZIONE, m.descrizione);
+      item->setText(SOTTOCONTO, r.nome_conto);
+      item->setText(DARE, importo(m.dare));
+      item->setText(AVERE, importo(m.avere));
+      item->setData(DATA, Qt::UserRole, r.codice_conto);
+      for (int c : {NUMERO, PROT, DARE, AVERE}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    items << item;
+  }
+  XPLV1->addTopLevelItems(items);
+  QApplication::restoreOverrideCursor();
+}
+
+void VMC::apri_scheda(const QTreeWidgetItem* item) {
+  if (!item) return;
+  chiave_trovata = item->data(DATA, Qt::UserRole).toString();
+  if (chiave_trovata.isEmpty()) return;
+  RecPianoConti conto;
+  QString codice;
+  if (leggi(han_pc, 0, vmx::GET_UGUALE, chiave_trovata, conto, &codice) != vmx::OK) {
+    messaggi().beep();
+    return;
+  }
+  chiave_trovata = codice;
+  apri_finestra_giornale(QStringLiteral("visched1"), false);
+}
+
+}  // namespace tarvo

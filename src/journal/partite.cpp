@@ -1,0 +1,95 @@
+#include "journal/partite.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/numeri.h"
+#include "core/record/campi.h"
+#include "platform/recman/registrazione.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+
+QString conto_per_partite(const QString& nome) {
+  if (nome.isEmpty()) return {};
+  RecPianoConti conto;
+  QString codice;
+  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice) != vmx::OK) return {};
+  const QString t = conto.tipo_conto.trimmed();
+  if (t != QLatin1String("c") && t != QLatin1String("f") && t != QLatin1String("ag")) return {};
+  return codice;
+}
+
+std::vector<RigaPartita> elenca_partite(const QString& codice, int letture) {
+  std::vector<RigaPartita> out;
+  vmx::Handle h = 0;
+  if (codice.isEmpty() || vmx::VmxOpen(nome_archivio(8), 0, 3, h, QString()) != vmx::OK) return out;
+  RecMovContabili r;
+  QString primaria;
+  int fatte = 0;
+  auto avanti = [&] { return ++fatte > letture ? vmx::FINE : leggi_posizione(h, 10, vmx::GET_SUCCESSIVO, r, &primaria); };
+  vmx::Status st = leggi(h, 10, vmx::GET_UGUALE, codice, r, &primaria);
+  if (st != vmx::OK) st = avanti();
+  QString gruppo = QStringLiteral("0");
+  for (; st == vmx::OK; st = avanti()) {
+    if (r.codice_conto != codice) continue;
+    if (r.chiave_partita != gruppo) {
+      out.push_back({.separatore = true});
+      gruppo = r.chiave_partita;
+    }
+    out.push_back({.chiave = primaria, .riga = r});
+  }
+  vmx::VmxClose(h);
+  return out;
+}
+
+QString testo_riga_partita(const RigaPartita& r) {
+  if (r.separatore) return QStringLiteral(" ");
+  const RecMovContabili& m = r.riga;
+  auto importo = [](double v) {
+    return (v == 0 ? QString() : formatta(v, QStringLiteral("##,###,##0.00"))).rightJustified(14, QLatin1Char(' '));
+  };
+  const qint64 numero = static_cast<qint64>(valore_testo(m.numero_documento));
+  QString t = (numero < 0 ? QString::number(numero) : QLatin1Char(' ') + QString::number(numero))
+                  .rightJustified(7, QLatin1Char(' ')) +
+              QLatin1Char(' ') + ggmmaaaa_a_data(chiave_a_ggmmaaaa(m.data_documento)) + QLatin1Char(' ') +
+              m.descrizione.leftJustified(36, QLatin1Char(' ')) + importo(m.dare) + importo(m.avere);
+  return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+bool cambia_partite(const std::vector<QString>& chiavi, bool svuota) {
+  vmx::Handle h = 0;
+  if (vmx::VmxOpen(nome_archivio(8), 0, 3, h, QString()) != vmx::OK) {
+    segnala_errore_archivio(OP_APERTURA, 8, 299);
+    return false;
+  }
+  struct Chiusura {
+    vmx::Handle h;
+    ~Chiusura() { vmx::VmxClose(h); }
+  } chiusura{h};
+  std::vector<RecMovContabili> righe;
+  for (const QString& k : chiavi) {
+    RecMovContabili r;
+    if (!k.isEmpty() && leggi(h, 0, vmx::GET_UGUALE, k, r) == vmx::OK) righe.push_back(r);
+  }
+  if (righe.empty()) return true;
+  const QString gruppo = svuota ? QString() : righe.front().chiave_partita;
+  vmx::Registrazione reg{h};
+  vmx::Status st = reg.stato();
+  for (const RecMovContabili& letta : righe) {
+    if (st != vmx::OK) break;
+    RecMovContabili nuova = letta;
+    nuova.chiave_partita = gruppo;
+    st = riscrivi(h, letta, nuova);
+  }
+  if (st == vmx::OK) st = reg.commit();
+  stato_archivio = st;
+  if (st != vmx::OK) {
+    segnala_errore_archivio(OP_REGISTRAZIONE, 8, 299);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,84 @@
+#include "journal/partite.h"
+
+#include "ambiente_elenchi.h"
+#include "core/base/numeri.h"
+
+namespace tarvo {
+namespace {
+
+class Partite : public test::ElenchiGiornale {
+ protected:
+  test::MessaggiScriptati msg;
+  // A line of supplier 00200 with open-item key `partita`; its key.
+  static QString riga(const QString& partita, double avere, const char* descr) {
+    RegistrazioneGiornale g;
+    TestataGiornale t;
+    t.tipo_movimento = "fa";
+    t.data_registrazione = "20230110";
+    t.numero_documento = "000012";
+    t.data_documento = "20230110";
+    g.nuova(t);
+    const QString k = g.scrivi_riga(RigaGiornale("00200", 0, avere, descr, partita));
+    g.scrivi_riga(RigaGiornale("00100", avere, 0, descr, QString()));
+    EXPECT_EQ(g.commit(), vmx::OK);
+    return k;
+  }
+  static QStringList descrizioni(const std::vector<RigaPartita>& e) {
+    QStringList out;
+    for (const auto& r : e) out << (r.separatore ? QStringLiteral("-") : r.riga.descrizione);
+    return out;
+  }
+};
+
+TEST_F(Partite, OnlyCustomersSuppliersAndAgentsAreAccepted) {
+  EXPECT_EQ(conto_per_partite("Fornitore Rossi"), "00200");
+  EXPECT_EQ(conto_per_partite("fornitore rossi"), "00200");
+  EXPECT_EQ(conto_per_partite("Cassa"), "");
+  EXPECT_EQ(conto_per_partite("Nessuno"), "");
+  EXPECT_EQ(conto_per_partite(""), "");
+}
+
+TEST_F(Partite, ListedByKeyThenRegroupedAndCleared) {
+  const QString a = riga("0020020230110B", 10, "b1");
+  const QString b = riga("0020020230110A", 20, "a1");
+  const QString c = riga("0020020230110B", 30, "b2");
+  EXPECT_EQ(descrizioni(elenca_partite("00200")), QStringList({"-", "a1", "-", "b1", "b2"}));
+  EXPECT_TRUE(elenca_partite("00101").empty());  // no key: not listed
+
+  const auto prima = istantanea();
+  // The first readable entry gives the key; empty entries (separators) pass.
+  EXPECT_TRUE(cambia_partite({QString(), a, b}, false));
+  EXPECT_EQ(descrizioni(elenca_partite("00200")), QStringList({"-", "b1", "a1", "b2"}));
+  // Only the key of those lines changed.
+  EXPECT_EQ(differenze(prima, istantanea()), QStringList({"8/" + b}));
+
+  EXPECT_TRUE(cambia_partite({c}, true));
+  EXPECT_EQ(descrizioni(elenca_partite("00200")), QStringList({"-", "b1", "a1"}));
+
+  // At most the reads given: the first lines in key order.
+  EXPECT_EQ(descrizioni(elenca_partite("00200", 1)), QStringList({"-", "b1"}));
+}
+
+TEST_F(Partite, AFailedRewriteChangesNothing) {
+  const QString a = riga("0020020230110B", 10, "b1");
+  const QString b = riga("0020020230110A", 20, "a1");
+  const auto prima = istantanea();
+  vmx::guasto_simulato("VmxPut", QString(), vmx::SISTEMA, 1);
+  EXPECT_FALSE(cambia_partite({b, a}, false));
+  EXPECT_EQ(differenze(prima, istantanea()), QStringList());
+  EXPECT_FALSE(msg.mostrati.empty());
+}
+
+TEST_F(Partite, RowTextColumns) {
+  RigaPartita r;
+  r.riga.numero_documento = "000012";
+  r.riga.data_documento = "20230301";
+  r.riga.descrizione = "Fattura & nota";
+  r.riga.avere = 1234.5;
+  const QString atteso = "     12 01/03/2023 " + QString("Fattura && nota").leftJustified(37) + QString(14, ' ') +
+                         formatta(1234.5, "##,###,##0.00").rightJustified(14);
+  EXPECT_EQ(testo_riga_partita(r).toStdString(), atteso.toStdString());
+}
+
+}  // namespace
+}  // namespace tarvo
