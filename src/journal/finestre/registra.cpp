@@ -6,6 +6,7 @@
 #include "journal/finestre/mcmg.h"
 #include "journal/finestre/numeraz.h"
 #include "journal/finestre/stmc.h"
+#include "journal/finestre/varrifp.h"
 #include "journal/finestre/verpn.h"
 #include "journal/finestre/vmc.h"
 #include "shell/registro_finestre.h"
@@ -23,6 +24,7 @@ void registra_finestre_journal() {
   registra_finestra("VMC", [] { return new VMC; });
   registra_finestra("VERPN", [] { return new VERPN; });
   registra_finestra("annsr", [] { return new annsr; });
+  registra_finestra("VARRIFP", [] { return new VARRIFP; });
 }
 
 }  // namespace tarvo

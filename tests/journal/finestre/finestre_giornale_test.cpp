@@ -14,6 +14,7 @@
 #include "journal/finestre/amc.h"
 #include "journal/finestre/annsr.h"
 #include "journal/finestre/apertura_giornale.h"
+#include "journal/finestre/varrifp.h"
 #include "journal/finestre/verpn.h"
 #include "journal/finestre/vmc.h"
 
@@ -150,6 +151,21 @@ TEST_F(FinestreGiornale, CheckWindowRunsAndCloses) {
   EXPECT_EQ(msg.mostrati[1].testo, "Operazione effettuata");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(finestra.isNull());
+}
+
+TEST_F(FinestreGiornale, OpenItemWindowListsTheSuppliersLines) {
+  registra("fa", "20230110", {{"00200", 0, 10, "fornitura"}, {"00100", 10, 0, "cassa"}});
+  auto* w = new VARRIFP;
+  finestra = w;
+  for (const char* n : {"Text1", "Label2", "List1", "command1", "Command2", "Command3"}) c<QWidget>(n);
+  c<QLineEdit>("Text1")->setText("Cassa");
+  w->elenca();
+  EXPECT_EQ(lista()->count(), 0);
+  EXPECT_EQ(msg.beeps, 1);
+  c<QLineEdit>("Text1")->setText("Fornitore Rossi");
+  w->elenca();
+  ASSERT_EQ(lista()->count(), 2);
+  EXPECT_TRUE(lista()->item(1)->text().contains("fornitura"));
 }
 
 }  // namespace
