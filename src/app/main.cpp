@@ -21,6 +21,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tarvo");
+  tarvo::carica_traduzioni_qt();
   tarvo::MessaggiQt messaggi;
   tarvo::imposta_messaggi(&messaggi);
   tarvo::AvviatoreQt avviatore;

@@ -65,52 +65,6 @@ vmx::Status trova_conto(const QString& nome, QString& codice, RecPianoConti& con
   return s;
 }
 
-// The controls' values in the form the record's save rules take them:
-// whole numbers rounded, a blank withholding name as no name.
-ValoriFinestraParametri valori_finestra(const ValoriParges& v) {
-  ValoriFinestraParametri f;
-  f.tipi_pagamento = v.tipi_pagamento;
-  f.colore_sfondo = v.colore_sfondo;
-  f.carattere_stampa = v.carattere;
-  f.blocco_screensaver = v.blocco_screensaver;
-  f.decimali_prezzo = v.decimali_prezzo;
-  f.beep_riga = v.beep_riga;
-  f.iva_minima_debito = v.iva_minima_debito;
-  f.mostra_toolbar = v.mostra_toolbar;
-  f.mostra_barra_stato = v.mostra_barra_stato;
-  f.lettore_barre_senza_invio = v.lettore_barre;
-  f.quantita_automatica = v.quantita_automatica;
-  f.margine_sinistro = intero(v.margine_sinistro);
-  f.margine_alto = intero(v.margine_alto);
-  f.orientamento = v.orizzontale ? 1 : 0;
-  f.scadenze_nota_credito = v.scadenze_nota_credito;
-  f.dimensione_carattere = intero(v.dimensione);
-  f.righe_pagina = intero(v.righe_pagina);
-  f.agenda_avvio = v.agenda_avvio;
-  f.aliquota_ritenuta = intero(v.aliquota_ritenuta);
-  f.imposta_stampante = v.imposta_stampante;
-  f.max_descrizioni_ricerca = intero(v.max_descrizioni);
-  f.completamento_descrizioni = v.completamento;
-  f.giorni_backup = intero(v.giorni_backup);
-  f.immagine_acquisto = v.immagine_acquisto;
-  f.immagine_vendita = v.immagine_vendita;
-  f.immagine_conferma = v.immagine_conferma;
-  f.formato_immagine = static_cast<int16_t>(v.formato_immagine);
-  f.immagine_sfondo = v.immagine_sfondo;
-  f.stile_sfondo = v.stile_sfondo;
-  f.usa_excel = v.usa_excel;
-  f.zoom_anteprima = v.zoom;
-  f.percorso_immagini = v.percorso_immagini;
-  f.percorso_excel = v.percorso_excel;
-  f.tipo_notes = v.notecards ? QStringLiteral("2") : QStringLiteral("1");
-  f.costo_iva_indetraibile = v.costo_iva_indetraibile;
-  f.file_screensaver = v.file_screensaver;
-  f.sottoconto_ricavi = v.sottoconto_ricavi;
-  if (!v.sottoconto_ritenuta.trimmed().isEmpty()) f.sottoconto_ritenuta = v.sottoconto_ritenuta;
-  f.finestra_pagamenti_alternativa = v.pagamenti_alternativa;
-  return f;
-}
-
 }  // namespace
 
 QStringList voci_zoom() {
@@ -168,10 +122,84 @@ ValoriParges valori_da_parametri(const RecParametri& p) {
   return v;
 }
 
+void parametri_da_valori(const ValoriParges& v) {
+  RecParametri& s = param_scrittura;
+  // 1. the copy of the live record
+  copia_param_lettura_scrittura();
+  s.dimentica_lettura();
+
+  // 2. fixed values of the fields the window does not edit
+  for (QString& t : s.tipi_pagamento) t.clear();
+  s.riservato_6.clear();
+  s.riservato_7.clear();
+  s.riservato_8.clear();
+  s.riservato_9.clear();
+  s.riservato_10 = s.riservato_11 = s.riservato_12 = s.riservato_13 = s.riservato_14 = 0;
+  s.riservato_16 = s.riservato_17 = s.riservato_18 = s.riservato_19 = 0;
+  s.riservato_23 = 0;
+  s.riservato_28 = 0;
+  s.avviso_non_esistente = s.avviso_non_disponibile = 0;
+  s.apri_scheda_partner = s.apri_variazione_partner = 0;
+  s.limita_descrizioni_ricerca = 0;
+  s.riservato_63 = 1.0;
+
+  // 3. the edited values, whole numbers rounded, with their substitutions
+  int i = 0;
+  for (const QString& t : v.tipi_pagamento) {
+    if (t.isEmpty()) continue;
+    if (i >= int(s.tipi_pagamento.size())) break;
+    s.tipi_pagamento[i++] = t;
+  }
+  s.colore_sfondo = v.colore_sfondo;
+  s.stile_sfondo = v.stile_sfondo;
+  s.immagine_sfondo = v.immagine_sfondo ? 1.0 : 0.0;
+  s.mostra_barra_stato = v.mostra_barra_stato;
+  s.agenda_avvio = v.agenda_avvio;
+  s.completamento_descrizioni = v.completamento;
+  s.mostra_toolbar = v.mostra_toolbar;
+  s.blocco_screensaver = v.blocco_screensaver ? 1.0 : 0.0;
+  s.file_screensaver = v.file_screensaver;
+  s.giorni_backup = intero(v.giorni_backup) == 0 ? int16_t(1) : intero(v.giorni_backup);
+  s.max_descrizioni_ricerca = intero(v.max_descrizioni) == 0 ? int16_t(10) : intero(v.max_descrizioni);
+  s.tipo_notes = v.notecards ? QStringLiteral("2") : QStringLiteral("1");
+  s.finestra_pagamenti_alternativa = v.pagamenti_alternativa ? QStringLiteral("1") : QStringLiteral("0");
+
+  s.carattere_stampa = v.carattere.isEmpty() ? QStringLiteral("Courier New") : v.carattere;
+  s.dimensione_carattere = intero(v.dimensione) == 0 ? int16_t(9) : intero(v.dimensione);
+  s.righe_pagina = intero(v.righe_pagina) == 0 ? int16_t(65) : intero(v.righe_pagina);
+  s.margine_sinistro = intero(v.margine_sinistro);
+  s.margine_alto = intero(v.margine_alto);
+  s.orientamento = v.orizzontale ? 1 : 0;
+  s.zoom_anteprima = v.zoom;
+  s.imposta_stampante = v.imposta_stampante;
+
+  s.aliquota_ritenuta = intero(v.aliquota_ritenuta);
+  s.iva_minima_debito = v.iva_minima_debito;
+  s.costo_iva_indetraibile = v.costo_iva_indetraibile ? QStringLiteral("1") : QStringLiteral("0");
+  s.scadenze_nota_credito = v.scadenze_nota_credito;
+  s.sottoconto_ricavi = v.sottoconto_ricavi;
+  // A blank withholding name is no name.
+  s.sottoconto_ritenuta = v.sottoconto_ritenuta.trimmed().isEmpty() ? QString() : v.sottoconto_ritenuta;
+
+  s.beep_riga = v.beep_riga ? 1.0 : 0.0;
+  s.lettore_barre_senza_invio = v.lettore_barre;
+  s.decimali_prezzo = (v.decimali_prezzo >= 3 && v.decimali_prezzo <= 5) ? double(v.decimali_prezzo) : 2.0;
+  s.quantita_automatica = v.quantita_automatica;
+
+  s.percorso_immagini = v.percorso_immagini;
+  s.immagine_documenti = valore_immagine_documenti(v.immagine_acquisto, v.immagine_vendita, v.immagine_conferma);
+  if (v.formato_immagine != 0) s.formato_immagine = int16_t(v.formato_immagine);
+
+  s.usa_excel = v.usa_excel ? 1.0 : 0.0;
+  s.percorso_excel = v.percorso_excel;
+}
+
 ValoriParges carica_parametri(const QString& cartella_programma) {
   apri_parametri();
   RecParametri letto;
-  if (leggi(han_param, 0, vmx::GET_UGUALE, CHIAVE_PARAMETRI, letto) == vmx::OK) param_lettura = letto;
+  const vmx::Status stato = leggi(han_param, 0, vmx::GET_UGUALE, CHIAVE_PARAMETRI, letto);
+  if (stato == vmx::OK) param_lettura = letto;
+  if (stato == vmx::OK || stato == vmx::NON_TROVATO) parametri_letti = true;
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PARAMETRI, POS_CARICA);
   chiudi_parametri();
 
@@ -207,6 +235,14 @@ bool sottoconto_accettabile(const QString& nome) {
 }
 
 EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma) {
+  // The edit copy starts from the live copy: when neither start-up nor the
+  // window could read the stored record, storing would write blanks over it.
+  if (!parametri_letti) {
+    mostra_messaggio(QString::fromUtf8("I parametri non sono stati letti dall'archivio e non possono essere "
+                                       "registrati. Chiudere la finestra e riaprirla."),
+                     48, QStringLiteral("Errore"));
+    return EsitoParges::Fallito;
+  }
   if (!rete_valida(v.rete)) {
     mostra_messaggio(QString::fromUtf8("Non è stato inserito il percorso di rete"), 48,
                      QStringLiteral("Errore"));
@@ -219,8 +255,8 @@ EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma) 
   // checked, so a refused save already shows it; the backup days and the
   // lone confirmation box only once the checks have passed.
   if (intero(v.max_descrizioni) == 0) v.max_descrizioni = 10;
+  parametri_da_valori(v);
   RecParametri& w = param_scrittura;
-  prepara_parametri_da_salvare(w, param_lettura, valori_finestra(v));
 
   // The two sub-accounts must name accounts of the chart; their codes take
   // effect only once the record is stored.
@@ -255,6 +291,7 @@ EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma) 
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PARAMETRI, POS_RILEGGI);
   chiudi_parametri();
   param_lettura = riletto == vmx::OK ? letto : w;
+  parametri_letti = true;
 
   conto_ricavi = codice_ricavi;
   conto_ritenuta = codice_ritenuta;

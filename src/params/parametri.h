@@ -73,6 +73,15 @@ QStringList voci_zoom();
 // group's design choice.
 ValoriParges valori_da_parametri(const RecParametri& p);
 
+// The other way: builds in param_scrittura the record that the values
+// store. It starts from param_lettura (every field the window does not show
+// kept), resets the fields the window owns but does not edit, packs the
+// payment types from the first element, rounds the whole numbers, and puts
+// the defaults for empty values: font "Courier New", size 9, lines 65,
+// search descriptions 10, backup days 1, price decimals 2 (other than
+// 3..5); an image format of 0 keeps the stored one.
+void parametri_da_valori(const ValoriParges& v);
+
 // Opening the window: reads record "1" into the live copy param_lettura
 // (report: operation 5, archive 22, position 1316; on failure the live copy
 // keeps what it held), turns a stored max_descrizioni_ricerca of 0 into 50
@@ -93,7 +102,9 @@ bool sottoconto_accettabile(const QString& nome);
 enum class EsitoParges {
   Salvato,    // stored, read back, applied; "rr" written
   Rifiutato,  // a check refused with its message; nothing changed
-  Fallito     // the record could not be stored: reported, nothing applied or written
+  Fallito     // not stored (a failed store, reported; or the stored record was never
+              // read, so the window's values are not the stored ones): nothing
+              // applied or written
 };
 
 // The save of "OK". In order: the "Rete" check; the edit copy param_scrittura
@@ -111,6 +122,8 @@ enum class EsitoParges {
 // take the new settings, and "rr" is rewritten in `cartella_programma` (a
 // failure to write it passes silently). Opens and closes the parameter
 // archive; needs han_pc open.
+// Refused at once, with a message and nothing written, while the live copy
+// does not hold the stored record (parametri_letti false).
 EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma);
 
 // The print globals (font, size, lines per page, margins) from the live copy.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
@@ -17,7 +18,12 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "shell/mdiform1.h"
+#include "shell/menu_popup.h"
+#include "shell/registro_finestre.h"
+#include "shell_logic/comandi_shell.h"
 #include "core/record/parametri.h"
 
 namespace tarvo {
@@ -174,7 +180,46 @@ void Foglio::crea_barra() {
   azione("p19", QStringLiteral("Excel"), &Foglio::excel);
 }
 
+bool Foglio::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return false;
+  auto* w = qobject_cast<QWidget*>(o);
+  if (!w || (w != this && !isAncestorOf(w))) return false;
+  auto* k = static_cast<QKeyEvent*>(e);
+  // The keypad's decimal key types a comma, in the sheet and in the fields.
+  if (k->modifiers().testFlag(Qt::KeypadModifier) && (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma) &&
+      k->text() != QLatin1String(",")) {
+    QKeyEvent virgola(QEvent::KeyPress, Qt::Key_Comma, k->modifiers() & ~Qt::KeypadModifier, QStringLiteral(","));
+    QCoreApplication::sendEvent(o, &virgola);
+    return true;
+  }
+  if (k->key() == Qt::Key_F5 && k->modifiers() == Qt::NoModifier) {
+    ricerca_conto();
+    return true;
+  }
+  return false;
+}
+
+void Foglio::ricerca_conto() {
+  const QModelIndex attiva = vista_->currentIndex();
+  const int riga = attiva.isValid() ? attiva.row() + 1 : 1;
+  const int colonna = attiva.isValid() ? attiva.column() + 1 : 1;
+  dati_.cella_attiva(riga + 1, colonna);
+  vista_->setCurrentIndex(modello_->index(riga, colonna - 1));
+  testo_ricerca = dati_.testo(riga, colonna);
+  MDIForm1* principale = MDIForm1::principale();
+  if (!principale || !apri_finestra(principale->finestre(), QStringLiteral("ricerca1"), true)) return;
+  dati_.testo(riga, colonna, scelta_ricerca);
+  foglio_modificato = 1;
+  modello_->rileggi();
+}
+
 void Foglio::collega() {
+  qApp->installEventFilter(this);
+  // Right button: the sheet's own menu on the sheet, the edit menu on the name.
+  vista_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(vista_, &QWidget::customContextMenuRequested, this, [] { mostra_menu_foglio(); });
+  text1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(text1, &QWidget::customContextMenuRequested, this, [] { mostra_menu_campo(); });
   connect(Combo1, &QComboBox::textActivated, this, &Foglio::imposta_zoom);
   connect(text1, &QLineEdit::editingFinished, this, &Foglio::nome_foglio);
   connect(modello_, &ModelloFoglio::modificato, this, [this] { foglio_modificato = 1; });
@@ -250,15 +295,18 @@ void Foglio::griglia() {
 }
 
 void Foglio::excel() {
-  // Every step is tried even when an earlier one failed; nothing is shown.
-  QString nome = text1->text().trimmed();
-  nome.replace(QLatin1Char(' '), QLatin1Char('_'));
-  const QString percorso = QDir(cartella_temp_foglio()).filePath(nome + QStringLiteral(".xlsx"));
+  // Every step is tried even when an earlier one failed; a failure is said.
+  const QString percorso = QDir(cartella_temp_foglio()).filePath(nome_file_foglio(text1->text()));
   QDir().mkpath(cartella_temp_foglio());
-  scrivi_xlsx(dati_, percorso);
+  if (!scrivi_xlsx(dati_, percorso))
+    mostra_messaggio(QStringLiteral("Impossibile registrare il foglio \"%1\"").arg(QDir::toNativeSeparators(percorso)),
+                     48, QString());
   const QString nativo = QDir::toNativeSeparators(percorso);
-  if (programma_foglio().trimmed().isEmpty()) avviatore().apri(nativo);
-  else avviatore().avvia(programma_foglio(), {nativo});
+  const QString programma = programma_foglio();
+  const bool avviato = programma.trimmed().isEmpty() ? avviatore().apri(nativo) : avviatore().avvia(programma, {nativo});
+  if (!avviato)
+    mostra_messaggio(QStringLiteral("Impossibile avviare il programma \"%1\"").arg(programma.trimmed().isEmpty() ? nativo : programma),
+                     48, QString());
 }
 
 void Foglio::closeEvent(QCloseEvent* e) {
@@ -294,6 +342,13 @@ QString cartella_temp_foglio() {
   return QDir(base).filePath(QStringLiteral("Temp"));
 }
 
+QString nome_file_foglio(const QString& nome_foglio) {
+  QString nome = nome_foglio.trimmed();
+  for (QChar& c : nome)
+    if (c.isSpace() || c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+  return nome + QStringLiteral(".xlsx");
+}
+
 QString percorso_esportazione() {
   return QDir(cartella_temp_foglio()).filePath(QStringLiteral("Foglio1.xlsx"));
 }
@@ -306,8 +361,14 @@ Foglio& apri_foglio(bool mostra) {
     unica()->setAttribute(Qt::WA_QuitOnClose, false);
   }
   if (mostra) {
-    unica()->show();
-    unica()->raise();
+    // A child window of the main window, through its window registry; a
+    // window of its own only where there is no main window.
+    QString errore;
+    MDIForm1* principale = MDIForm1::principale();
+    if (!principale || principale->finestre().mostra(QStringLiteral("Foglio"), false, errore) != EsitoApertura::Mostrata) {
+      unica()->show();
+      unica()->raise();
+    }
   }
   return *unica();
 }
@@ -325,8 +386,7 @@ void esporta_foglio() {
   f->aggiorna();
   auto mostra = [f] {
     f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
-    f->show();
-    f->raise();
+    apri_foglio(true);
   };
   const QString percorso = percorso_esportazione();
   QDir().mkpath(QFileInfo(percorso).absolutePath());

@@ -67,6 +67,9 @@ class Foglio : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  // Sees every key of the window first: the keypad's decimal key becomes the
+  // comma, F5 opens the account pick-list.
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void crea_controlli();
@@ -75,6 +78,11 @@ class Foglio : public QWidget {
   void collega();
   void imposta_zoom(const QString& testo);
   void nome_foglio();
+  // F5: the active cell moves one row down; the text of the cell it left is
+  // sought in the account pick-list "ricerca1" (modal), and the account
+  // chosen (empty when left with Esc) replaces it. Without the pick-list
+  // the cell keeps its text.
+  void ricerca_conto();
 
   FoglioDati dati_;
   ModelloFoglio* modello_ = nullptr;
@@ -90,6 +98,11 @@ QString& programma_foglio();
 // inside); tests point it elsewhere. Empty means the default.
 void imposta_cartella_foglio(const QString& cartella);
 QString cartella_temp_foglio();
+// The file name under which "Excel" hands the sheet over: the sheet's name
+// without leading and trailing blanks, every blank, separator or character
+// that no file name may hold turned into "_", then ".xlsx". A plain name
+// only, so the file stays in the hand-over folder ("../x" is ".._x.xlsx").
+QString nome_file_foglio(const QString& nome_foglio);
 // The file that reports hand to the spreadsheet program: "Foglio1.xlsx" in
 // that folder.
 QString percorso_esportazione();
@@ -97,7 +110,9 @@ QString percorso_esportazione();
 // The one spreadsheet window: the existing one or none.
 Foglio* finestra_foglio();
 // The existing window, or a new one with an empty sheet named "Foglio1",
-// shown at once unless `mostra` is false.
+// shown at once unless `mostra` is false: a child window of the main window
+// (through the window registry, "Foglio"), or a window of its own where
+// there is no main window.
 Foglio& apri_foglio(bool mostra = true);
 
 // Minimises and hides the spreadsheet window, then lets pending window events

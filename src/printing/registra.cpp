@@ -6,7 +6,7 @@
 namespace tarvo {
 
 void registra_finestre_printing() {
-  registra_finestra("Foglio", [] { return &apri_foglio(false); }, false);
+  registra_finestra("Foglio", [] { return &apri_foglio(false); });
 }
 
 }  // namespace tarvo

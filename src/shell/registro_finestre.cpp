@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <utility>
+
+#include "shell/centratura.h"
 
 namespace tarvo {
 namespace {
@@ -67,6 +70,27 @@ class CorniceSegue : public QObject {
   QMdiSubWindow* cornice_;
 };
 
+// A window that closes leaves the registry at once, before its deferred
+// deletion: a reference that follows at once (a report that closes the
+// spreadsheet and fills a new one) builds a new window instead of showing
+// the one on its way out.
+class UscitaDalRegistro : public QObject {
+ public:
+  UscitaDalRegistro(QWidget* w, std::function<void()> dimentica) : QObject(w), dimentica_(std::move(dimentica)) {
+    w->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Close) in_chiusura_ = true;
+    else if (e->type() == QEvent::Show) in_chiusura_ = false;
+    else if (e->type() == QEvent::Hide && in_chiusura_ && dimentica_) std::exchange(dimentica_, nullptr)();
+    return false;
+  }
+
+ private:
+  std::function<void()> dimentica_;
+  bool in_chiusura_ = false;
+};
+
 }  // namespace
 
 void registra_finestra(const QString& nome, FabbricaFinestra fabbrica, bool figlia_mdi) {
@@ -115,6 +139,11 @@ QWidget* RegistroFinestre::costruisci(const QString& nome, QString& errore) {
   if (w->objectName().isEmpty()) w->setObjectName(nome);
   w->setAttribute(Qt::WA_DeleteOnClose);
   istanze_.insert(nome, w);
+  new UscitaDalRegistro(w, [this, nome, guardia = QPointer<QWidget>(w)] {
+    if (istanze_.value(nome) != guardia) return;
+    istanze_.remove(nome);
+    if (QMdiSubWindow* cornice = cornici_.take(nome)) cornice->hide();
+  });
   return w;
 }
 
@@ -183,6 +212,7 @@ void RegistroFinestre::mostra_modale(QWidget* w) {
 
 void RegistroFinestre::mostra_non_modale(const QString& nome, QWidget* w) {
   QMdiSubWindow* cornice = cornici_.value(nome);
+  bool nuova = false;
   if (!cornice && !w->parentWidget() && registrazioni().value(nome).figlia_mdi) {
     cornice = area_.addSubWindow(w);
     cornice->setAttribute(Qt::WA_DeleteOnClose);
@@ -190,12 +220,15 @@ void RegistroFinestre::mostra_non_modale(const QString& nome, QWidget* w) {
     QObject::connect(w, &QObject::destroyed, cornice, &QObject::deleteLater);
     new CorniceSegue(w, cornice);
     cornici_.insert(nome, cornice);
+    nuova = true;
   } else if (!cornice && !w->parentWidget()) {
     w->setParent(&principale_, Qt::Window);
   }
   if (cornice) {
     w->show();
     cornice->show();
+    // The place the window asked for, inside the area rather than the screen.
+    if (nuova) centra_in_area(cornice, *w, area_.viewport()->size());
     area_.setActiveSubWindow(cornice);
     return;
   }

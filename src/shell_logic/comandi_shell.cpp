@@ -110,17 +110,18 @@ void apri_note(FinestreShell& finestre, const QString& tipo) {
   if (tipo == u"2") apri_finestra(finestre, QStringLiteral("NOTES2"), false);
 }
 
-void avvia_programma(const QString& programma, const QStringList& argomenti) {
-  if (programma.trimmed().isEmpty() || !avviatore().avvia(programma, argomenti))
-    mostra_messaggio(QStringLiteral("Impossibile avviare il programma \"%1\"").arg(programma), 48,
-                     QString());
+bool avvia_programma(const QString& programma, const QStringList& argomenti) {
+  if (!programma.trimmed().isEmpty() && avviatore().avvia(programma, argomenti)) return true;
+  mostra_messaggio(QStringLiteral("Impossibile avviare il programma \"%1\"").arg(programma), 48, QString());
+  return false;
 }
 
+// The screen saver chosen in the parameters, or the password window; a
+// screen saver that cannot start leaves the password window to lock.
 void blocca(FinestreShell& finestre) {
-  // The screen saver alone would leave the program open to whoever comes
-  // back to the desk: the password window follows it in every case.
-  if (param_lettura.blocco_screensaver == 1.0)
-    avvia_programma(param_lettura.file_screensaver, {QStringLiteral("-s")});
+  if (param_lettura.blocco_screensaver == 1.0 &&
+      avvia_programma(param_lettura.file_screensaver, {QStringLiteral("-s")}))
+    return;
   apri_finestra(finestre, QStringLiteral("PASS2"), true);
 }
 

@@ -60,7 +60,8 @@ bool apri_archivi_globali() {
   apri_archivio(9, dir_dati + "civa", han_civa, 112);
 
   apri_archivio(22, dir_dati + "param", han_param, 109);
-  leggi(han_param, 0, vmx::GET_UGUALE, QStringLiteral("1"), param_lettura);
+  const vmx::Status letti = leggi(han_param, 0, vmx::GET_UGUALE, QStringLiteral("1"), param_lettura);
+  parametri_letti = letti == vmx::OK || letti == vmx::NON_TROVATO;
   segnala_errore_archivio(OP_LETTURA, 22, 110);
   chiudi_archivio(22, han_param, 111);
   return true;

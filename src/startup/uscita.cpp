@@ -11,11 +11,14 @@
 #include "core/base/interazione.h"
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
+#include "core/servizi/contesto.h"
 #include "platform/recman/vmx.h"
 #include "startup/file_testo.h"
 
 namespace tarvo {
 namespace {
+
+const bool azzeramento_registrato = (registra_azzeramento([] { backup_richiesto = 0; }), true);
 
 QDate data_testo(const QString& testo) {
   static const QRegularExpression forma(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d\\d\\d$"));

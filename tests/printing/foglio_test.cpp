@@ -5,14 +5,22 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "core/base/globali.h"
 #include "core/record/parametri.h"
 #include "platform/sheet/lettore_xlsx.h"
 #include "printing/foglio.h"
+#include "printing/registra.h"
+#include "shell/mdiform1.h"
+#include "shell/menu_popup.h"
 #include "support/scripted.h"
 
 namespace tarvo {
@@ -212,6 +220,104 @@ TEST_F(FoglioTest, ExcelDellaFinestraUsaIlNomeDelFoglio) {
   ASSERT_EQ(avviatore.avvii.size(), 1u);
   EXPECT_EQ(avviatore.avvii[0].argomenti, QStringList{QDir::toNativeSeparators(atteso)});
   EXPECT_TRUE(f.isVisible());  // the window stays
+  EXPECT_TRUE(messaggi.mostrati.empty());
+}
+
+TEST_F(FoglioTest, IlNomeDelFoglioDiventaUnNomeDiFileSoltanto) {
+  const struct {
+    const char* nome;
+    const char* file;
+  } casi[] = {
+      {"  Saldi di fine anno ", "Saldi_di_fine_anno.xlsx"},
+      {"", ".xlsx"},
+      {"../x", ".._x.xlsx"},
+      {"..\\..\\Windows\\x", ".._.._Windows_x.xlsx"},
+      {"C:x", "C_x.xlsx"},
+      {"/etc/passwd", "_etc_passwd.xlsx"},
+      {"a*b?c\"d<e>f|g", "a_b_c_d_e_f_g.xlsx"},
+      {"Saldi\tanno", "Saldi_anno.xlsx"},
+  };
+  for (const auto& c : casi) EXPECT_EQ(nome_file_foglio(QString::fromUtf8(c.nome)), QString::fromUtf8(c.file)) << c.nome;
+
+  // The hand-over writes inside the folder whatever the name.
+  Foglio& f = apri_foglio();
+  f.text1->setText(QStringLiteral("../fuori"));
+  f.findChild<QAction*>(QStringLiteral("p19"))->trigger();
+  EXPECT_TRUE(QFile::exists(QDir(base).filePath(QStringLiteral("Temp/.._fuori.xlsx"))));
+  EXPECT_FALSE(QFile::exists(QDir(base).filePath(QStringLiteral("fuori.xlsx"))));
+}
+
+TEST_F(FoglioTest, ExcelCheNonRiesceLoDice) {
+  Foglio& f = apri_foglio();
+  f.text1->setText(QStringLiteral("Saldi"));
+  avviatore.riuscita = false;
+  f.findChild<QAction*>(QStringLiteral("p19"))->trigger();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo, "Impossibile avviare il programma \"C:/Program Files/Office/EXCEL.EXE\"");
+
+  // A folder that cannot be made: the write fails and is said too.
+  QFile ostacolo(dir.filePath(QStringLiteral("file")));
+  ASSERT_TRUE(ostacolo.open(QIODevice::WriteOnly));
+  ostacolo.close();
+  imposta_cartella_foglio(ostacolo.fileName());
+  messaggi.mostrati.clear();
+  avviatore.riuscita = true;
+  f.findChild<QAction*>(QStringLiteral("p19"))->trigger();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_TRUE(messaggi.mostrati[0].testo.startsWith("Impossibile registrare il foglio ")) << messaggi.mostrati[0].testo.toStdString();
+}
+
+TEST_F(FoglioTest, NellaFinestraPrincipaleEUnaFinestraFigliaConISuoiMenu) {
+  registra_finestre_printing();
+  MDIForm1 principale;
+  principale.show();
+  Foglio& f = apri_foglio();
+  QMdiSubWindow* cornice = principale.area()->activeSubWindow();
+  ASSERT_NE(cornice, nullptr);
+  EXPECT_EQ(cornice->widget(), &f);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(principale.area()->subWindowList().size(), 1);  // "Disponi finestre" arranges it
+
+  // Right button on the sheet: "PopMenu3"; on the sheet's name: the edit menu.
+  Q_EMIT f.vista()->customContextMenuRequested(QPoint(5, 5));
+  EXPECT_TRUE(trova_menu_popup(QStringLiteral("PopMenu3"))->isVisible());
+  trova_menu_popup(QStringLiteral("PopMenu3"))->hide();
+  Q_EMIT f.text1->customContextMenuRequested(QPoint(5, 5));
+  EXPECT_TRUE(trova_menu_popup(QStringLiteral("PopMenu1"))->isVisible());
+  trova_menu_popup(QStringLiteral("PopMenu1"))->hide();
+
+  // A report that fills the sheet shows it in the same place.
+  f.close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  report(0);
+  ASSERT_NE(finestra_foglio(), nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the old frame goes
+  const QList<QMdiSubWindow*> figlie = principale.area()->subWindowList();
+  ASSERT_EQ(figlie.size(), 1);
+  EXPECT_EQ(figlie[0]->widget(), finestra_foglio());
+  EXPECT_TRUE(figlie[0]->isVisible());
+}
+
+TEST_F(FoglioTest, TastiDellaFinestra) {
+  Foglio& f = apri_foglio();
+  f.activateWindow();
+  f.text1->setFocus();
+  f.text1->clear();
+  // The keypad's decimal key types a comma.
+  QKeyEvent punto(QEvent::KeyPress, Qt::Key_Period, Qt::KeypadModifier, QStringLiteral("."));
+  QApplication::sendEvent(f.text1, &punto);
+  EXPECT_EQ(f.text1->text(), ",");
+
+  // F5 on a cell: the cursor goes one row down; without the pick-list the
+  // cell keeps its text.
+  f.F1Book1().testo(2, 1, QStringLiteral("Cassa"));
+  f.aggiorna();
+  f.vista()->setCurrentIndex(f.vista()->model()->index(1, 0));
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  QApplication::sendEvent(f.vista(), &f5);
+  EXPECT_EQ(f.vista()->currentIndex().row(), 2);
+  EXPECT_EQ(testo_ricerca, "Cassa");
+  EXPECT_EQ(f.F1Book1().testo(2, 1), "Cassa");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/base/globali.h"
 #include "shell/barra_menu.h"
 #include "shell/barra_pulsanti.h"
+#include "shell/centratura.h"
 #include "shell/commutazioni.h"
 #include "shell/mdiform1.h"
 #include "shell/menu_popup.h"
@@ -284,6 +285,59 @@ TEST_F(FinestraPrincipale, HintLineKeepsTheLastTextWritten) {
   auto* riga = principale.findChild<QLabel*>("Label1");
   ASSERT_NE(riga, nullptr);
   EXPECT_EQ(riga->parentWidget(), principale.findChild<QWidget*>("XPPanel3")) << "the hint line is in the status panel";
+
+  // A child window with a control of the same name, shown first in the
+  // window tree, leaves it alone: the hints go to the status panel.
+  registra_finestra("CONLABEL1", [] {
+    auto* w = new QWidget;
+    (new QLabel(w))->setObjectName("Label1");
+    return w;
+  });
+  QString errore;
+  ASSERT_EQ(principale.finestre().mostra("CONLABEL1", false, errore), EsitoApertura::Mostrata);
+  QLabel* altra = principale.finestre().caricata("CONLABEL1")->findChild<QLabel*>("Label1");
+  mostra_aiuto_f5();
+  EXPECT_EQ(riga->text(), "F5 ricerca facilitata");
+  EXPECT_EQ(altra->text(), "");
+  principale.finestre().caricata("CONLABEL1")->close();
+}
+
+TEST_F(FinestraPrincipale, AWindowPlacedOnLoadKeepsItsPlaceInsideTheArea) {
+  registra_finestra("OTTAVO", [] {
+    auto* w = new QWidget;
+    w->resize(300, 200);
+    centra_finestra(w, 8);
+    return w;
+  });
+  principale.resize(1000, 800);
+  QString errore;
+  ASSERT_EQ(principale.finestre().mostra("OTTAVO", false, errore), EsitoApertura::Mostrata);
+  QMdiSubWindow* cornice = principale.area()->activeSubWindow();
+  ASSERT_NE(cornice, nullptr);
+  const QSize area = principale.area()->viewport()->size();
+  EXPECT_NEAR(cornice->x(), (area.width() - cornice->width()) / 2, 1);
+  EXPECT_NEAR(cornice->y(), (area.height() - cornice->height()) / 8, 1);
+  principale.finestre().caricata("OTTAVO")->close();
+}
+
+TEST_F(FinestraPrincipale, StatusPanelLinesAndLabelsAroundTheMiddle) {
+  principale.resize(1200, 700);
+  QApplication::processEvents();
+  QWidget* pannello = principale.findChild<QWidget*>("XPPanel3");
+  ASSERT_NE(pannello, nullptr);
+  const int h = principale.width() * 15 / 2;  // half the width, in twips
+  const struct {
+    const char* nome;
+    int twip;
+  } posti[] = {{"Line1", h - 960}, {"Line2", h - 951}, {"Line5", h}, {"Line3", h + 9},
+               {"Line6", h + 960}, {"Line4", h + 969}, {"Label2", h - 840}, {"Label3", h + 120},
+               {"Label4", h + 1200}};
+  for (const auto& p : posti) {
+    auto* w = pannello->findChild<QWidget*>(p.nome);
+    ASSERT_NE(w, nullptr) << p.nome;
+    EXPECT_EQ(w->x(), p.twip / 15) << p.nome;
+  }
+  EXPECT_EQ(etichetta_pannello("Label1")->parentWidget(), pannello);
 }
 
 TEST_F(FinestraPrincipale, PopupMenusReportTheirKeys) {

@@ -252,20 +252,21 @@ TEST_F(ComandiShell, CalculatorIsStartedWithoutAShellAndAMissingOneIsReported) {
   EXPECT_TRUE(messaggi.mostrati[0].testo.contains(programma_calcolatrice()));
 }
 
-TEST_F(ComandiShell, LockStartsTheScreenSaverWholeAndAlwaysEndsWithThePassword) {
+TEST_F(ComandiShell, LockIsTheScreenSaverWhenChosenElseThePassword) {
   struct Caso {
     double blocco;
     const char* file;
     bool riuscita;
     bool avviato;
     bool messaggio;
+    bool password;
   };
   const Caso casi[] = {
-      {0.0, "C:\\x.scr", true, false, false},
-      {1.0, "C:\\Program Files\\My \"Saver\"; rm -rf.scr", true, true, false},
-      {1.0, "C:\\x.scr", false, true, true},
-      {1.0, "", true, false, true},
-      {1.5, "C:\\x.scr", true, false, false},
+      {0.0, "C:\\x.scr", true, false, false, true},
+      {1.0, "C:\\Program Files\\My \"Saver\"; rm -rf.scr", true, true, false, false},
+      {1.0, "C:\\x.scr", false, true, true, true},  // could not start: the password locks
+      {1.0, "", true, false, true, true},
+      {1.5, "C:\\x.scr", true, false, false, true},
   };
   for (const Caso& c : casi) {
     test::AvviatoreRegistrato avviatore;
@@ -281,9 +282,11 @@ TEST_F(ComandiShell, LockStartsTheScreenSaverWholeAndAlwaysEndsWithThePassword) 
       EXPECT_EQ(avviatore.avvii[0].argomenti, QStringList{"-s"});
     }
     EXPECT_EQ(messaggi.mostrati.size(), c.messaggio ? 1u : 0u) << c.file;
-    ASSERT_EQ(finestre.aperte.size(), 1u) << c.file;
-    EXPECT_EQ(finestre.aperte[0].nome, "PASS2");
-    EXPECT_TRUE(finestre.aperte[0].modale);
+    ASSERT_EQ(finestre.aperte.size(), c.password ? 1u : 0u) << c.file;
+    if (c.password) {
+      EXPECT_EQ(finestre.aperte[0].nome, "PASS2");
+      EXPECT_TRUE(finestre.aperte[0].modale);
+    }
   }
 }
 

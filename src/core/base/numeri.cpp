@@ -176,9 +176,8 @@ double lire_a_euro(double& importo) {
   if (cambio_euro == 0) cambio_euro = 1;
   const bool negativo = importo < 0;
   const double assoluto = std::fabs(importo);
-  // Thousandths of a euro; the small allowance keeps an exact quotient such
-  // as 1936.27 / 1936.27 from falling just below its whole value.
-  const double millesimi = std::floor(assoluto / cambio_euro * 1000.0 + 1e-7);
+  // Thousandths of a euro, cut (not rounded); the last of them rounds the cents.
+  const double millesimi = std::floor(assoluto / cambio_euro * 1000.0);
   const double cent_bassi = std::floor(millesimi / 10.0);
   const double ultima = millesimi - cent_bassi * 10.0;
   double cent = cent_bassi;

@@ -113,75 +113,6 @@ int16_t valore_immagine_documenti(bool acquisto, bool vendita, bool conferma) {
   return int16_t(tipo + (conferma ? 10 : 0));
 }
 
-void prepara_parametri_da_salvare(RecParametri& s, const RecParametri& l, const ValoriFinestraParametri& w) {
-  // 1. the copy of the live record
-  copia_parametri(l, s);
-  s.dimentica_lettura();
-
-  // 2. fixed values of the fields the window does not edit
-  for (QString& t : s.tipi_pagamento) t.clear();
-  s.riservato_6.clear();
-  s.riservato_7.clear();
-  s.riservato_8.clear();
-  s.riservato_9.clear();
-  s.riservato_10 = s.riservato_11 = s.riservato_12 = s.riservato_13 = s.riservato_14 = 0;
-  s.riservato_16 = s.riservato_17 = s.riservato_18 = s.riservato_19 = 0;
-  s.iva_minima_debito = 0;
-  s.riservato_23 = 0;
-  s.riservato_28 = 0;
-  s.avviso_non_esistente = s.avviso_non_disponibile = 0;
-  s.apri_scheda_partner = s.apri_variazione_partner = 0;
-  s.limita_descrizioni_ricerca = 0;
-  s.decimali_prezzo = 2.0;
-  s.costo_iva_indetraibile = QStringLiteral("0");
-  s.percorso_excel.clear();
-
-  // 3. the edited values, with their substitutions
-  int i = 0;
-  for (const QString& t : w.tipi_pagamento) {
-    if (t.isEmpty()) continue;
-    if (i >= int(s.tipi_pagamento.size())) break;
-    s.tipi_pagamento[i++] = t;
-  }
-  s.colore_sfondo = w.colore_sfondo;
-  s.carattere_stampa = w.carattere_stampa.isEmpty() ? QStringLiteral("Courier New") : w.carattere_stampa;
-  s.blocco_screensaver = w.blocco_screensaver ? 1.0 : 0.0;
-  if (w.decimali_prezzo >= 3 && w.decimali_prezzo <= 5) s.decimali_prezzo = w.decimali_prezzo;
-  s.beep_riga = w.beep_riga ? 1.0 : 0.0;
-  s.iva_minima_debito = w.iva_minima_debito;
-  s.mostra_toolbar = w.mostra_toolbar;
-  s.mostra_barra_stato = w.mostra_barra_stato;
-  s.lettore_barre_senza_invio = w.lettore_barre_senza_invio;
-  s.quantita_automatica = w.quantita_automatica;
-  s.margine_sinistro = w.margine_sinistro;
-  s.margine_alto = w.margine_alto;
-  s.orientamento = w.orientamento;
-  s.scadenze_nota_credito = w.scadenze_nota_credito;
-  s.dimensione_carattere = w.dimensione_carattere == 0 ? int16_t(9) : w.dimensione_carattere;
-  s.righe_pagina = w.righe_pagina == 0 ? int16_t(65) : w.righe_pagina;
-  s.agenda_avvio = w.agenda_avvio;
-  s.aliquota_ritenuta = w.aliquota_ritenuta;
-  s.imposta_stampante = w.imposta_stampante;
-  s.max_descrizioni_ricerca = w.max_descrizioni_ricerca == 0 ? int16_t(10) : w.max_descrizioni_ricerca;
-  s.completamento_descrizioni = w.completamento_descrizioni;
-  s.giorni_backup = w.giorni_backup == 0 ? int16_t(1) : w.giorni_backup;
-  s.immagine_documenti = valore_immagine_documenti(w.immagine_acquisto, w.immagine_vendita, w.immagine_conferma);
-  if (w.formato_immagine != 0) s.formato_immagine = w.formato_immagine;
-  s.immagine_sfondo = w.immagine_sfondo ? 1.0 : 0.0;
-  s.stile_sfondo = w.stile_sfondo;
-  s.usa_excel = w.usa_excel ? 1.0 : 0.0;
-  s.zoom_anteprima = w.zoom_anteprima;
-  s.percorso_immagini = w.percorso_immagini;
-  s.percorso_excel = w.percorso_excel;
-  s.tipo_notes = w.tipo_notes;
-  s.costo_iva_indetraibile = w.costo_iva_indetraibile ? QStringLiteral("1") : QStringLiteral("0");
-  s.file_screensaver = w.file_screensaver;
-  s.sottoconto_ricavi = w.sottoconto_ricavi;
-  s.sottoconto_ritenuta = w.sottoconto_ritenuta;
-  s.finestra_pagamenti_alternativa = w.finestra_pagamenti_alternativa ? QStringLiteral("1") : QStringLiteral("0");
-  s.riservato_63 = 1.0;
-}
-
 bool cerca_sottoconti_parametri(const RecParametri& p, QString& ricavi, QString& ritenuta) {
   ricavi.clear();
   ritenuta.clear();
@@ -204,6 +135,7 @@ vmx::Status salva_param_scrittura(vmx::Handle handle) {
   // The record is stored: when only the read back fails, the live copy takes
   // what was stored rather than going blank (font size 0, no limits...).
   param_lettura = riletto == vmx::OK ? letto : param_scrittura;
+  parametri_letti = true;
   return riletto;
 }
 

@@ -80,66 +80,18 @@ struct RecParametri : Record {
 };
 
 extern RecParametri param_lettura, param_scrittura;
+// True while param_lettura holds the stored record "1" as last read or
+// stored (or there is no stored record yet); false after a failed read left
+// it empty, so nothing built from it may be stored over the real record.
+inline bool parametri_letti = false;
 
 // Copies param_lettura into param_scrittura: every field, all 51 elements
 // of the three 51-element arrays, elements 1 to 20 of field 66.
 void copia_param_lettura_scrittura();
 
-// What the parameters window edits, as its controls hold it.
-struct ValoriFinestraParametri {
-  QStringList tipi_pagamento;         // the list's entries in order
-  int32_t colore_sfondo = 0;
-  QString carattere_stampa;
-  bool blocco_screensaver = false;
-  int decimali_prezzo = 2;            // the option chosen: 3, 4, 5, anything else 2
-  bool beep_riga = false;
-  double iva_minima_debito = 0;
-  bool mostra_toolbar = false;
-  bool mostra_barra_stato = false;
-  bool lettore_barre_senza_invio = false;
-  bool quantita_automatica = false;
-  int16_t margine_sinistro = 0;
-  int16_t margine_alto = 0;
-  int16_t orientamento = 0;
-  bool scadenze_nota_credito = false;
-  int16_t dimensione_carattere = 0;
-  int16_t righe_pagina = 0;
-  bool agenda_avvio = false;
-  int16_t aliquota_ritenuta = 0;
-  bool imposta_stampante = false;
-  int16_t max_descrizioni_ricerca = 0;
-  bool completamento_descrizioni = false;
-  int16_t giorni_backup = 0;
-  bool immagine_acquisto = false;     // "Registra immagine fattura acquisto"
-  bool immagine_vendita = false;      // "Registra immagine fattura vendita"
-  bool immagine_conferma = false;     // "Richiesta conferma"
-  int16_t formato_immagine = 0;       // 1 JPEG, 2 BMP, 3 TIF, 0 none chosen
-  bool immagine_sfondo = false;
-  int stile_sfondo = 0;               // 0..3
-  bool usa_excel = false;
-  QString zoom_anteprima;
-  QString percorso_immagini;
-  QString percorso_excel;
-  QString tipo_notes;
-  bool costo_iva_indetraibile = false;
-  QString file_screensaver;
-  QString sottoconto_ricavi;
-  QString sottoconto_ritenuta;
-  bool finestra_pagamenti_alternativa = false;
-};
-
 // Value of field 53 from the three image options: 1 purchases, 2 sales,
 // 3 both, plus 10 with the confirmation; the confirmation alone is 0.
 int16_t valore_immagine_documenti(bool acquisto, bool vendita, bool conferma);
-
-// Builds in `scrittura` the record the parameters window stores: the copy
-// of `lettura` (as copia_param_lettura_scrittura), the payment types packed
-// from element 0, the fixed values of the fields the window does not show,
-// the edited values with their substitutions (empty font "Courier New",
-// size 0 -> 9, lines 0 -> 65, descriptions 0 -> 10, backup days 0 -> 1,
-// decimals other than 3..5 -> 2, format 0 -> kept) and 1.0 in field 63.
-void prepara_parametri_da_salvare(RecParametri& scrittura, const RecParametri& lettura,
-                                  const ValoriFinestraParametri& finestra);
 
 // Finds by name (chart key 1, han_pc) the revenue sub-account of field 77
 // and, when field 78 is not empty, the withholding one; their codes go to

@@ -38,7 +38,7 @@ EsitoQuadratura verifica_quadratura(const std::vector<RigaQuadratura>& righe) {
   EsitoQuadratura e;
   if (dare != avere) {
     e.valida = false;
-    e.differenza = formatta((dare - avere).a_double(), QStringLiteral("0.00"));
+    e.differenza = formatta((dare > avere ? dare - avere : avere - dare).a_double(), QStringLiteral("0.00"));
     e.messaggio = e.differenza;
     e.titolo = QStringLiteral("SBILANCIO");
   }

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +27,7 @@
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/record/parametri.h"
+#include "platform/print/documento.h"
 #include "shell/centratura.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
@@ -210,9 +210,7 @@ void Parges::crea_stampante() {
   auto* p = new QWidget;
   auto* f = new QFormLayout(p);
   Combo77 = crea<QComboBox>(p, "Combo77");
-  QStringList famiglie = QFontDatabase::families();
-  famiglie.sort(Qt::CaseInsensitive);
-  Combo77->addItems(famiglie);
+  Combo77->addItems(stampa::caratteri_stampa());  // the fonts as start-up sees them
   f->addRow(QStringLiteral("Carattere di stampa"), Combo77);
   f->addRow(new QLabel(QStringLiteral(
       "Il carattere non deve essere proporzionale (selezionare ad esempio il Courier New)"), p));

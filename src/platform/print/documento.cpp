@@ -90,6 +90,14 @@ QString carattere_effettivo(const QString& nome) {
   return nome;
 }
 
+QStringList caratteri_stampa() {
+  QStringList famiglie = QFontDatabase::families();
+  if (!famiglie.contains(QLatin1String("Courier New")) && famiglie.contains(QLatin1String("Liberation Mono")))
+    famiglie << QStringLiteral("Courier New");
+  famiglie.sort(Qt::CaseInsensitive);
+  return famiglie;
+}
+
 void misura_carattere(Carattere& c) {
   const auto& m = metriche(c);
   c.interlinea_mm = m.lineSpacing() / TWIP_PER_PUNTO * MM_PER_PUNTO;

@@ -82,6 +82,11 @@ bool carattere_presente(const QString& nome);
 // for "Courier New" when absent, "Liberation Mono", which has its metrics.
 QString carattere_effettivo(const QString& nome);
 
+// The families a print can use, sorted without regard to case: the
+// installed ones, and "Courier New" when only its twin Liberation Mono is
+// installed (carattere_effettivo prints it with that one).
+QStringList caratteri_stampa();
+
 // Fills the line advance and ascent of a font from its metrics (independent
 // of the screen resolution).
 void misura_carattere(Carattere& c);

@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinterInfo>
 #include <QStatusBar>
+#include <QTranslator>
 #include <algorithm>
 
 #include "core/archivi/catalogo.h"
@@ -16,6 +17,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
+#include "platform/print/documento.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "startup/archivi_forniti.h"
@@ -45,13 +47,8 @@ class RichiestaChiusura : public QObject {
 };
 
 // The fonts the printer offers. Every installation has the PDF output as a
-// virtual printer, so a list is always there; "Courier New" is offered by
-// its metric twin Liberation Mono where the system has that one.
-std::optional<QStringList> caratteri_stampante() {
-  QStringList caratteri = QFontDatabase::families();
-  if (!caratteri.contains("Courier New") && caratteri.contains("Liberation Mono")) caratteri << "Courier New";
-  return caratteri;
-}
+// virtual printer, so a list is always there.
+std::optional<QStringList> caratteri_stampante() { return stampa::caratteri_stampa(); }
 
 // Background colour of the main window from the stored RGB value (red in
 // the low byte).
@@ -62,35 +59,28 @@ void applica_parametri(MDIForm1& p) {
   p.area()->setBackground(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
 }
 
-// Double click on the company name: the company code.
-class CodiceAzienda : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonDblClick) mostra_messaggio("Codice azienda: " + cod_azienda, 64, QString());
-    return false;
-  }
-};
-
 }  // namespace
 
 int conta_finestre_visibili(MDIForm1& principale) { return principale.finestre().finestre_visibili(); }
 
-void crea_etichette_azienda(MDIForm1& principale) {
-  if (principale.findChild<QLabel*>("Label4")) return;
-  for (const char* nome : {"Label2", "Label3", "Label4"}) {
-    auto* l = new QLabel(&principale);
-    l->setObjectName(nome);
-    principale.statusBar()->addPermanentWidget(l);
-    if (QLatin1String(nome) == QLatin1String("Label4")) l->installEventFilter(new CodiceAzienda(l));
+bool carica_traduzioni_qt() {
+  static QTranslator* traduzione = nullptr;
+  if (traduzione) return true;
+  auto* t = new QTranslator(qApp);
+  if (!t->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    return false;
   }
+  QCoreApplication::installTranslator(t);
+  traduzione = t;
+  return true;
 }
 
 void installa_uscita(MDIForm1& principale) {
   MDIForm1* p = &principale;
   imposta_richiesta_uscita([p] { esci_dal_programma(*p); });
   new RichiestaChiusura(principale);
-  crea_etichette_azienda(principale);
 }
 
 void esci_dal_programma(MDIForm1& principale) {

@@ -11,8 +11,13 @@ namespace tarvo {
 
 class MDIForm1;
 
+// Loads Qt's own Italian texts (standard dialogs, their buttons, the edit
+// menus of Qt's fields) into the application; false when the translation
+// files are not installed, and Qt's English texts stay.
+bool carica_traduzioni_qt();
+
 // Installs the exit request on the toolbar and on the main window's close
-// request, and the status-panel labels of the company and year.
+// request.
 void installa_uscita(MDIForm1& principale);
 
 // The start-up sequence of the main window's load. Returns false when the
@@ -27,8 +32,5 @@ void esci_dal_programma(MDIForm1& principale);
 // The visible windows of the program, the main window included: those of
 // the window registry and any other window shown (the tips window).
 int conta_finestre_visibili(MDIForm1& principale);
-
-// The status-panel labels of the year (Label3) and the company (Label4).
-void crea_etichette_azienda(MDIForm1& principale);
 
 }  // namespace tarvo

@@ -20,6 +20,7 @@ QLineEdit* campo_password(QWidget* parent, const char* nome) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(nome);
   e->setEchoMode(QLineEdit::Password);
+  e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*" for each character
   e->setMaxLength(PASSWORD_MAX_CARATTERI);
   return e;
 }
@@ -70,7 +71,7 @@ void PASS::conferma() {
   }
 }
 
-void PASS::reject() { termina_programma(); }
+void PASS::reject() {}  // Esc: the prompt stays; only its close box ends the program
 
 void PASS::closeEvent(QCloseEvent* e) {
   e->ignore();

@@ -12,8 +12,8 @@ class QPushButton;
 
 namespace tarvo {
 
-// PASS and PASS2: one field and "OK". The close box (or Esc) ends the program
-// at once; the sixth wrong entry too.
+// PASS and PASS2: one field and "OK". The close box ends the program at
+// once, the sixth wrong entry too; Esc does nothing.
 class PASS : public QDialog {
   Q_OBJECT
  public:

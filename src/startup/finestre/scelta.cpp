@@ -15,6 +15,7 @@
 #include "core/record/aziende.h"
 #include "params/finestre/finestre_info.h"
 #include "shell/centratura.h"
+#include "shell/riga_aiuto.h"
 #include "startup/finestre/aprirz.h"
 #include "startup/finestre/pass.h"
 #include "startup/scelta.h"
@@ -22,14 +23,13 @@
 
 namespace tarvo {
 
-void mostra_azienda_corrente(QWidget* principale) {
-  if (!principale) return;
-  if (auto* anno = principale->findChild<QLabel*>("Label3")) {
+void mostra_azienda_corrente() {
+  if (QLabel* anno = etichetta_pannello(QStringLiteral("Label3"))) {
     anno->setText(anno_lavoro);
     const bool corrente = anno_lavoro == QString::number(orologio().adesso().date().year());
     anno->setStyleSheet(corrente ? "color: black" : "color: red");
   }
-  if (auto* azienda = principale->findChild<QLabel*>("Label4")) azienda->setText(dataz_lettura.ragione_sociale);
+  if (QLabel* azienda = etichetta_pannello(QStringLiteral("Label4"))) azienda->setText(dataz_lettura.ragione_sociale);
 }
 
 SCELTA::SCELTA(QWidget* parent) : QDialog(parent) {
@@ -126,7 +126,7 @@ void SCELTA::leggi_azienda(int16_t posizione) {
 void SCELTA::conferma() {
   QWidget* principale = parentWidget() ? parentWidget()->window() : nullptr;
   AzioniScelta azioni;
-  azioni.mostra_azienda = [principale] { mostra_azienda_corrente(principale); };
+  azioni.mostra_azienda = [] { mostra_azienda_corrente(); };
   azioni.password = [this](const QString& memorizzata) {
     PASS pass(PASS::Modo::Accesso, memorizzata, this);
     pass.exec();
@@ -143,7 +143,7 @@ void SCELTA::nuova_azienda() {
   carica_anni(true);
 }
 
-void SCELTA::reject() { termina_programma(); }
+void SCELTA::reject() {}  // Esc: the choice stays; only its close box ends the program
 
 void SCELTA::closeEvent(QCloseEvent* e) {
   e->ignore();

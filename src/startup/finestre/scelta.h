@@ -31,7 +31,7 @@ class SCELTA : public QDialog {
 };
 
 // Shows Label3 (year, red when not the current year) and Label4 (company) of
-// the main window `principale`, when it has them.
-void mostra_azienda_corrente(QWidget* principale);
+// the main window's status panel, when there is one.
+void mostra_azienda_corrente();
 
 }  // namespace tarvo

@@ -108,6 +108,10 @@ TEST(Numeri, LireToEuro) {
   double importo = 12.345;
   EXPECT_DOUBLE_EQ(lire_a_euro(importo), 12.35);
   EXPECT_DOUBLE_EQ(cambio_euro, 1.0);
+  // The thousandths are cut as the division gives them: 1.005 x 1000 comes
+  // out just below 1005, so its last thousandth is 4 and the cents stay.
+  importo = 1.005;
+  EXPECT_DOUBLE_EQ(lire_a_euro(importo), 1.00);
   azzera_globali();
 }
 

@@ -13,7 +13,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
 #include "core/record/parametri.h"
-#include "riempimento.h"
+#include "support/riempimento.h"
 #include "support/scripted.h"
 
 namespace tarvo {

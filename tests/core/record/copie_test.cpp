@@ -9,7 +9,7 @@
 #include "core/record/magazzino.h"
 #include "core/record/parametri.h"
 #include "core/record/scadenze.h"
-#include "riempimento.h"
+#include "support/riempimento.h"
 
 namespace tarvo {
 namespace {

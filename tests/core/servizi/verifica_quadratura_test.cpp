@@ -44,6 +44,9 @@ TEST(VerificaQuadratura, BalanceUsesExactSumsAndShowsTheDifference) {
   EXPECT_EQ(e.riga, -1);
   EXPECT_EQ(e.titolo, QStringLiteral("SBILANCIO"));
   EXPECT_EQ(e.messaggio, QStringLiteral("0,01"));
+  // The difference is shown without its sign, whichever side is larger.
+  e = verifica_quadratura(righe({{0, {"00010", 99.99, 0}}, {1, {"00011", 0, 100}}}));
+  EXPECT_EQ(e.messaggio, QStringLiteral("0,01"));
 
   // Ten debits of 0.10 against one credit of 1.00 balance exactly.
   std::vector<RigaQuadratura> dieci(20);
@@ -55,7 +58,7 @@ TEST(VerificaQuadratura, BalanceUsesExactSumsAndShowsTheDifference) {
 
   EXPECT_TRUE(verifica_quadratura(std::vector<RigaQuadratura>(20)).valida);  // empty lines count nowhere
   e = verifica_quadratura(righe({{0, {"00010", 1234.5, 0}}, {1, {"00011", 0, 2469}}}));
-  EXPECT_EQ(e.messaggio, QStringLiteral("-1234,50"));
+  EXPECT_EQ(e.messaggio, QStringLiteral("1234,50"));
 }
 
 }  // namespace

@@ -89,6 +89,16 @@ TEST_F(ParametriFinestra, ZeroFieldsAreStoredAsTheirDefaults) {
   EXPECT_EQ(rr(), "mono\r\n");
 }
 
+TEST_F(ParametriFinestra, StoredCourierNewShowsAsStartUpSeesIt) {
+  // Where only its twin Liberation Mono is installed, start-up prints with
+  // the stored "Courier New"; the window shows it chosen and stores it back.
+  metti_parametri(parametri_usabili());
+  apri();
+  EXPECT_EQ(c<QComboBox>("Combo77")->currentText(), "Courier New");
+  ok();
+  EXPECT_EQ(parametri_salvati().carattere_stampa, "Courier New");
+}
+
 TEST_F(ParametriFinestra, StoredValuesShowAndPassThroughUnchanged) {
   RecParametri p = parametri_usabili();
   p.riservato_2[7] = "tenuto";
@@ -164,6 +174,34 @@ TEST_F(ParametriFinestra, FailedReadOnOpeningKeepsTheLiveCopy) {
   EXPECT_EQ(param_lettura.righe_pagina, 58);
   EXPECT_EQ(c<QLineEdit>("text51")->text(), "58");
   EXPECT_TRUE(finestra->isVisible());
+}
+
+TEST_F(ParametriFinestra, NeverReadParametersAreNotStoredOverTheRecord) {
+  // Start-up could not read the record (the live copy is empty) and the
+  // window cannot either: "OK" must not write the empty values over it.
+  RecParametri memorizzati = parametri_usabili();
+  memorizzati.righe_pagina = 58;
+  metti_parametri(memorizzati);
+  param_lettura = RecParametri{};
+  parametri_letti = false;
+  vmx::guasto_simulato("VmxGet", "param", vmx::DISCO);
+  apri();
+  messaggi.mostrati.clear();
+  ok();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].titolo, "Errore");
+  EXPECT_TRUE(finestra->isVisible());
+  EXPECT_EQ(parametri_salvati().righe_pagina, 58);
+  EXPECT_EQ(parametri_salvati().sottoconto_ricavi, "Ricavi vendite");
+  EXPECT_EQ(rr(), "<manca>");
+
+  // Opened again with the record readable, the window saves as usual.
+  finestra->close();
+  delete finestra;
+  apri();
+  ok();
+  EXPECT_FALSE(finestra->isVisible());
+  EXPECT_EQ(parametri_salvati().righe_pagina, 58);
 }
 
 TEST_F(ParametriFinestra, RevenueAccountMustExist) {

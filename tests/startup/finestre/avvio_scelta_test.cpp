@@ -2,7 +2,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QCloseEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +92,21 @@ TEST(AvvioProgramma, EmptyDataFolderReachesTheChoiceAndANewCompanyIsChosen) {
   vmx::chiudi_tutto();
 }
 
+TEST(SceltaChiusura, EscLeavesTheChoiceOpenAndTheCloseBoxEndsTheProgram) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  imposta_terminazione(termina_per_prova);
+  SCELTA scelta;
+  scelta.show();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_NO_THROW(QApplication::sendEvent(&scelta, &esc));
+  EXPECT_TRUE(scelta.isVisible());
+  QCloseEvent chiusura;
+  EXPECT_THROW(QApplication::sendEvent(&scelta, &chiusura), Terminato);
+  scelta.hide();
+  imposta_terminazione(nullptr);
+}
+
 class FinestrePassword : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -159,7 +176,20 @@ TEST_F(FinestrePassword, SetWrongFiveTimesSixthEndsChangeAndRemove) {
     figlio<QLineEdit>(&p, "text1")->setText("Abc");
     p.conferma();
     EXPECT_EQ(p.result(), QDialog::Accepted);
-    EXPECT_THROW(p.reject(), Terminato) << "the close box ends the program";
+    auto* campo = figlio<QLineEdit>(&p, "text1");
+    campo->setText("abc");
+    campo->ensurePolished();
+    EXPECT_EQ(campo->displayText(), "***") << "one star for each character";
+  }
+  {  // Esc leaves the prompt open; its close box ends the program
+    PASS p(PASS::Modo::Accesso, stored);
+    p.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_NO_THROW(QApplication::sendEvent(&p, &esc));
+    EXPECT_TRUE(p.isVisible());
+    QCloseEvent chiusura;
+    EXPECT_THROW(QApplication::sendEvent(&p, &chiusura), Terminato);
+    p.hide();
   }
   {  // a wrong current password keeps the change locked
     PASSW w;
@@ -318,12 +348,11 @@ TEST(FinestreAvvio, YearOfTheStatusPanelIsRedOutsideTheCurrentYear) {
   CartellaDati cartella;
   OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
   MDIForm1 w;
-  crea_etichette_azienda(w);
   dataz_lettura.ragione_sociale = "Alfa";
   for (const auto& [anno, rosso] : {std::pair{"2026", false}, std::pair{"2025", true}, std::pair{"2027", true}}) {
     SCOPED_TRACE(anno);
     anno_lavoro = anno;
-    mostra_azienda_corrente(&w);
+    mostra_azienda_corrente();
     auto* etichetta = figlio<QLabel>(&w, "Label3");
     EXPECT_EQ(etichetta->text(), anno);
     EXPECT_EQ(etichetta->styleSheet().contains("red"), rosso);

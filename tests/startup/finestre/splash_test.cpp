@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "startup/finestre/avvio.h"
 #include "startup/finestre/splash.h"
 
 namespace tarvo {
@@ -19,6 +22,15 @@ TEST(Splash, KeyPressClosesItBeforeTheMainWindowDoes) {
   EXPECT_FALSE(splash_visibile());
   chiudi_splash();  // the main window's unload finds it gone
   EXPECT_FALSE(splash_visibile());
+}
+
+TEST(TraduzioniQt, StandardButtonsAndEditMenuSpeakItalian) {
+  ASSERT_TRUE(carica_traduzioni_qt());
+  QDialogButtonBox pulsanti(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+  EXPECT_EQ(pulsanti.button(QDialogButtonBox::Cancel)->text(), "Annulla");
+  EXPECT_EQ(pulsanti.button(QDialogButtonBox::Yes)->text(), "&Sì");
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), "&Copia");
+  EXPECT_TRUE(carica_traduzioni_qt());  // once is enough
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "riempimento.h"
+#include "support/riempimento.h"
 
 namespace tarvo::test {
 
