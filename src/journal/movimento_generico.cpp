@@ -41,8 +41,19 @@ QString codice_movimentabile(const QString& nome) {
   return codice;
 }
 
-// Report positions of the entry and of its revision.
-PosizioniGiornale posizioni_nuovo() { return {}; }
+// What differs between the windows that register a generic entry: the
+// new entry, its revision and the entry from a template.
+struct ModoMovimento {
+  PosizioniGiornale posizioni;
+  int16_t (*controlla_data_reg)(QString&);
+  QString (*conto_mancante)(const QString&);
+  const char* titolo_conto_mancante;
+  // The new entry accepts a difference below half a cent; the entry from a
+  // template refuses any difference of the fixed-point sums.
+  bool sbilancio_al_centesimo;
+  bool memorizza;  // the description joins the remembered ones
+};
+
 PosizioniGiornale posizioni_revisione() {
   PosizioniGiornale p;
   p.numero = 449;
@@ -52,6 +63,35 @@ PosizioniGiornale posizioni_revisione() {
   p.copia = 456;
   p.sblocco = 457;
   return p;
+}
+
+PosizioniGiornale posizioni_causale() {
+  PosizioniGiornale p;
+  p.numero = 276;
+  p.riga = {277, 278, 280};
+  p.lettura_dati = 280;
+  p.scrittura_dati = 281;
+  p.copia = 282;
+  p.sblocco = 283;
+  return p;
+}
+
+QString conto_non_registrato(const QString& nome) {
+  return QStringLiteral("Un conto (") + nome + QStringLiteral(") non risulta più registrato nel piano dei conti");
+}
+
+const ModoMovimento& modo_nuovo() {
+  static const ModoMovimento m{{}, controlla_data, messaggio_conto_mancante, "", true, true};
+  return m;
+}
+const ModoMovimento& modo_revisione() {
+  static const ModoMovimento m{posizioni_revisione(), controlla_data, messaggio_conto_mancante, "", true, false};
+  return m;
+}
+const ModoMovimento& modo_causale() {
+  static const ModoMovimento m{posizioni_causale(), controlla_data_esercizio, conto_non_registrato, "Errore", false,
+                               false};
+  return m;
 }
 
 }  // namespace
@@ -74,11 +114,19 @@ bool controlla_data_documento(QString& testo, const QString& data_registrazione)
 
 bool conto_movimentabile(const QString& nome) { return senza_conto(nome) || !codice_movimentabile(nome).isEmpty(); }
 
-EsitoQuadratura verifica_righe_movimento(const std::array<RigaMovimento, RIGHE_MOVIMENTO>& righe) {
+namespace {
+
+EsitoQuadratura verifica_quadratura_righe(const std::array<RigaMovimento, RIGHE_MOVIMENTO>& righe) {
   std::vector<RigaQuadratura> q;
   q.reserve(righe.size());
   for (const RigaMovimento& r : righe) q.push_back({senza_conto(r.conto) ? QString() : r.conto, r.dare, r.avere});
-  EsitoQuadratura e = verifica_quadratura(q);
+  return verifica_quadratura(q);
+}
+
+}  // namespace
+
+EsitoQuadratura verifica_righe_movimento(const std::array<RigaMovimento, RIGHE_MOVIMENTO>& righe) {
+  EsitoQuadratura e = verifica_quadratura_righe(righe);
   if (e.valida || e.riga >= 0) return e;
   // The balance as the entry checks it: the absolute difference of the
   // fixed-point sums, rounded half up to the cent, must be 0.
@@ -98,11 +146,13 @@ EsitoQuadratura verifica_righe_movimento(const std::array<RigaMovimento, RIGHE_M
   return esito;
 }
 
-EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& sostituisce) {
+namespace {
+
+EsitoMovimento registra(MovimentoGenerico& m, const QString& sostituisce, const ModoMovimento& modo) {
   EsitoMovimento esito;
   // Dates: a date its field refused never gets this far.
   QString data_reg = m.data_registrazione;
-  if (controlla_data(data_reg) != DATA_VALIDA) return esito;
+  if (modo.controlla_data_reg(data_reg) != DATA_VALIDA) return esito;
   if (data_non_scritta(m.data_documento)) m.data_documento = m.data_registrazione;
   QString data_doc = m.data_documento;
   if (controlla_data(data_doc) != DATA_VALIDA) return esito;
@@ -116,11 +166,12 @@ EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& 
     if (senza_conto(m.righe[i].conto)) continue;
     codici[i] = codice_movimentabile(m.righe[i].conto);
     if (codici[i].isEmpty()) {
-      rifiuta(messaggio_conto_mancante(m.righe[i].conto));
+      rifiuta(modo.conto_mancante(m.righe[i].conto), QString::fromUtf8(modo.titolo_conto_mancante));
       return esito;
     }
   }
-  const EsitoQuadratura q = verifica_righe_movimento(m.righe);
+  const EsitoQuadratura q =
+      modo.sbilancio_al_centesimo ? verifica_righe_movimento(m.righe) : verifica_quadratura_righe(m.righe);
   if (!q.valida) {
     rifiuta(q.messaggio, q.titolo);
     return esito;
@@ -133,7 +184,7 @@ EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& 
   t.data_documento = data_a_chiave(data_doc);
 
   const bool revisione = !sostituisce.isEmpty();
-  RegistrazioneGiornale g(revisione ? posizioni_revisione() : posizioni_nuovo());
+  RegistrazioneGiornale g(modo.posizioni);
   if (revisione && g.riuscita() && g.annulla(sostituisce).empty() && g.riuscita()) {
     rifiuta(QStringLiteral("La registrazione non risulta più in prima nota: è stata variata o eliminata "
                            "da un'altra postazione. Nessuna modifica è stata registrata."));
@@ -155,9 +206,17 @@ EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& 
   if (g.commit() != vmx::OK) return esito;
   esito.registrato = true;
   if (righe_scritte) esito.numero = g.numero();
-  if (!revisione) memorizza_descrizione(m.descrizione);
+  if (modo.memorizza) memorizza_descrizione(m.descrizione);
   return esito;
 }
+
+}  // namespace
+
+EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& sostituisce) {
+  return registra(m, sostituisce, sostituisce.isEmpty() ? modo_nuovo() : modo_revisione());
+}
+
+EsitoMovimento registra_movimento_da_causale(MovimentoGenerico& m) { return registra(m, QString(), modo_causale()); }
 
 bool leggi_movimento_generico(const QString& numero, MovimentoGenerico& m) {
   m = MovimentoGenerico{};

@@ -80,6 +80,17 @@ struct EsitoMovimento {
 // leaves nothing written.
 EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& sostituisce = QString());
 
+// Registers an entry filled from a template (rows 0 to 13) as a new
+// registration of kind "mg", as registra_movimento_generico does for a new
+// entry, with these differences: the registration date must lie in the
+// working year; a named account not in the chart (or a mastro or conto) is
+// refused with "Un conto (<nome>) non risulta più registrato nel piano dei
+// conti" (title "Errore"); any difference of the fixed-point sums is refused
+// ("SBILANCIO"), not only one of a cent; the description is not remembered;
+// failures are reported at the template entry's own positions. The revision
+// window of generic entries reopens it like any other.
+EsitoMovimento registra_movimento_da_causale(MovimentoGenerico& m);
+
 // Reads registration `numero` back as an entry for its revision: dates and
 // document number from its first line (a number stored as "000000" gives an
 // empty field), rows from its kept grid rows into slots 0, 1, 2... in the

@@ -1,0 +1,114 @@
+#include "journal/causali.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/contabilita.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int16_t ARCHIVIO_CAUSALI = 10;
+
+// Archive 10 open for one operation, closed again when it ends.
+struct CausaliAperte {
+  CausaliAperte() { apri_auto_prima_nota(); }
+  ~CausaliAperte() { chiudi_auto_prima_nota(); }
+  CausaliAperte(const CausaliAperte&) = delete;
+  CausaliAperte& operator=(const CausaliAperte&) = delete;
+};
+
+const char* testo_rifiuto(RifiutoCausale r) {
+  switch (r) {
+    case RifiutoCausale::senza_causale: return "NON E' STATA INSERITA LA CAUSALE";
+    case RifiutoCausale::senza_segno: return "NON E' STATA INSERITA LA SCELTA DARE/AVERE";
+    case RifiutoCausale::nessuna_dare: return "NON E' STATA INSERITA NESSUNA VOCE IN DARE";
+    case RifiutoCausale::nessuna_avere: return "NON E' STATA INSERITA NESSUNA VOCE IN AVERE";
+    case RifiutoCausale::nessuno: break;
+  }
+  return "";
+}
+
+EsitoCausale controlla_causale(const QString& causale, const Causale& c) {
+  EsitoCausale e;
+  if (causale.isEmpty()) {
+    e.rifiuto = RifiutoCausale::senza_causale;
+    return e;
+  }
+  for (int i = 0; i < RIGHE_CAUSALE; ++i) {
+    if (!c.righe[i].conto.isEmpty() && c.righe[i].segno.isEmpty()) {
+      e.rifiuto = RifiutoCausale::senza_segno;
+      e.riga = i;
+      return e;
+    }
+  }
+  int dare = 0, avere = 0;
+  for (const RigaCausale& r : c.righe) {
+    if (r.segno == QStringLiteral("d")) ++dare;
+    if (r.segno == QStringLiteral("a")) ++avere;
+  }
+  if (dare == 0)
+    e.rifiuto = RifiutoCausale::nessuna_dare;
+  else if (avere == 0)
+    e.rifiuto = RifiutoCausale::nessuna_avere;
+  return e;
+}
+
+}  // namespace
+
+bool leggi_causale(const QString& causale, Causale& c) {
+  RecAutoPrimaNota r;
+  vmx::Status st;
+  {
+    CausaliAperte aperte;
+    st = leggi(han_ax, 0, vmx::GET_UGUALE, causale, r);
+  }
+  if (st != vmx::OK) return false;
+  c.descrizione = r.descrizione;
+  for (int i = 0; i < RIGHE_CAUSALE; ++i)
+    c.righe[i] = {r.sottoconto[i + 1], r.descrizione_aggiuntiva[i + 1], r.segno[i + 1]};
+  return true;
+}
+
+QStringList elenco_causali() {
+  QStringList out;
+  CausaliAperte aperte;
+  if (stato_archivio != vmx::OK) return out;
+  vmx::VmxBOF(han_ax, 0);
+  QString trovata, primaria;
+  QByteArray dati;
+  while (vmx::VmxGet(han_ax, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati) == vmx::OK) out << primaria;
+  return out;
+}
+
+EsitoCausale registra_causale(const QString& causale, const Causale& c) {
+  EsitoCausale e = controlla_causale(causale, c);
+  if (e.rifiuto != RifiutoCausale::nessuno) {
+    messaggi().beep();
+    mostra_messaggio(QString::fromUtf8(testo_rifiuto(e.rifiuto)), 48, QStringLiteral("Errore"));
+    return e;
+  }
+  ax_scrittura = RecAutoPrimaNota{};
+  ax_scrittura.descrizione = c.descrizione;
+  for (int i = 0; i < RIGHE_CAUSALE; ++i) {
+    ax_scrittura.sottoconto[i + 1] = c.righe[i].conto;
+    ax_scrittura.descrizione_aggiuntiva[i + 1] = c.righe[i].aggiuntiva;
+    ax_scrittura.segno[i + 1] = c.righe[i].segno;
+  }
+  CausaliAperte aperte;
+  e.stato = scrivi(han_ax, causale, ax_scrittura, vmx::PUT_SOSTITUISCI);
+  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_CAUSALI, 275);
+  stato_archivio = vmx::VmxFlush(han_ax);
+  return e;
+}
+
+vmx::Status elimina_causale(const QString& causale) {
+  CausaliAperte aperte;
+  const vmx::Status st = vmx::VmxDelete(han_ax, causale);
+  stato_archivio = st;
+  return st;
+}
+
+}  // namespace tarvo

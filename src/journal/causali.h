@@ -1,0 +1,66 @@
+// The templates of automated journal entries ("causali automatizzate"):
+// a description and up to 14 rows of account name, additional description
+// and side, kept per company in archive 10 under their causale. The window
+// that keeps them stores and deletes them; the entry from a template reads
+// one and turns it into a generic entry.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+
+constexpr int RIGHE_CAUSALE = 14;
+
+struct RigaCausale {
+  QString conto;       // account name as in the chart; empty: row not in use
+  QString aggiuntiva;  // additional description, at most 10 characters
+  QString segno;       // "d" Dare, "a" Avere, empty: no side chosen
+};
+
+struct Causale {
+  QString descrizione;
+  std::array<RigaCausale, RIGHE_CAUSALE> righe;
+};
+
+// Reads the template stored under `causale` exactly as given (no trimming,
+// case as typed), opening and closing archive 10. False, `c` untouched,
+// when there is none. The read reports nothing.
+bool leggi_causale(const QString& causale, Causale& c);
+
+// The causali of every stored template, in key order. Opens and closes
+// archive 10; a failed open gives an empty list (reported by the open).
+QStringList elenco_causali();
+
+// Refusals of a template's save, in the order they are checked.
+enum class RifiutoCausale {
+  nessuno,
+  senza_causale,     // "NON E' STATA INSERITA LA CAUSALE"
+  senza_segno,       // "NON E' STATA INSERITA LA SCELTA DARE/AVERE" (riga: the row)
+  nessuna_dare,      // "NON E' STATA INSERITA NESSUNA VOCE IN DARE"
+  nessuna_avere,     // "NON E' STATA INSERITA NESSUNA VOCE IN AVERE"
+};
+
+struct EsitoCausale {
+  RifiutoCausale rifiuto = RifiutoCausale::nessuno;
+  int riga = -1;  // the row without a side (0..13)
+  vmx::Status stato = vmx::OK;  // the write's status when the checks passed
+};
+
+// Stores template `c` under `causale` (add or replace, no question). First
+// the checks, each refused with a beep and its message (48, "Errore") and
+// nothing written: a causale; a side for every row that names an account;
+// at least one row on Dare and one on Avere, counted over all 14 rows
+// whether or not they name an account. The accounts are not checked again
+// (the window checks each when it is left). The write's status is reported
+// (operation 4, archive 10, position 275).
+EsitoCausale registra_causale(const QString& causale, const Causale& c);
+
+// Deletes the template stored under `causale`; nothing is asked or
+// reported. Returns the deletion's status (NON_TROVATO when there was none).
+vmx::Status elimina_causale(const QString& causale);
+
+}  // namespace tarvo
