@@ -12,9 +12,9 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "core/servizi/contatori.h"
-#include "core/servizi/saldi.h"
 #include "core/servizi/scadenze.h"
 #include "invoices/controlli_fattura.h"
+#include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
 #include "shell_logic/servizi_shell.h"
 
@@ -24,7 +24,6 @@ namespace {
 constexpr int16_t ARCHIVIO_PC = 1;
 constexpr int16_t ARCHIVIO_PR = 4;
 constexpr int16_t ARCHIVIO_MC = 8;
-constexpr int16_t ARCHIVIO_TT = 25;
 
 // Everything one posting needs, formed once.
 struct Contesto {
@@ -33,8 +32,8 @@ struct Contesto {
   const PosizioniErrore& pos;
   const Controllati& c;
   Modo modo;
+  RegistrazioneGiornale& g;
   QString numero;          // registration number N as text
-  QString chiave_reg;      // "yyyymmdd" of the registration date
   QString chiave_doc;      // "yyyymmdd" of the document date
   QString numero6;
   QString protocollo5;
@@ -48,54 +47,45 @@ bool esito_chiamata(vmx::Status st, int16_t operazione, int16_t archivio, int16_
   return st == vmx::OK;
 }
 
-// The fields every journal line of the registration shares.
-RecMovContabili riga_base(const Contesto& x) {
-  RecMovContabili r;
-  r.data_registrazione = x.chiave_reg;
-  r.numero_documento = x.numero6;
-  r.data_documento = x.chiave_doc;
-  r.protocollo = x.k.acquisto ? x.protocollo5 : QString();
-  r.numero_registrazione = x.numero;
-  r.descrizione = x.d.descrizione;
-  r.chiave_giornale = x.chiave_reg + (x.k.acquisto ? QStringLiteral("0") + x.protocollo5 : x.numero6);
-  r.tipo_movimento = QString::fromLatin1(x.k.tipo_movimento);
-  r.registro_iva = x.d.registro;
-  r.iva_sospesa = 0;
-  return r;
+// The journal positions of the kind: the number and the party line, the
+// kept grid rows and the release of "mc".
+PosizioniGiornale posizioni_giornale(const PosizioniErrore& p) {
+  PosizioniGiornale g;
+  g.numero = p.mc_lettura;
+  g.riga = {p.mc_lettura, p.mc_scrittura, p.riga_parte};
+  g.lettura_dati = p.tt_lettura;
+  g.scrittura_dati = p.tt_scrittura;
+  g.copia = p.riga_tt;
+  g.sblocco = p.rilascio_mc;
+  return g;
 }
 
-// Writes one journal line under `chiave` (the next free "mc" number when it
-// is taken) and posts it to its account and the two parents.
-bool scrivi_riga(RecMovContabili& r, const QString& chiave, int16_t pos_aggiunta) {
-  r.chiave_conto_data = r.codice_conto + r.data_registrazione;
-  scrivi(han_mc, chiave, r, vmx::PUT_AGGIUNGI);
-  if (stato_archivio == vmx::DOPPIO) {
-    mc_scrittura = r;
-    inserisci_mov_contabili();
+// What every journal line of the registration shares: purchases carry the
+// protocol, and their journal key "0" & protocol after the date.
+TestataGiornale testata(const DatiFattura& d, const Descrittore& k, const QString& chiave_doc, const QString& numero6,
+                        const QString& protocollo5) {
+  TestataGiornale t;
+  t.tipo_movimento = QString::fromLatin1(k.tipo_movimento);
+  t.data_registrazione = data_a_chiave(d.data_registrazione);
+  t.numero_documento = numero6;
+  t.data_documento = chiave_doc;
+  t.registro_iva = d.registro;
+  if (k.acquisto) {
+    t.protocollo = protocollo5;
+    t.suffisso_giornale = QStringLiteral("0") + protocollo5;
   }
-  if (!esito_chiamata(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_MC, pos_aggiunta)) return false;
-  conto_movimento = r.codice_conto;
-  importo_dare = r.dare;
-  importo_avere = r.avere;
-  aggiorna_saldi_conto();
-  return stato_archivio == vmx::OK;
+  return t;
 }
 
 // A counter-account or VAT line of `importo` on `codice`: on the side
 // opposite to the party when positive, on the party's side (as its absolute
 // value) when negative; no line for 0.
 bool scrivi_riga_importo(const Contesto& x, const QString& codice, Valuta importo, const QString& descrizione,
-                         int16_t pos_lettura, int16_t pos_scrittura, int16_t pos_aggiunta) {
+                         const PosizioniRiga& p) {
   if (importo == Valuta()) return true;
-  const int32_t n = prendi_numero(QStringLiteral("mc"), pos_lettura, pos_scrittura, false);
-  if (n < 0) return false;
-  RecMovContabili r = riga_base(x);
-  r.codice_conto = codice;
-  r.descrizione = descrizione;
-  r.chiave_partita = codice + x.chiave_doc + x.numero6;
   const bool lato_dare = x.k.parte_in_avere == (importo > Valuta());
-  (lato_dare ? r.dare : r.avere) = abs(importo).a_double();
-  return scrivi_riga(r, chiave_otto_cifre(n), pos_aggiunta);
+  const double valore = abs(importo).a_double();
+  return !x.g.scrivi_riga({codice, lato_dare ? valore : 0, lato_dare ? 0 : valore, descrizione}, p).isEmpty();
 }
 
 // The code of an account found by name; reported at `posizione`.
@@ -105,14 +95,17 @@ bool codice_per_nome(const QString& nome, int16_t posizione, QString& codice) {
   return esito_chiamata(stato_archivio, OP_LETTURA, ARCHIVIO_PC, posizione);
 }
 
+// The party line, the registration's first: a credit note's is keyed on the
+// invoice it credits.
 bool scrivi_riga_parte(const Contesto& x) {
-  RecMovContabili r = riga_base(x);
-  r.codice_conto = x.c.codice_parte;
-  (x.k.parte_in_avere ? r.avere : r.dare) = x.d.totale;
-  r.chiave_partita = x.c.codice_parte + (x.k.nomi.rif_numero
-                                             ? data_a_chiave(x.d.rif_data) + numero_sei(x.d.rif_numero)
-                                             : x.chiave_doc + x.numero6);
-  return scrivi_riga(r, chiave_otto_cifre(x.numero.toInt()), x.pos.riga_parte);
+  const QString partita = x.c.codice_parte + (x.k.nomi.rif_numero
+                                                  ? data_a_chiave(x.d.rif_data) + numero_sei(x.d.rif_numero)
+                                                  : x.chiave_doc + x.numero6);
+  const double totale = x.d.totale;
+  return !x.g
+              .scrivi_riga({x.c.codice_parte, x.k.parte_in_avere ? 0 : totale, x.k.parte_in_avere ? totale : 0,
+                            x.d.descrizione, partita})
+              .isEmpty();
 }
 
 bool scrivi_righe_contropartita(const Contesto& x) {
@@ -120,8 +113,8 @@ bool scrivi_righe_contropartita(const Contesto& x) {
     if (g.imponibile == Valuta()) continue;
     QString codice;
     if (!codice_per_nome(g.nome, x.pos.controp_conto, codice)) return false;
-    if (!scrivi_riga_importo(x, codice, g.imponibile, x.d.descrizione, x.pos.controp_mc_lettura,
-                             x.pos.controp_mc_scrittura, x.pos.riga_controp))
+    if (!scrivi_riga_importo(x, codice, g.imponibile, x.d.descrizione,
+                             {x.pos.controp_mc_lettura, x.pos.controp_mc_scrittura, x.pos.riga_controp}))
       return false;
   }
   return true;
@@ -137,19 +130,19 @@ bool indetraibile(const Contesto& x, const RigaFattura& r) {
 bool scrivi_righe_iva(const Contesto& x) {
   Valuta detraibile, non_detraibile;
   for (const RigaFattura& r : x.d.righe) (indetraibile(x, r) ? non_detraibile : detraibile) += Valuta::da_double(r.importo_iva);
-  if (!scrivi_riga_importo(x, QString::fromLatin1(x.k.conto_iva), detraibile, x.d.descrizione, x.pos.iva_mc_lettura,
-                           x.pos.iva_mc_scrittura, x.pos.riga_iva))
+  if (!scrivi_riga_importo(x, QString::fromLatin1(x.k.conto_iva), detraibile, x.d.descrizione,
+                           {x.pos.iva_mc_lettura, x.pos.iva_mc_scrittura, x.pos.riga_iva}))
     return false;
   if (non_detraibile == Valuta()) return true;
   if (param_lettura.costo_iva_indetraibile != QLatin1String("1"))
-    return scrivi_riga_importo(x, QStringLiteral("00014"), non_detraibile, x.d.descrizione, x.pos.indetr_mc_lettura,
-                               x.pos.indetr_mc_scrittura, x.pos.riga_indetr);
+    return scrivi_riga_importo(x, QStringLiteral("00014"), non_detraibile, x.d.descrizione,
+                               {x.pos.indetr_mc_lettura, x.pos.indetr_mc_scrittura, x.pos.riga_indetr});
   for (const RigaFattura& r : x.d.righe) {
     if (!indetraibile(x, r)) continue;
     QString codice;
     if (!codice_per_nome(r.contropartita, 259, codice)) return false;
     if (!scrivi_riga_importo(x, codice, Valuta::da_double(r.importo_iva), x.d.descrizione + QStringLiteral(" (Iva ind.)"),
-                             257, 258, 260))
+                             {257, 258, 260}))
       return false;
   }
   return true;
@@ -212,20 +205,9 @@ bool scrivi_righe_registro(const Contesto& x) {
 bool scrivi_righe_tenute(const Contesto& x) {
   for (const RigaFattura& riga : x.d.righe) {
     if (riga.contropartita.isEmpty()) continue;
-    const int32_t n = prendi_numero(QStringLiteral("dati"), x.pos.tt_lettura, x.pos.tt_scrittura, false);
-    if (n < 0) return false;
-    RecRigaRegistrazione r;
-    r.numero_registrazione = x.numero;
-    r.colonna1 = riga.contropartita;
-    r.colonna2 = testo_importo(riga.imponibile);
-    r.colonna3 = riga.codice_iva;
-    r.colonna4 = testo_importo(riga.importo_iva);
-    scrivi(han_tt, chiave_con_spazio(n), r, vmx::PUT_AGGIUNGI);
-    if (stato_archivio == vmx::DOPPIO) {
-      tt_scrittura = r;
-      inserisci_tt();
-    }
-    if (!esito_chiamata(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_TT, x.pos.riga_tt)) return false;
+    if (!x.g.scrivi_copia_riga(
+            {riga.contropartita, testo_importo(riga.imponibile), riga.codice_iva, testo_importo(riga.importo_iva)}))
+      return false;
   }
   return true;
 }
@@ -308,10 +290,9 @@ bool prenota_protocollo(DatiFattura& d, Esito& esito, const QString& chiave_libe
   return true;
 }
 
-// The archives a registration writes, opened before its transaction.
+// The archives a registration writes besides the journal, opened before its
+// transaction (the journal service opens its own).
 void apri_archivi(const Descrittore& k, Modo modo) {
-  apri_mov_contabili();
-  apri_tt();
   if (k.acquisto) apri_iva_acquisti();
   else apri_iva_vendite();
   if (modo == Modo::Nuovo) {
@@ -324,31 +305,34 @@ void apri_archivi(const Descrittore& k, Modo modo) {
 void chiudi_archivi(const Descrittore& k, Modo modo) {
   if (k.acquisto) chiudi_iva_acquisti();
   else chiudi_iva_vendite();
-  chiudi_tt();
-  chiudi_mov_contabili();
   if (modo == Modo::Nuovo && k.prefisso_nx) chiudi_nx();
 }
 
-// Numbers the registration and writes it in one transaction.
+// Numbers the registration and writes it in one transaction; the caller
+// holds the journal lock.
 bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo modo, const Controllati& c,
                              const FatturaRegistrata* vecchia, QString& numero, Annullo& annullo) {
-  std::vector<vmx::Handle> archivi{han_mc, han_tt, k.acquisto ? han_ia : han_iv, han_pr, han_pc, han_civa};
+  std::vector<vmx::Handle> archivi{k.acquisto ? han_ia : han_iv, han_pr, han_pc, han_civa};
   if (modo == Modo::Nuovo && k.prefisso_nx) archivi.push_back(han_nx);
   const PosizioniErrore& pos = k.pos(modo);
   vmx::Registrazione registrazione(archivi);
   if (!esito_chiamata(registrazione.stato(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
+  RegistrazioneGiornale g(posizioni_giornale(pos));
+  if (!g.riuscita()) return false;
   if (vecchia) {
     // The ledgers live in the database already reserved for the journal.
     apri_scadenzari(k);
-    annullo = annulla_fattura(*vecchia);
+    annullo = annulla_fattura(*vecchia, g);
     chiudi_scadenzari(k);
     if (annullo != Annullo::Fatto) return false;
   }
-  const int32_t n = prendi_numero(QStringLiteral("mc"), pos.mc_lettura, pos.mc_scrittura, false);
-  if (n < 0) return false;
-  Contesto x{d, k, pos, c, modo, QString::number(n), data_a_chiave(d.data_registrazione),
-             data_a_chiave(d.data_documento), numero_sei(d.numero_documento), protocollo_cinque(d.protocollo)};
-  if (!scrivi_registrazione(x)) return false;
+  const QString chiave_doc = data_a_chiave(d.data_documento);
+  const QString numero6 = numero_sei(d.numero_documento);
+  const QString protocollo5 = protocollo_cinque(d.protocollo);
+  const QString n = g.nuova(testata(d, k, chiave_doc, numero6, protocollo5));
+  if (n.isEmpty()) return false;
+  Contesto x{d, k, pos, c, modo, g, n, chiave_doc, numero6, protocollo5};
+  if (!scrivi_registrazione(x) || g.commit() != vmx::OK) return false;
   if (!esito_chiamata(registrazione.commit(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
   numero = x.numero;
   return true;
@@ -368,22 +352,19 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
     return esito;
   }
   Annullo annullo = Annullo::Fatto;
-  if (blocca_record(han_pr, QStringLiteral("mc"), ARCHIVIO_PR)) {
+  if (BloccoGiornale blocco; blocco.preso()) {
     // A sales number is taken as typed: one already in the register is
     // refused under the lock (the revised registration's own is free).
     RecIvaVendite riga;
     const QString chiave = d.registro + numero_sei(d.numero_documento).right(5);
     if (!k.acquisto && chiave != chiave_libera && leggi(han_iv, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK) {
-      vmx::VmxUnlock(han_pr, QStringLiteral("mc"));
+      blocco.rilascia(0);
       chiudi_archivi(k, modo);
       messaggi().beep();
       mostra_messaggio(QStringLiteral("Fattura già registrata"), 48, QString());
       return esito;
     }
     esito.registrata = registra_in_transazione(d, k, modo, c, vecchia, esito.numero_registrazione, annullo);
-    const vmx::Status st = stato_archivio;
-    vmx::VmxUnlock(han_pr, QStringLiteral("mc"));
-    stato_archivio = st;
   }
   if (protocollo) vmx::VmxUnlock(han_pr, chiave_protocollo);
   chiudi_archivi(k, modo);

@@ -11,8 +11,8 @@
 #include "core/base/numeri.h"
 #include "core/record/contabilita.h"
 #include "core/record/scadenze.h"
-#include "core/servizi/saldi.h"
 #include "invoices/controlli_fattura.h"
+#include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
 
 namespace tarvo::fatture {
@@ -182,18 +182,9 @@ bool scadenze_saldate(const FatturaRegistrata& f) {
   return saldata;
 }
 
-// The journal lines reversed and deleted, then the register rows and the
-// instalments of the document.
-static bool annulla_righe(const FatturaRegistrata& f, const std::vector<std::pair<QString, RecMovContabili>>& righe,
-                   const Rate& rate) {
-  for (const auto& [chiave, r] : righe) {
-    conto_movimento = r.codice_conto;
-    importo_dare = -r.dare;
-    importo_avere = -r.avere;
-    aggiorna_saldi_conto();
-    if (stato_archivio != vmx::OK) return false;
-    if (!cancella(han_mc, chiave, 8, POS_RIGA)) return false;
-  }
+// The register rows of the registration: its register key, party, document
+// number and registration date.
+static bool cancella_righe_registro(const FatturaRegistrata& f) {
   const QString data_reg = data_video(f.data_registrazione);
   if (f.k->acquisto) {
     for (const auto& [chiave, r] : tutti_per_chiave<RecIvaAcquisti>(han_ia, 11, f.chiave_registro))
@@ -206,17 +197,21 @@ static bool annulla_righe(const FatturaRegistrata& f, const std::vector<std::pai
           r.data_registrazione.left(10) == data_reg && !cancella(han_iv, chiave, 5, POS_REGISTRO))
         return false;
   }
-  return cancella_tutti(han_sf, rate.fornitori, 19, POS_RATA) && cancella_tutti(han_sd, rate.rimesse, 17, POS_RATA) &&
-         cancella_tutti(han_st, rate.ricevute, 18, POS_RATA);
+  return true;
 }
 
-Annullo annulla_fattura(const FatturaRegistrata& f) {
-  const auto righe = tutti_per_chiave<RecMovContabili>(han_mc, 8, f.numero);
-  if (righe.empty() || righe.front().second.codice_conto != f.codice_parte) return Annullo::Scomparsa;
+Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g) {
   const Rate rate = rate_di(f);
   if (rate.saldata) return Annullo::Saldata;
-  if (!annulla_righe(f, righe, rate)) return Annullo::Errore;
-  return Annullo::Fatto;
+  const auto righe = g.annulla(f.numero, nullptr, {POS_CONTO, POS_RIGA, POS_CONTO, POS_RIGA});
+  if (!g.riuscita()) return Annullo::Errore;
+  // Gone or written anew elsewhere since it was read: the caller rolls back.
+  if (righe.empty() || righe.front().codice_conto != f.codice_parte) return Annullo::Scomparsa;
+  if (!cancella_righe_registro(f)) return Annullo::Errore;
+  return cancella_tutti(han_sf, rate.fornitori, 19, POS_RATA) && cancella_tutti(han_sd, rate.rimesse, 17, POS_RATA) &&
+                 cancella_tutti(han_st, rate.ricevute, 18, POS_RATA)
+             ? Annullo::Fatto
+             : Annullo::Errore;
 }
 
 bool elimina_fattura(const FatturaRegistrata& f) {
@@ -226,16 +221,19 @@ bool elimina_fattura(const FatturaRegistrata& f) {
   }
   if (mostra_messaggio(QStringLiteral("Eliminare la registrazione?"), 292, QString()) != RISPOSTA_SI) return false;
   const Descrittore& k = *f.k;
-  apri_mov_contabili();
   if (k.acquisto) apri_iva_acquisti();
   else apri_iva_vendite();
   apri_scadenzari(k);
   Annullo esito = Annullo::Errore;
-  {
-    vmx::Registrazione registrazione({han_mc, k.acquisto ? han_ia : han_iv, han_pc, han_pr});
+  if (BloccoGiornale blocco; blocco.preso()) {
+    vmx::Registrazione registrazione({k.acquisto ? han_ia : han_iv, han_pc, han_pr});
     stato_archivio = registrazione.stato();
     segnala_errore_archivio(OP_CANCELLAZIONE, 8, POS_RIGA);
-    if (registrazione.stato() == vmx::OK) esito = annulla_fattura(f);
+    if (registrazione.stato() == vmx::OK) {
+      RegistrazioneGiornale g;
+      if (g.riuscita()) esito = annulla_fattura(f, g);
+      if (esito == Annullo::Fatto && g.commit() != vmx::OK) esito = Annullo::Errore;
+    }
     if (esito == Annullo::Fatto) {
       stato_archivio = registrazione.commit();
       segnala_errore_archivio(OP_CANCELLAZIONE, 8, POS_RIGA);
@@ -246,7 +244,6 @@ bool elimina_fattura(const FatturaRegistrata& f) {
   chiudi_scadenzari(k);
   if (k.acquisto) chiudi_iva_acquisti();
   else chiudi_iva_vendite();
-  chiudi_mov_contabili();
   return esito == Annullo::Fatto;
 }
 

@@ -9,6 +9,10 @@
 #include "invoices/fattura.h"
 #include "invoices/tipi_fattura.h"
 
+namespace tarvo {
+class RegistrazioneGiornale;
+}
+
 namespace tarvo::fatture {
 
 struct FatturaRegistrata {
@@ -35,16 +39,17 @@ bool scadenze_saldate(const FatturaRegistrata& f);
 
 enum class Annullo : int8_t { Fatto, Errore, Saldata, Scomparsa };
 
-// Undoes the registration inside the caller's open registration (the
-// archives 8, 19/17/18 and the register open): every journal line of its
-// number reversed on its account and the two parents and deleted; its
+// Undoes the registration inside the caller's open registration and its
+// journal registration `g` (the ledgers 19/17/18 and the register open):
+// every journal line of its number reversed on its account and the two
+// parents and deleted; its
 // register rows (its register key, party, document number and date)
 // deleted; its open instalments (party, document number and date) deleted.
 // The kept grid rows stay. Errore after a failed archive call (reported),
 // Saldata when an instalment is already paid or collected, Scomparsa when
 // the registration is no longer there as it was read; the caller then
 // rolls back and shows avvisa_annullo.
-Annullo annulla_fattura(const FatturaRegistrata& f);
+Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g);
 
 // The message of an undoing that did not happen (nothing for Fatto and
 // Errore, which the reporter has shown).

@@ -252,5 +252,48 @@ TEST_F(NotaERevisione, PaidInstalmentsStopTheRevisionAndTheDeletion) {
   EXPECT_EQ(tutti<RecMovContabili>(8).size(), 4u);
 }
 
+class GuastoRevisione : public NotaERevisione, public ::testing::WithParamInterface<const char*> {};
+
+// Each write of a revision, then of a deletion, fails in turn (the n-th
+// put, delete, transaction begin or commit): the registration stays as it
+// was, lines, account totals, register rows and due dates, and the journal
+// lock is free again; the first run that goes through revises, the next
+// deletes.
+TEST_P(GuastoRevisione, AFailureAtAnyWriteKeepsTheOldRegistration) {
+  const Fotografia vuota = fotografia();
+  QString n = registra_nuova(fattura_due_righe(), fa());
+  const Fotografia prima = fotografia();
+  for (const bool elimina : {false, true}) {
+    FatturaRegistrata f;
+    ASSERT_TRUE(carica_fattura(n, f));
+    const QStringList righe = chiavi(8);
+    int guasti = 0;
+    for (int dopo = 0;; ++dopo) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(elimina ? "elimina" : "revisione").arg(dopo).toStdString());
+      if (elimina) msg.rispondi(RISPOSTA_SI);
+      DatiFattura d = f.dati;
+      vmx::guasto_simulato(QString::fromLatin1(GetParam()), QString(), vmx::DISCO, dopo);
+      Esito e;
+      if (elimina) e.registrata = elimina_fattura(f);
+      else e = registra_fattura(d, fa(), Modo::Revisione, &f);
+      vmx::nessun_guasto();
+      if (e.registrata) {
+        n = e.numero_registrazione;
+        break;
+      }
+      ++guasti;
+      EXPECT_EQ(chiavi(8), righe);
+      EXPECT_EQ(fotografia(), prima);
+      EXPECT_TRUE(libero(QStringLiteral("mc")));
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(guasti, 0);
+  }
+  EXPECT_EQ(fotografia(), vuota);
+  EXPECT_TRUE(chiavi(8).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scritture, GuastoRevisione, ::testing::Values("VmxPut", "VmxDelete", "Transazione", "commit"));
+
 }  // namespace
 }  // namespace tarvo::fatture
