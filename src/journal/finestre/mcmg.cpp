@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_descrizione.h"
 #include "accounts/finestre/campo_importo.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -57,8 +58,9 @@ FinestraMovimento::FinestraMovimento(const QString& revisione, QWidget* parent)
 void FinestraMovimento::crea_testata() {
   auto* g = static_cast<QGridLayout*>(layout());
   const bool nuovo = revisione_.isEmpty();
-  auto campo = [&](const QString& nome, const QString& etichetta, int riga, int colonna, int lunghezza) {
-    auto* e = new QLineEdit(this);
+  auto campo = [&](const QString& nome, const QString& etichetta, int riga, int colonna, int lunghezza,
+                   QLineEdit* e = nullptr) {
+    if (!e) e = new QLineEdit(this);
     e->setObjectName(nome);
     if (lunghezza > 0) e->setMaxLength(lunghezza);
     g->addWidget(new QLabel(etichetta, this), riga, colonna);
@@ -70,8 +72,11 @@ void FinestraMovimento::crea_testata() {
   text2_ = campo(nuovo ? QStringLiteral("TEXT2") : QStringLiteral("text2"), QStringLiteral("N. doc.:"), 0, 2, 6);
   text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), text2_));
   text3_ = campo(QStringLiteral("text3"), QStringLiteral("Data doc.:"), 0, 4, 10);
-  text4_ = campo(nuovo ? QStringLiteral("TEXT4") : QStringLiteral("text4"), QStringLiteral("Descrizione  movimento:"),
-                 1, 0, 25);
+  // The new entry's description completes from the remembered descriptions;
+  // the revision's takes the text as typed.
+  text4_ = nuovo ? campo(QStringLiteral("TEXT4"), QStringLiteral("Descrizione  movimento:"), 1, 0, 25,
+                         new CampoDescrizione(25, this))
+                 : campo(QStringLiteral("text4"), QStringLiteral("Descrizione  movimento:"), 1, 0, 25);
 }
 
 void FinestraMovimento::crea_griglia() {

@@ -1,5 +1,7 @@
 #include "journal/finestre/mcmg.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -7,7 +9,9 @@
 #include <QSpinBox>
 
 #include "accounts/finestre/campo_importo.h"
+#include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
+#include "core/record/parametri.h"
 #include "journal/ambiente_giornale.h"
 #include "journal/registrazione_giornale.h"
 
@@ -24,6 +28,7 @@ class FinestraMovimentoTest : public test::ArchiviGiornale {
   }
   void TearDown() override {
     delete finestra;
+    param_lettura.completamento_descrizioni = 0;
     ArchiviGiornale::TearDown();
   }
   template <class T = QLineEdit>
@@ -44,6 +49,20 @@ class FinestraMovimentoTest : public test::ArchiviGiornale {
     finestra->importo_uscita(i, true);
     importo("avere", i)->imposta_valore(avere);
     finestra->importo_uscita(i, false);
+  }
+
+  // Types `testo` key by key into a field, as the keyboard would.
+  static void digita(QWidget* campo, const QString& testo) {
+    for (QChar ch : testo) {
+      QKeyEvent tasto(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(campo, &tasto);
+    }
+  }
+  static bool ricordata(const QString& descrizione) {
+    apri_dx();
+    const bool c = leggi(han_dx, 0, vmx::GET_UGUALE, descrizione, dx_lettura) == vmx::OK;
+    chiudi_dx();
+    return c;
   }
 
   QPointer<FinestraMovimento> finestra;
@@ -125,6 +144,51 @@ TEST_F(FinestraMovimentoTest, TheRevisionChangesNothingUntilConfirmedAndDeletesO
   msg.rispondi(RISPOSTA_SI);
   finestra->command2_click();
   EXPECT_TRUE(righe_giornale().empty());
+}
+
+TEST_F(FinestraMovimentoTest, TheDescriptionCompletesFromTheRememberedOnesAndARegistrationAddsItsOwn) {
+  for (const char* d : {"Giroconto banca", "Pagamento affitto"}) {
+    QString t = QString::fromLatin1(d);
+    memorizza_descrizione(t);
+  }
+  param_lettura.completamento_descrizioni = 1;
+  finestra = new FinestraMovimento;
+  finestra->show();
+  QLineEdit* text4 = c(QStringLiteral("TEXT4"));
+  digita(text4, QStringLiteral("gi"));
+  EXPECT_EQ(text4->text(), QStringLiteral("gi"));
+  digita(text4, QStringLiteral("r"));
+  EXPECT_EQ(text4->text(), QStringLiteral("Giroconto banca"));
+  EXPECT_EQ(text4->selectedText(), QStringLiteral("oconto banca"));
+  // Typing over the proposed tail replaces it.
+  digita(text4, QStringLiteral("x"));
+  EXPECT_EQ(text4->text(), QStringLiteral("Girx"));
+
+  text4->clear();
+  digita(text4, QStringLiteral("Saldo fornitore"));
+  c(QStringLiteral("text1"))->setText(QStringLiteral("15/03/2023"));
+  scrivi_riga(0, QStringLiteral("Fornitore Rossi"), 25, 0);
+  scrivi_riga(1, QStringLiteral("Cassa"), 0, 25);
+  finestra->command1_click();
+  ASSERT_EQ(righe_giornale().size(), 2u);
+  EXPECT_TRUE(ricordata(QStringLiteral("Saldo fornitore")));
+  digita(text4, QStringLiteral("sal"));
+  EXPECT_EQ(text4->text(), QStringLiteral("Saldo fornitore"));
+
+  // The revision's description takes the text as typed and its registration
+  // adds nothing to the remembered descriptions.
+  delete finestra;
+  finestra = new FinestraMovimento(QStringLiteral("1234"));
+  finestra->show();
+  QLineEdit* rev = c(QStringLiteral("text4"));
+  rev->clear();
+  digita(rev, QStringLiteral("Pag"));
+  EXPECT_EQ(rev->text(), QStringLiteral("Pag"));
+  digita(rev, QStringLiteral("o fitto"));
+  finestra->command1_click();
+  ASSERT_EQ(righe_giornale().size(), 2u);
+  EXPECT_TRUE(righe_giornale()[0].second.descrizione.startsWith(QStringLiteral("Pago fitto")));
+  EXPECT_FALSE(ricordata(QStringLiteral("Pago fitto")));
 }
 
 }  // namespace
