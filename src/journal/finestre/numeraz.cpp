@@ -2,10 +2,8 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -13,6 +11,7 @@
 #include "duedates/finestre/campi.h"
 #include "journal/numerazione_fogli.h"
 #include "platform/print/superficie.h"
+#include "printing/comandi_stampa.h"
 #include "shell/centratura.h"
 
 namespace tarvo {
@@ -53,16 +52,7 @@ NUMERAZ::NUMERAZ(QWidget* parent) : QWidget(parent, Qt::Window) {
   Check1 = new QCheckBox(QStringLiteral("Stampa: ") + anno_lavoro + QStringLiteral("/numero"), this);
   Check1->setObjectName("Check1");
   g->addWidget(Check1, 8, 0, 1, 2);
-  auto* riga = new QHBoxLayout;
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName("command1");
-  auto* annulla = new QPushButton(QStringLiteral("&Annulla"), this);
-  annulla->setObjectName("Command2");
-  riga->addWidget(ok);
-  riga->addWidget(annulla);
-  g->addLayout(riga, 9, 0, 1, 2);
-  connect(ok, &QPushButton::clicked, this, &NUMERAZ::command1_click);
-  connect(annulla, &QPushButton::clicked, this, &QWidget::close);
+  g->addLayout(riga_ok_annulla(this, [this] { command1_click(); }), 9, 0, 1, 2);
   installa_tasti_finestra(this, false);
   adjustSize();
   centra_finestra(this, 8);

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/base/globali.h"
@@ -13,6 +12,7 @@
 #include "core/record/parametri.h"
 #include "platform/print/report.h"
 #include "printing/antep.h"
+#include "printing/comandi_stampa.h"
 #include "printing/foglio.h"
 #include "shell/centratura.h"
 
@@ -61,17 +61,9 @@ void FinestraElenco::crea_caselle() {
 }
 
 void FinestraElenco::crea_comandi() {
-  auto* riga = new QHBoxLayout;
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName("command1");
-  auto* annulla = new QPushButton(QStringLiteral("&Annulla"), this);
-  annulla->setObjectName("Command2");
-  riga->addWidget(ok);
-  riga->addWidget(annulla);
+  QHBoxLayout* riga = riga_ok_annulla(this, [this] { command1_click(); });
   riga->addStretch();
   static_cast<QVBoxLayout*>(layout())->addLayout(riga);
-  connect(ok, &QPushButton::clicked, this, &FinestraElenco::command1_click);
-  connect(annulla, &QPushButton::clicked, this, &QWidget::close);
 }
 
 SpunteElenco FinestraElenco::spunte() const {

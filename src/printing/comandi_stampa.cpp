@@ -1,0 +1,21 @@
+#include "printing/comandi_stampa.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace tarvo {
+
+QHBoxLayout* riga_ok_annulla(QWidget* finestra, std::function<void()> ok) {
+  auto* riga = new QHBoxLayout;
+  auto* command1 = new QPushButton(QStringLiteral("OK"), finestra);
+  command1->setObjectName(QStringLiteral("command1"));
+  auto* annulla = new QPushButton(QStringLiteral("&Annulla"), finestra);
+  annulla->setObjectName(QStringLiteral("Command2"));
+  riga->addWidget(command1);
+  riga->addWidget(annulla);
+  QObject::connect(command1, &QPushButton::clicked, finestra, std::move(ok));
+  QObject::connect(annulla, &QPushButton::clicked, finestra, &QWidget::close);
+  return riga;
+}
+
+}  // namespace tarvo
