@@ -1,11 +1,15 @@
 #include "duedates/finestre/campi.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
+#include "core/base/date.h"
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
 #include "shell/menu_popup.h"
 
 namespace tarvo {
@@ -14,6 +18,41 @@ CampoData::CampoData(QWidget* parent, bool maschera_in_ingresso)
     : QLineEdit(parent), maschera_in_ingresso_(maschera_in_ingresso) {
   setInputMask(QStringLiteral("00/00/0000;_"));
   setFont(QFont(QStringLiteral("Courier New")));
+}
+
+CampiPeriodo campi_periodo(QWidget* finestra, QGridLayout* griglia, int riga, const QString& etichetta_dal,
+                           const QString& nome_dal, const QString& etichetta_al, const QString& nome_al) {
+  CampiPeriodo p;
+  auto* l1 = new QLabel(etichetta_dal, finestra);
+  l1->setObjectName(QStringLiteral("Label1"));
+  p.dal = new CampoData(finestra);
+  p.dal->setObjectName(nome_dal);
+  auto* l2 = new QLabel(etichetta_al, finestra);
+  l2->setObjectName(QStringLiteral("Label2"));
+  p.al = new CampoData(finestra);
+  p.al->setObjectName(nome_al);
+  griglia->addWidget(l1, riga, 0);
+  griglia->addWidget(p.dal, riga, 1);
+  griglia->addWidget(l2, riga + 1, 0);
+  griglia->addWidget(p.al, riga + 1, 1);
+  return p;
+}
+
+bool periodo_valido(const CampiPeriodo& p, QString& dal, QString& al) {
+  QString fine = p.al->testo();
+  if (controlla_data(fine) != DATA_VALIDA) {
+    p.al->setFocus();
+    return false;
+  }
+  dal = data_a_chiave(p.dal->testo());
+  al = data_a_chiave(p.al->testo());
+  if (al < dal) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("La data finale è minore della data iniziale"), 48, QStringLiteral("Errore"));
+    p.al->setFocus();
+    return false;
+  }
+  return true;
 }
 
 void CampoData::riprendi_fuoco() {

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+class QGridLayout;
+
 namespace tarvo {
 
 // A date field "dd/mm/yyyy" whose empty places show "_". With
@@ -31,6 +33,22 @@ class CampoData : public QLineEdit {
  private:
   bool maschera_in_ingresso_;
 };
+
+// The start and end dates of a print window, each after its label
+// ("Label1", "Label2"), on rows `riga` and `riga` + 1 of `griglia`.
+struct CampiPeriodo {
+  CampoData* dal = nullptr;
+  CampoData* al = nullptr;
+};
+CampiPeriodo campi_periodo(QWidget* finestra, QGridLayout* griglia, int riga, const QString& etichetta_dal,
+                           const QString& nome_dal, const QString& etichetta_al, const QString& nome_al);
+
+// The period checked when a print starts: the end date must be valid
+// (controlla_data shows its own message) and not before the start (beep,
+// "La data finale è minore della data iniziale", style 48, "Errore");
+// otherwise the focus goes to the end date and the result is false. When
+// true, `dal` and `al` hold the two dates as "yyyymmdd".
+bool periodo_valido(const CampiPeriodo& p, QString& dal, QString& al);
 
 // The decimal key of the numeric keypad types the decimal comma in every
 // edit field inside `finestra`, the right button on an edit field shows the

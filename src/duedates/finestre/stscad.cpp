@@ -3,20 +3,17 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "core/base/date.h"
 #include "core/base/globali.h"
-#include "core/base/interazione.h"
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
 #include "duedates/stampa_scadenzario.h"
 #include "printing/antep.h"
+#include "printing/comandi_stampa.h"
 #include "shell/centratura.h"
 
 namespace tarvo {
@@ -35,18 +32,10 @@ STSCAD::STSCAD(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void STSCAD::crea_campi() {
   auto* griglia = new QGridLayout;
-  auto* l1 = new QLabel(QStringLiteral("Dalla scadenza:"), this);
-  l1->setObjectName("Label1");
-  text1 = new CampoData(this);
-  text1->setObjectName("text1");
-  auto* l2 = new QLabel(QStringLiteral("Alla scadenza:"), this);
-  l2->setObjectName("Label2");
-  text2 = new CampoData(this);
-  text2->setObjectName("text2");
-  griglia->addWidget(l1, 0, 0);
-  griglia->addWidget(text1, 0, 1);
-  griglia->addWidget(l2, 1, 0);
-  griglia->addWidget(text2, 1, 1);
+  const CampiPeriodo p = campi_periodo(this, griglia, 0, QStringLiteral("Dalla scadenza:"), QStringLiteral("text1"),
+                                       QStringLiteral("Alla scadenza:"), QStringLiteral("text2"));
+  text1 = p.dal;
+  text2 = p.al;
   auto* gruppo = new QButtonGroup(this);
   auto opzione = [&](QRadioButton*& b, const char* nome, const char* testo, int riga) {
     b = new QRadioButton(QString::fromUtf8(testo), this);
@@ -74,33 +63,12 @@ void STSCAD::crea_campi() {
 }
 
 void STSCAD::crea_comandi() {
-  auto* riga = new QHBoxLayout;
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName("command1");
-  auto* annulla = new QPushButton(QStringLiteral("&Annulla"), this);
-  annulla->setObjectName("Command2");
-  riga->addWidget(ok);
-  riga->addWidget(annulla);
-  static_cast<QVBoxLayout*>(layout())->addLayout(riga);
-  connect(ok, &QPushButton::clicked, this, &STSCAD::command1_click);
-  connect(annulla, &QPushButton::clicked, this, &QWidget::close);
+  static_cast<QVBoxLayout*>(layout())->addLayout(riga_ok_annulla(this, [this] { command1_click(); }));
 }
 
 void STSCAD::command1_click() {
-  QString fine = text2->testo();
-  if (controlla_data(fine) != DATA_VALIDA) {
-    text2->setFocus();
-    return;
-  }
-  const QString dal = data_a_chiave(text1->testo());
-  const QString al = data_a_chiave(text2->testo());
-  if (al < dal) {
-    messaggi().beep();
-    mostra_messaggio(QStringLiteral("La data finale è minore della data iniziale"), 48, QStringLiteral("Errore"));
-    text2->setFocus();
-    return;
-  }
-  stampa_scadenzario_scelto(dal, al);
+  QString dal, al;
+  if (periodo_valido({text1, text2}, dal, al)) stampa_scadenzario_scelto(dal, al);
 }
 
 void STSCAD::stampa_scadenzario_scelto(const QString& dal, const QString& al) {

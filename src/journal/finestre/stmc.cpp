@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "journal/stampa_giornale.h"
 #include "platform/print/superficie.h"
 #include "printing/antep.h"
+#include "printing/comandi_stampa.h"
 #include "shell/centratura.h"
 
 namespace tarvo {
@@ -39,19 +39,6 @@ bool maschera_vuota(const QString& testo) {
   return testo == maschera_data || testo == QLatin1String("__/__/____");
 }
 
-QHBoxLayout* comandi(QWidget* w, QVBoxLayout* principale) {
-  auto* riga = new QHBoxLayout;
-  auto* ok = new QPushButton(QStringLiteral("OK"), w);
-  ok->setObjectName("command1");
-  auto* annulla = new QPushButton(QStringLiteral("&Annulla"), w);
-  annulla->setObjectName("Command2");
-  riga->addWidget(ok);
-  riga->addWidget(annulla);
-  principale->addLayout(riga);
-  QObject::connect(annulla, &QPushButton::clicked, w, &QWidget::close);
-  return riga;
-}
-
 }  // namespace
 
 STMC::STMC(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -68,18 +55,10 @@ STMC::STMC(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void STMC::crea_campi() {
   auto* griglia = new QGridLayout;
-  auto* l1 = new QLabel(QStringLiteral("Dalla data:"), this);
-  l1->setObjectName("Label1");
-  text1 = new CampoData(this);
-  text1->setObjectName("text1");
-  auto* l2 = new QLabel(QStringLiteral("Alla data:"), this);
-  l2->setObjectName("Label2");
-  Text2 = new CampoData(this);
-  Text2->setObjectName("Text2");
-  griglia->addWidget(l1, 0, 0);
-  griglia->addWidget(text1, 0, 1);
-  griglia->addWidget(l2, 1, 0);
-  griglia->addWidget(Text2, 1, 1);
+  const CampiPeriodo p = campi_periodo(this, griglia, 0, QStringLiteral("Dalla data:"), QStringLiteral("text1"),
+                                       QStringLiteral("Alla data:"), QStringLiteral("Text2"));
+  text1 = p.dal;
+  Text2 = p.al;
   auto* gruppo = new QButtonGroup(this);
   for (int i = 0; i < 9; ++i) {
     Option[i] = new QRadioButton(QString::fromUtf8(TIPI[i].didascalia), this);
@@ -106,25 +85,12 @@ void STMC::crea_campi() {
 }
 
 void STMC::crea_comandi() {
-  comandi(this, static_cast<QVBoxLayout*>(layout()));
-  connect(findChild<QPushButton*>("command1"), &QPushButton::clicked, this, &STMC::command1_click);
+  static_cast<QVBoxLayout*>(layout())->addLayout(riga_ok_annulla(this, [this] { command1_click(); }));
 }
 
 void STMC::command1_click() {
-  QString fine = Text2->testo();
-  if (controlla_data(fine) != DATA_VALIDA) {
-    Text2->setFocus();
-    return;
-  }
   OpzioniPrimaNota o;
-  o.dal = data_a_chiave(text1->testo());
-  o.al = data_a_chiave(Text2->testo());
-  if (o.al < o.dal) {
-    messaggi().beep();
-    mostra_messaggio(QStringLiteral("La data finale è minore della data iniziale"), 48, QStringLiteral("Errore"));
-    Text2->setFocus();
-    return;
-  }
+  if (!periodo_valido({text1, Text2}, o.dal, o.al)) return;
   for (int i = 0; i < 9; ++i)
     if (Option[i]->isChecked()) o.tipo = QString::fromLatin1(TIPI[i].codice);
   o.anteprima = Check2->isChecked();
@@ -149,8 +115,7 @@ STMC1::STMC1(QWidget* parent) : QWidget(parent, Qt::Window) {
   Check1 = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);
   Check1->setObjectName("Check1");
   principale->addWidget(Check1);
-  comandi(this, principale);
-  connect(findChild<QPushButton*>("command1"), &QPushButton::clicked, this, &STMC1::command1_click);
+  principale->addLayout(riga_ok_annulla(this, [this] { command1_click(); }));
   installa_tasti_finestra(this, false);
   adjustSize();
   centra_finestra(this, 8);
