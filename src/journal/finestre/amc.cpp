@@ -14,9 +14,9 @@
 #include "duedates/finestre/campi.h"
 #include "journal/annullamento.h"
 #include "journal/elenco_giornale.h"
-#include "journal/finestre/apertura_giornale.h"
 #include "journal/registrazione_giornale.h"
 #include "journal/revisione_giornale.h"
+#include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
 
 namespace tarvo {
@@ -136,7 +136,7 @@ void AMC::varia() {
       close();
       return;
     case AzioneRevisione::Finestra:
-      apri_finestra_giornale(scelta.finestra, true);
+      apri_finestra_per_nome(scelta.finestra, true);
       registrazione_scelta.clear();
       elenca_movimenti();
       return;

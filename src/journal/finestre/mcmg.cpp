@@ -16,12 +16,11 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
 #include "shell/mdiform1.h"
-#include "shell/registro_finestre.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
-#include "shell_logic/comandi_shell.h"
 
 namespace tarvo {
 
@@ -264,7 +263,7 @@ void FinestraMovimento::command2_click() {
 }
 
 void FinestraMovimento::command3_click() {
-  if (MDIForm1* p = MDIForm1::principale()) apri_finestra(p->finestre(), QStringLiteral("RPC"), false);
+  apri_finestra_per_nome(QStringLiteral("RPC"), false);
 }
 
 void FinestraMovimento::svuota() {

@@ -19,7 +19,7 @@
 #include "core/record/contabilita.h"
 #include "duedates/finestre/campi.h"
 #include "journal/elenco_giornale.h"
-#include "journal/finestre/apertura_giornale.h"
+#include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
 
 namespace tarvo {
@@ -146,7 +146,7 @@ void VMC::apri_scheda(const QTreeWidgetItem* item) {
     return;
   }
   chiave_trovata = codice;
-  apri_finestra_giornale(QStringLiteral("visched1"), false);
+  apri_finestra_per_nome(QStringLiteral("visched1"), false);
 }
 
 }  // namespace tarvo

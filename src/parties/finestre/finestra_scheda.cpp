@@ -16,10 +16,10 @@
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "accounts/finestre/campo_conto.h"
-#include "parties/finestre/apertura.h"
 #include "parties/finestre/varianti.h"
 #include "parties/note_rtf.h"
 #include "parties/scheda.h"
+#include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
 #include "shell/riga_aiuto.h"
 
@@ -274,7 +274,7 @@ void FinestraScheda::List1_doppio_click() {
   const QString chiave = chiave_da_riga(riga->text());
   if (chiave.isEmpty()) return;
   chiave_documento_scelto = chiave;
-  apri_finestra_parti(QStringLiteral("VISDOC1"), false);
+  apri_finestra_per_nome(QStringLiteral("VISDOC1"), false);
 }
 
 bool FinestraScheda::eventFilter(QObject* o, QEvent* e) {

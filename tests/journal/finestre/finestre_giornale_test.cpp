@@ -13,7 +13,7 @@
 #include "core/base/globali.h"
 #include "journal/finestre/amc.h"
 #include "journal/finestre/annsr.h"
-#include "journal/finestre/apertura_giornale.h"
+#include "shell/apertura_finestre.h"
 #include "journal/finestre/varrifp.h"
 #include "journal/finestre/verpn.h"
 #include "journal/finestre/vmc.h"
@@ -26,14 +26,14 @@ class FinestreGiornale : public test::ElenchiGiornale {
   void SetUp() override {
     ElenchiGiornale::SetUp();
     maschera_data = QStringLiteral("__/__/2023");
-    imposta_apertura_giornale([this](const QString& nome, bool modale) {
+    imposta_apertura_per_nome([this](const QString& nome, bool modale) {
       aperte << nome + (modale ? "!" : "") + "=" + registrazione_scelta + chiave_trovata;
       return true;
     });
   }
   void TearDown() override {
     delete finestra;
-    imposta_apertura_giornale(nullptr);
+    imposta_apertura_per_nome(nullptr);
     ElenchiGiornale::TearDown();
   }
   template <class T> T* c(const char* nome) {

@@ -9,7 +9,7 @@
 
 #include "../ambiente_parti.h"
 #include "core/archivi/procedure.h"
-#include "parties/finestre/apertura.h"
+#include "shell/apertura_finestre.h"
 #include "parties/finestre/finestra_scheda.h"
 #include "parties/scheda.h"
 
@@ -58,7 +58,7 @@ class FinestraSchede : public test::ArchiviParti {
   }
   void TearDown() override {
     delete finestra;
-    imposta_apertura_parti({});
+    imposta_apertura_per_nome({});
     ArchiviParti::TearDown();
   }
   template <class T> T* c(const char* nome) {
@@ -110,7 +110,7 @@ TEST_F(FinestraSchede, CustomerCardOpensOnTheNameHandedOverAndShowsEverything) {
 
   // A document row opens the viewer by its key; the rule row nothing.
   QStringList aperte;
-  imposta_apertura_parti([&](const QString& n, bool) {
+  imposta_apertura_per_nome([&](const QString& n, bool) {
     aperte << n + QLatin1Char(' ') + chiave_documento_scelto;
     return true;
   });

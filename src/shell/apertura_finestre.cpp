@@ -1,4 +1,4 @@
-#include "journal/finestre/apertura_giornale.h"
+#include "shell/apertura_finestre.h"
 
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
@@ -13,13 +13,13 @@ std::function<bool(const QString&, bool)>& apertura() {
 }
 }  // namespace
 
-bool apri_finestra_giornale(const QString& nome, bool modale) {
+bool apri_finestra_per_nome(const QString& nome, bool modale) {
   if (apertura()) return apertura()(nome, modale);
   MDIForm1* principale = MDIForm1::principale();
   if (!principale) return false;
   return apri_finestra(principale->finestre(), nome, modale);
 }
 
-void imposta_apertura_giornale(std::function<bool(const QString&, bool)> f) { apertura() = std::move(f); }
+void imposta_apertura_per_nome(std::function<bool(const QString&, bool)> f) { apertura() = std::move(f); }
 
 }  // namespace tarvo

@@ -1,0 +1,19 @@
+// How a window opens a window of another area: by name through the main
+// window's registry, so a window not built yet answers "Funzione non ancora
+// disponibile".
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace tarvo {
+
+// Shows the named window, modal or modeless. False when it is not available
+// or there is no main window.
+bool apri_finestra_per_nome(const QString& nome, bool modale);
+
+// Replaces how windows are opened by name (tests record the names and play
+// the window's part); an empty function restores the registry.
+void imposta_apertura_per_nome(std::function<bool(const QString&, bool)> apertura);
+
+}  // namespace tarvo
