@@ -149,12 +149,15 @@ int64_t numero_fattura_scadenza(TipoIncasso t, const QString& numero_fattura) {
   return n;
 }
 
-QString riga_partita_aperta(TipoIncasso t, const VoceScadenza& v) {
-  auto data = [](const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave)); };
+QString colonne_fattura(TipoIncasso t, const VoceScadenza& v) {
   return QString::number(numero_fattura_scadenza(t, v.numero_fattura)).leftJustified(6) + QStringLiteral("  ") +
-         data(v.data_fattura) + QLatin1Char(' ') +
-         formatta(v.importo, QStringLiteral("##,###,##0.00")).rightJustified(14) + QStringLiteral("   ") +
-         data(v.data_scadenza) + QString(10, QLatin1Char(' ')) + v.chiave;
+         ggmmaaaa_a_data(chiave_a_ggmmaaaa(v.data_fattura)) + QLatin1Char(' ') +
+         formatta(v.importo, QStringLiteral("##,###,##0.00")).rightJustified(14);
+}
+
+QString riga_partita_aperta(TipoIncasso t, const VoceScadenza& v) {
+  return colonne_fattura(t, v) + QStringLiteral("   ") + ggmmaaaa_a_data(chiave_a_ggmmaaaa(v.data_scadenza)) +
+         QString(10, QLatin1Char(' ')) + v.chiave;
 }
 
 QString chiave_partita_da_riga(const QString& riga) { return riga.right(8); }

@@ -45,6 +45,11 @@ bool parte_ammessa(TipoIncasso t, const QString& tipo_conto);
 // last 5 (customers) or 6 (suppliers) characters begin, 0 when none.
 int64_t numero_fattura_scadenza(TipoIncasso t, const QString& numero_fattura);
 
+// The first columns of every list line of an instalment: the number in 6,
+// two blanks, the invoice date "dd/mm/yyyy" ("//" when it has none), a blank
+// and the amount "##,###,##0.00" right-aligned in 14.
+QString colonne_fattura(TipoIncasso t, const VoceScadenza& v);
+
 // One line of the open-instalment list: number in 6, two blanks, invoice
 // date, a blank, amount "##,###,##0.00" in 14, three blanks, due date, ten
 // blanks, then the primary key as the last eight characters.

@@ -57,9 +57,9 @@ class ArchiviGiornale : public ArchiviServizi {
 
   // Every record of the archives a registration touches, by archive and key.
   using Istantanea = std::map<QString, QByteArray>;
-  static Istantanea istantanea() {
+  static Istantanea istantanea(std::initializer_list<int> archivi = {1, 4, 8, 25}) {
     Istantanea out;
-    for (int archivio : {1, 4, 8, 25}) {
+    for (int archivio : archivi) {
       vmx::Handle h = 0;
       EXPECT_EQ(vmx::VmxOpen(nome_archivio(archivio), 0, 3, h, QString()), vmx::OK);
       vmx::VmxBOF(h, 0);

@@ -1,0 +1,107 @@
+#include "collections/finestre/scadnc.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include "collections/ambiente_incassi.h"
+#include "collections/finestre/registra.h"
+#include "collections/note_credito.h"
+#include "core/base/globali.h"
+#include "shell/registro_finestre.h"
+
+namespace tarvo {
+namespace {
+
+class FinestraNote : public test::ArchiviIncassi {
+ protected:
+  void SetUp() override {
+    ArchiviIncassi::SetUp();
+    for (const char* k : {"00000001", "00000002", "00000003"})
+      rata(17, QString::fromLatin1(k), QStringLiteral("00012"), QStringLiteral("20230110"), QStringLiteral("00300"),
+           -10, QStringLiteral("20230110"));
+    rata(17, QStringLiteral("00000004"), QStringLiteral("00013"), QStringLiteral("20230110"), QStringLiteral("00300"),
+         50, QStringLiteral("20230110"));
+    chiave_appoggio = QStringLiteral("00300");
+  }
+  void TearDown() override {
+    delete finestra;
+    ArchiviIncassi::TearDown();
+  }
+  FinestraNoteCredito* apri(TipoIncasso t) {
+    finestra = new FinestraNoteCredito(t);
+    finestra->show();
+    return finestra;
+  }
+  template <class T> T* c(const char* nome) {
+    T* w = finestra->findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+  QStringList rimaste() {
+    QStringList out;
+    for (const VoceScadenza& v : elenco_note_credito(TipoIncasso::Incasso, QStringLiteral("00300"))) out << v.chiave;
+    return out;
+  }
+  QPointer<FinestraNoteCredito> finestra;
+};
+
+TEST_F(FinestraNote, BothKindsOpenWithTheirTextsAndThePartysCreditNotesUnticked) {
+  registra_finestre_collections();
+  EXPECT_TRUE(finestra_registrata(QStringLiteral("SCADNC2")));
+  EXPECT_TRUE(finestra_registrata(QStringLiteral("SCADNC1")));
+  apri(TipoIncasso::Incasso);
+  EXPECT_EQ(finestra->objectName(), QStringLiteral("SCADNC2"));
+  EXPECT_TRUE(finestra->windowTitle().isEmpty());
+  EXPECT_TRUE(c<QLabel>("Label1")->text().startsWith(QStringLiteral("Al cliente risultano registrate")));
+  EXPECT_EQ(c<QLabel>("Label2")->text(), QStringLiteral("  N.doc.  Data              Importo"));
+  EXPECT_EQ(c<QPushButton>("command1")->text(), QStringLiteral("OK"));
+  EXPECT_EQ(c<QPushButton>("Command2")->text(), QStringLiteral("&Annulla"));
+  auto* lista = c<QListWidget>("List1");
+  ASSERT_EQ(lista->count(), 3);
+  EXPECT_EQ(lista->currentRow(), -1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(lista->item(i)->checkState(), Qt::Unchecked);
+  delete finestra;
+
+  apri(TipoIncasso::Pagamento);
+  EXPECT_EQ(finestra->objectName(), QStringLiteral("SCADNC1"));
+  EXPECT_EQ(c<QLabel>("Label1")->text(),
+            QStringLiteral("Al fornitore risultano registrate nello scadenzario le seguenti note di credito. "
+                           "Selezionare quelle che devono essere eliminate e confermare."));
+  EXPECT_EQ(c<QListWidget>("List1")->count(), 0);  // 00300 has none among the suppliers
+}
+
+TEST_F(FinestraNote, OkWaitsForAClickedLineThenRemovesTheTickedOnesAndCloses) {
+  apri(TipoIncasso::Incasso);
+  auto* lista = c<QListWidget>("List1");
+  lista->item(0)->setCheckState(Qt::Checked);
+  lista->item(2)->setCheckState(Qt::Checked);
+  finestra->command1_click();  // no line clicked yet: nothing happens
+  EXPECT_TRUE(finestra->isVisible());
+  EXPECT_EQ(rimaste().size(), 3);
+
+  lista->setCurrentRow(1);
+  finestra->command1_click();
+  EXPECT_FALSE(finestra && finestra->isVisible());
+  EXPECT_EQ(rimaste(), QStringList{QStringLiteral("00000002")});
+  EXPECT_TRUE(msg.mostrati.empty());
+}
+
+TEST_F(FinestraNote, NothingTickedOrCancelRemovesNothing) {
+  apri(TipoIncasso::Incasso);
+  c<QListWidget>("List1")->setCurrentRow(0);
+  finestra->command1_click();
+  EXPECT_FALSE(finestra && finestra->isVisible());
+  EXPECT_EQ(rimaste().size(), 3);
+
+  apri(TipoIncasso::Incasso);
+  c<QListWidget>("List1")->item(0)->setCheckState(Qt::Checked);
+  c<QListWidget>("List1")->setCurrentRow(0);
+  finestra->Command2_click();
+  EXPECT_FALSE(finestra && finestra->isVisible());
+  EXPECT_EQ(rimaste().size(), 3);
+}
+
+}  // namespace
+}  // namespace tarvo
