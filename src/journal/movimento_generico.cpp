@@ -107,6 +107,13 @@ bool controlla_data_registrazione(QString& testo) {
   return true;
 }
 
+bool controlla_data_registrazione_causale(QString& testo) {
+  if (testo == maschera_data || testo == MASCHERA_VUOTA) testo = data_oggi;
+  if (controlla_data_esercizio(testo) != DATA_VALIDA) return false;
+  controlla_stampa_giornale(testo);
+  return true;
+}
+
 bool controlla_data_documento(QString& testo, const QString& data_registrazione) {
   if (data_non_scritta(testo)) testo = data_registrazione;
   return controlla_data(testo) == DATA_VALIDA;

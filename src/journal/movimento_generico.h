@@ -43,6 +43,13 @@ bool senza_conto(const QString& nome);
 // is not the working year; both are warnings only.
 bool controlla_data_registrazione(QString& testo);
 
+// The registration date of the entry from a template as its field leaves
+// it: the date mask (or "__/__/____") becomes today's date; a date outside
+// the working year is refused with the check's own message (false: the
+// focus goes back); a valid one warns when the journal book is printed up to
+// it or later.
+bool controlla_data_registrazione_causale(QString& testo);
+
 // The document date as its field leaves it: a mask or an empty text becomes
 // the registration date; then the date check (false when refused).
 bool controlla_data_documento(QString& testo, const QString& data_registrazione);

@@ -16,6 +16,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "journal/causali.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
 #include "shell/mdiform1.h"
@@ -25,18 +26,29 @@
 namespace tarvo {
 
 FinestraMovimento::FinestraMovimento(const QString& revisione, QWidget* parent)
-    : QWidget(parent), revisione_(revisione) {
-  const bool nuovo = revisione_.isEmpty();
-  setObjectName(nuovo ? QStringLiteral("MCMG") : QStringLiteral("MCMG2"));
-  setWindowTitle(nuovo ? QStringLiteral("Registrazione movimento generico") : QStringLiteral("Revisione movimento generico"));
+    : FinestraMovimento(revisione.isEmpty() ? Tipo::nuovo : Tipo::revisione, revisione, parent) {}
+
+FinestraMovimento* FinestraMovimento::da_causale(QWidget* parent) {
+  return new FinestraMovimento(Tipo::causale, QString(), parent);
+}
+
+FinestraMovimento::FinestraMovimento(Tipo tipo, const QString& revisione, QWidget* parent)
+    : QWidget(parent), tipo_(tipo), revisione_(revisione) {
+  const bool nuovo = tipo_ == Tipo::nuovo;
+  static const char* const nomi[] = {"MCMG", "MCMG2", "MCXX"};
+  static const char* const titoli[] = {"Registrazione movimento generico", "Revisione movimento generico",
+                                       "Registrazione causale automatizzata"};
+  setObjectName(QString::fromLatin1(nomi[int(tipo_)]));
+  setWindowTitle(QString::fromUtf8(titoli[int(tipo_)]));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* griglia = new QGridLayout(this);
   Q_UNUSED(griglia);
   crea_testata();
   crea_griglia();
   crea_comandi();
+  if (tipo_ == Tipo::causale) crea_causale();
   menu_campo_su_campi(this);
-  if (nuovo) {
+  if (tipo_ != Tipo::revisione) {
     text1_->setText(maschera_data);
   } else {
     // The entry is only read: the books change when "&Registra" or
@@ -49,47 +61,67 @@ FinestraMovimento::FinestraMovimento(const QString& revisione, QWidget* parent)
   }
   mostra_pagina();
   adjustSize();
-  // The new entry stands at the top of the screen, the revision in its middle.
-  centra_finestra(this, 2, nuovo ? scarto_centratura : 0);
+  // The new entry stands at the top of the screen, the revision in its
+  // middle, the entry from a template an eighth from the top.
+  centra_finestra(this, tipo_ == Tipo::causale ? 8 : 2, tipo_ == Tipo::revisione ? 0 : scarto_centratura);
   if (nuovo && screen()) move(x(), screen()->availableGeometry().y());
 }
 
+int FinestraMovimento::righe_visibili() const { return tipo_ == Tipo::causale ? RIGHE_CAUSALE : RIGHE_PAGINA; }
+
 void FinestraMovimento::crea_testata() {
   auto* g = static_cast<QGridLayout*>(layout());
-  const bool nuovo = revisione_.isEmpty();
+  const bool nuovo = tipo_ == Tipo::nuovo;
+  const bool causale = tipo_ == Tipo::causale;
+  int etichette = 0;
   auto campo = [&](const QString& nome, const QString& etichetta, int riga, int colonna, int lunghezza,
                    QLineEdit* e = nullptr) {
     if (!e) e = new QLineEdit(this);
     e->setObjectName(nome);
     if (lunghezza > 0) e->setMaxLength(lunghezza);
-    g->addWidget(new QLabel(etichetta, this), riga, colonna);
+    auto* l = new QLabel(etichetta, this);
+    // The entry from a template names its labels (a click on "Data doc.:"
+    // closes it).
+    if (causale) l->setObjectName(QStringLiteral("Label%1").arg(++etichette));
+    g->addWidget(l, riga, colonna);
     g->addWidget(e, riga, colonna + 1);
     e->installEventFilter(this);
     return e;
   };
-  text1_ = campo(QStringLiteral("text1"), QStringLiteral("Data registrazione:"), 0, 0, 10);
-  text2_ = campo(nuovo ? QStringLiteral("TEXT2") : QStringLiteral("text2"), QStringLiteral("N. doc.:"), 0, 2, 6);
+  text1_ = campo(QStringLiteral("text1"), causale ? QStringLiteral("Data reg.:") : QStringLiteral("Data registrazione:"),
+                 0, 0, 10);
+  text2_ = campo(nuovo ? QStringLiteral("TEXT2") : causale ? QStringLiteral("Text2") : QStringLiteral("text2"),
+                 QStringLiteral("N. doc.:"), 0, 2, 6);
   text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), text2_));
   text3_ = campo(QStringLiteral("text3"), QStringLiteral("Data doc.:"), 0, 4, 10);
   // The new entry's description completes from the remembered descriptions;
-  // the revision's takes the text as typed.
+  // the revision's and the template entry's take the text as typed.
   text4_ = nuovo ? campo(QStringLiteral("TEXT4"), QStringLiteral("Descrizione  movimento:"), 1, 0, 25,
                          new CampoDescrizione(25, this))
-                 : campo(QStringLiteral("text4"), QStringLiteral("Descrizione  movimento:"), 1, 0, 25);
+                 : campo(QStringLiteral("text4"),
+                         causale ? QStringLiteral("Descrizione:") : QStringLiteral("Descrizione  movimento:"), 1, 0, 25);
 }
 
 void FinestraMovimento::crea_griglia() {
   auto* g = static_cast<QGridLayout*>(layout());
   const int base = 3;
-  g->addWidget(new QLabel(QStringLiteral("Sottoconto"), this), base - 1, 1);
-  g->addWidget(new QLabel(QStringLiteral("Descr.aggiunt."), this), base - 1, 2);
-  g->addWidget(new QLabel(QStringLiteral("Dare"), this), base - 1, 3);
-  g->addWidget(new QLabel(QStringLiteral("Avere"), this), base - 1, 4);
+  const bool causale = tipo_ == Tipo::causale;
+  const char* const intestazioni[] = {causale ? "Conto" : "Sottoconto", "Descr.aggiunt.", "Dare", "Avere"};
+  for (int k = 0; k < 4; ++k) {
+    auto* l = new QLabel(QString::fromLatin1(intestazioni[k]), this);
+    if (causale) l->setObjectName(QStringLiteral("Label%1").arg(k + 5));
+    g->addWidget(l, base - 1, k + 1);
+  }
   auto nome = [](const char* n, int i) { return QStringLiteral("%1(%2)").arg(QString::fromLatin1(n)).arg(i); };
-  for (int i = 0; i < RIGHE_PAGINA; ++i) {
-    LabelX_[i] = new QLabel(this);
-    LabelX_[i]->setObjectName(nome("LabelX", i + 1));
-    conto_[i] = new CampoConto(varianti::conti_movimentabili(), {.f9 = true}, this);
+  for (int i = 0; i < righe_visibili(); ++i) {
+    if (!causale) {
+      LabelX_[i] = new QLabel(this);
+      LabelX_[i]->setObjectName(nome("LabelX", i + 1));
+      g->addWidget(LabelX_[i], base + i, 0);
+    }
+    // The template fixes the accounts of the entry from a template.
+    conto_[i] = causale ? new CampoConto(varianti::senza_completamento(), {}, this)
+                        : new CampoConto(varianti::conti_movimentabili(), {.f9 = true}, this);
     conto_[i]->setObjectName(nome("conto", i));
     conto_[i]->setMaxLength(30);
     connect(conto_[i], &CampoConto::ricerca_richiesta, this, [this, i] { conto_uscita(i); });
@@ -102,12 +134,12 @@ void FinestraMovimento::crea_griglia() {
     for (QWidget* w : {static_cast<QWidget*>(agg_[i]), static_cast<QWidget*>(dare_[i]),
                        static_cast<QWidget*>(avere_[i])})
       w->installEventFilter(this);
-    g->addWidget(LabelX_[i], base + i, 0);
     g->addWidget(conto_[i], base + i, 1);
     g->addWidget(agg_[i], base + i, 2);
     g->addWidget(dare_[i], base + i, 3);
     g->addWidget(avere_[i], base + i, 4);
   }
+  if (causale) return;
   Spin1_ = new QSpinBox(this);
   Spin1_->setObjectName(QStringLiteral("Spin1"));
   Spin1_->setRange(0, RIGHE_MOVIMENTO / RIGHE_PAGINA - 1);
@@ -123,7 +155,16 @@ void FinestraMovimento::crea_comandi() {
   command1->setObjectName(QStringLiteral("command1"));
   connect(command1, &QPushButton::clicked, this, [this] { command1_click(); });
   g->addWidget(command1, riga, 1);
-  if (revisione_.isEmpty()) {
+  if (tipo_ == Tipo::causale) {
+    auto* command3 = new QPushButton(QStringLiteral("&Annulla"), this);
+    command3->setObjectName(QStringLiteral("command3"));
+    connect(command3, &QPushButton::clicked, this, &QWidget::close);
+    auto* Command5 = new QPushButton(QStringLiteral("A&zzera"), this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    connect(Command5, &QPushButton::clicked, this, [this] { command5_click(); });
+    g->addWidget(command3, riga, 2);
+    g->addWidget(Command5, riga, 3);
+  } else if (tipo_ == Tipo::nuovo) {
     auto* command3 = new QPushButton(QStringLiteral("Nuovo &sottoc."), this);
     command3->setObjectName(QStringLiteral("command3"));
     connect(command3, &QPushButton::clicked, this, [this] { command3_click(); });
@@ -141,22 +182,23 @@ void FinestraMovimento::crea_comandi() {
 }
 
 bool FinestraMovimento::eventFilter(QObject* o, QEvent* e) {
+  if (tipo_ == Tipo::causale && filtro_causale(o, e)) return true;
   if (e->type() == QEvent::FocusIn) {
-    if (o == text3_ && revisione_.isEmpty()) text3_entrata();
-    for (int i = 0; i < RIGHE_PAGINA; ++i) {
+    if (o == text3_ && tipo_ != Tipo::revisione) text3_entrata();
+    for (int i = 0; i < RIGHE_PAGINA && tipo_ != Tipo::causale; ++i) {
       if (o == dare_[i]) testo_aiuto(QStringLiteral("F6 inserisce importo precedente 'avere'"));
       if (o == avere_[i]) testo_aiuto(QStringLiteral("F6 inserisce importo precedente 'dare'"));
     }
   } else if (e->type() == QEvent::FocusOut) {
     if (o == text1_) text1_uscita();
     if (o == text3_) text3_uscita();
-    for (int i = 0; i < RIGHE_PAGINA; ++i) {
+    for (int i = 0; i < righe_visibili(); ++i) {
       if (o == agg_[i]) agg_uscita(i);
       if (o == dare_[i]) importo_uscita(i, true);
       if (o == avere_[i]) importo_uscita(i, false);
     }
   } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
-    for (int i = 0; i < RIGHE_PAGINA; ++i) {
+    for (int i = 0; i < righe_visibili(); ++i) {
       if (o == dare_[i] || o == avere_[i]) {
         tasto_f6(i, o == dare_[i]);
         return true;
@@ -168,7 +210,8 @@ bool FinestraMovimento::eventFilter(QObject* o, QEvent* e) {
 
 bool FinestraMovimento::text1_uscita() {
   QString t = text1_->text();
-  const bool valida = controlla_data_registrazione(t);
+  const bool valida =
+      tipo_ == Tipo::causale ? controlla_data_registrazione_causale(t) : controlla_data_registrazione(t);
   text1_->setText(t);
   if (!valida) rimetti_focus(text1_);
   return valida;
@@ -211,7 +254,7 @@ void FinestraMovimento::tasto_f6(int i, bool dare) {
 
 void FinestraMovimento::memorizza_campo_attivo() {
   QWidget* f = focusWidget();
-  for (int i = 0; i < RIGHE_PAGINA; ++i) {
+  for (int i = 0; i < righe_visibili(); ++i) {
     if (f == conto_[i]) conto_uscita(i);
     if (f == agg_[i]) agg_uscita(i);
     if (f == dare_[i]) importo_uscita(i, true);
@@ -227,9 +270,9 @@ void FinestraMovimento::cambia_pagina(int pagina) {
 }
 
 void FinestraMovimento::mostra_pagina() {
-  for (int i = 0; i < RIGHE_PAGINA; ++i) {
+  for (int i = 0; i < righe_visibili(); ++i) {
     const RigaMovimento& r = m_.righe[pagina_ * RIGHE_PAGINA + i];
-    LabelX_[i]->setText(formatta(pagina_ * RIGHE_PAGINA + i + 1, QStringLiteral("###")));
+    if (LabelX_[i]) LabelX_[i]->setText(formatta(pagina_ * RIGHE_PAGINA + i + 1, QStringLiteral("###")));
     conto_[i]->setText(r.conto);
     agg_[i]->setText(r.aggiuntiva);
     dare_[i]->imposta_valore(r.dare);
@@ -244,11 +287,12 @@ void FinestraMovimento::command1_click() {
   m_.data_documento = text3_->text();
   m_.descrizione = text4_->text();
   QWidget::setCursor(Qt::WaitCursor);
-  const EsitoMovimento e = registra_movimento_generico(m_, revisione_);
+  const EsitoMovimento e =
+      tipo_ == Tipo::causale ? registra_movimento_da_causale(m_) : registra_movimento_generico(m_, revisione_);
   QWidget::unsetCursor();
   text3_->setText(m_.data_documento);
   if (!e.registrato) return;
-  if (!revisione_.isEmpty()) {
+  if (tipo_ == Tipo::revisione) {
     close();
     return;
   }
@@ -272,6 +316,10 @@ void FinestraMovimento::svuota() {
   text2_->clear();
   text3_->clear();
   text4_->clear();
+  if (tipo_ == Tipo::causale) {
+    svuota_righe_causale();
+    return;
+  }
   pagina_ = 0;
   {
     const QSignalBlocker blocco(Spin1_);
@@ -283,8 +331,7 @@ void FinestraMovimento::svuota() {
 }
 
 void FinestraMovimento::testo_aiuto(const QString& testo) {
-  if (MDIForm1* p = MDIForm1::principale())
-    if (auto* l = p->findChild<QLabel*>(QStringLiteral("Label1"))) l->setText(testo);
+  if (QLabel* l = etichetta_pannello(QStringLiteral("Label1"))) l->setText(testo);
 }
 
 void FinestraMovimento::rimetti_focus(QWidget* w) {

@@ -1,0 +1,280 @@
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "accounts/finestre/campo_importo.h"
+#include "journal/ambiente_giornale.h"
+#include "journal/causali.h"
+#include "journal/finestre/mcmg.h"
+#include "journal/finestre/registra.h"
+#include "journal/finestre/regxx.h"
+#include "journal/registrazione_giornale.h"
+#include "shell/registro_finestre.h"
+
+namespace tarvo {
+namespace {
+
+template <class F>
+class FinestraCausali : public test::ArchiviGiornale {
+ protected:
+  void SetUp() override {
+    ArchiviGiornale::SetUp();
+    crea(10, ax_lettura);
+    maschera_data = QStringLiteral("__/__/2023");
+  }
+  void TearDown() override {
+    delete finestra;
+    ArchiviGiornale::TearDown();
+  }
+  template <class T = QLineEdit>
+  T* c(const QString& nome) {
+    T* w = finestra->template findChild<T*>(nome);
+    EXPECT_NE(w, nullptr) << nome.toStdString();
+    return w;
+  }
+  template <class T = QLineEdit>
+  T* riga(const char* nome, int i) {
+    return c<T>(QStringLiteral("%1(%2)").arg(QString::fromLatin1(nome)).arg(i));
+  }
+  static void memorizza(const QString& causale, const Causale& m) {
+    const EsitoCausale e = registra_causale(causale, m);
+    ASSERT_EQ(e.rifiuto, RifiutoCausale::nessuno);
+    ASSERT_EQ(e.stato, vmx::OK);
+  }
+
+  QPointer<F> finestra;
+};
+
+// A template of rows 1, 2 and 5 (screen rows 0, 1 and 4).
+Causale affitto() {
+  Causale m;
+  m.descrizione = QStringLiteral("Affitto");
+  m.righe[0] = {QStringLiteral("Banca"), QStringLiteral("canone"), QStringLiteral("d")};
+  m.righe[1] = {QStringLiteral("Cassa"), QString(), QStringLiteral("a")};
+  m.righe[4] = {QStringLiteral("Fornitore Rossi"), QStringLiteral("spese"), QStringLiteral("x")};
+  return m;
+}
+
+using Regxx = FinestraCausali<regxx>;
+
+TEST_F(Regxx, OpensWithItsNamedControlsAndNoSideChosen) {
+  registra_finestre_journal();
+  EXPECT_TRUE(finestra_registrata(QStringLiteral("regxx")));
+  finestra = new regxx;
+  finestra->show();
+  EXPECT_EQ(finestra->windowTitle(), QStringLiteral("Registrazione schema causale automatizzata"));
+  EXPECT_EQ(c(QStringLiteral("text1"))->maxLength(), 30);
+  c(QStringLiteral("Text2"));
+  for (int i = 0; i < RIGHE_CAUSALE; ++i) {
+    riga("conto", i);
+    EXPECT_EQ(riga("agg", i)->maxLength(), 10);
+    riga<QFrame>("Frame1", i);
+    EXPECT_FALSE(riga<QRadioButton>("Option1", i)->isChecked());
+    EXPECT_FALSE(riga<QRadioButton>("Option2", i)->isChecked());
+  }
+  const char* pulsanti[][2] = {
+      {"command1", "&Registra"}, {"command2", "&Elimina"}, {"command3", "Nuovo &sottoc."}, {"command4", "&Annulla"}};
+  for (const auto& p : pulsanti) EXPECT_EQ(c<QPushButton>(QString::fromLatin1(p[0]))->text(), QString::fromUtf8(p[1]));
+  EXPECT_FALSE(c<QPushButton>(QStringLiteral("command2"))->isEnabled());
+  EXPECT_EQ(c<QLabel>(QStringLiteral("Label5"))->text(), QStringLiteral("Sottoconto"));
+}
+
+TEST_F(Regxx, SavesLoadsAndDeletesKeepingTheSidesForTheNextTemplate) {
+  finestra = new regxx;
+  finestra->show();
+  c(QStringLiteral("text1"))->setText(QStringLiteral("Versamento"));
+  c(QStringLiteral("Text2"))->setText(QStringLiteral("Versamento in banca"));
+  riga("conto", 0)->setText(QStringLiteral("Banca"));
+  EXPECT_TRUE(finestra->conto_uscita(0));
+  riga<QRadioButton>("Option1", 0)->setChecked(true);
+  riga("conto", 2)->setText(QStringLiteral("Cassa"));
+  riga("agg", 2)->setText(QStringLiteral("contanti"));
+  riga<QRadioButton>("Option2", 2)->setChecked(true);
+  // A mastro is refused in the cell itself, with a beep and no message.
+  riga("conto", 3)->setText(QStringLiteral("Attivo"));
+  EXPECT_FALSE(finestra->conto_uscita(3));
+  EXPECT_GE(msg.beeps, 1);
+  riga("conto", 3)->clear();
+  EXPECT_TRUE(finestra->conto_uscita(3));
+
+  finestra->command1_click();
+  EXPECT_TRUE(msg.mostrati.empty());
+  Causale letta;
+  ASSERT_TRUE(leggi_causale(QStringLiteral("Versamento"), letta));
+  EXPECT_EQ(letta.righe[0].segno, QStringLiteral("d"));
+  EXPECT_EQ(letta.righe[2].aggiuntiva, QStringLiteral("contanti"));
+  EXPECT_EQ(letta.righe[2].segno, QStringLiteral("a"));
+  EXPECT_TRUE(letta.righe[1].segno.isEmpty());
+  // The texts are emptied; the sides stay for the next template.
+  EXPECT_TRUE(c(QStringLiteral("text1"))->text().isEmpty());
+  EXPECT_TRUE(riga("conto", 2)->text().isEmpty());
+  EXPECT_TRUE(riga<QRadioButton>("Option2", 2)->isChecked());
+
+  // A causale not stored loads nothing and leaves "&Elimina" off.
+  c(QStringLiteral("text1"))->setText(QStringLiteral("Nessuna"));
+  EXPECT_FALSE(finestra->text1_uscita());
+  EXPECT_FALSE(c<QPushButton>(QStringLiteral("command2"))->isEnabled());
+  c(QStringLiteral("text1"))->setText(QStringLiteral("Versamento"));
+  ASSERT_TRUE(finestra->text1_uscita());
+  EXPECT_TRUE(c<QPushButton>(QStringLiteral("command2"))->isEnabled());
+  EXPECT_EQ(riga("conto", 2)->text(), QStringLiteral("Cassa"));
+  finestra->command2_click();
+  EXPECT_FALSE(leggi_causale(QStringLiteral("Versamento"), letta));
+  EXPECT_TRUE(riga("conto", 0)->text().isEmpty());
+}
+
+TEST_F(Regxx, LoadingATemplateLeavesNothingOfTheOneShownBefore) {
+  memorizza(QStringLiteral("A"), affitto());
+  Causale b;
+  b.righe[1] = {QStringLiteral("Banca"), QString(), QStringLiteral("d")};
+  b.righe[3] = {QStringLiteral("Cassa"), QString(), QStringLiteral("a")};
+  memorizza(QStringLiteral("B"), b);
+  finestra = new regxx;
+  finestra->show();
+  c(QStringLiteral("text1"))->setText(QStringLiteral("A"));
+  ASSERT_TRUE(finestra->text1_uscita());
+  c(QStringLiteral("text1"))->setText(QStringLiteral("B"));
+  ASSERT_TRUE(finestra->text1_uscita());
+  EXPECT_TRUE(c(QStringLiteral("Text2"))->text().isEmpty());
+  for (int i = 0; i < RIGHE_CAUSALE; ++i) {
+    EXPECT_EQ(riga("conto", i)->text(), i == 1 ? QStringLiteral("Banca") : i == 3 ? QStringLiteral("Cassa") : QString())
+        << i;
+    EXPECT_TRUE(riga("agg", i)->text().isEmpty()) << i;
+    // Every row shows a side: Dare where stored "d", Avere everywhere else.
+    EXPECT_EQ(riga<QRadioButton>("Option1", i)->isChecked(), i == 1) << i;
+    EXPECT_EQ(riga<QRadioButton>("Option2", i)->isChecked(), i != 1) << i;
+  }
+  // Saved again, B holds only its own row.
+  finestra->command1_click();
+  Causale letta;
+  ASSERT_TRUE(leggi_causale(QStringLiteral("B"), letta));
+  EXPECT_TRUE(letta.descrizione.isEmpty());
+  EXPECT_TRUE(letta.righe[0].conto.isEmpty());
+  EXPECT_TRUE(letta.righe[0].aggiuntiva.isEmpty());
+  EXPECT_TRUE(letta.righe[4].conto.isEmpty());
+  EXPECT_TRUE(letta.righe[4].aggiuntiva.isEmpty());
+  EXPECT_EQ(letta.righe[1].conto, QStringLiteral("Banca"));
+}
+
+TEST_F(Regxx, ARefusedOrFailedSaveKeepsTheTemplateOnScreen) {
+  finestra = new regxx;
+  finestra->show();
+  c(QStringLiteral("text1"))->setText(QStringLiteral("Giroconto"));
+  riga("conto", 0)->setText(QStringLiteral("Banca"));
+  riga<QRadioButton>("Option1", 0)->setChecked(true);
+  riga("conto", 5)->setText(QStringLiteral("Cassa"));
+  finestra->command1_click();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("NON E' STATA INSERITA LA SCELTA DARE/AVERE"));
+  EXPECT_EQ(finestra->focusWidget(), riga("conto", 5));
+
+  riga<QRadioButton>("Option2", 5)->setChecked(true);
+  vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("ax"), vmx::DISCO);
+  finestra->command1_click();
+  EXPECT_EQ(c(QStringLiteral("text1"))->text(), QStringLiteral("Giroconto"));
+  EXPECT_EQ(riga("conto", 5)->text(), QStringLiteral("Cassa"));
+  Causale letta;
+  EXPECT_FALSE(leggi_causale(QStringLiteral("Giroconto"), letta));
+  finestra->command1_click();
+  EXPECT_TRUE(leggi_causale(QStringLiteral("Giroconto"), letta));
+}
+
+using Mcxx = FinestraCausali<FinestraMovimento>;
+
+TEST_F(Mcxx, OpensWithItsNamedControlsTheTemplateListAndNoRowShown) {
+  memorizza(QStringLiteral("Z ultima"), affitto());
+  memorizza(QStringLiteral("Affitto"), affitto());
+  registra_finestre_journal();
+  EXPECT_TRUE(finestra_registrata(QStringLiteral("MCXX")));
+  finestra = FinestraMovimento::da_causale();
+  finestra->show();
+  EXPECT_EQ(finestra->objectName(), QStringLiteral("MCXX"));
+  EXPECT_EQ(finestra->windowTitle(), QStringLiteral("Registrazione causale automatizzata"));
+  for (const char* n : {"text1", "Text2", "text3", "text4"}) c(QString::fromLatin1(n));
+  auto* Combo1 = c<QComboBox>(QStringLiteral("Combo1"));
+  ASSERT_EQ(Combo1->count(), 2);
+  EXPECT_EQ(Combo1->itemText(0), QStringLiteral("Affitto"));
+  EXPECT_EQ(Combo1->itemText(1), QStringLiteral("Z ultima"));
+  for (int i = 0; i < RIGHE_CAUSALE; ++i)
+    for (const char* n : {"conto", "agg", "dare", "avere"}) EXPECT_FALSE(riga(n, i)->isVisibleTo(finestra)) << n << i;
+  EXPECT_EQ(finestra->findChild<QLineEdit*>(QStringLiteral("conto(14)")), nullptr);
+  const char* pulsanti[][2] = {{"command1", "&Registra"}, {"command3", "&Annulla"}, {"Command5", "A&zzera"}};
+  for (const auto& p : pulsanti) EXPECT_EQ(c<QPushButton>(QString::fromLatin1(p[0]))->text(), QString::fromUtf8(p[1]));
+  EXPECT_EQ(c<QLabel>(QStringLiteral("Label9"))->text(), QStringLiteral("Causale"));
+  EXPECT_EQ(c<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("Data doc.:"));
+}
+
+TEST_F(Mcxx, ATemplateShowsItsRowsOnTheirSidesAndRegistersAGenericEntry) {
+  memorizza(QStringLiteral("Affitto"), affitto());
+  finestra = FinestraMovimento::da_causale();
+  finestra->show();
+  auto* Combo1 = c<QComboBox>(QStringLiteral("Combo1"));
+  c(QStringLiteral("text4"))->setText(QStringLiteral("Scritta prima"));
+  Combo1->setEditText(QStringLiteral("Nessuna"));
+  EXPECT_FALSE(finestra->combo1_uscita());
+  EXPECT_TRUE(Combo1->isEnabled());
+  Combo1->setEditText(QStringLiteral("Affitto"));
+  ASSERT_TRUE(finestra->combo1_uscita());
+  EXPECT_FALSE(Combo1->isEnabled());
+  EXPECT_EQ(c(QStringLiteral("text4"))->text(), QStringLiteral("Affitto"));
+  struct Atteso {
+    int riga;
+    bool conto, dare, avere;
+  } attesi[] = {{0, true, true, false}, {1, true, false, true}, {2, false, false, false},
+                {3, false, false, false}, {4, true, false, false}};
+  for (const Atteso& a : attesi) {
+    EXPECT_EQ(riga("conto", a.riga)->isVisibleTo(finestra), a.conto) << a.riga;
+    EXPECT_EQ(riga("agg", a.riga)->isVisibleTo(finestra), a.conto) << a.riga;
+    EXPECT_EQ(riga("dare", a.riga)->isVisibleTo(finestra), a.dare) << a.riga;
+    EXPECT_EQ(riga("avere", a.riga)->isVisibleTo(finestra), a.avere) << a.riga;
+  }
+  EXPECT_FALSE(riga("conto", 0)->isEnabled());
+  EXPECT_EQ(riga("agg", 0)->text(), QStringLiteral("canone"));
+
+  // Row 4's side is neither "d" nor "a": it has no amount to give.
+  c(QStringLiteral("text1"))->setText(QStringLiteral("15/03/2023"));
+  riga<CampoImporto>("dare", 0)->imposta_valore(120);
+  finestra->importo_uscita(0, true);
+  finestra->tasto_f6(1, false);
+  EXPECT_EQ(riga<CampoImporto>("avere", 1)->valore(), 120);
+  finestra->importo_uscita(1, false);
+  finestra->command1_click();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("E' STATO INSERITO UN CONTO MA NON L'IMPORTO"));
+  EXPECT_TRUE(righe_giornale().empty());
+
+  // The same template without that row registers, and the window is ready
+  // for the next entry with the registration date kept.
+  finestra->command5_click();
+  EXPECT_TRUE(Combo1->isEnabled());
+  EXPECT_TRUE(c(QStringLiteral("text4"))->text().isEmpty());
+  EXPECT_FALSE(riga("conto", 0)->isVisibleTo(finestra));
+  Causale m = affitto();
+  m.righe[4] = {};
+  memorizza(QStringLiteral("Affitto"), m);
+  Combo1->setEditText(QStringLiteral("Affitto"));
+  ASSERT_TRUE(finestra->combo1_uscita());
+  c(QStringLiteral("Text2"))->setText(QStringLiteral("7"));
+  riga<CampoImporto>("dare", 0)->imposta_valore(120);
+  finestra->importo_uscita(0, true);
+  riga<CampoImporto>("avere", 1)->imposta_valore(120);
+  finestra->importo_uscita(1, false);
+  finestra->command1_click();
+  const auto righe = righe_giornale();
+  ASSERT_EQ(righe.size(), 2u);
+  EXPECT_EQ(righe[0].second.codice_conto, QStringLiteral("00101"));
+  EXPECT_EQ(righe[0].second.descrizione, QStringLiteral("Affitto canone"));
+  EXPECT_EQ(righe[1].second.numero_documento, QStringLiteral("000007"));
+  EXPECT_EQ(righe[1].second.tipo_movimento, QStringLiteral("mg"));
+  EXPECT_EQ(c(QStringLiteral("text1"))->text(), QStringLiteral("15/03/2023"));
+  for (const char* n : {"Text2", "text3", "text4"}) EXPECT_TRUE(c(QString::fromLatin1(n))->text().isEmpty()) << n;
+  EXPECT_FALSE(riga("conto", 0)->isVisibleTo(finestra));
+  EXPECT_TRUE(Combo1->isEnabled());
+}
+
+}  // namespace
+}  // namespace tarvo
