@@ -54,27 +54,11 @@ struct ModoMovimento {
   bool memorizza;  // the description joins the remembered ones
 };
 
-PosizioniGiornale posizioni_revisione() {
-  PosizioniGiornale p;
-  p.numero = 449;
-  p.riga = {450, 451, 453};
-  p.lettura_dati = 454;
-  p.scrittura_dati = 455;
-  p.copia = 456;
-  p.sblocco = 457;
-  return p;
-}
-
-PosizioniGiornale posizioni_causale() {
-  PosizioniGiornale p;
-  p.numero = 276;
-  p.riga = {277, 278, 280};
-  p.lettura_dati = 280;
-  p.scrittura_dati = 281;
-  p.copia = 282;
-  p.sblocco = 283;
-  return p;
-}
+// Report positions: the "mc" read for the number; per line the "mc" read,
+// its rewrite and the insert; the "dati" read, its rewrite, the kept row's
+// insert; the release of "mc".
+constexpr PosizioniGiornale POSIZIONI_REVISIONE{449, {450, 451, 453}, 454, 455, 456, 457};
+constexpr PosizioniGiornale POSIZIONI_CAUSALE{276, {277, 278, 280}, 280, 281, 282, 283};
 
 QString conto_non_registrato(const QString& nome) {
   return QStringLiteral("Un conto (") + nome + QStringLiteral(") non risulta più registrato nel piano dei conti");
@@ -85,11 +69,11 @@ const ModoMovimento& modo_nuovo() {
   return m;
 }
 const ModoMovimento& modo_revisione() {
-  static const ModoMovimento m{posizioni_revisione(), controlla_data, messaggio_conto_mancante, "", true, false};
+  static const ModoMovimento m{POSIZIONI_REVISIONE, controlla_data, messaggio_conto_mancante, "", true, false};
   return m;
 }
 const ModoMovimento& modo_causale() {
-  static const ModoMovimento m{posizioni_causale(), controlla_data_esercizio, conto_non_registrato, "Errore", false,
+  static const ModoMovimento m{POSIZIONI_CAUSALE, controlla_data_esercizio, conto_non_registrato, "Errore", false,
                                false};
   return m;
 }
@@ -256,7 +240,7 @@ bool leggi_movimento_generico(const QString& numero, MovimentoGenerico& m) {
 }
 
 vmx::Status elimina_movimento_generico(const QString& numero) {
-  RegistrazioneGiornale g(posizioni_revisione());
+  RegistrazioneGiornale g(POSIZIONI_REVISIONE);
   if (g.riuscita() && g.annulla(numero).empty() && g.riuscita()) return vmx::NON_TROVATO;
   return g.commit();
 }
