@@ -13,6 +13,7 @@
 #include "accounts/finestre/campo_conto.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/record/parametri.h"
 #include "journal/movimento_generico.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
@@ -22,6 +23,19 @@ namespace tarvo {
 namespace {
 
 QString nome_riga(const char* nome, int i) { return QStringLiteral("%1(%2)").arg(QString::fromLatin1(nome)).arg(i); }
+
+// The background of the rows' Dare/Avere frames for the background styles
+// 1 to 3 (Windows colour values, red in the low byte).
+void colora_cornice(QFrame* cornice) {
+  const double stile = param_lettura.stile_sfondo;
+  if (stile != 1 && stile != 2 && stile != 3) return;
+  static const unsigned colori[] = {0xF7F0D7, 0xF7E5C3, 0xE0E0E0};
+  const unsigned v = colori[static_cast<int>(stile) - 1];
+  QPalette pal = cornice->palette();
+  pal.setColor(QPalette::Window, QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF));
+  cornice->setPalette(pal);
+  cornice->setAutoFillBackground(true);
+}
 
 }  // namespace
 
@@ -80,6 +94,7 @@ void regxx::crea_righe() {
     // chosen when the window opens.
     auto* Frame1 = new QFrame(this);
     Frame1->setObjectName(nome_riga("Frame1", i));
+    colora_cornice(Frame1);
     auto* scelte = new QHBoxLayout(Frame1);
     scelte->setContentsMargins(0, 0, 0, 0);
     Option1_[i] = new QRadioButton(QStringLiteral("Dare"), Frame1);

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "accounts/finestre/campo_importo.h"
+#include "core/record/parametri.h"
 #include "journal/ambiente_giornale.h"
 #include "journal/causali.h"
 #include "journal/finestre/mcmg.h"
@@ -81,6 +82,12 @@ TEST_F(Regxx, OpensWithItsNamedControlsAndNoSideChosen) {
   for (const auto& p : pulsanti) EXPECT_EQ(c<QPushButton>(QString::fromLatin1(p[0]))->text(), QString::fromUtf8(p[1]));
   EXPECT_FALSE(c<QPushButton>(QStringLiteral("command2"))->isEnabled());
   EXPECT_EQ(c<QLabel>(QStringLiteral("Label5"))->text(), QStringLiteral("Sottoconto"));
+
+  // The background style colours the rows' frames.
+  delete finestra;
+  param_lettura.stile_sfondo = 2;
+  finestra = new regxx;
+  EXPECT_EQ(riga<QFrame>("Frame1", 13)->palette().color(QPalette::Window), QColor(0xC3, 0xE5, 0xF7));
 }
 
 TEST_F(Regxx, SavesLoadsAndDeletesKeepingTheSidesForTheNextTemplate) {
