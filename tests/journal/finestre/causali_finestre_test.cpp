@@ -1,4 +1,7 @@
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,6 +216,18 @@ TEST_F(Mcxx, OpensWithItsNamedControlsTheTemplateListAndNoRowShown) {
   for (const auto& p : pulsanti) EXPECT_EQ(c<QPushButton>(QString::fromLatin1(p[0]))->text(), QString::fromUtf8(p[1]));
   EXPECT_EQ(c<QLabel>(QStringLiteral("Label9"))->text(), QStringLiteral("Causale"));
   EXPECT_EQ(c<QLabel>(QStringLiteral("Label3"))->text(), QStringLiteral("Data doc.:"));
+
+  // Esc in the template list, and a click on "Data doc.:", close the window.
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(Combo1, &esc);
+  EXPECT_FALSE(finestra->isVisible());
+  delete finestra;
+  finestra = FinestraMovimento::da_causale();
+  finestra->show();
+  QMouseEvent clic(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(c<QLabel>(QStringLiteral("Label3")), &clic);
+  EXPECT_FALSE(finestra->isVisible());
 }
 
 TEST_F(Mcxx, ATemplateShowsItsRowsOnTheirSidesAndRegistersAGenericEntry) {
