@@ -11,6 +11,7 @@
 #include "core/servizi/contatori.h"
 #include "invoices/controlli_fattura.h"
 #include "invoices/griglia.h"
+#include "parties/anagrafica.h"
 
 namespace tarvo::fatture {
 
@@ -45,9 +46,7 @@ bool numero_registrato(const QString& registro, const QString& numero, const QSt
 std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k) {
   RecPianoConti conto;
   Parte p;
-  if (nome.isEmpty() || leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &p.codice) != vmx::OK ||
-      !k.tipo_parte_valido(conto.tipo_conto))
-    return std::nullopt;
+  if (nome.isEmpty() || !trova_parte_tra(k.tipi_parte_accettati(), nome, conto, &p.codice)) return std::nullopt;
   p.condizione_pagamento = conto.condizione_pagamento;
   return p;
 }
@@ -78,23 +77,11 @@ std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile
   return IvaCodice{iva_riga(imponibile, c.aliquota), false, c.descrizione};
 }
 
-QStringList condizioni_pagamento() {
-  QStringList out;
-  apri_codici_pag();
-  if (stato_archivio != vmx::OK) return out;
-  vmx::VmxBOF(han_cpag, 1);
-  RecCodicePagamento c;
-  while (leggi_posizione(han_cpag, 1, vmx::GET_SUCCESSIVO, c) == vmx::OK) out << c.descrizione;
-  chiudi_codici_pag();
-  return out;
-}
-
 void aggiorna_scheda(const QString& nome, const QString& condizione, const Descrittore& k) {
-  if (nome.isEmpty()) return;
+  const auto parte = cerca_parte(nome, k);
+  if (!parte) return;
+  const QString& codice = parte->codice;
   RecPianoConti letto;
-  QString codice;
-  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, letto, &codice) != vmx::OK || !k.tipo_parte_valido(letto.tipo_conto))
-    return;
   // The account is read again under its lock, so that totals posted by
   // another station meanwhile are not written back old.
   if (!blocca_record(han_pc, codice, 1)) return;

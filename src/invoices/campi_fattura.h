@@ -28,7 +28,8 @@ bool protocollo_registrato(const QString& registro, const QString& protocollo);
 // registration being revised).
 bool numero_registrato(const QString& registro, const QString& numero, const QString& chiave_libera = QString());
 
-// The account named `nome` when it is of a kind `k` accepts as party.
+// The account named `nome` when it is of a kind `k` accepts as party
+// (nullopt for an empty name).
 struct Parte {
   QString codice;
   QString condizione_pagamento;
@@ -56,9 +57,6 @@ struct IvaCodice {
   QString descrizione;
 };
 std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile);
-
-// The descriptions of the payment conditions, in description order.
-QStringList condizioni_pagamento();
 
 // Stores `condizione` (empty clears it) as the payment condition of the
 // party `nome`; nothing for an empty name or an account not accepted.

@@ -8,6 +8,7 @@
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/record/scadenze.h"
+#include "invoices/campi_fattura.h"
 
 namespace tarvo::fatture {
 namespace {
@@ -86,11 +87,10 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
     return false;
   }
   if (d.parte.isEmpty()) return rifiuta(esito, Campo::Parte, QString::fromLatin1(k.messaggio_parte));
-  RecPianoConti parte;
-  if (leggi(han_pc, 1, vmx::GET_UGUALE, d.parte, parte, &out.codice_parte) != vmx::OK ||
-      !k.tipo_parte_valido(parte.tipo_conto))
-    return rifiuta(esito, Campo::Parte, QString());
-  out.condizione_parte = parte.condizione_pagamento;
+  const auto parte = cerca_parte(d.parte, k);
+  if (!parte) return rifiuta(esito, Campo::Parte, QString());
+  out.codice_parte = parte->codice;
+  out.condizione_parte = parte->condizione_pagamento;
   if ((k.nota_credito || !k.acquisto) && valore_testo(d.numero_documento) == 0)
     return rifiuta(esito, Campo::NumeroDocumento, QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"));
   if (k.acquisto && valore_testo(d.protocollo) == 0)

@@ -124,10 +124,11 @@ const Descrittore NOTA_CREDITO_CLIENTE{
 
 }  // namespace
 
-bool Descrittore::tipo_parte_valido(const QString& tipo) const {
+QStringList Descrittore::tipi_parte_accettati() const {
+  QStringList tipi;
   for (const char* t : tipi_parte)
-    if (t && tipo == QLatin1String(t)) return true;
-  return false;
+    if (t) tipi << QLatin1String(t);
+  return tipi;
 }
 
 const Descrittore& descrittore(Specie s) {

@@ -61,7 +61,7 @@ struct Descrittore {
   PosizioniErrore posizioni_revisione;
   // The error reporter's archive number of the VAT register.
   int16_t archivio_registro() const { return acquisto ? 6 : 5; }
-  bool tipo_parte_valido(const QString& tipo) const;
+  QStringList tipi_parte_accettati() const;
   const PosizioniErrore& pos(Modo m) const { return m == Modo::Nuovo ? posizioni : posizioni_revisione; }
 };
 

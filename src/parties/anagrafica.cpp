@@ -220,8 +220,12 @@ QStringList descrizioni_condizioni_pagamento() {
 bool nome_in_uso(const QString& nome, const QString& escluso) { return nome_in_uso_in(han_pc, nome, escluso); }
 
 bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out) {
-  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, out) != vmx::OK) return false;
-  return out.tipo_conto == QLatin1String(t.tipo_conto);
+  return trova_parte_tra({QLatin1String(t.tipo_conto)}, nome, out);
+}
+
+bool trova_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti& out, QString* codice) {
+  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, out, codice) != vmx::OK) return false;
+  return tipi.contains(out.tipo_conto);
 }
 
 EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {

@@ -79,6 +79,11 @@ bool nome_in_uso(const QString& nome, const QString& escluso = QString());
 // when found and of the kind's tipo_conto. stato_archivio is the read's.
 bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out);
 
+// The same look-up for a field that accepts several kinds of account
+// (`tipi`, tipo_conto values: a supplier or an agent): `codice`, when given,
+// receives the account's code.
+bool trova_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti& out, QString* codice = nullptr);
+
 // Outcome of a registration or change.
 enum class EsitoParte : uint8_t {
   Registrato,

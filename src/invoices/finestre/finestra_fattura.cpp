@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_descrizione.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -21,6 +22,7 @@
 #include "invoices/campi_fattura.h"
 #include "invoices/registra_fattura.h"
 #include "invoices/revisione_fattura.h"
+#include "parties/anagrafica.h"
 #include "shell/centratura.h"
 #include "shell/commutazioni.h"
 #include "shell/mdiform1.h"
@@ -89,7 +91,10 @@ void FinestraFattura::crea_testata() {
   Text2_ = campo("Text2", k_.acquisto ? 6 : 5, 0, 2, QStringLiteral("N. doc.:"));
   solo_cifre(Text2_, "[0-9]*");
   text3_ = campo("text3", 10, 0, 3, QStringLiteral("Data doc.:"));
-  text4_ = campo("text4", 25, 1, 0, QStringLiteral("Descrizione:"));
+  // A new registration completes the description from the remembered ones;
+  // the revision shows it as stored and takes what is typed.
+  text4_ = campo("text4", 25, 1, 0, QStringLiteral("Descrizione:"),
+                 modo_ == Modo::Nuovo ? new CampoDescrizione(25, this) : nullptr);
   if (k_.acquisto) {
     text7_ = campo("text7", 5, 1, 3, QStringLiteral("Protocollo:"));
     solo_cifre(text7_, "[0-9]*");
@@ -208,7 +213,7 @@ void FinestraFattura::carica() {
   registro_->setText(QStringLiteral("1"));
   text1_->setText(maschera_data);
   if (Combo1_) {
-    Combo1_->addItems(condizioni_pagamento());
+    Combo1_->addItems(descrizioni_condizioni_pagamento());
     Combo1_->setCurrentIndex(-1);
   }
   if (k_.specie == Specie::FatturaAcquisto) disabilita_nota_credito_fornitore();

@@ -1,9 +1,13 @@
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
 #include "ambiente.h"
+#include "core/record/apertura.h"
+#include "core/record/parametri.h"
 #include "invoices/finestre/finestra_fattura.h"
 #include "invoices/registra_fattura.h"
 
@@ -189,6 +193,28 @@ TEST_F(FamigliaFinestre, TheRevisionWindowShowsTheRegistrationAndClosingChangesN
   finestra->close();
   EXPECT_EQ(tutti<RecMovContabili>(8).size(), 3u);
   EXPECT_EQ(tutti<RecIvaAcquisti>(6).size(), 1u);
+}
+
+TEST_F(FamigliaFinestre, TheDescriptionCompletesFromTheRememberedOnesOnlyInANewRegistration) {
+  QString ricordata = QStringLiteral("Fattura acquisto merci");
+  memorizza_descrizione(ricordata);
+  param_lettura.completamento_descrizioni = 1;
+  for (Modo modo : {Modo::Nuovo, Modo::Revisione}) {
+    const bool nuovo = modo == Modo::Nuovo;
+    SCOPED_TRACE(nuovo ? "nuovo" : "revisione");
+    finestra = new FinestraFattura(descrittore(Specie::FatturaAcquisto), modo);
+    auto* text4 = finestra->findChild<QLineEdit*>(QStringLiteral("text4"));
+    ASSERT_NE(text4, nullptr);
+    text4->clear();
+    for (const QChar ch : QStringLiteral("Fat")) {
+      QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(text4, &k);
+    }
+    EXPECT_EQ(text4->text(), nuovo ? ricordata : QStringLiteral("Fat"));
+    EXPECT_EQ(text4->selectedText(), nuovo ? ricordata.mid(3) : QString());
+    delete finestra;
+  }
+  param_lettura.completamento_descrizioni = 0;
 }
 
 }  // namespace
