@@ -21,21 +21,11 @@
 #include "core/servizi/saldi.h"
 #include "core/servizi/scadenze.h"
 #include "platform/recman/registrazione.h"
+#include "support/messaggi_contati.h"
 
 namespace {
 
 using namespace tarvo;
-
-class MessaggiContati : public Messaggi {
- public:
-  int mostrati = 0;
-  int mostra(const QString& testo, int, const QString&) override {
-    ++mostrati;
-    std::fprintf(stderr, "%s\n", testo.toUtf8().constData());
-    return RISPOSTA_OK;
-  }
-  void beep() override {}
-};
 
 bool posta(const char* conto, double dare, double avere) {
   conto_movimento = QString::fromLatin1(conto);
@@ -114,7 +104,7 @@ bool registra(bool conto_prima) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc != 3 && argc != 4) return 2;
-  MessaggiContati messaggi;
+  test::MessaggiContati messaggi;
   imposta_messaggi(&messaggi);
   dir_dati = QString::fromLocal8Bit(argv[1]);
   cod_azienda = QStringLiteral("AB");

@@ -1,0 +1,91 @@
+// One station of a company's network that registers and revises invoices
+// while others do the same. "fatture_stazione <folder> <station> <n>" opens
+// company AB, year 2012, as the tests left it, then `n` times registers a
+// purchase invoice of supplier FORNITORE SPA (protocol and number
+// 1000 * station + i) and revises it, and registers a sales invoice of
+// customer CLIENTE SRL (number 1000 * station + i) and revises it; each
+// revision reads the registration back and registers it again unchanged.
+// It prints
+//   esito <done> <failed> <longest registration, ms> <messages shown>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+
+#include "core/archivi/catalogo.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/parametri.h"
+#include "invoices/registra_fattura.h"
+#include "invoices/revisione_fattura.h"
+#include "support/messaggi_contati.h"
+
+namespace {
+
+using namespace tarvo;
+using namespace tarvo::fatture;
+
+DatiFattura fattura(bool acquisto, int numero) {
+  DatiFattura d;
+  d.data_registrazione = QStringLiteral("14/03/2012");
+  d.registro = QStringLiteral("1");
+  d.numero_documento = QString::number(numero);
+  d.data_documento = QStringLiteral("10/03/2012");
+  d.descrizione = acquisto ? QStringLiteral("Fattura acquisto") : QStringLiteral("Fattura vendita");
+  if (acquisto) d.protocollo = QString::number(numero);
+  d.parte = acquisto ? QStringLiteral("FORNITORE SPA") : QStringLiteral("CLIENTE SRL");
+  d.totale = 122;
+  d.totale_testo = QStringLiteral("122,00");
+  d.righe[0] = {acquisto ? QStringLiteral("MERCI C/ACQUISTI") : QStringLiteral("SERVIZI"), 100,
+                QStringLiteral("22"), 22};
+  return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc != 4) return 2;
+  test::MessaggiContati messaggi;
+  imposta_messaggi(&messaggi);
+  dir_dati = QString::fromLocal8Bit(argv[1]);
+  const int stazione = std::atoi(argv[2]);
+  const int quante = std::atoi(argv[3]);
+  cod_azienda = QStringLiteral("AB");
+  anno_lavoro = QStringLiteral("2012");
+  data_oggi = QStringLiteral("15/03/2012");
+  maschera_data = QStringLiteral("__/__/2012");
+  param_lettura = RecParametri{};
+  if (vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, QString()) != vmx::OK ||
+      vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, QString()) != vmx::OK ||
+      vmx::VmxOpen(nome_archivio(9), 0, 3, han_civa, QString()) != vmx::OK)
+    return 3;
+  int fatte = 0, fallite = 0;
+  qint64 piu_lunga = 0;
+  auto conta = [&](bool riuscita, const QElapsedTimer& t) {
+    piu_lunga = std::max(piu_lunga, t.elapsed());
+    (riuscita ? fatte : fallite) += 1;
+    return riuscita;
+  };
+  for (int i = 0; i < quante; ++i) {
+    for (const Specie s : {Specie::FatturaAcquisto, Specie::FatturaVendita}) {
+      const Descrittore& k = descrittore(s);
+      DatiFattura d = fattura(k.acquisto, 1000 * stazione + i);
+      QElapsedTimer t;
+      t.start();
+      const Esito nuova = registra_fattura(d, k, Modo::Nuovo);
+      if (!conta(nuova.registrata, t)) continue;
+      FatturaRegistrata f;
+      t.start();
+      if (!carica_fattura(nuova.numero_registrazione, f)) {
+        conta(false, t);
+        continue;
+      }
+      DatiFattura r = f.dati;
+      conta(registra_fattura(r, k, Modo::Revisione, &f).registrata, t);
+    }
+  }
+  vmx::chiudi_tutto();
+  std::printf("esito %d %d %lld %d\n", fatte, fallite, static_cast<long long>(piu_lunga), messaggi.mostrati);
+  return 0;
+}
