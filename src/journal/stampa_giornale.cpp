@@ -13,13 +13,13 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "platform/print/report.h"
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
 namespace {
 
 const QString FORMATO_RIGA = QStringLiteral("##,###,##0.00");
-const QString FORMATO_TOTALE = QStringLiteral("####,###,##0.00");
 
 QString blanchi(int n) { return QString(n, QLatin1Char(' ')); }
 
@@ -36,15 +36,13 @@ QString nome_conto(const QString& codice, int16_t posizione) {
   return stato_archivio == vmx::OK ? c.ragione_sociale : QString();
 }
 
-// The layout shared by the journal prints on one report.
+// The layout shared by the journal prints on one report: the heading block
+// comes from the print (it gets the report's page count, 1 on the first page),
+// the body is one call per journal row.
 class LayoutGiornale {
  public:
-  // The title line holds "Data: " and today's date, `prima` blanks, `titolo`,
-  // `dopo` blanks and the page; `colonne` are the two column-heading lines.
-  LayoutGiornale(stampa::Superficie& s, QString titolo, int prima, int dopo, QStringList colonne)
-      : r_(s), titolo_(std::move(titolo)), prima_(prima), dopo_(dopo), colonne_(std::move(colonne)) {
-    data_ = orologio().adesso().date().toString(QStringLiteral("dd/MM/yyyy"));
-    r_.intestazione([this](int pagina) { return intestazione(pagina); });
+  LayoutGiornale(stampa::Superficie& s, stampa::Report::Intestazione intestazione) : r_(s) {
+    r_.intestazione(std::move(intestazione));
     r_.chiusura_pagina(regola_giornale());
   }
 
@@ -65,24 +63,34 @@ class LayoutGiornale {
 
   void testo(const QString& t) { r_.riga_non_contata(t); }
   void fine() { r_.fine(regola_giornale()); }
+  int pagine() const { return r_.pagina(); }
 
  private:
-  QStringList intestazione(int pagina) const {
-    const QString titolo = QStringLiteral("Data: ") + data_ + blanchi(prima_) + titolo_ + blanchi(dopo_) +
-                           QStringLiteral("Pag. ") + numero_a_testo(pagina);
-    return QStringList{regola_giornale(), titolo, dataz_lettura.ragione_sociale, regola_giornale()} + colonne_;
-  }
-
   stampa::Report r_;
-  QString titolo_;
-  int prima_;
-  int dopo_;
-  QStringList colonne_;
-  QString data_;
   QString ultima_registrazione_ = QStringLiteral("0");
 };
 
+// The six-line heading of the journal print and of its control print: the
+// rule, "Data: " with today's date, `prima` blanks, `titolo`, `dopo` blanks
+// and the page, the company name, the rule and the two column headings.
+stampa::Report::Intestazione intestazione_con_data(const QString& titolo, int prima, int dopo,
+                                                   const QStringList& colonne) {
+  const QString riga_titolo = QStringLiteral("Data: ") +
+                              orologio().adesso().date().toString(QStringLiteral("dd/MM/yyyy")) + blanchi(prima) +
+                              titolo + blanchi(dopo) + QStringLiteral("Pag. ");
+  return [riga_titolo, colonne](int pagina) {
+    return QStringList{regola_giornale(), riga_titolo + numero_a_testo(pagina), dataz_lettura.ragione_sociale,
+                       regola_giornale()} +
+           colonne;
+  };
+}
+
+// The totals of a print as "####,###,##0.00".
+QString totale(Valuta v) { return formatta(v.a_double(), QStringLiteral("####,###,##0.00")); }
+
 const QString COLONNE_DOCUMENTO = QStringLiteral("Data reg.    N. e data doc.   Prot.");
+const QString COLONNE_RIGA = QStringLiteral(
+    "  Descrizione movimento                Conto                                    Dare          Avere");
 
 }  // namespace
 
@@ -101,9 +109,7 @@ QStringList blocco_riga_giornale(const RecMovContabili& r, const QString& nome_c
 
 void stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s) {
   const bool tutti = o.tipo == QLatin1String("tt");
-  LayoutGiornale l(s, QStringLiteral("PRIMA NOTA"), 27, 33,
-                   {COLONNE_DOCUMENTO, QStringLiteral("  Descrizione movimento                Conto                 "
-                                                      "                   Dare          Avere")});
+  LayoutGiornale l(s, intestazione_con_data(QStringLiteral("PRIMA NOTA"), 27, 33, {COLONNE_DOCUMENTO, COLONNE_RIGA}));
   apri_mov_contabili();
   l.avvia(o.anteprima);
   Valuta periodo_dare, periodo_avere, progressivo_dare, progressivo_avere;
@@ -120,7 +126,6 @@ void stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s) {
     periodo_avere += Valuta::da_double(m.avere);
   }
 
-  auto totale = [](Valuta v) { return formatta(v.a_double(), FORMATO_TOTALE); };
   const QString pd = totale(periodo_dare), pa = totale(periodo_avere);
   l.testo(regola_giornale());
   if (tutti) {
@@ -137,10 +142,11 @@ void stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s) {
 }
 
 void stampa_controllo_prima_nota(const QString& dal_numero, bool anteprima, stampa::Superficie& s) {
-  LayoutGiornale l(s, QStringLiteral("CONTROLLO PRIMA NOTA"), 22, 28,
-                   {QStringLiteral("N.    ") + COLONNE_DOCUMENTO,
-                    QStringLiteral("  Descrizione movimento                Conto                 "
-                                   "                   Dare         Avere")});
+  LayoutGiornale l(s, intestazione_con_data(
+                          QStringLiteral("CONTROLLO PRIMA NOTA"), 22, 28,
+                          {QStringLiteral("N.    ") + COLONNE_DOCUMENTO,
+                           QStringLiteral("  Descrizione movimento                Conto                 "
+                                          "                   Dare         Avere")}));
   apri_mov_contabili();
   l.avvia(anteprima);
   const double inizio = std::max(0.0, valore_testo(dal_numero) - 1);
@@ -153,6 +159,99 @@ void stampa_controllo_prima_nota(const QString& dal_numero, bool anteprima, stam
   }
   l.fine();
   chiudi_mov_contabili();
+}
+
+namespace {
+
+// The company line of the book: the name alone, or with the sheet number at
+// column 95 (" 12"), or as year "/" number at column 90 ("2013/12").
+QString riga_azienda_giornale(const OpzioniGiornaleContabilita& o, int32_t foglio) {
+  const QString& nome = dataz_lettura.ragione_sociale;
+  if (!o.numera_fogli) return nome;
+  if (o.anno_nel_foglio) return nome.leftJustified(89) + anno_lavoro + QLatin1Char('/') + formatta(foglio, QStringLiteral("###"));
+  return nome.leftJustified(94) + numero_a_testo(foglio);
+}
+
+}  // namespace
+
+EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContabilita& o, stampa::Superficie& s) {
+  // Without the company heading there is no sheet number either.
+  OpzioniGiornaleContabilita op = o;
+  if (!op.intestazione) op.numera_fogli = false;
+  LayoutGiornale l(s, [&op](int pagina) {
+    const int32_t foglio = op.pagina_iniziale + pagina - 1;
+    const bool ditta = op.intestazione;
+    return QStringList{regola_giornale(),
+                       blanchi(37) + QStringLiteral("GIORNALE CONTABILITA'"),
+                       ditta ? riga_azienda_giornale(op, foglio) : QString(),
+                       ditta ? dataz_lettura.indirizzo : QString(),
+                       ditta ? dataz_lettura.citta : QString(),
+                       ditta ? QStringLiteral("P.IVA ") + dataz_lettura.partita_iva : QString(),
+                       regola_giornale(),
+                       QStringLiteral("Numero  ") + COLONNE_DOCUMENTO,
+                       COLONNE_RIGA};
+  });
+  apri_mov_contabili();
+  l.avvia(o.anteprima);
+  int32_t numero = o.numero_iniziale - 1;
+  Valuta dare, avere;
+  RecMovContabili& m = mc_lettura;
+  leggi(han_mc, 12, vmx::GET_UGUALE, anno_lavoro, m);
+  while (leggi_posizione(han_mc, 12, vmx::GET_SUCCESSIVO, m) == vmx::OK) {
+    if (m.data_registrazione > o.al) break;
+    dare += Valuta::da_double(m.dare);
+    avere += Valuta::da_double(m.avere);
+    if (m.data_registrazione < o.dal) continue;
+    const QString nome = nome_conto(m.codice_conto, 773);
+    ++numero;
+    l.riga(m, nome, formatta(numero, QStringLiteral("0000000")) + QLatin1Char(' '));
+  }
+  l.testo(regola_giornale());
+  l.testo(QStringLiteral("Totali progressivi "));
+  l.testo(QStringLiteral("Dare : ") + totale(dare));
+  l.testo(QStringLiteral("Avere: ") + totale(avere));
+  l.fine();
+  chiudi_mov_contabili();
+  return {numero, op.pagina_iniziale + l.pagine() - 1};
+}
+
+SegnalibriGiornale leggi_segnalibri_giornale() {
+  SegnalibriGiornale out;
+  RecProgressivo& p = pr_lettura;
+  leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("giornale"), p);
+  segnala_errore_archivio(OP_LETTURA, 4, 775);
+  if (stato_archivio == vmx::OK) {
+    out.numero = p.valore;
+    if (!p.testo.isEmpty()) out.data_ultima_stampa = ggmmaaaa_a_data(chiave_a_ggmmaaaa(p.testo));
+  }
+  if (leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("paggiorn"), p) == vmx::OK) {
+    out.pagina_letta = true;
+    out.pagina = p.valore;
+  }
+  return out;
+}
+
+bool memorizza_segnalibri_giornale(const OpzioniGiornaleContabilita& o, const EsitoGiornaleContabilita& e) {
+  const bool fogli = o.numera_fogli && o.intestazione;
+  vmx::Registrazione t{han_pr};
+  stato_archivio = t.stato();
+  segnala_errore_archivio(OP_REGISTRAZIONE, 4, 774);
+  if (stato_archivio != vmx::OK) return false;
+  pr_scrittura.valore = e.ultimo_numero;
+  pr_scrittura.testo = o.al;
+  scrivi(han_pr, QStringLiteral("giornale"), pr_scrittura, vmx::PUT_SOSTITUISCI);
+  segnala_errore_archivio(OP_REGISTRAZIONE, 4, 774);
+  if (stato_archivio != vmx::OK) return false;
+  if (fogli) {
+    pr_scrittura.valore = e.ultima_pagina;
+    pr_scrittura.testo.clear();
+    scrivi(han_pr, QStringLiteral("paggiorn"), pr_scrittura, vmx::PUT_SOSTITUISCI);
+    segnala_errore_archivio(OP_REGISTRAZIONE, 4, 775);
+    if (stato_archivio != vmx::OK) return false;
+  }
+  stato_archivio = t.commit();
+  segnala_errore_archivio(OP_REGISTRAZIONE, 4, fogli ? 775 : 774);
+  return stato_archivio == vmx::OK;
 }
 
 }  // namespace tarvo

@@ -1,7 +1,8 @@
-// The journal prints: the journal between two dates (STMC) and the control
-// print by line number (STMC1). Both share one fixed-column text layout, kept
-// here for the accounting journal book too: a six-line page heading (rule,
-// title with date and page, company, rule, two column-heading lines), a rule
+// The journal prints: the journal between two dates (STMC), the control print
+// by line number (STMC1) and the accounting journal book (STGC). They share
+// one fixed-column text layout: a page heading (for the first two six lines:
+// rule, title with date and page, company, rule, two column-heading lines;
+// for the book nine, with the company's address and the sheet number), a rule
 // of 99 "-" before each registration, a two-line block per journal row and a
 // page break, counted in lines against stampa_righe_pagina, after the block
 // that takes the count past it (the page closes with the rule).
@@ -9,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace tarvo {
 
@@ -58,5 +60,60 @@ void stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s);
 // its line number. No totals. Missing accounts as stampa_prima_nota
 // (position 776).
 void stampa_controllo_prima_nota(const QString& dal_numero, bool anteprima, stampa::Superficie& s);
+
+// What the accounting journal book prints (STGC): the registration dates as
+// keys "yyyymmdd", the number given to the first printed line, the number of
+// the first sheet, and the choices of the window.
+struct OpzioniGiornaleContabilita {
+  QString dal;
+  QString al;
+  int32_t numero_iniziale = 1;
+  int32_t pagina_iniziale = 1;
+  bool numera_fogli = false;     // the sheet number in the company line
+  bool anno_nel_foglio = false;  // ... written as year "/" number
+  bool intestazione = true;      // the company's name, address, city and VAT number
+  bool anteprima = false;
+};
+
+// The numbering a book print reached: the number of its last line (the
+// starting number - 1 when it printed none) and of its last sheet.
+struct EsitoGiornaleContabilita {
+  int32_t ultimo_numero = 0;
+  int32_t ultima_pagina = 0;
+};
+
+// Prints the book: every journal row of the year up to `al` (archive 8 on its
+// registration-date key from the first row of the year, opened and closed
+// here) counts in the running totals, the rows from `dal` on are printed,
+// each led by its progressive number "0000000"; the nine-line heading holds
+// "GIORNALE CONTABILITA'", the company lines (empty without the company
+// heading, which also leaves the sheets unnumbered) and the sheet number
+// (the first sheet's, then one more at each break); the close is the running
+// totals of the year. A missing account is reported (read, archive 1,
+// position 773) and printed with an empty name. Stores nothing: the window
+// stores the numbering (memorizza_segnalibri_giornale) once the book was
+// really printed.
+EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContabilita& o, stampa::Superficie& s);
+
+// The numbering stored by the last final run of the book (markers "giornale"
+// and "paggiorn" of archive 4, han_pr): the end date of that run as
+// "dd/mm/yyyy" ("00/00/0000" when none was made), the number of its last line
+// and, when "paggiorn" could be read, the number of its last sheet. A failed
+// read of "giornale" is reported (read, archive 4, position 775) and gives 0;
+// one of "paggiorn" only leaves `pagina_letta` false.
+struct SegnalibriGiornale {
+  QString data_ultima_stampa = QStringLiteral("00/00/0000");
+  int32_t numero = 0;
+  bool pagina_letta = false;
+  int32_t pagina = 0;
+};
+SegnalibriGiornale leggi_segnalibri_giornale();
+
+// Stores the numbering of a final run that was printed, in one registration
+// on archive 4: "giornale" = the last line's number and the end date `al`,
+// and with numbered sheets "paggiorn" = the last sheet. A failure is reported
+// (registration, archive 4, position 774 for "giornale", 775 for "paggiorn")
+// and stores neither; false then.
+bool memorizza_segnalibri_giornale(const OpzioniGiornaleContabilita& o, const EsitoGiornaleContabilita& e);
 
 }  // namespace tarvo

@@ -244,7 +244,7 @@ void ANTEP::pagine_note(int pagine) {
 void ANTEP::stampa(QPrinter* scelta) {
   // The buttons act on whatever document the surface holds; a failing
   // printer has nothing more to say here than the system already did.
-  sup_.stampa_documento(scelta);
+  if (sup_.stampa_documento(scelta)) stampato_ = true;
 }
 
 void ANTEP::paintEvent(QPaintEvent* e) {
@@ -265,17 +265,19 @@ void ANTEP::resizeEvent(QResizeEvent* e) {
   VSPrinter->setGeometry(nuovo);
 }
 
-void mostra_anteprima(bool stampabile) {
+bool mostra_anteprima(bool stampabile) {
   ANTEP finestra(stampa::superficie_stampa(), QApplication::activeWindow());
   finestra.command1->setEnabled(stampabile);
   finestra.Command2->setEnabled(stampabile);
   finestra.exec();
+  return finestra.stampato();
 }
 
-void concludi_report() {
+bool concludi_report() {
   stampa::Superficie& s = stampa::superficie_stampa();
   stampa::chiudi_report(s);
-  if (s.in_anteprima()) mostra_anteprima();
+  if (s.in_anteprima()) return mostra_anteprima();
+  return !s.errore_stampa();
 }
 
 }  // namespace tarvo

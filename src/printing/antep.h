@@ -82,6 +82,10 @@ class ANTEP : public QDialog {
   QPushButton* command3 = nullptr;  // "&Annulla"
   VistaAnteprima* VSPrinter = nullptr;
 
+  // True once a print button sent the document to the printer without a
+  // failure.
+  bool stampato() const { return stampato_; }
+
   // The printer choice of "S&tampante"; true when the user confirms it.
   // Tests replace it; by default the system printer dialog.
   static std::function<bool(QPrinter&)>& dialogo_stampante();
@@ -100,6 +104,7 @@ class ANTEP : public QDialog {
   void stampa(QPrinter* scelta);
 
   const stampa::Superficie& sup_;
+  bool stampato_ = false;
   QPixmap sfondo_;  // drawn at the top-left corner over the background colour
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
@@ -113,14 +118,19 @@ class ANTEP : public QDialog {
 };
 
 // Shows the preview of the document on the report surface modally and
-// returns when the window is closed, whatever closed it. With `stampabile`
-// false (a document not yet stored) the two print buttons are disabled.
-void mostra_anteprima(bool stampabile = true);
+// returns when the window is closed, whatever closed it: true when the
+// document went to the printer from it, false when it was closed unprinted or
+// the printer failed. With `stampabile` false (a document not yet stored) the
+// two print buttons are disabled.
+bool mostra_anteprima(bool stampabile = true);
 
 // The close of every report on the shared surface: ends the document, puts
 // the mouse pointer back and, when the run chose the preview, shows it
 // modally and returns only when it is closed. Without the preview the pages
-// are already at the printer and no window shows.
-void concludi_report();
+// are already at the printer and no window shows. True when the document
+// really went to the printer (from the preview, or straight without a
+// printer failure), so that a report which stores what it printed stores it
+// only then.
+bool concludi_report();
 
 }  // namespace tarvo

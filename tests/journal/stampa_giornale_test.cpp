@@ -247,5 +247,162 @@ TEST_F(StampaGiornale, ControlloDalNumeroConNumeroRigaEAnniPrecedentiEsclusi) {
   EXPECT_EQ(testo(pagine[0]), testo(testata_controllo(1) + QStringList{REGOLA}));
 }
 
+// The accounting journal book.
+class GiornaleContabilita : public StampaGiornale {
+ protected:
+  void SetUp() override {
+    StampaGiornale::SetUp();
+    dataz_lettura.indirizzo = QStringLiteral("Via Roma 1");
+    dataz_lettura.citta = QStringLiteral("Torino");
+    dataz_lettura.partita_iva = QStringLiteral("01234567890");
+  }
+
+  struct Libro {
+    std::vector<QStringList> pagine;
+    EsitoGiornaleContabilita esito;
+  };
+  Libro libro(OpzioniGiornaleContabilita o) {
+    o.anteprima = true;
+    stampa::Superficie s;
+    Libro l;
+    l.esito = stampa_giornale_contabilita(o, s);
+    EXPECT_FALSE(s.documento_aperto());
+    l.pagine = stampa::righe_documento(s.documento());
+    return l;
+  }
+
+  // The nine heading lines, with `azienda` as the company line.
+  static QStringList testata_libro(const QString& azienda, bool ditta = true) {
+    return {REGOLA,
+            b(37) + "GIORNALE CONTABILITA'",
+            azienda,
+            ditta ? "Via Roma 1" : "",
+            ditta ? "Torino" : "",
+            ditta ? "P.IVA 01234567890" : "",
+            REGOLA,
+            "Numero  Data reg.    N. e data doc.   Prot.",
+            "  Descrizione movimento                Conto                                    Dare          Avere"};
+  }
+  static QStringList numerata(const QString& numero, const QStringList& blocco) {
+    return {numero + " " + blocco[0], blocco[1]};
+  }
+  static QStringList totali(const QString& dare, const QString& avere) {
+    return {REGOLA, "Totali progressivi ", "Dare : " + dare, "Avere: " + avere, REGOLA};
+  }
+};
+
+TEST_F(GiornaleContabilita, RigheNumerateDalNumeroDatoETotaliDellAnno) {
+  giornale();
+  const Libro l = libro({.dal = "20230310", .al = "20230312", .numero_iniziale = 41});
+  ASSERT_EQ(l.pagine.size(), 1u);
+  // the rows of January are not printed but count in the totals; the row of
+  // April is after the end
+  EXPECT_EQ(testo(l.pagine[0]),
+            testo(testata_libro("Prova srl") + QStringList{REGOLA} + numerata("0000041", INCASSO_CASSA) +
+                  numerata("0000042", INCASSO_MANCANTE) + QStringList{REGOLA} +
+                  numerata("0000043", FATTURA_FORNITORE) + numerata("0000044", FATTURA_BANCA) +
+                  totali("1.395,50", "1.395,50")));
+  EXPECT_EQ(l.esito.ultimo_numero, 44);
+  EXPECT_EQ(l.esito.ultima_pagina, 1);
+  EXPECT_GT(ui_.beeps, 0);  // the account missing from the chart was reported
+}
+
+TEST_F(GiornaleContabilita, FogliNumeratiASaltoPaginaENumeriCheProseguono) {
+  giornale();
+  // heading 9, rule 10, block 12, block 14 > 13: the page closes after it
+  stampa_righe_pagina = 13;
+  struct Caso {
+    bool anno;
+    QStringList aziende;  // company line of each page
+  } casi[] = {
+      {false, {"Prova srl" + b(85) + " 5", "Prova srl" + b(85) + " 6", "Prova srl" + b(85) + " 7",
+               "Prova srl" + b(85) + " 8"}},
+      {true, {"Prova srl" + b(80) + "2023/5", "Prova srl" + b(80) + "2023/6", "Prova srl" + b(80) + "2023/7",
+              "Prova srl" + b(80) + "2023/8"}},
+  };
+  for (const Caso& c : casi) {
+    const Libro l = libro({.dal = "20230101",
+                           .al = "20230331",
+                           .pagina_iniziale = 5,
+                           .numera_fogli = true,
+                           .anno_nel_foglio = c.anno});
+    ASSERT_EQ(l.pagine.size(), 4u);
+    EXPECT_EQ(testo(l.pagine[0].mid(0, 11)),
+              testo(testata_libro(c.aziende[0]) + QStringList{REGOLA, "0000001 05/01/2023     12 01/03/2023      "}));
+    EXPECT_EQ(l.pagine[0].size(), 15);  // heading, rule, two blocks, closing rule
+    EXPECT_EQ(l.pagine[0].last(), REGOLA);
+    EXPECT_EQ(testo(l.pagine[1]), testo(testata_libro(c.aziende[1]) + QStringList{REGOLA} +
+                                        numerata("0000003", INCASSO_CASSA) + numerata("0000004", INCASSO_MANCANTE) +
+                                        QStringList{REGOLA}));
+    EXPECT_EQ(testo(l.pagine[2]), testo(testata_libro(c.aziende[2]) + QStringList{REGOLA} +
+                                        numerata("0000005", FATTURA_FORNITORE) +
+                                        numerata("0000006", FATTURA_BANCA) + QStringList{REGOLA}));
+    // the last block broke the page too: the totals have a sheet of their own
+    EXPECT_EQ(testo(l.pagine[3]), testo(testata_libro(c.aziende[3]) + totali("1.395,50", "1.395,50")));
+    EXPECT_EQ(l.esito.ultimo_numero, 6);
+    EXPECT_EQ(l.esito.ultima_pagina, 8);
+  }
+}
+
+TEST_F(GiornaleContabilita, SenzaIntestazioneRigheVuoteENessunFoglio) {
+  giornale();
+  const Libro l = libro({.dal = "20230401", .al = "20230401", .numero_iniziale = 8, .pagina_iniziale = 3,
+                         .numera_fogli = true, .anno_nel_foglio = true, .intestazione = false});
+  ASSERT_EQ(l.pagine.size(), 1u);
+  EXPECT_EQ(testo(l.pagine[0]), testo(testata_libro("", false) + QStringList{REGOLA} +
+                                      QStringList{"0000008 01/04/2023     12 01/03/2023      ",
+                                                  "  Dopo il periodo" + b(22) + "Cassa" + b(25) + "           5,00" +
+                                                      b(15)} +
+                                      totali("1.400,50", "1.395,50")));
+}
+
+TEST_F(GiornaleContabilita, NessunaRigaNelPeriodo) {
+  giornale();
+  const Libro l = libro({.dal = "20230501", .al = "20230531", .numero_iniziale = 20});
+  ASSERT_EQ(l.pagine.size(), 1u);
+  EXPECT_EQ(testo(l.pagine[0]), testo(testata_libro("Prova srl") + totali("1.400,50", "1.395,50")));
+  EXPECT_EQ(l.esito.ultimo_numero, 19);
+}
+
+TEST_F(GiornaleContabilita, NumerazioneMemorizzataERiletta) {
+  // a new year: never printed
+  imposta_contatore(QStringLiteral("giornale"), 0);
+  imposta_contatore(QStringLiteral("paggiorn"), 0);
+  SegnalibriGiornale g = leggi_segnalibri_giornale();
+  EXPECT_EQ(g.data_ultima_stampa, "00/00/0000");
+  EXPECT_EQ(g.numero, 0);
+  EXPECT_TRUE(g.pagina_letta);
+  EXPECT_EQ(g.pagina, 0);
+
+  // unnumbered sheets store the line and the date only
+  ASSERT_TRUE(memorizza_segnalibri_giornale({.dal = "", .al = "20230331", .pagina_iniziale = 5}, {44, 9}));
+  g = leggi_segnalibri_giornale();
+  EXPECT_EQ(g.data_ultima_stampa, "31/03/2023");
+  EXPECT_EQ(g.numero, 44);
+  EXPECT_EQ(g.pagina, 0);
+
+  ASSERT_TRUE(memorizza_segnalibri_giornale({.dal = "", .al = "20230430", .numera_fogli = true}, {50, 7}));
+  g = leggi_segnalibri_giornale();
+  EXPECT_EQ(g.data_ultima_stampa, "30/04/2023");
+  EXPECT_EQ(g.numero, 50);
+  EXPECT_EQ(g.pagina, 7);
+  EXPECT_EQ(ui_.beeps, 0);
+}
+
+TEST_F(GiornaleContabilita, UnaScritturaFallitaNonMemorizzaNulla) {
+  imposta_contatore(QStringLiteral("giornale"), 10, QStringLiteral("20230131"));
+  imposta_contatore(QStringLiteral("paggiorn"), 2);
+  for (int dopo : {0, 1}) {
+    SCOPED_TRACE(dopo);
+    vmx::guasto_simulato(QStringLiteral("VmxPut"), QString(), vmx::DISCO, dopo);
+    EXPECT_FALSE(memorizza_segnalibri_giornale({.dal = "", .al = "20230430", .numera_fogli = true}, {50, 7}));
+    const SegnalibriGiornale g = leggi_segnalibri_giornale();
+    EXPECT_EQ(g.data_ultima_stampa, "31/01/2023");
+    EXPECT_EQ(g.numero, 10);
+    EXPECT_EQ(g.pagina, 2);
+  }
+  EXPECT_EQ(ui_.beeps, 2);
+}
+
 }  // namespace
 }  // namespace tarvo::test

@@ -21,21 +21,23 @@ using stampa::Destinazione;
 using stampa::Documento;
 using stampa::Pagina;
 
+struct Inoltro : Destinazione {
+  explicit Inoltro(stampa::RegistroPagine& r) : r(r) {}
+  bool inizio(const Documento& d) override { return r.inizio(d); }
+  bool pagina(const Documento& d, const Pagina& p) override { return r.pagina(d, p); }
+  bool fine() override { return r.fine(); }
+  stampa::RegistroPagine& r;
+};
+
 struct Stampante {
-  Stampante() {
+  Stampante() { installa(); }
+  ~Stampante() { stampa::imposta_fabbrica_stampante({}); }
+  void installa() {
     stampa::imposta_fabbrica_stampante([this](QPrinter* scelta) -> std::unique_ptr<Destinazione> {
       scelte.push_back(scelta);
-      struct Inoltro : Destinazione {
-        explicit Inoltro(stampa::RegistroPagine& r) : r(r) {}
-        bool inizio(const Documento& d) override { return r.inizio(d); }
-        bool pagina(const Documento& d, const Pagina& p) override { return r.pagina(d, p); }
-        bool fine() override { return r.fine(); }
-        stampa::RegistroPagine& r;
-      };
       return std::make_unique<Inoltro>(registro);
     });
   }
-  ~Stampante() { stampa::imposta_fabbrica_stampante({}); }
   stampa::RegistroPagine registro;
   std::vector<QPrinter*> scelte;
 };
@@ -244,15 +246,63 @@ TEST_F(AnteprimaTest, AnteprimaModaleDiUnDocumentoNonRegistrato) {
   EXPECT_TRUE(abilitati);
 }
 
-// A report run through the shared surface from its opening to its close.
-void report_completo(bool anteprima) {
+// A report run through the shared surface from its opening to its close;
+// what the close says of the printer.
+bool report_completo(bool anteprima) {
   stampa::Superficie& s = stampa::superficie_stampa();
   stampa::avvia_report(s, anteprima, 0);
   for (int r = 1; r <= 130; ++r) {
     if (r == 61 || r == 121) s.nuova_pagina();
     s.stampa_riga(QStringLiteral("riga %1").arg(r));
   }
-  concludi_report();
+  return concludi_report();
+}
+
+// A printer that takes the job and fails at its `guasto`-th page.
+struct StampanteGuasta : Destinazione {
+  explicit StampanteGuasta(int guasto) : guasto(guasto) {}
+  bool inizio(const Documento&) override { return true; }
+  bool pagina(const Documento&, const Pagina&) override { return ++pagine < guasto; }
+  bool fine() override { return true; }
+  int guasto;
+  int pagine = 0;
+};
+
+TEST_F(AnteprimaTest, ChiusuraDelReportDiceSeIlDocumentoEAndatoAllaStampante) {
+  struct Caso {
+    const char* nome;
+    bool anteprima;
+    const char* bottone;  // pressed in the preview
+    bool stampante_guasta;
+    bool stampato;
+  } casi[] = {
+      {"anteprima chiusa senza stampare", true, "command3", false, false},
+      {"anteprima stampata", true, "command1", false, true},
+      {"anteprima stampata sulla stampante scelta", true, "Command2", false, true},
+      {"anteprima stampata con la stampante guasta", true, "command1", true, false},
+      {"stampa diretta", false, nullptr, false, true},
+      {"stampa diretta con la stampante guasta", false, nullptr, true, false},
+  };
+  ANTEP::dialogo_stampante() = [](QPrinter&) { return true; };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (c.stampante_guasta)
+      stampa::imposta_fabbrica_stampante(
+          [](QPrinter*) -> std::unique_ptr<Destinazione> { return std::make_unique<StampanteGuasta>(2); });
+    else
+      stampante.installa();
+    int mostrate = 0;
+    if (c.bottone)
+      QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
+        if (!w) return;
+        ++mostrate;
+        w->findChild<QPushButton*>(QLatin1String(c.bottone))->click();
+        if (w->isVisible()) w->reject();
+      });
+    EXPECT_EQ(report_completo(c.anteprima), c.stampato);
+    EXPECT_EQ(mostrate, c.bottone ? 1 : 0);
+  }
 }
 
 TEST_F(AnteprimaTest, ChiusuraDelReportMostraLAnteprimaSoloSeScelta) {
@@ -270,7 +320,7 @@ TEST_F(AnteprimaTest, ChiusuraDelReportMostraLAnteprimaSoloSeScelta) {
     });
   };
   chiudi_alla_comparsa();
-  report_completo(true);
+  EXPECT_FALSE(report_completo(true));
   EXPECT_EQ(mostrate, 1);
   EXPECT_EQ(pagine, QLatin1String("1/3"));
   EXPECT_FALSE(clessidra);  // the pointer is back before the preview shows
@@ -278,7 +328,7 @@ TEST_F(AnteprimaTest, ChiusuraDelReportMostraLAnteprimaSoloSeScelta) {
 
   // The next run does not choose the preview: no window, pages printed.
   chiudi_alla_comparsa();
-  report_completo(false);
+  EXPECT_TRUE(report_completo(false));
   QApplication::processEvents();
   EXPECT_EQ(mostrate, 1);
   EXPECT_EQ(stampante.registro.pagine.size(), 3u);

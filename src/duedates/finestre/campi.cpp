@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 
 #include "core/base/date.h"
@@ -38,6 +39,20 @@ CampiPeriodo campi_periodo(QWidget* finestra, QGridLayout* griglia, int riga, co
   return p;
 }
 
+void regole_periodo_giornale(QWidget* finestra, const CampiPeriodo& p) {
+  new QShortcut(QKeySequence(Qt::Key_Escape), p.dal, [finestra] { finestra->close(); }, Qt::WidgetShortcut);
+  CampoData* dal = p.dal;
+  CampoData* al = p.al;
+  QObject::connect(dal, &CampoData::lasciato, finestra, [finestra, dal] {
+    if (dal->non_digitata()) dal->imposta(data_oggi);
+    QString testo = dal->testo();
+    if (finestra->isVisible() && controlla_data_esercizio(testo) != DATA_VALIDA) dal->riprendi_fuoco();
+  });
+  QObject::connect(al, &CampoData::lasciato, finestra, [dal, al] {
+    if (al->non_digitata()) al->imposta(dal->testo());
+  });
+}
+
 bool periodo_valido(const CampiPeriodo& p, QString& dal, QString& al) {
   QString fine = p.al->testo();
   if (controlla_data(fine) != DATA_VALIDA) {
@@ -53,6 +68,11 @@ bool periodo_valido(const CampiPeriodo& p, QString& dal, QString& al) {
     return false;
   }
   return true;
+}
+
+bool CampoData::non_digitata() const {
+  const QString t = testo();
+  return t == maschera_data || t == QLatin1String("__/__/____");
 }
 
 void CampoData::riprendi_fuoco() {

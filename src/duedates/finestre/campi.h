@@ -19,6 +19,9 @@ class CampoData : public QLineEdit {
   // The text as the field shows it, "_" in the empty places.
   QString testo() const { return displayText(); }
   void imposta(const QString& testo) { setText(testo); }
+  // True while nothing was typed over the mask: the field shows
+  // maschera_data or only "_" in its places.
+  bool non_digitata() const;
   // Puts the focus back after the current event.
   void riprendi_fuoco();
 
@@ -42,6 +45,13 @@ struct CampiPeriodo {
 };
 CampiPeriodo campi_periodo(QWidget* finestra, QGridLayout* griglia, int riga, const QString& etichetta_dal,
                            const QString& nome_dal, const QString& etichetta_al, const QString& nome_al);
+
+// The rules of the journal prints' period fields: Esc in the start date
+// closes `finestra`; the start date left untyped becomes today, and one
+// outside the working year is refused (controlla_data_esercizio shows its
+// message) with the focus back on it; the end date left untyped takes the
+// start date.
+void regole_periodo_giornale(QWidget* finestra, const CampiPeriodo& p);
 
 // The period checked when a print starts: the end date must be valid
 // (controlla_data shows its own message) and not before the start (beep,

@@ -6,6 +6,7 @@
 #include "journal/finestre/mcmg.h"
 #include "journal/finestre/numeraz.h"
 #include "journal/finestre/regxx.h"
+#include "journal/finestre/stgc.h"
 #include "journal/finestre/stmc.h"
 #include "journal/finestre/varrifp.h"
 #include "journal/finestre/verpn.h"
@@ -23,6 +24,7 @@ void registra_finestre_journal() {
   registra_finestra(QStringLiteral("STMC"), [] { return new STMC; });
   registra_finestra(QStringLiteral("STMC1"), [] { return new STMC1; });
   registra_finestra(QStringLiteral("NUMERAZ"), [] { return new NUMERAZ; });
+  registra_finestra(QStringLiteral("STGC"), [] { return new STGC; });
   registra_finestra("AMC", [] { return new AMC; });
   registra_finestra("VMC", [] { return new VMC; });
   registra_finestra("VERPN", [] { return new VERPN; });

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/base/date.h"
@@ -34,10 +33,6 @@ constexpr TipoStampa TIPI[9] = {
     {"Nota credito forn.", "ca"}, {"Nota cred. cliente", "cv"}, {"Incasso fattura", "if"},
     {"Pagamento fattura", "pf"}, {"Corrispettivo", "co"},    {"Mov. generico", "mg"},
 };
-
-bool maschera_vuota(const QString& testo) {
-  return testo == maschera_data || testo == QLatin1String("__/__/____");
-}
 
 }  // namespace
 
@@ -72,16 +67,7 @@ void STMC::crea_campi() {
   griglia->addWidget(Check2, 5, 0, 1, 3);
   static_cast<QVBoxLayout*>(layout())->addLayout(griglia);
 
-  // Esc in the start date closes the window.
-  new QShortcut(QKeySequence(Qt::Key_Escape), text1, [this] { close(); }, Qt::WidgetShortcut);
-  connect(text1, &CampoData::lasciato, this, [this] {
-    if (maschera_vuota(text1->testo())) text1->imposta(data_oggi);
-    QString testo = text1->testo();
-    if (isVisible() && controlla_data_esercizio(testo) != DATA_VALIDA) text1->riprendi_fuoco();
-  });
-  connect(Text2, &CampoData::lasciato, this, [this] {
-    if (maschera_vuota(Text2->testo())) Text2->imposta(text1->testo());
-  });
+  regole_periodo_giornale(this, p);
 }
 
 void STMC::crea_comandi() {

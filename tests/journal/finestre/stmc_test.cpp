@@ -1,19 +1,25 @@
 #include <functional>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QApplication>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "core/record/aziende.h"
+#include "duedates/finestre/campi.h"
 #include "journal/ambiente_giornale.h"
 #include "journal/finestre/numeraz.h"
 #include "journal/finestre/registra.h"
+#include "journal/finestre/stgc.h"
 #include "journal/finestre/stmc.h"
+#include "printing/antep.h"
 #include "shell/registro_finestre.h"
 #include "support/stampante.h"
 
@@ -78,6 +84,9 @@ TEST_F(FinestreStampaGiornale, LeFinestreSiApronoConIControlli) {
         "Option7", "Option8", "Option9", "Check2", "command1", "Command2"}},
       {"STMC1", [] { return new STMC1; }, "Stampa controllo Prima Nota",
        {"Label1", "Text1", "Check1", "command1", "Command2"}},
+      {"STGC", [] { return new STGC; }, "Stampa giornale di contabilità",
+       {"Label1", "text1", "Label2", "Text2", "Label3", "Label4", "Label5", "text3", "Check4", "text10", "Check5",
+        "Check3", "Check2", "Check1", "command1", "Command2"}},
       {"NUMERAZ", [] { return new NUMERAZ; }, "Intestazione e numerazione fogli",
        {"Label1(0)", "Label1(7)", "text1", "Text2", "text3", "text4", "text10", "text11", "text20", "text21", "Check1",
         "command1", "Command2"}},
@@ -159,6 +168,114 @@ TEST_F(FinestreStampaGiornale, NumerazioneControllaIlNumeroEStampaIFogli) {
   ASSERT_EQ(stampante.registro.pagine.size(), 2u);
   EXPECT_EQ(stampante.registro.pagine[1].righe.value(0), QStringLiteral("Libro 2000/2"));
   EXPECT_TRUE(finestra->isVisible());
+}
+
+TEST_F(FinestreStampaGiornale, GiornaleProponeLaNumerazioneEIntestazioneGuidaIFogli) {
+  imposta_contatore(QStringLiteral("giornale"), 0);
+  imposta_contatore(QStringLiteral("paggiorn"), 0);
+  auto* g = new STGC;
+  finestra = g;
+  finestra->show();
+  // a new year: never printed, line 1, sheet 1
+  EXPECT_EQ(g->Label4->text(), QStringLiteral("00/00/0000"));
+  EXPECT_EQ(g->text3->text(), QStringLiteral("1"));
+  EXPECT_EQ(g->text10->text(), QStringLiteral("1"));
+  EXPECT_EQ(g->Check5->text(), QStringLiteral("Stampa: 2023/numero"));
+  EXPECT_TRUE(g->Check3->isChecked());
+  EXPECT_FALSE(g->text10->isEnabled());
+  EXPECT_FALSE(g->Check5->isEnabled());
+
+  g->Check4->click();
+  EXPECT_TRUE(g->text10->isEnabled());
+  EXPECT_TRUE(g->Check5->isEnabled());
+  g->Check5->click();
+  // no company heading: no sheet number either
+  g->Check3->click();
+  EXPECT_FALSE(g->Check4->isChecked());
+  EXPECT_FALSE(g->Check4->isEnabled());
+  EXPECT_FALSE(g->text10->isEnabled());
+  EXPECT_FALSE(g->Check5->isChecked());
+  EXPECT_FALSE(g->Check5->isEnabled());
+  g->Check3->click();
+  EXPECT_TRUE(g->Check4->isEnabled());
+
+  // numbered sheets from 0 are refused
+  g->Check4->click();
+  g->text10->setText(QStringLiteral("0"));
+  g->text1->setText(QStringLiteral("01/03/2023"));
+  g->Text2->setText(QStringLiteral("31/03/2023"));
+  clic("command1");
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Il numero di pagina iniziale non può essere zero"));
+  EXPECT_EQ(msg.mostrati[0].stile, 48);
+  EXPECT_EQ(msg.mostrati[0].titolo, QStringLiteral("Errore"));
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_TRUE(stampante.registro.pagine.empty());
+}
+
+TEST_F(FinestreStampaGiornale, GiornaleDefinitivoMemorizzaSoloSeStampatoERiparteDaiNuoviNumeri) {
+  imposta_contatore(QStringLiteral("giornale"), 40, QStringLiteral("20230228"));
+  imposta_contatore(QStringLiteral("paggiorn"), 4);
+  auto* g = new STGC;
+  finestra = g;
+  finestra->show();
+  EXPECT_EQ(g->Label4->text(), QStringLiteral("28/02/2023"));
+  EXPECT_EQ(g->text3->text(), QStringLiteral("41"));
+  EXPECT_EQ(g->text10->text(), QStringLiteral("5"));
+  g->text1->setText(QStringLiteral("01/03/2023"));
+  g->Text2->setText(QStringLiteral("31/03/2023"));
+  g->Check4->click();
+  g->Check1->click();
+  g->Check2->click();
+
+  // the preview, closed or printed
+  auto premi_in_anteprima = [](const char* bottone) {
+    QTimer::singleShot(0, [bottone] {
+      if (auto* a = qobject_cast<ANTEP*>(QApplication::activeModalWidget()))
+        a->findChild<QPushButton*>(QLatin1String(bottone))->click();
+    });
+  };
+  auto segnalibro = [](const char* chiave) {
+    RecProgressivo p;
+    EXPECT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, QLatin1String(chiave), p), vmx::OK);
+    return std::pair{p.valore, p.testo};
+  };
+
+  // closed without printing: nothing stored, the same numbering proposed
+  premi_in_anteprima("command3");
+  clic("command1");
+  EXPECT_TRUE(stampante.registro.pagine.empty());
+  EXPECT_EQ(segnalibro("giornale"), std::pair(40, QStringLiteral("20230228")));
+  EXPECT_EQ(segnalibro("paggiorn").first, 4);
+  EXPECT_EQ(g->text3->text(), QStringLiteral("41"));
+
+  // printed from the preview: stored, and the window proposes what follows
+  premi_in_anteprima("command1");
+  clic("command1");
+  ASSERT_EQ(stampante.registro.pagine.size(), 1u);
+  EXPECT_TRUE(corpo().value(4).startsWith(QStringLiteral("0000041 12/03/2023"))) << corpo().value(4).toStdString();
+  EXPECT_TRUE(stampante.registro.pagine[0].righe.value(2).endsWith(QStringLiteral(" 5")));
+  EXPECT_EQ(segnalibro("giornale"), std::pair(41, QStringLiteral("20230331")));
+  EXPECT_EQ(segnalibro("paggiorn").first, 5);
+  EXPECT_EQ(g->Label4->text(), QStringLiteral("31/03/2023"));
+  EXPECT_EQ(g->text3->text(), QStringLiteral("42"));
+  EXPECT_EQ(g->text10->text(), QStringLiteral("6"));
+
+  // a second final run straight to the printer starts from the new numbers
+  g->Check2->click();
+  stampante.registro.pagine.clear();
+  clic("command1");
+  ASSERT_EQ(stampante.registro.pagine.size(), 1u);
+  EXPECT_TRUE(corpo().value(4).startsWith(QStringLiteral("0000042 12/03/2023"))) << corpo().value(4).toStdString();
+  EXPECT_TRUE(stampante.registro.pagine[0].righe.value(2).endsWith(QStringLiteral(" 6")));
+  EXPECT_EQ(segnalibro("giornale").first, 42);
+  EXPECT_EQ(segnalibro("paggiorn").first, 6);
+
+  // a run that is not final stores nothing
+  g->Check1->click();
+  clic("command1");
+  EXPECT_EQ(segnalibro("giornale").first, 42);
+  EXPECT_EQ(g->text3->text(), QStringLiteral("43"));
 }
 
 }  // namespace
