@@ -38,8 +38,9 @@ void alla_fine(StatoTesto& s, const QString& testo) {
 }
 }  // namespace
 
-bool completa_nome_conto(const VarianteCampo& v, int tasto, const QString& carattere, StatoTesto& s) {
-  if (param_lettura.completamento_descrizioni != 1 || v.chiave == 0) return false;
+bool completa_digitazione(int tasto, const QString& carattere, int massimo, StatoTesto& s,
+                          const std::function<QString(const QString&)>& proposta) {
+  if (param_lettura.completamento_descrizioni != 1) return false;
   const QString t = s.testo;
   if (s.cursore < t.size()) return false;
   if (tasto == Qt::Key_Backspace) {
@@ -50,25 +51,33 @@ bool completa_nome_conto(const VarianteCampo& v, int tasto, const QString& carat
   if (tasto == Qt::Key_Tab || tasto == Qt::Key_Backtab || tasto == Qt::Key_Return || tasto == Qt::Key_Enter)
     return false;
   if (carattere.isEmpty() || !carattere.at(0).isPrint()) return false;
-  if (t.size() + carattere.size() > LUNGHEZZA_NOME) return false;
+  if (t.size() + carattere.size() > massimo) return false;
 
   const QString digitato = t + carattere;
   alla_fine(s, digitato);
   if (digitato.size() < 3) return true;
-
-  const QString cercato = v.prefisso + digitato;
-  RecPianoConti conto;
-  if (leggi(han_pc, v.chiave, vmx::GET_UGUALE, cercato, conto) == vmx::OK && v.accetta(conto.tipo_conto))
-    return true;
-  if (leggi_posizione(han_pc, v.chiave, vmx::GET_SUCCESSIVO, conto) != vmx::OK) return true;
-  if (!v.accetta(conto.tipo_conto)) return true;
-  const QString& nome = conto.ragione_sociale;
-  if (nome.size() < digitato.size() || nome.left(digitato.size()).compare(digitato, Qt::CaseInsensitive) != 0)
-    return true;
-  s.testo = nome;
+  const QString proposto = proposta(digitato);
+  if (proposto.isEmpty()) return true;
+  s.testo = proposto;
   s.cursore = static_cast<int>(digitato.size());
-  s.lunghezza_selezione = static_cast<int>(nome.size() - digitato.size());
+  s.lunghezza_selezione = static_cast<int>(proposto.size() - digitato.size());
   return true;
+}
+
+bool completa_nome_conto(const VarianteCampo& v, int tasto, const QString& carattere, StatoTesto& s) {
+  if (v.chiave == 0) return false;
+  return completa_digitazione(tasto, carattere, LUNGHEZZA_NOME, s, [&v](const QString& digitato) {
+    RecPianoConti conto;
+    if (leggi(han_pc, v.chiave, vmx::GET_UGUALE, v.prefisso + digitato, conto) == vmx::OK &&
+        v.accetta(conto.tipo_conto))
+      return QString();
+    if (leggi_posizione(han_pc, v.chiave, vmx::GET_SUCCESSIVO, conto) != vmx::OK) return QString();
+    if (!v.accetta(conto.tipo_conto)) return QString();
+    const QString& nome = conto.ragione_sociale;
+    if (nome.size() < digitato.size() || nome.left(digitato.size()).compare(digitato, Qt::CaseInsensitive) != 0)
+      return QString();
+    return nome;
+  });
 }
 
 vmx::Status cerca_conto_per_nome(const QString& nome, RecPianoConti& conto, QString* codice) {

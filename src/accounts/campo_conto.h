@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "accounts/ricerca.h"
 #include "platform/recman/vmx.h"
@@ -46,6 +47,19 @@ struct StatoTesto {
   int cursore = 0;            // caret position (start of the selection)
   int lunghezza_selezione = 0;
 };
+
+// The typing rule of the completing fields (account names, descriptions).
+// Acts only when the live parameter RecParametri.completamento_descrizioni
+// is 1 and the caret stands at the end of the text; otherwise returns false
+// and the field takes the key as usual. Backspace removes the last character
+// (the key is consumed; an empty text leaves it to the field); Tab, Enter,
+// keys without a printable character and a character beyond `massimo` are
+// left to the field. Any other character is appended, keeping its case; from
+// the third character on `proposta(text)` is asked: a text it gives is shown
+// whole with the part after the typed text selected, an empty one leaves the
+// text as typed.
+bool completa_digitazione(int tasto, const QString& carattere, int massimo, StatoTesto& s,
+                          const std::function<QString(const QString&)>& proposta);
 
 // Completion of a key typed in a name field. Acts only when the live
 // parameter RecParametri.completamento_descrizioni is 1, the caret stands at

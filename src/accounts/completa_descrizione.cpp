@@ -6,16 +6,9 @@
 #include "core/record/ausiliari.h"
 #include "core/record/campi.h"
 #include "core/archivi/procedure.h"
-#include "core/record/parametri.h"
 
 namespace tarvo {
 namespace {
-
-void alla_fine(StatoTesto& s, const QString& testo) {
-  s.testo = testo;
-  s.cursore = static_cast<int>(testo.size());
-  s.lunghezza_selezione = 0;
-}
 
 // The first remembered description that begins with `digitato` ignoring
 // case; empty when one equals it or none begins so.
@@ -41,28 +34,11 @@ QString proposta(const QString& digitato) {
 }  // namespace
 
 bool completa_descrizione(int tasto, const QString& carattere, int massimo, StatoTesto& s) {
-  if (param_lettura.completamento_descrizioni != 1) return false;
-  const QString t = s.testo;
-  if (s.cursore < t.size()) return false;
-  if (tasto == Qt::Key_Backspace) {
-    if (t.isEmpty()) return false;
-    alla_fine(s, t.left(t.size() - 1));
-    return true;
-  }
-  if (tasto == Qt::Key_Tab || tasto == Qt::Key_Backtab || tasto == Qt::Key_Return || tasto == Qt::Key_Enter)
-    return false;
-  if (carattere.isEmpty() || !carattere.at(0).isPrint()) return false;
-  if (t.size() + carattere.size() > massimo) return false;
-
-  const QString digitato = t + carattere;
-  alla_fine(s, digitato);
-  if (digitato.size() < 3) return true;
-  const QString d = proposta(digitato).left(massimo);
-  if (d.size() <= digitato.size()) return true;
-  s.testo = d;
-  s.cursore = static_cast<int>(digitato.size());
-  s.lunghezza_selezione = static_cast<int>(d.size() - digitato.size());
-  return true;
+  return completa_digitazione(tasto, carattere, massimo, s, [massimo](const QString& digitato) {
+    // Cut to the field; one no longer than the typed text proposes nothing.
+    const QString d = proposta(digitato).left(massimo);
+    return d.size() > digitato.size() ? d : QString();
+  });
 }
 
 }  // namespace tarvo

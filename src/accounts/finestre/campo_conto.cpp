@@ -76,19 +76,23 @@ void CampoConto::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if ((k == Qt::Key_Return || k == Qt::Key_Enter) && opzioni_.invio_cerca) Q_EMIT ricerca_richiesta();
-  StatoTesto s;
-  s.testo = text();
-  s.cursore = hasSelectedText() ? selectionStart() : cursorPosition();
-  s.lunghezza_selezione = static_cast<int>(selectedText().size());
-  if (completa_nome_conto(variante_, k, e->text(), s)) {
-    setText(s.testo);
-    if (s.lunghezza_selezione > 0)
-      setSelection(s.cursore, s.lunghezza_selezione);
-    else
-      setCursorPosition(s.cursore);
+  if (completa_nel_campo(this, [&](StatoTesto& s) { return completa_nome_conto(variante_, k, e->text(), s); }))
     return;
-  }
   QLineEdit::keyPressEvent(e);
+}
+
+bool completa_nel_campo(QLineEdit* campo, const std::function<bool(StatoTesto&)>& completa) {
+  StatoTesto s;
+  s.testo = campo->text();
+  s.cursore = campo->hasSelectedText() ? campo->selectionStart() : campo->cursorPosition();
+  s.lunghezza_selezione = static_cast<int>(campo->selectedText().size());
+  if (!completa(s)) return false;
+  campo->setText(s.testo);
+  if (s.lunghezza_selezione > 0)
+    campo->setSelection(s.cursore, s.lunghezza_selezione);
+  else
+    campo->setCursorPosition(s.cursore);
+  return true;
 }
 
 }  // namespace tarvo

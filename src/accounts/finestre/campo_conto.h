@@ -27,6 +27,12 @@
 
 namespace tarvo {
 
+// Hands a completion of the key being typed (completa_nome_conto,
+// completa_descrizione) the text and selection of `campo`; when it takes the
+// key, the field shows what it answered and the result is true; false leaves
+// the key to the field.
+bool completa_nel_campo(QLineEdit* campo, const std::function<bool(StatoTesto&)>& completa);
+
 struct OpzioniCampo {
   bool f9 = false;                // F9 opens RICERCAF
   bool f9_svuota = false;         // F9 first empties the field
