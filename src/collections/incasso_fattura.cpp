@@ -1,6 +1,9 @@
 #include "collections/incasso_fattura.h"
 
+#include "collections/scrittura_incasso.h"
+
 #include <cmath>
+#include <functional>
 
 #include "accounts/campo_conto.h"
 #include "core/archivi/catalogo.h"
@@ -34,31 +37,6 @@ bool data_non_scritta(const QString& testo) {
   return testo.trimmed().isEmpty() || testo == QLatin1String("__/__/____") || testo == maschera_data;
 }
 
-// Walks the party's instalments of the kind's ledger (open) in due-date
-// order: a find on key 7 with the code alone, which meets no equal key, then
-// the next records until another party's or the end. `visita` gets each
-// instalment read; returning false ends the walk.
-void scorri_parte(TipoIncasso t, const QString& codice, const std::function<bool(const VoceScadenza&)>& visita) {
-  const vmx::Handle h = *registro_scadenze(descrittore_incasso(t).scadenzario).handle;
-  QString trovata, primaria;
-  QByteArray dati;
-  vmx::VmxGet(h, KEY_PARTE_SCADENZA, vmx::GET_UGUALE, codice, trovata, primaria, dati);
-  QString chiave;
-  for (;;) {
-    VoceScadenza v;
-    if (t == TipoIncasso::Incasso) {
-      if (leggi_posizione(h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sd_lettura, &chiave) != vmx::OK) break;
-      v = {chiave, sd_lettura.numero_fattura, sd_lettura.data_fattura, sd_lettura.codice_cliente,
-           sd_lettura.importo, sd_lettura.data_scadenza, sd_lettura.data_incasso, {}, false};
-    } else {
-      if (leggi_posizione(h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sf_lettura, &chiave) != vmx::OK) break;
-      v = {chiave, sf_lettura.numero_fattura, sf_lettura.data_fattura, sf_lettura.codice_fornitore,
-           sf_lettura.importo, sf_lettura.data_scadenza, sf_lettura.data_pagamento, sf_lettura.tipo_pagamento, false};
-    }
-    if (v.codice_parte != codice || !visita(v)) break;
-  }
-}
-
 // The account code of the account named `nome`, with its kind; empty when
 // there is none.
 QString codice_per_nome(const QString& nome, QString* tipo) {
@@ -75,8 +53,7 @@ QString sei_cifre(const QString& numero) { return numero.trimmed().rightJustifie
 
 // True when the open instalment `v` is the one row `r` settles.
 bool corrisponde(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r) {
-  return numero_fattura_scadenza(t, v.numero_fattura) == int64_t(valore_testo(r.numero)) &&
-         v.data_fattura == data_a_chiave(r.data_fattura) && v.data_scadenza == data_a_chiave(r.data_scadenza);
+  return stessa_fattura(t, v, r) && v.data_scadenza == data_a_chiave(r.data_scadenza);
 }
 
 // The settled instalment in the write buffer of its ledger.
@@ -167,7 +144,7 @@ std::vector<VoceScadenza> partite_aperte(TipoIncasso t, const QString& codice_pa
   const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
   reg.apri();
   if (stato_archivio != vmx::OK) return out;
-  scorri_parte(t, codice_parte, [&](const VoceScadenza& v) {
+  scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
     if (v.aperta()) out.push_back(v);
     return true;
   });
@@ -221,6 +198,137 @@ void memorizza_contropartita(TipoIncasso t, const QString& codice_parte, const Q
   stato_archivio = st;
 }
 
+// --- Shared with the revision --------------------------------------------------
+
+void scorri_partite_parte(TipoIncasso t, const QString& codice,
+                          const std::function<bool(const VoceScadenza&)>& visita) {
+  // A find on key 7 with the code alone meets no equal key; the next reads
+  // then give the party's instalments until another party's or the end.
+  const vmx::Handle h = *registro_scadenze(descrittore_incasso(t).scadenzario).handle;
+  QString trovata, primaria;
+  QByteArray dati;
+  vmx::VmxGet(h, KEY_PARTE_SCADENZA, vmx::GET_UGUALE, codice, trovata, primaria, dati);
+  QString chiave;
+  for (;;) {
+    VoceScadenza v;
+    if (t == TipoIncasso::Incasso) {
+      if (leggi_posizione(h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sd_lettura, &chiave) != vmx::OK) break;
+      v = {chiave, sd_lettura.numero_fattura, sd_lettura.data_fattura, sd_lettura.codice_cliente,
+           sd_lettura.importo, sd_lettura.data_scadenza, sd_lettura.data_incasso, {}, false};
+    } else {
+      if (leggi_posizione(h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sf_lettura, &chiave) != vmx::OK) break;
+      v = {chiave, sf_lettura.numero_fattura, sf_lettura.data_fattura, sf_lettura.codice_fornitore,
+           sf_lettura.importo, sf_lettura.data_scadenza, sf_lettura.data_pagamento, sf_lettura.tipo_pagamento, false};
+    }
+    if (v.codice_parte != codice || !visita(v)) break;
+  }
+}
+
+QString messaggio_rata_parziale(TipoIncasso t, const QString& numero) {
+  return QStringLiteral("L'importo della fattura n. ") + numero.trimmed() +
+         QStringLiteral(" è inferiore alla rata in scadenza: per un pagamento parziale usare \"") +
+         descrittore_incasso(t).finestra_acconto + QStringLiteral("\"");
+}
+
+bool stessa_fattura(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r) {
+  return numero_fattura_scadenza(t, v.numero_fattura) == int64_t(valore_testo(r.numero)) &&
+         v.data_fattura == data_a_chiave(r.data_fattura);
+}
+
+vmx::Status imposta_saldo(TipoIncasso t, const QString& chiave, const QString& data_saldo) {
+  const Scadenzario s = descrittore_incasso(t).scadenzario;
+  VoceScadenza v;
+  if (leggi_scadenza(s, chiave, v) != vmx::OK) return stato_archivio;
+  Record& letto = t == TipoIncasso::Incasso ? static_cast<Record&>(sd_lettura) : static_cast<Record&>(sf_lettura);
+  return riscrivi(*registro_scadenze(s).handle, letto, prepara_saldo(t, data_saldo));
+}
+
+bool controlla_campi_incasso(TipoIncasso t, const Incasso& m, EsitoIncasso& esito) {
+  const DescrittoreIncasso& d = descrittore_incasso(t);
+  const QString errore = QStringLiteral("Errore");
+  auto rifiuta_su = [&](const QString& testo, CampoIncasso campo, int riga = -1) {
+    rifiuta(testo, errore);
+    esito.campo = campo;
+    esito.riga = riga;
+    return false;
+  };
+  if (m.intestatario.isEmpty()) return rifiuta_su(d.messaggio_parte, CampoIncasso::Intestatario);
+  if (m.importo == 0 || m.importo_testo.isEmpty()) return rifiuta_su(d.messaggio_importo, CampoIncasso::Nessuno);
+  if (m.contropartita.isEmpty())
+    return rifiuta_su(QStringLiteral("NON E' STATA INSERITA LA CONTROPARTITA"), CampoIncasso::Contropartita);
+  for (int i = 0; i < RIGHE_INCASSO; ++i)
+    if (m.righe[i].abbuono != 0 && m.righe[i].importo == 0)
+      return rifiuta_su(QStringLiteral("E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO"), CampoIncasso::ImportoRiga,
+                        i);
+  return true;
+}
+
+bool conti_incasso(TipoIncasso t, const Incasso& m, const PosizioniIncasso& p, QString& codice_parte,
+                   QString& codice_contro, EsitoIncasso& esito) {
+  const DescrittoreIncasso& d = descrittore_incasso(t);
+  const QString errore = QStringLiteral("Errore");
+  // The fields check the names on leaving; another station may have changed
+  // the chart since.
+  QString tipo;
+  codice_parte = codice_per_nome(m.intestatario, &tipo);
+  if (codice_parte.isEmpty() || !parte_ammessa(t, tipo)) {
+    if (codice_parte.isEmpty()) segnala_errore_archivio(OP_LETTURA, 1, p.parte);
+    else rifiuta(d.messaggio_parte, errore);
+    esito.campo = CampoIncasso::Intestatario;
+    return false;
+  }
+  codice_contro = codice_per_nome(m.contropartita, &tipo);
+  if (codice_contro.isEmpty() || tipo != QLatin1String("s")) {
+    if (codice_contro.isEmpty()) segnala_errore_archivio(OP_LETTURA, 1, p.contropartita);
+    else rifiuta(QStringLiteral("NON E' STATA INSERITA LA CONTROPARTITA"), errore);
+    esito.campo = CampoIncasso::Contropartita;
+    return false;
+  }
+  return true;
+}
+
+QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m, const QString& codice_parte,
+                       const QString& codice_contro, const PosizioniIncasso& p) {
+  const DescrittoreIncasso& d = descrittore_incasso(t);
+  TestataGiornale testata;
+  testata.tipo_movimento = d.tipo_movimento;
+  testata.data_registrazione = data_a_chiave(m.data_registrazione);
+  testata.numero_documento = sei_cifre(m.numero_documento);
+  testata.data_documento = data_a_chiave(m.data_documento);
+  testata.suffisso_giornale = t == TipoIncasso::Incasso ? testata.numero_documento : QStringLiteral("99999");
+  g.nuova(testata);
+  const bool dare = d.contropartita_in_dare;
+  const QString& descr = m.descrizione;
+  g.scrivi_riga({codice_contro, dare ? m.importo : 0, dare ? 0 : m.importo, descr});
+  for (const RigaIncasso& r : m.righe) {
+    if (r.importo <= 0) continue;
+    const QString partita = codice_parte + data_a_chiave(r.data_fattura) + sei_cifre(r.numero);
+    g.scrivi_riga({codice_parte, dare ? 0 : r.importo, dare ? r.importo : 0, descr, partita}, p.fattura);
+  }
+  // Positive discounts first, then negative ones: the party takes the
+  // discount on the side of its row, the discount account the other.
+  for (const bool positivi : {true, false}) {
+    for (const RigaIncasso& r : m.righe) {
+      if (positivi ? r.abbuono <= 0 : r.abbuono >= 0) continue;
+      const double a = std::abs(r.abbuono);
+      const bool parte_in_avere = dare == positivi;
+      const QString partita = codice_parte + data_a_chiave(r.data_fattura) + sei_cifre(r.numero);
+      g.scrivi_riga({codice_parte, parte_in_avere ? 0 : a, parte_in_avere ? a : 0,
+                     descr + QStringLiteral(" (abbuono)"), partita},
+                    positivi ? p.abbuono_parte : p.abbuono_parte_negativo);
+      g.scrivi_riga({d.conto_abbuoni, parte_in_avere ? a : 0, parte_in_avere ? 0 : a, descr},
+                    positivi ? p.abbuono_conto : p.abbuono_conto_negativo);
+    }
+  }
+  for (const RigaIncasso& r : m.righe) {
+    if (r.importo_testo.isEmpty()) continue;
+    g.scrivi_copia_riga({r.numero, r.data_fattura, r.importo_testo, r.abbuono_testo});
+  }
+  return g.riuscita() ? g.numero() : QString();
+}
+
+// --- A new collection or payment -------------------------------------------------
+
 EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
   const DescrittoreIncasso& d = descrittore_incasso(t);
   EsitoIncasso esito;
@@ -238,15 +346,7 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
   if (data_reg < data_doc)
     return rifiuta_su(QStringLiteral("La data di registrazione è precedente alla data del documento"), QString(),
                       CampoIncasso::Nessuno);
-  if (m.intestatario.isEmpty()) return rifiuta_su(d.messaggio_parte, errore, CampoIncasso::Intestatario);
-  if (m.importo == 0 || m.importo_testo.isEmpty())
-    return rifiuta_su(d.messaggio_importo, errore, CampoIncasso::Nessuno);
-  if (m.contropartita.isEmpty())
-    return rifiuta_su(QStringLiteral("NON E' STATA INSERITA LA CONTROPARTITA"), errore, CampoIncasso::Contropartita);
-  for (int i = 0; i < RIGHE_INCASSO; ++i)
-    if (m.righe[i].abbuono != 0 && m.righe[i].importo == 0)
-      return rifiuta_su(QStringLiteral("E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO"), errore,
-                        CampoIncasso::ImportoRiga, i);
+  if (!controlla_campi_incasso(t, m, esito)) return esito;
   // A negative row would count in the amount but get no journal line.
   Valuta somma;
   for (int i = 0; i < RIGHE_INCASSO; ++i) {
@@ -261,23 +361,23 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
     return rifiuta_su(QStringLiteral("L'IMPORTO NON CORRISPONDE ALLA SOMMA DEGLI IMPORTI DELLE FATTURE"), errore,
                       CampoIncasso::Nessuno);
 
-  // The accounts as the chart has them now; the fields check them on
-  // leaving, another station may have changed them since.
-  QString tipo;
-  const QString codice_parte = codice_per_nome(m.intestatario, &tipo);
-  if (codice_parte.isEmpty() || !parte_ammessa(t, tipo)) {
-    if (codice_parte.isEmpty()) segnala_errore_archivio(OP_LETTURA, 1, int16_t(d.posizione_base + 6));
-    else rifiuta(d.messaggio_parte, errore);
-    esito.campo = CampoIncasso::Intestatario;
-    return esito;
-  }
-  const QString codice_contro = codice_per_nome(m.contropartita, &tipo);
-  if (codice_contro.isEmpty() || tipo != QLatin1String("s")) {
-    if (codice_contro.isEmpty()) segnala_errore_archivio(OP_LETTURA, 1, int16_t(d.posizione_base + 2));
-    else rifiuta(QStringLiteral("NON E' STATA INSERITA LA CONTROPARTITA"), errore);
-    esito.campo = CampoIncasso::Contropartita;
-    return esito;
-  }
+  const int16_t b = d.posizione_base;
+  PosizioniIncasso pos;
+  pos.giornale.numero = b;
+  pos.giornale.riga = {b, int16_t(b + 1), int16_t(b + 3)};
+  pos.giornale.lettura_dati = int16_t(b + 15);
+  pos.giornale.scrittura_dati = int16_t(b + 16);
+  pos.giornale.copia = int16_t(b + 17);
+  pos.giornale.sblocco = int16_t(b + 18);
+  pos.fattura = {int16_t(b + 4), int16_t(b + 5), int16_t(b + 7)};
+  pos.abbuono_parte = pos.abbuono_parte_negativo = {int16_t(b + 8), int16_t(b + 9), int16_t(b + 11)};
+  pos.abbuono_conto = pos.abbuono_conto_negativo = {int16_t(b + 12), int16_t(b + 13), int16_t(b + 14)};
+  pos.contropartita = int16_t(b + 2);
+  pos.parte = int16_t(b + 6);
+  pos.saldo = int16_t(b + 19);
+
+  QString codice_parte, codice_contro;
+  if (!conti_incasso(t, m, pos, codice_parte, codice_contro, esito)) return esito;
   esito.codice_intestatario = codice_parte;
 
   // The open instalments each row settles; a row for less than its
@@ -289,32 +389,10 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
       const RigaIncasso& r = m.righe[i];
       if (r.importo <= 0 || !corrisponde(t, v, r)) continue;
       if (Valuta::da_double(r.importo) + Valuta::da_double(r.abbuono) < Valuta::da_double(v.importo))
-        return rifiuta_su(QStringLiteral("L'importo della fattura n. ") + r.numero.trimmed() +
-                              QStringLiteral(" è inferiore alla rata in scadenza: per un pagamento parziale usare \"") +
-                              d.finestra_acconto + QStringLiteral("\""),
-                          errore, CampoIncasso::ImportoRiga, i);
+        return rifiuta_su(messaggio_rata_parziale(t, r.numero), errore, CampoIncasso::ImportoRiga, i);
       if (da_saldare.empty() || da_saldare.back() != v.chiave) da_saldare.push_back(v.chiave);
     }
   }
-
-  TestataGiornale testata;
-  testata.tipo_movimento = d.tipo_movimento;
-  testata.data_registrazione = data_reg;
-  testata.numero_documento = sei_cifre(m.numero_documento);
-  testata.data_documento = data_doc;
-  testata.suffisso_giornale = t == TipoIncasso::Incasso ? testata.numero_documento : QStringLiteral("99999");
-
-  const int16_t b = d.posizione_base;
-  PosizioniGiornale pos;
-  pos.numero = b;
-  pos.riga = {b, int16_t(b + 1), int16_t(b + 3)};
-  pos.lettura_dati = int16_t(b + 15);
-  pos.scrittura_dati = int16_t(b + 16);
-  pos.copia = int16_t(b + 17);
-  pos.sblocco = int16_t(b + 18);
-  const PosizioniRiga pos_fattura{int16_t(b + 4), int16_t(b + 5), int16_t(b + 7)};
-  const PosizioniRiga pos_abbuono_parte{int16_t(b + 8), int16_t(b + 9), int16_t(b + 11)};
-  const PosizioniRiga pos_abbuono_conto{int16_t(b + 12), int16_t(b + 13), int16_t(b + 14)};
 
   const RegistroScadenze& reg = registro_scadenze(d.scadenzario);
   reg.apri();
@@ -330,47 +408,17 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
     vmx::Registrazione registrazione({hs, han_pr, han_pc});
     st = registrazione.stato();
     if (st == vmx::OK) {
-      RegistrazioneGiornale g(pos);
-      g.nuova(testata);
-      const bool dare = d.contropartita_in_dare;
-      const QString& descr = m.descrizione;
-      g.scrivi_riga({codice_contro, dare ? m.importo : 0, dare ? 0 : m.importo, descr});
-      for (const RigaIncasso& r : m.righe) {
-        if (r.importo <= 0) continue;
-        const QString partita = codice_parte + data_a_chiave(r.data_fattura) + sei_cifre(r.numero);
-        g.scrivi_riga({codice_parte, dare ? 0 : r.importo, dare ? r.importo : 0, descr, partita}, pos_fattura);
-      }
-      // Positive discounts first, then negative ones: the party takes the
-      // discount on the side of its row, the discount account the other.
-      for (const bool positivi : {true, false}) {
-        for (const RigaIncasso& r : m.righe) {
-          if (positivi ? r.abbuono <= 0 : r.abbuono >= 0) continue;
-          const double a = std::abs(r.abbuono);
-          const bool parte_in_avere = dare == positivi;
-          const QString partita = codice_parte + data_a_chiave(r.data_fattura) + sei_cifre(r.numero);
-          g.scrivi_riga({codice_parte, parte_in_avere ? 0 : a, parte_in_avere ? a : 0,
-                         descr + QStringLiteral(" (abbuono)"), partita},
-                        pos_abbuono_parte);
-          g.scrivi_riga({d.conto_abbuoni, parte_in_avere ? a : 0, parte_in_avere ? 0 : a, descr}, pos_abbuono_conto);
-        }
-      }
-      for (const RigaIncasso& r : m.righe) {
-        if (r.importo_testo.isEmpty()) continue;
-        g.scrivi_copia_riga({r.numero, r.data_fattura, r.importo_testo, r.abbuono_testo});
-      }
+      RegistrazioneGiornale g(pos.giornale);
+      scrivi_incasso(g, t, m, codice_parte, codice_contro, pos);
       // The settled instalments, in the same registration.
       for (const QString& chiave : da_saldare) {
         if (!g.riuscita()) break;
         VoceScadenza v;
         leggi_scadenza(d.scadenzario, chiave, v);
         if (stato_archivio == vmx::OK && !v.aperta()) continue;  // settled meanwhile elsewhere
-        if (stato_archivio == vmx::OK) {
-          Record& letto = t == TipoIncasso::Incasso ? static_cast<Record&>(sd_lettura)
-                                                    : static_cast<Record&>(sf_lettura);
-          riscrivi(hs, letto, prepara_saldo(t, data_reg));
-        }
+        if (stato_archivio == vmx::OK) imposta_saldo(t, chiave, data_reg);
         if (stato_archivio != vmx::OK) {
-          segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, int16_t(b + 19));
+          segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos.saldo);
           st = stato_archivio;
           break;
         }

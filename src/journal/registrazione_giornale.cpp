@@ -194,6 +194,31 @@ std::vector<RecMovContabili> RegistrazioneGiornale::annulla(const QString& numer
   return righe;
 }
 
+int RegistrazioneGiornale::annulla_copie_righe(const QString& numero, int16_t posizione) {
+  if (!riuscita() || concluso_ || numero.isEmpty()) return 0;
+  const vmx::Handle h = archivi_->tt.handle();
+  std::vector<QString> chiavi;
+  RecRigaRegistrazione r;
+  QString primaria;
+  for (vmx::Status st = leggi(h, 1, vmx::GET_UGUALE, numero, r, &primaria);
+       st == vmx::OK && r.numero_registrazione == numero;
+       st = leggi_posizione(h, 1, vmx::GET_SUCCESSIVO, r, &primaria))
+    chiavi.push_back(primaria);
+  if (stato_archivio != vmx::OK && stato_archivio != vmx::NON_TROVATO && stato_archivio != vmx::FINE) {
+    fallisce(stato_archivio);
+    segnala_errore_archivio(OP_LETTURA, ARCHIVIO_TT, posizione);
+    return 0;
+  }
+  for (const QString& chiave : chiavi) {
+    stato_archivio = vmx::VmxDelete(h, chiave);
+    const vmx::Status st = stato_archivio;
+    segnala_errore_archivio(OP_CANCELLAZIONE, ARCHIVIO_TT, posizione);
+    if (fallisce(st)) return 0;
+  }
+  stato_archivio = vmx::OK;
+  return int(chiavi.size());
+}
+
 QString RegistrazioneGiornale::nuova(const TestataGiornale& testata) {
   numero_.clear();
   if (!riuscita() || concluso_) return {};

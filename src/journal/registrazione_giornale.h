@@ -136,6 +136,12 @@ class RegistrazioneGiornale {
   std::vector<RecMovContabili> annulla(const QString& numero, const SceltaStorno& stornare = nullptr,
                                        const PosizioniAnnullamento& p = {});
 
+  // Deletes the kept grid rows of registration `numero` (archive 25, key 1),
+  // for an undo that takes them out with its lines. A failed read or delete
+  // is reported (operation 5 or 6, archive 25, `posizione`) and fails the
+  // registration. Returns how many rows went.
+  int annulla_copie_righe(const QString& numero, int16_t posizione);
+
   // Begins a new registration under `testata`: its number is counter "mc"
   // plus one, read here and not written (so a number once used is never
   // used again: the first line takes that value). Returns the number as

@@ -12,13 +12,6 @@ namespace {
 
 QString testo_importo(double v) { return formatta(v, QStringLiteral("0.00")); }
 
-double valore_importo(const QString& testo) {
-  QString t = testo.trimmed();
-  t.remove(u'.');
-  t.replace(u',', u'.');
-  return arrotonda_cent(valore_testo(t));
-}
-
 }  // namespace
 
 CampoImporto::CampoImporto(QWidget* parent) : QLineEdit(parent) {

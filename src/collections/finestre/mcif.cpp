@@ -1,6 +1,7 @@
 #include "collections/finestre/mcif.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QFont>
 #include <QGridLayout>
@@ -58,10 +59,13 @@ bool FinestraIncasso::apri(const QString& nome, bool modale) {
   return apri_finestra(principale->finestre(), nome, modale);
 }
 
-FinestraIncasso::FinestraIncasso(TipoIncasso tipo, QWidget* parent)
-    : QWidget(parent, Qt::Window), tipo_(tipo), d_(descrittore_incasso(tipo)) {
-  setObjectName(tipo == TipoIncasso::Incasso ? QStringLiteral("MCIF") : QStringLiteral("MCPF"));
-  setWindowTitle(d_.didascalia);
+FinestraIncasso::FinestraIncasso(TipoIncasso tipo, const QString& revisione, QWidget* parent)
+    : QWidget(parent, Qt::Window), tipo_(tipo), d_(descrittore_incasso(tipo)), in_revisione_(!revisione.isEmpty()) {
+  const bool incasso = tipo == TipoIncasso::Incasso;
+  setObjectName(QLatin1String(incasso ? "MCIF" : "MCPF") + QLatin1String(in_revisione_ ? "2" : ""));
+  setWindowTitle(!in_revisione_ ? d_.didascalia
+                 : incasso      ? QStringLiteral("Revisione incasso fattura")
+                                : QStringLiteral("Revisione pagamento fattura"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(carattere_fisso());
   new QVBoxLayout(this);
@@ -70,7 +74,8 @@ FinestraIncasso::FinestraIncasso(TipoIncasso tipo, QWidget* parent)
   crea_comandi();
   installa_tasti_finestra(this, false);
   for (QWidget* w : findChildren<QLineEdit*>()) w->installEventFilter(this);
-  imposta_iniziale();
+  if (in_revisione_) carica_revisione(revisione);
+  else imposta_iniziale();
   adjustSize();
   centra_finestra(this, 8);
   text1->setFocus();
@@ -135,31 +140,50 @@ void FinestraIncasso::crea_testata() {
 
 void FinestraIncasso::crea_righe() {
   auto* g = new QGridLayout;
-  const char* titoli[] = {"N. fattura", "Data fattura", "Importo", "Scadenza", "Abbuono"};
-  for (int c = 0; c < 5; ++c) g->addWidget(new QLabel(QString::fromLatin1(titoli[c]), this), 0, c);
+  // The revision has no due-date column and no list of open instalments.
+  const std::vector<const char*> titoli = in_revisione_
+                                              ? std::vector<const char*>{"N. fattura", "Data fattura", "Importo", "Abbuono"}
+                                              : std::vector<const char*>{"N. fattura", "Data fattura", "Importo",
+                                                                         "Scadenza", "Abbuono"};
+  for (int c = 0; c < int(titoli.size()); ++c) g->addWidget(new QLabel(QString::fromLatin1(titoli[c]), this), 0, c);
   QWidget* prima = text7;
   for (int i = 0; i < RIGHE_INCASSO; ++i) {
     auto nome = [i](const char* campo) { return QStringLiteral("%1(%2)").arg(QLatin1String(campo)).arg(i); };
     nfatt[i] = new QLineEdit(this);
     nfatt[i]->setObjectName(nome("nfatt"));
     solo_cifre(nfatt[i], 6);
-    dfatt[i] = new CampoData(this);
+    // A revised row keeps the date it shows when entered; an empty one
+    // takes the mask.
+    dfatt[i] = new CampoData(this, !in_revisione_);
     dfatt[i]->setObjectName(nome("dfatt"));
+    if (in_revisione_)
+      connect(dfatt[i], &CampoData::entrato, this, [this, i] {
+        if (dfatt[i]->text().isEmpty()) dfatt[i]->setText(maschera_data);
+      });
     impfatt[i] = new CampoImporto(this);
     impfatt[i]->setObjectName(nome("impfatt"));
-    dscad[i] = new CampoData(this);
-    dscad[i]->setObjectName(nome("dscad"));
+    if (!in_revisione_) {
+      dscad[i] = new CampoData(this);
+      dscad[i]->setObjectName(nome("dscad"));
+      connect(dscad[i], &CampoData::lasciato, this, [this, i] { data_riga_lasciata(dscad[i]); });
+    }
     abbuono[i] = new CampoImporto(this);
     abbuono[i]->setObjectName(nome("abbuono"));
-    QWidget* riga[] = {nfatt[i], dfatt[i], impfatt[i], dscad[i], abbuono[i]};
-    for (int c = 0; c < 5; ++c) {
-      g->addWidget(riga[c], i + 1, c);
-      setTabOrder(prima, riga[c]);
-      prima = riga[c];
+    int c = 0;
+    for (QWidget* w : {static_cast<QWidget*>(nfatt[i]), static_cast<QWidget*>(dfatt[i]),
+                       static_cast<QWidget*>(impfatt[i]), static_cast<QWidget*>(dscad[i]),
+                       static_cast<QWidget*>(abbuono[i])}) {
+      if (!w) continue;
+      g->addWidget(w, i + 1, c++);
+      setTabOrder(prima, w);
+      prima = w;
     }
     connect(dfatt[i], &CampoData::lasciato, this, [this, i] { data_riga_lasciata(dfatt[i]); });
-    connect(dscad[i], &CampoData::lasciato, this, [this, i] { data_riga_lasciata(dscad[i]); });
     connect(impfatt[i], &QLineEdit::editingFinished, this, &FinestraIncasso::somma_importi);
+  }
+  if (in_revisione_) {
+    static_cast<QVBoxLayout*>(layout())->addLayout(g);
+    return;
   }
   // The open instalments lie over the lower half of the rows while shown.
   List1 = new QListWidget(this);
@@ -181,13 +205,14 @@ void FinestraIncasso::crea_comandi() {
     return b;
   };
   pulsante("command1", QStringLiteral("&Registra"), &FinestraIncasso::command1_click);
-  pulsante("Command2", d_.comando_nuovo, &FinestraIncasso::Command2_click);
-  pulsante("Command3", QStringLiteral("Nuovo &sottoc."), &FinestraIncasso::Command3_click);
-  auto* annulla = new QPushButton(QStringLiteral("&Annulla"), this);
-  annulla->setObjectName("command4");
-  riga->addWidget(annulla);
-  connect(annulla, &QPushButton::clicked, this, &QWidget::close);
-  pulsante("Command5", QStringLiteral("&Scadenzario"), &FinestraIncasso::Command5_click);
+  if (in_revisione_) {
+    pulsante("command4", QStringLiteral("&Elimina"), &FinestraIncasso::command4_click);
+  } else {
+    pulsante("Command2", d_.comando_nuovo, &FinestraIncasso::Command2_click);
+    pulsante("Command3", QStringLiteral("Nuovo &sottoc."), &FinestraIncasso::Command3_click);
+    pulsante("command4", QStringLiteral("&Annulla"), &FinestraIncasso::command4_click);
+    pulsante("Command5", QStringLiteral("&Scadenzario"), &FinestraIncasso::Command5_click);
+  }
   static_cast<QVBoxLayout*>(layout())->addLayout(riga);
 }
 
@@ -228,7 +253,34 @@ void FinestraIncasso::data_riga_lasciata(CampoData* campo) {
   campo->clear();
 }
 
-void FinestraIncasso::text5_entrato() { List1->clear(); }
+// Shows the registration under revision; nothing is changed until
+// "&Registra" or "&Elimina".
+void FinestraIncasso::carica_revisione(const QString& numero) {
+  if (!carica_incasso(tipo_, numero, vecchio_)) {
+    mostra_messaggio(QStringLiteral("La registrazione scelta non risulta più registrata"), 48,
+                     QStringLiteral("Errore"));
+    return;
+  }
+  const Incasso& m = vecchio_.campi;
+  text1->setText(m.data_registrazione);
+  Text2->setText(m.numero_documento);
+  text3->setText(m.data_documento);
+  text4->setText(m.descrizione);
+  text5->setText(m.intestatario);
+  text6->imposta_valore(m.importo);
+  text7->setText(m.contropartita);
+  codice_intestatario_ = vecchio_.codice_parte;
+  for (int i = 0; i < RIGHE_INCASSO; ++i) {
+    nfatt[i]->setText(m.righe[i].numero);
+    dfatt[i]->setText(m.righe[i].data_fattura);
+    impfatt[i]->setText(m.righe[i].importo_testo);
+    abbuono[i]->setText(m.righe[i].abbuono_testo);
+  }
+}
+
+void FinestraIncasso::text5_entrato() {
+  if (List1) List1->clear();
+}
 
 void FinestraIncasso::text5_lasciato() {
   if (!isVisible()) return;
@@ -242,6 +294,7 @@ void FinestraIncasso::text5_lasciato() {
     return;
   }
   codice_intestatario_ = codice;
+  if (in_revisione_) return;
   List1->clear();
   for (const VoceScadenza& v : partite_aperte(tipo_, codice)) List1->addItem(riga_partita_aperta(tipo_, v));
   const QString contro = contropartita_ricordata(tipo_, codice);
@@ -302,11 +355,12 @@ void FinestraIncasso::command1_click() {
     r.data_fattura = data_riga(dfatt[i]);
     r.importo_testo = impfatt[i]->text();
     r.importo = impfatt[i]->valore();
-    r.data_scadenza = data_riga(dscad[i]);
+    if (dscad[i]) r.data_scadenza = data_riga(dscad[i]);
     r.abbuono_testo = abbuono[i]->text();
     r.abbuono = abbuono[i]->valore();
   }
-  const EsitoIncasso e = registra_incasso(tipo_, m);
+  if (in_revisione_ && vecchio_.numero.isEmpty()) return;
+  const EsitoIncasso e = in_revisione_ ? revisiona_incasso(tipo_, vecchio_, m) : registra_incasso(tipo_, m);
   text3->setText(m.data_documento);
   if (!e.registrato) {
     switch (e.campo) {
@@ -317,12 +371,21 @@ void FinestraIncasso::command1_click() {
     }
     return;
   }
+  if (in_revisione_) {
+    close();
+    return;
+  }
   // The open credit notes are shown after the registration has been stored.
   if (e.note_credito) {
     chiave_appoggio = e.codice_intestatario;
     apri(d_.finestra_note_credito, true);
   }
   svuota();
+}
+
+void FinestraIncasso::command4_click() {
+  if (in_revisione_ && !vecchio_.numero.isEmpty() && !elimina_incasso(tipo_, vecchio_)) return;
+  close();
 }
 
 void FinestraIncasso::svuota() {

@@ -1,7 +1,10 @@
 // MCIF and MCPF: the collection of customer invoices and the payment of
 // supplier invoices, one window with the kind's differences. A header, ten
 // rows of instalments, the party's open instalments in a list that a double
-// click takes into the first free row.
+// click takes into the first free row. With a registration number it is the
+// revision MCIF2 / MCPF2 of that registration: the rows without due dates
+// and without the list, "&Registra" registering it again in its place and
+// "&Elimina" deleting it; opening and closing change nothing.
 #pragma once
 
 #include <QString>
@@ -10,6 +13,7 @@
 #include <functional>
 
 #include "collections/incasso_fattura.h"
+#include "collections/revisione_incasso.h"
 
 class QLineEdit;
 class QListWidget;
@@ -25,9 +29,10 @@ class CampoTesto;
 class FinestraIncasso : public QWidget {
   Q_OBJECT
  public:
-  explicit FinestraIncasso(TipoIncasso tipo, QWidget* parent = nullptr);
+  explicit FinestraIncasso(TipoIncasso tipo, const QString& revisione = QString(), QWidget* parent = nullptr);
 
   void command1_click();  // "&Registra"
+  void command4_click();  // "&Annulla"; in the revision "&Elimina"
   void Command2_click();  // new customer / supplier
   void Command3_click();  // new sub-account
   void Command5_click();  // "&Scadenzario": shows or hides the list
@@ -55,11 +60,14 @@ class FinestraIncasso : public QWidget {
   void text5_lasciato();
   void text7_lasciato();
   void svuota();
+  void carica_revisione(const QString& numero);
   static bool apri(const QString& nome, bool modale);
 
   TipoIncasso tipo_;
   const DescrittoreIncasso& d_;
+  bool in_revisione_;
   QString codice_intestatario_;
+  IncassoRegistrato vecchio_;  // the registration under revision; empty number for a new one
 
   CampoData* text1 = nullptr;
   QLineEdit* Text2 = nullptr;

@@ -157,6 +157,13 @@ double valore_testo(const QString& testo) {
   return (ok && std::isfinite(v)) ? v : 0;
 }
 
+double valore_importo(const QString& testo) {
+  QString t = testo.trimmed();
+  t.remove(u'.');
+  t.replace(u',', u'.');
+  return arrotonda_cent(valore_testo(t));
+}
+
 double testo_a_numero(QString& testo) {
   const int virgola = testo.indexOf(QLatin1Char(','));
   if (virgola >= 0) testo[virgola] = QLatin1Char('.');

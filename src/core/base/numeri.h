@@ -39,6 +39,11 @@ QString formatta(double numero, const QString& modello);
 // else reads as 0 ("12/03/2013" -> 12, "abc" -> 0, " -1.5x" -> -1.5).
 double valore_testo(const QString& testo);
 
+// The amount an amount field's text holds, typed with the decimal comma and
+// the thousands point ("1.234,5" -> 1234.50), rounded to the cent; 0 for an
+// empty text.
+double valore_importo(const QString& testo);
+
 // Replaces the first "," of the text by "." (in the caller's variable) and
 // returns the number the text then begins with ("2,5" -> 2.5).
 double testo_a_numero(QString& testo);

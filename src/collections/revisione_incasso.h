@@ -1,0 +1,58 @@
+// A registered collection or payment opened for its revision (MCIF2,
+// MCPF2): what the revision window shows, read without changing anything;
+// its registration again under a new number and its deletion, each one
+// registration that first undoes it: the journal lines reversed on three
+// levels and deleted, its kept grid rows deleted, and the instalments it
+// settled open again.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "collections/incasso_fattura.h"
+#include "core/base/valuta.h"
+
+namespace tarvo {
+
+struct IncassoRegistrato {
+  QString numero;                // registration number
+  QString data_registrazione;    // "yyyymmdd", as stored
+  QString codice_parte;          // account of the party line; empty when there is none
+  std::vector<QString> chiavi;   // primary keys of its journal lines, as read
+  Incasso campi;                 // the fields as the window shows them
+};
+
+// Reads registration `numero` as the revision window shows it: dates,
+// document number (leading zeros dropped, "000000" empty), description and
+// counter-account from its first line, the amount from the first line's
+// cash side, the party from the second line, the rows from its kept grid
+// rows in the order they were written (amount and discount texts taken as
+// values). A failed read of the first line or of an account is reported at
+// the kind's position. Changes nothing. False when no line carries the number.
+bool carica_incasso(TipoIncasso t, const QString& numero, IncassoRegistrato& out);
+
+// The imbalance message: the difference in thousandths of a euro, with a
+// point, a blank in front, no zero before the point and no trailing zeros
+// (0.01 -> " .01"); empty when the difference is below a thousandth.
+QString testo_sbilancio(Valuta differenza);
+
+// Registers the revised collection `m` in place of `vecchio`. The checks
+// first, each refusal with a beep and its message (style 48) and nothing
+// written: the document date (the bare mask takes the registration date,
+// written back into `m`); the party, the amount, the counter-account, a
+// discount without amount; the rows' sum against the amount ("SBILANCIO");
+// no negative row; the party and counter-account in the chart with their
+// kinds. Then one registration: `vecchio` undone (refused with a message
+// when another station changed or deleted it meanwhile), the collection
+// written under the next number, and for each row with an amount above 0
+// the open instalment of the party with its invoice number and date settled
+// on the registration date (the one the same row settled before when it is
+// still named; refused when the row with its discount is less than the
+// instalment). Any failure is reported and leaves everything as it was.
+EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, Incasso& m);
+
+// "Elimina": asks "Eliminare la registrazione?" (No the default); on Yes
+// undoes `vecchio` in one registration. True when it was deleted.
+bool elimina_incasso(TipoIncasso t, const IncassoRegistrato& vecchio);
+
+}  // namespace tarvo

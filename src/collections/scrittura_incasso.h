@@ -1,0 +1,68 @@
+// What the registration of a collection or payment and its revision share:
+// the checks of the fields, the accounts named, the journal lines and kept
+// grid rows of one collection, and the settlement date of an instalment.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "collections/incasso_fattura.h"
+#include "journal/registrazione_giornale.h"
+
+namespace tarvo {
+
+// Report positions of one registration of a collection or payment.
+struct PosizioniIncasso {
+  PosizioniGiornale giornale;             // number, counter-account line, kept rows, release
+  PosizioniRiga fattura;                  // a party line of a row
+  PosizioniRiga abbuono_parte;            // party line of a positive discount
+  PosizioniRiga abbuono_conto;            // discount-account line of a positive discount
+  PosizioniRiga abbuono_parte_negativo;   // the same of a negative discount
+  PosizioniRiga abbuono_conto_negativo;
+  int16_t contropartita = 0;              // counter-account looked up by name
+  int16_t parte = 0;                      // party looked up by name
+  int16_t saldo = 0;                      // rewrite of an instalment's settlement
+};
+
+// The checks every registration of the kind makes first, in this order, each
+// refusal with a beep, its message (style 48, "Errore") and `esito.campo`:
+// the party given; the amount given and not 0; the counter-account given; no
+// discount on a row without amount. True when all passed.
+bool controlla_campi_incasso(TipoIncasso t, const Incasso& m, EsitoIncasso& esito);
+
+// The account codes of the party and the counter-account as the chart has
+// them now: the party of the kind's kinds, the counter-account a sottoconto.
+// A name not found is reported (operation 5, archive 1, the position of
+// `p`), a wrong kind refused with the field's message; either sets
+// `esito.campo` and gives false.
+bool conti_incasso(TipoIncasso t, const Incasso& m, const PosizioniIncasso& p, QString& codice_parte,
+                   QString& codice_contropartita, EsitoIncasso& esito);
+
+// Writes the collection `m` into `g` as a new registration: the
+// counter-account line, one party line per row with an amount above 0, the
+// discount pairs (positive discounts first, then negative ones), and one
+// kept grid row per row whose amount text is not empty. Returns the number;
+// empty when `g` failed (reported at its position).
+QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m, const QString& codice_parte,
+                       const QString& codice_contropartita, const PosizioniIncasso& p);
+
+// Walks the party's instalments of the kind's ledger (open) in due-date
+// order, settled ones included; `visita` returning false ends the walk.
+void scorri_partite_parte(TipoIncasso t, const QString& codice_parte,
+                          const std::function<bool(const VoceScadenza&)>& visita);
+
+// Rewrites instalment `chiave` of the kind's ledger (open) with settlement
+// date `data_saldo` ("yyyymmdd"; empty reopens it), every other field as
+// read. Leaves the status in stato_archivio and returns it; reports nothing.
+vmx::Status imposta_saldo(TipoIncasso t, const QString& chiave, const QString& data_saldo);
+
+// True when the open instalment `v` is the one row `r` names by invoice
+// number and date (the due date is not looked at).
+bool stessa_fattura(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r);
+
+// The refusal of a row for less than the instalment it settles: a part
+// payment goes through the kind's part-payment window.
+QString messaggio_rata_parziale(TipoIncasso t, const QString& numero);
+
+}  // namespace tarvo
