@@ -13,6 +13,7 @@
 #include "core/base/numeri.h"
 #include "core/record/apertura.h"
 #include "core/record/contabilita.h"
+#include "core/record/scadenze.h"
 #include "core/servizi/scadenze.h"
 #include "platform/recman/registrazione.h"
 
@@ -71,10 +72,12 @@ QString nome_conto(const QString& codice, int16_t posizione) {
   return conto.ragione_sociale;
 }
 
-// An instalment the undone registration had settled, and the row that did.
+// An instalment the undone registration had settled, and the row that did;
+// for a part payment, the amount it had taken off the instalment instead.
 struct Riaperta {
   int riga;
   QString chiave;
+  Valuta restituito;
 };
 
 // What stopped a registration after it began, to be said once it is rolled back.
@@ -83,27 +86,69 @@ struct Interruzione {
   int riga = -1;
 };
 
+// True when `vecchio` has the form of a part payment: the counter-account
+// line and one party line, one kept row with an amount above 0 and no
+// discount.
+bool forma_acconto(const IncassoRegistrato& vecchio) {
+  int righe = 0;
+  for (const RigaIncasso& r : vecchio.campi.righe)
+    if (!r.importo_testo.isEmpty()) ++righe;
+  const RigaIncasso& r = vecchio.campi.righe[0];
+  return vecchio.chiavi.size() == 2 && righe == 1 && r.importo > 0 && r.abbuono == 0;
+}
+
 // The instalments `vecchio` settled: for each of its rows with an amount
 // above 0, the first instalment of its party (in due-date order) with the
 // row's invoice number and date, settled on its registration date, for no
-// more than the row and its discount, and not taken by an earlier row.
+// more than the row and its discount, and not taken by an earlier row. A
+// part payment settled none: its row's amount goes back to the first open
+// instalment of its invoice, the one that kept the residue.
 std::vector<Riaperta> partite_saldate(TipoIncasso t, const IncassoRegistrato& vecchio) {
   std::vector<Riaperta> out;
   if (vecchio.codice_parte.isEmpty()) return out;
+  auto presa = [&](const VoceScadenza& v) {
+    return std::any_of(out.begin(), out.end(), [&](const Riaperta& x) { return x.chiave == v.chiave; });
+  };
   for (int i = 0; i < RIGHE_INCASSO; ++i) {
     const RigaIncasso& r = vecchio.campi.righe[i];
     if (r.importo <= 0) continue;
     const Valuta coperto = Valuta::da_double(r.importo) + Valuta::da_double(r.abbuono);
     scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
-      const bool presa = std::any_of(out.begin(), out.end(), [&](const Riaperta& x) { return x.chiave == v.chiave; });
-      if (presa || v.data_saldo != vecchio.data_registrazione || !stessa_fattura(t, v, r) ||
+      if (presa(v) || v.data_saldo != vecchio.data_registrazione || !stessa_fattura(t, v, r) ||
           Valuta::da_double(v.importo) > coperto)
         return true;
-      out.push_back({i, v.chiave});
+      out.push_back({i, v.chiave, Valuta()});
+      return false;
+    });
+  }
+  if (out.empty() && forma_acconto(vecchio)) {
+    const RigaIncasso& r = vecchio.campi.righe[0];
+    scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
+      if (!v.aperta() || v.importo <= 0 || !stessa_fattura(t, v, r)) return true;
+      out.push_back({0, v.chiave, Valuta::da_double(r.importo)});
       return false;
     });
   }
   return out;
+}
+
+// Rewrites instalment `chiave` of the kind's ledger (open) with the amount
+// `importo`, every other field as read. Leaves the status in stato_archivio.
+vmx::Status imposta_importo(TipoIncasso t, const QString& chiave, Valuta importo) {
+  const Scadenzario s = descrittore_incasso(t).scadenzario;
+  VoceScadenza v;
+  if (leggi_scadenza(s, chiave, v) != vmx::OK) return stato_archivio;
+  const vmx::Handle h = *registro_scadenze(s).handle;
+  if (t == TipoIncasso::Incasso) {
+    azzera(sd_scrittura);
+    copia_sd_lettura_scrittura();
+    sd_scrittura.importo = importo.a_double();
+    return riscrivi(h, sd_lettura, sd_scrittura);
+  }
+  azzera(sf_scrittura);
+  copia_sf_lettura_scrittura();
+  sf_scrittura.importo = importo.a_double();
+  return riscrivi(h, sf_lettura, sf_scrittura);
 }
 
 // Takes `vecchio` out of the books inside `g`: its lines reversed and
@@ -125,7 +170,12 @@ bool annulla_incasso(RegistrazioneGiornale& g, TipoIncasso t, const IncassoRegis
   riaperte = partite_saldate(t, vecchio);
   const int16_t archivio = registro_scadenze(descrittore_incasso(t).scadenzario).archivio;
   for (const Riaperta& x : riaperte) {
-    if (imposta_saldo(t, x.chiave, QString()) != vmx::OK) {
+    VoceScadenza v;
+    vmx::Status st = vmx::OK;
+    if (x.restituito == Valuta()) st = imposta_saldo(t, x.chiave, QString());
+    else if ((st = leggi_scadenza(descrittore_incasso(t).scadenzario, x.chiave, v)) == vmx::OK)
+      st = imposta_importo(t, x.chiave, Valuta::da_double(v.importo) + x.restituito);
+    if (st != vmx::OK) {
       segnala_errore_archivio(OP_REGISTRAZIONE, archivio, p.annullamento.cancella);
       return false;
     }
@@ -136,8 +186,10 @@ bool annulla_incasso(RegistrazioneGiornale& g, TipoIncasso t, const IncassoRegis
 // Settles, for each row of `m` with an amount above 0, the open instalment
 // of the party it names: the one the same row settled before when it still
 // names it, else the first in due-date order not taken by an earlier row.
-// False when a row is less than its instalment (`interruzione`) or a
-// rewrite failed (reported).
+// A row that was a part payment and is still less than its instalment takes
+// its amount off it again, leaving the residue open. False when another row
+// is less than its instalment (`interruzione`) or a rewrite failed
+// (reported).
 bool salda_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, const std::vector<Riaperta>& riaperte,
                  int16_t posizione, Interruzione& interruzione) {
   const Scadenzario s = descrittore_incasso(t).scadenzario;
@@ -150,9 +202,13 @@ bool salda_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, c
     const RigaIncasso& r = m.righe[i];
     if (r.importo <= 0) continue;
     std::optional<VoceScadenza> scelta;
+    bool acconto = false;
     for (const Riaperta& x : riaperte) {
       VoceScadenza v;
-      if (x.riga == i && leggi_scadenza(s, x.chiave, v) == vmx::OK && libera(v) && stessa_fattura(t, v, r)) scelta = v;
+      if (x.riga == i && leggi_scadenza(s, x.chiave, v) == vmx::OK && libera(v) && stessa_fattura(t, v, r)) {
+        scelta = v;
+        acconto = x.restituito != Valuta();
+      }
     }
     if (!scelta)
       scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
@@ -161,11 +217,15 @@ bool salda_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, c
         return false;
       });
     if (!scelta) continue;  // an invoice without an open instalment
-    if (Valuta::da_double(r.importo) + Valuta::da_double(r.abbuono) < Valuta::da_double(scelta->importo)) {
+    const Valuta rata = Valuta::da_double(scelta->importo);
+    const Valuta coperto = Valuta::da_double(r.importo) + Valuta::da_double(r.abbuono);
+    if (coperto < rata && !acconto) {
       interruzione = {messaggio_rata_parziale(t, r.numero), i};
       return false;
     }
-    if (imposta_saldo(t, scelta->chiave, data_saldo) != vmx::OK) {
+    const vmx::Status st = coperto < rata ? imposta_importo(t, scelta->chiave, rata - coperto)
+                                          : imposta_saldo(t, scelta->chiave, data_saldo);
+    if (st != vmx::OK) {
       segnala_errore_archivio(OP_REGISTRAZIONE, registro_scadenze(s).archivio, posizione);
       return false;
     }

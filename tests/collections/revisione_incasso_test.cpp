@@ -207,6 +207,57 @@ TEST_F(RevisioneIncassi, ChangedRowSettlesTheNewInstalmentAndReopensTheOldOne) {
   EXPECT_EQ(libri(), libri_prima);
 }
 
+TEST_F(RevisioneIncassi, APartPaymentGivesItsAmountBackAndTakesItAgain) {
+  // A part payment of 300 on an invoice of 1,000: the instalment kept the
+  // residue of 700 with a new due date; the registration settled nothing.
+  const QString chiave = QStringLiteral("00000004");
+  auto rata_verdi = [&](double importo) {
+    rata(17, chiave, QStringLiteral("00020"), QStringLiteral("20230201"), QStringLiteral("00301"), importo,
+         QStringLiteral("20230430"));
+  };
+  auto acconto = [&](double importo) {
+    Incasso m = incasso(QStringLiteral("Cliente Verdi"));
+    riga(m, 0, QStringLiteral("20"), QStringLiteral("01/02/2023"), importo, QString());
+    const EsitoIncasso e = registra_incasso(TipoIncasso::Incasso, m);
+    EXPECT_TRUE(e.registrato);
+    return e.numero;
+  };
+  auto stato = [&] {
+    VoceScadenza v;
+    EXPECT_TRUE(leggi_partita(TipoIncasso::Incasso, chiave, v));
+    return formatta(v.importo, QStringLiteral("0.00")) + QLatin1Char('/') + v.data_scadenza + QLatin1Char('/') +
+           v.data_saldo;
+  };
+  auto rivedi = [&](const QString& numero, double importo) {
+    IncassoRegistrato v;
+    EXPECT_TRUE(carica_incasso(TipoIncasso::Incasso, numero, v));
+    Incasso m = v.campi;
+    riga(m, 0, m.righe[0].numero, m.righe[0].data_fattura, importo, QString());
+    const EsitoIncasso e = revisiona_incasso(TipoIncasso::Incasso, v, m);
+    EXPECT_TRUE(e.registrato) << importo;
+    return e.numero;
+  };
+  rata_verdi(700);
+  const Libri prima = libri();
+  QString numero = acconto(300);
+  numero = rivedi(numero, 300);
+  EXPECT_EQ(stato(), QStringLiteral("700,00/20230430/"));
+  numero = rivedi(numero, 400);
+  EXPECT_EQ(stato(), QStringLiteral("600,00/20230430/"));
+  IncassoRegistrato v;
+  ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, numero, v));
+  msg.rispondi(RISPOSTA_SI);
+  ASSERT_TRUE(elimina_incasso(TipoIncasso::Incasso, v));
+  EXPECT_EQ(stato(), QStringLiteral("1000,00/20230430/"));
+  // Every account as before the part payment (the instalment aside).
+  EXPECT_EQ(libri().conti, prima.conti);
+
+  // Raised to the whole invoice, the revision settles the instalment.
+  rata_verdi(700);
+  rivedi(acconto(300), 1000);
+  EXPECT_EQ(stato(), QStringLiteral("1000,00/20230430/20230320"));
+}
+
 TEST_F(RevisioneIncassi, ImbalanceAndMissingFieldsAreRefusedBeforeAnythingIsWritten) {
   struct Sbilancio {
     double differenza;
