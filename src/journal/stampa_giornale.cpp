@@ -1,5 +1,7 @@
 #include "journal/stampa_giornale.h"
 
+#include <QHash>
+
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
@@ -27,14 +29,26 @@ QString data_stampa(const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggm
 
 QString importo_riga(double v) { return v == 0 ? blanchi(15) : stampa::a_destra(formatta(v, FORMATO_RIGA), 15); }
 
-// The name of an account of the chart, empty when it is missing; the read is
-// reported at `posizione`.
-QString nome_conto(const QString& codice, int16_t posizione) {
-  RecPianoConti c;
-  leggi(han_pc, 0, vmx::GET_UGUALE, codice, c);
-  segnala_errore_archivio(OP_LETTURA, 1, posizione);
-  return stato_archivio == vmx::OK ? c.ragione_sociale : QString();
-}
+// The names of the accounts of the chart as one print reads them: each
+// account is read once (a year's journal names a few thousand accounts over
+// hundreds of thousands of rows), empty when it is missing; a failed read is
+// reported at `posizione` the first time.
+class NomiConti {
+ public:
+  explicit NomiConti(int16_t posizione) : posizione_(posizione) {}
+  const QString& operator()(const QString& codice) {
+    auto it = nomi_.constFind(codice);
+    if (it != nomi_.constEnd()) return *it;
+    RecPianoConti c;
+    leggi(han_pc, 0, vmx::GET_UGUALE, codice, c);
+    segnala_errore_archivio(OP_LETTURA, 1, posizione_);
+    return *nomi_.insert(codice, stato_archivio == vmx::OK ? c.ragione_sociale : QString());
+  }
+
+ private:
+  int16_t posizione_;
+  QHash<QString, QString> nomi_;
+};
 
 // The layout shared by the journal prints on one report: the heading block
 // comes from the print (it gets the report's page count, 1 on the first page),
@@ -111,6 +125,7 @@ void stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s) {
   const bool tutti = o.tipo == QLatin1String("tt");
   LayoutGiornale l(s, intestazione_con_data(QStringLiteral("PRIMA NOTA"), 27, 33, {COLONNE_DOCUMENTO, COLONNE_RIGA}));
   apri_mov_contabili();
+  NomiConti nome_conto(653);
   l.avvia(o.anteprima);
   Valuta periodo_dare, periodo_avere, progressivo_dare, progressivo_avere;
   RecMovContabili& m = mc_lettura;
@@ -121,7 +136,7 @@ void stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s) {
     progressivo_dare += Valuta::da_double(m.dare);
     progressivo_avere += Valuta::da_double(m.avere);
     if (m.data_registrazione < o.dal) continue;
-    l.riga(m, nome_conto(m.codice_conto, 653));
+    l.riga(m, nome_conto(m.codice_conto));
     periodo_dare += Valuta::da_double(m.dare);
     periodo_avere += Valuta::da_double(m.avere);
   }
@@ -148,6 +163,7 @@ void stampa_controllo_prima_nota(const QString& dal_numero, bool anteprima, stam
                            QStringLiteral("  Descrizione movimento                Conto                 "
                                           "                   Dare         Avere")}));
   apri_mov_contabili();
+  NomiConti nome_conto(776);
   l.avvia(anteprima);
   const double inizio = std::max(0.0, valore_testo(dal_numero) - 1);
   RecMovContabili& m = mc_lettura;
@@ -155,7 +171,7 @@ void stampa_controllo_prima_nota(const QString& dal_numero, bool anteprima, stam
   leggi(han_mc, 0, vmx::GET_UGUALE, formatta(inizio, QStringLiteral("00000000")), m);
   while (leggi_posizione(han_mc, 0, vmx::GET_SUCCESSIVO, m, &chiave) == vmx::OK) {
     if (m.data_registrazione.left(4) < anno_lavoro) continue;
-    l.riga(m, nome_conto(m.codice_conto, 776), chiave.right(6) + QLatin1Char(' '));
+    l.riga(m, nome_conto(m.codice_conto), chiave.right(6) + QLatin1Char(' '));
   }
   l.fine();
   chiudi_mov_contabili();
@@ -192,6 +208,7 @@ EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContab
                        COLONNE_RIGA};
   });
   apri_mov_contabili();
+  NomiConti nome_conto(773);
   l.avvia(o.anteprima);
   int32_t numero = o.numero_iniziale - 1;
   Valuta dare, avere;
@@ -202,7 +219,7 @@ EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContab
     dare += Valuta::da_double(m.dare);
     avere += Valuta::da_double(m.avere);
     if (m.data_registrazione < o.dal) continue;
-    const QString nome = nome_conto(m.codice_conto, 773);
+    const QString nome = nome_conto(m.codice_conto);
     ++numero;
     l.riga(m, nome, formatta(numero, QStringLiteral("0000000")) + QLatin1Char(' '));
   }

@@ -48,9 +48,9 @@ struct OpzioniPrimaNota {
 // then the totals block: with "tt" the period totals and the running totals
 // of the year up to the end date (rows of the year before `dal` count only in
 // these), otherwise the period totals only. A read that returns no row ends
-// the reading; a missing account is reported (read, archive 1, position 653)
-// and printed with an empty name. The caller shows the preview
-// (concludi_report) when it was chosen.
+// the reading; a missing account is reported (read, archive 1, position 653,
+// once per print: each account is read once) and printed with an empty name.
+// The caller shows the preview (concludi_report) when it was chosen.
 void stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s);
 
 // Prints, for checking, every journal line from the line numbered `dal_numero`
@@ -90,9 +90,9 @@ struct EsitoGiornaleContabilita {
 // heading, which also leaves the sheets unnumbered) and the sheet number
 // (the first sheet's, then one more at each break); the close is the running
 // totals of the year. A missing account is reported (read, archive 1,
-// position 773) and printed with an empty name. Stores nothing: the window
-// stores the numbering (memorizza_segnalibri_giornale) once the book was
-// really printed.
+// position 773, once per print) and printed with an empty name. Stores
+// nothing: the window stores the numbering (memorizza_segnalibri_giornale)
+// once the book was really printed.
 EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContabilita& o, stampa::Superficie& s);
 
 // The numbering stored by the last final run of the book (markers "giornale"

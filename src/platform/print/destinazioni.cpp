@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <map>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace tarvo::stampa {
 namespace {
 
@@ -32,6 +36,21 @@ QFont font_disegno(const Carattere& c) {
   return f;
 }
 
+// The PDF engine (also behind the printers on Linux) takes two buffers of
+// 10 MB for every page it writes out. The C library would give that memory
+// back to the system after each page and fault it in again for the next,
+// which costs more than drawing the page; it is kept in the heap instead.
+void conserva_memoria_pagine() {
+#if defined(__GLIBC__)
+  static const bool fatto = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    return true;
+  }();
+  (void)fatto;
+#endif
+}
+
 // Replays the pages on a paged device (QPdfWriter or QPrinter).
 class DestinazionePainter : public Destinazione {
  public:
@@ -42,6 +61,7 @@ class DestinazionePainter : public Destinazione {
 
  protected:
   bool apri(QPagedPaintDevice& dev, const Documento& d, QPointF scostamento) {
+    conserva_memoria_pagine();
     dev_ = &dev;
     scostamento_ = scostamento;
     dev.setPageLayout(impaginazione(d));

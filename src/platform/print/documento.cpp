@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <algorithm>
 #include <memory>
 
 namespace tarvo::stampa {
@@ -102,10 +103,31 @@ void misura_carattere(Carattere& c) {
   const auto& m = metriche(c);
   c.interlinea_mm = m.lineSpacing() / TWIP_PER_PUNTO * MM_PER_PUNTO;
   c.ascesa_mm = m.ascent() / TWIP_PER_PUNTO * MM_PER_PUNTO;
+  qreal massimo = 0;
+  for (char16_t ch = 0x20; ch <= 0xFF; ++ch)
+    if (ch < 0x7F || ch > 0x9F) massimo = std::max(massimo, m.horizontalAdvance(QChar(ch)));
+  c.larghezza_latin1_mm = massimo / TWIP_PER_PUNTO * MM_PER_PUNTO;
 }
 
 double larghezza_testo_mm(const Carattere& c, const QString& testo) {
   return metriche(c).horizontalAdvance(testo) / TWIP_PER_PUNTO * MM_PER_PUNTO;
+}
+
+bool entra_in_larghezza(const Carattere& c, const QString& testo, double mm) {
+  // Kerning is off, so a text is as wide as its characters' advances put
+  // together: never wider than that many of the widest one.
+  if (c.larghezza_latin1_mm > 0 && testo.size() * c.larghezza_latin1_mm <= mm) {
+    bool latin1 = true;
+    for (const QChar ch : testo) {
+      const char16_t u = ch.unicode();
+      if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u > 0xFF) {
+        latin1 = false;
+        break;
+      }
+    }
+    if (latin1) return true;
+  }
+  return larghezza_testo_mm(c, testo) <= mm;
 }
 
 }  // namespace tarvo::stampa

@@ -26,6 +26,7 @@ struct Carattere {
   bool sottolineato = false;
   double interlinea_mm = 0;  // line advance in millimetres
   double ascesa_mm = 0;      // baseline distance from the top of the line
+  double larghezza_latin1_mm = 0;  // advance of its widest Latin-1 character
   bool operator==(const Carattere& a) const {
     return nome == a.nome && dimensione == a.dimensione && grassetto == a.grassetto &&
            corsivo == a.corsivo && sottolineato == a.sottolineato;
@@ -87,11 +88,17 @@ QString carattere_effettivo(const QString& nome);
 // installed (carattere_effettivo prints it with that one).
 QStringList caratteri_stampa();
 
-// Fills the line advance and ascent of a font from its metrics (independent
-// of the screen resolution).
+// Fills the line advance, the ascent and the widest Latin-1 character of a
+// font from its metrics (independent of the screen resolution).
 void misura_carattere(Carattere& c);
 
 // Width in millimetres of a text in a font.
 double larghezza_testo_mm(const Carattere& c, const QString& testo);
+
+// True when a text is no wider than `mm` in a font measured by
+// misura_carattere. A text of printable Latin-1 characters short enough that
+// even the widest of them would fit is answered without measuring it (the
+// lines of the fixed-pitch reports); any other text is measured.
+bool entra_in_larghezza(const Carattere& c, const QString& testo, double mm);
 
 }  // namespace tarvo::stampa

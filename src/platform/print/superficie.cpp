@@ -172,7 +172,7 @@ void Superficie::stampa_riga(const QString& testo) {
     bool spezzata = false;
     // Word wrap: a line wider than the page goes on in the lines below,
     // broken at the last blank that fits, or inside the word when none does.
-    while (larghezza_testo_mm(c, resto) > utile) {
+    while (!entra_in_larghezza(c, resto, utile)) {
       qsizetype lo = 1, hi = resto.size() - 1;
       while (lo < hi) {
         const qsizetype mid = (lo + hi + 1) / 2;

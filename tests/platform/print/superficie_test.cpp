@@ -251,6 +251,28 @@ TEST(Superficie, CarattereFissoERigaMacron) {
   EXPECT_NEAR(larghezza_testo_mm(c, QStringLiteral("MMMM")), larghezza_testo_mm(c, QStringLiteral("iiii")), 1e-6);
 }
 
+TEST(Superficie, LaLarghezzaDiUnaRigaSenzaMisurarlaDiceQuantoLaMisura) {
+  // Whatever the width asked, the shortcut for short Latin-1 lines answers as
+  // the measure does: in a fixed-pitch and in a proportional font, for lines
+  // of one kind of letter, of mixed text, and with characters outside
+  // Latin-1 (always measured).
+  const QStringList testi = {QString(99, QLatin1Char('-')), QString(60, QLatin1Char('W')),
+                             QString(60, QLatin1Char('i')), QStringLiteral("0000001 12/03/2023 Fattura n. 12 àèìòù"),
+                             QStringLiteral("中文 e € 10")};
+  for (const char* nome : {"Courier New", "DejaVu Sans"}) {
+    Carattere c;
+    c.nome = carattere_effettivo(QString::fromLatin1(nome));
+    c.dimensione = 8;
+    misura_carattere(c);
+    ASSERT_GT(c.larghezza_latin1_mm, 0) << nome;
+    for (const QString& t : testi) {
+      const double misura = larghezza_testo_mm(c, t);
+      for (double mm : {misura * 0.5, misura - 0.01, misura, misura + 0.01, misura * 2, misura * 10})
+        EXPECT_EQ(entra_in_larghezza(c, t, mm), misura <= mm) << nome << " " << t.toStdString() << " " << mm;
+    }
+  }
+}
+
 TEST(Superficie, TestoRtfStampatoPerParagrafi) {
   const QString rtf = QStringLiteral(
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
