@@ -14,6 +14,7 @@ void ArchiviFatture::crea(int archivio) {
   static const RecScadFornitori sf;
   static const RecCodicePagamento cpag;
   static const RecRigaRegistrazione tt;
+  static const RecUltimaContropartita nx;
   const Record* campione = nullptr;
   switch (archivio) {
     case 1: campione = &pc; break;
@@ -26,6 +27,7 @@ void ArchiviFatture::crea(int archivio) {
     case 18: campione = &st; break;
     case 19: campione = &sf; break;
     case 20: campione = &cpag; break;
+    case 51: campione = &nx; break;
     default: campione = &tt; break;
   }
   const FormatoArchivio& f = campione->formato();

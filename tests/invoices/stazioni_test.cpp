@@ -14,7 +14,13 @@ namespace {
 
 using test::ArchiviFatture;
 
-class Stazioni : public ArchiviFatture {};
+class Stazioni : public ArchiviFatture {
+ protected:
+  void SetUp() override {
+    ArchiviFatture::SetUp();
+    crea(51);  // the company's database as company creation leaves it
+  }
+};
 
 TEST_F(Stazioni, RegisteringAndRevisingAtOnceNeverWaitsIntoATimeout) {
   constexpr int PER_STAZIONE = 6;  // a purchase and a sale each, both revised

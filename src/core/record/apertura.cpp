@@ -19,6 +19,8 @@ constexpr int16_t ARCHIVIO_FX = 37;
 
 // Opens `base` into `handle`; when the archive is missing creates it with
 // the format of `campione` and opens it again. Returns true when it created.
+// An archive that another station made between the open and the creation
+// is opened as it is (false), with no error: that station prepares it.
 bool apri_o_crea(int16_t archivio, const QString& suffisso, int16_t& handle, int16_t pos_apertura,
                  int16_t pos_creazione, const Record& campione) {
   const VoceArchivio* v = voce_archivio(suffisso);
@@ -30,6 +32,11 @@ bool apri_o_crea(int16_t archivio, const QString& suffisso, int16_t& handle, int
   }
   const FormatoArchivio& f = campione.formato();
   stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
+  if (stato_archivio == vmx::ESISTE) {
+    stato_archivio = vmx::VmxOpen(base, 0, 3, handle, chiave_archivi());
+    segnala_errore_archivio(OP_APERTURA, archivio, pos_apertura);
+    return false;
+  }
   segnala_errore_archivio(OP_CREAZIONE, archivio, pos_creazione);
   return true;
 }

@@ -134,6 +134,36 @@ TEST_F(ArchiviRecord, ApriNxCreaEPoiApreSoltanto) {
   EXPECT_TRUE(messaggi.mostrati.empty());
 }
 
+// Another station made the archive between this one's open and its
+// creation: it is opened as that station made it, with no error and no
+// second preparation.
+TEST_F(ArchiviRecord, ArchivioCreatoNelFrattempoAltroveVieneAperto) {
+  apri_pr_pc();
+  apri_beni_amm();
+  chiudi_beni_amm();
+  RecProgressivo ba;
+  ba.valore = 4;
+  ASSERT_EQ(scrivi(han_pr, QStringLiteral("ba"), ba, vmx::PUT_SOSTITUISCI), vmx::OK);
+  struct Caso {
+    void (*apri)();
+    void (*chiudi)();
+    const char* suffisso;
+  } const casi[] = {{apri_nx, chiudi_nx, "nx"}, {apri_beni_amm, chiudi_beni_amm, "ba"}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.suffisso);
+    c.apri();
+    c.chiudi();
+    vmx::guasto_simulato(QStringLiteral("VmxOpen"), QString::fromLatin1(c.suffisso), vmx::SISTEMA);
+    c.apri();
+    EXPECT_EQ(stato_archivio, vmx::OK);
+    EXPECT_TRUE(messaggi.mostrati.empty());
+    c.chiudi();
+    EXPECT_EQ(stato_archivio, vmx::OK);
+  }
+  ASSERT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("ba"), ba), vmx::OK);
+  EXPECT_EQ(ba.valore, 4);
+}
+
 TEST_F(ArchiviRecord, AperturaFallitaSegnalataSenzaCreare) {
   vmx::guasto_simulato(QStringLiteral("VmxOpen"), QStringLiteral("nx"), vmx::DISCO);
   apri_nx();
