@@ -312,7 +312,10 @@ void chiudi_archivi(const Descrittore& k, Modo modo) {
 // holds the journal lock.
 bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo modo, const Controllati& c,
                              const FatturaRegistrata* vecchia, QString& numero, Annullo& annullo) {
-  std::vector<vmx::Handle> archivi{k.acquisto ? han_ia : han_iv, han_pr, han_pc, han_civa};
+  std::vector<vmx::Handle> archivi{k.acquisto ? han_ia : han_iv, han_pr, han_pc};
+  // A new registration also remembers its description in the shared
+  // database ("civa" stands for it) and its first row in the company's.
+  if (modo == Modo::Nuovo) archivi.push_back(han_civa);
   if (modo == Modo::Nuovo && k.prefisso_nx) archivi.push_back(han_nx);
   const PosizioniErrore& pos = k.pos(modo);
   vmx::Registrazione registrazione(archivi);
