@@ -3,202 +3,418 @@
 #include <sys/resource.h>
 
 #include <QDate>
-#include <algorithm>
-#include <cmath>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStringList>
+#include <array>
+#include <map>
 #include <random>
 #include <vector>
 
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
+#include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/parametri.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
-namespace bench {
+namespace tarvo::bench {
 namespace {
 
-using namespace tarvo;
+constexpr int ANNO = 2024;
+constexpr int MASTRI = 10;
+constexpr int CONTI = 100;
+constexpr int CLIENTI = 1000;
+constexpr int FORNITORI = 500;
+constexpr int TOTALE_CONTI = 3000;
+
+// Codes: mastri 1..10, conti 11..110 (ten under each mastro), then customers,
+// suppliers and the other sottoconti.
+constexpr int PRIMO_CLIENTE = MASTRI + CONTI + 1;
+constexpr int PRIMO_FORNITORE = PRIMO_CLIENTE + CLIENTI;
+constexpr int PRIMO_SOTTOCONTO = PRIMO_FORNITORE + FORNITORI;
+
+// The named sottoconti the registrations use, at the start of the others.
+enum Speciale { CASSA, BANCA1, BANCA2, IVA_VENDITE, IVA_ACQUISTI, ERARIO, STIPENDI, DEBITI_DIP, SPECIALI };
+const char* const NOMI_SPECIALI[SPECIALI] = {"Cassa contanti",        "Banca Popolare c/c 1234", "Cassa Rurale c/c 98765",
+                                             "IVA ns/debito vendite", "IVA ns/credito acquisti", "Erario c/ritenute",
+                                             "Salari e stipendi",     "Dipendenti c/retribuzioni"};
+constexpr int PRIMO_RICAVO = PRIMO_SOTTOCONTO + SPECIALI;  // 40 revenue accounts
+constexpr int RICAVI = 40;
+constexpr int PRIMO_COSTO = PRIMO_RICAVO + RICAVI;  // the rest are costs and others
+
+QString codice(int n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
+
+const char* const COGNOMI[] = {"Rossi",   "Bianchi",  "Ferrari", "Esposito", "Romano", "Colombo", "Ricci",
+                               "Marino",  "Greco",    "Bruno",   "Gallo",    "Conti",  "De Luca", "Mancini",
+                               "Costa",   "Giordano", "Rizzo",   "Lombardi", "Moretti", "Barbieri"};
+const char* const FORME[] = {" S.r.l.", " S.n.c.", " & C. S.a.s.", " S.p.A.", ""};
+const char* const RAMI[] = {"Forniture", "Ferramenta", "Trasporti", "Edilizia", "Alimentari", "Tessuti",
+                            "Impianti",  "Grafica",    "Ricambi",   "Servizi"};
+const char* const VOCI[] = {"Merci c/acquisti",   "Materie prime",     "Energia elettrica", "Telefonia",
+                            "Carburanti",         "Manutenzioni",      "Consulenze",        "Affitti passivi",
+                            "Assicurazioni",      "Cancelleria",       "Spese bancarie",    "Pubblicita'",
+                            "Trasporti su acq.",  "Imballaggi",        "Canoni leasing",    "Spese postali"};
+
+QString nome_conto(int n) {
+  if (n <= MASTRI) return QStringLiteral("MASTRO %1").arg(n);
+  if (n < PRIMO_CLIENTE) return QStringLiteral("Conto di gruppo %1").arg(n);
+  if (n < PRIMO_SOTTOCONTO) {
+    // customers and suppliers: a surname, a trade and a legal form, at most 30
+    const int i = n - PRIMO_CLIENTE;
+    QString t = QString::fromLatin1(COGNOMI[i % 20]) + QLatin1Char(' ') + QString::fromLatin1(RAMI[(i / 20) % 10]) +
+                QString::fromLatin1(FORME[(i / 7) % 5]);
+    return (t + QStringLiteral(" %1").arg(i / 200 + 1)).left(30);
+  }
+  if (n < PRIMO_RICAVO) return QString::fromLatin1(NOMI_SPECIALI[n - PRIMO_SOTTOCONTO]);
+  if (n < PRIMO_COSTO) return QStringLiteral("Ricavi vendite linea %1").arg(n - PRIMO_RICAVO + 1);
+  return QString::fromLatin1(VOCI[(n - PRIMO_COSTO) % 16]) + QStringLiteral(" %1").arg((n - PRIMO_COSTO) / 16 + 1);
+}
 
 void crea(int archivio, const Record& campione) {
   const FormatoArchivio& f = campione.formato();
   vmx::VmxCreate(nome_archivio(archivio), f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi);
 }
 
-QString codice(int n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
-
-// The chart: 10 mastri, 100 conti, then sottoconti; among these the first
-// fifth are customers, the next fifth suppliers.
-struct Piano {
-  int conti;
-  int primo_sottoconto = 111;
-  int clienti() const { return (conti - primo_sottoconto) / 5; }
-  int cliente(int i) const { return primo_sottoconto + i % clienti(); }
-  int fornitore(int i) const { return primo_sottoconto + clienti() + i % clienti(); }
-  int altro(int i) const {
-    const int primo = primo_sottoconto + 2 * clienti();
-    return primo + i % (conti - primo + 1);
-  }
+// Totals of one account as the posting of each line adds them.
+struct Totali {
+  int64_t dare = 0;   // cents
+  int64_t avere = 0;
 };
 
-bool scrivi_piano(const Piano& p) {
-  for (int n = 1; n <= p.conti; ++n) {
+class Generatore {
+ public:
+  Generatore(vmx::Handle mc, const OpzioniAnno& o) : mc_(mc), o_(o), caso_(o.seme) {}
+
+  // Day by day: each day ends on the lines it is due (the measured month
+  // holds its share exactly, the other days share the rest evenly), so
+  // rounding never accumulates.
+  void genera() {
+    const QDate inizio(ANNO, 1, 1);
+    const int giorni = inizio.daysInYear();
+    const bool misurato = o_.mese_misurato >= 1 && o_.mese_misurato <= 12;
+    const int giorni_mese = misurato ? QDate(ANNO, o_.mese_misurato, 1).daysInMonth() : 0;
+    const int righe_mese = misurato ? std::min(o_.righe_mese, o_.righe) : 0;
+    const int resto = o_.righe - righe_mese;
+    int fatti_mese = 0, fatti_altri = 0, scritte_mese = 0, scritte_altre = 0;
+    for (QDate d = inizio; d.year() == ANNO; d = d.addDays(1)) {
+      const bool nel_mese = misurato && d.month() == o_.mese_misurato;
+      const int obiettivo =
+          nel_mese ? static_cast<int>(int64_t(righe_mese) * ++fatti_mese / giorni_mese)
+                   : static_cast<int>(int64_t(resto) * ++fatti_altri / (giorni - giorni_mese));
+      int& scritte = nel_mese ? scritte_mese : scritte_altre;
+      while (scritte < obiettivo) scritte += registrazione(d, obiettivo - scritte);
+    }
+  }
+  int registrazioni() const { return registrazioni_; }
+  const std::map<int, Totali>& totali() const { return totali_; }
+  int32_t ultima_riga() const { return contatore_; }
+
+ private:
+  int tra(int a, int b) { return std::uniform_int_distribution<int>(a, b)(caso_); }
+  bool probabile(int percento) { return tra(1, 100) <= percento; }
+  // An amount in cents, mostly small, now and then large.
+  int64_t importo() {
+    const int classe = tra(1, 100);
+    if (classe <= 60) return tra(1000, 50000);
+    if (classe <= 90) return tra(50000, 500000);
+    return tra(500000, 5000000);
+  }
+  static int64_t iva(int64_t imponibile, int aliquota) { return (imponibile * aliquota + 50) / 100; }
+
+  int cliente() { return PRIMO_CLIENTE + tra(0, CLIENTI - 1); }
+  int fornitore() { return PRIMO_FORNITORE + tra(0, FORNITORI - 1); }
+  int ricavo() { return PRIMO_RICAVO + tra(0, RICAVI - 1); }
+  int costo() { return PRIMO_COSTO + tra(0, TOTALE_CONTI - PRIMO_COSTO); }
+  int banca() { return PRIMO_SOTTOCONTO + (probabile(70) ? BANCA1 : BANCA2); }
+  int aliquota() {
+    const int a = tra(1, 10);
+    return a <= 7 ? 22 : a <= 9 ? 10 : 4;
+  }
+
+  struct Riga {
+    int conto;
+    int64_t dare;
+    int64_t avere;
+    QString descrizione;
+  };
+
+  // One registration of day `giorno` of at most `restanti` lines (never
+  // leaving one line over); some are dated a few days back, within the month.
+  // Returns the lines written.
+  int registrazione(const QDate& giorno, int restanti) {
+    QDate data = giorno;
+    if (probabile(8)) data = std::max(giorno.addDays(-tra(1, 5)), QDate(giorno.year(), giorno.month(), 1));
+    QDate data_doc = data;
+    QString tipo, numero_doc, protocollo, registro, suffisso;
+    std::vector<Riga> righe;
+    const int scelta = tra(1, 100);
+    const int a = aliquota();
+    const int64_t netto = importo();
+    const int64_t imposta = iva(netto, a);
+    if (scelta <= 28) {  // sales invoice
+      tipo = QStringLiteral("fv");
+      numero_doc = QStringLiteral("%1").arg(++fattura_vendita_, 6, 10, QLatin1Char('0'));
+      registro = QStringLiteral("1");
+      const int c = cliente();
+      const QString d = QStringLiteral("Ns. fattura n. %1").arg(fattura_vendita_);
+      righe.push_back({c, netto + imposta, 0, d});
+      if (probabile(25)) {
+        const int64_t prima = netto / 3;
+        righe.push_back({ricavo(), 0, prima, d});
+        righe.push_back({ricavo(), 0, netto - prima, d});
+      } else {
+        righe.push_back({ricavo(), 0, netto, d});
+      }
+      righe.push_back({PRIMO_SOTTOCONTO + IVA_VENDITE, 0, imposta, QStringLiteral("IVA %1% su fattura").arg(a)});
+    } else if (scelta <= 52) {  // purchase invoice
+      tipo = QStringLiteral("fa");
+      numero_doc = QStringLiteral("%1").arg(tra(1, 9999), 6, 10, QLatin1Char('0'));
+      data_doc = data.addDays(-tra(0, 20));
+      protocollo = QStringLiteral("%1").arg(++protocollo_acquisti_, 5, 10, QLatin1Char('0'));
+      suffisso = QLatin1Char('0') + protocollo;
+      registro = QStringLiteral("1");
+      const int f = fornitore();
+      const QString d = QStringLiteral("Fattura n. %1 del fornitore").arg(numero_doc.toInt());
+      righe.push_back({f, 0, netto + imposta, d});
+      if (probabile(20)) {
+        const int64_t prima = netto / 2;
+        righe.push_back({costo(), prima, 0, d});
+        righe.push_back({costo(), netto - prima, 0, d});
+      } else {
+        righe.push_back({costo(), netto, 0, d});
+      }
+      righe.push_back({PRIMO_SOTTOCONTO + IVA_ACQUISTI, imposta, 0, QStringLiteral("IVA %1% su acquisto").arg(a)});
+    } else if (scelta <= 55) {  // credit notes, customer or supplier
+      const bool cliente_nota = probabile(50);
+      tipo = cliente_nota ? QStringLiteral("cv") : QStringLiteral("ca");
+      numero_doc = QStringLiteral("%1").arg(tra(1, 500), 6, 10, QLatin1Char('0'));
+      registro = QStringLiteral("1");
+      const QString d = QStringLiteral("Nota di credito n. %1").arg(numero_doc.toInt());
+      if (cliente_nota) {
+        righe.push_back({cliente(), 0, netto + imposta, d});
+        righe.push_back({ricavo(), netto, 0, d});
+        righe.push_back({PRIMO_SOTTOCONTO + IVA_VENDITE, imposta, 0, d});
+      } else {
+        protocollo = QStringLiteral("%1").arg(++protocollo_acquisti_, 5, 10, QLatin1Char('0'));
+        suffisso = QLatin1Char('0') + protocollo;
+        righe.push_back({fornitore(), netto + imposta, 0, d});
+        righe.push_back({costo(), 0, netto, d});
+        righe.push_back({PRIMO_SOTTOCONTO + IVA_ACQUISTI, 0, imposta, d});
+      }
+    } else if (scelta <= 71) {  // collection of a sales invoice
+      tipo = QStringLiteral("if");
+      const int n = std::max(1, fattura_vendita_ - tra(0, 200));
+      numero_doc = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+      const QString d = QStringLiteral("Incasso fattura n. %1").arg(n);
+      righe.push_back({banca(), netto + imposta, 0, d});
+      righe.push_back({cliente(), 0, netto + imposta, d});
+    } else if (scelta <= 84) {  // payment of a purchase invoice
+      tipo = QStringLiteral("pf");
+      numero_doc = QStringLiteral("%1").arg(tra(1, 9999), 6, 10, QLatin1Char('0'));
+      suffisso = QStringLiteral("99999");
+      const QString d = QStringLiteral("Pagamento fattura n. %1").arg(numero_doc.toInt());
+      righe.push_back({fornitore(), netto + imposta, 0, d});
+      righe.push_back({banca(), 0, netto + imposta, d});
+    } else if (scelta <= 89) {  // daily takings
+      tipo = QStringLiteral("co");
+      numero_doc = QStringLiteral("000000");
+      registro = QStringLiteral("1");
+      const QString d = QStringLiteral("Corrispettivi del %1").arg(data.toString(QStringLiteral("dd/MM")));
+      righe.push_back({PRIMO_SOTTOCONTO + CASSA, netto + imposta, 0, d});
+      righe.push_back({ricavo(), 0, netto, d});
+      righe.push_back({PRIMO_SOTTOCONTO + IVA_VENDITE, 0, imposta, d});
+    } else {  // generic entry of 2 to 6 lines
+      tipo = QStringLiteral("mg");
+      numero_doc = QStringLiteral("%1").arg(tra(0, 999), 6, 10, QLatin1Char('0'));
+      generico(righe, tra(2, 6));
+    }
+    // The day ends on its lines: its last registration is a generic entry
+    // of what is left, and none leaves a single line over.
+    const int n = static_cast<int>(righe.size());
+    if (n > restanti || restanti - n == 1) {
+      tipo = QStringLiteral("mg");
+      numero_doc = QStringLiteral("000000");
+      data_doc = data;
+      protocollo.clear();
+      registro.clear();
+      suffisso.clear();
+      righe.clear();
+      generico(righe, restanti <= 6 ? std::max(2, restanti) : 3);
+    }
+    scrivi(data, data_doc, tipo, numero_doc, protocollo, registro, suffisso, righe);
+    return static_cast<int>(righe.size());
+  }
+
+  void generico(std::vector<Riga>& righe, int quante) {
+    static const char* const DESCRIZIONI[] = {"Giroconto",         "Stipendi del mese", "Versamento in banca",
+                                              "Prelievo contanti", "Rettifica saldo",   "Spese bancarie trim.",
+                                              "Ritenute d'acconto", "Rimborso spese"};
+    const QString d = QString::fromLatin1(DESCRIZIONI[tra(0, 7)]);
+    int64_t dare = 0;
+    for (int i = 0; i < quante - 1; ++i) {
+      const int64_t v = importo();
+      const int conto = i % 3 == 0 ? costo() : i % 3 == 1 ? PRIMO_SOTTOCONTO + tra(0, SPECIALI - 1) : cliente();
+      righe.push_back({conto, v, 0, d});
+      dare += v;
+    }
+    righe.push_back({probabile(50) ? banca() : PRIMO_SOTTOCONTO + CASSA, 0, dare, d});
+  }
+
+  // The lines as the journal service writes them: numbered from counter "mc"
+  // (the registration's number is its first line's), keys derived the same way.
+  void scrivi(const QDate& data, const QDate& data_doc, const QString& tipo, const QString& numero_doc,
+              const QString& protocollo, const QString& registro, const QString& suffisso,
+              const std::vector<Riga>& righe) {
+    const QString reg = data.toString(QStringLiteral("yyyyMMdd"));
+    const QString doc = data_doc.toString(QStringLiteral("yyyyMMdd"));
+    RecMovContabili& m = mc_scrittura;
+    const QString numero = QString::number(contatore_ + 1);
+    for (const Riga& r : righe) {
+      m = RecMovContabili{};
+      m.data_registrazione = reg;
+      m.numero_documento = numero_doc;
+      m.data_documento = doc;
+      m.protocollo = protocollo;
+      m.codice_conto = codice(r.conto);
+      m.dare = r.dare / 100.0;
+      m.avere = r.avere / 100.0;
+      m.numero_registrazione = numero;
+      m.descrizione = r.descrizione;
+      m.chiave_partita = m.codice_conto + doc + numero_doc;
+      m.chiave_conto_data = m.codice_conto + reg;
+      m.chiave_giornale = reg + (suffisso.isEmpty() ? numero_doc : suffisso);
+      m.tipo_movimento = tipo;
+      m.registro_iva = registro;
+      if (tarvo::scrivi(mc_, chiave_otto_cifre(++contatore_), m, vmx::PUT_AGGIUNGI) != vmx::OK)
+        qFatal("journal line not written: %d", stato_archivio);
+      Totali& t = totali_[r.conto];
+      t.dare += r.dare;
+      t.avere += r.avere;
+    }
+    ++registrazioni_;
+  }
+
+  vmx::Handle mc_;
+  OpzioniAnno o_;
+  std::mt19937 caso_;
+  int registrazioni_ = 0;
+  int32_t contatore_ = 0;
+  int fattura_vendita_ = 0;
+  int protocollo_acquisti_ = 0;
+  std::map<int, Totali> totali_;
+};
+
+// The chart with the year's totals on its three levels.
+void scrivi_piano(const std::map<int, Totali>& totali) {
+  std::vector<Totali> livelli(TOTALE_CONTI + 1);
+  auto mastro_di_conto = [](int conto) { return (conto - MASTRI - 1) / 10 + 1; };
+  auto conto_di = [](int n) { return MASTRI + 1 + n % CONTI; };
+  for (const auto& [n, t] : totali) {
+    for (int livello : {n, conto_di(n), mastro_di_conto(conto_di(n))}) {
+      livelli[livello].dare += t.dare;
+      livelli[livello].avere += t.avere;
+    }
+  }
+  for (int n = 1; n <= TOTALE_CONTI; ++n) {
     RecPianoConti r;
-    if (n <= 10) {
+    r.ragione_sociale = nome_conto(n);
+    if (n <= MASTRI) {
       r.tipo_conto = QStringLiteral("m");
       r.codice_mastro = codice(n);
-      r.ragione_sociale = QStringLiteral("MASTRO %1").arg(n);
-    } else if (n <= 110) {
+      r.natura = n <= 5 ? QStringLiteral("p") : QStringLiteral("e");
+    } else if (n < PRIMO_CLIENTE) {
       r.tipo_conto = QStringLiteral("cc");
-      r.codice_mastro = codice((n - 11) / 10 + 1);
+      r.codice_mastro = codice(mastro_di_conto(n));
       r.codice_conto = codice(n);
-      r.ragione_sociale = QStringLiteral("CONTO %1").arg(n);
     } else {
-      const int conto = 11 + (n % 100);
-      r.codice_mastro = codice((conto - 11) / 10 + 1);
-      r.codice_conto = codice(conto);
-      if (n < p.primo_sottoconto + p.clienti()) {
-        r.tipo_conto = QStringLiteral("c");
-        r.ragione_sociale = QStringLiteral("Cliente %1 S.r.l.").arg(n);
-      } else if (n < p.primo_sottoconto + 2 * p.clienti()) {
-        r.tipo_conto = QStringLiteral("f");
-        r.ragione_sociale = QStringLiteral("Fornitore %1 S.p.A.").arg(n);
-      } else {
-        r.tipo_conto = QStringLiteral("s");
-        r.ragione_sociale = QStringLiteral("Sottoconto %1").arg(n);
-      }
+      r.tipo_conto = n < PRIMO_FORNITORE ? QStringLiteral("c") : n < PRIMO_SOTTOCONTO ? QStringLiteral("f")
+                                                                                      : QStringLiteral("s");
+      r.codice_conto = codice(conto_di(n));
+      r.codice_mastro = codice(mastro_di_conto(conto_di(n)));
     }
-    if (scrivi(han_pc, codice(n), r, vmx::PUT_AGGIUNGI) != vmx::OK) return false;
+    r.progressivo_dare = livelli[n].dare / 100.0;
+    r.progressivo_avere = livelli[n].avere / 100.0;
+    aggiorna_saldo_finale(r);
+    ricostruisci_chiavi_nome(r);
+    if (tarvo::scrivi(han_pc, codice(n), r, vmx::PUT_AGGIUNGI) != vmx::OK) qFatal("account not written");
   }
-  return true;
-}
-
-struct Riga {
-  int conto;
-  double dare;
-  double avere;
-};
-
-// One registration of the day: its kind, document number and lines.
-struct Registrazione {
-  const char* tipo;
-  const char* descrizione;
-  std::vector<Riga> righe;
-};
-
-// A generic entry of `righe` lines: debits of `importo` on all but the last,
-// which takes their sum in credit.
-Registrazione giroconto(const Piano& p, int n, int righe, double importo = 100) {
-  Registrazione r{"mg", "Giroconto", {}};
-  for (int i = 0; i < righe - 1; ++i) r.righe.push_back({p.altro(n + i), importo, 0});
-  r.righe.push_back({p.altro(n + righe), 0, importo * (righe - 1)});
-  return r;
-}
-
-Registrazione registrazione_a_caso(std::mt19937& g, const Piano& p) {
-  std::uniform_int_distribution<int> scelta(0, 99), cent(100, 500000);
-  const double imponibile = cent(g) / 100.0;
-  const double iva = std::round(imponibile * 22) / 100.0;
-  const int k = scelta(g);
-  const int n = static_cast<int>(g());
-  if (k < 30) return {"fv", "Fattura vendita", {{p.cliente(n), imponibile + iva, 0}, {p.altro(n), 0, imponibile}, {p.altro(n + 1), 0, iva}}};
-  if (k < 55) return {"fa", "Fattura acquisto", {{p.altro(n), imponibile, 0}, {p.altro(n + 1), iva, 0}, {p.fornitore(n), 0, imponibile + iva}}};
-  if (k < 70) return {"if", "Incasso fattura", {{p.altro(n), imponibile, 0}, {p.cliente(n), 0, imponibile}}};
-  if (k < 82) return {"pf", "Pagamento fattura", {{p.fornitore(n), imponibile, 0}, {p.altro(n), 0, imponibile}}};
-  if (k < 88) return {"co", "Corrispettivi del giorno", {{p.altro(n), imponibile + iva, 0}, {p.altro(n + 1), 0, imponibile}, {p.altro(n + 2), 0, iva}}};
-  return giroconto(p, n, 2 + scelta(g) % 5, imponibile);
 }
 
 }  // namespace
 
-int genera_anno_giornale(const QString& cartella, const AnnoGiornale& a) {
+void imposta_contesto(const QString& cartella) {
   azzera_globali();
-  dir_dati = cartella;
+  dir_dati = cartella.endsWith(QLatin1Char('/')) ? cartella : cartella + QLatin1Char('/');
   cod_azienda = QStringLiteral("AB");
-  anno_lavoro = QStringLiteral("2024");
-  maschera_data = QStringLiteral("__/__/2024");
+  anno_lavoro = QString::number(ANNO);
+  data_oggi = QStringLiteral("31/12/%1").arg(ANNO);
+  maschera_data = QStringLiteral("__/__/%1").arg(ANNO);
+  dataz_lettura = RecAzienda{};
+  dataz_lettura.ragione_sociale = QStringLiteral("Ferramenta Bianchi & Figli S.r.l.");
+  dataz_lettura.indirizzo = QStringLiteral("Via Garibaldi 112");
+  dataz_lettura.citta = QStringLiteral("37100 Verona (VR)");
+  dataz_lettura.partita_iva = QStringLiteral("01234567890");
+  param_lettura.orientamento = 0;
+  stampa_carattere = QStringLiteral("Courier New");
+  stampa_dimensione = 8;
+  stampa_righe_pagina = 66;
+  stampa_margine_sinistro = 15;
+  stampa_margine_alto = 10;
+}
+
+AnnoGiornale genera_anno_giornale(const QString& cartella, const OpzioniAnno& o) {
+  QElapsedTimer orologio;
+  orologio.start();
+  imposta_contesto(cartella);
   crea(1, pc_lettura);
   crea(4, pr_lettura);
   crea(8, mc_lettura);
-  if (vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, QString()) != vmx::OK) return -1;
-  if (vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, QString()) != vmx::OK) return -1;
+  crea(25, tt_lettura);
+  vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, QString());
+  vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, QString());
   vmx::Handle mc = 0;
-  if (vmx::VmxOpen(nome_archivio(8), 0, 3, mc, QString()) != vmx::OK) return -1;
-
-  const Piano piano{a.conti};
-  vmx::Registrazione t{han_pc, han_pr, mc};
-  if (t.stato() != vmx::OK || !scrivi_piano(piano)) return -1;
-
-  // Lines per day: the measured month holds its share exactly, the other
-  // days share the rest evenly.
-  const QDate inizio(2024, 1, 1), fine(2024, 12, 31);
-  const int giorni = static_cast<int>(inizio.daysTo(fine)) + 1;
-  auto nel_mese = [&](const QDate& d) { return d.month() == a.mese_misurato; };
-  const int giorni_mese = a.mese_misurato ? QDate(2024, a.mese_misurato, 1).daysInMonth() : 0;
-  const int resto = a.mese_misurato ? a.righe - a.righe_mese : a.righe;
-  const int altri = giorni - giorni_mese;
-
-  std::mt19937 g(20241);
-  int riga = 0, numero = 0, documento = 0, altri_fatti = 0, mese_fatti = 0, righe_mese = 0, righe_altre = 0;
-  for (QDate d = inizio; d <= fine; d = d.addDays(1)) {
-    // the lines this day ends at, so rounding never accumulates
-    int obiettivo;
-    if (nel_mese(d)) {
-      ++mese_fatti;
-      obiettivo = static_cast<int>(static_cast<long long>(a.righe_mese) * mese_fatti / giorni_mese);
-    } else {
-      ++altri_fatti;
-      obiettivo = static_cast<int>(static_cast<long long>(resto) * altri_fatti / altri);
+  vmx::VmxOpen(nome_archivio(8), 0, 3, mc, QString());
+  AnnoGiornale out;
+  {
+    vmx::Registrazione t{han_pc, han_pr, mc};
+    Generatore g(mc, o);
+    g.genera();
+    scrivi_piano(g.totali());
+    for (const auto& [chiave, valore] : {std::pair{QStringLiteral("mc"), g.ultima_riga()},
+                                         std::pair{QStringLiteral("giornale"), 0}, std::pair{QStringLiteral("paggiorn"), 0}}) {
+      RecProgressivo p;
+      p.valore = valore;
+      tarvo::scrivi(han_pr, chiave, p, vmx::PUT_SOSTITUISCI);
     }
-    int& fatte = nel_mese(d) ? righe_mese : righe_altre;
-    const QString data = d.toString(QStringLiteral("yyyyMMdd"));
-    while (fatte < obiettivo) {
-      Registrazione r = registrazione_a_caso(g, piano);
-      // the day ends exactly on its lines: no registration crosses the end,
-      // none leaves a single line over
-      const int mancano = obiettivo - fatte;
-      const int n = static_cast<int>(r.righe.size());
-      if (n > mancano || mancano - n == 1) r = giroconto(piano, riga, std::max(2, n > mancano ? mancano : n + 1));
-      ++numero;
-      ++documento;
-      const QString num_doc = QStringLiteral("%1").arg(documento % 1000000, 6, 10, QLatin1Char('0'));
-      const bool iva = r.tipo[0] == 'f';
-      for (const Riga& l : r.righe) {
-        RecMovContabili m;
-        m.data_registrazione = data;
-        m.numero_documento = num_doc;
-        m.data_documento = data;
-        m.protocollo = iva ? QStringLiteral("%1").arg(numero % 100000, 5, 10, QLatin1Char('0')) : QString();
-        m.codice_conto = codice(l.conto);
-        m.dare = l.dare;
-        m.avere = l.avere;
-        m.numero_registrazione = QString::number(numero);
-        m.descrizione = QStringLiteral("%1 n. %2").arg(QLatin1String(r.descrizione)).arg(documento);
-        m.chiave_partita = m.codice_conto + data + num_doc;
-        m.chiave_conto_data = m.codice_conto + data;
-        m.chiave_giornale = data + num_doc;
-        m.tipo_movimento = QLatin1String(r.tipo);
-        ++riga;
-        if (scrivi(mc, chiave_otto_cifre(riga), m, vmx::PUT_AGGIUNGI) != vmx::OK) return -1;
-      }
-      fatte += static_cast<int>(r.righe.size());
-    }
+    if (t.commit() != vmx::OK) qFatal("year not committed");
+    out.registrazioni = g.registrazioni();
+    out.righe = g.ultima_riga();
   }
-  RecProgressivo c;
-  c.valore = riga;
-  if (scrivi(han_pr, QStringLiteral("mc"), c, vmx::PUT_SOSTITUISCI) != vmx::OK) return -1;
-  c.valore = 0;
-  scrivi(han_pr, QStringLiteral("giornale"), c, vmx::PUT_SOSTITUISCI);
-  scrivi(han_pr, QStringLiteral("paggiorn"), c, vmx::PUT_SOSTITUISCI);
-  if (t.commit() != vmx::OK) return -1;
   vmx::VmxClose(mc);
-  return riga;
+  out.secondi = orologio.elapsed() / 1000.0;
+  return out;
 }
 
-double memoria_di_picco_mb() {
+bool apri_anno_giornale(const QString& cartella) {
+  imposta_contesto(cartella);
+  return vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, QString()) == vmx::OK &&
+         vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, QString()) == vmx::OK;
+}
+
+double memoria_massima_mib() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return u.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-}  // namespace bench
+double tempo_cpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
+}  // namespace tarvo::bench

@@ -1,31 +1,51 @@
-// A year of journal lines for the benchmarks: a company "AB", year 2024, in a
-// data folder of the caller's, with a chart of a few thousand accounts and the
-// journal written straight through the record manager in one registration.
-// Registrations of every kind (sales and purchase invoices with their VAT
-// line, collections, payments, daily takings, generic entries of two to six
-// lines) follow each other day by day with their own numbers, document
-// numbers and dates, keys built as the journal service builds them.
+// A year of journal lines for the journal benchmarks: company "AB", year 2024,
+// a chart of 3,000 accounts (10 mastri, 100 conti, 1,000 customers, 500
+// suppliers, the rest sottoconti) and N journal lines in registrations of two
+// to six balanced lines: sales and purchase invoices (with VAT), credit
+// notes, collections, payments, daily takings and generic entries, dated
+// over the whole year in journal order with some registrations dated a few
+// days back (within their month); one month can be given a fixed number of
+// lines, so that listings of it compare across years of any size. The lines are the records the journal service writes (keys,
+// numbers, open-item, account-date and journal keys, kinds), written in one
+// transaction straight into archive 8 for speed; the chart then holds the
+// year's totals on its three levels and counter "mc" the last line number.
+// The kept grid rows of archive 25 are not written: no print or list reads
+// them.
 #pragma once
 
 #include <QString>
 
-namespace bench {
+namespace tarvo::bench {
 
-struct AnnoGiornale {
-  int righe = 500000;        // journal lines of the year
-  int conti = 3000;          // accounts of the chart (10 mastri, 100 conti, the rest sottoconti)
-  int mese_misurato = 0;     // 1..12: that month holds exactly `righe_mese` lines
+struct OpzioniAnno {
+  int righe = 500000;     // journal lines of the year
+  int mese_misurato = 0;  // 1..12: that month holds exactly `righe_mese` lines
   int righe_mese = 0;
+  unsigned seme = 2024;   // the same seed writes the same year
 };
 
-// Creates the archives (chart 1, counters 4, journal 8) in `cartella` and
-// writes the year; sets the working context (dir_dati, cod_azienda,
-// anno_lavoro) and leaves the chart and the counters open on han_pc and
-// han_pr. Returns the lines written (the `righe` asked, about: whole
-// registrations), or -1 on a failure.
-int genera_anno_giornale(const QString& cartella, const AnnoGiornale& a);
+struct AnnoGiornale {
+  int righe = 0;
+  int registrazioni = 0;
+  double secondi = 0;  // time taken to write it
+};
 
-// Peak resident memory of the process so far, in megabytes.
-double memoria_di_picco_mb();
+// Sets the working context (data folder, company, year, today, the print
+// parameters of the journal prints) for the year kept in `cartella`.
+void imposta_contesto(const QString& cartella);
 
-}  // namespace bench
+// Creates the archives in `cartella` (which must hold none) and writes the
+// chart and the journal lines asked. Leaves the chart (han_pc) and the
+// counters (han_pr) open.
+AnnoGiornale genera_anno_giornale(const QString& cartella, const OpzioniAnno& o);
+
+// Opens the chart and the counters of a year written before; false when
+// `cartella` holds none.
+bool apri_anno_giornale(const QString& cartella);
+
+// Peak resident memory of this process so far, in MiB (getrusage).
+double memoria_massima_mib();
+// CPU time (user + system) of this process so far, in seconds.
+double tempo_cpu();
+
+}  // namespace tarvo::bench
