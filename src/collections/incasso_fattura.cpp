@@ -329,6 +329,62 @@ QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m
 
 // --- A new collection or payment -------------------------------------------------
 
+PosizioniIncasso posizioni_incasso(TipoIncasso t) {
+  const int16_t b = descrittore_incasso(t).posizione_base;
+  PosizioniIncasso pos;
+  pos.giornale.numero = b;
+  pos.giornale.riga = {b, int16_t(b + 1), int16_t(b + 3)};
+  pos.giornale.lettura_dati = int16_t(b + 15);
+  pos.giornale.scrittura_dati = int16_t(b + 16);
+  pos.giornale.copia = int16_t(b + 17);
+  pos.giornale.sblocco = int16_t(b + 18);
+  pos.fattura = {int16_t(b + 4), int16_t(b + 5), int16_t(b + 7)};
+  pos.abbuono_parte = pos.abbuono_parte_negativo = {int16_t(b + 8), int16_t(b + 9), int16_t(b + 11)};
+  pos.abbuono_conto = pos.abbuono_conto_negativo = {int16_t(b + 12), int16_t(b + 13), int16_t(b + 14)};
+  pos.contropartita = int16_t(b + 2);
+  pos.parte = int16_t(b + 6);
+  pos.saldo = int16_t(b + 19);
+  return pos;
+}
+
+QString registra_con_scadenze(TipoIncasso t, const Incasso& m, const QString& codice_parte,
+                              const QString& codice_contro, const PosizioniIncasso& pos,
+                              const std::function<vmx::Status()>& scadenze) {
+  const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
+  reg.apri();
+  if (stato_archivio != vmx::OK) return {};
+  QString numero;
+  vmx::Status st = vmx::OK;
+  {
+    BloccoGiornale blocco;
+    if (!blocco.preso()) {
+      reg.chiudi();
+      return {};
+    }
+    vmx::Registrazione registrazione({*reg.handle, han_pr, han_pc});
+    st = registrazione.stato();
+    if (st == vmx::OK) {
+      RegistrazioneGiornale g(pos.giornale);
+      numero = scrivi_incasso(g, t, m, codice_parte, codice_contro, pos);
+      if (g.riuscita()) {
+        st = stato_archivio = scadenze();
+        segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos.saldo);
+      }
+      if (st == vmx::OK) st = g.commit();
+      if (st == vmx::OK) st = registrazione.commit();
+    }
+  }
+  reg.chiudi();
+  if (st != vmx::OK || numero.isEmpty()) {
+    if (st != vmx::OK) stato_archivio = st;
+    return {};
+  }
+  memorizza_contropartita(t, codice_parte, codice_contro);
+  QString descrizione = m.descrizione;
+  memorizza_descrizione(descrizione);
+  return numero;
+}
+
 EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
   const DescrittoreIncasso& d = descrittore_incasso(t);
   EsitoIncasso esito;
@@ -361,21 +417,7 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
     return rifiuta_su(QStringLiteral("L'IMPORTO NON CORRISPONDE ALLA SOMMA DEGLI IMPORTI DELLE FATTURE"), errore,
                       CampoIncasso::Nessuno);
 
-  const int16_t b = d.posizione_base;
-  PosizioniIncasso pos;
-  pos.giornale.numero = b;
-  pos.giornale.riga = {b, int16_t(b + 1), int16_t(b + 3)};
-  pos.giornale.lettura_dati = int16_t(b + 15);
-  pos.giornale.scrittura_dati = int16_t(b + 16);
-  pos.giornale.copia = int16_t(b + 17);
-  pos.giornale.sblocco = int16_t(b + 18);
-  pos.fattura = {int16_t(b + 4), int16_t(b + 5), int16_t(b + 7)};
-  pos.abbuono_parte = pos.abbuono_parte_negativo = {int16_t(b + 8), int16_t(b + 9), int16_t(b + 11)};
-  pos.abbuono_conto = pos.abbuono_conto_negativo = {int16_t(b + 12), int16_t(b + 13), int16_t(b + 14)};
-  pos.contropartita = int16_t(b + 2);
-  pos.parte = int16_t(b + 6);
-  pos.saldo = int16_t(b + 19);
-
+  const PosizioniIncasso pos = posizioni_incasso(t);
   QString codice_parte, codice_contro;
   if (!conti_incasso(t, m, pos, codice_parte, codice_contro, esito)) return esito;
   esito.codice_intestatario = codice_parte;
@@ -394,50 +436,19 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
     }
   }
 
-  const RegistroScadenze& reg = registro_scadenze(d.scadenzario);
-  reg.apri();
-  if (stato_archivio != vmx::OK) return esito;
-  const vmx::Handle hs = *reg.handle;
-  vmx::Status st = vmx::OK;
-  {
-    BloccoGiornale blocco;
-    if (!blocco.preso()) {
-      reg.chiudi();
-      return esito;
+  // The settled instalments, in the same registration.
+  esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos, [&]() -> vmx::Status {
+    for (const QString& chiave : da_saldare) {
+      VoceScadenza v;
+      leggi_scadenza(d.scadenzario, chiave, v);
+      if (stato_archivio == vmx::OK && !v.aperta()) continue;  // settled meanwhile elsewhere
+      if (stato_archivio == vmx::OK) imposta_saldo(t, chiave, data_reg);
+      if (stato_archivio != vmx::OK) return stato_archivio;
     }
-    vmx::Registrazione registrazione({hs, han_pr, han_pc});
-    st = registrazione.stato();
-    if (st == vmx::OK) {
-      RegistrazioneGiornale g(pos.giornale);
-      scrivi_incasso(g, t, m, codice_parte, codice_contro, pos);
-      // The settled instalments, in the same registration.
-      for (const QString& chiave : da_saldare) {
-        if (!g.riuscita()) break;
-        VoceScadenza v;
-        leggi_scadenza(d.scadenzario, chiave, v);
-        if (stato_archivio == vmx::OK && !v.aperta()) continue;  // settled meanwhile elsewhere
-        if (stato_archivio == vmx::OK) imposta_saldo(t, chiave, data_reg);
-        if (stato_archivio != vmx::OK) {
-          segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos.saldo);
-          st = stato_archivio;
-          break;
-        }
-      }
-      esito.numero = g.numero();
-      if (st == vmx::OK) st = g.commit();
-      if (st == vmx::OK) st = registrazione.commit();
-    }
-  }
-  reg.chiudi();
-  if (st != vmx::OK) {
-    stato_archivio = st;
-    esito.numero.clear();
-    return esito;
-  }
+    return vmx::OK;
+  });
+  if (esito.numero.isEmpty()) return esito;
   esito.registrato = true;
-  memorizza_contropartita(t, codice_parte, codice_contro);
-  QString descrizione = m.descrizione;
-  memorizza_descrizione(descrizione);
   esito.note_credito = note_credito_aperte(t, codice_parte);
   return esito;
 }

@@ -105,7 +105,7 @@ struct Incasso {
 };
 
 // Where the window puts the focus after a refusal.
-enum class CampoIncasso { Nessuno, Intestatario, Contropartita, ImportoRiga };
+enum class CampoIncasso { Nessuno, Intestatario, Contropartita, ImportoRiga, Importo, Scadenza };
 
 struct EsitoIncasso {
   bool registrato = false;

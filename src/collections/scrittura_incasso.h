@@ -25,6 +25,23 @@ struct PosizioniIncasso {
   int16_t saldo = 0;                      // rewrite of an instalment's settlement
 };
 
+// The report positions of the kind's collection window (344.. for
+// collections, 201.. for payments); the part-payment window uses the same.
+PosizioniIncasso posizioni_incasso(TipoIncasso t);
+
+// Registers the collection `m` of the party `codice_parte` against the
+// counter-account `codice_contropartita` in one registration: the kind's
+// ledger opened, the journal lock taken, the lines and kept rows written by
+// scrivi_incasso, then `scadenze` (the changes of the instalments, on the
+// open ledger, inside the same registration; a status other than 0 is
+// reported as operation 4 at the position p.saldo), then the commit. Any
+// failure leaves nothing written. After a good commit it remembers the
+// counter-account for the party and the description. Returns the
+// registration number; empty when nothing was written.
+QString registra_con_scadenze(TipoIncasso t, const Incasso& m, const QString& codice_parte,
+                              const QString& codice_contropartita, const PosizioniIncasso& p,
+                              const std::function<vmx::Status()>& scadenze);
+
 // The checks every registration of the kind makes first, in this order, each
 // refusal with a beep, its message (style 48, "Errore") and `esito.campo`:
 // the party given; the amount given and not 0; the counter-account given; no

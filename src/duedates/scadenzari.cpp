@@ -166,7 +166,7 @@ EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double impo
         vmx::Registrazione registrazione({h});
         stato_archivio = registrazione.stato();
         if (stato_archivio == vmx::OK) {
-          riscrivi(h, buffer_lettura(s), prepara_variazione(s, importo, data_a_chiave(data_scadenza)));
+          riscrivi_scadenza_letta(s, importo, data_a_chiave(data_scadenza));
           if (stato_archivio == vmx::OK) stato_archivio = registrazione.commit();
         }
       }
@@ -181,6 +181,10 @@ EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double impo
   reg.chiudi();
   if (st != vmx::OK) stato_archivio = st;
   return fatta ? EsitoVariazione::Fatta : EsitoVariazione::NonFatta;
+}
+
+vmx::Status riscrivi_scadenza_letta(Scadenzario s, double importo, const QString& data_scadenza) {
+  return riscrivi(*registro_scadenze(s).handle, buffer_lettura(s), prepara_variazione(s, importo, data_scadenza));
 }
 
 bool elimina_scadenza(Scadenzario s, const QString& chiave) {

@@ -72,6 +72,13 @@ enum class EsitoVariazione { Fatta, ImportoMancante, DataMancante, NonFatta };
 EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double importo, const QString& data_scadenza,
                                int16_t pos_lettura);
 
+// Rewrites the instalment that leggi_scadenza last read from the ledger of
+// `s` (open) with a new amount and due date ("yyyymmdd") and, where the
+// ledger has it, the party-and-date key; every other field as read. Runs in
+// the caller's registration; takes no lock and reports nothing: the status
+// is left in stato_archivio and returned.
+vmx::Status riscrivi_scadenza_letta(Scadenzario s, double importo, const QString& data_scadenza);
+
 // Deletes the instalment `chiave` of the ledger of `s`, in one registration.
 // A status other than 0 gives a beep and "L'operazione non è stata
 // effettuata" (style 48, "Errore") and returns false; nothing is reported

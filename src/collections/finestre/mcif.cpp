@@ -11,131 +11,43 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_conto.h"
-#include "accounts/finestre/campo_descrizione.h"
 #include "accounts/finestre/campo_importo.h"
 #include "core/base/date.h"
-#include "core/record/contabilita.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
-#include "core/servizi/quadratura.h"
 #include "duedates/finestre/campi.h"
+#include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
-#include "shell/mdiform1.h"
-#include "shell/registro_finestre.h"
-#include "shell/riga_aiuto.h"
-#include "shell_logic/comandi_shell.h"
 
 namespace tarvo {
 namespace {
 
-std::function<bool(const QString&, bool)>& apertura() {
-  static std::function<bool(const QString&, bool)> f;
-  return f;
-}
-
 QFont carattere_fisso() { return QFont(QStringLiteral("Courier New")); }
-
-// Digits only, at most `massimo` characters (Backspace and editing keys pass).
-void solo_cifre(QLineEdit* e, int massimo) {
-  e->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(massimo)), e));
-}
 
 // A row date as the registration reads it: empty when only the mask shows.
 QString data_riga(const CampoData* c) { return data_vuota(c->testo()) ? QString() : c->testo(); }
 
 }  // namespace
 
-void FinestraIncasso::imposta_apertura(std::function<bool(const QString&, bool)> f) { apertura() = std::move(f); }
-
-bool FinestraIncasso::apri(const QString& nome, bool modale) {
-  if (apertura()) return apertura()(nome, modale);
-  MDIForm1* principale = MDIForm1::principale();
-  if (!principale) return false;
-  return apri_finestra(principale->finestre(), nome, modale);
-}
-
 FinestraIncasso::FinestraIncasso(TipoIncasso tipo, const QString& revisione, QWidget* parent)
-    : QWidget(parent, Qt::Window), tipo_(tipo), d_(descrittore_incasso(tipo)), in_revisione_(!revisione.isEmpty()) {
+    : FinestraTestataIncasso(tipo, parent), in_revisione_(!revisione.isEmpty()) {
   const bool incasso = tipo == TipoIncasso::Incasso;
   setObjectName(QLatin1String(incasso ? "MCIF" : "MCPF") + QLatin1String(in_revisione_ ? "2" : ""));
   setWindowTitle(!in_revisione_ ? d_.didascalia
                  : incasso      ? QStringLiteral("Revisione incasso fattura")
                                 : QStringLiteral("Revisione pagamento fattura"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setFont(carattere_fisso());
-  new QVBoxLayout(this);
   crea_testata();
   crea_righe();
   crea_comandi();
-  installa_tasti_finestra(this, false);
-  for (QWidget* w : findChildren<QLineEdit*>()) w->installEventFilter(this);
+  installa_filtri();
   if (in_revisione_) carica_revisione(revisione);
   else imposta_iniziale();
   adjustSize();
   centra_finestra(this, 8);
   text1->setFocus();
-}
-
-void FinestraIncasso::crea_testata() {
-  auto* g = new QGridLayout;
-  auto etichetta = [this, g](const char* nome, const QString& testo, int riga, int colonna) {
-    auto* l = new QLabel(testo, this);
-    l->setObjectName(QString::fromLatin1(nome));
-    g->addWidget(l, riga, colonna);
-  };
-  etichetta("Label1", QStringLiteral("Data reg.:"), 0, 0);
-  text1 = new CampoData(this, false);
-  text1->setObjectName("text1");
-  g->addWidget(text1, 0, 1);
-  etichetta("Label2", QStringLiteral("N. doc.:"), 0, 2);
-  Text2 = new QLineEdit(this);
-  Text2->setObjectName("Text2");
-  solo_cifre(Text2, 6);
-  g->addWidget(Text2, 0, 3);
-  etichetta("Label3", QStringLiteral("Data doc.:"), 0, 4);
-  text3 = new CampoData(this);
-  text3->setObjectName("text3");
-  g->addWidget(text3, 0, 5);
-
-  etichetta("Label4", QStringLiteral("Descrizione:"), 1, 0);
-  text4 = new CampoDescrizione(25, this);
-  text4->setObjectName("text4");
-  g->addWidget(text4, 1, 1, 1, 5);
-
-  etichetta("Label5", d_.etichetta_parte, 2, 0);
-  OpzioniCampo f9;
-  f9.f9 = true;
-  text5 = new CampoConto(tipo_ == TipoIncasso::Incasso ? varianti::clienti() : varianti::fornitori(), f9, this);
-  text5->setObjectName("text5");
-  text5->setMaxLength(30);
-  g->addWidget(text5, 2, 1, 1, 3);
-  etichetta("Label6", QStringLiteral("Importo:"), 2, 4);
-  text6 = new CampoImporto(this);
-  text6->setObjectName("text6");
-  g->addWidget(text6, 2, 5);
-
-  etichetta("Label7", QStringLiteral("Contropartita:"), 3, 0);
-  text7 = new CampoConto(varianti::sottoconti(), f9, this);
-  text7->setObjectName("text7");
-  text7->setMaxLength(30);
-  g->addWidget(text7, 3, 1, 1, 3);
-  static_cast<QVBoxLayout*>(layout())->addLayout(g);
-
-  connect(text1, &CampoData::lasciato, this, &FinestraIncasso::text1_lasciato);
-  connect(text3, &CampoData::lasciato, this, &FinestraIncasso::text3_lasciato);
-  connect(text5, &CampoConto::ricerca_richiesta, this, &FinestraIncasso::text5_lasciato);
-  connect(text7, &CampoConto::ricerca_richiesta, this, &FinestraIncasso::text7_lasciato);
-  setTabOrder(text1, Text2);
-  setTabOrder(Text2, text3);
-  setTabOrder(text3, text4);
-  setTabOrder(text4, text5);
-  setTabOrder(text5, text6);
-  setTabOrder(text6, text7);
 }
 
 void FinestraIncasso::crea_righe() {
@@ -217,27 +129,8 @@ void FinestraIncasso::crea_comandi() {
 }
 
 void FinestraIncasso::imposta_iniziale() {
-  text4->setText(d_.descrizione_iniziale);
-  text1->setText(maschera_data);
+  imposta_testata_iniziale();
   List1->setVisible(false);
-}
-
-void FinestraIncasso::text1_lasciato() {
-  if (!isVisible()) return;
-  if (text1->testo() == maschera_data || data_vuota(text1->testo())) text1->setText(data_oggi);
-  QString copia = text1->testo();
-  if (controlla_data_esercizio(copia) != DATA_VALIDA) {
-    text1->riprendi_fuoco();
-    return;
-  }
-  controlla_stampa_giornale(text1->testo());
-}
-
-void FinestraIncasso::text3_lasciato() {
-  if (!isVisible()) return;
-  if (text3->testo() == maschera_data) text3->setText(text1->testo());
-  QString copia = text3->testo();
-  if (controlla_data(copia) != DATA_VALIDA) text3->riprendi_fuoco();
 }
 
 // A row date whose day reads 0 (nothing typed, or "00") is emptied; any
@@ -278,38 +171,16 @@ void FinestraIncasso::carica_revisione(const QString& numero) {
   }
 }
 
-void FinestraIncasso::text5_entrato() {
+void FinestraIncasso::parte_entrata() {
   if (List1) List1->clear();
 }
 
-void FinestraIncasso::text5_lasciato() {
-  if (!isVisible()) return;
-  azzera_riga_aiuto();
-  if (text5->text().isEmpty()) return;
-  RecPianoConti conto;
-  QString codice;
-  if (cerca_conto_per_nome(text5->text(), conto, &codice) != vmx::OK || !parte_ammessa(tipo_, conto.tipo_conto)) {
-    messaggi().beep();
-    text5->setFocus();
-    return;
-  }
-  codice_intestatario_ = codice;
+void FinestraIncasso::parte_trovata() {
   if (in_revisione_) return;
   List1->clear();
-  for (const VoceScadenza& v : partite_aperte(tipo_, codice)) List1->addItem(riga_partita_aperta(tipo_, v));
-  const QString contro = contropartita_ricordata(tipo_, codice);
-  if (!contro.isEmpty()) text7->setText(contro);
-}
-
-void FinestraIncasso::text7_lasciato() {
-  if (!isVisible()) return;
-  azzera_riga_aiuto();
-  if (text7->text().isEmpty()) return;
-  RecPianoConti conto;
-  if (cerca_conto_per_nome(text7->text(), conto) != vmx::OK || conto.tipo_conto != QLatin1String("s")) {
-    messaggi().beep();
-    text7->setFocus();
-  }
+  for (const VoceScadenza& v : partite_aperte(tipo_, codice_intestatario_))
+    List1->addItem(riga_partita_aperta(tipo_, v));
+  proponi_contropartita();
 }
 
 void FinestraIncasso::somma_importi() {
@@ -335,20 +206,11 @@ void FinestraIncasso::List1_dblclick() {
   somma_importi();
 }
 
-void FinestraIncasso::Command2_click() { apri(d_.finestra_nuova_parte, false); }
-void FinestraIncasso::Command3_click() { apri(QStringLiteral("RPC"), false); }
 void FinestraIncasso::Command5_click() { List1->setVisible(!List1->isVisible()); }
 
 void FinestraIncasso::command1_click() {
   Incasso m;
-  m.data_registrazione = text1->testo();
-  m.numero_documento = Text2->text();
-  m.data_documento = text3->testo();
-  m.descrizione = text4->text();
-  m.intestatario = text5->text();
-  m.importo_testo = text6->text();
-  m.importo = text6->valore();
-  m.contropartita = text7->text();
+  leggi_testata(m);
   for (int i = 0; i < RIGHE_INCASSO; ++i) {
     RigaIncasso& r = m.righe[i];
     r.numero = nfatt[i]->text();
@@ -363,12 +225,7 @@ void FinestraIncasso::command1_click() {
   const EsitoIncasso e = in_revisione_ ? revisiona_incasso(tipo_, vecchio_, m) : registra_incasso(tipo_, m);
   text3->setText(m.data_documento);
   if (!e.registrato) {
-    switch (e.campo) {
-      case CampoIncasso::Intestatario: text5->setFocus(); break;
-      case CampoIncasso::Contropartita: text7->setFocus(); break;
-      case CampoIncasso::ImportoRiga: impfatt[e.riga]->setFocus(); break;
-      case CampoIncasso::Nessuno: break;
-    }
+    if (!fuoco_su(e.campo) && e.campo == CampoIncasso::ImportoRiga) impfatt[e.riga]->setFocus();
     return;
   }
   if (in_revisione_) {
@@ -378,7 +235,7 @@ void FinestraIncasso::command1_click() {
   // The open credit notes are shown after the registration has been stored.
   if (e.note_credito) {
     chiave_appoggio = e.codice_intestatario;
-    apri(d_.finestra_note_credito, true);
+    apri_finestra_per_nome(d_.finestra_note_credito, true);
   }
   svuota();
 }
@@ -406,13 +263,11 @@ bool FinestraIncasso::eventFilter(QObject* o, QEvent* e) {
     somma_importi();
     return true;
   }
-  if (o == text5 && e->type() == QEvent::FocusIn) text5_entrato();
-  if ((o == Text2 || o == text4 || o == text7 || nfatt.end() != std::find(nfatt.begin(), nfatt.end(), o)) &&
-      e->type() == QEvent::FocusIn) {
+  if (e->type() == QEvent::FocusIn && nfatt.end() != std::find(nfatt.begin(), nfatt.end(), o)) {
     auto* campo = static_cast<QLineEdit*>(o);
     QMetaObject::invokeMethod(campo, [campo] { campo->selectAll(); }, Qt::QueuedConnection);
   }
-  return QWidget::eventFilter(o, e);
+  return FinestraTestataIncasso::eventFilter(o, e);
 }
 
 }  // namespace tarvo

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+#include "collections/finestre/testata_incasso.h"
 #include "collections/incasso_fattura.h"
 #include "collections/revisione_incasso.h"
 
@@ -26,56 +27,33 @@ class CampoData;
 class CampoImporto;
 class CampoTesto;
 
-class FinestraIncasso : public QWidget {
+class FinestraIncasso : public FinestraTestataIncasso {
   Q_OBJECT
  public:
   explicit FinestraIncasso(TipoIncasso tipo, const QString& revisione = QString(), QWidget* parent = nullptr);
 
   void command1_click();  // "&Registra"
   void command4_click();  // "&Annulla"; in the revision "&Elimina"
-  void Command2_click();  // new customer / supplier
-  void Command3_click();  // new sub-account
   void Command5_click();  // "&Scadenzario": shows or hides the list
   void List1_dblclick();
   void somma_importi();
-
-  const QString& codice_intestatario() const { return codice_intestatario_; }
-
-  // How the window opens other windows by name (tests replace it); an empty
-  // function restores the registry.
-  static void imposta_apertura(std::function<bool(const QString&, bool)> apertura);
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  void crea_testata();
   void crea_righe();
   void crea_comandi();
   void imposta_iniziale();
-  void text1_lasciato();
-  void text3_lasciato();
   void data_riga_lasciata(CampoData* campo);
-  void text5_entrato();
-  void text5_lasciato();
-  void text7_lasciato();
+  void parte_entrata() override;
+  void parte_trovata() override;
   void svuota();
   void carica_revisione(const QString& numero);
-  static bool apri(const QString& nome, bool modale);
 
-  TipoIncasso tipo_;
-  const DescrittoreIncasso& d_;
   bool in_revisione_;
-  QString codice_intestatario_;
   IncassoRegistrato vecchio_;  // the registration under revision; empty number for a new one
 
-  CampoData* text1 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  CampoData* text3 = nullptr;
-  QLineEdit* text4 = nullptr;
-  CampoConto* text5 = nullptr;
-  CampoImporto* text6 = nullptr;
-  CampoConto* text7 = nullptr;
   std::array<QLineEdit*, RIGHE_INCASSO> nfatt{};
   std::array<CampoData*, RIGHE_INCASSO> dfatt{};
   std::array<CampoImporto*, RIGHE_INCASSO> impfatt{};

@@ -1,6 +1,7 @@
 #include "collections/finestre/registra.h"
 
 #include "collections/finestre/mcif.h"
+#include "collections/finestre/mcifac.h"
 #include "collections/finestre/scadnc.h"
 #include "core/base/globali.h"
 #include "shell/registro_finestre.h"
@@ -10,6 +11,8 @@ namespace tarvo {
 void registra_finestre_collections() {
   registra_finestra(QStringLiteral("MCIF"), [] { return new FinestraIncasso(TipoIncasso::Incasso); });
   registra_finestra(QStringLiteral("MCPF"), [] { return new FinestraIncasso(TipoIncasso::Pagamento); });
+  registra_finestra(QStringLiteral("MCIFAC"), [] { return new FinestraAcconto(TipoIncasso::Incasso); });
+  registra_finestra(QStringLiteral("MCPFAC"), [] { return new FinestraAcconto(TipoIncasso::Pagamento); });
   registra_finestra(QStringLiteral("SCADNC2"), [] { return new FinestraNoteCredito(TipoIncasso::Incasso); }, false);
   registra_finestra(QStringLiteral("SCADNC1"), [] { return new FinestraNoteCredito(TipoIncasso::Pagamento); },
                     false);

@@ -12,6 +12,7 @@
 #include "collections/ambiente_incassi.h"
 #include "collections/finestre/registra.h"
 #include "core/base/globali.h"
+#include "shell/apertura_finestre.h"
 #include "shell/registro_finestre.h"
 
 namespace tarvo {
@@ -22,7 +23,7 @@ class FinestraIncassi : public test::ArchiviIncassi {
   void SetUp() override {
     ArchiviIncassi::SetUp();
     maschera_data = QStringLiteral("__/__/2023");
-    FinestraIncasso::imposta_apertura([this](const QString& nome, bool modale) {
+    imposta_apertura_per_nome([this](const QString& nome, bool modale) {
       aperte << nome + (modale ? QStringLiteral(" modale") : QString());
       aperta_chiave = chiave_appoggio;
       return true;
@@ -30,7 +31,7 @@ class FinestraIncassi : public test::ArchiviIncassi {
   }
   void TearDown() override {
     delete finestra;
-    FinestraIncasso::imposta_apertura(nullptr);
+    imposta_apertura_per_nome({});
     ArchiviIncassi::TearDown();
   }
   template <class T> T* c(const char* nome) {

@@ -1,0 +1,116 @@
+#include "collections/acconto_fattura.h"
+
+#include <QRegularExpression>
+
+#include "collections/scrittura_incasso.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+
+namespace tarvo {
+namespace {
+
+// The invoice the chosen list line stands for, as one row of a collection:
+// number from columns 1-6, invoice date from columns 9-18 (none when the
+// instalment has no invoice date and the line shows "//").
+RigaIncasso riga_da_lista(const QString& riga) {
+  static const QRegularExpression data(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+  RigaIncasso r;
+  r.numero = riga.left(6).trimmed();
+  r.data_fattura = riga.mid(8, 10);
+  if (!data.match(r.data_fattura).hasMatch()) r.data_fattura.clear();
+  return r;
+}
+
+}  // namespace
+
+bool proponi_residuo(TipoIncasso t, const QString& riga, double importo, double& residuo, QString& scadenza) {
+  VoceScadenza v;
+  if (riga.isEmpty() || !leggi_partita(t, chiave_partita_da_riga(riga), v)) return false;
+  residuo = arrotonda_cent(v.importo - importo);
+  scadenza = ggmmaaaa_a_data(chiave_a_ggmmaaaa(v.data_scadenza));
+  return true;
+}
+
+EsitoIncasso registra_acconto(TipoIncasso t, Acconto& a) {
+  const DescrittoreIncasso& d = descrittore_incasso(t);
+  EsitoIncasso esito;
+  const QString errore = QStringLiteral("Errore");
+  auto rifiuta = [&](const QString& testo, const QString& titolo, CampoIncasso campo) {
+    messaggi().beep();
+    mostra_messaggio(testo, 48, titolo);
+    esito.campo = campo;
+    return false;
+  };
+  if (data_vuota(a.data_documento)) a.data_documento = a.data_registrazione;
+  // The checks in the kind's order; the first that fails ends them.
+  auto date = [&] {
+    return data_a_chiave(a.data_registrazione) >= data_a_chiave(a.data_documento) ||
+           rifiuta(QStringLiteral("La data di registrazione è precedente alla data del documento"), QString(),
+                   CampoIncasso::Nessuno);
+  };
+  auto parte = [&] { return !a.intestatario.isEmpty() || rifiuta(d.messaggio_parte, errore, CampoIncasso::Intestatario); };
+  auto riga = [&] {
+    return !a.riga_scelta.isEmpty() ||
+           rifiuta(QStringLiteral("NON E' STATA SELEZIONATA LA FATTURA"), errore, CampoIncasso::Nessuno);
+  };
+  // A negative amount would leave a residue above the instalment and post
+  // the collection on the wrong sides.
+  auto importo = [&] {
+    if (a.importo == 0 || a.importo_testo.isEmpty()) return rifiuta(d.messaggio_importo, errore, CampoIncasso::Importo);
+    return a.importo > 0 ||
+           rifiuta(QStringLiteral("L'IMPORTO NON PUO' ESSERE NEGATIVO"), errore, CampoIncasso::Importo);
+  };
+  auto residuo = [&] {
+    return a.residuo > 0 ||
+           rifiuta(QStringLiteral("NON ESISTE IMPORTO RESIDUO DA INCASSARE"), errore, CampoIncasso::Nessuno);
+  };
+  auto contropartita = [&] {
+    return !a.contropartita.isEmpty() ||
+           rifiuta(QStringLiteral("NON E' STATA INSERITA LA CONTROPARTITA"), errore, CampoIncasso::Contropartita);
+  };
+  const bool passati = t == TipoIncasso::Incasso
+                           ? date() && parte() && riga() && importo() && residuo() && contropartita()
+                           : date() && parte() && importo() && contropartita() && riga() && residuo();
+  if (!passati) return esito;
+  // The residue's due date becomes the instalment's key: a date the field
+  // never checked (left as typed) must not reach it.
+  QString scadenza = a.scadenza;
+  if (controlla_data(scadenza) != DATA_VALIDA) {
+    esito.campo = CampoIncasso::Scadenza;
+    return esito;
+  }
+
+  Incasso m;
+  m.data_registrazione = a.data_registrazione;
+  m.numero_documento = a.numero_documento;
+  m.data_documento = a.data_documento;
+  m.descrizione = a.descrizione;
+  m.intestatario = a.intestatario;
+  m.importo_testo = a.importo_testo;
+  m.importo = a.importo;
+  m.contropartita = a.contropartita;
+  m.righe[0] = riga_da_lista(a.riga_scelta);
+  m.righe[0].importo_testo = a.importo_testo;
+  m.righe[0].importo = a.importo;
+
+  const PosizioniIncasso pos = posizioni_incasso(t);
+  QString codice_parte, codice_contro;
+  if (!conti_incasso(t, m, pos, codice_parte, codice_contro, esito)) return esito;
+  esito.codice_intestatario = codice_parte;
+
+  const QString chiave = chiave_partita_da_riga(a.riga_scelta);
+  esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos, [&]() -> vmx::Status {
+    VoceScadenza v;
+    leggi_scadenza(d.scadenzario, chiave, v);
+    // Removed or settled meanwhile on another station: the ledger stays.
+    if (stato_archivio == vmx::NON_TROVATO || (stato_archivio == vmx::OK && !v.aperta())) return vmx::OK;
+    if (stato_archivio != vmx::OK) return stato_archivio;
+    return riscrivi_scadenza_letta(d.scadenzario, a.residuo, data_a_chiave(a.scadenza));
+  });
+  esito.registrato = !esito.numero.isEmpty();
+  return esito;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,52 @@
+// Part payments: the collection of part of one open instalment of a
+// customer (MCIFAC) or the payment of part of one of a supplier (MCPFAC).
+// Stored as a collection or payment of one row, so the journal review
+// reopens it in the same revision window; the instalment stays open with the
+// residue and the due date the window shows.
+#pragma once
+
+#include <QString>
+
+#include "collections/incasso_fattura.h"
+
+namespace tarvo {
+
+// What the part-payment window hands to the registration.
+struct Acconto {
+  QString data_registrazione;  // "dd/mm/yyyy", a date of the working year
+  QString numero_documento;    // digits, at most 6; may be empty
+  QString data_documento;      // "dd/mm/yyyy"; empty or the bare mask: the registration date
+  QString descrizione;
+  QString intestatario;        // the party's name
+  QString importo_testo;       // the amount as shown
+  double importo = 0;
+  QString contropartita;       // the counter-account's name
+  QString riga_scelta;         // the chosen line of the open-instalment list; empty when none
+  double residuo = 0;          // what stays open on the instalment
+  QString scadenza;            // the residue's due date, "dd/mm/yyyy"
+};
+
+// The residue and due date proposed when the instalment of list line `riga`
+// is chosen with `importo` typed: the instalment's amount as stored now less
+// `importo`, and its due date "dd/mm/yyyy". False (nothing proposed) when
+// the instalment cannot be read.
+bool proponi_residuo(TipoIncasso t, const QString& riga, double importo, double& residuo, QString& scadenza);
+
+// Registers the part payment `a`. The checks first, each refusal with a beep
+// and its message (style 48) and nothing written; collections: the document
+// date (an empty one takes the registration date, written back into `a`) not
+// after the registration date, the party given, an instalment chosen, the
+// amount given and not 0, the amount not negative, a residue above 0, the
+// counter-account given; payments check the counter-account before the
+// chosen instalment and the residue. Then the residue's due date must be a
+// valid date (the date check's own message), the party of the kind's kinds
+// and the counter-account a sottoconto. Then one registration: the
+// counter-account line and the party line (the open-item key of the chosen
+// invoice) for the amount, one kept grid row, and the chosen instalment
+// rewritten with the residue, the due date and the key that follows it,
+// when it is still there and open (otherwise the ledger is left alone). Any
+// failure is reported at its position and leaves nothing written. After the
+// commit it remembers the counter-account and the description.
+EsitoIncasso registra_acconto(TipoIncasso t, Acconto& a);
+
+}  // namespace tarvo

@@ -1,0 +1,152 @@
+#include "collections/finestre/mcifac.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_importo.h"
+#include "collections/acconto_fattura.h"
+#include "core/base/date.h"
+#include "duedates/finestre/campi.h"
+#include "shell/centratura.h"
+
+namespace tarvo {
+
+FinestraAcconto::FinestraAcconto(TipoIncasso tipo, QWidget* parent) : FinestraTestataIncasso(tipo, parent) {
+  const bool incasso = tipo == TipoIncasso::Incasso;
+  setObjectName(incasso ? QStringLiteral("MCIFAC") : QStringLiteral("MCPFAC"));
+  setWindowTitle(incasso ? QStringLiteral("Registrazione incasso acconto su fattura")
+                         : QStringLiteral("Registrazione pagamento acconto su fattura fornitore"));
+  crea_testata();
+  crea_partite();
+  crea_comandi();
+  installa_filtri();
+  imposta_testata_iniziale();
+  text6->imposta_valore(0);
+  text10->imposta_valore(0);
+  adjustSize();
+  centra_finestra(this, 8);
+  text1->setFocus();
+}
+
+void FinestraAcconto::crea_partite() {
+  auto* g = new QGridLayout;
+  const bool incasso = tipo_ == TipoIncasso::Incasso;
+  auto etichetta = [this, g](const char* nome, const QString& testo, int riga, int colonna) {
+    auto* l = new QLabel(testo, this);
+    l->setObjectName(QString::fromLatin1(nome));
+    g->addWidget(l, riga, colonna);
+  };
+  etichetta("Label8", QStringLiteral("N. fattura"), 0, 0);
+  etichetta("Label9", QStringLiteral("Data fattura"), 0, 1);
+  etichetta("Label10", incasso ? QStringLiteral("    Importo") : QStringLiteral("Importo"), 0, 2);
+  etichetta("Label12", incasso ? QStringLiteral("  Scadenza") : QStringLiteral("Scadenza"), 0, 3);
+  List1 = new QListWidget(this);
+  List1->setObjectName("List1");
+  List1->setFont(QFont(QStringLiteral("Courier New")));
+  g->addWidget(List1, 1, 0, 1, 4);
+  connect(List1, &QListWidget::itemClicked, this, &FinestraAcconto::List1_click);
+
+  etichetta("Label11", QStringLiteral("Importo residuo:"), 2, 0);
+  text10 = new CampoImporto(this);
+  text10->setObjectName("text10");
+  g->addWidget(text10, 2, 1);
+  etichetta("Label13", QStringLiteral("Scadenza:"), 2, 2);
+  text11 = new CampoData(this, false);
+  text11->setObjectName("text11");
+  g->addWidget(text11, 2, 3);
+  connect(text11, &CampoData::lasciato, this, &FinestraAcconto::text11_lasciato);
+  static_cast<QVBoxLayout*>(layout())->addLayout(g);
+  setTabOrder(text6, List1);
+  setTabOrder(List1, text10);
+  setTabOrder(text10, text11);
+  setTabOrder(text11, text7);
+}
+
+void FinestraAcconto::crea_comandi() {
+  auto* riga = new QHBoxLayout;
+  auto pulsante = [this, riga](const char* nome, const QString& testo, auto azione) {
+    auto* b = new QPushButton(testo, this);
+    b->setObjectName(QString::fromLatin1(nome));
+    riga->addWidget(b);
+    connect(b, &QPushButton::clicked, this, azione);
+  };
+  pulsante("command1", QStringLiteral("&Registra"), &FinestraAcconto::command1_click);
+  pulsante("Command2", d_.comando_nuovo, &FinestraAcconto::Command2_click);
+  pulsante("Command3", QStringLiteral("Nuovo &sottoc."), &FinestraAcconto::Command3_click);
+  pulsante("command4", QStringLiteral("&Annulla"), &QWidget::close);
+  static_cast<QVBoxLayout*>(layout())->addLayout(riga);
+}
+
+void FinestraAcconto::parte_entrata() {
+  List1->clear();
+  text10->clear();
+  text11->clear();
+}
+
+void FinestraAcconto::parte_trovata() {
+  List1->clear();
+  for (const VoceScadenza& v : partite_aperte(tipo_, codice_intestatario_))
+    List1->addItem(riga_partita_aperta(tipo_, v));
+  proponi_contropartita();
+}
+
+// The residue follows the amount only here: a later change of the amount
+// leaves it, and the user may change both residue and due date.
+void FinestraAcconto::List1_click() {
+  QListWidgetItem* scelta = List1->currentItem();
+  if (!scelta) return;
+  double residuo = 0;
+  QString scadenza;
+  if (!proponi_residuo(tipo_, scelta->text(), text6->valore(), residuo, scadenza)) return;
+  text10->imposta_valore(residuo);
+  text11->setText(scadenza);
+}
+
+void FinestraAcconto::text11_lasciato() {
+  if (!isVisible()) return;
+  QString copia = text11->testo();
+  if (controlla_data(copia) != DATA_VALIDA) text11->riprendi_fuoco();
+}
+
+void FinestraAcconto::command1_click() {
+  Incasso testata;
+  leggi_testata(testata);
+  Acconto a;
+  a.data_registrazione = testata.data_registrazione;
+  a.numero_documento = testata.numero_documento;
+  a.data_documento = testata.data_documento;
+  a.descrizione = testata.descrizione;
+  a.intestatario = testata.intestatario;
+  a.importo_testo = testata.importo_testo;
+  a.importo = testata.importo;
+  a.contropartita = testata.contropartita;
+  if (QListWidgetItem* scelta = List1->currentItem()) a.riga_scelta = scelta->text();
+  a.residuo = text10->valore();
+  a.scadenza = text11->testo();
+  const EsitoIncasso e = registra_acconto(tipo_, a);
+  text3->setText(a.data_documento);
+  if (!e.registrato) {
+    if (!fuoco_su(e.campo) && e.campo == CampoIncasso::Scadenza) text11->setFocus();
+    return;
+  }
+  svuota();
+}
+
+// Ready for the next one: the registration date and the description stay.
+void FinestraAcconto::svuota() {
+  for (QLineEdit* e : {Text2, static_cast<QLineEdit*>(text3), static_cast<QLineEdit*>(text5),
+                       static_cast<QLineEdit*>(text6), static_cast<QLineEdit*>(text7),
+                       static_cast<QLineEdit*>(text11)})
+    e->clear();
+  text10->imposta_valore(0);
+  List1->clear();
+  text1->setFocus();
+}
+
+}  // namespace tarvo

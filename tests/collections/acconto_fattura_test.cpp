@@ -1,0 +1,246 @@
+#include "collections/acconto_fattura.h"
+
+#include <functional>
+
+#include "collections/ambiente_incassi.h"
+#include "core/base/globali.h"
+#include "core/record/ausiliari.h"
+#include "journal/registrazione_giornale.h"
+
+namespace tarvo {
+namespace {
+
+// An open instalment of 1.000,00 for each kind: customer 00300 invoice 12 of
+// 10/01/2023 due 28/02/2023, supplier 00200 invoice 2023000012 of 05/01/2023
+// due 05/02/2023.
+class Acconti : public test::ArchiviIncassi {
+ protected:
+  void SetUp() override {
+    ArchiviIncassi::SetUp();
+    rata(17, QStringLiteral("00000001"), QStringLiteral("00012"), QStringLiteral("20230110"), QStringLiteral("00300"),
+         1000, QStringLiteral("20230228"));
+    rata(19, QStringLiteral("00000007"), QStringLiteral("2023000012"), QStringLiteral("20230105"),
+         QStringLiteral("00200"), 1000, QStringLiteral("20230205"));
+  }
+  // The part payment of 300 as the window hands it over once the instalment
+  // was chosen in the list.
+  static Acconto acconto(TipoIncasso t) {
+    const bool incasso = t == TipoIncasso::Incasso;
+    Acconto a;
+    a.data_registrazione = QStringLiteral("20/03/2023");
+    a.numero_documento = QStringLiteral("7");
+    a.data_documento = QStringLiteral("18/03/2023");
+    a.descrizione = incasso ? QStringLiteral("Incasso fattura") : QStringLiteral("Pagamento fattura");
+    a.intestatario = incasso ? QStringLiteral("Cliente Bianchi") : QStringLiteral("Fornitore Rossi");
+    a.importo = 300;
+    a.importo_testo = QStringLiteral("300,00");
+    a.contropartita = QStringLiteral("Cassa");
+    const std::vector<VoceScadenza> aperte =
+        partite_aperte(t, incasso ? QStringLiteral("00300") : QStringLiteral("00200"));
+    EXPECT_EQ(aperte.size(), 1u);
+    a.riga_scelta = riga_partita_aperta(t, aperte.at(0));
+    EXPECT_TRUE(proponi_residuo(t, a.riga_scelta, a.importo, a.residuo, a.scadenza));
+    return a;
+  }
+  static VoceScadenza rata_letta(TipoIncasso t) {
+    VoceScadenza v;
+    EXPECT_TRUE(leggi_partita(t, t == TipoIncasso::Incasso ? QStringLiteral("00000001") : QStringLiteral("00000007"), v));
+    return v;
+  }
+  static Istantanea tutto() { return istantanea({1, 4, 8, 17, 19, 25}); }
+};
+
+TEST_F(Acconti, ACollectionOf300On1000LeavesTheResidue700OpenUnderTheNewDueDate) {
+  Acconto a = acconto(TipoIncasso::Incasso);
+  EXPECT_DOUBLE_EQ(a.residuo, 700);
+  EXPECT_EQ(a.scadenza, QStringLiteral("28/02/2023"));
+  a.scadenza = QStringLiteral("31/05/2023");  // the user moves the residue's due date
+
+  const EsitoIncasso e = registra_acconto(TipoIncasso::Incasso, a);
+  ASSERT_TRUE(e.registrato);
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(e.numero, QStringLiteral("1234"));
+  const auto righe = righe_giornale();
+  ASSERT_EQ(righe.size(), 2u);
+  EXPECT_EQ(righe[0].first, QStringLiteral("00001234"));
+  EXPECT_EQ(righe[1].first, QStringLiteral("00001235"));
+  const RecMovContabili& contro = righe[0].second;
+  const RecMovContabili& parte = righe[1].second;
+  EXPECT_EQ(contro.codice_conto, QStringLiteral("00100"));
+  EXPECT_DOUBLE_EQ(contro.dare, 300);
+  EXPECT_DOUBLE_EQ(contro.avere, 0);
+  EXPECT_EQ(contro.chiave_partita, QStringLiteral("0010020230318000007"));
+  EXPECT_EQ(parte.codice_conto, QStringLiteral("00300"));
+  EXPECT_DOUBLE_EQ(parte.dare, 0);
+  EXPECT_DOUBLE_EQ(parte.avere, 300);
+  EXPECT_EQ(parte.chiave_partita, QStringLiteral("0030020230110000012"));
+  for (const auto& [k, r] : righe) {
+    EXPECT_EQ(r.tipo_movimento, QStringLiteral("if"));
+    EXPECT_EQ(r.numero_registrazione, QStringLiteral("1234"));
+    EXPECT_EQ(r.numero_documento, QStringLiteral("000007"));
+    EXPECT_EQ(r.data_documento, QStringLiteral("20230318"));
+    EXPECT_EQ(r.chiave_giornale, QStringLiteral("20230320000007"));
+    EXPECT_EQ(r.descrizione, QStringLiteral("Incasso fattura"));
+    EXPECT_EQ(r.iva_sospesa, 0);
+  }
+  EXPECT_EQ(totali(QStringLiteral("00300"))[1], Valuta::da_double(300));
+  EXPECT_EQ(totali(QStringLiteral("00100"))[0], Valuta::da_double(300));
+
+  const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(QStringLiteral("1234"));
+  ASSERT_EQ(copie.size(), 1u);
+  EXPECT_EQ(copie[0].colonna1, QStringLiteral("12"));
+  EXPECT_EQ(copie[0].colonna2, QStringLiteral("10/01/2023"));
+  EXPECT_EQ(copie[0].colonna3, QStringLiteral("300,00"));
+  EXPECT_TRUE(copie[0].colonna4.isEmpty());
+
+  // Still open, with the residue, under the new due date and its key.
+  const VoceScadenza v = rata_letta(TipoIncasso::Incasso);
+  EXPECT_TRUE(v.aperta());
+  EXPECT_DOUBLE_EQ(v.importo, 700);
+  EXPECT_EQ(v.data_scadenza, QStringLiteral("20230531"));
+  EXPECT_EQ(v.numero_fattura, QStringLiteral("00012"));
+  EXPECT_EQ(v.data_fattura, QStringLiteral("20230110"));
+  EXPECT_EQ(sd_lettura.chiave_scadenza_cliente, QStringLiteral("0030020230531"));
+  EXPECT_EQ(contropartita_ricordata(TipoIncasso::Incasso, QStringLiteral("00300")), QStringLiteral("Cassa"));
+
+  // The next part payment takes the next number; the residue follows the
+  // instalment as stored now.
+  Acconto b = acconto(TipoIncasso::Incasso);
+  EXPECT_DOUBLE_EQ(b.residuo, 400);
+  EXPECT_EQ(registra_acconto(TipoIncasso::Incasso, b).numero, QStringLiteral("1236"));
+  EXPECT_DOUBLE_EQ(rata_letta(TipoIncasso::Incasso).importo, 400);
+}
+
+TEST_F(Acconti, APaymentTakesTheOtherSidesTheSupplierLedgerAndTheFixedJournalSuffix) {
+  Acconto a = acconto(TipoIncasso::Pagamento);
+  a.numero_documento.clear();
+  a.data_documento = QStringLiteral("__/__/____");  // left as the bare mask
+  a.contropartita = QStringLiteral("Banca");
+  ASSERT_TRUE(registra_acconto(TipoIncasso::Pagamento, a).registrato);
+  EXPECT_EQ(a.data_documento, a.data_registrazione);
+  const auto righe = righe_giornale();
+  ASSERT_EQ(righe.size(), 2u);
+  EXPECT_EQ(righe[0].second.codice_conto, QStringLiteral("00101"));
+  EXPECT_DOUBLE_EQ(righe[0].second.avere, 300);
+  EXPECT_EQ(righe[0].second.chiave_partita, QStringLiteral("0010120230320000000"));
+  EXPECT_EQ(righe[1].second.codice_conto, QStringLiteral("00200"));
+  EXPECT_DOUBLE_EQ(righe[1].second.dare, 300);
+  EXPECT_EQ(righe[1].second.chiave_partita, QStringLiteral("0020020230105000012"));
+  for (const auto& [k, r] : righe) {
+    EXPECT_EQ(r.tipo_movimento, QStringLiteral("pf"));
+    EXPECT_EQ(r.numero_documento, QStringLiteral("000000"));
+    EXPECT_EQ(r.chiave_giornale, QStringLiteral("2023032099999"));
+  }
+  const VoceScadenza v = rata_letta(TipoIncasso::Pagamento);
+  EXPECT_DOUBLE_EQ(v.importo, 700);
+  EXPECT_TRUE(v.aperta());
+  EXPECT_EQ(v.tipo_pagamento, QStringLiteral("rd"));
+  EXPECT_EQ(sf_lettura.chiave_scadenza_fornitore, QStringLiteral("0020020230205"));
+  EXPECT_EQ(contropartita_ricordata(TipoIncasso::Pagamento, QStringLiteral("00200")), QStringLiteral("Banca"));
+}
+
+TEST_F(Acconti, RefusalsComeInEachKindsOrderAndWriteNothing) {
+  struct Caso {
+    const char* nome;
+    TipoIncasso tipo;
+    std::function<void(Acconto&)> guasta;
+    const char* testo;
+    const char* titolo;
+    CampoIncasso campo;
+  };
+  const TipoIncasso I = TipoIncasso::Incasso, P = TipoIncasso::Pagamento;
+  const auto niente = [](Acconto& a) {
+    a.contropartita.clear();
+    a.riga_scelta.clear();
+  };
+  const Caso casi[] = {
+      {"document after registration", I, [](Acconto& a) { a.data_documento = QStringLiteral("21/03/2023"); },
+       "La data di registrazione è precedente alla data del documento", "", CampoIncasso::Nessuno},
+      {"no customer", I, [](Acconto& a) { a.intestatario.clear(); }, "NON E' STATO INSERITO IL CLIENTE", "Errore",
+       CampoIncasso::Intestatario},
+      {"no supplier", P, [](Acconto& a) { a.intestatario.clear(); }, "NON E' STATO INSERITO IL FORNITORE", "Errore",
+       CampoIncasso::Intestatario},
+      {"customer: no line before no counter-account", I, niente, "NON E' STATA SELEZIONATA LA FATTURA", "Errore",
+       CampoIncasso::Nessuno},
+      {"supplier: no counter-account before no line", P, niente, "NON E' STATA INSERITA LA CONTROPARTITA", "Errore",
+       CampoIncasso::Contropartita},
+      {"amount 0", I, [](Acconto& a) { a.importo = 0; }, "NON E' STATO INSERITO L'IMPORTO INCASSATO", "Errore",
+       CampoIncasso::Importo},
+      {"amount text empty", P, [](Acconto& a) { a.importo_testo.clear(); }, "NON E' STATO INSERITO L'IMPORTO PAGATO",
+       "Errore", CampoIncasso::Importo},
+      {"negative amount", I,
+       [](Acconto& a) {
+         a.importo = -300;
+         a.residuo = 1300;
+       },
+       "L'IMPORTO NON PUO' ESSERE NEGATIVO", "Errore", CampoIncasso::Importo},
+      {"nothing left open", I, [](Acconto& a) { a.residuo = 0; }, "NON ESISTE IMPORTO RESIDUO DA INCASSARE", "Errore",
+       CampoIncasso::Nessuno},
+      {"nothing left open, payment", P, [](Acconto& a) { a.residuo = -0.01; }, "NON ESISTE IMPORTO RESIDUO DA INCASSARE",
+       "Errore", CampoIncasso::Nessuno},
+      {"no counter-account", I, [](Acconto& a) { a.contropartita.clear(); }, "NON E' STATA INSERITA LA CONTROPARTITA",
+       "Errore", CampoIncasso::Contropartita},
+      {"due date not a date", I, [](Acconto& a) { a.scadenza = QStringLiteral("31/02/2023"); },
+       "La data inserita non è valida", "Errore", CampoIncasso::Scadenza},
+      {"counter-account not a sottoconto", P, [](Acconto& a) { a.contropartita = QStringLiteral("Cliente Verdi"); },
+       "NON E' STATA INSERITA LA CONTROPARTITA", "Errore", CampoIncasso::Contropartita},
+  };
+  const auto prima = tutto();
+  for (const Caso& c : casi) {
+    Acconto a = acconto(c.tipo);
+    c.guasta(a);
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    const EsitoIncasso e = registra_acconto(c.tipo, a);
+    EXPECT_FALSE(e.registrato) << c.nome;
+    ASSERT_EQ(msg.mostrati.size(), 1u) << c.nome;
+    EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.testo)) << c.nome;
+    EXPECT_EQ(msg.mostrati[0].titolo, QString::fromUtf8(c.titolo)) << c.nome;
+    EXPECT_EQ(msg.mostrati[0].stile, 48) << c.nome;
+    EXPECT_GE(msg.beeps, 1) << c.nome;
+    EXPECT_EQ(e.campo, c.campo) << c.nome;
+    EXPECT_EQ(differenze(tutto(), prima), QStringList()) << c.nome;
+  }
+  EXPECT_EQ(contropartita_ricordata(TipoIncasso::Incasso, QStringLiteral("00300")), QString());
+}
+
+TEST_F(Acconti, AFailedWriteLeavesNeitherLinesNorResidue) {
+  const auto prima = tutto();
+  for (const char* tabella : {"sd", "mc", "tt", "pc", "commit"}) {
+    Acconto a = acconto(TipoIncasso::Incasso);
+    if (QLatin1String(tabella) == QLatin1String("commit"))
+      vmx::guasto_simulato(QStringLiteral("commit"), QString(), vmx::DISCO);
+    else
+      vmx::guasto_simulato(QStringLiteral("VmxPut"), QString::fromLatin1(tabella), vmx::DISCO);
+    const EsitoIncasso e = registra_acconto(TipoIncasso::Incasso, a);
+    vmx::nessun_guasto();
+    EXPECT_FALSE(e.registrato) << tabella;
+    EXPECT_TRUE(e.numero.isEmpty()) << tabella;
+    EXPECT_FALSE(msg.mostrati.empty()) << tabella;  // reported
+    EXPECT_EQ(differenze(tutto(), prima), QStringList()) << tabella;
+    msg.mostrati.clear();
+  }
+  EXPECT_EQ(contropartita_ricordata(TipoIncasso::Incasso, QStringLiteral("00300")), QString());
+}
+
+TEST_F(Acconti, AnInstalmentGoneOrSettledMeanwhileKeepsTheLedgerAsItIs) {
+  Acconto a = acconto(TipoIncasso::Incasso);
+  vmx::Handle h = 0;
+  apri(17, h);
+  ASSERT_EQ(vmx::VmxDelete(h, QStringLiteral("00000001")), vmx::OK);
+  vmx::VmxClose(h);
+  ASSERT_TRUE(registra_acconto(TipoIncasso::Incasso, a).registrato);
+  EXPECT_EQ(righe_giornale().size(), 2u);
+  EXPECT_TRUE(partite_aperte(TipoIncasso::Incasso, QStringLiteral("00300")).empty());
+
+  Acconto b = acconto(TipoIncasso::Pagamento);
+  rata(19, QStringLiteral("00000007"), QStringLiteral("2023000012"), QStringLiteral("20230105"),
+       QStringLiteral("00200"), 1000, QStringLiteral("20230205"), QStringLiteral("20230310"));
+  ASSERT_TRUE(registra_acconto(TipoIncasso::Pagamento, b).registrato);
+  const VoceScadenza v = rata_letta(TipoIncasso::Pagamento);
+  EXPECT_DOUBLE_EQ(v.importo, 1000);
+  EXPECT_EQ(v.data_saldo, QStringLiteral("20230310"));
+}
+
+}  // namespace
+}  // namespace tarvo

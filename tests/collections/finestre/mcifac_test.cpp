@@ -1,0 +1,157 @@
+#include "collections/finestre/mcifac.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_importo.h"
+#include "collections/ambiente_incassi.h"
+#include "collections/finestre/registra.h"
+#include "core/base/globali.h"
+#include "duedates/finestre/campi.h"
+#include "shell/apertura_finestre.h"
+#include "shell/registro_finestre.h"
+
+namespace tarvo {
+namespace {
+
+class FinestraAcconti : public test::ArchiviIncassi {
+ protected:
+  void SetUp() override {
+    ArchiviIncassi::SetUp();
+    maschera_data = QStringLiteral("__/__/2023");
+    rata(17, QStringLiteral("00000001"), QStringLiteral("00012"), QStringLiteral("20230110"), QStringLiteral("00300"),
+         1000, QStringLiteral("20230228"));
+    rata(17, QStringLiteral("00000002"), QStringLiteral("00013"), QStringLiteral("20230110"), QStringLiteral("00300"),
+         50, QStringLiteral("20230131"), QStringLiteral("20230131"));  // settled: not listed
+    imposta_apertura_per_nome([this](const QString& nome, bool) {
+      aperte << nome;
+      return true;
+    });
+  }
+  void TearDown() override {
+    delete finestra;
+    imposta_apertura_per_nome({});
+    ArchiviIncassi::TearDown();
+  }
+  template <class T> T* c(const char* nome) {
+    T* w = finestra->findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+  }
+  FinestraAcconto* apri(TipoIncasso t) {
+    auto* f = new FinestraAcconto(t);
+    finestra = f;
+    f->show();
+    return f;
+  }
+  // The party typed and its field left.
+  void parte(const QString& nome) {
+    auto* text5 = c<CampoConto>("text5");
+    text5->setText(nome);
+    Q_EMIT text5->ricerca_richiesta();
+  }
+  QPointer<QWidget> finestra;
+  QStringList aperte;
+};
+
+TEST_F(FinestraAcconti, BothKindsOpenWithTheirCaptionsDefaultsAndNamedControls) {
+  registra_finestre_collections();
+  struct Caso {
+    TipoIncasso tipo;
+    const char *nome, *titolo, *etichetta, *nuovo, *descrizione, *importo, *scadenza;
+  } casi[] = {
+      {TipoIncasso::Incasso, "MCIFAC", "Registrazione incasso acconto su fattura", "Cliente:", "&Nuovo cliente",
+       "Incasso fattura", "    Importo", "  Scadenza"},
+      {TipoIncasso::Pagamento, "MCPFAC", "Registrazione pagamento acconto su fattura fornitore", "Fornitore:",
+       "Nuovo &fornitore", "Pagamento fattura", "Importo", "Scadenza"},
+  };
+  for (const Caso& k : casi) {
+    EXPECT_TRUE(finestra_registrata(QString::fromLatin1(k.nome)));
+    apri(k.tipo);
+    EXPECT_EQ(finestra->objectName(), QString::fromLatin1(k.nome));
+    EXPECT_EQ(finestra->windowTitle(), QString::fromLatin1(k.titolo));
+    EXPECT_EQ(c<QLabel>("Label5")->text(), QString::fromLatin1(k.etichetta));
+    EXPECT_EQ(c<QPushButton>("Command2")->text(), QString::fromLatin1(k.nuovo));
+    EXPECT_EQ(c<QLabel>("Label10")->text(), QString::fromLatin1(k.importo));
+    EXPECT_EQ(c<QLabel>("Label12")->text(), QString::fromLatin1(k.scadenza));
+    EXPECT_EQ(c<QLineEdit>("text4")->text(), QString::fromLatin1(k.descrizione));
+    EXPECT_EQ(c<QLineEdit>("text1")->displayText(), maschera_data);
+    EXPECT_EQ(c<QLineEdit>("text6")->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(c<QLineEdit>("text10")->text(), QStringLiteral("0,00"));
+    for (const char* n : {"Text2", "text3", "text7", "text11", "List1", "Label8", "Label9", "command1", "Command3",
+                          "command4"})
+      EXPECT_NE(finestra->findChild<QWidget*>(QString::fromLatin1(n)), nullptr) << n;
+    c<QPushButton>("Command3")->click();
+    c<QPushButton>("command4")->click();
+    EXPECT_FALSE(finestra->isVisible());
+    delete finestra;
+  }
+  EXPECT_EQ(aperte, (QStringList{QStringLiteral("RPC"), QStringLiteral("RPC")}));
+}
+
+TEST_F(FinestraAcconti, ThePartyListsItsOpenInstalmentsAndTheChoiceProposesTheResidue) {
+  memorizza_contropartita(TipoIncasso::Incasso, QStringLiteral("00300"), QStringLiteral("00101"));
+  FinestraAcconto* f = apri(TipoIncasso::Incasso);
+  parte(QStringLiteral("Cliente Bianchi"));
+  auto* lista = c<QListWidget>("List1");
+  ASSERT_EQ(lista->count(), 1);
+  EXPECT_EQ(c<QLineEdit>("text7")->text(), QStringLiteral("Banca"));
+
+  // Chosen before the amount is typed: the whole instalment; typing the
+  // amount afterwards does not change it.
+  lista->setCurrentRow(0);
+  f->List1_click();
+  EXPECT_DOUBLE_EQ(c<CampoImporto>("text10")->valore(), 1000);
+  c<CampoImporto>("text6")->imposta_valore(300);
+  EXPECT_DOUBLE_EQ(c<CampoImporto>("text10")->valore(), 1000);
+  f->List1_click();
+  EXPECT_DOUBLE_EQ(c<CampoImporto>("text10")->valore(), 700);
+  EXPECT_EQ(c<QLineEdit>("text11")->text(), QStringLiteral("28/02/2023"));
+
+  // A new party: list, residue and due date go.
+  QFocusEvent entrata(QEvent::FocusIn);
+  QApplication::sendEvent(c<QLineEdit>("text5"), &entrata);
+  EXPECT_EQ(lista->count(), 0);
+  EXPECT_TRUE(c<QLineEdit>("text10")->text().isEmpty());
+  EXPECT_TRUE(data_vuota(c<CampoData>("text11")->testo()));
+}
+
+TEST_F(FinestraAcconti, RegisteringLeavesTheResidueOpenAndEmptiesTheWindowButDateAndDescription) {
+  FinestraAcconto* f = apri(TipoIncasso::Incasso);
+  c<QLineEdit>("text1")->setText(QStringLiteral("20/03/2023"));
+  parte(QStringLiteral("Cliente Bianchi"));
+  c<QLineEdit>("text7")->setText(QStringLiteral("Cassa"));
+  c<CampoImporto>("text6")->imposta_valore(-300);
+  c<QListWidget>("List1")->setCurrentRow(0);
+  f->List1_click();
+  f->command1_click();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("L'IMPORTO NON PUO' ESSERE NEGATIVO"));
+  EXPECT_EQ(finestra->focusWidget(), c<QWidget>("text6"));
+  EXPECT_TRUE(righe_giornale().empty());
+
+  c<CampoImporto>("text6")->imposta_valore(300);
+  f->List1_click();
+  f->command1_click();
+  EXPECT_EQ(righe_giornale().size(), 2u);
+  VoceScadenza v;
+  ASSERT_TRUE(leggi_partita(TipoIncasso::Incasso, QStringLiteral("00000001"), v));
+  EXPECT_DOUBLE_EQ(v.importo, 700);
+  EXPECT_TRUE(v.aperta());
+  EXPECT_EQ(c<QLineEdit>("text1")->text(), QStringLiteral("20/03/2023"));
+  EXPECT_EQ(c<QLineEdit>("text4")->text(), QStringLiteral("Incasso fattura"));
+  for (const char* n : {"Text2", "text5", "text6", "text7"})
+    EXPECT_TRUE(c<QLineEdit>(n)->text().isEmpty()) << n;
+  EXPECT_TRUE(data_vuota(c<CampoData>("text11")->testo()));
+  EXPECT_EQ(c<QLineEdit>("text10")->text(), QStringLiteral("0,00"));
+  EXPECT_EQ(c<QListWidget>("List1")->count(), 0);
+}
+
+}  // namespace
+}  // namespace tarvo
