@@ -33,8 +33,9 @@ bool proponi_residuo(TipoIncasso t, const QString& riga, double importo, double&
   return true;
 }
 
-EsitoIncasso registra_acconto(TipoIncasso t, Acconto& a) {
+EsitoIncasso registra_acconto(TipoIncasso t, Acconto& acconto) {
   const DescrittoreIncasso& d = descrittore_incasso(t);
+  Incasso& a = acconto.testata;
   EsitoIncasso esito;
   const QString errore = QStringLiteral("Errore");
   auto rifiuta = [&](const QString& testo, const QString& titolo, CampoIncasso campo) {
@@ -52,7 +53,7 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& a) {
   };
   auto parte = [&] { return !a.intestatario.isEmpty() || rifiuta(d.messaggio_parte, errore, CampoIncasso::Intestatario); };
   auto riga = [&] {
-    return !a.riga_scelta.isEmpty() ||
+    return !acconto.riga_scelta.isEmpty() ||
            rifiuta(QStringLiteral("NON E' STATA SELEZIONATA LA FATTURA"), errore, CampoIncasso::Nessuno);
   };
   // A negative amount would leave a residue above the instalment and post
@@ -63,7 +64,7 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& a) {
            rifiuta(QStringLiteral("L'IMPORTO NON PUO' ESSERE NEGATIVO"), errore, CampoIncasso::Importo);
   };
   auto residuo = [&] {
-    return a.residuo > 0 ||
+    return acconto.residuo > 0 ||
            rifiuta(QStringLiteral("NON ESISTE IMPORTO RESIDUO DA INCASSARE"), errore, CampoIncasso::Nessuno);
   };
   auto contropartita = [&] {
@@ -76,22 +77,14 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& a) {
   if (!passati) return esito;
   // The residue's due date becomes the instalment's key: a date the field
   // never checked (left as typed) must not reach it.
-  QString scadenza = a.scadenza;
+  QString scadenza = acconto.scadenza;
   if (controlla_data(scadenza) != DATA_VALIDA) {
     esito.campo = CampoIncasso::Scadenza;
     return esito;
   }
 
-  Incasso m;
-  m.data_registrazione = a.data_registrazione;
-  m.numero_documento = a.numero_documento;
-  m.data_documento = a.data_documento;
-  m.descrizione = a.descrizione;
-  m.intestatario = a.intestatario;
-  m.importo_testo = a.importo_testo;
-  m.importo = a.importo;
-  m.contropartita = a.contropartita;
-  m.righe[0] = riga_da_lista(a.riga_scelta);
+  Incasso m = a;
+  m.righe[0] = riga_da_lista(acconto.riga_scelta);
   m.righe[0].importo_testo = a.importo_testo;
   m.righe[0].importo = a.importo;
 
@@ -100,14 +93,14 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& a) {
   if (!conti_incasso(t, m, pos, codice_parte, codice_contro, esito)) return esito;
   esito.codice_intestatario = codice_parte;
 
-  const QString chiave = chiave_partita_da_riga(a.riga_scelta);
+  const QString chiave = chiave_partita_da_riga(acconto.riga_scelta);
   esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos, [&]() -> vmx::Status {
     VoceScadenza v;
     leggi_scadenza(d.scadenzario, chiave, v);
     // Removed or settled meanwhile on another station: the ledger stays.
     if (stato_archivio == vmx::NON_TROVATO || (stato_archivio == vmx::OK && !v.aperta())) return vmx::OK;
     if (stato_archivio != vmx::OK) return stato_archivio;
-    return riscrivi_scadenza_letta(d.scadenzario, a.residuo, data_a_chiave(a.scadenza));
+    return riscrivi_scadenza_letta(d.scadenzario, acconto.residuo, data_a_chiave(acconto.scadenza));
   });
   esito.registrato = !esito.numero.isEmpty();
   return esito;

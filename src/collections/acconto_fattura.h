@@ -11,19 +11,13 @@
 
 namespace tarvo {
 
-// What the part-payment window hands to the registration.
+// What the part-payment window hands to the registration: the header as a
+// collection's (its rows unused), the chosen instalment and the residue.
 struct Acconto {
-  QString data_registrazione;  // "dd/mm/yyyy", a date of the working year
-  QString numero_documento;    // digits, at most 6; may be empty
-  QString data_documento;      // "dd/mm/yyyy"; empty or the bare mask: the registration date
-  QString descrizione;
-  QString intestatario;        // the party's name
-  QString importo_testo;       // the amount as shown
-  double importo = 0;
-  QString contropartita;       // the counter-account's name
-  QString riga_scelta;         // the chosen line of the open-instalment list; empty when none
-  double residuo = 0;          // what stays open on the instalment
-  QString scadenza;            // the residue's due date, "dd/mm/yyyy"
+  Incasso testata;
+  QString riga_scelta;  // the chosen line of the open-instalment list; empty when none
+  double residuo = 0;   // what stays open on the instalment
+  QString scadenza;     // the residue's due date, "dd/mm/yyyy"
 };
 
 // The residue and due date proposed when the instalment of list line `riga`
@@ -35,7 +29,8 @@ bool proponi_residuo(TipoIncasso t, const QString& riga, double importo, double&
 // Registers the part payment `a`. The checks first, each refusal with a beep
 // and its message (style 48) and nothing written; collections: the document
 // date (an empty one takes the registration date, written back into `a`) not
-// after the registration date, the party given, an instalment chosen, the
+// after the registration date (an empty one takes the registration date,
+// written back into `a`), the party given, an instalment chosen, the
 // amount given and not 0, the amount not negative, a residue above 0, the
 // counter-account given; payments check the counter-account before the
 // chosen instalment and the residue. Then the residue's due date must be a

@@ -27,19 +27,19 @@ class Acconti : public test::ArchiviIncassi {
   static Acconto acconto(TipoIncasso t) {
     const bool incasso = t == TipoIncasso::Incasso;
     Acconto a;
-    a.data_registrazione = QStringLiteral("20/03/2023");
-    a.numero_documento = QStringLiteral("7");
-    a.data_documento = QStringLiteral("18/03/2023");
-    a.descrizione = incasso ? QStringLiteral("Incasso fattura") : QStringLiteral("Pagamento fattura");
-    a.intestatario = incasso ? QStringLiteral("Cliente Bianchi") : QStringLiteral("Fornitore Rossi");
-    a.importo = 300;
-    a.importo_testo = QStringLiteral("300,00");
-    a.contropartita = QStringLiteral("Cassa");
+    a.testata.data_registrazione = QStringLiteral("20/03/2023");
+    a.testata.numero_documento = QStringLiteral("7");
+    a.testata.data_documento = QStringLiteral("18/03/2023");
+    a.testata.descrizione = incasso ? QStringLiteral("Incasso fattura") : QStringLiteral("Pagamento fattura");
+    a.testata.intestatario = incasso ? QStringLiteral("Cliente Bianchi") : QStringLiteral("Fornitore Rossi");
+    a.testata.importo = 300;
+    a.testata.importo_testo = QStringLiteral("300,00");
+    a.testata.contropartita = QStringLiteral("Cassa");
     const std::vector<VoceScadenza> aperte =
         partite_aperte(t, incasso ? QStringLiteral("00300") : QStringLiteral("00200"));
     EXPECT_EQ(aperte.size(), 1u);
     a.riga_scelta = riga_partita_aperta(t, aperte.at(0));
-    EXPECT_TRUE(proponi_residuo(t, a.riga_scelta, a.importo, a.residuo, a.scadenza));
+    EXPECT_TRUE(proponi_residuo(t, a.riga_scelta, a.testata.importo, a.residuo, a.scadenza));
     return a;
   }
   static VoceScadenza rata_letta(TipoIncasso t) {
@@ -113,11 +113,11 @@ TEST_F(Acconti, ACollectionOf300On1000LeavesTheResidue700OpenUnderTheNewDueDate)
 
 TEST_F(Acconti, APaymentTakesTheOtherSidesTheSupplierLedgerAndTheFixedJournalSuffix) {
   Acconto a = acconto(TipoIncasso::Pagamento);
-  a.numero_documento.clear();
-  a.data_documento = QStringLiteral("__/__/____");  // left as the bare mask
-  a.contropartita = QStringLiteral("Banca");
+  a.testata.numero_documento.clear();
+  a.testata.data_documento = QStringLiteral("__/__/____");  // left as the bare mask
+  a.testata.contropartita = QStringLiteral("Banca");
   ASSERT_TRUE(registra_acconto(TipoIncasso::Pagamento, a).registrato);
-  EXPECT_EQ(a.data_documento, a.data_registrazione);
+  EXPECT_EQ(a.testata.data_documento, a.testata.data_registrazione);
   const auto righe = righe_giornale();
   ASSERT_EQ(righe.size(), 2u);
   EXPECT_EQ(righe[0].second.codice_conto, QStringLiteral("00101"));
@@ -150,27 +150,27 @@ TEST_F(Acconti, RefusalsComeInEachKindsOrderAndWriteNothing) {
   };
   const TipoIncasso I = TipoIncasso::Incasso, P = TipoIncasso::Pagamento;
   const auto niente = [](Acconto& a) {
-    a.contropartita.clear();
+    a.testata.contropartita.clear();
     a.riga_scelta.clear();
   };
   const Caso casi[] = {
-      {"document after registration", I, [](Acconto& a) { a.data_documento = QStringLiteral("21/03/2023"); },
+      {"document after registration", I, [](Acconto& a) { a.testata.data_documento = QStringLiteral("21/03/2023"); },
        "La data di registrazione è precedente alla data del documento", "", CampoIncasso::Nessuno},
-      {"no customer", I, [](Acconto& a) { a.intestatario.clear(); }, "NON E' STATO INSERITO IL CLIENTE", "Errore",
+      {"no customer", I, [](Acconto& a) { a.testata.intestatario.clear(); }, "NON E' STATO INSERITO IL CLIENTE", "Errore",
        CampoIncasso::Intestatario},
-      {"no supplier", P, [](Acconto& a) { a.intestatario.clear(); }, "NON E' STATO INSERITO IL FORNITORE", "Errore",
+      {"no supplier", P, [](Acconto& a) { a.testata.intestatario.clear(); }, "NON E' STATO INSERITO IL FORNITORE", "Errore",
        CampoIncasso::Intestatario},
       {"customer: no line before no counter-account", I, niente, "NON E' STATA SELEZIONATA LA FATTURA", "Errore",
        CampoIncasso::Nessuno},
       {"supplier: no counter-account before no line", P, niente, "NON E' STATA INSERITA LA CONTROPARTITA", "Errore",
        CampoIncasso::Contropartita},
-      {"amount 0", I, [](Acconto& a) { a.importo = 0; }, "NON E' STATO INSERITO L'IMPORTO INCASSATO", "Errore",
+      {"amount 0", I, [](Acconto& a) { a.testata.importo = 0; }, "NON E' STATO INSERITO L'IMPORTO INCASSATO", "Errore",
        CampoIncasso::Importo},
-      {"amount text empty", P, [](Acconto& a) { a.importo_testo.clear(); }, "NON E' STATO INSERITO L'IMPORTO PAGATO",
+      {"amount text empty", P, [](Acconto& a) { a.testata.importo_testo.clear(); }, "NON E' STATO INSERITO L'IMPORTO PAGATO",
        "Errore", CampoIncasso::Importo},
       {"negative amount", I,
        [](Acconto& a) {
-         a.importo = -300;
+         a.testata.importo = -300;
          a.residuo = 1300;
        },
        "L'IMPORTO NON PUO' ESSERE NEGATIVO", "Errore", CampoIncasso::Importo},
@@ -178,11 +178,11 @@ TEST_F(Acconti, RefusalsComeInEachKindsOrderAndWriteNothing) {
        CampoIncasso::Nessuno},
       {"nothing left open, payment", P, [](Acconto& a) { a.residuo = -0.01; }, "NON ESISTE IMPORTO RESIDUO DA INCASSARE",
        "Errore", CampoIncasso::Nessuno},
-      {"no counter-account", I, [](Acconto& a) { a.contropartita.clear(); }, "NON E' STATA INSERITA LA CONTROPARTITA",
+      {"no counter-account", I, [](Acconto& a) { a.testata.contropartita.clear(); }, "NON E' STATA INSERITA LA CONTROPARTITA",
        "Errore", CampoIncasso::Contropartita},
       {"due date not a date", I, [](Acconto& a) { a.scadenza = QStringLiteral("31/02/2023"); },
        "La data inserita non è valida", "Errore", CampoIncasso::Scadenza},
-      {"counter-account not a sottoconto", P, [](Acconto& a) { a.contropartita = QStringLiteral("Cliente Verdi"); },
+      {"counter-account not a sottoconto", P, [](Acconto& a) { a.testata.contropartita = QStringLiteral("Cliente Verdi"); },
        "NON E' STATA INSERITA LA CONTROPARTITA", "Errore", CampoIncasso::Contropartita},
   };
   const auto prima = tutto();

@@ -115,22 +115,13 @@ void FinestraAcconto::text11_lasciato() {
 }
 
 void FinestraAcconto::command1_click() {
-  Incasso testata;
-  leggi_testata(testata);
   Acconto a;
-  a.data_registrazione = testata.data_registrazione;
-  a.numero_documento = testata.numero_documento;
-  a.data_documento = testata.data_documento;
-  a.descrizione = testata.descrizione;
-  a.intestatario = testata.intestatario;
-  a.importo_testo = testata.importo_testo;
-  a.importo = testata.importo;
-  a.contropartita = testata.contropartita;
+  leggi_testata(a.testata);
   if (QListWidgetItem* scelta = List1->currentItem()) a.riga_scelta = scelta->text();
   a.residuo = text10->valore();
   a.scadenza = text11->testo();
   const EsitoIncasso e = registra_acconto(tipo_, a);
-  text3->setText(a.data_documento);
+  text3->setText(a.testata.data_documento);
   if (!e.registrato) {
     if (!fuoco_su(e.campo) && e.campo == CampoIncasso::Scadenza) text11->setFocus();
     return;

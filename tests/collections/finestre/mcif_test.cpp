@@ -9,7 +9,7 @@
 
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/campo_importo.h"
-#include "collections/ambiente_incassi.h"
+#include "collections/finestre/ambiente_finestre_incassi.h"
 #include "collections/finestre/registra.h"
 #include "core/base/globali.h"
 #include "shell/apertura_finestre.h"
@@ -18,36 +18,9 @@
 namespace tarvo {
 namespace {
 
-class FinestraIncassi : public test::ArchiviIncassi {
+class FinestraIncassi : public test::FinestreIncassi {
  protected:
-  void SetUp() override {
-    ArchiviIncassi::SetUp();
-    maschera_data = QStringLiteral("__/__/2023");
-    imposta_apertura_per_nome([this](const QString& nome, bool modale) {
-      aperte << nome + (modale ? QStringLiteral(" modale") : QString());
-      aperta_chiave = chiave_appoggio;
-      return true;
-    });
-  }
-  void TearDown() override {
-    delete finestra;
-    imposta_apertura_per_nome({});
-    ArchiviIncassi::TearDown();
-  }
-  template <class T> T* c(const char* nome) {
-    T* w = finestra->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-  }
-  FinestraIncasso* apri(TipoIncasso t) {
-    auto* f = new FinestraIncasso(t);
-    finestra = f;
-    f->show();
-    return f;
-  }
-  QPointer<QWidget> finestra;
-  QStringList aperte;
-  QString aperta_chiave;
+  FinestraIncasso* apri(TipoIncasso t) { return mostra(new FinestraIncasso(t)); }
 };
 
 TEST_F(FinestraIncassi, BothKindsOpenWithTheirCaptionsDefaultsAndNamedControls) {
@@ -61,14 +34,8 @@ TEST_F(FinestraIncassi, BothKindsOpenWithTheirCaptionsDefaultsAndNamedControls) 
        "Pagamento fattura"},
   };
   for (const Caso& k : casi) {
-    EXPECT_TRUE(finestra_registrata(QString::fromLatin1(k.nome)));
     apri(k.tipo);
-    EXPECT_EQ(finestra->objectName(), QString::fromLatin1(k.nome));
-    EXPECT_EQ(finestra->windowTitle(), QString::fromLatin1(k.titolo));
-    EXPECT_EQ(c<QLabel>("Label5")->text(), QString::fromLatin1(k.etichetta));
-    EXPECT_EQ(c<QPushButton>("Command2")->text(), QString::fromLatin1(k.nuovo));
-    EXPECT_EQ(c<QLineEdit>("text4")->text(), QString::fromLatin1(k.descrizione));
-    EXPECT_EQ(c<QLineEdit>("text1")->displayText(), maschera_data);
+    testata_iniziale(k.nome, k.titolo, k.etichetta, k.nuovo, k.descrizione);
     EXPECT_FALSE(c<QListWidget>("List1")->isVisible());
     for (const char* n : {"Text2", "text3", "text5", "text6", "text7", "nfatt(0)", "dfatt(9)", "impfatt(5)",
                           "dscad(3)", "abbuono(9)", "command1", "Command3", "command4", "Command5"})

@@ -10,7 +10,7 @@
 
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/campo_importo.h"
-#include "collections/ambiente_incassi.h"
+#include "collections/finestre/ambiente_finestre_incassi.h"
 #include "collections/finestre/registra.h"
 #include "core/base/globali.h"
 #include "duedates/finestre/campi.h"
@@ -20,44 +20,22 @@
 namespace tarvo {
 namespace {
 
-class FinestraAcconti : public test::ArchiviIncassi {
+class FinestraAcconti : public test::FinestreIncassi {
  protected:
   void SetUp() override {
-    ArchiviIncassi::SetUp();
-    maschera_data = QStringLiteral("__/__/2023");
+    FinestreIncassi::SetUp();
     rata(17, QStringLiteral("00000001"), QStringLiteral("00012"), QStringLiteral("20230110"), QStringLiteral("00300"),
          1000, QStringLiteral("20230228"));
     rata(17, QStringLiteral("00000002"), QStringLiteral("00013"), QStringLiteral("20230110"), QStringLiteral("00300"),
          50, QStringLiteral("20230131"), QStringLiteral("20230131"));  // settled: not listed
-    imposta_apertura_per_nome([this](const QString& nome, bool) {
-      aperte << nome;
-      return true;
-    });
   }
-  void TearDown() override {
-    delete finestra;
-    imposta_apertura_per_nome({});
-    ArchiviIncassi::TearDown();
-  }
-  template <class T> T* c(const char* nome) {
-    T* w = finestra->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-  }
-  FinestraAcconto* apri(TipoIncasso t) {
-    auto* f = new FinestraAcconto(t);
-    finestra = f;
-    f->show();
-    return f;
-  }
+  FinestraAcconto* apri(TipoIncasso t) { return mostra(new FinestraAcconto(t)); }
   // The party typed and its field left.
   void parte(const QString& nome) {
     auto* text5 = c<CampoConto>("text5");
     text5->setText(nome);
     Q_EMIT text5->ricerca_richiesta();
   }
-  QPointer<QWidget> finestra;
-  QStringList aperte;
 };
 
 TEST_F(FinestraAcconti, BothKindsOpenWithTheirCaptionsDefaultsAndNamedControls) {
@@ -72,16 +50,10 @@ TEST_F(FinestraAcconti, BothKindsOpenWithTheirCaptionsDefaultsAndNamedControls) 
        "Nuovo &fornitore", "Pagamento fattura", "Importo", "Scadenza"},
   };
   for (const Caso& k : casi) {
-    EXPECT_TRUE(finestra_registrata(QString::fromLatin1(k.nome)));
     apri(k.tipo);
-    EXPECT_EQ(finestra->objectName(), QString::fromLatin1(k.nome));
-    EXPECT_EQ(finestra->windowTitle(), QString::fromLatin1(k.titolo));
-    EXPECT_EQ(c<QLabel>("Label5")->text(), QString::fromLatin1(k.etichetta));
-    EXPECT_EQ(c<QPushButton>("Command2")->text(), QString::fromLatin1(k.nuovo));
+    testata_iniziale(k.nome, k.titolo, k.etichetta, k.nuovo, k.descrizione);
     EXPECT_EQ(c<QLabel>("Label10")->text(), QString::fromLatin1(k.importo));
     EXPECT_EQ(c<QLabel>("Label12")->text(), QString::fromLatin1(k.scadenza));
-    EXPECT_EQ(c<QLineEdit>("text4")->text(), QString::fromLatin1(k.descrizione));
-    EXPECT_EQ(c<QLineEdit>("text1")->displayText(), maschera_data);
     EXPECT_EQ(c<QLineEdit>("text6")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(c<QLineEdit>("text10")->text(), QStringLiteral("0,00"));
     for (const char* n : {"Text2", "text3", "text7", "text11", "List1", "Label8", "Label9", "command1", "Command3",

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "collections/ambiente_incassi.h"
+#include "collections/finestre/ambiente_finestre_incassi.h"
 #include "collections/finestre/registra.h"
 #include "collections/note_credito.h"
 #include "core/base/globali.h"
@@ -14,10 +14,10 @@
 namespace tarvo {
 namespace {
 
-class FinestraNote : public test::ArchiviIncassi {
+class FinestraNote : public test::FinestreIncassi {
  protected:
   void SetUp() override {
-    ArchiviIncassi::SetUp();
+    FinestreIncassi::SetUp();
     for (const char* k : {"00000001", "00000002", "00000003"})
       rata(17, QString::fromLatin1(k), QStringLiteral("00012"), QStringLiteral("20230110"), QStringLiteral("00300"),
            -10, QStringLiteral("20230110"));
@@ -25,26 +25,13 @@ class FinestraNote : public test::ArchiviIncassi {
          50, QStringLiteral("20230110"));
     chiave_appoggio = QStringLiteral("00300");
   }
-  void TearDown() override {
-    delete finestra;
-    ArchiviIncassi::TearDown();
-  }
-  FinestraNoteCredito* apri(TipoIncasso t) {
-    finestra = new FinestraNoteCredito(t);
-    finestra->show();
-    return finestra;
-  }
-  template <class T> T* c(const char* nome) {
-    T* w = finestra->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-  }
+  FinestraNoteCredito* apri(TipoIncasso t) { return mostra(new FinestraNoteCredito(t)); }
+  FinestraNoteCredito* note() { return static_cast<FinestraNoteCredito*>(finestra.data()); }
   QStringList rimaste() {
     QStringList out;
     for (const VoceScadenza& v : elenco_note_credito(TipoIncasso::Incasso, QStringLiteral("00300"))) out << v.chiave;
     return out;
   }
-  QPointer<FinestraNoteCredito> finestra;
 };
 
 TEST_F(FinestraNote, BothKindsOpenWithTheirTextsAndThePartysCreditNotesUnticked) {
@@ -77,12 +64,12 @@ TEST_F(FinestraNote, OkWaitsForAClickedLineThenRemovesTheTickedOnesAndCloses) {
   auto* lista = c<QListWidget>("List1");
   lista->item(0)->setCheckState(Qt::Checked);
   lista->item(2)->setCheckState(Qt::Checked);
-  finestra->command1_click();  // no line clicked yet: nothing happens
+  note()->command1_click();  // no line clicked yet: nothing happens
   EXPECT_TRUE(finestra->isVisible());
   EXPECT_EQ(rimaste().size(), 3);
 
   lista->setCurrentRow(1);
-  finestra->command1_click();
+  note()->command1_click();
   EXPECT_FALSE(finestra && finestra->isVisible());
   EXPECT_EQ(rimaste(), QStringList{QStringLiteral("00000002")});
   EXPECT_TRUE(msg.mostrati.empty());
@@ -91,14 +78,14 @@ TEST_F(FinestraNote, OkWaitsForAClickedLineThenRemovesTheTickedOnesAndCloses) {
 TEST_F(FinestraNote, NothingTickedOrCancelRemovesNothing) {
   apri(TipoIncasso::Incasso);
   c<QListWidget>("List1")->setCurrentRow(0);
-  finestra->command1_click();
+  note()->command1_click();
   EXPECT_FALSE(finestra && finestra->isVisible());
   EXPECT_EQ(rimaste().size(), 3);
 
   apri(TipoIncasso::Incasso);
   c<QListWidget>("List1")->item(0)->setCheckState(Qt::Checked);
   c<QListWidget>("List1")->setCurrentRow(0);
-  finestra->Command2_click();
+  note()->Command2_click();
   EXPECT_FALSE(finestra && finestra->isVisible());
   EXPECT_EQ(rimaste().size(), 3);
 }
