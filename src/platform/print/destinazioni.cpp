@@ -1,6 +1,7 @@
 #include "platform/print/destinazioni.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -134,6 +135,65 @@ FabbricaStampante& fabbrica() {
 
 }  // namespace
 
+namespace {
+
+// The advance of every printable Latin-1 character of a font on the device
+// when they are all the same (a fixed-pitch font), else 0.
+struct PassoFisso {
+  int font = -2;
+  qreal avanzamento = 0;
+};
+
+PassoFisso passo_fisso(const QFontMetricsF& m, int font) {
+  PassoFisso out{font, m.horizontalAdvance(QLatin1Char(' '))};
+  for (char16_t ch = 0x21; ch <= 0xFF; ++ch) {
+    if (ch >= 0x7F && ch <= 0x9F) continue;
+    if (m.horizontalAdvance(QChar(ch)) != out.avanzamento) {
+      out.avanzamento = 0;
+      break;
+    }
+  }
+  return out;
+}
+
+// A flowing line. In a fixed-pitch font a line of printable Latin-1
+// characters is drawn a piece at a time, leaving out its long runs of blanks:
+// each piece stands where its first column falls, which is where the whole
+// line would have put it, and the device gets no glyphs for the blanks.
+void disegna_riga(QPainter& p, QPointF inizio, const QString& testo, const PassoFisso& passo) {
+  constexpr qsizetype SALTO = 4;  // blanks worth leaving out
+  bool spezzabile = passo.avanzamento > 0;
+  for (qsizetype i = 0; spezzabile && i < testo.size(); ++i) {
+    const char16_t u = testo[i].unicode();
+    spezzabile = u >= 0x20 && u <= 0xFF && (u < 0x7F || u > 0x9F);
+  }
+  if (!spezzabile) {
+    p.drawText(inizio, testo);
+    return;
+  }
+  qsizetype i = 0;
+  const qsizetype n = testo.size();
+  while (i < n) {
+    while (i < n && testo[i] == QLatin1Char(' ')) ++i;
+    if (i >= n) break;
+    // the piece runs to the next run of SALTO blanks or to the end
+    qsizetype fine = i, blanchi = 0;
+    while (fine < n) {
+      if (testo[fine] == QLatin1Char(' ')) {
+        if (++blanchi == SALTO) break;
+      } else {
+        blanchi = 0;
+      }
+      ++fine;
+    }
+    const qsizetype lunghezza = (fine < n ? fine - blanchi + 1 : fine) - i;
+    p.drawText(QPointF(inizio.x() + i * passo.avanzamento, inizio.y()), testo.mid(i, lunghezza));
+    i += lunghezza;
+  }
+}
+
+}  // namespace
+
 void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina, QPointF scostamento_mm) {
   const double sx = p.device()->logicalDpiX() / 25.4;
   const double sy = p.device()->logicalDpiY() / 25.4;
@@ -143,6 +203,7 @@ void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina, QPoin
     return QRectF(px(r.left()), py(r.top()), r.width() * sx, r.height() * sy);
   };
   int font_attivo = -1;
+  PassoFisso passo;
   p.setPen(Qt::black);
   for (const auto& s : pagina.passi) {
     switch (s.tipo) {
@@ -154,7 +215,9 @@ void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina, QPoin
         p.setPen(s.colore);
         const auto& c = d.caratteri[s.carattere];
         if (s.riga >= 0) {
-          p.drawText(QPointF(px(s.area.left()), py(s.area.top() + c.ascesa_mm)), s.testo);
+          const QPointF inizio(px(s.area.left()), py(s.area.top() + c.ascesa_mm));
+          if (passo.font != font_attivo) passo = passo_fisso(p.fontMetrics(), font_attivo);
+          disegna_riga(p, inizio, s.testo, passo);
         } else {
           const Qt::Alignment al = s.allineamento == 1   ? Qt::AlignHCenter
                                    : s.allineamento == 2 ? Qt::AlignRight

@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
@@ -271,6 +273,54 @@ TEST(Superficie, LaLarghezzaDiUnaRigaSenzaMisurarlaDiceQuantoLaMisura) {
         EXPECT_EQ(entra_in_larghezza(c, t, mm), misura <= mm) << nome << " " << t.toStdString() << " " << mm;
     }
   }
+}
+
+TEST(Superficie, LeRigheSiDisegnanoComeIntereAncheSenzaIBlanchi) {
+  // A page of fixed-pitch lines with long runs of blanks (drawn in pieces),
+  // a line with a character outside Latin-1 and one in a proportional font
+  // (drawn whole) looks, pixel for pixel, as the lines drawn whole do.
+  Superficie s;
+  s.anteprima(true);
+  s.inizio_documento();
+  s.carattere(QStringLiteral("Courier New"));
+  s.dimensione(8);
+  s.stampa_riga(QStringLiteral("0000041 12/03/2023    123 05/03/2023    45"));
+  s.stampa_riga(QStringLiteral("  Incasso fattura n. 12") + QString(16, QLatin1Char(' ')) + QStringLiteral("Cassa") +
+                QString(25, QLatin1Char(' ')) + QStringLiteral("       1.234,50               "));
+  s.stampa_riga(QString(99, QLatin1Char('-')));
+  s.stampa_riga(QStringLiteral("    Perché     costa   € 10      "));
+  s.carattere(QStringLiteral("DejaVu Sans"));
+  s.stampa_riga(QStringLiteral("Proporzionale      con    blanchi"));
+  s.fine_documento();
+  const Documento& d = s.documento();
+
+  auto immagine = [&](bool intere) {
+    QImage img(1240, 1754, QImage::Format_RGB32);  // A4 at 150 dpi
+    img.setDotsPerMeterX(5906);
+    img.setDotsPerMeterY(5906);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    if (!intere) {
+      disegna_pagina(p, d, d.pagine[0]);
+      return img;
+    }
+    const double sx = img.logicalDpiX() / 25.4, sy = img.logicalDpiY() / 25.4;
+    for (const Passo& t : d.pagine[0].passi) {
+      QFont f(d.caratteri[t.carattere].nome);
+      f.setPointSizeF(d.caratteri[t.carattere].dimensione);
+      f.setKerning(false);
+      p.setFont(f);
+      p.drawText(QPointF(t.area.left() * sx, (t.area.top() + d.caratteri[t.carattere].ascesa_mm) * sy), t.testo);
+    }
+    return img;
+  };
+  const QImage intere = immagine(true);
+  const QImage a_pezzi = immagine(false);
+  EXPECT_TRUE(intere == a_pezzi);
+  // and something was drawn
+  QImage bianca(intere.size(), intere.format());
+  bianca.fill(Qt::white);
+  EXPECT_FALSE(intere == bianca);
 }
 
 TEST(Superficie, TestoRtfStampatoPerParagrafi) {
