@@ -347,38 +347,44 @@ PosizioniIncasso posizioni_incasso(TipoIncasso t) {
   return pos;
 }
 
+bool registra_nel_giornale(TipoIncasso t, const PosizioniGiornale& p,
+                          const std::function<bool(RegistrazioneGiornale&)>& corpo) {
+  const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
+  reg.apri();
+  if (stato_archivio != vmx::OK) return false;
+  bool fatto = false;
+  vmx::Status st = vmx::OK;
+  {
+    BloccoGiornale blocco;
+    if (blocco.preso()) {
+      vmx::Registrazione registrazione({*reg.handle, han_pr, han_pc});
+      st = registrazione.stato();
+      if (st == vmx::OK) {
+        RegistrazioneGiornale g(p);
+        fatto = corpo(g) && g.riuscita() && (st = g.commit()) == vmx::OK && (st = registrazione.commit()) == vmx::OK;
+      }
+    }
+  }
+  reg.chiudi();
+  if (st != vmx::OK) stato_archivio = st;
+  return fatto;
+}
+
 QString registra_con_scadenze(TipoIncasso t, const Incasso& m, const QString& codice_parte,
                               const QString& codice_contro, const PosizioniIncasso& pos,
                               const std::function<vmx::Status()>& scadenze) {
   const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
-  reg.apri();
-  if (stato_archivio != vmx::OK) return {};
   QString numero;
   vmx::Status st = vmx::OK;
-  {
-    BloccoGiornale blocco;
-    if (!blocco.preso()) {
-      reg.chiudi();
-      return {};
-    }
-    vmx::Registrazione registrazione({*reg.handle, han_pr, han_pc});
-    st = registrazione.stato();
-    if (st == vmx::OK) {
-      RegistrazioneGiornale g(pos.giornale);
-      numero = scrivi_incasso(g, t, m, codice_parte, codice_contro, pos);
-      if (g.riuscita()) {
-        st = stato_archivio = scadenze();
-        segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos.saldo);
-      }
-      if (st == vmx::OK) st = g.commit();
-      if (st == vmx::OK) st = registrazione.commit();
-    }
-  }
-  reg.chiudi();
-  if (st != vmx::OK || numero.isEmpty()) {
-    if (st != vmx::OK) stato_archivio = st;
-    return {};
-  }
+  const bool fatto = registra_nel_giornale(t, pos.giornale, [&](RegistrazioneGiornale& g) {
+    numero = scrivi_incasso(g, t, m, codice_parte, codice_contro, pos);
+    if (!g.riuscita()) return false;
+    st = stato_archivio = scadenze();
+    segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos.saldo);
+    return st == vmx::OK;
+  });
+  if (st != vmx::OK) stato_archivio = st;
+  if (!fatto || numero.isEmpty()) return {};
   memorizza_contropartita(t, codice_parte, codice_contro);
   QString descrizione = m.descrizione;
   memorizza_descrizione(descrizione);

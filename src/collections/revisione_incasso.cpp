@@ -13,7 +13,6 @@
 #include "core/base/numeri.h"
 #include "core/record/apertura.h"
 #include "core/record/contabilita.h"
-#include "core/record/scadenze.h"
 #include "core/servizi/scadenze.h"
 #include "platform/recman/registrazione.h"
 
@@ -138,17 +137,7 @@ vmx::Status imposta_importo(TipoIncasso t, const QString& chiave, Valuta importo
   const Scadenzario s = descrittore_incasso(t).scadenzario;
   VoceScadenza v;
   if (leggi_scadenza(s, chiave, v) != vmx::OK) return stato_archivio;
-  const vmx::Handle h = *registro_scadenze(s).handle;
-  if (t == TipoIncasso::Incasso) {
-    azzera(sd_scrittura);
-    copia_sd_lettura_scrittura();
-    sd_scrittura.importo = importo.a_double();
-    return riscrivi(h, sd_lettura, sd_scrittura);
-  }
-  azzera(sf_scrittura);
-  copia_sf_lettura_scrittura();
-  sf_scrittura.importo = importo.a_double();
-  return riscrivi(h, sf_lettura, sf_scrittura);
+  return riscrivi_scadenza_letta(s, importo.a_double(), v.data_scadenza);
 }
 
 // Takes `vecchio` out of the books inside `g`: its lines reversed and
@@ -174,7 +163,8 @@ bool annulla_incasso(RegistrazioneGiornale& g, TipoIncasso t, const IncassoRegis
     vmx::Status st = vmx::OK;
     if (x.restituito == Valuta()) st = imposta_saldo(t, x.chiave, QString());
     else if ((st = leggi_scadenza(descrittore_incasso(t).scadenzario, x.chiave, v)) == vmx::OK)
-      st = imposta_importo(t, x.chiave, Valuta::da_double(v.importo) + x.restituito);
+      st = riscrivi_scadenza_letta(descrittore_incasso(t).scadenzario,
+                                   (Valuta::da_double(v.importo) + x.restituito).a_double(), v.data_scadenza);
     if (st != vmx::OK) {
       segnala_errore_archivio(OP_REGISTRAZIONE, archivio, p.annullamento.cancella);
       return false;
@@ -232,30 +222,6 @@ bool salda_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, c
     prese.push_back(scelta->chiave);
   }
   return true;
-}
-
-// Runs `corpo` as one registration of the kind: the ledger opened, the
-// journal's lock, the registration over the ledger, the counters and the
-// chart, the journal service inside it. Commits only when `corpo` returns
-// true and nothing failed; true when committed.
-bool in_registrazione(TipoIncasso t, const PosizioniGiornale& p,
-                      const std::function<bool(RegistrazioneGiornale&)>& corpo) {
-  const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
-  reg.apri();
-  if (stato_archivio != vmx::OK) return false;
-  bool fatto = false;
-  {
-    BloccoGiornale blocco;
-    if (blocco.preso()) {
-      vmx::Registrazione registrazione({*reg.handle, han_pr, han_pc});
-      if (registrazione.stato() == vmx::OK) {
-        RegistrazioneGiornale g(p);
-        fatto = corpo(g) && g.riuscita() && g.commit() == vmx::OK && registrazione.commit() == vmx::OK;
-      }
-    }
-  }
-  reg.chiudi();
-  return fatto;
 }
 
 }  // namespace
@@ -337,7 +303,7 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
   esito.codice_intestatario = codice_parte;
 
   Interruzione interruzione;
-  const bool fatto = in_registrazione(t, p.registrazione.giornale, [&](RegistrazioneGiornale& g) {
+  const bool fatto = registra_nel_giornale(t, p.registrazione.giornale, [&](RegistrazioneGiornale& g) {
     std::vector<Riaperta> riaperte;
     if (!annulla_incasso(g, t, vecchio, p, riaperte, interruzione)) return false;
     esito.numero = scrivi_incasso(g, t, m, codice_parte, codice_contro, p.registrazione);
@@ -362,7 +328,7 @@ bool elimina_incasso(TipoIncasso t, const IncassoRegistrato& vecchio) {
   if (mostra_messaggio(QStringLiteral("Eliminare la registrazione?"), 292, QString()) != RISPOSTA_SI) return false;
   const PosizioniRevisione p = posizioni_revisione(t);
   Interruzione interruzione;
-  const bool fatto = in_registrazione(t, p.registrazione.giornale, [&](RegistrazioneGiornale& g) {
+  const bool fatto = registra_nel_giornale(t, p.registrazione.giornale, [&](RegistrazioneGiornale& g) {
     std::vector<Riaperta> riaperte;
     return annulla_incasso(g, t, vecchio, p, riaperte, interruzione);
   });

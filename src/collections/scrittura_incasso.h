@@ -29,6 +29,14 @@ struct PosizioniIncasso {
 // collections, 201.. for payments); the part-payment window uses the same.
 PosizioniIncasso posizioni_incasso(TipoIncasso t);
 
+// Runs `corpo` as one registration of the kind: the kind's ledger opened,
+// the journal lock taken, the registration over the ledger, the counters and
+// the chart begun, the journal service inside it. Commits only when `corpo`
+// returns true and nothing failed (a failure is reported where it happened;
+// stato_archivio keeps its status). True when committed.
+bool registra_nel_giornale(TipoIncasso t, const PosizioniGiornale& p,
+                          const std::function<bool(RegistrazioneGiornale&)>& corpo);
+
 // Registers the collection `m` of the party `codice_parte` against the
 // counter-account `codice_contropartita` in one registration: the kind's
 // ledger opened, the journal lock taken, the lines and kept rows written by

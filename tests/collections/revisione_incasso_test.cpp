@@ -1,5 +1,6 @@
 #include "collections/revisione_incasso.h"
 
+#include "collections/acconto_fattura.h"
 #include "collections/ambiente_incassi.h"
 
 namespace tarvo {
@@ -256,6 +257,63 @@ TEST_F(RevisioneIncassi, APartPaymentGivesItsAmountBackAndTakesItAgain) {
   rata_verdi(700);
   rivedi(acconto(300), 1000);
   EXPECT_EQ(stato(), QStringLiteral("1000,00/20230430/20230320"));
+}
+
+// A part payment as the part-payment window registers it, reopened in the
+// revision of each kind: 300 on an instalment of 1,000 whose residue of 700
+// was moved to 31/05/2023.
+class RevisioneAcconti : public test::ArchiviIncassi {};
+
+TEST_F(RevisioneAcconti, UnchangedItKeepsTheResidueDeletedItGivesTheWholeInstalmentBack) {
+  struct Caso {
+    TipoIncasso tipo;
+    int archivio;
+    const char *chiave, *numero, *parte;
+  } casi[] = {{TipoIncasso::Incasso, 17, "00000001", "00012", "Cliente Bianchi"},
+              {TipoIncasso::Pagamento, 19, "00000007", "2023000012", "Fornitore Rossi"}};
+  for (const Caso& c : casi) {
+    const bool cliente = c.tipo == TipoIncasso::Incasso;
+    const QString chiave = QString::fromLatin1(c.chiave);
+    rata(c.archivio, chiave, QString::fromLatin1(c.numero), QStringLiteral("20230110"),
+         cliente ? QStringLiteral("00300") : QStringLiteral("00200"), 1000, QStringLiteral("20230228"));
+    auto stato = [&] {
+      VoceScadenza v;
+      EXPECT_TRUE(leggi_partita(c.tipo, chiave, v));
+      return formatta(v.importo, QStringLiteral("0.00")) + QLatin1Char('/') + v.data_scadenza + QLatin1Char('/') +
+             v.data_saldo;
+    };
+    const Istantanea prima = istantanea();
+    Acconto a;
+    a.testata = incasso(QString::fromLatin1(c.parte));
+    a.testata.importo = 300;
+    a.testata.importo_testo = QStringLiteral("300,00");
+    const std::vector<VoceScadenza> aperte = partite_aperte(c.tipo, cliente ? QStringLiteral("00300")
+                                                                            : QStringLiteral("00200"));
+    ASSERT_EQ(aperte.size(), 1u);
+    a.riga_scelta = riga_partita_aperta(c.tipo, aperte[0]);
+    a.residuo = 700;
+    a.scadenza = QStringLiteral("31/05/2023");
+    const EsitoIncasso e = registra_acconto(c.tipo, a);
+    ASSERT_TRUE(e.registrato);
+    ASSERT_EQ(stato(), QStringLiteral("700,00/20230531/"));
+
+    IncassoRegistrato v;
+    ASSERT_TRUE(carica_incasso(c.tipo, e.numero, v));
+    Incasso m = v.campi;
+    const EsitoIncasso r = revisiona_incasso(c.tipo, v, m);
+    ASSERT_TRUE(r.registrato);
+    EXPECT_EQ(stato(), QStringLiteral("700,00/20230531/"));
+
+    ASSERT_TRUE(carica_incasso(c.tipo, r.numero, v));
+    msg.rispondi(RISPOSTA_SI);
+    ASSERT_TRUE(elimina_incasso(c.tipo, v));
+    EXPECT_EQ(stato(), QStringLiteral("1000,00/20230531/"));
+    // Journal, kept rows and every account on its three levels as before;
+    // only the counters went on.
+    QStringList cambiati = differenze(istantanea(), prima);
+    cambiati.removeIf([](const QString& k) { return k.startsWith(QLatin1String("4/")); });
+    EXPECT_EQ(cambiati, QStringList()) << c.numero;
+  }
 }
 
 TEST_F(RevisioneIncassi, ImbalanceAndMissingFieldsAreRefusedBeforeAnythingIsWritten) {
