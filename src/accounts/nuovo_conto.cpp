@@ -87,8 +87,6 @@ EsitoInserimento inserisci_bloccato(RecPianoConti& conto, const QString& codice_
 
 }  // namespace
 
-QString codice_conto(int32_t n) { return QString::number(n).rightJustified(5, u'0'); }
-
 EsitoInserimento inserisci_conto(RecPianoConti conto, const QString& codice_genitore,
                                  const PassoAggiuntivo& aggiuntivo) {
   const QString chiave = QStringLiteral("conto");

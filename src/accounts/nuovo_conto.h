@@ -80,7 +80,4 @@ struct VoceGenitore {
 // parent lists.
 std::vector<VoceGenitore> elenco_genitori(const QString& tipo);
 
-// A code as the chart keys it: at least five digits, zero-filled.
-QString codice_conto(int32_t n);
-
 }  // namespace tarvo

@@ -75,8 +75,6 @@ bool nome_in_uso_in(vmx::Handle h, const QString& nome, const QString& escluso) 
   return false;
 }
 
-QString codice_conto_da(int32_t n) { return QString::number(n).rightJustified(5, QLatin1Char('0')); }
-
 // The chart and the counters of the year after the working one, when that
 // year has been opened; closed again when this goes.
 class AnnoSuccessivo {
@@ -256,7 +254,7 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
       if (stato_archivio == vmx::BLOCCATO) return EsitoParte::Fallito;
       return fallito(stato_archivio);
     }
-    const QString codice = codice_conto_da(n);
+    const QString codice = codice_conto(n);
     deriva_campi_conto(r, codice, nullptr, QString());
     if (prossimo.aperto) {
       // The same code in both years, so the year opening finds the account.

@@ -333,6 +333,8 @@ QString conto_riservato(const QString& codice_conto) {
   return {};
 }
 
+QString codice_conto(int32_t n) { return QString::number(n).rightJustified(5, u'0'); }
+
 bool deriva_campi_conto(RecPianoConti& r, const QString& codice, const RecPianoConti* genitore,
                         const QString& codice_genitore) {
   const QString& t = r.tipo_conto;

@@ -283,6 +283,10 @@ void aggiorna_saldo_finale(RecPianoConti& r);
 // name for the others.
 void ricostruisci_chiavi_nome(RecPianoConti& r);
 
+// The code of an account numbered `n` by counter "conto", as the chart keys
+// it: at least five digits, zero-filled.
+QString codice_conto(int32_t n);
+
 // Sets the derived fields 6, 8, 17, 18, 58 and 59 of a new account of kind
 // r.tipo_conto with code `codice`. `genitore` is the parent mastro of a conto
 // or the parent conto of a sottoconto (ignored for the other kinds); a
