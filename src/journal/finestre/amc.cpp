@@ -32,22 +32,12 @@ AMC::AMC(QWidget* parent) : QWidget(parent) {
 
 void AMC::crea_controlli() {
   auto* v = new QVBoxLayout(this);
-  auto* date = new QHBoxLayout;
-  Label1 = new QLabel(QStringLiteral("Dalla data:"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  text1 = new CampoData(this);
-  text1->setObjectName(QStringLiteral("text1"));
-  Label2 = new QLabel(QStringLiteral("Alla data:"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Text2 = new CampoData(this);
-  Text2->setObjectName(QStringLiteral("Text2"));
-  for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(text1), static_cast<QWidget*>(Label2),
-                     static_cast<QWidget*>(Text2)})
-    date->addWidget(w);
-  v->addLayout(date);
-  auto* tipi = new QHBoxLayout;
-  opzioni = crea_opzioni_tipo(this, tipi);
-  v->addLayout(tipi);
+  const TestataElenco testata = crea_testata_elenco(this, v);
+  Label1 = testata.Label1;
+  text1 = testata.text1;
+  Label2 = testata.Label2;
+  Text2 = testata.Text2;
+  opzioni = testata.opzioni;
   Label3 = new QLabel(intestazione_elenco_giornale(), this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setFont(carattere_elenco());

@@ -3,9 +3,11 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QFont>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "duedates/finestre/campi.h"
 #include "journal/elenco_giornale.h"
 
 namespace tarvo {
@@ -24,6 +26,27 @@ OpzioniTipo crea_opzioni_tipo(QWidget* finestra, QBoxLayout* layout) {
   }
   opzioni[0]->setChecked(true);
   return opzioni;
+}
+
+TestataElenco crea_testata_elenco(QWidget* finestra, QVBoxLayout* layout) {
+  TestataElenco t;
+  auto* date = new QHBoxLayout;
+  t.Label1 = new QLabel(QStringLiteral("Dalla data:"), finestra);
+  t.Label1->setObjectName(QStringLiteral("Label1"));
+  t.text1 = new CampoData(finestra);
+  t.text1->setObjectName(QStringLiteral("text1"));
+  t.Label2 = new QLabel(QStringLiteral("Alla data:"), finestra);
+  t.Label2->setObjectName(QStringLiteral("Label2"));
+  t.Text2 = new CampoData(finestra);
+  t.Text2->setObjectName(QStringLiteral("Text2"));
+  for (QWidget* w : {static_cast<QWidget*>(t.Label1), static_cast<QWidget*>(t.text1), static_cast<QWidget*>(t.Label2),
+                     static_cast<QWidget*>(t.Text2)})
+    date->addWidget(w);
+  layout->addLayout(date);
+  auto* tipi = new QHBoxLayout;
+  t.opzioni = crea_opzioni_tipo(finestra, tipi);
+  layout->addLayout(tipi);
+  return t;
 }
 
 QString tipo_scelto(const OpzioniTipo& opzioni) {

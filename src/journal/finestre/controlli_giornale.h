@@ -1,5 +1,5 @@
-// Controls shared by the journal list windows: the nine kind options, the
-// fixed-pitch heading and list.
+// Controls shared by the journal list windows: the period and the nine kind
+// options at their head, the fixed-pitch heading and list.
 #pragma once
 
 #include <QString>
@@ -7,12 +7,15 @@
 
 class QBoxLayout;
 class QFont;
+class QLabel;
 class QListWidget;
 class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tarvo {
 
+class CampoData;
 struct RigaElencoGiornale;
 
 using OpzioniTipo = std::array<QRadioButton*, 9>;
@@ -20,6 +23,17 @@ using OpzioniTipo = std::array<QRadioButton*, 9>;
 // The nine options "Tutti" .. "Mov. generico" (Option1..Option9) in one
 // group, the first ticked, added to `layout`.
 OpzioniTipo crea_opzioni_tipo(QWidget* finestra, QBoxLayout* layout);
+// The head of a journal list: "Dalla data:" (Label1, text1) and "Alla data:"
+// (Label2, Text2) in one row, the kind options in the next, added to `layout`.
+struct TestataElenco {
+  QLabel* Label1 = nullptr;
+  CampoData* text1 = nullptr;
+  QLabel* Label2 = nullptr;
+  CampoData* Text2 = nullptr;
+  OpzioniTipo opzioni{};
+};
+TestataElenco crea_testata_elenco(QWidget* finestra, QVBoxLayout* layout);
+
 // The kind code of the ticked option ("tt" for every kind).
 QString tipo_scelto(const OpzioniTipo& opzioni);
 
