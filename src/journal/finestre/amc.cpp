@@ -38,15 +38,9 @@ void AMC::crea_controlli() {
   Label2 = testata.Label2;
   Text2 = testata.Text2;
   opzioni = testata.opzioni;
-  Label3 = new QLabel(intestazione_elenco_giornale(), this);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Label3->setFont(carattere_elenco());
-  Label3->setTextFormat(Qt::PlainText);
-  v->addWidget(Label3);
-  List1 = new QListWidget(this);
-  List1->setObjectName(QStringLiteral("List1"));
-  List1->setFont(carattere_elenco());
-  v->addWidget(List1);
+  const ElencoGiornale elenco = crea_elenco_giornale(this, v);
+  Label3 = elenco.Label3;
+  List1 = elenco.List1;
   auto* bottoni = new QHBoxLayout;
   command2 = new QPushButton(QStringLiteral("&Varia"), this);
   command2->setObjectName(QStringLiteral("command2"));

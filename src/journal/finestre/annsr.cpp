@@ -39,15 +39,9 @@ void annsr::crea_controlli() {
   data->addWidget(text1);
   data->addStretch();
   v->addLayout(data);
-  Label3 = new QLabel(intestazione_elenco_giornale(), this);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Label3->setFont(carattere_elenco());
-  Label3->setTextFormat(Qt::PlainText);
-  v->addWidget(Label3);
-  List1 = new QListWidget(this);
-  List1->setObjectName(QStringLiteral("List1"));
-  List1->setFont(carattere_elenco());
-  v->addWidget(List1);
+  const ElencoGiornale elenco = crea_elenco_giornale(this, v);
+  Label3 = elenco.Label3;
+  List1 = elenco.List1;
   Label2 = new QLabel(QStringLiteral("Attenzione: viene cancellata solo la registrazione di prima nota. Dopo la "
                                      "cancellazione si deve effettuare"),
                       this);

@@ -66,6 +66,20 @@ QString intestazione_elenco_giornale() {
       " Data  N. e Data doc.  Descrizione mov.             Sottoconto                           Dare       Avere");
 }
 
+ElencoGiornale crea_elenco_giornale(QWidget* finestra, QVBoxLayout* layout) {
+  ElencoGiornale e;
+  e.Label3 = new QLabel(intestazione_elenco_giornale(), finestra);
+  e.Label3->setObjectName(QStringLiteral("Label3"));
+  e.Label3->setFont(carattere_elenco());
+  e.Label3->setTextFormat(Qt::PlainText);
+  layout->addWidget(e.Label3);
+  e.List1 = new QListWidget(finestra);
+  e.List1->setObjectName(QStringLiteral("List1"));
+  e.List1->setFont(carattere_elenco());
+  layout->addWidget(e.List1);
+  return e;
+}
+
 void aggiungi_riga(QListWidget* lista, const RigaElencoGiornale& riga, const QString& dato) {
   auto* item = new QListWidgetItem(testo_riga_giornale(riga, dato).replace(QStringLiteral("&&"), QStringLiteral("&")));
   if (!riga.separatore) item->setData(Qt::UserRole, dato);

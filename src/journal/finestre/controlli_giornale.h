@@ -42,6 +42,13 @@ QFont carattere_elenco();
 // The fixed-pitch heading of the review and deletion lists.
 QString intestazione_elenco_giornale();
 
+// That heading (Label3) over the fixed-pitch list (List1), added to `layout`.
+struct ElencoGiornale {
+  QLabel* Label3 = nullptr;
+  QListWidget* List1 = nullptr;
+};
+ElencoGiornale crea_elenco_giornale(QWidget* finestra, QVBoxLayout* layout);
+
 // Adds a row to a text list: its text, and in the item's data `dato` (the
 // registration number or the line key; nothing for a separator).
 void aggiungi_riga(QListWidget* lista, const RigaElencoGiornale& riga, const QString& dato);
