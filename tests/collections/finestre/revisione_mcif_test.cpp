@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "accounts/finestre/campo_importo.h"
-#include "collections/ambiente_incassi.h"
+#include "collections/finestre/ambiente_finestre_incassi.h"
 #include "collections/finestre/mcif.h"
 #include "collections/finestre/registra.h"
 #include "core/base/globali.h"
@@ -16,11 +16,10 @@ namespace {
 
 // A collection registered as 1234 and a payment as 1236, opened in their
 // revision windows.
-class FinestraRevisioneIncassi : public test::ArchiviIncassi {
+class FinestraRevisioneIncassi : public test::FinestreIncassi {
  protected:
   void SetUp() override {
-    ArchiviIncassi::SetUp();
-    maschera_data = QStringLiteral("__/__/2023");
+    FinestreIncassi::SetUp();
     rata(17, QStringLiteral("00000001"), QStringLiteral("00012"), QStringLiteral("20230110"),
          QStringLiteral("00300"), 100, QStringLiteral("20230228"));
     rata(19, QStringLiteral("00000007"), QStringLiteral("2023000012"), QStringLiteral("20230105"),
@@ -34,22 +33,9 @@ class FinestraRevisioneIncassi : public test::ArchiviIncassi {
     ASSERT_TRUE(registra_incasso(TipoIncasso::Pagamento, p).registrato);
     msg.mostrati.clear();
   }
-  void TearDown() override {
-    delete finestra;
-    ArchiviIncassi::TearDown();
-  }
-  template <class T> T* c(const char* nome) {
-    T* w = finestra->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(w, nullptr) << nome;
-    return w;
-  }
   FinestraIncasso* apri(TipoIncasso t, const char* numero) {
-    auto* f = new FinestraIncasso(t, QString::fromLatin1(numero));
-    finestra = f;
-    f->show();
-    return f;
+    return mostra(new FinestraIncasso(t, QString::fromLatin1(numero)));
   }
-  QPointer<QWidget> finestra;
 };
 
 TEST_F(FinestraRevisioneIncassi, BothKindsOpenOnTheRegistrationAndClosingChangesNothing) {
