@@ -2,20 +2,95 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <algorithm>
+#include <array>
 #include <map>
+#include <memory>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace tarvo::stampa {
+namespace {
+QFont font_disegno(const Carattere& c);
+}  // namespace
+
+struct GlifiRighe::Font {
+  QRawFont grezzo;
+  std::array<quint32, 256> glifi{};
+  qreal avanzamento = 0;  // 0: the font does not qualify
+};
+
+namespace {
+
+bool stampabile_latin1(char16_t u) { return u >= 0x20 && u <= 0xFF && (u < 0x7F || u > 0x9F); }
+
+std::unique_ptr<GlifiRighe::Font> prepara_glifi(const Carattere& c, QPaintDevice* dispositivo) {
+  auto f = std::make_unique<GlifiRighe::Font>();
+  if (c.grassetto || c.corsivo || c.sottolineato) return f;
+  QString tutti;
+  for (char16_t u = 0x20; u <= 0xFF; ++u)
+    if (stampabile_latin1(u)) tutti.append(QChar(u));
+  const QRawFont grezzo = QRawFont::fromFont(QFont(font_disegno(c), dispositivo));
+  if (!grezzo.isValid()) return f;
+  const QList<quint32> glifi = grezzo.glyphIndexesForString(tutti);
+  if (glifi.size() != tutti.size()) return f;
+  const QList<QPointF> avanzamenti = grezzo.advancesForGlyphIndexes(glifi);
+  if (avanzamenti.size() != glifi.size() || avanzamenti[0].x() <= 0 || avanzamenti[0].y() != 0) return f;
+  for (qsizetype i = 0; i < glifi.size(); ++i) {
+    // a character without a glyph of its own, or of another width: not a
+    // fixed-pitch font for these rows
+    if (glifi[i] == 0 || avanzamenti[i] != avanzamenti[0]) return f;
+    f->glifi[tutti[i].unicode()] = glifi[i];
+  }
+  f->grezzo = grezzo;
+  f->avanzamento = avanzamenti[0].x();
+  return f;
+}
+
+}  // namespace
+
+GlifiRighe::GlifiRighe() = default;
+GlifiRighe::~GlifiRighe() = default;
+
+const GlifiRighe::Font* GlifiRighe::font(int indice, const Carattere& c, QPaintDevice* dispositivo) {
+  if (indice < 0) return nullptr;
+  if (static_cast<size_t>(indice) >= font_.size()) font_.resize(indice + 1);
+  std::unique_ptr<Font>& f = font_[indice];
+  if (!f) f = prepara_glifi(c, dispositivo);
+  return f->avanzamento > 0 ? f.get() : nullptr;
+}
+
+bool GlifiRighe::disegna(QPainter& p, const Font& f, QPointF origine, const QString& testo) {
+  QList<quint32> glifi;
+  QList<QPointF> posizioni;
+  glifi.reserve(testo.size());
+  posizioni.reserve(testo.size());
+  for (qsizetype i = 0; i < testo.size(); ++i) {
+    const char16_t u = testo[i].unicode();
+    if (!stampabile_latin1(u)) return false;
+    if (u == u' ') continue;
+    glifi.append(f.glifi[u]);
+    posizioni.append(QPointF(i * f.avanzamento, 0));
+  }
+  if (glifi.isEmpty()) return true;
+  QGlyphRun run;
+  run.setRawFont(f.grezzo);
+  run.setGlyphIndexes(glifi);
+  run.setPositions(posizioni);
+  p.drawGlyphRun(origine, run);
+  return true;
+}
+
 namespace {
 
 QPageLayout impaginazione(const Documento& d) {
@@ -76,13 +151,14 @@ class DestinazionePainter : public Destinazione {
     } else if (!dev_->newPage()) {
       return false;
     }
-    disegna_pagina(painter_, d, p, scostamento_);
+    disegna_pagina(painter_, d, p, scostamento_, &glifi_);
     return true;
   }
   QPainter painter_;
   QPagedPaintDevice* dev_ = nullptr;
   QPointF scostamento_;
   bool prima_ = true;
+  GlifiRighe glifi_;
 };
 
 class DestinazionePdf : public DestinazionePainter {
@@ -194,7 +270,8 @@ void disegna_riga(QPainter& p, QPointF inizio, const QString& testo, const Passo
 
 }  // namespace
 
-void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina, QPointF scostamento_mm) {
+void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina, QPointF scostamento_mm,
+                    GlifiRighe* glifi) {
   const double sx = p.device()->logicalDpiX() / 25.4;
   const double sy = p.device()->logicalDpiY() / 25.4;
   auto px = [&](double x) { return (x - scostamento_mm.x()) * sx; };
@@ -208,12 +285,20 @@ void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina, QPoin
   for (const auto& s : pagina.passi) {
     switch (s.tipo) {
       case TipoPasso::Testo: {
+        const auto& c = d.caratteri[s.carattere];
+        if (glifi && s.riga >= 0) {
+          const GlifiRighe::Font* f = glifi->font(s.carattere, c, p.device());
+          if (f) {
+            p.setPen(s.colore);
+            if (GlifiRighe::disegna(p, *f, QPointF(px(s.area.left()), py(s.area.top() + c.ascesa_mm)), s.testo))
+              break;
+          }
+        }
         if (s.carattere != font_attivo && s.carattere < static_cast<int>(d.caratteri.size())) {
-          p.setFont(font_disegno(d.caratteri[s.carattere]));
+          p.setFont(font_disegno(c));
           font_attivo = s.carattere;
         }
         p.setPen(s.colore);
-        const auto& c = d.caratteri[s.carattere];
         if (s.riga >= 0) {
           const QPointF inizio(px(s.area.left()), py(s.area.top() + c.ascesa_mm));
           if (passo.font != font_attivo) passo = passo_fisso(p.fontMetrics(), font_attivo);

@@ -14,6 +14,7 @@
 class QPainter;
 class QPrinter;
 class QPagedPaintDevice;
+class QPaintDevice;
 
 namespace tarvo::stampa {
 
@@ -28,12 +29,42 @@ class Destinazione {
   virtual bool fine() = 0;
 };
 
+// The glyphs of the plain fixed-pitch fonts of one print job on its device,
+// kept by the job across its pages. A row of a fixed-pitch report puts each
+// character one advance after the one before (kerning is off), so the text
+// engine's layout can be skipped: when each printable Latin-1 character of
+// the font has its own glyph, all of one advance, a line is drawn as a run of
+// the glyphs of its characters other than blanks, at their places. Fonts for
+// which this does not hold (bold, italic, underlined, proportional, or missing
+// a Latin-1 glyph) and lines with other characters go through the text engine.
+class GlifiRighe {
+ public:
+  struct Font;
+  GlifiRighe();
+  ~GlifiRighe();
+  GlifiRighe(const GlifiRighe&) = delete;
+  GlifiRighe& operator=(const GlifiRighe&) = delete;
+
+  // The glyphs of font `indice` of the document (`c`) on `dispositivo`; null
+  // when the font does not qualify.
+  const Font* font(int indice, const Carattere& c, QPaintDevice* dispositivo);
+  // Draws `testo` with its baseline starting at `origine` (device pixels);
+  // false, drawing nothing, when a character is not printable Latin-1.
+  static bool disegna(QPainter& p, const Font& f, QPointF origine, const QString& testo);
+
+ private:
+  std::vector<std::unique_ptr<Font>> font_;
+};
+
 // Draws one page on a painter whose device has its own resolution (printer,
 // PDF, or an image for the preview); the sheet's top-left is the device
 // origin, offset by `scostamento_mm` for devices whose origin is already
-// inside the printable area.
+// inside the printable area. With `glifi` (kept by a job across its pages),
+// the lines of flowing text in a plain fixed-pitch font are drawn from their
+// characters' glyphs, without laying the text out again, and their blanks
+// are not drawn: the page looks the same.
 void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina,
-                    QPointF scostamento_mm = {});
+                    QPointF scostamento_mm = {}, GlifiRighe* glifi = nullptr);
 
 // Sends a whole held document to a destination; false at the first failure.
 bool invia_documento(const Documento& d, Destinazione& dest);
