@@ -101,7 +101,7 @@ TEST(GlifiRighe, RigheFuoriLatin1InGrassettoOProporzionaliVannoAlMotoreDiTesto) 
     QString riga;
   } casi[] = {{"Courier New", false, QStringLiteral("Totale € 1.234,50 — fine")},
               {"Courier New", true, QStringLiteral("Totale 1.234,50")},
-              {"DejaVu Sans", false, QStringLiteral("Totale 1.234,50 iiii WWWW")}};
+              {"Liberation Sans", false, QStringLiteral("Totale 1.234,50 iiii WWWW")}};
   for (const Caso& c : casi) {
     const Documento d = pagina({c.riga}, c.grassetto, c.nome);
     GlifiRighe glifi;
