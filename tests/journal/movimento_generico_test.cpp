@@ -125,7 +125,6 @@ TEST_F(Movimento, RefusalsComeInTheirOrderWithTheirMessagesAndWriteNothing) {
       {"unbalanced", [](MovimentoGenerico& m) { m.righe[1].avere = 0.01; }, "99,99", "SBILANCIO"},
       {"a single debit", [](MovimentoGenerico& m) { m.righe[1] = {}; }, "100,00", "SBILANCIO"},
   };
-  QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
   const auto prima = istantanea();
   for (const Caso& c : casi) {
     MovimentoGenerico m = movimento();
@@ -137,7 +136,6 @@ TEST_F(Movimento, RefusalsComeInTheirOrderWithTheirMessagesAndWriteNothing) {
     EXPECT_EQ(msg.mostrati[0].titolo, QString::fromUtf8(c.titolo)) << c.nome;
     EXPECT_EQ(msg.mostrati[0].stile, 48) << c.nome;
   }
-  QLocale::setDefault(QLocale::c());
   EXPECT_EQ(differenze(istantanea(), prima), QStringList());
   // The same date for both is accepted.
   MovimentoGenerico m = movimento();
