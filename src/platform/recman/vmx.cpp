@@ -428,6 +428,21 @@ bool riordina(Database& d) {
 // Reads the order of a database just attached, reordering an old file. A
 // file that is not a database, or a damaged one, gives DISCO; an old file
 // that cannot be reordered (read only) keeps working in its old order.
+// A station's plain reads are not queued like a registration's turn, and
+// SQLite's busy wait is not fair: a station registering back to back can keep
+// a read out past the wait. Met busy outside any transaction, the read is made
+// again in the database's turn, which a writing station leaves between its
+// registrations.
+template <class Lettura>
+Status leggi_in_turno_se_occupato(Database& d, Lettura lettura) {
+  Status st = lettura();
+  if (st != OCCUPATO || S().profondita > 0 || d.in_turno) return st;
+  if (Status t = prendi_turno(d); t != OK) return t;
+  st = lettura();
+  lascia_turno(d);
+  return st;
+}
+
 Status verifica_ordine(Database& d) {
   int versione = 0, archivi = 0;
   if (Status st = intero(QString("PRAGMA \"%1\".user_version").arg(d.alias), versione); st != OK) return st;
@@ -471,7 +486,7 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   d.percorso = k;
   d.alias = alias;
   out = &s.database.emplace(k, std::move(d)).first->second;
-  if (Status st2 = verifica_ordine(*out); st2 != OK) {
+  if (Status st2 = leggi_in_turno_se_occupato(*out, [&] { return verifica_ordine(*out); }); st2 != OK) {
     esegui(QString("DETACH DATABASE %1").arg(alias));
     s.database.erase(k);
     out = nullptr;
@@ -832,7 +847,9 @@ Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QStrin
   ++d->utenti;
   int lunghezza = 0;
   QString campi;
-  if (Status c = cerca_tabella(d->alias, nome.tabella, &lunghezza, &campi); c != OK) return c;
+  if (Status c = leggi_in_turno_se_occupato(*d, [&] { return cerca_tabella(d->alias, nome.tabella, &lunghezza, &campi); });
+      c != OK)
+    return c;
   auto a = std::make_unique<Aperto>();
   if (!analizza_campi(campi, a->campi)) return RECORD_ERRATO;
   for (int i = 0; i < int(a->campi.size()); ++i)
