@@ -17,6 +17,7 @@
 #include "startup/finestre/avvio.h"
 #include "startup/finestre/registra.h"
 #include "startup/finestre/splash.h"
+#include "vat/finestre/registra.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   tarvo::registra_finestre_invoices();
   tarvo::registra_finestre_journal();
   tarvo::registra_finestre_collections();
+  tarvo::registra_finestre_vat();
   tarvo::installa_uscita(w);
   if (!tarvo::avvia_programma(w, QApplication::applicationDirPath())) return 1;
   const int esito = app.exec();

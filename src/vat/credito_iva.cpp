@@ -1,0 +1,50 @@
+#include "vat/credito_iva.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/record/contabilita.h"
+#include "core/servizi/contatori.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo::iva {
+namespace {
+
+bool scrivi_credito(double credito) {
+  const QString chiave = QStringLiteral("1");
+  leggi(han_si, 0, vmx::GET_UGUALE, chiave, si_lettura);
+  segnala_errore_archivio(OP_LETTURA, 11, 1613);
+  if (stato_archivio != vmx::OK) return false;
+  vmx::Registrazione t{han_si};
+  stato_archivio = t.stato();
+  if (stato_archivio == vmx::OK) {
+    si_scrittura = si_lettura;
+    si_scrittura.credito_anno_precedente = credito;
+    riscrivi(han_si, si_lettura, si_scrittura);
+  }
+  if (stato_archivio == vmx::OK) stato_archivio = t.commit();
+  segnala_errore_archivio(OP_REGISTRAZIONE, 11, 1614);
+  return stato_archivio == vmx::OK;
+}
+
+}  // namespace
+
+bool registra_credito_anno_precedente(double credito) {
+  apri_saldi_iva();
+  if (stato_archivio != vmx::OK) return false;
+  const QString chiave = QStringLiteral("1");
+  bool fatto = false;
+  if (blocca_record(han_si, chiave, 11)) {
+    fatto = scrivi_credito(credito);
+    const vmx::Status st = stato_archivio;
+    vmx::VmxUnlock(han_si, chiave);
+    stato_archivio = st;
+  }
+  const vmx::Status st = stato_archivio;
+  chiudi_saldi_iva();
+  if (stato_archivio == vmx::OK) stato_archivio = st;
+  return fatto;
+}
+
+}  // namespace tarvo::iva

@@ -1,0 +1,43 @@
+#include "vat/finestre/regcred.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "accounts/finestre/campo_importo.h"
+#include "duedates/finestre/campi.h"
+#include "printing/comandi_stampa.h"
+#include "shell/centratura.h"
+#include "vat/credito_iva.h"
+
+namespace tarvo {
+
+REGCRED::REGCRED(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("REGCRED");
+  setWindowTitle(QStringLiteral("Registrazione credito Iva anno precedente"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* v = new QVBoxLayout(this);
+  auto* riga = new QHBoxLayout;
+  auto* l = new QLabel(QStringLiteral("Importo:"), this);
+  l->setObjectName("Label1");
+  text1 = new CampoImporto(this);
+  text1->setObjectName("text1");
+  // Eight integer digits and two decimals, with or without the thousands points.
+  text1->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral(R"(-?(\d{0,8}|\d{1,2}(\.\d{3}){0,2})(,\d{0,2})?)")), text1));
+  riga->addWidget(l);
+  riga->addWidget(text1);
+  v->addLayout(riga);
+  v->addLayout(riga_ok_annulla(this, [this] { command1_click(); }));
+  installa_tasti_finestra(this, false);
+  adjustSize();
+  centra_finestra(this, 8);
+}
+
+// A credit that could not be stored leaves the window open with the amount.
+void REGCRED::command1_click() {
+  if (iva::registra_credito_anno_precedente(text1->valore())) close();
+}
+
+}  // namespace tarvo

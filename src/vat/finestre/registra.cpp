@@ -1,0 +1,20 @@
+#include "vat/finestre/registra.h"
+
+#include "shell/registro_finestre.h"
+#include "vat/finestre/regcred.h"
+#include "vat/finestre/riepcorr.h"
+#include "vat/finestre/rtiva.h"
+#include "vat/finestre/vistiva.h"
+#include "vat/finestre/viva.h"
+
+namespace tarvo {
+
+void registra_finestre_vat() {
+  registra_finestra(QStringLiteral("rtiva"), [] { return new rtiva; });
+  registra_finestra(QStringLiteral("vistiva"), [] { return new vistiva; });
+  registra_finestra(QStringLiteral("VIVA"), [] { return new VIVA; });
+  registra_finestra(QStringLiteral("REGCRED"), [] { return new REGCRED; });
+  registra_finestra(QStringLiteral("RIEPCORR"), [] { return new RIEPCORR; });
+}
+
+}  // namespace tarvo

@@ -1,0 +1,59 @@
+#include "vat/tabella_iva.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/numeri.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo::iva {
+
+QString chiave_slot_iva(int slot) {
+  return slot == 0 ? QStringLiteral("0") : QString::number(slot).rightJustified(2, QLatin1Char('0'));
+}
+
+TabellaIva leggi_tabella_iva(int16_t posizione, int16_t passo) {
+  TabellaIva t;
+  for (int i = 0; i < SLOT_CODICI_IVA; ++i) {
+    leggi(han_civa, 0, vmx::GET_UGUALE, chiave_slot_iva(i), civa_lettura);
+    segnala_errore_archivio(OP_LETTURA, 9, static_cast<int16_t>(posizione + passo * i));
+    if (!civa_lettura.codice.isEmpty()) t[i] = civa_lettura;
+  }
+  return t;
+}
+
+int codice_ripetuto(const std::array<QString, SLOT_CODICI_IVA>& codici, QString& messaggio) {
+  for (int j = 0; j < SLOT_CODICI_IVA; ++j) {
+    if (codici[j].isEmpty()) continue;
+    const QString cercato = codici[j].toUpper();
+    int volte = 0;
+    for (const QString& c : codici)
+      if (c.toUpper() == cercato) ++volte;
+    if (volte > 1) {
+      messaggio = QStringLiteral("Il codice ") + codici[j] + QStringLiteral(" è stato inserito ") +
+                  numero_a_testo(volte) + QStringLiteral(" volte");
+      return j;
+    }
+  }
+  return -1;
+}
+
+bool registra_tabella_iva(const TabellaIva& tabella) {
+  constexpr int16_t POSIZIONE = 1611;
+  vmx::Registrazione t{han_civa};
+  stato_archivio = t.stato();
+  segnala_errore_archivio(OP_REGISTRAZIONE, 9, POSIZIONE);
+  if (stato_archivio != vmx::OK) return false;
+  for (int i = 0; i < SLOT_CODICI_IVA; ++i) {
+    civa_scrittura = tabella[i];
+    civa_scrittura.indetraibile = tabella[i].indetraibile == 100 ? 100 : 0;
+    scrivi(han_civa, chiave_slot_iva(i), civa_scrittura, vmx::PUT_SOSTITUISCI);
+    segnala_errore_archivio(OP_REGISTRAZIONE, 9, POSIZIONE);
+    if (stato_archivio != vmx::OK) return false;
+  }
+  stato_archivio = t.commit();
+  segnala_errore_archivio(OP_REGISTRAZIONE, 9, POSIZIONE);
+  return stato_archivio == vmx::OK;
+}
+
+}  // namespace tarvo::iva

@@ -1,0 +1,44 @@
+// The VAT code table (archive 9 "civa", shared by every company): 25 slots
+// under the fixed keys "0", "01" .. "24", each a code as typed (empty in a
+// slot not in use), its rate, its non-deductible flag and its description.
+// Every VAT reader loads the slots through here; the table window rtiva is
+// the only writer.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "core/record/contabilita.h"
+
+namespace tarvo::iva {
+
+inline constexpr int SLOT_CODICI_IVA = 25;
+
+using TabellaIva = std::array<RecCodiceIva, SLOT_CODICI_IVA>;
+
+// The primary key of slot `slot` (0 .. 24): "0" for slot 0, "01" .. "24".
+QString chiave_slot_iva(int slot);
+
+// Reads the 25 slots from han_civa (open while the program runs), each read
+// reported as a read of archive 9 at `posizione` + `passo` * slot. A slot
+// that cannot be read stays empty (empty code, rate 0, flag 0). Writes
+// nothing; stato_archivio holds the status of the last read.
+TabellaIva leggi_tabella_iva(int16_t posizione, int16_t passo);
+
+// The duplicate check of the table entry: the first row, in slot order, whose
+// code is not empty and equals, without regard to case and without trimming,
+// the code of another row. Returns its index and fills `messaggio` with
+// "Il codice " & the code as typed & " è stato inserito " & the count with
+// its sign place & " volte"; -1 (and `messaggio` untouched) when no code
+// repeats. Empty codes are never counted.
+int codice_ripetuto(const std::array<QString, SLOT_CODICI_IVA>& codici, QString& messaggio);
+
+// Stores the 25 slots of `tabella` (codice, aliquota, indetraibile 100 or 0,
+// descrizione) under their keys in add-or-replace mode, in one registration
+// on archive 9. A failed write is reported (write, archive 9, position
+// 1611) and the registration rolled back: either all 25 slots are stored or
+// none. True when committed; stato_archivio holds the last status.
+bool registra_tabella_iva(const TabellaIva& tabella);
+
+}  // namespace tarvo::iva

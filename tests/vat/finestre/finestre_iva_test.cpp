@@ -1,0 +1,230 @@
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "core/record/documento.h"
+#include "duedates/finestre/campi.h"
+#include "shell/registro_finestre.h"
+#include "vat/ambiente_iva.h"
+#include "vat/finestre/regcred.h"
+#include "vat/finestre/registra.h"
+#include "vat/finestre/riepcorr.h"
+#include "vat/finestre/rtiva.h"
+#include "vat/finestre/vistiva.h"
+#include "vat/finestre/viva.h"
+
+namespace tarvo::test {
+namespace {
+
+class FinestreIva : public ArchiviIva {
+ protected:
+  void SetUp() override {
+    ArchiviIva::SetUp();
+    nomi_mesi = QStringList{QString(), "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",
+                            "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre", QString()};
+    maschera_data = QStringLiteral("__/__/2023");
+  }
+  void TearDown() override {
+    delete finestra;
+    ArchiviIva::TearDown();
+  }
+  template <class T> T* c(const QString& nome) {
+    T* w = finestra->findChild<T*>(nome);
+    EXPECT_NE(w, nullptr) << nome.toStdString();
+    return w;
+  }
+  void clic(const QString& nome) { c<QAbstractButton>(nome)->click(); }
+  QString testo(const QString& nome) { return c<QLabel>(nome)->text(); }
+
+  QPointer<QWidget> finestra;
+  OrologioFisso orologio{QDateTime(QDate(2024, 5, 20), QTime(9, 0))};
+};
+
+TEST_F(FinestreIva, LeFinestreSiApronoConIControlli) {
+  registra_finestre_vat();
+  struct Caso {
+    const char* nome;
+    std::function<QWidget*()> crea;
+    const char* titolo;
+    std::vector<const char*> controlli;
+  } casi[] = {
+      {"rtiva", [] { return new rtiva; }, "Registrazione tabella Iva",
+       {"Text1(0)", "text2(0)", "Check1(0)", "Text4(0)", "Text1(24)", "text2(24)", "Check1(24)", "Text4(24)",
+        "command1", "Command2"}},
+      {"vistiva", [] { return new vistiva; }, "Tabella Iva",
+       {"Label61", "Label62", "Label63", "Label64", "Label1(0)", "Label2(0)", "Label3(0)", "Label4(0)", "Label4(24)"}},
+      {"VIVA", [] { return new VIVA; }, "Situazione Iva",
+       {"Option1", "Option2", "mese1", "mese12", "trim1", "trim4", "command1", "Command2", "label1", "Label2",
+        "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11"}},
+      {"REGCRED", [] { return new REGCRED; }, "Registrazione credito Iva anno precedente",
+       {"Label1", "text1", "command1", "Command2"}},
+      {"RIEPCORR", [] { return new RIEPCORR; }, "Riepilogo iva corrispettivi",
+       {"Label1", "text1", "Label2", "text2", "Aliquota(1)", "Imponibile(7)", "Iva(7)", "Totale(7)", "Aliquota(8)",
+        "Imponibile(8)", "Iva(8)", "Totale(8)", "Label3", "command1", "Command2"}},
+  };
+  for (const Caso& k : casi) {
+    EXPECT_TRUE(finestra_registrata(QString::fromLatin1(k.nome))) << k.nome;
+    finestra = k.crea();
+    finestra->show();
+    EXPECT_EQ(finestra->objectName(), QLatin1String(k.nome));
+    EXPECT_EQ(finestra->windowTitle(), QString::fromUtf8(k.titolo));
+    for (const char* nome : k.controlli)
+      EXPECT_NE(finestra->findChild<QWidget*>(QString::fromLatin1(nome)), nullptr) << k.nome << " " << nome;
+    delete finestra;
+  }
+}
+
+TEST_F(FinestreIva, TabellaRifiutaICodiciRipetutiERegistraTutto) {
+  codice_iva(1, QStringLiteral("22"), 22, 100, QStringLiteral("Ordinaria"));
+  codice_iva(4, QStringLiteral("x"), 5, 7);
+  auto* w = new rtiva;
+  finestra = w;
+  w->show();
+  EXPECT_EQ(w->Text1[1]->text(), QStringLiteral("22"));
+  EXPECT_EQ(w->text2[1]->text(), QStringLiteral("22,0"));
+  EXPECT_TRUE(w->Check1[1]->isChecked());
+  EXPECT_EQ(w->Text4[1]->text(), QStringLiteral("Ordinaria"));
+  EXPECT_FALSE(w->Check1[4]->isChecked());  // any flag but 100 shows unticked
+  EXPECT_EQ(w->text2[0]->text(), QStringLiteral("0,0"));
+
+  w->Text1[3]->setText(QStringLiteral("a1"));
+  w->Text1[7]->setText(QStringLiteral("A1"));
+  clic("command1");
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Il codice a1 è stato inserito  2 volte"));
+  EXPECT_EQ(msg.mostrati[0].stile, 48);
+  EXPECT_EQ(msg.mostrati[0].titolo, QStringLiteral("Errore"));
+  EXPECT_TRUE(w->isVisible());
+  RecCodiceIva r;
+  ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, QStringLiteral("03"), r), vmx::OK);
+  EXPECT_TRUE(r.codice.isEmpty());
+
+  w->Text1[7]->setText(QStringLiteral("B1"));
+  w->text2[7]->setValue(10.5);
+  clic("command1");
+  EXPECT_TRUE(finestra.isNull() || !finestra->isVisible());
+  ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, QStringLiteral("07"), r), vmx::OK);
+  EXPECT_EQ(r.codice, QStringLiteral("B1"));
+  EXPECT_EQ(r.aliquota, 10.5);
+  ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, QStringLiteral("04"), r), vmx::OK);
+  EXPECT_EQ(r.indetraibile, 0);
+}
+
+TEST_F(FinestreIva, VistaMostraGliSlotAlLoroPosto) {
+  codice_iva(0, QStringLiteral("4"), 4);
+  codice_iva(2, QStringLiteral("IN"), 7.3, 100, QStringLiteral("Indetraibile"));
+  RecCodiceIva vuoto;
+  vuoto.descrizione = QStringLiteral("nascosta");
+  metti(han_civa, QStringLiteral("01"), vuoto);
+  auto* w = new vistiva;
+  finestra = w;
+  w->show();
+  EXPECT_EQ(w->Label1[0]->text(), QStringLiteral("4"));
+  EXPECT_EQ(w->Label2[0]->text(), QStringLiteral("4"));
+  EXPECT_FALSE(w->Label3[0]->isVisible());
+  EXPECT_TRUE(w->Label4[1]->text().isEmpty());
+  EXPECT_EQ(w->Label2[2]->text(), QStringLiteral("7,3"));
+  EXPECT_TRUE(w->Label3[2]->isVisible());
+  EXPECT_EQ(w->Label4[2]->text(), QStringLiteral("Indetraibile"));
+}
+
+TEST_F(FinestreIva, SituazioneMostraLaPosizioneEIlSegno) {
+  codice_iva(1, QStringLiteral("22"), 22);
+  saldi({}, 1500);
+  vendita("05", "00001", "02/05/2023", "00100", 1000, "22", "22", 220);
+  vendita("03", "00002", "02/03/2023", "00100", 10000, "22", "22", 2200);
+  sospesa("00002", "20230302", 10000, 2200, "20230510");
+  auto* w = new VIVA;
+  finestra = w;
+  w->show();
+  // this month of the clock, and its quarter
+  EXPECT_TRUE(w->Option1->isChecked());
+  EXPECT_TRUE(w->mese[5]->isChecked());
+  EXPECT_TRUE(w->trim[2]->isChecked());
+
+  clic("command1");
+  EXPECT_EQ(testo("Label6"), QStringLiteral("0,00"));
+  EXPECT_EQ(testo("Label8"), QStringLiteral("2.420,00"));
+  EXPECT_EQ(testo("Label11"), QStringLiteral("(Iva ad esig. diff. 2.200,00)"));
+  EXPECT_EQ(testo("Label10"), QStringLiteral("2.420,00"));
+  EXPECT_EQ(testo("Label5"), QStringLiteral("Iva a debito:"));
+
+  // an option clears the figures, the caption stays
+  clic("mese1");
+  for (const char* l : {"Label6", "Label7", "Label8", "Label9", "Label10", "Label11"})
+    EXPECT_TRUE(testo(QLatin1String(l)).isEmpty()) << l;
+  EXPECT_EQ(testo("Label5"), QStringLiteral("Iva a debito:"));
+  clic("command1");
+  EXPECT_EQ(testo("Label6"), QStringLiteral("1.500,00"));
+  EXPECT_EQ(testo("Label10"), QStringLiteral("1.500,00"));
+  EXPECT_EQ(testo("Label5"), QStringLiteral("Iva a credito:"));
+  EXPECT_TRUE(testo("Label11").isEmpty());
+}
+
+TEST_F(FinestreIva, CreditoRegistraEChiude) {
+  auto* w = new REGCRED;
+  finestra = w;
+  w->show();
+  c<QLineEdit>("text1")->setText(QStringLiteral("1.500,00"));
+  clic("command1");
+  EXPECT_TRUE(finestra.isNull() || !finestra->isVisible());
+  RecSaldiIva s;
+  vmx::Handle h = 0;
+  apri(11, h);
+  ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), s), vmx::OK);
+  vmx::VmxClose(h);
+  EXPECT_EQ(s.credito_anno_precedente, 1500);
+}
+
+TEST_F(FinestreIva, RiepilogoMostraOgniAliquotaSenzaToccareITitoli) {
+  const double aliquote[] = {0, 4, 5, 10, 22, 8, 12, 15, 20};
+  for (int i = 0; i < 9; ++i) codice_iva(i, QString::number(aliquote[i]), aliquote[i]);
+  RecDocumento d;
+  d.numero[12] = QStringLiteral("000001");
+  d.data[12] = QStringLiteral("20230315");
+  for (int j = 0; j < 9; ++j) {
+    d.aliquota_iva[j] = aliquote[j];
+    d.imponibile_iva[j] = 100;
+    d.imposta_iva[j] = aliquote[j];
+  }
+  d.imponibile_iva[4] = 0.06;  // 10.06 at 22: 8.24 + 1.82
+  d.imposta_iva[4] = 10;
+  scrivi_in(12, chiave_otto_cifre(1), d);
+
+  auto* w = new RIEPCORR;
+  finestra = w;
+  w->show();
+  w->text1->setText(QStringLiteral("15/03/2023"));
+  w->text2->setText(QStringLiteral("15/03/2023"));
+  clic("command1");
+  ASSERT_EQ(w->righe.size(), 9u);
+  EXPECT_EQ(testo("Aliquota(8)"), QStringLiteral("Aliquota"));
+  EXPECT_EQ(testo("Totale(8)"), QStringLiteral("Totale"));
+  EXPECT_EQ(testo("Aliquota(1)"), QStringLiteral("0"));
+  EXPECT_EQ(testo("Aliquota(5)"), QStringLiteral("22"));
+  EXPECT_EQ(testo("Imponibile(5)"), QStringLiteral("8,24"));
+  EXPECT_EQ(testo("Iva(5)"), QStringLiteral("1,82"));
+  EXPECT_EQ(testo("Totale(5)"), QStringLiteral("10,06"));
+  EXPECT_EQ(testo("Aliquota(7)"), QStringLiteral("12"));
+  EXPECT_EQ(testo("Aliquota(9)"), QStringLiteral("15"));
+  EXPECT_EQ(testo("Aliquota(10)"), QStringLiteral("20"));
+  EXPECT_EQ(testo("Totale(10)"), QStringLiteral("120,00"));
+  EXPECT_EQ(testo("Label3"), QStringLiteral("884,06"));
+
+  // an end date left empty is the start's single day
+  w->text1->setText(QStringLiteral("16/03/2023"));
+  w->text2->setText(QString());
+  clic("command1");
+  EXPECT_EQ(w->text2->testo(), QStringLiteral("16/03/2023"));
+  EXPECT_TRUE(testo("Aliquota(1)").isEmpty());
+  EXPECT_EQ(testo("Label3"), QStringLiteral("0,00"));
+}
+
+}  // namespace
+}  // namespace tarvo::test
