@@ -5,9 +5,9 @@
 
 namespace tarvo {
 
-QHBoxLayout* riga_ok_annulla(QWidget* finestra, std::function<void()> ok) {
+QHBoxLayout* riga_ok_annulla(QWidget* finestra, std::function<void()> ok, const QString& testo_ok) {
   auto* riga = new QHBoxLayout;
-  auto* command1 = new QPushButton(QStringLiteral("OK"), finestra);
+  auto* command1 = new QPushButton(testo_ok, finestra);
   command1->setObjectName(QStringLiteral("command1"));
   auto* annulla = new QPushButton(QStringLiteral("&Annulla"), finestra);
   annulla->setObjectName(QStringLiteral("Command2"));

@@ -3,15 +3,14 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/base/interazione.h"
 #include "duedates/finestre/campi.h"
+#include "printing/comandi_stampa.h"
 #include "shell/centratura.h"
 
 namespace tarvo {
@@ -78,16 +77,8 @@ void rtiva::crea_righe() {
 }
 
 void rtiva::crea_comandi() {
-  auto* riga = new QHBoxLayout;
-  auto* registra = new QPushButton(QStringLiteral("&Registra"), this);
-  registra->setObjectName("command1");
-  auto* annulla = new QPushButton(QStringLiteral("&Annulla"), this);
-  annulla->setObjectName("Command2");
-  riga->addWidget(registra);
-  riga->addWidget(annulla);
-  static_cast<QVBoxLayout*>(layout())->addLayout(riga);
-  connect(registra, &QPushButton::clicked, this, [this] { command1_click(); });
-  connect(annulla, &QPushButton::clicked, this, &QWidget::close);
+  static_cast<QVBoxLayout*>(layout())->addLayout(
+      riga_ok_annulla(this, [this] { command1_click(); }, QStringLiteral("&Registra")));
 }
 
 void rtiva::carica() {
