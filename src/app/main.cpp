@@ -18,6 +18,7 @@
 #include "startup/finestre/registra.h"
 #include "startup/finestre/splash.h"
 #include "vat/finestre/registra.h"
+#include "warehouse/finestre/registra.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   tarvo::registra_finestre_journal();
   tarvo::registra_finestre_collections();
   tarvo::registra_finestre_vat();
+  tarvo::registra_finestre_warehouse();
   tarvo::installa_uscita(w);
   if (!tarvo::avvia_programma(w, QApplication::applicationDirPath())) return 1;
   const int esito = app.exec();

@@ -1,5 +1,7 @@
 #include "core/record/magazzino.h"
 
+#include "core/base/valuta.h"
+
 namespace tarvo {
 
 RecArticolo ma_lettura, ma_scrittura;
@@ -117,38 +119,59 @@ void copia_ma_lettura_scrittura() {
   ma_scrittura.valore_iniziale = ma_lettura.valore_iniziale;
 }
 
-void ricalcola_esistenza(RecArticolo& a) {
-  a.esistenza = a.esistenza_iniziale + a.carico + a.reso_clienti - a.scarico - a.reso_fornitori;
-  a.disponibilita = a.esistenza - a.impegnato + a.ordinato;
+bool somma_progressivo(double& totale, double delta) {
+  int64_t somma = 0;
+  if (__builtin_add_overflow(Valuta::da_double(totale).unita(), Valuta::da_double(delta).unita(), &somma))
+    return false;
+  totale = Valuta::da_unita(somma).a_double();
+  return true;
+}
+
+bool ricalcola_esistenza(RecArticolo& a) {
+  double esistenza = a.esistenza_iniziale;
+  double disponibilita = 0;
+  if (!somma_progressivo(esistenza, a.carico) || !somma_progressivo(esistenza, a.reso_clienti) ||
+      !somma_progressivo(esistenza, -a.scarico) || !somma_progressivo(esistenza, -a.reso_fornitori))
+    return false;
+  disponibilita = esistenza;
+  if (!somma_progressivo(disponibilita, -a.impegnato) || !somma_progressivo(disponibilita, a.ordinato))
+    return false;
+  a.esistenza = esistenza;
+  a.disponibilita = disponibilita;
+  return true;
 }
 
 bool applica_movimento(RecArticolo& a, const QString& causale, const QString& data, double quantita,
                        double valore, int segno) {
   const double q = quantita * segno, v = valore * segno;
+  RecArticolo n = a;
+  double* totale_q = nullptr;
+  double* totale_v = nullptr;
   if (causale == QLatin1String("ca")) {
-    a.carico += q;
-    a.valore_carico += v;
+    totale_q = &n.carico;
+    totale_v = &n.valore_carico;
     if (segno > 0) {
-      if (quantita != 0) a.ultimo_prezzo_acquisto = valore / quantita;
-      if (data > a.data_ultimo_acquisto) a.data_ultimo_acquisto = data;
+      if (quantita > 0) n.ultimo_prezzo_acquisto = valore / quantita;
+      if (data > n.data_ultimo_acquisto) n.data_ultimo_acquisto = data;
     }
   } else if (causale == QLatin1String("sc")) {
-    a.scarico += q;
-    a.valore_scarico += v;
-    if (segno > 0 && data > a.data_ultima_vendita) a.data_ultima_vendita = data;
+    totale_q = &n.scarico;
+    totale_v = &n.valore_scarico;
+    if (segno > 0 && data > n.data_ultima_vendita) n.data_ultima_vendita = data;
   } else if (causale == QLatin1String("rc")) {
-    a.reso_clienti += q;
-    a.valore_reso_clienti += v;
+    totale_q = &n.reso_clienti;
+    totale_v = &n.valore_reso_clienti;
   } else if (causale == QLatin1String("rf")) {
-    a.reso_fornitori += q;
-    a.valore_reso_fornitori += v;
+    totale_q = &n.reso_fornitori;
+    totale_v = &n.valore_reso_fornitori;
   } else if (causale == QLatin1String("sg")) {
-    a.scarico += q;
-    a.valore_scarico += v;
+    totale_q = &n.scarico;
+    totale_v = &n.valore_scarico;
   } else {
     return false;
   }
-  ricalcola_esistenza(a);
+  if (!somma_progressivo(*totale_q, q) || !somma_progressivo(*totale_v, v) || !ricalcola_esistenza(n)) return false;
+  a = n;
   return true;
 }
 

@@ -107,15 +107,27 @@ void azzera_ma_scrittura();
 // and valore_iniziale. Fields 39, 40, 42 and list element 0 are not copied.
 void copia_ma_lettura_scrittura();
 
-// esistenza and disponibilita from their formulas.
-void ricalcola_esistenza(RecArticolo& a);
+// esistenza = esistenza_iniziale + carico + reso_clienti - scarico -
+// reso_fornitori, then disponibilita = esistenza - impegnato + ordinato,
+// summed in the fixed-point currency (four decimals), so the figures do not
+// drift with the number of movements. False, changing nothing, when a sum
+// leaves the range of that type.
+bool ricalcola_esistenza(RecArticolo& a);
+
+// Adds `delta` to `totale` in the fixed-point currency (both taken to four
+// decimals). False, leaving `totale` as it is, when the sum leaves the
+// type's range.
+bool somma_progressivo(double& totale, double delta);
 
 // Applies a stored movement (segno +1) or its cancellation (segno -1) to the
-// running totals of an article, then recomputes stock and availability.
-// A load sets the last purchase price (value / quantity, only for a nonzero
-// quantity) and, when later, the date of the last purchase; a sale the date
-// of the last sale. A cancellation never moves price or dates back. Returns
-// false, changing nothing, for an unknown movement type.
+// running totals of an article ("ca" loads, "sc" and "sg" unloads, "rc"
+// returns from customers, "rf" returns to suppliers), then recomputes stock
+// and availability. A load of a quantity above 0 sets the last purchase
+// price (value / quantity, not rounded); a load moves the date of the last
+// purchase, a sale ("sc") the date of the last sale, forward only, compared
+// as "yyyymmdd". A cancellation never moves price or dates back. Returns
+// false, changing nothing, for an unknown movement type or a total that
+// would leave the range of the currency type.
 bool applica_movimento(RecArticolo& a, const QString& causale, const QString& data, double quantita,
                        double valore, int segno = 1);
 

@@ -107,19 +107,22 @@ void inserisci_mov_contabili() {
 
 void inserisci_movim_magazzino() {
   mm_scrittura.codice_articolo = mm_scrittura.codice_articolo.trimmed();
+  const bool apre = han_mm == 0;  // a caller that holds archive 15 open keeps it
   for (;;) {
     const int32_t n = prendi_numero_bloccato(QStringLiteral("mm"), 58, 59);
     if (n < 0) return;  // stato_archivio holds why; nothing was stored
     chiave_appoggio = chiave_otto_cifre(n);
-    apri_movim_magazzino();
-    if (stato_archivio != vmx::OK) return;  // the open was reported
+    if (han_mm == 0) {
+      apri_movim_magazzino();
+      if (stato_archivio != vmx::OK) return;  // the open was reported
+    }
     scrivi(han_mm, chiave_appoggio, mm_scrittura, vmx::PUT_AGGIUNGI);
     if (stato_archivio != vmx::DOPPIO) break;
-    chiudi_movim_magazzino();
+    if (apre) chiudi_movim_magazzino();
   }
   const vmx::Status st = stato_archivio;
   segnala_errore_archivio(OP_REGISTRAZIONE, 15, 60);
-  chiudi_movim_magazzino();
+  if (apre) chiudi_movim_magazzino();
   stato_archivio = st;
 }
 

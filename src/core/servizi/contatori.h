@@ -53,7 +53,8 @@ void inserisci_mov_contabili();  // mc_scrittura, archive 8, counter "mc"
 
 // Stores mm_scrittura (article code trimmed) as a new stock movement under
 // the next number of counter "mm", taken under its lock, in the eight-digit
-// form; opens and closes archive 15 itself, retries on an existing key,
+// form; opens and closes archive 15 itself unless the caller holds it open
+// (han_mm not 0), retries on an existing key,
 // reports the insert (archive 15, position 60) and leaves the key used in
 // chiave_appoggio. Nothing is written when the lock is not granted in time.
 void inserisci_movim_magazzino();

@@ -1,0 +1,160 @@
+// Warehouse figures, a plain program:
+//   bench_magazzino [postings per station, default 2000]
+//     postings per second on 20,000 articles, one registration each, with
+//     1 and 4 station processes posting at once on one company;
+//   bench_magazzino ricostruzione [articles, default 20000] [movements, default 1000000]
+//     the rebuild of every article's totals: seconds and peak memory.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+#include <vector>
+
+#include "core/archivi/catalogo.h"
+#include "core/base/globali.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
+#include "core/record/documento.h"
+#include "core/record/magazzino.h"
+#include "core/servizi/contatori.h"
+#include "platform/recman/registrazione.h"
+#include "platform/recman/vmx.h"
+#include "warehouse/movimenti.h"
+#include "warehouse/ricostruzione.h"
+
+using namespace tarvo;
+
+namespace {
+
+QString codice(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+void contesto(const QString& cartella) {
+  dir_dati = cartella;
+  cod_azienda = QStringLiteral("AB");
+  anno_lavoro = QStringLiteral("2026");
+  data_oggi = QStringLiteral("15/06/2026");
+}
+
+bool crea(int archivio, const Record& campione) {
+  const FormatoArchivio& f = campione.formato();
+  return vmx::VmxCreate(nome_archivio(archivio), f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi) == vmx::OK;
+}
+
+// The company's archives with `articoli` articles and `movimenti` movements
+// spread over them (written straight, counter "mm" set).
+bool prepara(const QString& cartella, int articoli, int movimenti) {
+  contesto(cartella);
+  if (!crea(4, RecProgressivo{}) || !crea(12, RecDocumento{}) || !crea(14, RecArticolo{}) ||
+      !crea(15, RecMovMagazzino{}))
+    return false;
+  vmx::Handle pr = 0, ma = 0, mm = 0;
+  vmx::VmxOpen(nome_archivio(4), 0, 3, pr, {});
+  vmx::VmxOpen(nome_archivio(14), 0, 3, ma, {});
+  vmx::VmxOpen(nome_archivio(15), 0, 3, mm, {});
+  vmx::Registrazione reg{pr, ma, mm};
+  for (int i = 0; i < articoli; ++i) {
+    RecArticolo a;
+    a.codice = codice(i);
+    a.descrizione = QStringLiteral("Articolo %1").arg(i);
+    a.categoria = QStringLiteral("CAT%1").arg(i % 40);
+    if (scrivi(ma, a.codice, a, vmx::PUT_AGGIUNGI) != vmx::OK) return false;
+  }
+  const char* causali[] = {"ca", "sc", "rc", "rf", "sg"};
+  QRandomGenerator rnd(7);
+  for (int i = 1; i <= movimenti; ++i) {
+    RecMovMagazzino m;
+    m.causale = QString::fromLatin1(causali[i % 5]);
+    m.data = QStringLiteral("202601%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+    m.codice_articolo = codice(int(rnd.bounded(articoli)));
+    m.quantita = 1 + i % 7;
+    m.valore = (i % 1000) / 10.0;
+    if (scrivi(mm, chiave_otto_cifre(i), m, vmx::PUT_AGGIUNGI) != vmx::OK) return false;
+  }
+  RecProgressivo p;
+  p.valore = movimenti;
+  if (scrivi(pr, QStringLiteral("mm"), p, vmx::PUT_SOSTITUISCI) != vmx::OK) return false;
+  const bool ok = reg.commit() == vmx::OK;
+  vmx::chiudi_tutto();
+  return ok;
+}
+
+// One station: `n` postings on random articles; prints its failures.
+int stazione(const QString& cartella, int n, int seme) {
+  contesto(cartella);
+  if (vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, {}) != vmx::OK) return 1;
+  QRandomGenerator rnd{quint32(seme)};
+  const char* causali[] = {"ca", "sc", "rc", "rf", "sg"};
+  int fallite = 0;
+  for (int i = 0; i < n; ++i) {
+    Movimento m;
+    m.causale = QString::fromLatin1(causali[rnd.bounded(5)]);
+    m.data = QStringLiteral("20260315");
+    m.codice_articolo = codice(int(rnd.bounded(20000)));
+    m.quantita = 2;
+    m.valore = 12.5;
+    if (posta_movimento(m) != EsitoMovimento::Registrato) ++fallite;
+  }
+  vmx::chiudi_tutto();
+  std::printf("%d\n", fallite);
+  return 0;
+}
+
+int postings(const QString& programma, int per_stazione) {
+  std::printf("%-9s %14s %9s\n", "stazioni", "postings/s", "falliti");
+  for (int stazioni : {1, 4}) {
+    QTemporaryDir dir;
+    const QString cartella = dir.path() + QLatin1Char('/');
+    if (!prepara(cartella, 20000, 0)) return 1;
+    std::vector<std::unique_ptr<QProcess>> processi;
+    QElapsedTimer tempo;
+    tempo.start();
+    for (int i = 0; i < stazioni; ++i) {
+      processi.push_back(std::make_unique<QProcess>());
+      processi.back()->start(programma, {QStringLiteral("stazione"), cartella, QString::number(per_stazione),
+                                         QString::number(i + 1)});
+    }
+    int fallite = 0;
+    for (auto& p : processi) {
+      if (!p->waitForFinished(-1) || p->exitCode() != 0) return 1;
+      fallite += p->readAllStandardOutput().trimmed().toInt();
+    }
+    const double secondi = tempo.elapsed() / 1000.0;
+    std::printf("%-9d %14.1f %9d\n", stazioni, stazioni * per_stazione / secondi, fallite);
+  }
+  return 0;
+}
+
+int ricostruzione(int articoli, int movimenti) {
+  QTemporaryDir dir;
+  const QString cartella = dir.path() + QLatin1Char('/');
+  QElapsedTimer tempo;
+  tempo.start();
+  if (!prepara(cartella, articoli, movimenti)) return 1;
+  std::printf("archivi preparati in %.1f s\n", tempo.elapsed() / 1000.0);
+  contesto(cartella);
+  if (vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, {}) != vmx::OK) return 1;
+  tempo.restart();
+  const RisultatoRicostruzione r = ricostruisci_magazzino();
+  const double secondi = tempo.elapsed() / 1000.0;
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  std::printf("ricostruzione: %d articoli, %d movimenti, %.2f s, memoria massima %ld MB, esito %d\n", articoli,
+              movimenti, secondi, uso.ru_maxrss / 1024, int(r.esito));
+  vmx::chiudi_tutto();
+  return r.esito == EsitoRicostruzione::Completata ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList a = app.arguments();
+  if (a.size() > 4 && a[1] == QLatin1String("stazione")) return stazione(a[2], a[3].toInt(), a[4].toInt());
+  if (a.size() > 1 && a[1] == QLatin1String("ricostruzione"))
+    return ricostruzione(a.size() > 2 ? a[2].toInt() : 20000, a.size() > 3 ? a[3].toInt() : 1000000);
+  return postings(app.applicationFilePath(), a.size() > 1 ? a[1].toInt() : 2000);
+}

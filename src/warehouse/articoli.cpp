@@ -1,0 +1,298 @@
+#include "warehouse/articoli.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
+#include "core/record/magazzino.h"
+#include "core/servizi/contatori.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr int16_t ARCHIVIO_MAGAZZINO = 14;
+constexpr int16_t POS_INSERIMENTO = 1164;
+constexpr int16_t POS_CANCELLAZIONE = 1167;
+constexpr int16_t POS_RISCRITTURA = 1169;
+
+void avvisa(const QString& testo, const QString& titolo = QStringLiteral("Errore")) {
+  messaggi().beep();
+  mostra_messaggio(testo, 48, titolo);
+}
+
+// Archive 14 open for one operation: opened when not open, closed again
+// when opened here.
+class Magazzino {
+ public:
+  Magazzino() {
+    if (han_ma == 0) {
+      apri_magazzino();
+      apre_ = true;
+    }
+  }
+  ~Magazzino() {
+    const vmx::Status st = stato_archivio;
+    if (apre_ && han_ma != 0) chiudi_magazzino();
+    stato_archivio = st;
+  }
+  bool aperto() const { return han_ma != 0; }
+
+ private:
+  bool apre_ = false;
+};
+
+bool codice_riservato(const QString& codice) {
+  const QString c = codice.trimmed();
+  return c == QLatin1String("*") || c == QLatin1String("**");
+}
+
+bool esiste(int chiave, const QString& valore) {
+  RecArticolo a;
+  return leggi(han_ma, chiave, vmx::GET_UGUALE, valore, a) == vmx::OK;
+}
+
+// True when an article other than `codice` carries `valore` in key `chiave`.
+bool altro_articolo_con(int chiave, const QString& valore, const QString& codice) {
+  RecArticolo a;
+  QString primaria;
+  if (leggi(han_ma, chiave, vmx::GET_UGUALE, valore, a, &primaria) != vmx::OK) return false;
+  const QString cercato = valore_chiave(a, chiave);
+  do {
+    if (primaria.trimmed() != codice.trimmed()) return true;
+  } while (leggi_posizione(han_ma, chiave, vmx::GET_SUCCESSIVO, a, &primaria) == vmx::OK &&
+           valore_chiave(a, chiave).compare(cercato, Qt::CaseInsensitive) == 0);
+  return false;
+}
+
+// The checks of the codes and of the VAT code shared by registration and
+// change; Registrato when they pass.
+EsitoArticolo controlla_codici(const DatiArticolo& d, const QString& codice, bool variazione) {
+  if (!d.codice_barre.isEmpty() && altro_articolo_con(3, d.codice_barre, variazione ? codice : QString())) {
+    avvisa(QStringLiteral("Codice a barre già registrato"));
+    return EsitoArticolo::BarreEsistente;
+  }
+  if (!d.codice_fornitore.isEmpty() &&
+      altro_articolo_con(2, d.codice_fornitore, variazione ? codice : QString())) {
+    avvisa(QStringLiteral("Codice fornitore già registrato"));
+    return EsitoArticolo::FornitoreEsistente;
+  }
+  return EsitoArticolo::Registrato;
+}
+
+bool immagine_valida(const QString& nome) { return nome.isEmpty() || !percorso_immagine(nome).isEmpty(); }
+
+// The article's own data from the window into `a`.
+void copia_dati(const DatiArticolo& d, RecArticolo& a) {
+  a.codice_fornitore = d.codice_fornitore;
+  a.codice_barre = d.codice_barre;
+  a.descrizione = d.descrizione;
+  a.descrizione_aggiuntiva = d.descrizione_aggiuntiva;
+  a.categoria = d.categoria.trimmed();
+  a.campo_libero1 = d.campo_libero1.trimmed();
+  a.campo_libero2 = d.campo_libero2.trimmed();
+  a.unita_misura = d.unita_misura;
+  a.codice_iva = d.codice_iva;
+  a.immagine = d.immagine;
+  a.flag_descr_aggiuntiva = d.descrizione_in_documenti ? 1 : 0;
+  for (size_t i = 1; i < a.listino.size(); ++i) a.listino[i] = d.listino[i];
+}
+
+EsitoArticolo fallito(vmx::Status st, int16_t operazione, int16_t posizione) {
+  stato_archivio = st;
+  segnala_errore_archivio(operazione, ARCHIVIO_MAGAZZINO, posizione);
+  stato_archivio = st;
+  return EsitoArticolo::Fallito;
+}
+
+EsitoArticolo avviso_immagine() {
+  avvisa(QStringLiteral("L'immagine deve essere un file della cartella ImmaginiArticoli"));
+  return EsitoArticolo::ImmagineNonValida;
+}
+
+}  // namespace
+
+QStringList codici_iva_articolo() {
+  QStringList codici;
+  if (han_civa == 0) return codici;
+  vmx::VmxBOF(han_civa, 1);
+  RecCodiceIva c;
+  while (leggi_posizione(han_civa, 1, vmx::GET_SUCCESSIVO, c) == vmx::OK) codici << c.codice;
+  return codici;
+}
+
+QString cartella_immagini_articoli() { return dir_dati + QStringLiteral("ImmaginiArticoli"); }
+
+QStringList immagini_articoli() {
+  QDir dir(cartella_immagini_articoli());
+  return dir.entryList({"*.bmp", "*.ico", "*.jpg", "*.gif"}, QDir::Files, QDir::Name);
+}
+
+QString percorso_immagine(const QString& nome) {
+  if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..") ||
+      nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) || nome.contains(QLatin1Char(':')) ||
+      nome.contains(QChar(0)))
+    return {};
+  return cartella_immagini_articoli() + QLatin1Char('/') + nome;
+}
+
+EsitoArticolo controlla_codice_nuovo(const QString& codice) {
+  if (codice_riservato(codice)) {
+    avvisa(QStringLiteral("Il codice * o ** non può essere registrato"));
+    return EsitoArticolo::CodiceRiservato;
+  }
+  const QString c = codice.trimmed();
+  if (c.isEmpty()) return EsitoArticolo::Registrato;
+  Magazzino m;
+  if (m.aperto() && esiste(0, c)) {
+    avvisa(QStringLiteral("Articolo già registrato"));
+    return EsitoArticolo::Esistente;
+  }
+  return EsitoArticolo::Registrato;
+}
+
+EsitoArticolo registra_articolo(const DatiArticolo& d) {
+  const QString codice = d.codice.trimmed();
+  if (codice.isEmpty()) {
+    messaggi().beep();
+    return EsitoArticolo::CodiceVuoto;
+  }
+  if (codice_riservato(codice)) return controlla_codice_nuovo(codice);
+  if (d.codice_iva.isEmpty()) {
+    avvisa(QStringLiteral("Non è stato inserito il codice iva"));
+    return EsitoArticolo::IvaMancante;
+  }
+  if (!immagine_valida(d.immagine)) return avviso_immagine();
+  Magazzino m;
+  if (!m.aperto()) return EsitoArticolo::Fallito;  // the open was reported
+  vmx::Registrazione reg{han_ma};
+  if (reg.stato() != vmx::OK) return fallito(reg.stato(), OP_REGISTRAZIONE, POS_INSERIMENTO);
+  if (esiste(0, codice)) {
+    avvisa(QStringLiteral("Articolo già registrato"));
+    return EsitoArticolo::Esistente;
+  }
+  const EsitoArticolo e = controlla_codici(d, codice, false);
+  if (e != EsitoArticolo::Registrato) return e;
+
+  azzera_ma_scrittura();
+  RecArticolo& a = ma_scrittura;
+  a.codice = codice;
+  copia_dati(d, a);
+  a.esistenza_iniziale = d.esistenza_iniziale;
+  a.esistenza = d.esistenza_iniziale;
+  a.disponibilita = d.esistenza_iniziale;
+  a.valore_iniziale = d.valore_iniziale;
+  a.scorta_minima = d.scorta_minima;
+  if (scrivi(han_ma, codice, a, vmx::PUT_AGGIUNGI) != vmx::OK)
+    return fallito(stato_archivio, OP_REGISTRAZIONE, POS_INSERIMENTO);
+  const vmx::Status st = reg.commit();
+  if (st != vmx::OK) return fallito(st, OP_REGISTRAZIONE, POS_INSERIMENTO);
+  stato_archivio = vmx::OK;
+  return EsitoArticolo::Registrato;
+}
+
+bool leggi_articolo(const QString& codice) {
+  Magazzino m;
+  if (!m.aperto()) return false;
+  return leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura) == vmx::OK;
+}
+
+EsitoArticolo salva_articolo(const DatiArticolo& d) {
+  const QString codice = d.codice;
+  if (codice.trimmed().isEmpty()) {
+    messaggi().beep();
+    return EsitoArticolo::CodiceVuoto;
+  }
+  Magazzino m;
+  if (!m.aperto()) return EsitoArticolo::Fallito;
+  {
+    const EsitoArticolo e = controlla_codici(d, codice, true);
+    if (e != EsitoArticolo::Registrato) return e;
+  }
+  if (d.codice_iva.isEmpty()) {
+    avvisa(QStringLiteral("Non è stato inserita il codice iva"));
+    return EsitoArticolo::IvaMancante;
+  }
+  if (!immagine_valida(d.immagine)) return avviso_immagine();
+  vmx::Registrazione reg{han_ma};
+  if (reg.stato() != vmx::OK) return fallito(reg.stato(), OP_REGISTRAZIONE, POS_RISCRITTURA);
+  if (!blocca_record(han_ma, codice, ARCHIVIO_MAGAZZINO)) return EsitoArticolo::Fallito;
+  struct Sblocco {
+    QString c;
+    ~Sblocco() { vmx::VmxUnlock(han_ma, c); }
+  } sblocco{codice};
+  leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
+  if (stato_archivio == vmx::NON_TROVATO) {
+    avvisa(QStringLiteral("L'articolo %1 non è più registrato: la variazione non è stata registrata").arg(codice));
+    return EsitoArticolo::NonTrovato;
+  }
+  if (stato_archivio != vmx::OK) return fallito(stato_archivio, OP_LETTURA, POS_RISCRITTURA);
+  copia_ma_lettura_scrittura();
+  ma_scrittura.codice = codice;
+  copia_dati(d, ma_scrittura);
+  if (riscrivi(han_ma, ma_lettura, ma_scrittura) != vmx::OK)
+    return fallito(stato_archivio, OP_REGISTRAZIONE, POS_RISCRITTURA);
+  const vmx::Status st = reg.commit();
+  if (st != vmx::OK) return fallito(st, OP_REGISTRAZIONE, POS_RISCRITTURA);
+  stato_archivio = vmx::OK;
+  return EsitoArticolo::Registrato;
+}
+
+bool articolo_senza_quantita(const RecArticolo& a) {
+  for (double q : {a.esistenza_iniziale, a.carico, a.scarico, a.reso_clienti, a.reso_fornitori, a.esistenza,
+                   a.impegnato, a.ordinato})
+    if (q != 0) return false;
+  return true;
+}
+
+EsitoArticolo elimina_articolo(const QString& codice) {
+  if (codice.isEmpty()) return EsitoArticolo::CodiceVuoto;
+  Magazzino m;
+  if (!m.aperto()) return EsitoArticolo::Fallito;
+  auto letto = [&]() -> EsitoArticolo {
+    leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
+    if (stato_archivio == vmx::NON_TROVATO) {
+      messaggi().beep();
+      return EsitoArticolo::NonTrovato;
+    }
+    if (stato_archivio != vmx::OK) return fallito(stato_archivio, OP_LETTURA, POS_CANCELLAZIONE);
+    if (!articolo_senza_quantita(ma_lettura)) {
+      avvisa(QStringLiteral("L'articolo non può essere annullato"), QStringLiteral("Attenzione"));
+      return EsitoArticolo::ConQuantita;
+    }
+    return EsitoArticolo::Registrato;
+  };
+  EsitoArticolo e = letto();
+  if (e != EsitoArticolo::Registrato) return e;
+  if (mostra_messaggio(QStringLiteral("Confermare la cancellazione?"), 292, QStringLiteral("Attenzione")) !=
+      RISPOSTA_SI)
+    return EsitoArticolo::NonConfermata;
+  {
+    vmx::Registrazione reg{han_ma};
+    if (reg.stato() != vmx::OK) return fallito(reg.stato(), OP_CANCELLAZIONE, POS_CANCELLAZIONE);
+    if (!blocca_record(han_ma, codice, ARCHIVIO_MAGAZZINO)) return EsitoArticolo::Fallito;
+    struct Sblocco {
+      QString c;
+      ~Sblocco() { vmx::VmxUnlock(han_ma, c); }
+    } sblocco{codice};
+    e = letto();  // a posting of another station meanwhile
+    if (e != EsitoArticolo::Registrato) return e;
+    const vmx::Status cancellato = vmx::VmxDelete(han_ma, codice);
+    if (cancellato != vmx::OK) return fallito(cancellato, OP_CANCELLAZIONE, POS_CANCELLAZIONE);
+    const vmx::Status st = reg.commit();
+    if (st != vmx::OK) return fallito(st, OP_CANCELLAZIONE, POS_CANCELLAZIONE);
+  }
+  stato_archivio = vmx::OK;
+  riga_log = QStringLiteral("Cancellato articolo magazzino ") + codice;
+  scrivi_log();
+  return EsitoArticolo::Registrato;
+}
+
+}  // namespace tarvo

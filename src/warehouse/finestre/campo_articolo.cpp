@@ -1,0 +1,92 @@
+#include "warehouse/finestre/campo_articolo.h"
+
+#include <QKeyEvent>
+
+#include "core/base/globali.h"
+#include "shell/menu_popup.h"
+#include "shell/riga_aiuto.h"
+#include "warehouse/finestre/liste_articoli.h"
+
+namespace tarvo {
+
+namespace {
+
+AperturaListeArticoli& apertura_sostituita() {
+  static AperturaListeArticoli a;
+  return a;
+}
+
+}  // namespace
+
+void imposta_apertura_liste_articoli(AperturaListeArticoli apertura) { apertura_sostituita() = std::move(apertura); }
+
+void apri_lista_articoli(const QString& nome, QWidget* parent) {
+  if (apertura_sostituita()) {
+    apertura_sostituita()(nome);
+    return;
+  }
+  scelta_ricerca.clear();
+  if (nome == QLatin1String("ricercam7")) {
+    ricercam7 w(parent);
+    w.exec();
+  } else if (nome == QLatin1String("ricercam") || nome == QLatin1String("ricercam2")) {
+    ListaArticoli w(nome == QLatin1String("ricercam"), parent);
+    w.exec();
+  }
+}
+
+CampoArticolo::CampoArticolo(TastiArticolo tasti, QWidget* parent) : QLineEdit(parent), tasti_(tasti) {
+  setMaxLength(13);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, [] { mostra_menu_campo(); });
+}
+
+void CampoArticolo::apri_lista(const QString& nome) {
+  testo_ricerca = text();
+  clear();
+  apri_lista_articoli(nome, window());
+  setText(scelta_ricerca);
+  Q_EMIT lista_chiusa();
+}
+
+void CampoArticolo::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (tasti_ == TastiArticolo::Nessuno) return;
+  if (tasti_ == TastiArticolo::F5F6F7)
+    mostra_aiuto_f5_f6_f7();
+  else
+    mostra_aiuto_f5();
+}
+
+void CampoArticolo::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+  if (tasti_ != TastiArticolo::Nessuno) azzera_riga_aiuto();
+  if (isVisible()) Q_EMIT controllo_richiesto();  // not when its window closes
+}
+
+void CampoArticolo::keyPressEvent(QKeyEvent* e) {
+  if (tasti_ == TastiArticolo::Nessuno) {
+    QLineEdit::keyPressEvent(e);
+    return;
+  }
+  switch (e->key()) {
+    case Qt::Key_F5:
+      apri_lista(QStringLiteral("ricercam"));
+      return;
+    case Qt::Key_F6:
+      apri_lista(QStringLiteral("ricercam2"));
+      return;
+    case Qt::Key_F7:
+      if (tasti_ == TastiArticolo::F5F6F7) {
+        apri_lista(QStringLiteral("ricercam7"));
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,38 @@
+// A numeric field of the warehouse windows: a fixed number of decimals typed
+// with the decimal comma (the keypad's decimal key types it too), a range
+// that typing cannot leave, the value shown again in its format when the
+// field is left, and the edit popup on the right button.
+#pragma once
+
+#include <QLineEdit>
+
+namespace tarvo {
+
+class CampoNumero : public QLineEdit {
+  Q_OBJECT
+ public:
+  CampoNumero(int decimali, double minimo, double massimo, QWidget* parent = nullptr);
+  void imposta_decimali(int decimali);
+  int decimali() const { return decimali_; }
+  // The value of the text ("1.234,5" -> 1234.5), rounded to the decimals; 0
+  // for an empty text.
+  double valore() const;
+  void imposta_valore(double v);
+
+ Q_SIGNALS:
+  void lasciato();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  int decimali_;
+  double minimo_, massimo_;
+};
+
+// The text of a numeric field typed with the decimal comma and the
+// thousands point ("1.234,5" -> 1234.5); 0 for an empty or unreadable text.
+double valore_campo(const QString& testo);
+
+}  // namespace tarvo

@@ -1,0 +1,188 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "core/record/parametri.h"
+#include "magazzino_prova.h"
+#include "shell/registro_finestre.h"
+#include "warehouse/finestre/annmag.h"
+#include "warehouse/finestre/campo_articolo.h"
+#include "warehouse/finestre/campo_numero.h"
+#include "warehouse/finestre/liste_articoli.h"
+#include "warehouse/finestre/registra.h"
+#include "warehouse/finestre/scheda_articolo.h"
+#include "warehouse/ricerca_articoli.h"
+
+namespace tarvo::test {
+namespace {
+
+using FinestreArticoli = MagazzinoProva;
+
+template <typename T>
+T* figlio(QWidget& w, const char* nome) {
+  T* c = w.findChild<T*>(QString::fromLatin1(nome));
+  EXPECT_TRUE(c) << nome;
+  return c;
+}
+
+TEST_F(FinestreArticoli, WindowsOpenWithTheirNamedControls) {
+  param_lettura.decimali_prezzo = 0;
+  {
+    REGMAG w;
+    EXPECT_EQ(w.windowTitle(), "Registrazione articolo di magazzino");
+    for (const char* n : {"TabPro1", "text1", "Text2", "text3", "text4", "text5", "Check1", "text7", "combo1",
+                          "text12", "text13", "text14", "listino(1)", "listino(50)", "text200", "text201",
+                          "text202", "combo250", "Picture1", "command1", "Command2"})
+      EXPECT_TRUE(w.findChild<QWidget*>(n)) << n;
+    EXPECT_EQ(figlio<QTabWidget>(w, "TabPro1")->count(), 4);
+    EXPECT_EQ(param_lettura.decimali_prezzo, 2);  // 0 becomes 2
+    EXPECT_EQ(figlio<CampoNumero>(w, "listino(7)")->decimali(), 2);
+    EXPECT_GT(figlio<QComboBox>(w, "combo1")->count(), 0);
+  }
+  {
+    VARMAG w;
+    EXPECT_EQ(w.windowTitle(), "Variazione articolo di magazzino");
+    EXPECT_TRUE(w.findChild<QWidget*>("text11"));
+    EXPECT_FALSE(w.findChild<QWidget*>("text200"));
+    EXPECT_EQ(figlio<QTabWidget>(w, "TabPro1")->count(), 3);
+    EXPECT_FALSE(figlio<QTabWidget>(w, "TabPro1")->isEnabled());
+  }
+  {
+    ANNMAG w;
+    EXPECT_EQ(w.windowTitle(), "Annullamento articolo di magazzino");
+    for (const char* n : {"text1", "Label2", "command1", "command2"}) EXPECT_TRUE(w.findChild<QWidget*>(n)) << n;
+  }
+  registra_finestre_warehouse();
+  for (const char* n : {"REGMAG", "VARMAG", "ANNMAG", "ricercam", "ricercam2", "ricercam7"})
+    EXPECT_TRUE(finestra_registrata(n)) << n;
+}
+
+TEST_F(FinestreArticoli, RegistrationKeepsTheFieldsWhenRefusedAndClearsAfterwards) {
+  param_lettura.decimali_prezzo = 4;
+  REGMAG w;
+  figlio<QLineEdit>(w, "text1")->setText(" NUOVO ");
+  figlio<QLineEdit>(w, "text4")->setText("Bullone");
+  figlio<CampoNumero>(w, "listino(3)")->setText("1.234,5678");
+  figlio<CampoNumero>(w, "text200")->setText("12");
+  auto* iva = figlio<QComboBox>(w, "combo1");
+  iva->setEditText("");
+  figlio<QPushButton>(w, "command1")->click();
+  EXPECT_EQ(msg.mostrati.back().testo, "Non è stato inserito il codice iva");
+  EXPECT_EQ(figlio<QLineEdit>(w, "text4")->text(), "Bullone");  // kept
+  EXPECT_TRUE(articoli().isEmpty());
+  iva->setEditText("20");
+  figlio<QPushButton>(w, "command1")->click();
+  const RecArticolo a = leggi_articolo("NUOVO");
+  EXPECT_EQ(a.descrizione, "Bullone");
+  EXPECT_DOUBLE_EQ(a.listino[3], 1234.5678);
+  EXPECT_EQ(a.esistenza, 12);
+  // Cleared for the next one; VAT code and initial stock stay.
+  EXPECT_TRUE(figlio<QLineEdit>(w, "text1")->text().isEmpty());
+  EXPECT_TRUE(figlio<QLineEdit>(w, "text4")->text().isEmpty());
+  EXPECT_EQ(figlio<CampoNumero>(w, "listino(3)")->valore(), 0);
+  EXPECT_EQ(iva->currentText(), "20");
+  EXPECT_EQ(figlio<CampoNumero>(w, "text200")->valore(), 12);
+}
+
+TEST_F(FinestreArticoli, ChangeLoadsTheArticleAndKeepsWhatTheListsLack) {
+  RecArticolo a;
+  a.codice = "V1";
+  a.descrizione = "Vite";
+  a.codice_iva = "ZZ";          // not among the VAT codes
+  a.immagine = "persa.jpg";     // no longer in the folder
+  a.listino[2] = 5;
+  a.carico = 3;
+  metti_articolo(a);
+  VARMAG w;
+  auto* codice = w.campo_codice();
+  codice->setText("NONE");
+  w.carica();
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_FALSE(figlio<QTabWidget>(w, "TabPro1")->isEnabled());
+  // F6 hands the code over and loads at once.
+  imposta_apertura_liste_articoli([](const QString& nome) {
+    EXPECT_EQ(nome, "ricercam2");
+    scelta_ricerca = "V1";
+  });
+  QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+  QApplication::sendEvent(codice, &f6);
+  imposta_apertura_liste_articoli(nullptr);
+  EXPECT_TRUE(figlio<QTabWidget>(w, "TabPro1")->isEnabled());
+  EXPECT_EQ(figlio<QLineEdit>(w, "text1")->text(), "V1");
+  EXPECT_EQ(figlio<QComboBox>(w, "combo1")->currentText(), "ZZ");
+  figlio<QLineEdit>(w, "text4")->setText("Vite lunga");
+  figlio<QPushButton>(w, "command1")->click();
+  const RecArticolo b = leggi_articolo("V1");
+  EXPECT_EQ(b.descrizione, "Vite lunga");
+  EXPECT_EQ(b.codice_iva, "ZZ");
+  EXPECT_EQ(b.immagine, "persa.jpg");
+  EXPECT_EQ(b.listino[2], 5);
+  EXPECT_EQ(b.carico, 3);
+  EXPECT_FALSE(figlio<QTabWidget>(w, "TabPro1")->isEnabled());
+}
+
+TEST_F(FinestreArticoli, DeletionWindowAsksAndDeletes) {
+  articolo("D1", "Dado");
+  ANNMAG* w = new ANNMAG;
+  auto* codice = w->findChild<CampoArticolo*>("text1");
+  codice->setText("D1");
+  w->cerca();
+  EXPECT_EQ(w->findChild<QLabel*>("Label2")->text(), "Dado");
+  msg.rispondi(RISPOSTA_SI);
+  w->findChild<QPushButton*>("command1")->click();
+  EXPECT_TRUE(articoli().isEmpty());
+  EXPECT_TRUE(codice->text().isEmpty());
+  delete w;
+}
+
+TEST_F(FinestreArticoli, PickListsHandTheCodeBack) {
+  articolo("A&B", "Con & commerciale");
+  articolo("C", "Altro");
+  testo_ricerca = "Con";
+  {
+    ListaArticoli l(true);
+    ASSERT_EQ(l.lista()->count(), 1);
+    EXPECT_TRUE(l.lista()->item(0)->text().startsWith("Con & commerciale"));
+    l.List1_scelta();
+    EXPECT_EQ(scelta_ricerca, "A&B");
+  }
+  {
+    testo_ricerca.clear();
+    ListaArticoli l(false);
+    EXPECT_EQ(l.lista()->count(), 2);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(l.lista(), &esc);
+    EXPECT_TRUE(scelta_ricerca.isEmpty());
+  }
+  {
+    ricercam7 r;
+    for (const char* n : {"Label2", "Text1", "Check1", "Check6", "Checkx_1", "Checkx_13", "Combo1", "Combo3", "XPLV1"})
+      EXPECT_TRUE(r.findChild<QWidget*>(n)) << n;
+    EXPECT_EQ(r.griglia()->columnCount(), 15);
+    EXPECT_EQ(r.griglia()->headerItem()->text(8), "Listino 2");
+    EXPECT_EQ(r.griglia()->columnWidth(2), 0);  // "Descriz.agg." hidden by default
+    r.findChild<QLineEdit*>("Text1")->setText("commerc");
+    r.cerca_articoli();
+    ASSERT_EQ(r.griglia()->topLevelItemCount(), 1);
+    r.findChild<QComboBox*>("Combo2")->setCurrentIndex(6);
+    EXPECT_EQ(r.griglia()->headerItem()->text(8), "Listino 7");
+    r.findChild<QCheckBox*>("Checkx_2")->setChecked(true);
+    EXPECT_GT(r.griglia()->columnWidth(2), 0);
+    r.XPLV1_scelta(0);
+    EXPECT_EQ(scelta_ricerca, "A&B");
+  }
+  // Closing saved the settings, read by the next opening.
+  const ImpostazioniRicerca imp = leggi_impostazioni_ricerca();
+  EXPECT_EQ(imp.listini[1], 7);
+  EXPECT_TRUE(imp.colonne[1]);
+}
+
+}  // namespace
+}  // namespace tarvo::test
