@@ -1,5 +1,7 @@
 #include "warehouse/articoli.h"
 
+#include "warehouse/accesso.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,25 +30,9 @@ void avvisa(const QString& testo, const QString& titolo = QStringLiteral("Errore
   mostra_messaggio(testo, 48, titolo);
 }
 
-// Archive 14 open for one operation: opened when not open, closed again
-// when opened here.
-class Magazzino {
- public:
-  Magazzino() {
-    if (han_ma == 0) {
-      apri_magazzino();
-      apre_ = true;
-    }
-  }
-  ~Magazzino() {
-    const vmx::Status st = stato_archivio;
-    if (apre_ && han_ma != 0) chiudi_magazzino();
-    stato_archivio = st;
-  }
-  bool aperto() const { return han_ma != 0; }
-
- private:
-  bool apre_ = false;
+// Archive 14 open for one operation.
+struct Magazzino : ArchivioAperto {
+  Magazzino() : ArchivioAperto(han_ma, apri_magazzino, chiudi_magazzino) {}
 };
 
 bool codice_riservato(const QString& codice) {
@@ -223,11 +209,8 @@ EsitoArticolo salva_articolo(const DatiArticolo& d) {
   if (!immagine_valida(d.immagine)) return avviso_immagine();
   vmx::Registrazione reg{han_ma};
   if (reg.stato() != vmx::OK) return fallito(reg.stato(), OP_REGISTRAZIONE, POS_RISCRITTURA);
-  if (!blocca_record(han_ma, codice, ARCHIVIO_MAGAZZINO)) return EsitoArticolo::Fallito;
-  struct Sblocco {
-    QString c;
-    ~Sblocco() { vmx::VmxUnlock(han_ma, c); }
-  } sblocco{codice};
+  BloccoArticolo blocco(codice);
+  if (!blocco.preso()) return EsitoArticolo::Fallito;
   leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
   if (stato_archivio == vmx::NON_TROVATO) {
     avvisa(QStringLiteral("L'articolo %1 non è più registrato: la variazione non è stata registrata").arg(codice));
@@ -277,11 +260,8 @@ EsitoArticolo elimina_articolo(const QString& codice) {
   {
     vmx::Registrazione reg{han_ma};
     if (reg.stato() != vmx::OK) return fallito(reg.stato(), OP_CANCELLAZIONE, POS_CANCELLAZIONE);
-    if (!blocca_record(han_ma, codice, ARCHIVIO_MAGAZZINO)) return EsitoArticolo::Fallito;
-    struct Sblocco {
-      QString c;
-      ~Sblocco() { vmx::VmxUnlock(han_ma, c); }
-    } sblocco{codice};
+    BloccoArticolo blocco(codice);
+    if (!blocco.preso()) return EsitoArticolo::Fallito;
     e = letto();  // a posting of another station meanwhile
     if (e != EsitoArticolo::Registrato) return e;
     const vmx::Status cancellato = vmx::VmxDelete(han_ma, codice);

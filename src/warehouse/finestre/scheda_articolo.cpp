@@ -231,6 +231,31 @@ void SchedaArticolo::scegli_immagine(const QString& nome) {
   combo250_->setCurrentIndex(i);
 }
 
+void SchedaArticolo::campo_da_correggere(EsitoArticolo e, QWidget* codice) {
+  switch (e) {
+    case EsitoArticolo::Registrato:
+    case EsitoArticolo::CodiceVuoto:
+    case EsitoArticolo::CodiceRiservato:
+    case EsitoArticolo::Esistente:
+      fuoco(codice);
+      break;
+    case EsitoArticolo::BarreEsistente:
+      fuoco(Text2_);
+      break;
+    case EsitoArticolo::FornitoreEsistente:
+      fuoco(text3_);
+      break;
+    case EsitoArticolo::IvaMancante:
+      if (codice != text1_) fuoco(combo1_);  // the registration leaves the focus where it is
+      break;
+    case EsitoArticolo::ImmagineNonValida:
+      fuoco(combo250_);
+      break;
+    default:
+      break;
+  }
+}
+
 // --- REGMAG --------------------------------------------------------------------
 
 REGMAG::REGMAG(QWidget* parent) : SchedaArticolo(true, parent) {
@@ -252,28 +277,8 @@ void REGMAG::controlla_codice() {
 
 void REGMAG::command1_click() {
   const EsitoArticolo e = registra_articolo(dati());
-  switch (e) {
-    case EsitoArticolo::Registrato:
-      svuota();
-      fuoco(text1_);
-      break;
-    case EsitoArticolo::CodiceVuoto:
-    case EsitoArticolo::CodiceRiservato:
-    case EsitoArticolo::Esistente:
-      fuoco(text1_);
-      break;
-    case EsitoArticolo::BarreEsistente:
-      fuoco(Text2_);
-      break;
-    case EsitoArticolo::FornitoreEsistente:
-      fuoco(text3_);
-      break;
-    case EsitoArticolo::ImmagineNonValida:
-      fuoco(combo250_);
-      break;
-    default:
-      break;  // the fields keep what was typed
-  }
+  if (e == EsitoArticolo::Registrato) svuota();
+  campo_da_correggere(e, text1_);  // a refusal keeps what was typed
 }
 
 void REGMAG::Command2_click() {
@@ -351,28 +356,13 @@ void VARMAG::carica() {
 
 void VARMAG::command1_click() {
   const EsitoArticolo e = salva_articolo(dati());
-  switch (e) {
-    case EsitoArticolo::Registrato:
-    case EsitoArticolo::NonTrovato:
-      svuota();
-      TabPro1_->setEnabled(false);
-      fuoco(text11_);
-      break;
-    case EsitoArticolo::CodiceVuoto:
-      fuoco(text11_);
-      break;
-    case EsitoArticolo::BarreEsistente:
-      fuoco(Text2_);
-      break;
-    case EsitoArticolo::FornitoreEsistente:
-      fuoco(text3_);
-      break;
-    case EsitoArticolo::IvaMancante:
-      fuoco(combo1_);
-      break;
-    default:
-      break;
+  if (e == EsitoArticolo::Registrato || e == EsitoArticolo::NonTrovato) {
+    svuota();
+    TabPro1_->setEnabled(false);
+    fuoco(text11_);
+    return;
   }
+  campo_da_correggere(e, text11_);
 }
 
 }  // namespace tarvo

@@ -36,6 +36,9 @@ class SchedaArticolo : public QWidget {
   // Selects the picture `nome`; a name not in the folder list stays as an
   // entry of its own, so a save keeps it.
   void scegli_immagine(const QString& nome);
+  // Puts the focus on the field a refusal `e` points to (`codice` for the
+  // code), or on `codice` after a registration.
+  void campo_da_correggere(EsitoArticolo e, QWidget* codice);
 
   QTabWidget* TabPro1_ = nullptr;
   QLineEdit* text1_ = nullptr;
