@@ -4,6 +4,7 @@
 #include "vat/finestre/regcred.h"
 #include "vat/finestre/riepcorr.h"
 #include "vat/finestre/rtiva.h"
+#include "vat/finestre/stampa_registro.h"
 #include "vat/finestre/vistiva.h"
 #include "vat/finestre/viva.h"
 
@@ -15,6 +16,10 @@ void registra_finestre_vat() {
   registra_finestra(QStringLiteral("VIVA"), [] { return new VIVA; });
   registra_finestra(QStringLiteral("REGCRED"), [] { return new REGCRED; });
   registra_finestra(QStringLiteral("RIEPCORR"), [] { return new RIEPCORR; });
+  for (const char* nome : {"STRIV", "STRIA", "STRIC"}) {
+    const DescrittoreRegistro* d = descrittore_registro(QLatin1String(nome));
+    registra_finestra(QLatin1String(nome), [d] { return new StampaRegistroIva(*d); });
+  }
 }
 
 }  // namespace tarvo

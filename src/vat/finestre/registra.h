@@ -3,7 +3,8 @@
 
 namespace tarvo {
 
-// Registers "rtiva", "vistiva", "VIVA", "REGCRED" and "RIEPCORR".
+// Registers "rtiva", "vistiva", "VIVA", "REGCRED", "RIEPCORR" and the register prints
+// "STRIV", "STRIA", "STRIC".
 void registra_finestre_vat();
 
 }  // namespace tarvo
