@@ -84,6 +84,12 @@ class Registro {
   void carica_tabella();
   QString nome_conto(const QString& codice);
   SlotRegistro& slot_della_riga(const QString& codice, const QString& aliquota, QString& nota);
+  struct Importi {
+    Valuta imponibile;
+    Valuta imposta;
+    QString nota;
+  };
+  Importi conta_riga(const QString& codice, const QString& aliquota, double imponibile, double imposta);
   void salto_per_totali(Testata t);
   void vendite();
   void acquisti();
@@ -185,6 +191,17 @@ SlotRegistro& Registro::slot_della_riga(const QString& codice, const QString& al
   return esito_.slot.back();
 }
 
+// A register row's amounts in the currency type, added to the slot of its
+// code; the note is its code's description.
+Registro::Importi Registro::conta_riga(const QString& codice, const QString& aliquota, double imponibile,
+                                       double imposta) {
+  Importi i{Valuta::da_double(imponibile), Valuta::da_double(imposta), {}};
+  SlotRegistro& slot = slot_della_riga(codice, aliquota, i.nota);
+  slot.imponibile += i.imponibile;
+  slot.imposta += i.imposta;
+  return i;
+}
+
 void Registro::vendite() {
   apri_iva_vendite();
   apri_iva_sospesa();
@@ -194,12 +211,7 @@ void Registro::vendite() {
     const RecIvaVendite v = iv_lettura;
     if (v.registro != o_.registro || v.mese != mese_) continue;
     const QString nome = nome_conto(v.codice_cliente);
-    const Valuta imponibile = Valuta::da_double(v.imponibile);
-    const Valuta imposta = Valuta::da_double(v.imposta);
-    QString nota;
-    SlotRegistro& slot = slot_della_riga(v.codice_iva, v.aliquota, nota);
-    slot.imponibile += imponibile;
-    slot.imposta += imposta;
+    auto [imponibile, imposta, nota] = conta_riga(v.codice_iva, v.aliquota, v.imponibile, v.imposta);
     const bool nuova = v.numero_documento != precedente;
     RecIvaSospesa& sospesa = is_lettura;
     if (leggi(han_is, 1, vmx::GET_UGUALE, v.registro_numero + data_a_chiave(v.data_documento), sospesa) == vmx::OK) {
@@ -242,12 +254,7 @@ void Registro::acquisti() {
     const RecIvaAcquisti a = ia_lettura;
     if (a.registro != o_.registro || a.mese != mese_) continue;
     const QString nome = nome_conto(a.codice_fornitore);
-    const Valuta imponibile = Valuta::da_double(a.imponibile);
-    const Valuta imposta = Valuta::da_double(a.imposta);
-    QString nota;
-    SlotRegistro& slot = slot_della_riga(a.codice_iva, a.aliquota, nota);
-    slot.imponibile += imponibile;
-    slot.imposta += imposta;
+    auto [imponibile, imposta, nota] = conta_riga(a.codice_iva, a.aliquota, a.imponibile, a.imposta);
     const QString importi = a_destra(importo_riga(imponibile), 11) + QLatin1Char(' ') +
                             a_sinistra(numero_del_testo(a.aliquota), 4) + a_destra(importo_riga(imposta), 10) +
                             a_destra(totale_riga(imponibile + imposta), 11) + QLatin1Char(' ') + nota;
@@ -276,12 +283,7 @@ void Registro::corrispettivi() {
   while (leggi_posizione(han_ic, 3, vmx::GET_SUCCESSIVO, ic_lettura) == vmx::OK) {
     const RecIvaCorrispettivi c = ic_lettura;
     if (c.registro != o_.registro || c.mese != mese_) continue;
-    const Valuta imponibile = Valuta::da_double(c.imponibile);
-    const Valuta imposta = Valuta::da_double(c.imposta);
-    QString nota;
-    SlotRegistro& slot = slot_della_riga(c.codice_iva, c.aliquota, nota);
-    slot.imponibile += imponibile;
-    slot.imposta += imposta;
+    auto [imponibile, imposta, nota] = conta_riga(c.codice_iva, c.aliquota, c.imponibile, c.imposta);
     r_.riga(ggmmaaaa_a_data(chiave_a_ggmmaaaa(c.data_documento)) + QLatin1Char(' ') +
             a_destra(importo_riga(imponibile), 11) + blanchi(3) + a_sinistra(numero_del_testo(c.aliquota), 4) +
             blanchi(2) + a_destra(importo_riga(imposta), 11) + a_destra(totale_riga(imponibile + imposta), 11) +

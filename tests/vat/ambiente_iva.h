@@ -15,6 +15,8 @@ class ArchiviIva : public ArchiviServizi {
  protected:
   void SetUp() override {
     ArchiviServizi::SetUp();
+    nomi_mesi = QStringList{QString(), "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",
+                            "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre", QString()};
     crea(9, civa_lettura);
     crea(11, si_lettura);
     crea(49, is_lettura);

@@ -23,8 +23,6 @@ class RegistriIva : public ArchiviIva {
     stampa_righe_pagina = 60;
     stampa_carattere = QStringLiteral("Courier New");
     stampa_dimensione = 7;
-    nomi_mesi = QStringList{QString(), "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",
-                            "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre", QString()};
     codice_iva(0, QStringLiteral("22"), 22, 0, QStringLiteral("Iva 22%"));
     codice_iva(1, QStringLiteral("10"), 10, 0, QStringLiteral("Iva 10%"));
     codice_iva(2, QStringLiteral("E"), 0, 0, QStringLiteral("Esente art.10"));

@@ -26,8 +26,6 @@ class FinestreIva : public ArchiviIva {
  protected:
   void SetUp() override {
     ArchiviIva::SetUp();
-    nomi_mesi = QStringList{QString(), "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",
-                            "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre", QString()};
     maschera_data = QStringLiteral("__/__/2023");
   }
   void TearDown() override {

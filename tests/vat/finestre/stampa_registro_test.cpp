@@ -23,8 +23,6 @@ class FinestreRegistri : public ArchiviIva {
  protected:
   void SetUp() override {
     ArchiviIva::SetUp();
-    nomi_mesi = QStringList{QString(), "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",
-                            "Luglio", "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre", QString()};
     dataz_lettura.ragione_sociale = QStringLiteral("Prova srl");
     stampa_righe_pagina = 60;
     stampa_carattere = QStringLiteral("Courier New");
