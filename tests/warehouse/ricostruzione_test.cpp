@@ -66,6 +66,18 @@ TEST_F(Ricostruzione, MovementsAndOpenOrdersMakeTheTotals) {
   documento("00000005", {10, 11}, {{1, {"B2", 100}}});
   // Both: committed and ordered.
   documento("00000006", {2, 10}, {{1, {"C3", 2}}});
+  // A confirmation of 150 lines is read whole.
+  {
+    RecDocumento d;
+    d.numero[2] = "000007";
+    for (size_t k = 1; k <= 150; ++k) {
+      d.codice_riga[k] = "C3";
+      d.quantita_riga[k] = 1;
+    }
+    apri_documenti();
+    ASSERT_EQ(scrivi(han_xx, "00000007", d, vmx::PUT_SOSTITUISCI), vmx::OK);
+    chiudi_documenti();
+  }
 
   const RisultatoRicostruzione r = ricostruisci_magazzino();
   EXPECT_EQ(r.esito, EsitoRicostruzione::Completata);
@@ -87,7 +99,7 @@ TEST_F(Ricostruzione, MovementsAndOpenOrdersMakeTheTotals) {
   EXPECT_EQ(b2.esistenza, 1);
   EXPECT_EQ(b2.disponibilita, 7);
   const RecArticolo c3 = leggi_articolo("C3");
-  EXPECT_EQ(c3.impegnato, 2);
+  EXPECT_EQ(c3.impegnato, 152);
   EXPECT_EQ(c3.ordinato, 2);
   // One message for every missing article.
   ASSERT_EQ(msg.mostrati.size(), 1u);

@@ -3,7 +3,12 @@
 #include "shell/registro_finestre.h"
 #include "warehouse/finestre/annmag.h"
 #include "warehouse/finestre/liste_articoli.h"
+#include "warehouse/finestre/reges.h"
+#include "warehouse/finestre/regmovm.h"
+#include "warehouse/finestre/regvel.h"
+#include "warehouse/finestre/ricmag.h"
 #include "warehouse/finestre/scheda_articolo.h"
+#include "warehouse/finestre/vismovm.h"
 
 namespace tarvo {
 
@@ -11,6 +16,14 @@ void registra_finestre_warehouse() {
   registra_finestra("REGMAG", [] { return new REGMAG; });
   registra_finestra("VARMAG", [] { return new VARMAG; });
   registra_finestra("ANNMAG", [] { return new ANNMAG; }, false);
+  registra_finestra("REGMOVM", [] { return new REGMOVM; });
+  registra_finestra("REGVEL", [] { return new REGVEL; });
+  registra_finestra("VISMOVM", [] { return new VISMOVM; });
+  registra_finestra("ANNMOVM", [] { return new ANNMOVM; }, false);
+  registra_finestra("REGES", [] { return new FinestraValoreArticolo(ValoreArticolo::EsistenzaIniziale); });
+  registra_finestra("REGSM", [] { return new FinestraValoreArticolo(ValoreArticolo::ScortaMinima); });
+  registra_finestra("VARPA", [] { return new FinestraValoreArticolo(ValoreArticolo::PrezzoAcquisto); });
+  registra_finestra("RICMAG", [] { return new RICMAG; }, false);
   // The pick-lists, for windows that open them by name.
   registra_finestra("ricercam", [] { return new ListaArticoli(true); }, false);
   registra_finestra("ricercam2", [] { return new ListaArticoli(false); }, false);

@@ -1,0 +1,187 @@
+#include "warehouse/registrazione_movimenti.h"
+
+#include <QDate>
+
+#include "accounts/campo_conto.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/base/valuta.h"
+#include "core/record/campi.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo {
+
+namespace {
+
+void avvisa(const char* testo) {
+  messaggi().beep();
+  mostra_messaggio(QString::fromUtf8(testo), 48, QStringLiteral("Errore"));
+}
+
+bool data_non_digitata(const QString& data) {
+  return data.isEmpty() || data == maschera_data || data == QLatin1String("__/__/____");
+}
+
+}  // namespace
+
+bool trova_articolo(const QString& testo, RicercaArticolo ricerca, RecArticolo& articolo) {
+  apri_magazzino();
+  if (stato_archivio != vmx::OK) return false;
+  const bool trovato = leggi(han_ma, int(ricerca), vmx::GET_UGUALE, testo, articolo) == vmx::OK;
+  chiudi_magazzino();
+  return trovato;
+}
+
+bool tipo_parte_accettato(const QString& causale, const QString& tipo_conto) {
+  if (tipo_conto_causale(causale) == QLatin1String("f"))
+    return tipo_conto == QLatin1String("f") || tipo_conto == QLatin1String("ag");
+  return tipo_conto == QLatin1String("c");
+}
+
+std::vector<QString> sconti_proposti(const QString& causale, const RecPianoConti& parte) {
+  if (tipo_conto_causale(causale) != QLatin1String("c") || parte.proponi_sconti != 1) return {};
+  std::vector<QString> out;
+  for (int16_t s : {parte.sconto1, parte.sconto2, parte.sconto3})
+    out.push_back(s > 0 ? QStringLiteral("+%1").arg(s) : QString::number(s));
+  return out;
+}
+
+bool prezzo_proposto(const QString& causale, const RecPianoConti& parte, const RecArticolo& articolo,
+                     double& prezzo) {
+  if (causale != CAUSALE_SCARICO && causale != CAUSALE_CARICO) return false;
+  if (parte.listino < 0 || parte.listino > 50) return false;
+  prezzo = articolo.listino[size_t(parte.listino)];
+  return true;
+}
+
+double percentuale(const QString& testo) {
+  QString t = testo.trimmed();
+  qsizetype fine = 0;
+  if (fine < t.size() && (t[fine] == QLatin1Char('+') || t[fine] == QLatin1Char('-'))) ++fine;
+  bool punto = false;
+  while (fine < t.size() && (t[fine].isDigit() || (t[fine] == QLatin1Char('.') && !punto))) {
+    if (t[fine] == QLatin1Char('.')) punto = true;
+    ++fine;
+  }
+  bool ok = false;
+  const double v = t.left(fine).toDouble(&ok);
+  return ok ? v : 0;
+}
+
+EsitoRiga registra_riga_movimento(const RigaMovimento& r) {
+  if (r.parte.isEmpty()) {
+    avvisa("Non è stato inserito il cliente/fornitore");
+    return EsitoRiga::ParteMancante;
+  }
+  if (data_non_digitata(r.data)) {
+    avvisa("Non è stata inserita la data");
+    return EsitoRiga::DataMancante;
+  }
+  if (r.articolo.isEmpty()) {
+    avvisa("Non è stato inserito l'articolo");
+    return EsitoRiga::ArticoloMancante;
+  }
+  if (r.quantita_testo.trimmed().isEmpty()) return EsitoRiga::QuantitaMancante;
+  // The party named in the field now, not a buffer another window filled.
+  RecPianoConti parte;
+  QString conto;
+  if (cerca_conto_per_nome(r.parte, parte, &conto) != vmx::OK || parte.tipo_conto != tipo_conto_causale(r.causale)) {
+    messaggi().beep();
+    return EsitoRiga::ParteErrata;
+  }
+  QString data = r.data;
+  if (!controlla_data_esercizio(data)) return EsitoRiga::DataErrata;
+  RecArticolo articolo;
+  if (!trova_articolo(r.articolo, RicercaArticolo::Codice, articolo) &&
+      !trova_articolo(r.articolo, r.ricerca, articolo)) {
+    messaggi().beep();
+    return EsitoRiga::ArticoloErrato;
+  }
+  Movimento m;
+  m.causale = r.causale;
+  m.data = data_a_chiave(data);
+  m.numero_documento = r.numero_documento;
+  m.codice_articolo = articolo.codice.isEmpty() ? r.articolo : articolo.codice;
+  m.quantita = r.quantita;
+  m.valore = r.valore;
+  m.conto = conto;
+  m.provincia = parte.provincia;
+  m.categoria = articolo.categoria;
+  return posta_movimento(m) == EsitoMovimento::Registrato ? EsitoRiga::Registrata : EsitoRiga::NonRegistrata;
+}
+
+QString riga_veloce(const PezzoVeloce& p) {
+  return p.descrizione.leftJustified(31, QLatin1Char(' '), true) +
+         formatta(p.prezzo, QStringLiteral("#####0.00")).rightJustified(11) + QStringLiteral("     ") + p.codice;
+}
+
+bool pezzo_da_barre(const QString& barre, int listino, PezzoVeloce& pezzo) {
+  RecArticolo a;
+  if (!trova_articolo(barre, RicercaArticolo::Barre, a)) return false;
+  pezzo.codice = a.codice;
+  pezzo.descrizione = a.descrizione;
+  pezzo.prezzo = listino >= 1 && listino <= 50 ? arrotonda_cent(a.listino[size_t(listino)]) : 0;
+  return true;
+}
+
+QString totale_veloce(const std::vector<PezzoVeloce>& pezzi) {
+  Valuta totale;
+  for (const PezzoVeloce& p : pezzi) totale += Valuta::da_double(p.prezzo);
+  return formatta(totale.a_double(), QStringLiteral("#,###,##0.00"));
+}
+
+QString data_scarico_veloce() {
+  const QString oggi = data_a_chiave(data_oggi);
+  if (oggi.left(4) == anno_lavoro) return oggi;
+  return oggi.left(4) > anno_lavoro ? anno_lavoro + QStringLiteral("1231") : anno_lavoro + QStringLiteral("0101");
+}
+
+bool registra_scarico_veloce(const std::vector<PezzoVeloce>& pezzi) {
+  if (pezzi.empty()) return true;
+  apri_magazzino();
+  if (stato_archivio != vmx::OK) return false;
+  apri_movim_magazzino();
+  bool riuscito = stato_archivio == vmx::OK;
+  if (riuscito) {
+    vmx::Registrazione reg{han_pr, han_ma, han_mm};
+    riuscito = reg.stato() == vmx::OK;
+    if (!riuscito) {
+      stato_archivio = reg.stato();
+      segnala_errore_archivio(OP_REGISTRAZIONE, 15, 60);
+    }
+    const QString data = data_scarico_veloce();
+    for (size_t i = 0; riuscito && i < pezzi.size(); ++i) {
+      RecArticolo a;
+      if (leggi(han_ma, 0, vmx::GET_UGUALE, pezzi[i].codice, a) != vmx::OK) continue;  // gone meanwhile
+      Movimento m;
+      m.causale = CAUSALE_SCARICO;
+      m.data = data;
+      m.numero_documento = QStringLiteral("0");
+      m.codice_articolo = pezzi[i].codice;
+      m.quantita = 1;
+      m.valore = pezzi[i].prezzo;
+      m.categoria = a.categoria;
+      riuscito = posta_movimento(m) == EsitoMovimento::Registrato;
+    }
+    if (riuscito) {
+      const vmx::Status st = reg.commit();
+      riuscito = st == vmx::OK;
+      if (!riuscito) {
+        stato_archivio = st;
+        segnala_errore_archivio(OP_REGISTRAZIONE, 15, 60);
+      }
+    }
+  }
+  const vmx::Status st = stato_archivio;
+  if (han_mm != 0) chiudi_movim_magazzino();
+  chiudi_magazzino();
+  stato_archivio = st;
+  return riuscito;
+}
+
+}  // namespace tarvo
