@@ -41,16 +41,7 @@ ANNMAG::ANNMAG(QWidget* parent) : QDialog(parent) {
   centra_finestra(this, 2);
 }
 
-void ANNMAG::cerca() {
-  azzera_riga_aiuto();
-  if (text1_->text().isEmpty()) return;
-  if (!leggi_articolo(text1_->text())) {
-    messaggi().beep();
-    QTimer::singleShot(0, text1_, [this] { text1_->setFocus(); });
-    return;
-  }
-  Label2_->setText(ma_lettura.descrizione);
-}
+void ANNMAG::cerca() { leggi_articolo_del_campo(text1_, Label2_); }
 
 void ANNMAG::command1_click() {
   if (elimina_articolo(text1_->text()) != EsitoArticolo::Registrato) return;

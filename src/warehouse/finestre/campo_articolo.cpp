@@ -1,10 +1,15 @@
 #include "warehouse/finestre/campo_articolo.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
 
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/magazzino.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
+#include "warehouse/articoli.h"
 #include "warehouse/finestre/liste_articoli.h"
 
 namespace tarvo {
@@ -33,6 +38,18 @@ void apri_lista_articoli(const QString& nome, QWidget* parent) {
     ListaArticoli w(nome == QLatin1String("ricercam"), parent);
     w.exec();
   }
+}
+
+bool leggi_articolo_del_campo(CampoArticolo* campo, QLabel* descrizione) {
+  azzera_riga_aiuto();
+  if (campo->text().isEmpty()) return false;
+  if (!leggi_articolo(campo->text())) {
+    messaggi().beep();
+    QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
+    return false;
+  }
+  descrizione->setText(ma_lettura.descrizione);
+  return true;
 }
 
 CampoArticolo::CampoArticolo(TastiArticolo tasti, QWidget* parent) : QLineEdit(parent), tasti_(tasti) {

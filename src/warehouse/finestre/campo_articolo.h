@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <functional>
 
+class QLabel;
+
 namespace tarvo {
 
 // Nessuno: a code field without lists or hint (the new article's code).
@@ -42,6 +44,12 @@ class CampoArticolo : public QLineEdit {
  private:
   TastiArticolo tasti_;
 };
+
+// The look-up of a window's code field when it is left: an empty field does
+// nothing; a code archive 14 does not hold beeps and takes the focus back;
+// a code found leaves the article in ma_lettura and its description in
+// `descrizione`. True when found.
+bool leggi_articolo_del_campo(CampoArticolo* campo, QLabel* descrizione);
 
 // Opens the article list called nome modally over parent and returns when it
 // has closed, the choice in scelta_ricerca. Tests replace it (they set

@@ -95,14 +95,7 @@ FinestraValoreArticolo::FinestraValoreArticolo(ValoreArticolo tipo, QWidget* par
 }
 
 void FinestraValoreArticolo::controlla_codice() {
-  azzera_riga_aiuto();
-  if (text1_->text().isEmpty()) return;
-  if (!leggi_articolo(text1_->text())) {
-    messaggi().beep();
-    QTimer::singleShot(0, text1_, [this] { text1_->setFocus(); });
-    return;
-  }
-  Label2_->setText(ma_lettura.descrizione);
+  if (!leggi_articolo_del_campo(text1_, Label2_)) return;
   Label4_->setText(valore_presente(tipo_));
   if (Label7_) Label7_->setText(valore_iniziale_presente());
 }
