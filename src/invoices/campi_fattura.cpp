@@ -25,10 +25,12 @@ std::optional<int32_t> proponi_protocollo(const QString& registro, int32_t& lett
   return letto + 1;
 }
 
-bool protocollo_registrato(const QString& registro, const QString& protocollo) {
+bool protocollo_registrato(const QString& registro, const QString& protocollo, const QString& chiave_libera) {
+  const QString chiave = registro + protocollo_cinque(protocollo);
+  if (chiave == chiave_libera) return false;
   apri_iva_acquisti();
   RecIvaAcquisti riga;
-  const bool trovato = leggi(han_ia, 11, vmx::GET_UGUALE, registro + protocollo_cinque(protocollo), riga) == vmx::OK;
+  const bool trovato = leggi(han_ia, 11, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
   chiudi_iva_acquisti();
   return trovato;
 }
@@ -73,8 +75,8 @@ std::optional<PrimaRiga> ultima_contropartita(const Descrittore& k, const QStrin
 std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile) {
   RecCodiceIva c;
   if (leggi(han_civa, 1, vmx::GET_UGUALE, codice, c) != vmx::OK) return std::nullopt;
-  if (c.aliquota == 0) return IvaCodice{Valuta(), true, c.descrizione};
-  return IvaCodice{iva_riga(imponibile, c.aliquota), false, c.descrizione};
+  if (c.aliquota == 0) return IvaCodice{Valuta(), true, c.descrizione, c.indetraibile > 0};
+  return IvaCodice{iva_riga(imponibile, c.aliquota), false, c.descrizione, c.indetraibile > 0};
 }
 
 void aggiorna_scheda(const QString& nome, const QString& condizione, const Descrittore& k) {

@@ -20,8 +20,10 @@ namespace tarvo::fatture {
 std::optional<int32_t> proponi_protocollo(const QString& registro, int32_t& letto);
 
 // Whether the purchase register holds the protocol in that register
-// (register & protocol of five on key 11).
-bool protocollo_registrato(const QString& registro, const QString& protocollo);
+// (register & protocol of five on key 11), other than under `chiave_libera`
+// (the registration being revised).
+bool protocollo_registrato(const QString& registro, const QString& protocollo,
+                           const QString& chiave_libera = QString());
 
 // Whether the sales register holds the number in that register (register &
 // number of five on key 10), other than under `chiave_libera` (the
@@ -50,11 +52,13 @@ struct PrimaRiga {
 std::optional<PrimaRiga> ultima_contropartita(const Descrittore& k, const QString& codice_parte);
 
 // The VAT a code gives a taxable amount. Unknown code: nullopt. A code of
-// rate 0 gives `aliquota_zero` with the code's description to show.
+// rate 0 gives `aliquota_zero` with the code's description to show;
+// `indetraibile` tells a code with a non-deductible share.
 struct IvaCodice {
   Valuta iva;
   bool aliquota_zero = false;
   QString descrizione;
+  bool indetraibile = false;
 };
 std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile);
 

@@ -18,9 +18,6 @@
 namespace tarvo::fatture {
 namespace {
 
-// Report positions of the undoing, by step.
-constexpr int16_t POS_CONTO = 568, POS_RIGA = 569, POS_REGISTRO = 572, POS_RATA = 574;
-
 QString senza_zeri(const QString& s) {
   int i = 0;
   while (i < s.size() && s[i] == QLatin1Char('0')) ++i;
@@ -186,15 +183,20 @@ bool scadenze_saldate(const FatturaRegistrata& f) {
 // number and registration date.
 static bool cancella_righe_registro(const FatturaRegistrata& f) {
   const QString data_reg = data_video(f.data_registrazione);
+  const PosizioniAnnullo& p = f.k->annullo;
+  int cancellate = 0;
+  auto cancella_riga = [&](vmx::Handle h, const QString& chiave) {
+    return cancella(h, chiave, f.k->archivio_registro(), cancellate++ == 0 ? p.registro_primo : p.registro);
+  };
   if (f.k->acquisto) {
     for (const auto& [chiave, r] : tutti_per_chiave<RecIvaAcquisti>(han_ia, 11, f.chiave_registro))
       if (r.codice_fornitore == f.codice_parte && r.numero_documento == f.numero_documento &&
-          r.data_registrazione == data_reg && !cancella(han_ia, chiave, 6, POS_REGISTRO))
+          r.data_registrazione == data_reg && !cancella_riga(han_ia, chiave))
         return false;
   } else {
     for (const auto& [chiave, r] : tutti_per_chiave<RecIvaVendite>(han_iv, 10, f.chiave_registro))
       if (r.codice_cliente == f.codice_parte && r.numero_documento == f.numero_documento.right(5) &&
-          r.data_registrazione.left(10) == data_reg && !cancella(han_iv, chiave, 5, POS_REGISTRO))
+          r.data_registrazione.left(10) == data_reg && !cancella_riga(han_iv, chiave))
         return false;
   }
   return true;
@@ -203,13 +205,14 @@ static bool cancella_righe_registro(const FatturaRegistrata& f) {
 Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g) {
   const Rate rate = rate_di(f);
   if (rate.saldata) return Annullo::Saldata;
-  const auto righe = g.annulla(f.numero, nullptr, {POS_CONTO, POS_RIGA, POS_CONTO, POS_RIGA});
+  const PosizioniAnnullo& p = f.k->annullo;
+  const auto righe = g.annulla(f.numero, nullptr, {p.conto_prima, p.riga_prima, p.conto, p.riga});
   if (!g.riuscita()) return Annullo::Errore;
   // Gone or written anew elsewhere since it was read: the caller rolls back.
   if (righe.empty() || righe.front().codice_conto != f.codice_parte) return Annullo::Scomparsa;
   if (!cancella_righe_registro(f)) return Annullo::Errore;
-  return cancella_tutti(han_sf, rate.fornitori, 19, POS_RATA) && cancella_tutti(han_sd, rate.rimesse, 17, POS_RATA) &&
-                 cancella_tutti(han_st, rate.ricevute, 18, POS_RATA)
+  return cancella_tutti(han_sf, rate.fornitori, 19, p.rata) && cancella_tutti(han_sd, rate.rimesse, 17, p.rata) &&
+                 cancella_tutti(han_st, rate.ricevute, 18, p.rata_ricevute)
              ? Annullo::Fatto
              : Annullo::Errore;
 }
@@ -228,7 +231,7 @@ bool elimina_fattura(const FatturaRegistrata& f) {
   if (BloccoGiornale blocco; blocco.preso()) {
     vmx::Registrazione registrazione({k.acquisto ? han_ia : han_iv, han_pc, han_pr});
     stato_archivio = registrazione.stato();
-    segnala_errore_archivio(OP_CANCELLAZIONE, 8, POS_RIGA);
+    segnala_errore_archivio(OP_CANCELLAZIONE, 8, k.annullo.riga_prima);
     if (registrazione.stato() == vmx::OK) {
       RegistrazioneGiornale g;
       if (g.riuscita()) esito = annulla_fattura(f, g);
@@ -236,7 +239,7 @@ bool elimina_fattura(const FatturaRegistrata& f) {
     }
     if (esito == Annullo::Fatto) {
       stato_archivio = registrazione.commit();
-      segnala_errore_archivio(OP_CANCELLAZIONE, 8, POS_RIGA);
+      segnala_errore_archivio(OP_CANCELLAZIONE, 8, k.annullo.riga_prima);
       if (stato_archivio != vmx::OK) esito = Annullo::Errore;
     }
   }

@@ -31,6 +31,7 @@ const Descrittore FATTURA_ACQUISTO{
     {"text8", nullptr, nullptr},
     POS_FA,
     POS_FA2,
+    {568, 569, 570, 571, 572, 573, 574, 0},
 };
 
 // Positions of the supplier credit note, new and revised.
@@ -61,6 +62,7 @@ const Descrittore NOTA_CREDITO_FORNITORE{
     {"Text10", "text8", "Text9"},
     POS_CA,
     POS_CA2,
+    {486, 487, 488, 489, 490, 491, 574, 0},
 };
 
 // Positions of the sales invoice and of the customer credit note, new and
@@ -96,6 +98,7 @@ const Descrittore FATTURA_VENDITA{
     {"Text7", nullptr, nullptr},
     POS_FV,
     POS_FV2,
+    {595, 596, 597, 598, 599, 600, 601, 602},
 };
 
 const Descrittore NOTA_CREDITO_CLIENTE{
@@ -120,6 +123,7 @@ const Descrittore NOTA_CREDITO_CLIENTE{
     {"Text9", "text7", "text8"},
     POS_CV,
     POS_CV2,
+    {539, 540, 541, 542, 543, 544, 601, 602},
 };
 
 }  // namespace

@@ -30,6 +30,17 @@ struct PosizioniErrore {
   int16_t protocollo;                          // raise of the protocol counter; 0 none
 };
 
+// Report positions of the undoing of a registration (its revision or its
+// deletion): the account of a journal line read and the line deleted, the
+// first line and every further one; the register rows deleted, the first
+// and every further one; an instalment deleted in the ledger of direct
+// remittances or of suppliers, and in that of bank receipts.
+struct PosizioniAnnullo {
+  int16_t conto_prima, riga_prima, conto, riga;
+  int16_t registro_primo, registro;
+  int16_t rata, rata_ricevute;
+};
+
 // The object names of the header fields, which differ between the kinds.
 struct NomiCampi {
   const char* registro;     // "text8", "Text10", "Text7", "Text9"
@@ -59,6 +70,7 @@ struct Descrittore {
   NomiCampi nomi;
   PosizioniErrore posizioni;
   PosizioniErrore posizioni_revisione;
+  PosizioniAnnullo annullo;
   // The error reporter's archive number of the VAT register.
   int16_t archivio_registro() const { return acquisto ? 6 : 5; }
   QStringList tipi_parte_accettati() const;

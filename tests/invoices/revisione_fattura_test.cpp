@@ -48,6 +48,7 @@ class NotaERevisione : public ArchiviFatture {
       f.scadenze << QStringLiteral("%1 %2 %3 %4").arg(r.numero_fattura, r.data_fattura, r.data_scadenza).arg(r.importo);
     return f;
   }
+  static void metti_via(const QString& codice) { ASSERT_EQ(vmx::VmxDelete(han_pc, codice), vmx::OK); }
   static QString registra_nuova(DatiFattura d, const Descrittore& k) {
     const Esito e = registra_fattura(d, k, Modo::Nuovo);
     EXPECT_TRUE(e.registrata);
@@ -250,6 +251,72 @@ TEST_F(NotaERevisione, PaidInstalmentsStopTheRevisionAndTheDeletion) {
   for (const auto& m : msg.mostrati) EXPECT_TRUE(m.testo.startsWith(QStringLiteral("Il documento ha rate già saldate")));
   EXPECT_EQ(fotografia(), prima);
   EXPECT_EQ(tutti<RecMovContabili>(8).size(), 4u);
+}
+
+// Each kind reports the undoing of its registration under its own
+// positions: the account of the first journal line, the first and a further
+// line deleted, the first and a further register row deleted, an instalment
+// deleted (for sales, in the ledger of direct remittances and in that of
+// bank receipts) and the account of a further line no longer in the chart.
+TEST_F(NotaERevisione, TheUndoingReportsThePositionsOfItsKind) {
+  apri(20, han_cpag);
+  condizione("0003", "30 gg. rb", "rb", 1, 1);
+  vmx::VmxClose(han_cpag);
+  conto("00103", "CLIENTE RB", "c", "00003", "00006", "30 gg. rb");
+  struct Caso {
+    Specie specie;
+    const char* parte;
+    const char* registro;  // table of the VAT register
+    const char* rate;      // table of the party's instalments
+    int conto_prima, riga_prima, riga, registro_primo, registro_altro, rata, conto;
+  } casi[] = {
+      {Specie::FatturaAcquisto, "FORNITORE SPA", "ia", "sf", 568, 569, 571, 572, 573, 574, 570},
+      {Specie::NotaCreditoFornitore, "FORNITORE SPA", "ia", "sf", 486, 487, 489, 490, 491, 574, 488},
+      {Specie::FatturaVendita, "CLIENTE SRL", "iv", "sd", 595, 596, 598, 599, 600, 601, 597},
+      {Specie::FatturaVendita, "CLIENTE RB", "iv", "st", 595, 596, 598, 599, 600, 602, 597},
+      {Specie::NotaCreditoCliente, "CLIENTE SRL", "iv", "sd", 539, 540, 542, 543, 544, 601, 541},
+  };
+  int n = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(++n);
+    conto("00051", "SERVIZI", "s", "00001", "00002");
+    const Descrittore& k = descrittore(c.specie);
+    DatiFattura d = fattura_due_righe();
+    d.parte = QString::fromLatin1(c.parte);
+    d.numero_documento = QString::number(100 + n);
+    d.protocollo = QString::number(50 + n);
+    if (k.nota_credito) {
+      d.rif_numero = QStringLiteral("4711");
+      d.rif_data = QStringLiteral("10/02/2012");
+    }
+    FatturaRegistrata f;
+    ASSERT_TRUE(carica_fattura(registra_nuova(d, k), f));
+    struct Guasto {
+      const char* operazione;
+      const char* tabella;
+      int dopo, posizione;
+    } guasti[] = {
+        {"VmxGet", "pc", 0, c.conto_prima},       {"VmxDelete", "mc", 0, c.riga_prima},
+        {"VmxDelete", "mc", 1, c.riga},           {"VmxDelete", c.registro, 0, c.registro_primo},
+        {"VmxDelete", c.registro, 1, c.registro_altro}, {"VmxDelete", c.rate, 0, c.rata},
+    };
+    for (const Guasto& g : guasti) {
+      SCOPED_TRACE(g.posizione);
+      riga_log.clear();
+      msg.rispondi(RISPOSTA_SI);
+      vmx::guasto_simulato(QString::fromLatin1(g.operazione), QString::fromLatin1(g.tabella), vmx::DISCO, g.dopo);
+      EXPECT_FALSE(elimina_fattura(f));
+      vmx::nessun_guasto();
+      EXPECT_TRUE(riga_log.endsWith(QStringLiteral("Posizione:  %1").arg(g.posizione))) << riga_log.toStdString();
+    }
+    // A counter-account gone from the chart: its line goes unposted, named
+    // in the report.
+    riga_log.clear();
+    metti_via(QStringLiteral("00051"));
+    msg.rispondi(RISPOSTA_SI);
+    EXPECT_TRUE(elimina_fattura(f));
+    EXPECT_TRUE(riga_log.endsWith(QStringLiteral("Posizione:  %1").arg(c.conto))) << riga_log.toStdString();
+  }
 }
 
 class GuastoRevisione : public NotaERevisione, public ::testing::WithParamInterface<const char*> {};

@@ -23,12 +23,10 @@
 #include "invoices/registra_fattura.h"
 #include "invoices/revisione_fattura.h"
 #include "parties/anagrafica.h"
+#include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
 #include "shell/commutazioni.h"
-#include "shell/mdiform1.h"
-#include "shell/registro_finestre.h"
 #include "shell/riga_aiuto.h"
-#include "shell_logic/comandi_shell.h"
 
 namespace tarvo {
 
@@ -93,25 +91,23 @@ void FinestraFattura::crea_testata() {
   text3_ = campo("text3", 10, 0, 3, QStringLiteral("Data doc.:"));
   // A new registration completes the description from the remembered ones;
   // the revision shows it as stored and takes what is typed.
-  text4_ = campo("text4", 25, 1, 0, QStringLiteral("Descrizione:"),
+  text4_ = campo("text4", 25, 2, 0, QStringLiteral("Descrizione:"),
                  modo_ == Modo::Nuovo ? new CampoDescrizione(25, this) : nullptr);
   if (k_.acquisto) {
-    text7_ = campo("text7", 5, 1, 3, QStringLiteral("Protocollo:"));
+    text7_ = campo("text7", 5, 2, 3, QStringLiteral("Protocollo:"));
     solo_cifre(text7_, "[0-9]*");
   }
-  if (k_.nomi.rif_numero) {
-    rif_numero_ = campo(k_.nomi.rif_numero, k_.acquisto ? 5 : 6, 1, 1, QStringLiteral("Riferimento partita N."));
-    solo_cifre(rif_numero_, "[0-9]*");
-    rif_data_ = campo(k_.nomi.rif_data, 10, 1, 2, QStringLiteral("Data"));
-  }
+  if (k_.nomi.rif_numero) crea_riferimento(griglia);
   auto* parte = new CampoConto(k_.acquisto ? varianti::fornitori() : varianti::clienti(), {.f9 = true}, this);
   connect(parte, &CampoConto::ricerca_richiesta, this, [this] {
     in_verifica_ = true;
     text5_uscita();
     in_verifica_ = false;
   });
-  text5_ = campo("text5", 30, 2, 0, QString::fromLatin1(k_.etichetta_parte), parte);
-  text6_ = campo("text6", 20, 2, 3, QStringLiteral("Totale:"));
+  text5_ = campo("text5", 30, 3, 0, QString::fromLatin1(k_.etichetta_parte), parte);
+  // The new supplier credit note captions its total without the colon.
+  const bool nota_fornitore = k_.specie == Specie::NotaCreditoFornitore && modo_ == Modo::Nuovo;
+  text6_ = campo("text6", 20, 3, 3, nota_fornitore ? QStringLiteral("Totale") : QStringLiteral("Totale:"));
   text6_->setReadOnly(true);
   text6_->setFocusPolicy(Qt::ClickFocus);
   text6_->setAlignment(Qt::AlignRight);
@@ -120,19 +116,38 @@ void FinestraFattura::crea_testata() {
     Combo1_ = new QComboBox(this);
     Combo1_->setObjectName("Combo1");
     Combo1_->setEditable(true);
-    griglia->addWidget(new QLabel(QStringLiteral("Pagamento:"), this), 3, 0);
-    griglia->addWidget(Combo1_, 3, 1, 1, 3);
+    griglia->addWidget(new QLabel(QStringLiteral("Pagamento:"), this), 4, 0);
+    griglia->addWidget(Combo1_, 4, 1, 1, 3);
     auto* aggiorna = new QPushButton(QStringLiteral("Aggiorna sc&heda"), this);
     aggiorna->setObjectName("Command5");
-    griglia->addWidget(aggiorna, 3, 4, 1, 2);
+    griglia->addWidget(aggiorna, 4, 4, 1, 2);
     connect(aggiorna, &QPushButton::clicked, this, &FinestraFattura::Command5_click);
   }
   if (modo_ == Modo::Revisione) {
     Check1_ = new QCheckBox(QStringLiteral("Registra anche nello scadenzario"), this);
     Check1_->setObjectName("Check1");
     Check1_->setChecked(true);
-    griglia->addWidget(Check1_, 3, 0, 1, 4);
+    griglia->addWidget(Check1_, 4, 0, 1, 4);
   }
+}
+
+// The reference to the credited invoice, on the description's line under
+// its heading: "N." and the number (five digits), "Data" and the date; the
+// three captions in purple.
+void FinestraFattura::crea_riferimento(QGridLayout* griglia) {
+  const bool fornitore = k_.acquisto;
+  auto* titolo = new QLabel(fornitore ? QStringLiteral("Riferimento partita:") : QStringLiteral("Riferimento partita"),
+                            this);
+  griglia->addWidget(titolo, 1, 2, 1, 4);
+  rif_numero_ = campo(k_.nomi.rif_numero, 5, 2, 1, QStringLiteral("N."));
+  solo_cifre(rif_numero_, "[0-9]*");
+  rif_data_ = campo(k_.nomi.rif_data, 10, 2, 2,
+                    fornitore && modo_ == Modo::Revisione ? QStringLiteral("Data:") : QStringLiteral("Data"));
+  QPalette viola = titolo->palette();
+  viola.setColor(QPalette::WindowText, QColor(128, 0, 128));
+  for (QWidget* w : {static_cast<QWidget*>(titolo), griglia->itemAtPosition(2, 2)->widget(),
+                     griglia->itemAtPosition(2, 4)->widget()})
+    w->setPalette(viola);
 }
 
 QLineEdit* FinestraFattura::cella(const char* nome, int i, int colonna, QLineEdit* w) {
@@ -183,11 +198,14 @@ void FinestraFattura::crea_comandi() {
   const bool nuovo = modo_ == Modo::Nuovo;
   pulsante("command1", QStringLiteral("&Registra"), &FinestraFattura::command1_click);
   if (nuovo) {
-    auto* parte = new QPushButton(k_.acquisto ? QStringLiteral("Nuovo &fornitore") : QStringLiteral("&Nuovo cliente"),
+    // The supplier credit note puts the access key on "N".
+    auto* parte = new QPushButton(!k_.acquisto        ? QStringLiteral("&Nuovo cliente")
+                                  : k_.nota_credito ? QStringLiteral("&Nuovo fornitore")
+                                                    : QStringLiteral("Nuovo &fornitore"),
                                   this);
     parte->setObjectName("command2");
     riga->addWidget(parte);
-    connect(parte, &QPushButton::clicked, this, [this] { apri(k_.acquisto ? "regforn" : "regcli"); });
+    connect(parte, &QPushButton::clicked, this, [this] { apri(k_.acquisto ? "regforn" : "RCLIENTE"); });
     auto* conto = new QPushButton(QStringLiteral("Nuovo &sottoc."), this);
     conto->setObjectName("command3");
     riga->addWidget(conto);
@@ -229,9 +247,7 @@ void FinestraFattura::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
 }
 
-void FinestraFattura::apri(const char* nome) {
-  if (MDIForm1* p = MDIForm1::principale()) apri_finestra(p->finestre(), QString::fromLatin1(nome), false);
-}
+void FinestraFattura::apri(const char* nome) { apri_finestra_per_nome(QString::fromLatin1(nome), false); }
 
 void FinestraFattura::rimetti_focus(QWidget* w) {
   QTimer::singleShot(0, w, [w] { w->setFocus(); });
@@ -339,7 +355,7 @@ void FinestraFattura::text7_entrata() {
 }
 
 bool FinestraFattura::text7_uscita() {
-  if (!protocollo_registrato(registro_->text(), text7_->text())) {
+  if (!protocollo_registrato(registro_->text(), text7_->text(), vecchia_.chiave_registro)) {
     if (modo_ == Modo::Nuovo) controlla_stampa_registro_acquisti(text1_->text());
     return true;
   }
@@ -389,7 +405,8 @@ bool FinestraFattura::codiva_uscita(int i) {
     return true;
   }
   const auto iva = iva_per_codice(codiva_[i]->text(), importo_da_testo(imponibile_[i]->text()));
-  if (!iva) {
+  // Sales take no code with a non-deductible share.
+  if (!iva || (!k_.acquisto && iva->indetraibile)) {
     messaggi().beep();
     rimetti_focus(codiva_[i]);
     return false;
@@ -479,9 +496,9 @@ QWidget* FinestraFattura::widget_di(Campo c, int riga) const {
 }
 
 void FinestraFattura::command1_click() {
+  if (modo_ == Modo::Revisione && !caricata()) return;
   DatiFattura d = dati();
   setCursor(Qt::WaitCursor);
-  if (modo_ == Modo::Revisione && !caricata()) return;
   const Esito e = registra_fattura(d, k_, modo_, modo_ == Modo::Revisione ? &vecchia_ : nullptr);
   unsetCursor();
   text3_->setText(d.data_documento);

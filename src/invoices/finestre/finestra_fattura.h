@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -59,6 +60,7 @@ class FinestraFattura : public QWidget {
 
  private:
   void crea_testata();
+  void crea_riferimento(QGridLayout* griglia);
   void crea_griglia();
   void crea_comandi();
   void carica();

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "core/record/parametri.h"
 #include "invoices/finestre/finestra_fattura.h"
 #include "invoices/registra_fattura.h"
+#include "shell/apertura_finestre.h"
 
 namespace tarvo {
 namespace {
@@ -193,6 +195,127 @@ TEST_F(FamigliaFinestre, TheRevisionWindowShowsTheRegistrationAndClosingChangesN
   finestra->close();
   EXPECT_EQ(tutti<RecMovContabili>(8).size(), 3u);
   EXPECT_EQ(tutti<RecIvaAcquisti>(6).size(), 1u);
+}
+
+// The labels and buttons each kind captions its own way.
+TEST_F(FamigliaFinestre, EveryKindCaptionsItsReferenceTotalAndNewPartyAsItsOwn) {
+  struct Caso {
+    Specie specie;
+    Modo modo;
+    const char* riferimento;  // heading of the reference, nullptr without
+    const char* data;         // caption of its date
+    const char* totale;
+    const char* nuova_parte;  // nullptr without the button
+    const char* apre;
+  } casi[] = {
+      {Specie::FatturaAcquisto, Modo::Nuovo, nullptr, nullptr, "Totale:", "Nuovo &fornitore", "regforn"},
+      {Specie::FatturaAcquisto, Modo::Revisione, nullptr, nullptr, "Totale:", nullptr, nullptr},
+      {Specie::NotaCreditoFornitore, Modo::Nuovo, "Riferimento partita:", "Data", "Totale", "&Nuovo fornitore",
+       "regforn"},
+      {Specie::NotaCreditoFornitore, Modo::Revisione, "Riferimento partita:", "Data:", "Totale:", nullptr, nullptr},
+      {Specie::FatturaVendita, Modo::Nuovo, nullptr, nullptr, "Totale:", "&Nuovo cliente", "RCLIENTE"},
+      {Specie::NotaCreditoCliente, Modo::Nuovo, "Riferimento partita", "Data", "Totale:", "&Nuovo cliente",
+       "RCLIENTE"},
+      {Specie::NotaCreditoCliente, Modo::Revisione, "Riferimento partita", "Data", "Totale:", nullptr, nullptr},
+  };
+  QStringList aperte;
+  imposta_apertura_per_nome([&](const QString& nome, bool modale) {
+    aperte << nome + (modale ? QStringLiteral(" modale") : QString());
+    return true;
+  });
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(descrittore(c.specie).finestra);
+    finestra = new FinestraFattura(descrittore(c.specie), c.modo);
+    auto didascalia = [&](const char* campo) {
+      for (QLabel* l : finestra->findChildren<QLabel*>())
+        if (l->buddy() && l->buddy()->objectName() == QLatin1String(campo)) return l->text();
+      return QString();
+    };
+    QStringList etichette;
+    for (QLabel* l : finestra->findChildren<QLabel*>()) etichette << l->text();
+    EXPECT_EQ(didascalia("text6"), QString::fromLatin1(c.totale));
+    EXPECT_FALSE(etichette.contains(QStringLiteral("Riferimento partita N.")));
+    const Descrittore& k = descrittore(c.specie);
+    if (c.riferimento) {
+      EXPECT_TRUE(etichette.contains(QString::fromLatin1(c.riferimento)));
+      EXPECT_EQ(didascalia(k.nomi.rif_numero), QStringLiteral("N."));
+      EXPECT_EQ(didascalia(k.nomi.rif_data), QString::fromLatin1(c.data));
+      // The number of the credited invoice takes five digits.
+      EXPECT_EQ(finestra->findChild<QLineEdit*>(QString::fromLatin1(k.nomi.rif_numero))->maxLength(), 5);
+    }
+    auto* nuova = finestra->findChild<QPushButton*>(QStringLiteral("command2"));
+    ASSERT_EQ(nuova != nullptr, c.nuova_parte != nullptr);
+    if (nuova) {
+      EXPECT_EQ(nuova->text(), QString::fromLatin1(c.nuova_parte));
+      aperte.clear();
+      nuova->click();
+      EXPECT_EQ(aperte, QStringList{QString::fromLatin1(c.apre)});
+    }
+    delete finestra;
+  }
+  imposta_apertura_per_nome({});
+}
+
+// The sales rows refuse a code with a non-deductible share, with a beep and
+// the focus kept; the purchase rows take it.
+TEST_F(FamigliaFinestre, OnlyPurchaseRowsTakeANonDeductibleVatCode) {
+  for (Specie s : {Specie::FatturaAcquisto, Specie::NotaCreditoFornitore, Specie::FatturaVendita,
+                   Specie::NotaCreditoCliente}) {
+    const Descrittore& k = descrittore(s);
+    SCOPED_TRACE(k.finestra);
+    msg.beeps = 0;
+    finestra = new FinestraFattura(k, Modo::Nuovo);
+    finestra->findChild<QLineEdit*>(QStringLiteral("imponibile(0)"))->setText(QStringLiteral("100"));
+    finestra->findChild<QLineEdit*>(QStringLiteral("codiva(0)"))->setText(QStringLiteral("IN"));
+    EXPECT_EQ(finestra->codiva_uscita(0), k.acquisto);
+    EXPECT_EQ(msg.beeps, k.acquisto ? 0 : 1);
+    EXPECT_EQ(finestra->findChild<QLineEdit*>(QStringLiteral("importoiva(0)"))->text(),
+              k.acquisto ? QStringLiteral("22,00") : QString());
+    EXPECT_TRUE(msg.mostrati.empty());
+    delete finestra;
+  }
+}
+
+// The revision of a purchase document lets its own protocol through when
+// the field is left, and refuses that of another registration.
+TEST_F(FamigliaFinestre, ThePurchaseRevisionTakesItsOwnProtocol) {
+  for (Specie s : {Specie::FatturaAcquisto, Specie::NotaCreditoFornitore}) {
+    const Descrittore& k = descrittore(s);
+    SCOPED_TRACE(k.finestra);
+    DatiFattura d = fattura_semplice();
+    d.numero_documento = QString::number(int(s) + 10);
+    d.protocollo = QString::number(int(s) * 10 + 40);
+    d.rif_numero = QStringLiteral("4711");
+    d.rif_data = QStringLiteral("10/02/2012");
+    DatiFattura altra = d;
+    altra.numero_documento += QLatin1Char('1');
+    altra.protocollo = QString::number(d.protocollo.toInt() + 1);
+    const Esito e = registra_fattura(d, k, Modo::Nuovo);
+    ASSERT_TRUE(e.registrata);
+    ASSERT_TRUE(registra_fattura(altra, k, Modo::Nuovo).registrata);
+    msg.mostrati.clear();
+    registrazione_scelta = e.numero_registrazione;
+    finestra = new FinestraFattura(k, Modo::Revisione);
+    ASSERT_TRUE(finestra->caricata());
+    auto* protocollo = finestra->findChild<QLineEdit*>(QStringLiteral("text7"));
+    EXPECT_EQ(protocollo->text(), d.protocollo);
+    EXPECT_TRUE(finestra->text7_uscita());
+    EXPECT_TRUE(msg.mostrati.empty());
+    protocollo->setText(altra.protocollo);
+    EXPECT_FALSE(finestra->text7_uscita());
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Protocollo già registrato"));
+    delete finestra;
+  }
+}
+
+TEST_F(FamigliaFinestre, RegisteringARevisionWithNothingLoadedLeavesTheNormalPointer) {
+  registrazione_scelta.clear();
+  finestra = new FinestraFattura(descrittore(Specie::FatturaAcquisto), Modo::Revisione);
+  ASSERT_FALSE(finestra->caricata());
+  finestra->command1_click();
+  EXPECT_FALSE(finestra->testAttribute(Qt::WA_SetCursor));
+  EXPECT_NE(finestra->cursor().shape(), Qt::WaitCursor);
 }
 
 TEST_F(FamigliaFinestre, TheDescriptionCompletesFromTheRememberedOnesOnlyInANewRegistration) {
