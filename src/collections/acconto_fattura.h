@@ -17,6 +17,7 @@ struct Acconto {
   Incasso testata;
   QString riga_scelta;  // the chosen line of the open-instalment list; empty when none
   double residuo = 0;   // what stays open on the instalment
+  bool residuo_digitato = false;  // the user typed the residue (else the window kept it at instalment - amount)
   QString scadenza;     // the residue's due date, "dd/mm/yyyy"
 };
 

@@ -2,6 +2,7 @@
 
 #include "collections/scrittura_incasso.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -230,6 +231,10 @@ QString messaggio_rata_parziale(TipoIncasso t, const QString& numero) {
          descrittore_incasso(t).finestra_acconto + QStringLiteral("\"");
 }
 
+Valuta copertura_riga(const RigaIncasso& r) {
+  return Valuta::da_double(r.importo) + Valuta::da_double(std::max(r.abbuono, 0.0));
+}
+
 bool stessa_fattura(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r) {
   return numero_fattura_scadenza(t, v.numero_fattura) == int64_t(valore_testo(r.numero)) &&
          v.data_fattura == data_a_chiave(r.data_fattura);
@@ -436,7 +441,7 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
     for (int i = 0; i < RIGHE_INCASSO; ++i) {
       const RigaIncasso& r = m.righe[i];
       if (r.importo <= 0 || !corrisponde(t, v, r)) continue;
-      if (Valuta::da_double(r.importo) + Valuta::da_double(r.abbuono) < Valuta::da_double(v.importo))
+      if (copertura_riga(r) < Valuta::da_double(v.importo))
         return rifiuta_su(messaggio_rata_parziale(t, r.numero), errore, CampoIncasso::ImportoRiga, i);
       if (da_saldare.empty() || da_saldare.back() != v.chiave) da_saldare.push_back(v.chiave);
     }

@@ -111,7 +111,7 @@ std::vector<Riaperta> partite_saldate(TipoIncasso t, const IncassoRegistrato& ve
   for (int i = 0; i < RIGHE_INCASSO; ++i) {
     const RigaIncasso& r = vecchio.campi.righe[i];
     if (r.importo <= 0) continue;
-    const Valuta coperto = Valuta::da_double(r.importo) + Valuta::da_double(r.abbuono);
+    const Valuta coperto = copertura_riga(r);
     scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
       if (presa(v) || v.data_saldo != vecchio.data_registrazione || !stessa_fattura(t, v, r) ||
           Valuta::da_double(v.importo) > coperto)
@@ -208,7 +208,7 @@ bool salda_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, c
       });
     if (!scelta) continue;  // an invoice without an open instalment
     const Valuta rata = Valuta::da_double(scelta->importo);
-    const Valuta coperto = Valuta::da_double(r.importo) + Valuta::da_double(r.abbuono);
+    const Valuta coperto = copertura_riga(r);
     if (coperto < rata && !acconto) {
       interruzione = {messaggio_rata_parziale(t, r.numero), i};
       return false;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "collections/incasso_fattura.h"
+#include "core/base/valuta.h"
 #include "journal/registrazione_giornale.h"
 
 namespace tarvo {
@@ -85,6 +86,10 @@ vmx::Status imposta_saldo(TipoIncasso t, const QString& chiave, const QString& d
 // True when the open instalment `v` is the one row `r` names by invoice
 // number and date (the due date is not looked at).
 bool stessa_fattura(TipoIncasso t, const VoceScadenza& v, const RigaIncasso& r);
+
+// What row `r` covers of its instalment: its amount and a positive
+// discount; a negative discount is a charge on top and covers nothing.
+Valuta copertura_riga(const RigaIncasso& r);
 
 // The refusal of a row for less than the instalment it settles: a part
 // payment goes through the kind's part-payment window.

@@ -202,6 +202,32 @@ TEST_F(Incassi, RefusalsComeInOrderWithTheirMessageAndWriteNothing) {
   EXPECT_EQ(m.data_documento, m.data_registrazione);
 }
 
+// A positive discount covers the rest of an instalment; a negative one is a
+// charge on top of the amount and never makes a full row partial.
+TEST_F(Incassi, OnlyAPositiveDiscountCountsTowardCoveringTheInstalment) {
+  struct Caso {
+    double importo, abbuono;
+    bool saldata;
+  } casi[] = {{500, -2, true}, {500, 0, true}, {498, 2, true}, {498, -2, false}, {497, 2, false}};
+  int n = 0;
+  for (const Caso& c : casi) {
+    ++n;
+    SCOPED_TRACE(n);
+    const QString chiave = QStringLiteral("0000001%1").arg(n);
+    const QString numero = QStringLiteral("000%1").arg(20 + n);
+    rata(17, chiave, QStringLiteral("0") + numero, QStringLiteral("20230110"), QStringLiteral("00300"), 500,
+         QStringLiteral("20230228"));
+    Incasso m = incasso(QStringLiteral("Cliente Bianchi"));
+    riga(m, 0, QString::number(20 + n), QStringLiteral("10/01/2023"), c.importo, QStringLiteral("28/02/2023"),
+         c.abbuono);
+    msg.mostrati.clear();
+    const EsitoIncasso e = registra_incasso(TipoIncasso::Incasso, m);
+    EXPECT_EQ(e.registrato, c.saldata);
+    EXPECT_EQ(saldo(TipoIncasso::Incasso, chiave), c.saldata ? QStringLiteral("20230320") : QString());
+    EXPECT_EQ(msg.mostrati.size(), c.saldata ? 0u : 1u);
+  }
+}
+
 TEST_F(Incassi, AFailedWriteLeavesNeitherLinesNorSettlement) {
   rata(17, QStringLiteral("00000001"), QStringLiteral("00012"), QStringLiteral("20230110"), QStringLiteral("00300"),
        100, QStringLiteral("20230228"));

@@ -208,6 +208,33 @@ TEST_F(RevisioneIncassi, ChangedRowSettlesTheNewInstalmentAndReopensTheOldOne) {
   EXPECT_EQ(libri(), libri_prima);
 }
 
+TEST_F(RevisioneIncassi, AChargeOnAFullRowStillSettlesItsInstalment) {
+  IncassoRegistrato v;
+  ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, QStringLiteral("1234"), v));
+  Incasso m = v.campi;
+  riga(m, 0, QStringLiteral("12"), QStringLiteral("10/01/2023"), 100, QStringLiteral("28/02/2023"), -2);
+  m.importo = 300;
+  m.importo_testo = QStringLiteral("300,00");
+  const EsitoIncasso e = revisiona_incasso(TipoIncasso::Incasso, v, m);
+  ASSERT_TRUE(e.registrato);
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(libri().rate.at(QStringLiteral("00000001")), QStringLiteral("100,00/20230320"));
+
+  // Revised again unchanged, the same instalment is given back and settled;
+  // deleted, it is open again.
+  IncassoRegistrato w;
+  ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, e.numero, w));
+  Incasso n = w.campi;
+  const EsitoIncasso di_nuovo = revisiona_incasso(TipoIncasso::Incasso, w, n);
+  ASSERT_TRUE(di_nuovo.registrato);
+  EXPECT_EQ(libri().rate.at(QStringLiteral("00000001")), QStringLiteral("100,00/20230320"));
+  IncassoRegistrato x;
+  ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, di_nuovo.numero, x));
+  msg.rispondi(RISPOSTA_SI);
+  ASSERT_TRUE(elimina_incasso(TipoIncasso::Incasso, x));
+  EXPECT_EQ(libri().rate.at(QStringLiteral("00000001")), QStringLiteral("100,00/"));
+}
+
 TEST_F(RevisioneIncassi, APartPaymentGivesItsAmountBackAndTakesItAgain) {
   // A part payment of 300 on an invoice of 1,000: the instalment kept the
   // residue of 700 with a new due date; the registration settled nothing.

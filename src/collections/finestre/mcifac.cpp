@@ -12,6 +12,7 @@
 #include "accounts/finestre/campo_importo.h"
 #include "collections/acconto_fattura.h"
 #include "core/base/date.h"
+#include "core/base/numeri.h"
 #include "duedates/finestre/campi.h"
 #include "shell/centratura.h"
 
@@ -61,6 +62,9 @@ void FinestraAcconto::crea_partite() {
   text11->setObjectName("text11");
   g->addWidget(text11, 2, 3);
   connect(text11, &CampoData::lasciato, this, &FinestraAcconto::text11_lasciato);
+  // The residue follows the amount until the user types one of his own.
+  connect(text6, &QLineEdit::textChanged, this, &FinestraAcconto::aggiorna_residuo);
+  connect(text10, &QLineEdit::textEdited, this, [this] { residuo_digitato_ = true; });
   static_cast<QVBoxLayout*>(layout())->addLayout(g);
   setTabOrder(text6, List1);
   setTabOrder(List1, text10);
@@ -84,6 +88,7 @@ void FinestraAcconto::crea_comandi() {
 }
 
 void FinestraAcconto::parte_entrata() {
+  rata_scelta_ = residuo_digitato_ = false;
   List1->clear();
   text10->clear();
   text11->clear();
@@ -96,16 +101,24 @@ void FinestraAcconto::parte_trovata() {
   proponi_contropartita();
 }
 
-// The residue follows the amount only here: a later change of the amount
-// leaves it, and the user may change both residue and due date.
+// The instalment chosen: its residue is proposed, and kept at the
+// instalment less the amount while the amount changes, until the user types
+// a residue; the user may change the due date.
 void FinestraAcconto::List1_click() {
   QListWidgetItem* scelta = List1->currentItem();
   if (!scelta) return;
-  double residuo = 0;
+  double rata = 0;
   QString scadenza;
-  if (!proponi_residuo(tipo_, scelta->text(), text6->valore(), residuo, scadenza)) return;
-  text10->imposta_valore(residuo);
+  if (!proponi_residuo(tipo_, scelta->text(), 0, rata, scadenza)) return;
+  rata_ = rata;
+  rata_scelta_ = true;
+  residuo_digitato_ = false;
+  aggiorna_residuo();
   text11->setText(scadenza);
+}
+
+void FinestraAcconto::aggiorna_residuo() {
+  if (rata_scelta_ && !residuo_digitato_) text10->imposta_valore(arrotonda_cent(rata_ - text6->valore()));
 }
 
 void FinestraAcconto::text11_lasciato() {
@@ -119,6 +132,7 @@ void FinestraAcconto::command1_click() {
   leggi_testata(a.testata);
   if (QListWidgetItem* scelta = List1->currentItem()) a.riga_scelta = scelta->text();
   a.residuo = text10->valore();
+  a.residuo_digitato = residuo_digitato_;
   a.scadenza = text11->testo();
   const EsitoIncasso e = registra_acconto(tipo_, a);
   text3->setText(a.testata.data_documento);
@@ -135,6 +149,7 @@ void FinestraAcconto::svuota() {
                        static_cast<QLineEdit*>(text6), static_cast<QLineEdit*>(text7),
                        static_cast<QLineEdit*>(text11)})
     e->clear();
+  rata_scelta_ = residuo_digitato_ = false;
   text10->imposta_valore(0);
   List1->clear();
   text1->setFocus();

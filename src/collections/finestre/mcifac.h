@@ -24,11 +24,17 @@ class FinestraAcconto : public FinestraTestataIncasso {
   void parte_entrata() override;
   void parte_trovata() override;
   void text11_lasciato();
+  void aggiorna_residuo();
   void svuota();
 
   QListWidget* List1 = nullptr;
   CampoImporto* text10 = nullptr;
   CampoData* text11 = nullptr;
+  // The instalment chosen in the list (its amount as read at the choice),
+  // and whether the user typed the residue himself.
+  bool rata_scelta_ = false;
+  double rata_ = 0;
+  bool residuo_digitato_ = false;
 };
 
 }  // namespace tarvo

@@ -60,7 +60,9 @@ void FinestraNoteCredito::carica_note() {
     riga->setFlags(riga->flags() | Qt::ItemIsUserCheckable);
     riga->setCheckState(Qt::Unchecked);
   }
-  List1->setCurrentRow(-1);
+  // No line is current until the user clicks one, also once the list has
+  // the focus (a list that never had a current line would take its first).
+  List1->setCurrentIndex(QModelIndex());
 }
 
 // Nothing happens until a line has been clicked; then the ticked ones go and

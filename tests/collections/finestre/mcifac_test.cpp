@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "accounts/finestre/campo_conto.h"
@@ -30,6 +31,13 @@ class FinestraAcconti : public test::FinestreIncassi {
          50, QStringLiteral("20230131"), QStringLiteral("20230131"));  // settled: not listed
   }
   FinestraAcconto* apri(TipoIncasso t) { return mostra(new FinestraAcconto(t)); }
+  // Types `testo` into `e` key by key, as the user does.
+  static void digita(QLineEdit* e, const QString& testo) {
+    for (const QChar ch : testo) {
+      QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(e, &k);
+    }
+  }
   // The party typed and its field left.
   void parte(const QString& nome) {
     auto* text5 = c<CampoConto>("text5");
@@ -75,16 +83,28 @@ TEST_F(FinestraAcconti, ThePartyListsItsOpenInstalmentsAndTheChoiceProposesTheRe
   ASSERT_EQ(lista->count(), 1);
   EXPECT_EQ(c<QLineEdit>("text7")->text(), QStringLiteral("Banca"));
 
-  // Chosen before the amount is typed: the whole instalment; typing the
-  // amount afterwards does not change it.
+  // Chosen before the amount is typed: the whole instalment; the residue
+  // then follows every change of the amount.
   lista->setCurrentRow(0);
   f->List1_click();
   EXPECT_DOUBLE_EQ(c<CampoImporto>("text10")->valore(), 1000);
-  c<CampoImporto>("text6")->imposta_valore(300);
-  EXPECT_DOUBLE_EQ(c<CampoImporto>("text10")->valore(), 1000);
-  f->List1_click();
-  EXPECT_DOUBLE_EQ(c<CampoImporto>("text10")->valore(), 700);
   EXPECT_EQ(c<QLineEdit>("text11")->text(), QStringLiteral("28/02/2023"));
+  auto* importo = c<CampoImporto>("text6");
+  importo->clear();
+  digita(importo, QStringLiteral("300"));
+  EXPECT_DOUBLE_EQ(c<CampoImporto>("text10")->valore(), 700);
+  importo->imposta_valore(250.5);
+  EXPECT_DOUBLE_EQ(c<CampoImporto>("text10")->valore(), 749.5);
+
+  // A residue the user types stays whatever the amount becomes, until an
+  // instalment is chosen again.
+  auto* residuo = c<CampoImporto>("text10");
+  residuo->clear();
+  digita(residuo, QStringLiteral("600"));
+  importo->imposta_valore(300);
+  EXPECT_DOUBLE_EQ(residuo->valore(), 600);
+  f->List1_click();
+  EXPECT_DOUBLE_EQ(residuo->valore(), 700);
 
   // A new party: list, residue and due date go.
   QFocusEvent entrata(QEvent::FocusIn);

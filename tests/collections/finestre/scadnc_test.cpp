@@ -1,5 +1,7 @@
 #include "collections/finestre/scadnc.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -62,6 +64,12 @@ TEST_F(FinestraNote, BothKindsOpenWithTheirTextsAndThePartysCreditNotesUnticked)
 TEST_F(FinestraNote, OkWaitsForAClickedLineThenRemovesTheTickedOnesAndCloses) {
   apri(TipoIncasso::Incasso);
   auto* lista = c<QListWidget>("List1");
+  // The list taking the focus makes no line current.
+  for (Qt::FocusReason r : {Qt::TabFocusReason, Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
+    QFocusEvent entrata(QEvent::FocusIn, r);
+    QApplication::sendEvent(lista, &entrata);
+    EXPECT_EQ(lista->currentRow(), -1) << r;
+  }
   lista->item(0)->setCheckState(Qt::Checked);
   lista->item(2)->setCheckState(Qt::Checked);
   note()->command1_click();  // no line clicked yet: nothing happens
