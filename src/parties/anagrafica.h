@@ -26,7 +26,7 @@ struct TipoParte {
   const char* didascalia_variazione;
   const char* etichetta_nome;       // caption of the name field of the change window
   bool sconti;                      // discounts and "Automatico" on the form
-  bool invio_da_citta;              // leaving the destination city moves to "&Registra"
+  bool invio_da_citta;              // in the new-party window, leaving the destination city moves to "&Registra"
   const char* nome_scheda;          // the card: "VISCLI" / "visforn"
   const char* didascalia_scheda;    // "Scheda cliente" / "Scheda fornitore"
   const char* nome_elenco;          // the list: "sps" / "spsforn"

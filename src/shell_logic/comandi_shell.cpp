@@ -29,7 +29,7 @@ constexpr AzioneMenu azioni[] = {
     {"c7", "PROGRES", N},
     {"d1", "RPC", N},      {"d2", "VARPC", N},    {"d3", "VISPC", N},
     {"d4", "anpc", E},     {"d5", "STPC", N},     {"d6", "RICO", E},
-    {"d8", "TROVA", N},    {"d9", "LISTAPC", N},
+    {"d7", "REGFACIL", N}, {"d8", "TROVA", N},    {"d9", "LISTAPC", N},
     {"e1", "rtiva", E},    {"e2", "vistiva", N},  {"e3", "STRIV", N},
     {"e4", "STRIA", N},    {"e5", "STRIC", N},    {"e6", "LIQIVA", N},
     {"e7", "LIQIVA1", M},  {"e9", "VIVA", N},     {"e11", "RIEPCORR", N},
@@ -186,7 +186,7 @@ void esegui_voce_menu(const QString& chiave, FinestreShell& finestre) {
     finestre.cursore_attesa(true);
     chiudi_archivi_azienda();
     finestre.cursore_attesa(false);
-  } else if (chiave == u"g1" || chiave == u"g3") {
+  } else if (chiave == u"g1" || chiave == u"g3" || chiave == u"h1") {
     testo_appoggio.clear();
   } else if (chiave == u"v2") {
     const bool alternativa = param_lettura.finestra_pagamenti_alternativa == u"1";

@@ -60,7 +60,8 @@ bool apri_finestra(FinestreShell& finestre, const QString& nome, bool modale);
 
 // Menu click: runs the action of the key. Exclusive entries refuse while other
 // windows are visible (indice1 keeps the count); "a1" closes the company's
-// archives before the company choice; "g1"/"g3" empty testo_appoggio; "v2" and
+// archives before the company choice; "g1"/"g3"/"h1" empty testo_appoggio, so
+// the card or change window opens empty; "v2" and
 // "v6" choose their window by the live parameters (param_lettura); an unknown key shows
 // "non identificato " and the key (style 64).
 void esegui_voce_menu(const QString& chiave, FinestreShell& finestre);

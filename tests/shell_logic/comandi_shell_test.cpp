@@ -119,8 +119,9 @@ TEST_F(ComandiShell, PlainAndModalEntriesShowTheirWindow) {
     const char* finestra;
     bool modale;
   };
-  const Caso casi[] = {{"sb2", "mcfv", false},   {"e7", "LIQIVA1", true},  {"z1", "ABOUT", true},
-                       {"sl2b", "STVXclix", false}, {"e13", "ELENCO", false}, {"q5a", "ELDOC", false}};
+  const Caso casi[] = {{"sb2", "mcfv", false},      {"e7", "LIQIVA1", true},  {"z1", "ABOUT", true},
+                       {"sl2b", "STVXclix", false}, {"e13", "ELENCO", false}, {"q5a", "ELDOC", false},
+                       {"d7", "REGFACIL", false}};
   finestre.visibili = 3;  // plain and modal entries ignore the open windows
   for (const Caso& c : casi) {
     finestre.aperte.clear();
@@ -133,7 +134,7 @@ TEST_F(ComandiShell, PlainAndModalEntriesShowTheirWindow) {
 }
 
 TEST_F(ComandiShell, UnknownKeyIsReportedAndNothingElseHappens) {
-  for (const char* chiave : {"d7", "A1", "", "sb1 "}) {
+  for (const char* chiave : {"d10", "A1", "", "sb1 "}) {
     messaggi.mostrati.clear();
     esegui_voce_menu(chiave, finestre);
     ASSERT_EQ(messaggi.mostrati.size(), 1u);
@@ -143,12 +144,15 @@ TEST_F(ComandiShell, UnknownKeyIsReportedAndNothingElseHappens) {
   EXPECT_TRUE(finestre.aperte.empty());
 }
 
-TEST_F(ComandiShell, CustomerEntriesEmptyTheHandOverTextSupplierEntriesKeepIt) {
-  for (const char* chiave : {"g1", "g3", "h1", "h3"}) {
+TEST_F(ComandiShell, TheCardsAndTheCustomerChangeOpenEmptyTheSupplierChangeKeepsTheHandOverText) {
+  struct Caso {
+    const char* chiave;
+    bool svuota;
+  } casi[] = {{"g1", true}, {"g3", true}, {"h1", true}, {"h3", false}};
+  for (const Caso& c : casi) {
     testo_appoggio = "ROSSI";
-    esegui_voce_menu(chiave, finestre);
-    const bool cliente = chiave[0] == 'g';
-    EXPECT_EQ(testo_appoggio.isEmpty(), cliente) << chiave;
+    esegui_voce_menu(c.chiave, finestre);
+    EXPECT_EQ(testo_appoggio.isEmpty(), c.svuota) << c.chiave;
   }
 }
 

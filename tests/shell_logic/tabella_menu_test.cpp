@@ -49,6 +49,8 @@ TEST(TabellaMenu, KeysAreUniqueAndEveryOneHasADispatcherAction) {
   EXPECT_EQ(QSet<QString>(chiavi.begin(), chiavi.end()).size(), chiavi.size());
   QStringList azioni;
   for (const AzioneMenu& a : azioni_menu()) azioni << QString::fromUtf8(a.chiave);
+  // The dispatcher knows "d7" (REGFACIL), which no menu entry carries.
+  EXPECT_TRUE(azioni.removeOne(QStringLiteral("d7")));
   EXPECT_EQ(azioni, chiavi) << "dispatcher rows must follow the menu order one to one";
   for (const char* mai : {"d7", "e8", "v4", "e10", "v10"})
     EXPECT_FALSE(chiavi.contains(mai)) << mai;

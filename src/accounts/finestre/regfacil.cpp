@@ -9,6 +9,7 @@
 #include "accounts/conti_frequenti.h"
 #include "accounts/elenco_facil.h"
 #include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/ricerca.h"
 #include "accounts/ricerca.h"
 #include "core/base/interazione.h"
 #include "core/record/contabilita.h"
@@ -28,8 +29,8 @@ REGFACIL::REGFACIL(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void REGFACIL::crea_controlli() {
-  List1 = new QListWidget(this);
-  List1->setObjectName("List1");
+  // Rows hold every "&" doubled; the list shows it once.
+  List1 = crea_lista_nomi(this, "List1");
   // Customers, sottoconti, suppliers and agents; F5 opens ricerca6, F9 nothing.
   text1 = new CampoConto(varianti::conti_movimentabili(), {}, this);
   text1->setObjectName("text1");

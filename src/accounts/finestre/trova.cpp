@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "accounts/finestre/ricerca.h"
 #include "accounts/trova_conti.h"
 #include "core/base/globali.h"
 #include "shell/centratura.h"
@@ -46,8 +47,8 @@ void TROVA::crea_controlli() {
   intestazione.setStyleHint(QFont::TypeWriter);
   intestazione.setPointSizeF(9);
   Label2->setFont(intestazione);
-  List1 = new QListWidget(this);
-  List1->setObjectName("List1");
+  // Rows hold every "&" doubled; the list shows it once.
+  List1 = crea_lista_nomi(this, "List1");
   QFont righe = intestazione;
   righe.setPointSizeF(9.75);
   List1->setFont(righe);

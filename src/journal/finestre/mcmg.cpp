@@ -127,6 +127,7 @@ void FinestraMovimento::crea_griglia() {
     connect(conto_[i], &CampoConto::ricerca_richiesta, this, [this, i] { conto_uscita(i); });
     agg_[i] = new QLineEdit(this);
     agg_[i]->setObjectName(nome("agg", i));
+    if (causale) agg_[i]->setMaxLength(10);
     dare_[i] = new CampoImporto(this);
     dare_[i]->setObjectName(nome("dare", i));
     avere_[i] = new CampoImporto(this);
@@ -183,6 +184,15 @@ void FinestraMovimento::crea_comandi() {
 
 bool FinestraMovimento::eventFilter(QObject* o, QEvent* e) {
   if (tipo_ == Tipo::causale && filtro_causale(o, e)) return true;
+  // The document number takes digits: any other character is dropped with a
+  // beep.
+  if (o == text2_ && e->type() == QEvent::KeyPress) {
+    const QString t = static_cast<QKeyEvent*>(e)->text();
+    if (!t.isEmpty() && t.at(0).isPrint() && !(t.at(0) >= u'0' && t.at(0) <= u'9')) {
+      messaggi().beep();
+      return true;
+    }
+  }
   if (e->type() == QEvent::FocusIn) {
     if (o == text3_ && tipo_ != Tipo::revisione) text3_entrata();
     for (int i = 0; i < RIGHE_PAGINA && tipo_ != Tipo::causale; ++i) {

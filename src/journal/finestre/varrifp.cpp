@@ -1,6 +1,7 @@
 #include "journal/finestre/varrifp.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -61,10 +62,21 @@ void VARRIFP::crea_controlli() {
 }
 
 void VARRIFP::collega() {
+  Text1->installEventFilter(this);
   connect(Text1, &CampoConto::ricerca_richiesta, this, &VARRIFP::elenca);
   connect(command1, &QPushButton::clicked, this, &VARRIFP::raggruppa);
   connect(Command3, &QPushButton::clicked, this, &VARRIFP::elimina);
   connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// Entering the name field empties the list (leaving it lists again);
+// another window or a popup taking the focus for a while is no entering.
+bool VARRIFP::eventFilter(QObject* o, QEvent* e) {
+  if (o == Text1 && e->type() == QEvent::FocusIn) {
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) List1->clear();
+  }
+  return QWidget::eventFilter(o, e);
 }
 
 void VARRIFP::elenca() {

@@ -23,6 +23,9 @@ class VARRIFP : public QWidget {
   void raggruppa();
   void elimina();
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
   void crea_controlli();
   void collega();

@@ -418,7 +418,7 @@ void FinestraAnagrafica::lascia_campo(QObject* o) {
       mostra_messaggio(QStringLiteral("Già registrato"), 48, QStringLiteral("Errore"));
       text1->setFocus();
     }
-  } else if (o == text23 && tipo_.invio_da_citta) {
+  } else if (o == text23 && tipo_.invio_da_citta && modo_ == ModoAnagrafica::Nuovo) {
     command1->setFocus();
   } else if (o == command2 && TabPro1->isEnabled()) {
     TabPro1->setFocus();

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/regfacil.h"
@@ -13,6 +14,18 @@
 
 namespace tarvo::test {
 namespace {
+
+// The text a list row is drawn with, as its delegate prepares it.
+struct Delegato : QStyledItemDelegate {
+  using QStyledItemDelegate::initStyleOption;
+};
+QString testo_mostrato(QListWidget* l, int riga) {
+  auto* d = qobject_cast<QStyledItemDelegate*>(l->itemDelegateForIndex(l->model()->index(riga, 0)));
+  if (!d) return l->item(riga)->text();
+  QStyleOptionViewItem o;
+  (d->*&Delegato::initStyleOption)(&o, l->model()->index(riga, 0));
+  return o.text;
+}
 
 class FinestreTrovaRegfacil : public PianoProva {
  protected:
@@ -67,6 +80,7 @@ TEST_F(FinestreTrovaRegfacil, TrovaCercaAllUscitaDalCampoEApreLaSchedaDallaLista
   w.cerca();
   w.List1->setCurrentRow(0);
   w.apri_scheda();
+  EXPECT_TRUE(testo_mostrato(w.List1, 0).startsWith("Rossi & C. ")) << testo_mostrato(w.List1, 0).toStdString();
   EXPECT_EQ(testo_appoggio, "Rossi & C.");
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, "Funzione non ancora disponibile");
@@ -87,6 +101,7 @@ TEST_F(FinestreTrovaRegfacil, RegfacilElencaInserisceEdElimina) {
   EXPECT_FALSE(w.Command4->isVisible());
   ASSERT_EQ(w.List1->count(), 1);
   EXPECT_EQ(w.List1->item(0)->text(), "Rossi && C.");
+  EXPECT_EQ(testo_mostrato(w.List1, 0), "Rossi & C.");
 
   w.text1->setText("Cassa");
   w.command1->click();

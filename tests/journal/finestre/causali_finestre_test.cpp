@@ -230,6 +230,18 @@ TEST_F(Mcxx, OpensWithItsNamedControlsTheTemplateListAndNoRowShown) {
   EXPECT_FALSE(finestra->isVisible());
 }
 
+TEST_F(Mcxx, TheAdditionalDescriptionsTakeTenCharactersAndTheNumberOnlyDigits) {
+  finestra = FinestraMovimento::da_causale();
+  finestra->show();
+  for (int i = 0; i < RIGHE_CAUSALE; ++i) EXPECT_EQ(riga("agg", i)->maxLength(), 10) << i;
+  for (const QChar ch : QStringLiteral("4x2")) {
+    QKeyEvent tasto(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QCoreApplication::sendEvent(c(QStringLiteral("Text2")), &tasto);
+  }
+  EXPECT_EQ(c(QStringLiteral("Text2"))->text(), QStringLiteral("42"));
+  EXPECT_EQ(msg.beeps, 1);
+}
+
 TEST_F(Mcxx, ATemplateShowsItsRowsOnTheirSidesAndRegistersAGenericEntry) {
   memorizza(QStringLiteral("Affitto"), affitto());
   finestra = FinestraMovimento::da_causale();

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -166,6 +167,15 @@ TEST_F(FinestreGiornale, OpenItemWindowListsTheSuppliersLines) {
   w->elenca();
   ASSERT_EQ(lista()->count(), 2);
   EXPECT_TRUE(lista()->item(1)->text().contains("fornitura"));
+
+  // Entering the name again empties the list; the window coming back to the
+  // front does not.
+  QFocusEvent ritorno(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(c<QLineEdit>("Text1"), &ritorno);
+  EXPECT_EQ(lista()->count(), 2);
+  QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(c<QLineEdit>("Text1"), &entrata);
+  EXPECT_EQ(lista()->count(), 0);
 }
 
 }  // namespace

@@ -85,6 +85,14 @@ TEST_F(FinestraMovimentoTest, OpensWithItsNamedControls) {
   EXPECT_EQ(c(QStringLiteral("text1"))->text(), maschera_data);
 }
 
+TEST_F(FinestraMovimentoTest, TheDocumentNumberBeepsAtANonDigit) {
+  finestra = new FinestraMovimento;
+  finestra->show();
+  digita(c(QStringLiteral("TEXT2")), QStringLiteral("1a2-3 "));
+  EXPECT_EQ(c(QStringLiteral("TEXT2"))->text(), QStringLiteral("123"));
+  EXPECT_EQ(msg.beeps, 3);
+}
+
 TEST_F(FinestraMovimentoTest, RowsOnTwoPagesRegisterAndTheWindowEmptiesButForTheDate) {
   finestra = new FinestraMovimento;
   finestra->show();

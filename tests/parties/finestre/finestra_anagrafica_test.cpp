@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,28 @@ TEST_F(FinestraParti, EachKindAndModeOpensWithItsNameCaptionAndControls) {
     if (variazione) {
       EXPECT_EQ(c<QLabel>("Label27")->text(), QLatin1String(k.etichetta));
     }
+    delete finestra;
+  }
+}
+
+// Only the new-customer window sends the focus from the destination city to
+// "&Registra".
+TEST_F(FinestraParti, LeavingTheDestinationCityGoesToRegistraOnlyInTheNewCustomerWindow) {
+  struct Caso {
+    Parte parte;
+    ModoAnagrafica modo;
+    bool a_registra;
+  } casi[] = {{Parte::Cliente, ModoAnagrafica::Nuovo, true},
+              {Parte::Fornitore, ModoAnagrafica::Nuovo, false},
+              {Parte::Cliente, ModoAnagrafica::Variazione, false},
+              {Parte::Fornitore, ModoAnagrafica::Variazione, false}};
+  for (const Caso& k : casi) {
+    apri_finestra(k.parte, k.modo);
+    SCOPED_TRACE(finestra->objectName().toStdString());
+    e(k.modo == ModoAnagrafica::Nuovo ? "text1" : "text17")->setFocus();
+    QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(e("text23"), &uscita);
+    EXPECT_EQ(finestra->focusWidget() == c<QPushButton>("command1"), k.a_registra);
     delete finestra;
   }
 }
