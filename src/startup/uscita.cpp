@@ -12,6 +12,7 @@
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
 #include "core/servizi/contesto.h"
+#include "platform/recman/pulizia.h"
 #include "platform/recman/vmx.h"
 #include "startup/file_testo.h"
 
@@ -70,6 +71,11 @@ void chiudi_archivi_uscita() {
   chiudi_archivio(1, han_pc, 88);
   chiudi_archivio(4, han_pr, 89);
   scrivi_riga(nome_file_www(), dataz_lettura.ragione_sociale);
+}
+
+void libera_cartella_dati() {
+  vmx::chiudi_tutto();
+  vmx::rimuovi_file_blocco(dir_dati);
 }
 
 bool richiesta_uscita(const AzioniUscita& azioni) {

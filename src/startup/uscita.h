@@ -41,6 +41,11 @@ void registra_uscita_senza_backup();
 // of "www"; a failed write is passed over.
 void chiudi_archivi_uscita();
 
+// After an exit request that said the program may end: every archive closed
+// and, when no other station is connected to the data folder, its lock files
+// removed, so a cleanly closed program leaves none behind.
+void libera_cartella_dati();
+
 // The file of the last backup date of the current company year.
 QString nome_file_backup();
 // The file that names the last company used.

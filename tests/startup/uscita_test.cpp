@@ -1,9 +1,12 @@
+#include <QDir>
 #include <QFile>
 
 #include "ambiente.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
+#include "platform/recman/blocchi.h"
+#include "platform/recman/pulizia.h"
 #include "startup/creazione_azienda.h"
 #include "startup/file_testo.h"
 #include "startup/scelta.h"
@@ -117,6 +120,29 @@ TEST_F(Uscita, ExitClosesTheArchivesAndRemembersTheCompany) {
   vmx::chiudi_tutto();
   ASSERT_TRUE(apri_archivi_globali());
   EXPECT_EQ(azienda_preselezionata(elenco_aziende()), "Rossi, Bianchi & C.");
+}
+
+TEST_F(Uscita, ACleanEndRemovesTheLockFilesOnlyWhenNoOtherStationIsConnected) {
+  const QDir cartella(dir_dati);
+  const QStringList blocchi = cartella.entryList({"*.lck"}, QDir::Files | QDir::Hidden);
+  ASSERT_FALSE(blocchi.isEmpty()) << "the open archives have their lock files";
+  // Another station connected to the folder: the files stay.
+  {
+    vmx::FileBlocchi altra;
+    ASSERT_EQ(altra.apri(dir_dati + vmx::NOME_PRESENZA), vmx::OK);
+    ASSERT_EQ(altra.blocca(0, true), vmx::OK);
+    libera_cartella_dati();
+    EXPECT_EQ(cartella.entryList({"*.lck"}, QDir::Files | QDir::Hidden), blocchi);
+  }
+  // This station was the last one: they go, and the next start makes them
+  // again and works as before.
+  ASSERT_TRUE(apri_archivi_globali());
+  ASSERT_TRUE(conferma_scelta("Rossi, Bianchi & C.", "2026", {}));
+  libera_cartella_dati();
+  EXPECT_TRUE(cartella.entryList({"*.lck", "*.conn"}, QDir::Files | QDir::Hidden).isEmpty());
+  ASSERT_TRUE(apri_archivi_globali());
+  ASSERT_TRUE(conferma_scelta("Rossi, Bianchi & C.", "2026", {}));
+  EXPECT_FALSE(cartella.entryList({"*.lck"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

@@ -47,12 +47,12 @@ int16_t FileBlocchi::apri(const QString& percorso, bool in_coda) {
 
 bool FileBlocchi::aperto() const { return handle_ != nullptr; }
 
-int16_t FileBlocchi::blocca(uint64_t posizione) {
+int16_t FileBlocchi::blocca(uint64_t posizione, bool condiviso) {
   OVERLAPPED ov{};
   ov.Offset = DWORD(posizione & 0xFFFFFFFFu);
   ov.OffsetHigh = DWORD(posizione >> 32);
-  if (LockFileEx(static_cast<HANDLE>(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
-                 0, 1, 0, &ov))
+  if (LockFileEx(static_cast<HANDLE>(handle_),
+                 (condiviso ? 0 : LOCKFILE_EXCLUSIVE_LOCK) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov))
     return OK;
   const DWORD e = GetLastError();
   return (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) ? BLOCCATO : SISTEMA;
@@ -60,7 +60,7 @@ int16_t FileBlocchi::blocca(uint64_t posizione) {
 
 // An overlapped request waits in the system's queue; past the limit it is
 // cancelled, and a grant that raced the cancel is kept.
-int16_t FileBlocchi::blocca_in_coda(uint64_t posizione, int limite_ms) {
+int16_t FileBlocchi::blocca_in_coda(uint64_t posizione, int limite_ms, bool condiviso) {
   if (!in_coda_) return SISTEMA;
   HANDLE h = static_cast<HANDLE>(handle_);
   OVERLAPPED ov{};
@@ -70,7 +70,7 @@ int16_t FileBlocchi::blocca_in_coda(uint64_t posizione, int limite_ms) {
   if (!ov.hEvent) return SISTEMA;
   int16_t esito = SISTEMA;
   DWORD n = 0;
-  if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov)) {
+  if (LockFileEx(h, condiviso ? 0 : LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov)) {
     esito = OK;
   } else if (GetLastError() == ERROR_IO_PENDING) {
     if (WaitForSingleObject(ov.hEvent, DWORD(limite_ms < 0 ? 0 : limite_ms)) == WAIT_OBJECT_0) {
@@ -110,9 +110,9 @@ bool FileBlocchi::aperto() const { return fd_ >= 0; }
 
 // Open-file-description locks belong to the descriptor, not the process:
 // two handles of one process exclude each other like two processes do.
-int16_t FileBlocchi::blocca(uint64_t posizione) {
+int16_t FileBlocchi::blocca(uint64_t posizione, bool condiviso) {
   struct flock fl {};
-  fl.l_type = F_WRLCK;
+  fl.l_type = condiviso ? F_RDLCK : F_WRLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = off_t(posizione);
   fl.l_len = 1;
@@ -145,8 +145,8 @@ int segnale_attesa() {
 // F_OFD_SETLKW sleeps in the kernel's queue of the byte; a timer of this
 // thread interrupts it every 50 ms to look at the limit, and the request is
 // made again at once when time is left.
-int16_t FileBlocchi::blocca_in_coda(uint64_t posizione, int limite_ms) {
-  const int16_t subito = blocca(posizione);
+int16_t FileBlocchi::blocca_in_coda(uint64_t posizione, int limite_ms, bool condiviso) {
+  const int16_t subito = blocca(posizione, condiviso);
   if (subito != BLOCCATO || limite_ms <= 0) return subito;
   const int segnale = segnale_attesa();
   sigset_t sblocco, prima;
@@ -168,7 +168,7 @@ int16_t FileBlocchi::blocca_in_coda(uint64_t posizione, int limite_ms) {
   ::timer_settime(timer, 0, &periodo, nullptr);
   const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(limite_ms);
   struct flock fl {};
-  fl.l_type = F_WRLCK;
+  fl.l_type = condiviso ? F_RDLCK : F_WRLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = off_t(posizione);
   fl.l_len = 1;

@@ -22,13 +22,14 @@ class FileBlocchi {
   // handle must then be opened for overlapped requests).
   int16_t apri(const QString& percorso, bool in_coda = false);
   bool aperto() const;
-  // Takes the byte at `posizione` at once: 0, BLOCCATO or SISTEMA.
-  int16_t blocca(uint64_t posizione);
+  // Takes the byte at `posizione` at once: 0, BLOCCATO or SISTEMA. A shared
+  // lock (`condiviso`) refuses only exclusive ones, and is refused by them.
+  int16_t blocca(uint64_t posizione, bool condiviso = false);
   // Waits for the byte at `posizione`: the request is queued by the system
   // (no polling), so stations that wait go through in the order the system
   // wakes them, and the wait ends when the byte is granted (0) or after
   // `limite_ms` (BLOCCATO). SISTEMA on other failures.
-  int16_t blocca_in_coda(uint64_t posizione, int limite_ms);
+  int16_t blocca_in_coda(uint64_t posizione, int limite_ms, bool condiviso = false);
   void sblocca(uint64_t posizione);
   void chiudi();
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/recman/blocchi.h"
+#include "platform/recman/pulizia.h"
 #include "platform/recman/codifica.h"
 #include "platform/recman/vfs.h"
 
@@ -247,6 +248,7 @@ struct Stato {
   sqlite3* db = nullptr;
   QString principale;  // file of the connection's main database
   FileBlocchi vivo;    // holds byte 0 of that file while the process lives
+  FileBlocchi presenza;  // shared lock on the folder's presence file while connected
   std::map<QString, Database> database;
   std::map<Handle, std::unique_ptr<Aperto>> aperti;
   int profondita = 0;    // open Transazione levels
@@ -342,16 +344,31 @@ void pulisci_connessioni_morte(const QString& dir) {
   }
 }
 
+QString cartella_assoluta(const QString& cartella) {
+  QString dir = QDir::cleanPath(QFileInfo(cartella.isEmpty() ? QDir::tempPath() : cartella).absoluteFilePath());
+  if (!dir.endsWith('/')) dir += '/';
+  return dir;
+}
+
 Status apri_connessione(const QString& cartella) {
   Stato& s = S();
   if (s.db) return OK;
-  QString dir = QDir::cleanPath(QFileInfo(cartella.isEmpty() ? QDir::tempPath() : cartella).absoluteFilePath());
-  if (!dir.endsWith('/')) dir += '/';
+  const QString dir = cartella_assoluta(cartella);
+  // A station that has a connection in the folder, and so may hold lock
+  // files open, holds the presence file shared; the lock files are removed
+  // only under it held exclusively (rimuovi_file_blocco), which a station
+  // that comes meanwhile waits for.
+  if (s.presenza.apri(dir + QLatin1String(NOME_PRESENZA), true) != OK) return SISTEMA;
+  if (const Status st = s.presenza.blocca_in_coda(0, attesa_turno_ms, true); st != OK) {
+    s.presenza.chiudi();
+    return st == BLOCCATO ? OCCUPATO : st;
+  }
   s.principale = dir + QString(".tarvo-%1.conn").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
   imposta_cartella_vfs(dir);
   // The file is made and marked alive before SQLite opens it.
   if (s.vivo.apri(s.principale) != OK || s.vivo.blocca(0) != OK) {
     s.vivo.chiudi();
+    s.presenza.chiudi();
     QFile::remove(s.principale);
     s.principale.clear();
     return SISTEMA;
@@ -363,6 +380,7 @@ Status apri_connessione(const QString& cartella) {
     sqlite3_close(db);
     QFile::remove(s.principale);
     s.vivo.chiudi();
+    s.presenza.chiudi();
     s.principale.clear();
     return (rc & 0xFF) == SQLITE_CANTOPEN ? SISTEMA : da_sqlite(rc);
   }
@@ -507,6 +525,8 @@ void chiudi_connessione() {
   s.vivo.chiudi();
   s.principale.clear();
   s.database.clear();
+  // Every lock file of the connection is closed by now.
+  s.presenza.chiudi();
 }
 
 // Detaches databases that nobody uses, unless a transaction is open (then
@@ -1280,6 +1300,18 @@ void imposta_attesa_turno(int ms) { attesa_turno_ms = ms; }
 int attesa_turno() { return attesa_turno_ms; }
 
 // ---------------------------------------------------------------- the rest
+
+bool rimuovi_file_blocco(const QString& cartella) {
+  if (S().db) return false;
+  const QString dir = cartella_assoluta(cartella);
+  if (!QFileInfo(dir + QLatin1String(NOME_PRESENZA)).exists()) return false;
+  FileBlocchi presenza;
+  if (presenza.apri(dir + QLatin1String(NOME_PRESENZA)) != OK || presenza.blocca(0) != OK) return false;
+  const QDir d(dir);
+  for (const QString& nome : d.entryList({QStringLiteral("*.db.lck")}, QDir::Files | QDir::Hidden))
+    QFile::remove(dir + nome);
+  return true;
+}
 
 void chiudi_tutto() {
   Stato& s = S();
