@@ -10,18 +10,20 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <algorithm>
 
+#include "core/base/misure.h"
 #include "core/base/numeri.h"
 #include "core/record/parametri.h"
 #include "platform/print/destinazioni.h"
 #include "platform/print/superficie.h"
+#include "shell/aspetto_finestre.h"
 
 namespace tarvo {
 namespace {
 
-// Window layout is given in twips; 15 twips make a pixel at 96 dpi.
-int px(int twip) { return twip / 15; }
+int px(int twip) { return twip_a_pixel(twip); }
 QRect rett(int l, int t, int w, int h) { return QRect(px(l), px(t), px(w), px(h)); }
 
 // Windows colour numbers keep blue in the high byte.
@@ -126,6 +128,9 @@ ANTEP::ANTEP(const stampa::Superficie& superficie, QWidget* parent)
 
 void ANTEP::crea_controlli() {
   setObjectName(QStringLiteral("ANTEP"));
+  // The picture of the style lies at the top-left corner over the style's
+  // colour (carica), not as the other windows' background.
+  setProperty(PROPRIETA_SFONDO_PROPRIO, true);
   setWindowTitle(QStringLiteral("Anteprima di stampa"));
   auto etichetta = [this](const char* nome, const QString& testo) {
     auto* l = new QLabel(testo, this);
@@ -208,11 +213,26 @@ void ANTEP::collega() {
   connect(command3, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ANTEP::carica() {
-  if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
-    const QRect area = schermo->geometry();
-    move((area.width() - width()) / 2, (area.height() - height()) / 2);
+// The window opens as tall as the screen's free area and wide enough to show
+// the whole width of the page at the zoom (within the free area), never
+// smaller than its design.
+void ANTEP::dimensiona(double zoom) {
+  const QSize libera = area_finestra_propria(*this);
+  const auto& d = sup_.documento();
+  const int pagina = qRound(d.larghezza_mm / 25.4 * 96.0 * zoom / 100.0);
+  const int vista = pagina + 2 * 10 + 3 + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                    2 * VSPrinter->frameWidth();
+  const int serve = px(1680) + vista + px(120);
+  const QSize progetto(px(11700), px(6645));
+  resize(std::min(std::max(serve, progetto.width()), std::max(libera.width(), progetto.width())),
+         std::max(libera.height(), progetto.height()));
+  if (const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    const QRect area = schermo->availableGeometry();
+    move(area.x() + std::max(0, (area.width() - width()) / 2), area.y() + std::max(0, (area.height() - height()) / 2));
   }
+}
+
+void ANTEP::carica() {
   // The picture lies at the top-left corner over the background colour, as
   // a window's picture does: the colour shows only where the picture ends.
   const double stile = param_lettura.stile_sfondo;
@@ -230,11 +250,16 @@ void ANTEP::carica() {
   // empty or unreadable one opens at full size rather than at the smallest.
   const double zoom = valore_testo(param_lettura.zoom_anteprima);
   VSPrinter->imposta_zoom(zoom > 0 ? zoom : 100);
+  dimensiona(VSPrinter->zoom());
   mostra_zoom();
   pagine_note(sup_.numero_pagine());
 }
 
-void ANTEP::mostra_zoom() { Label3->setText(formatta(VSPrinter->zoom(), QStringLiteral("###"))); }
+// The zoom in its label and in the box of its arrows.
+void ANTEP::mostra_zoom() {
+  Label3->setText(formatta(VSPrinter->zoom(), QStringLiteral("###")));
+  Spin2->mostra(Label3->text());
+}
 
 void ANTEP::pagine_note(int pagine) {
   Label5->setText(QStringLiteral("1/") + QString::number(std::max(1, pagine)));

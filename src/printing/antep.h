@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QImage>
 #include <QPixmap>
@@ -35,6 +36,11 @@ class FrecceSpin : public QAbstractSpinBox {
  public:
   using QAbstractSpinBox::QAbstractSpinBox;
   void stepBy(int passi) override { Q_EMIT freccia(passi > 0 ? 1 : -1); }
+  // Text shown in the box beside the arrows (the zoom), read only.
+  void mostra(const QString& testo) {
+    lineEdit()->setReadOnly(true);
+    lineEdit()->setText(testo);
+  }
 
  Q_SIGNALS:
   void freccia(int verso);
@@ -98,6 +104,7 @@ class ANTEP : public QDialog {
   void crea_controlli();
   void disponi_controlli();
   void carica();
+  void dimensiona(double zoom);
   void collega();
   void mostra_zoom();
   void pagine_note(int pagine);

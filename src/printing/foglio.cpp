@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "core/base/misure.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "shell/mdiform1.h"
@@ -29,7 +30,7 @@
 namespace tarvo {
 namespace {
 
-int px(int twip) { return twip / 15; }
+int px(int twip) { return twip_a_pixel(twip); }
 
 QPointer<Foglio>& unica() {
   static QPointer<Foglio> f;

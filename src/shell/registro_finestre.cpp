@@ -12,7 +12,9 @@
 #include <exception>
 #include <utility>
 
+#include "shell/aspetto_finestre.h"
 #include "shell/centratura.h"
+#include "shell/finestre_registrate.h"
 
 namespace tarvo {
 namespace {
@@ -50,11 +52,20 @@ class AttesaChiusura : public QObject {
   QEventLoop& ciclo_;
 };
 
+// The room a frame of the area leaves its content: its title bar and border.
+QSize bordo_cornice(const QMdiSubWindow& cornice) {
+  const QMargins m = cornice.contentsMargins();
+  return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
 // A child of the area that hides itself takes its frame along; the frame's
-// own hiding of its content while minimized leaves it alone.
+// own hiding of its content while minimized leaves it alone. A child whose
+// content grows (options that appear) makes its frame grow with it, within
+// the area.
 class CorniceSegue : public QObject {
  public:
-  CorniceSegue(QWidget* w, QMdiSubWindow* cornice) : QObject(cornice), w_(w), cornice_(cornice) {
+  CorniceSegue(QWidget* w, QMdiSubWindow* cornice, QMdiArea& area)
+      : QObject(cornice), w_(w), cornice_(cornice), area_(area) {
     w->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* e) override {
@@ -62,12 +73,50 @@ class CorniceSegue : public QObject {
       QTimer::singleShot(0, this, [this] {
         if (w_ && w_->isHidden() && !cornice_->isMinimized()) cornice_->hide();
       });
+    else if (e->type() == QEvent::LayoutRequest && w_ && w_->isVisible())
+      QTimer::singleShot(0, this, [this] { segui_contenuto(); });
     return false;
   }
 
  private:
+  void segui_contenuto() {
+    if (!w_ || cornice_->isMinimized() || cornice_->isMaximized()) return;
+    const QSize serve = w_->minimumSizeHint();
+    if (serve.width() <= w_->width() && serve.height() <= w_->height()) return;
+    const QSize bordo = bordo_cornice(*cornice_);
+    const QSize massima = area_.viewport()->size();
+    const QSize nuova = (w_->size().expandedTo(serve) + bordo).boundedTo(massima.expandedTo(cornice_->size()));
+    cornice_->resize(nuova);
+    // Kept inside the area when it grew past its edge.
+    const QPoint p(std::max(0, std::min(cornice_->x(), massima.width() - nuova.width())),
+                   std::max(0, std::min(cornice_->y(), massima.height() - nuova.height())));
+    cornice_->move(p);
+  }
+
   QPointer<QWidget> w_;
   QMdiSubWindow* cornice_;
+  QMdiArea& area_;
+};
+
+// Gives every window the program's look the first time it is shown,
+// whoever shows it: windows of their own and the children of the area.
+class AspettoFinestre : public QObject {
+ public:
+  AspettoFinestre(QMainWindow& principale) : QObject(&principale), principale_(principale) {
+    qApp->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (w == &principale_) return false;
+    const Qt::WindowType tipo = w->windowType();
+    const bool propria = w->isWindow() && (tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Sheet);
+    if (propria || qobject_cast<QMdiSubWindow*>(w->parentWidget())) applica_aspetto(w);
+    return false;
+  }
+
+ private:
+  QMainWindow& principale_;
 };
 
 // A window that closes leaves the registry at once, before its deferred
@@ -99,10 +148,18 @@ void registra_finestra(const QString& nome, FabbricaFinestra fabbrica, bool figl
 
 bool finestra_registrata(const QString& nome) { return registrazioni().contains(nome); }
 
+QStringList finestre_registrate() {
+  QStringList nomi = registrazioni().keys();
+  nomi.sort();
+  return nomi;
+}
+
 void imposta_richiesta_uscita(std::function<void()> uscita) { uscita_installata() = std::move(uscita); }
 
 RegistroFinestre::RegistroFinestre(QMainWindow& principale, QMdiArea& area)
-    : principale_(principale), area_(area) {}
+    : principale_(principale), area_(area) {
+  new AspettoFinestre(principale);
+}
 
 RegistroFinestre::~RegistroFinestre() {
   if (attesa_) QApplication::restoreOverrideCursor();
@@ -192,13 +249,31 @@ EsitoApertura RegistroFinestre::mostra(const QString& nome, bool modale, QString
   return EsitoApertura::Mostrata;
 }
 
+namespace {
+
+// A window of its own fits the screen's free area, keeping the place it
+// asked for.
+void adatta_propria(QWidget* w) {
+  if (w->isVisible() || !w->isWindow()) return;
+  applica_aspetto(w);
+  const QSize prima = w->size();
+  adatta_finestra(w, area_finestra_propria(*w), larghezza_per_titolo(*w, w->windowTitle()));
+  if (w->size() == prima) return;
+  const QVariant divisore = w->property(PROPRIETA_DIVISORE);
+  if (divisore.isValid()) centra_finestra(w, divisore.toInt(), w->property(PROPRIETA_SCARTO).toInt());
+}
+
+}  // namespace
+
 void RegistroFinestre::mostra_modale(QWidget* w) {
   if (auto* dialogo = qobject_cast<QDialog*>(w)) {
     if (!dialogo->parentWidget()) dialogo->setParent(&principale_, dialogo->windowFlags() | Qt::Dialog);
+    adatta_propria(dialogo);
     dialogo->exec();
     return;
   }
   if (!w->parentWidget()) w->setParent(&principale_, Qt::Dialog);
+  adatta_propria(w);
   w->setWindowModality(Qt::ApplicationModal);
   QEventLoop ciclo;
   QPointer<QWidget> guardia(w);
@@ -218,13 +293,22 @@ void RegistroFinestre::mostra_non_modale(const QString& nome, QWidget* w) {
     cornice->setAttribute(Qt::WA_DeleteOnClose);
     // A window that closes itself takes its frame with it.
     QObject::connect(w, &QObject::destroyed, cornice, &QObject::deleteLater);
-    new CorniceSegue(w, cornice);
+    new CorniceSegue(w, cornice, area_);
     cornici_.insert(nome, cornice);
     nuova = true;
   } else if (!cornice && !w->parentWidget()) {
     w->setParent(&principale_, Qt::Window);
   }
   if (cornice) {
+    if (nuova) {
+      // The frame fits the area, with the content scrolling when it is
+      // taller or wider, and is wide enough for the whole title.
+      applica_aspetto(w);
+      const QSize bordo = bordo_cornice(*cornice);
+      const QSize dentro = area_.viewport()->size() - bordo;
+      const QSize s = adatta_finestra(w, dentro, larghezza_per_titolo(*cornice, w->windowTitle()) - bordo.width());
+      cornice->resize(s + bordo);
+    }
     w->show();
     cornice->show();
     // The place the window asked for, inside the area rather than the screen.
@@ -232,6 +316,7 @@ void RegistroFinestre::mostra_non_modale(const QString& nome, QWidget* w) {
     area_.setActiveSubWindow(cornice);
     return;
   }
+  adatta_propria(w);
   w->show();
   w->raise();
   w->activateWindow();

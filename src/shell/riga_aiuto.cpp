@@ -7,14 +7,13 @@
 #include <QPointer>
 #include <QStatusBar>
 
+#include "core/base/misure.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "shell/mdiform1.h"
 
 namespace tarvo {
 namespace {
-
-constexpr int TWIP_PER_PIXEL = 15;
 
 QHash<QString, QPointer<QLabel>>& etichette() {
   static QHash<QString, QPointer<QLabel>> e;
@@ -42,9 +41,9 @@ class DisposizionePannello : public QObject {
 
  private:
   void disponi() {
-    const int h = principale_.width() * TWIP_PER_PIXEL / 2;
+    const int h = pixel_a_twip(principale_.width()) / 2;
     const int alto = pannello_.height();
-    auto x = [](int twip) { return twip / TWIP_PER_PIXEL; };
+    auto x = [](int twip) { return twip_a_pixel(twip); };
     const struct {
       const char* nome;
       int twip;

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <memory>
@@ -144,6 +146,27 @@ TEST_F(AnteprimaTest, ZoomDalParametroEFrecce) {
   // The control keeps its own bounds and the label shows what it keeps.
   for (int i = 0; i < 40; ++i) spin2->stepBy(-1);
   EXPECT_EQ(figlio<QLabel>(w, "Label3")->text(), QLatin1String("10"));
+}
+
+TEST_F(AnteprimaTest, SiApreAltaQuantoLoSchermoConTuttaLaLarghezzaDellaPagina) {
+  const QRect libera = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const char* zoom : {"80", "100"}) {
+    param_lettura.zoom_anteprima = QString::fromLatin1(zoom);
+    componi(sup, 1);
+    ANTEP w(sup);
+    w.show();
+    EXPECT_TRUE(libera.contains(w.frameGeometry())) << zoom;
+    EXPECT_GE(w.height(), libera.height() - 80) << zoom;
+    // The page, at the zoom of the parameter, is wholly in view.
+    EXPECT_EQ(w.VSPrinter->zoom(), QString::fromLatin1(zoom).toDouble());
+    w.VSPrinter->grab();
+    EXPECT_LE(w.VSPrinter->immagine().width() + 20, w.VSPrinter->viewport()->width()) << zoom;
+    EXPECT_EQ(w.VSPrinter->horizontalScrollBar()->maximum(), 0) << zoom;
+    // The box of the zoom arrows shows the zoom.
+    EXPECT_EQ(figlio<FrecceSpin>(w, "Spin2")->text(), QLatin1String(zoom));
+    figlio<FrecceSpin>(w, "Spin2")->stepBy(1);
+    EXPECT_EQ(figlio<FrecceSpin>(w, "Spin2")->text(), QString::number(QString::fromLatin1(zoom).toInt() + 5));
+  }
 }
 
 TEST_F(AnteprimaTest, SfondoDalloStileDeiParametri) {

@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
+#include <QTemporaryFile>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -23,11 +25,25 @@ class ContestoNuovo : public ::testing::EmptyTestEventListener {
   }
 };
 
+// The offscreen platform's screen, 1024 by 768 at 96 dpi: the smallest
+// screen the windows must fit. A platform chosen from outside stays.
+void schermo_prova(QTemporaryFile& f) {
+  const QByteArray scelta = qgetenv("QT_QPA_PLATFORM");
+  if (!scelta.isEmpty() && scelta != "offscreen") return;
+  f.setFileTemplate(QDir::temp().filePath(QStringLiteral("tarvo-schermo-XXXXXX.json")));
+  if (!f.open()) return;
+  f.write(R"({"screens": [{"name": "prova", "x": 0, "y": 0, "width": 1024, "height": 768,)"
+          R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  f.flush();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + f.fileName().toLocal8Bit());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QTemporaryFile schermo;
+  schermo_prova(schermo);
   locale_italiano();
   QApplication app(argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new ContestoNuovo);

@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "core/base/misure.h"
 #include "accounts/conti_frequenti.h"
 #include "core/base/globali.h"
 
@@ -32,8 +33,7 @@ class DelegatoNomi : public QStyledItemDelegate {
   }
 };
 
-// Twips at 15 to the pixel, as the lists were laid out.
-int px(int twips) { return twips / 15; }
+int px(int twips) { return twip_a_pixel(twips); }
 
 QListWidget* lista_a_passo_fisso(QDialog* w, int larghezza_twips, int altezza_twips) {
   QListWidget* l = crea_lista_nomi(w, "List1");

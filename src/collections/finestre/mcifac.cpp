@@ -15,6 +15,7 @@
 #include "core/base/numeri.h"
 #include "duedates/finestre/campi.h"
 #include "shell/centratura.h"
+#include "shell/intestazioni_colonne.h"
 
 namespace tarvo {
 
@@ -43,13 +44,23 @@ void FinestraAcconto::crea_partite() {
     l->setObjectName(QString::fromLatin1(nome));
     g->addWidget(l, riga, colonna);
   };
-  etichetta("Label8", QStringLiteral("N. fattura"), 0, 0);
-  etichetta("Label9", QStringLiteral("Data fattura"), 0, 1);
-  etichetta("Label10", incasso ? QStringLiteral("    Importo") : QStringLiteral("Importo"), 0, 2);
-  etichetta("Label12", incasso ? QStringLiteral("  Scadenza") : QStringLiteral("Scadenza"), 0, 3);
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   List1->setFont(QFont(QStringLiteral("Courier New")));
+  // Over the row's columns: the number from character 0, the invoice date
+  // from 8, the amount ending at 33, the due date from 36.
+  auto intestazione = [this](const char* nome, const QString& testo) {
+    auto* l = new QLabel(testo, this);
+    l->setObjectName(QString::fromLatin1(nome));
+    return l;
+  };
+  const QString importo = incasso ? QStringLiteral("    Importo") : QStringLiteral("Importo");
+  const QString scadenza = incasso ? QStringLiteral("  Scadenza") : QStringLiteral("Scadenza");
+  g->addWidget(intestazioni_colonne(List1, {{intestazione("Label8", QStringLiteral("N. fattura")), 0},
+                                            {intestazione("Label9", QStringLiteral("Data fattura")), 8},
+                                            {intestazione("Label10", importo), 33 - int(importo.size())},
+                                            {intestazione("Label12", scadenza), 36 - int(scadenza.indexOf('S'))}}),
+               0, 0, 1, 4);
   g->addWidget(List1, 1, 0, 1, 4);
   connect(List1, &QListWidget::itemClicked, this, &FinestraAcconto::List1_click);
 

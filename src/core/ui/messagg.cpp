@@ -3,29 +3,22 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
+#include "core/base/misure.h"
 #include "core/base/interazione.h"
 #include "core/ui/disposizione_messaggio.h"
 
 namespace tarvo {
 namespace {
 
-// Measures of the design are in twips: 15 to the pixel at 96 dpi.
-int px(int twip) { return qRound(twip / 15.0); }
+int px(int twip) { return twip_a_pixel(twip); }
 
 constexpr int CORNICE = 120;          // both sides of the frame, in twips
 constexpr int ALTEZZA_CLIENTE = 2145;
 const char* const TITOLO_APPLICAZIONE = "Tarvo 7 Cont. Dumeria PMI";
-
-int stile_sfondo_messaggi = 0;
-QPixmap& immagine_sfondo() {
-  static QPixmap p;
-  return p;
-}
 
 // A carriage return alone, a line feed or both end a line of the text.
 QStringList righe(const QString& testo) {
@@ -37,18 +30,12 @@ QStringList righe(const QString& testo) {
 
 }  // namespace
 
-void MESSAGG::imposta_sfondo(int stile_sfondo, const QPixmap& immagine) {
-  stile_sfondo_messaggi = stile_sfondo;
-  immagine_sfondo() = immagine;
-}
-
 MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("MESSAGG"));
   setModal(true);
   messaggi().beep();
   crea_controlli();
-  if (stile_sfondo_messaggi > 0) sfondo_ = immagine_sfondo();
   risposta_ = 0;
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   imposta_testo(testo, titolo);
@@ -119,7 +106,7 @@ void MESSAGG::imposta_testo(const QString& testo, const QString& titolo) {
   int larghezza = 0;
   for (const QString& riga : r) larghezza = qMax(larghezza, fm.horizontalAdvance(riga));
   label2_->resize(larghezza, label2_->height());
-  larghezza_testo_ = larghezza * 15;
+  larghezza_testo_ = pixel_a_twip(larghezza);
   setWindowTitle(titolo.isEmpty() ? QString::fromLatin1(TITOLO_APPLICAZIONE) : titolo);
 }
 
@@ -167,14 +154,6 @@ void MESSAGG::centra() {
   if (!schermo) return;
   const QRect s = schermo->geometry();
   move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
-}
-
-void MESSAGG::paintEvent(QPaintEvent* e) {
-  if (!sfondo_.isNull()) {
-    QPainter p(this);
-    p.drawPixmap(0, 0, sfondo_);
-  }
-  QDialog::paintEvent(e);
 }
 
 }  // namespace tarvo

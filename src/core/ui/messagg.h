@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPixmap>
 
 class QLabel;
 class QPushButton;
@@ -22,12 +21,8 @@ class MESSAGG : public QDialog {
   // Width of the text's widest line in twips, as the width classes take it.
   int larghezza_testo() const { return larghezza_testo_; }
 
-  // The background picture of the main window, used when the background
-  // style of the parameters is above 0. Set by the main window.
-  static void imposta_sfondo(int stile_sfondo, const QPixmap& immagine);
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
+  // The background picture of the style is the main window's shared step
+  // for every window it sees shown (shell/aspetto_finestre.h).
 
  private:
   void crea_controlli();
@@ -42,7 +37,6 @@ class MESSAGG : public QDialog {
   QPushButton* command1_ = nullptr;
   QPushButton* command2_ = nullptr;
   QPushButton* command3_ = nullptr;
-  QPixmap sfondo_;
   int larghezza_testo_ = 0;
   int risposta_ = 0;
 };

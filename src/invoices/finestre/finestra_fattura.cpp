@@ -17,6 +17,7 @@
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/base/misure.h"
 #include "core/base/numeri.h"
 #include "core/servizi/quadratura.h"
 #include "invoices/campi_fattura.h"
@@ -35,6 +36,9 @@ using namespace fatture;
 namespace {
 
 const QColor GRIGIO(224, 224, 224);
+
+// The party's and the counter-accounts' names: 30 characters, 3735 twips.
+constexpr int LARGHEZZA_NOME = 3735;
 
 void sfondo(QLineEdit* w, const QColor& colore) {
   QPalette p = w->palette();
@@ -105,6 +109,7 @@ void FinestraFattura::crea_testata() {
     in_verifica_ = false;
   });
   text5_ = campo("text5", 30, 3, 0, QString::fromLatin1(k_.etichetta_parte), parte);
+  text5_->setMinimumWidth(twip_a_pixel(LARGHEZZA_NOME));
   // The new supplier credit note captions its total without the colon.
   const bool nota_fornitore = k_.specie == Specie::NotaCreditoFornitore && modo_ == Modo::Nuovo;
   text6_ = campo("text6", 20, 3, 3, nota_fornitore ? QStringLiteral("Totale") : QStringLiteral("Totale:"));
@@ -176,6 +181,7 @@ void FinestraFattura::crea_griglia() {
     });
     controp_[i] = cella("controp", i, 0, conto);
     controp_[i]->setMaxLength(30);
+    controp_[i]->setMinimumWidth(twip_a_pixel(LARGHEZZA_NOME));
     imponibile_[i] = cella("imponibile", i, 1);
     imponibile_[i]->setAlignment(Qt::AlignRight);
     codiva_[i] = cella("codiva", i, 2);

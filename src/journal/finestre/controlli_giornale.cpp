@@ -9,6 +9,7 @@
 
 #include "duedates/finestre/campi.h"
 #include "journal/elenco_giornale.h"
+#include "shell/intestazioni_colonne.h"
 
 namespace tarvo {
 
@@ -72,10 +73,11 @@ ElencoGiornale crea_elenco_giornale(QWidget* finestra, QVBoxLayout* layout) {
   e.Label3->setObjectName(QStringLiteral("Label3"));
   e.Label3->setFont(carattere_elenco());
   e.Label3->setTextFormat(Qt::PlainText);
-  layout->addWidget(e.Label3);
   e.List1 = new QListWidget(finestra);
   e.List1->setObjectName(QStringLiteral("List1"));
   e.List1->setFont(carattere_elenco());
+  // The heading's columns are the rows' columns.
+  layout->addWidget(intestazioni_colonne(e.List1, {{e.Label3, 0}}));
   layout->addWidget(e.List1);
   return e;
 }

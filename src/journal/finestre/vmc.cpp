@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/segnalazioni.h"
@@ -26,6 +28,8 @@ namespace tarvo {
 
 namespace {
 enum Colonna { DATA, NUMERO, DATA_DOC, PROT, DESCRIZIONE, SOTTOCONTO, DARE, AVERE, COLONNE };
+// The columns' widths of the design, in pixels.
+constexpr int LARGHEZZE[COLONNE] = {75, 50, 75, 40, 185, 185, 75, 75};
 
 QString data_schermo(const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave)); }
 QString importo(double v) { return v == 0 ? QString() : formatta(v, QStringLiteral("##,###,##0.00")); }
@@ -58,8 +62,6 @@ void VMC::crea_controlli() {
 void VMC::imposta_colonne_prima_nota() {
   XPLV1->setColumnCount(COLONNE);
   XPLV1->setHeaderLabels({"Data", "N. ", "Data doc.", "Prot.", "Descrizione", "Sottoconto", "Dare", "Avere"});
-  const int larghezze[COLONNE] = {75, 50, 75, 40, 185, 185, 75, 75};
-  for (int c = 0; c < COLONNE; ++c) XPLV1->setColumnWidth(c, larghezze[c]);
   for (int c : {NUMERO, PROT, DARE, AVERE}) XPLV1->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
   QFont f = carattere_elenco();
   f.setPointSize(9);
@@ -68,6 +70,19 @@ void VMC::imposta_colonne_prima_nota() {
   XPLV1->setSortingEnabled(false);
   XPLV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   XPLV1->header()->setSectionsMovable(false);
+  adatta_colonne();
+}
+
+// The widths of the design, widened where the font in use needs more to show
+// a heading or a cell whole (a date cut to "02/11/20…" says nothing).
+void VMC::adatta_colonne() {
+  const QFontMetrics fm(XPLV1->header()->font());
+  const int margine = 2 * (XPLV1->style()->pixelMetric(QStyle::PM_HeaderMargin) + 1);
+  for (int c = 0; c < COLONNE; ++c) {
+    XPLV1->resizeColumnToContents(c);
+    const int intestazione = fm.horizontalAdvance(XPLV1->headerItem()->text(c)) + margine;
+    XPLV1->setColumnWidth(c, std::max({XPLV1->columnWidth(c), intestazione, LARGHEZZE[c]}));
+  }
 }
 
 void VMC::collega() {
@@ -122,6 +137,7 @@ void VMC::carica_prima_nota() {
     items << item;
   }
   XPLV1->addTopLevelItems(items);
+  adatta_colonne();
   QApplication::restoreOverrideCursor();
 }
 

@@ -26,6 +26,7 @@ class VMC : public QWidget {
  private:
   void crea_controlli();
   void imposta_colonne_prima_nota();
+  void adatta_colonne();
   void collega();
 
   QLabel* Label1 = nullptr;

@@ -21,6 +21,7 @@
 #include "parties/scheda.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/intestazioni_colonne.h"
 #include "shell/riga_aiuto.h"
 
 namespace tarvo {
@@ -155,9 +156,10 @@ void FinestraScheda::crea_scadenze() {
     }
     auto* h = new QLabel(QString::fromUtf8(intestazione), pagina);
     h->setObjectName(QLatin1String(nome_intestazione));
-    h->setFont(carattere_fisso());
-    v->addWidget(h);
     lista->setParent(pagina);
+    h->setFont(carattere_fisso());
+    // The heading's columns are the rows' columns.
+    v->addWidget(intestazioni_colonne(lista, {{h, 0}}));
     v->addWidget(lista);
     auto* t = new QHBoxLayout;
     auto* dt = new QLabel(QStringLiteral("Totale"), pagina);

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTranslator>
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
 #include "platform/print/documento.h"
+#include "printing/antep.h"
+#include "shell/aspetto_finestre.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "startup/archivi_forniti.h"
@@ -51,12 +54,24 @@ class RichiestaChiusura : public QObject {
 std::optional<QStringList> caratteri_stampante() { return stampa::caratteri_stampa(); }
 
 // Background colour of the main window from the stored RGB value (red in
-// the low byte).
+// the low byte), and the theme picture of the background style, which the
+// windows take (the preview draws it itself).
 void applica_parametri(MDIForm1& p) {
   if (auto* stato = p.findChild<QWidget*>("XPPanel3")) stato->setVisible(param_lettura.mostra_barra_stato == 1);
   p.statusBar()->setVisible(param_lettura.mostra_barra_stato == 1);
   const int32_t c = param_lettura.colore_sfondo;
   p.area()->setBackground(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  const double stile = param_lettura.stile_sfondo;
+  if (stile == 1 || stile == 2 || stile == 3) imposta_immagine_tema(static_cast<int>(stile));
+  impostazioni_anteprima().sfondo = immagine_tema();
+}
+
+// The main window takes the screen's free area, maximised, so nothing of it
+// lies off the screen and the exit's maximising changes nothing.
+void disponi_principale(MDIForm1& p) {
+  if (const QScreen* s = p.screen() ? p.screen() : QGuiApplication::primaryScreen())
+    p.setGeometry(s->availableGeometry());
+  p.setWindowState(p.windowState() | Qt::WindowMaximized);
 }
 
 }  // namespace
@@ -91,7 +106,9 @@ void esci_dal_programma(MDIForm1& principale) {
     QApplication::processEvents();
   };
   azioni.mostra_backup = [&principale] { apri_finestra(principale.finestre(), "BACK1", true); };
-  if (richiesta_uscita(azioni)) termina_programma();
+  if (!richiesta_uscita(azioni)) return;
+  libera_cartella_dati();
+  termina_programma();
 }
 
 bool avvia_programma(MDIForm1& principale, const QString& cartella_programma) {
@@ -110,6 +127,7 @@ bool avvia_programma(MDIForm1& principale, const QString& cartella_programma) {
   imposta_globali_avvio();
   QApplication::restoreOverrideCursor();
 
+  disponi_principale(principale);
   principale.show();
   chiudi_splash();
   QApplication::processEvents();

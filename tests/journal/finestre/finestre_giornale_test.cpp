@@ -112,6 +112,12 @@ TEST_F(FinestreGiornale, ViewShowsTheLinesAndOpensTheLedgerCard) {
   EXPECT_EQ(r->text(5), "Cassa");
   EXPECT_EQ(r->text(6), "1.234,50");
   EXPECT_EQ(r->text(7), "");
+  // Every cell whole in its column, the dates above all.
+  const QFontMetrics fm(lv->font());
+  for (int col = 0; col < lv->columnCount(); ++col)
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+      EXPECT_GE(lv->columnWidth(col), fm.horizontalAdvance(lv->topLevelItem(i)->text(col)) + 4)
+          << "column " << col << " row " << i;
   vmc->apri_scheda(lv->topLevelItem(0));
   EXPECT_TRUE(aperte.isEmpty());
   vmc->apri_scheda(r);

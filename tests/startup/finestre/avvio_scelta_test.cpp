@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
@@ -89,6 +90,9 @@ TEST(AvvioProgramma, EmptyDataFolderReachesTheChoiceAndANewCompanyIsChosen) {
   EXPECT_EQ(anno_lavoro, "2026") << "the year proposed is the clock's";
   EXPECT_EQ(figlio<QLabel>(&w, "Label4")->text(), "Alfa");
   EXPECT_NE(han_pc, 0);
+  // The main window holds the screen's free area.
+  EXPECT_TRUE(w.isMaximized());
+  EXPECT_EQ(w.geometry(), w.screen()->availableGeometry());
   vmx::chiudi_tutto();
 }
 

@@ -1,0 +1,30 @@
+#include "app/finestre_programma.h"
+
+#include "accounts/finestre/registra.h"
+#include "collections/finestre/registra.h"
+#include "duedates/finestre/registra.h"
+#include "invoices/finestre/registra.h"
+#include "journal/finestre/registra.h"
+#include "params/finestre/registra.h"
+#include "parties/finestre/registra.h"
+#include "printing/registra.h"
+#include "startup/finestre/registra.h"
+#include "vat/finestre/registra.h"
+
+namespace tarvo {
+
+// One line per area.
+void registra_finestre_programma() {
+  registra_finestre_startup();
+  registra_finestre_params();
+  registra_finestre_printing();
+  registra_finestre_parties();
+  registra_finestre_duedates();
+  registra_finestre_accounts();
+  registra_finestre_invoices();
+  registra_finestre_journal();
+  registra_finestre_collections();
+  registra_finestre_vat();
+}
+
+}  // namespace tarvo
