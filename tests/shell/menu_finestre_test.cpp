@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "core/base/globali.h"
+#include "core/base/misure.h"
 #include "shell/barra_menu.h"
 #include "shell/barra_pulsanti.h"
 #include "shell/centratura.h"
@@ -335,7 +336,7 @@ TEST_F(FinestraPrincipale, StatusPanelLinesAndLabelsAroundTheMiddle) {
   for (const auto& p : posti) {
     auto* w = pannello->findChild<QWidget*>(p.nome);
     ASSERT_NE(w, nullptr) << p.nome;
-    EXPECT_EQ(w->x(), p.twip / 15) << p.nome;
+    EXPECT_EQ(w->x(), twip_a_pixel(p.twip)) << p.nome;
   }
   EXPECT_EQ(etichetta_pannello("Label1")->parentWidget(), pannello);
 }

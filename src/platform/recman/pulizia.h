@@ -17,6 +17,6 @@ namespace vmx {
 bool rimuovi_file_blocco(const QString& cartella);
 
 // The folder's presence file, held shared by every connected station.
-inline constexpr char NOME_PRESENZA[] = ".tarvo-presenze";
+inline constexpr char NOME_PRESENZA[] = ".presenze-tarvo";
 
 }  // namespace vmx

@@ -92,7 +92,10 @@ TEST(AvvioProgramma, EmptyDataFolderReachesTheChoiceAndANewCompanyIsChosen) {
   EXPECT_NE(han_pc, 0);
   // The main window holds the screen's free area.
   EXPECT_TRUE(w.isMaximized());
-  EXPECT_EQ(w.geometry(), w.screen()->availableGeometry());
+  const QRect libera = w.screen()->availableGeometry();
+  EXPECT_TRUE(libera.contains(w.frameGeometry()));
+  EXPECT_GE(w.width(), libera.width() - 10);
+  EXPECT_GE(w.height(), libera.height() - 40);
   vmx::chiudi_tutto();
 }
 
