@@ -10,6 +10,7 @@
 #include "printing/registra.h"
 #include "startup/finestre/registra.h"
 #include "vat/finestre/registra.h"
+#include "warehouse/finestre/registra.h"
 
 namespace tarvo {
 
@@ -25,6 +26,7 @@ void registra_finestre_programma() {
   registra_finestre_journal();
   registra_finestre_collections();
   registra_finestre_vat();
+  registra_finestre_warehouse();
 }
 
 }  // namespace tarvo

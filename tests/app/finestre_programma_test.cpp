@@ -173,6 +173,7 @@ QStringList difetti(QWidget* finestra, QMdiSubWindow* cornice, const QRect& area
     // Columns of a list with headings show their whole cells.
     if (auto* t = qobject_cast<QTreeWidget*>(w)) {
       for (int c = 0; c < t->columnCount(); ++c) {
+        if (t->isColumnHidden(c) || t->columnWidth(c) == 0) continue;  // a column not shown
         // The heading in the header's font, the cells in the list's.
         const QFontMetrics fm(t->font());
         int serve = QFontMetrics(t->header()->font()).horizontalAdvance(t->headerItem()->text(c));
