@@ -3,6 +3,7 @@
 #include "shell/registro_finestre.h"
 #include "vat/finestre/regcred.h"
 #include "vat/finestre/riepcorr.h"
+#include "vat/finestre/rmiva.h"
 #include "vat/finestre/rtiva.h"
 #include "vat/finestre/stampa_registro.h"
 #include "vat/finestre/vistiva.h"
@@ -16,6 +17,8 @@ void registra_finestre_vat() {
   registra_finestra(QStringLiteral("VIVA"), [] { return new VIVA; });
   registra_finestra(QStringLiteral("REGCRED"), [] { return new REGCRED; });
   registra_finestra(QStringLiteral("RIEPCORR"), [] { return new RIEPCORR; });
+  registra_finestra(QStringLiteral("RMIVA"), [] { return new RMIVA; });
+  registra_finestra(QStringLiteral("ANNRIVA"), [] { return new ANNRIVA; });
   for (const char* nome : {"STRIV", "STRIA", "STRIC"}) {
     const DescrittoreRegistro* d = descrittore_registro(QLatin1String(nome));
     registra_finestra(QLatin1String(nome), [d] { return new StampaRegistroIva(*d); });

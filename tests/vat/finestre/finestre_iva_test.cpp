@@ -15,6 +15,9 @@
 #include "vat/finestre/regcred.h"
 #include "vat/finestre/registra.h"
 #include "vat/finestre/riepcorr.h"
+#include "vat/finestre/rmiva.h"
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_importo.h"
 #include "vat/finestre/rtiva.h"
 #include "vat/finestre/vistiva.h"
 #include "vat/finestre/viva.h"
@@ -65,6 +68,12 @@ TEST_F(FinestreIva, LeFinestreSiApronoConIControlli) {
       {"RIEPCORR", [] { return new RIEPCORR; }, "Riepilogo iva corrispettivi",
        {"Label1", "text1", "Label2", "text2", "Aliquota(1)", "Imponibile(7)", "Iva(7)", "Totale(7)", "Aliquota(8)",
         "Imponibile(8)", "Iva(8)", "Totale(8)", "Label3", "command1", "Command2"}},
+      {"RMIVA", [] { return new RMIVA; }, "Registrazione manuale nel registro iva",
+       {"Option1", "Option2", "Option3", "text1", "Text2", "text3", "text4", "text5", "text6", "text7", "text8",
+        "Text9", "Check1", "Label1", "Label5", "Label9", "command1", "Command2"}},
+      {"ANNRIVA", [] { return new ANNRIVA; }, "Annullamento registrazione nel registro iva",
+       {"Option1", "Option2", "Option3", "Label1", "text1", "Label2", "Text2", "Label3", "text3", "command1",
+        "Command2"}},
   };
   for (const Caso& k : casi) {
     EXPECT_TRUE(finestra_registrata(QString::fromLatin1(k.nome))) << k.nome;
@@ -112,6 +121,92 @@ TEST_F(FinestreIva, TabellaRifiutaICodiciRipetutiERegistraTutto) {
   EXPECT_EQ(r.aliquota, 10.5);
   ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, QStringLiteral("04"), r), vmx::OK);
   EXPECT_EQ(r.indetraibile, 0);
+}
+
+TEST_F(FinestreIva, RegistrazioneManualeCalcolaLIvaERegistraLaRiga) {
+  codice_iva(2, QStringLiteral("5"), 5);
+  imposta_contatore(QStringLiteral("ia"), 0);
+  RecPianoConti fornitore;
+  fornitore.ragione_sociale = QStringLiteral("ROSSI SRL");
+  fornitore.tipo_conto = QStringLiteral("f");
+  metti(han_pc, QStringLiteral("00401"), fornitore);
+  auto* w = new RMIVA;
+  finestra = w;
+  w->show();
+  EXPECT_EQ(w->text1->text(), QStringLiteral("1"));
+  EXPECT_TRUE(w->Option1->isChecked());
+
+  // takings: no party, no protocol
+  w->text5->setText(QStringLiteral("X"));
+  w->text4->setText(QStringLiteral("9"));
+  w->Option3->setChecked(true);
+  EXPECT_FALSE(w->text5->isEnabled());
+  EXPECT_FALSE(w->text4->isEnabled());
+  EXPECT_TRUE(w->text5->text().isEmpty());
+  EXPECT_TRUE(w->text4->text().isEmpty());
+  w->Option1->setChecked(true);
+  EXPECT_EQ(testo("Label5"), QStringLiteral("Fornitore:"));
+
+  w->text1->setText(QStringLiteral("2"));
+  w->Text9->setText(QStringLiteral("15/03/2023"));
+  w->text3->setText(QStringLiteral("10/03/2023"));
+  w->Text2->setText(QStringLiteral("345"));
+  w->text4->setText(QStringLiteral("17"));
+  w->text5->setText(QStringLiteral("ROSSI SRL"));
+  w->text6->setText(QStringLiteral("5,70"));
+  w->text7->setText(QStringLiteral("5"));
+  Q_EMIT static_cast<CampoTesto*>(w->text7)->lasciato();
+  EXPECT_EQ(w->text8->valore(), 0.29);
+  clic("command1");
+  EXPECT_TRUE(msg.mostrati.empty());
+  vmx::Handle h = 0;
+  apri(6, h);
+  RecIvaAcquisti r;
+  ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, QStringLiteral(" 1"), r), vmx::OK);
+  vmx::VmxClose(h);
+  EXPECT_EQ(r.registro_protocollo, QStringLiteral("200017"));
+  EXPECT_EQ(r.imposta, 0.29);
+  for (QLineEdit* campo : {w->Text2, w->text4, static_cast<QLineEdit*>(w->text5), w->text7})
+    EXPECT_TRUE(campo->text().isEmpty()) << campo->objectName().toStdString();
+  EXPECT_TRUE(w->Text9->non_digitata());
+  EXPECT_TRUE(w->text3->non_digitata());
+  EXPECT_EQ(w->text1->text(), QStringLiteral("2"));
+}
+
+TEST_F(FinestreIva, AnnullamentoEliminaSoloConIlSi) {
+  for (const char* codice : {"22", "5"})
+    acquisto("03", "00012", "000001", "01/03/2023", "F", 10, QLatin1String(codice), " 22", 2.2);
+  acquisto("03", "00013", "000002", "01/03/2023", "F", 10, "22", " 22", 2.2);
+  auto* w = new ANNRIVA;
+  finestra = w;
+  w->show();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Vengono annullate le registrazioni solo nel registro iva"));
+  EXPECT_EQ(msg.mostrati[0].stile, 64);
+  EXPECT_FALSE(w->text3->isEnabled());
+  w->Text2->setText(QStringLiteral("12"));
+  auto righe = [] {
+    vmx::Handle h = 0;
+    apri(6, h);
+    const auto n = chiavi(h).size();
+    vmx::VmxClose(h);
+    return n;
+  };
+  // No, then the box closed: nothing is deleted and the window stays
+  msg.rispondi(RISPOSTA_NO);
+  for (int volta = 0; volta < 2; ++volta) {
+    msg.mostrati.clear();
+    clic("command1");
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Sono state trovate n. 2 registrazione/i. Si vogliono annullare?"));
+    EXPECT_EQ(msg.mostrati[0].stile, 292);
+    EXPECT_EQ(righe(), 3u);
+    EXPECT_TRUE(w->isVisible());
+  }
+  msg.rispondi(RISPOSTA_SI);
+  clic("command1");
+  EXPECT_EQ(righe(), 1u);
+  EXPECT_TRUE(finestra.isNull() || !finestra->isVisible());
 }
 
 TEST_F(FinestreIva, VistaMostraGliSlotAlLoroPosto) {

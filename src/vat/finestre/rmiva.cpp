@@ -1,0 +1,288 @@
+#include "vat/finestre/rmiva.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_importo.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/contabilita.h"
+#include "duedates/finestre/campi.h"
+#include "printing/comandi_stampa.h"
+#include "shell/centratura.h"
+#include "vat/registrazione_manuale.h"
+
+namespace tarvo {
+namespace {
+
+using iva::RegistroManuale;
+
+QLabel* etichetta(QWidget* w, QGridLayout* g, int riga, const char* nome, const QString& testo) {
+  auto* l = new QLabel(testo, w);
+  l->setObjectName(QLatin1String(nome));
+  g->addWidget(l, riga, 0);
+  return l;
+}
+
+template <typename T> T* campo(QWidget* w, QGridLayout* g, int riga, const char* nome, T* c) {
+  c->setObjectName(QLatin1String(nome));
+  g->addWidget(c, riga, 1);
+  return c;
+}
+
+QLineEdit* campo_cifre(QWidget* w, int cifre) {
+  auto* c = new QLineEdit(w);
+  c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(cifre)), c));
+  return c;
+}
+
+// The register number: one digit 1 .. 9; left empty it is "1" again.
+QLineEdit* campo_registro(QWidget* w) {
+  auto* c = new CampoTesto(w);
+  c->setText(QStringLiteral("1"));
+  c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]?")), c));
+  QObject::connect(c, &QLineEdit::inputRejected, c, [] { messaggi().beep(); });
+  QObject::connect(c, &CampoTesto::lasciato, c, [c] {
+    if (c->text().isEmpty()) c->setText(QStringLiteral("1"));
+  });
+  return c;
+}
+
+std::array<QRadioButton*, 3> opzioni_registro(QWidget* w, QVBoxLayout* v) {
+  auto* riga = new QHBoxLayout;
+  std::array<QRadioButton*, 3> o{};
+  const char* nomi[] = {"Option1", "Option2", "Option3"};
+  const char* testi[] = {"Acquisti", "Vendite", "Corrispettivi"};
+  for (int i = 0; i < 3; ++i) {
+    o[i] = new QRadioButton(QLatin1String(testi[i]), w);
+    o[i]->setObjectName(QLatin1String(nomi[i]));
+    riga->addWidget(o[i]);
+  }
+  o[0]->setChecked(true);
+  v->addLayout(riga);
+  return o;
+}
+
+// The focus goes to `w` once the current event is over.
+void fuoco(QWidget* w) {
+  QTimer::singleShot(0, w, [w] { w->setFocus(); });
+}
+
+}  // namespace
+
+RMIVA::RMIVA(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("RMIVA");
+  setWindowTitle(QStringLiteral("Registrazione manuale nel registro iva"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  crea_controlli();
+  collega();
+  installa_tasti_finestra(this, false);
+  adjustSize();
+  centra_finestra(this, 8);
+  move(x(), 0);
+}
+
+void RMIVA::crea_controlli() {
+  auto* v = new QVBoxLayout(this);
+  const auto o = opzioni_registro(this, v);
+  Option1 = o[0];
+  Option2 = o[1];
+  Option3 = o[2];
+  auto* g = new QGridLayout;
+  etichetta(this, g, 0, "Label1", QStringLiteral("Registro numero:"));
+  text1 = campo(this, g, 0, "text1", campo_registro(this));
+  etichetta(this, g, 1, "Label2", QStringLiteral("Numero doc.:"));
+  Text2 = campo(this, g, 1, "Text2", campo_cifre(this, 6));
+  etichetta(this, g, 2, "Label3", QStringLiteral("Data doc.:"));
+  text3 = campo(this, g, 2, "text3", new CampoData(this));
+  Label4 = etichetta(this, g, 3, "Label4", QStringLiteral("Protocollo:"));
+  text4 = campo(this, g, 3, "text4", campo_cifre(this, 5));
+  Label5 = etichetta(this, g, 4, "Label5", QStringLiteral("Fornitore:"));
+  text5 = campo(this, g, 4, "text5", new CampoConto(varianti::fornitori(), {}, this));
+  etichetta(this, g, 5, "Label6", QStringLiteral("Imponibile:"));
+  text6 = campo(this, g, 5, "text6", new CampoImporto(this));
+  etichetta(this, g, 6, "Label7", QStringLiteral("Codice iva:"));
+  text7 = campo(this, g, 6, "text7", static_cast<QLineEdit*>(new CampoTesto(this)));
+  text7->setMaxLength(2);
+  etichetta(this, g, 7, "Label8", QStringLiteral("Importo iva:"));
+  text8 = campo(this, g, 7, "text8", new CampoImporto(this));
+  etichetta(this, g, 8, "Label9", QStringLiteral("Data registr.:"));
+  Text9 = campo(this, g, 8, "Text9", new CampoData(this));
+  v->addLayout(g);
+  Check1 = new QCheckBox(QString::fromUtf8("Esigibilità differita"), this);
+  Check1->setObjectName("Check1");
+  v->addWidget(Check1);
+  v->addLayout(riga_ok_annulla(this, [this] { command1_click(); }, QStringLiteral("&Registra")));
+}
+
+void RMIVA::collega() {
+  for (QRadioButton* o : {Option1, Option2, Option3})
+    connect(o, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) scelta_registro();
+    });
+  connect(text5, &CampoConto::ricerca_richiesta, this, [this] { lascia_parte(); });
+  connect(static_cast<CampoTesto*>(text7), &CampoTesto::lasciato, this, [this] { lascia_codice_iva(); });
+  // The registration date left untyped is today; the document date takes it.
+  connect(Text9, &CampoData::lasciato, this, [this] {
+    if (Text9->non_digitata()) Text9->imposta(data_oggi);
+    QString d = Text9->testo();
+    if (controlla_data_esercizio(d) != DATA_VALIDA) Text9->riprendi_fuoco();
+  });
+  connect(text3, &CampoData::lasciato, this, [this] {
+    if (text3->non_digitata()) text3->imposta(Text9->testo());
+    QString d = text3->testo();
+    if (controlla_data(d) != DATA_VALIDA) text3->riprendi_fuoco();
+  });
+}
+
+iva::RegistroManuale RMIVA::registro() const {
+  if (Option2->isChecked()) return RegistroManuale::Vendite;
+  if (Option3->isChecked()) return RegistroManuale::Corrispettivi;
+  return RegistroManuale::Acquisti;
+}
+
+void RMIVA::scelta_registro() {
+  const RegistroManuale r = registro();
+  const bool parte = r != RegistroManuale::Corrispettivi;
+  const bool protocollo = r == RegistroManuale::Acquisti;
+  if (parte) {
+    Label5->setText(protocollo ? QStringLiteral("Fornitore:") : QStringLiteral("Cliente:"));
+    text5->imposta_variante(protocollo ? varianti::fornitori() : varianti::clienti());
+  } else {
+    text5->clear();
+  }
+  Label5->setEnabled(parte);
+  text5->setEnabled(parte);
+  Label4->setEnabled(protocollo);
+  text4->setEnabled(protocollo);
+  if (!protocollo) text4->clear();
+}
+
+// A name the chart does not hold, or of the wrong kind, is refused.
+void RMIVA::lascia_parte() {
+  if (text5->text().isEmpty() || iva::parte_del_registro(registro(), text5->text())) return;
+  messaggi().beep();
+  fuoco(text5);
+}
+
+// The VAT of the taxable amount at the code's rate replaces the VAT field.
+void RMIVA::lascia_codice_iva() {
+  if (text7->text().isEmpty()) return;
+  RecCodiceIva codice;
+  if (!iva::cerca_codice_iva(text7->text(), codice)) {
+    messaggi().beep();
+    fuoco(text7);
+    return;
+  }
+  text8->imposta_valore(iva::iva_manuale(text6->valore(), codice.aliquota));
+}
+
+void RMIVA::command1_click() {
+  iva::RigaManuale r;
+  r.registro = registro();
+  r.numero_registro = text1->text();
+  r.numero_documento = Text2->text().toInt();
+  r.data_documento = text3->testo();
+  r.protocollo = text4->text().toInt();
+  r.parte = text5->text();
+  r.imponibile = text6->valore();
+  r.codice_iva = text7->text();
+  r.imposta = text8->valore();
+  r.data_registrazione = Text9->testo();
+  r.differita = Check1->isChecked();
+  QWidget* campi[] = {nullptr, text1, Text2, text3, text4, text5, text7, Text9};
+  const iva::CampoRiga rifiutato = iva::controlla_riga_manuale(r);
+  if (rifiutato != iva::CampoRiga::Nessuno) {
+    fuoco(campi[static_cast<int>(rifiutato)]);
+    return;
+  }
+  iva::registra_riga_manuale(r);
+  for (QLineEdit* c : {static_cast<QLineEdit*>(Text9), Text2, static_cast<QLineEdit*>(text3), text4,
+                       static_cast<QLineEdit*>(text5), static_cast<QLineEdit*>(text6), text7,
+                       static_cast<QLineEdit*>(text8)})
+    c->clear();
+  fuoco(Text9);
+}
+
+ANNRIVA::ANNRIVA(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("ANNRIVA");
+  setWindowTitle(QStringLiteral("Annullamento registrazione nel registro iva"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* v = new QVBoxLayout(this);
+  const auto o = opzioni_registro(this, v);
+  Option1 = o[0];
+  Option2 = o[1];
+  Option3 = o[2];
+  auto* g = new QGridLayout;
+  etichetta(this, g, 0, "Label1", QStringLiteral("Registro:"));
+  text1 = campo(this, g, 0, "text1", campo_registro(this));
+  Label2 = etichetta(this, g, 1, "Label2", QStringLiteral("Numero protocollo:"));
+  Text2 = campo(this, g, 1, "Text2", campo_cifre(this, 6));
+  Label3 = etichetta(this, g, 2, "Label3", QStringLiteral("Data fattura:"));
+  text3 = campo(this, g, 2, "text3", new CampoData(this, false));
+  v->addLayout(g);
+  v->addLayout(riga_ok_annulla(this, [this] { command1_click(); }, QStringLiteral("&Elimina")));
+  for (QRadioButton* b : {Option1, Option2, Option3})
+    connect(b, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) scelta_registro();
+    });
+  scelta_registro();
+  installa_tasti_finestra(this, false);
+  adjustSize();
+  centra_finestra(this, 8);
+  mostra_messaggio(QStringLiteral("Vengono annullate le registrazioni solo nel registro iva"), 64,
+                   QStringLiteral("ATTENZIONE"));
+}
+
+void ANNRIVA::scelta_registro() {
+  const bool vendite = Option2->isChecked();
+  Label2->setText(vendite ? QStringLiteral("Numero fattura:")
+                          : Option1->isChecked() ? QStringLiteral("Numero protocollo:")
+                                                 : QStringLiteral("Numero documento:"));
+  Label3->setEnabled(vendite);
+  text3->setEnabled(vendite);
+  text3->setStyleSheet(vendite ? QString() : QStringLiteral("background-color: #E0E0E0"));
+  if (!vendite) text3->clear();
+}
+
+void ANNRIVA::command1_click() {
+  iva::RegistrazioneDaAnnullare a;
+  a.registro = Option2->isChecked()   ? iva::RegistroManuale::Vendite
+               : Option3->isChecked() ? iva::RegistroManuale::Corrispettivi
+                                      : iva::RegistroManuale::Acquisti;
+  a.numero_registro = text1->text();
+  a.numero = Text2->text().toInt();
+  if (a.numero_registro.isEmpty() || a.numero == 0) {
+    messaggi().beep();
+    fuoco(a.numero_registro.isEmpty() ? text1 : Text2);
+    return;
+  }
+  if (a.registro == iva::RegistroManuale::Vendite) {
+    QString d = text3->testo();
+    if (controlla_data(d) != DATA_VALIDA) {
+      fuoco(text3);
+      return;
+    }
+    a.data_fattura = d;
+  }
+  const iva::Trovate t = iva::conta_righe_registrazione(a);
+  if (t.righe == 0) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("Non è stata trovata nessuna registrazione corrispondente"), 48,
+                     QStringLiteral("Attenzione"));
+    return;
+  }
+  if (mostra_messaggio(iva::domanda_annullamento(t), 292, QStringLiteral("Attenzione")) != RISPOSTA_SI) return;
+  if (iva::annulla_righe_registrazione(a) >= 0) close();
+}
+
+}  // namespace tarvo

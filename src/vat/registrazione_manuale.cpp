@@ -1,0 +1,354 @@
+#include "vat/registrazione_manuale.h"
+
+#include <vector>
+
+#include "accounts/campo_conto.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/base/valuta.h"
+#include "core/record/apertura.h"
+#include "core/record/ausiliari.h"
+#include "core/servizi/contatori.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo::iva {
+namespace {
+
+constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
+constexpr int16_t ARCHIVIO_SOSPESA = 49;
+
+int16_t archivio_di(RegistroManuale r) {
+  switch (r) {
+    case RegistroManuale::Acquisti: return 6;
+    case RegistroManuale::Vendite: return 5;
+    case RegistroManuale::Corrispettivi: return 7;
+  }
+  return 6;
+}
+
+int16_t& handle_di(RegistroManuale r) {
+  switch (r) {
+    case RegistroManuale::Acquisti: return han_ia;
+    case RegistroManuale::Vendite: return han_iv;
+    case RegistroManuale::Corrispettivi: return han_ic;
+  }
+  return han_ia;
+}
+
+void apri_registro(RegistroManuale r) {
+  switch (r) {
+    case RegistroManuale::Acquisti: apri_iva_acquisti(); break;
+    case RegistroManuale::Vendite: apri_iva_vendite(); break;
+    case RegistroManuale::Corrispettivi: apri_iva_corrisp(); break;
+  }
+}
+
+void chiudi_registro(RegistroManuale r) {
+  switch (r) {
+    case RegistroManuale::Acquisti: chiudi_iva_acquisti(); break;
+    case RegistroManuale::Vendite: chiudi_iva_vendite(); break;
+    case RegistroManuale::Corrispettivi: chiudi_iva_corrisp(); break;
+  }
+}
+
+// Closes what it opened, keeping the status of the work done.
+struct Chiusura {
+  RegistroManuale registro;
+  bool sospesa;
+  ~Chiusura() {
+    const int16_t st = stato_archivio;
+    if (sospesa) chiudi_iva_sospesa();
+    chiudi_registro(registro);
+    stato_archivio = st;
+  }
+};
+
+QString cinque_cifre(int32_t n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
+
+bool data_mancante(const QString& d) {
+  const QString t = d.trimmed();
+  return t.isEmpty() || d == maschera_data || d == QLatin1String("__/__/____");
+}
+
+CampoRiga rifiuta(CampoRiga campo, const char* messaggio = nullptr) {
+  messaggi().beep();
+  if (messaggio) mostra_messaggio(QString::fromUtf8(messaggio), 48, QStringLiteral("Errore"));
+  return campo;
+}
+
+// The key of a deferred-VAT invoice: register, five-digit number, date "yyyymmdd".
+QString chiave_fattura(const QString& registro, int32_t numero, const QString& data) {
+  return registro + cinque_cifre(numero) + data_a_chiave(data);
+}
+
+// Takes the next number of `contatore` inside the registration; -1 reported.
+int32_t numero_da(const char* contatore, int16_t pos) {
+  return prendi_numero(QString::fromLatin1(contatore), pos, static_cast<int16_t>(pos + 1), false);
+}
+
+bool inserisci(vmx::Handle h, const QString& chiave, const Record& r, int16_t archivio, int16_t pos) {
+  scrivi(h, chiave, r, vmx::PUT_AGGIUNGI);
+  const int16_t st = stato_archivio;
+  segnala_errore_archivio(OP_REGISTRAZIONE, archivio, pos);
+  stato_archivio = st;
+  return st == vmx::OK;
+}
+
+bool scrivi_riga(const RigaManuale& r, const RecCodiceIva& codice) {
+  const QString mese = r.data_registrazione.mid(3, 2);
+  const QString aliquota = numero_a_testo(codice.aliquota);
+  switch (r.registro) {
+    case RegistroManuale::Acquisti: {
+      const int32_t n = numero_da("ia", 3701);
+      if (n < 0) return false;
+      RecIvaAcquisti a;
+      a.mese = mese;
+      a.protocollo = cinque_cifre(r.protocollo);
+      a.numero_documento = QStringLiteral("%1").arg(r.numero_documento, 6, 10, QLatin1Char('0'));
+      a.data_documento = r.data_documento;
+      parte_del_registro(r.registro, r.parte, &a.codice_fornitore);
+      a.imponibile = r.imponibile;
+      a.codice_iva = r.codice_iva;
+      a.aliquota = aliquota;
+      a.imposta = r.imposta;
+      a.registro = r.numero_registro;
+      a.registro_protocollo = r.numero_registro + a.protocollo;
+      a.data_registrazione = r.data_registrazione;
+      return inserisci(han_ia, chiave_con_spazio(n), a, 6, 3703);
+    }
+    case RegistroManuale::Vendite: {
+      const int32_t n = numero_da("iv", 3704);
+      if (n < 0) return false;
+      RecIvaVendite v;
+      v.mese = mese;
+      v.numero_documento = cinque_cifre(r.numero_documento);
+      v.data_documento = r.data_documento;
+      parte_del_registro(r.registro, r.parte, &v.codice_cliente);
+      v.imponibile = r.imponibile;
+      v.codice_iva = r.codice_iva;
+      v.aliquota = aliquota;
+      v.imposta = r.imposta;
+      v.registro = r.numero_registro;
+      v.registro_numero = r.numero_registro + v.numero_documento;
+      v.data_registrazione = r.data_registrazione;
+      if (!inserisci(han_iv, chiave_con_spazio(n), v, 5, 3706)) return false;
+      if (!r.differita) return true;
+      const int32_t k = numero_da("is", 3707);
+      if (k < 0) return false;
+      RecIvaSospesa s;
+      s.registro = r.numero_registro;
+      s.numero_fattura = v.numero_documento;
+      s.data_fattura = data_a_chiave(r.data_documento);
+      s.chiave_fattura = chiave_fattura(r.numero_registro, r.numero_documento, r.data_documento);
+      s.codice_cliente = v.codice_cliente;
+      s.imponibile = r.imponibile;
+      s.imposta = r.imposta;
+      s.totale = (Valuta::da_double(r.imposta) + Valuta::da_double(r.imponibile)).a_double();
+      return inserisci(han_is, chiave_otto_cifre(k), s, ARCHIVIO_SOSPESA, 3709);
+    }
+    case RegistroManuale::Corrispettivi: {
+      const int32_t n = numero_da("ic", 3710);
+      if (n < 0) return false;
+      RecIvaCorrispettivi c;
+      c.mese = mese;
+      c.numero_documento = cinque_cifre(r.numero_documento);
+      c.data_documento = data_a_chiave(r.data_documento);
+      c.imponibile = r.imponibile;
+      c.codice_iva = r.codice_iva;
+      c.aliquota = aliquota;
+      c.imposta = r.imposta;
+      c.registro = r.numero_registro;
+      c.registro_numero = r.numero_registro + c.numero_documento;
+      return inserisci(han_ic, chiave_con_spazio(n), c, 7, 3712);
+    }
+  }
+  return false;
+}
+
+bool corrisponde(const RegistrazioneDaAnnullare& a, const QString& registro, const QString& numero,
+                 const QString& data) {
+  if (registro != a.numero_registro || numero != cinque_cifre(a.numero)) return false;
+  return a.registro != RegistroManuale::Vendite || data == a.data_fattura;
+}
+
+// Reads the rows of the open register in primary-key order and hands each
+// matching row's primary key to `fai`.
+template <typename F> void scorri_righe(const RegistrazioneDaAnnullare& a, F fai) {
+  const vmx::Handle h = handle_di(a.registro);
+  vmx::VmxBOF(h, 0);
+  QString primaria;
+  auto prossima = [&](Record& r) { return leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r, &primaria) == vmx::OK; };
+  switch (a.registro) {
+    case RegistroManuale::Acquisti:
+      for (RecIvaAcquisti r; prossima(r);)
+        if (corrisponde(a, r.registro, r.protocollo, QString())) fai(primaria);
+      break;
+    case RegistroManuale::Vendite:
+      for (RecIvaVendite r; prossima(r);)
+        if (corrisponde(a, r.registro, r.numero_documento, r.data_documento)) fai(primaria);
+      break;
+    case RegistroManuale::Corrispettivi:
+      for (RecIvaCorrispettivi r; prossima(r);)
+        if (corrisponde(a, r.registro, r.numero_documento, QString())) fai(primaria);
+      break;
+  }
+}
+
+// The primary key of the deferred-VAT record of the sales invoice, empty when none.
+QString sospesa_della_fattura(const RegistrazioneDaAnnullare& a) {
+  RecIvaSospesa s;
+  QString primaria;
+  const QString chiave = chiave_fattura(a.numero_registro, a.numero, a.data_fattura);
+  if (leggi(han_is, 1, vmx::GET_UGUALE, chiave, s, &primaria) != vmx::OK) return {};
+  return primaria;
+}
+
+}  // namespace
+
+double iva_manuale(double imponibile, double aliquota) {
+  if (aliquota == 0) return 0;
+  const __int128 prodotto = static_cast<__int128>(Valuta::da_double(imponibile).unita()) *
+                            Valuta::da_double(aliquota).unita();
+  // prodotto is in 1e-8 of a cent; half up to the cent, floor for negatives too.
+  constexpr __int128 cent = 100000000;
+  __int128 c = prodotto + cent / 2;
+  __int128 centesimi = c / cent;
+  if (c % cent != 0 && c < 0) --centesimi;
+  return Valuta::da_unita(static_cast<int64_t>(centesimi * 100)).a_double();
+}
+
+bool cerca_codice_iva(const QString& codice, RecCodiceIva& out) {
+  if (codice.isEmpty()) return false;
+  const int16_t st = stato_archivio;
+  const bool trovato = leggi(han_civa, 1, vmx::GET_UGUALE, codice, out) == vmx::OK;
+  stato_archivio = st;
+  return trovato;
+}
+
+bool parte_del_registro(RegistroManuale registro, const QString& nome, QString* codice) {
+  RecPianoConti conto;
+  if (cerca_conto_per_nome(nome, conto, codice) != vmx::OK) return false;
+  if (registro == RegistroManuale::Vendite) return conto.tipo_conto == QLatin1String("c");
+  return conto.tipo_conto == QLatin1String("f") || conto.tipo_conto == QLatin1String("ag");
+}
+
+CampoRiga controlla_riga_manuale(const RigaManuale& r) {
+  const bool corrispettivi = r.registro == RegistroManuale::Corrispettivi;
+  if (!corrispettivi && !r.parte.isEmpty() && !parte_del_registro(r.registro, r.parte)) return rifiuta(CampoRiga::text5);
+  if (r.numero_registro.isEmpty()) return rifiuta(CampoRiga::text1);
+  if (!corrispettivi && r.parte.isEmpty())
+    return rifiuta(CampoRiga::text5, "Non è stato inserito il cliente/fornitore");
+  if (data_mancante(r.data_registrazione)) return rifiuta(CampoRiga::Text9, "Non è stata inserita la data");
+  if (data_mancante(r.data_documento)) return rifiuta(CampoRiga::text3, "Non è stata inserita la data");
+  if (r.numero_documento == 0) return rifiuta(CampoRiga::Text2, "Non è stata inserito il documento");
+  if (r.registro == RegistroManuale::Acquisti && r.protocollo == 0)
+    return rifiuta(CampoRiga::text4, "Non è stata inserito il protocollo");
+  if (r.codice_iva.isEmpty()) return rifiuta(CampoRiga::text7, "Non è stata inserito il codice iva");
+  RecCodiceIva codice;
+  if (!cerca_codice_iva(r.codice_iva, codice)) return rifiuta(CampoRiga::text7);
+  return CampoRiga::Nessuno;
+}
+
+bool registra_riga_manuale(const RigaManuale& r) {
+  RecCodiceIva codice;
+  if (!cerca_codice_iva(r.codice_iva, codice)) return false;
+  const bool differita = r.registro == RegistroManuale::Vendite && r.differita;
+  apri_registro(r.registro);
+  if (stato_archivio != vmx::OK) return false;  // reported by the open
+  if (differita) {
+    apri_iva_sospesa();
+    if (stato_archivio != vmx::OK) {
+      chiudi_registro(r.registro);
+      return false;
+    }
+  }
+  Chiusura chiusura{r.registro, differita};
+  std::vector<vmx::Handle> archivi{handle_di(r.registro), han_pr};
+  if (differita) archivi.push_back(han_is);
+  vmx::Registrazione t(archivi);
+  stato_archivio = t.stato();
+  if (stato_archivio != vmx::OK) {
+    segnala_errore_archivio(OP_REGISTRAZIONE, archivio_di(r.registro), 3700);
+    return false;
+  }
+  if (!scrivi_riga(r, codice)) return false;
+  stato_archivio = t.commit();
+  segnala_errore_archivio(OP_REGISTRAZIONE, archivio_di(r.registro), 3713);
+  return stato_archivio == vmx::OK;
+}
+
+Trovate conta_righe_registrazione(const RegistrazioneDaAnnullare& a) {
+  Trovate t;
+  apri_registro(a.registro);
+  if (stato_archivio != vmx::OK) return t;
+  scorri_righe(a, [&t](const QString&) { ++t.righe; });
+  chiudi_registro(a.registro);
+  if (a.registro != RegistroManuale::Vendite) return t;
+  apri_iva_sospesa();
+  if (stato_archivio != vmx::OK) return t;
+  t.differita = !sospesa_della_fattura(a).isEmpty();
+  chiudi_iva_sospesa();
+  return t;
+}
+
+QString domanda_annullamento(const Trovate& t) {
+  const QString coda = t.differita
+                           ? QStringLiteral(" registrazione/i. E' stata trovata anche una registrazione di Iva ad "
+                                            "esigibilità differita. Confermare solo se si è sicuri dell'operazione. "
+                                            "Si vogliono annullare?")
+                           : QStringLiteral(" registrazione/i. Si vogliono annullare?");
+  return QStringLiteral("Sono state trovate n.") + chiave_con_spazio(t.righe) + coda;
+}
+
+int annulla_righe_registrazione(const RegistrazioneDaAnnullare& a) {
+  const bool vendite = a.registro == RegistroManuale::Vendite;
+  apri_registro(a.registro);
+  if (stato_archivio != vmx::OK) return -1;
+  if (vendite) {
+    apri_iva_sospesa();
+    if (stato_archivio != vmx::OK) {
+      chiudi_registro(a.registro);
+      return -1;
+    }
+  }
+  Chiusura chiusura{a.registro, vendite};
+  std::vector<vmx::Handle> archivi{handle_di(a.registro)};
+  if (vendite) archivi.push_back(han_is);
+  vmx::Registrazione t(archivi);
+  stato_archivio = t.stato();
+  if (stato_archivio != vmx::OK) {
+    segnala_errore_archivio(OP_CANCELLAZIONE, archivio_di(a.registro), 3720);
+    return -1;
+  }
+  // The keys are gathered first: deleting while scanning would move the scan.
+  std::vector<QString> chiavi;
+  scorri_righe(a, [&chiavi](const QString& k) { chiavi.push_back(k); });
+  const vmx::Handle h = handle_di(a.registro);
+  for (const QString& k : chiavi) {
+    stato_archivio = vmx::VmxDelete(h, k);
+    if (stato_archivio != vmx::OK) {
+      segnala_errore_archivio(OP_CANCELLAZIONE, archivio_di(a.registro), 3721);
+      return -1;
+    }
+  }
+  if (vendite) {
+    const QString k = sospesa_della_fattura(a);
+    if (!k.isEmpty()) {
+      stato_archivio = vmx::VmxDelete(han_is, k);
+      if (stato_archivio != vmx::OK) {
+        segnala_errore_archivio(OP_CANCELLAZIONE, ARCHIVIO_SOSPESA, 3722);
+        return -1;
+      }
+    }
+  }
+  stato_archivio = t.commit();
+  segnala_errore_archivio(OP_CANCELLAZIONE, archivio_di(a.registro), 3723);
+  return stato_archivio == vmx::OK ? static_cast<int>(chiavi.size()) : -1;
+}
+
+}  // namespace tarvo::iva

@@ -1,0 +1,88 @@
+// Rows typed straight into a VAT register (purchases "ia", sales "iv",
+// takings "ic"), a sales row optionally recorded as a deferred-VAT invoice
+// ("is"), and the annulment of the rows of one registration. Nothing here
+// touches the journal, the account balances or the due dates.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "core/record/contabilita.h"
+
+namespace tarvo::iva {
+
+enum class RegistroManuale { Acquisti, Vendite, Corrispettivi };
+
+// What the manual entry window holds when "Registra" is pressed.
+struct RigaManuale {
+  RegistroManuale registro = RegistroManuale::Acquisti;
+  QString numero_registro;     // "1" .. "9"
+  int32_t numero_documento = 0;
+  QString data_documento;      // "dd/mm/yyyy"
+  int32_t protocollo = 0;      // purchases only
+  QString parte;               // supplier or customer name (not for takings)
+  double imponibile = 0;
+  QString codice_iva;
+  double imposta = 0;
+  QString data_registrazione;  // "dd/mm/yyyy"
+  bool differita = false;      // sales only: also a deferred-VAT invoice
+};
+
+// The field a refused check sends the focus to (named as the window's controls).
+enum class CampoRiga { Nessuno, text1, Text2, text3, text4, text5, text7, Text9 };
+
+// The VAT of `imponibile` at `aliquota` percent, computed on the cents in the
+// currency type and rounded to the cent with halves going up (5,70 at 5%
+// gives 0,29; -0,285 gives -0,28). A rate of 0 gives 0.
+double iva_manuale(double imponibile, double aliquota);
+
+// Finds `codice` exactly as typed through key 1 of the VAT code table
+// (han_civa, open). True and the slot in `out` when found. Reports nothing.
+bool cerca_codice_iva(const QString& codice, RecCodiceIva& out);
+
+// True when `nome` names an account of the kind the register needs (customer
+// "c" for sales; supplier "f" or agent "ag" for purchases); its code goes to
+// `codice`. Reports nothing.
+bool parte_del_registro(RegistroManuale registro, const QString& nome, QString* codice = nullptr);
+
+// The checks of "Registra", in order; the first failing one beeps, shows its
+// message (style 48, "Errore") where it has one and returns the field for the
+// focus. CampoRiga::Nessuno when the row may be stored. Writes nothing.
+CampoRiga controlla_riga_manuale(const RigaManuale& r);
+
+// Stores the checked row: the register row under the next number of its
+// counter ("ia", "iv", "ic", blank-led key) and, for a sales row with
+// `differita`, the deferred-VAT record under the next number of "is"
+// (eight-digit key), all in one registration with the counters. Any failure
+// is reported through the archive error reporter and leaves nothing written,
+// counters included. Opens and closes the archives it writes. True when stored.
+bool registra_riga_manuale(const RigaManuale& r);
+
+// The registration whose rows an annulment removes.
+struct RegistrazioneDaAnnullare {
+  RegistroManuale registro = RegistroManuale::Acquisti;
+  QString numero_registro;
+  int32_t numero = 0;          // protocol, invoice or document number
+  QString data_fattura;        // "dd/mm/yyyy", sales only
+};
+
+// What the counting pass found.
+struct Trovate {
+  int righe = 0;
+  bool differita = false;      // sales: a deferred-VAT record with the invoice key
+};
+
+// Counts the rows of the registration in its register and, for sales, looks
+// the deferred-VAT record up. Opens and closes the archives; writes nothing.
+Trovate conta_righe_registrazione(const RegistrazioneDaAnnullare& a);
+
+// The question asked before an annulment, with the count.
+QString domanda_annullamento(const Trovate& t);
+
+// Deletes every row of the registration and, for sales, the first
+// deferred-VAT record with the invoice key, in one registration: a failure
+// (reported) leaves every row in place. The number of rows deleted, or -1 on
+// failure.
+int annulla_righe_registrazione(const RegistrazioneDaAnnullare& a);
+
+}  // namespace tarvo::iva

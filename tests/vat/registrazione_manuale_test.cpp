@@ -1,0 +1,245 @@
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "vat/ambiente_iva.h"
+#include "vat/registrazione_manuale.h"
+
+namespace tarvo::test {
+namespace {
+
+using iva::CampoRiga;
+using iva::RegistroManuale;
+
+class RegistrazioneManuale : public ArchiviIva {
+ protected:
+  void SetUp() override {
+    ArchiviIva::SetUp();
+    maschera_data = QStringLiteral("__/__/2023");
+    codice_iva(1, QStringLiteral("22"), 22);
+    codice_iva(2, QStringLiteral("5"), 5);
+    codice_iva(3, QStringLiteral("E"), 0);
+    for (const char* k : {"ia", "iv", "ic"}) imposta_contatore(QLatin1String(k), 0);
+    conto(QStringLiteral("00401"), QStringLiteral("ROSSI SRL"), QStringLiteral("f"));
+    conto(QStringLiteral("00101"), QStringLiteral("BIANCHI SPA"), QStringLiteral("c"));
+  }
+  static void conto(const QString& codice, const QString& nome, const QString& tipo) {
+    RecPianoConti c;
+    c.ragione_sociale = nome;
+    c.tipo_conto = tipo;
+    metti(han_pc, codice, c);
+  }
+  static iva::RigaManuale riga_acquisto() {
+    iva::RigaManuale r;
+    r.numero_registro = QStringLiteral("2");
+    r.numero_documento = 345;
+    r.data_documento = QStringLiteral("10/03/2023");
+    r.protocollo = 17;
+    r.parte = QStringLiteral("ROSSI SRL");
+    r.imponibile = 100;
+    r.codice_iva = QStringLiteral("22");
+    r.imposta = 22;
+    r.data_registrazione = QStringLiteral("15/03/2023");
+    return r;
+  }
+  static iva::RigaManuale riga_vendita(bool differita) {
+    iva::RigaManuale r = riga_acquisto();
+    r.registro = RegistroManuale::Vendite;
+    r.numero_registro = QStringLiteral("1");
+    r.numero_documento = 7;
+    r.data_documento = QStringLiteral("05/02/2023");
+    r.protocollo = 0;
+    r.parte = QStringLiteral("BIANCHI SPA");
+    r.differita = differita;
+    return r;
+  }
+  template <typename R> static std::vector<std::pair<QString, R>> righe(int archivio) {
+    std::vector<std::pair<QString, R>> out;
+    vmx::Handle h = 0;
+    apri(archivio, h);
+    for (const QString& k : chiavi(h)) {
+      R r;
+      EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, k, r), vmx::OK);
+      out.emplace_back(k, r);
+    }
+    vmx::VmxClose(h);
+    return out;
+  }
+  static int quante(int archivio) {
+    vmx::Handle h = 0;
+    apri(archivio, h);
+    const int n = static_cast<int>(chiavi(h).size());
+    vmx::VmxClose(h);
+    return n;
+  }
+};
+
+TEST_F(RegistrazioneManuale, IvaArrotondataAlCentesimoConMetaInSu) {
+  struct Caso {
+    double imponibile, aliquota, iva;
+  } casi[] = {{5.70, 5, 0.29}, {10.27, 22, 2.26}, {100, 22, 22}, {123.45, 0, 0}, {-5.70, 5, -0.28}, {0.10, 4.5, 0.0}};
+  for (const Caso& k : casi) EXPECT_EQ(iva::iva_manuale(k.imponibile, k.aliquota), k.iva) << k.imponibile;
+}
+
+TEST_F(RegistrazioneManuale, AcquistoConRegistroEProtocolloNellaChiave) {
+  imposta_contatore(QStringLiteral("ia"), 41);
+  const iva::RigaManuale r = riga_acquisto();
+  ASSERT_EQ(iva::controlla_riga_manuale(r), CampoRiga::Nessuno);
+  ASSERT_TRUE(iva::registra_riga_manuale(r));
+  const auto scritte = righe<RecIvaAcquisti>(6);
+  ASSERT_EQ(scritte.size(), 1u);
+  const auto& [chiave, a] = scritte.front();
+  EXPECT_EQ(chiave, QStringLiteral(" 42"));
+  EXPECT_EQ(a.mese, QStringLiteral("03"));
+  EXPECT_EQ(a.protocollo, QStringLiteral("00017"));
+  EXPECT_EQ(a.numero_documento, QStringLiteral("000345"));
+  EXPECT_EQ(a.registro_protocollo, QStringLiteral("200017"));
+  EXPECT_EQ(a.codice_fornitore, QStringLiteral("00401"));
+  EXPECT_EQ(a.aliquota, QStringLiteral(" 22"));
+  EXPECT_EQ(a.data_registrazione, QStringLiteral("15/03/2023"));
+  EXPECT_EQ(contatore(QStringLiteral("ia")), 42);
+  EXPECT_EQ(han_ia, 0);
+}
+
+TEST_F(RegistrazioneManuale, VenditaDifferitaECorrispettivo) {
+  iva::RigaManuale v = riga_vendita(true);
+  v.imponibile = 1000;
+  v.imposta = 220;
+  ASSERT_TRUE(iva::registra_riga_manuale(v));
+  const auto iv = righe<RecIvaVendite>(5);
+  ASSERT_EQ(iv.size(), 1u);
+  EXPECT_EQ(iv.front().second.numero_documento, QStringLiteral("00007"));
+  EXPECT_EQ(iv.front().second.registro_numero, QStringLiteral("100007"));
+  EXPECT_EQ(iv.front().second.codice_cliente, QStringLiteral("00101"));
+  const auto is = righe<RecIvaSospesa>(49);
+  ASSERT_EQ(is.size(), 1u);
+  EXPECT_EQ(is.front().first, QStringLiteral("00000001"));
+  EXPECT_EQ(is.front().second.chiave_fattura, QStringLiteral("10000720230205"));
+  EXPECT_EQ(is.front().second.data_fattura, QStringLiteral("20230205"));
+  EXPECT_EQ(is.front().second.totale, 1220);
+  EXPECT_TRUE(is.front().second.data_incasso.isEmpty());
+
+  // the check box plays no part outside sales
+  iva::RigaManuale c = riga_vendita(true);
+  c.registro = RegistroManuale::Corrispettivi;
+  c.parte.clear();
+  ASSERT_EQ(iva::controlla_riga_manuale(c), CampoRiga::Nessuno);
+  ASSERT_TRUE(iva::registra_riga_manuale(c));
+  const auto ic = righe<RecIvaCorrispettivi>(7);
+  ASSERT_EQ(ic.size(), 1u);
+  EXPECT_EQ(ic.front().second.data_documento, QStringLiteral("20230205"));
+  EXPECT_EQ(ic.front().second.registro_numero, QStringLiteral("100007"));
+  EXPECT_EQ(quante(49), 1);
+}
+
+TEST_F(RegistrazioneManuale, ControlliNellOrdineSenzaScrivereNulla) {
+  struct Caso {
+    const char* nome;
+    std::function<void(iva::RigaManuale&)> cambia;
+    CampoRiga campo;
+    const char* messaggio;  // nullptr: beep only
+  } casi[] = {
+      {"cliente negli acquisti", [](auto& r) { r.parte = QStringLiteral("BIANCHI SPA"); r.numero_registro.clear(); },
+       CampoRiga::text5, nullptr},
+      {"registro vuoto", [](auto& r) { r.numero_registro.clear(); r.parte.clear(); }, CampoRiga::text1, nullptr},
+      {"parte vuota", [](auto& r) { r.parte.clear(); r.data_registrazione.clear(); }, CampoRiga::text5,
+       "Non è stato inserito il cliente/fornitore"},
+      {"data registrazione", [](auto& r) { r.data_registrazione = maschera_data; r.data_documento.clear(); },
+       CampoRiga::Text9, "Non è stata inserita la data"},
+      {"data documento", [](auto& r) { r.data_documento = QStringLiteral("__/__/____"); r.numero_documento = 0; },
+       CampoRiga::text3, "Non è stata inserita la data"},
+      {"documento", [](auto& r) { r.numero_documento = 0; r.protocollo = 0; }, CampoRiga::Text2,
+       "Non è stata inserito il documento"},
+      {"protocollo", [](auto& r) { r.protocollo = 0; r.codice_iva.clear(); }, CampoRiga::text4,
+       "Non è stata inserito il protocollo"},
+      {"codice vuoto", [](auto& r) { r.codice_iva.clear(); }, CampoRiga::text7, "Non è stata inserito il codice iva"},
+      {"codice ignoto", [](auto& r) { r.codice_iva = QStringLiteral("99"); }, CampoRiga::text7, nullptr},
+  };
+  for (const Caso& k : casi) {
+    iva::RigaManuale r = riga_acquisto();
+    k.cambia(r);
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    EXPECT_EQ(iva::controlla_riga_manuale(r), k.campo) << k.nome;
+    EXPECT_EQ(msg.beeps, 1) << k.nome;
+    if (k.messaggio) {
+      ASSERT_EQ(msg.mostrati.size(), 1u) << k.nome;
+      EXPECT_EQ(msg.mostrati.front().testo, QString::fromUtf8(k.messaggio)) << k.nome;
+      EXPECT_EQ(msg.mostrati.front().titolo, QStringLiteral("Errore"));
+      EXPECT_EQ(msg.mostrati.front().stile, 48);
+    } else {
+      EXPECT_TRUE(msg.mostrati.empty()) << k.nome;
+    }
+  }
+  // a sale needs no protocol; takings need no party
+  iva::RigaManuale v = riga_vendita(false);
+  EXPECT_EQ(iva::controlla_riga_manuale(v), CampoRiga::Nessuno);
+  v.registro = RegistroManuale::Corrispettivi;
+  v.parte = QStringLiteral("NESSUNO");
+  EXPECT_EQ(iva::controlla_riga_manuale(v), CampoRiga::Nessuno);
+  EXPECT_EQ(quante(6) + quante(5) + quante(7), 0);
+}
+
+TEST_F(RegistrazioneManuale, UnGuastoNonLasciaNeRigaNeSospesaNeContatore) {
+  // the counter, the register row, the deferred-VAT record, the commit
+  for (const auto& [op, dopo] : {std::pair{"VmxPut", 0}, {"VmxPut", 1}, {"VmxPut", 3}, {"commit", 0}}) {
+    vmx::guasto_simulato(QLatin1String(op), QString(), vmx::DISCO, dopo);
+    EXPECT_FALSE(iva::registra_riga_manuale(riga_vendita(true))) << op;
+    vmx::nessun_guasto();
+    EXPECT_EQ(quante(5), 0) << op;
+    EXPECT_EQ(quante(49), 0) << op;
+    EXPECT_EQ(contatore(QStringLiteral("iv")), 0) << op;
+    EXPECT_EQ(contatore(QStringLiteral("is")), 0) << op;
+    EXPECT_EQ(han_iv, 0);
+    EXPECT_EQ(han_is, 0);
+  }
+  // a key already taken refuses the whole row
+  scrivi_in(5, QStringLiteral(" 1"), RecIvaVendite{});
+  EXPECT_FALSE(iva::registra_riga_manuale(riga_vendita(true)));
+  EXPECT_EQ(quante(5), 1);
+  EXPECT_EQ(quante(49), 0);
+}
+
+TEST_F(RegistrazioneManuale, AnnullamentoDiUnaRegistrazione) {
+  for (const char* c : {"22", "5", "E"}) acquisto("03", "00012", "000001", "01/03/2023", "F", 10, c, " 1", 1);
+  acquisto("03", "00013", "000002", "01/03/2023", "F", 10, "22", " 22", 2);
+  acquisto("03", "00012", "000003", "01/03/2023", "F", 10, "22", " 22", 2, QStringLiteral("2"));
+  iva::RegistrazioneDaAnnullare a{RegistroManuale::Acquisti, QStringLiteral("1"), 12, QString()};
+  const iva::Trovate t = iva::conta_righe_registrazione(a);
+  EXPECT_EQ(t.righe, 3);
+  EXPECT_EQ(iva::domanda_annullamento(t), QStringLiteral("Sono state trovate n. 3 registrazione/i. Si vogliono annullare?"));
+  EXPECT_EQ(iva::annulla_righe_registrazione(a), 3);
+  const auto rimaste = righe<RecIvaAcquisti>(6);
+  ASSERT_EQ(rimaste.size(), 2u);
+  for (const auto& [k, r] : rimaste) EXPECT_NE(r.registro + r.protocollo, QStringLiteral("100012"));
+
+  // sales: the date counts, and the deferred-VAT record goes with the rows
+  vendita("02", "00007", "05/02/2023", "C", 10, "22", " 22", 2.2);
+  vendita("02", "00007", "06/02/2023", "C", 10, "22", " 22", 2.2);
+  sospesa("00007", "20230205", 10, 2.2, QString());
+  iva::RegistrazioneDaAnnullare v{RegistroManuale::Vendite, QStringLiteral("1"), 7, QStringLiteral("05/02/2023")};
+  const iva::Trovate tv = iva::conta_righe_registrazione(v);
+  EXPECT_EQ(tv.righe, 1);
+  EXPECT_TRUE(tv.differita);
+  EXPECT_TRUE(iva::domanda_annullamento(tv).contains(QStringLiteral("esigibilità differita")));
+  vmx::guasto_simulato(QStringLiteral("VmxDelete"), QString(), vmx::DISCO);
+  EXPECT_EQ(iva::annulla_righe_registrazione(v), -1);
+  vmx::nessun_guasto();
+  EXPECT_EQ(quante(5), 2);
+  EXPECT_EQ(quante(49), 1);
+  EXPECT_EQ(iva::annulla_righe_registrazione(v), 1);
+  const auto iv = righe<RecIvaVendite>(5);
+  ASSERT_EQ(iv.size(), 1u);
+  EXPECT_EQ(iv.front().second.data_documento, QStringLiteral("06/02/2023"));
+  EXPECT_EQ(quante(49), 0);
+
+  // takings: the date plays no part
+  corrispettivo("03", "20230301", 10, "22", " 22", 2.2);
+  corrispettivo("03", "20230302", 10, "22", " 22", 2.2);
+  iva::RegistrazioneDaAnnullare c{RegistroManuale::Corrispettivi, QStringLiteral("1"), 1, QString()};
+  EXPECT_EQ(iva::conta_righe_registrazione(c).righe, 1);
+  EXPECT_EQ(iva::annulla_righe_registrazione(c), 1);
+  EXPECT_EQ(quante(7), 1);
+}
+
+}  // namespace
+}  // namespace tarvo::test
