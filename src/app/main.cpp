@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "app/finestre_programma.h"
+#include "core/base/numeri.h"
 #include "core/ui/avviatore_qt.h"
 #include "core/ui/messaggi_qt.h"
 #include "shell/mdiform1.h"
@@ -13,6 +14,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tarvo");
+  // Amounts and dates are Italian whatever the system's locale.
+  tarvo::imposta_formati_italiani();
   tarvo::carica_traduzioni_qt();
   tarvo::MessaggiQt messaggi;
   tarvo::imposta_messaggi(&messaggi);

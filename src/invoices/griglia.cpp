@@ -1,6 +1,5 @@
 #include "invoices/griglia.h"
 
-#include <QLocale>
 #include <algorithm>
 
 #include "core/base/numeri.h"
@@ -33,11 +32,10 @@ QString testo_importo(double importo) {
 }
 
 double importo_da_testo(const QString& testo) {
-  const QLocale locale;
   QString t = testo.trimmed();
   if (t.isEmpty()) return 0;
-  t.remove(locale.groupSeparator());
-  t.replace(locale.decimalPoint(), QStringLiteral("."));
+  t.remove(u'.');
+  t.replace(u',', u'.');
   return valore_testo(t);
 }
 

@@ -38,7 +38,7 @@ Valuta totale_righe(const Griglia& righe);
 Valuta sbilancio(double totale, const Griglia& righe);
 
 // Text of an amount cell as the grid shows it and the kept rows store it:
-// empty for 0, else "###,###,##0.00" with the locale's separators.
+// empty for 0, else "###,###,##0.00" with the Italian separators.
 QString testo_importo(double importo);
 // The amount such a text holds ("1.234,56" -> 1234.56); an empty text is 0.
 double importo_da_testo(const QString& testo);

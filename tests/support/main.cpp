@@ -1,18 +1,18 @@
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 #include <QTemporaryFile>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "core/base/numeri.h"
 #include "core/servizi/contesto.h"
 
 namespace {
 
-// Every test begins in the context of a program just started, in the
-// Italian locale, whatever the tests before it left behind, so the tests of
-// a program pass in any order and repeated.
-void locale_italiano() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+// Every test begins in the context of a program just started, with the
+// program's Italian formats, whatever the tests before it left behind, so the
+// tests of a program pass in any order and repeated.
+void locale_italiano() { tarvo::imposta_formati_italiani(); }
 
 class ContestoNuovo : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {

@@ -10,7 +10,8 @@ namespace tarvo {
 
 namespace {
 
-QString testo_importo(double v) { return formatta(v, QStringLiteral("0.00")); }
+// As the lists show amounts: the thousands point and two decimals.
+QString testo_importo(double v) { return formatta(v, QStringLiteral("##,###,##0.00")); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // An amount field with two decimals, typed with the decimal comma: the
 // decimal point of the numeric keypad types a comma, and on leaving the field
-// takes its whole text again as its value.
+// takes its whole text again as its value and shows it as the lists do, with
+// the thousands point ("1740" -> "1.740,00"), so it reads back what it shows.
 #pragma once
 
 #include <QLineEdit>

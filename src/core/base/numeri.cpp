@@ -88,6 +88,8 @@ double arrotonda_decimali(double importo, int decimali) {
   return (d.negativo && !d.zero()) ? -v : v;
 }
 
+void imposta_formati_italiani() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+
 double arrotonda_cent(double importo) { return arrotonda_decimali(importo, 2); }
 
 QString numero_a_testo(double numero) {
@@ -107,7 +109,8 @@ QString formatta(double numero, const QString& modello) {
   const int decimali = obbligatori + parte_decimale.count(QLatin1Char('#'));
 
   const Decimale d = scomponi(numero, decimali);
-  const QLocale loc;
+  // The program writes numbers the Italian way whatever the system's locale.
+  static const QLocale loc(QLocale::Italian, QLocale::Italy);
   QString intero = d.intero;
   if (intero == QLatin1String("0") && minime_intere == 0) intero.clear();
   if (intero.size() < minime_intere) intero.prepend(QString(minime_intere - intero.size(), QLatin1Char('0')));

@@ -1,14 +1,18 @@
 // Numbers as the program writes and reads them: rounding of amounts to the
 // cent, the plain conversion to text with the blank in the sign position, the
 // display patterns ("##,###,##0.00", "00000000", "0.00", ...) with the
-// separators of the current locale, and the reading of the number a text
-// begins with.
+// Italian separators, and the reading of the number a text begins with.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 
 namespace tarvo {
+
+// The program's number and date formats: Italian ("." groups thousands, ","
+// marks the decimals) whatever the system's locale says. Set once at
+// start-up, before any window shows or reads a number.
+void imposta_formati_italiani();
 
 // Rounds to the cent, halves away from zero (1.005 -> 1.01, -0.125 -> -0.13).
 // The double is first read as the decimal number of its 15 significant digits,
@@ -26,8 +30,8 @@ QString numero_a_testo(double numero);
 
 // Writes a number by a display pattern: "0" a digit always written, "#" a
 // digit written only when significant, "," anywhere in the whole part groups
-// thousands, "." marks the decimals; the separators are those of the current
-// QLocale (Italian: "." groups, "," decimals). Rounds half away from zero to
+// thousands, "." marks the decimals; the separators written are the Italian
+// ones ("." groups, "," decimals) whatever the system's locale. Rounds half away from zero to
 // the decimals of the pattern. A result that rounds to zero carries no minus.
 // Examples (Italian): formatta(1234567.891, "##,###,##0.00") -> "1.234.567,89";
 // formatta(152, "00000000") -> "00000152"; formatta(0, "###") -> "".
@@ -52,8 +56,8 @@ double testo_a_numero(QString& testo);
 // rounded to the nearest whole twip, halves to the even number ("2,5" -> 1418).
 int32_t cm_a_twip(QString testo);
 
-// Twips to centimetres as text with two decimals in the locale's separator
-// (1417 -> "2,50" in Italian).
+// Twips to centimetres as text with two decimals and the decimal comma
+// (1417 -> "2,50").
 QString twip_a_cm(float twip);
 
 // Lire to euro at the rate cambio_euro (a rate of 0 is first set to 1): the

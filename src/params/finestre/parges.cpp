@@ -56,16 +56,21 @@ QLineEdit* campo_numero(QWidget* parent, const char* nome) {
 // Numbers are typed and shown in the Italian form ("1.234,56"). A text that
 // is not a number in that form is read from its leading number, with a
 // decimal point taken as such ("25.82" is 25.82, not 0).
+const QLocale& italiano() {
+  static const QLocale l(QLocale::Italian, QLocale::Italy);
+  return l;
+}
+
 double numero(const QLineEdit* e) {
   bool ok = false;
-  const double v = QLocale().toDouble(e->text().trimmed(), &ok);
+  const double v = italiano().toDouble(e->text().trimmed(), &ok);
   if (ok) return v;
   QString testo = e->text();
   return testo_a_numero(testo);
 }
 
 void mostra_numero(QLineEdit* e, double v, int decimali = 0) {
-  e->setText(decimali > 0 ? QLocale().toString(v, 'f', decimali) : QLocale().toString(v, 'f', 0));
+  e->setText(italiano().toString(v, 'f', decimali > 0 ? decimali : 0));
 }
 
 // The colour as the record keeps it: red in the low byte, blue in the high.

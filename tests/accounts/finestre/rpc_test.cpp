@@ -9,6 +9,8 @@
 #include "accounts/finestre/campo_conto.h"
 #include "azienda_prova.h"
 #include "accounts/finestre/rpc.h"
+#include "support/locali.h"
+#include "support/tastiera.h"
 
 namespace tarvo::test {
 namespace {
@@ -65,6 +67,42 @@ TEST_F(FinestreRpc, KeypadPointTypesTheDecimalComma) {
     QKeyEvent punto(QEvent::KeyPress, Qt::Key_Period, Qt::KeypadModifier, ".");
     QApplication::sendEvent(campo, &punto);
     EXPECT_EQ(campo->text(), "12,") << nome;
+  }
+}
+
+
+TEST_F(FinestreRpc, TheOpeningBalanceIsStoredAsTypedUnderAnySystemLocale) {
+  struct Caso {
+    const char* digitato;
+    const char* mostrato;
+    double saldo;
+  };
+  const Caso casi[] = {
+      {"10000,00", "10.000,00", 10000},
+      {"1500,5", "1.500,50", 1500.5},
+      {"1.740", "1.740,00", 1740},
+      {"-2,25", "-2,25", -2.25},
+  };
+  int n = 0;
+  for (const QLocale& locale : locali_di_sistema()) {
+    QLocale::setDefault(locale);
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(locale.name().toStdString() + " " + c.digitato);
+      RPC w;
+      w.show();
+      auto* text6 = w.findChild<QLineEdit*>("text6");
+      w.findChild<QRadioButton*>("Option2")->click();
+      w.findChild<QListWidget*>("List1")->setCurrentRow(0);
+      w.findChild<QLineEdit*>("text1")->setText(QStringLiteral("Conto %1").arg(++n));
+      digita(text6, QString::fromLatin1(c.digitato));
+      esci(text6);
+      EXPECT_EQ(text6->text(), QString::fromLatin1(c.mostrato));
+      w.findChild<QPushButton*>("command1")->click();
+      RecPianoConti letto;
+      QString codice;
+      ASSERT_EQ(leggi(han_pc, 1, vmx::GET_UGUALE, QStringLiteral("Conto %1").arg(n), letto, &codice), vmx::OK);
+      EXPECT_EQ(letto.saldo_iniziale, c.saldo);
+    }
   }
 }
 

@@ -1,0 +1,43 @@
+// The keyboard as a user types: key presses sent to a field one by one, and
+// the focus arriving in or leaving a field for a reason.
+#pragma once
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QString>
+#include <QWidget>
+
+namespace tarvo::test {
+
+// One key press and release with the text it types (empty for Home, End,
+// Tab and the like).
+inline void premi(QWidget* w, int tasto, const QString& testo = QString(), Qt::KeyboardModifiers m = Qt::NoModifier) {
+  QKeyEvent giu(QEvent::KeyPress, tasto, m, testo);
+  QCoreApplication::sendEvent(w, &giu);
+  QKeyEvent su(QEvent::KeyRelease, tasto, m, testo);
+  QCoreApplication::sendEvent(w, &su);
+}
+
+// Types the characters of `testo` one key at a time.
+inline void digita(QWidget* w, const QString& testo) {
+  for (const QChar c : testo) {
+    const char16_t u = c.toUpper().unicode();
+    const int tasto = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') ? int(u)
+                      : u == u'/'                                         ? int(Qt::Key_Slash)
+                                                                          : int(Qt::Key_unknown);
+    premi(w, tasto, QString(c));
+  }
+}
+
+// The focus arrives in the field (Tab by default) or leaves it.
+inline void entra(QWidget* w, Qt::FocusReason motivo = Qt::TabFocusReason) {
+  QFocusEvent e(QEvent::FocusIn, motivo);
+  QCoreApplication::sendEvent(w, &e);
+}
+inline void esci(QWidget* w, Qt::FocusReason motivo = Qt::TabFocusReason) {
+  QFocusEvent e(QEvent::FocusOut, motivo);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+}  // namespace tarvo::test
