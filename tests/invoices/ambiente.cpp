@@ -15,6 +15,7 @@ void ArchiviFatture::crea(int archivio) {
   static const RecCodicePagamento cpag;
   static const RecRigaRegistrazione tt;
   static const RecUltimaContropartita nx;
+  static const RecParametri param;
   const Record* campione = nullptr;
   switch (archivio) {
     case 1: campione = &pc; break;
@@ -27,6 +28,7 @@ void ArchiviFatture::crea(int archivio) {
     case 18: campione = &st; break;
     case 19: campione = &sf; break;
     case 20: campione = &cpag; break;
+    case 22: campione = &param; break;
     case 51: campione = &nx; break;
     default: campione = &tt; break;
   }

@@ -31,7 +31,11 @@ void CampoConto::tasto_f5() {
   testo_ricerca = text();
   clear();
   apri_lista_ricerca(nome_lista(variante_.lista), this);
-  setText(scelta_ricerca);
+  // The lists with the city hand the name back padded to its width: the
+  // field shows the name alone (the look-up by name ignores the blanks).
+  QString nome = scelta_ricerca;
+  while (nome.endsWith(u' ')) nome.chop(1);
+  setText(nome);
   dopo_lista();
 }
 

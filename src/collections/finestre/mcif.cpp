@@ -16,6 +16,7 @@
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/campo_importo.h"
 #include "core/base/date.h"
+#include "core/base/numeri.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "duedates/finestre/campi.h"
@@ -64,14 +65,9 @@ void FinestraIncasso::crea_righe() {
     nfatt[i] = new QLineEdit(this);
     nfatt[i]->setObjectName(nome("nfatt"));
     solo_cifre(nfatt[i], 6);
-    // A revised row keeps the date it shows when entered; an empty one
-    // takes the mask.
-    dfatt[i] = new CampoData(this, !in_revisione_);
+    // A row keeps the date it shows when entered; an empty one takes the mask.
+    dfatt[i] = new CampoData(this);
     dfatt[i]->setObjectName(nome("dfatt"));
-    if (in_revisione_)
-      connect(dfatt[i], &CampoData::entrato, this, [this, i] {
-        if (dfatt[i]->text().isEmpty()) dfatt[i]->setText(maschera_data);
-      });
     impfatt[i] = new CampoImporto(this);
     impfatt[i]->setObjectName(nome("impfatt"));
     if (!in_revisione_) {
@@ -133,12 +129,13 @@ void FinestraIncasso::imposta_iniziale() {
   List1->setVisible(false);
 }
 
-// A row date whose day reads 0 (nothing typed, or "00") is emptied; any
-// other is checked.
+// A row date whose leading number reads 0 (nothing typed, or "00") is
+// emptied; any other is checked, a day typed with one digit ("2_/11/...")
+// too, which the check refuses with its message.
 void FinestraIncasso::data_riga_lasciata(CampoData* campo) {
   if (!isVisible()) return;
   const QString testo = campo->testo();
-  if (testo.left(2).toInt() != 0 && testo != maschera_data) {
+  if (valore_testo(testo) != 0 && testo != maschera_data) {
     QString copia = testo;
     if (controlla_data(copia) != DATA_VALIDA) campo->riprendi_fuoco();
     return;

@@ -88,9 +88,75 @@ void CampoData::focusInEvent(QFocusEvent* e) {
   // an entry into the field.
   if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
   Q_EMIT entrato();
-  if (maschera_in_ingresso_) {
+  if (maschera_in_ingresso_ && non_digitata()) {
     setText(maschera_data);
     setCursorPosition(0);
+  }
+}
+
+namespace {
+
+constexpr QChar LIBERO = u'_';
+
+bool cifra(QChar c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+void CampoData::keyPressEvent(QKeyEvent* e) {
+  const QString t = e->text();
+  const bool carattere = t.size() == 1 && t.at(0).isPrint() &&
+                         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (!carattere) {
+    QLineEdit::keyPressEvent(e);
+    return;
+  }
+  if (cifra(t.at(0))) {
+    prepara_cifra();
+    if (cursorPosition() >= displayText().size()) {
+      messaggi().beep();  // every place is typed and the caret is past them
+      return;
+    }
+    QLineEdit::keyPressEvent(e);
+  } else if (t.at(0) == u'/') {
+    barra();
+  } else {
+    messaggi().beep();
+  }
+}
+
+// A digit writes over the place at the caret: a selection only says where
+// the typing starts, and a caret with no free place after it goes back to
+// the first free one.
+void CampoData::prepara_cifra() {
+  if (hasSelectedText()) {
+    const int inizio = selectionStart();
+    deselect();
+    setCursorPosition(inizio);
+  }
+  const QString d = displayText();
+  if (d.indexOf(LIBERO, cursorPosition()) < 0) {
+    const int primo = d.indexOf(LIBERO);
+    if (primo >= 0) setCursorPosition(primo);
+  }
+}
+
+// "/" after the day or the month: one digit typed becomes two ("2" -> "02")
+// and the caret goes on to the next part. A "/" where the field has already
+// moved on past the separator, or in the year, changes nothing.
+void CampoData::barra() {
+  const int pos = hasSelectedText() ? selectionStart() : cursorPosition();
+  deselect();
+  setCursorPosition(pos);
+  QString d = displayText();
+  for (const int inizio : {0, 3}) {
+    if (pos != inizio + 1 && pos != inizio + 2) continue;
+    if (pos == inizio + 1 && cifra(d.at(inizio)) && d.at(inizio + 1) == LIBERO) {
+      d[inizio + 1] = d.at(inizio);
+      d[inizio] = u'0';
+      setText(d);
+    }
+    setCursorPosition(inizio + 3);
+    return;
   }
 }
 

@@ -8,10 +8,17 @@ class QGridLayout;
 
 namespace tarvo {
 
-// A date field "dd/mm/yyyy" whose empty places show "_". With
-// `maschera_in_ingresso` every entry into the field replaces its text with
-// maschera_data ("__/__/" and the working year). lasciato() is emitted when
-// the focus leaves it.
+// The date field of every window: "dd/mm/yyyy" under the mask
+// "%%/%%/%%%%", digits only, "_" in the places still to type. Typing fills
+// the places: a digit typed over a selection writes from its start and leaves
+// the rest as it was (the working year of the mask stays); a digit typed
+// where no place is free after the caret goes to the first free place; "/"
+// closes the day or month typed with one digit ("2/" is "02/") and goes on to
+// the next part; any other character is refused with a beep. With
+// `maschera_in_ingresso` a field entered with nothing typed shows
+// maschera_data ("__/__/" and the working year); a date typed or shown stays
+// as it is, so a date is never lost by going back to its field. lasciato()
+// is emitted when the focus leaves it for another field of the window.
 class CampoData : public QLineEdit {
   Q_OBJECT
  public:
@@ -32,8 +39,12 @@ class CampoData : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void prepara_cifra();
+  void barra();
+
   bool maschera_in_ingresso_;
 };
 

@@ -20,6 +20,7 @@
 #include "core/base/misure.h"
 #include "core/base/numeri.h"
 #include "core/servizi/quadratura.h"
+#include "duedates/finestre/campi.h"
 #include "invoices/campi_fattura.h"
 #include "invoices/registra_fattura.h"
 #include "invoices/revisione_fattura.h"
@@ -87,16 +88,21 @@ QLineEdit* FinestraFattura::campo(const char* nome, int lunghezza, int riga, int
 void FinestraFattura::crea_testata() {
   auto* griglia = new QGridLayout;
   static_cast<QVBoxLayout*>(layout())->addLayout(griglia);
-  text1_ = campo("text1", 10, 0, 0, QStringLiteral("Data reg.:"));
+  // The dates are the shared date field. A new registration's document date
+  // and reference date show the mask when entered empty; the registration
+  // date has it from the start, and a revision shows the stored dates.
+  const bool nuovo = modo_ == Modo::Nuovo;
+  text1_ = new CampoData(this, false);
+  campo("text1", 10, 0, 0, QStringLiteral("Data reg.:"), text1_);
   registro_ = campo(k_.nomi.registro, 1, 0, 1, QStringLiteral("Registro:"));
   solo_cifre(registro_, "[1-9]");
   Text2_ = campo("Text2", k_.acquisto ? 6 : 5, 0, 2, QStringLiteral("N. doc.:"));
   solo_cifre(Text2_, "[0-9]*");
-  text3_ = campo("text3", 10, 0, 3, QStringLiteral("Data doc.:"));
+  text3_ = new CampoData(this, nuovo);
+  campo("text3", 10, 0, 3, QStringLiteral("Data doc.:"), text3_);
   // A new registration completes the description from the remembered ones;
   // the revision shows it as stored and takes what is typed.
-  text4_ = campo("text4", 25, 2, 0, QStringLiteral("Descrizione:"),
-                 modo_ == Modo::Nuovo ? new CampoDescrizione(25, this) : nullptr);
+  text4_ = campo("text4", 25, 2, 0, QStringLiteral("Descrizione:"), nuovo ? new CampoDescrizione(25, this) : nullptr);
   if (k_.acquisto) {
     text7_ = campo("text7", 5, 2, 3, QStringLiteral("Protocollo:"));
     solo_cifre(text7_, "[0-9]*");
@@ -146,8 +152,9 @@ void FinestraFattura::crea_riferimento(QGridLayout* griglia) {
   griglia->addWidget(titolo, 1, 2, 1, 4);
   rif_numero_ = campo(k_.nomi.rif_numero, 5, 2, 1, QStringLiteral("N."));
   solo_cifre(rif_numero_, "[0-9]*");
-  rif_data_ = campo(k_.nomi.rif_data, 10, 2, 2,
-                    fornitore && modo_ == Modo::Revisione ? QStringLiteral("Data:") : QStringLiteral("Data"));
+  rif_data_ = new CampoData(this, modo_ == Modo::Nuovo);
+  campo(k_.nomi.rif_data, 10, 2, 2,
+        fornitore && modo_ == Modo::Revisione ? QStringLiteral("Data:") : QStringLiteral("Data"), rif_data_);
   QPalette viola = titolo->palette();
   viola.setColor(QPalette::WindowText, QColor(128, 0, 128));
   for (QWidget* w : {static_cast<QWidget*>(titolo), griglia->itemAtPosition(2, 2)->widget(),
@@ -285,10 +292,7 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
       if (i >= 0 && w == importoiva_[i]) importoiva_sblocca(i);
       break;
     case QEvent::FocusIn:
-      if (w == text3_ || w == rif_data_) {
-        if (w == text3_) text3_entrata();
-        else rif_data_->setText(maschera_data);
-      } else if (w == text7_) {
+      if (w == text7_) {
         text7_entrata();
       } else if (w == Text2_ || w == text4_ || w == registro_ || (i >= 0 && w == codiva_[i])) {
         QTimer::singleShot(0, w, [w] { w->selectAll(); });
@@ -301,10 +305,8 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
       else if (w == registro_) registro_uscita();
       else if (w == Text2_) Text2_uscita();
       else if (w == text7_) text7_uscita();
-      else if (w == rif_data_ && rif_data_->text() != maschera_data) {
-        QString t = rif_data_->text();
-        if (controlla_data(t) != DATA_VALIDA) rimetti_focus(rif_data_);
-      } else if (i >= 0 && w == imponibile_[i]) imponibile_uscita(i);
+      else if (w == rif_data_) rif_data_uscita();
+      else if (i >= 0 && w == imponibile_[i]) imponibile_uscita(i);
       else if (i >= 0 && w == codiva_[i]) codiva_uscita(i);
       else if (i >= 0 && w == importoiva_[i]) importoiva_uscita(i);
       in_verifica_ = false;
@@ -317,25 +319,32 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool FinestraFattura::text1_uscita() {
-  if (text1_->text() == maschera_data || text1_->text() == QLatin1String("__/__/____")) text1_->setText(data_oggi);
-  QString t = text1_->text();
+  if (text1_->non_digitata()) text1_->imposta(data_oggi);
+  QString t = text1_->testo();
   if (controlla_data_esercizio(t) != DATA_VALIDA) {
     rimetti_focus(text1_);
     return false;
   }
-  controlla_stampa_giornale(text1_->text());
+  controlla_stampa_giornale(text1_->testo());
   return true;
 }
 
-void FinestraFattura::text3_entrata() {
-  if (modo_ == Modo::Nuovo) text3_->setText(maschera_data);
-}
-
 bool FinestraFattura::text3_uscita() {
-  if (text3_->text() == maschera_data || text3_->text() == QLatin1String("__/__/____")) text3_->setText(text1_->text());
-  QString t = text3_->text();
+  if (text3_->non_digitata()) text3_->imposta(text1_->testo());
+  QString t = text3_->testo();
   if (controlla_data(t) != DATA_VALIDA) {
     rimetti_focus(text3_);
+    return false;
+  }
+  return true;
+}
+
+// The credited invoice's date takes no default: a field left with only the
+// mask is refused with the date message, as a wrong date is.
+bool FinestraFattura::rif_data_uscita() {
+  QString t = rif_data_->testo();
+  if (controlla_data(t) != DATA_VALIDA) {
+    rimetti_focus(rif_data_);
     return false;
   }
   return true;
@@ -347,7 +356,7 @@ void FinestraFattura::registro_uscita() {
 
 bool FinestraFattura::Text2_uscita() {
   if (k_.acquisto) return true;
-  if (modo_ == Modo::Nuovo) text3_->setText(text1_->text());
+  if (modo_ == Modo::Nuovo) text3_->imposta(text1_->testo());
   if (!numero_registrato(registro_->text(), Text2_->text(), vecchia_.chiave_registro)) return true;
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Fattura già registrata"), 48, QStringLiteral("Errore"));
@@ -362,7 +371,7 @@ void FinestraFattura::text7_entrata() {
 
 bool FinestraFattura::text7_uscita() {
   if (!protocollo_registrato(registro_->text(), text7_->text(), vecchia_.chiave_registro)) {
-    if (modo_ == Modo::Nuovo) controlla_stampa_registro_acquisti(text1_->text());
+    if (modo_ == Modo::Nuovo) controlla_stampa_registro_acquisti(text1_->testo());
     return true;
   }
   messaggi().beep();
@@ -440,10 +449,10 @@ void FinestraFattura::calcola_totale() {
 
 DatiFattura FinestraFattura::dati() const {
   DatiFattura d;
-  d.data_registrazione = text1_->text();
+  d.data_registrazione = text1_->testo();
   d.registro = registro_->text();
   d.numero_documento = Text2_->text();
-  d.data_documento = text3_->text();
+  d.data_documento = text3_->testo();
   d.descrizione = text4_->text();
   if (text7_) d.protocollo = text7_->text();
   d.parte = text5_->text();
@@ -452,7 +461,7 @@ DatiFattura FinestraFattura::dati() const {
   if (Combo1_) d.pagamento = Combo1_->currentText();
   if (rif_numero_) {
     d.rif_numero = rif_numero_->text();
-    d.rif_data = rif_data_->text();
+    d.rif_data = rif_data_->testo();
   }
   if (Check1_) d.scadenzario = Check1_->isChecked();
   for (int i = 0; i < RIGHE_GRIGLIA; ++i)
@@ -521,7 +530,8 @@ void FinestraFattura::command1_click() {
 }
 
 void FinestraFattura::svuota_dopo_registrazione() {
-  for (QLineEdit* w : {Text2_, text3_, text5_, text6_, text7_, rif_numero_, rif_data_})
+  for (QLineEdit* w : {Text2_, static_cast<QLineEdit*>(text3_), text5_, text6_, text7_, rif_numero_,
+                       static_cast<QLineEdit*>(rif_data_)})
     if (w) w->clear();
   if (Combo1_) Combo1_->setCurrentIndex(-1);
   for (int i = 0; i < RIGHE_GRIGLIA; ++i) {

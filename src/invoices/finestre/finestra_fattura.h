@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace tarvo {
 
+class CampoData;
+
 class FinestraFattura : public QWidget {
   Q_OBJECT
  public:
@@ -30,8 +32,8 @@ class FinestraFattura : public QWidget {
   // Field handlers, by the field's name; a handler that refuses puts the
   // focus back and returns false.
   bool text1_uscita();
-  void text3_entrata();
   bool text3_uscita();
+  bool rif_data_uscita();
   void registro_uscita();
   bool Text2_uscita();
   void text7_entrata();
@@ -75,16 +77,16 @@ class FinestraFattura : public QWidget {
 
   const fatture::Descrittore& k_;
   fatture::Modo modo_;
-  QLineEdit* text1_ = nullptr;
+  CampoData* text1_ = nullptr;
   QLineEdit* registro_ = nullptr;
   QLineEdit* Text2_ = nullptr;
-  QLineEdit* text3_ = nullptr;
+  CampoData* text3_ = nullptr;
   QLineEdit* text4_ = nullptr;
   QLineEdit* text7_ = nullptr;
   QLineEdit* text5_ = nullptr;
   QLineEdit* text6_ = nullptr;
   QLineEdit* rif_numero_ = nullptr;
-  QLineEdit* rif_data_ = nullptr;
+  CampoData* rif_data_ = nullptr;
   QComboBox* Combo1_ = nullptr;
   QCheckBox* Check1_ = nullptr;
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> controp_{};

@@ -13,6 +13,7 @@
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/campo_descrizione.h"
 #include "accounts/finestre/campo_importo.h"
+#include "duedates/finestre/campi.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
@@ -88,12 +89,17 @@ void FinestraMovimento::crea_testata() {
     e->installEventFilter(this);
     return e;
   };
-  text1_ = campo(QStringLiteral("text1"), causale ? QStringLiteral("Data reg.:") : QStringLiteral("Data registrazione:"),
-                 0, 0, 10);
+  // The dates are the shared date field: the entry from a template shows
+  // the mask when its registration date is entered empty, the new entry when
+  // its document date is; the revision shows the stored dates as they are.
+  text1_ = new CampoData(this, causale);
+  campo(QStringLiteral("text1"), causale ? QStringLiteral("Data reg.:") : QStringLiteral("Data registrazione:"), 0, 0,
+        10, text1_);
   text2_ = campo(nuovo ? QStringLiteral("TEXT2") : causale ? QStringLiteral("Text2") : QStringLiteral("text2"),
                  QStringLiteral("N. doc.:"), 0, 2, 6);
   text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), text2_));
-  text3_ = campo(QStringLiteral("text3"), QStringLiteral("Data doc.:"), 0, 4, 10);
+  text3_ = new CampoData(this, tipo_ != Tipo::revisione);
+  campo(QStringLiteral("text3"), QStringLiteral("Data doc.:"), 0, 4, 10, text3_);
   // The new entry's description completes from the remembered descriptions;
   // the revision's and the template entry's take the text as typed.
   text4_ = nuovo ? campo(QStringLiteral("TEXT4"), QStringLiteral("Descrizione  movimento:"), 1, 0, 25,
@@ -194,7 +200,6 @@ bool FinestraMovimento::eventFilter(QObject* o, QEvent* e) {
     }
   }
   if (e->type() == QEvent::FocusIn) {
-    if (o == text3_ && tipo_ != Tipo::revisione) text3_entrata();
     for (int i = 0; i < RIGHE_PAGINA && tipo_ != Tipo::causale; ++i) {
       if (o == dare_[i]) testo_aiuto(QStringLiteral("F6 inserisce importo precedente 'avere'"));
       if (o == avere_[i]) testo_aiuto(QStringLiteral("F6 inserisce importo precedente 'dare'"));
@@ -219,7 +224,7 @@ bool FinestraMovimento::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool FinestraMovimento::text1_uscita() {
-  QString t = text1_->text();
+  QString t = text1_->testo();
   const bool valida =
       tipo_ == Tipo::causale ? controlla_data_registrazione_causale(t) : controlla_data_registrazione(t);
   text1_->setText(t);
@@ -227,11 +232,9 @@ bool FinestraMovimento::text1_uscita() {
   return valida;
 }
 
-void FinestraMovimento::text3_entrata() { text3_->setText(maschera_data); }
-
 bool FinestraMovimento::text3_uscita() {
-  QString t = text3_->text();
-  const bool valida = controlla_data_documento(t, text1_->text());
+  QString t = text3_->testo();
+  const bool valida = controlla_data_documento(t, text1_->testo());
   text3_->setText(t);
   if (!valida) rimetti_focus(text3_);
   return valida;
@@ -292,9 +295,9 @@ void FinestraMovimento::mostra_pagina() {
 
 void FinestraMovimento::command1_click() {
   memorizza_campo_attivo();
-  m_.data_registrazione = text1_->text();
+  m_.data_registrazione = text1_->testo();
   m_.numero_documento = text2_->text();
-  m_.data_documento = text3_->text();
+  m_.data_documento = text3_->testo();
   m_.descrizione = text4_->text();
   QWidget::setCursor(Qt::WaitCursor);
   const EsitoMovimento e =
@@ -321,7 +324,7 @@ void FinestraMovimento::command3_click() {
 }
 
 void FinestraMovimento::svuota() {
-  const QString data = text1_->text();
+  const QString data = text1_->testo();
   m_ = MovimentoGenerico{};
   text2_->clear();
   text3_->clear();

@@ -22,6 +22,7 @@ class QSpinBox;
 namespace tarvo {
 
 class CampoConto;
+class CampoData;
 class CampoImporto;
 
 class FinestraMovimento : public QWidget {
@@ -34,7 +35,6 @@ class FinestraMovimento : public QWidget {
   static FinestraMovimento* da_causale(QWidget* parent = nullptr);
 
   bool text1_uscita();             // registration date left
-  void text3_entrata();            // document date entered (new entry only)
   bool text3_uscita();             // document date left
   bool conto_uscita(int i);        // account of visible row i left
   void agg_uscita(int i);
@@ -73,9 +73,9 @@ class FinestraMovimento : public QWidget {
   QString revisione_;
   MovimentoGenerico m_;
   int pagina_ = 0;
-  QLineEdit* text1_ = nullptr;
+  CampoData* text1_ = nullptr;
   QLineEdit* text2_ = nullptr;
-  QLineEdit* text3_ = nullptr;
+  CampoData* text3_ = nullptr;
   QLineEdit* text4_ = nullptr;
   std::array<CampoConto*, RIGHE_PAGINA> conto_{};
   std::array<QLineEdit*, RIGHE_PAGINA> agg_{};

@@ -47,7 +47,6 @@ bool FinestraMovimento::filtro_causale(QObject* o, QEvent* e) {
     close();
     return true;
   }
-  if (o == text1_ && e->type() == QEvent::FocusIn) text1_->setText(maschera_data);
   return false;
 }
 

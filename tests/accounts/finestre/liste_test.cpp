@@ -129,6 +129,14 @@ TEST_F(CampoFinestre, F5AndF9OpenTheListsAndTakeTheChoiceBack) {
   campo->imposta_variante(varianti::fornitori());
   premi(campo, Qt::Key_F5);
   EXPECT_TRUE(aperte.last().startsWith("ricerca3:"));
+
+  // A list with the city hands the name back padded to its width: the field
+  // shows the name without the blanks, and the look-up still runs on it.
+  risposta = "ROSSI & FIGLI SPA" + QString(13, ' ');
+  const int prima = ricerche;
+  premi(campo, Qt::Key_F5);
+  EXPECT_EQ(campo->text(), "ROSSI & FIGLI SPA");
+  EXPECT_EQ(ricerche, prima + 1);
 }
 
 TEST_F(CampoFinestre, F9OnlyWhereTheFieldHasItAndEscClosesOnlyWhereAsked) {

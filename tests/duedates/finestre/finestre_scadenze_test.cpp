@@ -262,7 +262,12 @@ TEST_F(FinestreScadenze, ADateFieldShowsTheMaskOnEntryButNotWhenItsWindowComesBa
   QCoreApplication::sendEvent(campo, &altra_finestra);
   EXPECT_EQ(lasciato, 0);
 
+  // A date typed stays when the field is entered again; an empty field shows
+  // the mask.
   QFocusEvent ingresso(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(campo, &ingresso);
+  EXPECT_EQ(campo->testo(), QStringLiteral("12/03/2023"));
+  campo->clear();
   QCoreApplication::sendEvent(campo, &ingresso);
   EXPECT_EQ(campo->testo(), maschera_data);
   QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);

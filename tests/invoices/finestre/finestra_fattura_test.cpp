@@ -7,6 +7,9 @@
 #include <QPushButton>
 
 #include "ambiente.h"
+#include "duedates/finestre/campi.h"
+#include "support/date_digitate.h"
+#include "support/locali.h"
 #include "core/record/apertura.h"
 #include "core/record/parametri.h"
 #include "invoices/finestre/finestra_fattura.h"
@@ -48,7 +51,7 @@ TEST_F(FinestraFatturaTest, OpensWithItsNamedControlsAndStartValues) {
     for (const char* n : {"controp", "imponibile", "codiva", "importoiva"}) r(n, i);
   for (const char* n : {"command1", "command2", "command3", "command4", "Command5"})
     c<QPushButton>(QString::fromLatin1(n));
-  EXPECT_EQ(t("text1")->text(), QStringLiteral("__/__/2012"));
+  EXPECT_EQ(t("text1")->displayText(), QStringLiteral("__/__/2012"));
   EXPECT_EQ(t("text8")->text(), QStringLiteral("1"));
   EXPECT_EQ(t("text4")->text(), QStringLiteral("Fattura acquisto"));
   EXPECT_TRUE(t("text6")->isReadOnly());
@@ -85,9 +88,10 @@ TEST_F(FinestraFatturaTest, TypingAnInvoiceComputesVatAndTotalAndRegistersIt) {
   finestra->command1_click();
   EXPECT_EQ(tutti<RecMovContabili>(8).size(), 3u);
   EXPECT_EQ(tutti<RecScadFornitori>(19).size(), 1u);
-  for (const char* n : {"Text2", "text3", "text5", "text6", "text7"}) EXPECT_TRUE(t(n)->text().isEmpty()) << n;
+  for (const char* n : {"Text2", "text5", "text6", "text7"}) EXPECT_TRUE(t(n)->text().isEmpty()) << n;
+  EXPECT_EQ(t("text3")->displayText(), QStringLiteral("__/__/____"));
   EXPECT_TRUE(r("imponibile", 0)->text().isEmpty());
-  EXPECT_EQ(t("text1")->text(), QStringLiteral("14/03/2012"));
+  EXPECT_EQ(t("text1")->displayText(), QStringLiteral("14/03/2012"));
   EXPECT_EQ(t("text4")->text(), QStringLiteral("Fattura acquisto"));
 
   // The supplier's first row is proposed next time.
@@ -119,6 +123,53 @@ TEST_F(FinestraFatturaTest, FieldsRefuseWhatTheyCannotTake) {
   t("text8")->clear();
   finestra->registro_uscita();
   EXPECT_EQ(t("text8")->text(), QStringLiteral("1"));
+}
+
+
+TEST_F(FinestraFatturaTest, AmountsTypedAreStoredTheSameUnderAnySystemLocale) {
+  // What one registration stored: the register row, the party line and the
+  // kept row of the grid.
+  struct Memorizzato {
+    double imponibile, imposta, avere_fornitore;
+    QString tenuto;
+    bool operator==(const Memorizzato&) const = default;
+  };
+  std::vector<Memorizzato> memorizzati;
+  int documento = 100;
+  for (const QLocale& locale : test::locali_di_sistema()) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    apri();
+    t("text1")->setText(QStringLiteral("14/03/2012"));
+    ASSERT_TRUE(finestra->text1_uscita());
+    t("Text2")->setText(QString::number(++documento));
+    t("text3")->setText(QStringLiteral("10/03/2012"));
+    finestra->text7_entrata();
+    t("text5")->setText(QStringLiteral("FORNITORE SPA"));
+    ASSERT_TRUE(finestra->text5_uscita());
+    r("controp", 0)->setText(QStringLiteral("MERCI C/ACQUISTI"));
+    test::digita(r("imponibile", 0), QStringLiteral("1.740,5"));
+    finestra->imponibile_uscita(0);
+    EXPECT_EQ(r("imponibile", 0)->text(), QStringLiteral("1.740,50"));
+    r("codiva", 0)->setText(QStringLiteral("22"));
+    ASSERT_TRUE(finestra->codiva_uscita(0));
+    EXPECT_EQ(r("importoiva", 0)->text(), QStringLiteral("382,91"));
+    EXPECT_EQ(t("text6")->text(), QStringLiteral("2.123,41"));
+    const size_t righe = tutti<RecIvaAcquisti>(6).size();
+    finestra->command1_click();
+    const auto iva = tutti<RecIvaAcquisti>(6);
+    ASSERT_EQ(iva.size(), righe + 1);
+    const auto giornale = tutti<RecMovContabili>(8);
+    const auto tenute = tutti<RecRigaRegistrazione>(25);
+    ASSERT_FALSE(giornale.empty());
+    ASSERT_FALSE(tenute.empty());
+    const RecMovContabili& fornitore = giornale[giornale.size() - 3];
+    memorizzati.push_back({iva.back().imponibile, iva.back().imposta, fornitore.avere, tenute.back().colonna2});
+    delete finestra;
+  }
+  ASSERT_EQ(memorizzati.size(), 2u);
+  EXPECT_EQ(memorizzati[0], memorizzati[1]);
+  EXPECT_EQ(memorizzati[0], (Memorizzato{1740.5, 382.91, 2123.41, QStringLiteral("1.740,50")}));
 }
 
 }  // namespace
@@ -338,6 +389,71 @@ TEST_F(FamigliaFinestre, TheDescriptionCompletesFromTheRememberedOnesOnlyInANewR
     delete finestra;
   }
   param_lettura.completamento_descrizioni = 0;
+}
+
+
+TEST_F(FamigliaFinestre, EveryDateFieldTakesTheDateAsTypedAndNeverAnotherSilently) {
+  struct Campo {
+    Specie specie;
+    const char* nome;
+  };
+  const Campo campi[] = {
+      {Specie::FatturaAcquisto, "text1"},      {Specie::FatturaAcquisto, "text3"},
+      {Specie::NotaCreditoFornitore, "text1"}, {Specie::NotaCreditoFornitore, "text3"},
+      {Specie::NotaCreditoFornitore, "Text9"}, {Specie::FatturaVendita, "text1"},
+      {Specie::FatturaVendita, "text3"},       {Specie::NotaCreditoCliente, "text1"},
+      {Specie::NotaCreditoCliente, "text3"},   {Specie::NotaCreditoCliente, "text8"},
+  };
+  ASSERT_EQ(maschera_data, QStringLiteral("__/__/") + anno_lavoro);
+  for (const Campo& k : campi) {
+    finestra = new FinestraFattura(descrittore(k.specie), Modo::Nuovo);
+    auto* campo = finestra->findChild<CampoData*>(QString::fromLatin1(k.nome));
+    ASSERT_NE(campo, nullptr) << k.nome;
+    for (const test::DataDigitata& c : test::date_digitate()) {
+      SCOPED_TRACE(finestra->objectName().toStdString() + " " + k.nome + ": " + c.caso);
+      // The registration date has the mask from the start, the others when
+      // they are entered empty.
+      test::prova_data_digitata(campo, campo->objectName() == QLatin1String("text1") ? maschera_data : QString(), c,
+                                msg);
+    }
+    delete finestra;
+  }
+}
+
+TEST_F(FamigliaFinestre, TheCreditedInvoicesDateWantsADateAndKeepsTheOneLoaded) {
+  // A new credit note's reference date left with only the mask is refused
+  // with the date message; nothing else fills it.
+  for (const auto& [specie, nome] : {std::pair{Specie::NotaCreditoFornitore, "Text9"},
+                                     std::pair{Specie::NotaCreditoCliente, "text8"}}) {
+    SCOPED_TRACE(nome);
+    finestra = new FinestraFattura(descrittore(specie), Modo::Nuovo);
+    auto* campo = finestra->findChild<CampoData*>(QString::fromLatin1(nome));
+    ASSERT_NE(campo, nullptr);
+    msg.mostrati.clear();
+    test::entra(campo);
+    test::esci(campo);
+    EXPECT_EQ(campo->testo(), maschera_data);
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La data inserita non è valida"));
+    delete finestra;
+  }
+  // The revision shows the stored reference date, and entering the field
+  // leaves it there.
+  DatiFattura d = fattura_semplice();
+  d.rif_numero = QStringLiteral("12");
+  d.rif_data = QStringLiteral("10/01/2012");
+  const Esito e = registra_fattura(d, descrittore(Specie::NotaCreditoFornitore), Modo::Nuovo);
+  ASSERT_TRUE(e.registrata);
+  registrazione_scelta = e.numero_registrazione;
+  finestra = new FinestraFattura(descrittore(Specie::NotaCreditoFornitore), Modo::Revisione);
+  auto* campo = finestra->findChild<CampoData*>(QStringLiteral("Text9"));
+  ASSERT_NE(campo, nullptr);
+  EXPECT_EQ(campo->testo(), QStringLiteral("10/01/2012"));
+  msg.mostrati.clear();
+  test::entra(campo);
+  test::esci(campo);
+  EXPECT_EQ(campo->testo(), QStringLiteral("10/01/2012"));
+  EXPECT_TRUE(msg.mostrati.empty());
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "core/record/parametri.h"
 #include "journal/ambiente_giornale.h"
 #include "journal/causali.h"
+#include "duedates/finestre/campi.h"
 #include "journal/finestre/mcmg.h"
+#include "support/date_digitate.h"
 #include "journal/finestre/registra.h"
 #include "journal/finestre/regxx.h"
 #include "journal/registrazione_giornale.h"
@@ -304,10 +306,31 @@ TEST_F(Mcxx, ATemplateShowsItsRowsOnTheirSidesAndRegistersAGenericEntry) {
   EXPECT_EQ(righe[0].second.descrizione, QStringLiteral("Affitto canone"));
   EXPECT_EQ(righe[1].second.numero_documento, QStringLiteral("000007"));
   EXPECT_EQ(righe[1].second.tipo_movimento, QStringLiteral("mg"));
-  EXPECT_EQ(c(QStringLiteral("text1"))->text(), QStringLiteral("15/03/2023"));
-  for (const char* n : {"Text2", "text3", "text4"}) EXPECT_TRUE(c(QString::fromLatin1(n))->text().isEmpty()) << n;
+  EXPECT_EQ(c(QStringLiteral("text1"))->displayText(), QStringLiteral("15/03/2023"));
+  for (const char* n : {"Text2", "text4"}) EXPECT_TRUE(c(QString::fromLatin1(n))->text().isEmpty()) << n;
+  EXPECT_EQ(c(QStringLiteral("text3"))->displayText(), QStringLiteral("__/__/____"));
   EXPECT_FALSE(riga("conto", 0)->isVisibleTo(finestra));
   EXPECT_TRUE(Combo1->isEnabled());
+}
+
+
+TEST_F(Mcxx, TheRegistrationDateTakesTheDateAsTyped) {
+  finestra = FinestraMovimento::da_causale();
+  finestra->show();
+  auto* campo = finestra->findChild<CampoData*>(QStringLiteral("text1"));
+  ASSERT_NE(campo, nullptr);
+  for (const test::DataDigitata& d : test::date_digitate()) {
+    SCOPED_TRACE(d.caso);
+    campo->clear();
+    test::entra(campo);
+    ASSERT_EQ(campo->testo(), maschera_data);
+    d.digita(campo);
+    EXPECT_EQ(campo->testo(), d.attesa);
+    msg.mostrati.clear();
+    EXPECT_EQ(finestra->text1_uscita(), d.valida);
+    EXPECT_EQ(campo->testo(), d.attesa);
+    EXPECT_EQ(msg.mostrati.empty(), d.valida);
+  }
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/parametri.h"
+#include "duedates/finestre/campi.h"
 #include "journal/ambiente_giornale.h"
 #include "journal/registrazione_giornale.h"
+#include "support/date_digitate.h"
 
 namespace tarvo {
 namespace {
@@ -82,7 +84,7 @@ TEST_F(FinestraMovimentoTest, OpensWithItsNamedControls) {
   EXPECT_EQ(c<QPushButton>(QStringLiteral("command3"))->text(), QStringLiteral("Nuovo &sottoc."));
   EXPECT_EQ(c<QPushButton>(QStringLiteral("command4"))->text(), QStringLiteral("&Annulla"));
   EXPECT_EQ(c<QSpinBox>(QStringLiteral("Spin1"))->toolTip(), QStringLiteral("Pagina precedente/seguente"));
-  EXPECT_EQ(c(QStringLiteral("text1"))->text(), maschera_data);
+  EXPECT_EQ(c(QStringLiteral("text1"))->displayText(), maschera_data);
 }
 
 TEST_F(FinestraMovimentoTest, TheDocumentNumberBeepsAtANonDigit) {
@@ -197,6 +199,24 @@ TEST_F(FinestraMovimentoTest, TheDescriptionCompletesFromTheRememberedOnesAndARe
   ASSERT_EQ(righe_giornale().size(), 2u);
   EXPECT_TRUE(righe_giornale()[0].second.descrizione.startsWith(QStringLiteral("Pago fitto")));
   EXPECT_FALSE(ricordata(QStringLiteral("Pago fitto")));
+}
+
+
+TEST_F(FinestraMovimentoTest, BothDatesTakeTheDateAsTypedAndNeverAnotherSilently) {
+  ASSERT_EQ(maschera_data, QStringLiteral("__/__/") + anno_lavoro);
+  finestra = new FinestraMovimento;
+  finestra->show();
+  for (const char* nome : {"text1", "text3"}) {
+    auto* campo = c<CampoData>(QString::fromLatin1(nome));
+    ASSERT_NE(campo, nullptr);
+    for (const test::DataDigitata& d : test::date_digitate()) {
+      SCOPED_TRACE(std::string(nome) + ": " + d.caso);
+      // The registration date has the mask from the start, the document
+      // date when it is entered empty.
+      test::prova_data_digitata(campo, campo->objectName() == QLatin1String("text1") ? maschera_data : QString(), d,
+                                msg);
+    }
+  }
 }
 
 }  // namespace
