@@ -14,6 +14,7 @@
 #include "core/base/globali.h"
 #include "shell/apertura_finestre.h"
 #include "shell/registro_finestre.h"
+#include "support/tastiera.h"
 
 namespace tarvo {
 namespace {
@@ -115,6 +116,38 @@ TEST_F(FinestraIncassi, ARefusalPutsTheFocusOnTheFaultyRow) {
   EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO"));
   EXPECT_EQ(finestra->focusWidget(), c<QWidget>("impfatt(2)"));
   EXPECT_TRUE(righe_giornale().empty());
+}
+
+
+TEST_F(FinestraIncassi, ARowDateIsCheckedWhenTypedAndEmptiedOnlyWhenNothingWasTyped) {
+  apri(TipoIncasso::Incasso);
+  struct Caso {
+    const char* campo;
+    const char* digitato;
+    const char* mostrato;  // after leaving
+    bool messaggio;
+  };
+  const Caso casi[] = {
+      {"dfatt(0)", "", "__/__/____", false},
+      {"dfatt(1)", "2", "2_/__/2023", true},
+      {"dscad(0)", "2", "2_/__/2023", true},
+      {"dfatt(2)", "2/3/", "02/03/2023", false},
+      {"dscad(1)", "3102", "31/02/2023", true},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::string(k.campo) + " " + k.digitato);
+    auto* campo = c<QLineEdit>(k.campo);
+    test::entra(campo);
+    EXPECT_EQ(campo->displayText(), maschera_data);
+    test::digita(campo, QString::fromLatin1(k.digitato));
+    msg.mostrati.clear();
+    test::esci(campo);
+    EXPECT_EQ(campo->displayText(), QString::fromLatin1(k.mostrato));
+    ASSERT_EQ(msg.mostrati.size(), k.messaggio ? 1u : 0u);
+    if (k.messaggio) {
+      EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La data inserita non è valida"));
+    }
+  }
 }
 
 }  // namespace
