@@ -351,4 +351,31 @@ int annulla_righe_registrazione(const RegistrazioneDaAnnullare& a) {
   return stato_archivio == vmx::OK ? static_cast<int>(chiavi.size()) : -1;
 }
 
+bool sospesa_trovata(const RegistrazioneDaAnnullare& a) {
+  apri_iva_sospesa();
+  if (stato_archivio != vmx::OK) return false;
+  const bool trovata = !sospesa_della_fattura(a).isEmpty();
+  chiudi_iva_sospesa();
+  return trovata;
+}
+
+bool annulla_sospesa(const RegistrazioneDaAnnullare& a) {
+  apri_iva_sospesa();
+  if (stato_archivio != vmx::OK) return false;
+  struct Chiudi {
+    ~Chiudi() {
+      const int16_t st = stato_archivio;
+      chiudi_iva_sospesa();
+      stato_archivio = st;
+    }
+  } chiudi;
+  vmx::Registrazione t{han_is};
+  stato_archivio = t.stato();
+  const QString k = stato_archivio == vmx::OK ? sospesa_della_fattura(a) : QString();
+  if (!k.isEmpty()) stato_archivio = vmx::VmxDelete(han_is, k);
+  if (stato_archivio == vmx::OK && !k.isEmpty()) stato_archivio = t.commit();
+  segnala_errore_archivio(OP_CANCELLAZIONE, ARCHIVIO_SOSPESA, 3724);
+  return stato_archivio == vmx::OK && !k.isEmpty();
+}
+
 }  // namespace tarvo::iva

@@ -85,4 +85,12 @@ QString domanda_annullamento(const Trovate& t);
 // failure.
 int annulla_righe_registrazione(const RegistrazioneDaAnnullare& a);
 
+// True when the deferred-VAT archive holds a record with the sales invoice's
+// key (register, five-digit number, date "yyyymmdd"). Opens and closes "is".
+bool sospesa_trovata(const RegistrazioneDaAnnullare& a);
+
+// Deletes the first deferred-VAT record with the invoice's key and nothing
+// else, in one registration; a failure is reported. True when deleted.
+bool annulla_sospesa(const RegistrazioneDaAnnullare& a);
+
 }  // namespace tarvo::iva

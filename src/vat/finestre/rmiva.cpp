@@ -285,4 +285,52 @@ void ANNRIVA::command1_click() {
   if (iva::annulla_righe_registrazione(a) >= 0) close();
 }
 
+ANNRIVA2::ANNRIVA2(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("ANNRIVA2");
+  setWindowTitle(QString::fromUtf8("Annullamento registrazione solo dell'iva ad esigibilità differita"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* v = new QVBoxLayout(this);
+  auto* g = new QGridLayout;
+  etichetta(this, g, 0, "Label1", QStringLiteral("Registro:"));
+  text1 = campo(this, g, 0, "text1", new QLineEdit(QStringLiteral("1"), this));
+  text1->setMaxLength(1);
+  etichetta(this, g, 1, "Label2", QStringLiteral("Numero fattura:"));
+  Text2 = campo(this, g, 1, "Text2", campo_cifre(this, 6));
+  etichetta(this, g, 2, "Label3", QStringLiteral("Data fattura:"));
+  text3 = campo(this, g, 2, "text3", new CampoData(this, false));
+  v->addLayout(g);
+  v->addLayout(riga_ok_annulla(this, [this] { command1_click(); }, QStringLiteral("&Elimina")));
+  installa_tasti_finestra(this, false);
+  adjustSize();
+  centra_finestra(this, 8);
+  mostra_messaggio(QString::fromUtf8("Vengono annullate le registrazioni solo nel registro iva ad esigibilità differita"),
+                   64, QStringLiteral("ATTENZIONE"));
+}
+
+void ANNRIVA2::command1_click() {
+  iva::RegistrazioneDaAnnullare a{iva::RegistroManuale::Vendite, text1->text(), Text2->text().toInt(), QString()};
+  if (a.numero_registro.isEmpty() || a.numero == 0) {
+    messaggi().beep();
+    fuoco(a.numero_registro.isEmpty() ? text1 : Text2);
+    return;
+  }
+  QString d = text3->testo();
+  if (controlla_data(d) != DATA_VALIDA) {
+    fuoco(text3);
+    return;
+  }
+  a.data_fattura = d;
+  if (!iva::sospesa_trovata(a)) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("Non è stata trovata nessuna registrazione corrispondente"), 48,
+                     QStringLiteral("Attenzione"));
+    return;
+  }
+  const QString domanda = QString::fromUtf8(
+      "Viene annullata solo la registrazione nel registro dell'iva ad esigibilità differita. Confermare solo se "
+      "si è sicuri dell'operazione.");
+  if (mostra_messaggio(domanda, 292, QStringLiteral("Attenzione")) != RISPOSTA_SI) return;
+  if (iva::annulla_sospesa(a)) close();
+}
+
 }  // namespace tarvo

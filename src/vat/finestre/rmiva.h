@@ -67,4 +67,18 @@ class ANNRIVA : public QWidget {
   void command1_click();
 };
 
+// ANNRIVA2: the deletion of one sales invoice's deferred-VAT record only.
+class ANNRIVA2 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ANNRIVA2(QWidget* parent = nullptr);
+
+  QLineEdit* text1 = nullptr;
+  QLineEdit* Text2 = nullptr;
+  CampoData* text3 = nullptr;
+
+ private:
+  void command1_click();
+};
+
 }  // namespace tarvo

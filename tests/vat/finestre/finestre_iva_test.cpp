@@ -71,6 +71,8 @@ TEST_F(FinestreIva, LeFinestreSiApronoConIControlli) {
       {"RMIVA", [] { return new RMIVA; }, "Registrazione manuale nel registro iva",
        {"Option1", "Option2", "Option3", "text1", "Text2", "text3", "text4", "text5", "text6", "text7", "text8",
         "Text9", "Check1", "Label1", "Label5", "Label9", "command1", "Command2"}},
+      {"ANNRIVA2", [] { return new ANNRIVA2; }, "Annullamento registrazione solo dell'iva ad esigibilità differita",
+       {"Label1", "text1", "Label2", "Text2", "Label3", "text3", "command1", "Command2"}},
       {"ANNRIVA", [] { return new ANNRIVA; }, "Annullamento registrazione nel registro iva",
        {"Option1", "Option2", "Option3", "Label1", "text1", "Label2", "Text2", "Label3", "text3", "command1",
         "Command2"}},
@@ -206,6 +208,41 @@ TEST_F(FinestreIva, AnnullamentoEliminaSoloConIlSi) {
   msg.rispondi(RISPOSTA_SI);
   clic("command1");
   EXPECT_EQ(righe(), 1u);
+  EXPECT_TRUE(finestra.isNull() || !finestra->isVisible());
+}
+
+TEST_F(FinestreIva, AnnullamentoDellaSolaIvaDifferita) {
+  vendita("02", "00007", "05/02/2023", "C", 10, "22", " 22", 2.2);
+  sospesa("00007", "20230205", 10, 2.2, QString());
+  sospesa("00008", "20230205", 10, 2.2, QString());
+  registra_finestre_vat();
+  EXPECT_TRUE(finestra_registrata(QStringLiteral("ANNRIVA2")));
+  auto* w = new ANNRIVA2;
+  finestra = w;
+  w->show();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].stile, 64);
+  auto quante = [](int archivio) {
+    vmx::Handle h = 0;
+    apri(archivio, h);
+    const auto n = chiavi(h).size();
+    vmx::VmxClose(h);
+    return n;
+  };
+  w->Text2->setText(QStringLiteral("7"));
+  w->text3->setText(QStringLiteral("06/02/2023"));
+  msg.mostrati.clear();
+  clic("command1");
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8("Non è stata trovata nessuna registrazione corrispondente"));
+  w->text3->setText(QStringLiteral("05/02/2023"));
+  clic("command1");  // the question closed: nothing deleted
+  EXPECT_EQ(msg.mostrati.back().stile, 292);
+  EXPECT_EQ(quante(49), 2u);
+  msg.rispondi(RISPOSTA_SI);
+  clic("command1");
+  EXPECT_EQ(quante(49), 1u);
+  EXPECT_EQ(quante(5), 1u);  // the register row stays
   EXPECT_TRUE(finestra.isNull() || !finestra->isVisible());
 }
 
