@@ -29,6 +29,7 @@ const BoxStato box_stati[] = {
     {vmx::DISCO, "ERRORE DISCO", "Errore"},
     {vmx::TROPPI_FILE, "TROPPI FILE APERTI", "Errore"},
     {vmx::NOME_ERRATO, "NOME ARCHIVIO ERRATO", "Errore"},
+    {vmx::IMPORTO_ERRATO, "IMPORTO NON VALIDO O FUORI DAI LIMITI", "Errore"},
 };
 
 constexpr int STILE_ERRORE = 16;

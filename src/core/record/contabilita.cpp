@@ -1,5 +1,7 @@
 #include "core/record/contabilita.h"
 
+#include "core/base/valuta.h"
+
 namespace tarvo {
 
 RecPianoConti pc_lettura, pc_scrittura;
@@ -314,7 +316,8 @@ bool valore_anno_nuovo(const QString& chiave, int32_t vecchio, int32_t& nuovo) {
 // --- chart-of-accounts rules ------------------------------------------------
 
 void aggiorna_saldo_finale(RecPianoConti& r) {
-  r.saldo_finale = r.saldo_iniziale + r.progressivo_dare - r.progressivo_avere;
+  auto cent = [](double v) { return Valuta::da_double(v).al_centesimo(); };
+  r.saldo_finale = (cent(r.saldo_iniziale) + cent(r.progressivo_dare) - cent(r.progressivo_avere)).a_double();
 }
 
 void ricostruisci_chiavi_nome(RecPianoConti& r) {

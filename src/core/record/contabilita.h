@@ -275,7 +275,8 @@ bool valore_anno_nuovo(const QString& chiave, int32_t vecchio, int32_t& nuovo);
 
 // --- Chart-of-accounts rules -------------------------------------------------
 
-// saldo_finale = saldo_iniziale + progressivo_dare - progressivo_avere.
+// saldo_finale = saldo_iniziale + progressivo_dare - progressivo_avere,
+// summed in cents (NaN when a term is not finite or the sum does not fit).
 void aggiorna_saldo_finale(RecPianoConti& r);
 
 // Rebuilds keys 58 and 59 from the name and the kind: "x" (mastro, conto),

@@ -5,6 +5,7 @@
 #include "core/archivi/catalogo.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
+#include "core/base/valuta.h"
 #include "core/record/contabilita.h"
 #include "core/servizi/contatori.h"
 #include "platform/recman/registrazione.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr int16_t ARCHIVIO_PIANO_CONTI = 1;
 
 enum class Esito { Postato, Saltato, Fallito };
+
+Valuta al_cent(double v) { return Valuta::da_double(v).al_centesimo(); }
 
 // One level: lock, read, raise, rewrite, flush, unlock.
 Esito posta_livello(const QString& codice, int16_t pos_lettura, int16_t pos_scrittura) {
@@ -27,9 +30,22 @@ Esito posta_livello(const QString& codice, int16_t pos_lettura, int16_t pos_scri
     stato_archivio = letto;
     return Esito::Saltato;
   }
-  pc_lettura.progressivo_dare += importo_dare;
-  pc_lettura.progressivo_avere += importo_avere;
-  calcola_saldo_conto();
+  // In cents: the totals stay the sum of their lines, and a total that would
+  // leave the range a double field holds to the cent is refused.
+  const Valuta dare = al_cent(pc_lettura.progressivo_dare) + al_cent(importo_dare);
+  const Valuta avere = al_cent(pc_lettura.progressivo_avere) + al_cent(importo_avere);
+  const Valuta saldo = dare + al_cent(pc_lettura.saldo_iniziale) - avere;
+  if (!importo_nei_limiti(dare, LIMITI_TOTALE_CONTO) || !importo_nei_limiti(avere, LIMITI_TOTALE_CONTO) ||
+      !importo_nei_limiti(saldo, LIMITI_TOTALE_CONTO)) {
+    vmx::VmxUnlock(han_pc, codice);
+    stato_archivio = vmx::IMPORTO_ERRATO;
+    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, pos_scrittura);
+    stato_archivio = vmx::IMPORTO_ERRATO;
+    return Esito::Fallito;
+  }
+  pc_lettura.progressivo_dare = dare.a_double();
+  pc_lettura.progressivo_avere = avere.a_double();
+  pc_lettura.saldo_finale = saldo.a_double();
   copia_pc_lettura_scrittura();
   riscrivi(han_pc, pc_lettura, pc_scrittura);
   const vmx::Status scritto = stato_archivio;
@@ -43,9 +59,9 @@ Esito posta_livello(const QString& codice, int16_t pos_lettura, int16_t pos_scri
 }  // namespace
 
 void calcola_saldo_conto() {
-  const long double saldo = (static_cast<long double>(pc_lettura.progressivo_dare) + pc_lettura.saldo_iniziale) -
-                            pc_lettura.progressivo_avere;
-  pc_lettura.saldo_finale = static_cast<double>(saldo);
+  const Valuta saldo =
+      al_cent(pc_lettura.progressivo_dare) + al_cent(pc_lettura.saldo_iniziale) - al_cent(pc_lettura.progressivo_avere);
+  pc_lettura.saldo_finale = saldo.a_double();
 }
 
 void aggiorna_saldi_conto() {

@@ -11,6 +11,10 @@ namespace tarvo {
 // flushed and unlocked before the next. A parent code that is empty or names
 // a record already posted in this call (a mastro is its own mastro, a conto
 // its own conto) is passed over, so no amount counts twice on one record.
+// Totals are summed in cents (each amount rounded to the cent), so a total
+// always equals the sum of its lines; a total, or the balance, that would
+// leave LIMITI_TOTALE_CONTO (or an amount that is not finite) is refused with
+// IMPORTO_ERRATO, reported at the rewrite's position, and undoes the posting.
 // Everything runs in one transaction: when the account cannot be read
 // nothing is posted; a parent that cannot be read is reported and passed
 // over; a failed rewrite, a failed commit or a lock not granted in time
@@ -21,7 +25,8 @@ namespace tarvo {
 void aggiorna_saldi_conto();
 
 // Sets saldo_finale of pc_lettura to progressivo_dare + saldo_iniziale -
-// progressivo_avere; writes nothing.
+// progressivo_avere, summed in cents; writes nothing. NaN when a total is
+// not finite or the balance does not fit.
 void calcola_saldo_conto();
 
 }  // namespace tarvo

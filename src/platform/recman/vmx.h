@@ -39,6 +39,9 @@ constexpr Status NOME_ERRATO = 107; // a base name that maps to no scope databas
 constexpr Status IN_USO = 108;      // VmxKill: a handle of this process still has the archive open
 constexpr Status IN_TRANSAZIONE = 109; // the call must attach or detach a database file, which
                                        // cannot happen while a Transazione is open
+constexpr Status IMPORTO_ERRATO = 110; // not the record manager's: a registration refused an amount
+                                       // (not finite, outside its range, a sum or total that does not
+                                       // fit, lines that do not balance) before writing it
 
 // Get modes.
 constexpr int16_t GET_UGUALE = 1;     // exact value of the key

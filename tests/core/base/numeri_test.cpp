@@ -14,7 +14,7 @@ TEST(Valuta, ConversionFromDoubleRoundsToFourDecimalsHalvesToEven) {
   struct { double in; int64_t unita; } casi[] = {
       {0, 0},          {100.0, 1000000},  {0.1, 1000},       {33.3333333, 333333},
       {0.00005, 0},    {0.00015, 2},      {0.00025, 2},      {-0.00015, -2},
-      {1.23456, 12346}, {-1.23454, -12345}, {99.99, 999900}, {1e20, INT64_MAX},
+      {1.23456, 12346}, {-1.23454, -12345}, {99.99, 999900}, {-99999999999.99, -999999999999900},
   };
   for (const auto& c : casi) EXPECT_EQ(Valuta::da_double(c.in).unita(), c.unita) << c.in;
 }
@@ -29,6 +29,60 @@ TEST(Valuta, SumsOfManyAmountsStayExact) {
   EXPECT_EQ(Valuta::da_double(33.3333).cent_per_difetto(), Valuta::da_double(33.33));
   EXPECT_EQ(Valuta::da_double(-33.3333).cent_per_difetto(), Valuta::da_double(-33.34));
   EXPECT_EQ(Valuta::da_double(5.0).cent_per_difetto(), Valuta::da_double(5.0));
+}
+
+// Nothing wraps or saturates: whatever does not fit is the invalid value,
+// which stays invalid, equals nothing and fails every balance check.
+TEST(Valuta, ValuesOutsideTheRangeAndOverflowingSumsAreInvalid) {
+  const double fuori[] = {NAN, INFINITY, -INFINITY, 1e15, -1e15, 1e20, -9.3e14};
+  for (double v : fuori) {
+    const Valuta x = Valuta::da_double(v);
+    EXPECT_FALSE(x.valida()) << v;
+    EXPECT_FALSE(Valuta::converti(v).has_value()) << v;
+    EXPECT_FALSE(x == x) << v;
+    EXPECT_FALSE(x == Valuta()) << v;
+    EXPECT_FALSE(x < Valuta() || x > Valuta()) << v;
+    EXPECT_TRUE(std::isnan(x.a_double())) << v;
+    EXPECT_FALSE(x.cent_per_difetto().valida()) << v;
+    EXPECT_FALSE((x + Valuta::da_double(1)).valida()) << v;
+    EXPECT_FALSE((Valuta::da_double(1) - x).valida()) << v;
+  }
+  const Valuta massimo = Valuta::da_unita(INT64_MAX);
+  const Valuta minimo = -massimo;  // the lowest valid value
+  struct { Valuta a, b; } traboccano[] = {
+      {massimo, Valuta::da_unita(1)}, {minimo, Valuta::da_unita(-1)},
+      {Valuta::da_double(9.0e14), Valuta::da_double(9.0e14)},
+      {Valuta::da_double(-9.0e14), Valuta::da_double(-9.0e14)},
+  };
+  for (const auto& c : traboccano) {
+    EXPECT_FALSE((c.a + c.b).valida()) << c.a.unita() << " + " << c.b.unita();
+    Valuta s = c.a;
+    s += c.b;
+    EXPECT_FALSE(s.valida());
+  }
+  EXPECT_FALSE((minimo - Valuta::da_unita(1)).valida());
+  EXPECT_FALSE((massimo - Valuta::da_unita(-1)).valida());
+  // The ends of the range are valid and their negation and abs defined.
+  EXPECT_TRUE(minimo.valida());
+  EXPECT_EQ(-minimo, massimo);
+  EXPECT_EQ(abs(minimo), massimo);
+  EXPECT_EQ(Valuta::da_double(1e15 / 1.1) + Valuta::da_double(0.01) - Valuta::da_double(0.01),
+            Valuta::da_double(1e15 / 1.1));
+  // The largest amounts any field takes convert exactly.
+  EXPECT_EQ(Valuta::da_double(99999999999.99).unita(), 999999999999900);
+  EXPECT_EQ(Valuta::da_double(-1e14).cent_per_difetto(), Valuta::da_double(-1e14));
+}
+
+TEST(Valuta, AmountRangesOfTheFields) {
+  struct { double v; LimitiImporto l; bool dentro; } casi[] = {
+      {99999999999.0, LIMITI_RIGA_FATTURA, true},   {99999999999.01, LIMITI_RIGA_FATTURA, false},
+      {-9999999999.0, LIMITI_RIGA_FATTURA, true},   {-9999999999.01, LIMITI_RIGA_FATTURA, false},
+      {-0.01, LIMITI_TOTALE_FATTURA, false},        {0, LIMITI_TOTALE_FATTURA, true},
+      {99999999.99, LIMITI_OTTO_CIFRE, true},       {100000000.0, LIMITI_OTTO_CIFRE, false},
+      {NAN, LIMITI_RIGA_GIORNALE, false},           {INFINITY, LIMITI_RIGA_GIORNALE, false},
+      {-99999999999.0, LIMITI_RIGA_GIORNALE, true}, {1e12, LIMITI_RIGA_GIORNALE, false},
+  };
+  for (const auto& c : casi) EXPECT_EQ(importo_nei_limiti(c.v, c.l), c.dentro) << c.v;
 }
 
 TEST(Numeri, RoundingToTheCentHalfAwayFromZero) {

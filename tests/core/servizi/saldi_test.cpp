@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "ambiente.h"
 #include "core/base/valuta.h"
 #include "core/servizi/saldi.h"
@@ -153,6 +155,36 @@ TEST_F(Saldi, FailuresAreReportedWithThePositionOfTheirLevel) {
     vmx::guasto_simulato(QString::fromLatin1(c.operazione), QStringLiteral("pc"), vmx::DISCO, c.dopo);
     posta(QStringLiteral("00100"), 1, 0);
     EXPECT_TRUE(riga_log.endsWith(QString::fromLatin1(c.atteso))) << riga_log.toStdString();
+  }
+}
+
+// At large magnitudes a double total drifts from its lines; kept in cents
+// it stays their exact sum, and a total past what the field holds is refused.
+TEST_F(Saldi, TotalsStayTheExactSumOfTheirLinesAtLargeMagnitudes) {
+  RecPianoConti r = conto(QStringLiteral("00100"));
+  r.progressivo_dare = 9000000000000.0;  // nine thousand billion already posted
+  metti(han_pc, QStringLiteral("00100"), r);
+  for (int i = 0; i < 7; ++i) posta(QStringLiteral("00100"), 0.01, 0.07);
+  posta(QStringLiteral("00100"), 99999999999.99, 0);
+  EXPECT_EQ(stato_archivio, 0);
+  const RecPianoConti dopo = conto(QStringLiteral("00100"));
+  // 9,000,000,000,000 + 7 x 0.01 + 99,999,999,999.99 in debit, 7 x 0.07 in
+  // credit, 50 opening: exact to the cent (in ten-thousandths).
+  EXPECT_EQ(Valuta::da_double(dopo.progressivo_dare).al_centesimo().unita(), 91000000000000600);
+  EXPECT_EQ(Valuta::da_double(dopo.progressivo_avere).al_centesimo().unita(), 4900);
+  EXPECT_EQ(Valuta::da_double(dopo.saldo_finale).al_centesimo().unita(), 91000000000495700);
+
+  // Past the range of a total, and amounts that are not numbers: refused,
+  // reported, nothing posted on any level.
+  const auto prima = totali();
+  const double rifiutati[][2] = {{1e13, 0}, {NAN, 0}, {0, INFINITY}, {-1e300, 0}};
+  for (const auto& i : rifiutati) {
+    msg.mostrati.clear();
+    posta(QStringLiteral("00100"), i[0], i[1]);
+    EXPECT_EQ(stato_archivio, vmx::IMPORTO_ERRATO) << i[0] << " " << i[1];
+    EXPECT_EQ(totali(), prima);
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("IMPORTO NON VALIDO O FUORI DAI LIMITI"));
   }
 }
 
