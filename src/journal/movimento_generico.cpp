@@ -1,5 +1,6 @@
 #include "journal/movimento_generico.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/archivi/catalogo.h"
@@ -17,6 +18,8 @@ namespace tarvo {
 namespace {
 
 const QString MASCHERA_VUOTA = QStringLiteral("__/__/____");
+constexpr int LUNGHEZZA_DESCRIZIONE = 25;
+constexpr int LUNGHEZZA_AGGIUNTIVA = 10;
 
 bool data_non_scritta(const QString& testo) {
   return testo.isEmpty() || testo == MASCHERA_VUOTA || testo == maschera_data;
@@ -141,6 +144,16 @@ namespace {
 
 EsitoMovimento registra(MovimentoGenerico& m, const QString& sostituisce, const ModoMovimento& modo) {
   EsitoMovimento esito;
+  // What the fields hold at most: a longer description is cut where it
+  // enters, a document number of more than six digits refused (its key has
+  // room for six).
+  m.descrizione = m.descrizione.left(LUNGHEZZA_DESCRIZIONE);
+  for (RigaMovimento& r : m.righe) r.aggiuntiva = r.aggiuntiva.left(LUNGHEZZA_AGGIUNTIVA);
+  const QString numero = m.numero_documento.trimmed();
+  if (numero.size() > 6 || std::any_of(numero.begin(), numero.end(), [](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); })) {
+    rifiuta(QStringLiteral("Il numero del documento può avere al massimo sei cifre"), QStringLiteral("Errore"));
+    return esito;
+  }
   // Dates: a date its field refused never gets this far.
   QString data_reg = m.data_registrazione;
   if (modo.controlla_data_reg(data_reg) != DATA_VALIDA) return esito;
@@ -158,6 +171,15 @@ EsitoMovimento registra(MovimentoGenerico& m, const QString& sostituisce, const 
     codici[i] = codice_movimentabile(m.righe[i].conto);
     if (codici[i].isEmpty()) {
       rifiuta(modo.conto_mancante(m.righe[i].conto), QString::fromUtf8(modo.titolo_conto_mancante));
+      return esito;
+    }
+  }
+  // An amount no line can carry would make the balance meaningless.
+  for (int i = 0; i < RIGHE_MOVIMENTO; ++i) {
+    if (codici[i].isEmpty()) continue;
+    if (!importo_nei_limiti(m.righe[i].dare, LIMITI_RIGA_GIORNALE) ||
+        !importo_nei_limiti(m.righe[i].avere, LIMITI_RIGA_GIORNALE)) {
+      rifiuta(testo_importo_non_valido(codici[i]), QStringLiteral("Errore"));
       return esito;
     }
   }

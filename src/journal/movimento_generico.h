@@ -71,8 +71,11 @@ struct EsitoMovimento {
   QString numero;           // the new registration's number; empty when it wrote no line
 };
 
-// Registers the entry as a new registration of kind "mg". First the checks,
-// each refusal with its beep and message and nothing written: both dates
+// Registers the entry as a new registration of kind "mg". The description
+// and the additional descriptions are first cut to their fields (25 and 10
+// characters, written back into `m`). Then the checks, each refusal with its
+// beep and message and nothing written: a document number of more than six
+// digits ("Il numero del documento può avere al massimo sei cifre"); both dates
 // valid; the document date (a mask or empty takes the registration date,
 // written back into `m`) not after the registration date ("La data di
 // registrazione è precedente alla data del documento"); every named account

@@ -6,6 +6,7 @@
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/saldi.h"
@@ -66,6 +67,8 @@ constexpr int16_t ARCHIVIO_MOV_CONTABILI = 8;
 constexpr int16_t ARCHIVIO_TT = 25;
 const QString CONTATORE_MC = QStringLiteral("mc");
 const QString CONTATORE_DATI = QStringLiteral("dati");
+
+QString testo_totale(Valuta v) { return formatta(v.a_double(), QStringLiteral("##,###,###,##0.00")); }
 
 // How many BloccoGiornale objects of this process hold "mc" now.
 int blocchi_attivi = 0;
@@ -219,8 +222,22 @@ int RegistrazioneGiornale::annulla_copie_righe(const QString& numero, int16_t po
   return int(chiavi.size());
 }
 
+bool RegistrazioneGiornale::quadra() {
+  if (!riuscita()) return false;
+  if (dare_ == avere_) return true;
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("La registrazione non quadra: il totale dare (") + testo_totale(dare_) +
+                       QStringLiteral(") è diverso dal totale avere (") + testo_totale(avere_) +
+                       QStringLiteral("). Nulla è stato registrato."),
+                   48, QStringLiteral("SBILANCIO"));
+  fallisce(vmx::IMPORTO_ERRATO);
+  return false;
+}
+
 QString RegistrazioneGiornale::nuova(const TestataGiornale& testata) {
+  if (!numero_.isEmpty() && !quadra()) return {};
   numero_.clear();
+  dare_ = avere_ = Valuta();
   if (!riuscita() || concluso_) return {};
   testata_ = testata;
   RecProgressivo contatore;
@@ -241,14 +258,24 @@ QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga) { return sc
 QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga, const PosizioniRiga& p) {
   if (!riuscita() || concluso_ || numero_.isEmpty()) return {};
   const TestataGiornale& t = testata_;
+  // Amounts enter in cents; one that is not a number or lies outside what a
+  // line may carry stops the registration before anything of it is written.
+  if (!importo_nei_limiti(riga.dare, LIMITI_RIGA_GIORNALE) || !importo_nei_limiti(riga.avere, LIMITI_RIGA_GIORNALE)) {
+    messaggi().beep();
+    mostra_messaggio(testo_importo_non_valido(riga.codice_conto), 48, QStringLiteral("Errore"));
+    fallisce(vmx::IMPORTO_ERRATO);
+    return {};
+  }
+  const Valuta dare = Valuta::da_double(riga.dare).al_centesimo();
+  const Valuta avere = Valuta::da_double(riga.avere).al_centesimo();
   RecMovContabili m;
   m.data_registrazione = t.data_registrazione;
   m.numero_documento = t.numero_documento;
   m.data_documento = t.data_documento;
   m.protocollo = t.protocollo;
   m.codice_conto = riga.codice_conto;
-  m.dare = riga.dare;
-  m.avere = riga.avere;
+  m.dare = dare.a_double();
+  m.avere = avere.a_double();
   m.numero_registrazione = numero_;
   m.descrizione = riga.descrizione;
   m.chiave_partita = riga.chiave_partita ? *riga.chiave_partita
@@ -281,10 +308,12 @@ QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga, const Posiz
   if (fallisce(inserito)) return {};
 
   conto_movimento = riga.codice_conto;
-  importo_dare = riga.dare;
-  importo_avere = riga.avere;
+  importo_dare = m.dare;
+  importo_avere = m.avere;
   aggiorna_saldi_conto();
   if (fallisce(stato_archivio)) return {};
+  dare_ += dare;
+  avere_ += avere;
   chiavi_.push_back(chiave);
   return chiave;
 }
@@ -310,6 +339,7 @@ bool RegistrazioneGiornale::scrivi_copia_riga(const std::array<QString, 4>& colo
 
 vmx::Status RegistrazioneGiornale::commit() {
   if (concluso_) return stato_;
+  if (!numero_.isEmpty()) quadra();
   concluso_ = true;
   if (riuscita()) {
     const vmx::Status st = registrazione_->commit();
@@ -322,6 +352,11 @@ vmx::Status RegistrazioneGiornale::commit() {
   chiudi();
   stato_archivio = stato_;
   return stato_;
+}
+
+QString testo_importo_non_valido(const QString& codice) {
+  return QStringLiteral("Importo non valido sul conto ") + codice +
+         QStringLiteral(": gli importi vanno da -99.999.999.999,00 a 99.999.999.999,00. Nulla è stato registrato.");
 }
 
 // --- Reading a registration back ----------------------------------------------

@@ -28,6 +28,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/valuta.h"
 #include "core/record/contabilita.h"
 #include "platform/recman/registrazione.h"
 
@@ -152,7 +153,10 @@ class RegistrazioneGiornale {
   // Writes one line of the registration begun by nuova(): takes the next
   // value of "mc" (rewritten), inserts the line under it in the eight-digit
   // form, taking further values while the key exists, and posts its debit and
-  // credit to its account and the account's two parents. Returns the line's
+  // credit to its account and the account's two parents. The amounts are
+  // rounded to the cent first; an amount that is not finite or lies outside
+  // LIMITI_RIGA_GIORNALE is refused before anything is written ("Importo non
+  // valido", the registration fails with IMPORTO_ERRATO). Returns the line's
   // primary key; empty after a failure.
   QString scrivi_riga(const RigaGiornale& riga);
   QString scrivi_riga(const RigaGiornale& riga, const PosizioniRiga& p);
@@ -166,13 +170,18 @@ class RegistrazioneGiornale {
   const std::vector<QString>& chiavi() const { return chiavi_; }
 
   // Commits (or, inside a caller's registration, releases the savepoint) and
-  // releases "mc". A failure before, or of the commit itself, leaves nothing
+  // releases "mc". Lines of a registration whose debits and credits (in
+  // cents) differ are refused first with "SBILANCIO" (IMPORTO_ERRATO), as is
+  // a new registration (nuova) begun while the previous one does not
+  // balance. A failure before, or of the commit itself, leaves nothing
   // written and returns that status. A second call returns the first result.
   vmx::Status commit();
 
  private:
   bool fallisce(vmx::Status st);
   void chiudi();
+  // Refuses the registration when the lines since nuova() do not balance.
+  bool quadra();
 
   PosizioniGiornale pos_;
   vmx::Status stato_ = vmx::OK;
@@ -183,7 +192,12 @@ class RegistrazioneGiornale {
   TestataGiornale testata_;
   QString numero_;
   std::vector<QString> chiavi_;
+  Valuta dare_, avere_;  // of the lines since nuova()
 };
+
+// The refusal of an amount a journal line cannot carry (not a number, or
+// outside LIMITI_RIGA_GIORNALE) on account `codice`.
+QString testo_importo_non_valido(const QString& codice);
 
 // Reads the lines of registration `numero` from archive 8 (key 8, in key
 // order), opening and closing the archive on a handle of its own. The

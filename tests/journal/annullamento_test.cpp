@@ -94,7 +94,7 @@ TEST_F(Annullamento, AnOpeningEntryTakesBackOnlyItsCounterAccountLines) {
     g.nuova(t);
     for (const char* c : {"00100", "00101", "00200"}) {
       g.scrivi_riga({QString::fromLatin1(c), 50, 0, QStringLiteral("Bilancio apertura"), QString()});
-      g.scrivi_riga({QStringLiteral("00101"), 0, 20, QStringLiteral("x"), QStringLiteral("0010120230101000000")});
+      g.scrivi_riga({QStringLiteral("00101"), 0, 50, QStringLiteral("x"), QStringLiteral("0010120230101000000")});
     }
     ASSERT_EQ(g.commit(), vmx::OK);
   }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "journal/movimento_generico.h"
 
 #include "ambiente_giornale.h"
@@ -124,6 +125,27 @@ TEST_F(Movimento, RefusalsComeInTheirOrderWithTheirMessagesAndWriteNothing) {
        "E' STATO INSERITO UN IMPORTO SIA IN DARE CHE IN AVERE", "Errore"},
       {"unbalanced", [](MovimentoGenerico& m) { m.righe[1].avere = 0.01; }, "99,99", "SBILANCIO"},
       {"a single debit", [](MovimentoGenerico& m) { m.righe[1] = {}; }, "100,00", "SBILANCIO"},
+      // What the fields would not let through, from any caller.
+      {"document number of seven digits", [](MovimentoGenerico& m) { m.numero_documento = QStringLiteral("1234567"); },
+       "Il numero del documento può avere al massimo sei cifre", "Errore"},
+      {"document number with letters", [](MovimentoGenerico& m) { m.numero_documento = QStringLiteral("12a"); },
+       "Il numero del documento può avere al massimo sei cifre", "Errore"},
+      {"an amount that is not a number",
+       [](MovimentoGenerico& m) {
+         m.righe[0].dare = NAN;
+         m.righe[1].avere = NAN;
+       },
+       "Importo non valido sul conto 00101: gli importi vanno da -99.999.999.999,00 a 99.999.999.999,00. Nulla è "
+       "stato registrato.",
+       "Errore"},
+      {"amounts beyond the range",
+       [](MovimentoGenerico& m) {
+         m.righe[0].dare = 1e15;
+         m.righe[1].avere = 1e15;
+       },
+       "Importo non valido sul conto 00101: gli importi vanno da -99.999.999.999,00 a 99.999.999.999,00. Nulla è "
+       "stato registrato.",
+       "Errore"},
   };
   const auto prima = istantanea();
   for (const Caso& c : casi) {
@@ -141,6 +163,19 @@ TEST_F(Movimento, RefusalsComeInTheirOrderWithTheirMessagesAndWriteNothing) {
   MovimentoGenerico m = movimento();
   m.data_documento = m.data_registrazione;
   EXPECT_TRUE(registra_movimento_generico(m).registrato);
+}
+
+// Texts longer than their fields are cut where they enter, never stored whole.
+TEST_F(Movimento, LongDescriptionsAreCutToTheirFields) {
+  MovimentoGenerico m = movimento();
+  m.descrizione = QString(10000, u'd');
+  m.righe[0].aggiuntiva = QString(500, u'a');
+  ASSERT_TRUE(registra_movimento_generico(m).registrato);
+  const auto righe = righe_giornale();
+  ASSERT_EQ(righe.size(), 2u);
+  EXPECT_EQ(righe[0].second.descrizione, QString(25, u'd') + u' ' + QString(10, u'a'));
+  EXPECT_EQ(leggi_copie_righe(righe[0].second.numero_registrazione)[0].colonna2, QString(10, u'a'));
+  EXPECT_EQ(descrizioni_memorizzate(), QStringList{QString(25, u'd')});
 }
 
 TEST_F(Movimento, ReopenedAndRegisteredUnchangedItGivesTheSameLinesUnderANewNumber) {

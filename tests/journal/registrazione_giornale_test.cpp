@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "journal/registrazione_giornale.h"
 
 #include "ambiente_giornale.h"
@@ -89,6 +91,7 @@ TEST_F(Giornale, AKeyAlreadyTakenIsSkippedAndTheLineStaysInTheSameRegistration) 
   RegistrazioneGiornale g2;
   g2.nuova(testata());
   EXPECT_EQ(g2.scrivi_riga({QStringLiteral("00100"), 1, 0, {}}), QStringLiteral("00001238"));
+  g2.scrivi_riga({QStringLiteral("00101"), 0, 1, {}});
   EXPECT_EQ(g2.numero(), QStringLiteral("1235"));
   EXPECT_EQ(g2.commit(), vmx::OK);
 }
@@ -121,6 +124,69 @@ TEST_F(Giornale, AFailureAtAnyWriteLeavesNothingWritten) {
     imposta_contatore(QStringLiteral("mc"), 1233);
     imposta_contatore(QStringLiteral("dati"), 40);
   }
+}
+
+// Whatever a caller hands over, the journal takes only finite amounts in
+// range, in cents, on lines that balance; anything else is refused with its
+// message and leaves every archive as it was.
+TEST_F(Giornale, RefusesAmountsThatAreNotNumbersOutOfRangeOrUnbalancedBeforeWriting) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::array<double, 2>> righe;  // debit, credit on Cassa, Banca, Cassa...
+    const char* titolo;
+  } casi[] = {
+      {"NaN in debit", {{NAN, 0}, {0, 0}}, "Errore"},
+      {"infinity in credit", {{100, 0}, {0, INFINITY}}, "Errore"},
+      {"beyond the range", {{1e15, 0}, {0, 1e15}}, "Errore"},
+      {"just beyond the largest total", {{100000000000.0, 0}, {0, 100000000000.0}}, "Errore"},
+      {"negative beyond the range", {{-1e12, 0}, {0, -1e12}}, "Errore"},
+      {"unbalanced", {{100, 0}, {0, 99.99}}, "SBILANCIO"},
+      {"a cent apart once rounded", {{100.004, 0}, {0, 100.005}}, "SBILANCIO"},
+      {"a huge amount against a small one", {{99999999999.0, 0}, {0, 0.01}}, "SBILANCIO"},
+  };
+  const auto prima = istantanea();
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    vmx::Status esito;
+    {
+      RegistrazioneGiornale g;
+      g.nuova(testata());
+      int i = 0;
+      for (const auto& r : c.righe)
+        g.scrivi_riga({QString::fromLatin1(i++ % 2 ? "00101" : "00100"), r[0], r[1], QStringLiteral("x")});
+      esito = g.commit();
+    }
+    EXPECT_EQ(esito, vmx::IMPORTO_ERRATO);
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].titolo, QString::fromLatin1(c.titolo));
+    EXPECT_EQ(differenze(istantanea(), prima), QStringList());
+  }
+  // A second registration begun while the first does not balance is refused too.
+  {
+    RegistrazioneGiornale g;
+    g.nuova(testata());
+    g.scrivi_riga({QStringLiteral("00100"), 10, 0, QStringLiteral("x")});
+    EXPECT_TRUE(g.nuova(testata()).isEmpty());
+    EXPECT_EQ(g.commit(), vmx::IMPORTO_ERRATO);
+  }
+  EXPECT_EQ(differenze(istantanea(), prima), QStringList());
+
+  // The largest amounts balance and post; more than two decimals enter rounded.
+  msg.mostrati.clear();
+  RegistrazioneGiornale g;
+  g.nuova(testata());
+  g.scrivi_riga({QStringLiteral("00100"), 99999999999.0, 0, QStringLiteral("x")});
+  g.scrivi_riga({QStringLiteral("00101"), 0, 99999999998.995, QStringLiteral("x")});
+  g.scrivi_riga({QStringLiteral("00101"), 0.0049, 0, QStringLiteral("x")});
+  EXPECT_EQ(g.commit(), vmx::OK);
+  EXPECT_TRUE(msg.mostrati.empty());
+  const auto righe = righe_giornale();
+  ASSERT_EQ(righe.size(), 3u);
+  EXPECT_EQ(righe[1].second.avere, 99999999999.0);
+  EXPECT_EQ(righe[2].second.dare, 0.0);
+  EXPECT_EQ(totali(QStringLiteral("00100"))[0], Valuta::da_double(99999999999.0));
+  EXPECT_EQ(totali(QStringLiteral("00101"))[1], Valuta::da_double(99999999999.0));
 }
 
 TEST_F(Giornale, UndoRestoresEveryLevelToTheCentAndARevisionRewritesUnderANewNumber) {
