@@ -1,5 +1,7 @@
 #include "journal/elenco_giornale.h"
 
+#include <algorithm>
+
 #include "core/archivi/catalogo.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -46,7 +48,11 @@ namespace {
 
 QString a_sinistra(const QString& t, int n) { return t.left(n).leftJustified(n, QLatin1Char(' ')); }
 QString a_destra(const QString& t, int n) { return t.right(n).rightJustified(n, QLatin1Char(' ')); }
-QString importo(double v) { return v == 0 ? QString(12, QLatin1Char(' ')) : a_destra(formatta(v, QStringLiteral("0.00")), 12); }
+// An amount whole, right-aligned in 12 or in as many as it needs.
+QString importo(double v) {
+  const QString t = v == 0 ? QString() : formatta(v, QStringLiteral("0.00"));
+  return t.rightJustified(12, QLatin1Char(' '));
+}
 
 }  // namespace
 
@@ -57,9 +63,16 @@ QString testo_riga_giornale(const RigaElencoGiornale& r, const QString& coda) {
   const QString data_doc = m.data_documento.trimmed().isEmpty()
                                ? QString(10, QLatin1Char(' '))
                                : ggmmaaaa_a_data(chiave_a_ggmmaaaa(m.data_documento));
+  // An amount of a billion or more takes the room it needs from the end of
+  // the account name, so the amounts keep their right edges and `coda` its place.
+  const QString dare = importo(m.dare);
+  const QString avere = importo(m.avere);
+  const int oltre = int(dare.size() - 12 + avere.size() - 12);
+  const QString nome = oltre == 0 ? a_sinistra(r.nome_conto, 30)
+                                  : a_sinistra(r.nome_conto, std::max(0, 29 - oltre)) + QLatin1Char(' ');
   QString t = a_sinistra(data, 5) + a_destra(QString::number(static_cast<qint64>(valore_testo(m.numero_documento))), 6) +
               QLatin1Char(' ') + a_sinistra(data_doc, 10) + QLatin1Char(' ') + a_sinistra(m.descrizione, 27) +
-              QLatin1Char(' ') + a_sinistra(r.nome_conto, 30) + importo(m.dare) + importo(m.avere) +
+              QLatin1Char(' ') + nome + dare + avere +
               QString(13, QLatin1Char(' ')) + coda;
   return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }

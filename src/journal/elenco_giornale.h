@@ -42,8 +42,10 @@ std::vector<RigaElencoGiornale> elenca_giornale(const FiltroGiornale& filtro);
 // list: "dd/mm", the document number (6), the document date, 27 characters
 // of description, 30 of account name, debit and credit "0.00" in 12 each (blank
 // when 0), 13 blanks, then `coda` (the registration number, or the line
-// key). A column that would not fit is cut to its width, so `coda` always
-// starts at character 119; an empty document date stays 10 blanks wide.
+// key). A text column that would not fit is cut to its width; an amount is
+// always shown whole, one of a billion or more taking its extra characters
+// from the end of the account name; so `coda` always starts at character
+// 119. An empty document date stays 10 blanks wide.
 // Every "&" is doubled. A separator gives " ".
 QString testo_riga_giornale(const RigaElencoGiornale& r, const QString& coda);
 

@@ -1,8 +1,99 @@
 #include "journal/revisione_giornale.h"
 
+#include <algorithm>
+#include <map>
+
+#include "core/archivi/catalogo.h"
+#include "core/base/numeri.h"
 #include "core/base/valuta.h"
+#include "core/record/campi.h"
 
 namespace tarvo {
+namespace {
+
+Valuta cent(double v) { return Valuta::da_double(v).al_centesimo(); }
+// A kept amount of the generic entry: " 1234.5".
+Valuta cent_numero(const QString& t) { return cent(valore_testo(t)); }
+// A kept amount of the invoices and the collections, as its field showed it ("1.234,50").
+Valuta cent_testo(const QString& t) { return cent(valore_importo(t)); }
+Valuta importo(const RecMovContabili& r) { return cent(r.dare) + cent(r.avere); }
+
+// The code of the account named `nome`; empty when the chart has no such name.
+QString codice_per_nome(const QString& nome) {
+  RecPianoConti conto;
+  QString codice;
+  if (nome.trimmed().isEmpty() || leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice) != vmx::OK) return {};
+  return codice;
+}
+
+bool concorda_movimento(const std::vector<RecMovContabili>& righe, const std::vector<RecRigaRegistrazione>& copie) {
+  if (righe.size() != copie.size()) return false;
+  for (size_t i = 0; i < righe.size(); ++i) {
+    const QString codice = codice_per_nome(copie[i].colonna1);
+    if (!codice.isEmpty() && codice != righe[i].codice_conto) return false;
+    if (cent_numero(copie[i].colonna3) != cent(righe[i].dare) || cent_numero(copie[i].colonna4) != cent(righe[i].avere))
+      return false;
+  }
+  return true;
+}
+
+bool concorda_fattura(const std::vector<RecMovContabili>& righe, const std::vector<RecRigaRegistrazione>& copie) {
+  Valuta totale;
+  std::map<QString, Valuta> contropartite;
+  for (const RecRigaRegistrazione& c : copie) {
+    totale += cent_testo(c.colonna2) + cent_testo(c.colonna4);
+    contropartite[c.colonna1] += cent_testo(c.colonna2);
+  }
+  if (importo(righe.front()) != totale) return false;
+  for (const auto& [nome, imponibile] : contropartite) {
+    if (imponibile == Valuta()) continue;
+    const QString codice = codice_per_nome(nome);
+    if (codice.isEmpty()) continue;
+    const bool trovata = std::any_of(righe.begin() + 1, righe.end(),
+                                     [&](const RecMovContabili& r) { return r.codice_conto == codice; });
+    if (!trovata) return false;
+  }
+  return true;
+}
+
+bool concorda_incasso(const std::vector<RecMovContabili>& righe, const std::vector<RecRigaRegistrazione>& copie) {
+  std::vector<Valuta> attesi{Valuta()};
+  for (const RecRigaRegistrazione& c : copie) {
+    attesi.front() += cent_testo(c.colonna3);
+    if (cent_testo(c.colonna3) > Valuta()) attesi.push_back(cent_testo(c.colonna3));
+  }
+  for (const bool positivi : {true, false}) {
+    for (const RecRigaRegistrazione& c : copie) {
+      const Valuta a = cent_testo(c.colonna4);
+      if (positivi ? a > Valuta() : a < Valuta()) attesi.insert(attesi.end(), 2, abs(a));
+    }
+  }
+  if (attesi.size() != righe.size()) return false;
+  for (size_t i = 0; i < righe.size(); ++i)
+    if (importo(righe[i]) != attesi[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+bool copie_concordano(const std::vector<RecMovContabili>& righe, const std::vector<RecRigaRegistrazione>& copie) {
+  // No kept row: the revision has nothing to post again but what the user
+  // types. Deferred-VAT registrations keep their rows in their own form.
+  if (righe.empty() || copie.empty() || righe.front().iva_sospesa == 2) return true;
+  const QString& tipo = righe.front().tipo_movimento;
+  if (tipo == QLatin1String("mg")) return concorda_movimento(righe, copie);
+  for (const char* t : {"fa", "ca", "fv", "cv"})
+    if (tipo == QLatin1String(t)) return concorda_fattura(righe, copie);
+  if (tipo == QLatin1String("if") || tipo == QLatin1String("pf")) return concorda_incasso(righe, copie);
+  return true;
+}
+
+SceltaRevisione scelta_revisione(const std::vector<RecMovContabili>& righe,
+                                 const std::vector<RecRigaRegistrazione>& copie) {
+  SceltaRevisione s = scelta_revisione(righe);
+  if (s.azione == AzioneRevisione::Finestra && !copie_concordano(righe, copie)) return {AzioneRevisione::Discordante, {}};
+  return s;
+}
 
 SceltaRevisione scelta_revisione(const std::vector<RecMovContabili>& righe) {
   if (righe.empty()) return {};

@@ -2,6 +2,7 @@
 
 #include "ambiente_elenchi.h"
 #include "core/base/globali.h"
+#include "journal/registrazione_giornale.h"
 #include "journal/revisione_giornale.h"
 #include "journal/verifica_giornale.h"
 
@@ -61,6 +62,80 @@ TEST_F(CancellaRiga, ARegistrationWithADeletedLineIsNotRevisedAndItsDayShowsInTh
   msg.mostrati.clear();
   EXPECT_TRUE(verifica_prima_nota());
   EXPECT_EQ(msg.mostrati.front().testo, "Sbilancio di 100,00 il giorno 10/01/2023");
+}
+
+// A revision posts again from the kept grid rows: when those no longer
+// describe the journal lines (lines deleted on their own that offset each
+// other leave a balanced registration) it is refused, whatever the balance.
+TEST_F(CancellaRiga, ARegistrationWhoseKeptRowsNoLongerMatchItsLinesIsNotRevised) {
+  struct Riga {
+    const char* conto;
+    double dare, avere;
+  };
+  struct Caso {
+    const char* nome;
+    const char* tipo;
+    std::vector<Riga> linee;
+    std::vector<std::array<const char*, 4>> copie;
+    std::vector<int> cancellate;  // lines deleted on their own, from 0
+  } casi[] = {
+      {"generic entry, two offsetting lines out",
+       "mg",
+       {{"00100", 100, 0}, {"00101", 0, 100}, {"00100", 100, 0}, {"00101", 0, 100}},
+       {{"Cassa", "", " 100", " 0"}, {"Banca", "", " 0", " 100"}, {"Cassa", "", " 100", " 0"}, {"Banca", "", " 0", " 100"}},
+       {2, 3}},
+      {"generic entry, an amount changed behind the rows", "mg",
+       {{"00100", 100, 0}, {"00101", 0, 100}}, {{"Cassa", "", " 100", " 0"}, {"Banca", "", " 0", " 90"}}, {}},
+      {"generic entry, an account changed behind the rows", "mg",
+       {{"00100", 100, 0}, {"00101", 0, 100}}, {{"Cassa", "", " 100", " 0"}, {"Cassa", "", " 0", " 100"}}, {}},
+      {"purchase invoice, a row and its negative twin out",
+       "fa",
+       {{"00200", 0, 20}, {"00100", 50, 0}, {"00101", 0, 50}, {"00100", 20, 0}},
+       {{"Cassa", "50,00", "22", "20,00"}, {"Banca", "-50,00", "", ""}},
+       {1, 2}},
+      {"sales invoice, the party line out with a line of its amount",
+       "fv",
+       {{"00200", 100, 0}, {"00100", 0, 100}, {"00101", 0, 20}, {"00100", 20, 0}},
+       {{"Cassa", "100,00", "", ""}, {"Banca", "20,00", "", ""}, {"Cassa", "-20,00", "", ""}},
+       {0, 1}},
+      {"collection, a row's party line and the discount's offsetting pair",
+       "if",
+       {{"00100", 100, 0}, {"00200", 0, 60}, {"00200", 0, 40}, {"00200", 0, 5}, {"00101", 5, 0}},
+       {{"1", "01/01/2023", "60,00", ""}, {"2", "01/01/2023", "40,00", "5,00"}},
+       {3, 4}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QString n;
+    {
+      RegistrazioneGiornale g;
+      TestataGiornale t;
+      t.tipo_movimento = QString::fromLatin1(c.tipo);
+      t.data_registrazione = t.data_documento = QStringLiteral("20230110");
+      t.numero_documento = QStringLiteral("000012");
+      n = g.nuova(t);
+      for (const Riga& l : c.linee) g.scrivi_riga({QString::fromLatin1(l.conto), l.dare, l.avere, QStringLiteral("x")});
+      for (const auto& k : c.copie)
+        g.scrivi_copia_riga({QString::fromUtf8(k[0]), QString::fromUtf8(k[1]), QString::fromUtf8(k[2]),
+                             QString::fromUtf8(k[3])});
+      ASSERT_EQ(g.commit(), vmx::OK);
+    }
+    const std::vector<RecMovContabili> scritte = leggi_righe_registrazione(n, 0);
+    if (c.cancellate.empty()) {
+      EXPECT_EQ(scelta_revisione(scritte, leggi_copie_righe(n)).azione, AzioneRevisione::Discordante);
+      continue;
+    }
+    // As registered, the rows describe the lines: the revision opens.
+    EXPECT_EQ(scelta_revisione(scritte, leggi_copie_righe(n)).azione, AzioneRevisione::Finestra);
+    for (int i : c.cancellate) {
+      msg.rispondi(6);
+      msg.rispondi(6);
+      ASSERT_TRUE(cancella_riga_giornale(scritte[i].chiave_letta()));
+    }
+    const std::vector<RecMovContabili> rimaste = leggi_righe_registrazione(n, 0);
+    EXPECT_EQ(scelta_revisione(rimaste).azione, AzioneRevisione::Finestra) << "still balanced";
+    EXPECT_EQ(scelta_revisione(rimaste, leggi_copie_righe(n)).azione, AzioneRevisione::Discordante);
+  }
 }
 
 }  // namespace

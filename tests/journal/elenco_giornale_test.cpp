@@ -56,6 +56,28 @@ TEST_F(ElencoGiornale, RowTextKeepsItsColumnsWhateverTheValues) {
   r.nome_conto.clear();
   EXPECT_EQ(testo_riga_giornale(r, "00001234").replace("&&", "&").mid(118), "00001234");
   EXPECT_EQ(testo_riga_giornale({.separatore = true}, "x"), " ");
+
+  // Amounts of a billion and more are shown whole, their right edges where
+  // the heading puts them; the account name gives up the room.
+  struct { double dare, avere; const char* testo_dare; const char* testo_avere; } grandi[] = {
+      {1000000000.0, 0, "1000000000,00", ""},
+      {0, 99999999999.99, "", "99999999999,99"},
+      {-9999999999.0, 0, "-9999999999,00", ""},
+      {999999999.99, 0, "999999999,99", ""},
+  };
+  r.nome_conto = "Fornitore Rossi con nome lungo";
+  for (const auto& g : grandi) {
+    r.riga.dare = g.dare;
+    r.riga.avere = g.avere;
+    const QString t = testo_riga_giornale(r, "1234").replace("&&", "&");
+    EXPECT_EQ(t.mid(118), "1234") << g.testo_dare << g.testo_avere;
+    if (*g.testo_dare) { EXPECT_TRUE(t.left(93).endsWith(g.testo_dare)) << t.toStdString(); }
+    if (*g.testo_avere) { EXPECT_EQ(t.left(105).right(QByteArray(g.testo_avere).size()), g.testo_avere); }
+    EXPECT_TRUE(t.mid(51).startsWith("Fornitore Rossi")) << t.toStdString();
+    // A wide amount keeps a blank before it.
+    const int largo = std::max(QByteArray(g.testo_dare).size(), QByteArray(g.testo_avere).size());
+    if (largo > 12) { EXPECT_EQ(t.at(51 + 30 - (largo - 12) - 1), ' ') << t.toStdString(); }
+  }
 }
 
 TEST(SceltaRevisione, KindAndOriginChooseTheWindow) {

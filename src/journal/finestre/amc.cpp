@@ -99,7 +99,7 @@ void AMC::varia() {
   }
   const QString numero = item->data(Qt::UserRole).toString();
   registrazione_scelta = numero;
-  const SceltaRevisione scelta = scelta_revisione(leggi_righe_registrazione(numero, 0));
+  const SceltaRevisione scelta = scelta_revisione(leggi_righe_registrazione(numero, 0), leggi_copie_righe(numero));
   switch (scelta.azione) {
     case AzioneRevisione::Emissione:
       messaggi().beep();
@@ -111,6 +111,14 @@ void AMC::varia() {
       messaggi().beep();
       mostra_messaggio(QStringLiteral("Una riga della registrazione è stata cancellata da sola: la registrazione non "
                                       "è bilanciata e non può essere variata."),
+                       48, QStringLiteral("Attenzione"));
+      registrazione_scelta.clear();
+      return;
+    case AzioneRevisione::Discordante:
+      messaggi().beep();
+      mostra_messaggio(QStringLiteral("Le righe di prima nota della registrazione non corrispondono più alle righe "
+                                      "memorizzate per la revisione (una riga è stata cancellata da sola): la "
+                                      "registrazione non può essere variata."),
                        48, QStringLiteral("Attenzione"));
       registrazione_scelta.clear();
       return;

@@ -96,6 +96,36 @@ TEST_F(FinestreGiornale, ReviewOpensTheWindowOfTheChosenRegistrationsKindAndOrig
   EXPECT_EQ(lista()->count(), 4);
 }
 
+// Kept rows that no longer describe the lines (a line deleted on its own):
+// the review says so and opens nothing.
+TEST_F(FinestreGiornale, ReviewRefusesARegistrationWhoseKeptRowsNoLongerMatch) {
+  {
+    RegistrazioneGiornale g;
+    TestataGiornale t;
+    t.tipo_movimento = QStringLiteral("mg");
+    t.data_registrazione = t.data_documento = QStringLiteral("20230110");
+    t.numero_documento = QStringLiteral("000012");
+    g.nuova(t);
+    g.scrivi_riga({QStringLiteral("00100"), 100, 0, QStringLiteral("rimasta")});
+    g.scrivi_riga({QStringLiteral("00101"), 0, 100, QStringLiteral("rimasta")});
+    for (const char* nome : {"Cassa", "Banca", "Cassa", "Banca"})
+      g.scrivi_copia_riga({QString::fromLatin1(nome), QString(), QStringLiteral(" 100"), QStringLiteral(" 0")});
+    ASSERT_EQ(g.commit(), vmx::OK);
+  }
+  auto* amc = new AMC;
+  finestra = amc;
+  c<QLineEdit>("text1")->setText("10/01/2023");
+  c<QLineEdit>("Text2")->setText("10/01/2023");
+  amc->elenca_movimenti();
+  scegli("rimasta");
+  amc->varia();
+  EXPECT_TRUE(aperte.isEmpty());
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati[0].testo.startsWith("Le righe di prima nota della registrazione non corrispondono"));
+  EXPECT_EQ(msg.mostrati[0].titolo, "Attenzione");
+  EXPECT_TRUE(registrazione_scelta.isEmpty());
+}
+
 TEST_F(FinestreGiornale, ViewShowsTheLinesAndOpensTheLedgerCard) {
   registra("mg", "20230110", {{"00100", 1234.5, 0, "uno"}, {"00101", 0, 1234.5, "due"}});
   auto* vmc = new VMC;
