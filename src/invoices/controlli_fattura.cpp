@@ -7,6 +7,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "core/base/valuta.h"
 #include "core/record/scadenze.h"
 #include "invoices/campi_fattura.h"
 
@@ -67,6 +68,77 @@ bool conferma_seconda_registrazione(const DatiFattura& d, const QString& codice)
                           292, QString()) == RISPOSTA_SI;
 }
 
+// A number field's text: digits only, at most `cifre` of them (empty passes:
+// the checks below say what a missing number means).
+bool cifre_al_massimo(const QString& testo, int cifre) {
+  const QString t = testo.trimmed();
+  if (t.size() > cifre) return false;
+  for (const QChar c : t)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+bool data_vuota(const QString& t) { return t.isEmpty() || t == MASCHERA_VUOTA || t == maschera_data; }
+
+// What the fields guard while the user types, checked again here for every
+// caller: the dates, the register, the number forms, the amounts (rounded to
+// the cent where they enter) and the counter-accounts' kind.
+bool controlla_campi(DatiFattura& d, const Descrittore& k, Modo modo, Esito& esito) {
+  QString data = d.data_registrazione;
+  if (data_vuota(data) || controlla_data_esercizio(data) != DATA_VALIDA)
+    return rifiuta(esito, Campo::DataRegistrazione,
+                   data_vuota(data) ? QStringLiteral("NON E' STATA INSERITA LA DATA DI REGISTRAZIONE") : QString());
+  if (!data_vuota(d.data_documento) || modo != Modo::Nuovo) {
+    QString documento = data_vuota(d.data_documento) ? d.data_registrazione : d.data_documento;
+    if (controlla_data(documento) != DATA_VALIDA) return rifiuta(esito, Campo::DataDocumento, QString());
+  }
+  if (k.nomi.rif_data && !data_vuota(d.rif_data)) {
+    QString rif = d.rif_data;
+    if (controlla_data(rif) != DATA_VALIDA) return rifiuta(esito, Campo::RifData, QString());
+  }
+  if (!(d.registro.size() == 1 && d.registro[0] >= QLatin1Char('1') && d.registro[0] <= QLatin1Char('9')) &&
+      !(k.nota_credito && valore_testo(d.registro) == 0))
+    return rifiuta(esito, Campo::Registro, QStringLiteral("Il registro iva deve essere un numero da 1 a 9"));
+  if (!cifre_al_massimo(d.numero_documento, 6))
+    return rifiuta(esito, Campo::NumeroDocumento,
+                   QStringLiteral("Il numero del documento può avere al massimo sei cifre"));
+  if (k.nomi.rif_numero && !cifre_al_massimo(d.rif_numero, 6))
+    return rifiuta(esito, Campo::RifNumero,
+                   QStringLiteral("Il numero della fattura di riferimento può avere al massimo sei cifre"));
+  if (k.acquisto && !cifre_al_massimo(d.protocollo, 5))
+    return rifiuta(esito, Campo::Protocollo, QStringLiteral("Il protocollo può avere al massimo cinque cifre"));
+  if (!importo_nei_limiti(d.totale, LIMITI_TOTALE_FATTURA))
+    return rifiuta(esito, Campo::Totale,
+                   QStringLiteral("L'importo della fattura deve essere compreso tra 0,00 e 99.999.999.999,00"));
+  d.totale = arrotonda_cent(d.totale);
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
+    RigaFattura& r = d.righe[i];
+    if (!importo_nei_limiti(r.imponibile, LIMITI_RIGA_FATTURA) || !importo_nei_limiti(r.importo_iva, LIMITI_RIGA_FATTURA))
+      return rifiuta(esito, importo_nei_limiti(r.imponibile, LIMITI_RIGA_FATTURA) ? Campo::Nessuno : Campo::Imponibile,
+                     QStringLiteral("Gli importi di una riga devono essere compresi tra -9.999.999.999,00 e "
+                                    "99.999.999.999,00"),
+                     QStringLiteral("Errore"), i);
+    r.imponibile = arrotonda_cent(r.imponibile);
+    r.importo_iva = arrotonda_cent(r.importo_iva);
+    // In a revision a name no longer in the chart is the later check's (its own message).
+    if (r.contropartita.isEmpty()) continue;
+    RecPianoConti conto;
+    const bool trovata = leggi(han_pc, 1, vmx::GET_UGUALE, r.contropartita, conto) == vmx::OK;
+    if (!trovata && modo == Modo::Nuovo)
+      return rifiuta(esito, Campo::Contropartita,
+                     QStringLiteral("La contropartita ") + r.contropartita +
+                         QStringLiteral(" non risulta registrata nel piano dei conti"),
+                     QStringLiteral("Errore"), i);
+    if (trovata && !contropartita_valida(r.contropartita, k))
+      return rifiuta(esito, Campo::Contropartita,
+                     QStringLiteral("La contropartita ") + r.contropartita +
+                         QString::fromUtf8(k.acquisto ? " non è un sottoconto, un fornitore o un agente"
+                                                      : " non è un sottoconto o un cliente"),
+                     QStringLiteral("Errore"), i);
+  }
+  return true;
+}
+
 }  // namespace
 
 QString numero_sei(const QString& numero) { return numero.rightJustified(6, QLatin1Char('0')); }
@@ -75,6 +147,7 @@ QString protocollo_cinque(const QString& p) { return p.rightJustified(5, QLatin1
 bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controllati& out, Esito& esito) {
   esito = Esito{};
   const bool nuovo = modo == Modo::Nuovo;
+  if (!controlla_campi(d, k, modo, esito)) return false;
   // The document date defaults to the registration date (a revision fills
   // only the bare mask).
   if (d.data_documento == MASCHERA_VUOTA || (nuovo && d.data_documento.isEmpty()))

@@ -101,7 +101,9 @@ bool scrivi_riga_parte(const Contesto& x) {
   const QString partita = x.c.codice_parte + (x.k.nomi.rif_numero
                                                   ? data_a_chiave(x.d.rif_data) + numero_sei(x.d.rif_numero)
                                                   : x.chiave_doc + x.numero6);
-  const double totale = x.d.totale;
+  // The sum of the rows in the currency type, as the other lines post them;
+  // the checks have refused a total that differs from it by a cent.
+  const double totale = totale_righe(x.d.righe).a_double();
   return !x.g
               .scrivi_riga({x.c.codice_parte, x.k.parte_in_avere ? 0 : totale, x.k.parte_in_avere ? totale : 0,
                             x.d.descrizione, partita})
