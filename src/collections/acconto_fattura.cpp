@@ -7,6 +7,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "core/base/valuta.h"
 
 namespace tarvo {
 namespace {
@@ -45,6 +46,13 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& acconto) {
     return false;
   };
   if (data_vuota(a.data_documento)) a.data_documento = a.data_registrazione;
+  if (!controlla_ingresso_incasso(a, esito)) return esito;
+  if (!importo_nei_limiti(acconto.residuo, LIMITI_RIGA_GIORNALE)) {
+    rifiuta(QStringLiteral("IMPORTO NON VALIDO: gli importi vanno da -99.999.999.999,00 a 99.999.999.999,00"), errore,
+            CampoIncasso::Nessuno);
+    return esito;
+  }
+  acconto.residuo = arrotonda_cent(acconto.residuo);
   // The checks in the kind's order; the first that fails ends them.
   auto date = [&] {
     return data_a_chiave(a.data_registrazione) >= data_a_chiave(a.data_documento) ||
@@ -75,6 +83,21 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& acconto) {
                            ? date() && parte() && riga() && importo() && residuo() && contropartita()
                            : date() && parte() && importo() && contropartita() && riga() && residuo();
   if (!passati) return esito;
+  // Against the instalment as it is stored now: never more than it, and what
+  // stays open is what is left of it unless the user typed another residue.
+  VoceScadenza rata;
+  if (leggi_partita(t, chiave_partita_da_riga(acconto.riga_scelta), rata)) {
+    const Valuta importo_rata = Valuta::da_double(rata.importo).al_centesimo();
+    const Valuta pagato = Valuta::da_double(a.importo);
+    if (pagato > importo_rata) {
+      rifiuta(QStringLiteral("L'IMPORTO SUPERA L'IMPORTO DELLA RATA"), errore, CampoIncasso::Importo);
+      return esito;
+    }
+    if (!acconto.residuo_digitato && Valuta::da_double(acconto.residuo) != importo_rata - pagato) {
+      rifiuta(QStringLiteral("IL RESIDUO NON CORRISPONDE ALLA RATA MENO L'IMPORTO"), errore, CampoIncasso::Nessuno);
+      return esito;
+    }
+  }
   // The residue's due date becomes the instalment's key: a date the field
   // never checked (left as typed) must not reach it.
   QString scadenza = acconto.scadenza;

@@ -34,7 +34,13 @@ bool proponi_residuo(TipoIncasso t, const QString& riga, double importo, double&
 // written back into `a`), the party given, an instalment chosen, the
 // amount given and not 0, the amount not negative, a residue above 0, the
 // counter-account given; payments check the counter-account before the
-// chosen instalment and the residue. Then the residue's due date must be a
+// chosen instalment and the residue. Then, against the instalment as stored
+// now: the amount not above it ("L'IMPORTO SUPERA L'IMPORTO DELLA RATA") and,
+// unless the user typed it, the residue equal to instalment - amount ("IL
+// RESIDUO NON CORRISPONDE ALLA RATA MENO L'IMPORTO"). Before all of them the
+// dates and amounts of controlla_ingresso_incasso, which also rounds the
+// amount and the residue to the cent (an amount below a cent is no amount).
+// Then the residue's due date must be a
 // valid date (the date check's own message), the party of the kind's kinds
 // and the counter-account a sottoconto. Then one registration: the
 // counter-account line and the party line (the open-item key of the chosen

@@ -248,6 +248,52 @@ vmx::Status imposta_saldo(TipoIncasso t, const QString& chiave, const QString& d
   return riscrivi(*registro_scadenze(s).handle, letto, prepara_saldo(t, data_saldo));
 }
 
+bool controlla_ingresso_incasso(Incasso& m, EsitoIncasso& esito) {
+  auto rifiuta_data = [&](QString data, int16_t (*controllo)(QString&)) {
+    if (controllo(data) == DATA_VALIDA) return true;
+    esito.campo = CampoIncasso::Nessuno;
+    return false;
+  };
+  if (data_non_scritta(m.data_registrazione)) {
+    rifiuta(QStringLiteral("NON E' STATA INSERITA LA DATA DI REGISTRAZIONE"), QStringLiteral("Errore"));
+    return false;
+  }
+  if (!rifiuta_data(m.data_registrazione, controlla_data_esercizio)) return false;
+  if (!data_non_scritta(m.data_documento) && !rifiuta_data(m.data_documento, controlla_data)) return false;
+  for (const RigaIncasso& r : m.righe)
+    if (!r.importo_testo.isEmpty() && !data_non_scritta(r.data_fattura) && !rifiuta_data(r.data_fattura, controlla_data))
+      return false;
+  // Document and invoice numbers go into keys with room for six digits.
+  auto sei_cifre_al_massimo = [](const QString& t) {
+    const QString n = t.trimmed();
+    return n.size() <= 6 && std::all_of(n.begin(), n.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  };
+  bool numeri_validi = sei_cifre_al_massimo(m.numero_documento);
+  for (const RigaIncasso& r : m.righe) numeri_validi = numeri_validi && sei_cifre_al_massimo(r.numero);
+  if (!numeri_validi) {
+    rifiuta(QStringLiteral("Il numero del documento può avere al massimo sei cifre"), QStringLiteral("Errore"));
+    esito.campo = CampoIncasso::Nessuno;
+    return false;
+  }
+  auto importo_valido = [&](double& v, CampoIncasso campo, int riga) {
+    if (importo_nei_limiti(v, LIMITI_RIGA_GIORNALE)) {
+      v = arrotonda_cent(v);
+      return true;
+    }
+    rifiuta(QStringLiteral("IMPORTO NON VALIDO: gli importi vanno da -99.999.999.999,00 a 99.999.999.999,00"),
+            QStringLiteral("Errore"));
+    esito.campo = campo;
+    esito.riga = riga;
+    return false;
+  };
+  if (!importo_valido(m.importo, CampoIncasso::Importo, -1)) return false;
+  for (int i = 0; i < RIGHE_INCASSO; ++i)
+    if (!importo_valido(m.righe[i].importo, CampoIncasso::ImportoRiga, i) ||
+        !importo_valido(m.righe[i].abbuono, CampoIncasso::ImportoRiga, i))
+      return false;
+  return true;
+}
+
 bool controlla_campi_incasso(TipoIncasso t, const Incasso& m, EsitoIncasso& esito) {
   const DescrittoreIncasso& d = descrittore_incasso(t);
   const QString errore = QStringLiteral("Errore");
@@ -408,6 +454,7 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
   const QString errore = QStringLiteral("Errore");
 
   if (data_non_scritta(m.data_documento)) m.data_documento = m.data_registrazione;
+  if (!controlla_ingresso_incasso(m, esito)) return esito;
   const QString data_reg = data_a_chiave(m.data_registrazione);
   const QString data_doc = data_a_chiave(m.data_documento);
   if (data_reg < data_doc)

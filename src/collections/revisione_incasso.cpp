@@ -281,6 +281,7 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
   if (m.data_documento.trimmed().isEmpty() || m.data_documento == QLatin1String("__/__/____") ||
       m.data_documento == maschera_data)
     m.data_documento = m.data_registrazione;
+  if (!controlla_ingresso_incasso(m, esito)) return esito;
   if (!controlla_campi_incasso(t, m, esito)) return esito;
   Valuta somma;
   for (const RigaIncasso& r : m.righe) somma += Valuta::da_double(r.importo);

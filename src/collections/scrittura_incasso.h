@@ -51,6 +51,17 @@ QString registra_con_scadenze(TipoIncasso t, const Incasso& m, const QString& co
                               const QString& codice_contropartita, const PosizioniIncasso& p,
                               const std::function<vmx::Status()>& scadenze);
 
+// What the fields guard while the user types, checked again for every caller
+// before anything else: the registration date a valid date of the working
+// year, the document date and the invoice date of every row that carries
+// one valid dates (the date check's own message), the document number and
+// the rows' invoice numbers of six digits at most ("Il numero del documento
+// può avere al massimo sei cifre"), every amount a finite
+// number within the journal's range ("IMPORTO NON VALIDO", focus on the
+// field); the amounts are then rounded to the cent in `m`. True when all
+// passed.
+bool controlla_ingresso_incasso(Incasso& m, EsitoIncasso& esito);
+
 // The checks every registration of the kind makes first, in this order, each
 // refusal with a beep, its message (style 48, "Errore") and `esito.campo`:
 // the party given; the amount given and not 0; the counter-account given; no

@@ -1,11 +1,14 @@
 #include "duedates/scadenza_manuale.h"
 
+#include <cmath>
+
 #include "core/archivi/catalogo.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "core/base/valuta.h"
 #include "core/record/contabilita.h"
 #include "core/record/scadenze.h"
 #include "core/servizi/contatori.h"
@@ -87,7 +90,8 @@ QString codice_parte_scadenza(const QString& nome, bool fornitore) {
 
 EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d) {
   using E = EsitoScadenzaManuale;
-  if (d.numero > 99999) {
+  // The number field takes whole numbers of five digits at most.
+  if (!(d.numero >= 0 && d.numero <= 99999) || d.numero != std::floor(d.numero)) {
     messaggi().beep();
     return E::Numero;
   }
@@ -95,6 +99,10 @@ EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d) {
   if (d.numero == 0 && manca("NON E' STATO INSERITO IL NUMERO DELLA FATTURA")) return E::Numero;
   if (data_vuota(d.data_fattura) && manca("NON E' STATA INSERITA LA DATA DELLA FATTURA")) return E::DataFattura;
   if (d.importo == 0 && manca("NON E' STATO INSERITO L'IMPORTO")) return E::Importo;
+  // Eight integer digits, two decimals: what the amount field holds.
+  if (!importo_nei_limiti(d.importo, LIMITI_OTTO_CIFRE) &&
+      manca("L'IMPORTO DEVE ESSERE COMPRESO TRA -99.999.999,99 E 99.999.999,99"))
+    return E::Importo;
   if (data_vuota(d.data_scadenza) && manca("NON E' STATA INSERITA LA DATA DELLA SCADENZA")) return E::DataScadenza;
   if (data_non_valida(d.data_fattura)) return E::DataFattura;
   if (data_non_valida(d.data_scadenza)) return E::DataScadenza;
@@ -107,7 +115,9 @@ EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d) {
   const Scadenzario s = d.fornitore          ? Scadenzario::Fornitori
                         : d.ricevuta_bancaria ? Scadenzario::ClientiRb
                                               : Scadenzario::ClientiRd;
-  if (registra(s, prepara(s, d, codice))) return E::Registrata;
+  DatiScadenzaManuale in_cent = d;
+  in_cent.importo = arrotonda_cent(d.importo);
+  if (registra(s, prepara(s, in_cent, codice))) return E::Registrata;
   mostra_messaggio(QStringLiteral("La scadenza non è stata registrata."), 48, QStringLiteral("Errore"));
   return E::NonRegistrata;
 }

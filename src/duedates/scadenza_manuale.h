@@ -27,10 +27,13 @@ QString codice_parte_scadenza(const QString& nome, bool fornitore);
 enum class EsitoScadenzaManuale { Registrata, Nome, Numero, DataFattura, Importo, DataScadenza, NonRegistrata };
 
 // Checks and registers one instalment. Refusals, in this order: a number
-// above 99999 (beep only); an empty name ("NON E' STATO INSERITO IL
-// CLIENTE"); number 0 ("NON E' STATO INSERITO IL NUMERO DELLA FATTURA"); an
-// empty invoice date ("NON E' STATA INSERITA LA DATA DELLA FATTURA"); amount
-// 0 ("NON E' STATO INSERITO L'IMPORTO"); an empty due date ("NON E' STATA
+// above 99999, below 0, not whole or not a number (beep only); an empty name
+// ("NON E' STATO INSERITO IL CLIENTE"); number 0 ("NON E' STATO INSERITO IL
+// NUMERO DELLA FATTURA"); an empty invoice date ("NON E' STATA INSERITA LA
+// DATA DELLA FATTURA"); amount 0 ("NON E' STATO INSERITO L'IMPORTO"); an
+// amount beyond eight integer digits or not a number ("L'IMPORTO DEVE ESSERE
+// COMPRESO TRA -99.999.999,99 E 99.999.999,99"; stored rounded to the cent);
+// an empty due date ("NON E' STATA
 // INSERITA LA DATA DELLA SCADENZA"), each with a beep, style 48, "Errore";
 // a date that is not valid (the date check's message); a name that is not a
 // customer under "Clienti", or neither a supplier nor an agent under

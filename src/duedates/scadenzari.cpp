@@ -6,6 +6,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "core/base/valuta.h"
 #include "core/record/contabilita.h"
 #include "core/record/scadenze.h"
 #include "core/servizi/contatori.h"
@@ -147,6 +148,14 @@ EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double impo
     mostra_messaggio(QStringLiteral("Non è stato inserito l'importo"), 48, QStringLiteral("Errore"));
     return EsitoVariazione::ImportoMancante;
   }
+  // Eight integer digits, two decimals: what the amount field holds.
+  if (!importo_nei_limiti(importo, LIMITI_OTTO_CIFRE)) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("L'importo deve essere compreso tra -99.999.999,99 e 99.999.999,99"), 48,
+                     QStringLiteral("Errore"));
+    return EsitoVariazione::ImportoMancante;
+  }
+  importo = arrotonda_cent(importo);
   if (data_scadenza.isEmpty() || data_scadenza == QLatin1String("__/__/____")) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("Non è stata inserita la data"), 48, QStringLiteral("Errore"));

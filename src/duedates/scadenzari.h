@@ -60,7 +60,10 @@ enum class EsitoVariazione { Fatta, ImportoMancante, DataMancante, NonFatta };
 
 // Gives the instalment `chiave` of the ledger of `s` a new amount and due
 // date ("dd/mm/yyyy" as typed). Refuses with a beep and a message (style 48,
-// "Errore") an amount of 0 ("Non è stato inserito l'importo") and an empty
+// "Errore") an amount of 0 ("Non è stato inserito l'importo"), an amount
+// beyond eight integer digits or not a number ("L'importo deve essere
+// compreso tra -99.999.999,99 e 99.999.999,99"; both ImportoMancante; the
+// amount is stored rounded to the cent) and an empty
 // date or the bare mask ("Non è stata inserita la data"). Otherwise opens the
 // ledger, takes the record's lock (bounded wait; the lock message when it is
 // not granted), reads the record (reported as operation 5 at `pos_lettura`)

@@ -1,5 +1,6 @@
 #include "collections/acconto_fattura.h"
 
+#include <cmath>
 #include <functional>
 
 #include "collections/ambiente_incassi.h"
@@ -184,6 +185,37 @@ TEST_F(Acconti, RefusalsComeInEachKindsOrderAndWriteNothing) {
        "La data inserita non è valida", "Errore", CampoIncasso::Scadenza},
       {"counter-account not a sottoconto", P, [](Acconto& a) { a.testata.contropartita = QStringLiteral("Cliente Verdi"); },
        "NON E' STATA INSERITA LA CONTROPARTITA", "Errore", CampoIncasso::Contropartita},
+      // What the fields guard, checked again by the service for any caller.
+      {"registration date impossible", I, [](Acconto& a) { a.testata.data_registrazione = QStringLiteral("31/02/2023"); },
+       "La data inserita non è valida", "Errore", CampoIncasso::Nessuno},
+      {"registration date of another year", P,
+       [](Acconto& a) { a.testata.data_registrazione = QStringLiteral("20/03/2022"); }, "La data inserita non è valida",
+       "Errore", CampoIncasso::Nessuno},
+      {"registration date empty", I, [](Acconto& a) { a.testata.data_registrazione.clear(); },
+       "NON E' STATA INSERITA LA DATA DI REGISTRAZIONE", "Errore", CampoIncasso::Nessuno},
+      {"document date of one-digit day", I, [](Acconto& a) { a.testata.data_documento = QStringLiteral("1/03/2023"); },
+       "La data inserita non è valida", "Errore", CampoIncasso::Nessuno},
+      {"amount not a number", P, [](Acconto& a) { a.testata.importo = NAN; },
+       "IMPORTO NON VALIDO: gli importi vanno da -99.999.999.999,00 a 99.999.999.999,00", "Errore",
+       CampoIncasso::Importo},
+      {"amount below a cent", I,
+       [](Acconto& a) {
+         a.testata.importo = 0.004;
+         a.residuo = 999.996;
+       },
+       "NON E' STATO INSERITO L'IMPORTO INCASSATO", "Errore", CampoIncasso::Importo},
+      {"amount above the instalment", P,
+       [](Acconto& a) {
+         a.testata.importo = 1200;
+         a.residuo = 100;
+         a.residuo_digitato = true;
+       },
+       "L'IMPORTO SUPERA L'IMPORTO DELLA RATA", "Errore", CampoIncasso::Importo},
+      {"residue not instalment less amount", I,
+       [](Acconto& a) {
+         a.testata.importo = 400;  // changed after the residue was proposed for 300
+       },
+       "IL RESIDUO NON CORRISPONDE ALLA RATA MENO L'IMPORTO", "Errore", CampoIncasso::Nessuno},
   };
   const auto prima = tutto();
   for (const Caso& c : casi) {
@@ -202,6 +234,22 @@ TEST_F(Acconti, RefusalsComeInEachKindsOrderAndWriteNothing) {
     EXPECT_EQ(differenze(tutto(), prima), QStringList()) << c.nome;
   }
   EXPECT_EQ(contropartita_ricordata(TipoIncasso::Incasso, QStringLiteral("00300")), QString());
+}
+
+// A residue the user typed stands; one proposed follows instalment - amount,
+// in cents.
+TEST_F(Acconti, ATypedResidueStandsAndAProposedOneIsTheInstalmentLessTheAmountInCents) {
+  Acconto a = acconto(TipoIncasso::Incasso);
+  a.residuo = 900;
+  a.residuo_digitato = true;
+  ASSERT_TRUE(registra_acconto(TipoIncasso::Incasso, a).registrato);
+  EXPECT_DOUBLE_EQ(rata_letta(TipoIncasso::Incasso).importo, 900);
+
+  Acconto p = acconto(TipoIncasso::Pagamento);
+  p.testata.importo = 300.004;
+  p.residuo = 699.996;
+  ASSERT_TRUE(registra_acconto(TipoIncasso::Pagamento, p).registrato);
+  EXPECT_DOUBLE_EQ(rata_letta(TipoIncasso::Pagamento).importo, 700);
 }
 
 TEST_F(Acconti, AFailedWriteLeavesNeitherLinesNorResidue) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "collections/incasso_fattura.h"
 
 #include "core/archivi/procedure.h"
@@ -177,6 +178,27 @@ TEST_F(Incassi, RefusalsComeInOrderWithTheirMessageAndWriteNothing) {
        "L'importo della fattura n. 12 è inferiore alla rata in scadenza: per un pagamento parziale usare "
        "\"Incasso acconto\"",
        "Errore", CampoIncasso::ImportoRiga, 0},
+      // What the fields guard, checked again for any caller.
+      {"registration date impossible", [](Incasso& m) { m.data_registrazione = QStringLiteral("30/02/2023"); },
+       "La data inserita non è valida", "Errore", CampoIncasso::Nessuno, -1},
+      {"registration date of another year", [](Incasso& m) { m.data_registrazione = QStringLiteral("20/03/2024"); },
+       "La data inserita non è valida", "Errore", CampoIncasso::Nessuno, -1},
+      {"registration date empty", [](Incasso& m) { m.data_registrazione = QStringLiteral("__/__/____"); },
+       "NON E' STATA INSERITA LA DATA DI REGISTRAZIONE", "Errore", CampoIncasso::Nessuno, -1},
+      {"document date of one-digit day", [](Incasso& m) { m.data_documento = QStringLiteral("1/3/2023"); },
+       "La data inserita non è valida", "Errore", CampoIncasso::Nessuno, -1},
+      {"invoice date impossible", [](Incasso& m) { m.righe[0].data_fattura = QStringLiteral("32/01/2023"); },
+       "La data inserita non è valida", "Errore", CampoIncasso::Nessuno, -1},
+      {"document number of seven digits", [](Incasso& m) { m.numero_documento = QStringLiteral("1234567"); },
+       "Il numero del documento può avere al massimo sei cifre", "Errore", CampoIncasso::Nessuno, -1},
+      {"invoice number of seven digits", [](Incasso& m) { m.righe[0].numero = QStringLiteral("1234567"); },
+       "Il numero del documento può avere al massimo sei cifre", "Errore", CampoIncasso::Nessuno, -1},
+      {"amount not a number", [](Incasso& m) { m.importo = NAN; },
+       "IMPORTO NON VALIDO: gli importi vanno da -99.999.999.999,00 a 99.999.999.999,00", "Errore",
+       CampoIncasso::Importo, -1},
+      {"discount beyond the range", [](Incasso& m) { m.righe[0].abbuono = -1e12; },
+       "IMPORTO NON VALIDO: gli importi vanno da -99.999.999.999,00 a 99.999.999.999,00", "Errore",
+       CampoIncasso::ImportoRiga, 0},
   };
   const auto prima = istantanea();
   for (const Caso& c : casi) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "ambiente_scadenze.h"
 #include "duedates/scadenza_manuale.h"
 
@@ -83,6 +84,14 @@ TEST_F(ScadenzaManuale, RefusalsInTheirOrderWriteNothing) {
       {"nome sconosciuto", [](auto& d) { d.nome = QStringLiteral("NESSUNO"); }, EsitoScadenzaManuale::Nome, nullptr},
       {"sottoconto tra i clienti", [](auto& d) { d.nome = QStringLiteral("CASSA"); }, EsitoScadenzaManuale::Nome, nullptr},
       {"cliente tra i fornitori", [](auto& d) { d.fornitore = true; }, EsitoScadenzaManuale::Nome, nullptr},
+      // What the fields would not let through, from any caller.
+      {"numero non intero", [](auto& d) { d.numero = 12.5; }, EsitoScadenzaManuale::Numero, nullptr},
+      {"numero negativo", [](auto& d) { d.numero = -3; }, EsitoScadenzaManuale::Numero, nullptr},
+      {"numero non numerico", [](auto& d) { d.numero = NAN; }, EsitoScadenzaManuale::Numero, nullptr},
+      {"importo di nove cifre", [](auto& d) { d.importo = 100000000; }, EsitoScadenzaManuale::Importo,
+       "L'IMPORTO DEVE ESSERE COMPRESO TRA -99.999.999,99 E 99.999.999,99"},
+      {"importo non numerico", [](auto& d) { d.importo = NAN; }, EsitoScadenzaManuale::Importo,
+       "L'IMPORTO DEVE ESSERE COMPRESO TRA -99.999.999,99 E 99.999.999,99"},
   };
   for (const Caso& c : casi) {
     msg.mostrati.clear();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "ambiente_scadenze.h"
 #include "core/record/parametri.h"
 
@@ -131,6 +132,18 @@ TEST_F(Scadenzari, ChangeRefusesAMissingAmountOrDateAndNeverRewritesWhatItCouldN
   ASSERT_EQ(msg.mostrati.size(), 2u);
   EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Non è stato inserito l'importo"));
   EXPECT_EQ(msg.mostrati[1].testo, QStringLiteral("Non è stata inserita la data"));
+  // Eight integer digits at most, and a number.
+  for (double importo : {100000000.0, -100000000.0, double(NAN), double(INFINITY)}) {
+    msg.mostrati.clear();
+    EXPECT_EQ(varia_scadenza(Scadenzario::ClientiRb, QStringLiteral("00000001"), importo, QStringLiteral("15/04/2023"),
+                             1803),
+              EsitoVariazione::ImportoMancante)
+        << importo;
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("L'importo deve essere compreso tra -99.999.999,99 e 99.999.999,99"));
+  }
+  EXPECT_DOUBLE_EQ(rileggi(Scadenzario::ClientiRb, QStringLiteral("00000001")).importo, 100);
+  msg.mostrati.clear();
 
   // Deleted by another station since the list was loaded: the read is
   // reported and nothing is written under that key.
