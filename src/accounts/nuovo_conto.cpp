@@ -7,6 +7,8 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/base/valuta.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/servizi/contatori.h"
@@ -107,18 +109,36 @@ EsitoInserimento registra_nuovo_conto(const DatiNuovoConto& dati) {
   };
   if (!descrizione.isEmpty() && cerca_conto_per_nome(descrizione, esistente) == vmx::OK)
     return rifiuto(EsitoNuovoConto::DescrizioneEsistente, "Descrizione già registrata");
-  if (dati.tipo == QLatin1String("cc") && dati.codice_genitore.isEmpty())
+  // The parent must be there and of the level above: a conto under a
+  // mastro, a sottoconto under a conto.
+  auto genitore_di_tipo = [&](const char* tipo) {
+    RecPianoConti genitore;
+    return !dati.codice_genitore.isEmpty() &&
+           leggi(han_pc, 0, vmx::GET_UGUALE, dati.codice_genitore, genitore) == vmx::OK &&
+           genitore.tipo_conto == QLatin1String(tipo);
+  };
+  if (dati.tipo == QLatin1String("cc") && !genitore_di_tipo("m"))
     return rifiuto(EsitoNuovoConto::MastroMancante, "Non è stato associato nessun mastro");
-  if (dati.tipo == QLatin1String("s") && dati.codice_genitore.isEmpty())
+  if (dati.tipo == QLatin1String("s") && !genitore_di_tipo("cc"))
     return rifiuto(EsitoNuovoConto::ContoMancante, "Non è stato associato nessun conto");
   if (descrizione.isEmpty())
     return rifiuto(EsitoNuovoConto::DescrizioneVuota, "Non è stata inserita nessuna descrizione");
+  // What the window's fields hold at most.
+  if (dati.tipo != QLatin1String("m") && dati.tipo != QLatin1String("cc") && dati.tipo != QLatin1String("s"))
+    return rifiuto(EsitoNuovoConto::DatiErrati, "Il tipo del conto deve essere mastro, conto o sottoconto");
+  if (dati.tipo == QLatin1String("m") && dati.natura != QLatin1String("p") && dati.natura != QLatin1String("e"))
+    return rifiuto(EsitoNuovoConto::DatiErrati, "La natura del mastro deve essere patrimoniale o economica");
+  if (descrizione.size() > 30)
+    return rifiuto(EsitoNuovoConto::DatiErrati, "La descrizione può avere al massimo 30 caratteri");
+  if (!importo_nei_limiti(dati.saldo_iniziale, LIMITI_OTTO_CIFRE))
+    return rifiuto(EsitoNuovoConto::DatiErrati,
+                   "Il saldo iniziale deve essere compreso tra -99.999.999,99 e 99.999.999,99");
 
   RecPianoConti conto;
   conto.ragione_sociale = descrizione;
   conto.tipo_conto = dati.tipo;
-  conto.saldo_iniziale = dati.saldo_iniziale;
-  conto.saldo_finale = dati.saldo_iniziale;
+  conto.saldo_iniziale = arrotonda_cent(dati.saldo_iniziale);
+  conto.saldo_finale = conto.saldo_iniziale;
   if (dati.tipo == QLatin1String("m")) conto.natura = dati.natura;
   return inserisci_conto(conto, dati.codice_genitore);
 }

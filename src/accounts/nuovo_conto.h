@@ -19,6 +19,7 @@ enum class EsitoNuovoConto {
   MastroMancante,        // "Non è stato associato nessun mastro"
   ContoMancante,         // "Non è stato associato nessun conto"
   DescrizioneVuota,      // "Non è stata inserita nessuna descrizione"
+  DatiErrati,            // a kind, nature, description or opening balance the window's fields never give
   ContoRiservato,        // a sottoconto under 00005, 00006 or 00007: the code is used up all the same
   NonRegistrato,         // the counter was busy or an archive operation failed (shown or reported)
 };
@@ -66,10 +67,14 @@ struct DatiNuovoConto {
 
 // The new-account registration: refuses, in this order and writing nothing,
 // a description that (trimmed) is already an account's name, a conto without
-// a mastro, a sottoconto without a conto, an empty description (each with
-// a beep and its message, style 48, "Errore"); then stores the trimmed
-// description with the opening balance as both opening and closing balance
-// through inserisci_conto.
+// a mastro (or whose parent is not a mastro of the chart), a sottoconto
+// without a conto (or whose parent is not a conto), an empty description
+// (each with a beep and its message, style 48, "Errore"); then, as its
+// fields would, a kind other than "m", "cc", "s", a mastro's nature other
+// than "p", "e", a description above 30 characters and an opening balance
+// outside eight integer digits (DatiErrati); then stores the trimmed
+// description with the opening balance, rounded to the cent, as both opening
+// and closing balance through inserisci_conto.
 EsitoInserimento registra_nuovo_conto(const DatiNuovoConto& dati);
 
 struct VoceGenitore {

@@ -1,5 +1,6 @@
 #include "parties/anagrafica.h"
 
+#include <cmath>
 #include <vector>
 
 #include "core/archivi/catalogo.h"
@@ -7,6 +8,8 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/base/valuta.h"
 #include "core/record/scadenze.h"
 #include "core/servizi/contatori.h"
 #include "platform/recman/registrazione.h"
@@ -16,6 +19,8 @@ namespace tarvo {
 namespace {
 
 constexpr int16_t ARCHIVIO_PIANO_CONTI = 1;
+constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
+constexpr int LUNGHEZZA_RAGIONE_SOCIALE = 30;
 
 const TipoParte CLIENTE{Parte::Cliente,
                         "c",
@@ -163,18 +168,20 @@ DatiAnagrafica dati_da_record(const RecPianoConti& r) {
 }
 
 void metti_dati_in_record(const TipoParte& t, const DatiAnagrafica& d, RecPianoConti& r) {
-  r.ragione_sociale = d.ragione_sociale;
-  r.ragione_sociale2 = d.ragione_sociale2;
-  r.indirizzo = d.indirizzo;
-  r.citta = d.citta;
-  r.provincia = d.provincia;
-  r.cap = d.cap;
-  r.partita_iva = d.partita_iva;
-  r.codice_fiscale = d.codice_fiscale;
-  r.telefono = d.telefono;
-  r.fax = d.fax;
-  r.cellulare = d.cellulare;
-  r.saldo_iniziale = d.saldo_iniziale;
+  // Every text as long as its field at most: what a caller hands over
+  // beyond that is cut here, never stored whole.
+  r.ragione_sociale = d.ragione_sociale.left(LUNGHEZZA_RAGIONE_SOCIALE);
+  r.ragione_sociale2 = d.ragione_sociale2.left(30);
+  r.indirizzo = d.indirizzo.left(30);
+  r.citta = d.citta.left(25);
+  r.provincia = d.provincia.left(2);
+  r.cap = d.cap.left(5);
+  r.partita_iva = d.partita_iva.left(11);
+  r.codice_fiscale = d.codice_fiscale.left(16);
+  r.telefono = d.telefono.left(24);
+  r.fax = d.fax.left(24);
+  r.cellulare = d.cellulare.left(24);
+  r.saldo_iniziale = arrotonda_cent(d.saldo_iniziale);
   r.condizione_pagamento = d.condizione_pagamento;
   if (t.sconti) {
     r.sconto1 = d.sconto1;
@@ -186,9 +193,9 @@ void metti_dati_in_record(const TipoParte& t, const DatiAnagrafica& d, RecPianoC
   r.note = d.note;
   r.natura = QStringLiteral("p");
   for (int i = 1; i <= NUMERO_DESTINAZIONI; ++i) {
-    r.destinazione_nome[i] = d.dest_nome[i];
-    r.destinazione_indirizzo[i] = d.dest_indirizzo[i];
-    r.destinazione_citta[i] = d.dest_citta[i];
+    r.destinazione_nome[i] = d.dest_nome[i].left(30);
+    r.destinazione_indirizzo[i] = d.dest_indirizzo[i].left(30);
+    r.destinazione_citta[i] = d.dest_citta[i].left(30);
   }
   ricostruisci_chiavi_nome(r);
 }
@@ -226,11 +233,32 @@ bool trova_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti
   return tipi.contains(out.tipo_conto);
 }
 
+namespace {
+
+// The name is the account's key: one longer than its field is refused, not
+// cut (a cut name could be another's). The opening balance takes eight
+// integer digits.
+bool dati_nei_limiti(const DatiAnagrafica& d) {
+  if (d.ragione_sociale.size() > LUNGHEZZA_RAGIONE_SOCIALE) {
+    rifiuta(QStringLiteral("La ragione sociale può avere al massimo 30 caratteri"), QStringLiteral("Errore"));
+    return false;
+  }
+  if (!std::isfinite(d.saldo_iniziale) || !importo_nei_limiti(arrotonda_cent(d.saldo_iniziale), LIMITI_OTTO_CIFRE)) {
+    rifiuta(QStringLiteral("Il saldo iniziale deve essere compreso tra -99.999.999,99 e 99.999.999,99"),
+            QStringLiteral("Errore"));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
   if (d.ragione_sociale.trimmed().isEmpty()) {
     rifiuta(QStringLiteral("Non è stata inserita la ragione sociale"), QString());
     return EsitoParte::NomeMancante;
   }
+  if (!dati_nei_limiti(d)) return EsitoParte::DatiErrati;
   if (nome_in_uso(d.ragione_sociale)) {
     rifiuta(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
     return EsitoParte::NomeDoppio;
@@ -247,24 +275,25 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
     non_registrato(t);
     return EsitoParte::Fallito;
   };
+  // The counters' locks first (a lock not granted in time has said so
+  // already), then one registration that takes the code, so a registration
+  // that fails gives its code back.
+  if (!blocca_record(han_pr, QStringLiteral("conto"), ARCHIVIO_PROGRESSIVI)) return EsitoParte::Fallito;
+  struct Sblocca {
+    ~Sblocca() { vmx::VmxUnlock(han_pr, QStringLiteral("conto")); }
+  } sblocca;
+  if (prossimo.aperto && !prossimo.blocca_contatore()) return fallito(vmx::BLOCCATO);
+  std::vector<vmx::Handle> archivi{han_pc, han_pr};
+  if (prossimo.aperto) archivi.insert(archivi.end(), {prossimo.pc, prossimo.pr});
+  vmx::Registrazione reg(archivi);
+  if (reg.stato() != vmx::OK) return fallito(reg.stato());
   for (;;) {
-    const int32_t n = prendi_numero_bloccato(QStringLiteral("conto"), 1150, 1151);
-    if (n < 0) {
-      // A lock not granted in time has said so already.
-      if (stato_archivio == vmx::BLOCCATO) return EsitoParte::Fallito;
-      return fallito(stato_archivio);
-    }
+    const int32_t n = prendi_numero(QStringLiteral("conto"), 1150, 1151, true);
+    if (n < 0) return fallito(stato_archivio);
     const QString codice = codice_conto(n);
     deriva_campi_conto(r, codice, nullptr, QString());
-    if (prossimo.aperto) {
-      // The same code in both years, so the year opening finds the account.
-      if (!prossimo.codice_libero(codice)) continue;
-      if (!prossimo.blocca_contatore()) return fallito(vmx::BLOCCATO);
-    }
-    std::vector<vmx::Handle> archivi{han_pc};
-    if (prossimo.aperto) archivi.insert(archivi.end(), {prossimo.pc, prossimo.pr});
-    vmx::Registrazione reg(archivi);
-    if (reg.stato() != vmx::OK) return fallito(reg.stato());
+    // The same code in both years, so the year opening finds the account.
+    if (prossimo.aperto && !prossimo.codice_libero(codice)) continue;
     const vmx::Status inserito = scrivi(han_pc, codice, r, vmx::PUT_AGGIUNGI);
     if (inserito == vmx::DOPPIO) continue;  // taken by another station: the next number
     segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1152);
@@ -272,7 +301,11 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
     if (prossimo.aperto) {
       if (!nome_in_uso_in(prossimo.pc, r.ragione_sociale, QString())) {
         const vmx::Status copiato = scrivi(prossimo.pc, codice, r, vmx::PUT_AGGIUNGI);
-        if (copiato == vmx::DOPPIO) continue;  // taken there meanwhile
+        if (copiato == vmx::DOPPIO) {
+          // Taken there meanwhile: this code is not ours, the next one may be.
+          vmx::VmxDelete(han_pc, codice);
+          continue;
+        }
         if (copiato != vmx::OK) return fallito(copiato);
       }
       const vmx::Status alzato = prossimo.alza_contatore(n);
@@ -295,6 +328,7 @@ EsitoParte varia_parte(const TipoParte& t, const QString& codice, const QString&
     rifiuta(QStringLiteral("Non è stata inserita la ragione sociale"), QStringLiteral("Errore"));
     return EsitoParte::NomeMancante;
   }
+  if (!dati_nei_limiti(d)) return EsitoParte::DatiErrati;
   const bool cambiato = d.ragione_sociale.toUpper() != nome_caricato.toUpper();
   if (cambiato) {
     if (nome_in_uso(d.ragione_sociale, codice)) {

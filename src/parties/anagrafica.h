@@ -90,14 +90,19 @@ enum class EsitoParte : uint8_t {
   NomeMancante,   // "Non è stata inserita la ragione sociale"
   NomeDoppio,     // "Già registrato" / "Descrizione già registrata"
   Rinuncia,       // the rename was not confirmed
+  DatiErrati,     // a name longer than 30 characters, an opening balance beyond eight integer digits
   Fallito,        // an archive failure; nothing was written, the data stay
 };
 
 // Registers a new party of kind `t` from `d`, after the checks: a blank name
 // is refused (beep, "Non è stata inserita la ragione sociale", 48), a name
 // any account bears in any case is refused (beep, "Già registrato", 48,
-// "Errore"). The code is the next value of counter "conto" taken under its
-// lock (reports 5/4/1150 and 4/4/1151); a code already used in this year's
+// "Errore"), as are a name longer than 30 characters and an opening balance
+// outside eight integer digits (DatiErrati); longer texts in the other
+// fields are cut to their fields, the balance rounded to the cent. The code
+// is the next value of counter "conto" taken under its lock, inside the
+// registration, so a failed registration gives it back (reports 5/4/1150 and
+// 4/4/1151); a code already used in this year's
 // chart, or in next year's chart when that exists, is passed over and the
 // next one taken. The account is inserted (report 4/1/1152) and, when next
 // year's chart exists and has no account of that name, copied there under
@@ -113,7 +118,8 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d);
 // and the other fields not on the form stay as stored, the final balance
 // becomes the new opening balance + stored debit - stored credit, keys 58
 // and 59 follow the name. Checks first: a blank name (beep, "Non è stata
-// inserita la ragione sociale", 48, "Errore"); a name changed other than in
+// inserita la ragione sociale", 48, "Errore"); the limits of
+// registra_nuova_parte (texts cut likewise); a name changed other than in
 // letter case that another account bears in any case (beep, "Descrizione
 // già registrata", 48, "Errore"); a name changed other than in case asks
 // the rename question (292) and goes on only on Yes. A party no longer

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "accounts/nuovo_conto.h"
 
 #include "azienda_prova.h"
@@ -108,6 +109,20 @@ TEST_F(NuovoConto, RefusalsInOrderWriteNothing) {
       {dati("Nuovo", "cc"), EsitoNuovoConto::MastroMancante, "Non è stato associato nessun mastro"},
       {dati("Nuovo", "s"), EsitoNuovoConto::ContoMancante, "Non è stato associato nessun conto"},
       {dati("   ", "m"), EsitoNuovoConto::DescrizioneVuota, "Non è stata inserita nessuna descrizione"},
+      // The parent is checked here too, whoever calls: it must be there and
+      // of the level above.
+      {dati("Nuovo", "cc", "00005"), EsitoNuovoConto::MastroMancante, "Non è stato associato nessun mastro"},
+      {dati("Nuovo", "cc", "99999"), EsitoNuovoConto::MastroMancante, "Non è stato associato nessun mastro"},
+      {dati("Nuovo", "s", "00001"), EsitoNuovoConto::ContoMancante, "Non è stato associato nessun conto"},
+      {dati("Nuovo", "s", "00060"), EsitoNuovoConto::ContoMancante, "Non è stato associato nessun conto"},
+      {dati("Nuovo", "c"), EsitoNuovoConto::DatiErrati, "Il tipo del conto deve essere mastro, conto o sottoconto"},
+      {dati("Nuovo", "m", {}, 0, "x"), EsitoNuovoConto::DatiErrati,
+       "La natura del mastro deve essere patrimoniale o economica"},
+      {dati(QString(31, u'x'), "m"), EsitoNuovoConto::DatiErrati, "La descrizione può avere al massimo 30 caratteri"},
+      {dati("Nuovo", "m", {}, 100000000), EsitoNuovoConto::DatiErrati,
+       "Il saldo iniziale deve essere compreso tra -99.999.999,99 e 99.999.999,99"},
+      {dati("Nuovo", "m", {}, NAN), EsitoNuovoConto::DatiErrati,
+       "Il saldo iniziale deve essere compreso tra -99.999.999,99 e 99.999.999,99"},
   };
   for (const Caso& c : casi) {
     msg.mostrati.clear();
@@ -117,7 +132,7 @@ TEST_F(NuovoConto, RefusalsInOrderWriteNothing) {
     EXPECT_EQ(msg.mostrati[0].stile, 48);
   }
   EXPECT_EQ(contatore("conto"), 50);
-  EXPECT_EQ(msg.beeps, 7);
+  EXPECT_EQ(msg.beeps, int(std::size(casi)));
 }
 
 TEST_F(NuovoConto, CounterHeldElsewhereWritesNothing) {

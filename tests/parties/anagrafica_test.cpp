@@ -1,3 +1,6 @@
+#include <cmath>
+#include <functional>
+
 #include "ambiente_parti.h"
 
 namespace tarvo {
@@ -180,12 +183,57 @@ TEST_F(NuovaParte, AFailureWritesNoAccountInEitherYearAndSaysTheDataStay) {
     EXPECT_EQ(msg.mostrati.back().testo,
               QStringLiteral("Il cliente non è stato registrato: i dati inseriti restano nella finestra."));
   }
-  // The numbers taken stay used: counters only grow.
-  EXPECT_EQ(contatore(han_pr), 53);
-  // And the next attempt goes through.
+  // The code is taken inside the registration: a failed one gives it back.
+  EXPECT_EQ(contatore(han_pr), 50);
+  // And the next attempt goes through with it.
   msg.mostrati.clear();
   EXPECT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Blu"))), EsitoParte::Registrato);
-  EXPECT_EQ(chiave_appoggio, u"00054");
+  EXPECT_EQ(chiave_appoggio, u"00051");
+}
+
+// What the fields hold at most: a name longer than its key is refused before
+// a code is taken, other texts are cut to their fields, an opening balance
+// beyond eight integer digits is refused; the counter never moves for a
+// refusal.
+TEST_F(NuovaParte, TextsAndAmountsBeyondTheirFieldsAreCutOrRefused) {
+  struct Caso {
+    const char* nome;
+    std::function<void(DatiAnagrafica&)> cambia;
+    const char* testo;
+  } casi[] = {
+      {"name of 10,000 characters", [](DatiAnagrafica& d) { d.ragione_sociale = QString(10000, u'A'); },
+       "La ragione sociale può avere al massimo 30 caratteri"},
+      {"name of 31 characters", [](DatiAnagrafica& d) { d.ragione_sociale = QString(31, u'B'); },
+       "La ragione sociale può avere al massimo 30 caratteri"},
+      {"opening balance of nine integer digits", [](DatiAnagrafica& d) { d.saldo_iniziale = 100000000; },
+       "Il saldo iniziale deve essere compreso tra -99.999.999,99 e 99.999.999,99"},
+      {"opening balance not a number", [](DatiAnagrafica& d) { d.saldo_iniziale = NAN; },
+       "Il saldo iniziale deve essere compreso tra -99.999.999,99 e 99.999.999,99"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    DatiAnagrafica d = dati(QStringLiteral("Giallo"));
+    c.cambia(d);
+    EXPECT_EQ(registra_nuova_parte(tipo_parte(Parte::Fornitore), d), EsitoParte::DatiErrati);
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.testo));
+    EXPECT_TRUE(codici(han_pc).isEmpty());
+    EXPECT_EQ(contatore(han_pr), 50);
+  }
+  DatiAnagrafica d = dati(QString(30, u'C'));
+  d.indirizzo = QString(10000, u'v');
+  d.citta = QString(40, u'c');
+  d.dest_nome[3] = QString(100, u'n');
+  d.saldo_iniziale = 99999999.994;
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Fornitore), d), EsitoParte::Registrato);
+  RecPianoConti r;
+  ASSERT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, chiave_appoggio, r), vmx::OK);
+  EXPECT_EQ(r.ragione_sociale, QString(30, u'C'));
+  EXPECT_EQ(r.indirizzo, QString(30, u'v'));
+  EXPECT_EQ(r.citta, QString(25, u'c'));
+  EXPECT_EQ(r.destinazione_nome[3], QString(30, u'n'));
+  EXPECT_EQ(r.saldo_iniziale, 99999999.99);
 }
 
 TEST(Sconti, FormShowsSignedPercentsAndReadsThemBack) {
