@@ -37,11 +37,11 @@ struct Totali {
   bool fuori_limite = false;
 };
 
-int64_t unita(double v) { return Valuta::da_double(v).unita(); }
 double importo(int64_t u) { return Valuta::da_unita(u).a_double(); }
 
 void aggiungi(Totali& t, int64_t& totale, double v, int segno) {
-  if (__builtin_add_overflow(totale, segno * unita(v), &totale)) t.fuori_limite = true;
+  const Valuta x = Valuta::da_double(v);  // invalid when not a number or beyond the type
+  if (!x.valida() || __builtin_add_overflow(totale, segno * x.unita(), &totale)) t.fuori_limite = true;
 }
 
 // Adds one movement; other codes count for nothing.

@@ -120,10 +120,10 @@ void copia_ma_lettura_scrittura() {
 }
 
 bool somma_progressivo(double& totale, double delta) {
-  int64_t somma = 0;
-  if (__builtin_add_overflow(Valuta::da_double(totale).unita(), Valuta::da_double(delta).unita(), &somma))
-    return false;
-  totale = Valuta::da_unita(somma).a_double();
+  // Not a number, beyond the currency type or a sum that does not fit: invalid.
+  const Valuta somma = Valuta::da_double(totale) + Valuta::da_double(delta);
+  if (!somma.valida()) return false;
+  totale = somma.a_double();
   return true;
 }
 

@@ -115,8 +115,8 @@ void copia_ma_lettura_scrittura();
 bool ricalcola_esistenza(RecArticolo& a);
 
 // Adds `delta` to `totale` in the fixed-point currency (both taken to four
-// decimals). False, leaving `totale` as it is, when the sum leaves the
-// type's range.
+// decimals). False, leaving `totale` as it is, when either is not a number
+// or the sum leaves the type's range.
 bool somma_progressivo(double& totale, double delta);
 
 // Applies a stored movement (segno +1) or its cancellation (segno -1) to the
