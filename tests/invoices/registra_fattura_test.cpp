@@ -193,6 +193,12 @@ TEST_F(RegistraFattura, ChecksRefuseInTheirOrderWithMessageAndFocus) {
   auto riga = [](int i, const char* c, double imp, const char* cod, double iva) {
     return [=](DatiFattura& d) { d.righe[i] = {QString::fromLatin1(c), imp, QString::fromLatin1(cod), iva}; };
   };
+  auto riga_tot = [](const char* c, double imp, double iva, double totale) {
+    return [=](DatiFattura& d) {
+      d.righe[0] = {QString::fromLatin1(c), imp, QStringLiteral("22"), iva};
+      d.totale = totale;
+    };
+  };
   const Caso casi[] = {
       {"date", [](DatiFattura& d) { d.data_documento = QStringLiteral("15/03/2012"); },
        "La data di registrazione è precedente alla data del documento", "", Campo::Nessuno, -1},
@@ -220,6 +226,50 @@ TEST_F(RegistraFattura, ChecksRefuseInTheirOrderWithMessageAndFocus) {
       {"VAT code gone", riga(0, "MERCI C/ACQUISTI", 100, "XX", 22), nullptr, "", Campo::CodiceIva, 0},
       {"condition gone", [](DatiFattura& d) { d.pagamento = QStringLiteral("SCONOSCIUTA"); },
        "La condizione di pagamento SCONOSCIUTA non risulta più registrata", "Errore", Campo::Pagamento, -1},
+      // What the fields guard while the user types, checked first for any caller.
+      {"empty registration date", [](DatiFattura& d) { d.data_registrazione.clear(); },
+       "NON E' STATA INSERITA LA DATA DI REGISTRAZIONE", "Errore", Campo::DataRegistrazione, -1},
+      {"bare mask", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("__/__/____"); },
+       "NON E' STATA INSERITA LA DATA DI REGISTRAZIONE", "Errore", Campo::DataRegistrazione, -1},
+      {"impossible registration date", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("31/04/2012"); },
+       "La data inserita non è valida", "Errore", Campo::DataRegistrazione, -1},
+      {"short registration date", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("1/3/2012"); },
+       "La data inserita non è valida", "Errore", Campo::DataRegistrazione, -1},
+      {"registration date of another year", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("14/03/2013"); },
+       "La data inserita non è valida", "Errore", Campo::DataRegistrazione, -1},
+      {"impossible document date", [](DatiFattura& d) { d.data_documento = QStringLiteral("30/02/2012"); },
+       "La data inserita non è valida", "Errore", Campo::DataDocumento, -1},
+      {"short document date", [](DatiFattura& d) { d.data_documento = QStringLiteral("1/3/2012"); },
+       "La data inserita non è valida", "Errore", Campo::DataDocumento, -1},
+      {"register 0", [](DatiFattura& d) { d.registro = QStringLiteral("0"); },
+       "Il registro iva deve essere un numero da 1 a 9", "Errore", Campo::Registro, -1},
+      {"register of two digits", [](DatiFattura& d) { d.registro = QStringLiteral("12"); },
+       "Il registro iva deve essere un numero da 1 a 9", "Errore", Campo::Registro, -1},
+      {"document number of seven digits", [](DatiFattura& d) { d.numero_documento = QStringLiteral("1234567"); },
+       "Il numero del documento può avere al massimo sei cifre", "Errore", Campo::NumeroDocumento, -1},
+      {"document number with letters", [](DatiFattura& d) { d.numero_documento = QStringLiteral("12A"); },
+       "Il numero del documento può avere al massimo sei cifre", "Errore", Campo::NumeroDocumento, -1},
+      {"protocol of six digits", [](DatiFattura& d) { d.protocollo = QStringLiteral("123456"); },
+       "Il protocollo può avere al massimo cinque cifre", "Errore", Campo::Protocollo, -1},
+      {"total NaN", [](DatiFattura& d) { d.totale = NAN; },
+       "L'importo della fattura deve essere compreso tra 0,00 e 99.999.999.999,00", "Errore", Campo::Totale, -1},
+      {"total beyond the range", riga_tot("MERCI C/ACQUISTI", 1e11, 0, 1e11),
+       "L'importo della fattura deve essere compreso tra 0,00 e 99.999.999.999,00", "Errore", Campo::Totale, -1},
+      {"taxable infinite", riga_tot("MERCI C/ACQUISTI", INFINITY, 0, 122),
+       "Gli importi di una riga devono essere compresi tra -9.999.999.999,00 e 99.999.999.999,00", "Errore",
+       Campo::Imponibile, 0},
+      {"taxable below the range", riga_tot("MERCI C/ACQUISTI", -1e10, 0, 122),
+       "Gli importi di una riga devono essere compresi tra -9.999.999.999,00 e 99.999.999.999,00", "Errore",
+       Campo::Imponibile, 0},
+      {"VAT NaN", riga_tot("MERCI C/ACQUISTI", 100, NAN, 122),
+       "Gli importi di una riga devono essere compresi tra -9.999.999.999,00 e 99.999.999.999,00", "Errore",
+       Campo::Nessuno, 0},
+      {"a mastro as counter-account", riga_tot("COSTI", 100, 22, 122),
+       "La contropartita COSTI non è un sottoconto, un fornitore o un agente", "Errore", Campo::Contropartita, 0},
+      {"a customer as counter-account", riga_tot("CLIENTE SRL", 100, 22, 122),
+       "La contropartita CLIENTE SRL non è un sottoconto, un fornitore o un agente", "Errore", Campo::Contropartita, 0},
+      {"an unknown counter-account", riga_tot("NESSUNO", 100, 22, 122),
+       "La contropartita NESSUNO non risulta registrata nel piano dei conti", "Errore", Campo::Contropartita, 0},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -243,84 +293,6 @@ TEST_F(RegistraFattura, ChecksRefuseInTheirOrderWithMessageAndFocus) {
   }
   EXPECT_TRUE(chiavi(8).isEmpty());
   EXPECT_TRUE(libero(QStringLiteral("prot1")));
-  EXPECT_EQ(contatore(QStringLiteral("mc")), 0);
-}
-
-// What the fields guard while the user types, the service checks again for
-// any caller: dates, register, number forms, amounts and counter-accounts.
-TEST_F(RegistraFattura, TheServiceRefusesWhatTheFieldsWouldNotHaveLetThrough) {
-  struct Caso {
-    const char* nome;
-    std::function<void(DatiFattura&)> cambia;
-    const char* testo;  // nullptr: the date check's own message
-    Campo campo;
-    int riga;
-  };
-  auto riga0 = [](const char* c, double imp, double iva, double totale) {
-    return [=](DatiFattura& d) {
-      d.righe[0] = {QString::fromLatin1(c), imp, QStringLiteral("22"), iva};
-      d.totale = totale;
-    };
-  };
-  const Caso casi[] = {
-      {"empty registration date", [](DatiFattura& d) { d.data_registrazione.clear(); },
-       "NON E' STATA INSERITA LA DATA DI REGISTRAZIONE", Campo::DataRegistrazione, -1},
-      {"bare mask", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("__/__/____"); },
-       "NON E' STATA INSERITA LA DATA DI REGISTRAZIONE", Campo::DataRegistrazione, -1},
-      {"impossible registration date", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("31/04/2012"); },
-       nullptr, Campo::DataRegistrazione, -1},
-      {"short registration date", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("1/3/2012"); }, nullptr,
-       Campo::DataRegistrazione, -1},
-      {"registration date of another year", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("14/03/2013"); },
-       nullptr, Campo::DataRegistrazione, -1},
-      {"impossible document date", [](DatiFattura& d) { d.data_documento = QStringLiteral("30/02/2012"); }, nullptr,
-       Campo::DataDocumento, -1},
-      {"short document date", [](DatiFattura& d) { d.data_documento = QStringLiteral("1/3/2012"); }, nullptr,
-       Campo::DataDocumento, -1},
-      {"register 0", [](DatiFattura& d) { d.registro = QStringLiteral("0"); },
-       "Il registro iva deve essere un numero da 1 a 9", Campo::Registro, -1},
-      {"register of two digits", [](DatiFattura& d) { d.registro = QStringLiteral("12"); },
-       "Il registro iva deve essere un numero da 1 a 9", Campo::Registro, -1},
-      {"document number of seven digits", [](DatiFattura& d) { d.numero_documento = QStringLiteral("1234567"); },
-       "Il numero del documento può avere al massimo sei cifre", Campo::NumeroDocumento, -1},
-      {"document number with letters", [](DatiFattura& d) { d.numero_documento = QStringLiteral("12A"); },
-       "Il numero del documento può avere al massimo sei cifre", Campo::NumeroDocumento, -1},
-      {"protocol of six digits", [](DatiFattura& d) { d.protocollo = QStringLiteral("123456"); },
-       "Il protocollo può avere al massimo cinque cifre", Campo::Protocollo, -1},
-      {"total NaN", [](DatiFattura& d) { d.totale = NAN; },
-       "L'importo della fattura deve essere compreso tra 0,00 e 99.999.999.999,00", Campo::Totale, -1},
-      {"total beyond the range", riga0("MERCI C/ACQUISTI", 1e11, 0, 1e11),
-       "L'importo della fattura deve essere compreso tra 0,00 e 99.999.999.999,00", Campo::Totale, -1},
-      {"taxable infinite", riga0("MERCI C/ACQUISTI", INFINITY, 0, 122),
-       "Gli importi di una riga devono essere compresi tra -9.999.999.999,00 e 99.999.999.999,00", Campo::Imponibile,
-       0},
-      {"taxable below the range", riga0("MERCI C/ACQUISTI", -1e10, 0, 122),
-       "Gli importi di una riga devono essere compresi tra -9.999.999.999,00 e 99.999.999.999,00", Campo::Imponibile,
-       0},
-      {"VAT NaN", riga0("MERCI C/ACQUISTI", 100, NAN, 122),
-       "Gli importi di una riga devono essere compresi tra -9.999.999.999,00 e 99.999.999.999,00", Campo::Nessuno, 0},
-      {"a mastro as counter-account", riga0("COSTI", 100, 22, 122),
-       "La contropartita COSTI non è un sottoconto, un fornitore o un agente", Campo::Contropartita, 0},
-      {"a customer as counter-account", riga0("CLIENTE SRL", 100, 22, 122),
-       "La contropartita CLIENTE SRL non è un sottoconto, un fornitore o un agente", Campo::Contropartita, 0},
-      {"an unknown counter-account", riga0("NESSUNO", 100, 22, 122),
-       "La contropartita NESSUNO non risulta registrata nel piano dei conti", Campo::Contropartita, 0},
-  };
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.nome);
-    msg.mostrati.clear();
-    msg.beeps = 0;
-    DatiFattura d = fattura_semplice();
-    c.cambia(d);
-    const Esito e = registra(d);
-    EXPECT_FALSE(e.registrata);
-    EXPECT_EQ(e.campo, c.campo);
-    EXPECT_EQ(e.riga, c.riga);
-    EXPECT_GE(msg.beeps, 1);
-    ASSERT_EQ(msg.mostrati.size(), 1u);
-    if (c.testo) { EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.testo)); }
-  }
-  EXPECT_TRUE(chiavi(8).isEmpty());
   EXPECT_EQ(contatore(QStringLiteral("mc")), 0);
 }
 
