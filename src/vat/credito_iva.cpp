@@ -11,32 +11,36 @@
 namespace tarvo::iva {
 namespace {
 
-bool scrivi_credito(double credito) {
+bool credito_scrivi_slot(int slot, double valore, int16_t pos_lettura, int16_t pos_scrittura) {
   const QString chiave = QStringLiteral("1");
   leggi(han_si, 0, vmx::GET_UGUALE, chiave, si_lettura);
-  segnala_errore_archivio(OP_LETTURA, 11, 1613);
+  segnala_errore_archivio(OP_LETTURA, 11, pos_lettura);
   if (stato_archivio != vmx::OK) return false;
   vmx::Registrazione t{han_si};
   stato_archivio = t.stato();
   if (stato_archivio == vmx::OK) {
     si_scrittura = si_lettura;
-    si_scrittura.credito_anno_precedente = credito;
+    if (slot == 13)
+      si_scrittura.credito_anno_precedente = valore;
+    else
+      si_scrittura.saldo[static_cast<size_t>(slot)] = valore;
     riscrivi(han_si, si_lettura, si_scrittura);
   }
   if (stato_archivio == vmx::OK) stato_archivio = t.commit();
-  segnala_errore_archivio(OP_REGISTRAZIONE, 11, 1614);
+  segnala_errore_archivio(OP_REGISTRAZIONE, 11, pos_scrittura);
   return stato_archivio == vmx::OK;
 }
 
 }  // namespace
 
-bool registra_credito_anno_precedente(double credito) {
+bool registra_saldo_iva(int slot, double valore, int16_t pos_lettura, int16_t pos_scrittura) {
+  if (slot < 1 || slot > 13) return false;
   apri_saldi_iva();
   if (stato_archivio != vmx::OK) return false;
   const QString chiave = QStringLiteral("1");
   bool fatto = false;
   if (blocca_record(han_si, chiave, 11)) {
-    fatto = scrivi_credito(credito);
+    fatto = credito_scrivi_slot(slot, valore, pos_lettura, pos_scrittura);
     const vmx::Status st = stato_archivio;
     vmx::VmxUnlock(han_si, chiave);
     stato_archivio = st;
@@ -46,5 +50,7 @@ bool registra_credito_anno_precedente(double credito) {
   if (stato_archivio == vmx::OK) stato_archivio = st;
   return fatto;
 }
+
+bool registra_credito_anno_precedente(double credito) { return registra_saldo_iva(13, credito, 1613, 1614); }
 
 }  // namespace tarvo::iva

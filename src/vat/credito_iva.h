@@ -1,19 +1,26 @@
-// Last year's VAT credit: slot 13 of record "1" of the VAT balances ("si"),
-// the balance the position and the settlement carry into January and the
-// first quarter.
+// The VAT balances of record "1" of "si" written one slot at a time: last
+// year's credit (slot 13), the balance the position and the settlement carry
+// into January and the first quarter, and the result of a period (slots
+// 1 .. 12) that a definitive settlement or the change of a balance stores.
 #pragma once
+
+#include <cstdint>
 
 namespace tarvo::iva {
 
-// Stores `credito` (positive a credit of the firm) as last year's credit:
-// opens "si", takes the lock of record "1" (a settlement of another station
-// is not overwritten with old balances), reads it (reported as read, archive
-// 11, position 1613) and rewrites it with slots 1 .. 12 as read and the
-// credit in slot 13, in one registration (reported as write, archive 11,
-// position 1614); then unlocks and closes "si". Refuses, writing nothing,
-// when the lock is not granted (blocca_record tells the user) or the read
-// fails: the record is never rewritten from a failed read. True when the
-// credit was stored.
+// Stores `valore` (0 or more a credit, negative a debit) into slot `slot`
+// (1 .. 12 the periods, 13 last year's credit) of record "1": opens "si",
+// takes the lock of the record (a change of another station is not
+// overwritten with old balances), reads it (reported as read, archive 11,
+// `pos_lettura`) and rewrites it with every other slot as read, in one
+// registration (reported as write, archive 11, `pos_scrittura`); then
+// unlocks and closes "si". Refuses, writing nothing, when the lock is not
+// granted (blocca_record tells the user) or the read fails: the record is
+// never rewritten from a failed read. True when the value was stored.
+bool registra_saldo_iva(int slot, double valore, int16_t pos_lettura, int16_t pos_scrittura);
+
+// Last year's credit (positive a credit of the firm) into slot 13 (positions
+// 1613 and 1614).
 bool registra_credito_anno_precedente(double credito);
 
 }  // namespace tarvo::iva

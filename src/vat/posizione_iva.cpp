@@ -32,6 +32,7 @@ PeriodoIva periodo_mese(int mese) {
   p.inizio = anno_lavoro + mm + QStringLiteral("01");
   p.fine = anno_lavoro + mm + QStringLiteral("31");
   p.slot_saldo = mese == 1 ? 13 : mese - 1;
+  p.slot_risultato = mese;
   return p;
 }
 
@@ -42,15 +43,17 @@ PeriodoIva periodo_trimestre(int trimestre) {
   p.inizio = anno_lavoro + due_cifre(primo) + QStringLiteral("01");
   p.fine = anno_lavoro + due_cifre(primo + 2) + QStringLiteral("31");
   p.slot_saldo = trimestre == 1 ? 13 : trimestre - 1;
+  p.slot_risultato = trimestre;
   return p;
 }
 
-std::array<double, 14> leggi_saldi_iva() {
+std::array<double, 14> leggi_saldi_iva(int16_t posizione) {
   std::array<double, 14> out{};
   apri_saldi_iva();
-  leggi(han_si, 0, vmx::GET_UGUALE, QStringLiteral("1"), si_lettura);
-  segnala_errore_archivio(OP_LETTURA, 11, 1612);
+  const vmx::Status st = leggi(han_si, 0, vmx::GET_UGUALE, QStringLiteral("1"), si_lettura);
+  segnala_errore_archivio(OP_LETTURA, 11, posizione);
   chiudi_saldi_iva();
+  if (st != vmx::OK) return out;
   for (int i = 1; i <= 12; ++i) out[i] = si_lettura.saldo[i];
   out[13] = si_lettura.credito_anno_precedente;
   return out;

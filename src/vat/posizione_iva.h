@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 
 #include "core/base/valuta.h"
 
@@ -16,27 +17,32 @@ namespace tarvo::iva {
 
 // A period of the working year: the months of its register rows ("MM"), the
 // first and last collection dates of deferred VAT ("yyyymmdd", day 31 for
-// every month) and the slot of the VAT balances carried into it (1 .. 12 the
-// settlements' balances, 13 last year's credit).
+// every month), the slot of the VAT balances carried into it (1 .. 12 the
+// settlements' balances, 13 last year's credit) and the slot its definitive
+// settlement writes (0: none). The whole year counts every row, whatever its
+// month.
 struct PeriodoIva {
   QStringList mesi;
   QString inizio;
   QString fine;
   int slot_saldo = 13;
+  int slot_risultato = 0;
+  bool anno = false;
 };
 
 // Month 1 .. 12 of anno_lavoro: the balance of the month before, January
-// last year's credit (slot 13).
+// last year's credit (slot 13); its result goes to the month's slot.
 PeriodoIva periodo_mese(int mese);
 // Quarter 1 .. 4 of anno_lavoro: the first quarter takes slot 13, the
-// second slot 1, the third slot 2, the fourth slot 3.
+// second slot 1, the third slot 2, the fourth slot 3; its result goes to
+// slot 1 .. 4, shared with the months.
 PeriodoIva periodo_trimestre(int trimestre);
 
 // The 13 VAT balances of record "1" of "si" (opened and closed here),
 // elements 1 .. 12 the settlements' and 13 last year's credit; element 0 is
-// 0. A failed read is reported (read, archive 11, position 1612) and gives
+// 0. A failed read is reported (read, archive 11, `posizione`) and gives
 // zeros.
-std::array<double, 14> leggi_saldi_iva();
+std::array<double, 14> leggi_saldi_iva(int16_t posizione = 1612);
 
 // The VAT of the purchase rows ("ia", opened and closed here) of the
 // period's months whose code is deductible: a code of the table with flag 0,
