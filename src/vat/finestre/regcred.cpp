@@ -13,6 +13,14 @@
 
 namespace tarvo {
 
+CampoImporto* campo_saldo_iva(QWidget* parent, const QString& nome) {
+  auto* c = new CampoImporto(parent);
+  c->setObjectName(nome);
+  c->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral(R"(-?(\d{0,8}|\d{1,2}(\.\d{3}){0,2})(,\d{0,2})?)")), c));
+  return c;
+}
+
 REGCRED::REGCRED(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("REGCRED");
   setWindowTitle(QStringLiteral("Registrazione credito Iva anno precedente"));
@@ -21,11 +29,7 @@ REGCRED::REGCRED(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* riga = new QHBoxLayout;
   auto* l = new QLabel(QStringLiteral("Importo:"), this);
   l->setObjectName("Label1");
-  text1 = new CampoImporto(this);
-  text1->setObjectName("text1");
-  // Eight integer digits and two decimals, with or without the thousands points.
-  text1->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral(R"(-?(\d{0,8}|\d{1,2}(\.\d{3}){0,2})(,\d{0,2})?)")), text1));
+  text1 = campo_saldo_iva(this, QStringLiteral("text1"));
   riga->addWidget(l);
   riga->addWidget(text1);
   v->addLayout(riga);

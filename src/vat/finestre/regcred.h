@@ -8,6 +8,10 @@ namespace tarvo {
 
 class CampoImporto;
 
+// A VAT balance field: eight integer digits and two decimals, with or
+// without the thousands points, and a minus for a debit.
+CampoImporto* campo_saldo_iva(QWidget* parent, const QString& nome);
+
 class REGCRED : public QWidget {
   Q_OBJECT
  public:

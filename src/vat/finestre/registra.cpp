@@ -1,11 +1,13 @@
 #include "vat/finestre/registra.h"
 
 #include "shell/registro_finestre.h"
+#include "vat/finestre/liqiva.h"
 #include "vat/finestre/regcred.h"
 #include "vat/finestre/riepcorr.h"
 #include "vat/finestre/rmiva.h"
 #include "vat/finestre/rtiva.h"
 #include "vat/finestre/stampa_registro.h"
+#include "vat/finestre/varsi.h"
 #include "vat/finestre/vistiva.h"
 #include "vat/finestre/viva.h"
 
@@ -24,6 +26,11 @@ void registra_finestre_vat() {
     const DescrittoreRegistro* d = descrittore_registro(QLatin1String(nome));
     registra_finestra(QLatin1String(nome), [d] { return new StampaRegistroIva(*d); });
   }
+  for (const char* nome : {"LIQIVA", "LIQIVA1"}) {
+    const DescrittoreLiquidazione* d = descrittore_liquidazione(QLatin1String(nome));
+    registra_finestra(QLatin1String(nome), [d] { return new FinestraLiquidazione(*d); });
+  }
+  registra_finestra(QStringLiteral("varsi"), [] { return new varsi; });
 }
 
 }  // namespace tarvo
