@@ -9,6 +9,7 @@
 #include "parties/finestre/registra.h"
 #include "printing/registra.h"
 #include "startup/finestre/registra.h"
+#include "takings/finestre/registra.h"
 #include "vat/finestre/registra.h"
 #include "warehouse/finestre/registra.h"
 
@@ -25,6 +26,7 @@ void registra_finestre_programma() {
   registra_finestre_invoices();
   registra_finestre_journal();
   registra_finestre_collections();
+  registra_finestre_takings();
   registra_finestre_vat();
   registra_finestre_warehouse();
 }

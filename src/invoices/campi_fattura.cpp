@@ -75,8 +75,8 @@ std::optional<PrimaRiga> ultima_contropartita(const Descrittore& k, const QStrin
 std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile) {
   RecCodiceIva c;
   if (leggi(han_civa, 1, vmx::GET_UGUALE, codice, c) != vmx::OK) return std::nullopt;
-  if (c.aliquota == 0) return IvaCodice{Valuta(), true, c.descrizione, c.indetraibile > 0};
-  return IvaCodice{iva_riga(imponibile, c.aliquota), false, c.descrizione, c.indetraibile > 0};
+  if (c.aliquota == 0) return IvaCodice{Valuta(), true, c.descrizione, c.indetraibile > 0, 0};
+  return IvaCodice{iva_riga(imponibile, c.aliquota), false, c.descrizione, c.indetraibile > 0, c.aliquota};
 }
 
 void aggiorna_scheda(const QString& nome, const QString& condizione, const Descrittore& k) {

@@ -59,6 +59,7 @@ struct IvaCodice {
   bool aliquota_zero = false;
   QString descrizione;
   bool indetraibile = false;
+  double aliquota = 0;  // rate in percent
 };
 std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile);
 

@@ -141,6 +141,12 @@ bool controlla_campi(DatiFattura& d, const Descrittore& k, Modo modo, Esito& esi
 
 }  // namespace
 
+bool controlla_righe_griglia(const Griglia& righe, Esito& esito) {
+  DatiFattura d;
+  d.righe = righe;
+  return controlla_righe(d, esito);
+}
+
 QString numero_sei(const QString& numero) { return numero.rightJustified(6, QLatin1Char('0')); }
 QString protocollo_cinque(const QString& p) { return p.rightJustified(5, QLatin1Char('0')); }
 

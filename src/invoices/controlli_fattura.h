@@ -30,6 +30,14 @@ struct Controllati {
 // default is written back into `d`. Leaves stato_archivio as the last read.
 bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controllati& out, Esito& esito);
 
+// The five row tests of the grid, rows 0 to 8 in order, the first that
+// holds refusing (beep, message, title "Errore", the row's field in
+// `esito`): a counter-account without taxable amount, a taxable amount
+// (of either sign) without counter-account or without VAT code, a VAT
+// amount without counter-account or without VAT code. Shared by every window
+// with the nine-row VAT grid.
+bool controlla_righe_griglia(const Griglia& righe, Esito& esito);
+
 // Keys of a registration, as the checks and the posting form them.
 QString numero_sei(const QString& numero);    // "42" -> "000042"
 QString protocollo_cinque(const QString& p);  // "37" -> "00037"

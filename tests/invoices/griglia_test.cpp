@@ -12,6 +12,7 @@ TEST(GrigliaFattura, VatOfARowIsHalfUpToTheCent) {
   const Caso casi[] = {
       {100.00, 22, 22.00}, {10.25, 10, 1.03}, {-10.25, 10, -1.02}, {0.04, 4, 0.00},
       {0.125, 100, 0.13},  {-0.125, 100, -0.12}, {1234567.89, 22, 271604.94}, {100.00, 0, 0.00},
+      {12.35, 22, 2.72},   {0.02, 22, 0.00},   {4.75, 22, 1.05},
   };
   for (const Caso& c : casi)
     EXPECT_EQ(iva_riga(c.imponibile, c.aliquota), Valuta::da_double(c.iva)) << c.imponibile << " al " << c.aliquota;

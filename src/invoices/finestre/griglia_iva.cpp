@@ -1,0 +1,187 @@
+#include "invoices/finestre/griglia_iva.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "accounts/finestre/campo_conto.h"
+#include "core/base/interazione.h"
+#include "core/base/misure.h"
+#include "invoices/campi_fattura.h"
+#include "invoices/griglia.h"
+#include "vat/riepilogo_corrispettivi.h"
+
+namespace tarvo {
+
+using namespace fatture;
+
+namespace {
+
+const QColor GRIGIO_GRIGLIA(224, 224, 224);
+
+// The counter-accounts' names: 30 characters, 3735 twips.
+constexpr int LARGHEZZA_CONTROPARTITA = 3735;
+
+}  // namespace
+
+GrigliaIva::GrigliaIva(Regole regole, QWidget* parent) : QWidget(parent), regole_(std::move(regole)) {
+  auto* griglia = new QGridLayout(this);
+  griglia->setContentsMargins(0, 0, 0, 0);
+  griglia->setHorizontalSpacing(2);
+  griglia->setVerticalSpacing(0);
+  const char* titoli[] = {"Contropartita", "Imponibile", "Codice iva", "Importo iva"};
+  for (int c = 0; c < 4; ++c) griglia->addWidget(new QLabel(QString::fromLatin1(titoli[c]), this), 0, c);
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
+    auto* conto = new CampoConto(varianti::sottoconti(), {.f9 = true}, this);
+    connect(conto, &CampoConto::ricerca_richiesta, this, [this, i] {
+      if (in_verifica_) return;
+      in_verifica_ = true;
+      controp_uscita(i);
+      in_verifica_ = false;
+    });
+    controp_[i] = nuova_cella(griglia, "controp", i, 0, conto);
+    controp_[i]->setMaxLength(30);
+    controp_[i]->setMinimumWidth(twip_a_pixel(LARGHEZZA_CONTROPARTITA));
+    imponibile_[i] = nuova_cella(griglia, "imponibile", i, 1);
+    imponibile_[i]->setAlignment(Qt::AlignRight);
+    codiva_[i] = nuova_cella(griglia, "codiva", i, 2);
+    importoiva_[i] = nuova_cella(griglia, "importoiva", i, 3);
+    importoiva_[i]->setAlignment(Qt::AlignRight);
+    importoiva_[i]->setFocusPolicy(Qt::ClickFocus);
+    blocca_iva(i, true);
+  }
+}
+
+QLineEdit* GrigliaIva::nuova_cella(QGridLayout* griglia, const char* nome, int i, int colonna, QLineEdit* w) {
+  if (!w) w = new QLineEdit(this);
+  w->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(nome)).arg(i));
+  w->setFont(QFont(QStringLiteral("Courier New")));
+  w->installEventFilter(this);
+  griglia->addWidget(w, i + 1, colonna);
+  return w;
+}
+
+void GrigliaIva::blocca_iva(int i, bool bloccata) {
+  importoiva_[i]->setReadOnly(bloccata);
+  QPalette p = importoiva_[i]->palette();
+  p.setColor(QPalette::Base, bloccata ? GRIGIO_GRIGLIA : palette().color(QPalette::Base));
+  importoiva_[i]->setPalette(p);
+}
+
+void GrigliaIva::rimetti_focus(QWidget* w) {
+  QTimer::singleShot(0, w, [w] { w->setFocus(); });
+}
+
+bool GrigliaIva::eventFilter(QObject* o, QEvent* e) {
+  auto* w = qobject_cast<QLineEdit*>(o);
+  if (!w || in_verifica_) return QWidget::eventFilter(o, e);
+  int i = 0;
+  while (i < RIGHE_GRIGLIA && w != controp_[i] && w != imponibile_[i] && w != codiva_[i] && w != importoiva_[i]) ++i;
+  if (i == RIGHE_GRIGLIA) return QWidget::eventFilter(o, e);
+  switch (e->type()) {
+    case QEvent::MouseButtonDblClick:
+      if (w == importoiva_[i]) importoiva_sblocca(i);
+      break;
+    case QEvent::FocusIn:
+      if (w == codiva_[i] || w == controp_[i]) QTimer::singleShot(0, w, [w] { w->selectAll(); });
+      break;
+    case QEvent::FocusOut:
+      in_verifica_ = true;
+      if (w == imponibile_[i]) imponibile_uscita(i);
+      else if (w == codiva_[i]) codiva_uscita(i);
+      else if (w == importoiva_[i]) importoiva_uscita(i);
+      in_verifica_ = false;
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+bool GrigliaIva::controp_uscita(int i) {
+  const QString nome = controp_[i]->text();
+  if (nome.isEmpty() || !regole_.accetta_contropartita || regole_.accetta_contropartita(nome)) return true;
+  messaggi().beep();
+  rimetti_focus(controp_[i]);
+  return false;
+}
+
+void GrigliaIva::imponibile_uscita(int i) {
+  imponibile_[i]->setText(testo_importo(importo_da_testo(imponibile_[i]->text())));
+  Q_EMIT totale_cambiato();
+  rimetti_focus(codiva_[i]);
+}
+
+bool GrigliaIva::codiva_uscita(int i) {
+  if (codiva_[i]->text().isEmpty()) {
+    importoiva_[i]->clear();
+    Q_EMIT totale_cambiato();
+    return true;
+  }
+  const double lordo = importo_da_testo(imponibile_[i]->text());
+  const auto codice = iva_per_codice(codiva_[i]->text(), lordo);
+  if (!codice || (codice->indetraibile && !regole_.accetta_indetraibile)) {
+    messaggi().beep();
+    rimetti_focus(codiva_[i]);
+    return false;
+  }
+  if (codice->aliquota_zero) {
+    mostra_messaggio(codice->descrizione, 64, QStringLiteral("CODICE IVA"));
+    importoiva_[i]->clear();
+  } else if (regole_.scorporo && regole_.scorporo()) {
+    const iva::Scorporo s = iva::scorpora_iva(Valuta::da_double(lordo), codice->aliquota);
+    imponibile_[i]->setText(testo_importo(s.imponibile.a_double()));
+    importoiva_[i]->setText(testo_importo(s.iva.a_double()));
+  } else {
+    importoiva_[i]->setText(testo_importo(codice->iva.a_double()));
+  }
+  Q_EMIT totale_cambiato();
+  return true;
+}
+
+void GrigliaIva::importoiva_uscita(int i) {
+  importoiva_[i]->setText(testo_importo(importo_da_testo(importoiva_[i]->text())));
+  Q_EMIT totale_cambiato();
+}
+
+void GrigliaIva::importoiva_sblocca(int i) { blocca_iva(i, false); }
+
+Griglia GrigliaIva::righe() const {
+  Griglia g;
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i)
+    g[i] = {controp_[i]->text(), importo_da_testo(imponibile_[i]->text()), codiva_[i]->text(),
+            importo_da_testo(importoiva_[i]->text())};
+  return g;
+}
+
+void GrigliaIva::mostra(const Griglia& righe) {
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
+    controp_[i]->setText(righe[i].contropartita);
+    imponibile_[i]->setText(testo_importo(righe[i].imponibile));
+    codiva_[i]->setText(righe[i].codice_iva);
+    importoiva_[i]->setText(testo_importo(righe[i].importo_iva));
+  }
+}
+
+void GrigliaIva::svuota() {
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
+    for (QLineEdit* w : {controp_[i], imponibile_[i], codiva_[i], importoiva_[i]}) w->clear();
+    blocca_iva(i, true);
+  }
+}
+
+Valuta GrigliaIva::totale() const { return totale_righe(righe()); }
+
+QWidget* GrigliaIva::cella(Campo c, int riga) const {
+  if (riga < 0 || riga >= RIGHE_GRIGLIA) return nullptr;
+  switch (c) {
+    case Campo::Contropartita: return controp_[riga];
+    case Campo::Imponibile: return imponibile_[riga];
+    case Campo::CodiceIva: return codiva_[riga];
+    default: return nullptr;
+  }
+}
+
+}  // namespace tarvo

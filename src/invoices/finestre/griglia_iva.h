@@ -1,0 +1,88 @@
+// The nine-row VAT grid of the journal-entry windows (invoices, credit
+// notes, takings, deferred-VAT invoices): per row `controp(i)` (the
+// counter-account by name), `imponibile(i)`, `codiva(i)` and `importoiva(i)`.
+// It carries the behaviours every such window shares:
+//  - a counter-account left with a name the window does not accept beeps
+//    and takes the focus back;
+//  - a taxable amount left is shown in the amount form, the total follows
+//    and the focus goes to the row's VAT code;
+//  - a VAT code left: empty clears the VAT; unknown (or non-deductible where
+//    the window says so) beeps and takes the focus back; rate 0 shows the
+//    code's description ("CODICE IVA") and clears the VAT; otherwise the VAT
+//    of the taxable amount in the currency type, half up, or, while the
+//    window's split box is ticked, the taxable cell is taken as gross and
+//    split into net and VAT (iva::scorpora_iva);
+//  - the VAT cells are read-only on a light grey ground until a double click
+//    unlocks one; a VAT typed there enters the total when left.
+// totale_cambiato() is emitted whenever a row's amounts change.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "invoices/fattura.h"
+
+class QGridLayout;
+class QLineEdit;
+
+namespace tarvo {
+
+class GrigliaIva : public QWidget {
+  Q_OBJECT
+ public:
+  struct Regole {
+    // Whether a (non-empty) name is accepted as a row's counter-account.
+    std::function<bool(const QString&)> accetta_contropartita;
+    // Whether the VAT code cell takes a code with a non-deductible share.
+    bool accetta_indetraibile = false;
+    // While it answers true, a VAT code left splits the taxable cell as gross.
+    std::function<bool()> scorporo;
+  };
+
+  GrigliaIva(Regole regole, QWidget* parent = nullptr);
+
+  QLineEdit* controp(int i) const { return controp_[i]; }
+  QLineEdit* imponibile(int i) const { return imponibile_[i]; }
+  QLineEdit* codiva(int i) const { return codiva_[i]; }
+  QLineEdit* importoiva(int i) const { return importoiva_[i]; }
+
+  // The rows as the cells show them.
+  fatture::Griglia righe() const;
+  // Fills the cells (a revision's loading).
+  void mostra(const fatture::Griglia& righe);
+  // Empties every cell and locks the VAT cells again.
+  void svuota();
+  // The sum of the rows' taxable amounts and VAT, in the currency type.
+  Valuta totale() const;
+  // The cell of a row field that a refusal names (nullptr for others).
+  QWidget* cella(fatture::Campo c, int riga) const;
+
+  // The cell handlers, by the cell's name; a handler that refuses puts the
+  // focus back and returns false.
+  bool controp_uscita(int i);
+  void imponibile_uscita(int i);
+  bool codiva_uscita(int i);
+  void importoiva_uscita(int i);
+  void importoiva_sblocca(int i);
+
+ Q_SIGNALS:
+  void totale_cambiato();
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  QLineEdit* nuova_cella(QGridLayout* griglia, const char* nome, int i, int colonna, QLineEdit* w = nullptr);
+  void blocca_iva(int i, bool bloccata);
+  void rimetti_focus(QWidget* w);
+
+  Regole regole_;
+  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> controp_{};
+  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> imponibile_{};
+  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> codiva_{};
+  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> importoiva_{};
+  bool in_verifica_ = false;
+};
+
+}  // namespace tarvo

@@ -1,0 +1,487 @@
+#include "takings/corrispettivo.h"
+
+#include <algorithm>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/record/apertura.h"
+#include "core/record/ausiliari.h"
+#include "core/record/contabilita.h"
+#include "core/servizi/contatori.h"
+#include "invoices/controlli_fattura.h"
+#include "invoices/griglia.h"
+#include "invoices/revisione_fattura.h"
+#include "journal/registrazione_giornale.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo::corrispettivi {
+namespace {
+
+using fatture::GruppoContropartita;
+using fatture::GruppoIva;
+using fatture::RigaFattura;
+
+constexpr int16_t ARCH_CO_PC = 1;
+constexpr int16_t ARCH_CO_PR = 4;
+constexpr int16_t ARCH_CO_IC = 7;
+constexpr int16_t ARCH_CO_MC = 8;
+
+const QString MASCHERA_CORRISPETTIVO = QStringLiteral("__/__/____");
+const QString CHIAVE_RICORDO_CO = QStringLiteral("CO00000");
+
+// Report positions of the new entry and of its revision.
+struct PosizioniCorrispettivo {
+  PosizioniGiornale giornale;
+  int16_t conto, controp_conto;
+  PosizioniRiga controp, iva;
+  int16_t ic_lettura, ic_scrittura, riga_ic;
+};
+const PosizioniCorrispettivo POS_CO_NUOVO{{284, {284, 285, 287}, 298, 299, 300, 301}, 286, 290, {288, 289, 291},
+                                       {292, 293, 294}, 295, 296, 297};
+const PosizioniCorrispettivo POS_CO_REVISIONE{{492, {492, 493, 495}, 506, 507, 508, 509}, 494, 498, {496, 497, 499},
+                                           {500, 501, 502}, 503, 504, 505};
+// The undoing of an entry: its lines (first and further) and its VAT rows.
+const PosizioniAnnullamento POS_CO_ANNULLO{512, 513, 514, 515};
+constexpr int16_t POS_CO_IC_PRIMA = 516;
+constexpr int16_t POS_CO_IC = 517;
+
+bool corrispettivo_rifiuta(Esito& esito, Campo campo, const QString& testo, const QString& titolo = QStringLiteral("Errore"),
+                           int riga = -1) {
+  messaggi().beep();
+  if (!testo.isEmpty()) mostra_messaggio(testo, 48, titolo);
+  esito.campo = campo;
+  esito.riga = riga;
+  return false;
+}
+
+// A status that stops the registration: reported at `posizione`, then false.
+bool corrispettivo_esito(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
+  stato_archivio = st;
+  segnala_errore_archivio(operazione, archivio, posizione);
+  stato_archivio = st;
+  return st == vmx::OK;
+}
+
+bool corrispettivo_data_vuota(const QString& t) { return t.isEmpty() || t == MASCHERA_CORRISPETTIVO || t == maschera_data; }
+
+bool cifre_corrispettivo(const QString& testo, int cifre) {
+  const QString t = testo.trimmed();
+  if (t.size() > cifre) return false;
+  return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+QString numero_corrispettivo_cinque(const QString& numero) { return numero.trimmed().rightJustified(5, QLatin1Char('0')).right(5); }
+
+QString data_corrispettivo(const QString& chiave) {
+  return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
+}
+
+// The checks of the fields, then of the head, the balance, the rows and the
+// accounts and codes they name; nothing is locked or written.
+bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
+  const bool nuovo = modo == Modo::Nuovo;
+  // The document date takes the registration date when left empty (a
+  // revision: only the bare mask).
+  if (d.data_documento == MASCHERA_CORRISPETTIVO || (nuovo && corrispettivo_data_vuota(d.data_documento)))
+    d.data_documento = d.data_registrazione;
+  QString data = d.data_registrazione;
+  if (corrispettivo_data_vuota(data) || controlla_data_esercizio(data) != DATA_VALIDA)
+    return corrispettivo_rifiuta(
+        esito, Campo::DataRegistrazione,
+        corrispettivo_data_vuota(data) ? QStringLiteral("NON E' STATA INSERITA LA DATA DI REGISTRAZIONE") : QString());
+  QString documento = d.data_documento;
+  if (controlla_data_esercizio(documento) != DATA_VALIDA)
+    return corrispettivo_rifiuta(esito, Campo::DataDocumento, QString());
+  if (nuovo && data_a_chiave(d.data_registrazione) < data_a_chiave(d.data_documento))
+    return corrispettivo_rifiuta(esito, Campo::Nessuno,
+                                 QStringLiteral("La data di registrazione è precedente alla data del documento"), QString());
+  if (nuovo && valore_testo(d.registro) == 0) {
+    esito.campo = Campo::Nessuno;
+    return false;
+  }
+  if (chiave_registro_corrispettivi(d.registro).isEmpty())
+    return corrispettivo_rifiuta(esito, Campo::Registro, QStringLiteral("Il registro iva deve essere un numero da 1 a 9"));
+  if (!cifre_corrispettivo(d.numero_documento, 5))
+    return corrispettivo_rifiuta(esito, Campo::NumeroDocumento,
+                                 QStringLiteral("Il numero del documento può avere al massimo cinque cifre"));
+  if (valore_testo(d.numero_documento) == 0)
+    return corrispettivo_rifiuta(esito, Campo::NumeroDocumento,
+                                 QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"));
+  if (d.conto.isEmpty())
+    return corrispettivo_rifiuta(esito, Campo::Parte, QStringLiteral("NON E' STATO INSERITO IL CONTO"));
+  if (!importo_nei_limiti(d.totale, LIMITI_RIGA_GIORNALE))
+    return corrispettivo_rifiuta(
+        esito, Campo::Totale,
+        QStringLiteral("L'importo deve essere compreso tra -99.999.999.999,00 e 99.999.999.999,00"));
+  d.totale = arrotonda_cent(d.totale);
+  if (d.totale_testo.isEmpty() || Valuta::da_double(d.totale) == Valuta())
+    return corrispettivo_rifiuta(esito, Campo::Totale, QStringLiteral("NON E' STATO INSERITO L'IMPORTO "));
+  // The field admits only sub-accounts; checked again for every caller.
+  if (!sottoconto_valido(d.conto)) return corrispettivo_rifiuta(esito, Campo::Parte, QString());
+  for (int i = 0; i < fatture::RIGHE_GRIGLIA; ++i) {
+    RigaFattura& r = d.righe[i];
+    if (!importo_nei_limiti(r.imponibile, LIMITI_RIGA_FATTURA) || !importo_nei_limiti(r.importo_iva, LIMITI_RIGA_FATTURA))
+      return corrispettivo_rifiuta(esito, Campo::Imponibile,
+                                   QStringLiteral("Gli importi di una riga devono essere compresi tra "
+                                                  "-9.999.999.999,00 e 99.999.999.999,00"),
+                                   QStringLiteral("Errore"), i);
+    r.imponibile = arrotonda_cent(r.imponibile);
+    r.importo_iva = arrotonda_cent(r.importo_iva);
+  }
+  const Valuta differenza = fatture::sbilancio(d.totale, d.righe);
+  if (differenza != Valuta())
+    return corrispettivo_rifiuta(esito, Campo::Nessuno, formatta(differenza.a_double(), QStringLiteral("#0.00")),
+                                 QStringLiteral("SBILANCIO"));
+  if (!fatture::controlla_righe_griglia(d.righe, esito)) return false;
+  for (int i = 0; i < fatture::RIGHE_GRIGLIA; ++i) {
+    const RigaFattura& r = d.righe[i];
+    if (!r.contropartita.trimmed().isEmpty()) {
+      RecPianoConti conto;
+      const bool trovata = leggi(han_pc, 1, vmx::GET_UGUALE, r.contropartita, conto) == vmx::OK;
+      if (!trovata && !nuovo) {
+        mostra_messaggio(QStringLiteral("La descrizione di un sottoconto non risulta più registrata (") +
+                             r.contropartita + QStringLiteral(")"),
+                         48, QString());
+        esito.campo = Campo::Nessuno;
+        return false;
+      }
+      if (!trovata || conto.tipo_conto != QLatin1String("s"))
+        return corrispettivo_rifiuta(esito, Campo::Contropartita,
+                                     QStringLiteral("La contropartita ") + r.contropartita +
+                                         QString::fromUtf8(trovata ? " non è un sottoconto"
+                                                                   : " non risulta registrata nel piano dei conti"),
+                                     QStringLiteral("Errore"), i);
+    }
+    if (r.codice_iva.isEmpty()) continue;
+    RecCodiceIva codice;
+    if (leggi(han_civa, 1, vmx::GET_UGUALE, r.codice_iva, codice) != vmx::OK || codice.indetraibile > 0)
+      return corrispettivo_rifiuta(esito, Campo::CodiceIva, QString(), QString(), i);
+  }
+  return true;
+}
+
+// The register's counter locked, and the number still free in the register
+// (the entry being revised does not count), or moved to the next free one on
+// Yes. False, with the lock released, when the user declines.
+bool prenota_numero_corrispettivo(DatiCorrispettivo& d, Esito& esito, const QString& chiave_libera) {
+  chiave_protocollo = chiave_registro_corrispettivi(d.registro);
+  if (!blocca_record(han_pr, chiave_protocollo, ARCH_CO_PR)) return false;
+  RecIvaCorrispettivi riga;
+  auto preso = [&](int32_t n) {
+    const QString chiave = d.registro + numero_corrispettivo_cinque(QString::number(n));
+    return chiave != chiave_libera && leggi(han_ic, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
+  };
+  int32_t numero = static_cast<int32_t>(valore_testo(d.numero_documento));
+  if (!preso(numero)) return true;
+  messaggi().beep();
+  if (mostra_messaggio(QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
+                                      "documento inserito. Si vuole effettuare la registrazione con il primo "
+                                      "numero successivo disponibile ?"),
+                       36, QString()) != RISPOSTA_SI) {
+    vmx::VmxUnlock(han_pr, chiave_protocollo);
+    esito.campo = Campo::NumeroDocumento;
+    return false;
+  }
+  while (preso(++numero)) {
+  }
+  d.numero_documento = QString::number(numero);
+  return true;
+}
+
+struct ContestoCorrispettivo {
+  const DatiCorrispettivo& d;
+  Modo modo;
+  const PosizioniCorrispettivo& pos;
+  RegistrazioneGiornale& g;
+  QString numero5;
+  QString chiave_doc;
+};
+
+bool codice_corrispettivo_per_nome(const QString& nome, int16_t posizione, QString& codice) {
+  RecPianoConti conto;
+  leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice);
+  return corrispettivo_esito(stato_archivio, OP_LETTURA, ARCH_CO_PC, posizione);
+}
+
+// The takings account debited with the total (the rows' sum in the currency
+// type; the checks refused one that differs by a cent), each counter-account
+// credited with its taxable sum, "00013" with the VAT: amounts with their
+// sign, so a negative row keeps the registration balanced.
+bool scrivi_righe_corrispettivo(const ContestoCorrispettivo& x) {
+  QString codice;
+  if (!codice_corrispettivo_per_nome(x.d.conto, x.pos.conto, codice)) return false;
+  if (x.g.scrivi_riga({codice, fatture::totale_righe(x.d.righe).a_double(), 0, x.d.descrizione}).isEmpty())
+    return false;
+  for (const GruppoContropartita& gruppo : fatture::raggruppa_contropartite(x.d.righe)) {
+    if (gruppo.imponibile == Valuta()) continue;
+    if (!codice_corrispettivo_per_nome(gruppo.nome, x.pos.controp_conto, codice)) return false;
+    if (x.g.scrivi_riga({codice, 0, gruppo.imponibile.a_double(), x.d.descrizione}, x.pos.controp).isEmpty())
+      return false;
+  }
+  Valuta iva;
+  for (const RigaFattura& r : x.d.righe) iva += Valuta::da_double(r.importo_iva);
+  if (iva == Valuta()) return true;
+  return !x.g.scrivi_riga({CONTO_IVA_CORRISPETTIVI, 0, iva.a_double(), x.d.descrizione}, x.pos.iva).isEmpty();
+}
+
+// One takings VAT register row per VAT code with a taxable amount or VAT.
+bool scrivi_righe_ic(const ContestoCorrispettivo& x) {
+  for (const GruppoIva& gruppo : fatture::raggruppa_codici_iva(x.d.righe)) {
+    if (gruppo.imponibile == Valuta() && gruppo.imposta == Valuta()) continue;
+    const int32_t n = prendi_numero(QStringLiteral("ic"), x.pos.ic_lettura, x.pos.ic_scrittura, false);
+    if (n < 0) return false;
+    RecCodiceIva codice;
+    leggi(han_civa, 1, vmx::GET_UGUALE, gruppo.codice, codice);
+    RecIvaCorrispettivi r;
+    r.mese = x.d.data_documento.mid(3, 2);
+    r.numero_documento = x.numero5;
+    r.data_documento = x.chiave_doc;
+    r.imponibile = gruppo.imponibile.a_double();
+    r.codice_iva = gruppo.codice;
+    r.aliquota = numero_a_testo(codice.aliquota);
+    r.imposta = gruppo.imposta.a_double();
+    r.registro = x.d.registro;
+    r.registro_numero = x.d.registro + x.numero5;
+    scrivi(han_ic, chiave_con_spazio(n), r, vmx::PUT_AGGIUNGI);
+    if (stato_archivio == vmx::DOPPIO) {
+      ic_scrittura = r;
+      inserisci_iva_corrisp();
+    }
+    if (!corrispettivo_esito(stato_archivio, OP_REGISTRAZIONE, ARCH_CO_IC, x.pos.riga_ic)) return false;
+  }
+  return true;
+}
+
+bool scrivi_copie_corrispettivo(const ContestoCorrispettivo& x) {
+  for (const RigaFattura& r : x.d.righe) {
+    if (r.contropartita.isEmpty()) continue;
+    if (!x.g.scrivi_copia_riga({r.contropartita, fatture::testo_importo(r.imponibile), r.codice_iva,
+                                fatture::testo_importo(r.importo_iva)}))
+      return false;
+  }
+  return true;
+}
+
+// The register's counter raised to the number used when that is above the
+// counter as read now, under its lock; never lowered.
+bool alza_contatore_corrispettivi(const ContestoCorrispettivo& x) {
+  RecProgressivo contatore;
+  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore);
+  if (st != vmx::OK && st != vmx::NON_TROVATO) return corrispettivo_esito(st, OP_LETTURA, ARCH_CO_PR, 2451);
+  const int32_t usato = static_cast<int32_t>(valore_testo(x.d.numero_documento));
+  if (usato <= contatore.valore) return true;
+  contatore.valore = usato;
+  scrivi(han_pr, chiave_protocollo, contatore, vmx::PUT_SOSTITUISCI);
+  return corrispettivo_esito(stato_archivio, OP_REGISTRAZIONE, ARCH_CO_PR, 2451);
+}
+
+// The accounts of the entry remembered under "CO00000" for the next one.
+bool memorizza_ricordo_corrispettivo(const ContestoCorrispettivo& x) {
+  RecUltimaContropartita r;
+  RecPianoConti conto;
+  leggi(han_pc, 1, vmx::GET_UGUALE, x.d.conto, conto, &r.conto);
+  if (!x.d.righe[0].contropartita.isEmpty())
+    leggi(han_pc, 1, vmx::GET_UGUALE, x.d.righe[0].contropartita, conto, &r.contropartita);
+  r.codice_iva = x.d.righe[0].codice_iva;
+  return scrivi(han_nx, CHIAVE_RICORDO_CO, r, vmx::PUT_SOSTITUISCI) == vmx::OK;
+}
+
+// Deletes the takings VAT rows of the entry: its register key, number and
+// document date.
+bool cancella_righe_ic(const CorrispettivoRegistrato& v) {
+  std::vector<QString> chiavi;
+  RecIvaCorrispettivi r;
+  QString primaria;
+  vmx::Status st = leggi(han_ic, 10, vmx::GET_UGUALE, v.chiave_registro, r, &primaria);
+  while (st == vmx::OK && r.registro_numero == v.chiave_registro) {
+    if (r.data_documento == v.data_documento) chiavi.push_back(primaria);
+    st = leggi_posizione(han_ic, 10, vmx::GET_SUCCESSIVO, r, &primaria);
+  }
+  for (size_t i = 0; i < chiavi.size(); ++i) {
+    if (!corrispettivo_esito(vmx::VmxDelete(han_ic, chiavi[i]), OP_CANCELLAZIONE, ARCH_CO_IC,
+                             i == 0 ? POS_CO_IC_PRIMA : POS_CO_IC))
+      return false;
+  }
+  return true;
+}
+
+// Undoes the entry inside the caller's registration and journal
+// registration: Scomparsa when it is no longer there as it was read.
+fatture::Annullo annulla_corrispettivo(const CorrispettivoRegistrato& v, RegistrazioneGiornale& g) {
+  const auto righe = g.annulla(v.numero, nullptr, POS_CO_ANNULLO);
+  if (!g.riuscita()) return fatture::Annullo::Errore;
+  if (righe.empty() || righe.front().codice_conto != v.codice_conto ||
+      righe.front().tipo_movimento != QLatin1String("co"))
+    return fatture::Annullo::Scomparsa;
+  return cancella_righe_ic(v) ? fatture::Annullo::Fatto : fatture::Annullo::Errore;
+}
+
+bool registra_corrispettivo_in_transazione(const DatiCorrispettivo& d, Modo modo, const CorrispettivoRegistrato* vecchio,
+                             QString& numero, fatture::Annullo& annullo) {
+  const bool nuovo = modo == Modo::Nuovo;
+  const PosizioniCorrispettivo& pos = nuovo ? POS_CO_NUOVO : POS_CO_REVISIONE;
+  std::vector<vmx::Handle> archivi{han_ic, han_pr, han_pc};
+  // A new entry also remembers its description in the shared database
+  // ("civa" stands for it) and its accounts in the company's.
+  if (nuovo) archivi.insert(archivi.end(), {han_civa, han_nx});
+  vmx::Registrazione registrazione(archivi);
+  if (!corrispettivo_esito(registrazione.stato(), OP_REGISTRAZIONE, ARCH_CO_MC, pos.giornale.riga.inserimento))
+    return false;
+  RegistrazioneGiornale g(pos.giornale);
+  if (!g.riuscita()) return false;
+  if (vecchio) {
+    annullo = annulla_corrispettivo(*vecchio, g);
+    if (annullo != fatture::Annullo::Fatto) return false;
+  }
+  ContestoCorrispettivo x{d, modo, pos, g, numero_corrispettivo_cinque(d.numero_documento), data_a_chiave(d.data_documento)};
+  TestataGiornale t;
+  t.tipo_movimento = QStringLiteral("co");
+  t.data_registrazione = data_a_chiave(d.data_registrazione);
+  t.numero_documento = d.numero_documento.trimmed().rightJustified(6, QLatin1Char('0'));
+  t.data_documento = x.chiave_doc;
+  t.registro_iva = d.registro;
+  const QString n = g.nuova(t);
+  if (n.isEmpty()) return false;
+  if (!scrivi_righe_corrispettivo(x) || !scrivi_righe_ic(x) || !scrivi_copie_corrispettivo(x)) return false;
+  if (nuovo) {
+    if (!alza_contatore_corrispettivi(x) || !memorizza_ricordo_corrispettivo(x)) return false;
+    QString descrizione = d.descrizione;
+    memorizza_descrizione(descrizione);
+  }
+  if (g.commit() != vmx::OK) return false;
+  if (!corrispettivo_esito(registrazione.commit(), OP_REGISTRAZIONE, ARCH_CO_MC, pos.giornale.riga.inserimento))
+    return false;
+  numero = n;
+  return true;
+}
+
+}  // namespace
+
+QString chiave_registro_corrispettivi(const QString& registro) {
+  if (registro.size() != 1 || registro[0] < QLatin1Char('1') || registro[0] > QLatin1Char('9')) return {};
+  return QStringLiteral("co") + registro;
+}
+
+std::optional<int32_t> proponi_numero(const QString& registro, int32_t& letto) {
+  const QString chiave = chiave_registro_corrispettivi(registro);
+  if (chiave.isEmpty()) return std::nullopt;
+  chiave_protocollo = chiave;
+  RecProgressivo contatore;
+  leggi(han_pr, 0, vmx::GET_UGUALE, chiave, contatore);
+  segnala_errore_archivio(OP_LETTURA, ARCH_CO_PR, 274);
+  letto = contatore.valore;
+  return letto + 1;
+}
+
+bool numero_registrato(const QString& registro, const QString& numero, const QString& chiave_libera) {
+  const QString chiave = registro + numero_corrispettivo_cinque(numero);
+  if (chiave == chiave_libera) return false;
+  apri_iva_corrisp();
+  RecIvaCorrispettivi riga;
+  const bool trovato = leggi(han_ic, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
+  chiudi_iva_corrisp();
+  return trovato;
+}
+
+bool sottoconto_valido(const QString& nome) {
+  RecPianoConti conto;
+  return !nome.isEmpty() && leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto) == vmx::OK &&
+         conto.tipo_conto == QLatin1String("s");
+}
+
+std::optional<Ricordo> ultimo_corrispettivo() {
+  apri_nx();
+  RecUltimaContropartita r;
+  const vmx::Status st = leggi(han_nx, 0, vmx::GET_UGUALE, CHIAVE_RICORDO_CO, r);
+  chiudi_nx();
+  if (st != vmx::OK) return std::nullopt;
+  Ricordo ricordo;
+  RecPianoConti conto;
+  if (leggi(han_pc, 0, vmx::GET_UGUALE, r.conto, conto) == vmx::OK) ricordo.conto = conto.ragione_sociale;
+  if (leggi(han_pc, 0, vmx::GET_UGUALE, r.contropartita, conto) == vmx::OK)
+    ricordo.contropartita = conto.ragione_sociale;
+  ricordo.codice_iva = r.codice_iva;
+  return ricordo;
+}
+
+Esito registra_corrispettivo(DatiCorrispettivo& d, Modo modo, const CorrispettivoRegistrato* vecchio) {
+  Esito esito;
+  if (!controlla_corrispettivo(d, modo, esito)) return esito;
+  const bool nuovo = modo == Modo::Nuovo;
+  apri_iva_corrisp();
+  if (nuovo) {
+    apri_nx();
+    apri_dx();
+    chiudi_dx();
+  }
+  fatture::Annullo annullo = fatture::Annullo::Fatto;
+  if (prenota_numero_corrispettivo(d, esito, vecchio ? vecchio->chiave_registro : QString())) {
+    if (BloccoGiornale blocco; blocco.preso())
+      esito.registrata = registra_corrispettivo_in_transazione(d, modo, vecchio, esito.numero_registrazione, annullo);
+    vmx::VmxUnlock(han_pr, chiave_protocollo);
+  }
+  if (nuovo) chiudi_nx();
+  chiudi_iva_corrisp();
+  fatture::avvisa_annullo(annullo);
+  return esito;
+}
+
+bool carica_corrispettivo(const QString& numero, CorrispettivoRegistrato& out) {
+  out = CorrispettivoRegistrato{};
+  if (numero.isEmpty()) return false;
+  const auto righe = leggi_righe_registrazione(numero, 510);
+  if (righe.empty() || righe.front().tipo_movimento != QLatin1String("co")) return false;
+  const RecMovContabili& testa = righe.front();
+  out.numero = numero;
+  out.codice_conto = testa.codice_conto;
+  out.numero_documento = testa.numero_documento;
+  out.data_documento = testa.data_documento;
+  out.chiave_registro = testa.registro_iva + testa.numero_documento.right(5);
+  DatiCorrispettivo& d = out.dati;
+  d.data_registrazione = data_corrispettivo(testa.data_registrazione);
+  d.numero_documento = QString::number(static_cast<int64_t>(valore_testo(testa.numero_documento)));
+  if (d.numero_documento == QLatin1String("0")) d.numero_documento.clear();
+  d.data_documento = data_corrispettivo(testa.data_documento);
+  d.descrizione = testa.descrizione;
+  d.registro = testa.registro_iva;
+  d.totale = testa.dare;
+  d.totale_testo = formatta(d.totale, QStringLiteral("##,###,##0.00"));
+  RecPianoConti conto;
+  leggi(han_pc, 0, vmx::GET_UGUALE, testa.codice_conto, conto);
+  segnala_errore_archivio(OP_LETTURA, ARCH_CO_PC, 511);
+  d.conto = conto.ragione_sociale;
+  int i = 0;
+  for (const RecRigaRegistrazione& t : leggi_copie_righe(numero)) {
+    if (t.colonna1.isEmpty() || i >= fatture::RIGHE_GRIGLIA) continue;
+    d.righe[i++] = {t.colonna1, fatture::importo_da_testo(t.colonna2), t.colonna3,
+                    fatture::importo_da_testo(t.colonna4)};
+  }
+  return true;
+}
+
+bool elimina_corrispettivo(const CorrispettivoRegistrato& v) {
+  if (mostra_messaggio(QStringLiteral("Eliminare la registrazione?"), 292, QString()) != RISPOSTA_SI) return false;
+  apri_iva_corrisp();
+  fatture::Annullo esito = fatture::Annullo::Errore;
+  if (BloccoGiornale blocco; blocco.preso()) {
+    vmx::Registrazione registrazione({han_ic, han_pc, han_pr});
+    if (corrispettivo_esito(registrazione.stato(), OP_CANCELLAZIONE, ARCH_CO_MC, POS_CO_ANNULLO.cancella_prima)) {
+      RegistrazioneGiornale g(POS_CO_REVISIONE.giornale);
+      if (g.riuscita()) esito = annulla_corrispettivo(v, g);
+      if (esito == fatture::Annullo::Fatto && g.commit() != vmx::OK) esito = fatture::Annullo::Errore;
+    }
+    if (esito == fatture::Annullo::Fatto &&
+        !corrispettivo_esito(registrazione.commit(), OP_CANCELLAZIONE, ARCH_CO_MC, POS_CO_ANNULLO.cancella_prima))
+      esito = fatture::Annullo::Errore;
+  }
+  fatture::avvisa_annullo(esito);
+  chiudi_iva_corrisp();
+  return esito == fatture::Annullo::Fatto;
+}
+
+}  // namespace tarvo::corrispettivi

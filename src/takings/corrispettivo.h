@@ -1,0 +1,106 @@
+// Daily takings: one registration of the day's receipts in a takings
+// register ("co1".."co9"). The takings account is debited with the total,
+// each counter-account credited with the taxable amount of its rows, the
+// takings VAT account "00013" with the VAT; one takings VAT register row
+// (archive 7) per VAT code and the grid rows kept for a revision. The
+// revision reads a registration without touching it and replaces it, or
+// deletes it, in one registration when the user confirms.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "invoices/fattura.h"
+#include "invoices/tipi_fattura.h"
+
+namespace tarvo::corrispettivi {
+
+using fatture::Campo;
+using fatture::Esito;
+using fatture::Griglia;
+using fatture::Modo;
+
+// The VAT account of the takings.
+inline const QString CONTO_IVA_CORRISPETTIVI = QStringLiteral("00013");
+
+struct DatiCorrispettivo {
+  QString data_registrazione;  // "dd/mm/yyyy"
+  QString numero_documento;    // the takings number, digits
+  QString data_documento;      // "dd/mm/yyyy", empty or the bare mask
+  QString descrizione;
+  QString conto;               // the takings account (cash or bank), by name
+  QString totale_testo;        // the amount as shown (empty when nothing is there)
+  double totale = 0;
+  QString registro;            // takings register "1".."9"
+  Griglia righe;
+};
+
+// A registered takings entry opened for its revision.
+struct CorrispettivoRegistrato {
+  QString numero;              // registration number
+  DatiCorrispettivo dati;      // the fields as the window shows them
+  QString codice_conto;        // account of the first line
+  QString chiave_registro;     // register & number of five: its takings VAT rows
+  QString numero_documento;    // as stored on the lines ("000042")
+  QString data_documento;      // "yyyymmdd", as stored on the lines
+};
+
+// The counter key of a takings register: "co1".."co9"; empty for any other text.
+QString chiave_registro_corrispettivi(const QString& registro);
+
+// The number proposed for register `registro`: its counter read without a
+// lock (a failed read is reported: operation 5, archive 4, position 274),
+// plus one. Sets chiave_protocollo; `letto` receives the value read. nullopt,
+// changing nothing, for a register other than "1".."9".
+std::optional<int32_t> proponi_numero(const QString& registro, int32_t& letto);
+
+// Whether the takings register holds register & number of five (key 10 of
+// archive 7), other than under `chiave_libera` (the entry being revised).
+bool numero_registrato(const QString& registro, const QString& numero, const QString& chiave_libera = QString());
+
+// Whether `nome` is a sub-account ("s") of the chart.
+bool sottoconto_valido(const QString& nome);
+
+// What the last takings registration of the company remembered (archive 51,
+// "CO00000"): the names of the takings account and of the first
+// counter-account (empty when the account is gone) and the first VAT code.
+struct Ricordo {
+  QString conto;
+  QString contropartita;
+  QString codice_iva;
+};
+std::optional<Ricordo> ultimo_corrispettivo();
+
+// Confirms `d`. The checks, in order: the document date defaults to the
+// registration date (a new entry refuses a registration date before it);
+// dates, number (up to five digits) and amounts as the fields guard them;
+// a new entry with register 0 or empty stops silently, any other register
+// outside "1".."9" is refused; number, account and amount given; the
+// takings account a sub-account; the rows balance the amount to the cent
+// ("SBILANCIO" with the difference); the five row tests; the
+// counter-accounts in the chart (a revision: "La descrizione di un
+// sottoconto non risulta più registrata (...)"), sub-accounts, and every
+// VAT code in the table and deductible. Then, under the lock of the
+// register's counter, the number must still be free (a Yes to the question
+// moves it to the next free one, written back into `d`), and under the lock
+// of "mc" one registration writes the lines, the VAT register rows, the kept
+// grid rows, for a new entry the register counter raised to the number when
+// it is above the counter read under the lock, the remembered accounts and
+// the description. In revision `vecchio` is undone in the same transaction
+// first (its number counts as free); when it is no longer as it was read,
+// nothing is written. Any failure is reported and leaves nothing written.
+Esito registra_corrispettivo(DatiCorrispettivo& d, Modo modo, const CorrispettivoRegistrato* vecchio = nullptr);
+
+// Reads the takings registration `numero` (the first line, the account, the
+// kept grid rows packed from row 0). False, with nothing read, when no line
+// carries that number or it is not a takings entry. Changes nothing.
+bool carica_corrispettivo(const QString& numero, CorrispettivoRegistrato& out);
+
+// "&Elimina": asks "Eliminare la registrazione?" (No the default); on Yes
+// undoes the entry in one registration: its lines reversed on their
+// accounts and the two parents and deleted, its takings VAT rows deleted.
+// The kept grid rows stay. True when it was deleted.
+bool elimina_corrispettivo(const CorrispettivoRegistrato& v);
+
+}  // namespace tarvo::corrispettivi

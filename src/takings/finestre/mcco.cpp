@@ -1,0 +1,309 @@
+#include "takings/finestre/mcco.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_descrizione.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/misure.h"
+#include "core/base/numeri.h"
+#include "core/servizi/quadratura.h"
+#include "duedates/finestre/campi.h"
+#include "invoices/finestre/griglia_iva.h"
+#include "invoices/griglia.h"
+#include "shell/centratura.h"
+#include "shell/riga_aiuto.h"
+
+namespace tarvo {
+
+using namespace corrispettivi;
+using fatture::Modo;
+
+namespace {
+
+const QColor GRIGIO_CORRISPETTIVO(224, 224, 224);
+
+void cifre_ammesse(QLineEdit* w, const char* schema) {
+  w->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(schema)), w));
+}
+
+}  // namespace
+
+FinestraCorrispettivo::FinestraCorrispettivo(Modo modo, QWidget* parent) : QWidget(parent, Qt::Window), modo_(modo) {
+  const bool nuovo = modo == Modo::Nuovo;
+  setObjectName(nuovo ? QStringLiteral("mcco") : QStringLiteral("mcco2"));
+  setWindowTitle(nuovo ? QStringLiteral("Registrazione corrispettivo") : QStringLiteral("Revisione corrispettivo"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  new QVBoxLayout(this);
+  crea_testata();
+  crea_griglia();
+  crea_comandi();
+  installa_tasti_finestra(this, false);
+  carica();
+  adjustSize();
+  centra_finestra(this, nuovo ? 8 : 2, nuovo ? scarto_centratura : 0);
+}
+
+QLineEdit* FinestraCorrispettivo::campo(QGridLayout* g, const char* nome, int lunghezza, int riga, int colonna,
+                                        const QString& etichetta, QLineEdit* w) {
+  if (!w) w = new QLineEdit(this);
+  w->setObjectName(QString::fromLatin1(nome));
+  w->setMaxLength(lunghezza);
+  w->setFont(QFont(QStringLiteral("Courier New")));
+  w->installEventFilter(this);
+  auto* l = new QLabel(etichetta, this);
+  l->setBuddy(w);
+  g->addWidget(l, riga, colonna * 2);
+  g->addWidget(w, riga, colonna * 2 + 1);
+  return w;
+}
+
+void FinestraCorrispettivo::crea_testata() {
+  auto* g = new QGridLayout;
+  static_cast<QVBoxLayout*>(layout())->addLayout(g);
+  const bool nuovo = modo_ == Modo::Nuovo;
+  text1_ = new CampoData(this, false);
+  campo(g, "text1", 10, 0, 0, QStringLiteral("Data reg.:"), text1_);
+  connect(text1_, &CampoData::lasciato, this, [this] {
+    if (!in_verifica_) text1_uscita();
+  });
+  Text2_ = campo(g, "Text2", 5, 0, 1, QStringLiteral("N. doc.:"));
+  cifre_ammesse(Text2_, "[0-9]*");
+  // A new entry's document date shows the mask when entered empty; the
+  // revision shows the stored date.
+  text3_ = new CampoData(this, nuovo);
+  campo(g, "text3", 10, 0, 2, QStringLiteral("Data doc.:"), text3_);
+  connect(text3_, &CampoData::lasciato, this, [this] {
+    if (!in_verifica_) text3_uscita();
+  });
+  text4_ = campo(g, "text4", 25, 1, 0, nuovo ? QStringLiteral("Descrizione :") : QStringLiteral("Descrizione:"),
+                 nuovo ? new CampoDescrizione(25, this) : nullptr);
+  Text7_ = campo(g, "Text7", 1, 1, 2, QStringLiteral("Registro:"));
+  cifre_ammesse(Text7_, "[1-9]");
+  auto* conto = new CampoConto(varianti::sottoconti(), {.f9 = true}, this);
+  connect(conto, &CampoConto::ricerca_richiesta, this, [this] {
+    if (in_verifica_) return;
+    in_verifica_ = true;
+    text5_uscita();
+    in_verifica_ = false;
+  });
+  text5_ = campo(g, "text5", 30, 2, 0, QStringLiteral("Sottoconto:"), conto);
+  text5_->setMinimumWidth(twip_a_pixel(3735));
+  text6_ = campo(g, "text6", 20, 2, 1, QStringLiteral("Importo: "));
+  text6_->setReadOnly(true);
+  text6_->setFocusPolicy(Qt::ClickFocus);
+  text6_->setAlignment(Qt::AlignRight);
+  QPalette p = text6_->palette();
+  p.setColor(QPalette::Base, GRIGIO_CORRISPETTIVO);
+  text6_->setPalette(p);
+  // A revision opens with the split off: its taxable cells hold net amounts.
+  Check1_ = new QCheckBox(QStringLiteral("Scorporo Iva "), this);
+  Check1_->setObjectName(QStringLiteral("Check1"));
+  Check1_->setChecked(nuovo);
+  g->addWidget(Check1_, 2, 4, 1, 2);
+}
+
+void FinestraCorrispettivo::crea_griglia() {
+  GrigliaIva::Regole regole;
+  regole.accetta_contropartita = [](const QString& nome) { return sottoconto_valido(nome); };
+  regole.scorporo = [this] { return Check1_->isChecked(); };
+  griglia_ = new GrigliaIva(std::move(regole), this);
+  static_cast<QVBoxLayout*>(layout())->addWidget(griglia_);
+  connect(griglia_, &GrigliaIva::totale_cambiato, this, &FinestraCorrispettivo::calcola_totale);
+}
+
+void FinestraCorrispettivo::crea_comandi() {
+  auto* riga = new QHBoxLayout;
+  static_cast<QVBoxLayout*>(layout())->addLayout(riga);
+  auto* registra = new QPushButton(QStringLiteral("&Registra"), this);
+  registra->setObjectName(QStringLiteral("command1"));
+  riga->addWidget(registra);
+  connect(registra, &QPushButton::clicked, this, &FinestraCorrispettivo::command1_click);
+  auto* chiudi =
+      new QPushButton(modo_ == Modo::Nuovo ? QStringLiteral("&Annulla") : QStringLiteral("&Elimina"), this);
+  chiudi->setObjectName(QStringLiteral("command4"));
+  riga->addWidget(chiudi);
+  connect(chiudi, &QPushButton::clicked, this, &FinestraCorrispettivo::command4_click);
+}
+
+void FinestraCorrispettivo::carica() {
+  if (modo_ == Modo::Nuovo) {
+    text4_->setText(QStringLiteral("Corrispettivo"));
+    Text7_->setText(QStringLiteral("1"));
+    text1_->setText(maschera_data);
+    return;
+  }
+  // The entry is only read here: it is undone when the revision is
+  // registered or deleted, never on opening.
+  if (carica_corrispettivo(registrazione_scelta, vecchio_)) {
+    mostra(vecchio_.dati);
+  } else {
+    vecchio_ = CorrispettivoRegistrato{};
+    mostra_messaggio(QStringLiteral("La registrazione scelta non risulta più registrata"), 48,
+                     QStringLiteral("Errore"));
+  }
+}
+
+void FinestraCorrispettivo::closeEvent(QCloseEvent* e) {
+  azzera_riga_aiuto();
+  QWidget::closeEvent(e);
+}
+
+void FinestraCorrispettivo::rimetti_focus(QWidget* w) {
+  QTimer::singleShot(0, w, [w] { w->setFocus(); });
+}
+
+bool FinestraCorrispettivo::eventFilter(QObject* o, QEvent* e) {
+  auto* w = qobject_cast<QLineEdit*>(o);
+  if (!w || in_verifica_) return QWidget::eventFilter(o, e);
+  if (e->type() == QEvent::FocusIn) {
+    if (w == Text2_) Text2_entrata();
+    if (w == Text2_ || w == text4_ || w == Text7_) QTimer::singleShot(0, w, [w] { w->selectAll(); });
+  } else if (e->type() == QEvent::FocusOut) {
+    in_verifica_ = true;
+    if (w == Text2_) Text2_uscita();
+    else if (w == Text7_) Text7_uscita();
+    in_verifica_ = false;
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+bool FinestraCorrispettivo::text1_uscita() {
+  if (text1_->non_digitata()) text1_->imposta(data_oggi);
+  QString t = text1_->testo();
+  if (controlla_data_esercizio(t) != DATA_VALIDA) {
+    rimetti_focus(text1_);
+    return false;
+  }
+  controlla_stampa_giornale(text1_->testo());
+  if (modo_ != Modo::Nuovo) return true;
+  // The accounts of the last entry, over what was typed.
+  if (const auto r = ultimo_corrispettivo()) {
+    if (!r->conto.isEmpty()) text5_->setText(r->conto);
+    if (!r->contropartita.isEmpty()) griglia_->controp(0)->setText(r->contropartita);
+    griglia_->codiva(0)->setText(r->codice_iva);
+  }
+  return true;
+}
+
+void FinestraCorrispettivo::Text2_entrata() {
+  if (modo_ != Modo::Nuovo) return;
+  int32_t letto = 0;
+  if (const auto n = proponi_numero(Text7_->text(), letto)) Text2_->setText(QString::number(*n));
+}
+
+bool FinestraCorrispettivo::Text2_uscita() {
+  if (modo_ == Modo::Nuovo) text3_->imposta(text1_->testo());
+  if (!numero_registrato(Text7_->text(), Text2_->text(), vecchio_.chiave_registro)) return true;
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Documento già registrato"), 48, QStringLiteral("Errore"));
+  rimetti_focus(Text2_);
+  return false;
+}
+
+bool FinestraCorrispettivo::text3_uscita() {
+  if (text3_->non_digitata()) text3_->imposta(text1_->testo());
+  QString t = text3_->testo();
+  if (controlla_data_esercizio(t) != DATA_VALIDA) {
+    rimetti_focus(text3_);
+    return false;
+  }
+  return true;
+}
+
+bool FinestraCorrispettivo::text5_uscita() {
+  if (text5_->text().isEmpty() || sottoconto_valido(text5_->text())) return true;
+  messaggi().beep();
+  rimetti_focus(text5_);
+  return false;
+}
+
+void FinestraCorrispettivo::Text7_uscita() {
+  if (valore_testo(Text7_->text()) == 0) Text7_->setText(QStringLiteral("1"));
+}
+
+void FinestraCorrispettivo::calcola_totale() {
+  text6_->setText(formatta(griglia_->totale().a_double(), QStringLiteral("##,###,##0.00")));
+}
+
+DatiCorrispettivo FinestraCorrispettivo::dati() const {
+  DatiCorrispettivo d;
+  d.data_registrazione = text1_->testo();
+  d.numero_documento = Text2_->text();
+  d.data_documento = text3_->testo();
+  d.descrizione = text4_->text();
+  d.conto = text5_->text();
+  d.totale_testo = text6_->text();
+  d.totale = fatture::importo_da_testo(text6_->text());
+  d.registro = Text7_->text();
+  d.righe = griglia_->righe();
+  return d;
+}
+
+void FinestraCorrispettivo::mostra(const DatiCorrispettivo& d) {
+  text1_->setText(d.data_registrazione);
+  Text2_->setText(d.numero_documento);
+  text3_->setText(d.data_documento);
+  text4_->setText(d.descrizione);
+  text5_->setText(d.conto);
+  text6_->setText(d.totale_testo);
+  Text7_->setText(d.registro);
+  griglia_->mostra(d.righe);
+}
+
+QWidget* FinestraCorrispettivo::widget_di(fatture::Campo c, int riga) const {
+  switch (c) {
+    case fatture::Campo::DataRegistrazione: return text1_;
+    case fatture::Campo::Registro: return Text7_;
+    case fatture::Campo::NumeroDocumento: return Text2_;
+    case fatture::Campo::DataDocumento: return text3_;
+    case fatture::Campo::Parte: return text5_;
+    case fatture::Campo::Totale: return text6_;
+    default: return griglia_->cella(c, riga);
+  }
+}
+
+void FinestraCorrispettivo::command1_click() {
+  if (modo_ == Modo::Revisione && !caricata()) return;
+  DatiCorrispettivo d = dati();
+  setCursor(Qt::WaitCursor);
+  const fatture::Esito e = registra_corrispettivo(d, modo_, caricata() ? &vecchio_ : nullptr);
+  unsetCursor();
+  text3_->setText(d.data_documento);
+  Text2_->setText(d.numero_documento);
+  if (!e.registrata) {
+    if (QWidget* w = widget_di(e.campo, e.riga)) w->setFocus();
+    return;
+  }
+  if (modo_ == Modo::Revisione) {
+    close();
+    return;
+  }
+  svuota_dopo_registrazione();
+}
+
+void FinestraCorrispettivo::svuota_dopo_registrazione() {
+  for (QLineEdit* w : {Text2_, static_cast<QLineEdit*>(text3_), text5_, text6_}) w->clear();
+  griglia_->svuota();
+  text1_->setFocus();
+}
+
+void FinestraCorrispettivo::command4_click() {
+  if (modo_ == Modo::Nuovo || !caricata()) {
+    close();
+    return;
+  }
+  if (elimina_corrispettivo(vecchio_)) close();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,72 @@
+// The takings window: `mcco` ("Registrazione corrispettivo") registers the
+// day's takings and stays open for the next; `mcco2` ("Revisione
+// corrispettivo"), opened by the journal review, shows a registered entry
+// without changing it, and registers it again or deletes it.
+#pragma once
+
+#include <QWidget>
+
+#include "takings/corrispettivo.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLineEdit;
+
+namespace tarvo {
+
+class CampoData;
+class GrigliaIva;
+
+class FinestraCorrispettivo : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FinestraCorrispettivo(fatture::Modo modo, QWidget* parent = nullptr);
+
+  // Field handlers, by the field's name; a handler that refuses puts the
+  // focus back and returns false.
+  bool text1_uscita();
+  void Text2_entrata();
+  bool Text2_uscita();
+  bool text3_uscita();
+  bool text5_uscita();
+  void Text7_uscita();
+  void calcola_totale();
+
+  void command1_click();  // "&Registra"
+  void command4_click();  // "&Annulla" / "&Elimina"
+
+  corrispettivi::DatiCorrispettivo dati() const;
+  void mostra(const corrispettivi::DatiCorrispettivo& d);
+  bool caricata() const { return !vecchio_.numero.isEmpty(); }
+  GrigliaIva* griglia() const { return griglia_; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void crea_testata();
+  void crea_griglia();
+  void crea_comandi();
+  void carica();
+  QLineEdit* campo(QGridLayout* g, const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
+                   QLineEdit* w = nullptr);
+  QWidget* widget_di(fatture::Campo c, int riga) const;
+  void rimetti_focus(QWidget* w);
+  void svuota_dopo_registrazione();
+
+  fatture::Modo modo_;
+  CampoData* text1_ = nullptr;
+  QLineEdit* Text2_ = nullptr;
+  CampoData* text3_ = nullptr;
+  QLineEdit* text4_ = nullptr;
+  QLineEdit* text5_ = nullptr;
+  QLineEdit* text6_ = nullptr;
+  QLineEdit* Text7_ = nullptr;
+  QCheckBox* Check1_ = nullptr;
+  GrigliaIva* griglia_ = nullptr;
+  corrispettivi::CorrispettivoRegistrato vecchio_;  // revision: the entry opened
+  bool in_verifica_ = false;
+};
+
+}  // namespace tarvo

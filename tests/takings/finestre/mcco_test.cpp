@@ -1,0 +1,173 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "ambiente_corrispettivi.h"
+#include "core/base/globali.h"
+#include "journal/registrazione_giornale.h"
+#include "journal/revisione_giornale.h"
+#include "shell/barra_menu.h"
+#include "shell/barra_pulsanti.h"
+#include "shell/mdiform1.h"
+#include "shell/registro_finestre.h"
+#include "takings/finestre/mcco.h"
+#include "takings/finestre/registra.h"
+#include "invoices/finestre/griglia_iva.h"
+
+namespace tarvo {
+namespace {
+
+using fatture::Modo;
+
+class FinestraCorrispettivoTest : public test::ArchiviCorrispettivi {
+ protected:
+  void SetUp() override {
+    ArchiviCorrispettivi::SetUp();
+    registra_finestre_takings();
+    principale = new MDIForm1;
+    principale->show();
+  }
+  void TearDown() override {
+    delete principale;
+    ArchiviCorrispettivi::TearDown();
+  }
+  template <class T = QLineEdit> T* c(QWidget* w, const QString& nome) {
+    T* x = w->findChild<T*>(nome);
+    EXPECT_NE(x, nullptr) << nome.toStdString();
+    return x;
+  }
+  QLineEdit* t(QWidget* w, const char* nome) { return c(w, QString::fromLatin1(nome)); }
+  QLineEdit* r(QWidget* w, const char* nome, int i) {
+    return c(w, QStringLiteral("%1(%2)").arg(QString::fromLatin1(nome)).arg(i));
+  }
+  void controlli(QWidget* w) {
+    for (const char* n : {"text1", "Text2", "text3", "text4", "text5", "text6", "Text7"}) t(w, n);
+    for (int i = 0; i < fatture::RIGHE_GRIGLIA; ++i)
+      for (const char* n : {"controp", "imponibile", "codiva", "importoiva"}) r(w, n, i);
+    for (const char* n : {"command1", "command4"}) c<QPushButton>(w, QString::fromLatin1(n));
+    c<QCheckBox>(w, QStringLiteral("Check1"));
+  }
+  MDIForm1* principale = nullptr;
+};
+
+TEST_F(FinestraCorrispettivoTest, OpensFromTheMenuAndTheToolbarWithItsControls) {
+  trova_voce_menu("mbs1", "sb4")->trigger();
+  QPointer<QWidget> w = principale->finestre().caricata(QStringLiteral("mcco"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Registrazione corrispettivo"));
+  controlli(w);
+  EXPECT_EQ(t(w, "text1")->displayText(), QStringLiteral("__/__/2012"));
+  EXPECT_EQ(t(w, "text4")->text(), QStringLiteral("Corrispettivo"));
+  EXPECT_EQ(t(w, "Text7")->text(), QStringLiteral("1"));
+  EXPECT_TRUE(t(w, "text6")->isReadOnly());
+  EXPECT_TRUE(r(w, "importoiva", 8)->isReadOnly());
+  EXPECT_TRUE(c<QCheckBox>(w, QStringLiteral("Check1"))->isChecked());
+  EXPECT_EQ(c<QPushButton>(w, QStringLiteral("command4"))->text(), QStringLiteral("&Annulla"));
+  w->close();
+  pulsante_barra(19)->click();
+  EXPECT_NE(principale->finestre().caricata(QStringLiteral("mcco")), nullptr);
+}
+
+// An entry typed VAT included: the split gives net and VAT, the total
+// follows, and the registration leaves the window ready for the next entry.
+TEST_F(FinestraCorrispettivoTest, TypingAnEntrySplitsTheVatAndRegistersIt) {
+  auto* f = new FinestraCorrispettivo(Modo::Nuovo);
+  QPointer<FinestraCorrispettivo> w = f;
+  f->show();
+  t(f, "text1")->setText(QStringLiteral("14/03/2012"));
+  ASSERT_TRUE(f->text1_uscita());
+  imposta_contatore(QStringLiteral("co1"), 4);
+  f->Text2_entrata();
+  EXPECT_EQ(t(f, "Text2")->text(), QStringLiteral("5"));
+  ASSERT_TRUE(f->Text2_uscita());
+  EXPECT_EQ(t(f, "text3")->text(), QStringLiteral("14/03/2012"));
+  t(f, "text5")->setText(QStringLiteral("CLIENTE SRL"));
+  EXPECT_FALSE(f->text5_uscita());
+  t(f, "text5")->setText(QStringLiteral("CASSA"));
+  EXPECT_TRUE(f->text5_uscita());
+  GrigliaIva* g = f->griglia();
+  g->controp(0)->setText(QStringLiteral("FORNITORE SPA"));
+  EXPECT_FALSE(g->controp_uscita(0));
+  g->controp(0)->setText(QStringLiteral("VENDITE AL BANCO"));
+  EXPECT_TRUE(g->controp_uscita(0));
+  g->imponibile(0)->setText(QStringLiteral("100,01"));
+  g->imponibile_uscita(0);
+  g->codiva(0)->setText(QStringLiteral("22"));
+  ASSERT_TRUE(g->codiva_uscita(0));
+  EXPECT_EQ(g->imponibile(0)->text(), QStringLiteral("81,97"));
+  EXPECT_EQ(g->importoiva(0)->text(), QStringLiteral("18,04"));
+  EXPECT_EQ(t(f, "text6")->text(), QStringLiteral("100,01"));
+  // Split off: the VAT of the amount as it stands.
+  c<QCheckBox>(f, QStringLiteral("Check1"))->setChecked(false);
+  g->imponibile(1)->setText(QStringLiteral("12,35"));
+  g->controp(1)->setText(QStringLiteral("VENDITE AL BANCO"));
+  g->codiva(1)->setText(QStringLiteral("22"));
+  ASSERT_TRUE(g->codiva_uscita(1));
+  EXPECT_EQ(g->importoiva(1)->text(), QStringLiteral("2,72"));
+  g->codiva(2)->setText(QStringLiteral("ES"));
+  g->imponibile(2)->setText(QStringLiteral("5"));
+  g->controp(2)->setText(QStringLiteral("VENDITE ESENTI"));
+  ASSERT_TRUE(g->codiva_uscita(2));
+  EXPECT_EQ(msg.mostrati.back().titolo, QStringLiteral("CODICE IVA"));
+  EXPECT_EQ(g->importoiva(2)->text(), QString());
+  EXPECT_EQ(t(f, "text6")->text(), QStringLiteral("120,08"));
+
+  f->command1_click();
+  ASSERT_FALSE(chiavi(8).isEmpty());
+  EXPECT_DOUBLE_EQ(righe_di(QStringLiteral("1")).front().dare, 120.08);
+  EXPECT_TRUE(t(f, "Text2")->text().isEmpty());
+  EXPECT_TRUE(g->controp(0)->text().isEmpty());
+  EXPECT_TRUE(g->importoiva(0)->isReadOnly());
+  EXPECT_EQ(t(f, "text4")->text(), QStringLiteral("Corrispettivo"));
+  EXPECT_EQ(t(f, "text1")->text(), QStringLiteral("14/03/2012"));
+  EXPECT_EQ(contatore(QStringLiteral("co1")), 5);
+  // The next entry recalls the accounts of this one.
+  ASSERT_TRUE(f->text1_uscita());
+  EXPECT_EQ(t(f, "text5")->text(), QStringLiteral("CASSA"));
+  EXPECT_EQ(g->controp(0)->text(), QStringLiteral("VENDITE AL BANCO"));
+  EXPECT_EQ(g->codiva(0)->text(), QStringLiteral("22"));
+  delete w;
+}
+
+// The journal review opens the revision for a takings entry; it opens with
+// the split off and the entry as stored, and closing it changes nothing.
+TEST_F(FinestraCorrispettivoTest, TheRevisionOpensFromTheReviewAndClosingChangesNothing) {
+  ASSERT_TRUE(registra(corrispettivo_semplice()).registrata);
+  const auto righe = leggi_righe_registrazione(QStringLiteral("1"), 0);
+  const SceltaRevisione scelta = scelta_revisione(righe, leggi_copie_righe(QStringLiteral("1")));
+  ASSERT_EQ(scelta.azione, AzioneRevisione::Finestra);
+  ASSERT_EQ(scelta.finestra, QStringLiteral("mcco2"));
+  registrazione_scelta = QStringLiteral("1");
+  QPointer<QWidget> w = principale->finestre().istanza(scelta.finestra);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Revisione corrispettivo"));
+  controlli(w);
+  EXPECT_FALSE(c<QCheckBox>(w, QStringLiteral("Check1"))->isChecked());
+  EXPECT_EQ(c<QPushButton>(w, QStringLiteral("command4"))->text(), QStringLiteral("&Elimina"));
+  EXPECT_EQ(t(w, "Text2")->text(), QStringLiteral("5"));
+  EXPECT_EQ(t(w, "text5")->text(), QStringLiteral("CASSA"));
+  EXPECT_EQ(r(w, "controp", 1)->text(), QStringLiteral("VENDITE ESENTI"));
+  EXPECT_EQ(r(w, "importoiva", 0)->text(), QStringLiteral("22,00"));
+  // Its own number is not "already registered".
+  EXPECT_TRUE(static_cast<FinestraCorrispettivo*>(w.data())->Text2_uscita());
+  w->close();
+  delete w;
+  EXPECT_EQ(righe_di(QStringLiteral("1")).size(), 4u);
+  EXPECT_EQ(chiavi(7).size(), 2);
+
+  w = principale->finestre().istanza(QStringLiteral("mcco2"));
+  ASSERT_NE(w, nullptr);
+  static_cast<FinestraCorrispettivo*>(w.data())->command1_click();
+  EXPECT_TRUE(righe_di(QStringLiteral("1")).empty());
+  const auto nuove = tutti<RecMovContabili>(8);
+  ASSERT_EQ(nuove.size(), 4u);
+  EXPECT_NE(nuove[0].numero_registrazione, QStringLiteral("1"));
+  EXPECT_EQ(chiavi(7).size(), 2);
+  delete w;
+}
+
+}  // namespace
+}  // namespace tarvo
