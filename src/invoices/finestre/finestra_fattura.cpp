@@ -22,6 +22,7 @@
 #include "core/servizi/quadratura.h"
 #include "duedates/finestre/campi.h"
 #include "invoices/campi_fattura.h"
+#include "invoices/finestre/griglia_iva.h"
 #include "invoices/registra_fattura.h"
 #include "invoices/revisione_fattura.h"
 #include "parties/anagrafica.h"
@@ -162,41 +163,18 @@ void FinestraFattura::crea_riferimento(QGridLayout* griglia) {
     w->setPalette(viola);
 }
 
-QLineEdit* FinestraFattura::cella(const char* nome, int i, int colonna, QLineEdit* w) {
-  auto* griglia = static_cast<QGridLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(1)->layout());
-  if (!w) w = new QLineEdit(this);
-  w->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(nome)).arg(i));
-  w->setFont(QFont(QStringLiteral("Courier New")));
-  w->installEventFilter(this);
-  griglia->addWidget(w, i + 1, colonna);
-  return w;
-}
-
 void FinestraFattura::crea_griglia() {
-  auto* griglia = new QGridLayout;
-  griglia->setHorizontalSpacing(2);
-  griglia->setVerticalSpacing(0);
-  static_cast<QVBoxLayout*>(layout())->addLayout(griglia);
-  const char* titoli[] = {"Contropartita", "Imponibile", "Codice iva", "Importo iva"};
-  for (int c = 0; c < 4; ++c) griglia->addWidget(new QLabel(QString::fromLatin1(titoli[c]), this), 0, c);
-  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
-    auto* conto = new CampoConto(varianti::sottoconti(), {.f9 = true}, this);
-    connect(conto, &CampoConto::ricerca_richiesta, this, [this, i] {
-      in_verifica_ = true;
-      controp_uscita(i);
-      in_verifica_ = false;
-    });
-    controp_[i] = cella("controp", i, 0, conto);
-    controp_[i]->setMaxLength(30);
-    controp_[i]->setMinimumWidth(twip_a_pixel(LARGHEZZA_NOME));
-    imponibile_[i] = cella("imponibile", i, 1);
-    imponibile_[i]->setAlignment(Qt::AlignRight);
-    codiva_[i] = cella("codiva", i, 2);
-    importoiva_[i] = cella("importoiva", i, 3);
-    importoiva_[i]->setAlignment(Qt::AlignRight);
-    importoiva_[i]->setFocusPolicy(Qt::ClickFocus);
-    blocca_iva(i, true);
-  }
+  GrigliaIva::Regole regole;
+  regole.accetta_contropartita = [this](const QString& nome) { return contropartita_valida(nome, k_); };
+  // Purchases take codes with a non-deductible share; sales do not.
+  regole.accetta_indetraibile = k_.acquisto;
+  griglia_ = new GrigliaIva(std::move(regole), this);
+  static_cast<QVBoxLayout*>(layout())->addWidget(griglia_);
+  connect(griglia_, &GrigliaIva::totale_cambiato, this, &FinestraFattura::calcola_totale);
+  // The keypad's decimal key types the comma in the cells too.
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i)
+    for (QLineEdit* w : {griglia_->controp(i), griglia_->imponibile(i), griglia_->codiva(i), griglia_->importoiva(i)})
+      w->installEventFilter(this);
 }
 
 void FinestraFattura::crea_comandi() {
@@ -266,19 +244,9 @@ void FinestraFattura::rimetti_focus(QWidget* w) {
   QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }
 
-void FinestraFattura::blocca_iva(int i, bool bloccata) {
-  importoiva_[i]->setReadOnly(bloccata);
-  sfondo(importoiva_[i], bloccata ? GRIGIO : palette().color(QPalette::Base));
-}
-
 bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
   auto* w = qobject_cast<QLineEdit*>(o);
   if (!w || in_verifica_) return QWidget::eventFilter(o, e);
-  const int i = [&] {
-    for (int r = 0; r < RIGHE_GRIGLIA; ++r)
-      if (w == controp_[r] || w == imponibile_[r] || w == codiva_[r] || w == importoiva_[r]) return r;
-    return -1;
-  }();
   switch (e->type()) {
     case QEvent::KeyPress: {
       auto* ke = static_cast<QKeyEvent*>(e);
@@ -288,13 +256,10 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
       }
       break;
     }
-    case QEvent::MouseButtonDblClick:
-      if (i >= 0 && w == importoiva_[i]) importoiva_sblocca(i);
-      break;
     case QEvent::FocusIn:
       if (w == text7_) {
         text7_entrata();
-      } else if (w == Text2_ || w == text4_ || w == registro_ || (i >= 0 && w == codiva_[i])) {
+      } else if (w == Text2_ || w == text4_ || w == registro_) {
         QTimer::singleShot(0, w, [w] { w->selectAll(); });
       }
       break;
@@ -306,9 +271,6 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
       else if (w == Text2_) Text2_uscita();
       else if (w == text7_) text7_uscita();
       else if (w == rif_data_) rif_data_uscita();
-      else if (i >= 0 && w == imponibile_[i]) imponibile_uscita(i);
-      else if (i >= 0 && w == codiva_[i]) codiva_uscita(i);
-      else if (i >= 0 && w == importoiva_[i]) importoiva_uscita(i);
       in_verifica_ = false;
       break;
     }
@@ -394,57 +356,20 @@ bool FinestraFattura::text5_uscita() {
     if (indice >= 0) Combo1_->setCurrentIndex(indice);
   }
   if (const auto prima = ultima_contropartita(k_, parte->codice)) {
-    controp_[0]->setText(prima->contropartita);
-    codiva_[0]->setText(prima->codice_iva);
+    griglia_->controp(0)->setText(prima->contropartita);
+    griglia_->codiva(0)->setText(prima->codice_iva);
   }
   return true;
 }
 
-bool FinestraFattura::controp_uscita(int i) {
-  if (controp_[i]->text().isEmpty() || contropartita_valida(controp_[i]->text(), k_)) return true;
-  messaggi().beep();
-  rimetti_focus(controp_[i]);
-  return false;
-}
-
-void FinestraFattura::imponibile_uscita(int i) {
-  imponibile_[i]->setText(testo_importo(importo_da_testo(imponibile_[i]->text())));
-  calcola_totale();
-  rimetti_focus(codiva_[i]);
-}
-
-bool FinestraFattura::codiva_uscita(int i) {
-  if (codiva_[i]->text().isEmpty()) {
-    importoiva_[i]->clear();
-    calcola_totale();
-    return true;
-  }
-  const auto iva = iva_per_codice(codiva_[i]->text(), importo_da_testo(imponibile_[i]->text()));
-  // Sales take no code with a non-deductible share.
-  if (!iva || (!k_.acquisto && iva->indetraibile)) {
-    messaggi().beep();
-    rimetti_focus(codiva_[i]);
-    return false;
-  }
-  if (iva->aliquota_zero) {
-    mostra_messaggio(iva->descrizione, 64, QStringLiteral("CODICE IVA"));
-    importoiva_[i]->clear();
-  } else {
-    importoiva_[i]->setText(testo_importo(iva->iva.a_double()));
-  }
-  calcola_totale();
-  return true;
-}
-
-void FinestraFattura::importoiva_uscita(int i) {
-  importoiva_[i]->setText(testo_importo(importo_da_testo(importoiva_[i]->text())));
-  calcola_totale();
-}
-
-void FinestraFattura::importoiva_sblocca(int i) { blocca_iva(i, false); }
+bool FinestraFattura::controp_uscita(int i) { return griglia_->controp_uscita(i); }
+void FinestraFattura::imponibile_uscita(int i) { griglia_->imponibile_uscita(i); }
+bool FinestraFattura::codiva_uscita(int i) { return griglia_->codiva_uscita(i); }
+void FinestraFattura::importoiva_uscita(int i) { griglia_->importoiva_uscita(i); }
+void FinestraFattura::importoiva_sblocca(int i) { griglia_->importoiva_sblocca(i); }
 
 void FinestraFattura::calcola_totale() {
-  text6_->setText(formatta(totale_righe(dati().righe).a_double(), QStringLiteral("##,###,##0.00")));
+  text6_->setText(formatta(griglia_->totale().a_double(), QStringLiteral("##,###,##0.00")));
 }
 
 DatiFattura FinestraFattura::dati() const {
@@ -464,9 +389,7 @@ DatiFattura FinestraFattura::dati() const {
     d.rif_data = rif_data_->testo();
   }
   if (Check1_) d.scadenzario = Check1_->isChecked();
-  for (int i = 0; i < RIGHE_GRIGLIA; ++i)
-    d.righe[i] = {controp_[i]->text(), importo_da_testo(imponibile_[i]->text()), codiva_[i]->text(),
-                  importo_da_testo(importoiva_[i]->text())};
+  d.righe = griglia_->righe();
   return d;
 }
 
@@ -483,12 +406,7 @@ void FinestraFattura::mostra(const DatiFattura& d) {
     rif_numero_->setText(d.rif_numero);
     rif_data_->setText(d.rif_data);
   }
-  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
-    controp_[i]->setText(d.righe[i].contropartita);
-    imponibile_[i]->setText(testo_importo(d.righe[i].imponibile));
-    codiva_[i]->setText(d.righe[i].codice_iva);
-    importoiva_[i]->setText(testo_importo(d.righe[i].importo_iva));
-  }
+  griglia_->mostra(d.righe);
 }
 
 QWidget* FinestraFattura::widget_di(Campo c, int riga) const {
@@ -503,10 +421,7 @@ QWidget* FinestraFattura::widget_di(Campo c, int riga) const {
     case Campo::Pagamento: return Combo1_;
     case Campo::RifNumero: return rif_numero_;
     case Campo::RifData: return rif_data_;
-    case Campo::Contropartita: return controp_[riga];
-    case Campo::Imponibile: return imponibile_[riga];
-    case Campo::CodiceIva: return codiva_[riga];
-    default: return nullptr;
+    default: return griglia_->cella(c, riga);
   }
 }
 
@@ -534,10 +449,7 @@ void FinestraFattura::svuota_dopo_registrazione() {
                        static_cast<QLineEdit*>(rif_data_)})
     if (w) w->clear();
   if (Combo1_) Combo1_->setCurrentIndex(-1);
-  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
-    for (QLineEdit* w : {controp_[i], imponibile_[i], codiva_[i], importoiva_[i]}) w->clear();
-    blocca_iva(i, true);
-  }
+  griglia_->svuota();
   text1_->setFocus();
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
 
 #include "invoices/fattura.h"
 #include "invoices/revisione_fattura.h"
@@ -20,6 +19,7 @@ class QPushButton;
 namespace tarvo {
 
 class CampoData;
+class GrigliaIva;
 
 class FinestraFattura : public QWidget {
   Q_OBJECT
@@ -39,12 +39,14 @@ class FinestraFattura : public QWidget {
   void text7_entrata();
   bool text7_uscita();
   bool text5_uscita();
+  // The grid's cells: the shared grid's handlers.
   bool controp_uscita(int i);
   void imponibile_uscita(int i);
   bool codiva_uscita(int i);
   void importoiva_uscita(int i);
   void importoiva_sblocca(int i);
   void calcola_totale();
+  GrigliaIva* griglia() const { return griglia_; }
 
   void command1_click();  // "&Registra"
   void Command5_click();  // "Aggiorna sc&heda"
@@ -68,11 +70,9 @@ class FinestraFattura : public QWidget {
   void carica();
   QLineEdit* campo(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
                    QLineEdit* w = nullptr);
-  QLineEdit* cella(const char* nome, int i, int colonna, QLineEdit* w = nullptr);
   QWidget* widget_di(fatture::Campo c, int riga) const;
   void rimetti_focus(QWidget* w);
   void svuota_dopo_registrazione();
-  void blocca_iva(int i, bool bloccata);
   void apri(const char* nome);
 
   const fatture::Descrittore& k_;
@@ -89,10 +89,7 @@ class FinestraFattura : public QWidget {
   CampoData* rif_data_ = nullptr;
   QComboBox* Combo1_ = nullptr;
   QCheckBox* Check1_ = nullptr;
-  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> controp_{};
-  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> imponibile_{};
-  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> codiva_{};
-  std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> importoiva_{};
+  GrigliaIva* griglia_ = nullptr;
   fatture::FatturaRegistrata vecchia_;  // revision: the registration opened
   int32_t protocollo_letto_ = 0;
   bool in_verifica_ = false;
