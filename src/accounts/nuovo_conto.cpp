@@ -24,7 +24,7 @@ constexpr int16_t POS_SCRITTURA_CONTATORE = 2411;
 constexpr int16_t POS_INIZIO = 2412;
 constexpr int16_t POS_GENITORE = 2413;
 constexpr int16_t POS_INSERIMENTO = 2414;
-constexpr int16_t POS_CONFERMA = 2415;
+constexpr int16_t POS_CONFERMA_NUOVO = 2415;
 
 void rifiuta(const QString& testo) {
   messaggi().beep();
@@ -57,7 +57,7 @@ EsitoInserimento inserisci_bloccato(RecPianoConti& conto, const QString& codice_
   if (tipo == QLatin1String("s") && !conto_riservato(codice_genitore).isEmpty()) {
     // The code is spent all the same: the counter's new value is kept.
     const vmx::Status st = reg.commit();
-    if (st != vmx::OK) segnala(OP_REGISTRAZIONE, 4, st, POS_CONFERMA);
+    if (st != vmx::OK) segnala(OP_REGISTRAZIONE, 4, st, POS_CONFERMA_NUOVO);
     rifiuta(conto_riservato(codice_genitore));
     out.esito = EsitoNuovoConto::ContoRiservato;
     return out;
@@ -80,7 +80,7 @@ EsitoInserimento inserisci_bloccato(RecPianoConti& conto, const QString& codice_
   if (aggiuntivo.passo && !aggiuntivo.passo(out.codice, conto)) return out;
   const vmx::Status st = reg.commit();
   if (st != vmx::OK) {
-    segnala(OP_REGISTRAZIONE, 1, st, POS_CONFERMA);
+    segnala(OP_REGISTRAZIONE, 1, st, POS_CONFERMA_NUOVO);
     return out;
   }
   out.esito = EsitoNuovoConto::Registrato;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int16_t POS_LETTURA = 2430;
 constexpr int16_t POS_RISCRITTURA = 2431;
-constexpr int16_t POS_CONFERMA = 2432;
+constexpr int16_t POS_CONFERMA_VARIAZIONE = 2432;
 
 const char* const predefiniti[] = {
     "",
@@ -49,7 +49,7 @@ int valore_codice(const QString& codice) {
   return ok ? n : -1;
 }
 
-void rifiuta(const QString& testo) {
+void rifiuta_variazione(const QString& testo) {
   messaggi().beep();
   mostra_messaggio(testo, 48, QStringLiteral("Errore"));
 }
@@ -113,7 +113,7 @@ EsitoVariazione registra_variazione(const ContoCaricato& caricato, const QString
   }
   const QString nuova = descrizione.trimmed();
   if (nuova.isEmpty()) {
-    rifiuta(QStringLiteral("Non è stata inserita la descrizione"));
+    rifiuta_variazione(QStringLiteral("Non è stata inserita la descrizione"));
     return EsitoVariazione::DescrizioneVuota;
   }
   const bool cambiata = nuova.toUpper() != caricato.descrizione.toUpper();
@@ -121,7 +121,7 @@ EsitoVariazione registra_variazione(const ContoCaricato& caricato, const QString
     RecPianoConti altro;
     QString codice_altro;
     if (cerca_conto_per_nome(nuova, altro, &codice_altro) == vmx::OK && codice_altro != caricato.codice) {
-      rifiuta(QString::fromUtf8("Descrizione già registrata"));
+      rifiuta_variazione(QString::fromUtf8("Descrizione già registrata"));
       return EsitoVariazione::DescrizioneEsistente;
     }
     messaggi().beep();
@@ -148,7 +148,7 @@ EsitoVariazione registra_variazione(const ContoCaricato& caricato, const QString
   int16_t posizione = POS_RISCRITTURA;
   st = riscrivi(han_pc, pc_lettura, pc_scrittura);
   if (st == vmx::OK) {
-    posizione = POS_CONFERMA;
+    posizione = POS_CONFERMA_VARIAZIONE;
     st = reg.commit();
   }
   if (st != vmx::OK) {

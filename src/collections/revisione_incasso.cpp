@@ -56,7 +56,7 @@ PosizioniRevisione posizioni_revisione(TipoIncasso t) {
   return p;
 }
 
-void rifiuta(const QString& testo, const QString& titolo) {
+void rifiuta_revisione(const QString& testo, const QString& titolo) {
   messaggi().beep();
   mostra_messaggio(testo, 48, titolo);
 }
@@ -287,13 +287,13 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
   for (const RigaIncasso& r : m.righe) somma += Valuta::da_double(r.importo);
   const QString sbilancio = testo_sbilancio(somma - Valuta::da_double(m.importo));
   if (!sbilancio.isEmpty()) {
-    rifiuta(sbilancio, QStringLiteral("SBILANCIO"));
+    rifiuta_revisione(sbilancio, QStringLiteral("SBILANCIO"));
     return esito;
   }
   // A negative row would count in the amount but get no journal line.
   for (int i = 0; i < RIGHE_INCASSO; ++i) {
     if (m.righe[i].importo < 0) {
-      rifiuta(QStringLiteral("L'IMPORTO DI UNA FATTURA NON PUO' ESSERE NEGATIVO"), QStringLiteral("Errore"));
+      rifiuta_revisione(QStringLiteral("L'IMPORTO DI UNA FATTURA NON PUO' ESSERE NEGATIVO"), QStringLiteral("Errore"));
       esito.campo = CampoIncasso::ImportoRiga;
       esito.riga = i;
       return esito;
@@ -313,7 +313,7 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
   if (!fatto) {
     esito.numero.clear();
     if (!interruzione.testo.isEmpty()) {
-      rifiuta(interruzione.testo, QStringLiteral("Errore"));
+      rifiuta_revisione(interruzione.testo, QStringLiteral("Errore"));
       if (interruzione.riga >= 0) {
         esito.campo = CampoIncasso::ImportoRiga;
         esito.riga = interruzione.riga;
@@ -333,7 +333,7 @@ bool elimina_incasso(TipoIncasso t, const IncassoRegistrato& vecchio) {
     std::vector<Riaperta> riaperte;
     return annulla_incasso(g, t, vecchio, p, riaperte, interruzione);
   });
-  if (!interruzione.testo.isEmpty()) rifiuta(interruzione.testo, QStringLiteral("Errore"));
+  if (!interruzione.testo.isEmpty()) rifiuta_revisione(interruzione.testo, QStringLiteral("Errore"));
   return fatto;
 }
 

@@ -11,8 +11,8 @@ namespace tarvo {
 namespace {
 
 constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
-constexpr int16_t POS_CARICA = 2111;
-constexpr int16_t POS_RILEGGI = 2112;
+constexpr int16_t POS_CARICA_PROGRESSIVI = 2111;
+constexpr int16_t POS_RILEGGI_PROGRESSIVI = 2112;
 constexpr int16_t POS_SCRIVI = 2113;
 constexpr int16_t POS_SBLOCCA = 2114;
 
@@ -30,14 +30,14 @@ StatoProgressivi leggi_progressivi() {
   StatoProgressivi st;
   const int ultimo = NUM_PROGRESSIVI - 1;
   for (int i = 0; i < ultimo; ++i) {
-    leggi_chiave(QString::fromLatin1(campi_progressivi[i].chiave), pr_lettura, POS_CARICA);
+    leggi_chiave(QString::fromLatin1(campi_progressivi[i].chiave), pr_lettura, POS_CARICA_PROGRESSIVI);
     st.valori[i] = pr_lettura.valore;
   }
-  leggi_chiave(QStringLiteral("regia1"), pr_lettura, POS_CARICA);
+  leggi_chiave(QStringLiteral("regia1"), pr_lettura, POS_CARICA_PROGRESSIVI);
   st.mese_acquisti = mese_marcatore(pr_lettura.testo);
-  leggi_chiave(QStringLiteral("regiv1"), pr_lettura, POS_CARICA);
+  leggi_chiave(QStringLiteral("regiv1"), pr_lettura, POS_CARICA_PROGRESSIVI);
   st.mese_vendite = mese_marcatore(pr_lettura.testo);
-  leggi_chiave(QString::fromLatin1(campi_progressivi[ultimo].chiave), pr_lettura, POS_CARICA);
+  leggi_chiave(QString::fromLatin1(campi_progressivi[ultimo].chiave), pr_lettura, POS_CARICA_PROGRESSIVI);
   st.valori[ultimo] = pr_lettura.valore;
   return st;
 }
@@ -47,7 +47,7 @@ void salva_progressivi(const std::array<int32_t, NUM_PROGRESSIVI>& letti,
   for (int i = 0; i < NUM_PROGRESSIVI; ++i) {
     const QString chiave = QString::fromLatin1(campi_progressivi[i].chiave);
     if (!blocca_record(han_pr, chiave, ARCHIVIO_PROGRESSIVI)) continue;
-    const vmx::Status letto = leggi_chiave(chiave, pr_lettura, POS_RILEGGI);
+    const vmx::Status letto = leggi_chiave(chiave, pr_lettura, POS_RILEGGI_PROGRESSIVI);
     if (letto == vmx::OK || letto == vmx::NON_TROVATO) {
       const bool cambiato = nuovi[i] != letti[i];
       const bool mosso = pr_lettura.valore != letti[i];

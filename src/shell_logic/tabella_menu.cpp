@@ -7,7 +7,7 @@ namespace {
 
 constexpr TipoVoce C = TipoVoce::Comando;
 constexpr TipoVoce S = TipoVoce::Separatore;
-constexpr TipoVoce M = TipoVoce::Sottomenu;
+constexpr TipoVoce SM = TipoVoce::Sottomenu;
 
 constexpr VoceMenu voci_ma[] = {
     {C, "a1", "&Scelta azienda"},
@@ -19,7 +19,7 @@ constexpr VoceMenu voci_ma[] = {
 
 constexpr VoceMenu voci_mb[] = {
     {C, "b1", "&Visualizzazione"},
-    {M, "mbs1", "&Registrazione"},
+    {SM, "mbs1", "&Registrazione"},
     {C, "b2", "R&evisione"},
     {C, "b3", "&Stampa"},
     {C, "b4", "S&tampa controllo"},
@@ -122,8 +122,8 @@ constexpr VoceMenu voci_ml[] = {
     {C, "p17", "Sta&mpa inventario"},
     {C, "p18", "Ri&costruzione magazzino"},
     {S, nullptr, nullptr},
-    {M, "mls2", "&Gestione listini"},
-    {M, "mls3", "Statistic&he"},
+    {SM, "mls2", "&Gestione listini"},
+    {SM, "mls3", "Statistic&he"},
 };
 
 constexpr VoceMenu voci_mls2[] = {
@@ -180,8 +180,8 @@ constexpr VoceMenu voci_mv[] = {
     {S, nullptr, nullptr},
     {C, "v18", "Ricos&truzione indici"},
     {S, nullptr, nullptr},
-    {M, "mvs1", "&Gestione fine/inizio anno"},
-    {M, "mvs2", "&Moduli"},
+    {SM, "mvs1", "&Gestione fine/inizio anno"},
+    {SM, "mvs2", "&Moduli"},
 };
 
 constexpr VoceMenu voci_mvs1[] = {

@@ -14,7 +14,7 @@
 namespace tarvo {
 namespace {
 
-constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
+constexpr int16_t ARCHIVIO_PROGRESSIVI_SCAD = 4;
 
 // Report positions of the generation: the counter read of the "a vista"
 // record; the others follow.
@@ -30,7 +30,7 @@ bool memorizza(Scadenzario s, const Record& record, bool a_vista) {
   const RegistroScadenze& reg = registro_scadenze(s);
   const QString contatore = QString::fromLatin1(reg.contatore);
   const int16_t pos_lettura = posizione_base(s) + (a_vista ? 0 : 3);
-  if (!blocca_record(han_pr, contatore, ARCHIVIO_PROGRESSIVI)) return false;
+  if (!blocca_record(han_pr, contatore, ARCHIVIO_PROGRESSIVI_SCAD)) return false;
   const EsitoInserimento esito = inserisci_scadenza(s, record, pos_lettura);
   const vmx::Status st = stato_archivio;
   if (esito.numero_preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_lettura + 2);
