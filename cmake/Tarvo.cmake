@@ -1,13 +1,16 @@
 # Build speed: every library and test program is compiled in batches of its
-# sources (unity build) on top of a precompiled header of the Qt, standard and
-# GoogleTest headers nearly every file includes. Three precompiled headers are
-# shared, one per kind of target: logic libraries (Qt Core, no Widgets), window
-# libraries and the test programs. Both can be turned off to check that a file
-# includes what it uses: -DTARVO_UNITY=OFF -DTARVO_PCH=OFF.
+# sources (unity build), so the Qt, standard and GoogleTest headers are read
+# once per batch rather than once per file. -DTARVO_UNITY=OFF builds file by
+# file, to check that a file includes what it uses.
+#
+# Precompiled headers of those headers (one per kind of target: logic
+# libraries, window libraries, test programs) are there behind TARVO_PCH, off:
+# on top of the batches they save little or nothing, since loading a header
+# of 160-250 MB costs each batch about what reading the headers costs it.
 option(TARVO_UNITY "Compile the sources of each target in batches" ON)
-option(TARVO_PCH "Precompile the common Qt, standard and GoogleTest headers" ON)
-# Sources per batch: larger batches parse fewer headers but take more memory
-# per compiler process (a batch of 8 stays well under 2 GiB).
+option(TARVO_PCH "Precompile the common Qt, standard and GoogleTest headers" OFF)
+# Sources per batch: larger batches read the headers fewer times but take
+# more memory per compiler process (a batch of 8 takes under 0.5 GiB).
 set(TARVO_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 
 set(TARVO_PCH_LOGICA
@@ -26,6 +29,9 @@ set(TARVO_PCH_TEST ${TARVO_PCH_FINESTRE} <gtest/gtest.h> <gmock/gmock.h>)
 # one of its kind, so it must be compiled with the same options: each kind's
 # host links what the targets of that kind link that changes compile options.
 if(TARVO_PCH)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fpch-preprocess)  # so ccache caches the batches that load one
+  endif()
   set(_pch_src ${CMAKE_BINARY_DIR}/tarvo_pch.cpp)
   file(CONFIGURE OUTPUT ${_pch_src} CONTENT "// Host of a shared precompiled header.\n")
   add_library(tarvo_pch_logica STATIC ${_pch_src})
@@ -39,8 +45,8 @@ if(TARVO_PCH)
   target_precompile_headers(tarvo_pch_test PRIVATE ${TARVO_PCH_TEST})
 endif()
 
-# tarvo_speed(TARGET KIND): unity batches and the shared precompiled header of
-# KIND (logica, finestre or test) for TARGET.
+# tarvo_speed(TARGET KIND): unity batches and, when on, the shared
+# precompiled header of KIND (logica, finestre or test) for TARGET.
 function(tarvo_speed name kind)
   if(TARVO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON
@@ -48,6 +54,9 @@ function(tarvo_speed name kind)
   endif()
   if(TARVO_PCH)
     target_precompile_headers(${name} REUSE_FROM tarvo_pch_${kind})
+    # moc's file is mostly empty: loading the header would cost more than it.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 

@@ -30,7 +30,7 @@
 namespace tarvo {
 namespace {
 
-int px(int twip) { return twip_a_pixel(twip); }
+int px_foglio(int twip) { return twip_a_pixel(twip); }
 
 QPointer<Foglio>& unica() {
   static QPointer<Foglio> f;
@@ -227,9 +227,9 @@ void Foglio::collega() {
 }
 
 void Foglio::carica() {
-  move(px(5), px(5));
-  resize(px(10200), 480);
-  Toolbar1->setGeometry(0, 0, px(10200), 30);
+  move(px_foglio(5), px_foglio(5));
+  resize(px_foglio(10200), 480);
+  Toolbar1->setGeometry(0, 0, px_foglio(10200), 30);
   text1->setGeometry(4, 34, 200, 24);
   Combo1->setGeometry(210, 34, 80, 24);
   Combo1->addItems({QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("60"),
@@ -250,8 +250,8 @@ void Foglio::carica() {
 
 void Foglio::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  const int alto = px(960);
-  const int h = height() - px(1000);
+  const int alto = px_foglio(960);
+  const int h = height() - px_foglio(1000);
   if (h > 0) vista_->setGeometry(0, alto, width(), h);
 }
 

@@ -8,7 +8,7 @@
 namespace tarvo::test {
 namespace {
 
-std::string testo(const QStringList& righe) { return ("\n" + righe.join("|\n") + "|").toStdString(); }
+std::string testo_fogli(const QStringList& righe) { return ("\n" + righe.join("|\n") + "|").toStdString(); }
 
 TEST(NumerazioneFogli, ControlliNellOrdine) {
   NumerazioneFogli buona{.riga1 = "  Libro  ", .iniziale = 1, .finale = 3, .colonna = 6};
@@ -57,7 +57,7 @@ TEST(NumerazioneFogli, UnaPaginaPerNumeroConAnnoEAllaColonna) {
     stampa_numerazione_fogli(c.n, s);
     ASSERT_EQ(stampante.registro.pagine.size(), c.pagine.size());
     for (size_t i = 0; i < c.pagine.size(); ++i)
-      EXPECT_EQ(testo(stampante.registro.pagine[i].righe), testo(c.pagine[i])) << i;
+      EXPECT_EQ(testo_fogli(stampante.registro.pagine[i].righe), testo_fogli(c.pagine[i])) << i;
   }
   anno_lavoro.clear();
 }
