@@ -16,8 +16,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr int16_t ARCHIVIO_MAGAZZINO = 14;
-constexpr int16_t ARCHIVIO_MOVIMENTI = 15;
+constexpr int16_t ARCHIVIO_MAGAZZINO_MOV = 14;
+constexpr int16_t ARCHIVIO_MOVIMENTI_MOV = 15;
 constexpr int16_t POS_LETTURA_ARTICOLO = 1170;
 constexpr int16_t POS_RISCRITTURA_ARTICOLO = 1171;
 constexpr int16_t POS_LETTURA_ANNULLATO = 1172;
@@ -30,19 +30,19 @@ struct ArchiviMovimento {
   bool aperti() const { return ma.aperto() && mm.aperto(); }
 };
 
-void avvisa(const QString& testo) {
+void avvisa_movimento(const QString& testo) {
   messaggi().beep();
   mostra_messaggio(testo, 48, QStringLiteral("Errore"));
 }
 
 void avvisa_fuori_limite(const QString& codice) {
-  avvisa(QStringLiteral("I progressivi dell'articolo %1 supererebbero il limite degli importi: "
+  avvisa_movimento(QStringLiteral("I progressivi dell'articolo %1 supererebbero il limite degli importi: "
                         "il movimento non è stato registrato")
              .arg(codice));
 }
 
 // Reports the status `st` (and leaves it in stato_archivio).
-EsitoMovimento fallito(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
+EsitoMovimento fallito_movimento(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
   stato_archivio = st;
   segnala_errore_archivio(operazione, archivio, posizione);
   stato_archivio = st;
@@ -69,23 +69,23 @@ double valore_riga(double prezzo, double quantita, double s1, double s2, double 
 EsitoMovimento posta_movimento(const Movimento& m) {
   const QString codice = m.codice_articolo.trimmed();
   if (!causale_valida(m.causale)) {
-    avvisa(QStringLiteral("Tipo di movimento non valido: il movimento non è stato registrato"));
+    avvisa_movimento(QStringLiteral("Tipo di movimento non valido: il movimento non è stato registrato"));
     return EsitoMovimento::Rifiutato;
   }
   ArchiviMovimento archivi;
   if (!archivi.aperti()) return EsitoMovimento::Fallito;  // the open was reported
   vmx::Registrazione reg{han_pr, han_ma, han_mm};
   if (reg.stato() != vmx::OK)
-    return fallito(reg.stato(), OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO, POS_RISCRITTURA_ARTICOLO);
+    return fallito_movimento(reg.stato(), OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_MOV, POS_RISCRITTURA_ARTICOLO);
   BloccoArticolo blocco(codice);
   if (!blocco.preso()) return EsitoMovimento::Fallito;  // blocca_record told the user
 
   leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
   const vmx::Status letto = stato_archivio;
-  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_MAGAZZINO, POS_LETTURA_ARTICOLO);
+  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_MAGAZZINO_MOV, POS_LETTURA_ARTICOLO);
   stato_archivio = letto;
   if (letto == vmx::NON_TROVATO) {
-    avvisa(QStringLiteral("L'articolo %1 non è registrato: il movimento non è stato registrato").arg(codice));
+    avvisa_movimento(QStringLiteral("L'articolo %1 non è registrato: il movimento non è stato registrato").arg(codice));
     return EsitoMovimento::ArticoloMancante;
   }
   if (letto != vmx::OK) return EsitoMovimento::Fallito;  // reported above
@@ -113,9 +113,9 @@ EsitoMovimento posta_movimento(const Movimento& m) {
   ma_lettura = aggiornato;  // keeps the key it was read under
   copia_ma_lettura_scrittura();
   if (riscrivi(han_ma, ma_lettura, ma_scrittura) != vmx::OK)
-    return fallito(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO, POS_RISCRITTURA_ARTICOLO);
+    return fallito_movimento(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_MOV, POS_RISCRITTURA_ARTICOLO);
   const vmx::Status st = reg.commit();
-  if (st != vmx::OK) return fallito(st, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO, POS_RISCRITTURA_ARTICOLO);
+  if (st != vmx::OK) return fallito_movimento(st, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_MOV, POS_RISCRITTURA_ARTICOLO);
   chiave_appoggio = chiave;
   stato_archivio = vmx::OK;
   return EsitoMovimento::Registrato;
@@ -126,10 +126,10 @@ EsitoMovimento annulla_movimento(const QString& chiave) {
   if (!archivi.aperti()) return EsitoMovimento::Fallito;
   vmx::Registrazione reg{han_ma, han_mm};
   if (reg.stato() != vmx::OK)
-    return fallito(reg.stato(), OP_CANCELLAZIONE, ARCHIVIO_MOVIMENTI, POS_CANCELLAZIONE_MOVIMENTO);
+    return fallito_movimento(reg.stato(), OP_CANCELLAZIONE, ARCHIVIO_MOVIMENTI_MOV, POS_CANCELLAZIONE_MOVIMENTO);
   leggi(han_mm, 0, vmx::GET_UGUALE, chiave, mm_lettura);
   if (stato_archivio == vmx::NON_TROVATO) return EsitoMovimento::NonTrovato;
-  if (stato_archivio != vmx::OK) return fallito(stato_archivio, OP_LETTURA, ARCHIVIO_MOVIMENTI, POS_LETTURA_ANNULLATO);
+  if (stato_archivio != vmx::OK) return fallito_movimento(stato_archivio, OP_LETTURA, ARCHIVIO_MOVIMENTI_MOV, POS_LETTURA_ANNULLATO);
 
   const QString codice = mm_lettura.codice_articolo.trimmed();
   BloccoArticolo blocco(codice);
@@ -146,15 +146,15 @@ EsitoMovimento annulla_movimento(const QString& chiave) {
     ma_lettura = aggiornato;
     copia_ma_lettura_scrittura();
     if (riscrivi(han_ma, ma_lettura, ma_scrittura) != vmx::OK)
-      return fallito(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO, POS_RISCRITTURA_ARTICOLO);
+      return fallito_movimento(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_MOV, POS_RISCRITTURA_ARTICOLO);
   } else if (stato_archivio != vmx::NON_TROVATO) {
-    return fallito(stato_archivio, OP_LETTURA, ARCHIVIO_MAGAZZINO, POS_LETTURA_ARTICOLO);
+    return fallito_movimento(stato_archivio, OP_LETTURA, ARCHIVIO_MAGAZZINO_MOV, POS_LETTURA_ARTICOLO);
   }
   const vmx::Status cancellato = vmx::VmxDelete(han_mm, chiave);
   if (cancellato != vmx::OK)
-    return fallito(cancellato, OP_CANCELLAZIONE, ARCHIVIO_MOVIMENTI, POS_CANCELLAZIONE_MOVIMENTO);
+    return fallito_movimento(cancellato, OP_CANCELLAZIONE, ARCHIVIO_MOVIMENTI_MOV, POS_CANCELLAZIONE_MOVIMENTO);
   const vmx::Status st = reg.commit();
-  if (st != vmx::OK) return fallito(st, OP_CANCELLAZIONE, ARCHIVIO_MOVIMENTI, POS_CANCELLAZIONE_MOVIMENTO);
+  if (st != vmx::OK) return fallito_movimento(st, OP_CANCELLAZIONE, ARCHIVIO_MOVIMENTI_MOV, POS_CANCELLAZIONE_MOVIMENTO);
   stato_archivio = vmx::OK;
   return EsitoMovimento::Registrato;
 }

@@ -21,10 +21,10 @@ namespace tarvo {
 namespace {
 
 constexpr int16_t ARCHIVIO_DOCUMENTI = 12;
-constexpr int16_t ARCHIVIO_MAGAZZINO = 14;
-constexpr int16_t ARCHIVIO_MOVIMENTI = 15;
+constexpr int16_t ARCHIVIO_MAGAZZINO_RIC = 14;
+constexpr int16_t ARCHIVIO_MOVIMENTI_RIC = 15;
 constexpr int16_t POS_ARTICOLI = 1228;
-constexpr int16_t POS_RISCRITTURA = 1929;
+constexpr int16_t POS_RISCRITTURA_RIC = 1929;
 constexpr int16_t POS_MOVIMENTI = 1930;
 constexpr int16_t POS_DOCUMENTI = 1932;
 constexpr int64_t PASSO_AVANZAMENTO = 4096;
@@ -141,7 +141,7 @@ class Ricostruzione {
       indice_.insert(primaria, int(codici_.size()));
       codici_.push_back(primaria);
     }
-    if (!fine_lettura(st, ARCHIVIO_MAGAZZINO, POS_ARTICOLI)) return false;
+    if (!fine_lettura(st, ARCHIVIO_MAGAZZINO_RIC, POS_ARTICOLI)) return false;
     totali_.resize(codici_.size());
     RecProgressivo contatore;
     leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("mm"), contatore);
@@ -174,7 +174,7 @@ class Ricostruzione {
         aggiungi_movimento(totali_[size_t(*i)], causale, q, v);
       if (!passo()) return false;
     }
-    return fine_lettura(st, ARCHIVIO_MOVIMENTI, POS_MOVIMENTI);
+    return fine_lettura(st, ARCHIVIO_MOVIMENTI_RIC, POS_MOVIMENTI);
   }
 
   void aggiungi_righe(const RecDocumento& d, bool impegnato) {
@@ -211,7 +211,7 @@ class Ricostruzione {
     }
     leggi(han_ma, 0, vmx::GET_UGUALE, codici_[i], ma_lettura);
     if (stato_archivio == vmx::NON_TROVATO) return true;  // deleted meanwhile
-    if (stato_archivio != vmx::OK) return fine_lettura(stato_archivio, ARCHIVIO_MAGAZZINO, POS_ARTICOLI);
+    if (stato_archivio != vmx::OK) return fine_lettura(stato_archivio, ARCHIVIO_MAGAZZINO_RIC, POS_ARTICOLI);
     RecArticolo& a = ma_lettura;
     a.carico = importo(t.carico);
     a.valore_carico = importo(t.valore_carico);
@@ -229,7 +229,7 @@ class Ricostruzione {
     }
     copia_ma_lettura_scrittura();
     if (riscrivi(han_ma, ma_lettura, ma_scrittura) != vmx::OK) {
-      segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO, POS_RISCRITTURA);
+      segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_RIC, POS_RISCRITTURA_RIC);
       r_.esito = EsitoRicostruzione::Fallita;
       return false;
     }
@@ -252,7 +252,7 @@ class Ricostruzione {
       if (st != vmx::OK) {
         r_.fuori_limite.resize(limite_prima);
         stato_archivio = st;
-        segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO, POS_RISCRITTURA);
+        segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_RIC, POS_RISCRITTURA_RIC);
         r_.esito = EsitoRicostruzione::Fallita;
         return;
       }

@@ -9,7 +9,7 @@
 namespace tarvo {
 namespace {
 
-constexpr int16_t POSIZIONE_LETTURA = 1615;
+constexpr int16_t POSIZIONE_LETTURA_VISTA = 1615;
 constexpr int TWIP_PER_PIXEL = 15;
 
 }  // namespace
@@ -55,7 +55,7 @@ void vistiva::crea_righe() {
 }
 
 void vistiva::carica() {
-  const iva::TabellaIva t = iva::leggi_tabella_iva(POSIZIONE_LETTURA, 0);
+  const iva::TabellaIva t = iva::leggi_tabella_iva(POSIZIONE_LETTURA_VISTA, 0);
   const QLocale locale;
   for (int i = 0; i < iva::SLOT_CODICI_IVA; ++i) {
     if (t[i].codice.isEmpty()) continue;

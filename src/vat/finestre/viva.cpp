@@ -18,7 +18,7 @@
 namespace tarvo {
 namespace {
 
-const QString FORMATO = QStringLiteral("###,###,##0.00");
+const QString FORMATO_VIVA = QStringLiteral("###,###,##0.00");
 
 QRadioButton* opzione(QWidget* w, QButtonGroup* gruppo, const QString& nome, const QString& testo) {
   auto* b = new QRadioButton(testo, w);
@@ -116,14 +116,14 @@ void VIVA::command1_click() {
       if (mese[m]->isChecked()) periodo = iva::periodo_mese(m);
   }
   const iva::PosizioneIva p = iva::calcola_posizione_iva(periodo);
-  Label6->setText(formatta(p.saldo_precedente.a_double(), FORMATO));
-  Label7->setText(formatta(p.acquisti.a_double(), FORMATO));
-  Label8->setText(formatta(p.vendite.a_double(), FORMATO));
+  Label6->setText(formatta(p.saldo_precedente.a_double(), FORMATO_VIVA));
+  Label7->setText(formatta(p.acquisti.a_double(), FORMATO_VIVA));
+  Label8->setText(formatta(p.vendite.a_double(), FORMATO_VIVA));
   if (p.differita != Valuta())
     Label11->setText(QStringLiteral("(Iva ad esig. diff. ") + formatta(p.differita.a_double(), QStringLiteral("#,##0.00")) +
                      QLatin1Char(')'));
-  Label9->setText(formatta(p.corrispettivi.a_double(), FORMATO));
-  Label10->setText(formatta(abs(p.risultato).a_double(), FORMATO));
+  Label9->setText(formatta(p.corrispettivi.a_double(), FORMATO_VIVA));
+  Label10->setText(formatta(abs(p.risultato).a_double(), FORMATO_VIVA));
   Label5->setText(p.risultato >= Valuta() ? QStringLiteral("Iva a credito:") : QStringLiteral("Iva a debito:"));
   QApplication::restoreOverrideCursor();
 }
