@@ -18,7 +18,7 @@ namespace tarvo {
 
 namespace {
 
-void avvisa(const char* testo) {
+void avvisa_registrazione(const char* testo) {
   messaggi().beep();
   mostra_messaggio(QString::fromUtf8(testo), 48, QStringLiteral("Errore"));
 }
@@ -75,15 +75,15 @@ double percentuale(const QString& testo) {
 
 EsitoRiga registra_riga_movimento(const RigaMovimento& r) {
   if (r.parte.isEmpty()) {
-    avvisa("Non è stato inserito il cliente/fornitore");
+    avvisa_registrazione("Non è stato inserito il cliente/fornitore");
     return EsitoRiga::ParteMancante;
   }
   if (data_non_digitata(r.data)) {
-    avvisa("Non è stata inserita la data");
+    avvisa_registrazione("Non è stata inserita la data");
     return EsitoRiga::DataMancante;
   }
   if (r.articolo.isEmpty()) {
-    avvisa("Non è stato inserito l'articolo");
+    avvisa_registrazione("Non è stato inserito l'articolo");
     return EsitoRiga::ArticoloMancante;
   }
   if (r.quantita_testo.trimmed().isEmpty()) return EsitoRiga::QuantitaMancante;

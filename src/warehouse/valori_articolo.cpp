@@ -18,11 +18,11 @@ namespace tarvo {
 
 namespace {
 
-constexpr int16_t POS_RISCRITTURA = 1821;
+constexpr int16_t POS_RISCRITTURA_VALORI = 1821;
 
-EsitoValore fallito(vmx::Status st) {
+EsitoValore fallito_valore(vmx::Status st) {
   stato_archivio = st;
-  segnala_errore_archivio(OP_REGISTRAZIONE, 14, POS_RISCRITTURA);
+  segnala_errore_archivio(OP_REGISTRAZIONE, 14, POS_RISCRITTURA_VALORI);
   stato_archivio = st;
   return EsitoValore::Fallito;
 }
@@ -50,7 +50,7 @@ EsitoValore registra_valore_articolo(ValoreArticolo tipo, const QString& codice,
   ArchivioAperto archivio(han_ma, apri_magazzino, chiudi_magazzino);
   if (!archivio.aperto()) return EsitoValore::Fallito;  // the open was reported
   vmx::Registrazione reg{han_ma};
-  if (reg.stato() != vmx::OK) return fallito(reg.stato());
+  if (reg.stato() != vmx::OK) return fallito_valore(reg.stato());
   BloccoArticolo blocco(codice);
   if (!blocco.preso()) return EsitoValore::Fallito;
   leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
@@ -59,13 +59,13 @@ EsitoValore registra_valore_articolo(ValoreArticolo tipo, const QString& codice,
     mostra_messaggio(QStringLiteral("L'articolo %1 non è più registrato").arg(codice), 48, QStringLiteral("Errore"));
     return EsitoValore::NonTrovato;
   }
-  if (stato_archivio != vmx::OK) return fallito(stato_archivio);
+  if (stato_archivio != vmx::OK) return fallito_valore(stato_archivio);
   RecArticolo& a = ma_lettura;
   switch (tipo) {
     case ValoreArticolo::EsistenzaIniziale:
       a.esistenza_iniziale = valore;
       a.valore_iniziale = valore_iniziale;
-      if (!ricalcola_esistenza(a)) return fallito(vmx::RECORD_ERRATO);
+      if (!ricalcola_esistenza(a)) return fallito_valore(vmx::RECORD_ERRATO);
       break;
     case ValoreArticolo::ScortaMinima:
       a.scorta_minima = valore;
@@ -75,9 +75,9 @@ EsitoValore registra_valore_articolo(ValoreArticolo tipo, const QString& codice,
       break;
   }
   copia_ma_lettura_scrittura();
-  if (riscrivi(han_ma, ma_lettura, ma_scrittura) != vmx::OK) return fallito(stato_archivio);
+  if (riscrivi(han_ma, ma_lettura, ma_scrittura) != vmx::OK) return fallito_valore(stato_archivio);
   const vmx::Status st = reg.commit();
-  if (st != vmx::OK) return fallito(st);
+  if (st != vmx::OK) return fallito_valore(st);
   stato_archivio = vmx::OK;
   return EsitoValore::Registrato;
 }

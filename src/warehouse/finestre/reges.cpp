@@ -41,7 +41,7 @@ Descrittore descrittore(ValoreArticolo tipo) {
   return {"VARPA", "Variazione prezzo acquisto", "Prezzo ult. acquisto", "Prezzo acquisto", TastiArticolo::F5F6};
 }
 
-constexpr double MASSIMO = 999999999;
+constexpr double MASSIMO_REGES = 999999999;
 
 }  // namespace
 
@@ -71,8 +71,8 @@ FinestraValoreArticolo::FinestraValoreArticolo(ValoreArticolo tipo, QWidget* par
   g->addWidget(Label4_, 2, 1);
   g->addWidget(new QLabel(QString::fromUtf8(d.label6), this), 3, 0);
   const int decimali = tipo == ValoreArticolo::PrezzoAcquisto ? int(param_lettura.decimali_prezzo) : 2;
-  Text2_ = new CampoNumero(decimali, tipo == ValoreArticolo::PrezzoAcquisto ? 0 : -MASSIMO,
-                           tipo == ValoreArticolo::PrezzoAcquisto ? 9999999.99999 : MASSIMO, this);
+  Text2_ = new CampoNumero(decimali, tipo == ValoreArticolo::PrezzoAcquisto ? 0 : -MASSIMO_REGES,
+                           tipo == ValoreArticolo::PrezzoAcquisto ? 9999999.99999 : MASSIMO_REGES, this);
   Text2_->setObjectName("Text2");
   g->addWidget(Text2_, 3, 1);
   if (tipo == ValoreArticolo::EsistenzaIniziale) {
@@ -81,7 +81,7 @@ FinestraValoreArticolo::FinestraValoreArticolo(ValoreArticolo tipo, QWidget* par
     Label7_->setObjectName("Label7");
     g->addWidget(Label7_, 4, 1);
     g->addWidget(new QLabel(QStringLiteral("Valore (per inventario al costo medio ponderato)"), this), 5, 0);
-    text10_ = new CampoNumero(2, -MASSIMO, MASSIMO, this);
+    text10_ = new CampoNumero(2, -MASSIMO_REGES, MASSIMO_REGES, this);
     text10_->setObjectName("text10");
     g->addWidget(text10_, 5, 1);
   }

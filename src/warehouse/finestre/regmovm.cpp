@@ -29,9 +29,9 @@ namespace {
 
 const char* const TIPI[5] = {" Carico", " Scarico", " Reso cliente", " Reso fornitore", " Scarico generico"};
 const char* const CAUSALI[5] = {"ca", "sc", "rc", "rf", "sg"};
-constexpr double MASSIMO = 9999999.99999;
+constexpr double MASSIMO_QUANTITA = 9999999.99999;
 
-void fuoco(QWidget* w) {
+void fuoco_regmovm(QWidget* w) {
   QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }
 
@@ -111,7 +111,7 @@ void REGMOVM::crea_campi(QGridLayout* g) {
   g->addWidget(Label6_, 4, 3);
   auto numero = [&](int decimali, const char* nome, const char* etichetta, int riga, int colonna) {
     g->addWidget(new QLabel(QString::fromUtf8(etichetta), this), riga, colonna);
-    auto* c = new CampoNumero(decimali, -MASSIMO, MASSIMO, this);
+    auto* c = new CampoNumero(decimali, -MASSIMO_QUANTITA, MASSIMO_QUANTITA, this);
     c->setObjectName(QString::fromLatin1(nome));
     connect(c, &CampoNumero::lasciato, this, &REGMOVM::calcola_valore);
     g->addWidget(c, riga, colonna + 1);
@@ -152,7 +152,7 @@ void REGMOVM::controlla_parte() {
   RecPianoConti p;
   if (cerca_conto_per_nome(text1_->text(), p) != vmx::OK || !tipo_parte_accettato(causale(), p.tipo_conto)) {
     messaggi().beep();
-    fuoco(text1_);
+    fuoco_regmovm(text1_);
     return;
   }
   parte_ = p;
@@ -175,7 +175,7 @@ void REGMOVM::cerca_articolo() {
   RecArticolo a;
   if (!trova_articolo(text4_->text(), r, a)) {
     messaggi().beep();
-    fuoco(text4_);
+    fuoco_regmovm(text4_);
     return;
   }
   articolo_ = a;
@@ -210,22 +210,22 @@ void REGMOVM::command1_click() {
       text6_->imposta_valore(0);
       text7_->imposta_valore(0);
       Label6_->clear();
-      fuoco(text4_);
+      fuoco_regmovm(text4_);
       break;
     case EsitoRiga::ParteMancante:
     case EsitoRiga::ParteErrata:
-      fuoco(text1_);
+      fuoco_regmovm(text1_);
       break;
     case EsitoRiga::DataMancante:
     case EsitoRiga::DataErrata:
-      fuoco(Text2_);
+      fuoco_regmovm(Text2_);
       break;
     case EsitoRiga::ArticoloMancante:
     case EsitoRiga::ArticoloErrato:
-      fuoco(text4_);
+      fuoco_regmovm(text4_);
       break;
     case EsitoRiga::QuantitaMancante:
-      fuoco(text5_);
+      fuoco_regmovm(text5_);
       break;
     case EsitoRiga::NonRegistrata:
       break;  // told or reported; the line stays for another try

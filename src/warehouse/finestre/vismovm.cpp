@@ -21,9 +21,9 @@ namespace tarvo {
 namespace {
 
 const char* const OPZIONI[6] = {"Tutti", "Carico", "Scarico", "Reso clienti", "Reso fornitori", "Scarico generico"};
-const char* const CAUSALI[6] = {"", "ca", "sc", "rc", "rf", "sg"};
+const char* const CAUSALI_VISTA[6] = {"", "ca", "sc", "rc", "rf", "sg"};
 
-QFont passo_fisso() {
+QFont passo_fisso_vista() {
   QFont f(QStringLiteral("Courier New"));
   f.setStyleHint(QFont::TypeWriter);
   return f;
@@ -45,13 +45,13 @@ ControlliMovimenti crea_controlli(QWidget* w, QVBoxLayout* v, const QString& eti
   v->addLayout(riga);
   auto* Label3 = new QLabel(intestazione_movimenti(), w);
   Label3->setObjectName("Label3");
-  Label3->setFont(passo_fisso());
+  Label3->setFont(passo_fisso_vista());
   v->addWidget(Label3);
   c.List1 = new QListWidget(w);
   c.List1->setObjectName("List1");
-  c.List1->setFont(passo_fisso());
+  c.List1->setFont(passo_fisso_vista());
   c.List1->setUniformItemSizes(true);
-  c.List1->setMinimumWidth(QFontMetrics(passo_fisso()).horizontalAdvance(QString(112, QLatin1Char('M'))));
+  c.List1->setMinimumWidth(QFontMetrics(passo_fisso_vista()).horizontalAdvance(QString(112, QLatin1Char('M'))));
   v->addWidget(c.List1);
   QObject::connect(c.text1, &CampoData::entrato, c.List1, &QListWidget::clear);
   return c;
@@ -82,7 +82,7 @@ void riempi(QListWidget* lista, const std::vector<RigaElencoMovimenti>& righe) {
 
 QString ControlliMovimenti::causale() const {
   for (int i = 0; i < 6; ++i)
-    if (opzioni[i]->isChecked()) return QString::fromLatin1(CAUSALI[i]);
+    if (opzioni[i]->isChecked()) return QString::fromLatin1(CAUSALI_VISTA[i]);
   return {};
 }
 
