@@ -13,7 +13,7 @@
 namespace tarvo::test {
 namespace {
 
-void premi(QWidget* w, int tasto, const QString& testo = {}) {
+void premi_lista(QWidget* w, int tasto, const QString& testo = {}) {
   QKeyEvent giu(QEvent::KeyPress, tasto, Qt::NoModifier, testo);
   QApplication::sendEvent(w, &giu);
 }
@@ -41,19 +41,19 @@ TEST_F(ListeFinestre, PickListShowsItsRowsAndHandsTheChoiceBack) {
   ASSERT_EQ(l->count(), 2);
   EXPECT_EQ(l->currentRow(), 0);
   EXPECT_EQ(l->item(0)->text(), "B&&B Ospitalita" + QString(17, ' ') + "Lecce");
-  premi(l, Qt::Key_Return);
+  premi_lista(l, Qt::Key_Return);
   EXPECT_EQ(scelta_ricerca, "B&B Ospitalita" + QString(16, ' '));
   EXPECT_EQ(w.result(), QDialog::Accepted);
 
   testo_ricerca = "B";
   FinestraRicerca esc(ListaRicerca::ricerca2);
-  premi(esc.lista(), Qt::Key_Escape);
+  premi_lista(esc.lista(), Qt::Key_Escape);
   EXPECT_TRUE(scelta_ricerca.isEmpty());
 
   testo_ricerca = "zzz";
   FinestraRicerca vuota(ListaRicerca::ricerca2);
   EXPECT_EQ(vuota.lista()->count(), 0);
-  premi(vuota.lista(), Qt::Key_Return);
+  premi_lista(vuota.lista(), Qt::Key_Return);
   EXPECT_TRUE(scelta_ricerca.isEmpty());
 }
 
@@ -62,7 +62,7 @@ TEST_F(ListeFinestre, MostUsedListPreselectsAndCountsTheChoice) {
     RICERCAF vuota;
     EXPECT_EQ(vuota.objectName(), "RICERCAF");
     ASSERT_TRUE(vuota.findChild<QListWidget*>("List1"));
-    premi(vuota.lista(), Qt::Key_Return);
+    premi_lista(vuota.lista(), Qt::Key_Return);
     EXPECT_TRUE(scelta_ricerca.isEmpty());
   }
   apri_facil();
@@ -76,7 +76,7 @@ TEST_F(ListeFinestre, MostUsedListPreselectsAndCountsTheChoice) {
   ASSERT_EQ(w.lista()->count(), 2);
   EXPECT_EQ(w.lista()->currentRow(), 1);
   EXPECT_EQ(w.lista()->item(0)->text(), "B&&B Ospitalita" + QString(26, ' ') + "00051");
-  premi(w.lista(), Qt::Key_Return);
+  premi_lista(w.lista(), Qt::Key_Return);
   EXPECT_EQ(scelta_ricerca, "Bianchi");
   apri_facil();
   RecRicercaFacilitata letto;
@@ -90,7 +90,7 @@ TEST_F(ListeFinestre, AgentsListSelectsNothingAndEnterHandsBackNothing) {
   FinestraRicerca w(ListaRicerca::ricerca4);
   EXPECT_EQ(w.lista()->count(), 1);
   EXPECT_TRUE(w.lista()->selectedItems().isEmpty());
-  premi(w.lista(), Qt::Key_Return);
+  premi_lista(w.lista(), Qt::Key_Return);
   EXPECT_TRUE(scelta_ricerca.isEmpty());
 }
 
@@ -114,27 +114,27 @@ TEST_F(CampoFinestre, F5AndF9OpenTheListsAndTakeTheChoiceBack) {
   QObject::connect(campo, &CampoConto::ricerca_richiesta, [&] { ++ricerche; });
   campo->setText("Bia");
   risposta = "Bianchi";
-  premi(campo, Qt::Key_F5);
+  premi_lista(campo, Qt::Key_F5);
   EXPECT_EQ(aperte, QStringList({"ricerca2:Bia"}));
   EXPECT_EQ(campo->text(), "Bianchi");
   EXPECT_EQ(ricerche, 1);
 
   // F9 hands nothing over; Esc in the list leaves the field empty.
   risposta.clear();
-  premi(campo, Qt::Key_F9);
+  premi_lista(campo, Qt::Key_F9);
   EXPECT_EQ(aperte.last(), "RICERCAF:Bia");
   EXPECT_TRUE(campo->text().isEmpty());
 
   // A window that chooses suppliers switches the variant.
   campo->imposta_variante(varianti::fornitori());
-  premi(campo, Qt::Key_F5);
+  premi_lista(campo, Qt::Key_F5);
   EXPECT_TRUE(aperte.last().startsWith("ricerca3:"));
 
   // A list with the city hands the name back padded to its width: the field
   // shows the name without the blanks, and the look-up still runs on it.
   risposta = "ROSSI & FIGLI SPA" + QString(13, ' ');
   const int prima = ricerche;
-  premi(campo, Qt::Key_F5);
+  premi_lista(campo, Qt::Key_F5);
   EXPECT_EQ(campo->text(), "ROSSI & FIGLI SPA");
   EXPECT_EQ(ricerche, prima + 1);
 }
@@ -143,14 +143,14 @@ TEST_F(CampoFinestre, F9OnlyWhereTheFieldHasItAndEscClosesOnlyWhereAsked) {
   QWidget finestra;
   auto* campo = new CampoConto(varianti::tutti_i_conti(), {}, &finestra);
   campo->setText("Bosco");
-  premi(campo, Qt::Key_F9);
+  premi_lista(campo, Qt::Key_F9);
   EXPECT_TRUE(aperte.isEmpty());
   EXPECT_EQ(campo->text(), "Bosco");
 
   QWidget finestra2;
   finestra2.show();
   auto* chiude = new CampoConto(varianti::tutti_i_conti(), {.esc_chiude = true}, &finestra2);
-  premi(chiude, Qt::Key_Escape);
+  premi_lista(chiude, Qt::Key_Escape);
   EXPECT_FALSE(finestra2.isVisible());
 }
 
@@ -183,10 +183,10 @@ TEST_F(CampoFinestre, HintLineAndLookUpOnLeavingButNotWhenAListTakesTheFocus) {
 TEST_F(CampoFinestre, TypedKeysComplete) {
   QWidget finestra;
   auto* campo = new CampoConto(varianti::clienti(), {}, &finestra);
-  for (QChar c : QString("Bia")) premi(campo, 0, QString(c));
+  for (QChar c : QString("Bia")) premi_lista(campo, 0, QString(c));
   EXPECT_EQ(campo->text(), "Bianchi");
   EXPECT_EQ(campo->selectedText(), "nchi");
-  premi(campo, Qt::Key_Backspace);  // the field removes the selected rest
+  premi_lista(campo, Qt::Key_Backspace);  // the field removes the selected rest
   EXPECT_EQ(campo->text(), "Bia");
 }
 
