@@ -77,11 +77,11 @@ int main(int argc, char** argv) {
   int registrate = 0;
   for (int n = 0; n < fatture_da_fare; ++n) {
     fatture::DatiFattura d;
-    d.data_registrazione = QStringLiteral("14/03/2012");
-    d.data_documento = QStringLiteral("10/03/2012");
-    d.registro = QStringLiteral("1");
-    d.numero_documento = QString::number(n + 1);
-    d.protocollo = QString::number(n + 1);
+    d.data_registrazione = QDate(2012, 3, 14);
+    d.data_documento = QDate(2012, 3, 10);
+    d.registro = 1;
+    d.numero_documento = n + 1;
+    d.protocollo = n + 1;
     d.descrizione = QStringLiteral("Fattura acquisto");
     d.parte = QStringLiteral("CONTO %1").arg(100 + n % 100);
     const char* codici[] = {"22", "10", "04"};
@@ -92,7 +92,6 @@ int main(int argc, char** argv) {
       d.righe[i] = {QStringLiteral("CONTO %1").arg(200 + (n * 9 + i) % 4800), imponibile, codice, iva};
     }
     d.totale = fatture::totale_righe(d.righe).a_double();
-    d.totale_testo = QStringLiteral("x");
     if (fatture::registra_fattura(d, k, fatture::Modo::Nuovo).registrata) ++registrate;
   }
   const double secondi = orologio.nsecsElapsed() / 1e9;

@@ -15,9 +15,9 @@
 
 namespace tarvo::fatture {
 
-std::optional<int32_t> proponi_protocollo(const QString& registro, int32_t& letto) {
-  if (registro.size() != 1 || registro < QLatin1String("1") || registro > QLatin1String("9")) return std::nullopt;
-  chiave_protocollo = QStringLiteral("prot") + registro;
+std::optional<int32_t> proponi_protocollo(int32_t registro, int32_t& letto) {
+  if (registro < 1 || registro > 9) return std::nullopt;
+  chiave_protocollo = QStringLiteral("prot") + QString::number(registro);
   RecProgressivo contatore;
   leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore);
   segnala_errore_archivio(OP_LETTURA, 4, 274);
@@ -25,8 +25,8 @@ std::optional<int32_t> proponi_protocollo(const QString& registro, int32_t& lett
   return letto + 1;
 }
 
-bool protocollo_registrato(const QString& registro, const QString& protocollo, const QString& chiave_libera) {
-  const QString chiave = registro + protocollo_cinque(protocollo);
+bool protocollo_registrato(int32_t registro, int32_t protocollo, const QString& chiave_libera) {
+  const QString chiave = QString::number(registro) + protocollo_cinque(protocollo);
   if (chiave == chiave_libera) return false;
   apri_iva_acquisti();
   RecIvaAcquisti riga;
@@ -35,8 +35,8 @@ bool protocollo_registrato(const QString& registro, const QString& protocollo, c
   return trovato;
 }
 
-bool numero_registrato(const QString& registro, const QString& numero, const QString& chiave_libera) {
-  const QString chiave = registro + numero.rightJustified(5, QLatin1Char('0')).right(5);
+bool numero_registrato(int32_t registro, int32_t numero, const QString& chiave_libera) {
+  const QString chiave = QString::number(registro) + numero_sei(numero).right(5);
   if (chiave == chiave_libera) return false;
   apri_iva_vendite();
   RecIvaVendite riga;

@@ -12,23 +12,22 @@
 
 namespace tarvo::fatture {
 
-// The protocol proposed for register `registro` ("1".."9"): the counter
-// "protN" read without a lock, plus one. Sets chiave_protocollo; a failed
-// read is reported (operation 5, archive 4, position 274) and proposes 1.
-// nullopt, changing nothing, for an empty or other register text.
-// `letto` receives the counter value read.
-std::optional<int32_t> proponi_protocollo(const QString& registro, int32_t& letto);
+// The protocol proposed for register `registro` (1..9): the counter "protN"
+// read without a lock, plus one. Sets chiave_protocollo; a failed read is
+// reported (operation 5, archive 4, position 274) and proposes 1. nullopt,
+// changing nothing, for any other register. `letto` receives the counter
+// value read.
+std::optional<int32_t> proponi_protocollo(int32_t registro, int32_t& letto);
 
 // Whether the purchase register holds the protocol in that register
 // (register & protocol of five on key 11), other than under `chiave_libera`
 // (the registration being revised).
-bool protocollo_registrato(const QString& registro, const QString& protocollo,
-                           const QString& chiave_libera = QString());
+bool protocollo_registrato(int32_t registro, int32_t protocollo, const QString& chiave_libera = QString());
 
 // Whether the sales register holds the number in that register (register &
 // number of five on key 10), other than under `chiave_libera` (the
 // registration being revised).
-bool numero_registrato(const QString& registro, const QString& numero, const QString& chiave_libera = QString());
+bool numero_registrato(int32_t registro, int32_t numero, const QString& chiave_libera = QString());
 
 // The account named `nome` when it is of a kind `k` accepts as party
 // (nullopt for an empty name).

@@ -14,8 +14,6 @@
 namespace tarvo::fatture {
 namespace {
 
-const QString MASCHERA_VUOTA = QStringLiteral("__/__/____");
-
 // A refusal: beep, the message (none when `testo` is empty), the focus.
 bool rifiuta(Esito& esito, Campo campo, const QString& testo, const QString& titolo = QStringLiteral("Errore"),
              int riga = -1) {
@@ -56,7 +54,7 @@ bool controlla_righe(const DatiFattura& d, Esito& esito) {
 // The question on a purchase invoice already registered with the same
 // supplier, number and date. False when the user does not answer Yes.
 bool conferma_seconda_registrazione(const DatiFattura& d, const QString& codice) {
-  const QString chiave = codice + data_a_chiave(d.data_documento) + numero_sei(d.numero_documento);
+  const QString chiave = codice + chiave_data(d.data_documento) + numero_sei(d.numero_documento);
   apri_mov_contabili();
   RecMovContabili trovata;
   const vmx::Status st = leggi(han_mc, 10, vmx::GET_UGUALE, chiave, trovata);
@@ -68,45 +66,39 @@ bool conferma_seconda_registrazione(const DatiFattura& d, const QString& codice)
                           292, QString()) == RISPOSTA_SI;
 }
 
-// A number field's text: digits only, at most `cifre` of them (empty passes:
-// the checks below say what a missing number means).
-bool cifre_al_massimo(const QString& testo, int cifre) {
-  const QString t = testo.trimmed();
-  if (t.size() > cifre) return false;
-  for (const QChar c : t)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
+// A number of at most `cifre` digits (0 is a field left empty: the checks
+// below say what a missing number means).
+bool cifre_al_massimo(int32_t numero, int cifre) {
+  int32_t limite = 1;
+  for (int i = 0; i < cifre; ++i) limite *= 10;
+  return numero >= 0 && numero < limite;
 }
 
-bool data_vuota(const QString& t) { return t.isEmpty() || t == MASCHERA_VUOTA || t == maschera_data; }
+const char* const TESTO_REGISTRO = "Il registro iva deve essere un numero da 1 a 9";
+const char* const TESTO_NUMERO = "Il numero del documento può avere al massimo sei cifre";
+const char* const TESTO_RIF_NUMERO = "Il numero della fattura di riferimento può avere al massimo sei cifre";
+const char* const TESTO_PROTOCOLLO = "Il protocollo può avere al massimo cinque cifre";
 
 // What the fields guard while the user types, checked again here for every
 // caller: the dates, the register, the number forms, the amounts (rounded to
 // the cent where they enter) and the counter-accounts' kind.
 bool controlla_campi(DatiFattura& d, const Descrittore& k, Modo modo, Esito& esito) {
-  QString data = d.data_registrazione;
-  if (data_vuota(data) || controlla_data_esercizio(data) != DATA_VALIDA)
-    return rifiuta(esito, Campo::DataRegistrazione,
-                   data_vuota(data) ? QStringLiteral("NON E' STATA INSERITA LA DATA DI REGISTRAZIONE") : QString());
-  if (!data_vuota(d.data_documento) || modo != Modo::Nuovo) {
-    QString documento = data_vuota(d.data_documento) ? d.data_registrazione : d.data_documento;
-    if (controlla_data(documento) != DATA_VALIDA) return rifiuta(esito, Campo::DataDocumento, QString());
-  }
-  if (k.nomi.rif_data && !data_vuota(d.rif_data)) {
-    QString rif = d.rif_data;
-    if (controlla_data(rif) != DATA_VALIDA) return rifiuta(esito, Campo::RifData, QString());
-  }
-  if (!(d.registro.size() == 1 && d.registro[0] >= QLatin1Char('1') && d.registro[0] <= QLatin1Char('9')) &&
-      !(k.nota_credito && valore_testo(d.registro) == 0))
-    return rifiuta(esito, Campo::Registro, QStringLiteral("Il registro iva deve essere un numero da 1 a 9"));
+  if (d.data_registrazione.isNull())
+    return rifiuta(esito, Campo::DataRegistrazione, QStringLiteral("NON E' STATA INSERITA LA DATA DI REGISTRAZIONE"));
+  if (controlla_data_esercizio(d.data_registrazione) != DATA_VALIDA)
+    return rifiuta(esito, Campo::DataRegistrazione, QString());
+  if (!d.data_documento.isNull() && controlla_data(d.data_documento) != DATA_VALIDA)
+    return rifiuta(esito, Campo::DataDocumento, QString());
+  if (k.nomi.rif_data && !d.rif_data.isNull() && controlla_data(d.rif_data) != DATA_VALIDA)
+    return rifiuta(esito, Campo::RifData, QString());
+  if (!(d.registro >= 1 && d.registro <= 9) && !(k.nota_credito && d.registro == 0))
+    return rifiuta(esito, Campo::Registro, QString::fromUtf8(TESTO_REGISTRO));
   if (!cifre_al_massimo(d.numero_documento, 6))
-    return rifiuta(esito, Campo::NumeroDocumento,
-                   QStringLiteral("Il numero del documento può avere al massimo sei cifre"));
+    return rifiuta(esito, Campo::NumeroDocumento, QString::fromUtf8(TESTO_NUMERO));
   if (k.nomi.rif_numero && !cifre_al_massimo(d.rif_numero, 6))
-    return rifiuta(esito, Campo::RifNumero,
-                   QStringLiteral("Il numero della fattura di riferimento può avere al massimo sei cifre"));
+    return rifiuta(esito, Campo::RifNumero, QString::fromUtf8(TESTO_RIF_NUMERO));
   if (k.acquisto && !cifre_al_massimo(d.protocollo, 5))
-    return rifiuta(esito, Campo::Protocollo, QStringLiteral("Il protocollo può avere al massimo cinque cifre"));
+    return rifiuta(esito, Campo::Protocollo, QString::fromUtf8(TESTO_PROTOCOLLO));
   if (!importo_nei_limiti(d.totale, LIMITI_TOTALE_FATTURA))
     return rifiuta(esito, Campo::Totale,
                    QStringLiteral("L'importo della fattura deve essere compreso tra 0,00 e 99.999.999.999,00"));
@@ -147,21 +139,31 @@ bool controlla_righe_griglia(const Griglia& righe, Esito& esito) {
   return controlla_righe(d, esito);
 }
 
-QString numero_sei(const QString& numero) { return numero.rightJustified(6, QLatin1Char('0')); }
-QString protocollo_cinque(const QString& p) { return p.rightJustified(5, QLatin1Char('0')); }
+QString numero_sei(int32_t numero) { return QString::number(numero).rightJustified(6, QLatin1Char('0')); }
+QString protocollo_cinque(int32_t p) { return QString::number(p).rightJustified(5, QLatin1Char('0')); }
+
+bool rifiuta_testo(Campo campo, Esito& esito) {
+  switch (campo) {
+    case Campo::Registro: return rifiuta(esito, campo, QString::fromUtf8(TESTO_REGISTRO));
+    case Campo::NumeroDocumento: return rifiuta(esito, campo, QString::fromUtf8(TESTO_NUMERO));
+    case Campo::RifNumero: return rifiuta(esito, campo, QString::fromUtf8(TESTO_RIF_NUMERO));
+    case Campo::Protocollo: return rifiuta(esito, campo, QString::fromUtf8(TESTO_PROTOCOLLO));
+    default:
+      avvisa_data_non_valida();
+      return rifiuta(esito, campo, QString());
+  }
+}
 
 bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controllati& out, Esito& esito) {
   esito = Esito{};
   const bool nuovo = modo == Modo::Nuovo;
   if (!controlla_campi(d, k, modo, esito)) return false;
-  // The document date defaults to the registration date (a revision fills
-  // only the bare mask).
-  if (d.data_documento == MASCHERA_VUOTA || (nuovo && d.data_documento.isEmpty()))
-    d.data_documento = d.data_registrazione;
-  if (nuovo && data_a_chiave(d.data_registrazione) < data_a_chiave(d.data_documento))
+  // The document date defaults to the registration date.
+  if (d.data_documento.isNull()) d.data_documento = d.data_registrazione;
+  if (nuovo && d.data_registrazione < d.data_documento)
     return rifiuta(esito, Campo::Nessuno,
                    QStringLiteral("La data di registrazione è precedente alla data del documento"), QString());
-  if (k.nota_credito && valore_testo(d.registro) == 0) {
+  if (k.nota_credito && d.registro == 0) {
     esito.campo = Campo::Nessuno;
     return false;
   }
@@ -170,16 +172,16 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
   if (!parte) return rifiuta(esito, Campo::Parte, QString());
   out.codice_parte = parte->codice;
   out.condizione_parte = parte->condizione_pagamento;
-  if ((k.nota_credito || !k.acquisto) && valore_testo(d.numero_documento) == 0)
+  if ((k.nota_credito || !k.acquisto) && d.numero_documento == 0)
     return rifiuta(esito, Campo::NumeroDocumento, QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"));
-  if (k.acquisto && valore_testo(d.protocollo) == 0)
+  if (k.acquisto && d.protocollo == 0)
     return rifiuta(esito, Campo::Protocollo, QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"));
-  if (d.totale_testo.isEmpty() || zero(d.totale))
+  if (zero(d.totale))
     return rifiuta(esito, Campo::Totale, QStringLiteral("NON E' STATO INSERITO L'IMPORTO DELLA FATTURA"));
-  if (k.nomi.rif_numero && valore_testo(d.rif_numero) == 0)
+  if (k.nomi.rif_numero && d.rif_numero == 0)
     return rifiuta(esito, Campo::RifNumero,
                    QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (NUMERO FATTURA)"));
-  if (k.nomi.rif_data && valore_testo(d.rif_data) == 0)
+  if (k.nomi.rif_data && d.rif_data.isNull())
     return rifiuta(esito, Campo::RifData,
                    QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)"));
   const Valuta differenza = sbilancio(d.totale, d.righe);

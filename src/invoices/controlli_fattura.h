@@ -18,16 +18,19 @@ struct Controllati {
   QHash<QString, RecCodiceIva> codici;    // every VAT code of the grid
 };
 
-// Runs the checks of a confirmation of `k` in mode `modo`: document date
-// default, date order, register, party given and of an accepted kind,
-// protocol or document number, total, reference to the credited invoice,
-// balance to the cent in the currency type, the question on a second
-// registration of the same purchase invoice, the five row tests, the
-// counter-accounts still in the chart (revision), then every VAT code of
-// the grid and the payment condition chosen must exist. A failure beeps,
-// shows its message (some only beep) and returns the field to focus in
-// `esito`; false then, and nothing is locked or written. The document date
-// default is written back into `d`. Leaves stato_archivio as the last read.
+// Runs the checks of a confirmation of `k` in mode `modo`: registration date
+// given and of the working year, document and reference dates of 1900..2099,
+// register, number forms, amounts' ranges and counter-accounts' kind, then
+// the document date default, date order, party given and of an accepted
+// kind, protocol or document number, total, reference to the credited
+// invoice, balance to the cent in the currency type, the question on a
+// second registration of the same purchase invoice, the five row tests, the
+// counter-accounts still in the chart (revision), then every VAT code of the
+// grid and the payment condition chosen must exist. A failure beeps, shows
+// its message (some only beep) and returns the field to focus in `esito`;
+// false then, and nothing is locked or written. The document date default
+// and the amounts rounded to the cent are written back into `d`. Leaves
+// stato_archivio as the last read.
 bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controllati& out, Esito& esito);
 
 // The five row tests of the grid, rows 0 to 8 in order, the first that
@@ -38,8 +41,14 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
 // with the nine-row VAT grid.
 bool controlla_righe_griglia(const Griglia& righe, Esito& esito);
 
+// The refusal of a field whose typed text does not read as its date or
+// number, with the message the checks give a wrong value there ("La data
+// inserita non è valida", the register's or the number's form) and the
+// field to focus in `esito`. Always false.
+bool rifiuta_testo(Campo campo, Esito& esito);
+
 // Keys of a registration, as the checks and the posting form them.
-QString numero_sei(const QString& numero);    // "42" -> "000042"
-QString protocollo_cinque(const QString& p);  // "37" -> "00037"
+QString numero_sei(int32_t numero);    // 42 -> "000042"
+QString protocollo_cinque(int32_t p);  // 37 -> "00037"
 
 }  // namespace tarvo::fatture

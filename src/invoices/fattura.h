@@ -1,26 +1,29 @@
-// An invoice or credit note as the form holds it, the fields a check can
-// send the user back to, and the outcome of a confirmation.
+// An invoice or credit note as the form hands it over, its dates and numbers
+// already read from the typed texts, the fields a check can send the user
+// back to, and the outcome of a confirmation.
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <cstdint>
 
 #include "invoices/griglia.h"
 
 namespace tarvo::fatture {
 
+// A null date or a number 0 is a field with nothing typed.
 struct DatiFattura {
-  QString data_registrazione;  // "dd/mm/yyyy"
-  QString registro;            // VAT register "1".."9"
-  QString numero_documento;
-  QString data_documento;      // "dd/mm/yyyy", empty or the bare mask
+  QDate data_registrazione;
+  int32_t registro = 0;          // VAT register 1..9
+  int32_t numero_documento = 0;
+  QDate data_documento;          // null: the registration date
   QString descrizione;
-  QString protocollo;          // purchases: number within the register
-  QString parte;               // supplier's or customer's name
-  QString totale_testo;        // the total as shown (empty when nothing is there)
+  int32_t protocollo = 0;        // purchases: number within the register
+  QString parte;                 // supplier's or customer's name
   double totale = 0;
-  QString pagamento;           // payment condition chosen (new purchase and sales invoices)
-  QString rif_numero;          // credit notes: number and date of the credited invoice
-  QString rif_data;
+  QString pagamento;             // payment condition chosen (new purchase and sales invoices)
+  int32_t rif_numero = 0;        // credit notes: number and date of the credited invoice
+  QDate rif_data;
   bool scadenzario = true;     // revision: generate the due dates again
   Griglia righe;
 };

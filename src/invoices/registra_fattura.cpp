@@ -37,6 +37,7 @@ struct Contesto {
   QString chiave_doc;      // "yyyymmdd" of the document date
   QString numero6;
   QString protocollo5;
+  QString registro;        // the VAT register as the keys and rows hold it, "1"
 };
 
 // A status that stops the posting: reported at `posizione`, then false.
@@ -66,10 +67,10 @@ TestataGiornale testata(const DatiFattura& d, const Descrittore& k, const QStrin
                         const QString& protocollo5) {
   TestataGiornale t;
   t.tipo_movimento = QString::fromLatin1(k.tipo_movimento);
-  t.data_registrazione = data_a_chiave(d.data_registrazione);
+  t.data_registrazione = chiave_data(d.data_registrazione);
   t.numero_documento = numero6;
   t.data_documento = chiave_doc;
-  t.registro_iva = d.registro;
+  t.registro_iva = QString::number(d.registro);
   if (k.acquisto) {
     t.protocollo = protocollo5;
     t.suffisso_giornale = QStringLiteral("0") + protocollo5;
@@ -99,7 +100,7 @@ bool codice_per_nome(const QString& nome, int16_t posizione, QString& codice) {
 // invoice it credits.
 bool scrivi_riga_parte(const Contesto& x) {
   const QString partita = x.c.codice_parte + (x.k.nomi.rif_numero
-                                                  ? data_a_chiave(x.d.rif_data) + numero_sei(x.d.rif_numero)
+                                                  ? chiave_data(x.d.rif_data) + numero_sei(x.d.rif_numero)
                                                   : x.chiave_doc + x.numero6);
   // The sum of the rows in the currency type, as the other lines post them;
   // the checks have refused a total that differs from it by a cent.
@@ -154,15 +155,15 @@ bool scrivi_righe_iva(const Contesto& x) {
 template <typename R>
 void riempi_riga_registro(R& r, const Contesto& x, const GruppoIva& g, const QString& numero_documento) {
   const double segno = x.k.nota_credito ? -1.0 : 1.0;
-  r.mese = x.d.data_registrazione.mid(3, 2);
+  r.mese = QStringLiteral("%1").arg(x.d.data_registrazione.month(), 2, 10, QLatin1Char('0'));
   r.numero_documento = numero_documento;
-  r.data_documento = x.d.data_documento;
+  r.data_documento = data_video(x.d.data_documento);
   r.imponibile = segno * g.imponibile.a_double();
   r.codice_iva = g.codice;
   r.aliquota = numero_a_testo(x.c.codici.value(g.codice).aliquota);
   r.imposta = segno * g.imposta.a_double();
-  r.registro = x.d.registro;
-  r.data_registrazione = x.d.data_registrazione;
+  r.registro = x.registro;
+  r.data_registrazione = data_video(x.d.data_registrazione);
 }
 
 // Adds a register row under `chiave`, or under the next free number of its
@@ -187,15 +188,15 @@ bool scrivi_righe_registro(const Contesto& x) {
       riempi_riga_registro(r, x, g, x.numero6);
       r.protocollo = x.protocollo5;
       r.codice_fornitore = x.c.codice_parte;
-      r.registro_protocollo = x.d.registro + x.protocollo5;
-      if (x.k.nota_credito) r.anno_fattura_rif = x.d.rif_data.right(4);
+      r.registro_protocollo = x.registro + x.protocollo5;
+      if (x.k.nota_credito) r.anno_fattura_rif = data_video(x.d.rif_data).right(4);
       aggiungi_riga_registro(han_ia, chiave_con_spazio(n), r, ia_scrittura, &inserisci_iva_acquisti);
     } else {
       RecIvaVendite r;
       riempi_riga_registro(r, x, g, x.numero6.right(5));
       r.codice_cliente = x.c.codice_parte;
-      r.registro_numero = x.d.registro + x.numero6.right(5);
-      if (x.k.nota_credito) r.data_registrazione += x.d.rif_data.right(4);
+      r.registro_numero = x.registro + x.numero6.right(5);
+      if (x.k.nota_credito) r.data_registrazione += data_video(x.d.rif_data).right(4);
       aggiungi_riga_registro(han_iv, chiave_con_spazio(n), r, iv_scrittura, &inserisci_iva_vendite);
     }
     if (!esito_chiamata(stato_archivio, OP_REGISTRAZIONE, x.k.archivio_registro(), x.pos.riga_registro)) return false;
@@ -221,7 +222,7 @@ bool alza_protocollo(const Contesto& x) {
   RecProgressivo contatore;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore);
   if (st != vmx::OK && st != vmx::NON_TROVATO) return esito_chiamata(st, OP_LETTURA, ARCHIVIO_PR, x.pos.protocollo);
-  const int32_t usato = static_cast<int32_t>(valore_testo(x.d.protocollo));
+  const int32_t usato = x.d.protocollo;
   if (usato <= contatore.valore) return true;
   contatore.valore = usato;
   scrivi(han_pr, chiave_protocollo, contatore, vmx::PUT_SOSTITUISCI);
@@ -236,7 +237,7 @@ bool genera_scadenze_fattura(const Contesto& x) {
   const bool scelta = nuovo && x.k.pagamento;
   if ((scelta ? x.d.pagamento : x.c.condizione_parte).isEmpty()) return true;
   const double importo = x.k.nota_credito ? -x.d.totale : x.d.totale;
-  const QString numero = x.k.acquisto ? x.numero6 : x.d.registro + x.numero6.right(5);
+  const QString numero = x.k.acquisto ? x.numero6 : x.registro + x.numero6.right(5);
   genera_scadenze_condizione(x.d.parte, scelta ? &x.d.pagamento : nullptr, importo, numero, x.chiave_doc);
   return stato_archivio == vmx::OK;
 }
@@ -267,15 +268,14 @@ bool scrivi_registrazione(const Contesto& x) {
 // protocol typed still free, or moved to the next free one on Yes. False
 // (lock released) when the user declines or the lock is not granted.
 bool prenota_protocollo(DatiFattura& d, Esito& esito, const QString& chiave_libera) {
-  if (d.registro.size() == 1 && d.registro >= QLatin1String("1") && d.registro <= QLatin1String("9"))
-    chiave_protocollo = QStringLiteral("prot") + d.registro;
+  if (d.registro >= 1 && d.registro <= 9) chiave_protocollo = QStringLiteral("prot") + QString::number(d.registro);
   if (!blocca_record(han_pr, chiave_protocollo, ARCHIVIO_PR)) return false;
   RecIvaAcquisti riga;
   auto preso = [&](int32_t n) {
-    const QString chiave = d.registro + protocollo_cinque(QString::number(n));
+    const QString chiave = QString::number(d.registro) + protocollo_cinque(n);
     return chiave != chiave_libera && leggi(han_ia, 11, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
   };
-  int32_t numero = static_cast<int32_t>(valore_testo(d.protocollo));
+  int32_t numero = d.protocollo;
   if (!preso(numero)) return true;
   messaggi().beep();
   if (mostra_messaggio(QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
@@ -288,7 +288,7 @@ bool prenota_protocollo(DatiFattura& d, Esito& esito, const QString& chiave_libe
   }
   while (preso(++numero)) {
   }
-  d.protocollo = QString::number(numero);
+  d.protocollo = numero;
   return true;
 }
 
@@ -331,12 +331,12 @@ bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo mo
     chiudi_scadenzari(k);
     if (annullo != Annullo::Fatto) return false;
   }
-  const QString chiave_doc = data_a_chiave(d.data_documento);
+  const QString chiave_doc = chiave_data(d.data_documento);
   const QString numero6 = numero_sei(d.numero_documento);
   const QString protocollo5 = protocollo_cinque(d.protocollo);
   const QString n = g.nuova(testata(d, k, chiave_doc, numero6, protocollo5));
   if (n.isEmpty()) return false;
-  Contesto x{d, k, pos, c, modo, g, n, chiave_doc, numero6, protocollo5};
+  Contesto x{d, k, pos, c, modo, g, n, chiave_doc, numero6, protocollo5, QString::number(d.registro)};
   if (!scrivi_registrazione(x) || g.commit() != vmx::OK) return false;
   if (!esito_chiamata(registrazione.commit(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
   numero = x.numero;
@@ -361,7 +361,7 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
     // A sales number is taken as typed: one already in the register is
     // refused under the lock (the revised registration's own is free).
     RecIvaVendite riga;
-    const QString chiave = d.registro + numero_sei(d.numero_documento).right(5);
+    const QString chiave = QString::number(d.registro) + numero_sei(d.numero_documento).right(5);
     if (!k.acquisto && chiave != chiave_libera && leggi(han_iv, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK) {
       blocco.rilascia(0);
       chiudi_archivi(k, modo);
@@ -375,8 +375,8 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
   chiudi_archivi(k, modo);
   avvisa_annullo(annullo);
   if (esito.registrata && modo == Modo::Nuovo) {
-    numero_doc_immagine = valore_testo(k.acquisto ? protocollo_cinque(d.protocollo) : numero_sei(d.numero_documento));
-    registro_doc_immagine = static_cast<int16_t>(valore_testo(d.registro));
+    numero_doc_immagine = k.acquisto ? d.protocollo : d.numero_documento;
+    registro_doc_immagine = static_cast<int16_t>(d.registro);
     tipo_doc_immagine = k.tipo_immagine;
     chiedi_immagine_documento();
   }

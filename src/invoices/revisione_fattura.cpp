@@ -18,13 +18,14 @@
 namespace tarvo::fatture {
 namespace {
 
-QString senza_zeri(const QString& s) {
-  int i = 0;
-  while (i < s.size() && s[i] == QLatin1Char('0')) ++i;
-  return s.mid(i);
+// A number as the lines store it ("004711"); 0 for a text that is not one.
+int32_t numero_memorizzato(const QString& testo) {
+  bool ok = false;
+  const int32_t n = testo.trimmed().toInt(&ok);
+  return ok ? n : 0;
 }
 
-QString data_video(const QString& chiave) {
+QString data_video_chiave(const QString& chiave) {
   return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
 }
 
@@ -144,22 +145,22 @@ bool carica_fattura(const QString& numero, FatturaRegistrata& out) {
   out.data_documento = testa.data_documento;
   out.data_registrazione = testa.data_registrazione;
   DatiFattura& d = out.dati;
-  d.data_registrazione = data_video(testa.data_registrazione);
-  d.numero_documento = senza_zeri(testa.numero_documento);
-  d.data_documento = data_video(testa.data_documento);
+  d.data_registrazione = data_da_chiave(testa.data_registrazione);
+  d.numero_documento = numero_memorizzato(testa.numero_documento);
+  d.data_documento = data_da_chiave(testa.data_documento);
   d.descrizione = testa.descrizione;
-  d.registro = testa.registro_iva;
+  d.registro = numero_memorizzato(testa.registro_iva);
   d.totale = k.parte_in_avere ? testa.avere : testa.dare;
-  d.totale_testo = formatta(d.totale, QStringLiteral("##,###,##0.00"));
   RecPianoConti parte;
   if (leggi(han_pc, 0, vmx::GET_UGUALE, testa.codice_conto, parte) == vmx::OK) d.parte = parte.ragione_sociale;
-  if (k.acquisto) d.protocollo = senza_zeri(testa.protocollo);
+  if (k.acquisto) d.protocollo = numero_memorizzato(testa.protocollo);
   if (k.nota_credito) {
-    d.rif_data = data_video(testa.chiave_partita.mid(5, 8));
-    d.rif_numero = senza_zeri(testa.chiave_partita.right(6));
+    d.rif_data = data_da_chiave(testa.chiave_partita.mid(5, 8));
+    d.rif_numero = numero_memorizzato(testa.chiave_partita.right(6));
   }
-  out.chiave_registro = d.registro + (k.acquisto ? testa.protocollo : testa.numero_documento.right(5));
-  out.numero_scadenze = k.acquisto ? testa.numero_documento : d.registro + testa.numero_documento.right(5);
+  const QString& registro = testa.registro_iva;
+  out.chiave_registro = registro + (k.acquisto ? testa.protocollo : testa.numero_documento.right(5));
+  out.numero_scadenze = k.acquisto ? testa.numero_documento : registro + testa.numero_documento.right(5);
 
   apri_tt();
   const auto tenute = tutti_per_chiave<RecRigaRegistrazione>(han_tt, 1, numero);
@@ -182,7 +183,7 @@ bool scadenze_saldate(const FatturaRegistrata& f) {
 // The register rows of the registration: its register key, party, document
 // number and registration date.
 static bool cancella_righe_registro(const FatturaRegistrata& f) {
-  const QString data_reg = data_video(f.data_registrazione);
+  const QString data_reg = data_video_chiave(f.data_registrazione);
   const PosizioniAnnullo& p = f.k->annullo;
   int cancellate = 0;
   auto cancella_riga = [&](vmx::Handle h, const QString& chiave) {

@@ -115,15 +115,14 @@ bool ArchiviFatture::libero(const QString& chiave) {
 
 fatture::DatiFattura ArchiviFatture::fattura_semplice() {
   fatture::DatiFattura d;
-  d.data_registrazione = QStringLiteral("14/03/2012");
-  d.registro = QStringLiteral("1");
-  d.numero_documento = QStringLiteral("4711");
-  d.data_documento = QStringLiteral("10/03/2012");
+  d.data_registrazione = QDate(2012, 3, 14);
+  d.registro = 1;
+  d.numero_documento = 4711;
+  d.data_documento = QDate(2012, 3, 10);
   d.descrizione = QStringLiteral("Fattura acquisto");
-  d.protocollo = QStringLiteral("37");
+  d.protocollo = 37;
   d.parte = QStringLiteral("FORNITORE SPA");
   d.totale = 122;
-  d.totale_testo = QStringLiteral("122,00");
   d.righe[0] = {QStringLiteral("MERCI C/ACQUISTI"), 100, QStringLiteral("22"), 22};
   return d;
 }

@@ -16,12 +16,13 @@ class RegistraFattura : public ArchiviFatture {
   }
   static std::vector<RecMovContabili> righe() { return tutti<RecMovContabili>(8); }
   static std::vector<RecIvaAcquisti> registro() { return tutti<RecIvaAcquisti>(6); }
-  // Registers an earlier invoice under `protocollo` of `registro_iva`.
-  void registra_protocollo(const char* protocollo, const char* registro_iva = "1") {
+  // Registers an earlier invoice under `protocollo` of `registro_iva`, its
+  // number the register's digit followed by the protocol's.
+  void registra_protocollo(int protocollo, int registro_iva = 1) {
     DatiFattura d = fattura_semplice();
-    d.protocollo = QString::fromLatin1(protocollo);
-    d.registro = QString::fromLatin1(registro_iva);
-    d.numero_documento = d.registro + d.protocollo;
+    d.protocollo = protocollo;
+    d.registro = registro_iva;
+    d.numero_documento = QStringLiteral("%1%2").arg(registro_iva).arg(protocollo).toInt();
     ASSERT_TRUE(registra(d).registrata);
   }
 };
@@ -137,7 +138,7 @@ TEST_F(RegistraFattura, NonDeductibleVatGoesTo00014OrOntoTheCounterAccount) {
     SCOPED_TRACE(sul_costo);
     param_lettura.costo_iva_indetraibile = QString::fromLatin1(sul_costo ? "1" : "0");
     DatiFattura d = fattura_semplice();
-    d.protocollo = QString::fromLatin1(sul_costo ? "2" : "1");
+    d.protocollo = sul_costo ? 2 : 1;
     d.numero_documento = d.protocollo;
     d.righe[0].codice_iva = QStringLiteral("IN");
     d.righe[1] = {QStringLiteral("SERVIZI"), 10, QStringLiteral("10"), 1};
@@ -200,18 +201,16 @@ TEST_F(RegistraFattura, ChecksRefuseInTheirOrderWithMessageAndFocus) {
     };
   };
   const Caso casi[] = {
-      {"date", [](DatiFattura& d) { d.data_documento = QStringLiteral("15/03/2012"); },
+      {"date", [](DatiFattura& d) { d.data_documento = QDate(2012, 3, 15); },
        "La data di registrazione è precedente alla data del documento", "", Campo::Nessuno, -1},
       {"supplier missing", [](DatiFattura& d) { d.parte.clear(); }, "NON E' STATO INSERITO IL FORNITORE", "Errore",
        Campo::Parte, -1},
       {"a customer", [](DatiFattura& d) { d.parte = QStringLiteral("CLIENTE SRL"); }, nullptr, "", Campo::Parte, -1},
       {"unknown supplier", [](DatiFattura& d) { d.parte = QStringLiteral("NESSUNO"); }, nullptr, "", Campo::Parte, -1},
-      {"protocol", [](DatiFattura& d) { d.protocollo = QStringLiteral("0"); },
+      {"protocol", [](DatiFattura& d) { d.protocollo = 0; },
        "NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO", "Errore", Campo::Protocollo, -1},
       {"total", [](DatiFattura& d) { d.totale = 0; }, "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA", "Errore",
        Campo::Totale, -1},
-      {"total empty", [](DatiFattura& d) { d.totale_testo.clear(); }, "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA",
-       "Errore", Campo::Totale, -1},
       {"one cent", [](DatiFattura& d) { d.totale = 122.01; }, "0,01", "SBILANCIO", Campo::Nessuno, -1},
       {"C9a", riga(3, "SERVIZI", 0, "", 0), "E' STATA INSERITA LA CONTROPARTITA MA NON L'IMPONIBILE", "Errore",
        Campo::Imponibile, 3},
@@ -227,29 +226,22 @@ TEST_F(RegistraFattura, ChecksRefuseInTheirOrderWithMessageAndFocus) {
       {"condition gone", [](DatiFattura& d) { d.pagamento = QStringLiteral("SCONOSCIUTA"); },
        "La condizione di pagamento SCONOSCIUTA non risulta più registrata", "Errore", Campo::Pagamento, -1},
       // What the fields guard while the user types, checked first for any caller.
-      {"empty registration date", [](DatiFattura& d) { d.data_registrazione.clear(); },
+      // (Texts that do not read as a date or number are the window's: its own table.)
+      {"empty registration date", [](DatiFattura& d) { d.data_registrazione = QDate(); },
        "NON E' STATA INSERITA LA DATA DI REGISTRAZIONE", "Errore", Campo::DataRegistrazione, -1},
-      {"bare mask", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("__/__/____"); },
-       "NON E' STATA INSERITA LA DATA DI REGISTRAZIONE", "Errore", Campo::DataRegistrazione, -1},
-      {"impossible registration date", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("31/04/2012"); },
+      {"registration date of another year", [](DatiFattura& d) { d.data_registrazione = QDate(2013, 3, 14); },
        "La data inserita non è valida", "Errore", Campo::DataRegistrazione, -1},
-      {"short registration date", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("1/3/2012"); },
-       "La data inserita non è valida", "Errore", Campo::DataRegistrazione, -1},
-      {"registration date of another year", [](DatiFattura& d) { d.data_registrazione = QStringLiteral("14/03/2013"); },
-       "La data inserita non è valida", "Errore", Campo::DataRegistrazione, -1},
-      {"impossible document date", [](DatiFattura& d) { d.data_documento = QStringLiteral("30/02/2012"); },
+      {"document date before 1900", [](DatiFattura& d) { d.data_documento = QDate(1899, 12, 31); },
        "La data inserita non è valida", "Errore", Campo::DataDocumento, -1},
-      {"short document date", [](DatiFattura& d) { d.data_documento = QStringLiteral("1/3/2012"); },
-       "La data inserita non è valida", "Errore", Campo::DataDocumento, -1},
-      {"register 0", [](DatiFattura& d) { d.registro = QStringLiteral("0"); },
+      {"register 0", [](DatiFattura& d) { d.registro = 0; },
        "Il registro iva deve essere un numero da 1 a 9", "Errore", Campo::Registro, -1},
-      {"register of two digits", [](DatiFattura& d) { d.registro = QStringLiteral("12"); },
+      {"register of two digits", [](DatiFattura& d) { d.registro = 12; },
        "Il registro iva deve essere un numero da 1 a 9", "Errore", Campo::Registro, -1},
-      {"document number of seven digits", [](DatiFattura& d) { d.numero_documento = QStringLiteral("1234567"); },
+      {"document number of seven digits", [](DatiFattura& d) { d.numero_documento = 1234567; },
        "Il numero del documento può avere al massimo sei cifre", "Errore", Campo::NumeroDocumento, -1},
-      {"document number with letters", [](DatiFattura& d) { d.numero_documento = QStringLiteral("12A"); },
+      {"negative document number", [](DatiFattura& d) { d.numero_documento = -5; },
        "Il numero del documento può avere al massimo sei cifre", "Errore", Campo::NumeroDocumento, -1},
-      {"protocol of six digits", [](DatiFattura& d) { d.protocollo = QStringLiteral("123456"); },
+      {"protocol of six digits", [](DatiFattura& d) { d.protocollo = 123456; },
        "Il protocollo può avere al massimo cinque cifre", "Errore", Campo::Protocollo, -1},
       {"total NaN", [](DatiFattura& d) { d.totale = NAN; },
        "L'importo della fattura deve essere compreso tra 0,00 e 99.999.999.999,00", "Errore", Campo::Totale, -1},
@@ -313,17 +305,17 @@ TEST_F(RegistraFattura, AmountsEnterInCentsAndThePartyLineIsTheSumOfTheRows) {
 
 TEST_F(RegistraFattura, AnEmptyDocumentDateTakesTheRegistrationDate) {
   DatiFattura d = fattura_semplice();
-  d.data_documento = QStringLiteral("__/__/____");
+  d.data_documento = QDate();
   ASSERT_TRUE(registra(d).registrata);
-  EXPECT_EQ(d.data_documento, QStringLiteral("14/03/2012"));
+  EXPECT_EQ(d.data_documento, QDate(2012, 3, 14));
   EXPECT_EQ(registro()[0].data_documento, QStringLiteral("14/03/2012"));
 }
 
 TEST_F(RegistraFattura, TheSameInvoiceAgainIsAskedAboutWithNoAsDefault) {
-  registra_protocollo("1");
+  registra_protocollo(1);
   DatiFattura d = fattura_semplice();
-  d.protocollo = QStringLiteral("2");
-  d.numero_documento = QStringLiteral("11");  // as the first one
+  d.protocollo = 2;
+  d.numero_documento = 11;  // as the first one
   msg.rispondi(RISPOSTA_NO);
   EXPECT_FALSE(registra(d).registrata);
   ASSERT_EQ(msg.mostrati.size(), 1u);
@@ -336,14 +328,14 @@ TEST_F(RegistraFattura, TheSameInvoiceAgainIsAskedAboutWithNoAsDefault) {
 }
 
 TEST_F(RegistraFattura, AProtocolTakenMeanwhileMovesToTheNextFreeOnYesAndReleasesTheLockOnNo) {
-  registra_protocollo("5");
-  registra_protocollo("6");
-  registra_protocollo("8");
-  registra_protocollo("5", "2");
+  registra_protocollo(5);
+  registra_protocollo(6);
+  registra_protocollo(8);
+  registra_protocollo(5, 2);
   imposta_contatore(QStringLiteral("prot1"), 4);  // as if read before the others registered
 
   DatiFattura d = fattura_semplice();
-  d.protocollo = QStringLiteral("5");
+  d.protocollo = 5;
   msg.rispondi(RISPOSTA_NO);
   Esito e = registra(d);
   EXPECT_FALSE(e.registrata);
@@ -357,16 +349,16 @@ TEST_F(RegistraFattura, AProtocolTakenMeanwhileMovesToTheNextFreeOnYesAndRelease
   msg.rispondi(RISPOSTA_SI);
   e = registra(d);
   ASSERT_TRUE(e.registrata);
-  EXPECT_EQ(d.protocollo, QStringLiteral("7"));
+  EXPECT_EQ(d.protocollo, 7);
   EXPECT_EQ(registro().back().registro_protocollo, QStringLiteral("100007"));
   EXPECT_EQ(contatore(QStringLiteral("prot1")), 7);
 
   // Protocol 8 of register 2 is free there, whatever register 1 holds.
   msg.mostrati.clear();
   d = fattura_semplice();
-  d.registro = QStringLiteral("2");
-  d.protocollo = QStringLiteral("8");
-  d.numero_documento = QStringLiteral("77");
+  d.registro = 2;
+  d.protocollo = 8;
+  d.numero_documento = 77;
   EXPECT_TRUE(registra(d).registrata);
   EXPECT_TRUE(msg.mostrati.empty());
   EXPECT_EQ(contatore(QStringLiteral("prot2")), 8);
@@ -378,8 +370,8 @@ TEST_F(RegistraFattura, TheProtocolCounterIsRaisedAndNeverLowered) {
   ASSERT_TRUE(registra(d).registrata);
   EXPECT_EQ(contatore(QStringLiteral("prot1")), 50);
   d = fattura_semplice();
-  d.protocollo = QStringLiteral("60");
-  d.numero_documento = QStringLiteral("60");
+  d.protocollo = 60;
+  d.numero_documento = 60;
   ASSERT_TRUE(registra(d).registrata);
   EXPECT_EQ(contatore(QStringLiteral("prot1")), 60);
 }

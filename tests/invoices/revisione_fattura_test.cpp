@@ -13,13 +13,13 @@ class NotaERevisione : public ArchiviFatture {
   static const Descrittore& ca() { return descrittore(Specie::NotaCreditoFornitore); }
   static DatiFattura nota() {
     DatiFattura d = fattura_semplice();
-    d.registro = QStringLiteral("1");
-    d.numero_documento = QStringLiteral("55");
-    d.data_documento = QStringLiteral("12/03/2012");
-    d.protocollo = QStringLiteral("38");
+    d.registro = 1;
+    d.numero_documento = 55;
+    d.data_documento = QDate(2012, 3, 12);
+    d.protocollo = 38;
     d.descrizione = QStringLiteral("Nota credito");
-    d.rif_numero = QStringLiteral("4711");
-    d.rif_data = QStringLiteral("10/02/2012");
+    d.rif_numero = 4711;
+    d.rif_data = QDate(2012, 2, 10);
     return d;
   }
   // An invoice of two rows with the supplier's own payment condition.
@@ -97,19 +97,23 @@ TEST_F(NotaERevisione, ACreditNoteNeedsRegisterNumberProtocolAndReference) {
     Campo campo;
   };
   const Caso casi[] = {
-      {"register", [](DatiFattura& d) { d.registro = QStringLiteral("0"); }, nullptr, Campo::Nessuno},
-      {"number", [](DatiFattura& d) { d.numero_documento.clear(); }, "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO",
+      {"register", [](DatiFattura& d) { d.registro = 0; }, nullptr, Campo::Nessuno},
+      {"number", [](DatiFattura& d) { d.numero_documento = 0; }, "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO",
        Campo::NumeroDocumento},
-      {"protocol", [](DatiFattura& d) { d.protocollo.clear(); }, "NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO",
+      {"protocol", [](DatiFattura& d) { d.protocollo = 0; }, "NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO",
        Campo::Protocollo},
       {"both references",
        [](DatiFattura& d) {
-         d.rif_numero.clear();
-         d.rif_data.clear();
+         d.rif_numero = 0;
+         d.rif_data = QDate();
        },
        "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (NUMERO FATTURA)", Campo::RifNumero},
-      {"date", [](DatiFattura& d) { d.rif_data = QStringLiteral("__/__/2012"); },
+      {"date", [](DatiFattura& d) { d.rif_data = QDate(); },
        "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)", Campo::RifData},
+      {"date after 2099", [](DatiFattura& d) { d.rif_data = QDate(2100, 1, 1); }, "La data inserita non è valida",
+       Campo::RifData},
+      {"number of seven digits", [](DatiFattura& d) { d.rif_numero = 1000000; },
+       "Il numero della fattura di riferimento può avere al massimo sei cifre", Campo::RifNumero},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -121,7 +125,7 @@ TEST_F(NotaERevisione, ACreditNoteNeedsRegisterNumberProtocolAndReference) {
     EXPECT_EQ(e.campo, c.campo);
     if (c.testo) {
       ASSERT_EQ(msg.mostrati.size(), 1u);
-      EXPECT_EQ(msg.mostrati[0].testo, QString::fromLatin1(c.testo));
+      EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.testo));
     } else {
       EXPECT_TRUE(msg.mostrati.empty());
     }
@@ -131,17 +135,17 @@ TEST_F(NotaERevisione, ACreditNoteNeedsRegisterNumberProtocolAndReference) {
 
 TEST_F(NotaERevisione, OpeningReadsTheRegistrationAndChangesNothing) {
   DatiFattura d = fattura_due_righe();
-  d.numero_documento = QStringLiteral("42");
+  d.numero_documento = 42;
   const QString n = registra_nuova(d, fa());
   const Fotografia prima = fotografia();
   FatturaRegistrata f;
   ASSERT_TRUE(carica_fattura(n, f));
   EXPECT_EQ(f.k, &fa());
-  EXPECT_EQ(f.dati.data_registrazione, QStringLiteral("14/03/2012"));
-  EXPECT_EQ(f.dati.data_documento, QStringLiteral("10/03/2012"));
-  EXPECT_EQ(f.dati.numero_documento, QStringLiteral("42"));
-  EXPECT_EQ(f.dati.protocollo, QStringLiteral("37"));
-  EXPECT_EQ(f.dati.registro, QStringLiteral("1"));
+  EXPECT_EQ(f.dati.data_registrazione, QDate(2012, 3, 14));
+  EXPECT_EQ(f.dati.data_documento, QDate(2012, 3, 10));
+  EXPECT_EQ(f.dati.numero_documento, 42);
+  EXPECT_EQ(f.dati.protocollo, 37);
+  EXPECT_EQ(f.dati.registro, 1);
   EXPECT_EQ(f.dati.parte, QStringLiteral("FORNITORE SPA"));
   EXPECT_DOUBLE_EQ(f.dati.totale, 177);
   EXPECT_EQ(f.dati.righe[1].contropartita, QStringLiteral("SERVIZI"));
@@ -177,13 +181,73 @@ TEST_F(NotaERevisione, ARevisionRoundTripLeavesTheBooksAsBeforeUnderANewNumber) 
   EXPECT_EQ(fotografia(), prima);
 }
 
+// Dates at the edges of the year and the leap day reach the journal keys,
+// the register rows and the due dates as given, and a revision reads them
+// back and writes them again unchanged (each supplier's own payment
+// condition, which a revision follows).
+TEST_F(NotaERevisione, DatesAtTheEdgesOfTheYearAndTheLeapDayReachEveryRecordUnchanged) {
+  conto("00104", "FORNITORE BIS", "f", "00003", "00006", "60 gg. 2 rate rd");
+  struct Caso {
+    QDate registrazione, documento;
+    const char* parte;
+    const char* pagamento;  // the supplier's own
+    const char *chiave_registrazione, *chiave_documento, *mese, *video_registrazione, *video_documento;
+    QStringList scadenze;
+  };
+  const Caso casi[] = {
+      {QDate(2012, 1, 1), QDate(2011, 12, 31), "FORNITORE BIS", "60 gg. 2 rate rd", "20120101", "20111231", "01", "01/01/2012",
+       "31/12/2011", {"20120229", "20120331"}},
+      {QDate(2012, 12, 31), QDate(2012, 2, 29), "FORNITORE SPA", "30 gg. rd", "20121231", "20120229", "12", "31/12/2012",
+       "29/02/2012", {"20120329"}},
+  };
+  int numero = 60;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.video_documento);
+    DatiFattura d = fattura_semplice();
+    d.data_registrazione = c.registrazione;
+    d.data_documento = c.documento;
+    d.parte = QString::fromLatin1(c.parte);
+    d.pagamento = QString::fromLatin1(c.pagamento);
+    d.numero_documento = d.protocollo = ++numero;
+    const QString n = registra_nuova(d, fa());
+    const QString numero6 = QStringLiteral("0000%1").arg(numero);
+    for (const RecMovContabili& m : tutti<RecMovContabili>(8)) {
+      if (m.numero_registrazione != n) continue;
+      EXPECT_EQ(m.data_registrazione, QLatin1String(c.chiave_registrazione));
+      EXPECT_EQ(m.data_documento, QLatin1String(c.chiave_documento));
+      EXPECT_EQ(m.chiave_partita, m.codice_conto + QLatin1String(c.chiave_documento) + numero6);
+      EXPECT_EQ(m.chiave_giornale, QLatin1String(c.chiave_registrazione) + QStringLiteral("0000%1").arg(numero));
+    }
+    const RecIvaAcquisti r = tutti<RecIvaAcquisti>(6).back();
+    EXPECT_EQ(r.mese, QLatin1String(c.mese));
+    EXPECT_EQ(r.data_registrazione, QLatin1String(c.video_registrazione));
+    EXPECT_EQ(r.data_documento, QLatin1String(c.video_documento));
+    QStringList scadenze;
+    for (const RecScadFornitori& s : tutti<RecScadFornitori>(19)) {
+      if (s.numero_fattura != numero6) continue;
+      EXPECT_EQ(s.data_fattura, QLatin1String(c.chiave_documento));
+      scadenze << s.data_scadenza;
+    }
+    EXPECT_EQ(scadenze, c.scadenze);
+
+    const Fotografia prima = fotografia();
+    FatturaRegistrata f;
+    ASSERT_TRUE(carica_fattura(n, f));
+    EXPECT_EQ(f.dati.data_registrazione, c.registrazione);
+    EXPECT_EQ(f.dati.data_documento, c.documento);
+    DatiFattura rivista = f.dati;
+    ASSERT_TRUE(registra_fattura(rivista, fa(), Modo::Revisione, &f).registrata);
+    EXPECT_EQ(fotografia(), prima);
+  }
+}
+
 TEST_F(NotaERevisione, ACreditNoteRevisedKeepsItsMirrorAndItsDueDate) {
   const QString n = registra_nuova(nota(), ca());
   const Fotografia prima = fotografia();
   FatturaRegistrata f;
   ASSERT_TRUE(carica_fattura(n, f));
-  EXPECT_EQ(f.dati.rif_numero, QStringLiteral("4711"));
-  EXPECT_EQ(f.dati.rif_data, QStringLiteral("10/02/2012"));
+  EXPECT_EQ(f.dati.rif_numero, 4711);
+  EXPECT_EQ(f.dati.rif_data, QDate(2012, 2, 10));
   DatiFattura d = f.dati;
   ASSERT_TRUE(registra_fattura(d, ca(), Modo::Revisione, &f).registrata);
   EXPECT_EQ(fotografia(), prima);
@@ -197,8 +261,8 @@ TEST_F(NotaERevisione, ACreditNoteRevisedKeepsItsMirrorAndItsDueDate) {
 TEST_F(NotaERevisione, AnotherDocumentWithTheSameNumberKeepsItsRecords) {
   const QString n = registra_nuova(fattura_due_righe(), fa());
   DatiFattura altra = fattura_due_righe();
-  altra.data_documento = QStringLiteral("11/03/2012");
-  altra.protocollo = QStringLiteral("40");
+  altra.data_documento = QDate(2012, 3, 11);
+  altra.protocollo = 40;
   registra_nuova(altra, fa());
   ASSERT_EQ(tutti<RecScadFornitori>(19).size(), 2u);
   FatturaRegistrata f;
@@ -283,11 +347,11 @@ TEST_F(NotaERevisione, TheUndoingReportsThePositionsOfItsKind) {
     const Descrittore& k = descrittore(c.specie);
     DatiFattura d = fattura_due_righe();
     d.parte = QString::fromLatin1(c.parte);
-    d.numero_documento = QString::number(100 + n);
-    d.protocollo = QString::number(50 + n);
+    d.numero_documento = 100 + n;
+    d.protocollo = 50 + n;
     if (k.nota_credito) {
-      d.rif_numero = QStringLiteral("4711");
-      d.rif_data = QStringLiteral("10/02/2012");
+      d.rif_numero = 4711;
+      d.rif_data = QDate(2012, 2, 10);
     }
     FatturaRegistrata f;
     ASSERT_TRUE(carica_fattura(registra_nuova(d, k), f));

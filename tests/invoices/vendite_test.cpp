@@ -13,8 +13,8 @@ class Vendite : public ArchiviFatture {
   static const Descrittore& cv() { return descrittore(Specie::NotaCreditoCliente); }
   static DatiFattura vendita() {
     DatiFattura d = fattura_semplice();
-    d.protocollo.clear();
-    d.numero_documento = QStringLiteral("123");
+    d.protocollo = 0;
+    d.numero_documento = 123;
     d.descrizione = QStringLiteral("Fattura vendita");
     d.parte = QStringLiteral("CLIENTE SRL");
     d.righe[0].contropartita = QStringLiteral("SERVIZI");
@@ -61,7 +61,7 @@ TEST_F(Vendite, ANumberAlreadyInTheRegisterWritesNothingAndReleasesTheLock) {
   ASSERT_TRUE(registra_fattura(d, fv(), Modo::Nuovo).registrata);
   const int32_t mc = contatore(QStringLiteral("mc"));
   d = vendita();
-  d.numero_documento = QStringLiteral("00123");
+  d.numero_documento = 123;
   EXPECT_FALSE(registra_fattura(d, fv(), Modo::Nuovo).registrata);
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Fattura già registrata"));
@@ -70,18 +70,18 @@ TEST_F(Vendite, ANumberAlreadyInTheRegisterWritesNothingAndReleasesTheLock) {
   EXPECT_TRUE(libero(QStringLiteral("mc")));
   // A credit note cannot take it either; register 2 can.
   DatiFattura n = vendita();
-  n.rif_numero = QStringLiteral("9");
-  n.rif_data = QStringLiteral("01/02/2011");
+  n.rif_numero = 9;
+  n.rif_data = QDate(2011, 2, 1);
   EXPECT_FALSE(registra_fattura(n, cv(), Modo::Nuovo).registrata);
-  d.registro = QStringLiteral("2");
+  d.registro = 2;
   EXPECT_TRUE(registra_fattura(d, fv(), Modo::Nuovo).registrata);
 }
 
 TEST_F(Vendite, ACustomerCreditNoteStoresNegativeRowsAndTheYearOfTheCreditedInvoice) {
   DatiFattura d = vendita();
   d.descrizione = QStringLiteral("Nota credito");
-  d.rif_numero = QStringLiteral("77");
-  d.rif_data = QStringLiteral("20/12/2011");
+  d.rif_numero = 77;
+  d.rif_data = QDate(2011, 12, 20);
   ASSERT_TRUE(registra_fattura(d, cv(), Modo::Nuovo).registrata);
   const auto m = tutti<RecMovContabili>(8);
   ASSERT_EQ(m.size(), 3u);
@@ -116,16 +116,16 @@ TEST_F(Vendite, ASalesRevisionRoundTripChecksTheNumberAndKeepsTheBooks) {
   const Esito prima = registra_fattura(d, fv(), Modo::Nuovo);
   ASSERT_TRUE(prima.registrata);
   DatiFattura altra = vendita();
-  altra.numero_documento = QStringLiteral("124");
+  altra.numero_documento = 124;
   ASSERT_TRUE(registra_fattura(altra, fv(), Modo::Nuovo).registrata);
   FatturaRegistrata f;
   ASSERT_TRUE(carica_fattura(prima.numero_registrazione, f));
-  EXPECT_EQ(f.dati.numero_documento, QStringLiteral("123"));
+  EXPECT_EQ(f.dati.numero_documento, 123);
   EXPECT_EQ(f.dati.parte, QStringLiteral("CLIENTE SRL"));
 
   // Moving it onto the other invoice's number is refused; its own passes.
   DatiFattura r = f.dati;
-  r.numero_documento = QStringLiteral("124");
+  r.numero_documento = 124;
   EXPECT_FALSE(registra_fattura(r, fv(), Modo::Revisione, &f).registrata);
   EXPECT_EQ(msg.mostrati.back().testo, QStringLiteral("Fattura già registrata"));
   r = f.dati;

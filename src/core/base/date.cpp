@@ -7,13 +7,16 @@
 #include "core/base/numeri.h"
 
 namespace tarvo {
-namespace {
 
-int16_t data_non_valida() {
+int16_t avvisa_data_non_valida() {
   messaggi().beep();
   mostra_messaggio(QStringLiteral("La data inserita non è valida"), 48, QStringLiteral("Errore"));
   return DATA_NON_VALIDA;
 }
+
+namespace {
+
+int16_t data_non_valida() { return avvisa_data_non_valida(); }
 
 // The part of the checks common to all three: masks and texts that do not
 // begin with a number are emptied; only ten characters without "_" go on.
@@ -78,6 +81,50 @@ int16_t controlla_data_esercizio(QString& testo) {
                       !(mese == 2 && giorno > ultimo_giorno_mese(anno, 2)) &&
                       anno == std::lround(valore_testo(anno_lavoro));
   return valida ? DATA_VALIDA : data_non_valida();
+}
+
+int16_t controlla_data(const QDate& data) {
+  return data.isValid() && data.year() >= 1900 && data.year() <= 2099 ? DATA_VALIDA : data_non_valida();
+}
+
+int16_t controlla_data_esercizio(const QDate& data) {
+  return data.isValid() && data.year() == std::lround(valore_testo(anno_lavoro)) ? DATA_VALIDA : data_non_valida();
+}
+
+bool leggi_data(const QString& testo, QDate& data) {
+  data = QDate();
+  if (testo.isEmpty() || testo == QLatin1String("__/__/__") || testo == QLatin1String("__/__/____") ||
+      testo == maschera_data)
+    return true;
+  int giorno, mese, anno;
+  if (testo.size() != 10 || testo[2] != QLatin1Char('/') || testo[5] != QLatin1Char('/') || !parte(testo, 0, 2, giorno) ||
+      !parte(testo, 3, 2, mese) || !parte(testo, 6, 4, anno))
+    return false;
+  data = QDate(anno, mese, giorno);
+  return data.isValid();
+}
+
+QString data_video(const QDate& data) {
+  if (!data.isValid()) return QString();
+  return QStringLiteral("%1/%2/%3")
+      .arg(data.day(), 2, 10, QLatin1Char('0'))
+      .arg(data.month(), 2, 10, QLatin1Char('0'))
+      .arg(data.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString chiave_data(const QDate& data) {
+  if (!data.isValid()) return QString();
+  return QStringLiteral("%1%2%3")
+      .arg(data.year(), 4, 10, QLatin1Char('0'))
+      .arg(data.month(), 2, 10, QLatin1Char('0'))
+      .arg(data.day(), 2, 10, QLatin1Char('0'));
+}
+
+QDate data_da_chiave(const QString& chiave) {
+  int giorno, mese, anno;
+  if (chiave.size() != 8 || !parte(chiave, 0, 4, anno) || !parte(chiave, 4, 2, mese) || !parte(chiave, 6, 2, giorno))
+    return QDate();
+  return QDate(anno, mese, giorno);
 }
 
 QString data_a_chiave(const QString& data) { return data.mid(6, 4) + data.mid(3, 2) + data.left(2); }

@@ -3,6 +3,7 @@
 // date and the calendar rules (Gregorian leap years) used by due dates.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
 
@@ -34,6 +35,29 @@ int16_t controlla_data_ampia(QString& testo);
 // As controlla_data for a registration date: every part must read as a
 // number and the year must be anno_lavoro, with no other bound.
 int16_t controlla_data_esercizio(QString& testo);
+
+// The same checks of a date already read (valid() false counts as a wrong
+// date): the date message as above, or DATA_VALIDA silently.
+int16_t controlla_data(const QDate& data);
+int16_t controlla_data_esercizio(const QDate& data);
+
+// Beeps and shows "La data inserita non è valida" (style 48, "Errore");
+// returns DATA_NON_VALIDA.
+int16_t avvisa_data_non_valida();
+
+// Reads a date field's text "dd/mm/yyyy" into `data`. A text with nothing
+// typed (empty, an edit mask, maschera_data) gives a null date; a text that
+// is not a whole calendar date ("1_/03/2012", "31/04/2012", "00/00/0000")
+// returns false, `data` left null. Never shows anything.
+bool leggi_data(const QString& testo, QDate& data);
+
+// A date as the screen and the register rows show it, "dd/mm/yyyy", and as
+// the keys keep it, "yyyymmdd"; empty for a null date.
+QString data_video(const QDate& data);
+QString chiave_data(const QDate& data);
+
+// "yyyymmdd" -> the date; a null date for a key that is not one.
+QDate data_da_chiave(const QString& chiave);
 
 // "dd/mm/yyyy" -> "yyyymmdd" by position, no check; a short text gives what
 // its characters give.

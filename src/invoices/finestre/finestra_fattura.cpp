@@ -22,6 +22,7 @@
 #include "core/servizi/quadratura.h"
 #include "duedates/finestre/campi.h"
 #include "invoices/campi_fattura.h"
+#include "invoices/controlli_fattura.h"
 #include "invoices/finestre/griglia_iva.h"
 #include "invoices/registra_fattura.h"
 #include "invoices/revisione_fattura.h"
@@ -51,6 +52,28 @@ void sfondo(QLineEdit* w, const QColor& colore) {
 void solo_cifre(QLineEdit* w, const char* schema) {
   w->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(schema)), w));
 }
+
+// The number a number field's text holds: digits only, at most nine of
+// them, blanks around ignored; an empty field is 0. False for any other text.
+bool fattura_leggi_numero(const QString& testo, int32_t& numero) {
+  const QString t = testo.trimmed();
+  numero = 0;
+  if (t.size() > 9) return false;
+  for (const QChar c : t) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    numero = numero * 10 + (c.unicode() - '0');
+  }
+  return true;
+}
+
+// The number of a field as the handlers look it up: 0 when it does not read.
+int32_t fattura_numero(const QLineEdit* w) {
+  int32_t n = 0;
+  return fattura_leggi_numero(w->text(), n) ? n : 0;
+}
+
+// A number as its field shows it: nothing for 0.
+QString fattura_testo_numero(int32_t n) { return n == 0 ? QString() : QString::number(n); }
 
 }  // namespace
 
@@ -319,7 +342,10 @@ void FinestraFattura::registro_uscita() {
 bool FinestraFattura::Text2_uscita() {
   if (k_.acquisto) return true;
   if (modo_ == Modo::Nuovo) text3_->imposta(text1_->testo());
-  if (!numero_registrato(registro_->text(), Text2_->text(), vecchia_.chiave_registro)) return true;
+  int32_t numero = 0;
+  if (!fattura_leggi_numero(Text2_->text(), numero) ||
+      !numero_registrato(fattura_numero(registro_), numero, vecchia_.chiave_registro))
+    return true;
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Fattura già registrata"), 48, QStringLiteral("Errore"));
   rimetti_focus(Text2_);
@@ -328,11 +354,14 @@ bool FinestraFattura::Text2_uscita() {
 
 void FinestraFattura::text7_entrata() {
   if (modo_ != Modo::Nuovo) return;
-  if (const auto n = proponi_protocollo(registro_->text(), protocollo_letto_)) text7_->setText(QString::number(*n));
+  if (const auto n = proponi_protocollo(fattura_numero(registro_), protocollo_letto_))
+    text7_->setText(QString::number(*n));
 }
 
 bool FinestraFattura::text7_uscita() {
-  if (!protocollo_registrato(registro_->text(), text7_->text(), vecchia_.chiave_registro)) {
+  int32_t protocollo = 0;
+  if (!fattura_leggi_numero(text7_->text(), protocollo) ||
+      !protocollo_registrato(fattura_numero(registro_), protocollo, vecchia_.chiave_registro)) {
     if (modo_ == Modo::Nuovo) controlla_stampa_registro_acquisti(text1_->testo());
     return true;
   }
@@ -372,39 +401,50 @@ void FinestraFattura::calcola_totale() {
   text6_->setText(formatta(griglia_->totale().a_double(), QStringLiteral("##,###,##0.00")));
 }
 
-DatiFattura FinestraFattura::dati() const {
-  DatiFattura d;
-  d.data_registrazione = text1_->testo();
-  d.registro = registro_->text();
-  d.numero_documento = Text2_->text();
-  d.data_documento = text3_->testo();
+bool FinestraFattura::dati(DatiFattura& d, Esito& esito) const {
+  esito = Esito{};
+  d = DatiFattura{};
+  // In the order the checks take the fields: the dates, then the numbers.
+  const struct {
+    const CampoData* campo;
+    QDate* data;
+    Campo nome;
+  } date[] = {{text1_, &d.data_registrazione, Campo::DataRegistrazione},
+              {text3_, &d.data_documento, Campo::DataDocumento},
+              {rif_data_, &d.rif_data, Campo::RifData}};
+  for (const auto& x : date)
+    if (x.campo && !leggi_data(x.campo->testo(), *x.data)) return rifiuta_testo(x.nome, esito);
+  const struct {
+    const QLineEdit* campo;
+    int32_t* numero;
+    Campo nome;
+  } numeri[] = {{registro_, &d.registro, Campo::Registro},
+                {Text2_, &d.numero_documento, Campo::NumeroDocumento},
+                {rif_numero_, &d.rif_numero, Campo::RifNumero},
+                {text7_, &d.protocollo, Campo::Protocollo}};
+  for (const auto& x : numeri)
+    if (x.campo && !fattura_leggi_numero(x.campo->text(), *x.numero)) return rifiuta_testo(x.nome, esito);
   d.descrizione = text4_->text();
-  if (text7_) d.protocollo = text7_->text();
   d.parte = text5_->text();
-  d.totale_testo = text6_->text();
   d.totale = importo_da_testo(text6_->text());
   if (Combo1_) d.pagamento = Combo1_->currentText();
-  if (rif_numero_) {
-    d.rif_numero = rif_numero_->text();
-    d.rif_data = rif_data_->testo();
-  }
   if (Check1_) d.scadenzario = Check1_->isChecked();
   d.righe = griglia_->righe();
-  return d;
+  return true;
 }
 
 void FinestraFattura::mostra(const DatiFattura& d) {
-  text1_->setText(d.data_registrazione);
-  registro_->setText(d.registro);
-  Text2_->setText(d.numero_documento);
-  text3_->setText(d.data_documento);
+  text1_->setText(data_video(d.data_registrazione));
+  registro_->setText(fattura_testo_numero(d.registro));
+  Text2_->setText(fattura_testo_numero(d.numero_documento));
+  text3_->setText(data_video(d.data_documento));
   text4_->setText(d.descrizione);
-  if (text7_) text7_->setText(d.protocollo);
+  if (text7_) text7_->setText(fattura_testo_numero(d.protocollo));
   text5_->setText(d.parte);
   text6_->setText(formatta(d.totale, QStringLiteral("##,###,##0.00")));
   if (rif_numero_) {
-    rif_numero_->setText(d.rif_numero);
-    rif_data_->setText(d.rif_data);
+    rif_numero_->setText(fattura_testo_numero(d.rif_numero));
+    rif_data_->setText(data_video(d.rif_data));
   }
   griglia_->mostra(d.righe);
 }
@@ -427,12 +467,19 @@ QWidget* FinestraFattura::widget_di(Campo c, int riga) const {
 
 void FinestraFattura::command1_click() {
   if (modo_ == Modo::Revisione && !caricata()) return;
-  DatiFattura d = dati();
+  DatiFattura d;
+  Esito e;
+  if (!dati(d, e)) {
+    if (QWidget* w = widget_di(e.campo, e.riga)) w->setFocus();
+    return;
+  }
   setCursor(Qt::WaitCursor);
-  const Esito e = registra_fattura(d, k_, modo_, modo_ == Modo::Revisione ? &vecchia_ : nullptr);
+  e = registra_fattura(d, k_, modo_, modo_ == Modo::Revisione ? &vecchia_ : nullptr);
   unsetCursor();
-  text3_->setText(d.data_documento);
-  if (text7_) text7_->setText(d.protocollo);
+  // The document date the checks defaulted and the protocol the question
+  // moved.
+  if (d.data_documento.isValid()) text3_->setText(data_video(d.data_documento));
+  if (text7_ && d.protocollo != 0) text7_->setText(QString::number(d.protocollo));
   if (!e.registrata) {
     if (QWidget* w = widget_di(e.campo, e.riga)) w->setFocus();
     return;

@@ -52,8 +52,11 @@ class FinestraFattura : public QWidget {
   void Command5_click();  // "Aggiorna sc&heda"
   void command4_click();  // "&Annulla" / "&Elimina"
 
-  // What the form holds, as the engine reads it.
-  fatture::DatiFattura dati() const;
+  // What the form holds, as the engine takes it: the dates and numbers read
+  // once from the typed texts. A text that does not read as its date or
+  // number is refused as the checks refuse a wrong one (beep, message, the
+  // field in `esito`); false then.
+  bool dati(fatture::DatiFattura& d, fatture::Esito& esito) const;
   // Fills the form (revision mode) with the registration opened.
   void mostra(const fatture::DatiFattura& d);
   bool caricata() const { return vecchia_.k != nullptr; }

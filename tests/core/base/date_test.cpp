@@ -124,5 +124,43 @@ TEST(ConversioniData, KeyAndScreenFormsRoundTrip) {
   EXPECT_EQ(data_a_chiave(QStringLiteral("31/03")), QStringLiteral("0331"));
 }
 
+// A date field's text read once into a date: nothing typed is a null date,
+// anything short of a whole calendar date does not read; the date goes back
+// to the screen and key forms as it came.
+TEST_F(ControlliData, TypedTextsReadIntoDatesAndBack) {
+  struct Caso {
+    const char* testo;
+    bool letta;
+    QDate data;
+  };
+  const Caso casi[] = {
+      {"29/02/2012", true, QDate(2012, 2, 29)}, {"31/12/2012", true, QDate(2012, 12, 31)},
+      {"01/01/1899", true, QDate(1899, 1, 1)},  // the range is the checks'
+      {"", true, QDate()},                      {"__/__/__", true, QDate()},
+      {"__/__/____", true, QDate()},            {"__/__/2013", true, QDate()},
+      {"29/02/2013", false, QDate()},           {"29/02/1900", false, QDate()},
+      {"31/04/2013", false, QDate()},           {"00/00/0000", false, QDate()},
+      {"1_/03/2013", false, QDate()},           {"15/03/20__", false, QDate()},
+      {"1/3/2013", false, QDate()},             {"15-03-2013", false, QDate()},
+      {"+1/03/2013", false, QDate()},           {"__/__/2012", false, QDate()},  // another year's mask
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.testo);
+    QDate d(2000, 1, 1);
+    EXPECT_EQ(leggi_data(QString::fromLatin1(c.testo), d), c.letta);
+    EXPECT_EQ(d, c.data);
+    if (c.letta && c.data.isValid()) {
+      EXPECT_EQ(data_video(d), QString::fromLatin1(c.testo));
+      EXPECT_EQ(chiave_data(d), data_a_chiave(data_video(d)));
+      EXPECT_EQ(data_da_chiave(chiave_data(d)), d);
+    }
+  }
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(chiave_data(QDate()), QString());
+  EXPECT_EQ(data_video(QDate()), QString());
+  for (const char* chiave : {"", "2012023", "20120230", "2012o229"})
+    EXPECT_TRUE(data_da_chiave(QString::fromLatin1(chiave)).isNull()) << chiave;
+}
+
 }  // namespace
 }  // namespace tarvo

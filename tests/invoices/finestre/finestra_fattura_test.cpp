@@ -126,6 +126,82 @@ TEST_F(FinestraFatturaTest, FieldsRefuseWhatTheyCannotTake) {
 }
 
 
+// At "&Registra" the typed dates and numbers are read once: a text that is
+// not a date or a number is refused there with the message a wrong value of
+// that field gets, the focus on it and nothing written; a field with nothing
+// typed goes on to the checks of a missing value, and a document date left
+// as the bare mask takes the registration date.
+TEST_F(FinestraFatturaTest, TextsThatDoNotReadAreRefusedAtTheConfirmation) {
+  struct Caso {
+    Specie specie;
+    const char* campo;     // nullptr: the form as filled
+    const char* testo;
+    const char* messaggio;  // nullptr: registered
+    const char* fuoco;
+    const char* data_documento;  // registered: the register row's document date
+  };
+  const char* const DATA = "La data inserita non è valida";
+  const Caso casi[] = {
+      {Specie::FatturaAcquisto, nullptr, nullptr, nullptr, nullptr, "10/03/2012"},
+      {Specie::FatturaAcquisto, "text3", "__/__/2012", nullptr, nullptr, "14/03/2012"},
+      {Specie::FatturaAcquisto, "text1", "31/04/2012", DATA, "text1", nullptr},
+      {Specie::FatturaAcquisto, "text1", "1_/03/2012", DATA, "text1", nullptr},
+      {Specie::FatturaAcquisto, "text1", "__/__/____", "NON E' STATA INSERITA LA DATA DI REGISTRAZIONE", "text1",
+       nullptr},
+      {Specie::FatturaAcquisto, "text3", "30/02/2012", DATA, "text3", nullptr},
+      {Specie::FatturaAcquisto, "text3", "10/03/20__", DATA, "text3", nullptr},
+      {Specie::FatturaAcquisto, "text8", "x", "Il registro iva deve essere un numero da 1 a 9", "text8", nullptr},
+      {Specie::FatturaAcquisto, "Text2", "12A", "Il numero del documento può avere al massimo sei cifre", "Text2",
+       nullptr},
+      {Specie::FatturaAcquisto, "text7", "3 7", "Il protocollo può avere al massimo cinque cifre", "text7", nullptr},
+      {Specie::FatturaAcquisto, "text6", "", "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA", "text6", nullptr},
+      {Specie::NotaCreditoFornitore, nullptr, nullptr, nullptr, nullptr, "10/03/2012"},
+      {Specie::NotaCreditoFornitore, "text8", "4-1",
+       "Il numero della fattura di riferimento può avere al massimo sei cifre", "text8", nullptr},
+      {Specie::NotaCreditoFornitore, "Text9", "29/02/2011", DATA, "Text9", nullptr},
+      {Specie::NotaCreditoFornitore, "Text9", "__/__/2012",
+       "NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)", "Text9", nullptr},
+  };
+  int numero = 100;
+  for (const Caso& c : casi) {
+    const Descrittore& k = descrittore(c.specie);
+    SCOPED_TRACE(std::string(k.finestra) + " " + (c.campo ? c.campo : "") + " " + (c.testo ? c.testo : ""));
+    apri(c.specie);
+    ++numero;
+    t("text1")->setText(QStringLiteral("14/03/2012"));
+    t("Text2")->setText(QString::number(numero));
+    t("text3")->setText(QStringLiteral("10/03/2012"));
+    t("text7")->setText(QString::number(numero));
+    t("text5")->setText(QStringLiteral("FORNITORE SPA"));
+    if (k.nota_credito) {
+      t(k.nomi.rif_numero)->setText(QStringLiteral("4711"));
+      t(k.nomi.rif_data)->setText(QStringLiteral("10/02/2012"));
+    }
+    r("controp", 0)->setText(QStringLiteral("MERCI C/ACQUISTI"));
+    r("imponibile", 0)->setText(QStringLiteral("100,00"));
+    r("codiva", 0)->setText(QStringLiteral("22"));
+    r("importoiva", 0)->setText(QStringLiteral("22,00"));
+    t("text6")->setText(QStringLiteral("122,00"));
+    if (c.campo) t(c.campo)->setText(QString::fromUtf8(c.testo));
+    msg.mostrati.clear();
+    const size_t righe = tutti<RecMovContabili>(8).size();
+    finestra->command1_click();
+    if (c.messaggio) {
+      EXPECT_EQ(tutti<RecMovContabili>(8).size(), righe);
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.messaggio));
+      ASSERT_NE(finestra->focusWidget(), nullptr);
+      EXPECT_EQ(finestra->focusWidget()->objectName(), QString::fromLatin1(c.fuoco));
+    } else {
+      EXPECT_TRUE(msg.mostrati.empty());
+      EXPECT_EQ(tutti<RecMovContabili>(8).size(), righe + 3);
+      EXPECT_EQ(tutti<RecIvaAcquisti>(6).back().data_documento, QString::fromLatin1(c.data_documento));
+    }
+    delete finestra;
+  }
+  EXPECT_TRUE(libero(QStringLiteral("mc")));
+}
+
 TEST_F(FinestraFatturaTest, AmountsTypedAreStoredTheSameUnderAnySystemLocale) {
   // What one registration stored: the register row, the party line and the
   // kept row of the grid.
@@ -334,13 +410,13 @@ TEST_F(FamigliaFinestre, ThePurchaseRevisionTakesItsOwnProtocol) {
     const Descrittore& k = descrittore(s);
     SCOPED_TRACE(k.finestra);
     DatiFattura d = fattura_semplice();
-    d.numero_documento = QString::number(int(s) + 10);
-    d.protocollo = QString::number(int(s) * 10 + 40);
-    d.rif_numero = QStringLiteral("4711");
-    d.rif_data = QStringLiteral("10/02/2012");
+    d.numero_documento = int(s) + 10;
+    d.protocollo = int(s) * 10 + 40;
+    d.rif_numero = 4711;
+    d.rif_data = QDate(2012, 2, 10);
     DatiFattura altra = d;
-    altra.numero_documento += QLatin1Char('1');
-    altra.protocollo = QString::number(d.protocollo.toInt() + 1);
+    altra.numero_documento = d.numero_documento * 10 + 1;
+    altra.protocollo = d.protocollo + 1;
     const Esito e = registra_fattura(d, k, Modo::Nuovo);
     ASSERT_TRUE(e.registrata);
     ASSERT_TRUE(registra_fattura(altra, k, Modo::Nuovo).registrata);
@@ -349,10 +425,10 @@ TEST_F(FamigliaFinestre, ThePurchaseRevisionTakesItsOwnProtocol) {
     finestra = new FinestraFattura(k, Modo::Revisione);
     ASSERT_TRUE(finestra->caricata());
     auto* protocollo = finestra->findChild<QLineEdit*>(QStringLiteral("text7"));
-    EXPECT_EQ(protocollo->text(), d.protocollo);
+    EXPECT_EQ(protocollo->text(), QString::number(d.protocollo));
     EXPECT_TRUE(finestra->text7_uscita());
     EXPECT_TRUE(msg.mostrati.empty());
-    protocollo->setText(altra.protocollo);
+    protocollo->setText(QString::number(altra.protocollo));
     EXPECT_FALSE(finestra->text7_uscita());
     ASSERT_EQ(msg.mostrati.size(), 1u);
     EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Protocollo già registrato"));
@@ -440,8 +516,8 @@ TEST_F(FamigliaFinestre, TheCreditedInvoicesDateWantsADateAndKeepsTheOneLoaded) 
   // The revision shows the stored reference date, and entering the field
   // leaves it there.
   DatiFattura d = fattura_semplice();
-  d.rif_numero = QStringLiteral("12");
-  d.rif_data = QStringLiteral("10/01/2012");
+  d.rif_numero = 12;
+  d.rif_data = QDate(2012, 1, 10);
   const Esito e = registra_fattura(d, descrittore(Specie::NotaCreditoFornitore), Modo::Nuovo);
   ASSERT_TRUE(e.registrata);
   registrazione_scelta = e.numero_registrazione;

@@ -27,15 +27,14 @@ using namespace tarvo::fatture;
 
 DatiFattura fattura(bool acquisto, int numero) {
   DatiFattura d;
-  d.data_registrazione = QStringLiteral("14/03/2012");
-  d.registro = QStringLiteral("1");
-  d.numero_documento = QString::number(numero);
-  d.data_documento = QStringLiteral("10/03/2012");
+  d.data_registrazione = QDate(2012, 3, 14);
+  d.registro = 1;
+  d.numero_documento = numero;
+  d.data_documento = QDate(2012, 3, 10);
   d.descrizione = acquisto ? QStringLiteral("Fattura acquisto") : QStringLiteral("Fattura vendita");
-  if (acquisto) d.protocollo = QString::number(numero);
+  if (acquisto) d.protocollo = numero;
   d.parte = acquisto ? QStringLiteral("FORNITORE SPA") : QStringLiteral("CLIENTE SRL");
   d.totale = 122;
-  d.totale_testo = QStringLiteral("122,00");
   d.righe[0] = {acquisto ? QStringLiteral("MERCI C/ACQUISTI") : QStringLiteral("SERVIZI"), 100,
                 QStringLiteral("22"), 22};
   return d;
