@@ -47,6 +47,16 @@ class ArchiviIva : public ArchiviServizi {
     scrivi_in(11, QStringLiteral("1"), s);
   }
 
+  // Record "1" of the balances as stored, read on a handle of the test's own.
+  static RecSaldiIva saldi_letti() {
+    RecSaldiIva s;
+    vmx::Handle h = 0;
+    apri(11, h);
+    EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), s), vmx::OK);
+    vmx::VmxClose(h);
+    return s;
+  }
+
   // A record written on a handle of the test's own.
   static void scrivi_in(int archivio, const QString& chiave, const Record& r) {
     vmx::Handle h = 0;

@@ -7,17 +7,7 @@
 namespace tarvo::test {
 namespace {
 
-class CreditoIva : public ArchiviIva {
- protected:
-  static RecSaldiIva saldi_letti() {
-    RecSaldiIva s;
-    vmx::Handle h = 0;
-    apri(11, h);
-    EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), s), vmx::OK);
-    vmx::VmxClose(h);
-    return s;
-  }
-};
+using CreditoIva = ArchiviIva;
 
 TEST_F(CreditoIva, ScriveLoSlot13ELasciaGliAltri) {
   std::array<double, 13> s{};

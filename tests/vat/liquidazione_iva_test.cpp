@@ -286,14 +286,6 @@ class LiquidazioneArchivi : public ArchiviIva {
     codice_iva(0, QStringLiteral("22"), 22, 0, QStringLiteral("Iva 22%"));
     codice_iva(1, QStringLiteral("10"), 10);
   }
-  static RecSaldiIva saldi_letti() {
-    RecSaldiIva s;
-    vmx::Handle h = 0;
-    apri(11, h);
-    EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), s), vmx::OK);
-    vmx::VmxClose(h);
-    return s;
-  }
 };
 
 TEST_F(LiquidazioneArchivi, LetturaDelleRigheDelPeriodo) {

@@ -54,13 +54,6 @@ QCheckBox* liq_casella(QWidget* w, const QString& nome, const QString& testo) {
   return c;
 }
 
-QRadioButton* liq_opzione(QWidget* w, QButtonGroup* gruppo, const QString& nome, const QString& testo) {
-  auto* b = new QRadioButton(testo, w);
-  b->setObjectName(nome);
-  gruppo->addButton(b);
-  return b;
-}
-
 CampoImporto* liq_numero(QWidget* w, const char* nome) {
   auto* c = new CampoImporto(w);
   c->setObjectName(QLatin1String(nome));
@@ -105,21 +98,11 @@ void FinestraLiquidazione::crea_periodo() {
     return;
   }
   auto* g = new QGridLayout;
-  auto* modo = new QButtonGroup(this);
-  Option1 = liq_opzione(this, modo, QStringLiteral("Option1"), QStringLiteral("Mensile"));
-  Option2 = liq_opzione(this, modo, QStringLiteral("Option2"), QStringLiteral("Trimestrale"));
-  g->addWidget(Option1, 0, 0);
-  g->addWidget(Option2, 0, 2);
-  auto* mesi = new QButtonGroup(this);
-  for (int m = 1; m <= 12; ++m) {
-    mese[m] = liq_opzione(this, mesi, QStringLiteral("mese%1").arg(m), nomi_mesi.value(m));
-    g->addWidget(mese[m], 1 + (m - 1) % 6, (m - 1) / 6);
-  }
-  auto* trimestri = new QButtonGroup(this);
-  for (int t = 1; t <= 4; ++t) {
-    trim[t] = liq_opzione(this, trimestri, QStringLiteral("trim%1").arg(t), QString::number(t) + QStringLiteral("°"));
-    g->addWidget(trim[t], t, 2);
-  }
+  scelta_ = crea_scelta_periodo(this, g);
+  Option1 = scelta_.Option1;
+  Option2 = scelta_.Option2;
+  mese = scelta_.mese;
+  trim = scelta_.trim;
   v->addLayout(g);
 }
 
@@ -253,14 +236,8 @@ void FinestraLiquidazione::collega() {
   connect(Option2, &QRadioButton::toggled, this, [this](bool scelto) {
     if (scelto) Check5->setEnabled(true);
   });
-  Option1->setChecked(true);
   Check5->setEnabled(false);
   abilita(text600, false);
-  const int adesso = orologio().adesso().date().month();
-  if (adesso >= 1 && adesso <= 12) {
-    mese[adesso]->setChecked(true);
-    trim[(adesso - 1) / 3 + 1]->setChecked(true);
-  }
 }
 
 void FinestraLiquidazione::command1_click() {
@@ -269,15 +246,10 @@ void FinestraLiquidazione::command1_click() {
   if (d_.annuale) {
     periodo = iva::periodo_anno();
     s.tipo = iva::TipoLiquidazione::Anno;
-  } else if (Option2->isChecked()) {
-    s.tipo = iva::TipoLiquidazione::Trimestre;
-    for (int t = 1; t <= 4; ++t)
-      if (trim[t]->isChecked()) s.numero = t;
-    periodo = iva::periodo_trimestre(s.numero);
   } else {
-    for (int m = 1; m <= 12; ++m)
-      if (mese[m]->isChecked()) s.numero = m;
-    periodo = iva::periodo_mese(s.numero);
+    periodo = scelta_.periodo();
+    s.tipo = scelta_.trimestrale() ? iva::TipoLiquidazione::Trimestre : iva::TipoLiquidazione::Mese;
+    s.numero = scelta_.trimestrale() ? scelta_.trimestre_scelto() : scelta_.mese_scelto();
   }
   iva::OpzioniLiquidazione o;
   o.ventilazione = Check2->isChecked();

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <array>
 
+#include "vat/finestre/scelta_periodo.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -63,6 +65,7 @@ class FinestraLiquidazione : public QWidget {
   void command1_click();
 
   const DescrittoreLiquidazione& d_;
+  SceltaPeriodo scelta_;
 };
 
 }  // namespace tarvo

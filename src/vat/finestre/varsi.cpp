@@ -1,6 +1,5 @@
 #include "vat/finestre/varsi.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,17 +16,6 @@
 #include "vat/finestre/regcred.h"
 
 namespace tarvo {
-namespace {
-
-QRadioButton* varsi_opzione(QWidget* w, QButtonGroup* gruppo, const QString& nome, const QString& testo) {
-  auto* b = new QRadioButton(testo, w);
-  b->setObjectName(nome);
-  gruppo->addButton(b);
-  return b;
-}
-
-}  // namespace
-
 varsi::varsi(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("varsi");
   setWindowTitle(QStringLiteral("Variazione saldo liquidazione iva"));
@@ -45,28 +33,12 @@ varsi::varsi(QWidget* parent) : QWidget(parent, Qt::Window) {
 // groups are independent.
 void varsi::crea_periodo() {
   auto* g = new QGridLayout;
-  auto* modo = new QButtonGroup(this);
-  Option1 = varsi_opzione(this, modo, QStringLiteral("Option1"), QStringLiteral("Mensile"));
-  Option2 = varsi_opzione(this, modo, QStringLiteral("Option2"), QStringLiteral("Trimestrale"));
-  g->addWidget(Option1, 0, 0);
-  g->addWidget(Option2, 0, 2);
-  auto* mesi = new QButtonGroup(this);
-  for (int m = 1; m <= 12; ++m) {
-    mese[m] = varsi_opzione(this, mesi, QStringLiteral("mese%1").arg(m), nomi_mesi.value(m));
-    g->addWidget(mese[m], 1 + (m - 1) % 6, (m - 1) / 6);
-  }
-  auto* trimestri = new QButtonGroup(this);
-  for (int t = 1; t <= 4; ++t) {
-    trim[t] = varsi_opzione(this, trimestri, QStringLiteral("trim%1").arg(t), QString::number(t) + QStringLiteral("°"));
-    g->addWidget(trim[t], t, 2);
-  }
+  scelta_ = crea_scelta_periodo(this, g);
+  Option1 = scelta_.Option1;
+  Option2 = scelta_.Option2;
+  mese = scelta_.mese;
+  trim = scelta_.trim;
   static_cast<QVBoxLayout*>(layout())->addLayout(g);
-  Option1->setChecked(true);
-  const int adesso = orologio().adesso().date().month();
-  if (adesso >= 1 && adesso <= 12) {
-    mese[adesso]->setChecked(true);
-    trim[(adesso - 1) / 3 + 1]->setChecked(true);
-  }
 }
 
 void varsi::crea_saldo() {
@@ -86,12 +58,7 @@ void varsi::command1_click() {
   if (mostra_messaggio(QStringLiteral("Variare il saldo iva con il valore inserito?"), 292,
                        QStringLiteral("Attenzione")) != 6)
     return;
-  int slot = 0;
-  for (int i = 1; i <= 12; ++i)
-    if (Option1->isChecked() && mese[i]->isChecked()) slot = i;
-  for (int i = 1; i <= 4; ++i)
-    if (Option2->isChecked() && trim[i]->isChecked()) slot = i;
-  iva::registra_saldo_iva(slot, TEXT1->valore(), 994, 1000);
+  iva::registra_saldo_iva(scelta_.periodo().slot_risultato, TEXT1->valore(), 994, 1000);
   close();
 }
 

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "vat/finestre/scelta_periodo.h"
+
 class QRadioButton;
 
 namespace tarvo {
@@ -27,6 +29,8 @@ class varsi : public QWidget {
   void crea_periodo();
   void crea_saldo();
   void command1_click();
+
+  SceltaPeriodo scelta_;
 };
 
 }  // namespace tarvo

@@ -20,13 +20,6 @@ namespace {
 
 const QString FORMATO_VIVA = QStringLiteral("###,###,##0.00");
 
-QRadioButton* opzione(QWidget* w, QButtonGroup* gruppo, const QString& nome, const QString& testo) {
-  auto* b = new QRadioButton(testo, w);
-  b->setObjectName(nome);
-  gruppo->addButton(b);
-  return b;
-}
-
 }  // namespace
 
 VIVA::VIVA(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -44,31 +37,13 @@ VIVA::VIVA(QWidget* parent) : QWidget(parent, Qt::Window) {
 // Monthly, this month of the computer's clock and its quarter.
 void VIVA::crea_opzioni() {
   auto* g = new QGridLayout;
-  auto* modo = new QButtonGroup(this);
-  Option1 = opzione(this, modo, QStringLiteral("Option1"), QStringLiteral("Mensile"));
-  Option2 = opzione(this, modo, QStringLiteral("Option2"), QStringLiteral("Trimestrale"));
-  g->addWidget(Option1, 0, 0);
-  g->addWidget(Option2, 0, 1);
-  auto* mesi = new QButtonGroup(this);
-  for (int m = 1; m <= 12; ++m) {
-    mese[m] = opzione(this, mesi, QStringLiteral("mese%1").arg(m), nomi_mesi.value(m));
-    g->addWidget(mese[m], 1 + (m - 1) % 6, (m - 1) / 6);
-  }
-  auto* trimestri = new QButtonGroup(this);
-  const char* nomi[] = {"", "1°", "2°", "3°", "4°"};
-  for (int t = 1; t <= 4; ++t) {
-    trim[t] = opzione(this, trimestri, QStringLiteral("trim%1").arg(t), QString::fromUtf8(nomi[t]));
-    g->addWidget(trim[t], t, 2);
-  }
+  scelta_ = crea_scelta_periodo(this, g);
+  Option1 = scelta_.Option1;
+  Option2 = scelta_.Option2;
+  mese = scelta_.mese;
+  trim = scelta_.trim;
   static_cast<QVBoxLayout*>(layout())->addLayout(g);
-
-  const int adesso = orologio().adesso().date().month();
-  Option1->setChecked(true);
-  if (adesso >= 1 && adesso <= 12) {
-    mese[adesso]->setChecked(true);
-    trim[(adesso - 1) / 3 + 1]->setChecked(true);
-  }
-  for (QButtonGroup* gruppo : {modo, mesi, trimestri})
+  for (QButtonGroup* gruppo : scelta_.gruppi)
     connect(gruppo, &QButtonGroup::buttonClicked, this, [this] { svuota_valori(); });
 }
 
@@ -107,15 +82,7 @@ void VIVA::svuota_valori() {
 void VIVA::command1_click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   svuota_valori();
-  iva::PeriodoIva periodo;
-  if (Option2->isChecked()) {
-    for (int t = 1; t <= 4; ++t)
-      if (trim[t]->isChecked()) periodo = iva::periodo_trimestre(t);
-  } else {
-    for (int m = 1; m <= 12; ++m)
-      if (mese[m]->isChecked()) periodo = iva::periodo_mese(m);
-  }
-  const iva::PosizioneIva p = iva::calcola_posizione_iva(periodo);
+  const iva::PosizioneIva p = iva::calcola_posizione_iva(scelta_.periodo());
   Label6->setText(formatta(p.saldo_precedente.a_double(), FORMATO_VIVA));
   Label7->setText(formatta(p.acquisti.a_double(), FORMATO_VIVA));
   Label8->setText(formatta(p.vendite.a_double(), FORMATO_VIVA));

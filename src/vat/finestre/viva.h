@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <array>
 
+#include "vat/finestre/scelta_periodo.h"
+
 class QLabel;
 class QRadioButton;
 
@@ -35,6 +37,8 @@ class VIVA : public QWidget {
   void crea_comandi();
   void svuota_valori();
   void command1_click();
+
+  SceltaPeriodo scelta_;
 };
 
 }  // namespace tarvo

@@ -22,6 +22,7 @@
 #include "printing/antep.h"
 #include "shell/registro_finestre.h"
 #include "support/stampante.h"
+#include "support/anteprima.h"
 
 namespace tarvo::test {
 namespace {
@@ -229,12 +230,6 @@ TEST_F(FinestreStampaGiornale, GiornaleDefinitivoMemorizzaSoloSeStampatoERiparte
   g->Check2->click();
 
   // the preview, closed or printed
-  auto premi_in_anteprima = [](const char* bottone) {
-    QTimer::singleShot(0, [bottone] {
-      if (auto* a = qobject_cast<ANTEP*>(QApplication::activeModalWidget()))
-        a->findChild<QPushButton*>(QLatin1String(bottone))->click();
-    });
-  };
   auto segnalibro = [](const char* chiave) {
     RecProgressivo p;
     EXPECT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, QLatin1String(chiave), p), vmx::OK);

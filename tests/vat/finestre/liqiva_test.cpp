@@ -13,6 +13,7 @@
 #include "core/record/parametri.h"
 #include "printing/antep.h"
 #include "shell/registro_finestre.h"
+#include "support/anteprima.h"
 #include "support/stampante.h"
 #include "vat/ambiente_iva.h"
 #include "vat/finestre/liqiva.h"
@@ -45,21 +46,6 @@ class FinestreLiquidazione : public ArchiviIva {
     return w;
   }
   void ok() { finestra->findChild<QPushButton*>(QStringLiteral("command1"))->click(); }
-  static RecSaldiIva saldi_letti() {
-    RecSaldiIva s;
-    vmx::Handle h = 0;
-    apri(11, h);
-    EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), s), vmx::OK);
-    vmx::VmxClose(h);
-    return s;
-  }
-  // The preview, answered with one of its buttons as soon as it shows.
-  static void premi_in_anteprima(const char* bottone) {
-    QTimer::singleShot(0, [bottone] {
-      if (auto* a = qobject_cast<ANTEP*>(QApplication::activeModalWidget()))
-        a->findChild<QPushButton*>(QLatin1String(bottone))->click();
-    });
-  }
 
   QPointer<QWidget> finestra;
   OrologioFisso orologio{QDateTime(QDate(2024, 5, 20), QTime(9, 0))};

@@ -11,6 +11,7 @@
 #include "core/record/aziende.h"
 #include "printing/antep.h"
 #include "shell/registro_finestre.h"
+#include "support/anteprima.h"
 #include "support/stampante.h"
 #include "vat/ambiente_iva.h"
 #include "vat/finestre/registra.h"
@@ -47,13 +48,6 @@ class FinestreRegistri : public ArchiviIva {
     RecProgressivo p;
     EXPECT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, QLatin1String(chiave), p), vmx::OK);
     return p.testo;
-  }
-  // The preview, answered with one of its buttons as soon as it shows.
-  static void premi_in_anteprima(const char* bottone) {
-    QTimer::singleShot(0, [bottone] {
-      if (auto* a = qobject_cast<ANTEP*>(QApplication::activeModalWidget()))
-        a->findChild<QPushButton*>(QLatin1String(bottone))->click();
-    });
   }
 
   QPointer<QWidget> finestra;
