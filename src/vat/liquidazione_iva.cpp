@@ -23,8 +23,9 @@ int64_t liq_per_difetto(int64_t u, int64_t passo) {
 }
 
 Valuta liq_arrotonda(Valuta v, int64_t passo) {
-  if (!v.valida()) return v;
-  return Valuta::da_unita(liq_per_difetto(v.unita() + passo / 2, passo) * passo);
+  int64_t u = 0;
+  if (!v.valida() || __builtin_add_overflow(v.unita(), passo / 2, &u)) return Valuta::non_valida();
+  return Valuta::da_unita(liq_per_difetto(u, passo) * passo);
 }
 
 // Which register a pass reads, for its warnings.
