@@ -21,6 +21,9 @@ namespace tarvo {
 namespace stampa {
 class Superficie;
 }
+namespace documenti {
+struct RichiestaStampa;
+}
 
 // What the preview takes from the main window when it loads: its background
 // picture. The zoom and the background style come from the parameters in
@@ -91,6 +94,17 @@ class ANTEP : public QDialog {
   // True once a print button sent the document to the printer without a
   // failure.
   bool stampato() const { return stampato_; }
+
+  // Prints one copy of a document through the layout chosen for its print
+  // code (the document windows call it once per copy): prepares it, composes
+  // it on the report surface, then shows the preview modally when it is
+  // asked for (with the print buttons disabled for a document not stored
+  // yet), prints after the printer choice when the parameters ask for it, or
+  // has already sent it to the printer. Refusals show their message and print
+  // nothing. True only when the copy really went to the printer, so that a
+  // window stores its "printed" mark only then; a preview closed unprinted,
+  // a printer choice cancelled or a failing printer give false.
+  static bool stampamodulo(const documenti::RichiestaStampa& richiesta);
 
   // The printer choice of "S&tampante"; true when the user confirms it.
   // Tests replace it; by default the system printer dialog.

@@ -8,10 +8,12 @@
 #include "core/base/globali.h"
 #include "core/record/aziende.h"
 #include "core/record/contabilita.h"
+#include "core/record/moduli.h"
 #include "core/record/parametri.h"
 #include "core/record/scadenze.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
+#include "printing/documenti/moduli_forniti.h"
 
 namespace tarvo {
 namespace {
@@ -166,6 +168,13 @@ bool scrivi_parametri(vmx::Handle h) {
   return metti(h, QStringLiteral("1"), p, 22);
 }
 
+// The character-grid layouts of every kind of document.
+bool scrivi_moduli(vmx::Handle h) {
+  for (const documenti::ModuloFornito& m : documenti::moduli_forniti())
+    if (!metti(h, m.nome, m.modulo, 23)) return false;
+  return true;
+}
+
 struct ArchivioRegistrato {
   QString suffisso;
   int16_t archivio;
@@ -196,6 +205,7 @@ bool crea_archivi_forniti() {
   ok = crea(QStringLiteral("civa"), 9, 2, elenco_campi(RecCodiceIva{}), scrivi_codici_iva) && ok;
   ok = crea(QStringLiteral("cpag"), 20, 4, elenco_campi(RecCodicePagamento{}), scrivi_pagamenti) && ok;
   ok = crea(QStringLiteral("param"), 22, 1, elenco_campi(RecParametri{}), scrivi_parametri) && ok;
+  ok = crea(QStringLiteral("modulo"), 23, LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo{}), scrivi_moduli) && ok;
   for (const ArchivioRegistrato& a : registrati()) {
     const ScrittoreArchivio& scrittore = a.scrivi_record;
     ok = crea(a.suffisso, a.archivio, a.lunghezza_chiave, a.elenco_campi,

@@ -1,6 +1,7 @@
 // The global archives that come with the program, made in a data folder
 // that lacks them: the company list with its 380 empty slots, the VAT codes,
-// the payment conditions and the parameter record "1" with working values.
+// the payment conditions, the parameter record "1" with working values and
+// the character-grid layouts of every kind of document.
 #pragma once
 
 #include <QString>
@@ -14,13 +15,13 @@ namespace tarvo {
 using ScrittoreArchivio = std::function<bool(int16_t handle)>;
 
 // Adds a global archive that comes with the program and is made, like the
-// four above, in a data folder that lacks it (the print layouts, the notes
-// and their settings are added by their subsystems). `archivio` is its
+// archives above, in a data folder that lacks it (the notes and their
+// settings are added by their subsystems). `archivio` is its
 // catalogue number for reports.
 void registra_archivio_fornito(const QString& suffisso, int16_t archivio, int lunghezza_chiave,
                                const QString& elenco_campi, ScrittoreArchivio scrivi_record);
 
-// Creates each of "dataz", "civa", "cpag", "param" and the registered
+// Creates each of "dataz", "civa", "cpag", "param", "modulo" and the registered
 // archives in dir_dati that does not exist yet, with its records; an archive that exists is left as it is.
 // Each archive is written in one transaction and removed again when a write
 // fails; failures are reported. Returns false when any archive could not be

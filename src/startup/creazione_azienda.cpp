@@ -13,9 +13,11 @@
 #include "core/record/contabilita.h"
 #include "core/record/documento.h"
 #include "core/record/magazzino.h"
+#include "core/record/moduli.h"
 #include "core/record/scadenze.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
+#include "printing/documenti/moduli_forniti.h"
 
 namespace tarvo {
 namespace {
@@ -30,12 +32,6 @@ struct ArchivioNuovo {
   int16_t posizione;
   QString elenco_campi;
 };
-
-QString ripeti(const char* campo, int volte) {
-  QStringList l;
-  for (int i = 0; i < volte; ++i) l << QLatin1String(campo);
-  return l.join(',');
-}
 
 std::vector<ArchivioNuovo> archivi_azienda() {
   return {
@@ -61,7 +57,7 @@ std::vector<ArchivioNuovo> archivi_azienda() {
       {"bp", 36, true, 5, 0, 21340, QStringLiteral("$,A13#")},
       {"ma", 14, true, 15, 5120, 676, elenco_campi(RecArticolo{})},
       {"mm", 15, true, 8, 5120, 677, elenco_campi(RecMovMagazzino{})},
-      {"ssmod", 24, false, 1, 0, 669, ripeti("$", 26)},
+      {"ssmod", 24, false, 1, 0, 669, elenco_campi(RecSceltaModulo{})},
       {"xx", 12, true, 8, 32768, 674, elenco_campi(RecDocumento{})},
       {"fx", 37, false, 1, 0, 678, elenco_campi(RecOffertaVendita{})},
       {"pr", 4, true, 10, 0, 706, elenco_campi(RecProgressivo{})},
@@ -252,7 +248,7 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
   bool riuscita = false;
   {
     Cantiere cantiere;
-    vmx::Handle h_ct = 0, h_si = 0, h_pc = 0, h_pr = 0, h_fx = 0;
+    vmx::Handle h_ct = 0, h_si = 0, h_pc = 0, h_pr = 0, h_fx = 0, h_ssmod = 0;
     bool ok = true;
     // Every archive is made, and the handles are opened, before the
     // transaction: the new company's databases cannot be attached inside it.
@@ -262,9 +258,10 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
     }
     ok = ok && cantiere.apri(prefisso_anno + "ct", 2, 659, h_ct) && cantiere.apri(prefisso_anno + "si", 11, 671, h_si) &&
          cantiere.apri(prefisso_anno + "pc", 1, 682, h_pc) && cantiere.apri(prefisso_anno + "pr", 4, 707, h_pr) &&
-         cantiere.apri(prefisso_azienda + "fx", 37, 678, h_fx);
+         cantiere.apri(prefisso_azienda + "fx", 37, 678, h_fx) &&
+         cantiere.apri(prefisso_azienda + "ssmod", 24, 669, h_ssmod);
     if (ok) {
-      vmx::Registrazione t{han_dataz, h_ct, h_si, h_pc, h_pr, h_fx};
+      vmx::Registrazione t{han_dataz, h_ct, h_si, h_pc, h_pr, h_fx, h_ssmod};
       RecAzienda nuovo = vecchio;
       imposta_nuova_azienda(nuovo, dati.ragione_sociale, dati.indirizzo, dati.citta, dati.partita_iva);
       RecStatoEsercizio stato;
@@ -276,6 +273,8 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
            esito(scrivi(h_si, "1", saldi, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 11, 672) &&
            scrivi_conti(h_pc) && scrivi_contatori(h_pr) &&
            esito(scrivi(h_fx, "1", offerta, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 37, 678) &&
+           esito(scrivi(h_ssmod, "1", documenti::scelta_moduli_forniti(), vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE,
+                 24, 669) &&
            esito(t.commit(), OP_REGISTRAZIONE, 3, 654);
     }
     if (ok) cantiere.completato();

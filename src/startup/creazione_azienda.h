@@ -1,6 +1,7 @@
 // Creation of a new company: a free slot of the company list, every archive
 // of the company and of one accounting year, the initial chart of accounts,
-// the counters, the year state, the VAT balances and the promotion record.
+// the counters, the year state, the VAT balances, the promotion record and
+// the layout choice that names the shipped layout of every print code.
 #pragma once
 
 #include <QString>

@@ -6,6 +6,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
+#include "core/record/moduli.h"
 #include "startup/creazione_azienda.h"
 
 namespace tarvo::test {
@@ -114,6 +115,17 @@ TEST_F(Creazione, NewCompanyGetsEveryArchiveTheChartAndTheCounters) {
   EXPECT_EQ(tutti<RecStatoEsercizio>(anno + "ct").size(), 1u);
   EXPECT_EQ(tutti<RecSaldiIva>(anno + "si").size(), 1u);
   EXPECT_EQ(tutti<RecOffertaVendita>(azienda + "fx").count("1"), 1u);
+
+  // Every print code names a layout that came with the program.
+  const auto scelte = tutti<RecSceltaModulo>(azienda + "ssmod");
+  ASSERT_EQ(scelte.size(), 1u);
+  const auto moduli = tutti<RecModulo>(cartella.percorso() + "modulo");
+  for (const char* codice : codici_stampa()) {
+    const QString scelta = scelte.at("1").modulo[size_t(campo_scelta_modulo(codice))];
+    ASSERT_TRUE(scelta.startsWith("tipo 1 - ")) << codice;
+    ASSERT_TRUE(moduli.count(scelta.mid(9))) << codice;
+    EXPECT_GT(moduli.at(scelta.mid(9)).righe_centrali, 0) << codice;
+  }
 }
 
 TEST_F(Creazione, WrongYearsAreRefusedBeforeAnythingIsWritten) {
@@ -183,6 +195,7 @@ TEST_F(Creazione, AFailureLeavesNoHalfMadeCompany) {
   const Guasto guasti[] = {
       {"VmxCreate", "xx", 0},  // half the archives made
       {"VmxPut", "pr", 40},    // inside the transaction, among the counters
+      {"VmxPut", "ssmod", 0},  // the layout choice, the last write
       {"commit", "", 0},
   };
   for (const Guasto& g : guasti) {

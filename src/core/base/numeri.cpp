@@ -21,23 +21,12 @@ struct Decimale {
   }
 };
 
-// Reads the double as its 15 significant digits and rounds that decimal
-// number half away from zero to `n` decimals.
-Decimale scomponi(double x, int n) {
+// Rounds the decimal number 0.`cifre` x 10^`punto` (digits only, `punto`
+// of them before the decimal point) half away from zero to `n` decimals.
+Decimale arrotonda_cifre(bool negativo, QString cifre, int punto, int n) {
   Decimale d;
-  if (!std::isfinite(x)) x = 0;
-  d.negativo = x < 0;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
-  // buf: "d.dddddddddddddde+XX"
-  QString cifre;
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') cifre.append(QLatin1Char(*p));
-  const int esponente = (*p == 'e') ? std::atoi(p + 1) : 0;
-  // value = 0.cifre x 10^(esponente + 1)
-  int punto = esponente + 1;  // digits before the decimal point
-  if (cifre.count(QLatin1Char('0')) == cifre.size()) punto = 1, cifre = QStringLiteral("0");
+  d.negativo = negativo;
+  if (cifre.isEmpty() || cifre.count(QLatin1Char('0')) == cifre.size()) punto = 1, cifre = QStringLiteral("0");
   // Lay the digits on a grid of `punto` whole digits and `n` decimals.
   QString tutte;  // whole digits followed by decimals, one extra for rounding
   if (punto <= 0) {
@@ -73,6 +62,51 @@ Decimale scomponi(double x, int n) {
   return d;
 }
 
+// Reads the double as its 15 significant digits and rounds that decimal
+// number half away from zero to `n` decimals.
+Decimale scomponi(double x, int n) {
+  if (!std::isfinite(x)) x = 0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+  // buf: "d.dddddddddddddde+XX"
+  QString cifre;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') cifre.append(QLatin1Char(*p));
+  const int esponente = (*p == 'e') ? std::atoi(p + 1) : 0;
+  // value = 0.cifre x 10^(esponente + 1)
+  return arrotonda_cifre(x < 0, cifre, esponente + 1, n);
+}
+
+// Reads a plain decimal text ("-1234.5678"): an optional sign, digits, an
+// optional "." and digits; false for anything else.
+bool scomponi_testo(const QString& testo, int n, Decimale& d) {
+  QString t = testo.trimmed();
+  bool negativo = false;
+  if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+    negativo = t.at(0) == QLatin1Char('-');
+    t.remove(0, 1);
+  }
+  const int punto = t.indexOf(QLatin1Char('.'));
+  QString cifre = punto < 0 ? t : t.left(punto) + t.mid(punto + 1);
+  if (cifre.isEmpty()) return false;
+  for (QChar c : cifre)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  d = arrotonda_cifre(negativo, cifre, punto < 0 ? int(t.size()) : punto, n);
+  return true;
+}
+
+// Writes a decomposed number by the pattern's integer and decimal parts.
+QString scrivi_modello(const Decimale& d, const QString& modello);
+
+// The decimals a display pattern writes at most.
+int decimali_modello(const QString& modello) {
+  const int punto = modello.indexOf(QLatin1Char('.'));
+  if (punto < 0) return 0;
+  const QString parte_decimale = modello.mid(punto + 1);
+  return int(parte_decimale.count(QLatin1Char('0')) + parte_decimale.count(QLatin1Char('#')));
+}
+
 bool e_cifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool e_blank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
 
@@ -100,15 +134,25 @@ QString numero_a_testo(double numero) {
 }
 
 QString formatta(double numero, const QString& modello) {
+  return scrivi_modello(scomponi(numero, decimali_modello(modello)), modello);
+}
+
+QString formatta_decimale(const QString& decimale, const QString& modello) {
+  Decimale d;
+  if (!scomponi_testo(decimale, decimali_modello(modello), d)) return QString();
+  return scrivi_modello(d, modello);
+}
+
+namespace {
+
+QString scrivi_modello(const Decimale& d, const QString& modello) {
   const int punto = modello.indexOf(QLatin1Char('.'));
   const QString parte_intera = punto < 0 ? modello : modello.left(punto);
   const QString parte_decimale = punto < 0 ? QString() : modello.mid(punto + 1);
   const int minime_intere = parte_intera.count(QLatin1Char('0'));
   const bool raggruppa = parte_intera.contains(QLatin1Char(','));
   const int obbligatori = parte_decimale.count(QLatin1Char('0'));
-  const int decimali = obbligatori + parte_decimale.count(QLatin1Char('#'));
 
-  const Decimale d = scomponi(numero, decimali);
   // The program writes numbers the Italian way whatever the system's locale.
   static const QLocale loc(QLocale::Italian, QLocale::Italy);
   QString intero = d.intero;
@@ -125,6 +169,8 @@ QString formatta(double numero, const QString& modello) {
   if (d.negativo && !d.zero()) testo.prepend(QLatin1Char('-'));
   return testo;
 }
+
+}  // namespace
 
 double valore_testo(const QString& testo) {
   QString n;

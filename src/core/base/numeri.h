@@ -37,6 +37,12 @@ QString numero_a_testo(double numero);
 // formatta(152, "00000000") -> "00000152"; formatta(0, "###") -> "".
 QString formatta(double numero, const QString& modello);
 
+// The same pattern applied to a plain decimal text ("-1234.5678", "329.50"),
+// rounded on its own digits, so that no binary neighbour of the number is
+// ever rounded instead; an empty text or one that is not such a number gives
+// the empty text.
+QString formatta_decimale(const QString& decimale, const QString& modello);
+
 // The number a text begins with: blanks, tabs and line feeds are skipped
 // wherever they stand; then an optional sign, digits, an optional "." with
 // digits and an optional exponent (E or D). A text that begins with anything
