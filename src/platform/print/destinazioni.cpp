@@ -1,5 +1,7 @@
 #include "platform/print/destinazioni.h"
 
+#include "platform/print/pdf.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -346,7 +348,7 @@ bool invia_documento(const Documento& d, Destinazione& dest) {
   return dest.fine();
 }
 
-std::unique_ptr<Destinazione> destinazione_pdf(const QString& percorso) {
+std::unique_ptr<Destinazione> destinazione_pdf_qt(const QString& percorso) {
   return std::make_unique<DestinazionePdf>(percorso);
 }
 

@@ -69,7 +69,10 @@ void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina,
 // Sends a whole held document to a destination; false at the first failure.
 bool invia_documento(const Documento& d, Destinazione& dest);
 
-// A PDF file written page by page.
+// A PDF file written page by page: a document of fixed-pitch lines and
+// rules by our own writer, which streams each page as it comes; one whose
+// first page is a graphic layout (pictures, texts placed in boxes) by Qt's
+// engine (platform/print/pdf.h has both).
 std::unique_ptr<Destinazione> destinazione_pdf(const QString& percorso);
 
 // A printer: the one given (chosen through the printer dialog, not owned) or
