@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <array>
@@ -402,6 +403,50 @@ bool apri_anno_giornale(const QString& cartella) {
   imposta_contesto(cartella);
   return vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, QString()) == vmx::OK &&
          vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, QString()) == vmx::OK;
+}
+
+int scrivi_giornale_ledger(const QString& percorso) {
+  QFile f(percorso);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return -1;
+  vmx::Handle mc = 0;
+  if (vmx::VmxOpen(nome_archivio(8), 0, 3, mc, QString()) != vmx::OK) return -1;
+  std::map<QString, QByteArray> conti;
+  auto conto = [&](const QString& codice) -> const QByteArray& {
+    auto it = conti.find(codice);
+    if (it != conti.end()) return it->second;
+    RecPianoConti c;
+    leggi(han_pc, 0, vmx::GET_UGUALE, codice, c);
+    return conti.emplace(codice, (codice + QLatin1Char(' ') + c.ragione_sociale.simplified()).toUtf8()).first->second;
+  };
+  QByteArray out;
+  QString registrazione;
+  int righe = 0;
+  RecMovContabili m;
+  leggi(mc, 0, vmx::GET_UGUALE, QStringLiteral("00000000"), m);
+  while (leggi_posizione(mc, 0, vmx::GET_SUCCESSIVO, m) == vmx::OK) {
+    if (m.numero_registrazione != registrazione) {
+      registrazione = m.numero_registrazione;
+      const QString& d = m.data_registrazione;
+      out += '\n';
+      out += (d.left(4) + QLatin1Char('/') + d.mid(4, 2) + QLatin1Char('/') + d.mid(6, 2) + QStringLiteral(" * ") +
+              m.tipo_movimento + QLatin1Char(' ') + m.numero_documento + QStringLiteral(" reg. ") + registrazione)
+                 .toUtf8();
+      out += '\n';
+    }
+    out += "    ";
+    out += conto(m.codice_conto);
+    out += "  ";
+    out += QByteArray::number(m.dare - m.avere, 'f', 2);
+    out += " EUR\n";
+    ++righe;
+    if (out.size() > (1 << 20)) {
+      f.write(out);
+      out.clear();
+    }
+  }
+  f.write(out);
+  vmx::VmxClose(mc);
+  return f.flush() ? righe : -1;
 }
 
 double memoria_massima_mib() {

@@ -43,6 +43,13 @@ AnnoGiornale genera_anno_giornale(const QString& cartella, const OpzioniAnno& o)
 // `cartella` holds none.
 bool apri_anno_giornale(const QString& cartella);
 
+// Writes the journal lines of the year kept in `cartella` (opened with
+// apri_anno_giornale) as a journal of the plain-text ledger tool: one
+// transaction a registration, its lines as postings in euro (debits positive,
+// credits negative) on accounts named by code and name. Returns the lines
+// written, -1 when the file cannot be written.
+int scrivi_giornale_ledger(const QString& percorso);
+
 // Peak resident memory of this process so far, in MiB (getrusage).
 double memoria_massima_mib();
 // CPU time (user + system) of this process so far, in seconds.

@@ -154,7 +154,7 @@ TEST(NoteRtf, NotesPrintFormattedOnTheReportSurface) {
 
   ASSERT_EQ(s.numero_pagine(), 1);
   const stampa::Documento& d = s.documento();
-  const stampa::Pagina& p = d.pagine[0];
+  const stampa::Pagina p = stampa::pagina_in_chiaro(d.pagine[0]);
   const stampa::Passo* prima = passo(p, QStringLiteral("prima"));
   const stampa::Passo* cliente = passo(p, QStringLiteral("Cliente "));
   const stampa::Passo* puntuale = passo(p, QStringLiteral("puntuale"));
@@ -195,7 +195,7 @@ TEST(NoteRtf, LongNotesGoOnOnTheNextPage) {
   ASSERT_GE(s.numero_pagine(), 2);
   int trovate = 0;
   for (const auto& p : s.documento().pagine) {
-    for (const auto& passo : p.passi) {
+    for (const auto& passo : stampa::pagina_in_chiaro(p).passi) {
       EXPECT_LE(passo.area.bottom(), s.fondo_mm() + 0.01) << passo.testo.toStdString();
       ++trovate;
     }

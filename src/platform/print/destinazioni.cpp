@@ -284,7 +284,8 @@ void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina, QPoin
   int font_attivo = -1;
   PassoFisso passo;
   p.setPen(Qt::black);
-  for (const auto& s : pagina.passi) {
+  std::vector<Passo> appoggio;
+  for (const auto& s : passi_pagina(pagina, appoggio)) {
     switch (s.tipo) {
       case TipoPasso::Testo: {
         const auto& c = d.caratteri[s.carattere];
@@ -341,7 +342,7 @@ void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina, QPoin
 bool invia_documento(const Documento& d, Destinazione& dest) {
   if (!dest.inizio(d)) return false;
   for (const auto& p : d.pagine)
-    if (!dest.pagina(d, p)) {
+    if (!(p.compattata.isEmpty() ? dest.pagina(d, p) : dest.pagina(d, pagina_in_chiaro(p)))) {
       dest.fine();
       return false;
     }
@@ -358,7 +359,8 @@ std::unique_ptr<Destinazione> destinazione_stampante(QPrinter* scelta) {
 
 QStringList righe_pagina(const Pagina& p) {
   QStringList righe;
-  for (const auto& s : p.passi) {
+  std::vector<Passo> appoggio;
+  for (const auto& s : passi_pagina(p, appoggio)) {
     if (s.tipo != TipoPasso::Testo || s.riga < 0) continue;
     while (righe.size() <= s.riga) righe.append(QString());
     // Two texts on one slot (a bold word in a line) join in drawing order.
@@ -376,10 +378,10 @@ bool RegistroPagine::inizio(const Documento& d) {
 
 bool RegistroPagine::pagina(const Documento&, const Pagina& p) {
   PaginaRegistrata r;
-  r.righe = righe_pagina(p);
-  for (const auto& s : p.passi)
+  r.passi = pagina_in_chiaro(p);
+  r.righe = righe_pagina(r.passi);
+  for (const auto& s : r.passi.passi)
     if (s.tipo == TipoPasso::Testo && s.riga < 0) r.testi_posizionati.append(s.testo);
-  r.passi = p;
   pagine.push_back(std::move(r));
   return true;
 }

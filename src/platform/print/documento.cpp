@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <zlib.h>
+
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <memory>
 
 namespace tarvo::stampa {
@@ -50,6 +54,155 @@ const QFontMetricsF& metriche(const Carattere& c) {
 }
 
 }  // namespace
+
+namespace {
+
+// The packed form of a page: its steps one after the other, each field in a
+// fixed order (texts of Latin-1 characters as one byte a character), the
+// whole deflated with one zlib state reused from page to page.
+class DocCompressore {
+ public:
+  DocCompressore() { ok_ = deflateInit(&z_, 1) == Z_OK; }
+  ~DocCompressore() {
+    if (ok_) deflateEnd(&z_);
+  }
+  DocCompressore(const DocCompressore&) = delete;
+  DocCompressore& operator=(const DocCompressore&) = delete;
+  // The packed bytes go into a buffer kept from page to page and then into
+  // `out` at their size, so the held pages lie one after the other in the
+  // heap with no holes left between them.
+  bool comprimi(const std::string& dati, QByteArray& out) {
+    if (!ok_ || deflateReset(&z_) != Z_OK) return false;
+    appoggio_.resize(deflateBound(&z_, static_cast<uLong>(dati.size())) + 4);
+    const auto n = static_cast<uint32_t>(dati.size());
+    std::memcpy(appoggio_.data(), &n, 4);
+    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati.data()));
+    z_.avail_in = static_cast<uInt>(dati.size());
+    z_.next_out = reinterpret_cast<Bytef*>(appoggio_.data() + 4);
+    z_.avail_out = static_cast<uInt>(appoggio_.size() - 4);
+    if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return false;
+    out = QByteArray(appoggio_.data(), static_cast<qsizetype>(appoggio_.size() - z_.avail_out));
+    return true;
+  }
+
+ private:
+  z_stream z_{};
+  bool ok_ = false;
+  std::string appoggio_;
+};
+
+template <typename T>
+void doc_metti(std::string& o, T v) {
+  o.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <typename T>
+T doc_prendi(const char*& p, const char* fine) {
+  T v{};
+  if (fine - p < static_cast<std::ptrdiff_t>(sizeof v)) {
+    p = fine;
+    return v;
+  }
+  std::memcpy(&v, p, sizeof v);
+  p += sizeof v;
+  return v;
+}
+
+void doc_metti_colore(std::string& o, const QColor& c) {
+  doc_metti<uint8_t>(o, c.isValid() ? 1 : 0);
+  if (c.isValid()) doc_metti<quint64>(o, c.rgba64());
+}
+
+QColor doc_prendi_colore(const char*& p, const char* fine) {
+  if (!doc_prendi<uint8_t>(p, fine)) return QColor();
+  return QColor(QRgba64::fromRgba64(doc_prendi<quint64>(p, fine)));
+}
+
+}  // namespace
+
+void compatta_pagina(Pagina& p) {
+  if (p.passi.empty()) return;
+  static std::string o;  // kept from page to page, as the packed bytes' buffer
+  o.clear();
+  for (const Passo& s : p.passi) {
+    doc_metti<uint8_t>(o, static_cast<uint8_t>(s.tipo));
+    doc_metti<int32_t>(o, s.riga);
+    doc_metti<int32_t>(o, s.carattere);
+    doc_metti<int8_t>(o, static_cast<int8_t>(s.allineamento));
+    doc_metti<int8_t>(o, static_cast<int8_t>(s.stile_penna));
+    for (const double v : {s.area.x(), s.area.y(), s.area.width(), s.area.height(), s.spessore_mm})
+      doc_metti<double>(o, v);
+    doc_metti_colore(o, s.colore);
+    doc_metti_colore(o, s.sfondo);
+    bool latin1 = true;
+    for (const QChar ch : s.testo) latin1 = latin1 && ch.unicode() < 256;
+    const auto n = static_cast<uint32_t>(s.testo.size());
+    doc_metti<uint32_t>(o, n | (latin1 ? 0x80000000u : 0));
+    if (latin1) {
+      for (const QChar ch : s.testo) o += static_cast<char>(ch.unicode());
+    } else {
+      o.append(reinterpret_cast<const char*>(s.testo.utf16()), size_t(n) * 2);
+    }
+  }
+  static DocCompressore zip;
+  QByteArray out;
+  if (!zip.comprimi(o, out)) return;  // stays as it is, unpacked
+  p.compattata = std::move(out);
+  std::vector<Passo>().swap(p.passi);  // its room too
+}
+
+const std::vector<Passo>& passi_pagina(const Pagina& p, std::vector<Passo>& appoggio) {
+  if (p.compattata.size() < 4) return p.passi;
+  appoggio.clear();
+  uint32_t n = 0;
+  std::memcpy(&n, p.compattata.constData(), 4);
+  std::string dati(n, '\0');
+  uLongf lunghezza = n;
+  if (uncompress(reinterpret_cast<Bytef*>(dati.data()), &lunghezza,
+                 reinterpret_cast<const Bytef*>(p.compattata.constData() + 4),
+                 static_cast<uLong>(p.compattata.size() - 4)) != Z_OK)
+    return appoggio;
+  const char* c = dati.data();
+  const char* fine = c + lunghezza;
+  while (c < fine) {
+    Passo s;
+    s.tipo = static_cast<TipoPasso>(doc_prendi<uint8_t>(c, fine));
+    s.riga = doc_prendi<int32_t>(c, fine);
+    s.carattere = doc_prendi<int32_t>(c, fine);
+    s.allineamento = doc_prendi<int8_t>(c, fine);
+    s.stile_penna = doc_prendi<int8_t>(c, fine);
+    const double x = doc_prendi<double>(c, fine), y = doc_prendi<double>(c, fine);
+    const double w = doc_prendi<double>(c, fine), h = doc_prendi<double>(c, fine);
+    s.area = QRectF(x, y, w, h);
+    s.spessore_mm = doc_prendi<double>(c, fine);
+    s.colore = doc_prendi_colore(c, fine);
+    s.sfondo = doc_prendi_colore(c, fine);
+    const uint32_t t = doc_prendi<uint32_t>(c, fine);
+    const qsizetype lunga = t & 0x7FFFFFFF;
+    if (t & 0x80000000u) {
+      if (fine - c < lunga) break;
+      s.testo = QString::fromLatin1(c, lunga);
+      c += lunga;
+    } else {
+      if (fine - c < lunga * 2) break;
+      s.testo.resize(lunga);
+      std::memcpy(s.testo.data(), c, size_t(lunga) * 2);
+      c += lunga * 2;
+    }
+    appoggio.push_back(std::move(s));
+  }
+  return appoggio;
+}
+
+Pagina pagina_in_chiaro(const Pagina& p) {
+  Pagina out;
+  out.margine_sinistro_mm = p.margine_sinistro_mm;
+  out.margine_alto_mm = p.margine_alto_mm;
+  std::vector<Passo> appoggio;
+  const auto& passi = passi_pagina(p, appoggio);
+  out.passi = &passi == &appoggio ? std::move(appoggio) : passi;
+  return out;
+}
 
 int Documento::indice_carattere(const Carattere& c) {
   for (size_t i = 0; i < caratteri.size(); ++i)

@@ -4,6 +4,7 @@
 // the printer and PDF back ends replay it, tests read it as text.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -56,8 +57,24 @@ struct Passo {
 struct Pagina {
   double margine_sinistro_mm = 0;
   double margine_alto_mm = 0;
+  // The steps of the page being composed. A page held for the preview is
+  // packed when it closes: its steps go deflated into `compattata` and
+  // `passi` is emptied, so a book of thousands of pages stays small. Read
+  // them with pagina_in_chiaro() or passi_pagina().
   std::vector<Passo> passi;
+  QByteArray compattata;
 };
+
+// Packs the steps of a page into `compattata` and empties `passi`; a page
+// already packed is left as it is.
+void compatta_pagina(Pagina& p);
+
+// The page with its steps unpacked (a copy of it when it is not packed).
+Pagina pagina_in_chiaro(const Pagina& p);
+
+// The steps of a page: its own when it is not packed, else unpacked into
+// `appoggio`, which the answer refers to then.
+const std::vector<Passo>& passi_pagina(const Pagina& p, std::vector<Passo>& appoggio);
 
 struct Documento {
   double larghezza_mm = 210;  // sheet size as oriented

@@ -320,7 +320,7 @@ class DestinazionePdfDiretta : public Destinazione {
     if (!aperto_) return false;
     contenuto_.clear();
     inizia_pagina();
-    for (const Passo& s : p.passi) {
+    for (const Passo& s : passi_pagina(p, appoggio_)) {
       switch (s.tipo) {
         case TipoPasso::Testo:
           if (s.riga >= 0) riga(d, s);
@@ -925,6 +925,7 @@ class DestinazionePdfDiretta : public Destinazione {
   PdfUscita out_;
   PdfCompressore zip_;
   std::string contenuto_, compresso_;
+  std::vector<Passo> appoggio_;
   std::vector<qint64> posti_;
   std::vector<int> pagine_;
   std::vector<std::unique_ptr<PdfFont>> font_;
@@ -950,7 +951,9 @@ class DestinazionePdfScelta : public Destinazione {
   bool inizio(const Documento&) override { return true; }
   bool pagina(const Documento& d, const Pagina& p) override {
     if (!scelta_) {
-      const bool grafica = std::any_of(p.passi.begin(), p.passi.end(), [](const Passo& s) {
+      std::vector<Passo> appoggio;
+      const auto& passi = passi_pagina(p, appoggio);
+      const bool grafica = std::any_of(passi.begin(), passi.end(), [](const Passo& s) {
         return s.tipo == TipoPasso::Immagine || (s.tipo == TipoPasso::Testo && s.riga < 0);
       });
       scelta_ = grafica ? destinazione_pdf_qt(percorso_) : destinazione_pdf_diretta(percorso_);

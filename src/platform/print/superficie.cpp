@@ -68,7 +68,12 @@ void Superficie::apri_pagina() {
 }
 
 void Superficie::chiudi_pagina() {
-  if (documento_in_anteprima_ || doc_.pagine.empty()) return;
+  if (doc_.pagine.empty()) return;
+  if (documento_in_anteprima_) {
+    // Held for the preview: packed, and unpacked again only to be drawn.
+    compatta_pagina(doc_.pagine.back());
+    return;
+  }
   // Without preview the page is at the printer now: only its place is kept.
   auto& p = doc_.pagine.back();
   if (dest_ && !dest_->pagina(doc_, p)) errore_ = true;

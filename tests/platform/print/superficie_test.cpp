@@ -136,11 +136,12 @@ TEST(Superficie, RigaCheNonStaNellaPaginaPassaAllaSuccessiva) {
   for (const auto& p : s.documento().pagine) {
     const QStringList righe = righe_pagina(p);
     for (const auto& r : righe) EXPECT_EQ(r.toInt(), ++numero);
-    for (const auto& passo : p.passi) EXPECT_LE(passo.area.bottom(), s.fondo_mm() + 1e-6);
-    EXPECT_DOUBLE_EQ(p.passi.front().area.top(), 20);
+    const Pagina chiara = pagina_in_chiaro(p);
+    for (const auto& passo : chiara.passi) EXPECT_LE(passo.area.bottom(), s.fondo_mm() + 1e-6);
+    EXPECT_DOUBLE_EQ(chiara.passi.front().area.top(), 20);
   }
   EXPECT_EQ(numero, 150);
-  const double interlinea = s.documento().pagine[0].passi[0].area.height();
+  const double interlinea = pagina_in_chiaro(s.documento().pagine[0]).passi[0].area.height();
   EXPECT_EQ(righe_pagina(s.documento().pagine[0]).size(),
             static_cast<int>((s.fondo_mm() - 20) / interlinea + 1e-9));
 }
@@ -243,12 +244,13 @@ TEST(Superficie, CarattereFissoERigaMacron) {
   s.stampa_riga(QStringLiteral("MMMMiiii"));
   s.fine_documento();
   const auto& d = s.documento();
+  const Pagina prima = pagina_in_chiaro(d.pagine[0]);
   EXPECT_EQ(righe_pagina(d.pagine[0]).at(0), regola);
-  EXPECT_EQ(d.caratteri[d.pagine[0].passi[0].carattere].nome, fisso);
-  EXPECT_TRUE(d.caratteri[d.pagine[0].passi[0].carattere].grassetto);
-  EXPECT_FALSE(d.caratteri[d.pagine[0].passi[1].carattere].grassetto);
+  EXPECT_EQ(d.caratteri[prima.passi[0].carattere].nome, fisso);
+  EXPECT_TRUE(d.caratteri[prima.passi[0].carattere].grassetto);
+  EXPECT_FALSE(d.caratteri[prima.passi[1].carattere].grassetto);
   // Fixed pitch: an 80-column rule is as wide as 80 other characters.
-  const Carattere& c = d.caratteri[d.pagine[0].passi[1].carattere];
+  const Carattere& c = d.caratteri[prima.passi[1].carattere];
   EXPECT_NEAR(larghezza_testo_mm(c, regola), larghezza_testo_mm(c, QString(80, QLatin1Char('M'))), 1e-6);
   EXPECT_NEAR(larghezza_testo_mm(c, QStringLiteral("MMMM")), larghezza_testo_mm(c, QStringLiteral("iiii")), 1e-6);
 }
@@ -305,7 +307,7 @@ TEST(Superficie, LeRigheSiDisegnanoComeIntereAncheSenzaIBlanchi) {
       return img;
     }
     const double sx = img.logicalDpiX() / 25.4, sy = img.logicalDpiY() / 25.4;
-    for (const Passo& t : d.pagine[0].passi) {
+    for (const Passo& t : pagina_in_chiaro(d.pagine[0]).passi) {
       QFont f(d.caratteri[t.carattere].nome);
       f.setPointSizeF(d.caratteri[t.carattere].dimensione);
       f.setKerning(false);
@@ -372,6 +374,49 @@ TEST(Superficie, AperturaDelReportDalleImpostazioniDiStampa) {
   azzera_globali();
 }
 
+TEST(Superficie, PaginaTenutaCompattaERilettaUguale) {
+  Superficie s;
+  s.anteprima(true);
+  s.inizio_documento();
+  s.stampa_riga(QStringLiteral("Città € 1.234,50   Ωmega ✓"));
+  s.colore_testo(QColor(10, 20, 30));
+  s.stampa_riga(QString(95, CARATTERE_RIGA));
+  s.stampa_riga(QString());
+  s.penna(Qt::red, 0.35, 2);
+  s.linea({15.25, 280}, {195, 280.5});
+  s.riquadro(QRectF(15, 250, 50, 20), QColor(240, 240, 240, 128));
+  s.riquadro(QRectF(15, 200, 50, 20));
+  s.testo_in(QRectF(15, 250, 50, 20), QStringLiteral("Totale"), 2);
+  s.immagine(QRectF(1, 2, 3, 4), QStringLiteral("/percorso/logo è.png"));
+  const Pagina aperta = s.documento().pagine[0];
+  s.nuova_pagina();
+  const Pagina& chiusa = s.documento().pagine[0];
+  // the held page is packed when it closes, and unpacks to what it was
+  EXPECT_TRUE(chiusa.passi.empty());
+  EXPECT_FALSE(chiusa.compattata.isEmpty());
+  const Pagina riletta = pagina_in_chiaro(chiusa);
+  ASSERT_EQ(riletta.passi.size(), aperta.passi.size());
+  for (size_t i = 0; i < aperta.passi.size(); ++i) {
+    const Passo& a = aperta.passi[i];
+    const Passo& b = riletta.passi[i];
+    EXPECT_EQ(a.tipo, b.tipo) << i;
+    EXPECT_EQ(a.area, b.area) << i;
+    EXPECT_EQ(a.testo, b.testo) << i;
+    EXPECT_EQ(a.carattere, b.carattere) << i;
+    EXPECT_EQ(a.riga, b.riga) << i;
+    EXPECT_EQ(a.allineamento, b.allineamento) << i;
+    EXPECT_EQ(a.colore, b.colore) << i;
+    EXPECT_EQ(a.sfondo.isValid(), b.sfondo.isValid()) << i;
+    if (a.sfondo.isValid()) {
+      EXPECT_EQ(a.sfondo.rgba64(), b.sfondo.rgba64()) << i;
+    }
+    EXPECT_EQ(a.spessore_mm, b.spessore_mm) << i;
+    EXPECT_EQ(a.stile_penna, b.stile_penna) << i;
+  }
+  EXPECT_EQ(riletta.margine_sinistro_mm, aperta.margine_sinistro_mm);
+  EXPECT_EQ(righe_pagina(chiusa), righe_pagina(aperta));
+}
+
 int pagine_pdf(const QString& percorso) {
   QFile f(percorso);
   if (!f.open(QIODevice::ReadOnly)) return -1;
@@ -390,7 +435,7 @@ TEST(Superficie, PdfDelloStessoReportHaTrePagine) {
     s.testo_in(QRectF(15, 250, 50, 20), QStringLiteral("Totale"), 1);
   });
   ASSERT_EQ(s.numero_pagine(), 3);
-  EXPECT_EQ(s.documento().pagine[2].passi.size(), 13u);  // 10 lines, line, box, text
+  EXPECT_EQ(pagina_in_chiaro(s.documento().pagine[2]).passi.size(), 13u);  // 10 lines, line, box, text
 
   QTemporaryDir dir;
   const QString percorso = dir.filePath(QStringLiteral("report.pdf"));
