@@ -2,6 +2,7 @@
 
 #include "accounts/stampa_piano_conti.h"
 #include "piano_prova.h"
+#include "support/pdf.h"
 
 namespace tarvo::test {
 namespace {
@@ -71,6 +72,18 @@ TEST_F(StampaPianoConti, PerMastroPassiPatrimonialeEdEconomicoConRigheDiCambioMa
   ASSERT_EQ(pagine.size(), 1u);
   EXPECT_EQ(pagine[0], attese);
   for (const QString& r : attese.mid(5, attese.size() - 6)) EXPECT_LE(r.size(), 94) << r.toStdString();
+}
+
+TEST_F(StampaPianoConti, InPdfLoStessoTestoEAspettoColMotoreQt) {
+  if (!strumento_presente("qpdf") || !strumento_presente("pdftotext") || !strumento_presente("pdftoppm"))
+    GTEST_SKIP() << "qpdf and poppler-utils are not installed";
+  piano();
+  stampa({.clienti = true, .fornitori = true});
+  const ConfrontoPdf c = confronta_pdf(s.documento());
+  EXPECT_EQ(c.difetti.toStdString(), "");
+  EXPECT_EQ(c.testo.toStdString(), c.testo_qt.toStdString());
+  EXPECT_TRUE(c.testo.contains("Attività"));
+  EXPECT_LT(c.diversi, 0.01);
 }
 
 TEST_F(StampaPianoConti, AlfabeticoConClientiEFornitoriMastriConAsterisco) {

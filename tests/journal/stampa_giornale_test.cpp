@@ -10,6 +10,7 @@
 #include "journal/stampa_giornale.h"
 #include "platform/print/report.h"
 #include "platform/print/superficie.h"
+#include "support/pdf.h"
 
 namespace tarvo::test {
 namespace {
@@ -175,6 +176,19 @@ TEST_F(StampaGiornale, TuttiITipiPeriodoEProgressiviDellAnno) {
   EXPECT_GT(ui_.beeps, 0);
 }
 
+TEST_F(StampaGiornale, InPdfLoStessoTestoEAspettoColMotoreQt) {
+  if (!strumento_presente("qpdf") || !strumento_presente("pdftotext") || !strumento_presente("pdftoppm"))
+    GTEST_SKIP() << "qpdf and poppler-utils are not installed";
+  giornale();
+  stampa::Superficie s;
+  stampa_prima_nota({.dal = "20230101", .al = "20230331", .tipo = "tt", .anteprima = true}, s);
+  const ConfrontoPdf c = confronta_pdf(s.documento());
+  EXPECT_EQ(c.difetti.toStdString(), "");
+  EXPECT_EQ(c.testo.toStdString(), c.testo_qt.toStdString());
+  EXPECT_TRUE(c.testo.contains("Totali progressivi"));
+  EXPECT_LT(c.diversi, 0.01);
+}
+
 TEST_F(StampaGiornale, UnSoloTipoSoloTotaliDelPeriodo) {
   giornale();
   auto pagine = prima_nota({.dal = "20230101", .al = "20230331", .tipo = "fa"});
@@ -260,6 +274,7 @@ class GiornaleContabilita : public StampaGiornale {
   struct Libro {
     std::vector<QStringList> pagine;
     EsitoGiornaleContabilita esito;
+    stampa::Documento documento;
   };
   Libro libro(OpzioniGiornaleContabilita o) {
     o.anteprima = true;
@@ -268,6 +283,7 @@ class GiornaleContabilita : public StampaGiornale {
     l.esito = stampa_giornale_contabilita(o, s);
     EXPECT_FALSE(s.documento_aperto());
     l.pagine = stampa::righe_documento(s.documento());
+    l.documento = s.documento();
     return l;
   }
 
@@ -342,6 +358,20 @@ TEST_F(GiornaleContabilita, FogliNumeratiASaltoPaginaENumeriCheProseguono) {
     EXPECT_EQ(l.esito.ultimo_numero, 6);
     EXPECT_EQ(l.esito.ultima_pagina, 8);
   }
+}
+
+TEST_F(GiornaleContabilita, IlLibroInPdfHaLoStessoTestoEAspettoColMotoreQt) {
+  if (!strumento_presente("qpdf") || !strumento_presente("pdftotext") || !strumento_presente("pdftoppm"))
+    GTEST_SKIP() << "qpdf and poppler-utils are not installed";
+  giornale();
+  stampa_righe_pagina = 13;
+  const Libro l = libro({.dal = "20230101", .al = "20230331", .pagina_iniziale = 5, .numera_fogli = true});
+  ASSERT_EQ(l.pagine.size(), 4u);
+  const ConfrontoPdf c = confronta_pdf(l.documento);
+  EXPECT_EQ(c.difetti.toStdString(), "");
+  EXPECT_EQ(c.testo.toStdString(), c.testo_qt.toStdString());
+  EXPECT_TRUE(c.testo.contains("GIORNALE CONTABILITA'"));
+  EXPECT_LT(c.diversi, 0.01);
 }
 
 TEST_F(GiornaleContabilita, SenzaIntestazioneRigheVuoteENessunFoglio) {

@@ -41,8 +41,7 @@ QString difetti_pdf(const QString& percorso) {
 
 QString testo_pdf(const QString& percorso) {
   return QString::fromUtf8(
-      pdf_esegui(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                               percorso, QStringLiteral("-")}));
+      pdf_esegui(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), percorso, QStringLiteral("-")}));
 }
 
 QImage pagina_pdf(const QString& percorso, int pagina, int dpi) {

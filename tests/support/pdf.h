@@ -19,7 +19,10 @@ bool strumento_presente(const QString& programma);
 // The output of `qpdf --check` when it finds a fault, else an empty text.
 QString difetti_pdf(const QString& percorso);
 
-// The text of a PDF as `pdftotext -layout` gives it, pages apart by form feeds.
+// The text of a PDF as `pdftotext` reads it (in reading order: a run of
+// blanks parts words, how many blanks is not told), pages apart by form
+// feeds. The column a word starts at is left to the pixel comparison: the
+// engines may place the end of a long line a pixel apart.
 QString testo_pdf(const QString& percorso);
 
 // Page `pagina` (from 1) rendered in grey at `dpi`.
