@@ -201,8 +201,10 @@ TEST(NoteRtf, LongNotesGoOnOnTheNextPage) {
     }
   }
   EXPECT_EQ(trovate, 150);
-  EXPECT_NE(passo(s.documento().pagine.back(), QStringLiteral("riga 150")), nullptr);
-  EXPECT_NE(passo(s.documento().pagine.front(), QStringLiteral("riga 1")), nullptr);
+  const stampa::Pagina ultima = stampa::pagina_in_chiaro(s.documento().pagine.back());
+  const stampa::Pagina prima = stampa::pagina_in_chiaro(s.documento().pagine.front());
+  EXPECT_NE(passo(ultima, QStringLiteral("riga 150")), nullptr);
+  EXPECT_NE(passo(prima, QStringLiteral("riga 1")), nullptr);
 }
 
 }  // namespace
