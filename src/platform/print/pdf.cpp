@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QImage>
-#include <QPdfWriter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>

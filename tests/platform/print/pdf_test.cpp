@@ -145,3 +145,5 @@ TEST(PdfDiretto, LaPrimaPaginaGraficaVaAlMotoreQt) {
 
 }  // namespace
 }  // namespace tarvo::stampa
+
+#undef SALTA_SENZA_STRUMENTI
