@@ -1,5 +1,7 @@
 #include "platform/print/documento.h"
 
+#include "platform/print/compressore.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QCoreApplication>
@@ -58,38 +60,8 @@ const QFontMetricsF& metriche(const Carattere& c) {
 namespace {
 
 // The packed form of a page: its steps one after the other, each field in a
-// fixed order (texts of Latin-1 characters as one byte a character), the
-// whole deflated with one zlib state reused from page to page.
-class DocCompressore {
- public:
-  DocCompressore() { ok_ = deflateInit(&z_, 1) == Z_OK; }
-  ~DocCompressore() {
-    if (ok_) deflateEnd(&z_);
-  }
-  DocCompressore(const DocCompressore&) = delete;
-  DocCompressore& operator=(const DocCompressore&) = delete;
-  // The packed bytes go into a buffer kept from page to page and then into
-  // `out` at their size, so the held pages lie one after the other in the
-  // heap with no holes left between them.
-  bool comprimi(const std::string& dati, QByteArray& out) {
-    if (!ok_ || deflateReset(&z_) != Z_OK) return false;
-    appoggio_.resize(deflateBound(&z_, static_cast<uLong>(dati.size())) + 4);
-    const auto n = static_cast<uint32_t>(dati.size());
-    std::memcpy(appoggio_.data(), &n, 4);
-    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati.data()));
-    z_.avail_in = static_cast<uInt>(dati.size());
-    z_.next_out = reinterpret_cast<Bytef*>(appoggio_.data() + 4);
-    z_.avail_out = static_cast<uInt>(appoggio_.size() - 4);
-    if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return false;
-    out = QByteArray(appoggio_.data(), static_cast<qsizetype>(appoggio_.size() - z_.avail_out));
-    return true;
-  }
-
- private:
-  z_stream z_{};
-  bool ok_ = false;
-  std::string appoggio_;
-};
+// fixed order (texts of Latin-1 characters as one byte a character), then
+// deflated behind the length of the steps' bytes.
 
 template <typename T>
 void doc_metti(std::string& o, T v) {
@@ -144,10 +116,16 @@ void compatta_pagina(Pagina& p) {
       o.append(reinterpret_cast<const char*>(s.testo.utf16()), size_t(n) * 2);
     }
   }
-  static DocCompressore zip;
-  QByteArray out;
-  if (!zip.comprimi(o, out)) return;  // stays as it is, unpacked
-  p.compattata = std::move(out);
+  // The packed bytes go into a buffer kept from page to page and then into
+  // the page at their size, so the held pages lie one after the other in
+  // the heap with no holes left between them.
+  static Compressore zip;
+  static std::string compresso;
+  compresso.assign(4, '\0');
+  const auto n = static_cast<uint32_t>(o.size());
+  std::memcpy(compresso.data(), &n, 4);
+  if (!zip.comprimi(o.data(), o.size(), compresso, 4)) return;  // stays as it is, unpacked
+  p.compattata = QByteArray(compresso.data(), static_cast<qsizetype>(compresso.size()));
   std::vector<Passo>().swap(p.passi);  // its room too
 }
 

@@ -1,7 +1,5 @@
 #include "platform/print/pdf.h"
 
-#include <zlib.h>
-
 #include <QFile>
 #include <QFont>
 #include <QGlyphRun>
@@ -18,6 +16,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/print/compressore.h"
 
 namespace tarvo::stampa {
 namespace {
@@ -90,36 +90,6 @@ uint32_t pdf_somma_tabella(const QByteArray& t) {
   }
   return s;
 }
-
-// One deflate state for every stream of a file: reset between streams, never
-// allocated again. Level 1: the pages of a long report are mostly blanks and
-// repeated headings, which the fastest level already packs well.
-class PdfCompressore {
- public:
-  PdfCompressore() { ok_ = deflateInit(&z_, 1) == Z_OK; }
-  ~PdfCompressore() {
-    if (ok_) deflateEnd(&z_);
-  }
-  PdfCompressore(const PdfCompressore&) = delete;
-  PdfCompressore& operator=(const PdfCompressore&) = delete;
-
-  // Compresses `n` bytes into `out` (replaced); false on a zlib failure.
-  bool comprimi(const char* dati, size_t n, std::string& out) {
-    if (!ok_ || deflateReset(&z_) != Z_OK) return false;
-    out.resize(deflateBound(&z_, static_cast<uLong>(n)));
-    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dati));
-    z_.avail_in = static_cast<uInt>(n);
-    z_.next_out = reinterpret_cast<Bytef*>(out.data());
-    z_.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&z_, Z_FINISH) != Z_STREAM_END) return false;
-    out.resize(out.size() - z_.avail_out);
-    return true;
-  }
-
- private:
-  z_stream z_{};
-  bool ok_ = false;
-};
 
 // A TrueType font embedded in the file: its tables as the font engine holds
 // them, the glyphs the document used with the text each stands for, and the
@@ -922,7 +892,7 @@ class DestinazionePdfDiretta : public Destinazione {
 
   QString percorso_;
   PdfUscita out_;
-  PdfCompressore zip_;
+  Compressore zip_;
   std::string contenuto_, compresso_;
   std::vector<Passo> appoggio_;
   std::vector<qint64> posti_;
