@@ -87,6 +87,7 @@ function(tarvo_tests name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_DEPS} tarvo_testsupport GTest::gtest GTest::gmock)
   tarvo_speed(${name} test)
+  set_property(GLOBAL APPEND PROPERTY TARVO_PROGRAMMI_TEST ${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
