@@ -10,7 +10,7 @@ bool ANTEP::stampamodulo(const documenti::RichiestaStampa& richiesta) {
   std::optional<documenti::DocumentoPronto> pronto = documenti::prepara_documento(richiesta);
   if (!pronto) return false;
   stampa::Superficie& s = stampa::superficie_stampa();
-  documenti::stampamodulo2(s, *pronto);
+  documenti::componi_documento(s, *pronto);
   switch (documenti::conclusione(*pronto)) {
     case documenti::Conclusione::Anteprima:
       return mostra_anteprima(pronto->stampabile);

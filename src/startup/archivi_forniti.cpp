@@ -175,6 +175,33 @@ bool scrivi_moduli(vmx::Handle h) {
   return true;
 }
 
+// The graphic layouts: their headers, elements and body columns, each file
+// with its own records.
+bool scrivi_testate_grafiche(vmx::Handle h) {
+  for (const documenti::ModuloGraficoFornito& m : documenti::moduli_grafici_forniti())
+    if (!metti(h, m.nome, m.modulo.testata, 37)) return false;
+  return true;
+}
+
+bool scrivi_elementi_grafici(vmx::Handle h) {
+  for (const documenti::ModuloGraficoFornito& m : documenti::moduli_grafici_forniti()) {
+    int n = 0;
+    for (RecModulo2Campo e : m.modulo.elementi) {
+      e.numero = int16_t(++n);
+      if (!metti(h, QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + m.nome, e, 38)) return false;
+    }
+  }
+  return true;
+}
+
+bool scrivi_colonne_grafiche(vmx::Handle h) {
+  for (const documenti::ModuloGraficoFornito& m : documenti::moduli_grafici_forniti())
+    for (int c = 1; c <= m.modulo.testata.colonne; ++c)
+      if (!metti(h, QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0')) + m.nome, m.modulo.colonne[size_t(c)], 39))
+        return false;
+  return true;
+}
+
 struct ArchivioRegistrato {
   QString suffisso;
   int16_t archivio;
@@ -206,6 +233,14 @@ bool crea_archivi_forniti() {
   ok = crea(QStringLiteral("cpag"), 20, 4, elenco_campi(RecCodicePagamento{}), scrivi_pagamenti) && ok;
   ok = crea(QStringLiteral("param"), 22, 1, elenco_campi(RecParametri{}), scrivi_parametri) && ok;
   ok = crea(QStringLiteral("modulo"), 23, LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo{}), scrivi_moduli) && ok;
+  ok = crea(QStringLiteral("modulo2"), 37, LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo2{}), scrivi_testate_grafiche) &&
+       ok;
+  ok = crea(QStringLiteral("modulo2c"), 38, 3 + LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo2Campo{}),
+            scrivi_elementi_grafici) &&
+       ok;
+  ok = crea(QStringLiteral("modulo2r"), 39, 2 + LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo2Colonna{}),
+            scrivi_colonne_grafiche) &&
+       ok;
   for (const ArchivioRegistrato& a : registrati()) {
     const ScrittoreArchivio& scrittore = a.scrivi_record;
     ok = crea(a.suffisso, a.archivio, a.lunghezza_chiave, a.elenco_campi,

@@ -1,7 +1,8 @@
 // The global archives that come with the program, made in a data folder
 // that lacks them: the company list with its 380 empty slots, the VAT codes,
 // the payment conditions, the parameter record "1" with working values and
-// the character-grid layouts of every kind of document.
+// the character-grid layouts of every kind of document and the graphic
+// layouts of the invoice and the delivery note.
 #pragma once
 
 #include <QString>
@@ -21,7 +22,8 @@ using ScrittoreArchivio = std::function<bool(int16_t handle)>;
 void registra_archivio_fornito(const QString& suffisso, int16_t archivio, int lunghezza_chiave,
                                const QString& elenco_campi, ScrittoreArchivio scrivi_record);
 
-// Creates each of "dataz", "civa", "cpag", "param", "modulo" and the registered
+// Creates each of "dataz", "civa", "cpag", "param", "modulo", "modulo2",
+// "modulo2c", "modulo2r" and the registered
 // archives in dir_dati that does not exist yet, with its records; an archive that exists is left as it is.
 // Each archive is written in one transaction and removed again when a write
 // fails; failures are reported. Returns false when any archive could not be

@@ -213,6 +213,191 @@ RecModulo costruisci(const Descrizione& d) {
 
 }  // namespace
 
+namespace {
+
+constexpr double BIANCO = 16777215;
+
+// A box of the head (1) or tail (2) band: a field code "[nnn]" or a text.
+RecModulo2Campo riquadro_fornito(int sezione, double x, double y, double larghezza, const char* contenuto,
+                                  int punti = 9, bool grassetto = false, const char* allineamento = "Sinistra",
+                                  const char* bordi = "Nessuno") {
+  RecModulo2Campo e;
+  e.tipo = 1;
+  e.sezione = int16_t(sezione);
+  e.x = x;
+  e.y = y;
+  e.larghezza = larghezza;
+  e.carattere = QStringLiteral("Liberation Sans");
+  e.dimensione = QString::number(punti);
+  e.stile1 = grassetto ? 1 : 0;
+  e.bordi = QLatin1String(bordi);
+  e.allineamento = QLatin1String(allineamento);
+  e.colore_sfondo = BIANCO;
+  const QString testo = QString::fromUtf8(contenuto);
+  if (testo.size() == 5 && testo.startsWith(QLatin1Char('[')) && testo.endsWith(QLatin1Char(']'))) {
+    e.contenuto = 1;
+    e.codice_campo = testo;
+  } else {
+    e.contenuto = 2;
+    e.testo = testo;
+  }
+  return e;
+}
+
+RecModulo2Campo linea_fornita(int sezione, double x1, double y1, double x2, double y2) {
+  RecModulo2Campo e;
+  e.tipo = 2;
+  e.sezione = int16_t(sezione);
+  e.linea_x1 = x1;
+  e.linea_y1 = y1;
+  e.linea_x2 = x2;
+  e.linea_y2 = y2;
+  e.spessore = 0.3;
+  return e;
+}
+
+RecModulo2Colonna colonna_fornita(double larghezza, const char* codice, const char* allineamento = "Sinistra") {
+  RecModulo2Colonna c;
+  c.larghezza = larghezza;
+  c.carattere = QStringLiteral("Liberation Sans");
+  c.dimensione = QStringLiteral("9");
+  c.allineamento = QLatin1String(allineamento);
+  c.colore_sfondo = BIANCO;
+  c.contenuto = 1;
+  c.codice_campo = QLatin1String(codice);
+  return c;
+}
+
+// Company, title, number, date and page, the party; the same on both.
+std::vector<RecModulo2Campo> testa_grafica(const char* titolo, const char* parte) {
+  return {
+      riquadro_fornito(1, 1, 1, 10, "[001]", 12, true),
+      riquadro_fornito(1, 1, 1.6, 10, "[002]"),
+      riquadro_fornito(1, 1, 2.1, 10, "[003]"),
+      riquadro_fornito(1, 1, 2.6, 1.5, "P.IVA"),
+      riquadro_fornito(1, 2.5, 2.6, 5, "[004]"),
+      riquadro_fornito(1, 12, 1, 8, titolo, 14, true),
+      riquadro_fornito(1, 12, 1.8, 1, "N."),
+      riquadro_fornito(1, 13, 1.8, 3, "[221]"),
+      riquadro_fornito(1, 16, 1.8, 1, "del"),
+      riquadro_fornito(1, 17, 1.8, 3, "[007]"),
+      riquadro_fornito(1, 12, 2.4, 2, "Pagina"),
+      riquadro_fornito(1, 14, 2.4, 2, "[010]"),
+      riquadro_fornito(1, 12, 3.4, 8, parte, 8),
+      riquadro_fornito(1, 12, 3.9, 8, "[011]", 10, true),
+      riquadro_fornito(1, 12, 4.4, 8, "[013]"),
+      riquadro_fornito(1, 12, 4.9, 1.5, "[014]"),
+      riquadro_fornito(1, 13.6, 4.9, 5, "[015]"),
+      riquadro_fornito(1, 18.7, 4.9, 1.3, "[016]"),
+      riquadro_fornito(1, 12, 5.4, 1.5, "P.IVA"),
+      riquadro_fornito(1, 13.5, 5.4, 4, "[017]"),
+      riquadro_fornito(1, 1, 3.4, 8, "Destinazione merce:", 8),
+      riquadro_fornito(1, 1, 3.9, 8, "[020]"),
+      riquadro_fornito(1, 1, 4.4, 8, "[021]"),
+      riquadro_fornito(1, 1, 4.9, 8, "[022]"),
+      riquadro_fornito(1, 1, 5.4, 2.5, "Pagamento:"),
+      riquadro_fornito(1, 3.5, 5.4, 7, "[026]"),
+      linea_fornita(1, 1, 6.2, 20, 6.2),
+  };
+}
+
+ModuloGrafico fattura_grafica() {
+  ModuloGrafico m;
+  m.testata.righe = 20;
+  m.testata.colonne = 6;
+  m.testata.tabella_x = 1;
+  m.testata.tabella_y = 7;
+  m.testata.bordi_tabella = QStringLiteral("Tutti");
+  m.elementi = testa_grafica("FATTURA", "Spett.le");
+  const struct {
+    double x, larghezza;
+    const char* titolo;
+    const char* codice;
+    const char* allineamento;
+  } colonne[] = {{1, 2.8, "Codice", "[045]", "Sinistra"},   {3.8, 7.5, "Descrizione", "[048]", "Sinistra"},
+                 {11.3, 2, "Quantità", "[059]", "Destra"},  {13.3, 2.5, "Prezzo", "[067]", "Destra"},
+                 {15.8, 3, "Importo", "[075]", "Destra"},    {18.8, 1.2, "IVA", "[076]", "Sinistra"}};
+  int c = 0;
+  for (const auto& col : colonne) {
+    m.elementi.push_back(riquadro_fornito(1, col.x, 6.5, col.larghezza, col.titolo, 8, true, col.allineamento));
+    m.colonne[size_t(++c)] = colonna_fornita(col.larghezza, col.codice, col.allineamento);
+  }
+  m.elementi.push_back(riquadro_fornito(2, 1, 16, 8, "Riepilogo IVA", 8, true));
+  for (int r = 0; r < 3; ++r) {
+    const double y = 16.5 + r * 0.5;
+    const QByteArray codici[] = {QStringLiteral("[%1]").arg(106 + r).toLatin1(),
+                                 QStringLiteral("[%1]").arg(111 + r).toLatin1(),
+                                 QStringLiteral("[%1]").arg(116 + r).toLatin1(),
+                                 QStringLiteral("[%1]").arg(123 + 3 * r).toLatin1(),
+                                 QStringLiteral("[%1]").arg(138 + 3 * r).toLatin1()};
+    m.elementi.push_back(riquadro_fornito(2, 1, y, 1, codici[0].constData()));
+    m.elementi.push_back(riquadro_fornito(2, 2, y, 1.2, codici[1].constData(), 9, false, "Destra"));
+    m.elementi.push_back(riquadro_fornito(2, 3.5, y, 4, codici[2].constData()));
+    m.elementi.push_back(riquadro_fornito(2, 7.5, y, 3, codici[3].constData(), 9, false, "Destra"));
+    m.elementi.push_back(riquadro_fornito(2, 10.5, y, 2.5, codici[4].constData(), 9, false, "Destra"));
+  }
+  m.elementi.push_back(riquadro_fornito(2, 14, 16.5, 3, "Totale imponibile"));
+  m.elementi.push_back(riquadro_fornito(2, 17, 16.5, 3, "[096]", 9, false, "Destra"));
+  m.elementi.push_back(riquadro_fornito(2, 14, 17, 3, "Totale IVA"));
+  m.elementi.push_back(riquadro_fornito(2, 17, 17, 3, "[098]", 9, false, "Destra"));
+  m.elementi.push_back(riquadro_fornito(2, 14, 17.5, 3, "Ritenuta d'acconto"));
+  m.elementi.push_back(riquadro_fornito(2, 17, 17.5, 3, "[219]", 9, false, "Destra"));
+  m.elementi.push_back(riquadro_fornito(2, 14, 18.2, 3, "TOTALE EUR", 11, true, "Sinistra", "In alto/basso"));
+  m.elementi.push_back(riquadro_fornito(2, 17, 18.2, 3, "[100]", 11, true, "Destra", "In alto/basso"));
+  m.elementi.push_back(riquadro_fornito(2, 1, 19.5, 1.5, "Note:"));
+  m.elementi.push_back(riquadro_fornito(2, 2.5, 19.5, 17.5, "[171]"));
+  return m;
+}
+
+ModuloGrafico ddt_grafico() {
+  ModuloGrafico m;
+  m.testata.righe = 20;
+  m.testata.colonne = 4;
+  m.testata.tabella_x = 1;
+  m.testata.tabella_y = 7;
+  m.testata.bordi_tabella = QStringLiteral("Righe");
+  m.elementi = testa_grafica("DOCUMENTO DI TRASPORTO", "Destinatario");
+  const struct {
+    double x, larghezza;
+    const char* titolo;
+    const char* codice;
+    const char* allineamento;
+  } colonne[] = {{1, 3.5, "Codice", "[045]", "Sinistra"},
+                 {4.5, 11, "Descrizione", "[048]", "Sinistra"},
+                 {15.5, 1.5, "U.M.", "[056]", "Sinistra"},
+                 {17, 3, "Quantità", "[059]", "Destra"}};
+  int c = 0;
+  for (const auto& col : colonne) {
+    m.elementi.push_back(riquadro_fornito(1, col.x, 6.5, col.larghezza, col.titolo, 8, true, col.allineamento));
+    m.colonne[size_t(++c)] = colonna_fornita(col.larghezza, col.codice, col.allineamento);
+  }
+  const struct {
+    double x, y, larghezza;
+    const char* testo;
+  } coda[] = {{1, 16, 3, "Totale quantità"},   {4, 16, 3, "[193]"},        {1, 16.7, 2.5, "Causale:"},
+              {3.5, 16.7, 5, "[157]"},          {9, 16.7, 2, "Porto:"},     {11, 16.7, 4, "[151]"},
+              {15, 16.7, 2, "A mezzo:"},        {17, 16.7, 3, "[152]"},     {1, 17.2, 2.5, "Aspetto:"},
+              {3.5, 17.2, 5, "[153]"},          {9, 17.2, 2, "Colli:"},     {11, 17.2, 2, "[154]"},
+              {13, 17.2, 2, "Peso netto"},      {15, 17.2, 2, "[155]"},     {17, 17.2, 1.5, "lordo"},
+              {18.5, 17.2, 1.5, "[156]"},       {1, 17.7, 4, "Inizio trasporto:"}, {5, 17.7, 3, "[158]"},
+              {8, 17.7, 1, "ore"},              {9, 17.7, 2, "[159]"},      {1, 18.2, 2.5, "Vettore:"},
+              {3.5, 18.2, 8, "[160]"},          {11.5, 18.2, 8.5, "[161]"}, {1, 18.9, 1.5, "Note:"},
+              {2.5, 18.9, 17.5, "[171]"},       {1, 20.5, 6, "Firma conducente"},
+              {7.5, 20.5, 6, "Firma vettore"},  {14, 20.5, 6, "Firma destinatario"}};
+  for (const auto& r : coda) m.elementi.push_back(riquadro_fornito(2, r.x, r.y, r.larghezza, r.testo));
+  return m;
+}
+
+}  // namespace
+
+const std::vector<ModuloGraficoFornito>& moduli_grafici_forniti() {
+  static const std::vector<ModuloGraficoFornito> moduli = {
+      {QStringLiteral("Fattura grafica"), fattura_grafica()},
+      {QStringLiteral("Documento di trasporto grafico"), ddt_grafico()},
+  };
+  return moduli;
+}
+
 const std::vector<ModuloFornito>& moduli_forniti() {
   static const std::vector<ModuloFornito> moduli = [] {
     std::vector<ModuloFornito> v;

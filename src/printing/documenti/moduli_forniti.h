@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/record/moduli.h"
+#include "printing/documenti/grafico.h"
 
 namespace tarvo::documenti {
 
@@ -15,6 +16,15 @@ struct ModuloFornito {
   QString nome;  // the layout's key in "modulo"
   RecModulo modulo;
 };
+
+struct ModuloGraficoFornito {
+  QString nome;  // the layout's key in "modulo2"
+  ModuloGrafico modulo;
+};
+
+// The graphic layouts that come with the program: an invoice and a
+// delivery note.
+const std::vector<ModuloGraficoFornito>& moduli_grafici_forniti();
 
 // The shipped layouts, each under its name.
 const std::vector<ModuloFornito>& moduli_forniti();

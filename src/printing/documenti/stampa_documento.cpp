@@ -194,11 +194,17 @@ std::optional<DocumentoPronto> prepara_documento(const RichiestaStampa& r) {
   else if (testo.startsWith(QLatin1String("tipo 2 - ")))
     p.tipo_modulo = 2;
   p.nome_modulo = testo.mid(9, 50).trimmed();
-  if (p.tipo_modulo != 1 || p.nome_modulo.isEmpty()) {
+  if (p.tipo_modulo == 0 || p.nome_modulo.isEmpty()) {
     rifiuta(NON_REGISTRATO);
     return std::nullopt;
   }
-  {
+  if (p.tipo_modulo == 2) {
+    p.grafico.emplace();
+    if (!leggi_modulo_grafico(p.nome_modulo, *p.grafico)) {
+      rifiuta(NON_REGISTRATO);
+      return std::nullopt;
+    }
+  } else {
     ArchivioLetto modulo(23, POS_APRI_MODULO, POS_CHIUDI_MODULO);
     if (!modulo.aperto() || leggi(modulo.handle(), 0, vmx::GET_UGUALE, p.nome_modulo, p.modulo) != vmx::OK) {
       rifiuta(NON_REGISTRATO);
@@ -277,6 +283,13 @@ void stampamodulo2(stampa::Superficie& s, DocumentoPronto& p) {
   d.articolo = RecArticolo{};
   for (int r = 1; r <= righe_coda; ++r) s.stampa_riga(riga_griglia(m.testo_coda[size_t(r)], colonne, d));
   stampa::chiudi_report(s);
+}
+
+void componi_documento(stampa::Superficie& s, DocumentoPronto& p) {
+  if (p.tipo_modulo == 2)
+    stampamodulo2x(s, p);
+  else
+    stampamodulo2(s, p);
 }
 
 Conclusione conclusione(const DocumentoPronto& p) {

@@ -11,6 +11,7 @@
 
 #include "core/record/moduli.h"
 #include "printing/documenti/codici_campo.h"
+#include "printing/documenti/grafico.h"
 
 namespace tarvo::stampa {
 class Superficie;
@@ -62,6 +63,7 @@ struct DocumentoPronto {
   int tipo_modulo = 0;  // 1 character grid, 2 graphic
   QString nome_modulo;
   RecModulo modulo;     // the character-grid layout
+  std::optional<ModuloGrafico> grafico;  // the graphic layout
   DatiStampa dati;
   bool stampabile = true;  // false for the preview of a document not stored
   bool anteprima = false;  // the preview is asked for
@@ -91,6 +93,10 @@ std::optional<DocumentoPronto> prepara_documento(const RichiestaStampa& r);
 // from the articles (a failed read reported, the line printed with an empty
 // article) and its quantity summed.
 void stampamodulo2(stampa::Superficie& s, DocumentoPronto& p);
+
+// Composes the copy through its layout: the character grid or the graphic
+// renderer.
+void componi_documento(stampa::Superficie& s, DocumentoPronto& p);
 
 // How the copy is to be concluded once composed.
 enum class Conclusione {

@@ -1,7 +1,8 @@
 // A company and year with what a document print reads: the documents, the
 // chart of accounts, the VAT code table (open in han_civa), the articles, the
 // character-grid layouts and the company's layout choice; helpers that write
-// a document, a layout and a choice.
+// a document, a layout and a choice. The graphic layout files are there,
+// empty.
 #pragma once
 
 #include "core/archivi/catalogo.h"
@@ -22,6 +23,9 @@ class ArchiviStampa : public ArchiviServizi {
     crea(23, RecModulo{});
     crea(24, RecSceltaModulo{});
     apri(9, han_civa);
+    crea_globale("modulo2", RecModulo2{});
+    crea_globale("modulo2c", RecModulo2Campo{});
+    crea_globale("modulo2r", RecModulo2Colonna{});
     dataz_lettura.ragione_sociale = QStringLiteral("Prova srl");
     dataz_lettura.partita_iva = QStringLiteral("01234567890");
     stampa_carattere = QStringLiteral("Courier New");
@@ -33,6 +37,14 @@ class ArchiviStampa : public ArchiviServizi {
     dataz_lettura = RecAzienda{};
     param_lettura = RecParametri{};
     ArchiviServizi::TearDown();
+  }
+
+  static void crea_globale(const char* suffisso, const Record& campione) {
+    const FormatoArchivio& f = campione.formato();
+    ASSERT_EQ(vmx::VmxCreate(nome_archivio(QLatin1String(suffisso), vmx::Ambito::Comune), f.lunghezza_chiave,
+                             f.dimensione, 0, 0, f.elenco_campi),
+              vmx::OK)
+        << suffisso;
   }
 
   // A record written on a handle of the test's own.

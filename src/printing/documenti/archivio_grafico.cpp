@@ -1,0 +1,139 @@
+#include "printing/documenti/archivio_grafico.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "platform/recman/registrazione.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo::documenti {
+namespace {
+
+constexpr int16_t ARCHIVIO_M2_TESTATE = 37, ARCHIVIO_M2_ELEMENTI = 38, ARCHIVIO_M2_COLONNE = 39;
+constexpr int16_t POS_M2_APRI = 29, POS_M2_CHIUDI = 48, POS_M2_SCRIVI = 8811, POS_M2_CANCELLA = 8812;
+constexpr int RISPOSTA_SI = 6;
+
+// The three files opened together on handles of their own.
+class TreFile {
+ public:
+  TreFile() {
+    const char* suffissi[] = {"modulo2", "modulo2c", "modulo2r"};
+    const int16_t numeri[] = {ARCHIVIO_M2_TESTATE, ARCHIVIO_M2_ELEMENTI, ARCHIVIO_M2_COLONNE};
+    for (int i = 0; i < 3; ++i) {
+      apri_archivio(numeri[i], nome_archivio(QLatin1String(suffissi[i]), vmx::Ambito::Comune), h[i], POS_M2_APRI);
+      aperti_ = aperti_ && stato_archivio == vmx::OK;
+    }
+  }
+  ~TreFile() {
+    const int16_t numeri[] = {ARCHIVIO_M2_TESTATE, ARCHIVIO_M2_ELEMENTI, ARCHIVIO_M2_COLONNE};
+    for (int i = 0; i < 3; ++i)
+      if (h[i]) chiudi_archivio(numeri[i], h[i], POS_M2_CHIUDI);
+  }
+  TreFile(const TreFile&) = delete;
+  TreFile& operator=(const TreFile&) = delete;
+  bool aperti() const { return aperti_; }
+  int16_t h[3] = {0, 0, 0};
+
+ private:
+  bool aperti_ = true;
+};
+
+QString chiave_elemento(int n, const QString& nome) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + nome; }
+QString chiave_colonna(int n, const QString& nome) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + nome; }
+
+bool scritto(vmx::Status s, int16_t archivio, int16_t posizione) {
+  stato_archivio = s;
+  segnala_errore_archivio(OP_REGISTRAZIONE, archivio, posizione);
+  return s == vmx::OK;
+}
+
+// Deletes a record that may be missing; false only on a real failure.
+bool togli(int16_t h, const QString& chiave, int16_t archivio) {
+  const vmx::Status s = vmx::VmxDelete(h, chiave);
+  if (s == vmx::OK || s == vmx::NON_TROVATO) return true;
+  stato_archivio = s;
+  segnala_errore_archivio(OP_CANCELLAZIONE, archivio, POS_M2_CANCELLA);
+  return false;
+}
+
+// Every element and column stored under the name goes.
+bool togli_parti(const TreFile& f, const QString& nome) {
+  for (int n = 1; n <= MAX_ELEMENTI_GRAFICI; ++n)
+    if (!togli(f.h[1], chiave_elemento(n, nome), ARCHIVIO_M2_ELEMENTI)) return false;
+  for (int n = 1; n <= MAX_COLONNE_GRAFICHE; ++n)
+    if (!togli(f.h[2], chiave_colonna(n, nome), ARCHIVIO_M2_COLONNE)) return false;
+  return true;
+}
+
+}  // namespace
+
+QStringList elenca_moduli2() {
+  QStringList nomi;
+  TreFile f;
+  if (!f.h[0]) return nomi;
+  vmx::VmxBOF(f.h[0], 0);
+  RecModulo2 t;
+  QString chiave;
+  while (leggi_posizione(f.h[0], 0, vmx::GET_SUCCESSIVO, t, &chiave) == vmx::OK) nomi << chiave;
+  return nomi;
+}
+
+EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico& modulo) {
+  const QString nome = nome_digitato.left(LUNGHEZZA_NOME_MODULO).trimmed();
+  if (nome.isEmpty()) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("Non è stato inserito il nome del modulo"), 48, QStringLiteral("Errore"));
+    return EsitoModulo2::NomeMancante;
+  }
+  TreFile f;
+  if (!f.aperti()) return EsitoModulo2::Fallito;
+  RecModulo2 esistente;
+  if (leggi(f.h[0], 0, vmx::GET_UGUALE, nome, esistente) == vmx::OK &&
+      mostra_messaggio(QStringLiteral("Il modulo risulta già registrato. Vuoi sovrascrivere?"), 292, QString()) !=
+          RISPOSTA_SI)
+    return EsitoModulo2::Rinunciato;
+
+  vmx::Registrazione t{f.h[0], f.h[1], f.h[2]};
+  bool ok = scritto(t.stato(), ARCHIVIO_M2_TESTATE, POS_M2_SCRIVI) &&
+            scritto(scrivi(f.h[0], nome, modulo.testata, vmx::PUT_SOSTITUISCI), ARCHIVIO_M2_TESTATE, POS_M2_SCRIVI) &&
+            togli_parti(f, nome);
+  int k = 0;
+  for (const RecModulo2Campo& e : modulo.elementi) {
+    if (!ok) break;
+    if (e.tipo != 1 && e.tipo != 2) continue;
+    if (++k > MAX_ELEMENTI_GRAFICI) break;
+    RecModulo2Campo numerato = e;
+    numerato.numero = int16_t(k);
+    ok = scritto(scrivi(f.h[1], chiave_elemento(k, nome), numerato, vmx::PUT_AGGIUNGI), ARCHIVIO_M2_ELEMENTI,
+                 POS_M2_SCRIVI);
+  }
+  const int colonne = std::clamp<int>(modulo.testata.colonne, 1, MAX_COLONNE_GRAFICHE);
+  for (int c = 1; ok && c <= colonne; ++c) {
+    RecModulo2Colonna col = modulo.colonne[size_t(c)];
+    col.colonna = 0;
+    ok = scritto(scrivi(f.h[2], chiave_colonna(c, nome), col, vmx::PUT_AGGIUNGI), ARCHIVIO_M2_COLONNE,
+                 POS_M2_SCRIVI);
+  }
+  ok = ok && scritto(t.commit(), ARCHIVIO_M2_TESTATE, POS_M2_SCRIVI);
+  return ok ? EsitoModulo2::Registrato : EsitoModulo2::Fallito;
+}
+
+EsitoModulo2 cancella_modulo2(const QString& nome_digitato) {
+  const QString nome = nome_digitato.trimmed();
+  if (nome.isEmpty()) return EsitoModulo2::NomeMancante;
+  if (mostra_messaggio(QStringLiteral("Conferma cancellazione del modulo selezionato"), 292, QStringLiteral("Tarvo")) !=
+          RISPOSTA_SI ||
+      mostra_messaggio(QStringLiteral("Riconferma cancellazione"), 292, QStringLiteral("Tarvo")) != RISPOSTA_SI)
+    return EsitoModulo2::Rinunciato;
+  TreFile f;
+  if (!f.aperti()) return EsitoModulo2::Fallito;
+  vmx::Registrazione t{f.h[0], f.h[1], f.h[2]};
+  const bool ok = scritto(t.stato(), ARCHIVIO_M2_TESTATE, POS_M2_CANCELLA) &&
+                  togli(f.h[0], nome, ARCHIVIO_M2_TESTATE) && togli_parti(f, nome) &&
+                  scritto(t.commit(), ARCHIVIO_M2_TESTATE, POS_M2_CANCELLA);
+  return ok ? EsitoModulo2::Registrato : EsitoModulo2::Fallito;
+}
+
+}  // namespace tarvo::documenti

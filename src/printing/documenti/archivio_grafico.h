@@ -1,0 +1,37 @@
+// The graphic layout files as the layout designer keeps them: the list of
+// layouts, the save of a whole layout and its deletion.
+#pragma once
+
+#include <QStringList>
+
+#include "printing/documenti/grafico.h"
+
+namespace tarvo::documenti {
+
+// Every graphic layout's name, in key order.
+QStringList elenca_moduli2();
+
+enum class EsitoModulo2 {
+  Registrato,
+  NomeMancante,  // "Non è stato inserito il nome del modulo"
+  Rinunciato,    // the user did not answer Yes to the question
+  Fallito,       // a write failed (reported); the files are as they were
+};
+
+// Stores a layout under the typed name (cut to 40 characters, blanks at both
+// ends removed; a name of blanks is refused as a missing one). An existing
+// layout of that name is replaced only after an explicit Yes to "Il modulo
+// risulta già registrato. Vuoi sovrascrivere?". The header, the elements
+// whose type is 1 (box) or 2 (line), renumbered 1..n in slot order, and the
+// columns 1..`testata.colonne` (at most 30) replace every element and column
+// the name had, in one registration: a failed write leaves the three files
+// as they were.
+EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico& modulo);
+
+// Deletes the layout of the typed name (blanks at both ends removed), its
+// header, elements and columns, in one registration, after an explicit Yes
+// to both "Conferma cancellazione del modulo selezionato" and "Riconferma
+// cancellazione". An empty name does nothing.
+EsitoModulo2 cancella_modulo2(const QString& nome_digitato);
+
+}  // namespace tarvo::documenti

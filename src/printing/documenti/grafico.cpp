@@ -1,0 +1,332 @@
+#include "printing/documenti/grafico.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <cmath>
+#include <optional>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/record/parametri.h"
+#include "platform/print/superficie.h"
+#include "platform/recman/vmx.h"
+#include "printing/documenti/stampa_documento.h"
+
+namespace tarvo::documenti {
+namespace {
+
+// Report numbers and positions of the graphic layout files and of the
+// article reads of the graphic renderer.
+constexpr int16_t GRAFICO_ARCHIVIO_TESTATE = 37;
+constexpr int16_t GRAFICO_ARCHIVIO_ELEMENTI = 38;
+constexpr int16_t GRAFICO_ARCHIVIO_COLONNE = 39;
+constexpr int16_t GRAFICO_POS_APRI = 29, GRAFICO_POS_CHIUDI = 48;
+constexpr int16_t GRAFICO_POS_ARTICOLO = 1500, GRAFICO_POS_APRI_MA = 26, GRAFICO_POS_CHIUDI_MA = 45;
+
+// The border styles of a box or of the body table, kept from one to the next
+// where a layout names none that is known.
+enum class StileBordi { Nessuno, Basso, Alto, AltoBasso, Tutti, Righe, Colonne };
+
+// One of the three files, on a handle of its own.
+class FileGrafico {
+ public:
+  FileGrafico(const char* suffisso, int16_t archivio) : archivio_(archivio) {
+    apri_archivio(archivio, nome_archivio(QLatin1String(suffisso), vmx::Ambito::Comune), h_, GRAFICO_POS_APRI);
+    aperto_ = stato_archivio == vmx::OK;
+  }
+  ~FileGrafico() {
+    if (aperto_) chiudi_archivio(archivio_, h_, GRAFICO_POS_CHIUDI);
+  }
+  FileGrafico(const FileGrafico&) = delete;
+  FileGrafico& operator=(const FileGrafico&) = delete;
+  bool leggi_chiave(const QString& chiave, Record& r) const {
+    return aperto_ && leggi(h_, 0, vmx::GET_UGUALE, chiave, r) == vmx::OK;
+  }
+
+ private:
+  int16_t archivio_;
+  int16_t h_ = 0;
+  bool aperto_ = false;
+};
+
+QColor colore_rgb(double valore) {
+  const auto v = static_cast<uint32_t>(std::llround(valore));
+  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+int allineamento_grafico(const QString& testo, int in_vigore) {
+  if (testo == QLatin1String("Sinistra")) return 0;
+  if (testo == QLatin1String("Centro")) return 1;
+  if (testo == QLatin1String("Destra")) return 2;
+  return in_vigore;
+}
+
+// Height of one text line of a font size, in millimetres.
+double altezza_riga_mm(double punti) { return punti * 25.4 / 72.0 * 1.25; }
+
+class Disegno {
+ public:
+  Disegno(stampa::Superficie& s, DocumentoPronto& p) : s_(s), p_(p), m_(*p.grafico) {}
+
+  void componi() {
+    DatiStampa& d = p_.dati;
+    const RecDocumento& doc = d.documento;
+    int n = 0;
+    while (n < RIGHE_DOCUMENTO && !doc.codice_riga[size_t(n + 1)].isEmpty()) ++n;
+    righe_documento_ = n;
+    const int righe = std::max<int>(1, m_.testata.righe);
+    const int pagine = pagine_grafiche(n, righe);
+    d.pagina_documento = 1;
+    d.totale_quantita = Valuta();
+    d.riga = 0;
+    for (int pagina = 1; pagina <= pagine; ++pagina) {
+      elementi(1, 1);
+      tabella(righe);
+      elementi(2, 1);
+      if (pagina < pagine) {
+        s_.nuova_pagina();
+        ++d.pagina_documento;
+      }
+    }
+    elementi(1, 2);
+    elementi(2, 2);
+    articoli_.reset();
+  }
+
+ private:
+  struct Articoli {
+    int16_t h = 0;
+    bool aperto = false;
+  };
+
+  void elementi(int tipo, int sezione) {
+    for (const RecModulo2Campo& e : m_.elementi)
+      if (e.tipo == tipo && e.sezione == sezione) tipo == 1 ? riquadro(e) : linea(e);
+  }
+
+  void carattere(const QString& nome, const QString& dimensione, bool g, bool sott, bool c, double colore) {
+    s_.carattere(nome.isEmpty() ? stampa_carattere : nome);
+    const double punti = valore_testo(dimensione);
+    s_.dimensione(punti > 0 ? punti : stampa_dimensione);
+    s_.grassetto(g);
+    s_.sottolineato(sott);
+    s_.corsivo(c);
+    s_.colore_testo(colore_rgb(colore));
+  }
+
+  void bordi(const QRectF& r, StileBordi stile, const QColor& colore) {
+    s_.penna(colore, 0.1, 0);
+    const bool alto = stile == StileBordi::Alto || stile == StileBordi::AltoBasso || stile == StileBordi::Tutti ||
+                      stile == StileBordi::Righe;
+    const bool basso = stile == StileBordi::Basso || stile == StileBordi::AltoBasso ||
+                       stile == StileBordi::Tutti || stile == StileBordi::Righe;
+    const bool lati = stile == StileBordi::Tutti || stile == StileBordi::Colonne;
+    if (alto) s_.linea(r.topLeft(), r.topRight());
+    if (basso) s_.linea(r.bottomLeft(), r.bottomRight());
+    if (lati) {
+      s_.linea(r.topLeft(), r.bottomLeft());
+      s_.linea(r.topRight(), r.bottomRight());
+    }
+  }
+
+  void sfondo(const QRectF& r, double colore) {
+    s_.penna(QColor(Qt::transparent), 0, 0);
+    s_.riquadro(r, colore_rgb(colore));
+  }
+
+  // The picture of a box: a bare file name of the layouts' picture folder.
+  void figura(const RecModulo2Campo& e, const QRectF& r, int allineamento) {
+    const QString nome = e.file_immagine;
+    const bool nome_semplice = !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..") &&
+                               !nome.contains(QLatin1Char('/')) && !nome.contains(QLatin1Char('\\')) &&
+                               !nome.contains(QLatin1Char(':'));
+    if (!nome_semplice) {
+      mostra_messaggio(QStringLiteral("L'immagine \"%1\" del modulo di stampa non è un file della cartella "
+                                      "ImmaginiModuli: il riquadro è stampato senza immagine.")
+                           .arg(nome),
+                       48, QString());
+      return;
+    }
+    const QString percorso = QDir(dir_dati + QStringLiteral("ImmaginiModuli")).filePath(nome);
+    QImageReader lettore(percorso);
+    const QSize dimensioni = lettore.size();
+    if (!QFileInfo(percorso).isFile() || !dimensioni.isValid() || dimensioni.isEmpty()) {
+      mostra_messaggio(QStringLiteral("L'immagine \"%1\" del modulo di stampa non è stata trovata nella cartella "
+                                      "ImmaginiModuli: il riquadro è stampato senza immagine.")
+                           .arg(nome),
+                       48, QString());
+      return;
+    }
+    // As large as the box allows, its proportions kept.
+    const double scala = std::min(r.width() / dimensioni.width(), r.height() / dimensioni.height());
+    const QSizeF misura(dimensioni.width() * scala, dimensioni.height() * scala);
+    const double x = allineamento == 1   ? r.left() + (r.width() - misura.width()) / 2
+                     : allineamento == 2 ? r.right() - misura.width()
+                                         : r.left();
+    s_.immagine(QRectF(QPointF(x, r.top()), misura), percorso);
+  }
+
+  StileBordi stile_riquadro(const QString& t) const {
+    if (t == QLatin1String("Nessuno")) return StileBordi::Nessuno;
+    if (t == QLatin1String("Tutti")) return StileBordi::Tutti;
+    if (t == QLatin1String("In basso")) return StileBordi::Basso;
+    if (t == QLatin1String("In alto")) return StileBordi::Alto;
+    if (t == QLatin1String("In alto/basso")) return StileBordi::AltoBasso;
+    return stile_;
+  }
+
+  void riquadro(const RecModulo2Campo& e) {
+    carattere(e.carattere, e.dimensione, e.stile1 == 1, e.stile2 == 1, e.stile3 == 1, e.colore);
+    const double altezza = e.altezza > 0 ? e.altezza * 10 : altezza_riga_mm(s_.dimensione());
+    const QRectF r(e.x * 10, e.y * 10, e.larghezza * 10, altezza);
+    stile_ = stile_riquadro(e.bordi);
+    allineamento_ = allineamento_grafico(e.allineamento, allineamento_);
+    sfondo(r, e.colore_sfondo);
+    bordi(r, stile_, colore_rgb(e.colore_bordo));
+    if (e.con_immagine == 1) figura(e, r, allineamento_);
+    const QString testo = e.contenuto == 2   ? e.testo
+                          : e.contenuto == 1 ? testo_campo_grafico(e.codice_campo, p_.dati)
+                                             : QString();
+    if (!testo.isEmpty()) s_.testo_in(r, testo, allineamento_);
+  }
+
+  void linea(const RecModulo2Campo& e) {
+    s_.penna(colore_rgb(e.colore_linea), e.spessore, 0);
+    s_.linea(QPointF(e.linea_x1 * 10, e.linea_y1 * 10), QPointF(e.linea_x2 * 10, e.linea_y2 * 10));
+  }
+
+  // Reads the article of line `i` and adds its quantity; a "*" or "**" line
+  // keeps the article read last.
+  void articolo(int i) {
+    DatiStampa& d = p_.dati;
+    const QString& codice = d.documento.codice_riga[size_t(i)];
+    if (riga_senza_articolo(codice)) return;
+    if (!articoli_) {
+      articoli_.emplace();
+      apri_archivio(14, nome_archivio(14), articoli_->h, GRAFICO_POS_APRI_MA);
+      articoli_->aperto = stato_archivio == vmx::OK;
+    }
+    d.articolo = RecArticolo{};
+    if (articoli_->aperto && leggi(articoli_->h, 0, vmx::GET_UGUALE, codice, d.articolo) != vmx::OK)
+      segnala_errore_archivio(OP_LETTURA, 14, GRAFICO_POS_ARTICOLO);
+    d.totale_quantita += Valuta::da_double(d.documento.quantita_riga[size_t(i)]);
+  }
+
+  void tabella(int righe) {
+    DatiStampa& d = p_.dati;
+    const RecModulo2& t = m_.testata;
+    const int colonne = std::clamp<int>(t.colonne, 0, MAX_COLONNE_GRAFICHE);
+    const QString& b = t.bordi_tabella;
+    if (b == QLatin1String("Nessuno")) stile_ = StileBordi::Nessuno;
+    else if (b == QLatin1String("Tutti")) stile_ = StileBordi::Tutti;
+    else if (b == QLatin1String("Righe")) stile_ = StileBordi::Righe;
+    else if (b == QLatin1String("Colonne")) stile_ = StileBordi::Colonne;
+    const QColor colore_bordi = colore_rgb(t.colore_bordi_tabella);
+    double punti = stampa_dimensione;
+    for (int c = 1; c <= colonne; ++c) punti = std::max(punti, valore_testo(m_.colonne[size_t(c)].dimensione));
+    const double h = altezza_riga_mm(punti);
+    const bool nascondi = p_.codice_stampa == QLatin1String("fv") || p_.codice_stampa == QLatin1String("fa") ||
+                          p_.codice_stampa == QLatin1String("nc") || p_.codice_stampa == QLatin1String("bv") ||
+                          p_.codice_stampa == QLatin1String("br") || p_.codice_stampa == QLatin1String("bb");
+    for (int r = 1; r <= righe; ++r) {
+      const int i = ++d.riga;
+      const QString codice = i <= RIGHE_DOCUMENTO ? d.documento.codice_riga[size_t(i)] : QString();
+      const bool piena = !codice.isEmpty() && i <= righe_documento_ && !(nascondi && codice == QLatin1String("*"));
+      if (piena) articolo(i);
+      double x = t.tabella_x * 10;
+      const double y = t.tabella_y * 10 + (r - 1) * h;
+      for (int c = 1; c <= colonne; ++c) {
+        const RecModulo2Colonna& col = m_.colonne[size_t(c)];
+        const QRectF cella(x, y, col.larghezza * 10, h);
+        x += col.larghezza * 10;
+        sfondo(cella, col.colore_sfondo);
+        bordi(cella, stile_, colore_bordi);
+        if (!piena) continue;
+        const QString testo = col.contenuto == 2   ? col.testo
+                              : col.contenuto == 1 ? testo_campo_grafico(col.codice_campo, d)
+                                                   : QString();
+        if (testo.isEmpty()) continue;
+        carattere(col.carattere, col.dimensione, col.stile1 == 1, col.stile2 == 1, col.stile3 == 1, col.colore);
+        s_.testo_in(cella, testo, allineamento_grafico(col.allineamento, 0));
+      }
+    }
+  }
+
+  stampa::Superficie& s_;
+  DocumentoPronto& p_;
+  const ModuloGrafico& m_;
+  int righe_documento_ = 0;
+  StileBordi stile_ = StileBordi::Nessuno;
+  int allineamento_ = 0;
+  std::optional<Articoli> articoli_;
+
+ public:
+  ~Disegno() {
+    if (articoli_ && articoli_->aperto) chiudi_archivio(14, articoli_->h, GRAFICO_POS_CHIUDI_MA);
+  }
+};
+
+}  // namespace
+
+bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out) {
+  out = ModuloGrafico{};  // the columns of an earlier layout never carry over
+  FileGrafico testate("modulo2", GRAFICO_ARCHIVIO_TESTATE);
+  FileGrafico elementi("modulo2c", GRAFICO_ARCHIVIO_ELEMENTI);
+  FileGrafico colonne("modulo2r", GRAFICO_ARCHIVIO_COLONNE);
+  if (nome.isEmpty() || !testate.leggi_chiave(nome, out.testata)) return false;
+  for (int n = 1; n <= MAX_ELEMENTI_GRAFICI; ++n) {
+    RecModulo2Campo e;
+    if (!elementi.leggi_chiave(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + nome, e)) break;
+    out.elementi.push_back(e);
+  }
+  for (int n = 1; n <= MAX_COLONNE_GRAFICHE; ++n)
+    colonne.leggi_chiave(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + nome, out.colonne[size_t(n)]);
+  return true;
+}
+
+QString testo_campo_grafico(const QString& codice_richiesto, const DatiStampa& d) {
+  const CodiceCampo* c = trova_codice(codice_richiesto.mid(1, 3));
+  if (!c) return QString();
+  const bool riga_valida = d.riga >= 1 && d.riga <= RIGHE_DOCUMENTO;
+  switch (c->codice) {
+    case 10:
+      return QString::number(d.pagina_documento);
+    case 48:
+      return riga_valida ? d.documento.descrizione_riga[size_t(d.riga)].left(30) : QString();
+    case 49:
+    case 50:
+      if (riga_valida && riga_senza_articolo(d.documento.codice_riga[size_t(d.riga)]))
+        return d.documento.descrizione_riga[size_t(d.riga)];
+      return c->codice == 49 ? d.articolo.descrizione_aggiuntiva : d.articolo.riservato_35;
+    case 162: {
+      // "#####" of the number's value: an empty slot prints nothing, a text
+      // that is no number prints as it is.
+      const QString numero = d.documento.numero[4].trimmed();
+      if (numero.isEmpty() || formatta_decimale(numero, QStringLiteral("0")).isEmpty()) return numero;
+      return formatta_decimale(numero, QStringLiteral("#####"));
+    }
+    case 193:
+      return formatta_decimale(testo_decimale(d.totale_quantita), c->maschera);
+    default:
+      return testo_campo(*c, d);
+  }
+}
+
+int pagine_grafiche(int righe_documento, int righe) {
+  if (righe < 1) righe = 1;
+  return std::max(1, (std::max(0, righe_documento) + righe - 1) / righe);
+}
+
+void stampamodulo2x(stampa::Superficie& s, DocumentoPronto& p) {
+  stampa::avvia_report(s, p.anteprima || param_lettura.imposta_stampante == 1, param_lettura.orientamento);
+  if (p.grafico) Disegno(s, p).componi();
+  stampa::chiudi_report(s);
+}
+
+}  // namespace tarvo::documenti

@@ -1,0 +1,62 @@
+// Graphic ("tipo 2") layouts: a head band and a tail band of boxes and lines
+// placed in centimetres on the page, and a body table of up to 30 columns
+// with one document line per row. The layout as the print reads it from
+// "modulo2", "modulo2c" and "modulo2r", the field codes where a graphic
+// cell resolves them otherwise than the character grid, and the renderer.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "core/record/moduli.h"
+#include "printing/documenti/codici_campo.h"
+
+namespace tarvo::stampa {
+class Superficie;
+}
+
+namespace tarvo::documenti {
+
+constexpr int MAX_ELEMENTI_GRAFICI = 999;
+constexpr int MAX_COLONNE_GRAFICHE = 30;
+
+// A whole graphic layout: the header, the elements 1..n in number order
+// (up to the first number without a record) and the columns 1..30 (a
+// missing one stays empty).
+struct ModuloGrafico {
+  RecModulo2 testata;
+  std::vector<RecModulo2Campo> elementi;
+  std::array<RecModulo2Colonna, MAX_COLONNE_GRAFICHE + 1> colonne;  // 1..30; element 0 unused
+};
+
+// Reads the layout `nome` from the three files (opened on handles of their
+// own and closed again); false when its header is not there.
+bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out);
+
+// The text a graphic box or cell prints for a field code as the layout
+// stores it ("[001]": the three characters after the first are the code),
+// unchanged and never cut to a width: the character grid's value, except
+// the page number without its blank, the description cut to 30 characters,
+// the additional description of a line without article taken from the
+// line's description, the delivery-note number without the "0" of an empty
+// slot, and the quantity total written also when it is 0. A code the table
+// does not hold gives the empty text.
+QString testo_campo_grafico(const QString& codice_richiesto, const DatiStampa& d);
+
+// The pages a document of `righe_documento` lines takes at `righe` rows a
+// page: at least one.
+int pagine_grafiche(int righe_documento, int righe);
+
+struct DocumentoPronto;
+
+// Composes one copy through the graphic layout of `p` on the surface: on
+// every page the head band's boxes, the body table with the page's lines and
+// the head band's lines; the tail band once, on the last page. A picture is
+// taken only from the folder "ImmaginiModuli" of the data folder, by a bare
+// file name: any other name (a path, "..") is refused with a message and the
+// box is drawn without it; a picture that is missing is left out with a
+// warning. The print goes on.
+void stampamodulo2x(stampa::Superficie& s, DocumentoPronto& p);
+
+}  // namespace tarvo::documenti

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/print/destinazioni.h"
+#include "platform/print/superficie.h"
+#include "printing/documenti/ambiente_stampa.h"
+#include "printing/documenti/archivio_grafico.h"
+#include "printing/documenti/grafico.h"
+#include "printing/documenti/moduli_forniti.h"
+
+namespace tarvo::test {
+namespace {
+
+using namespace documenti;
+
+const QString CHIAVE_GRAFICA = QStringLiteral("00000002");
+
+class StampaGrafica : public ArchiviStampa {
+ protected:
+  void SetUp() override {
+    ArchiviStampa::SetUp();
+    cliente(QStringLiteral("00300"), QStringLiteral("Bianchi spa"));
+  }
+
+  static RecModulo2Campo scatola(int sezione, double y, const QString& contenuto) {
+    RecModulo2Campo e;
+    e.tipo = 1;
+    e.sezione = int16_t(sezione);
+    e.x = 1;
+    e.y = y;
+    e.larghezza = 5;
+    e.colore_sfondo = 16777215;
+    e.bordi = QStringLiteral("Tutti");
+    if (contenuto.startsWith(QLatin1Char('['))) {
+      e.contenuto = 1;
+      e.codice_campo = contenuto;
+    } else {
+      e.contenuto = 2;
+      e.testo = contenuto;
+    }
+    return e;
+  }
+  // A layout of `righe` rows and one column of descriptions, a page number
+  // in the head band, a line, and the total in the tail band.
+  static ModuloGrafico prova(int righe) {
+    ModuloGrafico m;
+    m.testata.righe = int16_t(righe);
+    m.testata.colonne = 1;
+    m.testata.tabella_x = 1;
+    m.testata.tabella_y = 5;
+    m.testata.bordi_tabella = QStringLiteral("Tutti");
+    m.elementi = {scatola(1, 1, QStringLiteral("[010]")), scatola(2, 20, QStringLiteral("[100]"))};
+    RecModulo2Campo linea;
+    linea.tipo = 2;
+    linea.sezione = 1;
+    linea.linea_x1 = 1;
+    linea.linea_x2 = 20;
+    linea.linea_y1 = linea.linea_y2 = 4;
+    m.elementi.push_back(linea);
+    m.colonne[1].larghezza = 8;
+    m.colonne[1].contenuto = 1;
+    m.colonne[1].codice_campo = QStringLiteral("[048]");
+    return m;
+  }
+
+  // The texts drawn on each page, in drawing order.
+  static std::vector<QStringList> testi(const stampa::Superficie& s) {
+    std::vector<QStringList> out;
+    for (const stampa::Pagina& p : s.documento().pagine) {
+      QStringList t;
+      std::vector<stampa::Passo> appoggio;
+      for (const auto& passo : stampa::passi_pagina(p, appoggio))
+        if (passo.tipo == stampa::TipoPasso::Testo) t << passo.testo;
+      out.push_back(t);
+    }
+    return out;
+  }
+  static int immagini(const stampa::Superficie& s) {
+    int n = 0;
+    for (const stampa::Pagina& p : s.documento().pagine) {
+      std::vector<stampa::Passo> appoggio;
+      for (const auto& passo : stampa::passi_pagina(p, appoggio)) n += passo.tipo == stampa::TipoPasso::Immagine;
+    }
+    return n;
+  }
+
+  // Prints the stored document through the graphic layout "Prova".
+  std::unique_ptr<stampa::Superficie> stampa_prova(const QString& codice = QStringLiteral("of")) {
+    scegli(codice, QStringLiteral("tipo 2 - Prova"));
+    std::optional<DocumentoPronto> p = prepara_documento(richiesta(codice, CHIAVE_GRAFICA));
+    EXPECT_TRUE(p.has_value());
+    auto s = std::make_unique<stampa::Superficie>();
+    if (!p) return s;
+    EXPECT_EQ(p->tipo_modulo, 2);
+    p->anteprima = true;
+    componi_documento(*s, *p);
+    EXPECT_FALSE(s->documento_aperto());
+    return s;
+  }
+};
+
+TEST(PagineGrafiche, AtLeastOneAndAsManyAsTheRowsNeed) {
+  struct Caso {
+    int righe_documento, righe, pagine;
+  } casi[] = {{0, 20, 1}, {1, 20, 1}, {20, 20, 1}, {21, 20, 2}, {45, 20, 3}, {400, 30, 14}, {5, 0, 5}};
+  for (const Caso& c : casi) EXPECT_EQ(pagine_grafiche(c.righe_documento, c.righe), c.pagine) << c.righe_documento;
+}
+
+TEST_F(StampaGrafica, HeadOnEveryPageTailOnTheLastOnly) {
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), prova(3)), EsitoModulo2::Registrato);
+  RecDocumento d = documento(QStringLiteral("00300"), 4);
+  d.imponibile_iva[0] = 100;
+  d.imposta_iva[0] = 22;
+  scrivi_in(12, CHIAVE_GRAFICA, d);
+  for (int i = 1; i <= 4; ++i) articolo(QStringLiteral("A%1").arg(i), QString());
+  const auto s = stampa_prova();
+  const auto t = testi(*s);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0], (QStringList{"1", "Riga 1", "Riga 2", "Riga 3"}));
+  EXPECT_EQ(t[1], (QStringList{"2", "Riga 4", "122,00"}));
+}
+
+TEST_F(StampaGrafica, ExactlyOnePageOfLinesStartsNoOther) {
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), prova(3)), EsitoModulo2::Registrato);
+  scrivi_in(12, CHIAVE_GRAFICA, documento(QStringLiteral("00300"), 3));
+  EXPECT_EQ(testi(*stampa_prova()).size(), 1u);
+  scrivi_in(12, CHIAVE_GRAFICA, documento(QStringLiteral("00300"), 0));
+  EXPECT_EQ(testi(*stampa_prova()), (std::vector<QStringList>{{"1"}})) << "a body of blank rows";
+}
+
+TEST_F(StampaGrafica, HiddenLinesOfInvoicesLeaveABlankRow) {
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), prova(3)), EsitoModulo2::Registrato);
+  RecDocumento d = documento(QStringLiteral("00300"), 3);
+  d.codice_riga[2] = QStringLiteral("*");
+  scrivi_in(12, CHIAVE_GRAFICA, d);
+  EXPECT_EQ(testi(*stampa_prova(QStringLiteral("fa")))[0], (QStringList{"1", "Riga 1", "Riga 3"}));
+  EXPECT_EQ(testi(*stampa_prova(QStringLiteral("of")))[0], (QStringList{"1", "Riga 1", "Riga 2", "Riga 3"}));
+}
+
+TEST_F(StampaGrafica, PicturesComeOnlyFromTheLayoutsFolder) {
+  const QString cartella = dir_dati + QStringLiteral("ImmaginiModuli");
+  ASSERT_TRUE(QDir().mkpath(cartella));
+  QImage logo(20, 10, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  ASSERT_TRUE(logo.save(cartella + QStringLiteral("/logo.png")));
+  struct Caso {
+    const char* file;
+    int immagini;
+    int messaggi;
+  } casi[] = {{"logo.png", 1, 0}, {"../logo.png", 0, 1}, {"/etc/logo.png", 0, 1}, {"manca.png", 0, 1}};
+  scrivi_in(12, CHIAVE_GRAFICA, documento(QStringLiteral("00300"), 1));
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.file);
+    ModuloGrafico m = prova(3);
+    m.elementi[0].con_immagine = 1;
+    m.elementi[0].altezza = 2;
+    m.elementi[0].file_immagine = QLatin1String(c.file);
+    msg.rispondi(6);
+    ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), m), EsitoModulo2::Registrato);
+    msg.mostrati.clear();
+    const auto s = stampa_prova();
+    EXPECT_EQ(immagini(*s), c.immagini);
+    EXPECT_EQ(int(msg.mostrati.size()), c.messaggi);
+    EXPECT_EQ(testi(*s)[0].value(1), QStringLiteral("Riga 1")) << "the print goes on";
+  }
+}
+
+TEST_F(StampaGrafica, GraphicCodesPrintTheWholeText) {
+  DatiStampa d;
+  d.pagina_documento = 3;
+  d.riga = 1;
+  d.documento.codice_riga[1] = QStringLiteral("**");
+  d.documento.descrizione_riga[1] = QStringLiteral("Una descrizione di una riga di testo lunga");
+  d.totale_documento = Valuta::da_double(1234567890);
+  struct Caso {
+    const char* codice;
+    QString atteso;
+  } casi[] = {
+      {"[010]", QStringLiteral("3")},
+      {"[045]", QString()},
+      {"[048]", QStringLiteral("Una descrizione di una riga di")},
+      {"[049]", QStringLiteral("Una descrizione di una riga di testo lunga")},
+      {"[100]", QStringLiteral("1.234.567.890,00")},
+      {"[162]", QString()},
+      {"[193]", QStringLiteral("0,00")},
+      {"[172]", QString()},
+      {"[068]", QStringLiteral("      ")},
+      {"[999]", QString()},
+      {"010", QString()},
+      {"x010", QStringLiteral("3")},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(testo_campo_grafico(QLatin1String(c.codice), d), c.atteso) << c.codice;
+  d.riga = 401;
+  EXPECT_EQ(testo_campo_grafico(QStringLiteral("[048]"), d), QString());
+  EXPECT_EQ(testo_campo_grafico(QStringLiteral("[069]"), d), QStringLiteral("         "));
+  d.documento.numero[4] = QStringLiteral("00031");
+  EXPECT_EQ(testo_campo_grafico(QStringLiteral("[162]"), d), QStringLiteral("31"));
+}
+
+TEST_F(StampaGrafica, SavingRenumbersTheElementsAndReplacesTheOldOnes) {
+  ModuloGrafico m = prova(3);
+  m.elementi.clear();
+  for (int i = 0; i < 10; ++i) m.elementi.push_back(scatola(1, i, QStringLiteral("v%1").arg(i)));
+  m.testata.colonne = 3;
+  ASSERT_EQ(registra_modulo2(QStringLiteral("  Prova  "), m), EsitoModulo2::Registrato);
+  ModuloGrafico letto;
+  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
+  EXPECT_EQ(letto.elementi.size(), 10u);
+  EXPECT_EQ(letto.colonne[2].larghezza, 0) << "columns 1..3 written, defined or not";
+
+  // Slots 1, 2 and 5 in use, 3 deleted, 4 free: stored as 1, 2 and 3.
+  m.elementi = {scatola(1, 1, "a"), scatola(1, 2, "b"), scatola(1, 3, "c"), RecModulo2Campo{}, scatola(1, 5, "e")};
+  m.elementi[2].tipo = 3;
+  m.testata.colonne = 1;
+  msg.rispondi(7);  // "NO": nothing changes
+  EXPECT_EQ(registra_modulo2(QStringLiteral("Prova"), m), EsitoModulo2::Rinunciato);
+  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
+  EXPECT_EQ(letto.elementi.size(), 10u);
+  msg.rispondi(0);  // the question closed without an answer: nothing changes
+  EXPECT_EQ(registra_modulo2(QStringLiteral("Prova"), m), EsitoModulo2::Rinunciato);
+  msg.rispondi(6);
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), m), EsitoModulo2::Registrato);
+  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
+  ASSERT_EQ(letto.elementi.size(), 3u);
+  EXPECT_EQ(letto.elementi[2].testo, QStringLiteral("e"));
+  EXPECT_EQ(letto.elementi[2].numero, 3);
+  EXPECT_EQ(letto.colonne[2].larghezza, 0) << "the old column 2 is gone";
+  EXPECT_EQ(letto.colonne[3].larghezza, 0);
+
+  EXPECT_EQ(registra_modulo2(QStringLiteral("   "), m), EsitoModulo2::NomeMancante);
+  EXPECT_EQ(msg.mostrati.back().testo, QStringLiteral("Non è stato inserito il nome del modulo"));
+}
+
+TEST_F(StampaGrafica, AFailedSaveLeavesTheOldLayout) {
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), prova(3)), EsitoModulo2::Registrato);
+  ModuloGrafico nuovo = prova(5);
+  nuovo.elementi.push_back(scatola(2, 22, QStringLiteral("nuovo")));
+  vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("modulo2c"), vmx::DISCO, 2);
+  msg.rispondi(6);
+  EXPECT_EQ(registra_modulo2(QStringLiteral("Prova"), nuovo), EsitoModulo2::Fallito);
+  vmx::nessun_guasto();
+  ModuloGrafico letto;
+  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
+  EXPECT_EQ(letto.testata.righe, 3);
+  EXPECT_EQ(letto.elementi.size(), 3u) << "no gap ends the layout early";
+}
+
+TEST_F(StampaGrafica, DeletionOnlyAfterTwoExplicitYes) {
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), prova(3)), EsitoModulo2::Registrato);
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Altro"), prova(3)), EsitoModulo2::Registrato);
+  for (std::pair<int, int> risposte : {std::pair{7, 6}, std::pair{6, 7}, std::pair{0, 6}, std::pair{6, 0}}) {
+    msg.rispondi(risposte.first);
+    msg.rispondi(risposte.second);
+    EXPECT_EQ(cancella_modulo2(QStringLiteral("Prova")), EsitoModulo2::Rinunciato);
+    msg.risposte.clear();
+  }
+  EXPECT_EQ(elenca_moduli2(), (QStringList{"Altro", "Prova"}));
+  msg.rispondi(6);
+  msg.rispondi(6);
+  EXPECT_EQ(cancella_modulo2(QStringLiteral(" Prova ")), EsitoModulo2::Registrato);
+  EXPECT_EQ(elenca_moduli2(), QStringList{"Altro"});
+  ModuloGrafico letto;
+  EXPECT_FALSE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
+  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Altro"), letto));
+  EXPECT_EQ(letto.elementi.size(), 3u);
+}
+
+TEST_F(StampaGrafica, ALayoutReadAfterAnotherKeepsNoneOfItsColumns) {
+  ModuloGrafico largo = prova(3);
+  largo.testata.colonne = 3;
+  for (int c = 1; c <= 3; ++c) largo.colonne[size_t(c)].larghezza = c;
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Largo"), largo), EsitoModulo2::Registrato);
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Stretto"), prova(3)), EsitoModulo2::Registrato);
+  ModuloGrafico letto;
+  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Largo"), letto));
+  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Stretto"), letto));
+  EXPECT_EQ(letto.colonne[2].larghezza, 0);
+  EXPECT_EQ(letto.colonne[3].larghezza, 0);
+}
+
+TEST_F(StampaGrafica, ShippedGraphicLayoutsPrintToPdf) {
+  RecDocumento d = documento(QStringLiteral("00300"), 2);
+  d.prezzo_riga[1] = d.importo_riga[1] = 1000;
+  d.imponibile_iva[0] = 1000;
+  d.imposta_iva[0] = 220;
+  d.codiva_iva[0] = QStringLiteral("22");
+  d.aliquota_iva[0] = 22;
+  for (int s = 1; s <= 12; ++s) d.numero[size_t(s)] = QStringLiteral("00037");
+  scrivi_in(12, CHIAVE_GRAFICA, d);
+  QTemporaryDir cartella;
+  ASSERT_TRUE(cartella.isValid());
+  for (const ModuloGraficoFornito& f : moduli_grafici_forniti()) {
+    SCOPED_TRACE(f.nome.toStdString());
+    ASSERT_EQ(registra_modulo2(f.nome, f.modulo), EsitoModulo2::Registrato);
+    const QString codice = f.nome.startsWith(QLatin1String("Fattura")) ? QStringLiteral("fv") : QStringLiteral("bv");
+    scegli(codice, QStringLiteral("tipo 2 - ") + f.nome);
+    std::optional<DocumentoPronto> p = prepara_documento(richiesta(codice, CHIAVE_GRAFICA));
+    ASSERT_TRUE(p.has_value());
+    p->anteprima = true;
+    stampa::Superficie s;
+    componi_documento(s, *p);
+    EXPECT_EQ(s.numero_pagine(), 1);
+    const QString pdf = cartella.filePath(codice + QStringLiteral(".pdf"));
+    ASSERT_TRUE(stampa::invia_documento(s.documento(), *stampa::destinazione_pdf(pdf)));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString testo = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(testo.contains(QStringLiteral("Bianchi spa"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(codice == QLatin1String("fv") ? QStringLiteral("1.220,00") : QStringLiteral("2,00")))
+        << testo.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::test
