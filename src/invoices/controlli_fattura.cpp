@@ -93,8 +93,12 @@ bool controlla_campi(DatiFattura& d, const Descrittore& k, Modo modo, Esito& esi
     return rifiuta(esito, Campo::RifData, QString());
   if (!(d.registro >= 1 && d.registro <= 9) && !(k.nota_credito && d.registro == 0))
     return rifiuta(esito, Campo::Registro, QString::fromUtf8(TESTO_REGISTRO));
-  if (!cifre_al_massimo(d.numero_documento, 6))
-    return rifiuta(esito, Campo::NumeroDocumento, QString::fromUtf8(TESTO_NUMERO));
+  // A deferred-VAT invoice's number is also the five digits of its register
+  // key and of its deferred-VAT record.
+  if (!cifre_al_massimo(d.numero_documento, k.differita() ? 5 : 6))
+    return rifiuta(esito, Campo::NumeroDocumento,
+                   k.differita() ? QString::fromUtf8("Il numero del documento può avere al massimo cinque cifre")
+                                 : QString::fromUtf8(TESTO_NUMERO));
   if (k.nomi.rif_numero && !cifre_al_massimo(d.rif_numero, 6))
     return rifiuta(esito, Campo::RifNumero, QString::fromUtf8(TESTO_RIF_NUMERO));
   if (k.acquisto && !cifre_al_massimo(d.protocollo, 5))
@@ -184,6 +188,12 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
   if (k.nomi.rif_data && d.rif_data.isNull())
     return rifiuta(esito, Campo::RifData,
                    QStringLiteral("NON E' STATO INSERITO IL RIFERIMENTO DELLA PARTITA (DATA FATTURA)"));
+  if (k.differita()) {
+    Valuta iva;
+    for (const RigaFattura& r : d.righe) iva += Valuta::da_double(r.importo_iva);
+    if (iva == Valuta())
+      return rifiuta(esito, Campo::Nessuno, QStringLiteral("Non è stato inserito nessun importo Iva."));
+  }
   const Valuta differenza = sbilancio(d.totale, d.righe);
   if (differenza != Valuta())
     return rifiuta(esito, Campo::Nessuno, formatta(differenza.a_double(), QStringLiteral("#0.00")),

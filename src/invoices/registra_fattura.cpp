@@ -71,6 +71,7 @@ TestataGiornale testata(const DatiFattura& d, const Descrittore& k, const QStrin
   t.numero_documento = numero6;
   t.data_documento = chiave_doc;
   t.registro_iva = QString::number(d.registro);
+  if (k.differita()) t.iva_sospesa = 2;
   if (k.acquisto) {
     t.protocollo = protocollo5;
     t.suffisso_giornale = QStringLiteral("0") + protocollo5;
@@ -215,6 +216,30 @@ bool scrivi_righe_tenute(const Contesto& x) {
   return true;
 }
 
+// The deferred-VAT invoice, not yet collected, in archive 49 under the next
+// number of counter "is": its rows' taxable and VAT sums in the currency type.
+bool scrivi_iva_sospesa(const Contesto& x) {
+  if (!x.k.differita()) return true;
+  const int32_t n = prendi_numero(QStringLiteral("is"), x.pos.registro_lettura, x.pos.registro_scrittura, false);
+  if (n < 0) return false;
+  Valuta imponibile, imposta;
+  for (const RigaFattura& r : x.d.righe) {
+    imponibile += Valuta::da_double(r.imponibile);
+    imposta += Valuta::da_double(r.importo_iva);
+  }
+  RecIvaSospesa r;
+  r.numero_fattura = x.numero6.right(5);
+  r.data_fattura = x.chiave_doc;
+  r.registro = x.registro;
+  r.chiave_fattura = r.registro + r.numero_fattura + r.data_fattura;
+  r.codice_cliente = x.c.codice_parte;
+  r.imponibile = imponibile.a_double();
+  r.imposta = imposta.a_double();
+  r.totale = totale_righe(x.d.righe).a_double();
+  scrivi(han_is, chiave_otto_cifre(n), r, vmx::PUT_AGGIUNGI);
+  return esito_chiamata(stato_archivio, OP_REGISTRAZIONE, 49, 8246);
+}
+
 // Raises the protocol counter to the protocol used when that is higher than
 // the counter as read now, under its lock; never lowers it.
 bool alza_protocollo(const Contesto& x) {
@@ -255,7 +280,7 @@ bool memorizza_ultima_contropartita(const Contesto& x) {
 
 bool scrivi_registrazione(const Contesto& x) {
   if (!scrivi_riga_parte(x) || !scrivi_righe_contropartita(x) || !scrivi_righe_iva(x) || !scrivi_righe_registro(x) ||
-      !scrivi_righe_tenute(x) || !alza_protocollo(x) || !genera_scadenze_fattura(x))
+      !scrivi_iva_sospesa(x) || !scrivi_righe_tenute(x) || !alza_protocollo(x) || !genera_scadenze_fattura(x))
     return false;
   if (x.modo != Modo::Nuovo) return true;
   if (x.k.prefisso_nx && !memorizza_ultima_contropartita(x)) return false;
@@ -297,6 +322,7 @@ bool prenota_protocollo(DatiFattura& d, Esito& esito, const QString& chiave_libe
 void apri_archivi(const Descrittore& k, Modo modo) {
   if (k.acquisto) apri_iva_acquisti();
   else apri_iva_vendite();
+  if (k.differita()) apri_iva_sospesa();
   if (modo == Modo::Nuovo) {
     if (k.prefisso_nx) apri_nx();
     apri_dx();
@@ -307,6 +333,7 @@ void apri_archivi(const Descrittore& k, Modo modo) {
 void chiudi_archivi(const Descrittore& k, Modo modo) {
   if (k.acquisto) chiudi_iva_acquisti();
   else chiudi_iva_vendite();
+  if (k.differita()) chiudi_iva_sospesa();
   if (modo == Modo::Nuovo && k.prefisso_nx) chiudi_nx();
 }
 
@@ -315,6 +342,7 @@ void chiudi_archivi(const Descrittore& k, Modo modo) {
 bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo modo, const Controllati& c,
                              const FatturaRegistrata* vecchia, QString& numero, Annullo& annullo) {
   std::vector<vmx::Handle> archivi{k.acquisto ? han_ia : han_iv, han_pr, han_pc};
+  if (k.differita()) archivi.push_back(han_is);
   // A new registration also remembers its description in the shared
   // database ("civa" stands for it) and its first row in the company's.
   if (modo == Modo::Nuovo) archivi.push_back(han_civa);

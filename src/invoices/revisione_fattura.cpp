@@ -9,6 +9,8 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "core/record/apertura.h"
+#include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
 #include "core/record/scadenze.h"
 #include "invoices/controlli_fattura.h"
@@ -125,8 +127,30 @@ void avvisa_annullo(Annullo a) {
   mostra_messaggio(a == Annullo::Saldata
                        ? QStringLiteral("Il documento ha rate già saldate nello scadenzario: la registrazione non "
                                         "può essere modificata né eliminata.")
+                   : a == Annullo::Incassata
+                       ? QStringLiteral("L'Iva ad esigibilità differita della fattura risulta già incassata: la "
+                                        "registrazione non può essere modificata né eliminata. Annullare prima "
+                                        "la registrazione dell'incasso.")
                        : QStringLiteral("La registrazione è stata modificata o eliminata da un'altra postazione."),
                    48, QStringLiteral("Errore"));
+}
+
+// The records of archive 49 (open) of a deferred-VAT invoice: its number of
+// five, register and date.
+static std::vector<std::pair<QString, RecIvaSospesa>> record_sospesi(const FatturaRegistrata& f) {
+  std::vector<std::pair<QString, RecIvaSospesa>> out;
+  for (auto& [chiave, r] : tutti_per_chiave<RecIvaSospesa>(han_is, 3, f.data_documento))
+    if (r.numero_fattura == f.numero_documento.right(5) && r.registro == QString::number(f.dati.registro)) out.emplace_back(chiave, r);
+  return out;
+}
+
+bool iva_differita_incassata(const FatturaRegistrata& f) {
+  if (!f.k || !f.k->differita()) return false;
+  apri_iva_sospesa();
+  bool incassata = false;
+  for (const auto& [chiave, r] : record_sospesi(f)) incassata = incassata || !r.data_incasso.isEmpty();
+  chiudi_iva_sospesa();
+  return incassata;
 }
 
 bool carica_fattura(const QString& numero, FatturaRegistrata& out) {
@@ -136,7 +160,7 @@ bool carica_fattura(const QString& numero, FatturaRegistrata& out) {
   chiudi_mov_contabili();
   if (righe.empty() || numero.isEmpty()) return false;
   const RecMovContabili& testa = righe.front().second;
-  out.k = descrittore_per_movimento(testa.tipo_movimento);
+  out.k = descrittore_per_movimento(testa.tipo_movimento, testa.iva_sospesa);
   if (!out.k) return false;
   const Descrittore& k = *out.k;
   out.numero = numero;
@@ -204,6 +228,12 @@ static bool cancella_righe_registro(const FatturaRegistrata& f) {
 }
 
 Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g) {
+  std::vector<std::pair<QString, RecIvaSospesa>> sospesi;
+  if (f.k->differita()) {
+    sospesi = record_sospesi(f);
+    for (const auto& [chiave, r] : sospesi)
+      if (!r.data_incasso.isEmpty()) return Annullo::Incassata;
+  }
   const Rate rate = rate_di(f);
   if (rate.saldata) return Annullo::Saldata;
   const PosizioniAnnullo& p = f.k->annullo;
@@ -211,7 +241,7 @@ Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g) {
   if (!g.riuscita()) return Annullo::Errore;
   // Gone or written anew elsewhere since it was read: the caller rolls back.
   if (righe.empty() || righe.front().codice_conto != f.codice_parte) return Annullo::Scomparsa;
-  if (!cancella_righe_registro(f)) return Annullo::Errore;
+  if (!cancella_righe_registro(f) || !cancella_tutti(han_is, sospesi, 49, p.registro)) return Annullo::Errore;
   return cancella_tutti(han_sf, rate.fornitori, 19, p.rata) && cancella_tutti(han_sd, rate.rimesse, 17, p.rata) &&
                  cancella_tutti(han_st, rate.ricevute, 18, p.rata_ricevute)
              ? Annullo::Fatto
@@ -219,6 +249,10 @@ Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g) {
 }
 
 bool elimina_fattura(const FatturaRegistrata& f) {
+  if (iva_differita_incassata(f)) {
+    avvisa_annullo(Annullo::Incassata);
+    return false;
+  }
   if (scadenze_saldate(f)) {
     avvisa_annullo(Annullo::Saldata);
     return false;
@@ -227,10 +261,13 @@ bool elimina_fattura(const FatturaRegistrata& f) {
   const Descrittore& k = *f.k;
   if (k.acquisto) apri_iva_acquisti();
   else apri_iva_vendite();
+  if (k.differita()) apri_iva_sospesa();
   apri_scadenzari(k);
   Annullo esito = Annullo::Errore;
   if (BloccoGiornale blocco; blocco.preso()) {
-    vmx::Registrazione registrazione({k.acquisto ? han_ia : han_iv, han_pc, han_pr});
+    std::vector<vmx::Handle> archivi{k.acquisto ? han_ia : han_iv, han_pc, han_pr};
+    if (k.differita()) archivi.push_back(han_is);
+    vmx::Registrazione registrazione(archivi);
     stato_archivio = registrazione.stato();
     segnala_errore_archivio(OP_CANCELLAZIONE, 8, k.annullo.riga_prima);
     if (registrazione.stato() == vmx::OK) {
@@ -246,6 +283,7 @@ bool elimina_fattura(const FatturaRegistrata& f) {
   }
   avvisa_annullo(esito);
   chiudi_scadenzari(k);
+  if (k.differita()) chiudi_iva_sospesa();
   if (k.acquisto) chiudi_iva_acquisti();
   else chiudi_iva_vendite();
   return esito == Annullo::Fatto;

@@ -37,7 +37,7 @@ bool carica_fattura(const QString& numero, FatturaRegistrata& out);
 // or collected (the ledgers that mark it).
 bool scadenze_saldate(const FatturaRegistrata& f);
 
-enum class Annullo : int8_t { Fatto, Errore, Saldata, Scomparsa };
+enum class Annullo : int8_t { Fatto, Errore, Saldata, Scomparsa, Incassata };
 
 // Undoes the registration inside the caller's open registration and its
 // journal registration `g` (the ledgers 19/17/18 and the register open):
@@ -45,8 +45,11 @@ enum class Annullo : int8_t { Fatto, Errore, Saldata, Scomparsa };
 // parents and deleted; its
 // register rows (its register key, party, document number and date)
 // deleted; its open instalments (party, document number and date) deleted.
+// A deferred-VAT invoice also loses its record of archive 49 (open too).
 // The kept grid rows stay. Errore after a failed archive call (reported),
-// Saldata when an instalment is already paid or collected, Scomparsa when
+// Saldata when an instalment is already paid or collected, Incassata when
+// the deferred VAT was collected (writing it again would make it
+// collectable twice), Scomparsa when
 // the registration is no longer there as it was read; the caller then
 // rolls back and shows avvisa_annullo.
 Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g);
@@ -54,6 +57,10 @@ Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g);
 // The message of an undoing that did not happen (nothing for Fatto and
 // Errore, which the reporter has shown).
 void avvisa_annullo(Annullo a);
+
+// Whether the deferred VAT of a deferred-VAT invoice was collected (its
+// record of archive 49 has a collection date). False for other kinds.
+bool iva_differita_incassata(const FatturaRegistrata& f);
 
 // Opens and closes the due-date ledgers of the kind.
 void apri_scadenzari(const Descrittore& k);

@@ -126,6 +126,33 @@ const Descrittore NOTA_CREDITO_CLIENTE{
     {539, 540, 541, 542, 543, 544, 601, 602},
 };
 
+// The deferred-VAT sales invoice: the sales invoice's positions, new and
+// revised.
+const Descrittore FATTURA_VENDITA_DIFFERITA{
+    Specie::FatturaVenditaDifferita,
+    "mcfv5",
+    "mcfv52",
+    "Registrazione fattura vendita con Iva ad esigibilità differita",
+    "Revisione fattura vendita con Iva ad esigibilità differita",
+    "fv",
+    false,
+    false,
+    false,
+    "Fattura vendita",
+    "Cliente:",
+    {"c", nullptr},
+    "00025",
+    "FV",
+    "FV",
+    false,
+    2,
+    "NON E' STATO INSERITO IL CLIENTE",
+    {"Text7", nullptr, nullptr},
+    POS_FV,
+    POS_FV,
+    {595, 596, 597, 598, 599, 600, 601, 602},
+};
+
 }  // namespace
 
 QStringList Descrittore::tipi_parte_accettati() const {
@@ -143,16 +170,18 @@ const Descrittore& descrittore(Specie s) {
       return FATTURA_VENDITA;
     case Specie::NotaCreditoCliente:
       return NOTA_CREDITO_CLIENTE;
+    case Specie::FatturaVenditaDifferita:
+      return FATTURA_VENDITA_DIFFERITA;
     default:
       return FATTURA_ACQUISTO;
   }
 }
 
-const Descrittore* descrittore_per_movimento(const QString& tipo_movimento) {
+const Descrittore* descrittore_per_movimento(const QString& tipo_movimento, int16_t iva_sospesa) {
   for (Specie s : {Specie::FatturaAcquisto, Specie::NotaCreditoFornitore, Specie::FatturaVendita,
-                  Specie::NotaCreditoCliente}) {
+                  Specie::NotaCreditoCliente, Specie::FatturaVenditaDifferita}) {
     const Descrittore& d = descrittore(s);
-    if (tipo_movimento == QLatin1String(d.tipo_movimento)) return &d;
+    if (tipo_movimento == QLatin1String(d.tipo_movimento) && d.differita() == (iva_sospesa == 2)) return &d;
   }
   return nullptr;
 }

@@ -10,7 +10,15 @@
 
 namespace tarvo::fatture {
 
-enum class Specie : int8_t { FatturaAcquisto, NotaCreditoFornitore, FatturaVendita, NotaCreditoCliente };
+// A sales invoice with deferred VAT posts its VAT to "00025" and records the
+// invoice, not yet collected, in the deferred-VAT archive (49).
+enum class Specie : int8_t {
+  FatturaAcquisto,
+  NotaCreditoFornitore,
+  FatturaVendita,
+  NotaCreditoCliente,
+  FatturaVenditaDifferita,
+};
 
 // New registration, or the revision of a registered one.
 enum class Modo : int8_t { Nuovo, Revisione };
@@ -71,6 +79,8 @@ struct Descrittore {
   PosizioniErrore posizioni;
   PosizioniErrore posizioni_revisione;
   PosizioniAnnullo annullo;
+  // Deferred VAT: every journal line marked 2, the invoice in archive 49.
+  bool differita() const { return specie == Specie::FatturaVenditaDifferita; }
   // The error reporter's archive number of the VAT register.
   int16_t archivio_registro() const { return acquisto ? 6 : 5; }
   QStringList tipi_parte_accettati() const;
@@ -79,8 +89,9 @@ struct Descrittore {
 
 const Descrittore& descrittore(Specie s);
 
-// The kind registered under a journal line type ("fa", "ca", "fv", "cv");
-// nullptr for any other type.
-const Descrittore* descrittore_per_movimento(const QString& tipo_movimento);
+// The kind registered under a journal line type ("fa", "ca", "fv", "cv") and
+// deferred-VAT mark (a "fv" marked 2 is a deferred-VAT invoice); nullptr for
+// any other type.
+const Descrittore* descrittore_per_movimento(const QString& tipo_movimento, int16_t iva_sospesa = 0);
 
 }  // namespace tarvo::fatture

@@ -78,7 +78,7 @@ TEST_F(FinestraPrincipale, MenuBarHoldsTheTwelveMenusAndEveryKeyedEntry) {
   int chiavi = 0;
   for (QAction* a : barra->findChildren<QAction*>())
     if (!a->objectName().isEmpty() && !a->isSeparator() && !a->menu()) ++chiavi;
-  EXPECT_EQ(chiavi, 134);
+  EXPECT_EQ(chiavi, 137);
 
   auto* prima_nota = barra->findChild<QMenu*>("mb");
   ASSERT_NE(prima_nota, nullptr);
@@ -86,7 +86,7 @@ TEST_F(FinestraPrincipale, MenuBarHoldsTheTwelveMenusAndEveryKeyedEntry) {
   EXPECT_EQ(apre->text(), "&Registrazione");
   ASSERT_NE(apre->menu(), nullptr);
   const auto voci = apre->menu()->actions();
-  ASSERT_EQ(voci.size(), 11);
+  ASSERT_EQ(voci.size(), 13);
   EXPECT_EQ(voci.first()->text(), "Movimento &generico");
   EXPECT_EQ(voci.last()->objectName(), "sb11");
   EXPECT_NE(trova_voce_menu("mv", "v18"), nullptr);

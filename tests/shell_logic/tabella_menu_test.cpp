@@ -38,8 +38,8 @@ TEST(TabellaMenu, CountsOfEntriesByKind) {
         case TipoVoce::Sottomenu: ++sottomenu; break;
       }
     }
-  EXPECT_EQ(comandi + separatori + sottomenu, 148);
-  EXPECT_EQ(comandi, 134);
+  EXPECT_EQ(comandi + separatori + sottomenu, 151);
+  EXPECT_EQ(comandi, 137);
   EXPECT_EQ(separatori, 9);
   EXPECT_EQ(sottomenu, 5);
 }
@@ -52,7 +52,7 @@ TEST(TabellaMenu, KeysAreUniqueAndEveryOneHasADispatcherAction) {
   // The dispatcher knows "d7" (REGFACIL), which no menu entry carries.
   EXPECT_TRUE(azioni.removeOne(QStringLiteral("d7")));
   EXPECT_EQ(azioni, chiavi) << "dispatcher rows must follow the menu order one to one";
-  for (const char* mai : {"d7", "e8", "v4", "e10", "v10"})
+  for (const char* mai : {"d7", "e8", "v4", "v10"})
     EXPECT_FALSE(chiavi.contains(mai)) << mai;
 }
 
@@ -73,7 +73,7 @@ TEST(TabellaMenu, SubmenuOpenersNameSubmenuBandsBuiltAfterTheirMenu) {
 TEST(TabellaMenu, SampleBandsHoldTheirEntriesInOrder) {
   const BandaMenu* reg = trova_banda("mbs1");
   ASSERT_NE(reg, nullptr);
-  ASSERT_EQ(reg->voci.size(), 11u);
+  ASSERT_EQ(reg->voci.size(), 13u);
   EXPECT_STREQ(reg->voci.front().didascalia, "Movimento &generico");
   EXPECT_STREQ(reg->voci.back().didascalia, "Pagame&nto acconto");
 

@@ -22,6 +22,7 @@ void ArchiviCorrispettivi::SetUp() {
   conto("00060", "VENDITE AL BANCO", "s", "00007", "00008");
   conto("00061", "VENDITE ESENTI", "s", "00007", "00008");
   conto("00013", "Iva corrispettivi", "s", "00001", "00002");
+  conto("00025", "Iva differita", "s", "00001", "00002");
   for (const char* c : {"co1", "co2", "ic", "is"}) imposta_contatore(QString::fromLatin1(c), 0);
 }
 

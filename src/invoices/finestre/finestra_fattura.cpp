@@ -81,7 +81,7 @@ FinestraFattura::FinestraFattura(const Descrittore& k, Modo modo, QWidget* paren
     : QWidget(parent, Qt::Window), k_(k), modo_(modo) {
   const bool nuovo = modo == Modo::Nuovo;
   setObjectName(QString::fromLatin1(nuovo ? k.finestra : k.finestra_revisione));
-  setWindowTitle(QString::fromLatin1(nuovo ? k.titolo : k.titolo_revisione));
+  setWindowTitle(QString::fromUtf8(nuovo ? k.titolo : k.titolo_revisione));
   setAttribute(Qt::WA_DeleteOnClose);
   new QVBoxLayout(this);
   crea_testata();
@@ -234,6 +234,8 @@ void FinestraFattura::carica() {
     // is registered or deleted, never on opening.
     if (carica_fattura(registrazione_scelta, vecchia_) && vecchia_.k->specie == k_.specie) {
       mostra(vecchia_.dati);
+      // Told at once: its confirmation and its deletion will be refused.
+      if (iva_differita_incassata(vecchia_)) avvisa_annullo(Annullo::Incassata);
     } else {
       vecchia_ = FatturaRegistrata{};
       mostra_messaggio(QStringLiteral("La registrazione scelta non risulta più registrata"), 48,

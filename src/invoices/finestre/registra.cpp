@@ -8,7 +8,7 @@ namespace tarvo {
 void registra_finestre_invoices() {
   using namespace fatture;
   for (Specie s : {Specie::FatturaAcquisto, Specie::NotaCreditoFornitore, Specie::FatturaVendita,
-                  Specie::NotaCreditoCliente}) {
+                  Specie::NotaCreditoCliente, Specie::FatturaVenditaDifferita}) {
     const Descrittore& k = descrittore(s);
     registra_finestra(QString::fromLatin1(k.finestra), [&k] { return new FinestraFattura(k, Modo::Nuovo); });
     registra_finestra(QString::fromLatin1(k.finestra_revisione),

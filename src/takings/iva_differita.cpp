@@ -1,0 +1,197 @@
+#include "takings/iva_differita.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/record/apertura.h"
+#include "core/record/contabilita.h"
+#include "core/record/scadenze.h"
+#include "journal/registrazione_giornale.h"
+#include "platform/recman/registrazione.h"
+#include <functional>
+
+namespace tarvo::iva_differita {
+namespace {
+
+QString data_differita(const QString& chiave) {
+  return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
+}
+
+QString numero_senza_zeri(const QString& numero) {
+  return formatta(valore_testo(numero), QStringLiteral("#####"));
+}
+
+std::vector<FatturaSospesa> leggi_sospese(const std::function<bool(const RecIvaSospesa&)>& scelta) {
+  std::vector<FatturaSospesa> out;
+  apri_iva_sospesa();
+  FatturaSospesa f;
+  vmx::VmxBOF(han_is, 3);
+  while (leggi_posizione(han_is, 3, vmx::GET_SUCCESSIVO, f.r, &f.chiave) == vmx::OK) {
+    if (!scelta(f.r)) continue;
+    RecPianoConti conto;
+    f.cliente = leggi(han_pc, 0, vmx::GET_UGUALE, f.r.codice_cliente, conto) == vmx::OK ? conto.ragione_sociale
+                                                                                        : QString();
+    out.push_back(f);
+  }
+  chiudi_iva_sospesa();
+  return out;
+}
+
+// A status that stops the collection: reported at `posizione`, then false.
+bool incasso_esito(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
+  stato_archivio = st;
+  segnala_errore_archivio(operazione, archivio, posizione);
+  stato_archivio = st;
+  return st == vmx::OK;
+}
+
+EsitoIncasso rifiuta_incasso(CampoIncasso campo, const QString& testo) {
+  messaggi().beep();
+  if (!testo.isEmpty()) mostra_messaggio(testo, 48, QStringLiteral("Errore"));
+  EsitoIncasso e;
+  e.campo = campo;
+  return e;
+}
+
+// The customer's open instalments of direct remittance of the invoice: same
+// register, number and date, not collected yet.
+bool segna_rate_incassate(const RecIvaSospesa& f, const QString& data) {
+  std::vector<std::pair<RecScadClientiRd, QString>> rate;
+  RecScadClientiRd r;
+  QString chiave;
+  vmx::Status st = leggi(han_sd, 3, vmx::GET_UGUALE, f.codice_cliente, r, &chiave);
+  while (st == vmx::OK && r.codice_cliente == f.codice_cliente) {
+    if (r.data_incasso.isEmpty() && valore_testo(r.numero_fattura.right(5)) == valore_testo(f.numero_fattura) &&
+        r.data_fattura == f.data_fattura && r.numero_fattura.left(1) == f.registro)
+      rate.emplace_back(r, chiave);
+    st = leggi_posizione(han_sd, 3, vmx::GET_SUCCESSIVO, r, &chiave);
+  }
+  for (const auto& [letta, k] : rate) {
+    RecScadClientiRd nuova = letta;
+    nuova.data_incasso = data;
+    if (!incasso_esito(riscrivi(han_sd, letta, nuova), OP_REGISTRAZIONE, 17, 3639)) return false;
+  }
+  return true;
+}
+
+bool scrivi_incasso(const Incasso& d, const QString& codice_conto, EsitoIncasso& e) {
+  PosizioniGiornale pos;
+  pos.numero = 344;
+  pos.riga = {344, 345, 347};
+  pos.sblocco = 251;
+  std::vector<vmx::Handle> archivi{han_is, han_sd, han_pr, han_pc, han_civa};
+  vmx::Registrazione registrazione(archivi);
+  if (!incasso_esito(registrazione.stato(), OP_REGISTRAZIONE, 8, 347)) return false;
+  RegistrazioneGiornale g(pos);
+  if (!g.riuscita()) return false;
+  // Read again in the registration: collected meanwhile at another station,
+  // it is not collected twice.
+  RecIvaSospesa f;
+  const vmx::Status st = leggi(han_is, 0, vmx::GET_UGUALE, d.chiave_fattura, f);
+  if (st != vmx::OK && st != vmx::NON_TROVATO) return incasso_esito(st, OP_LETTURA, 49, 23456);
+  if (st == vmx::NON_TROVATO || !f.data_incasso.isEmpty()) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("La fattura risulta già incassata."), 48, QStringLiteral("Errore"));
+    e.campo = CampoIncasso::List1;
+    return false;
+  }
+  TestataGiornale t;
+  t.tipo_movimento = QStringLiteral("if");
+  t.data_registrazione = data_a_chiave(d.data_registrazione);
+  t.numero_documento = QStringLiteral("0") + f.numero_fattura;
+  t.data_documento = f.data_fattura;
+  t.registro_iva = f.registro;
+  t.iva_sospesa = 2;
+  if (g.nuova(t).isEmpty()) return false;
+  const PosizioniRiga altre{348, 348, 3472};
+  if (g.scrivi_riga({codice_conto, f.totale, 0, d.descrizione}).isEmpty() ||
+      g.scrivi_riga({f.codice_cliente, 0, f.totale, d.descrizione}, altre).isEmpty() ||
+      g.scrivi_riga({CONTO_IVA_DIFFERITA, f.imposta, 0, d.descrizione}, altre).isEmpty() ||
+      g.scrivi_riga({CONTO_IVA_VENDITE, 0, f.imposta, d.descrizione}, altre).isEmpty())
+    return false;
+  RecIvaSospesa incassata = f;
+  incassata.data_incasso = t.data_registrazione;
+  if (!incasso_esito(riscrivi(han_is, f, incassata), OP_REGISTRAZIONE, 49, 29765)) return false;
+  if (!segna_rate_incassate(f, t.data_registrazione)) return false;
+  QString descrizione = d.descrizione;
+  memorizza_descrizione(descrizione);
+  if (g.commit() != vmx::OK) return false;
+  if (!incasso_esito(registrazione.commit(), OP_REGISTRAZIONE, 8, 347)) return false;
+  e.numero_registrazione = g.numero();
+  return true;
+}
+
+}  // namespace
+
+std::vector<FatturaSospesa> situazione(const QString& dalla_data, Filtro filtro) {
+  return leggi_sospese([&](const RecIvaSospesa& r) {
+    if (r.data_fattura < dalla_data) return false;
+    if (filtro == Filtro::Sospese) return r.data_incasso.isEmpty();
+    if (filtro == Filtro::Incassate) return !r.data_incasso.isEmpty();
+    return true;
+  });
+}
+
+QStringList intestazioni_situazione() {
+  return {QStringLiteral("Data fatt."), QStringLiteral("Reg."),      QStringLiteral("Num."),
+          QStringLiteral("Data incasso"), QStringLiteral("Cliente"), QStringLiteral("Imponibile"),
+          QStringLiteral("Iva"),          QStringLiteral("Totale fatt.")};
+}
+
+QStringList colonne_situazione(const FatturaSospesa& f) {
+  const QString importi = QStringLiteral("###,###,##0.00");
+  return {data_differita(f.r.data_fattura),
+          f.r.registro,
+          numero_senza_zeri(f.r.numero_fattura),
+          data_differita(f.r.data_incasso),
+          QString(f.cliente).replace(QLatin1Char('&'), QStringLiteral("&&")),
+          formatta(f.r.imponibile, importi),
+          formatta(f.r.imposta, importi),
+          formatta(f.r.totale, importi)};
+}
+
+std::vector<FatturaSospesa> da_incassare() {
+  return leggi_sospese([](const RecIvaSospesa& r) { return r.data_incasso.isEmpty(); });
+}
+
+QString riga_da_incassare(const FatturaSospesa& f) {
+  return f.r.registro.left(1).leftJustified(1) + QLatin1Char(' ') +
+         numero_senza_zeri(f.r.numero_fattura).rightJustified(5) + QLatin1Char(' ') +
+         data_differita(f.r.data_fattura).leftJustified(10) + QLatin1Char(' ') + f.cliente.left(31).leftJustified(31) +
+         formatta(f.r.totale, QStringLiteral("###,###,##0.00")).rightJustified(14) + QString(10, QLatin1Char(' ')) +
+         f.chiave;
+}
+
+QString chiave_di_riga(const QString& riga) { return riga.size() < 8 ? QString() : riga.right(8); }
+
+EsitoIncasso registra_incasso(const Incasso& d) {
+  QString data = d.data_registrazione;
+  if (controlla_data_esercizio(data) != DATA_VALIDA) {
+    EsitoIncasso e;
+    e.campo = CampoIncasso::text1;
+    return e;
+  }
+  if (d.chiave_fattura.isEmpty())
+    return rifiuta_incasso(CampoIncasso::Nessuno, QStringLiteral("NON E' STATA SELEZIONATA LA FATTURA"));
+  if (d.conto.isEmpty())
+    return rifiuta_incasso(CampoIncasso::text7, QStringLiteral("NON E' STATA INSERITA LA CONTROPARTITA"));
+  QString codice;
+  RecPianoConti conto;
+  if (leggi(han_pc, 1, vmx::GET_UGUALE, d.conto, conto, &codice) != vmx::OK || conto.tipo_conto != QLatin1String("s"))
+    return rifiuta_incasso(CampoIncasso::text7, QString());
+  EsitoIncasso e;
+  apri_iva_sospesa();
+  apri_scad_clienti_rd();
+  apri_dx();
+  chiudi_dx();
+  if (BloccoGiornale blocco; blocco.preso()) e.registrata = scrivi_incasso(d, codice, e);
+  chiudi_scad_clienti_rd();
+  chiudi_iva_sospesa();
+  return e;
+}
+
+}  // namespace tarvo::iva_differita

@@ -1,0 +1,79 @@
+// The deferred-VAT invoices of archive 49 after their registration: the
+// position that lists them by invoice date (all, not collected, collected)
+// and the collection that moves an invoice's VAT from "00025" to the sales
+// VAT account "00012", settles its open item and marks it and its open
+// instalments of direct remittance collected, in one registration.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "core/record/ausiliari.h"
+
+namespace tarvo::iva_differita {
+
+// The account of the deferred VAT and the sales VAT account it moves to.
+inline const QString CONTO_IVA_DIFFERITA = QStringLiteral("00025");
+inline const QString CONTO_IVA_VENDITE = QStringLiteral("00012");
+
+// One invoice of archive 49 with its key and its customer's name (empty
+// when the chart no longer has the code).
+struct FatturaSospesa {
+  QString chiave;
+  RecIvaSospesa r;
+  QString cliente;
+};
+
+enum class Filtro { Tutte, Sospese, Incassate };
+
+// The invoices dated on or after `dalla_data` ("yyyymmdd") that pass the
+// filter, in invoice-date order. Opens and closes archive 49; writes
+// nothing; a failed read ends the list.
+std::vector<FatturaSospesa> situazione(const QString& dalla_data, Filtro filtro);
+
+// The headings of the position's eight columns, and a row's texts as the
+// list shows them (the customer's "&" doubled, as a list shows it).
+QStringList intestazioni_situazione();
+QStringList colonne_situazione(const FatturaSospesa& f);
+
+// The invoices not yet collected, in invoice-date order, and a row of the
+// collection's list: register, number (5, right), date, customer (31),
+// total (14, right), ten blanks and the record's key (positions 75-82).
+std::vector<FatturaSospesa> da_incassare();
+QString riga_da_incassare(const FatturaSospesa& f);
+// The key of archive 49 a list row carries (its last eight characters).
+QString chiave_di_riga(const QString& riga);
+
+// What the collection window holds when "&Registra" is pressed.
+struct Incasso {
+  QString data_registrazione;  // "dd/mm/yyyy"
+  QString descrizione;
+  QString conto;               // the sub-account that receives the money, by name
+  QString chiave_fattura;      // key of archive 49; empty when no row is chosen
+};
+
+enum class CampoIncasso { Nessuno, text1, List1, text7 };
+
+struct EsitoIncasso {
+  bool registrata = false;
+  CampoIncasso campo = CampoIncasso::Nessuno;
+  QString numero_registrazione;
+};
+
+// Registers the collection. Refuses, writing nothing: a registration date
+// not of the working year (the date message, focus text1); no invoice chosen
+// ("NON E' STATA SELEZIONATA LA FATTURA"); no receiving account ("NON E'
+// STATA INSERITA LA CONTROPARTITA", focus text7) or one that is not a
+// sub-account (a beep). Then, under the journal lock, the invoice is read
+// again and must still be there and not collected ("La fattura risulta già
+// incassata." otherwise: another station collected it meanwhile); one
+// registration of kind "if", every line marked 2, writes: the account
+// debited and the customer credited with the total under the invoice's open
+// item, "00025" debited and "00012" credited with the VAT; the invoice's
+// collection date; the collection date on the customer's open instalments
+// of direct remittance with the invoice's register, number and date; and
+// the description remembered. Any failure is reported and leaves nothing.
+EsitoIncasso registra_incasso(const Incasso& d);
+
+}  // namespace tarvo::iva_differita
