@@ -26,6 +26,16 @@ VarianteCampo fornitori_per_nome() { return {1, "", "f", ListaRicerca::ricerca3}
 VarianteCampo clienti_fornitori_per_nome() { return {1, "", "c f", ListaRicerca::ricerca7}; }
 VarianteCampo clienti_e_fornitori() { return {59, "cf", "c f ag", ListaRicerca::ricerca7}; }
 VarianteCampo senza_completamento() { return {0, "", "", ListaRicerca::ricerca7}; }
+VarianteCampo conti_scheda() {
+  VarianteCampo v = conti_movimentabili();
+  v.sostituisce_coda = true;
+  return v;
+}
+VarianteCampo parti_estratto() {
+  VarianteCampo v = clienti_e_fornitori();
+  v.sostituisce_coda = true;
+  return v;
+}
 }  // namespace varianti
 
 namespace {
@@ -66,6 +76,18 @@ bool completa_digitazione(int tasto, const QString& carattere, int massimo, Stat
 
 bool completa_nome_conto(const VarianteCampo& v, int tasto, const QString& carattere, StatoTesto& s) {
   if (v.chiave == 0) return false;
+  const bool coda = s.lunghezza_selezione > 0 && s.cursore + s.lunghezza_selezione >= s.testo.size();
+  if (v.sostituisce_coda && coda && param_lettura.completamento_descrizioni == 1 && tasto != Qt::Key_Tab &&
+      tasto != Qt::Key_Backtab && tasto != Qt::Key_Return && tasto != Qt::Key_Enter &&
+      (tasto == Qt::Key_Backspace || (!carattere.isEmpty() && carattere.at(0).isPrint()))) {
+    StatoTesto senza_coda{s.testo.left(s.cursore), s.cursore, 0};
+    if (!completa_nome_conto(v, tasto, carattere, senza_coda)) {
+      // Backspace on the bare text left nothing to remove: the tail goes alone.
+      senza_coda.cursore = static_cast<int>(senza_coda.testo.size());
+    }
+    s = senza_coda;
+    return true;
+  }
   return completa_digitazione(tasto, carattere, LUNGHEZZA_NOME, s, [&v](const QString& digitato) {
     RecPianoConti conto;
     if (leggi(han_pc, v.chiave, vmx::GET_UGUALE, v.prefisso + digitato, conto) == vmx::OK &&

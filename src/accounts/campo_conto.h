@@ -22,6 +22,10 @@ struct VarianteCampo {
   QString prefisso;          // "", "s", "c", "f", "cf"
   QString tipi;              // kinds accepted, separated by blanks; "" any
   ListaRicerca lista = ListaRicerca::ricerca1;
+  // The report windows' fields: a character or Backspace typed while the
+  // selection reaches the end of the text (the tail a completion proposed)
+  // first cuts that tail off, then acts on the text before it.
+  bool sostituisce_coda = false;
 
   // True when an account of kind `tipo` may be proposed.
   bool accetta(const QString& tipo) const;
@@ -39,6 +43,8 @@ VarianteCampo fornitori_per_nome();     // key 1, "f", ricerca3
 VarianteCampo clienti_fornitori_per_nome();  // key 1, "c" "f", ricerca7
 VarianteCampo clienti_e_fornitori();    // key 59 "cf", "c" "f" "ag", ricerca7
 VarianteCampo senza_completamento();    // no completion, ricerca7
+VarianteCampo conti_scheda();           // conti_movimentabili, the tail replaced
+VarianteCampo parti_estratto();         // clienti_e_fornitori, the tail replaced
 }  // namespace varianti
 
 // The field's text and selection, in and out of the completion.
@@ -72,8 +78,10 @@ bool completa_digitazione(int tasto, const QString& carattere, int massimo, Stat
 // account with exactly that key and an accepted kind leaves the text as
 // typed; else the next entry of the key, when its kind is accepted and its
 // name begins with the text ignoring case, is shown whole with its rest
-// selected. At most two reads of archive 1 (han_pc, open), none below three
-// characters; a failed read leaves the typed text. Reports nothing.
+// selected. With the variant's sostituisce_coda a selected tail is cut off
+// first (Tab and Enter keep it). At most two reads of archive 1 (han_pc,
+// open), none below three characters; a failed read leaves the typed text.
+// Reports nothing.
 // `tasto` is the Qt key code, `carattere` the text the key types.
 bool completa_nome_conto(const VarianteCampo& v, int tasto, const QString& carattere, StatoTesto& s);
 

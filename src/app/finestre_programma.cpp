@@ -8,6 +8,7 @@
 #include "params/finestre/registra.h"
 #include "parties/finestre/registra.h"
 #include "printing/registra.h"
+#include "reports/finestre/registra.h"
 #include "startup/finestre/registra.h"
 #include "takings/finestre/registra.h"
 #include "vat/finestre/registra.h"
@@ -29,6 +30,7 @@ void registra_finestre_programma() {
   registra_finestre_takings();
   registra_finestre_vat();
   registra_finestre_warehouse();
+  registra_finestre_reports();
 }
 
 }  // namespace tarvo

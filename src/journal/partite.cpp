@@ -44,18 +44,20 @@ std::vector<RigaPartita> elenca_partite(const QString& codice, int letture) {
   return out;
 }
 
-QString testo_riga_partita(const RigaPartita& r) {
-  if (r.separatore) return QStringLiteral(" ");
-  const RecMovContabili& m = r.riga;
+QString colonne_riga_partita(const RecMovContabili& m) {
   auto importo = [](double v) {
     return (v == 0 ? QString() : formatta(v, QStringLiteral("##,###,##0.00"))).rightJustified(14, QLatin1Char(' '));
   };
   const qint64 numero = static_cast<qint64>(valore_testo(m.numero_documento));
-  QString t = (numero < 0 ? QString::number(numero) : QLatin1Char(' ') + QString::number(numero))
-                  .rightJustified(7, QLatin1Char(' ')) +
-              QLatin1Char(' ') + ggmmaaaa_a_data(chiave_a_ggmmaaaa(m.data_documento)) + QLatin1Char(' ') +
-              m.descrizione.leftJustified(36, QLatin1Char(' ')) + importo(m.dare) + importo(m.avere);
-  return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return (numero < 0 ? QString::number(numero) : QLatin1Char(' ') + QString::number(numero))
+             .rightJustified(7, QLatin1Char(' ')) +
+         QLatin1Char(' ') + ggmmaaaa_a_data(chiave_a_ggmmaaaa(m.data_documento)) + QLatin1Char(' ') +
+         m.descrizione.leftJustified(36, QLatin1Char(' ')) + importo(m.dare) + importo(m.avere);
+}
+
+QString testo_riga_partita(const RigaPartita& r) {
+  if (r.separatore) return QStringLiteral(" ");
+  return colonne_riga_partita(r.riga).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 bool cambia_partite(const std::vector<QString>& chiavi, bool svuota) {

@@ -27,9 +27,13 @@ struct RigaPartita {
 // empty key are not in that key and are not listed. Writes nothing.
 std::vector<RigaPartita> elenca_partite(const QString& codice, int letture = 1000);
 
-// The 83-column text of a listed line (document number, document date,
-// description 36, debit and credit "##,###,##0.00" in 14); "&" doubled. A
-// separator gives " ".
+// The 83-column text of a journal line in the open-item and statement lists:
+// document number (its numeric value with a leading blank, right-aligned in
+// 7), a blank, document date "dd/mm/yyyy", a blank, description (36), debit
+// and credit "##,###,##0.00" right-aligned in 14 (blank when 0).
+QString colonne_riga_partita(const RecMovContabili& m);
+
+// The same text of a listed line with "&" doubled; a separator gives " ".
 QString testo_riga_partita(const RigaPartita& r);
 
 // Gives the lines with the primary keys `chiavi` (in list order; empty

@@ -126,6 +126,33 @@ TEST_F(Completamento, KeysAfterAProposalAndBackspace) {
   EXPECT_FALSE(completa_nome_conto(v, 0, "b", pieno));
 }
 
+TEST_F(Completamento, TheReportFieldsReplaceTheProposedTailWithTheNextKey) {
+  const VarianteCampo v = varianti::conti_scheda();
+  StatoTesto s = digita(v, "ross");
+  ASSERT_EQ(s.testo, "Ross Forniture");
+  ASSERT_EQ(s.lunghezza_selezione, 10);
+  // A character replaces the tail and searches again on the name as stored.
+  ASSERT_TRUE(completa_nome_conto(v, 0, "i", s));
+  EXPECT_EQ(s.testo, "Rossi");
+  EXPECT_EQ(s.lunghezza_selezione, 0);
+  ASSERT_TRUE(completa_nome_conto(v, 0, " ", s));
+  ASSERT_TRUE(completa_nome_conto(v, 0, "M", s));
+  EXPECT_EQ(s.testo, "Rossi Mario");
+  EXPECT_EQ(s.lunghezza_selezione, 4);
+  // Backspace removes the tail and the character before it, without a search.
+  ASSERT_TRUE(completa_nome_conto(v, Qt::Key_Backspace, "\b", s));
+  EXPECT_EQ(s.testo, "Rossi ");
+  EXPECT_EQ(s.cursore, 6);
+  EXPECT_EQ(s.lunghezza_selezione, 0);
+  // Enter keeps the proposal; the other fields leave the key to the field.
+  StatoTesto proposta = digita(v, "ross");
+  EXPECT_FALSE(completa_nome_conto(v, Qt::Key_Return, "\r", proposta));
+  EXPECT_EQ(proposta.testo, "Ross Forniture");
+  EXPECT_FALSE(completa_nome_conto(varianti::conti_movimentabili(), 0, "i", proposta));
+  // The statement fields propose no sub-account of the chart.
+  EXPECT_EQ(digita(varianti::parti_estratto(), "Rosso").testo, "Rosso");
+}
+
 TEST_F(Completamento, ParameterOffLeavesEveryKeyToTheField) {
   param_lettura.completamento_descrizioni = 0;
   StatoTesto s{"Ro", 2, 0};

@@ -1,0 +1,104 @@
+#include "reports/estratto_conto.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "core/base/valuta.h"
+#include "core/record/campi.h"
+#include "journal/partite.h"
+#include "platform/print/report.h"
+#include "reports/giornale_conto.h"
+
+namespace tarvo {
+
+std::vector<RigaEstratto> estratto_conto(const QString& codice, ModoEstratto modo) {
+  std::vector<RigaEstratto> out;
+  GiornaleConto g;
+  if (!g.aperto() || codice.isEmpty()) return out;
+  std::vector<RigaEstratto> partita;
+  Valuta saldo;
+  QString chiave_partita = QStringLiteral("0");
+  auto chiudi_partita = [&] {
+    if (!partita.empty() && saldo != Valuta()) {
+      out.push_back({.separatore = true});
+      out.insert(out.end(), std::make_move_iterator(partita.begin()), std::make_move_iterator(partita.end()));
+    }
+    partita.clear();
+    saldo = Valuta();
+  };
+  RigaEstratto r;
+  for (vmx::Status st = g.primo(10, codice, r.riga, r.chiave); st == vmx::OK; st = g.successivo(10, r.riga, r.chiave)) {
+    if (r.riga.codice_conto != codice) break;
+    const bool nuova = r.riga.chiave_partita != chiave_partita;
+    chiave_partita = r.riga.chiave_partita;
+    if (modo == ModoEstratto::Storico) {
+      if (nuova) out.push_back({.separatore = true});
+      out.push_back(r);
+      continue;
+    }
+    if (nuova) chiudi_partita();
+    saldo += Valuta::da_double(r.riga.dare) - Valuta::da_double(r.riga.avere);
+    partita.push_back(r);
+  }
+  chiudi_partita();
+  return out;
+}
+
+QString testo_riga_estratto(const RigaEstratto& r) {
+  return r.separatore ? QStringLiteral(" ") : colonne_riga_partita(r.riga);
+}
+
+bool stampa_estratto_conto(const RichiestaEstratto& r) {
+  RecPianoConti conto;
+  QString codice;
+  if (r.nome.isEmpty() || leggi(han_pc, 1, vmx::GET_UGUALE, r.nome, conto, &codice) != vmx::OK ||
+      conto.tipo_conto == QLatin1String("m") || conto.tipo_conto == QLatin1String("cc"))
+    return false;
+  const std::vector<RigaEstratto> righe = estratto_conto(codice, r.modo);
+
+  const QString regola = stampa::regola(87);
+  const QString oggi = orologio().adesso().date().toString(QStringLiteral("dd/MM/yyyy"));
+  const QString parte =
+      (conto.tipo_conto == QLatin1String("c") ? QStringLiteral("Cliente: ") : QStringLiteral("Fornitore: ")) +
+      conto.ragione_sociale;
+  stampa::Report report;
+  report.limite_righe(65);
+  report.chiusura_pagina(regola);
+  report.intestazione([&](int pagina) {
+    return QStringList{regola,
+                       QStringLiteral("Data: ") + oggi + QString(20, QLatin1Char(' ')) +
+                           QStringLiteral("ESTRATTO CONTO  ") + QString(26, QLatin1Char(' ')) + QStringLiteral("Pag.") +
+                           numero_a_testo(pagina),
+                       r.azienda,
+                       parte,
+                       regola,
+                       QStringLiteral("  N. e data doc.   Descrizione movimento                         Dare         Avere"),
+                       QStringLiteral(" ")};
+  });
+  report.avvia(r.anteprima, r.orientamento);
+  const bool storico = r.modo == ModoEstratto::Storico;
+  for (const RigaEstratto& riga : righe) {
+    if (riga.separatore) {
+      if (storico)
+        report.riga(testo_riga_estratto(riga));
+      else
+        report.riga_non_contata(testo_riga_estratto(riga));
+      continue;
+    }
+    report.riga(testo_riga_estratto(riga));
+    report.controlla_pagina();
+  }
+  auto totale = [](const char* etichetta, double v) {
+    return QString::fromLatin1(etichetta) + stampa::a_destra(formatta(v, QStringLiteral("####,###,##0.00")), 15);
+  };
+  report.riga_non_contata(regola);
+  report.riga_non_contata(totale("Saldo iniz. : ", conto.saldo_iniziale));
+  report.riga_non_contata(totale("Prog. dare  : ", conto.progressivo_dare));
+  report.riga_non_contata(totale("Prog. Avere : ", conto.progressivo_avere));
+  report.riga_non_contata(totale("Saldo Finale: ", conto.saldo_finale));
+  report.fine(regola);
+  return true;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,37 @@
+// The journal archive as the account reports read it: a handle of their own
+// on archive 8, so a report never moves the cursor of the shared han_mc,
+// with a positioning that gives the first line at or after a key value.
+#pragma once
+
+#include <QString>
+
+#include "core/record/contabilita.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+
+class GiornaleConto {
+ public:
+  // Opens archive 8; a failure is reported (operation 2, archive 8,
+  // position 27) and aperto() is false.
+  GiornaleConto();
+  // Closes it; a failure is reported (operation 3, archive 8, position 46).
+  ~GiornaleConto();
+  GiornaleConto(const GiornaleConto&) = delete;
+  GiornaleConto& operator=(const GiornaleConto&) = delete;
+
+  bool aperto() const { return h_ != 0; }
+
+  // The first line whose value of key `chiave` is `valore` or, when none
+  // is, the first greater one.
+  vmx::Status primo(int chiave, const QString& valore, RecMovContabili& m, QString& primaria);
+  // The next line in key `chiave`.
+  vmx::Status successivo(int chiave, RecMovContabili& m, QString& primaria);
+  // The line with primary key `primaria`.
+  vmx::Status leggi_chiave(const QString& primaria, RecMovContabili& m);
+
+ private:
+  vmx::Handle h_ = 0;
+};
+
+}  // namespace tarvo
