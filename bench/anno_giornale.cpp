@@ -326,15 +326,20 @@ void scrivi_piano(const std::map<int, Totali>& totali) {
       r.tipo_conto = QStringLiteral("m");
       r.codice_mastro = codice(n);
       r.natura = n <= 5 ? QStringLiteral("p") : QStringLiteral("e");
+      r.codice_gerarchico = codice(n) + QStringLiteral("0000000000");
     } else if (n < PRIMO_CLIENTE) {
       r.tipo_conto = QStringLiteral("cc");
       r.codice_mastro = codice(mastro_di_conto(n));
       r.codice_conto = codice(n);
+      r.natura = mastro_di_conto(n) <= 5 ? QStringLiteral("p") : QStringLiteral("e");
+      r.codice_gerarchico = r.codice_mastro + r.codice_conto + QStringLiteral("00000");
     } else {
       r.tipo_conto = n < PRIMO_FORNITORE ? QStringLiteral("c") : n < PRIMO_SOTTOCONTO ? QStringLiteral("f")
                                                                                       : QStringLiteral("s");
       r.codice_conto = codice(conto_di(n));
       r.codice_mastro = codice(mastro_di_conto(conto_di(n)));
+      r.natura = mastro_di_conto(conto_di(n)) <= 5 ? QStringLiteral("p") : QStringLiteral("e");
+      r.codice_gerarchico = r.codice_mastro + r.codice_conto + codice(n);
     }
     r.progressivo_dare = livelli[n].dare / 100.0;
     r.progressivo_avere = livelli[n].avere / 100.0;

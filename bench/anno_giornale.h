@@ -1,6 +1,7 @@
 // A year of journal lines for the journal benchmarks: company "AB", year 2024,
 // a chart of 3,000 accounts (10 mastri, 100 conti, 1,000 customers, 500
-// suppliers, the rest sottoconti) and N journal lines in registrations of two
+// suppliers, the rest sottoconti; mastri 1..5 patrimonial, 6..10 of the
+// income statement, with the hierarchical codes) and N journal lines in registrations of two
 // to six balanced lines: sales and purchase invoices (with VAT), credit
 // notes, collections, payments, daily takings and generic entries, dated
 // over the whole year in journal order with some registrations dated a few
