@@ -8,12 +8,16 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <ostream>
 
 #include "core/archivi/catalogo.h"
 #include "journal/ambiente_giornale.h"
 #include "platform/print/report.h"
 #include "platform/print/superficie.h"
 #include "platform/recman/registrazione.h"
+
+// Texts in failure messages as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace tarvo::test {
 

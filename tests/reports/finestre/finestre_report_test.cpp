@@ -11,6 +11,7 @@
 #include "duedates/finestre/campi.h"
 #include "reports/ambiente_reports.h"
 #include "reports/estratto_conto.h"
+#include "reports/finestre/bil.h"
 #include "reports/finestre/registra.h"
 #include "reports/finestre/stampe_conto.h"
 #include "reports/finestre/vec.h"
@@ -65,7 +66,7 @@ class FinestreReport : public test::ArchiviReport {
 
 TEST_F(FinestreReport, EveryWindowOpensWithItsNamedControls) {
   registra_finestre_reports();
-  for (const char* nome : {"visched", "visched1", "STSCHED", "vec", "STEC"})
+  for (const char* nome : {"visched", "visched1", "STSCHED", "vec", "STEC", "BIL"})
     EXPECT_TRUE(finestra_registrata(QString::fromLatin1(nome))) << nome;
   struct Caso {
     std::function<QWidget*()> crea;
@@ -84,6 +85,9 @@ TEST_F(FinestreReport, EveryWindowOpensWithItsNamedControls) {
        {"text1", "Label1", "Label2", "List1", "Option1", "Option2", "Label4", "Label5"}},
       {[] { return new STEC; }, "Stampa estratto conto",
        {"text1", "Label1", "Option1", "Option2", "Check2", "command1", "Command2"}},
+      {[] { return new BIL; }, "Stampa Bilancio",
+       {"Option1", "Option2", "text1", "Label2", "Text2", "Label1", "text3", "Label3", "Check3", "Check4", "text10",
+        "Check5", "Check2", "Check30", "command1", "Command2"}},
   };
   for (const Caso& k : casi) {
     SCOPED_TRACE(k.titolo);
@@ -183,6 +187,58 @@ TEST_F(FinestreReport, PrintWindowsCheckTheirFieldsBeforePrinting) {
   lascia(c<QLineEdit>(s, "text3"), "31/03/2023");
   s->command1_click();  // one account, no name
   EXPECT_EQ(msg.beeps, beep + 1);
+}
+
+TEST_F(FinestreReport, TheBalanceSheetWindowOpensWithItsDatesAndItsBoxesGovernEachOther) {
+  anno_lavoro = "2023";
+  data_oggi = "15/03/2023";
+  auto* f = apri(new BIL);
+  EXPECT_EQ(c<CampoData>(f, "text1")->testo(), "01/01/2023");
+  EXPECT_EQ(c<CampoData>(f, "Text2")->testo(), "15/03/2023");
+  EXPECT_EQ(c<CampoData>(f, "text3")->testo(), "15/03/2023");
+  EXPECT_EQ(c<QLineEdit>(f, "text10")->text(), "1");
+  EXPECT_EQ(c<QCheckBox>(f, "Check5")->text(), "Stampa: 2023/numero");
+  EXPECT_TRUE(c<QRadioButton>(f, "Option1")->isChecked());
+  auto* anteprima = c<QCheckBox>(f, "Check2");
+  auto* foglio = c<QCheckBox>(f, "Check30");
+  auto* completa = c<QCheckBox>(f, "Check3");
+  auto* numera = c<QCheckBox>(f, "Check4");
+  auto* anno = c<QCheckBox>(f, "Check5");
+  EXPECT_TRUE(completa->isChecked());
+  foglio->setChecked(true);
+  anteprima->click();
+  EXPECT_FALSE(anteprima->isChecked());  // disabled by the spreadsheet
+  foglio->click();
+  anteprima->click();
+  EXPECT_TRUE(anteprima->isChecked());
+  EXPECT_FALSE(foglio->isEnabled());
+  anteprima->click();
+  EXPECT_TRUE(foglio->isEnabled());
+
+  numera->click();
+  anno->click();
+  EXPECT_TRUE(c<QLineEdit>(f, "text10")->isEnabled());
+  completa->click();
+  EXPECT_FALSE(numera->isChecked());
+  EXPECT_FALSE(numera->isEnabled());
+  EXPECT_FALSE(anno->isChecked());
+  EXPECT_FALSE(anno->isEnabled());
+  EXPECT_FALSE(c<QLineEdit>(f, "text10")->isEnabled());
+  completa->click();
+  EXPECT_TRUE(numera->isEnabled());
+  EXPECT_FALSE(numera->isChecked());
+
+  numera->click();
+  c<QLineEdit>(f, "text10")->setText("0");
+  f->command1_click();
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(msg.mostrati.back().testo, "Il numero di pagina iniziale non può essere zero");
+  const size_t mostrati = msg.mostrati.size();
+  const int beep = msg.beeps;
+  c<CampoData>(f, "Text2")->imposta("01/01/2022");
+  f->command1_click();
+  EXPECT_EQ(msg.beeps, beep + 1);
+  EXPECT_EQ(msg.mostrati.size(), mostrati);
 }
 
 }  // namespace
