@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QString>
+#include <map>
 
 namespace tarvo::bench {
 

@@ -54,38 +54,6 @@ double piu_veloce(int volte, const std::function<void()>& f) {
   return migliore;
 }
 
-// The ledger account name of a code: customers, suppliers and sub-accounts apart.
-QString nome_ledger(const QString& codice, const std::map<QString, QString>& tipi) {
-  const auto it = tipi.find(codice);
-  const QString t = it == tipi.end() ? QStringLiteral("x") : it->second;
-  return (t == QLatin1String("c") ? QStringLiteral("Clienti:") : t == QLatin1String("f") ? QStringLiteral("Fornitori:")
-                                                                                          : QStringLiteral("Sottoconti:")) +
-         codice;
-}
-
-// The journal as a ledger file: one transaction per registration, in the
-// order of the registration numbers.
-void scrivi_journal(const QString& file, const std::map<QString, QString>& tipi) {
-  QFile f(file);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("journal file");
-  QTextStream out(&f);
-  vmx::Handle h = 0;
-  vmx::VmxOpen(nome_archivio(8), 0, 3, h, QString());
-  vmx::VmxBOF(h, 8);
-  RecMovContabili m;
-  QString ultima;
-  while (leggi_posizione(h, 8, vmx::GET_SUCCESSIVO, m) == vmx::OK) {
-    if (m.numero_registrazione != ultima) {
-      ultima = m.numero_registrazione;
-      out << '\n'
-          << m.data_registrazione.left(4) << '/' << m.data_registrazione.mid(4, 2) << '/' << m.data_registrazione.mid(6, 2)
-          << " Registrazione " << ultima << '\n';
-    }
-    out << "    " << nome_ledger(m.codice_conto, tipi) << "  " << QString::number(m.dare - m.avere, 'f', 2) << '\n';
-  }
-  vmx::VmxClose(h);
-}
-
 double processo(const QStringList& argomenti) {
   return piu_veloce(3, [&] {
     QProcess p;
@@ -145,12 +113,12 @@ int main(int argc, char** argv) {
     }
   }
   const QString journal = cartella + QStringLiteral("/anno.journal");
-  if (!QFileInfo::exists(journal)) scrivi_journal(journal, tipi);
+  if (!QFileInfo::exists(journal)) bench::scrivi_journal_ledger(journal, tipi);
 
   size_t mostrate = 0;
   const double schermo = piu_veloce(3, [&] { mostrate = righe_scheda(piu_attivo, QStringLiteral("20240101")).size(); });
   const double ledger_uno = processo({QStringLiteral("-f"), journal, QStringLiteral("register"),
-                                      QStringLiteral("^") + nome_ledger(piu_attivo, tipi) + QStringLiteral("$")});
+                                      QStringLiteral("^") + bench::nome_ledger(piu_attivo, tipi) + QStringLiteral("$")});
   std::printf("busiest customer %s: %zu lines\n", qPrintable(piu_attivo), mostrate);
   std::printf("  card on screen          %8.3f s\n", schermo);
   std::printf("  ledger register         %8.3f s   (ratio %.2f)\n", ledger_uno, schermo / ledger_uno);

@@ -1,7 +1,6 @@
 #include "reports/bilancio.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/segnalazioni.h"
@@ -43,20 +42,21 @@ void bilancio_totali(MetaBilancio& m) {
   m.differenza = (m.totale_dare - m.totale_avere).a_double();
 }
 
-// The balance of one account's lines from `dal` to `al` in the working year;
-// false when it has none.
-bool bilancio_movimenti(GiornaleConto& g, const QString& codice, const QString& dal, const QString& al, Valuta& saldo) {
+// The balance of each account's lines from `dal` to `al` in the working
+// year: one range of key 1 (registration date), whose lines lie close
+// together in the archive, summed per account.
+QHash<QString, Valuta> bilancio_movimenti(const QString& dal, const QString& al) {
+  QHash<QString, Valuta> saldi;
+  GiornaleConto g;
   RecMovContabili m;
   QString primaria;
   const QString anno = anno_lavoro.right(4);
-  bool trovate = false;
-  for (vmx::Status st = g.primo(11, codice + dal, m, primaria); st == vmx::OK; st = g.successivo(11, m, primaria)) {
-    if (m.codice_conto != codice || m.data_registrazione > al) break;
+  for (vmx::Status st = g.primo(1, dal, m, primaria); st == vmx::OK; st = g.successivo(1, m, primaria)) {
+    if (m.data_registrazione > al) break;
     if (m.data_registrazione < dal || m.data_registrazione.left(4) != anno) continue;
-    saldo += Valuta::da_double(m.dare) - Valuta::da_double(m.avere);
-    trovate = true;
+    saldi[m.codice_conto] += Valuta::da_double(m.dare) - Valuta::da_double(m.avere);
   }
-  return trovate;
+  return saldi;
 }
 
 }  // namespace
@@ -77,9 +77,7 @@ Bilancio calcola_bilancio(FonteBilancio fonte, const QString& dal, const QString
   p.push_back({CONTO_CLIENTI, QStringLiteral("000010000500000"), {}});
   p.push_back({CONTO_FORNITORI, QStringLiteral("000020000600000"), {}});
   const bool da_movimenti = fonte == FonteBilancio::Movimenti;
-  GiornaleConto* giornale = nullptr;
-  std::optional<GiornaleConto> aperto;
-  if (da_movimenti) giornale = &aperto.emplace();
+  const QHash<QString, Valuta> movimenti = da_movimenti ? bilancio_movimenti(dal, al) : QHash<QString, Valuta>{};
   for (const BilancioConto& c : piano) {
     const bool sottoconto = bilancio_tipo(c.tipo, "s");
     const bool cliente = bilancio_tipo(c.tipo, "c");
@@ -90,7 +88,9 @@ Bilancio calcola_bilancio(FonteBilancio fonte, const QString& dal, const QString
     if (!cliente && !fornitore && !(sottoconto && (patrimoniale || bilancio_tipo(c.natura, "e")))) continue;
     Valuta saldo;
     if (da_movimenti) {
-      if (!giornale->aperto() || !bilancio_movimenti(*giornale, c.codice, dal, al, saldo)) continue;
+      const auto it = movimenti.constFind(c.codice);
+      if (it == movimenti.constEnd()) continue;
+      saldo = *it;
     } else {
       saldo = Valuta::da_double(c.saldo_finale);
     }

@@ -63,9 +63,9 @@ inline const QString CONTO_FORNITORI = QStringLiteral("00006");
 // holds the sub-accounts of nature "e". Balances are summed in the currency
 // type. From the chart: each account's stored final balance, whatever the
 // dates. From the journal: the lines registered from `dal` to `al`
-// ("yyyymmdd") in the working year, read account by account as one range of
-// key 11 each (archive 8 on a handle of its own, a failed open reported:
-// operation 2, archive 8, position 27); lines of accounts the chart does not
+// ("yyyymmdd") in the working year, read as one range of key 1 (archive 8 on
+// a handle of its own, a failed open reported: operation 2, archive 8,
+// position 27) and summed per account; lines of accounts the chart does not
 // hold are left out. Entries are found by hash, without limit on their
 // number. Reads archive 1 (han_pc) once; writes nothing.
 Bilancio calcola_bilancio(FonteBilancio fonte, const QString& dal, const QString& al);
