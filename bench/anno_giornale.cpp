@@ -3,12 +3,15 @@
 #include <sys/resource.h>
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QStringList>
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <vector>
@@ -453,6 +456,36 @@ int scrivi_giornale_ledger(const QString& percorso) {
   f.write(out);
   vmx::VmxClose(mc);
   return f.flush() ? righe : -1;
+}
+
+double piu_veloce(int volte, const std::function<void()>& f) {
+  double migliore = 1e300;
+  for (int i = 0; i < volte; ++i) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    migliore = std::min(migliore, t.nsecsElapsed() / 1e9);
+  }
+  return migliore;
+}
+
+int anno_da_argomenti(const QStringList& argomenti, const QString& temporanea, QString& cartella) {
+  int righe = 500000;
+  cartella = temporanea;
+  for (int i = 1; i + 1 < argomenti.size(); ++i) {
+    if (argomenti[i] == QLatin1String("--righe"))
+      righe = argomenti[++i].toInt();
+    else if (argomenti[i] == QLatin1String("--cartella"))
+      cartella = argomenti[++i];
+  }
+  cartella = QDir(cartella).absoluteFilePath(QString::number(righe));
+  QDir().mkpath(cartella);
+  if (!apri_anno_giornale(cartella)) {
+    vmx::chiudi_tutto();
+    const AnnoGiornale g = genera_anno_giornale(cartella, {.righe = righe});
+    std::printf("year of %d lines written in %.1f s\n", g.righe, g.secondi);
+  }
+  return righe;
 }
 
 double memoria_massima_mib() {

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <map>
 
 namespace tarvo::bench {
@@ -51,6 +53,14 @@ bool apri_anno_giornale(const QString& cartella);
 // credits negative) on accounts named by code and name. Returns the lines
 // written, -1 when the file cannot be written.
 int scrivi_giornale_ledger(const QString& percorso);
+
+// The fastest wall time of `volte` runs of `f`, in seconds.
+double piu_veloce(int volte, const std::function<void()>& f);
+
+// The year a benchmark names with "--righe N" (500,000 by default) and
+// "--cartella DIR" (`temporanea` by default): opened when DIR/N holds it,
+// written there otherwise. Sets `cartella` to DIR/N; returns N.
+int anno_da_argomenti(const QStringList& argomenti, const QString& temporanea, QString& cartella);
 
 // Peak resident memory of this process so far, in MiB (getrusage).
 double memoria_massima_mib();

@@ -38,17 +38,6 @@ namespace {
 
 using namespace tarvo;
 
-double piu_veloce(int volte, const std::function<void()>& f) {
-  double migliore = 1e300;
-  for (int i = 0; i < volte; ++i) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    migliore = std::min(migliore, t.nsecsElapsed() / 1e9);
-  }
-  return migliore;
-}
-
 // The year's lines in a plain table of their own.
 void copia_in_sqlite(const QString& file) {
   sqlite3* db = nullptr;
@@ -96,51 +85,32 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-  int righe = 500000;
-  QString cartella;
-  bool solo = false;  // --solo: the computation from movements alone (for profiles)
-  const QStringList a = app.arguments();
-  for (int i = 1; i + 1 < a.size(); ++i) {
-    if (a[i] == QLatin1String("--righe")) righe = a[++i].toInt();
-    else if (a[i] == QLatin1String("--cartella")) cartella = a[++i];
-  }
-  solo = a.contains(QStringLiteral("--solo"));
   QTemporaryDir temporanea;
-  if (cartella.isEmpty()) cartella = temporanea.path();
-  cartella = QDir(cartella).absoluteFilePath(QString::number(righe));
-  QDir().mkpath(cartella);
-  if (!bench::apri_anno_giornale(cartella)) {
-    vmx::chiudi_tutto();
-    const bench::AnnoGiornale g = bench::genera_anno_giornale(cartella, {.righe = righe});
-    std::printf("year of %d lines written in %.1f s\n", g.righe, g.secondi);
-  }
+  QString cartella;
+  const int righe = bench::anno_da_argomenti(app.arguments(), temporanea.path(), cartella);
+  const bool solo = app.arguments().contains(QStringLiteral("--solo"));  // the computation from movements alone
   if (solo) {
-    std::printf("from movements %.4f s\n", piu_veloce(3, [] {
+    std::printf("from movements %.4f s\n", bench::piu_veloce(3, [] {
       calcola_bilancio(FonteBilancio::Movimenti, QStringLiteral("20240101"), QStringLiteral("20241231"));
     }));
     vmx::chiudi_tutto();
     return 0;
   }
-  std::map<QString, QString> tipi;
-  RecPianoConti c;
-  QString codice;
-  vmx::VmxBOF(han_pc, 0);
-  while (leggi_posizione(han_pc, 0, vmx::GET_SUCCESSIVO, c, &codice) == vmx::OK) tipi[codice] = c.tipo_conto;
   const QString journal = cartella + QStringLiteral("/anno.journal");
-  if (!QFileInfo::exists(journal)) bench::scrivi_journal_ledger(journal, tipi);
+  if (!QFileInfo::exists(journal)) bench::scrivi_giornale_ledger(journal);
   const QString tabella = cartella + QStringLiteral("/righe.db");
   if (!QFileInfo::exists(tabella)) copia_in_sqlite(tabella);
 
   size_t voci = 0;
-  const double saldi = piu_veloce(5, [&] {
+  const double saldi = bench::piu_veloce(5, [&] {
     const Bilancio b = calcola_bilancio(FonteBilancio::PianoConti, {}, {});
     voci = b.patrimoniale.voci.size() + b.economico.voci.size();
   });
-  const double movimenti = piu_veloce(5, [&] {
+  const double movimenti = bench::piu_veloce(5, [&] {
     calcola_bilancio(FonteBilancio::Movimenti, QStringLiteral("20240101"), QStringLiteral("20241231"));
   });
   int pagine = 0;
-  const double stampa = piu_veloce(3, [&] {
+  const double stampa = bench::piu_veloce(3, [&] {
     RichiestaBilancio r;
     r.fonte = FonteBilancio::Movimenti;
     r.dalla_data = QStringLiteral("01/01/2024");
@@ -151,8 +121,8 @@ int main(int argc, char** argv) {
     pagine = stampa::superficie_stampa().numero_pagine();
   });
   int conti = 0;
-  const double sqlite = piu_veloce(5, [&] { conti = somme_sqlite(tabella); });
-  const double ledger = piu_veloce(3, [&] {
+  const double sqlite = bench::piu_veloce(5, [&] { conti = somme_sqlite(tabella); });
+  const double ledger = bench::piu_veloce(3, [&] {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(QStringLiteral("ledger"), {QStringLiteral("-f"), journal, QStringLiteral("balance")});

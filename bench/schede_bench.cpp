@@ -5,7 +5,7 @@
 //   schede_pdf      - the printed cards of every sub-account to PDF, straight
 //                     to the printer (a PDF file installed as the printer);
 //   ledger register - `ledger -f anno.journal register ACCOUNT` for the same
-//                     customer, and `register` of every sub-account sorted by
+//                     customer, and `register` of every account sorted by
 //                     account, each a whole process, on a journal file written
 //                     from the same journal lines.
 //
@@ -43,19 +43,8 @@ namespace {
 
 using namespace tarvo;
 
-double piu_veloce(int volte, const std::function<void()>& f) {
-  double migliore = 1e300;
-  for (int i = 0; i < volte; ++i) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    migliore = std::min(migliore, t.nsecsElapsed() / 1e9);
-  }
-  return migliore;
-}
-
 double processo(const QStringList& argomenti) {
-  return piu_veloce(3, [&] {
+  return bench::piu_veloce(3, [&] {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(QStringLiteral("ledger"), argomenti);
@@ -78,22 +67,9 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-  int righe = 500000;
-  QString cartella;
-  const QStringList a = app.arguments();
-  for (int i = 1; i + 1 < a.size(); ++i) {
-    if (a[i] == QLatin1String("--righe")) righe = a[++i].toInt();
-    else if (a[i] == QLatin1String("--cartella")) cartella = a[++i];
-  }
   QTemporaryDir temporanea;
-  if (cartella.isEmpty()) cartella = temporanea.path();
-  cartella = QDir(cartella).absoluteFilePath(QString::number(righe));
-  QDir().mkpath(cartella);
-  if (!bench::apri_anno_giornale(cartella)) {
-    vmx::chiudi_tutto();
-    const bench::AnnoGiornale g = bench::genera_anno_giornale(cartella, {.righe = righe});
-    std::printf("year of %d lines written in %.1f s\n", g.righe, g.secondi);
-  }
+  QString cartella;
+  bench::anno_da_argomenti(app.arguments(), temporanea.path(), cartella);
   prepara_stato();
 
   // The kinds of the accounts, and the customer with the most lines.
@@ -113,12 +89,12 @@ int main(int argc, char** argv) {
     }
   }
   const QString journal = cartella + QStringLiteral("/anno.journal");
-  if (!QFileInfo::exists(journal)) bench::scrivi_journal_ledger(journal, tipi);
+  if (!QFileInfo::exists(journal)) bench::scrivi_giornale_ledger(journal);
 
   size_t mostrate = 0;
-  const double schermo = piu_veloce(3, [&] { mostrate = righe_scheda(piu_attivo, QStringLiteral("20240101")).size(); });
+  const double schermo = bench::piu_veloce(3, [&] { mostrate = righe_scheda(piu_attivo, QStringLiteral("20240101")).size(); });
   const double ledger_uno = processo({QStringLiteral("-f"), journal, QStringLiteral("register"),
-                                      QStringLiteral("^") + bench::nome_ledger(piu_attivo, tipi) + QStringLiteral("$")});
+                                      QStringLiteral("^") + piu_attivo + QStringLiteral(" ")});
   std::printf("busiest customer %s: %zu lines\n", qPrintable(piu_attivo), mostrate);
   std::printf("  card on screen          %8.3f s\n", schermo);
   std::printf("  ledger register         %8.3f s   (ratio %.2f)\n", ledger_uno, schermo / ledger_uno);
@@ -127,7 +103,7 @@ int main(int argc, char** argv) {
   stampa::imposta_fabbrica_stampante(
       [&](QPrinter*) -> std::unique_ptr<stampa::Destinazione> { return stampa::destinazione_pdf(pdf); });
   int pagine = 0;
-  const double stampa = piu_veloce(1, [&] {
+  const double stampa = bench::piu_veloce(1, [&] {
     RichiestaSchede r;
     r.quali = SchedeStampate::Sottoconti;
     r.dalla_data = QStringLiteral("01/01/2024");
@@ -139,7 +115,7 @@ int main(int argc, char** argv) {
   stampa::imposta_fabbrica_stampante({});
   const double ledger_tutti =
       processo({QStringLiteral("-f"), journal, QStringLiteral("register"), QStringLiteral("--sort"),
-                QStringLiteral("account"), QStringLiteral("^Sottoconti:")});
+                QStringLiteral("account")});
   std::printf("every sub-account's card\n");
   std::printf("  cards to PDF            %8.3f s   %d pages, %.1f MiB\n", stampa, pagine,
               QFileInfo(pdf).size() / 1048576.0);

@@ -7,13 +7,12 @@
 namespace tarvo {
 namespace {
 
-using test::ArchiviReport;
-using T = RigaBilancio::Tipo;
+using TipoRigaBilancio = RigaBilancio::Tipo;
 
-class Bilanci : public ArchiviReport {
+class Bilanci : public test::ArchiviReport {
  protected:
   void SetUp() override {
-    ArchiviReport::SetUp();
+    test::ArchiviReport::SetUp();
     dataz_lettura = RecAzienda{};
     dataz_lettura.ragione_sociale = "DITTA DI PROVA SRL";
     dataz_lettura.indirizzo = "Via Roma 1";
@@ -58,9 +57,9 @@ class Bilanci : public ArchiviReport {
   static QStringList testo(const std::vector<RigaBilancio>& righe) {
     QStringList out;
     for (const RigaBilancio& r : righe) {
-      const char* k = r.tipo == T::Gruppo ? "G" : r.tipo == T::Conto ? "C" : r.tipo == T::Regola ? "-"
-                      : r.tipo == T::Utile ? "U" : r.tipo == T::Perdita ? "P" : "T";
-      out << QString::fromLatin1(k) + (r.tipo == T::Regola ? QString() : ":" + r.nome + ":" +
+      const char* k = r.tipo == TipoRigaBilancio::Gruppo ? "G" : r.tipo == TipoRigaBilancio::Conto ? "C" : r.tipo == TipoRigaBilancio::Regola ? "-"
+                      : r.tipo == TipoRigaBilancio::Utile ? "U" : r.tipo == TipoRigaBilancio::Perdita ? "P" : "T";
+      out << QString::fromLatin1(k) + (r.tipo == TipoRigaBilancio::Regola ? QString() : ":" + r.nome + ":" +
                                                                               QString::number(r.importo.a_double()));
     }
     return out;

@@ -5,9 +5,7 @@
 namespace tarvo {
 namespace {
 
-using test::ArchiviReport;
-
-class Estratto : public ArchiviReport {
+class Estratto : public test::ArchiviReport {
  protected:
   // The descriptions of the rows, "-" for a separator.
   static QStringList descrizioni(const std::vector<RigaEstratto>& righe) {

@@ -5,9 +5,7 @@
 namespace tarvo {
 namespace {
 
-using test::ArchiviReport;
-
-class Schede : public ArchiviReport {
+class Schede : public test::ArchiviReport {
  protected:
   const QString regola = QString(96, QChar(0x00AF));
   static const QString& intestazione_colonne() {
