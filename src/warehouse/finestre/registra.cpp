@@ -2,17 +2,21 @@
 
 #include "shell/registro_finestre.h"
 #include "warehouse/finestre/annmag.h"
+#include "warehouse/finestre/elmag.h"
 #include "warehouse/finestre/liste_articoli.h"
 #include "warehouse/finestre/reges.h"
 #include "warehouse/finestre/regmovm.h"
 #include "warehouse/finestre/regvel.h"
 #include "warehouse/finestre/ricmag.h"
 #include "warehouse/finestre/scheda_articolo.h"
+#include "warehouse/finestre/vismag.h"
 #include "warehouse/finestre/vismovm.h"
 
 namespace tarvo {
 
 void registra_finestre_warehouse() {
+  registra_finestra("VISMAG", [] { return new VISMAG; });
+  registra_finestra("ELMAG", [] { return new ELMAG; });
   registra_finestra("REGMAG", [] { return new REGMAG; });
   registra_finestra("VARMAG", [] { return new VARMAG; });
   registra_finestra("ANNMAG", [] { return new ANNMAG; }, false);
