@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -107,6 +108,14 @@ void ELMAG::command1_click() {
     righe << item;
   }
   ListView1->addTopLevelItems(righe);
+  // Every column as wide as its heading and its widest cell.
+  const QFontMetrics testa(ListView1->header()->font()), celle(ListView1->font());
+  const int margine = 2 * (ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
+  for (int c = 0; c < ListView1->columnCount(); ++c) {
+    int serve = testa.horizontalAdvance(ListView1->headerItem()->text(c));
+    for (const QTreeWidgetItem* r : righe) serve = std::max(serve, celle.horizontalAdvance(r->text(c)));
+    ListView1->setColumnWidth(c, serve + margine);
+  }
   unsetCursor();
 }
 
