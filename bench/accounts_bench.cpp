@@ -14,6 +14,7 @@
 #include "core/base/globali.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 namespace {
@@ -52,7 +53,7 @@ void prepara(int conti) {
     const FormatoArchivio& f = pc_lettura.formato();
     vmx::VmxCreate(nome_archivio(1), f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi);
     vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, QString());
-    vmx::Transazione t;
+    vmx::Registrazione t{han_pc};
     for (int n = 1; n <= conti; ++n) {
       RecPianoConti r;
       r.tipo_conto = n % 2 ? QStringLiteral("c") : n % 4 ? QStringLiteral("f") : QStringLiteral("s");

@@ -12,6 +12,7 @@
 #include "core/record/parametri.h"
 #include "core/record/scadenze.h"
 #include "invoices/registra_fattura.h"
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 using namespace tarvo;
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, QString());
   vmx::VmxOpen(nome_archivio(9), 0, 3, han_civa, QString());
   {
-    vmx::Transazione t;
+    vmx::Registrazione t{han_pc, han_civa};
     conto(QStringLiteral("00001"), QStringLiteral("COSTI"), "m", "", "");
     conto(QStringLiteral("00002"), QStringLiteral("ACQUISTI"), "cc", "00001", "");
     conto(QStringLiteral("00011"), QStringLiteral("Iva acquisti"), "s", "00001", "00002");

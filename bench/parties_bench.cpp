@@ -16,6 +16,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/scadenze.h"
 #include "parties/scheda.h"
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 namespace {
@@ -46,7 +47,7 @@ void prepara(const QString& cartella, int altre) {
   vmx::Handle sd = 0, st = 0;
   vmx::VmxOpen(nome_archivio(17), 0, 3, sd, QString());
   vmx::VmxOpen(nome_archivio(18), 0, 3, st, QString());
-  vmx::Transazione t;
+  vmx::Registrazione t{sd, st};
   int chiave = 0;
   auto metti = [&](const QString& cliente, int n, bool aperta) {
     RecScadClientiRd r;

@@ -12,6 +12,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/scadenze.h"
 #include "duedates/scadenzari.h"
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 namespace {
@@ -41,7 +42,7 @@ void prepara(const QString& cartella, int rate) {
   vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, QString());
   vmx::Handle sd = 0;
   vmx::VmxOpen(nome_archivio(17), 0, 3, sd, QString());
-  vmx::Transazione t;
+  vmx::Registrazione t{han_pc, sd};
   for (int n = 1; n <= CLIENTI; ++n) {
     RecPianoConti r;
     r.tipo_conto = QStringLiteral("c");

@@ -3,6 +3,7 @@
 #include "azienda_prova.h"
 #include "core/record/ausiliari.h"
 #include "core/record/apertura.h"
+#include "platform/recman/registrazione.h"
 
 namespace tarvo::test {
 namespace {
@@ -12,7 +13,7 @@ class Liste : public AziendaProva {
   void SetUp() override {
     AziendaProva::SetUp();
     // 40 customers, 40 suppliers, a few sottoconti, mastri, conti and agents.
-    vmx::Transazione t;
+    vmx::Registrazione t{han_pc};
     for (int i = 1; i <= 40; ++i) {
       const QString n = QString::number(i).rightJustified(2, '0');
       conto(QString("001%1").arg(n), "Cliente " + n, "c", "Citta " + n, "00001", "00005");

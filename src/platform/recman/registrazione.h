@@ -16,13 +16,14 @@ namespace vmx {
 // in, each in the order of their paths and queued by the system (a station
 // that comes later goes later), then the transaction begins with them
 // reserved for writing: nothing another station does can make it wait for a
-// database again until its commit. Databases only read stay free. Inside an
-// outer registration it is a savepoint of the outer one (the outer one has
-// its turn already; a database the outer one did not name is reserved here).
+// database again until its commit. Databases only read stay free; a write to
+// an archive of a database not named is refused (NON_NOMINATO). Inside an
+// outer registration it is a savepoint of the outer one, and may name only
+// databases the outer one named (else NON_NOMINATO).
 // stato() is the status of the begin (OK; OCCUPATO when the turn did not
-// come within vmx::attesa_turno(); HANDLE_ERRATO for a handle not open; a
-// disk status); commit() ends it; destruction without a good commit rolls
-// every database back and lets the turns go.
+// come within vmx::attesa_turno(); HANDLE_ERRATO for a handle not open;
+// NON_NOMINATO; a disk status); commit() ends it; destruction without a good
+// commit rolls every database back and lets the turns go.
 // Record locks that must last beyond the registration (a window's editing
 // session, a counter held for a whole registration) are taken before it
 // begins; locks taken inside it wait with their usual bound.

@@ -252,7 +252,8 @@ struct Stato {
   std::map<QString, Database> database;
   std::map<Handle, std::unique_ptr<Aperto>> aperti;
   int profondita = 0;    // open Transazione levels
-  std::set<QString> riservati;  // aliases reserved for writing by the open transaction
+  std::set<QString> nominati;   // aliases the outermost transaction named at its begin (their turns held)
+  std::set<QString> riservati;  // of those, the ones SQLite has reserved for writing
   int generazione = 1;   // bumped by chiudi_tutto
   int prossimo_alias = 1;
   Handle ultimo_handle = 0;  // handle numbers go on from here, never back while the process lives
@@ -622,14 +623,17 @@ void lascia_turni() {
   for (auto& [k, d] : S().database) lascia_turno(d);
 }
 
-// Reserves a database for writing in the open transaction: its turn, then
-// SQLite's RESERVED lock. A registration does it when it begins for every
-// database it names; a write to another database does it at that write.
-// Reads never reserve: a database only read stays free for the others.
+// Reserves for writing in the open transaction a database that its
+// outermost begin named (and whose turn it took then): SQLite's RESERVED
+// lock. The begin does it for every database it names. A write to any other
+// database is refused with NON_NOMINATO: its turn would be taken while the
+// transaction holds read locks and turns of its own, and a station holding
+// that turn could be waiting for them. Reads never reserve: a database only
+// read stays free for the others.
 Status riserva(Database& d) {
   Stato& s = S();
   if (s.profondita == 0 || s.riservati.count(d.alias) || sqlite3_get_autocommit(s.db)) return OK;
-  if (Status st = prendi_turno(d); st != OK) return st;
+  if (!s.nominati.count(d.alias) || !d.in_turno) return NON_NOMINATO;
   sqlite3_stmt* st = nullptr;
   const QString sql = QString("DELETE FROM \"%1\".\"_archivi\" WHERE 0").arg(d.alias);
   int rc = sqlite3_prepare_v2(s.db, sql.toUtf8().constData(), -1, &st, nullptr);
@@ -1235,12 +1239,20 @@ void Transazione::inizia(const std::vector<Handle>& archivi) {
         return;
       }
     s.riservati.clear();
+    s.nominati.clear();
     stato_ = esegui("BEGIN");
     if (stato_ != OK) {
       lascia_turni();
       return;
     }
+    for (Database* d : da_riservare) s.nominati.insert(d->alias);
   } else {
+    // A savepoint writes only what the outermost one named.
+    for (Database* d : da_riservare)
+      if (!s.nominati.count(d->alias)) {
+        stato_ = NON_NOMINATO;
+        return;
+      }
     stato_ = esegui(QString("SAVEPOINT t%1").arg(s.profondita + 1));
     if (stato_ != OK) return;
   }
@@ -1266,6 +1278,7 @@ Status Transazione::commit() {
   chiusa_ = true;
   if (--s.profondita == 0) {
     s.riservati.clear();
+    s.nominati.clear();
     lascia_turni();
   }
   stacca_inutili();
@@ -1284,6 +1297,7 @@ void Transazione::annulla() {
   s.profondita = livello_ - 1;
   if (s.profondita == 0) {
     s.riservati.clear();
+    s.nominati.clear();
     lascia_turni();
   }
   invalida_anticipi();
@@ -1318,6 +1332,7 @@ void chiudi_tutto() {
   if (s.db && !sqlite3_get_autocommit(s.db)) esegui("ROLLBACK");
   s.profondita = 0;
   s.riservati.clear();
+  s.nominati.clear();
   lascia_turni();
   s.aperti.clear();
   for (auto& [k, d] : s.database) d.utenti = 0;

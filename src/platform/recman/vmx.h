@@ -42,6 +42,8 @@ constexpr Status IN_TRANSAZIONE = 109; // the call must attach or detach a datab
 constexpr Status IMPORTO_ERRATO = 110; // not the record manager's: a registration refused an amount
                                        // (not finite, outside its range, a sum or total that does not
                                        // fit, lines that do not balance) before writing it
+constexpr Status NON_NOMINATO = 111;   // a write inside a Transazione to a database its outermost
+                                       // begin did not name (nothing written, no turn taken)
 
 // Get modes.
 constexpr int16_t GET_UGUALE = 1;     // exact value of the key
@@ -149,14 +151,18 @@ Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms = 
 // reserves for writing the databases of `riserva` (open handles): for each,
 // in the order of their paths, the station waits its turn (queued by the
 // system, up to the turn limit, then OCCUPATO), then takes SQLite's write
-// reservation. A write to a database not reserved that way reserves it at
-// that write. Reads never reserve: a database only read stays free for the
-// other stations. The turns are kept until the outermost transaction ends.
+// reservation. Inside it, writes go only to the databases the outermost
+// begin named: a write (put, delete, create, kill) to another one is refused
+// with NON_NOMINATO, and so is the begin of a savepoint that names one, since
+// taking that turn now, holding read locks and turns, could make two stations
+// wait for each other. A transaction that names nothing only reads. Reads
+// never reserve: a database only read stays free for the other stations. The
+// turns are kept until the outermost transaction ends.
 // commit() ends it, atomically over every database written; destruction
 // without commit rolls it back. Open the archives before (no database can be
 // attached inside); record locks that must outlive it are taken before.
 // stato() is the begin's status (OK, OCCUPATO, HANDLE_ERRATO for a handle not
-// open, a disk status); after a failed begin nothing is held.
+// open, NON_NOMINATO, a disk status); after a failed begin nothing is held.
 // commit() returns the status of the COMMIT (or RELEASE); on a failure the
 // transaction stays open and the destructor rolls it back. A write made after
 // SQLite has given up the transaction (disk full, I/O) is refused, never

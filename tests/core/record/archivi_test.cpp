@@ -13,6 +13,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
 #include "core/record/parametri.h"
+#include "platform/recman/registrazione.h"
 #include "support/riempimento.h"
 #include "support/scripted.h"
 
@@ -451,7 +452,7 @@ TEST_F(ArchiviRecord, ElencoAziendeEScelteDelloSlot) {
   EXPECT_EQ(scegli_slot_libero(h), QStringLiteral("AE"));
 
   // With every never-used slot taken, the lowest freed one is reused.
-  vmx::Transazione t;
+  vmx::Registrazione t{h};
   for (const QString& k : chiavi_aziende()) {
     if (k == QLatin1String("AD")) continue;
     ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, k, r), vmx::OK);

@@ -7,8 +7,11 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <functional>
+#include <memory>
 
 #include "platform/recman/registrazione.h"
+#include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
 
@@ -120,7 +123,7 @@ class Transazioni : public ::testing::Test {
   }
   // Writes one record in each archive, then commits when asked.
   Status registra(const QString& k, bool conferma) {
-    Transazione t;
+    Registrazione t{mc, ax};
     if (t.stato() != OK) return t.stato();
     if (Status st = VmxPut(mc, k, rec("mc"), PUT_AGGIUNGI); st != OK) return st;
     if (Status st = VmxPut(ax, k, rec("ax"), PUT_AGGIUNGI); st != OK) return st;
@@ -183,11 +186,11 @@ TEST_F(Transazioni, GuastoDopoAlcuneChiamate) {
 
 TEST_F(Transazioni, AnnidateDiventanoSavepoint) {
   {
-    Transazione esterna;
+    Registrazione esterna{mc, ax};
     ASSERT_EQ(esterna.stato(), OK);
     ASSERT_EQ(VmxPut(mc, "1", rec("esterno"), PUT_AGGIUNGI), OK);
     {
-      Transazione interna;
+      Registrazione interna{ax};
       ASSERT_EQ(interna.stato(), OK);
       ASSERT_EQ(VmxPut(ax, "1", rec("interno"), PUT_AGGIUNGI), OK);
     }  // the inner one rolls back alone
@@ -204,7 +207,7 @@ TEST_F(Transazioni, AnnidateDiventanoSavepoint) {
   EXPECT_TRUE(c_e(mc, "1"));
   EXPECT_TRUE(c_e(ax, "2"));
   {
-    Transazione esterna;
+    Registrazione esterna{mc};
     Transazione interna;
     ASSERT_EQ(VmxPut(mc, "5", rec("x"), PUT_AGGIUNGI), OK);
     ASSERT_EQ(interna.commit(), OK);
@@ -217,7 +220,7 @@ TEST_F(Transazioni, NessunFileSiAttaccaDentroUnaTransazione) {
   ASSERT_EQ(VmxCreate(dir + "dx", 50, 0, 0, 0, "$"), OK);  // comune.db, not attached now
   Handle dx = 0, mc2 = 0;
   {
-    Transazione t;
+    Registrazione t{mc};
     EXPECT_EQ(VmxOpen(dir + "dx", 0, 3, dx, QString()), IN_TRANSAZIONE);
     EXPECT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc2, QString()), OK);  // already attached
     ASSERT_EQ(VmxClose(mc), OK);
@@ -251,9 +254,10 @@ bool libero(const QString& file) {
 }
 
 // A registration holds the databases of the archives it names from its
-// begin, and any other database only from its first write there: opening
-// and reading never reserve, so another station can still write them.
-TEST_F(Transazioni, RiservaIFileCheNominaEQuelliCheScrive) {
+// begin and writes only those: opening and reading never reserve, so another
+// station can still write the others, and a write to one of them is refused
+// (its turn, taken now, could invert with another station's registration).
+TEST_F(Transazioni, RiservaSoloIFileCheNominaEScriveSoloQuelli) {
   const QString dir = cartella.percorso();
   ASSERT_EQ(VmxCreate(dir + "dx", 50, 0, 0, 0, "$"), OK);
   Handle dx = 0;
@@ -270,15 +274,15 @@ TEST_F(Transazioni, RiservaIFileCheNominaEQuelliCheScrive) {
     EXPECT_TRUE(libero(dir + "AB.db"));
     EXPECT_TRUE(libero(dir + "comune.db"));
     ASSERT_EQ(VmxPut(mc, "1", rec("mc"), PUT_AGGIUNGI), OK);
-    ASSERT_EQ(VmxPut(ax, "1", rec("ax"), PUT_AGGIUNGI), OK);  // reserved at its first write
-    EXPECT_FALSE(libero(dir + "AB.db"));
+    EXPECT_EQ(VmxPut(ax, "1", rec("ax"), PUT_AGGIUNGI), NON_NOMINATO);
+    EXPECT_TRUE(libero(dir + "AB.db"));
     EXPECT_TRUE(libero(dir + "comune.db"));
     ASSERT_EQ(r.commit(), OK);
   }
   EXPECT_TRUE(libero(dir + "2013AB.db"));
   EXPECT_TRUE(libero(dir + "AB.db"));
   EXPECT_TRUE(c_e(mc, "1"));
-  EXPECT_TRUE(c_e(ax, "1"));
+  EXPECT_FALSE(c_e(ax, "1"));
   // A handle that is not open: nothing begins, nothing stays held.
   {
     Registrazione r{mc, Handle(999)};
@@ -287,6 +291,53 @@ TEST_F(Transazioni, RiservaIFileCheNominaEQuelliCheScrive) {
   }
   EXPECT_TRUE(libero(dir + "2013AB.db"));
   EXPECT_EQ(registra("2", true), OK);
+}
+
+// Inside a transaction every write goes to a database its outermost begin
+// named: a write anywhere else (after a read, or not), and a savepoint that
+// names another database, are refused in every build, and the other database
+// stays free for the other stations. What was named still commits.
+TEST_F(Transazioni, UnaScritturaSuUnFileNonNominatoERifiutata) {
+  const QString dir = cartella.percorso();
+  ASSERT_EQ(VmxPut(ax, "0", rec("ax"), PUT_AGGIUNGI), OK);
+  ASSERT_EQ(VmxCreate(dir + "ABzz", 8, 0, 0, 0, "$"), OK);
+  struct Caso {
+    const char* nome;
+    bool nomina_mc;
+    std::function<Status()> scrittura;
+  } casi[] = {
+      {"una transazione che non nomina nulla legge e poi scrive", false,
+       [&] { return c_e(ax, "0") ? VmxPut(ax, "1", rec("ax"), PUT_AGGIUNGI) : SISTEMA; }},
+      {"put", true, [&] { return VmxPut(ax, "1", rec("ax"), PUT_SOSTITUISCI); }},
+      {"delete", true, [&] { return VmxDelete(ax, "0"); }},
+      {"create", true, [&] { return VmxCreate(dir + "ABnuovo", 8, 0, 0, 0, "$"); }},
+      {"kill", true, [&] { return VmxKill(dir + "ABzz"); }},
+      {"savepoint", true, [&] {
+         Registrazione interna{mc, ax};
+         return interna.stato();
+       }},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    {
+      std::unique_ptr<Transazione> t =
+          c.nomina_mc ? std::make_unique<Transazione>(std::vector<Handle>{mc}) : std::make_unique<Transazione>();
+      ASSERT_EQ(t->stato(), OK);
+      if (c.nomina_mc) {
+        ASSERT_EQ(VmxPut(mc, "1", rec("mc"), PUT_SOSTITUISCI), OK);
+      }
+      EXPECT_EQ(c.scrittura(), NON_NOMINATO);
+      EXPECT_TRUE(libero(dir + "AB.db"));
+      ASSERT_EQ(t->commit(), OK);
+    }
+    EXPECT_EQ(c_e(mc, "1"), c.nomina_mc);
+    EXPECT_TRUE(c_e(ax, "0"));
+    EXPECT_FALSE(c_e(ax, "1"));
+    ASSERT_EQ(VmxDelete(mc, "1"), c.nomina_mc ? OK : NON_TROVATO);
+  }
+  Handle h = 0;
+  EXPECT_EQ(VmxOpen(dir + "ABnuovo", 0, 3, h, QString()), SISTEMA);
+  EXPECT_EQ(VmxOpen(dir + "ABzz", 0, 3, h, QString()), OK);
 }
 
 // Another station in the middle of a registration holds its turn on the
@@ -329,20 +380,21 @@ TEST_F(Transazioni, LaSecondaStazioneAttendeIlSuoTurno) {
   EXPECT_TRUE(c_e(mc, "1"));
 }
 
-// A station that keeps a database busy makes the first touch wait up to the
-// busy timeout and then fail with OCCUPATO; the transaction writes nothing.
+// A station that keeps a database busy makes a registration that names it
+// wait up to the busy timeout at its begin and then fail with OCCUPATO,
+// holding nothing and writing nothing.
 TEST_F(Transazioni, FileOccupatoDaUnAltraStazione) {
   sqlite3* altra = nullptr;
   ASSERT_EQ(sqlite3_open((cartella.percorso() + "AB.db").toUtf8().constData(), &altra), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(altra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   {
-    Transazione t;
-    ASSERT_EQ(VmxPut(mc, "1", rec("mc"), PUT_AGGIUNGI), OK);
     QElapsedTimer tempo;
     tempo.start();
-    EXPECT_EQ(VmxPut(ax, "1", rec("ax"), PUT_AGGIUNGI), OCCUPATO);
+    Registrazione t{mc, ax};
+    EXPECT_EQ(t.stato(), OCCUPATO);
     EXPECT_GE(tempo.elapsed(), 9000);
   }
+  EXPECT_TRUE(libero(cartella.percorso() + "2013AB.db"));  // nothing stays held
   sqlite3_exec(altra, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(altra);
   EXPECT_FALSE(c_e(mc, "1"));
@@ -367,7 +419,7 @@ TEST(Connessione, SeguiLaCartellaInUso) {
   ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
   ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
   {
-    Transazione t;
+    Registrazione t{mc, ax};
     ASSERT_EQ(VmxPut(mc, "1", rec("a"), PUT_AGGIUNGI), OK);
     ASSERT_EQ(VmxPut(ax, "1", rec("b"), PUT_AGGIUNGI), OK);
     EXPECT_EQ(t.commit(), OK);
@@ -379,8 +431,11 @@ TEST(Connessione, SeguiLaCartellaInUso) {
 // in a walk at once after a lock and otherwise within moments.
 TEST_F(Transazioni, UnaCamminataVedeLeScrittureDiUnAltraStazione) {
   for (const char* k : {"1", "2", "3", "4", "5", "6"}) ASSERT_EQ(VmxPut(mc, k, rec(QString("n") + k), PUT_AGGIUNGI), OK);
+  // Another station writes through the same file layer (its pages carry checksums).
   sqlite3* altra = nullptr;
-  ASSERT_EQ(sqlite3_open((cartella.percorso() + "2013AB.db").toUtf8().constData(), &altra), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2((cartella.percorso() + "2013AB.db").toUtf8().constData(), &altra, SQLITE_OPEN_READWRITE,
+                            vfs_tarvo()),
+            SQLITE_OK);
   sqlite3_busy_timeout(altra, 5000);
   auto scrivi = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(altra, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
   auto passo = [&] {
