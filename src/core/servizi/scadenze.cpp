@@ -15,6 +15,8 @@ namespace tarvo {
 namespace {
 
 constexpr int16_t ARCHIVIO_PROGRESSIVI_SCAD = 4;
+constexpr int16_t ARCHIVIO_CODICI_PAG_SCAD = 20;
+constexpr int16_t POSIZIONE_CONDIZIONE_SCAD = 65;  // the read of the payment condition
 
 // Report positions of the generation: the counter read of the "a vista"
 // record; the others follow.
@@ -112,13 +114,21 @@ int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* con
   if (condizione.isEmpty()) return 0;
 
   apri_codici_pag();
+  if (stato_archivio != vmx::OK) return 0;  // the open was reported
   leggi(han_cpag, 1, vmx::GET_UGUALE, condizione, cpag_lettura);
-  if (stato_archivio != vmx::OK) {
+  if (stato_archivio == vmx::NON_TROVATO) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("La condizione di pagamento ") + condizione +
                          QStringLiteral(" non risulta più registrata"),
                      48, QStringLiteral("Errore"));
+  } else {
+    // A read that failed otherwise is the failure it is, not a missing condition.
+    segnala_errore_archivio(OP_LETTURA, ARCHIVIO_CODICI_PAG_SCAD, POSIZIONE_CONDIZIONE_SCAD);
+  }
+  if (stato_archivio != vmx::OK) {
+    const vmx::Status st = stato_archivio;
     chiudi_codici_pag();
+    stato_archivio = st;
     return 0;
   }
   chiudi_codici_pag();

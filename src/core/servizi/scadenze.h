@@ -56,7 +56,9 @@ EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t
 // Writes nothing for a party that is not in the chart (the read is
 // reported), a party without condition, a condition that is only a
 // description, or an account of another kind; a condition that is no longer
-// stored is reported with a message. The records of one call are written in
+// stored is reported with a message, a read of the condition that fails
+// otherwise as a read error of archive 20 (position 65, its status left in
+// stato_archivio). The records of one call are written in
 // one transaction: a lock not granted in time, a counter that cannot be
 // taken or a record that cannot be stored leaves none of them, with that
 // status in stato_archivio (0 when every record is in).

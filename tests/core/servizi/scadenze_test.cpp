@@ -170,6 +170,19 @@ TEST_F(Scadenze, MissingConditionLockedCounterAndKeysTakenElsewhere) {
   EXPECT_EQ(contatore(QStringLiteral("scaclird")), 5);
 }
 
+// A read of the condition that fails is reported as the disk error it is,
+// not as a condition that is no longer there; nothing is written.
+TEST_F(Scadenze, AFailedReadOfTheConditionIsReportedAsSuch) {
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("cpag"), vmx::DISCO);
+  genera("ROSSI SPA", 100.00);
+  EXPECT_EQ(stato_archivio, vmx::DISCO);
+  EXPECT_EQ(quanti(), 0);
+  EXPECT_TRUE(riga_log.startsWith(QStringLiteral("Errore:  14 Operazione: lettura dati Archivio: ")));
+  EXPECT_TRUE(riga_log.endsWith(QStringLiteral("Posizione:  65"))) << riga_log.toStdString();
+  for (const auto& m : msg.mostrati) EXPECT_FALSE(m.testo.contains(QStringLiteral("non risulta"))) << m.testo.toStdString();
+  EXPECT_EQ(han_cpag, 0);  // closed again
+}
+
 TEST_F(Scadenze, AFailedInsertLeavesNoneOfTheInvoicesDueDatesAndSaysSo) {
   // The second instalment cannot be stored: the first is not left behind
   // alone (its amount would not match the invoice) and the caller sees the
