@@ -1,5 +1,8 @@
 // The record manager against raw SQLite on the same table: each figure is
-// the same work done both ways, with the ratio. Run in a release build:
+// the same work done both ways, with the ratio. The manager's file carries a
+// checksum in every page (written with the page, checked at every read from
+// the file); raw SQLite works on a copy of the same rows without them, in a
+// file of its own. Run in a release build:
 //   bench_recman [records]
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 using namespace vmx;
@@ -73,15 +77,33 @@ int main(int argc, char** argv) {
   Handle h = 0;
   if (VmxOpen(base, 0, 3, h, QString()) != OK) return 1;
   {
-    Transazione t;
+    Registrazione t{h};
     for (int i = 0; i < n; ++i) VmxPut(h, numero(i), riga(i), PUT_AGGIUNGI);
     if (t.commit() != OK) return 1;
   }
+  // Raw SQLite's copy: the same tables, indexes and rows, pages without
+  // checksums.
   sqlite3* raw = nullptr;
-  sqlite3_open((dir.path() + "/2013AB.db").toUtf8().constData(), &raw);
+  sqlite3_open((dir.path() + "/grezzo.db").toUtf8().constData(), &raw);
   sqlite3_busy_timeout(raw, 10000);
   esegui(raw, "PRAGMA journal_mode=DELETE");
   esegui(raw, "PRAGMA synchronous=FULL");
+  {
+    sqlite3_stmt* att = prepara(raw, "ATTACH DATABASE ?1 AS origine");
+    const QByteArray file = (dir.path() + "/2013AB.db").toUtf8();
+    sqlite3_bind_text(att, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+    sqlite3_step(att);
+    sqlite3_finalize(att);
+    esegui(raw, "BEGIN");
+    std::vector<QByteArray> ddl;
+    sqlite3_stmt* schema = prepara(raw, "SELECT sql FROM origine.sqlite_master WHERE sql IS NOT NULL ORDER BY type DESC");
+    while (sqlite3_step(schema) == SQLITE_ROW) ddl.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema, 0)));
+    sqlite3_finalize(schema);
+    for (const QByteArray& sql : ddl) esegui(raw, sql.constData());
+    esegui(raw, "INSERT INTO main.mc SELECT * FROM origine.mc");
+    esegui(raw, "COMMIT");
+    esegui(raw, "DETACH DATABASE origine");
+  }
 
   std::printf("%d records\n%-44s %13s %13s %8s\n", n, "", "manager", "raw SQLite", "ratio");
   QElapsedTimer t;
@@ -151,7 +173,7 @@ int main(int argc, char** argv) {
   };
   t.start();
   {
-    Transazione tr;
+    Registrazione tr{h};
     for (int i = n; i < n + 10000; ++i) VmxPut(h, numero(i), riga(i), PUT_AGGIUNGI);
     tr.commit();
   }

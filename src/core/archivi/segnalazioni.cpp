@@ -6,6 +6,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "platform/recman/vmx.h"
 
 namespace tarvo {
 namespace {
@@ -65,6 +66,10 @@ void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posiz
   }
 
   riga_log = errore + QLatin1Char(' ') + op + QLatin1Char(' ') + arch + QLatin1Char(' ') + pos;
+  // A disk error that the record manager traced to a damaged page: the log
+  // names the file and the page under the entry.
+  if (stato == vmx::DISCO)
+    for (const QString& avviso : vmx::prendi_avvisi()) riga_log += QStringLiteral("\r\n") + avviso;
   scrivi_log();
 }
 

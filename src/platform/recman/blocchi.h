@@ -46,4 +46,11 @@ class FileBlocchi {
 // that offset plus length never overflows a signed 64-bit offset.
 uint64_t posizione_blocco(const QString& tabella, const QString& primaria);
 
+// Bytes of a database's lock file above every record's: the station's turn
+// to write (exclusive, queued), and its presence (shared while the station
+// has the database attached; exclusive only when no other station has it
+// open).
+constexpr uint64_t BYTE_TURNO = 1ULL << 62;
+constexpr uint64_t BYTE_PRESENZA = BYTE_TURNO + 1;
+
 }  // namespace vmx

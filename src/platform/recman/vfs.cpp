@@ -4,12 +4,21 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QtEndian>
 #include <csignal>
 #include <cstring>
+#include <vector>
+
+#include "platform/recman/somma.h"
+#include "platform/recman/vmx.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -27,14 +36,74 @@ sqlite3_vfs tarvo{};
 QByteArray fine_da_uccidere;
 int scritture_prima = 0;
 
+QStringList avvisi;  // the layer's log lines not yet taken
+
 // A file of ours: the methods, then the real layer's file (szOsFile bytes).
 struct File {
   sqlite3_file io;
   sqlite3_filename nome;  // the real name handed to the real layer, kept while the file is open
+  bool somme;             // a database file whose pages carry checksums
   sqlite3_file* reale() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
 sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->reale(); }
+
+// Page checksums. Every page of a database file keeps in its last
+// RISERVA_PAGINA bytes (SQLite's reserved space, byte 20 of the header) the
+// XXH64 of the rest of the page, seeded with the page number, little-endian:
+// a page that changed, or that stands where another should, fails its read.
+// Only whole pages are stamped and checked; SQLite reads a few bytes of the
+// header alone (the first 100 when it opens the file, the change counter at
+// each lock) but reads page 1 whole before it uses anything of it.
+bool pagina_intera(int n, sqlite3_int64 o) { return n >= 512 && n <= 65536 && (n & (n - 1)) == 0 && o % n == 0; }
+
+uint64_t somma(const unsigned char* p, int n, sqlite3_int64 numero) {
+  return xxh64(p, size_t(n - RISERVA_PAGINA), uint64_t(numero));
+}
+
+bool pagina_valida(const unsigned char* p, int n, sqlite3_int64 numero) {
+  uint64_t scritta;
+  std::memcpy(&scritta, p + n - RISERVA_PAGINA, sizeof scritta);
+  return qFromLittleEndian(scritta) == somma(p, n, numero);
+}
+
+// Whether the database file carries checksums. A new or empty file does:
+// the record manager makes every database with the reserved bytes. An older
+// file has none (byte 20 is 0), unless that byte is what was damaged: then
+// its other pages, or page 1 itself with the byte put back, still prove it.
+bool file_con_somme(sqlite3_file* r) {
+  sqlite3_int64 dim = 0;
+  if (r->pMethods->xFileSize(r, &dim) != SQLITE_OK) return true;
+  unsigned char testata[100];
+  if (dim < sqlite3_int64(sizeof testata) || r->pMethods->xRead(r, testata, sizeof testata, 0) != SQLITE_OK) return true;
+  if (testata[20] == RISERVA_PAGINA) return true;
+  std::vector<unsigned char> pagina;
+  for (int n = 512; n <= 65536 && dim >= 2 * sqlite3_int64(n); n *= 2) {
+    pagina.resize(size_t(n));
+    if (r->pMethods->xRead(r, pagina.data(), n, n) == SQLITE_OK && pagina_valida(pagina.data(), n, 2)) return true;
+  }
+  const int n = testata[16] << 8 | testata[17] << 16;
+  if (pagina_intera(n, 0) && dim >= n) {
+    pagina.resize(size_t(n));
+    if (r->pMethods->xRead(r, pagina.data(), n, 0) == SQLITE_OK) {
+      pagina[20] = RISERVA_PAGINA;
+      if (pagina_valida(pagina.data(), n, 1)) return true;
+    }
+  }
+  return false;
+}
+
+// A page that fails its check: no byte of it reaches SQLite, the log gets a
+// line, and the read fails with an I/O error (the record manager's DISCO).
+int pagina_danneggiata(File* p, void* b, int n, sqlite3_int64 o) {
+  std::memset(b, 0, size_t(n));
+  const QString riga = QStringLiteral("Pagina %1 del file %2 danneggiata: la somma di controllo non corrisponde")
+                           .arg(o / n + 1)
+                           .arg(QString::fromUtf8(p->nome ? p->nome : ""));
+  avvisi << riga;
+  qWarning("%s", qUtf8Printable(riga));
+  return SQLITE_IOERR_DATA;
+}
 
 QByteArray reale(const char* nome) {
   if (nome && std::strncmp(nome, RADICE, LUNGHEZZA_RADICE) == 0 && !cartella_dati.isEmpty())
@@ -49,7 +118,24 @@ int chiudi(sqlite3_file* f) {
   p->nome = nullptr;
   return rc;
 }
-int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); }
+// Reads, checking every whole page of a file with checksums. A page wholly
+// past the end reads as zeros, as SQLite expects; one cut short by the end
+// of the file is damaged.
+int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+  File* p = reinterpret_cast<File*>(f);
+  const int rc = R(f)->pMethods->xRead(R(f), b, n, o);
+  if (!p->somme || !pagina_intera(n, o)) return rc;
+  if (rc == SQLITE_IOERR_SHORT_READ) {
+    sqlite3_int64 dim = 0;
+    if (R(f)->pMethods->xFileSize(R(f), &dim) == SQLITE_OK && dim <= o) return rc;
+    return pagina_danneggiata(p, b, n, o);
+  }
+  if (rc != SQLITE_OK) return rc;
+  return pagina_valida(static_cast<const unsigned char*>(b), n, o / n + 1) ? SQLITE_OK : pagina_danneggiata(p, b, n, o);
+}
+
+// Writes, stamping every whole page of a file with checksums (on a copy:
+// the page is SQLite's).
 int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
   File* p = reinterpret_cast<File*>(f);
   if (scritture_prima > 0 && p->nome && QByteArray(p->nome).endsWith(fine_da_uccidere) && --scritture_prima == 0) {
@@ -58,6 +144,13 @@ int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 #else
     ::kill(::getpid(), SIGKILL);
 #endif
+  }
+  if (p->somme && pagina_intera(n, o)) {
+    thread_local std::vector<unsigned char> copia;
+    copia.assign(static_cast<const unsigned char*>(b), static_cast<const unsigned char*>(b) + n);
+    const uint64_t s = qToLittleEndian(somma(copia.data(), n, o / n + 1));
+    std::memcpy(copia.data() + n - RISERVA_PAGINA, &s, sizeof s);
+    return R(f)->pMethods->xWrite(R(f), copia.data(), n, o);
   }
   return R(f)->pMethods->xWrite(R(f), b, n, o);
 }
@@ -81,6 +174,7 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
   File* p = reinterpret_cast<File*>(f);
   p->io.pMethods = nullptr;
   p->nome = nullptr;
+  p->somme = false;
   p->reale()->pMethods = nullptr;
   if (nome) {
     // The real layer keeps the name and may read URI parameters after it:
@@ -91,6 +185,10 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
   const int rc = base->xOpen(base, p->nome, p->reale(), flags, flags_out);
   if (p->reale()->pMethods) {
     p->io.pMethods = &metodi;
+    // Only the database files carry checksums; journals keep what SQLite
+    // writes into them (pages played back from a journal are written to the
+    // database through this layer, and stamped there).
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB)) p->somme = file_con_somme(p->reale());
   } else {
     sqlite3_free_filename(p->nome);
     p->nome = nullptr;
@@ -149,6 +247,52 @@ QString nome_per_sqlite(const QString& percorso) {
 }
 
 QString percorso_reale(const QString& nome) { return QString::fromUtf8(reale(nome.toUtf8().constData())); }
+
+bool con_somme(sqlite3* db, const char* schema) {
+  sqlite3_file* f = nullptr;
+  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || f->pMethods != &metodi)
+    return false;
+  return reinterpret_cast<File*>(f)->somme;
+}
+
+QStringList prendi_avvisi() {
+  QStringList out;
+  out.swap(avvisi);
+  return out;
+}
+
+#ifdef _WIN32
+
+bool sostituisci_file(const QString& nuovo, const QString& percorso) {
+  HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(nuovo.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool salvato = FlushFileBuffers(h);
+  CloseHandle(h);
+  return salvato && MoveFileExW(reinterpret_cast<LPCWSTR>(nuovo.utf16()), reinterpret_cast<LPCWSTR>(percorso.utf16()),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+#else
+
+bool sostituisci_file(const QString& nuovo, const QString& percorso) {
+  const QByteArray n = nuovo.toUtf8(), p = percorso.toUtf8();
+  const int fd = ::open(n.constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool salvato = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!salvato || std::rename(n.constData(), p.constData()) != 0) return false;
+  // The rename itself is on disk once the folder is.
+  const QByteArray cartella = QFileInfo(percorso).absolutePath().toUtf8();
+  const int dir = ::open(cartella.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+#endif
 
 void termina_alla_scrittura(const QString& fine_nome, int n) {
   fine_da_uccidere = fine_nome.toUtf8();

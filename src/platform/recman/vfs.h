@@ -5,11 +5,21 @@
 // whatever path a station reaches the folder by: a commit over several files
 // interrupted by a crash is rolled back by whichever station opens the
 // folder next, also after the folder was moved or restored elsewhere.
+//
+// It also keeps a checksum in every page of the database files (vfs.cpp):
+// written with the page, checked at every read; a page that does not match
+// fails its read with an I/O error and a line of the layer's log.
 #pragma once
 
 #include <QString>
 
+struct sqlite3;
+
 namespace vmx {
+
+// The bytes SQLite leaves free at the end of every page of a database made
+// by the record manager (set before its first table): the page's checksum.
+constexpr int RISERVA_PAGINA = 8;
 
 // The layer's name for sqlite3_open_v2 (registered at the first call).
 const char* vfs_tarvo();
@@ -24,6 +34,15 @@ QString nome_per_sqlite(const QString& percorso);
 
 // The real path of a name SQLite holds (the inverse of nome_per_sqlite).
 QString percorso_reale(const QString& nome);
+
+// Whether the database `schema` of `db` (opened through this layer) carries
+// page checksums; false for a file made before them.
+bool con_somme(sqlite3* db, const char* schema);
+
+// Makes the file `nuovo` durable and puts it in place of `percorso` in one
+// step (an atomic rename over it; on POSIX the folder is synced after).
+// False when either fails: then `percorso` is as it was.
+bool sostituisci_file(const QString& nuovo, const QString& percorso);
 
 // Test hook: the process kills itself (SIGKILL, no clean-up) at the `n`-th
 // write (counted from 1) to a file whose name ends with `fine_nome`.

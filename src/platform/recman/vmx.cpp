@@ -36,10 +36,9 @@ namespace {
 
 constexpr int ATTESA_OCCUPATO_MS = 10000;
 
-// The byte of a scope's lock file that stations queue on for their turn to
-// write the database; record locks hash below 2^62, so it is never one of
-// theirs.
-constexpr uint64_t BYTE_TURNO = 1ULL << 62;
+// Stations queue on BYTE_TURNO of a scope's lock file for their turn to
+// write the database, and hold BYTE_PRESENZA shared while they have it
+// attached (blocchi.h); record locks hash below both.
 int attesa_turno_ms = 30000;
 
 // Consecutive steps read ahead a few rows at a time (each statement outside
@@ -184,7 +183,7 @@ struct Database {
   QString percorso;
   QString alias;
   int utenti = 0;  // open handles and calls in progress
-  std::unique_ptr<FileBlocchi> turno;  // descriptor of the queue byte, opened at the first turn
+  std::unique_ptr<FileBlocchi> turno;  // descriptor of the lock file: presence while attached, the turn
   bool in_turno = false;               // this process holds the turn
   bool senza_maiuscole = true;         // key columns hold chiave_ordine() (false: an old file that could not be reordered)
 };
@@ -351,6 +350,13 @@ QString cartella_assoluta(const QString& cartella) {
   return dir;
 }
 
+// A database made on this connection leaves at the end of every page the
+// bytes of its checksum (vfs.h); set before its first table is written.
+void riserva_somme(const char* schema) {
+  int n = RISERVA_PAGINA;
+  sqlite3_file_control(S().db, schema, SQLITE_FCNTL_RESERVE_BYTES, &n);
+}
+
 Status apri_connessione(const QString& cartella) {
   Stato& s = S();
   if (s.db) return OK;
@@ -390,6 +396,7 @@ Status apri_connessione(const QString& cartella) {
   sqlite3_busy_timeout(db, ATTESA_OCCUPATO_MS);
   sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 125);
   esegui("PRAGMA main.journal_mode=DELETE");
+  riserva_somme("main");
   // A damaged page fails a read with a status instead of giving wrong rows.
   esegui("PRAGMA cell_size_check=ON");
   sqlite3_create_function_v2(db, "tarvo_ordine", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funzione_ordine,
@@ -472,7 +479,73 @@ Status verifica_ordine(Database& d) {
   return OK;
 }
 
+// Whether the header of the file at `percorso` says its pages carry no
+// checksums (a file made before them). A damaged header that only seems so is
+// found out by the file layer when the conversion reads it.
+bool senza_somme(const QString& percorso) {
+  QFile f(percorso);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray testata = f.read(100);
+  return testata.size() == 100 && testata.startsWith("SQLite format 3") && uchar(testata[20]) != RISERVA_PAGINA;
+}
+
+// Converts a file made before page checksums: SQLite copies it (VACUUM INTO)
+// into "<file>.nuovo" with the reserved bytes, the file layer stamping every
+// page; the copy is synced and renamed over the old file in one step. Until
+// the rename the old file is untouched and is what every station opens; a
+// crash leaves the old file or the new one, whole (a copy cut short is
+// removed by the next conversion). The caller holds the file's presence byte
+// exclusive: no other station has it open. A hot journal of the old file is
+// rolled back by the copy's first read; if a journal is still there after
+// it, nothing is replaced.
+Status converti(const QString& percorso) {
+  Stato& s = S();
+  const QString nuovo = percorso + ".nuovo";
+  QFile::remove(nuovo);
+  if (QFileInfo::exists(nuovo)) return SISTEMA;
+  auto passo = [&](const QString& sql, const QString& file) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(s.db, sql.toUtf8().constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      if (!file.isEmpty()) lega(st, 1, nome_per_sqlite(file).toUtf8());
+      rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE || rc == SQLITE_OK ? OK : da_sqlite(rc);
+  };
+  Status st = passo("ATTACH DATABASE ?1 AS tarvo_vecchio", percorso);
+  if (st != OK) return st;
+  riserva_somme("tarvo_vecchio");
+  st = passo("VACUUM tarvo_vecchio INTO ?1", nuovo);
+  passo("DETACH DATABASE tarvo_vecchio", QString());
+  if (st == OK && QFileInfo::exists(percorso + "-journal")) st = SISTEMA;
+  if (st == OK && !sostituisci_file(nuovo, percorso)) st = DISCO;
+  if (st != OK) QFile::remove(nuovo);
+  return st;
+}
+
+// Takes the presence byte of the database at `percorso` on `presenza` (its
+// lock file), converting first a file made before page checksums when no
+// other station has it open. A file that cannot be converted now (another
+// station has it open, it is read only, the copy failed) is opened as it is
+// and keeps working without checksums; a later open converts it. OK, or
+// OCCUPATO when another station's conversion outlasted the turn limit.
+Status prendi_presenza(const QString& percorso, FileBlocchi& presenza) {
+  const QFileInfo info(percorso);
+  if (info.isFile() && info.isWritable() && QFileInfo(info.absolutePath()).isWritable() && senza_somme(percorso) &&
+      presenza.blocca(BYTE_PRESENZA) == OK) {
+    if (Status st = converti(percorso); st != OK)
+      qWarning("%s", qUtf8Printable(QStringLiteral("Conversione di %1 non riuscita (stato %2)").arg(percorso).arg(st)));
+    presenza.sblocca(BYTE_PRESENZA);
+  }
+  const Status st = presenza.blocca_in_coda(BYTE_PRESENZA, attesa_turno_ms, true);
+  return st == BLOCCATO ? OCCUPATO : st;
+}
+
 // Attaches (once) the scope database at `percorso`; `crea` allows a new file.
+// The station holds the file's presence byte while it is attached; a file
+// made before page checksums is converted first when no other station has it
+// open.
 Status attacca(const QString& percorso, bool crea, Database*& out) {
   Stato& s = S();
   const QString k = chiave_percorso(percorso);
@@ -484,6 +557,14 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   if (!crea && !QFileInfo(k).isFile()) return SISTEMA;
   if (s.profondita > 0) return IN_TRANSAZIONE;
   if (Status st = apri_connessione(QFileInfo(k).absolutePath()); st != OK) return st;
+  // Without a lock file (a read-only folder) the file is only read: it is
+  // neither converted nor written.
+  auto presenza = std::make_unique<FileBlocchi>();
+  if (presenza->apri(k + ".lck", true) == OK) {
+    if (Status st = prendi_presenza(k, *presenza); st != OK) return st;
+  } else {
+    presenza.reset();
+  }
   const QString alias = QString("s%1").arg(s.prossimo_alias++);
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(s.db, QString("ATTACH DATABASE ?1 AS %1").arg(alias).toUtf8().constData(),
@@ -501,9 +582,11 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   // Rollback journal (the folder may be shared over a network), full sync.
   esegui(QString("PRAGMA %1.journal_mode=DELETE").arg(alias));
   esegui(QString("PRAGMA %1.synchronous=FULL").arg(alias));
+  if (con_somme(s.db, alias.toUtf8().constData())) riserva_somme(alias.toUtf8().constData());
   Database d;
   d.percorso = k;
   d.alias = alias;
+  d.turno = std::move(presenza);
   out = &s.database.emplace(k, std::move(d)).first->second;
   if (Status st2 = leggi_in_turno_se_occupato(*out, [&] { return verifica_ordine(*out); }); st2 != OK) {
     esegui(QString("DETACH DATABASE %1").arg(alias));
@@ -1339,6 +1422,7 @@ void chiudi_tutto() {
   stacca_inutili();
   chiudi_connessione();
   s.guasto = Guasto{};
+  prendi_avvisi();
   ++s.generazione;
 }
 

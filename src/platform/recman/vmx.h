@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -191,8 +192,15 @@ void imposta_attesa_turno(int ms);
 int attesa_turno();
 
 // Closes every handle and detaches every database (tests, program end); an
-// open Transazione is rolled back and a pending guasto_simulato dropped.
+// open Transazione is rolled back, a pending guasto_simulato and the
+// warnings not yet taken dropped.
 void chiudi_tutto();
+
+// The record manager's warnings since the last call, oldest first: each page
+// found damaged (its checksum does not match), with its number and the
+// file's path. The call empties the list. Each line also goes to the Qt
+// warning output when it is written.
+QStringList prendi_avvisi();
 
 // Test hook: the next matching call fails with `status`. `operazione` is the
 // call's name ("VmxPut", "VmxGet", ...), `tabella` a table name or empty for

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
 
@@ -258,10 +259,11 @@ TEST_F(Archivio, UnFileDelVecchioOrdineVieneRiordinato) {
   for (const auto& n : {std::pair{"00000001", "Zeta"}, {"00000002", "abete"}, {"00000003", "ROSSI"}})
     ASSERT_EQ(VmxPut(h, n.first, rec(n.second, "C"), PUT_AGGIUNGI), OK);
   chiudi_tutto();
-  // As the old order stored them: the names as written, version 0.
+  // As the old order stored them: the names as written, version 0 (written
+  // through the file layer, which keeps the pages' checksums).
   sqlite3* db = nullptr;
   const QByteArray file = (cartella.percorso() + "2013AB.db").toUtf8();
-  ASSERT_EQ(sqlite3_open(file.constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, vfs_tarvo()), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "UPDATE mc SET c1 = CASE k WHEN '00000001' THEN 'Zeta' WHEN '00000002' THEN 'abete' "
                              "ELSE 'ROSSI' END, c3 = 'C'; PRAGMA user_version = 0",
                          nullptr, nullptr, nullptr),

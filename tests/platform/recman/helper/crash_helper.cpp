@@ -4,16 +4,27 @@
 // Opens ABax first, so its file is written before 2013AB.db at the commit.
 // Prints "completa" when the registration got through (the write number was
 // past the commit's writes).
+// With a third argument "converti" it opens 2013ABmc of a file made before
+// page checksums and kills itself at that write to the converted copy;
+// "completa" when the conversion got through.
 #include <iostream>
+#include <string>
 
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
+  if (argc != 3 && argc != 4) return 2;
   const QString dir = QString::fromUtf8(argv[1]);
   vmx::Handle ax = 0, mc = 0;
+  if (argc == 4 && std::string(argv[3]) == "converti") {
+    vmx::termina_alla_scrittura("/2013AB.db.nuovo", std::atoi(argv[2]));
+    if (vmx::VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()) != vmx::OK) return 3;
+    std::cout << "completa" << std::endl;
+    vmx::chiudi_tutto();
+    return 0;
+  }
   if (vmx::VmxOpen(dir + "ABax", 0, 3, ax, QString()) != vmx::OK ||
       vmx::VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()) != vmx::OK)
     return 3;
