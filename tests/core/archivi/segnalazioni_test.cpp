@@ -4,6 +4,7 @@
 
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
+#include "platform/recman/vmx.h"
 #include "support/scripted.h"
 
 namespace tarvo {
@@ -60,6 +61,10 @@ TEST_F(Segnalazioni, BoxPerStato) {
       {18, "TROPPI FILE APERTI", "Errore", true}, {4, nullptr, nullptr, false},
       {1, nullptr, nullptr, true},           {2, nullptr, nullptr, true},
       {103, nullptr, nullptr, true},         {-1, nullptr, nullptr, true},
+      // our own statuses: each number names one status only
+      {vmx::NOME_ERRATO, "NOME ARCHIVIO ERRATO", "Errore", true},
+      {vmx::IMPORTO_ERRATO, "IMPORTO NON VALIDO O FUORI DAI LIMITI", "Errore", true},
+      {vmx::NON_NOMINATO, nullptr, nullptr, true},
   };
   int voci = 0;
   for (const Caso& c : casi) {
