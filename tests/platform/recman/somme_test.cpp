@@ -25,9 +25,9 @@ using namespace vmx;
 namespace {
 
 // A journal line: number (key 1), description, account (key 3).
-constexpr char CAMPI[] = "x8$ $ x5$";
+constexpr char CAMPI_SOMME[] = "x8$ $ x5$";
 
-QByteArray riga(int i, int lunghezza = 60) {
+QByteArray riga_somme(int i, int lunghezza = 60) {
   RecordWriter w;
   w.testo(QString("%1").arg(i, 8, 10, QChar('0')));
   w.testo(QString("Riga %1 ").arg(i).leftJustified(lunghezza, QChar('a' + i % 26)));
@@ -35,16 +35,16 @@ QByteArray riga(int i, int lunghezza = 60) {
   return w.dati();
 }
 
-struct Letto {
+struct LettoSomme {
   QString primaria;
   QByteArray record;
-  bool operator==(const Letto& o) const { return primaria == o.primaria && record == o.record; }
+  bool operator==(const LettoSomme& o) const { return primaria == o.primaria && record == o.record; }
 };
 
 // Walks key `chiave` from the start: the records read, and the status that
 // ended the walk (FINE when it reached the end).
-std::pair<std::vector<Letto>, Status> cammina(Handle h, int chiave) {
-  std::vector<Letto> out;
+std::pair<std::vector<LettoSomme>, Status> cammina_somme(Handle h, int chiave) {
+  std::vector<LettoSomme> out;
   QString trovata, primaria;
   QByteArray record;
   if (Status st = VmxBOF(h, chiave); st != OK) return {out, st};
@@ -56,7 +56,7 @@ std::pair<std::vector<Letto>, Status> cammina(Handle h, int chiave) {
 
 // One query of a plain SQLite connection on a file (the file layer is not
 // involved: it reads the pages as they are on disk).
-QVariant valore(const QString& file, const QString& sql) {
+QVariant valore_sql(const QString& file, const QString& sql) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* st = nullptr;
@@ -95,7 +95,7 @@ class PagineDanneggiate : public ::testing::Test {
   void SetUp() override {
     base = cartella.percorso() + "2013ABmc";
     file = cartella.percorso() + "2013AB.db";
-    ASSERT_EQ(VmxCreate(base, 8, 0, 0, 0, CAMPI), OK);
+    ASSERT_EQ(VmxCreate(base, 8, 0, 0, 0, CAMPI_SOMME), OK);
     Handle h = 0;
     ASSERT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
     ASSERT_EQ(VmxCreate(cartella.percorso() + "2013ABzz", 8, 0, 0, 0, "$"), OK);
@@ -103,9 +103,9 @@ class PagineDanneggiate : public ::testing::Test {
     ASSERT_EQ(VmxOpen(cartella.percorso() + "2013ABzz", 0, 3, zz, QString()), OK);
     {
       Registrazione r{h, zz};
-      for (int i = 0; i < 1500; ++i) ASSERT_EQ(VmxPut(h, QString("%1").arg(i, 8, 10, QChar('0')), riga(i), PUT_AGGIUNGI), OK);
-      ASSERT_EQ(VmxPut(h, "00000700", riga(700, 9000), PUT_SOSTITUISCI), OK);
-      for (int i = 0; i < 400; ++i) ASSERT_EQ(VmxPut(zz, QString::number(i), riga(i, 200), PUT_AGGIUNGI), OK);
+      for (int i = 0; i < 1500; ++i) ASSERT_EQ(VmxPut(h, QString("%1").arg(i, 8, 10, QChar('0')), riga_somme(i), PUT_AGGIUNGI), OK);
+      ASSERT_EQ(VmxPut(h, "00000700", riga_somme(700, 9000), PUT_SOSTITUISCI), OK);
+      for (int i = 0; i < 400; ++i) ASSERT_EQ(VmxPut(zz, QString::number(i), riga_somme(i, 200), PUT_AGGIUNGI), OK);
       ASSERT_EQ(r.commit(), OK);
     }
     {
@@ -113,8 +113,8 @@ class PagineDanneggiate : public ::testing::Test {
       for (int i = 0; i < 400; ++i) ASSERT_EQ(VmxDelete(zz, QString::number(i)), OK);
       ASSERT_EQ(r.commit(), OK);
     }
-    per_chiave[0] = cammina(h, 0).first;
-    per_chiave[3] = cammina(h, 3).first;
+    per_chiave[0] = cammina_somme(h, 0).first;
+    per_chiave[3] = cammina_somme(h, 3).first;
     chiudi_tutto();
     prendi_avvisi();
   }
@@ -124,20 +124,20 @@ class PagineDanneggiate : public ::testing::Test {
   std::pair<int, int> pagina(const QString& nome, const QString& tipo, int quale) {
     QString sql = QString("SELECT pageno, ncell FROM dbstat WHERE name = '%1' AND pagetype = '%2' "
                                 "ORDER BY pageno LIMIT 1 OFFSET %3").arg(nome, tipo).arg(quale);
-    const int n = valore(file, sql).toInt();
-    const int celle = valore(file, sql.replace("pageno, ncell", "ncell")).toInt();
+    const int n = valore_sql(file, sql).toInt();
+    const int celle = valore_sql(file, sql.replace("pageno, ncell", "ncell")).toInt();
     return {n, celle};
   }
 
   tarvo::test::CartellaDati cartella;
   QString base, file;
-  std::map<int, std::vector<Letto>> per_chiave;
+  std::map<int, std::vector<LettoSomme>> per_chiave;
 };
 
 TEST_F(PagineDanneggiate, OgniDannoCheCambiaUnRecordEUnErroreDiDiscoAllaPrimaLettura) {
   ASSERT_EQ(uchar(leggi_file(file, 20, 1)[0]), 8);  // made with the reserved bytes
-  ASSERT_EQ(valore(file, "PRAGMA integrity_check").toString(), "ok");
-  ASSERT_GT(valore(file, "PRAGMA freelist_count").toInt(), 2);
+  ASSERT_EQ(valore_sql(file, "PRAGMA integrity_check").toString(), "ok");
+  ASSERT_GT(valore_sql(file, "PRAGMA freelist_count").toInt(), 2);
   const auto [foglia, celle] = pagina("mc", "leaf", 3);
   const int indice = pagina("mc_c3", "leaf", 2).first;
   const int traboccante = pagina("mc", "overflow", 0).first;
@@ -186,8 +186,8 @@ TEST_F(PagineDanneggiate, OgniDannoCheCambiaUnRecordEUnErroreDiDiscoAllaPrimaLet
       for (int chiave : {0, 3}) {
         SCOPED_TRACE(chiave);
         const bool incontra = chiave == 0 ? c.chiave0 : c.chiave3;
-        const auto [letti, fine] = cammina(h, chiave);
-        const std::vector<Letto>& attesi = per_chiave[chiave];
+        const auto [letti, fine] = cammina_somme(h, chiave);
+        const std::vector<LettoSomme>& attesi = per_chiave[chiave];
         EXPECT_EQ(fine, incontra ? DISCO : FINE);
         ASSERT_LE(letti.size(), attesi.size());
         if (incontra) {
@@ -209,12 +209,12 @@ TEST_F(PagineDanneggiate, OgniDannoCheCambiaUnRecordEUnErroreDiDiscoAllaPrimaLet
       ASSERT_EQ(VmxOpen(cartella.percorso() + "2013ABzz", 0, 3, zz, QString()), OK);
       {
         Registrazione r{zz};
-        for (int i = 0; i < 400; ++i) ASSERT_EQ(VmxPut(zz, QString::number(i), riga(i, 200), PUT_AGGIUNGI), OK);
+        for (int i = 0; i < 400; ++i) ASSERT_EQ(VmxPut(zz, QString::number(i), riga_somme(i, 200), PUT_AGGIUNGI), OK);
         ASSERT_EQ(r.commit(), OK);
       }
-      EXPECT_EQ(cammina(zz, 0).first.size(), 400u);
+      EXPECT_EQ(cammina_somme(zz, 0).first.size(), 400u);
       chiudi_tutto();
-      EXPECT_EQ(valore(file, "PRAGMA integrity_check").toString(), "ok");
+      EXPECT_EQ(valore_sql(file, "PRAGMA integrity_check").toString(), "ok");
     }
     chiudi_tutto();
   }
@@ -227,7 +227,7 @@ TEST_F(PagineDanneggiate, UnFileTroncatoAMetaPaginaEDanneggiato) {
   ASSERT_TRUE(QFile::resize(file, PAGINA / 2));
   Handle h = 0;
   EXPECT_EQ(VmxOpen(base, 0, 3, h, QString()), DISCO);
-  EXPECT_EQ(VmxCreate(base, 8, 0, 0, 0, CAMPI), DISCO);
+  EXPECT_EQ(VmxCreate(base, 8, 0, 0, 0, CAMPI_SOMME), DISCO);
   const QStringList avvisi = prendi_avvisi();
   ASSERT_FALSE(avvisi.isEmpty());
   EXPECT_TRUE(avvisi[0].startsWith("Pagina 1 del file ")) << avvisi[0].toStdString();
@@ -285,7 +285,7 @@ class Conversione : public ::testing::Test {
       ASSERT_EQ(VmxPut(h, QString("%1").arg(i * 7 % 2000, 8, 10, QChar('0')), w.dati(), PUT_AGGIUNGI), OK);
     }
     ASSERT_EQ(r.commit(), OK);
-    for (int k : {0, 3}) attesi[k] = cammina(h, k).first;
+    for (int k : {0, 3}) attesi[k] = cammina_somme(h, k).first;
     chiudi_tutto();
     togli_somme(file);
     ASSERT_EQ(uchar(leggi_file(file, 20, 1)[0]), 0);
@@ -296,32 +296,32 @@ class Conversione : public ::testing::Test {
     Handle h = 0;
     ASSERT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
     for (int k : {0, 3}) {
-      const auto [letti, fine] = cammina(h, k);
+      const auto [letti, fine] = cammina_somme(h, k);
       EXPECT_EQ(fine, FINE);
       EXPECT_TRUE(letti == attesi[k]) << "chiave " << k;
     }
     chiudi_tutto();
     EXPECT_EQ(uchar(leggi_file(file, 20, 1)[0]), 8);
-    EXPECT_EQ(valore(file, "PRAGMA integrity_check").toString(), "ok");
-    EXPECT_EQ(valore(file, "PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(valore_sql(file, "PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(valore_sql(file, "PRAGMA user_version").toInt(), 1);
     EXPECT_FALSE(QFileInfo::exists(file + ".nuovo"));
     EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
   }
   tarvo::test::CartellaDati cartella;
   QString base, file;
-  std::map<int, std::vector<Letto>> attesi;
+  std::map<int, std::vector<LettoSomme>> attesi;
 };
 
 // The first open converts the file: every record, in every key's order, in
 // a file whose pages carry checksums, which then catch a damage.
 TEST_F(Conversione, IlPrimoAccessoConverteIlFileSenzaPerdereNulla) {
   verifica_convertito();
-  const int foglia = valore(file, "SELECT pageno FROM dbstat WHERE name = 'mc' AND pagetype = 'leaf' LIMIT 1").toInt();
+  const int foglia = valore_sql(file, "SELECT pageno FROM dbstat WHERE name = 'mc' AND pagetype = 'leaf' LIMIT 1").toInt();
   ASSERT_GT(foglia, 1);
   rovina(file, (foglia - 1) * PAGINA + 2000, 1);
   Handle h = 0;
   ASSERT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
-  EXPECT_EQ(cammina(h, 0).second, DISCO);
+  EXPECT_EQ(cammina_somme(h, 0).second, DISCO);
 }
 
 // While another station has the file open it is not replaced under it: the
@@ -334,7 +334,7 @@ TEST_F(Conversione, NonSiConverteMentreUnAltraStazioneLoTieneAperto) {
   Handle h = 0;
   ASSERT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
   EXPECT_EQ(uchar(leggi_file(file, 20, 1)[0]), 0);
-  EXPECT_TRUE(cammina(h, 3).first == attesi[3]);
+  EXPECT_TRUE(cammina_somme(h, 3).first == attesi[3]);
   QString t, p;
   QByteArray r;
   ASSERT_EQ(VmxGet(h, 0, GET_UGUALE, "00000005", t, p, r), OK);
@@ -358,8 +358,8 @@ TEST_F(Conversione, UnaStazioneUccisaDuranteLaConversioneLasciaUnFileIntero) {
     if (!completa) {
       EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
       EXPECT_EQ(uchar(leggi_file(file, 20, 1)[0]), 0);
-      EXPECT_EQ(valore(file, "PRAGMA integrity_check").toString(), "ok");
-      EXPECT_EQ(valore(file, "SELECT count(*) FROM mc").toInt(), 2000);
+      EXPECT_EQ(valore_sql(file, "PRAGMA integrity_check").toString(), "ok");
+      EXPECT_EQ(valore_sql(file, "SELECT count(*) FROM mc").toInt(), 2000);
     }
     verifica_convertito();
     if (!completa) {
