@@ -35,6 +35,7 @@ constexpr AzioneMenu azioni[] = {
     {"e4", "STRIA", N},    {"e5", "STRIC", N},    {"e6", "LIQIVA", N},
     {"e7", "LIQIVA1", M},  {"e9", "VIVA", N},     {"e10", "VISIVAS", N},     {"e11", "RIEPCORR", N},
     {"e12", "REGCRED", N}, {"e15", "RMIVA", N},   {"e16", "ANNRIVA", N},
+    {"e18", "RMIVA5", N},  {"e19", "ANNRIVA2", N},
     {"e17", "varsi", E},   {"e13", "ELENCO", N},
     {"f1", "REGSCA", N},   {"f2", "VARSCA", N},   {"f3", "VISSCA", N},
     {"f4", "STSCAD", N},

@@ -80,6 +80,8 @@ constexpr VoceMenu voci_me[] = {
     {C, "e12", "Registra&z. credito anno prec."},
     {C, "e15", "Registrazione &manuale"},
     {C, "e16", "A&nnullamento registrazione"},
+    {C, "e18", "Registrazione manuale iva differi&ta"},
+    {C, "e19", "Ann&ullamento iva differita"},
     {C, "e17", "Variazione sal&do liquidazione"},
     {C, "e13", "Comunicazione Operazioni IVA Spesometro"},
 };

@@ -59,11 +59,12 @@ void chiudi_registro(RegistroManuale r) {
 // Closes what it opened, keeping the status of the work done.
 struct Chiusura {
   RegistroManuale registro;
+  bool riga;
   bool sospesa;
   ~Chiusura() {
     const int16_t st = stato_archivio;
     if (sospesa) chiudi_iva_sospesa();
-    chiudi_registro(registro);
+    if (riga) chiudi_registro(registro);
     stato_archivio = st;
   }
 };
@@ -97,6 +98,24 @@ bool inserisci(vmx::Handle h, const QString& chiave, const Record& r, int16_t ar
   segnala_errore_archivio(OP_REGISTRAZIONE, archivio, pos);
   stato_archivio = st;
   return st == vmx::OK;
+}
+
+// The deferred-VAT record of the sales invoice `r` for the customer's account
+// `cliente`, under the next number of "is"; `pos` and the two after it are
+// the counter's read and rewrite and the insert.
+bool scrivi_sospesa(const RigaManuale& r, const QString& cliente, int16_t pos) {
+  const int32_t k = numero_da("is", pos);
+  if (k < 0) return false;
+  RecIvaSospesa s;
+  s.registro = r.numero_registro;
+  s.numero_fattura = cinque_cifre(r.numero_documento);
+  s.data_fattura = data_a_chiave(r.data_documento);
+  s.chiave_fattura = chiave_fattura(r.numero_registro, r.numero_documento, r.data_documento);
+  s.codice_cliente = cliente;
+  s.imponibile = r.imponibile;
+  s.imposta = r.imposta;
+  s.totale = (Valuta::da_double(r.imposta) + Valuta::da_double(r.imponibile)).a_double();
+  return inserisci(han_is, chiave_otto_cifre(k), s, ARCHIVIO_SOSPESA, static_cast<int16_t>(pos + 2));
 }
 
 bool scrivi_riga(const RigaManuale& r, const RecCodiceIva& codice) {
@@ -137,19 +156,7 @@ bool scrivi_riga(const RigaManuale& r, const RecCodiceIva& codice) {
       v.registro_numero = r.numero_registro + v.numero_documento;
       v.data_registrazione = r.data_registrazione;
       if (!inserisci(han_iv, chiave_con_spazio(n), v, 5, 3706)) return false;
-      if (!r.differita) return true;
-      const int32_t k = numero_da("is", 3707);
-      if (k < 0) return false;
-      RecIvaSospesa s;
-      s.registro = r.numero_registro;
-      s.numero_fattura = v.numero_documento;
-      s.data_fattura = data_a_chiave(r.data_documento);
-      s.chiave_fattura = chiave_fattura(r.numero_registro, r.numero_documento, r.data_documento);
-      s.codice_cliente = v.codice_cliente;
-      s.imponibile = r.imponibile;
-      s.imposta = r.imposta;
-      s.totale = (Valuta::da_double(r.imposta) + Valuta::da_double(r.imponibile)).a_double();
-      return inserisci(han_is, chiave_otto_cifre(k), s, ARCHIVIO_SOSPESA, 3709);
+      return !r.differita || scrivi_sospesa(r, v.codice_cliente, 3707);
     }
     case RegistroManuale::Corrispettivi: {
       const int32_t n = numero_da("ic", 3710);
@@ -208,6 +215,74 @@ QString sospesa_della_fattura(const RegistrazioneDaAnnullare& a) {
   return primaria;
 }
 
+// The checks of "Registra" in order: a register row, or with `sola_sospesa`
+// a sales invoice's deferred-VAT record alone (no protocol; the taxable
+// amount must not be 0).
+CampoRiga controlla_manuale(const RigaManuale& r, bool sola_sospesa) {
+  const bool corrispettivi = r.registro == RegistroManuale::Corrispettivi;
+  if (!corrispettivi && !r.parte.isEmpty() && !parte_del_registro(r.registro, r.parte)) return rifiuta(CampoRiga::text5);
+  if (r.numero_registro.isEmpty()) return rifiuta(CampoRiga::text1);
+  if (!corrispettivi && r.parte.isEmpty())
+    return rifiuta(CampoRiga::text5, sola_sospesa ? "Non è stato inserito il cliente"
+                                                  : "Non è stato inserito il cliente/fornitore");
+  if (data_mancante(r.data_registrazione)) return rifiuta(CampoRiga::Text9, "Non è stata inserita la data");
+  if (data_mancante(r.data_documento)) return rifiuta(CampoRiga::text3, "Non è stata inserita la data");
+  if (r.numero_documento == 0) return rifiuta(CampoRiga::Text2, "Non è stata inserito il documento");
+  if (sola_sospesa && r.imponibile == 0) return rifiuta(CampoRiga::text6, "Non è stata inserito l'imponibile");
+  if (!sola_sospesa && r.registro == RegistroManuale::Acquisti && r.protocollo == 0)
+    return rifiuta(CampoRiga::text4, "Non è stata inserito il protocollo");
+  if (r.codice_iva.isEmpty()) return rifiuta(CampoRiga::text7, "Non è stata inserito il codice iva");
+  RecCodiceIva codice;
+  if (!cerca_codice_iva(r.codice_iva, codice)) return rifiuta(CampoRiga::text7);
+  return CampoRiga::Nessuno;
+}
+
+// Stores the checked row (or with `sola_sospesa` the deferred-VAT record
+// alone) in one registration with its counters; see registra_riga_manuale.
+bool registra_manuale(const RigaManuale& r, bool sola_sospesa) {
+  RecCodiceIva codice;
+  if (!cerca_codice_iva(r.codice_iva, codice)) return false;
+  const bool riga = !sola_sospesa;
+  const bool differita = sola_sospesa || (r.registro == RegistroManuale::Vendite && r.differita);
+  const int16_t archivio = riga ? archivio_di(r.registro) : ARCHIVIO_SOSPESA;
+  const int16_t pos = riga ? 3700 : 3730;
+  if (!importo_nei_limiti(r.imponibile, LIMITI_OTTO_CIFRE) || !importo_nei_limiti(r.imposta, LIMITI_OTTO_CIFRE)) {
+    stato_archivio = vmx::IMPORTO_ERRATO;
+    segnala_errore_archivio(OP_REGISTRAZIONE, archivio, pos);
+    return false;
+  }
+  if (riga) {
+    apri_registro(r.registro);
+    if (stato_archivio != vmx::OK) return false;  // reported by the open
+  }
+  if (differita) {
+    apri_iva_sospesa();
+    if (stato_archivio != vmx::OK) {
+      if (riga) chiudi_registro(r.registro);
+      return false;
+    }
+  }
+  Chiusura chiusura{r.registro, riga, differita};
+  std::vector<vmx::Handle> archivi{han_pr};
+  if (riga) archivi.push_back(handle_di(r.registro));
+  if (differita) archivi.push_back(han_is);
+  vmx::Registrazione t(archivi);
+  stato_archivio = t.stato();
+  if (stato_archivio != vmx::OK) {
+    segnala_errore_archivio(OP_REGISTRAZIONE, archivio, pos);
+    return false;
+  }
+  if (riga && !scrivi_riga(r, codice)) return false;
+  if (!riga) {
+    QString cliente;
+    parte_del_registro(RegistroManuale::Vendite, r.parte, &cliente);
+    if (!scrivi_sospesa(r, cliente, 3731)) return false;
+  }
+  stato_archivio = t.commit();
+  segnala_errore_archivio(OP_REGISTRAZIONE, archivio, riga ? 3713 : 3734);
+  return stato_archivio == vmx::OK;
+}
+
 }  // namespace
 
 double iva_manuale(double imponibile, double aliquota) {
@@ -237,50 +312,17 @@ bool parte_del_registro(RegistroManuale registro, const QString& nome, QString* 
   return conto.tipo_conto == QLatin1String("f") || conto.tipo_conto == QLatin1String("ag");
 }
 
-CampoRiga controlla_riga_manuale(const RigaManuale& r) {
-  const bool corrispettivi = r.registro == RegistroManuale::Corrispettivi;
-  if (!corrispettivi && !r.parte.isEmpty() && !parte_del_registro(r.registro, r.parte)) return rifiuta(CampoRiga::text5);
-  if (r.numero_registro.isEmpty()) return rifiuta(CampoRiga::text1);
-  if (!corrispettivi && r.parte.isEmpty())
-    return rifiuta(CampoRiga::text5, "Non è stato inserito il cliente/fornitore");
-  if (data_mancante(r.data_registrazione)) return rifiuta(CampoRiga::Text9, "Non è stata inserita la data");
-  if (data_mancante(r.data_documento)) return rifiuta(CampoRiga::text3, "Non è stata inserita la data");
-  if (r.numero_documento == 0) return rifiuta(CampoRiga::Text2, "Non è stata inserito il documento");
-  if (r.registro == RegistroManuale::Acquisti && r.protocollo == 0)
-    return rifiuta(CampoRiga::text4, "Non è stata inserito il protocollo");
-  if (r.codice_iva.isEmpty()) return rifiuta(CampoRiga::text7, "Non è stata inserito il codice iva");
-  RecCodiceIva codice;
-  if (!cerca_codice_iva(r.codice_iva, codice)) return rifiuta(CampoRiga::text7);
-  return CampoRiga::Nessuno;
+CampoRiga controlla_riga_manuale(const RigaManuale& r) { return controlla_manuale(r, false); }
+
+CampoRiga controlla_sospesa_manuale(const RigaManuale& r) {
+  RigaManuale vendita = r;
+  vendita.registro = RegistroManuale::Vendite;
+  return controlla_manuale(vendita, true);
 }
 
-bool registra_riga_manuale(const RigaManuale& r) {
-  RecCodiceIva codice;
-  if (!cerca_codice_iva(r.codice_iva, codice)) return false;
-  const bool differita = r.registro == RegistroManuale::Vendite && r.differita;
-  apri_registro(r.registro);
-  if (stato_archivio != vmx::OK) return false;  // reported by the open
-  if (differita) {
-    apri_iva_sospesa();
-    if (stato_archivio != vmx::OK) {
-      chiudi_registro(r.registro);
-      return false;
-    }
-  }
-  Chiusura chiusura{r.registro, differita};
-  std::vector<vmx::Handle> archivi{handle_di(r.registro), han_pr};
-  if (differita) archivi.push_back(han_is);
-  vmx::Registrazione t(archivi);
-  stato_archivio = t.stato();
-  if (stato_archivio != vmx::OK) {
-    segnala_errore_archivio(OP_REGISTRAZIONE, archivio_di(r.registro), 3700);
-    return false;
-  }
-  if (!scrivi_riga(r, codice)) return false;
-  stato_archivio = t.commit();
-  segnala_errore_archivio(OP_REGISTRAZIONE, archivio_di(r.registro), 3713);
-  return stato_archivio == vmx::OK;
-}
+bool registra_riga_manuale(const RigaManuale& r) { return registra_manuale(r, false); }
+
+bool registra_sospesa_manuale(const RigaManuale& r) { return registra_manuale(r, true); }
 
 Trovate conta_righe_registrazione(const RegistrazioneDaAnnullare& a) {
   Trovate t;
@@ -316,7 +358,7 @@ int annulla_righe_registrazione(const RegistrazioneDaAnnullare& a) {
       return -1;
     }
   }
-  Chiusura chiusura{a.registro, vendite};
+  Chiusura chiusura{a.registro, true, vendite};
   std::vector<vmx::Handle> archivi{handle_di(a.registro)};
   if (vendite) archivi.push_back(han_is);
   vmx::Registrazione t(archivi);

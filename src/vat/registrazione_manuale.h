@@ -1,6 +1,7 @@
 // Rows typed straight into a VAT register (purchases "ia", sales "iv",
 // takings "ic"), a sales row optionally recorded as a deferred-VAT invoice
-// ("is"), and the annulment of the rows of one registration. Nothing here
+// ("is"), a deferred-VAT invoice recorded alone, and the annulment of the
+// rows of one registration. Nothing here
 // touches the journal, the account balances or the due dates.
 #pragma once
 
@@ -29,7 +30,7 @@ struct RigaManuale {
 };
 
 // The field a refused check sends the focus to (named as the window's controls).
-enum class CampoRiga { Nessuno, text1, Text2, text3, text4, text5, text7, Text9 };
+enum class CampoRiga { Nessuno, text1, Text2, text3, text4, text5, text6, text7, Text9 };
 
 // The VAT of `imponibile` at `aliquota` percent, computed on the cents in the
 // currency type and rounded to the cent with halves going up (5,70 at 5%
@@ -50,13 +51,31 @@ bool parte_del_registro(RegistroManuale registro, const QString& nome, QString* 
 // focus. CampoRiga::Nessuno when the row may be stored. Writes nothing.
 CampoRiga controlla_riga_manuale(const RigaManuale& r);
 
+// The checks of "Registra" for a sales invoice's deferred-VAT record alone,
+// in order (the row is taken as a sale; its protocol and `differita` play no
+// part): a name that is no customer's (no message), the register number, the
+// customer ("Non è stato inserito il cliente"), the two dates, the invoice
+// number, a taxable amount of 0 ("Non è stata inserito l'imponibile"), the VAT
+// code. The first failing one beeps, shows its message and returns the field
+// for the focus. Writes nothing.
+CampoRiga controlla_sospesa_manuale(const RigaManuale& r);
+
 // Stores the checked row: the register row under the next number of its
 // counter ("ia", "iv", "ic", blank-led key) and, for a sales row with
 // `differita`, the deferred-VAT record under the next number of "is"
 // (eight-digit key), all in one registration with the counters. Any failure
 // is reported through the archive error reporter and leaves nothing written,
-// counters included. Opens and closes the archives it writes. True when stored.
+// counters included; so does an amount beyond eight integer digits or not a
+// number (IMPORTO_ERRATO). Opens and closes the archives it writes. True when
+// stored.
 bool registra_riga_manuale(const RigaManuale& r);
+
+// Stores the checked sales invoice as a deferred-VAT record alone: the record
+// of registra_riga_manuale's deferred VAT under the next number of "is", with
+// the counter in one registration, and no register row, journal line or due
+// date. Failures as registra_riga_manuale's (reported under archive 49 but
+// for the counter's, under 4), leaving nothing written. True when stored.
+bool registra_sospesa_manuale(const RigaManuale& r);
 
 // The registration whose rows an annulment removes.
 struct RegistrazioneDaAnnullare {

@@ -121,7 +121,7 @@ TEST_F(ComandiShell, PlainAndModalEntriesShowTheirWindow) {
   };
   const Caso casi[] = {{"sb2", "mcfv", false},      {"e7", "LIQIVA1", true},  {"z1", "ABOUT", true},
                        {"sl2b", "STVXclix", false}, {"e13", "ELENCO", false}, {"q5a", "ELDOC", false},
-                       {"d7", "REGFACIL", false}};
+                       {"d7", "REGFACIL", false},   {"e18", "RMIVA5", false}, {"e19", "ANNRIVA2", false}};
   finestre.visibili = 3;  // plain and modal entries ignore the open windows
   for (const Caso& c : casi) {
     finestre.aperte.clear();

@@ -38,8 +38,8 @@ TEST(TabellaMenu, CountsOfEntriesByKind) {
         case TipoVoce::Sottomenu: ++sottomenu; break;
       }
     }
-  EXPECT_EQ(comandi + separatori + sottomenu, 151);
-  EXPECT_EQ(comandi, 137);
+  EXPECT_EQ(comandi + separatori + sottomenu, 153);
+  EXPECT_EQ(comandi, 139);
   EXPECT_EQ(separatori, 9);
   EXPECT_EQ(sottomenu, 5);
 }

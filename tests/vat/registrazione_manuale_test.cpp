@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -51,6 +52,33 @@ class RegistrazioneManuale : public ArchiviIva {
     r.parte = QStringLiteral("BIANCHI SPA");
     r.differita = differita;
     return r;
+  }
+  // A check of "Registra" that refuses `base` once `cambia` has spoilt it.
+  struct CasoRifiuto {
+    const char* nome;
+    std::function<void(iva::RigaManuale&)> cambia;
+    CampoRiga campo;
+    const char* messaggio;  // nullptr: beep only
+  };
+  template <size_t N>
+  void verifica_rifiuti(const CasoRifiuto (&casi)[N], const iva::RigaManuale& base,
+                        CampoRiga (*controlla)(const iva::RigaManuale&)) {
+    for (const CasoRifiuto& k : casi) {
+      iva::RigaManuale r = base;
+      k.cambia(r);
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      EXPECT_EQ(controlla(r), k.campo) << k.nome;
+      EXPECT_EQ(msg.beeps, 1) << k.nome;
+      if (k.messaggio) {
+        ASSERT_EQ(msg.mostrati.size(), 1u) << k.nome;
+        EXPECT_EQ(msg.mostrati.front().testo, QString::fromUtf8(k.messaggio)) << k.nome;
+        EXPECT_EQ(msg.mostrati.front().titolo, QStringLiteral("Errore"));
+        EXPECT_EQ(msg.mostrati.front().stile, 48);
+      } else {
+        EXPECT_TRUE(msg.mostrati.empty()) << k.nome;
+      }
+    }
   }
   template <typename R> static std::vector<std::pair<QString, R>> righe(int archivio) {
     std::vector<std::pair<QString, R>> out;
@@ -132,12 +160,7 @@ TEST_F(RegistrazioneManuale, VenditaDifferitaECorrispettivo) {
 }
 
 TEST_F(RegistrazioneManuale, ControlliNellOrdineSenzaScrivereNulla) {
-  struct Caso {
-    const char* nome;
-    std::function<void(iva::RigaManuale&)> cambia;
-    CampoRiga campo;
-    const char* messaggio;  // nullptr: beep only
-  } casi[] = {
+  const CasoRifiuto casi[] = {
       {"cliente negli acquisti", [](auto& r) { r.parte = QStringLiteral("BIANCHI SPA"); r.numero_registro.clear(); },
        CampoRiga::text5, nullptr},
       {"registro vuoto", [](auto& r) { r.numero_registro.clear(); r.parte.clear(); }, CampoRiga::text1, nullptr},
@@ -154,22 +177,7 @@ TEST_F(RegistrazioneManuale, ControlliNellOrdineSenzaScrivereNulla) {
       {"codice vuoto", [](auto& r) { r.codice_iva.clear(); }, CampoRiga::text7, "Non è stata inserito il codice iva"},
       {"codice ignoto", [](auto& r) { r.codice_iva = QStringLiteral("99"); }, CampoRiga::text7, nullptr},
   };
-  for (const Caso& k : casi) {
-    iva::RigaManuale r = riga_acquisto();
-    k.cambia(r);
-    msg.mostrati.clear();
-    msg.beeps = 0;
-    EXPECT_EQ(iva::controlla_riga_manuale(r), k.campo) << k.nome;
-    EXPECT_EQ(msg.beeps, 1) << k.nome;
-    if (k.messaggio) {
-      ASSERT_EQ(msg.mostrati.size(), 1u) << k.nome;
-      EXPECT_EQ(msg.mostrati.front().testo, QString::fromUtf8(k.messaggio)) << k.nome;
-      EXPECT_EQ(msg.mostrati.front().titolo, QStringLiteral("Errore"));
-      EXPECT_EQ(msg.mostrati.front().stile, 48);
-    } else {
-      EXPECT_TRUE(msg.mostrati.empty()) << k.nome;
-    }
-  }
+  verifica_rifiuti(casi, riga_acquisto(), iva::controlla_riga_manuale);
   // a sale needs no protocol; takings need no party
   iva::RigaManuale v = riga_vendita(false);
   EXPECT_EQ(iva::controlla_riga_manuale(v), CampoRiga::Nessuno);
@@ -197,6 +205,117 @@ TEST_F(RegistrazioneManuale, UnGuastoNonLasciaNeRigaNeSospesaNeContatore) {
   EXPECT_FALSE(iva::registra_riga_manuale(riga_vendita(true)));
   EXPECT_EQ(quante(5), 1);
   EXPECT_EQ(quante(49), 0);
+}
+
+// A sales invoice of an earlier situation whose VAT is still deferred.
+iva::RigaManuale fattura_sospesa() {
+  iva::RigaManuale r;
+  r.registro = RegistroManuale::Vendite;
+  r.numero_registro = QStringLiteral("1");
+  r.numero_documento = 12;
+  r.data_documento = QStringLiteral("20/11/2012");
+  r.parte = QStringLiteral("BIANCHI SPA");
+  r.imponibile = 1000;
+  r.codice_iva = QStringLiteral("22");
+  r.imposta = 200;
+  r.data_registrazione = QStringLiteral("15/03/2023");
+  return r;
+}
+
+TEST_F(RegistrazioneManuale, SolaIvaDifferitaControlliNellOrdineSenzaScrivereNulla) {
+  // each case also breaks the next check, so a check out of order shows
+  const CasoRifiuto casi[] = {
+      {"fornitore come cliente", [](auto& r) { r.parte = QStringLiteral("ROSSI SRL"); r.numero_registro.clear(); },
+       CampoRiga::text5, nullptr},
+      {"nome ignoto", [](auto& r) { r.parte = QStringLiteral("NESSUNO"); }, CampoRiga::text5, nullptr},
+      {"registro vuoto", [](auto& r) { r.numero_registro.clear(); r.parte.clear(); }, CampoRiga::text1, nullptr},
+      {"cliente vuoto", [](auto& r) { r.parte.clear(); r.data_registrazione.clear(); }, CampoRiga::text5,
+       "Non è stato inserito il cliente"},
+      {"data registrazione", [](auto& r) { r.data_registrazione = maschera_data; r.data_documento.clear(); },
+       CampoRiga::Text9, "Non è stata inserita la data"},
+      {"data fattura", [](auto& r) { r.data_documento = QStringLiteral("__/__/____"); r.numero_documento = 0; },
+       CampoRiga::text3, "Non è stata inserita la data"},
+      {"fattura", [](auto& r) { r.numero_documento = 0; r.imponibile = 0; }, CampoRiga::Text2,
+       "Non è stata inserito il documento"},
+      {"imponibile", [](auto& r) { r.imponibile = 0; r.codice_iva.clear(); }, CampoRiga::text6,
+       "Non è stata inserito l'imponibile"},
+      {"codice vuoto", [](auto& r) { r.codice_iva.clear(); }, CampoRiga::text7, "Non è stata inserito il codice iva"},
+      {"codice ignoto", [](auto& r) { r.codice_iva = QStringLiteral("99"); }, CampoRiga::text7, nullptr},
+  };
+  verifica_rifiuti(casi, fattura_sospesa(), iva::controlla_sospesa_manuale);
+  // whatever register the row names, it is a sale: no protocol, a customer
+  iva::RigaManuale r = fattura_sospesa();
+  r.registro = RegistroManuale::Acquisti;
+  msg.beeps = 0;
+  EXPECT_EQ(iva::controlla_sospesa_manuale(r), CampoRiga::Nessuno);
+  EXPECT_EQ(msg.beeps, 0);
+  EXPECT_EQ(quante(49), 0);
+  EXPECT_EQ(contatore(QStringLiteral("is")), 0);
+}
+
+TEST_F(RegistrazioneManuale, SolaIvaDifferitaScriveIlSoloRecordSospeso) {
+  imposta_contatore(QStringLiteral("is"), 41);
+  const iva::RigaManuale r = fattura_sospesa();
+  ASSERT_EQ(iva::controlla_sospesa_manuale(r), CampoRiga::Nessuno);
+  ASSERT_TRUE(iva::registra_sospesa_manuale(r));
+  const auto is = righe<RecIvaSospesa>(49);
+  ASSERT_EQ(is.size(), 1u);
+  const auto& [chiave, s] = is.front();
+  EXPECT_EQ(chiave, QStringLiteral("00000042"));
+  EXPECT_EQ(s.registro, QStringLiteral("1"));
+  EXPECT_EQ(s.numero_fattura, QStringLiteral("00012"));
+  EXPECT_EQ(s.data_fattura, QStringLiteral("20121120"));
+  EXPECT_EQ(s.chiave_fattura, QStringLiteral("10001220121120"));
+  EXPECT_EQ(s.codice_cliente, QStringLiteral("00101"));
+  EXPECT_EQ(s.imponibile, 1000);
+  EXPECT_EQ(s.imposta, 200);
+  EXPECT_EQ(s.totale, 1200);
+  EXPECT_TRUE(s.data_incasso.isEmpty());
+  EXPECT_EQ(contatore(QStringLiteral("is")), 42);
+  EXPECT_EQ(quante(5) + quante(6) + quante(7), 0);
+  EXPECT_EQ(contatore(QStringLiteral("iv")), 0);
+  EXPECT_EQ(han_is, 0);
+
+  // the annulment of the deferred VAT alone finds it by register, number and date
+  const iva::RegistrazioneDaAnnullare a{RegistroManuale::Vendite, QStringLiteral("1"), 12, QStringLiteral("20/11/2012")};
+  EXPECT_TRUE(iva::sospesa_trovata(a));
+  EXPECT_TRUE(iva::annulla_sospesa(a));
+  EXPECT_EQ(quante(49), 0);
+}
+
+TEST_F(RegistrazioneManuale, SolaIvaDifferitaUnGuastoNonLasciaNeRecordNeContatore) {
+  // the counter, the record, the commit
+  for (const auto& [op, dopo] : {std::pair{"VmxPut", 0}, {"VmxPut", 1}, {"commit", 0}}) {
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QLatin1String(op), QString(), vmx::DISCO, dopo);
+    EXPECT_FALSE(iva::registra_sospesa_manuale(fattura_sospesa())) << op;
+    vmx::nessun_guasto();
+    EXPECT_FALSE(msg.mostrati.empty()) << op << ": the failure is reported";
+    EXPECT_EQ(quante(49), 0) << op;
+    EXPECT_EQ(contatore(QStringLiteral("is")), 0) << op;
+    EXPECT_EQ(han_is, 0);
+  }
+  // a key already taken refuses the record and gives the number back
+  scrivi_in(49, QStringLiteral("00000001"), RecIvaSospesa{});
+  EXPECT_FALSE(iva::registra_sospesa_manuale(fattura_sospesa()));
+  EXPECT_EQ(quante(49), 1);
+  EXPECT_EQ(contatore(QStringLiteral("is")), 0);
+}
+
+TEST_F(RegistrazioneManuale, ImportiFuoriDaiLimitiRifiutatiSenzaScrivere) {
+  // amounts that no field of eight integer digits holds, on either entry
+  for (const double importo : {100000000.0, -100000000.0, std::nan("")}) {
+    for (const bool sola : {false, true}) {
+      iva::RigaManuale r = sola ? fattura_sospesa() : riga_vendita(true);
+      (sola ? r.imposta : r.imponibile) = importo;
+      msg.mostrati.clear();
+      EXPECT_FALSE(sola ? iva::registra_sospesa_manuale(r) : iva::registra_riga_manuale(r)) << importo;
+      ASSERT_FALSE(msg.mostrati.empty());
+      EXPECT_EQ(msg.mostrati.front().testo, QStringLiteral("IMPORTO NON VALIDO O FUORI DAI LIMITI"));
+    }
+  }
+  EXPECT_EQ(quante(5) + quante(49), 0);
+  EXPECT_EQ(contatore(QStringLiteral("iv")) + contatore(QStringLiteral("is")), 0);
 }
 
 TEST_F(RegistrazioneManuale, AnnullamentoDiUnaRegistrazione) {

@@ -21,6 +21,7 @@ void registra_finestre_vat() {
   registra_finestra(QStringLiteral("RIEPCORR"), [] { return new RIEPCORR; });
   registra_finestra(QStringLiteral("RMIVA"), [] { return new RMIVA; });
   registra_finestra(QStringLiteral("ANNRIVA"), [] { return new ANNRIVA; });
+  registra_finestra(QStringLiteral("RMIVA5"), [] { return new RMIVA5; });
   registra_finestra(QStringLiteral("ANNRIVA2"), [] { return new ANNRIVA2; });
   for (const char* nome : {"STRIV", "STRIA", "STRIC"}) {
     const DescrittoreRegistro* d = descrittore_registro(QLatin1String(nome));

@@ -77,18 +77,92 @@ void fuoco(QWidget* w) {
   QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }
 
+// A name the chart does not hold, or of the wrong kind for `r`, is refused.
+void controlla_parte(CampoConto* text5, RegistroManuale r) {
+  if (text5->text().isEmpty() || iva::parte_del_registro(r, text5->text())) return;
+  messaggi().beep();
+  fuoco(text5);
+}
+
 }  // namespace
 
-RMIVA::RMIVA(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setObjectName("RMIVA");
-  setWindowTitle(QStringLiteral("Registrazione manuale nel registro iva"));
+EntrataIvaManuale::EntrataIvaManuale(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
-  crea_controlli();
-  collega();
+}
+
+void EntrataIvaManuale::righe_importi(QGridLayout* g, int riga) {
+  etichetta(this, g, riga, "Label6", QStringLiteral("Imponibile:"));
+  text6 = campo(this, g, riga, "text6", new CampoImporto(this));
+  etichetta(this, g, riga + 1, "Label7", QStringLiteral("Codice iva:"));
+  text7 = campo(this, g, riga + 1, "text7", static_cast<QLineEdit*>(new CampoTesto(this)));
+  text7->setMaxLength(2);
+  etichetta(this, g, riga + 2, "Label8", QStringLiteral("Importo iva:"));
+  text8 = campo(this, g, riga + 2, "text8", new CampoImporto(this));
+  etichetta(this, g, riga + 3, "Label9", QStringLiteral("Data registr.:"));
+  Text9 = campo(this, g, riga + 3, "Text9", new CampoData(this));
+  // Leaving the code: the VAT of the taxable amount at its rate replaces the
+  // VAT field; a code the table does not hold takes the focus back.
+  connect(static_cast<CampoTesto*>(text7), &CampoTesto::lasciato, this, [this] {
+    if (text7->text().isEmpty()) return;
+    RecCodiceIva codice;
+    if (!iva::cerca_codice_iva(text7->text(), codice)) {
+      messaggi().beep();
+      fuoco(text7);
+      return;
+    }
+    text8->imposta_valore(iva::iva_manuale(text6->valore(), codice.aliquota));
+  });
+  // The registration date left untyped is today; one outside the working
+  // year takes the focus back.
+  connect(Text9, &CampoData::lasciato, this, [this] {
+    if (Text9->non_digitata()) Text9->imposta(data_oggi);
+    QString d = Text9->testo();
+    if (controlla_data_esercizio(d) != DATA_VALIDA) Text9->riprendi_fuoco();
+  });
+}
+
+iva::RigaManuale EntrataIvaManuale::riga_dai_campi() const {
+  iva::RigaManuale r;
+  r.numero_registro = text1->text();
+  r.numero_documento = Text2->text().toInt();
+  r.data_documento = text3->testo();
+  if (text4) r.protocollo = text4->text().toInt();
+  r.parte = text5->text();
+  r.imponibile = text6->valore();
+  r.codice_iva = text7->text();
+  r.imposta = text8->valore();
+  r.data_registrazione = Text9->testo();
+  return r;
+}
+
+void EntrataIvaManuale::in_alto() {
   installa_tasti_finestra(this, false);
   adjustSize();
   centra_finestra(this, 8);
   move(x(), 0);
+}
+
+bool EntrataIvaManuale::rifiutata(iva::CampoRiga campo) {
+  QWidget* campi[] = {nullptr, text1, Text2, text3, text4, text5, text6, text7, Text9};
+  if (campo == iva::CampoRiga::Nessuno) return false;
+  fuoco(campi[static_cast<int>(campo)]);
+  return true;
+}
+
+void EntrataIvaManuale::svuota_dopo_registrazione() {
+  for (QLineEdit* c : {static_cast<QLineEdit*>(Text9), Text2, static_cast<QLineEdit*>(text3), text4,
+                       static_cast<QLineEdit*>(text5), static_cast<QLineEdit*>(text6), text7,
+                       static_cast<QLineEdit*>(text8)})
+    if (c) c->clear();
+  fuoco(Text9);
+}
+
+RMIVA::RMIVA(QWidget* parent) : EntrataIvaManuale(parent) {
+  setObjectName("RMIVA");
+  setWindowTitle(QStringLiteral("Registrazione manuale nel registro iva"));
+  crea_controlli();
+  collega();
+  in_alto();
 }
 
 void RMIVA::crea_controlli() {
@@ -108,15 +182,7 @@ void RMIVA::crea_controlli() {
   text4 = campo(this, g, 3, "text4", campo_cifre(this, 5));
   Label5 = etichetta(this, g, 4, "Label5", QStringLiteral("Fornitore:"));
   text5 = campo(this, g, 4, "text5", new CampoConto(varianti::fornitori(), {}, this));
-  etichetta(this, g, 5, "Label6", QStringLiteral("Imponibile:"));
-  text6 = campo(this, g, 5, "text6", new CampoImporto(this));
-  etichetta(this, g, 6, "Label7", QStringLiteral("Codice iva:"));
-  text7 = campo(this, g, 6, "text7", static_cast<QLineEdit*>(new CampoTesto(this)));
-  text7->setMaxLength(2);
-  etichetta(this, g, 7, "Label8", QStringLiteral("Importo iva:"));
-  text8 = campo(this, g, 7, "text8", new CampoImporto(this));
-  etichetta(this, g, 8, "Label9", QStringLiteral("Data registr.:"));
-  Text9 = campo(this, g, 8, "Text9", new CampoData(this));
+  righe_importi(g, 5);
   v->addLayout(g);
   Check1 = new QCheckBox(QString::fromUtf8("Esigibilità differita"), this);
   Check1->setObjectName("Check1");
@@ -129,14 +195,8 @@ void RMIVA::collega() {
     connect(o, &QRadioButton::toggled, this, [this](bool on) {
       if (on) scelta_registro();
     });
-  connect(text5, &CampoConto::ricerca_richiesta, this, [this] { lascia_parte(); });
-  connect(static_cast<CampoTesto*>(text7), &CampoTesto::lasciato, this, [this] { lascia_codice_iva(); });
-  // The registration date left untyped is today; the document date takes it.
-  connect(Text9, &CampoData::lasciato, this, [this] {
-    if (Text9->non_digitata()) Text9->imposta(data_oggi);
-    QString d = Text9->testo();
-    if (controlla_data_esercizio(d) != DATA_VALIDA) Text9->riprendi_fuoco();
-  });
+  connect(text5, &CampoConto::ricerca_richiesta, this, [this] { controlla_parte(text5, registro()); });
+  // The document date left untyped takes the registration date.
   connect(text3, &CampoData::lasciato, this, [this] {
     if (text3->non_digitata()) text3->imposta(Text9->testo());
     QString d = text3->testo();
@@ -167,50 +227,60 @@ void RMIVA::scelta_registro() {
   if (!protocollo) text4->clear();
 }
 
-// A name the chart does not hold, or of the wrong kind, is refused.
-void RMIVA::lascia_parte() {
-  if (text5->text().isEmpty() || iva::parte_del_registro(registro(), text5->text())) return;
-  messaggi().beep();
-  fuoco(text5);
-}
-
-// The VAT of the taxable amount at the code's rate replaces the VAT field.
-void RMIVA::lascia_codice_iva() {
-  if (text7->text().isEmpty()) return;
-  RecCodiceIva codice;
-  if (!iva::cerca_codice_iva(text7->text(), codice)) {
-    messaggi().beep();
-    fuoco(text7);
-    return;
-  }
-  text8->imposta_valore(iva::iva_manuale(text6->valore(), codice.aliquota));
-}
 
 void RMIVA::command1_click() {
-  iva::RigaManuale r;
+  iva::RigaManuale r = riga_dai_campi();
   r.registro = registro();
-  r.numero_registro = text1->text();
-  r.numero_documento = Text2->text().toInt();
-  r.data_documento = text3->testo();
-  r.protocollo = text4->text().toInt();
-  r.parte = text5->text();
-  r.imponibile = text6->valore();
-  r.codice_iva = text7->text();
-  r.imposta = text8->valore();
-  r.data_registrazione = Text9->testo();
   r.differita = Check1->isChecked();
-  QWidget* campi[] = {nullptr, text1, Text2, text3, text4, text5, text7, Text9};
-  const iva::CampoRiga rifiutato = iva::controlla_riga_manuale(r);
-  if (rifiutato != iva::CampoRiga::Nessuno) {
-    fuoco(campi[static_cast<int>(rifiutato)]);
-    return;
-  }
+  if (rifiutata(iva::controlla_riga_manuale(r))) return;
   iva::registra_riga_manuale(r);
-  for (QLineEdit* c : {static_cast<QLineEdit*>(Text9), Text2, static_cast<QLineEdit*>(text3), text4,
-                       static_cast<QLineEdit*>(text5), static_cast<QLineEdit*>(text6), text7,
-                       static_cast<QLineEdit*>(text8)})
-    c->clear();
-  fuoco(Text9);
+  svuota_dopo_registrazione();
+}
+
+RMIVA5::RMIVA5(QWidget* parent) : EntrataIvaManuale(parent) {
+  setObjectName("RMIVA5");
+  setWindowTitle(QString::fromUtf8("Registrazione manuale solo dell'Iva ad esigibilità differita"));
+  crea_controlli();
+  collega();
+  in_alto();
+}
+
+void RMIVA5::crea_controlli() {
+  auto* v = new QVBoxLayout(this);
+  auto* g = new QGridLayout;
+  etichetta(this, g, 0, "Label1", QStringLiteral("Registro numero:"));
+  text1 = campo(this, g, 0, "text1", campo_registro(this));
+  etichetta(this, g, 1, "Label2", QStringLiteral("Numero fattura:"));
+  Text2 = campo(this, g, 1, "Text2", campo_cifre(this, 6));
+  etichetta(this, g, 2, "Label3", QStringLiteral("Data fattura:"));
+  text3 = campo(this, g, 2, "text3", new CampoData(this, false));
+  etichetta(this, g, 3, "Label5", QStringLiteral("Cliente:"));
+  text5 = campo(this, g, 3, "text5", new CampoConto(varianti::clienti(), {}, this));
+  righe_importi(g, 4);
+  v->addLayout(g);
+  v->addLayout(riga_ok_annulla(this, [this] { command1_click(); }, QStringLiteral("&Registra")));
+}
+
+void RMIVA5::collega() {
+  connect(text5, &CampoConto::ricerca_richiesta, this, [this] { controlla_parte(text5, RegistroManuale::Vendite); });
+  // The invoice date is typed in full: only its validity is checked.
+  connect(text3, &CampoData::lasciato, this, [this] {
+    QString d = text3->testo();
+    if (controlla_data(d) != DATA_VALIDA) text3->riprendi_fuoco();
+  });
+}
+
+void RMIVA5::command1_click() {
+  iva::RigaManuale r = riga_dai_campi();
+  r.registro = RegistroManuale::Vendite;
+  if (rifiutata(iva::controlla_sospesa_manuale(r))) return;
+  const QString domanda = QString::fromUtf8(
+      "La registrazione viene effettuata solo per la situazione Iva ad esigibilità differita. Serve solo per "
+      "registrare situazioni precedenti. Non deve essere utilizzata se la fattura è stata già registrata. "
+      "Confermare l'operazione?");
+  if (mostra_messaggio(domanda, 292, QString()) != RISPOSTA_SI) return;
+  iva::registra_sospesa_manuale(r);
+  svuota_dopo_registrazione();
 }
 
 ANNRIVA::ANNRIVA(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -71,6 +71,9 @@ TEST_F(FinestreIva, LeFinestreSiApronoConIControlli) {
       {"RMIVA", [] { return new RMIVA; }, "Registrazione manuale nel registro iva",
        {"Option1", "Option2", "Option3", "text1", "Text2", "text3", "text4", "text5", "text6", "text7", "text8",
         "Text9", "Check1", "Label1", "Label5", "Label9", "command1", "Command2"}},
+      {"RMIVA5", [] { return new RMIVA5; }, "Registrazione manuale solo dell'Iva ad esigibilità differita",
+       {"Label1", "text1", "Label2", "Text2", "Label3", "text3", "Label5", "text5", "Label6", "text6", "Label7",
+        "text7", "Label8", "text8", "Label9", "Text9", "command1", "Command2"}},
       {"ANNRIVA2", [] { return new ANNRIVA2; }, "Annullamento registrazione solo dell'iva ad esigibilità differita",
        {"Label1", "text1", "Label2", "Text2", "Label3", "text3", "command1", "Command2"}},
       {"ANNRIVA", [] { return new ANNRIVA; }, "Annullamento registrazione nel registro iva",
@@ -209,6 +212,78 @@ TEST_F(FinestreIva, AnnullamentoEliminaSoloConIlSi) {
   clic("command1");
   EXPECT_EQ(righe(), 1u);
   EXPECT_TRUE(finestra.isNull() || !finestra->isVisible());
+}
+
+TEST_F(FinestreIva, SolaIvaDifferitaChiedeConfermaERegistraIlRecord) {
+  codice_iva(2, QStringLiteral("5"), 5);
+  imposta_contatore(QStringLiteral("is"), 0);
+  RecPianoConti cliente;
+  cliente.ragione_sociale = QStringLiteral("BIANCHI SPA");
+  cliente.tipo_conto = QStringLiteral("c");
+  metti(han_pc, QStringLiteral("00101"), cliente);
+  auto* w = new RMIVA5;
+  finestra = w;
+  w->show();
+  EXPECT_EQ(w->text1->text(), QStringLiteral("1"));
+  EXPECT_EQ(w->findChild<QRadioButton*>(), nullptr);
+  EXPECT_EQ(w->findChild<QCheckBox*>(), nullptr);
+
+  w->Text9->setText(QStringLiteral("15/03/2023"));
+  w->text3->setText(QStringLiteral("20/11/2012"));
+  w->Text2->setText(QStringLiteral("12"));
+  w->text5->setText(QStringLiteral("BIANCHI SPA"));
+  w->text6->setText(QStringLiteral("5,70"));
+  w->text7->setText(QStringLiteral("5"));
+  Q_EMIT static_cast<CampoTesto*>(w->text7)->lasciato();
+  EXPECT_EQ(w->text8->valore(), 0.29);
+  auto registrate = [] {
+    vmx::Handle h = 0;
+    apri(49, h);
+    std::vector<RecIvaSospesa> out;
+    for (const QString& k : chiavi(h)) {
+      RecIvaSospesa s;
+      EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, k, s), vmx::OK);
+      out.push_back(s);
+    }
+    vmx::VmxClose(h);
+    return out;
+  };
+
+  // any answer but yes writes nothing and keeps the fields
+  msg.rispondi(RISPOSTA_NO);
+  clic("command1");
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati[0].testo.startsWith(
+      QString::fromUtf8("La registrazione viene effettuata solo per la situazione Iva ad esigibilità differita.")));
+  EXPECT_TRUE(msg.mostrati[0].testo.endsWith(QStringLiteral("Confermare l'operazione?")));
+  EXPECT_EQ(msg.mostrati[0].stile, 292);
+  EXPECT_TRUE(registrate().empty());
+  EXPECT_EQ(w->Text2->text(), QStringLiteral("12"));
+  EXPECT_EQ(w->text6->valore(), 5.70);
+
+  msg.rispondi(RISPOSTA_SI);
+  clic("command1");
+  const auto scritte = registrate();
+  ASSERT_EQ(scritte.size(), 1u);
+  EXPECT_EQ(scritte[0].chiave_fattura, QStringLiteral("10001220121120"));
+  EXPECT_EQ(scritte[0].imposta, 0.29);
+  EXPECT_EQ(scritte[0].totale, 5.99);
+  for (QLineEdit* campo : {w->Text2, static_cast<QLineEdit*>(w->text5), w->text7})
+    EXPECT_TRUE(campo->text().isEmpty()) << campo->objectName().toStdString();
+  EXPECT_EQ(w->text1->text(), QStringLiteral("1"));
+  EXPECT_TRUE(w->isVisible());
+
+  // a refused check asks nothing
+  msg.mostrati.clear();
+  w->Text9->setText(QStringLiteral("15/03/2023"));
+  w->text3->setText(QStringLiteral("20/11/2012"));
+  w->Text2->setText(QStringLiteral("13"));
+  w->text5->setText(QStringLiteral("BIANCHI SPA"));
+  w->text7->setText(QStringLiteral("5"));
+  clic("command1");
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8("Non è stata inserito l'imponibile"));
+  EXPECT_EQ(registrate().size(), 1u);
 }
 
 TEST_F(FinestreIva, AnnullamentoDellaSolaIvaDifferita) {
