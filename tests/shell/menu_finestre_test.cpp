@@ -78,7 +78,7 @@ TEST_F(FinestraPrincipale, MenuBarHoldsTheTwelveMenusAndEveryKeyedEntry) {
   int chiavi = 0;
   for (QAction* a : barra->findChildren<QAction*>())
     if (!a->objectName().isEmpty() && !a->isSeparator() && !a->menu()) ++chiavi;
-  EXPECT_EQ(chiavi, 137);
+  EXPECT_EQ(chiavi, 139);
 
   auto* prima_nota = barra->findChild<QMenu*>("mb");
   ASSERT_NE(prima_nota, nullptr);
