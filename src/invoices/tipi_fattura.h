@@ -56,25 +56,29 @@ struct NomiCampi {
   const char* rif_data;
 };
 
-struct Descrittore {
+// What the kinds of one side, purchases or sales, have in common.
+struct Lato {
+  bool acquisto;                   // purchase register and protocol; else sales register and number
+  const char* etichetta_parte;     // "Fornitore:"
+  const char* tipi_parte[2];       // account kinds the party field accepts
+  const char* prefisso_nx_letto;   // remembered first row proposed when the party is chosen
+  int16_t tipo_immagine;           // 1 purchase, 2 sale
+  const char* messaggio_parte;     // "NON E' STATO INSERITO IL FORNITORE"
+};
+
+struct Descrittore : Lato {
   Specie specie;
   const char* finestra;            // "MCFA"
   const char* finestra_revisione;  // "MCFA2"
   const char* titolo;
   const char* titolo_revisione;
   const char* tipo_movimento;      // journal line type, "fa"
-  bool acquisto;                   // purchase register and protocol; else sales register and number
   bool nota_credito;               // mirror of the invoice, with the reference to the credited one
   bool parte_in_avere;             // the party line is a credit (the counter-accounts debits)
   const char* descrizione_iniziale;
-  const char* etichetta_parte;     // "Fornitore:"
-  const char* tipi_parte[2];       // account kinds the party field accepts
   const char* conto_iva;           // "00011" or "00012"
   const char* prefisso_nx;         // remembered first row, "FA"; nullptr: none written
-  const char* prefisso_nx_letto;   // remembered first row proposed when the party is chosen
   bool pagamento;                  // the form has the payment condition and its button
-  int16_t tipo_immagine;           // 1 purchase, 2 sale
-  const char* messaggio_parte;     // "NON E' STATO INSERITO IL FORNITORE"
   NomiCampi nomi;
   PosizioniErrore posizioni;
   PosizioniErrore posizioni_revisione;
