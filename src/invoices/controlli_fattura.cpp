@@ -14,16 +14,6 @@
 namespace tarvo::fatture {
 namespace {
 
-// A refusal: beep, the message (none when `testo` is empty), the focus.
-bool rifiuta(Esito& esito, Campo campo, const QString& testo, const QString& titolo = QStringLiteral("Errore"),
-             int riga = -1) {
-  messaggi().beep();
-  if (!testo.isEmpty()) mostra_messaggio(testo, 48, titolo);
-  esito.campo = campo;
-  esito.riga = riga;
-  return false;
-}
-
 bool zero(double v) { return Valuta::da_double(v) == Valuta(); }
 
 // The five row tests, in order; the first that holds refuses.
@@ -109,13 +99,7 @@ bool controlla_campi(DatiFattura& d, const Descrittore& k, Modo modo, Esito& esi
   d.totale = arrotonda_cent(d.totale);
   for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
     RigaFattura& r = d.righe[i];
-    if (!importo_nei_limiti(r.imponibile, LIMITI_RIGA_FATTURA) || !importo_nei_limiti(r.importo_iva, LIMITI_RIGA_FATTURA))
-      return rifiuta(esito, importo_nei_limiti(r.imponibile, LIMITI_RIGA_FATTURA) ? Campo::Nessuno : Campo::Imponibile,
-                     QStringLiteral("Gli importi di una riga devono essere compresi tra -9.999.999.999,00 e "
-                                    "99.999.999.999,00"),
-                     QStringLiteral("Errore"), i);
-    r.imponibile = arrotonda_cent(r.imponibile);
-    r.importo_iva = arrotonda_cent(r.importo_iva);
+    if (!controlla_importi_riga(r, i, Campo::Nessuno, esito)) return false;
     // In a revision a name no longer in the chart is the later check's (its own message).
     if (r.contropartita.isEmpty()) continue;
     RecPianoConti conto;
@@ -136,6 +120,34 @@ bool controlla_campi(DatiFattura& d, const Descrittore& k, Modo modo, Esito& esi
 }
 
 }  // namespace
+
+bool rifiuta(Esito& esito, Campo campo, const QString& testo, const QString& titolo, int riga) {
+  messaggi().beep();
+  if (!testo.isEmpty()) mostra_messaggio(testo, 48, titolo);
+  esito.campo = campo;
+  esito.riga = riga;
+  return false;
+}
+
+bool controlla_importi_riga(RigaFattura& r, int riga, Campo campo_iva, Esito& esito) {
+  const bool imponibile = importo_nei_limiti(r.imponibile, LIMITI_RIGA_FATTURA);
+  if (!imponibile || !importo_nei_limiti(r.importo_iva, LIMITI_RIGA_FATTURA))
+    return rifiuta(esito, imponibile ? campo_iva : Campo::Imponibile,
+                   QStringLiteral("Gli importi di una riga devono essere compresi tra -9.999.999.999,00 e "
+                                  "99.999.999.999,00"),
+                   QStringLiteral("Errore"), riga);
+  r.imponibile = arrotonda_cent(r.imponibile);
+  r.importo_iva = arrotonda_cent(r.importo_iva);
+  return true;
+}
+
+bool rifiuta_contropartita_scomparsa(const QString& nome, Esito& esito) {
+  mostra_messaggio(QStringLiteral("La descrizione di un sottoconto non risulta più registrata (") + nome +
+                       QStringLiteral(")"),
+                   48, QString());
+  esito.campo = Campo::Nessuno;
+  return false;
+}
 
 bool controlla_righe_griglia(const Griglia& righe, Esito& esito) {
   DatiFattura d;
@@ -208,13 +220,8 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
     const RigaFattura& r = d.righe[i];
     if (!nuovo && !r.contropartita.trimmed().isEmpty()) {
       RecPianoConti conto;
-      if (leggi(han_pc, 1, vmx::GET_UGUALE, r.contropartita, conto) != vmx::OK) {
-        mostra_messaggio(QStringLiteral("La descrizione di un sottoconto non risulta più registrata (") +
-                             r.contropartita + QStringLiteral(")"),
-                         48, QString());
-        esito.campo = Campo::Nessuno;
-        return false;
-      }
+      if (leggi(han_pc, 1, vmx::GET_UGUALE, r.contropartita, conto) != vmx::OK)
+        return rifiuta_contropartita_scomparsa(r.contropartita, esito);
     }
     // Every VAT code must be in the table: the posting takes its rate and
     // deductibility from there and nowhere else.

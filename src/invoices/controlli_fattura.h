@@ -41,6 +41,23 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
 // with the nine-row VAT grid.
 bool controlla_righe_griglia(const Griglia& righe, Esito& esito);
 
+// A refusal: beeps, shows `testo` (style 48, `titolo`; nothing when it is
+// empty) and puts the field to focus, with its grid row, in `esito`. Always
+// false.
+bool rifiuta(Esito& esito, Campo campo, const QString& testo, const QString& titolo = QStringLiteral("Errore"),
+             int riga = -1);
+
+// The amounts of grid row `riga` within a row's range, then rounded to the
+// cent in `r`. Out of range: "Gli importi di una riga devono essere compresi
+// tra ..." with the taxable cell to focus, or `campo_iva` when only the VAT
+// amount is out of it; false then, `r` unchanged.
+bool controlla_importi_riga(RigaFattura& r, int riga, Campo campo_iva, Esito& esito);
+
+// A revision's counter-account no longer in the chart: shows "La
+// descrizione di un sottoconto non risulta più registrata (<name>)" (style
+// 48, no title, no beep) and leaves no field to focus. Always false.
+bool rifiuta_contropartita_scomparsa(const QString& nome, Esito& esito);
+
 // The refusal of a field whose typed text does not read as its date or
 // number, with the message the checks give a wrong value there ("La data
 // inserita non è valida", the register's or the number's form) and the

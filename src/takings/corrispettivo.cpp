@@ -50,15 +50,6 @@ const PosizioniAnnullamento POS_CO_ANNULLO{512, 513, 514, 515};
 constexpr int16_t POS_CO_IC_PRIMA = 516;
 constexpr int16_t POS_CO_IC = 517;
 
-bool corrispettivo_rifiuta(Esito& esito, Campo campo, const QString& testo, const QString& titolo = QStringLiteral("Errore"),
-                           int riga = -1) {
-  messaggi().beep();
-  if (!testo.isEmpty()) mostra_messaggio(testo, 48, titolo);
-  esito.campo = campo;
-  esito.riga = riga;
-  return false;
-}
-
 // A status that stops the registration: reported at `posizione`, then false.
 bool corrispettivo_esito(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
   stato_archivio = st;
@@ -91,76 +82,62 @@ bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
     d.data_documento = d.data_registrazione;
   QString data = d.data_registrazione;
   if (corrispettivo_data_vuota(data) || controlla_data_esercizio(data) != DATA_VALIDA)
-    return corrispettivo_rifiuta(
+    return fatture::rifiuta(
         esito, Campo::DataRegistrazione,
         corrispettivo_data_vuota(data) ? QStringLiteral("NON E' STATA INSERITA LA DATA DI REGISTRAZIONE") : QString());
   QString documento = d.data_documento;
   if (controlla_data_esercizio(documento) != DATA_VALIDA)
-    return corrispettivo_rifiuta(esito, Campo::DataDocumento, QString());
+    return fatture::rifiuta(esito, Campo::DataDocumento, QString());
   if (nuovo && data_a_chiave(d.data_registrazione) < data_a_chiave(d.data_documento))
-    return corrispettivo_rifiuta(esito, Campo::Nessuno,
-                                 QStringLiteral("La data di registrazione è precedente alla data del documento"), QString());
+    return fatture::rifiuta(esito, Campo::Nessuno,
+                            QStringLiteral("La data di registrazione è precedente alla data del documento"), QString());
   if (nuovo && valore_testo(d.registro) == 0) {
     esito.campo = Campo::Nessuno;
     return false;
   }
   if (chiave_registro_corrispettivi(d.registro).isEmpty())
-    return corrispettivo_rifiuta(esito, Campo::Registro, QStringLiteral("Il registro iva deve essere un numero da 1 a 9"));
+    return fatture::rifiuta(esito, Campo::Registro, QStringLiteral("Il registro iva deve essere un numero da 1 a 9"));
   if (!cifre_corrispettivo(d.numero_documento, 5))
-    return corrispettivo_rifiuta(esito, Campo::NumeroDocumento,
-                                 QStringLiteral("Il numero del documento può avere al massimo cinque cifre"));
+    return fatture::rifiuta(esito, Campo::NumeroDocumento,
+                            QStringLiteral("Il numero del documento può avere al massimo cinque cifre"));
   if (valore_testo(d.numero_documento) == 0)
-    return corrispettivo_rifiuta(esito, Campo::NumeroDocumento,
-                                 QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"));
-  if (d.conto.isEmpty())
-    return corrispettivo_rifiuta(esito, Campo::Parte, QStringLiteral("NON E' STATO INSERITO IL CONTO"));
+    return fatture::rifiuta(esito, Campo::NumeroDocumento,
+                            QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"));
+  if (d.conto.isEmpty()) return fatture::rifiuta(esito, Campo::Parte, QStringLiteral("NON E' STATO INSERITO IL CONTO"));
   if (!importo_nei_limiti(d.totale, LIMITI_RIGA_GIORNALE))
-    return corrispettivo_rifiuta(
+    return fatture::rifiuta(
         esito, Campo::Totale,
         QStringLiteral("L'importo deve essere compreso tra -99.999.999.999,00 e 99.999.999.999,00"));
   d.totale = arrotonda_cent(d.totale);
   if (d.totale_testo.isEmpty() || Valuta::da_double(d.totale) == Valuta())
-    return corrispettivo_rifiuta(esito, Campo::Totale, QStringLiteral("NON E' STATO INSERITO L'IMPORTO "));
+    return fatture::rifiuta(esito, Campo::Totale, QStringLiteral("NON E' STATO INSERITO L'IMPORTO "));
   // The field admits only sub-accounts; checked again for every caller.
-  if (!sottoconto_valido(d.conto)) return corrispettivo_rifiuta(esito, Campo::Parte, QString());
+  if (!sottoconto_valido(d.conto)) return fatture::rifiuta(esito, Campo::Parte, QString());
   for (int i = 0; i < fatture::RIGHE_GRIGLIA; ++i) {
-    RigaFattura& r = d.righe[i];
-    if (!importo_nei_limiti(r.imponibile, LIMITI_RIGA_FATTURA) || !importo_nei_limiti(r.importo_iva, LIMITI_RIGA_FATTURA))
-      return corrispettivo_rifiuta(esito, Campo::Imponibile,
-                                   QStringLiteral("Gli importi di una riga devono essere compresi tra "
-                                                  "-9.999.999.999,00 e 99.999.999.999,00"),
-                                   QStringLiteral("Errore"), i);
-    r.imponibile = arrotonda_cent(r.imponibile);
-    r.importo_iva = arrotonda_cent(r.importo_iva);
+    if (!fatture::controlla_importi_riga(d.righe[i], i, Campo::Imponibile, esito)) return false;
   }
   const Valuta differenza = fatture::sbilancio(d.totale, d.righe);
   if (differenza != Valuta())
-    return corrispettivo_rifiuta(esito, Campo::Nessuno, formatta(differenza.a_double(), QStringLiteral("#0.00")),
-                                 QStringLiteral("SBILANCIO"));
+    return fatture::rifiuta(esito, Campo::Nessuno, formatta(differenza.a_double(), QStringLiteral("#0.00")),
+                            QStringLiteral("SBILANCIO"));
   if (!fatture::controlla_righe_griglia(d.righe, esito)) return false;
   for (int i = 0; i < fatture::RIGHE_GRIGLIA; ++i) {
     const RigaFattura& r = d.righe[i];
     if (!r.contropartita.trimmed().isEmpty()) {
       RecPianoConti conto;
       const bool trovata = leggi(han_pc, 1, vmx::GET_UGUALE, r.contropartita, conto) == vmx::OK;
-      if (!trovata && !nuovo) {
-        mostra_messaggio(QStringLiteral("La descrizione di un sottoconto non risulta più registrata (") +
-                             r.contropartita + QStringLiteral(")"),
-                         48, QString());
-        esito.campo = Campo::Nessuno;
-        return false;
-      }
+      if (!trovata && !nuovo) return fatture::rifiuta_contropartita_scomparsa(r.contropartita, esito);
       if (!trovata || conto.tipo_conto != QLatin1String("s"))
-        return corrispettivo_rifiuta(esito, Campo::Contropartita,
-                                     QStringLiteral("La contropartita ") + r.contropartita +
-                                         QString::fromUtf8(trovata ? " non è un sottoconto"
-                                                                   : " non risulta registrata nel piano dei conti"),
-                                     QStringLiteral("Errore"), i);
+        return fatture::rifiuta(
+            esito, Campo::Contropartita,
+            QStringLiteral("La contropartita ") + r.contropartita +
+                QString::fromUtf8(trovata ? " non è un sottoconto" : " non risulta registrata nel piano dei conti"),
+            QStringLiteral("Errore"), i);
     }
     if (r.codice_iva.isEmpty()) continue;
     RecCodiceIva codice;
     if (leggi(han_civa, 1, vmx::GET_UGUALE, r.codice_iva, codice) != vmx::OK || codice.indetraibile > 0)
-      return corrispettivo_rifiuta(esito, Campo::CodiceIva, QString(), QString(), i);
+      return fatture::rifiuta(esito, Campo::CodiceIva, QString(), QString(), i);
   }
   return true;
 }
