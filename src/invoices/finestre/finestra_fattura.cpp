@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,6 +23,7 @@
 #include "invoices/campi_fattura.h"
 #include "invoices/controlli_fattura.h"
 #include "invoices/finestre/griglia_iva.h"
+#include "invoices/finestre/testata_registrazione.h"
 #include "invoices/registra_fattura.h"
 #include "invoices/revisione_fattura.h"
 #include "parties/anagrafica.h"
@@ -38,42 +38,8 @@ using namespace fatture;
 
 namespace {
 
-const QColor GRIGIO(224, 224, 224);
-
 // The party's and the counter-accounts' names: 30 characters, 3735 twips.
 constexpr int LARGHEZZA_NOME = 3735;
-
-void sfondo(QLineEdit* w, const QColor& colore) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, colore);
-  w->setPalette(p);
-}
-
-void solo_cifre(QLineEdit* w, const char* schema) {
-  w->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(schema)), w));
-}
-
-// The number a number field's text holds: digits only, at most nine of
-// them, blanks around ignored; an empty field is 0. False for any other text.
-bool fattura_leggi_numero(const QString& testo, int32_t& numero) {
-  const QString t = testo.trimmed();
-  numero = 0;
-  if (t.size() > 9) return false;
-  for (const QChar c : t) {
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    numero = numero * 10 + (c.unicode() - '0');
-  }
-  return true;
-}
-
-// The number of a field as the handlers look it up: 0 when it does not read.
-int32_t fattura_numero(const QLineEdit* w) {
-  int32_t n = 0;
-  return fattura_leggi_numero(w->text(), n) ? n : 0;
-}
-
-// A number as its field shows it: nothing for 0.
-QString fattura_testo_numero(int32_t n) { return n == 0 ? QString() : QString::number(n); }
 
 }  // namespace
 
@@ -94,21 +60,6 @@ FinestraFattura::FinestraFattura(const Descrittore& k, Modo modo, QWidget* paren
 
 FinestraFattura::~FinestraFattura() = default;
 
-QLineEdit* FinestraFattura::campo(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
-                                  QLineEdit* w) {
-  auto* griglia = static_cast<QGridLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
-  if (!w) w = new QLineEdit(this);
-  w->setObjectName(QString::fromLatin1(nome));
-  w->setMaxLength(lunghezza);
-  w->setFont(QFont(QStringLiteral("Courier New")));
-  w->installEventFilter(this);
-  auto* l = new QLabel(etichetta, this);
-  l->setBuddy(w);
-  griglia->addWidget(l, riga, colonna * 2);
-  griglia->addWidget(w, riga, colonna * 2 + 1);
-  return w;
-}
-
 void FinestraFattura::crea_testata() {
   auto* griglia = new QGridLayout;
   static_cast<QVBoxLayout*>(layout())->addLayout(griglia);
@@ -116,37 +67,29 @@ void FinestraFattura::crea_testata() {
   // and reference date show the mask when entered empty; the registration
   // date has it from the start, and a revision shows the stored dates.
   const bool nuovo = modo_ == Modo::Nuovo;
+  const TestataRegistrazione t(this, griglia);
   text1_ = new CampoData(this, false);
-  campo("text1", 10, 0, 0, QStringLiteral("Data reg.:"), text1_);
-  registro_ = campo(k_.nomi.registro, 1, 0, 1, QStringLiteral("Registro:"));
-  solo_cifre(registro_, "[1-9]");
-  Text2_ = campo("Text2", k_.acquisto ? 6 : 5, 0, 2, QStringLiteral("N. doc.:"));
-  solo_cifre(Text2_, "[0-9]*");
+  t.campo("text1", 10, 0, 0, QStringLiteral("Data reg.:"), text1_);
+  registro_ = t.cifre(k_.nomi.registro, 1, 0, 1, QStringLiteral("Registro:"), "[1-9]");
+  Text2_ = t.cifre("Text2", k_.acquisto ? 6 : 5, 0, 2, QStringLiteral("N. doc.:"), "[0-9]*");
   text3_ = new CampoData(this, nuovo);
-  campo("text3", 10, 0, 3, QStringLiteral("Data doc.:"), text3_);
+  t.campo("text3", 10, 0, 3, QStringLiteral("Data doc.:"), text3_);
   // A new registration completes the description from the remembered ones;
   // the revision shows it as stored and takes what is typed.
-  text4_ = campo("text4", 25, 2, 0, QStringLiteral("Descrizione:"), nuovo ? new CampoDescrizione(25, this) : nullptr);
-  if (k_.acquisto) {
-    text7_ = campo("text7", 5, 2, 3, QStringLiteral("Protocollo:"));
-    solo_cifre(text7_, "[0-9]*");
-  }
-  if (k_.nomi.rif_numero) crea_riferimento(griglia);
+  text4_ = t.campo("text4", 25, 2, 0, QStringLiteral("Descrizione:"), nuovo ? new CampoDescrizione(25, this) : nullptr);
+  if (k_.acquisto) text7_ = t.cifre("text7", 5, 2, 3, QStringLiteral("Protocollo:"), "[0-9]*");
+  if (k_.nomi.rif_numero) crea_riferimento(t, griglia);
   auto* parte = new CampoConto(k_.acquisto ? varianti::fornitori() : varianti::clienti(), {.f9 = true}, this);
   connect(parte, &CampoConto::ricerca_richiesta, this, [this] {
     in_verifica_ = true;
     text5_uscita();
     in_verifica_ = false;
   });
-  text5_ = campo("text5", 30, 3, 0, QString::fromLatin1(k_.etichetta_parte), parte);
+  text5_ = t.campo("text5", 30, 3, 0, QString::fromLatin1(k_.etichetta_parte), parte);
   text5_->setMinimumWidth(twip_a_pixel(LARGHEZZA_NOME));
   // The new supplier credit note captions its total without the colon.
   const bool nota_fornitore = k_.specie == Specie::NotaCreditoFornitore && modo_ == Modo::Nuovo;
-  text6_ = campo("text6", 20, 3, 3, nota_fornitore ? QStringLiteral("Totale") : QStringLiteral("Totale:"));
-  text6_->setReadOnly(true);
-  text6_->setFocusPolicy(Qt::ClickFocus);
-  text6_->setAlignment(Qt::AlignRight);
-  sfondo(text6_, GRIGIO);
+  text6_ = t.totale(3, 3, nota_fornitore ? QStringLiteral("Totale") : QStringLiteral("Totale:"));
   if (k_.pagamento && modo_ == Modo::Nuovo) {
     Combo1_ = new QComboBox(this);
     Combo1_->setObjectName("Combo1");
@@ -169,15 +112,14 @@ void FinestraFattura::crea_testata() {
 // The reference to the credited invoice, on the description's line under
 // its heading: "N." and the number (five digits), "Data" and the date; the
 // three captions in purple.
-void FinestraFattura::crea_riferimento(QGridLayout* griglia) {
+void FinestraFattura::crea_riferimento(const TestataRegistrazione& t, QGridLayout* griglia) {
   const bool fornitore = k_.acquisto;
   auto* titolo = new QLabel(fornitore ? QStringLiteral("Riferimento partita:") : QStringLiteral("Riferimento partita"),
                             this);
   griglia->addWidget(titolo, 1, 2, 1, 4);
-  rif_numero_ = campo(k_.nomi.rif_numero, 5, 2, 1, QStringLiteral("N."));
-  solo_cifre(rif_numero_, "[0-9]*");
+  rif_numero_ = t.cifre(k_.nomi.rif_numero, 5, 2, 1, QStringLiteral("N."), "[0-9]*");
   rif_data_ = new CampoData(this, modo_ == Modo::Nuovo);
-  campo(k_.nomi.rif_data, 10, 2, 2,
+  t.campo(k_.nomi.rif_data, 10, 2, 2,
         fornitore && modo_ == Modo::Revisione ? QStringLiteral("Data:") : QStringLiteral("Data"), rif_data_);
   QPalette viola = titolo->palette();
   viola.setColor(QPalette::WindowText, QColor(128, 0, 128));
@@ -265,10 +207,6 @@ void FinestraFattura::closeEvent(QCloseEvent* e) {
 
 void FinestraFattura::apri(const char* nome) { apri_finestra_per_nome(QString::fromLatin1(nome), false); }
 
-void FinestraFattura::rimetti_focus(QWidget* w) {
-  QTimer::singleShot(0, w, [w] { w->setFocus(); });
-}
-
 bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
   auto* w = qobject_cast<QLineEdit*>(o);
   if (!w || in_verifica_) return QWidget::eventFilter(o, e);
@@ -306,25 +244,12 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool FinestraFattura::text1_uscita() {
-  if (text1_->non_digitata()) text1_->imposta(data_oggi);
-  QString t = text1_->testo();
-  if (controlla_data_esercizio(t) != DATA_VALIDA) {
-    rimetti_focus(text1_);
-    return false;
-  }
+  if (!data_lasciata(text1_, data_oggi, controlla_data_esercizio)) return false;
   controlla_stampa_giornale(text1_->testo());
   return true;
 }
 
-bool FinestraFattura::text3_uscita() {
-  if (text3_->non_digitata()) text3_->imposta(text1_->testo());
-  QString t = text3_->testo();
-  if (controlla_data(t) != DATA_VALIDA) {
-    rimetti_focus(text3_);
-    return false;
-  }
-  return true;
-}
+bool FinestraFattura::text3_uscita() { return data_lasciata(text3_, text1_->testo(), controlla_data); }
 
 // The credited invoice's date takes no default: a field left with only the
 // mask is refused with the date message, as a wrong date is.
@@ -345,8 +270,8 @@ bool FinestraFattura::Text2_uscita() {
   if (k_.acquisto) return true;
   if (modo_ == Modo::Nuovo) text3_->imposta(text1_->testo());
   int32_t numero = 0;
-  if (!fattura_leggi_numero(Text2_->text(), numero) ||
-      !numero_registrato(fattura_numero(registro_), numero, vecchia_.chiave_registro))
+  if (!leggi_numero_campo(Text2_->text(), numero) ||
+      !numero_registrato(numero_campo(registro_), numero, vecchia_.chiave_registro))
     return true;
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Fattura già registrata"), 48, QStringLiteral("Errore"));
@@ -356,14 +281,14 @@ bool FinestraFattura::Text2_uscita() {
 
 void FinestraFattura::text7_entrata() {
   if (modo_ != Modo::Nuovo) return;
-  if (const auto n = proponi_protocollo(fattura_numero(registro_), protocollo_letto_))
+  if (const auto n = proponi_protocollo(numero_campo(registro_), protocollo_letto_))
     text7_->setText(QString::number(*n));
 }
 
 bool FinestraFattura::text7_uscita() {
   int32_t protocollo = 0;
-  if (!fattura_leggi_numero(text7_->text(), protocollo) ||
-      !protocollo_registrato(fattura_numero(registro_), protocollo, vecchia_.chiave_registro)) {
+  if (!leggi_numero_campo(text7_->text(), protocollo) ||
+      !protocollo_registrato(numero_campo(registro_), protocollo, vecchia_.chiave_registro)) {
     if (modo_ == Modo::Nuovo) controlla_stampa_registro_acquisti(text1_->testo());
     return true;
   }
@@ -425,7 +350,7 @@ bool FinestraFattura::dati(DatiFattura& d, Esito& esito) const {
                 {rif_numero_, &d.rif_numero, Campo::RifNumero},
                 {text7_, &d.protocollo, Campo::Protocollo}};
   for (const auto& x : numeri)
-    if (x.campo && !fattura_leggi_numero(x.campo->text(), *x.numero)) return rifiuta_testo(x.nome, esito);
+    if (x.campo && !leggi_numero_campo(x.campo->text(), *x.numero)) return rifiuta_testo(x.nome, esito);
   d.descrizione = text4_->text();
   d.parte = text5_->text();
   d.totale = importo_da_testo(text6_->text());
@@ -437,15 +362,15 @@ bool FinestraFattura::dati(DatiFattura& d, Esito& esito) const {
 
 void FinestraFattura::mostra(const DatiFattura& d) {
   text1_->setText(data_video(d.data_registrazione));
-  registro_->setText(fattura_testo_numero(d.registro));
-  Text2_->setText(fattura_testo_numero(d.numero_documento));
+  registro_->setText(testo_numero_campo(d.registro));
+  Text2_->setText(testo_numero_campo(d.numero_documento));
   text3_->setText(data_video(d.data_documento));
   text4_->setText(d.descrizione);
-  if (text7_) text7_->setText(fattura_testo_numero(d.protocollo));
+  if (text7_) text7_->setText(testo_numero_campo(d.protocollo));
   text5_->setText(d.parte);
   text6_->setText(formatta(d.totale, QStringLiteral("##,###,##0.00")));
   if (rif_numero_) {
-    rif_numero_->setText(fattura_testo_numero(d.rif_numero));
+    rif_numero_->setText(testo_numero_campo(d.rif_numero));
     rif_data_->setText(data_video(d.rif_data));
   }
   griglia_->mostra(d.righe);
@@ -482,15 +407,7 @@ void FinestraFattura::command1_click() {
   // moved.
   if (d.data_documento.isValid()) text3_->setText(data_video(d.data_documento));
   if (text7_ && d.protocollo != 0) text7_->setText(QString::number(d.protocollo));
-  if (!e.registrata) {
-    if (QWidget* w = widget_di(e.campo, e.riga)) w->setFocus();
-    return;
-  }
-  if (modo_ == Modo::Revisione) {
-    close();
-    return;
-  }
-  svuota_dopo_registrazione();
+  dopo_conferma(this, modo_, e.registrata, widget_di(e.campo, e.riga), [this] { svuota_dopo_registrazione(); });
 }
 
 void FinestraFattura::svuota_dopo_registrazione() {
@@ -507,11 +424,7 @@ void FinestraFattura::Command5_click() {
 }
 
 void FinestraFattura::command4_click() {
-  if (modo_ == Modo::Nuovo || !caricata()) {
-    close();
-    return;
-  }
-  if (elimina_fattura(vecchia_)) close();
+  if (modo_ == Modo::Nuovo || !caricata() || elimina_fattura(vecchia_)) close();
 }
 
 }  // namespace tarvo

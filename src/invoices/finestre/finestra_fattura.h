@@ -20,6 +20,7 @@ namespace tarvo {
 
 class CampoData;
 class GrigliaIva;
+class TestataRegistrazione;
 
 class FinestraFattura : public QWidget {
   Q_OBJECT
@@ -67,14 +68,11 @@ class FinestraFattura : public QWidget {
 
  private:
   void crea_testata();
-  void crea_riferimento(QGridLayout* griglia);
+  void crea_riferimento(const TestataRegistrazione& t, QGridLayout* griglia);
   void crea_griglia();
   void crea_comandi();
   void carica();
-  QLineEdit* campo(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
-                   QLineEdit* w = nullptr);
   QWidget* widget_di(fatture::Campo c, int riga) const;
-  void rimetti_focus(QWidget* w);
   void svuota_dopo_registrazione();
   void apri(const char* nome);
 

@@ -10,6 +10,7 @@
 #include "core/base/interazione.h"
 #include "core/base/misure.h"
 #include "invoices/campi_fattura.h"
+#include "invoices/finestre/testata_registrazione.h"
 #include "invoices/griglia.h"
 #include "vat/riepilogo_corrispettivi.h"
 
@@ -68,10 +69,6 @@ void GrigliaIva::blocca_iva(int i, bool bloccata) {
   QPalette p = importoiva_[i]->palette();
   p.setColor(QPalette::Base, bloccata ? GRIGIO_GRIGLIA : palette().color(QPalette::Base));
   importoiva_[i]->setPalette(p);
-}
-
-void GrigliaIva::rimetti_focus(QWidget* w) {
-  QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }
 
 bool GrigliaIva::eventFilter(QObject* o, QEvent* e) {

@@ -75,7 +75,6 @@ class GrigliaIva : public QWidget {
  private:
   QLineEdit* nuova_cella(QGridLayout* griglia, const char* nome, int i, int colonna, QLineEdit* w = nullptr);
   void blocca_iva(int i, bool bloccata);
-  void rimetti_focus(QWidget* w);
 
   Regole regole_;
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> controp_{};

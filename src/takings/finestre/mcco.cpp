@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,6 +19,7 @@
 #include "core/servizi/quadratura.h"
 #include "duedates/finestre/campi.h"
 #include "invoices/finestre/griglia_iva.h"
+#include "invoices/finestre/testata_registrazione.h"
 #include "invoices/griglia.h"
 #include "shell/centratura.h"
 #include "shell/riga_aiuto.h"
@@ -28,16 +28,6 @@ namespace tarvo {
 
 using namespace corrispettivi;
 using fatture::Modo;
-
-namespace {
-
-const QColor GRIGIO_CORRISPETTIVO(224, 224, 224);
-
-void cifre_ammesse(QLineEdit* w, const char* schema) {
-  w->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(schema)), w));
-}
-
-}  // namespace
 
 FinestraCorrispettivo::FinestraCorrispettivo(Modo modo, QWidget* parent) : QWidget(parent, Qt::Window), modo_(modo) {
   const bool nuovo = modo == Modo::Nuovo;
@@ -54,42 +44,27 @@ FinestraCorrispettivo::FinestraCorrispettivo(Modo modo, QWidget* parent) : QWidg
   centra_finestra(this, nuovo ? 8 : 2, nuovo ? scarto_centratura : 0);
 }
 
-QLineEdit* FinestraCorrispettivo::campo(QGridLayout* g, const char* nome, int lunghezza, int riga, int colonna,
-                                        const QString& etichetta, QLineEdit* w) {
-  if (!w) w = new QLineEdit(this);
-  w->setObjectName(QString::fromLatin1(nome));
-  w->setMaxLength(lunghezza);
-  w->setFont(QFont(QStringLiteral("Courier New")));
-  w->installEventFilter(this);
-  auto* l = new QLabel(etichetta, this);
-  l->setBuddy(w);
-  g->addWidget(l, riga, colonna * 2);
-  g->addWidget(w, riga, colonna * 2 + 1);
-  return w;
-}
-
 void FinestraCorrispettivo::crea_testata() {
   auto* g = new QGridLayout;
   static_cast<QVBoxLayout*>(layout())->addLayout(g);
   const bool nuovo = modo_ == Modo::Nuovo;
+  const TestataRegistrazione t(this, g);
   text1_ = new CampoData(this, false);
-  campo(g, "text1", 10, 0, 0, QStringLiteral("Data reg.:"), text1_);
+  t.campo("text1", 10, 0, 0, QStringLiteral("Data reg.:"), text1_);
   connect(text1_, &CampoData::lasciato, this, [this] {
     if (!in_verifica_) text1_uscita();
   });
-  Text2_ = campo(g, "Text2", 5, 0, 1, QStringLiteral("N. doc.:"));
-  cifre_ammesse(Text2_, "[0-9]*");
+  Text2_ = t.cifre("Text2", 5, 0, 1, QStringLiteral("N. doc.:"), "[0-9]*");
   // A new entry's document date shows the mask when entered empty; the
   // revision shows the stored date.
   text3_ = new CampoData(this, nuovo);
-  campo(g, "text3", 10, 0, 2, QStringLiteral("Data doc.:"), text3_);
+  t.campo("text3", 10, 0, 2, QStringLiteral("Data doc.:"), text3_);
   connect(text3_, &CampoData::lasciato, this, [this] {
     if (!in_verifica_) text3_uscita();
   });
-  text4_ = campo(g, "text4", 25, 1, 0, nuovo ? QStringLiteral("Descrizione :") : QStringLiteral("Descrizione:"),
-                 nuovo ? new CampoDescrizione(25, this) : nullptr);
-  Text7_ = campo(g, "Text7", 1, 1, 2, QStringLiteral("Registro:"));
-  cifre_ammesse(Text7_, "[1-9]");
+  text4_ = t.campo("text4", 25, 1, 0, nuovo ? QStringLiteral("Descrizione :") : QStringLiteral("Descrizione:"),
+                   nuovo ? new CampoDescrizione(25, this) : nullptr);
+  Text7_ = t.cifre("Text7", 1, 1, 2, QStringLiteral("Registro:"), "[1-9]");
   auto* conto = new CampoConto(varianti::sottoconti(), {.f9 = true}, this);
   connect(conto, &CampoConto::ricerca_richiesta, this, [this] {
     if (in_verifica_) return;
@@ -97,15 +72,9 @@ void FinestraCorrispettivo::crea_testata() {
     text5_uscita();
     in_verifica_ = false;
   });
-  text5_ = campo(g, "text5", 30, 2, 0, QStringLiteral("Sottoconto:"), conto);
+  text5_ = t.campo("text5", 30, 2, 0, QStringLiteral("Sottoconto:"), conto);
   text5_->setMinimumWidth(twip_a_pixel(3735));
-  text6_ = campo(g, "text6", 20, 2, 1, QStringLiteral("Importo: "));
-  text6_->setReadOnly(true);
-  text6_->setFocusPolicy(Qt::ClickFocus);
-  text6_->setAlignment(Qt::AlignRight);
-  QPalette p = text6_->palette();
-  p.setColor(QPalette::Base, GRIGIO_CORRISPETTIVO);
-  text6_->setPalette(p);
+  text6_ = t.totale(2, 1, QStringLiteral("Importo: "));
   // A revision opens with the split off: its taxable cells hold net amounts.
   Check1_ = new QCheckBox(QStringLiteral("Scorporo Iva "), this);
   Check1_->setObjectName(QStringLiteral("Check1"));
@@ -159,10 +128,6 @@ void FinestraCorrispettivo::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
 }
 
-void FinestraCorrispettivo::rimetti_focus(QWidget* w) {
-  QTimer::singleShot(0, w, [w] { w->setFocus(); });
-}
-
 bool FinestraCorrispettivo::eventFilter(QObject* o, QEvent* e) {
   auto* w = qobject_cast<QLineEdit*>(o);
   if (!w || in_verifica_) return QWidget::eventFilter(o, e);
@@ -179,12 +144,7 @@ bool FinestraCorrispettivo::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool FinestraCorrispettivo::text1_uscita() {
-  if (text1_->non_digitata()) text1_->imposta(data_oggi);
-  QString t = text1_->testo();
-  if (controlla_data_esercizio(t) != DATA_VALIDA) {
-    rimetti_focus(text1_);
-    return false;
-  }
+  if (!data_lasciata(text1_, data_oggi, controlla_data_esercizio)) return false;
   controlla_stampa_giornale(text1_->testo());
   if (modo_ != Modo::Nuovo) return true;
   // The accounts of the last entry, over what was typed.
@@ -211,15 +171,7 @@ bool FinestraCorrispettivo::Text2_uscita() {
   return false;
 }
 
-bool FinestraCorrispettivo::text3_uscita() {
-  if (text3_->non_digitata()) text3_->imposta(text1_->testo());
-  QString t = text3_->testo();
-  if (controlla_data_esercizio(t) != DATA_VALIDA) {
-    rimetti_focus(text3_);
-    return false;
-  }
-  return true;
-}
+bool FinestraCorrispettivo::text3_uscita() { return data_lasciata(text3_, text1_->testo(), controlla_data_esercizio); }
 
 bool FinestraCorrispettivo::text5_uscita() {
   if (text5_->text().isEmpty() || sottoconto_valido(text5_->text())) return true;
@@ -281,15 +233,7 @@ void FinestraCorrispettivo::command1_click() {
   unsetCursor();
   text3_->setText(d.data_documento);
   Text2_->setText(d.numero_documento);
-  if (!e.registrata) {
-    if (QWidget* w = widget_di(e.campo, e.riga)) w->setFocus();
-    return;
-  }
-  if (modo_ == Modo::Revisione) {
-    close();
-    return;
-  }
-  svuota_dopo_registrazione();
+  dopo_conferma(this, modo_, e.registrata, widget_di(e.campo, e.riga), [this] { svuota_dopo_registrazione(); });
 }
 
 void FinestraCorrispettivo::svuota_dopo_registrazione() {
@@ -299,11 +243,7 @@ void FinestraCorrispettivo::svuota_dopo_registrazione() {
 }
 
 void FinestraCorrispettivo::command4_click() {
-  if (modo_ == Modo::Nuovo || !caricata()) {
-    close();
-    return;
-  }
-  if (elimina_corrispettivo(vecchio_)) close();
+  if (modo_ == Modo::Nuovo || !caricata() || elimina_corrispettivo(vecchio_)) close();
 }
 
 }  // namespace tarvo

@@ -49,10 +49,7 @@ class FinestraCorrispettivo : public QWidget {
   void crea_griglia();
   void crea_comandi();
   void carica();
-  QLineEdit* campo(QGridLayout* g, const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
-                   QLineEdit* w = nullptr);
   QWidget* widget_di(fatture::Campo c, int riga) const;
-  void rimetti_focus(QWidget* w);
   void svuota_dopo_registrazione();
 
   fatture::Modo modo_;

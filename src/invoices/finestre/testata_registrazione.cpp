@@ -1,0 +1,92 @@
+#include "invoices/finestre/testata_registrazione.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+#include "core/base/date.h"
+#include "duedates/finestre/campi.h"
+
+namespace tarvo {
+namespace {
+
+const QColor GRIGIO_TOTALE(224, 224, 224);
+
+}  // namespace
+
+QLineEdit* TestataRegistrazione::campo(const char* nome, int lunghezza, int riga, int colonna,
+                                       const QString& etichetta, QLineEdit* w) const {
+  if (!w) w = new QLineEdit(finestra_);
+  w->setObjectName(QString::fromLatin1(nome));
+  w->setMaxLength(lunghezza);
+  w->setFont(QFont(QStringLiteral("Courier New")));
+  w->installEventFilter(finestra_);
+  auto* l = new QLabel(etichetta, finestra_);
+  l->setBuddy(w);
+  griglia_->addWidget(l, riga, colonna * 2);
+  griglia_->addWidget(w, riga, colonna * 2 + 1);
+  return w;
+}
+
+QLineEdit* TestataRegistrazione::cifre(const char* nome, int lunghezza, int riga, int colonna,
+                                       const QString& etichetta, const char* schema) const {
+  QLineEdit* w = campo(nome, lunghezza, riga, colonna, etichetta);
+  w->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(schema)), w));
+  return w;
+}
+
+QLineEdit* TestataRegistrazione::totale(int riga, int colonna, const QString& etichetta) const {
+  QLineEdit* w = campo("text6", 20, riga, colonna, etichetta);
+  w->setReadOnly(true);
+  w->setFocusPolicy(Qt::ClickFocus);
+  w->setAlignment(Qt::AlignRight);
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, GRIGIO_TOTALE);
+  w->setPalette(p);
+  return w;
+}
+
+void dopo_conferma(QWidget* finestra, fatture::Modo modo, bool registrata, QWidget* campo,
+                   const std::function<void()>& svuota) {
+  if (!registrata) {
+    if (campo) campo->setFocus();
+  } else if (modo == fatture::Modo::Revisione) {
+    finestra->close();
+  } else {
+    svuota();
+  }
+}
+
+void rimetti_focus(QWidget* w) {
+  QTimer::singleShot(0, w, [w] { w->setFocus(); });
+}
+
+bool data_lasciata(CampoData* campo, const QString& predefinita, int16_t (*controllo)(QString&)) {
+  if (campo->non_digitata()) campo->imposta(predefinita);
+  QString t = campo->testo();
+  if (controllo(t) == DATA_VALIDA) return true;
+  rimetti_focus(campo);
+  return false;
+}
+
+bool leggi_numero_campo(const QString& testo, int32_t& numero) {
+  const QString t = testo.trimmed();
+  numero = 0;
+  if (t.size() > 9) return false;
+  for (const QChar c : t) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    numero = numero * 10 + (c.unicode() - '0');
+  }
+  return true;
+}
+
+int32_t numero_campo(const QLineEdit* w) {
+  int32_t n = 0;
+  return leggi_numero_campo(w->text(), n) ? n : 0;
+}
+
+QString testo_numero_campo(int32_t n) { return n == 0 ? QString() : QString::number(n); }
+
+}  // namespace tarvo
