@@ -97,13 +97,7 @@ void FinestraLiquidazione::crea_periodo() {
     v->addWidget(Label1);
     return;
   }
-  auto* g = new QGridLayout;
-  scelta_ = crea_scelta_periodo(this, g);
-  Option1 = scelta_.Option1;
-  Option2 = scelta_.Option2;
-  mese = scelta_.mese;
-  trim = scelta_.trim;
-  v->addLayout(g);
+  crea_scelta_periodo(this, v);
 }
 
 void FinestraLiquidazione::crea_caselle() {
@@ -247,9 +241,9 @@ void FinestraLiquidazione::command1_click() {
     periodo = iva::periodo_anno();
     s.tipo = iva::TipoLiquidazione::Anno;
   } else {
-    periodo = scelta_.periodo();
-    s.tipo = scelta_.trimestrale() ? iva::TipoLiquidazione::Trimestre : iva::TipoLiquidazione::Mese;
-    s.numero = scelta_.trimestrale() ? scelta_.trimestre_scelto() : scelta_.mese_scelto();
+    periodo = SceltaPeriodo::periodo();
+    s.tipo = trimestrale() ? iva::TipoLiquidazione::Trimestre : iva::TipoLiquidazione::Mese;
+    s.numero = trimestrale() ? trimestre_scelto() : mese_scelto();
   }
   iva::OpzioniLiquidazione o;
   o.ventilazione = Check2->isChecked();

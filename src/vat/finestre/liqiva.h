@@ -15,7 +15,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 
 namespace tarvo {
 
@@ -24,16 +23,12 @@ struct DescrittoreLiquidazione;
 // "LIQIVA", "LIQIVA1".
 const DescrittoreLiquidazione* descrittore_liquidazione(const QString& nome);
 
-class FinestraLiquidazione : public QWidget {
+class FinestraLiquidazione : public QWidget, public SceltaPeriodo {
   Q_OBJECT
  public:
   explicit FinestraLiquidazione(const DescrittoreLiquidazione& d, QWidget* parent = nullptr);
 
-  // The periodic settlement only.
-  QRadioButton* Option1 = nullptr;       // "Mensile"
-  QRadioButton* Option2 = nullptr;       // "Trimestrale"
-  std::array<QRadioButton*, 13> mese{};  // elements 1 .. 12: mese1 .. mese12
-  std::array<QRadioButton*, 5> trim{};   // elements 1 .. 4: trim1 .. trim4
+  // The periodic settlement only (the period choice too).
   QCheckBox* Check1 = nullptr;           // "Definitiva"
   QCheckBox* Check5 = nullptr;           // "Interessi versamento trimestrale:"
   CampoImporto* text600 = nullptr;       // interest rate
@@ -65,7 +60,6 @@ class FinestraLiquidazione : public QWidget {
   void command1_click();
 
   const DescrittoreLiquidazione& d_;
-  SceltaPeriodo scelta_;
 };
 
 }  // namespace tarvo

@@ -2,7 +2,8 @@
 // change of a balance: "Mensile" / "Trimestrale" (Option1, Option2), the
 // twelve months (mese1 .. mese12) and the four quarters (trim1 .. trim4), in
 // three independent groups; monthly, the month of the computer's clock and
-// its quarter chosen at opening.
+// its quarter chosen at opening. A window with the choice derives from
+// SceltaPeriodo, so its options are its own members under their names.
 #pragma once
 
 #include <QString>
@@ -10,8 +11,8 @@
 
 #include "vat/posizione_iva.h"
 
+class QBoxLayout;
 class QButtonGroup;
-class QGridLayout;
 class QRadioButton;
 class QWidget;
 
@@ -30,10 +31,11 @@ struct SceltaPeriodo {
   bool trimestrale() const;
   // The period of the chosen kind.
   iva::PeriodoIva periodo() const;
-};
 
-// Builds the options of `w` into `g`: the kinds on row 0, the months in two
-// columns below, the quarters in column 2.
-SceltaPeriodo crea_scelta_periodo(QWidget* w, QGridLayout* g);
+  // Builds the options, children of `w`, on a grid added to `contenitore`:
+  // the kinds on row 0, the months in two columns below, the quarters in
+  // column 2.
+  void crea_scelta_periodo(QWidget* w, QBoxLayout* contenitore);
+};
 
 }  // namespace tarvo

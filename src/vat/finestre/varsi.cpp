@@ -1,6 +1,5 @@
 #include "vat/finestre/varsi.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
@@ -21,24 +20,14 @@ varsi::varsi(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Variazione saldo liquidazione iva"));
   setAttribute(Qt::WA_DeleteOnClose);
   new QVBoxLayout(this);
-  crea_periodo();
+  // Monthly, this month of the computer's clock and its quarter; the three
+  // groups are independent.
+  crea_scelta_periodo(this, static_cast<QVBoxLayout*>(layout()));
   crea_saldo();
   static_cast<QVBoxLayout*>(layout())->addLayout(riga_ok_annulla(this, [this] { command1_click(); }));
   installa_tasti_finestra(this, false);
   adjustSize();
   centra_finestra(this, 2);
-}
-
-// Monthly, this month of the computer's clock and its quarter; the three
-// groups are independent.
-void varsi::crea_periodo() {
-  auto* g = new QGridLayout;
-  scelta_ = crea_scelta_periodo(this, g);
-  Option1 = scelta_.Option1;
-  Option2 = scelta_.Option2;
-  mese = scelta_.mese;
-  trim = scelta_.trim;
-  static_cast<QVBoxLayout*>(layout())->addLayout(g);
 }
 
 void varsi::crea_saldo() {
@@ -58,7 +47,7 @@ void varsi::command1_click() {
   if (mostra_messaggio(QStringLiteral("Variare il saldo iva con il valore inserito?"), 292,
                        QStringLiteral("Attenzione")) != 6)
     return;
-  iva::registra_saldo_iva(scelta_.periodo().slot_risultato, TEXT1->valore(), 994, 1000);
+  iva::registra_saldo_iva(periodo().slot_risultato, TEXT1->valore(), 994, 1000);
   close();
 }
 

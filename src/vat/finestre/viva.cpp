@@ -36,14 +36,8 @@ VIVA::VIVA(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 // Monthly, this month of the computer's clock and its quarter.
 void VIVA::crea_opzioni() {
-  auto* g = new QGridLayout;
-  scelta_ = crea_scelta_periodo(this, g);
-  Option1 = scelta_.Option1;
-  Option2 = scelta_.Option2;
-  mese = scelta_.mese;
-  trim = scelta_.trim;
-  static_cast<QVBoxLayout*>(layout())->addLayout(g);
-  for (QButtonGroup* gruppo : scelta_.gruppi)
+  crea_scelta_periodo(this, static_cast<QVBoxLayout*>(layout()));
+  for (QButtonGroup* gruppo : gruppi)
     connect(gruppo, &QButtonGroup::buttonClicked, this, [this] { svuota_valori(); });
 }
 
@@ -82,7 +76,7 @@ void VIVA::svuota_valori() {
 void VIVA::command1_click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   svuota_valori();
-  const iva::PosizioneIva p = iva::calcola_posizione_iva(scelta_.periodo());
+  const iva::PosizioneIva p = iva::calcola_posizione_iva(periodo());
   Label6->setText(formatta(p.saldo_precedente.a_double(), FORMATO_VIVA));
   Label7->setText(formatta(p.acquisti.a_double(), FORMATO_VIVA));
   Label8->setText(formatta(p.vendite.a_double(), FORMATO_VIVA));

@@ -5,24 +5,18 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
 
 #include "vat/finestre/scelta_periodo.h"
 
 class QLabel;
-class QRadioButton;
 
 namespace tarvo {
 
-class VIVA : public QWidget {
+class VIVA : public QWidget, public SceltaPeriodo {
   Q_OBJECT
  public:
   explicit VIVA(QWidget* parent = nullptr);
 
-  QRadioButton* Option1 = nullptr;  // "Mensile"
-  QRadioButton* Option2 = nullptr;  // "Trimestrale"
-  std::array<QRadioButton*, 13> mese{};  // elements 1 .. 12: mese1 .. mese12
-  std::array<QRadioButton*, 5> trim{};   // elements 1 .. 4: trim1 .. trim4
   QLabel* Label5 = nullptr;   // "Iva a credito:" / "Iva a debito:"
   QLabel* Label6 = nullptr;   // previous balance
   QLabel* Label7 = nullptr;   // purchase VAT
@@ -37,8 +31,6 @@ class VIVA : public QWidget {
   void crea_comandi();
   void svuota_valori();
   void command1_click();
-
-  SceltaPeriodo scelta_;
 };
 
 }  // namespace tarvo
