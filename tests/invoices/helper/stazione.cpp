@@ -12,13 +12,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/archivi/catalogo.h"
-#include "core/base/globali.h"
-#include "core/base/interazione.h"
-#include "core/record/parametri.h"
 #include "invoices/registra_fattura.h"
 #include "invoices/revisione_fattura.h"
-#include "support/messaggi_contati.h"
+#include "support/stazione.h"
 
 namespace {
 
@@ -46,19 +42,9 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc != 4) return 2;
   test::MessaggiContati messaggi;
-  imposta_messaggi(&messaggi);
-  dir_dati = QString::fromLocal8Bit(argv[1]);
+  if (!test::apri_stazione(argv[1], messaggi)) return 3;
   const int stazione = std::atoi(argv[2]);
   const int quante = std::atoi(argv[3]);
-  cod_azienda = QStringLiteral("AB");
-  anno_lavoro = QStringLiteral("2012");
-  data_oggi = QStringLiteral("15/03/2012");
-  maschera_data = QStringLiteral("__/__/2012");
-  param_lettura = RecParametri{};
-  if (vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, QString()) != vmx::OK ||
-      vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, QString()) != vmx::OK ||
-      vmx::VmxOpen(nome_archivio(9), 0, 3, han_civa, QString()) != vmx::OK)
-    return 3;
   int fatte = 0, fallite = 0;
   qint64 piu_lunga = 0;
   auto conta = [&](bool riuscita, const QElapsedTimer& t) {
