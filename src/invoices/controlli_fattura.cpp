@@ -66,6 +66,7 @@ bool cifre_al_massimo(int32_t numero, int cifre) {
 
 const char* const TESTO_REGISTRO = "Il registro iva deve essere un numero da 1 a 9";
 const char* const TESTO_NUMERO = "Il numero del documento può avere al massimo sei cifre";
+const char* const TESTO_NUMERO_CINQUE = "Il numero del documento può avere al massimo cinque cifre";
 const char* const TESTO_RIF_NUMERO = "Il numero della fattura di riferimento può avere al massimo sei cifre";
 const char* const TESTO_PROTOCOLLO = "Il protocollo può avere al massimo cinque cifre";
 
@@ -86,9 +87,7 @@ bool controlla_campi(DatiFattura& d, const Descrittore& k, Modo modo, Esito& esi
   // A deferred-VAT invoice's number is also the five digits of its register
   // key and of its deferred-VAT record.
   if (!cifre_al_massimo(d.numero_documento, k.differita() ? 5 : 6))
-    return rifiuta(esito, Campo::NumeroDocumento,
-                   k.differita() ? QString::fromUtf8("Il numero del documento può avere al massimo cinque cifre")
-                                 : QString::fromUtf8(TESTO_NUMERO));
+    return rifiuta(esito, Campo::NumeroDocumento, QString::fromUtf8(k.differita() ? TESTO_NUMERO_CINQUE : TESTO_NUMERO));
   if (k.nomi.rif_numero && !cifre_al_massimo(d.rif_numero, 6))
     return rifiuta(esito, Campo::RifNumero, QString::fromUtf8(TESTO_RIF_NUMERO));
   if (k.acquisto && !cifre_al_massimo(d.protocollo, 5))
@@ -158,10 +157,11 @@ bool controlla_righe_griglia(const Griglia& righe, Esito& esito) {
 QString numero_sei(int32_t numero) { return QString::number(numero).rightJustified(6, QLatin1Char('0')); }
 QString protocollo_cinque(int32_t p) { return QString::number(p).rightJustified(5, QLatin1Char('0')); }
 
-bool rifiuta_testo(Campo campo, Esito& esito) {
+bool rifiuta_testo(Campo campo, Esito& esito, int cifre_numero) {
   switch (campo) {
     case Campo::Registro: return rifiuta(esito, campo, QString::fromUtf8(TESTO_REGISTRO));
-    case Campo::NumeroDocumento: return rifiuta(esito, campo, QString::fromUtf8(TESTO_NUMERO));
+    case Campo::NumeroDocumento:
+      return rifiuta(esito, campo, QString::fromUtf8(cifre_numero == 5 ? TESTO_NUMERO_CINQUE : TESTO_NUMERO));
     case Campo::RifNumero: return rifiuta(esito, campo, QString::fromUtf8(TESTO_RIF_NUMERO));
     case Campo::Protocollo: return rifiuta(esito, campo, QString::fromUtf8(TESTO_PROTOCOLLO));
     default:

@@ -60,9 +60,10 @@ bool rifiuta_contropartita_scomparsa(const QString& nome, Esito& esito);
 
 // The refusal of a field whose typed text does not read as its date or
 // number, with the message the checks give a wrong value there ("La data
-// inserita non è valida", the register's or the number's form) and the
-// field to focus in `esito`. Always false.
-bool rifiuta_testo(Campo campo, Esito& esito);
+// inserita non è valida", the register's or the number's form, the
+// document number's of `cifre_numero` digits, five or six) and the field to
+// focus in `esito`. Always false.
+bool rifiuta_testo(Campo campo, Esito& esito, int cifre_numero = 6);
 
 // Keys of a registration, as the checks and the posting form them.
 QString numero_sei(int32_t numero);    // 42 -> "000042"

@@ -20,13 +20,6 @@
 namespace tarvo::fatture {
 namespace {
 
-// A number as the lines store it ("004711"); 0 for a text that is not one.
-int32_t numero_memorizzato(const QString& testo) {
-  bool ok = false;
-  const int32_t n = testo.trimmed().toInt(&ok);
-  return ok ? n : 0;
-}
-
 QString data_video_chiave(const QString& chiave) {
   return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
 }
@@ -151,6 +144,12 @@ bool iva_differita_incassata(const FatturaRegistrata& f) {
   for (const auto& [chiave, r] : record_sospesi(f)) incassata = incassata || !r.data_incasso.isEmpty();
   chiudi_iva_sospesa();
   return incassata;
+}
+
+int32_t numero_memorizzato(const QString& testo) {
+  bool ok = false;
+  const int32_t n = testo.trimmed().toInt(&ok);
+  return ok ? n : 0;
 }
 
 bool carica_fattura(const QString& numero, FatturaRegistrata& out) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 #include "invoices/fattura.h"
 #include "invoices/tipi_fattura.h"
@@ -26,6 +27,10 @@ struct FatturaRegistrata {
   QString data_registrazione;  // "yyyymmdd"
   QString numero_scadenze;   // the document text its due dates were generated under
 };
+
+// A number as the journal lines store it ("004711" -> 4711); 0 for a text
+// that is not one.
+int32_t numero_memorizzato(const QString& testo);
 
 // Reads the registration whose number is exactly `numero`: the party line
 // (the first line written) gives the header, the kept rows the grid, in the

@@ -1,6 +1,6 @@
 #include "takings/corrispettivo.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
@@ -31,7 +31,6 @@ constexpr int16_t ARCH_CO_PR = 4;
 constexpr int16_t ARCH_CO_IC = 7;
 constexpr int16_t ARCH_CO_MC = 8;
 
-const QString MASCHERA_CORRISPETTIVO = QStringLiteral("__/__/____");
 const QString CHIAVE_RICORDO_CO = QStringLiteral("CO00000");
 
 // Report positions of the new entry and of its revision.
@@ -58,49 +57,42 @@ bool corrispettivo_esito(vmx::Status st, int16_t operazione, int16_t archivio, i
   return st == vmx::OK;
 }
 
-bool corrispettivo_data_vuota(const QString& t) { return t.isEmpty() || t == MASCHERA_CORRISPETTIVO || t == maschera_data; }
-
-bool cifre_corrispettivo(const QString& testo, int cifre) {
-  const QString t = testo.trimmed();
-  if (t.size() > cifre) return false;
-  return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+// The number of five of the register keys: 42 -> "00042".
+QString numero_corrispettivo_cinque(int32_t numero) {
+  return QString::number(numero).rightJustified(5, QLatin1Char('0')).right(5);
 }
 
-QString numero_corrispettivo_cinque(const QString& numero) { return numero.trimmed().rightJustified(5, QLatin1Char('0')).right(5); }
-
-QString data_corrispettivo(const QString& chiave) {
-  return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
+// The key of register & number of five in the takings VAT register.
+QString chiave_numero_corrispettivo(int32_t registro, int32_t numero) {
+  return QString::number(registro) + numero_corrispettivo_cinque(numero);
 }
 
 // The checks of the fields, then of the head, the balance, the rows and the
 // accounts and codes they name; nothing is locked or written.
 bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
   const bool nuovo = modo == Modo::Nuovo;
-  // The document date takes the registration date when left empty (a
-  // revision: only the bare mask).
-  if (d.data_documento == MASCHERA_CORRISPETTIVO || (nuovo && corrispettivo_data_vuota(d.data_documento)))
-    d.data_documento = d.data_registrazione;
-  QString data = d.data_registrazione;
-  if (corrispettivo_data_vuota(data) || controlla_data_esercizio(data) != DATA_VALIDA)
-    return fatture::rifiuta(
-        esito, Campo::DataRegistrazione,
-        corrispettivo_data_vuota(data) ? QStringLiteral("NON E' STATA INSERITA LA DATA DI REGISTRAZIONE") : QString());
-  QString documento = d.data_documento;
-  if (controlla_data_esercizio(documento) != DATA_VALIDA)
+  // The document date takes the registration date when left empty.
+  if (d.data_documento.isNull()) d.data_documento = d.data_registrazione;
+  if (d.data_registrazione.isNull())
+    return fatture::rifiuta(esito, Campo::DataRegistrazione,
+                            QStringLiteral("NON E' STATA INSERITA LA DATA DI REGISTRAZIONE"));
+  if (controlla_data_esercizio(d.data_registrazione) != DATA_VALIDA)
+    return fatture::rifiuta(esito, Campo::DataRegistrazione, QString());
+  if (controlla_data_esercizio(d.data_documento) != DATA_VALIDA)
     return fatture::rifiuta(esito, Campo::DataDocumento, QString());
-  if (nuovo && data_a_chiave(d.data_registrazione) < data_a_chiave(d.data_documento))
+  if (nuovo && d.data_registrazione < d.data_documento)
     return fatture::rifiuta(esito, Campo::Nessuno,
                             QStringLiteral("La data di registrazione è precedente alla data del documento"), QString());
-  if (nuovo && valore_testo(d.registro) == 0) {
+  if (nuovo && d.registro == 0) {
     esito.campo = Campo::Nessuno;
     return false;
   }
-  if (chiave_registro_corrispettivi(d.registro).isEmpty())
-    return fatture::rifiuta(esito, Campo::Registro, QStringLiteral("Il registro iva deve essere un numero da 1 a 9"));
-  if (!cifre_corrispettivo(d.numero_documento, 5))
-    return fatture::rifiuta(esito, Campo::NumeroDocumento,
-                            QStringLiteral("Il numero del documento può avere al massimo cinque cifre"));
-  if (valore_testo(d.numero_documento) == 0)
+  // The register's and the number's forms refuse as a text that does not
+  // read there.
+  if (chiave_registro_corrispettivi(d.registro).isEmpty()) return fatture::rifiuta_testo(Campo::Registro, esito);
+  if (d.numero_documento < 0 || d.numero_documento > 99999)
+    return fatture::rifiuta_testo(Campo::NumeroDocumento, esito, 5);
+  if (d.numero_documento == 0)
     return fatture::rifiuta(esito, Campo::NumeroDocumento,
                             QStringLiteral("NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO"));
   if (d.conto.isEmpty()) return fatture::rifiuta(esito, Campo::Parte, QStringLiteral("NON E' STATO INSERITO IL CONTO"));
@@ -109,7 +101,7 @@ bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
         esito, Campo::Totale,
         QStringLiteral("L'importo deve essere compreso tra -99.999.999.999,00 e 99.999.999.999,00"));
   d.totale = arrotonda_cent(d.totale);
-  if (d.totale_testo.isEmpty() || Valuta::da_double(d.totale) == Valuta())
+  if (Valuta::da_double(d.totale) == Valuta())
     return fatture::rifiuta(esito, Campo::Totale, QStringLiteral("NON E' STATO INSERITO L'IMPORTO "));
   // The field admits only sub-accounts; checked again for every caller.
   if (!sottoconto_valido(d.conto)) return fatture::rifiuta(esito, Campo::Parte, QString());
@@ -150,10 +142,10 @@ bool prenota_numero_corrispettivo(DatiCorrispettivo& d, Esito& esito, const QStr
   if (!blocca_record(han_pr, chiave_protocollo, ARCH_CO_PR)) return false;
   RecIvaCorrispettivi riga;
   auto preso = [&](int32_t n) {
-    const QString chiave = d.registro + numero_corrispettivo_cinque(QString::number(n));
+    const QString chiave = chiave_numero_corrispettivo(d.registro, n);
     return chiave != chiave_libera && leggi(han_ic, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
   };
-  int32_t numero = static_cast<int32_t>(valore_testo(d.numero_documento));
+  int32_t numero = d.numero_documento;
   if (!preso(numero)) return true;
   messaggi().beep();
   if (mostra_messaggio(QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
@@ -166,7 +158,7 @@ bool prenota_numero_corrispettivo(DatiCorrispettivo& d, Esito& esito, const QStr
   }
   while (preso(++numero)) {
   }
-  d.numero_documento = QString::number(numero);
+  d.numero_documento = numero;
   return true;
 }
 
@@ -215,15 +207,15 @@ bool scrivi_righe_ic(const ContestoCorrispettivo& x) {
     RecCodiceIva codice;
     leggi(han_civa, 1, vmx::GET_UGUALE, gruppo.codice, codice);
     RecIvaCorrispettivi r;
-    r.mese = x.d.data_documento.mid(3, 2);
+    r.mese = x.chiave_doc.mid(4, 2);
     r.numero_documento = x.numero5;
     r.data_documento = x.chiave_doc;
     r.imponibile = gruppo.imponibile.a_double();
     r.codice_iva = gruppo.codice;
     r.aliquota = numero_a_testo(codice.aliquota);
     r.imposta = gruppo.imposta.a_double();
-    r.registro = x.d.registro;
-    r.registro_numero = x.d.registro + x.numero5;
+    r.registro = QString::number(x.d.registro);
+    r.registro_numero = r.registro + x.numero5;
     scrivi(han_ic, chiave_con_spazio(n), r, vmx::PUT_AGGIUNGI);
     if (stato_archivio == vmx::DOPPIO) {
       ic_scrittura = r;
@@ -250,7 +242,7 @@ bool alza_contatore_corrispettivi(const ContestoCorrispettivo& x) {
   RecProgressivo contatore;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore);
   if (st != vmx::OK && st != vmx::NON_TROVATO) return corrispettivo_esito(st, OP_LETTURA, ARCH_CO_PR, 2451);
-  const int32_t usato = static_cast<int32_t>(valore_testo(x.d.numero_documento));
+  const int32_t usato = x.d.numero_documento;
   if (usato <= contatore.valore) return true;
   contatore.valore = usato;
   scrivi(han_pr, chiave_protocollo, contatore, vmx::PUT_SOSTITUISCI);
@@ -315,13 +307,13 @@ bool registra_corrispettivo_in_transazione(const DatiCorrispettivo& d, Modo modo
     annullo = annulla_corrispettivo(*vecchio, g);
     if (annullo != fatture::Annullo::Fatto) return false;
   }
-  ContestoCorrispettivo x{d, modo, pos, g, numero_corrispettivo_cinque(d.numero_documento), data_a_chiave(d.data_documento)};
+  ContestoCorrispettivo x{d, modo, pos, g, numero_corrispettivo_cinque(d.numero_documento), chiave_data(d.data_documento)};
   TestataGiornale t;
   t.tipo_movimento = QStringLiteral("co");
-  t.data_registrazione = data_a_chiave(d.data_registrazione);
-  t.numero_documento = d.numero_documento.trimmed().rightJustified(6, QLatin1Char('0'));
+  t.data_registrazione = chiave_data(d.data_registrazione);
+  t.numero_documento = fatture::numero_sei(d.numero_documento);
   t.data_documento = x.chiave_doc;
-  t.registro_iva = d.registro;
+  t.registro_iva = QString::number(d.registro);
   const QString n = g.nuova(t);
   if (n.isEmpty()) return false;
   if (!scrivi_righe_corrispettivo(x) || !scrivi_righe_ic(x) || !scrivi_copie_corrispettivo(x)) return false;
@@ -339,12 +331,12 @@ bool registra_corrispettivo_in_transazione(const DatiCorrispettivo& d, Modo modo
 
 }  // namespace
 
-QString chiave_registro_corrispettivi(const QString& registro) {
-  if (registro.size() != 1 || registro[0] < QLatin1Char('1') || registro[0] > QLatin1Char('9')) return {};
-  return QStringLiteral("co") + registro;
+QString chiave_registro_corrispettivi(int32_t registro) {
+  if (registro < 1 || registro > 9) return {};
+  return QStringLiteral("co") + QString::number(registro);
 }
 
-std::optional<int32_t> proponi_numero(const QString& registro, int32_t& letto) {
+std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto) {
   const QString chiave = chiave_registro_corrispettivi(registro);
   if (chiave.isEmpty()) return std::nullopt;
   chiave_protocollo = chiave;
@@ -355,8 +347,9 @@ std::optional<int32_t> proponi_numero(const QString& registro, int32_t& letto) {
   return letto + 1;
 }
 
-bool numero_registrato(const QString& registro, const QString& numero, const QString& chiave_libera) {
-  const QString chiave = registro + numero_corrispettivo_cinque(numero);
+bool numero_registrato(int32_t registro, int32_t numero, const QString& chiave_libera) {
+  if (chiave_registro_corrispettivi(registro).isEmpty()) return false;
+  const QString chiave = chiave_numero_corrispettivo(registro, numero);
   if (chiave == chiave_libera) return false;
   apri_iva_corrisp();
   RecIvaCorrispettivi riga;
@@ -420,14 +413,12 @@ bool carica_corrispettivo(const QString& numero, CorrispettivoRegistrato& out) {
   out.data_documento = testa.data_documento;
   out.chiave_registro = testa.registro_iva + testa.numero_documento.right(5);
   DatiCorrispettivo& d = out.dati;
-  d.data_registrazione = data_corrispettivo(testa.data_registrazione);
-  d.numero_documento = QString::number(static_cast<int64_t>(valore_testo(testa.numero_documento)));
-  if (d.numero_documento == QLatin1String("0")) d.numero_documento.clear();
-  d.data_documento = data_corrispettivo(testa.data_documento);
+  d.data_registrazione = data_da_chiave(testa.data_registrazione);
+  d.numero_documento = fatture::numero_memorizzato(testa.numero_documento);
+  d.data_documento = data_da_chiave(testa.data_documento);
   d.descrizione = testa.descrizione;
-  d.registro = testa.registro_iva;
+  d.registro = fatture::numero_memorizzato(testa.registro_iva);
   d.totale = testa.dare;
-  d.totale_testo = formatta(d.totale, QStringLiteral("##,###,##0.00"));
   RecPianoConti conto;
   leggi(han_pc, 0, vmx::GET_UGUALE, testa.codice_conto, conto);
   segnala_errore_archivio(OP_LETTURA, ARCH_CO_PC, 511);

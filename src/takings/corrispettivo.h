@@ -7,6 +7,7 @@
 // deletes it, in one registration when the user confirms.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -24,15 +25,17 @@ using fatture::Modo;
 // The VAT account of the takings.
 inline const QString CONTO_IVA_CORRISPETTIVI = QStringLiteral("00013");
 
+// An entry as the window hands it over, its dates and numbers already read
+// from the typed texts: a null date or a number 0 is a field with nothing
+// typed.
 struct DatiCorrispettivo {
-  QString data_registrazione;  // "dd/mm/yyyy"
-  QString numero_documento;    // the takings number, digits
-  QString data_documento;      // "dd/mm/yyyy", empty or the bare mask
+  QDate data_registrazione;
+  int32_t numero_documento = 0;  // the takings number
+  QDate data_documento;          // null: the registration date
   QString descrizione;
-  QString conto;               // the takings account (cash or bank), by name
-  QString totale_testo;        // the amount as shown (empty when nothing is there)
+  QString conto;                 // the takings account (cash or bank), by name
   double totale = 0;
-  QString registro;            // takings register "1".."9"
+  int32_t registro = 0;          // takings register 1..9
   Griglia righe;
 };
 
@@ -46,18 +49,20 @@ struct CorrispettivoRegistrato {
   QString data_documento;      // "yyyymmdd", as stored on the lines
 };
 
-// The counter key of a takings register: "co1".."co9"; empty for any other text.
-QString chiave_registro_corrispettivi(const QString& registro);
+// The counter key of a takings register: "co1".."co9"; empty for any other
+// number.
+QString chiave_registro_corrispettivi(int32_t registro);
 
 // The number proposed for register `registro`: its counter read without a
 // lock (a failed read is reported: operation 5, archive 4, position 274),
 // plus one. Sets chiave_protocollo; `letto` receives the value read. nullopt,
-// changing nothing, for a register other than "1".."9".
-std::optional<int32_t> proponi_numero(const QString& registro, int32_t& letto);
+// changing nothing, for a register other than 1..9.
+std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto);
 
 // Whether the takings register holds register & number of five (key 10 of
 // archive 7), other than under `chiave_libera` (the entry being revised).
-bool numero_registrato(const QString& registro, const QString& numero, const QString& chiave_libera = QString());
+// False for a register other than 1..9.
+bool numero_registrato(int32_t registro, int32_t numero, const QString& chiave_libera = QString());
 
 // Whether `nome` is a sub-account ("s") of the chart.
 bool sottoconto_valido(const QString& nome);
@@ -73,10 +78,11 @@ struct Ricordo {
 std::optional<Ricordo> ultimo_corrispettivo();
 
 // Confirms `d`. The checks, in order: the document date defaults to the
-// registration date (a new entry refuses a registration date before it);
-// dates, number (up to five digits) and amounts as the fields guard them;
-// a new entry with register 0 or empty stops silently, any other register
-// outside "1".."9" is refused; number, account and amount given; the
+// registration date; the registration date given, both dates of the working
+// year, and a new entry refuses a registration date before the document's;
+// a new entry with register 0 stops silently, any other register outside
+// 1..9 is refused; number of up to five digits, number, account and amount
+// given, amounts within their ranges (rounded to the cent in `d`); the
 // takings account a sub-account; the rows balance the amount to the cent
 // ("SBILANCIO" with the difference); the five row tests; the
 // counter-accounts in the chart (a revision: "La descrizione di un
@@ -87,9 +93,10 @@ std::optional<Ricordo> ultimo_corrispettivo();
 // of "mc" one registration writes the lines, the VAT register rows, the kept
 // grid rows, for a new entry the register counter raised to the number when
 // it is above the counter read under the lock, the remembered accounts and
-// the description. In revision `vecchio` is undone in the same transaction
-// first (its number counts as free); when it is no longer as it was read,
-// nothing is written. Any failure is reported and leaves nothing written.
+// the description. The document date default is written back into `d`. In
+// revision `vecchio` is undone in the same transaction first (its number
+// counts as free); when it is no longer as it was read, nothing is written.
+// Any failure is reported and leaves nothing written.
 Esito registra_corrispettivo(DatiCorrispettivo& d, Modo modo, const CorrispettivoRegistrato* vecchio = nullptr);
 
 // Reads the takings registration `numero` (the first line, the account, the

@@ -28,14 +28,13 @@ void ArchiviCorrispettivi::SetUp() {
 
 corrispettivi::DatiCorrispettivo ArchiviCorrispettivi::corrispettivo_semplice() {
   corrispettivi::DatiCorrispettivo d;
-  d.data_registrazione = QStringLiteral("14/03/2012");
-  d.numero_documento = QStringLiteral("5");
-  d.data_documento = QStringLiteral("12/03/2012");
+  d.data_registrazione = QDate(2012, 3, 14);
+  d.numero_documento = 5;
+  d.data_documento = QDate(2012, 3, 12);
   d.descrizione = QStringLiteral("Corrispettivo");
   d.conto = QStringLiteral("CASSA");
   d.totale = 172;
-  d.totale_testo = QStringLiteral("172,00");
-  d.registro = QStringLiteral("1");
+  d.registro = 1;
   d.righe[0] = {QStringLiteral("VENDITE AL BANCO"), 100, QStringLiteral("22"), 22};
   d.righe[1] = {QStringLiteral("VENDITE ESENTI"), 50, QStringLiteral("ES"), 0};
   return d;

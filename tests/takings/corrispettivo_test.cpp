@@ -134,31 +134,29 @@ TEST_F(Corrispettivo, RefusalsShowTheirMessageAndWriteNothing) {
     int riga;
   };
   const Caso casi[] = {
-      {"registration before document", [](DatiCorrispettivo& d) { d.data_documento = QStringLiteral("15/03/2012"); },
+      {"registration before document", [](DatiCorrispettivo& d) { d.data_documento = QDate(2012, 3, 15); },
        "La data di registrazione è precedente alla data del documento", Campo::Nessuno, -1},
-      {"registration date of another year",
-       [](DatiCorrispettivo& d) { d.data_registrazione = QStringLiteral("14/03/2013"); },
+      {"registration date missing", [](DatiCorrispettivo& d) { d.data_registrazione = QDate(); },
+       "NON E' STATA INSERITA LA DATA DI REGISTRAZIONE", Campo::DataRegistrazione, -1},
+      {"registration date of another year", [](DatiCorrispettivo& d) { d.data_registrazione = QDate(2013, 3, 14); },
        "La data inserita non è valida", Campo::DataRegistrazione, -1},
-      {"document date of another year", [](DatiCorrispettivo& d) { d.data_documento = QStringLiteral("12/03/2011"); },
+      {"document date of another year", [](DatiCorrispettivo& d) { d.data_documento = QDate(2011, 3, 12); },
        "La data inserita non è valida", Campo::DataDocumento, -1},
-      {"29 February of a common year", [](DatiCorrispettivo& d) { d.data_documento = QStringLiteral("29/02/2013"); },
-       "La data inserita non è valida", Campo::DataDocumento, -1},
-      {"register empty", [](DatiCorrispettivo& d) { d.registro.clear(); }, nullptr, Campo::Nessuno, -1},
-      {"register 0", [](DatiCorrispettivo& d) { d.registro = QStringLiteral("0"); }, nullptr, Campo::Nessuno, -1},
-      {"number missing", [](DatiCorrispettivo& d) { d.numero_documento.clear(); },
+      {"register 0", [](DatiCorrispettivo& d) { d.registro = 0; }, nullptr, Campo::Nessuno, -1},
+      {"register 10", [](DatiCorrispettivo& d) { d.registro = 10; }, "Il registro iva deve essere un numero da 1 a 9",
+       Campo::Registro, -1},
+      {"number missing", [](DatiCorrispettivo& d) { d.numero_documento = 0; },
        "NON E' STATO INSERITO IL NUMERO DEL DOCUMENTO", Campo::NumeroDocumento, -1},
-      {"six digits", [](DatiCorrispettivo& d) { d.numero_documento = QStringLiteral("100000"); },
+      {"six digits", [](DatiCorrispettivo& d) { d.numero_documento = 100000; },
+       "Il numero del documento può avere al massimo cinque cifre", Campo::NumeroDocumento, -1},
+      {"negative number", [](DatiCorrispettivo& d) { d.numero_documento = -5; },
        "Il numero del documento può avere al massimo cinque cifre", Campo::NumeroDocumento, -1},
       {"account missing", [](DatiCorrispettivo& d) { d.conto.clear(); }, "NON E' STATO INSERITO IL CONTO", Campo::Parte,
        -1},
       {"account not a sub-account", [](DatiCorrispettivo& d) { d.conto = QStringLiteral("CLIENTE SRL"); }, nullptr,
        Campo::Parte, -1},
-      {"amount missing",
-       [](DatiCorrispettivo& d) {
-         d.totale = 0;
-         d.totale_testo.clear();
-       },
-       "NON E' STATO INSERITO L'IMPORTO ", Campo::Totale, -1},
+      {"amount missing", [](DatiCorrispettivo& d) { d.totale = 0; }, "NON E' STATO INSERITO L'IMPORTO ", Campo::Totale,
+       -1},
       {"one cent more", [](DatiCorrispettivo& d) { d.totale = 172.01; }, "0,01", Campo::Nessuno, -1},
       {"one cent less", [](DatiCorrispettivo& d) { d.totale = 171.99; }, "0,01", Campo::Nessuno, -1},
       {"counter-account without taxable",
@@ -205,8 +203,8 @@ TEST_F(Corrispettivo, RefusalsShowTheirMessageAndWriteNothing) {
 
 TEST_F(Corrispettivo, TheLeapDayOfTheYearIsAccepted) {
   DatiCorrispettivo d = corrispettivo_semplice();
-  d.data_registrazione = QStringLiteral("29/02/2012");
-  d.data_documento = QStringLiteral("29/02/2012");
+  d.data_registrazione = QDate(2012, 2, 29);
+  d.data_documento = QDate(2012, 2, 29);
   EXPECT_TRUE(registra(d).registrata) << (msg.mostrati.empty() ? "" : msg.mostrati[0].testo.toStdString());
 }
 
@@ -250,7 +248,7 @@ TEST_F(Corrispettivo, ANumberTakenMeanwhileIsAskedAboutUnderTheLock) {
   domande.rispondi(RISPOSTA_SI);
   e = corrispettivi::registra_corrispettivo(d, Modo::Nuovo);
   ASSERT_TRUE(e.registrata);
-  EXPECT_EQ(d.numero_documento, QStringLiteral("7"));
+  EXPECT_EQ(d.numero_documento, 7);
   EXPECT_EQ(righe_di(e.numero_registrazione).front().numero_documento, QStringLiteral("000007"));
   EXPECT_EQ(contatore(QStringLiteral("co1")), 7);
 }
@@ -260,17 +258,18 @@ TEST_F(Corrispettivo, ANumberTakenMeanwhileIsAskedAboutUnderTheLock) {
 // have raised since the number was proposed.
 TEST_F(Corrispettivo, TheRegisterCounterIsNeverLowered) {
   int32_t letto = -1;
-  EXPECT_EQ(corrispettivi::proponi_numero(QStringLiteral("1"), letto), 1);
+  EXPECT_EQ(corrispettivi::proponi_numero(1, letto), 1);
   imposta_contatore(QStringLiteral("co1"), 20);  // another station since
   DatiCorrispettivo d = corrispettivo_semplice();
-  d.numero_documento = QStringLiteral("15");
+  d.numero_documento = 15;
   ASSERT_TRUE(registra(d).registrata);
   EXPECT_EQ(contatore(QStringLiteral("co1")), 20);
-  d.numero_documento = QStringLiteral("42");
+  d.numero_documento = 42;
   ASSERT_TRUE(registra(d).registrata);
   EXPECT_EQ(contatore(QStringLiteral("co1")), 42);
-  EXPECT_EQ(corrispettivi::proponi_numero(QStringLiteral("1"), letto), 43);
-  EXPECT_FALSE(corrispettivi::proponi_numero(QStringLiteral("0"), letto));
+  EXPECT_EQ(corrispettivi::proponi_numero(1, letto), 43);
+  EXPECT_FALSE(corrispettivi::proponi_numero(0, letto));
+  EXPECT_FALSE(corrispettivi::proponi_numero(10, letto));
 }
 
 class GuastoCorrispettivo : public Corrispettivo, public ::testing::WithParamInterface<const char*> {};

@@ -22,7 +22,7 @@ class RevisioneCorrispettivo : public ArchiviCorrispettivi {
     d.righe[1] = {};
     d.righe[5] = {QStringLiteral("VENDITE AL BANCO"), 10, QStringLiteral("10"), 1};
     d.totale = 183;
-    d.numero_documento = QStringLiteral("42");
+    d.numero_documento = 42;
     ASSERT_TRUE(registra(d).registrata);
     for (const char* c : {"00020", "00005", "00004", "00060", "00061", "00008", "00007", "00013", "00001"})
       prima[QString::fromLatin1(c)] = cent(QString::fromLatin1(c));
@@ -35,12 +35,12 @@ TEST_F(RevisioneCorrispettivo, OpeningReadsTheEntryAndChangesNothing) {
   CorrispettivoRegistrato v;
   ASSERT_TRUE(corrispettivi::carica_corrispettivo(QStringLiteral("1"), v));
   const DatiCorrispettivo& d = v.dati;
-  EXPECT_EQ(d.data_registrazione, QStringLiteral("14/03/2012"));
-  EXPECT_EQ(d.numero_documento, QStringLiteral("42"));
-  EXPECT_EQ(d.data_documento, QStringLiteral("12/03/2012"));
+  EXPECT_EQ(d.data_registrazione, QDate(2012, 3, 14));
+  EXPECT_EQ(d.numero_documento, 42);
+  EXPECT_EQ(d.data_documento, QDate(2012, 3, 12));
   EXPECT_EQ(d.conto, QStringLiteral("CASSA"));
   EXPECT_DOUBLE_EQ(d.totale, 183);
-  EXPECT_EQ(d.registro, QStringLiteral("1"));
+  EXPECT_EQ(d.registro, 1);
   EXPECT_EQ(d.righe[0].contropartita, QStringLiteral("VENDITE AL BANCO"));
   EXPECT_EQ(d.righe[1].contropartita, QStringLiteral("VENDITE ESENTI"));
   EXPECT_EQ(d.righe[2].codice_iva, QStringLiteral("10"));
@@ -95,7 +95,7 @@ TEST_F(RevisioneCorrispettivo, ACounterAccountNoLongerInTheChartIsRefused) {
   ASSERT_TRUE(corrispettivi::carica_corrispettivo(QStringLiteral("1"), v));
   DatiCorrispettivo d = v.dati;
   d.righe[1].contropartita = QStringLiteral("VENDITE RINOMINATE");
-  d.data_registrazione = QStringLiteral("10/03/2012");  // before the document: accepted here
+  d.data_registrazione = QDate(2012, 3, 10);  // before the document: accepted here
   const Esito e = corrispettivi::registra_corrispettivo(d, Modo::Revisione, &v);
   EXPECT_FALSE(e.registrata);
   ASSERT_EQ(msg.mostrati.size(), 1u);

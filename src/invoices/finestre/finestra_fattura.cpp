@@ -332,25 +332,15 @@ bool FinestraFattura::dati(DatiFattura& d, Esito& esito) const {
   esito = Esito{};
   d = DatiFattura{};
   // In the order the checks take the fields: the dates, then the numbers.
-  const struct {
-    const CampoData* campo;
-    QDate* data;
-    Campo nome;
-  } date[] = {{text1_, &d.data_registrazione, Campo::DataRegistrazione},
-              {text3_, &d.data_documento, Campo::DataDocumento},
-              {rif_data_, &d.rif_data, Campo::RifData}};
-  for (const auto& x : date)
-    if (x.campo && !leggi_data(x.campo->testo(), *x.data)) return rifiuta_testo(x.nome, esito);
-  const struct {
-    const QLineEdit* campo;
-    int32_t* numero;
-    Campo nome;
-  } numeri[] = {{registro_, &d.registro, Campo::Registro},
-                {Text2_, &d.numero_documento, Campo::NumeroDocumento},
-                {rif_numero_, &d.rif_numero, Campo::RifNumero},
-                {text7_, &d.protocollo, Campo::Protocollo}};
-  for (const auto& x : numeri)
-    if (x.campo && !leggi_numero_campo(x.campo->text(), *x.numero)) return rifiuta_testo(x.nome, esito);
+  const int cifre = k_.differita() ? 5 : 6;
+  if (!data_letta(text1_, Campo::DataRegistrazione, d.data_registrazione, esito) ||
+      !data_letta(text3_, Campo::DataDocumento, d.data_documento, esito) ||
+      !data_letta(rif_data_, Campo::RifData, d.rif_data, esito) ||
+      !numero_letto(registro_, Campo::Registro, cifre, d.registro, esito) ||
+      !numero_letto(Text2_, Campo::NumeroDocumento, cifre, d.numero_documento, esito) ||
+      !numero_letto(rif_numero_, Campo::RifNumero, cifre, d.rif_numero, esito) ||
+      !numero_letto(text7_, Campo::Protocollo, cifre, d.protocollo, esito))
+    return false;
   d.descrizione = text4_->text();
   d.parte = text5_->text();
   d.totale = importo_da_testo(text6_->text());

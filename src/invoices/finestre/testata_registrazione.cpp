@@ -8,6 +8,7 @@
 
 #include "core/base/date.h"
 #include "duedates/finestre/campi.h"
+#include "invoices/controlli_fattura.h"
 
 namespace tarvo {
 namespace {
@@ -88,5 +89,15 @@ int32_t numero_campo(const QLineEdit* w) {
 }
 
 QString testo_numero_campo(int32_t n) { return n == 0 ? QString() : QString::number(n); }
+
+bool data_letta(const CampoData* campo, fatture::Campo nome, QDate& data, fatture::Esito& esito) {
+  data = QDate();
+  return !campo || leggi_data(campo->testo(), data) || fatture::rifiuta_testo(nome, esito);
+}
+
+bool numero_letto(const QLineEdit* campo, fatture::Campo nome, int cifre, int32_t& numero, fatture::Esito& esito) {
+  numero = 0;
+  return !campo || leggi_numero_campo(campo->text(), numero) || fatture::rifiuta_testo(nome, esito, cifre);
+}
 
 }  // namespace tarvo

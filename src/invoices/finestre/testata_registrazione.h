@@ -5,10 +5,12 @@
 // reading of a number field's text; what a confirmation leaves.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
+#include "invoices/fattura.h"
 #include "invoices/tipi_fattura.h"
 
 class QGridLayout;
@@ -64,5 +66,14 @@ bool leggi_numero_campo(const QString& testo, int32_t& numero);
 int32_t numero_campo(const QLineEdit* w);
 // A number as its field shows it: nothing for 0.
 QString testo_numero_campo(int32_t n);
+
+// The confirmation's reading of a typed field, once: a date field's text
+// into `data` (leggi_data), a number field's into `numero`. A text that does
+// not read is refused as the checks refuse a wrong value of field `nome`
+// (fatture::rifiuta_testo; a document number of `cifre` digits): false then,
+// with the field in `esito`. A window without the field (nullptr) reads it
+// as nothing typed.
+bool data_letta(const CampoData* campo, fatture::Campo nome, QDate& data, fatture::Esito& esito);
+bool numero_letto(const QLineEdit* campo, fatture::Campo nome, int cifre, int32_t& numero, fatture::Esito& esito);
 
 }  // namespace tarvo

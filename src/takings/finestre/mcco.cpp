@@ -159,12 +159,15 @@ bool FinestraCorrispettivo::text1_uscita() {
 void FinestraCorrispettivo::Text2_entrata() {
   if (modo_ != Modo::Nuovo) return;
   int32_t letto = 0;
-  if (const auto n = proponi_numero(Text7_->text(), letto)) Text2_->setText(QString::number(*n));
+  if (const auto n = proponi_numero(numero_campo(Text7_), letto)) Text2_->setText(QString::number(*n));
 }
 
 bool FinestraCorrispettivo::Text2_uscita() {
   if (modo_ == Modo::Nuovo) text3_->imposta(text1_->testo());
-  if (!numero_registrato(Text7_->text(), Text2_->text(), vecchio_.chiave_registro)) return true;
+  int32_t numero = 0;
+  if (!leggi_numero_campo(Text2_->text(), numero) ||
+      !numero_registrato(numero_campo(Text7_), numero, vecchio_.chiave_registro))
+    return true;
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Documento già registrato"), 48, QStringLiteral("Errore"));
   rimetti_focus(Text2_);
@@ -188,28 +191,31 @@ void FinestraCorrispettivo::calcola_totale() {
   text6_->setText(formatta(griglia_->totale().a_double(), QStringLiteral("##,###,##0.00")));
 }
 
-DatiCorrispettivo FinestraCorrispettivo::dati() const {
-  DatiCorrispettivo d;
-  d.data_registrazione = text1_->testo();
-  d.numero_documento = Text2_->text();
-  d.data_documento = text3_->testo();
+bool FinestraCorrispettivo::dati(DatiCorrispettivo& d, fatture::Esito& esito) const {
+  using fatture::Campo;
+  esito = fatture::Esito{};
+  d = DatiCorrispettivo{};
+  // In the order the checks take the fields: the dates, then the numbers.
+  if (!data_letta(text1_, Campo::DataRegistrazione, d.data_registrazione, esito) ||
+      !data_letta(text3_, Campo::DataDocumento, d.data_documento, esito) ||
+      !numero_letto(Text7_, Campo::Registro, 5, d.registro, esito) ||
+      !numero_letto(Text2_, Campo::NumeroDocumento, 5, d.numero_documento, esito))
+    return false;
   d.descrizione = text4_->text();
   d.conto = text5_->text();
-  d.totale_testo = text6_->text();
   d.totale = fatture::importo_da_testo(text6_->text());
-  d.registro = Text7_->text();
   d.righe = griglia_->righe();
-  return d;
+  return true;
 }
 
 void FinestraCorrispettivo::mostra(const DatiCorrispettivo& d) {
-  text1_->setText(d.data_registrazione);
-  Text2_->setText(d.numero_documento);
-  text3_->setText(d.data_documento);
+  text1_->setText(data_video(d.data_registrazione));
+  Text2_->setText(testo_numero_campo(d.numero_documento));
+  text3_->setText(data_video(d.data_documento));
   text4_->setText(d.descrizione);
   text5_->setText(d.conto);
-  text6_->setText(d.totale_testo);
-  Text7_->setText(d.registro);
+  text6_->setText(formatta(d.totale, QStringLiteral("##,###,##0.00")));
+  Text7_->setText(testo_numero_campo(d.registro));
   griglia_->mostra(d.righe);
 }
 
@@ -227,12 +233,20 @@ QWidget* FinestraCorrispettivo::widget_di(fatture::Campo c, int riga) const {
 
 void FinestraCorrispettivo::command1_click() {
   if (modo_ == Modo::Revisione && !caricata()) return;
-  DatiCorrispettivo d = dati();
+  DatiCorrispettivo d;
+  fatture::Esito e;
+  if (!dati(d, e)) {
+    if (QWidget* w = widget_di(e.campo, e.riga)) w->setFocus();
+    return;
+  }
+  const int32_t numero = d.numero_documento;
   setCursor(Qt::WaitCursor);
-  const fatture::Esito e = registra_corrispettivo(d, modo_, caricata() ? &vecchio_ : nullptr);
+  e = registra_corrispettivo(d, modo_, caricata() ? &vecchio_ : nullptr);
   unsetCursor();
-  text3_->setText(d.data_documento);
-  Text2_->setText(d.numero_documento);
+  // The document date the checks defaulted and the number the question
+  // moved.
+  if (d.data_documento.isValid()) text3_->setText(data_video(d.data_documento));
+  if (d.numero_documento != numero) Text2_->setText(QString::number(d.numero_documento));
   dopo_conferma(this, modo_, e.registrata, widget_di(e.campo, e.riga), [this] { svuota_dopo_registrazione(); });
 }
 

@@ -35,7 +35,12 @@ class FinestraCorrispettivo : public QWidget {
   void command1_click();  // "&Registra"
   void command4_click();  // "&Annulla" / "&Elimina"
 
-  corrispettivi::DatiCorrispettivo dati() const;
+  // What the window holds, as the registration takes it: the dates and
+  // numbers read once from the typed texts. A text that does not read as
+  // its date or number is refused as the checks refuse a wrong one (beep,
+  // message, the field in `esito`); false then.
+  bool dati(corrispettivi::DatiCorrispettivo& d, fatture::Esito& esito) const;
+  // Fills the window (revision) with the entry opened.
   void mostra(const corrispettivi::DatiCorrispettivo& d);
   bool caricata() const { return !vecchio_.numero.isEmpty(); }
   GrigliaIva* griglia() const { return griglia_; }

@@ -132,6 +132,65 @@ TEST_F(FinestraCorrispettivoTest, TypingAnEntrySplitsTheVatAndRegistersIt) {
   delete w;
 }
 
+// The confirmation reads each typed date and number once: a text that does
+// not read is refused with the message a wrong value of that field gets,
+// the focus goes to it and nothing is written; a document date left as the
+// year's mask takes the registration date.
+TEST_F(FinestraCorrispettivoTest, TextsThatDoNotReadAreRefusedAtTheConfirmation) {
+  struct Caso {
+    const char* campo;  // nullptr: every field as typed below
+    const char* testo;
+    const char* messaggio;  // nullptr: registered
+    const char* data_documento;  // registered: the lines' document date
+  };
+  const char* const DATA = "La data inserita non è valida";
+  const Caso casi[] = {
+      {nullptr, nullptr, nullptr, "20120312"},
+      {"text3", "__/__/2012", nullptr, "20120314"},
+      {"text1", "31/04/2012", DATA, nullptr},
+      {"text1", "1_/03/2012", DATA, nullptr},
+      {"text1", "__/__/____", "NON E' STATA INSERITA LA DATA DI REGISTRAZIONE", nullptr},
+      {"text3", "29/02/2013", DATA, nullptr},
+      {"text3", "12/03/20__", DATA, nullptr},
+      {"Text7", "x", "Il registro iva deve essere un numero da 1 a 9", nullptr},
+      {"Text2", "12A", "Il numero del documento può avere al massimo cinque cifre", nullptr},
+      {"Text2", "3 7", "Il numero del documento può avere al massimo cinque cifre", nullptr},
+  };
+  int numero = 10;
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(std::string(caso.campo ? caso.campo : "") + " " + (caso.testo ? caso.testo : ""));
+    QPointer<FinestraCorrispettivo> f = new FinestraCorrispettivo(Modo::Nuovo);
+    f->show();
+    t(f, "text1")->setText(QStringLiteral("14/03/2012"));
+    t(f, "Text2")->setText(QString::number(++numero));
+    t(f, "text3")->setText(QStringLiteral("12/03/2012"));
+    t(f, "text5")->setText(QStringLiteral("CASSA"));
+    r(f, "controp", 0)->setText(QStringLiteral("VENDITE AL BANCO"));
+    r(f, "imponibile", 0)->setText(QStringLiteral("100,00"));
+    r(f, "codiva", 0)->setText(QStringLiteral("22"));
+    r(f, "importoiva", 0)->setText(QStringLiteral("22,00"));
+    t(f, "text6")->setText(QStringLiteral("122,00"));
+    if (caso.campo) t(f, caso.campo)->setText(QString::fromUtf8(caso.testo));
+    msg.mostrati.clear();
+    const size_t righe = tutti<RecMovContabili>(8).size();
+    f->command1_click();
+    if (caso.messaggio) {
+      EXPECT_EQ(tutti<RecMovContabili>(8).size(), righe);
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(caso.messaggio));
+      ASSERT_NE(f->focusWidget(), nullptr);
+      EXPECT_EQ(f->focusWidget()->objectName(), QString::fromLatin1(caso.campo));
+    } else {
+      EXPECT_TRUE(msg.mostrati.empty());
+      ASSERT_EQ(tutti<RecMovContabili>(8).size(), righe + 3);
+      EXPECT_EQ(tutti<RecMovContabili>(8).back().data_documento, QString::fromLatin1(caso.data_documento));
+    }
+    delete f;
+  }
+  EXPECT_TRUE(libero(QStringLiteral("mc")));
+  EXPECT_TRUE(libero(QStringLiteral("co1")));
+}
+
 // The journal review opens the revision for a takings entry; it opens with
 // the split off and the entry as stored, and closing it changes nothing.
 TEST_F(FinestraCorrispettivoTest, TheRevisionOpensFromTheReviewAndClosingChangesNothing) {
