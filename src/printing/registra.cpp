@@ -1,12 +1,17 @@
 #include "printing/registra.h"
 
 #include "printing/foglio.h"
+#include "printing/regmod.h"
+#include "printing/tracmod.h"
 #include "shell/registro_finestre.h"
 
 namespace tarvo {
 
 void registra_finestre_printing() {
   registra_finestra("Foglio", [] { return &apri_foglio(false); });
+  registra_finestra("REGMOD", [] { return new REGMOD; });
+  registra_finestra("TRACMOD", [] { return new TRACMOD; });
+  registra_finestra("REGMOD6", [] { return new REGMOD6; }, false);
 }
 
 }  // namespace tarvo
