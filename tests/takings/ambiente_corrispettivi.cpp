@@ -40,6 +40,19 @@ corrispettivi::DatiCorrispettivo ArchiviCorrispettivi::corrispettivo_semplice() 
   return d;
 }
 
+fatture::DatiFattura ArchiviCorrispettivi::fattura_differita() {
+  fatture::DatiFattura d;
+  d.data_registrazione = QDate(2012, 3, 14);
+  d.registro = 1;
+  d.numero_documento = 7;
+  d.data_documento = QDate(2012, 3, 10);
+  d.descrizione = QStringLiteral("Fattura vendita");
+  d.parte = QStringLiteral("CLIENTE SRL");
+  d.totale = 1220;
+  d.righe[0] = {QStringLiteral("VENDITE AL BANCO"), 1000, QStringLiteral("22"), 220};
+  return d;
+}
+
 fatture::Esito ArchiviCorrispettivi::registra(corrispettivi::DatiCorrispettivo d) {
   return corrispettivi::registra_corrispettivo(d, fatture::Modo::Nuovo);
 }

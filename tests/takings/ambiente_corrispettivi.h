@@ -17,6 +17,9 @@ class ArchiviCorrispettivi : public ArchiviFatture {
   // One entry of two rows: 100 of goods at 22 % and 50 exempt, total 172,
   // cash into register 1 under number 5.
   static corrispettivi::DatiCorrispettivo corrispettivo_semplice();
+  // Deferred-VAT invoice 7 of register 1 dated 10/03/2012 to CLIENTE SRL:
+  // 1.000,00 + VAT 220,00.
+  static fatture::DatiFattura fattura_differita();
   // Registers `d` as a new entry with a copy the test keeps.
   static fatture::Esito registra(corrispettivi::DatiCorrispettivo d);
   // The journal lines of registration `numero`, in key order.

@@ -25,20 +25,9 @@ const fatture::Descrittore& differita() { return fatture::descrittore(Specie::Fa
 
 class IvaDifferita : public ArchiviCorrispettivi {
  protected:
-  // Invoice 7 of register 1 dated 10/03/2012: 1.000,00 + VAT 220,00, its
-  // customer paying in two instalments of direct remittance.
-  static DatiFattura fattura() {
-    DatiFattura d;
-    d.data_registrazione = QDate(2012, 3, 14);
-    d.registro = 1;
-    d.numero_documento = 7;
-    d.data_documento = QDate(2012, 3, 10);
-    d.descrizione = QStringLiteral("Fattura vendita");
-    d.parte = QStringLiteral("CLIENTE SRL");
-    d.totale = 1220;
-    d.righe[0] = {QStringLiteral("VENDITE AL BANCO"), 1000, QStringLiteral("22"), 220};
-    return d;
-  }
+  // The invoice, its customer paying in two instalments of direct
+  // remittance.
+  static DatiFattura fattura() { return fattura_differita(); }
   void SetUp() override {
     ArchiviCorrispettivi::SetUp();
     // The customer's condition: two instalments.

@@ -54,17 +54,8 @@ class FinestreIvaDifferita : public test::ArchiviCorrispettivi {
     voce->trigger();
     return principale->finestre().caricata(QString::fromLatin1(finestra));
   }
-  // Invoice 7 of register 1: 1.000,00 + VAT 220,00.
   static fatture::Esito registra_differita() {
-    fatture::DatiFattura d;
-    d.data_registrazione = QDate(2012, 3, 14);
-    d.registro = 1;
-    d.numero_documento = 7;
-    d.data_documento = QDate(2012, 3, 10);
-    d.descrizione = QStringLiteral("Fattura vendita");
-    d.parte = QStringLiteral("CLIENTE SRL");
-    d.totale = 1220;
-    d.righe[0] = {QStringLiteral("VENDITE AL BANCO"), 1000, QStringLiteral("22"), 220};
+    fatture::DatiFattura d = fattura_differita();
     return fatture::registra_fattura(d, fatture::descrittore(Specie::FatturaVenditaDifferita), Modo::Nuovo);
   }
   MDIForm1* principale = nullptr;
