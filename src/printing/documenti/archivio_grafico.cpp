@@ -12,17 +12,38 @@ namespace tarvo::documenti {
 namespace {
 
 constexpr int16_t ARCHIVIO_M2_TESTATE = 37, ARCHIVIO_M2_ELEMENTI = 38, ARCHIVIO_M2_COLONNE = 39;
-constexpr int16_t POS_M2_APRI = 29, POS_M2_CHIUDI = 48, POS_M2_SCRIVI = 8811, POS_M2_CANCELLA = 8812;
+constexpr int16_t POS_M2_APRI = 29, POS_M2_CHIUDI = 48, POS_M2_SCRIVI = 8811, POS_M2_CANCELLA = 8812,
+                  POS_M2_CREA = 8813;
 constexpr int RISPOSTA_SI = 6;
 
-// The three files opened together on handles of their own.
+// Creates a layout file that is missing, empty (the creation reported);
+// a file that is there, or that cannot be opened for another reason, is left
+// to the open that follows.
+void crea_se_manca(int16_t archivio, const QString& base, const Record& campione) {
+  vmx::Handle h = 0;
+  const vmx::Status s = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
+  if (s == vmx::OK) vmx::VmxClose(h);
+  if (s != vmx::SISTEMA) return;
+  const FormatoArchivio& f = campione.formato();
+  stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
+  if (stato_archivio != vmx::ESISTE) segnala_errore_archivio(OP_CREAZIONE, archivio, POS_M2_CREA);
+}
+
+// The three files opened together on handles of their own; a file that is
+// missing is first created empty.
 class TreFile {
  public:
   TreFile() {
     const char* suffissi[] = {"modulo2", "modulo2c", "modulo2r"};
     const int16_t numeri[] = {ARCHIVIO_M2_TESTATE, ARCHIVIO_M2_ELEMENTI, ARCHIVIO_M2_COLONNE};
+    const RecModulo2 testata;
+    const RecModulo2Campo elemento;
+    const RecModulo2Colonna colonna;
+    const Record* campioni[] = {&testata, &elemento, &colonna};
     for (int i = 0; i < 3; ++i) {
-      apri_archivio(numeri[i], nome_archivio(QLatin1String(suffissi[i]), vmx::Ambito::Comune), h[i], POS_M2_APRI);
+      const QString base = nome_archivio(QLatin1String(suffissi[i]), vmx::Ambito::Comune);
+      crea_se_manca(numeri[i], base, *campioni[i]);
+      apri_archivio(numeri[i], base, h[i], POS_M2_APRI);
       aperti_ = aperti_ && stato_archivio == vmx::OK;
     }
   }

@@ -8,6 +8,9 @@
 
 namespace tarvo::documenti {
 
+// Each operation below first creates, empty, any of the three layout files
+// that is missing.
+
 // Every graphic layout's name, in key order.
 QStringList elenca_moduli2();
 

@@ -29,10 +29,6 @@ constexpr int16_t GRAFICO_ARCHIVIO_COLONNE = 39;
 constexpr int16_t GRAFICO_POS_APRI = 29, GRAFICO_POS_CHIUDI = 48;
 constexpr int16_t GRAFICO_POS_ARTICOLO = 1500, GRAFICO_POS_APRI_MA = 26, GRAFICO_POS_CHIUDI_MA = 45;
 
-// The border styles of a box or of the body table, kept from one to the next
-// where a layout names none that is known.
-enum class StileBordi { Nessuno, Basso, Alto, AltoBasso, Tutti, Righe, Colonne };
-
 // One of the three files, on a handle of its own.
 class FileGrafico {
  public:
@@ -54,21 +50,6 @@ class FileGrafico {
   int16_t h_ = 0;
   bool aperto_ = false;
 };
-
-QColor colore_rgb(double valore) {
-  const auto v = static_cast<uint32_t>(std::llround(valore));
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-int allineamento_grafico(const QString& testo, int in_vigore) {
-  if (testo == QLatin1String("Sinistra")) return 0;
-  if (testo == QLatin1String("Centro")) return 1;
-  if (testo == QLatin1String("Destra")) return 2;
-  return in_vigore;
-}
-
-// Height of one text line of a font size, in millimetres.
-double altezza_riga_mm(double punti) { return punti * 25.4 / 72.0 * 1.25; }
 
 class Disegno {
  public:
@@ -117,79 +98,18 @@ class Disegno {
     s_.grassetto(g);
     s_.sottolineato(sott);
     s_.corsivo(c);
-    s_.colore_testo(colore_rgb(colore));
-  }
-
-  void bordi(const QRectF& r, StileBordi stile, const QColor& colore) {
-    s_.penna(colore, 0.1, 0);
-    const bool alto = stile == StileBordi::Alto || stile == StileBordi::AltoBasso || stile == StileBordi::Tutti ||
-                      stile == StileBordi::Righe;
-    const bool basso = stile == StileBordi::Basso || stile == StileBordi::AltoBasso ||
-                       stile == StileBordi::Tutti || stile == StileBordi::Righe;
-    const bool lati = stile == StileBordi::Tutti || stile == StileBordi::Colonne;
-    if (alto) s_.linea(r.topLeft(), r.topRight());
-    if (basso) s_.linea(r.bottomLeft(), r.bottomRight());
-    if (lati) {
-      s_.linea(r.topLeft(), r.bottomLeft());
-      s_.linea(r.topRight(), r.bottomRight());
-    }
-  }
-
-  void sfondo(const QRectF& r, double colore) {
-    s_.penna(QColor(Qt::transparent), 0, 0);
-    s_.riquadro(r, colore_rgb(colore));
-  }
-
-  // The picture of a box: a bare file name of the layouts' picture folder.
-  void figura(const RecModulo2Campo& e, const QRectF& r, int allineamento) {
-    const QString nome = e.file_immagine;
-    const bool nome_semplice = !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..") &&
-                               !nome.contains(QLatin1Char('/')) && !nome.contains(QLatin1Char('\\')) &&
-                               !nome.contains(QLatin1Char(':'));
-    if (!nome_semplice) {
-      mostra_messaggio(QStringLiteral("L'immagine \"%1\" del modulo di stampa non è un file della cartella "
-                                      "ImmaginiModuli: il riquadro è stampato senza immagine.")
-                           .arg(nome),
-                       48, QString());
-      return;
-    }
-    const QString percorso = QDir(dir_dati + QStringLiteral("ImmaginiModuli")).filePath(nome);
-    QImageReader lettore(percorso);
-    const QSize dimensioni = lettore.size();
-    if (!QFileInfo(percorso).isFile() || !dimensioni.isValid() || dimensioni.isEmpty()) {
-      mostra_messaggio(QStringLiteral("L'immagine \"%1\" del modulo di stampa non è stata trovata nella cartella "
-                                      "ImmaginiModuli: il riquadro è stampato senza immagine.")
-                           .arg(nome),
-                       48, QString());
-      return;
-    }
-    // As large as the box allows, its proportions kept.
-    const double scala = std::min(r.width() / dimensioni.width(), r.height() / dimensioni.height());
-    const QSizeF misura(dimensioni.width() * scala, dimensioni.height() * scala);
-    const double x = allineamento == 1   ? r.left() + (r.width() - misura.width()) / 2
-                     : allineamento == 2 ? r.right() - misura.width()
-                                         : r.left();
-    s_.immagine(QRectF(QPointF(x, r.top()), misura), percorso);
-  }
-
-  StileBordi stile_riquadro(const QString& t) const {
-    if (t == QLatin1String("Nessuno")) return StileBordi::Nessuno;
-    if (t == QLatin1String("Tutti")) return StileBordi::Tutti;
-    if (t == QLatin1String("In basso")) return StileBordi::Basso;
-    if (t == QLatin1String("In alto")) return StileBordi::Alto;
-    if (t == QLatin1String("In alto/basso")) return StileBordi::AltoBasso;
-    return stile_;
+    s_.colore_testo(colore_modulo(colore));
   }
 
   void riquadro(const RecModulo2Campo& e) {
     carattere(e.carattere, e.dimensione, e.stile1 == 1, e.stile2 == 1, e.stile3 == 1, e.colore);
-    const double altezza = e.altezza > 0 ? e.altezza * 10 : altezza_riga_mm(s_.dimensione());
+    const double altezza = e.altezza > 0 ? e.altezza * 10 : altezza_riga_grafica_mm(s_.dimensione());
     const QRectF r(e.x * 10, e.y * 10, e.larghezza * 10, altezza);
-    stile_ = stile_riquadro(e.bordi);
+    stile_ = bordi_riquadro(e.bordi, stile_);
     allineamento_ = allineamento_grafico(e.allineamento, allineamento_);
-    sfondo(r, e.colore_sfondo);
-    bordi(r, stile_, colore_rgb(e.colore_bordo));
-    if (e.con_immagine == 1) figura(e, r, allineamento_);
+    sfondo_cella(s_, r, colore_modulo(e.colore_sfondo));
+    bordi_cella(s_, r, stile_, colore_modulo(e.colore_bordo), 0.1);
+    if (e.con_immagine == 1) immagine_riquadro(s_, r, e.file_immagine, allineamento_, true);
     const QString testo = e.contenuto == 2   ? e.testo
                           : e.contenuto == 1 ? testo_campo_grafico(e.codice_campo, p_.dati)
                                              : QString();
@@ -197,7 +117,7 @@ class Disegno {
   }
 
   void linea(const RecModulo2Campo& e) {
-    s_.penna(colore_rgb(e.colore_linea), e.spessore, 0);
+    s_.penna(colore_modulo(e.colore_linea), e.spessore, 0);
     s_.linea(QPointF(e.linea_x1 * 10, e.linea_y1 * 10), QPointF(e.linea_x2 * 10, e.linea_y2 * 10));
   }
 
@@ -222,15 +142,11 @@ class Disegno {
     DatiStampa& d = p_.dati;
     const RecModulo2& t = m_.testata;
     const int colonne = std::clamp<int>(t.colonne, 0, MAX_COLONNE_GRAFICHE);
-    const QString& b = t.bordi_tabella;
-    if (b == QLatin1String("Nessuno")) stile_ = StileBordi::Nessuno;
-    else if (b == QLatin1String("Tutti")) stile_ = StileBordi::Tutti;
-    else if (b == QLatin1String("Righe")) stile_ = StileBordi::Righe;
-    else if (b == QLatin1String("Colonne")) stile_ = StileBordi::Colonne;
-    const QColor colore_bordi = colore_rgb(t.colore_bordi_tabella);
+    stile_ = bordi_tabella(t.bordi_tabella, stile_);
+    const QColor colore_bordi = colore_modulo(t.colore_bordi_tabella);
     double punti = stampa_dimensione;
     for (int c = 1; c <= colonne; ++c) punti = std::max(punti, valore_testo(m_.colonne[size_t(c)].dimensione));
-    const double h = altezza_riga_mm(punti);
+    const double h = altezza_riga_grafica_mm(punti);
     const bool nascondi = p_.codice_stampa == QLatin1String("fv") || p_.codice_stampa == QLatin1String("fa") ||
                           p_.codice_stampa == QLatin1String("nc") || p_.codice_stampa == QLatin1String("bv") ||
                           p_.codice_stampa == QLatin1String("br") || p_.codice_stampa == QLatin1String("bb");
@@ -245,8 +161,8 @@ class Disegno {
         const RecModulo2Colonna& col = m_.colonne[size_t(c)];
         const QRectF cella(x, y, col.larghezza * 10, h);
         x += col.larghezza * 10;
-        sfondo(cella, col.colore_sfondo);
-        bordi(cella, stile_, colore_bordi);
+        sfondo_cella(s_, cella, colore_modulo(col.colore_sfondo));
+        bordi_cella(s_, cella, stile_, colore_bordi, 0.1);
         if (!piena) continue;
         const QString testo = col.contenuto == 2   ? col.testo
                               : col.contenuto == 1 ? testo_campo_grafico(col.codice_campo, d)
@@ -262,7 +178,7 @@ class Disegno {
   DocumentoPronto& p_;
   const ModuloGrafico& m_;
   int righe_documento_ = 0;
-  StileBordi stile_ = StileBordi::Nessuno;
+  BordiGrafici stile_ = BordiGrafici::Nessuno;
   int allineamento_ = 0;
   std::optional<Articoli> articoli_;
 
@@ -274,7 +190,93 @@ class Disegno {
 
 }  // namespace
 
-bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out) {
+QColor colore_modulo(double rgb) {
+  const auto v = static_cast<uint32_t>(std::llround(rgb));
+  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+double altezza_riga_grafica_mm(double punti) { return punti * 25.4 / 72.0 * 1.25; }
+
+BordiGrafici bordi_riquadro(const QString& t, BordiGrafici in_vigore) {
+  if (t == QLatin1String("Nessuno")) return BordiGrafici::Nessuno;
+  if (t == QLatin1String("Tutti")) return BordiGrafici::Tutti;
+  if (t == QLatin1String("In basso")) return BordiGrafici::Basso;
+  if (t == QLatin1String("In alto")) return BordiGrafici::Alto;
+  if (t == QLatin1String("In alto/basso")) return BordiGrafici::AltoBasso;
+  return in_vigore;
+}
+
+BordiGrafici bordi_tabella(const QString& t, BordiGrafici in_vigore) {
+  if (t == QLatin1String("Nessuno")) return BordiGrafici::Nessuno;
+  if (t == QLatin1String("Tutti")) return BordiGrafici::Tutti;
+  if (t == QLatin1String("Righe")) return BordiGrafici::Righe;
+  if (t == QLatin1String("Colonne")) return BordiGrafici::Colonne;
+  return in_vigore;
+}
+
+int allineamento_grafico(const QString& testo, int in_vigore) {
+  if (testo == QLatin1String("Sinistra")) return 0;
+  if (testo == QLatin1String("Centro")) return 1;
+  if (testo == QLatin1String("Destra")) return 2;
+  return in_vigore;
+}
+
+void sfondo_cella(stampa::Superficie& s, const QRectF& r, const QColor& colore) {
+  s.penna(QColor(Qt::transparent), 0, 0);
+  s.riquadro(r, colore);
+}
+
+void bordi_cella(stampa::Superficie& s, const QRectF& r, BordiGrafici stile, const QColor& colore,
+                 double spessore_mm) {
+  s.penna(colore, spessore_mm, 0);
+  const bool alto = stile == BordiGrafici::Alto || stile == BordiGrafici::AltoBasso ||
+                    stile == BordiGrafici::Tutti || stile == BordiGrafici::Righe;
+  const bool basso = stile == BordiGrafici::Basso || stile == BordiGrafici::AltoBasso ||
+                     stile == BordiGrafici::Tutti || stile == BordiGrafici::Righe;
+  const bool lati = stile == BordiGrafici::Tutti || stile == BordiGrafici::Colonne;
+  if (alto) s.linea(r.topLeft(), r.topRight());
+  if (basso) s.linea(r.bottomLeft(), r.bottomRight());
+  if (lati) {
+    s.linea(r.topLeft(), r.bottomLeft());
+    s.linea(r.topRight(), r.bottomRight());
+  }
+}
+
+bool immagine_riquadro(stampa::Superficie& s, const QRectF& r, const QString& nome, int allineamento,
+                       bool avvisa) {
+  const bool nome_semplice = !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..") &&
+                             !nome.contains(QLatin1Char('/')) && !nome.contains(QLatin1Char('\\')) &&
+                             !nome.contains(QLatin1Char(':'));
+  if (!nome_semplice) {
+    if (avvisa)
+      mostra_messaggio(QStringLiteral("L'immagine \"%1\" del modulo di stampa non è un file della cartella "
+                                      "ImmaginiModuli: il riquadro è stampato senza immagine.")
+                           .arg(nome),
+                       48, QString());
+    return false;
+  }
+  const QString percorso = QDir(dir_dati + QStringLiteral("ImmaginiModuli")).filePath(nome);
+  QImageReader lettore(percorso);
+  const QSize dimensioni = lettore.size();
+  if (!QFileInfo(percorso).isFile() || !dimensioni.isValid() || dimensioni.isEmpty()) {
+    if (avvisa)
+      mostra_messaggio(QStringLiteral("L'immagine \"%1\" del modulo di stampa non è stata trovata nella cartella "
+                                      "ImmaginiModuli: il riquadro è stampato senza immagine.")
+                           .arg(nome),
+                       48, QString());
+    return false;
+  }
+  // As large as the box allows, its proportions kept.
+  const double scala = std::min(r.width() / dimensioni.width(), r.height() / dimensioni.height());
+  const QSizeF misura(dimensioni.width() * scala, dimensioni.height() * scala);
+  const double x = allineamento == 1   ? r.left() + (r.width() - misura.width()) / 2
+                   : allineamento == 2 ? r.right() - misura.width()
+                                       : r.left();
+  s.immagine(QRectF(QPointF(x, r.top()), misura), percorso);
+  return true;
+}
+
+bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out, bool oltre_le_lacune) {
   out = ModuloGrafico{};  // the columns of an earlier layout never carry over
   FileGrafico testate("modulo2", GRAFICO_ARCHIVIO_TESTATE);
   FileGrafico elementi("modulo2c", GRAFICO_ARCHIVIO_ELEMENTI);
@@ -282,7 +284,11 @@ bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out) {
   if (nome.isEmpty() || !testate.leggi_chiave(nome, out.testata)) return false;
   for (int n = 1; n <= MAX_ELEMENTI_GRAFICI; ++n) {
     RecModulo2Campo e;
-    if (!elementi.leggi_chiave(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + nome, e)) break;
+    if (!elementi.leggi_chiave(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + nome, e)) {
+      if (oltre_le_lacune) continue;
+      break;
+    }
+    e.numero = int16_t(n);
     out.elementi.push_back(e);
   }
   for (int n = 1; n <= MAX_COLONNE_GRAFICHE; ++n)

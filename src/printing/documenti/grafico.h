@@ -5,6 +5,8 @@
 // cell resolves them otherwise than the character grid, and the renderer.
 #pragma once
 
+#include <QColor>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <vector>
@@ -31,8 +33,11 @@ struct ModuloGrafico {
 };
 
 // Reads the layout `nome` from the three files (opened on handles of their
-// own and closed again); false when its header is not there.
-bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out);
+// own and closed again); false when its header is not there. The print stops
+// at the first element number without a record; the designer
+// (`oltre_le_lacune`) reads every number 1..999 that has one, each element
+// carrying the number of its key in `numero`.
+bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out, bool oltre_le_lacune = false);
 
 // The text a graphic box or cell prints for a field code as the layout
 // stores it ("[001]": the three characters after the first are the code),
@@ -47,6 +52,40 @@ QString testo_campo_grafico(const QString& codice_richiesto, const DatiStampa& d
 // The pages a document of `righe_documento` lines takes at `righe` rows a
 // page: at least one.
 int pagine_grafiche(int righe_documento, int righe);
+
+// Pieces of a graphic page that the renderer and the designer's preview
+// draw alike.
+
+// A colour as the layouts hold it (a Windows RGB value, red in the lowest
+// byte, kept in a double) as the surface takes it.
+QColor colore_modulo(double rgb);
+
+// Height of one text line of a font size, in millimetres: the height of a
+// box or body row that has none of its own.
+double altezza_riga_grafica_mm(double punti);
+
+// The edges of a box or of the body table's cells. A word that names none
+// keeps the style in force.
+enum class BordiGrafici { Nessuno, Basso, Alto, AltoBasso, Tutti, Righe, Colonne };
+BordiGrafici bordi_riquadro(const QString& parola, BordiGrafici in_vigore);  // "Nessuno", "In basso", ...
+BordiGrafici bordi_tabella(const QString& parola, BordiGrafici in_vigore);   // "Nessuno", "Tutti", "Righe", "Colonne"
+
+// 0 left, 1 centred, 2 right for "Sinistra", "Centro", "Destra"; `in_vigore`
+// for any other word.
+int allineamento_grafico(const QString& parola, int in_vigore);
+
+// Background of a cell, then its edges in the pen given.
+void sfondo_cella(stampa::Superficie& s, const QRectF& r, const QColor& colore);
+void bordi_cella(stampa::Superficie& s, const QRectF& r, BordiGrafici stile, const QColor& colore,
+                 double spessore_mm);
+
+// The picture of a box: only a bare file name of the folder "ImmaginiModuli"
+// of the data folder is taken (no path, no ".."), scaled to fit the box with
+// its proportions, placed by the alignment code. A name that is no bare file
+// name, or a file that is missing or unreadable, draws nothing; with
+// `avvisa` it is named in a message. False when nothing was drawn.
+bool immagine_riquadro(stampa::Superficie& s, const QRectF& r, const QString& nome, int allineamento,
+                       bool avvisa);
 
 struct DocumentoPronto;
 
