@@ -2,6 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -26,6 +36,9 @@
 #include "shell/registro_finestre.h"
 #include "shell_logic/comandi_shell.h"
 #include "core/record/parametri.h"
+#include "platform/print/superficie.h"
+#include "platform/sheet/file_foglio.h"
+#include "printing/stampa_foglio.h"
 
 namespace tarvo {
 namespace {
@@ -40,12 +53,6 @@ QPointer<Foglio>& unica() {
 QString& cartella_configurata() {
   static QString c;
   return c;
-}
-
-QString lettere_colonna(int colonna) {
-  QString s;
-  for (int n = colonna; n > 0; n = (n - 1) / 26) s.prepend(QChar(u'A' + (n - 1) % 26));
-  return s;
 }
 
 bool per_excel(double usa_excel) { return usa_excel == 1.0; }
@@ -87,6 +94,7 @@ QVariant ModelloFoglio::data(const QModelIndex& i, int ruolo) const {
     case Qt::DisplayRole:
       return dati_.testo(i.row() + 1, i.column() + 1);
     case Qt::EditRole:
+      if (c->tipo == CellaFoglio::Tipo::Formula) return QLatin1Char('=') + dati_.testo_formula(i.row() + 1, i.column() + 1);
       if (c->tipo == CellaFoglio::Tipo::Numero) {
         QString s = QString::number(c->numero, 'g', 15);
         return s.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -126,10 +134,14 @@ bool ModelloFoglio::setData(const QModelIndex& i, const QVariant& valore, int ru
   const QString t = valore.toString();
   bool numero = false;
   const double v = QLocale(QLocale::Italian).toDouble(t.trimmed(), &numero);
+  // A typed sum becomes a formula; any other text starting with "=" stays
+  // a text.
   if (t.isEmpty()) dati_.svuota(i.row() + 1, i.column() + 1);
   else if (numero) dati_.numero(i.row() + 1, i.column() + 1, v);
-  else dati_.testo(i.row() + 1, i.column() + 1, t);
-  Q_EMIT dataChanged(i, i);
+  else if (!t.startsWith(QLatin1Char('=')) || !dati_.formula(i.row() + 1, i.column() + 1, t))
+    dati_.testo(i.row() + 1, i.column() + 1, t);
+  // A sum elsewhere may have changed with this cell.
+  Q_EMIT dataChanged(index(0, 0), index(righe_ - 1, colonne_ - 1));
   Q_EMIT modificato();
   return true;
 }
@@ -167,18 +179,90 @@ void Foglio::crea_controlli() {
   vista_ = new QTableView(this);
   vista_->setObjectName(QStringLiteral("F1Book1"));
   vista_->setModel(modello_);
+  crea_bordi();
 }
 
 void Foglio::crea_barra() {
-  auto azione = [this](const char* chiave, const QString& suggerimento, void (Foglio::*f)()) {
+  auto azione = [this](const char* chiave, const QString& suggerimento, auto&& f) {
     QAction* a = Toolbar1->addAction(suggerimento);
     a->setObjectName(QLatin1String(chiave));
     a->setToolTip(suggerimento);
     connect(a, &QAction::triggered, this, f);
   };
   azione("p1", QStringLiteral("Nuovo"), &Foglio::nuovo);
+  azione("p2", QStringLiteral("Apri"), &Foglio::apri);
+  azione("p3", QStringLiteral("Salva"), &Foglio::salva);
+  azione("p4", QStringLiteral("Stampa"), &Foglio::stampa);
+  azione("p5", QStringLiteral("Taglia"), &Foglio::taglia);
+  azione("p6", QStringLiteral("Copia"), &Foglio::copia);
+  azione("p7", QStringLiteral("Incolla"), &Foglio::incolla);
+  Toolbar1->addSeparator();
+  azione("p8", QStringLiteral("Ordina"), [this] { ordina(true); });
+  azione("p9", QStringLiteral("Ordina"), [this] { ordina(false); });
+  azione("p10", QStringLiteral("Font"), &Foglio::font);
+  azione("p11", QStringLiteral("Colore sfondo"), &Foglio::colore_sfondo);
+  azione("p12", QStringLiteral("Allinea a sinistra"), [this] { allinea(2); });
+  azione("p13", QStringLiteral("Centra"), [this] { allinea(3); });
+  azione("p14", QStringLiteral("Allinea a destra"), [this] { allinea(4); });
+  azione("p15", QStringLiteral("Centra fra le celle"), [this] { allinea(7); });
   azione("p16", QStringLiteral("Griglia"), &Foglio::griglia);
+  azione("p17", QStringLiteral("Bordi"), &Foglio::pannello_bordi_mostra);
   azione("p19", QStringLiteral("Excel"), &Foglio::excel);
+  // The sort buttons show their direction; the others their name.
+  Toolbar1->findChild<QAction*>(QStringLiteral("p8"))->setText(QStringLiteral("Ordina A-Z"));
+  Toolbar1->findChild<QAction*>(QStringLiteral("p9"))->setText(QStringLiteral("Ordina Z-A"));
+}
+
+namespace {
+// The sides a border button draws, as in the button table: left, right,
+// top, bottom (-1 unchanged), and their colour.
+struct BordoPulsante {
+  int sinistro, destro, alto, basso, colore;
+};
+constexpr BordoPulsante bordi_pulsanti[12] = {
+    {0, 0, 0, 0, -1},     {1, -1, -1, -1, 4},  {-1, -1, 1, -1, 4},  {-1, 1, -1, -1, 4},
+    {-1, -1, -1, 1, 4},   {2, -1, -1, -1, 4},  {-1, -1, 2, -1, 4},  {-1, 2, -1, -1, 4},
+    {-1, -1, -1, 2, 4},   {-1, -1, 6, -1, 4},  {-1, -1, -1, 6, 4},  {-1, -1, -1, 4, 4},
+};
+
+// The picture of a border button: a dotted square with the side it draws.
+QIcon icona_bordo(const BordoPulsante& b) {
+  QPixmap pm(18, 18);
+  pm.fill(Qt::white);
+  QPainter p(&pm);
+  p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+  p.drawRect(2, 2, 13, 13);
+  auto lato = [&](int stile, QLine linea, QPoint doppia) {
+    if (stile <= 0) return;
+    QPen penna(Qt::black, stile == 2 ? 2 : 1, stile == 4 ? Qt::DotLine : Qt::SolidLine);
+    p.setPen(penna);
+    p.drawLine(linea);
+    if (stile == 6) p.drawLine(linea.translated(doppia));
+  };
+  lato(b.sinistro, QLine(2, 2, 2, 15), QPoint(2, 0));
+  lato(b.destro, QLine(15, 2, 15, 15), QPoint(-2, 0));
+  lato(b.alto, QLine(2, 2, 15, 2), QPoint(0, 2));
+  lato(b.basso, QLine(2, 15, 15, 15), QPoint(0, -2));
+  if (b.sinistro == 0) {
+    p.setPen(QPen(Qt::red, 1));
+    p.drawLine(4, 13, 13, 4);
+  }
+  return QIcon(pm);
+}
+}  // namespace
+
+void Foglio::crea_bordi() {
+  auto* griglia = new QGridLayout(Frame1);
+  griglia->setContentsMargins(2, 2, 2, 2);
+  griglia->setSpacing(1);
+  for (int i = 0; i < 12; ++i) {
+    auto* b = new QToolButton(Frame1);
+    b->setObjectName(QStringLiteral("bordo(%1)").arg(i));
+    b->setIcon(icona_bordo(bordi_pulsanti[i]));
+    b->setAutoRaise(true);
+    griglia->addWidget(b, 0, i);
+    connect(b, &QToolButton::clicked, this, [this, i] { bordo(i); });
+  }
 }
 
 bool Foglio::eventFilter(QObject* o, QEvent* e) {
@@ -224,6 +308,66 @@ void Foglio::collega() {
   connect(Combo1, &QComboBox::textActivated, this, &Foglio::imposta_zoom);
   connect(text1, &QLineEdit::editingFinished, this, &Foglio::nome_foglio);
   connect(modello_, &ModelloFoglio::modificato, this, [this] { foglio_modificato = 1; });
+  // The sheet's selection is always the view's, for the commands and the
+  // dialogs that read it.
+  connect(vista_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { leggi_selezione(); });
+  connect(vista_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { leggi_selezione(); });
+  // The popup commands that act on the sheet of the one window there is.
+  static const bool registrati = [] {
+    auto su_foglio = [](auto comando) {
+      return [comando] {
+        if (Foglio* f = finestra_foglio()) comando(*f);
+      };
+    };
+    const struct {
+      const char* chiave;
+      SpostamentoFoglio tipo;
+      bool inserisci;
+    } spostamenti[] = {
+        {"pop3a", SpostamentoFoglio::Destra, true},  {"pop3b", SpostamentoFoglio::Basso, true},
+        {"pop3c", SpostamentoFoglio::Righe, true},   {"pop3d", SpostamentoFoglio::Colonne, true},
+        {"pop3e", SpostamentoFoglio::Destra, false}, {"pop3f", SpostamentoFoglio::Basso, false},
+        {"pop3g", SpostamentoFoglio::Righe, false},  {"pop3h", SpostamentoFoglio::Colonne, false},
+    };
+    for (const auto& s : spostamenti) {
+      const SpostamentoFoglio tipo = s.tipo;
+      if (s.inserisci)
+        registra_comando_popup(QLatin1String(s.chiave), su_foglio([tipo](Foglio& f) { f.inserisci(tipo); }));
+      else
+        registra_comando_popup(QLatin1String(s.chiave), su_foglio([tipo](Foglio& f) { f.elimina(tipo); }));
+    }
+    registra_comando_popup(QStringLiteral("pop3m"), su_foglio([](Foglio& f) { f.adatta_tutte_le_colonne(); }));
+    registra_comando_popup(QStringLiteral("pop3p"), su_foglio([](Foglio& f) { f.somma_automatica(); }));
+    return true;
+  }();
+  Q_UNUSED(registrati);
+}
+
+void Foglio::leggi_selezione() {
+  if (in_aggiornamento_) return;
+  const QModelIndex attuale = vista_->currentIndex();
+  const QItemSelection sel = vista_->selectionModel()->selection();
+  if (attuale.isValid()) dati_.cella_attiva(attuale.row() + 1, attuale.column() + 1);
+  if (!sel.isEmpty()) {
+    const QItemSelectionRange& r = sel.first();
+    dati_.seleziona(r.top() + 1, r.left() + 1, r.bottom() + 1, r.right() + 1);
+  }
+}
+
+void Foglio::mostra_selezione() {
+  in_aggiornamento_ = true;
+  const AreaFoglio s = dati_.selezione();
+  const auto [r, c] = dati_.cella_attiva();
+  vista_->selectionModel()->setCurrentIndex(modello_->index(r - 1, c - 1), QItemSelectionModel::NoUpdate);
+  vista_->selectionModel()->select(
+      QItemSelection(modello_->index(s.riga1 - 1, s.colonna1 - 1), modello_->index(s.riga2 - 1, s.colonna2 - 1)),
+      QItemSelectionModel::ClearAndSelect);
+  in_aggiornamento_ = false;
+}
+
+void Foglio::dopo_comando(bool fuoco) {
+  aggiorna();
+  if (fuoco) vista_->setFocus();
 }
 
 void Foglio::carica() {
@@ -266,7 +410,9 @@ void Foglio::imposta_zoom(const QString& testo) {
 void Foglio::nome_foglio() { dati_.nome = text1->text(); }
 
 void Foglio::aggiorna() {
+  in_aggiornamento_ = true;
   modello_->rileggi();
+  in_aggiornamento_ = false;
   QFont f(dati_.font_predefinito);
   f.setPointSizeF(dati_.dimensione_predefinita * zoom_ / 100.0);
   vista_->setFont(f);
@@ -275,8 +421,9 @@ void Foglio::aggiorna() {
   for (int c = 0; c < modello_->columnCount(); ++c)
     vista_->setColumnWidth(c, qRound(dati_.larghezza_colonna(c + 1) * carattere + 6));
   vista_->verticalHeader()->setDefaultSectionSize(qRound(m.height() + 6));
-  const auto [r, c] = dati_.cella_attiva();
-  vista_->setCurrentIndex(modello_->index(r - 1, c - 1));
+  for (const auto& [riga, punti] : dati_.altezze())
+    if (riga <= modello_->rowCount()) vista_->setRowHeight(riga - 1, qRound(punti * zoom_ / 100.0 * m.height() / f.pointSizeF() * 0.75 + 2));
+  mostra_selezione();
 }
 
 void Foglio::nuovo() {
@@ -293,6 +440,214 @@ void Foglio::nuovo() {
 void Foglio::griglia() {
   griglia_attiva = griglia_attiva == 1 ? 0 : 1;
   vista_->setShowGrid(griglia_attiva == 1);
+  dati_.stampa.griglia = griglia_attiva == 1;
+}
+
+void Foglio::pannello_bordi_mostra() {
+  pannello_bordi = pannello_bordi == 1 ? 0 : 1;
+  Frame1->setVisible(pannello_bordi == 1);
+  if (pannello_bordi == 1) Frame1->raise();
+  vista_->setFocus();
+}
+
+void Foglio::bordo(int indice) {
+  if (indice < 0 || indice > 11) return;
+  const BordoPulsante& b = bordi_pulsanti[indice];
+  leggi_selezione();
+  dati_.bordi(-1, b.sinistro, b.destro, b.alto, b.basso, -1, b.colore, b.colore, b.colore, b.colore);
+  dopo_comando();
+}
+
+void Foglio::allinea(int orizzontale) {
+  leggi_selezione();
+  dati_.allineamento(orizzontale);
+  dopo_comando();
+}
+
+void Foglio::ordina(bool crescente) {
+  leggi_selezione();
+  const AreaFoglio s = dati_.selezione();
+  dati_.ordina(s.riga1, s.colonna1, s.riga2, s.colonna2, true, crescente ? 1 : -1);
+  dopo_comando();
+}
+
+void Foglio::font() {
+  leggi_selezione();
+  const auto [r, c] = dati_.cella_attiva();
+  const CellaFoglio* cella = dati_.cella(r, c);
+  QFont iniziale(cella && !cella->font.isEmpty() ? cella->font : dati_.font_predefinito);
+  iniziale.setPointSizeF(cella && cella->dimensione > 0 ? cella->dimensione : dati_.dimensione_predefinita);
+  if (cella) {
+    iniziale.setBold(cella->grassetto);
+    iniziale.setItalic(cella->corsivo);
+    iniziale.setUnderline(cella->sottolineato);
+    iniziale.setStrikeOut(cella->barrato);
+  }
+  bool ok = false;
+  const QFont scelto = QFontDialog::getFont(&ok, iniziale, this, QStringLiteral("Font"));
+  if (ok) applica_font(scelto);
+  vista_->setFocus();
+}
+
+void Foglio::applica_font(const QFont& f) {
+  leggi_selezione();
+  dati_.font(f.family(), f.pointSizeF() > 0 ? f.pointSizeF() : 0, f.bold(), f.italic(), f.underline(), -1,
+             f.strikeOut());
+  dopo_comando();
+}
+
+void Foglio::colore_sfondo() {
+  const QColor scelto = QColorDialog::getColor(Qt::white, this);
+  // A cancelled dialog leaves the fill as it was.
+  if (scelto.isValid()) applica_colore_sfondo(scelto);
+  vista_->setFocus();
+}
+
+void Foglio::applica_colore_sfondo(const QColor& colore) {
+  leggi_selezione();
+  dati_.riempimento(colore.red() | (colore.green() << 8) | (colore.blue() << 16));
+  dopo_comando();
+}
+
+void Foglio::copia() {
+  leggi_selezione();
+  const AreaFoglio s = dati_.selezione();
+  QStringList righe;
+  for (int r = s.riga1; r <= s.riga2; ++r) {
+    QStringList celle;
+    for (int c = s.colonna1; c <= s.colonna2; ++c) celle << modello_->data(modello_->index(r - 1, c - 1), Qt::EditRole).toString();
+    righe << celle.join(QLatin1Char('\t'));
+  }
+  QGuiApplication::clipboard()->setText(righe.join(QLatin1Char('\n')));
+  vista_->setFocus();
+}
+
+void Foglio::taglia() {
+  copia();
+  const AreaFoglio s = dati_.selezione();
+  for (int r = s.riga1; r <= s.riga2; ++r)
+    for (int c = s.colonna1; c <= s.colonna2; ++c) dati_.svuota(r, c);
+  foglio_modificato = 1;
+  dopo_comando();
+}
+
+void Foglio::incolla() {
+  leggi_selezione();
+  QString testo = QGuiApplication::clipboard()->text();
+  if (testo.endsWith(QLatin1Char('\n'))) testo.chop(1);
+  const auto [r0, c0] = dati_.cella_attiva();
+  const QStringList righe = testo.split(QLatin1Char('\n'));
+  for (int i = 0; i < righe.size() && r0 + i <= modello_->rowCount(); ++i) {
+    QString riga = righe[i];
+    if (riga.endsWith(QLatin1Char('\r'))) riga.chop(1);
+    const QStringList celle = riga.split(QLatin1Char('\t'));
+    for (int j = 0; j < celle.size(); ++j)
+      if (r0 + i <= RIGHE_FOGLIO && c0 + j <= COLONNE_FOGLIO) {
+        if (r0 + i > modello_->rowCount() || c0 + j > modello_->columnCount()) modello_->rileggi();
+        modello_->setData(modello_->index(r0 - 1 + i, c0 - 1 + j), celle[j], Qt::EditRole);
+      }
+  }
+  dopo_comando();
+}
+
+void Foglio::inserisci(SpostamentoFoglio tipo) {
+  leggi_selezione();
+  if (dati_.inserisci(tipo)) foglio_modificato = 1;
+  dopo_comando();
+}
+
+void Foglio::elimina(SpostamentoFoglio tipo) {
+  leggi_selezione();
+  if (dati_.elimina(tipo)) foglio_modificato = 1;
+  dopo_comando();
+}
+
+void Foglio::adatta_tutte_le_colonne() {
+  dati_.adatta_colonne(1, 1, dati_.ultima_riga(), dati_.ultima_colonna(), true);
+  dopo_comando();
+}
+
+void Foglio::somma_automatica() {
+  leggi_selezione();
+  if (!dati_.somma_automatica()) {
+    messaggi().beep();
+    return;
+  }
+  foglio_modificato = 1;
+  dopo_comando();
+}
+
+void Foglio::apri() {
+  const QString scelto = QFileDialog::getOpenFileName(
+      this, QString(), cartella_file_,
+      QStringLiteral("Fogli elettronici (*.xlsx *.csv);;Cartelle di lavoro (*.xlsx);;Testo CSV (*.csv)"));
+  if (!scelto.isEmpty()) apri_file(scelto);
+}
+
+bool Foglio::apri_file(const QString& percorso) {
+  // Unsaved work is not replaced without asking.
+  if (foglio_modificato == 1 &&
+      mostra_messaggio(QStringLiteral("Aprire il file senza registrare il foglio ") + text1->text(), 308, QString()) !=
+          RISPOSTA_SI)
+    return false;
+  QString errore;
+  FoglioDati letto;
+  letto.stampa = dati_.stampa;
+  letto.font_predefinito = dati_.font_predefinito;
+  letto.dimensione_predefinita = dati_.dimensione_predefinita;
+  if (leggi_file_foglio(percorso, letto, &errore) != EsitoFileFoglio::Letto) {
+    mostra_messaggio(errore, 48, QString());
+    return false;
+  }
+  cartella_file_ = QFileInfo(percorso).absolutePath();
+  dati_ = std::move(letto);
+  text1->setText(dati_.nome);
+  griglia_attiva = 1;
+  vista_->setShowGrid(true);
+  vista_->scrollToTop();
+  dopo_comando();
+  return true;
+}
+
+void Foglio::salva() {
+  QString filtro;
+  const QString proposto = QDir(cartella_file_.isEmpty() ? QDir::homePath() : cartella_file_)
+                               .filePath(nome_file_foglio(text1->text()));
+  const QString scelto = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Salva"), proposto, QStringLiteral("Cartella di lavoro (*.xlsx);;Testo CSV (*.csv)"),
+      &filtro);
+  if (scelto.isEmpty()) return;
+  QString percorso = scelto;
+  const bool csv = filtro.contains(QLatin1String("csv"));
+  if (!percorso.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&
+      !percorso.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+    percorso += csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+  salva_file(percorso);
+}
+
+bool Foglio::salva_file(const QString& percorso) {
+  nome_foglio();
+  QString errore;
+  if (!scrivi_file_foglio(dati_, percorso, &errore)) {
+    mostra_messaggio(QStringLiteral("Impossibile registrare il foglio \"%1\"").arg(QDir::toNativeSeparators(percorso)),
+                     48, QString());
+    return false;
+  }
+  cartella_file_ = QFileInfo(percorso).absolutePath();
+  return true;
+}
+
+void Foglio::stampa() {
+  leggi_selezione();
+  nome_foglio();
+  stampa::Superficie superficie;
+  superficie.anteprima(true);
+  if (!stampa_foglio(dati_, superficie, true)) return;
+  QPrinter stampante(QPrinter::HighResolution);
+  QPrintDialog dialogo(&stampante, this);
+  if (dialogo.exec() != QDialog::Accepted) return;
+  if (!superficie.stampa_documento(&stampante))
+    mostra_messaggio(QStringLiteral("Stampa del foglio non riuscita"), 48, QString());
 }
 
 void Foglio::excel() {
@@ -400,12 +755,19 @@ void esporta_foglio() {
   f->close();
 }
 
-FoglioDati& inizia_foglio_report(double usa_excel) {
+FoglioDati* inizia_foglio_report(double usa_excel) {
   clessidra();
-  if (Foglio* f = finestra_foglio(); f && f->isVisible()) f->close();
+  if (Foglio* f = finestra_foglio(); f && f->isVisible() && !f->close()) {
+    // The user kept the sheet: it is theirs, no report writes over it.
+    puntatore_normale();
+    mostra_messaggio(QStringLiteral("Il foglio elettronico aperto non è stato sostituito: "
+                                    "registrarlo o chiuderlo, poi ripetere l'operazione."),
+                     64, QString());
+    return nullptr;
+  }
   Foglio& f = apri_foglio(!per_excel(usa_excel));
   if (per_excel(usa_excel)) nascondi_foglio();
-  return f.F1Book1();
+  return &f.F1Book1();
 }
 
 void concludi_foglio_report(double usa_excel) {

@@ -9,6 +9,8 @@
 
 #include "platform/sheet/foglio_dati.h"
 
+class QFont;
+
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -46,14 +48,43 @@ class Foglio : public QWidget {
 
   // The sheet that reports fill; call aggiorna() when done writing.
   FoglioDati& F1Book1() { return dati_; }
+  // Re-reads the sheet into the view, with the sheet's selection and active
+  // cell.
   void aggiorna();
   QTableView* vista() const { return vista_; }
 
-  // Toolbar actions by key: "p1" new sheet, "p16" grid lines, "p19" hand the
-  // sheet to the spreadsheet program under its own name.
-  void nuovo();
-  void griglia();
-  void excel();
+  // Toolbar actions by key. Each works on the selection of the view; a
+  // failure ends the action without changing what was done before it.
+  void nuovo();                   // p1
+  void apri();                    // p2: the open-file dialog, then apri_file
+  void salva();                   // p3: the save-file dialog, then salva_file
+  void stampa();                  // p4: the printer dialog, then the print
+  void taglia();                  // p5
+  void copia();                   // p6
+  void incolla();                 // p7
+  void ordina(bool crescente);    // p8, p9: by rows on the selection's first column
+  void font();                    // p10: the font dialog
+  void colore_sfondo();           // p11: the colour dialog
+  void allinea(int orizzontale);  // p12 to p15: codes 2, 3, 4, 7
+  void griglia();                 // p16
+  void pannello_bordi_mostra();   // p17
+  void excel();                   // p19
+  void bordo(int indice);         // bordo(0) to bordo(11)
+
+  // The steps after the dialogs, with what the user chose. Opening asks
+  // first when the sheet holds unsaved changes; a refused or unreadable file
+  // is said and leaves the sheet as it was. Saving writes by the extension
+  // (.csv or .xlsx) and says when it failed. True when done.
+  bool apri_file(const QString& percorso);
+  bool salva_file(const QString& percorso);
+  void applica_font(const QFont& f);
+  void applica_colore_sfondo(const QColor& colore);
+
+  // The popup commands that act on the sheet.
+  void inserisci(SpostamentoFoglio tipo);
+  void elimina(SpostamentoFoglio tipo);
+  void adatta_tutte_le_colonne();
+  void somma_automatica();
 
   int16_t griglia_attiva = 1;
   int16_t pannello_bordi = 0;
@@ -74,6 +105,7 @@ class Foglio : public QWidget {
  private:
   void crea_controlli();
   void crea_barra();
+  void crea_bordi();
   void carica();
   void collega();
   void imposta_zoom(const QString& testo);
@@ -83,11 +115,20 @@ class Foglio : public QWidget {
   // chosen (empty when left with Esc) replaces it. Without the pick-list
   // the cell keeps its text.
   void ricerca_conto();
+  // The view's first selected range and current cell into the sheet, and
+  // back.
+  void leggi_selezione();
+  void mostra_selezione();
+  // After a command: the view re-read, the selection kept, the focus on the
+  // sheet.
+  void dopo_comando(bool fuoco = true);
 
   FoglioDati dati_;
   ModelloFoglio* modello_ = nullptr;
   QTableView* vista_ = nullptr;
   double zoom_ = 100;
+  bool in_aggiornamento_ = false;
+  QString cartella_file_;
 };
 
 // The spreadsheet program named in the parameters in force
@@ -126,10 +167,12 @@ void nascondi_foglio();
 void esporta_foglio();
 
 // The start of a report that fills the sheet: the mouse pointer becomes the
-// hourglass, a visible window is closed (its close question applies:
-// answered No, the report writes into that sheet), and the window is hidden
-// when `usa_excel` (param_lettura.usa_excel) is exactly 1. Returns the sheet.
-FoglioDati& inizia_foglio_report(double usa_excel);
+// hourglass, a visible window is closed (its close question applies), and
+// the window is hidden when `usa_excel` (param_lettura.usa_excel) is exactly
+// 1. Returns the sheet to fill; nullptr when the user answered No to the
+// close question: that sheet is the user's and the report leaves it alone
+// (it is told, and the mouse pointer is back to normal).
+FoglioDati* inizia_foglio_report(double usa_excel);
 // The end: refreshes the window, exports when `usa_excel` is exactly 1, and
 // puts the mouse pointer back.
 void concludi_foglio_report(double usa_excel);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QToolBar>
+#include <QToolButton>
 #include <QComboBox>
 #include <QApplication>
 #include <QCursor>
@@ -15,6 +20,10 @@
 #include <QTemporaryDir>
 
 #include "core/base/globali.h"
+#include "platform/print/documento.h"
+#include "platform/print/superficie.h"
+#include "platform/sheet/file_foglio.h"
+#include "printing/stampa_foglio.h"
 #include "core/record/parametri.h"
 #include "platform/sheet/lettore_xlsx.h"
 #include "printing/foglio.h"
@@ -45,7 +54,9 @@ class FoglioTest : public ::testing::Test {
   }
   // A report that fills the sheet as every report does.
   void report(double usa_excel) {
-    FoglioDati& f = inizia_foglio_report(usa_excel);
+    FoglioDati* sheet = inizia_foglio_report(usa_excel);
+    if (!sheet) return;
+    FoglioDati& f = *sheet;
     visibile_durante = finestra_foglio() && finestra_foglio()->isVisible();
     clessidra_durante = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     f.testo(1, 1, QStringLiteral("Articolo"));
@@ -150,15 +161,20 @@ TEST_F(FoglioTest, FinestraConModificheDellUtente) {
   EXPECT_DOUBLE_EQ(f.F1Book1().cella(2, 2)->numero, 1234.5);
   f.F1Book1().nome = QStringLiteral("Mio");
 
-  // Answer No: the report writes over the same sheet and leaves the rest.
+  // Answer No: the sheet is the user's; the report leaves it alone, says so
+  // and gives the normal pointer back.
   messaggi.rispondi(RISPOSTA_NO);
   report(0);
-  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  ASSERT_EQ(messaggi.mostrati.size(), 2u);
   EXPECT_EQ(messaggi.mostrati[0].testo, QLatin1String("Uscire senza registrare il foglio Foglio1"));
   EXPECT_EQ(messaggi.mostrati[0].stile, 308);
+  EXPECT_EQ(messaggi.mostrati[1].stile, 64);
   EXPECT_EQ(finestra_foglio(), &f);
   EXPECT_EQ(f.F1Book1().testo(5, 1), QLatin1String("mia nota"));
-  EXPECT_EQ(f.F1Book1().testo(2, 2), QLatin1String("1.500"));
+  EXPECT_EQ(f.F1Book1().testo(2, 2), QLatin1String("1234,5"));
+  EXPECT_TRUE(f.F1Book1().testo(1, 1).isEmpty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(f.foglio_modificato, 1);
 
   // Answer Yes: a new window with an empty sheet named "Foglio1".
   messaggi.rispondi(RISPOSTA_SI);
@@ -318,6 +334,233 @@ TEST_F(FoglioTest, TastiDellaFinestra) {
   EXPECT_EQ(f.vista()->currentIndex().row(), 2);
   EXPECT_EQ(testo_ricerca, "Cassa");
   EXPECT_EQ(f.F1Book1().testo(2, 1), "Cassa");
+}
+
+// The view's selection, as the user drags it.
+void seleziona_vista(Foglio& f, int r1, int c1, int r2, int c2) {
+  auto* m = f.vista()->model();
+  f.vista()->selectionModel()->setCurrentIndex(m->index(r1 - 1, c1 - 1), QItemSelectionModel::NoUpdate);
+  f.vista()->selectionModel()->select(QItemSelection(m->index(r1 - 1, c1 - 1), m->index(r2 - 1, c2 - 1)),
+                                      QItemSelectionModel::ClearAndSelect);
+}
+
+TEST_F(FoglioTest, BarraEPannelloDeiBordiConISuoiControlli) {
+  Foglio& f = apri_foglio();
+  QStringList chiavi;
+  for (QAction* a : f.Toolbar1->actions())
+    if (!a->isSeparator()) chiavi << a->objectName() + QLatin1Char('=') + a->toolTip();
+  EXPECT_EQ(chiavi.join(QLatin1Char(',')),
+            QStringLiteral("p1=Nuovo,p2=Apri,p3=Salva,p4=Stampa,p5=Taglia,p6=Copia,p7=Incolla,p8=Ordina,p9=Ordina,"
+                           "p10=Font,p11=Colore sfondo,p12=Allinea a sinistra,p13=Centra,p14=Allinea a destra,"
+                           "p15=Centra fra le celle,p16=Griglia,p17=Bordi,p19=Excel"));
+  for (int i = 0; i < 12; ++i) EXPECT_NE(f.Frame1->findChild<QToolButton*>(QStringLiteral("bordo(%1)").arg(i)), nullptr) << i;
+  EXPECT_FALSE(f.Frame1->isVisible());
+  f.findChild<QAction*>(QStringLiteral("p17"))->trigger();
+  EXPECT_TRUE(f.Frame1->isVisible());
+  EXPECT_EQ(f.pannello_bordi, 1);
+
+  // Border buttons on the dragged selection: bordo(4) thin bottom, bordo(9)
+  // double top, bordo(0) all four away.
+  f.F1Book1().numero(2, 2, 5);
+  f.aggiorna();
+  seleziona_vista(f, 2, 2, 3, 3);
+  f.Frame1->findChild<QToolButton*>(QStringLiteral("bordo(4)"))->click();
+  f.Frame1->findChild<QToolButton*>(QStringLiteral("bordo(9)"))->click();
+  const CellaFoglio* c = f.F1Book1().cella(3, 3);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->basso.stile, 1);
+  EXPECT_EQ(c->basso.colore, 4);
+  EXPECT_EQ(c->alto.stile, 6);
+  EXPECT_EQ(c->sinistro.stile, 0);
+  EXPECT_EQ(f.F1Book1().selezione(), (AreaFoglio{2, 2, 3, 3}));  // kept after the command
+  f.Frame1->findChild<QToolButton*>(QStringLiteral("bordo(0)"))->click();
+  EXPECT_EQ(f.F1Book1().cella(3, 3)->basso.stile, 0);
+  EXPECT_EQ(f.F1Book1().cella(2, 2)->alto.stile, 0);
+
+  // Alignment, fill, font.
+  f.findChild<QAction*>(QStringLiteral("p15"))->trigger();
+  EXPECT_EQ(f.F1Book1().cella(2, 3)->allineamento, 7);
+  f.applica_colore_sfondo(QColor(255, 255, 0));
+  EXPECT_EQ(f.F1Book1().cella(3, 2)->riempimento, 0x00FFFF);
+  QFont font(QStringLiteral("Times New Roman"), 14);
+  font.setBold(true);
+  f.applica_font(font);
+  EXPECT_TRUE(f.F1Book1().cella(2, 2)->grassetto);
+  EXPECT_DOUBLE_EQ(f.F1Book1().cella(2, 2)->dimensione, 14);
+  EXPECT_EQ(f.vista()->model()->data(f.vista()->model()->index(1, 1), Qt::FontRole).value<QFont>().bold(), true);
+
+  // Grid off: on the screen and in print.
+  f.findChild<QAction*>(QStringLiteral("p16"))->trigger();
+  EXPECT_FALSE(f.vista()->showGrid());
+  EXPECT_FALSE(f.F1Book1().stampa.griglia);
+}
+
+TEST_F(FoglioTest, ComandiDelMenuSulFoglio) {
+  registra_finestre_printing();
+  MDIForm1 principale;
+  Foglio& f = apri_foglio();
+  FoglioDati& d = f.F1Book1();
+  for (int r = 1; r <= 3; ++r) d.numero(r, 1, r * 10);
+  d.testo(1, 2, QStringLiteral("un testo molto lungo"));
+  f.aggiorna();
+
+  // "Somma automatica" under a column; on a single cell only a beep.
+  seleziona_vista(f, 1, 1, 3, 1);
+  esegui_comando_popup(QStringLiteral("pop3p"));
+  EXPECT_EQ(d.testo_formula(4, 1), QLatin1String("SUM(A1:A3)"));
+  EXPECT_EQ(f.vista()->model()->data(f.vista()->model()->index(3, 0), Qt::DisplayRole).toString(), QLatin1String("60"));
+  EXPECT_EQ(f.foglio_modificato, 1);
+  seleziona_vista(f, 2, 2, 2, 2);
+  esegui_comando_popup(QStringLiteral("pop3p"));
+  EXPECT_EQ(messaggi.beeps, 1);
+
+  // Insert a row above row 2: the sum follows; delete it again.
+  seleziona_vista(f, 2, 1, 2, 1);
+  esegui_comando_popup(QStringLiteral("pop3c"));
+  EXPECT_EQ(d.testo_formula(5, 1), QLatin1String("SUM(A1:A4)"));
+  EXPECT_DOUBLE_EQ(d.valore(3, 1), 20);
+  esegui_comando_popup(QStringLiteral("pop3g"));
+  EXPECT_EQ(d.testo_formula(4, 1), QLatin1String("SUM(A1:A3)"));
+  // A column inserted before A, then removed.
+  seleziona_vista(f, 1, 1, 1, 1);
+  esegui_comando_popup(QStringLiteral("pop3d"));
+  EXPECT_DOUBLE_EQ(d.valore(1, 2), 10);
+  esegui_comando_popup(QStringLiteral("pop3h"));
+  EXPECT_DOUBLE_EQ(d.valore(1, 1), 10);
+  // Cells down, then up.
+  seleziona_vista(f, 1, 1, 1, 1);
+  esegui_comando_popup(QStringLiteral("pop3b"));
+  EXPECT_DOUBLE_EQ(d.valore(2, 1), 10);
+  EXPECT_EQ(d.testo(1, 2), QLatin1String("un testo molto lungo"));
+  esegui_comando_popup(QStringLiteral("pop3f"));
+  EXPECT_DOUBLE_EQ(d.valore(1, 1), 10);
+  // Cells right, then left.
+  esegui_comando_popup(QStringLiteral("pop3a"));
+  EXPECT_EQ(d.testo(1, 3), QLatin1String("un testo molto lungo"));
+  esegui_comando_popup(QStringLiteral("pop3e"));
+  EXPECT_EQ(d.testo(1, 2), QLatin1String("un testo molto lungo"));
+
+  // Automatic widths over the whole sheet.
+  esegui_comando_popup(QStringLiteral("pop3m"));
+  EXPECT_DOUBLE_EQ(d.larghezza_colonna(2), 21);
+  EXPECT_TRUE(messaggi.mostrati.empty());
+
+  // Sort buttons: by rows on the selection's first column.
+  d.pulisci();
+  d.numero(1, 1, 3);
+  d.numero(2, 1, 1);
+  d.numero(3, 1, 2);
+  f.aggiorna();
+  seleziona_vista(f, 1, 1, 3, 1);
+  f.findChild<QAction*>(QStringLiteral("p8"))->trigger();
+  EXPECT_EQ(d.testo(1, 1) + d.testo(2, 1) + d.testo(3, 1), QLatin1String("123"));
+  f.findChild<QAction*>(QStringLiteral("p9"))->trigger();
+  EXPECT_EQ(d.testo(1, 1) + d.testo(2, 1) + d.testo(3, 1), QLatin1String("321"));
+
+  // Copy, cut and paste through the clipboard.
+  f.findChild<QAction*>(QStringLiteral("p6"))->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QLatin1String("3\n2\n1"));
+  f.findChild<QAction*>(QStringLiteral("p5"))->trigger();
+  EXPECT_EQ(d.ultima_riga(), 0);
+  seleziona_vista(f, 2, 3, 2, 3);
+  f.findChild<QAction*>(QStringLiteral("p7"))->trigger();
+  EXPECT_DOUBLE_EQ(d.valore(4, 3), 1);
+}
+
+TEST_F(FoglioTest, ApriESalvaConLeDomandeEIMessaggi) {
+  Foglio& f = apri_foglio();
+  FoglioDati& d = f.F1Book1();
+  d.testo(1, 1, QStringLiteral("Saldo"));
+  d.numero(2, 1, 12.5);
+  d.numero(3, 1, 7.5);
+  d.formula(4, 1, QStringLiteral("SUM(A2:A3)"));
+  f.text1->setText(QStringLiteral("Conti annuali"));
+  const QString xlsx = dir.filePath(QStringLiteral("conti.xlsx"));
+  ASSERT_TRUE(f.salva_file(xlsx));
+  ASSERT_TRUE(f.salva_file(dir.filePath(QStringLiteral("conti.csv"))));
+  EXPECT_TRUE(messaggi.mostrati.empty());
+
+  // Unsaved work: "Apri" asks; No keeps everything.
+  f.vista()->model()->setData(f.vista()->model()->index(0, 1), QStringLiteral("nota"));
+  messaggi.rispondi(RISPOSTA_NO);
+  EXPECT_FALSE(f.apri_file(xlsx));
+  EXPECT_EQ(messaggi.mostrati.back().testo, QLatin1String("Aprire il file senza registrare il foglio Conti annuali"));
+  EXPECT_EQ(messaggi.mostrati.back().stile, 308);
+  EXPECT_EQ(d.testo(1, 2), QLatin1String("nota"));
+  messaggi.rispondi(RISPOSTA_SI);
+  ASSERT_TRUE(f.apri_file(xlsx));
+  EXPECT_TRUE(d.testo(1, 2).isEmpty());
+  EXPECT_EQ(d.testo_formula(4, 1), QLatin1String("SUM(A2:A3)"));
+  EXPECT_EQ(f.text1->text(), QLatin1String("Conti annuali"));
+  EXPECT_EQ(f.foglio_modificato, 1);  // the close question still comes
+
+  // An oversized or unreadable file is said and the sheet stays.
+  messaggi.mostrati.clear();
+  f.foglio_modificato = 0;
+  QFile grande(dir.filePath(QStringLiteral("grande.csv")));
+  ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(grande.resize(LimitiFileFoglio{}.file + 1));
+  grande.close();
+  EXPECT_FALSE(f.apri_file(grande.fileName()));
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo, messaggio_file_troppo_grande(grande.fileName()));
+  EXPECT_EQ(messaggi.mostrati[0].stile, 48);
+  EXPECT_FALSE(f.apri_file(dir.filePath(QStringLiteral("manca.xlsx"))));
+  EXPECT_EQ(messaggi.mostrati.size(), 2u);
+  EXPECT_EQ(d.testo_formula(4, 1), QLatin1String("SUM(A2:A3)"));
+  ASSERT_TRUE(f.apri_file(dir.filePath(QStringLiteral("conti.csv"))));
+  EXPECT_EQ(f.text1->text(), QLatin1String("conti"));
+  EXPECT_DOUBLE_EQ(d.valore(4, 1), 20);
+
+  // A save that fails is said.
+  messaggi.mostrati.clear();
+  EXPECT_FALSE(f.salva_file(dir.filePath(QStringLiteral("manca/conti.xlsx"))));
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_TRUE(messaggi.mostrati[0].testo.startsWith(QLatin1String("Impossibile registrare il foglio ")));
+}
+
+TEST(StampaFoglio, PagineConTestataGrigliaEBordi) {
+  FoglioDati d;
+  stampa::Superficie vuota;
+  EXPECT_FALSE(stampa_foglio(d, vuota, true));
+  EXPECT_EQ(vuota.numero_pagine(), 0);
+
+  for (int r = 1; r <= 120; ++r) {
+    d.testo(r, 1, QStringLiteral("Riga %1").arg(r));
+    d.numero(r, 2, r);
+  }
+  d.seleziona(1, 2, 1, 2);
+  d.bordi(-1, -1, -1, -1, 6, -1, -1, -1, -1, 0);
+  d.stampa = {QStringLiteral("Saldi"), QStringLiteral("Fine"), true, true};
+  stampa::Superficie s;
+  ASSERT_TRUE(stampa_foglio(d, s, true));
+  ASSERT_GE(s.numero_pagine(), 2);
+  auto testi = [&](int pagina) {
+    QStringList out;
+    std::vector<stampa::Passo> appoggio;
+    for (const auto& p : stampa::passi_pagina(s.documento().pagine[pagina], appoggio))
+      if (p.tipo == stampa::TipoPasso::Testo) out << p.testo;
+    return out;
+  };
+  for (int p = 0; p < s.numero_pagine(); ++p) {
+    EXPECT_TRUE(testi(p).contains(QLatin1String("Saldi"))) << p;
+    EXPECT_TRUE(testi(p).contains(QLatin1String("Fine"))) << p;
+  }
+  EXPECT_TRUE(testi(0).contains(QLatin1String("Riga 1")));
+  EXPECT_TRUE(testi(s.numero_pagine() - 1).contains(QLatin1String("Riga 120")));
+  EXPECT_FALSE(testi(1).contains(QLatin1String("Riga 1")));
+  // Landscape pages without grid: fewer rows a page, no grid boxes.
+  const int verticali = s.numero_pagine();
+  d.stampa.verticale = false;
+  d.stampa.griglia = false;
+  stampa::Superficie o;
+  ASSERT_TRUE(stampa_foglio(d, o, true));
+  EXPECT_GT(o.numero_pagine(), verticali);
+  EXPECT_GT(o.documento().larghezza_mm, o.documento().altezza_mm);
+  int riquadri = 0;
+  std::vector<stampa::Passo> appoggio;
+  for (const auto& p : stampa::passi_pagina(o.documento().pagine[0], appoggio)) riquadri += p.tipo == stampa::TipoPasso::Riquadro;
+  EXPECT_EQ(riquadri, 0);
 }
 
 }  // namespace

@@ -82,7 +82,9 @@ void FinestraElenco::command1_click() {
   }
   const bool solo_saldo = Check4->isChecked();
   if (Check3->isChecked()) {
-    FoglioDati& foglio = inizia_foglio_report(param_lettura.usa_excel);
+    FoglioDati* foglio_report = inizia_foglio_report(param_lettura.usa_excel);
+    if (!foglio_report) return;
+    FoglioDati& foglio = *foglio_report;
     foglio_elenco(tipo_, spunte(), solo_saldo, foglio);
     concludi_foglio_report(param_lettura.usa_excel);
     return;

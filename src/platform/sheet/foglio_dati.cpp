@@ -1,6 +1,8 @@
 #include "platform/sheet/foglio_dati.h"
 
+#include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 #include "core/base/numeri.h"
 
@@ -8,30 +10,126 @@ namespace tarvo {
 
 namespace {
 constexpr double LARGHEZZA_STANDARD = 8.43;
+constexpr double ALTEZZA_STANDARD = 12.75;
+
+bool dati_nel_foglio(int riga, int colonna) {
+  return riga >= 1 && colonna >= 1 && riga <= RIGHE_FOGLIO && colonna <= COLONNE_FOGLIO;
+}
+
+void contenuto_vuoto(CellaFoglio& c) {
+  c.tipo = CellaFoglio::Tipo::Vuota;
+  c.testo.clear();
+  c.numero = 0;
+  c.somma.clear();
+}
+
+// Column letters to a number ("AB" -> 28), 0 when not letters.
+int dati_numero_colonna(QStringView lettere) {
+  int n = 0;
+  for (QChar ch : lettere) {
+    const char16_t u = ch.toUpper().unicode();
+    if (u < u'A' || u > u'Z') return 0;
+    n = n * 26 + (u - u'A' + 1);
+    if (n > COLONNE_FOGLIO) return 0;
+  }
+  return n;
+}
+
+// "$B$2" -> (2, 2); nothing outside the sheet.
+std::optional<std::pair<int, int>> dati_cella_a1(const QString& ref) {
+  static const QRegularExpression re(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([0-9]{1,7})$"));
+  const auto m = re.match(ref.trimmed());
+  if (!m.hasMatch()) return std::nullopt;
+  const int colonna = dati_numero_colonna(m.capturedView(1));
+  const int riga = m.capturedView(2).toInt();
+  if (!dati_nel_foglio(riga, colonna)) return std::nullopt;
+  return std::make_pair(riga, colonna);
+}
+
+QString dati_testo_area(const AreaFoglio& a) {
+  const QString primo = riferimento_cella(a.riga1, a.colonna1);
+  if (a.riga1 == a.riga2 && a.colonna1 == a.colonna2) return primo;
+  return primo + QLatin1Char(':') + riferimento_cella(a.riga2, a.colonna2);
+}
+
+// Numbers first, then texts, empty cells last; texts without regard to case.
+int dati_confronta(const CellaFoglio* a, double va, const CellaFoglio* b, double vb) {
+  auto classe = [](const CellaFoglio* c) {
+    if (!c || c->tipo == CellaFoglio::Tipo::Vuota) return 2;
+    return c->tipo == CellaFoglio::Tipo::Testo ? 1 : 0;
+  };
+  const int ca = classe(a), cb = classe(b);
+  if (ca != cb) return ca < cb ? -1 : 1;
+  if (ca == 0) return va < vb ? -1 : (vb < va ? 1 : 0);
+  if (ca == 1) {
+    const int n = a->testo.compare(b->testo, Qt::CaseInsensitive);
+    return n < 0 ? -1 : (n > 0 ? 1 : 0);
+  }
+  return 0;
+}
+}  // namespace
+
+QString lettere_colonna(int colonna) {
+  QString s;
+  for (int n = colonna; n > 0; n = (n - 1) / 26) s.prepend(QChar(u'A' + (n - 1) % 26));
+  return s;
+}
+
+QString riferimento_cella(int riga, int colonna) { return lettere_colonna(colonna) + QString::number(riga); }
+
+std::optional<std::vector<AreaFoglio>> aree_somma(const QString& formula) {
+  static const QRegularExpression re(QStringLiteral("^\\s*=?\\s*SUM\\s*\\((.*)\\)\\s*$"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  const auto m = re.match(formula);
+  if (!m.hasMatch()) return std::nullopt;
+  std::vector<AreaFoglio> aree;
+  static const QRegularExpression separatori(QStringLiteral("[,;]"));
+  for (const QString& parte : m.captured(1).split(separatori)) {
+    const QStringList estremi = parte.split(QLatin1Char(':'));
+    if (estremi.size() > 2) return std::nullopt;
+    const auto a = dati_cella_a1(estremi.front());
+    const auto b = dati_cella_a1(estremi.back());
+    if (!a || !b) return std::nullopt;
+    aree.push_back({std::min(a->first, b->first), std::min(a->second, b->second),
+                    std::max(a->first, b->first), std::max(a->second, b->second)});
+  }
+  return aree;
 }
 
 void FoglioDati::testo(int riga, int colonna, const QString& t) {
-  if (riga < 1 || colonna < 1) return;
+  if (!dati_nel_foglio(riga, colonna)) return;
   auto& c = celle_[{riga, colonna}];
-  c.tipo = t.isEmpty() ? CellaFoglio::Tipo::Vuota : CellaFoglio::Tipo::Testo;
+  contenuto_vuoto(c);
+  if (!t.isEmpty()) c.tipo = CellaFoglio::Tipo::Testo;
   c.testo = t;
-  c.numero = 0;
 }
 
 void FoglioDati::numero(int riga, int colonna, double valore) {
-  if (riga < 1 || colonna < 1) return;
+  if (!dati_nel_foglio(riga, colonna)) return;
   auto& c = celle_[{riga, colonna}];
+  contenuto_vuoto(c);
   c.tipo = CellaFoglio::Tipo::Numero;
-  c.testo.clear();
   c.numero = valore;
+}
+
+bool FoglioDati::formula(int riga, int colonna, const QString& f) {
+  if (!dati_nel_foglio(riga, colonna)) return false;
+  auto aree = aree_somma(f);
+  if (!aree) return false;
+  auto& c = celle_[{riga, colonna}];
+  contenuto_vuoto(c);
+  c.tipo = CellaFoglio::Tipo::Formula;
+  c.somma = std::move(*aree);
+  return true;
 }
 
 void FoglioDati::svuota(int riga, int colonna) {
   auto it = celle_.find({riga, colonna});
-  if (it == celle_.end()) return;
-  it->second.tipo = CellaFoglio::Tipo::Vuota;
-  it->second.testo.clear();
-  it->second.numero = 0;
+  if (it != celle_.end()) contenuto_vuoto(it->second);
+}
+
+void FoglioDati::metti_cella(int riga, int colonna, const CellaFoglio& c) {
+  if (dati_nel_foglio(riga, colonna)) celle_[{riga, colonna}] = c;
 }
 
 QString FoglioDati::testo(int riga, int colonna) const {
@@ -40,9 +138,53 @@ QString FoglioDati::testo(int riga, int colonna) const {
   switch (c->tipo) {
     case CellaFoglio::Tipo::Testo: return c->testo;
     case CellaFoglio::Tipo::Numero: return testo_numero_foglio(c->numero, c->formato);
+    case CellaFoglio::Tipo::Formula:
+      if (c->somma.empty()) return QStringLiteral("#RIF!");
+      return testo_numero_foglio(valore(riga, colonna), c->formato);
     case CellaFoglio::Tipo::Vuota: break;
   }
   return {};
+}
+
+double FoglioDati::valore(int riga, int colonna) const {
+  std::vector<std::pair<int, int>> in_corso;
+  return valore(riga, colonna, in_corso);
+}
+
+double FoglioDati::valore(int riga, int colonna, std::vector<std::pair<int, int>>& in_corso) const {
+  const CellaFoglio* c = cella(riga, colonna);
+  if (!c) return 0;
+  if (c->tipo == CellaFoglio::Tipo::Numero) return c->numero;
+  if (c->tipo != CellaFoglio::Tipo::Formula) return 0;
+  const std::pair<int, int> questa{riga, colonna};
+  if (std::find(in_corso.begin(), in_corso.end(), questa) != in_corso.end()) return 0;
+  in_corso.push_back(questa);
+  double totale = 0;
+  for (const AreaFoglio& a : c->somma) {
+    // Only the cells that exist in the range's rows are visited.
+    for (auto it = celle_.lower_bound({a.riga1, a.colonna1});
+         it != celle_.end() && it->first.first <= a.riga2; ++it) {
+      const auto [r, k] = it->first;
+      if (k < a.colonna1) continue;
+      if (k > a.colonna2) {
+        it = celle_.lower_bound({r + 1, a.colonna1});
+        if (it == celle_.end()) break;
+        --it;
+        continue;
+      }
+      totale += valore(r, k, in_corso);
+    }
+  }
+  in_corso.pop_back();
+  return totale;
+}
+
+QString FoglioDati::testo_formula(int riga, int colonna) const {
+  const CellaFoglio* c = cella(riga, colonna);
+  if (!c || c->tipo != CellaFoglio::Tipo::Formula) return {};
+  QStringList parti;
+  for (const AreaFoglio& a : c->somma) parti << dati_testo_area(a);
+  return QStringLiteral("SUM(%1)").arg(parti.isEmpty() ? QStringLiteral("#REF!") : parti.join(QLatin1Char(',')));
 }
 
 const CellaFoglio* FoglioDati::cella(int riga, int colonna) const {
@@ -69,7 +211,8 @@ void FoglioDati::per_selezione(F&& f) {
 }
 
 void FoglioDati::formato_numero(const QString& formato) {
-  per_selezione([&](CellaFoglio& c, int, int) { c.formato = formato; });
+  const QString f = formato.trimmed().compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 ? QString() : formato;
+  per_selezione([&](CellaFoglio& c, int, int) { c.formato = f; });
 }
 
 QString FoglioDati::formato_numero() const {
@@ -102,13 +245,14 @@ void FoglioDati::allineamento(int orizzontale) {
 }
 
 void FoglioDati::font(const QString& nome, double dimensione, bool grassetto, bool corsivo,
-                      bool sottolineato, int colore) {
+                      bool sottolineato, int colore, bool barrato) {
   per_selezione([&](CellaFoglio& c, int, int) {
     if (!nome.isEmpty()) c.font = nome;
     if (dimensione > 0) c.dimensione = dimensione;
     c.grassetto = grassetto;
     c.corsivo = corsivo;
     c.sottolineato = sottolineato;
+    c.barrato = barrato;
     if (colore >= 0) c.colore_testo = colore;
   });
 }
@@ -140,14 +284,166 @@ double FoglioDati::larghezza_colonna(int colonna) const {
 }
 
 void FoglioDati::larghezza_colonna(int colonna, double caratteri) {
-  if (colonna >= 1 && caratteri >= 0) larghezze_[colonna] = caratteri;
+  if (colonna >= 1 && colonna <= COLONNE_FOGLIO && std::isfinite(caratteri))
+    larghezze_[colonna] = std::clamp(caratteri, 0.0, 255.0);
+}
+
+double FoglioDati::altezza_riga(int riga) const {
+  auto it = altezze_.find(riga);
+  return it == altezze_.end() ? ALTEZZA_STANDARD : it->second;
+}
+
+void FoglioDati::altezza_riga(int riga, double punti) {
+  if (riga >= 1 && riga <= RIGHE_FOGLIO && std::isfinite(punti)) altezze_[riga] = std::clamp(punti, 0.0, 409.0);
+}
+
+QString FoglioDati::riferimento_selezione() const { return dati_testo_area(selezione_); }
+
+bool FoglioDati::somma_automatica() {
+  const AreaFoglio s = selezione_;
+  const bool una_riga = s.riga1 == s.riga2, una_colonna = s.colonna1 == s.colonna2;
+  if (una_riga == una_colonna) return false;  // one cell, or a block
+  const int riga = una_colonna ? s.riga2 + 1 : s.riga1;
+  const int colonna = una_colonna ? s.colonna1 : s.colonna2 + 1;
+  return formula(riga, colonna, QStringLiteral("SUM(%1)").arg(riferimento_selezione()));
+}
+
+bool FoglioDati::inserisci(SpostamentoFoglio tipo) { return sposta(tipo, true); }
+bool FoglioDati::elimina(SpostamentoFoglio tipo) { return sposta(tipo, false); }
+
+namespace {
+// One shift of the sheet: along rows (cells move down or up) or along
+// columns, by `n` (negative: a deletion of the band's first |n| lines),
+// starting at line `da`, for the cells whose other coordinate lies in
+// [altro1, altro2].
+struct DatiSpostamento {
+  bool per_righe;
+  int da, n, altro1, altro2;
+
+  bool nella_fascia(int altro) const { return altro >= altro1 && altro <= altro2; }
+  // The new line of a cell's line, or 0 when the cell is deleted.
+  int linea(int l) const {
+    if (l < da) return l;
+    if (n < 0 && l < da - n) return 0;
+    return l + n;
+  }
+  // A range follows when it lies across the whole band; false when deleted.
+  bool area(AreaFoglio& a) const {
+    int& l1 = per_righe ? a.riga1 : a.colonna1;
+    int& l2 = per_righe ? a.riga2 : a.colonna2;
+    const int o1 = per_righe ? a.colonna1 : a.riga1;
+    const int o2 = per_righe ? a.colonna2 : a.riga2;
+    if (o1 < altro1 || o2 > altro2) return true;
+    if (n > 0) {
+      if (l1 >= da) l1 += n;
+      if (l2 >= da) l2 += n;
+      return true;
+    }
+    const int fine = da - n - 1;  // last deleted line
+    const int nuovo1 = l1 < da ? l1 : (l1 <= fine ? da : l1 + n);
+    const int nuovo2 = l2 < da ? l2 : (l2 <= fine ? da - 1 : l2 + n);
+    if (nuovo2 < nuovo1) return false;
+    l1 = nuovo1;
+    l2 = nuovo2;
+    return true;
+  }
+};
+
+void dati_sposta_misure(std::map<int, double>& misure, const DatiSpostamento& s) {
+  std::map<int, double> nuove;
+  for (const auto& [l, v] : misure)
+    if (const int n = s.linea(l); n > 0) nuove[n] = v;
+  misure.swap(nuove);
+}
+}  // namespace
+
+bool FoglioDati::sposta(SpostamentoFoglio tipo, bool inserimento) {
+  const AreaFoglio s = selezione_;
+  const bool righe = tipo == SpostamentoFoglio::Righe || tipo == SpostamentoFoglio::Basso;
+  const bool intere = tipo == SpostamentoFoglio::Righe || tipo == SpostamentoFoglio::Colonne;
+  DatiSpostamento sp{righe, righe ? s.riga1 : s.colonna1, 0, 1, righe ? COLONNE_FOGLIO : RIGHE_FOGLIO};
+  const int quante = righe ? s.riga2 - s.riga1 + 1 : s.colonna2 - s.colonna1 + 1;
+  sp.n = inserimento ? quante : -quante;
+  if (!intere) {
+    sp.altro1 = righe ? s.colonna1 : s.riga1;
+    sp.altro2 = righe ? s.colonna2 : s.riga2;
+  }
+  const int limite = righe ? RIGHE_FOGLIO : COLONNE_FOGLIO;
+  if (inserimento)
+    for (const auto& [pos, c] : celle_) {
+      const int l = righe ? pos.first : pos.second, altro = righe ? pos.second : pos.first;
+      if (sp.nella_fascia(altro) && c.tipo != CellaFoglio::Tipo::Vuota && sp.linea(l) > limite) return false;
+    }
+  std::map<std::pair<int, int>, CellaFoglio> nuove;
+  for (auto& [pos, c] : celle_) {
+    int r = pos.first, k = pos.second;
+    int& l = righe ? r : k;
+    if (sp.nella_fascia(righe ? k : r)) l = sp.linea(l);
+    if (l < 1 || l > limite) continue;
+    if (c.tipo == CellaFoglio::Tipo::Formula) {
+      std::vector<AreaFoglio> rimaste;
+      for (AreaFoglio a : c.somma)
+        if (sp.area(a)) rimaste.push_back(a);
+      c.somma = std::move(rimaste);
+    }
+    nuove.emplace(std::make_pair(r, k), std::move(c));
+  }
+  celle_.swap(nuove);
+  if (intere) dati_sposta_misure(righe ? altezze_ : larghezze_, sp);
+  return true;
+}
+
+bool FoglioDati::ordina(int riga1, int colonna1, int riga2, int colonna2, bool per_righe, int chiave) {
+  const int r1 = std::max(1, std::min(riga1, riga2)), r2 = std::min(RIGHE_FOGLIO, std::max(riga1, riga2));
+  const int c1 = std::max(1, std::min(colonna1, colonna2)), c2 = std::min(COLONNE_FOGLIO, std::max(colonna1, colonna2));
+  if (chiave == 0 || chiave < -RIGHE_FOGLIO || chiave > RIGHE_FOGLIO || r1 > r2 || c1 > c2) return false;
+  // Lines are the rows being moved (per_righe) or the columns; places are
+  // the positions across a line.
+  const int primo = per_righe ? r1 : c1;
+  const int posto1 = per_righe ? c1 : r1;
+  int posto_chiave = std::abs(chiave);
+  if (posto_chiave < posto1 || posto_chiave > (per_righe ? c2 : r2)) posto_chiave += posto1 - 1;
+  if (posto_chiave > (per_righe ? c2 : r2)) return false;
+  // Past the last filled row and column there is nothing to move.
+  const int ultimo = std::min(per_righe ? r2 : c2, per_righe ? ultima_riga() : ultima_colonna());
+  const int posto2 = std::min(per_righe ? c2 : r2, per_righe ? ultima_colonna() : ultima_riga());
+  const bool discendente = chiave < 0;
+  auto cella_in = [&](int linea, int posto) { return per_righe ? cella(linea, posto) : cella(posto, linea); };
+  auto valore_in = [&](int linea, int posto) { return per_righe ? valore(linea, posto) : valore(posto, linea); };
+  std::vector<int> ordine;
+  std::vector<double> valori;
+  for (int l = primo; l <= ultimo; ++l) {
+    ordine.push_back(l);
+    valori.push_back(valore_in(l, posto_chiave));
+  }
+  std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+    const CellaFoglio* ca = cella_in(a, posto_chiave);
+    const CellaFoglio* cb = cella_in(b, posto_chiave);
+    const int esito = dati_confronta(ca, valori[a - primo], cb, valori[b - primo]);
+    const bool vuota = !cb || cb->tipo == CellaFoglio::Tipo::Vuota || !ca || ca->tipo == CellaFoglio::Tipo::Vuota;
+    return discendente && !vuota ? esito > 0 : esito < 0;
+  });
+  // The range's cells are taken out and put back in the new order.
+  std::map<std::pair<int, int>, CellaFoglio> prese;
+  for (int l = primo; l <= ultimo; ++l)
+    for (int p = posto1; p <= posto2; ++p) {
+      const std::pair<int, int> pos = per_righe ? std::make_pair(l, p) : std::make_pair(p, l);
+      if (auto it = celle_.find(pos); it != celle_.end()) prese.insert(celle_.extract(it));
+    }
+  for (int i = 0; i < static_cast<int>(ordine.size()); ++i)
+    for (int p = posto1; p <= posto2; ++p) {
+      const int da = ordine[i], a = primo + i;
+      auto it = prese.find(per_righe ? std::make_pair(da, p) : std::make_pair(p, da));
+      if (it == prese.end()) continue;
+      celle_[per_righe ? std::make_pair(a, p) : std::make_pair(p, a)] = std::move(it->second);
+    }
+  return true;
 }
 
 int FoglioDati::ultima_riga() const {
-  int r = 0;
-  for (const auto& [pos, c] : celle_)
-    if (c.tipo != CellaFoglio::Tipo::Vuota) r = std::max(r, pos.first);
-  return r;
+  for (auto it = celle_.rbegin(); it != celle_.rend(); ++it)
+    if (it->second.tipo != CellaFoglio::Tipo::Vuota) return it->first.first;
+  return 0;
 }
 
 int FoglioDati::ultima_colonna() const {
@@ -160,6 +456,7 @@ int FoglioDati::ultima_colonna() const {
 void FoglioDati::pulisci() {
   celle_.clear();
   larghezze_.clear();
+  altezze_.clear();
   selezione_ = AreaFoglio{};
   attiva_ = {1, 1};
 }

@@ -37,7 +37,7 @@ class Formati {
  public:
   explicit Formati(lxw_workbook* wb) : wb_(wb) {}
   lxw_format* per(const CellaFoglio& c) {
-    const QString chiave = QStringLiteral("%1|%2.%3|%4.%5|%6.%7|%8.%9|%10|%11|%12|%13%14%15|%16|%17")
+    const QString chiave = QStringLiteral("%1|%2.%3|%4.%5|%6.%7|%8.%9|%10|%11|%12|%13%14%15%18|%16|%17")
                                .arg(c.formato)
                                .arg(c.sinistro.stile).arg(c.sinistro.colore)
                                .arg(c.destro.stile).arg(c.destro.colore)
@@ -45,7 +45,7 @@ class Formati {
                                .arg(c.basso.stile).arg(c.basso.colore)
                                .arg(c.allineamento).arg(c.font).arg(c.dimensione)
                                .arg(c.grassetto).arg(c.corsivo).arg(c.sottolineato)
-                               .arg(c.colore_testo).arg(c.riempimento);
+                               .arg(c.colore_testo).arg(c.riempimento).arg(c.barrato);
     auto it = formati_.find(chiave);
     if (it != formati_.end()) return it->second;
     lxw_format* f = workbook_add_format(wb_);
@@ -67,6 +67,7 @@ class Formati {
     if (c.grassetto) format_set_bold(f);
     if (c.corsivo) format_set_italic(f);
     if (c.sottolineato) format_set_underline(f, LXW_UNDERLINE_SINGLE);
+    if (c.barrato) format_set_font_strikeout(f);
     if (c.colore_testo) format_set_font_color(f, rgb(c.colore_testo));
     if (c.riempimento >= 0) {
       format_set_pattern(f, LXW_PATTERN_SOLID);
@@ -91,6 +92,20 @@ QString nome_valido(const QString& nome) {
   if (n.startsWith(QLatin1Char('\''))) n.remove(0, 1);
   if (n.endsWith(QLatin1Char('\''))) n.chop(1);
   return n.isEmpty() ? QStringLiteral("Foglio1") : n;
+}
+
+// A page header or footer: the text centred, "&" doubled as the workbook
+// wants it, within the workbook's 255 characters.
+QByteArray testata_cartella(const QString& testo) {
+  QString t = testo;
+  t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  QByteArray out = (QStringLiteral("&C") + t).toUtf8();
+  while (out.size() > 255) {
+    t.chop(1);
+    if (t.endsWith(QLatin1Char('&')) && !t.endsWith(QStringLiteral("&&"))) t.chop(1);
+    out = (QStringLiteral("&C") + t).toUtf8();
+  }
+  return out;
 }
 
 }  // namespace
@@ -128,6 +143,16 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
       case CellaFoglio::Tipo::Numero:
         esito = worksheet_write_number(ws, r, k, c.numero, f);
         break;
+      case CellaFoglio::Tipo::Formula:
+        // The value goes with the formula, so that a program that does not
+        // compute on opening still shows it.
+        if (c.somma.empty())
+          esito = worksheet_write_string(ws, r, k, "#RIF!", f);
+        else
+          esito = worksheet_write_formula_num(
+              ws, r, k, (QLatin1Char('=') + foglio.testo_formula(pos.first, pos.second)).toUtf8().constData(), f,
+              foglio.valore(pos.first, pos.second));
+        break;
       case CellaFoglio::Tipo::Vuota:
         esito = worksheet_write_blank(ws, r, k, f);
         break;
@@ -139,6 +164,17 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
     const lxw_col_t k = static_cast<lxw_col_t>(colonna - 1);
     esito = worksheet_set_column(ws, k, k, larghezza, nullptr);
   }
+  for (const auto& [riga, altezza] : foglio.altezze()) {
+    if (esito != LXW_NO_ERROR) break;
+    esito = worksheet_set_row(ws, static_cast<lxw_row_t>(riga - 1), altezza, nullptr);
+  }
+  const StampaFoglio& stampa = foglio.stampa;
+  if (esito == LXW_NO_ERROR && !stampa.intestazione.isEmpty())
+    esito = worksheet_set_header(ws, testata_cartella(stampa.intestazione).constData());
+  if (esito == LXW_NO_ERROR && !stampa.pie_pagina.isEmpty())
+    esito = worksheet_set_footer(ws, testata_cartella(stampa.pie_pagina).constData());
+  if (!stampa.verticale) worksheet_set_landscape(ws);
+  worksheet_gridlines(ws, stampa.griglia ? LXW_SHOW_ALL_GRIDLINES : LXW_SHOW_SCREEN_GRIDLINES);
   const lxw_error chiusura = workbook_close(wb);
   if (esito == LXW_NO_ERROR) esito = chiusura;
   if (esito != LXW_NO_ERROR) {

@@ -156,7 +156,9 @@ void BIL::command1_click() {
   r.anteprima = Check2->isChecked();
   r.orientamento = param_lettura.orientamento;
   if (Check30->isChecked()) {
-    FoglioDati& foglio = inizia_foglio_report(param_lettura.usa_excel);
+    FoglioDati* foglio_report = inizia_foglio_report(param_lettura.usa_excel);
+    if (!foglio_report) return;
+    FoglioDati& foglio = *foglio_report;
     bilancio_su_foglio(r, calcola_bilancio(r.fonte, data_a_chiave(r.dalla_data), data_a_chiave(r.alla_data)), foglio);
     concludi_foglio_report(param_lettura.usa_excel);
     return;

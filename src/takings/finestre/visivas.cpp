@@ -106,7 +106,9 @@ bool VISIVAS::text1_uscita() {
 }
 
 void VISIVAS::Command1_click() {
-  FoglioDati& foglio = inizia_foglio_report(param_lettura.usa_excel);
+  FoglioDati* foglio_report = inizia_foglio_report(param_lettura.usa_excel);
+  if (!foglio_report) return;
+  FoglioDati& foglio = *foglio_report;
   const QStringList intestazioni = intestazioni_situazione();
   for (int c = 0; c < intestazioni.size(); ++c) foglio.testo(1, c + 1, intestazioni[c]);
   const int n = XPLV1_->topLevelItemCount();

@@ -414,7 +414,9 @@ void VISMAG::Command5_click() {
     }
     return c;
   };
-  FoglioDati& foglio = inizia_foglio_report(param_lettura.usa_excel);
+  FoglioDati* foglio_report = inizia_foglio_report(param_lettura.usa_excel);
+  if (!foglio_report) return;
+  FoglioDati& foglio = *foglio_report;
   foglio_statistica(foglio, statistica(), valore(this, "Label2")->text(), valore(this, "Label8")->text(),
                     Label66->text(), Label71->text(), colonna(A1, B1), colonna(A2, B2));
   concludi_foglio_report(param_lettura.usa_excel);

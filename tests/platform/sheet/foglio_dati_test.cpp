@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -125,11 +127,11 @@ TEST(FoglioXlsx, ScritturaFallitaLasciaIlFileDiPrima) {
 
   // Missing folder: refused.
   EXPECT_FALSE(scrivi_xlsx(primo, dir.filePath(QStringLiteral("manca/Foglio1.xlsx"))));
-  // A cell past the last column of a workbook fails the write: the file of
-  // the first export stays.
+  // A write that fails half-way (here the workbook's own file cannot be
+  // made): the file of the first export stays.
   FoglioDati secondo;
   secondo.testo(1, 1, QStringLiteral("secondo"));
-  secondo.testo(1, 20000, QStringLiteral("troppo a destra"));
+  ASSERT_TRUE(QDir().mkdir(percorso + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid())));
   QString errore;
   EXPECT_FALSE(scrivi_xlsx(secondo, percorso, &errore));
   EXPECT_FALSE(errore.isEmpty());
