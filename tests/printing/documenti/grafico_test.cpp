@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "platform/print/destinazioni.h"
 #include "platform/print/superficie.h"
@@ -88,6 +91,35 @@ class StampaGrafica : public ArchiviStampa {
     return n;
   }
 
+  // A document of two lines with its VAT and numbers, for the shipped
+  // layouts, stored under CHIAVE_GRAFICA.
+  static void scrivi_documento_fornito() {
+    RecDocumento d = documento(QStringLiteral("00300"), 2);
+    d.prezzo_riga[1] = d.importo_riga[1] = 1000;
+    d.imponibile_iva[0] = 1000;
+    d.imposta_iva[0] = 220;
+    d.codiva_iva[0] = QStringLiteral("22");
+    d.aliquota_iva[0] = 22;
+    for (size_t s = 1; s <= 12; ++s) {
+      d.numero[s] = QStringLiteral("00037");
+      d.data[s] = QStringLiteral("20230315");
+    }
+    scrivi_in(12, CHIAVE_GRAFICA, d);
+  }
+  // The stored document composed through a shipped graphic layout chosen for
+  // `codice`.
+  std::unique_ptr<stampa::Superficie> stampa_fornito(const ModuloGraficoFornito& f, const QString& codice) {
+    auto s = std::make_unique<stampa::Superficie>();
+    EXPECT_EQ(registra_modulo2(f.nome, f.modulo), EsitoModulo2::Registrato);
+    scegli(codice, QStringLiteral("tipo 2 - ") + f.nome);
+    std::optional<DocumentoPronto> p = prepara_documento(richiesta(codice, CHIAVE_GRAFICA));
+    EXPECT_TRUE(p.has_value());
+    if (!p) return s;
+    p->anteprima = true;
+    componi_documento(*s, *p);
+    return s;
+  }
+
   // Prints the stored document through the graphic layout "Prova".
   std::unique_ptr<stampa::Superficie> stampa_prova(const QString& codice = QStringLiteral("of")) {
     scegli(codice, QStringLiteral("tipo 2 - Prova"));
@@ -102,6 +134,37 @@ class StampaGrafica : public ArchiviStampa {
     return s;
   }
 };
+
+// A page drawn as the preview draws it, on a white A4 sheet at 100 dpi, in
+// grey.
+QImage immagine_pagina(const stampa::Documento& d, size_t pagina) {
+  QImage img(827, 1169, QImage::Format_RGB32);
+  img.setDotsPerMeterX(3937);
+  img.setDotsPerMeterY(3937);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    stampa::disegna_pagina(p, d, d.pagine.at(pagina));
+  }
+  return img.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The pixels whose grey differs by more than a quarter of the scale between
+// the two images; every pixel when their sizes differ.
+int pixel_diversi_pagina(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int diversi = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const uchar* ra = a.constScanLine(y);
+    const uchar* rb = b.constScanLine(y);
+    for (int x = 0; x < a.width(); ++x) diversi += std::abs(int(ra[x]) - int(rb[x])) > 64;
+  }
+  return diversi;
+}
+
+// Pixels a page may differ by from its stored image (a glyph edge shaded
+// otherwise): fewer than one letter changed in the smallest text gives.
+constexpr int PIXEL_DIVERSI_AMMESSI = 12;
 
 TEST(PagineGrafiche, AtLeastOneAndAsManyAsTheRowsNeed) {
   struct Caso {
@@ -283,29 +346,16 @@ TEST_F(StampaGrafica, ALayoutReadAfterAnotherKeepsNoneOfItsColumns) {
 }
 
 TEST_F(StampaGrafica, ShippedGraphicLayoutsPrintToPdf) {
-  RecDocumento d = documento(QStringLiteral("00300"), 2);
-  d.prezzo_riga[1] = d.importo_riga[1] = 1000;
-  d.imponibile_iva[0] = 1000;
-  d.imposta_iva[0] = 220;
-  d.codiva_iva[0] = QStringLiteral("22");
-  d.aliquota_iva[0] = 22;
-  for (int s = 1; s <= 12; ++s) d.numero[size_t(s)] = QStringLiteral("00037");
-  scrivi_in(12, CHIAVE_GRAFICA, d);
+  scrivi_documento_fornito();
   QTemporaryDir cartella;
   ASSERT_TRUE(cartella.isValid());
   for (const ModuloGraficoFornito& f : moduli_grafici_forniti()) {
     SCOPED_TRACE(f.nome.toStdString());
-    ASSERT_EQ(registra_modulo2(f.nome, f.modulo), EsitoModulo2::Registrato);
     const QString codice = f.nome.startsWith(QLatin1String("Fattura")) ? QStringLiteral("fv") : QStringLiteral("bv");
-    scegli(codice, QStringLiteral("tipo 2 - ") + f.nome);
-    std::optional<DocumentoPronto> p = prepara_documento(richiesta(codice, CHIAVE_GRAFICA));
-    ASSERT_TRUE(p.has_value());
-    p->anteprima = true;
-    stampa::Superficie s;
-    componi_documento(s, *p);
-    EXPECT_EQ(s.numero_pagine(), 1);
+    const auto s = stampa_fornito(f, codice);
+    EXPECT_EQ(s->numero_pagine(), 1);
     const QString pdf = cartella.filePath(codice + QStringLiteral(".pdf"));
-    ASSERT_TRUE(stampa::invia_documento(s.documento(), *stampa::destinazione_pdf(pdf)));
+    ASSERT_TRUE(stampa::invia_documento(s->documento(), *stampa::destinazione_pdf(pdf)));
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
@@ -313,6 +363,38 @@ TEST_F(StampaGrafica, ShippedGraphicLayoutsPrintToPdf) {
     EXPECT_TRUE(testo.contains(QStringLiteral("Bianchi spa"))) << testo.toStdString();
     EXPECT_TRUE(testo.contains(codice == QLatin1String("fv") ? QStringLiteral("1.220,00") : QStringLiteral("2,00")))
         << testo.toStdString();
+  }
+}
+
+// The first page of the shipped invoice, drawn as the preview draws it, looks
+// as the image kept with the tests: a box, line or text that moves by a
+// quarter of a millimetre, changes its size, a letter or goes missing shows;
+// a few glyph edges shaded a little otherwise do not.
+TEST_F(StampaGrafica, ShippedInvoiceLooksAsItsStoredImage) {
+  const QFontInfo font(QFont(QStringLiteral("Liberation Sans")));
+  ASSERT_EQ(font.family(), QStringLiteral("Liberation Sans"))
+      << "the shipped layouts print in Liberation Sans: install the fonts with scripts/install-deps";
+  scrivi_documento_fornito();
+  const ModuloGraficoFornito& fattura = moduli_grafici_forniti().at(0);
+  ASSERT_TRUE(fattura.nome.startsWith(QLatin1String("Fattura")));
+  const auto s = stampa_fornito(fattura, QStringLiteral("fv"));
+  ASSERT_GE(s->numero_pagine(), 1);
+  const QImage ottenuta = immagine_pagina(s->documento(), 0);
+
+  const QString attesa_file = QStringLiteral(DATI_PROVA "/fattura_grafica.png");
+  if (qEnvironmentVariableIsSet("TARVO_RISCRIVI_IMMAGINI")) {
+    ASSERT_TRUE(ottenuta.save(attesa_file)) << attesa_file.toStdString();
+    GTEST_SKIP() << "stored image rewritten: " << attesa_file.toStdString();
+  }
+  const QImage attesa = QImage(attesa_file).convertToFormat(QImage::Format_Grayscale8);
+  const int diversi = attesa.isNull() ? -1 : pixel_diversi_pagina(ottenuta, attesa);
+  if (diversi < 0 || diversi > PIXEL_DIVERSI_AMMESSI) {
+    const QString copia = QDir::temp().filePath(QStringLiteral("fattura_grafica-ottenuta.png"));
+    ottenuta.save(copia);
+    FAIL() << "the page differs from " << attesa_file.toStdString() << " in " << diversi
+           << " pixels (at most " << PIXEL_DIVERSI_AMMESSI << "); the page drawn now is in " << copia.toStdString()
+           << ". When the change is meant, rewrite the stored image with TARVO_RISCRIVI_IMMAGINI=1 "
+              "test_printing_documenti --gtest_filter='*StoredImage*' and commit it.";
   }
 }
 
