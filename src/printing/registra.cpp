@@ -2,6 +2,7 @@
 
 #include "printing/foglio.h"
 #include "printing/regmod.h"
+#include "printing/sceltamo.h"
 #include "printing/tracmod.h"
 #include "shell/registro_finestre.h"
 
@@ -12,6 +13,7 @@ void registra_finestre_printing() {
   registra_finestra("REGMOD", [] { return new REGMOD; });
   registra_finestra("TRACMOD", [] { return new TRACMOD; });
   registra_finestra("REGMOD6", [] { return new REGMOD6; }, false);
+  registra_finestra("SCELTAMO", [] { return new SCELTAMO; });
 }
 
 }  // namespace tarvo

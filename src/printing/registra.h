@@ -5,8 +5,8 @@ namespace tarvo {
 
 // Registers the spreadsheet window "Foglio", a child window of the main
 // window (the preview ANTEP is shown by the reports themselves), the
-// character-grid layout designer "REGMOD", the character ruler "TRACMOD"
-// and the centimetre grid's dialog "REGMOD6".
+// character-grid layout designer "REGMOD", the character ruler "TRACMOD",
+// the centimetre grid's dialog "REGMOD6" and the layout choice "SCELTAMO".
 void registra_finestre_printing();
 
 }  // namespace tarvo

@@ -80,6 +80,22 @@ class ArchiviStampa : public ArchiviServizi {
     s.modulo[size_t(campo_scelta_modulo(codice_stampa))] = testo;
     scrivi_in(24, QStringLiteral("1"), s);
   }
+  // The company's stored choice, read with the status `atteso`; and its
+  // removal, as for a company that never stored one.
+  static RecSceltaModulo scelta_salvata(vmx::Status atteso = vmx::OK) {
+    RecSceltaModulo s;
+    vmx::Handle h = 0;
+    apri(24, h);
+    EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), s), atteso);
+    vmx::VmxClose(h);
+    return s;
+  }
+  static void togli_scelta() {
+    vmx::Handle h = 0;
+    apri(24, h);
+    EXPECT_EQ(vmx::VmxDelete(h, QStringLiteral("1")), vmx::OK);
+    vmx::VmxClose(h);
+  }
   static void modulo(const QString& nome, const RecModulo& m) { scrivi_in(23, nome, m); }
 
   // A layout of `testa` head rows, one body row and `coda` tail rows.
