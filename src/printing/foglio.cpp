@@ -422,7 +422,7 @@ void Foglio::aggiorna() {
     vista_->setColumnWidth(c, qRound(dati_.larghezza_colonna(c + 1) * carattere + 6));
   vista_->verticalHeader()->setDefaultSectionSize(qRound(m.height() + 6));
   for (const auto& [riga, punti] : dati_.altezze())
-    if (riga <= modello_->rowCount()) vista_->setRowHeight(riga - 1, qRound(punti * zoom_ / 100.0 * m.height() / f.pointSizeF() * 0.75 + 2));
+    if (riga <= modello_->rowCount()) vista_->setRowHeight(riga - 1, qRound(punti * zoom_ / 100.0 * logicalDpiY() / 72.0));
   mostra_selezione();
 }
 
@@ -455,19 +455,21 @@ void Foglio::bordo(int indice) {
   const BordoPulsante& b = bordi_pulsanti[indice];
   leggi_selezione();
   dati_.bordi(-1, b.sinistro, b.destro, b.alto, b.basso, -1, b.colore, b.colore, b.colore, b.colore);
+  foglio_modificato = 1;
   dopo_comando();
 }
 
 void Foglio::allinea(int orizzontale) {
   leggi_selezione();
   dati_.allineamento(orizzontale);
+  foglio_modificato = 1;
   dopo_comando();
 }
 
 void Foglio::ordina(bool crescente) {
   leggi_selezione();
   const AreaFoglio s = dati_.selezione();
-  dati_.ordina(s.riga1, s.colonna1, s.riga2, s.colonna2, true, crescente ? 1 : -1);
+  if (dati_.ordina(s.riga1, s.colonna1, s.riga2, s.colonna2, true, crescente ? 1 : -1)) foglio_modificato = 1;
   dopo_comando();
 }
 
@@ -493,6 +495,7 @@ void Foglio::applica_font(const QFont& f) {
   leggi_selezione();
   dati_.font(f.family(), f.pointSizeF() > 0 ? f.pointSizeF() : 0, f.bold(), f.italic(), f.underline(), -1,
              f.strikeOut());
+  foglio_modificato = 1;
   dopo_comando();
 }
 
@@ -506,6 +509,7 @@ void Foglio::colore_sfondo() {
 void Foglio::applica_colore_sfondo(const QColor& colore) {
   leggi_selezione();
   dati_.riempimento(colore.red() | (colore.green() << 8) | (colore.blue() << 16));
+  foglio_modificato = 1;
   dopo_comando();
 }
 
@@ -535,6 +539,7 @@ void Foglio::incolla() {
   leggi_selezione();
   QString testo = QGuiApplication::clipboard()->text();
   if (testo.endsWith(QLatin1Char('\n'))) testo.chop(1);
+  if (testo.isEmpty()) return;
   const auto [r0, c0] = dati_.cella_attiva();
   const QStringList righe = testo.split(QLatin1Char('\n'));
   for (int i = 0; i < righe.size() && r0 + i <= modello_->rowCount(); ++i) {
@@ -564,6 +569,7 @@ void Foglio::elimina(SpostamentoFoglio tipo) {
 
 void Foglio::adatta_tutte_le_colonne() {
   dati_.adatta_colonne(1, 1, dati_.ultima_riga(), dati_.ultima_colonna(), true);
+  foglio_modificato = 1;
   dopo_comando();
 }
 

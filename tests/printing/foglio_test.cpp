@@ -465,6 +465,10 @@ TEST_F(FoglioTest, ComandiDelMenuSulFoglio) {
   seleziona_vista(f, 2, 3, 2, 3);
   f.findChild<QAction*>(QStringLiteral("p7"))->trigger();
   EXPECT_DOUBLE_EQ(d.valore(4, 3), 1);
+  // An empty clipboard pastes nothing, and empties nothing.
+  QGuiApplication::clipboard()->clear();
+  f.findChild<QAction*>(QStringLiteral("p7"))->trigger();
+  EXPECT_DOUBLE_EQ(d.valore(2, 3), 3);
 }
 
 TEST_F(FoglioTest, ApriESalvaConLeDomandeEIMessaggi) {

@@ -397,7 +397,8 @@ struct LetturaFoglioXml {
       bool ok = false;
       const double v = valore.toDouble(&ok);
       if (ok && std::isfinite(v)) {
-        if (data) {
+        // Serial days of the years 1900 to 9999 only.
+        if (data && v >= 0 && v < 2958466) {
           c.testo = testo_data(v);
           c.formato.clear();
         } else {
@@ -442,7 +443,9 @@ struct LetturaFoglioXml {
         bool ok = false;
         const double larghezza = a.value(QLatin1String("width")).toDouble(&ok);
         // The stored width carries the cell padding (5 pixels of 7 a character).
-        if (ok && attributo_vero(a, QLatin1String("customWidth"), true))
+        // Every column set counts as a cell against the limit.
+        if (ok && a_col >= da && (celle += a_col - da + 1) > limite_celle) troppe = true;
+        if (ok && !troppe && attributo_vero(a, QLatin1String("customWidth"), true))
           for (int k = da; k <= a_col; ++k)
             foglio.larghezza_colonna(k, std::max(0.0, std::round((larghezza * 7 - 5) / 7 * 100) / 100));
       } else if (n == u"oddHeader") {
