@@ -387,6 +387,7 @@ void Foglio::carica() {
   griglia_attiva = 1;
   pannello_bordi = 0;
   foglio_modificato = 0;
+  Frame1->setGeometry(296, 32, 12 * 26 + 4, 28);
   Frame1->hide();
   dati_.font_predefinito = QStringLiteral("arial");
   dati_.dimensione_predefinita = 10;
