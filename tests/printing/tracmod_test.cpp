@@ -72,6 +72,8 @@ TEST_F(FinestreTracciato, TheGridDialogHandsBackWholeCentimetresAndTheGridPrints
   stampa::Superficie s;
   rispondi_regmod6([](REGMOD6& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Stampa tracciato"));
+    for (const char* n : {"text1", "text2", "command1", "Command2"})
+      EXPECT_NE(d.findChild<QWidget*>(QLatin1String(n)), nullptr) << n;
     d.text1->setText(QStringLiteral("1,6"));
     d.text2->setText(QStringLiteral("3"));
     d.findChild<QPushButton*>(QStringLiteral("command1"))->click();

@@ -56,19 +56,19 @@ bool modulo_carattere_scritto(vmx::Status s, int16_t operazione, int16_t posizio
   return s == vmx::OK;
 }
 
-QString voce_di(const CodiceCampo& c) {
+QString voce_codice_modulo(const CodiceCampo& c) {
   return c.etichetta.leftJustified(COLONNA_CODICE_VOCE, QLatin1Char(' '), true) + c.testo_codice() +
          QStringLiteral(" (%1)").arg(c.larghezza, 2, 10, QLatin1Char('0'));
 }
 
-bool conteggio_valido(int valore, int massimo) { return valore >= 1 && valore <= massimo; }
+bool conteggio_modulo_valido(int valore, int massimo) { return valore >= 1 && valore <= massimo; }
 
 }  // namespace
 
 QStringList voci_codici() {
   QStringList voci;
   for (const CodiceCampo& c : catalogo_codici())
-    if (!c.etichetta.isEmpty() && c.codice != 164 && c.codice != 165) voci << voce_di(c);
+    if (!c.etichetta.isEmpty() && c.codice != 164 && c.codice != 165) voci << voce_codice_modulo(c);
   return voci;
 }
 
@@ -135,9 +135,9 @@ EsitoModulo registra_modulo(const QString& nome_digitato, const RecModulo& m, bo
     messaggi().beep();
     return EsitoModulo::NomeMancante;
   }
-  if (!conteggio_valido(m.colonne, MASSIMO_COLONNE_MODULO) || !conteggio_valido(m.righe_testa, MASSIMO_RIGHE_TESTA) ||
-      !conteggio_valido(m.righe_centrali, MASSIMO_RIGHE_CENTRALI) ||
-      !conteggio_valido(m.righe_coda, MASSIMO_RIGHE_CODA)) {
+  if (!conteggio_modulo_valido(m.colonne, MASSIMO_COLONNE_MODULO) || !conteggio_modulo_valido(m.righe_testa, MASSIMO_RIGHE_TESTA) ||
+      !conteggio_modulo_valido(m.righe_centrali, MASSIMO_RIGHE_CENTRALI) ||
+      !conteggio_modulo_valido(m.righe_coda, MASSIMO_RIGHE_CODA)) {
     messaggi().beep();
     return EsitoModulo::ValoreErrato;
   }

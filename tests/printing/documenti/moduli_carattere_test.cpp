@@ -11,7 +11,7 @@ namespace {
 
 using namespace documenti;
 
-QString voce_per_codice(const QString& codice) {
+QString voce_modulo_per_codice(const QString& codice) {
   for (const QString& v : voci_codici())
     if (v.mid(46, 5) == codice) return v;
   return {};
@@ -35,13 +35,13 @@ TEST(VociCodici, EntriesOfTheDesignerListsInCodeOrderAndByDescription) {
       {"[189]", "Tipo pagamento (scarico interno/ric.fiscale", "20"},
   };
   for (const Caso& c : casi) {
-    const QString v = voce_per_codice(QString::fromUtf8(c.codice));
+    const QString v = voce_modulo_per_codice(QString::fromUtf8(c.codice));
     ASSERT_EQ(v.size(), 56) << c.codice;
     EXPECT_EQ(v.left(46).trimmed(), QString::fromUtf8(c.descrizione)) << c.codice;
     EXPECT_EQ(v.mid(51), QStringLiteral(" (%1)").arg(QLatin1String(c.larghezza))) << c.codice;
   }
   for (const char* assente : {"[005]", "[024]", "[077]", "[164]", "[165]", "[188]"})
-    EXPECT_TRUE(voce_per_codice(QLatin1String(assente)).isEmpty()) << assente;
+    EXPECT_TRUE(voce_modulo_per_codice(QLatin1String(assente)).isEmpty()) << assente;
 
   const QStringList ordinate = voci_codici_per_descrizione();
   ASSERT_EQ(ordinate.size(), voci.size());
@@ -54,8 +54,8 @@ TEST(VociCodici, EntriesOfTheDesignerListsInCodeOrderAndByDescription) {
 }
 
 TEST(VociCodici, ACodeGoesAtTheEndOfTheRowWithItsBlanksCutToTheLimit) {
-  const QString c006 = voce_per_codice(QStringLiteral("[006]"));
-  const QString c001 = voce_per_codice(QStringLiteral("[001]"));
+  const QString c006 = voce_modulo_per_codice(QStringLiteral("[006]"));
+  const QString c001 = voce_modulo_per_codice(QStringLiteral("[001]"));
   struct Caso {
     QString riga, voce;
     int limite;

@@ -13,29 +13,29 @@ namespace {
 
 using namespace documenti;
 
-const QString PRIMA = QStringLiteral(
+const QString RIGHELLO_PRIMA = QStringLiteral(
     "01       1         2         3         4         5         6         7         8         9         0         1"
     "         2         3         4         5");
-const QString UNITA = QStringLiteral(
+const QString RIGHELLO_UNITA = QStringLiteral(
     "4567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789012"
     "34567890123456789012345678901234567890");
-const QString DECINE = QStringLiteral(
+const QString RIGHELLO_DECINE = QStringLiteral(
     "       0         0         0         0         0         0         0         0         0         0         0"
     "         0         0         0");
 
 TEST(Righello, NumberedLinesOfColumnDigitsCutToTheColumns) {
-  ASSERT_EQ(PRIMA.size(), 150);
-  ASSERT_EQ(UNITA.size(), 147);
-  ASSERT_EQ(DECINE.size(), 138);
+  ASSERT_EQ(RIGHELLO_PRIMA.size(), 150);
+  ASSERT_EQ(RIGHELLO_UNITA.size(), 147);
+  ASSERT_EQ(RIGHELLO_DECINE.size(), 138);
   EXPECT_TRUE(righe_righello(0, 80).isEmpty());
   EXPECT_EQ(righe_righello(1, 20),
-            (QStringList{PRIMA.left(20), "02 " + UNITA.left(17), "03" + DECINE.left(18)}));
+            (QStringList{RIGHELLO_PRIMA.left(20), "02 " + RIGHELLO_UNITA.left(17), "03" + RIGHELLO_DECINE.left(18)}));
   for (int righe : {4, 5}) {
     const QStringList r = righe_righello(righe, 150);
     ASSERT_EQ(r.size(), 7) << righe;
     for (int n = 2; n <= 7; ++n) EXPECT_EQ(r[n - 1].left(2), QStringLiteral("%1").arg(n, 2, 10, QChar('0')));
   }
-  EXPECT_EQ(righe_righello(1, 500), (QStringList{PRIMA, "02 " + UNITA, "03" + DECINE}));
+  EXPECT_EQ(righe_righello(1, 500), (QStringList{RIGHELLO_PRIMA, "02 " + RIGHELLO_UNITA, "03" + RIGHELLO_DECINE}));
   EXPECT_EQ(righe_righello(1, 0), (QStringList{"", "", ""}));
   // In every line the digit of a column stands in that column.
   const QStringList r = righe_righello(2, 150);
@@ -44,7 +44,7 @@ TEST(Righello, NumberedLinesOfColumnDigitsCutToTheColumns) {
     EXPECT_EQ(r[2][colonna - 1], colonna % 10 == 0 ? QChar('0') : QChar(' ')) << colonna;
   }
   EXPECT_EQ(r[0][149], QChar('5'));
-  EXPECT_EQ(righe_righello(99, 10).last(), QStringLiteral("101") + DECINE.left(7));
+  EXPECT_EQ(righe_righello(99, 10).last(), QStringLiteral("101") + RIGHELLO_DECINE.left(7));
 }
 
 TEST(Righello, GoesStraightToThePrinterInTheDocumentFont) {
