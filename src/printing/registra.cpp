@@ -1,5 +1,6 @@
 #include "printing/registra.h"
 
+#include "printing/dialogo_pagina.h"
 #include "printing/foglio.h"
 #include "printing/regmod.h"
 #include "printing/sceltamo.h"
@@ -10,6 +11,7 @@ namespace tarvo {
 
 void registra_finestre_printing() {
   registra_finestra("Foglio", [] { return &apri_foglio(false); });
+  registra_dialogo_pagina();
   registra_finestra("REGMOD", [] { return new REGMOD; });
   registra_finestra("TRACMOD", [] { return new TRACMOD; });
   registra_finestra("REGMOD6", [] { return new REGMOD6; }, false);

@@ -4,9 +4,10 @@
 namespace tarvo {
 
 // Registers the spreadsheet window "Foglio", a child window of the main
-// window (the preview ANTEP is shown by the reports themselves), the
-// character-grid layout designer "REGMOD", the character ruler "TRACMOD",
-// the centimetre grid's dialog "REGMOD6" and the layout choice "SCELTAMO".
+// window, and its dialogs (the preview ANTEP is shown by the reports
+// themselves), the character-grid layout designer "REGMOD", the character
+// ruler "TRACMOD", the centimetre grid's dialog "REGMOD6" and the layout
+// choice "SCELTAMO".
 void registra_finestre_printing();
 
 }  // namespace tarvo

@@ -1,5 +1,7 @@
 #include "core/base/globali.h"
 
+#include "core/base/formato_pagina.h"
+
 namespace tarvo {
 
 void azzera_globali() {
@@ -45,6 +47,13 @@ void azzera_globali() {
   stampa_righe_pagina = 0;
   stampa_margine_sinistro = 0;
   stampa_margine_alto = 0;
+  pagina_margine_sinistro = 0;
+  pagina_margine_alto = 0;
+  pagina_margine_destro = 0;
+  pagina_margine_basso = 0;
+  pagina_larghezza = 0;
+  pagina_altezza = 0;
+  pagina_formato = 0;
 }
 
 }  // namespace tarvo

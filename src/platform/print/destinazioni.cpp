@@ -96,9 +96,11 @@ bool GlifiRighe::disegna(QPainter& p, const Font& f, QPointF origine, const QStr
 namespace {
 
 QPageLayout impaginazione(const Documento& d) {
-  // The margins of each page are in its steps; the device gets none.
-  const QPageSize formato(QSizeF(std::min(d.larghezza_mm, d.altezza_mm),
-                                 std::max(d.larghezza_mm, d.altezza_mm)),
+  // The margins of each page are in its steps; the device gets none. The
+  // document's sheet is as oriented: the paper is it turned back upright.
+  const bool orizzontale = d.orientamento == 1;
+  const QPageSize formato(QSizeF(orizzontale ? d.altezza_mm : d.larghezza_mm,
+                                 orizzontale ? d.larghezza_mm : d.altezza_mm),
                           QPageSize::Millimeter);
   return QPageLayout(formato, d.orientamento == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);

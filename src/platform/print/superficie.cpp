@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/base/formato_pagina.h"
 #include "core/base/globali.h"
 #include "core/base/testo.h"
 #include "platform/print/destinazioni.h"
@@ -23,12 +24,27 @@ void Superficie::margine_alto(const QString& misura) { misura_mm(misura, margine
 void Superficie::orientamento(int valore) { orientamento_ = valore == 1 ? 1 : 0; }
 void Superficie::anteprima(bool attiva) { anteprima_scelta_ = attiva; }
 
+void Superficie::formato_carta(double larghezza_mm, double altezza_mm, double destro_mm, double basso_mm) {
+  if (larghezza_mm <= 0 || altezza_mm <= 0 || destro_mm < 0 || basso_mm < 0) return;
+  carta_larghezza_ = larghezza_mm;
+  carta_altezza_ = altezza_mm;
+  prossimo_dx_ = destro_mm;
+  prossimo_basso_ = basso_mm;
+}
+
 void Superficie::inizio_documento() {
   if (aperto_ && dest_) dest_->fine();
   dest_.reset();
   doc_ = Documento{};
   doc_.orientamento = orientamento_;
+  doc_.larghezza_mm = carta_larghezza_;
+  doc_.altezza_mm = carta_altezza_;
   if (orientamento_ == 1) std::swap(doc_.larghezza_mm, doc_.altezza_mm);
+  margine_dx_ = prossimo_dx_;
+  margine_basso_ = prossimo_basso_;
+  carta_larghezza_ = 210;
+  carta_altezza_ = 297;
+  prossimo_dx_ = prossimo_basso_ = 10;
   indice_font_ = -1;
   documento_in_anteprima_ = anteprima_scelta_;
   anteprima_scelta_ = false;
@@ -283,6 +299,15 @@ void avvia_report(Superficie& s, bool anteprima, int orientamento) {
   s.inizio_documento();
   s.carattere(stampa_carattere);
   s.dimensione(static_cast<float>(stampa_dimensione));
+}
+
+void applica_formato_pagina(Superficie& s) {
+  if (!formato_pagina_impostato()) return;
+  const auto mm = [](int32_t twip) { return QString::number(twip_a_mm(twip), 'f', 2) + QStringLiteral("mm"); };
+  s.margine_sinistro(mm(pagina_margine_sinistro));
+  s.margine_alto(mm(pagina_margine_alto));
+  s.formato_carta(twip_a_mm(pagina_larghezza), twip_a_mm(pagina_altezza), twip_a_mm(pagina_margine_destro),
+                  twip_a_mm(pagina_margine_basso));
 }
 
 void chiudi_report(Superficie& s) {

@@ -34,6 +34,11 @@ class Superficie : public QObject {
   // 0 portrait, 1 landscape; taken by the next start of a document.
   void orientamento(int valore);
   int orientamento() const { return orientamento_; }
+  // The paper of the next document (its portrait width and length) and its
+  // right and bottom margins, in millimetres. The start of a document takes
+  // them and puts them back to A4 and 10 mm, so a report that sets none
+  // prints as before whatever the previous one chose.
+  void formato_carta(double larghezza_mm, double altezza_mm, double destro_mm, double basso_mm);
 
   // The preview choice for the next document: on holds it for the preview
   // window, off sends its pages to the printer while it is composed. The
@@ -115,6 +120,8 @@ class Superficie : public QObject {
   int stile_penna_ = 0;
   double margine_sx_ = 20, margine_alto_ = 20;
   double margine_dx_ = 10, margine_basso_ = 10;
+  double carta_larghezza_ = 210, carta_altezza_ = 297;
+  double prossimo_dx_ = 10, prossimo_basso_ = 10;
   int orientamento_ = 0;
   bool anteprima_scelta_ = false;
   bool documento_in_anteprima_ = false;
@@ -134,6 +141,10 @@ Superficie& superficie_stampa();
 // preview as this run chose it, the start of the document, then font
 // stampa_carattere at stampa_dimensione.
 void avvia_report(Superficie& s, bool anteprima, int orientamento);
+// Puts the page format confirmed in "Formato pagina" (core/base/formato_pagina.h)
+// on the surface for the next document: paper size and the four margins.
+// Nothing when no format was ever confirmed.
+void applica_formato_pagina(Superficie& s);
 // The close that goes with it: the end of the document and the mouse pointer
 // back to normal. Showing the preview, when the run chose it, is the preview
 // window's part.
