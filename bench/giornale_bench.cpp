@@ -2,7 +2,10 @@
 // 5,000-account chart, each its own registration (lock on "mc", lines and
 // kept rows numbered, posted on three levels, one commit): entries per second.
 // bench_giornale [entries per size]
+#include <sys/resource.h>
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -63,8 +66,33 @@ void prepara_azienda(const QString& cartella) {
   t.commit();
 }
 
-// Registers `quante` entries of `righe` rows; returns entries per second.
-double misura(int righe, int quante, int& errori) {
+struct Misura {
+  double al_secondo = 0;
+  double ms_registrazione = 0;
+  double us_cpu_riga = 0;  // user CPU
+  double chiamate_registrazione = 0;
+};
+
+double cpu_utente() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6;
+}
+
+// Read and write system calls of this process so far (0 where unknown).
+double chiamate_sistema() {
+  QFile f(QStringLiteral("/proc/self/io"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  double n = 0;
+  for (const QByteArray& riga : f.readAll().split('\n'))
+    if (riga.startsWith("syscr:") || riga.startsWith("syscw:")) n += riga.mid(6).trimmed().toDouble();
+  return n;
+}
+
+// Registers `quante` entries of `righe` rows.
+Misura misura(int righe, int quante, int& errori) {
+  const double cpu = cpu_utente();
+  const double chiamate = chiamate_sistema();
   QElapsedTimer orologio;
   orologio.start();
   for (int e = 0; e < quante; ++e) {
@@ -79,7 +107,14 @@ double misura(int righe, int quante, int& errori) {
     }
     if (!registra_movimento_generico(m).registrato) ++errori;
   }
-  return quante * 1000.0 / std::max<qint64>(1, orologio.elapsed());
+  const double secondi = std::max<qint64>(1, orologio.nsecsElapsed()) / 1e9;
+  Misura out;
+  out.al_secondo = quante / secondi;
+  out.ms_registrazione = secondi * 1000 / quante;
+  out.us_cpu_riga = (cpu_utente() - cpu) * 1e6 / (double(quante) * righe);
+  // the bench's own read of /proc/self/io is one read call
+  out.chiamate_registrazione = (chiamate_sistema() - chiamate - 1) / quante;
+  return out;
 }
 
 }  // namespace
@@ -90,9 +125,11 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   prepara_azienda(dir.path() + QLatin1Char('/'));
   int errori = 0;
-  for (int righe : {10, 100}) {
-    const double al_secondo = misura(righe, quante, errori);
-    std::printf("entries of %3d rows: %8.1f per second (%d entries, %d lines)\n", righe, al_secondo, quante,
+  for (int righe : {5, 10, 100}) {
+    const Misura m = misura(righe, quante, errori);
+    std::printf("entries of %3d rows: %8.1f per second, %6.2f ms each, user CPU %6.1f us per line, "
+                "%6.1f read/write calls each (%d entries, %d lines)\n",
+                righe, m.al_secondo, m.ms_registrazione, m.us_cpu_riga, m.chiamate_registrazione, quante,
                 righe * quante);
   }
   std::printf("failed: %d\n", errori);

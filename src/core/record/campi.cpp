@@ -3,7 +3,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "core/base/globali.h"
 #include "core/base/valuta.h"
@@ -19,6 +22,62 @@ std::vector<RifCampo> campi_di(const Record& r) {
   const_cast<Record&>(r).campi(c);
   return std::move(c.elenco);
 }
+
+namespace {
+
+// The field layout of a record type, listed once: each field's place as its
+// distance from the start of the record, so that the encoding, decoding,
+// clearing and copying of any record of the type use it without listing the
+// fields again. A type that lists a field outside its record (none does) is
+// listed anew every time.
+struct SchemaCampi {
+  std::vector<RifCampo> campi;  // `dati` holds the distance, not a pointer
+  bool fisso = true;
+  qsizetype dimensione = 64;  // bytes of the last encoding, to size the next
+};
+
+SchemaCampi& schema_campi(const Record& r) {
+  static std::unordered_map<const std::type_info*, SchemaCampi> schemi;
+  const std::type_info* tipo = &typeid(r);
+  auto it = schemi.find(tipo);
+  if (it != schemi.end()) return it->second;
+  SchemaCampi s;
+  s.campi = campi_di(r);
+  const auto base = reinterpret_cast<std::uintptr_t>(&r);
+  for (RifCampo& f : s.campi) {
+    const auto p = reinterpret_cast<std::uintptr_t>(f.dati);
+    if (p < base || p - base > (1u << 20)) s.fisso = false;
+    f.dati = reinterpret_cast<void*>(p - base);
+  }
+  return schemi.emplace(tipo, std::move(s)).first->second;
+}
+
+// The fields of `r` with their addresses, from the layout of its type.
+class CampiRecord {
+ public:
+  explicit CampiRecord(const Record& r) : schema_(schema_campi(r)) {
+    if (schema_.fisso) {
+      base_ = reinterpret_cast<std::uintptr_t>(&r);
+    } else {
+      propri_ = campi_di(r);
+    }
+  }
+  size_t size() const { return schema_.fisso ? schema_.campi.size() : propri_.size(); }
+  RifCampo operator[](size_t i) const {
+    if (!schema_.fisso) return propri_[i];
+    RifCampo f = schema_.campi[i];
+    f.dati = reinterpret_cast<void*>(base_ + reinterpret_cast<std::uintptr_t>(f.dati));
+    return f;
+  }
+  SchemaCampi& schema() const { return schema_; }
+
+ private:
+  SchemaCampi& schema_;
+  std::uintptr_t base_ = 0;
+  std::vector<RifCampo> propri_;
+};
+
+}  // namespace
 
 FormatoArchivio crea_formato(const char* tipo, int lunghezza_chiave, int dimensione, const Record& campione) {
   return FormatoArchivio{tipo, lunghezza_chiave, dimensione, elenco_campi(campione)};
@@ -137,28 +196,35 @@ void copia_elementi(const RifCampo& da, const RifCampo& a, int primo, int ultimo
 }  // namespace
 
 QByteArray codifica(const Record& r) {
-  vmx::RecordWriter w;
-  for (const RifCampo& f : campi_di(r)) scrivi_campo(w, f);
+  const CampiRecord campi(r);
+  // the buffer is sized for what the last record of the type took
+  vmx::RecordWriter w(campi.schema().dimensione + 16);
+  for (size_t i = 0; i < campi.size(); ++i) scrivi_campo(w, campi[i]);
+  campi.schema().dimensione = w.dati().size();
   return w.dati();
 }
 
 bool decodifica(const QByteArray& dati, Record& r) {
   vmx::RecordReader rd(dati);
-  const std::vector<RifCampo> elenco = campi_di(r);
-  for (const RifCampo& f : elenco) leggi_campo(rd, f);
+  const CampiRecord campi(r);
+  for (size_t i = 0; i < campi.size(); ++i) leggi_campo(rd, campi[i]);
   if (rd.valido()) return true;
   azzera(r);
   return false;
 }
 
 void azzera(Record& r) {
-  for (const RifCampo& f : campi_di(r)) azzera_campo(f, 0, conta(f) - 1);
+  const CampiRecord campi(r);
+  for (size_t i = 0; i < campi.size(); ++i) {
+    const RifCampo f = campi[i];
+    azzera_campo(f, 0, conta(f) - 1);
+  }
 }
 
 QString valore_chiave(const Record& r, int n) {
-  const std::vector<RifCampo> elenco = campi_di(r);
+  const CampiRecord elenco(r);
   if (n < 1 || n > int(elenco.size())) return {};
-  const RifCampo& f = elenco[n - 1];
+  const RifCampo f = elenco[n - 1];
   if (f.larghezza <= 0 || f.elementi > 0) return {};
   const QString& v = *static_cast<const QString*>(f.dati);
   int n_car = int(v.size());
@@ -168,7 +234,7 @@ QString valore_chiave(const Record& r, int n) {
 
 std::vector<int> chiavi_indicizzate(const Record& r) {
   std::vector<int> out;
-  const std::vector<RifCampo> elenco = campi_di(r);
+  const CampiRecord elenco(r);
   for (size_t i = 0; i < elenco.size(); ++i)
     if (elenco[i].larghezza > 0) out.push_back(int(i) + 1);
   return out;
@@ -176,12 +242,12 @@ std::vector<int> chiavi_indicizzate(const Record& r) {
 
 void copia_campi(const Record& da, Record& a, int primo, int ultimo, int el_primo, int el_ultimo) {
   if (std::strcmp(da.formato().tipo, a.formato().tipo) != 0) return;
-  const std::vector<RifCampo> s = campi_di(da);
-  const std::vector<RifCampo> d = campi_di(a);
+  const CampiRecord s(da);
+  const CampiRecord d(a);
   primo = std::max(primo, 1);
   ultimo = std::min(ultimo, int(s.size()));
   for (int n = primo; n <= ultimo; ++n) {
-    const RifCampo& fs = s[n - 1];
+    const RifCampo fs = s[n - 1];
     if (fs.elementi == 0) {
       copia_elementi(fs, d[n - 1], 0, 0);
     } else {

@@ -46,7 +46,7 @@ Esito posta_livello(const QString& codice, int16_t pos_lettura, int16_t pos_scri
   pc_lettura.progressivo_dare = dare.a_double();
   pc_lettura.progressivo_avere = avere.a_double();
   pc_lettura.saldo_finale = saldo.a_double();
-  copia_pc_lettura_scrittura();
+  pc_scrittura = pc_lettura;  // the whole record, as read and raised
   riscrivi(han_pc, pc_lettura, pc_scrittura);
   const vmx::Status scritto = stato_archivio;
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, pos_scrittura);

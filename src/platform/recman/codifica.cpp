@@ -2,6 +2,7 @@
 // value per field element in field-list order. Texts are UTF-8 with a varint
 // length; numbers are little-endian.
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/recman/codifica.h"
@@ -21,8 +22,10 @@ void scrivi_varint(QByteArray& b, quint32 v) {
 
 }  // namespace
 
-RecordWriter::RecordWriter() {
-  buf_.reserve(64);
+RecordWriter::RecordWriter() : RecordWriter(64) {}
+
+RecordWriter::RecordWriter(qsizetype previsto) {
+  buf_.reserve(std::max<qsizetype>(previsto, 2));
   buf_.append(codifica::MAGIA);
   buf_.append(char(codifica::VERSIONE));
 }

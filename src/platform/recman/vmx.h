@@ -221,6 +221,9 @@ void nessun_guasto();
 class RecordWriter {
  public:
   RecordWriter();
+  // With room for `previsto` bytes, so a record of about that size is
+  // encoded without growing the buffer.
+  explicit RecordWriter(qsizetype previsto);
   void testo(const QString& v);
   void reale(double v);
   void intero16(int16_t v);
