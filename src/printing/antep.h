@@ -62,6 +62,8 @@ class VistaAnteprima : public QAbstractScrollArea {
   int pagina() const { return pagina_; }
   void imposta_pagina(int pagina);     // kept within 1..page count
   int numero_pagine() const;
+  // Draws the page shown again, after the document changed.
+  void aggiorna() { ridisegna(); }
   // The image of the page shown as last drawn (for the window's tests).
   const QImage& immagine() const { return immagine_; }
 
