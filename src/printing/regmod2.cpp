@@ -134,11 +134,11 @@ const QStringList& r2_allineamenti() {
 }
 
 // The hourglass for the length of an operation.
-struct Clessidra {
-  Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Clessidra() { QApplication::restoreOverrideCursor(); }
-  Clessidra(const Clessidra&) = delete;
-  Clessidra& operator=(const Clessidra&) = delete;
+struct R2Clessidra {
+  R2Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~R2Clessidra() { QApplication::restoreOverrideCursor(); }
+  R2Clessidra(const R2Clessidra&) = delete;
+  R2Clessidra& operator=(const R2Clessidra&) = delete;
 };
 
 }  // namespace
@@ -707,7 +707,7 @@ void REGMOD2::Combo5_LostFocus() {
   if (nome.trimmed().isEmpty()) return;
   RecModulo2 t;
   if (!progetto_.carica(nome, t)) return;
-  Clessidra clessidra;
+  R2Clessidra clessidra;
   text51->setText(QString::number(t.righe));
   text52->setText(QString::number(t.colonne));
   CSSpin2->setMaximum(std::clamp<int>(t.colonne, 1, MAX_COLONNE_GRAFICHE));

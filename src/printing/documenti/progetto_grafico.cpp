@@ -15,13 +15,13 @@ namespace {
 
 constexpr int PROGETTO_LARGHEZZA_ETICHETTA = 48;
 
-double colore_tabella(uint32_t rgb) { return double(rgb); }
-uint32_t colore_slot(double valore) { return static_cast<uint32_t>(std::llround(valore)); }
+double progetto_colore_tabella(uint32_t rgb) { return double(rgb); }
+uint32_t progetto_colore_slot(double valore) { return static_cast<uint32_t>(std::llround(valore)); }
 
-int16_t flag(bool attivo) { return attivo ? 1 : 0; }
+int16_t progetto_flag(bool attivo) { return attivo ? 1 : 0; }
 
 // Millimetres of a measure in centimetres as the preview takes it.
-double misura_cm(double cm) {
+double progetto_misura_cm(double cm) {
   double mm = 0;
   stampa::misura_mm(testo_misura(cm, "cm"), mm);
   return mm;
@@ -32,11 +32,11 @@ double misura_cm(double cm) {
 template <class Campi, class Rec> void aspetto_in_slot(const Campi& c, Rec& r) {
   r.carattere = c.carattere;
   r.dimensione = c.dimensione;
-  r.stile1 = flag(c.grassetto);
-  r.stile2 = flag(c.sottolineato);
-  r.stile3 = flag(c.corsivo);
-  r.colore = colore_tabella(c.colore);
-  r.colore_sfondo = colore_tabella(c.colore_sfondo);
+  r.stile1 = progetto_flag(c.grassetto);
+  r.stile2 = progetto_flag(c.sottolineato);
+  r.stile3 = progetto_flag(c.corsivo);
+  r.colore = progetto_colore_tabella(c.colore);
+  r.colore_sfondo = progetto_colore_tabella(c.colore_sfondo);
   r.allineamento = c.allineamento;
   if (c.contenuto == 2) {
     r.contenuto = 2;
@@ -53,8 +53,8 @@ template <class Rec, class Campi> void aspetto_in_campi(const Rec& r, Campi& c) 
   c.grassetto = r.stile1 == 1;
   c.sottolineato = r.stile2 == 1;
   c.corsivo = r.stile3 == 1;
-  c.colore = colore_slot(r.colore);
-  c.colore_sfondo = colore_slot(r.colore_sfondo);
+  c.colore = progetto_colore_slot(r.colore);
+  c.colore_sfondo = progetto_colore_slot(r.colore_sfondo);
   c.allineamento = r.allineamento;
   if (r.contenuto == 1) {
     c.contenuto = 1;
@@ -125,7 +125,7 @@ RecModulo2 testata_da_campi(const CampiTestata& c) {
   t.tabella_x = numero_campo(c.x);
   t.tabella_y = numero_campo(c.y);
   t.bordi_tabella = c.bordi;
-  t.colore_bordi_tabella = colore_tabella(c.colore_bordi);
+  t.colore_bordi_tabella = progetto_colore_tabella(c.colore_bordi);
   return t;
 }
 
@@ -170,7 +170,7 @@ void ProgettoGrafico::mostra_elemento(int n, CampiElemento& c) const {
   c.larghezza = testo_campo(e.larghezza);
   c.altezza = testo_campo(e.altezza);
   aspetto_in_campi(e, c);
-  c.colore_bordo = colore_slot(e.colore_bordo);
+  c.colore_bordo = progetto_colore_slot(e.colore_bordo);
   c.bordi = e.bordi;
   c.con_immagine = e.con_immagine == 1;
   c.file_immagine = c.con_immagine ? e.file_immagine : QString();
@@ -184,7 +184,7 @@ void ProgettoGrafico::mostra_elemento(int n, CampiElemento& c) const {
   c.y1 = testo_campo(e.linea_y1);
   c.y2 = testo_campo(e.linea_y2);
   c.spessore = testo_campo(e.spessore);
-  c.colore_linea = colore_slot(e.colore_linea);
+  c.colore_linea = progetto_colore_slot(e.colore_linea);
 }
 
 int ProgettoGrafico::inserisci_elemento(int n, CampiElemento& c) {
@@ -196,9 +196,9 @@ int ProgettoGrafico::inserisci_elemento(int n, CampiElemento& c) {
   e.larghezza = numero_campo(c.larghezza);
   e.altezza = numero_campo(c.altezza);
   aspetto_in_slot(c, e);
-  e.colore_bordo = colore_tabella(c.colore_bordo);
+  e.colore_bordo = progetto_colore_tabella(c.colore_bordo);
   e.bordi = c.bordi;
-  e.con_immagine = flag(c.con_immagine);
+  e.con_immagine = progetto_flag(c.con_immagine);
   if (c.con_immagine) e.file_immagine = c.file_immagine;
   if (e.tipo == SLOT_LINEA) {
     e.linea_x1 = numero_campo(c.x1);
@@ -206,7 +206,7 @@ int ProgettoGrafico::inserisci_elemento(int n, CampiElemento& c) {
     e.linea_y1 = numero_campo(c.y1);
     e.linea_y2 = numero_campo(c.y2);
     e.spessore = numero_campo(c.spessore);
-    e.colore_linea = colore_tabella(c.colore_linea);
+    e.colore_linea = progetto_colore_tabella(c.colore_linea);
   }
   elementi_[size_t(n)] = e;
   azzera_campi_elemento(c);
@@ -301,11 +301,11 @@ class DisegnoProgetto {
   DisegnoProgetto(stampa::Superficie& vs, const ProgettoGrafico& p, VarianteDisegno v) : vs_(vs), p_(p), v_(v) {}
 
   void riquadro(const RecModulo2Campo& e) {
-    const double x = misura_cm(e.x), y = misura_cm(e.y);
+    const double x = progetto_misura_cm(e.x), y = progetto_misura_cm(e.y);
     carattere(e.carattere, e.dimensione, e.stile1, e.stile2, e.stile3, e.colore);
     // A box without a height of its own takes the height of its font's line.
-    const double h = e.altezza == 0 ? altezza_riga_grafica_mm(vs_.dimensione()) : misura_cm(e.altezza);
-    const QRectF r(x, y, misura_cm(e.larghezza), h);
+    const double h = e.altezza == 0 ? altezza_riga_grafica_mm(vs_.dimensione()) : progetto_misura_cm(e.altezza);
+    const QRectF r(x, y, progetto_misura_cm(e.larghezza), h);
     stile_ = bordi_riquadro(e.bordi, stile_);
     const int allineamento = allineamento_grafico(e.allineamento, 0);
     sfondo_cella(vs_, r, colore_modulo(e.colore_sfondo));
@@ -326,11 +326,11 @@ class DisegnoProgetto {
       if (d > 0) punti = std::max(punti, d);
     }
     const double h = altezza_riga_grafica_mm(punti);
-    double x = misura_cm(t.tabella_x);
-    const double y = misura_cm(t.tabella_y);
+    double x = progetto_misura_cm(t.tabella_x);
+    const double y = progetto_misura_cm(t.tabella_y);
     for (int c = 1; c <= colonne; ++c) {
       const RecModulo2Colonna& k = p_.colonna(c);
-      const double w = misura_cm(k.larghezza);
+      const double w = progetto_misura_cm(k.larghezza);
       const QString t_colonna = testo(k.contenuto, k.codice_campo, k.testo);
       const int allineamento = allineamento_grafico(k.allineamento, 0);
       for (int r = 1; r <= righe; ++r) {
@@ -349,8 +349,8 @@ class DisegnoProgetto {
     double spessore = 0;
     stampa::misura_mm(testo_misura(e.spessore, "mm"), spessore);
     vs_.penna(colore_modulo(e.colore_linea), spessore, 0);
-    vs_.linea(QPointF(misura_cm(e.linea_x1), misura_cm(e.linea_y1)),
-              QPointF(misura_cm(e.linea_x2), misura_cm(e.linea_y2)));
+    vs_.linea(QPointF(progetto_misura_cm(e.linea_x1), progetto_misura_cm(e.linea_y1)),
+              QPointF(progetto_misura_cm(e.linea_x2), progetto_misura_cm(e.linea_y2)));
   }
 
  private:
