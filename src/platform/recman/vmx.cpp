@@ -18,8 +18,10 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +37,9 @@ namespace vmx {
 namespace {
 
 constexpr int ATTESA_OCCUPATO_MS = 10000;
+
+// Bytes of a scope database's rollback journal kept after a commit.
+constexpr int GIORNALE_TENUTO = 1 << 20;
 
 // Stations queue on BYTE_TURNO of a scope's lock file for their turn to
 // write the database, and hold BYTE_PRESENZA shared while they have it
@@ -156,7 +161,14 @@ void funzione_ordine(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 struct Istruzione {
   sqlite3_stmt* st = nullptr;
-  ~Istruzione() { sqlite3_finalize(st); }
+  Istruzione() = default;
+  Istruzione(const Istruzione&) = delete;
+  Istruzione& operator=(const Istruzione&) = delete;
+  ~Istruzione() { chiudi(); }
+  void chiudi() {
+    sqlite3_finalize(st);
+    st = nullptr;
+  }
 };
 
 // Resets the statement when the call is done, so no read lock outlives it.
@@ -179,6 +191,22 @@ QByteArray colonna_testo(sqlite3_stmt* st, int i) {
 
 // ---------------------------------------------------------------- state
 
+enum class Passo { Uguale, Primo, DopoSu, DopoBuco, PrimaSu, PrimaBuco, Valore, Numero };
+
+// An archive as its catalogue row describes it, with the statements on its
+// table: kept per database and table while the database is attached, so the
+// handles a registration opens for itself find them prepared. An open reads
+// the row again and starts afresh when it changed (another station made the
+// archive again); handles still open keep what they opened.
+struct Tabella {
+  QString elenco;  // the field list as the catalogue holds it
+  int lunghezza_chiave = 0;
+  std::vector<Campo> campi;
+  std::vector<int> chiavi;  // key numbers (1-based field places) that are indexed
+  std::map<std::pair<int, Passo>, std::unique_ptr<Istruzione>> letture;
+  Istruzione aggiungi, sostituisci, riscrivi, cancella;
+};
+
 struct Database {
   QString percorso;
   QString alias;
@@ -186,9 +214,10 @@ struct Database {
   std::unique_ptr<FileBlocchi> turno;  // descriptor of the lock file: presence while attached, the turn
   bool in_turno = false;               // this process holds the turn
   bool senza_maiuscole = true;         // key columns hold chiave_ordine() (false: an old file that could not be reordered)
+  std::map<QString, std::shared_ptr<Tabella>> tabelle;
+  Istruzione catalogo;  // reads a table's catalogue row
+  Istruzione riserva;   // a write of nothing, which takes SQLite's reservation
 };
-
-enum class Passo { Uguale, Primo, DopoSu, DopoBuco, PrimaSu, PrimaBuco, Valore, Numero };
 
 struct Riga {
   QByteArray valore, primaria, record;
@@ -216,20 +245,16 @@ struct Aperto {
   QString percorso;  // scope database
   QString alias;
   QString tabella;
-  int lunghezza_chiave = 0;
-  std::vector<Campo> campi;
-  std::vector<int> chiavi;  // key numbers (1-based field places) that are indexed
+  std::shared_ptr<Tabella> t;  // its catalogue row and statements, shared with the other handles
   Cursore cur;
   Anticipo anticipo;
-  std::map<std::pair<int, Passo>, std::unique_ptr<Istruzione>> letture;
-  Istruzione aggiungi, sostituisci, riscrivi, cancella;
   FileBlocchi blocchi;
   std::set<QString> bloccate;
   bool senza_maiuscole = true;  // of its database
 
   bool indicizzata(int n) const {
     if (n == 0) return true;
-    for (int k : chiavi)
+    for (int k : t->chiavi)
       if (k == n) return true;
     return false;
   }
@@ -250,6 +275,7 @@ struct Stato {
   FileBlocchi presenza;  // shared lock on the folder's presence file while connected
   std::map<QString, Database> database;
   std::map<Handle, std::unique_ptr<Aperto>> aperti;
+  std::map<QString, std::unique_ptr<Istruzione>> fisse;  // BEGIN, COMMIT, SAVEPOINT tN...: prepared once
   int profondita = 0;    // open Transazione levels
   std::set<QString> nominati;   // aliases the outermost transaction named at its begin (their turns held)
   std::set<QString> riservati;  // of those, the ones SQLite has reserved for writing
@@ -286,11 +312,25 @@ Status esegui(const QString& sql) {
   return da_sqlite(rc);
 }
 
-Status prepara(Istruzione& i, const QString& sql) {
+// Prepares `i` unless it is already; on a failure `i` stays empty and
+// `errore` (when given) gets SQLite's code.
+Status prepara(Istruzione& i, const QString& sql, int* errore = nullptr) {
   if (i.st) return OK;
   const QByteArray u = sql.toUtf8();
   const int rc = sqlite3_prepare_v3(S().db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT,
                                     &i.st, nullptr);
+  if (errore) *errore = rc;
+  return da_sqlite(rc);
+}
+
+// Runs a statement of the transactions (BEGIN, COMMIT, ROLLBACK, SAVEPOINT,
+// RELEASE...), prepared the first time the connection runs it.
+Status esegui_fissa(const QString& sql) {
+  std::unique_ptr<Istruzione>& i = S().fisse[sql];
+  if (!i) i = std::make_unique<Istruzione>();
+  if (Status st = prepara(*i, sql); st != OK) return st;
+  const int rc = sqlite3_step(i->st);
+  sqlite3_reset(i->st);
   return da_sqlite(rc);
 }
 
@@ -310,13 +350,50 @@ QString chiave_percorso(const QString& percorso) {
 // resolve it. Every file of the folder is named to SQLite under a fixed root
 // (vfs.h), so the names written into journals hold from any path.
 //
+// Whether the rollback journal at `giornale` holds a transaction to roll
+// back, by SQLite's own test: the file is there, not empty, and its first
+// byte is not zero. Journals are kept after their commit with the header
+// zeroed (or cut to nothing after a commit over several files), which SQLite
+// never plays back. A journal that is there but cannot be read counts as hot.
+bool giornale_caldo(QFile& f) {
+  if (!f.exists()) return false;
+  if (!f.isOpen() && !f.open(QIODevice::ReadOnly)) return true;
+  char primo = 0;
+  return f.size() > 0 && (!f.seek(0) || f.read(&primo, 1) != 1 || primo != 0);
+}
+
+// Whether the journal at `giornale` still needs the super-journal named
+// `super` (a file name): it is hot and names it at its end, where SQLite
+// writes it at the first step of a commit over several files (the name's
+// path, its length and checksum, 4 bytes each big-endian, 8 bytes of magic).
+// A hot journal that names no super-journal is rolled back on its own.
+bool giornale_chiede(const QString& giornale, const QString& super) {
+  static const unsigned char magia[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  QFile f(giornale);
+  if (!giornale_caldo(f)) return false;
+  if (!f.isOpen()) return true;
+  const qint64 n = f.size();
+  if (n < 16 || !f.seek(n - 16)) return false;
+  const QByteArray coda = f.read(16);
+  if (coda.size() != 16 || std::memcmp(coda.constData() + 8, magia, 8) != 0) return false;
+  const qint64 lunghezza = qFromBigEndian<quint32>(coda.constData());
+  quint32 somma = qFromBigEndian<quint32>(coda.constData() + 4);
+  if (lunghezza == 0 || lunghezza > n - 16 || !f.seek(n - 16 - lunghezza)) return false;
+  const QByteArray nome = f.read(lunghezza);
+  if (nome.size() != lunghezza) return true;
+  for (char c : nome) somma -= quint32(int(c));
+  return somma == 0 && QFileInfo(QString::fromUtf8(nome)).fileName() == super;
+}
+
 // Connection files of processes that ended without closing (a crash) are
 // removed by the next station that opens a connection in the folder, with
 // their super-journals, but only once no journal that such a super-journal
-// lists is left: until the hot journal has been rolled back by whoever opens
-// its database, the super-journal is what says it must be. A live process
-// holds byte 0 of its connection file; a file younger than a minute is left
-// alone (its process may not have locked it yet).
+// lists still needs it: a hot journal that names it at its end. Until that
+// journal has been rolled back by whoever opens its database, the
+// super-journal is what says it must be (the journals themselves are kept
+// after their commit, with nothing to play back). A live process holds byte 0
+// of its connection file; a file younger than a minute is left alone (its
+// process may not have locked it yet).
 void pulisci_connessioni_morte(const QString& dir) {
   const QDir d(dir);
   const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-60);
@@ -330,8 +407,11 @@ void pulisci_connessioni_morte(const QString& dir) {
       QFile f(dir + mj);
       bool figli = false;
       if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& giornale : f.readAll().split('\0'))
-          if (!giornale.isEmpty() && QFileInfo::exists(percorso_reale(QString::fromUtf8(giornale)))) figli = true;
+        for (const QByteArray& elencato : f.readAll().split('\0')) {
+          if (elencato.isEmpty()) continue;
+          const QString giornale = percorso_reale(QString::fromUtf8(elencato));
+          if (giornale_chiede(giornale, mj)) figli = true;
+        }
       f.close();
       if (figli)
         serve = true;
@@ -496,8 +576,8 @@ bool senza_somme(const QString& percorso) {
 // crash leaves the old file or the new one, whole (a copy cut short is
 // removed by the next conversion). The caller holds the file's presence byte
 // exclusive: no other station has it open. A hot journal of the old file is
-// rolled back by the copy's first read; if a journal is still there after
-// it, nothing is replaced.
+// rolled back by the copy's first read; if a hot journal is still there
+// after it, nothing is replaced (a journal kept after the last commit goes).
 Status converti(const QString& percorso) {
   Stato& s = S();
   const QString nuovo = percorso + ".nuovo";
@@ -518,7 +598,12 @@ Status converti(const QString& percorso) {
   riserva_somme("tarvo_vecchio");
   st = passo("VACUUM tarvo_vecchio INTO ?1", nuovo);
   passo("DETACH DATABASE tarvo_vecchio", QString());
-  if (st == OK && QFileInfo::exists(percorso + "-journal")) st = SISTEMA;
+  // The old file's journal, kept after its commits, goes with it: it must
+  // never meet the new file.
+  QFile giornale(percorso + "-journal");
+  if (st == OK && giornale_caldo(giornale)) st = SISTEMA;
+  giornale.close();
+  if (st == OK && giornale.exists() && !giornale.remove()) st = SISTEMA;
   if (st == OK && !sostituisci_file(nuovo, percorso)) st = DISCO;
   if (st != OK) QFile::remove(nuovo);
   return st;
@@ -580,14 +665,18 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
     return (rc & 0xFF) == SQLITE_CANTOPEN ? SISTEMA : da_sqlite(rc);
   }
   // Rollback journal (the folder may be shared over a network), full sync.
-  esegui(QString("PRAGMA %1.journal_mode=DELETE").arg(alias));
+  // The journal is kept after each commit, its header zeroed and synced
+  // (and cut back to GIORNALE_TENUTO when a large transaction grew it), so a
+  // commit neither deletes nor makes it again.
+  esegui(QString("PRAGMA %1.journal_mode=PERSIST").arg(alias));
+  esegui(QString("PRAGMA %1.journal_size_limit=%2").arg(alias).arg(GIORNALE_TENUTO));
   esegui(QString("PRAGMA %1.synchronous=FULL").arg(alias));
   if (con_somme(s.db, alias.toUtf8().constData())) riserva_somme(alias.toUtf8().constData());
-  Database d;
+  Database& d = s.database.try_emplace(k).first->second;
   d.percorso = k;
   d.alias = alias;
   d.turno = std::move(presenza);
-  out = &s.database.emplace(k, std::move(d)).first->second;
+  out = &d;
   if (Status st2 = leggi_in_turno_se_occupato(*out, [&] { return verifica_ordine(*out); }); st2 != OK) {
     esegui(QString("DETACH DATABASE %1").arg(alias));
     s.database.erase(k);
@@ -598,8 +687,17 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   return OK;
 }
 
+// Finalizes the statements kept for a database, before it is detached.
+void lascia_istruzioni(Database& d) {
+  d.tabelle.clear();
+  d.catalogo.chiudi();
+  d.riserva.chiudi();
+}
+
 void chiudi_connessione() {
   Stato& s = S();
+  s.fisse.clear();
+  for (auto& [k, d] : s.database) lascia_istruzioni(d);
   if (s.db) sqlite3_close_v2(s.db);
   s.db = nullptr;
   if (!s.principale.isEmpty()) {
@@ -624,7 +722,9 @@ void stacca_inutili() {
       ++it;
       continue;
     }
-    esegui(QString("DETACH DATABASE %1").arg(it->second.alias));
+    Database& d = it->second;
+    lascia_istruzioni(d);
+    esegui(QString("DETACH DATABASE %1").arg(d.alias));
     it = s.database.erase(it);
   }
   if (s.database.empty()) chiudi_connessione();
@@ -645,21 +745,19 @@ struct Uso {
 // then filled), SISTEMA when it does not (or the database has no catalogue
 // yet), else the status of the failed read: a damaged file is never taken
 // for a missing archive.
-Status cerca_tabella(const QString& alias, const QString& tabella, int* lunghezza, QString* campi) {
-  sqlite3_stmt* st = nullptr;
-  const QString sql = QString("SELECT lunghezza_chiave, campi FROM \"%1\".\"_archivi\" WHERE tabella = ?1").arg(alias);
-  int rc = sqlite3_prepare_v2(S().db, sql.toUtf8().constData(), -1, &st, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_finalize(st);
-    return (rc & 0xFF) == SQLITE_ERROR ? SISTEMA : da_sqlite(rc);  // no catalogue: no archive
-  }
+Status cerca_tabella(Database& d, const QString& tabella, int* lunghezza, QString* campi) {
+  const QString sql = QString("SELECT lunghezza_chiave, campi FROM \"%1\".\"_archivi\" WHERE tabella = ?1").arg(d.alias);
+  int errore = SQLITE_OK;
+  if (Status st = prepara(d.catalogo, sql, &errore); st != OK)
+    return (errore & 0xFF) == SQLITE_ERROR ? SISTEMA : st;  // no catalogue: no archive
+  sqlite3_stmt* st = d.catalogo.st;
+  Azzera az{st};
   lega(st, 1, tabella.toUtf8());
-  rc = sqlite3_step(st);
+  const int rc = sqlite3_step(st);
   if (rc == SQLITE_ROW) {
     if (lunghezza) *lunghezza = sqlite3_column_int(st, 0);
     if (campi) *campi = QString::fromUtf8(colonna_testo(st, 1));
   }
-  sqlite3_finalize(st);
   return rc == SQLITE_ROW ? OK : rc == SQLITE_DONE ? SISTEMA : da_sqlite(rc);
 }
 
@@ -717,16 +815,12 @@ Status riserva(Database& d) {
   Stato& s = S();
   if (s.profondita == 0 || s.riservati.count(d.alias) || sqlite3_get_autocommit(s.db)) return OK;
   if (!s.nominati.count(d.alias) || !d.in_turno) return NON_NOMINATO;
-  sqlite3_stmt* st = nullptr;
   const QString sql = QString("DELETE FROM \"%1\".\"_archivi\" WHERE 0").arg(d.alias);
-  int rc = sqlite3_prepare_v2(s.db, sql.toUtf8().constData(), -1, &st, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_finalize(st);
-    // A database without archives yet: its first write reserves it.
-    return (rc & 0xFF) == SQLITE_ERROR ? OK : da_sqlite(rc);
-  }
-  rc = sqlite3_step(st);
-  sqlite3_finalize(st);
+  int errore = SQLITE_OK;
+  if (Status st = prepara(d.riserva, sql, &errore); st != OK)
+    return (errore & 0xFF) == SQLITE_ERROR ? OK : st;  // a database without archives yet: its first write reserves it
+  const int rc = sqlite3_step(d.riserva.st);
+  sqlite3_reset(d.riserva.st);
   if (rc != SQLITE_DONE) return da_sqlite(rc);
   s.riservati.insert(d.alias);
   return OK;
@@ -752,7 +846,7 @@ struct TurnoDiScrittura {
 // ---------------------------------------------------------------- reading
 
 sqlite3_stmt* lettura(Aperto& a, int n, Passo p, Status& stato) {
-  auto& slot = a.letture[{n, p}];
+  auto& slot = a.t->letture[{n, p}];
   if (!slot) slot = std::make_unique<Istruzione>();
   if (slot->st) return slot->st;
   const QString c = colonna(n);
@@ -783,9 +877,10 @@ sqlite3_stmt* lettura(Aperto& a, int n, Passo p, Status& stato) {
 // The text of field `n` (1-based place) as the record holds it.
 QString campo_testo(const Aperto& a, const QByteArray& record, int n) {
   codifica::Cursore c{record.constData(), 2, int(record.size()), record.size() >= 2};
-  for (int i = 0; i < n - 1 && i < int(a.campi.size()); ++i)
-    for (int e = 0; e < a.campi[i].elementi; ++e)
-      if (!c.salta(a.campi[i].tipo)) return QString();
+  const std::vector<Campo>& campi = a.t->campi;
+  for (int i = 0; i < n - 1 && i < int(campi.size()); ++i)
+    for (int e = 0; e < campi[i].elementi; ++e)
+      if (!c.salta(campi[i].tipo)) return QString();
   const char* p;
   int len;
   c.testo(p, len);
@@ -795,9 +890,10 @@ QString campo_testo(const Aperto& a, const QByteArray& record, int n) {
 // Values of the key fields in the record: false when it does not decode.
 bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteArray>& out, Status& stato) {
   out.clear();
-  if (a.chiavi.empty()) return true;
+  const Tabella& t = *a.t;
+  if (t.chiavi.empty()) return true;
   if (record.isEmpty()) {  // a record of empty values
-    out.assign(a.chiavi.size(), QByteArray(""));
+    out.assign(t.chiavi.size(), QByteArray(""));
     return true;
   }
   if (record.size() < 2 || record[0] != codifica::MAGIA || uchar(record[1]) != codifica::VERSIONE) {
@@ -805,9 +901,9 @@ bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteA
     return false;
   }
   codifica::Cursore c{record.constData(), 2, int(record.size()), true};
-  const int ultimo = a.chiavi.back();
+  const int ultimo = t.chiavi.back();
   for (int i = 0; i < ultimo; ++i) {
-    const Campo& f = a.campi[i];
+    const Campo& f = t.campi[i];
     if (e_chiave(f)) {
       const char* p;
       int len;
@@ -909,7 +1005,7 @@ Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int
                              "lunghezza_chiave INTEGER NOT NULL, dimensione INTEGER NOT NULL, "
                              "campi TEXT NOT NULL, formato INTEGER NOT NULL) WITHOUT ROWID").arg(a));
   if (st != OK) return annulla(st);
-  if (Status c = cerca_tabella(a, nome.tabella, nullptr, nullptr); c != SISTEMA) return annulla(c == OK ? ESISTE : c);
+  if (Status c = cerca_tabella(*d, nome.tabella, nullptr, nullptr); c != SISTEMA) return annulla(c == OK ? ESISTE : c);
   if (d->senza_maiuscole && (st = esegui(QString("PRAGMA \"%1\".user_version = %2").arg(a).arg(ORDINE_SENZA_MAIUSCOLE))) != OK)
     return annulla(st);
   QString colonne = "k TEXT PRIMARY KEY NOT NULL";
@@ -954,17 +1050,27 @@ Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QStrin
   ++d->utenti;
   int lunghezza = 0;
   QString campi;
-  if (Status c = leggi_in_turno_se_occupato(*d, [&] { return cerca_tabella(d->alias, nome.tabella, &lunghezza, &campi); });
+  if (Status c = leggi_in_turno_se_occupato(*d, [&] { return cerca_tabella(*d, nome.tabella, &lunghezza, &campi); });
       c != OK)
     return c;
+  std::shared_ptr<Tabella>& t = d->tabelle[nome.tabella];
+  if (!t || t->elenco != campi || t->lunghezza_chiave != lunghezza) {
+    auto nuova = std::make_shared<Tabella>();
+    if (!analizza_campi(campi, nuova->campi)) {
+      d->tabelle.erase(nome.tabella);
+      return RECORD_ERRATO;
+    }
+    for (int i = 0; i < int(nuova->campi.size()); ++i)
+      if (e_chiave(nuova->campi[i])) nuova->chiavi.push_back(i + 1);
+    nuova->elenco = campi;
+    nuova->lunghezza_chiave = lunghezza;
+    t = std::move(nuova);
+  }
   auto a = std::make_unique<Aperto>();
-  if (!analizza_campi(campi, a->campi)) return RECORD_ERRATO;
-  for (int i = 0; i < int(a->campi.size()); ++i)
-    if (e_chiave(a->campi[i])) a->chiavi.push_back(i + 1);
+  a->t = t;
   a->percorso = d->percorso;
   a->alias = d->alias;
   a->tabella = nome.tabella;
-  a->lunghezza_chiave = lunghezza;
   a->senza_maiuscole = d->senza_maiuscole;
   // The next number after the last one given, so a stale handle of a closed
   // archive finds nothing (HANDLE_ERRATO) instead of another archive; only
@@ -1022,7 +1128,9 @@ Status VmxKill(const QString& base) {
     ++d->utenti;
     TurnoDiScrittura turno;
     if ((st = turno.prendi(d)) != OK) return st;
-    if (Status c = cerca_tabella(a, nome.tabella, nullptr, nullptr); c != OK) return c;
+    if (Status c = cerca_tabella(*d, nome.tabella, nullptr, nullptr); c != OK) return c;
+    // Its statements go before the table does.
+    d->tabelle.erase(nome.tabella);
     if ((st = esegui("SAVEPOINT elimina")) != OK) return st;
     invalida_anticipi();
     st = esegui(QString("DROP TABLE \"%1\".\"%2\"").arg(a, nome.tabella));
@@ -1052,8 +1160,12 @@ Status VmxKill(const QString& base) {
       return st;
     }
   }
-  // The scope file goes with its last archive, once nobody has it attached.
+  // The scope file goes with its last archive, once nobody has it attached,
+  // and its journal first (kept after the commits, it holds nothing to play
+  // back: the drop just committed): a journal must never outlive its file
+  // and meet a new one of the same name.
   if (rimaste == 0 && s.database.find(percorso) == s.database.end()) {
+    QFile::remove(percorso + "-journal");
     QFile::remove(percorso);
     QFile::remove(percorso + ".lck");
   }
@@ -1200,24 +1312,25 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
   if (!a) return HANDLE_ERRATO;
   if (Status g = guasto("VmxPut", a->tabella)) return g;
   if (mode != PUT_SOSTITUISCI && mode != PUT_AGGIUNGI && mode != PUT_RISCRIVI) return SISTEMA;
-  if (primary.size() > a->lunghezza_chiave) return CHIAVE_ERRATA;
+  if (primary.size() > a->t->lunghezza_chiave) return CHIAVE_ERRATA;
   std::vector<QByteArray> valori;
   Status stato = OK;
   if (!valori_chiave(*a, record, valori, stato)) return stato;
   if (transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
   if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
-  Istruzione& i = mode == PUT_AGGIUNGI ? a->aggiungi : mode == PUT_SOSTITUISCI ? a->sostituisci : a->riscrivi;
+  Tabella& t = *a->t;
+  Istruzione& i = mode == PUT_AGGIUNGI ? t.aggiungi : mode == PUT_SOSTITUISCI ? t.sostituisci : t.riscrivi;
   if (!i.st) {
     QString sql;
     if (mode == PUT_RISCRIVI) {
       QString set;
-      for (int j = 0; j < int(a->chiavi.size()); ++j) set += QString("%1 = ?%2, ").arg(colonna(a->chiavi[j])).arg(j + 3);
+      for (int j = 0; j < int(t.chiavi.size()); ++j) set += QString("%1 = ?%2, ").arg(colonna(t.chiavi[j])).arg(j + 3);
       sql = QString("UPDATE %1 SET %2r = ?2 WHERE k = ?1").arg(a->tab(), set);
     } else {
       QString nomi = "k, r", segni = "?1, ?2";
-      for (int j = 0; j < int(a->chiavi.size()); ++j) {
-        nomi += ", " + colonna(a->chiavi[j]);
+      for (int j = 0; j < int(t.chiavi.size()); ++j) {
+        nomi += ", " + colonna(t.chiavi[j]);
         segni += QString(", ?%1").arg(j + 3);
       }
       sql = QString("INSERT%1 INTO %2 (%3) VALUES (%4)")
@@ -1244,11 +1357,12 @@ Status VmxDelete(Handle handle, const QString& primary) {
   if (transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
   if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
-  if (Status st = prepara(a->cancella, QString("DELETE FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
+  Istruzione& i = a->t->cancella;
+  if (Status st = prepara(i, QString("DELETE FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
   invalida_anticipi();
-  Azzera az{a->cancella.st};
-  lega(a->cancella.st, 1, primary.toUtf8());
-  const int rc = sqlite3_step(a->cancella.st);
+  Azzera az{i.st};
+  lega(i.st, 1, primary.toUtf8());
+  const int rc = sqlite3_step(i.st);
   if (rc != SQLITE_DONE) return da_sqlite(rc);
   return sqlite3_changes(S().db) == 0 ? NON_TROVATO : OK;
 }
@@ -1323,7 +1437,7 @@ void Transazione::inizia(const std::vector<Handle>& archivi) {
       }
     s.riservati.clear();
     s.nominati.clear();
-    stato_ = esegui("BEGIN");
+    stato_ = esegui_fissa("BEGIN");
     if (stato_ != OK) {
       lascia_turni();
       return;
@@ -1336,7 +1450,7 @@ void Transazione::inizia(const std::vector<Handle>& archivi) {
         stato_ = NON_NOMINATO;
         return;
       }
-    stato_ = esegui(QString("SAVEPOINT t%1").arg(s.profondita + 1));
+    stato_ = esegui_fissa(QString("SAVEPOINT t%1").arg(s.profondita + 1));
     if (stato_ != OK) return;
   }
   invalida_anticipi();
@@ -1356,7 +1470,7 @@ Status Transazione::commit() {
   if (livello_ != s.profondita) return SISTEMA;  // an inner one is still open
   if (Status g = guasto("commit", QString())) return g;
   if (sqlite3_get_autocommit(s.db)) return SISTEMA;  // SQLite dropped it after an error
-  const Status st = livello_ == 1 ? esegui("COMMIT") : esegui(QString("RELEASE t%1").arg(livello_));
+  const Status st = livello_ == 1 ? esegui_fissa("COMMIT") : esegui_fissa(QString("RELEASE t%1").arg(livello_));
   if (st != OK) return st;
   chiusa_ = true;
   if (--s.profondita == 0) {
@@ -1372,10 +1486,10 @@ Status Transazione::commit() {
 void Transazione::annulla() {
   Stato& s = S();
   if (livello_ == 1) {
-    if (!sqlite3_get_autocommit(s.db)) esegui("ROLLBACK");
+    if (!sqlite3_get_autocommit(s.db)) esegui_fissa("ROLLBACK");
   } else {
-    esegui(QString("ROLLBACK TO t%1").arg(livello_));
-    esegui(QString("RELEASE t%1").arg(livello_));
+    esegui_fissa(QString("ROLLBACK TO t%1").arg(livello_));
+    esegui_fissa(QString("RELEASE t%1").arg(livello_));
   }
   s.profondita = livello_ - 1;
   if (s.profondita == 0) {

@@ -463,6 +463,8 @@ TEST(VitaArchivio, CreazioneApertureEliminazione) {
   EXPECT_TRUE(QFileInfo::exists(dir + "2013AB.db"));  // "iv" is still there
   ASSERT_EQ(VmxKill(dir + "2013ABiv"), OK);
   EXPECT_FALSE(QFileInfo::exists(dir + "2013AB.db"));
+  // Its journal, kept after the commits, goes with it.
+  EXPECT_FALSE(QFileInfo::exists(dir + "2013AB.db-journal"));
   // A killed archive can be created again, empty.
   ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
   ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QtEndian>
 
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
@@ -48,15 +49,36 @@ void copia(const QString& da, const QString& a) {
   }
 }
 
-// Leftovers of the dead station: its connection file, journals, super-journals.
-QStringList avanzi(const QString& dir) {
-  return QDir(dir).entryList({".tarvo-*", "*-journal", "*-mj*"}, QDir::Files | QDir::Hidden);
+// Whether a journal holds something to play back (SQLite's test: not empty,
+// first byte not zero). Journals are kept after their commit with nothing in
+// them to play back.
+bool caldo(const QString& giornale) {
+  QFile f(giornale);
+  char primo = 0;
+  return f.open(QIODevice::ReadOnly) && f.size() > 0 && f.read(&primo, 1) == 1 && primo != 0;
 }
 
+// Leftovers of the dead station: its connection file, super-journals, and
+// journals that still hold something to play back.
+QStringList avanzi(const QString& dir) {
+  QStringList out = QDir(dir).entryList({".tarvo-*", "*-mj*"}, QDir::Files | QDir::Hidden);
+  for (const QString& g : QDir(dir).entryList({"*-journal"}, QDir::Files | QDir::Hidden))
+    if (caldo(dir + g)) out << g;
+  return out;
+}
+
+// Killed at a write to the company-and-year file, or to its journal (the
+// journal's header, its pages, the super-journal's name at its end).
 TEST(Recupero, UnaRegistrazioneInterrottaSiAnnullaDaQualunquePercorso) {
   constexpr int PRIMA = 40, DOPO = PRIMA + 300;
-  for (int scrittura : {1, 2, 3, 5, 1000000}) {
-    SCOPED_TRACE(scrittura);
+  struct Punto {
+    int scrittura;
+    bool giornale;
+  };
+  for (const Punto punto : {Punto{1, false}, Punto{2, false}, Punto{3, false}, Punto{5, false}, Punto{1, true},
+                            Punto{3, true}, Punto{8, true}, Punto{12, true}, Punto{16, true}, Punto{1000000, false}}) {
+    const int scrittura = punto.scrittura;
+    SCOPED_TRACE(QString("%1%2").arg(scrittura).arg(punto.giornale ? " (giornale)" : "").toStdString());
     tarvo::test::CartellaDati origine, altrove;
     const QString dir = origine.percorso();
     Handle ax = 0, mc = 0;
@@ -74,10 +96,16 @@ TEST(Recupero, UnaRegistrazioneInterrottaSiAnnullaDaQualunquePercorso) {
     chiudi_tutto();
 
     QProcess p;
-    p.start(CRASH_HELPER, {dir, QString::number(scrittura)});
+    QStringList argomenti{dir, QString::number(scrittura)};
+    if (punto.giornale) argomenti << "giornale";
+    p.start(CRASH_HELPER, argomenti);
     ASSERT_TRUE(p.waitForFinished(30000));
     const bool completa = p.readAllStandardOutput().trimmed() == "completa";
-    EXPECT_EQ(completa, scrittura == 1000000) << p.readAllStandardError().toStdString();
+    // The journal's writes are counted by SQLite's layout: a point past the
+    // last one lets the registration through, which must then be whole.
+    if (!punto.giornale) {
+      EXPECT_EQ(completa, scrittura == 1000000) << p.readAllStandardError().toStdString();
+    }
     if (!completa) {
       EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
     }
@@ -99,6 +127,68 @@ TEST(Recupero, UnaRegistrazioneInterrottaSiAnnullaDaQualunquePercorso) {
     ASSERT_EQ(VmxOpen(nuovo + "ABax", 0, 3, ax, QString()), OK);
     chiudi_tutto();
     EXPECT_EQ(avanzi(nuovo), QStringList());
+  }
+}
+
+// A super-journal of a dead station is kept only while a journal it lists is
+// hot and names it at its end: such a journal still needs it to be rolled
+// back. Journals kept after their commit, cut to nothing, or hot for another
+// commit let it go with its connection file.
+TEST(Recupero, UnSuperGiornaleRestaSoloFinCheUnGiornaleCaldoLoNomina) {
+  const QString conn = ".tarvo-00000000000000aa.conn";
+  const QString mj = conn + "-mj0A1B2C3D";
+  // A journal header (its magic and page count), a page, and at its end the
+  // super-journal record SQLite writes: page number, name, length, checksum,
+  // magic.
+  const QByteArray magia = QByteArray::fromHex("d9d505f920a163d7");
+  auto giornale_caldo = [&](const QString& nome_super) {
+    QByteArray g = magia + QByteArray::fromHex("00000001") + QByteArray(512 - 12, '\x07');
+    const QByteArray nome = ("/tarvo-dati/" + nome_super).toUtf8();
+    quint32 somma = 0;
+    for (char c : nome) somma += quint32(int(c));
+    auto be = [](quint32 v) {
+      QByteArray b(4, '\0');
+      qToBigEndian(v, b.data());
+      return b;
+    };
+    return g + be(0x40000001) + nome + be(quint32(nome.size())) + be(somma) + magia;
+  };
+  struct Caso {
+    const char* nome;
+    QByteArray giornale;
+    bool resta;
+  };
+  const Caso casi[] = {
+      {"tenuto dopo il commit", QByteArray(28, '\0') + QByteArray(4000, '\x05'), false},
+      {"tagliato a zero", QByteArray(), false},
+      {"caldo per un altro commit", giornale_caldo(conn + "-mj99999999"), false},
+      {"caldo senza super-giornale", magia + QByteArray(600, '\x01'), false},
+      {"caldo e lo nomina", giornale_caldo(mj), true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    auto scrivi = [&](const QString& nome, const QByteArray& dati) {
+      QFile f(dir + nome);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(dati);
+      f.close();
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    };
+    // The dead station's commit named two journals of files no one opens here.
+    scrivi(conn, QByteArray());
+    scrivi(mj, "/tarvo-dati/2099ZZ.db-journal" + QByteArray(1, '\0') + "/tarvo-dati/2098ZZ.db-journal" +
+                   QByteArray(1, '\0'));
+    scrivi("2099ZZ.db-journal", c.giornale);
+    scrivi("2098ZZ.db-journal", QByteArray(28, '\0'));
+    Handle h = 0;
+    ASSERT_EQ(VmxCreate(dir + "ABax", 8, 0, 0, 0, "x20$"), OK);
+    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, h, QString()), OK);
+    chiudi_tutto();
+    EXPECT_EQ(QFileInfo::exists(dir + mj), c.resta);
+    EXPECT_EQ(QFileInfo::exists(dir + conn), c.resta);
   }
 }
 

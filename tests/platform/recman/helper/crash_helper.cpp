@@ -3,7 +3,8 @@
 //   recman_crash_helper <folder> <write number>
 // Opens ABax first, so its file is written before 2013AB.db at the commit.
 // Prints "completa" when the registration got through (the write number was
-// past the commit's writes).
+// past the commit's writes). With a third argument "giornale" it kills
+// itself at that write to the company-and-year file's journal instead.
 // With a third argument "converti" it opens 2013ABmc of a file made before
 // page checksums and kills itself at that write to the converted copy;
 // "completa" when the conversion got through.
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
   if (vmx::VmxOpen(dir + "ABax", 0, 3, ax, QString()) != vmx::OK ||
       vmx::VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()) != vmx::OK)
     return 3;
-  vmx::termina_alla_scrittura("/2013AB.db", std::atoi(argv[2]));
+  const bool giornale = argc == 4 && std::string(argv[3]) == "giornale";
+  vmx::termina_alla_scrittura(giornale ? "/2013AB.db-journal" : "/2013AB.db", std::atoi(argv[2]));
   vmx::Registrazione r{ax, mc};
   if (r.stato() != vmx::OK) return 4;
   for (int i = 0; i < 300; ++i) {
