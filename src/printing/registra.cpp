@@ -1,5 +1,6 @@
 #include "printing/registra.h"
 
+#include "printing/dialoghi_foglio.h"
 #include "printing/dialogo_pagina.h"
 #include "printing/foglio.h"
 #include "printing/regmod.h"
@@ -12,6 +13,7 @@ namespace tarvo {
 
 void registra_finestre_printing() {
   registra_finestra("Foglio", [] { return &apri_foglio(false); });
+  registra_dialoghi_foglio();
   registra_dialogo_pagina();
   registra_finestra("REGMOD", [] { return new REGMOD; });
   registra_finestra("REGMOD2", [] { return new REGMOD2; });

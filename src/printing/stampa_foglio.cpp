@@ -54,6 +54,7 @@ bool stampa_foglio(const FoglioDati& foglio, stampa::Superficie& s, bool antepri
   s.margine_alto(QString::number(stampa_margine_alto) + QStringLiteral("mm"));
   s.orientamento(imp.verticale ? 0 : 1);
   // The paper and margins of the page format, when one was confirmed.
+  stampa::applica_formato_pagina(s);
   s.anteprima(anteprima);
   s.inizio_documento();
 

@@ -500,7 +500,7 @@ TEST_F(FinestraPrincipale, RegisteredPopupCommandRunsForItsKey) {
   int somme = 0;
   registra_comando_popup("pop3p", [&somme] { ++somme; });
   esegui_comando_popup("pop3p");
-  esegui_comando_popup("pop3o");  // fogliod3 not built yet: nothing, no message
+  esegui_comando_popup("pop3o");  // fogliod3 is not registered here: nothing, no message
   EXPECT_EQ(somme, 1);
   EXPECT_TRUE(messaggi.mostrati.empty());
   registra_comando_popup("pop3p", nullptr);
