@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "core/base/formato_pagina.h"
 #include "core/base/globali.h"
 #include "platform/print/documento.h"
 #include "platform/print/superficie.h"
@@ -561,6 +562,19 @@ TEST(StampaFoglio, PagineConTestataGrigliaEBordi) {
   ASSERT_TRUE(stampa_foglio(d, o, true));
   EXPECT_GT(o.numero_pagine(), verticali);
   EXPECT_GT(o.documento().larghezza_mm, o.documento().altezza_mm);
+  // A confirmed page format: its paper and margins.
+  d.stampa.verticale = true;
+  pagina_larghezza = 8418;  // A5
+  pagina_altezza = 11906;
+  pagina_margine_sinistro = pagina_margine_alto = pagina_margine_destro = pagina_margine_basso = 567;
+  stampa::Superficie a5;
+  const bool stampato = stampa_foglio(d, a5, true);
+  pagina_larghezza = pagina_altezza = 0;
+  pagina_margine_sinistro = pagina_margine_alto = pagina_margine_destro = pagina_margine_basso = 0;
+  ASSERT_TRUE(stampato);
+  EXPECT_NEAR(a5.documento().larghezza_mm, 148.5, 0.1);
+  EXPECT_GT(a5.numero_pagine(), verticali);
+  EXPECT_NEAR(a5.documento().pagine[0].margine_sinistro_mm, 10, 0.01);
   int riquadri = 0;
   std::vector<stampa::Passo> appoggio;
   for (const auto& p : stampa::passi_pagina(o.documento().pagine[0], appoggio)) riquadri += p.tipo == stampa::TipoPasso::Riquadro;
