@@ -4,6 +4,7 @@
 
 #include "accounts/campo_conto.h"
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -31,11 +32,6 @@ void rifiuta(const QString& testo) {
   mostra_messaggio(testo, 48, QStringLiteral("Errore"));
 }
 
-void segnala(int16_t operazione, int16_t archivio, vmx::Status stato, int16_t posizione) {
-  stato_archivio = stato;
-  segnala_errore_archivio(operazione, archivio, posizione);
-}
-
 // The registration once the counter is locked: the next code, the record, the
 // caller's step, the commit.
 EsitoInserimento inserisci_bloccato(RecPianoConti& conto, const QString& codice_genitore,
@@ -45,7 +41,7 @@ EsitoInserimento inserisci_bloccato(RecPianoConti& conto, const QString& codice_
   archivi.insert(archivi.end(), aggiuntivo.archivi.begin(), aggiuntivo.archivi.end());
   vmx::Registrazione reg(archivi);
   if (reg.stato() != vmx::OK) {
-    segnala(OP_REGISTRAZIONE, 1, reg.stato(), POS_INIZIO);
+    esito_archivio(reg.stato(), OP_REGISTRAZIONE, 1, POS_INIZIO);
     return out;
   }
   const int32_t n = prendi_numero(QStringLiteral("conto"), POS_LETTURA_CONTATORE, POS_SCRITTURA_CONTATORE, false);
@@ -57,7 +53,7 @@ EsitoInserimento inserisci_bloccato(RecPianoConti& conto, const QString& codice_
   if (tipo == QLatin1String("s") && !conto_riservato(codice_genitore).isEmpty()) {
     // The code is spent all the same: the counter's new value is kept.
     const vmx::Status st = reg.commit();
-    if (st != vmx::OK) segnala(OP_REGISTRAZIONE, 4, st, POS_CONFERMA_NUOVO);
+    if (st != vmx::OK) esito_archivio(st, OP_REGISTRAZIONE, 4, POS_CONFERMA_NUOVO);
     rifiuta(conto_riservato(codice_genitore));
     out.esito = EsitoNuovoConto::ContoRiservato;
     return out;
@@ -65,7 +61,7 @@ EsitoInserimento inserisci_bloccato(RecPianoConti& conto, const QString& codice_
   if (tipo == QLatin1String("cc") || tipo == QLatin1String("s")) {
     const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice_genitore, genitore);
     if (st != vmx::OK) {
-      segnala(OP_LETTURA, 1, st, POS_GENITORE);
+      esito_archivio(st, OP_LETTURA, 1, POS_GENITORE);
       return out;
     }
   }
@@ -73,14 +69,14 @@ EsitoInserimento inserisci_bloccato(RecPianoConti& conto, const QString& codice_
 
   const vmx::Status ins = scrivi(han_pc, out.codice, conto, vmx::PUT_AGGIUNGI);
   if (ins != vmx::OK) {
-    segnala(OP_REGISTRAZIONE, 1, ins, POS_INSERIMENTO);
+    esito_archivio(ins, OP_REGISTRAZIONE, 1, POS_INSERIMENTO);
     if (ins == vmx::DOPPIO) reg.commit();  // the code exists: spent, the next one is free
     return out;
   }
   if (aggiuntivo.passo && !aggiuntivo.passo(out.codice, conto)) return out;
   const vmx::Status st = reg.commit();
   if (st != vmx::OK) {
-    segnala(OP_REGISTRAZIONE, 1, st, POS_CONFERMA_NUOVO);
+    esito_archivio(st, OP_REGISTRAZIONE, 1, POS_CONFERMA_NUOVO);
     return out;
   }
   out.esito = EsitoNuovoConto::Registrato;

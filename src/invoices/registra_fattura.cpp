@@ -1,6 +1,7 @@
 #include "invoices/registra_fattura.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -39,14 +40,6 @@ struct Contesto {
   QString protocollo5;
   QString registro;        // the VAT register as the keys and rows hold it, "1"
 };
-
-// A status that stops the posting: reported at `posizione`, then false.
-bool esito_chiamata(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
-  stato_archivio = st;
-  segnala_errore_archivio(operazione, archivio, posizione);
-  stato_archivio = st;
-  return st == vmx::OK;
-}
 
 // The journal positions of the kind: the number and the party line, the
 // kept grid rows and the release of "mc".
@@ -94,7 +87,7 @@ bool scrivi_riga_importo(const Contesto& x, const QString& codice, Valuta import
 bool codice_per_nome(const QString& nome, int16_t posizione, QString& codice) {
   RecPianoConti conto;
   leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice);
-  return esito_chiamata(stato_archivio, OP_LETTURA, ARCHIVIO_PC, posizione);
+  return esito_archivio(stato_archivio, OP_LETTURA, ARCHIVIO_PC, posizione);
 }
 
 // The party line, the registration's first: a credit note's is keyed on the
@@ -200,7 +193,7 @@ bool scrivi_righe_registro(const Contesto& x) {
       if (x.k.nota_credito) r.data_registrazione += data_video(x.d.rif_data).right(4);
       aggiungi_riga_registro(han_iv, chiave_con_spazio(n), r, iv_scrittura, &inserisci_iva_vendite);
     }
-    if (!esito_chiamata(stato_archivio, OP_REGISTRAZIONE, x.k.archivio_registro(), x.pos.riga_registro)) return false;
+    if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, x.k.archivio_registro(), x.pos.riga_registro)) return false;
   }
   return true;
 }
@@ -237,7 +230,7 @@ bool scrivi_iva_sospesa(const Contesto& x) {
   r.imposta = imposta.a_double();
   r.totale = totale_righe(x.d.righe).a_double();
   scrivi(han_is, chiave_otto_cifre(n), r, vmx::PUT_AGGIUNGI);
-  return esito_chiamata(stato_archivio, OP_REGISTRAZIONE, 49, 8246);
+  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, 49, 8246);
 }
 
 // Raises the protocol counter to the protocol used when that is higher than
@@ -246,12 +239,12 @@ bool alza_protocollo(const Contesto& x) {
   if (!x.k.acquisto || x.modo != Modo::Nuovo) return true;
   RecProgressivo contatore;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore);
-  if (st != vmx::OK && st != vmx::NON_TROVATO) return esito_chiamata(st, OP_LETTURA, ARCHIVIO_PR, x.pos.protocollo);
+  if (st != vmx::OK && st != vmx::NON_TROVATO) return esito_archivio(st, OP_LETTURA, ARCHIVIO_PR, x.pos.protocollo);
   const int32_t usato = x.d.protocollo;
   if (usato <= contatore.valore) return true;
   contatore.valore = usato;
   scrivi(han_pr, chiave_protocollo, contatore, vmx::PUT_SOSTITUISCI);
-  return esito_chiamata(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_PR, x.pos.protocollo);
+  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_PR, x.pos.protocollo);
 }
 
 // The due dates: the condition chosen on a new invoice, else the one stored
@@ -349,7 +342,7 @@ bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo mo
   if (modo == Modo::Nuovo && k.prefisso_nx) archivi.push_back(han_nx);
   const PosizioniErrore& pos = k.pos(modo);
   vmx::Registrazione registrazione(archivi);
-  if (!esito_chiamata(registrazione.stato(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
+  if (!esito_archivio(registrazione.stato(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
   RegistrazioneGiornale g(posizioni_giornale(pos));
   if (!g.riuscita()) return false;
   if (vecchia) {
@@ -366,7 +359,7 @@ bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo mo
   if (n.isEmpty()) return false;
   Contesto x{d, k, pos, c, modo, g, n, chiave_doc, numero6, protocollo5, QString::number(d.registro)};
   if (!scrivi_registrazione(x) || g.commit() != vmx::OK) return false;
-  if (!esito_chiamata(registrazione.commit(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
+  if (!esito_archivio(registrazione.commit(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
   numero = x.numero;
   return true;
 }

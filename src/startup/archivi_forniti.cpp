@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -27,26 +28,20 @@ bool esiste(const QString& base) {
   return true;
 }
 
-bool riuscito(vmx::Status s, int16_t operazione, int16_t archivio, int16_t posizione) {
-  stato_archivio = s;
-  segnala_errore_archivio(operazione, archivio, posizione);
-  return s == vmx::OK;
-}
-
 // Creates one archive and writes its records in one transaction; removes it
 // again when anything fails.
 bool crea(const QString& suffisso, int16_t archivio, int lunghezza_chiave, const QString& campi,
           const Scrittore& scrivi_record) {
   const QString base = dir_dati + suffisso;
   if (esiste(base)) return true;
-  if (!riuscito(vmx::VmxCreate(base, lunghezza_chiave, 0, 0, 0, campi), OP_CREAZIONE, archivio, 0))
+  if (!esito_archivio(vmx::VmxCreate(base, lunghezza_chiave, 0, 0, 0, campi), OP_CREAZIONE, archivio, 0))
     return false;
   vmx::Handle h = 0;
-  bool ok = riuscito(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, archivio, 0);
+  bool ok = esito_archivio(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, archivio, 0);
   if (ok) {
     vmx::Registrazione t{h};
-    ok = riuscito(t.stato(), OP_REGISTRAZIONE, archivio, 0) && scrivi_record(h) &&
-         riuscito(t.commit(), OP_REGISTRAZIONE, archivio, 0);
+    ok = esito_archivio(t.stato(), OP_REGISTRAZIONE, archivio, 0) && scrivi_record(h) &&
+         esito_archivio(t.commit(), OP_REGISTRAZIONE, archivio, 0);
   }
   vmx::VmxClose(h);
   if (!ok) vmx::VmxKill(base);
@@ -54,7 +49,7 @@ bool crea(const QString& suffisso, int16_t archivio, int lunghezza_chiave, const
 }
 
 bool metti(vmx::Handle h, const QString& chiave, const Record& r, int16_t archivio) {
-  return riuscito(scrivi(h, chiave, r, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, archivio, 0);
+  return esito_archivio(scrivi(h, chiave, r, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, archivio, 0);
 }
 
 bool scrivi_aziende(vmx::Handle h) {

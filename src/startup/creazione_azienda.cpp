@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -126,13 +127,6 @@ std::vector<ContatoreIniziale> contatori_iniziali() {
   return c;
 }
 
-// Reports a failing status and tells whether the step went well.
-bool esito(vmx::Status s, int16_t operazione, int16_t archivio, int16_t posizione) {
-  stato_archivio = s;
-  segnala_errore_archivio(operazione, archivio, posizione);
-  return s == vmx::OK;
-}
-
 // The archives of the new company made so far and the handles open on them,
 // removed or closed again when the creation does not complete.
 class Cantiere {
@@ -145,12 +139,12 @@ class Cantiere {
   bool crea(const QString& base, const ArchivioNuovo& a) {
     const vmx::Status s = vmx::VmxCreate(base, a.lunghezza_chiave, a.dimensione, 0, 0, a.elenco_campi);
     if (s == vmx::OK) creati_.push_back(base);
-    return esito(s, OP_CREAZIONE, a.numero, a.posizione);
+    return esito_archivio(s, OP_CREAZIONE, a.numero, a.posizione);
   }
   bool apri(const QString& base, int16_t archivio, int16_t posizione, vmx::Handle& h) {
     const vmx::Status s = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
     if (s == vmx::OK) aperti_.push_back(h);
-    return esito(s, OP_APERTURA, archivio, posizione);
+    return esito_archivio(s, OP_APERTURA, archivio, posizione);
   }
   void completato() { completato_ = true; }
 
@@ -173,8 +167,8 @@ bool scrivi_conti(vmx::Handle h) {
     conto.codice_gerarchico = QLatin1String(c.gerarchico);
     conto.chiave_tipo_nome = QLatin1String(c.prefisso) + descrizione;
     conto.chiave_gruppo_nome = "ss" + descrizione;
-    if (!esito(scrivi(h, QLatin1String(c.codice), conto, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 1,
-               c.posizione))
+    if (!esito_archivio(scrivi(h, QLatin1String(c.codice), conto, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 1,
+                        c.posizione))
       return false;
   }
   return true;
@@ -184,7 +178,7 @@ bool scrivi_contatori(vmx::Handle h) {
   for (const ContatoreIniziale& c : contatori_iniziali()) {
     RecProgressivo p;
     p.valore = c.valore;
-    if (!esito(scrivi(h, c.chiave, p, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 4, c.posizione)) return false;
+    if (!esito_archivio(scrivi(h, c.chiave, p, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 4, c.posizione)) return false;
   }
   return true;
 }
@@ -193,10 +187,10 @@ bool scrivi_contatori(vmx::Handle h) {
 // another workstation may have taken the slot or the name since the checks.
 bool slot_ancora_libero(const QString& slot, const QString& nome) {
   RecAzienda r;
-  if (!esito(leggi(han_dataz, 0, vmx::GET_UGUALE, slot, r), OP_LETTURA, 3, 654)) return false;
+  if (!esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, slot, r), OP_LETTURA, 3, 654)) return false;
   const bool libero = r.ragione_sociale.isEmpty() &&
                       leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r) == vmx::NON_TROVATO;
-  return libero || !esito(vmx::DOPPIO, OP_REGISTRAZIONE, 3, 654);
+  return libero || !esito_archivio(vmx::DOPPIO, OP_REGISTRAZIONE, 3, 654);
 }
 
 void rileggi_azienda_corrente() {
@@ -238,7 +232,7 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
   const QString slot = scegli_slot_libero(han_dataz);
   RecAzienda vecchio;
   if (slot.isEmpty() || leggi(han_dataz, 0, vmx::GET_UGUALE, slot, vecchio) != vmx::OK) {
-    esito(slot.isEmpty() ? vmx::NON_TROVATO : stato_archivio, OP_LETTURA, 3, 654);
+    esito_archivio(slot.isEmpty() ? vmx::NON_TROVATO : stato_archivio, OP_LETTURA, 3, 654);
     rileggi_azienda_corrente();
     return EsitoCreazione::Fallita;
   }
@@ -267,15 +261,15 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
       RecStatoEsercizio stato;
       RecSaldiIva saldi;
       RecOffertaVendita offerta;
-      ok = esito(t.stato(), OP_REGISTRAZIONE, 3, 654) && slot_ancora_libero(slot, dati.ragione_sociale) &&
-           esito(riscrivi(han_dataz, vecchio, nuovo), OP_REGISTRAZIONE, 3, 654) &&
-           esito(scrivi(h_ct, "1", stato, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 2, 660) &&
-           esito(scrivi(h_si, "1", saldi, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 11, 672) &&
+      ok = esito_archivio(t.stato(), OP_REGISTRAZIONE, 3, 654) && slot_ancora_libero(slot, dati.ragione_sociale) &&
+           esito_archivio(riscrivi(han_dataz, vecchio, nuovo), OP_REGISTRAZIONE, 3, 654) &&
+           esito_archivio(scrivi(h_ct, "1", stato, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 2, 660) &&
+           esito_archivio(scrivi(h_si, "1", saldi, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 11, 672) &&
            scrivi_conti(h_pc) && scrivi_contatori(h_pr) &&
-           esito(scrivi(h_fx, "1", offerta, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 37, 678) &&
-           esito(scrivi(h_ssmod, "1", documenti::scelta_moduli_forniti(), vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE,
-                 24, 669) &&
-           esito(t.commit(), OP_REGISTRAZIONE, 3, 654);
+           esito_archivio(scrivi(h_fx, "1", offerta, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 37, 678) &&
+           esito_archivio(scrivi(h_ssmod, "1", documenti::scelta_moduli_forniti(), vmx::PUT_SOSTITUISCI),
+                          OP_REGISTRAZIONE, 24, 669) &&
+           esito_archivio(t.commit(), OP_REGISTRAZIONE, 3, 654);
     }
     if (ok) cantiere.completato();
     riuscita = ok;

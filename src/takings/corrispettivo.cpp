@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -48,14 +49,6 @@ const PosizioniCorrispettivo POS_CO_REVISIONE{{492, {492, 493, 495}, 506, 507, 5
 const PosizioniAnnullamento POS_CO_ANNULLO{512, 513, 514, 515};
 constexpr int16_t POS_CO_IC_PRIMA = 516;
 constexpr int16_t POS_CO_IC = 517;
-
-// A status that stops the registration: reported at `posizione`, then false.
-bool corrispettivo_esito(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
-  stato_archivio = st;
-  segnala_errore_archivio(operazione, archivio, posizione);
-  stato_archivio = st;
-  return st == vmx::OK;
-}
 
 // The number of five of the register keys: 42 -> "00042".
 QString numero_corrispettivo_cinque(int32_t numero) {
@@ -174,7 +167,7 @@ struct ContestoCorrispettivo {
 bool codice_corrispettivo_per_nome(const QString& nome, int16_t posizione, QString& codice) {
   RecPianoConti conto;
   leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice);
-  return corrispettivo_esito(stato_archivio, OP_LETTURA, ARCH_CO_PC, posizione);
+  return esito_archivio(stato_archivio, OP_LETTURA, ARCH_CO_PC, posizione);
 }
 
 // The takings account debited with the total (the rows' sum in the currency
@@ -221,7 +214,7 @@ bool scrivi_righe_ic(const ContestoCorrispettivo& x) {
       ic_scrittura = r;
       inserisci_iva_corrisp();
     }
-    if (!corrispettivo_esito(stato_archivio, OP_REGISTRAZIONE, ARCH_CO_IC, x.pos.riga_ic)) return false;
+    if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_CO_IC, x.pos.riga_ic)) return false;
   }
   return true;
 }
@@ -241,12 +234,12 @@ bool scrivi_copie_corrispettivo(const ContestoCorrispettivo& x) {
 bool alza_contatore_corrispettivi(const ContestoCorrispettivo& x) {
   RecProgressivo contatore;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore);
-  if (st != vmx::OK && st != vmx::NON_TROVATO) return corrispettivo_esito(st, OP_LETTURA, ARCH_CO_PR, 2451);
+  if (st != vmx::OK && st != vmx::NON_TROVATO) return esito_archivio(st, OP_LETTURA, ARCH_CO_PR, 2451);
   const int32_t usato = x.d.numero_documento;
   if (usato <= contatore.valore) return true;
   contatore.valore = usato;
   scrivi(han_pr, chiave_protocollo, contatore, vmx::PUT_SOSTITUISCI);
-  return corrispettivo_esito(stato_archivio, OP_REGISTRAZIONE, ARCH_CO_PR, 2451);
+  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_CO_PR, 2451);
 }
 
 // The accounts of the entry remembered under "CO00000" for the next one.
@@ -272,7 +265,7 @@ bool cancella_righe_ic(const CorrispettivoRegistrato& v) {
     st = leggi_posizione(han_ic, 10, vmx::GET_SUCCESSIVO, r, &primaria);
   }
   for (size_t i = 0; i < chiavi.size(); ++i) {
-    if (!corrispettivo_esito(vmx::VmxDelete(han_ic, chiavi[i]), OP_CANCELLAZIONE, ARCH_CO_IC,
+    if (!esito_archivio(vmx::VmxDelete(han_ic, chiavi[i]), OP_CANCELLAZIONE, ARCH_CO_IC,
                              i == 0 ? POS_CO_IC_PRIMA : POS_CO_IC))
       return false;
   }
@@ -299,7 +292,7 @@ bool registra_corrispettivo_in_transazione(const DatiCorrispettivo& d, Modo modo
   // ("civa" stands for it) and its accounts in the company's.
   if (nuovo) archivi.insert(archivi.end(), {han_civa, han_nx});
   vmx::Registrazione registrazione(archivi);
-  if (!corrispettivo_esito(registrazione.stato(), OP_REGISTRAZIONE, ARCH_CO_MC, pos.giornale.riga.inserimento))
+  if (!esito_archivio(registrazione.stato(), OP_REGISTRAZIONE, ARCH_CO_MC, pos.giornale.riga.inserimento))
     return false;
   RegistrazioneGiornale g(pos.giornale);
   if (!g.riuscita()) return false;
@@ -323,7 +316,7 @@ bool registra_corrispettivo_in_transazione(const DatiCorrispettivo& d, Modo modo
     memorizza_descrizione(descrizione);
   }
   if (g.commit() != vmx::OK) return false;
-  if (!corrispettivo_esito(registrazione.commit(), OP_REGISTRAZIONE, ARCH_CO_MC, pos.giornale.riga.inserimento))
+  if (!esito_archivio(registrazione.commit(), OP_REGISTRAZIONE, ARCH_CO_MC, pos.giornale.riga.inserimento))
     return false;
   numero = n;
   return true;
@@ -438,13 +431,13 @@ bool elimina_corrispettivo(const CorrispettivoRegistrato& v) {
   fatture::Annullo esito = fatture::Annullo::Errore;
   if (BloccoGiornale blocco; blocco.preso()) {
     vmx::Registrazione registrazione({han_ic, han_pc, han_pr});
-    if (corrispettivo_esito(registrazione.stato(), OP_CANCELLAZIONE, ARCH_CO_MC, POS_CO_ANNULLO.cancella_prima)) {
+    if (esito_archivio(registrazione.stato(), OP_CANCELLAZIONE, ARCH_CO_MC, POS_CO_ANNULLO.cancella_prima)) {
       RegistrazioneGiornale g(POS_CO_REVISIONE.giornale);
       if (g.riuscita()) esito = annulla_corrispettivo(v, g);
       if (esito == fatture::Annullo::Fatto && g.commit() != vmx::OK) esito = fatture::Annullo::Errore;
     }
     if (esito == fatture::Annullo::Fatto &&
-        !corrispettivo_esito(registrazione.commit(), OP_CANCELLAZIONE, ARCH_CO_MC, POS_CO_ANNULLO.cancella_prima))
+        !esito_archivio(registrazione.commit(), OP_CANCELLAZIONE, ARCH_CO_MC, POS_CO_ANNULLO.cancella_prima))
       esito = fatture::Annullo::Errore;
   }
   fatture::avvisa_annullo(esito);

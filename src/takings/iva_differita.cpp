@@ -1,6 +1,7 @@
 #include "takings/iva_differita.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -41,14 +42,6 @@ std::vector<FatturaSospesa> leggi_sospese(const std::function<bool(const RecIvaS
   return out;
 }
 
-// A status that stops the collection: reported at `posizione`, then false.
-bool incasso_esito(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
-  stato_archivio = st;
-  segnala_errore_archivio(operazione, archivio, posizione);
-  stato_archivio = st;
-  return st == vmx::OK;
-}
-
 EsitoIncasso rifiuta_incasso(CampoIncasso campo, const QString& testo) {
   messaggi().beep();
   if (!testo.isEmpty()) mostra_messaggio(testo, 48, QStringLiteral("Errore"));
@@ -73,7 +66,7 @@ bool segna_rate_incassate(const RecIvaSospesa& f, const QString& data) {
   for (const auto& [letta, k] : rate) {
     RecScadClientiRd nuova = letta;
     nuova.data_incasso = data;
-    if (!incasso_esito(riscrivi(han_sd, letta, nuova), OP_REGISTRAZIONE, 17, 3639)) return false;
+    if (!esito_archivio(riscrivi(han_sd, letta, nuova), OP_REGISTRAZIONE, 17, 3639)) return false;
   }
   return true;
 }
@@ -85,14 +78,14 @@ bool scrivi_incasso(const Incasso& d, const QString& codice_conto, EsitoIncasso&
   pos.sblocco = 251;
   std::vector<vmx::Handle> archivi{han_is, han_sd, han_pr, han_pc, han_civa};
   vmx::Registrazione registrazione(archivi);
-  if (!incasso_esito(registrazione.stato(), OP_REGISTRAZIONE, 8, 347)) return false;
+  if (!esito_archivio(registrazione.stato(), OP_REGISTRAZIONE, 8, 347)) return false;
   RegistrazioneGiornale g(pos);
   if (!g.riuscita()) return false;
   // Read again in the registration: collected meanwhile at another station,
   // it is not collected twice.
   RecIvaSospesa f;
   const vmx::Status st = leggi(han_is, 0, vmx::GET_UGUALE, d.chiave_fattura, f);
-  if (st != vmx::OK && st != vmx::NON_TROVATO) return incasso_esito(st, OP_LETTURA, 49, 23456);
+  if (st != vmx::OK && st != vmx::NON_TROVATO) return esito_archivio(st, OP_LETTURA, 49, 23456);
   if (st == vmx::NON_TROVATO || !f.data_incasso.isEmpty()) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("La fattura risulta già incassata."), 48, QStringLiteral("Errore"));
@@ -115,12 +108,12 @@ bool scrivi_incasso(const Incasso& d, const QString& codice_conto, EsitoIncasso&
     return false;
   RecIvaSospesa incassata = f;
   incassata.data_incasso = t.data_registrazione;
-  if (!incasso_esito(riscrivi(han_is, f, incassata), OP_REGISTRAZIONE, 49, 29765)) return false;
+  if (!esito_archivio(riscrivi(han_is, f, incassata), OP_REGISTRAZIONE, 49, 29765)) return false;
   if (!segna_rate_incassate(f, t.data_registrazione)) return false;
   QString descrizione = d.descrizione;
   memorizza_descrizione(descrizione);
   if (g.commit() != vmx::OK) return false;
-  if (!incasso_esito(registrazione.commit(), OP_REGISTRAZIONE, 8, 347)) return false;
+  if (!esito_archivio(registrazione.commit(), OP_REGISTRAZIONE, 8, 347)) return false;
   e.numero_registrazione = g.numero();
   return true;
 }

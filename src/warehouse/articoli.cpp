@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -92,9 +93,7 @@ void copia_dati(const DatiArticolo& d, RecArticolo& a) {
 }
 
 EsitoArticolo fallito(vmx::Status st, int16_t operazione, int16_t posizione) {
-  stato_archivio = st;
-  segnala_errore_archivio(operazione, ARCHIVIO_MAGAZZINO, posizione);
-  stato_archivio = st;
+  esito_archivio(st, operazione, ARCHIVIO_MAGAZZINO, posizione);
   return EsitoArticolo::Fallito;
 }
 

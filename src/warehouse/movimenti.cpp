@@ -3,6 +3,7 @@
 #include "warehouse/accesso.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -43,9 +44,7 @@ void avvisa_fuori_limite(const QString& codice) {
 
 // Reports the status `st` (and leaves it in stato_archivio).
 EsitoMovimento fallito_movimento(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
-  stato_archivio = st;
-  segnala_errore_archivio(operazione, archivio, posizione);
-  stato_archivio = st;
+  esito_archivio(st, operazione, archivio, posizione);
   return EsitoMovimento::Fallito;
 }
 

@@ -1,6 +1,7 @@
 #include "warehouse/valori_articolo.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -21,9 +22,7 @@ namespace {
 constexpr int16_t POS_RISCRITTURA_VALORI = 1821;
 
 EsitoValore fallito_valore(vmx::Status st) {
-  stato_archivio = st;
-  segnala_errore_archivio(OP_REGISTRAZIONE, 14, POS_RISCRITTURA_VALORI);
-  stato_archivio = st;
+  esito_archivio(st, OP_REGISTRAZIONE, 14, POS_RISCRITTURA_VALORI);
   return EsitoValore::Fallito;
 }
 

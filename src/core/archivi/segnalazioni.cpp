@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
@@ -71,6 +72,13 @@ void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posiz
   if (stato == vmx::DISCO)
     for (const QString& avviso : vmx::prendi_avvisi()) riga_log += QStringLiteral("\r\n") + avviso;
   scrivi_log();
+}
+
+bool esito_archivio(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
+  stato_archivio = st;
+  segnala_errore_archivio(operazione, archivio, posizione);
+  stato_archivio = st;
+  return st == vmx::OK;
 }
 
 QString nome_file_log() { return dir_dati + anno_lavoro + cod_azienda + QStringLiteral("--.isx"); }
