@@ -30,6 +30,7 @@
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
 #include "shell/commutazioni.h"
+#include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 
 namespace tarvo {

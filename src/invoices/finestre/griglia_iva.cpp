@@ -12,6 +12,7 @@
 #include "invoices/campi_fattura.h"
 #include "invoices/finestre/testata_registrazione.h"
 #include "invoices/griglia.h"
+#include "shell/fuoco.h"
 #include "vat/riepilogo_corrispettivi.h"
 
 namespace tarvo {

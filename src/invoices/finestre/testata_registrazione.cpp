@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 #include "core/base/date.h"
 #include "duedates/finestre/campi.h"
 #include "invoices/controlli_fattura.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 namespace {
@@ -58,10 +58,6 @@ void dopo_conferma(QWidget* finestra, fatture::Modo modo, bool registrata, QWidg
   } else {
     svuota();
   }
-}
-
-void rimetti_focus(QWidget* w) {
-  QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }
 
 bool data_lasciata(CampoData* campo, const QString& predefinita, int16_t (*controllo)(QString&)) {

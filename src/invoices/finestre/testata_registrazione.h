@@ -50,9 +50,6 @@ class TestataRegistrazione {
 void dopo_conferma(QWidget* finestra, fatture::Modo modo, bool registrata, QWidget* campo,
                    const std::function<void()>& svuota);
 
-// Puts the focus back on `w` once the current event is over.
-void rimetti_focus(QWidget* w);
-
 // The exit from a date field: one left with nothing typed takes
 // `predefinita`; then `controllo` (controlla_data, controlla_data_esercizio)
 // checks it and shows its message. False, with the focus put back on the

@@ -8,18 +8,18 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTimer>
 
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/campo_descrizione.h"
 #include "accounts/finestre/campo_importo.h"
-#include "duedates/finestre/campi.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "duedates/finestre/campi.h"
 #include "journal/causali.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/mdiform1.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
@@ -345,10 +345,6 @@ void FinestraMovimento::svuota() {
 
 void FinestraMovimento::testo_aiuto(const QString& testo) {
   if (QLabel* l = etichetta_pannello(QStringLiteral("Label1"))) l->setText(testo);
-}
-
-void FinestraMovimento::rimetti_focus(QWidget* w) {
-  QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }
 
 }  // namespace tarvo

@@ -67,7 +67,6 @@ class FinestraMovimento : public QWidget {
   void svuota_righe_causale();
   bool filtro_causale(QObject* o, QEvent* e);
   void testo_aiuto(const QString& testo);
-  static void rimetti_focus(QWidget* w);
 
   Tipo tipo_;
   QString revisione_;

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include "accounts/finestre/campo_conto.h"
 #include "core/base/globali.h"
@@ -17,6 +16,7 @@
 #include "journal/movimento_generico.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 
 namespace tarvo {
@@ -196,10 +196,6 @@ void regxx::svuota() {
     agg_[i]->clear();
   }
   text1_->setFocus();
-}
-
-void regxx::rimetti_focus(QWidget* w) {
-  QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }
 
 }  // namespace tarvo

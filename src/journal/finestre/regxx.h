@@ -38,7 +38,6 @@ class regxx : public QWidget {
   void crea_comandi();
   Causale causale_a_schermo() const;
   void svuota();
-  static void rimetti_focus(QWidget* w);
 
   QLineEdit* text1_ = nullptr;
   QLineEdit* Text2_ = nullptr;

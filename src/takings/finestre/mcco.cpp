@@ -22,6 +22,7 @@
 #include "invoices/finestre/testata_registrazione.h"
 #include "invoices/griglia.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 
 namespace tarvo {

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_conto.h"
@@ -19,6 +18,7 @@
 #include "duedates/finestre/campi.h"
 #include "printing/comandi_stampa.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "vat/registrazione_manuale.h"
 
 namespace tarvo {
@@ -72,16 +72,11 @@ std::array<QRadioButton*, 3> opzioni_registro(QWidget* w, QVBoxLayout* v) {
   return o;
 }
 
-// The focus goes to `w` once the current event is over.
-void fuoco(QWidget* w) {
-  QTimer::singleShot(0, w, [w] { w->setFocus(); });
-}
-
 // A name the chart does not hold, or of the wrong kind for `r`, is refused.
 void controlla_parte(CampoConto* text5, RegistroManuale r) {
   if (text5->text().isEmpty() || iva::parte_del_registro(r, text5->text())) return;
   messaggi().beep();
-  fuoco(text5);
+  rimetti_focus(text5);
 }
 
 }  // namespace
@@ -107,7 +102,7 @@ void EntrataIvaManuale::righe_importi(QGridLayout* g, int riga) {
     RecCodiceIva codice;
     if (!iva::cerca_codice_iva(text7->text(), codice)) {
       messaggi().beep();
-      fuoco(text7);
+      rimetti_focus(text7);
       return;
     }
     text8->imposta_valore(iva::iva_manuale(text6->valore(), codice.aliquota));
@@ -145,7 +140,7 @@ void EntrataIvaManuale::in_alto() {
 bool EntrataIvaManuale::rifiutata(iva::CampoRiga campo) {
   QWidget* campi[] = {nullptr, text1, Text2, text3, text4, text5, text6, text7, Text9};
   if (campo == iva::CampoRiga::Nessuno) return false;
-  fuoco(campi[static_cast<int>(campo)]);
+  rimetti_focus(campi[static_cast<int>(campo)]);
   return true;
 }
 
@@ -154,7 +149,7 @@ void EntrataIvaManuale::svuota_dopo_registrazione() {
                        static_cast<QLineEdit*>(text5), static_cast<QLineEdit*>(text6), text7,
                        static_cast<QLineEdit*>(text8)})
     if (c) c->clear();
-  fuoco(Text9);
+  rimetti_focus(Text9);
 }
 
 RMIVA::RMIVA(QWidget* parent) : EntrataIvaManuale(parent) {
@@ -333,13 +328,13 @@ void ANNRIVA::command1_click() {
   a.numero = Text2->text().toInt();
   if (a.numero_registro.isEmpty() || a.numero == 0) {
     messaggi().beep();
-    fuoco(a.numero_registro.isEmpty() ? text1 : Text2);
+    rimetti_focus(a.numero_registro.isEmpty() ? text1 : Text2);
     return;
   }
   if (a.registro == iva::RegistroManuale::Vendite) {
     QString d = text3->testo();
     if (controlla_data(d) != DATA_VALIDA) {
-      fuoco(text3);
+      rimetti_focus(text3);
       return;
     }
     a.data_fattura = d;
@@ -381,12 +376,12 @@ void ANNRIVA2::command1_click() {
   iva::RegistrazioneDaAnnullare a{iva::RegistroManuale::Vendite, text1->text(), Text2->text().toInt(), QString()};
   if (a.numero_registro.isEmpty() || a.numero == 0) {
     messaggi().beep();
-    fuoco(a.numero_registro.isEmpty() ? text1 : Text2);
+    rimetti_focus(a.numero_registro.isEmpty() ? text1 : Text2);
     return;
   }
   QString d = text3->testo();
   if (controlla_data(d) != DATA_VALIDA) {
-    fuoco(text3);
+    rimetti_focus(text3);
     return;
   }
   a.data_fattura = d;

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/campo_conto.h"
@@ -18,6 +17,7 @@
 #include "duedates/finestre/campi.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 #include "warehouse/finestre/campo_articolo.h"
 #include "warehouse/finestre/campo_numero.h"
@@ -30,10 +30,6 @@ namespace {
 const char* const TIPI[5] = {" Carico", " Scarico", " Reso cliente", " Reso fornitore", " Scarico generico"};
 const char* const CAUSALI[5] = {"ca", "sc", "rc", "rf", "sg"};
 constexpr double MASSIMO_QUANTITA = 9999999.99999;
-
-void fuoco_regmovm(QWidget* w) {
-  QTimer::singleShot(0, w, [w] { w->setFocus(); });
-}
 
 }  // namespace
 
@@ -152,7 +148,7 @@ void REGMOVM::controlla_parte() {
   RecPianoConti p;
   if (cerca_conto_per_nome(text1_->text(), p) != vmx::OK || !tipo_parte_accettato(causale(), p.tipo_conto)) {
     messaggi().beep();
-    fuoco_regmovm(text1_);
+    rimetti_focus(text1_);
     return;
   }
   parte_ = p;
@@ -175,7 +171,7 @@ void REGMOVM::cerca_articolo() {
   RecArticolo a;
   if (!trova_articolo(text4_->text(), r, a)) {
     messaggi().beep();
-    fuoco_regmovm(text4_);
+    rimetti_focus(text4_);
     return;
   }
   articolo_ = a;
@@ -210,22 +206,22 @@ void REGMOVM::command1_click() {
       text6_->imposta_valore(0);
       text7_->imposta_valore(0);
       Label6_->clear();
-      fuoco_regmovm(text4_);
+      rimetti_focus(text4_);
       break;
     case EsitoRiga::ParteMancante:
     case EsitoRiga::ParteErrata:
-      fuoco_regmovm(text1_);
+      rimetti_focus(text1_);
       break;
     case EsitoRiga::DataMancante:
     case EsitoRiga::DataErrata:
-      fuoco_regmovm(Text2_);
+      rimetti_focus(Text2_);
       break;
     case EsitoRiga::ArticoloMancante:
     case EsitoRiga::ArticoloErrato:
-      fuoco_regmovm(text4_);
+      rimetti_focus(text4_);
       break;
     case EsitoRiga::QuantitaMancante:
-      fuoco_regmovm(text5_);
+      rimetti_focus(text5_);
       break;
     case EsitoRiga::NonRegistrata:
       break;  // told or reported; the line stays for another try

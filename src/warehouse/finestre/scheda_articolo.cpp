@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/finestre/comuni.h"
@@ -19,6 +18,7 @@
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 #include "warehouse/finestre/campo_articolo.h"
 #include "warehouse/finestre/campo_numero.h"
@@ -36,10 +36,6 @@ QLineEdit* campo(QWidget* parent, QGridLayout* g, int riga, const char* etichett
   c->setMaxLength(lunghezza);
   g->addWidget(c, riga, 1);
   return c;
-}
-
-void fuoco(QWidget* w) {
-  QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }
 
 // The bar-code field takes digits only; any other character beeps.
@@ -237,19 +233,19 @@ void SchedaArticolo::campo_da_correggere(EsitoArticolo e, QWidget* codice) {
     case EsitoArticolo::CodiceVuoto:
     case EsitoArticolo::CodiceRiservato:
     case EsitoArticolo::Esistente:
-      fuoco(codice);
+      rimetti_focus(codice);
       break;
     case EsitoArticolo::BarreEsistente:
-      fuoco(Text2_);
+      rimetti_focus(Text2_);
       break;
     case EsitoArticolo::FornitoreEsistente:
-      fuoco(text3_);
+      rimetti_focus(text3_);
       break;
     case EsitoArticolo::IvaMancante:
-      if (codice != text1_) fuoco(combo1_);  // the registration leaves the focus where it is
+      if (codice != text1_) rimetti_focus(combo1_);  // the registration leaves the focus where it is
       break;
     case EsitoArticolo::ImmagineNonValida:
-      fuoco(combo250_);
+      rimetti_focus(combo250_);
       break;
     default:
       break;
@@ -272,7 +268,7 @@ REGMAG::REGMAG(QWidget* parent) : SchedaArticolo(true, parent) {
 void REGMAG::controlla_codice() {
   if (!isVisible()) return;
   const EsitoArticolo e = controlla_codice_nuovo(text1_->text());
-  if (e != EsitoArticolo::Registrato) fuoco(text1_);
+  if (e != EsitoArticolo::Registrato) rimetti_focus(text1_);
 }
 
 void REGMAG::command1_click() {
@@ -325,7 +321,7 @@ void VARMAG::carica() {
   if (!leggi_articolo(codice)) {
     messaggi().beep();
     text11_->clear();
-    fuoco(text11_);
+    rimetti_focus(text11_);
     return;
   }
   const RecArticolo a = ma_lettura;
@@ -351,7 +347,7 @@ void VARMAG::carica() {
   scegli_immagine(a.immagine);
   mostra_immagine();
   text11_->clear();
-  fuoco(text11_);
+  rimetti_focus(text11_);
 }
 
 void VARMAG::command1_click() {
@@ -359,7 +355,7 @@ void VARMAG::command1_click() {
   if (e == EsitoArticolo::Registrato || e == EsitoArticolo::NonTrovato) {
     svuota();
     TabPro1_->setEnabled(false);
-    fuoco(text11_);
+    rimetti_focus(text11_);
     return;
   }
   campo_da_correggere(e, text11_);
