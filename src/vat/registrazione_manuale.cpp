@@ -4,6 +4,7 @@
 
 #include "accounts/campo_conto.h"
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -56,17 +57,50 @@ void chiudi_registro(RegistroManuale r) {
   }
 }
 
-// Closes what it opened, keeping the status of the work done.
-struct Chiusura {
-  RegistroManuale registro;
-  bool riga;
-  bool sospesa;
-  ~Chiusura() {
+// The register of `registro` (with `riga`) and the deferred-VAT archive
+// (with `sospesa`) open for one registration. An open that fails is reported
+// by the open and leaves nothing open; what was opened is closed at the end,
+// keeping the status of the work done.
+class ArchiviManuali {
+ public:
+  ArchiviManuali(RegistroManuale registro, bool riga, bool sospesa) : registro_(registro) {
+    if (riga) {
+      apri_registro(registro);
+      if (stato_archivio != vmx::OK) return;
+    }
+    if (sospesa) {
+      apri_iva_sospesa();
+      if (stato_archivio != vmx::OK) {
+        if (riga) chiudi_registro(registro);
+        return;
+      }
+    }
+    riga_ = riga;
+    sospesa_ = sospesa;
+    aperti_ = true;
+  }
+  ~ArchiviManuali() {
     const int16_t st = stato_archivio;
-    if (sospesa) chiudi_iva_sospesa();
-    if (riga) chiudi_registro(registro);
+    if (sospesa_) chiudi_iva_sospesa();
+    if (riga_) chiudi_registro(registro_);
     stato_archivio = st;
   }
+  ArchiviManuali(const ArchiviManuali&) = delete;
+  ArchiviManuali& operator=(const ArchiviManuali&) = delete;
+
+  bool aperti() const { return aperti_; }
+  // The archives a registration names: `prima`, then the open ones.
+  std::vector<vmx::Handle> nominati(std::vector<vmx::Handle> prima = {}) const {
+    if (riga_) prima.push_back(handle_di(registro_));
+    if (sospesa_) prima.push_back(han_is);
+    return prima;
+  }
+
+ private:
+  RegistroManuale registro_;
+  bool riga_ = false;
+  bool sospesa_ = false;
+  bool aperti_ = false;
 };
 
 QString cinque_cifre(int32_t n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
@@ -93,11 +127,19 @@ int32_t numero_da(const char* contatore, int16_t pos) {
 }
 
 bool inserisci(vmx::Handle h, const QString& chiave, const Record& r, int16_t archivio, int16_t pos) {
-  scrivi(h, chiave, r, vmx::PUT_AGGIUNGI);
-  const int16_t st = stato_archivio;
-  segnala_errore_archivio(OP_REGISTRAZIONE, archivio, pos);
-  stato_archivio = st;
-  return st == vmx::OK;
+  return esito_archivio(scrivi(h, chiave, r, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, archivio, pos);
+}
+
+// What a row of any of the three registers takes alike from the typed row:
+// the month of the registration, the amounts, the VAT code and rate, the
+// register number.
+template <typename R> void comuni_riga(R& x, const RigaManuale& r, const QString& aliquota) {
+  x.mese = r.data_registrazione.mid(3, 2);
+  x.imponibile = r.imponibile;
+  x.codice_iva = r.codice_iva;
+  x.aliquota = aliquota;
+  x.imposta = r.imposta;
+  x.registro = r.numero_registro;
 }
 
 // The deferred-VAT record of the sales invoice `r` for the customer's account
@@ -119,23 +161,17 @@ bool scrivi_sospesa(const RigaManuale& r, const QString& cliente, int16_t pos) {
 }
 
 bool scrivi_riga(const RigaManuale& r, const RecCodiceIva& codice) {
-  const QString mese = r.data_registrazione.mid(3, 2);
   const QString aliquota = numero_a_testo(codice.aliquota);
   switch (r.registro) {
     case RegistroManuale::Acquisti: {
       const int32_t n = numero_da("ia", 3701);
       if (n < 0) return false;
       RecIvaAcquisti a;
-      a.mese = mese;
+      comuni_riga(a, r, aliquota);
       a.protocollo = cinque_cifre(r.protocollo);
       a.numero_documento = QStringLiteral("%1").arg(r.numero_documento, 6, 10, QLatin1Char('0'));
       a.data_documento = r.data_documento;
       parte_del_registro(r.registro, r.parte, &a.codice_fornitore);
-      a.imponibile = r.imponibile;
-      a.codice_iva = r.codice_iva;
-      a.aliquota = aliquota;
-      a.imposta = r.imposta;
-      a.registro = r.numero_registro;
       a.registro_protocollo = r.numero_registro + a.protocollo;
       a.data_registrazione = r.data_registrazione;
       return inserisci(han_ia, chiave_con_spazio(n), a, 6, 3703);
@@ -144,15 +180,10 @@ bool scrivi_riga(const RigaManuale& r, const RecCodiceIva& codice) {
       const int32_t n = numero_da("iv", 3704);
       if (n < 0) return false;
       RecIvaVendite v;
-      v.mese = mese;
+      comuni_riga(v, r, aliquota);
       v.numero_documento = cinque_cifre(r.numero_documento);
       v.data_documento = r.data_documento;
       parte_del_registro(r.registro, r.parte, &v.codice_cliente);
-      v.imponibile = r.imponibile;
-      v.codice_iva = r.codice_iva;
-      v.aliquota = aliquota;
-      v.imposta = r.imposta;
-      v.registro = r.numero_registro;
       v.registro_numero = r.numero_registro + v.numero_documento;
       v.data_registrazione = r.data_registrazione;
       if (!inserisci(han_iv, chiave_con_spazio(n), v, 5, 3706)) return false;
@@ -162,14 +193,9 @@ bool scrivi_riga(const RigaManuale& r, const RecCodiceIva& codice) {
       const int32_t n = numero_da("ic", 3710);
       if (n < 0) return false;
       RecIvaCorrispettivi c;
-      c.mese = mese;
+      comuni_riga(c, r, aliquota);
       c.numero_documento = cinque_cifre(r.numero_documento);
       c.data_documento = data_a_chiave(r.data_documento);
-      c.imponibile = r.imponibile;
-      c.codice_iva = r.codice_iva;
-      c.aliquota = aliquota;
-      c.imposta = r.imposta;
-      c.registro = r.numero_registro;
       c.registro_numero = r.numero_registro + c.numero_documento;
       return inserisci(han_ic, chiave_con_spazio(n), c, 7, 3712);
     }
@@ -246,41 +272,19 @@ bool registra_manuale(const RigaManuale& r, bool sola_sospesa) {
   const bool differita = sola_sospesa || (r.registro == RegistroManuale::Vendite && r.differita);
   const int16_t archivio = riga ? archivio_di(r.registro) : ARCHIVIO_SOSPESA;
   const int16_t pos = riga ? 3700 : 3730;
-  if (!importo_nei_limiti(r.imponibile, LIMITI_OTTO_CIFRE) || !importo_nei_limiti(r.imposta, LIMITI_OTTO_CIFRE)) {
-    stato_archivio = vmx::IMPORTO_ERRATO;
-    segnala_errore_archivio(OP_REGISTRAZIONE, archivio, pos);
-    return false;
-  }
-  if (riga) {
-    apri_registro(r.registro);
-    if (stato_archivio != vmx::OK) return false;  // reported by the open
-  }
-  if (differita) {
-    apri_iva_sospesa();
-    if (stato_archivio != vmx::OK) {
-      if (riga) chiudi_registro(r.registro);
-      return false;
-    }
-  }
-  Chiusura chiusura{r.registro, riga, differita};
-  std::vector<vmx::Handle> archivi{han_pr};
-  if (riga) archivi.push_back(handle_di(r.registro));
-  if (differita) archivi.push_back(han_is);
-  vmx::Registrazione t(archivi);
-  stato_archivio = t.stato();
-  if (stato_archivio != vmx::OK) {
-    segnala_errore_archivio(OP_REGISTRAZIONE, archivio, pos);
-    return false;
-  }
+  if (!importo_nei_limiti(r.imponibile, LIMITI_OTTO_CIFRE) || !importo_nei_limiti(r.imposta, LIMITI_OTTO_CIFRE))
+    return esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, archivio, pos);
+  ArchiviManuali aperti(r.registro, riga, differita);
+  if (!aperti.aperti()) return false;  // reported by the open
+  vmx::Registrazione t(aperti.nominati({han_pr}));
+  if (!esito_archivio(t.stato(), OP_REGISTRAZIONE, archivio, pos)) return false;
   if (riga && !scrivi_riga(r, codice)) return false;
   if (!riga) {
     QString cliente;
     parte_del_registro(RegistroManuale::Vendite, r.parte, &cliente);
     if (!scrivi_sospesa(r, cliente, 3731)) return false;
   }
-  stato_archivio = t.commit();
-  segnala_errore_archivio(OP_REGISTRAZIONE, archivio, riga ? 3713 : 3734);
-  return stato_archivio == vmx::OK;
+  return esito_archivio(t.commit(), OP_REGISTRAZIONE, archivio, riga ? 3713 : 3734);
 }
 
 }  // namespace
@@ -349,48 +353,23 @@ QString domanda_annullamento(const Trovate& t) {
 
 int annulla_righe_registrazione(const RegistrazioneDaAnnullare& a) {
   const bool vendite = a.registro == RegistroManuale::Vendite;
-  apri_registro(a.registro);
-  if (stato_archivio != vmx::OK) return -1;
-  if (vendite) {
-    apri_iva_sospesa();
-    if (stato_archivio != vmx::OK) {
-      chiudi_registro(a.registro);
-      return -1;
-    }
-  }
-  Chiusura chiusura{a.registro, true, vendite};
-  std::vector<vmx::Handle> archivi{handle_di(a.registro)};
-  if (vendite) archivi.push_back(han_is);
-  vmx::Registrazione t(archivi);
-  stato_archivio = t.stato();
-  if (stato_archivio != vmx::OK) {
-    segnala_errore_archivio(OP_CANCELLAZIONE, archivio_di(a.registro), 3720);
-    return -1;
-  }
+  const int16_t archivio = archivio_di(a.registro);
+  ArchiviManuali aperti(a.registro, true, vendite);
+  if (!aperti.aperti()) return -1;  // reported by the open
+  vmx::Registrazione t(aperti.nominati());
+  if (!esito_archivio(t.stato(), OP_CANCELLAZIONE, archivio, 3720)) return -1;
   // The keys are gathered first: deleting while scanning would move the scan.
   std::vector<QString> chiavi;
   scorri_righe(a, [&chiavi](const QString& k) { chiavi.push_back(k); });
   const vmx::Handle h = handle_di(a.registro);
-  for (const QString& k : chiavi) {
-    stato_archivio = vmx::VmxDelete(h, k);
-    if (stato_archivio != vmx::OK) {
-      segnala_errore_archivio(OP_CANCELLAZIONE, archivio_di(a.registro), 3721);
-      return -1;
-    }
-  }
+  for (const QString& k : chiavi)
+    if (!esito_archivio(vmx::VmxDelete(h, k), OP_CANCELLAZIONE, archivio, 3721)) return -1;
   if (vendite) {
     const QString k = sospesa_della_fattura(a);
-    if (!k.isEmpty()) {
-      stato_archivio = vmx::VmxDelete(han_is, k);
-      if (stato_archivio != vmx::OK) {
-        segnala_errore_archivio(OP_CANCELLAZIONE, ARCHIVIO_SOSPESA, 3722);
-        return -1;
-      }
-    }
+    if (!k.isEmpty() && !esito_archivio(vmx::VmxDelete(han_is, k), OP_CANCELLAZIONE, ARCHIVIO_SOSPESA, 3722))
+      return -1;
   }
-  stato_archivio = t.commit();
-  segnala_errore_archivio(OP_CANCELLAZIONE, archivio_di(a.registro), 3723);
-  return stato_archivio == vmx::OK ? static_cast<int>(chiavi.size()) : -1;
+  return esito_archivio(t.commit(), OP_CANCELLAZIONE, archivio, 3723) ? static_cast<int>(chiavi.size()) : -1;
 }
 
 bool sospesa_trovata(const RegistrazioneDaAnnullare& a) {
@@ -402,16 +381,9 @@ bool sospesa_trovata(const RegistrazioneDaAnnullare& a) {
 }
 
 bool annulla_sospesa(const RegistrazioneDaAnnullare& a) {
-  apri_iva_sospesa();
-  if (stato_archivio != vmx::OK) return false;
-  struct Chiudi {
-    ~Chiudi() {
-      const int16_t st = stato_archivio;
-      chiudi_iva_sospesa();
-      stato_archivio = st;
-    }
-  } chiudi;
-  vmx::Registrazione t{han_is};
+  ArchiviManuali aperti(RegistroManuale::Vendite, false, true);
+  if (!aperti.aperti()) return false;  // reported by the open
+  vmx::Registrazione t(aperti.nominati());
   stato_archivio = t.stato();
   const QString k = stato_archivio == vmx::OK ? sospesa_della_fattura(a) : QString();
   if (!k.isEmpty()) stato_archivio = vmx::VmxDelete(han_is, k);

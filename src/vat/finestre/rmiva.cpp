@@ -57,19 +57,12 @@ QLineEdit* campo_registro(QWidget* w) {
   return c;
 }
 
-std::array<QRadioButton*, 3> opzioni_registro(QWidget* w, QVBoxLayout* v) {
-  auto* riga = new QHBoxLayout;
-  std::array<QRadioButton*, 3> o{};
-  const char* nomi[] = {"Option1", "Option2", "Option3"};
-  const char* testi[] = {"Acquisti", "Vendite", "Corrispettivi"};
-  for (int i = 0; i < 3; ++i) {
-    o[i] = new QRadioButton(QLatin1String(testi[i]), w);
-    o[i]->setObjectName(QLatin1String(nomi[i]));
-    riga->addWidget(o[i]);
-  }
-  o[0]->setChecked(true);
-  v->addLayout(riga);
-  return o;
+// The window's keys (Esc does not close it), its size, centred across and an
+// eighth from the top.
+void tasti_e_posto(QWidget* w) {
+  installa_tasti_finestra(w, false);
+  w->adjustSize();
+  centra_finestra(w, 8);
 }
 
 // A name the chart does not hold, or of the wrong kind for `r`, is refused.
@@ -80,6 +73,30 @@ void controlla_parte(CampoConto* text5, RegistroManuale r) {
 }
 
 }  // namespace
+
+void OpzioniRegistroIva::crea_opzioni(QWidget* w, QVBoxLayout* v, const std::function<void()>& scelta) {
+  auto* riga = new QHBoxLayout;
+  QRadioButton** opzioni[] = {&Option1, &Option2, &Option3};
+  const char* testi[] = {"Acquisti", "Vendite", "Corrispettivi"};
+  for (int i = 0; i < 3; ++i) {
+    auto* o = new QRadioButton(QLatin1String(testi[i]), w);
+    o->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+    riga->addWidget(o);
+    *opzioni[i] = o;
+  }
+  Option1->setChecked(true);
+  v->addLayout(riga);
+  for (QRadioButton* o : {Option1, Option2, Option3})
+    QObject::connect(o, &QRadioButton::toggled, w, [scelta](bool on) {
+      if (on) scelta();
+    });
+}
+
+iva::RegistroManuale OpzioniRegistroIva::registro() const {
+  if (Option2->isChecked()) return RegistroManuale::Vendite;
+  if (Option3->isChecked()) return RegistroManuale::Corrispettivi;
+  return RegistroManuale::Acquisti;
+}
 
 EntrataIvaManuale::EntrataIvaManuale(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -131,9 +148,7 @@ iva::RigaManuale EntrataIvaManuale::riga_dai_campi() const {
 }
 
 void EntrataIvaManuale::in_alto() {
-  installa_tasti_finestra(this, false);
-  adjustSize();
-  centra_finestra(this, 8);
+  tasti_e_posto(this);
   move(x(), 0);
 }
 
@@ -162,10 +177,7 @@ RMIVA::RMIVA(QWidget* parent) : EntrataIvaManuale(parent) {
 
 void RMIVA::crea_controlli() {
   auto* v = new QVBoxLayout(this);
-  const auto o = opzioni_registro(this, v);
-  Option1 = o[0];
-  Option2 = o[1];
-  Option3 = o[2];
+  crea_opzioni(this, v, [this] { scelta_registro(); });
   auto* g = new QGridLayout;
   etichetta(this, g, 0, "Label1", QStringLiteral("Registro numero:"));
   text1 = campo(this, g, 0, "text1", campo_registro(this));
@@ -186,10 +198,6 @@ void RMIVA::crea_controlli() {
 }
 
 void RMIVA::collega() {
-  for (QRadioButton* o : {Option1, Option2, Option3})
-    connect(o, &QRadioButton::toggled, this, [this](bool on) {
-      if (on) scelta_registro();
-    });
   connect(text5, &CampoConto::ricerca_richiesta, this, [this] { controlla_parte(text5, registro()); });
   // The document date left untyped takes the registration date.
   connect(text3, &CampoData::lasciato, this, [this] {
@@ -197,12 +205,6 @@ void RMIVA::collega() {
     QString d = text3->testo();
     if (controlla_data(d) != DATA_VALIDA) text3->riprendi_fuoco();
   });
-}
-
-iva::RegistroManuale RMIVA::registro() const {
-  if (Option2->isChecked()) return RegistroManuale::Vendite;
-  if (Option3->isChecked()) return RegistroManuale::Corrispettivi;
-  return RegistroManuale::Acquisti;
 }
 
 void RMIVA::scelta_registro() {
@@ -278,34 +280,59 @@ void RMIVA5::command1_click() {
   svuota_dopo_registrazione();
 }
 
-ANNRIVA::ANNRIVA(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setObjectName("ANNRIVA");
-  setWindowTitle(QStringLiteral("Annullamento registrazione nel registro iva"));
+AnnullamentoIva::AnnullamentoIva(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
-  auto* v = new QVBoxLayout(this);
-  const auto o = opzioni_registro(this, v);
-  Option1 = o[0];
-  Option2 = o[1];
-  Option3 = o[2];
+}
+
+void AnnullamentoIva::campi(QVBoxLayout* v, QLineEdit* registro, const QString& etichetta_numero) {
   auto* g = new QGridLayout;
   etichetta(this, g, 0, "Label1", QStringLiteral("Registro:"));
-  text1 = campo(this, g, 0, "text1", campo_registro(this));
-  Label2 = etichetta(this, g, 1, "Label2", QStringLiteral("Numero protocollo:"));
+  text1 = campo(this, g, 0, "text1", registro);
+  Label2 = etichetta(this, g, 1, "Label2", etichetta_numero);
   Text2 = campo(this, g, 1, "Text2", campo_cifre(this, 6));
   Label3 = etichetta(this, g, 2, "Label3", QStringLiteral("Data fattura:"));
   text3 = campo(this, g, 2, "text3", new CampoData(this, false));
   v->addLayout(g);
   v->addLayout(riga_ok_annulla(this, [this] { command1_click(); }, QStringLiteral("&Elimina")));
-  for (QRadioButton* b : {Option1, Option2, Option3})
-    connect(b, &QRadioButton::toggled, this, [this](bool on) {
-      if (on) scelta_registro();
-    });
+}
+
+void AnnullamentoIva::apri_con_avviso(const QString& avviso) {
+  tasti_e_posto(this);
+  mostra_messaggio(avviso, 64, QStringLiteral("ATTENZIONE"));
+}
+
+bool AnnullamentoIva::chiave_letta(iva::RegistrazioneDaAnnullare& a) {
+  a.numero_registro = text1->text();
+  a.numero = Text2->text().toInt();
+  if (a.numero_registro.isEmpty() || a.numero == 0) {
+    messaggi().beep();
+    rimetti_focus(a.numero_registro.isEmpty() ? text1 : Text2);
+    return false;
+  }
+  if (a.registro != iva::RegistroManuale::Vendite) return true;
+  QString d = text3->testo();
+  if (controlla_data(d) != DATA_VALIDA) {
+    rimetti_focus(text3);
+    return false;
+  }
+  a.data_fattura = d;
+  return true;
+}
+
+void AnnullamentoIva::nessuna_trovata() {
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Non è stata trovata nessuna registrazione corrispondente"), 48,
+                   QStringLiteral("Attenzione"));
+}
+
+ANNRIVA::ANNRIVA(QWidget* parent) : AnnullamentoIva(parent) {
+  setObjectName("ANNRIVA");
+  setWindowTitle(QStringLiteral("Annullamento registrazione nel registro iva"));
+  auto* v = new QVBoxLayout(this);
+  crea_opzioni(this, v, [this] { scelta_registro(); });
+  campi(v, campo_registro(this), QStringLiteral("Numero protocollo:"));
   scelta_registro();
-  installa_tasti_finestra(this, false);
-  adjustSize();
-  centra_finestra(this, 8);
-  mostra_messaggio(QStringLiteral("Vengono annullate le registrazioni solo nel registro iva"), 64,
-                   QStringLiteral("ATTENZIONE"));
+  apri_con_avviso(QStringLiteral("Vengono annullate le registrazioni solo nel registro iva"));
 }
 
 void ANNRIVA::scelta_registro() {
@@ -321,76 +348,30 @@ void ANNRIVA::scelta_registro() {
 
 void ANNRIVA::command1_click() {
   iva::RegistrazioneDaAnnullare a;
-  a.registro = Option2->isChecked()   ? iva::RegistroManuale::Vendite
-               : Option3->isChecked() ? iva::RegistroManuale::Corrispettivi
-                                      : iva::RegistroManuale::Acquisti;
-  a.numero_registro = text1->text();
-  a.numero = Text2->text().toInt();
-  if (a.numero_registro.isEmpty() || a.numero == 0) {
-    messaggi().beep();
-    rimetti_focus(a.numero_registro.isEmpty() ? text1 : Text2);
-    return;
-  }
-  if (a.registro == iva::RegistroManuale::Vendite) {
-    QString d = text3->testo();
-    if (controlla_data(d) != DATA_VALIDA) {
-      rimetti_focus(text3);
-      return;
-    }
-    a.data_fattura = d;
-  }
+  a.registro = registro();
+  if (!chiave_letta(a)) return;
   const iva::Trovate t = iva::conta_righe_registrazione(a);
-  if (t.righe == 0) {
-    messaggi().beep();
-    mostra_messaggio(QStringLiteral("Non è stata trovata nessuna registrazione corrispondente"), 48,
-                     QStringLiteral("Attenzione"));
-    return;
-  }
+  if (t.righe == 0) return nessuna_trovata();
   if (mostra_messaggio(iva::domanda_annullamento(t), 292, QStringLiteral("Attenzione")) != RISPOSTA_SI) return;
   if (iva::annulla_righe_registrazione(a) >= 0) close();
 }
 
-ANNRIVA2::ANNRIVA2(QWidget* parent) : QWidget(parent, Qt::Window) {
+ANNRIVA2::ANNRIVA2(QWidget* parent) : AnnullamentoIva(parent) {
   setObjectName("ANNRIVA2");
   setWindowTitle(QString::fromUtf8("Annullamento registrazione solo dell'iva ad esigibilità differita"));
-  setAttribute(Qt::WA_DeleteOnClose);
   auto* v = new QVBoxLayout(this);
-  auto* g = new QGridLayout;
-  etichetta(this, g, 0, "Label1", QStringLiteral("Registro:"));
-  text1 = campo(this, g, 0, "text1", new QLineEdit(QStringLiteral("1"), this));
-  text1->setMaxLength(1);
-  etichetta(this, g, 1, "Label2", QStringLiteral("Numero fattura:"));
-  Text2 = campo(this, g, 1, "Text2", campo_cifre(this, 6));
-  etichetta(this, g, 2, "Label3", QStringLiteral("Data fattura:"));
-  text3 = campo(this, g, 2, "text3", new CampoData(this, false));
-  v->addLayout(g);
-  v->addLayout(riga_ok_annulla(this, [this] { command1_click(); }, QStringLiteral("&Elimina")));
-  installa_tasti_finestra(this, false);
-  adjustSize();
-  centra_finestra(this, 8);
-  mostra_messaggio(QString::fromUtf8("Vengono annullate le registrazioni solo nel registro iva ad esigibilità differita"),
-                   64, QStringLiteral("ATTENZIONE"));
+  auto* registro = new QLineEdit(QStringLiteral("1"), this);
+  registro->setMaxLength(1);
+  campi(v, registro, QStringLiteral("Numero fattura:"));
+  apri_con_avviso(
+      QString::fromUtf8("Vengono annullate le registrazioni solo nel registro iva ad esigibilità differita"));
 }
 
 void ANNRIVA2::command1_click() {
-  iva::RegistrazioneDaAnnullare a{iva::RegistroManuale::Vendite, text1->text(), Text2->text().toInt(), QString()};
-  if (a.numero_registro.isEmpty() || a.numero == 0) {
-    messaggi().beep();
-    rimetti_focus(a.numero_registro.isEmpty() ? text1 : Text2);
-    return;
-  }
-  QString d = text3->testo();
-  if (controlla_data(d) != DATA_VALIDA) {
-    rimetti_focus(text3);
-    return;
-  }
-  a.data_fattura = d;
-  if (!iva::sospesa_trovata(a)) {
-    messaggi().beep();
-    mostra_messaggio(QStringLiteral("Non è stata trovata nessuna registrazione corrispondente"), 48,
-                     QStringLiteral("Attenzione"));
-    return;
-  }
+  iva::RegistrazioneDaAnnullare a;
+  a.registro = iva::RegistroManuale::Vendite;
+  if (!chiave_letta(a)) return;
+  if (!iva::sospesa_trovata(a)) return nessuna_trovata();
   const QString domanda = QString::fromUtf8(
       "Viene annullata solo la registrazione nel registro dell'iva ad esigibilità differita. Confermare solo se "
       "si è sicuri dell'operazione.");

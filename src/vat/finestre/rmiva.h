@@ -8,11 +8,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace tarvo {
 
@@ -24,7 +27,20 @@ namespace iva {
 enum class RegistroManuale;
 enum class CampoRiga;
 struct RigaManuale;
+struct RegistrazioneDaAnnullare;
 }
+
+// The choice of the register in RMIVA and ANNRIVA: purchases, sales, takings.
+class OpzioniRegistroIva {
+ public:
+  QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr;
+
+ protected:
+  // The three options in a row of `v`, "Acquisti" chosen; `scelta` runs
+  // when another one is chosen.
+  void crea_opzioni(QWidget* w, QVBoxLayout* v, const std::function<void()>& scelta);
+  iva::RegistroManuale registro() const;
+};
 
 // What RMIVA and RMIVA5 share: the fields of a row, the VAT computed when
 // the code is left, the registration date's rule, the focus after a refused
@@ -58,12 +74,11 @@ class EntrataIvaManuale : public QWidget {
   void svuota_dopo_registrazione();
 };
 
-class RMIVA : public EntrataIvaManuale {
+class RMIVA : public EntrataIvaManuale, public OpzioniRegistroIva {
   Q_OBJECT
  public:
   explicit RMIVA(QWidget* parent = nullptr);
 
-  QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr;
   QLabel* Label4 = nullptr;
   QLabel* Label5 = nullptr;
   QCheckBox* Check1 = nullptr;
@@ -72,7 +87,6 @@ class RMIVA : public EntrataIvaManuale {
   void crea_controlli();
   void collega();
   void scelta_registro();
-  iva::RegistroManuale registro() const;
   void command1_click();
 };
 
@@ -89,35 +103,52 @@ class RMIVA5 : public EntrataIvaManuale {
   void command1_click();
 };
 
-class ANNRIVA : public QWidget {
+// What ANNRIVA and ANNRIVA2 share: the register number, the number and the
+// invoice date of the registration with their checks, "&Elimina", and the
+// warning shown on opening.
+class AnnullamentoIva : public QWidget {
+  Q_OBJECT
+ public:
+  QLineEdit* text1 = nullptr;   // register number
+  QLabel* Label2 = nullptr;
+  QLineEdit* Text2 = nullptr;   // protocol, invoice or document number
+  QLabel* Label3 = nullptr;
+  CampoData* text3 = nullptr;   // invoice date
+
+ protected:
+  explicit AnnullamentoIva(QWidget* parent);
+  // The rows of the register number `registro`, the number (its label
+  // `etichetta_numero`) and the invoice date in `v`, then "&Elimina".
+  void campi(QVBoxLayout* v, QLineEdit* registro, const QString& etichetta_numero);
+  // The window's keys, size and place, then the warning `avviso`.
+  void apri_con_avviso(const QString& avviso);
+  // The register number, the number and, for sales, the invoice date into
+  // `a`, whose register is set; false, with the focus on the refused field,
+  // when one is missing or the date is not valid.
+  bool chiave_letta(iva::RegistrazioneDaAnnullare& a);
+  // "Non è stata trovata nessuna registrazione corrispondente".
+  static void nessuna_trovata();
+  virtual void command1_click() = 0;
+};
+
+class ANNRIVA : public AnnullamentoIva, public OpzioniRegistroIva {
   Q_OBJECT
  public:
   explicit ANNRIVA(QWidget* parent = nullptr);
 
-  QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr;
-  QLineEdit* text1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  CampoData* text3 = nullptr;
-
  private:
   void scelta_registro();
-  void command1_click();
+  void command1_click() override;
 };
 
 // ANNRIVA2: the deletion of one sales invoice's deferred-VAT record only.
-class ANNRIVA2 : public QWidget {
+class ANNRIVA2 : public AnnullamentoIva {
   Q_OBJECT
  public:
   explicit ANNRIVA2(QWidget* parent = nullptr);
 
-  QLineEdit* text1 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  CampoData* text3 = nullptr;
-
  private:
-  void command1_click();
+  void command1_click() override;
 };
 
 }  // namespace tarvo
