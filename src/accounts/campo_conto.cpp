@@ -41,6 +41,14 @@ VarianteCampo parti_estratto() {
 namespace {
 constexpr int LUNGHEZZA_NOME = 30;
 
+// A name as the name index orders it: letter case and accents aside.
+QString radice_ordine(const QString& nome) {
+  QString base;
+  for (QChar c : nome.toCaseFolded().normalized(QString::NormalizationForm_D))
+    if (c.category() != QChar::Mark_NonSpacing) base += c;
+  return base;
+}
+
 void alla_fine(StatoTesto& s, const QString& testo) {
   s.testo = testo;
   s.cursore = static_cast<int>(testo.size());
@@ -93,12 +101,16 @@ bool completa_nome_conto(const VarianteCampo& v, int tasto, const QString& carat
     if (leggi(han_pc, v.chiave, vmx::GET_UGUALE, v.prefisso + digitato, conto) == vmx::OK &&
         v.accetta(conto.tipo_conto))
       return QString();
-    if (leggi_posizione(han_pc, v.chiave, vmx::GET_SUCCESSIVO, conto) != vmx::OK) return QString();
-    if (!v.accetta(conto.tipo_conto)) return QString();
-    const QString& nome = conto.ragione_sociale;
-    if (nome.size() < digitato.size() || nome.left(digitato.size()).compare(digitato, Qt::CaseInsensitive) != 0)
-      return QString();
-    return nome;
+    const QString radice = radice_ordine(digitato);
+    while (leggi_posizione(han_pc, v.chiave, vmx::GET_SUCCESSIVO, conto) == vmx::OK) {
+      const QString& nome = conto.ragione_sociale;
+      const bool inizia =
+          nome.size() >= digitato.size() && nome.left(digitato.size()).compare(digitato, Qt::CaseInsensitive) == 0;
+      if (!v.legge_avanti) return inizia && v.accetta(conto.tipo_conto) ? nome : QString();
+      if (!radice_ordine(nome).startsWith(radice)) break;
+      if (inizia && v.accetta(conto.tipo_conto)) return nome;
+    }
+    return QString();
   });
 }
 

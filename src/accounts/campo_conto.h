@@ -26,6 +26,11 @@ struct VarianteCampo {
   // selection reaches the end of the text (the tail a completion proposed)
   // first cuts that tail off, then acts on the text before it.
   bool sostituisce_coda = false;
+  // The warehouse reports' party fields: the completion reads on in the
+  // key's order while the names begin with the typed text (letter case and
+  // accents aside, as the index sorts), and proposes the first of them whose
+  // kind is accepted.
+  bool legge_avanti = false;
 
   // True when an account of kind `tipo` may be proposed.
   bool accetta(const QString& tipo) const;
@@ -78,9 +83,11 @@ bool completa_digitazione(int tasto, const QString& carattere, int massimo, Stat
 // account with exactly that key and an accepted kind leaves the text as
 // typed; else the next entry of the key, when its kind is accepted and its
 // name begins with the text ignoring case, is shown whole with its rest
-// selected. With the variant's sostituisce_coda a selected tail is cut off
-// first (Tab and Enter keep it). At most two reads of archive 1 (han_pc,
-// open), none below three characters; a failed read leaves the typed text.
+// selected (with legge_avanti the first such entry among those that follow
+// while their names begin with the text). With the variant's sostituisce_coda
+// a selected tail is cut off first (Tab and Enter keep it). At most two reads
+// of archive 1 (han_pc, open) without legge_avanti, none below three
+// characters; a failed read leaves the typed text.
 // Reports nothing.
 // `tasto` is the Qt key code, `carattere` the text the key types.
 bool completa_nome_conto(const VarianteCampo& v, int tasto, const QString& carattere, StatoTesto& s);

@@ -3,12 +3,21 @@
 #pragma once
 
 #include <QStringList>
+#include <ostream>
 #include <vector>
 
 #include "azienda_prova.h"
 #include "core/archivi/procedure.h"
 #include "core/record/magazzino.h"
 #include "core/servizi/contatori.h"
+
+// Texts shown as texts when a comparison fails.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << "{\n";
+  for (const QString& s : l) *os << "  \"" << s.toStdString() << "\"\n";
+  *os << "}";
+}
 
 namespace tarvo::test {
 
