@@ -3,16 +3,25 @@
 //     postings per second on 20,000 articles, one registration each, with
 //     1 and 4 station processes posting at once on one company;
 //   bench_magazzino ricostruzione [articles, default 20000] [movements, default 1000000]
-//     the rebuild of every article's totals: seconds and peak memory.
-#include <QCoreApplication>
+//     the rebuild of every article's totals: seconds and peak memory;
+//   bench_magazzino situazione [articles, default 20000] [movements, default 1000000]
+//     the stock at a date (up to 15/01/2026) of every article to PDF, seconds
+//     and peak memory, beside one plain SQLite query on a copy of the
+//     movements (sums by article and type up to that date, GROUP BY), and the
+//     inventory of the same articles to PDF; each in a process of its own.
+#include <QGuiApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
@@ -22,7 +31,13 @@
 #include "core/record/magazzino.h"
 #include "core/servizi/contatori.h"
 #include "platform/recman/registrazione.h"
+#include "platform/print/destinazioni.h"
+#include "platform/print/pdf.h"
+#include "platform/print/report.h"
+#include "platform/print/superficie.h"
 #include "platform/recman/vmx.h"
+#include "warehouse/inventario.h"
+#include "warehouse/situazione_magazzino.h"
 #include "warehouse/movimenti.h"
 #include "warehouse/ricostruzione.h"
 
@@ -46,7 +61,8 @@ bool crea(int archivio, const Record& campione) {
 
 // The company's archives with `articoli` articles and `movimenti` movements
 // spread over them (written straight, counter "mm" set).
-bool prepara(const QString& cartella, int articoli, int movimenti) {
+bool prepara(const QString& cartella, int articoli, int movimenti,
+             const std::function<void(const RecMovMagazzino&)>& copia = {}) {
   contesto(cartella);
   if (!crea(4, RecProgressivo{}) || !crea(12, RecDocumento{}) || !crea(14, RecArticolo{}) ||
       !crea(15, RecMovMagazzino{}))
@@ -73,6 +89,7 @@ bool prepara(const QString& cartella, int articoli, int movimenti) {
     m.quantita = 1 + i % 7;
     m.valore = (i % 1000) / 10.0;
     if (scrivi(mm, chiave_otto_cifre(i), m, vmx::PUT_AGGIUNGI) != vmx::OK) return false;
+    if (copia) copia(m);
   }
   RecProgressivo p;
   p.valore = movimenti;
@@ -148,11 +165,117 @@ int ricostruzione(int articoli, int movimenti) {
   return r.esito == EsitoRicostruzione::Completata ? 0 : 1;
 }
 
+constexpr char LIMITE_SITUAZIONE[] = "20260115";
+
+double memoria_mib() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return uso.ru_maxrss / 1024.0;
+}
+
+// The stock at the date, or the inventory, of the prepared folder to PDF.
+int stampa_pdf(const QString& cartella, bool inventario) {
+  contesto(cartella);
+  stampa_righe_pagina = 65;
+  const QString pdf = cartella + (inventario ? QStringLiteral("inventario.pdf") : QStringLiteral("situazione.pdf"));
+  stampa::imposta_fabbrica_stampante(
+      [&](QPrinter*) -> std::unique_ptr<stampa::Destinazione> { return stampa::destinazione_pdf(pdf); });
+  QElapsedTimer tempo;
+  tempo.start();
+  stampa::Report r;
+  size_t righe = 0;
+  if (inventario) {
+    const auto v = calcola_inventario({}, false, MetodoInventario::CostoMedioPonderato);
+    if (!v) return 1;
+    righe = v->size();
+    stampa_inventario(*v, MetodoInventario::CostoMedioPonderato, QStringLiteral("15/06/2026"), false, 0, r);
+  } else {
+    const auto v = calcola_situazione({}, QString::fromLatin1(LIMITE_SITUAZIONE));
+    if (!v) return 1;
+    righe = v->size();
+    stampa_situazione(*v, QStringLiteral("15/01/2026"), QStringLiteral("15/06/2026"), false, 0, r);
+  }
+  const double secondi = tempo.elapsed() / 1000.0;
+  std::printf("%-34s %8.2f s   %zu righe, %d pagine, memoria massima %.0f MiB\n",
+              inventario ? "inventario (STAINV) in PDF" : "situazione alla data (SITMAG) in PDF", secondi, righe,
+              stampa::superficie_stampa().numero_pagine(), memoria_mib());
+  vmx::chiudi_tutto();
+  return 0;
+}
+
+// The plain SQLite query on the copy of the movements.
+int query_sql(const QString& cartella) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open((cartella + QStringLiteral("copia.sqlite")).toUtf8().constData(), &db) != SQLITE_OK) return 1;
+  QElapsedTimer tempo;
+  tempo.start();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT codice, causale, SUM(quantita) FROM mov WHERE data <= ?1 GROUP BY codice, causale "
+                     "ORDER BY codice",
+                     -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, LIMITE_SITUAZIONE, -1, SQLITE_STATIC);
+  long gruppi = 0;
+  double somma = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ++gruppi;
+    somma += sqlite3_column_double(st, 2);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  std::printf("%-34s %8.2f s   %ld gruppi (somma %.0f), memoria massima %.0f MiB\n", "SQLite GROUP BY sulla copia",
+              tempo.elapsed() / 1000.0, gruppi, somma, memoria_mib());
+  return 0;
+}
+
+int situazione(const QString& programma, int articoli, int movimenti) {
+  QTemporaryDir dir;
+  const QString cartella = dir.path() + QLatin1Char('/');
+  sqlite3* db = nullptr;
+  if (sqlite3_open((cartella + QStringLiteral("copia.sqlite")).toUtf8().constData(), &db) != SQLITE_OK) return 1;
+  sqlite3_exec(db, "CREATE TABLE mov(codice TEXT, causale TEXT, data TEXT, quantita REAL); BEGIN", nullptr, nullptr,
+               nullptr);
+  sqlite3_stmt* ins = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO mov VALUES(?1, ?2, ?3, ?4)", -1, &ins, nullptr);
+  QElapsedTimer tempo;
+  tempo.start();
+  const bool ok = prepara(cartella, articoli, movimenti, [&](const RecMovMagazzino& m) {
+    const QByteArray c = m.codice_articolo.toUtf8(), k = m.causale.toUtf8(), d = m.data.toUtf8();
+    sqlite3_bind_text(ins, 1, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 2, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 3, d.constData(), int(d.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(ins, 4, m.quantita);
+    sqlite3_step(ins);
+    sqlite3_reset(ins);
+  });
+  sqlite3_finalize(ins);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  if (!ok) return 1;
+  std::printf("archivi preparati in %.1f s: %d articoli, %d movimenti\n", tempo.elapsed() / 1000.0, articoli,
+              movimenti);
+  std::fflush(stdout);
+  for (const char* modo : {"situazione_pdf", "situazione_sql", "inventario_pdf"}) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(programma, {QString::fromLatin1(modo), cartella});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   const QStringList a = app.arguments();
+  if (a.size() > 2 && a[1] == QLatin1String("situazione_pdf")) return stampa_pdf(a[2], false);
+  if (a.size() > 2 && a[1] == QLatin1String("inventario_pdf")) return stampa_pdf(a[2], true);
+  if (a.size() > 2 && a[1] == QLatin1String("situazione_sql")) return query_sql(a[2]);
+  if (a.size() > 1 && a[1] == QLatin1String("situazione"))
+    return situazione(app.applicationFilePath(), a.size() > 2 ? a[2].toInt() : 20000,
+                      a.size() > 3 ? a[3].toInt() : 1000000);
   if (a.size() > 4 && a[1] == QLatin1String("stazione")) return stazione(a[2], a[3].toInt(), a[4].toInt());
   if (a.size() > 1 && a[1] == QLatin1String("ricostruzione"))
     return ricostruzione(a.size() > 2 ? a[2].toInt() : 20000, a.size() > 3 ? a[3].toInt() : 1000000);

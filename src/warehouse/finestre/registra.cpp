@@ -9,6 +9,7 @@
 #include "warehouse/finestre/regvel.h"
 #include "warehouse/finestre/ricmag.h"
 #include "warehouse/finestre/scheda_articolo.h"
+#include "warehouse/finestre/stampe_magazzino.h"
 #include "warehouse/finestre/vismag.h"
 #include "warehouse/finestre/vismovm.h"
 
@@ -28,6 +29,12 @@ void registra_finestre_warehouse() {
   registra_finestra("REGSM", [] { return new FinestraValoreArticolo(ValoreArticolo::ScortaMinima); });
   registra_finestra("VARPA", [] { return new FinestraValoreArticolo(ValoreArticolo::PrezzoAcquisto); });
   registra_finestra("RICMAG", [] { return new RICMAG; }, false);
+  registra_finestra("STAMOVM", [] { return new STAMOVM(false); });
+  registra_finestra("STAMOVM2", [] { return new STAMOVM(true); });
+  registra_finestra("STAPARM", [] { return new STAPARM; });
+  registra_finestra("STASCOR", [] { return new STASCOR; });
+  registra_finestra("SITMAG", [] { return new SITMAG; });
+  registra_finestra("STAINV", [] { return new STAINV; });
   // The pick-lists, for windows that open them by name.
   registra_finestra("ricercam", [] { return new ListaArticoli(true); }, false);
   registra_finestra("ricercam2", [] { return new ListaArticoli(false); }, false);
