@@ -3,9 +3,15 @@
 #include <QRegularExpression>
 
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "platform/recman/lettura.h"
 
 namespace tarvo {
 namespace {
+
+// Before the program waits for the user (a message), a report's read batch
+// lets its lock go: no station waits for it while the message is open.
+[[maybe_unused]] const bool attesa_senza_lotto = (imposta_prima_di_attendere(&vmx::lascia_lotto), true);
 
 constexpr Ambito G = Ambito::Comune;
 constexpr Ambito A = Ambito::Azienda;

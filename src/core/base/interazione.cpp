@@ -40,7 +40,18 @@ void imposta_avviatore(Avviatore* a) { avviatore_attivo = a ? a : &avviatore_mut
 
 namespace tarvo {
 
+namespace {
+void (*attesa_utente)() = nullptr;
+}  // namespace
+
+void imposta_prima_di_attendere(void (*f)()) { attesa_utente = f; }
+
+void prima_di_attendere() {
+  if (attesa_utente) attesa_utente();
+}
+
 int16_t mostra_messaggio(const QString& testo, int stile, const QString& titolo) {
+  prima_di_attendere();
   msg_risposta = 0;
   msg_testo = testo;
   msg_stile = static_cast<int16_t>(stile);

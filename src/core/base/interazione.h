@@ -64,6 +64,13 @@ inline int16_t msg_risposta = 0;
 
 // Shows a message through the installed Messaggi and returns the answer
 // (0 closed, 1 OK, 6 SI, 7 NO). The only way the program shows a message.
+// Calls the wait hook first.
 int16_t mostra_messaggio(const QString& testo, int stile, const QString& titolo);
+
+// What is done before the program waits for the user (a message): the
+// archive layer installs the end of a report's read batch, so no station
+// waits for a lock while a message is open. Null: nothing.
+void imposta_prima_di_attendere(void (*f)());
+void prima_di_attendere();
 
 }  // namespace tarvo

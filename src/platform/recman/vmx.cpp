@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/recman/blocchi.h"
+#include "platform/recman/lettura.h"
 #include "platform/recman/pulizia.h"
 #include "platform/recman/codifica.h"
 #include "platform/recman/vfs.h"
@@ -248,6 +249,7 @@ struct Aperto {
   std::shared_ptr<Tabella> t;  // its catalogue row and statements, shared with the other handles
   Cursore cur;
   Anticipo anticipo;
+  int primo_anticipo = 0;  // rows of a walk's first read (0: ANTICIPO_MIN)
   FileBlocchi blocchi;
   std::set<QString> bloccate;
   bool senza_maiuscole = true;  // of its database
@@ -259,6 +261,17 @@ struct Aperto {
     return false;
   }
   QString tab() const { return "\"" + alias + "\".\"" + tabella + "\""; }
+};
+
+// The read transaction of the batches of LetturaALotti (lettura.h).
+struct Lotto {
+  int livelli = 0;       // LetturaALotti objects alive
+  int righe_max = RIGHE_LOTTO;
+  int ms_max = DURATA_LOTTO_MS;
+  bool aperto = false;   // its BEGIN has run
+  bool letto = false;    // ... and it has read, so it may hold shared locks
+  int righe = 0;
+  std::chrono::steady_clock::time_point inizio;
 };
 
 struct Guasto {
@@ -283,6 +296,7 @@ struct Stato {
   int prossimo_alias = 1;
   Handle ultimo_handle = 0;  // handle numbers go on from here, never back while the process lives
   uint64_t versione = 1;  // bumped by whatever makes rows read ahead stale
+  Lotto lotto;
   Guasto guasto;
 };
 
@@ -332,6 +346,52 @@ Status esegui_fissa(const QString& sql) {
   const int rc = sqlite3_step(i->st);
   sqlite3_reset(i->st);
   return da_sqlite(rc);
+}
+
+// Ends the read transaction of a batch, letting its shared locks go; the
+// next read of a LetturaALotti opens another.
+void chiudi_lotto() {
+  Stato& s = S();
+  Lotto& l = s.lotto;
+  if (!l.aperto) return;
+  l.aperto = false;
+  l.letto = false;
+  l.righe = 0;
+  if (s.db && s.profondita == 0 && !sqlite3_get_autocommit(s.db) && esegui_fissa("COMMIT") != OK)
+    esegui_fissa("ROLLBACK");
+}
+
+// Opens the read transaction of a batch when a LetturaALotti lives and no
+// transaction is open (a registration's reads are its own).
+void apri_lotto() {
+  Stato& s = S();
+  Lotto& l = s.lotto;
+  if (l.livelli == 0 || l.aperto || s.profondita > 0 || !s.db || !sqlite3_get_autocommit(s.db)) return;
+  if (esegui_fissa("BEGIN") != OK) return;
+  l.aperto = true;
+  l.letto = false;
+  l.righe = 0;
+  l.inizio = std::chrono::steady_clock::now();
+}
+
+// SQLite's wait for a database another station holds: sleeps of growing
+// length up to ATTESA_OCCUPATO_MS in all. A batch that has read, and so may
+// hold shared locks that the other station's commit waits for, does not
+// wait: the read fails at once, the batch lets its locks go and the read is
+// made again holding nothing.
+int attesa_occupato(void*, int volte) {
+  const Lotto& l = S().lotto;
+  if (l.aperto && l.letto && S().profondita == 0) return 0;
+  static const int ritardi[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  constexpr int n = int(sizeof(ritardi) / sizeof(ritardi[0]));
+  int fatto = 0;
+  for (int i = 0; i < std::min(volte, n); ++i) fatto += ritardi[i];
+  if (volte >= n) fatto += (volte - n) * ritardi[n - 1];
+  int attesa = ritardi[std::min(volte, n - 1)];
+  if (fatto >= ATTESA_OCCUPATO_MS) return 0;
+  attesa = std::min(attesa, ATTESA_OCCUPATO_MS - fatto);
+  QThread::msleep(attesa);
+  return 1;
 }
 
 QString chiave_percorso(const QString& percorso) {
@@ -473,7 +533,7 @@ Status apri_connessione(const QString& cartella) {
   }
   s.db = db;
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, ATTESA_OCCUPATO_MS);
+  sqlite3_busy_handler(db, attesa_occupato, nullptr);
   sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 125);
   esegui("PRAGMA main.journal_mode=DELETE");
   riserva_somme("main");
@@ -542,6 +602,10 @@ bool riordina(Database& d) {
 template <class Lettura>
 Status leggi_in_turno_se_occupato(Database& d, Lettura lettura) {
   Status st = lettura();
+  if (st == OCCUPATO && S().profondita == 0 && S().lotto.aperto) {
+    chiudi_lotto();
+    st = lettura();
+  }
   if (st != OCCUPATO || S().profondita > 0 || d.in_turno) return st;
   if (Status t = prendi_turno(d); t != OK) return t;
   st = lettura();
@@ -641,6 +705,7 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   }
   if (!crea && !QFileInfo(k).isFile()) return SISTEMA;
   if (s.profondita > 0) return IN_TRANSAZIONE;
+  chiudi_lotto();
   if (Status st = apri_connessione(QFileInfo(k).absolutePath()); st != OK) return st;
   // Without a lock file (a read-only folder) the file is only read: it is
   // neither converted nor written.
@@ -696,6 +761,8 @@ void lascia_istruzioni(Database& d) {
 
 void chiudi_connessione() {
   Stato& s = S();
+  s.lotto.aperto = false;
+  s.lotto.letto = false;
   s.fisse.clear();
   for (auto& [k, d] : s.database) lascia_istruzioni(d);
   if (s.db) sqlite3_close_v2(s.db);
@@ -717,6 +784,11 @@ void chiudi_connessione() {
 void stacca_inutili() {
   Stato& s = S();
   if (s.profondita > 0 || !s.db) return;
+  for (const auto& [k, d] : s.database)
+    if (d.utenti <= 0) {
+      chiudi_lotto();  // no database is detached inside a read transaction
+      break;
+    }
   for (auto it = s.database.begin(); it != s.database.end();) {
     if (it->second.utenti > 0) {
       ++it;
@@ -833,6 +905,7 @@ struct TurnoDiScrittura {
   Status prendi(Database* db) {
     if (!db) return SISTEMA;
     if (S().profondita > 0) return riserva(*db);
+    chiudi_lotto();  // a write outside a registration is never part of a batch
     if (db->in_turno) return OK;
     if (Status st = prendi_turno(*db); st != OK) return st;
     d = db;
@@ -1050,9 +1123,9 @@ Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QStrin
   ++d->utenti;
   int lunghezza = 0;
   QString campi;
-  if (Status c = leggi_in_turno_se_occupato(*d, [&] { return cerca_tabella(*d, nome.tabella, &lunghezza, &campi); });
-      c != OK)
-    return c;
+  const Status c = leggi_in_turno_se_occupato(*d, [&] { return cerca_tabella(*d, nome.tabella, &lunghezza, &campi); });
+  if (s.lotto.aperto) s.lotto.letto = true;
+  if (c != OK) return c;
   std::shared_ptr<Tabella>& t = d->tabelle[nome.tabella];
   if (!t || t->elenco != campi || t->lunghezza_chiave != lunghezza) {
     auto nuova = std::make_shared<Tabella>();
@@ -1174,6 +1247,17 @@ Status VmxKill(const QString& base) {
 
 // ---------------------------------------------------------------- records
 
+QString forma_chiave(const QString& valore) {
+  return QString::fromUtf8(chiave_ordine(senza_blank_finali(valore.toUtf8())));
+}
+
+Status imposta_anticipo(Handle handle, int righe) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  a->primo_anticipo = std::max(0, righe);
+  return OK;
+}
+
 Status VmxBOF(Handle handle, int key_no) {
   Aperto* a = aperto(handle);
   if (!a) return HANDLE_ERRATO;
@@ -1198,14 +1282,9 @@ void consegna(Aperto& a, int key_no, const Riga& r, QString& key_found, QString&
   key_found = key_no == 0 ? primary : campo_testo(a, record, key_no);
 }
 
-}  // namespace
-
-Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QString& key_found,
-              QString& primary, QByteArray& record) {
-  Aperto* a = aperto(handle);
-  if (!a) return HANDLE_ERRATO;
-  if (Status g = guasto("VmxGet", a->tabella)) return g;
-  if (!a->indicizzata(key_no)) return CHIAVE_ERRATA;
+// One VmxGet on an open handle with a valid key (see VmxGet).
+Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QString& key_found, QString& primary,
+                   QByteArray& record) {
   if (mode != GET_UGUALE && mode != GET_SUCCESSIVO && mode != GET_PRECEDENTE) return SISTEMA;
   Cursore& cur = a->cur;
   Status stato = OK;
@@ -1270,7 +1349,8 @@ Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QStrin
     return OK;
   }
   if (vale && int(an.righe.size()) < an.limite) return FINE;  // the end was reached
-  const int limite = vale ? std::min(an.limite * 4, ANTICIPO_MAX) : ANTICIPO_MIN;
+  const int primo = a->primo_anticipo > 0 ? a->primo_anticipo : ANTICIPO_MIN;
+  const int limite = vale ? std::min(std::max(an.limite * 4, primo), ANTICIPO_MAX) : std::min(primo, ANTICIPO_MAX);
   an.attivo = false;
 
   Passo passo;
@@ -1305,6 +1385,29 @@ Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QStrin
   an.prossimo = 1;
   consegna(*a, key_no, an.righe[0], key_found, primary, record);
   return OK;
+}
+
+}  // namespace
+
+Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QString& key_found,
+              QString& primary, QByteArray& record) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("VmxGet", a->tabella)) return g;
+  if (!a->indicizzata(key_no)) return CHIAVE_ERRATA;
+  Lotto& l = S().lotto;
+  apri_lotto();
+  const bool teneva = l.aperto && l.letto;
+  Status st = leggi_passo(a, key_no, mode, sought, key_found, primary, record);
+  if (st == OCCUPATO && teneva) {
+    // Another station's commit waits for this batch's locks: let them go and
+    // read again in a new batch.
+    chiudi_lotto();
+    apri_lotto();
+    st = leggi_passo(a, key_no, mode, sought, key_found, primary, record);
+  }
+  if (l.aperto) l.letto = true;
+  return st;
 }
 
 Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, int mode) {
@@ -1430,6 +1533,7 @@ void Transazione::inizia(const std::vector<Handle>& archivi) {
   if (!s.db)
     if ((stato_ = apri_connessione(QString())) != OK) return;
   if (s.profondita == 0) {
+    chiudi_lotto();  // a registration begins holding no read lock of a batch
     for (Database* d : da_riservare)
       if ((stato_ = prendi_turno(*d)) != OK) {
         lascia_turni();
@@ -1507,6 +1611,35 @@ Transazione::~Transazione() {
   annulla();
 }
 
+LetturaALotti::LetturaALotti(int righe, int ms) {
+  Lotto& l = S().lotto;
+  if (l.livelli++ > 0) return;
+  l.righe_max = std::max(1, righe);
+  l.ms_max = std::max(1, ms);
+}
+
+LetturaALotti::~LetturaALotti() {
+  Lotto& l = S().lotto;
+  if (--l.livelli <= 0) {
+    l.livelli = 0;
+    chiudi_lotto();
+  }
+}
+
+void LetturaALotti::riga() {
+  Lotto& l = S().lotto;
+  if (!l.aperto) return;
+  if (++l.righe >= l.righe_max ||
+      std::chrono::steady_clock::now() - l.inizio >= std::chrono::milliseconds(l.ms_max))
+    chiudi_lotto();
+}
+
+void LetturaALotti::pausa() { chiudi_lotto(); }
+
+void lascia_lotto() { chiudi_lotto(); }
+
+bool lotto_aperto() { return S().lotto.aperto; }
+
 void imposta_attesa_turno(int ms) { attesa_turno_ms = ms; }
 int attesa_turno() { return attesa_turno_ms; }
 
@@ -1527,6 +1660,8 @@ bool rimuovi_file_blocco(const QString& cartella) {
 void chiudi_tutto() {
   Stato& s = S();
   if (s.db && !sqlite3_get_autocommit(s.db)) esegui("ROLLBACK");
+  s.lotto.aperto = false;
+  s.lotto.letto = false;
   s.profondita = 0;
   s.riservati.clear();
   s.nominati.clear();

@@ -121,6 +121,19 @@ Status VmxKill(const QString& base);
 // indexed, SISTEMA for another mode; the outputs are changed only on success.
 Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QString& key_found,
               QString& primary, QByteArray& record);
+// The form in which a value of an "xN$" key compares, as VmxGet compares it
+// (trailing blanks gone, without regard to letter case): two values find each
+// other with GET_UGUALE exactly when their forms are equal; an empty form is
+// a value the key does not list. Lets a report keep a small archive read
+// once in a map and find in it what a keyed read would find.
+QString forma_chiave(const QString& valore);
+
+// How many rows the next walk of the handle reads at its first step: a list
+// that shows `righe` rows reads them in one go (and no more), where a walk
+// starts with a few and reads more as it goes on. 0 puts the usual start
+// back. HANDLE_ERRATO for a handle not open. Reads nothing.
+Status imposta_anticipo(Handle handle, int righe);
+
 // Positions before the first record of key `key_no`.
 Status VmxBOF(Handle handle, int key_no);
 // Writes a record under a primary key (modes above). Does not move the cursor.

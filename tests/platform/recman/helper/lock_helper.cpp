@@ -1,9 +1,13 @@
 // Opens an archive and reports "pronto" once it holds what it was asked to:
 // by default a record lock on the key; with "registra" a registration on the
-// archive that has written a record under the key (the station's turn held).
-// Then it obeys one line of standard input: "sblocca" unlocks, "chiudi"
+// archive that has written a record under the key (the station's turn held);
+// with "scrivi" once the archive is open, and then at the line "vai" it makes
+// that registration and commits it, answering the commit's status and the
+// milliseconds it took from its begin ("0 37").
+// Otherwise it obeys one line of standard input: "sblocca" unlocks, "chiudi"
 // closes the handle, "conferma" commits the registration (each answers
 // "fatto"); it stays alive until its input ends.
+#include <QElapsedTimer>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -15,10 +19,30 @@
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) return 2;
   const bool registra = argc == 4 && std::string(argv[3]) == "registra";
+  const bool scrivi = argc == 4 && std::string(argv[3]) == "scrivi";
   const QString chiave = QString::fromUtf8(argv[2]);
   vmx::Handle h = 0;
   if (vmx::VmxOpen(QString::fromUtf8(argv[1]), 0, 3, h, QString()) != vmx::OK) return 3;
   std::unique_ptr<vmx::Registrazione> r;
+  if (scrivi) {
+    std::cout << "pronto" << std::endl;
+    std::string vai;
+    if (!std::getline(std::cin, vai) || vai != "vai") return 5;
+    QElapsedTimer tempo;
+    tempo.start();
+    vmx::Status st = vmx::OK;
+    {
+      vmx::Registrazione t{h};
+      vmx::RecordWriter w;
+      w.testo(chiave);
+      st = t.stato();
+      if (st == vmx::OK) st = vmx::VmxPut(h, chiave, w.dati(), vmx::PUT_SOSTITUISCI);
+      if (st == vmx::OK) st = t.commit();
+    }
+    std::cout << st << " " << tempo.elapsed() << std::endl;
+    vmx::chiudi_tutto();
+    return 0;
+  }
   if (registra) {
     r = std::make_unique<vmx::Registrazione>(std::initializer_list<vmx::Handle>{h});
     vmx::RecordWriter w;
