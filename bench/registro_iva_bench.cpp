@@ -2,17 +2,30 @@
 // user prints it from its window: a year of N sales register rows (60,000
 // by default; invoices of one to three VAT rows on three VAT codes, 500
 // customers, every twentieth invoice with deferred VAT), each month straight
-// to the printer (here a PDF file installed as the printer). Prints the
-// rows per second, the wall and CPU time, the pages and the peak resident
-// memory of the process.
+// to the printer (here a PDF file installed as the printer), side by side in
+// one run with the plain-text ledger tool (Debian's `ledger`) printing a
+// journal of the same rows (`ledger -f FILE print`: a transaction an invoice,
+// a posting a register row, so N postings). Prints for each round the rows
+// per second, the wall and CPU time, the pages and the peak resident memory
+// of the process, and the ledger tool's wall and CPU time; then the best of
+// the rounds and the register's ratio to the ledger tool.
 //
-//   bench_registro_iva [--righe N] [--cartella DIR]
+//   bench_registro_iva [--righe N] [--cartella DIR] [--giri R]
+//
+// R rounds (3 by default) alternate the register and the peer.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "anno_giornale.h"
@@ -49,6 +62,55 @@ void crea(int archivio, const Record& campione) {
 }
 
 QString due(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+
+// The year's rows as a journal of the ledger tool: a transaction an invoice,
+// each register row a virtual posting of its total on the customer's account.
+bool scrivi_ledger(const QString& percorso) {
+  QFile f(percorso);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  vmx::Handle iv = 0;
+  if (vmx::VmxOpen(nome_archivio(5), 0, 3, iv, QString()) != vmx::OK) return false;
+  QByteArray out;
+  QString numero;
+  RecIvaVendite r;
+  vmx::VmxBOF(iv, 2);
+  while (leggi_posizione(iv, 2, vmx::GET_SUCCESSIVO, r) == vmx::OK) {
+    if (r.numero_documento != numero) {
+      numero = r.numero_documento;
+      const QString& d = r.data_documento;
+      out += (QStringLiteral("\n") + d.mid(6, 4) + QLatin1Char('/') + d.mid(3, 2) + QLatin1Char('/') + d.left(2) +
+              QStringLiteral(" * Fattura ") + numero + QLatin1Char('\n'))
+                 .toUtf8();
+    }
+    out += "    (Clienti:" + r.codice_cliente.toUtf8() + ")  " +
+           QByteArray::number(r.imponibile + r.imposta, 'f', 2) + " EUR\n";
+  }
+  vmx::VmxClose(iv);
+  return f.write(out) == out.size() && f.flush();
+}
+
+// The peer: `ledger -f FILE print` into a file; its wall time and CPU time.
+bool esegui_ledger(const QString& giornale, const QString& uscita, double& secondi, double& cpu) {
+  const QByteArray anno = giornale.toLocal8Bit();
+  const QByteArray file = uscita.toLocal8Bit();
+  QElapsedTimer orologio;
+  orologio.start();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) _exit(127);
+    dup2(fd, 1);
+    execlp("ledger", "ledger", "-f", anno.constData(), "print", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int stato = 0;
+  rusage u{};
+  if (pid < 0 || wait4(pid, &stato, 0, &u) != pid) return false;
+  secondi = orologio.nsecsElapsed() / 1e9;
+  auto t = [](const timeval& v) { return v.tv_sec + v.tv_usec / 1e6; };
+  cpu = t(u.ru_utime) + t(u.ru_stime);
+  return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
 
 // The archives and the year's rows, in one registration.
 void scrivi_anno(int righe) {
@@ -128,11 +190,13 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
   int righe = 60000;
+  int giri = 3;
   QString cartella;
   const QStringList a = app.arguments();
   for (int i = 1; i + 1 < a.size(); i += 2) {
     if (a[i] == QLatin1String("--righe")) righe = a[i + 1].toInt();
     else if (a[i] == QLatin1String("--cartella")) cartella = a[i + 1];
+    else if (a[i] == QLatin1String("--giri")) giri = std::max(1, a[i + 1].toInt());
   }
   QTemporaryDir temporanea;
   if (cartella.isEmpty()) cartella = temporanea.path();
@@ -147,31 +211,64 @@ int main(int argc, char** argv) {
   scrivi_anno(righe);
   std::printf("# year of %d sales register rows written in %.1f s\n", righe, orologio.nsecsElapsed() / 1e9);
 
+  const QString giornale = cartella + QStringLiteral("/registro.ledger");
+  if (!scrivi_ledger(giornale)) std::printf("# the ledger journal could not be written\n");
   const QString pdf = cartella + QStringLiteral("/registro.pdf");
   stampa::imposta_fabbrica_stampante([&](QPrinter*) { return stampa::destinazione_pdf(pdf); });
   const double memoria_prima = bench::memoria_massima_mib();
-  const double cpu = bench::tempo_cpu();
-  orologio.restart();
-  int pagine = 0;
-  double dimensione = 0;
   bool ok = true;
-  for (int mese = 1; mese <= 12; ++mese) {
-    iva::OpzioniRegistro o;
-    o.mese = mese;
-    o.titolo = QStringLiteral("REGISTRO IVA VENDITE    Mese: %1  Anno: %2").arg(nomi_mesi[mese], anno_lavoro);
-    o.numera_fogli = true;
-    o.pagina_iniziale = pagine + 1;
-    stampa::Superficie s;
-    const iva::EsitoRegistro e = iva::stampa_registro_iva(o, s);
-    ok = ok && e.stampato && !s.errore_stampa();
-    pagine += e.pagine;
-    dimensione += QFileInfo(pdf).size() / 1048576.0;
+  double migliore = 1e300, migliore_cpu = 1e300, pari = 1e300, pari_cpu = 1e300;
+  auto registro = [&] {
+    const double cpu = bench::tempo_cpu();
+    orologio.restart();
+    int pagine = 0;
+    double dimensione = 0;
+    for (int mese = 1; mese <= 12; ++mese) {
+      iva::OpzioniRegistro o;
+      o.mese = mese;
+      o.titolo = QStringLiteral("REGISTRO IVA VENDITE    Mese: %1  Anno: %2").arg(nomi_mesi[mese], anno_lavoro);
+      o.numera_fogli = true;
+      o.pagina_iniziale = pagine + 1;
+      stampa::Superficie s;
+      const iva::EsitoRegistro e = iva::stampa_registro_iva(o, s);
+      ok = ok && e.stampato && !s.errore_stampa();
+      pagine += e.pagine;
+      dimensione += QFileInfo(pdf).size() / 1048576.0;
+    }
+    const double secondi = orologio.nsecsElapsed() / 1e9;
+    const double usata = bench::tempo_cpu() - cpu;
+    migliore = std::min(migliore, secondi);
+    migliore_cpu = std::min(migliore_cpu, usata);
+    std::printf("%-22s %8d rows %7d pages %8.2f s CPU %7.2f s %9.0f rows/s  PDF %6.1f MiB"
+                "  peak %7.1f MiB (%.1f at start), %d messages%s\n",
+                "registro_vendite", righe, pagine, secondi, usata, righe / secondi, dimensione,
+                bench::memoria_massima_mib(), memoria_prima, muti.messaggi, ok ? "" : "  FAILED");
+    std::fflush(stdout);
+  };
+  auto peer = [&] {
+    double secondi = 0, usata = 0;
+    const bool fatto = esegui_ledger(giornale, cartella + QStringLiteral("/ledger_print.txt"), secondi, usata);
+    if (fatto) {
+      pari = std::min(pari, secondi);
+      pari_cpu = std::min(pari_cpu, usata);
+    }
+    std::printf("%-22s %8d rows %7s pages %8.2f s CPU %7.2f s %9.0f rows/s%s\n", "ledger_print", righe, "-",
+                secondi, usata, righe / std::max(secondi, 1e-9), fatto ? "" : "  FAILED (is ledger installed?)");
+    std::fflush(stdout);
+  };
+  for (int giro = 0; giro < giri; ++giro) {
+    if (giro % 2) {
+      peer();
+      registro();
+    } else {
+      registro();
+      peer();
+    }
   }
-  const double secondi = orologio.nsecsElapsed() / 1e9;
-  std::printf("%-22s %8d rows %7d pages %8.2f s CPU %7.2f s %9.0f rows/s  PDF %6.1f MiB"
-              "  peak %7.1f MiB (%.1f at start), %d messages%s\n",
-              "registro_vendite", righe, pagine, secondi, bench::tempo_cpu() - cpu, righe / secondi, dimensione,
-              bench::memoria_massima_mib(), memoria_prima, muti.messaggi, ok ? "" : "  FAILED");
+  if (pari < 1e300)
+    std::printf("# best of %d round(s): register %.2f s (CPU %.2f s), ledger print %.2f s (CPU %.2f s): "
+                "%.2f x ledger (CPU %.2f x)\n",
+                giri, migliore, migliore_cpu, pari, pari_cpu, migliore / pari, migliore_cpu / pari_cpu);
   stampa::imposta_fabbrica_stampante({});
   vmx::chiudi_tutto();
   imposta_messaggi(nullptr);

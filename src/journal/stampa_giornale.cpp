@@ -15,6 +15,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "platform/print/report.h"
+#include "platform/recman/lettura.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
@@ -129,8 +130,10 @@ void stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s) {
   l.avvia(o.anteprima);
   Valuta periodo_dare, periodo_avere, progressivo_dare, progressivo_avere;
   RecMovContabili& m = mc_lettura;
+  vmx::LetturaALotti lotto;
   leggi(han_mc, 12, vmx::GET_UGUALE, tutti ? anno_lavoro : o.dal, m);
   while (leggi_posizione(han_mc, 12, vmx::GET_SUCCESSIVO, m) == vmx::OK) {
+    lotto.riga();
     if (m.data_registrazione > o.al) break;
     if (!tutti && m.tipo_movimento != o.tipo) continue;
     progressivo_dare += Valuta::da_double(m.dare);
@@ -168,8 +171,10 @@ void stampa_controllo_prima_nota(const QString& dal_numero, bool anteprima, stam
   const double inizio = std::max(0.0, valore_testo(dal_numero) - 1);
   RecMovContabili& m = mc_lettura;
   QString chiave;
+  vmx::LetturaALotti lotto;
   leggi(han_mc, 0, vmx::GET_UGUALE, formatta(inizio, QStringLiteral("00000000")), m);
   while (leggi_posizione(han_mc, 0, vmx::GET_SUCCESSIVO, m, &chiave) == vmx::OK) {
+    lotto.riga();
     if (m.data_registrazione.left(4) < anno_lavoro) continue;
     l.riga(m, nome_conto(m.codice_conto), chiave.right(6) + QLatin1Char(' '));
   }
@@ -213,8 +218,10 @@ EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContab
   int32_t numero = o.numero_iniziale - 1;
   Valuta dare, avere;
   RecMovContabili& m = mc_lettura;
+  vmx::LetturaALotti lotto;
   leggi(han_mc, 12, vmx::GET_UGUALE, anno_lavoro, m);
   while (leggi_posizione(han_mc, 12, vmx::GET_SUCCESSIVO, m) == vmx::OK) {
+    lotto.riga();
     if (m.data_registrazione > o.al) break;
     dare += Valuta::da_double(m.dare);
     avere += Valuta::da_double(m.avere);

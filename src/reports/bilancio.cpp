@@ -8,6 +8,7 @@
 #include "core/base/numeri.h"
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
+#include "platform/recman/lettura.h"
 #include "core/record/contabilita.h"
 #include "platform/print/report.h"
 #include "platform/print/superficie.h"
@@ -66,8 +67,10 @@ Bilancio calcola_bilancio(FonteBilancio fonte, const QString& dal, const QString
   std::vector<BilancioConto> piano;
   RecPianoConti r;
   QString codice;
+  vmx::LetturaALotti lotto;
   vmx::VmxBOF(han_pc, 0);
   while (leggi_posizione(han_pc, 0, vmx::GET_SUCCESSIVO, r, &codice) == vmx::OK) {
+    lotto.riga();
     b.conti.insert(codice, {r.ragione_sociale, r.codice_conto});
     piano.push_back({codice, r.tipo_conto, r.natura, r.codice_gerarchico, r.saldo_finale});
   }

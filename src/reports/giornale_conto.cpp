@@ -30,6 +30,7 @@ vmx::Status GiornaleConto::primo(int chiave, const QString& valore, RecMovContab
 
 vmx::Status GiornaleConto::successivo(int chiave, RecMovContabili& m, QString& primaria) {
   if (!h_) return vmx::HANDLE_ERRATO;
+  lotto_.riga();
   return leggi_posizione(h_, chiave, vmx::GET_SUCCESSIVO, m, &primaria);
 }
 

@@ -1,11 +1,14 @@
 // The journal archive as the account reports read it: a handle of their own
 // on archive 8, so a report never moves the cursor of the shared han_mc,
-// with a positioning that gives the first line at or after a key value.
+// with a positioning that gives the first line at or after a key value. Its
+// reads, and every other read of the report while it lives, run in bounded
+// read transactions (vmx::LetturaALotti), a batch counted in its lines.
 #pragma once
 
 #include <QString>
 
 #include "core/record/contabilita.h"
+#include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -32,6 +35,7 @@ class GiornaleConto {
 
  private:
   vmx::Handle h_ = 0;
+  vmx::LetturaALotti lotto_;
 };
 
 }  // namespace tarvo

@@ -11,6 +11,7 @@
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
+#include "platform/recman/lettura.h"
 #include "vat/credito_iva.h"
 
 namespace tarvo::iva {
@@ -290,9 +291,14 @@ namespace {
 // than at the end is reported (read, `archivio`, `posizione`) and ends the
 // pass; false then.
 template <class R, class F> bool liq_scorri(vmx::Handle h, R& r, int16_t archivio, int16_t posizione, F&& f) {
+  // In bounded read transactions: one shared lock a batch of rows.
+  vmx::LetturaALotti lotto;
   vmx::VmxBOF(h, 0);
   vmx::Status st = vmx::OK;
-  while ((st = leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r)) == vmx::OK) f(r);
+  while ((st = leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r)) == vmx::OK) {
+    f(r);
+    lotto.riga();
+  }
   if (st == vmx::FINE) return true;
   segnala_errore_archivio(OP_LETTURA, archivio, posizione);
   return false;
@@ -306,6 +312,7 @@ RigaLiquidazione liq_riga(const QString& mese, const QString& codice, const QStr
 }  // namespace
 
 DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabella, int16_t pos_saldi) {
+  vmx::LetturaALotti lotto;
   DatiLiquidazione d;
   d.tabella = leggi_tabella_iva(pos_tabella, 1);
   d.saldo_precedente = leggi_saldi_iva(pos_saldi)[static_cast<size_t>(p.slot_saldo)];
@@ -317,6 +324,20 @@ DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabell
   });
   chiudi_iva_acquisti();
 
+  // The deferred-VAT invoices, read once (the collected ones are the
+  // deferred VAT due): the first of each key form in primary-key order is the
+  // one a keyed read of key 1 finds. After a walk that failed, each sale
+  // reads archive 49 itself.
+  apri_iva_sospesa();
+  QHash<QString, RecIvaSospesa> sospese;
+  const bool sospese_tutte = liq_scorri(han_is, is_lettura, 49, 1618, [&](const RecIvaSospesa& s) {
+    if (!s.data_incasso.isEmpty()) d.differite.push_back({s.data_incasso, s.imponibile, s.imposta});
+    const QString forma = vmx::forma_chiave(s.chiave_fattura);
+    if (!forma.isEmpty() && !sospese.contains(forma)) sospese.insert(forma, s);
+  });
+  d.completi &= sospese_tutte;
+  chiudi_iva_sospesa();
+
   apri_iva_vendite();
   apri_iva_sospesa();
   d.completi &= liq_scorri(han_iv, iv_lettura, 5, 1616, [&](const RecIvaVendite& r) {
@@ -325,7 +346,15 @@ DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabell
     v.riga = liq_riga(r.mese, r.codice_iva, r.aliquota, r.imponibile, r.imposta);
     v.chiave_fattura = r.registro_numero + data_a_chiave(r.data_documento);
     RecIvaSospesa s;
-    if (leggi(han_is, 1, vmx::GET_UGUALE, v.chiave_fattura, s) == vmx::OK) {
+    bool trovata = false;
+    if (sospese_tutte) {
+      const auto it = sospese.constFind(vmx::forma_chiave(v.chiave_fattura));
+      trovata = it != sospese.constEnd();
+      if (trovata) s = *it;
+    } else {
+      trovata = leggi(han_is, 1, vmx::GET_UGUALE, v.chiave_fattura, s) == vmx::OK;
+    }
+    if (trovata) {
       v.differita = true;
       v.data_incasso = s.data_incasso;
       v.differita_imponibile = s.imponibile;
@@ -342,12 +371,6 @@ DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabell
       d.corrispettivi.push_back(liq_riga(r.mese, r.codice_iva, r.aliquota, r.imponibile, r.imposta));
   });
   chiudi_iva_corrisp();
-
-  apri_iva_sospesa();
-  d.completi &= liq_scorri(han_is, is_lettura, 49, 1618, [&](const RecIvaSospesa& s) {
-    if (!s.data_incasso.isEmpty()) d.differite.push_back({s.data_incasso, s.imponibile, s.imposta});
-  });
-  chiudi_iva_sospesa();
   return d;
 }
 

@@ -184,10 +184,11 @@ Valuta saldo_da_riportare(Valuta saldo, double minimo_debito);
 
 // Reads what the settlement of `p` needs: the VAT table (reads reported at
 // `pos_tabella` + slot), the balance of p.slot_saldo (record "1" of "si",
-// reported at `pos_saldi`), and the rows of "ia", "iv" with their "is"
-// look-ups, "ic" and "is". A pass that stops on a failed read is reported
-// (read, its archive, 1615 .. 1618 for "ia", "iv", "ic", "is") and leaves
-// `completi` false. Every archive it opens is closed again; writes nothing.
+// reported at `pos_saldi`), and the rows of "ia", "is" (read once, also for
+// the sales' look-ups), "iv" and "ic", in bounded read transactions. A pass
+// that stops on a failed read is reported (read, its archive, 1615 .. 1618
+// for "ia", "iv", "ic", "is") and leaves `completi` false. Every archive it
+// opens is closed again; writes nothing.
 DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabella, int16_t pos_saldi);
 
 // Stores the result of a definitive run into p.slot_risultato as

@@ -1,5 +1,6 @@
 #include "vat/registri_iva.h"
 
+#include <QHash>
 #include <cmath>
 
 #include "core/archivi/catalogo.h"
@@ -15,6 +16,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "platform/print/report.h"
+#include "platform/recman/lettura.h"
 #include "platform/recman/registrazione.h"
 #include "vat/tabella_iva.h"
 
@@ -82,7 +84,14 @@ class Registro {
   QStringList testata(int pagina, Testata t) const;
   QStringList intestazioni_colonne() const;
   void carica_tabella();
+  bool prossima_del_mese(vmx::Handle h, int chiave, Record& r);
   QString nome_conto(const QString& codice);
+  struct Sospesa {
+    double imponibile = 0;
+    double imposta = 0;
+  };
+  void leggi_sospese();
+  bool sospesa(const QString& chiave, Sospesa& out);
   SlotRegistro& slot_della_riga(const QString& codice, const QString& aliquota, QString& nota);
   struct Importi {
     Valuta imponibile;
@@ -105,6 +114,24 @@ class Registro {
   QString mese_;
   QString titolo_;
   EsitoRegistro esito_;
+  vmx::LetturaALotti* lotto_ = nullptr;
+  // What the run read once: each account's name and each VAT code by the
+  // code the rows give (with the status of its read, told again for every
+  // row as the read would be), and the deferred-VAT invoices by the form of
+  // their key.
+  struct Letto {
+    vmx::Status stato = vmx::OK;
+    QString testo;
+  };
+  struct CodiceLetto {
+    vmx::Status stato = vmx::OK;
+    RecCodiceIva codice;
+  };
+  QHash<QString, Letto> nomi_;
+  QHash<QString, CodiceLetto> codici_;
+  QHash<QString, size_t> slot_dei_codici_;  // the slot that totals each code the rows give
+  QHash<QString, Sospesa> sospese_;
+  bool sospese_tutte_ = false;  // the walk of archive 49 read it whole
 };
 
 QString Registro::riga_ditta(int pagina) const {
@@ -154,19 +181,94 @@ void Registro::carica_tabella() {
   }
 }
 
+// The next row of the month in key `chiave`: a row of another month is told
+// by its first field and passed over without being decoded. False at the end
+// or on a failed read (its status in stato_archivio).
+bool Registro::prossima_del_mese(vmx::Handle h, int chiave, Record& r) {
+  QString trovata, primaria;
+  QByteArray dati;
+  for (;;) {
+    const vmx::Status st = vmx::VmxGet(h, chiave, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati);
+    lotto_->riga();
+    stato_archivio = st;
+    if (st != vmx::OK) return false;
+    vmx::RecordReader primo(dati);
+    const QString mese = primo.testo();
+    if (!primo.valido()) {
+      stato_archivio = vmx::RECORD_ERRATO;
+      return false;
+    }
+    if (mese != mese_) continue;
+    if (!decodifica(dati, r)) {
+      stato_archivio = vmx::RECORD_ERRATO;
+      return false;
+    }
+    return true;
+  }
+}
+
+// Whether a keyed read's status is kept for the rest of the run: found or
+// not found; a failed read is made again for the next row that asks.
+bool lettura_definitiva(vmx::Status st) { return st == vmx::OK || st == vmx::NON_TROVATO || st == vmx::FINE; }
+
 QString Registro::nome_conto(const QString& codice) {
-  leggi(han_pc, 0, vmx::GET_UGUALE, codice, pc_lettura);
+  Letto letto;
+  if (auto it = nomi_.constFind(codice); it != nomi_.cend()) {
+    letto = *it;
+  } else {
+    RecPianoConti conto;
+    letto = {leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto), conto.ragione_sociale};
+    if (lettura_definitiva(letto.stato)) nomi_.insert(codice, letto);
+  }
+  stato_archivio = letto.stato;
   segnala_errore_archivio(OP_LETTURA, 1, f_.pos_conto);
-  return pc_lettura.ragione_sociale;
+  return letto.testo;
+}
+
+// The deferred-VAT invoices, read once in primary-key order: the first of
+// each key form is the one a keyed read finds. A walk that fails leaves the
+// map partial, and the rows then read archive 49 themselves.
+void Registro::leggi_sospese() {
+  RecIvaSospesa s;
+  vmx::VmxBOF(han_is, 0);
+  vmx::Status st = vmx::OK;
+  while ((st = leggi_posizione(han_is, 0, vmx::GET_SUCCESSIVO, s)) == vmx::OK) {
+    lotto_->riga();
+    const QString forma = vmx::forma_chiave(s.chiave_fattura);
+    if (!forma.isEmpty() && !sospese_.contains(forma)) sospese_.insert(forma, {s.imponibile, s.imposta});
+  }
+  sospese_tutte_ = st == vmx::FINE;
+  stato_archivio = vmx::OK;
+}
+
+// The deferred-VAT record of an invoice key, as a keyed read of key 1 finds it.
+bool Registro::sospesa(const QString& chiave, Sospesa& out) {
+  if (sospese_tutte_) {
+    auto it = sospese_.constFind(vmx::forma_chiave(chiave));
+    if (it == sospese_.cend()) return false;
+    out = *it;
+    return true;
+  }
+  RecIvaSospesa s;
+  if (leggi(han_is, 1, vmx::GET_UGUALE, chiave, s) != vmx::OK) return false;
+  out = {s.imponibile, s.imposta};
+  return true;
 }
 
 // The row's VAT code looked up in the table (a code it does not hold is told
 // to the user), its description as the row's note, and the slot that totals
 // it: the table's slot of that code, or a slot of the code's own.
 SlotRegistro& Registro::slot_della_riga(const QString& codice, const QString& aliquota, QString& nota) {
-  RecCodiceIva& c = civa_lettura;
-  leggi(han_civa, 1, vmx::GET_UGUALE, codice, c);
-  const vmx::Status st = stato_archivio;
+  CodiceLetto letto;
+  if (auto it = codici_.constFind(codice); it != codici_.cend()) {
+    letto = *it;
+  } else {
+    letto.stato = leggi(han_civa, 1, vmx::GET_UGUALE, codice, letto.codice);
+    if (lettura_definitiva(letto.stato)) codici_.insert(codice, letto);
+  }
+  const RecCodiceIva& c = letto.codice;
+  const vmx::Status st = letto.stato;
+  stato_archivio = st;
   segnala_errore_archivio(OP_LETTURA, 9, f_.pos_codice);
   if (st == vmx::FINE || st == vmx::NON_TROVATO)
     mostra_messaggio(QStringLiteral("Il codice iva ") + codice +
@@ -175,14 +277,18 @@ SlotRegistro& Registro::slot_della_riga(const QString& codice, const QString& al
                      48, QStringLiteral("Errore"));
   stato_archivio = vmx::OK;
   nota = c.descrizione;
+  if (auto it = slot_dei_codici_.constFind(codice); it != slot_dei_codici_.cend()) return esito_.slot[*it];
   const QString cercato = codice.toUpper();
   for (size_t i = 0; i < esito_.slot.size(); ++i) {
     SlotRegistro& s = esito_.slot[i];
     const bool della_tabella = i < SLOT_CODICI_IVA;
     if ((della_tabella && !s.codice.isEmpty() && s.codice.toUpper() == cercato) ||
-        (!della_tabella && s.codice.toUpper() == cercato))
+        (!della_tabella && s.codice.toUpper() == cercato)) {
+      slot_dei_codici_.insert(codice, i);
       return s;
+    }
   }
+  slot_dei_codici_.insert(codice, esito_.slot.size());
   SlotRegistro proprio;
   proprio.codice = codice;
   proprio.aliquota = valore_testo(aliquota);
@@ -205,20 +311,21 @@ Registro::Importi Registro::conta_riga(const QString& codice, const QString& ali
 void Registro::vendite() {
   apri_iva_vendite();
   apri_iva_sospesa();
+  leggi_sospese();
   QString precedente = QStringLiteral("0");
   vmx::VmxBOF(han_iv, 2);
-  while (leggi_posizione(han_iv, 2, vmx::GET_SUCCESSIVO, iv_lettura) == vmx::OK) {
-    const RecIvaVendite v = iv_lettura;
-    if (v.registro != o_.registro || v.mese != mese_) continue;
+  RecIvaVendite v;
+  while (prossima_del_mese(han_iv, 2, v)) {
+    if (v.registro != o_.registro) continue;
     const QString nome = nome_conto(v.codice_cliente);
     auto [imponibile, imposta, nota] = conta_riga(v.codice_iva, v.aliquota, v.imponibile, v.imposta);
     const bool nuova = v.numero_documento != precedente;
-    RecIvaSospesa& sospesa = is_lettura;
-    if (leggi(han_is, 1, vmx::GET_UGUALE, v.registro_numero + data_a_chiave(v.data_documento), sospesa) == vmx::OK) {
+    Sospesa differita;
+    if (sospesa(v.registro_numero + data_a_chiave(v.data_documento), differita)) {
       nota = QStringLiteral("Esig. Differita");
       if (nuova) {
-        esito_.differita_imponibile += Valuta::da_double(sospesa.imponibile);
-        esito_.differita_imposta += Valuta::da_double(sospesa.imposta);
+        esito_.differita_imponibile += Valuta::da_double(differita.imponibile);
+        esito_.differita_imposta += Valuta::da_double(differita.imposta);
       }
     }
     const QString importi = a_destra(importo_riga(imponibile), 10) + QLatin1Char(' ') +
@@ -235,10 +342,11 @@ void Registro::vendite() {
     }
     const double prima = valore_testo(precedente);
     const double numero = valore_testo(v.numero_documento);
-    if (prima > 0 && nuova && prima + 1 - numero != 0)
+    if (prima > 0 && nuova && prima + 1 - numero != 0) {
       mostra_messaggio(QStringLiteral("Salto fattura dal numero:") + numero_a_testo(prima) + QLatin1Char('-') +
                            numero_a_testo(numero),
                        64, QString());
+    }
     precedente = v.numero_documento;
     r_.controlla_pagina();
   }
@@ -250,9 +358,9 @@ void Registro::acquisti() {
   apri_iva_acquisti();
   QString precedente = QStringLiteral("0");
   vmx::VmxBOF(han_ia, 2);
-  while (leggi_posizione(han_ia, 2, vmx::GET_SUCCESSIVO, ia_lettura) == vmx::OK) {
-    const RecIvaAcquisti a = ia_lettura;
-    if (a.registro != o_.registro || a.mese != mese_) continue;
+  RecIvaAcquisti a;
+  while (prossima_del_mese(han_ia, 2, a)) {
+    if (a.registro != o_.registro) continue;
     const QString nome = nome_conto(a.codice_fornitore);
     auto [imponibile, imposta, nota] = conta_riga(a.codice_iva, a.aliquota, a.imponibile, a.imposta);
     const QString importi = a_destra(importo_riga(imponibile), 11) + QLatin1Char(' ') +
@@ -267,10 +375,11 @@ void Registro::acquisti() {
     }
     const double prima = valore_testo(precedente);
     const double numero = valore_testo(a.protocollo);
-    if (prima > 0 && a.protocollo != precedente && numero != prima + 1)
+    if (prima > 0 && a.protocollo != precedente && numero != prima + 1) {
       mostra_messaggio(QStringLiteral("Salto protocollo dal numero:") + numero_a_testo(prima) + QLatin1Char('-') +
                            numero_a_testo(numero),
                        64, QString());
+    }
     precedente = a.protocollo;
     r_.controlla_pagina();
   }
@@ -280,9 +389,9 @@ void Registro::acquisti() {
 void Registro::corrispettivi() {
   apri_iva_corrisp();
   vmx::VmxBOF(han_ic, 3);
-  while (leggi_posizione(han_ic, 3, vmx::GET_SUCCESSIVO, ic_lettura) == vmx::OK) {
-    const RecIvaCorrispettivi c = ic_lettura;
-    if (c.registro != o_.registro || c.mese != mese_) continue;
+  RecIvaCorrispettivi c;
+  while (prossima_del_mese(han_ic, 3, c)) {
+    if (c.registro != o_.registro) continue;
     auto [imponibile, imposta, nota] = conta_riga(c.codice_iva, c.aliquota, c.imponibile, c.imposta);
     r_.riga(ggmmaaaa_a_data(chiave_a_ggmmaaaa(c.data_documento)) + QLatin1Char(' ') +
             a_destra(importo_riga(imponibile), 11) + blanchi(3) + a_sinistra(numero_del_testo(c.aliquota), 4) +
@@ -403,6 +512,9 @@ EsitoRegistro Registro::stampa() {
     mostra_messaggio(QStringLiteral("Il numero di pagina iniziale non può essere zero"), 48, QStringLiteral("Errore"));
     return esito_;
   }
+  // The rows are read in bounded read transactions; the table first.
+  vmx::LetturaALotti lotto;
+  lotto_ = &lotto;
   carica_tabella();
   r_.intestazione([this](int pagina) { return testata(pagina, Testata::Completa); });
   r_.chiusura_pagina(f_.regola);
@@ -421,6 +533,8 @@ EsitoRegistro Registro::stampa() {
       totali_corrispettivi();
       break;
   }
+  lotto_ = nullptr;
+  lotto.pausa();
   r_.fine(QString());
   esito_.stampato = true;
   esito_.pagine = r_.pagina();
