@@ -10,6 +10,7 @@
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "platform/recman/lettura.h"
 
 namespace tarvo {
 
@@ -125,6 +126,9 @@ ContenutoLista riempi(const Descrittore& d, vmx::Handle h, const QString& valore
   ContenutoLista out;
   Lettore<R> lettore(h, d);
   const int n = massimo_righe() + (d.n_piu_uno ? 1 : 0);
+  // The rows shown, read under one shared lock and in one go each way.
+  vmx::LetturaALotti lotto;
+  vmx::imposta_anticipo(h, n);
   RigaRicerca esatta;
   const bool trovata = lettore.trova(valore, esatta);
   int precedenti = 0;
@@ -136,6 +140,7 @@ ContenutoLista riempi(const Descrittore& d, vmx::Handle h, const QString& valore
   if (trovata) out.righe.push_back(esatta);
   lettore.trova(valore, esatta);  // back where the value stands
   lettore.scorri(vmx::GET_SUCCESSIVO, n, out.righe);
+  vmx::imposta_anticipo(h, 0);
   if (!out.righe.empty()) out.selezionata = std::min(precedenti, static_cast<int>(out.righe.size()) - 1);
   return out;
 }
