@@ -115,7 +115,10 @@ void MCIF5::command1_click() {
   d.data_registrazione = text1_->testo();
   d.descrizione = text4_->text();
   d.conto = text7_->text();
-  if (const QListWidgetItem* riga = List1_->currentItem()) d.chiave_fattura = chiave_di_riga(riga->text());
+  // Only a row the user selected: the list makes its first row current (not
+  // selected) when it takes the focus, and that is no choice.
+  const QList<QListWidgetItem*> scelte = List1_->selectedItems();
+  if (!scelte.isEmpty()) d.chiave_fattura = chiave_di_riga(scelte.front()->text());
   setCursor(Qt::WaitCursor);
   const EsitoIncasso e = registra_incasso(d);
   unsetCursor();
@@ -128,6 +131,7 @@ void MCIF5::command1_click() {
   text4_->clear();
   text7_->clear();
   carica_elenco();
+  List1_->clearSelection();
   List1_->setFocus();
 }
 

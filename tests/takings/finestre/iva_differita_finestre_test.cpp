@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -113,6 +115,46 @@ TEST_F(FinestreIvaDifferita, TheCollectionWindowListsAndCollects) {
   EXPECT_TRUE(c(w, "text4")->text().isEmpty());
   EXPECT_EQ(c(w, "text1")->text(), QStringLiteral("20/03/2012"));
   EXPECT_FALSE(tutti<RecIvaSospesa>(49).front().data_incasso.isEmpty());
+}
+
+TEST_F(FinestreIvaDifferita, TheCollectionTakesOnlyASelectedRowAndLeavesNoneSelected) {
+  ASSERT_TRUE(registra_differita().registrata);
+  fatture::DatiFattura seconda = fattura_differita();
+  seconda.numero_documento = 8;
+  ASSERT_TRUE(fatture::registra_fattura(seconda, fatture::descrittore(Specie::FatturaVenditaDifferita), Modo::Nuovo)
+                  .registrata);
+  QPointer<QWidget> w = dal_menu("mbs1", "sb13", "MCIF5");
+  ASSERT_NE(w, nullptr);
+  auto* f = static_cast<MCIF5*>(w.data());
+  auto* lista = c<QListWidget>(w, "List1");
+  ASSERT_EQ(lista->count(), 2);
+  c(w, "text1")->setText(QStringLiteral("20/03/2012"));
+  c(w, "text7")->setText(QStringLiteral("CASSA"));
+  // Tabbing into the list makes its first row current without selecting it.
+  QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(lista, &entra);
+  ASSERT_NE(lista->currentItem(), nullptr);
+  ASSERT_TRUE(lista->selectedItems().isEmpty());
+  f->command1_click();
+  EXPECT_EQ(msg.mostrati.back().testo, QStringLiteral("NON E' STATA SELEZIONATA LA FATTURA"));
+  EXPECT_EQ(lista->count(), 2);
+  for (const RecIvaSospesa& r : tutti<RecIvaSospesa>(49)) EXPECT_TRUE(r.data_incasso.isEmpty());
+
+  lista->setCurrentRow(1);
+  ASSERT_EQ(lista->selectedItems().size(), 1);
+  f->command1_click();
+  ASSERT_EQ(lista->count(), 1);
+  EXPECT_TRUE(lista->selectedItems().isEmpty());
+  QApplication::sendEvent(lista, &entra);
+  EXPECT_TRUE(lista->selectedItems().isEmpty());
+  c(w, "text7")->setText(QStringLiteral("CASSA"));
+  const auto mostrati = msg.mostrati.size();
+  f->command1_click();
+  ASSERT_GT(msg.mostrati.size(), mostrati);
+  EXPECT_EQ(msg.mostrati.back().testo, QStringLiteral("NON E' STATA SELEZIONATA LA FATTURA"));
+  int incassate = 0;
+  for (const RecIvaSospesa& r : tutti<RecIvaSospesa>(49)) incassate += r.data_incasso.isEmpty() ? 0 : 1;
+  EXPECT_EQ(incassate, 1);
 }
 
 TEST_F(FinestreIvaDifferita, ThePositionListsByOptionAndCopiesToTheSheet) {
