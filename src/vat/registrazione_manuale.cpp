@@ -131,10 +131,11 @@ bool inserisci(vmx::Handle h, const QString& chiave, const Record& r, int16_t ar
 }
 
 // What a row of any of the three registers takes alike from the typed row:
-// the month of the registration, the amounts, the VAT code and rate, the
-// register number.
+// the month (of the document date for takings, as the takings registration
+// gives it, so one day's takings fall in one month; of the registration date
+// otherwise), the amounts, the VAT code and rate, the register number.
 template <typename R> void comuni_riga(R& x, const RigaManuale& r, const QString& aliquota) {
-  x.mese = r.data_registrazione.mid(3, 2);
+  x.mese = (r.registro == RegistroManuale::Corrispettivi ? r.data_documento : r.data_registrazione).mid(3, 2);
   x.imponibile = r.imponibile;
   x.codice_iva = r.codice_iva;
   x.aliquota = aliquota;
@@ -241,6 +242,23 @@ QString sospesa_della_fattura(const RegistrazioneDaAnnullare& a) {
   return primaria;
 }
 
+// The registration date: a real date of the working year. Beeps and shows
+// the date message when it is not.
+bool data_registrazione_valida(const RigaManuale& r) {
+  QString d = r.data_registrazione;
+  return controlla_data_esercizio(d) == DATA_VALIDA;
+}
+
+// The document date: a real date of the years the date fields take; for
+// takings, whose row falls in the month of its document date, one of the
+// working year, as the takings registration asks. Beeps and shows the date
+// message when it is not.
+bool data_documento_valida(const RigaManuale& r) {
+  QString d = r.data_documento;
+  const bool corrispettivo = r.registro == RegistroManuale::Corrispettivi;
+  return (corrispettivo ? controlla_data_esercizio(d) : controlla_data(d)) == DATA_VALIDA;
+}
+
 // The checks of "Registra" in order: a register row, or with `sola_sospesa`
 // a sales invoice's deferred-VAT record alone (no protocol; the taxable
 // amount must not be 0).
@@ -252,7 +270,9 @@ CampoRiga controlla_manuale(const RigaManuale& r, bool sola_sospesa) {
     return rifiuta(CampoRiga::text5, sola_sospesa ? "Non è stato inserito il cliente"
                                                   : "Non è stato inserito il cliente/fornitore");
   if (data_mancante(r.data_registrazione)) return rifiuta(CampoRiga::Text9, "Non è stata inserita la data");
+  if (!data_registrazione_valida(r)) return CampoRiga::Text9;  // the date check beeps and says why
   if (data_mancante(r.data_documento)) return rifiuta(CampoRiga::text3, "Non è stata inserita la data");
+  if (!data_documento_valida(r)) return CampoRiga::text3;
   if (r.numero_documento == 0) return rifiuta(CampoRiga::Text2, "Non è stata inserito il documento");
   if (sola_sospesa && r.imponibile == 0) return rifiuta(CampoRiga::text6, "Non è stata inserito l'imponibile");
   if (!sola_sospesa && r.registro == RegistroManuale::Acquisti && r.protocollo == 0)
@@ -268,6 +288,8 @@ CampoRiga controlla_manuale(const RigaManuale& r, bool sola_sospesa) {
 bool registra_manuale(const RigaManuale& r, bool sola_sospesa) {
   RecCodiceIva codice;
   if (!cerca_codice_iva(r.codice_iva, codice)) return false;
+  // Whatever the caller checked, no impossible date reaches a register.
+  if (!data_registrazione_valida(r) || !data_documento_valida(r)) return false;
   const bool riga = !sola_sospesa;
   const bool differita = sola_sospesa || (r.registro == RegistroManuale::Vendite && r.differita);
   const int16_t archivio = riga ? archivio_di(r.registro) : ARCHIVIO_SOSPESA;

@@ -48,14 +48,18 @@ bool parte_del_registro(RegistroManuale registro, const QString& nome, QString* 
 
 // The checks of "Registra", in order; the first failing one beeps, shows its
 // message (style 48, "Errore") where it has one and returns the field for the
-// focus. CampoRiga::Nessuno when the row may be stored. Writes nothing.
+// focus. A registration date must be a real date of the working year and a
+// document date a real date, of the working year for takings ("La data
+// inserita non è valida"). CampoRiga::Nessuno
+// when the row may be stored. Writes nothing.
 CampoRiga controlla_riga_manuale(const RigaManuale& r);
 
 // The checks of "Registra" for a sales invoice's deferred-VAT record alone,
 // in order (the row is taken as a sale; its protocol and `differita` play no
 // part): a name that is no customer's (no message), the register number, the
 // customer ("Non è stato inserito il cliente"), the two dates, the invoice
-// number, a taxable amount of 0 ("Non è stata inserito l'imponibile"), the VAT
+// number (each date given and real, the registration date in the working
+// year), a taxable amount of 0 ("Non è stata inserito l'imponibile"), the VAT
 // code. The first failing one beeps, shows its message and returns the field
 // for the focus. Writes nothing.
 CampoRiga controlla_sospesa_manuale(const RigaManuale& r);
@@ -63,7 +67,10 @@ CampoRiga controlla_sospesa_manuale(const RigaManuale& r);
 // Stores the checked row: the register row under the next number of its
 // counter ("ia", "iv", "ic", blank-led key) and, for a sales row with
 // `differita`, the deferred-VAT record under the next number of "is"
-// (eight-digit key), all in one registration with the counters. Any failure
+// (eight-digit key), all in one registration with the counters. A takings
+// row takes the month of its document date, the others that of the
+// registration date. An impossible date, or a registration date outside the
+// working year, is refused with the date message. Any failure
 // is reported through the archive error reporter and leaves nothing written,
 // counters included; so does an amount beyond eight integer digits or not a
 // number (IMPORTO_ERRATO). Opens and closes the archives it writes. True when

@@ -11,10 +11,13 @@ namespace {
 using iva::CampoRiga;
 using iva::RegistroManuale;
 
+iva::RigaManuale fattura_sospesa();
+
 class RegistrazioneManuale : public ArchiviIva {
  protected:
   void SetUp() override {
     ArchiviIva::SetUp();
+    anno_lavoro = QStringLiteral("2023");
     maschera_data = QStringLiteral("__/__/2023");
     codice_iva(1, QStringLiteral("22"), 22);
     codice_iva(2, QStringLiteral("5"), 5);
@@ -185,6 +188,93 @@ TEST_F(RegistrazioneManuale, ControlliNellOrdineSenzaScrivereNulla) {
   v.parte = QStringLiteral("NESSUNO");
   EXPECT_EQ(iva::controlla_riga_manuale(v), CampoRiga::Nessuno);
   EXPECT_EQ(quante(6) + quante(5) + quante(7), 0);
+}
+
+TEST_F(RegistrazioneManuale, DateImpossibiliOFuoriEsercizioRifiutateSenzaScrivere) {
+  struct Caso {
+    const char* nome;
+    const char* registrazione;
+    const char* documento;
+    CampoRiga campo;
+  } casi[] = {
+      {"mese 13 in registrazione", "01/13/2023", "10/03/2023", CampoRiga::Text9},
+      {"31 aprile in registrazione", "31/04/2023", "10/03/2023", CampoRiga::Text9},
+      {"registrazione di un altro anno", "15/03/2022", "10/03/2023", CampoRiga::Text9},
+      {"29 febbraio di un anno non bisestile", "29/02/2023", "10/03/2023", CampoRiga::Text9},
+      {"registrazione non numerica", "1a/03/2023", "10/03/2023", CampoRiga::Text9},
+      {"mese 13 nel documento", "15/03/2023", "01/13/2023", CampoRiga::text3},
+      {"31 giugno nel documento", "15/03/2023", "31/06/2022", CampoRiga::text3},
+      {"documento oltre gli anni ammessi", "15/03/2023", "10/03/2100", CampoRiga::text3},
+  };
+  struct Entrata {
+    const char* nome;
+    iva::RigaManuale base;
+    CampoRiga (*controlla)(const iva::RigaManuale&);
+    bool (*registra)(const iva::RigaManuale&);
+  };
+  iva::RigaManuale corrispettivo = riga_vendita(false);
+  corrispettivo.registro = RegistroManuale::Corrispettivi;
+  corrispettivo.parte.clear();
+  const Entrata entrate[] = {
+      {"acquisto", riga_acquisto(), iva::controlla_riga_manuale, iva::registra_riga_manuale},
+      {"vendita differita", riga_vendita(true), iva::controlla_riga_manuale, iva::registra_riga_manuale},
+      {"corrispettivo", corrispettivo, iva::controlla_riga_manuale, iva::registra_riga_manuale},
+      {"sola iva differita", fattura_sospesa(), iva::controlla_sospesa_manuale, iva::registra_sospesa_manuale},
+  };
+  for (const Entrata& e : entrate) {
+    for (const Caso& k : casi) {
+      iva::RigaManuale r = e.base;
+      r.data_registrazione = QLatin1String(k.registrazione);
+      r.data_documento = QLatin1String(k.documento);
+      // the check of "Registra", then the service alone as a later caller would call it
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      EXPECT_EQ(e.controlla(r), k.campo) << e.nome << ": " << k.nome;
+      EXPECT_EQ(msg.beeps, 1) << e.nome << ": " << k.nome;
+      ASSERT_EQ(msg.mostrati.size(), 1u) << e.nome << ": " << k.nome;
+      EXPECT_EQ(msg.mostrati.front().testo, QString::fromUtf8("La data inserita non è valida"));
+      msg.mostrati.clear();
+      EXPECT_FALSE(e.registra(r)) << e.nome << ": " << k.nome;
+      EXPECT_FALSE(msg.mostrati.empty()) << e.nome << ": " << k.nome << ": the refusal is said";
+    }
+  }
+  EXPECT_EQ(quante(5) + quante(6) + quante(7) + quante(49), 0);
+  for (const char* k : {"ia", "iv", "ic", "is"}) EXPECT_EQ(contatore(QLatin1String(k)), 0) << k;
+  // the last day of February of a leap year and a document of an earlier year are real dates
+  anno_lavoro = QStringLiteral("2024");
+  iva::RigaManuale r = riga_acquisto();
+  r.data_registrazione = QStringLiteral("29/02/2024");
+  r.data_documento = QStringLiteral("31/12/2023");
+  EXPECT_EQ(iva::controlla_riga_manuale(r), CampoRiga::Nessuno);
+  EXPECT_TRUE(iva::registra_riga_manuale(r));
+}
+
+TEST_F(RegistrazioneManuale, UnCorrispettivoCadeNelMeseDellaDataDelDocumento) {
+  // takings of 28 February typed on 3 March belong to February, as the takings
+  // registration writes them; purchases and sales keep the registration month
+  for (const RegistroManuale registro :
+       {RegistroManuale::Corrispettivi, RegistroManuale::Acquisti, RegistroManuale::Vendite}) {
+    iva::RigaManuale r = registro == RegistroManuale::Acquisti ? riga_acquisto() : riga_vendita(false);
+    r.registro = registro;
+    if (registro == RegistroManuale::Corrispettivi) r.parte.clear();
+    r.data_documento = QStringLiteral("28/02/2023");
+    r.data_registrazione = QStringLiteral("03/03/2023");
+    ASSERT_TRUE(iva::registra_riga_manuale(r));
+  }
+  EXPECT_EQ(righe<RecIvaCorrispettivi>(7).front().second.mese, QStringLiteral("02"));
+  // so takings of another year have no month here: refused like the takings registration refuses them
+  iva::RigaManuale vecchio = riga_vendita(false);
+  vecchio.registro = RegistroManuale::Corrispettivi;
+  vecchio.parte.clear();
+  vecchio.data_documento = QStringLiteral("31/12/2022");
+  msg.mostrati.clear();
+  EXPECT_EQ(iva::controlla_riga_manuale(vecchio), CampoRiga::text3);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati.front().testo, QString::fromUtf8("La data inserita non è valida"));
+  EXPECT_FALSE(iva::registra_riga_manuale(vecchio));
+  EXPECT_EQ(righe<RecIvaCorrispettivi>(7).size(), 1u);
+  EXPECT_EQ(righe<RecIvaAcquisti>(6).front().second.mese, QStringLiteral("03"));
+  EXPECT_EQ(righe<RecIvaVendite>(5).front().second.mese, QStringLiteral("03"));
 }
 
 TEST_F(RegistrazioneManuale, UnGuastoNonLasciaNeRigaNeSospesaNeContatore) {

@@ -230,8 +230,8 @@ void RMIVA::command1_click() {
   r.registro = registro();
   r.differita = Check1->isChecked();
   if (rifiutata(iva::controlla_riga_manuale(r))) return;
-  iva::registra_riga_manuale(r);
-  svuota_dopo_registrazione();
+  // A refused registration keeps what was typed, so the user can mend it.
+  if (iva::registra_riga_manuale(r)) svuota_dopo_registrazione();
 }
 
 RMIVA5::RMIVA5(QWidget* parent) : EntrataIvaManuale(parent) {
@@ -276,8 +276,7 @@ void RMIVA5::command1_click() {
       "registrare situazioni precedenti. Non deve essere utilizzata se la fattura è stata già registrata. "
       "Confermare l'operazione?");
   if (mostra_messaggio(domanda, 292, QString()) != RISPOSTA_SI) return;
-  iva::registra_sospesa_manuale(r);
-  svuota_dopo_registrazione();
+  if (iva::registra_sospesa_manuale(r)) svuota_dopo_registrazione();
 }
 
 AnnullamentoIva::AnnullamentoIva(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -29,6 +29,7 @@ class FinestreIva : public ArchiviIva {
  protected:
   void SetUp() override {
     ArchiviIva::SetUp();
+    anno_lavoro = QStringLiteral("2023");
     maschera_data = QStringLiteral("__/__/2023");
   }
   void TearDown() override {
@@ -128,6 +129,33 @@ TEST_F(FinestreIva, TabellaRifiutaICodiciRipetutiERegistraTutto) {
   EXPECT_EQ(r.indetraibile, 0);
 }
 
+TEST_F(FinestreIva, TabellaConCodiciTroppoLunghiLoDiceAllApertura) {
+  codice_iva(0, QStringLiteral("22"), 22, 0, QStringLiteral("Ordinaria"));
+  codice_iva(4, QStringLiteral("22I"), 22, 100, QStringLiteral("Indetraibile"));
+  auto* w = new rtiva;
+  finestra = w;
+  w->show();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo,
+            QString::fromUtf8("I codici iva 22I sono più lunghi di 2 caratteri e sono mostrati tagliati. "
+                              "Tagliati coincidono: 22 con 22I. Correggerli prima di registrare."));
+  EXPECT_EQ(msg.mostrati[0].stile, 48);
+  EXPECT_EQ(w->Text1[4]->text(), QStringLiteral("22"));
+  // the cut code cannot be stored over the other one
+  clic("command1");
+  ASSERT_EQ(msg.mostrati.size(), 2u);
+  EXPECT_EQ(msg.mostrati[1].testo, QString::fromUtf8("Il codice 22 è stato inserito  2 volte"));
+  RecCodiceIva r;
+  ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, QStringLiteral("04"), r), vmx::OK);
+  EXPECT_EQ(r.codice, QStringLiteral("22I"));
+  // once mended the table is stored with the new code
+  w->Text1[4]->setText(QStringLiteral("I2"));
+  clic("command1");
+  ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, QStringLiteral("04"), r), vmx::OK);
+  EXPECT_EQ(r.codice, QStringLiteral("I2"));
+  EXPECT_EQ(r.indetraibile, 100);
+}
+
 TEST_F(FinestreIva, RegistrazioneManualeCalcolaLIvaERegistraLaRiga) {
   codice_iva(2, QStringLiteral("5"), 5);
   imposta_contatore(QStringLiteral("ia"), 0);
@@ -176,6 +204,65 @@ TEST_F(FinestreIva, RegistrazioneManualeCalcolaLIvaERegistraLaRiga) {
   EXPECT_TRUE(w->Text9->non_digitata());
   EXPECT_TRUE(w->text3->non_digitata());
   EXPECT_EQ(w->text1->text(), QStringLiteral("2"));
+}
+
+TEST_F(FinestreIva, UnaDataImpossibileNonVieneRegistrataEICampiRestano) {
+  codice_iva(2, QStringLiteral("5"), 5);
+  RecPianoConti cliente;
+  cliente.ragione_sociale = QStringLiteral("BIANCHI SPA");
+  cliente.tipo_conto = QStringLiteral("c");
+  metti(han_pc, QStringLiteral("00101"), cliente);
+  auto quante = [](int archivio) {
+    vmx::Handle h = 0;
+    apri(archivio, h);
+    const auto n = chiavi(h).size();
+    vmx::VmxClose(h);
+    return n;
+  };
+  struct Caso {
+    const char* nome;
+    const char* registrazione;
+    const char* documento;
+    bool guasto;           // the store itself fails
+    const char* messaggio;
+  } casi[] = {
+      {"mese 13 in registrazione", "01/13/2023", "10/03/2023", false, "La data inserita non è valida"},
+      {"registrazione di un altro anno", "15/03/2022", "10/03/2023", false, "La data inserita non è valida"},
+      {"documento del 31 aprile", "15/03/2023", "31/04/2023", false, "La data inserita non è valida"},
+      {"archivio guasto", "15/03/2023", "10/03/2023", true, nullptr},
+  };
+  for (const bool sola_sospesa : {false, true}) {
+    for (const Caso& k : casi) {
+      EntrataIvaManuale* w = sola_sospesa ? static_cast<EntrataIvaManuale*>(new RMIVA5) : new RMIVA;
+      finestra = w;
+      w->show();
+      if (auto* vendite = w->findChild<QRadioButton*>(QStringLiteral("Option2"))) vendite->setChecked(true);
+      w->Text9->setText(QLatin1String(k.registrazione));
+      w->text3->setText(QLatin1String(k.documento));
+      w->Text2->setText(QStringLiteral("12"));
+      w->text5->setText(QStringLiteral("BIANCHI SPA"));
+      w->text6->setText(QStringLiteral("100,00"));
+      w->text7->setText(QStringLiteral("5"));
+      w->text8->setText(QStringLiteral("5,00"));
+      msg.mostrati.clear();
+      msg.rispondi(RISPOSTA_SI);
+      if (k.guasto) vmx::guasto_simulato(QStringLiteral("VmxPut"), QString(), vmx::DISCO);
+      clic("command1");
+      vmx::nessun_guasto();
+      ASSERT_FALSE(msg.mostrati.empty()) << k.nome;
+      if (k.messaggio)
+        EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(k.messaggio)) << sola_sospesa << " " << k.nome;
+      EXPECT_EQ(quante(5) + quante(49), 0u) << sola_sospesa << " " << k.nome;
+      // what was typed stays for the user to mend
+      EXPECT_EQ(w->Text9->text(), QLatin1String(k.registrazione)) << sola_sospesa << " " << k.nome;
+      EXPECT_EQ(w->text3->text(), QLatin1String(k.documento)) << sola_sospesa << " " << k.nome;
+      EXPECT_EQ(w->Text2->text(), QStringLiteral("12")) << sola_sospesa << " " << k.nome;
+      EXPECT_EQ(w->text5->text(), QStringLiteral("BIANCHI SPA")) << sola_sospesa << " " << k.nome;
+      EXPECT_EQ(w->text6->valore(), 100) << sola_sospesa << " " << k.nome;
+      EXPECT_EQ(w->text8->valore(), 5) << sola_sospesa << " " << k.nome;
+      delete w;
+    }
+  }
 }
 
 TEST_F(FinestreIva, AnnullamentoEliminaSoloConIlSi) {
