@@ -120,7 +120,12 @@ template <class F> Sezione liq_sezione(const std::vector<SlotLiquidazione>& slot
 }
 
 bool liq_con_importi(const SlotLiquidazione& s) { return s.imponibile != Valuta() || s.imposta != Valuta(); }
-bool liq_esente(const SlotLiquidazione& s) { return s.imponibile != Valuta() && s.aliquota == 0; }
+// A slot whose rows carry VAT counts as taxed even when its rate reads 0 (a
+// code missing from the table whose rows hold no rate, or VAT typed by hand
+// on an exempt code): the VAT stored in the register is always counted, so
+// the settlement agrees with the VAT position.
+bool liq_tassato(const SlotLiquidazione& s) { return s.aliquota != 0 || s.imposta != Valuta(); }
+bool liq_esente(const SlotLiquidazione& s) { return s.imponibile != Valuta() && !liq_tassato(s); }
 
 // A purchase row that the ventilation base may take: of the year up to the
 // end of the period.
@@ -152,10 +157,10 @@ BloccoAcquisti somma_acquisti(const DatiLiquidazione& d, const PeriodoIva& p, QS
     if (nel_periodo(p, r.mese)) s.aggiungi(r);
   BloccoAcquisti b;
   b.normale = liq_sezione(s.slot(), [](const SlotLiquidazione& x) {
-    return liq_con_importi(x) && x.aliquota != 0 && x.indetraibile == 0;
+    return liq_con_importi(x) && liq_tassato(x) && x.indetraibile == 0;
   });
   b.indetraibile = liq_sezione(s.slot(), [](const SlotLiquidazione& x) {
-    return liq_con_importi(x) && x.aliquota != 0 && x.indetraibile > 0;
+    return liq_con_importi(x) && liq_tassato(x) && x.indetraibile > 0;
   });
   b.esente = liq_sezione(s.slot(), liq_esente);
   return b;
@@ -183,7 +188,7 @@ BloccoVendite somma_vendite(const DatiLiquidazione& d, const PeriodoIva& p, QStr
     b.esigibile_imposta += Valuta::da_double(f.imposta);
   }
   // Sales VAT is owed whatever the code's deduction flag.
-  b.normale = liq_sezione(s.slot(), [](const SlotLiquidazione& x) { return liq_con_importi(x) && x.aliquota != 0; });
+  b.normale = liq_sezione(s.slot(), [](const SlotLiquidazione& x) { return liq_con_importi(x) && liq_tassato(x); });
   b.imponibile = b.normale.imponibile;
   b.imposta = b.normale.imposta;
   if (b.esigibile_imposta != Valuta()) {

@@ -148,8 +148,9 @@ Valuta centesimo_per_eccesso(Valuta v);
 
 // The purchase rows of the period in their sections: deductible codes with a
 // rate ("IVA NORMALE"), non-deductible codes with a rate ("IVA
-// INDETRAIBILE"), rate 0 ("ESENTE - NON SOGGETTO", taxable only). Codes not
-// in the table are added to `avvisi`.
+// INDETRAIBILE"), rate 0 ("ESENTE - NON SOGGETTO", taxable only). A code
+// whose rows carry VAT counts as one with a rate even when its rate reads 0,
+// so no stored VAT is left out. Codes not in the table are added to `avvisi`.
 BloccoAcquisti somma_acquisti(const DatiLiquidazione& d, const PeriodoIva& p, QStringList& avvisi);
 
 // The sales rows of the period: deferred-VAT invoices not collected within

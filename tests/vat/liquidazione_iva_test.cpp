@@ -4,6 +4,7 @@
 #include "vat/ambiente_iva.h"
 #include "vat/credito_iva.h"
 #include "vat/liquidazione_iva.h"
+#include "vat/posizione_iva.h"
 
 namespace tarvo::test {
 namespace {
@@ -207,6 +208,45 @@ TEST_F(LiqPeriodo, AcquistiNelleTreSezioniUnaVoltaPerRiga) {
   EXPECT_TRUE(avvisi[1].contains(QStringLiteral("Il codice iva ZZ delle registrazioni di acquisti")));
 }
 
+TEST_F(LiqPeriodo, LIvaRegistrataConAliquotaVuotaOZeroNonVieneLasciataFuori) {
+  // rows whose rate reads 0 but which carry VAT: a code missing from the table
+  // with no stored rate or a stored 0, and an exempt code with VAT typed by hand
+  struct Caso {
+    const char* nome;
+    iva::RigaLiquidazione riga;
+  } casi[] = {
+      {"codice ignoto, aliquota vuota", lq_riga("03", "ZZ", "", 100, 22)},
+      {"codice ignoto, aliquota zero", lq_riga("03", "ZZ", " 0", 100, 22)},
+      {"codice ignoto, nessun codice", lq_riga("03", "", "", 100, 22)},
+      {"codice esente con iva", lq_riga("03", "E", "", 100, 22)},
+  };
+  for (const Caso& k : casi) {
+    iva::DatiLiquidazione d = lq_dati();
+    d.acquisti = {lq_riga("03", "22", "22", 1000, 220), k.riga};
+    iva::VenditaLiquidazione v;
+    v.riga = k.riga;
+    d.vendite = {v};
+    QStringList avvisi;
+    const iva::BloccoAcquisti a = iva::somma_acquisti(d, iva::periodo_mese(3), avvisi);
+    EXPECT_EQ(a.normale.imposta, lq_eur(242)) << k.nome;
+    EXPECT_EQ(a.normale.imponibile, lq_eur(1100)) << k.nome;
+    EXPECT_EQ(a.esente.imponibile, Valuta()) << k.nome << ": counted once, not also as exempt";
+    const iva::BloccoVendite b = iva::somma_vendite(d, iva::periodo_mese(3), avvisi);
+    EXPECT_EQ(b.imposta, lq_eur(22)) << k.nome;
+    EXPECT_EQ(b.esente.imponibile, Valuta()) << k.nome;
+    const iva::Liquidazione l = iva::calcola_liquidazione(d, iva::periodo_mese(3), {});
+    EXPECT_EQ(l.riepilogo.iva_acquisti, lq_eur(242)) << k.nome;
+    EXPECT_EQ(l.riepilogo.iva_vendite, lq_eur(22)) << k.nome;
+  }
+  // without VAT such rows stay exempt
+  iva::DatiLiquidazione d = lq_dati();
+  d.acquisti = {lq_riga("03", "ZZ", "", 100, 0), lq_riga("03", "E", "", 50, 0)};
+  QStringList avvisi;
+  const iva::BloccoAcquisti a = iva::somma_acquisti(d, iva::periodo_mese(3), avvisi);
+  EXPECT_TRUE(a.normale.slot.empty());
+  EXPECT_EQ(a.esente.imponibile, lq_eur(150));
+}
+
 TEST_F(LiqPeriodo, VenditeConIvaDifferitaSospesaEdEsigibile) {
   iva::DatiLiquidazione d = lq_dati();
   auto vendita = [&](const char* mese, const char* codice, double imponibile, double imposta, const char* chiave = "",
@@ -333,6 +373,36 @@ TEST_F(LiquidazioneArchivi, LetturaDelleRigheDelPeriodo) {
   EXPECT_EQ(da.acquisti.size(), 3u);
   EXPECT_EQ(da.vendite.size(), 3u);
   EXPECT_EQ(da.corrispettivi.size(), 2u);
+}
+
+TEST_F(LiquidazioneArchivi, LaLiquidazioneContaLaStessaIvaDellaPosizione) {
+  codice_iva(2, QStringLiteral("E"), 0, 0, QStringLiteral("Esente"));
+  codice_iva(3, QStringLiteral("IN"), 22, 100);
+  codice_iva(4, QStringLiteral("N8"), 0, 0, QStringLiteral("Non imponibile"));
+  // ordinary rows, then rows whose rate reads 0 or nothing while they carry VAT
+  acquisto("04", "00001", "A1", "02/04/2023", "00200", 100, "22", " 22", 22);
+  acquisto("04", "00002", "A2", "03/04/2023", "00200", 100, "ZZ", "", 22);
+  acquisto("04", "00003", "A3", "04/04/2023", "00200", 100, "Z0", " 0", 10);
+  acquisto("04", "00004", "A4", "05/04/2023", "00200", 100, "E", " 0", 4);
+  acquisto("04", "00005", "A5", "06/04/2023", "00200", 100, "IN", " 22", 22);
+  acquisto("04", "00006", "A6", "07/04/2023", "00200", 300, "N8", " 0", 0);
+  vendita("04", "00001", "01/04/2023", "00300", 1000, "22", " 22", 220);
+  vendita("04", "00002", "02/04/2023", "00300", 100, "ZZ", "", 22);
+  vendita("04", "00003", "03/04/2023", "00300", 100, "Z0", " 0", 10);
+  vendita("04", "00004", "04/04/2023", "00300", 100, "E", " 0", 3);
+  corrispettivo("04", "20230410", 100, "ZZ", "", 22);
+  corrispettivo("04", "20230411", 100, "22", " 22", 22);
+  for (const iva::PeriodoIva& periodo : {iva::periodo_mese(4), iva::periodo_trimestre(2), iva::periodo_anno()}) {
+    const iva::DatiLiquidazione d = iva::leggi_dati_liquidazione(periodo, 971, 994);
+    const iva::Liquidazione l = iva::calcola_liquidazione(d, periodo, {});
+    const iva::PosizioneIva p = iva::calcola_posizione_iva(periodo);
+    EXPECT_EQ(l.riepilogo.iva_acquisti, p.acquisti) << periodo.mesi.join(' ').toStdString();
+    EXPECT_EQ(l.riepilogo.iva_vendite, p.vendite) << periodo.mesi.join(' ').toStdString();
+    EXPECT_EQ(l.riepilogo.iva_corrispettivi, p.corrispettivi) << periodo.mesi.join(' ').toStdString();
+    EXPECT_EQ(l.riepilogo.iva_acquisti, lq_eur(22 + 22 + 10 + 4));
+    EXPECT_EQ(l.riepilogo.iva_vendite, lq_eur(220 + 22 + 10 + 3));
+    EXPECT_EQ(l.acquisti.esente.imponibile, lq_eur(300));
+  }
 }
 
 TEST_F(LiquidazioneArchivi, IlSaldoDefinitivoNelSuoSlot) {
