@@ -66,24 +66,26 @@ struct CodiceIvaFornito {
   const char* descrizione;
 };
 
-// Current Italian VAT rates and the usual exemption and non-taxable codes.
+// Current Italian VAT rates and the usual exemption and non-taxable codes,
+// each code and description fitting the table entry's fields (two and
+// fifteen characters) and no two codes alike.
 const CodiceIvaFornito CODICI_IVA[] = {
-    {"22", 22, 0, "Aliquota ordinaria 22%"},
-    {"10", 10, 0, "Aliquota ridotta 10%"},
-    {"5", 5, 0, "Aliquota ridotta 5%"},
-    {"4", 4, 0, "Aliquota minima 4%"},
-    {"22I", 22, 100, "Iva 22% indetraibile"},
-    {"10I", 10, 100, "Iva 10% indetraibile"},
-    {"E10", 0, 0, "Esente art. 10 D.P.R. 633/72"},
-    {"N8", 0, 0, "Non imponibile art. 8 D.P.R. 633/72"},
-    {"N8B", 0, 0, "Non imponibile art. 8-bis D.P.R. 633/72"},
-    {"N9", 0, 0, "Non imponibile art. 9 D.P.R. 633/72"},
-    {"N41", 0, 0, "Non imponibile art. 41 D.L. 331/93"},
-    {"N7", 0, 0, "Non soggetto art. 7 D.P.R. 633/72"},
-    {"E15", 0, 0, "Escluso art. 15 D.P.R. 633/72"},
-    {"RC", 0, 0, "Inversione contabile art. 17 D.P.R. 633/72"},
-    {"FC", 0, 0, "Fuori campo Iva art. 2 D.P.R. 633/72"},
-    {"RM", 0, 0, "Regime del margine art. 36 D.L. 41/95"},
+    {"22", 22, 0, "Ordinaria 22%"},
+    {"10", 10, 0, "Ridotta 10%"},
+    {"5", 5, 0, "Ridotta 5%"},
+    {"4", 4, 0, "Minima 4%"},
+    {"I2", 22, 100, "Indetraib. 22%"},
+    {"I1", 10, 100, "Indetraib. 10%"},
+    {"E", 0, 0, "Esente art.10"},
+    {"N8", 0, 0, "N.imp. art.8"},
+    {"NB", 0, 0, "N.imp. art.8bis"},
+    {"N9", 0, 0, "N.imp. art.9"},
+    {"N4", 0, 0, "N.imp. art.41"},
+    {"N7", 0, 0, "N.sogg. art.7"},
+    {"EC", 0, 0, "Escluso art.15"},
+    {"RC", 0, 0, "Inv. contabile"},
+    {"FC", 0, 0, "Fuori campo"},
+    {"RM", 0, 0, "Regime margine"},
 };
 
 bool scrivi_codici_iva(vmx::Handle h) {

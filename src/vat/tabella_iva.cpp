@@ -1,5 +1,10 @@
 #include "vat/tabella_iva.h"
 
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <algorithm>
+
 #include "core/archivi/catalogo.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -36,6 +41,33 @@ int codice_ripetuto(const std::array<QString, SLOT_CODICI_IVA>& codici, QString&
     }
   }
   return -1;
+}
+
+QString avviso_codici_tagliati(const TabellaIva& tabella) {
+  QStringList lunghi;
+  // The codes of the table by their cut form, in slot order.
+  QList<QPair<QString, QStringList>> gruppi;
+  for (const RecCodiceIva& r : tabella) {
+    if (r.codice.isEmpty()) continue;
+    if (r.codice.size() > LUNGHEZZA_CODICE_IVA) lunghi << r.codice;
+    const QString tagliato = r.codice.left(LUNGHEZZA_CODICE_IVA).toUpper();
+    auto it = std::find_if(gruppi.begin(), gruppi.end(), [&](const auto& g) { return g.first == tagliato; });
+    if (it == gruppi.end()) gruppi.append({tagliato, {r.codice}});
+    else it->second << r.codice;
+  }
+  if (lunghi.isEmpty()) return {};
+  QString avviso = QStringLiteral("I codici iva ") + lunghi.join(QStringLiteral(", ")) +
+                   QStringLiteral(" sono più lunghi di %1 caratteri e sono mostrati tagliati.").arg(LUNGHEZZA_CODICE_IVA);
+  QStringList collisioni;
+  for (const auto& [tagliato, codici] : gruppi) {
+    const bool taglio = std::any_of(codici.begin(), codici.end(),
+                                    [](const QString& c) { return c.size() > LUNGHEZZA_CODICE_IVA; });
+    if (codici.size() > 1 && taglio) collisioni << codici.join(QStringLiteral(" con "));
+  }
+  if (!collisioni.isEmpty())
+    avviso += QStringLiteral(" Tagliati coincidono: ") + collisioni.join(QStringLiteral(", ")) +
+              QStringLiteral(". Correggerli prima di registrare.");
+  return avviso;
 }
 
 bool registra_tabella_iva(const TabellaIva& tabella) {

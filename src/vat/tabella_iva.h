@@ -14,6 +14,9 @@
 namespace tarvo::iva {
 
 inline constexpr int SLOT_CODICI_IVA = 25;
+// The room the table entry gives a code and a description.
+inline constexpr int LUNGHEZZA_CODICE_IVA = 2;
+inline constexpr int LUNGHEZZA_DESCRIZIONE_IVA = 15;
 
 using TabellaIva = std::array<RecCodiceIva, SLOT_CODICI_IVA>;
 
@@ -33,6 +36,14 @@ TabellaIva leggi_tabella_iva(int16_t posizione, int16_t passo);
 // its sign place & " volte"; -1 (and `messaggio` untouched) when no code
 // repeats. Empty codes are never counted.
 int codice_ripetuto(const std::array<QString, SLOT_CODICI_IVA>& codici, QString& messaggio);
+
+// The warning for a table whose stored codes are longer than the table
+// window's code field (LUNGHEZZA_CODICE_IVA), which shows them cut: it names
+// each such code as stored and, where the cut codes come out alike (without
+// regard to case) with each other or with another code, the codes that
+// collide, to be mended before the table can be stored. Empty when every code
+// fits. Reads and writes nothing.
+QString avviso_codici_tagliati(const TabellaIva& tabella);
 
 // Stores the 25 slots of `tabella` (codice, aliquota, indetraibile 100 or 0,
 // descrizione) under their keys in add-or-replace mode, in one registration

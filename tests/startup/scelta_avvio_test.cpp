@@ -9,6 +9,7 @@
 #include "startup/file_testo.h"
 #include "startup/password.h"
 #include "startup/scelta.h"
+#include "vat/tabella_iva.h"
 
 namespace tarvo::test {
 namespace {
@@ -59,6 +60,31 @@ TEST_F(Avvio, FreshFolderGetsUsableShippedArchives) {
   ASSERT_TRUE(crea_archivi_forniti());
   ASSERT_TRUE(apri_archivi_globali());
   EXPECT_EQ(param_lettura.righe_pagina, 70);
+}
+
+TEST_F(Avvio, ShippedVatCodesFitTheirFieldsAndAreUnique) {
+  // Every code and description is stored as the table window shows it: none
+  // is cut there, and no two codes are alike once put in upper case.
+  QStringList codici;
+  for (int slot = 0; slot < 25; ++slot) {
+    const QString chiave = slot == 0 ? QStringLiteral("0") : QString::number(slot).rightJustified(2, QLatin1Char('0'));
+    RecCodiceIva r;
+    ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, chiave, r), vmx::OK) << slot;
+    EXPECT_LE(r.codice.size(), iva::LUNGHEZZA_CODICE_IVA) << r.codice.toStdString();
+    EXPECT_LE(r.descrizione.size(), iva::LUNGHEZZA_DESCRIZIONE_IVA) << r.descrizione.toStdString();
+    EXPECT_EQ(r.codice.trimmed(), r.codice) << slot;
+    EXPECT_TRUE(r.indetraibile == 0 || r.indetraibile == 100) << slot;
+    if (r.codice.isEmpty()) continue;
+    EXPECT_FALSE(r.descrizione.isEmpty()) << r.codice.toStdString();
+    EXPECT_FALSE(codici.contains(r.codice.toUpper())) << r.codice.toStdString() << " twice";
+    codici << r.codice.toUpper();
+  }
+  // the rates of the day and a non-deductible code among them
+  for (const char* c : {"22", "10", "5", "4"}) EXPECT_TRUE(codici.contains(QLatin1String(c))) << c;
+  RecCodiceIva indetraibile;
+  ASSERT_EQ(leggi(han_civa, 1, vmx::GET_UGUALE, QStringLiteral("I2"), indetraibile), vmx::OK);
+  EXPECT_EQ(indetraibile.aliquota, 22);
+  EXPECT_EQ(indetraibile.indetraibile, 100);
 }
 
 TEST_F(Avvio, GlobalsOfStartUp) {

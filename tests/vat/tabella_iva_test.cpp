@@ -41,6 +41,34 @@ TEST(TabellaIva, CodiceRipetutoSenzaRiguardoAlleMaiuscole) {
   }
 }
 
+TEST(TabellaIva, CodiciTroppoLunghiNominatiEQuelliCheTagliatiCoincidono) {
+  auto tabella = [](std::initializer_list<std::pair<int, const char*>> righe) {
+    iva::TabellaIva t;
+    for (const auto& [i, codice] : righe) t[i].codice = QString::fromUtf8(codice);
+    return t;
+  };
+  struct Caso {
+    const char* nome;
+    iva::TabellaIva tabella;
+    const char* avviso;
+  } casi[] = {
+      {"tutti entrano", tabella({{0, "22"}, {1, "E"}, {4, "e1"}}), ""},
+      {"tabella vuota", tabella({}), ""},
+      {"lungo senza collisione", tabella({{0, "22"}, {3, "N41"}}),
+       "I codici iva N41 sono più lunghi di 2 caratteri e sono mostrati tagliati."},
+      {"la vecchia tabella fornita",
+       tabella({{0, "22"}, {1, "10"}, {4, "22I"}, {5, "10I"}, {6, "E10"}, {7, "N8"}, {8, "N8B"}, {10, "N41"},
+                {12, "E15"}}),
+       "I codici iva 22I, 10I, E10, N8B, N41, E15 sono più lunghi di 2 caratteri e sono mostrati tagliati. "
+       "Tagliati coincidono: 22 con 22I, 10 con 10I, E10 con E15, N8 con N8B. Correggerli prima di registrare."},
+      // the cut codes compare without regard to case
+      {"maiuscole", tabella({{2, "ab"}, {9, "Abc"}}),
+       "I codici iva Abc sono più lunghi di 2 caratteri e sono mostrati tagliati. "
+       "Tagliati coincidono: ab con Abc. Correggerli prima di registrare."},
+  };
+  for (const Caso& k : casi) EXPECT_EQ(iva::avviso_codici_tagliati(k.tabella), QString::fromUtf8(k.avviso)) << k.nome;
+}
+
 class RegistraTabellaIva : public ArchiviIva {};
 
 TEST_F(RegistraTabellaIva, ScriveTuttiGliSlotELiRilegge) {

@@ -55,7 +55,7 @@ void rtiva::crea_righe() {
   for (int i = 0; i < iva::SLOT_CODICI_IVA; ++i) {
     Text1[i] = new CampoCodice(this);
     Text1[i]->setObjectName(nome_elemento("Text1", i));
-    Text1[i]->setMaxLength(2);
+    Text1[i]->setMaxLength(iva::LUNGHEZZA_CODICE_IVA);
     Text1[i]->setMaximumWidth(40);
     text2[i] = new QDoubleSpinBox(this);
     text2[i]->setObjectName(nome_elemento("text2", i));
@@ -67,7 +67,7 @@ void rtiva::crea_righe() {
     Check1[i]->setObjectName(nome_elemento("Check1", i));
     Text4[i] = new QLineEdit(this);
     Text4[i]->setObjectName(nome_elemento("Text4", i));
-    Text4[i]->setMaxLength(15);
+    Text4[i]->setMaxLength(iva::LUNGHEZZA_DESCRIZIONE_IVA);
     g->addWidget(Text1[i], i + 1, 0);
     g->addWidget(text2[i], i + 1, 1);
     g->addWidget(Check1[i], i + 1, 2, Qt::AlignCenter);
@@ -90,6 +90,10 @@ void rtiva::carica() {
     Check1[i]->setChecked(t[i].indetraibile == 100);
     Text4[i]->setText(t[i].descrizione);
   }
+  // Codes too long for their field are shown cut: say so, naming them, rather
+  // than store the cut codes unseen.
+  const QString avviso = iva::avviso_codici_tagliati(t);
+  if (!avviso.isEmpty()) mostra_messaggio(avviso, 48, QStringLiteral("Attenzione"));
 }
 
 void rtiva::command1_click() {
