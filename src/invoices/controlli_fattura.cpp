@@ -94,7 +94,8 @@ bool controlla_campi(DatiFattura& d, const Descrittore& k, Modo modo, Esito& esi
     return rifiuta(esito, Campo::Protocollo, QString::fromUtf8(TESTO_PROTOCOLLO));
   if (!importo_nei_limiti(d.totale, LIMITI_TOTALE_FATTURA))
     return rifiuta(esito, Campo::Totale,
-                   QStringLiteral("L'importo della fattura deve essere compreso tra 0,00 e 99.999.999.999,00"));
+                   QStringLiteral("L'importo della fattura deve essere compreso tra -9.999.999.999,00 e "
+                                  "99.999.999.999,00"));
   d.totale = arrotonda_cent(d.totale);
   for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
     RigaFattura& r = d.righe[i];

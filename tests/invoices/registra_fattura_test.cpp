@@ -244,9 +244,11 @@ TEST_F(RegistraFattura, ChecksRefuseInTheirOrderWithMessageAndFocus) {
       {"protocol of six digits", [](DatiFattura& d) { d.protocollo = 123456; },
        "Il protocollo può avere al massimo cinque cifre", "Errore", Campo::Protocollo, -1},
       {"total NaN", [](DatiFattura& d) { d.totale = NAN; },
-       "L'importo della fattura deve essere compreso tra 0,00 e 99.999.999.999,00", "Errore", Campo::Totale, -1},
+       "L'importo della fattura deve essere compreso tra -9.999.999.999,00 e 99.999.999.999,00", "Errore", Campo::Totale, -1},
       {"total beyond the range", riga_tot("MERCI C/ACQUISTI", 1e11, 0, 1e11),
-       "L'importo della fattura deve essere compreso tra 0,00 e 99.999.999.999,00", "Errore", Campo::Totale, -1},
+       "L'importo della fattura deve essere compreso tra -9.999.999.999,00 e 99.999.999.999,00", "Errore", Campo::Totale, -1},
+      {"total below the range", riga_tot("MERCI C/ACQUISTI", -9999999999.01, 0, -9999999999.01),
+       "L'importo della fattura deve essere compreso tra -9.999.999.999,00 e 99.999.999.999,00", "Errore", Campo::Totale, -1},
       {"taxable infinite", riga_tot("MERCI C/ACQUISTI", INFINITY, 0, 122),
        "Gli importi di una riga devono essere compresi tra -9.999.999.999,00 e 99.999.999.999,00", "Errore",
        Campo::Imponibile, 0},
@@ -286,6 +288,48 @@ TEST_F(RegistraFattura, ChecksRefuseInTheirOrderWithMessageAndFocus) {
   EXPECT_TRUE(chiavi(8).isEmpty());
   EXPECT_TRUE(libero(QStringLiteral("prot1")));
   EXPECT_EQ(contatore(QStringLiteral("mc")), 0);
+}
+
+// An invoice may total less than nothing (a purchase or sale given back),
+// down to the low end of the rows' range.
+TEST_F(RegistraFattura, NegativeInvoicesAreRegistered) {
+  struct Caso {
+    const char* nome;
+    Specie specie;
+    const char* parte;
+    const char* contropartita;
+    double imponibile, iva, totale;
+  } casi[] = {
+      {"purchase", Specie::FatturaAcquisto, "FORNITORE SPA", "MERCI C/ACQUISTI", -100, -22, -122},
+      {"sale", Specie::FatturaVendita, "CLIENTE SRL", "SERVIZI", -200, -44, -244},
+      {"the low end", Specie::FatturaAcquisto, "FORNITORE SPA", "MERCI C/ACQUISTI", -9999999999.0, 0, -9999999999.0},
+  };
+  int numero = 100;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    msg.mostrati.clear();
+    DatiFattura d = fattura_semplice();
+    d.numero_documento = ++numero;
+    d.protocollo = numero;
+    d.parte = QLatin1String(k.parte);
+    d.righe[0] = {QLatin1String(k.contropartita), k.imponibile, QStringLiteral("22"), k.iva};
+    d.totale = k.totale;
+    const std::size_t prima = righe().size();
+    const Esito e = registra_fattura(d, descrittore(k.specie), Modo::Nuovo);
+    ASSERT_TRUE(e.registrata);
+    EXPECT_TRUE(msg.mostrati.empty());
+    // the party's line carries the whole total
+    const auto m = righe();
+    ASSERT_EQ(m.size(), prima + 3);
+    EXPECT_DOUBLE_EQ(m[prima].dare - m[prima].avere, k.specie == Specie::FatturaAcquisto ? -k.totale : k.totale);
+  }
+  const auto acquisti = registro();
+  ASSERT_EQ(acquisti.size(), 2u);
+  EXPECT_DOUBLE_EQ(acquisti[0].imponibile, -100);
+  EXPECT_DOUBLE_EQ(acquisti[0].imposta, -22);
+  const auto vendite = tutti<RecIvaVendite>(5);
+  ASSERT_EQ(vendite.size(), 1u);
+  EXPECT_DOUBLE_EQ(vendite[0].imposta, -44);
 }
 
 // Amounts with more than two decimals enter rounded to the cent, and the

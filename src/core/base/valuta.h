@@ -76,8 +76,8 @@ struct LimitiImporto {
 };
 // Taxable amount and VAT of an invoice row.
 constexpr LimitiImporto LIMITI_RIGA_FATTURA{-9999999999.0, 99999999999.0};
-// The total of an invoice or credit note.
-constexpr LimitiImporto LIMITI_TOTALE_FATTURA{0.0, 99999999999.0};
+// The total of an invoice or credit note: negative too, as its rows.
+constexpr LimitiImporto LIMITI_TOTALE_FATTURA{-9999999999.0, 99999999999.0};
 // A journal line's debit or credit: the widest amount any registration
 // posts (an invoice total, a row of either sign).
 constexpr LimitiImporto LIMITI_RIGA_GIORNALE{-99999999999.0, 99999999999.0};

@@ -77,7 +77,8 @@ TEST(Valuta, AmountRangesOfTheFields) {
   struct { double v; LimitiImporto l; bool dentro; } casi[] = {
       {99999999999.0, LIMITI_RIGA_FATTURA, true},   {99999999999.01, LIMITI_RIGA_FATTURA, false},
       {-9999999999.0, LIMITI_RIGA_FATTURA, true},   {-9999999999.01, LIMITI_RIGA_FATTURA, false},
-      {-0.01, LIMITI_TOTALE_FATTURA, false},        {0, LIMITI_TOTALE_FATTURA, true},
+      {-9999999999.0, LIMITI_TOTALE_FATTURA, true}, {-9999999999.01, LIMITI_TOTALE_FATTURA, false},
+      {-0.01, LIMITI_TOTALE_FATTURA, true},         {0, LIMITI_TOTALE_FATTURA, true},
       {99999999.99, LIMITI_OTTO_CIFRE, true},       {100000000.0, LIMITI_OTTO_CIFRE, false},
       {NAN, LIMITI_RIGA_GIORNALE, false},           {INFINITY, LIMITI_RIGA_GIORNALE, false},
       {-99999999999.0, LIMITI_RIGA_GIORNALE, true}, {1e12, LIMITI_RIGA_GIORNALE, false},
