@@ -137,12 +137,20 @@ QString totale_veloce(const std::vector<PezzoVeloce>& pezzi) {
 
 QString data_scarico_veloce() {
   const QString oggi = data_a_chiave(data_oggi);
-  if (oggi.left(4) == anno_lavoro) return oggi;
-  return oggi.left(4) > anno_lavoro ? anno_lavoro + QStringLiteral("1231") : anno_lavoro + QStringLiteral("0101");
+  return oggi.size() == 8 && oggi.left(4) == anno_lavoro ? oggi : QString();
 }
 
 bool registra_scarico_veloce(const std::vector<PezzoVeloce>& pezzi) {
   if (pezzi.empty()) return true;
+  // A sale is dated the day it is made: on a day outside the working year it
+  // belongs to no movement this year can hold.
+  if (data_scarico_veloce().isEmpty()) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("La data di oggi non appartiene all'anno di lavoro ") + anno_lavoro +
+                         QStringLiteral(": lo scarico non viene registrato"),
+                     48, QStringLiteral("Errore"));
+    return false;
+  }
   apri_magazzino();
   if (stato_archivio != vmx::OK) return false;
   apri_movim_magazzino();

@@ -90,14 +90,14 @@ bool pezzo_da_barre(const QString& barre, int listino, PezzoVeloce& pezzo);
 QString totale_veloce(const std::vector<PezzoVeloce>& pezzi);
 
 // The date of the quick unload's movements, "yyyymmdd": today when it falls
-// in the working year, else the working year's last day (a past year) or
-// first day (a year to come).
+// in the working year, else empty (no date the year can take).
 QString data_scarico_veloce();
 
-// Posts the list as unloads ("sc") of one piece each at its price, document
-// "0", no party, in one registration: all rows or, on a failure (reported),
-// none. Rows whose article is gone meanwhile are passed over. True when the
-// list went through (it may then be emptied).
+// Posts the list as unloads ("sc") of one piece each at its price, dated
+// today, document "0", no party, in one registration: all rows or, on a
+// failure (reported), none. Refuses, with a message and writing nothing, when
+// today is outside the working year. Rows whose article is gone meanwhile are
+// passed over. True when the list went through (it may then be emptied).
 bool registra_scarico_veloce(const std::vector<PezzoVeloce>& pezzi);
 
 }  // namespace tarvo

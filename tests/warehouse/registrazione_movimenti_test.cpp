@@ -156,8 +156,6 @@ TEST_F(Movimenti, ProposalsOfTheParty) {
 }
 
 TEST_F(Movimenti, QuickUnloadInTheWorkingYear) {
-  // Today is in the next year: the movements are dated in the working year.
-  data_oggi = "15/01/2027";
   std::vector<PezzoVeloce> pezzi;
   for (int i = 0; i < 3; ++i) {
     PezzoVeloce p;
@@ -168,21 +166,38 @@ TEST_F(Movimenti, QuickUnloadInTheWorkingYear) {
   EXPECT_FALSE(pezzo_da_barre("9999", 3, nessuno));
   EXPECT_EQ(riga_veloce(pezzi[0]), QString("Vite & dado").leftJustified(31) + "       2,50     VITE");
   EXPECT_EQ(totale_veloce(pezzi), "7,50");
-  EXPECT_EQ(data_scarico_veloce(), "20261231");
+
+  // Today outside the working year: a sale of that day is no movement of
+  // this year, so nothing is written, not even under another date.
+  for (const char* oggi : {"05/01/2027", "15/01/2027", "31/12/2025"}) {
+    data_oggi = oggi;
+    msg.mostrati.clear();
+    EXPECT_EQ(data_scarico_veloce(), "") << oggi;
+    EXPECT_FALSE(registra_scarico_veloce(pezzi)) << oggi;
+    ASSERT_EQ(msg.mostrati.size(), 1u) << oggi;
+    EXPECT_EQ(msg.mostrati[0].testo,
+              QString::fromUtf8("La data di oggi non appartiene all'anno di lavoro 2026: lo scarico non viene registrato"));
+    EXPECT_EQ(msg.mostrati[0].stile, 48);
+    EXPECT_TRUE(movimenti().empty()) << oggi;
+    EXPECT_EQ(leggi_articolo("VITE").scarico, 0) << oggi;
+    EXPECT_EQ(contatore("mm"), 0) << oggi;
+  }
+
+  // Today in the working year: the movements carry today's date.
+  data_oggi = "20/05/2026";
+  EXPECT_EQ(data_scarico_veloce(), "20260520");
   ASSERT_TRUE(registra_scarico_veloce(pezzi));
   const auto mm = movimenti();
   ASSERT_EQ(mm.size(), 3u);
   for (const auto& [k, m] : mm) {
     EXPECT_EQ(m.causale, "sc");
-    EXPECT_EQ(m.data, "20261231");
+    EXPECT_EQ(m.data, "20260520");
     EXPECT_EQ(m.numero_documento, "0");
     EXPECT_EQ(m.quantita, 1);
     EXPECT_EQ(m.valore, 2.5);
     EXPECT_TRUE(m.conto.isEmpty());
   }
   EXPECT_EQ(leggi_articolo("VITE").scarico, 3);
-  data_oggi = "20/05/2026";
-  EXPECT_EQ(data_scarico_veloce(), "20260520");
 
   // A failure on the second row leaves none of the list posted.
   vmx::guasto_simulato("VmxPut", "mm", vmx::DISCO, 1);

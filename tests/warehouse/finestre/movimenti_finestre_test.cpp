@@ -137,6 +137,14 @@ TEST_F(FinestreMovimenti, QuickUnloadWindowBuildsAndPostsItsList) {
   msg.rispondi(RISPOSTA_NO);
   w.Command2_click();
   EXPECT_EQ(w.pezzi().size(), 1u);
+  // a day outside the working year: refused, the list kept for the right year
+  data_oggi = "05/01/2027";
+  w.OK_click();
+  EXPECT_EQ(w.pezzi().size(), 1u);
+  EXPECT_EQ(w.findChild<QListWidget*>("List1")->count(), 1);
+  EXPECT_TRUE(msg.mostrati.back().testo.startsWith(QString::fromUtf8("La data di oggi non appartiene all'anno di lavoro")));
+  EXPECT_EQ(leggi_articolo("VITE").scarico, 0);
+  data_oggi = "15/06/2026";
   w.OK_click();
   EXPECT_TRUE(w.pezzi().empty());
   EXPECT_EQ(leggi_articolo("VITE").scarico, 1);
