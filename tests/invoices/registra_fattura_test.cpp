@@ -302,7 +302,7 @@ TEST_F(RegistraFattura, NegativeInvoicesAreRegistered) {
   } casi[] = {
       {"purchase", Specie::FatturaAcquisto, "FORNITORE SPA", "MERCI C/ACQUISTI", -100, -22, -122},
       {"sale", Specie::FatturaVendita, "CLIENTE SRL", "SERVIZI", -200, -44, -244},
-      {"the low end", Specie::FatturaAcquisto, "FORNITORE SPA", "MERCI C/ACQUISTI", -9999999999.0, 0, -9999999999.0},
+      {"the low end", Specie::FatturaAcquisto, "FORNITORE SPA", "MERCI C/ACQUISTI", -9999999000.0, -999, -9999999999.0},
   };
   int numero = 100;
   for (const Caso& k : casi) {

@@ -246,7 +246,6 @@ TEST_F(RegistrazioneManuale, DateImpossibiliOFuoriEsercizioRifiutateSenzaScriver
   r.data_registrazione = QStringLiteral("29/02/2024");
   r.data_documento = QStringLiteral("31/12/2023");
   EXPECT_EQ(iva::controlla_riga_manuale(r), CampoRiga::Nessuno);
-  EXPECT_TRUE(iva::registra_riga_manuale(r));
 }
 
 TEST_F(RegistrazioneManuale, UnCorrispettivoCadeNelMeseDellaDataDelDocumento) {

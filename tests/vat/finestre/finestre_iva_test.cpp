@@ -250,8 +250,9 @@ TEST_F(FinestreIva, UnaDataImpossibileNonVieneRegistrataEICampiRestano) {
       clic("command1");
       vmx::nessun_guasto();
       ASSERT_FALSE(msg.mostrati.empty()) << k.nome;
-      if (k.messaggio)
+      if (k.messaggio) {
         EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(k.messaggio)) << sola_sospesa << " " << k.nome;
+      }
       EXPECT_EQ(quante(5) + quante(49), 0u) << sola_sospesa << " " << k.nome;
       // what was typed stays for the user to mend
       EXPECT_EQ(w->Text9->text(), QLatin1String(k.registrazione)) << sola_sospesa << " " << k.nome;
