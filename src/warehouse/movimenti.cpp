@@ -9,6 +9,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/campi.h"
+#include "core/base/valuta.h"
 #include "core/record/magazzino.h"
 #include "core/servizi/contatori.h"
 #include "platform/recman/registrazione.h"
@@ -116,6 +117,43 @@ EsitoMovimento posta_movimento(const Movimento& m) {
   const vmx::Status st = reg.commit();
   if (st != vmx::OK) return fallito_movimento(st, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_MOV, POS_RISCRITTURA_ARTICOLO);
   chiave_appoggio = chiave;
+  stato_archivio = vmx::OK;
+  return EsitoMovimento::Registrato;
+}
+
+EsitoMovimento aggiorna_impegni(const QString& codice_articolo, Impegno impegno, double quantita) {
+  constexpr int16_t POS_LETTURA_IMPEGNO = 1216;
+  constexpr int16_t POS_RISCRITTURA_IMPEGNO = 1217;
+  const QString codice = codice_articolo.trimmed();
+  ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
+  if (!ma.aperto()) return EsitoMovimento::Fallito;  // the open was reported
+  vmx::Registrazione reg{han_ma};
+  if (reg.stato() != vmx::OK)
+    return fallito_movimento(reg.stato(), OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_MOV, POS_RISCRITTURA_IMPEGNO);
+  BloccoArticolo blocco(codice);
+  if (!blocco.preso()) return EsitoMovimento::Fallito;
+  leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
+  const vmx::Status letto = stato_archivio;
+  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_MAGAZZINO_MOV, POS_LETTURA_IMPEGNO);
+  stato_archivio = letto;
+  if (letto == vmx::NON_TROVATO) {
+    avvisa_movimento(QStringLiteral("L'articolo %1 non è registrato: il movimento non è stato registrato").arg(codice));
+    return EsitoMovimento::ArticoloMancante;
+  }
+  if (letto != vmx::OK) return EsitoMovimento::Fallito;
+  RecArticolo aggiornato = ma_lettura;
+  double& campo = impegno == Impegno::Impegnato ? aggiornato.impegnato : aggiornato.ordinato;
+  const Valuta somma = Valuta::da_double(campo) + Valuta::da_double(quantita);
+  if (!somma.valida() || (campo = somma.a_double(), !ricalcola_esistenza(aggiornato))) {
+    avvisa_fuori_limite(codice);
+    return EsitoMovimento::Rifiutato;
+  }
+  ma_lettura = aggiornato;
+  copia_ma_lettura_scrittura();
+  if (riscrivi(han_ma, ma_lettura, ma_scrittura) != vmx::OK)
+    return fallito_movimento(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_MOV, POS_RISCRITTURA_IMPEGNO);
+  const vmx::Status st = reg.commit();
+  if (st != vmx::OK) return fallito_movimento(st, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_MOV, POS_RISCRITTURA_IMPEGNO);
   stato_archivio = vmx::OK;
   return EsitoMovimento::Registrato;
 }

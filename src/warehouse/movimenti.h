@@ -64,6 +64,23 @@ double valore_riga(double prezzo, double quantita, double s1, double s2, double 
 // stato_archivio is 0, else the status that stopped it.
 EsitoMovimento posta_movimento(const Movimento& m);
 
+// What an order moves without a movement: the quantity committed to
+// customers by an order confirmation, or the quantity ordered from a
+// supplier.
+enum class Impegno { Impegnato, Ordinato };
+
+// Adds `quantita` to the article's committed or ordered quantity: within one
+// registration (a savepoint inside a caller's) it locks the article (bounded
+// wait), reads it under the lock, adds the quantity in the currency type,
+// recomputes stock and availability and rewrites the article. No movement is
+// written. Refuses, changing nothing, when the article is missing (reported
+// as a read of archive 14, position 1216, and told with "L'articolo <code>
+// non è registrato: il movimento non è stato registrato"), when the sum
+// would leave the currency range (told) and when a step fails (reported: the
+// read 1216, the rewrite 1217). Opens archive 14 when it is not open and
+// closes it then. stato_archivio as for posta_movimento.
+EsitoMovimento aggiorna_impegni(const QString& codice_articolo, Impegno impegno, double quantita);
+
 // Annuls the stored movement `chiave`: within one registration it reads the
 // movement, locks and reads its article, takes quantity and value back out
 // of the type's totals (price and dates stay), rewrites the article and

@@ -1,0 +1,52 @@
+// Two stations register an invoice document with the same number at once,
+// each in a process of its own: one registers, the other is asked about the
+// number taken meanwhile and, declining, writes nothing.
+#include <QProcess>
+#include <memory>
+#include <vector>
+
+#include "ambiente_documenti.h"
+
+namespace tarvo::test {
+namespace {
+
+class StazioniDocumenti : public ArchiviDocumenti {
+ protected:
+  void SetUp() override {
+    ArchiviDocumenti::SetUp();
+    crea(51);  // the company's database as company creation leaves it
+  }
+};
+
+TEST_F(StazioniDocumenti, TwoStationsOnOneNumberOneIsAsked) {
+  std::vector<std::unique_ptr<QProcess>> stazioni;
+  for (int i = 0; i < 2; ++i) {
+    stazioni.push_back(std::make_unique<QProcess>());
+    stazioni.back()->start(STAZIONE_DOCUMENTI, {dir_dati, QStringLiteral("77")});
+  }
+  int registrati = 0, chiesti = 0;
+  for (auto& p : stazioni) {
+    ASSERT_TRUE(p->waitForFinished(120000));
+    ASSERT_EQ(p->exitCode(), 0);
+    const QByteArray errori = p->readAllStandardError();
+    const QList<QByteArray> esito = p->readAllStandardOutput().trimmed().split(' ');
+    ASSERT_EQ(esito.size(), 3) << errori.toStdString();
+    registrati += esito[1].toInt();
+    chiesti += esito[2].toInt();
+    if (esito[1].toInt() == 0) {
+      EXPECT_TRUE(errori.contains("Un'altra registrazione è stata nel frattempo effettuata")) << errori.toStdString();
+    }
+  }
+  EXPECT_EQ(registrati, 1);
+  EXPECT_EQ(chiesti, 1);
+  const auto documenti = tutti<RecDocumento>(12);
+  ASSERT_EQ(documenti.size(), 1u);
+  EXPECT_EQ(documenti[0].numero[6], "00077");
+  EXPECT_EQ(tutti<RecMovMagazzino>(15).size(), 1u);
+  EXPECT_EQ(tutti<RecIvaVendite>(5).size(), 1u);
+  EXPECT_EQ(tutti<RecMovContabili>(8).size(), 3u);
+  EXPECT_TRUE(libero("xx"));
+}
+
+}  // namespace
+}  // namespace tarvo::test
