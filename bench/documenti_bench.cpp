@@ -17,6 +17,7 @@
 
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
+#include "core/record/ausiliari.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/documento.h"

@@ -459,15 +459,19 @@ TEST_F(RegistraDocumento, SameArticleTwiceReceiptPriceAndUnloadNetOfVat) {
 }
 
 TEST_F(RegistraDocumento, ADeletedArticleRefusesTheRegistration) {
-  ModelloDocumento m = modello(TIPO_DDT, 3);
-  riga(m, "A1", 1, 10);
-  riga(m, "ZZ", 1, 10);
-  const auto prima = istantanea();
-  EXPECT_FALSE(registra_documento(m).registrato);
-  EXPECT_EQ(testi(), QStringList{"L'articolo ZZ non è registrato: il movimento non è stato registrato"});
-  EXPECT_EQ(istantanea(), prima);
-  EXPECT_EQ(m.righe_movimento[1], "");
-  EXPECT_TRUE(libero("xx"));
+  for (int tipo : {TIPO_DDT, TIPO_CONFERMA_ORDINE, TIPO_ORDINE_FORNITORE}) {
+    SCOPED_TRACE(tipo);
+    msg.mostrati.clear();
+    ModelloDocumento m = modello(tipo, 3);
+    riga(m, "A1", 1, 10);
+    riga(m, "ZZ", 1, 10);
+    const auto prima = istantanea();
+    EXPECT_FALSE(registra_documento(m).registrato);
+    EXPECT_EQ(testi(), QStringList{"L'articolo ZZ non è registrato: il movimento non è stato registrato"});
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(m.righe_movimento[1], "");
+    EXPECT_TRUE(libero("xx"));
+  }
 }
 
 TEST_F(RegistraDocumento, AFailureAtAnyWriteLeavesEveryArchiveAsItWas) {
