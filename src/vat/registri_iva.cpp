@@ -1,6 +1,7 @@
 #include "vat/registri_iva.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 #include "core/archivi/catalogo.h"
@@ -85,6 +86,8 @@ class Registro {
   QStringList intestazioni_colonne() const;
   void carica_tabella();
   bool prossima_del_mese(vmx::Handle h, int chiave, Record& r);
+  template <class R> bool righe_del_mese(vmx::Handle h, int chiave, std::vector<R>& righe);
+  template <class R> class Righe;
   QString nome_conto(const QString& codice);
   struct Sospesa {
     double imponibile = 0;
@@ -207,6 +210,69 @@ bool Registro::prossima_del_mese(vmx::Handle h, int chiave, Record& r) {
   }
 }
 
+// The rows of the month in the order of key `chiave` (its form, then the
+// primary key, as the key lists them; rows whose key is empty are not
+// listed), read in one walk of the archive in primary-key order, which
+// reads the table as it lies instead of seeking each row from the key; a
+// row of another month is told by its first field. False when the walk
+// failed: the caller then walks the key.
+template <class R> bool Registro::righe_del_mese(vmx::Handle h, int chiave, std::vector<R>& righe) {
+  struct Voce {
+    QByteArray forma, primaria;
+    R r;
+  };
+  std::vector<Voce> voci;
+  QString trovata, primaria;
+  QByteArray dati;
+  vmx::VmxBOF(h, 0);
+  vmx::Status st = vmx::OK;
+  while ((st = vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati)) == vmx::OK) {
+    lotto_->riga();
+    vmx::RecordReader primo(dati);
+    const QString mese = primo.testo();
+    if (!primo.valido()) return false;
+    if (mese != mese_) continue;
+    Voce v;
+    if (!decodifica(dati, v.r)) return false;
+    v.forma = vmx::forma_chiave(valore_chiave(v.r, chiave)).toUtf8();
+    if (v.forma.isEmpty()) continue;
+    v.primaria = primaria.toUtf8();
+    voci.push_back(std::move(v));
+  }
+  if (st != vmx::FINE) return false;
+  std::sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) {
+    return a.forma != b.forma ? a.forma < b.forma : a.primaria < b.primaria;
+  });
+  righe.clear();
+  righe.reserve(voci.size());
+  for (Voce& v : voci) righe.push_back(std::move(v.r));
+  return true;
+}
+
+// The month's rows one after the other: from the walk in primary-key order,
+// or, when it failed, from a walk of the key that ends where it failed.
+template <class R> class Registro::Righe {
+ public:
+  Righe(Registro& reg, vmx::Handle h, int chiave) : reg_(reg), h_(h), chiave_(chiave) {
+    lette_ = reg_.righe_del_mese(h, chiave, righe_);
+    if (!lette_) vmx::VmxBOF(h, chiave);
+  }
+  bool prossima(R& r) {
+    if (!lette_) return reg_.prossima_del_mese(h_, chiave_, r);
+    if (i_ >= righe_.size()) return false;
+    r = righe_[i_++];
+    return true;
+  }
+
+ private:
+  Registro& reg_;
+  vmx::Handle h_;
+  int chiave_;
+  std::vector<R> righe_;
+  size_t i_ = 0;
+  bool lette_ = false;
+};
+
 // Whether a keyed read's status is kept for the rest of the run: found or
 // not found; a failed read is made again for the next row that asks.
 bool lettura_definitiva(vmx::Status st) { return st == vmx::OK || st == vmx::NON_TROVATO || st == vmx::FINE; }
@@ -313,9 +379,9 @@ void Registro::vendite() {
   apri_iva_sospesa();
   leggi_sospese();
   QString precedente = QStringLiteral("0");
-  vmx::VmxBOF(han_iv, 2);
+  Righe<RecIvaVendite> righe(*this, han_iv, 2);
   RecIvaVendite v;
-  while (prossima_del_mese(han_iv, 2, v)) {
+  while (righe.prossima(v)) {
     if (v.registro != o_.registro) continue;
     const QString nome = nome_conto(v.codice_cliente);
     auto [imponibile, imposta, nota] = conta_riga(v.codice_iva, v.aliquota, v.imponibile, v.imposta);
@@ -357,9 +423,9 @@ void Registro::vendite() {
 void Registro::acquisti() {
   apri_iva_acquisti();
   QString precedente = QStringLiteral("0");
-  vmx::VmxBOF(han_ia, 2);
+  Righe<RecIvaAcquisti> righe(*this, han_ia, 2);
   RecIvaAcquisti a;
-  while (prossima_del_mese(han_ia, 2, a)) {
+  while (righe.prossima(a)) {
     if (a.registro != o_.registro) continue;
     const QString nome = nome_conto(a.codice_fornitore);
     auto [imponibile, imposta, nota] = conta_riga(a.codice_iva, a.aliquota, a.imponibile, a.imposta);
@@ -388,9 +454,9 @@ void Registro::acquisti() {
 
 void Registro::corrispettivi() {
   apri_iva_corrisp();
-  vmx::VmxBOF(han_ic, 3);
+  Righe<RecIvaCorrispettivi> righe(*this, han_ic, 3);
   RecIvaCorrispettivi c;
-  while (prossima_del_mese(han_ic, 3, c)) {
+  while (righe.prossima(c)) {
     if (c.registro != o_.registro) continue;
     auto [imponibile, imposta, nota] = conta_riga(c.codice_iva, c.aliquota, c.imponibile, c.imposta);
     r_.riga(ggmmaaaa_a_data(chiave_a_ggmmaaaa(c.data_documento)) + QLatin1Char(' ') +
