@@ -167,13 +167,15 @@ void ANTEP::crea_controlli() {
 void ANTEP::disponi_controlli() {
   resize(px(11700), px(6645));
   Label2->setGeometry(rett(240, 240, 1215, 225));
-  Spin2->setGeometry(rett(240, 510, 615, 285));
-  Label3->setGeometry(rett(840, 540, 615, 255));
+  // The boxes wide enough for the zoom ("500") and the page beside their
+  // arrows.
+  Spin2->setGeometry(rett(240, 510, 900, 285));
+  Label3->setGeometry(rett(1170, 540, 495, 255));
   Label4->setGeometry(rett(240, 1200, 1215, 255));
-  Spin->setGeometry(rett(240, 1470, 615, 285));
-  Label1->setGeometry(rett(840, 1500, 615, 255));
-  Spin3->setGeometry(rett(240, 1920, 615, 285));
-  Label5->setGeometry(rett(840, 1950, 615, 255));
+  Spin->setGeometry(rett(240, 1470, 900, 285));
+  Label1->setGeometry(rett(1170, 1500, 495, 255));
+  Spin3->setGeometry(rett(240, 1920, 900, 285));
+  Label5->setGeometry(rett(1170, 1950, 495, 255));
   command1->setGeometry(rett(240, 2760, 1335, 375));
   Command2->setGeometry(rett(240, 3360, 1335, 375));
   command3->setGeometry(rett(240, 3960, 1335, 375));

@@ -64,6 +64,8 @@ void metti_in_scorrimento(QWidget* finestra) {
   }
   auto* scorre = new QScrollArea(finestra);
   scorre->setObjectName(QLatin1String(PROPRIETA_SCORRIMENTO));
+  // The frame only scrolls: the cursor goes to the window's first field.
+  scorre->setFocusPolicy(Qt::NoFocus);
   scorre->setFrameShape(QFrame::NoFrame);
   scorre->setWidgetResizable(true);
   // The window's own background (its theme picture) shows through.
@@ -142,10 +144,11 @@ int larghezza_per_titolo(const QWidget& riferimento, const QString& titolo) {
   const int prova = 2000;
   o.rect = QRect(0, 0, prova, stile->pixelMetric(QStyle::PM_TitleBarHeight, &o, &riferimento));
   const QRect etichetta = stile->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, &riferimento);
-  // Title bars draw their text in bold.
+  // Title bars draw their text in bold; the desktop's title font may be a
+  // little wider than the program's, so the title gets a sixth more room.
   QFont f = QApplication::font("QMdiSubWindowTitleBar");
   f.setBold(true);
-  return QFontMetrics(f).horizontalAdvance(titolo) + (prova - etichetta.width()) + 8;
+  return QFontMetrics(f).horizontalAdvance(titolo) * 7 / 6 + (prova - etichetta.width()) + 8;
 }
 
 QSize adatta_finestra(QWidget* finestra, const QSize& area, int larghezza_titolo) {

@@ -38,7 +38,8 @@ void azzera_immagine_tema();
 void applica_aspetto(QWidget* finestra);
 
 // The width a frame of `riferimento`'s style needs to show `titolo` whole in
-// its title bar, its buttons included.
+// its title bar, its buttons included, with a sixth more room for a desktop
+// whose title font is a little wider.
 int larghezza_per_titolo(const QWidget& riferimento, const QString& titolo);
 
 // Fits a window that is about to be shown into `area` (the room for its

@@ -6,11 +6,13 @@
 // and the background style gives it the theme picture. Windows that areas
 // register later are walked as well.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +24,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -32,7 +35,10 @@
 #include "core/base/globali.h"
 #include "core/record/campi.h"
 #include "core/record/parametri.h"
+#include "duedates/finestre/campi.h"
+#include "platform/print/superficie.h"
 #include "platform/recman/vmx.h"
+#include "printing/antep.h"
 #include "shell/apertura_finestre.h"
 #include "shell/aspetto_finestre.h"
 #include "shell/finestre_registrate.h"
@@ -63,13 +69,20 @@ QString testo_mostrato(QString t) {
 
 // The part of `w` that can be seen inside its window: cut by every parent up
 // to the window, or up to the view of a scroll area, whose content the user
-// reaches by scrolling. In the window's coordinates.
+// reaches by scrolling. A window too tall for the screen scrolls its content
+// down, never across: what lies past its right edge is cut. In the window's
+// coordinates.
 QRect parte_visibile(const QWidget* w, const QWidget* finestra) {
   QRect r(w->mapTo(finestra, QPoint(0, 0)), w->size());
   for (const QWidget* p = w->parentWidget(); p && p != finestra; p = p->parentWidget()) {
     if (qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) &&
-        static_cast<const QAbstractScrollArea*>(p->parentWidget())->viewport() == p)
+        static_cast<const QAbstractScrollArea*>(p->parentWidget())->viewport() == p) {
+      if (p->parentWidget()->objectName() == QLatin1String(PROPRIETA_SCORRIMENTO)) {
+        const QRect vista(p->mapTo(finestra, QPoint(0, 0)), p->size());
+        r &= QRect(vista.left(), r.top(), vista.width(), r.height());
+      }
       return r;
+    }
     r &= QRect(p->mapTo(finestra, QPoint(0, 0)), p->size());
   }
   return r & finestra->rect();
@@ -125,6 +138,12 @@ int x_colonna(QListWidget* lista, int colonna, const QWidget* finestra) {
   return lista->viewport()->mapTo(finestra, r.topLeft()).x() + margine + colonna * carattere;
 }
 
+// The room an edit field takes around its text: frame and margins.
+int margini_campo(const QLineEdit* e) {
+  const QMargins m = e->textMargins();
+  return 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) + 4 + m.left() + m.right();
+}
+
 // Everything wrong with the window as shown: one line per fault.
 QStringList difetti(QWidget* finestra, QMdiSubWindow* cornice, const QRect& area) {
   QStringList d;
@@ -139,7 +158,9 @@ QStringList difetti(QWidget* finestra, QMdiSubWindow* cornice, const QRect& area
   if (!titolo.trimmed().isEmpty()) {
     QFont f = QApplication::font("QMdiSubWindowTitleBar");
     f.setBold(true);
-    const int serve = QFontMetrics(f).horizontalAdvance(titolo);
+    // The desktop may draw titles in a font a little wider than the
+    // program's: a sixth more room than the program's font needs.
+    const int serve = QFontMetrics(f).horizontalAdvance(titolo) * 7 / 6;
     const int spazio = spazio_titolo(cornice ? *static_cast<QWidget*>(cornice) : *finestra, posto.width());
     if (spazio < serve) d << QStringLiteral("title cut: %1 of %2 px").arg(spazio).arg(serve);
   }
@@ -168,6 +189,36 @@ QStringList difetti(QWidget* finestra, QMdiSubWindow* cornice, const QRect& area
         const int atteso = x_colonna(lista, colonna.toInt(), finestra);
         if (std::abs(x - atteso) > 2)
           d << QStringLiteral("heading %1 at %2, its column at %3").arg(nome_di(w)).arg(x).arg(atteso);
+      }
+    }
+    // A date field shows a whole date; a field the program fills (read
+    // only) shows as many characters as it holds; a spin box its value.
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      QString campione;
+      if (qobject_cast<CampoData*>(e)) campione = QStringLiteral("00/00/0000");
+      else if (e->isReadOnly() && e->maxLength() < 1000) campione = QString(e->maxLength(), QLatin1Char('0'));
+      if (!campione.isEmpty() && !qobject_cast<QAbstractSpinBox*>(e->parentWidget())) {
+        const int serve = QFontMetrics(e->font()).horizontalAdvance(campione) + margini_campo(e);
+        if (visibile.width() < serve)
+          d << QStringLiteral("field %1 cut: %2 of %3 px").arg(nome_di(e)).arg(visibile.width()).arg(serve);
+      }
+    }
+    if (auto* sb = qobject_cast<QAbstractSpinBox*>(w); sb && !sb->text().isEmpty()) {
+      const QLineEdit* e = sb->findChild<QLineEdit*>();
+      const int serve = QFontMetrics(sb->font()).horizontalAdvance(sb->text()) + 4;
+      if (e && e->width() < serve)
+        d << QStringLiteral("spin box %1 \"%2\" cut: %3 of %4 px").arg(nome_di(sb), sb->text()).arg(e->width()).arg(serve);
+    }
+    // Every column of a list with headings lies inside the part of the list
+    // that shows, but in a list whose columns the user chooses.
+    if (auto* t = qobject_cast<QTreeView*>(w); t && !t->property("tarvo_scorre_di_lato").toBool()) {
+      const QRect vista = parte_visibile(t->viewport(), finestra);
+      for (int c = 0; c < t->header()->count(); ++c) {
+        if (t->isColumnHidden(c) || t->columnWidth(c) == 0) continue;
+        const int x = t->viewport()->mapTo(finestra, QPoint(t->header()->sectionViewportPosition(c), 0)).x();
+        if (x + t->columnWidth(c) > vista.right() + 1)
+          d << QStringLiteral("column %1 of %2 past the list's edge: %3 of %4")
+                   .arg(c).arg(nome_di(w)).arg(x + t->columnWidth(c)).arg(vista.right() + 1);
       }
     }
     // Columns of a list with headings show their whole cells.
@@ -295,6 +346,69 @@ TEST_F(FinestreProgramma, EveryWindowFitsShowsItsTextsWholeAndItsButtonsCanBeRea
   }
 }
 
+// The print preview, opened by the prints rather than by a menu, fits and
+// shows its zoom and page whole as well.
+TEST_F(FinestreProgramma, ThePreviewShowsItsTextsAndBoxesWhole) {
+  stampa::Superficie s;
+  s.anteprima(true);
+  s.inizio_documento();
+  s.testo_in(QRectF(10, 10, 50, 5), QStringLiteral("Prova"), 0);
+  s.fine_documento();
+  ANTEP w(s);
+  w.show();
+  esegui_eventi();
+  EXPECT_EQ(difetti(&w, nullptr, QGuiApplication::primaryScreen()->availableGeometry()).join(QLatin1Char('\n'))
+                .toStdString(),
+            "");
+}
+
+// Where the cursor stands when a registration window opens: in the field
+// the user types first, never in a frame, a tab bar or a button.
+TEST_F(FinestreProgramma, EveryRegistrationWindowOpensWithTheCursorInItsFirstField) {
+  const struct {
+    const char* finestra;
+    const char* campo;
+  } casi[] = {
+      {"MCMG", "text1"},  {"MCFA", "text1"},   {"mcca", "text1"},   {"mcfv", "text1"},  {"mccv", "text1"},
+      {"mcco", "text1"},  {"mcfv5", "text1"},  {"MCIF", "text1"},   {"MCPF", "text1"},  {"MCIFAC", "text1"},
+      {"MCPFAC", "text1"}, {"MCIF5", "text1"}, {"RMIVA5", "text1"}, {"REGCRED", "text1"}, {"REGPAG", "text1"},
+      {"REGSCA", "text1"}, {"RPC", "text1"},   {"REGES", "text1"},  {"REGSM", "text1"}, {"VARPA", "text1"},
+      {"regxx", "text1"}, {"RCLIENTE", "text1"}, {"regforn", "text1"}, {"REGMAG", "text1"}, {"rtiva", "Text1(0)"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.finestra);
+    QWidget* w = apri(QString::fromLatin1(c.finestra));
+    ASSERT_NE(w, nullptr);
+    if (QMdiSubWindow* cornice = cornice_di(w)) {
+      principale.activateWindow();
+      principale.area()->setActiveSubWindow(nullptr);
+      principale.area()->setActiveSubWindow(cornice);
+    } else {
+      w->activateWindow();
+    }
+    esegui_eventi();
+    QWidget* fuoco = w->focusWidget();
+    EXPECT_EQ(fuoco ? nome_di(fuoco).toStdString() : std::string("nothing"), c.campo);
+    chiudi(QString::fromLatin1(c.finestra));
+  }
+}
+
+// The rows of the collection windows stand at even steps, the list of open
+// instalments hidden as it is when they open.
+TEST_F(FinestreProgramma, TheCollectionRowsAreEvenlySpaced) {
+  for (const char* nome : {"MCIF", "MCPF"}) {
+    SCOPED_TRACE(nome);
+    QWidget* w = apri(QString::fromLatin1(nome));
+    ASSERT_NE(w, nullptr);
+    std::vector<int> y;
+    for (int i = 0; QWidget* r = w->findChild<QWidget*>(QStringLiteral("nfatt(%1)").arg(i)); ++i)
+      y.push_back(r->mapTo(w, QPoint(0, 0)).y());
+    ASSERT_GT(y.size(), 2u);
+    for (size_t i = 2; i < y.size(); ++i) EXPECT_EQ(y[i] - y[i - 1], y[1] - y[0]) << "row " << i;
+    chiudi(QString::fromLatin1(nome));
+  }
+}
+
 TEST_F(FinestreProgramma, ABackgroundStyleGivesEveryWindowTheThemePictureAndNoneWithout) {
   for (int stile : {0, 2}) {
     SCOPED_TRACE(stile);
@@ -319,6 +433,7 @@ TEST_F(FinestreProgramma, ABackgroundStyleGivesEveryWindowTheThemePictureAndNone
     }
   }
 }
+
 
 }  // namespace
 }  // namespace tarvo::test

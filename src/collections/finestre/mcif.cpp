@@ -93,14 +93,22 @@ void FinestraIncasso::crea_righe() {
     static_cast<QVBoxLayout*>(layout())->addLayout(g);
     return;
   }
-  // The open instalments lie over the lower half of the rows while shown.
+  // The open instalments lie over the lower half of the rows while shown:
+  // outside the layout, so the rows keep even steps.
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   List1->setFont(carattere_fisso());
-  g->addWidget(List1, 6, 0, 5, 5);
   List1->setVisible(false);
   connect(List1, &QListWidget::itemDoubleClicked, this, &FinestraIncasso::List1_dblclick);
   static_cast<QVBoxLayout*>(layout())->addLayout(g);
+}
+
+// The list over rows 5 to 9, from the first column to the last.
+void FinestraIncasso::posa_lista() {
+  const QRect primo = nfatt[5]->geometry();
+  const QRect ultimo = abbuono[RIGHE_INCASSO - 1]->geometry();
+  List1->setGeometry(QRect(primo.topLeft(), ultimo.bottomRight()));
+  List1->raise();
 }
 
 void FinestraIncasso::crea_comandi() {
@@ -203,7 +211,10 @@ void FinestraIncasso::List1_dblclick() {
   somma_importi();
 }
 
-void FinestraIncasso::Command5_click() { List1->setVisible(!List1->isVisible()); }
+void FinestraIncasso::Command5_click() {
+  if (!List1->isVisible()) posa_lista();
+  List1->setVisible(!List1->isVisible());
+}
 
 void FinestraIncasso::command1_click() {
   Incasso m;

@@ -43,6 +43,7 @@ class FinestraIncasso : public FinestraTestataIncasso {
 
  private:
   void crea_righe();
+  void posa_lista();
   void crea_comandi();
   void imposta_iniziale();
   void data_riga_lasciata(CampoData* campo);

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/base/date.h"
 #include "core/base/globali.h"
@@ -19,6 +21,30 @@ CampoData::CampoData(QWidget* parent, bool maschera_in_ingresso)
     : QLineEdit(parent), maschera_in_ingresso_(maschera_in_ingresso) {
   setInputMask(QStringLiteral("00/00/0000;_"));
   setFont(QFont(QStringLiteral("Courier New")));
+}
+
+namespace {
+
+// The width a whole date "dd/mm/yyyy" takes in the field, frame and margins
+// included.
+int larghezza_data(const QLineEdit* e) {
+  const QMargins m = e->textMargins();
+  return QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("00/00/0000")) +
+         2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) + 6 + m.left() + m.right();
+}
+
+}  // namespace
+
+QSize CampoData::sizeHint() const {
+  QSize s = QLineEdit::sizeHint();
+  s.setWidth(std::max(s.width(), larghezza_data(this)));
+  return s;
+}
+
+QSize CampoData::minimumSizeHint() const {
+  QSize s = QLineEdit::minimumSizeHint();
+  s.setWidth(std::max(s.width(), larghezza_data(this)));
+  return s;
 }
 
 CampiPeriodo campi_periodo(QWidget* finestra, QGridLayout* griglia, int riga, const QString& etichetta_dal,

@@ -31,6 +31,9 @@ class CampoData : public QLineEdit {
   bool non_digitata() const;
   // Puts the focus back after the current event.
   void riprendi_fuoco();
+  // Never narrower than a whole date in the field's font.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  Q_SIGNALS:
   void entrato();

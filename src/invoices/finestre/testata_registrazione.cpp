@@ -1,11 +1,14 @@
 #include "invoices/finestre/testata_registrazione.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 
 #include "core/base/date.h"
+#include "core/base/interazione.h"
 #include "duedates/finestre/campi.h"
 #include "invoices/controlli_fattura.h"
 #include "shell/fuoco.h"
@@ -14,6 +17,26 @@ namespace tarvo {
 namespace {
 
 const QColor GRIGIO_TOTALE(224, 224, 224);
+
+// A typed character that the field's pattern does not admit is dropped with
+// a beep; keys that type nothing (arrows, Backspace, Tab) pass.
+class FiltroCifre : public QObject {
+ public:
+  FiltroCifre(const QString& carattere, QObject* parent) : QObject(parent), ammesso_(carattere) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const QString t = static_cast<QKeyEvent*>(e)->text();
+      if (!t.isEmpty() && t.at(0).isPrint() && !ammesso_.match(t.left(1)).hasMatch()) {
+        messaggi().beep();
+        return true;
+      }
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  QRegularExpression ammesso_;
+};
 
 }  // namespace
 
@@ -35,6 +58,10 @@ QLineEdit* TestataRegistrazione::cifre(const char* nome, int lunghezza, int riga
                                        const QString& etichetta, const char* schema) const {
   QLineEdit* w = campo(nome, lunghezza, riga, colonna, etichetta);
   w->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(schema)), w));
+  // One character of the pattern: "[0-9]*" admits "[0-9]".
+  QString carattere = QString::fromLatin1(schema);
+  if (carattere.endsWith(QLatin1Char('*'))) carattere.chop(1);
+  w->installEventFilter(new FiltroCifre(QRegularExpression::anchoredPattern(carattere), w));
   return w;
 }
 
@@ -43,6 +70,9 @@ QLineEdit* TestataRegistrazione::totale(int riga, int colonna, const QString& et
   w->setReadOnly(true);
   w->setFocusPolicy(Qt::ClickFocus);
   w->setAlignment(Qt::AlignRight);
+  // Wide enough for the whole total, "99.999.999.999,00" and more.
+  w->setMinimumWidth(QFontMetrics(w->font()).horizontalAdvance(QString(w->maxLength(), QLatin1Char('0'))) +
+                     2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) + 6);
   QPalette p = w->palette();
   p.setColor(QPalette::Base, GRIGIO_TOTALE);
   w->setPalette(p);

@@ -13,7 +13,7 @@
 
 namespace tarvo {
 
-OpzioniTipo crea_opzioni_tipo(QWidget* finestra, QBoxLayout* layout) {
+OpzioniTipo crea_opzioni_tipo(QWidget* finestra, QBoxLayout* layout, QBoxLayout* seconda_riga) {
   static const char* const didascalie[] = {"Tutti",          "Fattura vendita",    "Fattura acquisto",
                                            "Nota credito forn.", "Nota cred. cliente", "Incasso fattura",
                                            "Pagamento fattura",  "Corrispettivo",      "Mov. generico"};
@@ -23,7 +23,7 @@ OpzioniTipo crea_opzioni_tipo(QWidget* finestra, QBoxLayout* layout) {
     opzioni[i] = new QRadioButton(QString::fromUtf8(didascalie[i]), finestra);
     opzioni[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
     gruppo->addButton(opzioni[i]);
-    layout->addWidget(opzioni[i]);
+    (seconda_riga && i >= 5 ? seconda_riga : layout)->addWidget(opzioni[i]);
   }
   opzioni[0]->setChecked(true);
   return opzioni;
@@ -44,9 +44,14 @@ TestataElenco crea_testata_elenco(QWidget* finestra, QVBoxLayout* layout) {
                      static_cast<QWidget*>(t.Text2)})
     date->addWidget(w);
   layout->addLayout(date);
+  // The nine types on two rows, so the window fits a 1024x768 screen.
   auto* tipi = new QHBoxLayout;
-  t.opzioni = crea_opzioni_tipo(finestra, tipi);
+  auto* altri_tipi = new QHBoxLayout;
+  t.opzioni = crea_opzioni_tipo(finestra, tipi, altri_tipi);
+  tipi->addStretch();
+  altri_tipi->addStretch();
   layout->addLayout(tipi);
+  layout->addLayout(altri_tipi);
   return t;
 }
 

@@ -21,10 +21,12 @@ struct RigaElencoGiornale;
 using OpzioniTipo = std::array<QRadioButton*, 9>;
 
 // The nine options "Tutti" .. "Mov. generico" (Option1..Option9) in one
-// group, the first ticked, added to `layout`.
-OpzioniTipo crea_opzioni_tipo(QWidget* finestra, QBoxLayout* layout);
+// group, the first ticked, added to `layout`; from the sixth on to
+// `seconda_riga` when one is given.
+OpzioniTipo crea_opzioni_tipo(QWidget* finestra, QBoxLayout* layout, QBoxLayout* seconda_riga = nullptr);
 // The head of a journal list: "Dalla data:" (Label1, text1) and "Alla data:"
-// (Label2, Text2) in one row, the kind options in the next, added to `layout`.
+// (Label2, Text2) in one row, the kind options in the two next, added to
+// `layout`.
 struct TestataElenco {
   QLabel* Label1 = nullptr;
   CampoData* text1 = nullptr;

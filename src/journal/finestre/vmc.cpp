@@ -74,15 +74,28 @@ void VMC::imposta_colonne_prima_nota() {
 }
 
 // The widths of the design, widened where the font in use needs more to show
-// a heading or a cell whole (a date cut to "02/11/20…" says nothing).
+// a heading or a cell whole (a date cut to "02/11/20…" says nothing). The
+// list asks for its columns' room, as far as a 1024x768 screen gives it; the
+// description takes the room the other columns leave, so "Avere" stands
+// inside the window.
 void VMC::adatta_colonne() {
   const QFontMetrics fm(XPLV1->header()->font());
   const int margine = 2 * (XPLV1->style()->pixelMetric(QStyle::PM_HeaderMargin) + 1);
+  const QFontMetrics celle(XPLV1->font());
+  const int margine_cella = 2 * (XPLV1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
+  int totale = 0;
   for (int c = 0; c < COLONNE; ++c) {
-    XPLV1->resizeColumnToContents(c);
     const int intestazione = fm.horizontalAdvance(XPLV1->headerItem()->text(c)) + margine;
-    XPLV1->setColumnWidth(c, std::max({XPLV1->columnWidth(c), intestazione, LARGHEZZE[c]}));
+    int contenuto = 0;
+    for (int i = 0; i < XPLV1->topLevelItemCount(); ++i)
+      contenuto = std::max(contenuto, celle.horizontalAdvance(XPLV1->topLevelItem(i)->text(c)) + margine_cella);
+    const int larghezza = std::max({contenuto, intestazione, LARGHEZZE[c]});
+    if (c != DESCRIZIONE) XPLV1->setColumnWidth(c, larghezza);
+    totale += larghezza;
   }
+  XPLV1->setMinimumWidth(std::min(totale + XPLV1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4, 960));
+  XPLV1->header()->setStretchLastSection(false);
+  XPLV1->header()->setSectionResizeMode(DESCRIZIONE, QHeaderView::Stretch);
 }
 
 void VMC::collega() {

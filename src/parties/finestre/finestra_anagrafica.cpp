@@ -56,6 +56,8 @@ FinestraAnagrafica::FinestraAnagrafica(Parte parte, ModoAnagrafica modo, QWidget
   crea_comandi();
   carica_elenchi();
   if (!nuovo) TabPro1->setEnabled(false);
+  // The cursor in the first field, not on the tabs.
+  (nuovo ? static_cast<QWidget*>(text1) : text17)->setFocus();
   adjustSize();
   centra_finestra(this, 8, scarto_centratura);
 }

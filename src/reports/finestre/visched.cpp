@@ -5,9 +5,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <numeric>
+#include <algorithm>
 
 #include "accounts/finestre/campo_conto.h"
 #include "core/archivi/catalogo.h"
@@ -142,8 +143,20 @@ void SchedaContabile::imposta_colonne() {
   XPLV1->setStyleSheet(QStringLiteral("QTreeView::item:selected { background: #C0C0C0; color: black; }"));
   XPLV1->header()->setSectionsMovable(false);
   XPLV1->header()->setStretchLastSection(false);
-  for (int c = 0; c < SCHEDA_COLONNE; ++c) XPLV1->setColumnWidth(c, SCHEDA_LARGHEZZE[c]);
-  XPLV1->setMinimumWidth(std::accumulate(std::begin(SCHEDA_LARGHEZZE), std::end(SCHEDA_LARGHEZZE), 24));
+  // The widths of the design, widened where the list's font needs more for
+  // a whole date, number or amount.
+  const QFontMetrics fm(XPLV1->font());
+  const int margine = 2 * (XPLV1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 6;
+  const QString campioni[SCHEDA_COLONNE] = {QStringLiteral("00/00/0000"), QStringLiteral("000000"),
+                                            QStringLiteral("00/00/0000"), QStringLiteral("00000"), QString(),
+                                            QStringLiteral("999.999.999,99"), QStringLiteral("999.999.999,99")};
+  int totale = 24;
+  for (int c = 0; c < SCHEDA_COLONNE; ++c) {
+    const int larghezza = std::max(SCHEDA_LARGHEZZE[c], fm.horizontalAdvance(campioni[c]) + margine);
+    XPLV1->setColumnWidth(c, larghezza);
+    totale += larghezza;
+  }
+  XPLV1->setMinimumWidth(totale);
 }
 
 void SchedaContabile::collega() {

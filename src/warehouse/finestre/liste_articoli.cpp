@@ -140,6 +140,9 @@ void ricercam7::crea_controlli() {
   }
   XPLV1_ = new QTreeWidget(this);
   XPLV1_->setObjectName("XPLV1");
+  // The user chooses its columns, more than any window holds: it scrolls
+  // across.
+  XPLV1_->setProperty("tarvo_scorre_di_lato", true);
   XPLV1_->setFont(passo_fisso());
   XPLV1_->setRootIsDecorated(false);
   XPLV1_->setSortingEnabled(false);

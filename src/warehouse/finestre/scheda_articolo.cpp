@@ -83,6 +83,7 @@ SchedaArticolo::SchedaArticolo(bool registrazione, QWidget* parent) : QWidget(pa
   const auto b = riga_pulsanti(this, v, {{"command1", "&Registra"}, {"Command2", "&Annulla"}});
   command1_ = b[0];
   Command2_ = b[1];
+  text1_->setFocus();  // the cursor in the code, not on the tabs
 }
 
 QWidget* SchedaArticolo::crea_parametri() {

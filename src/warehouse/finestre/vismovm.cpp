@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,7 +33,7 @@ QFont passo_fisso_vista() {
 ControlliMovimenti crea_controlli(QWidget* w, QVBoxLayout* v, const QString& etichetta) {
   ControlliMovimenti c;
   auto* riga = new QHBoxLayout;
-  riga->addWidget(new QLabel(etichetta, w));
+  riga->addWidget(etichetta_nominata(w, "Label1", etichetta));
   c.text1 = new CampoData(w);
   c.text1->setObjectName("text1");
   riga->addWidget(c.text1);
@@ -51,7 +52,10 @@ ControlliMovimenti crea_controlli(QWidget* w, QVBoxLayout* v, const QString& eti
   c.List1->setObjectName("List1");
   c.List1->setFont(passo_fisso_vista());
   c.List1->setUniformItemSizes(true);
-  c.List1->setMinimumWidth(QFontMetrics(passo_fisso_vista()).horizontalAdvance(QString(112, QLatin1Char('M'))));
+  // A line of 95 characters with its scroll bar: the window fits a 1024x768
+  // screen.
+  c.List1->setMinimumWidth(QFontMetrics(passo_fisso_vista()).horizontalAdvance(QString(96, QLatin1Char('M'))) +
+                           c.List1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
   v->addWidget(c.List1);
   QObject::connect(c.text1, &CampoData::entrato, c.List1, &QListWidget::clear);
   return c;

@@ -304,6 +304,43 @@ TEST_F(FamigliaFinestre, EveryKindOpensWithItsOwnFieldsInBothModes) {
   }
 }
 
+// The number, register, protocol and reference fields take digits: any
+// other character typed is dropped with a beep; a digit goes in silently.
+TEST_F(FamigliaFinestre, DigitFieldsDropAnotherCharacterWithABeep) {
+  struct Caso {
+    Specie specie;
+    std::vector<const char*> campi;
+  };
+  const Caso casi[] = {
+      {Specie::FatturaAcquisto, {"text8", "Text2", "text7"}},
+      {Specie::NotaCreditoFornitore, {"Text10", "Text2", "text7", "text8"}},
+      {Specie::FatturaVendita, {"Text7", "Text2"}},
+      {Specie::NotaCreditoCliente, {"Text9", "Text2", "text7"}},
+  };
+  auto tasto = [](QWidget* w, Qt::Key k, const QString& testo) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, testo);
+    QCoreApplication::sendEvent(w, &e);
+  };
+  for (const Caso& c : casi) {
+    finestra = new FinestraFattura(descrittore(c.specie), Modo::Nuovo);
+    for (const char* nome : c.campi) {
+      SCOPED_TRACE(nome);
+      auto* w = finestra->findChild<QLineEdit*>(QString::fromLatin1(nome));
+      ASSERT_NE(w, nullptr);
+      w->clear();
+      msg.beeps = 0;
+      tasto(w, Qt::Key_A, QStringLiteral("a"));
+      tasto(w, Qt::Key_Minus, QStringLiteral("-"));
+      EXPECT_EQ(msg.beeps, 2);
+      EXPECT_TRUE(w->text().isEmpty());
+      tasto(w, Qt::Key_3, QStringLiteral("3"));
+      EXPECT_EQ(msg.beeps, 2);
+      EXPECT_EQ(w->text(), QStringLiteral("3"));
+    }
+    delete finestra;
+  }
+}
+
 TEST_F(FamigliaFinestre, TheRevisionWindowShowsTheRegistrationAndClosingChangesNothing) {
   DatiFattura d = fattura_semplice();
   const Esito e = registra_fattura(d, descrittore(Specie::FatturaAcquisto), Modo::Nuovo);

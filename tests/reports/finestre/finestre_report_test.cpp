@@ -120,6 +120,24 @@ TEST_F(FinestreReport, TwoCardWindowsOnTwoAccountsKeepTheirOwn) {
   EXPECT_EQ(c<QLineEdit>(prima, "text1")->text(), "01/01/2023");
 }
 
+// The card shows its dates, numbers and amounts whole in their columns.
+TEST_F(FinestreReport, TheCardShowsItsCellsWhole) {
+  righe({{"00100", "20231128", 1234567.89, 0, "000123", "20231128", "Cassa uno"},
+         {"00100", "20231130", 0, 987654.32, "000124", "20231130", "Cassa due"}});
+  auto* f = apri(new SchedaContabile(false));
+  lascia(c<QLineEdit>(f, "Text2"), "Cassa");
+  lascia(c<QLineEdit>(f, "text1"), "01/01/2023");
+  auto* vista = c<QTreeView>(f, "XPLV1");
+  ASSERT_EQ(vista->model()->rowCount(), 2);
+  const QFontMetrics fm(vista->font());
+  for (int r = 0; r < 2; ++r)
+    for (int k = 0; k < vista->model()->columnCount(); ++k) {
+      if (k == 4) continue;  // the description is cut as the design wants
+      const QString t = vista->model()->index(r, k).data().toString();
+      EXPECT_GE(vista->columnWidth(k), fm.horizontalAdvance(t) + 6) << "row " << r << " column " << k << " " << t.toStdString();
+    }
+}
+
 TEST_F(FinestreReport, ACardRowListsItsRegistrationAndItsLinesOpenTheSecondCard) {
   righe({{"00100", "20230110", 10, 0, {}, {}, "Incasso", {}, "00000005"},
          {"00300", "20230110", 0, 10, {}, {}, "Incasso", {}, "00000005"}});
