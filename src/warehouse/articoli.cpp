@@ -150,21 +150,22 @@ EsitoArticolo registra_articolo(const DatiArticolo& d) {
     return EsitoArticolo::CodiceVuoto;
   }
   if (codice_riservato(codice)) return controlla_codice_nuovo(codice);
+  Magazzino m;
+  if (!m.aperto()) return EsitoArticolo::Fallito;  // the open was reported
+  vmx::Registrazione reg{han_ma};
+  if (reg.stato() != vmx::OK) return fallito(reg.stato(), OP_REGISTRAZIONE, POS_INSERIMENTO);
+  // The bar code and the supplier's code first, then the VAT code.
+  const EsitoArticolo e = controlla_codici(d, codice, false);
+  if (e != EsitoArticolo::Registrato) return e;
   if (d.codice_iva.isEmpty()) {
     avvisa(QStringLiteral("Non è stato inserito il codice iva"));
     return EsitoArticolo::IvaMancante;
   }
   if (!immagine_valida(d.immagine)) return avviso_immagine();
-  Magazzino m;
-  if (!m.aperto()) return EsitoArticolo::Fallito;  // the open was reported
-  vmx::Registrazione reg{han_ma};
-  if (reg.stato() != vmx::OK) return fallito(reg.stato(), OP_REGISTRAZIONE, POS_INSERIMENTO);
   if (esiste(0, codice)) {
     avvisa(QStringLiteral("Articolo già registrato"));
     return EsitoArticolo::Esistente;
   }
-  const EsitoArticolo e = controlla_codici(d, codice, false);
-  if (e != EsitoArticolo::Registrato) return e;
 
   azzera_ma_scrittura();
   RecArticolo& a = ma_scrittura;

@@ -69,10 +69,11 @@ EsitoArticolo controlla_codice_nuovo(const QString& codice);
 
 // Registers a new article from `d` (code and the category and free fields
 // trimmed; initial stock also into stock and availability; every total 0).
-// Refuses with its message, writing nothing: an empty code (beep only), the
-// checks of controlla_codice_nuovo, a bar code or a supplier code another
+// Refuses with its message, writing nothing, checking in this order: an
+// empty code (beep only), "*" or "**", a bar code or a supplier code another
 // article carries, an empty VAT code ("Non è stato inserito il codice iva"),
-// a picture name that is not a bare file name. The checks of the codes and
+// a picture name that is not a bare file name, a code already registered
+// ("Articolo già registrato"). The checks of the codes and
 // the insert run in one registration, so another station cannot slip the
 // same code in between. A failed insert is reported (operation 4, archive
 // 14, position 1164).

@@ -81,7 +81,7 @@ const std::array<QString, 8>& intestazioni_elenco_articoli() {
 
 std::vector<std::array<QString, 8>> righe_elenco_articoli(const ImpostazioniElenco& imp) {
   std::vector<std::array<QString, 8>> righe;
-  const int chiave = imp.ordine == 1 ? 0 : 4;
+  const int chiave = imp.ordine == 1 ? 1 : 4;
   const size_t listino = size_t(std::clamp(imp.listino, 1, 50));
   const QString quantita = QStringLiteral("#,##0.00");
   const QString prezzo = scheda_formato_listino_elenco(param_lettura.decimali_prezzo);

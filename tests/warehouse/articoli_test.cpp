@@ -90,6 +90,17 @@ TEST_F(Articoli, RegistrationRefusals) {
        EsitoArticolo::FornitoreEsistente, "Codice fornitore già registrato"},
       {"no VAT", con(dati("N1"), [](DatiArticolo& d) { d.codice_iva.clear(); }), EsitoArticolo::IvaMancante,
        "Non è stato inserito il codice iva"},
+      // The codes are checked before the VAT code.
+      {"bar code, no VAT", con(dati("N1"), [](DatiArticolo& d) {
+         d.codice_barre = "123";
+         d.codice_iva.clear();
+       }),
+       EsitoArticolo::BarreEsistente, "Codice a barre già registrato"},
+      {"supplier code, no VAT", con(dati("N1"), [](DatiArticolo& d) {
+         d.codice_fornitore = "XF";
+         d.codice_iva.clear();
+       }),
+       EsitoArticolo::FornitoreEsistente, "Codice fornitore già registrato"},
       {"picture path", con(dati("N1"), [](DatiArticolo& d) { d.immagine = "../segreto.jpg"; }),
        EsitoArticolo::ImmagineNonValida, "L'immagine deve essere un file della cartella ImmaginiArticoli"},
       {"picture folder", con(dati("N1"), [](DatiArticolo& d) { d.immagine = "C:\\x.jpg"; }),

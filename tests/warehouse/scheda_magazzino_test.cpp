@@ -77,12 +77,13 @@ TEST_F(SchedaMagazzino, ArticleListRowsInCodeAndDescriptionOrder) {
     for (const auto& r : righe_elenco_articoli({ordine, listino})) out << QStringList(r.begin(), r.end()).join('|');
     return out;
   };
-  EXPECT_EQ(linee(1, 7), (QStringList{"A1|beta|100,00|100,00|0,000|||", "B2|Alfa|1.234,50|-2,00|2,250|CAT|L1|L2",
-                                      "a1|Zeta|12,00|12,00|0,000|||"}));
+  // Code order is the code's index (key 1), letter case aside.
+  EXPECT_EQ(linee(1, 7), (QStringList{"A1|beta|100,00|100,00|0,000|||", "a1|Zeta|12,00|12,00|0,000|||",
+                                      "B2|Alfa|1.234,50|-2,00|2,250|CAT|L1|L2"}));
   EXPECT_EQ(linee(2, 1), (QStringList{"B2|Alfa|1.234,50|-2,00|1,500|CAT|L1|L2", "A1|beta|100,00|100,00|0,000|||",
                                       "a1|Zeta|12,00|12,00|0,000|||"}));
   param_lettura.decimali_prezzo = 0;
-  EXPECT_EQ(righe_elenco_articoli({1, 7})[1][4], "2,25");
+  EXPECT_EQ(righe_elenco_articoli({1, 7})[2][4], "2,25");
 }
 
 TEST_F(SchedaMagazzino, ArticleListEmptyAndFailedOpen) {

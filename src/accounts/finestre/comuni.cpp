@@ -1,5 +1,6 @@
 #include "accounts/finestre/comuni.h"
 
+#include <QLabel>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,6 +41,12 @@ QLineEdit* campo_descrizione(QWidget* parent, const char* nome, int larghezza) {
   e->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(e, &QWidget::customContextMenuRequested, e, [] { mostra_menu_campo(); });
   return e;
+}
+
+QLabel* etichetta_nominata(QWidget* parent, const char* nome, const QString& testo) {
+  auto* l = new QLabel(testo, parent);
+  l->setObjectName(QString::fromLatin1(nome));
+  return l;
 }
 
 std::vector<QPushButton*> riga_pulsanti(QWidget* parent, QBoxLayout* layout, std::initializer_list<Pulsante> pulsanti) {

@@ -3,10 +3,12 @@
 // window's foot.
 #pragma once
 
+#include <QString>
 #include <initializer_list>
 #include <vector>
 
 class QBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -15,6 +17,9 @@ namespace tarvo {
 
 // A text field of at most `larghezza` characters named `nome`.
 QLineEdit* campo_descrizione(QWidget* parent, const char* nome, int larghezza = 30);
+
+// A caption `testo` named `nome`.
+QLabel* etichetta_nominata(QWidget* parent, const char* nome, const QString& testo);
 
 struct Pulsante {
   const char* nome;

@@ -54,33 +54,34 @@ FinestraValoreArticolo::FinestraValoreArticolo(ValoreArticolo tipo, QWidget* par
   auto* v = new QVBoxLayout(this);
   auto* g = new QGridLayout;
   v->addLayout(g);
-  g->addWidget(new QLabel(QStringLiteral("Codice articolo"), this), 0, 0);
+  g->addWidget(etichetta_nominata(this, "Label1", QStringLiteral("Codice articolo")), 0, 0);
   text1_ = new CampoArticolo(d.tasti, this);
   text1_->setObjectName("text1");
   connect(text1_, &CampoArticolo::controllo_richiesto, this, &FinestraValoreArticolo::controlla_codice);
   connect(text1_, &CampoArticolo::lista_chiusa, this, &FinestraValoreArticolo::controlla_codice);
   g->addWidget(text1_, 0, 1);
-  g->addWidget(new QLabel(QStringLiteral("Descrizione"), this), 1, 0);
+  g->addWidget(etichetta_nominata(this, "Label3", QStringLiteral("Descrizione")), 1, 0);
   Label2_ = new QLabel(this);
   Label2_->setObjectName("Label2");
   Label2_->setMinimumWidth(220);
   g->addWidget(Label2_, 1, 1);
-  g->addWidget(new QLabel(QString::fromUtf8(d.label5), this), 2, 0);
+  g->addWidget(etichetta_nominata(this, "Label5", QString::fromUtf8(d.label5)), 2, 0);
   Label4_ = new QLabel(this);
   Label4_->setObjectName("Label4");
   g->addWidget(Label4_, 2, 1);
-  g->addWidget(new QLabel(QString::fromUtf8(d.label6), this), 3, 0);
+  g->addWidget(etichetta_nominata(this, "Label6", QString::fromUtf8(d.label6)), 3, 0);
   const int decimali = tipo == ValoreArticolo::PrezzoAcquisto ? int(param_lettura.decimali_prezzo) : 2;
   Text2_ = new CampoNumero(decimali, tipo == ValoreArticolo::PrezzoAcquisto ? 0 : -MASSIMO_REGES,
                            tipo == ValoreArticolo::PrezzoAcquisto ? 9999999.99999 : MASSIMO_REGES, this);
   Text2_->setObjectName("Text2");
   g->addWidget(Text2_, 3, 1);
   if (tipo == ValoreArticolo::EsistenzaIniziale) {
-    g->addWidget(new QLabel(QStringLiteral("Valore"), this), 4, 0);
+    g->addWidget(etichetta_nominata(this, "Label8", QStringLiteral("Valore")), 4, 0);
     Label7_ = new QLabel(this);
     Label7_->setObjectName("Label7");
     g->addWidget(Label7_, 4, 1);
-    g->addWidget(new QLabel(QStringLiteral("Valore (per inventario al costo medio ponderato)"), this), 5, 0);
+    g->addWidget(etichetta_nominata(this, "Label9", QStringLiteral("Valore (per inventario al costo medio ponderato)")),
+                 5, 0);
     text10_ = new CampoNumero(2, -MASSIMO_REGES, MASSIMO_REGES, this);
     text10_->setObjectName("text10");
     g->addWidget(text10_, 5, 1);

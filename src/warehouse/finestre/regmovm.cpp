@@ -1,6 +1,7 @@
 #include "warehouse/finestre/regmovm.h"
 
 #include <QGridLayout>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,10 +56,14 @@ REGMOVM::REGMOVM(QWidget* parent) : QWidget(parent) {
 
 void REGMOVM::crea_tipi(QGridLayout* g) {
   auto* riga = new QHBoxLayout;
+  // The types and the search options are two groups: a tick in one leaves
+  // the other as it is.
+  auto* gruppo = new QButtonGroup(this);
   for (int i = 0; i < 5; ++i) {
     tipi_[i] = new QRadioButton(QString::fromUtf8(TIPI[i]), this);
     tipi_[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
     connect(tipi_[i], &QRadioButton::clicked, this, &REGMOVM::scegli_tipo);
+    gruppo->addButton(tipi_[i]);
     riga->addWidget(tipi_[i]);
   }
   tipi_[0]->setChecked(true);
@@ -73,12 +78,12 @@ void REGMOVM::crea_campi(QGridLayout* g) {
   text1_->setObjectName("text1");
   connect(text1_, &CampoConto::ricerca_richiesta, this, &REGMOVM::controlla_parte);
   g->addWidget(text1_, 1, 1, 1, 3);
-  g->addWidget(new QLabel(QStringLiteral("Data reg."), this), 2, 0);
+  g->addWidget(etichetta_nominata(this, "Label2", QStringLiteral("Data reg.")), 2, 0);
   Text2_ = new CampoData(this);
   Text2_->setObjectName("Text2");
   connect(Text2_, &CampoData::lasciato, this, &REGMOVM::controlla_data);
   g->addWidget(Text2_, 2, 1);
-  g->addWidget(new QLabel(QStringLiteral("N. doc."), this), 2, 2);
+  g->addWidget(etichetta_nominata(this, "Label3", QStringLiteral("N. doc.")), 2, 2);
   text3_ = new QLineEdit(this);
   text3_->setObjectName("text3");
   text3_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), text3_));
@@ -93,29 +98,34 @@ void REGMOVM::crea_campi(QGridLayout* g) {
   Option6_->setChecked(true);
   auto* gruppo = new QWidget(this);
   gruppo->setLayout(ricerca);
-  for (QRadioButton* o : {Option6_, Option7_, Option8_}) ricerca->addWidget(o);
+  auto* opzioni_ricerca = new QButtonGroup(this);
+  for (QRadioButton* o : {Option6_, Option7_, Option8_}) {
+    opzioni_ricerca->addButton(o);
+    ricerca->addWidget(o);
+  }
   g->addWidget(gruppo, 3, 0, 1, 4);
-  g->addWidget(new QLabel(QStringLiteral("Codice "), this), 4, 0);
+  g->addWidget(etichetta_nominata(this, "Label4", QStringLiteral("Codice ")), 4, 0);
   text4_ = new CampoArticolo(TastiArticolo::F5F6F7, this);
   text4_->setObjectName("text4");
   connect(text4_, &CampoArticolo::controllo_richiesto, this, &REGMOVM::cerca_articolo);
   g->addWidget(text4_, 4, 1);
-  g->addWidget(new QLabel(QStringLiteral("Descrizione"), this), 4, 2);
+  g->addWidget(etichetta_nominata(this, "Label7", QStringLiteral("Descrizione")), 4, 2);
   Label6_ = new QLabel(this);
   Label6_->setObjectName("Label6");
   Label6_->setMinimumWidth(220);
   g->addWidget(Label6_, 4, 3);
-  auto numero = [&](int decimali, const char* nome, const char* etichetta, int riga, int colonna) {
-    g->addWidget(new QLabel(QString::fromUtf8(etichetta), this), riga, colonna);
+  auto numero = [&](int decimali, const char* nome, const char* etichetta, const char* nome_etichetta, int riga,
+                    int colonna) {
+    g->addWidget(etichetta_nominata(this, nome_etichetta, QString::fromUtf8(etichetta)), riga, colonna);
     auto* c = new CampoNumero(decimali, -MASSIMO_QUANTITA, MASSIMO_QUANTITA, this);
     c->setObjectName(QString::fromLatin1(nome));
     connect(c, &CampoNumero::lasciato, this, &REGMOVM::calcola_valore);
     g->addWidget(c, riga, colonna + 1);
     return c;
   };
-  text5_ = numero(2, "text5", "Quantità", 5, 0);
-  text6_ = numero(int(param_lettura.decimali_prezzo), "text6", "Prezzo", 5, 2);
-  g->addWidget(new QLabel(QStringLiteral("Sconto/maggioraz."), this), 6, 0);
+  text5_ = numero(2, "text5", "Quantità", "Label5", 5, 0);
+  text6_ = numero(int(param_lettura.decimali_prezzo), "text6", "Prezzo", "Label8", 5, 2);
+  g->addWidget(etichetta_nominata(this, "Label9", QStringLiteral("Sconto/maggioraz.")), 6, 0);
   auto* sconti = new QHBoxLayout;
   for (int i = 0; i < 3; ++i) {
     sconti_[i] = new CampoTesto(this);
@@ -124,7 +134,7 @@ void REGMOVM::crea_campi(QGridLayout* g) {
     sconti->addWidget(sconti_[i]);
   }
   g->addLayout(sconti, 6, 1);
-  text7_ = numero(2, "text7", "Valore", 6, 2);
+  text7_ = numero(2, "text7", "Valore", "Label10", 6, 2);
   disconnect(text7_, &CampoNumero::lasciato, this, &REGMOVM::calcola_valore);
 }
 

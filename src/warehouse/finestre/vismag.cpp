@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QValueAxis>
+#include <cmath>
 #include <QVBoxLayout>
 
 #include "core/base/globali.h"
@@ -238,6 +239,9 @@ QWidget* VISMAG::crea_grafici() {
     serie->append(s);
   }
   auto* chart = new QChart;
+  // The axes write their numbers the Italian way, whatever the system's.
+  chart->setLocalizeNumbers(true);
+  chart->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
   chart->addSeries(serie);
   auto* mesi = new QBarCategoryAxis;
   for (const QString& m : mesi_grafico()) mesi->append(m);
@@ -384,7 +388,24 @@ void VISMAG::disegna_grafico(bool valori) {
       massimo = std::max(massimo, p[c][size_t(m)]);
     }
   const auto assi = VtChart1->chart()->axes(Qt::Vertical);
-  if (!assi.isEmpty()) assi.first()->setRange(minimo, massimo > minimo ? massimo : minimo + 1);
+  auto* asse = assi.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(assi.first());
+  if (!asse) return;
+  if (valori) {
+    // Amounts: two decimals, five ticks.
+    asse->setTickType(QValueAxis::TicksFixed);
+    asse->setTickCount(5);
+    asse->setLabelFormat(QStringLiteral("%.2f"));
+    asse->setRange(minimo, massimo > minimo ? massimo : minimo + 1);
+  } else {
+    // Quantities: whole steps from 0, about five of them.
+    const double basso = std::floor(minimo);
+    const double alto = std::max(std::ceil(massimo), basso + 1);
+    asse->setLabelFormat(QStringLiteral("%.0f"));
+    asse->setTickType(QValueAxis::TicksDynamic);
+    asse->setTickAnchor(0);
+    asse->setTickInterval(std::max(1.0, std::ceil((alto - basso) / 5)));
+    asse->setRange(basso, alto);
+  }
 }
 
 void VISMAG::azzera_grafico() {

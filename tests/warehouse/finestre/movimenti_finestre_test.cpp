@@ -47,25 +47,45 @@ class FinestreMovimenti : public MagazzinoProva {
 };
 
 TEST_F(FinestreMovimenti, WindowsOpenWithTheirNamedControls) {
+  struct Etichetta {
+    const char* nome;
+    const char* testo;
+  };
   struct Caso {
     const char* nome;
     const char* titolo;
     std::vector<const char*> controlli;
+    std::vector<Etichetta> etichette;
   };
+  const char* const intestazione =
+      "    Data     N. doc. Cliente/fornitore              Articolo             Quantità        Valore";
   const Caso casi[] = {
       {"REGMOVM", "Registrazione movimenti di magazzino",
        {"Option1", "Option5", "text1", "Text2", "text3", "Option6", "Option7", "Option8", "text4", "Label6", "text5",
-        "text6", "sconto1", "sconto3", "text7", "command1", "Command2", "Command3"}},
+        "text6", "sconto1", "sconto3", "text7", "command1", "Command2", "Command3"},
+       {{"Label1", "Fornitore"}, {"Label2", "Data reg."}, {"Label3", "N. doc."}, {"Label4", "Codice "},
+        {"Label7", "Descrizione"}, {"Label5", "Quantità"}, {"Label8", "Prezzo"}, {"Label9", "Sconto/maggioraz."},
+        {"Label10", "Valore"}}},
       {"REGVEL", "Registrazione veloce scarico",
-       {"combo1", "text1", "List1", "Label4", "OK", "Command3", "Command2", "Command1"}},
-      {"VISMOVM", "Movimenti di magazzino", {"text1", "OptionT", "Option1", "Option5", "List1", "Label3"}},
+       {"combo1", "text1", "List1", "Label4", "OK", "Command3", "Command2", "Command1"},
+       {{"Label1", "Listino:"}, {"Label2", "Codice a barre:"}, {"Label3", "Articolo                            Prezzo"},
+        {"Label5", "Totale:"}}},
+      {"VISMOVM", "Movimenti di magazzino", {"text1", "OptionT", "Option1", "Option5", "List1", "Label3"},
+       {{"Label1", "Dalla data:"}, {"Label3", intestazione}}},
       {"ANNMOVM", "Annullamento movimenti di magazzino",
-       {"text1", "OptionT", "Option5", "List1", "Label3", "command1", "command2"}},
+       {"text1", "OptionT", "Option5", "List1", "Label3", "command1", "command2"},
+       {{"Label1", "Data:"}, {"Label3", intestazione}}},
       {"REGES", "Variazione esistenza iniziale", {"text1", "Label2", "Label4", "Text2", "Label7", "text10", "command1",
-                                                  "Command2"}},
-      {"REGSM", "Variazione scorta minima", {"text1", "Label2", "Label4", "Text2", "command1", "Command2"}},
-      {"VARPA", "Variazione prezzo acquisto", {"text1", "Label2", "Label4", "Text2", "command1", "Command2"}},
-      {"RICMAG", "Ricostruzione progressivi del piano dei magazzino", {"Label1", "ProgressBar1", "command1", "Command2"}},
+                                                  "Command2"},
+       {{"Label1", "Codice articolo"}, {"Label3", "Descrizione"}, {"Label5", "Esistenza iniziale"},
+        {"Label6", "Quantità"}, {"Label8", "Valore"}, {"Label9", "Valore (per inventario al costo medio ponderato)"}}},
+      {"REGSM", "Variazione scorta minima", {"text1", "Label2", "Label4", "Text2", "command1", "Command2"},
+       {{"Label1", "Codice articolo"}, {"Label3", "Descrizione"}, {"Label5", "Scorta minima"}, {"Label6", "Quantità"}}},
+      {"VARPA", "Variazione prezzo acquisto", {"text1", "Label2", "Label4", "Text2", "command1", "Command2"},
+       {{"Label1", "Codice articolo"}, {"Label3", "Descrizione"}, {"Label5", "Prezzo ult. acquisto"},
+        {"Label6", "Prezzo acquisto"}}},
+      {"RICMAG", "Ricostruzione progressivi del piano dei magazzino", {"Label1", "ProgressBar1", "command1", "Command2"},
+       {}},
   };
   registra_finestre_warehouse();
   for (const Caso& c : casi) {
@@ -86,6 +106,12 @@ TEST_F(FinestreMovimenti, WindowsOpenWithTheirNamedControls) {
     EXPECT_EQ(w->objectName(), n);
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.titolo));
     for (const char* k : c.controlli) EXPECT_TRUE(w->findChild<QWidget*>(k)) << k;
+    // The captions carry their own names.
+    for (const Etichetta& e : c.etichette) {
+      auto* l = w->findChild<QLabel*>(QString::fromLatin1(e.nome));
+      ASSERT_TRUE(l) << e.nome;
+      EXPECT_EQ(l->text(), QString::fromUtf8(e.testo)) << e.nome;
+    }
   }
 }
 
@@ -117,6 +143,53 @@ TEST_F(FinestreMovimenti, EntryPostsALineAndKeepsTheDocument) {
   EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Fornitore");
   EXPECT_TRUE(w.findChild<CampoConto*>("text1")->text().isEmpty());
   EXPECT_TRUE(w.findChild<QLineEdit*>("text3")->text().isEmpty());
+}
+
+// The window opens with " Carico" and " Articolo" ticked: one option of each
+// group, the search options apart from the types.
+TEST_F(FinestreMovimenti, EntryOpensWithOneOptionOfEachGroupTicked) {
+  REGMOVM w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.findChild<QRadioButton*>("Option1")->isChecked());
+  EXPECT_TRUE(w.findChild<QRadioButton*>("Option6")->isChecked());
+  w.findChild<QRadioButton*>("Option8")->click();
+  EXPECT_TRUE(w.findChild<QRadioButton*>("Option1")->isChecked());
+  w.findChild<QRadioButton*>("Option4")->click();
+  EXPECT_TRUE(w.findChild<QRadioButton*>("Option8")->isChecked());
+  EXPECT_FALSE(w.findChild<QRadioButton*>("Option1")->isChecked());
+}
+
+// An agent passes the party field of a load and of a return to a supplier;
+// "&Registra" refuses it with a beep and posts nothing.
+TEST_F(FinestreMovimenti, AnAgentIsRefusedOnlyAtRegistration) {
+  conto("00062", "Agente Tre", "ag", {}, "00004", "00010");
+  for (const char* tipo : {"Option1", "Option4"}) {
+    SCOPED_TRACE(tipo);
+    REGMOVM w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    QApplication::processEvents();
+    w.findChild<QRadioButton*>(tipo)->click();
+    auto* parte = w.findChild<CampoConto*>("text1");
+    parte->setText("Agente Tre");
+    parte->setFocus();
+    QApplication::processEvents();
+    msg.beeps = 0;
+    w.findChild<CampoData*>("Text2")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(msg.beeps, 0);
+    EXPECT_EQ(parte->text(), "Agente Tre");
+    w.findChild<CampoData*>("Text2")->imposta("10/03/2026");
+    w.findChild<CampoArticolo*>("text4")->setText("VITE");
+    w.findChild<CampoNumero*>("text5")->setText("3");
+    w.command1_click();
+    QApplication::processEvents();
+    EXPECT_EQ(msg.beeps, 1);
+    EXPECT_TRUE(movimenti().empty());
+    EXPECT_EQ(w.focusWidget(), parte);
+  }
 }
 
 TEST_F(FinestreMovimenti, QuickUnloadWindowBuildsAndPostsItsList) {

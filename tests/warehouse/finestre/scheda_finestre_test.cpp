@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QValueAxis>
+#include <cmath>
 
 #include "magazzino_prova.h"
 #include "platform/sheet/foglio_dati.h"
@@ -192,10 +195,24 @@ TEST_F(FinestreScheda, StatisticsTableChartAndCopy) {
   };
   const auto [pieno, n_pieno] = colori();
   EXPECT_GT(n_pieno, 3);
+  // The axis writes Italian numbers: quantities in whole steps, values with
+  // two decimals.
+  QChart* grafico = w.grafico()->chart();
+  EXPECT_TRUE(grafico->localizeNumbers());
+  EXPECT_EQ(grafico->locale().decimalPoint(), QStringLiteral(","));
+  auto* asse = qobject_cast<QValueAxis*>(grafico->axes(Qt::Vertical).value(0));
+  ASSERT_NE(asse, nullptr);
+  EXPECT_EQ(asse->labelFormat(), QStringLiteral("%.0f"));
+  EXPECT_EQ(asse->tickType(), QValueAxis::TicksDynamic);
+  EXPECT_GE(asse->tickInterval(), 1);
+  EXPECT_EQ(asse->tickInterval(), std::floor(asse->tickInterval()));
+  EXPECT_EQ(asse->min(), 0);
+  EXPECT_EQ(asse->max(), 10);
 
   w.findChild<QRadioButton*>("option4")->click();
   EXPECT_DOUBLE_EQ(w.punti(0)[2], 1.5);
   EXPECT_DOUBLE_EQ(w.punti(0)[0], 0.1);
+  EXPECT_EQ(asse->labelFormat(), QStringLiteral("%.2f"));
 
   w.findChild<QRadioButton*>("Option2")->click();
   EXPECT_EQ(testo(w, "A1(1)"), "");
