@@ -141,7 +141,7 @@ QStringList colonne_situazione(const FatturaSospesa& f) {
           f.r.registro,
           numero_senza_zeri(f.r.numero_fattura),
           data_differita(f.r.data_incasso),
-          QString(f.cliente).replace(QLatin1Char('&'), QStringLiteral("&&")),
+          f.cliente,
           formatta(f.r.imponibile, importi),
           formatta(f.r.imposta, importi),
           formatta(f.r.totale, importi)};

@@ -33,7 +33,7 @@ enum class Filtro { Tutte, Sospese, Incassate };
 std::vector<FatturaSospesa> situazione(const QString& dalla_data, Filtro filtro);
 
 // The headings of the position's eight columns, and a row's texts as the
-// list shows them (the customer's "&" doubled, as a list shows it).
+// list shows them (the customer's name as stored, each "&" once).
 QStringList intestazioni_situazione();
 QStringList colonne_situazione(const FatturaSospesa& f);
 

@@ -118,6 +118,10 @@ TEST_F(IvaDifferita, ThePositionListsByDateAndFilter) {
   ASSERT_EQ(tutte.size(), 2u);
   const QStringList colonne = iva_differita::colonne_situazione(tutte[0]);
   EXPECT_EQ(colonne, QStringList({"09/03/2012", "1", "12", "", "CLIENTE SRL", "1.000,00", "220,00", "1.220,00"}));
+  // A list shows its texts as they are: a name with "&" keeps it once.
+  iva_differita::FatturaSospesa e = tutte[0];
+  e.cliente = QStringLiteral("ROSSI & BIANCHI");
+  EXPECT_EQ(iva_differita::colonne_situazione(e)[4], QStringLiteral("ROSSI & BIANCHI"));
   const QString riga = iva_differita::riga_da_incassare(tutte[0]);
   EXPECT_EQ(riga.size(), 82);
   EXPECT_EQ(riga.mid(2, 5), QStringLiteral("   12"));

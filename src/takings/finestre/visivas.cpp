@@ -115,7 +115,7 @@ void VISIVAS::Command1_click() {
   for (int i = 0; i < n; ++i) {
     const QTreeWidgetItem* riga = XPLV1_->topLevelItem(i);
     for (int c = 0; c < XPLV1_->columnCount(); ++c)
-      foglio.testo(i + 2, c + 1, riga->text(c).replace(QStringLiteral("&&"), QStringLiteral("&")));
+      foglio.testo(i + 2, c + 1, riga->text(c));
   }
   foglio.adatta_colonne(1, 1, n + 1, 13, false);
   foglio.cella_attiva(1, 1);

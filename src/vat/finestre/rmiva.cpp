@@ -293,6 +293,8 @@ void AnnullamentoIva::campi(QVBoxLayout* v, QLineEdit* registro, const QString& 
   text3 = campo(this, g, 2, "text3", new CampoData(this, false));
   v->addLayout(g);
   v->addLayout(riga_ok_annulla(this, [this] { command1_click(); }, QStringLiteral("&Elimina")));
+  // The annulment windows name their "&Annulla" in lower case.
+  findChild<QPushButton*>(QStringLiteral("Command2"))->setObjectName(QStringLiteral("command2"));
 }
 
 void AnnullamentoIva::apri_con_avviso(const QString& avviso) {

@@ -76,10 +76,10 @@ TEST_F(FinestreIva, LeFinestreSiApronoConIControlli) {
        {"Label1", "text1", "Label2", "Text2", "Label3", "text3", "Label5", "text5", "Label6", "text6", "Label7",
         "text7", "Label8", "text8", "Label9", "Text9", "command1", "Command2"}},
       {"ANNRIVA2", [] { return new ANNRIVA2; }, "Annullamento registrazione solo dell'iva ad esigibilità differita",
-       {"Label1", "text1", "Label2", "Text2", "Label3", "text3", "command1", "Command2"}},
+       {"Label1", "text1", "Label2", "Text2", "Label3", "text3", "command1", "command2"}},
       {"ANNRIVA", [] { return new ANNRIVA; }, "Annullamento registrazione nel registro iva",
        {"Option1", "Option2", "Option3", "Label1", "text1", "Label2", "Text2", "Label3", "text3", "command1",
-        "Command2"}},
+        "command2"}},
   };
   for (const Caso& k : casi) {
     EXPECT_TRUE(finestra_registrata(QString::fromLatin1(k.nome))) << k.nome;
