@@ -62,7 +62,11 @@ void FinestraAcconto::crea_partite() {
                                             {intestazione("Label12", scadenza), 36 - int(scadenza.indexOf('S'))}}),
                0, 0, 1, 4);
   g->addWidget(List1, 1, 0, 1, 4);
+  // A row chosen by a click or by the keyboard.
   connect(List1, &QListWidget::itemClicked, this, &FinestraAcconto::List1_click);
+  connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!List1->selectedItems().isEmpty()) List1_click();
+  });
 
   etichetta("Label11", QStringLiteral("Importo residuo:"), 2, 0);
   text10 = new CampoImporto(this);

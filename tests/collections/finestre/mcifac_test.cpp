@@ -114,6 +114,25 @@ TEST_F(FinestraAcconti, ThePartyListsItsOpenInstalmentsAndTheChoiceProposesTheRe
   EXPECT_TRUE(data_vuota(c<CampoData>("text11")->testo()));
 }
 
+// The keyboard chooses an instalment as a click does: a row reached with the
+// arrow keys proposes its residue; the focus alone chooses nothing.
+TEST_F(FinestraAcconti, AnInstalmentChosenByKeyboardProposesItsResidue) {
+  apri(TipoIncasso::Incasso);
+  parte(QStringLiteral("Cliente Bianchi"));
+  auto* lista = c<QListWidget>("List1");
+  ASSERT_EQ(lista->count(), 1);
+  auto* residuo = c<CampoImporto>("text10");
+  residuo->clear();
+  QFocusEvent entrata(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(lista, &entrata);
+  EXPECT_TRUE(residuo->text().isEmpty());
+  // An arrow key moves the current row and selects it, as this does.
+  lista->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+  ASSERT_EQ(lista->selectedItems().size(), 1);
+  EXPECT_DOUBLE_EQ(residuo->valore(), 1000);
+  EXPECT_EQ(c<QLineEdit>("text11")->text(), QStringLiteral("28/02/2023"));
+}
+
 TEST_F(FinestraAcconti, RegisteringLeavesTheResidueOpenAndEmptiesTheWindowButDateAndDescription) {
   FinestraAcconto* f = apri(TipoIncasso::Incasso);
   c<QLineEdit>("text1")->setText(QStringLiteral("20/03/2023"));
