@@ -426,7 +426,7 @@ void Foglio::collega() {
         registra_comando_popup(QLatin1String(s.chiave), su_foglio([tipo](Foglio& f) { f.elimina(tipo); }));
     }
     registra_comando_popup(QStringLiteral("pop3m"), su_foglio([](Foglio& f) { f.adatta_tutte_le_colonne(); }));
-    registra_comando_popup(QStringLiteral("pop3p"), su_foglio([](Foglio& f) { f.somma_automatica(); }));
+    registra_comando_popup(QStringLiteral("pop3p"), su_foglio([](Foglio& f) { f.somma_automatica_foglio(); }));
     return true;
   }();
   Q_UNUSED(registrati);
@@ -664,7 +664,7 @@ void Foglio::adatta_tutte_le_colonne() {
   dopo_comando();
 }
 
-void Foglio::somma_automatica() {
+void Foglio::somma_automatica_foglio() {
   leggi_selezione();
   if (!dati_.somma_automatica()) {
     messaggi().beep();

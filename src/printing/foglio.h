@@ -84,7 +84,7 @@ class Foglio : public QWidget {
   void inserisci(SpostamentoFoglio tipo);
   void elimina(SpostamentoFoglio tipo);
   void adatta_tutte_le_colonne();
-  void somma_automatica();
+  void somma_automatica_foglio();
 
   int16_t griglia_attiva = 1;
   int16_t pannello_bordi = 0;

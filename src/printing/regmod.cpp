@@ -203,9 +203,7 @@ void REGMOD::crea_elenchi() {
     l->setMinimumHeight(twip_a_pixel(2000));
     colonna->addWidget(l);
   }
-  // carica_elenco_codici: the same entries, by description and in code order.
-  List1->addItems(documenti::voci_codici_per_descrizione());
-  List2->addItems(documenti::voci_codici());
+  carica_elenco_codici();
   List2->hide();
   riga->addLayout(colonna, 1);
 
@@ -394,6 +392,17 @@ void REGMOD::azzera_finestra() {
   imposta_limite(1);
   Label1->setText(QString::number(Spin1->value()));
   Label3->setText(QString::number(Spin3->value()));
+}
+
+void REGMOD::carica_elenco_codici() {
+  for (const QString& voce : documenti::voci_codici()) aggiungi_codice(voce);
+}
+
+void REGMOD::aggiungi_codice(const QString& voce) {
+  List2->addItem(voce);
+  int i = 0;
+  while (i < List1->count() && List1->item(i)->text().compare(voce, Qt::CaseInsensitive) <= 0) ++i;
+  List1->insertItem(i, voce);
 }
 
 }  // namespace tarvo

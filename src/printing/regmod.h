@@ -66,6 +66,10 @@ class REGMOD : public QWidget {
   void crea_testata();
   void crea_griglia();
   void crea_elenchi();
+  // The code lists filled, and one code entry added to both: in code order
+  // to List2, at its place by label to List1.
+  void carica_elenco_codici();
+  void aggiungi_codice(const QString& voce);
   void collega();
   void elenca_nomi();
   void imposta_limite(int limite);

@@ -432,7 +432,7 @@ void REGMOD2::collega() {
   connect(CSSpin1, &QSpinBox::valueChanged, this, &REGMOD2::spin_elemento);
   connect(CSSpin2, &QSpinBox::valueChanged, this, &REGMOD2::mostra_colonna);
   connect(TabPro1, &QTabWidget::currentChanged, this, [this](int scheda) {
-    if (scheda == 2) disegna(VarianteDisegno::Riempi);
+    if (scheda == 2) riempi_campi();
   });
   for (QLineEdit* e : {text1, Text2, text3, text33, text100, text11, text12, text13, text14, text15, text51, text52,
                        text53, text54, text55, text56}) {
@@ -466,15 +466,21 @@ void REGMOD2::carica() {
   Combo4->addItems(r2_allineamenti());
   Combo7->addItems(r2_allineamenti());
   riempi_immagini();
-  for (const QString& voce : voci_codici_grafici()) {
-    Combo100->addItem(voce);
-    Combo6->addItem(voce);
-    progetto_.registra_voce_codice(voce);
-  }
+  carica_lista_codici();
   for (QComboBox* c : {combo3, Combo8, Combo4, Combo7, Combo100, Combo6}) c->setCurrentIndex(0);
   TabPro1->setCurrentIndex(0);
   Combo5->addItems(elenca_moduli2());
   Combo5->setEditText(QString());
+}
+
+void REGMOD2::carica_lista_codici() {
+  for (const QString& voce : voci_codici_grafici()) aggiungi_codice_lista(voce);
+}
+
+void REGMOD2::aggiungi_codice_lista(const QString& voce) {
+  Combo100->addItem(voce);
+  Combo6->addItem(voce);
+  progetto_.registra_voce_codice(voce);
 }
 
 void REGMOD2::riempi_immagini() {
@@ -706,7 +712,7 @@ void REGMOD2::Combo5_LostFocus() {
   const QString nome = Combo5->currentText();
   if (nome.trimmed().isEmpty()) return;
   RecModulo2 t;
-  if (!progetto_.carica(nome, t)) return;
+  if (!progetto_.carica_modulo2(nome, t)) return;
   R2Clessidra clessidra;
   text51->setText(QString::number(t.righe));
   text52->setText(QString::number(t.colonne));
@@ -776,8 +782,10 @@ void REGMOD2::disegna(VarianteDisegno v) {
   VS->aggiorna();
 }
 
-void REGMOD2::Command15_click() { disegna(VarianteDisegno::Riempi); }
-void REGMOD2::Command16_click() { disegna(VarianteDisegno::Codici); }
+void REGMOD2::riempi_campi() { disegna(VarianteDisegno::Riempi); }
+void REGMOD2::mostra_codici() { disegna(VarianteDisegno::Codici); }
+void REGMOD2::Command15_click() { riempi_campi(); }
+void REGMOD2::Command16_click() { mostra_codici(); }
 void REGMOD2::Command17_click() { vs_->stampa_documento(); }
 
 bool REGMOD2::eventFilter(QObject* o, QEvent* e) {

@@ -183,6 +183,14 @@ class REGMOD2 : public QWidget {
   void mostra_elemento(int n);
   void mostra_colonna(int n);
   void disegna(documenti::VarianteDisegno v);
+  // The preview with a run of "*" for each code, every body row filled; and
+  // the preview with the codes themselves.
+  void riempi_campi();
+  void mostra_codici();
+  // Both code lists filled from the code list, and one entry added to both
+  // with its length kept for riempi_campi.
+  void carica_lista_codici();
+  void aggiungi_codice_lista(const QString& voce);
 
   documenti::CampiElemento campi_elemento() const;
   void mostra_campi(const documenti::CampiElemento& c);

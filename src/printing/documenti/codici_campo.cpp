@@ -402,7 +402,7 @@ QString testo_campo(const CodiceCampo& c, const DatiStampa& d) {
   return QString();
 }
 
-QString campo_griglia(const CodiceCampo& c, const DatiStampa& d) {
+QString risolvi_codice(const CodiceCampo& c, const DatiStampa& d) {
   const QString t = testo_campo(c, d);
   const int w = c.larghezza;
   if (c.forma == Forma::Sconti) return t.leftJustified(w, QLatin1Char(' '), true);
@@ -427,7 +427,7 @@ QString riga_griglia(const QString& riga, int colonne, const DatiStampa& d) {
       ++i;  // the "[" is dropped; what follows is copied as text
       continue;
     }
-    out += campo_griglia(*codice, d);
+    out += risolvi_codice(*codice, d);
     i += codice->larghezza;
   }
   return out.left(colonne);

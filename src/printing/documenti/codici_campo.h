@@ -138,7 +138,7 @@ QString testo_campo(const CodiceCampo& c, const DatiStampa& d);
 // and a figure longer than the width printed as the width's "*" instead of
 // cut; each piece of a discount group fitted by itself to three characters.
 // Always exactly `larghezza` characters.
-QString campo_griglia(const CodiceCampo& c, const DatiStampa& d);
+QString risolvi_codice(const CodiceCampo& c, const DatiStampa& d);
 
 // Builds one printed line from a layout row: the row's first `colonne`
 // characters copied, each "[" followed by a known code replaced by the

@@ -60,7 +60,7 @@ class Disegno {
     const RecDocumento& doc = d.documento;
     int n = 0;
     while (n < RIGHE_DOCUMENTO && !doc.codice_riga[size_t(n + 1)].isEmpty()) ++n;
-    righe_documento_ = n;
+    if (!doc.codice_riga[size_t(RIGHE_DOCUMENTO)].isEmpty()) n = RIGHE_DOCUMENTO;  // the last line filled: all
     const int righe = std::max<int>(1, m_.testata.righe);
     const int pagine = pagine_grafiche(n, righe);
     d.pagina_documento = 1;
@@ -103,22 +103,23 @@ class Disegno {
 
   void riquadro(const RecModulo2Campo& e) {
     carattere(e.carattere, e.dimensione, e.stile1 == 1, e.stile2 == 1, e.stile3 == 1, e.colore);
-    const double altezza = e.altezza > 0 ? e.altezza * 10 : altezza_riga_grafica_mm(s_.dimensione());
-    const QRectF r(e.x * 10, e.y * 10, e.larghezza * 10, altezza);
+    const double altezza = e.altezza > 0 ? misura_grafica_mm(e.altezza) : altezza_riga_grafica_mm(s_.dimensione());
+    const QRectF r(misura_grafica_mm(e.x), misura_grafica_mm(e.y), misura_grafica_mm(e.larghezza), altezza);
     stile_ = bordi_riquadro(e.bordi, stile_);
     allineamento_ = allineamento_grafico(e.allineamento, allineamento_);
     sfondo_cella(s_, r, colore_modulo(e.colore_sfondo));
     bordi_cella(s_, r, stile_, colore_modulo(e.colore_bordo), 0.1);
     if (e.con_immagine == 1) immagine_riquadro(s_, r, e.file_immagine, allineamento_, true);
     const QString testo = e.contenuto == 2   ? e.testo
-                          : e.contenuto == 1 ? testo_campo_grafico(e.codice_campo, p_.dati)
+                          : e.contenuto == 1 ? risolvi_campo_modulo2(e.codice_campo, p_.dati)
                                              : QString();
-    if (!testo.isEmpty()) s_.testo_in(r, testo, allineamento_);
+    if (!testo.isEmpty()) s_.testo_in(area_testo_grafico(r), testo, allineamento_);
   }
 
   void linea(const RecModulo2Campo& e) {
-    s_.penna(colore_modulo(e.colore_linea), e.spessore, 0);
-    s_.linea(QPointF(e.linea_x1 * 10, e.linea_y1 * 10), QPointF(e.linea_x2 * 10, e.linea_y2 * 10));
+    s_.penna(colore_modulo(e.colore_linea), spessore_grafico_mm(e.spessore), 0);
+    s_.linea(QPointF(misura_grafica_mm(e.linea_x1), misura_grafica_mm(e.linea_y1)),
+             QPointF(misura_grafica_mm(e.linea_x2), misura_grafica_mm(e.linea_y2)));
   }
 
   // Reads the article of line `i` and adds its quantity; a "*" or "**" line
@@ -153,23 +154,25 @@ class Disegno {
     for (int r = 1; r <= righe; ++r) {
       const int i = ++d.riga;
       const QString codice = i <= RIGHE_DOCUMENTO ? d.documento.codice_riga[size_t(i)] : QString();
-      const bool piena = !codice.isEmpty() && i <= righe_documento_ && !(nascondi && codice == QLatin1String("*"));
+      // A line with an empty code is a blank row; the lines after it that
+      // fall on the pages printed still print on their rows.
+      const bool piena = !codice.isEmpty() && !(nascondi && codice == QLatin1String("*"));
       if (piena) articolo(i);
-      double x = t.tabella_x * 10;
-      const double y = t.tabella_y * 10 + (r - 1) * h;
+      double x = misura_grafica_mm(t.tabella_x);
+      const double y = misura_grafica_mm(t.tabella_y) + (r - 1) * h;
       for (int c = 1; c <= colonne; ++c) {
         const RecModulo2Colonna& col = m_.colonne[size_t(c)];
-        const QRectF cella(x, y, col.larghezza * 10, h);
-        x += col.larghezza * 10;
+        const QRectF cella(x, y, misura_grafica_mm(col.larghezza), h);
+        x += misura_grafica_mm(col.larghezza);
         sfondo_cella(s_, cella, colore_modulo(col.colore_sfondo));
         bordi_cella(s_, cella, stile_, colore_bordi, 0.1);
         if (!piena) continue;
         const QString testo = col.contenuto == 2   ? col.testo
-                              : col.contenuto == 1 ? testo_campo_grafico(col.codice_campo, d)
+                              : col.contenuto == 1 ? risolvi_campo_modulo2(col.codice_campo, d)
                                                    : QString();
         if (testo.isEmpty()) continue;
         carattere(col.carattere, col.dimensione, col.stile1 == 1, col.stile2 == 1, col.stile3 == 1, col.colore);
-        s_.testo_in(cella, testo, allineamento_grafico(col.allineamento, 0));
+        s_.testo_in(area_testo_grafico(cella), testo, allineamento_grafico(col.allineamento, 0));
       }
     }
   }
@@ -177,7 +180,6 @@ class Disegno {
   stampa::Superficie& s_;
   DocumentoPronto& p_;
   const ModuloGrafico& m_;
-  int righe_documento_ = 0;
   BordiGrafici stile_ = BordiGrafici::Nessuno;
   int allineamento_ = 0;
   std::optional<Articoli> articoli_;
@@ -193,6 +195,27 @@ class Disegno {
 QColor colore_modulo(double rgb) {
   const auto v = static_cast<uint32_t>(std::llround(rgb));
   return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+double misura_grafica_mm(double cm) {
+  double mm = 0;
+  stampa::misura_mm(formatta(cm, QStringLiteral("00.0")).replace(QLatin1Char(','), QLatin1Char('.')) +
+                        QStringLiteral("cm"),
+                    mm);
+  return mm;
+}
+
+double spessore_grafico_mm(double mm) {
+  double spessore = 0;
+  stampa::misura_mm(formatta(mm, QStringLiteral("0.0")).replace(QLatin1Char(','), QLatin1Char('.')) +
+                        QStringLiteral("mm"),
+                    spessore);
+  return spessore;
+}
+
+QRectF area_testo_grafico(const QRectF& cella) {
+  constexpr double MARGINE_TESTO_MM = 0.7;
+  return cella.width() > 2 * MARGINE_TESTO_MM ? cella.adjusted(MARGINE_TESTO_MM, 0, -MARGINE_TESTO_MM, 0) : cella;
 }
 
 double altezza_riga_grafica_mm(double punti) { return punti * 25.4 / 72.0 * 1.25; }
@@ -296,7 +319,7 @@ bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out, bool oltre_le
   return true;
 }
 
-QString testo_campo_grafico(const QString& codice_richiesto, const DatiStampa& d) {
+QString risolvi_campo_modulo2(const QString& codice_richiesto, const DatiStampa& d) {
   const CodiceCampo* c = trova_codice(codice_richiesto.mid(1, 3));
   if (!c) return QString();
   const bool riga_valida = d.riga >= 1 && d.riga <= RIGHE_DOCUMENTO;
@@ -329,7 +352,7 @@ int pagine_grafiche(int righe_documento, int righe) {
   return std::max(1, (std::max(0, righe_documento) + righe - 1) / righe);
 }
 
-void stampamodulo2x(stampa::Superficie& s, DocumentoPronto& p) {
+void Stampamodulo2x(stampa::Superficie& s, DocumentoPronto& p) {
   stampa::avvia_report(s, p.anteprima || param_lettura.imposta_stampante == 1, param_lettura.orientamento);
   if (p.grafico) Disegno(s, p).componi();
   stampa::chiudi_report(s);

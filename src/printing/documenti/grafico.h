@@ -47,7 +47,7 @@ bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out, bool oltre_le
 // line's description, the delivery-note number without the "0" of an empty
 // slot, and the quantity total written also when it is 0. A code the table
 // does not hold gives the empty text.
-QString testo_campo_grafico(const QString& codice_richiesto, const DatiStampa& d);
+QString risolvi_campo_modulo2(const QString& codice_richiesto, const DatiStampa& d);
 
 // The pages a document of `righe_documento` lines takes at `righe` rows a
 // page: at least one.
@@ -59,6 +59,18 @@ int pagine_grafiche(int righe_documento, int righe);
 // A colour as the layouts hold it (a Windows RGB value, red in the lowest
 // byte, kept in a double) as the surface takes it.
 QColor colore_modulo(double rgb);
+
+// Millimetres of a layout's measure in centimetres, and of a pen width in
+// millimetres, as the page takes them: written with one decimal, halves up
+// ("00.0cm", "0.0mm"), so the print and the designer's preview put every
+// edge at the same tenth.
+double misura_grafica_mm(double cm);
+double spessore_grafico_mm(double mm);
+
+// Where the text of a box or of a body cell is drawn: the cell less a
+// margin at the left and the right, so a text aligned to an edge stays
+// inside its cell.
+QRectF area_testo_grafico(const QRectF& cella);
 
 // Height of one text line of a font size, in millimetres: the height of a
 // box or body row that has none of its own.
@@ -96,6 +108,6 @@ struct DocumentoPronto;
 // file name: any other name (a path, "..") is refused with a message and the
 // box is drawn without it; a picture that is missing is left out with a
 // warning. The print goes on.
-void stampamodulo2x(stampa::Superficie& s, DocumentoPronto& p);
+void Stampamodulo2x(stampa::Superficie& s, DocumentoPronto& p);
 
 }  // namespace tarvo::documenti

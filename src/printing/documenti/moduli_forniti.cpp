@@ -316,7 +316,7 @@ ModuloGrafico fattura_grafica() {
     const char* allineamento;
   } colonne[] = {{1, 2.8, "Codice", "[045]", "Sinistra"},   {3.8, 7.5, "Descrizione", "[048]", "Sinistra"},
                  {11.3, 2, "Quantità", "[059]", "Destra"},  {13.3, 2.5, "Prezzo", "[067]", "Destra"},
-                 {15.8, 3, "Importo", "[075]", "Destra"},    {18.8, 1.2, "IVA", "[076]", "Sinistra"}};
+                 {15.8, 3, "Importo", "[075]", "Destra"},    {18.8, 1.2, "IVA", "[076]", "Centro"}};
   int c = 0;
   for (const auto& col : colonne) {
     m.elementi.push_back(riquadro_fornito(1, col.x, 6.5, col.larghezza, col.titolo, 8, true, col.allineamento));

@@ -21,11 +21,7 @@ uint32_t progetto_colore_slot(double valore) { return static_cast<uint32_t>(std:
 int16_t progetto_flag(bool attivo) { return attivo ? 1 : 0; }
 
 // Millimetres of a measure in centimetres as the preview takes it.
-double progetto_misura_cm(double cm) {
-  double mm = 0;
-  stampa::misura_mm(testo_misura(cm, "cm"), mm);
-  return mm;
-}
+double progetto_misura_cm(double cm) { return misura_grafica_mm(cm); }
 
 // The look and content that boxes and body columns share: font, size,
 // styles, text and background colour, alignment, code or free text.
@@ -146,7 +142,7 @@ void ProgettoGrafico::azzera_tabelle() {
 }
 
 int ProgettoGrafico::lunghezza_codice(int numero) const {
-  return numero >= 0 && numero <= MAX_LUNGHEZZA_CODICE ? lunghezze_[size_t(numero)] : 0;
+  return numero >= 0 && numero <= MAX_LUNGHEZZA_CODICE ? lunghezze_codici_[size_t(numero)] : 0;
 }
 
 void ProgettoGrafico::registra_voce_codice(const QString& voce) {
@@ -154,7 +150,7 @@ void ProgettoGrafico::registra_voce_codice(const QString& voce) {
   const int numero = codice_della_voce(voce).mid(1, 3).toInt(&ok_codice);
   const int lunghezza = voce.mid(voce.size() - 11, 2).toInt(&ok_lunghezza);
   if (ok_codice && ok_lunghezza && numero >= 0 && numero <= MAX_LUNGHEZZA_CODICE)
-    lunghezze_[size_t(numero)] = lunghezza;
+    lunghezze_codici_[size_t(numero)] = lunghezza;
 }
 
 void ProgettoGrafico::mostra_elemento(int n, CampiElemento& c) const {
@@ -257,7 +253,7 @@ void ProgettoGrafico::inserisci_colonna(int n, const CampiColonna& c) {
   colonne_[size_t(n)] = k;
 }
 
-bool ProgettoGrafico::carica(const QString& nome, RecModulo2& testata) {
+bool ProgettoGrafico::carica_modulo2(const QString& nome, RecModulo2& testata) {
   const QString chiave = nome.trimmed();
   if (chiave.isEmpty()) return false;
   ModuloGrafico letto;
@@ -312,7 +308,7 @@ class DisegnoProgetto {
     bordi_cella(vs_, r, stile_, colore_modulo(e.colore_bordo), 0);
     if (e.con_immagine == 1) immagine_riquadro(vs_, r, e.file_immagine, allineamento, false);
     const QString t = testo(e.contenuto, e.codice_campo, e.testo);
-    if (!t.isEmpty()) vs_.testo_in(r, t, allineamento);
+    if (!t.isEmpty()) vs_.testo_in(area_testo_grafico(r), t, allineamento);
   }
 
   void tabella(const RecModulo2& t) {
@@ -339,7 +335,7 @@ class DisegnoProgetto {
         bordi_cella(vs_, cella, stile_, colore_bordi, 0);
         if (t_colonna.isEmpty() || (v_ == VarianteDisegno::Codici && r > 1)) continue;
         carattere(k.carattere, k.dimensione, k.stile1, k.stile2, k.stile3, k.colore);
-        vs_.testo_in(cella, t_colonna, allineamento);
+        vs_.testo_in(area_testo_grafico(cella), t_colonna, allineamento);
       }
       x += w;
     }

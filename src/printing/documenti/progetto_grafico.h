@@ -156,7 +156,7 @@ class ProgettoGrafico {
   // Loads the stored layout of that name (blanks at both ends removed) into
   // the tables, element n into slot n; false, changing nothing, for an empty
   // name or one without a header. The header goes to `testata`.
-  bool carica(const QString& nome, RecModulo2& testata);
+  bool carica_modulo2(const QString& nome, RecModulo2& testata);
   // Saves the tables under the typed name with the header of the fields
   // (registra_modulo2: one registration, only after an explicit Yes over an
   // existing layout). When it stored, the tables are cleared; `nuovo` says
@@ -174,7 +174,7 @@ class ProgettoGrafico {
  private:
   std::vector<RecModulo2Campo> elementi_;                     // slots 0..999, 0 unused
   std::array<RecModulo2Colonna, MAX_COLONNE_GRAFICHE + 1> colonne_;  // 0 unused
-  std::array<int, MAX_LUNGHEZZA_CODICE + 1> lunghezze_{};
+  std::array<int, MAX_LUNGHEZZA_CODICE + 1> lunghezze_codici_{};
 };
 
 // The two drawings of the designer's preview.

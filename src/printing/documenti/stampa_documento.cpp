@@ -287,7 +287,7 @@ void stampamodulo2(stampa::Superficie& s, DocumentoPronto& p) {
 
 void componi_documento(stampa::Superficie& s, DocumentoPronto& p) {
   if (p.tipo_modulo == 2)
-    stampamodulo2x(s, p);
+    Stampamodulo2x(s, p);
   else
     stampamodulo2(s, p);
 }

@@ -56,7 +56,7 @@ DatiStampa dati_esempio() {
 QString campo_di(int codice, const DatiStampa& d) {
   const CodiceCampo* c = trova_codice(QStringLiteral("%1").arg(codice, 3, 10, QLatin1Char('0')));
   EXPECT_NE(c, nullptr) << codice;
-  return c ? campo_griglia(*c, d) : QString();
+  return c ? risolvi_codice(*c, d) : QString();
 }
 
 TEST(CodiciCampo, TheCatalogueHoldsTheCodesTheResolutionKnowsWithTheirWidths) {
@@ -89,7 +89,7 @@ TEST(CodiciCampo, EachCodeWritesExactlyItsWidth) {
   for (int riga : {0, 1, 2, 3, 401}) {
     d.riga = riga;
     for (const CodiceCampo& c : catalogo_codici())
-      EXPECT_EQ(campo_griglia(c, d).size(), c.larghezza) << c.codice << " line " << riga;
+      EXPECT_EQ(risolvi_codice(c, d).size(), c.larghezza) << c.codice << " line " << riga;
   }
 }
 

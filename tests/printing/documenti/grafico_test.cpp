@@ -204,6 +204,47 @@ TEST_F(StampaGrafica, HiddenLinesOfInvoicesLeaveABlankRow) {
   EXPECT_EQ(testi(*stampa_prova(QStringLiteral("of")))[0], (QStringList{"1", "Riga 1", "Riga 2", "Riga 3"}));
 }
 
+// The pages are counted up to the first line with an empty code; on them,
+// that line is a blank row and the lines after it print on their rows.
+TEST_F(StampaGrafica, LinesAfterAnEmptyCodePrintOnTheirRows) {
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), prova(3)), EsitoModulo2::Registrato);
+  RecDocumento d = documento(QStringLiteral("00300"), 4);
+  d.codice_riga[2].clear();
+  scrivi_in(12, CHIAVE_GRAFICA, d);
+  for (int i = 1; i <= 4; ++i) articolo(QStringLiteral("A%1").arg(i), QString());
+  const auto t = testi(*stampa_prova());
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].mid(0, 3), (QStringList{"1", "Riga 1", "Riga 3"}));
+}
+
+// Every measure is taken to the tenth of a centimetre, as the designer's
+// preview takes it, and a text stays inside its box: a box at 1,04 cm of
+// 5,06 cm is drawn from 10 mm to 61 mm, its text from 10,7 mm to 60,3 mm.
+TEST_F(StampaGrafica, PositionsAreRoundedAsThePreviewRoundsThem) {
+  ModuloGrafico m = prova(3);
+  m.elementi[0].x = 1.04;
+  m.elementi[0].y = 1.06;
+  m.elementi[0].larghezza = 5.06;
+  m.testata.tabella_x = 0.96;
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), m), EsitoModulo2::Registrato);
+  scrivi_in(12, CHIAVE_GRAFICA, documento(QStringLiteral("00300"), 1));
+  articolo(QStringLiteral("A1"), QString());
+  const auto s = stampa_prova();
+  std::vector<stampa::Passo> appoggio;
+  QRectF pagina, riga;
+  for (const auto& passo : stampa::passi_pagina(s->documento().pagine.at(0), appoggio)) {
+    if (passo.tipo != stampa::TipoPasso::Testo) continue;
+    if (passo.testo == QLatin1String("1")) pagina = passo.area;
+    if (passo.testo == QLatin1String("Riga 1")) riga = passo.area;
+  }
+  EXPECT_NEAR(pagina.left(), 10.7, 1e-9);
+  EXPECT_NEAR(pagina.top(), 11, 1e-9);
+  EXPECT_NEAR(pagina.right(), 60.3, 1e-9);
+  EXPECT_NEAR(riga.left(), 10.7, 1e-9);
+  EXPECT_NEAR(misura_grafica_mm(1.04), 10, 1e-9);
+  EXPECT_NEAR(spessore_grafico_mm(0.34), 0.3, 1e-9);
+}
+
 TEST_F(StampaGrafica, PicturesComeOnlyFromTheLayoutsFolder) {
   const QString cartella = dir_dati + QStringLiteral("ImmaginiModuli");
   ASSERT_TRUE(QDir().mkpath(cartella));
@@ -256,12 +297,12 @@ TEST_F(StampaGrafica, GraphicCodesPrintTheWholeText) {
       {"010", QString()},
       {"x010", QStringLiteral("3")},
   };
-  for (const Caso& c : casi) EXPECT_EQ(testo_campo_grafico(QLatin1String(c.codice), d), c.atteso) << c.codice;
+  for (const Caso& c : casi) EXPECT_EQ(risolvi_campo_modulo2(QLatin1String(c.codice), d), c.atteso) << c.codice;
   d.riga = 401;
-  EXPECT_EQ(testo_campo_grafico(QStringLiteral("[048]"), d), QString());
-  EXPECT_EQ(testo_campo_grafico(QStringLiteral("[069]"), d), QStringLiteral("         "));
+  EXPECT_EQ(risolvi_campo_modulo2(QStringLiteral("[048]"), d), QString());
+  EXPECT_EQ(risolvi_campo_modulo2(QStringLiteral("[069]"), d), QStringLiteral("         "));
   d.documento.numero[4] = QStringLiteral("00031");
-  EXPECT_EQ(testo_campo_grafico(QStringLiteral("[162]"), d), QStringLiteral("31"));
+  EXPECT_EQ(risolvi_campo_modulo2(QStringLiteral("[162]"), d), QStringLiteral("31"));
 }
 
 TEST_F(StampaGrafica, SavingRenumbersTheElementsAndReplacesTheOldOnes) {

@@ -259,7 +259,7 @@ TEST_F(ProgettoArchiviato, SavedLayoutLoadsBackRenumberedWithEveryColumnUpToTheC
   EXPECT_EQ(chiavi_globali("modulo2r"), (QStringList{"01Fattura", "02Fattura", "03Fattura"}));
 
   RecModulo2 t;
-  ASSERT_TRUE(p.carica(QStringLiteral(" Fattura "), t));
+  ASSERT_TRUE(p.carica_modulo2(QStringLiteral(" Fattura "), t));
   EXPECT_EQ(t.righe, 12);
   EXPECT_EQ(t.colonne, 3);
   EXPECT_DOUBLE_EQ(t.tabella_y, 8.5);
@@ -271,8 +271,8 @@ TEST_F(ProgettoArchiviato, SavedLayoutLoadsBackRenumberedWithEveryColumnUpToTheC
   EXPECT_EQ(p.colonna(2).larghezza, 0);
 
   // Loading a name that has no header changes nothing.
-  EXPECT_FALSE(p.carica(QStringLiteral("Nessuno"), t));
-  EXPECT_FALSE(p.carica(QStringLiteral("   "), t));
+  EXPECT_FALSE(p.carica_modulo2(QStringLiteral("Nessuno"), t));
+  EXPECT_FALSE(p.carica_modulo2(QStringLiteral("   "), t));
   EXPECT_DOUBLE_EQ(p.elemento(3).x, 5);
 }
 
@@ -295,7 +295,7 @@ TEST_F(ProgettoArchiviato, OverwriteAndDeleteNeedAnExplicitYes) {
   EXPECT_EQ(chiavi_globali("modulo2c").size(), 4);
 
   RecModulo2 t;
-  ASSERT_TRUE(p.carica(QStringLiteral("Bolla"), t));
+  ASSERT_TRUE(p.carica_modulo2(QStringLiteral("Bolla"), t));
   msg.rispondi(RISPOSTA_SI);
   msg.rispondi(RISPOSTA_NO);
   EXPECT_EQ(p.cancella(QStringLiteral("Bolla")), EsitoModulo2::Rinunciato);
@@ -327,7 +327,7 @@ TEST_F(ProgettoArchiviato, ElementsAfterAGapInTheFileAreNotLost) {
     metti(h, QStringLiteral("00%1Vecchio").arg(n), e);
   }
   vmx::VmxClose(h);
-  ASSERT_TRUE(p.carica(QStringLiteral("Vecchio"), t));
+  ASSERT_TRUE(p.carica_modulo2(QStringLiteral("Vecchio"), t));
   EXPECT_EQ(p.elemento(1).tipo, SLOT_CAMPO);
   EXPECT_EQ(p.elemento(2).tipo, SLOT_LIBERO);
   EXPECT_DOUBLE_EQ(p.elemento(3).x, 3);
@@ -455,7 +455,7 @@ TEST_F(DisegnoProgettoTest, BoxesFallOnTenthsAndLinesComeLast) {
   for (const stampa::Passo& x : s)
     if (x.tipo == stampa::TipoPasso::Testo) testo.push_back(x.area);
   ASSERT_EQ(testo.size(), 3u);
-  EXPECT_DOUBLE_EQ(testo[0].left(), 35) << "3.46 cm passes as 03.5cm";
+  EXPECT_DOUBLE_EQ(testo[0].left(), 35 + 0.7) << "3.46 cm passes as 03.5cm; the text stands 0,7 mm inside";
   EXPECT_NEAR(testo[0].height(), altezza_riga_grafica_mm(12), 1e-9) << "no height: the font's line";
   EXPECT_DOUBLE_EQ(testo[1].height(), 12);
   EXPECT_DOUBLE_EQ(testo[2].top(), 70) << "slots after a free one are drawn";
