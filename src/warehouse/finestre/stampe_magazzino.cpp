@@ -268,6 +268,23 @@ void STAPARM::crea_colonne() {
   Label4_->setObjectName("Label4");
   g->addWidget(Label4_, 9, 5);
   layout()->addWidget(Picture1);
+  colora_colonne(Picture1);
+}
+
+void STAPARM::colora_colonne(QWidget* pannello) {
+  const double stile = param_lettura.stile_sfondo;
+  if (stile != 1 && stile != 2 && stile != 3) return;
+  static const QColor colori[] = {QColor(195, 227, 240), QColor(182, 207, 248), QColor(238, 238, 238)};
+  const QColor c = colori[int(stile) - 1];
+  QList<QWidget*> colorati{pannello};
+  for (QCheckBox* b : Check2_)
+    if (b) colorati << b;
+  for (QWidget* w : colorati) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+  }
 }
 
 void STAPARM::crea_scelte() {
@@ -292,7 +309,7 @@ void STAPARM::calcola_larghezza() {
   Label4_->setText(QString::number(larghezza_parametrica(spunte)));
 }
 
-void STAPARM::command1_click() {
+RichiestaParametrica STAPARM::richiesta() const {
   RichiestaParametrica q;
   for (size_t i = 0; i < q.spunte.size(); ++i) q.spunte[i] = Check2_[i] && Check2_[i]->isChecked();
   q.listino1 = combo1_->currentText();
@@ -300,19 +317,32 @@ void STAPARM::command1_click() {
   q.filtro = filtro_dei_campi(filtri_);
   q.solo_esistenza = check20_->isChecked();
   q.decimali_prezzo = param_lettura.decimali_prezzo;
+  return q;
+}
+
+void STAPARM::command1_click() {
+  if (check3_->isChecked()) carica_foglio_parametrico();
+  else stampa_listino();
+}
+
+void STAPARM::stampa_listino() {
+  const RichiestaParametrica q = richiesta();
   const std::optional<std::vector<RecArticolo>> articoli = leggi_articoli_parametrica(q);
   if (!articoli) return;
-  if (check3_->isChecked()) {
-    FoglioDati* foglio = inizia_foglio_report(param_lettura.usa_excel);
-    if (!foglio) return;
-    foglio_parametrico(q, *articoli, *foglio);
-    concludi_foglio_report(param_lettura.usa_excel);
-    return;
-  }
   stampa::Report r;
   stampa_parametrica(q, *articoli, data_stampa_magazzino(), Check1_->isChecked(), param_lettura.orientamento, r);
   concludi_report();
   filtri_[0]->setFocus();
+}
+
+void STAPARM::carica_foglio_parametrico() {
+  const RichiestaParametrica q = richiesta();
+  const std::optional<std::vector<RecArticolo>> articoli = leggi_articoli_parametrica(q);
+  if (!articoli) return;
+  FoglioDati* foglio = inizia_foglio_report(param_lettura.usa_excel);
+  if (!foglio) return;
+  foglio_parametrico(q, *articoli, *foglio);
+  concludi_foglio_report(param_lettura.usa_excel);
 }
 
 // --- STASCOR --------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 
+#include "warehouse/stampa_parametrica.h"
+
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -59,12 +61,16 @@ class STAPARM : public QWidget {
   explicit STAPARM(QWidget* parent = nullptr);
 
   void calcola_larghezza();
-  void command1_click();  // "OK": the print, or the sheet with check3
+  void command1_click();  // "OK": carica_foglio_parametrico with check3, else stampa_listino
+  void stampa_listino();
+  void carica_foglio_parametrico();
 
  private:
   void crea_filtri();
   void crea_colonne();
   void crea_scelte();
+  void colora_colonne(QWidget* pannello);
+  RichiestaParametrica richiesta() const;
 
   std::array<QLineEdit*, 3> filtri_{};  // text2..text4
   std::array<QCheckBox*, 32> Check2_{};

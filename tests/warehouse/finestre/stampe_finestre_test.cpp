@@ -187,6 +187,21 @@ TEST_F(FinestreStampe, ParametricWidthExclusiveBoxesAndPrint) {
   figlio<QPushButton>(&w, "command1")->click();
   ASSERT_EQ(stampante.registro.pagine.size(), 1u);
   EXPECT_EQ(stampante.registro.pagine[0].righe.value(5).trimmed(), "VITE          Vite");
+  // The spreadsheet in place of the print.
+  check3->click();
+  figlio<QPushButton>(&w, "command1")->click();
+  EXPECT_EQ(stampante.registro.pagine.size(), 1u);
+  ASSERT_NE(finestra_foglio(), nullptr);
+  EXPECT_EQ(finestra_foglio()->F1Book1().testo(2, 2), "Descrizione");
+  EXPECT_EQ(finestra_foglio()->F1Book1().testo(3, 1), "VITE");
+}
+
+TEST_F(FinestreStampe, ParametricColumnsTakeTheStyleColour) {
+  param_lettura.stile_sfondo = 2;
+  STAPARM w;
+  EXPECT_EQ(figlio<QWidget>(&w, "Picture1")->palette().color(QPalette::Window), QColor(182, 207, 248));
+  EXPECT_EQ(figlio<QCheckBox>(&w, "Check2(31)")->palette().color(QPalette::Window), QColor(182, 207, 248));
+  param_lettura.stile_sfondo = 0;
 }
 
 TEST_F(FinestreStampe, UnderStockPrintsAndEscCloses) {
