@@ -19,14 +19,6 @@ constexpr int16_t POS_MOVIMENTI_SITUAZIONE = 2207;
 const QString FORMATO_SITUAZIONE = QStringLiteral("###,###,##0.00");
 constexpr int LARGHEZZE_SITUAZIONE[6] = {14, 14, 13, 14, 13, 14};
 
-// The article-code index compares codes without letter case and trailing
-// blanks: the range of one code ends at the first movement of another.
-QString situazione_chiave_indice(const QString& codice) {
-  QString t = codice;
-  while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-  return t.toCaseFolded();
-}
-
 QString situazione_cifre(const std::array<double, 6>& v) {
   QString out;
   for (size_t i = 0; i < 6; ++i) out += numero_in_colonna(v[i], FORMATO_SITUAZIONE, LARGHEZZE_SITUAZIONE[i]);
@@ -39,18 +31,18 @@ std::array<double, 6> situazione_valori(const RigaSituazione& r) {
 
 }  // namespace
 
-bool somma_movimenti_alla_data(int16_t h, const QString& codice, const QString& limite, RigaSituazione& riga) {
-  const QString chiave = situazione_chiave_indice(codice);
+bool somma_movimenti_alla_data(int16_t h, const QString& limite, SommeMovimenti& somme) {
   RecMovMagazzino m;
-  vmx::Status st = leggi(h, 4, vmx::GET_UGUALE, codice, m);
-  if (st == vmx::NON_TROVATO) return true;
-  for (; st == vmx::OK; st = leggi_posizione(h, 4, vmx::GET_SUCCESSIVO, m)) {
-    if (situazione_chiave_indice(m.codice_articolo) != chiave) return true;
-    if (m.codice_articolo != codice || m.data > limite) continue;
-    if (m.causale == QLatin1String("ca")) riga.carico += m.quantita;
-    else if (m.causale == QLatin1String("rc")) riga.reso_clienti += m.quantita;
-    else if (m.causale == QLatin1String("sc") || m.causale == QLatin1String("sg")) riga.scarico += m.quantita;
-    else if (m.causale == QLatin1String("rf")) riga.reso_fornitori += m.quantita;
+  vmx::VmxBOF(h, 0);
+  vmx::Status st;
+  while ((st = leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, m)) == vmx::OK) {
+    if (m.data > limite) continue;
+    double RigaSituazione::*colonna = nullptr;
+    if (m.causale == QLatin1String("ca")) colonna = &RigaSituazione::carico;
+    else if (m.causale == QLatin1String("rc")) colonna = &RigaSituazione::reso_clienti;
+    else if (m.causale == QLatin1String("sc") || m.causale == QLatin1String("sg")) colonna = &RigaSituazione::scarico;
+    else if (m.causale == QLatin1String("rf")) colonna = &RigaSituazione::reso_fornitori;
+    if (colonna) somme[m.codice_articolo].*colonna += m.quantita;
   }
   if (st == vmx::FINE) return true;
   segnala_errore_archivio(OP_LETTURA, 15, POS_MOVIMENTI_SITUAZIONE);
@@ -64,22 +56,22 @@ std::optional<std::vector<RigaSituazione>> calcola_situazione(
   if (avanzamento) avanzamento(-1, totale);
   apri_movim_magazzino();
   if (han_mm == 0) return std::nullopt;
+  SommeMovimenti somme;
+  const bool movimenti_letti = somma_movimenti_alla_data(han_mm, limite, somme);
+  chiudi_movim_magazzino();
+  if (!movimenti_letti) return std::nullopt;
   std::vector<RigaSituazione> out;
-  bool movimenti_letti = true;
   int letti = 0;
   const bool articoli_letti = percorri_articoli(POS_ARTICOLI_SITUAZIONE, [&](const RecArticolo& a) {
-    if (!movimenti_letti) return;
     if (avanzamento) avanzamento(++letti, totale);
     if (!filtro.passa(a)) return;
-    RigaSituazione r;
+    RigaSituazione r = somme.value(a.codice);
     r.codice = a.codice;
     r.iniziale = a.esistenza_iniziale;
-    movimenti_letti = somma_movimenti_alla_data(han_mm, a.codice, limite, r);
     r.esistenza = r.iniziale + r.carico + r.reso_clienti - r.scarico - r.reso_fornitori;
     out.push_back(std::move(r));
   });
-  chiudi_movim_magazzino();
-  if (!articoli_letti || !movimenti_letti) return std::nullopt;
+  if (!articoli_letti) return std::nullopt;
   return out;
 }
 

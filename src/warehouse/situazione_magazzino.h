@@ -2,6 +2,7 @@
 // initial stock and its movements dated up to a chosen day.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -21,14 +22,14 @@ struct RigaSituazione {
   double esistenza = 0;  // iniziale + carico + reso_clienti - scarico - reso_fornitori
 };
 
-// Adds to `riga` the movements of the open movement archive `h` whose article
-// code is exactly `codice` ("a1" never counts for "A1") and whose date is not
-// after `limite` ("yyyymmdd", included): "ca" loads, "rc" customer returns,
-// "sc" and "sg" unloads, "rf" supplier returns; other types count nothing.
-// One range of the article-code index from the code. False, after reporting
-// it (operation 5, archive 15, position 2207), when a read fails other than
-// at the end.
-bool somma_movimenti_alla_data(int16_t h, const QString& codice, const QString& limite, RigaSituazione& riga);
+// The sums of the movements dated up to `limite` ("yyyymmdd", included), by
+// exact article code ("a1" and "A1" apart): "ca" loads, "rc" customer
+// returns, "sc" and "sg" unloads, "rf" supplier returns; other types count
+// nothing. One read of the open movement archive `h` in primary-key order.
+// False, after reporting it (operation 5, archive 15, position 2207), when a
+// read fails other than at the end.
+using SommeMovimenti = QHash<QString, RigaSituazione>;
+bool somma_movimenti_alla_data(int16_t h, const QString& limite, SommeMovimenti& somme);
 
 // The rows of the articles of archive 14 in code order that pass `filtro`
 // (no category left out, no stock filter), each with its stock at `limite`.
