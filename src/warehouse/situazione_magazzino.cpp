@@ -8,6 +8,7 @@
 #include "core/record/campi.h"
 #include "core/record/magazzino.h"
 #include "platform/print/report.h"
+#include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -32,10 +33,12 @@ std::array<double, 6> situazione_valori(const RigaSituazione& r) {
 }  // namespace
 
 bool somma_movimenti_alla_data(int16_t h, const QString& limite, SommeMovimenti& somme) {
+  vmx::LetturaALotti lotto;
   RecMovMagazzino m;
   vmx::VmxBOF(h, 0);
   vmx::Status st;
   while ((st = leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, m)) == vmx::OK) {
+    lotto.riga();
     if (m.data > limite) continue;
     double RigaSituazione::*colonna = nullptr;
     if (m.causale == QLatin1String("ca")) colonna = &RigaSituazione::carico;

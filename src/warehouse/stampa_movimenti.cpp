@@ -13,6 +13,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
 #include "platform/print/report.h"
+#include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
 #include "platform/sheet/foglio_dati.h"
 
@@ -123,10 +124,12 @@ std::optional<std::vector<MovimentoElencato>> leggi_movimenti_periodo(const Filt
     return true;
   };
 
+  vmx::LetturaALotti lotto;
   RecMovMagazzino m;
   vmx::Status st = leggi(han_mm, 2, vmx::GET_UGUALE, f.dal, m);
   if (st == vmx::NON_TROVATO) st = leggi_posizione(han_mm, 2, vmx::GET_SUCCESSIVO, m);
   for (; st == vmx::OK; st = leggi_posizione(han_mm, 2, vmx::GET_SUCCESSIVO, m)) {
+    lotto.riga();
     if (m.data > f.al) break;
     if (m.data < f.dal) continue;
     if (!f.causale.isEmpty() && m.causale != f.causale) continue;

@@ -7,6 +7,7 @@
 #include "core/base/numeri.h"
 #include "core/record/magazzino.h"
 #include "platform/print/report.h"
+#include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -37,10 +38,14 @@ Valuta cent_stampati(double valore) { return Valuta::da_double(arrotonda_cent(va
 bool percorri_articoli(int16_t posizione, const std::function<void(const RecArticolo&)>& prendi) {
   apri_magazzino();
   if (han_ma == 0) return false;
+  vmx::LetturaALotti lotto;
   vmx::VmxBOF(han_ma, 0);
   RecArticolo a;
   vmx::Status st;
-  while ((st = leggi_posizione(han_ma, 0, vmx::GET_SUCCESSIVO, a)) == vmx::OK) prendi(a);
+  while ((st = leggi_posizione(han_ma, 0, vmx::GET_SUCCESSIVO, a)) == vmx::OK) {
+    lotto.riga();
+    prendi(a);
+  }
   if (st != vmx::FINE) segnala_errore_archivio(OP_LETTURA, 14, posizione);
   chiudi_magazzino();
   return st == vmx::FINE;
