@@ -2,6 +2,7 @@
 
 #include "accounts/campo_conto.h"
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -48,10 +49,9 @@ bool inserisci_conto_facil(const QString& nome, QString& trovato) {
       if (st == vmx::OK) st = reg.commit();
     }
   }
-  stato_archivio = st;
-  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_FACIL, 6001);
+  const bool riuscito = esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_FACIL, 6001);
   chiudi_facil();
-  return st == vmx::OK;
+  return riuscito;
 }
 
 bool elimina_conto_facil(const QString& nome) {
@@ -60,8 +60,7 @@ bool elimina_conto_facil(const QString& nome) {
   if (codice.isEmpty()) return false;
   apri_facil();
   const vmx::Status st = vmx::VmxDelete(han_ff, codice);
-  stato_archivio = st;
-  segnala_errore_archivio(OP_CANCELLAZIONE, ARCHIVIO_FACIL, 6002);
+  esito_archivio(st, OP_CANCELLAZIONE, ARCHIVIO_FACIL, 6002);
   chiudi_facil();
   return st == vmx::OK || st == vmx::NON_TROVATO;
 }

@@ -3,6 +3,7 @@
 #include "accounts/campo_conto.h"
 #include "accounts/variazione_conto.h"
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -138,8 +139,7 @@ EsitoEliminazione elimina_conto(const QString& nome) {
     }
   }
   if (st != vmx::OK) {
-    stato_archivio = st;
-    segnala_errore_archivio(operazione, 1, posizione);
+    esito_archivio(st, operazione, 1, posizione);
     return EsitoEliminazione::NonEliminato;
   }
   stato_archivio = vmx::OK;

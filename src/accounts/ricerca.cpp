@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/record/apertura.h"
@@ -195,8 +196,7 @@ ContenutoLista riempi_lista_ricerca(ListaRicerca l) {
     return out;
   }
 
-  stato_archivio = vmx::VmxBOF(han_pc, d.chiave);
-  segnala_errore_archivio(OP_LETTURA, 1, d.posizione);
+  esito_archivio(vmx::VmxBOF(han_pc, d.chiave), OP_LETTURA, 1, d.posizione);
   return riempi<RecPianoConti>(d, han_pc, testo_ricerca);
 }
 

@@ -2,7 +2,7 @@
 
 #include "accounts/ricerca.h"
 #include "core/archivi/catalogo.h"
-#include "core/base/testo.h"
+#include "platform/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "platform/recman/vmx.h"

@@ -2,6 +2,7 @@
 
 #include "accounts/campo_conto.h"
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -136,8 +137,7 @@ EsitoVariazione registra_variazione(const ContoCaricato& caricato, const QString
   vmx::Status st = reg.stato();
   if (st == vmx::OK) st = leggi(han_pc, 0, vmx::GET_UGUALE, caricato.codice, pc_lettura);
   if (st != vmx::OK) {
-    stato_archivio = st;
-    segnala_errore_archivio(OP_LETTURA, 1, POS_LETTURA);
+    esito_archivio(st, OP_LETTURA, 1, POS_LETTURA);
     return EsitoVariazione::NonRegistrata;
   }
   copia_pc_lettura_scrittura();
@@ -152,8 +152,7 @@ EsitoVariazione registra_variazione(const ContoCaricato& caricato, const QString
     st = reg.commit();
   }
   if (st != vmx::OK) {
-    stato_archivio = st;
-    segnala_errore_archivio(OP_REGISTRAZIONE, 1, posizione);
+    esito_archivio(st, OP_REGISTRAZIONE, 1, posizione);
     return EsitoVariazione::NonRegistrata;
   }
   riga_log = QStringLiteral("Variata voce del piano dei conti ") + caricato.codice + u' ' + nome_scelto +

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -41,11 +42,7 @@ template <typename R> std::vector<std::pair<QString, R>> tutti_per_chiave(vmx::H
 }
 
 bool cancella(vmx::Handle h, const QString& chiave, int16_t archivio, int16_t posizione) {
-  stato_archivio = vmx::VmxDelete(h, chiave);
-  const vmx::Status st = stato_archivio;
-  segnala_errore_archivio(OP_CANCELLAZIONE, archivio, posizione);
-  stato_archivio = st;
-  return st == vmx::OK;
+  return esito_archivio(vmx::VmxDelete(h, chiave), OP_CANCELLAZIONE, archivio, posizione);
 }
 
 // The instalments of the document in one ledger; `pagata` tells a settled one.
@@ -267,16 +264,14 @@ bool elimina_fattura(const FatturaRegistrata& f) {
     std::vector<vmx::Handle> archivi{k.acquisto ? han_ia : han_iv, han_pc, han_pr};
     if (k.differita()) archivi.push_back(han_is);
     vmx::Registrazione registrazione(archivi);
-    stato_archivio = registrazione.stato();
-    segnala_errore_archivio(OP_CANCELLAZIONE, 8, k.annullo.riga_prima);
+    esito_archivio(registrazione.stato(), OP_CANCELLAZIONE, 8, k.annullo.riga_prima);
     if (registrazione.stato() == vmx::OK) {
       RegistrazioneGiornale g;
       if (g.riuscita()) esito = annulla_fattura(f, g);
       if (esito == Annullo::Fatto && g.commit() != vmx::OK) esito = Annullo::Errore;
     }
     if (esito == Annullo::Fatto) {
-      stato_archivio = registrazione.commit();
-      segnala_errore_archivio(OP_CANCELLAZIONE, 8, k.annullo.riga_prima);
+      esito_archivio(registrazione.commit(), OP_CANCELLAZIONE, 8, k.annullo.riga_prima);
       if (stato_archivio != vmx::OK) esito = Annullo::Errore;
     }
   }

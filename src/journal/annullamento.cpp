@@ -1,6 +1,7 @@
 #include "journal/annullamento.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -129,8 +130,7 @@ bool annulla_registrazione(const QString& numero) {
     if (incasso) archivi.push_back(han_is);
     vmx::Registrazione registrazione(archivi);
     if (registrazione.stato() != vmx::OK) {
-      stato_archivio = registrazione.stato();
-      segnala_errore_archivio(OP_REGISTRAZIONE, 8, d.posizioni.cancella_prima);
+      esito_archivio(registrazione.stato(), OP_REGISTRAZIONE, 8, d.posizioni.cancella_prima);
       return false;
     }
     RegistrazioneGiornale g;
@@ -147,8 +147,7 @@ bool annulla_registrazione(const QString& numero) {
     if (!segno_tolto || g.commit() != vmx::OK) return false;
     const vmx::Status st = registrazione.commit();
     if (st != vmx::OK) {
-      stato_archivio = st;
-      segnala_errore_archivio(OP_REGISTRAZIONE, 8, d.posizioni.cancella_prima);
+      esito_archivio(st, OP_REGISTRAZIONE, 8, d.posizioni.cancella_prima);
       return false;
     }
     fatto = true;

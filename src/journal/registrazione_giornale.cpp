@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -126,8 +127,7 @@ RegistrazioneGiornale::RegistrazioneGiornale(const PosizioniGiornale& posizioni)
   }
   registrazione_ = new vmx::Registrazione({archivi_->mc.handle(), archivi_->tt.handle(), han_pr, han_pc});
   if (registrazione_->stato() != vmx::OK) {
-    stato_archivio = registrazione_->stato();
-    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, pos_.riga.inserimento);
+    esito_archivio(registrazione_->stato(), OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, pos_.riga.inserimento);
     stato_ = registrazione_->stato();
   }
 }
@@ -189,8 +189,7 @@ std::vector<RecMovContabili> RegistrazioneGiornale::annulla(const QString& numer
       if (fallisce(stato_archivio)) return {};
     }
     vmx::Status cancellato = vmx::VmxDelete(h, riga.chiave_letta());
-    stato_archivio = cancellato;
-    segnala_errore_archivio(OP_CANCELLAZIONE, ARCHIVIO_MOV_CONTABILI, prima ? p.cancella_prima : p.cancella);
+    esito_archivio(cancellato, OP_CANCELLAZIONE, ARCHIVIO_MOV_CONTABILI, prima ? p.cancella_prima : p.cancella);
     if (fallisce(cancellato)) return {};
   }
   stato_archivio = vmx::OK;
@@ -344,8 +343,7 @@ vmx::Status RegistrazioneGiornale::commit() {
   if (riuscita()) {
     const vmx::Status st = registrazione_->commit();
     if (st != vmx::OK) {
-      stato_archivio = st;
-      segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, pos_.riga.inserimento);
+      esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, pos_.riga.inserimento);
       stato_ = st;
     }
   }

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -258,8 +259,7 @@ SegnalibriGiornale leggi_segnalibri_giornale() {
 bool memorizza_segnalibri_giornale(const OpzioniGiornaleContabilita& o, const EsitoGiornaleContabilita& e) {
   const bool fogli = o.numera_fogli && o.intestazione;
   vmx::Registrazione t{han_pr};
-  stato_archivio = t.stato();
-  segnala_errore_archivio(OP_REGISTRAZIONE, 4, 774);
+  esito_archivio(t.stato(), OP_REGISTRAZIONE, 4, 774);
   if (stato_archivio != vmx::OK) return false;
   pr_scrittura.valore = e.ultimo_numero;
   pr_scrittura.testo = o.al;
@@ -273,8 +273,7 @@ bool memorizza_segnalibri_giornale(const OpzioniGiornaleContabilita& o, const Es
     segnala_errore_archivio(OP_REGISTRAZIONE, 4, 775);
     if (stato_archivio != vmx::OK) return false;
   }
-  stato_archivio = t.commit();
-  segnala_errore_archivio(OP_REGISTRAZIONE, 4, fogli ? 775 : 774);
+  esito_archivio(t.commit(), OP_REGISTRAZIONE, 4, fogli ? 775 : 774);
   return stato_archivio == vmx::OK;
 }
 

@@ -1,6 +1,7 @@
 #include "journal/verifica_giornale.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
@@ -39,8 +40,7 @@ bool verifica_giornale(const std::function<void(const GiornoSbilanciato&)>& sbil
                        const AvanzamentoVerifica& avanzamento, int16_t posizione) {
   LetturaGiornale mc;
   if (mc.stato() != vmx::OK) {
-    stato_archivio = mc.stato();
-    segnala_errore_archivio(OP_APERTURA, ARCHIVIO_GIORNALE, posizione);
+    esito_archivio(mc.stato(), OP_APERTURA, ARCHIVIO_GIORNALE, posizione);
     return false;
   }
   RecMovContabili r;
@@ -62,8 +62,7 @@ bool verifica_giornale(const std::function<void(const GiornoSbilanciato&)>& sbil
     if (avanzamento) avanzamento(r.data_registrazione, static_cast<int64_t>(valore_testo(primaria)));
   }
   if (st != vmx::FINE && st != vmx::NON_TROVATO) {
-    stato_archivio = st;
-    segnala_errore_archivio(OP_LETTURA, ARCHIVIO_GIORNALE, posizione);
+    esito_archivio(st, OP_LETTURA, ARCHIVIO_GIORNALE, posizione);
     return false;
   }
   if (!primo && giorno.saldo != Valuta()) sbilancio(giorno);

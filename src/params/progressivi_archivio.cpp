@@ -2,6 +2,7 @@
 
 #include "core/base/globali.h"
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/record/contabilita.h"
 #include "core/servizi/contatori.h"
@@ -58,8 +59,7 @@ void salva_progressivi(const std::array<int32_t, NUM_PROGRESSIVI>& letti,
         segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, POS_SCRIVI);
       }
     }
-    stato_archivio = vmx::VmxUnlock(han_pr, chiave);
-    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, POS_SBLOCCA);
+    esito_archivio(vmx::VmxUnlock(han_pr, chiave), OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, POS_SBLOCCA);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -312,8 +313,7 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
       if (alzato != vmx::OK) return fallito(alzato);
     }
     const vmx::Status fatto = reg.commit();
-    stato_archivio = fatto == vmx::OK ? vmx::VmxFlush(han_pc) : fatto;
-    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1153);
+    esito_archivio(fatto == vmx::OK ? vmx::VmxFlush(han_pc) : fatto, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1153);
     if (fatto != vmx::OK) return fallito(fatto);
     pc_scrittura = r;
     chiave_appoggio = codice;
@@ -360,8 +360,7 @@ EsitoParte varia_parte(const TipoParte& t, const QString& codice, const QString&
   if (reg.stato() != vmx::OK) return fallito(reg.stato());
   const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, codice, pc_lettura);
   if (letto != vmx::OK || pc_lettura.tipo_conto != QLatin1String(t.tipo_conto)) {
-    stato_archivio = letto == vmx::OK ? vmx::NON_TROVATO : letto;
-    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1158);
+    esito_archivio(letto == vmx::OK ? vmx::NON_TROVATO : letto, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1158);
     return fallito(stato_archivio);
   }
   RecPianoConti nuovo = pc_lettura;
@@ -371,8 +370,7 @@ EsitoParte varia_parte(const TipoParte& t, const QString& codice, const QString&
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1158);
   if (scritto != vmx::OK) return fallito(scritto);
   const vmx::Status fatto = reg.commit();
-  stato_archivio = fatto == vmx::OK ? vmx::VmxFlush(han_pc) : fatto;
-  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1159);
+  esito_archivio(fatto == vmx::OK ? vmx::VmxFlush(han_pc) : fatto, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1159);
   if (fatto != vmx::OK) return fallito(fatto);
   pc_scrittura = nuovo;
   stato_archivio = vmx::OK;

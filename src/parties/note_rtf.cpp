@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/base/testo.h"
+#include "platform/base/testo.h"
 #include "platform/print/superficie.h"
 
 namespace tarvo {

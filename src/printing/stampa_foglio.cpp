@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/base/formato_pagina.h"
 #include "core/base/globali.h"
 #include "platform/print/superficie.h"
 #include "platform/sheet/foglio_dati.h"
@@ -54,7 +55,11 @@ bool stampa_foglio(const FoglioDati& foglio, stampa::Superficie& s, bool antepri
   s.margine_alto(QString::number(stampa_margine_alto) + QStringLiteral("mm"));
   s.orientamento(imp.verticale ? 0 : 1);
   // The paper and margins of the page format, when one was confirmed.
-  stampa::applica_formato_pagina(s);
+  if (formato_pagina_impostato()) {
+    const FormatoPagina f = formato_pagina_corrente();
+    stampa::applica_formato_pagina(s, {twip_a_mm(f.sinistro), twip_a_mm(f.alto), twip_a_mm(f.destro),
+                                       twip_a_mm(f.basso), twip_a_mm(f.larghezza), twip_a_mm(f.altezza)});
+  }
   s.anteprima(anteprima);
   s.inizio_documento();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
@@ -123,8 +124,7 @@ std::vector<RigaBilancio> sezione_bilancio(const Bilancio& b, SezioneBilancio s)
     if (positivi ? !(v.saldo > Valuta()) : !(v.saldo < Valuta())) continue;
     const auto it = b.conti.constFind(v.codice);
     if (it == b.conti.constEnd()) {
-      stato_archivio = vmx::NON_TROVATO;
-      segnala_errore_archivio(OP_REGISTRAZIONE, 1, posizioni[static_cast<int>(s)]);
+      esito_archivio(vmx::NON_TROVATO, OP_REGISTRAZIONE, 1, posizioni[static_cast<int>(s)]);
     }
     const ContoBilancio conto = it == b.conti.constEnd() ? ContoBilancio{} : *it;
     if (conto.conto != gruppo) {

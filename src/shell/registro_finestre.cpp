@@ -156,6 +156,21 @@ QStringList finestre_registrate() {
 
 void imposta_richiesta_uscita(std::function<void()> uscita) { uscita_installata() = std::move(uscita); }
 
+namespace {
+
+std::function<void(QWidget*)>& suggerimenti_installati() {
+  static std::function<void(QWidget*)> s;
+  return s;
+}
+
+}  // namespace
+
+void imposta_suggerimenti(std::function<void(QWidget* parent)> mostra) { suggerimenti_installati() = std::move(mostra); }
+
+void mostra_suggerimenti_installati(QWidget* parent) {
+  if (suggerimenti_installati()) suggerimenti_installati()(parent);
+}
+
 RegistroFinestre::RegistroFinestre(QMainWindow& principale, QMdiArea& area)
     : principale_(principale), area_(area) {
   new AspettoFinestre(principale);

@@ -31,6 +31,13 @@ bool finestra_registrata(const QString& nome);
 // its own, the main window is asked to close.
 void imposta_richiesta_uscita(std::function<void()> uscita);
 
+// The tips shown after the company choice: the parameters area installs its
+// tips window here when it registers its windows, and the choice of company
+// shows it through mostra_suggerimenti_installati (nothing while none is
+// installed), so the start-up windows need not know the area that owns it.
+void imposta_suggerimenti(std::function<void(QWidget* parent)> mostra);
+void mostra_suggerimenti_installati(QWidget* parent);
+
 class RegistroFinestre : public FinestreShell {
  public:
   RegistroFinestre(QMainWindow& principale, QMdiArea& area);

@@ -1,4 +1,5 @@
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/record/aziende.h"
@@ -11,8 +12,7 @@ bool salva_password_azienda(const QString& memorizzata) {
   RecAzienda nuovo = dataz_lettura;
   nuovo.password = memorizzata;
   const vmx::Status s = scrivi(han_dataz, cod_azienda, nuovo, vmx::PUT_RISCRIVI);
-  stato_archivio = s;
-  segnala_errore_archivio(OP_REGISTRAZIONE, 3, 0);
+  esito_archivio(s, OP_REGISTRAZIONE, 3, 0);
   dataz_lettura.password = memorizzata;
   return s == vmx::OK;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
@@ -73,8 +74,7 @@ QString avviso_codici_tagliati(const TabellaIva& tabella) {
 bool registra_tabella_iva(const TabellaIva& tabella) {
   constexpr int16_t POSIZIONE = 1611;
   vmx::Registrazione t{han_civa};
-  stato_archivio = t.stato();
-  segnala_errore_archivio(OP_REGISTRAZIONE, 9, POSIZIONE);
+  esito_archivio(t.stato(), OP_REGISTRAZIONE, 9, POSIZIONE);
   if (stato_archivio != vmx::OK) return false;
   for (int i = 0; i < SLOT_CODICI_IVA; ++i) {
     civa_scrittura = tabella[i];
@@ -83,8 +83,7 @@ bool registra_tabella_iva(const TabellaIva& tabella) {
     segnala_errore_archivio(OP_REGISTRAZIONE, 9, POSIZIONE);
     if (stato_archivio != vmx::OK) return false;
   }
-  stato_archivio = t.commit();
-  segnala_errore_archivio(OP_REGISTRAZIONE, 9, POSIZIONE);
+  esito_archivio(t.commit(), OP_REGISTRAZIONE, 9, POSIZIONE);
   return stato_archivio == vmx::OK;
 }
 

@@ -4,6 +4,7 @@
 
 #include "accounts/campo_conto.h"
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -21,10 +22,6 @@ namespace {
 void avvisa_registrazione(const char* testo) {
   messaggi().beep();
   mostra_messaggio(QString::fromUtf8(testo), 48, QStringLiteral("Errore"));
-}
-
-bool data_non_digitata(const QString& data) {
-  return data.isEmpty() || data == maschera_data || data == QLatin1String("__/__/____");
 }
 
 }  // namespace
@@ -78,7 +75,7 @@ EsitoRiga registra_riga_movimento(const RigaMovimento& r) {
     avvisa_registrazione("Non è stato inserito il cliente/fornitore");
     return EsitoRiga::ParteMancante;
   }
-  if (data_non_digitata(r.data)) {
+  if (r.data.isNull()) {
     avvisa_registrazione("Non è stata inserita la data");
     return EsitoRiga::DataMancante;
   }
@@ -86,7 +83,7 @@ EsitoRiga registra_riga_movimento(const RigaMovimento& r) {
     avvisa_registrazione("Non è stato inserito l'articolo");
     return EsitoRiga::ArticoloMancante;
   }
-  if (r.quantita_testo.trimmed().isEmpty()) return EsitoRiga::QuantitaMancante;
+  if (!r.quantita) return EsitoRiga::QuantitaMancante;
   // The party named in the field now, not a buffer another window filled.
   RecPianoConti parte;
   QString conto;
@@ -94,8 +91,7 @@ EsitoRiga registra_riga_movimento(const RigaMovimento& r) {
     messaggi().beep();
     return EsitoRiga::ParteErrata;
   }
-  QString data = r.data;
-  if (!controlla_data_esercizio(data)) return EsitoRiga::DataErrata;
+  if (controlla_data_esercizio(r.data) != DATA_VALIDA) return EsitoRiga::DataErrata;
   RecArticolo articolo;
   if (!trova_articolo(r.articolo, RicercaArticolo::Codice, articolo) &&
       !trova_articolo(r.articolo, r.ricerca, articolo)) {
@@ -104,10 +100,10 @@ EsitoRiga registra_riga_movimento(const RigaMovimento& r) {
   }
   Movimento m;
   m.causale = r.causale;
-  m.data = data_a_chiave(data);
-  m.numero_documento = r.numero_documento;
+  m.data = chiave_data(r.data);
+  m.numero_documento = r.numero_documento ? QString::number(r.numero_documento) : QString();
   m.codice_articolo = articolo.codice.isEmpty() ? r.articolo : articolo.codice;
-  m.quantita = r.quantita;
+  m.quantita = *r.quantita;
   m.valore = r.valore;
   m.conto = conto;
   m.provincia = parte.provincia;
@@ -159,8 +155,7 @@ bool registra_scarico_veloce(const std::vector<PezzoVeloce>& pezzi) {
     vmx::Registrazione reg{han_pr, han_ma, han_mm};
     riuscito = reg.stato() == vmx::OK;
     if (!riuscito) {
-      stato_archivio = reg.stato();
-      segnala_errore_archivio(OP_REGISTRAZIONE, 15, 60);
+      esito_archivio(reg.stato(), OP_REGISTRAZIONE, 15, 60);
     }
     const QString data = data_scarico_veloce();
     for (size_t i = 0; riuscito && i < pezzi.size(); ++i) {
@@ -180,8 +175,7 @@ bool registra_scarico_veloce(const std::vector<PezzoVeloce>& pezzi) {
       const vmx::Status st = reg.commit();
       riuscito = st == vmx::OK;
       if (!riuscito) {
-        stato_archivio = st;
-        segnala_errore_archivio(OP_REGISTRAZIONE, 15, 60);
+        esito_archivio(st, OP_REGISTRAZIONE, 15, 60);
       }
     }
   }

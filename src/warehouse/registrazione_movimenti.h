@@ -2,7 +2,10 @@
 // checks of a line, the proposals (discounts, price) and the postings.
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/record/contabilita.h"
@@ -39,17 +42,18 @@ bool prezzo_proposto(const QString& causale, const RecPianoConti& parte, const R
 // cannot continue it; 0 for an empty or other text.
 double percentuale(const QString& testo);
 
-// One line of the movement entry as the window holds it when "&Registra" is
-// pressed.
+// One line of the movement entry as the window hands it over when
+// "&Registra" is pressed, its date and numbers already read from the typed
+// texts: a null date, a document number 0 or no quantity is a field with
+// nothing typed.
 struct RigaMovimento {
   QString causale;
-  QString parte;             // the party's name
-  QString data;              // "dd/mm/yyyy" as shown
-  QString numero_documento;
-  QString articolo;          // the article field (its code once looked up)
+  QString parte;                  // the party's name
+  QDate data;
+  int32_t numero_documento = 0;
+  QString articolo;               // the article field (its code once looked up)
   RicercaArticolo ricerca = RicercaArticolo::Codice;
-  QString quantita_testo;    // the quantity field's text
-  double quantita = 0;
+  std::optional<double> quantita;
   double valore = 0;
 };
 
@@ -68,7 +72,9 @@ enum class EsitoRiga {
 // "&Registra" of the movement entry: the checks in their order, then the
 // party looked up by the name in the field now (its code, kind and province
 // come from it, not from what another window read), the article by the
-// field, and the posting (posta_movimento) with the article's category.
+// field, and the posting (posta_movimento) with the article's category and
+// the document number as its digits (none for 0). Refuses a line that fails
+// a check, telling the user as EsitoRiga says; writes nothing then.
 EsitoRiga registra_riga_movimento(const RigaMovimento& r);
 
 // The quick unload's list.

@@ -4,11 +4,12 @@
 #include <QSaveFile>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
-#include "core/base/testo.h"
+#include "platform/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/magazzino.h"
 #include "core/record/parametri.h"
@@ -85,8 +86,7 @@ std::vector<RigaArticolo> riempi_lista_articoli(bool per_descrizione) {
   if (stato_archivio != vmx::OK) return righe;
   const int chiave = per_descrizione ? 4 : 0;
   if (per_descrizione) {
-    stato_archivio = vmx::VmxBOF(han_ma, 4);
-    segnala_errore_archivio(OP_LETTURA, 14, POS_POSIZIONAMENTO);
+    esito_archivio(vmx::VmxBOF(han_ma, 4), OP_LETTURA, 14, POS_POSIZIONAMENTO);
   }
   RecArticolo a;
   QString codice;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -118,8 +119,7 @@ class Ricostruzione {
   }
   bool fine_lettura(vmx::Status st, int16_t archivio, int16_t posizione) {
     if (st == vmx::FINE) return true;
-    stato_archivio = st;
-    segnala_errore_archivio(OP_LETTURA, archivio, posizione);
+    esito_archivio(st, OP_LETTURA, archivio, posizione);
     r_.esito = EsitoRicostruzione::Fallita;
     return false;
   }
@@ -251,8 +251,7 @@ class Ricostruzione {
       if (st == vmx::OK) st = reg.commit();
       if (st != vmx::OK) {
         r_.fuori_limite.resize(limite_prima);
-        stato_archivio = st;
-        segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_RIC, POS_RISCRITTURA_RIC);
+        esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_RIC, POS_RISCRITTURA_RIC);
         r_.esito = EsitoRicostruzione::Fallita;
         return;
       }

@@ -48,10 +48,9 @@ class Movimenti : public MagazzinoProva {
     RigaMovimento r;
     r.causale = causale;
     r.parte = parte;
-    r.data = "10/03/2026";
-    r.numero_documento = "77";
+    r.data = QDate(2026, 3, 10);
+    r.numero_documento = 77;
     r.articolo = "VITE";
-    r.quantita_testo = QString::number(q);
     r.quantita = q;
     r.valore = v;
     return r;
@@ -71,19 +70,17 @@ TEST_F(Movimenti, EntryChecksInTheirOrder) {
   };
   const Caso casi[] = {
       {"no party", riga("ca", ""), EsitoRiga::ParteMancante, "Non è stato inserito il cliente/fornitore"},
-      {"mask", con(riga("ca", "Fornitore Uno"), [](RigaMovimento& r) { r.data = maschera_data; }),
-       EsitoRiga::DataMancante, "Non è stata inserita la data"},
-      {"blank date", con(riga("ca", "Fornitore Uno"), [](RigaMovimento& r) { r.data = "__/__/____"; }),
+      {"no date", con(riga("ca", "Fornitore Uno"), [](RigaMovimento& r) { r.data = QDate(); }),
        EsitoRiga::DataMancante, "Non è stata inserita la data"},
       {"no article", con(riga("ca", "Fornitore Uno"), [](RigaMovimento& r) { r.articolo.clear(); }),
        EsitoRiga::ArticoloMancante, "Non è stato inserito l'articolo"},
-      {"no quantity", con(riga("ca", "Fornitore Uno"), [](RigaMovimento& r) { r.quantita_testo.clear(); }),
+      {"no quantity", con(riga("ca", "Fornitore Uno"), [](RigaMovimento& r) { r.quantita.reset(); }),
        EsitoRiga::QuantitaMancante, ""},
       {"agent on a load", riga("ca", "Agente Tre"), EsitoRiga::ParteErrata, ""},
       {"customer on a load", riga("rf", "Cliente Due"), EsitoRiga::ParteErrata, ""},
       {"supplier on a sale", riga("sg", "Fornitore Uno"), EsitoRiga::ParteErrata, ""},
       {"unknown party", riga("sc", "Nessuno"), EsitoRiga::ParteErrata, ""},
-      {"other year", con(riga("sc", "Cliente Due"), [](RigaMovimento& r) { r.data = "10/03/2025"; }),
+      {"other year", con(riga("sc", "Cliente Due"), [](RigaMovimento& r) { r.data = QDate(2025, 3, 10); }),
        EsitoRiga::DataErrata, "La data inserita non è valida"},
       {"unknown article", con(riga("sc", "Cliente Due"), [](RigaMovimento& r) { r.articolo = "NO"; }),
        EsitoRiga::ArticoloErrato, ""},
@@ -301,7 +298,7 @@ TEST_F(Movimenti, EntryViewAnnulmentAndRebuildAgree) {
     const QString c = QString::fromLatin1(causali[rnd.bounded(5)]);
     RigaMovimento r = riga(c, tipo_conto_causale(c) == "f" ? "Fornitore Uno" : "Cliente Due",
                            (int(rnd.bounded(2000)) - 500) / 100.0, (int(rnd.bounded(200000)) - 50000) / 100.0);
-    r.data = QStringLiteral("%1/03/2026").arg(1 + i % 5, 2, 10, QChar('0'));
+    r.data = QDate(2026, 3, 1 + i % 5);
     ASSERT_EQ(registra_riga_movimento(r), EsitoRiga::Registrata);
   }
   std::vector<PezzoVeloce> pezzi(4);

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "platform/recman/vmx.h"
@@ -75,8 +76,7 @@ QString chiave_archivi() {
 }
 
 void apri_archivio(int16_t archivio, const QString& base, int16_t& handle, int16_t posizione) {
-  stato_archivio = vmx::VmxOpen(base, 0, 3, handle, chiave_archivi());
-  segnala_errore_archivio(OP_APERTURA, archivio, posizione);
+  esito_archivio(vmx::VmxOpen(base, 0, 3, handle, chiave_archivi()), OP_APERTURA, archivio, posizione);
 }
 
 void chiudi_archivio(int16_t archivio, int16_t& handle, int16_t posizione) {

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "platform/print/impostazioni_report.h"
+
 namespace tarvo {
 
 inline QString dir_dati;           // data folder, ends with the platform separator
@@ -53,12 +55,13 @@ inline QString chiave_protocollo;        // protocol counter of the purchase reg
 inline int16_t errore_convalida = 0;     // 0 the checks passed, -1 one failed
 inline QString registrazione_scelta;     // registration number handed from the journal review to a revision
 
-// Print settings applied at start-up and when the parameters are saved.
-inline QString stampa_carattere;
-inline double stampa_dimensione = 10;
-inline int16_t stampa_righe_pagina = 0;
-inline double stampa_margine_sinistro = 0;
-inline double stampa_margine_alto = 0;
+// Print settings applied at start-up and when the parameters are saved: the
+// fields of the report surface's own settings, under the program's names.
+inline QString& stampa_carattere = stampa::impostazioni_report.carattere;
+inline double& stampa_dimensione = stampa::impostazioni_report.dimensione;
+inline int16_t& stampa_righe_pagina = stampa::impostazioni_report.righe_pagina;
+inline double& stampa_margine_sinistro = stampa::impostazioni_report.margine_sinistro;
+inline double& stampa_margine_alto = stampa::impostazioni_report.margine_alto;
 
 // Puts every global above back to its initial value.
 void azzera_globali();

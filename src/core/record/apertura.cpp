@@ -1,6 +1,7 @@
 #include "core/record/apertura.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -33,8 +34,7 @@ bool apri_o_crea(int16_t archivio, const QString& suffisso, int16_t& handle, int
   const FormatoArchivio& f = campione.formato();
   stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
   if (stato_archivio == vmx::ESISTE) {
-    stato_archivio = vmx::VmxOpen(base, 0, 3, handle, chiave_archivi());
-    segnala_errore_archivio(OP_APERTURA, archivio, pos_apertura);
+    esito_archivio(vmx::VmxOpen(base, 0, 3, handle, chiave_archivi()), OP_APERTURA, archivio, pos_apertura);
     return false;
   }
   segnala_errore_archivio(OP_CREAZIONE, archivio, pos_creazione);
@@ -147,8 +147,7 @@ void crea_offerta_vendita() {
   }
   if (stato_archivio != vmx::SISTEMA) return;
   const FormatoArchivio& f = vuota.formato();
-  stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
-  segnala_errore_archivio(OP_CREAZIONE, ARCHIVIO_FX, 678);
+  esito_archivio(vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi), OP_CREAZIONE, ARCHIVIO_FX, 678);
   stato_archivio = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
   if (stato_archivio != vmx::OK) return;
   fx_scrittura = RecOffertaVendita{};

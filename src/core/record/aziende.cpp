@@ -1,6 +1,7 @@
 #include "core/record/aziende.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -43,8 +44,7 @@ void crea_elenco_aziende() {
   const FormatoArchivio& f = dataz_scrittura.formato();
   stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
   vmx::Handle h = 0;
-  stato_archivio = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
-  segnala_errore_archivio(OP_APERTURA, 3, 1306);
+  esito_archivio(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, 3, 1306);
   if (stato_archivio != vmx::OK) return;
 
   {

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/valuta.h"
@@ -38,9 +39,7 @@ Esito posta_livello(const QString& codice, int16_t pos_lettura, int16_t pos_scri
   if (!importo_nei_limiti(dare, LIMITI_TOTALE_CONTO) || !importo_nei_limiti(avere, LIMITI_TOTALE_CONTO) ||
       !importo_nei_limiti(saldo, LIMITI_TOTALE_CONTO)) {
     vmx::VmxUnlock(han_pc, codice);
-    stato_archivio = vmx::IMPORTO_ERRATO;
-    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, pos_scrittura);
-    stato_archivio = vmx::IMPORTO_ERRATO;
+    esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, pos_scrittura);
     return Esito::Fallito;
   }
   pc_lettura.progressivo_dare = dare.a_double();
@@ -67,8 +66,7 @@ void calcola_saldo_conto() {
 void aggiorna_saldi_conto() {
   vmx::Registrazione transazione{han_pc};
   if (transazione.stato() != vmx::OK) {
-    stato_archivio = transazione.stato();
-    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 11);
+    esito_archivio(transazione.stato(), OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 11);
     return;
   }
   const QString conto = conto_movimento;
@@ -89,8 +87,7 @@ void aggiorna_saldi_conto() {
   }
   const vmx::Status st = transazione.commit();
   if (st != vmx::OK) {
-    stato_archivio = st;
-    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 17);
+    esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 17);
     return;
   }
   stato_archivio = vmx::OK;

@@ -1,6 +1,7 @@
 #include "core/servizi/scadenze.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -153,8 +154,7 @@ int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* con
   {
     vmx::Registrazione transazione{*reg.handle, han_pr};
     if (transazione.stato() != vmx::OK) {
-      stato_archivio = transazione.stato();
-      segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5));
+      esito_archivio(transazione.stato(), OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5));
     } else {
       bool completo = true;
       for (const RataScadenza& rata : piano) {
@@ -165,11 +165,7 @@ int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* con
         }
       }
       if (completo) {
-        const vmx::Status st = transazione.commit();
-        if (st != vmx::OK) {
-          stato_archivio = st;
-          segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5));
-        }
+        esito_archivio(transazione.commit(), OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5));
       }
     }
   }

@@ -9,6 +9,7 @@
 namespace tarvo {
 
 void registra_finestre_params() {
+  imposta_suggerimenti([](QWidget* parent) { mostra_suggerimenti(parent); });
   registra_finestra("Parges", [] { return new Parges; });
   registra_finestra("PROGRES", [] { return new PROGRES; });
   registra_finestra("ABOUT", [] { return new ABOUT; }, false);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/base/globali.h"
+#include "platform/print/impostazioni_report.h"
 #include "platform/print/destinazioni.h"
 #include "platform/print/superficie.h"
 
@@ -44,7 +44,7 @@ void Report::riga(const QString& testo) {
 void Report::riga_non_contata(const QString& testo) { s_.stampa_riga(testo); }
 
 bool Report::controlla_pagina() {
-  const int limite = limite_ >= 0 ? limite_ : stampa_righe_pagina;
+  const int limite = limite_ >= 0 ? limite_ : impostazioni_report.righe_pagina;
   if (righe_ <= limite) return false;
   salto_pagina();
   return true;

@@ -7,7 +7,7 @@
 //   for (each record) {
 //     r.riga(testo);                        // printed and counted
 //     r.controlla_pagina();                 // break when the count passes
-//   }                                       //   stampa_righe_pagina
+//   }                                       //   impostazioni_report.righe_pagina
 //   r.fine(regola());                       // closing rule, end of document
 //
 // and then, in the window, concludi_report() (printing/antep.h), which shows
@@ -15,13 +15,12 @@
 // run it on a surface with the preview chosen and read the held document
 // with righe_documento() (golden lines), or install a recording printer.
 //
-// The opening is avvia_report(): hourglass, left and top margins from
-// stampa_margine_sinistro / stampa_margine_alto, the orientation, the preview
-// choice, the start of the document, font stampa_carattere at
-// stampa_dimensione; then page 1's heading block. The line counter counts
-// the heading lines and every counted body line; when it is greater than the
-// page limit (stampa_righe_pagina unless the report gives its own), the page
-// break prints the page's closing line (the 95-macron rule unless the report
+// The opening is avvia_report(): hourglass, left and top margins of
+// impostazioni_report, the orientation, the preview choice, the start of the
+// document, the font and size of impostazioni_report; then page 1's heading
+// block. The line counter counts the heading lines and every counted body
+// line; when it is greater than the page limit (impostazioni_report's lines
+// of a page unless the report gives its own), the page break prints the page's closing line (the 95-macron rule unless the report
 // sets another or none), starts a new page, raises the page number, prints
 // the heading block built for it and sets the counter to its line count.
 #pragma once
@@ -62,7 +61,7 @@ class Report {
   // prints nothing. The 95-macron rule by default.
   void chiusura_pagina(const QString& riga) { chiusura_ = riga; }
   // The page limit of a report that has its own; otherwise the counter is
-  // tested against stampa_righe_pagina.
+  // tested against impostazioni_report.righe_pagina.
   void limite_righe(int righe) { limite_ = righe; }
 
   // Opens the report (see above), page number 1, and prints page 1's heading
@@ -98,7 +97,7 @@ class Report {
   Superficie& s_;
   Intestazione intestazione_;
   QString chiusura_;
-  int limite_ = -1;  // -1: stampa_righe_pagina
+  int limite_ = -1;  // -1: impostazioni_report.righe_pagina
   int righe_ = 0;
   int pagina_ = 1;
 };

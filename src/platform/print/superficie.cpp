@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/base/formato_pagina.h"
-#include "core/base/globali.h"
-#include "core/base/testo.h"
+#include "platform/base/testo.h"
 #include "platform/print/destinazioni.h"
 
 namespace tarvo::stampa {
@@ -292,22 +290,21 @@ void puntatore_normale() {
 
 void avvia_report(Superficie& s, bool anteprima, int orientamento) {
   clessidra();
-  s.margine_sinistro(QString::number(stampa_margine_sinistro) + QStringLiteral("mm"));
-  s.margine_alto(QString::number(stampa_margine_alto) + QStringLiteral("mm"));
+  const ImpostazioniReport& imp = impostazioni_report;
+  s.margine_sinistro(QString::number(imp.margine_sinistro) + QStringLiteral("mm"));
+  s.margine_alto(QString::number(imp.margine_alto) + QStringLiteral("mm"));
   s.orientamento(orientamento);
   s.anteprima(anteprima);
   s.inizio_documento();
-  s.carattere(stampa_carattere);
-  s.dimensione(static_cast<float>(stampa_dimensione));
+  s.carattere(imp.carattere);
+  s.dimensione(static_cast<float>(imp.dimensione));
 }
 
-void applica_formato_pagina(Superficie& s) {
-  if (!formato_pagina_impostato()) return;
-  const auto mm = [](int32_t twip) { return QString::number(twip_a_mm(twip), 'f', 2) + QStringLiteral("mm"); };
-  s.margine_sinistro(mm(pagina_margine_sinistro));
-  s.margine_alto(mm(pagina_margine_alto));
-  s.formato_carta(twip_a_mm(pagina_larghezza), twip_a_mm(pagina_altezza), twip_a_mm(pagina_margine_destro),
-                  twip_a_mm(pagina_margine_basso));
+void applica_formato_pagina(Superficie& s, const FormatoFoglio& f) {
+  const auto mm = [](double v) { return QString::number(v, 'f', 2) + QStringLiteral("mm"); };
+  s.margine_sinistro(mm(f.sinistro));
+  s.margine_alto(mm(f.alto));
+  s.formato_carta(f.larghezza, f.altezza, f.destro, f.basso);
 }
 
 void chiudi_report(Superficie& s) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/print/documento.h"
+#include "platform/print/impostazioni_report.h"
 
 class QPrinter;
 
@@ -136,15 +137,20 @@ class Superficie : public QObject {
 Superficie& superficie_stampa();
 
 // The opening every report makes on the surface: the mouse pointer becomes
-// the hourglass; margins from stampa_margine_sinistro and stampa_margine_alto
-// (millimetres), the orientation given (param_lettura.orientamento), the
-// preview as this run chose it, the start of the document, then font
-// stampa_carattere at stampa_dimensione.
+// the hourglass; margins from impostazioni_report (millimetres), the
+// orientation given (param_lettura.orientamento), the preview as this run
+// chose it, the start of the document, then the font and size of
+// impostazioni_report.
 void avvia_report(Superficie& s, bool anteprima, int orientamento);
-// Puts the page format confirmed in "Formato pagina" (core/base/formato_pagina.h)
-// on the surface for the next document: paper size and the four margins.
-// Nothing when no format was ever confirmed.
-void applica_formato_pagina(Superficie& s);
+// A paper and its four margins, in millimetres, the paper as it stands upright.
+struct FormatoFoglio {
+  double sinistro = 0, alto = 0, destro = 0, basso = 0;
+  double larghezza = 0, altezza = 0;
+};
+// Puts a page format (the one confirmed in "Formato pagina") on the surface
+// for the next document: paper size and the four margins. Leaves the
+// orientation and everything else as set.
+void applica_formato_pagina(Superficie& s, const FormatoFoglio& f);
 // The close that goes with it: the end of the document and the mouse pointer
 // back to normal. Showing the preview, when the run chose it, is the preview
 // window's part.

@@ -53,4 +53,9 @@ uint64_t posizione_blocco(const QString& tabella, const QString& primaria);
 constexpr uint64_t BYTE_TURNO = 1ULL << 62;
 constexpr uint64_t BYTE_PRESENZA = BYTE_TURNO + 1;
 
+// The place in line of a record's byte (blocca_con_attesa): above the two
+// bytes of the database, each record's own (two records may share one,
+// which only makes their waiters take turns together).
+inline uint64_t posto_in_coda(uint64_t posizione) { return BYTE_PRESENZA + 1 + (posizione >> 1); }
+
 }  // namespace vmx

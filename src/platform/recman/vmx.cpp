@@ -1478,7 +1478,7 @@ Status VmxLock(Handle handle, const QString& primary) {
   if (Status g = guasto("VmxLock", a->tabella)) return g;
   if (a->bloccate.count(primary)) return OK;
   if (!a->blocchi.aperto())
-    if (Status st = a->blocchi.apri(a->percorso + ".lck"); st != OK) return st;
+    if (Status st = a->blocchi.apri(a->percorso + ".lck", true); st != OK) return st;
   const Status st = a->blocchi.blocca(posizione_blocco(a->tabella, primary));
   if (st == OK) {
     a->bloccate.insert(primary);
@@ -1496,14 +1496,32 @@ Status VmxUnlock(Handle handle, const QString& primary) {
   return OK;
 }
 
+// A waiting station first takes the key's place in line, a second byte of the
+// lock file beside the key's own, queued by the system; only the holder of the
+// place waits for the key itself, and it leaves the place once it has the key.
+// A station that lets the key go and asks for it again at once must so take
+// its place after the one already waiting, instead of taking the key back
+// before the waiting station wakes: two stations taking a counter back to back
+// take it in turns, and neither waits out its limit while the other works.
 Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("VmxLock", a->tabella)) return g;
+  if (a->bloccate.count(primary)) return OK;
+  if (!a->blocchi.aperto())
+    if (Status st = a->blocchi.apri(a->percorso + ".lck", true); st != OK) return st;
   QElapsedTimer t;
   t.start();
-  for (;;) {
-    const Status st = VmxLock(handle, primary);
-    if (st != BLOCCATO || t.elapsed() >= limite_ms) return st;
-    QThread::msleep(20);
+  const uint64_t chiave = posizione_blocco(a->tabella, primary);
+  const uint64_t posto = posto_in_coda(chiave);
+  if (Status st = a->blocchi.blocca_in_coda(posto, limite_ms); st != OK) return st;
+  const Status st = a->blocchi.blocca_in_coda(chiave, std::max<int>(0, limite_ms - int(t.elapsed())));
+  a->blocchi.sblocca(posto);
+  if (st == OK) {
+    a->bloccate.insert(primary);
+    invalida_anticipi();  // what follows a lock must read afresh
   }
+  return st;
 }
 
 // ---------------------------------------------------------------- transactions

@@ -155,8 +155,9 @@ Status VmxDelete(Handle handle, const QString& primary);
 Status VmxLock(Handle handle, const QString& primary);
 Status VmxUnlock(Handle handle, const QString& primary);
 
-// Retries VmxLock with a short sleep until granted or `limite_ms` passes;
-// returns the last status (BLOCCATO when the time ran out).
+// Waits in the system's queue for the lock until granted or `limite_ms`
+// passes (BLOCCATO then). Stations waiting for one key are served in turn:
+// one that unlocks and asks again goes after the station already waiting.
 Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms = 10000);
 
 // One transaction over every attached database; registrations begin it

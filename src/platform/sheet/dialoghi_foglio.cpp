@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/numeri.h"
+#include "platform/base/numeri.h"
 
 namespace tarvo {
 

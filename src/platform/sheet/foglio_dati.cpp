@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/numeri.h"
+#include "platform/base/numeri.h"
 
 namespace tarvo {
 

@@ -1,6 +1,7 @@
 #include "printing/documenti/archivio_grafico.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -65,17 +66,14 @@ QString chiave_elemento(int n, const QString& nome) { return QStringLiteral("%1"
 QString chiave_colonna(int n, const QString& nome) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + nome; }
 
 bool scritto(vmx::Status s, int16_t archivio, int16_t posizione) {
-  stato_archivio = s;
-  segnala_errore_archivio(OP_REGISTRAZIONE, archivio, posizione);
-  return s == vmx::OK;
+  return esito_archivio(s, OP_REGISTRAZIONE, archivio, posizione);
 }
 
 // Deletes a record that may be missing; false only on a real failure.
 bool togli(int16_t h, const QString& chiave, int16_t archivio) {
   const vmx::Status s = vmx::VmxDelete(h, chiave);
   if (s == vmx::OK || s == vmx::NON_TROVATO) return true;
-  stato_archivio = s;
-  segnala_errore_archivio(OP_CANCELLAZIONE, archivio, POS_M2_CANCELLA);
+  esito_archivio(s, OP_CANCELLAZIONE, archivio, POS_M2_CANCELLA);
   return false;
 }
 

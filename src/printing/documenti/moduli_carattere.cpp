@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -51,9 +52,7 @@ class ArchivioModuliCarattere {
 };
 
 bool modulo_carattere_scritto(vmx::Status s, int16_t operazione, int16_t posizione) {
-  stato_archivio = s;
-  segnala_errore_archivio(operazione, ARCHIVIO_MODULI_CARATTERE, posizione);
-  return s == vmx::OK;
+  return esito_archivio(s, operazione, ARCHIVIO_MODULI_CARATTERE, posizione);
 }
 
 QString voce_codice_modulo(const CodiceCampo& c) {

@@ -1,6 +1,7 @@
 #include "printing/documenti/scelta_moduli.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -93,8 +94,7 @@ bool registra_scelta_moduli(const RecSceltaModulo& scelta) {
     if (s == vmx::OK) s = scrivi(han_ssmod, SCELTA_CHIAVE, nuova, vmx::PUT_SOSTITUISCI);
     if (s == vmx::OK) s = t.commit();
   }
-  stato_archivio = s;
-  segnala_errore_archivio(OP_REGISTRAZIONE, SCELTA_ARCHIVIO, SCELTA_POS_SCRIVI);
+  esito_archivio(s, OP_REGISTRAZIONE, SCELTA_ARCHIVIO, SCELTA_POS_SCRIVI);
   ssmod.chiudi();
   return s == vmx::OK;
 }

@@ -13,8 +13,8 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/aziende.h"
-#include "params/finestre/finestre_info.h"
 #include "shell/centratura.h"
+#include "shell/registro_finestre.h"
 #include "shell/riga_aiuto.h"
 #include "startup/finestre/aprirz.h"
 #include "startup/finestre/pass.h"
@@ -131,7 +131,7 @@ void SCELTA::conferma() {
     PASS pass(PASS::Modo::Accesso, memorizzata, this);
     pass.exec();
   };
-  azioni.suggerimenti = [principale] { mostra_suggerimenti(principale); };
+  azioni.suggerimenti = [principale] { mostra_suggerimenti_installati(principale); };
   if (conferma_scelta(combo1_->currentText(), combo2_->currentText(), azioni)) done(QDialog::Accepted);
 }
 

@@ -197,17 +197,21 @@ void REGMOVM::calcola_valore() {
 }
 
 void REGMOVM::command1_click() {
+  // The date and numbers read once from their fields, as values.
   RigaMovimento r;
   r.causale = causale();
   r.parte = text1_->text();
-  r.data = Text2_->testo();
-  r.numero_documento = text3_->text();
+  if (!leggi_data(Text2_->testo(), r.data)) {
+    avvisa_data_non_valida();
+    rimetti_focus(Text2_);
+    return;
+  }
+  r.numero_documento = text3_->text().toInt();  // nine digits at most; nothing typed is 0
   r.articolo = text4_->text();
   r.ricerca = Option7_->isChecked()   ? RicercaArticolo::Barre
               : Option8_->isChecked() ? RicercaArticolo::Fornitore
                                       : RicercaArticolo::Codice;
-  r.quantita_testo = text5_->text();
-  r.quantita = text5_->valore();
+  if (!text5_->text().trimmed().isEmpty()) r.quantita = text5_->valore();
   r.valore = text7_->valore();
   switch (registra_riga_movimento(r)) {
     case EsitoRiga::Registrata:

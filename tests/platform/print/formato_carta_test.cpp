@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/base/formato_pagina.h"
-#include "core/base/globali.h"
+#include <optional>
+
 #include "platform/print/superficie.h"
 
 namespace tarvo::stampa {
@@ -9,15 +9,14 @@ namespace {
 
 class FormatoCartaTest : public ::testing::Test {
  protected:
-  void SetUp() override { azzera_globali(); }
-  void TearDown() override { azzera_globali(); }
+  std::optional<FormatoFoglio> formato;  // the page format confirmed, if any
 
   // One held document of a single line; the first text step is returned.
   Passo stampa(Superficie& s, int orientamento, const QString& testo = QStringLiteral("Riga")) {
     s.margine_sinistro(QStringLiteral("20mm"));
     s.margine_alto(QStringLiteral("20mm"));
     s.orientamento(orientamento);
-    applica_formato_pagina(s);
+    if (formato) applica_formato_pagina(s, *formato);
     s.anteprima(true);
     s.inizio_documento();
     s.carattere(QStringLiteral("Courier New"));
@@ -30,14 +29,8 @@ class FormatoCartaTest : public ::testing::Test {
 };
 
 TEST_F(FormatoCartaTest, IlFormatoConfermatoDecideFoglioEMargini) {
-  // A5 with margins of 1, 1,5, 2 and 3 cm, as the dialog stores them.
-  pagina_margine_sinistro = 567;
-  pagina_margine_alto = 851;
-  pagina_margine_destro = 1134;
-  pagina_margine_basso = 1701;
-  pagina_larghezza = 8418;
-  pagina_altezza = 11906;
-  pagina_formato = 1;
+  // A5 with margins of 1, 1,5, 2 and 3 cm.
+  formato = FormatoFoglio{10, 15, 20, 30, 148.5, 210};
   Superficie s;
   const Passo p = stampa(s, 0);
   EXPECT_NEAR(s.documento().larghezza_mm, 148.5, 0.05);
@@ -79,12 +72,9 @@ TEST_F(FormatoCartaTest, SenzaFormatoENelDocumentoSeguenteValeLaPaginaDiSempre) 
 
 TEST_F(FormatoCartaTest, UnaRigaLungaVaACapoAlMargineDestro) {
   // Narrow right margin against a wide one: a long line wraps later.
-  pagina_margine_sinistro = pagina_margine_alto = pagina_margine_basso = 567;
-  pagina_larghezza = 11906;
-  pagina_altezza = 16837;
   const QString lunga(200, QLatin1Char('x'));
-  auto righe_di = [&](int32_t destro) {
-    pagina_margine_destro = destro;
+  auto righe_di = [&](double destro) {
+    formato = FormatoFoglio{10, 10, destro, 10, 210, 297};
     Superficie s;
     stampa(s, 0, lunga);
     std::vector<Passo> appoggio;
@@ -93,7 +83,7 @@ TEST_F(FormatoCartaTest, UnaRigaLungaVaACapoAlMargineDestro) {
       if (p.tipo == TipoPasso::Testo) ++righe;
     return righe;
   };
-  EXPECT_GT(righe_di(11906 / 2), righe_di(567));
+  EXPECT_GT(righe_di(105), righe_di(10));
 }
 
 }  // namespace

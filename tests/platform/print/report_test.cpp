@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 
-#include "core/base/globali.h"
 #include "platform/print/destinazioni.h"
 #include "platform/print/report.h"
 #include "platform/print/superficie.h"
@@ -14,13 +13,13 @@ namespace {
 class ReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    azzera_globali();
-    stampa_carattere = QStringLiteral("Courier New");
-    stampa_dimensione = 8;
-    stampa_margine_sinistro = 12;
-    stampa_margine_alto = 7;
+    impostazioni_report = {};
+    impostazioni_report.carattere = QStringLiteral("Courier New");
+    impostazioni_report.dimensione = 8;
+    impostazioni_report.margine_sinistro = 12;
+    impostazioni_report.margine_alto = 7;
   }
-  void TearDown() override { azzera_globali(); }
+  void TearDown() override { impostazioni_report = {}; }
 
   // A body of `n` numbered lines with the page test after each.
   void corpo(Report& r, int n) {
@@ -40,7 +39,7 @@ QStringList intestazione_di(int pagina) {
 }
 
 TEST_F(ReportTest, IntestazioneContatoreESaltoPaginaConLaRegolaDiChiusura) {
-  stampa_righe_pagina = 6;
+  impostazioni_report.righe_pagina = 6;
   Report r(s);
   r.intestazione(intestazione_di);
   r.avvia(true, 1);
@@ -71,7 +70,7 @@ TEST_F(ReportTest, IntestazioneContatoreESaltoPaginaConLaRegolaDiChiusura) {
 }
 
 TEST_F(ReportTest, SenzaAnteprimaLePagineVannoInStampaConLimiteEChiusuraProprie) {
-  stampa_righe_pagina = 60;  // the report's own limit holds
+  impostazioni_report.righe_pagina = 60;  // the report's own limit holds
   Report r(s);
   r.intestazione(intestazione_di);
   r.chiusura_pagina(QString());
@@ -95,7 +94,7 @@ TEST_F(ReportTest, SenzaAnteprimaLePagineVannoInStampaConLimiteEChiusuraProprie)
 }
 
 TEST_F(ReportTest, LimiteSottoLIntestazioneSaltaPaginaAOgniControllo) {
-  stampa_righe_pagina = 2;
+  impostazioni_report.righe_pagina = 2;
   Report r(s);
   r.intestazione(intestazione_di);
   r.avvia(true, 0);

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-#include "core/base/globali.h"
 #include "platform/print/destinazioni.h"
 #include "platform/print/superficie.h"
 
@@ -342,10 +341,10 @@ TEST(Superficie, TestoRtfStampatoPerParagrafi) {
 
 TEST(Superficie, AperturaDelReportDalleImpostazioniDiStampa) {
   StampanteRegistrata stampante;
-  stampa_margine_sinistro = 12;
-  stampa_margine_alto = 8.5;
-  stampa_carattere = QStringLiteral("Courier New");
-  stampa_dimensione = 9;
+  impostazioni_report.margine_sinistro = 12;
+  impostazioni_report.margine_alto = 8.5;
+  impostazioni_report.carattere = QStringLiteral("Courier New");
+  impostazioni_report.dimensione = 9;
   Superficie s;
   ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
   avvia_report(s, false, 1);
@@ -371,7 +370,7 @@ TEST(Superficie, AperturaDelReportDalleImpostazioniDiStampa) {
   EXPECT_TRUE(s.in_anteprima());
   chiudi_report(s);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  azzera_globali();
+  impostazioni_report = {};
 }
 
 TEST(Superficie, PaginaTenutaCompattaERilettaUguale) {

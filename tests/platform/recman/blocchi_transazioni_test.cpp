@@ -105,6 +105,31 @@ TEST_F(Blocchi, TraProcessi) {
   }
 }
 
+// A station that lets a key go and asks for it again at once, over and over,
+// does not keep out another station waiting for it: the waiting one gets the
+// key at the next release, long before its limit.
+TEST_F(Blocchi, ChiAttendeNonRestaFuori) {
+  ASSERT_EQ(blocca_con_attesa(h1, "mc", 1000), OK);
+  QProcess p;
+  p.start(LOCK_HELPER, {base, "mc", "attendi"});
+  ASSERT_TRUE(p.waitForStarted(5000));
+  ASSERT_TRUE(p.waitForReadyRead(10000)) << p.readAllStandardError().toStdString();
+  ASSERT_EQ(p.readLine().trimmed(), "in attesa");
+  QElapsedTimer t;
+  t.start();
+  QByteArray detto;
+  // Each round holds the key 20 ms, then lets it go and asks again.
+  while (detto.isEmpty() && t.elapsed() < 5000) {
+    if (p.canReadLine() || p.waitForReadyRead(20)) detto = p.readLine().trimmed();
+    ASSERT_EQ(VmxUnlock(h1, "mc"), OK);
+    ASSERT_EQ(blocca_con_attesa(h1, "mc", 10000), OK);
+  }
+  EXPECT_EQ(detto, "preso");
+  ASSERT_EQ(VmxUnlock(h1, "mc"), OK);
+  p.closeWriteChannel();
+  EXPECT_TRUE(p.waitForFinished(10000));
+}
+
 // Two scope databases, two archives: a registration writes both.
 class Transazioni : public ::testing::Test {
  protected:

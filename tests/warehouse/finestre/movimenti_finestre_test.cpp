@@ -132,6 +132,14 @@ TEST_F(FinestreMovimenti, EntryPostsALineAndKeepsTheDocument) {
   w.findChild<QLineEdit*>("sconto1")->setText("-10");
   w.calcola_valore();
   EXPECT_EQ(w.findChild<CampoNumero*>("text7")->valore(), 27);
+  // A date that does not read is refused in the window, nothing posted.
+  w.findChild<CampoData*>("Text2")->imposta("31/02/2026");
+  msg.mostrati.clear();
+  w.command1_click();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "La data inserita non è valida");
+  EXPECT_EQ(leggi_articolo("VITE").scarico, 0);
+  w.findChild<CampoData*>("Text2")->imposta("10/03/2026");
   w.command1_click();
   EXPECT_EQ(leggi_articolo("VITE").scarico, 3);
   EXPECT_EQ(leggi_articolo("VITE").valore_scarico, 27);

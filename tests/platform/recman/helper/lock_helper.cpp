@@ -6,7 +6,9 @@
 // milliseconds it took from its begin ("0 37").
 // Otherwise it obeys one line of standard input: "sblocca" unlocks, "chiudi"
 // closes the handle, "conferma" commits the registration (each answers
-// "fatto"); it stays alive until its input ends.
+// "fatto"); it stays alive until its input ends. With "attendi" it says
+// "in attesa", waits for the lock (blocca_con_attesa, 30 s), says "preso"
+// (or "scaduto") and lets it go at once, then waits for its input to end.
 #include <QElapsedTimer>
 #include <cstdio>
 #include <iostream>
@@ -20,10 +22,22 @@ int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) return 2;
   const bool registra = argc == 4 && std::string(argv[3]) == "registra";
   const bool scrivi = argc == 4 && std::string(argv[3]) == "scrivi";
+  const bool attendi = argc == 4 && std::string(argv[3]) == "attendi";
   const QString chiave = QString::fromUtf8(argv[2]);
   vmx::Handle h = 0;
   if (vmx::VmxOpen(QString::fromUtf8(argv[1]), 0, 3, h, QString()) != vmx::OK) return 3;
   std::unique_ptr<vmx::Registrazione> r;
+  std::string riga;
+  if (attendi) {
+    std::cout << "in attesa" << std::endl;
+    const bool preso = vmx::blocca_con_attesa(h, chiave, 30000) == vmx::OK;
+    std::cout << (preso ? "preso" : "scaduto") << std::endl;
+    vmx::VmxUnlock(h, chiave);
+    while (std::getline(std::cin, riga)) {
+    }
+    vmx::chiudi_tutto();
+    return 0;
+  }
   if (scrivi) {
     std::cout << "pronto" << std::endl;
     std::string vai;
@@ -52,7 +66,6 @@ int main(int argc, char** argv) {
     return 4;
   }
   std::cout << "pronto" << std::endl;
-  std::string riga;
   if (std::getline(std::cin, riga)) {
     if (riga == "sblocca") vmx::VmxUnlock(h, chiave);
     if (riga == "chiudi") vmx::VmxClose(h);

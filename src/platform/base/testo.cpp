@@ -1,4 +1,4 @@
-#include "core/base/testo.h"
+#include "platform/base/testo.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/base/testo.h"
+#include "platform/base/testo.h"
 
 namespace tarvo {
 namespace {
