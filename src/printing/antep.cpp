@@ -18,6 +18,7 @@
 #include "core/record/parametri.h"
 #include "platform/print/destinazioni.h"
 #include "platform/print/superficie.h"
+#include "printing/comandi_stampa.h"
 #include "shell/aspetto_finestre.h"
 
 namespace tarvo {
@@ -203,10 +204,12 @@ void ANTEP::collega() {
   });
   connect(&sup_, &stampa::Superficie::pagine_cambiate, this, &ANTEP::pagine_note);
   connect(command1, &QPushButton::clicked, this, [this] {
+    if (!stampante_pronta()) return;  // said; the preview stays as it was
     stampa(nullptr);
     accept();
   });
   connect(Command2, &QPushButton::clicked, this, [this] {
+    if (!stampante_pronta()) return;
     QPrinter printer(QPrinter::HighResolution);
     if (!dialogo_stampante()(printer)) return;  // the preview stays as it was
     stampa(&printer);
@@ -304,6 +307,7 @@ bool concludi_report() {
   stampa::Superficie& s = stampa::superficie_stampa();
   stampa::chiudi_report(s);
   if (s.in_anteprima()) return mostra_anteprima();
+  if (s.errore_stampa()) stampante_pronta();  // says when there was no printer to go to
   return !s.errore_stampa();
 }
 

@@ -153,7 +153,9 @@ bool mostra_anteprima(bool stampabile = true);
 // are already at the printer and no window shows. True when the document
 // really went to the printer (from the preview, or straight without a
 // printer failure), so that a report which stores what it printed stores it
-// only then.
+// only then. A print that failed because no printer is set up says so
+// (stampante_pronta). The preview's two print buttons say it too, and print
+// nothing, when there is no printer.
 bool concludi_report();
 
 }  // namespace tarvo

@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "core/base/interazione.h"
+#include "platform/print/destinazioni.h"
+
 namespace tarvo {
 
 QHBoxLayout* riga_ok_annulla(QWidget* finestra, std::function<void()> ok, const QString& testo_ok) {
@@ -16,6 +19,12 @@ QHBoxLayout* riga_ok_annulla(QWidget* finestra, std::function<void()> ok, const 
   QObject::connect(command1, &QPushButton::clicked, finestra, std::move(ok));
   QObject::connect(annulla, &QPushButton::clicked, finestra, &QWidget::close);
   return riga;
+}
+
+bool stampante_pronta() {
+  if (stampa::stampante_disponibile()) return true;
+  mostra_messaggio(MESSAGGIO_NESSUNA_STAMPANTE, 48, QStringLiteral("Attenzione"));
+  return false;
 }
 
 }  // namespace tarvo

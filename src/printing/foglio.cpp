@@ -522,6 +522,7 @@ void Foglio::nuovo() {
       mostra_messaggio(QStringLiteral("Cancellare il foglio ") + text1->text(), 308, QString()) != RISPOSTA_SI)
     return;
   dati_.pulisci();
+  file_.clear();
   aggiorna();
   text1->clear();
   vista_->setFocus();
@@ -697,6 +698,7 @@ bool Foglio::apri_file(const QString& percorso) {
     return false;
   }
   cartella_file_ = QFileInfo(percorso).absolutePath();
+  file_ = QFileInfo(percorso).absoluteFilePath();
   dati_ = std::move(letto);
   text1->setText(dati_.nome);
   griglia_attiva = 1;
@@ -706,10 +708,15 @@ bool Foglio::apri_file(const QString& percorso) {
   return true;
 }
 
+QString Foglio::nome_proposto() const {
+  if (!file_.isEmpty()) return file_;
+  return QDir(cartella_file_.isEmpty() ? QDir::homePath() : cartella_file_).filePath(nome_file_foglio(text1->text()));
+}
+
 void Foglio::salva() {
-  QString filtro;
-  const QString proposto = QDir(cartella_file_.isEmpty() ? QDir::homePath() : cartella_file_)
-                               .filePath(nome_file_foglio(text1->text()));
+  const QString proposto = nome_proposto();
+  QString filtro = proposto.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? QStringLiteral("Testo CSV (*.csv)")
+                                                                                  : QStringLiteral("Cartella di lavoro (*.xlsx)");
   const QString scelto = QFileDialog::getSaveFileName(
       this, QStringLiteral("Salva"), proposto, QStringLiteral("Cartella di lavoro (*.xlsx);;Testo CSV (*.csv)"),
       &filtro);
@@ -731,6 +738,7 @@ bool Foglio::salva_file(const QString& percorso) {
     return false;
   }
   cartella_file_ = QFileInfo(percorso).absolutePath();
+  file_ = QFileInfo(percorso).absoluteFilePath();
   return true;
 }
 

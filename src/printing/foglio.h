@@ -77,6 +77,9 @@ class Foglio : public QWidget {
   // (.csv or .xlsx) and says when it failed. True when done.
   bool apri_file(const QString& percorso);
   bool salva_file(const QString& percorso);
+  // The file "Salva" proposes: the one the sheet was opened from or last
+  // saved to, else the sheet's name as a workbook in the folder last used.
+  QString nome_proposto() const;
   void applica_font(const QFont& f);
   void applica_colore_sfondo(const QColor& colore);
 
@@ -129,6 +132,7 @@ class Foglio : public QWidget {
   double zoom_ = 100;
   bool in_aggiornamento_ = false;
   QString cartella_file_;
+  QString file_;  // the file the sheet was opened from or last saved to
 };
 
 // The spreadsheet program named in the parameters in force

@@ -23,6 +23,7 @@
 #include "core/record/parametri.h"
 #include "platform/print/superficie.h"
 #include "printing/antep.h"
+#include "printing/comandi_stampa.h"
 #include "printing/tracmod.h"
 #include "shell/centratura.h"
 #include "shell/menu_popup.h"
@@ -786,7 +787,9 @@ void REGMOD2::riempi_campi() { disegna(VarianteDisegno::Riempi); }
 void REGMOD2::mostra_codici() { disegna(VarianteDisegno::Codici); }
 void REGMOD2::Command15_click() { riempi_campi(); }
 void REGMOD2::Command16_click() { mostra_codici(); }
-void REGMOD2::Command17_click() { vs_->stampa_documento(); }
+void REGMOD2::Command17_click() {
+  if (stampante_pronta()) vs_->stampa_documento();
+}
 
 bool REGMOD2::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::KeyPress) {

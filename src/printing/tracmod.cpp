@@ -60,6 +60,7 @@ TRACMOD::TRACMOD(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TRACMOD::command1_click() {
+  if (!stampante_pronta()) return;
   if (documenti::stampa_righello(*superficie_, Text1->text().toInt(), text2->text().toInt())) close();
 }
 
@@ -94,6 +95,7 @@ bool stampa_tracciato_cm(stampa::Superficie& s) {
   indice1 = 0;
   tracciato_righe = 0;
   tracciato_colonne = 0;
+  if (!stampante_pronta()) return false;
   apri_finestra_per_nome(QStringLiteral("REGMOD6"), true);
   if (indice1 == 0) return false;
   documenti::stampa_griglia_cm(s, tracciato_righe, tracciato_colonne);

@@ -51,7 +51,8 @@ class REGMOD6 : public QDialog {
 // The graphic designer's "&Stampa tracciato": clears indice1 and the grid's
 // size, shows REGMOD6 modally (by name, through the window registry) and,
 // when it was confirmed, prints the grid on `s` straight to the printer.
-// False when nothing was printed.
+// False when nothing was printed; with no printer set up it says so
+// (stampante_pronta) and shows nothing else.
 bool stampa_tracciato_cm(stampa::Superficie& s);
 
 }  // namespace tarvo

@@ -129,7 +129,8 @@ bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
 
 // The register's counter locked, and the number still free in the register
 // (the entry being revised does not count), or moved to the next free one on
-// Yes. False, with the lock released, when the user declines.
+// Yes. False, with the lock released, when the user declines or no number of
+// five digits is free after it.
 bool prenota_numero_corrispettivo(DatiCorrispettivo& d, Esito& esito, const QString& chiave_libera) {
   chiave_protocollo = chiave_registro_corrispettivi(d.registro);
   if (!blocca_record(han_pr, chiave_protocollo, ARCH_CO_PR)) return false;
@@ -149,7 +150,18 @@ bool prenota_numero_corrispettivo(DatiCorrispettivo& d, Esito& esito, const QStr
     esito.campo = Campo::NumeroDocumento;
     return false;
   }
-  while (preso(++numero)) {
+  do {
+    ++numero;
+  } while (numero <= 99999 && preso(numero));
+  if (numero > 99999) {
+    // The register and the journal keep five digits: none is left.
+    vmx::VmxUnlock(han_pr, chiave_protocollo);
+    messaggi().beep();
+    mostra_messaggio(
+        QStringLiteral("Non c'è un numero di documento libero dopo 99999: la registrazione non è stata effettuata"), 48,
+        QStringLiteral("Attenzione"));
+    esito.campo = Campo::NumeroDocumento;
+    return false;
   }
   d.numero_documento = numero;
   return true;

@@ -1,9 +1,11 @@
 #include "vat/credito_iva.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
+#include "core/base/valuta.h"
 #include "core/record/contabilita.h"
 #include "core/servizi/contatori.h"
 #include "platform/recman/registrazione.h"
@@ -35,6 +37,8 @@ bool credito_scrivi_slot(int slot, double valore, int16_t pos_lettura, int16_t p
 
 bool registra_saldo_iva(int slot, double valore, int16_t pos_lettura, int16_t pos_scrittura) {
   if (slot < 1 || slot > 13) return false;
+  if (!importo_nei_limiti(valore, LIMITI_OTTO_CIFRE))
+    return esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, 11, pos_scrittura);
   apri_saldi_iva();
   if (stato_archivio != vmx::OK) return false;
   const QString chiave = QStringLiteral("1");

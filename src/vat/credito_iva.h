@@ -16,11 +16,14 @@ namespace tarvo::iva {
 // registration (reported as write, archive 11, `pos_scrittura`); then
 // unlocks and closes "si". Refuses, writing nothing, when the lock is not
 // granted (blocca_record tells the user) or the read fails: the record is
-// never rewritten from a failed read. True when the value was stored.
+// never rewritten from a failed read; and, before opening anything, a value
+// that is not a number within the field's range (LIMITI_OTTO_CIFRE),
+// reported as "IMPORTO NON VALIDO O FUORI DAI LIMITI" (write, archive 11,
+// `pos_scrittura`). True when the value was stored.
 bool registra_saldo_iva(int slot, double valore, int16_t pos_lettura, int16_t pos_scrittura);
 
 // Last year's credit (positive a credit of the firm) into slot 13 (positions
-// 1613 and 1614).
+// 1613 and 1614), refused as above when out of range.
 bool registra_credito_anno_precedente(double credito);
 
 }  // namespace tarvo::iva

@@ -73,6 +73,9 @@ QString avviso_codici_tagliati(const TabellaIva& tabella) {
 
 bool registra_tabella_iva(const TabellaIva& tabella) {
   constexpr int16_t POSIZIONE = 1611;
+  for (const RecCodiceIva& r : tabella)
+    if (!importo_nei_limiti(r.aliquota, LIMITI_ALIQUOTA_IVA))
+      return esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, 9, POSIZIONE);
   vmx::Registrazione t{han_civa};
   esito_archivio(t.stato(), OP_REGISTRAZIONE, 9, POSIZIONE);
   if (stato_archivio != vmx::OK) return false;

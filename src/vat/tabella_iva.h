@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/base/valuta.h"
 #include "core/record/contabilita.h"
 
 namespace tarvo::iva {
@@ -49,7 +50,14 @@ QString avviso_codici_tagliati(const TabellaIva& tabella);
 // descrizione) under their keys in add-or-replace mode, in one registration
 // on archive 9. A failed write is reported (write, archive 9, position
 // 1611) and the registration rolled back: either all 25 slots are stored or
-// none. True when committed; stato_archivio holds the last status.
+// none. A rate that is not a number within LIMITI_ALIQUOTA_IVA refuses the
+// whole table before anything is written, reported the same way as "IMPORTO
+// NON VALIDO O FUORI DAI LIMITI". True when committed; stato_archivio holds
+// the last status.
 bool registra_tabella_iva(const TabellaIva& tabella);
+
+// The range of a VAT rate as the table keeps it (the table window's field),
+// ends included.
+constexpr LimitiImporto LIMITI_ALIQUOTA_IVA{0.0, 99.0};
 
 }  // namespace tarvo::iva

@@ -97,6 +97,16 @@ EsitoArticolo fallito(vmx::Status st, int16_t operazione, int16_t posizione) {
   return EsitoArticolo::Fallito;
 }
 
+// The figures of `d` within the archive's ranges (price lists; for a new
+// article also the initial stock, its value and the minimum stock).
+bool figure_articolo_valide(const DatiArticolo& d, bool nuovo) {
+  for (size_t i = 1; i < d.listino.size(); ++i)
+    if (!importo_nei_limiti(d.listino[i], LIMITI_PREZZO_LISTINO)) return false;
+  return !nuovo || (importo_nei_limiti(d.esistenza_iniziale, LIMITI_QUANTITA_ARTICOLO) &&
+                    importo_nei_limiti(d.valore_iniziale, LIMITI_QUANTITA_ARTICOLO) &&
+                    importo_nei_limiti(d.scorta_minima, LIMITI_QUANTITA_ARTICOLO));
+}
+
 EsitoArticolo avviso_immagine() {
   avvisa(QStringLiteral("L'immagine deve essere un file della cartella ImmaginiArticoli"));
   return EsitoArticolo::ImmagineNonValida;
@@ -162,6 +172,7 @@ EsitoArticolo registra_articolo(const DatiArticolo& d) {
     return EsitoArticolo::IvaMancante;
   }
   if (!immagine_valida(d.immagine)) return avviso_immagine();
+  if (!figure_articolo_valide(d, true)) return fallito(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, POS_INSERIMENTO);
   if (esiste(0, codice)) {
     avvisa(QStringLiteral("Articolo già registrato"));
     return EsitoArticolo::Esistente;
@@ -207,6 +218,7 @@ EsitoArticolo salva_articolo(const DatiArticolo& d) {
     return EsitoArticolo::IvaMancante;
   }
   if (!immagine_valida(d.immagine)) return avviso_immagine();
+  if (!figure_articolo_valide(d, false)) return fallito(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, POS_RISCRITTURA);
   vmx::Registrazione reg{han_ma};
   if (reg.stato() != vmx::OK) return fallito(reg.stato(), OP_REGISTRAZIONE, POS_RISCRITTURA);
   BloccoArticolo blocco(codice);

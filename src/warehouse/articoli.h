@@ -72,8 +72,12 @@ EsitoArticolo controlla_codice_nuovo(const QString& codice);
 // Refuses with its message, writing nothing, checking in this order: an
 // empty code (beep only), "*" or "**", a bar code or a supplier code another
 // article carries, an empty VAT code ("Non è stato inserito il codice iva"),
-// a picture name that is not a bare file name, a code already registered
-// ("Articolo già registrato"). The checks of the codes and
+// a picture name that is not a bare file name, a figure that is not a
+// number within the archive's range (LIMITI_PREZZO_LISTINO for the lists,
+// LIMITI_QUANTITA_ARTICOLO for the initial stock, its value and the minimum
+// stock; reported as "IMPORTO NON VALIDO O FUORI DAI LIMITI", operation 4,
+// archive 14, position 1164), a code already registered ("Articolo già
+// registrato"). The checks of the codes and
 // the insert run in one registration, so another station cannot slip the
 // same code in between. A failed insert is reported (operation 4, archive
 // 14, position 1164).
@@ -85,7 +89,9 @@ bool leggi_articolo(const QString& codice);
 
 // Saves the change of the loaded article `d.codice`: bar and supplier codes
 // another article carries are refused, an empty VAT code gives "Non è stato
-// inserita il codice iva"; then, in one registration, the article is locked
+// inserita il codice iva", a price list that is not a number within
+// LIMITI_PREZZO_LISTINO is reported as "IMPORTO NON VALIDO O FUORI DAI
+// LIMITI" (position 1169); then, in one registration, the article is locked
 // and read again and only its own data (codes, descriptions, flag, unit, VAT
 // code, category, free fields, picture, price lists) are replaced: the
 // totals stay as the archive holds them. An article deleted meanwhile gives

@@ -46,6 +46,12 @@ QString valore_iniziale_presente() { return formatta(ma_lettura.valore_iniziale,
 EsitoValore registra_valore_articolo(ValoreArticolo tipo, const QString& codice, double valore,
                                      double valore_iniziale) {
   if (codice.isEmpty()) return EsitoValore::CodiceVuoto;
+  const bool nei_limiti = tipo == ValoreArticolo::PrezzoAcquisto
+                              ? importo_nei_limiti(valore, LIMITI_PREZZO_ACQUISTO)
+                              : importo_nei_limiti(valore, LIMITI_QUANTITA_ARTICOLO) &&
+                                    (tipo != ValoreArticolo::EsistenzaIniziale ||
+                                     importo_nei_limiti(valore_iniziale, LIMITI_QUANTITA_ARTICOLO));
+  if (!nei_limiti) return fallito_valore(vmx::IMPORTO_ERRATO);
   ArchivioAperto archivio(han_ma, apri_magazzino, chiudi_magazzino);
   if (!archivio.aperto()) return EsitoValore::Fallito;  // the open was reported
   vmx::Registrazione reg{han_ma};

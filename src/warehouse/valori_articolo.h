@@ -22,7 +22,11 @@ enum class EsitoValore { Registrato, CodiceVuoto, NonTrovato, Fallito };
 // meanwhile stays) and only the field(s) of `tipo` change; the initial stock
 // also recomputes stock and availability. An article that is no longer
 // there is neither created nor changed (NonTrovato, with a message); a
-// failed rewrite is reported (operation 4, archive 14, position 1821).
+// failed rewrite is reported (operation 4, archive 14, position 1821). A
+// value that is not a number within the archive's range (the purchase price
+// LIMITI_PREZZO_ACQUISTO, the others LIMITI_QUANTITA_ARTICOLO) is refused
+// before anything is opened, reported the same way as "IMPORTO NON VALIDO O
+// FUORI DAI LIMITI" (Fallito).
 EsitoValore registra_valore_articolo(ValoreArticolo tipo, const QString& codice, double valore,
                                      double valore_iniziale = 0);
 

@@ -15,6 +15,8 @@
 #include "platform/print/destinazioni.h"
 #include "platform/print/superficie.h"
 #include "printing/antep.h"
+#include "printing/comandi_stampa.h"
+#include "support/scripted.h"
 
 namespace tarvo {
 namespace {
@@ -242,6 +244,27 @@ TEST_F(AnteprimaTest, BottoniDiStampa) {
     w.command3->click();
     EXPECT_EQ(w.result(), QDialog::Rejected);
     EXPECT_EQ(stampante.registro.pagine.size(), 6u);
+  }
+  {
+    // No printer set up: each print button says so, prints nothing and the
+    // preview stays.
+    test::MessaggiScriptati msg;
+    stampa::imposta_fabbrica_stampante([](QPrinter*) { return std::unique_ptr<Destinazione>(); });
+    bool dialogo = false;
+    ANTEP::dialogo_stampante() = [&dialogo](QPrinter&) { return dialogo = true; };
+    ANTEP w(sup);
+    w.show();
+    for (QPushButton* b : {w.command1, w.Command2}) {
+      msg.mostrati.clear();
+      b->click();
+      EXPECT_TRUE(w.isVisible());
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati[0].testo, MESSAGGIO_NESSUNA_STAMPANTE);
+    }
+    EXPECT_FALSE(dialogo);
+    EXPECT_FALSE(w.stampato());
+    EXPECT_EQ(stampante.registro.pagine.size(), 6u);
+    stampante.installa();
   }
 }
 

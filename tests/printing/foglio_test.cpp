@@ -498,6 +498,8 @@ TEST_F(FoglioTest, ApriESalvaConLeDomandeEIMessaggi) {
   EXPECT_EQ(d.testo_formula(4, 1), QLatin1String("SUM(A2:A3)"));
   EXPECT_EQ(f.text1->text(), QLatin1String("Conti annuali"));
   EXPECT_EQ(f.foglio_modificato, 1);  // the close question still comes
+  // "Salva" proposes the file the sheet came from, not one named after it.
+  EXPECT_EQ(f.nome_proposto(), QFileInfo(xlsx).absoluteFilePath());
 
   // An oversized or unreadable file is said and the sheet stays.
   messaggi.mostrati.clear();
@@ -516,6 +518,7 @@ TEST_F(FoglioTest, ApriESalvaConLeDomandeEIMessaggi) {
   ASSERT_TRUE(f.apri_file(dir.filePath(QStringLiteral("conti.csv"))));
   EXPECT_EQ(f.text1->text(), QLatin1String("conti"));
   EXPECT_DOUBLE_EQ(d.valore(4, 1), 20);
+  EXPECT_EQ(f.nome_proposto(), QFileInfo(dir.filePath(QStringLiteral("conti.csv"))).absoluteFilePath());
 
   // A save that fails is said.
   messaggi.mostrati.clear();

@@ -15,6 +15,7 @@
 
 #include "platform/print/destinazioni.h"
 #include "platform/print/superficie.h"
+#include "printing/comandi_stampa.h"
 #include "printing/documenti/ambiente_stampa.h"
 #include "support/pdf.h"
 
@@ -281,6 +282,38 @@ TEST_F(FinestraRegmod2, TheAnteprimaTabDrawsWithPlaceholders) {
   for (const auto& s : stampa::passi_pagina(w->anteprima().documento().pagine.front(), appoggio))
     if (s.tipo == stampa::TipoPasso::Testo) testi << s.testo;
   EXPECT_EQ(testi, QStringList{QString(40, QLatin1Char('*'))});
+}
+
+// "S&tampa" with no printer set up says so and prints nothing; with a
+// printer the drawing goes to it.
+TEST_F(FinestraRegmod2, PrintWithoutAPrinterIsSaid) {
+  codice(w->Combo100, "[001]");
+  w->text3->setText(QStringLiteral("8"));
+  w->Command5->click();
+  w->TabPro1->setCurrentIndex(2);
+  stampa::RegistroPagine registro;
+  bool c_e = false;
+  stampa::imposta_fabbrica_stampante([&](QPrinter*) -> std::unique_ptr<stampa::Destinazione> {
+    if (!c_e) return nullptr;
+    struct Inoltro : stampa::Destinazione {
+      explicit Inoltro(stampa::RegistroPagine& r) : r(r) {}
+      bool inizio(const stampa::Documento& d) override { return r.inizio(d); }
+      bool pagina(const stampa::Documento& d, const stampa::Pagina& p) override { return r.pagina(d, p); }
+      bool fine() override { return r.fine(); }
+      stampa::RegistroPagine& r;
+    };
+    return std::make_unique<Inoltro>(registro);
+  });
+  msg.mostrati.clear();
+  w->Command17_click();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, MESSAGGIO_NESSUNA_STAMPANTE);
+  EXPECT_EQ(registro.lavori_iniziati, 0);
+  c_e = true;
+  w->Command17_click();
+  EXPECT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(registro.lavori_finiti, 1);
+  stampa::imposta_fabbrica_stampante({});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/base/globali.h"
 #include "platform/print/superficie.h"
+#include "printing/comandi_stampa.h"
 #include "printing/documenti/tracciati.h"
 #include "printing/tracmod.h"
 #include "shell/apertura_finestre.h"
@@ -66,6 +67,29 @@ TEST_F(FinestreTracciato, TheRulerWindowPrintsItsLinesAndCloses) {
   EXPECT_EQ(stampante.registro.lavori_finiti, 1);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(tracmod.isNull()) << "closed once printed";
+}
+
+// With no printer set up the ruler sheets say so and print nothing; the
+// window stays for another try.
+TEST_F(FinestreTracciato, NoPrinterIsSaid) {
+  MessaggiScriptati msg;
+  stampa::imposta_fabbrica_stampante([](QPrinter*) { return std::unique_ptr<stampa::Destinazione>(); });
+  tracmod = new TRACMOD;
+  tracmod->show();
+  tracmod->Text1->setText(QStringLiteral("1"));
+  tracmod->text2->setText(QStringLiteral("20"));
+  tracmod->findChild<QPushButton*>(QStringLiteral("command1"))->click();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, MESSAGGIO_NESSUNA_STAMPANTE);
+  EXPECT_TRUE(tracmod->isVisible());
+  // The grid of the graphic designer: no dialog, nothing printed.
+  bool chiesto = false;
+  imposta_apertura_per_nome([&chiesto](const QString&, bool) { return chiesto = true; });
+  stampa::Superficie s;
+  EXPECT_FALSE(stampa_tracciato_cm(s));
+  EXPECT_FALSE(chiesto);
+  EXPECT_EQ(msg.mostrati.size(), 2u);
+  EXPECT_EQ(stampante.registro.lavori_iniziati, 0);
 }
 
 TEST_F(FinestreTracciato, TheGridDialogHandsBackWholeCentimetresAndTheGridPrints) {

@@ -253,6 +253,29 @@ TEST_F(Corrispettivo, ANumberTakenMeanwhileIsAskedAboutUnderTheLock) {
   EXPECT_EQ(contatore(QStringLiteral("co1")), 7);
 }
 
+// Past 99999 there is no number of five digits: the Yes is refused with a
+// message, nothing written and the counter let go.
+TEST_F(Corrispettivo, NoNumberPast99999) {
+  RecIvaCorrispettivi r;
+  r.registro_numero = QStringLiteral("199999");
+  apri_iva_corrisp();
+  metti(han_ic, QStringLiteral(" 99"), r);
+  chiudi_iva_corrisp();
+  MessaggiConBlocco domande;
+  domande.rispondi(RISPOSTA_SI);
+  DatiCorrispettivo d = corrispettivo_semplice();
+  d.numero_documento = 99999;
+  const Esito e = corrispettivi::registra_corrispettivo(d, Modo::Nuovo);
+  EXPECT_FALSE(e.registrata);
+  EXPECT_EQ(e.campo, Campo::NumeroDocumento);
+  EXPECT_EQ(d.numero_documento, 99999);
+  ASSERT_FALSE(domande.mostrati.empty());
+  EXPECT_EQ(domande.mostrati.back().testo,
+            QStringLiteral("Non c'è un numero di documento libero dopo 99999: la registrazione non è stata effettuata"));
+  EXPECT_TRUE(chiavi(8).isEmpty());
+  EXPECT_TRUE(libero(QStringLiteral("co1")));
+}
+
 // The register's counter is raised to the number used only when that is
 // above the counter as it stands under the lock, which another station may
 // have raised since the number was proposed.

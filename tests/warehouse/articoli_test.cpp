@@ -4,6 +4,10 @@
 #include "core/archivi/segnalazioni.h"
 #include "magazzino_prova.h"
 #include "warehouse/articoli.h"
+#include "warehouse/valori_articolo.h"
+
+#include <functional>
+#include <limits>
 
 namespace tarvo::test {
 namespace {
@@ -129,6 +133,60 @@ TEST_F(Articoli, RegistrationRefusals) {
   vmx::guasto_simulato("VmxPut", "ma", vmx::DISCO);
   EXPECT_EQ(registra_articolo(dati("N2")), EsitoArticolo::Fallito);
   EXPECT_EQ(articoli(), (QStringList{"B1", "ESISTE"}));
+}
+
+// The article services refuse a figure that is not a number or lies outside
+// the archive's range, whoever calls them: reported, nothing written.
+TEST_F(Articoli, FiguresOutsideTheArchiveRangeAreRefused) {
+  articolo("VT");
+  const RecArticolo prima = leggi_articolo("VT");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  auto nuovo = [](auto f) {
+    DatiArticolo d = dati("NUOVO");
+    f(d);
+    return registra_articolo(d) == EsitoArticolo::Registrato;
+  };
+  auto variato = [](auto f) {
+    DatiArticolo d = dati("VT");
+    f(d);
+    return salva_articolo(d) == EsitoArticolo::Registrato;
+  };
+  auto valore = [](ValoreArticolo t, double v, double iniziale = 0) {
+    return registra_valore_articolo(t, "VT", v, iniziale) == EsitoValore::Registrato;
+  };
+  struct Caso {
+    const char* nome;
+    std::function<bool()> chiamata;
+    bool accettata;
+  };
+  const Caso casi[] = {
+      {"listino NaN", [&] { return nuovo([&](DatiArticolo& d) { d.listino[7] = nan; }); }, false},
+      {"listino negativo", [&] { return nuovo([](DatiArticolo& d) { d.listino[1] = -0.01; }); }, false},
+      {"listino oltre", [&] { return nuovo([](DatiArticolo& d) { d.listino[50] = 1000000000; }); }, false},
+      {"esistenza infinita", [&] { return nuovo([&](DatiArticolo& d) { d.esistenza_iniziale = inf; }); }, false},
+      {"valore iniziale oltre", [&] { return nuovo([](DatiArticolo& d) { d.valore_iniziale = -1e9 - 1; }); }, false},
+      {"scorta NaN", [&] { return nuovo([&](DatiArticolo& d) { d.scorta_minima = nan; }); }, false},
+      {"variazione listino infinito", [&] { return variato([&](DatiArticolo& d) { d.listino[2] = inf; }); }, false},
+      {"variazione listino oltre", [&] { return variato([](DatiArticolo& d) { d.listino[2] = 1e12; }); }, false},
+      {"esistenza NaN", [&] { return valore(ValoreArticolo::EsistenzaIniziale, nan); }, false},
+      {"valore dell'esistenza oltre", [&] { return valore(ValoreArticolo::EsistenzaIniziale, 1, 1e10); }, false},
+      {"scorta oltre", [&] { return valore(ValoreArticolo::ScortaMinima, 1e10); }, false},
+      {"prezzo negativo", [&] { return valore(ValoreArticolo::PrezzoAcquisto, -1); }, false},
+      {"prezzo oltre", [&] { return valore(ValoreArticolo::PrezzoAcquisto, 10000000); }, false},
+      {"prezzo al limite", [&] { return valore(ValoreArticolo::PrezzoAcquisto, 9999999.99999); }, true},
+      {"listino al limite", [&] { return nuovo([](DatiArticolo& d) { d.listino[50] = 999999999; }); }, true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    EXPECT_EQ(c.chiamata(), c.accettata);
+    if (c.accettata) continue;
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.front().testo, "IMPORTO NON VALIDO O FUORI DAI LIMITI");
+    EXPECT_TRUE(leggi_articolo("NUOVO").codice.isEmpty());
+    EXPECT_EQ(codifica(leggi_articolo("VT")), codifica(prima));
+  }
 }
 
 TEST_F(Articoli, ChangeKeepsTheTotalsAndOwnCodes) {

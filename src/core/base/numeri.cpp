@@ -31,7 +31,7 @@ bool partita_iva_valida(const QString& partita_iva) {
   if (partita_iva.size() != 11 || partita_iva == QLatin1String("00000000000")) return false;
   auto cifra = [&](int posizione) {  // 1-based
     const QChar c = partita_iva.at(posizione - 1);
-    return e_cifra(c) ? c.unicode() - '0' : 0;
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : 0;
   };
   int s1 = 0, s2 = 0;
   for (int p = 1; p <= 9; p += 2) s1 += cifra(p);

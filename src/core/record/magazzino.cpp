@@ -141,6 +141,27 @@ bool ricalcola_esistenza(RecArticolo& a) {
   return true;
 }
 
+namespace {
+
+// Value / quantity in the currency type, to four decimals, halves away from
+// zero; the invalid value when either is not a number of the type, the
+// quantity is 0 there or the price does not fit.
+Valuta prezzo_unitario(double valore, double quantita) {
+  const Valuta v = Valuta::da_double(valore), q = Valuta::da_double(quantita);
+  if (!v.valida() || !q.valida() || q.unita() == 0) return Valuta::non_valida();
+  const __int128 numeratore = static_cast<__int128>(v.unita()) * 10000;
+  const __int128 divisore = q.unita();
+  __int128 quoziente = numeratore / divisore;
+  const __int128 resto = numeratore % divisore;
+  const __int128 doppio = (resto < 0 ? -resto : resto) * 2;
+  if (doppio >= (divisore < 0 ? -divisore : divisore)) quoziente += (numeratore < 0) != (divisore < 0) ? -1 : 1;
+  if (quoziente <= std::numeric_limits<int64_t>::min() || quoziente > std::numeric_limits<int64_t>::max())
+    return Valuta::non_valida();
+  return Valuta::da_unita(static_cast<int64_t>(quoziente));
+}
+
+}  // namespace
+
 bool applica_movimento(RecArticolo& a, const QString& causale, const QString& data, double quantita,
                        double valore, int segno) {
   const double q = quantita * segno, v = valore * segno;
@@ -151,7 +172,11 @@ bool applica_movimento(RecArticolo& a, const QString& causale, const QString& da
     totale_q = &n.carico;
     totale_v = &n.valore_carico;
     if (segno > 0) {
-      if (quantita > 0) n.ultimo_prezzo_acquisto = valore / quantita;
+      if (quantita > 0) {
+        const Valuta prezzo = prezzo_unitario(valore, quantita);
+        if (!prezzo.valida()) return false;
+        n.ultimo_prezzo_acquisto = prezzo.a_double();
+      }
       if (data > n.data_ultimo_acquisto) n.data_ultimo_acquisto = data;
     }
   } else if (causale == QLatin1String("sc")) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/base/valuta.h"
 #include "core/record/campi.h"
 
 namespace tarvo {
@@ -95,6 +96,14 @@ struct RecOffertaVendita : Record {
   const FormatoArchivio& formato() const override;
 };
 
+// The ranges of an article's own figures as the archive keeps them (those of
+// the article windows' fields), ends included: the prices of the lists, the
+// last purchase price, and the quantities and values set by hand (initial
+// stock and its value, minimum stock).
+constexpr LimitiImporto LIMITI_PREZZO_LISTINO{0.0, 999999999.0};
+constexpr LimitiImporto LIMITI_PREZZO_ACQUISTO{0.0, 9999999.99999};
+constexpr LimitiImporto LIMITI_QUANTITA_ARTICOLO{-999999999.0, 999999999.0};
+
 extern RecArticolo ma_lettura, ma_scrittura;
 extern RecMovMagazzino mm_lettura, mm_scrittura;
 extern RecOffertaVendita fx_lettura, fx_scrittura;
@@ -123,11 +132,13 @@ bool somma_progressivo(double& totale, double delta);
 // running totals of an article ("ca" loads, "sc" and "sg" unloads, "rc"
 // returns from customers, "rf" returns to suppliers), then recomputes stock
 // and availability. A load of a quantity above 0 sets the last purchase
-// price (value / quantity, not rounded); a load moves the date of the last
+// price (value / quantity computed in the currency type, four decimals,
+// halves away from zero); a load moves the date of the last
 // purchase, a sale ("sc") the date of the last sale, forward only, compared
 // as "yyyymmdd". A cancellation never moves price or dates back. Returns
-// false, changing nothing, for an unknown movement type or a total that
-// would leave the range of the currency type.
+// false, changing nothing, for an unknown movement type, a total that would
+// leave the range of the currency type, or a load whose price would not fit
+// it (a quantity that is 0 to four decimals, or too small for the value).
 bool applica_movimento(RecArticolo& a, const QString& causale, const QString& data, double quantita,
                        double valore, int segno = 1);
 

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRawFont>
 #include <algorithm>
 #include <array>
@@ -398,6 +399,11 @@ void imposta_fabbrica_stampante(FabbricaStampante f) { fabbrica() = std::move(f)
 std::unique_ptr<Destinazione> apri_stampante(QPrinter* scelta) {
   if (fabbrica()) return fabbrica()(scelta);
   return destinazione_stampante(scelta);
+}
+
+bool stampante_disponibile() {
+  if (fabbrica()) return fabbrica()(nullptr) != nullptr;
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 }  // namespace tarvo::stampa

@@ -109,4 +109,9 @@ using FabbricaStampante = std::function<std::unique_ptr<Destinazione>(QPrinter* 
 void imposta_fabbrica_stampante(FabbricaStampante f);
 std::unique_ptr<Destinazione> apri_stampante(QPrinter* scelta = nullptr);
 
+// True when a document can go to a printer: the system knows at least one
+// (QPrinterInfo), or the factory installed gives a destination (a factory
+// that gives none stands for a desk with no printer set up).
+bool stampante_disponibile();
+
 }  // namespace tarvo::stampa

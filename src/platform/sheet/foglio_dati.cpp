@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/base/numeri.h"
 
@@ -78,7 +79,7 @@ QString lettere_colonna(int colonna) {
 QString riferimento_cella(int riga, int colonna) { return lettere_colonna(colonna) + QString::number(riga); }
 
 std::optional<std::vector<AreaFoglio>> aree_somma(const QString& formula) {
-  static const QRegularExpression re(QStringLiteral("^\\s*=?\\s*SUM\\s*\\((.*)\\)\\s*$"),
+  static const QRegularExpression re(QStringLiteral("^\\s*=?\\s*(?:SUM|SOMMA)\\s*\\((.*)\\)\\s*$"),
                                      QRegularExpression::CaseInsensitiveOption);
   const auto m = re.match(formula);
   if (!m.hasMatch()) return std::nullopt;
@@ -97,6 +98,7 @@ std::optional<std::vector<AreaFoglio>> aree_somma(const QString& formula) {
 }
 
 void FoglioDati::testo(int riga, int colonna, const QString& t) {
+  cambiato();
   if (!dati_nel_foglio(riga, colonna)) return;
   auto& c = celle_[{riga, colonna}];
   contenuto_vuoto(c);
@@ -105,6 +107,7 @@ void FoglioDati::testo(int riga, int colonna, const QString& t) {
 }
 
 void FoglioDati::numero(int riga, int colonna, double valore) {
+  cambiato();
   if (!dati_nel_foglio(riga, colonna)) return;
   auto& c = celle_[{riga, colonna}];
   contenuto_vuoto(c);
@@ -113,6 +116,7 @@ void FoglioDati::numero(int riga, int colonna, double valore) {
 }
 
 bool FoglioDati::formula(int riga, int colonna, const QString& f) {
+  cambiato();
   if (!dati_nel_foglio(riga, colonna)) return false;
   auto aree = aree_somma(f);
   if (!aree) return false;
@@ -124,11 +128,13 @@ bool FoglioDati::formula(int riga, int colonna, const QString& f) {
 }
 
 void FoglioDati::svuota(int riga, int colonna) {
+  cambiato();
   auto it = celle_.find({riga, colonna});
   if (it != celle_.end()) contenuto_vuoto(it->second);
 }
 
 void FoglioDati::metti_cella(int riga, int colonna, const CellaFoglio& c) {
+  cambiato();
   if (dati_nel_foglio(riga, colonna)) celle_[{riga, colonna}] = c;
 }
 
@@ -138,32 +144,26 @@ QString FoglioDati::testo(int riga, int colonna) const {
   switch (c->tipo) {
     case CellaFoglio::Tipo::Testo: return c->testo;
     case CellaFoglio::Tipo::Numero: return testo_numero_foglio(c->numero, c->formato);
-    case CellaFoglio::Tipo::Formula:
+    case CellaFoglio::Tipo::Formula: {
       if (c->somma.empty()) return QStringLiteral("#RIF!");
-      return testo_numero_foglio(valore(riga, colonna), c->formato);
+      const Calcolo v = calcola(riga, colonna);
+      return v.errore ? QStringLiteral("#VALORE!") : testo_numero_foglio(v.valore, c->formato);
+    }
     case CellaFoglio::Tipo::Vuota: break;
   }
   return {};
 }
 
-double FoglioDati::valore(int riga, int colonna) const {
-  std::vector<std::pair<int, int>> in_corso;
-  return valore(riga, colonna, in_corso);
-}
+double FoglioDati::valore(int riga, int colonna) const { return calcola(riga, colonna).valore; }
 
-double FoglioDati::valore(int riga, int colonna, std::vector<std::pair<int, int>>& in_corso) const {
-  const CellaFoglio* c = cella(riga, colonna);
-  if (!c) return 0;
-  if (c->tipo == CellaFoglio::Tipo::Numero) return c->numero;
-  if (c->tipo != CellaFoglio::Tipo::Formula) return 0;
-  const std::pair<int, int> questa{riga, colonna};
-  if (std::find(in_corso.begin(), in_corso.end(), questa) != in_corso.end()) return 0;
-  in_corso.push_back(questa);
-  double totale = 0;
-  for (const AreaFoglio& a : c->somma) {
+bool FoglioDati::errore(int riga, int colonna) const { return calcola(riga, colonna).errore; }
+
+template <class F>
+void FoglioDati::per_celle_somma(const CellaFoglio& c, F&& f) const {
+  for (const AreaFoglio& a : c.somma) {
     // Only the cells that exist in the range's rows are visited.
-    for (auto it = celle_.lower_bound({a.riga1, a.colonna1});
-         it != celle_.end() && it->first.first <= a.riga2; ++it) {
+    for (auto it = celle_.lower_bound({a.riga1, a.colonna1}); it != celle_.end() && it->first.first <= a.riga2;
+         ++it) {
       const auto [r, k] = it->first;
       if (k < a.colonna1) continue;
       if (k > a.colonna2) {
@@ -172,11 +172,73 @@ double FoglioDati::valore(int riga, int colonna, std::vector<std::pair<int, int>
         --it;
         continue;
       }
-      totale += valore(r, k, in_corso);
+      f(it->first, it->second);
     }
   }
-  in_corso.pop_back();
-  return totale;
+}
+
+FoglioDati::Calcolo FoglioDati::calcola(int riga, int colonna) const {
+  const CellaFoglio* c = cella(riga, colonna);
+  if (!c) return {};
+  if (c->tipo == CellaFoglio::Tipo::Numero) return {c->numero, false};
+  if (c->tipo != CellaFoglio::Tipo::Formula) return {};
+  if (auto it = calcolati_.find({riga, colonna}); it != calcolati_.end()) return it->second;
+  // A walk with a stack of its own, not a recursion, so that no chain of
+  // sums is too long for the program's stack: a sum is first opened (its
+  // formula cells not yet computed go on the stack), then closed once they
+  // are, adding up. A formula cell met again while it is open lies on a
+  // cycle; a stack past profondita_massima_foglio is a chain that is not
+  // followed. Both give the error value, which every sum reaching it takes.
+  // Each formula cell is computed once until the sheet changes (calcolati_).
+  struct Passo {
+    std::pair<int, int> pos;
+    const CellaFoglio* cella;
+    bool aperto;
+  };
+  std::vector<Passo> pila{{{riga, colonna}, c, false}};
+  std::set<std::pair<int, int>> aperti;
+  bool troppo_profonda = false;
+  while (!pila.empty()) {
+    Passo& p = pila.back();
+    if (calcolati_.count(p.pos)) {
+      pila.pop_back();
+      continue;
+    }
+    if (!p.aperto) {
+      p.aperto = true;
+      aperti.insert(p.pos);
+      const Passo questo = p;  // the stack may move as it grows
+      per_celle_somma(*questo.cella, [&](const std::pair<int, int>& pos, const CellaFoglio& k) {
+        if (k.tipo != CellaFoglio::Tipo::Formula || calcolati_.count(pos) || aperti.count(pos)) return;
+        if (pila.size() >= profondita_massima_foglio) {
+          troppo_profonda = true;
+          return;
+        }
+        pila.push_back({pos, &k, false});
+      });
+      if (troppo_profonda) break;
+      continue;
+    }
+    Calcolo risultato;
+    per_celle_somma(*p.cella, [&](const std::pair<int, int>& pos, const CellaFoglio& k) {
+      if (k.tipo == CellaFoglio::Tipo::Numero) {
+        risultato.valore += k.numero;
+      } else if (k.tipo == CellaFoglio::Tipo::Formula) {
+        const auto it = calcolati_.find(pos);
+        if (it == calcolati_.end()) risultato.errore = true;  // still open: a cycle
+        else if (it->second.errore) risultato.errore = true;
+        else risultato.valore += it->second.valore;
+      }
+    });
+    if (risultato.errore) risultato.valore = 0;
+    calcolati_[p.pos] = risultato;
+    aperti.erase(p.pos);
+    pila.pop_back();
+  }
+  // A chain not followed gives the error to the cell asked for; the sums it
+  // passed through are computed when they are asked for themselves.
+  if (troppo_profonda) return calcolati_[{riga, colonna}] = Calcolo{0, true};
+  return calcolati_[{riga, colonna}];
 }
 
 QString FoglioDati::testo_formula(int riga, int colonna) const {
@@ -206,6 +268,7 @@ void FoglioDati::cella_attiva(int riga, int colonna) {
 
 template <class F>
 void FoglioDati::per_selezione(F&& f) {
+  cambiato();
   for (int r = selezione_.riga1; r <= selezione_.riga2; ++r)
     for (int c = selezione_.colonna1; c <= selezione_.colonna2; ++c) f(celle_[{r, c}], r, c);
 }
@@ -358,6 +421,7 @@ void dati_sposta_misure(std::map<int, double>& misure, const DatiSpostamento& s)
 }  // namespace
 
 bool FoglioDati::sposta(SpostamentoFoglio tipo, bool inserimento) {
+  cambiato();
   const AreaFoglio s = selezione_;
   const bool righe = tipo == SpostamentoFoglio::Righe || tipo == SpostamentoFoglio::Basso;
   const bool intere = tipo == SpostamentoFoglio::Righe || tipo == SpostamentoFoglio::Colonne;
@@ -394,6 +458,7 @@ bool FoglioDati::sposta(SpostamentoFoglio tipo, bool inserimento) {
 }
 
 bool FoglioDati::ordina(int riga1, int colonna1, int riga2, int colonna2, bool per_righe, int chiave) {
+  cambiato();
   const int r1 = std::max(1, std::min(riga1, riga2)), r2 = std::min(RIGHE_FOGLIO, std::max(riga1, riga2));
   const int c1 = std::max(1, std::min(colonna1, colonna2)), c2 = std::min(COLONNE_FOGLIO, std::max(colonna1, colonna2));
   if (chiave == 0 || chiave < -RIGHE_FOGLIO || chiave > RIGHE_FOGLIO || r1 > r2 || c1 > c2) return false;
@@ -437,6 +502,7 @@ bool FoglioDati::ordina(int riga1, int colonna1, int riga2, int colonna2, bool p
       if (it == prese.end()) continue;
       celle_[per_righe ? std::make_pair(a, p) : std::make_pair(p, a)] = std::move(it->second);
     }
+  cambiato();  // the values read for the order belong to the cells' old places
   return true;
 }
 
@@ -454,6 +520,7 @@ int FoglioDati::ultima_colonna() const {
 }
 
 void FoglioDati::pulisci() {
+  cambiato();
   celle_.clear();
   larghezze_.clear();
   altezze_.clear();

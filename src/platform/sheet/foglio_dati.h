@@ -69,16 +69,21 @@ class FoglioDati {
   // (nothing written).
   void testo(int riga, int colonna, const QString& testo);
   void numero(int riga, int colonna, double valore);
-  // A sum formula ("SUM(B2:B9)", "=sum(A1;C3:C4)"): false, and nothing
-  // written, for any other formula.
+  // A sum formula ("SUM(B2:B9)", "=sum(A1;C3:C4)", or by its Italian name
+  // "=SOMMA(B2:B9)"): false, and nothing written, for any other formula.
   bool formula(int riga, int colonna, const QString& formula);
   void svuota(int riga, int colonna);
   // The text of a cell as shown: a number or a sum in its format.
   QString testo(int riga, int colonna) const;
   const CellaFoglio* cella(int riga, int colonna) const;
-  // The number a cell holds or computes (0 for texts and empty cells); a sum
-  // that reaches back to its own cell counts that cell as 0.
+  // The number a cell holds or computes (0 for texts, empty cells and an
+  // error). A sum is computed once until the sheet changes; a sum that
+  // reaches back to its own cell (a cycle), or down a chain of sums longer
+  // than profondita_massima_foglio, is an error, and so is every sum that
+  // adds an error: it shows "#VALORE!".
   double valore(int riga, int colonna) const;
+  // True when the cell's sum is an error, as said above.
+  bool errore(int riga, int colonna) const;
   // The formula of a cell as written in a workbook ("SUM(B2:B9)"), empty
   // when the cell holds none.
   QString testo_formula(int riga, int colonna) const;
@@ -150,17 +155,29 @@ class FoglioDati {
   void metti_cella(int riga, int colonna, const CellaFoglio& cella);
 
  private:
+  struct Calcolo {
+    double valore = 0;
+    bool errore = false;
+  };
   template <class F>
   void per_selezione(F&& f);
-  double valore(int riga, int colonna, std::vector<std::pair<int, int>>& in_corso) const;
+  template <class F>
+  void per_celle_somma(const CellaFoglio& c, F&& f) const;
+  Calcolo calcola(int riga, int colonna) const;
+  void cambiato() { calcolati_.clear(); }
   bool sposta(SpostamentoFoglio tipo, bool inserimento);
 
   std::map<std::pair<int, int>, CellaFoglio> celle_;
+  mutable std::map<std::pair<int, int>, Calcolo> calcolati_;  // the sums computed since the last change
   std::map<int, double> larghezze_;
   std::map<int, double> altezze_;
   AreaFoglio selezione_;
   std::pair<int, int> attiva_{1, 1};
 };
+
+// The longest chain of sums a cell's value follows (cells waiting on the
+// computing's own stack); a longer one gives the error value.
+inline size_t profondita_massima_foglio = 2'000'000;
 
 // The shown text of a number in a format of the sheet's notation ("#.##0,00":
 // point between thousands, comma before decimals), with the Italian
@@ -174,7 +191,7 @@ QString formato_cartella(const QString& formato);
 // The A1 reference of a cell ("B2") and the column letters ("AB").
 QString lettere_colonna(int colonna);
 QString riferimento_cella(int riga, int colonna);
-// The ranges of a sum formula ("SUM(B2:B9,D4)", with or without "=", any
+// The ranges of a sum formula ("SUM(B2:B9,D4)" or "SOMMA(...)", with or without "=", any
 // case, "," or ";" between the ranges, "$" allowed), nothing when the text
 // is any other formula.
 std::optional<std::vector<AreaFoglio>> aree_somma(const QString& formula);

@@ -109,7 +109,14 @@ EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico&
   TreFile f;
   if (!f.aperti()) return EsitoModulo2::Fallito;
   RecModulo2 esistente;
-  if (leggi(f.h[0], 0, vmx::GET_UGUALE, nome, esistente) == vmx::OK &&
+  const vmx::Status letto = leggi(f.h[0], 0, vmx::GET_UGUALE, nome, esistente);
+  // Only a layout surely not there is new: a failed read is said, and nothing
+  // is written over a layout that may be there.
+  if (letto != vmx::OK && letto != vmx::NON_TROVATO) {
+    esito_archivio(letto, OP_LETTURA, ARCHIVIO_M2_TESTATE, POS_M2_SCRIVI);
+    return EsitoModulo2::Fallito;
+  }
+  if (letto == vmx::OK &&
       mostra_messaggio(QStringLiteral("Il modulo risulta già registrato. Vuoi sovrascrivere?"), 292, QString()) !=
           RISPOSTA_SI)
     return EsitoModulo2::Rinunciato;

@@ -18,7 +18,7 @@ enum class EsitoModulo2 {
   Registrato,
   NomeMancante,  // "Non è stato inserito il nome del modulo"
   Rinunciato,    // the user did not answer Yes to the question
-  Fallito,       // a write failed (reported); the files are as they were
+  Fallito,       // a read or write failed (reported); the files are as they were
 };
 
 // Stores a layout under the typed name (cut to 40 characters, blanks at both
@@ -28,7 +28,9 @@ enum class EsitoModulo2 {
 // whose type is 1 (box) or 2 (line), renumbered 1..n in slot order, and the
 // columns 1..`testata.colonne` (at most 30) replace every element and column
 // the name had, in one registration: a failed write leaves the three files
-// as they were.
+// as they were. A read of the name's header that fails otherwise than "not
+// found" is reported (reading, archive 37, position 8811) and nothing is
+// written (Fallito).
 EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico& modulo);
 
 // Deletes the layout of the typed name (blanks at both ends removed), its

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
 #include <cmath>
 #include <optional>
 
@@ -109,7 +110,11 @@ class Disegno {
     allineamento_ = allineamento_grafico(e.allineamento, allineamento_);
     sfondo_cella(s_, r, colore_modulo(e.colore_sfondo));
     bordi_cella(s_, r, stile_, colore_modulo(e.colore_bordo), 0.1);
-    if (e.con_immagine == 1) immagine_riquadro(s_, r, e.file_immagine, allineamento_, true);
+    if (e.con_immagine == 1) {
+      // A picture that cannot be drawn is said once per print, not on every page.
+      const bool avvisa = !immagini_avvisate_.contains(e.file_immagine);
+      if (!immagine_riquadro(s_, r, e.file_immagine, allineamento_, avvisa)) immagini_avvisate_.insert(e.file_immagine);
+    }
     const QString testo = e.contenuto == 2   ? e.testo
                           : e.contenuto == 1 ? risolvi_campo_modulo2(e.codice_campo, p_.dati)
                                              : QString();
@@ -183,6 +188,7 @@ class Disegno {
   BordiGrafici stile_ = BordiGrafici::Nessuno;
   int allineamento_ = 0;
   std::optional<Articoli> articoli_;
+  QSet<QString> immagini_avvisate_;  // pictures already said to be missing
 
  public:
   ~Disegno() {

@@ -266,7 +266,14 @@ void FinestraLiquidazione::command1_click() {
   if (!esito) return;
   // The result is stored only once the settlement really went to the printer.
   const bool stampata = concludi_report();
-  if (!stampata || !Check1 || !Check1->isChecked()) return;
+  if (!Check1 || !Check1->isChecked()) return;
+  if (!stampata) {
+    // A definitive run that did not reach the printer stores nothing: say so.
+    mostra_messaggio(QStringLiteral("Il saldo della liquidazione non è stato memorizzato: la liquidazione non è stata "
+                                    "stampata."),
+                     48, QStringLiteral("Attenzione"));
+    return;
+  }
   if (!esito->completi) {
     mostra_messaggio(QStringLiteral("Il saldo della liquidazione non è stato memorizzato: non è stato possibile "
                                     "leggere tutte le registrazioni iva."),

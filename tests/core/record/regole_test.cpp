@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <cmath>
+#include <limits>
 
 #include "core/base/valuta.h"
 #include "core/record/aziende.h"
@@ -272,6 +273,39 @@ TEST(Articolo, TotaliProgressiviDeiMovimenti) {
   const RecArticolo prima = a;
   EXPECT_FALSE(applica_movimento(a, QStringLiteral("xx"), QStringLiteral("20240601"), 1, 1));
   EXPECT_EQ(codifica(a), codifica(prima));
+}
+
+// The last purchase price is value / quantity in the currency type: four
+// decimals, halves away from zero; a load whose price does not fit the type
+// is refused and the article stays as it was.
+TEST(Articolo, UltimoPrezzoNelTipoValuta) {
+  struct Caso {
+    const char* nome;
+    double quantita, valore;
+    bool accettato;
+    double prezzo;
+  };
+  const Caso casi[] = {
+      {"esatto", 4, 10, true, 2.5},
+      {"un terzo", 3, 1, true, 0.3333},
+      {"mezzo in su", 8, 0.0005, true, 0.0001},
+      {"negativo", 3, -2, true, -0.6667},
+      {"quantità zero nel tipo", 0.00001, 5, false, 0},
+      {"prezzo fuori dal tipo", 0.0001, 100000000000000.0, false, 0},
+      {"valore non finito", 1, std::numeric_limits<double>::infinity(), false, 0},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    RecArticolo a;
+    a.ultimo_prezzo_acquisto = 7;
+    const RecArticolo prima = a;
+    EXPECT_EQ(applica_movimento(a, QStringLiteral("ca"), QStringLiteral("20240310"), c.quantita, c.valore), c.accettato);
+    if (c.accettato) {
+      EXPECT_DOUBLE_EQ(a.ultimo_prezzo_acquisto, c.prezzo);
+    } else {
+      EXPECT_EQ(codifica(a), codifica(prima));
+    }
+  }
 }
 
 TEST(Articolo, AperturaAnno) {

@@ -29,6 +29,76 @@ TEST(FoglioDati, NumeriMostratiNelFormatoDelFoglio) {
   EXPECT_EQ(formato_cartella(QStringLiteral("#.##0,00")), QLatin1String("#,##0.00"));
 }
 
+// Sums over sums: each computed once per change, a cycle or a chain past the
+// limit gives the error value in the cell, and a long chain is followed
+// without the program's own stack.
+TEST(FoglioDati, SommeDiSommeCalcolateUnaVolta) {
+  {
+    SCOPED_TRACE("catena di 200.000 celle");
+    FoglioDati f;
+    const int n = 200000;
+    for (int r = 1; r < n; ++r) ASSERT_TRUE(f.formula(r, 1, QStringLiteral("SUM(A%1)").arg(r + 1)));
+    f.numero(n, 1, 2.5);
+    EXPECT_DOUBLE_EQ(f.valore(1, 1), 2.5);
+    EXPECT_FALSE(f.errore(1, 1));
+    f.numero(n, 1, 4);  // a change is seen by every sum
+    EXPECT_DOUBLE_EQ(f.valore(1, 1), 4);
+    EXPECT_DOUBLE_EQ(f.valore(n / 2, 1), 4);
+  }
+  {
+    SCOPED_TRACE("40 righe che sommano due volte la seguente");
+    FoglioDati f;
+    for (int r = 1; r < 40; ++r)
+      for (int c = 1; c <= 2; ++c) ASSERT_TRUE(f.formula(r, c, QStringLiteral("SUM(A%1:B%1)").arg(r + 1)));
+    f.numero(40, 1, 1);
+    f.numero(40, 2, 0);
+    EXPECT_DOUBLE_EQ(f.valore(1, 1), 549755813888.0);  // 2^39
+  }
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<const char*, const char*>> celle;  // cell, formula or number
+    const char* cella;
+    const char* atteso;
+  };
+  const Caso casi[] = {
+      {"ciclo di due", {{"A1", "SUM(A2)"}, {"A2", "SUM(A1)"}}, "A1", "#VALORE!"},
+      {"se stessa", {{"A1", "SUM(A1)"}}, "A1", "#VALORE!"},
+      {"somma di un ciclo", {{"A1", "SUM(A2)"}, {"A2", "SUM(A3)"}, {"A3", "SUM(A2)"}, {"B1", "SUM(A1,C1)"}, {"C1", "3"}},
+       "B1", "#VALORE!"},
+      {"fuori dal ciclo", {{"A1", "SUM(A2)"}, {"A2", "SUM(A1)"}, {"B1", "SUM(C1:C2)"}, {"C1", "3"}, {"C2", "SUM(C1)"}},
+       "B1", "6"},
+      {"SOMMA", {{"A1", "=SOMMA(A2:A3)"}, {"A2", "2"}, {"A3", "=somma(A2;A2)"}}, "A1", "6"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    FoglioDati f;
+    auto pos = [](const char* a1) {
+      const auto aree = aree_somma(QStringLiteral("SUM(%1)").arg(QLatin1String(a1)));
+      return std::make_pair(aree->front().riga1, aree->front().colonna1);
+    };
+    for (const auto& [cella, contenuto] : c.celle) {
+      const auto [r, k] = pos(cella);
+      bool numero = false;
+      const double v = QString::fromLatin1(contenuto).toDouble(&numero);
+      if (numero) f.numero(r, k, v);
+      else ASSERT_TRUE(f.formula(r, k, QString::fromLatin1(contenuto)));
+    }
+    const auto [r, k] = pos(c.cella);
+    EXPECT_EQ(f.testo(r, k), QLatin1String(c.atteso));
+  }
+  {
+    SCOPED_TRACE("catena oltre il limite");
+    const size_t limite = profondita_massima_foglio;
+    profondita_massima_foglio = 100;
+    FoglioDati f;
+    for (int r = 1; r < 300; ++r) ASSERT_TRUE(f.formula(r, 1, QStringLiteral("SUM(A%1)").arg(r + 1)));
+    f.numero(300, 1, 1);
+    EXPECT_EQ(f.testo(1, 1), QLatin1String("#VALORE!"));
+    EXPECT_DOUBLE_EQ(f.valore(250, 1), 1);  // a chain within the limit
+    profondita_massima_foglio = limite;
+  }
+}
+
 TEST(FoglioDati, OperazioniDeiReportSullaSelezione) {
   FoglioDati f;
   f.testo(1, 1, QStringLiteral("Conto"));

@@ -31,9 +31,11 @@ TEST(OperazioniFoglio, SommeCalcolateESoloSomme) {
   EXPECT_TRUE(f.formula(5, 2, QStringLiteral("=sum($B$2;B4)")));
   EXPECT_DOUBLE_EQ(f.valore(5, 2), 52.5);
   EXPECT_EQ(f.testo_formula(5, 2), QLatin1String("SUM(B2,B4)"));
-  // A sum that reaches its own cell: that cell counts 0, no endless loop.
+  // A sum that reaches its own cell is a cycle: the error value, no endless loop.
   EXPECT_TRUE(f.formula(6, 2, QStringLiteral("SUM(B2:B6)")));
-  EXPECT_DOUBLE_EQ(f.valore(6, 2), 10 + 32.5 + 42.5 + 52.5);
+  EXPECT_TRUE(f.errore(6, 2));
+  EXPECT_EQ(f.testo(6, 2), QLatin1String("#VALORE!"));
+  EXPECT_DOUBLE_EQ(f.valore(5, 2), 52.5);  // the sums it reads are whole
   // Any other formula is refused and the cell keeps what it held.
   for (const char* altra : {"A1*2", "SUM(A1)+1", "SUM(Foglio2!A1:A3)", "SUM([1]Foglio1!A1)", "AVERAGE(B2:B3)",
                             "SUM(B2:B3:B4)", "SUM(XFE1)", "SUM()"}) {

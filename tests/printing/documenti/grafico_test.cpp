@@ -255,8 +255,9 @@ TEST_F(StampaGrafica, PicturesComeOnlyFromTheLayoutsFolder) {
     const char* file;
     int immagini;
     int messaggi;
-  } casi[] = {{"logo.png", 1, 0}, {"../logo.png", 0, 1}, {"/etc/logo.png", 0, 1}, {"manca.png", 0, 1}};
-  scrivi_in(12, CHIAVE_GRAFICA, documento(QStringLiteral("00300"), 1));
+  } casi[] = {{"logo.png", 3, 0}, {"../logo.png", 0, 1}, {"/etc/logo.png", 0, 1}, {"manca.png", 0, 1}};
+  // Three pages, the picture in the head of each: a missing one is said once.
+  scrivi_in(12, CHIAVE_GRAFICA, documento(QStringLiteral("00300"), 7));
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.file);
     ModuloGrafico m = prova(3);
@@ -351,6 +352,25 @@ TEST_F(StampaGrafica, AFailedSaveLeavesTheOldLayout) {
   ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
   EXPECT_EQ(letto.testata.righe, 3);
   EXPECT_EQ(letto.elementi.size(), 3u) << "no gap ends the layout early";
+}
+
+// A header that cannot be read is not taken for a new name: the failure is
+// said, no question asked, and the layout stays as it was.
+TEST_F(StampaGrafica, AFailedReadOfTheHeaderWritesNothing) {
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), prova(3)), EsitoModulo2::Registrato);
+  for (vmx::Status stato : {vmx::DISCO, vmx::SISTEMA}) {
+    SCOPED_TRACE(stato);
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("modulo2"), stato);
+    EXPECT_EQ(registra_modulo2(QStringLiteral("Prova"), prova(5)), EsitoModulo2::Fallito);
+    vmx::nessun_guasto();
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().titolo, QStringLiteral("Errore durante operazione sugli archivi"));
+    for (const auto& m : msg.mostrati) EXPECT_NE(m.stile, 292) << "no overwrite question";
+    ModuloGrafico letto;
+    ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
+    EXPECT_EQ(letto.testata.righe, 3);
+  }
 }
 
 TEST_F(StampaGrafica, DeletionOnlyAfterTwoExplicitYes) {

@@ -12,6 +12,7 @@
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
 #include "printing/antep.h"
+#include "printing/comandi_stampa.h"
 #include "shell/registro_finestre.h"
 #include "support/anteprima.h"
 #include "support/stampante.h"
@@ -157,11 +158,15 @@ TEST_F(FinestreLiquidazione, LaDefinitivaMemorizzaSoloDopoLaStampaVera) {
   w->Check1->click();
   w->anteprima->click();
 
-  // the preview closed without printing: nothing stored
+  // the preview closed without printing: nothing stored, and said
   premi_in_anteprima("command3");
+  msg.mostrati.clear();
   ok();
   EXPECT_TRUE(stampante.registro.pagine.empty());
   EXPECT_EQ(saldi_letti().saldo[3], 99);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo,
+            QStringLiteral("Il saldo della liquidazione non è stato memorizzato: la liquidazione non è stata stampata."));
 
   // printed from the preview: March's credit of 198.00 in slot 3, twice the same
   for (int volta = 0; volta < 2; ++volta) {
@@ -191,6 +196,18 @@ TEST_F(FinestreLiquidazione, LaDefinitivaMemorizzaSoloDopoLaStampaVera) {
   ok();
   EXPECT_EQ(saldi_letti().saldo[2], 0);
   EXPECT_EQ(saldi_letti().saldo[3], 198);
+
+  // no printer set up: a definitive run straight to the printer says there
+  // is none and that nothing was stored
+  stampa::imposta_fabbrica_stampante([](QPrinter*) { return std::unique_ptr<stampa::Destinazione>(); });
+  vendita("06", "00004", "02/06/2023", "00300", 1000, "22", "22", 220);
+  msg.mostrati.clear();
+  ok();
+  EXPECT_EQ(saldi_letti().saldo[2], 0);
+  ASSERT_EQ(msg.mostrati.size(), 2u);
+  EXPECT_EQ(msg.mostrati[0].testo, MESSAGGIO_NESSUNA_STAMPANTE);
+  EXPECT_EQ(msg.mostrati[1].testo,
+            QStringLiteral("Il saldo della liquidazione non è stato memorizzato: la liquidazione non è stata stampata."));
 }
 
 TEST_F(FinestreLiquidazione, VariazioneDelSaldoDopoLaDomanda) {
