@@ -52,7 +52,7 @@ TEST(FoglioDati, SommeDiSommeCalcolateUnaVolta) {
       for (int c = 1; c <= 2; ++c) ASSERT_TRUE(f.formula(r, c, QStringLiteral("SUM(A%1:B%1)").arg(r + 1)));
     f.numero(40, 1, 1);
     f.numero(40, 2, 0);
-    EXPECT_DOUBLE_EQ(f.valore(1, 1), 549755813888.0);  // 2^39
+    EXPECT_DOUBLE_EQ(f.valore(1, 1), 274877906944.0);  // 2^38: row 39 holds 1, each row above twice the next
   }
   struct Caso {
     const char* nome;
