@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -158,8 +159,7 @@ std::optional<std::vector<MovimentoElencato>> leggi_movimenti_periodo(const Filt
     out.push_back(std::move(e));
   }
   if (st != vmx::OK && st != vmx::FINE) {
-    stato_archivio = st;
-    segnala_errore_archivio(OP_LETTURA, 15, POS_MOVIMENTI_PERIODO);
+    esito_archivio(st, OP_LETTURA, 15, POS_MOVIMENTI_PERIODO);
     return std::nullopt;
   }
   return out;
