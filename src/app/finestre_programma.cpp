@@ -13,6 +13,7 @@
 #include "takings/finestre/registra.h"
 #include "vat/finestre/registra.h"
 #include "warehouse/finestre/registra.h"
+#include "yearend/finestre/registra.h"
 
 namespace tarvo {
 
@@ -31,6 +32,7 @@ void registra_finestre_programma() {
   registra_finestre_vat();
   registra_finestre_warehouse();
   registra_finestre_reports();
+  registra_finestre_yearend();
 }
 
 }  // namespace tarvo

@@ -104,12 +104,12 @@ BloccoGiornale::~BloccoGiornale() {
   stato_archivio = st;
 }
 
-void BloccoGiornale::rilascia(int16_t posizione) {
+void BloccoGiornale::rilascia(int16_t posizione, int16_t operazione, int16_t archivio) {
   if (!preso_ || rilasciato_) return;
   rilasciato_ = true;
   if (--blocchi_attivi > 0) return;  // an outer holder keeps it
   stato_archivio = vmx::VmxUnlock(han_pr, CONTATORE_MC);
-  if (posizione != 0) segnala_errore_archivio(OP_CREAZIONE, ARCHIVIO_PIANO_CONTI, posizione);
+  if (posizione != 0) segnala_errore_archivio(operazione, archivio, posizione);
 }
 
 // --- RegistrazioneGiornale ---------------------------------------------------
@@ -306,11 +306,13 @@ QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga, const Posiz
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, p.inserimento);
   if (fallisce(inserito)) return {};
 
-  conto_movimento = riga.codice_conto;
-  importo_dare = m.dare;
-  importo_avere = m.avere;
-  aggiorna_saldi_conto();
-  if (fallisce(stato_archivio)) return {};
+  if (riga.posta) {
+    conto_movimento = riga.codice_conto;
+    importo_dare = m.dare;
+    importo_avere = m.avere;
+    aggiorna_saldi_conto();
+    if (fallisce(stato_archivio)) return {};
+  }
   dare_ += dare;
   avere_ += avere;
   chiavi_.push_back(chiave);

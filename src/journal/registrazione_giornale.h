@@ -48,8 +48,9 @@ class BloccoGiornale {
   BloccoGiornale& operator=(const BloccoGiornale&) = delete;
   bool preso() const { return preso_; }
   // Releases the lock now (the outermost only); the status of the release is
-  // reported (operation 1, archive 1, `posizione`), as the windows do.
-  void rilascia(int16_t posizione);
+  // reported (operation 1, archive 1, `posizione`, as the windows do, or the
+  // operation and archive given).
+  void rilascia(int16_t posizione, int16_t operazione = 1, int16_t archivio = 1);
 
  private:
   bool preso_ = false;
@@ -83,6 +84,10 @@ struct RigaGiornale {
   // The open-item key; when not given, account & document date & document
   // number of the heading.
   std::optional<QString> chiave_partita;
+  // False: the line is written and counts in the balance check, but its
+  // amounts are not posted to the account (an opening entry's balance-sheet
+  // lines, whose amounts the opening balances hold already).
+  bool posta = true;
 };
 
 // Report positions of one line: the "mc" read and rewrite and the insert.
@@ -153,7 +158,8 @@ class RegistrazioneGiornale {
   // Writes one line of the registration begun by nuova(): takes the next
   // value of "mc" (rewritten), inserts the line under it in the eight-digit
   // form, taking further values while the key exists, and posts its debit and
-  // credit to its account and the account's two parents. The amounts are
+  // credit to its account and the account's two parents (unless the line says
+  // it is not posted). The amounts are
   // rounded to the cent first; an amount that is not finite or lies outside
   // LIMITI_RIGA_GIORNALE is refused before anything is written ("Importo non
   // valido", the registration fails with IMPORTO_ERRATO). Returns the line's

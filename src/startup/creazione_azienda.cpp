@@ -21,49 +21,58 @@
 #include "printing/documenti/moduli_forniti.h"
 
 namespace tarvo {
-namespace {
 
-// One archive of the new company, in creation order.
-struct ArchivioNuovo {
-  const char* suffisso;
-  int16_t numero;
-  bool con_anno;
-  int lunghezza_chiave;
-  int dimensione;
-  int16_t posizione;
-  QString elenco_campi;
-};
-
-std::vector<ArchivioNuovo> archivi_azienda() {
-  return {
-      {"ct", 2, true, 1, 0, 658, elenco_campi(RecStatoEsercizio{})},
-      {"pc", 1, true, 5, 0, 662, elenco_campi(RecPianoConti{})},
-      {"iv", 5, true, 8, 0, 663, elenco_campi(RecIvaVendite{})},
-      {"ia", 6, true, 8, 0, 664, elenco_campi(RecIvaAcquisti{})},
-      {"ic", 7, true, 8, 0, 665, elenco_campi(RecIvaCorrispettivi{})},
-      {"tt", 25, true, 8, 0, 666, elenco_campi(RecRigaRegistrazione{})},
-      {"mc", 8, true, 8, 0, 667, elenco_campi(RecMovContabili{})},
-      {"ax", 10, false, 30, 0, 668, elenco_campi(RecAutoPrimaNota{})},
-      {"si", 11, true, 1, 0, 670, elenco_campi(RecSaldiIva{})},
-      {"sd", 17, true, 8, 0, 679, elenco_campi(RecScadClientiRd{})},
-      {"st", 18, true, 8, 0, 680, elenco_campi(RecScadClientiRb{})},
-      {"sf", 19, true, 8, 0, 681, elenco_campi(RecScadFornitori{})},
-      {"ff", 33, true, 5, 0, 6003, elenco_campi(RecRicercaFacilitata{})},
-      {"ce", 27, false, 3, 0, 2338, QStringLiteral("$,$,$")},
-      {"ba", 34, false, 5, 0, 2339, elenco_campi(RecBeneAmmortizzabile{})},
-      {"is", 49, false, 8, 0, 4339, elenco_campi(RecIvaSospesa{})},
-      {"cx", 50, false, 50, 0, 4337, QStringLiteral("$,$,A51$,$,$,#,#")},
-      {"nx", 51, false, 10, 0, 4338, elenco_campi(RecUltimaContropartita{})},
-      {"ra", 35, true, 8, 0, 2340, QStringLiteral("x8$,x5$,x13$,#,#,#,#,#,$,#,$,$,$,#,#,#,#")},
-      {"bp", 36, true, 5, 0, 21340, QStringLiteral("$,A13#")},
-      {"ma", 14, true, 15, 5120, 676, elenco_campi(RecArticolo{})},
-      {"mm", 15, true, 8, 5120, 677, elenco_campi(RecMovMagazzino{})},
-      {"ssmod", 24, false, 1, 0, 669, elenco_campi(RecSceltaModulo{})},
-      {"xx", 12, true, 8, 32768, 674, elenco_campi(RecDocumento{})},
-      {"fx", 37, false, 1, 0, 678, elenco_campi(RecOffertaVendita{})},
-      {"pr", 4, true, 10, 0, 706, elenco_campi(RecProgressivo{})},
+const std::vector<ArchivioNuovo>& archivi_azienda() {
+  static const std::vector<ArchivioNuovo> elenco = {
+      {"ct", 2, true, 1, 0, 658, 863, elenco_campi(RecStatoEsercizio{})},
+      {"pc", 1, true, 5, 0, 662, 867, elenco_campi(RecPianoConti{})},
+      {"iv", 5, true, 8, 0, 663, 868, elenco_campi(RecIvaVendite{})},
+      {"ia", 6, true, 8, 0, 664, 869, elenco_campi(RecIvaAcquisti{})},
+      {"ic", 7, true, 8, 0, 665, 870, elenco_campi(RecIvaCorrispettivi{})},
+      {"tt", 25, true, 8, 0, 666, 871, elenco_campi(RecRigaRegistrazione{})},
+      {"mc", 8, true, 8, 0, 667, 872, elenco_campi(RecMovContabili{})},
+      {"ax", 10, false, 30, 0, 668, 0, elenco_campi(RecAutoPrimaNota{})},
+      {"si", 11, true, 1, 0, 670, 873, elenco_campi(RecSaldiIva{})},
+      {"sd", 17, true, 8, 0, 679, 882, elenco_campi(RecScadClientiRd{})},
+      {"st", 18, true, 8, 0, 680, 883, elenco_campi(RecScadClientiRb{})},
+      {"sf", 19, true, 8, 0, 681, 884, elenco_campi(RecScadFornitori{})},
+      {"ff", 33, true, 5, 0, 6003, 6003, elenco_campi(RecRicercaFacilitata{})},
+      {"ce", 27, false, 3, 0, 2338, 0, QStringLiteral("$,$,$")},
+      {"ba", 34, false, 5, 0, 2339, 0, elenco_campi(RecBeneAmmortizzabile{})},
+      {"is", 49, false, 8, 0, 4339, 0, elenco_campi(RecIvaSospesa{})},
+      {"cx", 50, false, 50, 0, 4337, 0, QStringLiteral("$,$,A51$,$,$,#,#")},
+      {"nx", 51, false, 10, 0, 4338, 0, elenco_campi(RecUltimaContropartita{})},
+      {"ra", 35, true, 8, 0, 2340, 2340, QStringLiteral("x8$,x5$,x13$,#,#,#,#,#,$,#,$,$,$,#,#,#,#")},
+      {"bp", 36, true, 5, 0, 21340, 21340, QStringLiteral("$,A13#")},
+      {"ma", 14, true, 15, 5120, 676, 676, elenco_campi(RecArticolo{})},
+      {"mm", 15, true, 8, 5120, 677, 677, elenco_campi(RecMovMagazzino{})},
+      {"ssmod", 24, false, 1, 0, 669, 0, elenco_campi(RecSceltaModulo{})},
+      {"xx", 12, true, 8, 32768, 674, 674, elenco_campi(RecDocumento{})},
+      {"fx", 37, false, 1, 0, 678, 0, elenco_campi(RecOffertaVendita{})},
+      {"pr", 4, true, 10, 0, 706, 885, elenco_campi(RecProgressivo{})},
   };
+  return elenco;
 }
+
+CantiereArchivi::~CantiereArchivi() {
+  for (vmx::Handle h : aperti_) vmx::VmxClose(h);
+  if (!completato_)
+    for (auto it = creati_.rbegin(); it != creati_.rend(); ++it) vmx::VmxKill(*it);
+}
+
+bool CantiereArchivi::crea(const QString& base, const ArchivioNuovo& a, int16_t posizione) {
+  const vmx::Status s = vmx::VmxCreate(base, a.lunghezza_chiave, a.dimensione, 0, 0, a.elenco_campi);
+  if (s == vmx::OK) creati_.push_back(base);
+  return esito_archivio(s, OP_CREAZIONE, a.numero, posizione);
+}
+
+bool CantiereArchivi::apri(const QString& base, int16_t archivio, int16_t posizione, vmx::Handle& h) {
+  const vmx::Status s = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
+  if (s == vmx::OK) aperti_.push_back(h);
+  return esito_archivio(s, OP_APERTURA, archivio, posizione);
+}
+
+namespace {
 
 // The sixteen accounts of a new chart.
 struct ContoIniziale {
@@ -126,33 +135,6 @@ std::vector<ContatoreIniziale> contatori_iniziali() {
   c.push_back({"is", 0, 4339});
   return c;
 }
-
-// The archives of the new company made so far and the handles open on them,
-// removed or closed again when the creation does not complete.
-class Cantiere {
- public:
-  ~Cantiere() {
-    for (vmx::Handle h : aperti_) vmx::VmxClose(h);
-    if (!completato_)
-      for (auto it = creati_.rbegin(); it != creati_.rend(); ++it) vmx::VmxKill(*it);
-  }
-  bool crea(const QString& base, const ArchivioNuovo& a) {
-    const vmx::Status s = vmx::VmxCreate(base, a.lunghezza_chiave, a.dimensione, 0, 0, a.elenco_campi);
-    if (s == vmx::OK) creati_.push_back(base);
-    return esito_archivio(s, OP_CREAZIONE, a.numero, a.posizione);
-  }
-  bool apri(const QString& base, int16_t archivio, int16_t posizione, vmx::Handle& h) {
-    const vmx::Status s = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
-    if (s == vmx::OK) aperti_.push_back(h);
-    return esito_archivio(s, OP_APERTURA, archivio, posizione);
-  }
-  void completato() { completato_ = true; }
-
- private:
-  std::vector<QString> creati_;
-  std::vector<vmx::Handle> aperti_;
-  bool completato_ = false;
-};
 
 bool scrivi_conti(vmx::Handle h) {
   RecPianoConti conto;
@@ -241,14 +223,14 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
   const QString prefisso_azienda = dir_dati + slot;
   bool riuscita = false;
   {
-    Cantiere cantiere;
+    CantiereArchivi cantiere;
     vmx::Handle h_ct = 0, h_si = 0, h_pc = 0, h_pr = 0, h_fx = 0, h_ssmod = 0;
     bool ok = true;
     // Every archive is made, and the handles are opened, before the
     // transaction: the new company's databases cannot be attached inside it.
     for (const ArchivioNuovo& a : archivi_azienda()) {
       const QString base = (a.con_anno ? prefisso_anno : prefisso_azienda) + QLatin1String(a.suffisso);
-      if (!(ok = cantiere.crea(base, a))) break;
+      if (!(ok = cantiere.crea(base, a, a.posizione))) break;
     }
     ok = ok && cantiere.apri(prefisso_anno + "ct", 2, 659, h_ct) && cantiere.apri(prefisso_anno + "si", 11, 671, h_si) &&
          cantiere.apri(prefisso_anno + "pc", 1, 682, h_pc) && cantiere.apri(prefisso_anno + "pr", 4, 707, h_pr) &&

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "platform/recman/vmx.h"
 
 namespace tarvo {
 
@@ -32,6 +36,46 @@ constexpr int ANNO_MASSIMO = 2050;
 
 // True for exactly four digits from ANNO_MINIMO to ANNO_MASSIMO.
 bool anno_creazione_valido(const QString& anno);
+
+// One archive that company creation makes, in its creation order; the
+// archives of a year (con_anno) are also those the opening of a new year
+// makes, in the same order and with the same parameters.
+struct ArchivioNuovo {
+  const char* suffisso;
+  int16_t numero;          // catalogue number
+  bool con_anno;           // a company-and-year archive
+  int lunghezza_chiave;
+  int dimensione;
+  int16_t posizione;       // report position of its creation with a company
+  int16_t posizione_anno;  // ... with the opening of a new year (0: not made there)
+  QString elenco_campi;
+};
+
+// The archives of a company, in creation order.
+const std::vector<ArchivioNuovo>& archivi_azienda();
+
+// The archives made so far by a creation and the handles opened on them:
+// the handles are closed when it goes, and the archives it made are removed
+// again unless completato() was called. An archive that exists already is
+// never made nor removed here.
+class CantiereArchivi {
+ public:
+  CantiereArchivi() = default;
+  ~CantiereArchivi();
+  CantiereArchivi(const CantiereArchivi&) = delete;
+  CantiereArchivi& operator=(const CantiereArchivi&) = delete;
+  // Creates archive `a` as `base`; the status (ESISTE when it exists) is
+  // reported as operation 1 at `posizione`. True when made.
+  bool crea(const QString& base, const ArchivioNuovo& a, int16_t posizione);
+  // Opens `base` into `h`, reported as operation 2 at `posizione`.
+  bool apri(const QString& base, int16_t archivio, int16_t posizione, vmx::Handle& h);
+  void completato() { completato_ = true; }
+
+ private:
+  std::vector<QString> creati_;
+  std::vector<vmx::Handle> aperti_;
+  bool completato_ = false;
+};
 
 // Creates the company. Refusals beep and show their message before anything
 // is written. The company record, the initial records and every archive are

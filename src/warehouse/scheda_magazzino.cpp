@@ -49,18 +49,6 @@ bool scheda_stessa_chiave(const QString& a, const QString& b) {
   return norma(a) == norma(b);
 }
 
-// anno_lavoro changed for the scope of one archive name, then put back.
-class SchedaAnnoProvvisorio {
- public:
-  explicit SchedaAnnoProvvisorio(const QString& anno) : vecchio_(anno_lavoro) { anno_lavoro = anno; }
-  ~SchedaAnnoProvvisorio() { anno_lavoro = vecchio_; }
-  SchedaAnnoProvvisorio(const SchedaAnnoProvvisorio&) = delete;
-  SchedaAnnoProvvisorio& operator=(const SchedaAnnoProvvisorio&) = delete;
-
- private:
-  QString vecchio_;
-};
-
 // Month i (1..12) by nomi_mesi, or its Italian name when that is not set.
 QString scheda_nome_mese(int i) {
   static const char* const nomi[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
@@ -183,8 +171,6 @@ void somma_movimenti_articolo(int16_t h, const QString& codice, Statistica s, Fi
   }
 }
 
-QString anno_precedente() { return QString::number(anno_lavoro.toInt() - 1); }
-
 StatisticaArticolo statistica_articolo(const QString& codice, Statistica s) {
   StatisticaArticolo out;
   apri_movim_magazzino();
@@ -192,11 +178,7 @@ StatisticaArticolo statistica_articolo(const QString& codice, Statistica s) {
     somma_movimenti_articolo(han_mm, codice, s, out.anno);
     chiudi_movim_magazzino();
   }
-  QString base;
-  {
-    SchedaAnnoProvvisorio anno(anno_precedente());
-    base = nome_archivio(QStringLiteral("mm"), Ambito::AziendaAnno);
-  }
+  const QString base = nome_archivio_anno(QStringLiteral("mm"), anno_precedente());
   // The first year kept has no archive one year earlier: an open that
   // fails leaves zeros, with no message and nothing created.
   vmx::Handle h = 0;

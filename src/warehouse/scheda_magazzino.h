@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/archivi/catalogo.h"  // anno_precedente
 #include "warehouse/ricerca_articoli.h"
 
 namespace tarvo {
@@ -79,9 +80,6 @@ struct StatisticaArticolo {
   FigureMensili precedente;
 };
 StatisticaArticolo statistica_articolo(const QString& codice, Statistica s);
-
-// The previous year of anno_lavoro in digits ("2013" -> "2012").
-QString anno_precedente();
 
 // The 13 texts of a quantity column and of a value column (row 13 the
 // totals): quantities "##,###,###,###", values "##,###,##0.00", 0 empty.

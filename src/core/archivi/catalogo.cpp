@@ -112,6 +112,17 @@ QString nome_archivio(const QString& suffisso, Ambito ambito) {
   return nome + suffisso;
 }
 
+QString anno_precedente() { return QString::number(anno_lavoro.toInt() - 1).right(4); }
+QString anno_successivo() { return QString::number(anno_lavoro.toInt() + 1).right(4); }
+
+QString nome_archivio_anno(const QString& suffisso, const QString& anno) {
+  static const QRegularExpression quattro(QStringLiteral("^[0-9]{4}$"));
+  if (!quattro.match(anno).hasMatch()) return QString();
+  const QString base = nome_archivio(suffisso, Ambito::Azienda);
+  if (base.isEmpty()) return QString();
+  return dir_dati + anno + base.mid(dir_dati.size());
+}
+
 QString nome_archivio(int numero) {
   const VoceArchivio* v = voce_archivio(numero);
   if (!v || !*v->suffisso) return QString();

@@ -89,6 +89,17 @@ QString descrizione_archivio(int numero);
 // name would otherwise fall into the shared database.
 QString nome_archivio(const QString& suffisso, Ambito ambito);
 
+// The year before and the year after anno_lavoro, as four characters
+// ("2013" -> "2012", "2014").
+QString anno_precedente();
+QString anno_successivo();
+
+// The base name of the company-and-year archive `suffisso` of year `anno`
+// (the year before or after the working one): dir_dati, `anno`, cod_azienda,
+// the suffix. Empty, as above, when `anno` is not four digits or cod_azienda
+// is not two capital letters. Leaves the working context as it is.
+QString nome_archivio_anno(const QString& suffisso, const QString& anno);
+
 // The base name of catalogue archive `numero` (its suffix and scope);
 // empty when the number has no archive.
 QString nome_archivio(int numero);

@@ -207,10 +207,15 @@ RecArticolo articolo_anno_nuovo(const RecArticolo& vecchio) {
   n.esistenza = vecchio.esistenza;
   n.carico = n.valore_carico = n.scarico = n.valore_scarico = 0;
   n.reso_clienti = n.valore_reso_clienti = n.reso_fornitori = n.valore_reso_fornitori = 0;
-  const double divisore = vecchio.carico + vecchio.esistenza_iniziale;
-  n.valore_iniziale =
-      divisore == 0 ? 0.0
-                    : arrotonda_4((vecchio.valore_carico + vecchio.valore_iniziale) / divisore) * vecchio.esistenza;
+  n.listino[0] = 0;
+  n.riservato_39.clear();
+  n.riservato_40.clear();
+  n.riservato_42 = 0;
+  // Average cost of what came in: initial stock and loads, each sum taken
+  // to four decimals first.
+  const double quantita = arrotonda_4(vecchio.esistenza_iniziale + vecchio.carico);
+  const double valore = arrotonda_4(vecchio.valore_iniziale + vecchio.valore_carico);
+  n.valore_iniziale = quantita == 0 ? 0.0 : arrotonda_4(valore / quantita) * vecchio.esistenza;
   return n;
 }
 

@@ -144,9 +144,10 @@ bool applica_movimento(RecArticolo& a, const QString& causale, const QString& da
 
 // The new year's record of an article: initial stock and stock = old stock,
 // loaded, unloaded and returned quantities and values 0, valore_iniziale =
-// (old valore_carico + old valore_iniziale) / (old carico + old
-// esistenza_iniziale) rounded to four decimals, times old esistenza; 0 when
-// the divisor is 0. Every other field carried.
+// V / Q rounded to four decimals, times old esistenza, where V = old
+// valore_iniziale + valore_carico and Q = old esistenza_iniziale + carico,
+// each rounded to four decimals; 0 when Q is 0. Fields 39 and 40 empty, 42
+// and price-list element 0 zero; every other field carried.
 RecArticolo articolo_anno_nuovo(const RecArticolo& vecchio);
 
 }  // namespace tarvo

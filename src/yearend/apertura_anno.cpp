@@ -1,0 +1,197 @@
+#include "yearend/apertura_anno.h"
+
+#include <vector>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/contabilita.h"
+#include "core/record/magazzino.h"
+#include "platform/recman/registrazione.h"
+#include "startup/creazione_azienda.h"
+#include "yearend/comuni.h"
+
+namespace tarvo {
+namespace {
+
+// One counter of the new year: its key, where the old value's read is
+// reported (0: not read) and where its write is.
+struct ContatoreApertura {
+  QString chiave;
+  int16_t lettura;
+  int16_t scrittura;
+};
+
+// The 74 counters, in the order they are written.
+std::vector<ContatoreApertura> contatori_apertura() {
+  std::vector<ContatoreApertura> c;
+  int16_t p = 887;
+  for (const char* k : {"of", "co", "bp", "bv", "fp", "or", "bc", "rr", "mc", "mm", "ia", "iv", "ic"})
+    c.push_back({QString::fromLatin1(k), 0, p++});
+  c.push_back({QStringLiteral("conto"), 900, 901});
+  p = 902;
+  for (const char* k : {"dati", "xx", "yy", "scaclird", "scaclitr", "agente", "scafornrd", "giornale"})
+    c.push_back({QString::fromLatin1(k), 0, p++});
+  c.push_back({QStringLiteral("mp"), 0, 3200});
+  c.push_back({QStringLiteral("destinaz"), 910, 911});
+  c.push_back({QStringLiteral("magaz"), 912, 913});
+  const std::pair<const char*, int16_t> famiglie[] = {
+      {"fv", 914}, {"prot", 923}, {"co", 2441}, {"regiv", 932}, {"regia", 941}};
+  for (const auto& [base, primo] : famiglie)
+    for (int n = 1; n <= 9; ++n) c.push_back({QLatin1String(base) + QString::number(n), 0, int16_t(primo + n - 1)});
+  // "ba" and "is": a missing old counter counts 0, so the new one is 1000.
+  c.push_back({QStringLiteral("ba"), 9139, 9139});
+  c.push_back({QStringLiteral("is"), 9139, 9139});
+  c.push_back({QStringLiteral("mra"), 0, 7690});
+  c.push_back({QStringLiteral("paggiorn"), 0, 909});
+  return c;
+}
+
+// The new year's archives, open on the handles of the creation.
+struct HandleAnnoNuovo {
+  vmx::Handle ct = 0, si = 0, pr = 0, pc = 0, ff = 0, ma = 0;
+};
+
+bool scrivi_contatori_apertura(vmx::Handle h) {
+  for (const ContatoreApertura& c : contatori_apertura()) {
+    int32_t vecchio = 0;
+    if (c.lettura != 0) {
+      RecProgressivo letto;
+      const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, c.chiave, letto);
+      if (st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, 4, c.lettura)) return false;
+      vecchio = letto.valore;
+    }
+    RecProgressivo nuovo;
+    if (!valore_anno_nuovo(c.chiave, vecchio, nuovo.valore)) continue;
+    if (!esito_archivio(scrivi(h, c.chiave, nuovo, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 4, c.scrittura))
+      return false;
+  }
+  return true;
+}
+
+// A walk in primary-key order that ended at the end of the archive; any
+// other status is reported (operation 5) at `posizione`.
+bool fine_lettura(vmx::Status st, int16_t archivio, int16_t posizione) {
+  return st == vmx::FINE || esito_archivio(st, OP_LETTURA, archivio, posizione);
+}
+
+bool copia_piano_conti(vmx::Handle h) {
+  RecPianoConti r;
+  QString codice;
+  vmx::VmxBOF(han_pc, 0);
+  vmx::Status st;
+  while ((st = leggi_posizione(han_pc, 0, vmx::GET_SUCCESSIVO, r, &codice)) == vmx::OK)
+    if (!esito_archivio(scrivi(h, codice, conto_anno_nuovo(r), vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, 1, 952))
+      return false;
+  return fine_lettura(st, 1, 952);
+}
+
+bool copia_conti_frequenti(vmx::Handle h) {
+  RecRicercaFacilitata r;
+  QString codice;
+  vmx::VmxBOF(han_ff, 0);
+  vmx::Status st;
+  bool ok = true;
+  while (ok && (st = leggi_posizione(han_ff, 0, vmx::GET_SUCCESSIVO, r, &codice)) == vmx::OK) {
+    RecRicercaFacilitata nuovo;
+    nuovo.utilizzi = r.utilizzi;
+    ok = esito_archivio(scrivi(h, codice, nuovo, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, 33, 3167);
+  }
+  return ok && fine_lettura(st, 33, 3167);
+}
+
+bool copia_articoli(vmx::Handle h) {
+  RecArticolo r;
+  QString codice;
+  vmx::VmxBOF(han_ma, 0);
+  vmx::Status st;
+  bool ok = true;
+  while (ok && (st = leggi_posizione(han_ma, 0, vmx::GET_SUCCESSIVO, r, &codice)) == vmx::OK)
+    ok = esito_archivio(scrivi(h, codice, articolo_anno_nuovo(r), vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, 14, 956);
+  return ok && fine_lettura(st, 14, 956);
+}
+
+// The working year's list and articles, open (through their procedures,
+// which report a failed open) while the object lives.
+class ArchiviDaCopiare {
+ public:
+  ArchiviDaCopiare() {
+    apri_facil();
+    ff_ = stato_archivio == vmx::OK;
+    if (!ff_) return;
+    apri_magazzino();
+    ma_ = stato_archivio == vmx::OK;
+  }
+  ~ArchiviDaCopiare() {
+    const vmx::Status st = stato_archivio;
+    if (ma_) chiudi_magazzino();
+    if (ff_) chiudi_facil();
+    stato_archivio = st;
+  }
+  ArchiviDaCopiare(const ArchiviDaCopiare&) = delete;
+  ArchiviDaCopiare& operator=(const ArchiviDaCopiare&) = delete;
+  bool aperti() const { return ff_ && ma_; }
+
+ private:
+  bool ff_ = false;
+  bool ma_ = false;
+};
+
+// Every write of the new year, in one registration on its archives.
+bool scrivi_anno_nuovo(const HandleAnnoNuovo& h) {
+  vmx::Registrazione t{h.ct, h.si, h.pr, h.pc, h.ff, h.ma};
+  if (!esito_archivio(t.stato(), OP_REGISTRAZIONE, 2, 865)) return false;
+  RecStatoEsercizio stato;
+  RecSaldiIva saldi;
+  return esito_archivio(scrivi(h.ct, QStringLiteral("1"), stato, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 2, 865) &&
+         esito_archivio(scrivi(h.si, QStringLiteral("1"), saldi, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 11, 875) &&
+         scrivi_contatori_apertura(h.pr) && copia_piano_conti(h.pc) && copia_conti_frequenti(h.ff) &&
+         copia_articoli(h.ma) && esito_archivio(t.commit(), OP_REGISTRAZIONE, 4, 950);
+}
+
+}  // namespace
+
+EsitoAperturaAnno apri_anno_nuovo() {
+  const QString anno = anno_successivo();
+  {
+    ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
+    if (ct.aperto()) {
+      messaggi().beep();
+      mostra_messaggio(QStringLiteral("Archivi già aperti"), 48, QStringLiteral("Errore"));
+      return EsitoAperturaAnno::GiaAperta;
+    }
+    // Only a missing archive lets the year be made; any other failure of
+    // the test is reported and nothing is made.
+    if (ct.stato() != vmx::SISTEMA) {
+      esito_archivio(ct.stato(), OP_APERTURA, 2, 864);
+      avvisa_operazione_non_effettuata();
+      return EsitoAperturaAnno::Fallita;
+    }
+  }
+  bool ok = true;
+  {
+    CantiereArchivi cantiere;
+    for (const ArchivioNuovo& a : archivi_azienda()) {
+      if (!a.con_anno) continue;
+      if (!(ok = cantiere.crea(nome_archivio_anno(QLatin1String(a.suffisso), anno), a, a.posizione_anno))) break;
+    }
+    HandleAnnoNuovo h;
+    auto apri = [&](const char* suffisso, int16_t archivio, int16_t posizione, vmx::Handle& handle) {
+      return cantiere.apri(nome_archivio_anno(QLatin1String(suffisso), anno), archivio, posizione, handle);
+    };
+    ok = ok && apri("ct", 2, 864, h.ct) && apri("si", 11, 874, h.si) && apri("pr", 4, 886, h.pr) &&
+         apri("pc", 1, 951, h.pc) && apri("ff", 33, 955, h.ff) && apri("ma", 14, 955, h.ma);
+    if (ok) {
+      ArchiviDaCopiare vecchi;
+      ok = vecchi.aperti() && scrivi_anno_nuovo(h);
+    }
+    if (ok) cantiere.completato();
+  }
+  if (!ok) avvisa_operazione_non_effettuata();
+  return ok ? EsitoAperturaAnno::Aperta : EsitoAperturaAnno::Fallita;
+}
+
+}  // namespace tarvo

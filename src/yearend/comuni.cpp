@@ -1,0 +1,44 @@
+#include "yearend/comuni.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+
+namespace tarvo {
+
+ArchivioAltroAnno::ArchivioAltroAnno(const QString& suffisso, const QString& anno) {
+  const QString base = nome_archivio_anno(suffisso, anno);
+  vmx::Handle h = 0;
+  stato_ = base.isEmpty() ? vmx::NOME_ERRATO : vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
+  if (stato_ == vmx::OK) handle_ = h;
+}
+
+ArchivioAltroAnno::~ArchivioAltroAnno() {
+  if (handle_ != 0) vmx::VmxClose(handle_);
+}
+
+bool anno_precedente_presente() {
+  ArchivioAltroAnno ct(QStringLiteral("ct"), anno_precedente());
+  if (ct.aperto()) return true;
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Archivi anno precedente non presenti"), 48, QStringLiteral("Errore"));
+  return false;
+}
+
+bool leggi_stato_esercizio(RecStatoEsercizio& stato, int16_t posizione) {
+  return esito_archivio(leggi(han_ct, 0, vmx::GET_UGUALE, QStringLiteral("1"), stato), OP_LETTURA, 2, posizione);
+}
+
+void avvisa_operazione_gia_effettuata() {
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Operazione già effettuata"), 48, QStringLiteral("Errore"));
+}
+
+void avvisa_operazione_non_effettuata() {
+  mostra_messaggio(QStringLiteral("Operazione non effettuata"), 48, QStringLiteral("Errore"));
+}
+
+}  // namespace tarvo

@@ -1,0 +1,48 @@
+// What the year-end operations share: another year's archives on handles of
+// their own, the proof that the previous year exists, the year-state record
+// and the message that closes a failed operation.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "core/record/contabilita.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+
+// An archive of year `anno` of the working company opened on a handle of
+// its own (never a shared han_xx), closed when the object goes. Nothing is
+// reported here: stato() is the open's status.
+class ArchivioAltroAnno {
+ public:
+  ArchivioAltroAnno(const QString& suffisso, const QString& anno);
+  ~ArchivioAltroAnno();
+  ArchivioAltroAnno(const ArchivioAltroAnno&) = delete;
+  ArchivioAltroAnno& operator=(const ArchivioAltroAnno&) = delete;
+  bool aperto() const { return handle_ != 0; }
+  vmx::Status stato() const { return stato_; }
+  vmx::Handle handle() const { return handle_; }
+
+ private:
+  vmx::Handle handle_ = 0;
+  vmx::Status stato_ = vmx::OK;
+};
+
+// True when the previous year's "ct" opens (it is closed again at once).
+// Otherwise beeps, shows "Archivi anno precedente non presenti" (style 48,
+// "Errore") and returns false. Writes nothing.
+bool anno_precedente_presente();
+
+// Reads record "1" of the working year's "ct" (han_ct) into `stato`,
+// reported as operation 5, archive 2, at `posizione`; true when read.
+bool leggi_stato_esercizio(RecStatoEsercizio& stato, int16_t posizione);
+
+// Beeps and shows "Operazione già effettuata" (style 48, "Errore").
+void avvisa_operazione_gia_effettuata();
+
+// Shows "Operazione non effettuata" (style 48, "Errore"): the end of an
+// operation that failed and left nothing.
+void avvisa_operazione_non_effettuata();
+
+}  // namespace tarvo

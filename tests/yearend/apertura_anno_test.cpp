@@ -1,0 +1,205 @@
+#include "ambiente_fine_anno.h"
+#include "core/record/magazzino.h"
+#include "yearend/apertura_anno.h"
+
+namespace tarvo::test {
+namespace {
+
+class AperturaAnno : public FineAnno {
+ protected:
+  static void articolo(const QString& codice, double iniziale, double valore_iniziale, double carico,
+                       double valore_carico, double esistenza) {
+    apri_magazzino();
+    RecArticolo a;
+    a.codice = codice;
+    a.descrizione = "Articolo " + codice;
+    a.esistenza_iniziale = iniziale;
+    a.valore_iniziale = valore_iniziale;
+    a.carico = carico;
+    a.valore_carico = valore_carico;
+    a.scarico = iniziale + carico - esistenza;
+    a.esistenza = esistenza;
+    a.listino[1] = 3.5;
+    a.listino[50] = 9;
+    a.riservato_39 = "x";
+    ASSERT_EQ(scrivi(han_ma, codice, a, vmx::PUT_AGGIUNGI), vmx::OK);
+    chiudi_magazzino();
+  }
+  static void frequente(const QString& codice, double usi) {
+    apri_facil();
+    RecRicercaFacilitata f;
+    f.riservato_1 = "testo";
+    f.utilizzi = usi;
+    ASSERT_EQ(scrivi(han_ff, codice, f, vmx::PUT_AGGIUNGI), vmx::OK);
+    chiudi_facil();
+  }
+  // True when no archive of year 2026 exists.
+  static bool nessun_archivio_2026() {
+    for (const ArchivioNuovo& a : archivi_azienda()) {
+      if (!a.con_anno) continue;
+      vmx::Handle h = 0;
+      if (vmx::VmxOpen(nome_archivio_anno(a.suffisso, "2026"), 0, 3, h, QString()) == vmx::OK) {
+        vmx::VmxClose(h);
+        return false;
+      }
+    }
+    return true;
+  }
+  void prepara() {
+    conto("00100", "Ricavi vendite", "s", "e", 0, 0, 1500, "00003", "00009");
+    conto("00101", "Banca", "s", "p", 100, 900, 250);
+    conto("00102", "Cassa maiuscola", "s", "E", 10, 5, 0);
+    RecPianoConti cliente;
+    conto("00103", "Cliente Trenta", "c", "p", 0, 40, 0);
+    cliente = leggi_conto("00103");
+    for (int i = 1; i <= 30; ++i) cliente.destinazione_nome[size_t(i)] = "Sede " + QString::number(i);
+    cliente.riservato_44 = 12;
+    ASSERT_EQ(riscrivi(han_pc, cliente, cliente), vmx::OK);
+    articolo("A25", 10, 100, 30, 500, 25);
+    articolo("NEG", 0, 0, 0, 0, -3);
+    frequente("00101", 7);
+    imposta_contatore("conto", 250);
+    imposta_contatore("ba", 12);
+    imposta_contatore("fv1", 87);
+    imposta_contatore("giornale", 1200, "20251130");
+    imposta_contatore("destinaz", 33);
+    ASSERT_EQ(vmx::VmxDelete(han_pr, "is"), vmx::OK);
+  }
+};
+
+TEST_F(AperturaAnno, CarriesChartArticlesListAndCounters) {
+  prepara();
+  ASSERT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
+  EXPECT_TRUE(msg.mostrati.empty());
+  scegli("2026");
+  EXPECT_EQ(anno_lavoro, "2026");
+
+  struct CasoConto {
+    const char* codice;
+    double iniziale;
+  };
+  for (const CasoConto& c : {CasoConto{"00100", 0}, CasoConto{"00101", 750}, CasoConto{"00102", 15},
+                             CasoConto{"00103", 40}}) {
+    SCOPED_TRACE(c.codice);
+    const RecPianoConti r = leggi_conto(c.codice);
+    EXPECT_EQ(r.saldo_iniziale, c.iniziale);
+    EXPECT_EQ(r.progressivo_dare, 0);
+    EXPECT_EQ(r.progressivo_avere, 0);
+    EXPECT_EQ(r.saldo_finale, c.iniziale);
+  }
+  const RecPianoConti cliente = leggi_conto("00103");
+  EXPECT_EQ(cliente.destinazione_nome[30], "Sede 30");
+  EXPECT_EQ(cliente.riservato_45, 12);
+  EXPECT_EQ(cliente.riservato_44, 0);
+  EXPECT_EQ(cliente.ragione_sociale, "Cliente Trenta");
+  // The initial chart of the company came along too.
+  EXPECT_EQ(leggi_conto("00005").ragione_sociale, "Crediti clienti");
+
+  apri_magazzino();
+  RecArticolo a;
+  ASSERT_EQ(leggi(han_ma, 0, vmx::GET_UGUALE, "A25", a), vmx::OK);
+  EXPECT_EQ(a.esistenza_iniziale, 25);
+  EXPECT_EQ(a.esistenza, 25);
+  EXPECT_EQ(a.carico, 0);
+  EXPECT_EQ(a.scarico, 0);
+  EXPECT_EQ(a.valore_iniziale, 375);
+  EXPECT_EQ(a.listino[50], 9);
+  EXPECT_TRUE(a.riservato_39.isEmpty());
+  ASSERT_EQ(leggi(han_ma, 0, vmx::GET_UGUALE, "NEG", a), vmx::OK);
+  EXPECT_EQ(a.esistenza_iniziale, -3);
+  EXPECT_EQ(a.valore_iniziale, 0);
+  chiudi_magazzino();
+
+  apri_facil();
+  RecRicercaFacilitata f;
+  ASSERT_EQ(leggi(han_ff, 0, vmx::GET_UGUALE, "00101", f), vmx::OK);
+  EXPECT_EQ(f.utilizzi, 7);
+  EXPECT_TRUE(f.riservato_1.isEmpty());
+  chiudi_facil();
+
+  struct CasoContatore {
+    const char* chiave;
+    int32_t valore;
+  };
+  for (const CasoContatore& c : {CasoContatore{"conto", 450}, CasoContatore{"ba", 1012}, CasoContatore{"is", 1000},
+                                 CasoContatore{"magaz", 1}, CasoContatore{"destinaz", 33}, CasoContatore{"fv1", 0},
+                                 CasoContatore{"giornale", 0}, CasoContatore{"mc", 0}, CasoContatore{"paggiorn", 0}}) {
+    SCOPED_TRACE(c.chiave);
+    const RecProgressivo p = contatore(c.chiave);
+    EXPECT_EQ(p.valore, c.valore);
+    EXPECT_TRUE(p.testo.isEmpty());
+  }
+  // 74 counters, and "versione" that the choice of the year stamps.
+  vmx::VmxBOF(han_pr, 0);
+  RecProgressivo p;
+  QString k;
+  int n = 0;
+  while (leggi_posizione(han_pr, 0, vmx::GET_SUCCESSIVO, p, &k) == vmx::OK)
+    if (k != "versione") ++n;
+  EXPECT_EQ(n, 74);
+  EXPECT_EQ(stato_esercizio().chiusura_economici, "");
+  EXPECT_TRUE(righe_giornale("2026").empty());
+}
+
+TEST_F(AperturaAnno, AnOpenYearIsNeverTouched) {
+  prepara();
+  ASSERT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
+  const Istantanea prima = istantanea("2026");
+  conto("00101", "Banca", "s", "p", 100, 9000, 250);
+  EXPECT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::GiaAperta);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "Archivi già aperti");
+  EXPECT_EQ(msg.mostrati[0].titolo, "Errore");
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_EQ(istantanea("2026"), prima);
+}
+
+TEST_F(AperturaAnno, AnArchiveOfTheNextYearThatExistsStopsTheOpeningAndStays) {
+  prepara();
+  // Only the chart of 2026 is there (its "ct" is not): it is left as it is.
+  ASSERT_EQ(vmx::VmxCreate(nome_archivio_anno("pc", "2026"), 5, 0, 0, 0, elenco_campi(RecPianoConti{})), vmx::OK);
+  vmx::Handle h = 0;
+  ASSERT_EQ(vmx::VmxOpen(nome_archivio_anno("pc", "2026"), 0, 3, h, QString()), vmx::OK);
+  RecPianoConti r;
+  r.ragione_sociale = "Già qui";
+  ASSERT_EQ(scrivi(h, "09999", r, vmx::PUT_AGGIUNGI), vmx::OK);
+  vmx::VmxClose(h);
+  const Istantanea prima = istantanea("2026");
+  EXPECT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Fallita);
+  EXPECT_TRUE(mostrato("Operazione non effettuata"));
+  EXPECT_EQ(istantanea("2026"), prima);
+  vmx::Handle ct = 0;
+  EXPECT_NE(vmx::VmxOpen(nome_archivio_anno("ct", "2026"), 0, 3, ct, QString()), vmx::OK);
+}
+
+TEST_F(AperturaAnno, AFailureAtAnyStepLeavesNoArchiveOfTheNextYear) {
+  prepara();
+  struct Guasto {
+    const char* operazione;
+    const char* tabella;
+    int dopo;
+  };
+  const Guasto guasti[] = {
+      {"VmxCreate", "", 0},   {"VmxCreate", "", 9},   {"VmxCreate", "pr", 0}, {"VmxOpen", "si", 0},
+      {"VmxPut", "ct", 0},    {"VmxPut", "si", 0},    {"VmxPut", "pr", 0},    {"VmxPut", "pr", 73},
+      {"VmxPut", "pc", 0},    {"VmxPut", "pc", 5},    {"VmxPut", "ff", 0},    {"VmxPut", "ma", 1},
+      {"VmxGet", "pc", 3},    {"VmxGet", "ma", 0},    {"VmxGet", "ff", 0},    {"VmxGet", "pr", 0},
+      {"Transazione", "", 0}, {"commit", "", 0},
+  };
+  for (const Guasto& g : guasti) {
+    SCOPED_TRACE(std::string(g.operazione) + " " + g.tabella + " " + std::to_string(g.dopo));
+    msg.mostrati.clear();
+    vmx::guasto_simulato(g.operazione, g.tabella, vmx::DISCO, g.dopo);
+    EXPECT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Fallita);
+    vmx::nessun_guasto();
+    EXPECT_TRUE(mostrato("Operazione non effettuata"));
+    EXPECT_TRUE(nessun_archivio_2026());
+    EXPECT_EQ(han_ff, 0);
+    EXPECT_EQ(han_ma, 0);
+  }
+  // And then it goes through.
+  EXPECT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
+}
+
+}  // namespace
+}  // namespace tarvo::test
