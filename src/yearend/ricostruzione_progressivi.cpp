@@ -43,11 +43,10 @@ bool leggi_piano_ricostruzione(std::vector<ContoRicostruito>& piano, QHash<QStri
 }
 
 // The year's lines, summed on each account and its two parents.
-bool somma_giornale(std::vector<ContoRicostruito>& piano, const QHash<QString, int>& indice, bool apertura_fatta,
+bool somma_giornale(const ArchivioAltroAnno& mc, std::vector<ContoRicostruito>& piano,
+                    const QHash<QString, int>& indice, bool apertura_fatta,
                     const std::function<void(int64_t, int64_t)>& avanzamento, int64_t previste,
                     int64_t& lette) {
-  ArchivioAltroAnno mc(QStringLiteral("mc"), anno_lavoro);
-  if (!esito_archivio(mc.stato(), OP_APERTURA, 8, 1088)) return false;
   QSet<QString> mancanti;
   RecMovContabili r;
   vmx::Status st = leggi(mc.handle(), 12, vmx::GET_UGUALE, anno_lavoro, r);
@@ -95,6 +94,9 @@ void ricostruisci_in_registrazione(RisultatoRicostruzioneConti& esito,
   leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("mc"), contatore);
   const int64_t previste = int64_t(contatore.valore) * 3 / 2;
 
+  // The journal on a handle of its own, opened before the registration.
+  ArchivioAltroAnno mc(QStringLiteral("mc"), anno_lavoro);
+  if (!esito_archivio(mc.stato(), OP_APERTURA, 8, 1088)) return;
   vmx::Registrazione t{han_pc};
   if (!esito_archivio(t.stato(), OP_REGISTRAZIONE, 1, 1090)) return;
   RecStatoEsercizio stato;
@@ -103,7 +105,7 @@ void ricostruisci_in_registrazione(RisultatoRicostruzioneConti& esito,
   std::vector<ContoRicostruito> piano;
   QHash<QString, int> indice;
   if (!leggi_piano_ricostruzione(piano, indice) ||
-      !somma_giornale(piano, indice, apertura_fatta, avanzamento, previste, esito.righe))
+      !somma_giornale(mc, piano, indice, apertura_fatta, avanzamento, previste, esito.righe))
     return;
   for (ContoRicostruito& c : piano) {
     RecPianoConti nuovo = c.letto;

@@ -85,6 +85,7 @@ TEST_F(Chiusure, BalancesRoundToTheCentAndZeroIsLeftOut) {
   };
   for (const Caso& c : {Caso{0.004, 0, 0}, Caso{0.005, 2, 0.01}, Caso{-0.006, 2, 0.01}, Caso{0, 0, 0}}) {
     SCOPED_TRACE(c.saldo);
+    conto("00100", "Profitti e perdite", "s", "e", 0, 0, 0, "00004", "00010");
     conto("00101", "Affitti", "s", "e", 0, c.saldo, 0, "00004", "00010");
     conto("00102", "Bolli", "s", "e", 0, 0, 0, "00004", "00010");
     conto("00103", "Cancelleria", "s", "e", 0, 0, 0, "00004", "00010");

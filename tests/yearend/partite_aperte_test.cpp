@@ -138,11 +138,12 @@ TEST_F(PartiteAperte, NothingWithoutAYesOrAPreviousYear) {
   msg.rispondi(RISPOSTA_NO);
   EXPECT_EQ(trasferisci_partite_aperte().esito, EsitoTrasferimento::NonConfermato);
   EXPECT_EQ(istantanea("2026"), prima);
-  ASSERT_EQ(vmx::VmxKill(nome_archivio_anno("ct", "2025")), vmx::OK);
-  msg.mostrati.clear();
+  // 2025 has no year before it.
+  scegli("2025");
+  const Istantanea primo = istantanea("2025");
   EXPECT_EQ(trasferisci_partite_aperte().esito, EsitoTrasferimento::AnnoPrecedenteAssente);
   EXPECT_TRUE(mostrato("Archivi anno precedente non presenti"));
-  EXPECT_EQ(istantanea("2026"), prima);
+  EXPECT_EQ(istantanea("2025"), primo);
 }
 
 TEST_F(PartiteAperte, AFailureAtAnyStepLeavesNothing) {

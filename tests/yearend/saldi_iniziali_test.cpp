@@ -51,7 +51,6 @@ TEST_F(SaldiIniziali, CarriesBalanceSheetClosingsWithTheirSign) {
 }
 
 TEST_F(SaldiIniziali, RefusesOnceEitherSideOfTheYearEndIsDone) {
-  const Istantanea prima = istantanea("2026");
   RecStatoEsercizio s = stato_esercizio();
   s.apertura_patrimoniali = "n";
   imposta_stato(s);
@@ -72,7 +71,6 @@ TEST_F(SaldiIniziali, RefusesOnceEitherSideOfTheYearEndIsDone) {
       "Operazione non effettuabile. Chiusura conti patrimoniali dell'anno precedente già effettuata."));
   EXPECT_EQ(istantanea("2026"), dopo);
   EXPECT_EQ(leggi_conto("00106").saldo_iniziale, 999);
-  (void)prima;
 }
 
 TEST_F(SaldiIniziali, NoPreviousYearOrAFailureChangesNothing) {
@@ -87,11 +85,12 @@ TEST_F(SaldiIniziali, NoPreviousYearOrAFailureChangesNothing) {
     EXPECT_TRUE(mostrato("Operazione non effettuata"));
     EXPECT_EQ(istantanea("2026"), prima);
   }
-  ASSERT_EQ(vmx::VmxKill(nome_archivio_anno("ct", "2025")), vmx::OK);
-  msg.mostrati.clear();
+  // 2025 has no year before it.
+  scegli("2025");
+  const Istantanea primo = istantanea("2025");
   EXPECT_EQ(aggiorna_saldi_iniziali().esito, EsitoSaldiIniziali::AnnoPrecedenteAssente);
   EXPECT_TRUE(mostrato("Archivi anno precedente non presenti"));
-  EXPECT_EQ(istantanea("2026"), prima);
+  EXPECT_EQ(istantanea("2025"), primo);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TRAPA::TRAPA(QWidget* parent) : QDialog(parent) {
 
 void TRAPA::command1_click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const EsitoTrasferimento esito = trasferisci_partite_aperte();
+  const EsitoTrasferimento esito = trasferisci_partite_aperte().esito;
   QApplication::restoreOverrideCursor();
   if (esito != EsitoTrasferimento::NonConfermato && esito != EsitoTrasferimento::Fallito) accept();
 }
