@@ -110,9 +110,9 @@ void FinestraChiusura::showEvent(QShowEvent* e) {
   }
 }
 
-void FinestraChiusura::closeEvent(QCloseEvent* e) {
+void FinestraChiusura::hideEvent(QHideEvent* e) {
   azzera_riga_aiuto();
-  QDialog::closeEvent(e);
+  QDialog::hideEvent(e);
 }
 
 void FinestraChiusura::esci_data() {

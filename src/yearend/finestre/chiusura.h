@@ -27,7 +27,7 @@ class FinestraChiusura : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;  // however it closes: the hint line is cleared
 
  private:
   void crea_campi();
