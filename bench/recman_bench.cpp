@@ -2,15 +2,17 @@
 // the same work done both ways, with the ratio. The manager's file carries a
 // checksum in every page (written with the page, checked at every read from
 // the file); raw SQLite works on a copy of the same rows without them, in a
-// file of its own. Run in a release build:
+// file of its own. Each figure is the CPU time (user and system) the process
+// spent on it, steadier than wall time on a busy machine. Run in a release
+// build:
 //   bench_recman [records]
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "platform/recman/registrazione.h"
@@ -39,7 +41,22 @@ QByteArray riga(int i) {
   return w.dati();
 }
 
-double ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+// CPU time of the process since start().
+class Cronometro {
+ public:
+  void start() { inizio_ = adesso(); }
+  double ms() const { return (adesso() - inizio_) / 1e6; }
+
+ private:
+  static double adesso() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e9 + t.tv_nsec;
+  }
+  double inizio_ = adesso();
+};
+
+double ms(const Cronometro& t) { return t.ms(); }
 
 void stampa(const char* cosa, double vmx_ms, double raw_ms) {
   std::printf("%-44s %10.1f ms %10.1f ms %7.2fx\n", cosa, vmx_ms, raw_ms, vmx_ms / raw_ms);
@@ -105,8 +122,8 @@ int main(int argc, char** argv) {
     esegui(raw, "DETACH DATABASE origine");
   }
 
-  std::printf("%d records\n%-44s %13s %13s %8s\n", n, "", "manager", "raw SQLite", "ratio");
-  QElapsedTimer t;
+  std::printf("%d records, CPU time\n%-44s %13s %13s %8s\n", n, "", "manager", "raw SQLite", "ratio");
+  Cronometro t;
   QString chiave, primaria;
   QByteArray record;
 

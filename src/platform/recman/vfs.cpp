@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QtEndian>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/recman/somma.h"
@@ -38,11 +41,156 @@ int scritture_prima = 0;
 
 QStringList avvisi;  // the layer's log lines not yet taken
 
+// The state of a database's kept journal, known without opening it.
+//
+// A journal kept after its commit holds nothing to play back, yet SQLite
+// finds it there at every read outside a transaction and opens it to read
+// its first byte. Byte 0 of the database's lock file ("<database>.lck", which
+// the record manager makes beside every scope database) says instead whether
+// a hot journal can exist: SEGNO_PULITO when no process can have left one.
+// A process that takes the database's write reservation writes any other
+// value there first, before any byte of the journal; a process that drops
+// the reservation writes SEGNO_PULITO back only when the journal is known
+// not hot (its first byte zeroed, or the journal untouched while nobody held
+// the exclusive lock since the read that checked it). A process killed in
+// between leaves the mark set, and every reader makes SQLite's own check,
+// which plays the journal back. The mark is trusted only once this process
+// has itself seen the journal not hot since it opened the database: after a
+// crash of the machine, whose page cache took the mark with it, every
+// process starts with SQLite's own check. A missing lock file, one without
+// the byte, or a failed read of it mean SQLite's own check.
+constexpr char SEGNO_PULITO = 'P';
+constexpr char SEGNO_IN_SCRITTURA = 'S';
+
+// What the process knows of the journal's first byte since it took the
+// reservation.
+enum class Giornale { intatto, ignoto, zero, non_zero };
+
+struct Segno {
+  int usi = 0;  // database files of ours open on it
+#ifdef _WIN32
+  HANDLE fd = INVALID_HANDLE_VALUE;
+#else
+  int fd = -1;
+#endif
+  bool fidato = false;  // this process saw the journal not hot since it opened the database
+  Giornale giornale = Giornale::intatto;
+};
+
+std::mutex mutex_segni;
+std::map<QByteArray, Segno> segni;  // by the database's real path
+
+bool segno_aperto(const Segno& s) {
+#ifdef _WIN32
+  return s.fd != INVALID_HANDLE_VALUE;
+#else
+  return s.fd >= 0;
+#endif
+}
+
+// Reads the mark; 0 when it cannot be read.
+char leggi_segno(const Segno& s) {
+  char c = 0;
+#ifdef _WIN32
+  OVERLAPPED ov{};
+  DWORD n = 0;
+  if (!ReadFile(s.fd, &c, 1, &n, &ov) || n != 1) return 0;
+#else
+  if (::pread(s.fd, &c, 1, 0) != 1) return 0;
+#endif
+  return c;
+}
+
+bool scrivi_segno(const Segno& s, char c) {
+#ifdef _WIN32
+  OVERLAPPED ov{};
+  DWORD n = 0;
+  return WriteFile(s.fd, &c, 1, &n, &ov) && n == 1;
+#else
+  return ::pwrite(s.fd, &c, 1, 0) == 1;
+#endif
+}
+
+// The mark of the database at the real path `db`, opened with its first file
+// (the lock file is never made here: without it there is no mark).
+Segno* apri_segno(const QByteArray& db) {
+  std::lock_guard<std::mutex> g(mutex_segni);
+  Segno& s = segni[db];
+  if (s.usi++ == 0) {
+    const QByteArray lck = db + ".lck";
+#ifdef _WIN32
+    const QString w = QString::fromUtf8(lck);
+    s.fd = CreateFileW(reinterpret_cast<LPCWSTR>(w.utf16()), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+    s.fd = ::open(lck.constData(), O_RDWR | O_CLOEXEC);
+#endif
+    s.fidato = false;
+    s.giornale = Giornale::intatto;
+  }
+  return &s;
+}
+
+void chiudi_segno(const QByteArray& db) {
+  std::lock_guard<std::mutex> g(mutex_segni);
+  auto it = segni.find(db);
+  if (it == segni.end() || --it->second.usi > 0) return;
+  if (segno_aperto(it->second)) {
+#ifdef _WIN32
+    CloseHandle(it->second.fd);
+#else
+    ::close(it->second.fd);
+#endif
+  }
+  segni.erase(it);
+}
+
+constexpr char SUFFISSO_GIORNALE[] = "-journal";
+constexpr int LUNGHEZZA_SUFFISSO = sizeof(SUFFISSO_GIORNALE) - 1;
+
+// The mark of the database whose journal is at the real path `giornale`, when
+// this process has the database open.
+Segno* segno_del_giornale(const QByteArray& giornale) {
+  if (!giornale.endsWith(SUFFISSO_GIORNALE)) return nullptr;
+  std::lock_guard<std::mutex> g(mutex_segni);
+  auto it = segni.find(giornale.left(giornale.size() - LUNGHEZZA_SUFFISSO));
+  return it == segni.end() ? nullptr : &it->second;
+}
+
+// Whether the journal at the real path `giornale` is there and holds
+// something to play back, by SQLite's own test (its first byte is not zero);
+// one that cannot be read counts as hot.
+bool giornale_da_riprodurre(const QByteArray& giornale) {
+#ifdef _WIN32
+  const QString w = QString::fromUtf8(giornale);
+  HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(w.utf16()), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_FILE_NOT_FOUND;
+  char c = 0;
+  DWORD n = 0;
+  const bool letto = ReadFile(h, &c, 1, &n, nullptr);
+  CloseHandle(h);
+  return !letto || (n == 1 && c != 0);
+#else
+  const int fd = ::open(giornale.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno != ENOENT;
+  char c = 0;
+  const ssize_t n = ::pread(fd, &c, 1, 0);
+  ::close(fd);
+  return n < 0 || (n == 1 && c != 0);
+#endif
+}
+
 // A file of ours: the methods, then the real layer's file (szOsFile bytes).
 struct File {
   sqlite3_file io;
   sqlite3_filename nome;  // the real name handed to the real layer, kept while the file is open
   bool somme;             // a database file whose pages carry checksums
+  Segno* segno;           // a database file's mark, or the mark of a journal's database
+  bool giornale;          // a database's main journal
+  int livello;            // a database file's lock level
   sqlite3_file* reale() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -114,6 +262,8 @@ QByteArray reale(const char* nome) {
 int chiudi(sqlite3_file* f) {
   File* p = reinterpret_cast<File*>(f);
   const int rc = p->reale()->pMethods ? p->reale()->pMethods->xClose(p->reale()) : SQLITE_OK;
+  if (p->segno && !p->giornale && p->nome) chiudi_segno(QByteArray(p->nome));
+  p->segno = nullptr;
   sqlite3_free_filename(p->nome);
   p->nome = nullptr;
   return rc;
@@ -145,6 +295,8 @@ int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     ::kill(::getpid(), SIGKILL);
 #endif
   }
+  if (p->giornale && p->segno && o == 0 && n > 0)
+    p->segno->giornale = static_cast<const char*>(b)[0] == 0 ? Giornale::zero : Giornale::non_zero;
   if (p->somme && pagina_intera(n, o)) {
     thread_local std::vector<unsigned char> copia;
     copia.assign(static_cast<const unsigned char*>(b), static_cast<const unsigned char*>(b) + n);
@@ -154,11 +306,50 @@ int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
   }
   return R(f)->pMethods->xWrite(R(f), b, n, o);
 }
-int tronca(sqlite3_file* f, sqlite3_int64 n) { return R(f)->pMethods->xTruncate(R(f), n); }
+int tronca(sqlite3_file* f, sqlite3_int64 n) {
+  File* p = reinterpret_cast<File*>(f);
+  if (p->giornale && p->segno && n == 0) p->segno->giornale = Giornale::zero;
+  return R(f)->pMethods->xTruncate(R(f), n);
+}
 int sincronizza(sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); }
 int dimensione(sqlite3_file* f, sqlite3_int64* n) { return R(f)->pMethods->xFileSize(R(f), n); }
-int blocca(sqlite3_file* f, int l) { return R(f)->pMethods->xLock(R(f), l); }
-int sblocca(sqlite3_file* f, int l) { return R(f)->pMethods->xUnlock(R(f), l); }
+// Locks of a database file. Taking the write reservation (or going straight
+// to the exclusive lock, to play a hot journal back) sets the mark before
+// any byte of the journal is written; when the mark cannot be written the
+// lock is given back and refused.
+int blocca(sqlite3_file* f, int l) {
+  File* p = reinterpret_cast<File*>(f);
+  const int rc = R(f)->pMethods->xLock(R(f), l);
+  if (rc != SQLITE_OK || !p->segno || p->giornale) return rc;
+  Segno& s = *p->segno;
+  if (l >= SQLITE_LOCK_RESERVED && p->livello < SQLITE_LOCK_RESERVED) {
+    if (segno_aperto(s) && !scrivi_segno(s, SEGNO_IN_SCRITTURA)) {
+      R(f)->pMethods->xUnlock(R(f), p->livello);
+      return SQLITE_IOERR_LOCK;
+    }
+    s.giornale = Giornale::intatto;
+  }
+  // Under the exclusive lock the journal may become hot.
+  if (l >= SQLITE_LOCK_PENDING && s.giornale == Giornale::intatto) s.giornale = Giornale::ignoto;
+  p->livello = l;
+  return rc;
+}
+
+// Dropping the write reservation writes the mark back to clean when the
+// journal is known not hot; otherwise the mark stays and readers make
+// SQLite's own check.
+int sblocca(sqlite3_file* f, int l) {
+  File* p = reinterpret_cast<File*>(f);
+  if (p->segno && !p->giornale && p->livello >= SQLITE_LOCK_RESERVED && l < SQLITE_LOCK_RESERVED) {
+    Segno& s = *p->segno;
+    if (segno_aperto(s) && (s.giornale == Giornale::intatto || s.giornale == Giornale::zero))
+      scrivi_segno(s, SEGNO_PULITO);
+    s.giornale = Giornale::intatto;
+  }
+  const int rc = R(f)->pMethods->xUnlock(R(f), l);
+  if (p->segno && !p->giornale && rc == SQLITE_OK) p->livello = l;
+  return rc;
+}
 int riservato(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
 int controllo(sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); }
 int settore(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
@@ -175,6 +366,9 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
   p->io.pMethods = nullptr;
   p->nome = nullptr;
   p->somme = false;
+  p->segno = nullptr;
+  p->giornale = false;
+  p->livello = SQLITE_LOCK_NONE;
   p->reale()->pMethods = nullptr;
   if (nome) {
     // The real layer keeps the name and may read URI parameters after it:
@@ -188,7 +382,14 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
     // Only the database files carry checksums; journals keep what SQLite
     // writes into them (pages played back from a journal are written to the
     // database through this layer, and stamped there).
-    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB)) p->somme = file_con_somme(p->reale());
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB)) {
+      p->somme = file_con_somme(p->reale());
+      p->segno = apri_segno(QByteArray(p->nome));
+    }
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL) && p->nome) {
+      p->segno = segno_del_giornale(QByteArray(p->nome));
+      p->giornale = p->segno != nullptr;
+    }
   } else {
     sqlite3_free_filename(p->nome);
     p->nome = nullptr;
@@ -198,8 +399,21 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
 
 int elimina(sqlite3_vfs*, const char* nome, int sync) { return base->xDelete(base, reale(nome).constData(), sync); }
 
+// Whether a file is there. For the journal of a database this process has
+// open, the mark answers when it says clean and this process has seen the
+// journal not hot since it opened the database: SQLite then takes the
+// journal for absent and neither opens nor reads it. Otherwise the real
+// layer answers, and a journal found not hot makes the mark trusted.
 int accesso(sqlite3_vfs*, const char* nome, int flags, int* out) {
-  return base->xAccess(base, reale(nome).constData(), flags, out);
+  const QByteArray r = reale(nome);
+  Segno* s = flags == SQLITE_ACCESS_EXISTS ? segno_del_giornale(r) : nullptr;
+  if (s && s->fidato && segno_aperto(*s) && leggi_segno(*s) == SEGNO_PULITO) {
+    *out = 0;
+    return SQLITE_OK;
+  }
+  const int rc = base->xAccess(base, r.constData(), flags, out);
+  if (s && rc == SQLITE_OK && !s->fidato && (*out == 0 || !giornale_da_riprodurre(r))) s->fidato = true;
+  return rc;
 }
 
 // Names under the root stay as they are (they are what goes into journals);

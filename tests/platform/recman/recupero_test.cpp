@@ -130,6 +130,56 @@ TEST(Recupero, UnaRegistrazioneInterrottaSiAnnullaDaQualunquePercorso) {
   }
 }
 
+// A station that keeps the folder open and reads on while another station
+// dies in the middle of a commit: its next read plays the dead station's
+// journal back (the journal's state is not taken from before the crash), and
+// a registration that got through is seen whole.
+TEST(Recupero, UnaStazioneApertaVedeAnnullataLaRegistrazioneDiUnaStazioneMorta) {
+  constexpr int PRIMA = 40, DOPO = PRIMA + 300;
+  struct Punto {
+    int scrittura;
+    bool giornale;
+  };
+  for (const Punto punto : {Punto{1, false}, Punto{3, false}, Punto{3, true}, Punto{12, true},
+                            Punto{1000000, false}}) {
+    SCOPED_TRACE(QString("%1%2").arg(punto.scrittura).arg(punto.giornale ? " (giornale)" : "").toStdString());
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    Handle ax = 0, mc = 0;
+    ASSERT_EQ(VmxCreate(dir + "ABax", 8, 0, 0, 0, "x20$ #"), OK);
+    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x20$ #"), OK);
+    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
+    for (int i = 0; i < PRIMA; ++i) {
+      RecordWriter w;
+      w.testo(QString("vecchio %1").arg(i));
+      w.reale(i);
+      ASSERT_EQ(VmxPut(ax, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
+      ASSERT_EQ(VmxPut(mc, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
+    }
+    // Read after those commits: this station has seen the journals at rest.
+    EXPECT_EQ(conta(mc), PRIMA);
+    EXPECT_EQ(conta(ax), PRIMA);
+
+    QProcess p;
+    QStringList argomenti{dir, QString::number(punto.scrittura)};
+    if (punto.giornale) argomenti << "giornale";
+    p.start(CRASH_HELPER, argomenti);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const bool completa = p.readAllStandardOutput().trimmed() == "completa";
+    if (!punto.giornale) {
+      EXPECT_EQ(completa, punto.scrittura == 1000000);
+    }
+
+    const int atteso = completa ? DOPO : PRIMA;
+    EXPECT_EQ(conta(mc), atteso);
+    EXPECT_EQ(conta(ax), atteso);
+    chiudi_tutto();
+    EXPECT_EQ(integrita(dir + "2013AB.db"), "ok");
+    EXPECT_EQ(integrita(dir + "AB.db"), "ok");
+  }
+}
+
 // A super-journal of a dead station is kept only while a journal it lists is
 // hot and names it at its end: such a journal still needs it to be rolled
 // back. Journals kept after their commit, cut to nothing, or hot for another
