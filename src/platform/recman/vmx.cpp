@@ -206,6 +206,7 @@ struct Tabella {
   std::vector<int> chiavi;  // key numbers (1-based field places) that are indexed
   std::map<std::pair<int, Passo>, std::unique_ptr<Istruzione>> letture;
   Istruzione aggiungi, sostituisci, riscrivi, cancella;
+  Istruzione riscrivi_record;  // a rewrite that leaves every key column as it is
 };
 
 struct Database {
@@ -1423,6 +1424,24 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
   TurnoDiScrittura turno;
   if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
   Tabella& t = *a->t;
+  // A rewrite whose key columns hold what they held touches the row alone,
+  // no index; when they changed (or the row is missing), the whole rewrite.
+  if (mode == PUT_RISCRIVI && !t.chiavi.empty()) {
+    Istruzione& r = t.riscrivi_record;
+    if (!r.st) {
+      QString dove;
+      for (int j = 0; j < int(t.chiavi.size()); ++j) dove += QString(" AND %1 IS ?%2").arg(colonna(t.chiavi[j])).arg(j + 3);
+      if (Status st = prepara(r, QString("UPDATE %1 SET r = ?2 WHERE k = ?1%2").arg(a->tab(), dove)); st != OK) return st;
+    }
+    invalida_anticipi();
+    Azzera az{r.st};
+    lega(r.st, 1, primary.toUtf8());
+    sqlite3_bind_blob(r.st, 2, record.constData(), int(record.size()), SQLITE_TRANSIENT);
+    for (int j = 0; j < int(valori.size()); ++j) lega(r.st, j + 3, valori[j]);
+    const int rc = sqlite3_step(r.st);
+    if (rc != SQLITE_DONE) return da_sqlite(rc);
+    if (sqlite3_changes(S().db) == 1) return OK;
+  }
   Istruzione& i = mode == PUT_AGGIUNGI ? t.aggiungi : mode == PUT_SOSTITUISCI ? t.sostituisci : t.riscrivi;
   if (!i.st) {
     QString sql;

@@ -321,6 +321,17 @@ TEST_F(Archivio, ModiDiScritturaEControlliDelleChiavi) {
   ASSERT_EQ(VmxPut(h, "00000001", rec("Neri", "C1", 3), PUT_RISCRIVI), OK);
   EXPECT_EQ(get(1, GET_UGUALE, "Rossi").st, NON_TROVATO);
   EXPECT_EQ(get(1, GET_UGUALE, "Neri").primaria, "00000001");
+  // A rewrite that leaves every key as it orders (a name only upper-cased)
+  // changes the record, found by each key as before.
+  ASSERT_EQ(VmxPut(h, "00000001", rec("NERI", "C1", 7), PUT_RISCRIVI), OK);
+  for (const auto& [k, v] : {std::pair{1, "neri"}, std::pair{3, "C1"}}) {
+    const Letto n = get(k, GET_UGUALE, v);
+    ASSERT_EQ(n.st, OK) << k;
+    RecordReader lettore(n.record);
+    EXPECT_EQ(lettore.testo(), "NERI") << k;
+    lettore.testo(), lettore.testo();
+    EXPECT_EQ(lettore.reale(), 7.0) << k;
+  }
   // Mode 0 adds, then replaces.
   ASSERT_EQ(VmxPut(h, "00000002", rec("Blu", "", 4), PUT_SOSTITUISCI), OK);
   ASSERT_EQ(VmxPut(h, "00000002", rec("Viola", "C5", 5), PUT_SOSTITUISCI), OK);
