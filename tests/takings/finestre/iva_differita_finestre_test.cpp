@@ -136,6 +136,7 @@ TEST_F(FinestreIvaDifferita, TheCollectionTakesOnlyASelectedRowAndLeavesNoneSele
   ASSERT_NE(lista->currentItem(), nullptr);
   ASSERT_TRUE(lista->selectedItems().isEmpty());
   f->command1_click();
+  ASSERT_FALSE(msg.mostrati.empty());
   EXPECT_EQ(msg.mostrati.back().testo, QStringLiteral("NON E' STATA SELEZIONATA LA FATTURA"));
   EXPECT_EQ(lista->count(), 2);
   for (const RecIvaSospesa& r : tutti<RecIvaSospesa>(49)) EXPECT_TRUE(r.data_incasso.isEmpty());
