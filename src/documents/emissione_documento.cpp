@@ -1,0 +1,330 @@
+#include "documents/emissione_documento.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "accounts/campo_conto.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/campi.h"
+#include "core/record/documento.h"
+#include "core/record/parametri.h"
+#include "documents/record_documento.h"
+#include "documents/registrazione_documento.h"
+#include "warehouse/accesso.h"
+
+namespace tarvo::documenti {
+
+namespace {
+
+constexpr int16_t ARCH_PIANO_EMISSIONE = 1;
+constexpr int16_t ARCH_PROGRESSIVI_EMISSIONE = 4;
+
+bool riga_di_solo_testo(const QString& codice) {
+  return codice == QStringLiteral("*") || codice == QStringLiteral("**");
+}
+
+void copia_destinazioni(ModelloDocumento& m, const RecPianoConti& p) {
+  for (int k = 1; k <= 30; ++k) {
+    m.testata.dest_nome[k] = p.destinazione_nome[k];
+    m.testata.dest_indirizzo[k] = p.destinazione_indirizzo[k];
+    m.testata.dest_citta[k] = p.destinazione_citta[k];
+  }
+  m.testata.destinazione = 1;
+}
+
+// The grid moved down by `righe`, never past 86; true when it moved.
+bool scorri_griglia(ModelloDocumento& m, int righe) {
+  const int v = std::clamp(m.scorrimento, 1, SCORRIMENTO_MASSIMO);
+  const int nuovo = std::min(v + righe, SCORRIMENTO_MASSIMO);
+  m.scorrimento = nuovo;
+  return nuovo != v;
+}
+
+}  // namespace
+
+const std::array<TipoEmissione, 9>& tipi_emissione() {
+  static const std::array<TipoEmissione, 9> tipi{{
+      {1, "Offerta (prevent.)", TIPO_OFFERTA, "of", false},
+      {2, "Conferma ordine", TIPO_CONFERMA_ORDINE, "co", false},
+      {4, "DDT (bolla vend.)", TIPO_DDT, "bv", false},
+      {5, "Bolla reso", TIPO_BOLLA_RESO, "br", true},
+      {9, "Fattura accomp.", TIPO_FATTURA, "fa", false},
+      {10, "Nota credito", TIPO_NOTA_CREDITO, "nc", false},
+      {11, "Ordine fornitore", TIPO_ORDINE_FORNITORE, "or", true},
+      {12, "Bolla carico", TIPO_BOLLA_CARICO, "bc", true},
+      {13, "Scarico interno", TIPO_SCARICO_INTERNO, "rr", false},
+  }};
+  return tipi;
+}
+
+const TipoEmissione* tipo_da_opzione(int opzione) {
+  for (const TipoEmissione& t : tipi_emissione())
+    if (t.opzione == opzione) return &t;
+  return nullptr;
+}
+
+const TipoEmissione* tipo_da_numero(int tipo) {
+  for (const TipoEmissione& t : tipi_emissione())
+    if (t.tipo == tipo) return &t;
+  return nullptr;
+}
+
+PresentazioneTipo presentazione_tipo(int tipo) {
+  PresentazioneTipo p;
+  const TipoEmissione* t = tipo_da_numero(tipo);
+  const bool fornitore = t && t->fornitore;
+  p.etichetta_parte = fornitore ? QStringLiteral("Fornitore") : QStringLiteral("Cliente");
+  p.nuova_parte = fornitore ? QStringLiteral("N&uovo fornitore") : QStringLiteral("N&uovo cliente");
+  p.finestra_nuova_parte = fornitore ? QStringLiteral("regforn") : QStringLiteral("RCLIENTE");
+  p.causale = tipo == TIPO_BOLLA_RESO ? QStringLiteral("Reso") : QStringLiteral("Vendita");
+  p.ritenuta = tipo == TIPO_FATTURA;
+  p.riferimento = tipo == TIPO_NOTA_CREDITO;
+  p.sconto_cassa = tipo != TIPO_SCARICO_INTERNO;
+  p.spedizione = tipo != TIPO_NOTA_CREDITO && tipo != TIPO_BOLLA_CARICO && tipo != TIPO_SCARICO_INTERNO;
+  return p;
+}
+
+int32_t numero_proposto(int tipo) {
+  RecProgressivo p;
+  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, contatore_tipo(tipo), p);
+  esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_EMISSIONE, 1270);
+  return std::clamp(p.valore, 0, 99998) + 1;
+}
+
+bool numero_libero(int tipo, int32_t numero) {
+  if (numero <= 0 || numero > 99999) return false;
+  const QString chiave = numero_documento_testo(numero);
+  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
+  if (!xx.aperto()) return false;
+  RecDocumento d;
+  for (int slot : gruppo_numerazione(tipo))
+    if (leggi(han_xx, slot, vmx::GET_UGUALE, chiave, d) != vmx::NON_TROVATO) return false;
+  if (tipo == TIPO_FATTURA || tipo == TIPO_NOTA_CREDITO) {
+    ArchivioAperto iv{han_iv, apri_iva_vendite, chiudi_iva_vendite};
+    if (!iv.aperto()) return false;
+    RecIvaVendite r;
+    if (leggi(han_iv, 2, vmx::GET_UGUALE, chiave, r) != vmx::NON_TROVATO) return false;
+  }
+  return true;
+}
+
+bool lascia_numero(int tipo, double numero, int& numero_rifiutato) {
+  numero_rifiutato = 0;
+  const double n = std::round(numero);
+  if (n >= 1 && n <= 99999 && numero_libero(tipo, static_cast<int32_t>(n))) return true;
+  messaggi().beep();
+  numero_rifiutato = 1;
+  return false;
+}
+
+bool accetta_parte(ModelloDocumento& m, const QString& nome) {
+  RecPianoConti p;
+  bool ok = cerca_conto_per_nome(nome, p) == vmx::OK;
+  if (ok) {
+    const TipoEmissione* t = tipo_da_numero(m.tipo);
+    if (m.tipo == TIPO_SCARICO_INTERNO)
+      ok = true;
+    else if (t && t->fornitore)
+      ok = p.tipo_conto == QStringLiteral("f") || p.tipo_conto == QStringLiteral("ag");
+    else
+      ok = p.tipo_conto == QStringLiteral("c");
+  }
+  if (!ok) {
+    messaggi().beep();
+    return false;
+  }
+  m.parte = p;
+  copia_destinazioni(m, p);
+  return true;
+}
+
+void rileggi_parte(ModelloDocumento& m, const QString& nome) {
+  if (!nome.isEmpty()) {
+    RecPianoConti p;
+    cerca_conto_per_nome(nome, p, &chiave_appoggio);
+    m.parte = p;
+    copia_destinazioni(m, p);
+  }
+  m.testata.destinazione = 1;
+}
+
+int riga_documento(const ModelloDocumento& m, int i) {
+  return std::clamp(m.scorrimento, 1, SCORRIMENTO_MASSIMO) + std::clamp(i, 1, RIGHE_VISIBILI) - 1;
+}
+
+Spostamento f8_descrizione(ModelloDocumento& m, int i, const QString& testo, int& continua) {
+  continua = 1;
+  const int r = riga_documento(m, i);
+  m.righe_descrizione[r] = testo;
+  Spostamento s;
+  if (i < RIGHE_VISIBILI) {
+    m.righe_codice[r + 1] = QStringLiteral("**");
+    s.campo = CampoGriglia::Descrizione;
+    s.riga = i + 1;
+    return s;
+  }
+  if (r >= RIGHE_MODELLO - RIGHE_VISIBILI + 1) return s;  // the grid shows row 100 already
+  scorri_griglia(m, 1);
+  m.righe_codice[r + 1] = QStringLiteral("**");
+  s.campo = CampoGriglia::Descrizione;
+  s.riga = RIGHE_VISIBILI;
+  s.ridisegna = true;
+  return s;
+}
+
+Spostamento lascia_descrizione(ModelloDocumento& m, int i, const QString& testo, const QString& precedente,
+                               int continua) {
+  const int r = riga_documento(m, i);
+  m.righe_descrizione[r] = testo;
+  Spostamento s;
+  if (testo == precedente || !riga_di_solo_testo(m.righe_codice[r])) return s;
+  if (i < RIGHE_VISIBILI) {
+    if (continua == 0) {
+      s.campo = CampoGriglia::Codice;
+      s.riga = i + 1;
+    }
+    return s;
+  }
+  if (!scorri_griglia(m, 1)) return s;
+  s.campo = CampoGriglia::Codice;
+  s.riga = RIGHE_VISIBILI;
+  s.ridisegna = true;
+  return s;
+}
+
+Spostamento lascia_quantita(ModelloDocumento& m, int i, double quantita, double precedente) {
+  const int r = riga_documento(m, i);
+  m.righe_quantita[r] = quantita;
+  Spostamento s;
+  const bool rapida = m.codice_accettato == 1 && m.riga_codice_accettato == i && m.parte.proponi_sconti == 1;
+  calcola_riga(m, r);
+  if (!rapida) return s;
+  m.codice_accettato = 0;
+  m.riga_codice_accettato = 0;
+  if (m.righe_prezzo[r] == 0) {
+    s.campo = CampoGriglia::Prezzo;
+    s.riga = i;
+    return s;
+  }
+  if (precedente != 0) return s;
+  const int salto = m.riga_aggiuntiva == 1 ? 2 : (m.riga_aggiuntiva == 0 ? 1 : 0);
+  if (salto == 0) return s;
+  if (i + salto <= RIGHE_VISIBILI) {
+    s.campo = CampoGriglia::Codice;
+    s.riga = i + salto;
+    return s;
+  }
+  // The row to fill lies below the grid: it scrolls so that the row shows on
+  // the same grid row, never past 86 (from 85 two rows would pass it).
+  const int v = std::clamp(m.scorrimento, 1, SCORRIMENTO_MASSIMO);
+  if (v >= SCORRIMENTO_MASSIMO) return s;
+  const int nuovo = std::min(v + salto, SCORRIMENTO_MASSIMO);
+  m.scorrimento = nuovo;
+  m.codice_iniziale.clear();
+  s.campo = CampoGriglia::Codice;
+  s.riga = std::clamp(r + salto - nuovo + 1, 1, RIGHE_VISIBILI);
+  s.ridisegna = true;
+  return s;
+}
+
+int16_t valore_sconto(const QString& testo) {
+  const QString t = testo.trimmed();
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  if (!ok) return 0;
+  return static_cast<int16_t>(std::clamp(std::round(v), -99.0, 99.0));
+}
+
+Spostamento lascia_sconto(ModelloDocumento& m, int i, int n, const QString& testo) {
+  const int r = riga_documento(m, i);
+  const int16_t v = valore_sconto(testo);
+  if (n == 1) m.righe_sconto1[r] = v;
+  if (n == 2) m.righe_sconto2[r] = v;
+  if (n == 3) m.righe_sconto3[r] = v;
+  calcola_riga(m, r);
+  Spostamento s;
+  if (n == 3 && m.righe_importo[r] == 0 && m.righe_sconto1[r] == 0 && m.righe_sconto2[r] == 0 &&
+      m.righe_sconto3[r] == 0) {
+    s.campo = CampoGriglia::Importo;
+    s.riga = i;
+  }
+  return s;
+}
+
+bool entra_importo(const ModelloDocumento& m, int i) {
+  const int r = riga_documento(m, i);
+  const QString& codice = m.righe_codice[r];
+  QString testo;
+  if (codice.isEmpty())
+    testo = QStringLiteral("Non è stato inserito il codice");
+  else if (riga_di_solo_testo(codice))
+    testo = QStringLiteral("Non è possibile inserire l'importo");
+  else if (m.righe_quantita[r] != 0 || m.righe_prezzo[r] != 0 || m.righe_sconto1[r] != 0 ||
+           m.righe_sconto2[r] != 0 || m.righe_sconto3[r] != 0)
+    testo = QStringLiteral(
+        "Non è possibile inserire un importo quando è stata già inserita la quantità o il prezzo o lo sconto");
+  if (testo.isEmpty()) return true;
+  messaggi().beep();
+  mostra_messaggio(testo, 48, QStringLiteral("Errore"));
+  return false;
+}
+
+bool controlla_data_trasporto(QString& testo) {
+  if (testo.trimmed().isEmpty() || testo == QStringLiteral("__/__/____")) {
+    testo.clear();
+    return true;
+  }
+  return controlla_data_esercizio(testo) == DATA_VALIDA;
+}
+
+QString conto_anteprima(const QString& nome) {
+  if (nome.isEmpty()) return {};
+  RecPianoConti p;
+  QString codice;
+  const vmx::Status st = cerca_conto_per_nome(nome, p, &codice);
+  if (st == vmx::NON_TROVATO) return {};
+  if (!esito_archivio(st, OP_LETTURA, ARCH_PIANO_EMISSIONE, 1271)) return {};
+  return codice;
+}
+
+RichiestaStampa richiesta_anteprima(const ModelloDocumento& m) {
+  RichiestaStampa r;
+  const TipoEmissione* t = tipo_da_numero(m.tipo);
+  r.codice_stampa = t ? QString::fromLatin1(t->codice_stampa) : QString();
+  r.anteprima_bozza = assembla_documento(m, conto_anteprima(m.testata.parte));
+  r.trasporto = testi_trasporto(m);
+  return r;
+}
+
+RichiestaStampa richiesta_stampa(const QString& chiave, int tipo, const Trasporto& trasporto) {
+  RichiestaStampa r;
+  const TipoEmissione* t = tipo_da_numero(tipo);
+  r.codice_stampa = t ? QString::fromLatin1(t->codice_stampa) : QString();
+  r.chiave_documento = chiave;
+  r.trasporto = trasporto;
+  return r;
+}
+
+void sostituisci_codice_iva(ModelloDocumento& m, const QString& codice) {
+  if (codice.isEmpty()) return;
+  for (int r = 1; r <= RIGHE_MODELLO; ++r) m.righe_codiva[r] = codice;
+  calcola1(m);
+}
+
+QStringList codici_iva_detraibili() {
+  QStringList codici;
+  if (han_civa == 0) return codici;
+  vmx::VmxBOF(han_civa, 1);
+  RecCodiceIva c;
+  while (leggi_posizione(han_civa, 1, vmx::GET_SUCCESSIVO, c) == vmx::OK)
+    if (c.indetraibile == 0 && !c.codice.isEmpty()) codici << c.codice;
+  return codici;
+}
+
+}  // namespace tarvo::documenti

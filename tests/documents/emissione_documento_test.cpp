@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include "ambiente_documenti.h"
+#include "core/base/globali.h"
+#include "documents/emissione_documento.h"
+#include "documents/registrazione_documento.h"
+
+namespace tarvo::test {
+namespace {
+
+using namespace documenti;
+
+class EmissioneDocumento : public ArchiviDocumenti {
+ protected:
+  QStringList testi() const {
+    QStringList out;
+    for (const auto& x : msg.mostrati) out << x.testo;
+    return out;
+  }
+  static void riga_iva_vendite(const QString& chiave, int32_t numero) {
+    vmx::Handle h = 0;
+    apri(5, h);
+    RecIvaVendite r;
+    r.numero_documento = numero_documento_testo(numero);
+    metti(h, chiave, r);
+    vmx::VmxClose(h);
+  }
+};
+
+TEST_F(EmissioneDocumento, EveryTypeHasItsSlotCounterPrintCodeAndPresentation) {
+  struct Caso {
+    int opzione;
+    int tipo;
+    const char* contatore;
+    const char* stampa;
+    const char* parte;
+    const char* nuova;
+    const char* causale;
+    bool ritenuta, riferimento, sconto_cassa, spedizione;
+  } casi[] = {
+      {1, 1, "of", "of", "Cliente", "RCLIENTE", "Vendita", false, false, true, true},
+      {2, 2, "co", "co", "Cliente", "RCLIENTE", "Vendita", false, false, true, true},
+      {4, 4, "bv", "bv", "Cliente", "RCLIENTE", "Vendita", false, false, true, true},
+      {5, 7, "bv", "br", "Fornitore", "regforn", "Reso", false, false, true, true},
+      {9, 6, "fv1", "fa", "Cliente", "RCLIENTE", "Vendita", true, false, true, true},
+      {10, 9, "fv1", "nc", "Cliente", "RCLIENTE", "Vendita", false, true, true, false},
+      {11, 10, "or", "or", "Fornitore", "regforn", "Vendita", false, false, true, true},
+      {12, 11, "bc", "bc", "Fornitore", "regforn", "Vendita", false, false, true, false},
+      {13, 12, "co1", "rr", "Cliente", "RCLIENTE", "Vendita", false, false, false, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.opzione);
+    const TipoEmissione* t = tipo_da_opzione(c.opzione);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->tipo, c.tipo);
+    EXPECT_EQ(tipo_da_numero(c.tipo), t);
+    EXPECT_EQ(contatore_tipo(c.tipo), QLatin1String(c.contatore));
+    EXPECT_EQ(QLatin1String(t->codice_stampa), QLatin1String(c.stampa));
+    const PresentazioneTipo p = presentazione_tipo(c.tipo);
+    EXPECT_EQ(p.etichetta_parte, QLatin1String(c.parte));
+    EXPECT_EQ(p.finestra_nuova_parte, QLatin1String(c.nuova));
+    EXPECT_EQ(p.nuova_parte, QString(c.parte == QLatin1String("Cliente") ? "N&uovo cliente" : "N&uovo fornitore"));
+    EXPECT_EQ(p.causale, QLatin1String(c.causale));
+    EXPECT_EQ(p.ritenuta, c.ritenuta);
+    EXPECT_EQ(p.riferimento, c.riferimento);
+    EXPECT_EQ(p.sconto_cassa, c.sconto_cassa);
+    EXPECT_EQ(p.spedizione, c.spedizione);
+  }
+  EXPECT_EQ(tipo_da_opzione(3), nullptr);
+}
+
+TEST_F(EmissioneDocumento, NumberProposedAndCheckedOverItsGroup) {
+  imposta_contatore("bv", 41);
+  EXPECT_EQ(numero_proposto(TIPO_BOLLA_RESO), 42);
+  EXPECT_EQ(contatore("bv"), 41);  // the proposal raises nothing
+
+  documento("00000001", TIPO_BOLLA_RESO, 7);
+  documento("00000002", TIPO_NOTA_CREDITO, 8);
+  documento("00000003", TIPO_DDT, 9);
+  riga_iva_vendite(" 1", 12);
+  struct Caso {
+    int tipo;
+    double numero;
+    bool libero;
+  } casi[] = {
+      {TIPO_DDT, 7, false},          // a return note's number
+      {TIPO_BOLLA_RESO, 9, false},   // a DDT's number
+      {TIPO_FATTURA, 8, false},      // a credit note's number
+      {TIPO_FATTURA, 12, false},     // a row of the sales register
+      {TIPO_NOTA_CREDITO, 12, false},
+      {TIPO_OFFERTA, 7, true},       // another group
+      {TIPO_DDT, 12, true},          // the register counts for invoices only
+      {TIPO_FATTURA, 0, false},
+      {TIPO_FATTURA, 100000, false},
+      {TIPO_FATTURA, 99999, true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(QString("%1 %2").arg(c.tipo).arg(c.numero).toStdString());
+    const int beeps = msg.beeps;
+    int rifiutato = 1;
+    EXPECT_EQ(lascia_numero(c.tipo, c.numero, rifiutato), c.libero);
+    EXPECT_EQ(rifiutato, c.libero ? 0 : 1);
+    EXPECT_EQ(msg.beeps - beeps, c.libero ? 0 : 1);
+  }
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(han_xx, 0);  // opened for the look-up and closed again
+  EXPECT_EQ(han_iv, 0);
+}
+
+TEST_F(EmissioneDocumento, PartyAcceptedByTheKindsOfItsType) {
+  struct Caso {
+    int tipo;
+    const char* nome;
+    bool accettato;
+  } casi[] = {
+      {TIPO_DDT, "CLIENTE SRL", true},          {TIPO_DDT, "FORNITORE SPA", false},
+      {TIPO_ORDINE_FORNITORE, "FORNITORE SPA", true}, {TIPO_BOLLA_CARICO, "AGENTE NERI", true},
+      {TIPO_BOLLA_RESO, "CLIENTE SRL", false},  {TIPO_SCARICO_INTERNO, "Iva vendite", true},
+      {TIPO_FATTURA, "NESSUNO", false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ModelloDocumento m = modello(c.tipo);
+    const int beeps = msg.beeps;
+    EXPECT_EQ(accetta_parte(m, QLatin1String(c.nome)), c.accettato);
+    EXPECT_EQ(msg.beeps - beeps, c.accettato ? 0 : 1);
+    EXPECT_EQ(m.parte.ragione_sociale, c.accettato ? QString(c.nome) : QString());
+  }
+
+  RecPianoConti p = leggi_conto("00102");
+  p.destinazione_nome[1] = "Magazzino Sud";
+  p.destinazione_citta[2] = "Bari";
+  metti(han_pc, "00102", p);
+  ModelloDocumento m = modello(TIPO_FATTURA);
+  m.testata.destinazione = 0;
+  ASSERT_TRUE(accetta_parte(m, "CLIENTE SRL"));
+  EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Sud");
+  EXPECT_EQ(m.testata.dest_citta[2], "Bari");
+  EXPECT_EQ(m.testata.destinazione, 1);
+
+  // Coming back to the window reads the party again and the spinner goes to 1.
+  p.destinazione_nome[1] = "Magazzino Est";
+  metti(han_pc, "00102", p);
+  m.testata.destinazione = 2;
+  rileggi_parte(m, "CLIENTE SRL");
+  EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Est");
+  EXPECT_EQ(m.testata.destinazione, 1);
+  m.testata.destinazione = 3;
+  rileggi_parte(m, "");
+  EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Est");
+  EXPECT_EQ(m.testata.destinazione, 1);
+}
+
+TEST_F(EmissioneDocumento, F8ContinuesTheDescriptionOnTheNextRow) {
+  ModelloDocumento m = modello(TIPO_DDT);
+  m.righe_codice[8] = "A1";
+  m.righe_quantita[8] = 2;
+  int continua = 0;
+  Spostamento s = f8_descrizione(m, 7, "prima parte", continua);
+  EXPECT_EQ(continua, 1);
+  EXPECT_EQ(m.righe_descrizione[7], "prima parte");
+  EXPECT_EQ(m.righe_codice[8], "**");
+  EXPECT_EQ(m.righe_quantita[8], 2);  // the other values stay
+  EXPECT_EQ(s.campo, CampoGriglia::Descrizione);
+  EXPECT_EQ(s.riga, 8);
+  EXPECT_FALSE(s.ridisegna);
+
+  // The last grid row showing row 40 scrolls by one; leaving the continued
+  // description changed scrolls once more onto the code.
+  m.scorrimento = 26;
+  m.righe_codice[40] = "*";
+  s = f8_descrizione(m, 15, "riga quaranta", continua);
+  EXPECT_EQ(m.scorrimento, 27);
+  EXPECT_EQ(m.righe_codice[41], "**");
+  EXPECT_EQ(s.campo, CampoGriglia::Descrizione);
+  EXPECT_EQ(s.riga, 15);
+  EXPECT_TRUE(s.ridisegna);
+  s = lascia_descrizione(m, 15, "riga quarantuno", "riga quaranta", continua);
+  EXPECT_EQ(m.righe_descrizione[41], "riga quarantuno");
+  EXPECT_EQ(m.scorrimento, 28);
+  EXPECT_EQ(s.campo, CampoGriglia::Codice);
+  EXPECT_EQ(s.riga, 15);
+
+  // Row 86 and below on the last grid row: only the description is kept.
+  m.scorrimento = 86;
+  s = f8_descrizione(m, 15, "ultima", continua);
+  EXPECT_EQ(m.righe_descrizione[100], "ultima");
+  EXPECT_EQ(m.scorrimento, 86);
+  EXPECT_EQ(s.campo, CampoGriglia::Tabulazione);
+  m.righe_codice[100] = "*";
+  s = lascia_descrizione(m, 15, "ultima riga", "ultima", 0);
+  EXPECT_EQ(m.scorrimento, 86);
+  EXPECT_EQ(s.campo, CampoGriglia::Tabulazione);
+
+  // An unchanged text row moves nothing; a changed one on grid row 4 goes to
+  // the code of grid row 5, unless F8 moved on.
+  m.scorrimento = 1;
+  m.righe_codice[4] = "*";
+  EXPECT_EQ(lascia_descrizione(m, 4, "nota", "nota", 0).campo, CampoGriglia::Tabulazione);
+  s = lascia_descrizione(m, 4, "nota nuova", "nota", 0);
+  EXPECT_EQ(s.campo, CampoGriglia::Codice);
+  EXPECT_EQ(s.riga, 5);
+  EXPECT_EQ(lascia_descrizione(m, 4, "nota ancora", "nota", 1).campo, CampoGriglia::Tabulazione);
+  m.righe_codice[5] = "A1";
+  EXPECT_EQ(lascia_descrizione(m, 5, "altra", "", 0).campo, CampoGriglia::Tabulazione);
+}
+
+TEST_F(EmissioneDocumento, FastEntryJumpsAfterTheFirstQuantity) {
+  struct Caso {
+    const char* nome;
+    int scorrimento, riga_griglia;
+    double prezzo, precedente;
+    int aggiuntiva, proponi;
+    CampoGriglia campo;
+    int riga;
+    int scorrimento_dopo;
+  } casi[] = {
+      {"prossimo codice", 1, 3, 5, 0, 0, 1, CampoGriglia::Codice, 4, 1},
+      {"prezzo 0", 1, 3, 0, 0, 0, 1, CampoGriglia::Prezzo, 3, 1},
+      {"descrizione aggiuntiva", 1, 3, 5, 0, 1, 1, CampoGriglia::Codice, 5, 1},
+      {"quantità già data", 1, 3, 5, 2, 0, 1, CampoGriglia::Tabulazione, 0, 1},
+      {"sconti non proposti", 1, 3, 5, 0, 0, 0, CampoGriglia::Tabulazione, 0, 1},
+      {"ultima riga", 40, 15, 5, 0, 0, 1, CampoGriglia::Codice, 15, 41},
+      {"ultima riga, 86", 86, 15, 5, 0, 0, 1, CampoGriglia::Tabulazione, 0, 86},
+      {"due righe", 40, 14, 5, 0, 1, 1, CampoGriglia::Codice, 14, 42},
+      {"due righe da 85", 85, 14, 5, 0, 1, 1, CampoGriglia::Codice, 15, 86},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ModelloDocumento m = modello(TIPO_DDT);
+    m.scorrimento = c.scorrimento;
+    const int r = riga_documento(m, c.riga_griglia);
+    m.righe_codice[r] = "A1";
+    m.righe_codiva[r] = "22";
+    m.righe_prezzo[r] = c.prezzo;
+    m.codice_accettato = 1;
+    m.riga_codice_accettato = c.riga_griglia;
+    m.riga_aggiuntiva = c.aggiuntiva;
+    m.parte.proponi_sconti = static_cast<int16_t>(c.proponi);
+    const Spostamento s = lascia_quantita(m, c.riga_griglia, 3, c.precedente);
+    EXPECT_EQ(m.righe_quantita[r], 3);
+    EXPECT_DOUBLE_EQ(m.righe_importo[r], 3 * c.prezzo);
+    EXPECT_EQ(s.campo, c.campo);
+    EXPECT_EQ(s.riga, c.riga);
+    EXPECT_EQ(m.scorrimento, c.scorrimento_dopo);
+    EXPECT_EQ(m.codice_accettato, c.proponi == 1 ? 0 : 1);
+  }
+}
+
+TEST_F(EmissioneDocumento, DiscountsAndTheAmountField) {
+  const std::pair<const char*, int> letti[] = {{"+10", 10}, {"-05", -5}, {"+00", 0}, {"", 0}, {"-", 0}, {"+", 0}};
+  for (const auto& [testo, valore] : letti) EXPECT_EQ(valore_sconto(QLatin1String(testo)), valore) << testo;
+
+  ModelloDocumento m = modello(TIPO_DDT);
+  m.righe_codice[2] = "A1";
+  m.righe_codiva[2] = "22";
+  m.righe_quantita[2] = 2;
+  m.righe_prezzo[2] = 10;
+  EXPECT_EQ(lascia_sconto(m, 2, 1, "-10").campo, CampoGriglia::Tabulazione);
+  EXPECT_EQ(lascia_sconto(m, 2, 3, "+05").campo, CampoGriglia::Tabulazione);
+  EXPECT_DOUBLE_EQ(m.righe_importo[2], 18.9);
+
+  // Quantity 3, price 0, no discounts: the third discount goes to the amount,
+  // whose field then tells why no amount can be typed there.
+  m.righe_codice[3] = "A1";
+  m.righe_quantita[3] = 3;
+  const Spostamento s = lascia_sconto(m, 3, 3, "");
+  EXPECT_EQ(s.campo, CampoGriglia::Importo);
+  EXPECT_EQ(s.riga, 3);
+  m.righe_codice[4] = "**";
+  m.righe_codice[5] = "B2";
+  struct Caso {
+    int riga;
+    const char* testo;
+  } casi[] = {
+      {3, "Non è possibile inserire un importo quando è stata già inserita la quantità o il prezzo o lo sconto"},
+      {6, "Non è stato inserito il codice"},
+      {4, "Non è possibile inserire l'importo"},
+      {5, nullptr},
+  };
+  for (const Caso& c : casi) {
+    msg.mostrati.clear();
+    EXPECT_EQ(entra_importo(m, c.riga), c.testo == nullptr) << c.riga;
+    if (c.testo) {
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.testo));
+      EXPECT_EQ(msg.mostrati[0].stile, 48);
+      EXPECT_EQ(msg.mostrati[0].titolo, "Errore");
+    } else {
+      EXPECT_TRUE(msg.mostrati.empty());
+    }
+  }
+}
+
+TEST_F(EmissioneDocumento, TransportDateOfTheWorkingYearOrNone) {
+  QString t = "10/03/2011";
+  EXPECT_FALSE(controlla_data_trasporto(t));
+  EXPECT_EQ(testi(), QStringList{"La data inserita non è valida"});
+  for (const char* vuota : {"", "__/__/____"}) {
+    t = QLatin1String(vuota);
+    EXPECT_TRUE(controlla_data_trasporto(t));
+    EXPECT_TRUE(t.isEmpty());
+  }
+  t = "10/03/2012";
+  EXPECT_TRUE(controlla_data_trasporto(t));
+  EXPECT_EQ(t, "10/03/2012");
+}
+
+TEST_F(EmissioneDocumento, PreviewOfTheTypedDocument) {
+  ModelloDocumento m = modello(TIPO_BOLLA_RESO, 31);
+  m.testata.parte = "FORNITORE SPA";
+  RigaDocumento v;
+  v.codice = "A1";
+  v.quantita = 1;
+  v.prezzo = 4;
+  v.codiva = "22";
+  ASSERT_TRUE(imposta_riga(m, 3, v));
+  v.codice = "B2";
+  ASSERT_TRUE(imposta_riga(m, 7, v));
+  m.testata.trasporto_mezzo = 1;  // "Mittente"
+  m.testata.vettore_nome = "Trasporti Rapidi";
+  RichiestaStampa r = richiesta_anteprima(m);
+  ASSERT_TRUE(r.anteprima_bozza.has_value());
+  const RecDocumento& d = *r.anteprima_bozza;
+  EXPECT_EQ(r.codice_stampa, "br");
+  EXPECT_TRUE(r.chiave_documento.isEmpty());
+  EXPECT_EQ(d.numero[7], "00031");
+  EXPECT_EQ(d.data[7], "20120314");
+  EXPECT_TRUE(d.numero[4].isEmpty());
+  EXPECT_EQ(d.conto, "00100");
+  EXPECT_EQ(d.codice_riga[1], "A1");
+  EXPECT_EQ(d.codice_riga[2], "B2");
+  EXPECT_TRUE(d.codice_riga[3].isEmpty());
+  EXPECT_EQ(r.trasporto.trasp_a_mezzo, "Mittente");
+  EXPECT_TRUE(r.trasporto.trasp_vettore.isEmpty());
+  EXPECT_TRUE(d.vettore_nome.isEmpty());
+
+  // A credit note prints no transport data; a name the chart does not hold
+  // gives no party code.
+  m.tipo = TIPO_NOTA_CREDITO;
+  m.testata.parte = "SCONOSCIUTO";
+  r = richiesta_anteprima(m);
+  EXPECT_EQ(r.codice_stampa, "nc");
+  EXPECT_TRUE(r.trasporto.trasp_a_mezzo.isEmpty());
+  EXPECT_TRUE(r.trasporto.trasp_causale.isEmpty());
+  EXPECT_TRUE(r.anteprima_bozza->conto.isEmpty());
+  EXPECT_EQ(r.anteprima_bozza->tipo_fattura, 0);
+
+  const RichiestaStampa s = richiesta_stampa("00000012", TIPO_FATTURA, {});
+  EXPECT_EQ(s.codice_stampa, "fa");
+  EXPECT_EQ(s.chiave_documento, "00000012");
+  EXPECT_FALSE(s.anteprima_bozza.has_value());
+  EXPECT_FALSE(s.anteprima_documento);
+}
+
+TEST_F(EmissioneDocumento, OneVatCodeOnEveryRow) {
+  ModelloDocumento m = modello(TIPO_FATTURA);
+  riga(m, "A1", 1, 100, "22");
+  riga(m, "B2", 2, 50, "22");
+  EXPECT_DOUBLE_EQ(m.totale_documento, 244);
+  sostituisci_codice_iva(m, "");
+  EXPECT_DOUBLE_EQ(m.totale_documento, 244);
+  sostituisci_codice_iva(m, "10");
+  EXPECT_EQ(m.righe_codiva[1], "10");
+  EXPECT_EQ(m.righe_codiva[100], "10");  // empty rows too
+  EXPECT_EQ(m.iva_imponibile[2], Valuta::da_double(200));
+  EXPECT_EQ(m.iva_imponibile[1], Valuta());
+  EXPECT_DOUBLE_EQ(m.totale_documento, 220);
+}
+
+TEST_F(EmissioneDocumento, DeductibleVatCodesInCodeOrder) {
+  RecCodiceIva c;
+  c.codice = "30";
+  c.aliquota = 30;
+  metti(han_civa, "02", c);
+  c.codice = "05";
+  c.aliquota = 5;
+  metti(han_civa, "07", c);
+  c.codice.clear();
+  metti(han_civa, "08", c);
+  EXPECT_EQ(codici_iva_detraibili(), (QStringList{"05", "10", "22", "30", "ES"}));
+
+  for (const char* chiave : {"02", "07", "08", "10", "22", "ES"}) {
+    RecCodiceIva letto;
+    ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, QLatin1String(chiave), letto), vmx::OK);
+    RecCodiceIva n = letto;
+    n.indetraibile = 100;
+    metti(han_civa, QLatin1String(chiave), n);
+  }
+  EXPECT_TRUE(codici_iva_detraibili().isEmpty());
+}
+
+}  // namespace
+}  // namespace tarvo::test
