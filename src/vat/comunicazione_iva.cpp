@@ -1,0 +1,746 @@
+#include "vat/comunicazione_iva.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <optional>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/testo.h"
+#include "core/base/valuta.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
+#include "platform/recman/lettura.h"
+
+namespace tarvo::comunicazione {
+namespace {
+
+constexpr int16_t POS_LETTURA_VENDITE_COMUNICAZIONE = 2451;
+constexpr int16_t POS_LETTURA_ACQUISTI_COMUNICAZIONE = 2452;
+constexpr int16_t POS_LETTURA_CONTO_COMUNICAZIONE = 2453;
+constexpr int LUNGHEZZA_DATI_RECORD = 1797;
+
+std::vector<Colonna> colonne_di(std::initializer_list<Colonna> c) {
+  std::vector<Colonna> out(c);
+  out.push_back(Colonna{QString(), 30, false});
+  return out;
+}
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
+const std::vector<Colonna>& colonne_elenco(Elenco e) {
+  static const std::vector<Colonna> vendite = colonne_di({
+      {u8("Nominativo"), 220},
+      {u8("P.IVA"), 100},
+      {u8("Data"), 80},
+      {u8("N. fattura"), 90},
+      {u8("Imponibile"), 80, true},
+      {u8("Imposta"), 70, true},
+      {u8("Modalità di pagamento"), 200},
+      {u8("Registro"), 0},
+  });
+  static const std::vector<Colonna> acquisti = colonne_di({
+      {u8("Nominativo"), 220},
+      {u8("P.IVA"), 100},
+      {u8("Data"), 80},
+      {u8("Imponibile"), 80, true},
+      {u8("Imposta"), 70, true},
+      {u8("Modalità di pagamento"), 200},
+      {u8("Protocollo"), 120},
+      {u8("N. fattura"), 120},
+      {u8("Registro"), 0},
+  });
+  static const std::vector<Colonna> senza_piva = colonne_di({
+      {u8("Nominativo"), 220},
+      {u8("C.F."), 150},
+      {u8("Data"), 80},
+      {u8("Importo con IVA"), 120, true},
+      {u8("Modalità di pagamento"), 200},
+      {u8("N. doc."), 120},
+      {QString(), 0},
+  });
+  static const std::vector<Colonna> non_residenti = colonne_di({
+      {u8("Ragione sociale"), 120},
+      {u8("Indirizzo"), 100},
+      {u8("Città sede"), 90},
+      {u8("Codice stato"), 90},
+      {u8("Cognome"), 90},
+      {u8("Nome"), 90},
+      {u8("Data nascita"), 90},
+      {u8("Comune nascita"), 90},
+      {u8("Prov. nascita"), 90},
+      {u8("Codice stato domicilio"), 90},
+      {u8("Tipologia"), 90},
+      {u8("Data operazione"), 90},
+      {u8("Numero"), 90},
+      {u8("Imponibile"), 90, true},
+      {u8("Imposta"), 90, true},
+      {u8("Modalità di pagamento"), 90},
+  });
+  static const std::vector<Colonna> note_residenti = colonne_di({
+      {u8("Nominativo"), 220},
+      {u8("P.IVA"), 100},
+      {u8("C.F."), 100},
+      {u8("Data"), 80},
+      {u8("Numero"), 90},
+      {u8("Imponibile"), 80, true},
+      {u8("Imposta"), 70, true},
+      {u8("Variazione"), 110},
+      {u8("Data fattura"), 90},
+      {u8("N. fattura"), 90},
+  });
+  static const std::vector<Colonna> note_non_residenti = colonne_di({
+      {u8("Ragione sociale"), 120},
+      {u8("Indirizzo"), 100},
+      {u8("Città sede"), 90},
+      {u8("Codice stato"), 90},
+      {u8("Cognome"), 90},
+      {u8("Nome"), 90},
+      {u8("Data nascita"), 90},
+      {u8("Comune nascita"), 90},
+      {u8("Prov. nascita"), 90},
+      {u8("Codice stato domicilio"), 90},
+      {u8("Data"), 90},
+      {u8("Numero"), 90},
+      {u8("Imponibile"), 90, true},
+      {u8("Imposta"), 90, true},
+      {u8("Data fatt."), 90},
+      {u8("Numero fatt."), 90},
+      {u8("Variazione"), 90},
+  });
+  switch (e) {
+    case Elenco::Vendite: return vendite;
+    case Elenco::Acquisti: return acquisti;
+    case Elenco::SenzaPiva: return senza_piva;
+    case Elenco::NonResidenti: return non_residenti;
+    case Elenco::NoteResidenti: return note_residenti;
+    case Elenco::NoteNonResidenti: break;
+  }
+  return note_non_residenti;
+}
+
+int colonne_dati(Elenco e) { return static_cast<int>(colonne_elenco(e).size()) - 1; }
+
+QString titolo_pagina(Elenco e) {
+  switch (e) {
+    case Elenco::Vendite: return u8("Residenti con P.IVA (vendite)");
+    case Elenco::Acquisti: return u8("Residenti con P.IVA (acquisti)");
+    case Elenco::SenzaPiva: return u8("Residenti senza P.IVA  (vendite)");
+    case Elenco::NonResidenti: return u8("Non residenti");
+    case Elenco::NoteResidenti: return u8("Note variazione residenti");
+    case Elenco::NoteNonResidenti: break;
+  }
+  return u8("Note variazione non residenti");
+}
+
+QString testo_guida() {
+  const QString righe_pagamento[] = {
+      u8("  Tutte le fatture sono considerate con pagamento \"Importo non frazionato\". Nel caso di importo "
+         "frazionato"),
+      u8("  o corrispettivi periodici, l'utente deve variare manualmente la condizione. Le fatture d'importo "
+         "inferiore"),
+      u8("  a quello previsto che non sono state caricate, ma che fanno parte di un contratto che lo supera dovranno"),
+      u8("  essere inserite manualmente."),
+  };
+  QStringList r;
+  r << u8("La procedura genera il file per la trasmissione telematica secondo le specifiche tecniche ")
+    << u8("rilasciate dall'agenzia delle entrate.")
+    << u8("La procedura compila l'elenco leggendo, ove possibile, le registrazioni effettuate con il programma.")
+    << u8("I dati che non possono essere reperiti dal programma dovranno essere inseriti manualmente.")
+    << u8("Il programma non è in grado di verificare la congruenza delle registrazioni; di verificare")
+    << u8("se è stato utilizzato un codice iva errato; di risolvere particolari situazioni.")
+    << u8("In particolare il programma non può verificare:")
+    << u8("- se una fattura riguarda contratti che prevedono corrispettivi periodici e se la somma della singole")
+    << u8("  fatture supera la soglia prevista per inclusione nell'elenco. In tal caso dovrà essere inserita ")
+    << u8("  manualmente.")
+    << u8("- Se il pagamento è stato effettuato con gli strumenti che prevedono l'esclusione dall'elenco.")
+    << u8("- Se i dati sono stati comunicati con altre dichiarazioni e quindi non devono essere incluse.")
+    << u8("- Le note di variazioni che devono essere incluse.") << QString()
+    << u8("Per la corretta compilazione dell'elenco l'utente deve fare riferimento alle istruzioni, circolari,")
+    << u8("comunicazioni effettuate dall'Agenzia delle entrate (presenti e future).") << QString()
+    << u8("L'UTENTE E' TENUTO A CONTROLLARE L'ESATTEZZA E LA CORRISPONDENZA DEI DATI INSERITI.") << QString()
+    << u8("- Operazioni effettuate con soggetti residenti titolari di partita IVA:")
+    << u8("  I dati sono suddivise in due schede, vendite ed acquisti. Con il pulsante 'Carica dati' vengono")
+    << u8("  inseriti i dati delle fatture di vendita/acquisto registrate nei rispettivi registri iva. Non vengono")
+    << u8("  inserite le registrazioni effettuate con i codici iva selezionati nell'apposita scheda.  Non vengono "
+          "inserite")
+    << u8("  le fatture riferite a soggetti che non hanno la partita iva registrata. Per l'anno 2010  sono "
+          "considerate")
+    << u8("  solo le fatture di imponibile >= 25000 euro, per gli anno successivi >= 3000 euro.");
+  for (const QString& s : righe_pagamento) r << s;
+  r << QString() << u8("- Operazioni con soggetti residenti non titolari di partita IVA")
+    << u8("  Con il pulsante 'Carica dati' vengono inseriti i dati delle fatture registrate nel registro iva vendite,")
+    << u8("  relative a soggetti che hanno il codice fiscale registrato e non hanno registrato la partita iva.")
+    << u8("  Sono considerate le fatture con imponibile >= 3000 euro (per il 2010 >= 25000 euro).");
+  for (const QString& s : righe_pagamento) r << s;
+  r << u8("  ") << u8("- Operazioni con soggetti non residenti")
+    << u8("  Note di variazione con soggetti residenti e non residenti")
+    << u8("  I dati possono essere inseriti solo manualmente.") << QString()
+    << u8("Dopo aver inserito tutti i dati generare il file. Il file viene salvato nel percorso indicato. Il nome ")
+    << u8("del file è composto dal codice fiscale + l'anno di riferimento. Nel caso di nuova generazione il file si")
+    << u8("sovrascrive al precedente.")
+    << u8("Il file deve essere sottoposto alla procedura di controllo tramite il software fornito dall'Agenzia ")
+    << u8("delle entrate.") << QString()
+    << u8("Con il pulsante Salva è possibile salvare i dati inseriti e caricati, così come si presentano")
+    << u8("a video. Con il pulsante Apri è possibile caricare i dati precedentemente salvati.")
+    << u8("Il salvataggio dei dati NON corrisponde alla generazione del file da trasmettere.");
+  QString out;
+  for (const QString& s : r) out += s + QStringLiteral("\r\n");
+  return out;
+}
+
+double soglia_caricamento(const QString& anno, bool tutte) {
+  if (tutte) return 1;
+  return anno == QLatin1String("2010") ? 25000 : 3000;
+}
+
+// ---------------------------------------------------------------- loads
+
+namespace {
+
+// The whole euros of an amount, rounded down (toward minus infinity).
+QString euro_interi(Valuta v) {
+  const int64_t u = v.unita();
+  int64_t e = u / 10000;
+  if (u % 10000 != 0 && u < 0) --e;
+  return QString::number(e);
+}
+
+// A stored number as a whole number in plain decimal ("00012" -> 12); the
+// digits it begins with, 0 when none.
+qint64 numero_semplice(const QString& testo) {
+  const QString t = testo.trimmed();
+  qint64 n = 0;
+  int i = 0;
+  const bool meno = t.startsWith(QLatin1Char('-'));
+  if (meno || t.startsWith(QLatin1Char('+'))) ++i;
+  for (; i < t.size() && t[i].isDigit() && n < 100000000000000LL; ++i) n = n * 10 + t[i].digitValue();
+  return meno ? -n : n;
+}
+
+QString registro_con_spazio(const QString& registro) {
+  const qint64 n = numero_semplice(registro);
+  return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+
+// The invoice being gathered: the rows of one register and number.
+struct FatturaInRaccolta {
+  bool aperta = false;
+  qint64 registro = 0;
+  qint64 numero = 0;
+  QString conto, numero_testo, data, registro_testo, numero_fornitore, protocollo;
+  Valuta imponibile, imposta;
+};
+
+struct RigaRegistro {
+  QString numero, data_registrazione, conto, codice_iva, registro, numero_fornitore;
+  double imponibile = 0, imposta = 0;
+};
+
+class CaricamentoElenco {
+ public:
+  CaricamentoElenco(Elenco e, const QStringList& esclusi, bool tutte)
+      : elenco_(e), soglia_(Valuta::da_double(soglia_caricamento(anno_lavoro, tutte))) {
+    for (const QString& c : esclusi)
+      if (!c.isEmpty()) esclusi_ << c;
+  }
+
+  EsitoCaricamento esegui() {
+    const bool acquisti = elenco_ == Elenco::Acquisti;
+    if (acquisti) apri_iva_acquisti();
+    else apri_iva_vendite();
+    if (stato_archivio != vmx::OK) {
+      esito_.completo = false;
+      return std::move(esito_);
+    }
+    const vmx::Handle h = acquisti ? han_ia : han_iv;
+    vmx::Status st;
+    {
+      vmx::LetturaALotti lotti;
+      vmx::VmxBOF(h, acquisti ? 11 : 10);
+      RecIvaVendite v;
+      RecIvaAcquisti a;
+      for (;;) {
+        RigaRegistro r;
+        if (acquisti) {
+          st = leggi_posizione(h, 11, vmx::GET_SUCCESSIVO, a);
+          if (st != vmx::OK) break;
+          r = RigaRegistro{a.protocollo, a.data_registrazione, a.codice_fornitore, a.codice_iva,
+                           a.registro, a.numero_documento, a.imponibile, a.imposta};
+        } else {
+          st = leggi_posizione(h, 10, vmx::GET_SUCCESSIVO, v);
+          if (st != vmx::OK) break;
+          r = RigaRegistro{v.numero_documento, v.data_registrazione, v.codice_cliente, v.codice_iva,
+                           v.registro, QString(), v.imponibile, v.imposta};
+        }
+        lotti.riga();
+        prendi(r);
+      }
+    }
+    if (st != vmx::FINE) {
+      esito_archivio(st, OP_LETTURA, acquisti ? 6 : 5,
+                     acquisti ? POS_LETTURA_ACQUISTI_COMUNICAZIONE : POS_LETTURA_VENDITE_COMUNICAZIONE);
+      esito_.completo = false;
+    }
+    if (acquisti) chiudi_iva_acquisti();
+    else chiudi_iva_vendite();
+    if (!esito_.completo) {
+      esito_.righe.clear();
+      return std::move(esito_);
+    }
+    emetti();
+    return std::move(esito_);
+  }
+
+ private:
+  bool escluso(const QString& codice) const {
+    for (const QString& c : esclusi_)
+      if (QString::compare(codice, c, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  }
+
+  void prendi(const RigaRegistro& r) {
+    if (r.data_registrazione.right(4) != anno_lavoro) return;
+    if (escluso(r.codice_iva)) return;
+    const qint64 registro = numero_semplice(r.registro);
+    const qint64 numero = numero_semplice(r.numero);
+    if (f_.aperta && (f_.registro != registro || f_.numero != numero)) emetti();
+    if (!f_.aperta) {
+      f_ = FatturaInRaccolta{};
+      f_.aperta = true;
+      f_.registro = registro;
+      f_.numero = numero;
+    }
+    f_.conto = r.conto;
+    f_.numero_testo = QString::number(numero);
+    // A credit note keeps the year of the invoice it refers to after the date.
+    f_.data = r.data_registrazione.left(10);
+    f_.registro_testo = registro_con_spazio(r.registro);
+    f_.numero_fornitore = r.numero_fornitore.trimmed();
+    f_.imponibile += Valuta::da_double(r.imponibile);
+    f_.imposta += Valuta::da_double(r.imposta);
+  }
+
+  // The partner's account, read once per code.
+  const RecPianoConti* conto(const QString& codice) {
+    auto it = conti_.find(codice);
+    if (it == conti_.end()) {
+      RecPianoConti c;
+      const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, c);
+      if (st != vmx::OK && st != vmx::NON_TROVATO)
+        esito_archivio(st, OP_LETTURA, 1, POS_LETTURA_CONTO_COMUNICAZIONE);
+      it = conti_.insert(codice, st == vmx::OK ? std::optional<RecPianoConti>(c) : std::nullopt);
+    }
+    return it->has_value() ? &**it : nullptr;
+  }
+
+  void emetti() {
+    if (!f_.aperta) return;
+    const FatturaInRaccolta f = f_;
+    f_.aperta = false;
+    if (!(f.imponibile >= soglia_)) return;
+    const RecPianoConti* c = conto(f.conto);
+    if (!c) {
+      if (!esito_.conti_mancanti.contains(f.conto)) esito_.conti_mancanti << f.conto;
+      return;
+    }
+    const bool ha_piva = !c->partita_iva.trimmed().isEmpty();
+    const bool ha_cf = !c->codice_fiscale.trimmed().isEmpty();
+    const QString nome = QString(c->ragione_sociale).replace(QLatin1Char('&'), QLatin1String("&&"));
+    RigaElenco riga;
+    riga.tag = f.conto;
+    switch (elenco_) {
+      case Elenco::Vendite:
+        if (!ha_piva) return;
+        riga.colonne = {nome,
+                        c->partita_iva,
+                        f.data,
+                        f.numero_testo,
+                        euro_interi(f.imponibile),
+                        euro_interi(f.imposta),
+                        PAGAMENTO_NON_FRAZIONATO,
+                        f.registro_testo};
+        break;
+      case Elenco::Acquisti:
+        if (!ha_piva) return;
+        riga.colonne = {nome,
+                        c->partita_iva,
+                        f.data,
+                        euro_interi(f.imponibile),
+                        euro_interi(f.imposta),
+                        PAGAMENTO_NON_FRAZIONATO,
+                        f.numero_testo,
+                        f.numero_fornitore,
+                        f.registro_testo};
+        break;
+      default:
+        if (ha_piva || !ha_cf) return;
+        riga.colonne = {nome,           c->codice_fiscale, f.data, euro_interi(f.imponibile + f.imposta),
+                        PAGAMENTO_NON_FRAZIONATO, f.numero_testo, f.registro_testo};
+        break;
+    }
+    esito_.righe.push_back(std::move(riga));
+  }
+
+  Elenco elenco_;
+  Valuta soglia_;
+  QStringList esclusi_;
+  FatturaInRaccolta f_;
+  QHash<QString, std::optional<RecPianoConti>> conti_;
+  EsitoCaricamento esito_;
+};
+
+}  // namespace
+
+EsitoCaricamento carica_elenco(Elenco e, const QStringList& esclusi, bool tutte) {
+  return CaricamentoElenco(e, esclusi, tutte).esegui();
+}
+
+// ---------------------------------------------------------------- the file
+
+namespace {
+
+bool data_vuota(const QString& t) {
+  QDate d;
+  return t.trimmed().isEmpty() || (leggi_data(t, d) && d.isNull());
+}
+
+bool solo_cp1252(const QString& t) { return da_cp1252(in_cp1252(t)) == t; }
+
+// Capitals, letter by letter, where the capital is one the code page holds.
+QString maiuscole(const QString& t) {
+  QString out = t;
+  for (QChar& c : out) {
+    const QChar u = c.toUpper();
+    if (u != c && solo_cp1252(QString(u))) c = u;
+  }
+  return out;
+}
+
+// A record being built, field after field; the first value that does not
+// fit is kept as the reason and the record refused.
+class Tracciato {
+ public:
+  explicit Tracciato(QString prefisso) : prefisso_(std::move(prefisso)) {}
+
+  void fisso(const QString& t) { r_ += t; }
+  void spazi(int n) { r_ += QString(n, QLatin1Char(' ')); }
+  void testo(const QString& t, int w, bool capitali = false) {
+    const QString s = capitali ? maiuscole(t) : t;
+    r_ += s.left(w).leftJustified(w, QLatin1Char(' '));
+  }
+  // A document or note number, a VAT number, a tax code: never cut.
+  void numero(const QString& t, int w, bool capitali = false) {
+    if (t.size() > w) rifiuta(QStringLiteral("numero troppo lungo"));
+    testo(t, w, capitali);
+  }
+  // "dd/mm/yyyy" as "ddmmyyyy"; `vuota_ammessa` lets an empty date be blanks.
+  void data(const QString& t, bool vuota_ammessa) {
+    QDate d;
+    if (vuota_ammessa && data_vuota(t)) {
+      spazi(8);
+      return;
+    }
+    if (!leggi_data(t, d) || d.isNull() || d.year() < 1900 || d.year() > 2099) {
+      rifiuta(QStringLiteral("data non valida"));
+      spazi(8);
+      return;
+    }
+    r_ += t.left(2) + t.mid(3, 2) + t.right(4);
+  }
+  void importo(const QString& t) {
+    qint64 euro = 0;
+    if (!leggi_importo(t.trimmed(), euro) || euro < 0 || euro >= 1000000000) {
+      rifiuta(QStringLiteral("importo non valido"));
+      spazi(9);
+      return;
+    }
+    r_ += QString::number(euro).rightJustified(9, QLatin1Char('0'));
+  }
+  void codice(const QString& t) {
+    if (t.isEmpty()) {
+      rifiuta(QStringLiteral("codice mancante"));
+      spazi(1);
+      return;
+    }
+    r_ += t.left(1);
+  }
+  void rifiuta(const QString& motivo) {
+    if (motivo_.isEmpty()) motivo_ = motivo;
+  }
+
+  // The record closed to 1,800 characters, or empty when refused.
+  QByteArray chiudi(QString& errore) {
+    if (motivo_.isEmpty() && !solo_cp1252(r_)) motivo_ = QStringLiteral("carattere non ammesso");
+    if (!motivo_.isEmpty()) {
+      errore = prefisso_ + motivo_;
+      return {};
+    }
+    r_ = r_.leftJustified(LUNGHEZZA_DATI_RECORD, QLatin1Char(' '), true);
+    r_ += QStringLiteral("A\r\n");
+    return in_cp1252(r_);
+  }
+
+ private:
+  // An optional sign, digits, "." and digits (an empty text is 0), rounded
+  // to whole euros with halves away from zero.
+  static bool leggi_importo(const QString& t, qint64& euro) {
+    euro = 0;
+    int i = 0;
+    const bool meno = t.startsWith(QLatin1Char('-'));
+    if (meno || t.startsWith(QLatin1Char('+'))) ++i;
+    int cifre = 0;
+    for (; i < t.size() && t[i].isDigit(); ++i, ++cifre) {
+      if (cifre > 12) return false;
+      euro = euro * 10 + t[i].digitValue();
+    }
+    int decimali = 0;
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+      ++i;
+      if (i < t.size() && t[i].isDigit() && t[i].digitValue() >= 5) ++euro;
+      for (; i < t.size() && t[i].isDigit(); ++i) ++decimali;
+    }
+    if (i != t.size() || (cifre == 0 && decimali == 0 && !t.isEmpty())) return false;
+    if (meno) euro = -euro;
+    return true;
+  }
+
+  QString prefisso_;
+  QString r_;
+  QString motivo_;
+};
+
+QString nome_record(const QString& t) { return QString(t).replace(QLatin1String("&&"), QLatin1String("&")); }
+
+QString cella(const RigaElenco& r, int c) { return r.colonne.value(c); }
+
+QByteArray testata(const DatiContribuente& d, const char* tipo, QString& errore) {
+  Tracciato t(QStringLiteral("Dati contribuente: "));
+  t.fisso(QLatin1String(tipo));
+  t.fisso(QStringLiteral("0"));
+  t.spazi(23);
+  t.numero(d.codice_fiscale.trimmed(), 16, true);
+  t.numero(d.partita_iva, 11);
+  if (!d.persona_fisica) {
+    t.testo(d.denominazione, 60, true);
+    t.testo(d.comune_sede, 40, true);
+    t.testo(d.provincia_sede, 2, true);
+    t.spazi(24 + 20 + 1 + 8 + 40 + 2);
+  } else {
+    t.spazi(60 + 40 + 2);
+    t.testo(d.cognome, 24, true);
+    t.testo(d.nome, 20, true);
+    t.testo(d.sesso, 1);
+    t.data(d.data_nascita, false);
+    t.testo(d.comune_nascita, 40, true);
+    t.testo(d.provincia_nascita, 2, true);
+  }
+  t.testo(d.anno, 4);
+  t.fisso(QStringLiteral("0"));
+  t.fisso(QStringLiteral("00010001"));
+  if (!d.cf_intermediario.trimmed().isEmpty()) {
+    t.numero(d.cf_intermediario, 16, true);
+    t.fisso(QString::number(numero_semplice(d.numero_caf) % 100000).rightJustified(5, QLatin1Char('0')));
+    if (d.impegno == 1 || d.impegno == 2) t.fisso(QString::number(d.impegno));
+    else t.rifiuta(QStringLiteral("codice mancante"));
+    t.data(d.data_impegno, false);
+  } else {
+    t.spazi(30);
+  }
+  return t.chiudi(errore);
+}
+
+QByteArray record_elenco(Elenco e, const RigaElenco& r, int n, QString& errore) {
+  Tracciato t(QStringLiteral("Elenco \"%1\", riga %2: ").arg(titolo_pagina(e)).arg(n));
+  auto c = [&](int i) { return cella(r, i); };
+  switch (e) {
+    case Elenco::SenzaPiva:
+      t.fisso(QStringLiteral("1"));
+      t.numero(c(1), 16);
+      t.data(c(2), false);
+      t.codice(c(4));
+      t.importo(c(3));
+      break;
+    case Elenco::Vendite:
+      t.fisso(QStringLiteral("2"));
+      t.numero(c(1), 11);
+      t.data(c(2), false);
+      t.numero(c(3), 15);
+      t.codice(c(6));
+      t.importo(c(4));
+      t.importo(c(5));
+      t.fisso(QStringLiteral("1"));
+      break;
+    case Elenco::Acquisti:
+      t.fisso(QStringLiteral("2"));
+      t.numero(c(1), 11);
+      t.data(c(2), false);
+      t.spazi(15);
+      t.codice(c(5));
+      t.importo(c(3));
+      t.importo(c(4));
+      t.fisso(QStringLiteral("2"));
+      break;
+    case Elenco::NonResidenti:
+    case Elenco::NoteNonResidenti: {
+      const bool nota = e == Elenco::NoteNonResidenti;
+      t.fisso(nota ? QStringLiteral("5") : QStringLiteral("3"));
+      t.testo(c(4), 24, true);
+      t.testo(c(5), 20, true);
+      t.data(c(6), true);
+      t.testo(c(7), 40, true);
+      t.testo(c(8), 2, true);
+      t.testo(c(9), 3, true);
+      t.testo(nome_record(c(0)), 60, true);
+      t.testo(c(2), 40, true);
+      t.testo(c(3), 3, true);
+      t.testo(c(1), 40, true);
+      if (!nota) {
+        t.data(c(11), false);
+        t.numero(c(12), 15, true);
+        t.codice(c(15));
+        t.importo(c(13));
+        t.importo(c(14));
+        t.codice(c(10));
+      } else {
+        t.data(c(10), false);
+        t.numero(c(11), 15, true);
+        t.importo(c(12));
+        t.importo(c(13));
+        t.data(c(14), false);
+        t.numero(c(15), 15, true);
+        t.codice(c(16));
+        t.codice(c(16));
+      }
+      break;
+    }
+    case Elenco::NoteResidenti:
+      t.fisso(QStringLiteral("4"));
+      t.numero(c(1), 11, true);
+      t.numero(c(2), 16, true);
+      t.data(c(3), false);
+      t.numero(c(4), 15, true);
+      t.importo(c(5));
+      t.importo(c(6));
+      t.data(c(8), false);
+      t.numero(c(9), 15, true);
+      t.codice(c(7));
+      t.codice(c(7));
+      break;
+  }
+  return t.chiudi(errore);
+}
+
+}  // namespace
+
+QString controlla_contribuente(const DatiContribuente& d) {
+  auto vuoto = [](const QString& t) { return t.trimmed().isEmpty(); };
+  if (vuoto(d.codice_fiscale)) return u8("Non è stato inserito il codice fiscale");
+  if (!codice_fiscale_per_nome(d.codice_fiscale)) return u8("Il codice fiscale inserito non è valido");
+  if (vuoto(d.partita_iva)) return u8("Non è stata inserita la partita iva");
+  if (!d.persona_fisica) {
+    if (vuoto(d.denominazione)) return u8("Non è stata inserita la denominazione");
+    if (vuoto(d.comune_sede)) return u8("Non è stato inserito il comune della sede legale");
+    if (vuoto(d.provincia_sede)) return u8("Non è stata inserita la provincia della sede legale");
+  } else {
+    if (vuoto(d.cognome)) return u8("Non è stato inserito il cognome");
+    if (vuoto(d.nome)) return u8("Non è stato inserito il nome");
+    if (data_vuota(d.data_nascita)) return u8("Non è stata inserita la data di nascita");
+    if (vuoto(d.comune_nascita)) return u8("Non è stato inserito il comune di nascita");
+    if (vuoto(d.provincia_nascita)) return u8("Non è stato inserita la provincia di nascita");
+  }
+  if (!vuoto(d.cf_intermediario)) {
+    if (data_vuota(d.data_impegno)) return u8("Non è stata inserita la data dell'impegno");
+    if (d.impegno != 1 && d.impegno != 2)
+      return u8("Non è stato selezionato il tipo di impegno a trasmettere la dichiarazione");
+  }
+  return {};
+}
+
+bool codice_fiscale_per_nome(const QString& codice_fiscale) {
+  const QString t = codice_fiscale.trimmed();
+  auto tutti = [&](auto prova) {
+    for (QChar c : t)
+      if (!prova(c)) return false;
+    return true;
+  };
+  auto alfanumerico = [](QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+  };
+  auto cifra = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+  return (t.size() == 16 && tutti(alfanumerico)) || (t.size() == 11 && tutti(cifra));
+}
+
+QString cartella_comunicazione() { return QDir::cleanPath(dir_dati + QStringLiteral("/Spesometro")); }
+
+QString percorso_comunicazione(const QString& codice_fiscale, const QString& anno) {
+  return cartella_comunicazione() + QLatin1Char('/') + codice_fiscale.trimmed() + QLatin1Char('-') + anno +
+         QStringLiteral(".spe");
+}
+
+QByteArray componi_file(const DatiContribuente& d, const ListeComunicazione& liste, QString& errore) {
+  errore.clear();
+  QByteArray out = testata(d, "0ART2147", errore);
+  if (out.isEmpty()) return {};
+  for (Elenco e : {Elenco::SenzaPiva, Elenco::Vendite, Elenco::Acquisti, Elenco::NonResidenti,
+                   Elenco::NoteResidenti, Elenco::NoteNonResidenti}) {
+    const Righe& righe = righe_di(liste, e);
+    for (size_t i = 0; i < righe.size(); ++i) {
+      const QByteArray r = record_elenco(e, righe[i], static_cast<int>(i) + 1, errore);
+      if (r.isEmpty()) return {};
+      out += r;
+    }
+  }
+  const QByteArray coda = testata(d, "9ART2147", errore);
+  if (coda.isEmpty()) return {};
+  return out + coda;
+}
+
+bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, QString& errore) {
+  const QString cartella = QFileInfo(percorso).absolutePath();
+  if (!QDir().mkpath(cartella)) {
+    errore = u8("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(cartella));
+    return false;
+  }
+  QSaveFile f(percorso);
+  if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit()) {
+    errore = f.errorString();
+    f.cancelWriting();
+    return false;
+  }
+  return true;
+}
+
+bool genera_file_comunicazione(const DatiContribuente& d, const ListeComunicazione& liste) {
+  const QString controllo = controlla_contribuente(d);
+  if (!controllo.isEmpty()) {
+    mostra_messaggio(controllo, 48, QString());
+    return false;
+  }
+  QString errore;
+  const QByteArray dati = componi_file(d, liste, errore);
+  if (dati.isEmpty()) {
+    mostra_messaggio(errore, 48, QString());
+    return false;
+  }
+  if (!scrivi_file_intero(percorso_comunicazione(d.codice_fiscale, d.anno), dati, errore)) {
+    messaggi().beep();
+    mostra_messaggio(errore, 48, QStringLiteral("Errore"));
+    return false;
+  }
+  mostra_messaggio(u8("Operazione effettuata. Il file è stato salvato nel percorso indicato."), 64, QString());
+  return true;
+}
+
+}  // namespace tarvo::comunicazione
