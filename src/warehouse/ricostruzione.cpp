@@ -263,14 +263,7 @@ class Ricostruzione {
   }
 
   void avvisa_mancanti() {
-    QString testo;
-    if (r_.mancanti.size() == 1) testo = QStringLiteral("Non è stato trovato l'articolo ") + r_.mancanti.first();
-    if (r_.mancanti.size() > 1) {
-      constexpr int MASSIMO = 40;
-      testo = QStringLiteral("Non sono stati trovati gli articoli ") + r_.mancanti.mid(0, MASSIMO).join(", ");
-      if (r_.mancanti.size() > MASSIMO)
-        testo += QStringLiteral(" e altri %1").arg(r_.mancanti.size() - MASSIMO);
-    }
+    QString testo = testo_articoli_mancanti(r_.mancanti);
     if (!r_.fuori_limite.isEmpty()) {
       if (!testo.isEmpty()) testo += QStringLiteral("\n");
       testo += QStringLiteral("Progressivi oltre il limite degli importi, articoli non ricostruiti: ") +
@@ -291,6 +284,15 @@ class Ricostruzione {
 };
 
 }  // namespace
+
+QString testo_articoli_mancanti(const QStringList& codici) {
+  constexpr int MASSIMO = 40;
+  if (codici.isEmpty()) return {};
+  if (codici.size() == 1) return QStringLiteral("Non è stato trovato l'articolo ") + codici.first();
+  QString testo = QStringLiteral("Non sono stati trovati gli articoli ") + codici.mid(0, MASSIMO).join(", ");
+  if (codici.size() > MASSIMO) testo += QStringLiteral(" e altri %1").arg(codici.size() - MASSIMO);
+  return testo;
+}
 
 RisultatoRicostruzione ricostruisci_magazzino(const AvanzamentoRicostruzione& avanzamento, int per_lotto) {
   return Ricostruzione(avanzamento).esegui(per_lotto);

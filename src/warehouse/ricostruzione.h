@@ -43,6 +43,11 @@ struct RisultatoRicostruzione {
 // undone. When the run is complete, one message lists the codes no article
 // has ("Non è stato trovato l'articolo ..." / "Non sono stati trovati gli
 // articoli ...", style 48, "Errore"). Opens and closes the three archives.
+// The text naming the article codes that no article has: "Non è stato
+// trovato l'articolo " and the code, or "Non sono stati trovati gli articoli "
+// and the first 40 codes (" e altri N" beyond them); "" for none.
+QString testo_articoli_mancanti(const QStringList& codici);
+
 RisultatoRicostruzione ricostruisci_magazzino(const AvanzamentoRicostruzione& avanzamento = {},
                                               int per_lotto = 500);
 

@@ -1,0 +1,252 @@
+#include "warehouse/statistiche.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/valuta.h"
+#include "core/record/aziende.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
+#include "core/record/magazzino.h"
+#include "platform/print/report.h"
+#include "platform/recman/lettura.h"
+#include "platform/recman/vmx.h"
+#include "warehouse/accesso.h"
+#include "warehouse/ricostruzione.h"
+#include "warehouse/stampe_magazzino.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr int16_t POS_MOVIMENTI_STATISTICA = 2210;
+constexpr int16_t POS_ARTICOLI_STATISTICA = 2211;
+constexpr int16_t POS_CONTI_STATISTICA = 2212;
+const QString STAT_TOTALI = QStringLiteral("##,###,###0.00");
+
+bool statistica_per_articolo(StatisticaMovimenti s) {
+  return s == StatisticaMovimenti::VendutoArticolo || s == StatisticaMovimenti::AcquistatoArticolo;
+}
+bool statistica_per_parte(StatisticaMovimenti s) {
+  return s == StatisticaMovimenti::VendutoCliente || s == StatisticaMovimenti::AcquistatoFornitore;
+}
+bool statistica_totali(StatisticaMovimenti s) {
+  return s == StatisticaMovimenti::VendutoArticoliCliente || s == StatisticaMovimenti::VendutoPeriodo;
+}
+
+struct ArticoloStatistica {
+  QString descrizione, categoria;
+};
+
+struct SommeArticolo {
+  Valuta quantita, valore;
+};
+
+QString stat_data(const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave)); }
+
+}  // namespace
+
+bool statistica_di_vendita(StatisticaMovimenti s) {
+  return s != StatisticaMovimenti::AcquistatoArticolo && s != StatisticaMovimenti::AcquistatoFornitore;
+}
+
+std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q) {
+  const bool vendite = statistica_di_vendita(q.tipo);
+  const QString contato = vendite ? QStringLiteral("sc") : QStringLiteral("ca");
+  const QString negato = vendite ? QStringLiteral("rc") : QStringLiteral("rf");
+  ArchivioAperto mm{han_mm, apri_movim_magazzino, chiudi_movim_magazzino};
+  if (!mm.aperto()) return std::nullopt;
+  ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
+  if (!ma.aperto()) return std::nullopt;
+
+  // The articles, by exact code, in code order.
+  QHash<QString, ArticoloStatistica> articoli;
+  std::vector<QString> codici;
+  if (!statistica_per_articolo(q.tipo)) {
+    vmx::LetturaALotti lotto;
+    RecArticolo a;
+    QString codice;
+    vmx::VmxBOF(han_ma, 0);
+    vmx::Status st;
+    while ((st = leggi_posizione(han_ma, 0, vmx::GET_SUCCESSIVO, a, &codice)) == vmx::OK) {
+      lotto.riga();
+      articoli.insert(codice, {a.descrizione, a.categoria});
+      codici.push_back(codice);
+    }
+    if (st != vmx::FINE) {
+      esito_archivio(st, OP_LETTURA, 14, POS_ARTICOLI_STATISTICA);
+      return std::nullopt;
+    }
+  }
+
+  QHash<QString, std::pair<QString, QString>> parti;  // code -> name, city
+  auto parte = [&](const QString& conto, RigaStatistica& r) {
+    if (conto.isEmpty()) return true;
+    if (auto i = parti.constFind(conto); i != parti.cend()) {
+      r.nome = i->first;
+      r.citta = i->second;
+      return true;
+    }
+    RecPianoConti p;
+    const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, conto, p);
+    if (st != vmx::OK && st != vmx::NON_TROVATO) {
+      esito_archivio(st, OP_LETTURA, 1, POS_CONTI_STATISTICA);
+      return false;
+    }
+    parti.insert(conto, {p.ragione_sociale, p.citta});
+    r.nome = p.ragione_sociale;
+    r.citta = p.citta;
+    return true;
+  };
+
+  RisultatoStatistica out;
+  QHash<QString, SommeArticolo> somme;
+  QSet<QString> mancanti;
+  vmx::LetturaALotti lotto;
+  RecMovMagazzino m;
+  vmx::Status st = leggi(han_mm, 2, vmx::GET_UGUALE, q.dal, m);
+  if (st == vmx::NON_TROVATO) st = leggi_posizione(han_mm, 2, vmx::GET_SUCCESSIVO, m);
+  for (; st == vmx::OK; st = leggi_posizione(han_mm, 2, vmx::GET_SUCCESSIVO, m)) {
+    lotto.riga();
+    if (m.data > q.al) break;
+    if (m.data < q.dal) continue;
+    const int segno = m.causale == contato ? 1 : m.causale == negato ? -1 : 0;
+    if (segno == 0) continue;
+    if (statistica_per_articolo(q.tipo) && m.codice_articolo != q.articolo) continue;
+    if (!statistica_per_articolo(q.tipo) && q.tipo != StatisticaMovimenti::VendutoPeriodo && m.conto != q.conto) continue;
+    if (statistica_totali(q.tipo)) {
+      if (!articoli.contains(m.codice_articolo)) {
+        if (!mancanti.contains(m.codice_articolo)) {
+          mancanti.insert(m.codice_articolo);
+          out.mancanti << m.codice_articolo;
+        }
+        continue;
+      }
+      SommeArticolo& s = somme[m.codice_articolo];
+      s.quantita += Valuta::da_double(segno * m.quantita);
+      s.valore += Valuta::da_double(segno * m.valore);
+      continue;
+    }
+    RigaStatistica r;
+    r.data = m.data;
+    r.quantita = segno * m.quantita;
+    r.valore = segno * m.valore;
+    if (statistica_per_articolo(q.tipo)) {
+      if (!parte(m.conto, r)) return std::nullopt;
+    } else {
+      r.codice = m.codice_articolo;
+      r.descrizione = articoli.value(m.codice_articolo).descrizione;
+    }
+    out.righe.push_back(std::move(r));
+  }
+  if (st != vmx::OK && st != vmx::FINE) {
+    esito_archivio(st, OP_LETTURA, 15, POS_MOVIMENTI_STATISTICA);
+    return std::nullopt;
+  }
+  if (statistica_totali(q.tipo)) {
+    for (const QString& codice : codici) {
+      const auto s = somme.constFind(codice);
+      if (s == somme.cend() || (s->quantita.unita() == 0 && s->valore.unita() == 0)) continue;
+      const ArticoloStatistica& a = articoli[codice];
+      if (a.categoria == CATEGORIA_ESCLUSA) continue;
+      RigaStatistica r;
+      r.codice = codice;
+      r.descrizione = a.descrizione;
+      r.quantita = s->quantita.a_double();
+      r.valore = s->valore.a_double();
+      out.righe.push_back(std::move(r));
+    }
+  }
+  return out;
+}
+
+int regola_statistica(StatisticaMovimenti s) {
+  if (statistica_per_articolo(s)) return 95;
+  if (statistica_per_parte(s)) return 83;
+  return 90;
+}
+
+QStringList testata_statistica(StatisticaMovimenti s, const TestataStatistica& t) {
+  const QString data = QStringLiteral("Data: ") + t.data_stampa;
+  const QString ditta = dataz_lettura.ragione_sociale;
+  auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
+  switch (s) {
+    case StatisticaMovimenti::VendutoArticolo:
+    case StatisticaMovimenti::AcquistatoArticolo: {
+      const bool v = s == StatisticaMovimenti::VendutoArticolo;
+      return {data + blanks(v ? 18 : 20) + (v ? QStringLiteral("VENDUTO: ") : QStringLiteral("ACQUISTATO: ")) +
+                  t.codice + QLatin1Char(' ') + t.descrizione,
+              ditta,
+              v ? QStringLiteral("Data       Cliente                         Città                         Quantità       Valore")
+                : QStringLiteral("Data       Fornitore                       Città                         Quantità       Valore")};
+    }
+    case StatisticaMovimenti::VendutoCliente:
+    case StatisticaMovimenti::AcquistatoFornitore: {
+      const bool v = s == StatisticaMovimenti::VendutoCliente;
+      return {data + blanks(v ? 13 : 10) +
+                  (v ? QStringLiteral("VENDUTO CLIENTE: ") : QStringLiteral("ACQUISTATO FORNITORE: ")) + t.nome,
+              ditta,
+              QStringLiteral("Data       Codice        Descrizione                         Quantità        Valore")};
+    }
+    case StatisticaMovimenti::VendutoArticoliCliente:
+    case StatisticaMovimenti::VendutoPeriodo: {
+      const QString mezzo = s == StatisticaMovimenti::VendutoArticoliCliente
+                                ? QStringLiteral("VENDUTO CLIENTE: ") + testo_in_colonna(t.nome, 30)
+                                : QStringLiteral("VENDUTO ARTICOLI MAGAZZINO ") + blanks(20);
+      return {data + blanks(3) + mezzo + QStringLiteral("  Dalla data: ") + t.dal,
+              testo_in_colonna(ditta, 40) + blanks(28) + QStringLiteral(" Alla data: ") + t.al,
+              QStringLiteral("Codice        Descrizione                         Quantità        Valore")};
+    }
+  }
+  return {};
+}
+
+QString riga_statistica(StatisticaMovimenti s, const RigaStatistica& r) {
+  const QString q13 = QStringLiteral("##,###,##0.00");
+  const QString q14 = QStringLiteral("###,###,##0.00");
+  if (statistica_per_articolo(s))
+    return stat_data(r.data) + QLatin1Char(' ') + testo_in_colonna(r.nome, 31) + QLatin1Char(' ') +
+           testo_in_colonna(r.citta, 25) + numero_in_colonna(r.quantita, q13, 13) +
+           numero_in_colonna(r.valore, q13, 13);
+  if (statistica_per_parte(s))
+    return stat_data(r.data) + QLatin1Char(' ') + testo_in_colonna(r.codice, 14) +
+           testo_in_colonna(r.descrizione, 30) + numero_in_colonna(r.quantita, q14, 14) +
+           numero_in_colonna(r.valore, q13, 14);
+  return testo_in_colonna(r.codice, 14) + testo_in_colonna(r.descrizione, 30) + numero_in_colonna(r.quantita, q14, 14) +
+         numero_in_colonna(r.valore, q14, 14);
+}
+
+void stampa_statistica(StatisticaMovimenti s, const TestataStatistica& t, const std::vector<RigaStatistica>& righe,
+                       bool anteprima, int orientamento, stampa::Report& r) {
+  const QString regola = stampa::regola(regola_statistica(s));
+  const QStringList testata = testata_statistica(s, t);
+  r.intestazione([&](int) { return QStringList{regola, testata[0], testata[1], regola, testata[2]}; });
+  r.chiusura_pagina(regola);
+  r.avvia(anteprima, orientamento);
+  Valuta quantita, valore;
+  for (const RigaStatistica& riga : righe) {
+    r.riga(riga_statistica(s, riga));
+    quantita += cent_stampati(riga.quantita);
+    valore += cent_stampati(riga.valore);
+    r.controlla_pagina();
+  }
+  r.riga_non_contata(regola);
+  r.riga_non_contata(QStringLiteral("Totale quantità:") + numero_in_colonna(quantita.a_double(), STAT_TOTALI, 15));
+  r.riga_non_contata(QStringLiteral("Totale valore:  ") + numero_in_colonna(valore.a_double(), STAT_TOTALI, 15));
+  r.fine(regola);
+}
+
+void avvisa_articoli_mancanti(const QStringList& codici) {
+  if (codici.isEmpty()) return;
+  messaggi().beep();
+  mostra_messaggio(testo_articoli_mancanti(codici), 48, QStringLiteral("Errore"));
+}
+
+}  // namespace tarvo
