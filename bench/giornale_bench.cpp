@@ -1,14 +1,19 @@
-// Generic entries of 10 and of 100 rows registered one after another on a
+// Generic entries of 5, 10 and 100 rows registered one after another on a
 // 5,000-account chart, each its own registration (lock on "mc", lines and
 // kept rows numbered, posted on three levels, one commit): entries per second.
-// bench_giornale [entries per size]
+// Then the same entries by the peer written on SQLite alone
+// (bench_giornale_sqlite), and each figure's ratio to it.
+// bench_giornale [entries per size] [rows: one size only, without the peer]
 #include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
@@ -125,8 +130,12 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   prepara_azienda(dir.path() + QLatin1Char('/'));
   int errori = 0;
-  for (int righe : {5, 10, 100}) {
+  std::vector<Misura> nostre;
+  std::vector<int> misure{5, 10, 100};
+  if (argc > 2) misure = {std::atoi(argv[2])};
+  for (int righe : misure) {
     const Misura m = misura(righe, quante, errori);
+    nostre.push_back(m);
     std::printf("entries of %3d rows: %8.1f per second, %6.2f ms each, user CPU %6.1f us per line, "
                 "%6.1f read/write calls each (%d entries, %d lines)\n",
                 righe, m.al_secondo, m.ms_registrazione, m.us_cpu_riga, m.chiamate_registrazione, quante,
@@ -134,5 +143,25 @@ int main(int argc, char** argv) {
   }
   std::printf("failed: %d\n", errori);
   vmx::chiudi_tutto();
+  if (argc > 2) return errori == 0 ? 0 : 1;
+
+  // The peer, in this run: its lines, then our figures over its.
+  QProcess pari;
+  pari.start(QStringLiteral(PARI), {QString::number(quante)});
+  if (!pari.waitForFinished(-1) || pari.exitCode() != 0) {
+    std::printf("plain SQLite peer failed\n");
+    return 1;
+  }
+  const QRegularExpression forma(QStringLiteral("entries of +(\\d+) rows: .* ([0-9.]+) ms each, user CPU +([0-9.]+) us"));
+  std::printf("plain SQLite peer:\n");
+  for (const QByteArray& riga : pari.readAllStandardOutput().split('\n')) {
+    const QRegularExpressionMatch m = forma.match(QString::fromUtf8(riga));
+    if (!m.hasMatch()) continue;
+    std::printf("%s\n", riga.constData());
+    const int righe = m.captured(1).toInt();
+    const int i = righe == 5 ? 0 : righe == 10 ? 1 : 2;
+    std::printf("  ours over the peer, %3d rows: wall %5.2fx, user CPU %5.2fx\n", righe,
+                nostre[i].ms_registrazione / m.captured(2).toDouble(), nostre[i].us_cpu_riga / m.captured(3).toDouble());
+  }
   return errori == 0 ? 0 : 1;
 }

@@ -74,15 +74,6 @@ QString testo_totale(Valuta v) { return formatta(v.a_double(), QStringLiteral("#
 // How many BloccoGiornale objects of this process hold "mc" now.
 int blocchi_attivi = 0;
 
-// Runs `f` with the global handle set to `h`, then gives the global back.
-template <typename F>
-void con_handle(vmx::Handle& globale, vmx::Handle h, F f) {
-  const vmx::Handle vecchio = globale;
-  globale = h;
-  f();
-  globale = vecchio;
-}
-
 }  // namespace
 
 // --- BloccoGiornale ----------------------------------------------------------
@@ -181,13 +172,7 @@ std::vector<RecMovContabili> RegistrazioneGiornale::annulla(const QString& numer
       fallisce(letto);
       return {};
     }
-    if (letto == vmx::OK && (!stornare || stornare(i, riga))) {
-      conto_movimento = riga.codice_conto;
-      importo_dare = -riga.dare;
-      importo_avere = -riga.avere;
-      aggiorna_saldi_conto();
-      if (fallisce(stato_archivio)) return {};
-    }
+    if (letto == vmx::OK && (!stornare || stornare(i, riga))) saldi_.aggiungi(riga.codice_conto, -riga.dare, -riga.avere);
     vmx::Status cancellato = vmx::VmxDelete(h, riga.chiave_letta());
     esito_archivio(cancellato, OP_CANCELLAZIONE, ARCHIVIO_MOV_CONTABILI, prima ? p.cancella_prima : p.cancella);
     if (fallisce(cancellato)) return {};
@@ -239,17 +224,37 @@ QString RegistrazioneGiornale::nuova(const TestataGiornale& testata) {
   dare_ = avere_ = Valuta();
   if (!riuscita() || concluso_) return {};
   testata_ = testata;
-  RecProgressivo contatore;
-  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, CONTATORE_MC, contatore);
-  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PROGRESSIVI, pos_.numero);
-  // A missing counter starts from 0, as taking a number does.
-  if (st != vmx::OK && st != vmx::NON_TROVATO) {
-    fallisce(st);
-    return {};
-  }
-  numero_ = numero_semplice(contatore.valore + 1);
+  // The counter is read once per object and its values taken in memory: a
+  // later registration of the same object goes on from the last one.
+  mc_.chiave = CONTATORE_MC;
+  if (!leggi_contatore(mc_, pos_.numero)) return {};
+  numero_ = numero_semplice(mc_.ultimo + 1);
   stato_archivio = vmx::OK;
   return numero_;
+}
+
+bool RegistrazioneGiornale::leggi_contatore(Contatore& c, int16_t pos_lettura) {
+  if (c.letto) return true;
+  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, c.chiave, c.record);
+  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PROGRESSIVI, pos_lettura);
+  // A missing counter starts from 0 (the failed read cleared the record).
+  if (st != vmx::OK && st != vmx::NON_TROVATO) return !fallisce(st);
+  c.letto = true;
+  c.ultimo = c.record.valore;
+  stato_archivio = vmx::OK;
+  return true;
+}
+
+bool RegistrazioneGiornale::scrivi_contatore(Contatore& c) {
+  if (!c.letto || c.ultimo <= c.record.valore) return true;
+  RecProgressivo nuovo = c.record;
+  nuovo.valore = c.ultimo;
+  scrivi(han_pr, c.chiave, nuovo, vmx::PUT_SOSTITUISCI);
+  const vmx::Status st = stato_archivio;
+  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, c.pos_scrittura);
+  if (fallisce(st)) return false;
+  c.record.valore = c.ultimo;
+  return true;
 }
 
 QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga) { return scrivi_riga(riga, pos_.riga); }
@@ -287,32 +292,21 @@ QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga, const Posiz
   m.iva_sospesa = t.iva_sospesa;
 
   // The first value taken is the line's; a key already there (another
-  // station's line) sends it on to the following values.
-  const int32_t n = prendi_numero(CONTATORE_MC, p.lettura_mc, p.scrittura_mc, true);
-  if (n < 0) {
-    fallisce(stato_archivio);
-    return {};
-  }
-  QString chiave = chiave_otto_cifre(n);
+  // station's line) sends it on to the following values. The counter,
+  // read by nuova(), is rewritten once by commit().
+  if (!leggi_contatore(mc_, p.lettura_mc)) return {};
+  mc_.pos_scrittura = p.scrittura_mc;
+  QString chiave;
   mc_scrittura = m;
-  con_handle(han_mc, archivi_->mc.handle(), [&] {
-    scrivi(han_mc, chiave, mc_scrittura, vmx::PUT_AGGIUNGI);
-    if (stato_archivio == vmx::DOPPIO) {
-      inserisci_mov_contabili();
-      if (stato_archivio == vmx::OK) chiave = chiave_otto_cifre(pr_lettura.valore);
-    }
-  });
+  do {
+    chiave = chiave_otto_cifre(++mc_.ultimo);
+    scrivi(archivi_->mc.handle(), chiave, mc_scrittura, vmx::PUT_AGGIUNGI);
+  } while (stato_archivio == vmx::DOPPIO);
   const vmx::Status inserito = stato_archivio;
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, p.inserimento);
   if (fallisce(inserito)) return {};
 
-  if (riga.posta) {
-    conto_movimento = riga.codice_conto;
-    importo_dare = m.dare;
-    importo_avere = m.avere;
-    aggiorna_saldi_conto();
-    if (fallisce(stato_archivio)) return {};
-  }
+  if (riga.posta) saldi_.aggiungi(riga.codice_conto, m.dare, m.avere);
   dare_ += dare;
   avere_ += avere;
   chiavi_.push_back(chiave);
@@ -327,12 +321,11 @@ bool RegistrazioneGiornale::scrivi_copia_riga(const std::array<QString, 4>& colo
   tt_scrittura.colonna2 = colonne[1];
   tt_scrittura.colonna3 = colonne[2];
   tt_scrittura.colonna4 = colonne[3];
-  const int32_t n = prendi_numero(CONTATORE_DATI, pos_.lettura_dati, pos_.scrittura_dati, true);
-  if (n < 0) return !fallisce(stato_archivio);
-  con_handle(han_tt, archivi_->tt.handle(), [&] {
-    scrivi(han_tt, chiave_con_spazio(n), tt_scrittura, vmx::PUT_AGGIUNGI);
-    if (stato_archivio == vmx::DOPPIO) inserisci_tt();
-  });
+  dati_.chiave = CONTATORE_DATI;
+  if (!leggi_contatore(dati_, pos_.lettura_dati)) return false;
+  dati_.pos_scrittura = pos_.scrittura_dati;
+  do scrivi(archivi_->tt.handle(), chiave_con_spazio(++dati_.ultimo), tt_scrittura, vmx::PUT_AGGIUNGI);
+  while (stato_archivio == vmx::DOPPIO);
   const vmx::Status inserito = stato_archivio;
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_TT, pos_.copia);
   return !fallisce(inserito);
@@ -342,6 +335,8 @@ vmx::Status RegistrazioneGiornale::commit() {
   if (concluso_) return stato_;
   if (!numero_.isEmpty()) quadra();
   concluso_ = true;
+  if (riuscita() && scrivi_contatore(mc_) && scrivi_contatore(dati_) && !saldi_.vuoto())
+    fallisce(saldi_.posta());
   if (riuscita()) {
     const vmx::Status st = registrazione_->commit();
     if (st != vmx::OK) {

@@ -30,6 +30,7 @@
 
 #include "core/base/valuta.h"
 #include "core/record/contabilita.h"
+#include "core/servizi/saldi.h"
 #include "platform/recman/registrazione.h"
 
 namespace tarvo {
@@ -156,10 +157,10 @@ class RegistrazioneGiornale {
   const QString& numero() const { return numero_; }
 
   // Writes one line of the registration begun by nuova(): takes the next
-  // value of "mc" (rewritten), inserts the line under it in the eight-digit
-  // form, taking further values while the key exists, and posts its debit and
-  // credit to its account and the account's two parents (unless the line says
-  // it is not posted). The amounts are
+  // value of "mc", inserts the line under it in the eight-digit form, taking
+  // further values while the key exists, and adds its debit and credit to
+  // what commit() posts to its account and the account's two parents (unless
+  // the line says it is not posted). The amounts are
   // rounded to the cent first; an amount that is not finite or lies outside
   // LIMITI_RIGA_GIORNALE is refused before anything is written ("Importo non
   // valido", the registration fails with IMPORTO_ERRATO). Returns the line's
@@ -169,7 +170,8 @@ class RegistrazioneGiornale {
 
   // Stores one kept grid row of the registration (archive 25) under the next
   // value of "dati" in the blank-led form, taking further values while the
-  // key exists. The columns are stored as given.
+  // key exists. The columns are stored as given. The counter is read at the
+  // first row and rewritten by commit().
   bool scrivi_copia_riga(const std::array<QString, 4>& colonne);
 
   // The lines written so far, in order (primary keys).
@@ -179,8 +181,13 @@ class RegistrazioneGiornale {
   // releases "mc". Lines of a registration whose debits and credits (in
   // cents) differ are refused first with "SBILANCIO" (IMPORTO_ERRATO), as is
   // a new registration (nuova) begun while the previous one does not
-  // balance. A failure before, or of the commit itself, leaves nothing
-  // written and returns that status. A second call returns the first result.
+  // balance. Before the commit it rewrites counters "mc" and "dati" once
+  // with the last values taken (reported at the last line's and row's
+  // positions) and posts the lines and undone lines to the chart, each
+  // record read and rewritten once (SaldiRegistrazione: an account that
+  // cannot be read fails the registration). A failure before, or of the
+  // commit itself, leaves nothing written and returns that status. A second
+  // call returns the first result.
   vmx::Status commit();
 
  private:
@@ -188,6 +195,18 @@ class RegistrazioneGiornale {
   void chiudi();
   // Refuses the registration when the lines since nuova() do not balance.
   bool quadra();
+  // A counter of archive 4 taken in memory: read once, rewritten by commit().
+  struct Contatore {
+    QString chiave;
+    bool letto = false;
+    RecProgressivo record;  // as read
+    int32_t ultimo = 0;     // the last value taken
+    int16_t pos_scrittura = 0;
+  };
+  // Reads `c` unless it was; false (reported at `pos_lettura`) when it fails.
+  bool leggi_contatore(Contatore& c, int16_t pos_lettura);
+  // Rewrites `c` with its last value when it moved.
+  bool scrivi_contatore(Contatore& c);
 
   PosizioniGiornale pos_;
   vmx::Status stato_ = vmx::OK;
@@ -199,6 +218,8 @@ class RegistrazioneGiornale {
   QString numero_;
   std::vector<QString> chiavi_;
   Valuta dare_, avere_;  // of the lines since nuova()
+  Contatore mc_, dati_;
+  SaldiRegistrazione saldi_;
 };
 
 // The refusal of an amount a journal line cannot carry (not a number, or

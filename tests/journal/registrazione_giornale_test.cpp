@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 
 #include "journal/registrazione_giornale.h"
 
@@ -283,6 +284,85 @@ TEST_F(Giornale, ACounterHeldByAnotherStationRefusesBeforeAnythingIsWritten) {
   vmx::VmxUnlock(altro, QStringLiteral("mc"));
   RegistrazioneGiornale g;
   EXPECT_EQ(registra_tre_righe(g), vmx::OK);
+}
+
+// Random registrations, revisions and deletions over every level of the
+// chart (lines on sottoconti, on conti and on mastri, several lines on one
+// account, an account that is another's parent): afterwards every account's
+// totals and balance are exactly what its lines and those below it make.
+TEST_F(Giornale, TotalsRebuiltFromTheLinesEqualThePostedOnesAfterRandomRegistrations) {
+  const std::array<QString, 7> codici{"00001", "00005", "00100", "00101", "00002", "00008", "00200"};
+  std::map<QString, RecPianoConti> piano;
+  for (const QString& c : codici) piano[c] = conto(c);
+  for (unsigned seme : {1u, 7u, 42u}) {
+    SCOPED_TRACE(seme);
+    std::mt19937 caso(seme);
+    auto tra = [&caso](int a, int b) { return std::uniform_int_distribution<int>(a, b)(caso); };
+    std::vector<QString> numeri;
+    for (int volta = 0; volta < 25; ++volta) {
+      RegistrazioneGiornale g;
+      ASSERT_EQ(g.stato(), vmx::OK);
+      // Now and then the revision or the deletion of an earlier one.
+      const int scelta = numeri.empty() ? 0 : tra(0, 5);
+      if (scelta >= 4) {
+        const int i = tra(0, int(numeri.size()) - 1);
+        EXPECT_FALSE(g.annulla(numeri[i]).empty());
+        numeri.erase(numeri.begin() + i);
+      }
+      if (scelta != 5) {
+        g.nuova(testata());
+        Valuta saldo;
+        const int righe = tra(1, 7);
+        for (int r = 0; r < righe; ++r) {
+          const Valuta importo = Valuta::da_double(tra(-50000, 500000) / 100.0);
+          const QString& c = codici[size_t(tra(0, int(codici.size()) - 1))];
+          if (tra(0, 1)) {
+            g.scrivi_riga({c, importo.a_double(), 0, QStringLiteral("x")});
+            saldo += importo;
+          } else {
+            g.scrivi_riga({c, 0, importo.a_double(), QStringLiteral("x")});
+            saldo -= importo;
+          }
+        }
+        const QString& c = codici[size_t(tra(0, int(codici.size()) - 1))];
+        g.scrivi_riga({c, 0, saldo.a_double(), QStringLiteral("saldo")});
+        numeri.push_back(g.numero());
+      }
+      ASSERT_EQ(g.commit(), vmx::OK);
+    }
+    // The totals rebuilt from the lines, each on its account and the two
+    // parents the account names (a parent that is the account itself, or
+    // the same as the other, counted once).
+    std::map<QString, std::pair<Valuta, Valuta>> attesi;
+    for (const auto& [chiave, riga] : righe_giornale()) {
+      const RecPianoConti& a = piano.at(riga.codice_conto);
+      QStringList livelli{riga.codice_conto};
+      for (const QString& padre : {a.codice_mastro, a.codice_conto})
+        if (!padre.isEmpty() && !livelli.contains(padre)) livelli << padre;
+      for (const QString& l : livelli) {
+        attesi[l].first += Valuta::da_double(riga.dare);
+        attesi[l].second += Valuta::da_double(riga.avere);
+      }
+    }
+    for (const QString& c : codici) {
+      const RecPianoConti r = conto(c);
+      EXPECT_EQ(Valuta::da_double(r.progressivo_dare), attesi[c].first) << c.toStdString();
+      EXPECT_EQ(Valuta::da_double(r.progressivo_avere), attesi[c].second) << c.toStdString();
+      EXPECT_EQ(Valuta::da_double(r.saldo_finale),
+                Valuta::da_double(r.saldo_iniziale) + attesi[c].first - attesi[c].second)
+          << c.toStdString();
+    }
+    // The next seed starts from what this one left: take every one out.
+    for (const QString& n : numeri) {
+      RegistrazioneGiornale g;
+      EXPECT_FALSE(g.annulla(n).empty());
+      ASSERT_EQ(g.commit(), vmx::OK);
+    }
+    for (const QString& c : codici) {
+      EXPECT_EQ(totali(c)[0], Valuta()) << c.toStdString();
+      EXPECT_EQ(totali(c)[1], Valuta()) << c.toStdString();
+    }
+  }
 }
 
 TEST_F(Giornale, KeptRowsComeBackInTheOrderTheyWereWritten) {

@@ -1,7 +1,5 @@
 #include "core/servizi/saldi.h"
 
-#include <QStringList>
-
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
@@ -20,39 +18,80 @@ enum class Esito { Postato, Saltato, Fallito };
 
 Valuta al_cent(double v) { return Valuta::da_double(v).al_centesimo(); }
 
-// One level: lock, read, raise, rewrite, flush, unlock.
-Esito posta_livello(const QString& codice, int16_t pos_lettura, int16_t pos_scrittura) {
+// A chart record being posted: as read under its lock, and what reaches it.
+struct Voce {
+  QString codice;
+  RecPianoConti letto;
+  Valuta dare, avere;
+  int16_t pos_scrittura = 0;
+  bool bloccato = false;
+  bool assente = false;  // a parent that could not be read: passed over
+};
+
+// Releases every record lock the posting still holds.
+void sblocca_voci(std::vector<Voce>& voci) {
+  const vmx::Status st = stato_archivio;
+  for (Voce& v : voci)
+    if (v.bloccato) {
+      vmx::VmxUnlock(han_pc, v.codice);
+      v.bloccato = false;
+    }
+  stato_archivio = st;
+}
+
+// Locks and reads `codice` into a new entry. Fallito when the lock was not
+// granted, Saltato when the read failed (reported at `pos_lettura`).
+Esito leggi_voce(std::vector<Voce>& voci, const QString& codice, int16_t pos_lettura, int16_t pos_scrittura) {
+  Voce v;
+  v.codice = codice;
+  v.pos_scrittura = pos_scrittura;
   if (!blocca_record(han_pc, codice, ARCHIVIO_PIANO_CONTI)) return Esito::Fallito;
-  leggi(han_pc, 0, vmx::GET_UGUALE, codice, pc_lettura);
+  v.bloccato = true;
+  leggi(han_pc, 0, vmx::GET_UGUALE, codice, v.letto);
   const vmx::Status letto = stato_archivio;
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PIANO_CONTI, pos_lettura);
+  stato_archivio = letto;
   if (letto != vmx::OK) {
     vmx::VmxUnlock(han_pc, codice);
     stato_archivio = letto;
-    return Esito::Saltato;
+    v.bloccato = false;
+    v.assente = true;
   }
+  voci.push_back(std::move(v));
+  return letto == vmx::OK ? Esito::Postato : Esito::Saltato;
+}
+
+int trova_voce(const std::vector<Voce>& voci, const QString& codice) {
+  for (int i = 0; i < int(voci.size()); ++i)
+    if (voci[i].codice == codice) return i;
+  return -1;
+}
+
+// Raises one record by what reached it and rewrites it, then unlocks it.
+bool scrivi_voce(Voce& v) {
+  RecPianoConti& r = v.letto;
   // In cents: the totals stay the sum of their lines, and a total that would
   // leave the range a double field holds to the cent is refused.
-  const Valuta dare = al_cent(pc_lettura.progressivo_dare) + al_cent(importo_dare);
-  const Valuta avere = al_cent(pc_lettura.progressivo_avere) + al_cent(importo_avere);
-  const Valuta saldo = dare + al_cent(pc_lettura.saldo_iniziale) - avere;
+  const Valuta dare = al_cent(r.progressivo_dare) + v.dare;
+  const Valuta avere = al_cent(r.progressivo_avere) + v.avere;
+  const Valuta saldo = dare + al_cent(r.saldo_iniziale) - avere;
   if (!importo_nei_limiti(dare, LIMITI_TOTALE_CONTO) || !importo_nei_limiti(avere, LIMITI_TOTALE_CONTO) ||
       !importo_nei_limiti(saldo, LIMITI_TOTALE_CONTO)) {
-    vmx::VmxUnlock(han_pc, codice);
-    esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, pos_scrittura);
-    return Esito::Fallito;
+    esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, v.pos_scrittura);
+    return false;
   }
+  pc_lettura = r;
   pc_lettura.progressivo_dare = dare.a_double();
   pc_lettura.progressivo_avere = avere.a_double();
   pc_lettura.saldo_finale = saldo.a_double();
   pc_scrittura = pc_lettura;  // the whole record, as read and raised
-  riscrivi(han_pc, pc_lettura, pc_scrittura);
+  riscrivi(han_pc, r, pc_scrittura);
   const vmx::Status scritto = stato_archivio;
-  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, pos_scrittura);
-  if (scritto == vmx::OK) vmx::VmxFlush(han_pc);
-  vmx::VmxUnlock(han_pc, codice);
+  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, v.pos_scrittura);
+  vmx::VmxUnlock(han_pc, v.codice);
+  v.bloccato = false;
   stato_archivio = scritto;
-  return scritto == vmx::OK ? Esito::Postato : Esito::Fallito;
+  return scritto == vmx::OK;
 }
 
 }  // namespace
@@ -63,28 +102,71 @@ void calcola_saldo_conto() {
   pc_lettura.saldo_finale = saldo.a_double();
 }
 
+void SaldiRegistrazione::aggiungi(const QString& conto, double dare, double avere) {
+  for (Conto& c : conti_)
+    if (c.codice == conto) {
+      c.dare += al_cent(dare);
+      c.avere += al_cent(avere);
+      return;
+    }
+  conti_.push_back({conto, al_cent(dare), al_cent(avere)});
+}
+
+vmx::Status SaldiRegistrazione::posta() {
+  std::vector<Conto> conti;
+  conti.swap(conti_);
+  std::vector<Voce> voci;
+  voci.reserve(conti.size() * 3);
+  auto ferma = [&voci]() {
+    sblocca_voci(voci);
+    return stato_archivio;
+  };
+  // Every account first: one that cannot be read posts nothing at all.
+  for (const Conto& c : conti)
+    if (leggi_voce(voci, c.codice, 10, 11) != Esito::Postato) return ferma();
+  // Then what reaches each record: its own lines and those of the accounts
+  // below it, the parents as each account named them before the update.
+  for (const Conto& c : conti) {
+    const int i = trova_voce(voci, c.codice);
+    voci[i].dare += c.dare;
+    voci[i].avere += c.avere;
+    const RecPianoConti& r = voci[i].letto;
+    struct Livello {
+      QString codice;
+      int16_t lettura, scrittura;
+    } livelli[] = {{r.codice_mastro, 13, 14}, {r.codice_conto, 16, 17}};
+    QString postati[2] = {c.codice, QString()};
+    for (int l = 0; l < 2; ++l) {
+      const QString codice = livelli[l].codice;
+      if (codice.isEmpty() || codice == postati[0] || codice == postati[1]) continue;
+      postati[1] = codice;
+      int j = trova_voce(voci, codice);
+      if (j < 0) {
+        if (leggi_voce(voci, codice, livelli[l].lettura, livelli[l].scrittura) == Esito::Fallito) return ferma();
+        j = int(voci.size()) - 1;
+      }
+      voci[j].dare += c.dare;
+      voci[j].avere += c.avere;
+    }
+  }
+  // Each record raised and rewritten once.
+  for (Voce& v : voci) {
+    if (v.assente) continue;
+    if (!scrivi_voce(v)) return ferma();
+  }
+  stato_archivio = vmx::OK;
+  return vmx::OK;
+}
+
 void aggiorna_saldi_conto() {
   vmx::Registrazione transazione{han_pc};
   if (transazione.stato() != vmx::OK) {
     esito_archivio(transazione.stato(), OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 11);
     return;
   }
-  const QString conto = conto_movimento;
-  if (posta_livello(conto, 10, 11) != Esito::Postato) return;  // nothing posted
-  // Parents as the account named them before the update.
-  const QString mastro = pc_lettura.codice_mastro;
-  const QString conto_padre = pc_lettura.codice_conto;
-
-  QStringList postati{conto};
-  struct Livello {
-    QString codice;
-    int16_t lettura, scrittura;
-  } livelli[] = {{mastro, 13, 14}, {conto_padre, 16, 17}};
-  for (const Livello& l : livelli) {
-    if (l.codice.isEmpty() || postati.contains(l.codice)) continue;
-    postati << l.codice;
-    if (posta_livello(l.codice, l.lettura, l.scrittura) == Esito::Fallito) return;  // undone
-  }
+  SaldiRegistrazione saldi;
+  saldi.aggiungi(conto_movimento, importo_dare, importo_avere);
+  if (saldi.posta() != vmx::OK) return;  // undone
   const vmx::Status st = transazione.commit();
   if (st != vmx::OK) {
     esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 17);

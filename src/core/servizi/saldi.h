@@ -3,7 +3,47 @@
 // a company is chosen).
 #pragma once
 
+#include <QString>
+#include <vector>
+
+#include "core/base/valuta.h"
+#include "platform/recman/vmx.h"
+
 namespace tarvo {
+
+// The postings of one registration, collected per account: every line adds
+// its debit and credit, and posta() moves each chart record it reaches (the
+// accounts and their two parents) once, whatever the number of lines.
+class SaldiRegistrazione {
+ public:
+  // Adds a line's debit and credit (each rounded to the cent) on account
+  // `conto`; nothing is read or written until posta(). Refuses nothing: an
+  // amount that is not finite makes posta() refuse.
+  void aggiungi(const QString& conto, double dare, double avere);
+  bool vuoto() const { return conti_.empty(); }
+
+  // Posts what was added, inside the registration the caller has begun on
+  // han_pc, as aggiorna_saldi_conto does for one line: each account's record
+  // is locked and read (positions 10/11), then each parent it names before
+  // the update (mastro 13/14, conto 16/17, passed over when empty or already
+  // posted for that account); a record reached by several lines or levels is
+  // read, raised by the sum of what reaches it and rewritten once, then
+  // unlocked. An account that cannot be read, a lock not granted in time, a
+  // total out of LIMITI_TOTALE_CONTO (IMPORTO_ERRATO) or a failed rewrite
+  // stops it, reported at its position, with every lock it took released:
+  // the caller rolls back. A parent that cannot be read is reported and
+  // passed over. Leaves the collection empty, pc_lettura and pc_scrittura
+  // holding the last record rewritten; returns the status (also in
+  // stato_archivio).
+  vmx::Status posta();
+
+ private:
+  struct Conto {
+    QString codice;
+    Valuta dare, avere;
+  };
+  std::vector<Conto> conti_;  // in the order the lines first named them
+};
 
 // Posts importo_dare and importo_avere to conto_movimento, then to its mastro
 // and its conto (both taken from the account as read before the update):
