@@ -317,7 +317,9 @@ TEST_P(GuastoCorrispettivo, AFailureAtAnyWriteLeavesNothing) {
     if (::testing::Test::HasFailure()) break;
   }
   EXPECT_EQ(chiavi(8).size(), 4);
-  EXPECT_GT(guasti, 2);
+  // At least the registration's own transaction and the journal's savepoint
+  // within it, each failing in turn.
+  EXPECT_GE(guasti, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scritture, GuastoCorrispettivo, ::testing::Values("VmxPut", "Transazione", "commit"));

@@ -162,7 +162,9 @@ TEST_P(GuastoRevisione, AFailureAtAnyWriteLeavesTheEntryAsItWas) {
     EXPECT_TRUE(libero(QStringLiteral("co1")));
     if (::testing::Test::HasFailure()) break;
   }
-  EXPECT_GT(guasti, 2);
+  // At least the registration's own transaction and the journal's savepoint
+  // within it, each failing in turn.
+  EXPECT_GE(guasti, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scritture, GuastoRevisione, ::testing::Values("VmxPut", "VmxDelete", "commit"));
