@@ -1,5 +1,6 @@
 #include <cmath>
 #include <random>
+#include <set>
 
 #include "journal/registrazione_giornale.h"
 
@@ -288,8 +289,9 @@ TEST_F(Giornale, ACounterHeldByAnotherStationRefusesBeforeAnythingIsWritten) {
 
 // Random registrations, revisions and deletions over every level of the
 // chart (lines on sottoconti, on conti and on mastri, several lines on one
-// account, an account that is another's parent): afterwards every account's
-// totals and balance are exactly what its lines and those below it make.
+// account, an account that is another's parent, lines written but not
+// posted, as an opening entry's): afterwards every account's totals and
+// balance are exactly what its posted lines and those below it make.
 TEST_F(Giornale, TotalsRebuiltFromTheLinesEqualThePostedOnesAfterRandomRegistrations) {
   const std::array<QString, 7> codici{"00001", "00005", "00100", "00101", "00002", "00008", "00200"};
   std::map<QString, RecPianoConti> piano;
@@ -299,6 +301,10 @@ TEST_F(Giornale, TotalsRebuiltFromTheLinesEqualThePostedOnesAfterRandomRegistrat
     std::mt19937 caso(seme);
     auto tra = [&caso](int a, int b) { return std::uniform_int_distribution<int>(a, b)(caso); };
     std::vector<QString> numeri;
+    std::set<QString> non_postate;  // primary keys of the lines written unposted
+    const RegistrazioneGiornale::SceltaStorno postata = [&non_postate](int, const RecMovContabili& r) {
+      return !non_postate.count(r.chiave_letta());
+    };
     for (int volta = 0; volta < 25; ++volta) {
       RegistrazioneGiornale g;
       ASSERT_EQ(g.stato(), vmx::OK);
@@ -306,7 +312,7 @@ TEST_F(Giornale, TotalsRebuiltFromTheLinesEqualThePostedOnesAfterRandomRegistrat
       const int scelta = numeri.empty() ? 0 : tra(0, 5);
       if (scelta >= 4) {
         const int i = tra(0, int(numeri.size()) - 1);
-        EXPECT_FALSE(g.annulla(numeri[i]).empty());
+        EXPECT_FALSE(g.annulla(numeri[i], postata).empty());
         numeri.erase(numeri.begin() + i);
       }
       if (scelta != 5) {
@@ -316,13 +322,12 @@ TEST_F(Giornale, TotalsRebuiltFromTheLinesEqualThePostedOnesAfterRandomRegistrat
         for (int r = 0; r < righe; ++r) {
           const Valuta importo = Valuta::da_double(tra(-50000, 500000) / 100.0);
           const QString& c = codici[size_t(tra(0, int(codici.size()) - 1))];
-          if (tra(0, 1)) {
-            g.scrivi_riga({c, importo.a_double(), 0, QStringLiteral("x")});
-            saldo += importo;
-          } else {
-            g.scrivi_riga({c, 0, importo.a_double(), QStringLiteral("x")});
-            saldo -= importo;
-          }
+          const bool dare = tra(0, 1);
+          RigaGiornale riga(c, dare ? importo.a_double() : 0, dare ? 0 : importo.a_double(), QStringLiteral("x"));
+          riga.posta = tra(0, 3) != 0;
+          const QString chiave = g.scrivi_riga(riga);
+          if (!riga.posta) non_postate.insert(chiave);
+          saldo += dare ? importo : -importo;
         }
         const QString& c = codici[size_t(tra(0, int(codici.size()) - 1))];
         g.scrivi_riga({c, 0, saldo.a_double(), QStringLiteral("saldo")});
@@ -335,6 +340,7 @@ TEST_F(Giornale, TotalsRebuiltFromTheLinesEqualThePostedOnesAfterRandomRegistrat
     // the same as the other, counted once).
     std::map<QString, std::pair<Valuta, Valuta>> attesi;
     for (const auto& [chiave, riga] : righe_giornale()) {
+      if (non_postate.count(chiave)) continue;
       const RecPianoConti& a = piano.at(riga.codice_conto);
       QStringList livelli{riga.codice_conto};
       for (const QString& padre : {a.codice_mastro, a.codice_conto})
@@ -355,7 +361,7 @@ TEST_F(Giornale, TotalsRebuiltFromTheLinesEqualThePostedOnesAfterRandomRegistrat
     // The next seed starts from what this one left: take every one out.
     for (const QString& n : numeri) {
       RegistrazioneGiornale g;
-      EXPECT_FALSE(g.annulla(n).empty());
+      EXPECT_FALSE(g.annulla(n, postata).empty());
       ASSERT_EQ(g.commit(), vmx::OK);
     }
     for (const QString& c : codici) {
@@ -363,6 +369,38 @@ TEST_F(Giornale, TotalsRebuiltFromTheLinesEqualThePostedOnesAfterRandomRegistrat
       EXPECT_EQ(totali(c)[1], Valuta()) << c.toStdString();
     }
   }
+}
+
+// An opening entry's lines are written but not posted: beside a posted line
+// on the same account they move neither the account nor its parents, and
+// undoing the entry takes back only what was posted.
+TEST_F(Giornale, ALineNotPostedMovesNoTotalEvenBesideAPostedOneOnTheSameAccount) {
+  const std::array<QString, 4> livelli{"00100", "00101", "00001", "00005"};
+  std::map<QString, std::array<Valuta, 3>> prima;
+  for (const QString& c : livelli) prima[c] = totali(c);
+  RegistrazioneGiornale g;
+  g.nuova(testata());
+  RigaGiornale apertura(QStringLiteral("00100"), 70, 0, QStringLiteral("Bilancio apertura"));
+  apertura.posta = false;
+  const QString non_postata = g.scrivi_riga(apertura);
+  g.scrivi_riga({QStringLiteral("00100"), 30, 0, QStringLiteral("a")});
+  g.scrivi_riga({QStringLiteral("00101"), 0, 100, QStringLiteral("b")});
+  ASSERT_EQ(g.commit(), vmx::OK);
+  const QString numero = g.numero();
+  EXPECT_EQ(righe_giornale().size(), 3u);
+  for (const QString& c : {QStringLiteral("00100"), QStringLiteral("00001"), QStringLiteral("00005")}) {
+    EXPECT_EQ(totali(c)[0], prima[c][0] + Valuta::da_double(30)) << c.toStdString();
+    EXPECT_EQ(totali(c)[2], prima[c][2] + Valuta::da_double(30) - (c == "00100" ? Valuta() : Valuta::da_double(100)))
+        << c.toStdString();
+  }
+  EXPECT_EQ(totali(QStringLiteral("00101"))[1], prima["00101"][1] + Valuta::da_double(100));
+
+  RegistrazioneGiornale storno;
+  EXPECT_EQ(storno.annulla(numero, [&](int, const RecMovContabili& r) { return r.chiave_letta() != non_postata; })
+                .size(),
+            3u);
+  ASSERT_EQ(storno.commit(), vmx::OK);
+  for (const QString& c : livelli) EXPECT_EQ(totali(c), prima[c]) << c.toStdString();
 }
 
 TEST_F(Giornale, KeptRowsComeBackInTheOrderTheyWereWritten) {

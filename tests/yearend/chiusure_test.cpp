@@ -139,8 +139,8 @@ TEST_F(Chiusure, AFailureAtAnyStepLeavesNothing) {
     int dopo;
   };
   const Guasto guasti[] = {
-      {"VmxPut", "mc", 0}, {"VmxPut", "mc", 3}, {"VmxPut", "pr", 0}, {"VmxPut", "pr", 4},
-      {"VmxPut", "pc", 0}, {"VmxPut", "pc", 7}, {"VmxPut", "ct", 0}, {"VmxGet", "pc", 2},
+      {"VmxPut", "mc", 0}, {"VmxPut", "mc", 3}, {"VmxPut", "pr", 0}, {"VmxGet", "pr", 0},
+      {"VmxPut", "pc", 0}, {"VmxPut", "pc", 5}, {"VmxPut", "ct", 0}, {"VmxGet", "pc", 2},
       {"Transazione", "", 0}, {"commit", "", 0},
   };
   for (const Guasto& g : guasti) {
