@@ -9,8 +9,9 @@
 //   libro_anteprima - with preview: the whole document is held, then sent to
 //       the PDF as the preview's print button sends it;
 //   anteprima_prima_pagina - with preview: the book held as the preview holds
-//       it and its first page drawn as the preview shows it (the time until
-//       the preview shows the first page);
+//       it, its first page drawn as the preview shows it as soon as that page
+//       is complete, while the rest is composed behind it, as the program
+//       opens its preview ("first page": the time until the preview shows it);
 //   libro_composto - the book composed on the surface with pages that go
 //       nowhere: the surface's share, without the PDF writer;
 //   ledger_print - `ledger -f YEAR print`, the journal of the same postings
@@ -166,6 +167,20 @@ int esegui_stampa(const QString& nome, const QString& cartella, int righe) {
   QElapsedTimer orologio;
   orologio.start();
   stampa::Superficie s;
+  double prima_pagina = -1;  // seconds until the preview showed page 1
+  if (it->second.anteprima && !su_pdf) {
+    QObject::connect(&s, &stampa::Superficie::pagina_chiusa, [&](int chiuse) {
+      if (chiuse != 1) return;
+      // the first page as the preview draws it, at its opening zoom
+      QImage img(QSize(794, 1123), QImage::Format_RGB32);
+      img.setDotsPerMeterX(3780);
+      img.setDotsPerMeterY(3780);
+      img.fill(Qt::white);
+      QPainter p(&img);
+      stampa::disegna_pagina(p, s.documento(), s.documento().pagine.front());
+      prima_pagina = orologio.nsecsElapsed() / 1e9;
+    });
+  }
   const int stampate = it->second.corpo(s, it->second.anteprima);
   if (stampate >= 0) righe = stampate;
   bool ok = !s.errore_stampa();
@@ -173,22 +188,14 @@ int esegui_stampa(const QString& nome, const QString& cartella, int righe) {
   if (it->second.anteprima && su_pdf) ok = s.stampa_documento() && ok;
   double tenuta = 0;  // MiB of the held pages, packed
   for (const auto& pg : s.documento().pagine) tenuta += (pg.compattata.size() + sizeof pg) / 1048576.0;
-  if (it->second.anteprima && !su_pdf && s.numero_pagine() > 0) {
-    // the first page as the preview draws it, at its opening zoom
-    QImage img(QSize(794, 1123), QImage::Format_RGB32);
-    img.setDotsPerMeterX(3780);
-    img.setDotsPerMeterY(3780);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    stampa::disegna_pagina(p, s.documento(), s.documento().pagine.front());
-  }
   const double secondi = orologio.nsecsElapsed() / 1e9;
   const double cpu_s = bench::tempo_cpu() - cpu;
   std::printf("%-22s %8d rows %7d pages %8.2f s (composed %6.2f s) CPU %7.2f s %9.0f rows/s  PDF %6.1f MiB"
-              "  peak %7.1f MiB (%.1f at start)%s%s\n",
+              "  peak %7.1f MiB (%.1f at start)%s%s%s\n",
               qPrintable(nome), righe, s.numero_pagine(), secondi, composta, cpu_s, righe / secondi,
               su_pdf ? QFileInfo(pdf).size() / 1048576.0 : 0.0, bench::memoria_massima_mib(), memoria_prima,
               it->second.anteprima ? qPrintable(QStringLiteral("  held %1 MiB").arg(tenuta, 0, 'f', 1)) : "",
+              prima_pagina >= 0 ? qPrintable(QStringLiteral("  first page %1 s").arg(prima_pagina, 0, 'f', 3)) : "",
               ok ? "" : "  FAILED");
   std::fflush(stdout);
   stampa::imposta_fabbrica_stampante({});

@@ -7,6 +7,7 @@
 #include "core/base/numeri.h"
 #include "core/ui/avviatore_qt.h"
 #include "core/ui/messaggi_qt.h"
+#include "printing/antep.h"
 #include "shell/mdiform1.h"
 #include "startup/finestre/avvio.h"
 #include "startup/finestre/splash.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   tarvo::imposta_messaggi(&messaggi);
   tarvo::AvviatoreQt avviatore;
   tarvo::imposta_avviatore(&avviatore);
+  // A long report shows its first page as soon as it is composed.
+  tarvo::anteprima_progressiva(true);
   tarvo::mostra_splash();
   tarvo::MDIForm1 w;
   tarvo::registra_finestre_programma();

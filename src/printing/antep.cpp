@@ -1,6 +1,8 @@
 #include "printing/antep.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -12,7 +14,9 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <algorithm>
+#include <memory>
 
+#include "core/base/interazione.h"
 #include "core/base/misure.h"
 #include "core/base/numeri.h"
 #include "core/record/parametri.h"
@@ -51,7 +55,11 @@ VistaAnteprima::VistaAnteprima(const stampa::Superficie& superficie, QWidget* pa
   viewport()->setAutoFillBackground(true);
 }
 
-int VistaAnteprima::numero_pagine() const { return std::max(1, sup_.numero_pagine()); }
+int VistaAnteprima::numero_pagine() const {
+  // The last page of a document still being composed is open: not shown.
+  const int pagine = sup_.numero_pagine() - (in_composizione_ && sup_.documento_aperto() ? 1 : 0);
+  return std::max(1, pagine);
+}
 
 void VistaAnteprima::imposta_zoom(double percento) {
   const double z = std::clamp(percento, 10.0, 500.0);
@@ -196,6 +204,7 @@ void ANTEP::collega() {
     Label1->setText(formatta(valore, QStringLiteral("###")));
   });
   connect(Spin3, &FrecceSpin::freccia, this, [this](int verso) {
+    attesa_ultima_ = in_composizione_ && verso > 0;
     const int pagina = verso < 0 ? 1 : VSPrinter->numero_pagine();
     Spin->setMaximum(std::max(Spin->maximum(), pagina));
     VSPrinter->imposta_pagina(pagina);
@@ -266,9 +275,34 @@ void ANTEP::mostra_zoom() {
   Spin2->mostra(Label3->text());
 }
 
-void ANTEP::pagine_note(int pagine) {
-  Label5->setText(QStringLiteral("1/") + QString::number(std::max(1, pagine)));
-  Spin->setMaximum(std::max(1, pagine));
+void ANTEP::pagine_note(int) {
+  if (in_composizione_ && !sup_.documento_aperto()) {
+    composizione_finita();
+    return;
+  }
+  const int pagine = VSPrinter->numero_pagine();
+  Label5->setText(QStringLiteral("1/") + QString::number(pagine));
+  Spin->setMaximum(pagine);
+}
+
+void ANTEP::composizione_iniziata() {
+  in_composizione_ = true;
+  attesa_ultima_ = false;
+  VSPrinter->in_composizione(true);
+  command1->setEnabled(false);
+  Command2->setEnabled(false);
+  pagine_note(sup_.numero_pagine());
+}
+
+void ANTEP::composizione_finita() {
+  if (!in_composizione_) return;
+  in_composizione_ = false;
+  VSPrinter->in_composizione(false);
+  pagine_note(sup_.numero_pagine());
+  if (attesa_ultima_) {
+    attesa_ultima_ = false;
+    Q_EMIT Spin3->freccia(1);
+  }
 }
 
 void ANTEP::stampa(QPrinter* scelta) {
@@ -295,7 +329,74 @@ void ANTEP::resizeEvent(QResizeEvent* e) {
   VSPrinter->setGeometry(nuovo);
 }
 
+namespace {
+
+// The preview opened while its document is composed, until it is shown to
+// the end or the next document starts.
+struct Progressiva {
+  bool attiva = false;
+  QPointer<ANTEP> finestra;
+  int documento = 0;  // the surface's document it shows
+  QElapsedTimer pausa;
+};
+Progressiva& progressiva() {
+  static Progressiva p;
+  return p;
+}
+
+void lascia_finestra() {
+  Progressiva& p = progressiva();
+  delete p.finestra.data();
+  p.finestra = nullptr;
+}
+
+void pagina_composta(int chiuse) {
+  Progressiva& p = progressiva();
+  const stampa::Superficie& s = stampa::superficie_stampa();
+  if (!p.attiva || !s.in_anteprima() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  if (chiuse == 1) {
+    // A new document: a window left by an earlier one goes.
+    lascia_finestra();
+    p.finestra = new ANTEP(s, QApplication::activeWindow());
+    p.documento = s.numero_documento();
+    p.finestra->composizione_iniziata();
+    p.finestra->setWindowModality(Qt::ApplicationModal);
+    p.finestra->show();
+  } else if (!p.finestra || p.finestra->isHidden() || p.documento != s.numero_documento() ||
+             p.pausa.elapsed() < 50) {
+    return;
+  }
+  prima_di_attendere();
+  QCoreApplication::processEvents();
+  p.pausa.start();
+}
+
+}  // namespace
+
+void anteprima_progressiva(bool attiva) {
+  Progressiva& p = progressiva();
+  p.attiva = attiva;
+  static const bool collegata = [] {
+    QObject::connect(&stampa::superficie_stampa(), &stampa::Superficie::pagina_chiusa, &pagina_composta);
+    qAddPostRoutine(&lascia_finestra);
+    return true;
+  }();
+  (void)collegata;
+}
+
 bool mostra_anteprima(bool stampabile) {
+  Progressiva& p = progressiva();
+  if (p.finestra && p.documento == stampa::superficie_stampa().numero_documento()) {
+    std::unique_ptr<ANTEP> finestra(p.finestra.data());
+    p.finestra = nullptr;
+    if (finestra->isHidden()) return false;  // closed before the end: nothing printed
+    finestra->composizione_finita();
+    finestra->command1->setEnabled(stampabile);
+    finestra->Command2->setEnabled(stampabile);
+    finestra->exec();
+    return finestra->stampato();
+  }
+  lascia_finestra();
   ANTEP finestra(stampa::superficie_stampa(), QApplication::activeWindow());
   finestra.command1->setEnabled(stampabile);
   finestra.Command2->setEnabled(stampabile);

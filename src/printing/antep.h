@@ -61,7 +61,10 @@ class VistaAnteprima : public QAbstractScrollArea {
   void imposta_zoom(double percento);  // kept within 10..500
   int pagina() const { return pagina_; }
   void imposta_pagina(int pagina);     // kept within 1..page count
+  // The pages that can be shown: every page of the document, or while it is
+  // still being composed the pages already complete (at least one).
   int numero_pagine() const;
+  void in_composizione(bool attiva) { in_composizione_ = attiva; }
   // Draws the page shown again, after the document changed.
   void aggiorna() { ridisegna(); }
   // The image of the page shown as last drawn (for the window's tests).
@@ -78,6 +81,7 @@ class VistaAnteprima : public QAbstractScrollArea {
   void ridisegna();
   void aggiorna_barre();
   const stampa::Superficie& sup_;
+  bool in_composizione_ = false;
   double zoom_ = 100;
   int pagina_ = 1;
   QImage immagine_;
@@ -96,6 +100,14 @@ class ANTEP : public QDialog {
   // True once a print button sent the document to the printer without a
   // failure.
   bool stampato() const { return stampato_; }
+
+  // While the rest of the document is composed behind the window: the print
+  // buttons are off, only complete pages can be shown, and "last page" waits
+  // for the end. composizione_finita() follows when the document ends (the
+  // window sees it by itself); the buttons stay as the caller sets them.
+  void composizione_iniziata();
+  void composizione_finita();
+  bool in_composizione() const { return in_composizione_; }
 
   // Prints one copy of a document through the layout chosen for its print
   // code (the document windows call it once per copy): prepares it, composes
@@ -128,6 +140,8 @@ class ANTEP : public QDialog {
 
   const stampa::Superficie& sup_;
   bool stampato_ = false;
+  bool in_composizione_ = false;
+  bool attesa_ultima_ = false;  // "last page" asked while composing
   QPixmap sfondo_;  // drawn at the top-left corner over the background colour
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
@@ -145,7 +159,20 @@ class ANTEP : public QDialog {
 // document went to the printer from it, false when it was closed unprinted or
 // the printer failed. With `stampabile` false (a document not yet stored) the
 // two print buttons are disabled.
+// A preview opened while its document was being composed (see
+// anteprima_progressiva) is taken over here, not opened again: when the user
+// closed it before the end, nothing more shows and the answer is false.
 bool mostra_anteprima(bool stampabile = true);
+
+// The preview that opens at once. While on, a document held for the preview
+// opens the preview window (application-modal, print buttons off) as soon as
+// its first page is complete, and the composition of the rest lets the
+// window answer between pages, at most every 50 ms (ending the report's read
+// batch first, as before any wait for the user): the page count grows as
+// pages come, "last page" waits for the end. mostra_anteprima() and
+// concludi_report() then take that window over. Needs the widget
+// application; off by default, the program turns it on at its start.
+void anteprima_progressiva(bool attiva);
 
 // The close of every report on the shared surface: ends the document, puts
 // the mouse pointer back and, when the run chose the preview, shows it

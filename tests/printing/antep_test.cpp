@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/record/parametri.h"
 #include "platform/print/destinazioni.h"
@@ -392,6 +395,148 @@ TEST_F(AnteprimaTest, MillePagineSiVedonoSubito) {
   EXPECT_EQ(w.VSPrinter->pagina(), 1000);
   EXPECT_EQ(figlio<QLabel>(w, "Label5")->text(), QLatin1String("1/1000"));
   EXPECT_LT(t.elapsed(), 2000);
+}
+
+
+// The preview that opens at the first page of a report and composes the rest
+// behind it, as the program runs it.
+class AnteprimaProgressivaTest : public AnteprimaTest {
+ protected:
+  void SetUp() override {
+    AnteprimaTest::SetUp();
+    anteprima_progressiva(true);
+  }
+  void TearDown() override {
+    anteprima_progressiva(false);
+    AnteprimaTest::TearDown();
+  }
+  // A report of `pagine` pages of 60 lines on the shared surface, held for
+  // the preview; `dopo(p)` runs once page p is complete and the next one has
+  // begun. Closed as the windows close their reports.
+  static bool report(int pagine, const std::function<void(int)>& dopo) {
+    stampa::Superficie& s = stampa::superficie_stampa();
+    stampa::avvia_report(s, true, 0);
+    for (int p = 1; p <= pagine; ++p) {
+      if (p > 1) {
+        s.nuova_pagina();
+        dopo(p - 1);
+      }
+      for (int r = 1; r <= 60; ++r) s.stampa_riga(QStringLiteral("Pagina %1 riga %2").arg(p).arg(r));
+    }
+    return concludi_report();
+  }
+  // The preview windows on screen.
+  static std::vector<ANTEP*> aperte() {
+    std::vector<ANTEP*> v;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* a = qobject_cast<ANTEP*>(w); a && a->isVisible()) v.push_back(a);
+    return v;
+  }
+  // Runs `f` on the modal preview once its document is complete (in the
+  // preview's own loop; a turn of the events while the report is still
+  // composed only tries again later).
+  static void alla_fine(std::function<void(ANTEP&)> f, int ms = 0) {
+    QTimer::singleShot(ms, [f] {
+      auto* w = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
+      if (w && !w->in_composizione())
+        f(*w);
+      else
+        alla_fine(f, 5);
+    });
+  }
+};
+
+TEST_F(AnteprimaProgressivaTest, PrimaPaginaMostrataMentreIlRestoSiCompone) {
+  QPointer<ANTEP> vista;
+  bool risposto_durante = false;  // the events were answered while composing
+  QTimer::singleShot(0, [&] { risposto_durante = stampa::superficie_stampa().documento_aperto(); });
+  alla_fine([](ANTEP& w) { w.command3->click(); });
+  std::vector<QString> conteggi;
+  const bool stampato = report(5, [&](int chiuse) {
+    const auto v = aperte();
+    ASSERT_EQ(v.size(), 1u);
+    if (chiuse == 1) vista = v[0];
+    EXPECT_EQ(v[0], vista.data());  // one window for the whole document
+    EXPECT_EQ(vista->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(vista->command1->isEnabled());
+    EXPECT_FALSE(vista->Command2->isEnabled());
+    conteggi.push_back(figlio<QLabel>(*vista, "Label5")->text());
+    // A page not complete yet cannot be chosen.
+    figlio<QSpinBox>(*vista, "Spin")->setValue(chiuse + 1);
+    EXPECT_EQ(vista->VSPrinter->pagina(), chiuse);
+    // "Last page" while composing: the last one complete now, the real last
+    // one at the end.
+    if (chiuse == 2) figlio<FrecceSpin>(*vista, "Spin3")->stepBy(1);
+  });
+  EXPECT_TRUE(risposto_durante);
+  EXPECT_EQ(conteggi, (std::vector<QString>{"1/1", "1/2", "1/3", "1/4"}));
+  EXPECT_TRUE(stampante.registro.pagine.empty());
+  EXPECT_FALSE(stampato);
+  EXPECT_TRUE(vista.isNull());  // the same window was shown to the end, then went
+}
+
+TEST_F(AnteprimaProgressivaTest, AllaFineLaStessaFinestraStampaTutto) {
+  ANTEP* vista = nullptr;
+  int pagina_vista = 0;
+  QString conteggio;
+  bool accesi = false;
+  alla_fine([&](ANTEP& w) {
+    pagina_vista = w.VSPrinter->pagina();
+    conteggio = figlio<QLabel>(w, "Label5")->text();
+    accesi = w.command1->isEnabled() && w.Command2->isEnabled();
+    w.command1->click();
+  });
+  const bool stampato = report(5, [&](int chiuse) {
+    if (chiuse == 1) vista = aperte().at(0);
+    if (chiuse == 3) figlio<FrecceSpin>(*vista, "Spin3")->stepBy(1);
+  });
+  EXPECT_TRUE(stampato);
+  EXPECT_TRUE(accesi);
+  EXPECT_EQ(conteggio, QLatin1String("1/5"));
+  EXPECT_EQ(pagina_vista, 5);  // the "last page" asked while composing
+  EXPECT_EQ(stampante.registro.pagine.size(), 5u);
+  EXPECT_TRUE(aperte().empty());
+}
+
+TEST_F(AnteprimaProgressivaTest, ChiusaPrimaDellaFineNonSiRiapreENonStampa) {
+  int modali = 0;
+  const bool stampato = report(4, [&](int chiuse) {
+    if (chiuse == 1) aperte().at(0)->command3->click();
+    EXPECT_TRUE(aperte().empty());
+  });
+  QTimer::singleShot(0, [&] { modali += QApplication::activeModalWidget() != nullptr; });
+  QApplication::processEvents();
+  EXPECT_FALSE(stampato);
+  EXPECT_EQ(modali, 0);
+  EXPECT_TRUE(stampante.registro.pagine.empty());
+  EXPECT_EQ(stampa::superficie_stampa().numero_pagine(), 4);  // still held, whole
+}
+
+TEST_F(AnteprimaProgressivaTest, UnaFinestraLasciataNonServeIlDocumentoDopo) {
+  // A document held for the preview and never shown (a report that gave up)
+  // leaves its window; the next report's preview is its own.
+  stampa::Superficie& s = stampa::superficie_stampa();
+  s.anteprima(true);
+  s.inizio_documento();
+  s.stampa_riga(QStringLiteral("abbandonato"));
+  s.nuova_pagina();
+  s.stampa_riga(QStringLiteral("abbandonato"));
+  s.fine_documento();
+  QPointer<ANTEP> lasciata = aperte().at(0);
+  QString conteggio;
+  int mostrate = 0;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<ANTEP*>(QApplication::activeModalWidget());
+    if (!w) return;
+    ++mostrate;
+    conteggio = figlio<QLabel>(*w, "Label5")->text();
+    w->command3->click();
+  });
+  EXPECT_FALSE(report(1, [](int) {}));
+  EXPECT_EQ(mostrate, 1);
+  EXPECT_EQ(conteggio, QLatin1String("1/1"));
+  EXPECT_TRUE(lasciata.isNull());
+  EXPECT_TRUE(aperte().empty());
 }
 
 }  // namespace

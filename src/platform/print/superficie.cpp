@@ -48,6 +48,7 @@ void Superficie::inizio_documento() {
   anteprima_scelta_ = false;
   errore_ = false;
   aperto_ = true;
+  ++numero_documento_;
   if (!documento_in_anteprima_) {
     dest_ = apri_stampante();
     if (!dest_ || !dest_->inizio(doc_)) {
@@ -97,9 +98,14 @@ void Superficie::chiudi_pagina() {
 
 void Superficie::nuova_pagina() {
   assicura_documento();
+  volta_pagina();
+}
+
+void Superficie::volta_pagina() {
   chiudi_pagina();
   apri_pagina();
   Q_EMIT pagine_cambiate(numero_pagine());
+  if (documento_in_anteprima_) Q_EMIT pagina_chiusa(numero_pagine() - 1);
 }
 
 bool Superficie::stampa_documento(QPrinter* scelta) const {
@@ -161,11 +167,7 @@ void Superficie::metti_riga(const QString& testo) {
   const double h = doc_.caratteri[f].interlinea_mm;
   // A line that would cross the bottom goes to a new page, unless the page
   // has no line yet (then no page could hold it).
-  if (y_ + h > fondo_mm() + 1e-6 && riga_ > 0) {
-    chiudi_pagina();
-    apri_pagina();
-    Q_EMIT pagine_cambiate(numero_pagine());
-  }
+  if (y_ + h > fondo_mm() + 1e-6 && riga_ > 0) volta_pagina();
   Passo s;
   s.tipo = TipoPasso::Testo;
   s.area = QRectF(margine_sx_, y_, larghezza_utile_mm(), h);

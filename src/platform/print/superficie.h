@@ -56,6 +56,8 @@ class Superficie : public QObject {
   // Completes the document: without preview the job ends at the printer.
   void fine_documento();
   bool documento_aperto() const { return aperto_; }
+  // Raised by every start of a document: tells one document from the next.
+  int numero_documento() const { return numero_documento_; }
   bool errore_stampa() const { return errore_; }
 
   void carattere(const QString& nome);  // "Courier New" falls back to Liberation Mono
@@ -103,11 +105,16 @@ class Superficie : public QObject {
  Q_SIGNALS:
   // The page count became known or changed (also at the end of a document).
   void pagine_cambiate(int pagine);
+  // A page of a document held for the preview closed and the next one
+  // opened, while the document goes on: `chiuse` pages are complete and will
+  // not change. Not emitted by the end of the document.
+  void pagina_chiusa(int chiuse);
 
  private:
   void assicura_documento();
   void apri_pagina();
   void chiudi_pagina();
+  void volta_pagina();
   int font_corrente();
   void metti_riga(const QString& testo);
 
@@ -128,6 +135,7 @@ class Superficie : public QObject {
   bool documento_in_anteprima_ = false;
   bool aperto_ = false;
   bool errore_ = false;
+  int numero_documento_ = 0;
   double y_ = 0;
   int riga_ = 0;
   std::unique_ptr<Destinazione> dest_;
