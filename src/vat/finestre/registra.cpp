@@ -1,6 +1,7 @@
 #include "vat/finestre/registra.h"
 
 #include "shell/registro_finestre.h"
+#include "vat/finestre/elenco.h"
 #include "vat/finestre/liqiva.h"
 #include "vat/finestre/regcred.h"
 #include "vat/finestre/riepcorr.h"
@@ -32,6 +33,7 @@ void registra_finestre_vat() {
     registra_finestra(QLatin1String(nome), [d] { return new FinestraLiquidazione(*d); });
   }
   registra_finestra(QStringLiteral("varsi"), [] { return new varsi; });
+  registra_finestra(QStringLiteral("ELENCO"), [] { return new ELENCO; });
 }
 
 }  // namespace tarvo

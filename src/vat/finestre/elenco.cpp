@@ -1,0 +1,650 @@
+#include "vat/finestre/elenco.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "accounts/finestre/campo_importo.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/numeri.h"
+#include "duedates/finestre/campi.h"
+#include "shell/centratura.h"
+#include "vat/tabella_iva.h"
+
+namespace tarvo {
+
+using namespace comunicazione;
+
+namespace {
+
+constexpr int16_t POS_CODICI_IVA_ELENCO = 1264;
+
+QString testo_u8(const char* s) { return QString::fromUtf8(s); }
+
+// What the buttons of the editing, manual entry, saving and copying of the
+// lists say until they are built.
+void non_ancora_disponibile() {
+  mostra_messaggio(QStringLiteral("Funzione non ancora disponibile"), 64, QString());
+}
+
+QPushButton* pulsante_elenco(QWidget* genitore, const char* nome, const QString& testo) {
+  auto* b = new QPushButton(testo, genitore);
+  b->setObjectName(QLatin1String(nome));
+  return b;
+}
+
+// The background of a field that can or cannot be typed into.
+void abilita_campo_elenco(QWidget* w, bool abilitato) {
+  w->setEnabled(abilitato);
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, abilitato ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xE0, 0xE0, 0xE0));
+  w->setPalette(p);
+}
+
+}  // namespace
+
+ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ELENCO"));
+  setWindowTitle(QStringLiteral("Comunicazione Operazioni IVA Spesometro"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  crea_controlli();
+  riempi_caselle();
+  text10_->setText(anno_lavoro);
+  for (Elenco e : TUTTI_GLI_ELENCHI) imposta_colonne(e);
+  riempi_codici_iva();
+  TabPro1_->setCurrentIndex(9);
+  Option1_->setChecked(true);
+  Option1_click();
+  installa_tasti_finestra(this, false);
+  resize(980, 600);
+  centra_finestra(this, 8, scarto_centratura);
+}
+
+void ELENCO::crea_controlli() {
+  auto* v = new QVBoxLayout(this);
+  TabPro1_ = new QTabWidget(this);
+  TabPro1_->setObjectName(QStringLiteral("TabPro1"));
+  TabPro1_->setUsesScrollButtons(true);
+  v->addWidget(TabPro1_, 1);
+  crea_pagina_contribuente();
+  crea_pagina_codici();
+  crea_pagine_residenti();
+  crea_pagine_inserimento();
+  crea_pagina_file();
+  crea_pagina_guida();
+  auto* piede = new QHBoxLayout;
+  auto* apri = pulsante_elenco(this, "command51", QStringLiteral("Apri"));
+  auto* salva = pulsante_elenco(this, "command52", QStringLiteral("Salva"));
+  auto* chiudi = pulsante_elenco(this, "command1", QStringLiteral("Chiudi"));
+  piede->addWidget(apri);
+  piede->addWidget(salva);
+  piede->addStretch();
+  piede->addWidget(chiudi);
+  v->addLayout(piede);
+  connect(apri, &QPushButton::clicked, this, non_ancora_disponibile);
+  connect(salva, &QPushButton::clicked, this, non_ancora_disponibile);
+  connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void ELENCO::crea_pagina_contribuente() {
+  auto* pagina = new QWidget;
+  pagina->setObjectName(QStringLiteral("Picture1"));
+  auto* v = new QVBoxLayout(pagina);
+  auto* opzioni = new QHBoxLayout;
+  Option1_ = new QRadioButton(QStringLiteral("Persona giuridica"), pagina);
+  Option1_->setObjectName(QStringLiteral("Option1"));
+  Option2_ = new QRadioButton(QStringLiteral("Persona fisica"), pagina);
+  Option2_->setObjectName(QStringLiteral("Option2"));
+  opzioni->addWidget(Option1_);
+  opzioni->addWidget(Option2_);
+  opzioni->addStretch();
+  v->addLayout(opzioni);
+  connect(Option1_, &QRadioButton::clicked, this, &ELENCO::Option1_click);
+  connect(Option2_, &QRadioButton::clicked, this, &ELENCO::Option2_click);
+
+  auto* g = new QGridLayout;
+  v->addLayout(g);
+  auto campo = [&](const char* nome, const char* etichetta, int lunghezza, int riga, int colonna) {
+    auto* e = new QLineEdit(pagina);
+    e->setObjectName(QLatin1String(nome));
+    e->setMaxLength(lunghezza);
+    auto* l = new QLabel(testo_u8(etichetta), pagina);
+    l->setBuddy(e);
+    g->addWidget(l, riga, colonna);
+    g->addWidget(e, riga, colonna + 1);
+    return e;
+  };
+  text1_ = campo("text1", "Codice fiscale:", 16, 0, 0);
+  text2_ = campo("text2", "Partita IVA:", 11, 1, 0);
+  text3_ = campo("text3", "Denominazione:", 60, 2, 0);
+  text4_ = campo("text4", "Comune della sede legale:", 40, 3, 0);
+  text5_ = campo("text5", "Provincia della sede legale:", 2, 4, 0);
+  text500_ = campo("text500", "Cognome:", 24, 0, 2);
+  text501_ = campo("text501", "Nome:", 20, 1, 2);
+  text502_ = new CampoData(pagina, false);
+  text502_->setObjectName(QStringLiteral("text502"));
+  g->addWidget(new QLabel(QStringLiteral("Data di nascita:"), pagina), 2, 2);
+  g->addWidget(text502_, 2, 3, Qt::AlignLeft);
+  text503_ = campo("text503", "Comune di nascita:", 40, 3, 2);
+  text504_ = campo("text504", "Prov. di nascita:", 2, 4, 2);
+  Combo500_ = new QComboBox(pagina);
+  Combo500_->setObjectName(QStringLiteral("Combo500"));
+  g->addWidget(new QLabel(QStringLiteral("Sesso:"), pagina), 5, 2);
+  g->addWidget(Combo500_, 5, 3, Qt::AlignLeft);
+
+  auto* impegno = new QLabel(QStringLiteral("IMPEGNO ALLA TRASMISSIONE TELEMATICA"), pagina);
+  QFont grassetto = impegno->font();
+  grassetto.setBold(true);
+  impegno->setFont(grassetto);
+  v->addWidget(impegno);
+  auto* g2 = new QGridLayout;
+  v->addLayout(g2);
+  auto riga2 = [&](const char* etichetta, QWidget* w, int riga) {
+    g2->addWidget(new QLabel(testo_u8(etichetta), pagina), riga, 0);
+    g2->addWidget(w, riga, 1, Qt::AlignLeft);
+  };
+  text7_ = new QLineEdit(pagina);
+  text7_->setObjectName(QStringLiteral("text7"));
+  text7_->setMaxLength(16);
+  text7_->setMinimumWidth(QFontMetrics(text7_->font()).horizontalAdvance(QString(18, QLatin1Char('M'))));
+  text8_ = new QLineEdit(pagina);
+  text8_->setObjectName(QStringLiteral("text8"));
+  text8_->setMaxLength(5);
+  combo2_ = new QComboBox(pagina);
+  combo2_->setObjectName(QStringLiteral("combo2"));
+  text9_ = new CampoData(pagina, false);
+  text9_->setObjectName(QStringLiteral("text9"));
+  riga2("Codice fiscale dell'intermediario che presenta la dichiarazione:", text7_, 0);
+  riga2("Numero di iscrizione all'albo del C.A.F.:", text8_, 1);
+  riga2("Impegno a trasmettere in via telematica la comunicazione:", combo2_, 2);
+  riga2("Data dell'impegno:", text9_, 3);
+  text10_ = new QLineEdit(pagina);
+  text10_->setObjectName(QStringLiteral("text10"));
+  text10_->setMaxLength(5);
+  text10_->hide();
+  v->addStretch();
+  TabPro1_->addTab(pagina, QStringLiteral("Dati contribuente"));
+
+  for (QLineEdit* e : {text2_, text8_}) e->installEventFilter(this);
+  connect(text1_, &QLineEdit::editingFinished, this, &ELENCO::text1_uscita);
+  connect(text2_, &QLineEdit::editingFinished, this, &ELENCO::text2_uscita);
+  connect(text502_, &CampoData::lasciato, this, [this] { data_uscita(text502_); });
+  connect(text9_, &CampoData::lasciato, this, [this] { data_uscita(text9_); });
+}
+
+void ELENCO::crea_pagina_codici() {
+  auto* pagina = new QWidget;
+  auto* v = new QVBoxLayout(pagina);
+  auto* l = new QLabel(testo_u8("Escludere le registrazioni effettuate con i seguenti codici IVA. (Per cancellare un "
+                                "codice selezionato: tasto canc)"),
+                       pagina);
+  l->setObjectName(QStringLiteral("Label2(5)"));
+  v->addWidget(l);
+  auto* riga = new QHBoxLayout;
+  for (int i = 0; i < 12; ++i) {
+    auto* c = new QComboBox(pagina);
+    c->setObjectName(QStringLiteral("Combo1A(%1)").arg(i + 1));
+    c->installEventFilter(this);
+    riga->addWidget(c);
+    Combo1A_[size_t(i)] = c;
+  }
+  riga->addStretch();
+  v->addLayout(riga);
+  v->addStretch();
+  TabPro1_->addTab(pagina, QStringLiteral("Parametri Iva"));
+}
+
+void ELENCO::crea_pagine_residenti() {
+  struct Pagina {
+    Elenco elenco;
+    const char* nome_lista;
+    const char* carica;
+    const char* testo_carica;
+    const char* casella;
+    const char* frazionato;
+    const char* corrispettivi;
+    const char* manuale;
+    const char* elimina;
+    const char* copia;
+  } pagine[] = {
+      {Elenco::Vendite, "XPLV1", "command2", "Carica dati", "Check1", "Command110", "Command111", "command3",
+       "command4", "XPButton201"},
+      {Elenco::Acquisti, "FXPLV1", "command10", "Carica dati", "check2", "XPButton202", "XPButton203", "command11",
+       "command12", "command13"},
+      {Elenco::SenzaPiva, "XPLV2", "XPButton204", "Carica dati ", "Check3", "XPButton209", "XPButton2010",
+       "XPButton206", "XPButton205", "XPButton207"},
+  };
+  int n = 0;
+  for (const Pagina& p : pagine) {
+    auto* pagina = new QWidget;
+    auto* v = new QVBoxLayout(pagina);
+    auto* sopra = new QHBoxLayout;
+    auto* pulsante_carica = pulsante_elenco(pagina, p.carica, QLatin1String(p.testo_carica));
+    auto* casella = new QCheckBox(QStringLiteral("Includi anche fatture < 3000 euro"), pagina);
+    casella->setObjectName(QLatin1String(p.casella));
+    caselle_[size_t(n++)] = casella;
+    sopra->addWidget(pulsante_carica);
+    sopra->addWidget(casella);
+    sopra->addStretch();
+    v->addLayout(sopra);
+    auto* lista = new QTreeWidget(pagina);
+    lista->setObjectName(QLatin1String(p.nome_lista));
+    v->addWidget(lista, 1);
+    liste_[static_cast<int>(p.elenco)] = lista;
+    auto* mezzo = new QHBoxLayout;
+    auto* fraz = pulsante_elenco(pagina, p.frazionato, QStringLiteral("Cambia le righe selezionate come Importo frazionato"));
+    auto* corr = pulsante_elenco(pagina, p.corrispettivi,
+                                 QStringLiteral("Cambia le righe selezionate come Corrispettivi periodici"));
+    mezzo->addWidget(fraz);
+    mezzo->addWidget(corr);
+    mezzo->addStretch();
+    v->addLayout(mezzo);
+    if (p.elenco == Elenco::SenzaPiva) {
+      auto* l = new QLabel(QStringLiteral("(Sono caricate le fatture vendita registrate nel registro iva vendite, "
+                                          "relative a clienti senza p.iva registrata e con codice fiscale registrato)"),
+                           pagina);
+      l->setObjectName(QStringLiteral("Label6"));
+      l->setWordWrap(true);
+      v->addWidget(l);
+    }
+    auto* sotto = new QHBoxLayout;
+    auto* manuale = pulsante_elenco(pagina, p.manuale, QStringLiteral("Inserimento dati manuale"));
+    auto* elimina = pulsante_elenco(pagina, p.elimina, QStringLiteral("Elimina riga"));
+    auto* copia = pulsante_elenco(pagina, p.copia, QStringLiteral("Copia nel foglio elettr."));
+    sotto->addWidget(manuale);
+    sotto->addWidget(elimina);
+    sotto->addWidget(copia);
+    sotto->addStretch();
+    v->addLayout(sotto);
+    const Elenco e = p.elenco;
+    connect(pulsante_carica, &QPushButton::clicked, this, [this, e] { carica(e); });
+    for (QPushButton* b : {fraz, corr, manuale, elimina, copia})
+      connect(b, &QPushButton::clicked, this, non_ancora_disponibile);
+    TabPro1_->addTab(pagina, titolo_pagina(e));
+  }
+}
+
+void ELENCO::crea_pagine_inserimento() {
+  // A field of a typing page: its label, its kind (a text of `lunghezza`
+  // characters, a date, a number, a box of items).
+  enum class Tipo { Testo, Data, Numero, Scelta };
+  struct Campo {
+    const char* nome;
+    const char* etichetta;
+    Tipo tipo;
+    int lunghezza;
+    QStringList voci;
+  };
+  const QStringList pagamenti{PAGAMENTO_NON_FRAZIONATO, PAGAMENTO_FRAZIONATO, PAGAMENTO_CORRISPETTIVI};
+  const QStringList variazioni{QStringLiteral("C - Credito"), QStringLiteral("D - Debito")};
+  const QString nota_data = testo_u8(
+      "(Dato obbligatorio. In caso di variazione di più fatture relative allo stesso anno ovvero quando nella nota non "
+      "è presente il numero di fattura, inserire nel campo il valore '31/12/AAAA'");
+  auto anagrafica = [](int base) {
+    auto n = [base](int i) { return QStringLiteral("Text%1").arg(base + i); };
+    return std::vector<std::pair<QString, Campo>>{
+        {n(1), {"", "Ragione sociale:", Tipo::Testo, 60, {}}},
+        {n(2), {"", "Indirizzo sede legale:", Tipo::Testo, 40, {}}},
+        {n(3), {"", "Città estera sede legale:", Tipo::Testo, 40, {}}},
+        {n(4), {"", "Codice stato estero:", Tipo::Testo, 3, {}}},
+        {n(5), {"", "Cognome:", Tipo::Testo, 24, {}}},
+        {n(6), {"", "Nome:", Tipo::Testo, 20, {}}},
+        {n(7), {"", "Data di nascita:", Tipo::Data, 10, {}}},
+        {n(8), {"", "Comune o stato estero di nascita:", Tipo::Testo, 40, {}}},
+        {n(9), {"", "Prov. di nascita:", Tipo::Testo, 2, {}}},
+        {n(10), {"", "Codice stato estero del domicilio:", Tipo::Testo, 3, {}}},
+    };
+  };
+  struct PaginaInserimento {
+    Elenco elenco;
+    const char* lista;
+    const char* inserisci;
+    const char* elimina;
+    const char* copia;
+    std::vector<std::pair<QString, Campo>> campi;
+    QStringList note;  // beside the fields, by name
+  };
+  std::vector<PaginaInserimento> pagine;
+  {
+    auto campi = anagrafica(600);
+    campi.push_back({QStringLiteral("Combo600"), {"", "Tipologia dell'operazione:", Tipo::Scelta, 0,
+                                                  {QStringLiteral("1 - Cessione"), QStringLiteral("2 - Acquisto")}}});
+    campi.push_back({QStringLiteral("Text611"), {"", "Data operazione:", Tipo::Data, 10, {}}});
+    campi.push_back({QStringLiteral("Text612"), {"", "Numero fattura:", Tipo::Numero, 15, {}}});
+    campi.push_back({QStringLiteral("Text613"), {"", "Imponibile:", Tipo::Numero, 15, {}}});
+    campi.push_back({QStringLiteral("Text614"), {"", "Imposta", Tipo::Numero, 15, {}}});
+    campi.push_back({QStringLiteral("Combo601"), {"", "Modalità di pagamento:", Tipo::Scelta, 0, pagamenti}});
+    pagine.push_back({Elenco::NonResidenti, "XPLV6", "Command60", "XPButton2011", "XPButton2012", campi, {}});
+  }
+  {
+    std::vector<std::pair<QString, Campo>> campi{
+        {QStringLiteral("Text700"), {"", "Nominativo:", Tipo::Testo, 30, {}}},
+        {QStringLiteral("Text701"), {"", "Partita IVA:", Tipo::Testo, 11, {}}},
+        {QStringLiteral("Text702"), {"", "Codice fiscale:", Tipo::Testo, 16, {}}},
+        {QStringLiteral("Text703"), {"", "Data nota variaz.:", Tipo::Data, 10, {}}},
+        {QStringLiteral("Text704"), {"", "Numero nota var.:", Tipo::Testo, 16, {}}},
+        {QStringLiteral("Text705"), {"", "Imponibile:", Tipo::Numero, 15, {}}},
+        {QStringLiteral("Text706"), {"", "Imposta", Tipo::Numero, 15, {}}},
+        {QStringLiteral("Text707"), {"", "Data fattura:", Tipo::Data, 10, {}}},
+        {QStringLiteral("Text708"), {"", "Numero fattura:", Tipo::Testo, 16, {}}},
+        {QStringLiteral("Combo700"), {"", "Variazione a:", Tipo::Scelta, 0, variazioni}},
+    };
+    pagine.push_back({Elenco::NoteResidenti, "XPLV7", "XPButton2013", "XPButton2014", "XPButton2015", campi,
+                      {QStringLiteral("Text700"), QStringLiteral("Text707"), QStringLiteral("Text708")}});
+  }
+  {
+    auto campi = anagrafica(800);
+    campi.push_back({QStringLiteral("Text811"), {"", "Data nota variazione:", Tipo::Data, 10, {}}});
+    campi.push_back({QStringLiteral("Text812"), {"", "Numero nota:", Tipo::Numero, 15, {}}});
+    campi.push_back({QStringLiteral("Text813"), {"", "Imponibile:", Tipo::Numero, 15, {}}});
+    campi.push_back({QStringLiteral("Text814"), {"", "Imposta", Tipo::Numero, 15, {}}});
+    campi.push_back({QStringLiteral("Text815"), {"", "Data fattura:", Tipo::Data, 10, {}}});
+    campi.push_back({QStringLiteral("Text816"), {"", "Numero fattura:", Tipo::Testo, 16, {}}});
+    campi.push_back({QStringLiteral("Combo800"), {"", "Variazione a:", Tipo::Scelta, 0, variazioni}});
+    pagine.push_back({Elenco::NoteNonResidenti, "XPLV8", "XPButton2016", "XPButton2017", "XPButton2018", campi,
+                      {QStringLiteral("Text815"), QStringLiteral("Text816")}});
+  }
+  for (const PaginaInserimento& p : pagine) {
+    auto* pagina = new QWidget;
+    auto* v = new QVBoxLayout(pagina);
+    auto* lista = new QTreeWidget(pagina);
+    lista->setObjectName(QLatin1String(p.lista));
+    v->addWidget(lista, 1);
+    liste_[static_cast<int>(p.elenco)] = lista;
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    const int per_colonna = int(p.campi.size() + 1) / 2;
+    for (size_t i = 0; i < p.campi.size(); ++i) {
+      const auto& [nome, c] = p.campi[i];
+      QWidget* w = nullptr;
+      switch (c.tipo) {
+        case Tipo::Testo: {
+          auto* e = new QLineEdit(pagina);
+          e->setMaxLength(c.lunghezza);
+          w = e;
+          break;
+        }
+        case Tipo::Data: w = new CampoData(pagina, !nome.endsWith(QLatin1String("07"))); break;
+        case Tipo::Numero: w = new CampoImporto(pagina); break;
+        case Tipo::Scelta: {
+          auto* b = new QComboBox(pagina);
+          b->addItems(c.voci);
+          b->setCurrentIndex(0);
+          w = b;
+          break;
+        }
+      }
+      w->setObjectName(nome);
+      const int riga = int(i) % per_colonna;
+      const int colonna = int(i) / per_colonna * 3;
+      auto* l = new QLabel(testo_u8(c.etichetta), pagina);
+      l->setBuddy(w);
+      g->addWidget(l, riga, colonna);
+      g->addWidget(w, riga, colonna + 1);
+      QString nota;
+      if (nome == QLatin1String("Text700"))
+        nota = QStringLiteral("(Non viene inserito nella comunicazione. Ricerca con F5 se registrato)");
+      else if (nome.endsWith(QLatin1String("707")) || nome.endsWith(QLatin1String("815")))
+        nota = nota_data;
+      else if (nome.endsWith(QLatin1String("708")) || nome.endsWith(QLatin1String("816")))
+        nota = QStringLiteral("(Non obbligatorio)");
+      if (!nota.isEmpty()) {
+        auto* n = new QLabel(nota, pagina);
+        n->setWordWrap(true);
+        n->setMaximumWidth(320);
+        g->addWidget(n, riga, colonna + 2);
+      }
+    }
+    auto* sotto = new QHBoxLayout;
+    for (auto [nome, testo] : {std::pair{p.inserisci, "Inserisci"}, std::pair{p.elimina, "Elimina riga"},
+                               std::pair{p.copia, "Copia nel foglio elettr."}}) {
+      auto* b = pulsante_elenco(pagina, nome, QLatin1String(testo));
+      connect(b, &QPushButton::clicked, this, non_ancora_disponibile);
+      sotto->addWidget(b);
+    }
+    sotto->addStretch();
+    v->addLayout(sotto);
+    TabPro1_->addTab(pagina, titolo_pagina(p.elenco));
+  }
+}
+
+void ELENCO::crea_pagina_file() {
+  auto* pagina = new QWidget;
+  auto* v = new QVBoxLayout(pagina);
+  auto* b = pulsante_elenco(pagina, "Command50", QStringLiteral("Generazione file"));
+  Label5_ = new QLabel(testo_u8("Il file sarà salvato nella cartella: ") +
+                           QDir::toNativeSeparators(cartella_comunicazione()),
+                       pagina);
+  Label5_->setObjectName(QStringLiteral("Label5"));
+  Label5_->setWordWrap(true);
+  auto* riga = new QHBoxLayout;
+  riga->addWidget(b);
+  riga->addStretch();
+  v->addLayout(riga);
+  v->addWidget(Label5_);
+  v->addStretch();
+  connect(b, &QPushButton::clicked, this, &ELENCO::Command50_click);
+  TabPro1_->addTab(pagina, QStringLiteral("Generazione file"));
+}
+
+void ELENCO::crea_pagina_guida() {
+  auto* pagina = new QWidget;
+  auto* v = new QVBoxLayout(pagina);
+  Text1ww_ = new QPlainTextEdit(pagina);
+  Text1ww_->setObjectName(QStringLiteral("Text1ww"));
+  Text1ww_->setReadOnly(true);
+  Text1ww_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Text1ww_->setPlainText(testo_guida().replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  v->addWidget(Text1ww_);
+  TabPro1_->addTab(pagina, QStringLiteral("Guida"));
+}
+
+void ELENCO::riempi_caselle() {
+  combo2_->addItems({QStringLiteral("Comunicazione predisposta dal contribuente"),
+                     QStringLiteral("Comunicazione predisposta da chi effettua l'invio")});
+  combo2_->setCurrentIndex(-1);
+  Combo500_->addItems({QStringLiteral("M"), QStringLiteral("F")});
+  Combo500_->setCurrentIndex(0);
+}
+
+void ELENCO::imposta_colonne(Elenco e) {
+  QTreeWidget* l = lista(e);
+  l->setUpdatesEnabled(false);
+  l->clear();
+  QFont f(QStringLiteral("Courier New"), 9);
+  f.setStyleHint(QFont::Monospace);
+  l->setFont(f);
+  l->header()->setFont(f);
+  l->setRootIsDecorated(false);
+  l->setUniformRowHeights(true);
+  l->setSortingEnabled(false);
+  l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  l->setSelectionMode(e == Elenco::Vendite || e == Elenco::Acquisti || e == Elenco::SenzaPiva
+                          ? QAbstractItemView::ExtendedSelection
+                          : QAbstractItemView::SingleSelection);
+  l->setProperty("tarvo_scorre_di_lato", true);
+  const std::vector<Colonna>& colonne = colonne_elenco(e);
+  QStringList titoli;
+  for (const Colonna& c : colonne) titoli << c.titolo;
+  l->setColumnCount(int(colonne.size()));
+  l->setHeaderLabels(titoli);
+  const QFontMetrics fm(f);
+  for (int c = 0; c < int(colonne.size()); ++c) {
+    const Colonna& col = colonne[size_t(c)];
+    l->headerItem()->setTextAlignment(c, (col.destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (col.larghezza == 0) {
+      l->setColumnHidden(c, true);
+      continue;
+    }
+    // Never narrower than its caption.
+    l->setColumnWidth(c, std::max(col.larghezza, fm.horizontalAdvance(col.titolo) + 16));
+  }
+  l->setUpdatesEnabled(true);
+}
+
+void ELENCO::riempi_codici_iva() {
+  const iva::TabellaIva tabella = iva::leggi_tabella_iva(POS_CODICI_IVA_ELENCO, 0);
+  QStringList codici;
+  for (const RecCodiceIva& c : tabella)
+    if (!c.codice.isEmpty()) codici << c.codice;
+  for (QComboBox* b : Combo1A_) {
+    b->addItems(codici);
+    b->setCurrentIndex(-1);
+  }
+}
+
+Righe ELENCO::righe(Elenco e) const {
+  Righe out;
+  const QTreeWidget* l = lista(e);
+  const int colonne = colonne_dati(e);
+  for (int i = 0; i < l->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* it = l->topLevelItem(i);
+    RigaElenco r;
+    for (int c = 0; c < colonne; ++c) r.colonne << it->text(c);
+    r.tag = it->data(0, Qt::UserRole).toString();
+    r.selezionata = it->isSelected();
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+void ELENCO::imposta_righe(Elenco e, const Righe& righe) {
+  QTreeWidget* l = lista(e);
+  const std::vector<Colonna>& colonne = colonne_elenco(e);
+  l->setUpdatesEnabled(false);
+  l->clear();
+  QList<QTreeWidgetItem*> nuove;
+  for (const RigaElenco& r : righe) {
+    auto* it = new QTreeWidgetItem(r.colonne);
+    it->setData(0, Qt::UserRole, r.tag);
+    for (int c = 0; c < int(colonne.size()); ++c)
+      if (colonne[size_t(c)].destra) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    nuove << it;
+  }
+  l->addTopLevelItems(nuove);
+  for (size_t i = 0; i < righe.size(); ++i) nuove[qsizetype(i)]->setSelected(righe[i].selezionata);
+  l->setUpdatesEnabled(true);
+}
+
+ListeComunicazione ELENCO::liste() const {
+  ListeComunicazione out;
+  for (Elenco e : TUTTI_GLI_ELENCHI) righe_di(out, e) = righe(e);
+  return out;
+}
+
+DatiContribuente ELENCO::dati_contribuente() const {
+  DatiContribuente d;
+  d.codice_fiscale = text1_->text();
+  d.partita_iva = text2_->text();
+  d.persona_fisica = Option2_->isChecked();
+  d.denominazione = text3_->text();
+  d.comune_sede = text4_->text();
+  d.provincia_sede = text5_->text();
+  d.cognome = text500_->text();
+  d.nome = text501_->text();
+  d.data_nascita = text502_->testo();
+  d.comune_nascita = text503_->text();
+  d.provincia_nascita = text504_->text();
+  d.sesso = Combo500_->currentText();
+  d.anno = text10_->text();
+  d.cf_intermediario = text7_->text();
+  d.numero_caf = text8_->text();
+  d.impegno = combo2_->currentIndex() + 1;
+  d.data_impegno = text9_->testo();
+  return d;
+}
+
+QStringList ELENCO::codici_esclusi() const {
+  QStringList out;
+  for (const QComboBox* b : Combo1A_) out << (b->currentIndex() >= 0 ? b->currentText() : QString());
+  return out;
+}
+
+void ELENCO::carica(Elenco e) {
+  if (lista(e)->topLevelItemCount() > 0 &&
+      mostra_messaggio(testo_u8("I dati caricati sostituiranno quelli già presenti. Confermare l'operazione ?"), 292,
+                       QString()) != 6)
+    return;
+  const int i = e == Elenco::Vendite ? 0 : e == Elenco::Acquisti ? 1 : 2;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const EsitoCaricamento esito = carica_elenco(e, codici_esclusi(), caselle_[size_t(i)]->isChecked());
+  if (esito.completo) imposta_righe(e, esito.righe);
+  QApplication::restoreOverrideCursor();
+  if (!esito.conti_mancanti.isEmpty())
+    mostra_messaggio(QStringLiteral("Fatture non caricate, conti non trovati nel piano dei conti: ") +
+                         esito.conti_mancanti.join(QStringLiteral(", ")),
+                     48, QString());
+}
+
+void ELENCO::Command50_click() { genera_file_comunicazione(dati_contribuente(), liste()); }
+
+void ELENCO::Option1_click() {
+  for (QWidget* w : std::initializer_list<QWidget*>{text500_, text501_, text502_, text503_, text504_, Combo500_})
+    abilita_campo_elenco(w, false);
+  for (QWidget* w : {text3_, text4_, text5_}) abilita_campo_elenco(w, true);
+}
+
+void ELENCO::Option2_click() {
+  for (QWidget* w : std::initializer_list<QWidget*>{text500_, text501_, text502_, text503_, text504_, Combo500_})
+    abilita_campo_elenco(w, true);
+  for (QWidget* w : {text3_, text4_, text5_}) abilita_campo_elenco(w, false);
+}
+
+void ELENCO::text1_uscita() {
+  if (text1_->text().isEmpty()) {
+    Label5_->hide();
+    return;
+  }
+  Label5_->setText(testo_u8("Il file sarà salvato nella cartella: ") +
+                   QDir::toNativeSeparators(percorso_comunicazione(text1_->text(), text10_->text())));
+  Label5_->show();
+}
+
+void ELENCO::text2_uscita() { controlla_partita_iva(text2_->text()); }
+
+bool ELENCO::data_uscita(CampoData* campo) {
+  QString t = campo->testo();
+  if (t.isEmpty() || t == QLatin1String("__/__/____")) return true;
+  if (controlla_data(t) != DATA_VALIDA) {
+    campo->riprendi_fuoco();
+    return false;
+  }
+  return true;
+}
+
+bool ELENCO::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (o == text2_ || o == text8_) {
+    const QString t = k->text();
+    if (k->key() == Qt::Key_Backspace || t.isEmpty() || !t[0].isPrint()) return false;
+    if (!(t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9'))) {
+      messaggi().beep();
+      return true;
+    }
+    return false;
+  }
+  if (auto* b = qobject_cast<QComboBox*>(o); b && k->key() == Qt::Key_Delete) {
+    b->setCurrentIndex(-1);
+    return true;
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+}  // namespace tarvo
