@@ -14,17 +14,23 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/campo_importo.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "core/record/contabilita.h"
+#include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
+#include "printing/foglio.h"
 #include "shell/centratura.h"
+#include "vat/lavoro_comunicazione.h"
 #include "vat/tabella_iva.h"
 
 namespace tarvo {
@@ -97,8 +103,8 @@ void ELENCO::crea_controlli() {
   piede->addStretch();
   piede->addWidget(chiudi);
   v->addLayout(piede);
-  connect(apri, &QPushButton::clicked, this, non_ancora_disponibile);
-  connect(salva, &QPushButton::clicked, this, non_ancora_disponibile);
+  connect(apri, &QPushButton::clicked, this, &ELENCO::command51_click);
+  connect(salva, &QPushButton::clicked, this, &ELENCO::command52_click);
   connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -274,8 +280,11 @@ void ELENCO::crea_pagine_residenti() {
     v->addLayout(sotto);
     const Elenco e = p.elenco;
     connect(pulsante_carica, &QPushButton::clicked, this, [this, e] { carica(e); });
-    for (QPushButton* b : {fraz, corr, manuale, elimina, copia})
-      connect(b, &QPushButton::clicked, this, non_ancora_disponibile);
+    connect(fraz, &QPushButton::clicked, this, [this, e] { cambia_pagamento(e, PAGAMENTO_FRAZIONATO); });
+    connect(corr, &QPushButton::clicked, this, [this, e] { cambia_pagamento(e, PAGAMENTO_CORRISPETTIVI); });
+    connect(elimina, &QPushButton::clicked, this, [this, e] { elimina_riga(e); });
+    connect(copia, &QPushButton::clicked, this, [this, e] { copia_nel_foglio(e); });
+    connect(manuale, &QPushButton::clicked, this, non_ancora_disponibile);
     TabPro1_->addTab(pagina, titolo_pagina(e));
   }
 }
@@ -283,7 +292,7 @@ void ELENCO::crea_pagine_residenti() {
 void ELENCO::crea_pagine_inserimento() {
   // A field of a typing page: its label, its kind (a text of `lunghezza`
   // characters, a date, a number, a box of items).
-  enum class Tipo { Testo, Data, Numero, Scelta };
+  enum class Tipo { Testo, Data, Numero, Importo, Scelta };
   struct Campo {
     const char* nome;
     const char* etichetta;
@@ -327,8 +336,8 @@ void ELENCO::crea_pagine_inserimento() {
                                                   {QStringLiteral("1 - Cessione"), QStringLiteral("2 - Acquisto")}}});
     campi.push_back({QStringLiteral("Text611"), {"", "Data operazione:", Tipo::Data, 10, {}}});
     campi.push_back({QStringLiteral("Text612"), {"", "Numero fattura:", Tipo::Numero, 15, {}}});
-    campi.push_back({QStringLiteral("Text613"), {"", "Imponibile:", Tipo::Numero, 15, {}}});
-    campi.push_back({QStringLiteral("Text614"), {"", "Imposta", Tipo::Numero, 15, {}}});
+    campi.push_back({QStringLiteral("Text613"), {"", "Imponibile:", Tipo::Importo, 15, {}}});
+    campi.push_back({QStringLiteral("Text614"), {"", "Imposta", Tipo::Importo, 15, {}}});
     campi.push_back({QStringLiteral("Combo601"), {"", "Modalità di pagamento:", Tipo::Scelta, 0, pagamenti}});
     pagine.push_back({Elenco::NonResidenti, "XPLV6", "Command60", "XPButton2011", "XPButton2012", campi, {}});
   }
@@ -339,8 +348,8 @@ void ELENCO::crea_pagine_inserimento() {
         {QStringLiteral("Text702"), {"", "Codice fiscale:", Tipo::Testo, 16, {}}},
         {QStringLiteral("Text703"), {"", "Data nota variaz.:", Tipo::Data, 10, {}}},
         {QStringLiteral("Text704"), {"", "Numero nota var.:", Tipo::Testo, 16, {}}},
-        {QStringLiteral("Text705"), {"", "Imponibile:", Tipo::Numero, 15, {}}},
-        {QStringLiteral("Text706"), {"", "Imposta", Tipo::Numero, 15, {}}},
+        {QStringLiteral("Text705"), {"", "Imponibile:", Tipo::Importo, 15, {}}},
+        {QStringLiteral("Text706"), {"", "Imposta", Tipo::Importo, 15, {}}},
         {QStringLiteral("Text707"), {"", "Data fattura:", Tipo::Data, 10, {}}},
         {QStringLiteral("Text708"), {"", "Numero fattura:", Tipo::Testo, 16, {}}},
         {QStringLiteral("Combo700"), {"", "Variazione a:", Tipo::Scelta, 0, variazioni}},
@@ -352,8 +361,8 @@ void ELENCO::crea_pagine_inserimento() {
     auto campi = anagrafica(800);
     campi.push_back({QStringLiteral("Text811"), {"", "Data nota variazione:", Tipo::Data, 10, {}}});
     campi.push_back({QStringLiteral("Text812"), {"", "Numero nota:", Tipo::Numero, 15, {}}});
-    campi.push_back({QStringLiteral("Text813"), {"", "Imponibile:", Tipo::Numero, 15, {}}});
-    campi.push_back({QStringLiteral("Text814"), {"", "Imposta", Tipo::Numero, 15, {}}});
+    campi.push_back({QStringLiteral("Text813"), {"", "Imponibile:", Tipo::Importo, 15, {}}});
+    campi.push_back({QStringLiteral("Text814"), {"", "Imposta", Tipo::Importo, 15, {}}});
     campi.push_back({QStringLiteral("Text815"), {"", "Data fattura:", Tipo::Data, 10, {}}});
     campi.push_back({QStringLiteral("Text816"), {"", "Numero fattura:", Tipo::Testo, 16, {}}});
     campi.push_back({QStringLiteral("Combo800"), {"", "Variazione a:", Tipo::Scelta, 0, variazioni}});
@@ -375,13 +384,30 @@ void ELENCO::crea_pagine_inserimento() {
       QWidget* w = nullptr;
       switch (c.tipo) {
         case Tipo::Testo: {
-          auto* e = new QLineEdit(pagina);
+          QLineEdit* e = nullptr;
+          if (nome == QLatin1String("Text700")) {
+            // Any account by its exact name; F5 lists customers and suppliers.
+            VarianteCampo v = varianti::clienti_fornitori_per_nome();
+            v.chiave = 0;
+            auto* conto = new CampoConto(v, {.cerca_dopo_lista = true}, pagina);
+            connect(conto, &CampoConto::ricerca_richiesta, this, &ELENCO::cerca_nominativo_nota);
+            e = conto;
+          } else {
+            e = new QLineEdit(pagina);
+          }
           e->setMaxLength(c.lunghezza);
           w = e;
           break;
         }
         case Tipo::Data: w = new CampoData(pagina, !nome.endsWith(QLatin1String("07"))); break;
-        case Tipo::Numero: w = new CampoImporto(pagina); break;
+        case Tipo::Numero: {
+          auto* e = new QLineEdit(pagina);
+          e->setMaxLength(c.lunghezza);
+          e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), e));
+          w = e;
+          break;
+        }
+        case Tipo::Importo: w = new CampoImporto(pagina); break;
         case Tipo::Scelta: {
           auto* b = new QComboBox(pagina);
           b->addItems(c.voci);
@@ -412,13 +438,17 @@ void ELENCO::crea_pagine_inserimento() {
       }
     }
     auto* sotto = new QHBoxLayout;
-    for (auto [nome, testo] : {std::pair{p.inserisci, "Inserisci"}, std::pair{p.elimina, "Elimina riga"},
-                               std::pair{p.copia, "Copia nel foglio elettr."}}) {
-      auto* b = pulsante_elenco(pagina, nome, QLatin1String(testo));
-      connect(b, &QPushButton::clicked, this, non_ancora_disponibile);
-      sotto->addWidget(b);
-    }
+    const Elenco e = p.elenco;
+    auto* inserisci_b = pulsante_elenco(pagina, p.inserisci, QStringLiteral("Inserisci"));
+    auto* elimina_b = pulsante_elenco(pagina, p.elimina, QStringLiteral("Elimina riga"));
+    auto* copia_b = pulsante_elenco(pagina, p.copia, QStringLiteral("Copia nel foglio elettr."));
+    connect(inserisci_b, &QPushButton::clicked, this, [this, e] { inserisci(e); });
+    connect(elimina_b, &QPushButton::clicked, this, [this, e] { elimina_riga(e); });
+    connect(copia_b, &QPushButton::clicked, this, [this, e] { copia_nel_foglio(e); });
+    sotto->addWidget(inserisci_b);
     sotto->addStretch();
+    sotto->addWidget(elimina_b);
+    sotto->addWidget(copia_b);
     v->addLayout(sotto);
     TabPro1_->addTab(pagina, titolo_pagina(p.elenco));
   }
@@ -645,6 +675,192 @@ bool ELENCO::eventFilter(QObject* o, QEvent* e) {
     return true;
   }
   return QWidget::eventFilter(o, e);
+}
+
+void ELENCO::elimina_riga(Elenco e) {
+  if (mostra_messaggio(QStringLiteral("Eliminare dall'elenco la riga selezionata? "), 292,
+                       QStringLiteral("Attenzione")) != 6)
+    return;
+  Righe r = righe(e);
+  if (elimina_riga_selezionata(r)) imposta_righe(e, r);
+}
+
+void ELENCO::cambia_pagamento(Elenco e, const QString& pagamento) {
+  Righe r = righe(e);
+  imposta_pagamento_selezionate(e, r, pagamento);
+  imposta_righe(e, r);
+}
+
+void ELENCO::copia_nel_foglio(Elenco e) {
+  FoglioDati* foglio = inizia_foglio_report(param_lettura.usa_excel);
+  if (!foglio) return;
+  copia_elenco_nel_foglio(e, righe(e), *foglio);
+  concludi_foglio_report(param_lettura.usa_excel);
+}
+
+bool ELENCO::inserisci(Elenco e) {
+  // The fields of the page in the order of the list's columns, and where
+  // its amounts, dates and numbers stand.
+  struct Pagina {
+    int base;           // 600, 700, 800: Text<base + n>
+    int imponibile;     // the amount that must not be 0
+    std::vector<int> date_obbligatorie;
+    int nascita;        // the optional birth date, 0 when none
+    QString scelta_1;   // the boxes and the columns they fill
+    int colonna_1;
+    QString scelta_2;
+    int colonna_2;
+  };
+  const Pagina p = e == Elenco::NonResidenti ? Pagina{600, 613, {611}, 607, QStringLiteral("Combo600"), 10,
+                                                      QStringLiteral("Combo601"), 15}
+                   : e == Elenco::NoteResidenti
+                       ? Pagina{700, 705, {703, 707}, 0, QStringLiteral("Combo700"), 7, QString(), -1}
+                       : Pagina{800, 813, {811, 815}, 807, QStringLiteral("Combo800"), 16, QString(), -1};
+  auto testo_di = [this](int n) { return campo<QLineEdit>(QStringLiteral("Text%1").arg(n)); };
+  if (static_cast<CampoImporto*>(testo_di(p.imponibile))->valore() == 0) {
+    mostra_messaggio(QString::fromUtf8("Non è stato inserito l'imponibile"), 48, QString());
+    return false;
+  }
+  auto data_valida = [&](int n) {
+    auto* d = static_cast<CampoData*>(testo_di(n));
+    QString t = d->testo();
+    if (controlla_data(t) == DATA_VALIDA) return true;
+    d->setFocus();
+    return false;
+  };
+  for (int n : p.date_obbligatorie)
+    if (!data_valida(n)) return false;
+  if (p.nascita && !static_cast<CampoData*>(testo_di(p.nascita))->non_digitata() &&
+      !testo_di(p.nascita)->text().isEmpty() && !data_valida(p.nascita))
+    return false;
+
+  const int colonne = colonne_dati(e);
+  RigaElenco r;
+  // The fields Text<base>..: the first column is field 1 (700: field 0).
+  const int primo = e == Elenco::NoteResidenti ? 0 : 1;
+  int campo_n = primo;
+  for (int c = 0; c < colonne; ++c) {
+    if (c == p.colonna_1) {
+      r.colonne << campo<QComboBox>(p.scelta_1)->currentText();
+      continue;
+    }
+    if (c == p.colonna_2) {
+      r.colonne << campo<QComboBox>(p.scelta_2)->currentText();
+      continue;
+    }
+    QLineEdit* f = testo_di(p.base + campo_n++);
+    QString t;
+    if (auto* importo = qobject_cast<CampoImporto*>(f)) t = testo_decimale(importo->valore());
+    else if (auto* data = qobject_cast<CampoData*>(f)) t = data->non_digitata() ? QString() : data->testo();
+    else if (f->validator()) t = f->text().trimmed();
+    else t = f->text();
+    r.colonne << (c == 0 ? prima_colonna(t) : t);
+  }
+  Righe tutte = righe(e);
+  tutte.push_back(std::move(r));
+  imposta_righe(e, tutte);
+  for (int n = primo; n < campo_n; ++n) testo_di(p.base + n)->clear();
+  testo_di(p.base + primo)->setFocus();
+  return true;
+}
+
+void ELENCO::cerca_nominativo_nota() {
+  const QString nome = campo<QLineEdit>(QStringLiteral("Text700"))->text();
+  if (nome.isEmpty()) return;
+  RecPianoConti c;
+  if (cerca_conto_per_nome(nome, c) != vmx::OK) return;
+  campo<QLineEdit>(QStringLiteral("Text701"))->setText(c.partita_iva);
+  campo<QLineEdit>(QStringLiteral("Text702"))->setText(c.codice_fiscale);
+}
+
+QStringList ELENCO::stato_salvato() const {
+  auto vero = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
+  QStringList s{vero(Option1_->isChecked()), vero(Option2_->isChecked())};
+  for (const QLineEdit* e : {text1_, text2_, text3_, text4_, text5_, text500_, text501_}) s << e->text();
+  s << text502_->text();
+  for (const QLineEdit* e : {text503_, text504_}) s << e->text();
+  s << QString::number(Combo500_->currentIndex()) << text7_->text() << text8_->text() << text9_->text()
+    << QString::number(combo2_->currentIndex());
+  for (const QComboBox* b : Combo1A_) {
+    const int i = b->currentIndex();
+    s << (i < 0 ? QString::number(i) : QLatin1Char(' ') + QString::number(i));
+  }
+  return s;
+}
+
+void ELENCO::ripristina_stato(const QStringList& s) {
+  auto opzione = [](QRadioButton* o, const QString& t) {
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) o->click();
+    else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 && o->isChecked()) {
+      o->setAutoExclusive(false);
+      o->setChecked(false);
+      o->setAutoExclusive(true);
+    }
+  };
+  auto posizione = [](QComboBox* b, const QString& t) {
+    const QString r = t.trimmed();
+    qsizetype i = 0;
+    if (i < r.size() && (r[i] == QLatin1Char('-') || r[i] == QLatin1Char('+'))) ++i;
+    while (i < r.size() && r[i].isDigit()) ++i;
+    bool ok = false;
+    const int n = r.left(i).toInt(&ok);
+    const int pos = ok ? n : 0;
+    if (pos >= -1 && pos < b->count()) b->setCurrentIndex(pos);
+  };
+  opzione(Option1_, s.value(0));
+  opzione(Option2_, s.value(1));
+  int i = 2;
+  for (QLineEdit* e : {text1_, text2_, text3_, text4_, text5_, text500_, text501_}) e->setText(s.value(i++));
+  text502_->setText(s.value(i++));
+  for (QLineEdit* e : {text503_, text504_}) e->setText(s.value(i++));
+  posizione(Combo500_, s.value(i++));
+  text7_->setText(s.value(i++));
+  text8_->setText(s.value(i++));
+  text9_->setText(s.value(i++));
+  posizione(combo2_, s.value(i++));
+  for (QComboBox* b : Combo1A_) posizione(b, s.value(i++));
+}
+
+void ELENCO::command52_click() {
+  if (esiste_lavoro_salvato() &&
+      mostra_messaggio(testo_u8("Esistono già dei dati salvati, sovrascrivere ?"),
+                       292, QString()) != 6)
+    return;
+  QString errore;
+  if (salva_lavoro(stato_salvato(), liste(), errore))
+    mostra_messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
+  else
+    mostra_messaggio(QStringLiteral("Salvataggio non riuscito: i dati salvati in precedenza sono invariati."), 48,
+                     QString());
+}
+
+void ELENCO::command51_click() {
+  if (!esiste_lavoro_salvato()) {
+    mostra_messaggio(QStringLiteral("Non esistono dati salvati"), 48, QString());
+    return;
+  }
+  if (mostra_messaggio(testo_u8("I dati salvati saranno caricati al posto di quelli eventualmente già visualizzati. "
+                                "Confermare l'operazione ?"),
+                       292, QString()) != 6)
+    return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QStringList spg;
+  ListeComunicazione lette;
+  QString errore;
+  const bool ok = leggi_lavoro(spg, lette, errore);
+  if (ok) {
+    ripristina_stato(spg);
+    for (Elenco e : TUTTI_GLI_ELENCHI) imposta_righe(e, righe_di(lette, e));
+    if (text1_->text().isEmpty()) {
+      Label5_->hide();
+    } else {
+      Label5_->setText(testo_u8("Il file sarà salvato nella cartella: ") +
+                       QDir::toNativeSeparators(percorso_comunicazione(text1_->text(), text10_->text())));
+      Label5_->show();
+    }
+  }
+  QApplication::restoreOverrideCursor();
+  if (!ok) mostra_messaggio(errore, 48, QString());
 }
 
 }  // namespace tarvo

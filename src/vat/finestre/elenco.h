@@ -44,6 +44,24 @@ class ELENCO : public QWidget {
   // names the accounts not found; a failed load leaves the list as it was.
   void carica(comunicazione::Elenco e);
   void Command50_click();  // "Generazione file"
+  // "Elimina riga": asks, then removes the topmost selected row.
+  void elimina_riga(comunicazione::Elenco e);
+  // The two payment-mode buttons of a resident page: every selected row.
+  void cambia_pagamento(comunicazione::Elenco e, const QString& pagamento);
+  // "Copia nel foglio elettr.": the list into the spreadsheet window (or
+  // the external program); a changed sheet the user keeps is left alone.
+  void copia_nel_foglio(comunicazione::Elenco e);
+  // "Inserisci" of the typing pages: checks, appends a row, empties the
+  // typed fields; false when refused (nothing changed).
+  bool inserisci(comunicazione::Elenco e);
+  // The name of "Note variazione residenti" looked up in the chart: its VAT
+  // number and tax code fill the two fields.
+  void cerca_nominativo_nota();
+  void command52_click();  // "Salva"
+  void command51_click();  // "Apri"
+  // The 29 lines of the saved work from the controls, and back.
+  QStringList stato_salvato() const;
+  void ripristina_stato(const QStringList& righe);
   void Option1_click();    // "Persona giuridica"
   void Option2_click();    // "Persona fisica"
   void text1_uscita();     // the path shown in Label5
@@ -65,6 +83,7 @@ class ELENCO : public QWidget {
   void imposta_colonne(comunicazione::Elenco e);
   void riempi_codici_iva();
   void riempi_caselle();
+  template <class T = QWidget> T* campo(const QString& nome) const { return findChild<T*>(nome); }
 
   QTabWidget* TabPro1_ = nullptr;
   std::array<QTreeWidget*, comunicazione::NUMERO_ELENCHI> liste_{};

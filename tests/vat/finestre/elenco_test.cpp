@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "accounts/finestre/campo_importo.h"
 #include "duedates/finestre/campi.h"
+#include "vat/lavoro_comunicazione.h"
 #include "vat/ambiente_iva.h"
 #include "vat/finestre/elenco.h"
 
@@ -159,6 +161,119 @@ TEST_F(FinestraElenco, DigitFieldsAndTheFileFromTheWindow) {
   ASSERT_EQ(dati.size(), 3 * 1800);
   EXPECT_EQ(dati.mid(1800, 55), QByteArray("20123456789010022023") + QByteArray("1").leftJustified(15, ' ') +
                                     QByteArray("2000003500000000770") + "1");
+}
+
+TEST_F(FinestraElenco, DeleteAndPaymentButtonsWithThreeRowsSelected) {
+  Righe r;
+  for (int i = 0; i < 4; ++i)
+    r.push_back(RigaElenco{{QStringLiteral("N%1").arg(i), "01234567890", "10/02/2023", "1", "100", "22",
+                            PAGAMENTO_NON_FRAZIONATO, " 1"},
+                           QString(), i != 1});
+  finestra->imposta_righe(Elenco::Vendite, r);
+  finestra->imposta_righe(Elenco::Acquisti, {RigaElenco{{"F", "1", "10/02/2023", "1", "1", PAGAMENTO_NON_FRAZIONATO,
+                                                         "", "", ""},
+                                                        QString(), true}});
+  c<QPushButton>("Command111")->click();
+  const Righe dopo = finestra->righe(Elenco::Vendite);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(dopo[size_t(i)].colonne[6], i == 1 ? PAGAMENTO_NON_FRAZIONATO : PAGAMENTO_CORRISPETTIVI) << i;
+  EXPECT_EQ(finestra->righe(Elenco::Acquisti)[0].colonne[5], PAGAMENTO_NON_FRAZIONATO);
+  messaggi.rispondi(7);
+  c<QPushButton>("command4")->click();
+  EXPECT_EQ(finestra->righe(Elenco::Vendite).size(), 4u);
+  messaggi.rispondi(6);
+  c<QPushButton>("command4")->click();
+  ASSERT_EQ(messaggi.mostrati.size(), 2u);
+  EXPECT_EQ(messaggi.mostrati[1].testo, QStringLiteral("Eliminare dall'elenco la riga selezionata? "));
+  EXPECT_EQ(messaggi.mostrati[1].titolo, QStringLiteral("Attenzione"));
+  const Righe rimaste = finestra->righe(Elenco::Vendite);
+  ASSERT_EQ(rimaste.size(), 3u);
+  EXPECT_EQ(rimaste[0].colonne[0], QStringLiteral("N1"));
+  EXPECT_EQ(rimaste[1].colonne[0], QStringLiteral("N2"));
+  messaggi.rispondi(6);
+  c<QPushButton>("XPButton2011")->click();  // an empty list: asked, nothing removed
+  EXPECT_EQ(messaggi.mostrati.size(), 3u);
+}
+
+TEST_F(FinestraElenco, TheTypingPagesCheckAndAppendRows) {
+  auto t = [&](const char* n) { return c<QLineEdit>(n); };
+  auto importo = [&](const char* n, double v) { c<CampoImporto>(n)->imposta_valore(v); };
+  // Non residenti: 0 refused, then a partly typed birth date, then the row.
+  t("Text601")->setText(QStringLiteral("Beta & Co"));
+  t("Text602")->setText(QStringLiteral("Main & st"));
+  t("Text611")->setText(QStringLiteral("03/03/2023"));
+  t("Text612")->setText(QStringLiteral(" 44 "));
+  importo("Text614", 10);
+  EXPECT_FALSE(finestra->inserisci(Elenco::NonResidenti));
+  EXPECT_EQ(messaggi.mostrati.back().testo, QString::fromUtf8("Non è stato inserito l'imponibile"));
+  importo("Text613", -100);
+  t("Text607")->setText(QStringLiteral("12/__/____"));
+  EXPECT_FALSE(finestra->inserisci(Elenco::NonResidenti));
+  EXPECT_EQ(messaggi.mostrati.back().testo, QString::fromUtf8("La data inserita non è valida"));
+  EXPECT_TRUE(finestra->righe(Elenco::NonResidenti).empty());
+  t("Text607")->setText(QStringLiteral("__/__/____"));
+  c<QComboBox>("Combo600")->setCurrentIndex(1);
+  ASSERT_TRUE(finestra->inserisci(Elenco::NonResidenti));
+  const Righe r6 = finestra->righe(Elenco::NonResidenti);
+  ASSERT_EQ(r6.size(), 1u);
+  EXPECT_EQ(r6[0].colonne, (QStringList{"Beta && Co", "Main & st", "", "", "", "", "", "", "", "", "2 - Acquisto",
+                                        "03/03/2023", "44", "-100", "10", PAGAMENTO_NON_FRAZIONATO}));
+  EXPECT_TRUE(t("Text601")->text().isEmpty());
+  EXPECT_EQ(c<QComboBox>("Combo600")->currentIndex(), 1);
+  // Note variazione residenti: no name, amounts as plain decimals, both dates required.
+  importo("Text705", 1234.5);
+  importo("Text706", 0.75);
+  t("Text703")->setText(QStringLiteral("04/04/2023"));
+  EXPECT_FALSE(finestra->inserisci(Elenco::NoteResidenti));  // no invoice date
+  t("Text707")->setText(QStringLiteral("01/02/2023"));
+  c<QComboBox>("Combo700")->setCurrentIndex(1);
+  ASSERT_TRUE(finestra->inserisci(Elenco::NoteResidenti));
+  EXPECT_EQ(finestra->righe(Elenco::NoteResidenti)[0].colonne,
+            (QStringList{" ", "", "", "04/04/2023", "", "1234.5", ".75", "D - Debito", "01/02/2023", ""}));
+  // The name looked up fills VAT number and tax code.
+  t("Text700")->setText(QStringLiteral("Rossi & Figli"));
+  t("Text701")->setText(QStringLiteral("typed"));
+  finestra->cerca_nominativo_nota();
+  EXPECT_EQ(t("Text701")->text(), QStringLiteral("01234567890"));
+  EXPECT_TRUE(t("Text702")->text().isEmpty());
+}
+
+TEST_F(FinestraElenco, SaveThenOpenGivesTheWorkBack) {
+  c<QPushButton>("command51")->click();
+  EXPECT_EQ(messaggi.mostrati.back().testo, QStringLiteral("Non esistono dati salvati"));
+  c<QRadioButton>("Option2")->click();
+  c<QLineEdit>("text1")->setText(QStringLiteral("RSSMRA70A01F205X"));
+  c<QLineEdit>("text500")->setText(QStringLiteral("Rossi"));
+  c<QComboBox>("Combo500")->setCurrentIndex(1);
+  c<QComboBox>("Combo1A(3)")->setCurrentIndex(2);
+  const Righe r{RigaElenco{{"Rossi && Figli", "01234567890", "10/02/2023", "12", "3500", "770",
+                            PAGAMENTO_FRAZIONATO, " 1"},
+                           QStringLiteral("00300"), false}};
+  finestra->imposta_righe(Elenco::Vendite, r);
+  c<QPushButton>("command52")->click();
+  EXPECT_EQ(messaggi.mostrati.back().testo, QStringLiteral("Operazione effettuata"));
+  const QStringList salvato = finestra->stato_salvato();
+  EXPECT_EQ(salvato.value(29 - 10), QStringLiteral(" 2"));
+  EXPECT_EQ(salvato.value(20), QStringLiteral("-1"));
+  delete finestra;
+  finestra = new ELENCO;
+  messaggi.rispondi(6);
+  c<QPushButton>("command51")->click();
+  EXPECT_TRUE(c<QRadioButton>("Option2")->isChecked());
+  EXPECT_TRUE(c("text500")->isEnabled());
+  EXPECT_EQ(c<QLineEdit>("text500")->text(), QStringLiteral("Rossi"));
+  EXPECT_EQ(c<QComboBox>("Combo500")->currentText(), QStringLiteral("F"));
+  EXPECT_EQ(c<QComboBox>("Combo1A(3)")->currentText(), QStringLiteral("10"));
+  EXPECT_EQ(finestra->stato_salvato(), salvato);
+  const Righe letto = finestra->righe(Elenco::Vendite);
+  ASSERT_EQ(letto.size(), 1u);
+  EXPECT_EQ(letto[0].colonne, r[0].colonne);
+  EXPECT_EQ(letto[0].tag, QStringLiteral("00300"));
+  EXPECT_TRUE(c<QLabel>("Label5")->text().endsWith(QStringLiteral("RSSMRA70A01F205X-2023.spe")));
+  // A second save asks first; No writes nothing.
+  messaggi.rispondi(7);
+  c<QPushButton>("command52")->click();
+  EXPECT_EQ(messaggi.mostrati.back().testo, QString::fromUtf8("Esistono già dei dati salvati, sovrascrivere ?"));
 }
 
 }  // namespace

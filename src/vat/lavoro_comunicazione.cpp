@@ -1,0 +1,240 @@
+#include "vat/lavoro_comunicazione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+
+#include "core/base/globali.h"
+#include "core/base/testo.h"
+#include "platform/sheet/foglio_dati.h"
+
+namespace tarvo::comunicazione {
+namespace {
+
+bool elenco_con_tag(Elenco e) { return e == Elenco::Vendite || e == Elenco::Acquisti || e == Elenco::SenzaPiva; }
+
+// Lines of a block: the tag, the text, the cells up to the spacer's, the
+// closing line.
+int righe_blocco(Elenco e) { return (elenco_con_tag(e) ? 2 : 1) + colonne_dati(e) + 1; }
+
+const char* prefisso_elenco(Elenco e) {
+  switch (e) {
+    case Elenco::Vendite: return "SP1";
+    case Elenco::Acquisti: return "SP2";
+    case Elenco::SenzaPiva: return "SP3";
+    case Elenco::NonResidenti: return "SP4";
+    case Elenco::NoteResidenti: return "SP5";
+    case Elenco::NoteNonResidenti: break;
+  }
+  return "SP6";
+}
+
+QByteArray righe_in_file(const QStringList& righe) {
+  QString out;
+  for (const QString& r : righe) out += r + QStringLiteral("\r\n");
+  return in_cp1252(out);
+}
+
+// The lines of a file: each ended by CR LF; a last line without its end
+// still counts.
+QStringList righe_da_file(const QByteArray& dati) {
+  QStringList r = da_cp1252(dati).split(QStringLiteral("\r\n"));
+  if (!r.isEmpty() && r.last().isEmpty()) r.removeLast();
+  return r;
+}
+
+bool leggi_file_intero(const QString& percorso, QByteArray& dati) {
+  QFile f(percorso);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  dati = f.readAll();
+  return f.error() == QFileDevice::NoError;
+}
+
+}  // namespace
+
+bool elimina_riga_selezionata(Righe& righe) {
+  for (auto it = righe.begin(); it != righe.end(); ++it)
+    if (it->selezionata) {
+      righe.erase(it);
+      return true;
+    }
+  return false;
+}
+
+int colonna_pagamento(Elenco e) {
+  return e == Elenco::Vendite ? 6 : e == Elenco::Acquisti ? 5 : 4;
+}
+
+void imposta_pagamento_selezionate(Elenco e, Righe& righe, const QString& pagamento) {
+  const int c = colonna_pagamento(e);
+  for (RigaElenco& r : righe)
+    if (r.selezionata && c < r.colonne.size()) r.colonne[c] = pagamento;
+}
+
+QString testo_decimale(double valore) {
+  if (valore == 0 || !std::isfinite(valore)) return QStringLiteral("0");
+  const int interi = static_cast<int>(std::floor(std::log10(std::fabs(valore)))) + 1;
+  const int decimali = std::clamp(15 - interi, 0, 15);
+  QString s = QString::number(valore, 'f', decimali);
+  if (s.contains(QLatin1Char('.'))) {
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  }
+  if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
+  else if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
+  if (s == QLatin1String("-0")) s = QStringLiteral("0");
+  return s;
+}
+
+QString testo_euro_per_difetto(double valore) { return testo_decimale(std::floor(valore)); }
+
+QString prima_colonna(const QString& testo) {
+  if (testo.isEmpty()) return QStringLiteral(" ");
+  return QString(testo).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString file_lavoro(const QString& prefisso) {
+  return QDir::cleanPath(dir_dati + QLatin1Char('/') + prefisso + anno_lavoro + cod_azienda + QStringLiteral(".dat"));
+}
+
+QString file_lavoro(Elenco e) { return file_lavoro(QLatin1String(prefisso_elenco(e))); }
+
+QByteArray blocchi_elenco(Elenco e, const Righe& righe) {
+  const int celle = colonne_dati(e);
+  QStringList linee;
+  for (const RigaElenco& r : righe) {
+    if (elenco_con_tag(e)) linee << r.tag;
+    for (int c = 0; c < celle; ++c) linee << r.colonne.value(c);
+    linee << QString() << QString();  // the spacer's cell, the closing line
+  }
+  return righe_in_file(linee);
+}
+
+bool leggi_blocchi_elenco(Elenco e, const QByteArray& dati, Righe& righe) {
+  righe.clear();
+  const QStringList linee = righe_da_file(dati);
+  const int blocco = righe_blocco(e);
+  if (linee.size() % blocco != 0) return false;
+  const bool tag = elenco_con_tag(e);
+  const int celle = colonne_dati(e);
+  for (qsizetype i = 0; i < linee.size(); i += blocco) {
+    RigaElenco r;
+    qsizetype j = i;
+    if (tag) r.tag = linee[j++];
+    for (int c = 0; c < celle; ++c) r.colonne << linee[j++];
+    righe.push_back(std::move(r));
+  }
+  return true;
+}
+
+bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore) {
+  struct FileLavoro {
+    QString destinazione;
+    QByteArray dati;
+  };
+  std::vector<FileLavoro> files;
+  files.push_back({file_lavoro(QStringLiteral("SPG")), righe_in_file(spg)});
+  for (Elenco e : TUTTI_GLI_ELENCHI) files.push_back({file_lavoro(e), blocchi_elenco(e, righe_di(liste, e))});
+  auto nuovo = [](const FileLavoro& f) { return f.destinazione + QStringLiteral(".nuovo"); };
+  auto vecchio = [](const FileLavoro& f) { return f.destinazione + QStringLiteral(".vecchio"); };
+  auto togli_nuovi = [&] {
+    for (const FileLavoro& f : files) QFile::remove(nuovo(f));
+  };
+  // Every file whole under its temporary name first.
+  for (const FileLavoro& f : files) {
+    QFile::remove(nuovo(f));
+    QFile out(nuovo(f));
+    if (!out.open(QIODevice::WriteOnly) || out.write(f.dati) != f.dati.size() || !out.flush()) {
+      errore = out.errorString();
+      out.close();
+      togli_nuovi();
+      return false;
+    }
+    out.close();
+    if (out.error() != QFileDevice::NoError) {
+      errore = out.errorString();
+      togli_nuovi();
+      return false;
+    }
+  }
+  // Then the earlier set aside and the new one in its place; a step that
+  // fails puts the earlier set back.
+  std::vector<const FileLavoro*> spostati, posati;
+  auto ripristina = [&] {
+    for (const FileLavoro* f : posati) QFile::remove(f->destinazione);
+    for (const FileLavoro* f : spostati) QFile::rename(vecchio(*f), f->destinazione);
+    togli_nuovi();
+  };
+  for (const FileLavoro& f : files) {
+    QFile::remove(vecchio(f));
+    if (QFile::exists(f.destinazione)) {
+      QFile d(f.destinazione);
+      if (!d.rename(vecchio(f))) {
+        errore = d.errorString();
+        ripristina();
+        return false;
+      }
+      spostati.push_back(&f);
+    }
+  }
+  for (const FileLavoro& f : files) {
+    QFile n(nuovo(f));
+    if (!n.rename(f.destinazione)) {
+      errore = n.errorString();
+      ripristina();
+      return false;
+    }
+    posati.push_back(&f);
+  }
+  for (const FileLavoro* f : spostati) QFile::remove(vecchio(*f));
+  return true;
+}
+
+bool esiste_lavoro_salvato() { return QFileInfo(file_lavoro(QStringLiteral("SPG"))).isFile(); }
+
+bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore) {
+  auto danneggiato = [&](const QString& percorso) {
+    errore = QString::fromUtf8("Il file %1 è danneggiato: nessun dato è stato caricato.")
+                 .arg(QFileInfo(percorso).fileName());
+    return false;
+  };
+  const QString nome_spg = file_lavoro(QStringLiteral("SPG"));
+  if (!esiste_lavoro_salvato()) {
+    errore = QStringLiteral("Non esistono dati salvati");
+    return false;
+  }
+  QByteArray dati;
+  if (!leggi_file_intero(nome_spg, dati)) return danneggiato(nome_spg);
+  QStringList righe = righe_da_file(dati);
+  if (righe.size() != RIGHE_SPG) return danneggiato(nome_spg);
+  ListeComunicazione lette;
+  for (Elenco e : TUTTI_GLI_ELENCHI) {
+    const QString nome = file_lavoro(e);
+    if (!QFileInfo::exists(nome)) continue;
+    if (!leggi_file_intero(nome, dati) || !leggi_blocchi_elenco(e, dati, righe_di(lette, e)))
+      return danneggiato(nome);
+  }
+  spg = righe;
+  liste = std::move(lette);
+  return true;
+}
+
+void copia_elenco_nel_foglio(Elenco e, const Righe& righe, FoglioDati& foglio) {
+  const std::vector<Colonna>& colonne = colonne_elenco(e);
+  const bool residenti = elenco_con_tag(e);
+  const int n = static_cast<int>(colonne.size()) - (residenti ? 2 : 0);
+  for (int c = 1; c <= n; ++c) foglio.testo(1, c, colonne[size_t(c - 1)].titolo);
+  int r = 2;
+  for (const RigaElenco& riga : righe) {
+    foglio.testo(r, 1, QString(riga.colonne.value(0)).replace(QLatin1String("&&"), QLatin1String("&")));
+    for (int c = 2; c <= n; ++c) foglio.testo(r, c, riga.colonne.value(c - 1));
+    ++r;
+  }
+  foglio.adatta_colonne(1, 1, static_cast<int>(righe.size()) + 1, residenti ? 13 : 25, true);
+  foglio.cella_attiva(1, 1);
+  foglio.seleziona(1, 1, 1, 1);
+}
+
+}  // namespace tarvo::comunicazione

@@ -1,0 +1,71 @@
+// The work on the lists of the communication of VAT operations: deleting a
+// row and changing the payment mode of the selected ones, the texts of the
+// typed rows, the saved work (seven text files in the data folder) and the
+// copy of a list into the sheet.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "vat/comunicazione_iva.h"
+
+namespace tarvo {
+class FoglioDati;
+}
+
+namespace tarvo::comunicazione {
+
+// Removes the topmost selected row; false (nothing removed) when none is.
+bool elimina_riga_selezionata(Righe& righe);
+
+// The column of the payment mode of a resident list: 6, 5, 4.
+int colonna_pagamento(Elenco e);
+// Puts `pagamento` into the payment column of every selected row of a
+// resident list; the other rows and cells stay as they are.
+void imposta_pagamento_selezionate(Elenco e, Righe& righe, const QString& pagamento);
+
+// An amount as the typed rows hold it: a point for decimals, no thousands
+// separator, no trailing zeros, no zero before the point (1250.5, .75, -2),
+// at most 15 significant digits.
+QString testo_decimale(double valore);
+// The same of the amount rounded down to a whole number (1250.99 -> 1250,
+// -0.5 -> -1).
+QString testo_euro_per_difetto(double valore);
+// The first column of a typed row: a single blank when empty, "&" doubled.
+QString prima_colonna(const QString& testo);
+
+// The seven files of the saved work: "SPG" and "SP1" .. "SP6" & year &
+// company & ".dat" in the data folder.
+QString file_lavoro(const QString& prefisso);
+QString file_lavoro(Elenco e);
+inline constexpr int RIGHE_SPG = 29;
+
+// A list as its file holds it: one block of lines per row (the tag first
+// for the three resident lists, the row's text, every cell up to the
+// spacer's, an empty closing line), each line ended by CR LF, Windows-1252.
+QByteArray blocchi_elenco(Elenco e, const Righe& righe);
+// The rows of such a file; false when the file is not a whole number of
+// blocks or holds a character that is not Windows-1252 text.
+bool leggi_blocchi_elenco(Elenco e, const QByteArray& dati, Righe& righe);
+
+// "Salva" after its question: the 29 lines of the window's state and the six
+// lists written under temporary names and put in place together only when
+// all seven are whole; a failure leaves the earlier set as it was, removes
+// what it wrote and returns false with the system's description in `errore`.
+bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore);
+
+// The saved work, all checked before the window changes: false with the
+// message to show when the "SPG" file is missing ("Non esistono dati
+// salvati") or a file is damaged ("Il file <nome> è danneggiato: nessun dato
+// è stato caricato."). A missing list file is an empty list. Writes nothing.
+bool esiste_lavoro_salvato();
+bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore);
+
+// The copy of a list into the sheet: the captions in row 1, every row below
+// (column 1 with "&&" back to "&"), the three resident lists without their
+// register and spacer columns, the others whole; widths fitted over 13 or 25
+// columns, cell (1, 1) active.
+void copia_elenco_nel_foglio(Elenco e, const Righe& righe, FoglioDati& foglio);
+
+}  // namespace tarvo::comunicazione

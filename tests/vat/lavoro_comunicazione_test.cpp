@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "core/base/globali.h"
+#include "core/base/testo.h"
+#include "platform/sheet/foglio_dati.h"
+#include "support/scripted.h"
+#include "vat/lavoro_comunicazione.h"
+
+namespace tarvo::test {
+namespace {
+
+using namespace comunicazione;
+
+QStringList testi_lavoro(std::initializer_list<const char*> c) {
+  QStringList out;
+  for (const char* s : c) out << QString::fromUtf8(s);
+  return out;
+}
+
+Righe tre_righe_selezionate() {
+  Righe r;
+  for (int i = 0; i < 4; ++i)
+    r.push_back(RigaElenco{testi_lavoro({"Nome", "01234567890", "10/02/2023", "1", "100", "22",
+                                         "1 - Importo non frazionato", " 1"}),
+                           QStringLiteral("0030%1").arg(i), i > 0});
+  return r;
+}
+
+TEST(RigheComunicazione, DeleteTakesTheTopmostSelectedRowAndPaymentModesChangeEverySelectedRow) {
+  Righe r = tre_righe_selezionate();
+  EXPECT_TRUE(elimina_riga_selezionata(r));
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].tag, QStringLiteral("00300"));
+  EXPECT_EQ(r[1].tag, QStringLiteral("00302"));
+  Righe nessuna(2);
+  EXPECT_FALSE(elimina_riga_selezionata(nessuna));
+  EXPECT_EQ(nessuna.size(), 2u);
+
+  r = tre_righe_selezionate();
+  imposta_pagamento_selezionate(Elenco::Vendite, r, PAGAMENTO_FRAZIONATO);
+  EXPECT_EQ(r[0].colonne[6], PAGAMENTO_NON_FRAZIONATO);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(r[size_t(i)].colonne[6], PAGAMENTO_FRAZIONATO);
+  EXPECT_EQ(r[1].colonne[5], QStringLiteral("22"));
+  EXPECT_EQ(colonna_pagamento(Elenco::Acquisti), 5);
+  EXPECT_EQ(colonna_pagamento(Elenco::SenzaPiva), 4);
+}
+
+TEST(RigheComunicazione, NumberForms) {
+  struct Caso {
+    double valore;
+    const char* decimale;
+    const char* euro;
+  } casi[] = {{1250.5, "1250.5", "1250"},   {0.75, ".75", "0"},       {-2, "-2", "-2"},
+              {-12.25, "-12.25", "-13"},    {1250.99, "1250.99", "1250"}, {0, "0", "0"},
+              {-0.5, "-.5", "-1"},          {1234.50, "1234.5", "1234"},  {123456789.12, "123456789.12", "123456789"}};
+  for (const Caso& c : casi) {
+    EXPECT_EQ(testo_decimale(c.valore), QLatin1String(c.decimale)) << c.valore;
+    EXPECT_EQ(testo_euro_per_difetto(c.valore), QLatin1String(c.euro)) << c.valore;
+  }
+  EXPECT_EQ(prima_colonna(QString()), QStringLiteral(" "));
+  EXPECT_EQ(prima_colonna(QStringLiteral("A & B")), QStringLiteral("A && B"));
+}
+
+class LavoroSalvato : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    anno_lavoro = QStringLiteral("2011");
+    cod_azienda = QStringLiteral("AB");
+  }
+  static QByteArray contenuto(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(manca)");
+  }
+  static QStringList spg() {
+    QStringList s{QStringLiteral("False"), QStringLiteral("True")};
+    for (int i = 0; i < 10; ++i) s << QStringLiteral("campo %1").arg(i);
+    s << QStringLiteral("1") << QStringLiteral("CF") << QStringLiteral("123") << QStringLiteral("01/02/2012")
+      << QStringLiteral("-1") << QStringLiteral(" 5");
+    for (int i = 0; i < 11; ++i) s << QStringLiteral("-1");
+    return s;
+  }
+  static ListeComunicazione liste() {
+    ListeComunicazione l;
+    righe_di(l, Elenco::Vendite).push_back(RigaElenco{
+        testi_lavoro({"Rossi && Figli", "01234567890", "10/02/2011", "12", "3500", "770", "1 - Importo non frazionato",
+                      " 1"}),
+        QStringLiteral("00300"), true});
+    righe_di(l, Elenco::NonResidenti)
+        .push_back(RigaElenco{testi_lavoro({"Beta && Co", "Main st 1", "London", "031", "", "", "", "", "", "031",
+                                            "2 - Acquisto", "03/03/2011", "44", "1234.5", ".75",
+                                            "1 - Importo non frazionato"}),
+                              QString(), false});
+    return l;
+  }
+  CartellaDati cartella;
+  MessaggiScriptati messaggi;
+};
+
+TEST_F(LavoroSalvato, TheFilesByteForByteAndTheReloadIsTheIdentity) {
+  QString errore;
+  ASSERT_TRUE(salva_lavoro(spg(), liste(), errore)) << errore.toStdString();
+  EXPECT_EQ(file_lavoro(QStringLiteral("SPG")), QDir::cleanPath(dir_dati + QStringLiteral("/SPG2011AB.dat")));
+  EXPECT_EQ(file_lavoro(Elenco::NoteNonResidenti), QDir::cleanPath(dir_dati + QStringLiteral("/SP62011AB.dat")));
+  EXPECT_EQ(contenuto(file_lavoro(QStringLiteral("SPG"))), in_cp1252(spg().join(QStringLiteral("\r\n")) + "\r\n"));
+  EXPECT_EQ(contenuto(file_lavoro(Elenco::Vendite)),
+            QByteArray("00300\r\nRossi && Figli\r\n01234567890\r\n10/02/2011\r\n12\r\n3500\r\n770\r\n"
+                       "1 - Importo non frazionato\r\n 1\r\n\r\n\r\n"));
+  const QByteArray sp4 = contenuto(file_lavoro(Elenco::NonResidenti));
+  EXPECT_EQ(sp4.count("\r\n"), 18);
+  EXPECT_TRUE(sp4.startsWith("Beta && Co\r\nMain st 1\r\n"));
+  EXPECT_EQ(contenuto(file_lavoro(Elenco::Acquisti)), QByteArray());
+  EXPECT_TRUE(QDir(dir_dati).entryList({QStringLiteral("*.nuovo"), QStringLiteral("*.vecchio")}).isEmpty());
+
+  QStringList letto;
+  ListeComunicazione lette;
+  ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
+  EXPECT_EQ(letto, spg());
+  const ListeComunicazione attese = liste();
+  for (Elenco e : TUTTI_GLI_ELENCHI) {
+    const Righe& a = righe_di(attese, e);
+    const Righe& b = righe_di(lette, e);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].colonne, b[i].colonne);
+      EXPECT_EQ(a[i].tag, b[i].tag);
+    }
+  }
+}
+
+TEST_F(LavoroSalvato, DamagedOrMissingFilesChangeNothing) {
+  QStringList letto{QStringLiteral("prima")};
+  ListeComunicazione lette;
+  QString errore;
+  EXPECT_FALSE(leggi_lavoro(letto, lette, errore));
+  EXPECT_EQ(errore, QStringLiteral("Non esistono dati salvati"));
+  ASSERT_TRUE(salva_lavoro(spg(), liste(), errore));
+  // One line short: refused, nothing handed back.
+  QByteArray sp1 = contenuto(file_lavoro(Elenco::Vendite));
+  sp1.chop(2);
+  {
+    QFile f(file_lavoro(Elenco::Vendite));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(sp1);
+  }
+  EXPECT_FALSE(leggi_lavoro(letto, lette, errore));
+  EXPECT_EQ(errore, QString::fromUtf8("Il file SP12011AB.dat è danneggiato: nessun dato è stato caricato."));
+  EXPECT_EQ(letto, QStringList{QStringLiteral("prima")});
+  // A missing list file is an empty list.
+  ASSERT_TRUE(QFile::remove(file_lavoro(Elenco::Vendite)));
+  ASSERT_TRUE(leggi_lavoro(letto, lette, errore));
+  EXPECT_TRUE(righe_di(lette, Elenco::Vendite).empty());
+  EXPECT_EQ(righe_di(lette, Elenco::NonResidenti).size(), 1u);
+  // An "SPG" of 28 lines.
+  QStringList corto = spg();
+  corto.removeLast();
+  {
+    QFile f(file_lavoro(QStringLiteral("SPG")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(in_cp1252(corto.join(QStringLiteral("\r\n")) + "\r\n"));
+  }
+  EXPECT_FALSE(leggi_lavoro(letto, lette, errore));
+  EXPECT_EQ(errore, QString::fromUtf8("Il file SPG2011AB.dat è danneggiato: nessun dato è stato caricato."));
+}
+
+TEST_F(LavoroSalvato, AFailureOnTheFourthFileKeepsTheEarlierSet) {
+  QString errore;
+  ASSERT_TRUE(salva_lavoro(spg(), liste(), errore));
+  std::vector<QByteArray> prima;
+  prima.push_back(contenuto(file_lavoro(QStringLiteral("SPG"))));
+  for (Elenco e : TUTTI_GLI_ELENCHI) prima.push_back(contenuto(file_lavoro(e)));
+  // The fourth file cannot be written: a folder stands at its temporary name.
+  ASSERT_TRUE(QDir().mkpath(file_lavoro(Elenco::SenzaPiva) + QStringLiteral(".nuovo")));
+  EXPECT_FALSE(salva_lavoro(QStringList(RIGHE_SPG, QStringLiteral("x")), ListeComunicazione{}, errore));
+  EXPECT_FALSE(errore.isEmpty());
+  std::vector<QByteArray> dopo;
+  dopo.push_back(contenuto(file_lavoro(QStringLiteral("SPG"))));
+  for (Elenco e : TUTTI_GLI_ELENCHI) dopo.push_back(contenuto(file_lavoro(e)));
+  EXPECT_EQ(dopo, prima);
+  EXPECT_FALSE(QFile::exists(file_lavoro(QStringLiteral("SPG")) + QStringLiteral(".nuovo")));
+}
+
+TEST(FoglioComunicazione, CopiesCaptionsAndRowsCellByCell) {
+  FoglioDati f;
+  Righe r{RigaElenco{testi_lavoro({"Rossi && Figli", "A&&B", "10/02/2011", "12", "3500", "770",
+                                   "1 - Importo non frazionato", " 1"}),
+                     QStringLiteral("00300"), false}};
+  copia_elenco_nel_foglio(Elenco::Vendite, r, f);
+  EXPECT_EQ(f.testo(1, 1), QStringLiteral("Nominativo"));
+  EXPECT_EQ(f.testo(1, 7), QString::fromUtf8("Modalità di pagamento"));
+  EXPECT_TRUE(f.testo(1, 8).isEmpty());  // no register
+  EXPECT_EQ(f.testo(2, 1), QStringLiteral("Rossi & Figli"));
+  EXPECT_EQ(f.testo(2, 2), QStringLiteral("A&&B"));
+  EXPECT_EQ(f.testo(2, 5), QStringLiteral("3500"));
+  EXPECT_TRUE(f.testo(2, 8).isEmpty());
+  EXPECT_EQ(f.cella_attiva(), std::make_pair(1, 1));
+
+  FoglioDati g;
+  copia_elenco_nel_foglio(Elenco::NoteNonResidenti, {}, g);
+  EXPECT_EQ(g.testo(1, 17), QStringLiteral("Variazione"));
+  EXPECT_TRUE(g.testo(1, 18).isEmpty());
+  EXPECT_TRUE(g.testo(2, 1).isEmpty());
+}
+
+}  // namespace
+}  // namespace tarvo::test
