@@ -6,7 +6,9 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "accounts/campo_conto.h"
 #include "core/base/globali.h"
+#include "core/record/contabilita.h"
 #include "core/base/testo.h"
 #include "platform/sheet/foglio_dati.h"
 
@@ -235,6 +237,52 @@ void copia_elenco_nel_foglio(Elenco e, const Righe& righe, FoglioDati& foglio) {
   foglio.adatta_colonne(1, 1, static_cast<int>(righe.size()) + 1, residenti ? 13 : 25, true);
   foglio.cella_attiva(1, 1);
   foglio.seleziona(1, 1, 1, 1);
+}
+
+ControlloNominativo controlla_nominativo(const QString& nome, const QString& tipo, bool con_partita_iva) {
+  ControlloNominativo out;
+  out.nome = nome;
+  RecPianoConti c;
+  QString codice;
+  if (cerca_conto_per_nome(nome, c, &codice) != vmx::OK || c.tipo_conto != tipo) return out;
+  out.codice = codice;
+  out.partita_iva = c.partita_iva;
+  out.codice_fiscale = c.codice_fiscale;
+  const bool ha = !c.partita_iva.isEmpty();
+  if (con_partita_iva) out.esito = ha ? ControlloNominativo::Valido : ControlloNominativo::SenzaPartitaIva;
+  else out.esito = ha ? ControlloNominativo::ConPartitaIva : ControlloNominativo::Valido;
+  return out;
+}
+
+QString messaggio_nominativo(const ControlloNominativo& c) {
+  switch (c.esito) {
+    case ControlloNominativo::SenzaPartitaIva:
+      return QStringLiteral("Il nominativo inserito non ha la p.iva registrata");
+    case ControlloNominativo::ConPartitaIva: return QStringLiteral("Il nominativo inserito ha la p.iva registrata");
+    default: return {};
+  }
+}
+
+RigaElenco riga_manuale(Elenco e, const RigaManuale& r, const ControlloNominativo& v) {
+  RigaElenco out;
+  const bool nominato = !r.nome.isEmpty();
+  out.tag = nominato ? v.codice : QString();
+  const QString nome = QString(r.nome).replace(QLatin1Char('&'), QLatin1String("&&"));
+  switch (e) {
+    case Elenco::Vendite:
+      out.colonne = {nome,      v.partita_iva,        r.data,       r.numero.trimmed(), testo_decimale(r.importo),
+                     testo_decimale(r.imposta), r.pagamento, QStringLiteral("1")};
+      break;
+    case Elenco::Acquisti:
+      out.colonne = {nome,        v.partita_iva, r.data,    testo_euro_per_difetto(r.importo),
+                     testo_euro_per_difetto(r.imposta), r.pagamento, QString(), QString(), QString()};
+      break;
+    default:
+      out.colonne = {nominato ? nome : QStringLiteral(" "), r.codice_fiscale, r.data, testo_decimale(r.importo),
+                     r.pagamento, QString(), QString()};
+      break;
+  }
+  return out;
 }
 
 }  // namespace tarvo::comunicazione

@@ -68,4 +68,27 @@ bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore);
 // columns, cell (1, 1) active.
 void copia_elenco_nel_foglio(Elenco e, const Righe& righe, FoglioDati& foglio);
 
+// The name check of the manual entry of resident rows: the account of
+// exactly that name, of kind `tipo` ("c" or "f"). `con_partita_iva`: the
+// VAT-number lists, which want one; otherwise the list without, which wants
+// none. Reads archive 1; writes nothing.
+struct ControlloNominativo {
+  enum Esito { NonTrovato, SenzaPartitaIva, ConPartitaIva, Valido } esito = NonTrovato;
+  QString nome, codice, partita_iva, codice_fiscale;
+};
+ControlloNominativo controlla_nominativo(const QString& nome, const QString& tipo, bool con_partita_iva);
+// The message of a refused name ("Il nominativo inserito non ha la p.iva
+// registrata", "... ha la p.iva registrata"); empty for a name not found.
+QString messaggio_nominativo(const ControlloNominativo& c);
+
+// A row typed in the manual entry: XPLV1 (amounts with their cents,
+// register "1"), FXPLV1 (whole euros rounded down), XPLV2 (the total with
+// its cents, a single blank for no name); the tag and the VAT number those
+// of the name that passed its check.
+struct RigaManuale {
+  QString nome, data, numero, codice_fiscale, pagamento;
+  double importo = 0, imposta = 0;
+};
+RigaElenco riga_manuale(Elenco e, const RigaManuale& r, const ControlloNominativo& verificato);
+
 }  // namespace tarvo::comunicazione

@@ -72,11 +72,16 @@ TEST_F(ComunicazioneIva, LoadsOneRowPerInvoiceOfTheYearAboveTheThreshold) {
     EXPECT_EQ(e.righe[i].tag, QStringLiteral("00300"));
   }
 
+  // An invoice of two rows to a customer without VAT number: its whole
+  // taxable amount against the threshold, its total with VAT in the row.
+  v("00020", "20/02/2023", "00301", 2000, 440);
+  v("00020", "20/02/2023", "00301", 1500, 330);
   const EsitoCaricamento s = carica_elenco(Elenco::SenzaPiva, {}, false);
-  ASSERT_EQ(s.righe.size(), 1u);
+  ASSERT_EQ(s.righe.size(), 2u);
   EXPECT_EQ(s.righe[0].colonne, colonne_spe({"Mario Bianchi", "BNCMRA70A01F205X", "16/02/2023", "3660",
                                       "1 - Importo non frazionato", "13", " 1"}));
   EXPECT_EQ(s.righe[0].tag, QStringLiteral("00301"));
+  EXPECT_EQ(s.righe[1].colonne.value(3), QStringLiteral("4270"));
 }
 
 TEST_F(ComunicazioneIva, ThresholdByYearAndBox) {

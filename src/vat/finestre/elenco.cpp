@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -29,6 +30,7 @@
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
 #include "printing/foglio.h"
+#include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
 #include "vat/lavoro_comunicazione.h"
 #include "vat/tabella_iva.h"
@@ -43,10 +45,9 @@ constexpr int16_t POS_CODICI_IVA_ELENCO = 1264;
 
 QString testo_u8(const char* s) { return QString::fromUtf8(s); }
 
-// What the buttons of the editing, manual entry, saving and copying of the
-// lists say until they are built.
-void non_ancora_disponibile() {
-  mostra_messaggio(QStringLiteral("Funzione non ancora disponibile"), 64, QString());
+QPointer<ELENCO>& elenco_aperto() {
+  static QPointer<ELENCO> w;
+  return w;
 }
 
 QPushButton* pulsante_elenco(QWidget* genitore, const char* nome, const QString& testo) {
@@ -69,6 +70,7 @@ ELENCO::ELENCO(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ELENCO"));
   setWindowTitle(QStringLiteral("Comunicazione Operazioni IVA Spesometro"));
   setAttribute(Qt::WA_DeleteOnClose);
+  elenco_aperto() = this;
   crea_controlli();
   riempi_caselle();
   text10_->setText(anno_lavoro);
@@ -284,7 +286,8 @@ void ELENCO::crea_pagine_residenti() {
     connect(corr, &QPushButton::clicked, this, [this, e] { cambia_pagamento(e, PAGAMENTO_CORRISPETTIVI); });
     connect(elimina, &QPushButton::clicked, this, [this, e] { elimina_riga(e); });
     connect(copia, &QPushButton::clicked, this, [this, e] { copia_nel_foglio(e); });
-    connect(manuale, &QPushButton::clicked, this, non_ancora_disponibile);
+    const char* dialogo = e == Elenco::Vendite ? "ELENCO2" : e == Elenco::Acquisti ? "ELENCO3" : "ELENCO4";
+    connect(manuale, &QPushButton::clicked, this, [dialogo] { apri_finestra_per_nome(QLatin1String(dialogo), true); });
     TabPro1_->addTab(pagina, titolo_pagina(e));
   }
 }
@@ -387,9 +390,7 @@ void ELENCO::crea_pagine_inserimento() {
           QLineEdit* e = nullptr;
           if (nome == QLatin1String("Text700")) {
             // Any account by its exact name; F5 lists customers and suppliers.
-            VarianteCampo v = varianti::clienti_fornitori_per_nome();
-            v.chiave = 0;
-            auto* conto = new CampoConto(v, {.cerca_dopo_lista = true}, pagina);
+            auto* conto = new CampoConto(varianti::senza_completamento(), {.cerca_dopo_lista = true}, pagina);
             connect(conto, &CampoConto::ricerca_richiesta, this, &ELENCO::cerca_nominativo_nota);
             e = conto;
           } else {
@@ -861,6 +862,14 @@ void ELENCO::command51_click() {
   }
   QApplication::restoreOverrideCursor();
   if (!ok) mostra_messaggio(errore, 48, QString());
+}
+
+ELENCO* ELENCO::aperta() { return elenco_aperto(); }
+
+void ELENCO::aggiungi_riga(Elenco e, const RigaElenco& riga) {
+  Righe r = righe(e);
+  r.push_back(riga);
+  imposta_righe(e, r);
 }
 
 }  // namespace tarvo

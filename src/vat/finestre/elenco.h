@@ -29,6 +29,10 @@ class ELENCO : public QWidget {
   Q_OBJECT
  public:
   explicit ELENCO(QWidget* parent = nullptr);
+  // The window open now, if any: the manual-entry dialogs add their rows to it.
+  static ELENCO* aperta();
+  // A row at the end of a list.
+  void aggiungi_riga(comunicazione::Elenco e, const comunicazione::RigaElenco& riga);
 
   // The rows of a list as data, the selected flags included, and a list
   // filled from data (its rows replaced).

@@ -2,6 +2,7 @@
 
 #include "shell/registro_finestre.h"
 #include "vat/finestre/elenco.h"
+#include "vat/finestre/inserimento_manuale.h"
 #include "vat/finestre/liqiva.h"
 #include "vat/finestre/regcred.h"
 #include "vat/finestre/riepcorr.h"
@@ -34,6 +35,19 @@ void registra_finestre_vat() {
   }
   registra_finestra(QStringLiteral("varsi"), [] { return new varsi; });
   registra_finestra(QStringLiteral("ELENCO"), [] { return new ELENCO; });
+  for (auto [nome, elenco] : {std::pair{"ELENCO2", comunicazione::Elenco::Vendite},
+                              std::pair{"ELENCO3", comunicazione::Elenco::Acquisti},
+                              std::pair{"ELENCO4", comunicazione::Elenco::SenzaPiva}}) {
+    const comunicazione::Elenco e = elenco;
+    registra_finestra(
+        QLatin1String(nome),
+        [e] {
+          return new InserimentoManuale(e, [e](const comunicazione::RigaElenco& r) {
+            if (ELENCO* w = ELENCO::aperta()) w->aggiungi_riga(e, r);
+          });
+        },
+        false);
+  }
 }
 
 }  // namespace tarvo

@@ -18,6 +18,7 @@
 #include "vat/lavoro_comunicazione.h"
 #include "vat/ambiente_iva.h"
 #include "vat/finestre/elenco.h"
+#include "vat/finestre/inserimento_manuale.h"
 
 namespace tarvo::test {
 namespace {
@@ -274,6 +275,89 @@ TEST_F(FinestraElenco, SaveThenOpenGivesTheWorkBack) {
   messaggi.rispondi(7);
   c<QPushButton>("command52")->click();
   EXPECT_EQ(messaggi.mostrati.back().testo, QString::fromUtf8("Esistono già dei dati salvati, sovrascrivere ?"));
+}
+
+TEST_F(FinestraElenco, TheManualEntryDialogs) {
+  RecPianoConti f;
+  f.ragione_sociale = QStringLiteral("Verdi Forniture");
+  f.partita_iva = QStringLiteral("09876543210");
+  f.tipo_conto = QStringLiteral("f");
+  metti(han_pc, QStringLiteral("00400"), f);
+  RecPianoConti p;
+  p.ragione_sociale = QStringLiteral("Mario Bianchi");
+  p.codice_fiscale = QStringLiteral("BNCMRA70A01F205X");
+  p.tipo_conto = QStringLiteral("c");
+  metti(han_pc, QStringLiteral("00301"), p);
+  RecPianoConti r = {};
+  r.ragione_sociale = QStringLiteral("Rossi & Figli");
+  r.partita_iva = QStringLiteral("01234567890");
+  r.tipo_conto = QStringLiteral("c");
+  metti(han_pc, QStringLiteral("00300"), r);
+
+  struct Caso {
+    Elenco elenco;
+    const char* nome;
+    double importo;
+    const char* codice_fiscale;
+    bool inserita;
+    QStringList colonne;
+    const char* tag;
+    const char* messaggio;
+  } casi[] = {
+      {Elenco::Vendite, "Rossi & Figli", 1250.99, "", true,
+       {"Rossi && Figli", "01234567890", "10/02/2023", "7", "1250.99", "22.5", PAGAMENTO_NON_FRAZIONATO, "1"}, "00300", ""},
+      {Elenco::Acquisti, "Verdi Forniture", 1250.99, "", true,
+       {"Verdi Forniture", "09876543210", "10/02/2023", "1250", "22", PAGAMENTO_NON_FRAZIONATO, "", "", ""}, "00400", ""},
+      {Elenco::Vendite, "Verdi Forniture", 100, "", false, {}, "", ""},  // a supplier: beep, refused
+      {Elenco::Vendite, "Mario Bianchi", 100, "", false, {}, "", "Il nominativo inserito non ha la p.iva registrata"},
+      {Elenco::SenzaPiva, "Rossi & Figli", 100, "X", false, {}, "", "Il nominativo inserito ha la p.iva registrata"},
+      {Elenco::SenzaPiva, "", 99.5, "cf1", true, {" ", "cf1", "10/02/2023", "99.5", PAGAMENTO_NON_FRAZIONATO, "", ""},
+       "", ""},
+      {Elenco::SenzaPiva, "Mario Bianchi", 10, "", true,
+       {"Mario Bianchi", "BNCMRA70A01F205X", "10/02/2023", "10", PAGAMENTO_NON_FRAZIONATO, "", ""}, "00301", ""},
+  };
+  for (const Caso& k : casi) {
+    std::vector<RigaElenco> aggiunte;
+    InserimentoManuale d(k.elenco, [&](const RigaElenco& r) { aggiunte.push_back(r); });
+    d.setAttribute(Qt::WA_DeleteOnClose, false);
+    messaggi.mostrati.clear();
+    const int beeps = messaggi.beeps;
+    d.findChild<QLineEdit*>(QStringLiteral("text1"))->setText(QString::fromUtf8(k.nome));
+    d.controlla_nome();
+    if (auto* cf = d.findChild<QLineEdit*>(QStringLiteral("Text9")); cf && *k.codice_fiscale)
+      cf->setText(QLatin1String(k.codice_fiscale));
+    d.findChild<QLineEdit*>(QStringLiteral("text3"))->setText(QStringLiteral("10/02/2023"));
+    if (auto* n = d.findChild<QLineEdit*>(QStringLiteral("Text2"))) n->setText(QStringLiteral(" 7 "));
+    d.findChild<CampoImporto*>(QStringLiteral("text4"))->imposta_valore(k.importo);
+    if (auto* i = d.findChild<CampoImporto*>(QStringLiteral("text5"))) i->imposta_valore(22.5);
+    // The name refused (or emptied) is checked again at the insertion.
+    if (!k.inserita && *k.nome) d.findChild<QLineEdit*>(QStringLiteral("text1"))->setText(QString::fromUtf8(k.nome));
+    EXPECT_EQ(d.command1_click(), k.inserita) << k.nome;
+    ASSERT_EQ(aggiunte.size(), k.inserita ? 1u : 0u) << k.nome;
+    if (k.inserita) {
+      EXPECT_EQ(aggiunte[0].colonne, k.colonne) << k.nome;
+      EXPECT_EQ(aggiunte[0].tag, QLatin1String(k.tag)) << k.nome;
+      EXPECT_TRUE(d.findChild<QLineEdit*>(QStringLiteral("text1"))->text().isEmpty());
+    } else if (*k.messaggio) {
+      ASSERT_FALSE(messaggi.mostrati.empty()) << k.nome;
+      EXPECT_EQ(messaggi.mostrati.back().testo, QLatin1String(k.messaggio));
+    } else {
+      EXPECT_GT(messaggi.beeps, beeps) << k.nome;
+    }
+  }
+  // The insertion checks in order.
+  std::vector<RigaElenco> nessuna;
+  InserimentoManuale d(Elenco::SenzaPiva, [&](const RigaElenco& r) { nessuna.push_back(r); });
+  d.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_FALSE(d.command1_click());
+  EXPECT_EQ(messaggi.mostrati.back().testo, QString::fromUtf8("Non è stato inserito il codice fiscale"));
+  d.findChild<QLineEdit*>(QStringLiteral("Text9"))->setText(QStringLiteral("cf"));
+  EXPECT_FALSE(d.command1_click());
+  EXPECT_EQ(messaggi.mostrati.back().testo, QString::fromUtf8("Non è stato inserito l'importo"));
+  d.findChild<CampoImporto*>(QStringLiteral("text4"))->imposta_valore(-5);
+  EXPECT_FALSE(d.command1_click());
+  EXPECT_EQ(messaggi.mostrati.back().testo, QString::fromUtf8("La data inserita non è valida"));
+  EXPECT_TRUE(nessuna.empty());
 }
 
 }  // namespace
