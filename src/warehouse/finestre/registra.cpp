@@ -4,12 +4,14 @@
 #include "warehouse/finestre/annmag.h"
 #include "warehouse/finestre/elmag.h"
 #include "warehouse/finestre/liste_articoli.h"
+#include "warehouse/finestre/listini.h"
 #include "warehouse/finestre/reges.h"
 #include "warehouse/finestre/regmovm.h"
 #include "warehouse/finestre/regvel.h"
 #include "warehouse/finestre/ricmag.h"
 #include "warehouse/finestre/scheda_articolo.h"
 #include "warehouse/finestre/stampe_magazzino.h"
+#include "warehouse/finestre/statistiche.h"
 #include "warehouse/finestre/vismag.h"
 #include "warehouse/finestre/vismovm.h"
 
@@ -35,6 +37,17 @@ void registra_finestre_warehouse() {
   registra_finestra("STASCOR", [] { return new STASCOR; });
   registra_finestra("SITMAG", [] { return new SITMAG; });
   registra_finestra("STAINV", [] { return new STAINV; });
+  registra_finestra("VARLIST", [] { return new VARLIST; });
+  registra_finestra("STALIST", [] { return new StampaListino(false); });
+  registra_finestra("AGGLIST", [] { return new AGGLIST; });
+  registra_finestra("CALCLIST", [] { return new StampaListino(true); });
+  registra_finestra("COPIALIS", [] { return new COPIALIS; });
+  registra_finestra("STVXART", [] { return new FinestraStatistica(StatisticaMovimenti::VendutoArticolo); });
+  registra_finestra("STVXclix", [] { return new FinestraStatistica(StatisticaMovimenti::VendutoCliente); });
+  registra_finestra("STAXCLI", [] { return new FinestraStatistica(StatisticaMovimenti::VendutoArticoliCliente); });
+  registra_finestra("STAXper", [] { return new FinestraStatistica(StatisticaMovimenti::VendutoPeriodo); });
+  registra_finestra("STAQXART", [] { return new FinestraStatistica(StatisticaMovimenti::AcquistatoArticolo); });
+  registra_finestra("STAQXFOR", [] { return new FinestraStatistica(StatisticaMovimenti::AcquistatoFornitore); });
   // The pick-lists, for windows that open them by name.
   registra_finestra("ricercam", [] { return new ListaArticoli(true); }, false);
   registra_finestra("ricercam2", [] { return new ListaArticoli(false); }, false);
