@@ -8,7 +8,14 @@
 //     the stock at a date (up to 15/01/2026) of every article to PDF, seconds
 //     and peak memory, beside one plain SQLite query on a copy of the
 //     movements (sums by article and type up to that date, GROUP BY), and the
-//     inventory of the same articles to PDF; each in a process of its own.
+//     inventory of the same articles to PDF; each in a process of its own;
+//   bench_magazzino listini [articles, default 20000] [movements, default 1000000]
+//     the recompute of price list 1 of every article (AGGLIST, one
+//     registration) beside one plain SQLite UPDATE of a copy of the
+//     articles, and the sales of the whole year totalled per article
+//     (STAXper) to PDF beside one plain SQLite query on a copy of the
+//     movements (sums by article of "sc" less "rc", GROUP BY): seconds and
+//     peak memory, each in a process of its own.
 #include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,6 +44,8 @@
 #include "platform/print/superficie.h"
 #include "platform/recman/vmx.h"
 #include "warehouse/inventario.h"
+#include "warehouse/listini.h"
+#include "warehouse/statistiche.h"
 #include "warehouse/situazione_magazzino.h"
 #include "warehouse/movimenti.h"
 #include "warehouse/ricostruzione.h"
@@ -77,6 +86,7 @@ bool prepara(const QString& cartella, int articoli, int movimenti,
     a.codice = codice(i);
     a.descrizione = QStringLiteral("Articolo %1").arg(i);
     a.categoria = QStringLiteral("CAT%1").arg(i % 40);
+    a.listino[1] = (i % 5000) / 10.0 + 0.37;
     if (scrivi(ma, a.codice, a, vmx::PUT_AGGIUNGI) != vmx::OK) return false;
   }
   const char* causali[] = {"ca", "sc", "rc", "rf", "sg"};
@@ -88,6 +98,7 @@ bool prepara(const QString& cartella, int articoli, int movimenti,
     m.codice_articolo = codice(int(rnd.bounded(articoli)));
     m.quantita = 1 + i % 7;
     m.valore = (i % 1000) / 10.0;
+    m.conto = QStringLiteral("%1").arg(100 + i % 300, 5, 10, QLatin1Char('0'));
     if (scrivi(mm, chiave_otto_cifre(i), m, vmx::PUT_AGGIUNGI) != vmx::OK) return false;
     if (copia) copia(m);
   }
@@ -264,6 +275,119 @@ int situazione(const QString& programma, int articoli, int movimenti) {
   return 0;
 }
 
+// The recompute of list 1, or the sales of the year per article to PDF, on
+// the prepared folder.
+int listini_tarvo(const QString& cartella, bool statistica) {
+  contesto(cartella);
+  stampa_righe_pagina = 65;
+  QElapsedTimer tempo;
+  tempo.start();
+  if (!statistica) {
+    if (!aggiorna_listino(1, {}, {{"+10", "-03", ""}, Arrotondamento::CinqueCent})) return 1;
+    std::printf("%-34s %8.2f s   memoria massima %.0f MiB\n", "aggiorna listino (AGGLIST)", tempo.elapsed() / 1000.0,
+                memoria_mib());
+    vmx::chiudi_tutto();
+    return 0;
+  }
+  const QString pdf = cartella + QStringLiteral("venduto.pdf");
+  stampa::imposta_fabbrica_stampante(
+      [&](QPrinter*) -> std::unique_ptr<stampa::Destinazione> { return stampa::destinazione_pdf(pdf); });
+  const auto v = leggi_statistica({StatisticaMovimenti::VendutoPeriodo, QStringLiteral("20260101"),
+                                   QStringLiteral("20261231"), {}, {}});
+  if (!v) return 1;
+  stampa::Report r;
+  stampa_statistica(StatisticaMovimenti::VendutoPeriodo,
+                    {QStringLiteral("15/06/2026"), {}, {}, {}, QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
+                    v->righe, false, 0, r);
+  std::printf("%-34s %8.2f s   %zu righe, %d pagine, memoria massima %.0f MiB\n", "venduto per periodo (STAXper) PDF",
+              tempo.elapsed() / 1000.0, v->righe.size(), stampa::superficie_stampa().numero_pagine(), memoria_mib());
+  vmx::chiudi_tutto();
+  return 0;
+}
+
+// The same two jobs as plain SQLite statements on the copies.
+int listini_sql(const QString& cartella, bool statistica) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open((cartella + QStringLiteral("copia.sqlite")).toUtf8().constData(), &db) != SQLITE_OK) return 1;
+  QElapsedTimer tempo;
+  tempo.start();
+  if (!statistica) {
+    sqlite3_exec(db, "UPDATE art SET p1 = round(p1 * 1.1 * 0.97, 2)", nullptr, nullptr, nullptr);
+    std::printf("%-34s %8.2f s   memoria massima %.0f MiB\n", "SQLite UPDATE sulla copia", tempo.elapsed() / 1000.0,
+                memoria_mib());
+    sqlite3_close(db);
+    return 0;
+  }
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT codice, SUM(CASE causale WHEN 'sc' THEN quantita ELSE -quantita END), "
+                     "SUM(CASE causale WHEN 'sc' THEN valore ELSE -valore END) FROM mov "
+                     "WHERE causale IN ('sc', 'rc') AND data BETWEEN '20260101' AND '20261231' "
+                     "GROUP BY codice ORDER BY codice",
+                     -1, &st, nullptr);
+  long gruppi = 0;
+  double somma = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ++gruppi;
+    somma += sqlite3_column_double(st, 2);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  std::printf("%-34s %8.2f s   %ld gruppi (somma %.0f), memoria massima %.0f MiB\n", "SQLite GROUP BY sulla copia",
+              tempo.elapsed() / 1000.0, gruppi, somma, memoria_mib());
+  return 0;
+}
+
+int listini(const QString& programma, int articoli, int movimenti) {
+  QTemporaryDir dir;
+  const QString cartella = dir.path() + QLatin1Char('/');
+  sqlite3* db = nullptr;
+  if (sqlite3_open((cartella + QStringLiteral("copia.sqlite")).toUtf8().constData(), &db) != SQLITE_OK) return 1;
+  sqlite3_exec(db,
+               "CREATE TABLE mov(codice TEXT, causale TEXT, data TEXT, quantita REAL, valore REAL, conto TEXT); "
+               "CREATE TABLE art(codice TEXT PRIMARY KEY, p1 REAL); BEGIN",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* ins = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO mov VALUES(?1, ?2, ?3, ?4, ?5, ?6)", -1, &ins, nullptr);
+  QElapsedTimer tempo;
+  tempo.start();
+  const bool ok = prepara(cartella, articoli, movimenti, [&](const RecMovMagazzino& m) {
+    const QByteArray c = m.codice_articolo.toUtf8(), k = m.causale.toUtf8(), d = m.data.toUtf8(),
+                     p = m.conto.toUtf8();
+    sqlite3_bind_text(ins, 1, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 2, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 3, d.constData(), int(d.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(ins, 4, m.quantita);
+    sqlite3_bind_double(ins, 5, m.valore);
+    sqlite3_bind_text(ins, 6, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+    sqlite3_step(ins);
+    sqlite3_reset(ins);
+  });
+  sqlite3_finalize(ins);
+  sqlite3_prepare_v2(db, "INSERT INTO art VALUES(?1, ?2)", -1, &ins, nullptr);
+  for (int i = 0; i < articoli; ++i) {
+    const QByteArray c = codice(i).toUtf8();
+    sqlite3_bind_text(ins, 1, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(ins, 2, (i % 5000) / 10.0 + 0.37);
+    sqlite3_step(ins);
+    sqlite3_reset(ins);
+  }
+  sqlite3_finalize(ins);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  if (!ok) return 1;
+  std::printf("archivi preparati in %.1f s: %d articoli, %d movimenti\n", tempo.elapsed() / 1000.0, articoli,
+              movimenti);
+  std::fflush(stdout);
+  for (const char* modo : {"listini_agg", "listini_agg_sql", "listini_stat", "listini_stat_sql"}) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(programma, {QString::fromLatin1(modo), cartella});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -273,6 +397,13 @@ int main(int argc, char** argv) {
   if (a.size() > 2 && a[1] == QLatin1String("situazione_pdf")) return stampa_pdf(a[2], false);
   if (a.size() > 2 && a[1] == QLatin1String("inventario_pdf")) return stampa_pdf(a[2], true);
   if (a.size() > 2 && a[1] == QLatin1String("situazione_sql")) return query_sql(a[2]);
+  if (a.size() > 2 && a[1] == QLatin1String("listini_agg")) return listini_tarvo(a[2], false);
+  if (a.size() > 2 && a[1] == QLatin1String("listini_stat")) return listini_tarvo(a[2], true);
+  if (a.size() > 2 && a[1] == QLatin1String("listini_agg_sql")) return listini_sql(a[2], false);
+  if (a.size() > 2 && a[1] == QLatin1String("listini_stat_sql")) return listini_sql(a[2], true);
+  if (a.size() > 1 && a[1] == QLatin1String("listini"))
+    return listini(app.applicationFilePath(), a.size() > 2 ? a[2].toInt() : 20000,
+                   a.size() > 3 ? a[3].toInt() : 1000000);
   if (a.size() > 1 && a[1] == QLatin1String("situazione"))
     return situazione(app.applicationFilePath(), a.size() > 2 ? a[2].toInt() : 20000,
                       a.size() > 3 ? a[3].toInt() : 1000000);

@@ -51,6 +51,30 @@ struct SommeArticolo {
 
 QString stat_data(const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave)); }
 
+// The fields of a movement the statistics use: type, date, article,
+// quantity, value and account, decoded alone from the stored record (the
+// first seven fields of RecMovMagazzino).
+struct MovimentoStatistica {
+  QString causale, data, codice_articolo, conto;
+  double quantita = 0, valore = 0;
+};
+
+vmx::Status leggi_movimento_statistica(int modo, const QString& cercata, MovimentoStatistica& m) {
+  QString chiave, primaria;
+  QByteArray dati;
+  const vmx::Status st = vmx::VmxGet(han_mm, 2, modo, cercata, chiave, primaria, dati);
+  if (st != vmx::OK) return st;
+  vmx::RecordReader r(dati);
+  m.causale = r.testo();
+  m.data = r.testo();
+  r.testo();
+  m.codice_articolo = r.testo();
+  m.quantita = r.reale();
+  m.valore = r.reale();
+  m.conto = r.testo();
+  return r.valido() ? vmx::OK : vmx::RECORD_ERRATO;
+}
+
 }  // namespace
 
 bool statistica_di_vendita(StatisticaMovimenti s) {
@@ -110,10 +134,10 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
   QHash<QString, SommeArticolo> somme;
   QSet<QString> mancanti;
   vmx::LetturaALotti lotto;
-  RecMovMagazzino m;
-  vmx::Status st = leggi(han_mm, 2, vmx::GET_UGUALE, q.dal, m);
-  if (st == vmx::NON_TROVATO) st = leggi_posizione(han_mm, 2, vmx::GET_SUCCESSIVO, m);
-  for (; st == vmx::OK; st = leggi_posizione(han_mm, 2, vmx::GET_SUCCESSIVO, m)) {
+  MovimentoStatistica m;
+  vmx::Status st = leggi_movimento_statistica(vmx::GET_UGUALE, q.dal, m);
+  if (st == vmx::NON_TROVATO) st = leggi_movimento_statistica(vmx::GET_SUCCESSIVO, {}, m);
+  for (; st == vmx::OK; st = leggi_movimento_statistica(vmx::GET_SUCCESSIVO, {}, m)) {
     lotto.riga();
     if (m.data > q.al) break;
     if (m.data < q.dal) continue;
