@@ -2,6 +2,7 @@
 
 #include "accounts/finestre/registra.h"
 #include "collections/finestre/registra.h"
+#include "documents/finestre/registra.h"
 #include "duedates/finestre/registra.h"
 #include "invoices/finestre/registra.h"
 #include "journal/finestre/registra.h"
@@ -31,6 +32,7 @@ void registra_finestre_programma() {
   registra_finestre_takings();
   registra_finestre_vat();
   registra_finestre_warehouse();
+  registra_finestre_documents();
   registra_finestre_reports();
   registra_finestre_yearend();
 }

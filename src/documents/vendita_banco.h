@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/valuta.h"
+#include "core/record/documento.h"
 #include "core/record/magazzino.h"
 #include "documents/modello_documento.h"
 
