@@ -35,6 +35,7 @@ void registra_finestre_programma() {
   registra_finestre_documents();
   registra_finestre_reports();
   registra_finestre_yearend();
+  registra_finestre_documents();
 }
 
 }  // namespace tarvo

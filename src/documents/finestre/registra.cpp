@@ -1,6 +1,8 @@
 #include "documents/finestre/registra.h"
 
 #include "documents/finestre/docdoc.h"
+#include "documents/finestre/predoc.h"
+#include "documents/finestre/riep.h"
 #include "documents/finestre/riepdoc.h"
 #include "shell/registro_finestre.h"
 
@@ -10,6 +12,8 @@ void registra_finestre_documents() {
   registra_finestra("DOCDOC", [] { return new DOCDOC(false); });
   registra_finestra("REVDOCDOC", [] { return new DOCDOC(true); });
   registra_finestra("RIEPDOC", [] { return new RIEPDOC; });
+  registra_finestra("PREDOC", [] { return new PREDOC; });
+  registra_finestra("RIEP", [] { return new RIEP; });
 }
 
 }  // namespace tarvo

@@ -1,0 +1,138 @@
+#include "documents/finestre/riep.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounts/finestre/comuni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "duedates/finestre/campi.h"
+#include "printing/antep.h"
+#include "printing/documenti/stampa_documento.h"
+#include "shell/centratura.h"
+#include "shell/fuoco.h"
+#include "warehouse/finestre/campo_numero.h"
+
+namespace tarvo {
+
+using namespace documenti;
+
+RIEP::RIEP(QWidget* parent) : QWidget(parent) {
+  setObjectName("RIEP");
+  setWindowTitle(QStringLiteral("Fatturazione riepilogativa"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  new QVBoxLayout(this);
+  crea_campi();
+  crea_pulsanti();
+  installa_tasti_finestra(this, false);
+  adjustSize();
+  centra_finestra(this, 8);
+  carica_clienti_ddt_aperti();
+  slot_ = slot_iva_riepilogativa();
+  proponi_numero();
+}
+
+void RIEP::crea_campi() {
+  auto* v = static_cast<QVBoxLayout*>(layout());
+  auto* g = new QGridLayout;
+  v->addLayout(g);
+  auto* Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  g->addWidget(Image1, 0, 2, 4, 1);
+  g->addWidget(etichetta_nominata(this, "Label1", QStringLiteral("Cliente")), 0, 0, 1, 2);
+  List1_ = new QListWidget(this);
+  List1_->setObjectName("List1");
+  List1_->setSelectionMode(QAbstractItemView::SingleSelection);
+  List1_->setMinimumWidth(320);
+  connect(List1_, &QListWidget::itemClicked, this, &RIEP::proponi_numero);
+  g->addWidget(List1_, 1, 0, 1, 2);
+  auto* campi = new QGridLayout;
+  campi->addWidget(etichetta_nominata(this, "Label2", QStringLiteral("Numero:")), 0, 0);
+  text1_ = new CampoNumero(0, 0, 9999999, this);
+  text1_->setObjectName("text1");
+  text1_->installEventFilter(this);
+  connect(text1_, &CampoNumero::lasciato, this, &RIEP::lascia_text1);
+  campi->addWidget(text1_, 0, 1);
+  campi->addWidget(etichetta_nominata(this, "Label3", QStringLiteral("Data:")), 1, 0);
+  text2_ = new CampoData(this, false);
+  text2_->setObjectName("text2");
+  connect(text2_, &CampoData::lasciato, this, &RIEP::lascia_text2);
+  text2_->imposta(data_oggi);
+  campi->addWidget(text2_, 1, 1);
+  campi->addWidget(etichetta_nominata(this, "Label4", QStringLiteral("Sc. cassa")), 2, 0);
+  combo1_ = new QComboBox(this);
+  combo1_->setObjectName("combo1");
+  for (int i = 0; i <= 20; ++i) combo1_->addItem(QString::number(i));
+  combo1_->setCurrentIndex(0);
+  campi->addWidget(combo1_, 2, 1);
+  g->addLayout(campi, 2, 0, 1, 2);
+}
+
+void RIEP::crea_pulsanti() {
+  auto* v = static_cast<QVBoxLayout*>(layout());
+  const auto b = riga_pulsanti(this, v, {{"command1", "OK"}, {"Command2", "&Annulla"}});
+  for (QPushButton* p : b) p->setAutoDefault(false);
+  connect(b[0], &QPushButton::clicked, this, &RIEP::command1_click);
+  connect(b[1], &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool RIEP::eventFilter(QObject* o, QEvent* e) {
+  if (o == text1_ && e->type() == QEvent::FocusIn) proponi_numero();
+  return QWidget::eventFilter(o, e);
+}
+
+void RIEP::carica_clienti_ddt_aperti() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  List1_->clear();
+  List1_->addItems(clienti_ddt_aperti());
+  QApplication::restoreOverrideCursor();
+}
+
+void RIEP::proponi_numero() { text1_->imposta_valore(proponi_numero_riepilogativa()); }
+
+void RIEP::lascia_text1() {
+  const double n = text1_->valore();
+  if (n <= 0 || n > 99999) return;
+  if (numero_riepilogativa_libero(static_cast<int32_t>(n))) return;
+  messaggi().beep();
+  rimetti_focus(text1_);
+}
+
+void RIEP::lascia_text2() {
+  if (text2_->non_digitata() || text2_->text().isEmpty()) text2_->imposta(data_oggi);
+  QString data = text2_->testo();
+  if (controlla_data_esercizio(data) != DATA_VALIDA) text2_->riprendi_fuoco();
+}
+
+void RIEP::command1_click() {
+  RichiestaRiepilogativa r;
+  QListWidgetItem* scelto = List1_->currentItem();
+  r.cliente = scelto && scelto->isSelected() ? scelto->text() : QString();
+  r.numero = static_cast<int64_t>(text1_->valore());
+  r.data = text2_->testo();
+  r.sconto = static_cast<int16_t>(combo1_->currentText().toInt());
+  r.slot = slot_;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const EsitoRiepilogativa e = registra_riepilogativa(r);
+  QApplication::restoreOverrideCursor();
+  if (!e.registrato) {
+    if (e.fuoco_numero) rimetti_focus(text1_);
+    return;
+  }
+  RichiestaStampa s;
+  s.codice_stampa = QStringLiteral("fv");
+  s.chiave_documento = e.chiave;
+  ANTEP::stampamodulo(s);
+  carica_clienti_ddt_aperti();
+  text1_->clear();
+  List1_->setFocus();
+}
+
+}  // namespace tarvo

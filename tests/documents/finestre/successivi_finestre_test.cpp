@@ -1,0 +1,124 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ambiente_documenti.h"
+#include "core/base/globali.h"
+#include "documents/finestre/predoc.h"
+#include "documents/finestre/registra.h"
+#include "documents/finestre/riep.h"
+#include "duedates/finestre/campi.h"
+#include "shell/registro_finestre.h"
+#include "warehouse/finestre/campo_numero.h"
+
+namespace tarvo::test {
+namespace {
+
+using namespace documenti;
+
+class FinestreSuccessivi : public ArchiviDocumenti {
+ protected:
+  static void ddt_cliente(const QString& chiave, int32_t numero) {
+    RecDocumento d;
+    d.numero[4] = numero_documento_testo(numero);
+    d.data[4] = "20120301";
+    d.conto = "00102";
+    d.codice_riga[1] = "A1";
+    d.quantita_riga[1] = 1;
+    d.importo_riga[1] = 100;
+    d.codiva_riga[1] = "22";
+    d.codiva_iva[1] = "22";
+    d.aliquota_iva[1] = 22;
+    d.imponibile_iva[1] = 100;
+    d.imposta_iva[1] = 22;
+    d.causale_trasporto = "Vendita";
+    d.vettore_nome = "Rapida";
+    d.trasporto_mezzo = 2;
+    vmx::Handle h = 0;
+    apri(12, h);
+    metti(h, chiave, d);
+    vmx::VmxClose(h);
+  }
+};
+
+TEST_F(FinestreSuccessivi, WindowsOpenWithTheirNamedControls) {
+  registra_finestre_documents();
+  EXPECT_TRUE(finestra_registrata("PREDOC"));
+  EXPECT_TRUE(finestra_registrata("RIEP"));
+  PREDOC p;
+  p.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_EQ(p.windowTitle(), "Emissione documento da precedente documento");
+  for (const char* k : {"Option1(1)", "Option1(2)", "Option1(5)", "Option1(6)", "Option2(1)", "Option2(4)",
+                        "Option2(5)", "Option2(6)", "Option2(7)", "text1", "Label4", "Label7", "Text2", "text3",
+                        "Riganote", "Option12", "Option13", "Option14", "Option15", "Option16", "text10", "text11",
+                        "text12", "aspetto", "text13", "text14", "text15", "Text16", "text17", "Command1",
+                        "Command2", "Combo1", "Command3"})
+    EXPECT_TRUE(p.findChild<QWidget*>(k)) << k;
+  // Opens on a DDT source and a deferred invoice, the only target enabled.
+  EXPECT_TRUE(p.findChild<QRadioButton*>("Option1(5)")->isChecked());
+  EXPECT_TRUE(p.findChild<QRadioButton*>("Option2(5)")->isChecked());
+  for (const char* k : {"Option2(1)", "Option2(4)", "Option2(6)", "Option2(7)"})
+    EXPECT_FALSE(p.findChild<QRadioButton*>(k)->isEnabled()) << k;
+  EXPECT_FALSE(p.findChild<QPushButton*>("Command2")->isEnabled());
+  EXPECT_EQ(p.findChild<QComboBox*>("Combo1")->count(), 9);
+  EXPECT_EQ(p.findChild<CampoData*>("text3")->testo(), data_oggi);
+  // A supplier order enables the goods receipt alone and names the supplier.
+  p.findChild<QRadioButton*>("Option1(6)")->click();
+  EXPECT_EQ(p.findChild<QLabel*>("Label6")->text(), "Fornitore");
+  EXPECT_TRUE(p.findChild<QRadioButton*>("Option2(7)")->isEnabled());
+  EXPECT_FALSE(p.findChild<QRadioButton*>("Option2(5)")->isEnabled());
+  EXPECT_FALSE(p.findChild<QRadioButton*>("Option2(7)")->isChecked());
+
+  RIEP r;
+  r.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_EQ(r.windowTitle(), "Fatturazione riepilogativa");
+  for (const char* k : {"List1", "text1", "text2", "combo1", "command1", "Command2", "Image1"})
+    EXPECT_TRUE(r.findChild<QWidget*>(k)) << k;
+  EXPECT_EQ(r.findChild<QComboBox*>("combo1")->count(), 21);
+  EXPECT_EQ(r.findChild<QComboBox*>("combo1")->currentText(), "0");
+}
+
+TEST_F(FinestreSuccessivi, FollowUpFromTheWindowRegistersTheDeferredInvoice) {
+  ddt_cliente("00000001", 3);
+  imposta_contatore("fv1", 4);
+  PREDOC p;
+  p.setAttribute(Qt::WA_DeleteOnClose, false);
+  p.findChild<CampoNumero*>("text1")->imposta_valore(3);
+  p.lascia_text1();
+  EXPECT_EQ(p.findChild<QLabel*>("Label7")->text(), "CLIENTE SRL");
+  EXPECT_EQ(p.findChild<QLabel*>("Label4")->text(), "01/03/2012");
+  EXPECT_EQ(p.findChild<QLineEdit*>("text11")->text(), "Rapida");
+  p.entra_Text2();
+  EXPECT_EQ(p.findChild<CampoNumero*>("Text2")->valore(), 5);
+  p.findChild<CampoData*>("text3")->imposta("14/03/2012");
+  p.Command1_click();
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_TRUE(p.findChild<QPushButton*>("Command2")->isEnabled());
+  EXPECT_EQ(p.findChild<CampoNumero*>("Text2")->text(), "");
+  const auto d = tutti<RecDocumento>(12);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].numero[6], "00005");
+  EXPECT_EQ(contatore("fv1"), 5);
+}
+
+TEST_F(FinestreSuccessivi, SummaryInvoiceWindowListsTheCustomerAndProposesTheNumber) {
+  ddt_cliente("00000001", 3);
+  imposta_contatore("fv1", 8);
+  RIEP r;
+  r.setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* lista = r.findChild<QListWidget*>("List1");
+  ASSERT_EQ(lista->count(), 1);
+  EXPECT_EQ(lista->item(0)->text(), "CLIENTE SRL");
+  EXPECT_EQ(r.findChild<CampoNumero*>("text1")->valore(), 9);
+  // "OK" without a customer only beeps.
+  msg.beeps = 0;
+  r.command1_click();
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_TRUE(tutti<RecMovContabili>(8).empty());
+}
+
+}  // namespace
+}  // namespace tarvo::test
