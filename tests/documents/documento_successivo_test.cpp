@@ -431,7 +431,7 @@ TEST_F(DocumentoSuccessivo, AFailureAtAnyWriteLeavesEveryArchiveAsItWas) {
   } casi[] = {
       {"VmxPut", "mm", 0}, {"VmxPut", "ma", 0}, {"VmxPut", "ma", 1}, {"VmxPut", "sd", 0}, {"VmxPut", "mc", 0},
       {"VmxPut", "mc", 2}, {"VmxPut", "pc", 0}, {"VmxPut", "iv", 1}, {"VmxPut", "xx", 0}, {"VmxPut", "pr", 0},
-      {"VmxPut", "pr", 8}, {"VmxGet", "xx", 0}, {"VmxGet", "ma", 0}, {"commit", "", 0},
+      {"VmxPut", "pr", 4}, {"VmxGet", "xx", 0}, {"VmxGet", "ma", 0}, {"commit", "", 0},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(testing::Message() << c.operazione << " " << c.tabella << " " << c.dopo);

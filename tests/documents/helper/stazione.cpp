@@ -5,11 +5,15 @@
 // CLIENTE SRL (one row, 100 at 22 %) and prints
 //   esito <registered 0/1> <messages shown>
 // The question about a number taken meanwhile is answered OK (not Yes).
+// "documenti_stazione <folder> riep <number>" registers instead the summary
+// invoice numbered <number> of CLIENTE SRL's open DDTs, dated 14/03/2012,
+// and prints the same line.
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/base/globali.h"
+#include "documents/fattura_riepilogativa.h"
 #include "documents/registrazione_documento.h"
 #include "support/stazione.h"
 
@@ -17,10 +21,21 @@ int main(int argc, char** argv) {
   using namespace tarvo;
   using namespace tarvo::documenti;
   QCoreApplication app(argc, argv);
-  if (argc != 3) return 2;
+  if (argc != 3 && argc != 4) return 2;
   test::MessaggiContati messaggi;
   if (!test::apri_stazione(argv[1], messaggi)) return 3;
   conto_ricavi = QStringLiteral("00060");
+  if (argc == 4) {
+    RichiestaRiepilogativa r;
+    r.cliente = QStringLiteral("CLIENTE SRL");
+    r.numero = std::atoi(argv[3]);
+    r.data = QStringLiteral("14/03/2012");
+    r.slot = slot_iva_riepilogativa();
+    const EsitoRiepilogativa e = registra_riepilogativa(r);
+    vmx::chiudi_tutto();
+    std::printf("esito %d %d\n", e.registrato ? 1 : 0, messaggi.mostrati);
+    return 0;
+  }
   ModelloDocumento m;
   m.tipo = TIPO_FATTURA;
   m.iva_codice[1] = QStringLiteral("22");
