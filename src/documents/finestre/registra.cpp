@@ -1,6 +1,7 @@
 #include "documents/finestre/registra.h"
 
 #include "documents/finestre/docdoc.h"
+#include "documents/finestre/anndoc.h"
 #include "documents/finestre/predoc.h"
 #include "documents/finestre/riep.h"
 #include "documents/finestre/riepdoc.h"
@@ -14,6 +15,7 @@ void registra_finestre_documents() {
   registra_finestra("RIEPDOC", [] { return new RIEPDOC; });
   registra_finestra("PREDOC", [] { return new PREDOC; });
   registra_finestra("RIEP", [] { return new RIEP; });
+  registra_finestra("ANNDOC", [] { return new ANNDOC; }, false);
 }
 
 }  // namespace tarvo

@@ -7,6 +7,8 @@
 
 #include "ambiente_documenti.h"
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "documents/finestre/anndoc.h"
 #include "documents/finestre/predoc.h"
 #include "documents/finestre/registra.h"
 #include "documents/finestre/riep.h"
@@ -118,6 +120,42 @@ TEST_F(FinestreSuccessivi, SummaryInvoiceWindowListsTheCustomerAndProposesTheNum
   r.command1_click();
   EXPECT_EQ(msg.beeps, 1);
   EXPECT_TRUE(tutti<RecMovContabili>(8).empty());
+}
+
+TEST_F(FinestreSuccessivi, CancellationWindowActsOnTheDocumentItFound) {
+  registra_finestre_documents();
+  EXPECT_TRUE(finestra_registrata("ANNDOC"));
+  ANNDOC w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_EQ(w.windowTitle(), "Annullamento documento");
+  for (const char* k : {"Option1(1)", "Option1(2)", "Option1(4)", "Option1(5)", "Option1(8)", "Option1(9)",
+                        "Option1(10)", "Option1(11)", "Option1(12)", "Label4", "text3", "Label2", "Label3",
+                        "command1", "command2"})
+    EXPECT_TRUE(w.findChild<QWidget*>(k)) << k;
+  EXPECT_TRUE(w.findChild<QRadioButton*>("Option1(1)")->isChecked());
+  w.findChild<QRadioButton*>("Option1(11)")->click();
+  EXPECT_EQ(w.findChild<QLabel*>("Label2")->text(), "Fornitore");
+  w.findChild<QRadioButton*>("Option1(4)")->click();
+  EXPECT_EQ(w.findChild<QLabel*>("Label2")->text(), "Cliente");
+
+  ddt_cliente("00000001", 3);
+  auto* numero = w.findChild<CampoNumero*>("text3");
+  numero->imposta_valore(3);
+  w.lascia_text3();
+  EXPECT_EQ(w.findChild<QLabel*>("Label3")->text(), "CLIENTE SRL");
+  // A failed look-up after it: "&Elimina" only beeps.
+  numero->imposta_valore(4);
+  w.lascia_text3();
+  msg.beeps = 0;
+  w.command1_click();
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_EQ(tutti<RecDocumento>(12).size(), 1u);
+  numero->imposta_valore(3);
+  w.lascia_text3();
+  msg.rispondi(RISPOSTA_SI);
+  w.command1_click();
+  EXPECT_TRUE(tutti<RecDocumento>(12).empty());
+  EXPECT_EQ(numero->text(), "");
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "documents/finestre/anndoc.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "accounts/finestre/comuni.h"
+#include "duedates/finestre/campi.h"
+#include "shell/centratura.h"
+#include "shell/fuoco.h"
+#include "shell/riga_aiuto.h"
+#include "warehouse/finestre/campo_numero.h"
+
+namespace tarvo {
+
+using namespace documenti;
+
+namespace {
+
+struct TipoAnndoc {
+  int indice;
+  const char* testo;
+};
+const TipoAnndoc TIPI_ANNDOC[] = {{ANN_OFFERTA, "Offerta (prevent.)"}, {ANN_CONFERMA, "Conferma ordine"},
+                                  {ANN_DDT, "DDT (bolla vend.)"},      {ANN_BOLLA_RESO, "Bolla reso"},
+                                  {ANN_FATTURA, "Fattura vendita"},    {ANN_NOTA_CREDITO, "Nota credito"},
+                                  {ANN_ORDINE_FORNITORE, "Ordine fornitore"}, {ANN_BOLLA_CARICO, "Bolla carico"},
+                                  {ANN_SCARICO, "Scarico interno"}};
+
+}  // namespace
+
+ANNDOC::ANNDOC(QWidget* parent) : QDialog(parent) {
+  setObjectName("ANNDOC");
+  setWindowTitle(QStringLiteral("Annullamento documento"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* v = new QVBoxLayout(this);
+  auto* tipi = new QGroupBox(this);
+  auto* g = new QGridLayout(tipi);
+  auto* gruppo = new QButtonGroup(this);
+  int n = 0;
+  for (const TipoAnndoc& t : TIPI_ANNDOC) {
+    auto* o = new QRadioButton(QString::fromUtf8(t.testo), tipi);
+    o->setObjectName(QStringLiteral("Option1(%1)").arg(t.indice));
+    gruppo->addButton(o);
+    g->addWidget(o, n % 5, n / 5);
+    const int i = t.indice;
+    connect(o, &QRadioButton::clicked, this, [this, i] { Option1_click(i); });
+    Option1_[i] = o;
+    ++n;
+  }
+  g->addWidget(etichetta_nominata(tipi, "Label4", QStringLiteral(" Corrisp./Ric.fisc.")), 4, 2);
+  v->addWidget(tipi);
+  auto* campi = new QGridLayout;
+  campi->addWidget(etichetta_nominata(this, "Label1", QStringLiteral("Numero:")), 0, 0);
+  text3_ = new CampoNumero(0, 0, 99999, this);
+  text3_->setObjectName("text3");
+  connect(text3_, &CampoNumero::lasciato, this, &ANNDOC::lascia_text3);
+  campi->addWidget(text3_, 0, 1);
+  Label2_ = etichetta_nominata(this, "Label2", QStringLiteral("Cliente"));
+  campi->addWidget(Label2_, 1, 0);
+  Label3_ = etichetta_nominata(this, "Label3", QString());
+  Label3_->setMinimumWidth(260);
+  campi->addWidget(Label3_, 1, 1);
+  v->addLayout(campi);
+  const auto b = riga_pulsanti(this, v, {{"command1", "&Elimina"}, {"command2", "&Annulla"}});
+  for (QPushButton* p : b) p->setAutoDefault(false);
+  connect(b[0], &QPushButton::clicked, this, &ANNDOC::command1_click);
+  connect(b[1], &QPushButton::clicked, this, &QDialog::reject);
+  installa_tasti_finestra(this, false);
+  Option1_[ANN_OFFERTA]->setChecked(true);
+  adjustSize();
+  centra_finestra(this, 2);
+}
+
+int ANNDOC::opzione() const {
+  for (const auto& [i, o] : Option1_)
+    if (o->isChecked()) return i;
+  return ANN_OFFERTA;
+}
+
+void ANNDOC::Option1_click(int i) {
+  text3_->clear();
+  Label2_->setText(etichetta_parte_annullamento(i));
+}
+
+void ANNDOC::lascia_text3() {
+  const int32_t n = static_cast<int32_t>(text3_->valore());
+  if (n == 0) return;
+  DocumentoDaAnnullare d;
+  const EsitoRicercaAnnullamento e = cerca_da_annullare(opzione(), n, d);
+  if (e != EsitoRicercaAnnullamento::Trovato) {
+    trovato_ = {};
+    rimetti_focus(text3_);
+    return;
+  }
+  trovato_ = d;
+  Label3_->setText(d.parte);
+}
+
+void ANNDOC::command1_click() {
+  const int32_t n = static_cast<int32_t>(text3_->valore());
+  const bool trovato = !trovato_.chiave.isEmpty() && trovato_.opzione == opzione() && trovato_.numero == n;
+  const EsitoAnnullamento e = annulla_documento(opzione(), n, trovato_);
+  if (!trovato) {
+    rimetti_focus(text3_);
+    return;
+  }
+  if (e != EsitoAnnullamento::Annullato) return;
+  trovato_ = {};
+  text3_->clear();
+  Label3_->clear();
+  findChild<QPushButton*>("command2")->setFocus();
+}
+
+void ANNDOC::done(int r) {
+  azzera_riga_aiuto();
+  QDialog::done(r);
+}
+
+}  // namespace tarvo
