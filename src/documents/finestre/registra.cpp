@@ -2,6 +2,7 @@
 
 #include "documents/finestre/docdoc.h"
 #include "documents/finestre/anndoc.h"
+#include "documents/finestre/docsosp.h"
 #include "documents/finestre/predoc.h"
 #include "documents/finestre/riep.h"
 #include "documents/finestre/riepdoc.h"
@@ -16,6 +17,7 @@ void registra_finestre_documents() {
   registra_finestra("PREDOC", [] { return new PREDOC; });
   registra_finestra("RIEP", [] { return new RIEP; });
   registra_finestra("ANNDOC", [] { return new ANNDOC; }, false);
+  registra_finestra("DOCSOSP", [] { return new DOCSOSP; });
 }
 
 }  // namespace tarvo

@@ -9,6 +9,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "documents/finestre/anndoc.h"
+#include "documents/finestre/docsosp.h"
 #include "documents/finestre/predoc.h"
 #include "documents/finestre/registra.h"
 #include "documents/finestre/riep.h"
@@ -156,6 +157,33 @@ TEST_F(FinestreSuccessivi, CancellationWindowActsOnTheDocumentItFound) {
   w.command1_click();
   EXPECT_TRUE(tutti<RecDocumento>(12).empty());
   EXPECT_EQ(numero->text(), "");
+}
+
+TEST_F(FinestreSuccessivi, SuspendedDocumentsListAndHide) {
+  registra_finestre_documents();
+  EXPECT_TRUE(finestra_registrata("DOCSOSP"));
+  ddt_cliente("00000001", 3);
+  DOCSOSP w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_EQ(w.windowTitle(), "Documenti sospesi");
+  for (const char* k : {"Option1(1)", "Option1(2)", "Option1(4)", "Option1(6)", "Label1", "List1", "Label3",
+                        "Label2", "command1"})
+    EXPECT_TRUE(w.findChild<QWidget*>(k)) << k;
+  EXPECT_TRUE(w.findChild<QRadioButton*>("Option1(4)")->isChecked());
+  auto* lista = w.findChild<QListWidget*>("List1");
+  ASSERT_EQ(lista->count(), 1);
+  EXPECT_EQ(w.findChild<QLabel*>("Label2")->text(), "0,00");
+  // Hiding with nothing selected only tells so.
+  w.command1_click();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "Non è stato selezionato nessun documento");
+  lista->item(0)->setSelected(true);
+  msg.rispondi(RISPOSTA_SI);
+  w.command1_click();
+  EXPECT_EQ(lista->count(), 0);
+  EXPECT_EQ(tutti<RecDocumento>(12)[0].nascosto, 1);
+  w.findChild<QRadioButton*>("Option1(6)")->click();
+  EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), " N. e data        Fornitore                           Importo");
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#include "documents/documenti_sospesi.h"
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/numeri.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
+#include "platform/recman/registrazione.h"
+#include "warehouse/accesso.h"
+
+namespace tarvo::documenti {
+
+int slot_sospesi(int opzione) {
+  switch (opzione) {
+    case SOSP_OFFERTE: return 1;
+    case SOSP_CONFERME: return 2;
+    case SOSP_DDT: return 4;
+    case SOSP_ORDINI_FORNITORE: return 10;
+    default: return 0;
+  }
+}
+
+QString intestazione_sospesi(int opzione) {
+  return opzione == SOSP_ORDINI_FORNITORE
+             ? QStringLiteral(" N. e data        Fornitore                           Importo")
+             : QStringLiteral(" N. e data        Cliente                             Importo");
+}
+
+bool sospeso(const RecDocumento& d, int opzione) {
+  const int slot = slot_sospesi(opzione);
+  if (slot == 0 || d.numero[slot].isEmpty() || d.nascosto != 0) return false;
+  switch (opzione) {
+    case SOSP_OFFERTE:
+    case SOSP_CONFERME: return d.numero[4].isEmpty() && d.numero[6].isEmpty();
+    case SOSP_DDT: return d.numero[6].isEmpty();
+    case SOSP_ORDINI_FORNITORE: return d.numero[11].isEmpty();
+    default: return false;
+  }
+}
+
+QString riga_sospeso(const RecDocumento& d, int slot, const QString& nome, const QString& chiave) {
+  const QString numero = formatta(valore_testo(d.numero[slot]), QStringLiteral("#####"));
+  const QString data = ggmmaaaa_a_data(chiave_a_ggmmaaaa(d.data[slot]));
+  const QString importo =
+      d.totale_merce == 0 ? QString() : formatta(d.totale_merce, QStringLiteral("###,###,##0.00"));
+  QString riga = numero.rightJustified(5) + QLatin1Char(' ') + data.leftJustified(10) + QLatin1Char(' ') +
+                 nome.leftJustified(30) + importo.rightJustified(14) + QStringLiteral("    ");
+  riga.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return riga + chiave;
+}
+
+QString chiave_riga_sospeso(const QString& riga) { return riga.right(8); }
+
+ElencoSospesi elenco_sospesi(int opzione) {
+  ElencoSospesi e;
+  const int slot = slot_sospesi(opzione);
+  if (slot == 0) return e;
+  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
+  if (!xx.aperto()) return e;
+  vmx::VmxBOF(han_xx, slot);
+  RecDocumento d;
+  QString chiave;
+  // The scan ends at the end of the index, or at a read that fails.
+  while (leggi_posizione(han_xx, slot, vmx::GET_SUCCESSIVO, d, &chiave) == vmx::OK) {
+    if (!sospeso(d, opzione)) continue;
+    RecPianoConti p;
+    const QString nome = leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p) == vmx::OK ? p.ragione_sociale : QString();
+    e.righe << riga_sospeso(d, slot, nome.left(30), chiave);
+    e.totale += Valuta::da_double(d.totale_merce);
+  }
+  return e;
+}
+
+bool nascondi_sospesi(const QStringList& chiavi) {
+  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
+  if (!xx.aperto()) return false;
+  vmx::Registrazione reg{han_xx};
+  if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, 12, 2599)) return false;
+  for (const QString& k : chiavi) {
+    RecDocumento d;
+    if (leggi(han_xx, 0, vmx::GET_UGUALE, k, d) != vmx::OK) continue;
+    RecDocumento n = d;
+    n.nascosto = 1;
+    riscrivi(han_xx, d, n);
+    if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, 12, 2599)) return false;
+  }
+  return esito_archivio(reg.commit(), OP_REGISTRAZIONE, 12, 2599);
+}
+
+}  // namespace tarvo::documenti
