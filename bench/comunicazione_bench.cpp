@@ -45,6 +45,14 @@ void crea_archivio(int archivio, const Record& campione) {
   vmx::VmxCreate(nome_archivio(archivio), f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi);
 }
 
+// CPU seconds of the process so far (the machine may be busy: wall time
+// alone says little).
+double cpu_secondi() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+}
+
 QString cinque(int n) { return QString::number(n).rightJustified(5, QLatin1Char('0')); }
 
 struct RigaCopia {
@@ -153,6 +161,7 @@ void query_sqlite(const QString& cartella, const std::vector<RigaCopia>& copia) 
   sqlite3_exec(db, "COMMIT; CREATE INDEX iv_reg ON iv(registro, numero)", nullptr, nullptr, nullptr);
   QElapsedTimer tempo;
   tempo.start();
+  const double cpu = cpu_secondi();
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db,
                      "SELECT registro, numero, conto, SUM(imponibile), SUM(imposta) FROM iv "
@@ -162,7 +171,8 @@ void query_sqlite(const QString& cartella, const std::vector<RigaCopia>& copia) 
   while (sqlite3_step(st) == SQLITE_ROW) ++gruppi;
   sqlite3_finalize(st);
   sqlite3_close(db);
-  std::printf("%-36s %8.3f s   %ld fatture\n", "SQLite GROUP BY (vendite)", tempo.elapsed() / 1000.0, gruppi);
+  std::printf("%-36s %8.3f s (CPU %.3f s)   %ld fatture\n", "SQLite GROUP BY (vendite)", tempo.elapsed() / 1000.0,
+              cpu_secondi() - cpu, gruppi);
 }
 
 }  // namespace
@@ -187,11 +197,12 @@ int main(int argc, char** argv) {
   ListeComunicazione liste;
   for (Elenco e : {Elenco::Vendite, Elenco::Acquisti, Elenco::SenzaPiva}) {
     tempo.restart();
+    const double cpu = cpu_secondi();
     EsitoCaricamento r = carica_elenco(e, {}, false);
     const double s = tempo.elapsed() / 1000.0;
-    std::printf("%-36s %8.3f s   %zu righe, memoria massima %.0f MiB\n",
-                qPrintable(QStringLiteral("carica \"%1\"").arg(titolo_pagina(e))), s, r.righe.size(),
-                memoria_massima_mib());
+    std::printf("%-36s %8.3f s (CPU %.3f s)   %zu righe, memoria massima %.0f MiB\n",
+                qPrintable(QStringLiteral("carica \"%1\"").arg(titolo_pagina(e))), s, cpu_secondi() - cpu,
+                r.righe.size(), memoria_massima_mib());
     righe_di(liste, e) = std::move(r.righe);
   }
   DatiContribuente d;
@@ -202,9 +213,18 @@ int main(int argc, char** argv) {
   d.provincia_sede = QStringLiteral("BO");
   d.anno = anno_lavoro;
   tempo.restart();
-  const bool scritto = genera_file_comunicazione(d, liste);
-  std::printf("%-36s %8.3f s   %s, memoria massima %.0f MiB\n", "file di trasmissione", tempo.elapsed() / 1000.0,
-              scritto ? "scritto" : "NON scritto", memoria_massima_mib());
+  QString errore;
+  double cpu = cpu_secondi();
+  const QByteArray file = componi_file(d, liste, errore);
+  const double composto = tempo.elapsed() / 1000.0, cpu_composto = cpu_secondi() - cpu;
+  cpu = cpu_secondi();
+  tempo.restart();
+  const bool scritto = !file.isEmpty() &&
+                       scrivi_file_intero(percorso_comunicazione(d.codice_fiscale, d.anno), file, errore);
+  std::printf("%-36s %8.3f s (CPU %.3f s)   %lld byte, memoria massima %.0f MiB\n", "file composto", composto,
+              cpu_composto, static_cast<long long>(file.size()), memoria_massima_mib());
+  std::printf("%-36s %8.3f s (CPU %.3f s)   %s\n", "file scritto", tempo.elapsed() / 1000.0, cpu_secondi() - cpu,
+              scritto ? "scritto" : "NON scritto");
   vmx::chiudi_tutto();
   query_sqlite(dir_dati, copia);
   imposta_messaggi(nullptr);

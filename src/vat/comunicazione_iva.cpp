@@ -422,7 +422,7 @@ QString maiuscole(const QString& t) {
   QString out = t;
   for (QChar& c : out) {
     const QChar u = c.toUpper();
-    if (u != c && solo_cp1252(QString(u))) c = u;
+    if (u != c && (u.unicode() < 0x80 || solo_cp1252(QString(u)))) c = u;
   }
   return out;
 }
@@ -481,14 +481,20 @@ class Tracciato {
 
   // The record closed to 1,800 characters, or empty when refused.
   QByteArray chiudi(QString& errore) {
-    if (motivo_.isEmpty() && !solo_cp1252(r_)) motivo_ = QStringLiteral("carattere non ammesso");
+    QByteArray b;
+    if (motivo_.isEmpty()) {
+      // A character the code page lacks is encoded as "?".
+      b = in_cp1252(r_);
+      if (b.contains('?') && !solo_cp1252(r_)) motivo_ = QStringLiteral("carattere non ammesso");
+    }
     if (!motivo_.isEmpty()) {
       errore = prefisso_ + motivo_;
       return {};
     }
-    r_ = r_.leftJustified(LUNGHEZZA_DATI_RECORD, QLatin1Char(' '), true);
-    r_ += QStringLiteral("A\r\n");
-    return in_cp1252(r_);
+    b.truncate(LUNGHEZZA_DATI_RECORD);
+    b.append(LUNGHEZZA_DATI_RECORD - b.size(), ' ');
+    b.append("A\r\n");
+    return b;
   }
 
  private:
@@ -693,6 +699,9 @@ QByteArray componi_file(const DatiContribuente& d, const ListeComunicazione& lis
   errore.clear();
   QByteArray out = testata(d, "0ART2147", errore);
   if (out.isEmpty()) return {};
+  size_t righe = 0;
+  for (const Righe& r : liste) righe += r.size();
+  out.reserve(static_cast<qsizetype>((righe + 2) * 1800));
   for (Elenco e : {Elenco::SenzaPiva, Elenco::Vendite, Elenco::Acquisti, Elenco::NonResidenti,
                    Elenco::NoteResidenti, Elenco::NoteNonResidenti}) {
     const Righe& righe = righe_di(liste, e);
