@@ -213,9 +213,10 @@ bool Registro::prossima_del_mese(vmx::Handle h, int chiave, Record& r) {
 // The rows of the month in the order of key `chiave` (its form, then the
 // primary key, as the key lists them; rows whose key is empty are not
 // listed), read in one walk of the archive in primary-key order, which
-// reads the table as it lies instead of seeking each row from the key; a
-// row of another month is told by its first field. False when the walk
-// failed: the caller then walks the key.
+// reads the table as it lies instead of seeking each row from the key; the
+// rows of other months, told by their first field, are left in the database
+// by the walk's restriction. False when the walk failed: the caller then
+// walks the key.
 template <class R> bool Registro::righe_del_mese(vmx::Handle h, int chiave, std::vector<R>& righe) {
   struct Voce {
     QByteArray forma, primaria;
@@ -224,6 +225,12 @@ template <class R> bool Registro::righe_del_mese(vmx::Handle h, int chiave, std:
   std::vector<Voce> voci;
   QString trovata, primaria;
   QByteArray dati;
+  // The rows of other months stay in the database.
+  struct Filtro {
+    vmx::Handle h;
+    ~Filtro() { vmx::imposta_filtro_primo_campo(h, std::nullopt); }
+  } filtro{h};
+  vmx::imposta_filtro_primo_campo(h, mese_);
   vmx::VmxBOF(h, 0);
   vmx::Status st = vmx::OK;
   while ((st = vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati)) == vmx::OK) {

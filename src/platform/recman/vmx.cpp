@@ -24,7 +24,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "platform/recman/blocchi.h"
@@ -158,6 +160,26 @@ void funzione_ordine(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, v.constData(), int(v.size()), SQLITE_TRANSIENT);
 }
 
+// Whether a record's first field is, as stored, the text given second (a
+// record of empty values has ''): 1 or 0, and 1 for a record that does not
+// decode there, so a walk restricted on it still meets the broken row and
+// its reader finds it broken.
+void funzione_primo_campo(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const auto* p = static_cast<const char*>(sqlite3_value_blob(argv[0]));
+  const int n = sqlite3_value_bytes(argv[0]);
+  if (n > 0 && (n < 2 || p[0] != codifica::MAGIA || uchar(p[1]) != codifica::VERSIONE)) {
+    sqlite3_result_int(ctx, 1);
+    return;
+  }
+  codifica::Cursore c{p, n > 0 ? 2 : 0, n, true};
+  const char* t;
+  int len;
+  c.testo(t, len);
+  const auto* v = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  const int vn = sqlite3_value_bytes(argv[1]);
+  sqlite3_result_int(ctx, !c.valido || (len == vn && (len == 0 || std::memcmp(t, v, size_t(len)) == 0)));
+}
+
 // ---------------------------------------------------------------- statements
 
 struct Istruzione {
@@ -204,7 +226,8 @@ struct Tabella {
   int lunghezza_chiave = 0;
   std::vector<Campo> campi;
   std::vector<int> chiavi;  // key numbers (1-based field places) that are indexed
-  std::map<std::pair<int, Passo>, std::unique_ptr<Istruzione>> letture;
+  // by key, step and whether the walk is restricted on the first field
+  std::map<std::tuple<int, Passo, bool>, std::unique_ptr<Istruzione>> letture;
   Istruzione aggiungi, sostituisci, riscrivi, cancella;
   Istruzione riscrivi_record;  // a rewrite that leaves every key column as it is
 };
@@ -251,6 +274,7 @@ struct Aperto {
   Cursore cur;
   Anticipo anticipo;
   int primo_anticipo = 0;  // rows of a walk's first read (0: ANTICIPO_MIN)
+  std::optional<QByteArray> filtro_primo;  // a walk meets only rows whose first field is this
   FileBlocchi blocchi;
   std::set<QString> bloccate;
   bool senza_maiuscole = true;  // of its database
@@ -542,6 +566,8 @@ Status apri_connessione(const QString& cartella) {
   esegui("PRAGMA cell_size_check=ON");
   sqlite3_create_function_v2(db, "tarvo_ordine", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funzione_ordine,
                              nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "tarvo_primo_campo", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                             funzione_primo_campo, nullptr, nullptr, nullptr);
   pulisci_connessioni_morte(dir);
   return OK;
 }
@@ -920,12 +946,15 @@ struct TurnoDiScrittura {
 // ---------------------------------------------------------------- reading
 
 sqlite3_stmt* lettura(Aperto& a, int n, Passo p, Status& stato) {
-  auto& slot = a.t->letture[{n, p}];
+  // Only the walk's steps are restricted; a keyed read finds what it seeks.
+  const bool filtrata = a.filtro_primo && p != Passo::Uguale && p != Passo::Valore;
+  auto& slot = a.t->letture[{n, p, filtrata}];
   if (!slot) slot = std::make_unique<Istruzione>();
   if (slot->st) return slot->st;
   const QString c = colonna(n);
   const QString t = a.tab();
-  const QString elenco = n == 0 ? QString() : QString(" AND %1 <> ''").arg(c);
+  QString elenco = n == 0 ? QString() : QString(" AND %1 <> ''").arg(c);
+  if (filtrata) elenco += QStringLiteral(" AND tarvo_primo_campo(r, ?4)");
   const QString avanti = n == 0 ? QStringLiteral(" ORDER BY k") : QString(" ORDER BY %1, k").arg(c);
   const QString indietro = n == 0 ? QStringLiteral(" ORDER BY k DESC") : QString(" ORDER BY %1 DESC, k DESC").arg(c);
   const QString sel = QString("SELECT %1, k, r FROM %2 WHERE ").arg(c, t);
@@ -1259,6 +1288,14 @@ Status imposta_anticipo(Handle handle, int righe) {
   return OK;
 }
 
+Status imposta_filtro_primo_campo(Handle handle, const std::optional<QString>& valore) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  a->filtro_primo = valore ? std::optional<QByteArray>(valore->toUtf8()) : std::nullopt;
+  a->anticipo.attivo = false;  // rows read ahead under the other restriction
+  return OK;
+}
+
 Status VmxBOF(Handle handle, int key_no) {
   Aperto* a = aperto(handle);
   if (!a) return HANDLE_ERRATO;
@@ -1369,6 +1406,7 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
       lega(st, 2, cur.primaria);
     }
     sqlite3_bind_int(st, 3, limite);
+    if (a->filtro_primo) lega(st, 4, *a->filtro_primo);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
       righe.push_back({colonna_testo(st, 0), colonna_testo(st, 1),

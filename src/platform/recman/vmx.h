@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vmx {
@@ -133,6 +134,14 @@ QString forma_chiave(const QString& valore);
 // starts with a few and reads more as it goes on. 0 puts the usual start
 // back. HANDLE_ERRATO for a handle not open. Reads nothing.
 Status imposta_anticipo(Handle handle, int righe);
+
+// Restricts the handle's walks (GET_SUCCESSIVO and GET_PRECEDENTE, in any
+// key) to the rows whose first field is the text `valore` as stored, so the
+// other rows never leave the database; a row whose first field does not
+// decode is still met, for its reader to find it broken. Keyed reads
+// (GET_UGUALE) are not restricted. std::nullopt lifts the restriction.
+// HANDLE_ERRATO for a handle not open. Reads nothing.
+Status imposta_filtro_primo_campo(Handle handle, const std::optional<QString>& valore);
 
 // Positions before the first record of key `key_no`.
 Status VmxBOF(Handle handle, int key_no);

@@ -412,6 +412,57 @@ TEST_F(Archivio, PassoInUnAltraChiaveParteDalRecordCorrente) {
   EXPECT_EQ(get(1, GET_SUCCESSIVO).primaria, "00000002");   // from before the first
 }
 
+// A walk restricted on the first field meets only the rows that carry the
+// value (in any key, both ways, across reads ahead), plus any row whose
+// first field does not decode; keyed reads are not restricted.
+TEST_F(Archivio, CamminataRistrettaSulPrimoCampo) {
+  popola();
+  ASSERT_EQ(imposta_filtro_primo_campo(h, QString("Rossi")), OK);
+  ASSERT_EQ(VmxBOF(h, 0), OK);
+  EXPECT_EQ(cammina(0, GET_SUCCESSIVO), QStringList({"00000001", "00000003"}));
+  EXPECT_EQ(cammina(0, GET_PRECEDENTE), QStringList({"00000001"}));
+  ASSERT_EQ(VmxBOF(h, 3), OK);
+  EXPECT_EQ(cammina(3, GET_SUCCESSIVO), QStringList({"00000001"}));  // Rossi with no code is not in key 3
+  EXPECT_EQ(get(0, GET_UGUALE, "00000002").primaria, "00000002");
+  ASSERT_EQ(imposta_filtro_primo_campo(h, std::nullopt), OK);
+  ASSERT_EQ(VmxBOF(h, 0), OK);
+  EXPECT_EQ(cammina(0, GET_SUCCESSIVO).size(), 5);
+  EXPECT_EQ(imposta_filtro_primo_campo(9999, QString("x")), HANDLE_ERRATO);
+
+  // An archive with no key takes any record: months, empty ones, broken ones.
+  const QString mesi = cartella.percorso() + "2013ABiv";
+  ASSERT_EQ(VmxCreate(mesi, 8, 0, 0, 0, "$,#"), OK);
+  Handle m = 0;
+  ASSERT_EQ(VmxOpen(mesi, 0, 3, m, "chiave"), OK);
+  QStringList attese;
+  for (int i = 0; i < 300; ++i) {
+    RecordWriter w;
+    w.testo(i % 3 ? "02" : "01");
+    w.reale(i);
+    const QString k = QString::number(i).rightJustified(8, '0');
+    ASSERT_EQ(VmxPut(m, k, w.dati(), PUT_AGGIUNGI), OK);
+    if (i % 3 == 0) attese << k;
+  }
+  RecordWriter numero;
+  numero.reale(1);
+  ASSERT_EQ(VmxPut(m, "00000500", numero.dati(), PUT_AGGIUNGI), OK);        // first field not a text
+  ASSERT_EQ(VmxPut(m, "00000501", QByteArray("rotto"), PUT_AGGIUNGI), OK);  // not a record
+  ASSERT_EQ(VmxPut(m, "00000502", QByteArray(), PUT_AGGIUNGI), OK);         // every field empty
+  attese << "00000500" << "00000501";
+  ASSERT_EQ(imposta_filtro_primo_campo(m, QString("01")), OK);
+  ASSERT_EQ(VmxBOF(m, 0), OK);
+  QStringList lette;
+  QString trovata, primaria;
+  QByteArray dati;
+  while (VmxGet(m, 0, GET_SUCCESSIVO, QString(), trovata, primaria, dati) == OK) lette << primaria;
+  EXPECT_EQ(lette, attese);
+  ASSERT_EQ(imposta_filtro_primo_campo(m, QString("")), OK);
+  ASSERT_EQ(VmxBOF(m, 0), OK);
+  lette.clear();
+  while (VmxGet(m, 0, GET_SUCCESSIVO, QString(), trovata, primaria, dati) == OK) lette << primaria;
+  EXPECT_EQ(lette, QStringList({"00000500", "00000501", "00000502"}));
+}
+
 TEST_F(Archivio, DueHandleVedonoLeScrittureDellAltro) {
   Handle h2 = 0;
   ASSERT_EQ(VmxOpen(base, 0, 3, h2, QString()), OK);
