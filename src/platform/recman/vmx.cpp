@@ -54,6 +54,10 @@ int attesa_turno_ms = 30000;
 // Rows read ahead serve only while nothing was written, locked, begun or
 // rolled back in this process, and for a short while, so a commit of
 // another station shows up as promptly as with a read per step.
+// Pages a database keeps in memory, at most (KiB): a chart of tens of
+// thousands of accounts stays there, so a list read in name order, each row
+// on another page, reads them from the file once.
+constexpr int CACHE_DATABASE_KIB = 32 * 1024;
 constexpr int ANTICIPO_MIN = 4;
 constexpr int ANTICIPO_MAX = 256;
 constexpr auto ANTICIPO_DURATA = std::chrono::milliseconds(50);
@@ -763,6 +767,7 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   esegui(QString("PRAGMA %1.journal_mode=PERSIST").arg(alias));
   esegui(QString("PRAGMA %1.journal_size_limit=%2").arg(alias).arg(GIORNALE_TENUTO));
   esegui(QString("PRAGMA %1.synchronous=FULL").arg(alias));
+  esegui(QString("PRAGMA %1.cache_size=%2").arg(alias).arg(-CACHE_DATABASE_KIB));
   if (con_somme(s.db, alias.toUtf8().constData())) riserva_somme(alias.toUtf8().constData());
   Database& d = s.database.try_emplace(k).first->second;
   d.percorso = k;
