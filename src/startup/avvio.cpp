@@ -8,6 +8,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
+#include "platform/recman/copie.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -47,6 +48,8 @@ void crea_cartelle_dati() {
 }
 
 bool apri_archivi_globali() {
+  // A restore cut short by a crash is undone before any archive opens.
+  vmx::annulla_sostituzioni_interrotte(dir_dati);
   apri_archivio(3, dir_dati + "dataz", han_dataz, 113);
   if (stato_archivio != 0) {
     mostra_messaggio(QStringLiteral(

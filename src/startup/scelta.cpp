@@ -52,9 +52,9 @@ QString azienda_preselezionata(const QStringList& elenco) {
   return letto && elenco.contains(nome) ? nome : QString();
 }
 
-QStringList anni_azienda(const QString& nome, int16_t posizione) {
+QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* record) {
   QString codice;
-  leggi(han_dataz, 1, vmx::GET_UGUALE, nome, dataz_lettura, &codice);
+  leggi(han_dataz, 1, vmx::GET_UGUALE, nome, record ? *record : dataz_lettura, &codice);
   segnala_errore_archivio(OP_LETTURA, 3, posizione);
   if (stato_archivio != vmx::OK || codice.isEmpty()) return {};
   // Candidate years: every year a company can be created for, and the

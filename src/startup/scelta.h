@@ -18,11 +18,12 @@ QStringList elenco_aziende();
 // "www"; empty when the file is missing or the name is no longer listed.
 QString azienda_preselezionata(const QStringList& elenco);
 
-// Reads the company `nome` by name into dataz_lettura (status reported as
-// a read of archive 3 at `posizione`) and returns, ascending, the years for
-// which the company has a year-state file "ct". Empty when the company is
-// not found or has no year.
-QStringList anni_azienda(const QString& nome, int16_t posizione);
+// Reads the company `nome` by name into dataz_lettura, or into `record` when
+// given (status reported as a read of archive 3 at `posizione`), and
+// returns, ascending, the years for which the company has a year-state file
+// "ct". Empty when the company is not found or has no year.
+struct RecAzienda;
+QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* record = nullptr);
 
 // Which year to select: after a choice in the list the current calendar
 // year if listed, else the latest; after the company field loses the focus

@@ -1,0 +1,300 @@
+#include "maintenance/backup.h"
+
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/aziende.h"
+#include "core/record/campi.h"
+#include "maintenance/zip_backup.h"
+#include "platform/recman/copie.h"
+#include "platform/recman/vfs.h"
+
+namespace tarvo {
+namespace {
+
+// Characters a zip file name may not hold (besides control characters).
+constexpr char CARATTERI_RIFIUTATI_BACKUP[] = ".\"*?<>/|\\:";
+
+class VolumiDiSistema : public VolumiRimovibili {
+ public:
+  QString cartella(int, const QString& scelta) override { return scelta; }
+  qint64 spazio(int, const QString& scelta) override { return QStorageInfo(scelta).bytesAvailable(); }
+};
+
+VolumiRimovibili* volumi_in_uso = nullptr;
+
+void beep_backup() { messaggi().beep(); }
+
+// Shows a text of the zip (empty texts show nothing), title "Tarvo".
+void mostra_testo_zip(int numero) {
+  const QString t = testo_messaggio_zip(numero);
+  if (!t.isEmpty()) mostra_messaggio(t, 48, QStringLiteral("Tarvo"));
+}
+
+// Splits the zip `intero` over the removable disks, "name.zip" on the first
+// (opened by the spanning mark), "name.z02"... on the next, each asked for.
+EsitoBackup scrivi_volumi(const QString& intero, const QString& scelta, const QString& nome) {
+  QFile in(intero);
+  if (!in.open(QIODevice::ReadOnly)) {
+    mostra_testo_zip(3);
+    return EsitoBackup::NonFatto;
+  }
+  VolumiRimovibili& v = volumi_rimovibili();
+  qint64 resto = in.size() + 4;
+  for (int disco = 1; resto > 0; ++disco) {
+    if (disco > 1 &&
+        mostra_messaggio(testo_messaggio_zip(0, disco), 1, QStringLiteral("Tarvo")) != RISPOSTA_OK) {
+      mostra_testo_zip(11);
+      return EsitoBackup::Annullato;
+    }
+    const QString cartella = v.cartella(disco, scelta);
+    const qint64 spazio = v.spazio(disco, scelta);
+    const QString file = QDir(cartella).filePath(disco == 1 ? nome + ".zip" : nome + QString(".z%1").arg(disco, 2, 10, QChar('0')));
+    QFile out(file);
+    if (spazio <= (disco == 1 ? 4 : 0) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      mostra_testo_zip(disco == 1 ? 5 : 4);
+      return EsitoBackup::NonFatto;
+    }
+    qint64 pezzo = std::min(resto, spazio);
+    resto -= pezzo;
+    if (disco == 1) {
+      out.write(QByteArray::fromHex("504b0708"));
+      pezzo -= 4;
+    }
+    while (pezzo > 0) {
+      const QByteArray b = in.read(std::min<qint64>(pezzo, 1 << 20));
+      if (b.isEmpty() || out.write(b) != b.size()) {
+        mostra_testo_zip(4);
+        return EsitoBackup::NonFatto;
+      }
+      pezzo -= b.size();
+    }
+    if (!out.flush()) {
+      mostra_testo_zip(4);
+      return EsitoBackup::NonFatto;
+    }
+  }
+  return EsitoBackup::Fatto;
+}
+
+}  // namespace
+
+VolumiRimovibili& volumi_rimovibili() {
+  static VolumiDiSistema sistema;
+  return volumi_in_uso ? *volumi_in_uso : sistema;
+}
+void imposta_volumi_rimovibili(VolumiRimovibili* v) { volumi_in_uso = v; }
+
+QString percorso_in_zip(const QString& cartella_dati) {
+  QString p = cartella_dati;
+  p.replace('\\', '/');
+  static const QRegularExpression unita(QStringLiteral("^[A-Za-z]:/?"));
+  static const QRegularExpression rete(QStringLiteral("^//[^/]+/[^/]+/?"));
+  if (p.startsWith(QLatin1String("//"))) {
+    p.remove(rete);
+  } else if (unita.match(p).hasMatch()) {
+    p.remove(unita);
+  }
+  while (p.startsWith('/')) p.remove(0, 1);
+  if (!p.isEmpty() && !p.endsWith('/')) p += '/';
+  return p;
+}
+
+bool nome_backup_valido(const QString& nome) {
+  for (const QChar c : nome)
+    if (c.unicode() < 32 || c.unicode() == 127 || QString::fromLatin1(CARATTERI_RIFIUTATI_BACKUP).contains(c))
+      return false;
+  return true;
+}
+
+QString testo_nome_rifiutato() {
+  return QStringLiteral("Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \\ : \"") +
+         QStringLiteral(" né caratteri di controllo");
+}
+
+QString nome_backup_proposto(const QString& azienda, const QString& anno, bool senza_archivi) {
+  QString pulito;
+  for (const QChar c : azienda)
+    if (c.unicode() >= 32 && c.unicode() != 127 && !QString::fromLatin1(CARATTERI_RIFIUTATI_BACKUP).contains(c))
+      pulito += c;
+  return (senza_archivi ? QStringLiteral("Backup ") : QStringLiteral("Backup archivi ")) + pulito + " " + anno;
+}
+
+QString testo_messaggio_zip(int numero, int disco) {
+  switch (numero) {
+    case 0:
+      return "Inserire il disco numero " + QString::number(disco < 0 ? 1 : disco);
+    case 2:
+      return QStringLiteral("Non è possibile aprire il file");
+    case 3:
+      return QStringLiteral("Non è possibile leggere il file");
+    case 4:
+      return QStringLiteral("Non è possibile scrivere il file");
+    case 5:
+      return QStringLiteral(
+          "L'unità di destinazione selezionata non è removibile (non usare l'opzione multivolume) oppure l'unità non "
+          "è valida");
+    case 11:
+      return QStringLiteral("Il backup è stato annullato");
+    case 13:
+      return QStringLiteral("Errore non identificato");
+    default:
+      return QString();
+  }
+}
+
+std::vector<VoceBackup> voci_backup(const QString& cartella, const QString& anno, const QString& codice, bool comuni,
+                                    bool tutta) {
+  std::vector<VoceBackup> voci;
+  const QDir d(cartella);
+  auto aggiungi = [&](const QString& nome, bool database, QStringList tabelle = {}, QStringList escluse = {}) {
+    if (!QFileInfo(d.filePath(nome)).isFile()) return;
+    voci.push_back({d.filePath(nome), nome, database, std::move(tabelle), std::move(escluse)});
+  };
+  if (tutta) {
+    for (const QString& nome : d.entryList(QDir::Files, QDir::Name)) {
+      if (nome_database_ripristinabile(nome)) aggiungi(nome, true);
+      else if (nome_log_ripristinabile(nome) && nome.endsWith(QLatin1String("--.isx"))) aggiungi(nome, false);
+    }
+    return voci;
+  }
+  aggiungi(anno + codice + ".db", true);
+  aggiungi(anno + codice + "BK.DAT", false);
+  aggiungi(anno + codice + "--.isx", false);
+  aggiungi(codice + ".db", true, {}, {QStringLiteral("ssmod")});
+  if (comuni)
+    aggiungi(QStringLiteral("comune.db"), true,
+             {QStringLiteral("gg"), QStringLiteral("civa"), QStringLiteral("cpag"), QStringLiteral("param"),
+              QStringLiteral("dataz"), QStringLiteral("nn"), QStringLiteral("parnot")});
+  return voci;
+}
+
+QString codice_azienda(const QString& nome, int posizione) {
+  RecAzienda r;
+  QString codice;
+  leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r, &codice);
+  segnala_errore_archivio(OP_LETTURA, 3, int16_t(posizione));
+  return stato_archivio == vmx::OK ? codice : QString();
+}
+
+QStringList anni_della_richiesta(const RichiestaBackup& r, const QString& codice) {
+  if (!r.tutta) return {r.anno + codice};
+  QStringList out;
+  static const QRegularExpression anno_db(QStringLiteral("^([0-9]{4}[A-Z]{2})\\.db$"));
+  for (const QString& f : QDir(dir_dati).entryList(QDir::Files, QDir::Name))
+    if (const auto m = anno_db.match(f); m.hasMatch()) out << m.captured(1);
+  return out;
+}
+
+void registra_backup(const QString& azienda, const QStringList& anni_codici) {
+  riga_log = "Effettuato backup " + azienda;
+  scrivi_log();
+  for (const QString& ac : anni_codici) {
+    QFile f(dir_dati + ac + "BK.DAT");
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write((data_oggi + "\r\n").toLatin1());
+  }
+}
+
+RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void(int)>& avanzamento) {
+  RisultatoBackup out;
+  if (r.azienda.isEmpty() || r.anno.isEmpty()) {
+    beep_backup();
+    return out;
+  }
+  if (r.nome.isEmpty()) {
+    beep_backup();
+    out.campo = QStringLiteral("text1");
+    return out;
+  }
+  if (!nome_backup_valido(r.nome)) {
+    beep_backup();
+    mostra_messaggio(testo_nome_rifiutato(), 48, QStringLiteral("Errore"));
+    out.campo = QStringLiteral("text1");
+    return out;
+  }
+  const QString codice = codice_azienda(r.azienda, 1294);
+  if (codice.isEmpty()) {
+    beep_backup();
+    return out;
+  }
+  const bool volumi = r.multivolume && !r.cd;
+  const QString cartella = r.cd ? dir_dati + "Temp" : r.cartella;
+  QDir().mkpath(cartella);
+  const QString zip = QDir(cartella).filePath(r.nome + ".zip");
+  if (!volumi && !r.cd && QFileInfo::exists(zip) &&
+      mostra_messaggio("Il file " + QDir::toNativeSeparators(zip) + " esiste già. Sostituirlo?", 292,
+                       QStringLiteral("Attenzione")) != RISPOSTA_SI) {
+    out.esito = EsitoBackup::Rinunciato;
+    return out;
+  }
+  auto fallito = [&](int testo) {
+    messaggi().beep();
+    if (testo >= 0) mostra_testo_zip(testo);
+    else if (testo == -1) mostra_messaggio(QString::fromUtf8(TESTO_ZIP_NON_CREATO), 48, QStringLiteral("Tarvo"));
+    if (r.cd)
+      mostra_messaggio(QStringLiteral("L'operazione di compressione file non è stata effettuata. La scrittura su "
+                                      "disco non sarà effettuata."),
+                       48, QString());
+    else
+      mostra_messaggio(QStringLiteral("Il backup non è stato effettuato"), 48, QString());
+    out.esito = EsitoBackup::NonFatto;
+    return out;
+  };
+  // Snapshots of the databases and copies of the other files, in a folder
+  // of this run.
+  QTemporaryDir privata(dir_dati + ".backup-XXXXXX");
+  if (!privata.isValid()) return fallito(-1);
+  std::vector<VoceZip> voci;
+  const QString prefisso = percorso_in_zip(dir_dati);
+  for (const VoceBackup& v : voci_backup(dir_dati, r.anno, codice, r.comuni, r.tutta)) {
+    const QString copia = QDir(privata.path()).filePath(v.nome);
+    if (v.database) {
+      if (vmx::copia_database(v.file, copia, v.tabelle, v.escluse) != vmx::OK) return fallito(3);
+    } else if (!QFile::copy(v.file, copia)) {
+      return fallito(2);
+    }
+    voci.push_back({copia, prefisso + v.nome});
+  }
+  if (volumi) {
+    const QString intero = QDir(privata.path()).filePath(QStringLiteral("intero.zip"));
+    if (const int e = scrivi_zip(intero, voci, avanzamento); e != 0) return fallito(e);
+    const EsitoBackup esito = scrivi_volumi(intero, r.cartella, r.nome);
+    if (esito == EsitoBackup::Annullato) {
+      out.esito = esito;
+      return out;
+    }
+    if (esito != EsitoBackup::Fatto) return fallito(-2);
+  } else {
+    // Written beside the final name and renamed over it only when whole.
+    const QString temporaneo = zip + ".tmp";
+    QFile::remove(temporaneo);
+    if (const int e = scrivi_zip(temporaneo, voci, avanzamento); e != 0) {
+      QFile::remove(temporaneo);
+      return fallito(e);
+    }
+    if (!vmx::sostituisci_file(temporaneo, zip)) {
+      QFile::remove(temporaneo);
+      return fallito(4);
+    }
+  }
+  out.esito = EsitoBackup::Fatto;
+  out.file_zip = zip;
+  if (!r.cd) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
+    registra_backup(r.azienda, anni_della_richiesta(r, codice));
+  }
+  return out;
+}
+
+}  // namespace tarvo

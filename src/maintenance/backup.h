@@ -1,0 +1,121 @@
+// The backup of the archives into a zip file: what goes into it and under
+// which names, the checks of the file name, the zip itself (in a folder, over
+// removable disks, or in the data folder's "Temp" for the CD), and what a
+// backup leaves behind ("BK.DAT", the log entry).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace tarvo {
+
+// The folder part of every entry of a backup zip: the data folder less its
+// root, with "/" between folders and a "/" at its end. "C:\Contab\Dati\"
+// gives "Contab/Dati/", "/home/anna/Tarvo" "home/anna/Tarvo/", the network
+// folder "\\server\quota\Dati\" "Dati/"; a root alone gives "".
+QString percorso_in_zip(const QString& cartella_dati);
+
+// Whether a zip file name may be used: none of . " * ? < > / | \ : and no
+// control character.
+bool nome_backup_valido(const QString& nome);
+// The message of a name refused, listing the characters.
+QString testo_nome_rifiutato();
+// The name proposed for a company and year, "Backup archivi " & company &
+// " " & year, with the refused characters left out ("Rossi S.r.l." gives
+// "Rossi Srl"); `intera` the whole data folder's, "Backup archivi directory
+// Tarvo". `senza_archivi` gives the form after the whole-folder box is
+// unticked ("Backup " & company & " " & year).
+QString nome_backup_proposto(const QString& azienda, const QString& anno, bool senza_archivi = false);
+inline constexpr char NOME_BACKUP_CARTELLA[] = "Backup archivi directory Tarvo";
+
+// The texts of the zip's messages, by message number (0: the disk asked for,
+// shown with its number); an empty text for the numbers without one.
+QString testo_messaggio_zip(int numero, int disco = 1);
+// The zip file could not be made.
+inline constexpr char TESTO_ZIP_NON_CREATO[] =
+    "Non è possibile creare il file di backup (unità non pronta, disco protetto, disco non valido)";
+
+// One file of a backup.
+struct VoceBackup {
+  QString file;          // the live file in the data folder
+  QString nome;          // its name there (the entry is percorso_in_zip & nome)
+  bool database = false; // a scope database: copied as a snapshot
+  QStringList tabelle;   // only these archives of it (empty: all)
+  QStringList escluse;   // ... less these
+};
+
+// What a backup holds: the company year's database, its "BK.DAT" and its log
+// "--.isx", the company's database without the print-layout choice
+// "ssmod", and with `comuni` "comune.db" holding only "gg", "civa", "cpag",
+// "param", "dataz", "nn" and "parnot". With `tutta` instead every scope
+// database of the folder whole and every log. Files that are not there are
+// left out.
+std::vector<VoceBackup> voci_backup(const QString& cartella, const QString& anno, const QString& codice, bool comuni,
+                                    bool tutta);
+
+// Removable disks for a zip split over several of them: the folder where
+// disk `n` (from 1) is mounted and its free room. The default serves the
+// folder chosen, its free room as the system reports it.
+class VolumiRimovibili {
+ public:
+  virtual ~VolumiRimovibili() = default;
+  virtual QString cartella(int disco, const QString& scelta) = 0;
+  virtual qint64 spazio(int disco, const QString& scelta) = 0;
+};
+VolumiRimovibili& volumi_rimovibili();
+void imposta_volumi_rimovibili(VolumiRimovibili* v);  // nullptr: the default
+
+// A backup as the window asks for it.
+struct RichiestaBackup {
+  QString azienda;         // Combo1
+  QString anno;            // combo2
+  QString nome;            // text1, without ".zip"
+  QString cartella;        // Dir1
+  bool comuni = true;      // check2
+  bool multivolume = false;// Check1
+  bool tutta = false;      // Check3
+  bool cd = false;         // Check4: the zip goes to dir_dati & "Temp"
+};
+
+enum class EsitoBackup {
+  Rifiutato,   // a check refused it (beep, message); nothing written
+  Rinunciato,  // the user kept the zip already there
+  Fatto,
+  NonFatto,    // a failure, shown; no zip left under the name
+  Annullato,   // Annulla at a disk
+};
+
+struct RisultatoBackup {
+  EsitoBackup esito = EsitoBackup::Rifiutato;
+  QString campo;     // the control to take the focus after a refusal ("text1")
+  QString file_zip;  // the zip made
+};
+
+// Makes the backup. Checks in the window's order (company and year chosen,
+// a name, its characters), then asks before replacing a zip of that name
+// ("Il file ... esiste già. Sostituirlo?", 292). Each database is copied in
+// its turn (the standing archives stay open) into a private folder of the
+// data folder, the zip written under a temporary name beside the final one
+// and renamed over it only when complete (over removable disks: "name.zip"
+// on the first, "name.z02", ... on the next, each asked for). Shows
+// "Operazione effettuata" or the failure and "Il backup non è stato
+// effettuato" (for the CD only the failure, with its own text). On success
+// (not for the CD: registra_backup after the disc) logs "Effettuato backup "
+// & the company and dates the company year backed up in its "BK.DAT" (with
+// `tutta` every year zipped). Leaves dataz_lettura as it was.
+RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void(int)>& avanzamento = {});
+
+// After a backup made: the log entry of the working company year and
+// "BK.DAT" (one line, data_oggi, CR LF) of each company year of `anni_codici`
+// ("2013AB"); failures are passed over.
+void registra_backup(const QString& azienda, const QStringList& anni_codici);
+// The company years a backup covers ("2013AB").
+QStringList anni_della_richiesta(const RichiestaBackup& r, const QString& codice);
+
+// The code of the company named `nome`, read into a record of its own (empty
+// when not found; the read reported at `posizione`).
+QString codice_azienda(const QString& nome, int posizione);
+
+}  // namespace tarvo

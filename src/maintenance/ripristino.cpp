@@ -1,0 +1,228 @@
+#include "maintenance/ripristino.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/aziende.h"
+#include "core/record/campi.h"
+#include "maintenance/backup.h"
+#include "maintenance/zip_backup.h"
+#include "platform/recman/copie.h"
+#include "platform/recman/registrazione.h"
+
+namespace tarvo {
+namespace {
+
+// Keeps the live company list as the archive "tmpdataz" (made again each
+// time), in one registration. False when it could not be kept.
+bool conserva_elenco_aziende() {
+  const QString base = dir_dati + "tmpdataz";
+  const vmx::Status kill = vmx::VmxKill(base);
+  if (kill != vmx::OK && kill != vmx::SISTEMA) return false;
+  const FormatoArchivio& f = dataz_scrittura.formato();
+  if (vmx::VmxCreate(base, f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi) != vmx::OK) return false;
+  vmx::Handle da = 0, verso = 0;
+  bool ok = vmx::VmxOpen(dir_dati + "dataz", 0, 3, da, QString()) == vmx::OK &&
+            vmx::VmxOpen(base, 0, 3, verso, QString()) == vmx::OK;
+  if (ok) {
+    vmx::Registrazione reg{verso};
+    ok = reg.stato() == vmx::OK;
+    QString chiave, primaria;
+    QByteArray record;
+    vmx::Status st = vmx::OK;
+    while (ok && (st = vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), chiave, primaria, record)) == vmx::OK)
+      ok = vmx::VmxPut(verso, primaria, record, vmx::PUT_AGGIUNGI) == vmx::OK;
+    ok = ok && st == vmx::FINE && reg.commit() == vmx::OK;
+  }
+  if (da) vmx::VmxClose(da);
+  if (verso) vmx::VmxClose(verso);
+  return ok;
+}
+
+// A set over several disks begins with the spanning mark: its pieces
+// ("name.zip", then "name.z02", ... in the same folder, each disk asked
+// for) are joined without it into `unito`. Nothing to join: `unito` is the
+// zip itself.
+EsitoRipristino unisci_volumi(const QString& zip, const QString& privata, QString& unito, QString& motivo) {
+  QFile primo(zip);
+  if (!primo.open(QIODevice::ReadOnly)) {
+    motivo = "Non è possibile aprire il file " + QDir::toNativeSeparators(zip) + ".";
+    return EsitoRipristino::NonFatto;
+  }
+  if (primo.read(4) != QByteArray::fromHex("504b0708")) {
+    unito = zip;
+    return EsitoRipristino::Fatto;
+  }
+  unito = QDir(privata).filePath(QStringLiteral("unito.zip"));
+  QFile out(unito);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    motivo = QStringLiteral("Non è possibile scrivere il file");
+    return EsitoRipristino::NonFatto;
+  }
+  auto copia = [&out](QFile& in) {
+    while (!in.atEnd()) {
+      const QByteArray b = in.read(1 << 20);
+      if (b.isEmpty() || out.write(b) != b.size()) return false;
+    }
+    return true;
+  };
+  if (!copia(primo)) {
+    motivo = QStringLiteral("Disco non leggibile");
+    return EsitoRipristino::NonFatto;
+  }
+  primo.close();
+  const QFileInfo info(zip);
+  for (int disco = 2;; ++disco) {
+    out.flush();
+    if (zip_apribile(unito)) return EsitoRipristino::Fatto;  // joined whole
+    if (mostra_messaggio(testo_messaggio_unzip(13, 3, disco), 1, QStringLiteral("Tarvo")) != RISPOSTA_OK) {
+      mostra_messaggio(testo_messaggio_unzip(11, 0), 48, QStringLiteral("Tarvo"));
+      return EsitoRipristino::Annullato;
+    }
+    QFile pezzo(info.dir().filePath(info.completeBaseName() + QString(".z%1").arg(disco, 2, 10, QChar('0'))));
+    if (!pezzo.open(QIODevice::ReadOnly) || !copia(pezzo)) {
+      motivo = testo_messaggio_unzip(13, 5);
+      return EsitoRipristino::NonFatto;
+    }
+  }
+}
+
+}  // namespace
+
+QString testo_messaggio_unzip(int numero, int secondo, int disco, int dischi) {
+  if (numero == 11) return QStringLiteral("Il ripristino è stato annullato");
+  if (numero != 13) return QString();
+  switch (secondo) {
+    case 2:
+      return QStringLiteral("Inserire il primo disco ");
+    case 3:
+      return QStringLiteral("Inserire il disco %1. ").arg(disco);
+    case 4:
+      return QStringLiteral("Inserire il disco %1 di %2. ").arg(disco).arg(dischi);
+    case 5:
+      return QStringLiteral("Disco non leggibile");
+    case 6:
+      return QStringLiteral("Invalido primo disco");
+    case 7:
+      return QStringLiteral("Inserire l'ultimo disco del set di dischi");
+    case 63:
+      return QStringLiteral("L'operazione è stata annullata");
+    default:
+      return QString();
+  }
+}
+
+void chiudi_archivi_fissi() {
+  chiudi_archivio(3, han_dataz, 85);
+  chiudi_archivio(9, han_civa, 86);
+  chiudi_archivio(2, han_ct, 87);
+  chiudi_archivio(1, han_pc, 88);
+  chiudi_archivio(4, han_pr, 89);
+}
+
+void riapri_archivi_fissi() {
+  apri_archivio(9, dir_dati + "civa", han_civa, 112);
+  apri_archivio(3, dir_dati + "dataz", han_dataz, 113);
+  const QString anno = dir_dati + anno_lavoro + cod_azienda;
+  apri_archivio(2, anno + "ct", han_ct, 1304);
+  apri_archivio(1, anno + "pc", han_pc, 1305);
+  apri_archivio(4, anno + "pr", han_pr, 1302);
+}
+
+RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::function<void(int)>& avanzamento) {
+  RisultatoRipristino out;
+  if (r.zip.isEmpty()) {
+    messaggi().beep();
+    out.campo = QStringLiteral("text1");
+    return out;
+  }
+  if (r.alternativa && (r.cartella.isEmpty() || !QFileInfo::exists(r.cartella))) {
+    messaggi().beep();
+    out.campo = QStringLiteral("Text2");
+    return out;
+  }
+  auto non_fatto = [&](const QString& motivo) {
+    messaggi().beep();
+    if (!motivo.isEmpty()) mostra_messaggio(motivo, 48, QStringLiteral("Errore"));
+    mostra_messaggio(QStringLiteral("Il ripristino non è stato effettuato"), 48, QString());
+    out.esito = EsitoRipristino::NonFatto;
+    out.motivo = motivo;
+    return out;
+  };
+  const QString destinazione = r.alternativa ? QDir(r.cartella).absolutePath() + "/" : dir_dati;
+  QTemporaryDir privata(dir_dati + ".ripristino-XXXXXX");
+  if (!privata.isValid()) return non_fatto(QStringLiteral("Non è possibile scrivere nella cartella dei dati."));
+  const QDir cartella_privata(privata.path());
+  QString unito, motivo;
+  if (const EsitoRipristino e = unisci_volumi(r.zip, privata.path(), unito, motivo); e != EsitoRipristino::Fatto) {
+    if (e == EsitoRipristino::Annullato) {
+      out.esito = e;
+      return out;
+    }
+    return non_fatto(motivo);
+  }
+  const ContenutoZip contenuto = leggi_zip_backup(unito, percorso_in_zip(dir_dati));
+  if (!contenuto.valido) return non_fatto(contenuto.motivo);
+  // Room for the files unpacked and for the databases built from them.
+  qint64 richiesti = 0;
+  for (const VoceLetta& v : contenuto.voci) {
+    richiesti += v.dimensione;
+    if (nome_database_ripristinabile(v.nome)) richiesti += QFileInfo(destinazione + v.nome).size() + v.dimensione;
+  }
+  if (QStorageInfo(dir_dati).bytesAvailable() < richiesti)
+    return non_fatto(QStringLiteral("Lo spazio libero su disco non è sufficiente per il ripristino."));
+  if (!conserva_elenco_aziende())
+    return non_fatto(QStringLiteral("Non è stato possibile conservare l'elenco delle aziende (tmpdataz)."));
+  cartella_privata.mkdir(QStringLiteral("zip"));
+  cartella_privata.mkdir(QStringLiteral("nuovi"));
+  const QString estratti = cartella_privata.filePath(QStringLiteral("zip"));
+  const QString nuovi = cartella_privata.filePath(QStringLiteral("nuovi"));
+  if (!estrai_voci(unito, contenuto.voci, estratti, motivo, avanzamento)) return non_fatto(motivo);
+  std::vector<vmx::Sostituzione> elenco;
+  for (const VoceLetta& v : contenuto.voci) {
+    const QString file = QDir(estratti).filePath(v.nome);
+    if (!nome_database_ripristinabile(v.nome)) {
+      elenco.push_back({file, destinazione + v.nome});
+      continue;
+    }
+    QString problema;
+    if (vmx::verifica_database(file, &problema) != vmx::OK)
+      return non_fatto("L'archivio " + v.nome + " del backup non ha superato il controllo: " + problema + ".");
+  }
+  chiudi_archivi_fissi();
+  // Each database of the zip archive by archive over the live one; the live
+  // company list stays without Check1, the list kept aside always.
+  vmx::Status st = vmx::OK;
+  for (const VoceLetta& v : contenuto.voci) {
+    if (!nome_database_ripristinabile(v.nome) || st != vmx::OK) continue;
+    const QString live = destinazione + v.nome;
+    QStringList esclusi{QStringLiteral("tmpdataz")};
+    if (!r.con_dataz) esclusi << QStringLiteral("dataz");
+    const QString nuovo = QDir(nuovi).filePath(v.nome);
+    st = vmx::unisci_database(QFileInfo(live).isFile() ? live : QString(), QDir(estratti).filePath(v.nome), nuovo,
+                              esclusi);
+    if (st == vmx::OK) elenco.push_back({nuovo, live});
+  }
+  if (st == vmx::OK) st = vmx::sostituisci_insieme(elenco, destinazione, privata.path());
+  riapri_archivi_fissi();
+  if (st == vmx::IN_USO) return non_fatto(QStringLiteral("Archivi in uso su un'altra postazione."));
+  if (st != vmx::OK) return non_fatto(QStringLiteral("Non è stato possibile sostituire gli archivi."));
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Ripristino effettuato"), 64, QString());
+  riga_log = (r.con_dataz ? QStringLiteral("Effettuato ripristino dati (con dataz) ")
+                          : QStringLiteral("Effettuato ripristino dati (senza dataz) ")) +
+             r.zip;
+  scrivi_log();
+  out.esito = EsitoRipristino::Fatto;
+  return out;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,353 @@
+#include "platform/recman/copie.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+#include <memory>
+
+#include "platform/recman/blocchi.h"
+#include "platform/recman/vfs.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace vmx {
+namespace {
+
+int spostamento_fallito = 0;
+int spostamento_interrotto = 0;
+
+constexpr char ELENCO_SPOSTAMENTI[] = ".sostituzioni-tarvo";
+
+Status stato_sqlite(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+      return OK;
+    case SQLITE_FULL:
+      return DISCO_PIENO;
+    case SQLITE_NOMEM:
+      return MEMORIA;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return OCCUPATO;
+    case SQLITE_CANTOPEN:
+      return SISTEMA;
+    default:
+      return DISCO;
+  }
+}
+
+// A connection of its own on one file, through the record manager's file
+// layer (names, checksums), closed with the object.
+struct ConnessioneFile {
+  sqlite3* db = nullptr;
+  int rc = SQLITE_OK;
+  ConnessioneFile(const QString& percorso, bool scrittura) {
+    const int flags = scrittura ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    rc = sqlite3_open_v2(nome_per_sqlite(percorso).toUtf8().constData(), &db, flags, vfs_tarvo());
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, attesa_turno());
+      sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+    }
+  }
+  ~ConnessioneFile() { sqlite3_close_v2(db); }
+  ConnessioneFile(const ConnessioneFile&) = delete;
+  ConnessioneFile& operator=(const ConnessioneFile&) = delete;
+  bool aperta() const { return rc == SQLITE_OK; }
+  int esegui(const QString& sql) const { return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+  // The rows of a query of one text column.
+  QStringList testi(const QString& sql, const QString& valore = QString(), int* esito = nullptr) const {
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    int r = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    if (r == SQLITE_OK && !valore.isNull()) {
+      const QByteArray v = valore.toUtf8();
+      sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    if (r == SQLITE_OK)
+      while ((r = sqlite3_step(st)) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (esito) *esito = r == SQLITE_DONE || r == SQLITE_OK ? SQLITE_OK : r;
+    return out;
+  }
+};
+
+QString tra_virgolette(const QString& nome) {
+  QString n = nome;
+  return "\"" + n.replace("\"", "\"\"") + "\"";
+}
+
+// The archives of a database, as its catalogue lists them.
+QStringList archivi_di(const ConnessioneFile& c, const QString& schema, int* esito) {
+  return c.testi(QString("SELECT tabella FROM %1.\"_archivi\" ORDER BY tabella").arg(schema), QString(), esito);
+}
+
+// Drops from the database of `c` every archive not in `tenere` (when it is
+// not empty) and every archive of `escludere`.
+int tieni_solo(const ConnessioneFile& c, const QStringList& tenere, const QStringList& escludere) {
+  int esito = SQLITE_OK;
+  const QStringList tutte = archivi_di(c, "main", &esito);
+  if (esito != SQLITE_OK) return esito;
+  int rc = c.esegui("BEGIN IMMEDIATE");
+  for (const QString& t : tutte) {
+    if (rc != SQLITE_OK) break;
+    if ((tenere.isEmpty() || tenere.contains(t, Qt::CaseInsensitive)) && !escludere.contains(t, Qt::CaseInsensitive))
+      continue;
+    rc = c.esegui("DROP TABLE IF EXISTS main." + tra_virgolette(t));
+    if (rc == SQLITE_OK)
+      rc = c.esegui("DELETE FROM main.\"_archivi\" WHERE tabella = '" + QString(t).replace("'", "''") + "'");
+  }
+  if (rc == SQLITE_OK) rc = c.esegui("COMMIT");
+  if (rc != SQLITE_OK) c.esegui("ROLLBACK");
+  return rc;
+}
+
+bool sincronizza_cartella(const QString& cartella) {
+#ifndef _WIN32
+  const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+#else
+  Q_UNUSED(cartella);
+  return true;
+#endif
+}
+
+// One move of a replacement: `da` renamed to `a`.
+struct Spostamento {
+  QString da, a;
+};
+
+bool sposta(const QString& da, const QString& a, int& contati) {
+  ++contati;
+  if (spostamento_fallito > 0 && contati == spostamento_fallito) {
+    spostamento_fallito = 0;
+    return false;
+  }
+  return QFile::rename(da, a);
+}
+
+}  // namespace
+
+void fallisci_spostamento(int n) { spostamento_fallito = n; }
+void interrompi_spostamento(int n) { spostamento_interrotto = n; }
+
+Status copia_database(const QString& origine, const QString& destinazione, const QStringList& tabelle,
+                      const QStringList& escluse) {
+  if (!QFileInfo(origine).isFile()) return SISTEMA;
+  if (QFileInfo::exists(destinazione)) return SISTEMA;
+  // The database's turn: no station writes while the copy reads.
+  FileBlocchi turno;
+  if (turno.apri(origine + ".lck", true) != OK) return SISTEMA;
+  if (const int16_t t = turno.blocca_in_coda(BYTE_TURNO, attesa_turno()); t != OK)
+    return t == BLOCCATO ? OCCUPATO : SISTEMA;
+  Status esito = OK;
+  {
+    ConnessioneFile da(origine, false);
+    ConnessioneFile verso(destinazione, true);
+    if (!da.aperta() || !verso.aperta()) {
+      esito = SISTEMA;
+    } else {
+      sqlite3_backup* b = sqlite3_backup_init(verso.db, "main", da.db, "main");
+      if (!b) {
+        esito = stato_sqlite(sqlite3_errcode(verso.db));
+      } else {
+        const int rc = sqlite3_backup_step(b, -1);
+        const int fine = sqlite3_backup_finish(b);
+        esito = rc == SQLITE_DONE ? stato_sqlite(fine) : stato_sqlite(rc == SQLITE_OK ? SQLITE_ERROR : rc);
+      }
+      if (esito == OK && (!tabelle.isEmpty() || !escluse.isEmpty()))
+        esito = stato_sqlite(tieni_solo(verso, tabelle, escluse));
+    }
+  }
+  turno.sblocca(BYTE_TURNO);
+  if (esito != OK) {
+    QFile::remove(destinazione);
+    QFile::remove(destinazione + "-journal");
+  }
+  QFile::remove(destinazione + ".lck");
+  return esito;
+}
+
+Status verifica_database(const QString& percorso, QString* problema) {
+  auto rifiuta = [&](const QString& p) {
+    if (problema) *problema = p;
+    return DISCO;
+  };
+  if (!QFileInfo(percorso).isFile()) return rifiuta(QStringLiteral("file mancante"));
+  QFile f(percorso);
+  if (!f.open(QIODevice::ReadOnly) || !f.read(16).startsWith("SQLite format 3"))
+    return rifiuta(QStringLiteral("non è un archivio"));
+  f.close();
+  ConnessioneFile c(percorso, false);
+  if (!c.aperta()) return rifiuta(QString::fromUtf8(sqlite3_errstr(c.rc)));
+  int esito = SQLITE_OK;
+  const QStringList righe = c.testi("PRAGMA integrity_check", QString(), &esito);
+  if (esito != SQLITE_OK) return rifiuta(QString::fromUtf8(sqlite3_errstr(esito)));
+  if (righe.isEmpty() || righe.first() != QLatin1String("ok"))
+    return rifiuta(righe.isEmpty() ? QStringLiteral("controllo senza esito") : righe.first());
+  archivi_di(c, "main", &esito);
+  if (esito != SQLITE_OK) return rifiuta(QStringLiteral("catalogo degli archivi mancante"));
+  return OK;
+}
+
+Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
+                       const QStringList& esclusi) {
+  if (origine.isEmpty()) {
+    if (!QFile::copy(sostituti, destinazione)) return SISTEMA;
+    return OK;
+  }
+  if (const Status st = copia_database(origine, destinazione); st != OK) return st;
+  int rc = SQLITE_OK;
+  {
+    ConnessioneFile c(destinazione, true);
+    rc = c.rc;
+    if (rc == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      rc = sqlite3_prepare_v2(c.db, "ATTACH DATABASE ?1 AS sostituti", -1, &st, nullptr);
+      const QByteArray nome = nome_per_sqlite(sostituti).toUtf8();
+      if (rc == SQLITE_OK) sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+      if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
+      sqlite3_finalize(st);
+    }
+    // The order the key columns hold must be the same in both files.
+    if (rc == SQLITE_OK) {
+      int e1 = SQLITE_OK, e2 = SQLITE_OK;
+      const QStringList v1 = c.testi("PRAGMA main.user_version", QString(), &e1);
+      const QStringList v2 = c.testi("PRAGMA sostituti.user_version", QString(), &e2);
+      if (e1 != SQLITE_OK || e2 != SQLITE_OK || v1 != v2) rc = SQLITE_MISMATCH;
+    }
+    QStringList archivi;
+    if (rc == SQLITE_OK) archivi = archivi_di(c, "sostituti", &rc);
+    if (rc == SQLITE_OK) rc = c.esegui("BEGIN IMMEDIATE");
+    for (const QString& t : archivi) {
+      if (rc != SQLITE_OK) break;
+      if (esclusi.contains(t, Qt::CaseInsensitive)) continue;
+      rc = c.esegui("DROP TABLE IF EXISTS main." + tra_virgolette(t));
+      // The table and its indexes as the file made them (their texts name
+      // no schema, so they run on the destination).
+      const QStringList ddl =
+          rc == SQLITE_OK
+              ? c.testi("SELECT sql FROM sostituti.sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL "
+                        "ORDER BY type = 'index', name",
+                        t, &rc)
+              : QStringList();
+      for (const QString& s : ddl)
+        if (rc == SQLITE_OK) rc = c.esegui(s);
+      const QString q = tra_virgolette(t);
+      if (rc == SQLITE_OK) rc = c.esegui("INSERT INTO main." + q + " SELECT * FROM sostituti." + q);
+      const QString lit = "'" + QString(t).replace("'", "''") + "'";
+      if (rc == SQLITE_OK)
+        rc = c.esegui("INSERT OR REPLACE INTO main.\"_archivi\" SELECT * FROM sostituti.\"_archivi\" WHERE tabella = " +
+                      lit);
+    }
+    if (rc == SQLITE_OK) rc = c.esegui("COMMIT");
+    if (rc != SQLITE_OK) c.esegui("ROLLBACK");
+    c.esegui("DETACH DATABASE sostituti");
+  }
+  QFile::remove(destinazione + ".lck");
+  QFile::remove(sostituti + ".lck");
+  if (rc != SQLITE_OK) {
+    QFile::remove(destinazione);
+    QFile::remove(destinazione + "-journal");
+    return stato_sqlite(rc == SQLITE_MISMATCH ? SQLITE_ERROR : rc);
+  }
+  return OK;
+}
+
+Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
+                           const QString& cartella_lavoro) {
+  // Another station there: nothing moves.
+  std::vector<std::unique_ptr<FileBlocchi>> presenze;
+  for (const Sostituzione& s : elenco) {
+    if (!s.destinazione.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) continue;
+    auto p = std::make_unique<FileBlocchi>();
+    if (p->apri(s.destinazione + ".lck", true) != OK) return SISTEMA;
+    if (p->blocca(BYTE_PRESENZA) != OK) return IN_USO;
+    presenze.push_back(std::move(p));
+  }
+  // The moves, in order: each live file (and a database's journal) aside,
+  // then the new file in.
+  std::vector<Spostamento> mosse;
+  int n = 0;
+  for (const Sostituzione& s : elenco) {
+    const QString accanto = QDir(cartella_lavoro).filePath(QString("vecchio%1-").arg(++n) + QFileInfo(s.destinazione).fileName());
+    if (QFileInfo::exists(s.destinazione)) mosse.push_back({s.destinazione, accanto});
+    const QString giornale = s.destinazione + "-journal";
+    if (QFileInfo::exists(giornale)) mosse.push_back({giornale, accanto + "-journal"});
+    mosse.push_back({s.nuovo, s.destinazione});
+  }
+  const QString lista = QDir(cartella_dati).filePath(ELENCO_SPOSTAMENTI);
+  // Held while the list lives, so a station starting meanwhile does not take
+  // it for the list of a replacement cut short.
+  FileBlocchi in_corso;
+  if (in_corso.apri(lista + ".lck", true) != OK || in_corso.blocca_in_coda(0, attesa_turno()) != OK) return OCCUPATO;
+  {
+    QSaveFile f(lista);
+    if (!f.open(QIODevice::WriteOnly)) return SISTEMA;
+    QTextStream out(&f);
+    for (const Spostamento& m : mosse) out << m.da << '\t' << m.a << '\n';
+    out.flush();
+    if (!f.commit()) return SISTEMA;
+    sincronizza_cartella(cartella_dati);
+  }
+  int contati = 0;
+  size_t fatte = 0;
+  bool ok = true;
+  for (; fatte < mosse.size(); ++fatte) {
+    if (spostamento_interrotto > 0 && int(fatte) + 1 == spostamento_interrotto) {
+      spostamento_interrotto = 0;
+      return SISTEMA;  // as a crash leaves it
+    }
+    if (!sposta(mosse[fatte].da, mosse[fatte].a, contati)) {
+      ok = false;
+      break;
+    }
+  }
+  if (!ok) {
+    for (size_t i = fatte; i-- > 0;) QFile::rename(mosse[i].a, mosse[i].da);
+    sincronizza_cartella(cartella_dati);
+    QFile::remove(lista);
+    return SISTEMA;
+  }
+  sincronizza_cartella(cartella_dati);
+  QFile::remove(lista);
+  sincronizza_cartella(cartella_dati);
+  for (const Spostamento& m : mosse)
+    if (m.a.startsWith(cartella_lavoro)) QFile::remove(m.a);
+  return OK;
+}
+
+bool annulla_sostituzioni_interrotte(const QString& cartella_dati) {
+  const QString lista = QDir(cartella_dati).filePath(ELENCO_SPOSTAMENTI);
+  if (!QFileInfo::exists(lista)) return false;
+  FileBlocchi in_corso;
+  if (in_corso.apri(lista + ".lck", true) != OK || in_corso.blocca(0) != OK) return false;
+  QFile f(lista);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  std::vector<Spostamento> mosse;
+  while (!f.atEnd()) {
+    const QStringList campi = QString::fromUtf8(f.readLine()).chopped(1).split('\t');
+    if (campi.size() == 2) mosse.push_back({campi[0], campi[1]});
+  }
+  f.close();
+  // Undone from the last: a move made has its file at `a` and none at `da`.
+  for (size_t i = mosse.size(); i-- > 0;)
+    if (QFileInfo::exists(mosse[i].a) && !QFileInfo::exists(mosse[i].da)) QFile::rename(mosse[i].a, mosse[i].da);
+  sincronizza_cartella(cartella_dati);
+  QFile::remove(lista);
+  return true;
+}
+
+}  // namespace vmx

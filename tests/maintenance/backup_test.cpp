@@ -1,0 +1,245 @@
+// The backup: the names of its entries, the checks of the file name, what goes
+// into the zip (common archives, whole folder), the zip replaced only when
+// asked and only once whole, "BK.DAT" and the log, and the zip over several
+// removable disks.
+#include <zip.h>
+
+#include <QTemporaryDir>
+
+#include "ambiente_manutenzione.h"
+#include "core/archivi/segnalazioni.h"
+#include "maintenance/backup.h"
+#include "maintenance/zip_backup.h"
+#include "platform/recman/copie.h"
+
+namespace tarvo::test {
+namespace {
+
+// The entry names of a zip, in order.
+QStringList voci_zip(const QString& percorso) {
+  QStringList out;
+  int e = 0;
+  zip_t* z = zip_open(QFile::encodeName(percorso).constData(), ZIP_RDONLY, &e);
+  if (!z) return {"(non apribile)"};
+  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) out << QString::fromUtf8(zip_get_name(z, i, 0));
+  zip_discard(z);
+  return out;
+}
+
+QString leggi_testo(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString("(mancante)");
+}
+
+TEST(PercorsoInZip, TheDataFolderLessItsRootWithSlashes) {
+  struct Caso {
+    const char* cartella;
+    const char* voce;
+  };
+  for (const Caso& c : {Caso{"C:\\Contab\\Dati\\", "Contab/Dati/"}, Caso{"c:/Contab/Dati", "Contab/Dati/"},
+                        Caso{"D:\\", ""}, Caso{"/home/anna/Tarvo/", "home/anna/Tarvo/"},
+                        Caso{"/home/anna/Tarvo", "home/anna/Tarvo/"}, Caso{"\\\\server\\quota\\Dati\\", "Dati/"},
+                        Caso{"//server/quota/Dati/Tarvo/", "Dati/Tarvo/"}, Caso{"/", ""}}) {
+    EXPECT_EQ(percorso_in_zip(QString::fromUtf8(c.cartella)), QString::fromUtf8(c.voce)) << c.cartella;
+  }
+}
+
+TEST(NomeBackup, EveryRefusedCharacterAndTheProposedName) {
+  for (const char* c : {".", "\"", "*", "?", "<", ">", "/", "|", "\\", ":", "\t", "\x01", "\x7f"})
+    EXPECT_FALSE(nome_backup_valido(QString("Backup") + QString::fromLatin1(c) + "x")) << int(c[0]);
+  EXPECT_TRUE(nome_backup_valido("Backup archivi Rossi srl 2025 (copia) - è"));
+  EXPECT_TRUE(testo_nome_rifiutato().startsWith(
+      "Nel nome del file di backup non è possibile utilizzare i seguenti caratteri:  . * ? < > / | \\ : \""));
+  EXPECT_EQ(nome_backup_proposto("Rossi S.r.l.", "2025"), "Backup archivi Rossi Srl 2025");
+  EXPECT_EQ(nome_backup_proposto("A/B: \"C\"", "2013", true), "Backup AB C 2013");
+}
+
+TEST_F(Manutenzione, TheEntriesOfEachKindOfBackup) {
+  QFile(dir_dati + "2025" + codice + "BK.DAT").open(QIODevice::WriteOnly);
+  auto nomi = [](const std::vector<VoceBackup>& v) {
+    QStringList out;
+    for (const auto& x : v) out << x.nome + (x.tabelle.isEmpty() ? "" : "[" + x.tabelle.join(",") + "]") +
+                                       (x.escluse.isEmpty() ? "" : "-" + x.escluse.join(","));
+    return out;
+  };
+  const QString y = "2025" + codice;
+  EXPECT_EQ(nomi(voci_backup(dir_dati, "2025", codice, false, false)),
+            QStringList({y + ".db", y + "BK.DAT", codice + ".db-ssmod"}));
+  EXPECT_EQ(nomi(voci_backup(dir_dati, "2025", codice, true, false)),
+            QStringList({y + ".db", y + "BK.DAT", codice + ".db-ssmod", "comune.db[gg,civa,cpag,param,dataz,nn,parnot]"}));
+  EXPECT_EQ(nomi(voci_backup(dir_dati, "2024", codice, false, false)), QStringList({codice + ".db-ssmod"}));
+  // The whole folder: every scope database and every log, whatever check2.
+  riga_log = "prova";
+  scrivi_log();
+  QFile(dir_dati + "appunti.txt").open(QIODevice::WriteOnly);
+  for (bool comuni : {false, true})
+    EXPECT_EQ(nomi(voci_backup(dir_dati, "2025", codice, comuni, true)),
+              QStringList({y + "--.isx", y + ".db", codice + ".db", "comune.db"}));
+}
+
+class BackupZip : public Manutenzione {
+ protected:
+  void SetUp() override {
+    Manutenzione::SetUp();
+    conto("00100", "Affitti passivi", 12.5);
+    destinazione = QDir(cartella_zip.path()).absolutePath();
+  }
+  RichiestaBackup richiesta(const QString& nome = "Backup prova") {
+    RichiestaBackup r;
+    r.azienda = "Prova srl";
+    r.anno = "2025";
+    r.nome = nome;
+    r.cartella = destinazione;
+    return r;
+  }
+  QTemporaryDir cartella_zip;
+  QString destinazione;
+};
+
+TEST_F(BackupZip, TheZipHoldsTheFilesUnderTheFolderPathAndDatesTheYear) {
+  RichiestaBackup r = richiesta();
+  std::vector<int> avanzamenti;
+  const RisultatoBackup esito = esegui_backup(r, [&](int v) { avanzamenti.push_back(v); });
+  ASSERT_EQ(esito.esito, EsitoBackup::Fatto);
+  const QString zip = destinazione + "/Backup prova.zip";
+  EXPECT_EQ(esito.file_zip, zip);
+  const QString p = percorso_in_zip(dir_dati);
+  EXPECT_EQ(voci_zip(zip), QStringList({p + "2025" + codice + ".db", p + codice + ".db", p + "comune.db"}));
+  ASSERT_FALSE(avanzamenti.empty());
+  EXPECT_EQ(avanzamenti.back(), 100);
+  EXPECT_TRUE(mostrato("Operazione effettuata"));
+  EXPECT_EQ(leggi_testo(dir_dati + "2025" + codice + "BK.DAT"), "15/12/2025\r\n");
+  EXPECT_TRUE(leggi_testo(dir_dati + "2025" + codice + "--.isx").contains("Effettuato backup Prova srl"));
+  EXPECT_EQ(nome_conto("00100"), "Affitti passivi") << "standing archives still open";
+  EXPECT_FALSE(QFile::exists(zip + ".tmp"));
+  // The zip's common database keeps only its seven archives.
+  ContenutoZip c = leggi_zip_backup(zip, p);
+  ASSERT_TRUE(c.valido) << c.motivo.toStdString();
+  QTemporaryDir estratti;
+  QString motivo;
+  ASSERT_TRUE(estrai_voci(zip, c.voci, estratti.path(), motivo, {}));
+  vmx::Handle h = 0;
+  EXPECT_EQ(vmx::VmxOpen(estratti.path() + "/dataz", 0, 3, h, QString()), vmx::OK);
+  vmx::VmxClose(h);
+  h = 0;
+  EXPECT_EQ(vmx::VmxOpen(estratti.path() + "/modulo", 0, 3, h, QString()), vmx::SISTEMA);
+  EXPECT_EQ(vmx::VmxOpen(dir_dati + "modulo", 0, 3, h, QString()), vmx::OK) << "there in the live file";
+  vmx::VmxClose(h);
+}
+
+TEST_F(BackupZip, AnExistingZipIsReplacedOnlyWhenAskedAndOnlyOnceWhole) {
+  const QString zip = destinazione + "/Backup prova.zip";
+  QFile f(zip);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("vecchio");
+  f.close();
+  msg.rispondi(RISPOSTA_NO);
+  EXPECT_EQ(esegui_backup(richiesta()).esito, EsitoBackup::Rinunciato);
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(msg.mostrati[0].testo, "Il file " + QDir::toNativeSeparators(zip) + " esiste già. Sostituirlo?");
+  EXPECT_EQ(msg.mostrati[0].stile, 292);
+  EXPECT_EQ(leggi_testo(zip), "vecchio");
+  // A copy that fails: the old zip stays, no BK.DAT.
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_SI);
+  vmx::fallisci_spostamento(0);
+  QFile::setPermissions(dir_dati + "comune.db", QFileDevice::WriteOwner);  // unreadable
+  const RisultatoBackup fallito = esegui_backup(richiesta());
+  QFile::setPermissions(dir_dati + "comune.db", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (fallito.esito == EsitoBackup::NonFatto) {
+    EXPECT_EQ(leggi_testo(zip), "vecchio");
+    EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+    EXPECT_FALSE(QFile::exists(dir_dati + "2025" + codice + "BK.DAT"));
+  }
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(esegui_backup(richiesta()).esito, EsitoBackup::Fatto);
+  EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
+}
+
+TEST_F(BackupZip, ChecksRefuseBeforeAnythingIsWritten) {
+  struct Caso {
+    QString azienda, anno, nome;
+    bool messaggio;
+  };
+  for (const Caso& c : {Caso{"", "2025", "b", false}, Caso{"Prova srl", "", "b", false},
+                        Caso{"Prova srl", "2025", "", false}, Caso{"Prova srl", "2025", "b.zip", true},
+                        Caso{"Prova srl", "2025", "C:b", true}, Caso{"Prova srl", "2025", "a\\b", true}}) {
+    SCOPED_TRACE(c.nome.toStdString());
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    RichiestaBackup r = richiesta(c.nome);
+    r.azienda = c.azienda;
+    r.anno = c.anno;
+    EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::Rifiutato);
+    EXPECT_EQ(msg.beeps, 1);
+    EXPECT_EQ(msg.mostrati.size(), c.messaggio ? 1u : 0u);
+    if (c.messaggio) {
+      EXPECT_EQ(msg.mostrati[0].testo, testo_nome_rifiutato());
+    }
+  }
+  EXPECT_TRUE(QDir(destinazione).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BackupZip, TheWholeFolderDatesEveryYearZipped) {
+  RichiestaBackup r = richiesta(NOME_BACKUP_CARTELLA);
+  r.tutta = true;
+  ASSERT_EQ(esegui_backup(r).esito, EsitoBackup::Fatto);
+  const QString p = percorso_in_zip(dir_dati);
+  const QStringList voci = voci_zip(destinazione + "/" + NOME_BACKUP_CARTELLA + ".zip");
+  EXPECT_TRUE(voci.contains(p + "comune.db"));
+  EXPECT_TRUE(voci.contains(p + codice + ".db"));
+  EXPECT_EQ(leggi_testo(dir_dati + "2025" + codice + "BK.DAT"), "15/12/2025\r\n");
+}
+
+// Folders of a given room stand for the disks; the user swaps them when
+// asked.
+class DischiProva : public VolumiRimovibili {
+ public:
+  DischiProva(const QString& base, qint64 capienza) : base_(base), capienza_(capienza) {
+    imposta_volumi_rimovibili(this);
+  }
+  ~DischiProva() override { imposta_volumi_rimovibili(nullptr); }
+  QString cartella(int disco, const QString&) override {
+    QDir().mkpath(base_ + QString("/disco%1").arg(disco));
+    return base_ + QString("/disco%1").arg(disco);
+  }
+  qint64 spazio(int, const QString&) override { return capienza_; }
+
+ private:
+  QString base_;
+  qint64 capienza_;
+};
+
+TEST_F(BackupZip, OverRemovableDisksEachDiskIsAskedForAndAnnullaStops) {
+  RichiestaBackup r = richiesta();
+  r.comuni = false;
+  r.multivolume = true;
+  QTemporaryDir tutto;
+  ASSERT_TRUE(esegui_backup(r).esito == EsitoBackup::Fatto);  // on the real folder: one disk
+  const qint64 dimensione = QFileInfo(destinazione + "/Backup prova.zip").size();
+  ASSERT_GT(dimensione, 100);
+  {
+    DischiProva dischi(tutto.path(), dimensione / 2 - 10);
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_OK);
+    msg.rispondi(RISPOSTA_OK);
+    ASSERT_EQ(esegui_backup(r).esito, EsitoBackup::Fatto);
+    ASSERT_GE(msg.mostrati.size(), 2u);
+    EXPECT_EQ(msg.mostrati[0].testo, "Inserire il disco numero 2");
+    EXPECT_EQ(msg.mostrati[1].testo, "Inserire il disco numero 3");
+    EXPECT_TRUE(QFile::exists(tutto.path() + "/disco1/Backup prova.zip"));
+    EXPECT_TRUE(QFile::exists(tutto.path() + "/disco2/Backup prova.z02"));
+    EXPECT_TRUE(QFile::exists(tutto.path() + "/disco3/Backup prova.z03"));
+  }
+  {
+    QTemporaryDir altri;
+    DischiProva dischi(altri.path(), dimensione / 2 - 10);
+    msg.mostrati.clear();
+    msg.rispondi(2);  // Annulla
+    EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::Annullato);
+    EXPECT_TRUE(mostrato("Il backup è stato annullato"));
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::test

@@ -1,0 +1,329 @@
+// The restore: a backup restored gives the records back; the company list
+// kept or taken from the zip; another folder; a set over disks; and every
+// zip that must be refused leaves the data folder as it was.
+#include <zlib.h>
+
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "ambiente_manutenzione.h"
+#include "maintenance/backup.h"
+#include "maintenance/ripristino.h"
+#include "maintenance/zip_backup.h"
+#include "platform/recman/copie.h"
+
+namespace tarvo::test {
+namespace {
+
+// An entry of a zip written byte by byte (stored), so that a test can make
+// what no zip library writes.
+struct VoceGrezza {
+  QByteArray nome;
+  QByteArray dati;
+  qint64 dichiarata = -1;  // size in the headers (-1: the real one)
+  bool collegamento = false;
+};
+
+void scrivi_zip_grezzo(const QString& percorso, const std::vector<VoceGrezza>& voci) {
+  QByteArray out, centrale;
+  auto u16 = [](QByteArray& b, quint16 v) { b.append(char(v & 0xff)).append(char(v >> 8)); };
+  auto u32 = [](QByteArray& b, quint32 v) {
+    for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xff));
+  };
+  for (const VoceGrezza& v : voci) {
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(v.dati.constData()), uInt(v.dati.size())));
+    const quint32 dim = quint32(v.dichiarata < 0 ? v.dati.size() : v.dichiarata);
+    const quint32 posizione = quint32(out.size());
+    u32(out, 0x04034b50);
+    u16(out, 20);
+    u16(out, 0);
+    u16(out, 0);
+    u16(out, 0);
+    u16(out, 0x21);
+    u32(out, crc);
+    u32(out, dim);
+    u32(out, dim);
+    u16(out, quint16(v.nome.size()));
+    u16(out, 0);
+    out += v.nome;
+    out += v.dati;
+    u32(centrale, 0x02014b50);
+    u16(centrale, (3 << 8) | 20);
+    u16(centrale, 20);
+    u16(centrale, 0);
+    u16(centrale, 0);
+    u16(centrale, 0);
+    u16(centrale, 0x21);
+    u32(centrale, crc);
+    u32(centrale, dim);
+    u32(centrale, dim);
+    u16(centrale, quint16(v.nome.size()));
+    u16(centrale, 0);
+    u16(centrale, 0);
+    u16(centrale, 0);
+    u16(centrale, 0);
+    u32(centrale, (v.collegamento ? 0120777u : 0100644u) << 16);
+    u32(centrale, posizione);
+    centrale += v.nome;
+  }
+  const quint32 inizio = quint32(out.size());
+  out += centrale;
+  u32(out, 0x06054b50);
+  u16(out, 0);
+  u16(out, 0);
+  u16(out, quint16(voci.size()));
+  u16(out, quint16(voci.size()));
+  u32(out, quint32(centrale.size()));
+  u32(out, inizio);
+  u16(out, 0);
+  QFile f(percorso);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(out);
+}
+
+QByteArray contenuto_file(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Ripristino : public Manutenzione {
+ protected:
+  void SetUp() override {
+    Manutenzione::SetUp();
+    conto("00100", "Affitti passivi", 12.5);
+    destinazione = QDir(cartella_zip.path()).absolutePath();
+    RichiestaBackup r;
+    r.azienda = "Prova srl";
+    r.anno = "2025";
+    r.nome = "Backup prova";
+    r.cartella = destinazione;
+    ASSERT_EQ(esegui_backup(r).esito, EsitoBackup::Fatto);
+    zip = destinazione + "/Backup prova.zip";
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    prefisso = percorso_in_zip(dir_dati).toUtf8();
+  }
+  RisultatoRipristino ripristina(const QString& file, bool con_dataz = true) {
+    RichiestaRipristino r;
+    r.zip = file;
+    r.con_dataz = con_dataz;
+    return esegui_ripristino(r);
+  }
+  QTemporaryDir cartella_zip;
+  QString destinazione, zip;
+  QByteArray prefisso;
+};
+
+TEST_F(Ripristino, TheRecordsComeBackAndTheStandingArchivesAreOpenAgain) {
+  conto("00100", "Cambiato");
+  conto("00200", "Nuovo");
+  ASSERT_EQ(ripristina(zip).esito, EsitoRipristino::Fatto);
+  EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+  EXPECT_EQ(nome_conto("00200"), "(mancante)");
+  EXPECT_TRUE(mostrato("Ripristino effettuato"));
+  EXPECT_TRUE(contenuto_file(dir_dati + "2025" + codice + "--.isx")
+                  .contains(("Effettuato ripristino dati (con dataz) " + zip).toUtf8()));
+  EXPECT_NE(han_dataz, 0);
+  EXPECT_NE(han_pr, 0);
+  // The archives of the live files that the zip does not hold stay.
+  vmx::Handle h = 0;
+  EXPECT_EQ(vmx::VmxOpen(dir_dati + "modulo", 0, 3, h, QString()), vmx::OK);
+  vmx::VmxClose(h);
+  // No private folder is left.
+  EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*", ".backup-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+TEST_F(Ripristino, TheCompanyListIsTakenFromTheZipOnlyWithCheck1AndAlwaysKeptAside) {
+  for (bool con_dataz : {false, true}) {
+    SCOPED_TRACE(con_dataz);
+    rinomina_azienda(codice, "Prova due srl");
+    ASSERT_EQ(ripristina(zip, con_dataz).esito, EsitoRipristino::Fatto);
+    EXPECT_EQ(nome_azienda(codice), con_dataz ? "Prova srl" : "Prova due srl");
+    EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+    RecAzienda tenuta;
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(dir_dati + "tmpdataz", 0, 3, h, QString()), vmx::OK);
+    EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, codice, tenuta), vmx::OK);
+    vmx::VmxClose(h);
+    EXPECT_EQ(tenuta.ragione_sociale, "Prova due srl");
+    EXPECT_TRUE(contenuto_file(dir_dati + "2025" + codice + "--.isx")
+                    .contains(con_dataz ? "(con dataz)" : "(senza dataz)"));
+  }
+}
+
+TEST_F(Ripristino, AnotherFolderTakesTheFilesAndTheDataFolderStays) {
+  QTemporaryDir altra;
+  const auto prima = cartella_dati();
+  RichiestaRipristino r;
+  r.zip = zip;
+  r.alternativa = true;
+  r.cartella = altra.path();
+  ASSERT_EQ(esegui_ripristino(r).esito, EsitoRipristino::Fatto);
+  for (const QString& f : {"2025" + codice + ".db", codice + ".db", QString("comune.db")})
+    EXPECT_TRUE(QFile::exists(altra.path() + "/" + f)) << f.toStdString();
+  auto dopo = cartella_dati();
+  dopo.erase("comune.db");  // tmpdataz
+  dopo.erase("comune.db-journal");
+  dopo.erase("2025" + codice + "--.isx");
+  auto attese = prima;
+  attese.erase("comune.db");
+  attese.erase("comune.db-journal");
+  attese.erase("2025" + codice + "--.isx");
+  EXPECT_EQ(dopo, attese);
+  // Empty or missing folder: only a beep.
+  msg.beeps = 0;
+  r.cartella = altra.path() + "/manca";
+  EXPECT_EQ(esegui_ripristino(r).campo, "Text2");
+  r.cartella.clear();
+  EXPECT_EQ(esegui_ripristino(r).campo, "Text2");
+  EXPECT_EQ(ripristina(QString()).campo, "text1");
+  EXPECT_EQ(msg.beeps, 3);
+}
+
+TEST_F(Ripristino, EveryForeignOrDamagedZipLeavesTheDataFolderAsItWas) {
+  const QByteArray anno = ("2025" + codice).toUtf8();
+  const QByteArray db = contenuto_file(dir_dati + "2025" + codice + ".db");
+  // The year's database with one page flipped, in a zip of our own making.
+  QTemporaryDir lavoro;
+  QByteArray rovinato = db;
+  for (int i = 4096 * 2 + 100; i < 4096 * 2 + 120; ++i) rovinato[i] = char(~rovinato[i]);
+  QFile f(lavoro.path() + "/" + anno + ".db");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(rovinato);
+  f.close();
+  const QString pagina = lavoro.path() + "/pagina.zip";
+  ASSERT_EQ(scrivi_zip(pagina, {{f.fileName(), QString::fromUtf8(prefisso + anno + ".db")}}, {}), 0);
+  const QString troncato = lavoro.path() + "/troncato.zip";
+  {
+    QFile t(troncato);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    const QByteArray tutto = contenuto_file(zip);
+    t.write(tutto.left(tutto.size() / 2));
+  }
+  const QString testo = lavoro.path() + "/testo.zip";
+  {
+    QFile t(testo);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("Questo non è un file zip.\n");
+  }
+  struct Caso {
+    const char* nome;
+    std::vector<VoceGrezza> voci;
+    const char* file = nullptr;
+  };
+  const std::vector<Caso> casi = {
+      {"../x", {{"../x", "x"}, {prefisso + anno + ".db", db}}},
+      {"C:/x", {{"C:/x", "x"}, {prefisso + anno + ".db", db}}},
+      {"evil", {{prefisso + "../../evil.dll", "MZ"}, {prefisso + anno + ".db", db}}},
+      {"assoluto", {{"/" + prefisso + anno + ".db", db}}},
+      {"link", {{prefisso + anno + "BK.DAT", "/etc/passwd", -1, true}, {prefisso + anno + ".db", db}}},
+      {"sconosciuto", {{prefisso + "tarvo.exe", "MZ"}, {prefisso + anno + ".db", db}}},
+      {"sottocartella", {{prefisso + "sub/" + anno + ".db", db}}},
+      {"altro percorso", {{"Altra/Cartella/" + anno + ".db", db}}},
+      {"piu lungo", {{prefisso + anno + ".db", db, db.size() - 4096}}},
+      {"troncato", {}, "troncato"},
+      {"testo", {}, "testo"},
+      {"pagina", {}, "pagina"},
+  };
+  int n = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const auto prima = cartella_dati();
+    msg.mostrati.clear();
+    QString file = lavoro.path() + QString("/caso%1.zip").arg(++n);
+    if (c.file) file = lavoro.path() + "/" + c.file + ".zip";
+    else scrivi_zip_grezzo(file, c.voci);
+    const RisultatoRipristino esito = ripristina(file);
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+    EXPECT_FALSE(esito.motivo.isEmpty());
+    ASSERT_GE(msg.mostrati.size(), 2u);
+    EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+    EXPECT_EQ(msg.mostrati[msg.mostrati.size() - 2].testo, esito.motivo);
+    auto dopo = cartella_dati();
+    // The company list is kept aside as "tmpdataz" before the unpacking.
+    if (std::string(c.nome) == "piu lungo" || std::string(c.nome) == "pagina") {
+      auto a = prima, b = dopo;
+      for (auto* m : {&a, &b}) {
+        m->erase("comune.db");
+        m->erase("comune.db-journal");
+      }
+      EXPECT_EQ(a, b);
+    } else {
+      EXPECT_EQ(dopo, prima);
+    }
+    EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+  }
+  vmx::prendi_avvisi();
+}
+
+TEST_F(Ripristino, AFailedMoveOrAnotherStationLeavesEverythingAsItWas) {
+  conto("00100", "Cambiato");
+  ASSERT_EQ(ripristina(zip).esito, EsitoRipristino::Fatto);  // the journal files are there now
+  conto("00100", "Cambiato");
+  for (int n = 1; n <= 6; ++n) {
+    SCOPED_TRACE(n);
+    msg.mostrati.clear();
+    // tmpdataz is written first; the rest stays as it is.
+    const auto prima = cartella_dati();
+    vmx::fallisci_spostamento(n);
+    EXPECT_EQ(ripristina(zip).esito, EsitoRipristino::NonFatto);
+    EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+    auto a = prima, b = cartella_dati();
+    for (auto* m : {&a, &b}) {
+      m->erase("comune.db");
+      m->erase("comune.db-journal");
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(nome_conto("00100"), "Cambiato");
+  }
+  vmx::fallisci_spostamento(0);
+  // A handle still open on the year's database stands for another station.
+  vmx::Handle h = 0;
+  ASSERT_EQ(vmx::VmxOpen(dir_dati + "2025" + codice + "mc", 0, 3, h, QString()), vmx::OK);
+  msg.mostrati.clear();
+  EXPECT_EQ(ripristina(zip).esito, EsitoRipristino::NonFatto);
+  EXPECT_TRUE(mostrato("Archivi in uso su un'altra postazione."));
+  vmx::VmxClose(h);
+  EXPECT_EQ(nome_conto("00100"), "Cambiato");
+}
+
+TEST_F(Ripristino, ASetOverDisksIsJoinedAskingForEachDisk) {
+  // Three pieces as the backup writes them: the spanning mark, then the zip
+  // cut in three.
+  const QByteArray tutto = QByteArray::fromHex("504b0708") + contenuto_file(zip);
+  QTemporaryDir dischi;
+  const qint64 terzo = tutto.size() / 3 + 1;
+  const QStringList nomi = {"set.zip", "set.z02", "set.z03"};
+  for (int i = 0; i < 3; ++i) {
+    QFile f(dischi.path() + "/" + nomi[i]);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tutto.mid(i * terzo, terzo));
+  }
+  conto("00100", "Cambiato");
+  msg.rispondi(RISPOSTA_OK);
+  msg.rispondi(RISPOSTA_OK);
+  ASSERT_EQ(ripristina(dischi.path() + "/set.zip").esito, EsitoRipristino::Fatto);
+  EXPECT_EQ(msg.mostrati[0].testo, "Inserire il disco 2. ");
+  EXPECT_EQ(msg.mostrati[1].testo, "Inserire il disco 3. ");
+  EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+  // Annulla at the second disk.
+  conto("00100", "Cambiato");
+  msg.mostrati.clear();
+  msg.rispondi(2);
+  EXPECT_EQ(ripristina(dischi.path() + "/set.zip").esito, EsitoRipristino::Annullato);
+  EXPECT_TRUE(mostrato("Il ripristino è stato annullato"));
+  EXPECT_EQ(nome_conto("00100"), "Cambiato");
+}
+
+TEST(TestiUnzip, TheTextsOfTheMessages) {
+  EXPECT_EQ(testo_messaggio_unzip(13, 2), "Inserire il primo disco ");
+  EXPECT_EQ(testo_messaggio_unzip(13, 4, 2, 3), "Inserire il disco 2 di 3. ");
+  EXPECT_EQ(testo_messaggio_unzip(13, 7), "Inserire l'ultimo disco del set di dischi");
+  EXPECT_EQ(testo_messaggio_unzip(13, 63), "L'operazione è stata annullata");
+  EXPECT_EQ(testo_messaggio_unzip(13, 9), "");
+  EXPECT_EQ(testo_messaggio_unzip(11, 1), "Il ripristino è stato annullato");
+  EXPECT_EQ(testo_messaggio_unzip(12, 1), "");
+}
+
+}  // namespace
+}  // namespace tarvo::test

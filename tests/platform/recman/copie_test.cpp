@@ -1,0 +1,234 @@
+// Whole database files: the copy made in the database's turn (whole or some
+// archives), the check that finds a damaged page, the merge archive by
+// archive, and the replacement of several files all or nothing, also when a
+// move fails, a crash cuts it short, or another station has a file open.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <map>
+
+#include "platform/recman/copie.h"
+#include "platform/recman/registrazione.h"
+#include "platform/recman/vmx.h"
+#include "support/scripted.h"
+
+using namespace vmx;
+
+namespace {
+
+QByteArray record_copia(const QString& testo) {
+  RecordWriter w;
+  w.testo(testo);
+  w.testo(testo + " descrizione");
+  return w.dati();
+}
+
+// Every record of archive `base`, by primary key (empty when it does not open).
+std::map<QString, QByteArray> records_copia(const QString& base) {
+  std::map<QString, QByteArray> out;
+  Handle h = 0;
+  if (VmxOpen(base, 0, 3, h, QString()) != OK) return out;
+  QString k, p;
+  QByteArray r;
+  while (VmxGet(h, 0, GET_SUCCESSIVO, QString(), k, p, r) == OK) out[p] = r;
+  VmxClose(h);
+  return out;
+}
+
+void scrivi_copia(const QString& base, int da, int a, const QString& prefisso = "r") {
+  if (VmxCreate(base, 8, 0, 0, 0, "x8$ $") != OK) {
+    // exists already
+  }
+  Handle h = 0;
+  ASSERT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
+  {
+    Registrazione reg{h};
+    for (int i = da; i < a; ++i)
+      ASSERT_EQ(VmxPut(h, QString("%1").arg(i, 6, 10, QChar('0')), record_copia(prefisso + QString::number(i)),
+                       PUT_SOSTITUISCI),
+                OK);
+    ASSERT_EQ(reg.commit(), OK);
+  }
+  VmxClose(h);
+}
+
+QByteArray impronta(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return "mancante";
+  return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class CopieDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = cartella.percorso();
+    scrivi_copia(dir + "2013ABmc", 0, 3000);
+    scrivi_copia(dir + "2013ABpc", 0, 50, "conto");
+    scrivi_copia(dir + "2013ABxx", 0, 10, "doc");
+    chiudi_tutto();
+    ASSERT_TRUE(QDir().mkpath(dir + "lavoro"));
+  }
+  void TearDown() override { chiudi_tutto(); }
+  tarvo::test::CartellaDati cartella;
+  QString dir;
+};
+
+TEST_F(CopieDatabase, TheCopyHoldsEveryRecordOrOnlyTheArchivesAsked) {
+  const auto mc = records_copia(dir + "2013ABmc");
+  ASSERT_EQ(mc.size(), 3000u);
+  ASSERT_EQ(copia_database(dir + "2013AB.db", dir + "lavoro/2013AB.db"), OK);
+  QString pb;
+  EXPECT_EQ(verifica_database(dir + "lavoro/2013AB.db", &pb), OK) << pb.toStdString();
+  EXPECT_EQ(records_copia(dir + "lavoro/2013ABmc"), mc);
+  EXPECT_EQ(records_copia(dir + "lavoro/2013ABpc").size(), 50u);
+
+  ASSERT_EQ(copia_database(dir + "2013AB.db", dir + "lavoro/parte/2013AB.db", {"pc", "xx"}), SISTEMA)
+      << "no folder, no copy";
+  ASSERT_TRUE(QDir().mkpath(dir + "lavoro/parte"));
+  ASSERT_EQ(copia_database(dir + "2013AB.db", dir + "lavoro/parte/2013AB.db", {"pc", "xx"}, {"xx"}), OK);
+  Handle h = 0;
+  EXPECT_EQ(VmxOpen(dir + "lavoro/parte/2013ABmc", 0, 3, h, QString()), SISTEMA);
+  EXPECT_EQ(VmxOpen(dir + "lavoro/parte/2013ABxx", 0, 3, h, QString()), SISTEMA);
+  EXPECT_EQ(records_copia(dir + "lavoro/parte/2013ABpc").size(), 50u);
+  // A copy never overwrites a file.
+  EXPECT_EQ(copia_database(dir + "2013AB.db", dir + "lavoro/2013AB.db"), SISTEMA);
+}
+
+TEST_F(CopieDatabase, AFlippedPageFailsTheCheckAndTheCopy) {
+  const QString file = dir + "2013AB.db";
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.seek(4096 * 5 + 200));
+  QByteArray b = f.read(16);
+  for (char& c : b) c = char(~c);
+  ASSERT_TRUE(f.seek(4096 * 5 + 200));
+  f.write(b);
+  f.close();
+  QString problema;
+  EXPECT_EQ(verifica_database(file, &problema), DISCO);
+  EXPECT_FALSE(problema.isEmpty());
+  EXPECT_EQ(copia_database(file, dir + "lavoro/2013AB.db"), DISCO);
+  EXPECT_FALSE(QFile::exists(dir + "lavoro/2013AB.db"));
+  prendi_avvisi();
+
+  QFile testo(dir + "lavoro/testo.db");
+  ASSERT_TRUE(testo.open(QIODevice::WriteOnly));
+  testo.write("non sono un archivio\n");
+  testo.close();
+  EXPECT_EQ(verifica_database(dir + "lavoro/testo.db", &problema), DISCO);
+}
+
+TEST_F(CopieDatabase, TheCopyWaitsForTheTurnOfAStationRegistering) {
+  QProcess p;
+  p.start(LOCK_HELPER, {dir + "2013ABpc", "000001", "registra"});
+  ASSERT_TRUE(p.waitForStarted(5000));
+  ASSERT_TRUE(p.waitForReadyRead(10000)) << p.readAllStandardError().toStdString();
+  ASSERT_EQ(p.readLine().trimmed(), "pronto");
+  imposta_attesa_turno(300);
+  EXPECT_EQ(copia_database(dir + "2013AB.db", dir + "lavoro/2013AB.db"), OCCUPATO);
+  EXPECT_FALSE(QFile::exists(dir + "lavoro/2013AB.db"));
+  imposta_attesa_turno(30000);
+  p.write("conferma\n");
+  ASSERT_TRUE(p.waitForReadyRead(10000));
+  EXPECT_EQ(p.readLine().trimmed(), "fatto");
+  ASSERT_EQ(copia_database(dir + "2013AB.db", dir + "lavoro/2013AB.db"), OK);
+  EXPECT_EQ(records_copia(dir + "lavoro/2013ABpc").size(), 50u);
+  p.closeWriteChannel();
+  p.waitForFinished(5000);
+}
+
+TEST_F(CopieDatabase, TheMergeReplacesOnlyTheArchivesOfTheOtherFile) {
+  ASSERT_TRUE(QDir().mkpath(dir + "altro"));
+  scrivi_copia(dir + "altro/2013ABpc", 0, 5, "nuovo");
+  scrivi_copia(dir + "altro/2013ABxx", 0, 2, "nuovo");
+  chiudi_tutto();
+  ASSERT_EQ(unisci_database(dir + "2013AB.db", dir + "altro/2013AB.db", dir + "lavoro/2013AB.db", {"xx"}), OK);
+  EXPECT_EQ(records_copia(dir + "lavoro/2013ABpc"), records_copia(dir + "altro/2013ABpc"));
+  EXPECT_EQ(records_copia(dir + "lavoro/2013ABxx").size(), 10u) << "kept";
+  EXPECT_EQ(records_copia(dir + "lavoro/2013ABmc").size(), 3000u) << "not in the other file";
+  chiudi_tutto();
+  EXPECT_EQ(verifica_database(dir + "lavoro/2013AB.db"), OK);
+}
+
+class SostituzioniDatabase : public CopieDatabase {
+ protected:
+  void SetUp() override {
+    CopieDatabase::SetUp();
+    ASSERT_TRUE(QDir().mkpath(dir + "nuovi"));
+    scrivi_copia(dir + "nuovi/2013ABpc", 0, 7, "nuovo");
+    scrivi_copia(dir + "nuovi/ABax", 0, 3, "nuovo");
+    QFile bk(dir + "nuovi/2013ABBK.DAT");
+    ASSERT_TRUE(bk.open(QIODevice::WriteOnly));
+    bk.write("01/02/2013\r\n");
+    bk.close();
+    chiudi_tutto();
+    QFile::remove(dir + "nuovi/2013AB.db.lck");
+    QFile::remove(dir + "nuovi/AB.db.lck");
+    for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) nuovi[f] = impronta(dir + "nuovi/" + f);
+    vecchi = stato();
+  }
+  std::vector<Sostituzione> elenco() {
+    std::vector<Sostituzione> e;
+    for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) e.push_back({dir + "nuovi/" + f, dir + f});
+    return e;
+  }
+  std::map<QString, QByteArray> stato() {
+    std::map<QString, QByteArray> s;
+    for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT", "2013AB.db-journal"}) s[f] = impronta(dir + f);
+    return s;
+  }
+  std::map<QString, QByteArray> nuovi, vecchi;
+};
+
+TEST_F(SostituzioniDatabase, AllFilesGoInPlaceAndTheOldOnesGo) {
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), OK);
+  for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) EXPECT_EQ(impronta(dir + f), nuovi[f]) << f;
+  EXPECT_EQ(records_copia(dir + "2013ABpc").size(), 7u);
+  EXPECT_EQ(records_copia(dir + "ABax").size(), 3u);
+  EXPECT_EQ(QDir(dir + "lavoro").entryList(QDir::Files).size(), 0);
+  EXPECT_FALSE(annulla_sostituzioni_interrotte(dir)) << "no list left";
+}
+
+TEST_F(SostituzioniDatabase, AFailedMoveOrACrashLeavesEveryFileAsItWas) {
+  // Moves: the year file and its journal aside, the new year file in; the
+  // new company file in; the new BK.DAT in.
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    fallisci_spostamento(n);
+    EXPECT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+    EXPECT_EQ(stato(), vecchi);
+    EXPECT_FALSE(annulla_sostituzioni_interrotte(dir));
+    interrompi_spostamento(n);
+    EXPECT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+    EXPECT_TRUE(annulla_sostituzioni_interrotte(dir));
+    EXPECT_EQ(stato(), vecchi);
+  }
+  fallisci_spostamento(0);
+  interrompi_spostamento(0);
+  EXPECT_EQ(records_copia(dir + "2013ABpc").size(), 50u);
+}
+
+TEST_F(SostituzioniDatabase, AnotherStationHoldingADatabaseStopsItAll) {
+  QProcess p;
+  p.start(LOCK_HELPER, {dir + "2013ABmc", "000001"});
+  ASSERT_TRUE(p.waitForStarted(5000));
+  ASSERT_TRUE(p.waitForReadyRead(10000)) << p.readAllStandardError().toStdString();
+  ASSERT_EQ(p.readLine().trimmed(), "pronto");
+  EXPECT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), IN_USO);
+  EXPECT_EQ(stato(), vecchi);
+  p.closeWriteChannel();
+  p.kill();
+  p.waitForFinished(5000);
+  // A handle of this process too.
+  Handle h = 0;
+  ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, h, QString()), SISTEMA);
+  ASSERT_EQ(VmxOpen(dir + "2013ABpc", 0, 3, h, QString()), OK);
+  EXPECT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), IN_USO);
+  VmxClose(h);
+  EXPECT_EQ(stato(), vecchi);
+}
+
+}  // namespace
