@@ -6,6 +6,7 @@
 #include "duedates/finestre/registra.h"
 #include "invoices/finestre/registra.h"
 #include "journal/finestre/registra.h"
+#include "maintenance/finestre/registra.h"
 #include "params/finestre/registra.h"
 #include "parties/finestre/registra.h"
 #include "printing/registra.h"
@@ -36,6 +37,7 @@ void registra_finestre_programma() {
   registra_finestre_reports();
   registra_finestre_yearend();
   registra_finestre_documents();
+  registra_finestre_maintenance();
 }
 
 }  // namespace tarvo

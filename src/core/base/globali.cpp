@@ -23,6 +23,7 @@ void azzera_globali() {
   riga_log.clear();
   testo_ricerca.clear();
   scelta_ricerca.clear();
+  cartella_scelta.clear();
   indice1 = 0;
   testo_appoggio.clear();
   editor_note_attivo = 0;

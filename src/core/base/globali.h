@@ -30,6 +30,7 @@ inline QString versione_windows;
 inline QString riga_log;           // next line for the operation log
 inline QString testo_ricerca;      // text handed to a search pick-list
 inline QString scelta_ricerca;     // value chosen in a search pick-list
+inline QString cartella_scelta;    // folder chosen in the folder choice SCANN2, "" when cancelled
 
 // Exchanged between the main window's menus and the windows they open.
 inline int16_t indice1 = 0;              // count of visible windows, main window included

@@ -24,10 +24,12 @@
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_conto.h"
+#include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/record/parametri.h"
 #include "platform/print/documento.h"
+#include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
@@ -560,10 +562,10 @@ void Parges::scegli_file(QLineEdit* campo, QLabel* etichetta, const QString& fil
   if (etichetta) etichetta->setText(percorso);
 }
 
+// The folder choice SCANN2; a cancelled choice empties the field.
 void Parges::scegli_cartella_immagini() {
-  const QString d = QFileDialog::getExistingDirectory(this, QStringLiteral("Selezione directory"),
-                                                      TEXT700->text());
-  TEXT700->setText(QDir::toNativeSeparators(d));
+  apri_finestra_per_nome(QStringLiteral("SCANN2"), true);
+  TEXT700->setText(cartella_scelta);
 }
 
 // A name that is not a sub-account beeps and takes the focus back. The field

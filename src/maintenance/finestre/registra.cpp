@@ -1,0 +1,16 @@
+#include "maintenance/finestre/registra.h"
+
+#include "maintenance/finestre/back1.h"
+#include "maintenance/finestre/back2.h"
+#include "maintenance/finestre/scann2.h"
+#include "shell/registro_finestre.h"
+
+namespace tarvo {
+
+void registra_finestre_maintenance() {
+  registra_finestra("BACK1", [] { return new BACK1; }, false);
+  registra_finestra("BACK2", [] { return new BACK2; }, false);
+  registra_finestra("SCANN2", [] { return new SCANN2; }, false);
+}
+
+}  // namespace tarvo
