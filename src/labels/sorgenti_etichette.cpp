@@ -1,0 +1,121 @@
+#include "labels/sorgenti_etichette.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "accounts/ricerca.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/base/globali.h"
+#include "core/record/contabilita.h"
+#include "core/record/magazzino.h"
+#include "platform/base/numeri.h"
+
+namespace tarvo::etichette {
+
+namespace {
+
+long long quante(double v) { return v >= 1 && v < 1e12 ? static_cast<long long>(std::floor(v)) : 0; }
+
+QString riga_conto(const QString& testo) { return testo.left(30).leftJustified(31, QLatin1Char(' ')); }
+
+}  // namespace
+
+QString riga_lista_conto(const RecPianoConti& r, const QString& codice) {
+  return raddoppia_e(riga_conto(r.ragione_sociale) + riga_conto(r.indirizzo) + r.citta + QString(50, QLatin1Char(' ')) +
+                     codice);
+}
+
+QString codice_riga_lista(const QString& riga) { return riga.right(5); }
+
+QStringList elenca_conti(const QString& tipo) {
+  QStringList out;
+  vmx::VmxBOF(han_pc, 1);
+  RecPianoConti r;
+  QString codice;
+  while (leggi_posizione(han_pc, 1, vmx::GET_SUCCESSIVO, r, &codice) == vmx::OK)
+    if (r.tipo_conto == tipo) out << riga_lista_conto(r, codice);
+  return out;
+}
+
+std::vector<RigaArticoli> carica_griglia_articoli(int chiave, const FiltroArticoli& filtro, const QString& numero) {
+  std::vector<RigaArticoli> out;
+  apri_magazzino();
+  if (han_ma == 0) return out;
+  vmx::VmxBOF(han_ma, chiave);
+  RecArticolo a;
+  while (leggi_posizione(han_ma, chiave, vmx::GET_SUCCESSIVO, a) == vmx::OK)
+    if (filtro.passa(a)) out.push_back({numero.trimmed(), a.codice, a.descrizione});
+  chiudi_magazzino();
+  return out;
+}
+
+std::vector<Etichetta> etichette_clifor(const QStringList& righe_scelte, double numero) {
+  std::vector<Etichetta> out;
+  const long long copie = quante(numero);
+  for (const QString& riga : righe_scelte) {
+    RecPianoConti r;
+    if (leggi(han_pc, 0, vmx::GET_UGUALE, codice_riga_lista(dimezza_e(riga)), r) != vmx::OK) continue;
+    QString t = r.ragione_sociale + QLatin1Char('\r');
+    if (!r.ragione_sociale2.isEmpty()) t += r.ragione_sociale2 + QLatin1Char('\r');
+    t += r.indirizzo + QLatin1Char('\r') + r.cap + QLatin1Char(' ') + r.citta + QLatin1Char(' ') + r.provincia;
+    for (long long i = 0; i < copie; ++i) {
+      if (static_cast<int>(out.size()) >= MASSIMO_ETICHETTE) return out;
+      out.push_back({t, {}});
+    }
+  }
+  return out;
+}
+
+EtichetteArticoli etichette_articoli(const std::vector<RigaArticoli>& griglia, const OpzioniArticoli& o) {
+  EtichetteArticoli out;
+  apri_magazzino();
+  if (han_ma == 0) return out;
+  const int listino = std::clamp(o.numero_listino, 1, 50);
+  for (const RigaArticoli& riga : griglia) {
+    const long long copie = quante(valore_campo(riga.numero));
+    if (copie == 0) continue;
+    RecArticolo a;
+    if (leggi(han_ma, 0, vmx::GET_UGUALE, riga.codice, a) != vmx::OK) continue;
+    QString t;
+    if (o.codice) t += a.codice + QLatin1Char('\r');
+    if (o.descrizione) t += a.descrizione + QLatin1Char('\r');
+    if (o.aggiuntiva) t += a.descrizione_aggiuntiva + QLatin1Char('\r');
+    if (o.listino) t += formatta(a.listino[listino], QStringLiteral("###,###,##0.00"));
+    QString codice;
+    if (o.codice_barre) {
+      bool errato = false;
+      codice = ean_articolo(a.codice_barre, &errato);
+      if (errato && !out.codici_errati.contains(a.codice)) out.codici_errati << a.codice;
+    }
+    for (long long i = 0; i < copie; ++i) {
+      if (static_cast<int>(out.etichette.size()) >= MASSIMO_ETICHETTE) {
+        chiudi_magazzino();
+        return out;
+      }
+      out.etichette.push_back({t, codice});
+    }
+  }
+  chiudi_magazzino();
+  return out;
+}
+
+long long conta_etichette_clifor(int righe_scelte, double numero) { return righe_scelte * quante(numero); }
+
+long long conta_etichette_articoli(const std::vector<RigaArticoli>& griglia) {
+  long long n = 0;
+  for (const RigaArticoli& r : griglia) n += quante(valore_campo(r.numero));
+  return n;
+}
+
+QString messaggio_codici_errati(const QStringList& codici) {
+  return QStringLiteral("Codice a barre non valido: le etichette di questi articoli sono state stampate senza "
+                        "codice a barre:\n") +
+         codici.join(QStringLiteral(", "));
+}
+
+QString messaggio_codice_tab_errato() {
+  return QStringLiteral("Il codice a barre non è valido: le etichette sono state stampate senza codice a barre");
+}
+
+}  // namespace tarvo::etichette

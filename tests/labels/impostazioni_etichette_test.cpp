@@ -1,0 +1,192 @@
+#include "labels/impostazioni_etichette.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace tarvo::etichette {
+namespace {
+
+class FileEti : public ::testing::Test {
+ protected:
+  QString percorso(const QString& nome = QStringLiteral("prova.eti")) const { return dir.filePath(nome); }
+  void scrivi_grezzo(const QByteArray& dati) {
+    QFile f(percorso());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+  }
+  QByteArray leggi_grezzo() const {
+    QFile f(percorso());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(FileEti, NewWindowWritesTheDefaultLines) {
+  ASSERT_TRUE(salva_file_eti(percorso(), ImpostazioniEtichette{}));
+  EXPECT_EQ(leggi_grezzo(), QByteArray("1\r\n 0\r\n\r\n\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nCourier New\r\n 10 \r\n"
+                                       "False\r\nFalse\r\nFalse\r\nFalse\r\n 6 \r\n\r\n 0 \r\n\r\n\r\n\r\n\r\n\r\n"));
+}
+
+TEST_F(FileEti, MeasuresAreWrittenTimesTenAndReadBack) {
+  ImpostazioniEtichette imp;
+  imp.carta = CARTA_PERSONALIZZATA;
+  imp.altezza_carta = 280;
+  imp.colonne = "3";
+  imp.righe = "8";
+  imp.larghezza = 70.0;
+  imp.altezza = 37.15;
+  imp.margine_sinistro = 5;
+  imp.margine_alto = 12.5;
+  imp.carattere = {"Arial", 10.5, true, false, true, false};
+  imp.allineamento_testo = 7;
+  imp.allineamento_immagine = 2;
+  imp.testi = {"Rossi, Mario", "  Via Roma, 3", "", "20100 Milano MI", "\"quoted\" "};
+  const auto righe = righe_file_eti(imp);
+  EXPECT_EQ(righe[1], " 280");
+  EXPECT_EQ(righe[4], " 700 ");
+  EXPECT_EQ(righe[5], " 371,5 ");
+  EXPECT_EQ(righe[7], " 125 ");
+  EXPECT_EQ(righe[9], " 10,5 ");
+  EXPECT_EQ(righe[10], "True");
+  ASSERT_TRUE(salva_file_eti(percorso(), imp));
+
+  ImpostazioniEtichette letto;
+  const EsitoLetturaEti e = leggi_file_eti(percorso(), letto);
+  EXPECT_TRUE(e.aperto);
+  EXPECT_EQ(e.righe_lette, 22);
+  EXPECT_FALSE(e.immagine_mancante);
+  EXPECT_EQ(letto.carta, CARTA_PERSONALIZZATA);
+  EXPECT_DOUBLE_EQ(letto.altezza_carta, 280);
+  EXPECT_DOUBLE_EQ(letto.larghezza, 70.0);
+  EXPECT_DOUBLE_EQ(letto.altezza, 37.15);
+  EXPECT_DOUBLE_EQ(letto.margine_alto, 12.5);
+  EXPECT_EQ(letto.carattere.nome, "Arial");
+  EXPECT_DOUBLE_EQ(letto.carattere.dimensione, 10.5);
+  EXPECT_TRUE(letto.carattere.grassetto);
+  EXPECT_TRUE(letto.carattere.barrato);
+  EXPECT_EQ(letto.allineamento_testo, 7);
+  EXPECT_EQ(letto.allineamento_immagine, 2);
+  EXPECT_EQ(letto.testi, imp.testi);  // commas, quotes and blanks belong to the text
+}
+
+TEST_F(FileEti, AccentedLettersAndTheEuroAreWindows1252) {
+  ImpostazioniEtichette imp;
+  imp.testi[0] = QStringLiteral("Caffè 2€");
+  ASSERT_TRUE(salva_file_eti(percorso(), imp));
+  EXPECT_TRUE(leggi_grezzo().contains(QByteArray("Caff\xE8 2\x80\r\n")));
+  ImpostazioniEtichette letto;
+  leggi_file_eti(percorso(), letto);
+  EXPECT_EQ(letto.testi[0], QStringLiteral("Caffè 2€"));
+}
+
+TEST_F(FileEti, ShortOrBadFilesStopAtTheFirstValueThatCannotBeRead) {
+  struct Caso {
+    const char* nome;
+    QByteArray dati;
+    int righe_lette;
+  };
+  const Caso casi[] = {
+      {"ten lines", "2\r\n 0\r\n3\r\n8\r\n 700 \r\n 371 \r\n 50 \r\n 100 \r\nArial\r\n 12 \r\n", 10},
+      {"line 10 not a number", "1\r\n 0\r\n3\r\n8\r\n 700 \r\n 371 \r\n 50 \r\n 100 \r\nArial\r\ndieci\r\nTrue\r\n", 9},
+      {"line 6 without a number", "1\r\n 0\r\n3\r\n8\r\n 700 \r\n\r\n 50 \r\n", 5},
+      {"line 12 neither true nor false", "1\r\n 0\r\n3\r\n8\r\n 700 \r\n 371 \r\n 50 \r\n 100 \r\nArial\r\n 12 \r\n-1\r\nforse\r\n", 11},
+      {"alignment out of range", "1\r\n 0\r\n3\r\n8\r\n 700 \r\n 371 \r\n 50 \r\n 100 \r\nArial\r\n 12 \r\n0\r\n0\r\n0\r\n0\r\n 9 \r\n", 14},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    scrivi_grezzo(c.dati);
+    ImpostazioniEtichette imp;
+    imp.carattere.grassetto = true;
+    imp.testi[0] = "kept";
+    const EsitoLetturaEti e = leggi_file_eti(percorso(), imp);
+    EXPECT_EQ(e.righe_lette, c.righe_lette);
+    EXPECT_EQ(imp.testi[0], "kept");
+    EXPECT_EQ(imp.colonne, "3");
+    EXPECT_DOUBLE_EQ(imp.larghezza, 70.0);
+    if (c.righe_lette == 10) {
+      EXPECT_EQ(imp.carta, CARTA_11_POLLICI);
+      EXPECT_EQ(imp.carattere.nome, "Arial");
+      EXPECT_DOUBLE_EQ(imp.carattere.dimensione, 12);
+      EXPECT_TRUE(imp.carattere.grassetto);  // line 11 missing: left as it was
+    }
+    if (c.righe_lette == 11) {
+      EXPECT_TRUE(imp.carattere.grassetto);  // "-1" reads as true
+    }
+  }
+}
+
+TEST_F(FileEti, PaperLineActsAsItsClickBeforeTheHeight) {
+  ImpostazioniEtichette imp;
+  scrivi_grezzo("4\r\n 280\r\n");
+  leggi_file_eti(percorso(), imp);
+  EXPECT_EQ(imp.carta, CARTA_PERSONALIZZATA);
+  EXPECT_DOUBLE_EQ(imp.altezza_carta, 280);
+
+  scrivi_grezzo(" 1 \r\n");
+  leggi_file_eti(percorso(), imp);
+  EXPECT_EQ(imp.carta, CARTA_A4);
+  EXPECT_DOUBLE_EQ(imp.altezza_carta, 0);
+
+  imp.carta = CARTA_PERSONALIZZATA;
+  imp.altezza_carta = 150;
+  scrivi_grezzo("x\r\n 12,5mm\r\n");  // paper unchanged; the height the line begins with
+  leggi_file_eti(percorso(), imp);
+  EXPECT_EQ(imp.carta, CARTA_PERSONALIZZATA);
+  EXPECT_DOUBLE_EQ(imp.altezza_carta, 12.5);
+}
+
+TEST_F(FileEti, MissingPictureKeepsItsPathAndTheReadingGoesOn) {
+  ImpostazioniEtichette imp;
+  imp.immagine = dir.filePath("sparita.bmp");
+  imp.allineamento_immagine = 4;
+  imp.testi[4] = "ultima";
+  ASSERT_TRUE(salva_file_eti(percorso(), imp));
+  ImpostazioniEtichette letto;
+  const EsitoLetturaEti e = leggi_file_eti(percorso(), letto);
+  EXPECT_EQ(e.righe_lette, 22);
+  EXPECT_TRUE(e.immagine_mancante);
+  EXPECT_EQ(letto.immagine, imp.immagine);
+  EXPECT_EQ(letto.allineamento_immagine, 4);
+  EXPECT_EQ(letto.testi[4], "ultima");
+
+  QImage img(4, 4, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(imp.immagine));
+  EXPECT_FALSE(leggi_file_eti(percorso(), letto).immagine_mancante);
+}
+
+TEST_F(FileEti, ValuesTheFileCannotHoldAreRefusedAndTheOldFileStays) {
+  ASSERT_TRUE(salva_file_eti(percorso(), ImpostazioniEtichette{}));
+  const QByteArray prima = leggi_grezzo();
+  struct Caso {
+    void (*cambia)(ImpostazioniEtichette&);
+    const char* campo;
+  };
+  const Caso casi[] = {
+      {[](ImpostazioniEtichette& i) { i.testi[2] = "a\nb"; }, "Riga 3"},
+      {[](ImpostazioniEtichette& i) { i.testi[0] = QStringLiteral("Ω"); }, "Riga 1"},
+      {[](ImpostazioniEtichette& i) { i.colonne = "3\r"; }, "Colonne"},
+      {[](ImpostazioniEtichette& i) { i.immagine = QStringLiteral("c:\\immagini\\ł.bmp"); }, "File immagine"},
+  };
+  for (const Caso& c : casi) {
+    ImpostazioniEtichette imp;
+    c.cambia(imp);
+    EXPECT_EQ(campo_non_salvabile(imp), c.campo);
+    EXPECT_FALSE(salva_file_eti(percorso(), imp));
+    EXPECT_EQ(leggi_grezzo(), prima);
+  }
+  EXPECT_FALSE(salva_file_eti(dir.filePath("manca/prova.eti"), ImpostazioniEtichette{}));
+  EXPECT_FALSE(leggi_file_eti(dir.filePath("manca.eti"), *std::make_unique<ImpostazioniEtichette>()).aperto);
+}
+
+TEST(CaptionOfTheFont, TwoBlanksBeforeAPositiveSize) {
+  EXPECT_EQ(didascalia_carattere({}), "Courier New  10");
+  EXPECT_EQ(didascalia_carattere({"Arial", 10.5}), "Arial  10.5");
+}
+
+}  // namespace
+}  // namespace tarvo::etichette
