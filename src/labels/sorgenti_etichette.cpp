@@ -119,3 +119,14 @@ QString messaggio_codice_tab_errato() {
 }
 
 }  // namespace tarvo::etichette
+
+namespace tarvo::etichette {
+
+bool righe_da_conto(const QString& nome, std::array<QString, 4>& righe) {
+  RecPianoConti r;
+  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, r) != vmx::OK) return false;
+  righe = {r.ragione_sociale, r.ragione_sociale2, r.indirizzo, r.cap + QLatin1Char(' ') + r.citta};
+  return true;
+}
+
+}  // namespace tarvo::etichette

@@ -77,3 +77,13 @@ QString messaggio_codici_errati(const QStringList& codici);
 QString messaggio_codice_tab_errato();
 
 }  // namespace tarvo::etichette
+
+namespace tarvo::etichette {
+
+// The look-up of the first text line: the account whose name is `nome`
+// (name key of the chart, han_pc open, case aside) gives lines 1 to 4: the
+// name, the second name line, the address, "cap città". False, leaving
+// `righe` alone, when no account has that name. Writes nothing.
+bool righe_da_conto(const QString& nome, std::array<QString, 4>& righe);
+
+}  // namespace tarvo::etichette

@@ -134,3 +134,18 @@ TEST_F(SorgentiEtichette, TwentyThousandLabelsAtMost) {
 
 }  // namespace
 }  // namespace tarvo::etichette
+
+namespace tarvo::etichette {
+namespace {
+
+TEST_F(SorgentiEtichette, FirstLineLooksTheAccountUpByItsWholeName) {
+  parte("90001", "Rossi Mario", "c", "e figli");
+  std::array<QString, 4> righe{"a", "b", "c", "d"};
+  EXPECT_FALSE(righe_da_conto("Rossi", righe));
+  EXPECT_EQ(righe[0], "a");
+  ASSERT_TRUE(righe_da_conto("ROSSI MARIO", righe));
+  EXPECT_EQ(righe, (std::array<QString, 4>{"Rossi Mario", "e figli", "Via Emilia 10", "40100 Bologna"}));
+}
+
+}  // namespace
+}  // namespace tarvo::etichette
