@@ -7,6 +7,7 @@
 #include "invoices/finestre/registra.h"
 #include "journal/finestre/registra.h"
 #include "maintenance/finestre/registra.h"
+#include "labels/finestre/registra.h"
 #include "params/finestre/registra.h"
 #include "parties/finestre/registra.h"
 #include "printing/registra.h"
@@ -38,6 +39,7 @@ void registra_finestre_programma() {
   registra_finestre_yearend();
   registra_finestre_documents();
   registra_finestre_maintenance();
+  registra_finestre_labels();
 }
 
 }  // namespace tarvo
