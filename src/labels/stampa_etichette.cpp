@@ -71,10 +71,40 @@ BarreEan barre_ean(const QString& codice) {
   return b;
 }
 
-void disegna_barre(stampa::Superficie& s, const QRectF& area, const BarreEan& b, const OpzioniCodiceBarre& o) {
+// The digits under the bars, in the font of their own.
+struct CifreDaScrivere {
+  double punti;
+  QRectF area;
+  QString testo;
+};
+
+// Writes the digits gathered, switching the font once for each size and back.
+void scrivi_cifre(stampa::Superficie& s, std::vector<CifreDaScrivere>& cifre) {
+  if (cifre.empty()) return;
   const QString carattere = s.carattere();
   const double dimensione = s.dimensione();
   const bool gr = s.grassetto(), co = s.corsivo(), so = s.sottolineato();
+  s.carattere(QStringLiteral("Arial"));
+  s.grassetto(false);
+  s.corsivo(false);
+  s.sottolineato(false);
+  std::stable_sort(cifre.begin(), cifre.end(),
+                   [](const CifreDaScrivere& a, const CifreDaScrivere& b) { return a.punti < b.punti; });
+  for (const auto& c : cifre) {
+    s.dimensione(c.punti);
+    s.testo_in(c.area, c.testo, 1);
+  }
+  s.carattere(carattere);
+  s.dimensione(dimensione);
+  s.grassetto(gr);
+  s.corsivo(co);
+  s.sottolineato(so);
+  cifre.clear();
+}
+
+// Draws the code; its digits go to `cifre`, written by scrivi_cifre.
+void disegna_barre(stampa::Superficie& s, const QRectF& area, const BarreEan& b, const OpzioniCodiceBarre& o,
+                   std::vector<CifreDaScrivere>& cifre) {
   s.penna(Qt::white, 0.001, 0);
   s.riquadro(area, Qt::white);
   const QRectF dentro = area.adjusted(mm_da_twip(o.bordo_orizzontale), mm_da_twip(o.bordo_verticale),
@@ -97,19 +127,11 @@ void disegna_barre(stampa::Superficie& s, const QRectF& area, const BarreEan& b,
     s.riquadro(QRectF(x_mm(barra.x), dentro.top(), barra.larghezza * modulo, barra.guardia ? guardie : alte),
                Qt::black);
   if (o.mostra_numero && fascia > 0) {
-    s.carattere(QStringLiteral("Arial"));
-    s.dimensione(std::max(1.0, fascia / 25.4 * 72 * 0.85));
-    s.grassetto(false);
-    s.corsivo(false);
-    s.sottolineato(false);
+    const double punti = std::max(1.0, std::round(fascia / 25.4 * 72 * 0.85 * 2) / 2);
     for (const auto& c : b.cifre)
-      s.testo_in(QRectF(x_mm(c.centro - c.larghezza / 2), dentro.top() + alte, c.larghezza * modulo, fascia), c.testo,
-                 1);
-    s.carattere(carattere);
-    s.dimensione(dimensione);
-    s.grassetto(gr);
-    s.corsivo(co);
-    s.sottolineato(so);
+      cifre.push_back({punti,
+                       QRectF(x_mm(c.centro - c.larghezza / 2), dentro.top() + alte, c.larghezza * modulo, fascia),
+                       c.testo});
   }
 }
 
@@ -136,6 +158,8 @@ class Disegnatore {
   }
 
   const GeometriaFoglio& geometria() const { return g_; }
+  // Before the page closes: the digits of its bar codes.
+  void chiudi_pagina() { scrivi_cifre(s_, cifre_); }
 
   void apri(bool anteprima) {
     s_.anteprima(anteprima);
@@ -166,7 +190,7 @@ class Disegnatore {
       if (trovato == barre_.end()) trovato = barre_.insert(e.codice, barre_ean(e.codice));
       if (trovato->valido) {
         const QSizeF d(mm_da_twip(l_.opzioni.larghezza), mm_da_twip(l_.opzioni.altezza));
-        disegna_barre(s_, piazza(c, ridotta(d, c.size()), l_.allineamento_codice), *trovato, l_.opzioni);
+        disegna_barre(s_, piazza(c, ridotta(d, c.size()), l_.allineamento_codice), *trovato, l_.opzioni, cifre_);
       }
     }
   }
@@ -217,6 +241,7 @@ class Disegnatore {
   QSizeF immagine_;
   QHash<QString, BarreEan> barre_;
   QHash<QString, QString> ritagli_;
+  std::vector<CifreDaScrivere> cifre_;
 };
 
 }  // namespace
@@ -227,7 +252,9 @@ int limite_bordo_orizzontale(int larghezza) { return std::max(1, larghezza / 4);
 bool disegna_ean13(stampa::Superficie& s, const QRectF& area, const QString& codice, const OpzioniCodiceBarre& o) {
   const BarreEan b = barre_ean(codice);
   if (!b.valido) return false;
-  disegna_barre(s, area, b, o);
+  std::vector<CifreDaScrivere> cifre;
+  disegna_barre(s, area, b, o, cifre);
+  scrivi_cifre(s, cifre);
   return true;
 }
 
@@ -258,11 +285,13 @@ void componi_etichette(stampa::Superficie& s, const LavoroEtichette& l, const st
   for (int n = 0; n < numero; ++n) {
     const PosizioneEtichetta p = posizione_etichetta(n, g);
     if (p.foglio != foglio) {
+      d.chiudi_pagina();
       s.nuova_pagina();
       foglio = p.foglio;
     }
     d.etichetta(d.cella(p.riga, p.colonna), etichette[n]);
   }
+  d.chiudi_pagina();
   s.fine_documento();
 }
 
@@ -272,6 +301,7 @@ void componi_etichetta_singola(stampa::Superficie& s, const LavoroEtichette& l, 
   d.apri(anteprima);
   const GeometriaFoglio& g = d.geometria();
   if (riga >= 1 && riga <= g.righe && colonna >= 1 && colonna <= g.colonne) d.etichetta(d.cella(riga, colonna), e);
+  d.chiudi_pagina();
   s.fine_documento();
 }
 
@@ -286,6 +316,7 @@ void componi_anteprima(stampa::Superficie& s, const LavoroEtichette& l, const Et
       s.penna(Qt::black, 0.1, 0);
       s.riquadro(cella);
     }
+  d.chiudi_pagina();
   s.fine_documento();
 }
 
