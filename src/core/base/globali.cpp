@@ -25,6 +25,7 @@ void azzera_globali() {
   scelta_ricerca.clear();
   cartella_scelta.clear();
   indice1 = 0;
+  indice2 = 0;
   testo_appoggio.clear();
   editor_note_attivo = 0;
   misura_foglio = 0;

@@ -34,6 +34,7 @@ inline QString cartella_scelta;    // folder chosen in the folder choice SCANN2,
 
 // Exchanged between the main window's menus and the windows they open.
 inline int16_t indice1 = 0;              // count of visible windows, main window included
+inline int16_t indice2 = 0;              // second shared counter (the agenda search sets both)
 inline QString testo_appoggio;           // hand-over text of the customer cards
 inline int16_t editor_note_attivo = 0;   // notes editor under the popup menu: 1, 2 (NOTES), 3 (NOTES2)
 inline int16_t misura_foglio = 0;        // sheet dialog: 1 row height, 2 column width
