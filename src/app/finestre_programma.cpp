@@ -8,6 +8,7 @@
 #include "journal/finestre/registra.h"
 #include "maintenance/finestre/registra.h"
 #include "labels/finestre/registra.h"
+#include "office/finestre/registra.h"
 #include "params/finestre/registra.h"
 #include "parties/finestre/registra.h"
 #include "printing/registra.h"
@@ -40,6 +41,7 @@ void registra_finestre_programma() {
   registra_finestre_documents();
   registra_finestre_maintenance();
   registra_finestre_labels();
+  registra_finestre_office();
 }
 
 }  // namespace tarvo

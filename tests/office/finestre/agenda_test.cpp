@@ -1,0 +1,151 @@
+#include "office/finestre/agenda.h"
+
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include "core/archivi/catalogo.h"
+#include "core/base/globali.h"
+#include "core/record/agenda.h"
+#include "office/agenda.h"
+#include "office/finestre/editor_note.h"
+#include "office/finestre/registra.h"
+#include "platform/recman/vmx.h"
+#include "shell/registro_finestre.h"
+#include "support/scripted.h"
+#include "support/tastiera.h"
+
+namespace tarvo::test {
+namespace {
+
+class FinestraAgenda : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nome_utente = "amministratore";
+    ASSERT_TRUE(agenda::crea_archivio_agenda());
+    w = std::make_unique<AGENDA>();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    calendario = w->findChild<QCalendarWidget*>("CSCalendar1");
+    editor = w->findChild<EditorNote*>("RichTextBox1");
+    ASSERT_TRUE(calendario && editor);
+  }
+  void TearDown() override {
+    w.reset();
+    vmx::nessun_guasto();
+    vmx::chiudi_tutto();
+  }
+  // The stored note of a day, read on a handle of the test's own.
+  static QString nota(const QDate& d) {
+    const bool aperto = han_gg != 0;
+    if (!aperto) agenda::apri_agenda();
+    RecAgenda r;
+    agenda::leggi_nota(agenda::seriale_giorno(d), r);
+    if (!aperto) agenda::chiudi_agenda();
+    return r.testo;
+  }
+  void scrivi(const QString& t) {
+    editor->setFocus();
+    editor->setPlainText(t);
+  }
+  QToolButton* pulsante(const char* n) const { return w->findChild<QToolButton*>(n); }
+
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+  std::unique_ptr<AGENDA> w;
+  QCalendarWidget* calendario = nullptr;
+  EditorNote* editor = nullptr;
+};
+
+TEST_F(FinestraAgenda, OpensOnTodayWithItsControls) {
+  registra_finestre_office();
+  EXPECT_TRUE(finestra_registrata("AGENDA"));
+  EXPECT_EQ(w->windowTitle(), "Agenda");
+  for (const char* n : {"CSCalendar1", "HPScroll", "RichTextBox1", "text1", "XPButton201", "XPButton202",
+                        "XPButton204", "XPButton203", "XPButton207", "XPButton206", "XPButton2012", "XPButton2013",
+                        "Command1"})
+    EXPECT_TRUE(w->findChild<QWidget*>(n)) << n;
+  EXPECT_EQ(calendario->selectedDate(), QDate(2026, 6, 15));
+  EXPECT_EQ(w->findChild<QScrollBar*>("HPScroll")->value(), agenda::seriale_giorno(QDate(2026, 6, 15)));
+  EXPECT_EQ(pulsante("XPButton207")->toolTip(), "Data odierna");
+  EXPECT_EQ(w->findChild<QLineEdit*>("text1")->placeholderText(), "Testo da ricercare");
+  EXPECT_TRUE(msg.mostrati.empty());
+}
+
+TEST_F(FinestraAgenda, NotesFollowTheirDayAndLoadingWritesNothing) {
+  scrivi("Dentista");
+  EXPECT_EQ(nota(QDate(2026, 6, 15)), "Dentista");
+  calendario->setSelectedDate(QDate(2026, 6, 16));  // the old day was stored before
+  EXPECT_EQ(editor->toPlainText(), "");
+  EXPECT_EQ(nota(QDate(2026, 6, 16)), "");
+  scrivi("Banca");
+  EXPECT_EQ(nota(QDate(2026, 6, 16)), "Banca");
+  EXPECT_EQ(nota(QDate(2026, 6, 15)), "Dentista");
+
+  // Showing days, with or without a note, writes nothing: a write would fail.
+  vmx::guasto_simulato("VmxPut", "gg", vmx::DISCO);
+  calendario->setSelectedDate(QDate(2026, 6, 15));
+  EXPECT_EQ(editor->toPlainText(), "Dentista");
+  w->findChild<QScrollBar*>("HPScroll")->setValue(agenda::seriale_giorno(QDate(2026, 7, 1)));
+  EXPECT_EQ(calendario->selectedDate(), QDate(2026, 7, 1));
+  EXPECT_TRUE(msg.mostrati.empty());
+  vmx::nessun_guasto();
+
+  // Emptied, the note stays empty.
+  calendario->setSelectedDate(QDate(2026, 6, 15));
+  scrivi("");
+  calendario->setSelectedDate(QDate(2026, 6, 16));
+  calendario->setSelectedDate(QDate(2026, 6, 15));
+  EXPECT_EQ(editor->toPlainText(), "");
+
+  // Closing stores the note.
+  scrivi("Ultima");
+  w->close();
+  EXPECT_EQ(nota(QDate(2026, 6, 15)), "Ultima");
+}
+
+TEST_F(FinestraAgenda, SearchMovesToTheHitAndSaysWhenThereIsNone) {
+  scrivi("niente");
+  calendario->setSelectedDate(QDate(2026, 6, 20));
+  scrivi("Chiamare Rossi");
+  pulsante("XPButton207")->click();
+  EXPECT_EQ(calendario->selectedDate(), QDate(2026, 6, 15));
+  auto* testo = w->findChild<QLineEdit*>("text1");
+  testo->setText("ROSSI");
+  pulsante("XPButton2012")->click();
+  EXPECT_EQ(calendario->selectedDate(), QDate(2026, 6, 20));
+  EXPECT_EQ(editor->textCursor().selectedText(), "Rossi");
+  EXPECT_EQ(w->giorno_corrente(), agenda::seriale_giorno(QDate(2026, 6, 20)));
+  pulsante("XPButton2012")->click();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "Fine ricerca");
+  EXPECT_EQ(msg.mostrati[0].stile, 64);
+  EXPECT_EQ(msg.mostrati[0].titolo, "Agenda");
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_EQ(calendario->selectedDate(), QDate(2026, 6, 20));
+  EXPECT_EQ(nota(QDate(2026, 6, 20)), "Chiamare Rossi");
+}
+
+TEST_F(FinestraAgenda, CancelledFontDialogChangesNothing) {
+  scrivi("Grassetto");
+  editor->selectAll();
+  EditorNote::dialogo_carattere() = [](QWidget*, QTextCharFormat&) { return false; };
+  const QString prima = editor->rtf();
+  pulsante("XPButton203")->click();
+  EXPECT_EQ(editor->rtf(), prima);
+  EditorNote::dialogo_carattere() = [](QWidget*, QTextCharFormat& f) {
+    f.setFontWeight(QFont::Bold);
+    return true;
+  };
+  pulsante("XPButton203")->click();
+  EXPECT_NE(editor->rtf(), prima);
+  EXPECT_TRUE(editor->rtf().contains("\\b"));
+  EditorNote::dialogo_carattere() = nullptr;
+}
+
+}  // namespace
+}  // namespace tarvo::test
