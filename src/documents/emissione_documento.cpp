@@ -200,10 +200,16 @@ Spostamento lascia_descrizione(ModelloDocumento& m, int i, const QString& testo,
 
 Spostamento lascia_quantita(ModelloDocumento& m, int i, double quantita, double precedente) {
   const int r = riga_documento(m, i);
+  const double prima = m.righe_quantita[r];
   m.righe_quantita[r] = quantita;
   Spostamento s;
   const bool rapida = m.codice_accettato == 1 && m.riga_codice_accettato == i && m.parte.proponi_sconti == 1;
-  calcola_riga(m, r);
+  if (!calcola_riga(m, r)) {
+    // An amount out of range: the row keeps the quantity it had.
+    m.righe_quantita[r] = prima;
+    s.rifiutata = s.ridisegna = true;
+    return s;
+  }
   if (!rapida) return s;
   m.codice_accettato = 0;
   m.riga_codice_accettato = 0;
@@ -244,11 +250,15 @@ int16_t valore_sconto(const QString& testo) {
 Spostamento lascia_sconto(ModelloDocumento& m, int i, int n, const QString& testo) {
   const int r = riga_documento(m, i);
   const int16_t v = valore_sconto(testo);
-  if (n == 1) m.righe_sconto1[r] = v;
-  if (n == 2) m.righe_sconto2[r] = v;
-  if (n == 3) m.righe_sconto3[r] = v;
-  calcola_riga(m, r);
+  int16_t* sconto = n == 1 ? &m.righe_sconto1[r] : n == 2 ? &m.righe_sconto2[r] : &m.righe_sconto3[r];
+  const int16_t prima = *sconto;
+  *sconto = v;
   Spostamento s;
+  if (!calcola_riga(m, r)) {
+    *sconto = prima;
+    s.rifiutata = s.ridisegna = true;
+    return s;
+  }
   if (n == 3 && m.righe_importo[r] == 0 && m.righe_sconto1[r] == 0 && m.righe_sconto2[r] == 0 &&
       m.righe_sconto3[r] == 0) {
     s.campo = CampoGriglia::Importo;

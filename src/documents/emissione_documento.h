@@ -83,6 +83,7 @@ struct Spostamento {
   CampoGriglia campo = CampoGriglia::Tabulazione;
   int riga = 0;
   bool ridisegna = false;  // the grid scrolled: show it again from m.scorrimento
+  bool rifiutata = false;  // the row's amount was refused: the row kept its former value
 };
 
 // The document row shown on grid row `i` (1..15).
@@ -102,7 +103,8 @@ Spostamento lascia_descrizione(ModelloDocumento& m, int i, const QString& testo,
                                int continua);
 
 // The quantity of grid row i left with `quantita` (`precedente` the value on
-// entry): stored and the row recomputed. Right after an article was accepted
+// entry): stored and the row recomputed (an amount out of range refuses the
+// quantity, which the row then keeps as it was). Right after an article was accepted
 // on that grid row, with the party's discounts proposed, the focus jumps: to
 // the price when it is 0, else (a first quantity) to the next code to fill,
 // past an additional-description row, scrolling the grid by one or two rows
@@ -114,7 +116,7 @@ Spostamento lascia_quantita(ModelloDocumento& m, int i, double quantita, double 
 int16_t valore_sconto(const QString& testo);
 
 // Discount `n` (1..3) of grid row i left with `testo`: stored and the row
-// recomputed. After the third, a row whose amount and three discounts are 0
+// recomputed (an amount out of range keeps the former discount). After the third, a row whose amount and three discounts are 0
 // sends the focus to its amount field.
 Spostamento lascia_sconto(ModelloDocumento& m, int i, int n, const QString& testo);
 

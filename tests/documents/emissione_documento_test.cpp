@@ -247,6 +247,28 @@ TEST_F(EmissioneDocumento, FastEntryJumpsAfterTheFirstQuantity) {
   }
 }
 
+TEST_F(EmissioneDocumento, AnAmountOutOfRangeKeepsTheRowAsItWas) {
+  ModelloDocumento m = modello(TIPO_DDT);
+  m.righe_codice[1] = "A1";
+  m.righe_codiva[1] = "22";
+  m.righe_prezzo[1] = 999999999;
+  ASSERT_FALSE(lascia_quantita(m, 1, 2, 0).rifiutata);
+  EXPECT_DOUBLE_EQ(m.righe_importo[1], 1999999998);
+  Spostamento s = lascia_quantita(m, 1, 999999, 2);
+  EXPECT_TRUE(s.rifiutata);
+  EXPECT_TRUE(s.ridisegna);
+  EXPECT_EQ(m.righe_quantita[1], 2);
+  EXPECT_DOUBLE_EQ(m.righe_importo[1], 1999999998);
+  EXPECT_DOUBLE_EQ(m.totale_merce, 1999999998);
+  m.righe_quantita[1] = 99;
+  ASSERT_TRUE(calcola_riga(m, 1));
+  s = lascia_sconto(m, 1, 1, "+99");
+  EXPECT_TRUE(s.rifiutata);
+  EXPECT_EQ(m.righe_sconto1[1], 0);
+  EXPECT_DOUBLE_EQ(m.righe_importo[1], 98999999901);
+  EXPECT_EQ(msg.mostrati.size(), 2u);
+}
+
 TEST_F(EmissioneDocumento, DiscountsAndTheAmountField) {
   const std::pair<const char*, int> letti[] = {{"+10", 10}, {"-05", -5}, {"+00", 0}, {"", 0}, {"-", 0}, {"+", 0}};
   for (const auto& [testo, valore] : letti) EXPECT_EQ(valore_sconto(QLatin1String(testo)), valore) << testo;

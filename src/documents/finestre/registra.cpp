@@ -6,6 +6,7 @@
 #include "documents/finestre/predoc.h"
 #include "documents/finestre/riep.h"
 #include "documents/finestre/riepdoc.h"
+#include "documents/finestre/emdoc.h"
 #include "shell/registro_finestre.h"
 
 namespace tarvo {
@@ -18,6 +19,8 @@ void registra_finestre_documents() {
   registra_finestra("RIEP", [] { return new RIEP; });
   registra_finestra("ANNDOC", [] { return new ANNDOC; }, false);
   registra_finestra("DOCSOSP", [] { return new DOCSOSP; });
+  registra_finestra("EMDOC", [] { return new EMDOC; });
+  registra_finestra("EMDOC3", [] { return new EMDOC3; }, false);
 }
 
 }  // namespace tarvo

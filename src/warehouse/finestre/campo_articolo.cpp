@@ -66,6 +66,21 @@ void CampoArticolo::apri_lista(const QString& nome) {
   Q_EMIT lista_chiusa();
 }
 
+void CampoArticolo::imposta_senza_invio(bool attivo) {
+  if (!attivo) {
+    delete fine_lettura_;
+    fine_lettura_ = nullptr;
+    return;
+  }
+  if (fine_lettura_) return;
+  fine_lettura_ = new QTimer(this);
+  fine_lettura_->setSingleShot(true);
+  fine_lettura_->setInterval(100);
+  connect(fine_lettura_, &QTimer::timeout, this, [this] {
+    if (hasFocus() && !text().isEmpty()) focusNextChild();
+  });
+}
+
 void CampoArticolo::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
   if (tasti_ == TastiArticolo::Nessuno) return;
@@ -104,6 +119,7 @@ void CampoArticolo::keyPressEvent(QKeyEvent* e) {
       break;
   }
   QLineEdit::keyPressEvent(e);
+  if (fine_lettura_ && !e->text().isEmpty() && e->text().at(0).isPrint()) fine_lettura_->start();
 }
 
 }  // namespace tarvo

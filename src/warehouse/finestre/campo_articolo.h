@@ -18,6 +18,7 @@
 #include <functional>
 
 class QLabel;
+class QTimer;
 
 namespace tarvo {
 
@@ -31,6 +32,10 @@ class CampoArticolo : public QLineEdit {
   // Opens the list called nome ("ricercam", "ricercam2", "ricercam7") as F5,
   // F6 or F7 do.
   void apri_lista(const QString& nome);
+  // For a bar-code reader that sends no Enter after a code: a pause of
+  // 100 ms after the last character typed ends the code, and the focus goes
+  // on as Enter or Tab would take it.
+  void imposta_senza_invio(bool attivo);
 
  Q_SIGNALS:
   void lista_chiusa();
@@ -43,6 +48,7 @@ class CampoArticolo : public QLineEdit {
 
  private:
   TastiArticolo tasti_;
+  QTimer* fine_lettura_ = nullptr;
 };
 
 // The look-up of a window's code field when it is left: an empty field does

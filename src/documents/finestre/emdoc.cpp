@@ -1,0 +1,1098 @@
+#include "documents/finestre/emdoc.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "accounts/campo_conto.h"
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/comuni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/base/misure.h"
+#include "core/record/apertura.h"
+#include "core/record/magazzino.h"
+#include "core/record/parametri.h"
+#include "documents/emissione_documento.h"
+#include "documents/registrazione_documento.h"
+#include "documents/riga_articolo.h"
+#include "duedates/finestre/campi.h"
+#include "printing/antep.h"
+#include "shell/apertura_finestre.h"
+#include "shell/centratura.h"
+#include "shell/fuoco.h"
+#include "shell/riga_aiuto.h"
+#include "shell_logic/servizi_shell.h"
+#include "warehouse/finestre/campo_articolo.h"
+#include "warehouse/finestre/campo_numero.h"
+
+namespace tarvo {
+
+using namespace documenti;
+
+namespace {
+
+constexpr int LARGHEZZA_EMDOC = 11730;  // twips
+constexpr int SCHERMO_BASSO = 9500;     // twips: a lower screen puts the window at the left edge
+
+// Sets an option or a check box from the program and runs its click handler,
+// as the user's click would.
+void spunta_da_codice(QAbstractButton* b, bool valore) {
+  b->setChecked(valore);
+  Q_EMIT b->clicked(valore);
+}
+
+QString importo_testo(double v) { return QLocale(QLocale::Italian).toString(v, 'f', 2); }
+
+QString nome_indice(const char* nome, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(i); }
+
+// A field whose text is digits only, at most `cifre`.
+CampoTesto* campo_cifre(QWidget* parent, const QString& nome, int cifre) {
+  auto* c = new CampoTesto(parent);
+  c->setObjectName(nome);
+  c->setMaxLength(cifre);
+  c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(cifre)), c));
+  return c;
+}
+
+QString testo_ora(const QLineEdit* e) {
+  const QString t = e->displayText();
+  for (QChar c : t)
+    if (c.isDigit()) return t;
+  return {};
+}
+
+}  // namespace
+
+const DescrittoreDocumento& descrittore_emissione() {
+  static const DescrittoreDocumento d{"EMDOC", "Emissione documenti"};
+  return d;
+}
+
+EMDOC::EMDOC(const DescrittoreDocumento& d, QWidget* parent) : QWidget(parent), d_(d) {
+  setObjectName(QLatin1String(d.nome));
+  setWindowTitle(QString::fromUtf8(d.titolo));
+  setAttribute(Qt::WA_DeleteOnClose);
+  crea_pagine();
+  crea_pulsanti();
+  prepara_documento();
+  installa_tasti_finestra(this, false);
+  adjustSize();
+  resize(std::max(width(), twip_a_pixel(LARGHEZZA_EMDOC)), height());
+  centra_finestra(this, 8);
+  if (const QScreen* s = QGuiApplication::primaryScreen();
+      s && pixel_a_twip(s->geometry().height()) < SCHERMO_BASSO)
+    move(1, y());
+}
+
+// ---------------------------------------------------------------- building
+
+void EMDOC::crea_pagine() {
+  auto* v = new QVBoxLayout(this);
+  TabPro1_ = new QTabWidget(this);
+  TabPro1_->setObjectName("TabPro1");
+  v->addWidget(TabPro1_);
+  auto* Picture1 = new QWidget;
+  Picture1->setObjectName("Picture1");
+  auto* articoli = new QWidget;
+  articoli->setObjectName("Articoli");
+  auto* Picture2 = new QWidget;
+  Picture2->setObjectName("Picture2");
+  TabPro1_->addTab(Picture1, QStringLiteral("Documento"));
+  TabPro1_->addTab(articoli, QStringLiteral("Articoli"));
+  TabPro1_->addTab(Picture2, QStringLiteral("Dati spedizione"));
+  crea_testata(Picture1);
+  crea_griglia(articoli);
+  crea_spedizione(Picture2);
+  connect(TabPro1_, &QTabWidget::currentChanged, this, &EMDOC::pagina_attivata);
+}
+
+void EMDOC::crea_testata(QWidget* pagina) {
+  auto* g = new QGridLayout(pagina);
+  auto* tipi = new QGridLayout;
+  auto* gruppo = new QButtonGroup(this);
+  int k = 0;
+  for (const TipoEmissione& t : tipi_emissione()) {
+    auto* o = new QRadioButton(QString::fromUtf8(t.didascalia), pagina);
+    o->setObjectName(nome_indice("Option1", t.opzione));
+    gruppo->addButton(o);
+    const int opzione = t.opzione;
+    connect(o, &QRadioButton::clicked, this, [this, opzione] { scegli_tipo(opzione); });
+    Option1_[t.opzione] = o;
+    tipi->addWidget(o, k % 5, k / 5);
+    ++k;
+  }
+  Label46_ = etichetta_nominata(pagina, "Label46", QStringLiteral(" Corrisp./Ric.fisc."));
+  tipi->addWidget(Label46_, 4, 2);
+  g->addLayout(tipi, 0, 0, 1, 6);
+
+  Label6_ = etichetta_nominata(pagina, "Label6", QStringLiteral("Numero:"));
+  g->addWidget(Label6_, 1, 0);
+  text1_ = campo_cifre(pagina, QStringLiteral("text1"), 5);
+  text1_->installEventFilter(this);
+  connect(text1_, &CampoTesto::lasciato, this, &EMDOC::lascia_numero);
+  g->addWidget(text1_, 1, 1);
+  Label7_ = etichetta_nominata(pagina, "Label7", QStringLiteral("Data:"));
+  g->addWidget(Label7_, 1, 2);
+  Text2_ = new CampoData(pagina);
+  Text2_->setObjectName("Text2");
+  connect(Text2_, &CampoData::lasciato, this, &EMDOC::lascia_data);
+  g->addWidget(Text2_, 1, 3);
+
+  Label3_ = etichetta_nominata(pagina, "Label3", QStringLiteral("Cliente"));
+  g->addWidget(Label3_, 2, 0);
+  text7_ = new CampoConto(varianti::clienti(), {}, pagina);
+  text7_->setObjectName("text7");
+  text7_->setMinimumWidth(twip_a_pixel(3735));
+  text7_->installEventFilter(this);
+  connect(text7_, &CampoConto::ricerca_richiesta, this, &EMDOC::lascia_parte);
+  g->addWidget(text7_, 2, 1, 1, 3);
+  auto* bottoni_parte = new QHBoxLayout;
+  Command5_ = new QPushButton(QStringLiteral("&Mostra scheda"), pagina);
+  Command5_->setObjectName("Command5");
+  Command6_ = new QPushButton(QStringLiteral("&Varia dati"), pagina);
+  Command6_->setObjectName("Command6");
+  Command7_ = new QPushButton(QStringLiteral("N&uovo fornitore"), pagina);
+  Command7_->setObjectName("Command7");
+  for (QPushButton* b : {Command5_, Command6_, Command7_}) bottoni_parte->addWidget(b);
+  g->addLayout(bottoni_parte, 2, 4, 1, 2);
+  connect(Command5_, &QPushButton::clicked, this, &EMDOC::mostra_scheda);
+  connect(Command6_, &QPushButton::clicked, this, &EMDOC::varia_dati);
+  connect(Command7_, &QPushButton::clicked, this, &EMDOC::nuova_parte);
+
+  auto etichetta = [pagina](const char* nome) {
+    auto* l = new QLabel(pagina);
+    l->setObjectName(QLatin1String(nome));
+    l->setMinimumWidth(twip_a_pixel(3735));
+    return l;
+  };
+  Label34_ = etichetta("Label34");
+  Label35_ = etichetta("Label35");
+  Label36_ = etichetta("Label36");
+  g->addWidget(Label34_, 3, 1, 1, 3);
+  g->addWidget(Label35_, 4, 1, 1, 3);
+  g->addWidget(Label36_, 5, 1, 1, 3);
+
+  g->addWidget(etichetta_nominata(pagina, "Label29", QStringLiteral("Destinazione")), 6, 0);
+  Spin1_ = new QSpinBox(pagina);
+  Spin1_->setObjectName("Spin1");
+  Spin1_->setRange(0, 30);
+  Spin1_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  connect(Spin1_, &QSpinBox::valueChanged, this, &EMDOC::cambia_destinazione);
+  LabelSPIN_ = new QLabel(pagina);
+  LabelSPIN_->setObjectName("LabelSPIN");
+  LabelSPIN_->setMinimumWidth(twip_a_pixel(375));
+  auto* spin = new QHBoxLayout;
+  spin->addWidget(Spin1_);
+  spin->addWidget(LabelSPIN_);
+  g->addLayout(spin, 6, 1);
+  Label30_ = etichetta("Label30");
+  Label31_ = etichetta("Label31");
+  Label32_ = etichetta("Label32");
+  g->addWidget(Label30_, 7, 1, 1, 3);
+  g->addWidget(Label31_, 8, 1, 1, 3);
+  g->addWidget(Label32_, 9, 1, 1, 3);
+
+  // The credit note's reference to its invoice.
+  Image5_ = new QLabel(QStringLiteral("Rif. fattura"), pagina);
+  Image5_->setObjectName("Image5");
+  g->addWidget(Image5_, 10, 0);
+  Label4_ = etichetta_nominata(pagina, "Label4", QStringLiteral("Numero:"));
+  g->addWidget(Label4_, 10, 1);
+  text8_ = campo_cifre(pagina, QStringLiteral("text8"), 5);
+  text8_->installEventFilter(this);
+  g->addWidget(text8_, 10, 2);
+  Label5_ = etichetta_nominata(pagina, "Label5", QStringLiteral("Data:"));
+  g->addWidget(Label5_, 10, 3);
+  Text9_ = new CampoData(pagina);
+  Text9_->setObjectName("Text9");
+  connect(Text9_, &CampoData::lasciato, this, &EMDOC::lascia_riferimento);
+  g->addWidget(Text9_, 10, 4);
+
+  Label1_ = etichetta_nominata(pagina, "Label1", QStringLiteral("N. copie"));
+  g->addWidget(Label1_, 11, 0);
+  Combo2_ = new QComboBox(pagina);
+  Combo2_->setObjectName("Combo2");
+  for (int i = 1; i <= 9; ++i) Combo2_->addItem(QString::number(i));
+  g->addWidget(Combo2_, 11, 1);
+  g->setColumnStretch(5, 1);
+  g->setRowStretch(12, 1);
+}
+
+void EMDOC::crea_griglia(QWidget* pagina) {
+  auto* v = new QVBoxLayout(pagina);
+  auto* ricerca = new QHBoxLayout;
+  for (auto [nome, testo] : {std::pair{"Option13", " Articolo"}, {"Option14", " Barre"}, {"Option15", " Fornitore"}}) {
+    auto* o = new QRadioButton(QLatin1String(testo), pagina);
+    o->setObjectName(QLatin1String(nome));
+    o->setEnabled(false);
+    o->setChecked(QLatin1String(nome) == QLatin1String("Option13"));
+    ricerca->addWidget(o);
+  }
+  ricerca->addStretch();
+  auto pulsante_figura = [this, pagina, ricerca](const char* nome, const char* testo, const char* suggerimento) {
+    auto* b = new QPushButton(QString::fromUtf8(testo), pagina);
+    b->setObjectName(QLatin1String(nome));
+    b->setToolTip(QString::fromUtf8(suggerimento));
+    b->setFocusPolicy(Qt::NoFocus);
+    ricerca->addWidget(b);
+    return b;
+  };
+  if (d_.ordina)
+    connect(pulsante_figura("CSCmdBtn1", "Ordina", "Ordina per codice"), &QPushButton::clicked, this, &EMDOC::ordina);
+  connect(pulsante_figura("CSCmdBtn2", "Iva", "Sostituzione codici iva articoli"), &QPushButton::clicked, this,
+          &EMDOC::sostituisci_iva);
+  if (d_.nuovo_articolo)
+    connect(pulsante_figura("CSCmdBtn3", "Articolo", "Nuovo articolo"), &QPushButton::clicked, this,
+            &EMDOC::nuovo_articolo);
+  v->addLayout(ricerca);
+
+  auto* corpo = new QHBoxLayout;
+  auto* g = new QGridLayout;
+  g->setHorizontalSpacing(2);
+  g->setVerticalSpacing(1);
+  const char* const colonne[] = {"", "Codice", "Descrizione", "Quantità", "Prezzo", "Sconto/Magg.", "", "", "Importo"};
+  for (int c = 0; c < 9; ++c)
+    if (*colonne[c]) g->addWidget(new QLabel(QString::fromUtf8(colonne[c]), pagina), 0, c, 1, c == 5 ? 3 : 1);
+  const double massimo_prezzo = 999999999;
+  int decimali = static_cast<int>(param_lettura.decimali_prezzo);
+  for (int i = 1; i <= RIGHE_VISIBILI; ++i) {
+    prog_[i] = new QLabel(QString::number(i), pagina);
+    prog_[i]->setObjectName(nome_indice("prog", i));
+    prog_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    prog_[i]->setMinimumWidth(twip_a_pixel(400));
+    g->addWidget(prog_[i], i, 0);
+    codice_[i] = new CampoArticolo(TastiArticolo::F5F6F7, pagina);
+    codice_[i]->setObjectName(nome_indice("codice", i));
+    codice_[i]->setFixedWidth(twip_a_pixel(1500));
+    codice_[i]->installEventFilter(this);
+    connect(codice_[i], &CampoArticolo::controllo_richiesto, this, [this, i] { lascia_codice(i); });
+    connect(codice_[i], &CampoArticolo::lista_chiusa, this, [this, i] { lascia_codice(i); });
+    g->addWidget(codice_[i], i, 1);
+    auto* des = new CampoTesto(pagina);
+    des->setObjectName(nome_indice("des", i));
+    des->setMaxLength(30);
+    des->setMinimumWidth(twip_a_pixel(3400));
+    des->installEventFilter(this);
+    connect(des, &CampoTesto::lasciato, this, [this, i] { lascia_descrizione(i); });
+    des_[i] = des;
+    g->addWidget(des, i, 2);
+    quantita_[i] = new CampoNumero(2, 0, 999999, pagina);
+    quantita_[i]->setObjectName(nome_indice("quantita", i));
+    quantita_[i]->installEventFilter(this);
+    connect(quantita_[i], &CampoNumero::lasciato, this, [this, i] { lascia_quantita(i); });
+    g->addWidget(quantita_[i], i, 3);
+    prezzo_[i] = new CampoNumero(decimali > 0 ? decimali : 2, 0, massimo_prezzo, pagina);
+    prezzo_[i]->setObjectName(nome_indice("prezzo", i));
+    connect(prezzo_[i], &CampoNumero::lasciato, this, [this, i] { lascia_prezzo(i); });
+    g->addWidget(prezzo_[i], i, 4);
+    for (int n = 0; n < 3; ++n) {
+      auto* s = new CampoTesto(pagina);
+      s->setObjectName(nome_indice(n == 0 ? "sconto1" : n == 1 ? "sconto2" : "sconto3", i));
+      s->setMaxLength(3);
+      s->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+-]?[0-9]{0,2}")), s));
+      s->setFixedWidth(twip_a_pixel(500));
+      connect(s, &CampoTesto::lasciato, this, [this, i, n] { lascia_sconto(i, n + 1); });
+      sconto_[n][i] = s;
+      g->addWidget(s, i, 5 + n);
+    }
+    importo_[i] = new CampoNumero(2, LIMITI_RIGA_DOCUMENTO.minimo, LIMITI_RIGA_DOCUMENTO.massimo, pagina);
+    importo_[i]->setObjectName(nome_indice("importo", i));
+    importo_[i]->setFocusPolicy(Qt::ClickFocus);  // not reached by the tab key
+    importo_[i]->installEventFilter(this);
+    connect(importo_[i], &CampoNumero::lasciato, this, [this, i] { lascia_importo(i); });
+    g->addWidget(importo_[i], i, 8);
+  }
+  corpo->addLayout(g);
+  Scroll1_ = new QScrollBar(Qt::Vertical, pagina);
+  Scroll1_->setObjectName("Scroll1");
+  Scroll1_->setRange(1, SCORRIMENTO_MASSIMO);
+  Scroll1_->setPageStep(RIGHE_VISIBILI);
+  connect(Scroll1_, &QScrollBar::valueChanged, this, [this](int valore) {
+    m_.scorrimento = valore;
+    visual();
+  });
+  corpo->addWidget(Scroll1_);
+  v->addLayout(corpo);
+
+  auto* piede = new QGridLayout;
+  piede->addWidget(etichetta_nominata(pagina, "Label15", QStringLiteral("Esist.:")), 0, 0);
+  Label17_ = etichetta_nominata(pagina, "Label17", QString());
+  Label17_->setMinimumWidth(twip_a_pixel(1300));
+  piede->addWidget(Label17_, 0, 1);
+  piede->addWidget(etichetta_nominata(pagina, "Label16", QStringLiteral("Disp.:")), 1, 0);
+  Label18_ = etichetta_nominata(pagina, "Label18", QString());
+  Label18_->setMinimumWidth(twip_a_pixel(1300));
+  piede->addWidget(Label18_, 1, 1);
+  Label38_ = etichetta_nominata(pagina, "Label38", QStringLiteral("Sc. cassa"));
+  piede->addWidget(Label38_, 0, 2);
+  Combo1_ = new QComboBox(pagina);
+  Combo1_->setObjectName("Combo1");
+  for (int i = 0; i <= 20; ++i) Combo1_->addItem(QString::number(i));
+  connect(Combo1_, &QComboBox::activated, this, [this] {
+    cambia_sconto_cassa(m_, Combo1_->currentText());
+    mostra_totali();
+  });
+  piede->addWidget(Combo1_, 0, 3);
+  Check1_ = new QCheckBox(QStringLiteral("Documento con ritenuta d'acconto"), pagina);
+  Check1_->setObjectName("Check1");
+  connect(Check1_, &QCheckBox::clicked, this, [this](bool spunta) {
+    const bool tenuta = spunta_ritenuta(m_, spunta);
+    if (Check1_->isChecked() != tenuta) {
+      const QSignalBlocker b(Check1_);
+      Check1_->setChecked(tenuta);
+    }
+    Label900_->setVisible(tenuta);
+    Label901_->setVisible(tenuta);
+    mostra_totali();
+  });
+  piede->addWidget(Check1_, 1, 2, 1, 2);
+  piede->addWidget(etichetta_nominata(pagina, "Label9", QStringLiteral("Totale merce:")), 0, 4);
+  Label10_ = etichetta_nominata(pagina, "Label10", QString());
+  piede->addWidget(Label10_, 0, 5);
+  Label900_ = etichetta_nominata(pagina, "Label900", QStringLiteral("Importo rit.acconto:"));
+  piede->addWidget(Label900_, 1, 4);
+  Label901_ = etichetta_nominata(pagina, "Label901", QString());
+  piede->addWidget(Label901_, 1, 5);
+  piede->addWidget(etichetta_nominata(pagina, "Label11", QStringLiteral("Totale fattura:")), 2, 4);
+  Label12_ = etichetta_nominata(pagina, "Label12", QString());
+  piede->addWidget(Label12_, 2, 5);
+  for (QLabel* l : {Label10_, Label12_, Label901_}) {
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(twip_a_pixel(1800));
+  }
+  piede->setColumnStretch(6, 1);
+  v->addLayout(piede);
+  // Combo1 ends the tab order of the grid.
+  setTabOrder(sconto_[2][RIGHE_VISIBILI], Combo1_);
+}
+
+void EMDOC::crea_spedizione(QWidget* pagina) {
+  auto* g = new QGridLayout(pagina);
+  auto opzione = [pagina](const char* nome, const char* testo) {
+    auto* o = new QRadioButton(QLatin1String(testo), pagina);
+    o->setObjectName(QLatin1String(nome));
+    return o;
+  };
+  auto* mezzo = new QButtonGroup(this);
+  auto* riga_mezzo = new QHBoxLayout;
+  Option18_ = opzione("Option18", "Mittente");
+  Option19_ = opzione("Option19", "Vettore");
+  Option20_ = opzione("Option20", "Destinatario");
+  for (QRadioButton* o : {Option18_, Option19_, Option20_}) {
+    mezzo->addButton(o);
+    riga_mezzo->addWidget(o);
+    connect(o, &QRadioButton::clicked, this, &EMDOC::scegli_mezzo);
+  }
+  g->addWidget(etichetta_nominata(pagina, "Label19", QStringLiteral("Trasporto a mezzo")), 0, 0);
+  g->addLayout(riga_mezzo, 0, 1, 1, 3);
+  auto* porto = new QButtonGroup(this);
+  auto* riga_porto = new QHBoxLayout;
+  Option16_ = opzione("Option16", "Porto franco");
+  Option17_ = opzione("Option17", "Porto assegnato");
+  for (QRadioButton* o : {Option16_, Option17_}) {
+    porto->addButton(o);
+    riga_porto->addWidget(o);
+  }
+  g->addWidget(etichetta_nominata(pagina, "Label20", QStringLiteral("Porto")), 1, 0);
+  g->addLayout(riga_porto, 1, 1, 1, 3);
+  int riga = 2;
+  auto testo = [&](const char* nome, const char* etichetta, const char* nome_etichetta, int lunghezza) {
+    QLabel* l = etichetta_nominata(pagina, nome_etichetta, QString::fromUtf8(etichetta));
+    g->addWidget(l, riga, 0);
+    QLineEdit* e = campo_descrizione(pagina, nome, lunghezza);
+    g->addWidget(e, riga, 1, 1, 3);
+    ++riga;
+    return std::pair{l, e};
+  };
+  std::tie(Label22_, Vettorenome_) = testo("Vettorenome", "Nominativo vettore", "Label22", 30);
+  std::tie(Label23_, vettorevia_) = testo("vettorevia", "Indirizzo vettore", "Label23", 30);
+  aspetto_ = testo("aspetto", "Aspetto esteriore", "Label24", 20).second;
+  g->addWidget(etichetta_nominata(pagina, "Label25", QStringLiteral("N.colli")), riga, 0);
+  colli_ = new CampoNumero(0, 0, 32767, pagina);
+  colli_->setObjectName("colli");
+  g->addWidget(colli_, riga++, 1);
+  g->addWidget(etichetta_nominata(pagina, "Label26", QStringLiteral("Peso netto")), riga, 0);
+  pesonetto_ = new CampoNumero(1, 0, 9999, pagina);
+  pesonetto_->setObjectName("pesonetto");
+  g->addWidget(pesonetto_, riga, 1);
+  g->addWidget(etichetta_nominata(pagina, "Label27", QStringLiteral("Peso lordo")), riga, 2);
+  pesolordo_ = new CampoNumero(1, 0, 9999, pagina);
+  pesolordo_->setObjectName("pesolordo");
+  g->addWidget(pesolordo_, riga++, 3);
+  text10_ = testo("text10", "Causale trasporto", "Label28", 20).second;
+  g->addWidget(etichetta_nominata(pagina, "Label33", QStringLiteral("Data trasporto")), riga, 0);
+  datatrasporto_ = new CampoData(pagina, false);
+  datatrasporto_->setObjectName("datatrasporto");
+  connect(datatrasporto_, &CampoData::entrato, this, &EMDOC::entra_data_trasporto);
+  connect(datatrasporto_, &CampoData::lasciato, this, &EMDOC::lascia_data_trasporto);
+  g->addWidget(datatrasporto_, riga, 1);
+  g->addWidget(etichetta_nominata(pagina, "Label37", QStringLiteral("Ora")), riga, 2);
+  oratrasporto_ = new QLineEdit(pagina);
+  oratrasporto_->setObjectName("oratrasporto");
+  oratrasporto_->setMaxLength(5);
+  oratrasporto_->installEventFilter(this);
+  g->addWidget(oratrasporto_, riga++, 3);
+  g->addWidget(etichetta_nominata(pagina, "Label39", QStringLiteral("Riga di note")), riga, 0);
+  auto* note = new CampoTesto(pagina);
+  note->setObjectName("Riganote");
+  note->setMaxLength(50);
+  g->addWidget(note, riga++, 1, 1, 3);
+  Riganote_ = note;
+  connect(note, &CampoTesto::lasciato, this, [this] {
+    if (isVisible() && Command1_) rimetti_focus(Command1_);
+  });
+  g->setRowStretch(riga, 1);
+  g->setColumnStretch(4, 1);
+}
+
+void EMDOC::crea_pulsanti() {
+  auto* v = static_cast<QVBoxLayout*>(layout());
+  std::vector<QPushButton*> b;
+  if (d_.nuovo_documento)
+    b = riga_pulsanti(this, v,
+                      {{"Command1", "&Registra"}, {"Command2", "&Stampa"}, {"Command8", "An&teprima"},
+                       {"Command3", "&Nuovo docum."}, {"Command4", "&Annulla"}});
+  else
+    b = riga_pulsanti(this, v,
+                      {{"Command1", "&Registra"}, {"Command2", "&Stampa"}, {"Command8", "An&teprima"},
+                       {"Command3", "&Annulla"}});
+  Command1_ = b[0];
+  Command2_ = b[1];
+  Command8_ = b[2];
+  connect(Command1_, &QPushButton::clicked, this, &EMDOC::registra);
+  connect(Command2_, &QPushButton::clicked, this, &EMDOC::stampa);
+  connect(Command8_, &QPushButton::clicked, this, &EMDOC::anteprima);
+  if (d_.nuovo_documento) {
+    Command3_ = b[3];
+    Command4_ = b[4];
+    connect(Command3_, &QPushButton::clicked, this, &EMDOC::nuovo_documento);
+    connect(Command4_, &QPushButton::clicked, this, &QWidget::close);
+  } else {
+    Command3_ = b[3];
+    connect(Command3_, &QPushButton::clicked, this, &QWidget::close);
+  }
+}
+
+// The window as it opens: an empty document of type "Fattura accomp.".
+void EMDOC::prepara_documento() {
+  if (param_lettura.decimali_prezzo == 0) param_lettura.decimali_prezzo = 2;
+  for (int i = 1; i <= RIGHE_VISIBILI; ++i) {
+    prezzo_[i]->imposta_decimali(static_cast<int>(param_lettura.decimali_prezzo));
+    codice_[i]->imposta_senza_invio(param_lettura.lettore_barre_senza_invio == 1);
+  }
+  m_ = ModelloDocumento{};
+  carica_slot_iva(m_);
+  m_.aliquota_ritenuta = param_lettura.aliquota_ritenuta;
+  azzera_pc_lettura(m_);
+  imposta_pagine(false, false);
+  TabPro1_->setCurrentIndex(0);
+  Command2_->setEnabled(false);
+  Combo2_->setCurrentIndex(0);
+  Combo2_->hide();
+  Label1_->hide();
+  Combo1_->setCurrentIndex(0);
+  Label900_->hide();
+  Label901_->hide();
+  spunta_da_codice(Option19_, true);
+  Option16_->setChecked(true);
+  spunta_da_codice(Option1_[9], true);
+  Text2_->imposta(data_oggi);
+  leggi_offerta_vendita();
+  visual();
+  mostra_totali();
+  Option1_[9]->setFocus();
+}
+
+// ---------------------------------------------------------------- events
+
+bool EMDOC::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusIn) {
+    const auto r = static_cast<QFocusEvent*>(e)->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+      if (o == text1_) entra_numero();
+      if (o == text7_) entra_parte();
+      if (o == oratrasporto_) entra_ora();
+      for (int i = 1; i <= RIGHE_VISIBILI; ++i) {
+        if (o == codice_[i]) entra_codice(i);
+        if (o == des_[i]) entra_descrizione(i);
+        if (o == quantita_[i]) entra_quantita(i);
+        if (o == importo_[i]) entra_importo(i);
+      }
+    }
+  } else if (e->type() == QEvent::FocusOut) {
+    if (o == oratrasporto_) lascia_ora();
+  } else if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (o == text8_ && !k->text().isEmpty() && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Tab &&
+        k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && !k->text().at(0).isDigit()) {
+      messaggi().beep();
+      return true;
+    }
+    if (k->key() == Qt::Key_F8)
+      for (int i = 1; i <= RIGHE_VISIBILI; ++i)
+        if (o == des_[i]) {
+          f8_descrizione(i);
+          return true;
+        }
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+void EMDOC::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::ActivationChange) return;
+  if (isActiveWindow())
+    attiva();
+  else
+    azzera_riga_aiuto();
+}
+
+// Coming back to the window: the party read again, destination 1.
+void EMDOC::attiva() {
+  const QString nome = text7_->text();
+  if (!nome.isEmpty()) {
+    rileggi_parte(m_, nome);
+    mostra_parte();
+  } else {
+    m_.testata.destinazione = 1;
+  }
+  const QSignalBlocker b(Spin1_);
+  Spin1_->setValue(1);
+  LabelSPIN_->setText(QStringLiteral("1"));
+}
+
+// ---------------------------------------------------------------- header
+
+const TipoEmissione* EMDOC::tipo_scelto() const {
+  for (const TipoEmissione& t : tipi_emissione())
+    if (Option1_[t.opzione]->isChecked()) return &t;
+  return tipo_da_opzione(9);
+}
+
+void EMDOC::scegli_tipo(int opzione) {
+  const TipoEmissione* t = tipo_da_opzione(opzione);
+  if (!t) return;
+  const PresentazioneTipo p = presentazione_tipo(t->tipo);
+  Label3_->setText(p.etichetta_parte);
+  Command7_->setText(p.nuova_parte);
+  text10_->setText(p.causale);
+  text7_->imposta_variante(t->fornitore ? varianti::fornitori() : varianti::clienti());
+  text1_->setEnabled(true);
+  Label6_->setEnabled(true);
+  Check1_->setVisible(p.ritenuta);
+  if (!p.ritenuta && Check1_->isChecked()) spunta_da_codice(Check1_, false);
+  for (QWidget* w : std::initializer_list<QWidget*>{Image5_, text8_, Text9_, Label4_, Label5_})
+    w->setVisible(p.riferimento);
+}
+
+void EMDOC::imposta_pagine(bool articoli, bool spedizione) {
+  TabPro1_->setTabEnabled(1, articoli);
+  TabPro1_->setTabEnabled(2, spedizione);
+}
+
+void EMDOC::entra_numero() {
+  Command2_->setEnabled(false);
+  Combo2_->hide();
+  Label1_->hide();
+  if (numero_rifiutato_ == 1) text1_->clear();
+  for (QWidget* w : std::initializer_list<QWidget*>{Label6_, Label7_, Label3_, text1_, Text2_, text7_, Command5_,
+                                                    Command6_, Command7_})
+    w->setEnabled(true);
+  const TipoEmissione* t = tipo_scelto();
+  const PresentazioneTipo p = presentazione_tipo(t->tipo);
+  Combo1_->setEnabled(p.sconto_cassa);
+  Label38_->setEnabled(p.sconto_cassa);
+  for (const TipoEmissione& x : tipi_emissione()) Option1_[x.opzione]->setEnabled(&x == t);
+  Label46_->setEnabled(t->tipo == TIPO_SCARICO_INTERNO);
+  imposta_pagine(true, p.spedizione);
+  if (numero_rifiutato_ == 0) {
+    m_.tipo = t->tipo;
+    text1_->setText(QString::number(numero_proposto(t->tipo)));
+  }
+  azzera_pc_lettura(m_);
+}
+
+void EMDOC::lascia_numero() {
+  if (!text1_->isEnabled() || !isVisible()) return;
+  if (!documenti::lascia_numero(m_.tipo, text1_->text().toDouble(), numero_rifiutato_)) {
+    rimetti_focus(text1_);
+    return;
+  }
+  m_.testata.numero = text1_->text().toInt();
+  Label6_->setEnabled(false);
+  text1_->setEnabled(false);
+}
+
+void EMDOC::lascia_data() {
+  if (Text2_->non_digitata()) Text2_->imposta(data_oggi);
+}
+
+void EMDOC::entra_parte() {
+  for (QLabel* l : {Label34_, Label35_, Label36_, Label30_, Label31_, Label32_}) l->clear();
+  for (int k = 1; k <= 30; ++k) {
+    m_.testata.dest_nome[k].clear();
+    m_.testata.dest_indirizzo[k].clear();
+    m_.testata.dest_citta[k].clear();
+  }
+  const QSignalBlocker b(Spin1_);
+  Spin1_->setValue(0);
+  m_.testata.destinazione = 0;
+  LabelSPIN_->clear();
+}
+
+void EMDOC::mostra_parte() {
+  const RecPianoConti& p = m_.parte;
+  Label34_->setText(p.ragione_sociale2);
+  Label35_->setText(p.indirizzo);
+  Label36_->setText(p.cap + QLatin1Char(' ') + p.citta);
+  const QSignalBlocker b(Spin1_);
+  Spin1_->setValue(m_.testata.destinazione);
+  cambia_destinazione(m_.testata.destinazione);
+}
+
+void EMDOC::lascia_parte() {
+  const QString nome = text7_->text();
+  if (nome.isEmpty() || !isVisible()) return;
+  if (!accetta_parte(m_, nome)) {
+    rimetti_focus(text7_);
+    return;
+  }
+  mostra_parte();
+  if (param_lettura.apri_scheda_partner == 1) mostra_scheda();
+  if (param_lettura.apri_variazione_partner == 1) {
+    testo_appoggio = nome;
+    apri_finestra_per_nome(tipo_scelto()->fornitore ? QStringLiteral("VARFORN") : QStringLiteral("VARCLI"), false);
+    rileggi_parte(m_, nome);
+    mostra_parte();
+  }
+}
+
+void EMDOC::lascia_riferimento() {
+  if (Text9_->non_digitata()) Text9_->clear();
+}
+
+void EMDOC::cambia_destinazione(int n) {
+  n = std::clamp(n, 0, 30);
+  m_.testata.destinazione = static_cast<int16_t>(n);
+  Label30_->setText(n > 0 ? m_.testata.dest_nome[n] : QString());
+  Label31_->setText(n > 0 ? m_.testata.dest_indirizzo[n] : QString());
+  Label32_->setText(n > 0 ? m_.testata.dest_citta[n] : QString());
+  LabelSPIN_->setText(n > 0 ? QString::number(n) : QString());
+}
+
+// ---------------------------------------------------------------- grid
+
+void EMDOC::visual() {
+  {
+    const QSignalBlocker b(Scroll1_);
+    Scroll1_->setValue(std::clamp(m_.scorrimento, 1, SCORRIMENTO_MASSIMO));
+  }
+  const auto righe = documenti::visual(m_, m_.scorrimento);
+  for (int i = 1; i <= RIGHE_VISIBILI; ++i) {
+    const RigaGriglia& r = righe[i - 1];
+    prog_[i]->setText(QString::number(r.prog));
+    codice_[i]->setText(r.codice);
+    des_[i]->setText(r.descrizione);
+    const bool vuota = r.codice.isEmpty() && r.quantita == 0 && r.prezzo == 0 && r.importo == 0;
+    for (auto [campo, valore] : {std::pair{quantita_[i], r.quantita}, {prezzo_[i], r.prezzo}, {importo_[i], r.importo}})
+      if (vuota)
+        campo->clear();
+      else
+        campo->imposta_valore(valore);
+    sconto_[0][i]->setText(r.sconto1);
+    sconto_[1][i]->setText(r.sconto2);
+    sconto_[2][i]->setText(r.sconto3);
+  }
+}
+
+QWidget* EMDOC::campo_griglia(int campo, int i) const {
+  i = std::clamp(i, 1, RIGHE_VISIBILI);
+  switch (static_cast<CampoGriglia>(campo)) {
+    case CampoGriglia::Codice: return codice_[i];
+    case CampoGriglia::Descrizione: return des_[i];
+    case CampoGriglia::Prezzo: return prezzo_[i];
+    case CampoGriglia::Importo: return importo_[i];
+    case CampoGriglia::Tabulazione: break;
+  }
+  return nullptr;
+}
+
+void EMDOC::applica_spostamento(const Spostamento& s, int riga) {
+  if (s.ridisegna) visual();
+  else if (riga >= 1) {
+    // The row just changed shows its amount.
+    const int r = riga_documento(m_, riga);
+    importo_[riga]->imposta_valore(m_.righe_importo[r]);
+  }
+  if (QWidget* w = campo_griglia(static_cast<int>(s.campo), s.riga)) rimetti_focus(w);
+}
+
+void EMDOC::entra_codice(int i) {
+  documenti::entra_codice(m_, codice_[i]->text());
+  Label17_->clear();
+  Label18_->clear();
+}
+
+void EMDOC::lascia_codice(int i) {
+  if (!isVisible()) return;
+  const EsitoCodice e =
+      esci_codice(m_, i, codice_[i]->text(), RicercaArticolo::Codice, Text2_->testo(), fx_lettura);
+  visual();
+  codice_[i]->setText(e.codice);
+  if (e.giacenze) {
+    for (auto [l, v] : {std::pair{Label17_, e.esistenza}, {Label18_, e.disponibilita}}) {
+      l->setText(importo_testo(v));
+      l->setStyleSheet(v > 0 ? QString() : QStringLiteral("color: rgb(255, 0, 0)"));
+    }
+  }
+  mostra_totali();
+  const int riga = std::clamp(e.riga_fuoco > 0 ? e.riga_fuoco : i, 1, RIGHE_VISIBILI);
+  switch (e.fuoco) {
+    case Fuoco::Resta: break;
+    case Fuoco::Codice: rimetti_focus(codice_[riga]); break;
+    case Fuoco::Descrizione: rimetti_focus(des_[riga]); break;
+    case Fuoco::Quantita: rimetti_focus(quantita_[riga]); break;
+  }
+}
+
+void EMDOC::entra_descrizione(int i) {
+  continua_descrizione_ = 0;
+  descrizione_precedente_ = des_[i]->text();
+  if (QLabel* l = etichetta_pannello(QStringLiteral("Label1"))) l->setText(QStringLiteral("F8 prosegue descrizione"));
+}
+
+void EMDOC::f8_descrizione(int i) {
+  const Spostamento s = documenti::f8_descrizione(m_, i, des_[i]->text(), continua_descrizione_);
+  if (s.ridisegna)
+    visual();
+  else if (s.campo == CampoGriglia::Descrizione)
+    codice_[s.riga]->setText(QStringLiteral("**"));
+  if (s.campo == CampoGriglia::Descrizione && s.riga != i) des_[s.riga]->setFocus();
+}
+
+void EMDOC::lascia_descrizione(int i) {
+  if (!isVisible()) return;
+  azzera_riga_aiuto();
+  const Spostamento s =
+      documenti::lascia_descrizione(m_, i, des_[i]->text(), descrizione_precedente_, continua_descrizione_);
+  if (s.ridisegna) descrizione_precedente_.clear();
+  applica_spostamento(s, -1);
+}
+
+void EMDOC::entra_quantita(int i) { quantita_precedente_ = quantita_[i]->valore(); }
+
+void EMDOC::lascia_quantita(int i) {
+  if (!isVisible()) return;
+  const Spostamento s = documenti::lascia_quantita(m_, i, quantita_[i]->valore(), quantita_precedente_);
+  if (s.ridisegna) {
+    descrizione_precedente_.clear();
+    quantita_precedente_ = 0;
+  }
+  applica_spostamento(s, i);
+  mostra_totali();
+}
+
+void EMDOC::lascia_prezzo(int i) {
+  if (!isVisible()) return;
+  const int r = riga_documento(m_, i);
+  RigaDocumento v = riga(m_, r);
+  v.prezzo = prezzo_[i]->valore();
+  if (!imposta_riga(m_, r, v)) prezzo_[i]->imposta_valore(m_.righe_prezzo[r]);
+  importo_[i]->imposta_valore(m_.righe_importo[r]);
+  mostra_totali();
+}
+
+void EMDOC::lascia_sconto(int i, int n) {
+  if (!isVisible()) return;
+  const Spostamento s = documenti::lascia_sconto(m_, i, n, sconto_[n - 1][i]->text());
+  applica_spostamento(s, i);
+  mostra_totali();
+}
+
+void EMDOC::entra_importo(int i) { documenti::entra_importo(m_, i); }
+
+void EMDOC::lascia_importo(int i) {
+  if (!isVisible()) return;
+  const int r = riga_documento(m_, i);
+  RigaDocumento v = riga(m_, r);
+  v.importo = importo_[i]->valore();
+  imposta_riga(m_, r, v);
+  mostra_totali();
+}
+
+void EMDOC::mostra_totali() {
+  Label10_->setText(importo_testo(m_.totale_merce));
+  Label12_->setText(importo_testo(m_.totale_documento));
+  Label901_->setText(importo_testo(m_.importo_ritenuta.a_double()));
+}
+
+// ---------------------------------------------------------------- transport
+
+void EMDOC::scegli_mezzo() {
+  const bool vettore = Option19_->isChecked();
+  for (QWidget* w : std::initializer_list<QWidget*>{Label22_, Label23_, Vettorenome_, vettorevia_})
+    w->setEnabled(vettore);
+}
+
+void EMDOC::entra_data_trasporto() {
+  // A date typed before is kept; an empty field proposes today.
+  if (datatrasporto_->non_digitata()) datatrasporto_->imposta(data_oggi);
+}
+
+void EMDOC::lascia_data_trasporto() {
+  if (!isVisible()) return;
+  QString t = datatrasporto_->testo();
+  if (!controlla_data_trasporto(t)) {
+    datatrasporto_->riprendi_fuoco();
+    return;
+  }
+  if (t.isEmpty()) datatrasporto_->clear();
+}
+
+void EMDOC::entra_ora() {
+  if (oratrasporto_->inputMask().isEmpty()) oratrasporto_->setInputMask(QStringLiteral("00.00;_"));
+}
+
+void EMDOC::lascia_ora() {
+  if (testo_ora(oratrasporto_).isEmpty()) {
+    oratrasporto_->setInputMask(QString());
+    oratrasporto_->clear();
+  }
+}
+
+void EMDOC::pagina_attivata(int pagina) {
+  if (pagina == 1 && codice_[1]->text().isEmpty()) rimetti_focus(codice_[1]);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void EMDOC::raccogli_testata() {
+  TestataDocumento& t = m_.testata;
+  m_.tipo = tipo_scelto()->tipo;
+  t.numero = text1_->text().toInt();
+  t.data = Text2_->non_digitata() ? QString() : Text2_->testo();
+  t.parte = text7_->text();
+  t.numero_riferimento = text8_->text().toInt();
+  t.data_riferimento = Text9_->non_digitata() ? QString() : Text9_->testo();
+  t.destinazione = static_cast<int16_t>(Spin1_->value());
+  t.porto = Option17_->isChecked() ? 2 : 1;
+  t.trasporto_mezzo = Option18_->isChecked() ? 1 : Option20_->isChecked() ? 3 : 2;
+  t.vettore_nome = Vettorenome_->text();
+  t.vettore_indirizzo = vettorevia_->text();
+  t.aspetto = aspetto_->text();
+  t.colli = colli_->valore();
+  t.peso_netto = pesonetto_->valore();
+  t.peso_lordo = pesolordo_->valore();
+  t.causale_trasporto = text10_->text();
+  t.data_trasporto = datatrasporto_->non_digitata() ? QString() : datatrasporto_->testo();
+  t.ora_trasporto = testo_ora(oratrasporto_);
+  t.riga_note = Riganote_->text();
+}
+
+void EMDOC::registra() {
+  raccogli_testata();
+  const EsitoRegistrazione e = registra_documento(m_);
+  if (!e.registrato) {
+    switch (e.fuoco) {
+      case CampoDocumento::Data: rimetti_focus(Text2_); break;
+      case CampoDocumento::DataRiferimento: rimetti_focus(Text9_); break;
+      case CampoDocumento::Numero: rimetti_focus(text1_); break;
+      case CampoDocumento::Parte: rimetti_focus(text7_); break;
+      case CampoDocumento::NumeroRiferimento: rimetti_focus(text8_); break;
+      case CampoDocumento::Nessuno: break;
+    }
+    if (e.fuoco != CampoDocumento::Nessuno) TabPro1_->setCurrentIndex(0);
+    return;
+  }
+  chiave_doc_registrato_ = e.chiave;
+  trasporto_registrato_ = e.trasporto;
+  tipo_registrato_ = m_.tipo;
+  // The model was emptied by the registration: the window follows.
+  for (QLineEdit* c : std::initializer_list<QLineEdit*>{text1_, text7_, text8_, Text9_, Riganote_}) c->clear();
+  for (QLabel* l : {Label30_, Label31_, Label32_, Label34_, Label35_, Label36_, LabelSPIN_, Label17_, Label18_})
+    l->clear();
+  {
+    const QSignalBlocker b(Spin1_);
+    Spin1_->setValue(0);
+  }
+  colli_->imposta_valore(0);
+  pesonetto_->imposta_valore(0);
+  pesolordo_->imposta_valore(0);
+  Combo1_->setCurrentIndex(0);
+  visual();
+  mostra_totali();
+  TabPro1_->setCurrentIndex(0);
+  text1_->setEnabled(true);
+  Label6_->setEnabled(true);
+  Command2_->setEnabled(true);
+  Combo2_->show();
+  Label1_->show();
+  Command2_->setFocus();
+}
+
+void EMDOC::stampa() {
+  const int copie = std::max(1, Combo2_->currentText().toInt());
+  const RichiestaStampa r = richiesta_stampa(chiave_doc_registrato_, tipo_registrato_, trasporto_registrato_);
+  for (int k = 0; k < copie; ++k) ANTEP::stampamodulo(r);
+  Command2_->setEnabled(false);
+  Label1_->hide();
+  Combo2_->hide();
+  if (tipo_registrato_ == TIPO_FATTURA || tipo_registrato_ == TIPO_NOTA_CREDITO) {
+    tipo_doc_immagine = 2;
+    chiedi_immagine_documento();
+  }
+  text1_->setFocus();
+}
+
+void EMDOC::anteprima() {
+  if (text1_->text().toInt() == 0) return;
+  raccogli_testata();
+  ANTEP::stampamodulo(richiesta_anteprima(m_));
+}
+
+void EMDOC::nuovo_documento() {
+  azzeratutto(m_);
+  for (QLineEdit* c : std::initializer_list<QLineEdit*>{text1_, text7_, text8_, Text9_, Riganote_, Vettorenome_,
+                                                        vettorevia_, aspetto_, datatrasporto_, oratrasporto_})
+    c->clear();
+  oratrasporto_->setInputMask(QString());
+  for (QLabel* l : {Label30_, Label31_, Label32_, Label34_, Label35_, Label36_, LabelSPIN_, Label17_, Label18_})
+    l->clear();
+  {
+    const QSignalBlocker b(Spin1_);
+    Spin1_->setValue(0);
+  }
+  colli_->imposta_valore(0);
+  pesonetto_->imposta_valore(0);
+  pesolordo_->imposta_valore(0);
+  Combo1_->setCurrentIndex(0);
+  visual();
+  mostra_totali();
+  spunta_da_codice(Option18_, true);
+  TabPro1_->setCurrentIndex(0);
+  imposta_pagine(false, false);
+  for (QWidget* w : std::initializer_list<QWidget*>{Label7_, Label3_, Text2_, text7_, Command5_, Command6_, Command7_})
+    w->setEnabled(false);
+  for (const TipoEmissione& t : tipi_emissione()) Option1_[t.opzione]->setEnabled(true);
+  Label46_->setEnabled(true);
+  TabPro1_->setFocus();
+  Label6_->setEnabled(true);
+  text1_->setEnabled(true);
+}
+
+namespace {
+
+// The account named in the party field, read by name.
+QString tipo_conto_nome(const QString& nome) {
+  RecPianoConti p;
+  cerca_conto_per_nome(nome, p);
+  return p.tipo_conto;
+}
+
+}  // namespace
+
+void EMDOC::mostra_scheda() {
+  const QString nome = text7_->text();
+  if (nome.isEmpty()) return;
+  testo_appoggio = nome;
+  const QString tipo = tipo_conto_nome(nome);
+  if (tipo == QLatin1String("c")) apri_finestra_per_nome(QStringLiteral("VISCLI"), false);
+  if (tipo == QLatin1String("f")) apri_finestra_per_nome(QStringLiteral("visforn"), false);
+}
+
+void EMDOC::varia_dati() {
+  const QString nome = text7_->text();
+  if (nome.isEmpty()) return;
+  const QString tipo = tipo_conto_nome(nome);
+  if (tipo == QLatin1String("c")) apri_finestra_per_nome(QStringLiteral("VARCLI"), false);
+  if (tipo == QLatin1String("f")) apri_finestra_per_nome(QStringLiteral("VARFORN"), false);
+  rimetti_focus(text7_);
+}
+
+void EMDOC::nuova_parte() {
+  apri_finestra_per_nome(presentazione_tipo(tipo_scelto()->tipo).finestra_nuova_parte, false);
+}
+
+void EMDOC::ordina() {
+  ordinacodice(m_);
+  visual();
+}
+
+void EMDOC::sostituisci_iva() {
+  chiave_appoggio.clear();
+  apri_finestra_per_nome(QStringLiteral("EMDOC3"), true);
+  if (chiave_appoggio.isEmpty()) return;
+  if (mostra_messaggio(QStringLiteral("Sostituire il codice Iva?"), 292, QString()) != RISPOSTA_SI) return;
+  sostituisci_codice_iva(m_, chiave_appoggio);
+  mostra_totali();
+}
+
+void EMDOC::nuovo_articolo() {
+  apri_finestra_per_nome(QStringLiteral("REGMAG"), false);
+  const QString nome = text7_->text();
+  RecPianoConti p;
+  if (!nome.isEmpty() && cerca_conto_per_nome(nome, p, &chiave_appoggio) == vmx::OK)
+    m_.parte = p;
+  else
+    azzera_pc_lettura(m_);
+}
+
+// ---------------------------------------------------------------- EMDOC3
+
+EMDOC3::EMDOC3(QWidget* parent) : QDialog(parent) {
+  setObjectName("EMDOC3");
+  setWindowTitle(QStringLiteral("Inserimento manuale codice Iva"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* v = new QVBoxLayout(this);
+  QLabel* Label1 = etichetta_nominata(
+      this, "Label1",
+      QStringLiteral("ATTENZIONE: i codici iva degli articoli inseriti nel documento saranno sostituiti con quello di "
+                     "seguito selezionato. Se vengono aggiunti nuovi articoli questa operazione deve essere "
+                     "ripetuta."));
+  Label1->setWordWrap(true);
+  Label1->setMinimumWidth(twip_a_pixel(5000));
+  v->addWidget(Label1);
+  auto* riga = new QHBoxLayout;
+  riga->addWidget(etichetta_nominata(this, "Label8", QStringLiteral("Codice Iva")));
+  Combo1_ = new QComboBox(this);
+  Combo1_->setObjectName("Combo1");
+  Combo1_->addItems(codici_iva_detraibili());
+  Combo1_->setCurrentIndex(-1);
+  riga->addWidget(Combo1_);
+  riga->addStretch();
+  v->addLayout(riga);
+  const auto b = riga_pulsanti(this, v, {{"command2", "OK"}, {"Command1", "&Annulla"}});
+  connect(b[0], &QPushButton::clicked, this, &EMDOC3::conferma);
+  connect(b[1], &QPushButton::clicked, this, &EMDOC3::annulla);
+  chiave_appoggio.clear();
+  adjustSize();
+  centra_finestra(this, 2);
+}
+
+void EMDOC3::conferma() {
+  chiave_appoggio = Combo1_->currentIndex() >= 0 ? Combo1_->currentText() : QString();
+  accept();
+}
+
+void EMDOC3::annulla() {
+  chiave_appoggio.clear();
+  reject();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "accounts/finestre/campo_conto.h"
+#include "ambiente_documenti.h"
+#include "core/base/globali.h"
+#include "core/record/moduli.h"
+#include "documents/finestre/emdoc.h"
+#include "documents/finestre/registra.h"
+#include "duedates/finestre/campi.h"
+#include "shell/apertura_finestre.h"
+#include "shell/registro_finestre.h"
+#include "shell_logic/comandi_shell.h"
+#include "support/stampante.h"
+#include "support/tastiera.h"
+#include "warehouse/finestre/campo_articolo.h"
+#include "warehouse/finestre/campo_numero.h"
+
+namespace tarvo::test {
+namespace {
+
+using namespace documenti;
+
+class FinestraEmdoc : public ArchiviDocumenti {
+ protected:
+  void SetUp() override {
+    ArchiviDocumenti::SetUp();
+    conto("00110", "Rosticceria Centrale", "c", "00003", "00006", "30 gg. rd");
+    param_lettura.aliquota_ritenuta = 20;
+    imposta_apertura_per_nome([this](const QString& nome, bool) {
+      aperte << nome;
+      if (nome == QLatin1String("EMDOC3")) chiave_appoggio = scelta_iva;
+      return true;
+    });
+    w = std::make_unique<EMDOC>();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+  }
+  void TearDown() override {
+    w.reset();
+    imposta_apertura_per_nome(nullptr);
+    param_lettura = RecParametri{};
+    ArchiviDocumenti::TearDown();
+  }
+  template <class T = QWidget> T* c(const QString& nome) const {
+    T* x = w->findChild<T*>(nome);
+    EXPECT_NE(x, nullptr) << nome.toStdString();
+    return x;
+  }
+  // A document typed as the user would: type, number, party, rows.
+  void scrivi_documento(int opzione, const char* parte) {
+    c<QRadioButton>(QStringLiteral("Option1(%1)").arg(opzione))->click();
+    w->entra_numero();
+    w->lascia_numero();
+    ASSERT_EQ(w->numero_rifiutato(), 0);
+    c<QLineEdit>("text7")->setText(QLatin1String(parte));
+    w->lascia_parte();
+    c<QLineEdit>("codice(1)")->setText("A1");
+    w->lascia_codice(1);
+    c<CampoNumero>("quantita(1)")->imposta_valore(2);
+    w->lascia_quantita(1);
+    c<CampoNumero>("prezzo(1)")->imposta_valore(50);
+    w->lascia_prezzo(1);
+  }
+
+  std::unique_ptr<EMDOC> w;
+  QStringList aperte;
+  QString scelta_iva;
+};
+
+TEST_F(FinestraEmdoc, OpensFromItsMenuWithItsNamedControls) {
+  const AzioneMenu* a = trova_azione_menu("q1");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(QLatin1String(a->finestra), "EMDOC");
+  registra_finestre_documents();
+  EXPECT_TRUE(finestra_registrata("EMDOC"));
+  EXPECT_TRUE(finestra_registrata("EMDOC3"));
+
+  EXPECT_EQ(w->objectName(), "EMDOC");
+  EXPECT_EQ(w->windowTitle(), "Emissione documenti");
+  QStringList nomi = {"TabPro1", "text1", "Text2", "text7", "Label3", "Label6", "Label7", "Label46", "Label34",
+                      "Label35", "Label36", "Label30", "Label31", "Label32", "Spin1", "LabelSPIN", "text8", "Text9",
+                      "Label4", "Label5", "Image5", "Combo2", "Label1", "Scroll1", "Label17", "Label18", "Combo1",
+                      "Label38", "Check1", "Label10", "Label12", "Label900", "Label901", "CSCmdBtn1", "CSCmdBtn2",
+                      "CSCmdBtn3", "Option13", "Option14", "Option15", "Option16", "Option17", "Option18",
+                      "Option19", "Option20", "Vettorenome", "vettorevia", "aspetto", "colli", "pesonetto",
+                      "pesolordo", "text10", "datatrasporto", "oratrasporto", "Riganote", "Command1", "Command2",
+                      "Command3", "Command4", "Command5", "Command6", "Command7", "Command8"};
+  for (int o : {1, 2, 4, 5, 9, 10, 11, 12, 13}) nomi << QStringLiteral("Option1(%1)").arg(o);
+  for (int i : {1, 15})
+    for (const char* n : {"prog", "codice", "des", "quantita", "prezzo", "sconto1", "sconto2", "sconto3", "importo"})
+      nomi << QStringLiteral("%1(%2)").arg(QLatin1String(n)).arg(i);
+  for (const QString& n : nomi) c(n);
+
+  // The window as it opens: an accompanying invoice, today, the other pages
+  // closed, nothing to print.
+  EXPECT_TRUE(c<QRadioButton>("Option1(9)")->isChecked());
+  EXPECT_FALSE(c("Check1")->isHidden());
+  EXPECT_FALSE(c("text8")->isVisible());
+  EXPECT_EQ(c<QLabel>("Label3")->text(), "Cliente");
+  EXPECT_EQ(c<QPushButton>("Command7")->text(), "N&uovo cliente");
+  EXPECT_EQ(c<QLineEdit>("text10")->text(), "Vendita");
+  EXPECT_EQ(c<CampoData>("Text2")->testo(), data_oggi);
+  EXPECT_FALSE(c<QTabWidget>("TabPro1")->isTabEnabled(1));
+  EXPECT_FALSE(c<QTabWidget>("TabPro1")->isTabEnabled(2));
+  EXPECT_FALSE(c("Command2")->isEnabled());
+  EXPECT_FALSE(c("Combo2")->isVisible());
+  EXPECT_EQ(c<QComboBox>("Combo1")->count(), 21);
+  EXPECT_EQ(c<QComboBox>("Combo2")->count(), 9);
+  EXPECT_TRUE(c<QRadioButton>("Option19")->isChecked());
+  EXPECT_TRUE(c<QRadioButton>("Option16")->isChecked());
+  EXPECT_EQ(c<QScrollBar>("Scroll1")->maximum(), 86);
+  EXPECT_EQ(c<CampoNumero>("prezzo(1)")->decimali(), 2);
+  EXPECT_EQ(param_lettura.decimali_prezzo, 2);  // written into the live parameters
+  EXPECT_EQ(c("importo(1)")->focusPolicy(), Qt::ClickFocus);
+  EXPECT_TRUE(msg.mostrati.empty());
+}
+
+TEST_F(FinestraEmdoc, TypeChoiceNumberAndParty) {
+  // The withholding ticked on the invoice goes when the type changes.
+  w->entra_numero();
+  c<QCheckBox>("Check1")->click();
+  EXPECT_TRUE(c<QCheckBox>("Check1")->isChecked());
+  EXPECT_FALSE(c("Label901")->isHidden());
+  c<QPushButton>("Command3")->click();
+  EXPECT_TRUE(c<QCheckBox>("Check1")->isChecked());
+  c<QRadioButton>("Option1(5)")->click();
+  EXPECT_FALSE(c<QCheckBox>("Check1")->isChecked());
+  EXPECT_TRUE(c("Check1")->isHidden());
+  EXPECT_TRUE(c("Label901")->isHidden());
+  EXPECT_FALSE(w->modello().ritenuta);
+  EXPECT_EQ(c<QLabel>("Label3")->text(), "Fornitore");
+  EXPECT_EQ(c<QPushButton>("Command7")->text(), "N&uovo fornitore");
+  EXPECT_EQ(c<QLineEdit>("text10")->text(), "Reso");
+  c<QRadioButton>("Option1(10)")->click();
+  EXPECT_TRUE(c("text8")->isVisible());
+  EXPECT_EQ(c<QLineEdit>("text10")->text(), "Vendita");
+
+  // Entering the number: the type locked, the pages open (no transport page
+  // for a credit note), the counter + 1 proposed.
+  imposta_contatore("fv1", 6);
+  documento("00000001", TIPO_FATTURA, 7);
+  w->entra_numero();
+  EXPECT_EQ(c<QLineEdit>("text1")->text(), "7");
+  EXPECT_FALSE(c("Option1(9)")->isEnabled());
+  EXPECT_TRUE(c("Option1(10)")->isEnabled());
+  EXPECT_TRUE(c<QTabWidget>("TabPro1")->isTabEnabled(1));
+  EXPECT_FALSE(c<QTabWidget>("TabPro1")->isTabEnabled(2));
+  // An invoice's number is refused for a credit note; entering again empties
+  // the field and proposes nothing.
+  const int beeps = msg.beeps;
+  w->lascia_numero();
+  EXPECT_EQ(w->numero_rifiutato(), 1);
+  EXPECT_EQ(msg.beeps, beeps + 1);
+  w->entra_numero();
+  EXPECT_TRUE(c<QLineEdit>("text1")->text().isEmpty());
+  c<QLineEdit>("text1")->setText("8");
+  w->lascia_numero();
+  EXPECT_EQ(w->numero_rifiutato(), 0);
+  EXPECT_FALSE(c("text1")->isEnabled());
+
+  // The party: a supplier is refused for a credit note, a customer shows its
+  // address and destination 1.
+  c<QLineEdit>("text7")->setText("FORNITORE SPA");
+  w->lascia_parte();
+  EXPECT_EQ(msg.beeps, beeps + 2);
+  RecPianoConti p = leggi_conto("00102");
+  p.indirizzo = "Via Po 1";
+  p.destinazione_nome[1] = "Deposito";
+  metti(han_pc, "00102", p);
+  c<QLineEdit>("text7")->setText("CLIENTE SRL");
+  w->lascia_parte();
+  EXPECT_EQ(msg.beeps, beeps + 2);
+  for (const auto& x : msg.mostrati) ADD_FAILURE() << x.testo.toStdString();
+  EXPECT_EQ(c<QLabel>("Label35")->text(), "Via Po 1");
+  EXPECT_EQ(c<QLabel>("Label30")->text(), "Deposito");
+  EXPECT_EQ(c<QSpinBox>("Spin1")->value(), 1);
+  EXPECT_EQ(c<QLabel>("LabelSPIN")->text(), "1");
+  c<QSpinBox>("Spin1")->setValue(0);
+  EXPECT_TRUE(c<QLabel>("Label30")->text().isEmpty());
+  EXPECT_TRUE(c<QLabel>("LabelSPIN")->text().isEmpty());
+  EXPECT_EQ(w->modello().testata.destinazione, 0);
+}
+
+TEST_F(FinestraEmdoc, NameCompletionProposesTheCustomer) {
+  param_lettura.completamento_descrizioni = 1;
+  auto* t = c<CampoConto>("text7");
+  entra(t);
+  digita(t, "ros");
+  EXPECT_EQ(t->text(), "Rosticceria Centrale");
+  EXPECT_EQ(t->selectionStart(), 3);
+  EXPECT_EQ(t->selectedText(), "ticceria Centrale");
+  digita(t, "x");
+  EXPECT_EQ(t->text(), "Rosx");  // the key replaced the proposed tail
+}
+
+TEST_F(FinestraEmdoc, RegisteredThenPrintedInTheCopiesChosen) {
+  // A character-grid layout for the accompanying invoice.
+  for (const Record* r : {static_cast<const Record*>(new RecModulo), static_cast<const Record*>(new RecSceltaModulo)}) {
+    const FormatoArchivio& f = r->formato();
+    const int archivio = dynamic_cast<const RecModulo*>(r) ? 23 : 24;
+    ASSERT_EQ(vmx::VmxCreate(nome_archivio(archivio), f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi),
+              vmx::OK);
+    delete r;
+  }
+  vmx::Handle h = 0;
+  apri(24, h);
+  RecSceltaModulo s;
+  s.modulo[size_t(campo_scelta_modulo("fa"))] = "tipo 1 - Prova";
+  metti(h, "1", s);
+  vmx::VmxClose(h);
+  apri(23, h);
+  RecModulo m;
+  m.colonne = 60;
+  m.righe_testa = 1;
+  m.righe_centrali = 2;
+  m.testo_testa[1] = "[011]";
+  m.riga_centrale = "[048]";
+  metti(h, "Prova", m);
+  vmx::VmxClose(h);
+
+  scrivi_documento(9, "CLIENTE SRL");
+  EXPECT_DOUBLE_EQ(w->modello().totale_documento, 122);
+  c<QPushButton>("Command1")->click();
+  ASSERT_EQ(tutti<RecDocumento>(12).size(), 1u) << (msg.mostrati.empty() ? "" : msg.mostrati[0].testo.toStdString());
+  EXPECT_TRUE(c("Command2")->isEnabled());
+  EXPECT_TRUE(c("Combo2")->isVisible());
+  EXPECT_TRUE(c<QLineEdit>("text1")->text().isEmpty());
+  EXPECT_TRUE(c<QLineEdit>("codice(1)")->text().isEmpty());
+
+  StampanteRegistrata stampante;
+  c<QComboBox>("Combo2")->setCurrentIndex(2);  // "3"
+  c<QPushButton>("Command2")->click();
+  EXPECT_EQ(stampante.registro.lavori_finiti, 3);
+  EXPECT_FALSE(c("Command2")->isEnabled());
+  EXPECT_FALSE(c("Combo2")->isVisible());
+  EXPECT_EQ(tipo_doc_immagine, 2);
+}
+
+TEST_F(FinestraEmdoc, VatCodeSubstitutionAsksFirst) {
+  scrivi_documento(9, "CLIENTE SRL");
+  scelta_iva = "10";
+  msg.rispondi(RISPOSTA_NO);
+  c<QPushButton>("CSCmdBtn2")->click();
+  EXPECT_EQ(aperte, QStringList{"EMDOC3"});
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "Sostituire il codice Iva?");
+  EXPECT_EQ(msg.mostrati[0].stile, 292);
+  EXPECT_EQ(w->modello().righe_codiva[1], "22");
+  EXPECT_EQ(c<QLabel>("Label12")->text(), "122,00");
+  msg.rispondi(RISPOSTA_SI);
+  c<QPushButton>("CSCmdBtn2")->click();
+  EXPECT_EQ(w->modello().righe_codiva[1], "10");
+  EXPECT_EQ(c<QLabel>("Label12")->text(), "110,00");
+  // Cancelled in the dialog: nothing asked.
+  scelta_iva.clear();
+  c<QPushButton>("CSCmdBtn2")->click();
+  EXPECT_EQ(msg.mostrati.size(), 2u);
+}
+
+TEST_F(FinestraEmdoc, NewDocumentDropsWhatWasTypedAndWritesNothing) {
+  scrivi_documento(4, "CLIENTE SRL");
+  const auto prima = istantanea();
+  c<QPushButton>("Command3")->click();
+  EXPECT_EQ(istantanea(), prima);
+  EXPECT_TRUE(w->modello().righe_codice[1].isEmpty());
+  EXPECT_TRUE(c<QLineEdit>("codice(1)")->text().isEmpty());
+  EXPECT_TRUE(c<QRadioButton>("Option1(4)")->isChecked());
+  for (int o : {1, 9, 13}) EXPECT_TRUE(c(QStringLiteral("Option1(%1)").arg(o))->isEnabled());
+  EXPECT_FALSE(c<QTabWidget>("TabPro1")->isTabEnabled(1));
+  EXPECT_FALSE(c("text7")->isEnabled());
+  EXPECT_FALSE(c("Command5")->isEnabled());
+  EXPECT_TRUE(c("text1")->isEnabled());
+  EXPECT_TRUE(c<QRadioButton>("Option18")->isChecked());
+  EXPECT_FALSE(c("Vettorenome")->isEnabled());  // the option's handler ran
+}
+
+TEST_F(FinestraEmdoc, GridHandlersMoveTheFocusAndTheTransportDateIsKept) {
+  w->activateWindow();
+  QApplication::processEvents();
+  scrivi_documento(4, "CLIENTE SRL");
+  auto* des = c<QLineEdit>("des(7)");
+  des->setFocus();
+  w->entra_descrizione(7);
+  des->setText("continua");
+  premi(des, Qt::Key_F8);
+  QApplication::processEvents();
+  EXPECT_EQ(c<QLineEdit>("codice(8)")->text(), "**");
+  EXPECT_EQ(w->modello().righe_codice[8], "**");
+  EXPECT_EQ(w->modello().righe_descrizione[7], "continua");
+
+  // The amount field of an empty row tells why nothing can be typed there.
+  w->entra_importo(10);
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(msg.mostrati.back().testo, "Non è stato inserito il codice");
+
+  // A typed transport date stays when the field is entered again.
+  auto* data = c<CampoData>("datatrasporto");
+  data->imposta("20/03/2012");
+  w->entra_data_trasporto();
+  EXPECT_EQ(data->testo(), "20/03/2012");
+  data->clear();
+  w->entra_data_trasporto();
+  EXPECT_EQ(data->testo(), data_oggi);
+  data->imposta("20/03/2011");
+  msg.mostrati.clear();
+  w->lascia_data_trasporto();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "La data inserita non è valida");
+}
+
+TEST_F(FinestraEmdoc, TheVatDialogOffersDeductibleCodesOnly) {
+  EMDOC3 d;
+  d.setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* combo = d.findChild<QComboBox*>("Combo1");
+  ASSERT_NE(combo, nullptr);
+  QStringList codici;
+  for (int i = 0; i < combo->count(); ++i) codici << combo->itemText(i);
+  EXPECT_EQ(codici, (QStringList{"10", "22", "ES"}));
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_FALSE(combo->isEditable());
+  for (const char* n : {"Label1", "Label8", "command2", "Command1"}) EXPECT_NE(d.findChild<QWidget*>(n), nullptr) << n;
+  EXPECT_EQ(d.windowTitle(), "Inserimento manuale codice Iva");
+  chiave_appoggio = "x";
+  d.conferma();
+  EXPECT_TRUE(chiave_appoggio.isEmpty());  // nothing chosen
+  combo->setCurrentIndex(1);
+  d.annulla();
+  EXPECT_TRUE(chiave_appoggio.isEmpty());
+  combo->setCurrentIndex(1);
+  d.conferma();
+  EXPECT_EQ(chiave_appoggio, "22");
+}
+
+}  // namespace
+}  // namespace tarvo::test
