@@ -1,7 +1,8 @@
 // The registration of an issued invoice of 100 rows on 25 VAT codes, a plain
 // program:
 //   bench_documenti [invoices per station, default 20]
-//     milliseconds per registration in this process; registrations per
+//     milliseconds per registration in this process, and per revision of
+//     the same invoice left unchanged; registrations per
 //     second with 1 and 4 station processes at once on one company; and the
 //     same records (the document, 100 movements, 100 articles, the journal
 //     lines, 25 VAT rows and the counters) written by plain SQLite
@@ -26,6 +27,7 @@
 #include "core/servizi/contatori.h"
 #include "documents/record_documento.h"
 #include "documents/registrazione_documento.h"
+#include "documents/revisione_documento.h"
 #include "platform/recman/vmx.h"
 
 using namespace tarvo;
@@ -228,9 +230,22 @@ int misura(const QString& programma, int per_stazione) {
       if (!registra_documento(m).registrato) ++fallite;
     }
     const double ms = double(t.nsecsElapsed()) / 1e6 / per_stazione;
+    // Each invoice revised unchanged: undone and posted again in place.
+    t.restart();
+    int revisioni_fallite = 0;
+    for (int i = 0; i < per_stazione; ++i) {
+      ModelloDocumento m = fattura(0);
+      DocumentoCaricato c;
+      if (carica_revisione(m, TIPO_FATTURA, i + 1, c) != EsitoCaricamento::Caricato ||
+          !registra_revisione(m, c).registrato)
+        ++revisioni_fallite;
+    }
+    const double ms_revisione = double(t.nsecsElapsed()) / 1e6 / per_stazione;
     vmx::chiudi_tutto();
     std::printf("fattura di %d righe su %d codici iva: %.1f ms per registrazione (%d fallite)\n", RIGHE_BENCH,
                 SLOT_MODELLO, ms, fallite);
+    std::printf("la stessa fattura revisionata senza modifiche: %.1f ms per revisione (%d fallite)\n", ms_revisione,
+                revisioni_fallite);
     std::printf("stessi record con SQLite semplice, una transazione per fattura: %.1f ms\n",
                 sqlite_semplice(cartella, per_stazione));
   }

@@ -87,7 +87,7 @@ bool controlla_righe(const ModelloDocumento& m, EsitoRegistrazione& e) {
   return true;
 }
 
-bool controlla_documento(ModelloDocumento& m, EsitoRegistrazione& e) {
+bool controlla_emissione(ModelloDocumento& m, EsitoRegistrazione& e) {
   const QString errore = QStringLiteral("Errore");
   TestataDocumento& t = m.testata;
   const bool scarico = m.tipo == TIPO_SCARICO_INTERNO;
@@ -381,6 +381,14 @@ QString testo_numero_campo(double v) {
 
 }  // namespace
 
+bool controlla_documento(ModelloDocumento& m, EsitoRegistrazione& e) { return controlla_emissione(m, e); }
+
+bool posta_documento(ModelloDocumento& m, const QString& conto, const QString& provincia) {
+  PassoDocumento x{m, conto, provincia, data_a_chiave(m.testata.data), numero_documento_testo(m.testata.numero)};
+  if (!posta_magazzino(x)) return false;
+  return !contabile(m.tipo) || posta_contabilita(x);
+}
+
 QString contatore_tipo(int tipo) {
   switch (tipo) {
     case TIPO_OFFERTA: return QStringLiteral("of");
@@ -420,7 +428,7 @@ Trasporto testi_trasporto(const ModelloDocumento& m) {
 
 EsitoRegistrazione registra_documento(ModelloDocumento& m) {
   EsitoRegistrazione e;
-  if (!controlla_documento(m, e)) return e;
+  if (!controlla_emissione(m, e)) return e;
   ArchiviDocumento archivi;
   if (!archivi.aperti()) return e;  // the open was reported
   BloccoContatore documenti(QStringLiteral("xx"));

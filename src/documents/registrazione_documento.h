@@ -34,6 +34,20 @@ QString contatore_tipo(int tipo);
 // credit note, the goods receipt and the internal unload.
 Trasporto testi_trasporto(const ModelloDocumento& m);
 
+// The checks of registra_documento, in its order and with its texts (the
+// number is not looked up in the archives): true when they all pass; a
+// refusal is told and its field left in e.fuoco. Writes nothing.
+bool controlla_documento(ModelloDocumento& m, EsitoRegistrazione& e);
+
+// The postings of the document of `m` inside the caller's open registration
+// (archives 14, 15 and 5 open, the journal lock held for invoices and credit
+// notes): the rows' stock movements or committed and ordered quantities, and
+// for invoices and credit notes the due dates, journal lines and VAT rows, as
+// registra_documento posts them. `conto` and `provincia` are the party's.
+// Sets the rows' movement keys and the journal number; false at the first
+// failure, reported where it happened.
+bool posta_documento(ModelloDocumento& m, const QString& conto, const QString& provincia);
+
 // Registers the document of `m`. Refuses, writing nothing, at the first
 // failing check (revenue sub-account of invoices and credit notes, party
 // name in the chart, dates, the row rules, number, party, credit-note

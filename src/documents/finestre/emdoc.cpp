@@ -30,6 +30,7 @@
 #include "core/record/parametri.h"
 #include "documents/emissione_documento.h"
 #include "documents/registrazione_documento.h"
+#include "documents/revisione_documento.h"
 #include "documents/riga_articolo.h"
 #include "duedates/finestre/campi.h"
 #include "printing/antep.h"
@@ -81,6 +82,11 @@ QString testo_ora(const QLineEdit* e) {
 
 const DescrittoreDocumento& descrittore_emissione() {
   static const DescrittoreDocumento d{"EMDOC", "Emissione documenti"};
+  return d;
+}
+
+const DescrittoreDocumento& descrittore_revisione() {
+  static const DescrittoreDocumento d{"REVDOC", "Revisione documenti", false, false, false, true};
   return d;
 }
 
@@ -621,6 +627,16 @@ void EMDOC::entra_numero() {
   for (const TipoEmissione& x : tipi_emissione()) Option1_[x.opzione]->setEnabled(&x == t);
   Label46_->setEnabled(t->tipo == TIPO_SCARICO_INTERNO);
   imposta_pagine(true, p.spedizione);
+  if (d_.revisione) {
+    m_.tipo = t->tipo;
+    caricato_ = DocumentoCaricato{};
+    azzera_pc_lettura(m_);
+    azzeratutto(m_, true);
+    const QString numero = text1_->text();
+    svuota_finestra();
+    text1_->setText(numero_rifiutato_ == 1 ? QString() : numero);
+    return;
+  }
   if (numero_rifiutato_ == 0) {
     m_.tipo = t->tipo;
     text1_->setText(QString::number(numero_proposto(t->tipo)));
@@ -628,8 +644,76 @@ void EMDOC::entra_numero() {
   azzera_pc_lettura(m_);
 }
 
+// The window's fields emptied as the model is (azzeratutto).
+void EMDOC::svuota_finestra() {
+  for (QLineEdit* c : std::initializer_list<QLineEdit*>{text1_, text7_, text8_, Text9_, Riganote_}) c->clear();
+  for (QLabel* l : {Label30_, Label31_, Label32_, Label34_, Label35_, Label36_, LabelSPIN_, Label17_, Label18_})
+    l->clear();
+  {
+    const QSignalBlocker b(Spin1_);
+    Spin1_->setValue(0);
+  }
+  colli_->imposta_valore(0);
+  pesonetto_->imposta_valore(0);
+  pesolordo_->imposta_valore(0);
+  if (!d_.revisione) Combo1_->setCurrentIndex(0);
+  visual();
+  mostra_totali();
+}
+
+// The revision: the stored document of the type with the typed number.
+void EMDOC::carica_documento() {
+  if (text1_->text().isEmpty()) return;
+  numero_rifiutato_ = 0;
+  const EsitoCaricamento e = carica_revisione(m_, tipo_scelto()->tipo, text1_->text().toDouble(), caricato_);
+  if (e != EsitoCaricamento::Caricato) {
+    numero_rifiutato_ = 1;
+    rimetti_focus(text1_);
+    return;
+  }
+  Label6_->setEnabled(false);
+  text1_->setEnabled(false);
+  Command3_->setEnabled(false);
+  mostra_documento();
+}
+
+// Every field from the model of a loaded document.
+void EMDOC::mostra_documento() {
+  const TestataDocumento& t = m_.testata;
+  Text2_->imposta(t.data);
+  text7_->setText(t.parte);
+  mostra_parte();
+  Combo1_->setCurrentIndex(std::clamp<int>(m_.sconto_cassa, 0, 20));
+  {
+    const QSignalBlocker b(Check1_);
+    Check1_->setChecked(m_.ritenuta);
+  }
+  Label900_->setVisible(m_.ritenuta);
+  Label901_->setVisible(m_.ritenuta);
+  QRadioButton* mezzo = t.trasporto_mezzo == 1 ? Option18_ : t.trasporto_mezzo == 3 ? Option20_ : Option19_;
+  spunta_da_codice(mezzo, true);
+  (t.porto == 2 ? Option17_ : Option16_)->setChecked(true);
+  Vettorenome_->setText(t.vettore_nome);
+  vettorevia_->setText(t.vettore_indirizzo);
+  aspetto_->setText(t.aspetto);
+  colli_->imposta_valore(t.colli);
+  pesonetto_->imposta_valore(t.peso_netto);
+  pesolordo_->imposta_valore(t.peso_lordo);
+  if (!t.causale_trasporto.isEmpty()) text10_->setText(t.causale_trasporto);
+  datatrasporto_->imposta(t.data_trasporto);
+  oratrasporto_->setText(t.ora_trasporto);
+  Riganote_->setText(t.riga_note);
+  m_.scorrimento = 1;
+  visual();
+  mostra_totali();
+}
+
 void EMDOC::lascia_numero() {
   if (!text1_->isEnabled() || !isVisible()) return;
+  if (d_.revisione) {
+    carica_documento();
+    return;
+  }
   if (!documenti::lascia_numero(m_.tipo, text1_->text().toDouble(), numero_rifiutato_)) {
     rimetti_focus(text1_);
     return;
@@ -907,7 +991,8 @@ void EMDOC::raccogli_testata() {
 
 void EMDOC::registra() {
   raccogli_testata();
-  const EsitoRegistrazione e = registra_documento(m_);
+  if (d_.revisione && !caricato_.caricato()) return;
+  const EsitoRegistrazione e = d_.revisione ? registra_revisione(m_, caricato_) : registra_documento(m_);
   if (!e.registrato) {
     switch (e.fuoco) {
       case CampoDocumento::Data: rimetti_focus(Text2_); break;
@@ -924,20 +1009,17 @@ void EMDOC::registra() {
   trasporto_registrato_ = e.trasporto;
   tipo_registrato_ = m_.tipo;
   // The model was emptied by the registration: the window follows.
-  for (QLineEdit* c : std::initializer_list<QLineEdit*>{text1_, text7_, text8_, Text9_, Riganote_}) c->clear();
-  for (QLabel* l : {Label30_, Label31_, Label32_, Label34_, Label35_, Label36_, LabelSPIN_, Label17_, Label18_})
-    l->clear();
-  {
-    const QSignalBlocker b(Spin1_);
-    Spin1_->setValue(0);
-  }
-  colli_->imposta_valore(0);
-  pesonetto_->imposta_valore(0);
-  pesolordo_->imposta_valore(0);
-  Combo1_->setCurrentIndex(0);
-  visual();
-  mostra_totali();
+  svuota_finestra();
   TabPro1_->setCurrentIndex(0);
+  if (d_.revisione) {
+    Text2_->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label7_, Label3_, Text2_, text7_, Command5_, Command6_,
+                                                      Command7_})
+      w->setEnabled(false);
+    for (const TipoEmissione& t : tipi_emissione()) Option1_[t.opzione]->setEnabled(true);
+    Label46_->setEnabled(true);
+    Command3_->setEnabled(true);
+  }
   text1_->setEnabled(true);
   Label6_->setEnabled(true);
   Command2_->setEnabled(true);
@@ -953,7 +1035,7 @@ void EMDOC::stampa() {
   Command2_->setEnabled(false);
   Label1_->hide();
   Combo2_->hide();
-  if (tipo_registrato_ == TIPO_FATTURA || tipo_registrato_ == TIPO_NOTA_CREDITO) {
+  if (!d_.revisione && (tipo_registrato_ == TIPO_FATTURA || tipo_registrato_ == TIPO_NOTA_CREDITO)) {
     tipo_doc_immagine = 2;
     chiedi_immagine_documento();
   }

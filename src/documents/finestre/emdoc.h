@@ -16,6 +16,7 @@
 #include <array>
 
 #include "documents/modello_documento.h"
+#include "documents/revisione_documento.h"
 #include "printing/documenti/codici_campo.h"
 
 class QCheckBox;
@@ -49,8 +50,12 @@ struct DescrittoreDocumento {
   bool nuovo_documento = true;  // "&Nuovo docum." (Command3) and "&Annulla" (Command4)
   bool ordina = true;           // CSCmdBtn1 "Ordina per codice"
   bool nuovo_articolo = true;   // CSCmdBtn3 "Nuovo articolo"
+  // The revision: the number field finds a stored document instead of
+  // proposing one, "&Registra" rewrites it, "&Stampa" asks no image.
+  bool revisione = false;
 };
 const DescrittoreDocumento& descrittore_emissione();
+const DescrittoreDocumento& descrittore_revisione();
 
 class EMDOC : public QWidget {
   Q_OBJECT
@@ -116,6 +121,9 @@ class EMDOC : public QWidget {
   void crea_pulsanti();
   void prepara_documento();
   void attiva();
+  void svuota_finestra();
+  void mostra_documento();
+  void carica_documento();
 
   const documenti::TipoEmissione* tipo_scelto() const;
   void mostra_parte();
@@ -134,7 +142,7 @@ class EMDOC : public QWidget {
   QString descrizione_precedente_;
   int continua_descrizione_ = 0;
   double quantita_precedente_ = 0;
-  bool in_registrazione_ = false;
+  documenti::DocumentoCaricato caricato_;
 
   QTabWidget* TabPro1_ = nullptr;
   std::array<QRadioButton*, 14> Option1_{};

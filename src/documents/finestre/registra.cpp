@@ -21,6 +21,7 @@ void registra_finestre_documents() {
   registra_finestra("DOCSOSP", [] { return new DOCSOSP; });
   registra_finestra("EMDOC", [] { return new EMDOC; });
   registra_finestra("EMDOC3", [] { return new EMDOC3; }, false);
+  registra_finestra("REVDOC", [] { return new EMDOC(descrittore_revisione()); });
 }
 
 }  // namespace tarvo

@@ -344,3 +344,94 @@ TEST_F(FinestraEmdoc, TheVatDialogOffersDeductibleCodesOnly) {
 
 }  // namespace
 }  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+using namespace documenti;
+
+class FinestraRevdoc : public ArchiviDocumenti {
+ protected:
+  void SetUp() override {
+    ArchiviDocumenti::SetUp();
+    ModelloDocumento m = modello(TIPO_DDT, 12);
+    riga(m, "A1", 2, 100);
+    riga(m, "B2", 1, 10, "10");
+    m.testata.trasporto_mezzo = 3;
+    m.testata.riga_note = "Consegna al mattino";
+    ASSERT_TRUE(registra_documento(m).registrato);
+    w = std::make_unique<EMDOC>(descrittore_revisione());
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+  }
+  void TearDown() override {
+    w.reset();
+    ArchiviDocumenti::TearDown();
+  }
+  template <class T = QWidget> T* c(const QString& nome) const { return w->findChild<T*>(nome); }
+
+  std::unique_ptr<EMDOC> w;
+};
+
+TEST_F(FinestraRevdoc, LoadsReadingOnlyAndRegistersInPlace) {
+  registra_finestre_documents();
+  EXPECT_TRUE(finestra_registrata("REVDOC"));
+  EXPECT_EQ(w->objectName(), "REVDOC");
+  EXPECT_EQ(w->windowTitle(), "Revisione documenti");
+  EXPECT_EQ(c<QPushButton>("Command3")->text(), "&Annulla");
+  for (const char* n : {"Command4", "CSCmdBtn1", "CSCmdBtn3"}) EXPECT_EQ(c(n), nullptr) << n;
+  EXPECT_NE(c("CSCmdBtn2"), nullptr);
+
+  c<QRadioButton>("Option1(4)")->click();
+  w->entra_numero();
+  EXPECT_TRUE(c<QLineEdit>("text1")->text().isEmpty());  // nothing proposed
+  const auto prima = istantanea();
+  // A number no DDT has: beep, the field takes the focus back.
+  c<QLineEdit>("text1")->setText("13");
+  w->lascia_numero();
+  EXPECT_EQ(w->numero_rifiutato(), 1);
+  w->entra_numero();
+  c<QLineEdit>("text1")->setText("12");
+  w->lascia_numero();
+  EXPECT_EQ(w->numero_rifiutato(), 0);
+  EXPECT_FALSE(c("text1")->isEnabled());
+  EXPECT_FALSE(c("Command3")->isEnabled());
+  EXPECT_EQ(c<QLineEdit>("text7")->text(), "CLIENTE SRL");
+  EXPECT_EQ(c<CampoData>("Text2")->testo(), "14/03/2012");
+  EXPECT_EQ(c<QLineEdit>("codice(2)")->text(), "B2");
+  EXPECT_EQ(c<CampoNumero>("quantita(1)")->valore(), 2);
+  EXPECT_TRUE(c<QRadioButton>("Option20")->isChecked());
+  EXPECT_FALSE(c("Vettorenome")->isEnabled());
+  EXPECT_EQ(c<QLineEdit>("Riganote")->text(), "Consegna al mattino");
+  EXPECT_TRUE(istantanea() == prima);  // loading writes nothing
+
+  c<CampoNumero>("quantita(2)")->imposta_valore(4);
+  w->lascia_quantita(2);
+  c<QPushButton>("Command1")->click();
+  const auto docs = tutti<RecDocumento>(12);
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_DOUBLE_EQ(docs[0].quantita_riga[2], 4);
+  EXPECT_EQ(docs[0].riga_note, "Consegna al mattino");
+  EXPECT_DOUBLE_EQ(leggi_articolo("B2").scarico, 4);
+  EXPECT_TRUE(c("Command2")->isEnabled());
+  EXPECT_TRUE(c("Command3")->isEnabled());
+  EXPECT_TRUE(c("Option1(9)")->isEnabled());
+  EXPECT_TRUE(c<QLineEdit>("codice(1)")->text().isEmpty());
+}
+
+TEST_F(FinestraRevdoc, ClosingAfterLoadingChangesNothing) {
+  c<QRadioButton>("Option1(4)")->click();
+  w->entra_numero();
+  c<QLineEdit>("text1")->setText("12");
+  const auto prima = istantanea();
+  w->lascia_numero();
+  c<QLineEdit>("codice(1)")->setText("B2");
+  w->lascia_codice(1);
+  c<QPushButton>("Command3")->setEnabled(true);
+  w->close();
+  w.reset();
+  EXPECT_TRUE(istantanea() == prima);
+}
+
+}  // namespace
+}  // namespace tarvo::test

@@ -1,0 +1,328 @@
+#include "documents/revisione_documento.h"
+
+#include <optional>
+#include <vector>
+
+#include "accounts/campo_conto.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/date.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/campi.h"
+#include "core/record/magazzino.h"
+#include "core/record/scadenze.h"
+#include "documents/record_documento.h"
+#include "invoices/revisione_fattura.h"
+#include "journal/registrazione_giornale.h"
+#include "platform/recman/registrazione.h"
+#include "warehouse/accesso.h"
+#include "warehouse/movimenti.h"
+
+namespace tarvo::documenti {
+
+namespace {
+
+constexpr int16_t ARCH_PIANO_REV = 1;
+constexpr int16_t ARCH_DOCUMENTI_REV = 12;
+
+bool contabile_rev(int tipo) { return tipo == TIPO_FATTURA || tipo == TIPO_NOTA_CREDITO; }
+
+bool con_articolo(const QString& codice) {
+  return !codice.isEmpty() && codice != QStringLiteral("*") && codice != QStringLiteral("**");
+}
+
+QString data_video_rev(const QString& chiave) {
+  return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
+}
+
+// The slots whose number says the chain went on past the document.
+std::vector<int> slot_seguiti(int tipo) {
+  switch (tipo) {
+    case TIPO_OFFERTA: return {TIPO_CONFERMA_ORDINE, TIPO_DDT, TIPO_FATTURA};
+    case TIPO_CONFERMA_ORDINE: return {TIPO_DDT, TIPO_FATTURA};
+    case TIPO_DDT: return {TIPO_FATTURA};
+    case TIPO_ORDINE_FORNITORE: return {TIPO_BOLLA_CARICO};
+    default: return {};
+  }
+}
+
+// The types whose lines carry a stock movement.
+bool con_movimenti(int tipo) {
+  return tipo == TIPO_DDT || tipo == TIPO_BOLLA_RESO || tipo == TIPO_FATTURA || tipo == TIPO_NOTA_CREDITO ||
+         tipo == TIPO_BOLLA_CARICO || tipo == TIPO_SCARICO_INTERNO;
+}
+
+// The journal registration of a stored invoice or credit note, when it has one.
+bool registrazione_di(const RecDocumento& d, fatture::FatturaRegistrata& f) {
+  return !d.num_registrazione.isEmpty() && fatture::carica_fattura(d.num_registrazione, f);
+}
+
+// The instalments a document's registration generated, in both customer
+// ledgers (open): its customer, its number of five and its date.
+template <typename R> std::vector<std::pair<QString, R>> rate_di(vmx::Handle h, const RecDocumento& d, int tipo) {
+  std::vector<std::pair<QString, R>> out;
+  if (h == 0 || d.conto.isEmpty()) return out;
+  R r;
+  QString chiave;
+  vmx::Status st = leggi(h, 3, vmx::GET_UGUALE, d.conto, r, &chiave);
+  while (st == vmx::OK && r.codice_cliente == d.conto) {
+    if (r.numero_fattura == d.numero[tipo] && r.data_fattura == d.data[tipo]) out.emplace_back(chiave, r);
+    st = leggi_posizione(h, 3, vmx::GET_SUCCESSIVO, r, &chiave);
+  }
+  return out;
+}
+
+// Whether one of those instalments is collected (the bank-receipt ledger
+// marks none).
+bool rate_incassate(const RecDocumento& d, int tipo) {
+  ArchivioAperto sd{han_sd, apri_scad_clienti_rd, chiudi_scad_clienti_rd};
+  for (const auto& [chiave, r] : rate_di<RecScadClientiRd>(han_sd, d, tipo))
+    if (!r.data_incasso.isEmpty()) return true;
+  return false;
+}
+
+// Deletes those instalments inside the caller's registration.
+bool cancella_rate(const RecDocumento& d, int tipo) {
+  for (const auto& [chiave, r] : rate_di<RecScadClientiRd>(han_sd, d, tipo))
+    if (!esito_archivio(vmx::VmxDelete(han_sd, chiave), OP_CANCELLAZIONE, 17, 1285)) return false;
+  for (const auto& [chiave, r] : rate_di<RecScadClientiRb>(han_st, d, tipo))
+    if (!esito_archivio(vmx::VmxDelete(han_st, chiave), OP_CANCELLAZIONE, 18, 1286)) return false;
+  return true;
+}
+
+// The archives the revision writes, opened before it begins.
+struct ArchiviRevisione {
+  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
+  ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
+  ArchivioAperto mm{han_mm, apri_movim_magazzino, chiudi_movim_magazzino};
+  ArchivioAperto iv{han_iv, apri_iva_vendite, chiudi_iva_vendite};
+  ArchivioAperto sd{han_sd, apri_scad_clienti_rd, chiudi_scad_clienti_rd};
+  ArchivioAperto st{han_st, apri_scad_clienti_rb, chiudi_scad_clienti_rb};
+  bool aperti() const {
+    return xx.aperto() && ma.aperto() && mm.aperto() && iv.aperto() && sd.aperto() && st.aperto();
+  }
+};
+
+// What the stored document posted, undone inside the caller's registration.
+bool annulla_magazzino(const RecDocumento& d, int tipo) {
+  for (int k = 1; k <= RIGHE_DOCUMENTO; ++k) {
+    const QString& codice = d.codice_riga[k];
+    if (!con_articolo(codice)) continue;
+    if (tipo == TIPO_CONFERMA_ORDINE || tipo == TIPO_ORDINE_FORNITORE) {
+      const Impegno i = tipo == TIPO_CONFERMA_ORDINE ? Impegno::Impegnato : Impegno::Ordinato;
+      if (aggiorna_impegni(codice, i, -d.quantita_riga[k]) != EsitoMovimento::Registrato) return false;
+      continue;
+    }
+    if (!con_movimenti(tipo) || d.movimento_riga[k].isEmpty()) continue;
+    const EsitoMovimento e = annulla_movimento(d.movimento_riga[k]);
+    if (e != EsitoMovimento::Registrato && e != EsitoMovimento::NonTrovato) return false;
+  }
+  return true;
+}
+
+enum class Passo { Fatto, Fallito };
+
+Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, QString& conto) {
+  std::vector<vmx::Handle> archivi{han_pr, han_pc, han_xx, han_ma, han_mm, han_iv, han_sd, han_st};
+  vmx::Registrazione reg(archivi);
+  if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1280)) return Passo::Fallito;
+  RecDocumento letto;
+  const vmx::Status st = leggi(han_xx, 0, vmx::GET_UGUALE, c.chiave, letto);
+  if (st == vmx::NON_TROVATO || (st == vmx::OK && codifica(letto) != codifica(c.record))) {
+    fatture::avvisa_annullo(fatture::Annullo::Scomparsa);
+    return Passo::Fallito;
+  }
+  if (!esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_REV, 1281)) return Passo::Fallito;
+
+  if (!annulla_magazzino(letto, m.tipo)) return Passo::Fallito;
+  if (contabile_rev(m.tipo)) {
+    if (rate_incassate(letto, m.tipo)) {
+      fatture::avvisa_annullo(fatture::Annullo::Saldata);
+      return Passo::Fallito;
+    }
+    if (!cancella_rate(letto, m.tipo)) return Passo::Fallito;
+    fatture::FatturaRegistrata f;
+    if (registrazione_di(letto, f)) {
+      RegistrazioneGiornale g;
+      if (!g.riuscita()) return Passo::Fallito;
+      const fatture::Annullo a = fatture::annulla_fattura(f, g);
+      if (a != fatture::Annullo::Fatto) {
+        fatture::avvisa_annullo(a);
+        return Passo::Fallito;
+      }
+      if (g.commit() != vmx::OK) return Passo::Fallito;
+    }
+  }
+
+  QString provincia;
+  conto.clear();
+  if (!m.testata.parte.isEmpty()) {
+    RecPianoConti parte;
+    leggi(han_pc, 1, vmx::GET_UGUALE, m.testata.parte, parte, &conto);
+    if (!esito_archivio(stato_archivio, OP_LETTURA, ARCH_PIANO_REV, 1282)) return Passo::Fallito;
+    provincia = parte.provincia;
+  }
+  if (!posta_documento(m, conto, provincia)) return Passo::Fallito;
+
+  // The same record, its chain's numbers and dates and the fields the
+  // window does not set kept as stored.
+  RecDocumento nuovo = assembla_documento(m, conto);
+  for (int s = 1; s <= 12; ++s) {
+    if (s == m.tipo) continue;
+    nuovo.numero[s] = letto.numero[s];
+    nuovo.data[s] = letto.data[s];
+  }
+  nuovo.numero[m.tipo] = letto.numero[m.tipo];
+  copia_campi(letto, nuovo, 27, 32);
+  copia_campi(letto, nuovo, 34, 34);
+  copia_campi(letto, nuovo, 38, 39);
+  copia_campi(letto, nuovo, 41, 41);
+  copia_campi(letto, nuovo, 43, 43);
+  copia_campi(letto, nuovo, 63, 63);
+  copia_campi(letto, nuovo, 80, 82);
+  if (!contabile_rev(m.tipo)) nuovo.num_registrazione = letto.num_registrazione;
+  riscrivi(han_xx, letto, nuovo);
+  if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1283)) return Passo::Fallito;
+  if (!esito_archivio(reg.commit(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1280)) return Passo::Fallito;
+  return Passo::Fatto;
+}
+
+}  // namespace
+
+EsitoCaricamento carica_revisione(ModelloDocumento& m, int tipo, double numero, DocumentoCaricato& out) {
+  out = DocumentoCaricato{};
+  const int32_t n = numero >= 1 && numero <= 99999 ? static_cast<int32_t>(numero) : 0;
+  RecDocumento d;
+  QString chiave;
+  vmx::Status st = vmx::NON_TROVATO;
+  {
+    ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
+    if (n > 0 && xx.aperto() && tipo >= 1 && tipo <= 12)
+      st = leggi(han_xx, tipo, vmx::GET_UGUALE, numero_documento_testo(n), d, &chiave);
+  }
+  if (st != vmx::OK || (tipo == TIPO_FATTURA && d.tipo_fattura != 1)) {
+    messaggi().beep();
+    return EsitoCaricamento::NonTrovato;
+  }
+  for (int s : slot_seguiti(tipo))
+    if (!d.numero[s].isEmpty()) {
+      messaggi().beep();
+      mostra_messaggio(QStringLiteral("Non è possibile revisionare il documento selezionato"), 48,
+                       QStringLiteral("Errore"));
+      return EsitoCaricamento::Seguito;
+    }
+  if (contabile_rev(tipo)) {
+    if (rate_incassate(d, tipo)) {
+      fatture::avvisa_annullo(fatture::Annullo::Saldata);
+      return EsitoCaricamento::RateSaldate;
+    }
+  }
+
+  // The window's document from the record.
+  const int16_t sconto_cassa = m.sconto_cassa;
+  azzeratutto(m, true);
+  m.sconto_cassa = sconto_cassa;
+  m.tipo = tipo;
+  TestataDocumento& t = m.testata;
+  t.numero = n;
+  t.data = data_video_rev(d.data[tipo]);
+  azzera_pc_lettura(m);
+  if (!d.conto.isEmpty()) {
+    RecPianoConti p;
+    if (esito_archivio(leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p), OP_LETTURA, ARCH_PIANO_REV, 1284)) {
+      m.parte = p;
+      t.parte = p.ragione_sociale;
+      for (int k = 1; k <= 30; ++k) {
+        t.dest_nome[k] = p.destinazione_nome[k];
+        t.dest_indirizzo[k] = p.destinazione_indirizzo[k];
+        t.dest_citta[k] = p.destinazione_citta[k];
+      }
+    }
+  }
+  t.destinazione = d.destinazione;
+  m.sconto_cassa = d.sconto_cassa;
+  for (int r = 1; r <= RIGHE_MODELLO; ++r) {
+    if (d.codice_riga[r].isEmpty()) continue;
+    RigaDocumento v;
+    v.codice = d.codice_riga[r];
+    v.descrizione = d.descrizione_riga[r];
+    v.quantita = d.quantita_riga[r];
+    v.prezzo = d.prezzo_riga[r];
+    v.sconto1 = d.sconto1_riga[r];
+    v.sconto2 = d.sconto2_riga[r];
+    v.sconto3 = d.sconto3_riga[r];
+    v.importo = d.importo_riga[r];
+    v.codiva = d.codiva_riga[r];
+    metti_riga(m, r, v);
+  }
+  m.ritenuta = d.flag_ritenuta == 1.0;
+  m.aliquota_ritenuta = m.ritenuta ? d.aliquota_ritenuta : m.aliquota_ritenuta;
+  t.porto = d.porto;
+  t.trasporto_mezzo = d.trasporto_mezzo;
+  t.vettore_nome = d.vettore_nome;
+  t.vettore_indirizzo = d.vettore_indirizzo;
+  t.aspetto = d.aspetto;
+  t.colli = d.colli;
+  t.peso_netto = d.peso_netto;
+  t.peso_lordo = d.peso_lordo;
+  t.causale_trasporto = d.causale_trasporto;
+  t.data_trasporto = data_video_rev(d.data_trasporto);
+  t.ora_trasporto = d.ora_trasporto;
+  t.riga_note = d.riga_note;
+  t.registrazione_contabile = d.num_registrazione;
+  calcola1(m);
+
+  // A line whose stock movement is gone is told now: the revision will post
+  // it again, and the user may want to know why the stock looked off.
+  if (con_movimenti(tipo) && tipo != TIPO_NOTA_CREDITO) {
+    ArchivioAperto mm{han_mm, apri_movim_magazzino, chiudi_movim_magazzino};
+    for (int k = 1; k <= RIGHE_DOCUMENTO && mm.aperto(); ++k) {
+      if (!con_articolo(d.codice_riga[k])) continue;
+      RecMovMagazzino mov;
+      if (leggi(han_mm, 0, vmx::GET_UGUALE, d.movimento_riga[k], mov) == vmx::OK) continue;
+      messaggi().beep();
+      mostra_messaggio(QStringLiteral("Non è stato trovato il movimento di magazzino corrispondente"), 48,
+                       QStringLiteral("Errore"));
+    }
+  }
+  out.chiave = chiave;
+  out.record = d;
+  return EsitoCaricamento::Caricato;
+}
+
+EsitoRegistrazione registra_revisione(ModelloDocumento& m, DocumentoCaricato& c) {
+  EsitoRegistrazione e;
+  if (!c.caricato()) return e;
+  m.testata.numero = c.record.numero[m.tipo].toInt();
+  if (!controlla_documento(m, e)) return e;
+  ArchiviRevisione archivi;
+  if (!archivi.aperti()) return e;  // the open was reported
+  std::optional<BloccoGiornale> giornale;
+  if (contabile_rev(m.tipo)) {
+    giornale.emplace();
+    if (!giornale->preso()) return e;
+  }
+  const std::array<QString, RIGHE_MODELLO + 1> movimenti = m.righe_movimento;
+  const QString registrazione = m.testata.registrazione_contabile;
+  QString conto;
+  if (revisiona_in_transazione(m, c, conto) != Passo::Fatto) {
+    m.righe_movimento = movimenti;
+    m.testata.registrazione_contabile = registrazione;
+    return e;
+  }
+  e.registrato = true;
+  e.chiave = c.chiave;
+  e.numero = m.testata.numero;
+  e.numero_registrazione = contabile_rev(m.tipo) ? m.testata.registrazione_contabile : QString();
+  e.trasporto = testi_trasporto(m);
+  chiave_documento = c.chiave;
+  numero_doc_immagine = m.testata.numero;
+  c = DocumentoCaricato{};
+  azzeratutto(m, true);
+  return e;
+}
+
+}  // namespace tarvo::documenti
