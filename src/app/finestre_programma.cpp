@@ -38,7 +38,6 @@ void registra_finestre_programma() {
   registra_finestre_documents();
   registra_finestre_reports();
   registra_finestre_yearend();
-  registra_finestre_documents();
   registra_finestre_maintenance();
   registra_finestre_labels();
   registra_finestre_office();

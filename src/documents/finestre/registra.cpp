@@ -1,12 +1,12 @@
 #include "documents/finestre/registra.h"
 
-#include "documents/finestre/docdoc.h"
 #include "documents/finestre/anndoc.h"
+#include "documents/finestre/docdoc.h"
 #include "documents/finestre/docsosp.h"
+#include "documents/finestre/emdoc.h"
 #include "documents/finestre/predoc.h"
 #include "documents/finestre/riep.h"
 #include "documents/finestre/riepdoc.h"
-#include "documents/finestre/emdoc.h"
 #include "shell/registro_finestre.h"
 
 namespace tarvo {

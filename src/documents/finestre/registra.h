@@ -1,5 +1,4 @@
 // The windows of the documents area, registered under the names the menus use.
-// The sales document windows under the names the menus use.
 #pragma once
 
 namespace tarvo {
