@@ -236,7 +236,7 @@ int misura(const QString& programma, int per_stazione) {
     for (int i = 0; i < per_stazione; ++i) {
       ModelloDocumento m = fattura(0);
       DocumentoCaricato c;
-      if (carica_revisione(m, TIPO_FATTURA, i + 1, c) != EsitoCaricamento::Caricato ||
+      if (carica_revisione(m, TIPO_FATTURA, i + 1, c) != EsitoRevisione::Caricato ||
           !registra_revisione(m, c).registrato)
         ++revisioni_fallite;
     }

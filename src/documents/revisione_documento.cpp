@@ -192,7 +192,7 @@ Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, 
 
 }  // namespace
 
-EsitoCaricamento carica_revisione(ModelloDocumento& m, int tipo, double numero, DocumentoCaricato& out) {
+EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, DocumentoCaricato& out) {
   out = DocumentoCaricato{};
   const int32_t n = numero >= 1 && numero <= 99999 ? static_cast<int32_t>(numero) : 0;
   RecDocumento d;
@@ -205,19 +205,19 @@ EsitoCaricamento carica_revisione(ModelloDocumento& m, int tipo, double numero, 
   }
   if (st != vmx::OK || (tipo == TIPO_FATTURA && d.tipo_fattura != 1)) {
     messaggi().beep();
-    return EsitoCaricamento::NonTrovato;
+    return EsitoRevisione::NonTrovato;
   }
   for (int s : slot_seguiti(tipo))
     if (!d.numero[s].isEmpty()) {
       messaggi().beep();
       mostra_messaggio(QStringLiteral("Non è possibile revisionare il documento selezionato"), 48,
                        QStringLiteral("Errore"));
-      return EsitoCaricamento::Seguito;
+      return EsitoRevisione::Seguito;
     }
   if (contabile_rev(tipo)) {
     if (rate_incassate(d, tipo)) {
       fatture::avvisa_annullo(fatture::Annullo::Saldata);
-      return EsitoCaricamento::RateSaldate;
+      return EsitoRevisione::RateSaldate;
     }
   }
 
@@ -290,7 +290,7 @@ EsitoCaricamento carica_revisione(ModelloDocumento& m, int tipo, double numero, 
   }
   out.chiave = chiave;
   out.record = d;
-  return EsitoCaricamento::Caricato;
+  return EsitoRevisione::Caricato;
 }
 
 EsitoRegistrazione registra_revisione(ModelloDocumento& m, DocumentoCaricato& c) {

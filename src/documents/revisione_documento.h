@@ -20,7 +20,7 @@ struct DocumentoCaricato {
   bool caricato() const { return !chiave.isEmpty(); }
 };
 
-enum class EsitoCaricamento {
+enum class EsitoRevisione {
   Caricato,
   NonTrovato,   // no document of the type with that number (or 0, or a summary invoice): beep
   Seguito,      // its chain holds a later document: told
@@ -37,7 +37,7 @@ enum class EsitoCaricamento {
 // revisionare il documento selezionato" (48, "Errore"), and an invoice or
 // credit note with a collected instalment. Tells, once per line, an article
 // line whose movement is missing (not for the credit note). Writes nothing.
-EsitoCaricamento carica_revisione(ModelloDocumento& m, int tipo, double numero, DocumentoCaricato& out);
+EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, DocumentoCaricato& out);
 
 // Registers the revised document of `m` in place of `c`: the checks of the
 // issue (number checks aside); then, with the journal lock for invoices and

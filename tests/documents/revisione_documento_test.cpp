@@ -80,7 +80,7 @@ TEST_F(RevisioneDocumento, RevisedUnchangedEveryTypeLeavesEveryTotalAsIssued) {
     m.iva_aliquota[2] = Valuta::da_double(10);
     m.iva_codice[3] = "ES";
     DocumentoCaricato c;
-    ASSERT_EQ(carica_revisione(m, tipo, numero, c), EsitoCaricamento::Caricato);
+    ASSERT_EQ(carica_revisione(m, tipo, numero, c), EsitoRevisione::Caricato);
     EXPECT_EQ(c.chiave, chiave);
     EXPECT_EQ(differenze(stato(), prima), "");  // loading writes nothing
     if (tipo == TIPO_NOTA_CREDITO) {
@@ -102,7 +102,7 @@ TEST_F(RevisioneDocumento, ChangedRowsArePostedInPlaceOfTheOldOnes) {
   const QString chiave = emetti(TIPO_FATTURA, 5);
   ModelloDocumento m = modello(TIPO_FATTURA, 0);
   DocumentoCaricato c;
-  ASSERT_EQ(carica_revisione(m, TIPO_FATTURA, 5, c), EsitoCaricamento::Caricato);
+  ASSERT_EQ(carica_revisione(m, TIPO_FATTURA, 5, c), EsitoRevisione::Caricato);
   EXPECT_EQ(m.testata.parte, "CLIENTE SRL");
   EXPECT_EQ(m.testata.data, "14/03/2012");
   EXPECT_EQ(m.righe_codice[2], "B2");
@@ -153,12 +153,12 @@ TEST_F(RevisioneDocumento, DocumentsThatCannotBeRevised) {
   struct Caso {
     int tipo;
     double numero;
-    EsitoCaricamento esito;
+    EsitoRevisione esito;
   } casi[] = {
-      {TIPO_OFFERTA, 4, EsitoCaricamento::Seguito},
-      {TIPO_FATTURA, 7, EsitoCaricamento::NonTrovato},
-      {TIPO_NOTA_CREDITO, 6, EsitoCaricamento::NonTrovato},  // another type's number
-      {TIPO_FATTURA, 0, EsitoCaricamento::NonTrovato},
+      {TIPO_OFFERTA, 4, EsitoRevisione::Seguito},
+      {TIPO_FATTURA, 7, EsitoRevisione::NonTrovato},
+      {TIPO_NOTA_CREDITO, 6, EsitoRevisione::NonTrovato},  // another type's number
+      {TIPO_FATTURA, 0, EsitoRevisione::NonTrovato},
   };
   for (const Caso& k : casi) {
     SCOPED_TRACE(testing::Message() << k.tipo << " " << k.numero);
@@ -169,7 +169,7 @@ TEST_F(RevisioneDocumento, DocumentsThatCannotBeRevised) {
     EXPECT_EQ(carica_revisione(m, k.tipo, k.numero, c), k.esito);
     EXPECT_FALSE(c.caricato());
     EXPECT_EQ(msg.beeps, beeps + 1);
-    if (k.esito == EsitoCaricamento::Seguito) {
+    if (k.esito == EsitoRevisione::Seguito) {
       ASSERT_EQ(msg.mostrati.size(), 1u);
       EXPECT_EQ(msg.mostrati[0].testo, "Non è possibile revisionare il documento selezionato");
     } else {
@@ -180,7 +180,7 @@ TEST_F(RevisioneDocumento, DocumentsThatCannotBeRevised) {
   // A collected instalment refuses, on loading and in the registration.
   ModelloDocumento m = modello(TIPO_FATTURA, 0);
   DocumentoCaricato c;
-  ASSERT_EQ(carica_revisione(m, TIPO_FATTURA, 6, c), EsitoCaricamento::Caricato);
+  ASSERT_EQ(carica_revisione(m, TIPO_FATTURA, 6, c), EsitoRevisione::Caricato);
   {
     vmx::Handle h = 0;
     apri(17, h);
@@ -203,7 +203,7 @@ TEST_F(RevisioneDocumento, DocumentsThatCannotBeRevised) {
   EXPECT_EQ(msg.mostrati.back().testo, saldate);
   ModelloDocumento m2 = modello(TIPO_FATTURA, 0);
   DocumentoCaricato c2;
-  EXPECT_EQ(carica_revisione(m2, TIPO_FATTURA, 6, c2), EsitoCaricamento::RateSaldate);
+  EXPECT_EQ(carica_revisione(m2, TIPO_FATTURA, 6, c2), EsitoRevisione::RateSaldate);
   EXPECT_EQ(msg.mostrati.back().testo, saldate);
 }
 
@@ -211,7 +211,7 @@ TEST_F(RevisioneDocumento, RowRulesAndCreditNoteReference) {
   emetti(TIPO_NOTA_CREDITO, 8);
   ModelloDocumento m = modello(TIPO_NOTA_CREDITO, 0);
   DocumentoCaricato c;
-  ASSERT_EQ(carica_revisione(m, TIPO_NOTA_CREDITO, 8, c), EsitoCaricamento::Caricato);
+  ASSERT_EQ(carica_revisione(m, TIPO_NOTA_CREDITO, 8, c), EsitoRevisione::Caricato);
   m.righe_codice[7] = "*";
   m.righe_quantita[7] = 1;
   const auto prima = istantanea();
@@ -245,7 +245,7 @@ TEST_F(RevisioneDocumento, AnotherStationOrAFailureLeavesTheDocumentAsStored) {
     SCOPED_TRACE(testing::Message() << k.operazione << " " << k.tabella << " " << k.dopo);
     ModelloDocumento m = modello(TIPO_FATTURA, 0);
     DocumentoCaricato c;
-    ASSERT_EQ(carica_revisione(m, TIPO_FATTURA, 9, c), EsitoCaricamento::Caricato);
+    ASSERT_EQ(carica_revisione(m, TIPO_FATTURA, 9, c), EsitoRevisione::Caricato);
     const auto prima = istantanea();
     vmx::guasto_simulato(k.operazione, k.tabella, vmx::DISCO, k.dopo);
     EXPECT_FALSE(registra_revisione(m, c).registrato);
@@ -258,7 +258,7 @@ TEST_F(RevisioneDocumento, AnotherStationOrAFailureLeavesTheDocumentAsStored) {
   // Cancelled at another station after loading: refused, nothing written.
   ModelloDocumento m = modello(TIPO_FATTURA, 0);
   DocumentoCaricato c;
-  ASSERT_EQ(carica_revisione(m, TIPO_FATTURA, 9, c), EsitoCaricamento::Caricato);
+  ASSERT_EQ(carica_revisione(m, TIPO_FATTURA, 9, c), EsitoRevisione::Caricato);
   {
     vmx::Handle h = 0;
     apri(12, h);

@@ -665,8 +665,8 @@ void EMDOC::svuota_finestra() {
 void EMDOC::carica_documento() {
   if (text1_->text().isEmpty()) return;
   numero_rifiutato_ = 0;
-  const EsitoCaricamento e = carica_revisione(m_, tipo_scelto()->tipo, text1_->text().toDouble(), caricato_);
-  if (e != EsitoCaricamento::Caricato) {
+  const EsitoRevisione e = carica_revisione(m_, tipo_scelto()->tipo, text1_->text().toDouble(), caricato_);
+  if (e != EsitoRevisione::Caricato) {
     numero_rifiutato_ = 1;
     rimetti_focus(text1_);
     return;
