@@ -13,6 +13,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
 #include "core/record/scadenze.h"
+#include "documents/archivi_documenti.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
 #include "warehouse/accesso.h"
@@ -206,18 +207,6 @@ bool libera_ddt_riepilogati(const QString& numero5) {
   return true;
 }
 
-struct ArchiviAnnullamento {
-  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-  ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
-  ArchivioAperto mm{han_mm, apri_movim_magazzino, chiudi_movim_magazzino};
-  ArchivioAperto iv{han_iv, apri_iva_vendite, chiudi_iva_vendite};
-  ArchivioAperto sd{han_sd, apri_scad_clienti_rd, chiudi_scad_clienti_rd};
-  ArchivioAperto st{han_st, apri_scad_clienti_rb, chiudi_scad_clienti_rb};
-  bool aperti() const {
-    return xx.aperto() && ma.aperto() && mm.aperto() && iv.aperto() && sd.aperto() && st.aperto();
-  }
-};
-
 }  // namespace
 
 int slot_annullamento(int opzione) {
@@ -299,7 +288,7 @@ EsitoAnnullamento annulla_documento(int opzione, int32_t numero, const Documento
     errore_ann(QStringLiteral("Non è possibile annullare il documento selezionato"));
     return EsitoAnnullamento::Rifiutato;
   }
-  ArchiviAnnullamento archivi;
+  ArchiviDocumenti archivi(ArchiviDocumenti::Anche::IvaEScadenze);
   if (!archivi.aperti()) return EsitoAnnullamento::Fallito;  // the open was reported
   const int slot = slot_annullamento(opzione);
   if (fattura_o_nota(opzione)) {

@@ -15,6 +15,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
 #include "core/servizi/contatori.h"
+#include "documents/archivi_documenti.h"
 #include "documents/blocco_documenti.h"
 #include "documents/postazioni_fattura.h"
 #include "journal/registrazione_giornale.h"
@@ -225,14 +226,6 @@ Passo registra_successivo_in_transazione(LavoroSuccessivo& x) {
   return Passo::Registrato;
 }
 
-struct ArchiviSuccessivo {
-  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-  ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
-  ArchivioAperto mm{han_mm, apri_movim_magazzino, chiudi_movim_magazzino};
-  ArchivioAperto iv{han_iv, apri_iva_vendite, chiudi_iva_vendite};
-  bool aperti() const { return xx.aperto() && ma.aperto() && mm.aperto() && iv.aperto(); }
-};
-
 }  // namespace
 
 int slot_origine(int opzione) {
@@ -396,7 +389,7 @@ EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r) {
       return e;
     }
   }
-  ArchiviSuccessivo archivi;
+  ArchiviDocumenti archivi(ArchiviDocumenti::Anche::Iva);
   if (!archivi.aperti()) return e;  // the open was reported
   // The source again: it must still be the chain loaded, under its number.
   const int slot_orig = slot_origine(r.opzione_origine);

@@ -19,6 +19,7 @@
 #include "core/record/parametri.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/scadenze.h"
+#include "documents/archivi_documenti.h"
 #include "documents/record_documento.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
@@ -365,16 +366,6 @@ Tentativo registra_in_transazione(ModelloDocumento& m, QString& chiave) {
   return Tentativo::Registrato;
 }
 
-// The archives a registration writes, opened before it begins (the journal
-// service opens its own) and closed after, when they were not open.
-struct ArchiviDocumento {
-  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-  ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
-  ArchivioAperto mm{han_mm, apri_movim_magazzino, chiudi_movim_magazzino};
-  ArchivioAperto iv{han_iv, apri_iva_vendite, chiudi_iva_vendite};
-  bool aperti() const { return xx.aperto() && ma.aperto() && mm.aperto() && iv.aperto(); }
-};
-
 QString testo_numero_campo(double v) {
   return QLocale(QLocale::Italian).toString(v, 'g', 15).remove(QLocale(QLocale::Italian).groupSeparator());
 }
@@ -429,7 +420,7 @@ Trasporto testi_trasporto(const ModelloDocumento& m) {
 EsitoRegistrazione registra_documento(ModelloDocumento& m) {
   EsitoRegistrazione e;
   if (!controlla_emissione(m, e)) return e;
-  ArchiviDocumento archivi;
+  ArchiviDocumenti archivi(ArchiviDocumenti::Anche::Iva);
   if (!archivi.aperti()) return e;  // the open was reported
   BloccoContatore documenti(QStringLiteral("xx"));
   if (!documenti.preso()) return e;  // told by the lock

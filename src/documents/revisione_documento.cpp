@@ -14,6 +14,7 @@
 #include "core/record/campi.h"
 #include "core/record/magazzino.h"
 #include "core/record/scadenze.h"
+#include "documents/archivi_documenti.h"
 #include "documents/record_documento.h"
 #include "invoices/revisione_fattura.h"
 #include "journal/registrazione_giornale.h"
@@ -92,19 +93,6 @@ bool cancella_rate(const RecDocumento& d, int tipo) {
     if (!esito_archivio(vmx::VmxDelete(han_st, chiave), OP_CANCELLAZIONE, 18, 1286)) return false;
   return true;
 }
-
-// The archives the revision writes, opened before it begins.
-struct ArchiviRevisione {
-  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-  ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
-  ArchivioAperto mm{han_mm, apri_movim_magazzino, chiudi_movim_magazzino};
-  ArchivioAperto iv{han_iv, apri_iva_vendite, chiudi_iva_vendite};
-  ArchivioAperto sd{han_sd, apri_scad_clienti_rd, chiudi_scad_clienti_rd};
-  ArchivioAperto st{han_st, apri_scad_clienti_rb, chiudi_scad_clienti_rb};
-  bool aperti() const {
-    return xx.aperto() && ma.aperto() && mm.aperto() && iv.aperto() && sd.aperto() && st.aperto();
-  }
-};
 
 // What the stored document posted, undone inside the caller's registration.
 bool annulla_magazzino(const RecDocumento& d, int tipo) {
@@ -298,7 +286,7 @@ EsitoRegistrazione registra_revisione(ModelloDocumento& m, DocumentoCaricato& c)
   if (!c.caricato()) return e;
   m.testata.numero = c.record.numero[m.tipo].toInt();
   if (!controlla_documento(m, e)) return e;
-  ArchiviRevisione archivi;
+  ArchiviDocumenti archivi(ArchiviDocumenti::Anche::IvaEScadenze);
   if (!archivi.aperti()) return e;  // the open was reported
   std::optional<BloccoGiornale> giornale;
   if (contabile_rev(m.tipo)) {

@@ -15,6 +15,7 @@
 #include "core/record/documento.h"
 #include "core/record/magazzino.h"
 #include "core/servizi/contatori.h"
+#include "documents/archivi_documenti.h"
 #include "documents/record_documento.h"
 #include "platform/base/numeri.h"
 #include "platform/recman/registrazione.h"
@@ -153,13 +154,6 @@ bool alza_contatore_banco(int32_t numero, const QString& data_chiave) {
   return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_PROGRESSIVI_BANCO, 1262);
 }
 
-struct ArchiviBanco {
-  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-  ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
-  ArchivioAperto mm{han_mm, apri_movim_magazzino, chiudi_movim_magazzino};
-  bool aperti() const { return xx.aperto() && ma.aperto() && mm.aperto(); }
-};
-
 }  // namespace
 
 Valuta importo_banco(double prezzo, double quantita, int sconto) {
@@ -233,7 +227,7 @@ RecDocumento documento_anteprima_banco(const VenditaBanco& v) {
 EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna, bool revisione) {
   EsitoBanco e;
   if (v.righe.empty() || v.righe.size() > RIGHE_BANCO) return e;
-  ArchiviBanco archivi;
+  ArchiviDocumenti archivi(ArchiviDocumenti::Anche::Niente);
   if (!archivi.aperti()) return e;  // the open was reported
   BloccoBanco documenti(QStringLiteral("xx"));
   if (!documenti.preso()) return e;  // told by the lock
