@@ -220,6 +220,9 @@ void DOCDOC::apri() {
     text2->imposta(data_oggi);
     text1->setText(QString::number(documenti::numero_proposto_banco()));
   }
+  // A bar-code reader that sends no Enter: a pause after the last key ends
+  // the code, as in the document window.
+  Codice->imposta_senza_invio(param_lettura.lettore_barre_senza_invio == 1);
   leggi_offerta_vendita();
   offerta_ = fx_lettura;
   blocca_prezzo(true);

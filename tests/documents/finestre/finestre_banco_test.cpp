@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -169,6 +171,30 @@ class SuonoRegistrato : public Suono {
   void suona(const QString& file) override { suonati << file; }
   QStringList suonati;
 };
+
+TEST_F(FinestreBanco, AReaderWithoutEnterEndsTheCodeAfterAPause) {
+  struct Lettore {
+    Lettore() { param_lettura.lettore_barre_senza_invio = 1; }
+    ~Lettore() { param_lettura.lettore_barre_senza_invio = 0; }
+  } lettore;
+  DOCDOC w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  w.show();
+  w.activateWindow();
+  QApplication::processEvents();
+  auto* campo = c<CampoArticolo>(&w, "Codice");
+  campo->setFocus();
+  for (const QChar ch : QStringLiteral("800123")) {
+    QKeyEvent tasto(QEvent::KeyPress, Qt::Key_0 + (ch.unicode() - '0'), Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(campo, &tasto);
+  }
+  EXPECT_TRUE(w.righe().empty());  // no Enter: nothing looked up yet
+  QElapsedTimer attesa;
+  attesa.start();
+  while (w.righe().empty() && attesa.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_EQ(w.righe().size(), 1u);
+  EXPECT_EQ(w.righe()[0].codice, "P1");
+}
 
 TEST_F(FinestreBanco, HundredRowsAtMostEachWithItsSound) {
   SuonoRegistrato s;
