@@ -2,6 +2,8 @@
 
 #include "ambiente_documenti.h"
 #include "core/base/globali.h"
+#include "documents/blocco_trasporto.h"
+#include "documents/documento_successivo.h"
 #include "documents/registrazione_documento.h"
 #include "documents/revisione_documento.h"
 
@@ -132,6 +134,53 @@ TEST_F(RevisioneDocumento, ChangedRowsArePostedInPlaceOfTheOldOnes) {
   EXPECT_DOUBLE_EQ(dare, 255);
   EXPECT_DOUBLE_EQ(avere, 255);
   EXPECT_DOUBLE_EQ(leggi_conto("00102").progressivo_dare, 255);
+}
+
+// A follow-up revised with its two rows swapped: the committed quantity of a
+// delivery note made from a confirmation, the ordered quantity of a goods
+// receipt made from a supplier order, stay as the follow-up left them.
+TEST_F(RevisioneDocumento, AFollowUpRevisedWithItsRowsSwappedKeepsCommittedAndOrdered) {
+  struct Caso {
+    const char* nome;
+    int tipo_origine, opzione_origine, opzione_destinazione, tipo_destinazione;
+  } casi[] = {
+      {"DDT da conferma", TIPO_CONFERMA_ORDINE, ORIGINE_CONFERMA, DEST_DDT, TIPO_DDT},
+      {"carico da ordine fornitore", TIPO_ORDINE_FORNITORE, ORIGINE_ORDINE_FORNITORE, DEST_BOLLA_CARICO,
+       TIPO_BOLLA_CARICO},
+  };
+  int32_t numero = 30;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    emetti(k.tipo_origine, ++numero);
+    RichiestaSuccessivo r;
+    r.opzione_origine = k.opzione_origine;
+    r.numero_origine = numero;
+    r.opzione_destinazione = k.opzione_destinazione;
+    r.numero = numero + 100;
+    r.data = "14/03/2012";
+    ASSERT_EQ(carica_origine(k.opzione_origine, numero, r.origine), EsitoCaricamento::Caricato);
+    carica_trasporto(r.origine.record, r.trasporto);
+    ASSERT_TRUE(registra_successivo(r).registrato);
+    const RecArticolo a1 = leggi_articolo("A1"), b2 = leggi_articolo("B2");
+
+    ModelloDocumento m = modello(k.tipo_destinazione, 0);
+    DocumentoCaricato c;
+    ASSERT_EQ(carica_revisione(m, k.tipo_destinazione, numero + 100, c), EsitoRevisione::Caricato);
+    const RigaDocumento prima = documenti::riga(m, 1), seconda = documenti::riga(m, 2);
+    ASSERT_EQ(prima.codice, "A1");
+    ASSERT_TRUE(imposta_riga(m, 1, seconda));
+    ASSERT_TRUE(imposta_riga(m, 2, prima));
+    const EsitoRegistrazione e = registra_revisione(m, c);
+    ASSERT_TRUE(e.registrato) << (msg.mostrati.empty() ? "" : msg.mostrati.back().testo.toStdString());
+    bool scambiate = false;
+    for (const RecDocumento& d : tutti<RecDocumento>(12))
+      if (d.numero[k.tipo_destinazione].toInt() == numero + 100) scambiate = d.codice_riga[1] == "B2";
+    EXPECT_TRUE(scambiate);
+    EXPECT_DOUBLE_EQ(leggi_articolo("A1").impegnato, a1.impegnato);
+    EXPECT_DOUBLE_EQ(leggi_articolo("B2").impegnato, b2.impegnato);
+    EXPECT_DOUBLE_EQ(leggi_articolo("A1").ordinato, a1.ordinato);
+    EXPECT_DOUBLE_EQ(leggi_articolo("B2").ordinato, b2.ordinato);
+  }
 }
 
 TEST_F(RevisioneDocumento, DocumentsThatCannotBeRevised) {
