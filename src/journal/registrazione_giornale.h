@@ -75,7 +75,12 @@ struct TestataGiornale {
 // One journal line to write.
 struct RigaGiornale {
   RigaGiornale() = default;
-  RigaGiornale(QString conto, double d, double a, QString descr, std::optional<QString> partita = std::nullopt)
+  // Without an open-item key the optional is left as it is, not moved from
+  // a temporary (GCC 12 at -O1 with the sanitizers then warns of a QString
+  // used uninitialised).
+  RigaGiornale(QString conto, double d, double a, QString descr)
+      : codice_conto(std::move(conto)), dare(d), avere(a), descrizione(std::move(descr)) {}
+  RigaGiornale(QString conto, double d, double a, QString descr, std::optional<QString> partita)
       : codice_conto(std::move(conto)), dare(d), avere(a), descrizione(std::move(descr)),
         chiave_partita(std::move(partita)) {}
   QString codice_conto;
