@@ -61,6 +61,7 @@ class EMDOC : public QWidget {
   Q_OBJECT
  public:
   explicit EMDOC(const DescrittoreDocumento& d = descrittore_emissione(), QWidget* parent = nullptr);
+  ~EMDOC() override;
 
   documenti::ModelloDocumento& modello() { return m_; }
   int numero_rifiutato() const { return numero_rifiutato_; }
