@@ -29,7 +29,7 @@ QLineEdit* campo_password(QWidget* parent, const char* nome) {
 
 PASS::PASS(Modo modo, const QString& memorizzata, QWidget* parent)
     : QDialog(parent), modo_(modo), controllo_(memorizzata) {
-  setObjectName(modo == Modo::Accesso ? "PASS" : "PASS2");
+  setObjectName(modo == Modo::Blocco ? "PASS2" : "PASS");
   setWindowTitle("Password");
   setModal(true);
   crea_controlli();
@@ -50,8 +50,8 @@ void PASS::crea_controlli() {
 }
 
 void PASS::conferma() {
-  const EsitoPassword esito = modo_ == Modo::Accesso ? controllo_.conferma_accesso(text1_->text())
-                                                     : controllo_.conferma_blocco(text1_->text());
+  const EsitoPassword esito = modo_ == Modo::Blocco ? controllo_.conferma_blocco(text1_->text())
+                                                    : controllo_.conferma_accesso(text1_->text());
   switch (esito) {
     case EsitoPassword::Accettata:
       done(QDialog::Accepted);
@@ -67,18 +67,35 @@ void PASS::conferma() {
       return;
     case EsitoPassword::Termina:
       messaggi().beep();
+      if (modo_ == Modo::Conferma) {
+        done(QDialog::Rejected);  // the operation is given up, the program goes on
+        return;
+      }
       termina_programma();
   }
 }
 
-void PASS::reject() {}  // Esc: the prompt stays; only its close box ends the program
+void PASS::reject() {
+  // Esc: the prompt of an operation gives up; the others stay.
+  if (modo_ == Modo::Conferma) QDialog::reject();
+}
 
 void PASS::closeEvent(QCloseEvent* e) {
+  if (modo_ == Modo::Conferma) {
+    QDialog::closeEvent(e);
+    return;
+  }
   e->ignore();
   termina_programma();
 }
 
 PASS* crea_pass2(QWidget* parent) { return new PASS(PASS::Modo::Blocco, dataz_lettura.password, parent); }
+
+bool chiedi_password_operazione(const QString& memorizzata, QWidget* parent) {
+  if (memorizzata.isEmpty()) return true;
+  PASS pass(PASS::Modo::Conferma, memorizzata, parent);
+  return pass.exec() == QDialog::Accepted;
+}
 
 PASSW::PASSW(QWidget* parent) : QDialog(parent) {
   setObjectName("PASSW");

@@ -198,6 +198,35 @@ TEST_F(FinestrePassword, SetWrongFiveTimesSixthEndsChangeAndRemove) {
     EXPECT_THROW(QApplication::sendEvent(&p, &chiusura), Terminato);
     p.hide();
   }
+  {  // before an operation: Esc, the close box and the sixth wrong entry give up, the program goes on
+    EXPECT_TRUE(chiedi_password_operazione("")) << "no password: nothing asked";
+    for (int modo = 0; modo < 3; ++modo) {
+      PASS p(PASS::Modo::Conferma, stored);
+      EXPECT_EQ(p.objectName(), "PASS");
+      p.show();
+      if (modo == 0) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_NO_THROW(QApplication::sendEvent(&p, &esc));
+      } else if (modo == 1) {
+        QCloseEvent chiusura;
+        EXPECT_NO_THROW(QApplication::sendEvent(&p, &chiusura));
+      } else {
+        for (int i = 0; i < 6; ++i) {
+          EXPECT_TRUE(p.isVisible()) << i;
+          figlio<QLineEdit>(&p, "text1")->setText("abc");
+          EXPECT_NO_THROW(p.conferma());
+        }
+      }
+      EXPECT_FALSE(p.isVisible()) << modo;
+      EXPECT_EQ(p.result(), QDialog::Rejected) << modo;
+    }
+    PASS p(PASS::Modo::Conferma, stored);
+    figlio<QLineEdit>(&p, "text1")->setText("abc");
+    p.conferma();
+    figlio<QLineEdit>(&p, "text1")->setText("Abc");
+    p.conferma();
+    EXPECT_EQ(p.result(), QDialog::Accepted) << "a wrong entry before the right one";
+  }
   {  // a wrong current password keeps the change locked
     PASSW w;
     figlio<QLineEdit>(&w, "text1")->setText("abc");
