@@ -3,10 +3,12 @@
 #include "documents/finestre/anndoc.h"
 #include "documents/finestre/docdoc.h"
 #include "documents/finestre/docsosp.h"
+#include "documents/finestre/eldoc.h"
 #include "documents/finestre/emdoc.h"
 #include "documents/finestre/predoc.h"
 #include "documents/finestre/riep.h"
 #include "documents/finestre/riepdoc.h"
+#include "documents/finestre/tradocs.h"
 #include "shell/registro_finestre.h"
 
 namespace tarvo {
@@ -19,6 +21,8 @@ void registra_finestre_documents() {
   registra_finestra("RIEP", [] { return new RIEP; });
   registra_finestra("ANNDOC", [] { return new ANNDOC; }, false);
   registra_finestra("DOCSOSP", [] { return new DOCSOSP; });
+  registra_finestra("TRADOCS", [] { return new TRADOCS; }, false);
+  registra_finestra("ELDOC", [] { return new ELDOC; });
   registra_finestra("EMDOC", [] { return new EMDOC; });
   registra_finestra("EMDOC3", [] { return new EMDOC3; }, false);
   registra_finestra("REVDOC", [] { return new EMDOC(descrittore_revisione()); });
