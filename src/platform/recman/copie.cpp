@@ -111,6 +111,39 @@ int tieni_solo(const ConnessioneFile& c, const QStringList& tenere, const QStrin
   return rc;
 }
 
+// The tables of a database besides the catalogue and SQLite's own, and its
+// archives as the catalogue lists them.
+QStringList tabelle_di(const ConnessioneFile& c, int* esito) {
+  QStringList t = c.testi(
+      "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+      "AND name <> '_archivi'",
+      QString(), esito);
+  if (*esito != SQLITE_OK) return {};
+  t += archivi_di(c, "main", esito);
+  return t;
+}
+
+// Whether merging `sostituti` into `origine` gives `sostituti` itself: the
+// same order of key columns, every table of `origine` replaced by its
+// namesake (none of them kept as excluded) and no table of `sostituti`
+// left out. False when either does not read.
+bool sostituisce_tutto(const QString& origine, const QString& sostituti, const QStringList& esclusi) {
+  const ConnessioneFile vivo(origine, false);
+  const ConnessioneFile nuovo(sostituti, false);
+  if (!vivo.aperta() || !nuovo.aperta()) return false;
+  int e1 = SQLITE_OK, e2 = SQLITE_OK, e3 = SQLITE_OK, e4 = SQLITE_OK;
+  const QStringList v1 = vivo.testi("PRAGMA main.user_version", QString(), &e1);
+  const QStringList v2 = nuovo.testi("PRAGMA main.user_version", QString(), &e2);
+  const QStringList tabelle_vive = tabelle_di(vivo, &e3);
+  const QStringList tabelle_nuove = tabelle_di(nuovo, &e4);
+  if (e1 != SQLITE_OK || e2 != SQLITE_OK || e3 != SQLITE_OK || e4 != SQLITE_OK || v1 != v2) return false;
+  for (const QString& t : tabelle_nuove)
+    if (esclusi.contains(t, Qt::CaseInsensitive)) return false;
+  for (const QString& t : tabelle_vive)
+    if (!tabelle_nuove.contains(t, Qt::CaseInsensitive)) return false;
+  return true;
+}
+
 bool sincronizza_cartella(const QString& cartella) {
 #ifndef _WIN32
   const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -192,6 +225,9 @@ Status verifica_database(const QString& percorso, QString* problema) {
   f.close();
   ConnessioneFile c(percorso, false);
   if (!c.aperta()) return rifiuta(QString::fromUtf8(sqlite3_errstr(c.rc)));
+  // The check walks each index beside its table: a cache of 16 MiB spares
+  // it most of the pages it would read (and checksum) again.
+  c.esegui(QStringLiteral("PRAGMA cache_size=-16384"));
   int esito = SQLITE_OK;
   const QStringList righe = c.testi("PRAGMA integrity_check", QString(), &esito);
   if (esito != SQLITE_OK) return rifiuta(QString::fromUtf8(sqlite3_errstr(esito)));
@@ -204,7 +240,7 @@ Status verifica_database(const QString& percorso, QString* problema) {
 
 Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
                        const QStringList& esclusi) {
-  if (origine.isEmpty()) {
+  if (origine.isEmpty() || sostituisce_tutto(origine, sostituti, esclusi)) {
     if (!QFile::copy(sostituti, destinazione)) return SISTEMA;
     return OK;
   }

@@ -33,8 +33,9 @@ Status verifica_database(const QString& percorso, QString* problema = nullptr);
 // archive of `sostituti` in place of its namesake: `origine`'s other archives
 // stay, and its archives named in `esclusi` are kept even when `sostituti`
 // holds one of that name. `origine` is copied as copia_database does; an
-// empty `origine` (no live file) copies `sostituti` whole. On a failure no
-// destination file is left.
+// empty `origine` (no live file), or one whose every table `sostituti`
+// replaces with nothing excluded, gives a copy of `sostituti` whole. On a
+// failure no destination file is left.
 Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
                        const QStringList& esclusi = {});
 

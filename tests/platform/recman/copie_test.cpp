@@ -153,6 +153,38 @@ TEST_F(CopieDatabase, TheMergeReplacesOnlyTheArchivesOfTheOtherFile) {
   EXPECT_EQ(verifica_database(dir + "lavoro/2013AB.db"), OK);
 }
 
+// The other file holding every archive of the live one (with or without
+// more): the merge gives each from the other file, unless it is excluded,
+// and an excluded archive of the other file never comes in.
+TEST_F(CopieDatabase, TheMergeOfAFileWithEveryArchiveTakesThemAllButTheExcluded) {
+  ASSERT_TRUE(QDir().mkpath(dir + "altro"));
+  scrivi_copia(dir + "altro/2013ABmc", 0, 4, "nuovo");
+  scrivi_copia(dir + "altro/2013ABpc", 0, 5, "nuovo");
+  scrivi_copia(dir + "altro/2013ABxx", 0, 2, "nuovo");
+  scrivi_copia(dir + "altro/2013ABzz", 0, 3, "nuovo");
+  chiudi_tutto();
+  struct Caso {
+    QStringList esclusi;
+    size_t mc, pc, xx, zz;  // records of each archive after the merge (0: not there)
+  };
+  const Caso casi[] = {
+      {{}, 4, 5, 2, 3},
+      {{"xx"}, 4, 5, 10, 3},
+      {{"zz"}, 4, 5, 2, 0},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.esclusi.join(",").toStdString());
+    QFile::remove(dir + "lavoro/2013AB.db");
+    ASSERT_EQ(unisci_database(dir + "2013AB.db", dir + "altro/2013AB.db", dir + "lavoro/2013AB.db", c.esclusi), OK);
+    EXPECT_EQ(records_copia(dir + "lavoro/2013ABmc").size(), c.mc);
+    EXPECT_EQ(records_copia(dir + "lavoro/2013ABpc"), records_copia(dir + "altro/2013ABpc"));
+    EXPECT_EQ(records_copia(dir + "lavoro/2013ABxx").size(), c.xx);
+    EXPECT_EQ(records_copia(dir + "lavoro/2013ABzz").size(), c.zz);
+    chiudi_tutto();
+    EXPECT_EQ(verifica_database(dir + "lavoro/2013AB.db"), OK);
+  }
+}
+
 class SostituzioniDatabase : public CopieDatabase {
  protected:
   void SetUp() override {
