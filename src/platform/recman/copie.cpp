@@ -302,67 +302,105 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
   return OK;
 }
 
-Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
-                           const QString& cartella_lavoro) {
-  // Another station there: nothing moves.
+struct SostituzioneInDueTempi::Stato {
+  std::vector<Sostituzione> elenco;
+  QString cartella_dati, cartella_lavoro, lista;
   std::vector<std::unique_ptr<FileBlocchi>> presenze;
-  for (const Sostituzione& s : elenco) {
+  FileBlocchi in_corso;
+  struct Mossa {
+    QString da, a;
+  };
+  std::vector<Mossa> mosse;
+  bool da_disfare = false;
+  bool pronta = false;  // every move made
+};
+
+SostituzioneInDueTempi::SostituzioneInDueTempi(std::vector<Sostituzione> elenco, QString cartella_dati,
+                                               QString cartella_lavoro)
+    : s_(std::make_unique<Stato>()) {
+  s_->elenco = std::move(elenco);
+  s_->cartella_dati = std::move(cartella_dati);
+  s_->cartella_lavoro = std::move(cartella_lavoro);
+  s_->lista = QDir(s_->cartella_dati).filePath(ELENCO_SPOSTAMENTI);
+}
+
+SostituzioneInDueTempi::~SostituzioneInDueTempi() {
+  if (!s_->da_disfare) return;
+  // Undone from the last move: each file goes back where it was.
+  for (size_t i = s_->mosse.size(); i-- > 0;) QFile::rename(s_->mosse[i].a, s_->mosse[i].da);
+  sincronizza_cartella(s_->cartella_dati);
+  QFile::remove(s_->lista);
+  sincronizza_cartella(s_->cartella_dati);
+}
+
+Status SostituzioneInDueTempi::prepara() {
+  Stato& st = *s_;
+  // Another station there: nothing moves.
+  for (const Sostituzione& s : st.elenco) {
     if (!s.destinazione.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) continue;
     auto p = std::make_unique<FileBlocchi>();
     if (p->apri(s.destinazione + ".lck", true) != OK) return SISTEMA;
     if (p->blocca(BYTE_PRESENZA) != OK) return IN_USO;
-    presenze.push_back(std::move(p));
+    st.presenze.push_back(std::move(p));
   }
   // The moves, in order: each live file (and a database's journal) aside,
   // then the new file in.
-  std::vector<Spostamento> mosse;
   int n = 0;
-  for (const Sostituzione& s : elenco) {
-    const QString accanto = QDir(cartella_lavoro).filePath(QString("vecchio%1-").arg(++n) + QFileInfo(s.destinazione).fileName());
-    if (QFileInfo::exists(s.destinazione)) mosse.push_back({s.destinazione, accanto});
+  for (const Sostituzione& s : st.elenco) {
+    const QString accanto = QDir(st.cartella_lavoro).filePath(QString("vecchio%1-").arg(++n) + QFileInfo(s.destinazione).fileName());
+    if (QFileInfo::exists(s.destinazione)) st.mosse.push_back({s.destinazione, accanto});
     const QString giornale = s.destinazione + "-journal";
-    if (QFileInfo::exists(giornale)) mosse.push_back({giornale, accanto + "-journal"});
-    mosse.push_back({s.nuovo, s.destinazione});
+    if (QFileInfo::exists(giornale)) st.mosse.push_back({giornale, accanto + "-journal"});
+    if (!s.nuovo.isEmpty()) st.mosse.push_back({s.nuovo, s.destinazione});
   }
-  const QString lista = QDir(cartella_dati).filePath(ELENCO_SPOSTAMENTI);
   // Held while the list lives, so a station starting meanwhile does not take
   // it for the list of a replacement cut short.
-  FileBlocchi in_corso;
-  if (in_corso.apri(lista + ".lck", true) != OK || in_corso.blocca_in_coda(0, attesa_turno()) != OK) return OCCUPATO;
+  if (st.in_corso.apri(st.lista + ".lck", true) != OK || st.in_corso.blocca_in_coda(0, attesa_turno()) != OK)
+    return OCCUPATO;
   {
-    QSaveFile f(lista);
+    QSaveFile f(st.lista);
     if (!f.open(QIODevice::WriteOnly)) return SISTEMA;
     QTextStream out(&f);
-    for (const Spostamento& m : mosse) out << m.da << '\t' << m.a << '\n';
+    for (const Stato::Mossa& m : st.mosse) out << m.da << '\t' << m.a << '\n';
     out.flush();
     if (!f.commit()) return SISTEMA;
-    sincronizza_cartella(cartella_dati);
+    sincronizza_cartella(st.cartella_dati);
   }
   int contati = 0;
   size_t fatte = 0;
-  bool ok = true;
-  for (; fatte < mosse.size(); ++fatte) {
+  for (; fatte < st.mosse.size(); ++fatte) {
     if (spostamento_interrotto > 0 && int(fatte) + 1 == spostamento_interrotto) {
       spostamento_interrotto = 0;
       return SISTEMA;  // as a crash leaves it
     }
-    if (!sposta(mosse[fatte].da, mosse[fatte].a, contati)) {
-      ok = false;
-      break;
-    }
+    if (!sposta(st.mosse[fatte].da, st.mosse[fatte].a, contati)) break;
   }
-  if (!ok) {
-    for (size_t i = fatte; i-- > 0;) QFile::rename(mosse[i].a, mosse[i].da);
-    sincronizza_cartella(cartella_dati);
-    QFile::remove(lista);
-    return SISTEMA;
+  if (fatte < st.mosse.size()) {
+    st.mosse.resize(fatte);
+    st.da_disfare = true;
+    return SISTEMA;  // the destructor puts back the moves made
   }
-  sincronizza_cartella(cartella_dati);
-  QFile::remove(lista);
-  sincronizza_cartella(cartella_dati);
-  for (const Spostamento& m : mosse)
-    if (m.a.startsWith(cartella_lavoro)) QFile::remove(m.a);
+  sincronizza_cartella(st.cartella_dati);
+  st.da_disfare = st.pronta = true;
   return OK;
+}
+
+void SostituzioneInDueTempi::conferma() {
+  Stato& st = *s_;
+  if (!st.pronta) return;
+  st.da_disfare = st.pronta = false;
+  QFile::remove(st.lista);
+  sincronizza_cartella(st.cartella_dati);
+  for (const Stato::Mossa& m : st.mosse)
+    if (m.a.startsWith(st.cartella_lavoro)) QFile::remove(m.a);
+}
+
+Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
+                           const QString& cartella_lavoro) {
+  SostituzioneInDueTempi s(elenco, cartella_dati, cartella_lavoro);
+  const Status esito = s.prepara();
+  if (esito == OK) s.conferma();
+  return esito;
 }
 
 bool annulla_sostituzioni_interrotte(const QString& cartella_dati) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "platform/recman/vmx.h"
@@ -57,6 +58,28 @@ struct Sostituzione {
 // every move made (SISTEMA). On success the files moved aside are removed.
 Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
                            const QString& cartella_lavoro);
+
+// A replacement in two steps, for an operation that writes archives between
+// them: prepara() makes the moves of sostituisci_insieme (an entry with an
+// empty `nuovo` only moves its live file aside, which then goes) and keeps
+// the presence bytes and the list of moves; conferma() ends it as
+// sostituisci_insieme does. Destroyed without conferma() after a prepara()
+// that gave OK, it puts every file back where it was; a crash in between is
+// undone at the next start as any replacement cut short.
+class SostituzioneInDueTempi {
+ public:
+  SostituzioneInDueTempi(std::vector<Sostituzione> elenco, QString cartella_dati, QString cartella_lavoro);
+  ~SostituzioneInDueTempi();
+  SostituzioneInDueTempi(const SostituzioneInDueTempi&) = delete;
+  SostituzioneInDueTempi& operator=(const SostituzioneInDueTempi&) = delete;
+  // OK with every move made; IN_USO, OCCUPATO or SISTEMA with none.
+  Status prepara();
+  void conferma();
+
+ private:
+  struct Stato;
+  std::unique_ptr<Stato> s_;
+};
 
 // At start-up, before any archive is opened: when a replacement was cut
 // short by a crash (its list of moves is still there), every file moved

@@ -1,0 +1,116 @@
+#include "maintenance/cancellazione.h"
+
+#include <QTemporaryDir>
+#include <vector>
+
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/aziende.h"
+#include "core/record/campi.h"
+#include "maintenance/esito_operazione.h"
+#include "platform/recman/copie.h"
+#include "platform/recman/registrazione.h"
+#include "startup/scelta.h"
+
+namespace tarvo {
+namespace {
+
+void rileggi_azienda_in_uso(int16_t posizione) {
+  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+  segnala_errore_archivio(OP_LETTURA, 3, posizione);
+}
+
+void rifiuta_cancellazione(const QString& testo) {
+  messaggi().beep();
+  mostra_messaggio(testo, 48, QStringLiteral("Errore"));
+}
+
+// The database file of the archive whose base name is `base`.
+QString database_di(const QString& base) {
+  vmx::NomeArchivio n;
+  return vmx::mappa_nome(base, n) ? n.cartella + n.database : QString();
+}
+
+}  // namespace
+
+QStringList aziende_cancellabili() {
+  QStringList nomi = elenco_aziende();
+  rileggi_azienda_in_uso(444);
+  nomi.removeAll(dataz_lettura.ragione_sociale);
+  return nomi;
+}
+
+QStringList anni_cancellabili(const QString& nome, int16_t posizione) {
+  RecAzienda r;
+  return anni_azienda(nome, posizione, &r);
+}
+
+EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const ChiediPassword& password) {
+  if (r.azienda.isEmpty() || !r.aziende.contains(r.azienda)) {
+    rifiuta_cancellazione(QStringLiteral("Non è stata selezionata l'azienda"));
+    return EsitoCancellazione::Rifiutata;
+  }
+  if (r.anno.isEmpty() || !r.anni.contains(r.anno)) {
+    rifiuta_cancellazione(QStringLiteral("Non è stato selezionato l'anno"));
+    return EsitoCancellazione::Rifiutata;
+  }
+  RecAzienda azienda;
+  QString codice;
+  leggi(han_dataz, 1, vmx::GET_UGUALE, r.azienda, azienda, &codice);
+  if (!esito_archivio(stato_archivio, OP_LETTURA, 3, 420) || codice.isEmpty() || codice == cod_azienda) {
+    operazione_non_effettuata();
+    rileggi_azienda_in_uso(444);
+    return EsitoCancellazione::NonFatta;
+  }
+  if (mostra_messaggio(QStringLiteral("Confermare la cancellazione?"), 292, QStringLiteral("Attenzione")) !=
+          RISPOSTA_SI ||
+      mostra_messaggio(QStringLiteral("Riconfermare la cancellazione. I dati saranno completamente persi."), 292,
+                       QStringLiteral("Attenzione")) != RISPOSTA_SI ||
+      (password && !password(azienda.password))) {
+    rileggi_azienda_in_uso(444);
+    return EsitoCancellazione::Annullata;
+  }
+
+  // The year's database, and with the last year the company's, are moved
+  // aside into a private folder while the slot is emptied; they go only
+  // when that is committed, and come back on any failure.
+  const bool ultimo = r.anni.size() <= 1;
+  const QString db_anno = database_di(dir_dati + r.anno + codice + "ct");
+  const QString db_azienda = database_di(dir_dati + codice + "ax");
+  std::vector<vmx::Sostituzione> elenco{{QString(), db_anno}};
+  if (ultimo) elenco.push_back({QString(), db_azienda});
+  QTemporaryDir privata(dir_dati + ".cancellazione-XXXXXX");
+  bool ok = false;
+  {
+    vmx::SostituzioneInDueTempi via(elenco, QFileInfo(db_anno).absolutePath(), privata.path());
+    const vmx::Status st = privata.isValid() ? via.prepara() : vmx::SISTEMA;
+    if (st == vmx::IN_USO) {
+      operazione_non_effettuata(ARCHIVI_IN_USO);
+      rileggi_azienda_in_uso(444);
+      return EsitoCancellazione::NonFatta;
+    }
+    ok = esito_archivio(st, OP_CANC_ARCHIVI, ultimo ? 10 : 2, ultimo ? 440 : 422);
+    if (ok && ultimo) {
+      vmx::Registrazione t{han_dataz};
+      RecAzienda letto;
+      QString trovato;
+      ok = esito_archivio(t.stato(), OP_REGISTRAZIONE, 3, 443) &&
+           esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, r.azienda, letto, &trovato), OP_LETTURA, 3, 442) &&
+           (trovato == codice || !esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 3, 442));
+      if (ok) {
+        RecAzienda vuoto = letto;
+        libera_slot_azienda(vuoto);
+        ok = esito_archivio(riscrivi(han_dataz, letto, vuoto), OP_REGISTRAZIONE, 3, 443) &&
+             esito_archivio(t.commit(), OP_REGISTRAZIONE, 3, 443);
+      }
+    }
+    if (ok) via.conferma();
+  }
+  if (!ok) operazione_non_effettuata();
+  rileggi_azienda_in_uso(444);
+  return ok ? EsitoCancellazione::Fatta : EsitoCancellazione::NonFatta;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,55 @@
+// The deletion of a year of another company ("cancella"): the year's
+// database goes and, with the company's last year, the company's database
+// and its name in the company list, all or nothing.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tarvo {
+
+// The companies that may be deleted: every named company of the list, in
+// name order, except the company in use. dataz_lettura is read again
+// (reported as a read of archive 3 at 444) and holds the company in use.
+QStringList aziende_cancellabili();
+
+// The years of the company `nome` (those whose year-state archive opens),
+// ascending; the lookup by name is reported at `posizione` (418 click, 419
+// loss of focus). Empty for a name not in the list. dataz_lettura is not
+// touched.
+QStringList anni_cancellabili(const QString& nome, int16_t posizione);
+
+// What the window holds when "OK" is pressed.
+struct RichiestaCancellazione {
+  QString azienda;      // text of Combo1
+  QString anno;         // text of Combo2
+  QStringList aziende;  // entries of Combo1
+  QStringList anni;     // entries of Combo2
+};
+
+enum class EsitoCancellazione {
+  Rifiutata,  // empty or unlisted company or year: beep and message
+  Annullata,  // No to a question, or the password not given
+  Fatta,      // the window closes
+  NonFatta,   // a failure: reported, every step undone, "Operazione non effettuata"
+};
+
+// Asks the password (stored form) of the company about to be touched; true
+// when it may go on.
+using ChiediPassword = std::function<bool(const QString& memorizzata)>;
+
+// Deletes the chosen year. Refuses an empty or unlisted company ("Non è
+// stata selezionata l'azienda") or year ("Non è stato selezionato l'anno");
+// asks "Confermare la cancellazione?" and "Riconfermare la cancellazione. I
+// dati saranno completamente persi." (Yes to both), then the company's
+// password. Then, with no station holding them ("Archivi in uso su
+// un'altra postazione."), the year's database goes and, when the year list
+// holds only that year, the company's database (every archive of the
+// company, "nx" and "fx" too) and the company's slot is emptied in the same
+// unit: on any failure every file is back and the slot unchanged. "BK.DAT",
+// the log and every other file stay. dataz_lettura holds the company in use
+// at the end, whatever the outcome.
+EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const ChiediPassword& password);
+
+}  // namespace tarvo

@@ -1,0 +1,186 @@
+// The deletion of a year of another company: the lists, the refusals and
+// questions, the years 2011 and 2012 of one company, and the failures that
+// must leave every file and the company list as they were.
+#include <QFile>
+#include <QProcess>
+
+#include "ambiente_manutenzione.h"
+#include "maintenance/cancellazione.h"
+#include "platform/recman/copie.h"
+
+namespace tarvo::test {
+namespace {
+
+class Cancellazione : public Manutenzione {
+ protected:
+  void SetUp() override {
+    Manutenzione::SetUp();
+    // "Altra spa" with the years 2011 and 2012 (the second a copy of the first).
+    ASSERT_EQ(crea_azienda({"Altra spa", "Via Po 2", "Torino", "", "2011"}, &altra), EsitoCreazione::Creata);
+    ASSERT_TRUE(QFile::copy(dir_dati + "2011" + altra + ".db", dir_dati + "2012" + altra + ".db"));
+    for (const char* f : {"BK.DAT", "--.isx"}) {
+      QFile file(dir_dati + "2011" + altra + f);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("x");
+    }
+    msg.mostrati.clear();
+    msg.beeps = 0;
+  }
+  EsitoCancellazione cancella(const QString& anno, QStringList anni = {}) {
+    if (anni.isEmpty()) anni = anni_cancellabili("Altra spa", 418);
+    return cancella_anno_azienda({"Altra spa", anno, aziende_cancellabili(), anni},
+                                 [this](const QString& m) {
+                                   chieste << m;
+                                   if (prima_di_scrivere) prima_di_scrivere();
+                                   return password_data;
+                                 });
+  }
+  bool esiste(const QString& file) const { return QFile::exists(dir_dati + file); }
+
+  QString altra;
+  QStringList chieste;
+  bool password_data = true;
+  std::function<void()> prima_di_scrivere;  // run when the password is asked, the last step before any write
+};
+
+TEST_F(Cancellazione, TwoYearsOneAfterTheOtherThenTheCompanyGoes) {
+  const QStringList aziende = aziende_cancellabili();
+  EXPECT_TRUE(aziende.contains("Altra spa"));
+  EXPECT_FALSE(aziende.contains("Prova srl")) << "the company in use is never offered";
+  EXPECT_EQ(anni_cancellabili("Altra spa", 418), QStringList({"2011", "2012"}));
+
+  msg.rispondi(RISPOSTA_SI);
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(cancella("2011"), EsitoCancellazione::Fatta);
+  EXPECT_EQ(msg.mostrati.size(), 2u) << "the two questions, nothing else";
+  EXPECT_EQ(chieste, QStringList({""})) << "the company's password asked after both questions";
+  EXPECT_FALSE(esiste("2011" + altra + ".db"));
+  EXPECT_TRUE(esiste("2012" + altra + ".db"));
+  EXPECT_TRUE(esiste(altra + ".db"));
+  EXPECT_TRUE(esiste("2011" + altra + "BK.DAT"));
+  EXPECT_TRUE(esiste("2011" + altra + "--.isx"));
+  EXPECT_EQ(nome_azienda(altra), "Altra spa");
+  EXPECT_EQ(anni_cancellabili("Altra spa", 418), QStringList({"2012"}));
+
+  msg.rispondi(RISPOSTA_SI);
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(cancella("2012"), EsitoCancellazione::Fatta);
+  EXPECT_FALSE(esiste("2012" + altra + ".db"));
+  EXPECT_FALSE(esiste(altra + ".db")) << "with the last year goes every archive of the company";
+  RecAzienda slot;
+  ASSERT_EQ(leggi(han_dataz, 0, vmx::GET_UGUALE, altra, slot), vmx::OK);
+  EXPECT_EQ(slot.ragione_sociale, "");
+  EXPECT_EQ(slot.indirizzo, "");
+  EXPECT_EQ(slot.citta, "");
+  EXPECT_EQ(slot.slot_usato, 1);
+  EXPECT_EQ(slot.attiva, 0);
+  EXPECT_FALSE(aziende_cancellabili().contains("Altra spa"));
+  EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+  EXPECT_TRUE(esiste("2011" + altra + "BK.DAT"));
+  EXPECT_TRUE(conferma_scelta("Prova srl", "2025", {})) << "the company in use still opens";
+}
+
+TEST_F(Cancellazione, RefusalsNoAnswersAndThePasswordDeleteNothing) {
+  const auto prima = cartella_dati();
+  const QStringList aziende = aziende_cancellabili(), anni = anni_cancellabili("Altra spa", 418);
+  struct Caso {
+    QString azienda, anno, messaggio;
+  } casi[] = {
+      {"", "2011", "Non è stata selezionata l'azienda"},
+      {"Nessuna spa", "2011", "Non è stata selezionata l'azienda"},
+      {"Prova srl", "2025", "Non è stata selezionata l'azienda"},
+      {"Altra spa", "", "Non è stato selezionato l'anno"},
+      {"Altra spa", "2013", "Non è stato selezionato l'anno"},
+  };
+  for (const Caso& c : casi) {
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    EXPECT_EQ(cancella_anno_azienda({c.azienda, c.anno, aziende, anni}, {}), EsitoCancellazione::Rifiutata)
+        << c.azienda.toStdString();
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, c.messaggio);
+    EXPECT_EQ(msg.mostrati[0].titolo, "Errore");
+    EXPECT_EQ(msg.beeps, 1);
+  }
+  msg.rispondi(RISPOSTA_NO);
+  EXPECT_EQ(cancella("2011"), EsitoCancellazione::Annullata);
+  msg.rispondi(RISPOSTA_SI);
+  msg.rispondi(RISPOSTA_NO);
+  EXPECT_EQ(cancella("2011"), EsitoCancellazione::Annullata);
+  EXPECT_EQ(msg.mostrati.back().testo, "Riconfermare la cancellazione. I dati saranno completamente persi.");
+  EXPECT_TRUE(chieste.isEmpty()) << "no password before both Yes";
+  // A wrong password (or Esc at the prompt): nothing happens.
+  password_data = false;
+  msg.rispondi(RISPOSTA_SI);
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(cancella("2011", {"2011"}), EsitoCancellazione::Annullata);
+  EXPECT_EQ(chieste.size(), 1);
+  auto dopo = cartella_dati();
+  dopo.erase("comune.db");
+  auto attesi = prima;
+  attesi.erase("comune.db");
+  EXPECT_EQ(dopo, attesi);
+  EXPECT_EQ(nome_azienda(altra), "Altra spa");
+  EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+}
+
+TEST_F(Cancellazione, AFailureAtAnyStepPutsEverythingBack) {
+  // The last year, so that the company's database and the slot are in it.
+  struct Caso {
+    const char* nome;
+    std::function<void()> guasto;
+  } casi[] = {
+      {"company database not moved", [] { vmx::fallisci_spostamento(2); }},
+      {"slot not read", [] { vmx::guasto_simulato("VmxGet", "dataz", vmx::DISCO); }},
+      {"slot not written", [] { vmx::guasto_simulato("VmxPut", "dataz", vmx::DISCO); }},
+      {"commit", [] { vmx::guasto_simulato("commit", "", vmx::DISCO); }},
+  };
+  auto senza_comune = [this] {
+    auto m = cartella_dati();
+    m.erase("comune.db");
+    m.erase("comune.db-journal");
+    m.erase(anno_lavoro + cod_azienda + "--.isx");  // the failure's report
+    return m;
+  };
+  const auto prima = senza_comune();
+  for (const Caso& c : casi) {
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    msg.rispondi(RISPOSTA_SI);
+    prima_di_scrivere = c.guasto;
+    EXPECT_EQ(cancella("2011", {"2011"}), EsitoCancellazione::NonFatta) << c.nome;
+    prima_di_scrivere = nullptr;
+    vmx::nessun_guasto();
+    vmx::fallisci_spostamento(0);
+    EXPECT_EQ(msg.mostrati.back().testo, "Operazione non effettuata") << c.nome;
+    EXPECT_EQ(senza_comune(), prima) << c.nome;
+    EXPECT_EQ(nome_azienda(altra), "Altra spa") << c.nome;
+    EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl") << c.nome;
+    EXPECT_FALSE(esiste(".sostituzioni-tarvo")) << c.nome;
+  }
+  EXPECT_EQ(anni_cancellabili("Altra spa", 418), QStringList({"2011", "2012"}));
+}
+
+TEST_F(Cancellazione, ACompanyOpenOnAnotherStationIsNotDeleted) {
+  QProcess p;
+  p.start(TIENE_AZIENDA, {dir_dati + "2011" + altra + "mc"});
+  ASSERT_TRUE(p.waitForStarted(5000));
+  ASSERT_TRUE(p.waitForReadyRead(10000)) << p.readAllStandardError().toStdString();
+  ASSERT_EQ(p.readLine().trimmed(), "pronto");
+  const auto prima = cartella_dati();
+  msg.rispondi(RISPOSTA_SI);
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(cancella("2011"), EsitoCancellazione::NonFatta);
+  ASSERT_GE(msg.mostrati.size(), 2u);
+  EXPECT_EQ(msg.mostrati[msg.mostrati.size() - 2].testo, "Archivi in uso su un'altra postazione.");
+  EXPECT_EQ(msg.mostrati.back().testo, "Operazione non effettuata");
+  EXPECT_TRUE(esiste("2011" + altra + ".db"));
+  p.closeWriteChannel();
+  ASSERT_TRUE(p.waitForFinished(5000));
+  msg.rispondi(RISPOSTA_SI);
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(cancella("2011"), EsitoCancellazione::Fatta) << "once the other station let it go";
+}
+
+}  // namespace
+}  // namespace tarvo::test
