@@ -167,6 +167,13 @@ bool scrivi_contatori(vmx::Handle h) {
 
 // Inside the transaction, which holds the write lock of the company list:
 // another workstation may have taken the slot or the name since the checks.
+
+void rileggi_azienda_corrente() {
+  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+}
+
+}  // namespace
+
 bool slot_ancora_libero(const QString& slot, const QString& nome) {
   RecAzienda r;
   if (!esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, slot, r), OP_LETTURA, 3, 654)) return false;
@@ -174,12 +181,6 @@ bool slot_ancora_libero(const QString& slot, const QString& nome) {
                       leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r) == vmx::NON_TROVATO;
   return libero || !esito_archivio(vmx::DOPPIO, OP_REGISTRAZIONE, 3, 654);
 }
-
-void rileggi_azienda_corrente() {
-  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
-}
-
-}  // namespace
 
 bool anno_creazione_valido(const QString& anno) {
   static const QRegularExpression quattro_cifre(QStringLiteral("^[0-9]{4}$"));

@@ -77,6 +77,12 @@ class CantiereArchivi {
   bool completato_ = false;
 };
 
+// Inside the registration that writes a new company into `slot`: true when
+// the slot still holds no name and `nome` still finds no company (another
+// station may have taken either since they were checked); otherwise the
+// clash is reported (operation 4, archive 3, position 654) and false.
+bool slot_ancora_libero(const QString& slot, const QString& nome);
+
 // Creates the company. Refusals beep and show their message before anything
 // is written. The company record, the initial records and every archive are
 // made as one unit: when any archive operation fails the failure is

@@ -1,0 +1,108 @@
+#include "maintenance/duplicazione.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/aziende.h"
+#include "core/record/campi.h"
+#include "maintenance/esito_operazione.h"
+#include "platform/recman/copie.h"
+#include "platform/recman/registrazione.h"
+#include "startup/creazione_azienda.h"
+
+namespace tarvo {
+namespace {
+
+EsitoDuplicazione rifiuta_duplicazione(const QString& testo, const QString& titolo) {
+  messaggi().beep();
+  mostra_messaggio(testo, 48, titolo);
+  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+  return EsitoDuplicazione::Rifiutata;
+}
+
+// Copies the database `origine` to `copia` and checks the copy, leaving
+// out the archives of `escluse`; the failure is reported at `posizione`.
+bool copia_verificata(const QString& origine, const QString& copia, const QStringList& escluse, int16_t archivio,
+                      int16_t posizione) {
+  vmx::Status st = vmx::copia_database(origine, copia, {}, escluse);
+  if (st == vmx::OK) st = vmx::verifica_database(copia);
+  return esito_archivio(st, OP_REGISTRAZIONE, archivio, posizione);
+}
+
+}  // namespace
+
+EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& password, QString* nuovo_codice) {
+  if (nome.isEmpty()) return rifiuta_duplicazione(QStringLiteral("Non è stata inserita la descrizione"), "Errore");
+  if (mostra_messaggio(QStringLiteral("Confermare l'operazione ?"), 292, QString()) != RISPOSTA_SI)
+    return EsitoDuplicazione::Annullata;
+  if (conta_aziende_con_nome(han_dataz) >= MAX_AZIENDE)
+    return rifiuta_duplicazione(QStringLiteral("Non si possono aprire più di 100 aziende"), QString());
+  RecAzienda trovata;
+  if (leggi(han_dataz, 1, vmx::GET_UGUALE, nome, trovata) == vmx::OK)
+    return rifiuta_duplicazione(QStringLiteral("Archivi già creati con la stessa descrizione"), "Errore");
+  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+  const RecAzienda corrente = dataz_lettura;
+  if (password && !password(corrente.password)) return EsitoDuplicazione::Annullata;
+
+  auto non_fatta = [](const QString& motivo = QString()) {
+    operazione_non_effettuata(motivo);
+    leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+    return EsitoDuplicazione::NonFatta;
+  };
+  const QString slot = scegli_slot_libero(han_dataz);
+  if (slot.isEmpty()) {
+    esito_archivio(vmx::NON_TROVATO, OP_REGISTRAZIONE, 3, 654);
+    return non_fatta();
+  }
+  vmx::NomeArchivio anno_da, anno_a, azienda_da, azienda_a;
+  vmx::mappa_nome(dir_dati + anno_lavoro + cod_azienda + "ct", anno_da);
+  vmx::mappa_nome(dir_dati + anno_lavoro + slot + "ct", anno_a);
+  vmx::mappa_nome(dir_dati + cod_azienda + "ax", azienda_da);
+  vmx::mappa_nome(dir_dati + slot + "ax", azienda_a);
+  QTemporaryDir privata(dir_dati + ".duplicazione-XXXXXX");
+  if (!privata.isValid()) {
+    esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 3, 654);
+    return non_fatta();
+  }
+  const QString copia_anno = QDir(privata.path()).filePath(anno_a.database);
+  const QString copia_azienda = QDir(privata.path()).filePath(azienda_a.database);
+  if (!copia_verificata(anno_da.cartella + anno_da.database, copia_anno, {}, 2, 655) ||
+      !copia_verificata(azienda_da.cartella + azienda_da.database, copia_azienda, {QStringLiteral("fx")}, 10, 656))
+    return non_fatta();
+  QDir(privata.path()).mkdir(QStringLiteral("vecchi"));
+  bool ok = false;
+  {
+    vmx::SostituzioneInDueTempi via({{copia_anno, anno_a.cartella + anno_a.database},
+                                     {copia_azienda, azienda_a.cartella + azienda_a.database}},
+                                    anno_a.cartella, QDir(privata.path()).filePath(QStringLiteral("vecchi")));
+    const vmx::Status st = via.prepara();
+    if (st == vmx::IN_USO) return non_fatta(ARCHIVI_IN_USO);
+    ok = esito_archivio(st, OP_REGISTRAZIONE, 2, 657);
+    if (ok) {
+      vmx::Registrazione t{han_dataz};
+      RecAzienda vecchio;
+      ok = esito_archivio(t.stato(), OP_REGISTRAZIONE, 3, 654) && slot_ancora_libero(slot, nome) &&
+           esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, slot, vecchio), OP_LETTURA, 3, 654);
+      if (ok) {
+        RecAzienda nuovo = vecchio;
+        imposta_nuova_azienda(nuovo, nome, QString(), QString(), QString());
+        nuovo.password = corrente.password;
+        ok = esito_archivio(riscrivi(han_dataz, vecchio, nuovo), OP_REGISTRAZIONE, 3, 654) &&
+             esito_archivio(t.commit(), OP_REGISTRAZIONE, 3, 654);
+      }
+    }
+    if (ok) via.conferma();
+  }
+  if (!ok) return non_fatta();
+  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+  if (nuovo_codice) *nuovo_codice = slot;
+  return EsitoDuplicazione::Fatta;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,157 @@
+// The duplication of the company in use: the copy of the working year and of
+// the company's archives under a free slot, the refusals, the slot order,
+// the company count and a failure in the middle that leaves nothing.
+#include <QFile>
+
+#include "ambiente_manutenzione.h"
+#include "maintenance/duplicazione.h"
+#include "platform/recman/copie.h"
+#include "startup/password.h"
+
+namespace tarvo::test {
+namespace {
+
+// Every record of archive `base`, by primary key (empty when it does not open).
+std::map<QString, QByteArray> righe_archivio(const QString& base) {
+  std::map<QString, QByteArray> out;
+  vmx::Handle h = 0;
+  if (vmx::VmxOpen(base, 0, 3, h, QString()) != vmx::OK) return out;
+  QString k, p;
+  QByteArray r;
+  while (vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), k, p, r) == vmx::OK) out[p] = r;
+  vmx::VmxClose(h);
+  return out;
+}
+
+class Duplicazione : public Manutenzione {
+ protected:
+  EsitoDuplicazione duplica(const QString& nome, QString* nuovo = nullptr) {
+    msg.rispondi(RISPOSTA_SI);
+    return duplica_azienda(nome, [this](const QString& m) {
+      chieste << m;
+      if (prima_di_scrivere) prima_di_scrivere();
+      return password_data;
+    }, nuovo);
+  }
+  // Names every free slot but the last `liberi` (code order).
+  void riempi_elenco(int liberi) {
+    int con_nome = conta_aziende_con_nome(han_dataz);
+    const QStringList chiavi = chiavi_aziende();
+    for (const QString& k : chiavi) {
+      if (con_nome >= MAX_AZIENDE - liberi) break;
+      RecAzienda r;
+      ASSERT_EQ(leggi(han_dataz, 0, vmx::GET_UGUALE, k, r), vmx::OK);
+      if (!r.ragione_sociale.isEmpty()) continue;
+      r.ragione_sociale = "Riempitivo " + k;
+      ASSERT_EQ(scrivi(han_dataz, k, r, vmx::PUT_SOSTITUISCI), vmx::OK);
+      ++con_nome;
+    }
+  }
+  QStringList chieste;
+  bool password_data = true;
+  std::function<void()> prima_di_scrivere;  // run when the password is asked, the last step before any write
+};
+
+TEST_F(Duplicazione, TheCopyHoldsTheYearAndTheCompanyUnderTheFirstNeverUsedSlot) {
+  conto("00100", "Banca", 12.34);
+  RecMovContabili riga;
+  riga.data_registrazione = "20250201";
+  riga.codice_conto = "00100";
+  riga.dare = 12.34;
+  riga.numero_registrazione = "000001";
+  vmx::Handle h_mc = 0;
+  ASSERT_EQ(vmx::VmxOpen(dir_dati + "2025" + codice + "mc", 0, 3, h_mc, QString()), vmx::OK);
+  ASSERT_EQ(scrivi(h_mc, "00000101", riga, vmx::PUT_SOSTITUISCI), vmx::OK);
+  vmx::VmxClose(h_mc);
+  ASSERT_TRUE(salva_password_azienda(cifra_password("Abc")));
+  // An emptied slot before the first never-used one is passed over.
+  const QStringList chiavi = chiavi_aziende();
+  const QString svuotato = chiavi[chiavi.indexOf(codice) + 1];
+  RecAzienda r;
+  ASSERT_EQ(leggi(han_dataz, 0, vmx::GET_UGUALE, svuotato, r), vmx::OK);
+  r.slot_usato = 1;
+  ASSERT_EQ(scrivi(han_dataz, svuotato, r, vmx::PUT_SOSTITUISCI), vmx::OK);
+
+  const QString nome = nome_copia_azienda(QString(36, 'N'));
+  EXPECT_EQ(nome.size(), 40);
+  QString nuovo;
+  ASSERT_EQ(duplica(nome, &nuovo), EsitoDuplicazione::Fatta);
+  EXPECT_EQ(chieste, QStringList({dataz_lettura.password})) << "the password of the company in use";
+  EXPECT_EQ(nuovo, chiavi[chiavi.indexOf(svuotato) + 1]);
+  RecAzienda copia;
+  ASSERT_EQ(leggi(han_dataz, 0, vmx::GET_UGUALE, nuovo, copia), vmx::OK);
+  EXPECT_EQ(copia.ragione_sociale, nome);
+  EXPECT_EQ(copia.indirizzo + copia.citta + copia.partita_iva, "");
+  EXPECT_EQ(copia.slot_usato, 1);
+  EXPECT_EQ(copia.attiva, 1);
+  EXPECT_TRUE(verifica_password(copia.password, "Abc")) << "the duplicate keeps the password";
+  EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+  for (const char* s : {"pc", "mc", "pr", "ct", "ma", "xx"})
+    EXPECT_EQ(righe_archivio(dir_dati + "2025" + nuovo + s), righe_archivio(dir_dati + "2025" + codice + s)) << s;
+  EXPECT_EQ(righe_archivio(dir_dati + "2025" + nuovo + "mc").size(), 1u) << "the journal came along";
+  EXPECT_EQ(righe_archivio(dir_dati + nuovo + "ssmod"), righe_archivio(dir_dati + codice + "ssmod"));
+  EXPECT_TRUE(righe_archivio(dir_dati + nuovo + "fx").empty()) << "no \"fx\": it is made when first opened";
+  EXPECT_EQ(anni_azienda(nome, 418, &r), QStringList({"2025"}));
+  // The standing archives stayed open.
+  EXPECT_EQ(nome_conto("00100"), "Banca");
+  ASSERT_EQ(duplica("prova SRL"), EsitoDuplicazione::Rifiutata);
+  EXPECT_EQ(msg.mostrati.back().testo, "Archivi già creati con la stessa descrizione");
+}
+
+TEST_F(Duplicazione, RefusalsAndTheHundredthCompany) {
+  msg.mostrati.clear();
+  EXPECT_EQ(duplica_azienda("", {}), EsitoDuplicazione::Rifiutata);
+  EXPECT_EQ(msg.mostrati.back().testo, "Non è stata inserita la descrizione");
+  EXPECT_EQ(msg.mostrati.back().titolo, "Errore");
+  msg.rispondi(RISPOSTA_NO);
+  EXPECT_EQ(duplica_azienda("Nuova", {}), EsitoDuplicazione::Annullata);
+  password_data = false;
+  EXPECT_EQ(duplica("Nuova"), EsitoDuplicazione::Annullata);
+  password_data = true;
+  riempi_elenco(1);
+  ASSERT_EQ(conta_aziende_con_nome(han_dataz), 99);
+  const auto prima = cartella_dati();
+  EXPECT_EQ(duplica("   "), EsitoDuplicazione::Fatta) << "blanks are a name; the hundredth company";
+  EXPECT_EQ(duplica("Altra"), EsitoDuplicazione::Rifiutata);
+  EXPECT_EQ(msg.mostrati.back().testo, "Non si possono aprire più di 100 aziende");
+  EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+  EXPECT_GT(cartella_dati().size(), prima.size());
+}
+
+TEST_F(Duplicazione, AFailureInTheMiddleLeavesNoFileAndTheSlotFree) {
+  auto senza_comune = [this] {
+    auto m = cartella_dati();
+    m.erase("comune.db");
+    m.erase("comune.db-journal");
+    m.erase(anno_lavoro + cod_azienda + "--.isx");  // the failure's report
+    return m;
+  };
+  const auto prima = senza_comune();
+  const QString libero = scegli_slot_libero(han_dataz);
+  struct Caso {
+    const char* nome;
+    std::function<void()> guasto;
+  } casi[] = {
+      {"second move", [] { vmx::fallisci_spostamento(2); }},
+      {"slot not written", [] { vmx::guasto_simulato("VmxPut", "dataz", vmx::DISCO); }},
+      {"commit", [] { vmx::guasto_simulato("commit", "", vmx::DISCO); }},
+  };
+  for (const Caso& c : casi) {
+    msg.mostrati.clear();
+    prima_di_scrivere = c.guasto;
+    EXPECT_EQ(duplica("Copia"), EsitoDuplicazione::NonFatta) << c.nome;
+    prima_di_scrivere = nullptr;
+    vmx::nessun_guasto();
+    vmx::fallisci_spostamento(0);
+    EXPECT_EQ(msg.mostrati.back().testo, "Operazione non effettuata") << c.nome;
+    EXPECT_EQ(senza_comune(), prima) << c.nome;
+    EXPECT_EQ(nome_azienda(libero), "") << c.nome;
+    EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl") << c.nome;
+  }
+  EXPECT_EQ(scegli_slot_libero(han_dataz), libero);
+  EXPECT_EQ(duplica("Copia"), EsitoDuplicazione::Fatta);
+  EXPECT_EQ(nome_azienda(libero), "Copia");
+}
+
+}  // namespace
+}  // namespace tarvo::test
