@@ -47,6 +47,9 @@ class Campi {
   template <size_t N> void interi16(const char* nome, std::array<int16_t, N>& a) {
     add(nome, TipoCampo::Intero16, a.data(), int(N), 0, 'x');
   }
+  template <size_t N> void interi32(const char* nome, std::array<int32_t, N>& a) {
+    add(nome, TipoCampo::Intero32, a.data(), int(N), 0, 'x');
+  }
 
   std::vector<RifCampo> elenco;
 
