@@ -5,6 +5,9 @@
 #include "core/archivi/procedure.h"
 #include "core/base/globali.h"
 #include "core/record/note.h"
+#include "core/record/parametri.h"
+#include "parties/note_rtf.h"
+#include "platform/print/superficie.h"
 #include "core/servizi/contesto.h"
 #include "platform/recman/vmx.h"
 
@@ -143,6 +146,12 @@ RecParamNotes param_notes_forniti() {
   }
   r.colore_copertina = 0x406080;  // a leather brown
   return r;
+}
+
+void stampa_pagina(stampa::Superficie& s, const QString& rtf) {
+  stampa::avvia_report(s, false, param_lettura.orientamento);
+  stampa_note(rtf, s);
+  stampa::chiudi_report(s);
 }
 
 QColor colore_qt(int32_t valore) { return QColor(valore & 0xFF, (valore >> 8) & 0xFF, (valore >> 16) & 0xFF); }

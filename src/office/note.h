@@ -11,7 +11,10 @@
 
 namespace tarvo {
 struct RecParamNotes;
+namespace stampa {
+class Superficie;
 }
+}  // namespace tarvo
 
 namespace tarvo::note {
 
@@ -88,6 +91,11 @@ bool conferma_param_notes(bool notebook, const std::vector<RigaScheda>& righe, i
 // The shipped record "1": "Note 1".."Note 5", "Scheda 1".."Scheda 8", light
 // tab colours, black captions.
 RecParamNotes param_notes_forniti();
+
+// The print of one page or card, straight to the printer with the report's
+// margins and the orientation of the parameters: the page alone, laid out
+// as edited, with no heading.
+void stampa_pagina(stampa::Superficie& s, const QString& rtf);
 
 // Windows colour value (red in the low byte) to and from a colour.
 QColor colore_qt(int32_t valore);

@@ -40,7 +40,7 @@ void EditorNote::allinea(int codice) {
   setAlignment(a);
 }
 
-bool EditorNote::scegli_carattere() {
+bool EditorNote::scegli_carattere(QTextCharFormat* ultimo) {
   QTextCursor c = textCursor();
   // The attributes that hold over the whole selection: those of the first
   // character, kept only where every other character agrees.
@@ -65,7 +65,12 @@ bool EditorNote::scegli_carattere() {
     }
   }
   QTextCharFormat scelto = inizio;
+  if (ultimo) {
+    scelto = *ultimo;
+    scelto.merge(inizio);
+  }
   if (!dialogo_carattere()(this, scelto)) return false;
+  if (ultimo) *ultimo = scelto;
   c.mergeCharFormat(scelto);
   setTextCursor(c);
   return true;

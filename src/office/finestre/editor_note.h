@@ -22,7 +22,10 @@ class EditorNote : public QTextEdit {
   // The font dialog preset from the selection (each attribute only when the
   // whole selection has one value), its values applied to the selection when
   // the user confirms; a cancelled dialog changes nothing. True when applied.
-  bool scegli_carattere();
+  // With `ultimo`, the dialog keeps its values from one use to the next: an
+  // attribute that the selection mixes starts from `ultimo`, which takes
+  // the values confirmed.
+  bool scegli_carattere(QTextCharFormat* ultimo = nullptr);
 
   // The dialog: given the format to start from, true and the format chosen
   // when the user confirms. By default the system font dialog, then the

@@ -3,7 +3,13 @@
 #include "core/archivi/esito_archivio.h"
 #include "core/record/note.h"
 #include "office/finestre/agenda.h"
+#include "office/finestre/editor_note.h"
+#include "office/finestre/note.h"
+#include "office/finestre/parnote.h"
 #include "office/finestre/rubrica.h"
+#include "platform/print/superficie.h"
+#include "printing/comandi_stampa.h"
+#include "shell/menu_popup.h"
 #include "shell/registro_finestre.h"
 #include "office/note.h"
 #include "startup/archivi_forniti.h"
@@ -22,6 +28,21 @@ void registra_finestre_office() {
                             });
   registra_finestra("AGENDA", [] { return new AGENDA; });
   registra_finestra("RUBRICA", [] { return new RUBRICA; });
+  registra_finestra("NOTES", [] { return new NOTES(false); });
+  registra_finestra("NOTES2", [] { return new NOTES(true); });
+  registra_finestra("PARNOTE1", [] { return new PARNOTE(false); }, false);
+  registra_finestra("PARNOTE2", [] { return new PARNOTE(true); }, false);
+  // The notes popup's "Font" and "Stampa" act on the editor that the notes
+  // window named before showing the menu; the font dialog keeps its values
+  // from one use to the next.
+  registra_comando_popup(QStringLiteral("pop7e"), [] {
+    static QTextCharFormat ultimo;
+    if (EditorNote* e = NOTES::editor_attivo()) e->scegli_carattere(&ultimo);
+  });
+  registra_comando_popup(QStringLiteral("pop7f"), [] {
+    EditorNote* e = NOTES::editor_attivo();
+    if (e && stampante_pronta()) note::stampa_pagina(stampa::superficie_stampa(), e->rtf());
+  });
 }
 
 }  // namespace tarvo
