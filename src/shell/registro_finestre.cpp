@@ -250,11 +250,26 @@ int RegistroFinestre::finestre_registro_visibili() const {
   return n;
 }
 
+namespace {
+
+// A window that shows what its caller chose (a key left in a global) reads
+// it again each time it is shown, through its invokable da_mostrare(); false
+// when it found nothing and closed itself.
+bool da_mostrare(QWidget* w) {
+  if (w->metaObject()->indexOfMethod("da_mostrare()") < 0) return true;
+  bool mostra = true;
+  QMetaObject::invokeMethod(w, "da_mostrare", Qt::DirectConnection, Q_RETURN_ARG(bool, mostra));
+  return mostra;
+}
+
+}  // namespace
+
 EsitoApertura RegistroFinestre::mostra(const QString& nome, bool modale, QString& errore) {
   if (!caricata(nome) && !finestra_registrata(nome)) return EsitoApertura::NonDisponibile;
   try {
     QWidget* w = costruisci(nome, errore);
     if (!w) return EsitoApertura::Errore;
+    if (!da_mostrare(w)) return EsitoApertura::Mostrata;
     if (modale && !cornici_.value(nome)) mostra_modale(w);
     else mostra_non_modale(nome, w);
   } catch (const std::exception& e) {

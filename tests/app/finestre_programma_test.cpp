@@ -34,8 +34,10 @@
 #include "core/archivi/procedure.h"
 #include "core/base/globali.h"
 #include "core/record/campi.h"
+#include "core/record/documento.h"
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
+#include "parties/scheda.h"
 #include "platform/print/superficie.h"
 #include "platform/recman/vmx.h"
 #include "printing/antep.h"
@@ -326,9 +328,27 @@ const Stato stati[] = {
 TEST_F(FinestreProgramma, EveryWindowFitsShowsItsTextsWholeAndItsButtonsCanBeReached) {
   const QStringList nomi = finestre_registrate();
   ASSERT_GT(nomi.size(), 50);
+  // A stored document chosen, so that the document viewer shows one rather
+  // than closing at once.
+  {
+    RecDocumento d;
+    d.numero[4] = "00001";
+    d.data[4] = "20260615";
+    d.codice_riga[1] = "A1";
+    d.descrizione_riga[1] = "Articolo";
+    d.quantita_riga[1] = 1;
+    d.importo_riga[1] = 10;
+    apri_documenti();
+    ASSERT_EQ(scrivi(han_xx, QStringLiteral("00000001"), d, vmx::PUT_SOSTITUISCI), vmx::OK);
+    chiudi_documenti();
+    chiave_documento_scelto = QStringLiteral("00000001");
+  }
   for (const QString& nome : nomi) {
     SCOPED_TRACE(nome.toStdString());
     QWidget* w = apri(nome);
+    if (nome == QLatin1String("VISDOC1")) {
+      EXPECT_NE(w, nullptr) << "the viewer closed on a stored document";
+    }
     if (!w) continue;  // closed itself at once: nothing to look at
     EXPECT_EQ(difetti(w, cornice_di(w), area_di(w)).join(QLatin1Char('\n')).toStdString(), "");
     for (const Stato& s : stati) {

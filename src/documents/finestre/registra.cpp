@@ -9,6 +9,8 @@
 #include "documents/finestre/riep.h"
 #include "documents/finestre/riepdoc.h"
 #include "documents/finestre/tradocs.h"
+#include "documents/finestre/ristdoc.h"
+#include "documents/finestre/visdoc.h"
 #include "shell/registro_finestre.h"
 
 namespace tarvo {
@@ -23,6 +25,9 @@ void registra_finestre_documents() {
   registra_finestra("DOCSOSP", [] { return new DOCSOSP; });
   registra_finestra("TRADOCS", [] { return new TRADOCS; }, false);
   registra_finestra("ELDOC", [] { return new ELDOC; });
+  registra_finestra("VISDOC", [] { return new VISDOC(false); });
+  registra_finestra("VISDOC1", [] { return new VISDOC(true); });
+  registra_finestra("RISTDOC", [] { return new RISTDOC; });
   registra_finestra("EMDOC", [] { return new EMDOC; });
   registra_finestra("EMDOC3", [] { return new EMDOC3; }, false);
   registra_finestra("REVDOC", [] { return new EMDOC(descrittore_revisione()); });
