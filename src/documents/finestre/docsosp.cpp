@@ -15,6 +15,7 @@
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "documents/documenti_sospesi.h"
+#include "documents/ristampa_documento.h"
 #include "duedates/finestre/campi.h"
 #include "parties/scheda.h"
 #include "shell/apertura_finestre.h"
@@ -133,6 +134,18 @@ void DOCSOSP::docsosp_successivo() {
   if (chiave.isEmpty() || r->text().left(5).trimmed().toInt() == 0) return;
   chiave_documento_scelto = chiave;
   apri_finestra_per_nome(QStringLiteral("PREDOC"), false);
+}
+
+std::optional<RichiestaStampa> DOCSOSP::docsosp_ristampa() const {
+  QListWidgetItem* r = List1_->currentItem();
+  if (!r) return std::nullopt;
+  const QString chiave = chiave_riga_sospeso(r->text()).trimmed();
+  if (chiave.isEmpty()) return std::nullopt;
+  chiave_documento_scelto = chiave;
+  static const char* const codici[] = {"", "of", "co", "", "bv", "", "or"};
+  RichiestaStampa s;
+  if (!richiesta_ristampa_sospeso(QString::fromLatin1(codici[opzione()]), chiave, s)) return std::nullopt;
+  return s;
 }
 
 bool DOCSOSP::eventFilter(QObject* o, QEvent* e) {

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 #include <map>
+#include <optional>
+
+#include "printing/documenti/stampa_documento.h"
 
 class QLabel;
 class QListWidget;
@@ -23,6 +26,10 @@ class DOCSOSP : public QWidget {
   // The selected row's key handed to PREDOC, which is shown (no control
   // reaches it).
   void docsosp_successivo();
+  // The selected row's document made ready for the printing engine, not
+  // printed (no control reaches it); nothing when no row is selected or its
+  // chain is gone.
+  std::optional<documenti::RichiestaStampa> docsosp_ristampa() const;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;

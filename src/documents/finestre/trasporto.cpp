@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <iterator>
+#include <vector>
 
 #include "accounts/finestre/comuni.h"
 #include "core/base/date.h"
@@ -196,6 +198,26 @@ void PannelloTrasporto::carica(const RecDocumento& d) {
 
 void PannelloTrasporto::svuota_quantita() {
   for (QLineEdit* c : std::initializer_list<QLineEdit*>{text13_, text14_, text15_, Riganote_}) c->clear();
+}
+
+void PannelloTrasporto::nomi_ristampa() {
+  const struct {
+    const char* da;
+    const char* a;
+    const char* testo;
+  } nomi[] = {{"Label8", "Label3", "Causale trasporto"}, {"Label10", "Label6", "Nominativo vettore"},
+              {"Label11", "Label7", "Indirizzo vettore"}, {"Label12", "Label8", "Aspetto esteriore"},
+              {"Label13", "Label9", "N.colli"},           {"Label14", "Label10", "Peso netto"},
+              {"Label15", "Label11", "Peso lordo"},       {"Label16", "Label12", "Data"},
+              {"Label17", "Label13", "Ora"},              {"Label18", "Label14", "Riga di note"}};
+  // Every label found by its old name before any is renamed.
+  std::vector<std::pair<QLabel*, int>> trovate;
+  for (int i = 0; i < int(std::size(nomi)); ++i)
+    if (auto* l = findChild<QLabel*>(QLatin1String(nomi[i].da), Qt::FindDirectChildrenOnly)) trovate.emplace_back(l, i);
+  for (const auto& [l, i] : trovate) {
+    l->setObjectName(QLatin1String(nomi[i].a));
+    l->setText(QString::fromUtf8(nomi[i].testo));
+  }
 }
 
 void PannelloTrasporto::abilita(bool si) {

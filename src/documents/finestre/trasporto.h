@@ -36,6 +36,8 @@ class PannelloTrasporto : public QWidget {
   // Every field, option and label enabled or not; enabled, the carrier
   // fields stay off unless "Vettore" is chosen.
   void abilita(bool si);
+  // The labels named and captioned as the reprint window has them.
+  void nomi_ristampa();
 
  private:
   void crea_opzioni();
