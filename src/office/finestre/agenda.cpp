@@ -17,7 +17,7 @@
 #include "core/record/agenda.h"
 #include "duedates/finestre/campi.h"
 #include "office/agenda.h"
-#include "office/finestre/editor_note.h"
+#include "parties/finestre/editor_note.h"
 #include "platform/print/superficie.h"
 #include "printing/comandi_stampa.h"
 #include "shell/centratura.h"

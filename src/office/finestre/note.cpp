@@ -9,7 +9,7 @@
 #include "core/record/note.h"
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
-#include "office/finestre/editor_note.h"
+#include "parties/finestre/editor_note.h"
 #include "office/finestre/schede_note.h"
 #include "office/note.h"
 #include "shell/centratura.h"

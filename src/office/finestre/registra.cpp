@@ -3,7 +3,7 @@
 #include "core/archivi/esito_archivio.h"
 #include "core/record/note.h"
 #include "office/finestre/agenda.h"
-#include "office/finestre/editor_note.h"
+#include "parties/finestre/editor_note.h"
 #include "office/finestre/note.h"
 #include "office/finestre/parnote.h"
 #include "office/finestre/rubrica.h"

@@ -1,9 +1,9 @@
 #include "parties/finestre/finestra_anagrafica.h"
 
+#include "parties/finestre/editor_note.h"
+
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +14,6 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "core/base/globali.h"
@@ -186,9 +185,8 @@ void FinestraAnagrafica::crea_note() {
   }
   barra->addStretch();
   v->addLayout(barra);
-  RichTextBox1 = new QTextEdit(pagina);
+  RichTextBox1 = new EditorNote(pagina);
   RichTextBox1->setObjectName("RichTextBox1");
-  RichTextBox1->setAcceptRichText(true);
   RichTextBox1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(RichTextBox1, &QWidget::customContextMenuRequested, this, [] { mostra_menu_campo(); });
   v->addWidget(RichTextBox1);
@@ -293,7 +291,7 @@ DatiAnagrafica FinestraAnagrafica::dati() const {
     d.proponi_sconti = Check1->isChecked() ? 1 : 0;
   }
   d.listino = static_cast<int16_t>(std::max(0, combo2->currentIndex()));
-  d.note = rtf_da_documento(*RichTextBox1->document());
+  d.note = RichTextBox1->rtf();
   d.dest_nome = dest_nome_;
   d.dest_indirizzo = dest_indirizzo_;
   d.dest_citta = dest_citta_;
@@ -342,7 +340,7 @@ void FinestraAnagrafica::riempi(const RecPianoConti& r) {
   dest_citta_ = d.dest_citta;
   mostra_destinazione();
   saldoiniz->imposta_valore(d.saldo_iniziale);
-  documento_da_rtf(d.note, *RichTextBox1->document());
+  RichTextBox1->imposta_rtf(d.note);
 }
 
 void FinestraAnagrafica::command1_click() {
@@ -392,17 +390,7 @@ void FinestraAnagrafica::allinea(Qt::Alignment a) {
 }
 
 void FinestraAnagrafica::font_e_colore() {
-  QTextCursor c = RichTextBox1->textCursor();
-  bool ok = false;
-  const QFont scelto = QFontDialog::getFont(&ok, RichTextBox1->currentFont(), this, QStringLiteral("Carattere"));
-  if (!ok) return;
-  const QColor colore =
-      QColorDialog::getColor(RichTextBox1->textColor(), this, QStringLiteral("Colore"));
-  QTextCharFormat f;
-  f.setFont(scelto);
-  if (colore.isValid()) f.setForeground(colore);
-  c.mergeCharFormat(f);
-  RichTextBox1->mergeCurrentCharFormat(f);
+  RichTextBox1->scegli_carattere();
   RichTextBox1->setFocus();
 }
 

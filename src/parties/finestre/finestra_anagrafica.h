@@ -16,9 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTextEdit;
 
 namespace tarvo {
+
+class EditorNote;
 
 class CampoConto;
 class CampoImporto;
@@ -71,7 +72,7 @@ class FinestraAnagrafica : public QWidget {
   QLineEdit *sconto1 = nullptr, *sconto2 = nullptr, *sconto3 = nullptr;
   QCheckBox* Check1 = nullptr;
   QComboBox *combo1 = nullptr, *combo2 = nullptr;
-  QTextEdit* RichTextBox1 = nullptr;
+  EditorNote* RichTextBox1 = nullptr;
   QSpinBox* Spin = nullptr;
   QLabel* Label30 = nullptr;
   QLineEdit *text21 = nullptr, *text22 = nullptr, *text23 = nullptr;

@@ -1,5 +1,7 @@
 #include "parties/finestre/finestra_scheda.h"
 
+#include "parties/finestre/editor_note.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -9,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "core/base/globali.h"
@@ -203,7 +204,7 @@ void FinestraScheda::crea_documenti() {
 }
 
 void FinestraScheda::crea_note() {
-  RichTextBox1 = new QTextEdit;
+  RichTextBox1 = new EditorNote;
   RichTextBox1->setObjectName("RichTextBox1");
   RichTextBox1->setReadOnly(true);
   RichTextBox1->viewport()->installEventFilter(this);
@@ -252,7 +253,7 @@ void FinestraScheda::cerca() {
   metti("Label55", importo(r.progressivo_dare));
   metti("Label56", importo(r.progressivo_avere));
   metti("Label57", importo(r.saldo_finale));
-  documento_da_rtf(r.note, *RichTextBox1->document());
+  RichTextBox1->imposta_rtf(r.note);
   text1->clear();
 
   const QString oggi = orologio().adesso().toString(QStringLiteral("yyyyMMdd"));

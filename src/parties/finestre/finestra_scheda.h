@@ -10,9 +10,10 @@
 class QLabel;
 class QListWidget;
 class QTabWidget;
-class QTextEdit;
 
 namespace tarvo {
+
+class EditorNote;
 
 class CampoConto;
 
@@ -45,7 +46,7 @@ class FinestraScheda : public QWidget {
   QTabWidget* TabPro1 = nullptr;
   QListWidget *List1 = nullptr, *List2 = nullptr, *List3 = nullptr;
   QLabel *Label83 = nullptr, *Label85 = nullptr;
-  QTextEdit* RichTextBox1 = nullptr;
+  EditorNote* RichTextBox1 = nullptr;
 };
 
 }  // namespace tarvo

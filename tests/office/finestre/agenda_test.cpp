@@ -12,7 +12,7 @@
 #include "core/base/globali.h"
 #include "core/record/agenda.h"
 #include "office/agenda.h"
-#include "office/finestre/editor_note.h"
+#include "parties/finestre/editor_note.h"
 #include "office/finestre/registra.h"
 #include "platform/recman/vmx.h"
 #include "shell/registro_finestre.h"

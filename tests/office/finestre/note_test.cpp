@@ -15,7 +15,7 @@
 #include "core/record/note.h"
 #include "core/record/parametri.h"
 #include "core/servizi/contesto.h"
-#include "office/finestre/editor_note.h"
+#include "parties/finestre/editor_note.h"
 #include "office/finestre/parnote.h"
 #include "office/finestre/registra.h"
 #include "office/finestre/schede_note.h"

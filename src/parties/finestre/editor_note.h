@@ -1,4 +1,5 @@
-// The rich-text editor of the notes: its content read and written as Rich
+// The rich-text editor of the notes (the parties' notes, the agenda, the
+// notebook and the card box): its content read and written as Rich
 // Text Format, the alignment of the paragraphs of the selection, and the
 // font and colour of the selection through a dialog that tests replace.
 #pragma once

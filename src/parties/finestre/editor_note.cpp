@@ -1,4 +1,4 @@
-#include "office/finestre/editor_note.h"
+#include "parties/finestre/editor_note.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
