@@ -12,12 +12,14 @@ namespace vmx {
 
 namespace {
 
-void scrivi_varint(QByteArray& b, quint32 v) {
+// Writes `v` at `d` (at most 5 bytes); returns the byte after it.
+char* scrivi_varint(char* d, quint32 v) {
   while (v >= 0x80) {
-    b.append(char((v & 0x7F) | 0x80));
+    *d++ = char((v & 0x7F) | 0x80);
     v >>= 7;
   }
-  b.append(char(v));
+  *d++ = char(v);
+  return d;
 }
 
 }  // namespace
@@ -25,13 +27,16 @@ void scrivi_varint(QByteArray& b, quint32 v) {
 RecordWriter::RecordWriter() : RecordWriter(64) {}
 
 RecordWriter::RecordWriter(qsizetype previsto) {
-  buf_.reserve(std::max<qsizetype>(previsto, 2));
-  buf_.append(codifica::MAGIA);
-  buf_.append(char(codifica::VERSIONE));
+  buf_.resize(std::max<qsizetype>(previsto, 2));
+  char* d = buf_.data();
+  d[0] = codifica::MAGIA;
+  d[1] = char(codifica::VERSIONE);
+  n_ = 2;
 }
 
+void RecordWriter::cresci(qsizetype minimo) { buf_.resize(std::max<qsizetype>(minimo, buf_.size() * 2)); }
+
 void RecordWriter::testo(const QString& v) {
-  buf_.append(codifica::TESTO);
   // Most texts are plain ASCII, whose UTF-8 is the characters themselves:
   // they go straight into the buffer. Any other text takes the full
   // conversion; both give the same bytes.
@@ -41,44 +46,46 @@ void RecordWriter::testo(const QString& v) {
   while (i < n && s[i].unicode() < 0x80) ++i;
   if (i < n) {
     const QByteArray u = v.toUtf8();
-    scrivi_varint(buf_, quint32(u.size()));
-    buf_.append(u);
+    char* d = spazio(1 + 5 + u.size());
+    *d++ = codifica::TESTO;
+    d = scrivi_varint(d, quint32(u.size()));
+    std::memcpy(d, u.constData(), size_t(u.size()));
+    n_ = (d + u.size()) - buf_.constData();
     return;
   }
-  scrivi_varint(buf_, quint32(n));
-  if (n == 0) return;
-  const qsizetype inizio = buf_.size();
-  buf_.resize(inizio + n);
-  char* d = buf_.data() + inizio;
+  char* d = spazio(1 + 5 + n);
+  *d++ = codifica::TESTO;
+  d = scrivi_varint(d, quint32(n));
   for (qsizetype k = 0; k < n; ++k) d[k] = char(s[k].unicode());
+  n_ = (d + n) - buf_.constData();
 }
 
 void RecordWriter::reale(double v) {
   quint64 bits;
   std::memcpy(&bits, &v, sizeof bits);
-  char b[8];
-  qToLittleEndian(bits, b);
-  buf_.append(codifica::REALE);
-  buf_.append(b, 8);
+  char* d = spazio(9);
+  d[0] = codifica::REALE;
+  qToLittleEndian(bits, d + 1);
+  n_ += 9;
 }
 
 void RecordWriter::intero16(int16_t v) {
-  char b[2];
-  qToLittleEndian(qint16(v), b);
-  buf_.append(codifica::INTERO16);
-  buf_.append(b, 2);
+  char* d = spazio(3);
+  d[0] = codifica::INTERO16;
+  qToLittleEndian(qint16(v), d + 1);
+  n_ += 3;
 }
 
 void RecordWriter::intero32(int32_t v) {
-  char b[4];
-  qToLittleEndian(qint32(v), b);
-  buf_.append(codifica::INTERO32);
-  buf_.append(b, 4);
+  char* d = spazio(5);
+  d[0] = codifica::INTERO32;
+  qToLittleEndian(qint32(v), d + 1);
+  n_ += 5;
 }
 
-RecordReader::RecordReader(const QByteArray& dati) : buf_(dati) {
+RecordReader::RecordReader(const QByteArray& dati) : buf_(dati), p_(buf_.constData()), fine_(int(buf_.size())) {
   if (buf_.isEmpty()) return;
-  if (buf_.size() < 2 || buf_[0] != codifica::MAGIA || uchar(buf_[1]) != codifica::VERSIONE) {
+  if (fine_ < 2 || p_[0] != codifica::MAGIA || uchar(p_[1]) != codifica::VERSIONE) {
     valido_ = false;
     return;
   }
@@ -152,8 +159,8 @@ bool Cursore::salta(char tipo) {
 
 }  // namespace codifica
 
-QString RecordReader::testo() {
-  codifica::Cursore c{buf_.constData(), pos_, int(buf_.size()), valido_};
+QString RecordReader::testo_generale() {
+  codifica::Cursore c{p_, pos_, fine_, valido_};
   const char* p;
   int n;
   c.testo(p, n);
@@ -162,8 +169,8 @@ QString RecordReader::testo() {
   return p ? QString::fromUtf8(p, n) : QString();
 }
 
-double RecordReader::reale() {
-  codifica::Cursore c{buf_.constData(), pos_, int(buf_.size()), valido_};
+double RecordReader::reale_generale() {
+  codifica::Cursore c{p_, pos_, fine_, valido_};
   const char* p;
   c.fisso(codifica::REALE, 8, p);
   pos_ = c.pos;
@@ -176,7 +183,7 @@ double RecordReader::reale() {
 }
 
 int16_t RecordReader::intero16() {
-  codifica::Cursore c{buf_.constData(), pos_, int(buf_.size()), valido_};
+  codifica::Cursore c{p_, pos_, fine_, valido_};
   const char* p;
   c.fisso(codifica::INTERO16, 2, p);
   pos_ = c.pos;
@@ -185,7 +192,7 @@ int16_t RecordReader::intero16() {
 }
 
 int32_t RecordReader::intero32() {
-  codifica::Cursore c{buf_.constData(), pos_, int(buf_.size()), valido_};
+  codifica::Cursore c{p_, pos_, fine_, valido_};
   const char* p;
   c.fisso(codifica::INTERO32, 4, p);
   pos_ = c.pos;

@@ -8,9 +8,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
+
+#include "platform/recman/codifica.h"
 
 namespace vmx {
 
@@ -251,21 +255,52 @@ class RecordWriter {
   void reale(double v);
   void intero16(int16_t v);
   void intero32(int32_t v);
-  const QByteArray& dati() const { return buf_; }
+  const QByteArray& dati() const {
+    if (buf_.size() != n_) buf_.resize(n_);
+    return buf_;
+  }
  private:
-  QByteArray buf_;
+  // Room for `k` more bytes after the `n_` written; where they go.
+  char* spazio(qsizetype k) {
+    if (buf_.size() < n_ + k) cresci(n_ + k);
+    return buf_.data() + n_;
+  }
+  void cresci(qsizetype minimo);
+  mutable QByteArray buf_;  // its first n_ bytes are the encoding; the rest is room
+  qsizetype n_ = 0;
 };
 
 class RecordReader {
  public:
   explicit RecordReader(const QByteArray& dati);
-  QString testo();
-  double reale();
+  // An empty text and the fixed-width numbers, the commonest values, are read
+  // here; anything else (and every error) takes the general path.
+  QString testo() {
+    if (valido_ && pos_ + 1 < fine_ && p_[pos_] == codifica::TESTO && p_[pos_ + 1] == 0) {
+      pos_ += 2;
+      return QString();
+    }
+    return testo_generale();
+  }
+  double reale() {
+    if (valido_ && pos_ + 9 <= fine_ && p_[pos_] == codifica::REALE) {
+      const quint64 bits = qFromLittleEndian<quint64>(p_ + pos_ + 1);
+      double v;
+      std::memcpy(&v, &bits, sizeof v);
+      pos_ += 9;
+      return v;
+    }
+    return reale_generale();
+  }
   int16_t intero16();
   int32_t intero32();
   bool valido() const { return valido_; }
  private:
+  QString testo_generale();
+  double reale_generale();
   QByteArray buf_;  // shared copy: the reader may outlive the caller's array
+  const char* p_ = nullptr;
+  int fine_ = 0;
   int pos_ = 0;
   bool valido_ = true;
 };
