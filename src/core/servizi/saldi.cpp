@@ -68,7 +68,11 @@ int trova_voce(const std::vector<Voce>& voci, const QString& codice) {
 }
 
 // Raises one record by what reached it and rewrites it, then unlocks it.
-bool scrivi_voce(Voce& v) {
+// The record is raised in place: the caller copies the last one into
+// pc_lettura and pc_scrittura. `alzato`: the record was raised (its totals
+// within the range), whether or not its rewrite went through.
+bool scrivi_voce(Voce& v, bool& alzato) {
+  alzato = false;
   RecPianoConti& r = v.letto;
   // In cents: the totals stay the sum of their lines, and a total that would
   // leave the range a double field holds to the cent is refused.
@@ -80,18 +84,27 @@ bool scrivi_voce(Voce& v) {
     esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, v.pos_scrittura);
     return false;
   }
-  pc_lettura = r;
-  pc_lettura.progressivo_dare = dare.a_double();
-  pc_lettura.progressivo_avere = avere.a_double();
-  pc_lettura.saldo_finale = saldo.a_double();
-  pc_scrittura = pc_lettura;  // the whole record, as read and raised
-  riscrivi(han_pc, r, pc_scrittura);
+  r.progressivo_dare = dare.a_double();
+  r.progressivo_avere = avere.a_double();
+  r.saldo_finale = saldo.a_double();
+  alzato = true;
+  riscrivi(han_pc, r, r);  // the whole record, as read and raised
   const vmx::Status scritto = stato_archivio;
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, v.pos_scrittura);
   vmx::VmxUnlock(han_pc, v.codice);
   v.bloccato = false;
   stato_archivio = scritto;
   return scritto == vmx::OK;
+}
+
+// pc_lettura and pc_scrittura as the posting leaves them: the last record
+// it tried to rewrite.
+void tieni_ultima(const Voce* v) {
+  if (!v) return;
+  const vmx::Status st = stato_archivio;
+  pc_lettura = v->letto;
+  pc_scrittura = v->letto;
+  stato_archivio = st;
 }
 
 }  // namespace
@@ -150,10 +163,18 @@ vmx::Status SaldiRegistrazione::posta() {
     }
   }
   // Each record raised and rewritten once.
+  const Voce* ultima = nullptr;
   for (Voce& v : voci) {
     if (v.assente) continue;
-    if (!scrivi_voce(v)) return ferma();
+    bool alzato = false;
+    const bool scritta = scrivi_voce(v, alzato);
+    if (alzato) ultima = &v;
+    if (!scritta) {
+      tieni_ultima(ultima);
+      return ferma();
+    }
   }
+  tieni_ultima(ultima);
   stato_archivio = vmx::OK;
   return vmx::OK;
 }
