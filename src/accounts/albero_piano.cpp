@@ -73,8 +73,10 @@ std::vector<NodoPiano> albero_piano_conti() {
   a.aggiungi(QStringLiteral("piano"), QStringLiteral("patrimoniale"), QStringLiteral("Mastri patrimoniali"));
   a.aggiungi(QStringLiteral("piano"), QStringLiteral("economico"), QStringLiteral("Mastri economici"));
   const QString x = QStringLiteral("x");
-  for (const auto& [natura, ramo] : {std::pair{QStringLiteral("p"), QStringLiteral("patrimoniale")},
-                                     std::pair{QStringLiteral("e"), QStringLiteral("economico")}}) {
+  for (const auto& coppia : {std::pair{QStringLiteral("p"), QStringLiteral("patrimoniale")},
+                             std::pair{QStringLiteral("e"), QStringLiteral("economico")}}) {
+    const QString& natura = coppia.first;
+    const QString& ramo = coppia.second;
     cammina(QStringLiteral("m"), [&](const RecPianoConti& c) {
       if (c.natura == natura) a.aggiungi(ramo, x + c.codice_mastro, c.ragione_sociale);
     });

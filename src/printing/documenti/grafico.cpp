@@ -134,7 +134,7 @@ class Disegno {
     const QString& codice = d.documento.codice_riga[size_t(i)];
     if (riga_senza_articolo(codice)) return;
     if (!articoli_) {
-      articoli_.emplace();
+      articoli_.emplace(Articoli{});
       apri_archivio(14, nome_archivio(14), articoli_->h, GRAFICO_POS_APRI_MA);
       articoli_->aperto = stato_archivio == vmx::OK;
     }
