@@ -9,4 +9,8 @@ void rimetti_focus(QWidget* w) {
   QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }
 
+void scollega_campi(QWidget* finestra) {
+  for (QObject* figlio : finestra->findChildren<QObject*>()) QObject::disconnect(figlio, nullptr, finestra, nullptr);
+}
+
 }  // namespace tarvo

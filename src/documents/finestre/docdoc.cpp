@@ -186,6 +186,8 @@ void DOCDOC::crea_piede() {
   connect(b[4], &QPushButton::clicked, this, &DOCDOC::Command4_click);
 }
 
+DOCDOC::~DOCDOC() { scollega_campi(this); }
+
 void DOCDOC::collega() {
   connect(Codice, &QLineEdit::returnPressed, this, [this] {
     if (!Codice->text().isEmpty()) cerca_codice();

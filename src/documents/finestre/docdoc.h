@@ -31,6 +31,7 @@ class DOCDOC : public QWidget {
   Q_OBJECT
  public:
   explicit DOCDOC(bool revisione = false, QWidget* parent = nullptr);
+  ~DOCDOC() override;
 
   // The handlers, as the controls call them (tests call them too).
   void cerca_codice();            // Enter in Codice, or leaving it

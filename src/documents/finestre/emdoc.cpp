@@ -90,11 +90,7 @@ const DescrittoreDocumento& descrittore_revisione() {
   return d;
 }
 
-// A field that holds the focus loses it while the window goes: its handler
-// must not run on a window already half destroyed.
-EMDOC::~EMDOC() {
-  for (QObject* figlio : findChildren<QObject*>()) QObject::disconnect(figlio, nullptr, this, nullptr);
-}
+EMDOC::~EMDOC() { scollega_campi(this); }
 
 EMDOC::EMDOC(const DescrittoreDocumento& d, QWidget* parent) : QWidget(parent), d_(d) {
   setObjectName(QLatin1String(d.nome));

@@ -196,6 +196,26 @@ TEST_F(FinestreBanco, AReaderWithoutEnterEndsTheCodeAfterAPause) {
   EXPECT_EQ(w.righe()[0].codice, "P1");
 }
 
+// The window goes while a field of its holds the focus: the field's
+// handlers must not run on the window half destroyed (the sanitizer pass
+// sees it if they do).
+TEST_F(FinestreBanco, GoingWithTheFocusInAFieldCallsNoHandler) {
+  for (const char* campo : {"Quantita", "Codice", "text1"}) {
+    SCOPED_TRACE(campo);
+    auto w = std::make_unique<DOCDOC>();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    auto* e = c<QLineEdit>(w.get(), campo);
+    e->setFocus();
+    e->setText(QStringLiteral("1"));
+    QApplication::processEvents();
+    w.reset();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(FinestreBanco, HundredRowsAtMostEachWithItsSound) {
   SuonoRegistrato s;
   imposta_suono(&s);
