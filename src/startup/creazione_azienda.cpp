@@ -75,7 +75,7 @@ bool CantiereArchivi::apri(const QString& base, int16_t archivio, int16_t posizi
 namespace {
 
 // The sixteen accounts of a new chart.
-struct ContoIniziale {
+struct RigaContoIniziale {
   const char* codice;
   const char* descrizione;
   const char* tipo;
@@ -87,7 +87,7 @@ struct ContoIniziale {
   int16_t posizione;
 };
 
-const ContoIniziale CONTI_INIZIALI[] = {
+const RigaContoIniziale CONTI_INIZIALI[] = {
     {"00001", "Crediti", "m", "p", "00001", nullptr, "000010000000000", "x", 683},
     {"00002", "Debiti", "m", "p", "00002", nullptr, "000020000000000", "x", 684},
     {"00003", "Ricavi", "m", "e", "00003", nullptr, "000030000000000", "x", 685},
@@ -137,22 +137,9 @@ std::vector<ContatoreIniziale> contatori_iniziali() {
 }
 
 bool scrivi_conti(vmx::Handle h) {
-  RecPianoConti conto;
-  azzera(conto);
-  for (const ContoIniziale& c : CONTI_INIZIALI) {
-    const QString descrizione = QString::fromUtf8(c.descrizione);
-    conto.ragione_sociale = descrizione;
-    conto.tipo_conto = QLatin1String(c.tipo);
-    conto.natura = QLatin1String(c.natura);
-    conto.codice_mastro = QLatin1String(c.mastro);
-    if (c.conto) conto.codice_conto = QLatin1String(c.conto);
-    conto.codice_gerarchico = QLatin1String(c.gerarchico);
-    conto.chiave_tipo_nome = QLatin1String(c.prefisso) + descrizione;
-    conto.chiave_gruppo_nome = "ss" + descrizione;
-    if (!esito_archivio(scrivi(h, QLatin1String(c.codice), conto, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 1,
-                        c.posizione))
+  for (const ContoIniziale& c : conti_iniziali())
+    if (!esito_archivio(scrivi(h, c.codice, c.conto, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 1, c.posizione))
       return false;
-  }
   return true;
 }
 
@@ -180,6 +167,27 @@ bool slot_ancora_libero(const QString& slot, const QString& nome) {
   const bool libero = r.ragione_sociale.isEmpty() &&
                       leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r) == vmx::NON_TROVATO;
   return libero || !esito_archivio(vmx::DOPPIO, OP_REGISTRAZIONE, 3, 654);
+}
+
+std::vector<ContoIniziale> conti_iniziali() {
+  std::vector<ContoIniziale> out;
+  RecPianoConti conto;
+  azzera(conto);
+  // One buffer for all: an account without a conto of its own keeps the
+  // previous one's (the mastri, first, keep it empty).
+  for (const RigaContoIniziale& c : CONTI_INIZIALI) {
+    const QString descrizione = QString::fromUtf8(c.descrizione);
+    conto.ragione_sociale = descrizione;
+    conto.tipo_conto = QLatin1String(c.tipo);
+    conto.natura = QLatin1String(c.natura);
+    conto.codice_mastro = QLatin1String(c.mastro);
+    if (c.conto) conto.codice_conto = QLatin1String(c.conto);
+    conto.codice_gerarchico = QLatin1String(c.gerarchico);
+    conto.chiave_tipo_nome = QLatin1String(c.prefisso) + descrizione;
+    conto.chiave_gruppo_nome = "ss" + descrizione;
+    out.push_back({QLatin1String(c.codice), conto, c.posizione});
+  }
+  return out;
 }
 
 bool anno_creazione_valido(const QString& anno) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/record/contabilita.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -53,6 +54,16 @@ struct ArchivioNuovo {
 
 // The archives of a company, in creation order.
 const std::vector<ArchivioNuovo>& archivi_azienda();
+
+// One account of the initial chart, as the creation writes it, with the
+// position its write is reported at.
+struct ContoIniziale {
+  QString codice;
+  RecPianoConti conto;
+  int16_t posizione;
+};
+// The sixteen accounts every new chart starts with, in their writing order.
+std::vector<ContoIniziale> conti_iniziali();
 
 // The archives made so far by a creation and the handles opened on them:
 // the handles are closed when it goes, and the archives it made are removed

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QtEndian>
@@ -507,6 +508,16 @@ bool sostituisci_file(const QString& nuovo, const QString& percorso) {
 }
 
 #endif
+
+bool scrivi_pagina_vuota(const QString& percorso, qint64 numero, int dimensione) {
+  if (numero < 2 || !pagina_intera(dimensione, 0)) return false;
+  std::vector<unsigned char> pagina(size_t(dimensione), 0);
+  const uint64_t s = qToLittleEndian(somma(pagina.data(), dimensione, numero));
+  std::memcpy(pagina.data() + dimensione - RISERVA_PAGINA, &s, sizeof s);
+  QFile f(percorso);
+  if (!f.open(QIODevice::ReadWrite) || f.size() < numero * dimensione || !f.seek((numero - 1) * dimensione)) return false;
+  return f.write(reinterpret_cast<const char*>(pagina.data()), dimensione) == dimensione && f.flush();
+}
 
 void termina_alla_scrittura(const QString& fine_nome, int n) {
   fine_da_uccidere = fine_nome.toUtf8();
