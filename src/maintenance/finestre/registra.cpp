@@ -4,7 +4,9 @@
 #include "maintenance/finestre/back2.h"
 #include "maintenance/finestre/cancella.h"
 #include "maintenance/finestre/duplica.h"
+#include "maintenance/finestre/regdati.h"
 #include "maintenance/finestre/scann2.h"
+#include "maintenance/finestre/vall2.h"
 #include "shell/registro_finestre.h"
 
 namespace tarvo {
@@ -15,6 +17,8 @@ void registra_finestre_maintenance() {
   registra_finestra("SCANN2", [] { return new SCANN2; }, false);
   registra_finestra("cancella", [] { return new cancella; }, false);
   registra_finestra("DUPLICA", [] { return new DUPLICA; }, false);
+  registra_finestra("VALL2", [] { return new VALL2; }, false);
+  registra_finestra("REGDATI", [] { return new REGDATI; }, false);
 }
 
 }  // namespace tarvo

@@ -1,0 +1,73 @@
+// The index rebuild's window (its controls, a run with errors that leaves
+// it open on its list, one without that closes it) and the company data's
+// (its fields, a refusal that leaves it open, a save that closes it).
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include "ambiente_manutenzione.h"
+#include "maintenance/finestre/regdati.h"
+#include "maintenance/finestre/registra.h"
+#include "maintenance/finestre/vall2.h"
+#include "shell/registro_finestre.h"
+
+namespace tarvo::test {
+namespace {
+
+using FinestraIndici = Manutenzione;
+
+TEST_F(FinestraIndici, OpensWithItsControlsAndClosesOnlyAfterARunWithoutErrors) {
+  registra_finestre_maintenance();
+  EXPECT_TRUE(finestra_registrata("VALL2"));
+  versione_windows.clear();
+  QPointer<VALL2> w = new VALL2;
+  EXPECT_EQ(w->windowTitle(), "Ricostruzione indici archivi");
+  for (const char* n : {"command1", "Command2", "List1", "Label2"})
+    EXPECT_NE(w->findChild<QWidget*>(n), nullptr) << n;
+  EXPECT_EQ(w->findChild<QListWidget*>("List1")->font().family(), "Courier New");
+  w->show();
+  // The agenda is missing: its line is an error and the window stays.
+  w->findChild<QPushButton*>("command1")->click();
+  auto* lista = w->findChild<QListWidget*>("List1");
+  ASSERT_EQ(lista->count(), 21);
+  EXPECT_EQ(lista->item(13)->text(), "ERRORE su archivio " + dir_dati + "gg archivio mancante");
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(mostrato("Ci sono errori negli archivi. Rilanciare di nuovo la ricostruzione degli indici e "
+                       "verificare se il problema si risolve."));
+  // With it there, a second run starts from an empty list and closes.
+  ASSERT_EQ(vmx::VmxCreate(dir_dati + "gg", 30, 0, 0, 0, "$,$"), vmx::OK);
+  w->findChild<QPushButton*>("command1")->click();
+  EXPECT_TRUE(mostrato("La ricostruzione degli indici è stata effettuata"));
+  EXPECT_TRUE(w.isNull() || !w->isVisible());
+  delete w.data();
+}
+
+TEST_F(FinestraIndici, CompanyDataShowsTheStoredDataAndClosesOnlyAfterASave) {
+  registra_finestre_maintenance();
+  EXPECT_TRUE(finestra_registrata("REGDATI"));
+  QPointer<REGDATI> w = new REGDATI;
+  EXPECT_EQ(w->windowTitle(), "Variazione dati aziendali");
+  const std::pair<const char*, int> campi[] = {{"text1", 40}, {"text2", 40}, {"text3", 40}, {"text4", 16}};
+  for (const auto& [n, massimo] : campi) {
+    auto* e = w->findChild<QLineEdit*>(n);
+    ASSERT_NE(e, nullptr) << n;
+    EXPECT_EQ(e->maxLength(), massimo);
+  }
+  EXPECT_EQ(w->findChild<QLineEdit*>("text1")->text(), "Prova srl");
+  EXPECT_EQ(w->findChild<QLineEdit*>("text2")->text(), "Via Roma 1");
+  w->show();
+  w->findChild<QLineEdit*>("text1")->setText("  ");
+  w->findChild<QPushButton*>("command1")->click();
+  EXPECT_TRUE(mostrato("La ragione sociale non è stata inserita"));
+  EXPECT_TRUE(w->isVisible());
+  w->findChild<QLineEdit*>("text1")->setText("Prova Nuova srl");
+  w->findChild<QPushButton*>("command1")->click();
+  EXPECT_TRUE(w.isNull() || !w->isVisible());
+  EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova Nuova srl");
+  delete w.data();
+}
+
+}  // namespace
+}  // namespace tarvo::test
