@@ -4,6 +4,7 @@
 #include "maintenance/finestre/back2.h"
 #include "maintenance/finestre/cancella.h"
 #include "maintenance/finestre/duplica.h"
+#include "maintenance/finestre/copiapc.h"
 #include "maintenance/finestre/regdati.h"
 #include "maintenance/finestre/scann2.h"
 #include "maintenance/finestre/vall2.h"
@@ -19,6 +20,7 @@ void registra_finestre_maintenance() {
   registra_finestra("DUPLICA", [] { return new DUPLICA; }, false);
   registra_finestra("VALL2", [] { return new VALL2; }, false);
   registra_finestra("REGDATI", [] { return new REGDATI; }, false);
+  registra_finestra("copiapc", [] { return new copiapc; }, false);
 }
 
 }  // namespace tarvo

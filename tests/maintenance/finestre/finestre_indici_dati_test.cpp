@@ -1,6 +1,8 @@
 // The index rebuild's window (its controls, a run with errors that leaves
 // it open on its list, one without that closes it) and the company data's
 // (its fields, a refusal that leaves it open, a save that closes it).
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 
 #include "ambiente_manutenzione.h"
+#include "maintenance/finestre/copiapc.h"
 #include "maintenance/finestre/regdati.h"
 #include "maintenance/finestre/registra.h"
 #include "maintenance/finestre/vall2.h"
@@ -66,6 +69,33 @@ TEST_F(FinestraIndici, CompanyDataShowsTheStoredDataAndClosesOnlyAfterASave) {
   w->findChild<QPushButton*>("command1")->click();
   EXPECT_TRUE(w.isNull() || !w->isVisible());
   EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova Nuova srl");
+  delete w.data();
+}
+
+TEST_F(FinestraIndici, CopyWindowListsTheOtherCompaniesAndFollowsTheChartBox) {
+  ASSERT_EQ(crea_azienda({"Bianchi spa", "", "", "", "2025"}), EsitoCreazione::Creata);
+  registra_finestre_maintenance();
+  EXPECT_TRUE(finestra_registrata("copiapc"));
+  QPointer<copiapc> w = new copiapc;
+  EXPECT_EQ(w->windowTitle(), "Copia archivi");
+  for (const char* n : {"Label3", "Label1", "Combo1", "Label2", "Combo2", "Check4", "Check1", "Check2", "Check9",
+                        "command1", "Command2"})
+    EXPECT_NE(w->findChild<QWidget*>(n), nullptr) << n;
+  auto* combo1 = w->findChild<QComboBox*>("Combo1");
+  ASSERT_EQ(combo1->count(), 1);
+  EXPECT_EQ(combo1->itemText(0), "Bianchi spa");
+  EXPECT_EQ(combo1->currentIndex(), -1);
+  combo1->setCurrentIndex(0);
+  w->Combo1_click();
+  EXPECT_EQ(w->findChild<QComboBox*>("Combo2")->currentText(), "2025");
+  w->findChild<QCheckBox*>("Check4")->click();
+  EXPECT_FALSE(w->findChild<QCheckBox*>("Check1")->isEnabled());
+  EXPECT_FALSE(w->findChild<QCheckBox*>("Check2")->isEnabled());
+  EXPECT_TRUE(w->findChild<QCheckBox*>("Check1")->isChecked());
+  w->show();
+  w->findChild<QPushButton*>("command1")->click();
+  EXPECT_TRUE(w.isNull() || !w->isVisible());
+  EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
   delete w.data();
 }
 

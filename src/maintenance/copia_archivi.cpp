@@ -1,0 +1,194 @@
+#include "maintenance/copia_archivi.h"
+
+#include <QDate>
+
+#include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "core/record/aziende.h"
+#include "core/record/contabilita.h"
+#include "core/record/magazzino.h"
+#include "platform/recman/registrazione.h"
+#include "startup/scelta.h"
+
+namespace tarvo {
+namespace {
+
+// A handle of the target closed with the object, the close reported at
+// its position (0: not reported).
+struct ArchivioDestinazione {
+  vmx::Handle h = 0;
+  int16_t numero = 0;
+  int16_t pos_chiusura = 0;
+  ~ArchivioDestinazione() { chiudi(); }
+  bool apri(const QString& base, int16_t archivio, int16_t posizione) {
+    numero = archivio;
+    return esito_archivio(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, archivio, posizione);
+  }
+  void chiudi() {
+    if (h == 0) return;
+    const vmx::Status st = vmx::VmxClose(h);
+    h = 0;
+    if (pos_chiusura) esito_archivio(st, OP_CHIUSURA, numero, pos_chiusura);
+  }
+};
+
+void non_presenti() {
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Archivi non presenti"), 48, QStringLiteral("Errore"));
+}
+
+// An account as a new one starts in the target.
+RecPianoConti conto_copiato(const RecPianoConti& da) {
+  RecPianoConti c = da;
+  c.saldo_iniziale = 0;
+  c.progressivo_dare = 0;
+  c.progressivo_avere = 0;
+  c.saldo_finale = 0;
+  c.riservato_36 = 0;
+  c.riservato_37.clear();
+  c.riservato_44 = 0;
+  c.riservato_45 = 0;
+  return c;
+}
+
+// An article as a new one starts in the target: quantities, values,
+// minimum stock and last purchase 0, dates "0"; texts, prices and the rest
+// as in the source.
+RecArticolo articolo_copiato(const RecArticolo& da) {
+  RecArticolo a = da;
+  for (double* v : {&a.esistenza_iniziale, &a.carico, &a.valore_carico, &a.scarico, &a.valore_scarico, &a.esistenza,
+                    &a.impegnato, &a.ordinato, &a.disponibilita, &a.reso_clienti, &a.valore_reso_clienti,
+                    &a.reso_fornitori, &a.valore_reso_fornitori, &a.scorta_minima, &a.ultimo_prezzo_acquisto,
+                    &a.valore_iniziale, &a.riservato_42})
+    *v = 0;
+  a.data_ultimo_acquisto = QStringLiteral("0");
+  a.data_ultima_vendita = QStringLiteral("0");
+  a.riservato_39.clear();
+  a.riservato_40.clear();
+  return a;
+}
+
+bool copia_da_copiare(const QString& tipo, const RichiestaCopia& r) {
+  if (tipo == QLatin1String("m") || tipo == QLatin1String("cc") || tipo == QLatin1String("s")) return true;
+  if (tipo == QLatin1String("c")) return r.clienti;
+  if (tipo == QLatin1String("f")) return r.fornitori;
+  return false;
+}
+
+// Adds `rec` under `codice` unless the target has it; false on a failure
+// (reported at `posizione`).
+template <typename Rec>
+bool aggiungi_se_nuovo(vmx::Handle h, const QString& codice, const Rec& rec, int16_t archivio, int16_t posizione) {
+  const vmx::Status st = scrivi(h, codice, rec, vmx::PUT_AGGIUNGI);
+  return st == vmx::DOPPIO || esito_archivio(st, OP_REGISTRAZIONE, archivio, posizione);
+}
+
+}  // namespace
+
+QStringList aziende_destinazione() {
+  QStringList out;
+  RecAzienda r;
+  QString codice;
+  vmx::VmxBOF(han_dataz, 1);
+  while (leggi_posizione(han_dataz, 1, vmx::GET_SUCCESSIVO, r, &codice) == vmx::OK)
+    if (codice != cod_azienda && !r.ragione_sociale.isEmpty()) out << r.ragione_sociale;
+  return out;
+}
+
+QStringList anni_destinazione(const QString& nome, int* preselezionato) {
+  RecAzienda r;
+  const QStringList anni = nome.isEmpty() ? QStringList() : anni_azienda(nome, 1294, &r);
+  if (preselezionato)
+    *preselezionato = int(anni.indexOf(QString::number(orologio().adesso().date().year())));
+  return anni;
+}
+
+EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const QString&)>& password) {
+  // The company and the year must be among those listed.
+  RecAzienda azienda;
+  QString codice;
+  if (r.azienda.isEmpty() || leggi(han_dataz, 1, vmx::GET_UGUALE, r.azienda, azienda, &codice) != vmx::OK ||
+      codice == cod_azienda || !anni_destinazione(r.azienda).contains(r.anno)) {
+    non_presenti();
+    return EsitoCopia::NonPresenti;
+  }
+  const QString base = dir_dati + r.anno + codice;
+  ArchivioDestinazione pr;
+  if (!pr.apri(base + "pr", 4, 959)) return EsitoCopia::NonEffettuata;
+  RecProgressivo conto;
+  if (!esito_archivio(leggi(pr.h, 0, vmx::GET_UGUALE, QStringLiteral("conto"), conto), OP_LETTURA, 4, 960))
+    return EsitoCopia::NonEffettuata;
+  if (r.piano && conto.valore > 50) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("Operazione non effettuabile"), 48, QStringLiteral("Errore"));
+    pr.pos_chiusura = 961;
+    return EsitoCopia::NonEffettuabile;
+  }
+  if (password && !password(azienda.password)) return EsitoCopia::Rinunciata;
+
+  auto non_effettuata = [] {
+    mostra_messaggio(QStringLiteral("Operazione non effettuata"), 48, QStringLiteral("Errore"));
+    leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+    return EsitoCopia::NonEffettuata;
+  };
+  pr.pos_chiusura = 967;
+  ArchivioDestinazione pc, ma;
+  pc.pos_chiusura = 963;
+  ma.pos_chiusura = 2201;
+  if (r.piano && !pc.apri(base + "pc", 1, 962)) return non_effettuata();
+  if (r.magazzino) {
+    if (!ma.apri(base + "ma", 14, 2200)) return non_effettuata();
+    apri_magazzino();
+    if (stato_archivio != vmx::OK) return non_effettuata();
+  }
+  const bool fatta = [&] {
+    // The target's account counter stays locked until the copy is stored.
+    if (!esito_archivio(vmx::blocca_con_attesa(pr.h, QStringLiteral("conto")), OP_REGISTRAZIONE, 4, 966)) return false;
+    std::vector<vmx::Handle> scritti = {pr.h};
+    if (pc.h) scritti.push_back(pc.h);
+    if (ma.h) scritti.push_back(ma.h);
+    vmx::Registrazione reg(scritti);
+    if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, 4, 966)) return false;
+    if (r.piano) {
+      RecProgressivo c;
+      if (!esito_archivio(leggi(pr.h, 0, vmx::GET_UGUALE, QStringLiteral("conto"), c), OP_LETTURA, 4, 965))
+        return false;
+      RecPianoConti letto;
+      QString codice_conto;
+      vmx::VmxBOF(han_pc, 1);
+      vmx::Status st;
+      while ((st = leggi_posizione(han_pc, 1, vmx::GET_SUCCESSIVO, letto, &codice_conto)) == vmx::OK) {
+        if (!copia_da_copiare(letto.tipo_conto, r)) continue;
+        if (!aggiungi_se_nuovo(pc.h, codice_conto, conto_copiato(letto), 1, 962)) return false;
+      }
+      if (!esito_archivio(st == vmx::FINE ? vmx::OK : st, OP_LETTURA, 1, 962)) return false;
+      RecProgressivo sorgente;
+      if (!esito_archivio(leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("conto"), sorgente), OP_LETTURA, 4, 964))
+        return false;
+      RecProgressivo nuovo = c;
+      nuovo.valore = sorgente.valore;
+      if (!esito_archivio(riscrivi(pr.h, c, nuovo), OP_REGISTRAZIONE, 4, 966)) return false;
+    }
+    if (r.magazzino) {
+      RecArticolo letto;
+      QString codice_articolo;
+      vmx::VmxBOF(han_ma, 0);
+      vmx::Status st;
+      while ((st = leggi_posizione(han_ma, 0, vmx::GET_SUCCESSIVO, letto, &codice_articolo)) == vmx::OK)
+        if (!aggiungi_se_nuovo(ma.h, codice_articolo, articolo_copiato(letto), 14, 2200)) return false;
+      if (!esito_archivio(st == vmx::FINE ? vmx::OK : st, OP_LETTURA, 14, 2200)) return false;
+    }
+    return esito_archivio(reg.commit(), OP_REGISTRAZIONE, 4, 966);
+  }();
+  vmx::VmxUnlock(pr.h, QStringLiteral("conto"));
+  if (r.magazzino) chiudi_magazzino();
+  if (!fatta) return non_effettuata();
+  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+  return EsitoCopia::Fatta;
+}
+
+}  // namespace tarvo

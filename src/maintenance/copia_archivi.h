@@ -1,0 +1,51 @@
+// The copy of the chart of accounts (with or without customers and
+// suppliers) and of the articles of the company year in use into one year of
+// another company, as a new year starts: balances, stock and values not
+// carried over, and the chart refused for a year with accounts of its own.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tarvo {
+
+// The names of the other companies, in name order (Combo1).
+QStringList aziende_destinazione();
+// The years of the company named `nome` (Combo2), and in `preselezionato`
+// the index of the current calendar year among them (-1 when not there).
+// dataz_lettura is left as it is.
+QStringList anni_destinazione(const QString& nome, int* preselezionato = nullptr);
+
+struct RichiestaCopia {
+  QString azienda;         // Combo1
+  QString anno;            // Combo2
+  bool piano = true;       // Check4
+  bool clienti = true;     // Check1
+  bool fornitori = true;   // Check2
+  bool magazzino = true;   // Check9
+};
+
+enum class EsitoCopia {
+  Fatta,            // the window closes
+  NonPresenti,      // "Archivi non presenti": the window stays
+  NonEffettuabile,  // the target's "conto" above 50: "Operazione non effettuabile", the window closes
+  Rinunciata,       // the target's password not given: the window stays
+  NonEffettuata,    // a failure, reported: nothing copied, "Operazione non effettuata", the window stays
+};
+
+// Copies as the window's OK asks. A company or year not in the lists gives
+// "Archivi non presenti"; with the chart, a target "conto" above 50 gives
+// "Operazione non effettuabile" and nothing is copied. The target company's
+// password is asked through `password` (given its stored form; false: the
+// user gave up) before anything is written. Then, under the lock of the
+// target's "conto" (a bounded wait), one registration adds to the target
+// the accounts of the chosen kinds in name order and the articles, each
+// under its own code unless the target has that code already, with the
+// balances, stock, values, minimum stock and last purchase set as a new
+// account or article starts, and sets the target's "conto" to the
+// source's. A failure undoes everything. dataz_lettura holds the current
+// company at the end.
+EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const QString&)>& password);
+
+}  // namespace tarvo

@@ -1,0 +1,243 @@
+// The copy of the chart and the articles into another company's year: what
+// goes over and how it starts there, the refusals, the password given up,
+// and a failure that leaves the target as it was.
+#include "ambiente_manutenzione.h"
+#include "core/record/magazzino.h"
+#include "maintenance/copia_archivi.h"
+
+namespace tarvo::test {
+namespace {
+
+class CopiaArchivi : public Manutenzione {
+ protected:
+  void SetUp() override {
+    Manutenzione::SetUp();
+    ASSERT_EQ(crea_azienda({"Bianchi spa", "", "", "", "2025"}, &destinazione), EsitoCreazione::Creata);
+    ASSERT_EQ(crea_azienda({"Verdi snc", "", "", "", "2024"}), EsitoCreazione::Creata);
+    struct Conto {
+      const char* codice;
+      const char* nome;
+      const char* tipo;
+    } conti[] = {
+        {"00100", "Banca", "s"},        {"00101", "Mario Rossi", "c"}, {"00102", "Fornitore Uno", "f"},
+        {"00103", "Agente Zeta", "ag"}, {"00001", "Crediti miei", "m"},
+    };
+    for (const Conto& c : conti) {
+      RecPianoConti r;
+      if (QString(c.codice) == "00001") leggi(han_pc, 0, vmx::GET_UGUALE, c.codice, r);
+      r.ragione_sociale = c.nome;
+      r.tipo_conto = c.tipo;
+      r.natura = "p";
+      r.indirizzo = "Via Dante 3";
+      r.saldo_iniziale = 100;
+      r.progressivo_dare = 250.5;
+      r.progressivo_avere = 20;
+      r.saldo_finale = 330.5;
+      r.riservato_36 = 3;
+      r.riservato_37 = "x";
+      r.riservato_44 = 7;
+      r.sconto1 = 5;
+      ricostruisci_chiavi_nome(r);
+      ASSERT_EQ(scrivi(han_pc, c.codice, r, vmx::PUT_SOSTITUISCI), vmx::OK);
+    }
+    RecProgressivo p;
+    ASSERT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, "conto", p), vmx::OK);
+    p.valore = 103;
+    ASSERT_EQ(scrivi(han_pr, "conto", p, vmx::PUT_SOSTITUISCI), vmx::OK);
+    apri_magazzino();
+    for (int i = 1; i <= 1000; ++i) {
+      RecArticolo a;
+      a.codice = QString("A%1").arg(i, 4, 10, QChar('0'));
+      a.descrizione = "Articolo " + QString::number(i);
+      a.esistenza = 12;
+      a.carico = 15;
+      a.valore_carico = 150.25;
+      a.scorta_minima = 3;
+      a.ultimo_prezzo_acquisto = 9.5;
+      a.valore_iniziale = 40;
+      a.data_ultimo_acquisto = "03/02/2025";
+      a.campo_libero1 = "rosso";
+      a.listino[1] = 19.9;
+      a.listino[50] = 7.25;
+      ASSERT_EQ(scrivi(han_ma, a.codice, a, vmx::PUT_AGGIUNGI), vmx::OK);
+    }
+    chiudi_magazzino();
+    msg.mostrati.clear();
+    msg.beeps = 0;
+  }
+  // A record of the target year's archive `suffisso`.
+  template <typename Rec>
+  vmx::Status leggi_destinazione(const QString& suffisso, const QString& chiave, Rec& r) {
+    vmx::Handle h = 0;
+    vmx::Status st = vmx::VmxOpen(dir_dati + "2025" + destinazione + suffisso, 0, 3, h, QString());
+    if (st == vmx::OK) st = leggi(h, 0, vmx::GET_UGUALE, chiave, r);
+    vmx::VmxClose(h);
+    return st;
+  }
+  int conto_destinazione() {
+    RecProgressivo p;
+    EXPECT_EQ(leggi_destinazione("pr", "conto", p), vmx::OK);
+    return p.valore;
+  }
+  void imposta_conto_destinazione(int v) {
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(dir_dati + "2025" + destinazione + "pr", 0, 3, h, QString()), vmx::OK);
+    RecProgressivo p;
+    p.valore = v;
+    ASSERT_EQ(scrivi(h, "conto", p, vmx::PUT_SOSTITUISCI), vmx::OK);
+    vmx::VmxClose(h);
+  }
+  std::function<bool(const QString&)> nessuna_password = [](const QString&) { return true; };
+  QString destinazione;
+};
+
+TEST_F(CopiaArchivi, ListsTheOtherCompaniesAndTheirYears) {
+  EXPECT_EQ(aziende_destinazione(), (QStringList{"Bianchi spa", "Verdi snc"}));
+  int scelto = -2;
+  EXPECT_EQ(anni_destinazione("Bianchi spa", &scelto), QStringList{"2025"});
+  EXPECT_EQ(scelto, 0);
+  EXPECT_EQ(anni_destinazione("Verdi snc", &scelto), QStringList{"2024"});
+  EXPECT_EQ(scelto, -1);
+  EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+}
+
+TEST_F(CopiaArchivi, AccountsAndArticlesStartAsNewOnesInTheTarget) {
+  struct Caso {
+    const char* nome;
+    bool piano, clienti, fornitori, magazzino;
+    std::vector<const char*> copiati, non_copiati;
+    int conto;
+  } casi[] = {
+      {"tutto", true, true, true, true, {"00100", "00101", "00102"}, {"00103"}, 103},
+      {"senza clienti e fornitori", true, false, false, true, {"00100"}, {"00101", "00102", "00103"}, 103},
+      {"senza piano", false, true, true, true, {}, {"00100", "00101", "00102", "00103"}, 50},
+      {"senza magazzino", true, true, true, false, {"00100", "00101", "00102"}, {"00103"}, 103},
+  };
+  const QString azienda = "Bianchi spa";
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    // A fresh target each time.
+    ASSERT_EQ(vmx::VmxKill(dir_dati + "2025" + destinazione + "ma"), vmx::OK);
+    ASSERT_EQ(vmx::VmxCreate(dir_dati + "2025" + destinazione + "ma", 15, 5120, 0, 0, elenco_campi(RecArticolo{})),
+              vmx::OK);
+    for (const char* k : {"00100", "00101", "00102"}) {
+      vmx::Handle h = 0;
+      ASSERT_EQ(vmx::VmxOpen(dir_dati + "2025" + destinazione + "pc", 0, 3, h, QString()), vmx::OK);
+      vmx::VmxDelete(h, k);
+      vmx::VmxClose(h);
+    }
+    imposta_conto_destinazione(50);
+    msg.mostrati.clear();
+    EXPECT_EQ(copia_archivi({azienda, "2025", c.piano, c.clienti, c.fornitori, c.magazzino}, nessuna_password),
+              EsitoCopia::Fatta);
+    EXPECT_TRUE(msg.mostrati.empty());
+    for (const char* k : c.copiati) {
+      RecPianoConti r;
+      ASSERT_EQ(leggi_destinazione("pc", k, r), vmx::OK) << k;
+      EXPECT_EQ(r.saldo_iniziale, 0);
+      EXPECT_EQ(r.progressivo_dare, 0);
+      EXPECT_EQ(r.progressivo_avere, 0);
+      EXPECT_EQ(r.saldo_finale, 0);
+      EXPECT_EQ(r.riservato_36, 0);
+      EXPECT_EQ(r.riservato_37, "");
+      EXPECT_EQ(r.riservato_44, 0);
+      EXPECT_EQ(r.indirizzo, "Via Dante 3");
+      EXPECT_EQ(r.sconto1, 5);
+      EXPECT_FALSE(r.chiave_gruppo_nome.isEmpty());
+    }
+    for (const char* k : c.non_copiati) {
+      RecPianoConti r;
+      EXPECT_EQ(leggi_destinazione("pc", k, r), vmx::NON_TROVATO) << k;
+    }
+    // The target's own initial account stays as it is.
+    RecPianoConti radice;
+    ASSERT_EQ(leggi_destinazione("pc", "00001", radice), vmx::OK);
+    EXPECT_EQ(radice.ragione_sociale, "Crediti");
+    EXPECT_EQ(conto_destinazione(), c.conto);
+    RecArticolo a;
+    if (c.magazzino) {
+      ASSERT_EQ(leggi_destinazione("ma", "A1000", a), vmx::OK);
+      EXPECT_EQ(a.descrizione, "Articolo 1000");
+      EXPECT_EQ(a.campo_libero1, "rosso");
+      EXPECT_EQ(a.listino[1], 19.9);
+      EXPECT_EQ(a.listino[50], 7.25);
+      for (double v : {a.esistenza, a.carico, a.valore_carico, a.scorta_minima, a.ultimo_prezzo_acquisto,
+                       a.valore_iniziale})
+        EXPECT_EQ(v, 0);
+      EXPECT_EQ(a.data_ultimo_acquisto, "0");
+      EXPECT_EQ(a.data_ultima_vendita, "0");
+    } else {
+      EXPECT_EQ(leggi_destinazione("ma", "A1000", a), vmx::NON_TROVATO);
+    }
+    EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+  }
+}
+
+TEST_F(CopiaArchivi, RefusalsCopyNothing) {
+  struct Caso {
+    const char* nome;
+    RichiestaCopia r;
+    int conto;
+    EsitoCopia esito;
+    const char* messaggio;
+  } casi[] = {
+      {"azienda sconosciuta", {"Nessuna srl", "2025"}, 50, EsitoCopia::NonPresenti, "Archivi non presenti"},
+      {"azienda corrente", {"Prova srl", "2025"}, 50, EsitoCopia::NonPresenti, "Archivi non presenti"},
+      {"anno mancante", {"Bianchi spa", "2024"}, 50, EsitoCopia::NonPresenti, "Archivi non presenti"},
+      {"anno vuoto", {"Verdi snc", ""}, 50, EsitoCopia::NonPresenti, "Archivi non presenti"},
+      {"conto 51", {"Bianchi spa", "2025"}, 51, EsitoCopia::NonEffettuabile, "Operazione non effettuabile"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    imposta_conto_destinazione(c.conto);
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    EXPECT_EQ(copia_archivi(c.r, nessuna_password), c.esito);
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, c.messaggio);
+    EXPECT_EQ(msg.mostrati[0].stile, 48);
+    EXPECT_EQ(msg.beeps, 1);
+    RecArticolo a;
+    EXPECT_EQ(leggi_destinazione("ma", "A0001", a), vmx::NON_TROVATO);
+    EXPECT_EQ(conto_destinazione(), c.conto);
+  }
+  // With the chart left out the counter is not looked at.
+  EXPECT_EQ(copia_archivi({"Bianchi spa", "2025", false, true, true, true}, nessuna_password), EsitoCopia::Fatta);
+  RecArticolo a;
+  EXPECT_EQ(leggi_destinazione("ma", "A0001", a), vmx::OK);
+  EXPECT_EQ(conto_destinazione(), 51);
+}
+
+TEST_F(CopiaArchivi, ThePasswordOfTheTargetIsAskedBeforeAnyWrite) {
+  RecAzienda r;
+  ASSERT_EQ(leggi(han_dataz, 0, vmx::GET_UGUALE, destinazione, r), vmx::OK);
+  r.password = "cifrata";
+  ASSERT_EQ(scrivi(han_dataz, destinazione, r, vmx::PUT_SOSTITUISCI), vmx::OK);
+  QString chiesta;
+  EXPECT_EQ(copia_archivi({"Bianchi spa", "2025"}, [&](const QString& m) { chiesta = m; return false; }),
+            EsitoCopia::Rinunciata);
+  EXPECT_EQ(chiesta, "cifrata");
+  RecPianoConti c;
+  EXPECT_EQ(leggi_destinazione("pc", "00100", c), vmx::NON_TROVATO);
+  EXPECT_EQ(conto_destinazione(), 50);
+  EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+}
+
+TEST_F(CopiaArchivi, AFailureAtTheThousandthArticleLeavesTheTargetAsItWas) {
+  vmx::guasto_simulato("VmxPut", "ma", vmx::DISCO, 999);
+  EXPECT_EQ(copia_archivi({"Bianchi spa", "2025"}, nessuna_password), EsitoCopia::NonEffettuata);
+  EXPECT_TRUE(mostrato("Operazione non effettuata"));
+  RecArticolo a;
+  EXPECT_EQ(leggi_destinazione("ma", "A0001", a), vmx::NON_TROVATO);
+  RecPianoConti c;
+  EXPECT_EQ(leggi_destinazione("pc", "00100", c), vmx::NON_TROVATO);
+  EXPECT_EQ(conto_destinazione(), 50);
+  EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+  EXPECT_EQ(han_ma, 0);
+  // Nothing stays locked: the copy runs again.
+  EXPECT_EQ(copia_archivi({"Bianchi spa", "2025"}, nessuna_password), EsitoCopia::Fatta);
+  EXPECT_EQ(leggi_destinazione("ma", "A1000", a), vmx::OK);
+}
+
+}  // namespace
+}  // namespace tarvo::test
