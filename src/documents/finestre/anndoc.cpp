@@ -1,4 +1,5 @@
 #include "documents/finestre/anndoc.h"
+#include "documents/finestre/opzioni_tipo.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -39,20 +40,11 @@ ANNDOC::ANNDOC(QWidget* parent) : QDialog(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   auto* v = new QVBoxLayout(this);
   auto* tipi = new QGroupBox(this);
-  auto* g = new QGridLayout(tipi);
-  auto* gruppo = new QButtonGroup(this);
-  int n = 0;
-  for (const TipoAnndoc& t : TIPI_ANNDOC) {
-    auto* o = new QRadioButton(QString::fromUtf8(t.testo), tipi);
-    o->setObjectName(QStringLiteral("Option1(%1)").arg(t.indice));
-    gruppo->addButton(o);
-    g->addWidget(o, n % 5, n / 5);
-    const int i = t.indice;
-    connect(o, &QRadioButton::clicked, this, [this, i] { Option1_click(i); });
-    Option1_[i] = o;
-    ++n;
-  }
-  g->addWidget(etichetta_nominata(tipi, "Label4", QStringLiteral(" Corrisp./Ric.fisc.")), 4, 2);
+  std::vector<OpzioneTipo> opzioni;
+  for (const TipoAnndoc& t : TIPI_ANNDOC)
+    opzioni.push_back({QStringLiteral("Option1(%1)").arg(t.indice), QString::fromUtf8(t.testo), t.indice});
+  Option1_ = crea_opzioni_tipo(this, tipi, new QGridLayout(tipi), opzioni, "Label4", 2,
+                               [this](int i) { Option1_click(i); });
   v->addWidget(tipi);
   auto* campi = new QGridLayout;
   campi->addWidget(etichetta_nominata(this, "Label1", QStringLiteral("Numero:")), 0, 0);

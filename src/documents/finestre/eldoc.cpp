@@ -1,4 +1,5 @@
 #include "documents/finestre/eldoc.h"
+#include "documents/finestre/opzioni_tipo.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -51,18 +52,10 @@ ELDOC::ELDOC(QWidget* parent) : QWidget(parent) {
 }
 
 void ELDOC::crea_opzioni(QGridLayout* g) {
-  auto* gruppo = new QButtonGroup(this);
-  int n = 0;
-  for (const TipoElenco& t : TIPI_ELENCO) {
-    auto* o = new QRadioButton(QString::fromUtf8(t.testo), this);
-    o->setObjectName(QStringLiteral("Option%1").arg(t.opzione));
-    gruppo->addButton(o);
-    g->addWidget(o, n % 5, n / 5);
-    connect(o, &QRadioButton::clicked, this, &ELDOC::svuota_elenco);
-    tipi_[t.opzione] = o;
-    ++n;
-  }
-  g->addWidget(etichetta_nominata(this, "Label15", QStringLiteral(" Corrisp./Ric.fisc.")), 4, 1);
+  std::vector<OpzioneTipo> opzioni;
+  for (const TipoElenco& t : TIPI_ELENCO)
+    opzioni.push_back({QStringLiteral("Option%1").arg(t.opzione), QString::fromUtf8(t.testo), t.opzione});
+  tipi_ = crea_opzioni_tipo(this, this, g, opzioni, "Label15", 1, [this](int) { svuota_elenco(); });
   tipi_[8]->setChecked(true);
 }
 

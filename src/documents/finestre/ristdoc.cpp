@@ -1,4 +1,5 @@
 #include "documents/finestre/ristdoc.h"
+#include "documents/finestre/opzioni_tipo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -52,20 +53,11 @@ RISTDOC::RISTDOC(QWidget* parent) : QWidget(parent) {
 void RISTDOC::crea_tipi() {
   auto* v = static_cast<QVBoxLayout*>(layout());
   auto* tipi = new QGroupBox(this);
-  auto* g = new QGridLayout(tipi);
-  auto* gruppo = new QButtonGroup(this);
-  int n = 0;
-  for (const TipoRistampa& t : tipi_ristampa()) {
-    auto* o = new QRadioButton(QString::fromUtf8(t.testo), tipi);
-    o->setObjectName(QLatin1String(t.controllo));
-    gruppo->addButton(o);
-    g->addWidget(o, n % 5, n / 5);
-    const int s = t.slot;
-    connect(o, &QRadioButton::clicked, this, [this, s] { Option_click(s); });
-    Option_[s] = o;
-    ++n;
-  }
-  g->addWidget(etichetta_nominata(tipi, "Label15", QStringLiteral(" Corrisp./Ric.fisc.")), 4, 2);
+  std::vector<OpzioneTipo> opzioni;
+  for (const TipoRistampa& t : tipi_ristampa())
+    opzioni.push_back({QLatin1String(t.controllo), QString::fromUtf8(t.testo), t.slot});
+  Option_ = crea_opzioni_tipo(this, tipi, new QGridLayout(tipi), opzioni, "Label15", 2,
+                              [this](int slot) { Option_click(slot); });
   v->addWidget(tipi);
 }
 

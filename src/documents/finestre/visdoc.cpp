@@ -1,4 +1,5 @@
 #include "documents/finestre/visdoc.h"
+#include "documents/finestre/opzioni_tipo.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>
@@ -71,20 +72,11 @@ VISDOC::VISDOC(bool da_chiave, QWidget* parent) : QWidget(parent), da_chiave_(da
 void VISDOC::crea_ricerca() {
   auto* v = static_cast<QVBoxLayout*>(layout());
   auto* tipi = new QGroupBox(this);
-  auto* g = new QGridLayout(tipi);
-  auto* gruppo = new QButtonGroup(this);
-  int n = 0;
-  for (const TipoVisualizzazione& t : tipi_visualizzazione()) {
-    auto* o = new QRadioButton(QString::fromUtf8(t.testo), tipi);
-    o->setObjectName(QLatin1String(t.controllo));
-    gruppo->addButton(o);
-    g->addWidget(o, n % 5, n / 5);
-    const int s = t.slot;
-    connect(o, &QRadioButton::clicked, this, [this, s] { Option_click(s); });
-    Option_[s] = o;
-    ++n;
-  }
-  g->addWidget(etichetta_nominata(tipi, "Label15", QStringLiteral(" Corrisp./Ric.fisc.")), 4, 2);
+  std::vector<OpzioneTipo> opzioni;
+  for (const TipoVisualizzazione& t : tipi_visualizzazione())
+    opzioni.push_back({QLatin1String(t.controllo), QString::fromUtf8(t.testo), t.slot});
+  Option_ = crea_opzioni_tipo(this, tipi, new QGridLayout(tipi), opzioni, "Label15", 2,
+                              [this](int slot) { Option_click(slot); });
   v->addWidget(tipi);
   auto* campi = new QGridLayout;
   campi->addWidget(etichetta_nominata(this, "Label1", QStringLiteral("Numero:")), 0, 0);
