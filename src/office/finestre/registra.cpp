@@ -1,5 +1,7 @@
 #include "office/finestre/registra.h"
 
+#include "core/servizi/contesto.h"
+
 #include "core/archivi/esito_archivio.h"
 #include "core/record/note.h"
 #include "office/finestre/agenda.h"
@@ -15,6 +17,17 @@
 #include "startup/archivi_forniti.h"
 
 namespace tarvo {
+
+namespace {
+
+// The font dialog's values last confirmed from the notes popup; a new start
+// of the program finds none.
+QTextCharFormat ultimo_carattere_note;
+const bool carattere_note_azzeramento =
+    (registra_azzeramento([] { ultimo_carattere_note = QTextCharFormat(); }), true);
+
+}  // namespace
+
 
 void registra_finestre_office() {
   registra_archivio_fornito(QStringLiteral("gg"), 21, 30, QStringLiteral("$,$"), [](int16_t) { return true; });
@@ -36,8 +49,7 @@ void registra_finestre_office() {
   // window named before showing the menu; the font dialog keeps its values
   // from one use to the next.
   registra_comando_popup(QStringLiteral("pop7e"), [] {
-    static QTextCharFormat ultimo;
-    if (EditorNote* e = NOTES::editor_attivo()) e->scegli_carattere(&ultimo);
+    if (EditorNote* e = NOTES::editor_attivo()) e->scegli_carattere(&ultimo_carattere_note);
   });
   registra_comando_popup(QStringLiteral("pop7f"), [] {
     EditorNote* e = NOTES::editor_attivo();
