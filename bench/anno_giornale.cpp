@@ -1,6 +1,8 @@
 #include "anno_giornale.h"
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <QDate>
 #include <QDir>
@@ -24,6 +26,8 @@
 #include "core/record/parametri.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
+
+extern char** environ;
 
 namespace tarvo::bench {
 namespace {
@@ -499,6 +503,39 @@ double tempo_cpu() {
   getrusage(RUSAGE_SELF, &u);
   auto s = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
   return s(u.ru_utime) + s(u.ru_stime);
+}
+
+FiguraProcesso esegui_misurato(const QStringList& argomenti, const QString& cartella) {
+  const QString memoria = (cartella.isEmpty() ? QDir::currentPath() : cartella) + QStringLiteral("/.memoria-bench");
+  QStringList tutti = argomenti;
+  const bool con_time = QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable();
+  if (con_time)
+    tutti = QStringList{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"), QStringLiteral("%M"),
+                        QStringLiteral("-o"), memoria} +
+            argomenti;
+  std::vector<QByteArray> a;
+  for (const QString& s : tutti) a.push_back(QFile::encodeName(s));
+  std::vector<char*> argv;
+  for (QByteArray& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  const QString prima = QDir::currentPath();
+  if (!cartella.isEmpty()) QDir::setCurrent(cartella);
+  FiguraProcesso f;
+  QElapsedTimer t;
+  t.start();
+  pid_t pid = 0;
+  std::fflush(stdout);
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    f.secondi = t.elapsed() / 1000.0;
+    f.ok = WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+    QFile m(memoria);
+    if (con_time && m.open(QIODevice::ReadOnly)) f.mib = m.readAll().trimmed().toDouble() / 1024.0;
+  }
+  QFile::remove(memoria);
+  if (!cartella.isEmpty()) QDir::setCurrent(prima);
+  return f;
 }
 
 }  // namespace tarvo::bench

@@ -67,4 +67,18 @@ double memoria_massima_mib();
 // CPU time (user + system) of this process so far, in seconds.
 double tempo_cpu();
 
+// A program run to its end: wall seconds, peak resident memory in MiB (0
+// when GNU time is not installed) and whether it exited with 0.
+struct FiguraProcesso {
+  double secondi = 0;
+  double mib = 0;
+  bool ok = false;
+};
+
+// Runs `argomenti` (the program first) and waits for it, in `cartella` when
+// one is given (the current folder is put back after), else here. The peak
+// is read by GNU time, a small process of its own: the accounting of a child
+// spawned straight from this one would start from this process's own peak.
+FiguraProcesso esegui_misurato(const QStringList& argomenti, const QString& cartella = QString());
+
 }  // namespace tarvo::bench

@@ -48,7 +48,6 @@
 #include "startup/archivi_forniti.h"
 #include "startup/avvio.h"
 
-extern char** environ;
 
 namespace {
 
@@ -131,47 +130,10 @@ int ripristino(const QString& cartella) {
   return 0;
 }
 
-struct Figura {
-  double secondi = 0;
-  double mib = 0;  // peak resident memory
-  bool ok = false;
-};
+using Figura = bench::FiguraProcesso;
 
-// Runs a program in `cartella` and waits for it: its wall time and peak
-// memory. The peak is read by GNU time, a small process of its own: the
-// accounting of a child spawned straight from this one would start from this
-// process's own peak.
 Figura esegui(const QStringList& argomenti, const QString& cartella) {
-  const QString memoria = cartella + QStringLiteral("/.memoria-bench");
-  QStringList tutti = argomenti;
-  const bool con_time = QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable();
-  if (con_time)
-    tutti = QStringList{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"), QStringLiteral("%M"),
-                        QStringLiteral("-o"), memoria} +
-            argomenti;
-  std::vector<QByteArray> a;
-  for (const QString& s : tutti) a.push_back(QFile::encodeName(s));
-  std::vector<char*> argv;
-  for (QByteArray& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  const QString prima = QDir::currentPath();
-  QDir::setCurrent(cartella);
-  Figura f;
-  QElapsedTimer t;
-  t.start();
-  pid_t pid = 0;
-  std::fflush(stdout);
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
-    int stato = 0;
-    waitpid(pid, &stato, 0);
-    f.secondi = t.elapsed() / 1000.0;
-    f.ok = WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
-    QFile m(memoria);
-    if (con_time && m.open(QIODevice::ReadOnly)) f.mib = m.readAll().trimmed().toDouble() / 1024.0;
-  }
-  QFile::remove(memoria);
-  QDir::setCurrent(prima);
-  return f;
+  return bench::esegui_misurato(argomenti, cartella);
 }
 
 // The year in DIR/N and the global archives beside it; the folders of the

@@ -50,7 +50,6 @@
 #include "startup/creazione_azienda.h"
 #include "startup/scelta.h"
 
-extern char** environ;
 
 namespace {
 
@@ -163,40 +162,10 @@ int copia(const QString& cartella) {
   return esito == EsitoCopia::Fatta ? 0 : 1;
 }
 
-struct Figura {
-  double secondi = 0;
-  double mib = 0;
-  bool ok = false;
-};
+using Figura = bench::FiguraProcesso;
 
 Figura esegui(const QStringList& argomenti, const QString& cartella) {
-  const QString memoria = cartella + QStringLiteral("/.memoria-bench");
-  QStringList tutti = argomenti;
-  const bool con_time = QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable();
-  if (con_time)
-    tutti = QStringList{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"), QStringLiteral("%M"),
-                        QStringLiteral("-o"), memoria} +
-            argomenti;
-  std::vector<QByteArray> a;
-  for (const QString& s : tutti) a.push_back(QFile::encodeName(s));
-  std::vector<char*> argv;
-  for (QByteArray& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  Figura f;
-  QElapsedTimer t;
-  t.start();
-  pid_t pid = 0;
-  std::fflush(stdout);
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
-    int stato = 0;
-    waitpid(pid, &stato, 0);
-    f.secondi = t.elapsed() / 1000.0;
-    f.ok = WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
-    QFile m(memoria);
-    if (con_time && m.open(QIODevice::ReadOnly)) f.mib = m.readAll().trimmed().toDouble() / 1024.0;
-  }
-  QFile::remove(memoria);
-  return f;
+  return bench::esegui_misurato(argomenti, QString());
 }
 
 // A fresh copy of the prepared files in `lavoro`.

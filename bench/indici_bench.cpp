@@ -44,7 +44,6 @@
 #include "startup/avvio.h"
 #include "startup/creazione_azienda.h"
 
-extern char** environ;
 
 namespace {
 
@@ -88,43 +87,10 @@ int chiavi_mc(const QString& cartella) {
   return st == vmx::OK ? 0 : 1;
 }
 
-struct Figura {
-  double secondi = 0;
-  double mib = 0;
-  bool ok = false;
-};
+using Figura = bench::FiguraProcesso;
 
 Figura esegui(const QStringList& argomenti, const QString& cartella) {
-  const QString memoria = cartella + QStringLiteral("/.memoria-bench");
-  QStringList tutti = argomenti;
-  const bool con_time = QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable();
-  if (con_time)
-    tutti = QStringList{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"), QStringLiteral("%M"),
-                        QStringLiteral("-o"), memoria} +
-            argomenti;
-  std::vector<QByteArray> a;
-  for (const QString& s : tutti) a.push_back(QFile::encodeName(s));
-  std::vector<char*> argv;
-  for (QByteArray& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  const QString prima = QDir::currentPath();
-  QDir::setCurrent(cartella);
-  Figura f;
-  QElapsedTimer t;
-  t.start();
-  pid_t pid = 0;
-  std::fflush(stdout);
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
-    int stato = 0;
-    waitpid(pid, &stato, 0);
-    f.secondi = t.elapsed() / 1000.0;
-    f.ok = WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
-    QFile m(memoria);
-    if (con_time && m.open(QIODevice::ReadOnly)) f.mib = m.readAll().trimmed().toDouble() / 1024.0;
-  }
-  QFile::remove(memoria);
-  QDir::setCurrent(prima);
-  return f;
+  return bench::esegui_misurato(argomenti, cartella);
 }
 
 QString prepara(const QStringList& argomenti, const QString& temporanea) {
