@@ -173,17 +173,17 @@ double sqlite_semplice(const QString& cartella, int n) {
     for (int r = 1; r <= RIGHE_BENCH; ++r) {
       RecMovMagazzino mm;
       mm.causale = QStringLiteral("sc");
-      mm.codice_articolo = m.righe_codice[r];
-      mm.quantita = m.righe_quantita[r];
-      mm.valore = m.righe_importo[r];
+      mm.codice_articolo = m.riga_codice[r];
+      mm.quantita = m.riga_quantita[r];
+      mm.valore = m.riga_importo[r];
       p.valore = ++mov;
       metti("pr", QStringLiteral("mm"), p);
       metti("mm", chiave_otto_cifre(mov), mm);
       RecArticolo a;
-      a.codice = m.righe_codice[r];
+      a.codice = m.riga_codice[r];
       a.scarico = mov;
       metti("ma", a.codice, a);
-      m.righe_movimento[r] = chiave_otto_cifre(mov);
+      m.riga_movimento[r] = chiave_otto_cifre(mov);
     }
     for (int l = 0; l < 3; ++l) {
       RecMovContabili c;

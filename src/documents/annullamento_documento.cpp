@@ -186,6 +186,16 @@ bool salva_catena_annullata(const DocumentoDaAnnullare& t, const RecDocumento& l
   return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_ANN, 1477);
 }
 
+// A DDT a cancelled summary invoice covered, rewritten without its mark.
+bool riscrivi_ddt_liberato(const RecDocumento& letto) {
+  RecDocumento nuovo = letto;
+  nuovo.num_riepilogativa.clear();
+  nuovo.numero[6].clear();
+  nuovo.data[6].clear();
+  riscrivi(han_xx, letto, nuovo);
+  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_ANN, 1477);
+}
+
 // The DDTs a summary invoice numbered `numero5` covered, open again.
 bool libera_ddt_riepilogati(const QString& numero5) {
   std::vector<std::pair<QString, RecDocumento>> coperti;
@@ -196,15 +206,18 @@ bool libera_ddt_riepilogati(const QString& numero5) {
   while ((st = leggi_posizione(han_xx, 0, vmx::GET_SUCCESSIVO, d, &chiave)) == vmx::OK)
     if (d.num_riepilogativa == numero5) coperti.emplace_back(chiave, d);
   if (st != vmx::FINE && st != vmx::NON_TROVATO) return esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_ANN, 1477);
-  for (const auto& [k, letto] : coperti) {
-    RecDocumento nuovo = letto;
-    nuovo.num_riepilogativa.clear();
-    nuovo.numero[6].clear();
-    nuovo.data[6].clear();
-    riscrivi(han_xx, letto, nuovo);
-    if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_ANN, 1477)) return false;
-  }
+  for (const auto& [k, letto] : coperti)
+    if (!riscrivi_ddt_liberato(letto)) return false;
   return true;
+}
+
+// The document whose slot `slot` holds `numero`, with its registration key;
+// archive 12 is opened and closed around the read.
+vmx::Status leggi_documento_numero(int slot, int32_t numero, RecDocumento& r, QString& chiave) {
+  if (slot <= 0 || numero <= 0 || numero > 99999) return vmx::NON_TROVATO;
+  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
+  if (!xx.aperto()) return vmx::NON_TROVATO;
+  return leggi(han_xx, slot, vmx::GET_UGUALE, numero_documento_testo(numero), r, &chiave);
 }
 
 }  // namespace
@@ -236,12 +249,7 @@ EsitoRicercaAnnullamento cerca_da_annullare(int opzione, int32_t numero, Documen
   const int slot = slot_annullamento(opzione);
   RecDocumento r;
   QString chiave;
-  vmx::Status st = vmx::NON_TROVATO;
-  if (slot > 0 && numero > 0 && numero <= 99999) {
-    ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-    if (!xx.aperto()) return EsitoRicercaAnnullamento::NonTrovato;
-    st = leggi(han_xx, slot, vmx::GET_UGUALE, numero_documento_testo(numero), r, &chiave);
-  }
+  const vmx::Status st = leggi_documento_numero(slot, numero, r, chiave);
   if (st != vmx::OK) {
     messaggi().beep();
     return EsitoRicercaAnnullamento::NonTrovato;

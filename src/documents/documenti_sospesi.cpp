@@ -75,6 +75,18 @@ ElencoSospesi elenco_sospesi(int opzione) {
   return e;
 }
 
+namespace {
+
+// The chain record rewritten with its hidden mark.
+bool nascondi_documento(const RecDocumento& d) {
+  RecDocumento n = d;
+  n.nascosto = 1;
+  riscrivi(han_xx, d, n);
+  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, 12, 2599);
+}
+
+}  // namespace
+
 bool nascondi_sospesi(const QStringList& chiavi) {
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
   if (!xx.aperto()) return false;
@@ -83,10 +95,7 @@ bool nascondi_sospesi(const QStringList& chiavi) {
   for (const QString& k : chiavi) {
     RecDocumento d;
     if (leggi(han_xx, 0, vmx::GET_UGUALE, k, d) != vmx::OK) continue;
-    RecDocumento n = d;
-    n.nascosto = 1;
-    riscrivi(han_xx, d, n);
-    if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, 12, 2599)) return false;
+    if (!nascondi_documento(d)) return false;
   }
   return esito_archivio(reg.commit(), OP_REGISTRAZIONE, 12, 2599);
 }

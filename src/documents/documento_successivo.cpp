@@ -61,7 +61,7 @@ EsitoCaricamento verifica_origine(int opzione, const QString& chiave, const RecD
   o.chiave = chiave;
   o.record = d;
   o.stato = codifica(d);
-  o.data = ggmmaaaa_a_data(chiave_a_ggmmaaaa(d.data[slot_origine(opzione)]));
+  o.data = ggmmaaaa_a_data(chiave_a_ggmmaaaa(d.data[tipo_origine(opzione)]));
   o.parte = parte.ragione_sociale.left(23);
   return EsitoCaricamento::Caricato;
 }
@@ -221,14 +221,14 @@ Passo registra_successivo_in_transazione(LavoroSuccessivo& x) {
   if (dest == DEST_FATTURA_ACCOMPAGNATORIA) nuovo.tipo_fattura = 1;
   riscrivi(han_xx, x.catena, nuovo);
   if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_SUCC, 1411)) return Passo::Fallito;
-  if (!alza_contatore_successivo(contatore_destinazione(dest), x.numero, x.data_chiave)) return Passo::Fallito;
+  if (!alza_contatore_successivo(contatore_successivo(dest), x.numero, x.data_chiave)) return Passo::Fallito;
   if (!esito_archivio(reg.commit(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_SUCC, 1411)) return Passo::Fallito;
   return Passo::Registrato;
 }
 
 }  // namespace
 
-int slot_origine(int opzione) {
+int tipo_origine(int opzione) {
   switch (opzione) {
     case ORIGINE_OFFERTA: return 1;
     case ORIGINE_CONFERMA: return 2;
@@ -259,7 +259,7 @@ int slot_destinazione(int opzione) {
   }
 }
 
-QString contatore_destinazione(int opzione) {
+QString contatore_successivo(int opzione) {
   switch (opzione) {
     case DEST_CONFERMA: return QStringLiteral("co");
     case DEST_DDT: return QStringLiteral("bv");
@@ -270,7 +270,7 @@ QString contatore_destinazione(int opzione) {
   }
 }
 
-QString codice_stampa_destinazione(int opzione) {
+QString codice_stampa_successivo(int opzione) {
   switch (opzione) {
     case DEST_CONFERMA: return QStringLiteral("co");
     case DEST_DDT: return QStringLiteral("bv");
@@ -308,7 +308,7 @@ bool destinazione_seguita(const RecDocumento& d, int opzione_destinazione) {
 
 EsitoCaricamento carica_origine(int opzione, int32_t numero, OrigineCaricata& o) {
   if (numero == 0) return EsitoCaricamento::Vuoto;
-  const int slot = slot_origine(opzione);
+  const int slot = tipo_origine(opzione);
   RecDocumento d;
   QString chiave;
   vmx::Status st = vmx::NON_TROVATO;
@@ -325,7 +325,7 @@ EsitoCaricamento carica_origine(int opzione, int32_t numero, OrigineCaricata& o)
 }
 
 EsitoCaricamento carica_origine_per_chiave(int opzione, const QString& chiave, OrigineCaricata& o) {
-  const int slot = slot_origine(opzione);
+  const int slot = tipo_origine(opzione);
   RecDocumento d;
   vmx::Status st = vmx::NON_TROVATO;
   if (slot > 0 && !chiave.isEmpty()) {
@@ -342,7 +342,7 @@ EsitoCaricamento carica_origine_per_chiave(int opzione, const QString& chiave, O
 
 int32_t proponi_numero_successivo(int opzione_destinazione) {
   RecProgressivo p;
-  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, contatore_destinazione(opzione_destinazione), p);
+  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, contatore_successivo(opzione_destinazione), p);
   if (st != vmx::OK) esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_SUCC, 1474);
   return p.valore + 1;
 }
@@ -392,7 +392,7 @@ EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r) {
   ArchiviDocumenti archivi(ArchiviDocumenti::Anche::Iva);
   if (!archivi.aperti()) return e;  // the open was reported
   // The source again: it must still be the chain loaded, under its number.
-  const int slot_orig = slot_origine(r.opzione_origine);
+  const int slot_orig = tipo_origine(r.opzione_origine);
   RecDocumento origine;
   QString chiave;
   const vmx::Status st = leggi(han_xx, slot_orig, vmx::GET_UGUALE, numero_documento_testo(r.numero_origine), origine,
@@ -444,7 +444,7 @@ EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r) {
   e.registrato = true;
   e.numero = x.numero;
   e.chiave = r.origine.chiave;
-  e.codice_stampa = codice_stampa_destinazione(dest);
+  e.codice_stampa_successivo = codice_stampa_successivo(dest);
   e.numero_registrazione = x.numero_registrazione;
   e.trasporto = testi_stampa_trasporto(r.trasporto);
   chiave_documento = e.chiave;

@@ -20,15 +20,15 @@ constexpr int DEST_CONFERMA = 1, DEST_DDT = 4, DEST_FATTURA_DIFFERITA = 5, DEST_
               DEST_BOLLA_CARICO = 7;
 
 // The slot of a source option (1, 2, 4, 10), 0 for another index.
-int slot_origine(int opzione);
+int tipo_origine(int opzione);
 // The target options a source option enables, in order.
 std::vector<int> destinazioni_origine(int opzione);
 // The slot a target option writes (2, 4, 6, 6, 11), its number counter
 // ("co", "bv", "fv1", "fv1", "bc") and print code ("co", "bv", "fv", "fa",
 // "bc"); 0 or empty for another index.
 int slot_destinazione(int opzione);
-QString contatore_destinazione(int opzione);
-QString codice_stampa_destinazione(int opzione);
+QString contatore_successivo(int opzione);
+QString codice_stampa_successivo(int opzione);
 // True for the two invoice targets.
 bool destinazione_fattura(int opzione);
 
@@ -91,7 +91,7 @@ struct EsitoSuccessivo {
   CampoSuccessivo fuoco = CampoSuccessivo::Nessuno;
   int32_t numero = 0;             // the number registered
   QString chiave;                 // chiave_catena, for the print
-  QString codice_stampa;          // of the target
+  QString codice_stampa_successivo;  // of the target
   QString numero_registrazione;   // journal entry of an invoice
   Trasporto trasporto;            // the print's transport texts
 };

@@ -80,16 +80,18 @@ RigaElenco riga_elenco(const RecDocumento& d, int slot, const QString& ragione_s
   return r;
 }
 
-bool in_elenco(const RecDocumento& d, int slot, bool tutti, const QString& dal, const QString& al) {
+bool in_elenco(const RecDocumento& d, int slot, bool tutti, const QString& chiave_dalla_data,
+               const QString& chiave_alla_data) {
   if (slot < 1 || slot > 12) return false;
   const QString& numero = d.numero[slot];
   if (numero.isEmpty() || (slot == 6 && numero == QLatin1String("riep."))) return false;
   if (tutti) return true;
   const QString& data = d.data[slot];
-  return !(data < dal) && !(data > al);
+  return !(data < chiave_dalla_data) && !(data > chiave_alla_data);
 }
 
-std::vector<RigaElenco> elenco_documenti(int slot, bool tutti, const QString& dal, const QString& al) {
+std::vector<RigaElenco> elenco_documenti(int slot, bool tutti, const QString& chiave_dalla_data,
+                                         const QString& chiave_alla_data) {
   std::vector<RigaElenco> righe;
   if (slot < 1 || slot > 12) return righe;
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
@@ -100,7 +102,7 @@ std::vector<RigaElenco> elenco_documenti(int slot, bool tutti, const QString& da
   // The scan ends at the end of the index, or at a read that fails.
   while (leggi_posizione(han_xx, slot, vmx::GET_SUCCESSIVO, d) == vmx::OK) {
     lotti.riga();
-    if (!in_elenco(d, slot, tutti, dal, al)) continue;
+    if (!in_elenco(d, slot, tutti, chiave_dalla_data, chiave_alla_data)) continue;
     RecPianoConti p;
     const bool trovato = leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p) == vmx::OK;
     righe.push_back(riga_elenco(d, slot, trovato ? p.ragione_sociale : QString(), trovato ? p.citta : QString()));
@@ -108,15 +110,15 @@ std::vector<RigaElenco> elenco_documenti(int slot, bool tutti, const QString& da
   return righe;
 }
 
-int date_elenco(QString& dal, QString& al, const QString& oggi, QString& chiave_dal, QString& chiave_al) {
+int date_elenco(QString& dal, QString& al, const QString& oggi, QString& chiave_dalla_data, QString& chiave_alla_data) {
   if (dal == maschera_data || dal == QLatin1String("__/__/____")) dal = oggi;
   QString copia = dal;
   if (controlla_data_esercizio(copia) != DATA_VALIDA) return 2;
   if (al == maschera_data || al.isEmpty() || al == QLatin1String("__/__/____")) al = dal;
   copia = al;
   if (controlla_data_esercizio(copia) != DATA_VALIDA) return 3;
-  chiave_dal = data_a_chiave(dal);
-  chiave_al = data_a_chiave(al);
+  chiave_dalla_data = data_a_chiave(dal);
+  chiave_alla_data = data_a_chiave(al);
   return 0;
 }
 

@@ -50,24 +50,28 @@ RigaElenco riga_elenco(const RecDocumento& d, int slot, const QString& ragione_s
 
 // Whether a chain goes into the list of `slot`: its slot-k number is filled
 // (and is not "riep." for slot 6) and, unless `tutti`, its slot-k date lies
-// within dal..al ("yyyymmdd", both bounds included, compared as text).
-bool in_elenco(const RecDocumento& d, int slot, bool tutti, const QString& dal, const QString& al);
+// within chiave_dalla_data..chiave_alla_data ("yyyymmdd", both bounds
+// included, compared as text).
+bool in_elenco(const RecDocumento& d, int slot, bool tutti, const QString& chiave_dalla_data,
+               const QString& chiave_alla_data);
 
 // The rows of the list of `slot` in the order of the slot's numbers, with
 // the party read from the chart (empty name and town when the account is
 // missing). Reads archive 12 (opened and closed here, a failed open
 // reported by its procedure) and stops at the end of the index or at the
 // first read that fails. Writes nothing.
-std::vector<RigaElenco> elenco_documenti(int slot, bool tutti, const QString& dal, const QString& al);
+std::vector<RigaElenco> elenco_documenti(int slot, bool tutti, const QString& chiave_dalla_data,
+                                         const QString& chiave_alla_data);
 
 // What "OK" does with the date fields when "Dalla data:" is ticked: an
 // untouched from-date takes `oggi`; the from-date is checked for the working
 // year (the check beeps and tells); an empty to-date takes the from-date and
 // is checked alike. Returns 0 when both are valid, with the range bounds in
-// `chiave_dal` and `chiave_al`; 2 when the from-date was refused, 3 when the
-// to-date was (the number of the field the focus goes back to). The texts
+// `chiave_dalla_data` and `chiave_alla_data`; 2 when the from-date was
+// refused, 3 when the to-date was (the number of the field the focus goes
+// back to). The texts
 // are the fields' texts as they are to show afterwards.
-int date_elenco(QString& dal, QString& al, const QString& oggi, QString& chiave_dal, QString& chiave_al);
+int date_elenco(QString& dal, QString& al, const QString& oggi, QString& chiave_dalla_data, QString& chiave_alla_data);
 
 // A grid text as the number it shows ("1.234,50" -> 1234.5); false for a
 // text that is no number (a heading, an empty cell).

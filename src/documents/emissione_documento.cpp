@@ -92,7 +92,7 @@ PresentazioneTipo presentazione_tipo(int tipo) {
 
 int32_t numero_proposto(int tipo) {
   RecProgressivo p;
-  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, contatore_tipo(tipo), p);
+  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, contatore_documento(tipo), p);
   esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_EMISSIONE, 1270);
   return std::clamp(p.valore, 0, 99998) + 1;
 }
@@ -161,17 +161,17 @@ int riga_documento(const ModelloDocumento& m, int i) {
 Spostamento f8_descrizione(ModelloDocumento& m, int i, const QString& testo, int& continua) {
   continua = 1;
   const int r = riga_documento(m, i);
-  m.righe_descrizione[r] = testo;
+  m.riga_descrizione[r] = testo;
   Spostamento s;
   if (i < RIGHE_VISIBILI) {
-    m.righe_codice[r + 1] = QStringLiteral("**");
+    m.riga_codice[r + 1] = QStringLiteral("**");
     s.campo = CampoGriglia::Descrizione;
     s.riga = i + 1;
     return s;
   }
   if (r >= RIGHE_MODELLO - RIGHE_VISIBILI + 1) return s;  // the grid shows row 100 already
   scorri_griglia(m, 1);
-  m.righe_codice[r + 1] = QStringLiteral("**");
+  m.riga_codice[r + 1] = QStringLiteral("**");
   s.campo = CampoGriglia::Descrizione;
   s.riga = RIGHE_VISIBILI;
   s.ridisegna = true;
@@ -181,9 +181,9 @@ Spostamento f8_descrizione(ModelloDocumento& m, int i, const QString& testo, int
 Spostamento lascia_descrizione(ModelloDocumento& m, int i, const QString& testo, const QString& precedente,
                                int continua) {
   const int r = riga_documento(m, i);
-  m.righe_descrizione[r] = testo;
+  m.riga_descrizione[r] = testo;
   Spostamento s;
-  if (testo == precedente || !riga_di_solo_testo(m.righe_codice[r])) return s;
+  if (testo == precedente || !riga_di_solo_testo(m.riga_codice[r])) return s;
   if (i < RIGHE_VISIBILI) {
     if (continua == 0) {
       s.campo = CampoGriglia::Codice;
@@ -200,20 +200,20 @@ Spostamento lascia_descrizione(ModelloDocumento& m, int i, const QString& testo,
 
 Spostamento lascia_quantita(ModelloDocumento& m, int i, double quantita, double precedente) {
   const int r = riga_documento(m, i);
-  const double prima = m.righe_quantita[r];
-  m.righe_quantita[r] = quantita;
+  const double prima = m.riga_quantita[r];
+  m.riga_quantita[r] = quantita;
   Spostamento s;
   const bool rapida = m.codice_accettato == 1 && m.riga_codice_accettato == i && m.parte.proponi_sconti == 1;
   if (!calcola_riga(m, r)) {
     // An amount out of range: the row keeps the quantity it had.
-    m.righe_quantita[r] = prima;
+    m.riga_quantita[r] = prima;
     s.rifiutata = s.ridisegna = true;
     return s;
   }
   if (!rapida) return s;
   m.codice_accettato = 0;
   m.riga_codice_accettato = 0;
-  if (m.righe_prezzo[r] == 0) {
+  if (m.riga_prezzo[r] == 0) {
     s.campo = CampoGriglia::Prezzo;
     s.riga = i;
     return s;
@@ -250,7 +250,7 @@ int16_t valore_sconto(const QString& testo) {
 Spostamento lascia_sconto(ModelloDocumento& m, int i, int n, const QString& testo) {
   const int r = riga_documento(m, i);
   const int16_t v = valore_sconto(testo);
-  int16_t* sconto = n == 1 ? &m.righe_sconto1[r] : n == 2 ? &m.righe_sconto2[r] : &m.righe_sconto3[r];
+  int16_t* sconto = n == 1 ? &m.riga_sconto1[r] : n == 2 ? &m.riga_sconto2[r] : &m.riga_sconto3[r];
   const int16_t prima = *sconto;
   *sconto = v;
   Spostamento s;
@@ -259,8 +259,8 @@ Spostamento lascia_sconto(ModelloDocumento& m, int i, int n, const QString& test
     s.rifiutata = s.ridisegna = true;
     return s;
   }
-  if (n == 3 && m.righe_importo[r] == 0 && m.righe_sconto1[r] == 0 && m.righe_sconto2[r] == 0 &&
-      m.righe_sconto3[r] == 0) {
+  if (n == 3 && m.riga_importo[r] == 0 && m.riga_sconto1[r] == 0 && m.riga_sconto2[r] == 0 &&
+      m.riga_sconto3[r] == 0) {
     s.campo = CampoGriglia::Importo;
     s.riga = i;
   }
@@ -269,14 +269,14 @@ Spostamento lascia_sconto(ModelloDocumento& m, int i, int n, const QString& test
 
 bool entra_importo(const ModelloDocumento& m, int i) {
   const int r = riga_documento(m, i);
-  const QString& codice = m.righe_codice[r];
+  const QString& codice = m.riga_codice[r];
   QString testo;
   if (codice.isEmpty())
     testo = QStringLiteral("Non è stato inserito il codice");
   else if (riga_di_solo_testo(codice))
     testo = QStringLiteral("Non è possibile inserire l'importo");
-  else if (m.righe_quantita[r] != 0 || m.righe_prezzo[r] != 0 || m.righe_sconto1[r] != 0 ||
-           m.righe_sconto2[r] != 0 || m.righe_sconto3[r] != 0)
+  else if (m.riga_quantita[r] != 0 || m.riga_prezzo[r] != 0 || m.riga_sconto1[r] != 0 ||
+           m.riga_sconto2[r] != 0 || m.riga_sconto3[r] != 0)
     testo = QStringLiteral(
         "Non è possibile inserire un importo quando è stata già inserita la quantità o il prezzo o lo sconto");
   if (testo.isEmpty()) return true;
@@ -306,7 +306,7 @@ QString conto_anteprima(const QString& nome) {
 RichiestaStampa richiesta_anteprima(const ModelloDocumento& m) {
   RichiestaStampa r;
   const TipoEmissione* t = tipo_da_numero(m.tipo);
-  r.codice_stampa = t ? QString::fromLatin1(t->codice_stampa) : QString();
+  r.codice_stampa = t ? QString::fromLatin1(t->codice_stampa_doc) : QString();
   r.anteprima_bozza = assembla_documento(m, conto_anteprima(m.testata.parte));
   r.trasporto = testi_trasporto(m);
   return r;
@@ -315,7 +315,7 @@ RichiestaStampa richiesta_anteprima(const ModelloDocumento& m) {
 RichiestaStampa richiesta_stampa(const QString& chiave, int tipo, const Trasporto& trasporto) {
   RichiestaStampa r;
   const TipoEmissione* t = tipo_da_numero(tipo);
-  r.codice_stampa = t ? QString::fromLatin1(t->codice_stampa) : QString();
+  r.codice_stampa = t ? QString::fromLatin1(t->codice_stampa_doc) : QString();
   r.chiave_documento = chiave;
   r.trasporto = trasporto;
   return r;
@@ -323,7 +323,7 @@ RichiestaStampa richiesta_stampa(const QString& chiave, int tipo, const Trasport
 
 void sostituisci_codice_iva(ModelloDocumento& m, const QString& codice) {
   if (codice.isEmpty()) return;
-  for (int r = 1; r <= RIGHE_MODELLO; ++r) m.righe_codiva[r] = codice;
+  for (int r = 1; r <= RIGHE_MODELLO; ++r) m.riga_codiva[r] = codice;
   calcola1(m);
 }
 

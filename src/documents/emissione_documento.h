@@ -23,7 +23,7 @@ struct TipoEmissione {
   int opzione;               // index of Option1
   const char* didascalia;    // the option's caption
   int tipo;                  // tipo_documento, the record's number-and-date slot
-  const char* codice_stampa; // the print layout's code
+  const char* codice_stampa_doc;  // the print layout's code
   bool fornitore;            // supplier side: parties of kind "f" or "ag", list ricerca3
 };
 

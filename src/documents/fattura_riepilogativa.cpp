@@ -131,6 +131,33 @@ RecDocumento record_riepilogativa(const LavoroRiep& x, const QString& conto, con
   return d;
 }
 
+// Stores the invoice under a new registration key and gives the key; empty
+// when the key or the write failed (reported).
+QString scrivi_fattura_riepilogativa(const RecDocumento& fattura) {
+  const QString chiave = nuova_chiave_documento();
+  if (chiave.isEmpty()) return chiave;
+  scrivi(han_xx, chiave, fattura, vmx::PUT_AGGIUNGI);
+  if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_RIEP, 84)) return QString();
+  return chiave;
+}
+
+// Marks each covered DDT as summarised by the invoice: slot 6 "riep." with
+// the invoice date, and the invoice number.
+bool segna_ddt_riepilogati(const LavoroRiep& x, const std::vector<std::pair<QString, RecDocumento>>& ddt) {
+  for (const auto& [chiave_ddt, letto_ddt] : ddt) {
+    RecDocumento d;
+    leggi(han_xx, 0, vmx::GET_UGUALE, chiave_ddt, d);
+    if (!esito_archivio(stato_archivio, OP_LETTURA, ARCH_DOCUMENTI_RIEP, 1690)) return false;
+    RecDocumento segnato = d;
+    segnato.numero[6] = QStringLiteral("riep.");
+    segnato.data[6] = x.data_chiave;
+    segnato.num_riepilogativa = numero_documento_testo(x.numero);
+    riscrivi(han_xx, d, segnato);
+    if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_RIEP, 1691)) return false;
+  }
+  return true;
+}
+
 PassoRiep registra_riep_in_transazione(LavoroRiep& x) {
   const RichiestaRiepilogativa& r = x.r;
   vmx::Registrazione reg{han_pr, han_pc, han_xx, han_iv};
@@ -190,10 +217,8 @@ PassoRiep registra_riep_in_transazione(LavoroRiep& x) {
   x.e.numero_registrazione = posta_fattura_vendita(f);
   if (x.e.numero_registrazione.isEmpty()) return PassoRiep::Fallito;
 
-  const QString chiave = nuova_chiave_documento();
+  const QString chiave = scrivi_fattura_riepilogativa(record_riepilogativa(x, conto, righe, t, slot));
   if (chiave.isEmpty()) return PassoRiep::Fallito;
-  scrivi(han_xx, chiave, record_riepilogativa(x, conto, righe, t, slot), vmx::PUT_AGGIUNGI);
-  if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_RIEP, 84)) return PassoRiep::Fallito;
 
   RecProgressivo p;
   const vmx::Status letto = leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("fv1"), p);
@@ -208,17 +233,7 @@ PassoRiep registra_riep_in_transazione(LavoroRiep& x) {
     if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_PROGRESSIVI_RIEP, 1662)) return PassoRiep::Fallito;
   }
 
-  for (const auto& [chiave_ddt, letto_ddt] : ddt) {
-    RecDocumento d;
-    leggi(han_xx, 0, vmx::GET_UGUALE, chiave_ddt, d);
-    if (!esito_archivio(stato_archivio, OP_LETTURA, ARCH_DOCUMENTI_RIEP, 1690)) return PassoRiep::Fallito;
-    RecDocumento segnato = d;
-    segnato.numero[6] = QStringLiteral("riep.");
-    segnato.data[6] = x.data_chiave;
-    segnato.num_riepilogativa = numero_documento_testo(x.numero);
-    riscrivi(han_xx, d, segnato);
-    if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_RIEP, 1691)) return PassoRiep::Fallito;
-  }
+  if (!segna_ddt_riepilogati(x, ddt)) return PassoRiep::Fallito;
   if (!esito_archivio(reg.commit(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_RIEP, 84)) return PassoRiep::Fallito;
   x.e.chiave = chiave;
   x.e.ddt = static_cast<int>(ddt.size());

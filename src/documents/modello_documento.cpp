@@ -42,9 +42,9 @@ int slot_del_codice(const ModelloDocumento& m, const QString& codice) {
 // The row's amount as computed from its values, not yet stored; invalid on
 // overflow.
 Valuta importo_calcolato(const ModelloDocumento& m, int r) {
-  const double q = m.righe_quantita[r];
-  const double p = m.righe_prezzo[r];
-  const int16_t s1 = m.righe_sconto1[r], s2 = m.righe_sconto2[r], s3 = m.righe_sconto3[r];
+  const double q = m.riga_quantita[r];
+  const double p = m.riga_prezzo[r];
+  const int16_t s1 = m.riga_sconto1[r], s2 = m.riga_sconto2[r], s3 = m.riga_sconto3[r];
   Valuta d;
   if (q != 0 || p != 0 || s1 != 0 || s2 != 0 || s3 != 0) {
     const Valuta a = Valuta::da_double(p * q);
@@ -52,14 +52,14 @@ Valuta importo_calcolato(const ModelloDocumento& m, int r) {
     const Valuta c = b + percento_modello(b, s2);
     d = c + percento_modello(c, s3);
   } else {
-    d = Valuta::da_double(m.righe_importo[r]);
+    d = Valuta::da_double(m.riga_importo[r]);
   }
   return cent_mezzo_in_su(d);
 }
 
 void somma_merce(ModelloDocumento& m) {
   Valuta merce;
-  for (int r = 1; r <= RIGHE_MODELLO; ++r) merce += Valuta::da_double(m.righe_importo[r]);
+  for (int r = 1; r <= RIGHE_MODELLO; ++r) merce += Valuta::da_double(m.riga_importo[r]);
   m.totale_merce = merce.a_double();
 }
 
@@ -68,8 +68,8 @@ void somma_merce(ModelloDocumento& m) {
 void imponibili_lordi(ModelloDocumento& m) {
   for (int j = 0; j < SLOT_MODELLO; ++j) m.iva_imponibile[j] = m.iva_imposta[j] = Valuta();
   for (int r = 1; r <= RIGHE_MODELLO; ++r) {
-    const int j = slot_del_codice(m, m.righe_codiva[r]);
-    if (j >= 0) m.iva_imponibile[j] += Valuta::da_double(m.righe_importo[r]);
+    const int j = slot_del_codice(m, m.riga_codiva[r]);
+    if (j >= 0) m.iva_imponibile[j] += Valuta::da_double(m.riga_importo[r]);
   }
   for (int j = 0; j < SLOT_MODELLO; ++j) {
     Valuta& t = m.iva_imponibile[j];
@@ -125,7 +125,7 @@ bool calcola_riga_forma(ModelloDocumento& m, int r, bool ivata) {
                      QStringLiteral("Errore"));
     return false;
   }
-  m.righe_importo[r] = importo.a_double();
+  m.riga_importo[r] = importo.a_double();
   somma_merce(m);
   if (ivata)
     totali_ivati(m);
@@ -151,30 +151,30 @@ Valuta netto_iva(Valuta lordo, Valuta aliquota) {
 
 RigaDocumento riga(const ModelloDocumento& m, int r) {
   RigaDocumento v;
-  v.codice = m.righe_codice[r];
-  v.descrizione = m.righe_descrizione[r];
-  v.quantita = m.righe_quantita[r];
-  v.prezzo = m.righe_prezzo[r];
-  v.sconto1 = m.righe_sconto1[r];
-  v.sconto2 = m.righe_sconto2[r];
-  v.sconto3 = m.righe_sconto3[r];
-  v.importo = m.righe_importo[r];
-  v.codiva = m.righe_codiva[r];
-  v.movimento = m.righe_movimento[r];
+  v.codice = m.riga_codice[r];
+  v.descrizione = m.riga_descrizione[r];
+  v.quantita = m.riga_quantita[r];
+  v.prezzo = m.riga_prezzo[r];
+  v.sconto1 = m.riga_sconto1[r];
+  v.sconto2 = m.riga_sconto2[r];
+  v.sconto3 = m.riga_sconto3[r];
+  v.importo = m.riga_importo[r];
+  v.codiva = m.riga_codiva[r];
+  v.movimento = m.riga_movimento[r];
   return v;
 }
 
 void metti_riga(ModelloDocumento& m, int r, const RigaDocumento& v) {
-  m.righe_codice[r] = v.codice;
-  m.righe_descrizione[r] = v.descrizione;
-  m.righe_quantita[r] = v.quantita;
-  m.righe_prezzo[r] = v.prezzo;
-  m.righe_sconto1[r] = v.sconto1;
-  m.righe_sconto2[r] = v.sconto2;
-  m.righe_sconto3[r] = v.sconto3;
-  m.righe_importo[r] = v.importo;
-  m.righe_codiva[r] = v.codiva;
-  m.righe_movimento[r] = v.movimento;
+  m.riga_codice[r] = v.codice;
+  m.riga_descrizione[r] = v.descrizione;
+  m.riga_quantita[r] = v.quantita;
+  m.riga_prezzo[r] = v.prezzo;
+  m.riga_sconto1[r] = v.sconto1;
+  m.riga_sconto2[r] = v.sconto2;
+  m.riga_sconto3[r] = v.sconto3;
+  m.riga_importo[r] = v.importo;
+  m.riga_codiva[r] = v.codiva;
+  m.riga_movimento[r] = v.movimento;
 }
 
 void carica_slot_iva(ModelloDocumento& m) {
@@ -232,11 +232,11 @@ void inserisci_riga(ModelloDocumento& m) {
   if (p < 1 || p > RIGHE_MODELLO) return;
   for (int i = RIGHE_MODELLO; i > p; --i) {
     RigaDocumento v = riga(m, i - 1);
-    v.movimento = m.righe_movimento[i];
+    v.movimento = m.riga_movimento[i];
     metti_riga(m, i, v);
   }
   RigaDocumento vuota;
-  vuota.movimento = m.righe_movimento[p];
+  vuota.movimento = m.riga_movimento[p];
   metti_riga(m, p, vuota);
 }
 
@@ -253,14 +253,14 @@ std::array<RigaGriglia, RIGHE_VISIBILI> visual(const ModelloDocumento& m, int sc
     const int r = f + k;
     RigaGriglia& v = g[k];
     v.prog = r;
-    v.codice = m.righe_codice[r];
-    v.descrizione = m.righe_descrizione[r];
-    v.quantita = m.righe_quantita[r];
-    v.prezzo = m.righe_prezzo[r];
-    v.sconto1 = testo_sconto(m.righe_sconto1[r]);
-    v.sconto2 = testo_sconto(m.righe_sconto2[r]);
-    v.sconto3 = testo_sconto(m.righe_sconto3[r]);
-    v.importo = m.righe_importo[r];
+    v.codice = m.riga_codice[r];
+    v.descrizione = m.riga_descrizione[r];
+    v.quantita = m.riga_quantita[r];
+    v.prezzo = m.riga_prezzo[r];
+    v.sconto1 = testo_sconto(m.riga_sconto1[r]);
+    v.sconto2 = testo_sconto(m.riga_sconto2[r]);
+    v.sconto3 = testo_sconto(m.riga_sconto3[r]);
+    v.importo = m.riga_importo[r];
   }
   return g;
 }
@@ -293,7 +293,7 @@ void ordinacodice(ModelloDocumento& m) {
   int r = 1;
   for (const Gruppo& g : gruppi)
     for (RigaDocumento v : g.righe) {
-      v.movimento = m.righe_movimento[r];
+      v.movimento = m.riga_movimento[r];
       metti_riga(m, r++, v);
     }
   m.scorrimento = 1;

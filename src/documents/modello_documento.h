@@ -4,10 +4,11 @@
 // the revision window and the registrations; every computation here is
 // plain arithmetic on the model, reading and writing no archive.
 //
-// The revision window knows the same things by other names: its rows
-// `riga_codice` .. `riga_movimento` are `righe_codice` .. `righe_movimento`,
+// The window's field handlers and the revision window know some of these
+// by other names:
 // `riga_da_inserire` is `riga_inserimento`, `codice_precedente` is
-// `codice_iniziale`, `codice_letto` is `codice_accettato`,
+// `codice_iniziale`, `codice_letto` and `riga_codice_letto` are
+// `codice_accettato` and `riga_codice_accettato`,
 // `descr_aggiuntiva_articolo` is `riga_aggiuntiva`, `calcola_riga_ivato` is
 // `calcola_riga_ivata` and `visualizza_righe` is `visual`.
 #pragma once
@@ -63,17 +64,17 @@ struct TestataDocumento {
   QString data_trasporto;             // datatrasporto, "dd/mm/yyyy" or empty
   QString ora_trasporto;              // oratrasporto
   QString riga_note;                  // Riganote
-  QString registrazione_contabile;    // the journal registration of the last invoice posted
+  QString num_registrazione_doc;      // the journal registration of the last invoice posted
   std::array<QString, 31> dest_nome, dest_indirizzo, dest_citta;  // the party's destinations 1..30
 };
 
 struct ModelloDocumento {
   // Rows 1..100; a row is empty when its code is "".
-  std::array<QString, RIGHE_MODELLO + 1> righe_codice, righe_descrizione;
-  std::array<double, RIGHE_MODELLO + 1> righe_quantita{}, righe_prezzo{};
-  std::array<int16_t, RIGHE_MODELLO + 1> righe_sconto1{}, righe_sconto2{}, righe_sconto3{};
-  std::array<double, RIGHE_MODELLO + 1> righe_importo{};
-  std::array<QString, RIGHE_MODELLO + 1> righe_codiva, righe_movimento;
+  std::array<QString, RIGHE_MODELLO + 1> riga_codice, riga_descrizione;
+  std::array<double, RIGHE_MODELLO + 1> riga_quantita{}, riga_prezzo{};
+  std::array<int16_t, RIGHE_MODELLO + 1> riga_sconto1{}, riga_sconto2{}, riga_sconto3{};
+  std::array<double, RIGHE_MODELLO + 1> riga_importo{};
+  std::array<QString, RIGHE_MODELLO + 1> riga_codiva, riga_movimento;
 
   // VAT slots 0..24: code and rate from the code table, taxable and VAT computed.
   std::array<QString, SLOT_MODELLO> iva_codice;

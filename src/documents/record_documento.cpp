@@ -27,22 +27,22 @@ RecDocumento assembla_documento(const ModelloDocumento& m, const QString& conto)
   d.conto = conto;
   d.riservato_28 = QStringLiteral("      ");
   d.sconto_cassa = m.sconto_cassa;
-  if (m.tipo == TIPO_FATTURA || m.tipo == TIPO_NOTA_CREDITO) d.num_registrazione = t.registrazione_contabile;
+  if (m.tipo == TIPO_FATTURA || m.tipo == TIPO_NOTA_CREDITO) d.num_registrazione = t.num_registrazione_doc;
   d.registro_iva = QStringLiteral("1");
   int k = 0;
   for (int r = 1; r <= RIGHE_MODELLO; ++r) {
-    if (m.righe_codice[r].isEmpty()) continue;
+    if (m.riga_codice[r].isEmpty()) continue;
     ++k;
-    d.codice_riga[k] = m.righe_codice[r];
-    d.descrizione_riga[k] = m.righe_descrizione[r];
-    d.quantita_riga[k] = m.righe_quantita[r];
-    d.prezzo_riga[k] = m.righe_prezzo[r];
-    d.sconto1_riga[k] = m.righe_sconto1[r];
-    d.sconto2_riga[k] = m.righe_sconto2[r];
-    d.sconto3_riga[k] = m.righe_sconto3[r];
-    d.importo_riga[k] = m.righe_importo[r];
-    d.codiva_riga[k] = m.righe_codiva[r];
-    d.movimento_riga[k] = m.righe_movimento[r];
+    d.codice_riga[k] = m.riga_codice[r];
+    d.descrizione_riga[k] = m.riga_descrizione[r];
+    d.quantita_riga[k] = m.riga_quantita[r];
+    d.prezzo_riga[k] = m.riga_prezzo[r];
+    d.sconto1_riga[k] = m.riga_sconto1[r];
+    d.sconto2_riga[k] = m.riga_sconto2[r];
+    d.sconto3_riga[k] = m.riga_sconto3[r];
+    d.importo_riga[k] = m.riga_importo[r];
+    d.codiva_riga[k] = m.riga_codiva[r];
+    d.movimento_riga[k] = m.riga_movimento[r];
   }
   d.totale_merce = m.totale_merce;
   d.destinazione = t.destinazione;

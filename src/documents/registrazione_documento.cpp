@@ -64,24 +64,24 @@ bool controlla_righe(const ModelloDocumento& m, EsitoRegistrazione& e) {
   const bool con_iva = m.tipo != TIPO_BOLLA_RESO && m.tipo != TIPO_ORDINE_FORNITORE && m.tipo != TIPO_BOLLA_CARICO;
   for (int r = 1; r <= RIGHE_MODELLO; ++r) {
     const QString n = QStringLiteral(" ") + QString::number(r);
-    const QString& codice = m.righe_codice[r];
-    const bool numeri_zero = m.righe_quantita[r] == 0 && m.righe_prezzo[r] == 0 && m.righe_sconto1[r] == 0 &&
-                             m.righe_sconto2[r] == 0 && m.righe_sconto3[r] == 0 && m.righe_importo[r] == 0;
-    if (codice.isEmpty() && !(numeri_zero && m.righe_descrizione[r].isEmpty()))
+    const QString& codice = m.riga_codice[r];
+    const bool numeri_zero = m.riga_quantita[r] == 0 && m.riga_prezzo[r] == 0 && m.riga_sconto1[r] == 0 &&
+                             m.riga_sconto2[r] == 0 && m.riga_sconto3[r] == 0 && m.riga_importo[r] == 0;
+    if (codice.isEmpty() && !(numeri_zero && m.riga_descrizione[r].isEmpty()))
       return rifiuta_documento(e, QStringLiteral("Non è stato inserito il codice nella riga") + n, errore,
                                CampoDocumento::Nessuno);
     if ((codice == QStringLiteral("*") || codice == QStringLiteral("**")) && !numeri_zero)
       return rifiuta_documento(
           e, QStringLiteral("Non è possibile inserire quantità, prezzo,sconti con il codice * o ** (riga") + n + ")",
           errore, CampoDocumento::Nessuno);
-    if (m.righe_prezzo[r] != 0 && m.righe_quantita[r] == 0)
+    if (m.riga_prezzo[r] != 0 && m.riga_quantita[r] == 0)
       return rifiuta_documento(e, QStringLiteral("Non è stato inserita la quantità nella riga") + n, errore,
                                CampoDocumento::Nessuno);
-    if (m.righe_prezzo[r] == 0 && (m.righe_sconto1[r] != 0 || m.righe_sconto2[r] != 0 || m.righe_sconto3[r] != 0))
+    if (m.riga_prezzo[r] == 0 && (m.riga_sconto1[r] != 0 || m.riga_sconto2[r] != 0 || m.riga_sconto3[r] != 0))
       return rifiuta_documento(e, QStringLiteral("Non è stato inserito il prezzo nella riga") + n, errore,
                                CampoDocumento::Nessuno);
     // An amount without a VAT slot would be left out of the totals.
-    if (con_iva && riga_articolo(codice) && m.righe_importo[r] != 0 && slot_riga(m, m.righe_codiva[r]) < 0)
+    if (con_iva && riga_articolo(codice) && m.riga_importo[r] != 0 && slot_riga(m, m.riga_codiva[r]) < 0)
       return rifiuta_documento(e, QStringLiteral("Non è stato inserito un codice Iva valido nella riga") + n, errore,
                                CampoDocumento::Nessuno);
   }
@@ -129,7 +129,7 @@ bool controlla_emissione(ModelloDocumento& m, EsitoRegistrazione& e) {
       return rifiuta_documento(e, riferimento, errore, CampoDocumento::DataRiferimento);
   }
   bool codice = false;
-  for (int r = 1; r <= RIGHE_MODELLO && !codice; ++r) codice = !m.righe_codice[r].isEmpty();
+  for (int r = 1; r <= RIGHE_MODELLO && !codice; ++r) codice = !m.riga_codice[r].isEmpty();
   if (!codice) return rifiuta_documento(e, QStringLiteral("Non è stato inserito nessun codice"), errore, CampoDocumento::Nessuno);
   if (contabile(m.tipo) && m.totale_documento == 0)
     return rifiuta_documento(e, QStringLiteral("Il totale fattura è uguale a zero"), errore, CampoDocumento::Nessuno,
@@ -206,11 +206,11 @@ bool posta_magazzino(PassoDocumento& x) {
     default: break;
   }
   for (int r = 1; r <= RIGHE_MODELLO; ++r) {
-    const QString& codice = m.righe_codice[r];
+    const QString& codice = m.riga_codice[r];
     if (!riga_articolo(codice)) continue;
     if (m.tipo == TIPO_CONFERMA_ORDINE || m.tipo == TIPO_ORDINE_FORNITORE) {
       const Impegno impegno = m.tipo == TIPO_CONFERMA_ORDINE ? Impegno::Impegnato : Impegno::Ordinato;
-      if (aggiorna_impegni(codice, impegno, m.righe_quantita[r]) != EsitoMovimento::Registrato) return false;
+      if (aggiorna_impegni(codice, impegno, m.riga_quantita[r]) != EsitoMovimento::Registrato) return false;
       continue;
     }
     if (causale.isEmpty()) continue;
@@ -222,18 +222,18 @@ bool posta_magazzino(PassoDocumento& x) {
     mov.data = x.data_chiave;
     mov.numero_documento = QString::number(m.testata.numero);
     mov.codice_articolo = codice;
-    mov.quantita = m.righe_quantita[r];
-    mov.valore = m.righe_importo[r];
+    mov.quantita = m.riga_quantita[r];
+    mov.valore = m.riga_importo[r];
     if (m.tipo == TIPO_SCARICO_INTERNO) {
-      const int j = slot_riga(m, m.righe_codiva[r]);
+      const int j = slot_riga(m, m.riga_codiva[r]);
       const Valuta aliquota = j >= 0 ? m.iva_aliquota[j] : Valuta();
-      mov.valore = netto_iva(Valuta::da_double(m.righe_importo[r]), aliquota).a_double();
+      mov.valore = netto_iva(Valuta::da_double(m.riga_importo[r]), aliquota).a_double();
     }
     mov.conto = x.conto;
     mov.provincia = x.provincia;
     mov.categoria = articolo.categoria;
     if (posta_movimento(mov) != EsitoMovimento::Registrato) return false;  // told or reported there
-    m.righe_movimento[r] = chiave_appoggio;
+    m.riga_movimento[r] = chiave_appoggio;
   }
   return true;
 }
@@ -318,7 +318,7 @@ bool posta_contabilita(PassoDocumento& x) {
   if (!scrivi_registro_iva(x)) return false;
   if (nota && param_lettura.scadenze_nota_credito == 1 && !genera_scadenze_documento(x, -totale)) return false;
   if (g.commit() != vmx::OK) return false;
-  m.testata.registrazione_contabile = numero;
+  m.testata.num_registrazione_doc = numero;
   return true;
 }
 
@@ -330,7 +330,7 @@ bool scrivi_documento(PassoDocumento& x, QString& chiave) {
   const RecDocumento d = assembla_documento(m, x.conto);
   scrivi(han_xx, chiave, d, vmx::PUT_AGGIUNGI);
   if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_DOC, 84)) return false;
-  const QString contatore = contatore_tipo(m.tipo);
+  const QString contatore = contatore_documento(m.tipo);
   RecProgressivo p;
   const vmx::Status letto = leggi(han_pr, 0, vmx::GET_UGUALE, contatore, p);
   if (letto != vmx::OK && letto != vmx::NON_TROVATO)
@@ -380,7 +380,7 @@ bool posta_documento(ModelloDocumento& m, const QString& conto, const QString& p
   return !contabile(m.tipo) || posta_contabilita(x);
 }
 
-QString contatore_tipo(int tipo) {
+QString contatore_documento(int tipo) {
   switch (tipo) {
     case TIPO_OFFERTA: return QStringLiteral("of");
     case TIPO_CONFERMA_ORDINE: return QStringLiteral("co");
@@ -429,14 +429,14 @@ EsitoRegistrazione registra_documento(ModelloDocumento& m) {
     giornale.emplace();
     if (!giornale->preso()) return e;
   }
-  const std::array<QString, RIGHE_MODELLO + 1> movimenti = m.righe_movimento;
-  const QString registrazione_contabile = m.testata.registrazione_contabile;
+  const std::array<QString, RIGHE_MODELLO + 1> movimenti = m.riga_movimento;
+  const QString registrazione_contabile = m.testata.num_registrazione_doc;
   QString chiave;
   for (;;) {
     const Tentativo t = registra_in_transazione(m, chiave);
     if (t == Tentativo::Registrato) break;
-    m.righe_movimento = movimenti;
-    m.testata.registrazione_contabile = registrazione_contabile;
+    m.riga_movimento = movimenti;
+    m.testata.num_registrazione_doc = registrazione_contabile;
     if (t == Tentativo::Fallito) return e;
     messaggi().beep();
     if (mostra_messaggio(QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
@@ -460,7 +460,7 @@ EsitoRegistrazione registra_documento(ModelloDocumento& m) {
   e.registrato = true;
   e.chiave = chiave;
   e.numero = m.testata.numero;
-  e.numero_registrazione = contabile(m.tipo) ? m.testata.registrazione_contabile : QString();
+  e.numero_registrazione = contabile(m.tipo) ? m.testata.num_registrazione_doc : QString();
   e.trasporto = testi_trasporto(m);
   chiave_documento = chiave;
   numero_doc_immagine = m.testata.numero;

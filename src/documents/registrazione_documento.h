@@ -28,7 +28,7 @@ struct EsitoRegistrazione {
 // The counter of a document type's numbers: "of", "co", "bv" (DDT and
 // return note), "fv1" (invoice and credit note), "or", "bc", "co1"; empty
 // for another type.
-QString contatore_tipo(int tipo);
+QString contatore_documento(int tipo);
 
 // The transport texts a print of the document takes; all empty for the
 // credit note, the goods receipt and the internal unload.

@@ -113,12 +113,26 @@ bool annulla_magazzino(const RecDocumento& d, int tipo) {
 
 enum class Passo { Fatto, Fallito };
 
+// The loaded document as the archive holds it now, by its registration key.
+vmx::Status rileggi_documento(const DocumentoCaricato& c, RecDocumento& letto) {
+  return leggi(han_xx, 0, vmx::GET_UGUALE, c.chiave_doc_caricato, letto);
+}
+
+// The document of slot `tipo` with number `n` (0 for none), with its
+// registration key; archive 12 is opened and closed around the read.
+vmx::Status cerca_documento_numero(int tipo, int32_t n, RecDocumento& d, QString& chiave_doc_caricato) {
+  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
+  if (n <= 0 || !xx.aperto() || tipo < 1 || tipo > 12) return vmx::NON_TROVATO;
+  const QString numero_doc_caricato = numero_documento_testo(n);
+  return leggi(han_xx, tipo, vmx::GET_UGUALE, numero_doc_caricato, d, &chiave_doc_caricato);
+}
+
 Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, QString& conto) {
   std::vector<vmx::Handle> archivi{han_pr, han_pc, han_xx, han_ma, han_mm, han_iv, han_sd, han_st};
   vmx::Registrazione reg(archivi);
   if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1280)) return Passo::Fallito;
   RecDocumento letto;
-  const vmx::Status st = leggi(han_xx, 0, vmx::GET_UGUALE, c.chiave, letto);
+  const vmx::Status st = rileggi_documento(c, letto);
   if (st == vmx::NON_TROVATO || (st == vmx::OK && codifica(letto) != codifica(c.record))) {
     fatture::avvisa_annullo(fatture::Annullo::Scomparsa);
     return Passo::Fallito;
@@ -185,12 +199,7 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
   const int32_t n = numero >= 1 && numero <= 99999 ? static_cast<int32_t>(numero) : 0;
   RecDocumento d;
   QString chiave;
-  vmx::Status st = vmx::NON_TROVATO;
-  {
-    ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-    if (n > 0 && xx.aperto() && tipo >= 1 && tipo <= 12)
-      st = leggi(han_xx, tipo, vmx::GET_UGUALE, numero_documento_testo(n), d, &chiave);
-  }
+  const vmx::Status st = cerca_documento_numero(tipo, n, d, chiave);
   if (st != vmx::OK || (tipo == TIPO_FATTURA && d.tipo_fattura != 1)) {
     messaggi().beep();
     return EsitoRevisione::NonTrovato;
@@ -260,7 +269,7 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
   t.data_trasporto = data_video_rev(d.data_trasporto);
   t.ora_trasporto = d.ora_trasporto;
   t.riga_note = d.riga_note;
-  t.registrazione_contabile = d.num_registrazione;
+  t.num_registrazione_doc = d.num_registrazione;
   calcola1(m);
 
   // A line whose stock movement is gone is told now: the revision will post
@@ -276,7 +285,7 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
                        QStringLiteral("Errore"));
     }
   }
-  out.chiave = chiave;
+  out.chiave_doc_caricato = chiave;
   out.record = d;
   return EsitoRevisione::Caricato;
 }
@@ -293,20 +302,20 @@ EsitoRegistrazione registra_revisione(ModelloDocumento& m, DocumentoCaricato& c)
     giornale.emplace();
     if (!giornale->preso()) return e;
   }
-  const std::array<QString, RIGHE_MODELLO + 1> movimenti = m.righe_movimento;
-  const QString registrazione = m.testata.registrazione_contabile;
+  const std::array<QString, RIGHE_MODELLO + 1> movimenti = m.riga_movimento;
+  const QString registrazione = m.testata.num_registrazione_doc;
   QString conto;
   if (revisiona_in_transazione(m, c, conto) != Passo::Fatto) {
-    m.righe_movimento = movimenti;
-    m.testata.registrazione_contabile = registrazione;
+    m.riga_movimento = movimenti;
+    m.testata.num_registrazione_doc = registrazione;
     return e;
   }
   e.registrato = true;
-  e.chiave = c.chiave;
+  e.chiave = c.chiave_doc_caricato;
   e.numero = m.testata.numero;
-  e.numero_registrazione = contabile_rev(m.tipo) ? m.testata.registrazione_contabile : QString();
+  e.numero_registrazione = contabile_rev(m.tipo) ? m.testata.num_registrazione_doc : QString();
   e.trasporto = testi_trasporto(m);
-  chiave_documento = c.chiave;
+  chiave_documento = c.chiave_doc_caricato;
   numero_doc_immagine = m.testata.numero;
   c = DocumentoCaricato{};
   azzeratutto(m, true);

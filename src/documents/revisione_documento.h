@@ -15,9 +15,9 @@ namespace tarvo::documenti {
 // The document the revision holds: its registration key and the record as
 // it was read.
 struct DocumentoCaricato {
-  QString chiave;
+  QString chiave_doc_caricato;
   RecDocumento record;
-  bool caricato() const { return !chiave.isEmpty(); }
+  bool caricato() const { return !chiave_doc_caricato.isEmpty(); }
 };
 
 enum class EsitoRevisione {

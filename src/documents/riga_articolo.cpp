@@ -30,7 +30,7 @@ void avvisa_articolo(const QString& testo) {
 // Discount 1 of row r under the promotion's mode.
 void applica_promozione(ModelloDocumento& m, int r, const RecArticolo& a, const RecOffertaVendita& o) {
   const int16_t p = intero_pari(-a.sconto_promozione);
-  int16_t& s1 = m.righe_sconto1[r];
+  int16_t& s1 = m.riga_sconto1[r];
   switch (o.modo) {
     case 1:
       if (s1 == 0) s1 = p;
@@ -60,7 +60,7 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
 
   if (testo.isEmpty()) {
     RigaDocumento vuota;
-    vuota.movimento = m.righe_movimento[r];
+    vuota.movimento = m.riga_movimento[r];
     metti_riga(m, r, vuota);
     calcola_riga(m, r);
     return e;
@@ -68,8 +68,8 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
   if (testo == QStringLiteral("*") || testo == QStringLiteral("**")) {
     RigaDocumento v;
     v.codice = testo;
-    v.descrizione = m.righe_descrizione[r];
-    v.movimento = m.righe_movimento[r];
+    v.descrizione = m.riga_descrizione[r];
+    v.movimento = m.riga_movimento[r];
     metti_riga(m, r, v);
     calcola_riga(m, r);
     return e;
@@ -87,9 +87,9 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
   e.trovato = true;
   m.codice_accettato = 1;
   m.riga_codice_accettato = i;
-  m.righe_codice[r] = a.codice;
-  m.righe_descrizione[r] = a.descrizione;
-  m.righe_codiva[r] = a.codice_iva;
+  m.riga_codice[r] = a.codice;
+  m.riga_descrizione[r] = a.descrizione;
+  m.riga_codiva[r] = a.codice_iva;
   m.riga_aggiuntiva = (a.flag_descr_aggiuntiva == 1 && !a.descrizione_aggiuntiva.isEmpty()) ? 1 : 0;
   e.giacenze = true;
   e.esistenza = a.esistenza;
@@ -98,8 +98,8 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
   if (m.riga_aggiuntiva == 1 && r < 98) {
     const int n = r + 1;
     bool libera = true;
-    if (!m.righe_codice[n].isEmpty()) {
-      if (!m.righe_codice[RIGHE_MODELLO].isEmpty()) {
+    if (!m.riga_codice[n].isEmpty()) {
+      if (!m.riga_codice[RIGHE_MODELLO].isEmpty()) {
         // Opening the row would push the last filled row out of the document.
         libera = false;
         m.riga_aggiuntiva = 0;
@@ -114,7 +114,7 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
       RigaDocumento v;
       v.codice = QStringLiteral("**");
       v.descrizione = a.descrizione_aggiuntiva;
-      v.movimento = m.righe_movimento[n];
+      v.movimento = m.riga_movimento[n];
       metti_riga(m, n, v);
     }
   }
@@ -129,14 +129,14 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
   const int listino = m.parte.listino;
   if (listino >= 1 && listino <= 50 && a.listino[listino] != 0) {
     const int decimali = param_lettura.decimali_prezzo > 0 ? static_cast<int>(param_lettura.decimali_prezzo) : 2;
-    m.righe_prezzo[r] = arrotonda_decimali(a.listino[listino], std::clamp(decimali, 0, 10));
+    m.riga_prezzo[r] = arrotonda_decimali(a.listino[listino], std::clamp(decimali, 0, 10));
   }
 
   const bool fresco = m.codice_iniziale.isEmpty() || m.codice_iniziale == a.codice;
   if (fresco && m.parte.proponi_sconti == 1) {
-    m.righe_sconto1[r] = m.parte.sconto1;
-    m.righe_sconto2[r] = m.parte.sconto2;
-    m.righe_sconto3[r] = m.parte.sconto3;
+    m.riga_sconto1[r] = m.parte.sconto1;
+    m.riga_sconto2[r] = m.parte.sconto2;
+    m.riga_sconto3[r] = m.parte.sconto3;
   }
   if (!fresco) return e;
 
@@ -148,7 +148,7 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
   calcola_riga(m, r);
 
   if (param_lettura.quantita_automatica == 1) {
-    m.righe_quantita[r] = 1;
+    m.riga_quantita[r] = 1;
     calcola_riga(m, r);
     const int g = i + 1 + m.riga_aggiuntiva;
     if (g <= RIGHE_VISIBILI) {
@@ -164,7 +164,7 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
       return e;
     }
   }
-  e.fuoco = m.righe_descrizione[r].isEmpty() ? Fuoco::Descrizione : Fuoco::Quantita;
+  e.fuoco = m.riga_descrizione[r].isEmpty() ? Fuoco::Descrizione : Fuoco::Quantita;
   e.riga_fuoco = i;
   return e;
 }

@@ -95,7 +95,7 @@ StatoNumeroBanco stato_numero_banco(int32_t numero) {
 
 // Undoes the document stored under `chiave`: its movements taken back, its
 // record deleted. A key no longer there undoes nothing.
-bool storna_documento_banco(const QString& chiave) {
+bool storna_documento(const QString& chiave) {
   RecDocumento d;
   const vmx::Status st = leggi(han_xx, 0, vmx::GET_UGUALE, chiave, d);
   if (st == vmx::NON_TROVATO) return true;
@@ -200,13 +200,13 @@ ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStrin
   for (int i = 0; i < n; ++i) {
     const RigaBanco& r = righe[static_cast<size_t>(i)];
     const int k = i + 1;
-    m.righe_codice[k] = r.codice;
-    m.righe_descrizione[k] = r.descrizione;
-    m.righe_quantita[k] = r.quantita;
-    m.righe_prezzo[k] = r.prezzo;
-    m.righe_sconto1[k] = static_cast<int16_t>(-r.sconto);
-    m.righe_importo[k] = r.importo.a_double();
-    if (i < codiva.size()) m.righe_codiva[k] = codiva[i];
+    m.riga_codice[k] = r.codice;
+    m.riga_descrizione[k] = r.descrizione;
+    m.riga_quantita[k] = r.quantita;
+    m.riga_prezzo[k] = r.prezzo;
+    m.riga_sconto1[k] = static_cast<int16_t>(-r.sconto);
+    m.riga_importo[k] = r.importo.a_double();
+    if (i < codiva.size()) m.riga_codiva[k] = codiva[i];
   }
   calcola1(m);
   return m;
@@ -233,7 +233,7 @@ EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna, 
   if (!documenti.preso()) return e;  // told by the lock
   vmx::Registrazione reg({han_pr, han_xx, han_ma, han_mm});
   if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_BANCO, 84)) return e;
-  if (!storna.isEmpty() && !storna_documento_banco(storna)) return e;
+  if (!storna.isEmpty() && !storna_documento(storna)) return e;
   VenditaBanco w = v;
   for (;;) {
     const StatoNumeroBanco s = stato_numero_banco(w.numero);
@@ -251,7 +251,7 @@ EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna, 
   QStringList codiva, movimenti;
   if (!posta_righe_banco(w, data_chiave, codiva, movimenti)) return e;
   ModelloDocumento m = modello_vendita(w, codiva);
-  for (int i = 0; i < movimenti.size(); ++i) m.righe_movimento[i + 1] = movimenti[i];
+  for (int i = 0; i < movimenti.size(); ++i) m.riga_movimento[i + 1] = movimenti[i];
   const QString chiave = nuova_chiave_documento();
   if (chiave.isEmpty()) return e;
   RecDocumento d = assembla_documento(m, QString());

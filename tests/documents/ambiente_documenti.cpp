@@ -86,7 +86,7 @@ ModelloDocumento ArchiviDocumenti::modello(int tipo, int32_t numero) {
 void ArchiviDocumenti::riga(ModelloDocumento& m, const QString& codice, double quantita, double prezzo,
                             const QString& iva) {
   for (int r = 1; r <= RIGHE_MODELLO; ++r) {
-    if (!m.righe_codice[r].isEmpty()) continue;
+    if (!m.riga_codice[r].isEmpty()) continue;
     RigaDocumento v;
     v.codice = codice;
     v.quantita = quantita;

@@ -226,14 +226,14 @@ TEST_F(DocumentoSuccessivo, DeferredInvoiceMovesNoStockAndPostsAsTheAccompanying
   EXPECT_TRUE(msg.mostrati.empty());
   EXPECT_TRUE(tutti<RecMovMagazzino>(15).empty());
   EXPECT_EQ(leggi_articolo("A1").scarico, a1_prima.scarico);
-  EXPECT_EQ(differita.codice_stampa, "fv");
+  EXPECT_EQ(differita.codice_stampa_successivo, "fv");
   EXPECT_EQ(differita.chiave, "00000001");
   EXPECT_EQ(chiave_documento, "00000001");
 
   const EsitoSuccessivo accomp =
       registra_successivo(richiesta(ORIGINE_CONFERMA, 3, DEST_FATTURA_ACCOMPAGNATORIA, 6));
   ASSERT_TRUE(accomp.registrato);
-  EXPECT_EQ(accomp.codice_stampa, "fa");
+  EXPECT_EQ(accomp.codice_stampa_successivo, "fa");
 
   // The same journal, VAT rows and due dates for both.
   const auto righe = tutti<RecMovContabili>(8);

@@ -54,8 +54,8 @@ TEST_F(EmissioneDocumento, EveryTypeHasItsSlotCounterPrintCodeAndPresentation) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->tipo, c.tipo);
     EXPECT_EQ(tipo_da_numero(c.tipo), t);
-    EXPECT_EQ(contatore_tipo(c.tipo), QLatin1String(c.contatore));
-    EXPECT_EQ(QLatin1String(t->codice_stampa), QLatin1String(c.stampa));
+    EXPECT_EQ(contatore_documento(c.tipo), QLatin1String(c.contatore));
+    EXPECT_EQ(QLatin1String(t->codice_stampa_doc), QLatin1String(c.stampa));
     const PresentazioneTipo p = presentazione_tipo(c.tipo);
     EXPECT_EQ(p.etichetta_parte, QLatin1String(c.parte));
     EXPECT_EQ(p.finestra_nuova_parte, QLatin1String(c.nuova));
@@ -153,14 +153,14 @@ TEST_F(EmissioneDocumento, PartyAcceptedByTheKindsOfItsType) {
 
 TEST_F(EmissioneDocumento, F8ContinuesTheDescriptionOnTheNextRow) {
   ModelloDocumento m = modello(TIPO_DDT);
-  m.righe_codice[8] = "A1";
-  m.righe_quantita[8] = 2;
+  m.riga_codice[8] = "A1";
+  m.riga_quantita[8] = 2;
   int continua = 0;
   Spostamento s = f8_descrizione(m, 7, "prima parte", continua);
   EXPECT_EQ(continua, 1);
-  EXPECT_EQ(m.righe_descrizione[7], "prima parte");
-  EXPECT_EQ(m.righe_codice[8], "**");
-  EXPECT_EQ(m.righe_quantita[8], 2);  // the other values stay
+  EXPECT_EQ(m.riga_descrizione[7], "prima parte");
+  EXPECT_EQ(m.riga_codice[8], "**");
+  EXPECT_EQ(m.riga_quantita[8], 2);  // the other values stay
   EXPECT_EQ(s.campo, CampoGriglia::Descrizione);
   EXPECT_EQ(s.riga, 8);
   EXPECT_FALSE(s.ridisegna);
@@ -168,15 +168,15 @@ TEST_F(EmissioneDocumento, F8ContinuesTheDescriptionOnTheNextRow) {
   // The last grid row showing row 40 scrolls by one; leaving the continued
   // description changed scrolls once more onto the code.
   m.scorrimento = 26;
-  m.righe_codice[40] = "*";
+  m.riga_codice[40] = "*";
   s = f8_descrizione(m, 15, "riga quaranta", continua);
   EXPECT_EQ(m.scorrimento, 27);
-  EXPECT_EQ(m.righe_codice[41], "**");
+  EXPECT_EQ(m.riga_codice[41], "**");
   EXPECT_EQ(s.campo, CampoGriglia::Descrizione);
   EXPECT_EQ(s.riga, 15);
   EXPECT_TRUE(s.ridisegna);
   s = lascia_descrizione(m, 15, "riga quarantuno", "riga quaranta", continua);
-  EXPECT_EQ(m.righe_descrizione[41], "riga quarantuno");
+  EXPECT_EQ(m.riga_descrizione[41], "riga quarantuno");
   EXPECT_EQ(m.scorrimento, 28);
   EXPECT_EQ(s.campo, CampoGriglia::Codice);
   EXPECT_EQ(s.riga, 15);
@@ -184,10 +184,10 @@ TEST_F(EmissioneDocumento, F8ContinuesTheDescriptionOnTheNextRow) {
   // Row 86 and below on the last grid row: only the description is kept.
   m.scorrimento = 86;
   s = f8_descrizione(m, 15, "ultima", continua);
-  EXPECT_EQ(m.righe_descrizione[100], "ultima");
+  EXPECT_EQ(m.riga_descrizione[100], "ultima");
   EXPECT_EQ(m.scorrimento, 86);
   EXPECT_EQ(s.campo, CampoGriglia::Tabulazione);
-  m.righe_codice[100] = "*";
+  m.riga_codice[100] = "*";
   s = lascia_descrizione(m, 15, "ultima riga", "ultima", 0);
   EXPECT_EQ(m.scorrimento, 86);
   EXPECT_EQ(s.campo, CampoGriglia::Tabulazione);
@@ -195,13 +195,13 @@ TEST_F(EmissioneDocumento, F8ContinuesTheDescriptionOnTheNextRow) {
   // An unchanged text row moves nothing; a changed one on grid row 4 goes to
   // the code of grid row 5, unless F8 moved on.
   m.scorrimento = 1;
-  m.righe_codice[4] = "*";
+  m.riga_codice[4] = "*";
   EXPECT_EQ(lascia_descrizione(m, 4, "nota", "nota", 0).campo, CampoGriglia::Tabulazione);
   s = lascia_descrizione(m, 4, "nota nuova", "nota", 0);
   EXPECT_EQ(s.campo, CampoGriglia::Codice);
   EXPECT_EQ(s.riga, 5);
   EXPECT_EQ(lascia_descrizione(m, 4, "nota ancora", "nota", 1).campo, CampoGriglia::Tabulazione);
-  m.righe_codice[5] = "A1";
+  m.riga_codice[5] = "A1";
   EXPECT_EQ(lascia_descrizione(m, 5, "altra", "", 0).campo, CampoGriglia::Tabulazione);
 }
 
@@ -230,16 +230,16 @@ TEST_F(EmissioneDocumento, FastEntryJumpsAfterTheFirstQuantity) {
     ModelloDocumento m = modello(TIPO_DDT);
     m.scorrimento = c.scorrimento;
     const int r = riga_documento(m, c.riga_griglia);
-    m.righe_codice[r] = "A1";
-    m.righe_codiva[r] = "22";
-    m.righe_prezzo[r] = c.prezzo;
+    m.riga_codice[r] = "A1";
+    m.riga_codiva[r] = "22";
+    m.riga_prezzo[r] = c.prezzo;
     m.codice_accettato = 1;
     m.riga_codice_accettato = c.riga_griglia;
     m.riga_aggiuntiva = c.aggiuntiva;
     m.parte.proponi_sconti = static_cast<int16_t>(c.proponi);
     const Spostamento s = lascia_quantita(m, c.riga_griglia, 3, c.precedente);
-    EXPECT_EQ(m.righe_quantita[r], 3);
-    EXPECT_DOUBLE_EQ(m.righe_importo[r], 3 * c.prezzo);
+    EXPECT_EQ(m.riga_quantita[r], 3);
+    EXPECT_DOUBLE_EQ(m.riga_importo[r], 3 * c.prezzo);
     EXPECT_EQ(s.campo, c.campo);
     EXPECT_EQ(s.riga, c.riga);
     EXPECT_EQ(m.scorrimento, c.scorrimento_dopo);
@@ -249,23 +249,23 @@ TEST_F(EmissioneDocumento, FastEntryJumpsAfterTheFirstQuantity) {
 
 TEST_F(EmissioneDocumento, AnAmountOutOfRangeKeepsTheRowAsItWas) {
   ModelloDocumento m = modello(TIPO_DDT);
-  m.righe_codice[1] = "A1";
-  m.righe_codiva[1] = "22";
-  m.righe_prezzo[1] = 999999999;
+  m.riga_codice[1] = "A1";
+  m.riga_codiva[1] = "22";
+  m.riga_prezzo[1] = 999999999;
   ASSERT_FALSE(lascia_quantita(m, 1, 2, 0).rifiutata);
-  EXPECT_DOUBLE_EQ(m.righe_importo[1], 1999999998);
+  EXPECT_DOUBLE_EQ(m.riga_importo[1], 1999999998);
   Spostamento s = lascia_quantita(m, 1, 999999, 2);
   EXPECT_TRUE(s.rifiutata);
   EXPECT_TRUE(s.ridisegna);
-  EXPECT_EQ(m.righe_quantita[1], 2);
-  EXPECT_DOUBLE_EQ(m.righe_importo[1], 1999999998);
+  EXPECT_EQ(m.riga_quantita[1], 2);
+  EXPECT_DOUBLE_EQ(m.riga_importo[1], 1999999998);
   EXPECT_DOUBLE_EQ(m.totale_merce, 1999999998);
-  m.righe_quantita[1] = 99;
+  m.riga_quantita[1] = 99;
   ASSERT_TRUE(calcola_riga(m, 1));
   s = lascia_sconto(m, 1, 1, "+99");
   EXPECT_TRUE(s.rifiutata);
-  EXPECT_EQ(m.righe_sconto1[1], 0);
-  EXPECT_DOUBLE_EQ(m.righe_importo[1], 98999999901);
+  EXPECT_EQ(m.riga_sconto1[1], 0);
+  EXPECT_DOUBLE_EQ(m.riga_importo[1], 98999999901);
   EXPECT_EQ(msg.mostrati.size(), 2u);
 }
 
@@ -274,23 +274,23 @@ TEST_F(EmissioneDocumento, DiscountsAndTheAmountField) {
   for (const auto& [testo, valore] : letti) EXPECT_EQ(valore_sconto(QLatin1String(testo)), valore) << testo;
 
   ModelloDocumento m = modello(TIPO_DDT);
-  m.righe_codice[2] = "A1";
-  m.righe_codiva[2] = "22";
-  m.righe_quantita[2] = 2;
-  m.righe_prezzo[2] = 10;
+  m.riga_codice[2] = "A1";
+  m.riga_codiva[2] = "22";
+  m.riga_quantita[2] = 2;
+  m.riga_prezzo[2] = 10;
   EXPECT_EQ(lascia_sconto(m, 2, 1, "-10").campo, CampoGriglia::Tabulazione);
   EXPECT_EQ(lascia_sconto(m, 2, 3, "+05").campo, CampoGriglia::Tabulazione);
-  EXPECT_DOUBLE_EQ(m.righe_importo[2], 18.9);
+  EXPECT_DOUBLE_EQ(m.riga_importo[2], 18.9);
 
   // Quantity 3, price 0, no discounts: the third discount goes to the amount,
   // whose field then tells why no amount can be typed there.
-  m.righe_codice[3] = "A1";
-  m.righe_quantita[3] = 3;
+  m.riga_codice[3] = "A1";
+  m.riga_quantita[3] = 3;
   const Spostamento s = lascia_sconto(m, 3, 3, "");
   EXPECT_EQ(s.campo, CampoGriglia::Importo);
   EXPECT_EQ(s.riga, 3);
-  m.righe_codice[4] = "**";
-  m.righe_codice[5] = "B2";
+  m.riga_codice[4] = "**";
+  m.riga_codice[5] = "B2";
   struct Caso {
     int riga;
     const char* testo;
@@ -383,8 +383,8 @@ TEST_F(EmissioneDocumento, OneVatCodeOnEveryRow) {
   sostituisci_codice_iva(m, "");
   EXPECT_DOUBLE_EQ(m.totale_documento, 244);
   sostituisci_codice_iva(m, "10");
-  EXPECT_EQ(m.righe_codiva[1], "10");
-  EXPECT_EQ(m.righe_codiva[100], "10");  // empty rows too
+  EXPECT_EQ(m.riga_codiva[1], "10");
+  EXPECT_EQ(m.riga_codiva[100], "10");  // empty rows too
   EXPECT_EQ(m.iva_imponibile[2], Valuta::da_double(200));
   EXPECT_EQ(m.iva_imponibile[1], Valuta());
   EXPECT_DOUBLE_EQ(m.totale_documento, 220);

@@ -55,7 +55,7 @@ TEST(RigheDocumento, RowAmountAppliesThePercentagesInTurnAndRoundsHalfUpOnTheExa
     RigaDocumento v = articolo(c.q, c.p, "22", c.s1, c.s2, c.s3);
     v.importo = c.typed;
     ASSERT_TRUE(imposta_riga(m, 7, v));
-    EXPECT_DOUBLE_EQ(m.righe_importo[7], c.atteso);
+    EXPECT_DOUBLE_EQ(m.riga_importo[7], c.atteso);
     EXPECT_DOUBLE_EQ(m.totale_merce, c.atteso);
   }
 }
@@ -133,10 +133,10 @@ TEST(RigheDocumento, VatInclusiveSplitMovesTheCentThatMakesTheVatRight) {
   }
   // The explicit VAT-inclusive call on another type splits too.
   ModelloDocumento m = modello();
-  m.righe_quantita[1] = 1;
-  m.righe_prezzo[1] = 122;
-  m.righe_codice[1] = "A";
-  m.righe_codiva[1] = "22";
+  m.riga_quantita[1] = 1;
+  m.riga_prezzo[1] = 122;
+  m.riga_codice[1] = "A";
+  m.riga_codiva[1] = "22";
   ASSERT_TRUE(calcola_riga_ivata(m, 1));
   EXPECT_DOUBLE_EQ(m.totale_documento, 122);
 }
@@ -152,9 +152,9 @@ TEST(RigheDocumento, AnAmountBeyondTheRowRangeIsRefusedAndTheRowKeepsItsValues) 
     ModelloDocumento m = modello();
     ASSERT_TRUE(imposta_riga(m, 3, articolo(2, 5)));
     EXPECT_FALSE(imposta_riga(m, 3, articolo(c.q, c.p)));
-    EXPECT_DOUBLE_EQ(m.righe_quantita[3], 2);
-    EXPECT_DOUBLE_EQ(m.righe_prezzo[3], 5);
-    EXPECT_DOUBLE_EQ(m.righe_importo[3], 10);
+    EXPECT_DOUBLE_EQ(m.riga_quantita[3], 2);
+    EXPECT_DOUBLE_EQ(m.riga_prezzo[3], 5);
+    EXPECT_DOUBLE_EQ(m.riga_importo[3], 10);
     EXPECT_DOUBLE_EQ(m.totale_documento, 12.2);
     ASSERT_EQ(msg.mostrati.size(), 1u);
     EXPECT_EQ(msg.mostrati[0].testo, "Importo della riga fuori dai limiti consentiti");
@@ -170,21 +170,21 @@ TEST(RigheDocumento, AnAmountBeyondTheRowRangeIsRefusedAndTheRowKeepsItsValues) 
 TEST(RigheDocumento, InsertOpensARowAndLosesRowHundred) {
   ModelloDocumento m = modello();
   for (int r = 97; r <= 100; ++r) {
-    m.righe_codice[r] = QString::number(r);
-    m.righe_movimento[r] = QStringLiteral("M%1").arg(r);
+    m.riga_codice[r] = QString::number(r);
+    m.riga_movimento[r] = QStringLiteral("M%1").arg(r);
   }
   m.riga_inserimento = 0;
   ModelloDocumento prima = m;
   inserisci_riga(m);
-  EXPECT_EQ(m.righe_codice, prima.righe_codice);
+  EXPECT_EQ(m.riga_codice, prima.riga_codice);
 
   m.riga_inserimento = 99;
   inserisci_riga(m);
-  EXPECT_EQ(m.righe_codice[98], "98");
-  EXPECT_EQ(m.righe_codice[99], "");
-  EXPECT_EQ(m.righe_codice[100], "99");
-  EXPECT_EQ(m.righe_movimento[99], "M99");  // movement keys stay in place
-  EXPECT_EQ(m.righe_movimento[100], "M100");
+  EXPECT_EQ(m.riga_codice[98], "98");
+  EXPECT_EQ(m.riga_codice[99], "");
+  EXPECT_EQ(m.riga_codice[100], "99");
+  EXPECT_EQ(m.riga_movimento[99], "M99");  // movement keys stay in place
+  EXPECT_EQ(m.riga_movimento[100], "M100");
 }
 
 TEST(RigheDocumento, PartyClearingLeavesTheNeutralCustomer) {
@@ -206,9 +206,9 @@ TEST(RigheDocumento, PartyClearingLeavesTheNeutralCustomer) {
 
 TEST(RigheDocumento, GridShowsFifteenRowsFromTheScrollPosition) {
   ModelloDocumento m = modello();
-  m.righe_codice[86] = "X";
-  m.righe_sconto1[86] = -10;
-  m.righe_sconto2[86] = 5;
+  m.riga_codice[86] = "X";
+  m.riga_sconto1[86] = -10;
+  m.riga_sconto2[86] = 5;
   const auto g = visual(m, 86);
   EXPECT_EQ(g[0].prog, 86);
   EXPECT_EQ(g[14].prog, 100);
@@ -225,32 +225,32 @@ TEST(RigheDocumento, SortByCodeKeepsContinuationRowsWithTheirArticle) {
   ModelloDocumento m = modello();
   const char* codici[] = {"B", "a", "10", "9", "A", "**", "", "9"};
   for (int r = 1; r <= 8; ++r) {
-    m.righe_codice[r] = codici[r - 1];
-    m.righe_descrizione[r] = QStringLiteral("d%1").arg(r);
-    m.righe_movimento[r] = QStringLiteral("M%1").arg(r);
+    m.riga_codice[r] = codici[r - 1];
+    m.riga_descrizione[r] = QStringLiteral("d%1").arg(r);
+    m.riga_movimento[r] = QStringLiteral("M%1").arg(r);
   }
-  m.righe_codice[10] = "0";  // after an empty row
+  m.riga_codice[10] = "0";  // after an empty row
   m.scorrimento = 40;
   ordinacodice(m);
   const char* attesi[] = {"0", "10", "9", "9", "A", "**", "B", "a", "", ""};
   const char* descrizioni[] = {"", "d3", "d4", "d8", "d5", "d6", "d1", "d2", "d7", ""};
   for (int r = 1; r <= 10; ++r) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(m.righe_codice[r], attesi[r - 1]);
-    EXPECT_EQ(m.righe_descrizione[r], descrizioni[r - 1]);
-    EXPECT_EQ(m.righe_movimento[r], r <= 8 ? QStringLiteral("M%1").arg(r) : QString());
+    EXPECT_EQ(m.riga_codice[r], attesi[r - 1]);
+    EXPECT_EQ(m.riga_descrizione[r], descrizioni[r - 1]);
+    EXPECT_EQ(m.riga_movimento[r], r <= 8 ? QStringLiteral("M%1").arg(r) : QString());
   }
   EXPECT_EQ(m.scorrimento, 1);
 
   // "**" heading the document sorts as its own code, before digits.
   ModelloDocumento n = modello();
-  n.righe_codice[1] = "**";
-  n.righe_codice[2] = "Z";
-  n.righe_codice[3] = "1";
+  n.riga_codice[1] = "**";
+  n.riga_codice[2] = "Z";
+  n.riga_codice[3] = "1";
   ordinacodice(n);
-  EXPECT_EQ(n.righe_codice[1], "**");
-  EXPECT_EQ(n.righe_codice[2], "1");
-  EXPECT_EQ(n.righe_codice[3], "Z");
+  EXPECT_EQ(n.riga_codice[1], "**");
+  EXPECT_EQ(n.riga_codice[2], "1");
+  EXPECT_EQ(n.riga_codice[3], "Z");
 }
 
 TEST(RigheDocumento, ResetEmptiesTheDocumentAndTheRevisionKeepsTheCashDiscount) {
@@ -258,7 +258,7 @@ TEST(RigheDocumento, ResetEmptiesTheDocumentAndTheRevisionKeepsTheCashDiscount) 
     SCOPED_TRACE(revisione);
     ModelloDocumento m = modello();
     ASSERT_TRUE(imposta_riga(m, 1, articolo(1, 10)));
-    m.righe_movimento[1] = "00000001";
+    m.riga_movimento[1] = "00000001";
     m.sconto_cassa = 5;
     m.ritenuta = true;
     m.importo_ritenuta = Valuta::da_double(2);
@@ -270,8 +270,8 @@ TEST(RigheDocumento, ResetEmptiesTheDocumentAndTheRevisionKeepsTheCashDiscount) 
     m.testata.causale_trasporto = "Vendita";
     m.scorrimento = 20;
     azzeratutto(m, revisione);
-    EXPECT_EQ(m.righe_codice[1], "");
-    EXPECT_EQ(m.righe_movimento[1], "");
+    EXPECT_EQ(m.riga_codice[1], "");
+    EXPECT_EQ(m.riga_movimento[1], "");
     EXPECT_EQ(m.iva_imponibile[1], Valuta());
     EXPECT_EQ(m.iva_codice[1], "22");
     EXPECT_EQ(m.iva_aliquota[1], Valuta::da_double(22));

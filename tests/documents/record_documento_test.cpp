@@ -22,16 +22,16 @@ TEST(RecordDocumento, AnInvoiceFillsItsSlotAndPacksTheRows) {
   m.testata.vettore_indirizzo = "Via Po 1";
   m.testata.colli = 2.5;  // halves to the even number
   m.testata.data_trasporto = "06/03/2024";
-  m.testata.registrazione_contabile = "57";
+  m.testata.num_registrazione_doc = "57";
   m.iva_codice[1] = "22";
   m.iva_aliquota[1] = Valuta::da_double(22);
-  m.righe_codice[1] = "A";
-  m.righe_importo[1] = 10;
-  m.righe_codiva[1] = "22";
-  m.righe_descrizione[2] = "no code, not stored";
-  m.righe_codice[3] = "**";
-  m.righe_descrizione[3] = "seguito";
-  m.righe_movimento[3] = "00000009";
+  m.riga_codice[1] = "A";
+  m.riga_importo[1] = 10;
+  m.riga_codiva[1] = "22";
+  m.riga_descrizione[2] = "no code, not stored";
+  m.riga_codice[3] = "**";
+  m.riga_descrizione[3] = "seguito";
+  m.riga_movimento[3] = "00000009";
   calcola1(m);
   const RecDocumento d = assembla_documento(m, "00051");
   for (int s = 1; s <= 12; ++s) {
@@ -72,7 +72,7 @@ TEST(RecordDocumento, TypeDecidesCarrierUnloadTotalWithholdingAndJournalNumber) 
   m.testata.data = "01/02/2024";
   m.testata.trasporto_mezzo = 2;
   m.testata.vettore_nome = "Rapida";
-  m.testata.registrazione_contabile = "57";  // of an earlier invoice
+  m.testata.num_registrazione_doc = "57";  // of an earlier invoice
   m.totale_documento = 122;
   RecDocumento d = assembla_documento(m, "");
   EXPECT_EQ(d.numero[12], "00007");

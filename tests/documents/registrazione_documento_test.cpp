@@ -48,27 +48,27 @@ TEST_F(RegistraDocumento, EachCheckRefusesWithItsMessageAndWritesNothing) {
        CampoDocumento::Data, TIPO_DDT},
       {"data riferimento", [](ModelloDocumento& m) { m.testata.data_riferimento = "31/02/2012"; },
        "La data inserita non è valida", errore, CampoDocumento::DataRiferimento, TIPO_OFFERTA},
-      {"riga senza codice", [](ModelloDocumento& m) { m.righe_descrizione[7] = "sola descrizione"; },
+      {"riga senza codice", [](ModelloDocumento& m) { m.riga_descrizione[7] = "sola descrizione"; },
        "Non è stato inserito il codice nella riga 7", errore, CampoDocumento::Nessuno},
       {"riga testo",
        [](ModelloDocumento& m) {
-         m.righe_codice[12] = "**";
-         m.righe_quantita[12] = 1;
+         m.riga_codice[12] = "**";
+         m.riga_quantita[12] = 1;
        },
        "Non è possibile inserire quantità, prezzo,sconti con il codice * o ** (riga 12)", errore,
        CampoDocumento::Nessuno},
-      {"quantità", [](ModelloDocumento& m) { m.righe_quantita[1] = 0; }, "Non è stato inserita la quantità nella riga 1",
+      {"quantità", [](ModelloDocumento& m) { m.riga_quantita[1] = 0; }, "Non è stato inserita la quantità nella riga 1",
        errore, CampoDocumento::Nessuno},
       {"prezzo",
        [](ModelloDocumento& m) {
-         m.righe_codice[3] = "B2";
-         m.righe_quantita[3] = 1;
-         m.righe_sconto2[3] = -10;
+         m.riga_codice[3] = "B2";
+         m.riga_quantita[3] = 1;
+         m.riga_sconto2[3] = -10;
        },
        "Non è stato inserito il prezzo nella riga 3", errore, CampoDocumento::Nessuno, TIPO_DDT},
-      {"codice iva assente", [](ModelloDocumento& m) { m.righe_codiva[1] = ""; },
+      {"codice iva assente", [](ModelloDocumento& m) { m.riga_codiva[1] = ""; },
        "Non è stato inserito un codice Iva valido nella riga 1", errore, CampoDocumento::Nessuno},
-      {"codice iva senza slot", [](ModelloDocumento& m) { m.righe_codiva[1] = "99"; },
+      {"codice iva senza slot", [](ModelloDocumento& m) { m.riga_codiva[1] = "99"; },
        "Non è stato inserito un codice Iva valido nella riga 1", errore, CampoDocumento::Nessuno,
        TIPO_SCARICO_INTERNO},
       {"numero", [](ModelloDocumento& m) { m.testata.numero = 0; }, "Non è stato inserito il numero del documento",
@@ -83,14 +83,14 @@ TEST_F(RegistraDocumento, EachCheckRefusesWithItsMessageAndWritesNothing) {
        TIPO_NOTA_CREDITO},
       {"nessun codice",
        [](ModelloDocumento& m) {
-         m.righe_codice[1].clear();
-         m.righe_descrizione[1].clear();
-         m.righe_quantita[1] = m.righe_prezzo[1] = m.righe_importo[1] = 0;
+         m.riga_codice[1].clear();
+         m.riga_descrizione[1].clear();
+         m.riga_quantita[1] = m.riga_prezzo[1] = m.riga_importo[1] = 0;
        },
        "Non è stato inserito nessun codice", errore, CampoDocumento::Nessuno, TIPO_CONFERMA_ORDINE},
       {"totale zero",
        [](ModelloDocumento& m) {
-         m.righe_prezzo[1] = 0;
+         m.riga_prezzo[1] = 0;
          calcola_riga(m, 1);
        },
        "Il totale fattura è uguale a zero", errore, CampoDocumento::Nessuno, TIPO_FATTURA, false},
@@ -116,7 +116,7 @@ TEST_F(RegistraDocumento, EachCheckRefusesWithItsMessageAndWritesNothing) {
       EXPECT_EQ(msg.mostrati[0].titolo, c.titolo);
     }
     EXPECT_EQ(msg.beeps > 0, c.beep);
-    EXPECT_EQ(m.righe_codice, visto.righe_codice);
+    EXPECT_EQ(m.riga_codice, visto.riga_codice);
     EXPECT_EQ(istantanea(), prima);
   }
   // Rows that pass: code and quantity without price; a "*" row with a
@@ -125,8 +125,8 @@ TEST_F(RegistraDocumento, EachCheckRefusesWithItsMessageAndWritesNothing) {
   ModelloDocumento m = modello(TIPO_SCARICO_INTERNO);
   m.testata.parte.clear();
   riga(m, "A1", 3, 0);
-  m.righe_codice[2] = "*";
-  m.righe_descrizione[2] = "nota";
+  m.riga_codice[2] = "*";
+  m.riga_descrizione[2] = "nota";
   EXPECT_TRUE(registra_documento(m).registrato);
   EXPECT_TRUE(msg.mostrati.empty());
 }
@@ -166,7 +166,7 @@ TEST_F(RegistraDocumento, NumberTakenInTheGroupAsksForTheNextFreeOne) {
       EXPECT_EQ(istantanea(), prima);
       EXPECT_TRUE(libero("xx"));
       EXPECT_EQ(m.testata.numero, 40 + chiave);  // the document stays on screen
-      EXPECT_EQ(m.righe_codice[1], "A1");
+      EXPECT_EQ(m.riga_codice[1], "A1");
     }
     msg.risposte.clear();
   }
@@ -287,7 +287,7 @@ TEST_F(RegistraDocumento, InvoicePostsDueDatesJournalVatRowsRecordAndCounter) {
   EXPECT_EQ(e.trasporto.trasp_colli, "3");
   EXPECT_EQ(e.trasporto.trasp_causale, "Vendita");
   // The model is emptied for the next document.
-  EXPECT_EQ(m.righe_codice[1], "");
+  EXPECT_EQ(m.riga_codice[1], "");
   EXPECT_EQ(m.testata.numero, 0);
 }
 
@@ -469,7 +469,7 @@ TEST_F(RegistraDocumento, ADeletedArticleRefusesTheRegistration) {
     EXPECT_FALSE(registra_documento(m).registrato);
     EXPECT_EQ(testi(), QStringList{"L'articolo ZZ non è registrato: il movimento non è stato registrato"});
     EXPECT_EQ(istantanea(), prima);
-    EXPECT_EQ(m.righe_movimento[1], "");
+    EXPECT_EQ(m.riga_movimento[1], "");
     EXPECT_TRUE(libero("xx"));
   }
 }
@@ -495,8 +495,8 @@ TEST_F(RegistraDocumento, AFailureAtAnyWriteLeavesEveryArchiveAsItWas) {
     EXPECT_FALSE(registra_documento(m).registrato);
     vmx::nessun_guasto();
     EXPECT_EQ(istantanea(), prima);
-    EXPECT_EQ(m.righe_movimento, visto.righe_movimento);
-    EXPECT_EQ(m.testata.registrazione_contabile, visto.testata.registrazione_contabile);
+    EXPECT_EQ(m.riga_movimento, visto.riga_movimento);
+    EXPECT_EQ(m.testata.num_registrazione_doc, visto.testata.num_registrazione_doc);
     EXPECT_TRUE(libero("xx"));
     EXPECT_TRUE(libero("mc"));
   }

@@ -83,7 +83,7 @@ TEST_F(RevisioneDocumento, RevisedUnchangedEveryTypeLeavesEveryTotalAsIssued) {
     m.iva_codice[3] = "ES";
     DocumentoCaricato c;
     ASSERT_EQ(carica_revisione(m, tipo, numero, c), EsitoRevisione::Caricato);
-    EXPECT_EQ(c.chiave, chiave);
+    EXPECT_EQ(c.chiave_doc_caricato, chiave);
     EXPECT_EQ(differenze(stato(), prima), "");  // loading writes nothing
     if (tipo == TIPO_NOTA_CREDITO) {
       m.testata.numero_riferimento = 3;
@@ -107,7 +107,7 @@ TEST_F(RevisioneDocumento, ChangedRowsArePostedInPlaceOfTheOldOnes) {
   ASSERT_EQ(carica_revisione(m, TIPO_FATTURA, 5, c), EsitoRevisione::Caricato);
   EXPECT_EQ(m.testata.parte, "CLIENTE SRL");
   EXPECT_EQ(m.testata.data, "14/03/2012");
-  EXPECT_EQ(m.righe_codice[2], "B2");
+  EXPECT_EQ(m.riga_codice[2], "B2");
   EXPECT_DOUBLE_EQ(m.totale_documento, 2 * 122 + 33);
   RigaDocumento v = documenti::riga(m, 2);
   v.quantita = 1;
@@ -261,15 +261,15 @@ TEST_F(RevisioneDocumento, RowRulesAndCreditNoteReference) {
   ModelloDocumento m = modello(TIPO_NOTA_CREDITO, 0);
   DocumentoCaricato c;
   ASSERT_EQ(carica_revisione(m, TIPO_NOTA_CREDITO, 8, c), EsitoRevisione::Caricato);
-  m.righe_codice[7] = "*";
-  m.righe_quantita[7] = 1;
+  m.riga_codice[7] = "*";
+  m.riga_quantita[7] = 1;
   const auto prima = istantanea();
   msg.mostrati.clear();
   EXPECT_FALSE(registra_revisione(m, c).registrato);
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, "Non è possibile inserire quantità, prezzo,sconti con il codice * o ** (riga 7)");
-  m.righe_codice[7].clear();
-  m.righe_quantita[7] = 0;
+  m.riga_codice[7].clear();
+  m.riga_quantita[7] = 0;
   EXPECT_FALSE(registra_revisione(m, c).registrato);  // the reference is typed again
   EXPECT_EQ(msg.mostrati.back().testo, "Non è stato inserito il riferimento alla fattura");
   EXPECT_TRUE(istantanea() == prima);

@@ -61,7 +61,7 @@ class RigaArticolo : public MagazzinoProva {
 };
 
 TEST_F(RigaArticolo, LookUpOnTheChosenKeyAndNotFoundLeavesTheRow) {
-  m.righe_descrizione[1] = "kept";
+  m.riga_descrizione[1] = "kept";
   EsitoCodice e = esci(1, "8001234");
   EXPECT_FALSE(e.trovato);
   EXPECT_EQ(e.codice, "");
@@ -69,8 +69,8 @@ TEST_F(RigaArticolo, LookUpOnTheChosenKeyAndNotFoundLeavesTheRow) {
   EXPECT_EQ(e.riga_fuoco, 1);
   EXPECT_EQ(msg.beeps, 1);
   EXPECT_TRUE(msg.mostrati.empty());
-  EXPECT_EQ(m.righe_codice[1], "");
-  EXPECT_EQ(m.righe_descrizione[1], "kept");
+  EXPECT_EQ(m.riga_codice[1], "");
+  EXPECT_EQ(m.riga_descrizione[1], "kept");
 
   struct Caso {
     RicercaArticolo ricerca;
@@ -81,9 +81,9 @@ TEST_F(RigaArticolo, LookUpOnTheChosenKeyAndNotFoundLeavesTheRow) {
     e = esci(1, c.testo, c.ricerca);
     EXPECT_TRUE(e.trovato);
     EXPECT_EQ(e.codice, "A1");
-    EXPECT_EQ(m.righe_codice[1], "A1");
-    EXPECT_EQ(m.righe_descrizione[1], "Vite");
-    EXPECT_EQ(m.righe_codiva[1], "22");
+    EXPECT_EQ(m.riga_codice[1], "A1");
+    EXPECT_EQ(m.riga_descrizione[1], "Vite");
+    EXPECT_EQ(m.riga_codiva[1], "22");
     EXPECT_EQ(m.codice_accettato, 1);
     EXPECT_EQ(m.riga_codice_accettato, 1);
     EXPECT_TRUE(e.giacenze);
@@ -100,43 +100,43 @@ TEST_F(RigaArticolo, FreshEntryProposesListPriceAndDiscountsAnOverwriteKeepsThem
   m.scorrimento = 11;  // grid row 2 is document row 12
   entra_codice(m, "");
   EsitoCodice e = esci(2, "A1");
-  EXPECT_EQ(m.righe_prezzo[12], 4.5);
-  EXPECT_EQ(m.righe_sconto1[12], -10);
-  EXPECT_EQ(m.righe_sconto2[12], -5);
+  EXPECT_EQ(m.riga_prezzo[12], 4.5);
+  EXPECT_EQ(m.riga_sconto1[12], -10);
+  EXPECT_EQ(m.riga_sconto2[12], -5);
   EXPECT_EQ(e.fuoco, Fuoco::Quantita);
-  m.righe_quantita[12] = 2;
+  m.riga_quantita[12] = 2;
   ASSERT_TRUE(calcola_riga(m, 12));
-  EXPECT_DOUBLE_EQ(m.righe_importo[12], 7.70);  // 9 - 10 % = 8.10, - 5 % = 7.695
+  EXPECT_DOUBLE_EQ(m.riga_importo[12], 7.70);  // 9 - 10 % = 8.10, - 5 % = 7.695
 
   // Typed over with another article: not fresh.
-  m.righe_sconto1[12] = -3;
+  m.riga_sconto1[12] = -3;
   entra_codice(m, "A1");
   e = esci(2, "B2");
-  EXPECT_EQ(m.righe_codice[12], "B2");
-  EXPECT_EQ(m.righe_codiva[12], "10");
-  EXPECT_EQ(m.righe_prezzo[12], 7);
-  EXPECT_EQ(m.righe_sconto1[12], -3);
-  EXPECT_EQ(m.righe_quantita[12], 2);
-  EXPECT_DOUBLE_EQ(m.righe_importo[12], 7.70);  // not recomputed
+  EXPECT_EQ(m.riga_codice[12], "B2");
+  EXPECT_EQ(m.riga_codiva[12], "10");
+  EXPECT_EQ(m.riga_prezzo[12], 7);
+  EXPECT_EQ(m.riga_sconto1[12], -3);
+  EXPECT_EQ(m.riga_quantita[12], 2);
+  EXPECT_DOUBLE_EQ(m.riga_importo[12], 7.70);  // not recomputed
   EXPECT_EQ(e.fuoco, Fuoco::Resta);
 
   // The same code again, and its bar code, are fresh.
   entra_codice(m, "A1");
   esci(2, "A1");
-  EXPECT_EQ(m.righe_sconto1[12], -10);
-  m.righe_sconto1[12] = 0;
+  EXPECT_EQ(m.riga_sconto1[12], -10);
+  m.riga_sconto1[12] = 0;
   entra_codice(m, "A1");
   esci(2, "8001234", RicercaArticolo::Barre);
-  EXPECT_EQ(m.righe_sconto1[12], -10);
+  EXPECT_EQ(m.riga_sconto1[12], -10);
 
   // List 0, and a list outside 1..50, leave the price as it was.
   for (int16_t listino : {0, 51, -1}) {
     SCOPED_TRACE(listino);
     m.parte.listino = listino;
-    m.righe_prezzo[12] = 1.25;
+    m.riga_prezzo[12] = 1.25;
     entra_codice(m, "");
     esci(2, "A1");
-    EXPECT_EQ(m.righe_prezzo[12], 1.25);
+    EXPECT_EQ(m.riga_prezzo[12], 1.25);
   }
 }
 
@@ -161,8 +161,8 @@ TEST_F(RigaArticolo, PromotionChangesDiscountOneByItsMode) {
     m.parte.sconto1 = c.cliente;
     entra_codice(m, "");
     esci(1, "B2");
-    EXPECT_EQ(m.righe_sconto1[1], c.atteso);
-    m.righe_codice[2].clear();
+    EXPECT_EQ(m.riga_sconto1[1], c.atteso);
+    m.riga_codice[2].clear();
   }
   // Outside the period, or with an empty promotion record: the customer's.
   offerta.modo = 1;
@@ -171,45 +171,45 @@ TEST_F(RigaArticolo, PromotionChangesDiscountOneByItsMode) {
     offerta.data_fine = fine;
     entra_codice(m, "");
     esci(1, "B2");
-    EXPECT_EQ(m.righe_sconto1[1], 0);
-    m.righe_codice[2].clear();
+    EXPECT_EQ(m.riga_sconto1[1], 0);
+    m.riga_codice[2].clear();
   }
 }
 
 TEST_F(RigaArticolo, AdditionalDescriptionRowNearTheEndAndWhenTheDocumentIsFull) {
   m.scorrimento = 86;  // grid row 12 is document row 97
-  m.righe_codice[98] = "X98";
+  m.riga_codice[98] = "X98";
   esci(12, "B2");
-  EXPECT_EQ(m.righe_codice[98], "**");
-  EXPECT_EQ(m.righe_descrizione[98], "zincato");
-  EXPECT_EQ(m.righe_codice[99], "X98");
+  EXPECT_EQ(m.riga_codice[98], "**");
+  EXPECT_EQ(m.riga_descrizione[98], "zincato");
+  EXPECT_EQ(m.riga_codice[99], "X98");
   EXPECT_EQ(m.riga_aggiuntiva, 1);
 
   // On row 98 no additional row is made.
-  m.righe_codice[99] = "Y";
+  m.riga_codice[99] = "Y";
   esci(13, "B2");
-  EXPECT_EQ(m.righe_codice[98], "B2");
-  EXPECT_EQ(m.righe_codice[99], "Y");
+  EXPECT_EQ(m.riga_codice[98], "B2");
+  EXPECT_EQ(m.riga_codice[99], "Y");
 
   // With row 100 filled the row below is not opened.
-  for (int r = 1; r <= 100; ++r) m.righe_codice[r] = QStringLiteral("R%1").arg(r);
+  for (int r = 1; r <= 100; ++r) m.riga_codice[r] = QStringLiteral("R%1").arg(r);
   m.scorrimento = 1;
   msg.mostrati.clear();
   esci(3, "B2");
-  EXPECT_EQ(m.righe_codice[3], "B2");
-  EXPECT_EQ(m.righe_codice[4], "R4");
-  EXPECT_EQ(m.righe_codice[100], "R100");
+  EXPECT_EQ(m.riga_codice[3], "B2");
+  EXPECT_EQ(m.riga_codice[4], "R4");
+  EXPECT_EQ(m.riga_codice[100], "R100");
   EXPECT_EQ(m.riga_aggiuntiva, 0);
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, "Il documento ha già 100 righe: la descrizione aggiuntiva non è stata inserita");
   EXPECT_EQ(msg.mostrati[0].stile, 48);
   EXPECT_EQ(msg.mostrati[0].titolo, "Attenzione");
   // An empty row 100 lets the row be opened.
-  m.righe_codice[100].clear();
+  m.riga_codice[100].clear();
   esci(5, "B2");
-  EXPECT_EQ(m.righe_codice[6], "**");
-  EXPECT_EQ(m.righe_codice[7], "R6");
-  EXPECT_EQ(m.righe_codice[100], "R99");
+  EXPECT_EQ(m.riga_codice[6], "**");
+  EXPECT_EQ(m.riga_codice[7], "R6");
+  EXPECT_EQ(m.riga_codice[100], "R99");
 }
 
 TEST_F(RigaArticolo, StockWarningsOnlyForTheFourSellingTypes) {
@@ -232,7 +232,7 @@ TEST_F(RigaArticolo, StockWarningsOnlyForTheFourSellingTypes) {
       EXPECT_EQ(x.stile, 64);
       EXPECT_EQ(x.titolo, "Attenzione");
     }
-    m.righe_codice[2].clear();
+    m.riga_codice[2].clear();
   }
   // Stock above zero, or the parameter off, warns of nothing.
   m.tipo = TIPO_FATTURA;
@@ -269,12 +269,12 @@ TEST_F(RigaArticolo, QuantityOneMovesTheFocusOnAndScrollsTheGrid) {
     entra_codice(m, "");
     const int r = c.scorrimento + c.riga - 1;
     const EsitoCodice e = esci(c.riga, c.codice);
-    EXPECT_EQ(m.righe_quantita[r], 1);
+    EXPECT_EQ(m.riga_quantita[r], 1);
     EXPECT_EQ(m.scorrimento, c.scorrimento_dopo);
     EXPECT_EQ(e.fuoco, c.fuoco);
     EXPECT_EQ(e.riga_fuoco, c.riga_fuoco);
   }
-  EXPECT_DOUBLE_EQ(m.righe_importo[100], 4.5);
+  EXPECT_DOUBLE_EQ(m.riga_importo[100], 4.5);
   EXPECT_DOUBLE_EQ(m.totale_documento, 5.49);
 }
 
@@ -282,21 +282,21 @@ TEST_F(RigaArticolo, EmptyCodeClearsTheRowAndTextRowsKeepTheirDescription) {
   entra_codice(m, "");
   m.parte.listino = 2;
   esci(1, "A1");
-  m.righe_quantita[1] = 2;
+  m.riga_quantita[1] = 2;
   ASSERT_TRUE(calcola_riga(m, 1));
   ASSERT_DOUBLE_EQ(m.totale_documento, 10.98);
-  m.righe_descrizione[1] = "Vite speciale";
+  m.riga_descrizione[1] = "Vite speciale";
   esci(1, "**");
-  EXPECT_EQ(m.righe_codice[1], "**");
-  EXPECT_EQ(m.righe_descrizione[1], "Vite speciale");
-  EXPECT_EQ(m.righe_quantita[1], 0);
-  EXPECT_EQ(m.righe_codiva[1], "");
+  EXPECT_EQ(m.riga_codice[1], "**");
+  EXPECT_EQ(m.riga_descrizione[1], "Vite speciale");
+  EXPECT_EQ(m.riga_quantita[1], 0);
+  EXPECT_EQ(m.riga_codiva[1], "");
   EXPECT_DOUBLE_EQ(m.totale_documento, 0);
   esci(1, "A1");
   esci(1, "");
-  EXPECT_EQ(m.righe_codice[1], "");
-  EXPECT_EQ(m.righe_descrizione[1], "");
-  EXPECT_EQ(m.righe_prezzo[1], 0);
+  EXPECT_EQ(m.riga_codice[1], "");
+  EXPECT_EQ(m.riga_descrizione[1], "");
+  EXPECT_EQ(m.riga_prezzo[1], 0);
 }
 
 TEST_F(RigaArticolo, WithholdingNeedsSubAccountThenRate) {

@@ -134,10 +134,10 @@ void ELDOC::svuota_elenco() {
 
 void ELDOC::command2_click() {
   const bool tutti = !Option14_->isChecked();
-  QString dal, al;
+  QString chiave_dalla_data, chiave_alla_data;
   if (!tutti) {
     QString t2 = text2_->testo(), t3 = text3_->testo();
-    const int esito = date_elenco(t2, t3, data_oggi, dal, al);
+    const int esito = date_elenco(t2, t3, data_oggi, chiave_dalla_data, chiave_alla_data);
     text2_->imposta(t2);
     text3_->imposta(t3);
     if (esito == 2) {
@@ -151,7 +151,7 @@ void ELDOC::command2_click() {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   svuota_elenco();
-  righe_ = elenco_documenti(slot_scelto(), tutti, dal, al);
+  righe_ = elenco_documenti(slot_scelto(), tutti, chiave_dalla_data, chiave_alla_data);
   Grid1_->setUpdatesEnabled(false);
   Grid1_->setRowCount(static_cast<int>(righe_.size()));
   for (int r = 0; r < static_cast<int>(righe_.size()); ++r)

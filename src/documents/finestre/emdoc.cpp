@@ -824,7 +824,7 @@ void EMDOC::applica_spostamento(const Spostamento& s, int riga) {
   else if (riga >= 1) {
     // The row just changed shows its amount.
     const int r = riga_documento(m_, riga);
-    importo_[riga]->imposta_valore(m_.righe_importo[r]);
+    importo_[riga]->imposta_valore(m_.riga_importo[r]);
   }
   if (QWidget* w = campo_griglia(static_cast<int>(s.campo), s.riga)) rimetti_focus(w);
 }
@@ -899,8 +899,8 @@ void EMDOC::lascia_prezzo(int i) {
   const int r = riga_documento(m_, i);
   RigaDocumento v = riga(m_, r);
   v.prezzo = prezzo_[i]->valore();
-  if (!imposta_riga(m_, r, v)) prezzo_[i]->imposta_valore(m_.righe_prezzo[r]);
-  importo_[i]->imposta_valore(m_.righe_importo[r]);
+  if (!imposta_riga(m_, r, v)) prezzo_[i]->imposta_valore(m_.riga_prezzo[r]);
+  importo_[i]->imposta_valore(m_.riga_importo[r]);
   mostra_totali();
 }
 

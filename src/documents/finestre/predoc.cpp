@@ -281,14 +281,14 @@ void PREDOC::Command1_click() {
 
 void PREDOC::Command2_click() {
   RichiestaStampa s;
-  s.codice_stampa = registrato_.codice_stampa;
+  s.codice_stampa = registrato_.codice_stampa_successivo;
   s.chiave_documento = registrato_.chiave;
   s.trasporto = registrato_.trasporto;
   const int copie = Combo1_->currentText().toInt();
   for (int i = 0; i < copie; ++i) ANTEP::stampamodulo(s);
   Command2_->setEnabled(false);
   mostra_copie(false);
-  if (registrato_.codice_stampa == QStringLiteral("fv") || registrato_.codice_stampa == QStringLiteral("fa")) {
+  if (registrato_.codice_stampa_successivo == QStringLiteral("fv") || registrato_.codice_stampa_successivo == QStringLiteral("fa")) {
     tipo_doc_immagine = 2;
     numero_doc_immagine = registrato_.numero;
     chiedi_immagine_documento();
@@ -306,7 +306,7 @@ void PREDOC::Vis_da_docsosp() {
     return;
   }
   if (e != EsitoCaricamento::Caricato) return;
-  const int slot = slot_origine(origine());
+  const int slot = tipo_origine(origine());
   text1_->imposta_valore(o.record.numero[slot].toInt());
   mostra_origine(o);
   chiave_documento_scelto.clear();

@@ -256,11 +256,11 @@ TEST_F(FinestraEmdoc, VatCodeSubstitutionAsksFirst) {
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, "Sostituire il codice Iva?");
   EXPECT_EQ(msg.mostrati[0].stile, 292);
-  EXPECT_EQ(w->modello().righe_codiva[1], "22");
+  EXPECT_EQ(w->modello().riga_codiva[1], "22");
   EXPECT_EQ(c<QLabel>("Label12")->text(), "122,00");
   msg.rispondi(RISPOSTA_SI);
   c<QPushButton>("CSCmdBtn2")->click();
-  EXPECT_EQ(w->modello().righe_codiva[1], "10");
+  EXPECT_EQ(w->modello().riga_codiva[1], "10");
   EXPECT_EQ(c<QLabel>("Label12")->text(), "110,00");
   // Cancelled in the dialog: nothing asked.
   scelta_iva.clear();
@@ -273,7 +273,7 @@ TEST_F(FinestraEmdoc, NewDocumentDropsWhatWasTypedAndWritesNothing) {
   const auto prima = istantanea();
   c<QPushButton>("Command3")->click();
   EXPECT_EQ(istantanea(), prima);
-  EXPECT_TRUE(w->modello().righe_codice[1].isEmpty());
+  EXPECT_TRUE(w->modello().riga_codice[1].isEmpty());
   EXPECT_TRUE(c<QLineEdit>("codice(1)")->text().isEmpty());
   EXPECT_TRUE(c<QRadioButton>("Option1(4)")->isChecked());
   for (int o : {1, 9, 13}) EXPECT_TRUE(c(QStringLiteral("Option1(%1)").arg(o))->isEnabled());
@@ -296,8 +296,8 @@ TEST_F(FinestraEmdoc, GridHandlersMoveTheFocusAndTheTransportDateIsKept) {
   premi(des, Qt::Key_F8);
   QApplication::processEvents();
   EXPECT_EQ(c<QLineEdit>("codice(8)")->text(), "**");
-  EXPECT_EQ(w->modello().righe_codice[8], "**");
-  EXPECT_EQ(w->modello().righe_descrizione[7], "continua");
+  EXPECT_EQ(w->modello().riga_codice[8], "**");
+  EXPECT_EQ(w->modello().riga_descrizione[7], "continua");
 
   // The amount field of an empty row tells why nothing can be typed there.
   w->entra_importo(10);
