@@ -54,7 +54,9 @@ double saldo_quattro_decimali(double v) {
 }
 
 // Copies every record of `da` into `a` in key order (the chart's balances
-// rounded); false with the reason on a failure.
+// rounded); false with the reason on a failure. One copy serves the three
+// archives: for the documents, each add to the copy is the
+// `registra_documento_temporaneo` of the rebuild.
 bool copia_in_ordine(vmx::Handle da, vmx::Handle a, const RicopiaIndici& r, bool conti, bool riporta,
                      QString& motivo) {
   const QString nome = descrizione_archivio(r.numero);

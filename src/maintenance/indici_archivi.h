@@ -54,7 +54,9 @@ struct RisultatoIndici {
 
 // The whole rebuild, as the window's OK runs it. Closes "dataz", "civa",
 // "ct" and "pc" (reported at 3701-3704), checks the 21 archives (20 without
-// "tt" when versione_windows is "Vista", with a single check each), handing
+// "tt" when versione_windows is "Vista", with a single check each: that
+// reduced body, `ricostruisci_indici_vista`, is this one run with the
+// `vista` rules of riga_indici), handing
 // each line to `riga` as it is made, runs ricopia_archivi, shows "La
 // ricostruzione degli indici è stata effettuata" or beeps and shows the
 // warning of the errors, reopens the four (3707-3710), logs "Effettuata

@@ -154,6 +154,10 @@ void BACK1::carica_masterizzatori() {
 void BACK1::cboDevices_click() {
   const int i = cboDevices_->currentIndex();
   masterizzatore_ = i >= 0 && masterizzatore_cd().scegli(i) ? i : -1;
+  carica_velocita();
+}
+
+void BACK1::carica_velocita() {
   cboWriteSpeed_->clear();
   for (const auto& [testo, velocita] : elenco_velocita(masterizzatore_ >= 0 ? masterizzatore_cd().velocita_massima() : 0))
     cboWriteSpeed_->addItem(testo, velocita);
@@ -242,9 +246,12 @@ void BACK1::command1_click() {
   // The disc: "BK.DAT" and the log entry follow it.
   zip_temporaneo_ = esito.file_zip;
   anni_cd_ = anni_della_richiesta(r, codice_azienda(r.azienda, 1294));
+  avvia_scrittura_cd(r.azienda);
+}
+
+void BACK1::avvia_scrittura_cd(const QString& azienda) {
   Label50_->setText(QStringLiteral("Scrittura su disco"));
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString azienda = r.azienda;
   MasterizzatoreCd::Eventi eventi;
   eventi.avanzamento = [this](int v) { ProgressBar1_->setValue(v / 2); };
   eventi.errore = [this](int stato, int codice) {

@@ -40,6 +40,8 @@ class BACK1 : public QDialog {
   void carica_aziende();
   void carica_masterizzatori();
   void stato_cd();
+  void carica_velocita();                         // the speeds of the chosen writer
+  void avvia_scrittura_cd(const QString& azienda);  // the zip made: the writing starts
   void occupato(bool si);
   void scrittura_finita();
 
