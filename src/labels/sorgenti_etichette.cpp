@@ -50,7 +50,7 @@ std::vector<RigaArticoli> carica_griglia_articoli(int chiave, const FiltroArtico
   return out;
 }
 
-std::vector<Etichetta> etichette_clifor(const QStringList& righe_scelte, double numero) {
+std::vector<Etichetta> carica_etichette_clifor(const QStringList& righe_scelte, double numero) {
   std::vector<Etichetta> out;
   const long long copie = quante(numero);
   for (const QString& riga : righe_scelte) {
@@ -67,7 +67,7 @@ std::vector<Etichetta> etichette_clifor(const QStringList& righe_scelte, double 
   return out;
 }
 
-EtichetteArticoli etichette_articoli(const std::vector<RigaArticoli>& griglia, const OpzioniArticoli& o) {
+EtichetteArticoli carica_etichette_articoli(const std::vector<RigaArticoli>& griglia, const OpzioniArticoli& o) {
   EtichetteArticoli out;
   apri_magazzino();
   if (han_ma == 0) return out;

@@ -42,7 +42,7 @@ std::vector<RigaArticoli> carica_griglia_articoli(int chiave, const FiltroArtico
 // (its whole part) for each: name, the second name line when there is one,
 // address, then "cap città provincia" with no line end. An account no
 // longer in the chart gives none. Reads han_pc; stops at MASSIMO_ETICHETTE.
-std::vector<Etichetta> etichette_clifor(const QStringList& righe_scelte, double numero);
+std::vector<Etichetta> carica_etichette_clifor(const QStringList& righe_scelte, double numero);
 
 // The article lines a label carries.
 struct OpzioniArticoli {
@@ -65,7 +65,7 @@ struct EtichetteArticoli {
 // with the bar code asked for each article's own EAN-13 (ean_articolo).
 // Opens and closes archive 14; an article no longer there gives none. Stops
 // at MASSIMO_ETICHETTE.
-EtichetteArticoli etichette_articoli(const std::vector<RigaArticoli>& griglia, const OpzioniArticoli& o);
+EtichetteArticoli carica_etichette_articoli(const std::vector<RigaArticoli>& griglia, const OpzioniArticoli& o);
 
 // The labels a print would take, counted before any is read: the rows
 // chosen times the number, or the grid's numbers added.

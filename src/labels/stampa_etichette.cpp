@@ -182,12 +182,12 @@ class Disegnatore {
   }
 
   void etichetta(const QRectF& c, const Etichetta& e) {
-    testo(c, e.testo);
+    testo(c, e.testo_etichetta);
     if (l_.immagine && !immagine_.isEmpty()) {
       s_.immagine(piazza(c, ridotta(immagine_, c.size()), l_.imp.allineamento_immagine), l_.imp.immagine);
-    } else if (l_.codice_barre && !e.codice.isEmpty()) {
-      auto trovato = barre_.find(e.codice);
-      if (trovato == barre_.end()) trovato = barre_.insert(e.codice, barre_ean(e.codice));
+    } else if (l_.codice_barre && !e.barre_etichetta.isEmpty()) {
+      auto trovato = barre_.find(e.barre_etichetta);
+      if (trovato == barre_.end()) trovato = barre_.insert(e.barre_etichetta, barre_ean(e.barre_etichetta));
       if (trovato->valido) {
         const QSizeF d(mm_da_twip(l_.opzioni.larghezza), mm_da_twip(l_.opzioni.altezza));
         disegna_barre(s_, piazza(c, ridotta(d, c.size()), l_.allineamento_codice), *trovato, l_.opzioni, cifre_);
@@ -280,9 +280,9 @@ void componi_etichette(stampa::Superficie& s, const LavoroEtichette& l, const st
   Disegnatore d(s, l);
   d.apri(anteprima);
   const GeometriaFoglio& g = d.geometria();
-  const int numero = g.per_foglio() > 0 ? static_cast<int>(etichette.size()) : 0;
+  const int numero_etichette = g.per_foglio() > 0 ? static_cast<int>(etichette.size()) : 0;
   int foglio = 1;
-  for (int n = 0; n < numero; ++n) {
+  for (int n = 0; n < numero_etichette; ++n) {
     const PosizioneEtichetta p = posizione_etichetta(n, g);
     if (p.foglio != foglio) {
       d.chiudi_pagina();
@@ -295,7 +295,7 @@ void componi_etichette(stampa::Superficie& s, const LavoroEtichette& l, const st
   s.fine_documento();
 }
 
-void componi_etichetta_singola(stampa::Superficie& s, const LavoroEtichette& l, const Etichetta& e, int riga,
+void stampa_etichetta_singola(stampa::Superficie& s, const LavoroEtichette& l, const Etichetta& e, int riga,
                                int colonna, bool anteprima) {
   Disegnatore d(s, l);
   d.apri(anteprima);

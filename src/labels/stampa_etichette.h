@@ -38,10 +38,11 @@ int limite_bordo_orizzontale(int larghezza);
 bool disegna_ean13(stampa::Superficie& s, const QRectF& area, const QString& codice, const OpzioniCodiceBarre& o);
 
 // One label: its text (lines separated by a carriage return) and its bar
-// code (13 digits; empty for none).
+// code (13 digits; empty for none). A run's labels are a vector of these,
+// whose size is the run's `numero_etichette`.
 struct Etichetta {
-  QString testo;
-  QString codice;
+  QString testo_etichetta;
+  QString barre_etichetta;
 };
 
 // The typed text of the five lines, joined by carriage returns.
@@ -58,7 +59,10 @@ struct LavoroEtichette {
 };
 
 // A run of labels: every cell, sheet after sheet, as many sheets as the
-// labels need (none: a document opened and closed at once). `anteprima`
+// labels need (none: a document opened and closed at once). One run serves
+// the typed text (`stampa_etichette_testo`, the same label repeated), the
+// customers or suppliers (`stampa_etichette_clifor`) and the articles with
+// their own bar codes (`stampa_etichette_articoli`). `anteprima`
 // holds the document on the surface; otherwise its pages go to the printer
 // as they close. Text is clipped to its cell, a picture or bar code larger
 // than its cell scaled down with its proportions.
@@ -66,7 +70,7 @@ void componi_etichette(stampa::Superficie& s, const LavoroEtichette& l, const st
                        bool anteprima);
 
 // One label at (riga, colonna), from 1, of one sheet.
-void componi_etichetta_singola(stampa::Superficie& s, const LavoroEtichette& l, const Etichetta& e, int riga,
+void stampa_etichetta_singola(stampa::Superficie& s, const LavoroEtichette& l, const Etichetta& e, int riga,
                                int colonna, bool anteprima);
 
 // The preview: one sheet held on the surface, every cell holding `e`, each

@@ -53,22 +53,22 @@ TEST_F(SorgentiEtichette, ListRowsOfOneKindInNameOrderWithTheCodeLast) {
   EXPECT_EQ(riga_lista_conto(lungo, "12345").mid(31, 31), "Via dei Mille, angolo via Gari ");
 
   // "&" doubled in the row, the account still found from it.
-  const auto e = etichette_clifor({clienti[2]}, 2);
+  const auto e = carica_etichette_clifor({clienti[2]}, 2);
   ASSERT_EQ(e.size(), 2u);
-  EXPECT_EQ(e[0].testo, "Zeta & Figli\rVia Emilia 10\r40100 Bologna BO");
+  EXPECT_EQ(e[0].testo_etichetta, "Zeta & Figli\rVia Emilia 10\r40100 Bologna BO");
 }
 
 TEST_F(SorgentiEtichette, CustomerLabelsHaveThreeOrFourLines) {
   parte("90001", "Rossi", "c");
   parte("90002", "Bianchi", "c", "di Bianchi Mario");
   const QStringList righe = elenca_conti("c");
-  const auto e = etichette_clifor(righe, 1.9);
+  const auto e = carica_etichette_clifor(righe, 1.9);
   ASSERT_EQ(e.size(), 2u);
-  EXPECT_EQ(e[0].testo, "Bianchi\rdi Bianchi Mario\rVia Emilia 10\r40100 Bologna BO");
-  EXPECT_EQ(e[1].testo, "Rossi\rVia Emilia 10\r40100 Bologna BO");
-  EXPECT_TRUE(etichette_clifor(righe, 0).empty());
+  EXPECT_EQ(e[0].testo_etichetta, "Bianchi\rdi Bianchi Mario\rVia Emilia 10\r40100 Bologna BO");
+  EXPECT_EQ(e[1].testo_etichetta, "Rossi\rVia Emilia 10\r40100 Bologna BO");
+  EXPECT_TRUE(carica_etichette_clifor(righe, 0).empty());
   // An account gone from the chart gives no label.
-  EXPECT_TRUE(etichette_clifor({riga_lista_conto(RecPianoConti{}, "99999")}, 3).empty());
+  EXPECT_TRUE(carica_etichette_clifor({riga_lista_conto(RecPianoConti{}, "99999")}, 3).empty());
 }
 
 TEST_F(SorgentiEtichette, GridFiltersAreWholeFieldsIgnoringCase) {
@@ -101,33 +101,33 @@ TEST_F(SorgentiEtichette, ArticleLabelsCarryTheirOwnBarCode) {
   const std::vector<RigaArticoli> griglia{
       {"2", "A1", ""}, {"1", "A2", ""}, {"1", "A3", ""}, {"1", "A4", ""}, {"1", "A5", ""}, {"", "A1", ""},
       {"3", "SPARITO", ""}};
-  const EtichetteArticoli e = etichette_articoli(griglia, o);
+  const EtichetteArticoli e = carica_etichette_articoli(griglia, o);
   ASSERT_EQ(e.etichette.size(), 6u);
-  EXPECT_EQ(e.etichette[0].testo, "A1\rViti\r1.234,50");
-  EXPECT_EQ(e.etichette[1].codice, "1234567890128");
-  EXPECT_EQ(e.etichette[2].codice, "4006381333931");
-  EXPECT_EQ(e.etichette[3].codice, "");
-  EXPECT_EQ(e.etichette[4].codice, "");
-  EXPECT_EQ(e.etichette[5].codice, "");
+  EXPECT_EQ(e.etichette[0].testo_etichetta, "A1\rViti\r1.234,50");
+  EXPECT_EQ(e.etichette[1].barre_etichetta, "1234567890128");
+  EXPECT_EQ(e.etichette[2].barre_etichetta, "4006381333931");
+  EXPECT_EQ(e.etichette[3].barre_etichetta, "");
+  EXPECT_EQ(e.etichette[4].barre_etichetta, "");
+  EXPECT_EQ(e.etichette[5].barre_etichetta, "");
   EXPECT_EQ(e.codici_errati, QStringList({"A3", "A5"}));
   EXPECT_TRUE(messaggio_codici_errati(e.codici_errati).endsWith("A3, A5"));
 
   o = {};
   o.codice = false;
   o.aggiuntiva = true;
-  const auto solo = etichette_articoli({{"1", "A2", ""}}, o);
-  EXPECT_EQ(solo.etichette[0].testo, "Dadi\ragg A2\r");
-  EXPECT_EQ(solo.etichette[0].codice, "");
+  const auto solo = carica_etichette_articoli({{"1", "A2", ""}}, o);
+  EXPECT_EQ(solo.etichette[0].testo_etichetta, "Dadi\ragg A2\r");
+  EXPECT_EQ(solo.etichette[0].barre_etichetta, "");
 }
 
 TEST_F(SorgentiEtichette, TwentyThousandLabelsAtMost) {
   articolo_completo("A1", "Viti", "");
   std::vector<RigaArticoli> griglia{{"19999", "A1", ""}, {"1", "A1", ""}};
   EXPECT_EQ(conta_etichette_articoli(griglia), 20000);
-  EXPECT_EQ(etichette_articoli(griglia, {}).etichette.size(), 20000u);
+  EXPECT_EQ(carica_etichette_articoli(griglia, {}).etichette.size(), 20000u);
   griglia.push_back({"1", "A1", ""});
   EXPECT_EQ(conta_etichette_articoli(griglia), 20001);
-  EXPECT_EQ(etichette_articoli(griglia, {}).etichette.size(), 20000u);
+  EXPECT_EQ(carica_etichette_articoli(griglia, {}).etichette.size(), 20000u);
   EXPECT_EQ(conta_etichette_clifor(4, 5000.7), 20000);
   EXPECT_EQ(conta_etichette_clifor(4, 0.9), 0);
 }

@@ -97,7 +97,7 @@ TEST(StampaEtichette, SingleLabelAtItsRowAndColumn) {
   LavoroEtichette l = lavoro(2, 8);
   l.imp.carta = CARTA_PERSONALIZZATA;
   l.imp.altezza_carta = 200;
-  componi_etichetta_singola(s, l, {testo_digitato({"a", "b", "", "d", "e"}), {}}, 3, 2, false);
+  stampa_etichetta_singola(s, l, {testo_digitato({"a", "b", "", "d", "e"}), {}}, 3, 2, false);
   ASSERT_EQ(stampante.registro.pagine.size(), 1u);
   EXPECT_NEAR(stampante.registro.altezza_mm, 200, 1e-9);
   const auto t = testi(stampante.registro.pagine[0].passi);

@@ -761,8 +761,8 @@ void ETIC::Command4_click() {
       break;
     case Sorgente::Clienti:
     case Sorgente::Fornitori: {
-      std::vector<Etichetta> v = etichette_clifor(righe_scelte(), d.numero);
-      for (Etichetta& et : v) et.codice = digitata.codice;
+      std::vector<Etichetta> v = carica_etichette_clifor(righe_scelte(), d.numero);
+      for (Etichetta& et : v) et.barre_etichetta = digitata.barre_etichetta;
       componi_etichette(sup_, l, v, true);
       break;
     }
@@ -774,13 +774,13 @@ void ETIC::Command4_click() {
       o.listino = Check11->isChecked();
       o.numero_listino = Combo4->currentText().toInt();
       o.codice_barre = check2->isChecked();
-      EtichetteArticoli a = etichette_articoli(griglia(), o);
+      EtichetteArticoli a = carica_etichette_articoli(griglia(), o);
       codici_errati = a.codici_errati;
       componi_etichette(sup_, l, a.etichette, true);
       break;
     }
     case Sorgente::Unica:
-      componi_etichetta_singola(sup_, l, digitata, static_cast<int>(d.riga), static_cast<int>(d.colonna), true);
+      stampa_etichetta_singola(sup_, l, digitata, static_cast<int>(d.riga), static_cast<int>(d.colonna), true);
       break;
   }
   const bool stampato = sup_.stampa_documento(&stampante);
