@@ -42,11 +42,16 @@ struct KindTrasf {
   int slot;              // the index walked
   int16_t posizione;     // where its failures are reported
 };
-constexpr KindTrasf KIND_TRASF[] = {{SospesoAnnoPrecedente::Offerta, 1, 2304},
-                                    {SospesoAnnoPrecedente::Conferma, 2, 2304},
-                                    {SospesoAnnoPrecedente::OrdineFornitore, 10, 2313}};
+// One entry per kind, each copied by trasferisci_kind.
+constexpr KindTrasf KIND_TRASF[] = {
+    {SospesoAnnoPrecedente::Offerta, 1, 2304},           // trasferisci_offerte
+    {SospesoAnnoPrecedente::Conferma, 2, 2304},          // trasferisci_conferme
+    {SospesoAnnoPrecedente::OrdineFornitore, 10, 2313},  // trasferisci_ordini_fornitori
+};
 
-// Copies the kind's chains of the previous year's archive `precedente`.
+// Copies the kind's chains of the previous year's archive `precedente`: the
+// one routine of trasferisci_offerte, trasferisci_conferme and
+// trasferisci_ordini_fornitori, which differ only in their table entry.
 bool trasferisci_kind(vmx::Handle precedente, const KindTrasf& k, int& copiati) {
   RecDocumento d;
   vmx::VmxBOF(precedente, k.slot);

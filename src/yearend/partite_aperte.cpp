@@ -64,8 +64,8 @@ class BloccoContatore {
 };
 
 // Copies the lines of one open item into the working year's journal.
-bool copia_righe_partita(const std::vector<RecMovContabili>& righe, int64_t& copiate) {
-  for (const RecMovContabili& vecchia : righe) {
+bool trasferisci_righe_partita(const std::vector<RecMovContabili>& righe_partita, int64_t& copiate) {
+  for (const RecMovContabili& vecchia : righe_partita) {
     RecMovContabili nuova = vecchia;
     nuova.dimentica_lettura();
     nuova.registro_iva.clear();
@@ -98,13 +98,13 @@ bool trasferisci_righe(vmx::Handle precedente, int64_t& copiate) {
     if (ok) tipi.insert(codice, conto.tipo_conto);
     return conto.tipo_conto;
   };
-  std::vector<RecMovContabili> partita;
-  Valuta saldo;
+  std::vector<RecMovContabili> righe_partita;
+  Valuta saldo_partita;
   QString chiave_corrente;
   auto chiudi_partita = [&] {
-    const bool ok = saldo == Valuta() || copia_righe_partita(partita, copiate);
-    partita.clear();
-    saldo = Valuta();
+    const bool ok = saldo_partita == Valuta() || trasferisci_righe_partita(righe_partita, copiate);
+    righe_partita.clear();
+    saldo_partita = Valuta();
     return ok;
   };
   RecMovContabili r;
@@ -119,9 +119,9 @@ bool trasferisci_righe(vmx::Handle precedente, int64_t& copiate) {
     const QString tipo = tipo_di(r.codice_conto, ok);
     if (!ok) return false;
     if (tipo != QLatin1String("c") && tipo != QLatin1String("f") && tipo != QLatin1String("ag")) continue;
-    saldo += Valuta::da_double(r.dare) - Valuta::da_double(r.avere);
-    if (!saldo.valida()) return esito_archivio(vmx::IMPORTO_ERRATO, OP_LETTURA, 8, 1080);
-    partita.push_back(r);
+    saldo_partita += Valuta::da_double(r.dare) - Valuta::da_double(r.avere);
+    if (!saldo_partita.valida()) return esito_archivio(vmx::IMPORTO_ERRATO, OP_LETTURA, 8, 1080);
+    righe_partita.push_back(r);
   }
   if (st != vmx::FINE && !esito_archivio(st, OP_LETTURA, 8, 1080)) return false;
   return chiudi_partita();
