@@ -14,12 +14,13 @@
 
 namespace tarvo::documenti {
 
+// One list, elenco_sospesi, serves the four kinds.
 int slot_sospesi(int opzione) {
   switch (opzione) {
-    case SOSP_OFFERTE: return 1;
-    case SOSP_CONFERME: return 2;
-    case SOSP_DDT: return 4;
-    case SOSP_ORDINI_FORNITORE: return 10;
+    case SOSP_OFFERTE: return 1;            // elenca_offerte_sospese
+    case SOSP_CONFERME: return 2;           // elenca_conferme_sospese
+    case SOSP_DDT: return 4;                // elenca_ddt_sospesi
+    case SOSP_ORDINI_FORNITORE: return 10;  // elenca_ordini_fornitore_sospesi
     default: return 0;
   }
 }

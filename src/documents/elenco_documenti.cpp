@@ -14,15 +14,18 @@
 
 namespace tarvo::documenti {
 
-const std::array<TipoElenco, 9> TIPI_ELENCO{{{1, "Offerta (prevent.)", 1},
-                                             {2, "Conferma ordine", 2},
-                                             {4, "DDT (bolla vend.)", 4},
-                                             {5, "Bolla reso", 7},
-                                             {8, "Fattura vendita", 6},
-                                             {9, "Nota credito", 9},
-                                             {10, "Ordine fornitore", 10},
-                                             {11, "Bolla carico", 11},
-                                             {12, "Corrispettivo", 12}}};
+// One loader, elenco_documenti, serves every entry.
+const std::array<TipoElenco, 9> TIPI_ELENCO{{
+    {1, "Offerta (prevent.)", 1},  // elenca_offerte
+    {2, "Conferma ordine", 2},     // elenca_conferme_ordine
+    {4, "DDT (bolla vend.)", 4},   // elenca_ddt
+    {5, "Bolla reso", 7},          // elenca_bolle_reso
+    {8, "Fattura vendita", 6},     // elenca_fatture
+    {9, "Nota credito", 9},        // elenca_note_credito
+    {10, "Ordine fornitore", 10},  // elenca_ordini_fornitore
+    {11, "Bolla carico", 11},      // elenca_bolle_carico
+    {12, "Corrispettivo", 12},     // elenca_corrispettivi
+}};
 
 namespace {
 

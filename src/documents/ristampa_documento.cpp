@@ -55,13 +55,14 @@ void carica_trasporto_ristampa(const RecDocumento& d, BloccoTrasporto& b) {
   b.riga_note = d.riga_note;
 }
 
-bool registra_trasporto_ristampa(const QString& chiave, const BloccoTrasporto& b) {
+bool ristdoc_registra(const QString& chiave_ristampa, const BloccoTrasporto& b) {
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
   if (!xx.aperto()) return false;
   vmx::Registrazione reg{han_xx};
   if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, 12, 1411)) return false;
   RecDocumento letto;
-  if (!esito_archivio(leggi(han_xx, 0, vmx::GET_UGUALE, chiave, letto), OP_REGISTRAZIONE, 12, 1411)) return false;
+  if (!esito_archivio(leggi(han_xx, 0, vmx::GET_UGUALE, chiave_ristampa, letto), OP_REGISTRAZIONE, 12, 1411))
+    return false;
   RecDocumento nuovo = letto;
   raccogli_trasporto(b, nuovo);
   if (!esito_archivio(riscrivi(han_xx, letto, nuovo), OP_REGISTRAZIONE, 12, 1411)) return false;

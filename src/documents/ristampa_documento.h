@@ -47,10 +47,11 @@ bool cerca_ristampa(const TipoRistampa& tipo, const QString& numero, DocumentoRi
 void carica_trasporto_ristampa(const RecDocumento& d, BloccoTrasporto& b);
 
 // Writes the transport block and the note line into the chain stored under
-// `chiave`, read again here, in one registration; every other field stays
-// as stored. A failure (the chain gone included) is reported (operation 4,
+// `chiave_ristampa`, read again here, in one registration (the block goes
+// into the record as raccogli_trasporto puts it: the reprint's
+// ristdoc_trasporto); every other field stays as stored. A failure (the chain gone included) is reported (operation 4,
 // archive 12, position 1411) and leaves the chain as it was.
-bool registra_trasporto_ristampa(const QString& chiave, const BloccoTrasporto& b);
+bool ristdoc_registra(const QString& chiave_ristampa, const BloccoTrasporto& b);
 
 // The print of a chain chosen in the suspended-documents list, ready for the
 // printing engine and not printed: the print code of the list's kind

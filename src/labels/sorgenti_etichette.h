@@ -25,7 +25,8 @@ QString codice_riga_lista(const QString& riga);
 
 // The rows of the accounts of kind `tipo` ("c" customers, "f" suppliers) in
 // name order, read from the chart (han_pc, open) by its name key; a read
-// that fails ends the list. Writes nothing.
+// that fails ends the list. Writes nothing. The window's elenca_clienti and
+// elenca_fornitori are this list with "c" and with "f".
 QStringList elenca_conti(const QString& tipo);
 
 // One row of the quantities grid.

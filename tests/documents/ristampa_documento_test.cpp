@@ -107,7 +107,7 @@ TEST_F(Ristampa, TransportSavedAloneInOneRegistration) {
   b.data = "07/03/2012";
   b.ora = "10.00";
   b.riga_note = "Nuova nota";
-  ASSERT_TRUE(registra_trasporto_ristampa("00000001", b));
+  ASSERT_TRUE(ristdoc_registra("00000001", b));
   RecDocumento atteso = prima;
   atteso.trasporto_mezzo = 1;
   atteso.porto = 1;
@@ -126,9 +126,9 @@ TEST_F(Ristampa, TransportSavedAloneInOneRegistration) {
   const auto salvato = istantanea();
   b.riga_note = "Altra";
   vmx::guasto_simulato("VmxPut", "xx", vmx::DISCO, 0);
-  EXPECT_FALSE(registra_trasporto_ristampa("00000001", b));
+  EXPECT_FALSE(ristdoc_registra("00000001", b));
   vmx::nessun_guasto();
-  EXPECT_FALSE(registra_trasporto_ristampa("00000099", b));
+  EXPECT_FALSE(ristdoc_registra("00000099", b));
   EXPECT_EQ(istantanea(), salvato);
   EXPECT_EQ(msg.mostrati.size(), 2u);
 }
