@@ -84,6 +84,10 @@ class ELENCO : public QWidget {
   void crea_pagine_inserimento();
   void crea_pagina_file();
   void crea_pagina_guida();
+  // The columns of one list, from its table (colonne_elenco): one routine
+  // for imposta_colonne_vendite, imposta_colonne_acquisti,
+  // imposta_colonne_senza_piva, imposta_colonne_non_residenti,
+  // imposta_colonne_note_residenti and imposta_colonne_note_non_residenti.
   void imposta_colonne(comunicazione::Elenco e);
   void riempi_codici_iva();
   void riempi_caselle();

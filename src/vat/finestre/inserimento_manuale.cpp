@@ -50,6 +50,8 @@ void InserimentoManuale::crea_controlli() {
     g->addWidget(w, riga++, 1, Qt::AlignLeft);
   };
   const bool acquisti = elenco_ == Elenco::Acquisti;
+  // The name's completion while typing (completa_nominativo) is the field's
+  // own, on the name key of the list's kind.
   text1_ = new CampoConto(acquisti ? varianti::fornitori() : varianti::clienti(),
                           {.f9 = true, .f9_svuota = true, .cerca_dopo_lista = true}, this);
   text1_->setObjectName(QStringLiteral("text1"));
