@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +40,24 @@ inline void entra(QWidget* w, Qt::FocusReason motivo = Qt::TabFocusReason) {
 inline void esci(QWidget* w, Qt::FocusReason motivo = Qt::TabFocusReason) {
   QFocusEvent e(QEvent::FocusOut, motivo);
   QCoreApplication::sendEvent(w, &e);
+}
+
+// A click of the left button at `punto`, as the desktop delivers it: the
+// focus arrives by the mouse first (unless the field has it already), then
+// the press and the release.
+inline void clic(QWidget* w, QPoint punto, bool porta_il_fuoco = true) {
+  if (porta_il_fuoco) entra(w, Qt::MouseFocusReason);
+  QMouseEvent giu(QEvent::MouseButtonPress, QPointF(punto), QPointF(w->mapToGlobal(punto)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &giu);
+  QMouseEvent su(QEvent::MouseButtonRelease, QPointF(punto), QPointF(w->mapToGlobal(punto)), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &su);
+}
+
+// The same at the right end of the field, past what it shows.
+inline void clic_a_destra(QWidget* w, bool porta_il_fuoco = true) {
+  clic(w, QPoint(w->width() - 3, w->height() / 2), porta_il_fuoco);
 }
 
 }  // namespace tarvo::test

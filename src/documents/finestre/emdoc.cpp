@@ -451,7 +451,7 @@ void EMDOC::crea_spedizione(QWidget* pagina) {
   connect(datatrasporto_, &CampoData::lasciato, this, &EMDOC::lascia_data_trasporto);
   g->addWidget(datatrasporto_, riga, 1);
   g->addWidget(etichetta_nominata(pagina, "Label37", QStringLiteral("Ora")), riga, 2);
-  oratrasporto_ = new QLineEdit(pagina);
+  oratrasporto_ = new CampoMaschera(pagina);
   oratrasporto_->setObjectName("oratrasporto");
   oratrasporto_->setMaxLength(5);
   oratrasporto_->installEventFilter(this);

@@ -20,15 +20,15 @@ namespace tarvo {
 namespace {
 
 // A time field "hh.mm" that tells when it is left.
-class CampoOra : public QLineEdit {
+class CampoOra : public CampoMaschera {
  public:
-  using QLineEdit::QLineEdit;
+  using CampoMaschera::CampoMaschera;
   std::function<void()> lasciato;
 
  protected:
   void focusInEvent(QFocusEvent* e) override {
     if (inputMask().isEmpty()) setInputMask(QStringLiteral("99.99;_"));
-    QLineEdit::focusInEvent(e);
+    CampoMaschera::focusInEvent(e);
   }
   void focusOutEvent(QFocusEvent* e) override {
     QLineEdit::focusOutEvent(e);

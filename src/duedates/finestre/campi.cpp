@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QShortcut>
@@ -17,8 +18,35 @@
 
 namespace tarvo {
 
+void CampoMaschera::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  entrato_col_clic_ = e->reason() == Qt::MouseFocusReason;
+}
+
+// The caret after a click: where Tab puts it when the click brought the
+// focus in (the first place of the mask); otherwise where it fell, unless
+// no place can be typed from there.
+void CampoMaschera::mousePressEvent(QMouseEvent* e) {
+  QLineEdit::mousePressEvent(e);
+  const bool entrato = entrato_col_clic_;
+  entrato_col_clic_ = false;
+  if (inputMask().isEmpty() || e->button() != Qt::LeftButton) return;
+  if (entrato) {
+    deselect();
+    setCursorPosition(0);
+    return;
+  }
+  const QString d = displayText();
+  if (hasSelectedText() || cursorPosition() < d.size()) return;
+  const QString m = inputMask();
+  const int punto = static_cast<int>(m.lastIndexOf(u';'));
+  const QChar vuoto = punto >= 0 && punto + 1 < m.size() ? m.at(punto + 1) : QChar(u' ');
+  const int libero = static_cast<int>(d.indexOf(vuoto));
+  if (libero >= 0) setCursorPosition(libero);
+}
+
 CampoData::CampoData(QWidget* parent, bool maschera_in_ingresso)
-    : QLineEdit(parent), maschera_in_ingresso_(maschera_in_ingresso) {
+    : CampoMaschera(parent), maschera_in_ingresso_(maschera_in_ingresso) {
   setInputMask(QStringLiteral("00/00/0000;_"));
   setFont(QFont(QStringLiteral("Courier New")));
 }
@@ -109,14 +137,17 @@ void CampoData::riprendi_fuoco() {
 }
 
 void CampoData::focusInEvent(QFocusEvent* e) {
-  QLineEdit::focusInEvent(e);
+  CampoMaschera::focusInEvent(e);
   // Coming back to the window (after a message or another program) is not
   // an entry into the field.
   if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+  const QString prima = text();
   Q_EMIT entrato();
   if (maschera_in_ingresso_ && non_digitata()) {
     setText(maschera_data);
     setCursorPosition(0);
+  } else if (text() != prima) {
+    setCursorPosition(0);  // a date the window proposes on entry is typed over from its start
   }
 }
 

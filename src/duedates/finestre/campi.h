@@ -8,6 +8,25 @@ class QGridLayout;
 
 namespace tarvo {
 
+// An edit field under an input mask (dates, times, percentages). A click
+// that brings the focus into it puts the caret where Tab does, at the start
+// of the mask, so typing fills the mask from its start; a click in the
+// field that leaves the caret where nothing can be typed (past the last
+// place) puts it on the first place still free. Everything else is the
+// plain edit field's.
+class CampoMaschera : public QLineEdit {
+  Q_OBJECT
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  bool entrato_col_clic_ = false;
+};
+
 // The date field of every window: "dd/mm/yyyy" under the mask
 // "%%/%%/%%%%", digits only, "_" in the places still to type. Typing fills
 // the places: a digit typed over a selection writes from its start and leaves
@@ -19,7 +38,7 @@ namespace tarvo {
 // maschera_data ("__/__/" and the working year); a date typed or shown stays
 // as it is, so a date is never lost by going back to its field. lasciato()
 // is emitted when the focus leaves it for another field of the window.
-class CampoData : public QLineEdit {
+class CampoData : public CampoMaschera {
   Q_OBJECT
  public:
   explicit CampoData(QWidget* parent, bool maschera_in_ingresso = true);

@@ -121,7 +121,7 @@ CampiRicalcolo campi_ricalcolo(QWidget* finestra, QGridLayout* g, int riga) {
   g->addWidget(etichetta_nominata(finestra, "Label5", QStringLiteral("Sconto/Maggior.:")), riga, 0);
   auto* fila = new QHBoxLayout;
   for (size_t i = 0; i < 3; ++i) {
-    c.sconti[i] = new QLineEdit(finestra);
+    c.sconti[i] = new CampoMaschera(finestra);
     c.sconti[i]->setObjectName(QStringLiteral("sconto%1").arg(i + 1));
     c.sconti[i]->setInputMask(QStringLiteral("#00"));
     c.sconti[i]->setMaximumWidth(60);

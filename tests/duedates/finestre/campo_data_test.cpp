@@ -7,6 +7,7 @@
 #include "duedates/finestre/campi.h"
 #include "support/date_digitate.h"
 #include "support/scripted.h"
+#include "support/tastiera.h"
 
 namespace tarvo {
 namespace {
@@ -80,6 +81,66 @@ TEST_F(CampoDataTest, AFullDateTypedOverKeepsItsPlacesAndRefusesMoreDigits) {
   test::premi(campo, Qt::Key_End);
   test::digita(campo, QStringLiteral("2"));
   EXPECT_EQ(campo->testo(), QStringLiteral("21/04/2026"));
+}
+
+}  // namespace
+}  // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// Every masked field (a date, a date the window proposes on entry, a time,
+// a percentage) clicked with the mouse, wherever the click falls, takes what
+// is typed from the start of the mask, as after Tab; a click past the last
+// place of a field that has the focus goes to the first free place.
+TEST(CampoMascheraTest, AClickedFieldTakesTheTypingFromTheStartOfItsMask) {
+  test::MessaggiScriptati msg;
+  anno_lavoro = QStringLiteral("2026");
+  maschera_data = QStringLiteral("__/__/2026");
+  struct Caso {
+    const char* caso;
+    const char* maschera;  // empty: a date field
+    bool proposta;         // the date field proposes a date on entry
+    Qt::FocusReason ingresso;
+    const char* prima;  // typed before a second click, in a field with the focus
+    const char* digitato;
+    const char* atteso;
+  };
+  const Caso casi[] = {
+      {"data", "", false, Qt::MouseFocusReason, "", "1503", "15/03/2026"},
+      {"data proposta, clic", "", true, Qt::MouseFocusReason, "", "15122026", "15/12/2026"},
+      {"data proposta, Tab", "", true, Qt::TabFocusReason, "", "15122026", "15/12/2026"},
+      {"ora", "00.00;_", false, Qt::MouseFocusReason, "", "1030", "10.30"},
+      {"ora, Tab", "00.00;_", false, Qt::TabFocusReason, "", "1030", "10.30"},
+      {"ora, secondo clic", "00.00;_", false, Qt::MouseFocusReason, "10", "30", "10.30"},
+      {"percentuale", "#00", false, Qt::MouseFocusReason, "", "+10", "+10"},
+      {"percentuale, secondo clic", "#00", false, Qt::MouseFocusReason, "-", "5", "-5"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.caso);
+    QWidget finestra;
+    CampoMaschera* campo = nullptr;
+    if (*c.maschera) {
+      campo = new CampoMaschera(&finestra);
+      campo->setInputMask(QString::fromLatin1(c.maschera));
+    } else {
+      auto* data = new CampoData(&finestra, !c.proposta);
+      if (c.proposta)
+        QObject::connect(data, &CampoData::entrato, data, [data] { data->imposta(QStringLiteral("14/12/2026")); });
+      campo = data;
+    }
+    campo->resize(200, 24);
+    if (c.ingresso == Qt::MouseFocusReason)
+      test::clic_a_destra(campo);
+    else
+      test::entra(campo, c.ingresso);
+    if (*c.prima) {
+      test::digita(campo, QString::fromLatin1(c.prima));
+      test::clic_a_destra(campo, false);
+    }
+    for (const QChar k : QString::fromLatin1(c.digitato)) test::premi(campo, Qt::Key_unknown, QString(k));
+    EXPECT_EQ(campo->displayText().trimmed(), QString::fromLatin1(c.atteso));
+  }
 }
 
 }  // namespace

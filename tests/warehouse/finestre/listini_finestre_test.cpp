@@ -12,6 +12,7 @@
 #include "magazzino_prova.h"
 #include "shell/registro_finestre.h"
 #include "support/stampante.h"
+#include "support/tastiera.h"
 #include "warehouse/finestre/campo_articolo.h"
 #include "warehouse/finestre/campo_numero.h"
 #include "warehouse/finestre/listini.h"
@@ -133,6 +134,23 @@ TEST_F(FinestreListini, ListNumberOutsideTheRangeIsRefusedAtTheClick) {
   clic(&w);
   EXPECT_DOUBLE_EQ(leggi_articolo("VITE").listino[2], 6);  // 5.50 to the euro
   EXPECT_EQ(msg.mostrati.back().testo, "Sostituire i prezzi con i nuovi calcolati?");
+}
+
+// A percentage field clicked with the mouse, wherever the click falls,
+// takes the keys typed, and the update counts them.
+TEST_F(FinestreListini, APercentageClickedAndTypedCountsInTheUpdate) {
+  AGGLIST w;
+  figlio<QLineEdit>(&w, "text1")->setText("2");
+  auto* sconto = figlio<QLineEdit>(&w, "sconto1");
+  sconto->resize(60, 24);
+  clic_a_destra(sconto);
+  for (const QChar k : QStringLiteral("+10")) premi(sconto, Qt::Key_unknown, QString(k));
+  esci(sconto);
+  EXPECT_EQ(sconto->text(), "+10");
+  figlio<QRadioButton>(&w, "Option10")->click();
+  msg.rispondi(RISPOSTA_SI);
+  clic(&w);
+  EXPECT_DOUBLE_EQ(leggi_articolo("VITE").listino[2], 6);  // 5.50 to the euro
 }
 
 TEST_F(FinestreListini, CopyAsksAndEmptiesItsFields) {
