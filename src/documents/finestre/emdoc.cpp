@@ -660,7 +660,7 @@ void EMDOC::svuota_finestra() {
   pesolordo_->imposta_valore(0);
   if (!d_.revisione) Combo1_->setCurrentIndex(0);
   visual();
-  mostra_totali();
+  svuota_totali();
 }
 
 // The revision: the stored document of the type with the typed number.
@@ -928,6 +928,12 @@ void EMDOC::mostra_totali() {
   Label901_->setText(importo_testo(m_.importo_ritenuta.a_double()));
 }
 
+// An emptied document shows no totals: the model keeps the last ones until
+// the next computation, the labels do not.
+void EMDOC::svuota_totali() {
+  for (QLabel* l : {Label10_, Label12_, Label901_}) l->clear();
+}
+
 // ---------------------------------------------------------------- transport
 
 void EMDOC::scegli_mezzo() {
@@ -1067,7 +1073,7 @@ void EMDOC::nuovo_documento() {
   pesolordo_->imposta_valore(0);
   Combo1_->setCurrentIndex(0);
   visual();
-  mostra_totali();
+  svuota_totali();
   spunta_da_codice(Option18_, true);
   TabPro1_->setCurrentIndex(0);
   imposta_pagine(false, false);

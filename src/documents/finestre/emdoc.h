@@ -129,6 +129,7 @@ class EMDOC : public QWidget {
   const documenti::TipoEmissione* tipo_scelto() const;
   void mostra_parte();
   void mostra_totali();
+  void svuota_totali();
   void raccogli_testata();
   void applica_spostamento(const documenti::Spostamento& s, int riga);
   QWidget* campo_griglia(int campo, int i) const;

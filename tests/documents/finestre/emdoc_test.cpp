@@ -285,6 +285,43 @@ TEST_F(FinestraEmdoc, NewDocumentDropsWhatWasTypedAndWritesNothing) {
   EXPECT_FALSE(c("Vettorenome")->isEnabled());  // the option's handler ran
 }
 
+// The window emptied by "&Nuovo docum." or by a registration shows no totals
+// of the document that went.
+TEST_F(FinestraEmdoc, AnEmptiedWindowShowsNoTotals) {
+  for (const char* pulsante : {"Command3", "Command1"}) {
+    SCOPED_TRACE(pulsante);
+    scrivi_documento(9, "CLIENTE SRL");
+    if (!c<QCheckBox>("Check1")->isChecked()) c<QCheckBox>("Check1")->click();  // the withholding shown too
+    ASSERT_EQ(c<QLabel>("Label10")->text(), "100,00");
+    ASSERT_EQ(c<QLabel>("Label12")->text(), "102,00");
+    ASSERT_EQ(c<QLabel>("Label901")->text(), "20,00");
+    c<QPushButton>(QLatin1String(pulsante))->click();
+    EXPECT_TRUE(c<QLineEdit>("codice(1)")->text().isEmpty());
+    for (const char* l : {"Label10", "Label12", "Label901"}) EXPECT_EQ(c<QLabel>(QLatin1String(l))->text(), "") << l;
+  }
+}
+
+// The transport date and time clicked with the mouse take the keys typed:
+// the date proposed on entry is typed over from its start, the time fills
+// its mask from the start.
+TEST_F(FinestraEmdoc, TransportDateAndTimeClickedTakeWhatIsTyped) {
+  scrivi_documento(9, "CLIENTE SRL");
+  c<QTabWidget>("TabPro1")->setCurrentIndex(2);
+  auto* data = c<CampoData>("datatrasporto");
+  auto* ora = c<QLineEdit>("oratrasporto");
+  clic_a_destra(data);
+  EXPECT_EQ(data->testo(), data_oggi);  // proposed on entry
+  digita(data, "0202" + anno_lavoro);
+  msg.mostrati.clear();
+  esci(data);
+  EXPECT_EQ(data->testo(), "02/02/" + anno_lavoro);
+  EXPECT_TRUE(msg.mostrati.empty());
+  clic_a_destra(ora);
+  digita(ora, "1030");
+  esci(ora);
+  EXPECT_EQ(ora->text(), "10.30");
+}
+
 TEST_F(FinestraEmdoc, GridHandlersMoveTheFocusAndTheTransportDateIsKept) {
   w->activateWindow();
   QApplication::processEvents();
