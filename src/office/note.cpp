@@ -69,10 +69,13 @@ bool leggi_pagina(int16_t handle, const QString& chiave, QString& rtf) {
   return ok;
 }
 
-bool registra_pagina(int16_t handle, const QString& chiave, const QString& rtf) {
+bool registra_pagina(int16_t handle, const QString& chiave, const QString& rtf, bool segnala) {
   nn_scrittura = RecNotes{};
   nn_scrittura.testo_rtf = rtf;
-  return esito_archivio(scrivi(handle, chiave, nn_scrittura, vmx::PUT_SOSTITUISCI), 4, ARCHIVIO_NOTES, 1292);
+  const vmx::Status st = scrivi(handle, chiave, nn_scrittura, vmx::PUT_SOSTITUISCI);
+  if (segnala) return esito_archivio(st, 4, ARCHIVIO_NOTES, 1292);
+  stato_archivio = st;
+  return st == vmx::OK;
 }
 
 namespace {

@@ -58,9 +58,10 @@ void chiudi_note(int16_t& handle);
 // empty when there is none or the read failed. Reports nothing, writes
 // nothing.
 bool leggi_pagina(int16_t handle, const QString& chiave, QString& rtf);
-// Stores a page or card whole (add or replace); a failed write is reported
-// (operation 4, archive 48, position 1292) and gives false.
-bool registra_pagina(int16_t handle, const QString& chiave, const QString& rtf);
+// Stores a page or card whole (add or replace); a failed write gives false
+// and, with `segnala`, is reported (operation 4, archive 48, position 1292).
+// Its status stays in stato_archivio either way.
+bool registra_pagina(int16_t handle, const QString& chiave, const QString& rtf, bool segnala = true);
 
 // Reads record "1" of "parnot" into parnot_lettura (open at 1310, read at
 // 1312, close at 1313, each failure reported); a failed read leaves

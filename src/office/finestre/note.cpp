@@ -32,6 +32,7 @@ QColor colore_didascalia(int16_t codice) {
 
 NOTES::NOTES(bool schede, QWidget* parent) : QWidget(parent), schede_(schede) {
   setObjectName(schede ? "NOTES2" : "NOTES");
+  setWindowTitle(schede ? QStringLiteral("Notecards") : QStringLiteral("Notebook"));
   setAttribute(Qt::WA_DeleteOnClose);
   crea_controlli();
   collega();
@@ -68,6 +69,11 @@ void NOTES::crea_controlli() {
     f.setPointSizeF(9.75);
     e->document()->setDefaultFont(f);
     e->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A page with nothing of its own at a position is hidden, the book
+    // keeping its shape.
+    QSizePolicy sp = e->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    e->setSizePolicy(sp);
     h->addWidget(e);
     return e;
   };
@@ -137,6 +143,7 @@ void NOTES::carica(int scheda, int posizione) {
     else
       e->clear();
     e->setReadOnly(p.chiave.isEmpty() || !p.scrivibile || handle_ == 0);
+    e->setVisible(!p.chiave.isEmpty());
   };
   if (schede_) {
     mostra(RichTextBox1, {note::chiave_scheda(scheda), true});
@@ -158,7 +165,10 @@ void NOTES::registra(int n) {
     p = n == 1 ? d.sinistra : d.destra;
   }
   if (p.chiave.isEmpty() || !p.scrivibile) return;
-  note::registra_pagina(handle_, p.chiave, editor(n)->rtf());
+  // Every keystroke writes: a failing archive is reported once, not at each
+  // key, until a write goes through again.
+  const bool scritta = note::registra_pagina(handle_, p.chiave, editor(n)->rtf(), !scrittura_fallita_);
+  scrittura_fallita_ = !scritta;
 }
 
 bool NOTES::eventFilter(QObject* o, QEvent* e) {

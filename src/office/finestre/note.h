@@ -54,6 +54,7 @@ class NOTES : public QWidget {
   bool caricando_ = false;
   bool chiusa_ = false;
   bool spostamento_ = false;
+  bool scrittura_fallita_ = false;
   QPoint premuto_;
 };
 

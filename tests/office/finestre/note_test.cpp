@@ -172,6 +172,67 @@ TEST_F(FinestreNote, AFailedPageWriteIsReported) {
   EXPECT_EQ(pagina("1001"), "salvata");
 }
 
+// An archive that refuses every write is reported at the first keystroke
+// only; a write that goes through again ends the failure, and the next one
+// is reported anew. Both kinds of window alike.
+TEST_F(FinestreNote, ARefusingArchiveIsReportedOnceUntilAWriteGoesThrough) {
+  for (const bool schede : {false, true}) {
+    SCOPED_TRACE(schede ? "NOTES2" : "NOTES");
+    msg.mostrati.clear();
+    apri(schede);
+    w->show();
+    EditorNote* e = schede ? sx : dx;
+    const QString chiave = schede ? "2000" : "1001";
+    e->setFocus();
+    auto riporti = [this] {
+      int n = 0;
+      for (const auto& m : msg.mostrati) n += m.testo.contains("1292") ? 1 : 0;
+      return n;
+    };
+    for (const QChar c : QStringLiteral("nuovo")) {
+      vmx::guasto_simulato("VmxPut", "", vmx::DISCO);
+      premi(e, Qt::Key_unknown, QString(c));
+    }
+    EXPECT_EQ(e->toPlainText(), "nuovo");
+    EXPECT_EQ(riporti(), 1);
+    const auto mostrati = msg.mostrati.size();
+    EXPECT_LE(mostrati, 2u);  // the disk's own box and the general one, once
+    EXPECT_EQ(pagina(chiave), "-");
+    premi(e, Qt::Key_unknown, "!");  // the archive writes again
+    EXPECT_EQ(pagina(chiave), "nuovo!");
+    EXPECT_EQ(msg.mostrati.size(), mostrati);
+    vmx::guasto_simulato("VmxPut", "", vmx::DISCO);
+    premi(e, Qt::Key_unknown, "?");
+    EXPECT_EQ(riporti(), 2);
+    w.reset();
+  }
+}
+
+// Where a page of the spread has nothing of its own (the left one at page
+// 1, the right one at page 10) it is not shown, so nothing is typed there
+// for nothing; the windows carry their names as titles.
+TEST_F(FinestreNote, APageWithNothingOfItsOwnIsNotShown) {
+  apri(false);
+  w->show();
+  EXPECT_EQ(w->windowTitle(), "Notebook");
+  struct Caso {
+    int scheda, posizione;
+    bool sinistra, destra;
+  };
+  for (const Caso& c : {Caso{0, 1, false, true}, Caso{0, 2, true, true}, Caso{2, 10, true, false},
+                        Caso{1, 0, true, false}, Caso{0, 1, false, true}}) {
+    SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.scheda).arg(c.posizione).toStdString());
+    tab->vai(c.scheda, c.posizione);
+    EXPECT_EQ(sx->isVisible(), c.sinistra);
+    EXPECT_EQ(dx->isVisible(), c.destra);
+  }
+  w.reset();
+  apri(true);
+  w->show();
+  EXPECT_EQ(w->windowTitle(), "Notecards");
+  EXPECT_TRUE(sx->isVisible());
+}
+
 TEST_F(FinestreNote, AnArchiveNotOpenedLeavesTheEditorsReadOnly) {
   vmx::guasto_simulato("VmxOpen", "nn", vmx::SISTEMA);
   apri(false);
