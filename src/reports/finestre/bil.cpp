@@ -125,7 +125,13 @@ bool BIL::controlla() {
     return false;
   }
   if (data_a_chiave(al) < data_a_chiave(dal)) {
-    messaggi().beep();
+    // Never a silent stop: an end date outside the working year (today's
+    // date proposed in another year) gets the date message, any other the
+    // message of a period that ends before it starts.
+    if (controlla_data_esercizio(al) == DATA_VALIDA) {
+      messaggi().beep();
+      mostra_messaggio(QStringLiteral("La data finale è minore della data iniziale"), 48, QStringLiteral("Errore"));
+    }
     Text2->setFocus();
     return false;
   }

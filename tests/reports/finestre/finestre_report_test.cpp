@@ -256,7 +256,37 @@ TEST_F(FinestreReport, TheBalanceSheetWindowOpensWithItsDatesAndItsBoxesGovernEa
   c<CampoData>(f, "Text2")->imposta("01/01/2022");
   f->command1_click();
   EXPECT_EQ(msg.beeps, beep + 1);
-  EXPECT_EQ(msg.mostrati.size(), mostrati);
+  ASSERT_EQ(msg.mostrati.size(), mostrati + 1);  // an end outside the year: the date message
+  EXPECT_EQ(msg.mostrati.back().testo, "La data inserita non è valida");
+}
+
+// The window opened in a year that is not today's proposes today, outside
+// the year: "OK" says why it stops, as it does for a period that ends
+// before it starts within the year. Nothing is printed either way.
+TEST_F(FinestreReport, TheBalanceSheetNeverStopsWithoutSayingWhy) {
+  anno_lavoro = "2023";
+  struct Caso {
+    const char* oggi;
+    const char* dal;  // typed over the proposal, or nullptr
+    const char* messaggio;
+  } casi[] = {
+      {"14/12/2022", nullptr, "La data inserita non è valida"},
+      {"15/03/2023", "20/03/2023", "La data finale è minore della data iniziale"},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.oggi);
+    data_oggi = QString::fromLatin1(k.oggi);
+    auto* f = apri(new BIL);
+    EXPECT_EQ(c<CampoData>(f, "Text2")->testo(), data_oggi);
+    if (k.dal) lascia(c<CampoData>(f, "text1"), QString::fromLatin1(k.dal));
+    msg.mostrati.clear();
+    const int beep = msg.beeps;
+    c<QPushButton>(f, "command1")->click();
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(k.messaggio));
+    EXPECT_EQ(msg.beeps, beep + 1);
+    f->close();
+  }
 }
 
 }  // namespace
