@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -170,7 +169,8 @@ void BACK1::Combo1_click() {
   combo2_->clear();
   RecAzienda record;
   combo2_->addItems(anni_azienda(azienda, 1294, &record));
-  const int a = combo2_->findText(QString::number(QDate::currentDate().year()));
+  // The year of the program's date (as the clock stood at start-up).
+  const int a = combo2_->findText(data_oggi.right(4));
   if (a >= 0) combo2_->setCurrentIndex(a);
   text1_->setText(nome_backup_proposto(azienda, combo2_->currentText()));
 }

@@ -15,6 +15,7 @@
 #include "maintenance/masterizzatore.h"
 #include "core/record/parametri.h"
 #include "shell/registro_finestre.h"
+#include "support/tastiera.h"
 
 namespace tarvo::test {
 namespace {
@@ -96,6 +97,27 @@ TEST_F(FinestreBackup, TheBackupWindowProposesTheCompanyInUseAndItsYear) {
   w.findChild<QCheckBox*>("Check4")->click();
   EXPECT_TRUE(check1->isEnabled());
   EXPECT_TRUE(w.findChild<QListWidget*>("Dir1")->isEnabled());
+}
+
+// The year proposed for a company chosen in the list is the year of the
+// program's date, whatever the machine's clock says.
+TEST_F(FinestreBackup, ChoosingACompanyProposesTheYearOfTheProgramsDate) {
+  SenzaMasterizzatore nessuno;
+  QString altra;
+  ASSERT_EQ(crea_azienda({"Altra spa", "Via Po 2", "Torino", "", "2023"}, &altra), EsitoCreazione::Creata);
+  for (const char* anno : {"2024", "2025"})
+    ASSERT_TRUE(QFile::copy(dir_dati + "2023" + altra + ".db", dir_dati + anno + altra + ".db"));
+  data_oggi = "10/03/2024";
+  BACK1 w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* combo1 = w.findChild<QComboBox*>("Combo1");
+  ASSERT_EQ(combo1->currentText(), "Prova srl");
+  premi(combo1, Qt::Key_Up);  // the user picks "Altra spa"
+  ASSERT_EQ(combo1->currentText(), "Altra spa");
+  auto* combo2 = w.findChild<QComboBox*>("combo2");
+  EXPECT_EQ(combo2->count(), 3);
+  EXPECT_EQ(combo2->currentText(), "2024");
+  EXPECT_EQ(w.findChild<QLineEdit*>("text1")->text(), "Backup archivi Altra spa 2024");
 }
 
 TEST_F(FinestreBackup, TheFolderChoiceGivesTheFolderOrNothing) {
