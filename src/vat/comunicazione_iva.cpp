@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <functional>
 #include <optional>
 
 #include "core/archivi/catalogo.h"
@@ -204,6 +205,24 @@ double soglia_caricamento(const QString& anno, bool tutte) {
   return anno == QLatin1String("2010") ? 25000 : 3000;
 }
 
+namespace {
+
+bool testo_in_codifica(const QString& t, bool ogni_controllo) {
+  bool alti = false;
+  for (QChar c : t) {
+    const char16_t u = c.unicode();
+    if (u == '\r' || u == '\n') return false;
+    if (ogni_controllo && (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F))) return false;
+    if (u > 0x7E) alti = true;
+  }
+  return !alti || da_cp1252(in_cp1252(t)) == t;
+}
+
+}  // namespace
+
+bool testo_per_file(const QString& t) { return testo_in_codifica(t, true); }
+bool testo_per_lavoro(const QString& t) { return testo_in_codifica(t, false); }
+
 // ---------------------------------------------------------------- loads
 
 namespace {
@@ -326,7 +345,9 @@ class CaricamentoElenco {
     // A credit note keeps the year of the invoice it refers to after the date.
     f_.data = r.data_registrazione.left(10);
     f_.registro_testo = registro_con_spazio(r.registro);
-    f_.numero_fornitore = r.numero_fornitore.trimmed();
+    // The supplier's own number as the number its text begins with:
+    // "0123/2024" gives 123, a text that begins with no digit 0.
+    f_.numero_fornitore = QString::number(numero_semplice(r.numero_fornitore));
     f_.imponibile += Valuta::da_double(r.imponibile);
     f_.imposta += Valuta::da_double(r.imposta);
   }
@@ -415,82 +436,77 @@ bool data_vuota(const QString& t) {
   return t.trimmed().isEmpty() || (leggi_data(t, d) && d.isNull());
 }
 
-bool solo_cp1252(const QString& t) { return da_cp1252(in_cp1252(t)) == t; }
-
 // Capitals, letter by letter, where the capital is one the code page holds.
 QString maiuscole(const QString& t) {
   QString out = t;
   for (QChar& c : out) {
     const QChar u = c.toUpper();
-    if (u != c && (u.unicode() < 0x80 || solo_cp1252(QString(u)))) c = u;
+    if (u != c && (u.unicode() < 0x80 || testo_per_file(QString(u)))) c = u;
   }
   return out;
 }
 
-// A record being built, field after field; the first value that does not
-// fit is kept as the reason and the record refused.
+// A record being built, field after field, each named by its caption; the
+// first value that does not fit is kept, with its field, as the reason and
+// the record refused.
 class Tracciato {
  public:
   explicit Tracciato(QString prefisso) : prefisso_(std::move(prefisso)) {}
 
   void fisso(const QString& t) { r_ += t; }
   void spazi(int n) { r_ += QString(n, QLatin1Char(' ')); }
-  void testo(const QString& t, int w, bool capitali = false) {
+  void testo(const QString& campo, const QString& t, int w, bool capitali = false) {
+    if (!testo_per_file(t)) rifiuta(campo, QStringLiteral("carattere non ammesso"));
     const QString s = capitali ? maiuscole(t) : t;
     r_ += s.left(w).leftJustified(w, QLatin1Char(' '));
   }
   // A document or note number, a VAT number, a tax code: never cut.
-  void numero(const QString& t, int w, bool capitali = false) {
-    if (t.size() > w) rifiuta(QStringLiteral("numero troppo lungo"));
-    testo(t, w, capitali);
+  void numero(const QString& campo, const QString& t, int w, bool capitali = false) {
+    if (t.size() > w) rifiuta(campo, QStringLiteral("numero troppo lungo"));
+    testo(campo, t, w, capitali);
   }
   // "dd/mm/yyyy" as "ddmmyyyy"; `vuota_ammessa` lets an empty date be blanks.
-  void data(const QString& t, bool vuota_ammessa) {
+  void data(const QString& campo, const QString& t, bool vuota_ammessa) {
     QDate d;
     if (vuota_ammessa && data_vuota(t)) {
       spazi(8);
       return;
     }
     if (!leggi_data(t, d) || d.isNull() || d.year() < 1900 || d.year() > 2099) {
-      rifiuta(QStringLiteral("data non valida"));
+      rifiuta(campo, QStringLiteral("data non valida"));
       spazi(8);
       return;
     }
     r_ += t.left(2) + t.mid(3, 2) + t.right(4);
   }
-  void importo(const QString& t) {
+  void importo(const QString& campo, const QString& t) {
     qint64 euro = 0;
     if (!leggi_importo(t.trimmed(), euro) || euro < 0 || euro >= 1000000000) {
-      rifiuta(QStringLiteral("importo non valido"));
+      rifiuta(campo, QStringLiteral("importo non valido"));
       spazi(9);
       return;
     }
     r_ += QString::number(euro).rightJustified(9, QLatin1Char('0'));
   }
-  void codice(const QString& t) {
+  void codice(const QString& campo, const QString& t) {
     if (t.isEmpty()) {
-      rifiuta(QStringLiteral("codice mancante"));
+      rifiuta(campo, QStringLiteral("codice mancante"));
       spazi(1);
       return;
     }
-    r_ += t.left(1);
+    testo(campo, t.left(1), 1);
   }
-  void rifiuta(const QString& motivo) {
-    if (motivo_.isEmpty()) motivo_ = motivo;
+  void rifiuta(const QString& campo, const QString& motivo) {
+    if (motivo_.isEmpty()) motivo_ = QStringLiteral("\"%1\": %2").arg(campo, motivo);
   }
 
   // The record closed to 1,800 characters, or empty when refused.
   QByteArray chiudi(QString& errore) {
-    QByteArray b;
-    if (motivo_.isEmpty()) {
-      // A character the code page lacks is encoded as "?".
-      b = in_cp1252(r_);
-      if (b.contains('?') && !solo_cp1252(r_)) motivo_ = QStringLiteral("carattere non ammesso");
-    }
     if (!motivo_.isEmpty()) {
       errore = prefisso_ + motivo_;
       return {};
     }
+    QByteArray b = in_cp1252(r_);
     b.truncate(LUNGHEZZA_DATI_RECORD);
     b.append(LUNGHEZZA_DATI_RECORD - b.size(), ' ');
     b.append("A\r\n");
@@ -531,35 +547,35 @@ QString nome_record(const QString& t) { return QString(t).replace(QLatin1String(
 QString cella(const RigaElenco& r, int c) { return r.colonne.value(c); }
 
 QByteArray testata(const DatiContribuente& d, const char* tipo, QString& errore) {
-  Tracciato t(QStringLiteral("Dati contribuente: "));
+  Tracciato t(QStringLiteral("Dati contribuente, campo "));
   t.fisso(QLatin1String(tipo));
   t.fisso(QStringLiteral("0"));
   t.spazi(23);
-  t.numero(d.codice_fiscale.trimmed(), 16, true);
-  t.numero(d.partita_iva, 11);
+  t.numero(u8("Codice fiscale"), d.codice_fiscale.trimmed(), 16, true);
+  t.numero(u8("Partita IVA"), d.partita_iva, 11);
   if (!d.persona_fisica) {
-    t.testo(d.denominazione, 60, true);
-    t.testo(d.comune_sede, 40, true);
-    t.testo(d.provincia_sede, 2, true);
+    t.testo(u8("Denominazione"), d.denominazione, 60, true);
+    t.testo(u8("Comune della sede legale"), d.comune_sede, 40, true);
+    t.testo(u8("Provincia della sede legale"), d.provincia_sede, 2, true);
     t.spazi(24 + 20 + 1 + 8 + 40 + 2);
   } else {
     t.spazi(60 + 40 + 2);
-    t.testo(d.cognome, 24, true);
-    t.testo(d.nome, 20, true);
-    t.testo(d.sesso, 1);
-    t.data(d.data_nascita, false);
-    t.testo(d.comune_nascita, 40, true);
-    t.testo(d.provincia_nascita, 2, true);
+    t.testo(u8("Cognome"), d.cognome, 24, true);
+    t.testo(u8("Nome"), d.nome, 20, true);
+    t.testo(u8("Sesso"), d.sesso, 1);
+    t.data(u8("Data di nascita"), d.data_nascita, false);
+    t.testo(u8("Comune di nascita"), d.comune_nascita, 40, true);
+    t.testo(u8("Prov. di nascita"), d.provincia_nascita, 2, true);
   }
-  t.testo(d.anno, 4);
+  t.testo(u8("Anno"), d.anno, 4);
   t.fisso(QStringLiteral("0"));
   t.fisso(QStringLiteral("00010001"));
   if (!d.cf_intermediario.trimmed().isEmpty()) {
-    t.numero(d.cf_intermediario, 16, true);
+    t.numero(u8("Codice fiscale dell'intermediario che presenta la dichiarazione"), d.cf_intermediario, 16, true);
     t.fisso(QString::number(numero_semplice(d.numero_caf) % 100000).rightJustified(5, QLatin1Char('0')));
     if (d.impegno == 1 || d.impegno == 2) t.fisso(QString::number(d.impegno));
-    else t.rifiuta(QStringLiteral("codice mancante"));
-    t.data(d.data_impegno, false);
+    else t.rifiuta(u8("Impegno a trasmettere in via telematica la comunicazione"), QStringLiteral("codice mancante"));
+    t.data(u8("Data dell'impegno"), d.data_impegno, false);
   } else {
     t.spazi(30);
   }
@@ -567,81 +583,88 @@ QByteArray testata(const DatiContribuente& d, const char* tipo, QString& errore)
 }
 
 QByteArray record_elenco(Elenco e, const RigaElenco& r, int n, QString& errore) {
-  Tracciato t(QStringLiteral("Elenco \"%1\", riga %2: ").arg(titolo_pagina(e)).arg(n));
+  Tracciato t(QStringLiteral("Elenco \"%1\", riga %2, colonna ").arg(titolo_pagina(e)).arg(n));
+  const std::vector<Colonna>& colonne = colonne_elenco(e);
   auto c = [&](int i) { return cella(r, i); };
+  auto nome = [&](int i) { return colonne[size_t(i)].titolo; };
+  auto testo = [&](int i, int w, bool capitali = false) { t.testo(nome(i), c(i), w, capitali); };
+  auto numero = [&](int i, int w, bool capitali = false) { t.numero(nome(i), c(i), w, capitali); };
+  auto data = [&](int i, bool vuota_ammessa = false) { t.data(nome(i), c(i), vuota_ammessa); };
+  auto importo = [&](int i) { t.importo(nome(i), c(i)); };
+  auto codice = [&](int i) { t.codice(nome(i), c(i)); };
   switch (e) {
     case Elenco::SenzaPiva:
       t.fisso(QStringLiteral("1"));
-      t.numero(c(1), 16);
-      t.data(c(2), false);
-      t.codice(c(4));
-      t.importo(c(3));
+      numero(1, 16);
+      data(2);
+      codice(4);
+      importo(3);
       break;
     case Elenco::Vendite:
       t.fisso(QStringLiteral("2"));
-      t.numero(c(1), 11);
-      t.data(c(2), false);
-      t.numero(c(3), 15);
-      t.codice(c(6));
-      t.importo(c(4));
-      t.importo(c(5));
+      numero(1, 11);
+      data(2);
+      numero(3, 15);
+      codice(6);
+      importo(4);
+      importo(5);
       t.fisso(QStringLiteral("1"));
       break;
     case Elenco::Acquisti:
       t.fisso(QStringLiteral("2"));
-      t.numero(c(1), 11);
-      t.data(c(2), false);
+      numero(1, 11);
+      data(2);
       t.spazi(15);
-      t.codice(c(5));
-      t.importo(c(3));
-      t.importo(c(4));
+      codice(5);
+      importo(3);
+      importo(4);
       t.fisso(QStringLiteral("2"));
       break;
     case Elenco::NonResidenti:
     case Elenco::NoteNonResidenti: {
       const bool nota = e == Elenco::NoteNonResidenti;
       t.fisso(nota ? QStringLiteral("5") : QStringLiteral("3"));
-      t.testo(c(4), 24, true);
-      t.testo(c(5), 20, true);
-      t.data(c(6), true);
-      t.testo(c(7), 40, true);
-      t.testo(c(8), 2, true);
-      t.testo(c(9), 3, true);
-      t.testo(nome_record(c(0)), 60, true);
-      t.testo(c(2), 40, true);
-      t.testo(c(3), 3, true);
-      t.testo(c(1), 40, true);
+      testo(4, 24, true);
+      testo(5, 20, true);
+      data(6, true);
+      testo(7, 40, true);
+      testo(8, 2, true);
+      testo(9, 3, true);
+      t.testo(nome(0), nome_record(c(0)), 60, true);
+      testo(2, 40, true);
+      testo(3, 3, true);
+      testo(1, 40, true);
       if (!nota) {
-        t.data(c(11), false);
-        t.numero(c(12), 15, true);
-        t.codice(c(15));
-        t.importo(c(13));
-        t.importo(c(14));
-        t.codice(c(10));
+        data(11);
+        numero(12, 15, true);
+        codice(15);
+        importo(13);
+        importo(14);
+        codice(10);
       } else {
-        t.data(c(10), false);
-        t.numero(c(11), 15, true);
-        t.importo(c(12));
-        t.importo(c(13));
-        t.data(c(14), false);
-        t.numero(c(15), 15, true);
-        t.codice(c(16));
-        t.codice(c(16));
+        data(10);
+        numero(11, 15, true);
+        importo(12);
+        importo(13);
+        data(14);
+        numero(15, 15, true);
+        codice(16);
+        codice(16);
       }
       break;
     }
     case Elenco::NoteResidenti:
       t.fisso(QStringLiteral("4"));
-      t.numero(c(1), 11, true);
-      t.numero(c(2), 16, true);
-      t.data(c(3), false);
-      t.numero(c(4), 15, true);
-      t.importo(c(5));
-      t.importo(c(6));
-      t.data(c(8), false);
-      t.numero(c(9), 15, true);
-      t.codice(c(7));
-      t.codice(c(7));
+      numero(1, 11, true);
+      numero(2, 16, true);
+      data(3);
+      numero(4, 15, true);
+      importo(5);
+      importo(6);
+      data(8);
+      numero(9, 15, true);
+      codice(7);
+      codice(7);
       break;
   }
   return t.chiudi(errore);
@@ -695,40 +718,55 @@ QString percorso_comunicazione(const QString& codice_fiscale, const QString& ann
          QStringLiteral(".spe");
 }
 
-QByteArray componi_file(const DatiContribuente& d, const ListeComunicazione& liste, QString& errore) {
+bool componi_file(const DatiContribuente& d, const ListeComunicazione& liste,
+                  const std::function<bool(const QByteArray&)>& scrivi, QString& errore) {
   errore.clear();
-  QByteArray out = testata(d, "0ART2147", errore);
-  if (out.isEmpty()) return {};
-  size_t righe = 0;
-  for (const Righe& r : liste) righe += r.size();
-  out.reserve(static_cast<qsizetype>((righe + 2) * 1800));
+  const QByteArray testa = testata(d, "0ART2147", errore);
+  if (testa.isEmpty() || !scrivi(testa)) return false;
   for (Elenco e : {Elenco::SenzaPiva, Elenco::Vendite, Elenco::Acquisti, Elenco::NonResidenti,
                    Elenco::NoteResidenti, Elenco::NoteNonResidenti}) {
     const Righe& righe = righe_di(liste, e);
     for (size_t i = 0; i < righe.size(); ++i) {
       const QByteArray r = record_elenco(e, righe[i], static_cast<int>(i) + 1, errore);
-      if (r.isEmpty()) return {};
-      out += r;
+      if (r.isEmpty() || !scrivi(r)) return false;
     }
   }
-  const QByteArray coda = testata(d, "9ART2147", errore);
-  if (coda.isEmpty()) return {};
-  return out + coda;
+  // The trailer: the header's fields, read at the same moment.
+  return scrivi(QByteArrayLiteral("9ART2147") + testa.mid(8));
 }
 
-bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, QString& errore) {
+QByteArray componi_file(const DatiContribuente& d, const ListeComunicazione& liste, QString& errore) {
+  QByteArray out;
+  if (!componi_file(d, liste, [&out](const QByteArray& r) { out += r; return true; }, errore)) return {};
+  return out;
+}
+
+EsitoFile scrivi_file_comunicazione(const QString& percorso, const DatiContribuente& d,
+                                    const ListeComunicazione& liste, QString& errore) {
   const QString cartella = QFileInfo(percorso).absolutePath();
   if (!QDir().mkpath(cartella)) {
     errore = u8("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(cartella));
-    return false;
+    return EsitoFile::Guasto;
   }
+  // Written under a temporary name in the same folder and put in place only
+  // when whole: a refusal or a failure leaves the earlier file as it was.
   QSaveFile f(percorso);
-  if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit()) {
+  if (!f.open(QIODevice::WriteOnly)) {
+    errore = f.errorString();
+    return EsitoFile::Guasto;
+  }
+  const bool composto =
+      componi_file(d, liste, [&f](const QByteArray& r) { return f.write(r) == r.size(); }, errore);
+  if (!composto && !errore.isEmpty()) {
+    f.cancelWriting();
+    return EsitoFile::Rifiutato;
+  }
+  if (!composto || !f.commit()) {
     errore = f.errorString();
     f.cancelWriting();
-    return false;
+    return EsitoFile::Guasto;
   }
-  return true;
+  return EsitoFile::Scritto;
 }
 
 bool genera_file_comunicazione(const DatiContribuente& d, const ListeComunicazione& liste) {
@@ -738,15 +776,13 @@ bool genera_file_comunicazione(const DatiContribuente& d, const ListeComunicazio
     return false;
   }
   QString errore;
-  const QByteArray dati = componi_file(d, liste, errore);
-  if (dati.isEmpty()) {
-    mostra_messaggio(errore, 48, QString());
-    return false;
-  }
-  if (!scrivi_file_intero(percorso_comunicazione(d.codice_fiscale, d.anno), dati, errore)) {
-    messaggi().beep();
-    mostra_messaggio(errore, 48, QStringLiteral("Errore"));
-    return false;
+  switch (scrivi_file_comunicazione(percorso_comunicazione(d.codice_fiscale, d.anno), d, liste, errore)) {
+    case EsitoFile::Scritto: break;
+    case EsitoFile::Rifiutato: mostra_messaggio(errore, 48, QString()); return false;
+    case EsitoFile::Guasto:
+      messaggi().beep();
+      mostra_messaggio(errore, 48, QStringLiteral("Errore"));
+      return false;
   }
   mostra_messaggio(u8("Operazione effettuata. Il file è stato salvato nel percorso indicato."), 64, QString());
   return true;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace tarvo::comunicazione {
@@ -55,6 +56,15 @@ inline const Righe& righe_di(const ListeComunicazione& l, Elenco e) { return l[s
 
 // The 52 lines of the guide page, each ended by CR LF.
 QString testo_guida();
+
+// Whether a text can be written as it is into the transmission file: only
+// characters of its code page (Windows-1252), which would otherwise become
+// "?", and no control character (tab, line breaks, NUL, ...), which would
+// break its fixed records.
+bool testo_per_file(const QString& t);
+// Whether it can be a line of the saved work: characters of the code page,
+// no carriage return and no line feed.
+bool testo_per_lavoro(const QString& t);
 
 // The taxable amount an invoice must reach to be loaded: 1 when `tutte`
 // (the page's box "Includi anche fatture < 3000 euro"), else 25000 for the
@@ -120,21 +130,31 @@ QString cartella_comunicazione();
 // Its full path: the folder, the trimmed tax code, "-", the year, ".spe".
 QString percorso_comunicazione(const QString& codice_fiscale, const QString& anno);
 
-// The whole file: header, one record per row of XPLV2, XPLV1, FXPLV1,
-// XPLV6, XPLV7, XPLV8 in this order, trailer; records of 1,800 bytes in
-// Windows-1252. A value that does not fit its record gives an empty result
-// and in `errore` the list, the row and the reason. Reads nothing else.
+// The file, record after record, each handed to `scrivi` as soon as it is
+// composed: header, one record per row of XPLV2, XPLV1, FXPLV1, XPLV6,
+// XPLV7, XPLV8 in this order, trailer; records of 1,800 bytes in
+// Windows-1252. A value that does not fit its record (a control character,
+// a character the code page lacks, a number too long, an amount, date or
+// code that cannot be written) stops it with `errore` naming the list, the
+// row and the column (or the taxpayer's field) and the reason; a record
+// `scrivi` refuses stops it with `errore` empty. Reads nothing else.
+bool componi_file(const DatiContribuente& d, const ListeComunicazione& liste,
+                  const std::function<bool(const QByteArray&)>& scrivi, QString& errore);
+// The same gathered whole (empty when refused), for a small file.
 QByteArray componi_file(const DatiContribuente& d, const ListeComunicazione& liste, QString& errore);
 
-// Writes `dati` as the file `percorso` under a temporary name in its folder
-// (made when missing) and puts it in place when whole: on a failure the
-// earlier file stays as it was and `errore` has the system's description.
-bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, QString& errore);
+// Writes the file at `percorso` as it is composed, under a temporary name in
+// its folder (made when missing), and puts it in place when whole: refused
+// (the value's message in `errore`) or failed (the system's description)
+// leaves the earlier file as it was and nothing else behind.
+enum class EsitoFile { Scritto, Rifiutato, Guasto };
+EsitoFile scrivi_file_comunicazione(const QString& percorso, const DatiContribuente& d,
+                                    const ListeComunicazione& liste, QString& errore);
 
 // "Generazione file": the checks (the first failing one shown, style 48),
-// the file composed (a value that does not fit shown, nothing written) and
-// written whole (a failure beeps and shows the system's description, style
-// 48, "Errore"), then "Operazione effettuata. Il file è stato salvato nel
+// the file composed and written as it goes (a value that does not fit shown,
+// nothing written; a failure beeps and shows the system's description,
+// style 48, "Errore"), then "Operazione effettuata. Il file è stato salvato nel
 // percorso indicato." (64). True when the file was written.
 bool genera_file_comunicazione(const DatiContribuente& d, const ListeComunicazione& liste);
 

@@ -131,7 +131,51 @@ bool leggi_blocchi_elenco(Elenco e, const QByteArray& dati, Righe& righe) {
   return true;
 }
 
+QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste) {
+  static const char* const campi[] = {"Persona giuridica",
+                                      "Persona fisica",
+                                      "Codice fiscale",
+                                      "Partita IVA",
+                                      "Denominazione",
+                                      "Comune della sede legale",
+                                      "Provincia della sede legale",
+                                      "Cognome",
+                                      "Nome",
+                                      "Data di nascita",
+                                      "Comune di nascita",
+                                      "Prov. di nascita",
+                                      "Sesso",
+                                      "Codice fiscale dell'intermediario che presenta la dichiarazione",
+                                      "Numero di iscrizione all'albo del C.A.F.",
+                                      "Data dell'impegno",
+                                      "Impegno a trasmettere in via telematica la comunicazione"};
+  const QString rifiuto = QStringLiteral("\"%1\": carattere non ammesso");
+  for (qsizetype i = 0; i < spg.size(); ++i) {
+    if (testo_per_lavoro(spg[i])) continue;
+    const QString campo = i < qsizetype(std::size(campi)) ? QString::fromUtf8(campi[i])
+                                                          : QStringLiteral("Codice IVA escluso %1").arg(i - 16);
+    return QStringLiteral("Dati contribuente, campo ") + rifiuto.arg(campo);
+  }
+  for (Elenco e : TUTTI_GLI_ELENCHI) {
+    const Righe& righe = righe_di(liste, e);
+    const std::vector<Colonna>& colonne = colonne_elenco(e);
+    for (size_t n = 0; n < righe.size(); ++n) {
+      const RigaElenco& r = righe[n];
+      QString campo;
+      if (!testo_per_lavoro(r.tag)) campo = QStringLiteral("Codice conto");
+      for (qsizetype c = 0; campo.isEmpty() && c < r.colonne.size(); ++c)
+        if (!testo_per_lavoro(r.colonne[c])) campo = colonne[size_t(c)].titolo;
+      if (!campo.isEmpty())
+        return QStringLiteral("Elenco \"%1\", riga %2, colonna ").arg(titolo_pagina(e)).arg(n + 1) +
+               rifiuto.arg(campo);
+    }
+  }
+  return {};
+}
+
 bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore) {
+  errore = controlla_lavoro(spg, liste);
+  if (!errore.isEmpty()) return false;
   struct FileLavoro {
     QString destinazione;
     QByteArray dati;

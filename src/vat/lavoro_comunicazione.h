@@ -49,10 +49,17 @@ QByteArray blocchi_elenco(Elenco e, const Righe& righe);
 // blocks or holds a character that is not Windows-1252 text.
 bool leggi_blocchi_elenco(Elenco e, const QByteArray& dati, Righe& righe);
 
+// Whether the work can be saved as it is: the message naming the taxpayer's
+// field or the list, row and column of the first value holding a character
+// the code page lacks (it would come back as "?") or a line break (the saved
+// work would not load); empty when it can.
+QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste);
+
 // "Salva" after its question: the 29 lines of the window's state and the six
 // lists written under temporary names and put in place together only when
 // all seven are whole; a failure leaves the earlier set as it was, removes
 // what it wrote and returns false with the system's description in `errore`.
+// Work that controlla_lavoro refuses writes nothing: false with its message.
 bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore);
 
 // The saved work, all checked before the window changes: false with the

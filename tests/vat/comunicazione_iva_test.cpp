@@ -117,10 +117,26 @@ TEST_F(ComunicazioneIva, PurchasesGroupByRegisterAndProtocolAndKeepTheSuppliersN
   const EsitoCaricamento e = carica_elenco(Elenco::Acquisti, {}, false);
   ASSERT_EQ(e.righe.size(), 2u);
   EXPECT_EQ(e.righe[0].colonne, colonne_spe({"Fornitore Verdi", "09876543210", "05/02/2023", "3300", "630",
-                                      "1 - Importo non frazionato", "7", "A77", " 1"}));
-  EXPECT_EQ(e.righe[1].colonne.value(7), QStringLiteral("123/2023"));
+                                      "1 - Importo non frazionato", "7", "0", " 1"}));
+  EXPECT_EQ(e.righe[1].colonne.value(7), QStringLiteral("123"));
   EXPECT_EQ(e.righe[1].colonne.value(8), QStringLiteral(" 3"));
   EXPECT_EQ(e.righe[0].tag, QStringLiteral("00400"));
+}
+
+TEST_F(ComunicazioneIva, TheSuppliersNumberIsTheNumberItsTextBeginsWith) {
+  struct Caso {
+    const char* memorizzato;
+    const char* mostrato;
+  } casi[] = {{"0123/2024", "123"}, {"000077", "77"}, {"123/2011", "123"}, {"A77", "0"}, {"  12 bis", "12"},
+              {"", "0"}};
+  int protocollo = 0;
+  for (const Caso& c : casi)
+    acquisto("02", QString::number(++protocollo).rightJustified(5, QLatin1Char('0')), QString::fromUtf8(c.memorizzato),
+             "05/02/2023", "00400", 5000, "22", " 22", 1100);
+  const EsitoCaricamento e = carica_elenco(Elenco::Acquisti, {}, false);
+  ASSERT_EQ(e.righe.size(), std::size(casi));
+  for (size_t i = 0; i < std::size(casi); ++i)
+    EXPECT_EQ(e.righe[i].colonne.value(7), QLatin1String(casi[i].mostrato)) << casi[i].memorizzato;
 }
 
 TEST_F(ComunicazioneIva, AMissingAccountGivesNoRowAndIsNamed) {
@@ -291,18 +307,26 @@ TEST_F(ComunicazioneIva, ValuesThatDoNotFitStopTheFileNamingListAndRow) {
     const char* valore;
     const char* messaggio;
   } casi[] = {
-      {Elenco::SenzaPiva, 3, "-1", "Elenco \"Residenti senza P.IVA  (vendite)\", riga 2: importo non valido"},
-      {Elenco::Vendite, 4, "1000000000", "Elenco \"Residenti con P.IVA (vendite)\", riga 2: importo non valido"},
-      {Elenco::Vendite, 5, "12,5", "Elenco \"Residenti con P.IVA (vendite)\", riga 2: importo non valido"},
-      {Elenco::Acquisti, 5, "", "Elenco \"Residenti con P.IVA (acquisti)\", riga 2: codice mancante"},
-      {Elenco::NonResidenti, 10, "", "Elenco \"Non residenti\", riga 2: codice mancante"},
-      {Elenco::NoteResidenti, 7, "", "Elenco \"Note variazione residenti\", riga 2: codice mancante"},
-      {Elenco::Vendite, 2, "31/04/2023", "Elenco \"Residenti con P.IVA (vendite)\", riga 2: data non valida"},
-      {Elenco::NoteNonResidenti, 14, "", "Elenco \"Note variazione non residenti\", riga 2: data non valida"},
-      {Elenco::NonResidenti, 4, "\xc5\x81ukasz", "Elenco \"Non residenti\", riga 2: carattere non ammesso"},
-      {Elenco::NoteResidenti, 4, "1234567890123456", "Elenco \"Note variazione residenti\", riga 2: numero troppo lungo"},
-      {Elenco::Vendite, 1, "012345678901", "Elenco \"Residenti con P.IVA (vendite)\", riga 2: numero troppo lungo"},
-      {Elenco::SenzaPiva, 1, "BNCMRA70A01F205XY", "Elenco \"Residenti senza P.IVA  (vendite)\", riga 2: numero troppo lungo"},
+      {Elenco::SenzaPiva, 3, "-1", "Elenco \"Residenti senza P.IVA  (vendite)\", riga 2, colonna \"Importo con IVA\": importo non valido"},
+      {Elenco::Vendite, 4, "1000000000", "Elenco \"Residenti con P.IVA (vendite)\", riga 2, colonna \"Imponibile\": importo non valido"},
+      {Elenco::Vendite, 5, "12,5", "Elenco \"Residenti con P.IVA (vendite)\", riga 2, colonna \"Imposta\": importo non valido"},
+      {Elenco::Acquisti, 5, "", "Elenco \"Residenti con P.IVA (acquisti)\", riga 2, colonna \"Modalità di pagamento\": codice mancante"},
+      {Elenco::NonResidenti, 10, "", "Elenco \"Non residenti\", riga 2, colonna \"Tipologia\": codice mancante"},
+      {Elenco::NoteResidenti, 7, "", "Elenco \"Note variazione residenti\", riga 2, colonna \"Variazione\": codice mancante"},
+      {Elenco::Vendite, 2, "31/04/2023", "Elenco \"Residenti con P.IVA (vendite)\", riga 2, colonna \"Data\": data non valida"},
+      {Elenco::NoteNonResidenti, 14, "", "Elenco \"Note variazione non residenti\", riga 2, colonna \"Data fatt.\": data non valida"},
+      {Elenco::NonResidenti, 4, "\xc5\x81ukasz", "Elenco \"Non residenti\", riga 2, colonna \"Cognome\": carattere non ammesso"},
+      {Elenco::NoteResidenti, 4, "1234567890123456", "Elenco \"Note variazione residenti\", riga 2, colonna \"Numero\": numero troppo lungo"},
+      {Elenco::Vendite, 1, "012345678901", "Elenco \"Residenti con P.IVA (vendite)\", riga 2, colonna \"P.IVA\": numero troppo lungo"},
+      {Elenco::SenzaPiva, 1, "BNCMRA70A01F205XY", "Elenco \"Residenti senza P.IVA  (vendite)\", riga 2, colonna \"C.F.\": numero troppo lungo"},
+      // Control characters would break the fixed records (a line break
+      // splits one for whoever reads the file).
+      {Elenco::NonResidenti, 0, "Beta\nCo", "Elenco \"Non residenti\", riga 2, colonna \"Ragione sociale\": carattere non ammesso"},
+      {Elenco::NonResidenti, 2, "Lon\tdon", "Elenco \"Non residenti\", riga 2, colonna \"Città sede\": carattere non ammesso"},
+      {Elenco::NonResidenti, 12, "44\r", "Elenco \"Non residenti\", riga 2, colonna \"Numero\": carattere non ammesso"},
+      {Elenco::NoteNonResidenti, 1, "Rue\r\n2", "Elenco \"Note variazione non residenti\", riga 2, colonna \"Indirizzo\": carattere non ammesso"},
+      {Elenco::Vendite, 3, "12\t", "Elenco \"Residenti con P.IVA (vendite)\", riga 2, colonna \"N. fattura\": carattere non ammesso"},
+      {Elenco::NoteResidenti, 7, "\tD", "Elenco \"Note variazione residenti\", riga 2, colonna \"Variazione\": carattere non ammesso"},
   };
   const QString percorso = percorso_comunicazione(societa_spe().codice_fiscale, QStringLiteral("2023"));
   const ListeComunicazione buone = una_riga_per_elenco();
@@ -322,6 +346,40 @@ TEST_F(ComunicazioneIva, ValuesThatDoNotFitStopTheFileNamingListAndRow) {
     ASSERT_EQ(messaggi.mostrati.size(), 1u);
     EXPECT_EQ(messaggi.mostrati[0].testo, QString::fromUtf8(c.messaggio));
     EXPECT_EQ(messaggi.mostrati[0].stile, 48);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), prima) << c.messaggio;
+    f.close();
+  }
+  // The taxpayer's name, town and birth place the same, named by their field.
+  struct CasoContribuente {
+    void (*cambia)(DatiContribuente&);
+    const char* messaggio;
+  } contribuente[] = {
+      {[](DatiContribuente& d) { d.denominazione = "Alfa\tsrl"; },
+       "Dati contribuente, campo \"Denominazione\": carattere non ammesso"},
+      {[](DatiContribuente& d) { d.comune_sede = "Mi\r\nlano"; },
+       "Dati contribuente, campo \"Comune della sede legale\": carattere non ammesso"},
+      {[](DatiContribuente& d) { d.denominazione = QString::fromUtf8("\xc5\x81ukasz \xc5\xbb" "ak Sp"); },
+       "Dati contribuente, campo \"Denominazione\": carattere non ammesso"},
+      {[](DatiContribuente& d) {
+         d = persona_spe();
+         d.cognome = QStringLiteral("Ros") + QChar(0) + QStringLiteral("si");
+       },
+       "Dati contribuente, campo \"Cognome\": carattere non ammesso"},
+      {[](DatiContribuente& d) {
+         d = persona_spe();
+         d.comune_nascita = "Forl\ni";
+       },
+       "Dati contribuente, campo \"Comune di nascita\": carattere non ammesso"},
+  };
+  for (const CasoContribuente& c : contribuente) {
+    DatiContribuente d = societa_spe();
+    c.cambia(d);
+    d.codice_fiscale = societa_spe().codice_fiscale;
+    messaggi.mostrati.clear();
+    EXPECT_FALSE(genera_file_comunicazione(d, buone));
+    ASSERT_EQ(messaggi.mostrati.size(), 1u);
+    EXPECT_EQ(messaggi.mostrati[0].testo, QString::fromUtf8(c.messaggio));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), prima) << c.messaggio;
     f.close();

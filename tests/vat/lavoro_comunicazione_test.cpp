@@ -182,6 +182,52 @@ TEST_F(LavoroSalvato, AFailureOnTheFourthFileKeepsTheEarlierSet) {
   EXPECT_FALSE(QFile::exists(file_lavoro(QStringLiteral("SPG")) + QStringLiteral(".nuovo")));
 }
 
+TEST_F(LavoroSalvato, WhatCouldNotComeBackAsItWasIsRefusedNamingItsPlaceAndNothingIsWritten) {
+  struct Caso {
+    void (*cambia)(QStringList& spg, ListeComunicazione& l);
+    const char* messaggio;
+  } casi[] = {
+      {[](QStringList&, ListeComunicazione& l) {
+         righe_di(l, Elenco::NonResidenti)[0].colonne[0] = QString::fromUtf8("\xc5\x81ukasz \xc5\xbb" "ak Sp");
+       },
+       "Elenco \"Non residenti\", riga 1, colonna \"Ragione sociale\": carattere non ammesso"},
+      {[](QStringList&, ListeComunicazione& l) {
+         righe_di(l, Elenco::Vendite)[0].colonne[3] = QStringLiteral("12\r\nbis");
+       },
+       "Elenco \"Residenti con P.IVA (vendite)\", riga 1, colonna \"N. fattura\": carattere non ammesso"},
+      {[](QStringList&, ListeComunicazione& l) {
+         righe_di(l, Elenco::NonResidenti).push_back(righe_di(l, Elenco::NonResidenti)[0]);
+         righe_di(l, Elenco::NonResidenti)[1].colonne[2] = QStringLiteral("Lon\ndon");
+       },
+       "Elenco \"Non residenti\", riga 2, colonna \"Città sede\": carattere non ammesso"},
+      {[](QStringList&, ListeComunicazione& l) { righe_di(l, Elenco::Vendite)[0].tag = QStringLiteral("003\r"); },
+       "Elenco \"Residenti con P.IVA (vendite)\", riga 1, colonna \"Codice conto\": carattere non ammesso"},
+      {[](QStringList& spg, ListeComunicazione&) { spg[4] = QString::fromUtf8("\xc5\x81\xc3\xb3" "d\xc5\xba Sp"); },
+       "Dati contribuente, campo \"Denominazione\": carattere non ammesso"},
+      {[](QStringList& spg, ListeComunicazione&) { spg[14] = QStringLiteral("12\n3"); },
+       "Dati contribuente, campo \"Numero di iscrizione all'albo del C.A.F.\": carattere non ammesso"},
+  };
+  for (const Caso& c : casi) {
+    QStringList s = spg();
+    ListeComunicazione l = liste();
+    c.cambia(s, l);
+    EXPECT_EQ(controlla_lavoro(s, l), QString::fromUtf8(c.messaggio));
+    QString errore;
+    EXPECT_FALSE(salva_lavoro(s, l, errore));
+    EXPECT_EQ(errore, QString::fromUtf8(c.messaggio));
+    EXPECT_TRUE(QDir(dir_dati).entryList(QDir::Files).isEmpty()) << c.messaggio;
+  }
+  // A tab, an accented letter of the code page and the euro sign come back as they were.
+  ListeComunicazione l = liste();
+  righe_di(l, Elenco::NonResidenti)[0].colonne[0] = QString::fromUtf8("Caf\xc3\xa9\t\xe2\x82\xac");
+  QString errore;
+  ASSERT_TRUE(salva_lavoro(spg(), l, errore)) << errore.toStdString();
+  QStringList letto;
+  ListeComunicazione lette;
+  ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
+  EXPECT_EQ(righe_di(lette, Elenco::NonResidenti)[0].colonne[0], righe_di(l, Elenco::NonResidenti)[0].colonne[0]);
+}
+
 TEST(FoglioComunicazione, CopiesCaptionsAndRowsCellByCell) {
   FoglioDati f;
   Righe r{RigaElenco{testi_lavoro({"Rossi && Figli", "A&&B", "10/02/2011", "12", "3500", "770",

@@ -350,11 +350,11 @@ void ELENCO::crea_pagine_inserimento() {
         {QStringLiteral("Text701"), {"", "Partita IVA:", Tipo::Testo, 11, {}}},
         {QStringLiteral("Text702"), {"", "Codice fiscale:", Tipo::Testo, 16, {}}},
         {QStringLiteral("Text703"), {"", "Data nota variaz.:", Tipo::Data, 10, {}}},
-        {QStringLiteral("Text704"), {"", "Numero nota var.:", Tipo::Testo, 16, {}}},
+        {QStringLiteral("Text704"), {"", "Numero nota var.:", Tipo::Testo, 15, {}}},
         {QStringLiteral("Text705"), {"", "Imponibile:", Tipo::Importo, 15, {}}},
         {QStringLiteral("Text706"), {"", "Imposta", Tipo::Importo, 15, {}}},
         {QStringLiteral("Text707"), {"", "Data fattura:", Tipo::Data, 10, {}}},
-        {QStringLiteral("Text708"), {"", "Numero fattura:", Tipo::Testo, 16, {}}},
+        {QStringLiteral("Text708"), {"", "Numero fattura:", Tipo::Testo, 15, {}}},
         {QStringLiteral("Combo700"), {"", "Variazione a:", Tipo::Scelta, 0, variazioni}},
     };
     pagine.push_back({Elenco::NoteResidenti, "XPLV7", "XPButton2013", "XPButton2014", "XPButton2015", campi,
@@ -367,7 +367,7 @@ void ELENCO::crea_pagine_inserimento() {
     campi.push_back({QStringLiteral("Text813"), {"", "Imponibile:", Tipo::Importo, 15, {}}});
     campi.push_back({QStringLiteral("Text814"), {"", "Imposta", Tipo::Importo, 15, {}}});
     campi.push_back({QStringLiteral("Text815"), {"", "Data fattura:", Tipo::Data, 10, {}}});
-    campi.push_back({QStringLiteral("Text816"), {"", "Numero fattura:", Tipo::Testo, 16, {}}});
+    campi.push_back({QStringLiteral("Text816"), {"", "Numero fattura:", Tipo::Testo, 15, {}}});
     campi.push_back({QStringLiteral("Combo800"), {"", "Variazione a:", Tipo::Scelta, 0, variazioni}});
     pagine.push_back({Elenco::NoteNonResidenti, "XPLV8", "XPButton2016", "XPButton2017", "XPButton2018", campi,
                       {QStringLiteral("Text815"), QStringLiteral("Text816")}});
@@ -778,9 +778,11 @@ QStringList ELENCO::stato_salvato() const {
   auto vero = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
   QStringList s{vero(Option1_->isChecked()), vero(Option2_->isChecked())};
   for (const QLineEdit* e : {text1_, text2_, text3_, text4_, text5_, text500_, text501_}) s << e->text();
-  s << text502_->text();
+  // A date left empty is an empty line, not the bare separators of its mask.
+  auto data = [](const CampoData* d) { return d->non_digitata() ? QString() : d->text(); };
+  s << data(text502_);
   for (const QLineEdit* e : {text503_, text504_}) s << e->text();
-  s << QString::number(Combo500_->currentIndex()) << text7_->text() << text8_->text() << text9_->text()
+  s << QString::number(Combo500_->currentIndex()) << text7_->text() << text8_->text() << data(text9_)
     << QString::number(combo2_->currentIndex());
   for (const QComboBox* b : Combo1A_) {
     const int i = b->currentIndex();
@@ -823,12 +825,18 @@ void ELENCO::ripristina_stato(const QStringList& s) {
 }
 
 void ELENCO::command52_click() {
+  const QStringList stato = stato_salvato();
+  const ListeComunicazione tutte = liste();
+  if (const QString rifiuto = controlla_lavoro(stato, tutte); !rifiuto.isEmpty()) {
+    mostra_messaggio(rifiuto, 48, QString());
+    return;
+  }
   if (esiste_lavoro_salvato() &&
       mostra_messaggio(testo_u8("Esistono già dei dati salvati, sovrascrivere ?"),
                        292, QString()) != 6)
     return;
   QString errore;
-  if (salva_lavoro(stato_salvato(), liste(), errore))
+  if (salva_lavoro(stato, tutte, errore))
     mostra_messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
   else
     mostra_messaggio(QStringLiteral("Salvataggio non riuscito: i dati salvati in precedenza sono invariati."), 48,

@@ -19,6 +19,7 @@
 #include "vat/ambiente_iva.h"
 #include "vat/finestre/elenco.h"
 #include "vat/finestre/inserimento_manuale.h"
+#include "support/tastiera.h"
 
 namespace tarvo::test {
 namespace {
@@ -275,6 +276,109 @@ TEST_F(FinestraElenco, SaveThenOpenGivesTheWorkBack) {
   messaggi.rispondi(7);
   c<QPushButton>("command52")->click();
   EXPECT_EQ(messaggi.mostrati.back().testo, QString::fromUtf8("Esistono già dei dati salvati, sovrascrivere ?"));
+}
+
+// The saved work holds one value a line in the code page: a name it cannot
+// hold, or a line break, is refused at "Salva" naming its row and column.
+TEST_F(FinestraElenco, SaveRefusesWhatWouldNotComeBackAndWritesNothing) {
+  RecPianoConti a_capo;
+  a_capo.ragione_sociale = QStringLiteral("Rossi\r\nFigli");
+  a_capo.partita_iva = QStringLiteral("01234567890");
+  metti(han_pc, QStringLiteral("00301"), a_capo);
+  vendita("02", "00001", "10/02/2023", "00300", 5000, "22", " 22", 1100);
+  vendita("02", "00002", "11/02/2023", "00301", 5000, "22", " 22", 1100);
+  c<QPushButton>("command2")->click();
+  ASSERT_EQ(c<QTreeWidget>("XPLV1")->topLevelItemCount(), 2);
+  c<QPushButton>("command52")->click();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo, QStringLiteral("Elenco \"Residenti con P.IVA (vendite)\", riga 2, colonna "
+                                                       "\"Nominativo\": carattere non ammesso"));
+  EXPECT_EQ(messaggi.mostrati[0].stile, 48);
+  EXPECT_FALSE(QFile::exists(file_lavoro(QStringLiteral("SPG"))));
+
+  // A non-resident typed with letters the code page lacks.
+  c<QTreeWidget>("XPLV1")->topLevelItem(1)->setSelected(true);
+  messaggi.rispondi(6);
+  c<QPushButton>("command4")->click();
+  ASSERT_EQ(c<QTreeWidget>("XPLV1")->topLevelItemCount(), 1);
+  auto* nome = c<QLineEdit>("Text601");
+  nome->setFocus();
+  digita(nome, QString::fromUtf8("\xc5\x81ukasz \xc5\xbb" "ak Sp"));
+  c<QLineEdit>("Text611")->setText(QStringLiteral("03/03/2023"));
+  c<CampoImporto>("Text613")->imposta_valore(1000);
+  c<QPushButton>("Command60")->click();
+  ASSERT_EQ(c<QTreeWidget>("XPLV6")->topLevelItemCount(), 1);
+  messaggi.mostrati.clear();
+  c<QPushButton>("command52")->click();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo,
+            QStringLiteral("Elenco \"Non residenti\", riga 1, colonna \"Ragione sociale\": carattere non ammesso"));
+  EXPECT_TRUE(QDir(dir_dati).entryList({QStringLiteral("SP*")}, QDir::Files).isEmpty());
+  messaggi.mostrati.clear();
+  c<QPushButton>("command51")->click();
+  EXPECT_EQ(messaggi.mostrati.back().testo, QStringLiteral("Non esistono dati salvati"));
+}
+
+TEST_F(FinestraElenco, AControlCharacterInTheTaxpayersNameWritesNoFile) {
+  c<QLineEdit>("text1")->setText(QStringLiteral("01234567890"));
+  c<QLineEdit>("text2")->setText(QStringLiteral("01234567890"));
+  c<QLineEdit>("text3")->setText(QStringLiteral("Alfa\tsrl"));  // pasted
+  c<QLineEdit>("text4")->setText(QStringLiteral("Milano"));
+  c<QLineEdit>("text5")->setText(QStringLiteral("MI"));
+  c<QPushButton>("Command50")->click();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo,
+            QStringLiteral("Dati contribuente, campo \"Denominazione\": carattere non ammesso"));
+  EXPECT_FALSE(QDir(cartella_comunicazione()).exists() &&
+               !QDir(cartella_comunicazione()).entryList(QDir::Files).isEmpty());
+  c<QLineEdit>("text3")->setText(QStringLiteral("Alfa srl"));
+  c<QPushButton>("Command50")->click();
+  EXPECT_EQ(messaggi.mostrati.back().stile, 64);
+  EXPECT_EQ(QDir(cartella_comunicazione()).entryList(QDir::Files), QStringList{QStringLiteral("01234567890-2023.spe")});
+}
+
+TEST_F(FinestraElenco, PurchasesShowTheSuppliersNumberAsAPlainNumber) {
+  RecPianoConti f;
+  f.ragione_sociale = QStringLiteral("Verdi Forniture");
+  f.partita_iva = QStringLiteral("09876543210");
+  metti(han_pc, QStringLiteral("00400"), f);
+  acquisto("02", "00001", "0123/2024", "05/02/2023", "00400", 5000, "22", " 22", 1100);
+  acquisto("02", "00002", "000077", "06/02/2023", "00400", 5000, "22", " 22", 1100);
+  c<QPushButton>("command10")->click();
+  auto* l = c<QTreeWidget>("FXPLV1");
+  ASSERT_EQ(l->topLevelItemCount(), 2);
+  EXPECT_EQ(l->topLevelItem(0)->text(7), QStringLiteral("123"));
+  EXPECT_EQ(l->topLevelItem(1)->text(7), QStringLiteral("77"));
+}
+
+TEST_F(FinestraElenco, EmptyDatesAreSavedAsEmptyLinesAndNumbersTakeWhatTheFileTakes) {
+  c<QRadioButton>("Option2")->click();
+  c<QPushButton>("command52")->click();
+  QFile f(file_lavoro(QStringLiteral("SPG")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QList<QByteArray> righe = f.readAll().split('\n');
+  f.close();
+  EXPECT_EQ(righe.value(9), QByteArray("\r"));   // text502, date of birth
+  EXPECT_EQ(righe.value(15), QByteArray("\r"));  // text9, date of the commitment
+  auto* nascita = c<QLineEdit>("text502");
+  nascita->setFocus();
+  entra(nascita);
+  digita(nascita, QStringLiteral("01011970"));
+  messaggi.rispondi(6);
+  c<QPushButton>("command52")->click();
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  righe = f.readAll().split('\n');
+  f.close();
+  EXPECT_EQ(righe.value(9), QByteArray("01/01/1970\r"));
+  EXPECT_EQ(righe.value(15), QByteArray("\r"));
+
+  // The numbers of the variation notes: 15 characters, as their records take them.
+  for (const char* n : {"Text704", "Text708", "Text816"}) {
+    auto* e = c<QLineEdit>(n);
+    e->setFocus();
+    digita(e, QStringLiteral("1234567890123456"));
+    EXPECT_EQ(e->text(), QStringLiteral("123456789012345")) << n;
+  }
 }
 
 TEST_F(FinestraElenco, TheManualEntryDialogs) {
