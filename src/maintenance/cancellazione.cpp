@@ -85,6 +85,9 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   bool ok = false;
   {
     vmx::SostituzioneInDueTempi via(elenco, QFileInfo(db_anno).absolutePath(), privata.path());
+    // With the last year the company list's registration decides: the files
+    // go exactly when the name does.
+    if (ultimo) via.decisa_da(database_di(dir_dati + "dataz"));
     const vmx::Status st = privata.isValid() ? via.prepara() : vmx::SISTEMA;
     if (st == vmx::IN_USO) {
       operazione_non_effettuata(ARCHIVI_IN_USO);
@@ -103,6 +106,7 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
         RecAzienda vuoto = letto;
         libera_slot_azienda(vuoto);
         ok = esito_archivio(riscrivi(han_dataz, letto, vuoto), OP_REGISTRAZIONE, 3, 443) &&
+             esito_archivio(via.segna(han_dataz), OP_REGISTRAZIONE, 3, 443) &&
              esito_archivio(t.commit(), OP_REGISTRAZIONE, 3, 443);
       }
     }

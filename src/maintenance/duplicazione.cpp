@@ -81,6 +81,8 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
     vmx::SostituzioneInDueTempi via({{copia_anno, anno_a.cartella + anno_a.database},
                                      {copia_azienda, azienda_a.cartella + azienda_a.database}},
                                     anno_a.cartella, QDir(privata.path()).filePath(QStringLiteral("vecchi")));
+    // The company list's registration decides: named there, the new files stay.
+    via.decisa_da(file_database(dir_dati + "dataz"));
     const vmx::Status st = via.prepara();
     if (st == vmx::IN_USO) return non_fatta(ARCHIVI_IN_USO);
     ok = esito_archivio(st, OP_REGISTRAZIONE, 2, 657);
@@ -94,6 +96,7 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
         imposta_nuova_azienda(nuovo, nome, QString(), QString(), QString());
         nuovo.password = corrente.password;
         ok = esito_archivio(riscrivi(han_dataz, vecchio, nuovo), OP_REGISTRAZIONE, 3, 654) &&
+             esito_archivio(via.segna(han_dataz), OP_REGISTRAZIONE, 3, 654) &&
              esito_archivio(t.commit(), OP_REGISTRAZIONE, 3, 654);
       }
     }

@@ -10,6 +10,7 @@
 #include "core/record/parametri.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/vmx.h"
+#include "startup/creazione_azienda.h"
 
 namespace tarvo {
 
@@ -48,8 +49,15 @@ void crea_cartelle_dati() {
 }
 
 bool apri_archivi_globali() {
-  // A restore cut short by a crash is undone before any archive opens.
-  vmx::annulla_sostituzioni_interrotte(dir_dati);
+  // An operation on whole files cut short by a crash (a restore, a company
+  // creation, a year opening, a duplication, a deletion) is ended, done or
+  // undone as its registration went, before any archive opens; then the
+  // private folders of operations killed in the middle go.
+  const QString cartella = cartella_database();
+  vmx::annulla_sostituzioni_interrotte(cartella);
+  vmx::rimuovi_cartelle_di_lavoro(cartella, {QStringLiteral(".indici-*"), QStringLiteral(".ripristino-*"),
+                                             QStringLiteral(".duplicazione-*"), QStringLiteral(".cancellazione-*"),
+                                             QStringLiteral(".backup-*")});
   apri_archivio(3, dir_dati + "dataz", han_dataz, 113);
   if (stato_archivio != 0) {
     mostra_messaggio(QStringLiteral(

@@ -1,5 +1,6 @@
 #include "startup/creazione_azienda.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <vector>
 
@@ -54,11 +55,31 @@ const std::vector<ArchivioNuovo>& archivi_azienda() {
   return elenco;
 }
 
+CantiereArchivi::CantiereArchivi(const QStringList& database_nuovi, const QString& database_decisivo)
+    : operazione_({}, cartella_database(), QString()) {
+  operazione_.file_nuovi(database_nuovi);
+  operazione_.decisa_da(database_decisivo);
+}
+
 CantiereArchivi::~CantiereArchivi() {
   for (vmx::Handle h : aperti_) vmx::VmxClose(h);
   if (!completato_)
     for (auto it = creati_.rbegin(); it != creati_.rend(); ++it) vmx::VmxKill(*it);
+  // Ended by its registration's mark, once its files are closed: kept when
+  // completed, else (here or as the member goes) removed.
+  if (completato_) operazione_.conferma();
 }
+
+bool CantiereArchivi::inizia(int16_t archivio, int16_t posizione) {
+  return esito_archivio(operazione_.prepara(), OP_CREAZIONE, archivio, posizione);
+}
+
+QString file_database(const QString& base) {
+  vmx::NomeArchivio n;
+  return vmx::mappa_nome(base, n) ? n.cartella + n.database : QString();
+}
+
+QString cartella_database() { return QFileInfo(file_database(dir_dati + "dataz")).absolutePath(); }
 
 bool CantiereArchivi::crea(const QString& base, const ArchivioNuovo& a, int16_t posizione) {
   const vmx::Status s = vmx::VmxCreate(base, a.lunghezza_chiave, a.dimensione, 0, 0, a.elenco_campi);
@@ -207,6 +228,9 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
     mostra_messaggio(QStringLiteral("La ragione sociale non è stata inserita"), 48, QStringLiteral("Errore"));
     return EsitoCreazione::NomeMancante;
   }
+  // A creation cut short by a station gone is ended first, so its files do
+  // not stand in the way of the free code.
+  vmx::annulla_sostituzioni_interrotte(cartella_database());
   if (conta_aziende_con_nome(han_dataz) >= MAX_AZIENDE) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("Non si possono aprire più di 100 aziende"), 48, QString());
@@ -232,14 +256,16 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
   const QString prefisso_azienda = dir_dati + slot;
   bool riuscita = false;
   {
-    CantiereArchivi cantiere;
+    CantiereArchivi cantiere({file_database(prefisso_anno + "ct"), file_database(prefisso_azienda + "fx")},
+                             file_database(dir_dati + "dataz"));
     vmx::Handle h_ct = 0, h_si = 0, h_pc = 0, h_pr = 0, h_fx = 0, h_ssmod = 0;
-    bool ok = true;
+    bool ok = cantiere.inizia(2, 658);
     // Every archive is made, and the handles are opened, before the
     // transaction: the new company's databases cannot be attached inside it.
     for (const ArchivioNuovo& a : archivi_azienda()) {
+      if (!ok) break;
       const QString base = (a.con_anno ? prefisso_anno : prefisso_azienda) + QLatin1String(a.suffisso);
-      if (!(ok = cantiere.crea(base, a, a.posizione))) break;
+      ok = cantiere.crea(base, a, a.posizione);
     }
     ok = ok && cantiere.apri(prefisso_anno + "ct", 2, 659, h_ct) && cantiere.apri(prefisso_anno + "si", 11, 671, h_si) &&
          cantiere.apri(prefisso_anno + "pc", 1, 682, h_pc) && cantiere.apri(prefisso_anno + "pr", 4, 707, h_pr) &&
@@ -260,6 +286,7 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
            esito_archivio(scrivi(h_fx, "1", offerta, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 37, 678) &&
            esito_archivio(scrivi(h_ssmod, "1", documenti::scelta_moduli_forniti(), vmx::PUT_SOSTITUISCI),
                           OP_REGISTRAZIONE, 24, 669) &&
+           esito_archivio(cantiere.segna(han_dataz), OP_REGISTRAZIONE, 3, 654) &&
            esito_archivio(t.commit(), OP_REGISTRAZIONE, 3, 654);
     }
     if (ok) cantiere.completato();

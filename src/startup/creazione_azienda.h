@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
 #include "core/record/contabilita.h"
+#include "platform/recman/copie.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -65,28 +67,45 @@ struct ContoIniziale {
 // The sixteen accounts every new chart starts with, in their writing order.
 std::vector<ContoIniziale> conti_iniziali();
 
-// The archives made so far by a creation and the handles opened on them:
-// the handles are closed when it goes, and the archives it made are removed
-// again unless completato() was called. An archive that exists already is
-// never made nor removed here.
+// The archives made so far by a creation and the handles opened on them,
+// as one operation on whole files: the scope databases it will make and the
+// database its registration commits in are on disk before the first
+// archive is made, so a creation cut short anywhere (a failure, a kill, a
+// power cut) is, here or at the next start, undone (its new files removed)
+// unless its registration's mark (segna) committed. The handles are closed
+// when it goes, and the archives it made are removed again unless
+// completato() was called. An archive that exists already is never made
+// nor removed here, nor is a database file that was there before.
 class CantiereArchivi {
  public:
-  CantiereArchivi() = default;
+  CantiereArchivi(const QStringList& database_nuovi, const QString& database_decisivo);
   ~CantiereArchivi();
   CantiereArchivi(const CantiereArchivi&) = delete;
   CantiereArchivi& operator=(const CantiereArchivi&) = delete;
+  // Makes its list durable, reported as operation 1 of `archivio` at
+  // `posizione` on a failure. True when archives may be made.
+  bool inizia(int16_t archivio, int16_t posizione);
   // Creates archive `a` as `base`; the status (ESISTE when it exists) is
   // reported as operation 1 at `posizione`. True when made.
   bool crea(const QString& base, const ArchivioNuovo& a, int16_t posizione);
   // Opens `base` into `h`, reported as operation 2 at `posizione`.
   bool apri(const QString& base, int16_t archivio, int16_t posizione, vmx::Handle& h);
+  // Inside the registration, on an archive of the deciding database.
+  vmx::Status segna(vmx::Handle h) { return operazione_.segna(h); }
   void completato() { completato_ = true; }
 
  private:
+  vmx::SostituzioneInDueTempi operazione_;
   std::vector<QString> creati_;
   std::vector<vmx::Handle> aperti_;
   bool completato_ = false;
 };
+
+// The scope database file of the archive whose base name is `base`.
+QString file_database(const QString& base);
+// The folder the databases of the data folder are in (that of the company
+// list), where an operation on whole files keeps its list.
+QString cartella_database();
 
 // Inside the registration that writes a new company into `slot`: true when
 // the slot still holds no name and `nome` still finds no company (another

@@ -27,6 +27,23 @@ bool esiste_archivio(const QString& base) {
   return true;
 }
 
+namespace {
+
+// A year whose state record is there: its making committed. The archives
+// of a year opening or a company creation cut short, before the next start
+// removes them, hold none.
+bool anno_registrato(const QString& base_ct) {
+  vmx::Handle h = 0;
+  if (vmx::VmxOpen(base_ct, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
+  QString chiave, primaria;
+  QByteArray record;
+  const bool ok = vmx::VmxGet(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), chiave, primaria, record) == vmx::OK;
+  vmx::VmxClose(h);
+  return ok;
+}
+
+}  // namespace
+
 QString cerca_sottoconto(const QString& nome) {
   RecPianoConti conto;
   QString codice;
@@ -60,7 +77,7 @@ QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* rec
   // Candidate years: every year a company can be created for, and the
   // years of the files of the data folder whose names begin with a year and
   // the company code (later years made by the year opening). Each is
-  // confirmed by its year-state archive. The range alone still finds the
+  // confirmed by its year-state record. The range alone still finds the
   // years when the data folder, as written in "rr", lacks its final
   // separator and the file names do not begin with the year.
   std::set<QString> candidati;
@@ -72,7 +89,7 @@ QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* rec
   }
   QStringList anni;
   for (const QString& anno : candidati)
-    if (esiste_archivio(dir_dati + anno + codice + "ct")) anni << anno;
+    if (anno_registrato(dir_dati + anno + codice + "ct")) anni << anno;
   return anni;
 }
 

@@ -10,6 +10,7 @@
 #include "core/base/interazione.h"
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
+#include "platform/recman/copie.h"
 #include "platform/recman/registrazione.h"
 #include "startup/creazione_azienda.h"
 #include "yearend/comuni.h"
@@ -141,7 +142,7 @@ class ArchiviDaCopiare {
 };
 
 // Every write of the new year, in one registration on its archives.
-bool scrivi_anno_nuovo(const HandleAnnoNuovo& h) {
+bool scrivi_anno_nuovo(const HandleAnnoNuovo& h, CantiereArchivi& cantiere) {
   vmx::Registrazione t{h.ct, h.si, h.pr, h.pc, h.ff, h.ma};
   if (!esito_archivio(t.stato(), OP_REGISTRAZIONE, 2, 865)) return false;
   RecStatoEsercizio stato;
@@ -149,13 +150,17 @@ bool scrivi_anno_nuovo(const HandleAnnoNuovo& h) {
   return esito_archivio(scrivi(h.ct, QStringLiteral("1"), stato, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 2, 865) &&
          esito_archivio(scrivi(h.si, QStringLiteral("1"), saldi, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 11, 875) &&
          scrivi_contatori_apertura(h.pr) && copia_piano_conti(h.pc) && copia_conti_frequenti(h.ff) &&
-         copia_articoli(h.ma) && esito_archivio(t.commit(), OP_REGISTRAZIONE, 4, 950);
+         copia_articoli(h.ma) && esito_archivio(cantiere.segna(h.ct), OP_REGISTRAZIONE, 2, 865) &&
+         esito_archivio(t.commit(), OP_REGISTRAZIONE, 4, 950);
 }
 
 }  // namespace
 
 EsitoAperturaAnno apri_anno_nuovo() {
   const QString anno = anno_successivo();
+  // An opening cut short by a station gone is ended first: undone, it can be
+  // run again.
+  vmx::annulla_sostituzioni_interrotte(cartella_database());
   {
     ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
     if (ct.aperto()) {
@@ -173,10 +178,14 @@ EsitoAperturaAnno apri_anno_nuovo() {
   }
   bool ok = true;
   {
-    CantiereArchivi cantiere;
+    // The new year's database is made, and its registration decides.
+    const QString database = file_database(nome_archivio_anno(QStringLiteral("ct"), anno));
+    CantiereArchivi cantiere({database}, database);
+    ok = cantiere.inizia(2, 863);
     for (const ArchivioNuovo& a : archivi_azienda()) {
+      if (!ok) break;
       if (!a.con_anno) continue;
-      if (!(ok = cantiere.crea(nome_archivio_anno(QLatin1String(a.suffisso), anno), a, a.posizione_anno))) break;
+      ok = cantiere.crea(nome_archivio_anno(QLatin1String(a.suffisso), anno), a, a.posizione_anno);
     }
     HandleAnnoNuovo h;
     auto apri = [&](const char* suffisso, int16_t archivio, int16_t posizione, vmx::Handle& handle) {
@@ -186,7 +195,7 @@ EsitoAperturaAnno apri_anno_nuovo() {
          apri("pc", 1, 951, h.pc) && apri("ff", 33, 955, h.ff) && apri("ma", 14, 955, h.ma);
     if (ok) {
       ArchiviDaCopiare vecchi;
-      ok = vecchi.aperti() && scrivi_anno_nuovo(h);
+      ok = vecchi.aperti() && scrivi_anno_nuovo(h, cantiere);
     }
     if (ok) cantiere.completato();
   }

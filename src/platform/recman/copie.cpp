@@ -5,15 +5,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTextStream>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/recman/blocchi.h"
+#include "platform/recman/pulizia.h"
 #include "platform/recman/vfs.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -23,7 +27,7 @@ namespace {
 int spostamento_fallito = 0;
 int spostamento_interrotto = 0;
 
-constexpr char ELENCO_SPOSTAMENTI[] = ".sostituzioni-tarvo";
+constexpr const char* ELENCO_SPOSTAMENTI = NOME_ELENCO_OPERAZIONI;
 
 Status stato_sqlite(int rc) {
   switch (rc & 0xFF) {
@@ -116,7 +120,7 @@ int tieni_solo(const ConnessioneFile& c, const QStringList& tenere, const QStrin
 QStringList tabelle_di(const ConnessioneFile& c, int* esito) {
   QStringList t = c.testi(
       "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-      "AND name <> '_archivi'",
+      "AND name <> '_archivi' AND name <> '_esiti'",
       QString(), esito);
   if (*esito != SQLITE_OK) return {};
   t += archivi_di(c, "main", esito);
@@ -157,10 +161,174 @@ bool sincronizza_cartella(const QString& cartella) {
 #endif
 }
 
-// One move of a replacement: `da` renamed to `a`.
+// Test hook: the process dies (no clean-up) before its `n`-th file step.
+int passo_terminale = 0;
+int passi_contati = 0;
+
+void passo() {
+  ++passi_contati;
+  if (passo_terminale > 0 && passi_contati == passo_terminale) {
+#ifndef _WIN32
+    ::kill(::getpid(), SIGKILL);
+#endif
+    std::abort();
+  }
+}
+
+}  // namespace
+
+// One move of an operation: `da` renamed to `a`.
 struct Spostamento {
   QString da, a;
 };
+
+// What an operation on whole files will do, as its list holds it: the
+// moves in their order, the files it makes, the folder its files moved
+// aside go to, and, when a registration decides it, the database that
+// registration commits in and the mark it writes there.
+struct Piano {
+  std::vector<Spostamento> mosse;
+  QStringList nuovi;
+  QString lavoro, decisore, segno;
+};
+
+namespace {
+
+// The folders a plan moves files out of or into, or makes files in.
+QStringList cartelle_del_piano(const Piano& p, const QString& cartella_dati) {
+  QStringList out{QDir::cleanPath(cartella_dati)};
+  auto aggiungi = [&](const QString& file) {
+    const QString c = QFileInfo(file).absolutePath();
+    if (!out.contains(c)) out << c;
+  };
+  for (const Spostamento& m : p.mosse) {
+    aggiungi(m.da);
+    aggiungi(m.a);
+  }
+  for (const QString& f : p.nuovi) aggiungi(f);
+  return out;
+}
+
+void sincronizza_cartelle(const QStringList& cartelle) {
+  for (const QString& c : cartelle) sincronizza_cartella(c);
+}
+
+bool scrivi_piano(const QString& lista, const Piano& p) {
+  QSaveFile f(lista);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  QTextStream out(&f);
+  if (!p.lavoro.isEmpty()) out << "lavoro\t" << p.lavoro << '\n';
+  if (!p.decisore.isEmpty()) out << "esito\t" << p.decisore << '\t' << p.segno << '\n';
+  for (const QString& n : p.nuovi) out << "nuovo\t" << n << '\n';
+  for (const Spostamento& m : p.mosse) out << "sposta\t" << m.da << '\t' << m.a << '\n';
+  out.flush();
+  return f.commit();
+}
+
+// False when the list does not read (it is then left where it is).
+bool leggi_piano(const QString& lista, Piano& p) {
+  QFile f(lista);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  while (!f.atEnd()) {
+    QString riga = QString::fromUtf8(f.readLine());
+    if (riga.endsWith('\n')) riga.chop(1);
+    const QStringList c = riga.split('\t');
+    if (c.size() == 3 && c[0] == QLatin1String("sposta")) p.mosse.push_back({c[1], c[2]});
+    else if (c.size() == 2 && c[0] == QLatin1String("nuovo")) p.nuovi << c[1];
+    else if (c.size() == 2 && c[0] == QLatin1String("lavoro")) p.lavoro = c[1];
+    else if (c.size() == 3 && c[0] == QLatin1String("esito")) {
+      p.decisore = c[1];
+      p.segno = c[2];
+    } else if (c.size() == 2) {
+      p.mosse.push_back({c[0], c[1]});  // a list written before the tags
+    }
+  }
+  return f.error() == QFile::NoError;
+}
+
+enum class Esito { Fatto, NonFatto, Ignoto };
+
+// Whether the registration of `p` committed: its mark is in its database.
+// A database that is not there holds no mark; one that does not read leaves
+// the question open. The file is opened as a station opens it, so a commit
+// cut short in it is played back or rolled back first.
+Esito esito_registrato(const Piano& p) {
+  if (!QFileInfo(p.decisore).isFile()) return Esito::NonFatto;
+  imposta_cartella_vfs(QFileInfo(p.decisore).absolutePath());
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(nome_per_sqlite(p.decisore).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, vfs_tarvo());
+  Esito esito = Esito::Ignoto;
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, attesa_turno());
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &st,
+                            nullptr);
+    bool tabella = false;
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, TABELLA_ESITI, -1, SQLITE_STATIC);
+      rc = sqlite3_step(st);
+      tabella = rc == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
+    if (rc == SQLITE_ROW && !tabella) {
+      esito = Esito::NonFatto;
+    } else if (rc == SQLITE_ROW) {
+      rc = sqlite3_prepare_v2(db, QString("SELECT 1 FROM \"%1\" WHERE segno = ?1").arg(TABELLA_ESITI).toUtf8().constData(),
+                              -1, &st, nullptr);
+      if (rc == SQLITE_OK) {
+        const QByteArray s = p.segno.toUtf8();
+        sqlite3_bind_text(st, 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) esito = Esito::Fatto;
+        else if (rc == SQLITE_DONE) esito = Esito::NonFatto;
+      }
+      sqlite3_finalize(st);
+    }
+  }
+  sqlite3_close_v2(db);
+  return esito;
+}
+
+// Ends the plan of the list `lista` one way or the other: done (every move
+// made, in order, then the files moved aside removed) or undone (every move
+// made put back, from the last, and the files it made removed), then the
+// folders synced and the list removed. The way is the registration's when
+// one decides, else `fatto`. When the registration's outcome cannot be
+// read, the station that ran it (`nostra`) goes by `fatto`, what its commit
+// answered; at a start nothing is touched and the result is false.
+bool concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra) {
+  if (!p.decisore.isEmpty()) {
+    const Esito e = esito_registrato(p);
+    if (e == Esito::Ignoto && !nostra) return false;
+    if (e != Esito::Ignoto) fatto = e == Esito::Fatto;
+  }
+  if (fatto) {
+    for (const Spostamento& m : p.mosse)
+      if (QFileInfo::exists(m.da) && !QFileInfo::exists(m.a)) QFile::rename(m.da, m.a);
+  } else {
+    for (size_t i = p.mosse.size(); i-- > 0;)
+      if (QFileInfo::exists(p.mosse[i].a) && !QFileInfo::exists(p.mosse[i].da))
+        QFile::rename(p.mosse[i].a, p.mosse[i].da);
+    for (const QString& n : p.nuovi) {
+      // A journal never outlives its file.
+      QFile::remove(n + "-journal");
+      QFile::remove(n);
+      QFile::remove(n + ".lck");
+    }
+  }
+  sincronizza_cartelle(cartelle_del_piano(p, cartella_dati));
+  passo();
+  QFile::remove(lista);
+  sincronizza_cartella(cartella_dati);
+  if (fatto && !p.lavoro.isEmpty())
+    for (const Spostamento& m : p.mosse)
+      if (m.a.startsWith(p.lavoro)) {
+        passo();
+        QFile::remove(m.a);
+      }
+  return true;
+}
 
 bool sposta(const QString& da, const QString& a, int& contati) {
   ++contati;
@@ -307,12 +475,10 @@ struct SostituzioneInDueTempi::Stato {
   QString cartella_dati, cartella_lavoro, lista;
   std::vector<std::unique_ptr<FileBlocchi>> presenze;
   FileBlocchi in_corso;
-  struct Mossa {
-    QString da, a;
-  };
-  std::vector<Mossa> mosse;
-  bool da_disfare = false;
-  bool pronta = false;  // every move made
+  Piano piano;
+  QStringList da_fare;  // the files the operation will make
+  bool scritta = false;  // the list is on disk and not ended yet
+  bool pronta = false;   // every move made
 };
 
 SostituzioneInDueTempi::SostituzioneInDueTempi(std::vector<Sostituzione> elenco, QString cartella_dati,
@@ -325,16 +491,32 @@ SostituzioneInDueTempi::SostituzioneInDueTempi(std::vector<Sostituzione> elenco,
 }
 
 SostituzioneInDueTempi::~SostituzioneInDueTempi() {
-  if (!s_->da_disfare) return;
-  // Undone from the last move: each file goes back where it was.
-  for (size_t i = s_->mosse.size(); i-- > 0;) QFile::rename(s_->mosse[i].a, s_->mosse[i].da);
-  sincronizza_cartella(s_->cartella_dati);
-  QFile::remove(s_->lista);
-  sincronizza_cartella(s_->cartella_dati);
+  if (s_->scritta) concludi(s_->lista, s_->piano, s_->cartella_dati, false, true);
+}
+
+void SostituzioneInDueTempi::file_nuovi(const QStringList& file) { s_->da_fare = file; }
+
+void SostituzioneInDueTempi::decisa_da(const QString& database) {
+  s_->piano.decisore = QFileInfo(database).absoluteFilePath();
+  auto* g = QRandomGenerator::system();
+  s_->piano.segno = QString("%1%2").arg(g->generate64(), 16, 16, QChar('0')).arg(g->generate64(), 16, 16, QChar('0'));
+}
+
+Status SostituzioneInDueTempi::segna(Handle h) {
+  return s_->piano.segno.isEmpty() ? SISTEMA : segna_esito(h, s_->piano.segno);
 }
 
 Status SostituzioneInDueTempi::prepara() {
   Stato& st = *s_;
+  // Held while the list lives, so a station starting meanwhile does not take
+  // it for the list of an operation cut short. A list there now is one: its
+  // station is gone, and it is ended before this one begins.
+  if (st.in_corso.apri(st.lista + ".lck", true) != OK || st.in_corso.blocca_in_coda(0, attesa_turno()) != OK)
+    return OCCUPATO;
+  if (QFileInfo::exists(st.lista)) {
+    Piano vecchio;
+    if (!leggi_piano(st.lista, vecchio) || !concludi(st.lista, vecchio, st.cartella_dati, false, false)) return SISTEMA;
+  }
   // Another station there: nothing moves.
   for (const Sostituzione& s : st.elenco) {
     if (!s.destinazione.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) continue;
@@ -345,54 +527,46 @@ Status SostituzioneInDueTempi::prepara() {
   }
   // The moves, in order: each live file (and a database's journal) aside,
   // then the new file in.
+  Piano& piano = st.piano;
+  piano.lavoro = st.cartella_lavoro;
   int n = 0;
   for (const Sostituzione& s : st.elenco) {
     const QString accanto = QDir(st.cartella_lavoro).filePath(QString("vecchio%1-").arg(++n) + QFileInfo(s.destinazione).fileName());
-    if (QFileInfo::exists(s.destinazione)) st.mosse.push_back({s.destinazione, accanto});
+    if (QFileInfo::exists(s.destinazione)) piano.mosse.push_back({s.destinazione, accanto});
     const QString giornale = s.destinazione + "-journal";
-    if (QFileInfo::exists(giornale)) st.mosse.push_back({giornale, accanto + "-journal"});
-    if (!s.nuovo.isEmpty()) st.mosse.push_back({s.nuovo, s.destinazione});
+    if (QFileInfo::exists(giornale)) piano.mosse.push_back({giornale, accanto + "-journal"});
+    if (!s.nuovo.isEmpty()) piano.mosse.push_back({s.nuovo, s.destinazione});
   }
-  // Held while the list lives, so a station starting meanwhile does not take
-  // it for the list of a replacement cut short.
-  if (st.in_corso.apri(st.lista + ".lck", true) != OK || st.in_corso.blocca_in_coda(0, attesa_turno()) != OK)
-    return OCCUPATO;
-  {
-    QSaveFile f(st.lista);
-    if (!f.open(QIODevice::WriteOnly)) return SISTEMA;
-    QTextStream out(&f);
-    for (const Stato::Mossa& m : st.mosse) out << m.da << '\t' << m.a << '\n';
-    out.flush();
-    if (!f.commit()) return SISTEMA;
-    sincronizza_cartella(st.cartella_dati);
-  }
+  // Only a file not there yet is the operation's to remove again.
+  for (const QString& f : st.da_fare)
+    if (!QFileInfo::exists(f)) piano.nuovi << QFileInfo(f).absoluteFilePath();
+  passo();
+  if (!scrivi_piano(st.lista, piano)) return SISTEMA;
+  sincronizza_cartella(st.cartella_dati);
+  st.scritta = true;
   int contati = 0;
   size_t fatte = 0;
-  for (; fatte < st.mosse.size(); ++fatte) {
+  for (; fatte < piano.mosse.size(); ++fatte) {
     if (spostamento_interrotto > 0 && int(fatte) + 1 == spostamento_interrotto) {
       spostamento_interrotto = 0;
+      st.scritta = false;
       return SISTEMA;  // as a crash leaves it
     }
-    if (!sposta(st.mosse[fatte].da, st.mosse[fatte].a, contati)) break;
+    passo();
+    if (!sposta(piano.mosse[fatte].da, piano.mosse[fatte].a, contati)) break;
   }
-  if (fatte < st.mosse.size()) {
-    st.mosse.resize(fatte);
-    st.da_disfare = true;
-    return SISTEMA;  // the destructor puts back the moves made
-  }
-  sincronizza_cartella(st.cartella_dati);
-  st.da_disfare = st.pronta = true;
+  if (fatte < piano.mosse.size()) return SISTEMA;  // the destructor puts back the moves made
+  sincronizza_cartelle(cartelle_del_piano(piano, st.cartella_dati));
+  st.pronta = true;
   return OK;
 }
 
 void SostituzioneInDueTempi::conferma() {
   Stato& st = *s_;
   if (!st.pronta) return;
-  st.da_disfare = st.pronta = false;
-  QFile::remove(st.lista);
-  sincronizza_cartella(st.cartella_dati);
-  for (const Stato::Mossa& m : st.mosse)
-    if (m.a.startsWith(st.cartella_lavoro)) QFile::remove(m.a);
+  st.pronta = false;
+  concludi(st.lista, st.piano, st.cartella_dati, true, true);
+  st.scritta = false;
 }
 
 Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
@@ -408,20 +582,33 @@ bool annulla_sostituzioni_interrotte(const QString& cartella_dati) {
   if (!QFileInfo::exists(lista)) return false;
   FileBlocchi in_corso;
   if (in_corso.apri(lista + ".lck", true) != OK || in_corso.blocca(0) != OK) return false;
-  QFile f(lista);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  std::vector<Spostamento> mosse;
-  while (!f.atEnd()) {
-    const QStringList campi = QString::fromUtf8(f.readLine()).chopped(1).split('\t');
-    if (campi.size() == 2) mosse.push_back({campi[0], campi[1]});
-  }
-  f.close();
-  // Undone from the last: a move made has its file at `a` and none at `da`.
-  for (size_t i = mosse.size(); i-- > 0;)
-    if (QFileInfo::exists(mosse[i].a) && !QFileInfo::exists(mosse[i].da)) QFile::rename(mosse[i].a, mosse[i].da);
-  sincronizza_cartella(cartella_dati);
-  QFile::remove(lista);
-  return true;
+  Piano p;
+  if (!leggi_piano(lista, p)) return false;
+  return concludi(lista, p, cartella_dati, false, false);
+}
+
+bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli) {
+  const QDir dir(cartella_dati);
+  const QStringList avanzi = dir.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  if (avanzi.isEmpty()) return false;
+  // Not while an operation runs or its list waits: its files may be there.
+  const QString lista = dir.filePath(ELENCO_SPOSTAMENTI);
+  FileBlocchi in_corso;
+  if (QFileInfo::exists(lista)) return false;
+  if (QFileInfo::exists(lista + ".lck") && (in_corso.apri(lista + ".lck") != OK || in_corso.blocca(0) != OK))
+    return false;
+  // Nor while a station is connected: a backup or a restore may be using one.
+  FileBlocchi presenza;
+  if (presenza.apri(dir.filePath(QLatin1String(NOME_PRESENZA))) != OK || presenza.blocca(0) != OK) return false;
+  bool tolte = false;
+  for (const QString& nome : avanzi) tolte = QDir(dir.filePath(nome)).removeRecursively() || tolte;
+  if (tolte) sincronizza_cartella(cartella_dati);
+  return tolte;
+}
+
+void termina_al_passo(int n) {
+  passo_terminale = n;
+  passi_contati = 0;
 }
 
 }  // namespace vmx

@@ -59,20 +59,40 @@ struct Sostituzione {
 Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
                            const QString& cartella_lavoro);
 
-// A replacement in two steps, for an operation that writes archives between
-// them: prepara() makes the moves of sostituisci_insieme (an entry with an
-// empty `nuovo` only moves its live file aside, which then goes) and keeps
-// the presence bytes and the list of moves; conferma() ends it as
-// sostituisci_insieme does. Destroyed without conferma() after a prepara()
-// that gave OK, it puts every file back where it was; a crash in between is
-// undone at the next start as any replacement cut short.
+// An operation on whole files around a registration, in two steps:
+// prepara() makes the moves of sostituisci_insieme (an entry with an empty
+// `nuovo` only moves its live file aside, which then goes); the operation
+// then makes the files it named to file_nuovi() and runs its registration;
+// conferma() ends it. Before the first file step its list (the moves, the
+// files to make, and the database whose registration decides, with the mark
+// that registration writes through segna()) is on disk, synced; every
+// folder a file moves out of or into is synced after the moves. Whatever
+// stops it (a failure, the object destroyed without conferma(), a crash or a
+// power cut at any step), the list ends it in one way: when a registration
+// decides, done (every move made, the files moved aside removed, the files
+// made kept) if its mark committed, else undone (every move put back, every
+// file made removed); without one, conferma() is the point past which it is
+// done. In this process the object ends it; after a crash, the next start
+// (annulla_sostituzioni_interrotte), or the next such operation of any
+// station, which ends a list left by a station gone before it begins.
+// One operation at a time per data folder: prepara() waits (the turn's
+// bound, then OCCUPATO) while another station's is under way.
 class SostituzioneInDueTempi {
  public:
   SostituzioneInDueTempi(std::vector<Sostituzione> elenco, QString cartella_dati, QString cartella_lavoro);
   ~SostituzioneInDueTempi();
   SostituzioneInDueTempi(const SostituzioneInDueTempi&) = delete;
   SostituzioneInDueTempi& operator=(const SostituzioneInDueTempi&) = delete;
-  // OK with every move made; IN_USO, OCCUPATO or SISTEMA with none.
+  // Before prepara(): the files (scope databases) the operation will make;
+  // one that exists already is not the operation's and is never removed.
+  void file_nuovi(const QStringList& file);
+  // Before prepara(): the registration that decides commits in the scope
+  // database `database` (one it names).
+  void decisa_da(const QString& database);
+  // Inside that registration, on an archive of that database: its mark.
+  Status segna(Handle h);
+  // OK with the list written and every move made; IN_USO, OCCUPATO or
+  // SISTEMA with none (a list written is ended as undone).
   Status prepara();
   void conferma();
 
@@ -81,15 +101,29 @@ class SostituzioneInDueTempi {
   std::unique_ptr<Stato> s_;
 };
 
-// At start-up, before any archive is opened: when a replacement was cut
-// short by a crash (its list of moves is still there), every file moved
-// aside goes back in place and the list goes. True when there was one.
+// At start-up, before any archive is opened: when an operation was cut
+// short by a crash (its list is still there and no station is running it),
+// it is ended as its list says (done or undone, see above) and the list
+// goes. True when there was one and it was ended; a list whose
+// registration's database does not read stays for a later start.
 bool annulla_sostituzioni_interrotte(const QString& cartella_dati);
+
+// At start-up, after annulla_sostituzioni_interrotte: removes the folders of
+// `cartella_dati` whose names match `modelli` (the private folders of
+// operations killed in the middle), only when no operation's list is there
+// or under way and no station is connected to the folder. True when any
+// went.
+bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli);
 
 // Test hooks: the `n`-th move (from 1) of the next replacement fails
 // (fallisci_spostamento), or the replacement stops dead before it, leaving
 // its moves and its list as a crash would (interrompi_spostamento). 0 clears.
 void fallisci_spostamento(int n);
 void interrompi_spostamento(int n);
+// Test hook: the process kills itself (SIGKILL, no clean-up) before its
+// `n`-th file step of these operations, counted from this call: the writing
+// of a list, each move, the removal of a list, each removal of a file moved
+// aside. 0 clears.
+void termina_al_passo(int n);
 
 }  // namespace vmx

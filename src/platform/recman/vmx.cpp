@@ -1280,6 +1280,29 @@ Status VmxKill(const QString& base) {
   return OK;
 }
 
+Status segna_esito(Handle handle, const QString& segno) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("segna_esito", a->tabella)) return g;
+  // Only inside a registration: the mark is worth what its commit is.
+  if (S().profondita == 0 || transazione_persa()) return SISTEMA;
+  TurnoDiScrittura turno;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  const QString t = QString("\"%1\".\"%2\"").arg(a->alias, QLatin1String(TABELLA_ESITI));
+  Status st = esegui("CREATE TABLE IF NOT EXISTS " + t + " (segno TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID");
+  // One mark per database: those of the operations before are spent.
+  if (st == OK) st = esegui("DELETE FROM " + t);
+  if (st != OK) return st;
+  sqlite3_stmt* ins = nullptr;
+  int rc = sqlite3_prepare_v2(S().db, ("INSERT INTO " + t + " VALUES (?1)").toUtf8().constData(), -1, &ins, nullptr);
+  if (rc == SQLITE_OK) {
+    lega(ins, 1, segno.toUtf8());
+    rc = sqlite3_step(ins);
+  }
+  sqlite3_finalize(ins);
+  return rc == SQLITE_DONE ? OK : da_sqlite(rc);
+}
+
 // ---------------------------------------------------------------- records
 
 QString forma_chiave(const QString& valore) {
@@ -1734,6 +1757,11 @@ bool rimuovi_file_blocco(const QString& cartella) {
   const QDir d(dir);
   for (const QString& nome : d.entryList({QStringLiteral("*.db.lck")}, QDir::Files | QDir::Hidden))
     QFile::remove(dir + nome);
+  // The lock of the operations' list, unless one is under way (a restore
+  // moves its files with no connection open).
+  FileBlocchi operazioni;
+  const QString lista = dir + QLatin1String(NOME_ELENCO_OPERAZIONI) + ".lck";
+  if (QFileInfo::exists(lista) && operazioni.apri(lista) == OK && operazioni.blocca(0) == OK) QFile::remove(lista);
   return true;
 }
 

@@ -213,6 +213,15 @@ class Transazione {
   bool chiusa_ = false;
 };
 
+// Inside a Transazione that named its database: writes the mark `segno`
+// into the database of `handle` (a table of its own beside the catalogue,
+// not an archive), in place of any mark an earlier operation left there, so
+// that the mark is there exactly when the transaction committed. An operation
+// on whole files reads it at the next start to learn whether its
+// registration got through (copie.h). SISTEMA outside a transaction.
+Status segna_esito(Handle handle, const QString& segno);
+inline constexpr char TABELLA_ESITI[] = "_esiti";
+
 // How long a station waits for its turn on a database before the begin (or
 // the write) gives OCCUPATO; 30 s unless changed (tests).
 void imposta_attesa_turno(int ms);
