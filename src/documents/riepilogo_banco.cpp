@@ -76,8 +76,7 @@ RiepilogoBanco riepilogo_banco(const QString& dal, const QString& al, const std:
 
 QString riga_documento_riepilogo(const DocumentoRiepilogo& d) {
   return formatta(valore_testo(d.numero), QStringLiteral("######")).leftJustified(6) +
-         ggmmaaaa_a_data(chiave_a_ggmmaaaa(d.data)) + QStringLiteral("    ") + cifra_riepilogo(d.importo, 12) +
-         QStringLiteral("       ") + d.chiave;
+         ggmmaaaa_a_data(chiave_a_ggmmaaaa(d.data)) + QStringLiteral("    ") + cifra_riepilogo(d.importo, 12);
 }
 
 QString riga_articolo_riepilogo(const ArticoloRiepilogo& a) {

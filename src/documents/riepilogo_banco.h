@@ -46,9 +46,10 @@ struct RiepilogoBanco {
 // the walk, reported, with what was read until then.
 RiepilogoBanco riepilogo_banco(const QString& dal, const QString& al, const std::optional<QString>& pagamento);
 
-// A document's row of the list: number (6), date, four blanks, amount (12),
-// seven blanks, registration key.
+// A document's row of the list: number (6), date, four blanks, amount (12).
+// The registration key is not part of it: the list keeps it beside the row.
 QString riga_documento_riepilogo(const DocumentoRiepilogo& d);
+constexpr int LARGHEZZA_RIGA_RIEPILOGO = 32;
 // An article's row: code (14), description (30), quantity (11), value (11);
 // each cut to its column.
 QString riga_articolo_riepilogo(const ArticoloRiepilogo& a);

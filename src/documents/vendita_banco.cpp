@@ -175,15 +175,35 @@ int sconto_promozione(int sconto, const RecArticolo& articolo, const RecOffertaV
   }
 }
 
+namespace {
+
+// The widths of a row's columns: code, description, quantity, price, the
+// two blanks before the discount, discount, amount.
+constexpr int LARGHEZZA_CODICE_BANCO = 14, LARGHEZZA_DESCRIZIONE_BANCO = 30, LARGHEZZA_QUANTITA_BANCO = 9,
+              LARGHEZZA_PREZZO_BANCO = 9, LARGHEZZA_SCONTO_BANCO = 2;
+int larghezza_importo_banco(bool revisione) { return revisione ? 9 : 10; }
+
+}  // namespace
+
 QString testo_riga_banco(const RigaBanco& r, bool revisione) {
   const QString sconto = formatta(r.sconto, QStringLiteral("##"));
-  QString t = r.codice.leftJustified(14, QLatin1Char(' '), true) +
-              r.descrizione.leftJustified(30, QLatin1Char(' '), true) +
-              formatta(r.quantita, revisione ? QStringLiteral("######") : QStringLiteral("####0")).rightJustified(9) +
-              formatta(r.prezzo, QStringLiteral("#####0.00")).rightJustified(9) + QStringLiteral("  ") +
-              (revisione ? sconto.rightJustified(2) : sconto.leftJustified(2)) +
-              formatta(r.importo.a_double(), QStringLiteral("#####0.00")).rightJustified(revisione ? 9 : 10);
+  QString t =
+      r.codice.leftJustified(LARGHEZZA_CODICE_BANCO, QLatin1Char(' '), true) +
+      r.descrizione.leftJustified(LARGHEZZA_DESCRIZIONE_BANCO, QLatin1Char(' '), true) +
+      formatta(r.quantita, revisione ? QStringLiteral("######") : QStringLiteral("####0"))
+          .rightJustified(LARGHEZZA_QUANTITA_BANCO) +
+      formatta(r.prezzo, QStringLiteral("#####0.00")).rightJustified(LARGHEZZA_PREZZO_BANCO) + QStringLiteral("  ") +
+      (revisione ? sconto.rightJustified(LARGHEZZA_SCONTO_BANCO) : sconto.leftJustified(LARGHEZZA_SCONTO_BANCO)) +
+      formatta(r.importo.a_double(), QStringLiteral("#####0.00")).rightJustified(larghezza_importo_banco(revisione));
   return raddoppia_e(t);
+}
+
+QString intestazione_banco(bool revisione) {
+  return QString(LARGHEZZA_CODICE_BANCO + LARGHEZZA_DESCRIZIONE_BANCO, QLatin1Char(' ')) +
+         QStringLiteral("Quantità").rightJustified(LARGHEZZA_QUANTITA_BANCO) +
+         QStringLiteral("Prezzo").rightJustified(LARGHEZZA_PREZZO_BANCO) +
+         QStringLiteral("Sc.").rightJustified(2 + LARGHEZZA_SCONTO_BANCO) +
+         QStringLiteral("Importo").rightJustified(larghezza_importo_banco(revisione));
 }
 
 Valuta totale_banco(const std::vector<RigaBanco>& righe) {

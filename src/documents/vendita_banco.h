@@ -47,6 +47,10 @@ int sconto_promozione(int sconto, const RecArticolo& articolo, const RecOffertaV
 // figure wider than its column is shown whole. `revisione` gives the
 // revision's layout (quantity "######", discount right-aligned, amount 9).
 QString testo_riga_banco(const RigaBanco& r, bool revisione);
+// The heading over the rows' figures, fixed-pitch from the row's first
+// character: "Quantità", "Prezzo", "Sc." and "Importo", each ending where
+// its column ends.
+QString intestazione_banco(bool revisione);
 
 // The sum of the row amounts; invalid on overflow.
 Valuta totale_banco(const std::vector<RigaBanco>& righe);

@@ -72,7 +72,8 @@ TEST_F(RiepilogoBanco_, CountsTheSalesOfThePeriodAndOfThePayment) {
   }
   const RiepilogoBanco r = riepilogo_banco("20120301", "20120331", std::nullopt);
   EXPECT_EQ(etichette_riepilogo(r), (QStringList{"60,01", " 3", "20,00"}));
-  EXPECT_EQ(riga_documento_riepilogo(r.documenti[0]), "1     10/03/2012           20,00       00000002");
+  EXPECT_EQ(riga_documento_riepilogo(r.documenti[0]), "1     10/03/2012           20,00");
+  EXPECT_EQ(r.documenti[0].chiave, "00000002");
   const RiepilogoBanco vuoto = riepilogo_banco("20120331", "20120301", std::nullopt);
   EXPECT_EQ(etichette_riepilogo(vuoto), (QStringList{"0,00", " 0", ""}));
 }

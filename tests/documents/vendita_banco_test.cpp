@@ -4,6 +4,7 @@
 #include "accounts/ricerca.h"
 #include "core/base/globali.h"
 #include "documents/vendita_banco.h"
+#include "platform/base/numeri.h"
 
 namespace tarvo::test {
 namespace {
@@ -48,6 +49,33 @@ TEST(RigheBanco, AmountsAreHalfUpToTheCentAndRowsShowEveryFigureWhole) {
   EXPECT_TRUE(testo_riga_banco(grande, true).endsWith("1234567,89"));
   EXPECT_EQ(grande.importo, Valuta::da_double(1234567.89));
   EXPECT_EQ(totale_banco({a, grande}), a.importo + grande.importo);
+}
+
+// Each heading ends where its column ends, in the sale's rows and in the
+// revision's (whose amount is a character narrower).
+TEST(RigheBanco, HeadingsStandOverTheirColumns) {
+  const RigaBanco a = riga_banco("P1", 123, 1234.56, 15, "Descrizione lunga trenta carat");
+  for (bool revisione : {false, true}) {
+    SCOPED_TRACE(revisione ? "revision" : "sale");
+    const QString riga = testo_riga_banco(a, revisione);
+    const QString intestazione = intestazione_banco(revisione);
+    const struct {
+      const char* titolo;
+      QString cifra;
+    } colonne[] = {{"Quantità", "123"}, {"Prezzo", "1234,56"}, {"Sc.", "15"},
+                   {"Importo", formatta(a.importo.a_double(), QStringLiteral("#####0.00"))}};
+    for (const auto& c : colonne) {
+      SCOPED_TRACE(c.titolo);
+      const QString titolo = QString::fromUtf8(c.titolo);
+      const int fine_titolo = static_cast<int>(intestazione.indexOf(titolo)) + static_cast<int>(titolo.size());
+      const int fine_cifra = static_cast<int>(riga.indexOf(c.cifra)) + static_cast<int>(c.cifra.size());
+      ASSERT_GE(intestazione.indexOf(titolo), 0);
+      EXPECT_EQ(fine_titolo, fine_cifra);
+    }
+    // Nothing over the code and the description, nothing past the row.
+    EXPECT_TRUE(intestazione.left(44).trimmed().isEmpty());
+    EXPECT_EQ(intestazione.size(), riga.size());
+  }
 }
 
 TEST(RigheBanco, PromotionChangesTheDiscountOfItsModeWithinItsDates) {

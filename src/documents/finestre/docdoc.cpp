@@ -26,6 +26,7 @@
 #include "printing/documenti/stampa_documento.h"
 #include "shell/centratura.h"
 #include "shell/fuoco.h"
+#include "shell/intestazioni_colonne.h"
 #include "warehouse/finestre/campo_articolo.h"
 #include "warehouse/finestre/campo_numero.h"
 #include "warehouse/registrazione_movimenti.h"
@@ -134,14 +135,12 @@ void DOCDOC::crea_lista() {
   auto* v = static_cast<QVBoxLayout*>(layout());
   QFont fisso(QStringLiteral("Courier New"));
   fisso.setStyleHint(QFont::TypeWriter);
-  auto* intestazione =
-      etichetta_nominata(this, "Label10", QString(53, QLatin1Char(' ')) + QStringLiteral("Prezzo    Sc.          Importo"));
-  intestazione->setFont(fisso);
-  v->addWidget(intestazione);
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   List1->setFont(fisso);
   List1->setMinimumWidth(QFontMetrics(fisso).horizontalAdvance(QString(80, QLatin1Char('M'))));
+  auto* Label10 = etichetta_nominata(this, "Label10", documenti::intestazione_banco(revisione_));
+  v->addWidget(intestazioni_colonne(List1, {{Label10, 0}}));
   v->addWidget(List1);
 }
 

@@ -25,6 +25,7 @@
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
 #include "shell/fuoco.h"
+#include "shell/intestazioni_colonne.h"
 
 namespace tarvo {
 
@@ -106,10 +107,9 @@ void RIEPDOC::crea_documenti() {
   connect(text1, &CampoData::lasciato, this, [this] { data_predefinita(text1, data_oggi); });
   connect(text2, &CampoData::lasciato, this, [this] { data_predefinita(text2, text1->testo()); });
   auto* intestazione = etichetta_nominata(pagina, "Label2", QStringLiteral("N.    Data               Importo"));
-  intestazione->setFont(fisso_riepilogo());
-  v->addWidget(intestazione);
-  List1 = lista_riepilogo(pagina, "List1", 47);
+  List1 = lista_riepilogo(pagina, "List1", documenti::LARGHEZZA_RIGA_RIEPILOGO);
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_doppio_click(); });
+  v->addWidget(intestazioni_colonne(List1, {{intestazione, 0}}));
   v->addWidget(List1);
   auto* t = new QGridLayout;
   v->addLayout(t);
@@ -130,9 +130,8 @@ void RIEPDOC::crea_magazzino() {
   auto* v = new QVBoxLayout(pagina);
   auto* intestazione = etichetta_nominata(
       pagina, "Label3", QStringLiteral("Codice        Descrizione                      Quantità     Valore"));
-  intestazione->setFont(fisso_riepilogo());
-  v->addWidget(intestazione);
   List2 = lista_riepilogo(pagina, "List2", 66);
+  v->addWidget(intestazioni_colonne(List2, {{intestazione, 0}}));
   v->addWidget(List2);
   auto* t = new QGridLayout;
   v->addLayout(t);
@@ -195,8 +194,12 @@ void RIEPDOC::command1_click() {
   std::optional<QString> pagamento;
   if (Option2->isChecked()) pagamento = combo2->currentText();
   riepilogo_ = documenti::riepilogo_banco(da_chiave, a_chiave, pagamento);
-  for (const documenti::DocumentoRiepilogo& d : riepilogo_.documenti)
-    List1->addItem(documenti::riga_documento_riepilogo(d));
+  for (const documenti::DocumentoRiepilogo& d : riepilogo_.documenti) {
+    // The registration key goes with the row, out of sight: the viewer
+    // reads it, the user has no use for it.
+    auto* riga = new QListWidgetItem(documenti::riga_documento_riepilogo(d), List1);
+    riga->setData(Qt::UserRole, d.chiave);
+  }
   const QStringList etichette = documenti::etichette_riepilogo(riepilogo_);
   Label10->setText(etichette[0]);
   Label11->setText(etichette[1]);
@@ -211,7 +214,7 @@ void RIEPDOC::command1_click() {
 void RIEPDOC::List1_doppio_click() {
   QListWidgetItem* riga = List1->currentItem();
   if (!riga) return;
-  const QString chiave = riga->text().right(8);
+  const QString chiave = riga->data(Qt::UserRole).toString();
   if (valore_testo(chiave) == 0) return;
   chiave_documento_scelto = chiave;
   apri_finestra_per_nome(QStringLiteral("VISDOC1"), false);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
@@ -23,6 +24,8 @@
 #include "shell/registro_finestre.h"
 #include "warehouse/finestre/campo_articolo.h"
 #include "warehouse/finestre/campo_numero.h"
+#include "support/tastiera.h"
+#include "shell/intestazioni_colonne.h"
 
 namespace tarvo::test {
 namespace {
@@ -328,6 +331,79 @@ TEST_F(FinestreBanco, SummaryListsTheSalesAndOpensTheViewerByName) {
   w.command1_click();
   EXPECT_EQ(lista->count(), 0);
   EXPECT_GT(msg.beeps, 0);
+}
+
+// The headings of the counter-sale lists, as the user sees them after typing
+// an article or computing the summary: each stands over its list's first
+// character and every heading ends where its column's figures end; the
+// summary's rows hold nothing past their headings, and its double click
+// still finds the document.
+TEST_F(FinestreBanco, ListHeadingsStandOverTheirColumns) {
+  for (bool revisione : {false, true}) {
+    SCOPED_TRACE(revisione ? "revision" : "sale");
+    DOCDOC w(revisione);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* campo = c<CampoArticolo>(&w, "Codice");
+    c<QCheckBox>(&w, "Check1")->setChecked(false);
+    entra(campo);
+    digita(campo, "P1");
+    premi(campo, Qt::Key_Return);
+    auto* quantita = c<QLineEdit>(&w, "Quantita");
+    quantita->clear();
+    digita(quantita, "12");
+    premi(quantita, Qt::Key_Return);
+    auto* lista = c<QListWidget>(&w, "List1");
+    ASSERT_EQ(lista->count(), 1);
+    auto* intestazione = c<QLabel>(&w, "Label10");
+    EXPECT_EQ(intestazione->property(PROPRIETA_COLONNA).toInt(), 0);
+    EXPECT_EQ(intestazione->property(PROPRIETA_LISTA).value<QListWidget*>(), lista);
+    const QString riga = dimezza_e(lista->item(0)->text());
+    const QString testa = intestazione->text();
+    const struct {
+      const char* titolo;
+      const char* cifra;
+    } colonne[] = {{"Quantità", "12"}, {"Prezzo", "12,20"}, {"Importo", "146,40"}};
+    for (const auto& k : colonne) {
+      SCOPED_TRACE(k.titolo);
+      const QString titolo = QString::fromUtf8(k.titolo), cifra = QString::fromLatin1(k.cifra);
+      ASSERT_GE(testa.indexOf(titolo), 0);
+      EXPECT_EQ(testa.indexOf(titolo) + titolo.size(), riga.indexOf(cifra) + cifra.size());
+    }
+  }
+
+  VenditaBanco v;
+  v.numero = 8;
+  v.data = "14/03/2012";
+  RigaBanco r;
+  r.codice = "P1";
+  r.quantita = 1;
+  r.prezzo = 10;
+  r.importo = importo_banco(10, 1, 0);
+  v.righe = {r};
+  ASSERT_TRUE(registra_vendita_banco(v).registrato);
+  RIEPDOC w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  c<CampoData>(&w, "text1")->imposta("01/03/2012");
+  c<CampoData>(&w, "text2")->imposta("31/03/2012");
+  c<QPushButton>(&w, "command1")->click();
+  auto* lista = c<QListWidget>(&w, "List1");
+  ASSERT_EQ(lista->count(), 1);
+  auto* intestazione = c<QLabel>(&w, "Label2");
+  EXPECT_EQ(intestazione->property(PROPRIETA_LISTA).value<QListWidget*>(), lista);
+  EXPECT_EQ(c<QLabel>(&w, "Label3")->property(PROPRIETA_LISTA).value<QListWidget*>(),
+            c<QListWidget>(&w, "List2"));
+  // "8", the date and the amount, under "N.", "Data" and "Importo"; no
+  // column without a heading.
+  EXPECT_EQ(lista->item(0)->text(), "8     14/03/2012           10,00");
+  EXPECT_EQ(lista->item(0)->text().size(), intestazione->text().size());
+  const QPointF punto = lista->visualItemRect(lista->item(0)).center();
+  QMouseEvent clic(QEvent::MouseButtonPress, punto, lista->viewport()->mapToGlobal(punto), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(lista->viewport(), &clic);
+  QMouseEvent doppio(QEvent::MouseButtonDblClick, punto, lista->viewport()->mapToGlobal(punto), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(lista->viewport(), &doppio);
+  EXPECT_EQ(aperte, QStringList{"VISDOC1 00000001"});
 }
 
 }  // namespace
