@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -55,7 +58,7 @@ void ELDOC::crea_opzioni(QGridLayout* g) {
   std::vector<OpzioneTipo> opzioni;
   for (const TipoElenco& t : TIPI_ELENCO)
     opzioni.push_back({QStringLiteral("Option%1").arg(t.opzione), QString::fromUtf8(t.testo), t.opzione});
-  tipi_ = crea_opzioni_tipo(this, this, g, opzioni, "Label15", 1, [this](int) { svuota_elenco(); });
+  tipi_ = crea_opzioni_tipo(this, this, g, opzioni, "Label15", [this](int) { svuota_elenco(); });
   tipi_[8]->setChecked(true);
 }
 
@@ -97,10 +100,39 @@ void ELDOC::crea_griglia(QVBoxLayout* v) {
   Grid1_->setFont(carattere_elenco());
   Grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid1_->verticalHeader()->hide();
-  for (int c = 0; c < COLONNE_ELENCO; ++c) Grid1_->setColumnWidth(c, twip_a_pixel(larghezza_colonna_elenco(c)));
-  Grid1_->setMinimumSize(twip_a_pixel(10695), twip_a_pixel(2775));
   scrivi_intestazioni_elenco();
+  adatta_colonne();
   v->addWidget(Grid1_);
+}
+
+// The ten columns of the design are wider than a 1024x768 screen: the
+// figures and dates keep the room their heading and their widest value need,
+// the names (party, town, carrier) share what is left, so that every column
+// shows at the window's opening size without scrolling sideways.
+void ELDOC::adatta_colonne() {
+  const QFontMetrics intestazione(Grid1_->horizontalHeader()->font());
+  const QFontMetrics celle(Grid1_->font());
+  const int margine_intestazione = 2 * (Grid1_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 1) + 2;
+  const int margine_cella = 2 * (Grid1_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
+  // The widest value of each column, for the room it needs ("" for a name).
+  static const char* const campioni[COLONNE_ELENCO] = {
+      "00000", "00/00/0000", "", "", "000.000.000,00", "000.000.000,00", "00/00/0000", "", "000", "00000,0"};
+  int progetto = 0;
+  for (int c = 0; c < COLONNE_ELENCO; ++c) progetto += twip_a_pixel(larghezza_colonna_elenco(c));
+  const int bordo = 2 * Grid1_->frameWidth() + Grid1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+  const int schermo = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().width()
+                                                       : 1024;
+  const int larghezza = std::min(progetto + bordo, schermo - 84);
+  const bool stretto = progetto + bordo > larghezza;
+  for (int c = 0; c < COLONNE_ELENCO; ++c) {
+    const bool nome = campioni[c][0] == '\0';
+    const int serve = std::max(intestazione.horizontalAdvance(Grid1_->horizontalHeaderItem(c)->text()) + margine_intestazione,
+                               celle.horizontalAdvance(QLatin1String(campioni[c])) + margine_cella);
+    const int disegno = twip_a_pixel(larghezza_colonna_elenco(c));
+    Grid1_->setColumnWidth(c, stretto ? serve : std::max(serve, disegno));
+    Grid1_->horizontalHeader()->setSectionResizeMode(c, nome && stretto ? QHeaderView::Stretch : QHeaderView::Interactive);
+  }
+  Grid1_->setMinimumSize(larghezza, twip_a_pixel(2775));
 }
 
 void ELDOC::crea_pulsanti(QVBoxLayout* v) {

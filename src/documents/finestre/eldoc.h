@@ -33,6 +33,7 @@ class ELDOC : public QWidget {
   void crea_griglia(QVBoxLayout* v);
   void crea_pulsanti(QVBoxLayout* v);
   void scrivi_intestazioni_elenco();
+  void adatta_colonne();
   int slot_scelto() const;
 
   std::map<int, QRadioButton*> tipi_;  // by option index

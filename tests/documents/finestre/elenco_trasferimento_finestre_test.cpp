@@ -2,6 +2,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "ambiente_documenti.h"
@@ -76,6 +80,38 @@ TEST_F(FinestreElenco, IssuedDocumentsListLoadsEmptiesAndChecksItsDates) {
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, "La data inserita non è valida");
   EXPECT_EQ(grid->rowCount(), 1);
+}
+
+// At its opening size, on the smallest screen the program serves, the list
+// shows all ten columns, each wide enough for its heading, with no scroll
+// bar across; loaded, it still does.
+TEST_F(FinestreElenco, IssuedDocumentsListShowsEveryColumnAtItsOpeningSize) {
+  const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(schermo.size(), QSize(1024, 768));
+  fattura("00000001", "00002", "20120310");
+  ELDOC w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_LE(w.frameGeometry().width(), schermo.width());
+  auto* griglia = w.findChild<QTableWidget*>("Grid1");
+  ASSERT_TRUE(griglia);
+  for (bool caricato : {false, true}) {
+    SCOPED_TRACE(caricato ? "loaded" : "empty");
+    if (caricato) {
+      w.findChild<QPushButton*>("command2")->click();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(griglia->rowCount(), 1);
+    }
+    EXPECT_FALSE(griglia->horizontalScrollBar()->isVisible());
+    const QFontMetrics fm(griglia->horizontalHeader()->font());
+    for (int c = 0; c < griglia->columnCount(); ++c) {
+      SCOPED_TRACE(c);
+      const int destra = griglia->horizontalHeader()->sectionViewportPosition(c) + griglia->columnWidth(c);
+      EXPECT_LE(destra, griglia->viewport()->width());
+      EXPECT_GE(griglia->columnWidth(c), fm.horizontalAdvance(griglia->horizontalHeaderItem(c)->text()));
+    }
+  }
 }
 
 TEST_F(FinestreElenco, TransferWindowShowsTheYearsAndClosesAfterOk) {
