@@ -1,5 +1,7 @@
 #include "warehouse/inventario.h"
 
+#include <algorithm>
+
 #include "core/base/numeri.h"
 #include "core/record/aziende.h"
 #include "core/record/magazzino.h"
@@ -60,11 +62,13 @@ std::optional<std::vector<RigaInventario>> calcola_inventario(const FiltroArtico
 void stampa_inventario(const std::vector<RigaInventario>& righe, MetodoInventario m, const QString& data_stampa,
                        bool anteprima, int orientamento, stampa::Report& r) {
   const bool ponderato = m == MetodoInventario::CostoMedioPonderato;
-  const QString regola = stampa::regola(95);
+  const QString intestazione = inventario_intestazione(m);
+  // The rule spans the heading: the column headers of the methods by price
+  // run past 95 characters.
+  const QString regola = stampa::regola(std::max<int>(95, static_cast<int>(intestazione.size())));
   const QString titolo = QStringLiteral("Data: ") + data_stampa + QString(8, QLatin1Char(' ')) +
                          (ponderato ? QStringLiteral("INVENTARIO DI MAGAZZINO (al costo medio ponderato)")
                                     : QStringLiteral("INVENTARIO DI MAGAZZINO "));
-  const QString intestazione = inventario_intestazione(m);
   const QString ditta = dataz_lettura.ragione_sociale;
   r.intestazione([&](int) { return QStringList{regola, titolo, ditta, regola, intestazione}; });
   r.chiusura_pagina(regola);

@@ -191,7 +191,7 @@ TEST_F(SituazioneInventario, InventoryPrintsBothLayoutsAndTotalsOfThePrintedLine
   metti("C", "X", 1, 0.005);
   metti("NEG", "Y", -1, 2);
   metti("STELLE", "**********", 1, 1);
-  const QString regola(95, QChar(0x00AF));
+  const QString regola(96, QChar(0x00AF));  // as wide as the column header
   auto stampa = [&](bool solo_positive, MetodoInventario m, const FiltroArticoli& f = {}) {
     const auto righe = calcola_inventario(f, solo_positive, m);
     EXPECT_TRUE(righe.has_value());
@@ -218,6 +218,18 @@ TEST_F(SituazioneInventario, InventoryPrintsBothLayoutsAndTotalsOfThePrintedLine
             "Codice        Descrizione                          Esistenza           Valore (prezzo medio acq.)");
   EXPECT_EQ(stampa(false, MetodoInventario::MedioVendita)[0][4],
             "Codice        Descrizione                          Esistenza           Valore (prezzo medio vend.)");
+  // Every method: the heading stands inside its rules, and the rules are
+  // no shorter than 95.
+  for (MetodoInventario m : {MetodoInventario::UltimoPrezzo, MetodoInventario::MedioAcquisto,
+                             MetodoInventario::MedioVendita, MetodoInventario::CostoMedioPonderato}) {
+    SCOPED_TRACE(static_cast<int>(m));
+    const QStringList pagina = stampa(false, m)[0];
+    const QString& riga = pagina[0];
+    EXPECT_GE(riga.size(), 95);
+    EXPECT_EQ(riga, QString(riga.size(), QChar(0x00AF)));
+    EXPECT_EQ(pagina[3], riga);
+    for (int i = 1; i < pagina.size(); ++i) EXPECT_LE(pagina[i].size(), riga.size()) << pagina[i].toStdString();
+  }
   FiltroArticoli f;
   f.categoria = "**********";
   p = stampa(false, MetodoInventario::UltimoPrezzo, f);
