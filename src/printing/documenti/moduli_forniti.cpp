@@ -46,23 +46,22 @@ struct Descrizione {
   Genere genere;
   bool con_trasporto;  // the transport block in the tail
   const char* parte;   // the heading over the party's name
-  bool rif_ddt;        // the delivery note the invoice follows
 };
 
 // One layout per kind of document; the codes that no window issues ("bp",
 // "bb", "fp") print with the layout of the kind they stand for.
 const Descrizione DESCRIZIONI[] = {
-    {"Offerta", "OFFERTA", Genere::Vendita, false, "Spett.le", false},
-    {"Conferma ordine", "CONFERMA D'ORDINE", Genere::Vendita, false, "Spett.le", false},
-    {"Documento di trasporto", "DOCUMENTO DI TRASPORTO", Genere::Trasporto, true, "Destinatario", false},
-    {"Bolla di reso", "BOLLA DI RESO", Genere::Trasporto, true, "Destinatario", false},
-    {"Fattura", "FATTURA", Genere::Vendita, false, "Spett.le", true},
-    {"Fattura accompagnatoria", "FATTURA ACCOMPAGNATORIA", Genere::Vendita, true, "Spett.le", false},
-    {"Nota di credito", "NOTA DI CREDITO", Genere::Vendita, false, "Spett.le", false},
-    {"Ordine a fornitore", "ORDINE A FORNITORE", Genere::Ordine, false, "Fornitore", false},
-    {"Bolla di carico", "BOLLA DI CARICO", Genere::Trasporto, false, "Fornitore", false},
-    {"Scarico interno", "SCARICO INTERNO", Genere::Banco, false, "Cliente", false},
-    {"Vendita al banco", "VENDITA AL BANCO", Genere::Banco, false, "Cliente", false},
+    {"Offerta", "OFFERTA", Genere::Vendita, false, "Spett.le"},
+    {"Conferma ordine", "CONFERMA D'ORDINE", Genere::Vendita, false, "Spett.le"},
+    {"Documento di trasporto", "DOCUMENTO DI TRASPORTO", Genere::Trasporto, true, "Destinatario"},
+    {"Bolla di reso", "BOLLA DI RESO", Genere::Trasporto, true, "Destinatario"},
+    {"Fattura", "FATTURA", Genere::Vendita, false, "Spett.le"},
+    {"Fattura accompagnatoria", "FATTURA ACCOMPAGNATORIA", Genere::Vendita, true, "Spett.le"},
+    {"Nota di credito", "NOTA DI CREDITO", Genere::Vendita, false, "Spett.le"},
+    {"Ordine a fornitore", "ORDINE A FORNITORE", Genere::Ordine, false, "Fornitore"},
+    {"Bolla di carico", "BOLLA DI CARICO", Genere::Trasporto, false, "Fornitore"},
+    {"Scarico interno", "SCARICO INTERNO", Genere::Banco, false, "Cliente"},
+    {"Vendita al banco", "VENDITA AL BANCO", Genere::Banco, false, "Cliente"},
 };
 
 const struct {
@@ -94,10 +93,10 @@ QStringList testa(const Descrizione& d) {
   t << riga({{1, QStringLiteral("Tel. ")}, {6, campo(34)}, {45, QStringLiteral("Prov. ")}, {51, campo(16)}});
   t << riga({{1, QStringLiteral("Pagamento: ")}, {12, campo(26)}, {45, QStringLiteral("P.IVA ")}, {51, campo(17)}});
   t << riga({{45, QStringLiteral("C.F. ")}, {51, campo(19)}});
-  if (d.rif_ddt)
-    t << riga({{1, QStringLiteral("Rif. DDT n. ")}, {13, campo(162)}, {19, QStringLiteral("del ")}, {23, campo(163)}});
-  else
-    t << QStringLiteral(" ");
+  // No reference to the delivery note in the head: an invoice issued directly
+  // has none and would print "n. 0", and a summary invoice lists its notes
+  // in its body.
+  t << QStringLiteral(" ");
   t << linea();
   switch (d.genere) {
     case Genere::Vendita:

@@ -369,5 +369,26 @@ TEST_F(StampaDocumento, EveryShippedLayoutPrintsItsKindOfDocument) {
   }
 }
 
+// An invoice whose chain holds no delivery note (one issued directly, or a
+// summary invoice whose notes are headings of its body) prints no
+// reference to a note "n. 0" in the shipped layout: the notes it covers
+// stand in its body.
+TEST_F(StampaDocumento, TheShippedInvoiceLayoutPrintsNoEmptyDeliveryNoteReference) {
+  for (const ModuloFornito& m : moduli_forniti()) modulo(m.nome, m.modulo);
+  scrivi_in(24, QStringLiteral("1"), scelta_moduli_forniti());
+  RecDocumento d = documento(QStringLiteral("00300"), 2);
+  d.numero[6] = QStringLiteral("00012");
+  d.data[6] = QStringLiteral("20260331");
+  d.codice_riga[1] = QStringLiteral("**");
+  d.descrizione_riga[1] = QStringLiteral("Documento 8 del 05/03/2026");
+  d.quantita_riga[1] = 0;
+  scrivi_in(12, CHIAVE, d);
+  const auto pagine = stampa(richiesta(QStringLiteral("fv"), CHIAVE));
+  ASSERT_EQ(pagine.size(), 1u);
+  const QString testo = pagine[0].join(QLatin1Char('\n'));
+  EXPECT_TRUE(testo.contains(QStringLiteral("Documento 8 del 05/03/2026"))) << testo.toStdString();
+  EXPECT_FALSE(testo.contains(QStringLiteral("Rif. DDT"))) << testo.toStdString();
+}
+
 }  // namespace
 }  // namespace tarvo::test
