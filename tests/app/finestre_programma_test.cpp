@@ -394,6 +394,9 @@ TEST_F(FinestreProgramma, EveryRegistrationWindowOpensWithTheCursorInItsFirstFie
       {"MCPFAC", "text1"}, {"MCIF5", "text1"}, {"RMIVA5", "text1"}, {"REGCRED", "text1"}, {"REGPAG", "text1"},
       {"REGSCA", "text1"}, {"RPC", "text1"},   {"REGES", "text1"},  {"REGSM", "text1"}, {"VARPA", "text1"},
       {"regxx", "text1"}, {"RCLIENTE", "text1"}, {"regforn", "text1"}, {"REGMAG", "text1"}, {"rtiva", "Text1(0)"},
+      // The windows that look a document up by its type and number: the
+      // type is ticked already, the number comes first.
+      {"VISDOC", "text3"}, {"RISTDOC", "text3"}, {"ANNDOC", "text3"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.finestra);

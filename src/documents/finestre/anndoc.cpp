@@ -43,7 +43,7 @@ ANNDOC::ANNDOC(QWidget* parent) : QDialog(parent) {
   std::vector<OpzioneTipo> opzioni;
   for (const TipoAnndoc& t : TIPI_ANNDOC)
     opzioni.push_back({QStringLiteral("Option1(%1)").arg(t.indice), QString::fromUtf8(t.testo), t.indice});
-  Option1_ = crea_opzioni_tipo(this, tipi, new QGridLayout(tipi), opzioni, "Label4", 2,
+  Option1_ = crea_opzioni_tipo(this, tipi, new QGridLayout(tipi), opzioni, "Label4",
                                [this](int i) { Option1_click(i); });
   v->addWidget(tipi);
   auto* campi = new QGridLayout;
@@ -64,6 +64,7 @@ ANNDOC::ANNDOC(QWidget* parent) : QDialog(parent) {
   connect(b[1], &QPushButton::clicked, this, &QDialog::reject);
   installa_tasti_finestra(this, false);
   Option1_[ANN_OFFERTA]->setChecked(true);
+  text3_->setFocus();  // the user types the number first
   adjustSize();
   centra_finestra(this, 2);
 }

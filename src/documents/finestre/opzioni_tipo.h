@@ -22,11 +22,12 @@ struct OpzioneTipo {
 };
 
 // Lays the options into `g` five to a column, in one exclusive group owned
-// by `finestra`, with the caption " Corrisp./Ric.fisc." named `etichetta` in
-// the last row at `colonna_etichetta`; each click calls `scelto` with the
-// option's key. Returns the options by key; ticks none.
+// by `finestra`, with the caption " Corrisp./Ric.fisc." named `etichetta`
+// right under the last option (the counter sales), as the second line of
+// its caption; each click calls `scelto` with the option's key. Returns the
+// options by key; ticks none.
 std::map<int, QRadioButton*> crea_opzioni_tipo(QWidget* finestra, QWidget* contenitore, QGridLayout* g,
                                                const std::vector<OpzioneTipo>& tipi, const char* etichetta,
-                                               int colonna_etichetta, std::function<void(int)> scelto);
+                                               std::function<void(int)> scelto);
 
 }  // namespace tarvo

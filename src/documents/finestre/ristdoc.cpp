@@ -45,6 +45,7 @@ RISTDOC::RISTDOC(QWidget* parent) : QWidget(parent) {
   crea_stampa();
   installa_tasti_finestra(this, false);
   Option_[6]->setChecked(true);
+  text3_->setFocus();  // the user types the number first
   codice_ristampa_ = QString::fromLatin1(tipo().codice_stampa);
   adjustSize();
   centra_finestra(this, 8);
@@ -56,7 +57,7 @@ void RISTDOC::crea_tipi() {
   std::vector<OpzioneTipo> opzioni;
   for (const TipoRistampa& t : tipi_ristampa())
     opzioni.push_back({QLatin1String(t.controllo), QString::fromUtf8(t.testo), t.slot});
-  Option_ = crea_opzioni_tipo(this, tipi, new QGridLayout(tipi), opzioni, "Label15", 2,
+  Option_ = crea_opzioni_tipo(this, tipi, new QGridLayout(tipi), opzioni, "Label15",
                               [this](int slot) { Option_click(slot); });
   v->addWidget(tipi);
 }

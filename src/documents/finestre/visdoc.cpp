@@ -64,7 +64,10 @@ VISDOC::VISDOC(bool da_chiave, QWidget* parent) : QWidget(parent), da_chiave_(da
   crea_totali();
   crea_trasporto();
   installa_tasti_finestra(this, false);
-  if (!da_chiave_) Option_[6]->setChecked(true);
+  if (!da_chiave_) {
+    Option_[6]->setChecked(true);
+    text3_->setFocus();  // the user types the number first
+  }
   adjustSize();
   centra_finestra(this, da_chiave_ ? 4 : 8);
 }
@@ -75,7 +78,7 @@ void VISDOC::crea_ricerca() {
   std::vector<OpzioneTipo> opzioni;
   for (const TipoVisualizzazione& t : tipi_visualizzazione())
     opzioni.push_back({QLatin1String(t.controllo), QString::fromUtf8(t.testo), t.slot});
-  Option_ = crea_opzioni_tipo(this, tipi, new QGridLayout(tipi), opzioni, "Label15", 2,
+  Option_ = crea_opzioni_tipo(this, tipi, new QGridLayout(tipi), opzioni, "Label15",
                               [this](int slot) { Option_click(slot); });
   v->addWidget(tipi);
   auto* campi = new QGridLayout;
@@ -83,8 +86,19 @@ void VISDOC::crea_ricerca() {
   text3_ = new CampoNumero(0, 0, 999999, this);
   text3_->setObjectName("text3");
   text3_->installEventFilter(this);
+  // Leaving the number loads its document, and so does Enter, which keeps
+  // the cursor in the field for the next number. The display is emptied
+  // first, so a document loaded by Enter is not added twice by the leaving.
   connect(text3_, &CampoNumero::lasciato, this, [this] {
-    if (!text3_->text().isEmpty()) visualvisdoc();
+    if (text3_->text().isEmpty()) return;
+    azzeravisdoc();
+    visualvisdoc();
+  });
+  connect(text3_, &QLineEdit::returnPressed, this, [this] {
+    if (text3_->text().isEmpty()) return;
+    azzeravisdoc();
+    visualvisdoc();
+    text3_->selectAll();
   });
   campi->addWidget(text3_, 0, 1);
   campi->addWidget(etichetta_nominata(this, "Label2", QStringLiteral("Data:")), 0, 2);

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
@@ -12,11 +13,15 @@
 #include "core/base/globali.h"
 #include "core/record/parametri.h"
 #include "documents/finestre/registra.h"
+#include "documents/finestre/anndoc.h"
+#include "documents/finestre/eldoc.h"
+#include "documents/finestre/ristdoc.h"
 #include "documents/finestre/visdoc.h"
 #include "parties/scheda.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "support/scripted.h"
+#include "support/tastiera.h"
 #include "warehouse/finestre/campo_numero.h"
 
 namespace tarvo::test {
@@ -125,6 +130,78 @@ TEST_F(FinestreVisdoc, LookUpByTypeAndNumber) {
   EXPECT_TRUE(msg.mostrati.empty());
   EXPECT_TRUE(righe(v).isEmpty());
   EXPECT_EQ(testo(v, "Label12"), "");
+}
+
+// The number typed and Enter pressed, as a user looks a document up: it
+// loads, the cursor stays for the next number, and leaving the field after
+// it shows the document once.
+TEST_F(FinestreVisdoc, EnterInTheNumberLoadsTheDocument) {
+  salva("00000001", 4, "00012", "00102", "A1");
+  VISDOC v(false);
+  v.setAttribute(Qt::WA_DeleteOnClose, false);
+  v.show();
+  auto* numero = v.findChild<CampoNumero*>("text3");
+  v.findChild<QRadioButton*>("Option4")->click();
+  entra(numero);
+  numero->clear();
+  digita(numero, "12");
+  premi(numero, Qt::Key_Return);
+  EXPECT_EQ(testo(v, "Label3"), "05/03/2012");
+  EXPECT_EQ(testo(v, "Label12"), "100,00");
+  EXPECT_EQ(righe(v).size(), 1);
+  EXPECT_EQ(numero->selectedText(), numero->text());
+  esci(numero);
+  EXPECT_EQ(righe(v).size(), 1);
+  EXPECT_EQ(testo(v, "Label12"), "100,00");
+  // An empty number loads nothing and beeps not.
+  entra(numero);
+  numero->clear();
+  premi(numero, Qt::Key_Return);
+  EXPECT_TRUE(righe(v).isEmpty());
+  EXPECT_EQ(msg.beeps, 0);
+}
+
+// " Corrisp./Ric.fisc." goes on the caption of the counter-sale option: it
+// stands right under that option, its text in line with the option's, and
+// a click on it ticks the option.
+TEST_F(FinestreVisdoc, TheCounterSaleCaptionStandsUnderItsOption) {
+  VISDOC visdoc(false);
+  RISTDOC ristdoc;
+  ANNDOC anndoc;
+  ELDOC eldoc;
+  const struct {
+    QWidget* finestra;
+    const char* opzione;
+    const char* didascalia;
+  } casi[] = {{&visdoc, "Option12", "Label15"},
+              {&ristdoc, "Option17", "Label15"},
+              {&anndoc, "Option1(12)", "Label4"},
+              {&eldoc, "Option12", "Label15"}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.finestra->objectName().toStdString());
+    c.finestra->setAttribute(Qt::WA_DeleteOnClose, false);
+    c.finestra->show();
+    esegui_eventi_visdoc();
+    auto* opzione = c.finestra->findChild<QRadioButton*>(c.opzione);
+    auto* didascalia = c.finestra->findChild<QLabel*>(c.didascalia);
+    ASSERT_TRUE(opzione && didascalia);
+    EXPECT_EQ(didascalia->text(), " Corrisp./Ric.fisc.");
+    const QRect o(opzione->mapTo(c.finestra, QPoint(0, 0)), opzione->size());
+    const QRect d(didascalia->mapTo(c.finestra, QPoint(0, 0)), didascalia->size());
+    EXPECT_EQ(d.left(), o.left());
+    EXPECT_GE(d.top(), o.bottom());
+    EXPECT_LE(d.top() - o.bottom(), o.height());
+    EXPECT_GT(didascalia->indent(), 0);
+    EXPECT_FALSE(opzione->isChecked());
+    const QPointF punto(5, didascalia->height() / 2.0);
+    QMouseEvent giu(QEvent::MouseButtonPress, punto, didascalia->mapToGlobal(punto), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QMouseEvent su(QEvent::MouseButtonRelease, punto, didascalia->mapToGlobal(punto), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(didascalia, &giu);
+    QApplication::sendEvent(didascalia, &su);
+    EXPECT_TRUE(opzione->isChecked());
+  }
 }
 
 TEST_F(FinestreVisdoc, TransportPanelByRightButtonAndEsc) {
