@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "accounts/finestre/ricerca.h"
+#include "accounts/ricerca.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/misure.h"
@@ -554,7 +555,10 @@ void ETIC::scegli_sorgente(Sorgente s) {
   }
   List1->clear();
   if (s == Sorgente::Clienti || s == Sorgente::Fornitori) {
-    List1->addItems(elenca_conti(s == Sorgente::Clienti ? QStringLiteral("c") : QStringLiteral("f")));
+    // The rows come with every "&" doubled; this list shows its text as it
+    // is, so it takes the single "&" the name holds.
+    for (const QString& riga : elenca_conti(s == Sorgente::Clienti ? QStringLiteral("c") : QStringLiteral("f")))
+      List1->addItem(dimezza_e(riga));
     List1->selectAll();
     if (List1->count() > 0) List1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     Command6->setText(QStringLiteral("Deseleziona tutto"));

@@ -214,6 +214,25 @@ TEST_F(FinestraEtic, PrintChecksThenPrintsOnTheChosenPrinter) {
   EXPECT_TRUE(msg.mostrati.back().testo.startsWith("Il codice a barre non è valido"));
 }
 
+// A name with "&" shows one "&" in the customer list, as in the phone list,
+// and its labels print with that name.
+TEST_F(FinestraEtic, CustomerListShowsTheNameAsItIs) {
+  StampanteRegistrata stampante;
+  conto("90001", "BIANCHI & FIGLI SNC", "c");
+  c<QRadioButton>("Option2")->click();
+  auto* lista = c<QListWidget>("List1");
+  ASSERT_EQ(lista->count(), 1);
+  EXPECT_TRUE(lista->item(0)->text().startsWith("BIANCHI & FIGLI SNC ")) << lista->item(0)->text().toStdString();
+  EXPECT_TRUE(lista->item(0)->text().endsWith("90001"));
+  foglio("3", "8");
+  c<QPushButton>("Command4")->click();
+  ASSERT_EQ(stampante.registro.pagine.size(), 1u);
+  int con_nome = 0;
+  for (const QString& testo : stampante.registro.pagine[0].testi_posizionati)
+    if (testo.startsWith("BIANCHI & FIGLI SNC\n")) ++con_nome;
+  EXPECT_EQ(con_nome, 1);
+}
+
 TEST_F(FinestraEtic, ArticleLabelsFromTheGridWithTheirOwnCodes) {
   StampanteRegistrata stampante;
   RecArticolo a;
