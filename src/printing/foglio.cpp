@@ -1,4 +1,5 @@
 #include "printing/foglio.h"
+#include "printing/icone.h"
 
 #include <QAction>
 #include <QApplication>
@@ -183,64 +184,6 @@ void Foglio::crea_controlli() {
   crea_bordi();
 }
 
-namespace {
-// A plain picture for a toolbar button the desktop has none for.
-QIcon icona_disegnata(QLatin1StringView chiave) {
-  QPixmap pm(20, 20);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(60, 60, 60), 1.2));
-  auto righe = [&](int allineamento) {  // 0 left, 1 centre, 2 right, 3 across
-    const int lunghezze[] = {14, 9, 14, 9};
-    for (int i = 0; i < 4; ++i) {
-      const int l = allineamento == 3 ? 14 : lunghezze[i];
-      const int x = allineamento == 0 || allineamento == 3 ? 3 : allineamento == 1 ? 10 - l / 2 : 17 - l;
-      p.drawLine(x, 4 + i * 4, x + l, 4 + i * 4);
-    }
-  };
-  if (chiave == u"p4") {
-    p.drawRect(5, 2, 10, 6);
-    p.drawRect(2, 8, 16, 7);
-    p.drawRect(5, 13, 10, 5);
-  } else if (chiave == u"p5") {
-    p.drawEllipse(3, 12, 5, 5);
-    p.drawEllipse(12, 12, 5, 5);
-    p.drawLine(7, 13, 14, 2);
-    p.drawLine(13, 13, 6, 2);
-  } else if (chiave == u"p6") {
-    p.drawRect(3, 2, 9, 11);
-    p.fillRect(8, 7, 9, 11, Qt::white);
-    p.drawRect(8, 7, 9, 11);
-  } else if (chiave == u"p7") {
-    p.drawRect(3, 4, 12, 14);
-    p.fillRect(6, 2, 6, 4, QColor(160, 160, 160));
-    p.fillRect(9, 9, 9, 10, Qt::white);
-    p.drawRect(9, 9, 9, 10);
-  } else if (chiave == u"p10") {
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(16);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("A"));
-  } else if (chiave == u"p11") {
-    p.fillRect(3, 3, 14, 14, QColor(255, 230, 80));
-    p.drawRect(3, 3, 14, 14);
-  } else if (chiave == u"p12") {
-    righe(0);
-  } else if (chiave == u"p13") {
-    righe(1);
-  } else if (chiave == u"p14") {
-    righe(2);
-  } else if (chiave == u"p15") {
-    righe(3);
-  } else {
-    return {};
-  }
-  return QIcon(pm);
-}
-}  // namespace
-
 void Foglio::crea_barra() {
   auto azione = [this](const char* chiave, const QString& suggerimento, auto&& f) {
     QAction* a = Toolbar1->addAction(suggerimento);
@@ -270,33 +213,34 @@ void Foglio::crea_barra() {
   // The sort buttons show their direction.
   Toolbar1->findChild<QAction*>(QStringLiteral("p8"))->setText(QStringLiteral("Ordina A-Z"));
   Toolbar1->findChild<QAction*>(QStringLiteral("p9"))->setText(QStringLiteral("Ordina Z-A"));
-  // Pictures from the desktop's theme, or the style's own; a button without
-  // one shows its name.
+  // Pictures from the desktop's theme, or the style's own, or drawn; a
+  // button without one shows its name.
   const struct {
     const char* chiave;
     const char* tema;
     QStyle::StandardPixmap stile;
+    IconaDisegnata disegno;
   } icone[] = {
-      {"p1", "document-new", QStyle::SP_FileIcon},
-      {"p2", "document-open", QStyle::SP_DialogOpenButton},
-      {"p3", "document-save", QStyle::SP_DialogSaveButton},
-      {"p4", "document-print", QStyle::SP_CustomBase},
-      {"p5", "edit-cut", QStyle::SP_CustomBase},
-      {"p6", "edit-copy", QStyle::SP_CustomBase},
-      {"p7", "edit-paste", QStyle::SP_CustomBase},
-      {"p8", "view-sort-ascending", QStyle::SP_ArrowUp},
-      {"p9", "view-sort-descending", QStyle::SP_ArrowDown},
-      {"p10", "preferences-desktop-font", QStyle::SP_CustomBase},
-      {"p11", "format-fill-color", QStyle::SP_CustomBase},
-      {"p12", "format-justify-left", QStyle::SP_CustomBase},
-      {"p13", "format-justify-center", QStyle::SP_CustomBase},
-      {"p14", "format-justify-right", QStyle::SP_CustomBase},
-      {"p15", "format-justify-fill", QStyle::SP_CustomBase},
+      {"p1", "document-new", QStyle::SP_FileIcon, IconaDisegnata::Nessuna},
+      {"p2", "document-open", QStyle::SP_DialogOpenButton, IconaDisegnata::Nessuna},
+      {"p3", "document-save", QStyle::SP_DialogSaveButton, IconaDisegnata::Nessuna},
+      {"p4", "document-print", QStyle::SP_CustomBase, IconaDisegnata::Stampa},
+      {"p5", "edit-cut", QStyle::SP_CustomBase, IconaDisegnata::Taglia},
+      {"p6", "edit-copy", QStyle::SP_CustomBase, IconaDisegnata::Copia},
+      {"p7", "edit-paste", QStyle::SP_CustomBase, IconaDisegnata::Incolla},
+      {"p8", "view-sort-ascending", QStyle::SP_ArrowUp, IconaDisegnata::Nessuna},
+      {"p9", "view-sort-descending", QStyle::SP_ArrowDown, IconaDisegnata::Nessuna},
+      {"p10", "preferences-desktop-font", QStyle::SP_CustomBase, IconaDisegnata::Carattere},
+      {"p11", "format-fill-color", QStyle::SP_CustomBase, IconaDisegnata::Colore},
+      {"p12", "format-justify-left", QStyle::SP_CustomBase, IconaDisegnata::AllineaSinistra},
+      {"p13", "format-justify-center", QStyle::SP_CustomBase, IconaDisegnata::Centra},
+      {"p14", "format-justify-right", QStyle::SP_CustomBase, IconaDisegnata::AllineaDestra},
+      {"p15", "format-justify-fill", QStyle::SP_CustomBase, IconaDisegnata::Giustifica},
   };
   for (const auto& i : icone) {
     QIcon icona = QIcon::fromTheme(QLatin1String(i.tema));
     if (icona.isNull() && i.stile != QStyle::SP_CustomBase) icona = style()->standardIcon(i.stile);
-    if (icona.isNull()) icona = icona_disegnata(QLatin1String(i.chiave));
+    if (icona.isNull()) icona = icona_disegnata(i.disegno);
     if (!icona.isNull()) Toolbar1->findChild<QAction*>(QLatin1String(i.chiave))->setIcon(icona);
   }
   Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);

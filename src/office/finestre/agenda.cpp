@@ -20,6 +20,7 @@
 #include "parties/finestre/editor_note.h"
 #include "platform/print/superficie.h"
 #include "printing/comandi_stampa.h"
+#include "printing/icone.h"
 #include "shell/centratura.h"
 
 namespace tarvo {
@@ -36,11 +37,11 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent) {
   centra_finestra(this, 8);
 }
 
-QToolButton* AGENDA::pulsante(const char* nome, const QString& suggerimento, QStyle::StandardPixmap icona) {
+QToolButton* AGENDA::pulsante(const char* nome, const QString& suggerimento, const QIcon& icona) {
   auto* b = new QToolButton(this);
   b->setObjectName(QString::fromLatin1(nome));
   b->setToolTip(suggerimento);
-  b->setIcon(style()->standardIcon(icona));
+  b->setIcon(icona);
   return b;
 }
 
@@ -60,19 +61,20 @@ void AGENDA::crea_controlli() {
   HPScroll->setPageStep(30);
   v->addWidget(HPScroll);
   auto* pulsanti = new QHBoxLayout;
+  // Each button shows what it does: the paragraph's alignment, a printer.
   const struct {
     const char* nome;
     const char* suggerimento;
-    QStyle::StandardPixmap icona;
+    QIcon icona;
   } elenco[] = {
-      {"XPButton201", "Allinea a sinistra", QStyle::SP_ArrowLeft},
-      {"XPButton202", "Centra", QStyle::SP_TitleBarShadeButton},
-      {"XPButton204", "Allinea a destra", QStyle::SP_ArrowRight},
-      {"XPButton203", "Font e colore", QStyle::SP_FileDialogDetailedView},
-      {"XPButton207", "Data odierna", QStyle::SP_DialogResetButton},
-      {"XPButton206", "Stampa", QStyle::SP_DialogSaveButton},
-      {"XPButton2012", "Ricerca avanti", QStyle::SP_MediaSeekForward},
-      {"XPButton2013", "Ricerca indietro", QStyle::SP_MediaSeekBackward},
+      {"XPButton201", "Allinea a sinistra", icona_o_disegnata("format-justify-left", IconaDisegnata::AllineaSinistra)},
+      {"XPButton202", "Centra", icona_o_disegnata("format-justify-center", IconaDisegnata::Centra)},
+      {"XPButton204", "Allinea a destra", icona_o_disegnata("format-justify-right", IconaDisegnata::AllineaDestra)},
+      {"XPButton203", "Font e colore", style()->standardIcon(QStyle::SP_FileDialogDetailedView)},
+      {"XPButton207", "Data odierna", style()->standardIcon(QStyle::SP_DialogResetButton)},
+      {"XPButton206", "Stampa", icona_o_disegnata("document-print", IconaDisegnata::Stampa)},
+      {"XPButton2012", "Ricerca avanti", style()->standardIcon(QStyle::SP_MediaSeekForward)},
+      {"XPButton2013", "Ricerca indietro", style()->standardIcon(QStyle::SP_MediaSeekBackward)},
   };
   for (const auto& e : elenco) pulsanti->addWidget(pulsante(e.nome, QString::fromUtf8(e.suggerimento), e.icona));
   text1 = new QLineEdit(this);

@@ -39,7 +39,7 @@ class AGENDA : public QWidget {
   void mostra_giorno();
   void cambia_giorno();
   int giorno_calendario() const;
-  QToolButton* pulsante(const char* nome, const QString& suggerimento, QStyle::StandardPixmap icona);
+  QToolButton* pulsante(const char* nome, const QString& suggerimento, const QIcon& icona);
 
   QCalendarWidget* CSCalendar1 = nullptr;
   QScrollBar* HPScroll = nullptr;

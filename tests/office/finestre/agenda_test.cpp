@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -15,6 +16,7 @@
 #include "parties/finestre/editor_note.h"
 #include "office/finestre/registra.h"
 #include "platform/recman/vmx.h"
+#include "printing/icone.h"
 #include "shell/registro_finestre.h"
 #include "support/scripted.h"
 #include "support/tastiera.h"
@@ -74,6 +76,31 @@ TEST_F(FinestraAgenda, OpensOnTodayWithItsControls) {
   EXPECT_EQ(pulsante("XPButton207")->toolTip(), "Data odierna");
   EXPECT_EQ(w->findChild<QLineEdit*>("text1")->placeholderText(), "Testo da ricercare");
   EXPECT_TRUE(msg.mostrati.empty());
+}
+
+// The picture buttons show what they do: the alignment buttons the lines of
+// their alignment, not the arrows of the day buttons; "Stampa" a printer,
+// not a disk.
+TEST_F(FinestraAgenda, PictureButtonsShowWhatTheyDo) {
+  auto immagine = [](const QIcon& i) { return i.pixmap(QSize(20, 20)).toImage(); };
+  const struct {
+    const char* pulsante;
+    const char* tema;
+    IconaDisegnata disegno;
+    QStyle::StandardPixmap sbagliata;
+  } casi[] = {
+      {"XPButton201", "format-justify-left", IconaDisegnata::AllineaSinistra, QStyle::SP_ArrowLeft},
+      {"XPButton202", "format-justify-center", IconaDisegnata::Centra, QStyle::SP_TitleBarShadeButton},
+      {"XPButton204", "format-justify-right", IconaDisegnata::AllineaDestra, QStyle::SP_ArrowRight},
+      {"XPButton206", "document-print", IconaDisegnata::Stampa, QStyle::SP_DialogSaveButton},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.pulsante);
+    QToolButton* b = pulsante(c.pulsante);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(immagine(b->icon()), immagine(icona_o_disegnata(c.tema, c.disegno)));
+    EXPECT_NE(immagine(b->icon()), immagine(w->style()->standardIcon(c.sbagliata)));
+  }
 }
 
 TEST_F(FinestraAgenda, NotesFollowTheirDayAndLoadingWritesNothing) {
