@@ -75,6 +75,19 @@ class FinestreBanco : public ArchiviDocumenti {
     c<CampoArticolo>(&w, "Codice")->setText(testo);
     w.cerca_codice();
   }
+  // A sale of one "P1" at 10,00 registered on 14/03/2012 with `numero`.
+  static void vendita_registrata(int32_t numero) {
+    VenditaBanco v;
+    v.numero = numero;
+    v.data = "14/03/2012";
+    RigaBanco r;
+    r.codice = "P1";
+    r.quantita = 1;
+    r.prezzo = 10;
+    r.importo = importo_banco(10, 1, 0);
+    v.righe = {r};
+    ASSERT_TRUE(registra_vendita_banco(v).registrato);
+  }
   std::vector<RichiestaStampa> stampe;
   QStringList aperte;
 };
@@ -302,16 +315,7 @@ TEST_F(FinestreBanco, RevisionLoadsRegistersAgainAndForgetsAfterClearing) {
 }
 
 TEST_F(FinestreBanco, SummaryListsTheSalesAndOpensTheViewerByName) {
-  VenditaBanco v;
-  v.numero = 4;
-  v.data = "14/03/2012";
-  RigaBanco r;
-  r.codice = "P1";
-  r.quantita = 1;
-  r.prezzo = 10;
-  r.importo = importo_banco(10, 1, 0);
-  v.righe = {r};
-  ASSERT_TRUE(registra_vendita_banco(v).registrato);
+  vendita_registrata(4);
   RIEPDOC w;
   w.setAttribute(Qt::WA_DeleteOnClose, false);
   c<CampoData>(&w, "text1")->imposta("01/03/2012");
@@ -371,16 +375,7 @@ TEST_F(FinestreBanco, ListHeadingsStandOverTheirColumns) {
     }
   }
 
-  VenditaBanco v;
-  v.numero = 8;
-  v.data = "14/03/2012";
-  RigaBanco r;
-  r.codice = "P1";
-  r.quantita = 1;
-  r.prezzo = 10;
-  r.importo = importo_banco(10, 1, 0);
-  v.righe = {r};
-  ASSERT_TRUE(registra_vendita_banco(v).registrato);
+  vendita_registrata(8);
   RIEPDOC w;
   w.setAttribute(Qt::WA_DeleteOnClose, false);
   c<CampoData>(&w, "text1")->imposta("01/03/2012");
