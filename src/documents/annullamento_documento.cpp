@@ -111,7 +111,7 @@ bool movimento_presente(const QString& chiave) {
 }
 
 // The article lines undone by `regola` (lines whose movement is missing are
-// left, as told before).
+// left, as told before); with Regola::Scarico this is storna_scarichi.
 bool storna_righe(const RecDocumento& d, Regola regola) {
   for (int i = 1; i <= RIGHE_DOCUMENTO; ++i) {
     const QString& codice = d.codice_riga[i];
@@ -212,11 +212,14 @@ bool libera_ddt_riepilogati(const QString& numero5) {
 }
 
 // The document whose slot `slot` holds `numero`, with its registration key;
-// archive 12 is opened and closed around the read.
-vmx::Status leggi_documento_numero(int slot, int32_t numero, RecDocumento& r, QString& chiave) {
+// archive 12 is opened and closed around the read. `aperto` false: the
+// archive did not open (its open reported it).
+vmx::Status leggi_documento_numero(int slot, int32_t numero, RecDocumento& r, QString& chiave, bool& aperto) {
+  aperto = true;
   if (slot <= 0 || numero <= 0 || numero > 99999) return vmx::NON_TROVATO;
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-  if (!xx.aperto()) return vmx::NON_TROVATO;
+  aperto = xx.aperto();
+  if (!aperto) return vmx::NON_TROVATO;
   return leggi(han_xx, slot, vmx::GET_UGUALE, numero_documento_testo(numero), r, &chiave);
 }
 
@@ -249,7 +252,9 @@ EsitoRicercaAnnullamento cerca_da_annullare(int opzione, int32_t numero, Documen
   const int slot = slot_annullamento(opzione);
   RecDocumento r;
   QString chiave;
-  const vmx::Status st = leggi_documento_numero(slot, numero, r, chiave);
+  bool aperto = true;
+  const vmx::Status st = leggi_documento_numero(slot, numero, r, chiave, aperto);
+  if (!aperto) return EsitoRicercaAnnullamento::NonTrovato;
   if (st != vmx::OK) {
     messaggi().beep();
     return EsitoRicercaAnnullamento::NonTrovato;

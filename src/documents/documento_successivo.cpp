@@ -106,7 +106,7 @@ struct LavoroSuccessivo {
   QString data_chiave;
   RecDocumento catena;   // read again under the lock; rewritten
   RecPianoConti parte;
-  QString numero_registrazione;
+  QString registrazione_fattura;  // the journal registration of an invoice
 };
 
 // The stock side of the target, line by line (lines 1..100 with an article).
@@ -161,8 +161,8 @@ bool posta_fattura_successiva(LavoroSuccessivo& x) {
     f.imponibile[j] = Valuta::da_double(d.imponibile_iva[j]);
     f.imposta[j] = Valuta::da_double(d.imposta_iva[j]);
   }
-  x.numero_registrazione = posta_fattura_vendita(f);
-  return !x.numero_registrazione.isEmpty();
+  x.registrazione_fattura = posta_fattura_vendita(f);
+  return !x.registrazione_fattura.isEmpty();
 }
 
 // The target's number counter raised to the number when it is greater.
@@ -199,6 +199,7 @@ Passo registra_successivo_in_transazione(LavoroSuccessivo& x) {
     case StatoNumero::Libero: break;
   }
   // The source as loaded: gone or changed meanwhile stops here.
+  // The source read again under the lock (rileggi_documento_origine).
   const vmx::Status st = leggi(han_xx, 0, vmx::GET_UGUALE, r.origine.chiave, x.catena);
   if (st == vmx::NON_TROVATO || (st == vmx::OK && codifica(x.catena) != r.origine.stato)) {
     errore_successivo(testo_origine_cambiata());
@@ -217,7 +218,7 @@ Passo registra_successivo_in_transazione(LavoroSuccessivo& x) {
   const int slot = slot_destinazione(dest);
   nuovo.numero[slot] = numero_documento_testo(x.numero);
   nuovo.data[slot] = x.data_chiave;
-  if (fattura) nuovo.num_registrazione = x.numero_registrazione;
+  if (fattura) nuovo.num_registrazione = x.registrazione_fattura;
   if (dest == DEST_FATTURA_ACCOMPAGNATORIA) nuovo.tipo_fattura = 1;
   riscrivi(han_xx, x.catena, nuovo);
   if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_SUCC, 1411)) return Passo::Fallito;
@@ -445,7 +446,7 @@ EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r) {
   e.numero = x.numero;
   e.chiave = r.origine.chiave;
   e.codice_stampa_successivo = codice_stampa_successivo(dest);
-  e.numero_registrazione = x.numero_registrazione;
+  e.numero_registrazione = x.registrazione_fattura;
   e.trasporto = testi_stampa_trasporto(r.trasporto);
   chiave_documento = e.chiave;
   numero_doc_immagine = x.numero;

@@ -27,7 +27,7 @@ struct EsitoRegistrazione {
 
 // The counter of a document type's numbers: "of", "co", "bv" (DDT and
 // return note), "fv1" (invoice and credit note), "or", "bc", "co1"; empty
-// for another type.
+// for another type. The revision window calls it chiave_contatore.
 QString contatore_documento(int tipo);
 
 // The transport texts a print of the document takes; all empty for the

@@ -94,7 +94,10 @@ bool cancella_rate(const RecDocumento& d, int tipo) {
   return true;
 }
 
-// What the stored document posted, undone inside the caller's registration.
+// What the stored document posted, undone inside the caller's registration:
+// commitments and ordered quantities taken back, and the stock movements of
+// the lines deleted (for a DDT the undo of its unloads,
+// storna_movimenti_scarico).
 bool annulla_magazzino(const RecDocumento& d, int tipo) {
   for (int k = 1; k <= RIGHE_DOCUMENTO; ++k) {
     const QString& codice = d.codice_riga[k];
@@ -125,6 +128,29 @@ vmx::Status cerca_documento_numero(int tipo, int32_t n, RecDocumento& d, QString
   if (n <= 0 || !xx.aperto() || tipo < 1 || tipo > 12) return vmx::NON_TROVATO;
   const QString numero_doc_caricato = numero_documento_testo(n);
   return leggi(han_xx, tipo, vmx::GET_UGUALE, numero_doc_caricato, d, &chiave_doc_caricato);
+}
+
+// The revised document rewritten over the stored one under its key: the
+// same record, its chain's numbers and dates and the fields the window does
+// not set kept as stored.
+bool riscrivi_documento(const ModelloDocumento& m, const QString& conto, const RecDocumento& letto) {
+  RecDocumento nuovo = assembla_documento(m, conto);
+  for (int s = 1; s <= 12; ++s) {
+    if (s == m.tipo) continue;
+    nuovo.numero[s] = letto.numero[s];
+    nuovo.data[s] = letto.data[s];
+  }
+  nuovo.numero[m.tipo] = letto.numero[m.tipo];
+  copia_campi(letto, nuovo, 27, 32);
+  copia_campi(letto, nuovo, 34, 34);
+  copia_campi(letto, nuovo, 38, 39);
+  copia_campi(letto, nuovo, 41, 41);
+  copia_campi(letto, nuovo, 43, 43);
+  copia_campi(letto, nuovo, 63, 63);
+  copia_campi(letto, nuovo, 80, 82);
+  if (!contabile_rev(m.tipo)) nuovo.num_registrazione = letto.num_registrazione;
+  riscrivi(han_xx, letto, nuovo);
+  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1283);
 }
 
 Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, QString& conto) {
@@ -168,26 +194,7 @@ Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, 
     provincia = parte.provincia;
   }
   if (!posta_documento(m, conto, provincia)) return Passo::Fallito;
-
-  // The same record, its chain's numbers and dates and the fields the
-  // window does not set kept as stored.
-  RecDocumento nuovo = assembla_documento(m, conto);
-  for (int s = 1; s <= 12; ++s) {
-    if (s == m.tipo) continue;
-    nuovo.numero[s] = letto.numero[s];
-    nuovo.data[s] = letto.data[s];
-  }
-  nuovo.numero[m.tipo] = letto.numero[m.tipo];
-  copia_campi(letto, nuovo, 27, 32);
-  copia_campi(letto, nuovo, 34, 34);
-  copia_campi(letto, nuovo, 38, 39);
-  copia_campi(letto, nuovo, 41, 41);
-  copia_campi(letto, nuovo, 43, 43);
-  copia_campi(letto, nuovo, 63, 63);
-  copia_campi(letto, nuovo, 80, 82);
-  if (!contabile_rev(m.tipo)) nuovo.num_registrazione = letto.num_registrazione;
-  riscrivi(han_xx, letto, nuovo);
-  if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1283)) return Passo::Fallito;
+  if (!riscrivi_documento(m, conto, letto)) return Passo::Fallito;
   if (!esito_archivio(reg.commit(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1280)) return Passo::Fallito;
   return Passo::Fatto;
 }

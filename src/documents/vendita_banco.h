@@ -59,7 +59,9 @@ Valuta totale_banco(const std::vector<RigaBanco>& righe);
 // per row, may be shorter) with the VAT slots of the code table, its
 // breakdown computed: each slot's gross (rows matched by the exact code; a
 // row without a code or with a code no slot holds counts in no slot) split
-// into taxable and VAT. Reads the VAT code table.
+// into taxable and VAT. Reads the VAT code table. It is the rebuild of the
+// lines from the list (ricostruisci_righe) that the preview and the
+// registration start from.
 ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStringList& codiva);
 
 // A sale as the window hands it to the registration or the preview.

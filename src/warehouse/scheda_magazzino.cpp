@@ -166,8 +166,8 @@ void somma_movimenti_articolo(int16_t h, const QString& codice, Statistica s, Fi
     if (mese < 1 || mese > 12) continue;
     const double segno = m.causale == piu ? 1 : m.causale == meno ? -1 : 0;
     if (segno == 0) continue;
-    f.quantita[size_t(mese)] += segno * m.quantita;
-    f.valore[size_t(mese)] += segno * m.valore;
+    f.quantita_mese[size_t(mese)] += segno * m.quantita;
+    f.valore_mese[size_t(mese)] += segno * m.valore;
   }
 }
 
@@ -196,10 +196,10 @@ ColonneStatistica testi_statistica(const FigureMensili& f) {
   double tq = 0, tv = 0;
   auto valore = [&](double n) { return n == 0 ? QString() : formatta(n, v); };
   for (size_t m = 1; m <= 12; ++m) {
-    c.quantita[m - 1] = formatta(f.quantita[m], q);
-    c.valore[m - 1] = valore(f.valore[m]);
-    tq += f.quantita[m];
-    tv += f.valore[m];
+    c.quantita[m - 1] = formatta(f.quantita_mese[m], q);
+    c.valore[m - 1] = valore(f.valore_mese[m]);
+    tq += f.quantita_mese[m];
+    tv += f.valore_mese[m];
   }
   c.quantita[12] = formatta(tq, q);
   c.valore[12] = valore(tv);
@@ -208,7 +208,7 @@ ColonneStatistica testi_statistica(const FigureMensili& f) {
 
 std::array<double, 12> punti_grafico(const FigureMensili& f, bool valori) {
   std::array<double, 12> p{};
-  for (size_t m = 1; m <= 12; ++m) p[m - 1] = valori ? f.valore[m] / 1000 : f.quantita[m];
+  for (size_t m = 1; m <= 12; ++m) p[m - 1] = valori ? f.valore_mese[m] / 1000 : f.quantita_mese[m];
   return p;
 }
 

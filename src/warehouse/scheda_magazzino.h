@@ -59,8 +59,8 @@ enum class Statistica { Venduto, Acquistato };
 
 // Net monthly figures; elements 1..12 are January..December, 0 unused.
 struct FigureMensili {
-  std::array<double, 13> quantita{};
-  std::array<double, 13> valore{};
+  std::array<double, 13> quantita_mese{};
+  std::array<double, 13> valore_mese{};
 };
 
 // Adds to `f` the movements of the open movement archive `h` whose article
@@ -77,7 +77,7 @@ void somma_movimenti_articolo(int16_t h, const QString& codice, Statistica s, Fi
 // message) for article `codice`. An empty code gives zeros.
 struct StatisticaArticolo {
   FigureMensili anno;
-  FigureMensili precedente;
+  FigureMensili precedente;  // quantita_mese_prec and valore_mese_prec
 };
 StatisticaArticolo statistica_articolo(const QString& codice, Statistica s);
 

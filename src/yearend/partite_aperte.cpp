@@ -85,7 +85,7 @@ bool trasferisci_righe_partita(const std::vector<RecMovContabili>& righe_partita
 }
 
 // The open items of the previous year's journal, in open-item order.
-bool trasferisci_righe(vmx::Handle precedente, int64_t& copiate) {
+bool trasferisci_righe(vmx::Handle han_mc_anno_prec, int64_t& copiate) {
   // The kind of each account code met, read once from the working chart.
   QHash<QString, QString> tipi;
   auto tipo_di = [&](const QString& codice, bool& ok) -> QString {
@@ -108,9 +108,9 @@ bool trasferisci_righe(vmx::Handle precedente, int64_t& copiate) {
     return ok;
   };
   RecMovContabili r;
-  vmx::VmxBOF(precedente, 10);
+  vmx::VmxBOF(han_mc_anno_prec, 10);
   vmx::Status st;
-  while ((st = leggi_posizione(precedente, 10, vmx::GET_SUCCESSIVO, r)) == vmx::OK) {
+  while ((st = leggi_posizione(han_mc_anno_prec, 10, vmx::GET_SUCCESSIVO, r)) == vmx::OK) {
     if (r.chiave_partita != chiave_corrente) {
       if (!chiudi_partita()) return false;
       chiave_corrente = r.chiave_partita;

@@ -163,15 +163,15 @@ TEST_F(SchedaMagazzino, MonthlyStatisticsOfTheYearAndThePreviousOne) {
   movimenti_anno_precedente();
   const StatisticaArticolo v = statistica_articolo("A1", Statistica::Venduto);
   FigureMensili atteso;
-  atteso.quantita[1] = 12.4;
-  atteso.valore[1] = 124;
-  atteso.quantita[3] = -5;
-  atteso.valore[3] = -50;
-  atteso.quantita[12] = 1;
-  atteso.valore[12] = 1500;
+  atteso.quantita_mese[1] = 12.4;
+  atteso.valore_mese[1] = 124;
+  atteso.quantita_mese[3] = -5;
+  atteso.valore_mese[3] = -50;
+  atteso.quantita_mese[12] = 1;
+  atteso.valore_mese[12] = 1500;
   for (size_t m = 1; m <= 12; ++m) {
-    EXPECT_DOUBLE_EQ(v.anno.quantita[m], atteso.quantita[m]) << m;
-    EXPECT_DOUBLE_EQ(v.anno.valore[m], atteso.valore[m]) << m;
+    EXPECT_DOUBLE_EQ(v.anno.quantita_mese[m], atteso.quantita_mese[m]) << m;
+    EXPECT_DOUBLE_EQ(v.anno.valore_mese[m], atteso.valore_mese[m]) << m;
   }
   const ColonneStatistica t = testi_statistica(v.anno);
   const std::array<QString, 13> q{"12", "", "-5", "", "", "", "", "", "", "", "", "1", "8"};
@@ -192,8 +192,8 @@ TEST_F(SchedaMagazzino, MonthlyStatisticsOfTheYearAndThePreviousOne) {
   EXPECT_EQ(testi_statistica(b.precedente).quantita[12], "");
 
   // The other article of the same letters, and one never moved.
-  EXPECT_DOUBLE_EQ(statistica_articolo("a1", Statistica::Venduto).anno.quantita[1], 1000);
-  EXPECT_DOUBLE_EQ(statistica_articolo("a1", Statistica::Venduto).precedente.quantita[1], 99);
+  EXPECT_DOUBLE_EQ(statistica_articolo("a1", Statistica::Venduto).anno.quantita_mese[1], 1000);
+  EXPECT_DOUBLE_EQ(statistica_articolo("a1", Statistica::Venduto).precedente.quantita_mese[1], 99);
   const StatisticaArticolo nessuno = statistica_articolo("", Statistica::Venduto);
   EXPECT_EQ(testi_statistica(nessuno.anno).quantita[12], "");
   EXPECT_EQ(testi_statistica(nessuno.anno).valore[12], "");
@@ -232,8 +232,8 @@ TEST_F(SchedaMagazzino, ChartPointsAndMonthLabels) {
 
 TEST_F(SchedaMagazzino, CopyToTheSheet) {
   FigureMensili f;
-  f.quantita[2] = 1234;
-  f.valore[2] = 1234.5;
+  f.quantita_mese[2] = 1234;
+  f.valore_mese[2] = 1234.5;
   FoglioDati foglio;
   foglio_statistica(foglio, Statistica::Acquistato, "A1", "Vite", "2026", "2025", testi_statistica(f),
                     testi_statistica({}));

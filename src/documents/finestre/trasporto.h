@@ -34,8 +34,9 @@ class PannelloTrasporto : public QWidget {
   // Packages, weights and note emptied (after a registration).
   void svuota_quantita();
   // Every field, option and label enabled or not; enabled, the carrier
-  // fields stay off unless "Vettore" is chosen. In the reprint window
-  // abilita(true) is ristdoc_abilita and abilita(false) ristdoc_disabilita.
+  // fields stay off unless "Vettore" is chosen. abilita(true) and
+  // abilita(false) are the reprint's ristdoc_abilita and ristdoc_disabilita
+  // and the follow-up's abilita_trasporto and disabilita_trasporto.
   void abilita(bool si);
   // The labels named and captioned as the reprint window has them.
   void nomi_ristampa();

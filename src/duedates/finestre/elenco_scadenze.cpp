@@ -79,7 +79,7 @@ void ElencoScadenze::crea_scelta() {
   connect(text1, &CampoData::lasciato, this, &ElencoScadenze::text1_lasciato);
   if (variazione_) {
     // Entering the start date empties the list and the fields of the change.
-    connect(text1, &CampoData::entrato, this, &ElencoScadenze::azzera);
+    connect(text1, &CampoData::entrato, this, &ElencoScadenze::azzera_scadenzario);
   }
 }
 
@@ -134,7 +134,7 @@ Scadenzario ElencoScadenze::scadenzario() const {
                                 : Scadenzario::Fornitori;
 }
 
-void ElencoScadenze::azzera() {
+void ElencoScadenze::azzera_scadenzario() {
   List1->clear();
   if (variazione_) {
     Text2->clear();
@@ -146,7 +146,7 @@ void ElencoScadenze::azzera() {
 
 void ElencoScadenze::Option_click() {
   Label2->setText(intestazione(variazione_, Option3->isChecked()));
-  azzera();
+  azzera_scadenzario();
   if (variazione_) text1->setFocus();
 }
 
@@ -204,7 +204,7 @@ void ElencoScadenze::command1_click() {
     case EsitoVariazione::DataMancante: text3->setFocus(); return;
     default: break;
   }
-  azzera();
+  azzera_scadenzario();
   carica();
 }
 

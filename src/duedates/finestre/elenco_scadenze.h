@@ -35,7 +35,10 @@ class ElencoScadenze : public QWidget {
   void crea_elenco();
   void crea_variazione();
   Scadenzario scadenzario() const;
-  void azzera();
+  void azzera_scadenzario();
+  // The list from the date in text1, for the ticked ledger: one routine for
+  // carica_scadenzario_rd, carica_scadenzario_rb and
+  // carica_scadenzario_fornitori.
   void carica();
 
   const bool variazione_;
