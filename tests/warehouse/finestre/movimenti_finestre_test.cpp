@@ -9,6 +9,7 @@
 #include "duedates/finestre/campi.h"
 #include "magazzino_prova.h"
 #include "shell/registro_finestre.h"
+#include "support/tastiera.h"
 #include "warehouse/finestre/campo_articolo.h"
 #include "warehouse/finestre/campo_numero.h"
 #include "warehouse/finestre/reges.h"
@@ -198,6 +199,41 @@ TEST_F(FinestreMovimenti, AnAgentIsRefusedOnlyAtRegistration) {
     EXPECT_TRUE(movimenti().empty());
     EXPECT_EQ(w.focusWidget(), parte);
   }
+}
+
+// The agent's name typed key by key, with the completion of names on and
+// off, passes the party field of a load; only "&Registra" refuses it.
+TEST_F(FinestreMovimenti, AnAgentTypedAsAUserTypesPassesThePartyField) {
+  conto("00062", "Agente Tre", "ag", {}, "00004", "00010");
+  conto("00063", "Agenzia Fornitrice", "f", {}, "00004", "00010");
+  for (const int16_t completamento : {int16_t(1), int16_t(0)}) {
+    SCOPED_TRACE(completamento);
+    param_lettura.completamento_descrizioni = completamento;
+    REGMOVM w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    QApplication::processEvents();
+    auto* parte = w.findChild<CampoConto*>("text1");
+    w.activateWindow();
+    parte->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(parte->hasFocus());
+    digita(parte, "Agente Tre");
+    msg.beeps = 0;
+    premi(parte, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(parte->hasFocus());
+    EXPECT_EQ(parte->text(), "Agente Tre");
+    EXPECT_EQ(msg.beeps, 0);
+    w.findChild<CampoData*>("Text2")->imposta("10/03/2026");
+    w.findChild<CampoArticolo*>("text4")->setText("VITE");
+    w.findChild<CampoNumero*>("text5")->setText("3");
+    w.findChild<QPushButton*>("command1")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(msg.beeps, 1);
+    EXPECT_TRUE(movimenti().empty());
+  }
+  param_lettura.completamento_descrizioni = 0;
 }
 
 TEST_F(FinestreMovimenti, QuickUnloadWindowBuildsAndPostsItsList) {
