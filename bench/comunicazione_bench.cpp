@@ -10,7 +10,8 @@
 //   what they loaded;
 // - the peer: the same three lists as three SQLite GROUP BY queries (register
 //   and number, sums, the threshold, the partner joined from the accounts)
-//   whose rows are written as 1,800-byte records to a file.
+//   whose rows are written as 1,800-byte records to a file; beside it the
+//   bare GROUP BY of the sales alone.
 // Each is run three times; the table gives the fastest time of each step and
 // the highest peak. The file's size is checked against its rows.
 #include <QCoreApplication>
@@ -302,9 +303,21 @@ int passo_sqlite(const QString& cartella) {
     figure.emplace_back(QLatin1String(nomi[q]), t.nsecsElapsed() / 1e9);
   }
   std::fclose(out);
+  // The bare grouping of the sales alone, without partners or records.
+  QElapsedTimer t;
+  t.start();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT registro, numero, conto, sum(imponibile), sum(imposta) FROM iv"
+                     " GROUP BY registro, numero HAVING sum(imponibile) >= 3000",
+                     -1, &st, nullptr);
+  long gruppi = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) ++gruppi;
+  sqlite3_finalize(st);
+  figure.emplace_back(QStringLiteral("group_by"), t.nsecsElapsed() / 1e9);
   sqlite3_close(db);
   scrivi_figure(cartella, figure);
-  return 0;
+  return gruppi > 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -363,6 +376,9 @@ int main(int argc, char** argv) {
                   migliori["file"], totale, picco, ok ? "" : "  (NON riuscito)");
       if (nostro)
         std::printf("%-22s %-12s %.0f righe, file di %.1f MB\n", "", "", migliori["righe"], migliori["byte"] / 1e6);
+      else
+        std::printf("%-22s %-12s %8.3fs  (GROUP BY delle sole vendite, senza conti e record)\n", "", "",
+                    migliori["group_by"]);
     }
     QDir(cartella).removeRecursively();
   }

@@ -237,27 +237,26 @@ QString euro_interi(Valuta v) {
 
 // A stored number as a whole number in plain decimal ("00012" -> 12); the
 // digits it begins with, 0 when none.
-qint64 numero_semplice(const QString& testo) {
-  const QString t = testo.trimmed();
+qint64 numero_semplice(QStringView testo) {
+  const QStringView t = testo.trimmed();
   qint64 n = 0;
-  int i = 0;
+  qsizetype i = 0;
   const bool meno = t.startsWith(QLatin1Char('-'));
   if (meno || t.startsWith(QLatin1Char('+'))) ++i;
   for (; i < t.size() && t[i].isDigit() && n < 100000000000000LL; ++i) n = n * 10 + t[i].digitValue();
   return meno ? -n : n;
 }
 
-QString registro_con_spazio(const QString& registro) {
-  const qint64 n = numero_semplice(registro);
-  return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
-}
+QString registro_con_spazio(qint64 n) { return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n); }
 
-// The invoice being gathered: the rows of one register and number.
+// The invoice being gathered: the rows of one register and number, and of
+// its last row what the list shows (the texts are made only for an invoice
+// that is emitted).
 struct FatturaInRaccolta {
   bool aperta = false;
   qint64 registro = 0;
   qint64 numero = 0;
-  QString conto, numero_testo, data, registro_testo, numero_fornitore, protocollo;
+  QString conto, data, numero_fornitore;
   Valuta imponibile, imposta;
 };
 
@@ -329,85 +328,91 @@ class CaricamentoElenco {
   }
 
   void prendi(const RigaRegistro& r) {
-    if (r.data_registrazione.right(4) != anno_lavoro) return;
+    if (QStringView(r.data_registrazione).right(4) != anno_lavoro) return;
     if (escluso(r.codice_iva)) return;
     const qint64 registro = numero_semplice(r.registro);
     const qint64 numero = numero_semplice(r.numero);
     if (f_.aperta && (f_.registro != registro || f_.numero != numero)) emetti();
     if (!f_.aperta) {
-      f_ = FatturaInRaccolta{};
       f_.aperta = true;
       f_.registro = registro;
       f_.numero = numero;
+      f_.imponibile = f_.imposta = Valuta();
     }
     f_.conto = r.conto;
-    f_.numero_testo = QString::number(numero);
-    // A credit note keeps the year of the invoice it refers to after the date.
-    f_.data = r.data_registrazione.left(10);
-    f_.registro_testo = registro_con_spazio(r.registro);
-    // The supplier's own number as the number its text begins with:
-    // "0123/2024" gives 123, a text that begins with no digit 0.
-    f_.numero_fornitore = QString::number(numero_semplice(r.numero_fornitore));
+    f_.data = r.data_registrazione;
+    f_.numero_fornitore = r.numero_fornitore;
     f_.imponibile += Valuta::da_double(r.imponibile);
     f_.imposta += Valuta::da_double(r.imposta);
   }
 
-  // The partner's account, read once per code.
-  const RecPianoConti* conto(const QString& codice) {
+  // What a row takes of the partner's account: the name with "&" doubled,
+  // the VAT number and the tax code; read once per code.
+  struct Conto {
+    QString nome, partita_iva, codice_fiscale;
+  };
+  const Conto* conto(const QString& codice) {
     auto it = conti_.find(codice);
     if (it == conti_.end()) {
       RecPianoConti c;
       const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, c);
       if (st != vmx::OK && st != vmx::NON_TROVATO)
         esito_archivio(st, OP_LETTURA, 1, POS_LETTURA_CONTO_COMUNICAZIONE);
-      it = conti_.insert(codice, st == vmx::OK ? std::optional<RecPianoConti>(c) : std::nullopt);
+      std::optional<Conto> letto;
+      if (st == vmx::OK)
+        letto = Conto{QString(c.ragione_sociale).replace(QLatin1Char('&'), QLatin1String("&&")), c.partita_iva,
+                      c.codice_fiscale};
+      it = conti_.insert(codice, std::move(letto));
     }
     return it->has_value() ? &**it : nullptr;
   }
 
   void emetti() {
     if (!f_.aperta) return;
-    const FatturaInRaccolta f = f_;
     f_.aperta = false;
+    const FatturaInRaccolta& f = f_;
     if (!(f.imponibile >= soglia_)) return;
-    const RecPianoConti* c = conto(f.conto);
+    const Conto* c = conto(f.conto);
     if (!c) {
       if (!esito_.conti_mancanti.contains(f.conto)) esito_.conti_mancanti << f.conto;
       return;
     }
     const bool ha_piva = !c->partita_iva.trimmed().isEmpty();
     const bool ha_cf = !c->codice_fiscale.trimmed().isEmpty();
-    const QString nome = QString(c->ragione_sociale).replace(QLatin1Char('&'), QLatin1String("&&"));
+    // A credit note keeps the year of the invoice it refers to after the date.
+    const QString data = f.data.left(10);
     RigaElenco riga;
     riga.tag = f.conto;
     switch (elenco_) {
       case Elenco::Vendite:
         if (!ha_piva) return;
-        riga.colonne = {nome,
+        riga.colonne = {c->nome,
                         c->partita_iva,
-                        f.data,
-                        f.numero_testo,
+                        data,
+                        QString::number(f.numero),
                         euro_interi(f.imponibile),
                         euro_interi(f.imposta),
                         PAGAMENTO_NON_FRAZIONATO,
-                        f.registro_testo};
+                        registro_con_spazio(f.registro)};
         break;
       case Elenco::Acquisti:
         if (!ha_piva) return;
-        riga.colonne = {nome,
+        // The supplier's own number as the number its text begins with:
+        // "0123/2024" gives 123, a text that begins with no digit 0.
+        riga.colonne = {c->nome,
                         c->partita_iva,
-                        f.data,
+                        data,
                         euro_interi(f.imponibile),
                         euro_interi(f.imposta),
                         PAGAMENTO_NON_FRAZIONATO,
-                        f.numero_testo,
-                        f.numero_fornitore,
-                        f.registro_testo};
+                        QString::number(f.numero),
+                        QString::number(numero_semplice(f.numero_fornitore)),
+                        registro_con_spazio(f.registro)};
         break;
       default:
         if (ha_piva || !ha_cf) return;
-        riga.colonne = {nome,           c->codice_fiscale, f.data, euro_interi(f.imponibile + f.imposta),
-                        PAGAMENTO_NON_FRAZIONATO, f.numero_testo, f.registro_testo};
+        riga.colonne = {c->nome,           c->codice_fiscale, data, euro_interi(f.imponibile + f.imposta),
+                        PAGAMENTO_NON_FRAZIONATO, QString::number(f.numero), registro_con_spazio(f.registro)};
         break;
     }
     esito_.righe.push_back(std::move(riga));
@@ -417,7 +422,7 @@ class CaricamentoElenco {
   Valuta soglia_;
   QStringList esclusi_;
   FatturaInRaccolta f_;
-  QHash<QString, std::optional<RecPianoConti>> conti_;
+  QHash<QString, std::optional<Conto>> conti_;
   EsitoCaricamento esito_;
 };
 
@@ -446,19 +451,24 @@ QString maiuscole(const QString& t) {
   return out;
 }
 
-// A record being built, field after field, each named by its caption; the
-// first value that does not fit is kept, with its field, as the reason and
-// the record refused.
+// A record being built, field after field, each named by its caption;
+// the first value that does not fit is kept, with its field, as the reason
+// and the record refused. The record is built in the file's bytes; the
+// beginning of the message (list and row) is made only for a refusal.
 class Tracciato {
  public:
-  explicit Tracciato(QString prefisso) : prefisso_(std::move(prefisso)) {}
+  explicit Tracciato(std::function<QString()> prefisso) : prefisso_(std::move(prefisso)) {
+    b_.reserve(LUNGHEZZA_DATI_RECORD + 3);
+  }
 
-  void fisso(const QString& t) { r_ += t; }
-  void spazi(int n) { r_ += QString(n, QLatin1Char(' ')); }
+  void fisso(const char* t) { b_ += t; }
+  void fisso(const QString& t) { b_ += in_cp1252(t); }
+  void spazi(int n) { b_.append(n, ' '); }
   void testo(const QString& campo, const QString& t, int w, bool capitali = false) {
     if (!testo_per_file(t)) rifiuta(campo, QStringLiteral("carattere non ammesso"));
-    const QString s = capitali ? maiuscole(t) : t;
-    r_ += s.left(w).leftJustified(w, QLatin1Char(' '));
+    const QByteArray s = in_cp1252(capitali ? maiuscole(t.left(w)) : t.left(w));
+    b_ += s;
+    spazi(w - int(s.size()));
   }
   // A document or note number, a VAT number, a tax code: never cut.
   void numero(const QString& campo, const QString& t, int w, bool capitali = false) {
@@ -477,7 +487,7 @@ class Tracciato {
       spazi(8);
       return;
     }
-    r_ += t.left(2) + t.mid(3, 2) + t.right(4);
+    b_ += in_cp1252(t.left(2) + t.mid(3, 2) + t.right(4));
   }
   void importo(const QString& campo, const QString& t) {
     qint64 euro = 0;
@@ -486,7 +496,7 @@ class Tracciato {
       spazi(9);
       return;
     }
-    r_ += QString::number(euro).rightJustified(9, QLatin1Char('0'));
+    b_ += QByteArray::number(euro).rightJustified(9, '0');
   }
   void codice(const QString& campo, const QString& t) {
     if (t.isEmpty()) {
@@ -503,14 +513,13 @@ class Tracciato {
   // The record closed to 1,800 characters, or empty when refused.
   QByteArray chiudi(QString& errore) {
     if (!motivo_.isEmpty()) {
-      errore = prefisso_ + motivo_;
+      errore = prefisso_() + motivo_;
       return {};
     }
-    QByteArray b = in_cp1252(r_);
-    b.truncate(LUNGHEZZA_DATI_RECORD);
-    b.append(LUNGHEZZA_DATI_RECORD - b.size(), ' ');
-    b.append("A\r\n");
-    return b;
+    b_.truncate(LUNGHEZZA_DATI_RECORD);
+    spazi(LUNGHEZZA_DATI_RECORD - int(b_.size()));
+    b_ += "A\r\n";
+    return std::move(b_);
   }
 
  private:
@@ -537,8 +546,8 @@ class Tracciato {
     return true;
   }
 
-  QString prefisso_;
-  QString r_;
+  std::function<QString()> prefisso_;
+  QByteArray b_;
   QString motivo_;
 };
 
@@ -547,9 +556,9 @@ QString nome_record(const QString& t) { return QString(t).replace(QLatin1String(
 QString cella(const RigaElenco& r, int c) { return r.colonne.value(c); }
 
 QByteArray testata(const DatiContribuente& d, const char* tipo, QString& errore) {
-  Tracciato t(QStringLiteral("Dati contribuente, campo "));
-  t.fisso(QLatin1String(tipo));
-  t.fisso(QStringLiteral("0"));
+  Tracciato t([] { return QStringLiteral("Dati contribuente, campo "); });
+  t.fisso(tipo);
+  t.fisso("0");
   t.spazi(23);
   t.numero(u8("Codice fiscale"), d.codice_fiscale.trimmed(), 16, true);
   t.numero(u8("Partita IVA"), d.partita_iva, 11);
@@ -568,8 +577,8 @@ QByteArray testata(const DatiContribuente& d, const char* tipo, QString& errore)
     t.testo(u8("Prov. di nascita"), d.provincia_nascita, 2, true);
   }
   t.testo(u8("Anno"), d.anno, 4);
-  t.fisso(QStringLiteral("0"));
-  t.fisso(QStringLiteral("00010001"));
+  t.fisso("0");
+  t.fisso("00010001");
   if (!d.cf_intermediario.trimmed().isEmpty()) {
     t.numero(u8("Codice fiscale dell'intermediario che presenta la dichiarazione"), d.cf_intermediario, 16, true);
     t.fisso(QString::number(numero_semplice(d.numero_caf) % 100000).rightJustified(5, QLatin1Char('0')));
@@ -583,7 +592,7 @@ QByteArray testata(const DatiContribuente& d, const char* tipo, QString& errore)
 }
 
 QByteArray record_elenco(Elenco e, const RigaElenco& r, int n, QString& errore) {
-  Tracciato t(QStringLiteral("Elenco \"%1\", riga %2, colonna ").arg(titolo_pagina(e)).arg(n));
+  Tracciato t([e, n] { return QStringLiteral("Elenco \"%1\", riga %2, colonna ").arg(titolo_pagina(e)).arg(n); });
   const std::vector<Colonna>& colonne = colonne_elenco(e);
   auto c = [&](int i) { return cella(r, i); };
   auto nome = [&](int i) { return colonne[size_t(i)].titolo; };
@@ -594,36 +603,36 @@ QByteArray record_elenco(Elenco e, const RigaElenco& r, int n, QString& errore) 
   auto codice = [&](int i) { t.codice(nome(i), c(i)); };
   switch (e) {
     case Elenco::SenzaPiva:
-      t.fisso(QStringLiteral("1"));
+      t.fisso("1");
       numero(1, 16);
       data(2);
       codice(4);
       importo(3);
       break;
     case Elenco::Vendite:
-      t.fisso(QStringLiteral("2"));
+      t.fisso("2");
       numero(1, 11);
       data(2);
       numero(3, 15);
       codice(6);
       importo(4);
       importo(5);
-      t.fisso(QStringLiteral("1"));
+      t.fisso("1");
       break;
     case Elenco::Acquisti:
-      t.fisso(QStringLiteral("2"));
+      t.fisso("2");
       numero(1, 11);
       data(2);
       t.spazi(15);
       codice(5);
       importo(3);
       importo(4);
-      t.fisso(QStringLiteral("2"));
+      t.fisso("2");
       break;
     case Elenco::NonResidenti:
     case Elenco::NoteNonResidenti: {
       const bool nota = e == Elenco::NoteNonResidenti;
-      t.fisso(nota ? QStringLiteral("5") : QStringLiteral("3"));
+      t.fisso(nota ? "5" : "3");
       testo(4, 24, true);
       testo(5, 20, true);
       data(6, true);
@@ -654,7 +663,7 @@ QByteArray record_elenco(Elenco e, const RigaElenco& r, int n, QString& errore) 
       break;
     }
     case Elenco::NoteResidenti:
-      t.fisso(QStringLiteral("4"));
+      t.fisso("4");
       numero(1, 11, true);
       numero(2, 16, true);
       data(3);
