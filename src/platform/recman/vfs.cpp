@@ -524,4 +524,6 @@ void termina_alla_scrittura(const QString& fine_nome, int n) {
   scritture_prima = n;
 }
 
+int scritture_mancanti() { return scritture_prima; }
+
 }  // namespace vmx

@@ -54,5 +54,7 @@ bool scrivi_pagina_vuota(const QString& percorso, qint64 numero, int dimensione)
 // Test hook: the process kills itself (SIGKILL, no clean-up) at the `n`-th
 // write (counted from 1) to a file whose name ends with `fine_nome`.
 void termina_alla_scrittura(const QString& fine_nome, int n);
+// The writes still to come before it does (0 when it did, or was cleared).
+int scritture_mancanti();
 
 }  // namespace vmx

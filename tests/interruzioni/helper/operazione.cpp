@@ -1,0 +1,70 @@
+// A station that runs one operation on whole files in a data folder made by
+// the test and kills itself at a chosen point of it:
+//   interruzioni_operazione <folder> <operation> [passo <n> | scrittura <file end> <n>]
+// Operations: creazione (company "Nuova srl" for 2025), apertura (year 2026
+// of "Prova srl"), duplicazione ("Prova srl" as "Copia srl"), cancellazione
+// (the only year of "Altra srl"). "passo" kills it before its n-th file
+// step, "scrittura" at its n-th write to a file whose name ends so. Prints
+// "completa <outcome> <writes>" when the operation ended first (outcome 1
+// when it was done; writes: those made to the file named, when one was).
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "maintenance/cancellazione.h"
+#include "maintenance/duplicazione.h"
+#include "platform/recman/copie.h"
+#include "platform/recman/vfs.h"
+#include "platform/recman/vmx.h"
+#include "startup/avvio.h"
+#include "startup/creazione_azienda.h"
+#include "startup/scelta.h"
+#include "support/scripted.h"
+#include "yearend/apertura_anno.h"
+
+using namespace tarvo;
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc < 3) return 2;
+  dir_dati = QString::fromLocal8Bit(argv[1]);
+  const std::string operazione = argv[2];
+  test::MessaggiScriptati msg;
+  test::OrologioFisso orologio{QDateTime(QDate(2025, 12, 15), QTime(10, 0))};
+  if (!apri_archivi_globali()) return 3;
+  data_oggi = "15/12/2025";
+  if (operazione != "creazione" && !conferma_scelta("Prova srl", "2025", {})) return 4;
+  const std::string punto = argc > 3 ? argv[3] : "";
+  constexpr int MAI = 1000000000;
+  int scritture = 0;
+  if (punto == "passo" && argc > 4) vmx::termina_al_passo(std::atoi(argv[4]));
+  if (punto == "scrittura" && argc > 5) {
+    scritture = std::atoi(argv[5]) > 0 ? std::atoi(argv[5]) : MAI;
+    vmx::termina_alla_scrittura(QString::fromLocal8Bit(argv[4]), scritture);
+  }
+  bool fatta = false;
+  if (operazione == "creazione") {
+    fatta = crea_azienda({"Nuova srl", "Via Po 2", "Torino", "09876543210", "2025"}) == EsitoCreazione::Creata;
+  } else if (operazione == "apertura") {
+    fatta = apri_anno_nuovo() == EsitoAperturaAnno::Aperta;
+  } else if (operazione == "duplicazione") {
+    msg.rispondi(RISPOSTA_SI);
+    fatta = duplica_azienda("Copia srl", {}) == EsitoDuplicazione::Fatta;
+  } else if (operazione == "cancellazione") {
+    msg.rispondi(RISPOSTA_SI);
+    msg.rispondi(RISPOSTA_SI);
+    fatta = cancella_anno_azienda({"Altra srl", "2025", {"Altra srl"}, {"2025"}}, {}) == EsitoCancellazione::Fatta;
+  } else {
+    return 2;
+  }
+  if (scritture > 0) scritture -= vmx::scritture_mancanti();
+  vmx::termina_al_passo(0);
+  vmx::termina_alla_scrittura(QString(), 0);
+  std::printf("completa %d %d\n", fatta ? 1 : 0, scritture);
+  std::fflush(stdout);
+  vmx::chiudi_tutto();
+  return 0;
+}

@@ -1,0 +1,245 @@
+// Operations on whole files cut short. A station (interruzioni_operazione)
+// runs a company creation, a year opening, a duplication or the deletion of
+// a company's last year and is killed before each of the operation's file
+// steps, and at chosen writes of the files it makes and of the registration
+// that decides it (its commit among them); then the folder is opened as the
+// next start opens it, every archive of every database is compared with
+// the folder before the operation and after it run whole, the company
+// choice must offer the new year or company exactly in the second case, no
+// work folder may be left, and where the operation was undone it is run
+// again and must reach the state after.
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "core/base/globali.h"
+#include "platform/recman/vfs.h"
+#include "platform/recman/vmx.h"
+#include "startup/archivi_forniti.h"
+#include "startup/avvio.h"
+#include "startup/creazione_azienda.h"
+#include "startup/scelta.h"
+#include "support/scripted.h"
+
+namespace tarvo::test {
+namespace {
+
+// Every database of a folder: its archives, as its catalogue lists them,
+// each with its records (key, bytes) in key order.
+using Archivi = std::map<QString, std::map<QString, std::vector<std::pair<QByteArray, QByteArray>>>>;
+
+Archivi archivi_della_cartella(const QString& cartella) {
+  Archivi out;
+  vmx::imposta_cartella_vfs(cartella);
+  for (const QString& f : QDir(cartella).entryList({"*.db"}, QDir::Files)) {
+    auto& tabelle = out[f];
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(vmx::nome_per_sqlite(cartella + f).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+                        vmx::vfs_tarvo()) != SQLITE_OK) {
+      tabelle["(non si apre)"];
+      sqlite3_close(db);
+      continue;
+    }
+    QStringList nomi;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT tabella FROM _archivi ORDER BY tabella", -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) nomi << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString& t : nomi) {
+      auto& righe = tabelle[t];
+      st = nullptr;
+      if (sqlite3_prepare_v2(db, QString("SELECT k, r FROM \"%1\" ORDER BY k").arg(t).toUtf8().constData(), -1, &st,
+                             nullptr) != SQLITE_OK) {
+        righe.push_back({"(non si legge)", {}});
+        continue;
+      }
+      while (sqlite3_step(st) == SQLITE_ROW)
+        righe.push_back({QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0)),
+                         QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1))});
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+  }
+  return out;
+}
+
+// The archives (database/table) where two states differ.
+QString differenze(const Archivi& a, const Archivi& b) {
+  QStringList out;
+  std::set<QString> db;
+  for (const auto& [k, v] : a) db.insert(k);
+  for (const auto& [k, v] : b) db.insert(k);
+  for (const QString& d : db) {
+    const auto ia = a.find(d), ib = b.find(d);
+    if (ia == a.end() || ib == b.end()) {
+      out << d + (ia == a.end() ? " missing" : " extra");
+      continue;
+    }
+    std::set<QString> tabelle;
+    for (const auto& [k, v] : ia->second) tabelle.insert(k);
+    for (const auto& [k, v] : ib->second) tabelle.insert(k);
+    for (const QString& t : tabelle) {
+      const auto ta = ia->second.find(t), tb = ib->second.find(t);
+      if (ta == ia->second.end() || tb == ib->second.end() || ta->second != tb->second) out << d + "/" + t;
+    }
+  }
+  return out.join(' ');
+}
+
+void copia_cartella(const QString& da, const QString& a) {
+  for (const QFileInfo& f : QDir(da).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (f.isDir()) QDir(a).mkdir(f.fileName());
+    else if (!f.fileName().endsWith(".lck")) QFile::copy(f.filePath(), a + f.fileName());
+  }
+}
+
+struct Corsa {
+  bool completa = false;
+  bool fatta = false;
+  int scritture = 0;
+  QString uscita;
+};
+
+Corsa esegui(const QString& cartella, const QString& operazione, const QStringList& punto = {}) {
+  QProcess p;
+  p.start(QStringLiteral(OPERAZIONE_HELPER), QStringList{cartella, operazione} + punto);
+  p.waitForFinished(120000);
+  Corsa c;
+  c.uscita = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+  const QStringList campi = c.uscita.split(' ');
+  c.completa = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && campi.size() >= 3 &&
+               campi[0] == "completa";
+  c.fatta = c.completa && campi[1] == "1";
+  c.scritture = c.completa ? campi[2].toInt() : 0;
+  return c;
+}
+
+// The next start on the folder, as a station makes it; the years the
+// company choice offers for `azienda`.
+QStringList prossimo_avvio(const QString& cartella, const QString& azienda) {
+  azzera_globali();
+  dir_dati = cartella;
+  if (!apri_archivi_globali()) return {"(avvio fallito)"};
+  const QStringList anni = anni_azienda(azienda, 1294);
+  vmx::chiudi_tutto();
+  return anni;
+}
+
+// The file entries a run may leave only while it is under way.
+QStringList avanzi(const QString& cartella) {
+  return QDir(cartella).entryList({".sostituzioni-tarvo", ".duplicazione-*", ".cancellazione-*", ".indici-*",
+                                   ".ripristino-*", ".backup-*"},
+                                  QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+struct Operazione {
+  const char* nome;
+  const char* azienda;          // the company whose years the choice offers
+  const char* anno;             // the year offered exactly after the operation ...
+  bool offerto_dopo;            // ... (or exactly before it, when false)
+  std::vector<const char*> file;  // the files whose writes are kill points
+};
+
+class Interruzioni : public ::testing::TestWithParam<Operazione> {
+ protected:
+  // Before: the shipped archives, "Prova srl" (AB) and "Altra srl" (AC)
+  // for 2025, the first chosen, every archive closed.
+  void SetUp() override {
+    dir_dati = modello.percorso();
+    ASSERT_TRUE(crea_archivi_forniti());
+    ASSERT_TRUE(apri_archivi_globali());
+    crea_cartelle_dati();
+    data_oggi = "15/12/2025";
+    ASSERT_EQ(crea_azienda({"Prova srl", "Via Roma 1", "Bologna", "01234567890", "2025"}), EsitoCreazione::Creata);
+    ASSERT_EQ(crea_azienda({"Altra srl", "Via Roma 2", "Bologna", "01234567891", "2025"}), EsitoCreazione::Creata);
+    // Chosen once, as the station that runs the operation chooses it.
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    vmx::chiudi_tutto();
+    prima = archivi_della_cartella(modello.percorso());
+  }
+  void TearDown() override { vmx::chiudi_tutto(); }
+
+  QString nuova_cartella() {
+    cartelle.push_back(std::make_unique<QTemporaryDir>());
+    const QString c = QDir(cartelle.back()->path()).absolutePath() + "/";
+    copia_cartella(modello.percorso(), c);
+    return c;
+  }
+
+  CartellaDati modello;
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2025, 12, 15), QTime(10, 0))};
+  Archivi prima;
+  std::vector<std::unique_ptr<QTemporaryDir>> cartelle;
+};
+
+TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopoELOperazioneRipetutaLaFinisce) {
+  const Operazione& op = GetParam();
+  // After: the operation run whole.
+  const QString intera = nuova_cartella();
+  const Corsa c = esegui(intera, op.nome);
+  ASSERT_TRUE(c.fatta) << c.uscita.toStdString();
+  const Archivi dopo = archivi_della_cartella(intera);
+  ASSERT_NE(dopo, prima);
+  EXPECT_EQ(prossimo_avvio(intera, op.azienda).contains(op.anno), op.offerto_dopo);
+
+  int provate = 0, ne_prima_ne_dopo = 0;
+  // One kill: false when the operation ended before the point came.
+  auto uccidi = [&](const QStringList& punto) {
+    const std::string dove = punto.join(' ').toStdString();
+    const QString cartella = nuova_cartella();
+    const Corsa uccisa = esegui(cartella, op.nome, punto);
+    if (uccisa.completa) return false;
+    ++provate;
+    const QStringList anni = prossimo_avvio(cartella, op.azienda);
+    EXPECT_TRUE(avanzi(cartella).isEmpty()) << dove << ": " << avanzi(cartella).join(' ').toStdString();
+    const Archivi dopo_avvio = archivi_della_cartella(cartella);
+    if (dopo_avvio == dopo) {
+      EXPECT_EQ(anni.contains(op.anno), op.offerto_dopo) << dove;
+    } else if (dopo_avvio == prima) {
+      EXPECT_EQ(anni.contains(op.anno), !op.offerto_dopo) << dove;
+      const Corsa ancora = esegui(cartella, op.nome);
+      EXPECT_TRUE(ancora.fatta) << dove << ": " << ancora.uscita.toStdString();
+      EXPECT_EQ(archivi_della_cartella(cartella), dopo) << dove << ": run again";
+    } else {
+      ++ne_prima_ne_dopo;
+      ADD_FAILURE() << dove << ": neither before nor after; " << differenze(dopo_avvio, prima).toStdString()
+                    << " from before, " << differenze(dopo_avvio, dopo).toStdString() << " from after";
+    }
+    cartelle.pop_back();
+    return true;
+  };
+  // Before every file step of the operation...
+  for (int n = 1; n <= 40 && uccidi({"passo", QString::number(n)}); ++n) {
+  }
+  // ... and, for each file, at its last writes (the commit's) and a few
+  // spread over the run.
+  for (const char* f : op.file) {
+    const Corsa conta = esegui(nuova_cartella(), op.nome, {"scrittura", f, "0"});
+    ASSERT_TRUE(conta.fatta) << conta.uscita.toStdString();
+    ASSERT_GT(conta.scritture, 0) << f;
+    std::set<int> scelte;
+    for (int n = std::max(1, conta.scritture - 7); n <= conta.scritture; ++n) scelte.insert(n);
+    for (int k = 1; k < 6; ++k) scelte.insert(std::max(1, conta.scritture * k / 6));
+    for (int n : scelte) EXPECT_TRUE(uccidi({"scrittura", f, QString::number(n)})) << f << " " << n;
+  }
+  std::cout << op.nome << ": " << provate << " kills, " << ne_prima_ne_dopo << " left neither before nor after\n";
+  EXPECT_GT(provate, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operazioni, Interruzioni,
+    ::testing::Values(Operazione{"creazione", "Nuova srl", "2025", true, {"/comune.db", "/comune.db-journal", "/2025AD.db"}},
+                      Operazione{"apertura", "Prova srl", "2026", true, {"/2026AB.db", "/2026AB.db-journal"}},
+                      Operazione{"duplicazione", "Copia srl", "2025", true, {"/comune.db", "/comune.db-journal", "/2025AD.db"}},
+                      Operazione{"cancellazione", "Altra srl", "2025", false, {"/comune.db", "/comune.db-journal"}}),
+    [](const ::testing::TestParamInfo<Operazione>& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace tarvo::test
