@@ -101,7 +101,7 @@ bool prepara(const QString& cartella) {
 
 ModelloDocumento fattura(int32_t numero) {
   ModelloDocumento m;
-  m.tipo = TIPO_FATTURA;
+  m.tipo_documento = TIPO_FATTURA;
   for (int j = 0; j < SLOT_MODELLO; ++j) {
     m.iva_codice[j] = codice_iva(j);
     m.iva_aliquota[j] = Valuta::da_double(j % 5 == 0 ? 0 : 4 + j % 4 * 6);

@@ -58,7 +58,7 @@ EsitoCaricamento verifica_origine(int opzione, const QString& chiave, const RecD
     errore_successivo(QStringLiteral("Non è stato trovato il cliente/forn. corrispondente nel piano dei conti"));
     return EsitoCaricamento::ParteMancante;
   }
-  o.chiave = chiave;
+  o.chiave_catena = chiave;
   o.record = d;
   o.stato = codifica(d);
   o.data = ggmmaaaa_a_data(chiave_a_ggmmaaaa(d.data[tipo_origine(opzione)]));
@@ -200,7 +200,7 @@ Passo registra_successivo_in_transazione(LavoroSuccessivo& x) {
   }
   // The source as loaded: gone or changed meanwhile stops here.
   // The source read again under the lock (rileggi_documento_origine).
-  const vmx::Status st = leggi(han_xx, 0, vmx::GET_UGUALE, r.origine.chiave, x.catena);
+  const vmx::Status st = leggi(han_xx, 0, vmx::GET_UGUALE, r.origine.chiave_catena, x.catena);
   if (st == vmx::NON_TROVATO || (st == vmx::OK && codifica(x.catena) != r.origine.stato)) {
     errore_successivo(testo_origine_cambiata());
     return Passo::Fallito;
@@ -398,7 +398,7 @@ EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r) {
   QString chiave;
   const vmx::Status st = leggi(han_xx, slot_orig, vmx::GET_UGUALE, numero_documento_testo(r.numero_origine), origine,
                                &chiave);
-  if (st != vmx::OK || chiave != r.origine.chiave || codifica(origine) != r.origine.stato) {
+  if (st != vmx::OK || chiave != r.origine.chiave_catena || codifica(origine) != r.origine.stato) {
     errore_successivo(testo_origine_cambiata());
     e.fuoco = CampoSuccessivo::NumeroOrigine;
     return e;
@@ -444,7 +444,7 @@ EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r) {
   }
   e.registrato = true;
   e.numero = x.numero;
-  e.chiave = r.origine.chiave;
+  e.chiave = r.origine.chiave_catena;
   e.codice_stampa_successivo = codice_stampa_successivo(dest);
   e.numero_registrazione = x.registrazione_fattura;
   e.trasporto = testi_stampa_trasporto(r.trasporto);

@@ -43,7 +43,7 @@ bool destinazione_seguita(const RecDocumento& d, int opzione_destinazione);
 
 // The source as the window loaded it.
 struct OrigineCaricata {
-  QString chiave;     // chiave_catena
+  QString chiave_catena;
   RecDocumento record;
   QByteArray stato;   // the record as read, to tell a change since
   QString data;       // the source slot's date, "dd/mm/yyyy"

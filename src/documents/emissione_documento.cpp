@@ -127,8 +127,8 @@ bool accetta_parte(ModelloDocumento& m, const QString& nome) {
   RecPianoConti p;
   bool ok = cerca_conto_per_nome(nome, p) == vmx::OK;
   if (ok) {
-    const TipoEmissione* t = tipo_da_numero(m.tipo);
-    if (m.tipo == TIPO_SCARICO_INTERNO)
+    const TipoEmissione* t = tipo_da_numero(m.tipo_documento);
+    if (m.tipo_documento == TIPO_SCARICO_INTERNO)
       ok = true;
     else if (t && t->fornitore)
       ok = p.tipo_conto == QStringLiteral("f") || p.tipo_conto == QStringLiteral("ag");
@@ -305,7 +305,7 @@ QString conto_anteprima(const QString& nome) {
 
 RichiestaStampa richiesta_anteprima(const ModelloDocumento& m) {
   RichiestaStampa r;
-  const TipoEmissione* t = tipo_da_numero(m.tipo);
+  const TipoEmissione* t = tipo_da_numero(m.tipo_documento);
   r.codice_stampa = t ? QString::fromLatin1(t->codice_stampa_doc) : QString();
   r.anteprima_bozza = assembla_documento(m, conto_anteprima(m.testata.parte));
   r.trasporto = testi_trasporto(m);

@@ -188,7 +188,7 @@ void carica_slot_iva(ModelloDocumento& m) {
 }
 
 bool calcola_riga(ModelloDocumento& m, int r) {
-  return calcola_riga_forma(m, r, m.tipo == TIPO_SCARICO_INTERNO);
+  return calcola_riga_forma(m, r, m.tipo_documento == TIPO_SCARICO_INTERNO);
 }
 
 bool calcola_riga_ivata(ModelloDocumento& m, int r) { return calcola_riga_forma(m, r, true); }
@@ -204,7 +204,7 @@ bool imposta_riga(ModelloDocumento& m, int r, const RigaDocumento& v) {
 
 void calcola1(ModelloDocumento& m) {
   somma_merce(m);
-  if (m.tipo == TIPO_SCARICO_INTERNO)
+  if (m.tipo_documento == TIPO_SCARICO_INTERNO)
     totali_ivati(m);
   else
     totali_normali(m);

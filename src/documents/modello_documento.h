@@ -86,7 +86,7 @@ struct ModelloDocumento {
   double totale_documento = 0;
   Valuta importo_ritenuta;
 
-  int tipo = TIPO_OFFERTA;        // tipo_documento
+  int tipo_documento = TIPO_OFFERTA;
   int16_t sconto_cassa = 0;       // Combo1, 0..20
   bool ritenuta = false;          // Check1
   int16_t aliquota_ritenuta = 0;  // the parameter, whole percent

@@ -19,15 +19,16 @@ constexpr int16_t ARCHIVIO_DOCUMENTI_CHIAVE = 12;
 RecDocumento assembla_documento(const ModelloDocumento& m, const QString& conto) {
   RecDocumento d;
   const TestataDocumento& t = m.testata;
-  if (m.tipo >= 1 && m.tipo <= 12) {
-    d.numero[m.tipo] = numero_documento_testo(t.numero);
-    d.data[m.tipo] = data_a_chiave(t.data);
+  if (m.tipo_documento >= 1 && m.tipo_documento <= 12) {
+    d.numero[m.tipo_documento] = numero_documento_testo(t.numero);
+    d.data[m.tipo_documento] = data_a_chiave(t.data);
   }
-  d.tipo_fattura = m.tipo == TIPO_FATTURA ? 1 : 0;
+  d.tipo_fattura = m.tipo_documento == TIPO_FATTURA ? 1 : 0;
   d.conto = conto;
   d.riservato_28 = QStringLiteral("      ");
   d.sconto_cassa = m.sconto_cassa;
-  if (m.tipo == TIPO_FATTURA || m.tipo == TIPO_NOTA_CREDITO) d.num_registrazione = t.num_registrazione_doc;
+  if (m.tipo_documento == TIPO_FATTURA || m.tipo_documento == TIPO_NOTA_CREDITO)
+    d.num_registrazione = t.num_registrazione_doc;
   d.registro_iva = QStringLiteral("1");
   int k = 0;
   for (int r = 1; r <= RIGHE_MODELLO; ++r) {
@@ -66,7 +67,7 @@ RecDocumento assembla_documento(const ModelloDocumento& m, const QString& conto)
   d.causale_trasporto = t.causale_trasporto;
   d.data_trasporto = t.data_trasporto.isEmpty() ? QString() : data_a_chiave(t.data_trasporto);
   d.ora_trasporto = t.ora_trasporto;
-  d.importo_ricevuto = m.tipo == TIPO_SCARICO_INTERNO ? m.totale_documento : 0;
+  d.importo_ricevuto = m.tipo_documento == TIPO_SCARICO_INTERNO ? m.totale_documento : 0;
   if (m.ritenuta) {
     d.flag_ritenuta = 1.0;
     d.importo_ritenuta = m.importo_ritenuta.a_double();

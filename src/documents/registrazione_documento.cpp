@@ -61,7 +61,8 @@ int slot_riga(const ModelloDocumento& m, const QString& codice) {
 // The row rules, row by row; the first failing row is told.
 bool controlla_righe(const ModelloDocumento& m, EsitoRegistrazione& e) {
   const QString errore = QStringLiteral("Errore");
-  const bool con_iva = m.tipo != TIPO_BOLLA_RESO && m.tipo != TIPO_ORDINE_FORNITORE && m.tipo != TIPO_BOLLA_CARICO;
+  const bool con_iva = m.tipo_documento != TIPO_BOLLA_RESO && m.tipo_documento != TIPO_ORDINE_FORNITORE &&
+                       m.tipo_documento != TIPO_BOLLA_CARICO;
   for (int r = 1; r <= RIGHE_MODELLO; ++r) {
     const QString n = QStringLiteral(" ") + QString::number(r);
     const QString& codice = m.riga_codice[r];
@@ -91,8 +92,8 @@ bool controlla_righe(const ModelloDocumento& m, EsitoRegistrazione& e) {
 bool controlla_emissione(ModelloDocumento& m, EsitoRegistrazione& e) {
   const QString errore = QStringLiteral("Errore");
   TestataDocumento& t = m.testata;
-  const bool scarico = m.tipo == TIPO_SCARICO_INTERNO;
-  if (contabile(m.tipo)) {
+  const bool scarico = m.tipo_documento == TIPO_SCARICO_INTERNO;
+  if (contabile(m.tipo_documento)) {
     RecPianoConti ricavi;
     if (leggi(han_pc, 0, vmx::GET_UGUALE, conto_ricavi, ricavi) != vmx::OK)
       return rifiuta_documento(e,
@@ -122,7 +123,7 @@ bool controlla_emissione(ModelloDocumento& m, EsitoRegistrazione& e) {
   if (!scarico && t.parte.isEmpty())
     return rifiuta_documento(e, QStringLiteral("Non è stato inserito il cliente/fornitore"), errore,
                              CampoDocumento::Parte);
-  if (m.tipo == TIPO_NOTA_CREDITO) {
+  if (m.tipo_documento == TIPO_NOTA_CREDITO) {
     const QString riferimento = QStringLiteral("Non è stato inserito il riferimento alla fattura");
     if (t.numero_riferimento == 0) return rifiuta_documento(e, riferimento, errore, CampoDocumento::NumeroRiferimento);
     if (t.data_riferimento.isEmpty() || t.data_riferimento == QStringLiteral("__/__/____"))
@@ -131,7 +132,7 @@ bool controlla_emissione(ModelloDocumento& m, EsitoRegistrazione& e) {
   bool codice = false;
   for (int r = 1; r <= RIGHE_MODELLO && !codice; ++r) codice = !m.riga_codice[r].isEmpty();
   if (!codice) return rifiuta_documento(e, QStringLiteral("Non è stato inserito nessun codice"), errore, CampoDocumento::Nessuno);
-  if (contabile(m.tipo) && m.totale_documento == 0)
+  if (contabile(m.tipo_documento) && m.totale_documento == 0)
     return rifiuta_documento(e, QStringLiteral("Il totale fattura è uguale a zero"), errore, CampoDocumento::Nessuno,
                              false);
   return true;
@@ -196,7 +197,7 @@ struct PassoDocumento {
 bool posta_magazzino(PassoDocumento& x) {
   ModelloDocumento& m = x.m;
   QString causale;
-  switch (m.tipo) {
+  switch (m.tipo_documento) {
     case TIPO_DDT:
     case TIPO_FATTURA:
     case TIPO_SCARICO_INTERNO: causale = CAUSALE_SCARICO; break;
@@ -208,8 +209,8 @@ bool posta_magazzino(PassoDocumento& x) {
   for (int r = 1; r <= RIGHE_MODELLO; ++r) {
     const QString& codice = m.riga_codice[r];
     if (!riga_articolo(codice)) continue;
-    if (m.tipo == TIPO_CONFERMA_ORDINE || m.tipo == TIPO_ORDINE_FORNITORE) {
-      const Impegno impegno = m.tipo == TIPO_CONFERMA_ORDINE ? Impegno::Impegnato : Impegno::Ordinato;
+    if (m.tipo_documento == TIPO_CONFERMA_ORDINE || m.tipo_documento == TIPO_ORDINE_FORNITORE) {
+      const Impegno impegno = m.tipo_documento == TIPO_CONFERMA_ORDINE ? Impegno::Impegnato : Impegno::Ordinato;
       if (aggiorna_impegni(codice, impegno, m.riga_quantita[r]) != EsitoMovimento::Registrato) return false;
       continue;
     }
@@ -224,7 +225,7 @@ bool posta_magazzino(PassoDocumento& x) {
     mov.codice_articolo = codice;
     mov.quantita = m.riga_quantita[r];
     mov.valore = m.riga_importo[r];
-    if (m.tipo == TIPO_SCARICO_INTERNO) {
+    if (m.tipo_documento == TIPO_SCARICO_INTERNO) {
       const int j = slot_riga(m, m.riga_codiva[r]);
       const Valuta aliquota = j >= 0 ? m.iva_aliquota[j] : Valuta();
       mov.valore = netto_iva(Valuta::da_double(m.riga_importo[r]), aliquota).a_double();
@@ -242,7 +243,7 @@ bool posta_magazzino(PassoDocumento& x) {
 // next number of counter "iv" (locked).
 bool scrivi_registro_iva(const PassoDocumento& x) {
   const ModelloDocumento& m = x.m;
-  const bool nota = m.tipo == TIPO_NOTA_CREDITO;
+  const bool nota = m.tipo_documento == TIPO_NOTA_CREDITO;
   const double segno = nota ? -1.0 : 1.0;
   BloccoContatore iv(QStringLiteral("iv"));
   if (!iv.preso()) return false;
@@ -281,7 +282,7 @@ bool genera_scadenze_documento(const PassoDocumento& x, double totale) {
 // The journal lines of an invoice or credit note, its VAT rows and due dates.
 bool posta_contabilita(PassoDocumento& x) {
   ModelloDocumento& m = x.m;
-  const bool nota = m.tipo == TIPO_NOTA_CREDITO;
+  const bool nota = m.tipo_documento == TIPO_NOTA_CREDITO;
   if (!nota && !genera_scadenze_documento(x, m.totale_documento)) return false;
   PosizioniGiornale pos;
   pos.numero = 233;
@@ -330,7 +331,7 @@ bool scrivi_documento(PassoDocumento& x, QString& chiave) {
   const RecDocumento d = assembla_documento(m, x.conto);
   scrivi(han_xx, chiave, d, vmx::PUT_AGGIUNGI);
   if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_DOC, 84)) return false;
-  const QString contatore = contatore_documento(m.tipo);
+  const QString contatore = contatore_documento(m.tipo_documento);
   RecProgressivo p;
   const vmx::Status letto = leggi(han_pr, 0, vmx::GET_UGUALE, contatore, p);
   if (letto != vmx::OK && letto != vmx::NON_TROVATO)
@@ -344,10 +345,10 @@ bool scrivi_documento(PassoDocumento& x, QString& chiave) {
 
 Tentativo registra_in_transazione(ModelloDocumento& m, QString& chiave) {
   std::vector<vmx::Handle> archivi{han_pr, han_pc, han_xx, han_ma, han_mm};
-  if (contabile(m.tipo)) archivi.push_back(han_iv);
+  if (contabile(m.tipo_documento)) archivi.push_back(han_iv);
   vmx::Registrazione reg(archivi);
   if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_DOC, 84)) return Tentativo::Fallito;
-  switch (stato_numero(m.tipo, m.testata.numero)) {
+  switch (stato_numero(m.tipo_documento, m.testata.numero)) {
     case Numero::Preso: return Tentativo::NumeroPreso;
     case Numero::Errore: return Tentativo::Fallito;
     case Numero::Libero: break;
@@ -360,7 +361,7 @@ Tentativo registra_in_transazione(ModelloDocumento& m, QString& chiave) {
     x.provincia = parte.provincia;
   }
   if (!posta_magazzino(x)) return Tentativo::Fallito;
-  if (contabile(m.tipo) && !posta_contabilita(x)) return Tentativo::Fallito;
+  if (contabile(m.tipo_documento) && !posta_contabilita(x)) return Tentativo::Fallito;
   if (!scrivi_documento(x, chiave)) return Tentativo::Fallito;
   if (!esito_archivio(reg.commit(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_DOC, 84)) return Tentativo::Fallito;
   return Tentativo::Registrato;
@@ -377,7 +378,7 @@ bool controlla_documento(ModelloDocumento& m, EsitoRegistrazione& e) { return co
 bool posta_documento(ModelloDocumento& m, const QString& conto, const QString& provincia) {
   PassoDocumento x{m, conto, provincia, data_a_chiave(m.testata.data), numero_documento_testo(m.testata.numero)};
   if (!posta_magazzino(x)) return false;
-  return !contabile(m.tipo) || posta_contabilita(x);
+  return !contabile(m.tipo_documento) || posta_contabilita(x);
 }
 
 QString contatore_documento(int tipo) {
@@ -397,7 +398,9 @@ QString contatore_documento(int tipo) {
 
 Trasporto testi_trasporto(const ModelloDocumento& m) {
   Trasporto t;
-  if (m.tipo == TIPO_NOTA_CREDITO || m.tipo == TIPO_BOLLA_CARICO || m.tipo == TIPO_SCARICO_INTERNO) return t;
+  if (m.tipo_documento == TIPO_NOTA_CREDITO || m.tipo_documento == TIPO_BOLLA_CARICO ||
+      m.tipo_documento == TIPO_SCARICO_INTERNO)
+    return t;
   const TestataDocumento& d = m.testata;
   static const char* const mezzi[] = {"Mittente", "Vettore", "Destinatario"};
   if (d.trasporto_mezzo >= 1 && d.trasporto_mezzo <= 3) t.trasp_a_mezzo = QString::fromLatin1(mezzi[d.trasporto_mezzo - 1]);
@@ -425,7 +428,7 @@ EsitoRegistrazione registra_documento(ModelloDocumento& m) {
   BloccoContatore documenti(QStringLiteral("xx"));
   if (!documenti.preso()) return e;  // told by the lock
   std::optional<BloccoGiornale> giornale;
-  if (contabile(m.tipo)) {
+  if (contabile(m.tipo_documento)) {
     giornale.emplace();
     if (!giornale->preso()) return e;
   }
@@ -446,7 +449,7 @@ EsitoRegistrazione registra_documento(ModelloDocumento& m) {
       return e;
     int32_t n = m.testata.numero;
     Numero s = Numero::Preso;
-    while (s == Numero::Preso && n < 99999) s = stato_numero(m.tipo, ++n);
+    while (s == Numero::Preso && n < 99999) s = stato_numero(m.tipo_documento, ++n);
     if (s == Numero::Errore) return e;
     if (s == Numero::Preso) {
       messaggi().beep();
@@ -460,7 +463,7 @@ EsitoRegistrazione registra_documento(ModelloDocumento& m) {
   e.registrato = true;
   e.chiave = chiave;
   e.numero = m.testata.numero;
-  e.numero_registrazione = contabile(m.tipo) ? m.testata.num_registrazione_doc : QString();
+  e.numero_registrazione = contabile(m.tipo_documento) ? m.testata.num_registrazione_doc : QString();
   e.trasporto = testi_trasporto(m);
   chiave_documento = chiave;
   numero_doc_immagine = m.testata.numero;

@@ -136,11 +136,11 @@ vmx::Status cerca_documento_numero(int tipo, int32_t n, RecDocumento& d, QString
 bool riscrivi_documento(const ModelloDocumento& m, const QString& conto, const RecDocumento& letto) {
   RecDocumento nuovo = assembla_documento(m, conto);
   for (int s = 1; s <= 12; ++s) {
-    if (s == m.tipo) continue;
+    if (s == m.tipo_documento) continue;
     nuovo.numero[s] = letto.numero[s];
     nuovo.data[s] = letto.data[s];
   }
-  nuovo.numero[m.tipo] = letto.numero[m.tipo];
+  nuovo.numero[m.tipo_documento] = letto.numero[m.tipo_documento];
   copia_campi(letto, nuovo, 27, 32);
   copia_campi(letto, nuovo, 34, 34);
   copia_campi(letto, nuovo, 38, 39);
@@ -148,7 +148,7 @@ bool riscrivi_documento(const ModelloDocumento& m, const QString& conto, const R
   copia_campi(letto, nuovo, 43, 43);
   copia_campi(letto, nuovo, 63, 63);
   copia_campi(letto, nuovo, 80, 82);
-  if (!contabile_rev(m.tipo)) nuovo.num_registrazione = letto.num_registrazione;
+  if (!contabile_rev(m.tipo_documento)) nuovo.num_registrazione = letto.num_registrazione;
   riscrivi(han_xx, letto, nuovo);
   return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1283);
 }
@@ -165,13 +165,13 @@ Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, 
   }
   if (!esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_REV, 1281)) return Passo::Fallito;
 
-  if (!annulla_magazzino(letto, m.tipo)) return Passo::Fallito;
-  if (contabile_rev(m.tipo)) {
-    if (rate_incassate(letto, m.tipo)) {
+  if (!annulla_magazzino(letto, m.tipo_documento)) return Passo::Fallito;
+  if (contabile_rev(m.tipo_documento)) {
+    if (rate_incassate(letto, m.tipo_documento)) {
       fatture::avvisa_annullo(fatture::Annullo::Saldata);
       return Passo::Fallito;
     }
-    if (!cancella_rate(letto, m.tipo)) return Passo::Fallito;
+    if (!cancella_rate(letto, m.tipo_documento)) return Passo::Fallito;
     fatture::FatturaRegistrata f;
     if (registrazione_di(letto, f)) {
       RegistrazioneGiornale g;
@@ -229,7 +229,7 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
   const int16_t sconto_cassa = m.sconto_cassa;
   azzeratutto(m, true);
   m.sconto_cassa = sconto_cassa;
-  m.tipo = tipo;
+  m.tipo_documento = tipo;
   TestataDocumento& t = m.testata;
   t.numero = n;
   t.data = data_video_rev(d.data[tipo]);
@@ -300,12 +300,12 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
 EsitoRegistrazione registra_revisione(ModelloDocumento& m, DocumentoCaricato& c) {
   EsitoRegistrazione e;
   if (!c.caricato()) return e;
-  m.testata.numero = c.record.numero[m.tipo].toInt();
+  m.testata.numero = c.record.numero[m.tipo_documento].toInt();
   if (!controlla_documento(m, e)) return e;
   ArchiviDocumenti archivi(ArchiviDocumenti::Anche::IvaEScadenze);
   if (!archivi.aperti()) return e;  // the open was reported
   std::optional<BloccoGiornale> giornale;
-  if (contabile_rev(m.tipo)) {
+  if (contabile_rev(m.tipo_documento)) {
     giornale.emplace();
     if (!giornale->preso()) return e;
   }
@@ -320,7 +320,7 @@ EsitoRegistrazione registra_revisione(ModelloDocumento& m, DocumentoCaricato& c)
   e.registrato = true;
   e.chiave = c.chiave_doc_caricato;
   e.numero = m.testata.numero;
-  e.numero_registrazione = contabile_rev(m.tipo) ? m.testata.num_registrazione_doc : QString();
+  e.numero_registrazione = contabile_rev(m.tipo_documento) ? m.testata.num_registrazione_doc : QString();
   e.trasporto = testi_trasporto(m);
   chiave_documento = c.chiave_doc_caricato;
   numero_doc_immagine = m.testata.numero;

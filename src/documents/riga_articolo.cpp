@@ -119,7 +119,7 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
     }
   }
 
-  if (tipo_con_avvisi(m.tipo)) {
+  if (tipo_con_avvisi(m.tipo_documento)) {
     if (!(a.esistenza > 0) && param_lettura.avviso_non_esistente == 1)
       avvisa_articolo(QStringLiteral("Articolo non esistente in magazzino"));
     if (!(a.disponibilita > 0) && param_lettura.avviso_non_disponibile == 1)

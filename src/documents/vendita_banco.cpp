@@ -214,7 +214,7 @@ Valuta totale_banco(const std::vector<RigaBanco>& righe) {
 
 ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStringList& codiva) {
   ModelloDocumento m;
-  m.tipo = TIPO_SCARICO_INTERNO;
+  m.tipo_documento = TIPO_SCARICO_INTERNO;
   carica_slot_iva(m);
   const int n = std::min<int>(static_cast<int>(righe.size()), RIGHE_MODELLO);
   for (int i = 0; i < n; ++i) {

@@ -69,7 +69,7 @@ void ArchiviDocumenti::documento(const QString& chiave, int slot, int32_t numero
 
 ModelloDocumento ArchiviDocumenti::modello(int tipo, int32_t numero) {
   ModelloDocumento m;
-  m.tipo = tipo;
+  m.tipo_documento = tipo;
   m.iva_codice[1] = QStringLiteral("22");
   m.iva_aliquota[1] = Valuta::da_double(22);
   m.iva_codice[2] = QStringLiteral("10");

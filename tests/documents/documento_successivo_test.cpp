@@ -132,7 +132,7 @@ TEST_F(DocumentoSuccessivo, LoadingRefusesFollowedSourcesAndFindsByNumber) {
   }
   OrigineCaricata o;
   ASSERT_EQ(carica_origine(ORIGINE_ORDINE_FORNITORE, 7, o), EsitoCaricamento::Caricato);
-  EXPECT_EQ(o.chiave, "00000007");
+  EXPECT_EQ(o.chiave_catena, "00000007");
   EXPECT_EQ(o.data, "01/03/2012");
   EXPECT_EQ(o.parte, "FORNITORE SPA");
   // By key, as a list hands it over: the same rules.

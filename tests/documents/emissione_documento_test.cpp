@@ -359,7 +359,7 @@ TEST_F(EmissioneDocumento, PreviewOfTheTypedDocument) {
 
   // A credit note prints no transport data; a name the chart does not hold
   // gives no party code.
-  m.tipo = TIPO_NOTA_CREDITO;
+  m.tipo_documento = TIPO_NOTA_CREDITO;
   m.testata.parte = "SCONOSCIUTO";
   r = richiesta_anteprima(m);
   EXPECT_EQ(r.codice_stampa, "nc");

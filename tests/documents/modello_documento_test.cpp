@@ -11,7 +11,7 @@ using namespace documenti;
 // A model with three VAT slots: "22" at 22 %, "10" at 10 %, "E" exempt.
 ModelloDocumento modello(int tipo = TIPO_FATTURA) {
   ModelloDocumento m;
-  m.tipo = tipo;
+  m.tipo_documento = tipo;
   m.iva_codice[1] = "22";
   m.iva_aliquota[1] = Valuta::da_double(22);
   m.iva_codice[2] = "10";
@@ -284,7 +284,7 @@ TEST(RigheDocumento, ResetEmptiesTheDocumentAndTheRevisionKeepsTheCashDiscount) 
     EXPECT_EQ(m.testata.data, "05/03/2024");
     EXPECT_EQ(m.testata.causale_trasporto, "Vendita");
     EXPECT_TRUE(m.ritenuta);
-    EXPECT_EQ(m.tipo, TIPO_FATTURA);
+    EXPECT_EQ(m.tipo_documento, TIPO_FATTURA);
     EXPECT_EQ(m.sconto_cassa, revisione ? 5 : 0);
   }
 }

@@ -13,7 +13,7 @@ using namespace documenti;
 
 TEST(RecordDocumento, AnInvoiceFillsItsSlotAndPacksTheRows) {
   ModelloDocumento m;
-  m.tipo = TIPO_FATTURA;
+  m.tipo_documento = TIPO_FATTURA;
   m.testata.numero = 123;
   m.testata.data = "05/03/2024";
   m.testata.porto = 2;
@@ -67,7 +67,7 @@ TEST(RecordDocumento, AnInvoiceFillsItsSlotAndPacksTheRows) {
 
 TEST(RecordDocumento, TypeDecidesCarrierUnloadTotalWithholdingAndJournalNumber) {
   ModelloDocumento m;
-  m.tipo = TIPO_SCARICO_INTERNO;
+  m.tipo_documento = TIPO_SCARICO_INTERNO;
   m.testata.numero = 7;
   m.testata.data = "01/02/2024";
   m.testata.trasporto_mezzo = 2;
@@ -82,7 +82,7 @@ TEST(RecordDocumento, TypeDecidesCarrierUnloadTotalWithholdingAndJournalNumber) 
   EXPECT_EQ(d.vettore_nome, "Rapida");
   EXPECT_EQ(d.num_registrazione, "");
 
-  m.tipo = TIPO_FATTURA;
+  m.tipo_documento = TIPO_FATTURA;
   m.ritenuta = true;
   m.aliquota_ritenuta = 20;
   m.importo_ritenuta = Valuta::da_double(246.91);

@@ -37,7 +37,7 @@ class RigaArticolo : public MagazzinoProva {
     b.descrizione_aggiuntiva = "zincato";
     b.sconto_promozione = 10;
     metti_articolo(b);
-    m.tipo = TIPO_FATTURA;
+    m.tipo_documento = TIPO_FATTURA;
     m.iva_codice[1] = "22";
     m.iva_aliquota[1] = Valuta::da_double(22);
     m.iva_codice[2] = "10";
@@ -225,7 +225,7 @@ TEST_F(RigaArticolo, StockWarningsOnlyForTheFourSellingTypes) {
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.tipo);
     msg.mostrati.clear();
-    m.tipo = c.tipo;
+    m.tipo_documento = c.tipo;
     esci(1, "B2");  // no stock, nothing available
     EXPECT_EQ(testi(), c.avvisa ? entrambi : QStringList());
     for (const auto& x : msg.mostrati) {
@@ -235,7 +235,7 @@ TEST_F(RigaArticolo, StockWarningsOnlyForTheFourSellingTypes) {
     m.riga_codice[2].clear();
   }
   // Stock above zero, or the parameter off, warns of nothing.
-  m.tipo = TIPO_FATTURA;
+  m.tipo_documento = TIPO_FATTURA;
   msg.mostrati.clear();
   esci(1, "A1");
   EXPECT_TRUE(msg.mostrati.empty());

@@ -630,7 +630,7 @@ void EMDOC::entra_numero() {
   Label46_->setEnabled(t->tipo == TIPO_SCARICO_INTERNO);
   imposta_pagine(true, p.spedizione);
   if (d_.revisione) {
-    m_.tipo = t->tipo;
+    m_.tipo_documento = t->tipo;
     caricato_ = DocumentoCaricato{};
     azzera_pc_lettura(m_);
     azzeratutto(m_, true);
@@ -640,7 +640,7 @@ void EMDOC::entra_numero() {
     return;
   }
   if (numero_rifiutato_ == 0) {
-    m_.tipo = t->tipo;
+    m_.tipo_documento = t->tipo;
     text1_->setText(QString::number(numero_proposto(t->tipo)));
   }
   azzera_pc_lettura(m_);
@@ -716,7 +716,7 @@ void EMDOC::lascia_numero() {
     carica_documento();
     return;
   }
-  if (!documenti::lascia_numero(m_.tipo, text1_->text().toDouble(), numero_rifiutato_)) {
+  if (!documenti::lascia_numero(m_.tipo_documento, text1_->text().toDouble(), numero_rifiutato_)) {
     rimetti_focus(text1_);
     return;
   }
@@ -976,7 +976,7 @@ void EMDOC::pagina_attivata(int pagina) {
 
 void EMDOC::raccogli_testata() {
   TestataDocumento& t = m_.testata;
-  m_.tipo = tipo_scelto()->tipo;
+  m_.tipo_documento = tipo_scelto()->tipo;
   t.numero = text1_->text().toInt();
   t.data = Text2_->non_digitata() ? QString() : Text2_->testo();
   t.parte = text7_->text();
@@ -1015,7 +1015,7 @@ void EMDOC::registra() {
   }
   chiave_doc_registrato_ = e.chiave;
   trasporto_registrato_ = e.trasporto;
-  tipo_registrato_ = m_.tipo;
+  tipo_registrato_ = m_.tipo_documento;
   // The model was emptied by the registration: the window follows.
   svuota_finestra();
   TabPro1_->setCurrentIndex(0);

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   ModelloDocumento m;
-  m.tipo = TIPO_FATTURA;
+  m.tipo_documento = TIPO_FATTURA;
   m.iva_codice[1] = QStringLiteral("22");
   m.iva_aliquota[1] = Valuta::da_double(22);
   m.testata.numero = std::atoi(argv[2]);
