@@ -69,6 +69,13 @@ QString azienda_preselezionata(const QStringList& elenco) {
   return letto && elenco.contains(nome) ? nome : QString();
 }
 
+SceltaInUso scelta_in_uso(const QStringList& elenco) {
+  if (cod_azienda.isEmpty() || anno_lavoro.isEmpty() || han_dataz == 0) return {};
+  RecAzienda r;
+  if (leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, r) != vmx::OK || !elenco.contains(r.ragione_sociale)) return {};
+  return {r.ragione_sociale, anno_lavoro};
+}
+
 QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* record) {
   QString codice;
   leggi(han_dataz, 1, vmx::GET_UGUALE, nome, record ? *record : dataz_lettura, &codice);

@@ -18,6 +18,15 @@ QStringList elenco_aziende();
 // "www"; empty when the file is missing or the name is no longer listed.
 QString azienda_preselezionata(const QStringList& elenco);
 
+// The company year in use when the choice opens again from the menu: the
+// name of the company whose code is cod_azienda (read by its code, without
+// touching dataz_lettura) and anno_lavoro. Both empty when no company year
+// is in use (at start-up) or the company is no longer listed.
+struct SceltaInUso {
+  QString azienda, anno;
+};
+SceltaInUso scelta_in_uso(const QStringList& elenco);
+
 // Reads the company `nome` by name into dataz_lettura, or into `record` when
 // given (status reported as a read of archive 3 at `posizione`), and
 // returns, ascending, the years for which the company has a year-state file

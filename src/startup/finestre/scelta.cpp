@@ -84,13 +84,17 @@ void SCELTA::crea_controlli() {
 void SCELTA::carica_aziende() {
   combo1_->clear();
   combo1_->addItems(elenco_aziende());
-  const QString ultima = azienda_preselezionata([this] {
-    QStringList l;
-    for (int i = 0; i < combo1_->count(); ++i) l << combo1_->itemText(i);
-    return l;
-  }());
+  QStringList elenco;
+  for (int i = 0; i < combo1_->count(); ++i) elenco << combo1_->itemText(i);
+  // Opened again from the menu the choice stands on the company and year in
+  // use; at start-up on the last company used.
+  const SceltaInUso in_uso = scelta_in_uso(elenco);
+  const QString ultima = in_uso.azienda.isEmpty() ? azienda_preselezionata(elenco) : in_uso.azienda;
   combo1_->setCurrentIndex(ultima.isEmpty() ? -1 : combo1_->findText(ultima, Qt::MatchExactly | Qt::MatchCaseSensitive));
-  if (!ultima.isEmpty()) carica_anni(true);
+  if (ultima.isEmpty()) return;
+  carica_anni(true);
+  const int anno = combo2_->findText(in_uso.anno, Qt::MatchExactly);
+  if (!in_uso.anno.isEmpty() && anno >= 0) combo2_->setCurrentIndex(anno);
 }
 
 void SCELTA::carica_anni(bool dopo_selezione) {

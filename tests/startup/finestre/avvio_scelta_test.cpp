@@ -402,6 +402,42 @@ TEST(FinestreAvvio, YearOfTheStatusPanelIsRedOutsideTheCurrentYear) {
 namespace tarvo::test {
 namespace {
 
+// "Scelta azienda" from the menu opens on the company and year in use (a
+// year that is not the calendar's, another company named in "www"); at
+// start-up, with no company year in use, on the company of "www".
+TEST(FinestreAvvio, TheChoiceFromTheMenuStandsOnTheCompanyAndYearInUse) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+  ASSERT_TRUE(crea_archivi_forniti());
+  ASSERT_TRUE(apri_archivi_globali());
+  QString codice;
+  ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}, &codice), EsitoCreazione::Creata);
+  ASSERT_EQ(crea_azienda({"Beta", "", "", "", "2026"}), EsitoCreazione::Creata);
+  // Alfa has 2024 as well: a copy of its 2025 archives under that year.
+  ASSERT_TRUE(QFile::copy(file_database(dir_dati + "2025" + codice + "ct"), file_database(dir_dati + "2024" + codice + "ct")));
+  ASSERT_TRUE(conferma_scelta("Alfa", "2024", {}));
+  QFile www(cartella.percorso() + "www");
+  ASSERT_TRUE(www.open(QIODevice::WriteOnly));
+  www.write("Beta\r\n");
+  www.close();
+  const struct {
+    const char* caso;
+    QString cod, anno;
+    const char* azienda;
+    const char* anno_scelto;
+  } casi[] = {{"from the menu", codice, "2024", "Alfa", "2024"}, {"at start-up", "", "", "Beta", "2026"}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    cod_azienda = c.cod;
+    anno_lavoro = c.anno;
+    SCELTA scelta;
+    EXPECT_EQ(figlio<QComboBox>(&scelta, "Combo1")->currentText(), c.azienda);
+    EXPECT_EQ(figlio<QComboBox>(&scelta, "Combo2")->currentText(), c.anno_scelto);
+  }
+  vmx::chiudi_tutto();
+}
+
 TEST(FinestreAvvio, YearListIsRebuiltOnlyWhenTheFocusMovesWithinTheChoice) {
   CartellaDati cartella;
   MessaggiScriptati msg;
