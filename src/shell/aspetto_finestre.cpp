@@ -130,7 +130,7 @@ void applica_aspetto(QWidget* finestra) {
   }
 }
 
-int larghezza_per_titolo(const QWidget& riferimento, const QString& titolo) {
+int larghezza_per_titolo(const QWidget& riferimento, const QString& titolo, bool centrato) {
   if (titolo.trimmed().isEmpty()) return 0;
   QStyleOptionTitleBar o;
   o.initFrom(&riferimento);
@@ -148,7 +148,11 @@ int larghezza_per_titolo(const QWidget& riferimento, const QString& titolo) {
   // little wider than the program's, so the title gets a sixth more room.
   QFont f = QApplication::font("QMdiSubWindowTitleBar");
   f.setBold(true);
-  return QFontMetrics(f).horizontalAdvance(titolo) * 7 / 6 + (prova - etichetta.width()) + 8;
+  // A desktop may centre the title between the buttons of the frame: the
+  // room of the wider side of buttons then stands on both sides.
+  const int pulsanti = centrato ? 2 * std::max(etichetta.left(), prova - 1 - etichetta.right())
+                                : prova - etichetta.width();
+  return QFontMetrics(f).horizontalAdvance(titolo) * 7 / 6 + pulsanti + 8;
 }
 
 QSize adatta_finestra(QWidget* finestra, const QSize& area, int larghezza_titolo) {

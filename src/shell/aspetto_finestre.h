@@ -39,8 +39,9 @@ void applica_aspetto(QWidget* finestra);
 
 // The width a frame of `riferimento`'s style needs to show `titolo` whole in
 // its title bar, its buttons included, with a sixth more room for a desktop
-// whose title font is a little wider.
-int larghezza_per_titolo(const QWidget& riferimento, const QString& titolo);
+// whose title font is a little wider. `centrato`: the frame is the
+// desktop's, which may centre the title between its buttons.
+int larghezza_per_titolo(const QWidget& riferimento, const QString& titolo, bool centrato = false);
 
 // Fits a window that is about to be shown into `area` (the room for its
 // client part): wide enough for its title where the area allows, and, when

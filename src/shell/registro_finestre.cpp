@@ -279,31 +279,25 @@ EsitoApertura RegistroFinestre::mostra(const QString& nome, bool modale, QString
   return EsitoApertura::Mostrata;
 }
 
-namespace {
-
-// A window of its own fits the screen's free area, keeping the place it
-// asked for.
-void adatta_propria(QWidget* w) {
+void adatta_finestra_propria(QWidget* w) {
   if (w->isVisible() || !w->isWindow()) return;
   applica_aspetto(w);
   const QSize prima = w->size();
-  adatta_finestra(w, area_finestra_propria(*w), larghezza_per_titolo(*w, w->windowTitle()));
+  adatta_finestra(w, area_finestra_propria(*w), larghezza_per_titolo(*w, w->windowTitle(), true));
   if (w->size() == prima) return;
   const QVariant divisore = w->property(PROPRIETA_DIVISORE);
   if (divisore.isValid()) centra_finestra(w, divisore.toInt(), w->property(PROPRIETA_SCARTO).toInt());
 }
 
-}  // namespace
-
 void RegistroFinestre::mostra_modale(QWidget* w) {
   if (auto* dialogo = qobject_cast<QDialog*>(w)) {
     if (!dialogo->parentWidget()) dialogo->setParent(&principale_, dialogo->windowFlags() | Qt::Dialog);
-    adatta_propria(dialogo);
+    adatta_finestra_propria(dialogo);
     dialogo->exec();
     return;
   }
   if (!w->parentWidget()) w->setParent(&principale_, Qt::Dialog);
-  adatta_propria(w);
+  adatta_finestra_propria(w);
   w->setWindowModality(Qt::ApplicationModal);
   QEventLoop ciclo;
   QPointer<QWidget> guardia(w);
@@ -346,7 +340,7 @@ void RegistroFinestre::mostra_non_modale(const QString& nome, QWidget* w) {
     area_.setActiveSubWindow(cornice);
     return;
   }
-  adatta_propria(w);
+  adatta_finestra_propria(w);
   w->show();
   w->raise();
   w->activateWindow();

@@ -27,6 +27,12 @@ using FabbricaFinestra = std::function<QWidget*()>;
 void registra_finestra(const QString& nome, FabbricaFinestra fabbrica, bool figlia_mdi = true);
 bool finestra_registrata(const QString& nome);
 
+// A window of its own about to be shown, as every window opened by name is:
+// the look of the program, the screen's free area, room for its whole title
+// in the desktop's frame; placed again as it asked when its size changed. For
+// a window that another window builds and shows itself.
+void adatta_finestra_propria(QWidget* w);
+
 // The exit request run by the toolbar's "Esci"; until the start-up installs
 // its own, the main window is asked to close.
 void imposta_richiesta_uscita(std::function<void()> uscita);

@@ -141,6 +141,7 @@ void SCELTA::conferma() {
 
 void SCELTA::nuova_azienda() {
   APRIAZ aprirz(this);
+  adatta_finestra_propria(&aprirz);
   if (aprirz.exec() != QDialog::Accepted) return;
   carica_aziende();
   combo1_->setCurrentIndex(combo1_->findText(aprirz.ragione_sociale(), Qt::MatchExactly | Qt::MatchCaseSensitive));

@@ -18,6 +18,7 @@
 #include "core/base/globali.h"
 #include "core/record/aziende.h"
 #include "platform/recman/vmx.h"
+#include "shell/aspetto_finestre.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "startup/archivi_forniti.h"
@@ -65,7 +66,8 @@ TEST(AvvioProgramma, EmptyDataFolderReachesTheChoiceAndANewCompanyIsChosen) {
   registra_finestre_startup();
   installa_uscita(w);
 
-  QString finestra_scelta, finestra_creazione;
+  QString finestra_scelta, finestra_creazione, titolo_creazione;
+  int larghezza_creazione = 0;
   int aziende_all_inizio = -1;
   quando_modale("SCELTA", [&](QWidget* scelta) {
     finestra_scelta = scelta->objectName();
@@ -74,6 +76,8 @@ TEST(AvvioProgramma, EmptyDataFolderReachesTheChoiceAndANewCompanyIsChosen) {
     aziende_all_inizio = combo1->count();
     quando_modale("APRIAZ", [&](QWidget* aprirz) {
       finestra_creazione = aprirz->objectName();
+      titolo_creazione = aprirz->windowTitle();
+      larghezza_creazione = aprirz->width();
       if (auto* nome = figlio<QLineEdit>(aprirz, "text1")) nome->setText("Alfa");
       if (auto* a = qobject_cast<APRIAZ*>(aprirz)) a->conferma();
     });
@@ -85,6 +89,10 @@ TEST(AvvioProgramma, EmptyDataFolderReachesTheChoiceAndANewCompanyIsChosen) {
   EXPECT_EQ(finestra_scelta, "SCELTA");
   EXPECT_EQ(aziende_all_inizio, 0);
   EXPECT_EQ(finestra_creazione, "APRIAZ");
+  // The new company's window, opened by the choice itself, has room for its
+  // whole title in a frame that centres it between its buttons.
+  EXPECT_EQ(titolo_creazione, "Apertura archivi nuova azienda");
+  EXPECT_GE(larghezza_creazione, larghezza_per_titolo(w, titolo_creazione, true));
   EXPECT_EQ(dir_dati, cartella.percorso());
   EXPECT_EQ(cod_azienda, "AB");
   EXPECT_EQ(anno_lavoro, "2026") << "the year proposed is the clock's";
