@@ -1,7 +1,8 @@
 #include "warehouse/statistiche.h"
 
 #include <QHash>
-#include <QSet>
+#include <algorithm>
+#include <utility>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -59,10 +60,12 @@ struct MovimentoStatistica {
   double quantita = 0, valore = 0;
 };
 
-vmx::Status leggi_movimento_statistica(int modo, const QString& cercata, MovimentoStatistica& m) {
-  QString chiave, primaria;
+// The next movement in primary-key order (the order the archive is stored
+// in, read from the file front to back), with its primary key.
+vmx::Status leggi_movimento_statistica(MovimentoStatistica& m, QString& primaria) {
+  QString chiave;
   QByteArray dati;
-  const vmx::Status st = vmx::VmxGet(han_mm, 2, modo, cercata, chiave, primaria, dati);
+  const vmx::Status st = vmx::VmxGet(han_mm, 0, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati);
   if (st != vmx::OK) return st;
   vmx::RecordReader r(dati);
   m.causale = r.testo();
@@ -74,6 +77,23 @@ vmx::Status leggi_movimento_statistica(int modo, const QString& cercata, Movimen
   m.conto = r.testo();
   return r.valido() ? vmx::OK : vmx::RECORD_ERRATO;
 }
+
+// Where a movement stands in the date key: its date as that key compares
+// it, then its primary key (compared as stored, in UTF-8).
+struct PostoInData {
+  QString data;
+  QByteArray primaria;
+  bool operator<(const PostoInData& b) const { return data != b.data ? data < b.data : primaria < b.primaria; }
+};
+
+// Walks of the movements restricted to one type while the object lives.
+class FiltroCausale {
+ public:
+  explicit FiltroCausale(const QString& causale) { vmx::imposta_filtro_primo_campo(han_mm, causale); }
+  ~FiltroCausale() { vmx::imposta_filtro_primo_campo(han_mm, std::nullopt); }
+  FiltroCausale(const FiltroCausale&) = delete;
+  FiltroCausale& operator=(const FiltroCausale&) = delete;
+};
 
 }  // namespace
 
@@ -130,49 +150,74 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
     return true;
   };
 
+  // The movements of each of the two types are read in the order the
+  // archive stores them, which reads its file front to back (a walk of the
+  // date key reads a page for nearly every movement once the archive
+  // outgrows the cache), and the movements of other types never leave it.
+  // The lines are then put in the date key's order (date, then primary key)
+  // and the missing articles named in the order that walk meets them.
   RisultatoStatistica out;
   QHash<QString, SommeArticolo> somme;
-  QSet<QString> mancanti;
+  QHash<QString, PostoInData> mancanti;  // code -> its first movement in date order
+  std::vector<std::pair<PostoInData, RigaStatistica>> righe;
   vmx::LetturaALotti lotto;
   MovimentoStatistica m;
-  vmx::Status st = leggi_movimento_statistica(vmx::GET_UGUALE, q.dal, m);
-  if (st == vmx::NON_TROVATO) st = leggi_movimento_statistica(vmx::GET_SUCCESSIVO, {}, m);
-  for (; st == vmx::OK; st = leggi_movimento_statistica(vmx::GET_SUCCESSIVO, {}, m)) {
-    lotto.riga();
-    if (m.data > q.al) break;
-    if (m.data < q.dal) continue;
-    const int segno = m.causale == contato ? 1 : m.causale == negato ? -1 : 0;
-    if (segno == 0) continue;
-    if (statistica_per_articolo(q.tipo) && m.codice_articolo != q.articolo) continue;
-    if (!statistica_per_articolo(q.tipo) && q.tipo != StatisticaMovimenti::VendutoPeriodo && m.conto != q.conto) continue;
-    if (statistica_totali(q.tipo)) {
-      if (!articoli.contains(m.codice_articolo)) {
-        if (!mancanti.contains(m.codice_articolo)) {
-          mancanti.insert(m.codice_articolo);
-          out.mancanti << m.codice_articolo;
+  QString primaria;
+  vmx::Status st = vmx::FINE;
+  for (const QString& causale : {contato, negato}) {
+    const int segno = causale == contato ? 1 : -1;
+    FiltroCausale filtro(causale);
+    vmx::VmxBOF(han_mm, 0);
+    while ((st = leggi_movimento_statistica(m, primaria)) == vmx::OK) {
+      lotto.riga();
+      if (m.causale != causale) continue;
+      if (m.data > q.al || m.data < q.dal) continue;
+      if (statistica_per_articolo(q.tipo) && m.codice_articolo != q.articolo) continue;
+      if (!statistica_per_articolo(q.tipo) && q.tipo != StatisticaMovimenti::VendutoPeriodo && m.conto != q.conto)
+        continue;
+      // A movement without a date is not in the date key.
+      if (std::all_of(m.data.cbegin(), m.data.cend(), [](QChar c) { return c == QLatin1Char(' '); })) continue;
+      if (statistica_totali(q.tipo)) {
+        if (!articoli.contains(m.codice_articolo)) {
+          PostoInData posto{vmx::forma_chiave(m.data), primaria.toUtf8()};
+          const auto i = mancanti.find(m.codice_articolo);
+          if (i == mancanti.end())
+            mancanti.insert(m.codice_articolo, std::move(posto));
+          else if (posto < *i)
+            *i = std::move(posto);
+          continue;
         }
+        SommeArticolo& s = somme[m.codice_articolo];
+        s.quantita += Valuta::da_double(segno * m.quantita);
+        s.valore += Valuta::da_double(segno * m.valore);
         continue;
       }
-      SommeArticolo& s = somme[m.codice_articolo];
-      s.quantita += Valuta::da_double(segno * m.quantita);
-      s.valore += Valuta::da_double(segno * m.valore);
-      continue;
+      RigaStatistica r;
+      r.data = m.data;
+      r.quantita = segno * m.quantita;
+      r.valore = segno * m.valore;
+      if (statistica_per_articolo(q.tipo)) {
+        if (!parte(m.conto, r)) return std::nullopt;
+      } else {
+        r.codice = m.codice_articolo;
+        r.descrizione = articoli.value(m.codice_articolo).descrizione;
+      }
+      righe.emplace_back(PostoInData{vmx::forma_chiave(m.data), primaria.toUtf8()}, std::move(r));
     }
-    RigaStatistica r;
-    r.data = m.data;
-    r.quantita = segno * m.quantita;
-    r.valore = segno * m.valore;
-    if (statistica_per_articolo(q.tipo)) {
-      if (!parte(m.conto, r)) return std::nullopt;
-    } else {
-      r.codice = m.codice_articolo;
-      r.descrizione = articoli.value(m.codice_articolo).descrizione;
-    }
-    out.righe.push_back(std::move(r));
+    if (st != vmx::FINE) break;
   }
-  if (st != vmx::OK && st != vmx::FINE) {
+  if (st != vmx::FINE) {
     esito_archivio(st, OP_LETTURA, 15, POS_MOVIMENTI_STATISTICA);
     return std::nullopt;
+  }
+  std::sort(righe.begin(), righe.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  out.righe.reserve(righe.size());
+  for (auto& r : righe) out.righe.push_back(std::move(r.second));
+  if (!mancanti.isEmpty()) {
+    std::vector<std::pair<PostoInData, QString>> ordinati;
+    for (auto i = mancanti.cbegin(); i != mancanti.cend(); ++i) ordinati.emplace_back(i.value(), i.key());
+    std::sort(ordinati.begin(), ordinati.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& c : ordinati) out.mancanti << c.second;
   }
   if (statistica_totali(q.tipo)) {
     for (const QString& codice : codici) {

@@ -163,6 +163,44 @@ TEST_F(Statistiche, TotalsPerArticleInMemoryWithMissingArticlesNamed) {
   EXPECT_DOUBLE_EQ(secondo.righe[0].valore, 10.5);
 }
 
+// The movements' numbers need not follow their dates (a movement entered
+// late for an earlier day): the lines come in date order, equal dates in the
+// order of their numbers, and the missing articles are named in the order
+// their first movement by date comes.
+TEST_F(Statistiche, LinesInDateOrderWhateverTheNumbers) {
+  movimento(60, "sc", "20260310", "A1", 4, 40, "00062");
+  movimento(13, "sc", "20260316", "A1", 6, 60, "00062");
+  movimento(61, "sc", "20260311", "ZZ", 1, 1, "00061");
+  movimento(14, "sc", "20260316", "QQ", 1, 1, "00061");
+  movimento(62, "sc", "20260311", "a1", 1, 1, "00061");
+  movimento(63, "sc", "20260310", "GONE", 1, 1, "00062");
+  struct Caso {
+    StatM tipo;
+    QString articolo, conto;
+    QStringList attese;  // date and quantity of each line
+  };
+  const Caso casi[] = {
+      {StatM::VendutoArticolo, "A1", {}, {"20260310 2", "20260310 4", "20260311 1", "20260312 -1", "20260316 6"}},
+      {StatM::VendutoCliente, {}, "00062", {"20260310 4", "20260310 1", "20260311 1", "20260316 6"}},
+      {StatM::VendutoCliente, {}, "00061",
+       {"20260310 2", "20260311 1", "20260311 1", "20260312 -1", "20260315 3", "20260315 1", "20260316 1",
+        "20260316 1"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.attese.join(", ").toStdString());
+    QStringList lette;
+    for (const RigaStatistica& r : leggi_stat(c.tipo, c.articolo, c.conto).righe)
+      lette << r.data + " " + QString::number(r.quantita);
+    EXPECT_EQ(lette, c.attese);
+  }
+  const auto p = leggi_stat(StatM::VendutoPeriodo);
+  EXPECT_EQ(p.mancanti, (QStringList{"GONE", "ZZ", "a1", "QQ"}));
+  // Codes of the by-party lines follow the same order.
+  QStringList codici;
+  for (const RigaStatistica& r : leggi_stat(StatM::VendutoCliente, {}, "00061").righe) codici << r.codice;
+  EXPECT_EQ(codici, (QStringList{"A1", "ZZ", "a1", "A1", "A2", "X9", "GONE", "QQ"}));
+}
+
 TEST_F(Statistiche, FailedReadGivesNothing) {
   for (const char* tabella : {"mm", "ma"}) {
     SCOPED_TRACE(tabella);
