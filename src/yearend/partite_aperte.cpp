@@ -2,7 +2,10 @@
 
 #include <QHash>
 #include <QString>
+#include <algorithm>
+#include <compare>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/archivi/catalogo.h"
@@ -63,68 +66,190 @@ class BloccoContatore {
   bool preso_;
 };
 
-// Copies the lines of one open item into the working year's journal.
-bool trasferisci_righe_partita(const std::vector<RecMovContabili>& righe_partita, int64_t& copiate) {
-  for (const RecMovContabili& vecchia : righe_partita) {
-    RecMovContabili nuova = vecchia;
-    nuova.dimentica_lettura();
-    nuova.registro_iva.clear();
-    nuova.iva_sospesa = 0;
-    nuova.riservato_16.clear();
-    vmx::Status st;
-    do {
-      const int32_t n = prendi_numero(QStringLiteral("mc"), 1081, 1082, true);
-      if (n < 0) return false;  // reported by prendi_numero
-      nuova.numero_registrazione = numero_semplice(n);
-      st = scrivi(han_mc, chiave_otto_cifre(n), nuova, vmx::PUT_AGGIUNGI);
-    } while (st == vmx::DOPPIO);
-    if (!esito_archivio(st, OP_REGISTRAZIONE, 8, 1083)) return false;
-    ++copiate;
-  }
-  return true;
+// A text told by two independent 64-bit hashes of it: two texts with the
+// same print are taken for the same text.
+struct Impronta {
+  size_t a = 0, b = 0;
+  bool operator==(const Impronta&) const = default;
+  auto operator<=>(const Impronta&) const = default;
+};
+
+Impronta impronta(const QString& t) {
+  const auto n = size_t(t.size()) * sizeof(QChar);
+  return {qHashBits(t.constData(), n, 0x9e3779b97f4a7c15u), qHashBits(t.constData(), n, 0x6a09e667f3bcc909u)};
 }
 
-// The open items of the previous year's journal, in open-item order.
-bool trasferisci_righe(vmx::Handle han_mc_anno_prec, int64_t& copiate) {
+// A previous-year line under an open-item key: the key as the open-item key
+// orders it and as the line holds it, the line's place in the journal
+// (counted in primary-key order) and, for a line on a customer, supplier or
+// agent, where its record waits among the lines kept whole.
+struct RigaChiave {
+  Impronta forma, esatta;
+  int64_t ordine = 0;
+  int32_t conto = -1;
+};
+
+// A line on a customer, supplier or agent: its debit less credit, the key
+// as the open-item key orders it and the record as stored.
+struct RigaConto {
+  Valuta importo;
+  QByteArray forma;
+  QByteArray record;
+};
+
+// An item to copy: its key as ordered and its lines on customers, suppliers
+// and agents (places among the lines kept whole).
+struct PartitaDaCopiare {
+  QByteArray forma;
+  std::vector<int32_t> righe;
+};
+
+// The fields of a stored journal line the choice reads: the account (5),
+// debit (6), credit (7) and open-item key (10).
+bool leggi_campi_partita(const QByteArray& dati, QString& conto, double& dare, double& avere, QString& chiave) {
+  vmx::RecordReader r(dati);
+  for (int i = 1; i <= 4; ++i) r.testo();
+  conto = r.testo();
+  dare = r.reale();
+  avere = r.reale();
+  r.testo();
+  r.testo();
+  chiave = r.testo();
+  return r.valido();
+}
+
+// The key as the open-item key orders it (vmx::forma_chiave), found at once
+// for the common key of digits and lower-case letters, which is its own.
+QString forma_partita(const QString& chiave) {
+  bool propria = chiave.isEmpty() || chiave.back() != QLatin1Char(' ');
+  for (qsizetype i = 0; propria && i < chiave.size(); ++i) {
+    const char16_t c = chiave[i].unicode();
+    propria = c < 0x80 && !(c >= u'A' && c <= u'Z');
+  }
+  return propria ? chiave : vmx::forma_chiave(chiave);
+}
+
+// The open items of the previous year's journal, in the order the open-item
+// key lists them (key, then primary key): an item is a run of lines under
+// one key as written, and its lines on customers, suppliers and agents are
+// chosen when their debits less credits are not 0. The journal is read
+// once, front to back, so that the cost follows the lines and not the pages
+// of a walk in another order; the items are put in the key's order in
+// memory, where each line is a few numbers and only the lines on customers,
+// suppliers and agents are kept whole.
+bool scegli_partite(vmx::Handle han_mc_anno_prec, std::vector<RigaConto>& conti,
+                    std::vector<PartitaDaCopiare>& partite) {
   // The kind of each account code met, read once from the working chart.
-  QHash<QString, QString> tipi;
-  auto tipo_di = [&](const QString& codice, bool& ok) -> QString {
-    const auto it = tipi.constFind(codice);
-    if (it != tipi.constEnd()) return *it;
+  QHash<QString, bool> di_parte;  // code -> customer, supplier or agent
+  auto parte = [&](const QString& codice, bool& ok) -> bool {
+    const auto it = di_parte.constFind(codice);
+    if (it != di_parte.constEnd()) return *it;
     RecPianoConti conto;
     const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto);
     // A missing account is only logged; any other failure stops.
     ok = esito_archivio(st, OP_LETTURA, 1, 1079) || st == vmx::NON_TROVATO;
-    if (ok) tipi.insert(codice, conto.tipo_conto);
-    return conto.tipo_conto;
+    const QString& t = conto.tipo_conto;
+    const bool si = t == QLatin1String("c") || t == QLatin1String("f") || t == QLatin1String("ag");
+    if (ok) di_parte.insert(codice, si);
+    return si;
   };
-  std::vector<RecMovContabili> righe_partita;
-  Valuta saldo_partita;
-  QString chiave_corrente;
-  auto chiudi_partita = [&] {
-    const bool ok = saldo_partita == Valuta() || trasferisci_righe_partita(righe_partita, copiate);
-    righe_partita.clear();
-    saldo_partita = Valuta();
-    return ok;
-  };
-  RecMovContabili r;
-  vmx::VmxBOF(han_mc_anno_prec, 10);
+  std::vector<RigaChiave> righe;
+  QString chiave_letta, primaria, conto, chiave;
+  QByteArray dati;
+  double dare = 0, avere = 0;
+  int64_t ordine = 0;
+  vmx::VmxBOF(han_mc_anno_prec, 0);
   vmx::Status st;
-  while ((st = leggi_posizione(han_mc_anno_prec, 10, vmx::GET_SUCCESSIVO, r)) == vmx::OK) {
-    if (r.chiave_partita != chiave_corrente) {
-      if (!chiudi_partita()) return false;
-      chiave_corrente = r.chiave_partita;
+  while ((st = vmx::VmxGet(han_mc_anno_prec, 0, vmx::GET_SUCCESSIVO, {}, chiave_letta, primaria, dati)) ==
+         vmx::OK) {
+    ++ordine;
+    // A line that does not decode stops the transfer, with or without a key.
+    if (!leggi_campi_partita(dati, conto, dare, avere, chiave)) {
+      st = vmx::RECORD_ERRATO;
+      break;
     }
+    const QString forma = forma_partita(chiave);
+    if (forma.isEmpty()) continue;  // not in the open-item key
     bool ok = true;
-    const QString tipo = tipo_di(r.codice_conto, ok);
+    const bool di_conto = parte(conto, ok);
     if (!ok) return false;
-    if (tipo != QLatin1String("c") && tipo != QLatin1String("f") && tipo != QLatin1String("ag")) continue;
-    saldo_partita += Valuta::da_double(r.dare) - Valuta::da_double(r.avere);
-    if (!saldo_partita.valida()) return esito_archivio(vmx::IMPORTO_ERRATO, OP_LETTURA, 8, 1080);
-    righe_partita.push_back(r);
+    RigaChiave r{impronta(forma), impronta(chiave), ordine, -1};
+    if (di_conto) {
+      r.conto = int32_t(conti.size());
+      conti.push_back({Valuta::da_double(dare) - Valuta::da_double(avere), forma.toUtf8(), dati});
+    }
+    righe.push_back(r);
   }
   if (st != vmx::FINE && !esito_archivio(st, OP_LETTURA, 8, 1080)) return false;
-  return chiudi_partita();
+  std::sort(righe.begin(), righe.end(), [](const RigaChiave& x, const RigaChiave& y) {
+    return x.forma != y.forma ? x.forma < y.forma : x.ordine < y.ordine;
+  });
+  // Runs of one key as written, in the key's order; a line that is not on a
+  // customer, supplier or agent only ends the run before it.
+  PartitaDaCopiare corrente;
+  Valuta saldo_partita;
+  auto chiudi_partita = [&] {
+    if (saldo_partita != Valuta()) partite.push_back(std::move(corrente));
+    corrente = {};
+    saldo_partita = Valuta();
+  };
+  for (size_t i = 0; i < righe.size(); ++i) {
+    const RigaChiave& r = righe[i];
+    if (i == 0 || r.forma != righe[i - 1].forma || r.esatta != righe[i - 1].esatta) chiudi_partita();
+    if (r.conto < 0) continue;
+    const RigaConto& c = conti[size_t(r.conto)];
+    saldo_partita += c.importo;
+    if (!saldo_partita.valida()) return esito_archivio(vmx::IMPORTO_ERRATO, OP_LETTURA, 8, 1080);
+    if (corrente.righe.empty()) corrente.forma = c.forma;
+    corrente.righe.push_back(r.conto);
+  }
+  chiudi_partita();
+  // The runs of one key came in the order of their lines; the keys go in
+  // the key's order.
+  std::stable_sort(partite.begin(), partite.end(),
+                   [](const PartitaDaCopiare& x, const PartitaDaCopiare& y) { return x.forma < y.forma; });
+  return true;
+}
+
+// The open items of the previous year's journal copied, line by line in
+// the order chosen, into the working year's journal: each under the next
+// number of counter "mc" (read once, rewritten once at the end, as a
+// registration of the journal takes its numbers), with that number as its
+// registration number, its register field, deferred mark and field 16
+// cleared.
+bool trasferisci_righe(vmx::Handle han_mc_anno_prec, int64_t& copiate) {
+  std::vector<RigaConto> conti;
+  std::vector<PartitaDaCopiare> partite;
+  if (!scegli_partite(han_mc_anno_prec, conti, partite)) return false;
+  if (partite.empty()) return true;
+  RecProgressivo contatore;
+  const vmx::Status letto = leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("mc"), contatore);
+  segnala_errore_archivio(OP_LETTURA, 4, 1081);
+  // A missing counter starts from 0 (the failed read cleared the record).
+  if (letto != vmx::OK && letto != vmx::NON_TROVATO) return false;
+  int32_t ultimo = contatore.valore;
+  RecMovContabili nuova;
+  for (PartitaDaCopiare& p : partite) {
+    for (const int32_t i : p.righe) {
+      RigaConto& c = conti[size_t(i)];
+      if (!decodifica(c.record, nuova)) return esito_archivio(vmx::RECORD_ERRATO, OP_LETTURA, 8, 1080);
+      c = {};
+      nuova.registro_iva.clear();
+      nuova.iva_sospesa = 0;
+      nuova.riservato_16.clear();
+      vmx::Status st;
+      do {
+        nuova.numero_registrazione = numero_semplice(++ultimo);
+        st = scrivi(han_mc, chiave_otto_cifre(ultimo), nuova, vmx::PUT_AGGIUNGI);
+      } while (st == vmx::DOPPIO);
+      if (!esito_archivio(st, OP_REGISTRAZIONE, 8, 1083)) return false;
+      ++copiate;
+    }
+  }
+  RecProgressivo nuovo = contatore;
+  nuovo.valore = ultimo;
+  return esito_archivio(scrivi(han_pr, QStringLiteral("mc"), nuovo, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 4,
+                        1082);
 }
 
 // The open instalments of the previous year's ledger of `s`.

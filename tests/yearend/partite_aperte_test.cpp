@@ -133,6 +133,26 @@ TEST_F(PartiteAperte, CopiesTheLinesOfOpenItemsAndTheOpenInstalments) {
   EXPECT_EQ(istantanea("2026"), prima);
 }
 
+// The lines are copied in the order of the open-item key whatever the order
+// of their numbers; an item is a run of lines under one key as written, so
+// spellings that the key does not tell apart make items of their own where
+// they alternate.
+TEST_F(PartiteAperte, CopiesInOpenItemKeyOrder) {
+  scegli("2025");
+  riga("00000009", "20250901", "00200", 40, 0, "0020020250101000002");  // an item that sorts first
+  riga("00000010", "20250902", "00201", 5, 0, "abc");
+  riga("00000011", "20250903", "00201", 1, 0, "ABC");
+  riga("00000012", "20250904", "00201", 0, 5, "abc");
+  scegli("2026");
+  msg.rispondi(RISPOSTA_SI);
+  ASSERT_EQ(trasferisci_partite_aperte().esito, EsitoTrasferimento::Trasferite);
+  QStringList copiate;
+  for (const auto& [k, m] : righe_giornale("2026")) copiate << k + " " + m.descrizione + " " + m.numero_registrazione;
+  EXPECT_EQ(copiate, (QStringList{"00000006 riga 00000009 6", "00000007 riga 00000004 7", "00000008 riga 00000005 8",
+                                  "00000009 riga 00000008 9", "00000010 riga 00000010 10",
+                                  "00000011 riga 00000011 11", "00000012 riga 00000012 12"}));
+}
+
 TEST_F(PartiteAperte, NothingWithoutAYesOrAPreviousYear) {
   const Istantanea prima = istantanea("2026");
   msg.rispondi(RISPOSTA_NO);
@@ -154,7 +174,7 @@ TEST_F(PartiteAperte, AFailureAtAnyStepLeavesNothing) {
     int dopo;
   };
   const Guasto guasti[] = {
-      {"VmxPut", "mc", 0}, {"VmxPut", "mc", 2}, {"VmxPut", "pr", 0}, {"VmxPut", "pr", 4},
+      {"VmxPut", "mc", 0}, {"VmxPut", "mc", 2}, {"VmxPut", "pr", 0}, {"VmxPut", "pr", 1}, {"VmxPut", "pr", 2},
       {"VmxPut", "sd", 0}, {"VmxPut", "sf", 0}, {"VmxPut", "ct", 0}, {"VmxGet", "mc", 3},
       {"VmxGet", "sd", 0}, {"VmxGet", "pc", 1}, {"VmxOpen", "sf", 0}, {"Transazione", "", 0},
       {"commit", "", 0},
