@@ -8,8 +8,14 @@
 //   year opening     - the next year made from the year, with 20,000
 //                      articles;
 //   open items       - the transfer of the year's open items into the next
-//                      year.
-// Each figure: wall seconds, and the process's peak memory so far.
+//                      year;
+//   ledger equity    - `ledger -f anno.journal -o /dev/null equity`, a whole
+//                      process, on a journal file of the same lines (the
+//                      closing balances the next year opens with), beside
+//                      the three steps of the year end together (rebuild,
+//                      opening, open items).
+// Each figure: wall seconds and CPU seconds, and the process's peak memory
+// so far.
 //
 //   bench_fine_anno [--righe N] [--cartella DIR]
 #include <sqlite3.h>
@@ -20,6 +26,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 
 #include "anno_giornale.h"
 #include "core/archivi/catalogo.h"
@@ -167,11 +174,25 @@ int pari_sqlite(const QString& file) {
   return conti;
 }
 
-double cronometra(const std::function<void()>& f) {
+// Wall and CPU seconds of one step.
+struct Tempo {
+  double secondi = 0, cpu = 0;
+};
+
+Tempo cronometra(const std::function<void()>& f) {
+  const double cpu = bench::tempo_cpu();
   QElapsedTimer t;
   t.start();
   f();
-  return t.nsecsElapsed() / 1e9;
+  return {t.nsecsElapsed() / 1e9, bench::tempo_cpu() - cpu};
+}
+
+// CPU seconds (user + system) of the children waited for so far.
+double cpu_figli() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  auto s = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
 }
 
 }  // namespace
@@ -184,26 +205,30 @@ int main(int argc, char** argv) {
   QString cartella;
   const int righe = bench::anno_da_argomenti(app.arguments(), temporanea.path(), cartella);
   completa_anno();
+  const QString journal = cartella + QStringLiteral("/anno.journal");
+  if (!QFileInfo::exists(journal)) bench::scrivi_giornale_ledger(journal);
   // A run before left the next year: it goes first.
   for (const ArchivioNuovo& a : archivi_azienda())
     if (a.con_anno) vmx::VmxKill(nome_archivio_anno(QLatin1String(a.suffisso), anno_successivo()));
 
   azzera_totali();
   RisultatoRicostruzioneConti r;
-  const double rico = cronometra([&] { r = ricostruisci_progressivi(); });
+  const Tempo rico = cronometra([&] { r = ricostruisci_progressivi(); });
   std::printf("year of %d lines\n", righe);
-  std::printf("  rebuild of totals    %8.3f s   %lld lines, %lld accounts rewritten, peak %.1f MiB\n", rico,
-              static_cast<long long>(r.righe), static_cast<long long>(r.riscritti), bench::memoria_massima_mib());
+  std::printf("  rebuild of totals    %8.3f s   cpu %7.3f s   %lld lines, %lld accounts rewritten, peak %.1f MiB\n",
+              rico.secondi, rico.cpu, static_cast<long long>(r.righe), static_cast<long long>(r.riscritti),
+              bench::memoria_massima_mib());
 
   const QString tabella = cartella + QStringLiteral("/fine_anno.db");
   if (!QFileInfo::exists(tabella)) copia_in_sqlite(tabella);
   int conti = 0;
-  const double sqlite = cronometra([&] { conti = pari_sqlite(tabella); });
-  std::printf("  sqlite peer          %8.3f s   %d accounts, rebuild / peer %.2f\n", sqlite, conti, rico / sqlite);
+  const Tempo sqlite = cronometra([&] { conti = pari_sqlite(tabella); });
+  std::printf("  sqlite peer          %8.3f s   cpu %7.3f s   %d accounts, rebuild / peer %.2f\n", sqlite.secondi,
+              sqlite.cpu, conti, rico.secondi / sqlite.secondi);
 
   EsitoAperturaAnno aperto = EsitoAperturaAnno::Fallita;
-  const double apertura = cronometra([&] { aperto = apri_anno_nuovo(); });
-  std::printf("  year opening         %8.3f s   %s, peak %.1f MiB\n", apertura,
+  const Tempo apertura = cronometra([&] { aperto = apri_anno_nuovo(); });
+  std::printf("  year opening         %8.3f s   cpu %7.3f s   %s, peak %.1f MiB\n", apertura.secondi, apertura.cpu,
               aperto == EsitoAperturaAnno::Aperta ? "made" : "failed", bench::memoria_massima_mib());
 
   // Into the new year, as the company choice leaves it.
@@ -215,10 +240,23 @@ int main(int argc, char** argv) {
   vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, QString());
   vmx::VmxOpen(nome_archivio(2), 0, 3, han_ct, QString());
   RisultatoTrasferimento t;
-  const double trasferimento = cronometra([&] { t = trasferisci_partite_aperte(); });
-  std::printf("  open items           %8.3f s   %lld lines copied, peak %.1f MiB\n", trasferimento,
-              static_cast<long long>(t.righe), bench::memoria_massima_mib());
+  const Tempo trasferimento = cronometra([&] { t = trasferisci_partite_aperte(); });
+  std::printf("  open items           %8.3f s   cpu %7.3f s   %lld lines copied, peak %.1f MiB\n",
+              trasferimento.secondi, trasferimento.cpu, static_cast<long long>(t.righe),
+              bench::memoria_massima_mib());
   vmx::chiudi_tutto();
+
+  const double cpu_prima = cpu_figli();
+  const bench::FiguraProcesso ledger =
+      bench::esegui_misurato({QStringLiteral("ledger"), QStringLiteral("-f"), journal, QStringLiteral("-o"),
+                              QStringLiteral("/dev/null"), QStringLiteral("equity")});
+  const double cpu_ledger = cpu_figli() - cpu_prima;
+  std::printf("  ledger equity        %8.3f s   cpu %7.3f s   %s, peak %.1f MiB\n", ledger.secondi, cpu_ledger,
+              ledger.ok ? "done" : "failed", ledger.mib);
+  const Tempo fine{rico.secondi + apertura.secondi + trasferimento.secondi,
+                   rico.cpu + apertura.cpu + trasferimento.cpu};
+  std::printf("  year end, 3 steps    %8.3f s   cpu %7.3f s   ratio to ledger equity %.2f (cpu %.2f)\n", fine.secondi,
+              fine.cpu, fine.secondi / ledger.secondi, fine.cpu / cpu_ledger);
   imposta_messaggi(nullptr);
   return 0;
 }

@@ -15,13 +15,21 @@
 //     articles, and the sales of the whole year totalled per article
 //     (STAXper) to PDF beside one plain SQLite query on a copy of the
 //     movements (sums by article of "sc" less "rc", GROUP BY): seconds and
-//     peak memory, each in a process of its own.
+//     peak memory, each in a process of its own;
+//   bench_magazzino statistiche [articles, default 20000] [movements, default 1000000]
+//     each of the six statistics of the sales and purchases of the whole
+//     year to PDF (by article, by customer or supplier, per article of a
+//     customer and of the period: STVXART, STAQXART, STVXclix, STAQXFOR,
+//     STAXCLI, STAXper), each beside one plain SQLite query of the same
+//     lines or sums on a copy of the movements: seconds, CPU seconds, read
+//     calls and peak memory, each in a process of its own.
 #include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QFile>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -275,6 +283,74 @@ int situazione(const QString& programma, int articoli, int movimenti) {
   return 0;
 }
 
+// The statistics' names, and what each asks: an article, an account.
+struct StatisticaBench {
+  StatisticaMovimenti tipo;
+  const char* nome;
+  const char* articolo;
+  const char* conto;
+};
+constexpr StatisticaBench STATISTICHE_BENCH[] = {
+    {StatisticaMovimenti::VendutoArticolo, "venduto articolo (STVXART)", "ART000007", ""},
+    {StatisticaMovimenti::AcquistatoArticolo, "acquistato articolo (STAQXART)", "ART000007", ""},
+    {StatisticaMovimenti::VendutoCliente, "venduto cliente (STVXclix)", "", "00101"},
+    {StatisticaMovimenti::AcquistatoFornitore, "acquistato fornitore (STAQXFOR)", "", "00100"},
+    {StatisticaMovimenti::VendutoArticoliCliente, "articoli cliente (STAXCLI)", "", "00101"},
+    {StatisticaMovimenti::VendutoPeriodo, "venduto per periodo (STAXper)", "", ""},
+};
+
+// CPU seconds of this process so far, and its read calls (from the
+// system's count: a page the cache lacks is one call).
+double cpu_secondi() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  auto s = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return s(uso.ru_utime) + s(uso.ru_stime);
+}
+long letture() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& riga : io.readAll().split('\n'))
+    if (riga.startsWith("syscr:")) return riga.mid(6).trimmed().toLong();
+  return -1;
+}
+
+// One figure: what, seconds, CPU seconds, read calls, peak memory, then
+// `resto`.
+void figura(const char* cosa, double secondi, double cpu, long lette, const QString& resto) {
+  std::printf("%-34s %8.2f s   cpu %6.2f s   %8ld letture   memoria massima %.0f MiB   %s\n", cosa, secondi, cpu,
+              lette, memoria_mib(), resto.toUtf8().constData());
+}
+
+// Statistic `s` of the whole year on the prepared folder, to PDF.
+int statistica_pdf(const QString& cartella, StatisticaMovimenti s) {
+  contesto(cartella);
+  stampa_righe_pagina = 65;
+  const StatisticaBench* b = nullptr;
+  for (const StatisticaBench& x : STATISTICHE_BENCH)
+    if (x.tipo == s) b = &x;
+  if (b == nullptr) return 1;
+  vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, {});  // the parties' names, when the folder has a chart
+  const QString pdf = cartella + QStringLiteral("statistica.pdf");
+  stampa::imposta_fabbrica_stampante(
+      [&](QPrinter*) -> std::unique_ptr<stampa::Destinazione> { return stampa::destinazione_pdf(pdf); });
+  const double cpu = cpu_secondi();
+  const long lette = letture();
+  QElapsedTimer tempo;
+  tempo.start();
+  const auto v = leggi_statistica({s, QStringLiteral("20260101"), QStringLiteral("20261231"),
+                                   QString::fromLatin1(b->articolo), QString::fromLatin1(b->conto)});
+  if (!v) return 1;
+  stampa::Report r;
+  stampa_statistica(s, {QStringLiteral("15/06/2026"), QString::fromLatin1(b->articolo), {}, {},
+                        QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
+                    v->righe, false, 0, r);
+  figura(b->nome, tempo.elapsed() / 1000.0, cpu_secondi() - cpu, letture() - lette,
+         QStringLiteral("%1 righe, %2 pagine").arg(v->righe.size()).arg(stampa::superficie_stampa().numero_pagine()));
+  vmx::chiudi_tutto();
+  return 0;
+}
+
 // The recompute of list 1, or the sales of the year per article to PDF, on
 // the prepared folder.
 int listini_tarvo(const QString& cartella, bool statistica) {
@@ -289,60 +365,85 @@ int listini_tarvo(const QString& cartella, bool statistica) {
     vmx::chiudi_tutto();
     return 0;
   }
-  const QString pdf = cartella + QStringLiteral("venduto.pdf");
-  stampa::imposta_fabbrica_stampante(
-      [&](QPrinter*) -> std::unique_ptr<stampa::Destinazione> { return stampa::destinazione_pdf(pdf); });
-  const auto v = leggi_statistica({StatisticaMovimenti::VendutoPeriodo, QStringLiteral("20260101"),
-                                   QStringLiteral("20261231"), {}, {}});
-  if (!v) return 1;
-  stampa::Report r;
-  stampa_statistica(StatisticaMovimenti::VendutoPeriodo,
-                    {QStringLiteral("15/06/2026"), {}, {}, {}, QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026")},
-                    v->righe, false, 0, r);
-  std::printf("%-34s %8.2f s   %zu righe, %d pagine, memoria massima %.0f MiB\n", "venduto per periodo (STAXper) PDF",
-              tempo.elapsed() / 1000.0, v->righe.size(), stampa::superficie_stampa().numero_pagine(), memoria_mib());
-  vmx::chiudi_tutto();
+  return statistica_pdf(cartella, StatisticaMovimenti::VendutoPeriodo);
+}
+
+// The same lines, or sums, as statistic `s` as one plain SQLite query on
+// the copy of the movements: the movements of an article or an account in
+// date order, or the sums per article in code order.
+int statistica_sql(const QString& cartella, StatisticaMovimenti s) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open((cartella + QStringLiteral("copia.sqlite")).toUtf8().constData(), &db) != SQLITE_OK) return 1;
+  const StatisticaBench* b = nullptr;
+  for (const StatisticaBench& x : STATISTICHE_BENCH)
+    if (x.tipo == s) b = &x;
+  if (b == nullptr) return 1;
+  const bool vendite = statistica_di_vendita(s);
+  const QByteArray contato = vendite ? "sc" : "ca", negato = vendite ? "rc" : "rf";
+  const QByteArray segno = "CASE causale WHEN '" + contato + "' THEN 1 ELSE -1 END";
+  const QByteArray dove = "WHERE causale IN ('" + contato + "', '" + negato +
+                          "') AND data BETWEEN '20260101' AND '20261231'";
+  QByteArray sql;
+  switch (s) {
+    case StatisticaMovimenti::VendutoArticolo:
+    case StatisticaMovimenti::AcquistatoArticolo:
+      sql = "SELECT data, conto, " + segno + " * quantita, " + segno + " * valore FROM mov " + dove +
+            " AND codice = ?1 ORDER BY data";
+      break;
+    case StatisticaMovimenti::VendutoCliente:
+    case StatisticaMovimenti::AcquistatoFornitore:
+      sql = "SELECT data, codice, " + segno + " * quantita, " + segno + " * valore FROM mov " + dove +
+            " AND conto = ?2 ORDER BY data";
+      break;
+    case StatisticaMovimenti::VendutoArticoliCliente:
+    case StatisticaMovimenti::VendutoPeriodo:
+      sql = "SELECT codice, SUM(" + segno + " * quantita), SUM(" + segno + " * valore) FROM mov " + dove +
+            (s == StatisticaMovimenti::VendutoArticoliCliente ? " AND conto = ?2" : "") +
+            " GROUP BY codice ORDER BY codice";
+      break;
+  }
+  const double cpu = cpu_secondi();
+  const long lette = letture();
+  QElapsedTimer tempo;
+  tempo.start();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+  const int p1 = sqlite3_bind_parameter_index(st, "?1"), p2 = sqlite3_bind_parameter_index(st, "?2");
+  if (p1 > 0) sqlite3_bind_text(st, p1, b->articolo, -1, SQLITE_STATIC);
+  if (p2 > 0) sqlite3_bind_text(st, p2, b->conto, -1, SQLITE_STATIC);
+  long righe = 0;
+  double somma = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ++righe;
+    somma += sqlite3_column_double(st, 3 - int(s == StatisticaMovimenti::VendutoArticoliCliente ||
+                                                   s == StatisticaMovimenti::VendutoPeriodo));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  figura("SQLite sulla copia", tempo.elapsed() / 1000.0, cpu_secondi() - cpu, letture() - lette,
+         QStringLiteral("%1 righe (somma %2)").arg(righe).arg(somma, 0, 'f', 0));
   return 0;
 }
 
 // The same two jobs as plain SQLite statements on the copies.
 int listini_sql(const QString& cartella, bool statistica) {
+  if (statistica) return statistica_sql(cartella, StatisticaMovimenti::VendutoPeriodo);
   sqlite3* db = nullptr;
   if (sqlite3_open((cartella + QStringLiteral("copia.sqlite")).toUtf8().constData(), &db) != SQLITE_OK) return 1;
   QElapsedTimer tempo;
   tempo.start();
-  if (!statistica) {
-    sqlite3_exec(db, "UPDATE art SET p1 = round(p1 * 1.1 * 0.97, 2)", nullptr, nullptr, nullptr);
-    std::printf("%-34s %8.2f s   memoria massima %.0f MiB\n", "SQLite UPDATE sulla copia", tempo.elapsed() / 1000.0,
-                memoria_mib());
-    sqlite3_close(db);
-    return 0;
-  }
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db,
-                     "SELECT codice, SUM(CASE causale WHEN 'sc' THEN quantita ELSE -quantita END), "
-                     "SUM(CASE causale WHEN 'sc' THEN valore ELSE -valore END) FROM mov "
-                     "WHERE causale IN ('sc', 'rc') AND data BETWEEN '20260101' AND '20261231' "
-                     "GROUP BY codice ORDER BY codice",
-                     -1, &st, nullptr);
-  long gruppi = 0;
-  double somma = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    ++gruppi;
-    somma += sqlite3_column_double(st, 2);
-  }
-  sqlite3_finalize(st);
+  sqlite3_exec(db, "UPDATE art SET p1 = round(p1 * 1.1 * 0.97, 2)", nullptr, nullptr, nullptr);
+  std::printf("%-34s %8.2f s   memoria massima %.0f MiB\n", "SQLite UPDATE sulla copia", tempo.elapsed() / 1000.0,
+              memoria_mib());
   sqlite3_close(db);
-  std::printf("%-34s %8.2f s   %ld gruppi (somma %.0f), memoria massima %.0f MiB\n", "SQLite GROUP BY sulla copia",
-              tempo.elapsed() / 1000.0, gruppi, somma, memoria_mib());
   return 0;
 }
 
-int listini(const QString& programma, int articoli, int movimenti) {
-  QTemporaryDir dir;
-  const QString cartella = dir.path() + QLatin1Char('/');
+// The company's archives, and beside them in "copia.sqlite" the same
+// movements and the articles' list 1 as plain tables.
+bool prepara_con_copia(const QString& cartella, int articoli, int movimenti) {
   sqlite3* db = nullptr;
-  if (sqlite3_open((cartella + QStringLiteral("copia.sqlite")).toUtf8().constData(), &db) != SQLITE_OK) return 1;
+  if (sqlite3_open((cartella + QStringLiteral("copia.sqlite")).toUtf8().constData(), &db) != SQLITE_OK) return false;
   sqlite3_exec(db,
                "CREATE TABLE mov(codice TEXT, causale TEXT, data TEXT, quantita REAL, valore REAL, conto TEXT); "
                "CREATE TABLE art(codice TEXT PRIMARY KEY, p1 REAL); BEGIN",
@@ -375,17 +476,58 @@ int listini(const QString& programma, int articoli, int movimenti) {
   sqlite3_finalize(ins);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  if (!ok) return 1;
+  if (!ok) return false;
   std::printf("archivi preparati in %.1f s: %d articoli, %d movimenti\n", tempo.elapsed() / 1000.0, articoli,
               movimenti);
   std::fflush(stdout);
-  for (const char* modo : {"listini_agg", "listini_agg_sql", "listini_stat", "listini_stat_sql"}) {
+  return true;
+}
+
+// Runs this program in each of `modi` on the folder, one process each.
+int in_processi(const QString& programma, const QStringList& modi, const QString& cartella) {
+  for (const QString& modo : modi) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(programma, {QString::fromLatin1(modo), cartella});
+    p.start(programma, modo.split(QLatin1Char(' ')) << cartella);
     if (!p.waitForFinished(-1) || p.exitCode() != 0) return 1;
   }
   return 0;
+}
+
+int listini(const QString& programma, int articoli, int movimenti) {
+  QTemporaryDir dir;
+  const QString cartella = dir.path() + QLatin1Char('/');
+  if (!prepara_con_copia(cartella, articoli, movimenti)) return 1;
+  return in_processi(programma, {QStringLiteral("listini_agg"), QStringLiteral("listini_agg_sql"),
+                                 QStringLiteral("listini_stat"), QStringLiteral("listini_stat_sql")},
+                     cartella);
+}
+
+// The six statistics, on the movements' 300 accounts made customers and
+// suppliers of a chart.
+int statistiche(const QString& programma, int articoli, int movimenti) {
+  QTemporaryDir dir;
+  const QString cartella = dir.path() + QLatin1Char('/');
+  if (!prepara_con_copia(cartella, articoli, movimenti)) return 1;
+  contesto(cartella);
+  if (!crea(1, RecPianoConti{}) || vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, {}) != vmx::OK) return 1;
+  {
+    vmx::Registrazione reg{han_pc};
+    for (int i = 0; i < 300; ++i) {
+      RecPianoConti c;
+      c.ragione_sociale = QStringLiteral("Cliente %1").arg(i);
+      c.citta = QStringLiteral("Città %1").arg(i % 50);
+      c.tipo_conto = QStringLiteral("c");
+      if (scrivi(han_pc, QStringLiteral("%1").arg(100 + i, 5, 10, QLatin1Char('0')), c, vmx::PUT_AGGIUNGI) != vmx::OK)
+        return 1;
+    }
+    if (reg.commit() != vmx::OK) return 1;
+  }
+  vmx::chiudi_tutto();
+  QStringList modi;
+  for (const StatisticaBench& b : STATISTICHE_BENCH)
+    modi << QStringLiteral("statistica %1").arg(int(b.tipo)) << QStringLiteral("statistica_sql %1").arg(int(b.tipo));
+  return in_processi(programma, modi, cartella);
 }
 
 }  // namespace
@@ -401,6 +543,13 @@ int main(int argc, char** argv) {
   if (a.size() > 2 && a[1] == QLatin1String("listini_stat")) return listini_tarvo(a[2], true);
   if (a.size() > 2 && a[1] == QLatin1String("listini_agg_sql")) return listini_sql(a[2], false);
   if (a.size() > 2 && a[1] == QLatin1String("listini_stat_sql")) return listini_sql(a[2], true);
+  if (a.size() > 3 && a[1] == QLatin1String("statistica"))
+    return statistica_pdf(a[3], StatisticaMovimenti(a[2].toInt()));
+  if (a.size() > 3 && a[1] == QLatin1String("statistica_sql"))
+    return statistica_sql(a[3], StatisticaMovimenti(a[2].toInt()));
+  if (a.size() > 1 && a[1] == QLatin1String("statistiche"))
+    return statistiche(app.applicationFilePath(), a.size() > 2 ? a[2].toInt() : 20000,
+                       a.size() > 3 ? a[3].toInt() : 1000000);
   if (a.size() > 1 && a[1] == QLatin1String("listini"))
     return listini(app.applicationFilePath(), a.size() > 2 ? a[2].toInt() : 20000,
                    a.size() > 3 ? a[3].toInt() : 1000000);
