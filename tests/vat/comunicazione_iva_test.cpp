@@ -260,6 +260,40 @@ TEST_F(ComunicazioneIva, TheFileByteForByte) {
     EXPECT_EQ(file.mid(i * 1800, 1800), in_cp1252(attesi[i])) << "record " << i;
 }
 
+TEST_F(ComunicazioneIva, RecordsAreHandedOnAsComposedAndAFailedWriteStopsThem) {
+  // Each record goes out whole as soon as it is made, the same bytes as the
+  // file gathered at once.
+  QString errore;
+  const QByteArray intero = componi_file(societa_spe(), una_riga_per_elenco(), errore);
+  QByteArray uscito;
+  int consegnati = 0;
+  ASSERT_TRUE(componi_file(
+      societa_spe(), una_riga_per_elenco(),
+      [&](const QByteArray& r) {
+        EXPECT_EQ(r.size(), 1800);
+        uscito += r;
+        return ++consegnati < 100;
+      },
+      errore));
+  EXPECT_EQ(uscito, intero);
+  // A write refused at the third record: nothing more is composed and no
+  // reason of the composer is given.
+  consegnati = 0;
+  EXPECT_FALSE(componi_file(societa_spe(), una_riga_per_elenco(),
+                            [&](const QByteArray&) { return ++consegnati < 3; }, errore));
+  EXPECT_EQ(consegnati, 3);
+  EXPECT_TRUE(errore.isEmpty());
+  // A value refused after records went out: the file refused, and where it
+  // would go nothing stays, not even a part.
+  ListeComunicazione l = una_riga_per_elenco();
+  righe_di(l, Elenco::NoteNonResidenti)[0].colonne[1] = QStringLiteral("Rue\t2");
+  const QString percorso = percorso_comunicazione(societa_spe().codice_fiscale, QStringLiteral("2023"));
+  EXPECT_EQ(scrivi_file_comunicazione(percorso, societa_spe(), l, errore), EsitoFile::Rifiutato);
+  EXPECT_EQ(errore, QStringLiteral("Elenco \"Note variazione non residenti\", riga 1, colonna \"Indirizzo\": "
+                                   "carattere non ammesso"));
+  EXPECT_EQ(QDir(cartella_comunicazione()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
 TEST_F(ComunicazioneIva, HeaderOfAPersonWithAnIntermediary) {
   QString errore;
   const QByteArray file = componi_file(persona_spe(), ListeComunicazione{}, errore);

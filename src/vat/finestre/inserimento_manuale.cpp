@@ -80,6 +80,7 @@ void InserimentoManuale::crea_controlli() {
   if (elenco_ == Elenco::Vendite) {
     Text2_ = new QLineEdit(this);
     Text2_->setObjectName(QStringLiteral("Text2"));
+    Text2_->setMaxLength(15);  // what the record of the file takes
     Text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), Text2_));
     etichetta(QStringLiteral("Numero fattura:"), Text2_);
   }

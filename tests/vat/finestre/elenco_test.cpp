@@ -372,13 +372,20 @@ TEST_F(FinestraElenco, EmptyDatesAreSavedAsEmptyLinesAndNumbersTakeWhatTheFileTa
   EXPECT_EQ(righe.value(9), QByteArray("01/01/1970\r"));
   EXPECT_EQ(righe.value(15), QByteArray("\r"));
 
-  // The numbers of the variation notes: 15 characters, as their records take them.
+  // The numbers of the variation notes and of a sale typed by hand: 15
+  // characters, as their records take them.
   for (const char* n : {"Text704", "Text708", "Text816"}) {
     auto* e = c<QLineEdit>(n);
     e->setFocus();
     digita(e, QStringLiteral("1234567890123456"));
     EXPECT_EQ(e->text(), QStringLiteral("123456789012345")) << n;
   }
+  InserimentoManuale d(Elenco::Vendite, [](const RigaElenco&) {});
+  d.setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* numero = d.findChild<QLineEdit*>(QStringLiteral("Text2"));
+  ASSERT_NE(numero, nullptr);
+  digita(numero, QStringLiteral("1234567890123456"));
+  EXPECT_EQ(numero->text(), QStringLiteral("123456789012345"));
 }
 
 TEST_F(FinestraElenco, TheManualEntryDialogs) {
