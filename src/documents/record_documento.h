@@ -17,7 +17,9 @@ namespace tarvo::documenti {
 // destination, withholding (only when ticked), the internal unload's total in
 // importo_ricevuto, register "1", field 28 six blanks. The journal number is
 // kept only for invoices and credit notes. Every other field starts at zero
-// or empty. Reads and writes nothing.
+// or empty. Reads and writes nothing. It is the record the windows'
+// registradocumentoxx stores: under a new key on issue, over the stored one
+// on revision (riscrivi_documento).
 RecDocumento assembla_documento(const ModelloDocumento& m, const QString& conto);
 
 // The next free registration key of archive 12, inside the caller's
