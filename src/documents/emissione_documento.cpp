@@ -203,7 +203,7 @@ Spostamento lascia_quantita(ModelloDocumento& m, int i, double quantita, double 
   const double prima = m.riga_quantita[r];
   m.riga_quantita[r] = quantita;
   Spostamento s;
-  const bool rapida = m.codice_accettato == 1 && m.riga_codice_accettato == i && m.parte.proponi_sconti == 1;
+  const bool rapida = m.codice_letto == 1 && m.riga_codice_letto == i && m.parte.proponi_sconti == 1;
   if (!calcola_riga(m, r)) {
     // An amount out of range: the row keeps the quantity it had.
     m.riga_quantita[r] = prima;
@@ -211,8 +211,8 @@ Spostamento lascia_quantita(ModelloDocumento& m, int i, double quantita, double 
     return s;
   }
   if (!rapida) return s;
-  m.codice_accettato = 0;
-  m.riga_codice_accettato = 0;
+  m.codice_letto = 0;
+  m.riga_codice_letto = 0;
   if (m.riga_prezzo[r] == 0) {
     s.campo = CampoGriglia::Prezzo;
     s.riga = i;

@@ -4,13 +4,14 @@
 // the revision window and the registrations; every computation here is
 // plain arithmetic on the model, reading and writing no archive.
 //
-// The window's field handlers and the revision window know some of these
-// by other names:
-// `riga_da_inserire` is `riga_inserimento`, `codice_precedente` is
-// `codice_iniziale`, `codice_letto` and `riga_codice_letto` are
-// `codice_accettato` and `riga_codice_accettato`,
+// The line entry's names are used here; the field handlers and the revision
+// window know the same things by others: `riga_da_inserire` is
+// `riga_inserimento`, `codice_precedente` is `codice_iniziale`,
 // `descr_aggiuntiva_articolo` is `riga_aggiuntiva`, `calcola_riga_ivato` is
-// `calcola_riga_ivata` and `visualizza_righe` is `visual`.
+// `calcola_riga_ivata` and `visualizza_righe` is `visual`. The article code
+// just accepted and its grid row are the handlers' `codice_letto` and
+// `riga_codice_letto` (the line entry's `codice_accettato` and
+// `riga_codice_accettato`).
 #pragma once
 
 #include <QString>
@@ -96,8 +97,8 @@ struct ModelloDocumento {
   // Work values of the line entry.
   int riga_inserimento = 0;
   QString codice_iniziale;
-  int codice_accettato = 0;
-  int riga_codice_accettato = 0;
+  int codice_letto = 0;
+  int riga_codice_letto = 0;
   int riga_aggiuntiva = 0;
   int scorrimento = 1;  // Scroll1
 };

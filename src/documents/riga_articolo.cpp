@@ -54,7 +54,7 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
                         const QString& data_documento, const RecOffertaVendita& offerta) {
   EsitoCodice e;
   e.codice = testo;
-  m.codice_accettato = 0;
+  m.codice_letto = 0;
   const int i = std::clamp(riga_griglia, 1, RIGHE_VISIBILI);
   const int r = std::clamp(m.scorrimento, 1, SCORRIMENTO_MASSIMO) + i - 1;
 
@@ -85,8 +85,8 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
   }
   e.codice = a.codice;
   e.trovato = true;
-  m.codice_accettato = 1;
-  m.riga_codice_accettato = i;
+  m.codice_letto = 1;
+  m.riga_codice_letto = i;
   m.riga_codice[r] = a.codice;
   m.riga_descrizione[r] = a.descrizione;
   m.riga_codiva[r] = a.codice_iva;

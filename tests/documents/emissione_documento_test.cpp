@@ -233,8 +233,8 @@ TEST_F(EmissioneDocumento, FastEntryJumpsAfterTheFirstQuantity) {
     m.riga_codice[r] = "A1";
     m.riga_codiva[r] = "22";
     m.riga_prezzo[r] = c.prezzo;
-    m.codice_accettato = 1;
-    m.riga_codice_accettato = c.riga_griglia;
+    m.codice_letto = 1;
+    m.riga_codice_letto = c.riga_griglia;
     m.riga_aggiuntiva = c.aggiuntiva;
     m.parte.proponi_sconti = static_cast<int16_t>(c.proponi);
     const Spostamento s = lascia_quantita(m, c.riga_griglia, 3, c.precedente);
@@ -243,7 +243,7 @@ TEST_F(EmissioneDocumento, FastEntryJumpsAfterTheFirstQuantity) {
     EXPECT_EQ(s.campo, c.campo);
     EXPECT_EQ(s.riga, c.riga);
     EXPECT_EQ(m.scorrimento, c.scorrimento_dopo);
-    EXPECT_EQ(m.codice_accettato, c.proponi == 1 ? 0 : 1);
+    EXPECT_EQ(m.codice_letto, c.proponi == 1 ? 0 : 1);
   }
 }
 

@@ -84,8 +84,8 @@ TEST_F(RigaArticolo, LookUpOnTheChosenKeyAndNotFoundLeavesTheRow) {
     EXPECT_EQ(m.riga_codice[1], "A1");
     EXPECT_EQ(m.riga_descrizione[1], "Vite");
     EXPECT_EQ(m.riga_codiva[1], "22");
-    EXPECT_EQ(m.codice_accettato, 1);
-    EXPECT_EQ(m.riga_codice_accettato, 1);
+    EXPECT_EQ(m.codice_letto, 1);
+    EXPECT_EQ(m.riga_codice_letto, 1);
     EXPECT_TRUE(e.giacenze);
     EXPECT_EQ(e.esistenza, 5);
     EXPECT_EQ(e.disponibilita, 3);

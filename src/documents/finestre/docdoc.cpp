@@ -308,8 +308,11 @@ void DOCDOC::aggiungi_riga() {
   r.descrizione = articolo_.descrizione;
   r.quantita = intero_banco(Quantita);
   r.prezzo = text10->valore();
+  // A promotion changes this row's discount only: the one typed stays in
+  // the field for the rows that follow.
+  const int sconto_in_uso = intero_banco(Sconto1);
   r.sconto = static_cast<int16_t>(
-      documenti::sconto_promozione(intero_banco(Sconto1), articolo_, offerta_, data_a_chiave(text2->testo())));
+      documenti::sconto_promozione(sconto_in_uso, articolo_, offerta_, data_a_chiave(text2->testo())));
   r.importo = documenti::importo_banco(r.prezzo, r.quantita, r.sconto);
   if (!r.importo.valida()) {
     messaggi().beep();
