@@ -10,6 +10,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/base/valuta.h"
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "core/record/magazzino.h"
@@ -127,12 +128,28 @@ void avvisa_listini(const QString& testo) {
   mostra_messaggio(testo, 48, QStringLiteral("Errore"));
 }
 
+// A price these windows store: finite and no larger than the article's own
+// list prices may be; a negative one, which the price change accepts and the
+// recompute keeps, down to the same size.
+constexpr LimitiImporto LIMITI_PREZZO_VARIATO{-LIMITI_PREZZO_LISTINO.massimo, LIMITI_PREZZO_LISTINO.massimo};
+
+bool prezzo_memorizzabile(double prezzo) { return importo_nei_limiti(prezzo, LIMITI_PREZZO_VARIATO); }
+
+void avvisa_prezzo_fuori_limiti(const QString& codice, int n) {
+  avvisa_listini(QStringLiteral("Il prezzo del listino %1 dell'articolo %2 è fuori dai limiti "
+                                "(da -999.999.999 a 999.999.999): nessun prezzo è stato variato")
+                     .arg(n)
+                     .arg(codice));
+}
+
 // Rewrites, in one registration, every article of archive 14 that `scelto`
-// takes, applying `cambia` to the record read again under its lock.
-// Reports a failure at `posizione` and tells `fallito`; false then, nothing
-// written.
+// takes, applying `cambia` to the record read again under its lock. A price
+// of the lists `toccati` that comes out of its range refuses the run naming
+// the article. Reports a failure at `posizione` and tells `fallito`; false
+// then, nothing written.
 template <class Scelta, class Cambio>
-bool riscrivi_listini(int16_t posizione, const QString& fallito, Scelta&& scelto, Cambio&& cambia) {
+bool riscrivi_listini(int16_t posizione, const QString& fallito, const std::vector<int>& toccati, Scelta&& scelto,
+                      Cambio&& cambia) {
   ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
   if (!ma.aperto()) return false;  // the open was reported
   auto fallisce = [&](vmx::Status st, int16_t operazione) {
@@ -159,6 +176,11 @@ bool riscrivi_listini(int16_t posizione, const QString& fallito, Scelta&& scelto
     if (letto != vmx::OK) return fallisce(letto, OP_LETTURA);
     copia_ma_lettura_scrittura();
     cambia(ma_scrittura);
+    for (const int n : toccati)
+      if (!prezzo_memorizzabile(ma_scrittura.listino[size_t(n)])) {
+        avvisa_prezzo_fuori_limiti(codice, n);
+        return false;
+      }
     const vmx::Status scritto = riscrivi(han_ma, ma_lettura, ma_scrittura);
     if (scritto != vmx::OK) return fallisce(scritto, OP_REGISTRAZIONE);
   }
@@ -207,7 +229,7 @@ double ricalcola_prezzo(double prezzo, const Ricalcolo& r) {
 bool aggiorna_listino(int n, const FiltroArticoli& filtro, const Ricalcolo& r) {
   if (!listino_valido(n)) return false;
   return riscrivi_listini(
-      POS_AGGIORNA_LISTINO, QStringLiteral("Il listino non è stato aggiornato: nessun prezzo è stato variato"),
+      POS_AGGIORNA_LISTINO, QStringLiteral("Il listino non è stato aggiornato: nessun prezzo è stato variato"), {n},
       [&](const RecArticolo& a) { return filtro.passa(a); },
       [&](RecArticolo& a) { a.listino[size_t(n)] = ricalcola_prezzo(a.listino[size_t(n)], r); });
 }
@@ -216,7 +238,7 @@ bool copia_listino(int s, int t, bool scambia) {
   if (!listino_valido(s) || !listino_valido(t)) return false;
   return riscrivi_listini(
       POS_COPIA_LISTINO, QStringLiteral("Il listino non è stato copiato: nessun prezzo è stato variato"),
-      [](const RecArticolo&) { return true; },
+      scambia ? std::vector<int>{s, t} : std::vector<int>{t}, [](const RecArticolo&) { return true; },
       [&](RecArticolo& a) {
         const double vecchio = a.listino[size_t(t)];
         a.listino[size_t(t)] = a.listino[size_t(s)];
@@ -225,7 +247,11 @@ bool copia_listino(int s, int t, bool scambia) {
 }
 
 EsitoVariazione varia_prezzo(const QString& codice, int n, double prezzo) {
-  if (!listino_valido(n) || !std::isfinite(prezzo) || codice.isEmpty()) return EsitoVariazione::Rifiutato;
+  if (!listino_valido(n) || codice.isEmpty()) return EsitoVariazione::Rifiutato;
+  if (!prezzo_memorizzabile(prezzo)) {
+    avvisa_prezzo_fuori_limiti(codice, n);
+    return EsitoVariazione::Rifiutato;
+  }
   ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
   if (!ma.aperto()) return EsitoVariazione::Fallito;
   vmx::Registrazione reg{han_ma};

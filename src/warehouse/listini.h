@@ -53,14 +53,19 @@ double ricalcola_prezzo(double prezzo, const Ricalcolo& r);
 // (category "**********" included), in one registration: each article is
 // locked with the bounded wait, read again under the lock and rewritten with
 // only element n changed. Asks nothing. A list number outside 1..50 writes
-// nothing. A failed read or write (reported, archive 14, position 1823) or a
-// lock not granted undoes the whole run and says so; false then, the prices
-// as they were.
+// nothing. A new price that is not finite or beyond 999,999,999 either way
+// refuses the run naming the article ("Il prezzo del listino <n>
+// dell'articolo <codice> è fuori dai limiti (da -999.999.999 a
+// 999.999.999): nessun prezzo è stato variato").
+// A failed read or write (reported, archive 14, position 1823) or a lock not
+// granted undoes the whole run and says so; false then, the prices as they
+// were.
 bool aggiorna_listino(int n, const FiltroArticoli& filtro, const Ricalcolo& r);
 
 // COPIALIS: list `s` copied onto list `t` in every article, or the two
 // swapped (`scambia`), in one registration as aggiorna_listino (position
-// 1824). A list number outside 1..50 writes nothing; false after a failure,
+// 1824). A list number outside 1..50 writes nothing; a copied price outside
+// its range refuses the run as aggiorna_listino does; false after a failure,
 // the prices as they were.
 bool copia_listino(int s, int t, bool scambia);
 
@@ -68,8 +73,9 @@ enum class EsitoVariazione { Variato, ArticoloMancante, Rifiutato, Fallito };
 
 // VARLIST: sets element `n` of the article's price lists to `prezzo` under
 // the article's lock (bounded wait), in one registration. A list number
-// outside 1..50 or a price that is not finite is refused (Rifiutato, nothing
-// shown); an article archive 14 no longer holds writes nothing and says
+// outside 1..50 is refused (Rifiutato, nothing shown); a price beyond
+// 999,999,999 either way or not finite is refused naming the article as
+// aggiorna_listino does (Rifiutato, nothing written); an article archive 14 no longer holds writes nothing and says
 // "L'articolo <codice> non è registrato: il prezzo non è stato variato"; a
 // failed read or write is reported (archive 14, position 1822) and leaves
 // the price as it was.

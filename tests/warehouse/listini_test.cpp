@@ -4,6 +4,11 @@
 #include "platform/print/superficie.h"
 #include "warehouse/listini.h"
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+
 namespace tarvo::test {
 namespace {
 
@@ -170,6 +175,72 @@ TEST_F(Listini, PriceChangeWritesOneElementOrNothing) {
   EXPECT_EQ(varia_prezzo("A1", 7, 9), EsitoVariazione::Fallito);  // the bounded wait, then told
   vmx::VmxClose(altro);
   EXPECT_DOUBLE_EQ(prezzi("A1")[7], -3.5);
+}
+
+// A price beyond the article's range, from percentages that compound, a long
+// field or a typed price, is refused naming the article, with nothing
+// written; the ends of the range are stored.
+TEST_F(Listini, PricesBeyondTheirRangeAreRefusedNamingTheArticle) {
+  articolo_listino("A4", "", {12.38, 0, 0, 1e12});  // kept by an older version
+  const auto prima = [] {
+    std::map<QString, std::array<double, 51>> p;
+    for (const char* c : {"A1", "A2", "A3", "A4"}) p[c] = prezzi(c);
+    return p;
+  };
+  const auto iniziali = prima();
+  struct Caso {
+    const char* nome;
+    std::function<bool()> esegui;
+    const char* messaggio;
+  };
+  const QString nove22(22, QLatin1Char('9'));
+  const Caso casi[] = {
+      {"three percentages of 999999",
+       [] { return aggiorna_listino(1, {}, {{"999999", "999999", "999999"}, ArrL::Centesimi}); },
+       "Il prezzo del listino 1 dell'articolo A1 è fuori dai limiti (da -999.999.999 a 999.999.999): "
+       "nessun prezzo è stato variato"},
+      {"a field of 22 nines", [&] { return aggiorna_listino(2, {}, {{nove22, "", ""}, ArrL::Nessuno}); },
+       "Il prezzo del listino 2 dell'articolo A1 è fuori dai limiti (da -999.999.999 a 999.999.999): "
+       "nessun prezzo è stato variato"},
+      {"a negative price grown past the range",
+       [] { return aggiorna_listino(1, {"**********", "", ""}, {{"99999999999", "", ""}, ArrL::Nessuno}); },
+       "Il prezzo del listino 1 dell'articolo A3 è fuori dai limiti (da -999.999.999 a 999.999.999): "
+       "nessun prezzo è stato variato"},
+      {"a stored price copied", [] { return copia_listino(4, 5, false); },
+       "Il prezzo del listino 5 dell'articolo A4 è fuori dai limiti (da -999.999.999 a 999.999.999): "
+       "nessun prezzo è stato variato"},
+      {"a stored price swapped back", [] { return copia_listino(2, 4, true); },
+       "Il prezzo del listino 2 dell'articolo A4 è fuori dai limiti (da -999.999.999 a 999.999.999): "
+       "nessun prezzo è stato variato"},
+      {"1e300", [] { return varia_prezzo("A2", 7, 1e300) == EsitoVariazione::Variato; },
+       "Il prezzo del listino 7 dell'articolo A2 è fuori dai limiti (da -999.999.999 a 999.999.999): "
+       "nessun prezzo è stato variato"},
+      {"one past the end", [] { return varia_prezzo("A2", 7, 1000000000) == EsitoVariazione::Variato; },
+       "Il prezzo del listino 7 dell'articolo A2 è fuori dai limiti (da -999.999.999 a 999.999.999): "
+       "nessun prezzo è stato variato"},
+      {"-1e300", [] { return varia_prezzo("A2", 3, -1e300) == EsitoVariazione::Variato; },
+       "Il prezzo del listino 3 dell'articolo A2 è fuori dai limiti (da -999.999.999 a 999.999.999): "
+       "nessun prezzo è stato variato"},
+      {"infinity",
+       [] { return varia_prezzo("A2", 3, std::numeric_limits<double>::infinity()) == EsitoVariazione::Variato; },
+       "Il prezzo del listino 3 dell'articolo A2 è fuori dai limiti (da -999.999.999 a 999.999.999): "
+       "nessun prezzo è stato variato"},
+      {"not a number", [] { return varia_prezzo("A2", 3, std::nan("")) == EsitoVariazione::Variato; },
+       "Il prezzo del listino 3 dell'articolo A2 è fuori dai limiti (da -999.999.999 a 999.999.999): "
+       "nessun prezzo è stato variato"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    EXPECT_FALSE(c.esegui());
+    EXPECT_EQ(prima(), iniziali);
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(c.messaggio));
+  }
+  EXPECT_EQ(varia_prezzo("A2", 7, 999999999), EsitoVariazione::Variato);
+  EXPECT_EQ(varia_prezzo("A2", 8, -999999999), EsitoVariazione::Variato);
+  EXPECT_DOUBLE_EQ(prezzi("A2")[7], 999999999);
+  EXPECT_DOUBLE_EQ(prezzi("A2")[8], -999999999);
 }
 
 class StampaListini : public Listini {

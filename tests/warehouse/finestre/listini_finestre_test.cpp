@@ -153,6 +153,37 @@ TEST_F(FinestreListini, APercentageClickedAndTypedCountsInTheUpdate) {
   EXPECT_DOUBLE_EQ(leggi_articolo("VITE").listino[2], 6);  // 5.50 to the euro
 }
 
+TEST_F(FinestreListini, RecomputePastThePriceRangeIsRefusedNamingTheArticle) {
+  RecArticolo caro;
+  caro.codice = "CARO";
+  caro.descrizione = "Caro";
+  caro.listino[1] = 600000000;
+  metti_articolo(caro);
+  AGGLIST w;
+  for (const char* nome : {"sconto1", "sconto2"}) {
+    auto* campo = figlio<QLineEdit>(&w, nome);
+    entra(campo);
+    premi(campo, Qt::Key_Home);
+    digita(campo, "+99");
+    esci(campo);
+  }
+  msg.rispondi(RISPOSTA_SI);
+  clic(&w);
+  EXPECT_EQ(msg.mostrati.back().testo,
+            "Il prezzo del listino 1 dell'articolo CARO è fuori dai limiti (da -999.999.999 a 999.999.999): "
+            "nessun prezzo è stato variato");
+  EXPECT_DOUBLE_EQ(leggi_articolo("CARO").listino[1], 600000000);
+  EXPECT_DOUBLE_EQ(leggi_articolo("VITE").listino[1], 12.38);
+  figlio<QLineEdit>(&w, "sconto2")->clear();  // 600,000,000 plus 99%: too much still
+  msg.rispondi(RISPOSTA_SI);
+  clic(&w);
+  EXPECT_DOUBLE_EQ(leggi_articolo("CARO").listino[1], 600000000);
+  figlio<QLineEdit>(&w, "text1")->setText("2");
+  msg.rispondi(RISPOSTA_SI);
+  clic(&w);
+  EXPECT_DOUBLE_EQ(leggi_articolo("VITE").listino[2], 9.95);
+}
+
 TEST_F(FinestreListini, CopyAsksAndEmptiesItsFields) {
   COPIALIS w;
   figlio<QLineEdit>(&w, "text1")->setText("1");
