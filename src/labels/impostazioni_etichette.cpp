@@ -32,6 +32,10 @@ bool numero_intero_riga(const QString& riga, double& valore) {
   return ok && std::isfinite(valore);
 }
 
+// A length of the sheet as the file gives it, in millimetres: finite and
+// within what a sheet of labels can measure.
+bool lunghezza_valida(double mm) { return std::isfinite(mm) && std::fabs(mm) <= LUNGHEZZA_MASSIMA_MM; }
+
 bool booleano_riga(const QString& riga, bool& valore) {
   const QString t = riga.trimmed();
   if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
@@ -149,11 +153,15 @@ EsitoLetturaEti leggi_file_eti(const QString& percorso, ImpostazioniEtichette& i
         }
         break;
       }
-      case 2: imp.altezza_carta = valore_campo(t); break;
+      case 2:
+        v = valore_campo(t);
+        if (!lunghezza_valida(v)) return esito;
+        imp.altezza_carta = v;
+        break;
       case 3: imp.colonne = t; break;
       case 4: imp.righe = t; break;
       case 5: case 6: case 7: case 8: {
-        if (!numero_intero_riga(t, v)) return esito;
+        if (!numero_intero_riga(t, v) || !lunghezza_valida(v / 10)) return esito;
         double* campi[] = {&imp.larghezza, &imp.altezza, &imp.margine_sinistro, &imp.margine_alto};
         *campi[n - 5] = v / 10;
         break;

@@ -7,6 +7,10 @@
 
 namespace tarvo::etichette {
 
+// The longest length of a sheet, in millimetres, that a label file may give
+// (paper height, label width and height, margins; either sign).
+inline constexpr double LUNGHEZZA_MASSIMA_MM = 10000;
+
 // Paper options (line 1 of the file).
 inline constexpr int CARTA_A4 = 1;
 inline constexpr int CARTA_11_POLLICI = 2;
@@ -61,7 +65,9 @@ struct EsitoLetturaEti {
 
 // Reads the label file into `imp` line by line, each value applied as soon as
 // it is read, and stops at the first value that cannot be read (end of file,
-// a line 5 to 8, 10, 15 or 17 without a number, a line 11 to 14 that is
+// a line 5 to 8, 10, 15 or 17 without a number, a paper height (line 2) or
+// a length of lines 5 to 8 that is not finite or longer than
+// LUNGHEZZA_MASSIMA_MM either way, a line 11 to 14 that is
 // neither "True", "False" nor a number, an alignment outside 0..8, a font
 // size not above 0): that line's setting and the later ones keep their
 // values. Blanks around numbers are ignored, "," or "." is the decimal

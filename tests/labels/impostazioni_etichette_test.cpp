@@ -1,11 +1,15 @@
 #include "labels/impostazioni_etichette.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include "labels/foglio_etichette.h"
 
 namespace tarvo::etichette {
 namespace {
@@ -116,6 +120,50 @@ TEST_F(FileEti, ShortOrBadFilesStopAtTheFirstValueThatCannotBeRead) {
     if (c.righe_lette == 11) {
       EXPECT_TRUE(imp.carattere.grassetto);  // "-1" reads as true
     }
+  }
+}
+
+// A length that is not finite or longer than any sheet stops the reading at
+// its line, as a value that cannot be read: the sheet keeps the value it had.
+TEST_F(FileEti, GeometryNotFiniteOrOutOfRangeStopsAtItsLine) {
+  struct Caso {
+    const char* nome;
+    QByteArray dati;
+    int righe_lette;
+  };
+  const QByteArray inizio = "4\r\n 280\r\n3\r\n8\r\n";
+  const Caso casi[] = {
+      {"paper height 1e308", "4\r\n 1e308\r\n3\r\n8\r\n 700 \r\n", 1},
+      {"paper height past the longest sheet", "4\r\n 10001\r\n3\r\n", 1},
+      {"paper height below it", "4\r\n-10001\r\n3\r\n", 1},
+      {"label width 1e308", inizio + " 1e308 \r\n 371 \r\n", 4},
+      {"label width -1e308", inizio + "-1e308 \r\n 371 \r\n", 4},
+      {"label height past the longest sheet", inizio + " 700 \r\n 100001 \r\n", 5},
+      {"left margin 1e300", inizio + " 700 \r\n 371 \r\n 1e300 \r\n", 6},
+      {"top margin past the longest sheet", inizio + " 700 \r\n 371 \r\n 50 \r\n 100001 \r\nArial\r\n", 7},
+      {"every length at the longest sheet",
+       "4\r\n 10000\r\n3\r\n8\r\n 100000 \r\n 100000 \r\n-100000 \r\n 100000 \r\nArial\r\n", 9},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    scrivi_grezzo(c.dati);
+    ImpostazioniEtichette imp;
+    imp.carta = CARTA_PERSONALIZZATA;
+    imp.altezza_carta = 150;
+    imp.larghezza = imp.altezza = imp.margine_sinistro = imp.margine_alto = 1.5;
+    const EsitoLetturaEti e = leggi_file_eti(percorso(), imp);
+    EXPECT_EQ(e.righe_lette, c.righe_lette);
+    const double attesi[] = {c.righe_lette < 2 ? 150.0 : c.righe_lette < 9 ? 280.0 : 10000.0,
+                             c.righe_lette < 5 ? 1.5 : c.righe_lette < 9 ? 70.0 : 10000.0,
+                             c.righe_lette < 6 ? 1.5 : c.righe_lette < 9 ? 37.1 : 10000.0,
+                             c.righe_lette < 7 ? 1.5 : c.righe_lette < 9 ? 5.0 : -10000.0,
+                             c.righe_lette < 8 ? 1.5 : 10000.0};
+    const double letti[] = {imp.altezza_carta, imp.larghezza, imp.altezza, imp.margine_sinistro, imp.margine_alto};
+    for (size_t i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(letti[i], attesi[i]) << i;
+    const GeometriaFoglio g = geometria_foglio(imp);
+    for (double twip : {g.altezza_carta, g.larghezza_etichetta, g.altezza_etichetta, g.margine_sinistro,
+                        g.margine_alto})
+      EXPECT_TRUE(std::isfinite(twip));
   }
 }
 
