@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/archivi/esito_archivio.h"
+#include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -31,6 +32,39 @@ void rifiuta_cancellazione(const QString& testo) {
 QString database_di(const QString& base) {
   vmx::NomeArchivio n;
   return vmx::mappa_nome(base, n) ? n.cartella + n.database : QString();
+}
+
+// The archives a deletion removes, each with the number and the position its
+// report names: those of the year, then those of the company.
+struct ArchivioCancellato {
+  const char* suffisso;
+  int16_t archivio;
+  int16_t posizione;
+};
+constexpr ArchivioCancellato archivi_anno_cancellati[] = {
+    {"ct", 2, 422},  {"pc", 1, 423},  {"ff", 33, 423}, {"pr", 4, 424},    {"mc", 8, 425},    {"tt", 25, 426},
+    {"ia", 6, 427},  {"iv", 5, 428},  {"ic", 7, 429},  {"si", 11, 430},   {"sd", 17, 437},   {"st", 18, 1},
+    {"sf", 19, 439}, {"ra", 35, 3153}, {"bp", 36, 3154}, {"ma", 14, 3154}, {"mm", 15, 3154}, {"xx", 12, 3154},
+};
+constexpr ArchivioCancellato archivi_azienda_cancellati[] = {
+    {"ax", 10, 440}, {"ce", 27, 2337}, {"ba", 34, 2338}, {"is", 49, 2338}, {"cx", 50, 2338}, {"ssmod", 24, 2338},
+};
+
+struct ArchivioMancante {
+  const ArchivioCancellato* voce;
+  vmx::Status stato;
+};
+
+// The archives of `elenco` under `prefisso` that do not open (missing from
+// their database): the deletion has nothing to remove for them.
+template <size_t N>
+void cerca_mancanti(const QString& prefisso, const ArchivioCancellato (&elenco)[N], std::vector<ArchivioMancante>& out) {
+  for (const ArchivioCancellato& a : elenco) {
+    vmx::Handle h = 0;
+    const vmx::Status st = vmx::VmxOpen(prefisso + QLatin1String(a.suffisso), 0, 3, h, chiave_archivi());
+    if (h != 0) vmx::VmxClose(h);
+    if (st != vmx::OK) out.push_back({&a, st});
+  }
 }
 
 }  // namespace
@@ -77,6 +111,10 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   // aside into a private folder while the slot is emptied; they go only
   // when that is committed, and come back on any failure.
   const bool ultimo = r.anni.size() <= 1;
+  // What is missing is named once the rest is gone, as a removal that failed.
+  std::vector<ArchivioMancante> mancanti;
+  cerca_mancanti(dir_dati + r.anno + codice, archivi_anno_cancellati, mancanti);
+  if (ultimo) cerca_mancanti(dir_dati + codice, archivi_azienda_cancellati, mancanti);
   const QString db_anno = database_di(dir_dati + r.anno + codice + "ct");
   const QString db_azienda = database_di(dir_dati + codice + "ax");
   std::vector<vmx::Sostituzione> elenco{{QString(), db_anno}};
@@ -113,6 +151,9 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
     if (ok) via.conferma();
   }
   if (!ok) operazione_non_effettuata();
+  if (ok)
+    for (const ArchivioMancante& m : mancanti)
+      esito_archivio(m.stato, OP_CANC_ARCHIVI, m.voce->archivio, m.voce->posizione);
   rileggi_azienda_in_uso(444);
   return ok ? EsitoCancellazione::Fatta : EsitoCancellazione::NonFatta;
 }

@@ -48,7 +48,9 @@ using ChiediPassword = std::function<bool(const QString& memorizzata)>;
 // holds only that year, the company's database (every archive of the
 // company, "nx" and "fx" too) and the company's slot is emptied in the same
 // unit: on any failure every file is back and the slot unchanged. "BK.DAT",
-// the log and every other file stay. dataz_lettura holds the company in use
+// the log and every other file stay. An archive of the year (or, with the
+// last year, of the company) that was already missing is reported after the
+// deletion as a removal that failed (operation 7, its number and position). dataz_lettura holds the company in use
 // at the end, whatever the outcome.
 EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const ChiediPassword& password);
 

@@ -80,6 +80,43 @@ TEST_F(Cancellazione, TwoYearsOneAfterTheOtherThenTheCompanyGoes) {
   EXPECT_TRUE(conferma_scelta("Prova srl", "2025", {})) << "the company in use still opens";
 }
 
+// Archives already missing do not stop the deletion; each is named as a
+// removal that failed, after the rest is gone.
+TEST_F(Cancellazione, MissingArchivesAreNamedAndTheYearStillGoes) {
+  struct Caso {
+    const char* anno;
+    std::vector<const char*> mancanti;  // base names under the data folder, "%1" the company
+    std::vector<const char*> nominati;  // archive and position as the general box names them
+  };
+  const Caso casi[] = {
+      {"2011", {"2011%1ra", "2011%1bp"},
+       {"Archivio: ritenute acconto\rPosizione:  3153", "Archivio: bilancio prev.\rPosizione:  3154"}},
+      {"2012", {"2012%1xx", "%1ssmod"},
+       {"Archivio: documenti\rPosizione:  3154", "Archivio: scelta modulo\rPosizione:  2338"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.anno);
+    for (const char* base : c.mancanti)
+      ASSERT_EQ(vmx::VmxKill(dir_dati + QString::fromLatin1(base).arg(altra)), vmx::OK) << base;
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    msg.rispondi(RISPOSTA_SI);
+    EXPECT_EQ(cancella(c.anno), EsitoCancellazione::Fatta);
+    EXPECT_FALSE(esiste(c.anno + altra + ".db"));
+    QStringList generali;
+    for (const auto& m : msg.mostrati)
+      if (m.titolo == "Errore durante operazione sugli archivi") generali << m.testo;
+    ASSERT_EQ(generali.size(), qsizetype(c.nominati.size())) << generali.join('|').toStdString();
+    for (size_t i = 0; i < c.nominati.size(); ++i) {
+      EXPECT_TRUE(generali[qsizetype(i)].contains("Operazione: cancellazione archivi")) << i;
+      EXPECT_TRUE(generali[qsizetype(i)].contains(QString::fromLatin1(c.nominati[i])))
+          << generali[qsizetype(i)].toStdString();
+    }
+  }
+  EXPECT_FALSE(esiste(altra + ".db"));
+  EXPECT_FALSE(aziende_cancellabili().contains("Altra spa"));
+}
+
 TEST_F(Cancellazione, RefusalsNoAnswersAndThePasswordDeleteNothing) {
   const auto prima = cartella_dati();
   const QStringList aziende = aziende_cancellabili(), anni = anni_cancellabili("Altra spa", 418);
