@@ -95,6 +95,20 @@ EsitoRipristino unisci_volumi(const QString& zip, const QString& privata, QStrin
   }
 }
 
+// The lock files of a folder, hidden ones included.
+QStringList file_blocco(const QString& cartella) {
+  return QDir(cartella).entryList({QStringLiteral("*.lck")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The lock files that the restore made in a folder of the user's (the record
+// manager takes its locks on files beside the databases it replaces): once
+// the replacement is over and they are released, they go; those the folder
+// held before stay.
+void togli_blocchi_ripristino(const QString& cartella, const QStringList& prima) {
+  for (const QString& nome : file_blocco(cartella))
+    if (!prima.contains(nome)) QFile::remove(QDir(cartella).filePath(nome));
+}
+
 }  // namespace
 
 QString testo_messaggio_unzip(int numero, int secondo, int disco, int dischi) {
@@ -158,6 +172,10 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     return out;
   };
   const QString destinazione = r.alternativa ? QDir(r.cartella).absolutePath() + "/" : dir_dati;
+  // Another folder that is not the data folder itself: no station works there.
+  const bool cartella_utente =
+      r.alternativa && QFileInfo(destinazione).canonicalFilePath() != QFileInfo(dir_dati).canonicalFilePath();
+  const QStringList blocchi_prima = cartella_utente ? file_blocco(destinazione) : QStringList();
   QTemporaryDir privata(dir_dati + ".ripristino-XXXXXX");
   if (!privata.isValid()) return non_fatto(QStringLiteral("Non è possibile scrivere nella cartella dei dati."));
   const QDir cartella_privata(privata.path());
@@ -212,6 +230,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     if (st == vmx::OK) elenco.push_back({nuovo, live});
   }
   if (st == vmx::OK) st = vmx::sostituisci_insieme(elenco, destinazione, privata.path());
+  if (cartella_utente) togli_blocchi_ripristino(destinazione, blocchi_prima);
   riapri_archivi_fissi();
   if (st == vmx::IN_USO) return non_fatto(QStringLiteral("Archivi in uso su un'altra postazione."));
   if (st != vmx::OK) return non_fatto(QStringLiteral("Non è stato possibile sostituire gli archivi."));

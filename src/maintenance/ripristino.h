@@ -45,7 +45,8 @@ void riapri_archivi_fissi();
 // leaves every file as it was and shows its reason, then "Il ripristino non
 // è stato effettuato"; success shows "Ripristino effettuato" and logs
 // "Effettuato ripristino dati (con dataz) " or "(senza dataz) " & the zip.
-// The standing archives are open again whatever the outcome.
+// The standing archives are open again whatever the outcome. Into another
+// folder, the lock files the replacement made there go with it.
 RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::function<void(int)>& avanzamento = {});
 
 // The unzip's texts of its message 13, by the second number ("%d" filled

@@ -159,8 +159,25 @@ TEST_F(Ripristino, AnotherFolderTakesTheFilesAndTheDataFolderStays) {
   r.alternativa = true;
   r.cartella = altra.path();
   ASSERT_EQ(esegui_ripristino(r).esito, EsitoRipristino::Fatto);
-  for (const QString& f : {"2025" + codice + ".db", codice + ".db", QString("comune.db")})
-    EXPECT_TRUE(QFile::exists(altra.path() + "/" + f)) << f.toStdString();
+  // The databases alone: nothing of the work (lock files included) stays in
+  // the user's folder.
+  auto nella_cartella = [&altra] {
+    QStringList nomi = QDir(altra.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+    nomi.sort();
+    return nomi.join(' ').toStdString();
+  };
+  QStringList ripristinati{"2025" + codice + ".db", QString("comune.db"), codice + ".db"};
+  ripristinati.sort();
+  EXPECT_EQ(nella_cartella(), ripristinati.join(' ').toStdString());
+  // A second restore there keeps what the folder held before it, its lock
+  // files as well.
+  QFile proprio(altra.path() + "/comune.db.lck");
+  ASSERT_TRUE(proprio.open(QIODevice::WriteOnly));
+  proprio.close();
+  ASSERT_EQ(esegui_ripristino(r).esito, EsitoRipristino::Fatto);
+  ripristinati << QStringLiteral("comune.db.lck");
+  ripristinati.sort();
+  EXPECT_EQ(nella_cartella(), ripristinati.join(' ').toStdString());
   auto dopo = cartella_dati();
   dopo.erase("comune.db");  // tmpdataz
   dopo.erase("comune.db-journal");
