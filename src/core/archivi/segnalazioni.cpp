@@ -84,6 +84,9 @@ bool esito_archivio(vmx::Status st, int16_t operazione, int16_t archivio, int16_
 QString nome_file_log() { return dir_dati + anno_lavoro + cod_azienda + QStringLiteral("--.isx"); }
 
 void scrivi_log() {
+  // Without a data folder the name would be relative: the log would land
+  // wherever the program was started.
+  if (dir_dati.isEmpty()) return;
   QFile f(nome_file_log());
   if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
   const QString righe = QStringLiteral("---------------\r\n") + data_oggi + QLatin1Char(' ') +

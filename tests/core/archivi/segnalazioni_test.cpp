@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/archivi/segnalazioni.h"
@@ -153,6 +154,26 @@ TEST_F(Segnalazioni, FileDiLogSecondoAziendaEAnno) {
   segnala_errore_archivio(2, 8, 27);
   EXPECT_TRUE(QFile::exists(dir.percorso() + QStringLiteral("2014ZZ--.isx")));
   EXPECT_EQ(leggi(dir.percorso() + QStringLiteral("--.isx")).count("\r\n"), 4);
+}
+
+// With no data folder (no company open, or a context emptied) the entry goes
+// nowhere: never into the folder the program was started from.
+TEST_F(Segnalazioni, SenzaCartellaDatiNessunLog) {
+  QTemporaryDir corrente;
+  const QString prima = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(corrente.path()));
+  dir_dati.clear();
+  anno_lavoro.clear();
+  cod_azienda.clear();
+  stato_archivio = 103;
+  segnala_errore_archivio(3, 48, 1293);
+  riga_log = QStringLiteral("Effettuato ripristino dati (con dataz) ");
+  scrivi_log();
+  const QStringList lasciati = QDir(corrente.path()).entryList(QDir::Files | QDir::Hidden);
+  QDir::setCurrent(prima);
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_EQ(msg.mostrati.size(), 1u);  // the box still tells the user
+  EXPECT_TRUE(lasciati.isEmpty()) << lasciati.join(' ').toStdString();
 }
 
 TEST_F(Segnalazioni, LogImpossibileNonFermaIBox) {

@@ -43,6 +43,8 @@ class FinestreNote : public ::testing::Test {
   }
   void TearDown() override {
     w.reset();
+    // Every window closed its own archive while it was still open.
+    EXPECT_FALSE(mostrato("chiusura file"));
     vmx::nessun_guasto();
     vmx::chiudi_tutto();
     EditorNote::dialogo_carattere() = nullptr;
@@ -259,6 +261,9 @@ TEST_F(FinestreNote, CardBoxReopensOnTheLastTab) {
   EXPECT_EQ(tab->scheda(), 5);
   EXPECT_EQ(sx->toPlainText(), "sesta");
   EXPECT_EQ(pagina("2000"), "prima");
+  // The window closes its archive before the working context goes: a
+  // handle closed after it would be one no longer open.
+  w.reset();
   azzera_contesto();
   EXPECT_EQ(note::ultima_scheda_notecards, 0);
 }
