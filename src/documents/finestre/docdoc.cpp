@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/finestre/comuni.h"
+#include "accounts/ricerca.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -319,7 +320,7 @@ void DOCDOC::aggiungi_riga() {
     return;
   }
   righe_.push_back(r);
-  List1->addItem(documenti::testo_riga_banco(r, revisione_));
+  List1->addItem(dimezza_e(documenti::testo_riga_banco(r, revisione_)));
   List1->setCurrentRow(List1->count() - 1);
   if (param_lettura.beep_riga == 1) suono().suona(dir_dati + QStringLiteral("suono.wav"));
   aggiorna_totale();
@@ -500,7 +501,7 @@ void DOCDOC::carica(int32_t numero) {
   for (const RigaBanco& r : documenti::righe_documento_banco(d)) {
     if (righe_.size() >= documenti::RIGHE_BANCO) break;
     righe_.push_back(r);
-    List1->addItem(documenti::testo_riga_banco(r, true));
+    List1->addItem(dimezza_e(documenti::testo_riga_banco(r, true)));
   }
   aggiorna_totale();
   Riganote->setText(d.riga_note);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/finestre/comuni.h"
+#include "accounts/ricerca.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -230,7 +231,11 @@ void VISDOC::visualvisdoc() {
 }
 
 void VISDOC::mostra_documento(const RecDocumento& d) {
-  List1_->addItems(righe_visualizzazione(d, static_cast<int>(param_lettura.decimali_prezzo)));
+  // The rows come with every "&" doubled; this list shows its text as it
+  // is, so a row takes the single "&" of its description and its figures
+  // stay under their headings.
+  for (const QString& riga : righe_visualizzazione(d, static_cast<int>(param_lettura.decimali_prezzo)))
+    List1_->addItem(dimezza_e(riga));
   const TotaliVisualizzazione t = totali_visualizzazione(d);
   valori_[12]->setText(t.merce);
   valori_[27]->setText(t.sconto_cassa);

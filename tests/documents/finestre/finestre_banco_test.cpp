@@ -130,7 +130,7 @@ TEST_F(FinestreBanco, RowsByCodeOrBarCodeTotalsAndRegistrationWithCopies) {
   ASSERT_EQ(w.righe().size(), 1u);
   EXPECT_EQ(w.righe()[0].codice, "P1");
   EXPECT_EQ(w.righe()[0].descrizione, "Pezzo & C P1");
-  EXPECT_TRUE(c<QListWidget>(&w, "List1")->item(0)->text().startsWith("P1            Pezzo && C P1"));
+  EXPECT_TRUE(c<QListWidget>(&w, "List1")->item(0)->text().startsWith("P1            Pezzo & C P1"));
   codice(w, "P1");
   EXPECT_EQ(c<QLineEdit>(&w, "text50")->text(), "24,40");
   EXPECT_EQ(c<CampoNumero>(&w, "text3")->valore(), 24.40);
@@ -361,7 +361,10 @@ TEST_F(FinestreBanco, ListHeadingsStandOverTheirColumns) {
     auto* intestazione = c<QLabel>(&w, "Label10");
     EXPECT_EQ(intestazione->property(PROPRIETA_COLONNA).toInt(), 0);
     EXPECT_EQ(intestazione->property(PROPRIETA_LISTA).value<QListWidget*>(), lista);
-    const QString riga = dimezza_e(lista->item(0)->text());
+    // The description holds a "&": shown once, the figures keep their
+    // columns.
+    const QString riga = lista->item(0)->text();
+    EXPECT_TRUE(riga.startsWith("P1            Pezzo & C P1 ")) << riga.toStdString();
     const QString testa = intestazione->text();
     const struct {
       const char* titolo;

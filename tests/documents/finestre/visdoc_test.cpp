@@ -108,7 +108,7 @@ TEST_F(FinestreVisdoc, LookUpByTypeAndNumber) {
   EXPECT_EQ(testo(v, "Label3"), "05/03/2012");
   EXPECT_EQ(testo(v, "Label5"), "CLIENTE SRL");
   ASSERT_EQ(righe(v).size(), 1);
-  EXPECT_TRUE(righe(v)[0].startsWith("A&&B" + QString(11, ' ') + "Riga di A&&B")) << righe(v)[0].toStdString();
+  EXPECT_TRUE(righe(v)[0].startsWith("A&B" + QString(11, ' ') + "Riga di A&B ")) << righe(v)[0].toStdString();
   EXPECT_EQ(testo(v, "Label12"), "100,00");
   EXPECT_EQ(testo(v, "Label23"), "122,00");
   EXPECT_EQ(testo(v, "Label37"), "Franco");
