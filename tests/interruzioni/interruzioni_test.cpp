@@ -1,13 +1,13 @@
 // Operations on whole files cut short. A station (interruzioni_operazione)
-// runs a company creation, a year opening, a duplication or the deletion of
-// a company's last year and is killed before each of the operation's file
-// steps, and at chosen writes of the files it makes and of the registration
-// that decides it (its commit among them); then the folder is opened as the
-// next start opens it, every archive of every database is compared with
-// the folder before the operation and after it run whole, the company
-// choice must offer the new year or company exactly in the second case, no
-// work folder may be left, and where the operation was undone it is run
-// again and must reach the state after.
+// runs a company creation, a year opening, a duplication, the deletion of a
+// company's last year, a restore or the index rebuild's copy and is killed
+// before each of the operation's file steps, and at chosen writes of the
+// files it makes and of the registration that decides it (its commit among
+// them); then the folder is opened as the next start opens it, every
+// archive of every database is compared with the folder before the
+// operation and after it run whole, the company choice must offer the year
+// as it does in that state, no list or work folder may be left, and where
+// the operation was undone it is run again and must reach the state after.
 #include <sqlite3.h>
 
 #include <QDir>
@@ -30,11 +30,11 @@
 namespace tarvo::test {
 namespace {
 
-// Every database of a folder: its archives, as its catalogue lists them,
-// each with its records (key, bytes) in key order.
+// Every database of a folder: its archives, as its catalogue lists them
+// (but `tralasciato`), each with its records (key, bytes) in key order.
 using Archivi = std::map<QString, std::map<QString, std::vector<std::pair<QByteArray, QByteArray>>>>;
 
-Archivi archivi_della_cartella(const QString& cartella) {
+Archivi archivi_della_cartella(const QString& cartella, const QString& tralasciato = {}) {
   Archivi out;
   vmx::imposta_cartella_vfs(cartella);
   for (const QString& f : QDir(cartella).entryList({"*.db"}, QDir::Files)) {
@@ -52,6 +52,7 @@ Archivi archivi_della_cartella(const QString& cartella) {
       while (sqlite3_step(st) == SQLITE_ROW) nomi << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     for (const QString& t : nomi) {
+      if (t == tralasciato) continue;
       auto& righe = tabelle[t];
       st = nullptr;
       if (sqlite3_prepare_v2(db, QString("SELECT k, r FROM \"%1\" ORDER BY k").arg(t).toUtf8().constData(), -1, &st,
@@ -141,9 +142,12 @@ QStringList avanzi(const QString& cartella) {
 struct Operazione {
   const char* nome;
   const char* azienda;          // the company whose years the choice offers
-  const char* anno;             // the year offered exactly after the operation ...
-  bool offerto_dopo;            // ... (or exactly before it, when false)
+  const char* anno;             // a year of it the choice offers ...
+  bool offerto_prima;           // ... before the operation
+  bool offerto_dopo;            // ... and after it
   std::vector<const char*> file;  // the files whose writes are kill points
+  int passi;                      // its file steps, at least
+  const char* tralasciato = "";   // an archive not compared
 };
 
 class Interruzioni : public ::testing::TestWithParam<Operazione> {
@@ -161,7 +165,6 @@ class Interruzioni : public ::testing::TestWithParam<Operazione> {
     // Chosen once, as the station that runs the operation chooses it.
     ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
     vmx::chiudi_tutto();
-    prima = archivi_della_cartella(modello.percorso());
   }
   void TearDown() override { vmx::chiudi_tutto(); }
 
@@ -175,18 +178,21 @@ class Interruzioni : public ::testing::TestWithParam<Operazione> {
   CartellaDati modello;
   MessaggiScriptati msg;
   OrologioFisso orologio{QDateTime(QDate(2025, 12, 15), QTime(10, 0))};
-  Archivi prima;
   std::vector<std::unique_ptr<QTemporaryDir>> cartelle;
 };
 
 TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopoELOperazioneRipetutaLaFinisce) {
   const Operazione& op = GetParam();
+  // Before: what the operation starts from.
+  const QString iniziale = nuova_cartella();
+  ASSERT_TRUE(esegui(iniziale, op.nome, {"prima"}).completa);
+  const Archivi prima = archivi_della_cartella(iniziale, op.tralasciato);
   // After: the operation run whole.
   const QString intera = nuova_cartella();
   const Corsa c = esegui(intera, op.nome);
   ASSERT_TRUE(c.fatta) << c.uscita.toStdString();
-  const Archivi dopo = archivi_della_cartella(intera);
-  ASSERT_NE(dopo, prima);
+  const Archivi dopo = archivi_della_cartella(intera, op.tralasciato);
+  ASSERT_TRUE(dopo != prima) << "the operation changes nothing";
   EXPECT_EQ(prossimo_avvio(intera, op.azienda).contains(op.anno), op.offerto_dopo);
 
   int provate = 0, ne_prima_ne_dopo = 0;
@@ -199,14 +205,15 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
     ++provate;
     const QStringList anni = prossimo_avvio(cartella, op.azienda);
     EXPECT_TRUE(avanzi(cartella).isEmpty()) << dove << ": " << avanzi(cartella).join(' ').toStdString();
-    const Archivi dopo_avvio = archivi_della_cartella(cartella);
+    const Archivi dopo_avvio = archivi_della_cartella(cartella, op.tralasciato);
     if (dopo_avvio == dopo) {
       EXPECT_EQ(anni.contains(op.anno), op.offerto_dopo) << dove;
     } else if (dopo_avvio == prima) {
-      EXPECT_EQ(anni.contains(op.anno), !op.offerto_dopo) << dove;
+      EXPECT_EQ(anni.contains(op.anno), op.offerto_prima) << dove;
       const Corsa ancora = esegui(cartella, op.nome);
       EXPECT_TRUE(ancora.fatta) << dove << ": " << ancora.uscita.toStdString();
-      EXPECT_EQ(archivi_della_cartella(cartella), dopo) << dove << ": run again";
+      const Archivi di_nuovo = archivi_della_cartella(cartella, op.tralasciato);
+      EXPECT_TRUE(di_nuovo == dopo) << dove << ": run again, " << differenze(di_nuovo, dopo).toStdString();
     } else {
       ++ne_prima_ne_dopo;
       ADD_FAILURE() << dove << ": neither before nor after; " << differenze(dopo_avvio, prima).toStdString()
@@ -218,6 +225,7 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
   // Before every file step of the operation...
   for (int n = 1; n <= 40 && uccidi({"passo", QString::number(n)}); ++n) {
   }
+  EXPECT_GE(provate, op.passi) << "file steps";
   // ... and, for each file, at its last writes (the commit's) and a few
   // spread over the run.
   for (const char* f : op.file) {
@@ -235,10 +243,16 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
 
 INSTANTIATE_TEST_SUITE_P(
     Operazioni, Interruzioni,
-    ::testing::Values(Operazione{"creazione", "Nuova srl", "2025", true, {"/comune.db", "/comune.db-journal", "/2025AD.db"}},
-                      Operazione{"apertura", "Prova srl", "2026", true, {"/2026AB.db", "/2026AB.db-journal"}},
-                      Operazione{"duplicazione", "Copia srl", "2025", true, {"/comune.db", "/comune.db-journal", "/2025AD.db"}},
-                      Operazione{"cancellazione", "Altra srl", "2025", false, {"/comune.db", "/comune.db-journal"}}),
+    ::testing::Values(
+        Operazione{"creazione", "Nuova srl", "2025", false, true, {"/comune.db", "/comune.db-journal", "/2025AD.db"}, 2},
+        Operazione{"apertura", "Prova srl", "2026", false, true, {"/2026AB.db", "/2026AB.db-journal"}, 2},
+        Operazione{"duplicazione", "Copia srl", "2025", false, true, {"/comune.db", "/comune.db-journal", "/2025AD.db"}, 4},
+        Operazione{"cancellazione", "Altra srl", "2025", true, false, {"/comune.db", "/comune.db-journal"}, 4},
+        // The live company list kept as "tmpdataz" before the files are
+        // touched, as a restore that fails keeps it too.
+        Operazione{"ripristino", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz"},
+        // No file step: the registration alone, and the work folder.
+        Operazione{"indici", "Prova srl", "2025", true, true, {"/2025AB.db", "/2025AB.db-journal", "/comune.db"}, 0}),
     [](const ::testing::TestParamInfo<Operazione>& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -192,6 +192,17 @@ TEST(AvvioCartellaSenzaSeparatore, YearsAreFoundWhenTheDataFolderLacksItsFinalSe
   vmx::chiudi_tutto();
 }
 
+TEST_F(Avvio, AYearWhoseMakingNeverCommittedIsNotOffered) {
+  // The archives of a year opening cut short before its registration: made,
+  // empty, until the next start removes them.
+  QString codice;
+  ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}, &codice), EsitoCreazione::Creata);
+  const ArchivioNuovo& ct = archivi_azienda().front();
+  ASSERT_EQ(vmx::VmxCreate(dir_dati + "2026" + codice + "ct", ct.lunghezza_chiave, ct.dimensione, 0, 0, ct.elenco_campi),
+            vmx::OK);
+  EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2025"});
+}
+
 TEST_F(Avvio, ConfirmationOpensTheCompanyYear) {
   ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}), EsitoCreazione::Creata);
   msg.mostrati.clear();

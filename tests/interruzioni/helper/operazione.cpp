@@ -1,21 +1,32 @@
 // A station that runs one operation on whole files in a data folder made by
 // the test and kills itself at a chosen point of it:
-//   interruzioni_operazione <folder> <operation> [passo <n> | scrittura <file end> <n>]
+//   interruzioni_operazione <folder> <operation> [prima | passo <n> | scrittura <file end> <n>]
 // Operations: creazione (company "Nuova srl" for 2025), apertura (year 2026
 // of "Prova srl"), duplicazione ("Prova srl" as "Copia srl"), cancellazione
-// (the only year of "Altra srl"). "passo" kills it before its n-th file
-// step, "scrittura" at its n-th write to a file whose name ends so. Prints
+// (the only year of "Altra srl"), ripristino (a backup of "Prova srl" 2025
+// made the first time into the folder's "Temp", an account changed, then
+// the backup restored), indici (an account with a balance of more than four
+// decimals, then the chart, documents and articles written again). "prima"
+// stops before the operation, "passo" kills it before its n-th file step,
+// "scrittura" at its n-th write to a file whose name ends so. Prints
 // "completa <outcome> <writes>" when the operation ended first (outcome 1
 // when it was done; writes: those made to the file named, when one was).
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "core/base/globali.h"
+#include "core/archivi/procedure.h"
 #include "core/base/interazione.h"
+#include "core/record/campi.h"
+#include "core/record/contabilita.h"
 #include "maintenance/cancellazione.h"
+#include "maintenance/backup.h"
 #include "maintenance/duplicazione.h"
+#include "maintenance/indici_archivi.h"
+#include "maintenance/ripristino.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
@@ -37,7 +48,35 @@ int main(int argc, char** argv) {
   if (!apri_archivi_globali()) return 3;
   data_oggi = "15/12/2025";
   if (operazione != "creazione" && !conferma_scelta("Prova srl", "2025", {})) return 4;
+  // What the operation starts from, the same at every run.
+  const QString zip = dir_dati + "Temp/prova.zip";
+  if (operazione == "ripristino" && !QFileInfo::exists(zip)) {
+    RichiestaBackup b;
+    b.azienda = "Prova srl";
+    b.anno = "2025";
+    b.nome = "prova";
+    b.cartella = dir_dati + "Temp";
+    if (esegui_backup(b).esito != EsitoBackup::Fatto) return 5;
+  }
+  if (operazione == "ripristino" || operazione == "indici") {
+    RecPianoConti r;
+    r.ragione_sociale = operazione == "ripristino" ? "Cambiato" : "Arrotondato";
+    r.tipo_conto = "s";
+    r.natura = "e";
+    r.codice_mastro = "00001";
+    r.codice_conto = "00005";
+    r.saldo_iniziale = 12.3456789;
+    aggiorna_saldo_finale(r);
+    ricostruisci_chiavi_nome(r);
+    if (scrivi(han_pc, "00100", r, vmx::PUT_SOSTITUISCI) != vmx::OK) return 5;
+  }
+  if (operazione == "indici") chiudi_archivio(1, han_pc, 0);
   const std::string punto = argc > 3 ? argv[3] : "";
+  if (punto == "prima") {
+    std::printf("completa 0 0\n");
+    vmx::chiudi_tutto();
+    return 0;
+  }
   constexpr int MAI = 1000000000;
   int scritture = 0;
   if (punto == "passo" && argc > 4) vmx::termina_al_passo(std::atoi(argv[4]));
@@ -57,6 +96,12 @@ int main(int argc, char** argv) {
     msg.rispondi(RISPOSTA_SI);
     msg.rispondi(RISPOSTA_SI);
     fatta = cancella_anno_azienda({"Altra srl", "2025", {"Altra srl"}, {"2025"}}, {}) == EsitoCancellazione::Fatta;
+  } else if (operazione == "ripristino") {
+    RichiestaRipristino r;
+    r.zip = zip;
+    fatta = esegui_ripristino(r).esito == EsitoRipristino::Fatto;
+  } else if (operazione == "indici") {
+    fatta = ricopia_archivi();
   } else {
     return 2;
   }
