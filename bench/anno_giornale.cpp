@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <vector>
@@ -477,8 +478,16 @@ int anno_da_argomenti(const QStringList& argomenti, const QString& temporanea, Q
   int righe = 500000;
   cartella = temporanea;
   for (int i = 1; i + 1 < argomenti.size(); ++i) {
-    if (argomenti[i] == QLatin1String("--righe"))
-      righe = argomenti[++i].toInt();
+    if (argomenti[i] == QLatin1String("--righe")) {
+      // A count that is not a positive number is refused, not replaced.
+      bool numero = false;
+      righe = argomenti[++i].toInt(&numero);
+      if (!numero || righe <= 0) {
+        std::fprintf(stderr, "--righe vuole un numero di righe maggiore di zero, non \"%s\"\n",
+                     qPrintable(argomenti[i]));
+        std::exit(2);
+      }
+    }
     else if (argomenti[i] == QLatin1String("--cartella"))
       cartella = argomenti[++i];
   }

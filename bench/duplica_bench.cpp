@@ -68,13 +68,15 @@ double shell(const QString& file, const QString& comando, double& picco) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QStringList argomenti = app.arguments().mid(1);
+  const QStringList argomenti = app.arguments();
   QTemporaryDir temporanea;
   const int i_cartella = static_cast<int>(argomenti.indexOf(QStringLiteral("--cartella")));
   const int i_righe = static_cast<int>(argomenti.indexOf(QStringLiteral("--righe")));
   const QString base = i_cartella >= 0 && i_cartella + 1 < argomenti.size() ? argomenti[i_cartella + 1] : temporanea.path();
   const QString n = i_righe >= 0 && i_righe + 1 < argomenti.size() ? argomenti[i_righe + 1] : QStringLiteral("500000");
-  const bool esisteva = QFileInfo::exists(base + "/" + n + "/2024AB.db");
+  // The folder the year is kept in is named by the count as a number.
+  const QString n_cartella = QString::number(n.toInt());
+  const bool esisteva = QFileInfo::exists(base + "/" + n_cartella + "/2024AB.db");
   QString cartella;
   const int righe = bench::anno_da_argomenti(argomenti, temporanea.path(), cartella);
   const QString anno = QFileInfo(cartella).absoluteFilePath();

@@ -1,5 +1,5 @@
 // A year of documents, a plain program:
-//   bench_elenco_documenti [documents, default 20000]
+//   bench_elenco_documenti [documents, default 20000, at least 100]
 //     seconds (wall and CPU) of the issued-documents list of the invoices, of the
 //     suspended DDT list and of the cancellation of a summary invoice of 100
 //     DDTs (which walks every document to release them), each beside a
@@ -78,13 +78,18 @@ bool conto_bench(vmx::Handle h, const QString& codice, const QString& nome, cons
   return scrivi(h, codice, r, vmx::PUT_SOSTITUISCI) == vmx::OK;
 }
 
-// Document i: every 200th (up to 100) a DDT of customer 00102 for the
-// summary invoice; of the others a third DDTs, two thirds deferred invoices,
-// of 50 other customers, dated along the year, with 10 lines and 2 VAT
-// slots.
+// How far apart the DDTs of the summary invoice stand: every 200th
+// document, closer in a year too small to hold 100 of them that way.
+int passo_riepilogo(int documenti) { return std::clamp(documenti / DDT_RIEPILOGO, 1, 200); }
+
+// Document i: every passo_riepilogo-th (up to 100) a DDT of customer 00102
+// for the summary invoice; of the others a third DDTs, two thirds deferred
+// invoices, of 50 other customers, dated along the year, with 10 lines and
+// 2 VAT slots.
 RecDocumento documento_bench(int i, int documenti) {
   RecDocumento d;
-  const bool nostro = i % 200 == 0 && i / 200 < DDT_RIEPILOGO;
+  const int passo = passo_riepilogo(documenti);
+  const bool nostro = i % passo == 0 && i / passo < DDT_RIEPILOGO;
   d.conto = nostro ? QStringLiteral("00102") : QStringLiteral("%1").arg(200 + i % CLIENTI_BENCH, 5, 10, QLatin1Char('0'));
   const int slot = nostro ? 4 : (i % 3 == 0 ? 4 : 6);
   d.numero[slot] = numero_documento_testo(1 + i % 99999);
@@ -215,7 +220,15 @@ std::pair<double, double> lettura_semplice(sqlite3* db, const char* sql, int& ri
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int documenti = argc > 1 ? std::max(QString::fromLatin1(argv[1]).toInt(), 20000) : 20000;
+  // The summary invoice gathers 100 DDTs: a year of fewer documents cannot
+  // hold it, and a count that is not a number is refused, not replaced.
+  bool numero = true;
+  const int documenti = argc > 1 ? QString::fromLatin1(argv[1]).toInt(&numero) : 20000;
+  if (!numero || documenti < DDT_RIEPILOGO || argc > 2) {
+    std::fprintf(stderr, "uso: bench_elenco_documenti [documenti, da %d in su; 20000 se non indicato]\n",
+                 DDT_RIEPILOGO);
+    return 2;
+  }
   MessaggiSi si;
   imposta_messaggi(&si);
   QTemporaryDir dir;
