@@ -1,19 +1,25 @@
 // The registration of an issued invoice of 100 rows on 25 VAT codes, a plain
 // program:
 //   bench_documenti [invoices per station, default 20]
-//     milliseconds per registration in this process, and per revision of
-//     the same invoice left unchanged; registrations per
-//     second with 1 and 4 station processes at once on one company; and the
-//     same records (the document, 100 movements, 100 articles, the journal
-//     lines, 25 VAT rows and the counters) written by plain SQLite
-//     statements in one transaction, for comparison.
+//     on a company that holds 1,000 and then 10,000 invoices of the same
+//     kind already (their documents, movements, journal lines and VAT rows):
+//     milliseconds of wall and CPU time per registration in this process,
+//     and per revision of the same invoice left unchanged, beside the same
+//     records (the document, 100 movements, 100 articles, the journal lines,
+//     25 VAT rows and the counters) written by plain SQLite statements in
+//     one transaction each on tables holding as many records, with the
+//     ratios of the CPU times; then registrations per second with 1 and 4
+//     station processes at once on one company.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 #include "core/archivi/catalogo.h"
@@ -36,6 +42,22 @@ using namespace tarvo::documenti;
 namespace {
 
 constexpr int RIGHE_BENCH = 100;
+
+// CPU time (user and system) of this process so far, in milliseconds.
+double cpu_ms() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Wall and CPU milliseconds per operation of a run.
+struct Tempo {
+  QElapsedTimer muro;
+  double cpu = cpu_ms();
+  Tempo() { muro.start(); }
+  double ms(int n) const { return double(muro.nsecsElapsed()) / 1e6 / n; }
+  double cpu_per(int n) const { return (cpu_ms() - cpu) / n; }
+};
 
 QString codice_articolo(int i) { return QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')); }
 QString codice_iva(int j) { return QStringLiteral("V%1").arg(j, 2, 10, QLatin1Char('0')); }
@@ -123,6 +145,70 @@ ModelloDocumento fattura(int32_t numero) {
   return m;
 }
 
+// The records one stored invoice leaves, as the plain program and the
+// filling below write them: its movements, journal lines and VAT rows.
+constexpr int RIGHE_GIORNALE_BENCH = 3;
+
+// Stores invoices 1 to `n` as registrations leave them (the document, its
+// 100 movements, 3 journal lines and 25 VAT rows), with the counters moved
+// on, in one transaction: the archives the measured registrations meet.
+bool riempi(const QString& cartella, int n) {
+  contesto(cartella);
+  vmx::Handle pr = 0, xx = 0, mm = 0, mc = 0, iv = 0;
+  const std::pair<int, vmx::Handle*> archivi[] = {{4, &pr}, {12, &xx}, {15, &mm}, {8, &mc}, {5, &iv}};
+  for (const auto& [archivio, h] : archivi)
+    if (vmx::VmxOpen(nome_archivio(archivio), 0, 3, *h, {}) != vmx::OK) return false;
+  bool ok = true;
+  {
+    vmx::Transazione t({pr, xx, mm, mc, iv});
+    int mov = 0, riga = 0, righe_iva = 0;
+    for (int i = 1; i <= n && ok; ++i) {
+      ModelloDocumento m = fattura(i);
+      for (int r = 1; r <= RIGHE_BENCH && ok; ++r) {
+        RecMovMagazzino v;
+        v.causale = QStringLiteral("sc");
+        v.data = QStringLiteral("20120314");
+        v.numero_documento = QString::number(i);
+        v.codice_articolo = m.riga_codice[r];
+        v.quantita = m.riga_quantita[r];
+        v.valore = m.riga_importo[r];
+        v.conto = QStringLiteral("00102");
+        m.riga_movimento[r] = chiave_otto_cifre(++mov);
+        ok = scrivi(mm, m.riga_movimento[r], v, vmx::PUT_AGGIUNGI) == vmx::OK;
+      }
+      for (int l = 0; l < RIGHE_GIORNALE_BENCH && ok; ++l) {
+        RecMovContabili c;
+        c.data_registrazione = QStringLiteral("20120314");
+        c.numero_registrazione = QString::number(i);
+        c.codice_conto = l == 0 ? QStringLiteral("00102") : l == 1 ? QStringLiteral("00060") : QStringLiteral("00012");
+        c.dare = l == 0 ? m.totale_documento : 0;
+        c.avere = l == 1 ? m.totale_imponibile : l == 2 ? m.totale_imposta : 0;
+        ok = scrivi(mc, chiave_otto_cifre(++riga), c, vmx::PUT_AGGIUNGI) == vmx::OK;
+      }
+      for (int j = 0; j < SLOT_MODELLO && ok; ++j) {
+        RecIvaVendite v;
+        v.numero_documento = numero_documento_testo(i);
+        v.imponibile = m.iva_imponibile[j].a_double();
+        v.codice_iva = m.iva_codice[j];
+        v.imposta = m.iva_imposta[j].a_double();
+        ok = scrivi(iv, chiave_con_spazio(++righe_iva), v, vmx::PUT_AGGIUNGI) == vmx::OK;
+      }
+      m.testata.num_registrazione_doc = QString::number(i);
+      ok = ok && scrivi(xx, chiave_otto_cifre(i), assembla_documento(m, QStringLiteral("00102")), vmx::PUT_AGGIUNGI) ==
+                     vmx::OK;
+    }
+    const std::pair<const char*, int> contatori[] = {{"xx", n}, {"fv1", n}, {"mm", mov}, {"mc", riga}, {"iv", righe_iva}};
+    for (const auto& [contatore, valore] : contatori) {
+      RecProgressivo p;
+      p.valore = valore;
+      ok = ok && scrivi(pr, QString::fromLatin1(contatore), p, vmx::PUT_SOSTITUISCI) == vmx::OK;
+    }
+    ok = ok && t.commit() == vmx::OK;
+  }
+  vmx::chiudi_tutto();
+  return ok;
+}
+
 bool apri_stazione_bench(const QString& cartella) {
   contesto(cartella);
   return vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, {}) == vmx::OK &&
@@ -144,13 +230,45 @@ int stazione(const QString& cartella, int n, int primo) {
 }
 
 // The same records written with plain SQLite statements, one transaction
-// per invoice; milliseconds per invoice.
-double sqlite_semplice(const QString& cartella, int n) {
+// per invoice, on tables that hold the records of `presenti` invoices
+// already; wall and CPU milliseconds per invoice (-1 when it failed).
+std::pair<double, double> sqlite_semplice(const QString& cartella, int n, int presenti) {
   sqlite3* db = nullptr;
-  if (sqlite3_open((cartella + QStringLiteral("semplice.db")).toUtf8().constData(), &db) != SQLITE_OK) return -1;
+  if (sqlite3_open((cartella + QStringLiteral("semplice.db")).toUtf8().constData(), &db) != SQLITE_OK) return {-1, -1};
   for (const char* t : {"pr", "iv", "mc", "xx", "ma", "mm"}) {
     const QByteArray sql = QByteArray("CREATE TABLE ") + t + " (k TEXT PRIMARY KEY, v BLOB)";
     sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+  }
+  // The invoices already there: as many movements, journal lines, VAT rows
+  // and documents, of the same sizes, under the keys the counters give.
+  {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    auto riempi_tabella = [db](const char* tabella, int righe, const QByteArray& valore, bool otto_cifre) {
+      sqlite3_stmt* st = nullptr;
+      const QByteArray sql = QByteArray("INSERT INTO ") + tabella + " VALUES (?, ?)";
+      sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+      for (int i = 1; i <= righe; ++i) {
+        const QByteArray k = (otto_cifre ? chiave_otto_cifre(i) : chiave_con_spazio(i)).toUtf8();
+        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(st, 2, valore.constData(), int(valore.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+      }
+      sqlite3_finalize(st);
+    };
+    const ModelloDocumento campione = fattura(1);
+    RecMovMagazzino mm;
+    mm.causale = QStringLiteral("sc");
+    mm.codice_articolo = campione.riga_codice[1];
+    RecMovContabili c;
+    c.codice_conto = QStringLiteral("00102");
+    RecIvaVendite v;
+    v.codice_iva = campione.iva_codice[0];
+    riempi_tabella("mm", presenti * RIGHE_BENCH, codifica(mm), true);
+    riempi_tabella("mc", presenti * RIGHE_GIORNALE_BENCH, codifica(c), true);
+    riempi_tabella("iv", presenti * SLOT_MODELLO, codifica(v), false);
+    riempi_tabella("xx", presenti, codifica(assembla_documento(campione, QStringLiteral("00102"))), true);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
   sqlite3_stmt* ins = nullptr;
   auto metti = [&](const char* tabella, const QString& chiave, const Record& r) {
@@ -163,10 +281,9 @@ double sqlite_semplice(const QString& cartella, int n) {
     sqlite3_step(ins);
     sqlite3_finalize(ins);
   };
-  QElapsedTimer t;
-  t.start();
-  int mov = 0, riga = 0, iva = 0;
-  for (int i = 0; i < n; ++i) {
+  const Tempo t;
+  int mov = presenti * RIGHE_BENCH, riga = presenti * RIGHE_GIORNALE_BENCH, iva = presenti * SLOT_MODELLO;
+  for (int i = presenti; i < presenti + n; ++i) {
     ModelloDocumento m = fattura(i + 1);
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     RecProgressivo p;
@@ -185,7 +302,7 @@ double sqlite_semplice(const QString& cartella, int n) {
       metti("ma", a.codice, a);
       m.riga_movimento[r] = chiave_otto_cifre(mov);
     }
-    for (int l = 0; l < 3; ++l) {
+    for (int l = 0; l < RIGHE_GIORNALE_BENCH; ++l) {
       RecMovContabili c;
       c.codice_conto = QStringLiteral("00102");
       c.dare = m.totale_documento;
@@ -212,42 +329,43 @@ double sqlite_semplice(const QString& cartella, int n) {
     metti("pr", QStringLiteral("fv1"), p);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
-  const double ms = double(t.nsecsElapsed()) / 1e6 / n;
+  const std::pair<double, double> tempi{t.ms(n), t.cpu_per(n)};
   sqlite3_close(db);
-  return ms;
+  return tempi;
 }
 
 int misura(const QString& programma, int per_stazione) {
-  {
+  std::printf("fattura di %d righe su %d codici iva, %d per misura; millisecondi per fattura (reale / CPU)\n",
+              RIGHE_BENCH, SLOT_MODELLO, per_stazione);
+  std::printf("%9s %21s %21s %21s %13s %13s\n", "presenti", "registrazione", "revisione", "SQLite semplice",
+              "CPU reg/SQL", "CPU rev/SQL");
+  for (int presenti : {1000, 10000}) {
     QTemporaryDir dir;
     const QString cartella = dir.path() + QLatin1Char('/');
-    if (!prepara(cartella) || !apri_stazione_bench(cartella)) return 1;
-    QElapsedTimer t;
-    t.start();
+    if (!prepara(cartella) || !riempi(cartella, presenti) || !apri_stazione_bench(cartella)) return 1;
     int fallite = 0;
+    const Tempo t;
     for (int i = 0; i < per_stazione; ++i) {
-      ModelloDocumento m = fattura(i + 1);
+      ModelloDocumento m = fattura(presenti + i + 1);
       if (!registra_documento(m).registrato) ++fallite;
     }
-    const double ms = double(t.nsecsElapsed()) / 1e6 / per_stazione;
+    const double ms = t.ms(per_stazione), cpu = t.cpu_per(per_stazione);
     // Each invoice revised unchanged: undone and posted again in place.
-    t.restart();
-    int revisioni_fallite = 0;
+    const Tempo tr;
     for (int i = 0; i < per_stazione; ++i) {
       ModelloDocumento m = fattura(0);
       DocumentoCaricato c;
-      if (carica_revisione(m, TIPO_FATTURA, i + 1, c) != EsitoRevisione::Caricato ||
+      if (carica_revisione(m, TIPO_FATTURA, presenti + i + 1, c) != EsitoRevisione::Caricato ||
           !registra_revisione(m, c).registrato)
-        ++revisioni_fallite;
+        ++fallite;
     }
-    const double ms_revisione = double(t.nsecsElapsed()) / 1e6 / per_stazione;
+    const double ms_revisione = tr.ms(per_stazione), cpu_revisione = tr.cpu_per(per_stazione);
     vmx::chiudi_tutto();
-    std::printf("fattura di %d righe su %d codici iva: %.1f ms per registrazione (%d fallite)\n", RIGHE_BENCH,
-                SLOT_MODELLO, ms, fallite);
-    std::printf("la stessa fattura revisionata senza modifiche: %.1f ms per revisione (%d fallite)\n", ms_revisione,
-                revisioni_fallite);
-    std::printf("stessi record con SQLite semplice, una transazione per fattura: %.1f ms\n",
-                sqlite_semplice(cartella, per_stazione));
+    const auto [ms_sql, cpu_sql] = sqlite_semplice(cartella, per_stazione, presenti);
+    std::printf("%9d %10.1f / %8.1f %10.1f / %8.1f %10.1f / %8.1f %12.2fx %12.2fx%s\n", presenti, ms, cpu,
+                ms_revisione, cpu_revisione, ms_sql, cpu_sql, cpu / cpu_sql, cpu_revisione / cpu_sql,
+                fallite ? "  (fallite!)" : "");
+    if (fallite) return 1;
   }
   std::printf("%-9s %18s %9s\n", "stazioni", "registrazioni/s", "fallite");
   for (int stazioni : {1, 4}) {
@@ -279,5 +397,11 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList a = app.arguments();
   if (a.size() > 4 && a[1] == QLatin1String("stazione")) return stazione(a[2], a[3].toInt(), a[4].toInt());
-  return misura(app.applicationFilePath(), a.size() > 1 ? a[1].toInt() : 20);
+  bool numero = true;
+  const int per_stazione = a.size() > 1 ? a[1].toInt(&numero) : 20;
+  if (!numero || per_stazione < 1 || a.size() > 2) {
+    std::fprintf(stderr, "uso: bench_documenti [fatture per stazione, da 1 in su; 20 se non indicato]\n");
+    return 2;
+  }
+  return misura(app.applicationFilePath(), per_stazione);
 }

@@ -34,7 +34,6 @@ constexpr int16_t ARCH_PIANO_DOC = 1;
 constexpr int16_t ARCH_PROGRESSIVI_DOC = 4;
 constexpr int16_t ARCH_IVA_VENDITE_DOC = 5;
 constexpr int16_t ARCH_DOCUMENTI_DOC = 12;
-constexpr int16_t ARCH_MAGAZZINO_DOC = 14;
 
 bool contabile(int tipo) { return tipo == TIPO_FATTURA || tipo == TIPO_NOTA_CREDITO; }
 
@@ -206,6 +205,9 @@ bool posta_magazzino(PassoDocumento& x) {
     case TIPO_BOLLA_CARICO: causale = CAUSALE_CARICO; break;
     default: break;
   }
+  // Each article and the movement counter are read and rewritten once for
+  // all the rows.
+  MovimentiRegistrazione magazzino;
   for (int r = 1; r <= RIGHE_MODELLO; ++r) {
     const QString& codice = m.riga_codice[r];
     if (!riga_articolo(codice)) continue;
@@ -215,9 +217,6 @@ bool posta_magazzino(PassoDocumento& x) {
       continue;
     }
     if (causale.isEmpty()) continue;
-    RecArticolo articolo;
-    const vmx::Status letto = leggi(han_ma, 0, vmx::GET_UGUALE, codice.trimmed(), articolo);
-    if (letto != vmx::OK && letto != vmx::NON_TROVATO) return esito_archivio(letto, OP_LETTURA, ARCH_MAGAZZINO_DOC, 1215);
     Movimento mov;
     mov.causale = causale;
     mov.data = x.data_chiave;
@@ -232,25 +231,25 @@ bool posta_magazzino(PassoDocumento& x) {
     }
     mov.conto = x.conto;
     mov.provincia = x.provincia;
-    mov.categoria = articolo.categoria;
+    mov.categoria_articolo = true;
     if (posta_movimento(mov) != EsitoMovimento::Registrato) return false;  // told or reported there
     m.riga_movimento[r] = chiave_appoggio;
   }
-  return true;
+  return magazzino.scrivi() == vmx::OK;  // reported there
 }
 
 // One row of the sales register per slot with a taxable amount, under the
-// next number of counter "iv" (locked).
+// next numbers of counter "iv" (locked, read and rewritten once).
 bool scrivi_registro_iva(const PassoDocumento& x) {
   const ModelloDocumento& m = x.m;
   const bool nota = m.tipo_documento == TIPO_NOTA_CREDITO;
   const double segno = nota ? -1.0 : 1.0;
-  BloccoContatore iv(QStringLiteral("iv"));
-  if (!iv.preso()) return false;
+  BloccoContatore blocco_iv(QStringLiteral("iv"));
+  if (!blocco_iv.preso()) return false;
+  ContatoreRegistrazione iv(QStringLiteral("iv"));
   for (int j = 0; j < SLOT_MODELLO; ++j) {
     if (m.iva_imponibile[j] == Valuta()) continue;
-    const int32_t n = prendi_numero(QStringLiteral("iv"), 1251, 1252, false);
-    if (n < 0) return false;  // reported there
+    if (!iv.leggi(1251)) return false;  // reported there
     RecIvaVendite r;
     r.mese = m.testata.data.mid(3, 2);
     r.numero_documento = x.numero5;
@@ -264,14 +263,14 @@ bool scrivi_registro_iva(const PassoDocumento& x) {
     r.registro_numero = QStringLiteral("1") + x.numero5;
     r.data_registrazione = m.testata.data;
     if (nota) r.data_registrazione += m.testata.data_riferimento.right(4);
-    scrivi(han_iv, chiave_con_spazio(n), r, vmx::PUT_AGGIUNGI);
-    if (stato_archivio == vmx::DOPPIO) {
-      iv_scrittura = r;
-      inserisci_iva_vendite();
-    }
+    // A key already there (a row another way stored) sends it on.
+    int32_t n = iv.ultimo();
+    do scrivi(han_iv, chiave_con_spazio(++n), r, vmx::PUT_AGGIUNGI);
+    while (stato_archivio == vmx::DOPPIO);
     if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_IVA_VENDITE_DOC, 1253)) return false;
+    iv.prendi(n);
   }
-  return true;
+  return iv.scrivi(1252);  // reported there
 }
 
 bool genera_scadenze_documento(const PassoDocumento& x, double totale) {

@@ -165,6 +165,9 @@ Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, 
   }
   if (!esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_REV, 1281)) return Passo::Fallito;
 
+  // The rows undone and posted again reach each article and the movement
+  // counter once.
+  MovimentiRegistrazione magazzino;
   if (!annulla_magazzino(letto, m.tipo_documento)) return Passo::Fallito;
   if (contabile_rev(m.tipo_documento)) {
     if (rate_incassate(letto, m.tipo_documento)) {
@@ -194,6 +197,7 @@ Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, 
     provincia = parte.provincia;
   }
   if (!posta_documento(m, conto, provincia)) return Passo::Fallito;
+  if (magazzino.scrivi() != vmx::OK) return Passo::Fallito;  // reported there
   if (!riscrivi_documento(m, conto, letto)) return Passo::Fallito;
   if (!esito_archivio(reg.commit(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1280)) return Passo::Fallito;
   return Passo::Fatto;

@@ -67,7 +67,6 @@ constexpr int16_t ARCHIVIO_PROGRESSIVI = 4;
 constexpr int16_t ARCHIVIO_MOV_CONTABILI = 8;
 constexpr int16_t ARCHIVIO_TT = 25;
 const QString CONTATORE_MC = QStringLiteral("mc");
-const QString CONTATORE_DATI = QStringLiteral("dati");
 
 QString testo_totale(Valuta v) { return formatta(v.a_double(), QStringLiteral("##,###,###,##0.00")); }
 
@@ -226,35 +225,22 @@ QString RegistrazioneGiornale::nuova(const TestataGiornale& testata) {
   testata_ = testata;
   // The counter is read once per object and its values taken in memory: a
   // later registration of the same object goes on from the last one.
-  mc_.chiave = CONTATORE_MC;
   if (!leggi_contatore(mc_, pos_.numero)) return {};
-  numero_ = numero_semplice(mc_.ultimo + 1);
+  numero_ = numero_semplice(mc_.valori.ultimo() + 1);
   stato_archivio = vmx::OK;
   return numero_;
 }
 
 bool RegistrazioneGiornale::leggi_contatore(Contatore& c, int16_t pos_lettura) {
-  if (c.letto) return true;
-  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, c.chiave, c.record);
-  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PROGRESSIVI, pos_lettura);
-  // A missing counter starts from 0 (the failed read cleared the record).
-  if (st != vmx::OK && st != vmx::NON_TROVATO) return !fallisce(st);
-  c.letto = true;
-  c.ultimo = c.record.valore;
-  stato_archivio = vmx::OK;
-  return true;
+  if (c.valori.leggi(pos_lettura)) return true;
+  fallisce(stato_archivio);  // reported there
+  return false;
 }
 
 bool RegistrazioneGiornale::scrivi_contatore(Contatore& c) {
-  if (!c.letto || c.ultimo <= c.record.valore) return true;
-  RecProgressivo nuovo = c.record;
-  nuovo.valore = c.ultimo;
-  scrivi(han_pr, c.chiave, nuovo, vmx::PUT_SOSTITUISCI);
-  const vmx::Status st = stato_archivio;
-  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, c.pos_scrittura);
-  if (fallisce(st)) return false;
-  c.record.valore = c.ultimo;
-  return true;
+  if (c.valori.scrivi(c.pos_scrittura)) return true;
+  fallisce(stato_archivio);  // reported there
+  return false;
 }
 
 QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga) { return scrivi_riga(riga, pos_.riga); }
@@ -298,10 +284,12 @@ QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga, const Posiz
   mc_.pos_scrittura = p.scrittura_mc;
   QString chiave;
   mc_scrittura = m;
+  int32_t n = mc_.valori.ultimo();
   do {
-    chiave = chiave_otto_cifre(++mc_.ultimo);
+    chiave = chiave_otto_cifre(++n);
     scrivi(archivi_->mc.handle(), chiave, mc_scrittura, vmx::PUT_AGGIUNGI);
   } while (stato_archivio == vmx::DOPPIO);
+  mc_.valori.prendi(n);
   const vmx::Status inserito = stato_archivio;
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, p.inserimento);
   if (fallisce(inserito)) return {};
@@ -321,11 +309,12 @@ bool RegistrazioneGiornale::scrivi_copia_riga(const std::array<QString, 4>& colo
   tt_scrittura.colonna2 = colonne[1];
   tt_scrittura.colonna3 = colonne[2];
   tt_scrittura.colonna4 = colonne[3];
-  dati_.chiave = CONTATORE_DATI;
   if (!leggi_contatore(dati_, pos_.lettura_dati)) return false;
   dati_.pos_scrittura = pos_.scrittura_dati;
-  do scrivi(archivi_->tt.handle(), chiave_con_spazio(++dati_.ultimo), tt_scrittura, vmx::PUT_AGGIUNGI);
+  int32_t n = dati_.valori.ultimo();
+  do scrivi(archivi_->tt.handle(), chiave_con_spazio(++n), tt_scrittura, vmx::PUT_AGGIUNGI);
   while (stato_archivio == vmx::DOPPIO);
+  dati_.valori.prendi(n);
   const vmx::Status inserito = stato_archivio;
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_TT, pos_.copia);
   return !fallisce(inserito);

@@ -30,6 +30,7 @@
 
 #include "core/base/valuta.h"
 #include "core/record/contabilita.h"
+#include "core/servizi/contatori.h"
 #include "core/servizi/saldi.h"
 #include "platform/recman/registrazione.h"
 
@@ -200,12 +201,10 @@ class RegistrazioneGiornale {
   void chiudi();
   // Refuses the registration when the lines since nuova() do not balance.
   bool quadra();
-  // A counter of archive 4 taken in memory: read once, rewritten by commit().
+  // A counter of archive 4 taken in memory: read once, rewritten by commit()
+  // (reported at `pos_scrittura`, the position of the last line or row).
   struct Contatore {
-    QString chiave;
-    bool letto = false;
-    RecProgressivo record;  // as read
-    int32_t ultimo = 0;     // the last value taken
+    ContatoreRegistrazione valori;
     int16_t pos_scrittura = 0;
   };
   // Reads `c` unless it was; false (reported at `pos_lettura`) when it fails.
@@ -223,7 +222,8 @@ class RegistrazioneGiornale {
   QString numero_;
   std::vector<QString> chiavi_;
   Valuta dare_, avere_;  // of the lines since nuova()
-  Contatore mc_, dati_;
+  Contatore mc_{ContatoreRegistrazione(QStringLiteral("mc"))};
+  Contatore dati_{ContatoreRegistrazione(QStringLiteral("dati"))};
   SaldiRegistrazione saldi_;
 };
 

@@ -2,10 +2,15 @@
 // entry, the quick unload, the documents, the counter sales) stores it here,
 // together with the update of its article, and every annulment takes it
 // back here. One movement is one registration: the counter "mm", the
-// movement and the article are written all together or not at all.
+// movement and the article are written all together or not at all. A
+// registration of many movements collects them (MovimentiRegistrazione):
+// each article and the counter are read and rewritten once for all of them.
 #pragma once
 
 #include <QString>
+#include <memory>
+
+#include "platform/recman/vmx.h"
 
 namespace tarvo {
 
@@ -33,6 +38,9 @@ struct Movimento {
   QString conto;             // the party's account code, may be empty
   QString provincia;         // the party's province
   QString categoria;         // the article's category as the writer read it
+  // True: the category is the article's own as the posting reads it, and
+  // `categoria` is not used.
+  bool categoria_articolo = false;
 };
 
 enum class EsitoMovimento {
@@ -80,6 +88,42 @@ enum class Impegno { Impegnato, Ordinato };
 // read 1216, the rewrite 1217). Opens archive 14 when it is not open and
 // closes it then. stato_archivio as for posta_movimento.
 EsitoMovimento aggiorna_impegni(const QString& codice_articolo, Impegno impegno, double quantita);
+
+// The stock postings of one registration, collected: while the outermost
+// object of this process lives, posta_movimento, annulla_movimento and
+// aggiorna_impegni do not rewrite the article and counter "mm" at every
+// movement. Each article they reach is locked (bounded wait) and read once,
+// and every movement and quantity is applied to it in memory in the order
+// given; the counter "mm" is locked (bounded wait) at the first movement,
+// read once and its numbers taken in memory; movements are stored and
+// deleted at once. scrivi() then rewrites each article that changed once
+// (reported at the position of the last step that changed it) and the
+// counter once with the last number taken, and commits. The object is one
+// transaction (a savepoint inside a caller's registration, which must name
+// archives 4, 14 and 15): nothing of it stays unless scrivi() succeeds, and
+// its locks go with it. Archives 4, 14 and 15 must be open while it lives.
+// An object made while another lives does nothing: the outer one collects
+// and writes.
+class MovimentiRegistrazione {
+ public:
+  MovimentiRegistrazione();
+  ~MovimentiRegistrazione();
+  MovimentiRegistrazione(const MovimentiRegistrazione&) = delete;
+  MovimentiRegistrazione& operator=(const MovimentiRegistrazione&) = delete;
+  // OK while every step so far went through (the outer object's for an
+  // inner one).
+  vmx::Status stato() const;
+  // Writes what was collected and commits; a second call, or one after a
+  // failed step, writes nothing and returns the first result. OK for an
+  // inner object. The status is left in stato_archivio too.
+  vmx::Status scrivi();
+
+  struct Raccolta;
+
+ private:
+  std::unique_ptr<Raccolta> r_;  // null for an inner object
+  bool esterno_ = false;
+};
 
 // Annuls the stored movement `chiave`: within one registration it reads the
 // movement, locks and reads its article, takes quantity and value back out

@@ -481,7 +481,7 @@ TEST_F(RegistraDocumento, AFailureAtAnyWriteLeavesEveryArchiveAsItWas) {
     int dopo;
   } casi[] = {
       {"VmxPut", "mm", 0}, {"VmxPut", "ma", 0}, {"VmxPut", "sd", 0}, {"VmxPut", "mc", 0}, {"VmxPut", "mc", 2},
-      {"VmxPut", "pc", 0}, {"VmxPut", "iv", 0}, {"VmxPut", "xx", 0}, {"VmxPut", "pr", 0}, {"VmxPut", "pr", 6},
+      {"VmxPut", "pc", 0}, {"VmxPut", "iv", 0}, {"VmxPut", "xx", 0}, {"VmxPut", "pr", 0}, {"VmxPut", "pr", 4},
       {"VmxGet", "xx", 0}, {"VmxGet", "ma", 0}, {"commit", "", 0},
   };
   for (const Caso& c : casi) {

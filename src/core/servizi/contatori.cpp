@@ -85,6 +85,34 @@ int32_t prendi_numero_bloccato(const QString& chiave, int16_t pos_lettura, int16
   return n;
 }
 
+bool ContatoreRegistrazione::leggi(int16_t pos_lettura) {
+  if (letto_) return true;
+  const vmx::Status st = tarvo::leggi(han_pr, 0, vmx::GET_UGUALE, chiave_, record_);
+  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PROGRESSIVI, pos_lettura);
+  // A missing counter starts from 0 (the failed read cleared the record).
+  if (st != vmx::OK && st != vmx::NON_TROVATO) {
+    stato_archivio = st;
+    return false;
+  }
+  letto_ = true;
+  ultimo_ = record_.valore;
+  stato_archivio = vmx::OK;
+  return true;
+}
+
+bool ContatoreRegistrazione::scrivi(int16_t pos_scrittura) {
+  if (!letto_ || ultimo_ <= record_.valore) return true;
+  RecProgressivo nuovo = record_;
+  nuovo.valore = ultimo_;
+  tarvo::scrivi(han_pr, chiave_, nuovo, vmx::PUT_SOSTITUISCI);
+  const vmx::Status st = stato_archivio;
+  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, pos_scrittura);
+  stato_archivio = st;
+  if (st != vmx::OK) return false;
+  record_.valore = ultimo_;
+  return true;
+}
+
 void inserisci_tt() {
   inserisci_numerato(QStringLiteral("dati"), 228, 229, false, han_tt, tt_scrittura, FormaChiave::ConSpazio);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/record/contabilita.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -38,6 +39,36 @@ int32_t prendi_numero(const QString& chiave, int16_t pos_lettura, int16_t pos_sc
 // taken with blocca_record and released before returning. -1 also when the
 // lock was not granted in time (nothing read or written).
 int32_t prendi_numero_bloccato(const QString& chiave, int16_t pos_lettura, int16_t pos_scrittura);
+
+// A counter of archive 4 taken in memory for one registration, as the journal
+// and the warehouse postings take theirs: read once (leggi), its numbers
+// taken in memory (ultimo, prendi), rewritten once by scrivi() with the last
+// number taken, its own text kept. The caller holds the counter's lock when
+// other stations may take it.
+class ContatoreRegistrazione {
+ public:
+  explicit ContatoreRegistrazione(QString chiave) : chiave_(std::move(chiave)) {}
+  // Reads the counter on han_pr unless it was read (a missing one starts
+  // from 0); a read that fails otherwise is reported (operation "lettura",
+  // archive 4, `pos_lettura`) and gives false, its status in stato_archivio.
+  bool leggi(int16_t pos_lettura);
+  bool letto() const { return letto_; }
+  // The last number taken (the stored value until one is taken).
+  int32_t ultimo() const { return ultimo_; }
+  // Records `n` as the last number taken.
+  void prendi(int32_t n) { ultimo_ = n; }
+  // Rewrites the counter with the last number taken when it moved (mode 0,
+  // reported at `pos_scrittura`); false, the status in stato_archivio, when
+  // that failed.
+  bool scrivi(int16_t pos_scrittura);
+  const QString& chiave() const { return chiave_; }
+
+ private:
+  QString chiave_;
+  bool letto_ = false;
+  RecProgressivo record_;  // as read, then as last written
+  int32_t ultimo_ = 0;
+};
 
 // The numbered inserts: store the write buffer of their archive (already
 // open) under the next number of their counter, taken without a lock, in
