@@ -101,7 +101,7 @@ struct RigaConto {
 // and agents (places among the lines kept whole).
 struct PartitaDaCopiare {
   QByteArray forma;
-  std::vector<int32_t> righe;
+  std::vector<int32_t> righe_partita;
 };
 
 // The fields of a stored journal line the choice reads: the account (5),
@@ -200,14 +200,37 @@ bool scegli_partite(vmx::Handle han_mc_anno_prec, std::vector<RigaConto>& conti,
     const RigaConto& c = conti[size_t(r.conto)];
     saldo_partita += c.importo;
     if (!saldo_partita.valida()) return esito_archivio(vmx::IMPORTO_ERRATO, OP_LETTURA, 8, 1080);
-    if (corrente.righe.empty()) corrente.forma = c.forma;
-    corrente.righe.push_back(r.conto);
+    if (corrente.righe_partita.empty()) corrente.forma = c.forma;
+    corrente.righe_partita.push_back(r.conto);
   }
   chiudi_partita();
   // The runs of one key came in the order of their lines; the keys go in
   // the key's order.
   std::stable_sort(partite.begin(), partite.end(),
                    [](const PartitaDaCopiare& x, const PartitaDaCopiare& y) { return x.forma < y.forma; });
+  return true;
+}
+
+// The lines of one open item copied into the working year's journal, each
+// under the number after `ultimo`; a line's record is let go once copied.
+bool trasferisci_righe_partita(const PartitaDaCopiare& p, std::vector<RigaConto>& conti, int32_t& ultimo,
+                               int64_t& copiate) {
+  RecMovContabili nuova;
+  for (const int32_t i : p.righe_partita) {
+    RigaConto& c = conti[size_t(i)];
+    if (!decodifica(c.record, nuova)) return esito_archivio(vmx::RECORD_ERRATO, OP_LETTURA, 8, 1080);
+    c = {};
+    nuova.registro_iva.clear();
+    nuova.iva_sospesa = 0;
+    nuova.riservato_16.clear();
+    vmx::Status st;
+    do {
+      nuova.numero_registrazione = numero_semplice(++ultimo);
+      st = scrivi(han_mc, chiave_otto_cifre(ultimo), nuova, vmx::PUT_AGGIUNGI);
+    } while (st == vmx::DOPPIO);
+    if (!esito_archivio(st, OP_REGISTRAZIONE, 8, 1083)) return false;
+    ++copiate;
+  }
   return true;
 }
 
@@ -228,24 +251,8 @@ bool trasferisci_righe(vmx::Handle han_mc_anno_prec, int64_t& copiate) {
   // A missing counter starts from 0 (the failed read cleared the record).
   if (letto != vmx::OK && letto != vmx::NON_TROVATO) return false;
   int32_t ultimo = contatore.valore;
-  RecMovContabili nuova;
-  for (PartitaDaCopiare& p : partite) {
-    for (const int32_t i : p.righe) {
-      RigaConto& c = conti[size_t(i)];
-      if (!decodifica(c.record, nuova)) return esito_archivio(vmx::RECORD_ERRATO, OP_LETTURA, 8, 1080);
-      c = {};
-      nuova.registro_iva.clear();
-      nuova.iva_sospesa = 0;
-      nuova.riservato_16.clear();
-      vmx::Status st;
-      do {
-        nuova.numero_registrazione = numero_semplice(++ultimo);
-        st = scrivi(han_mc, chiave_otto_cifre(ultimo), nuova, vmx::PUT_AGGIUNGI);
-      } while (st == vmx::DOPPIO);
-      if (!esito_archivio(st, OP_REGISTRAZIONE, 8, 1083)) return false;
-      ++copiate;
-    }
-  }
+  for (const PartitaDaCopiare& p : partite)
+    if (!trasferisci_righe_partita(p, conti, ultimo, copiate)) return false;
   RecProgressivo nuovo = contatore;
   nuovo.valore = ultimo;
   return esito_archivio(scrivi(han_pr, QStringLiteral("mc"), nuovo, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 4,
