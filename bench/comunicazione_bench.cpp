@@ -3,8 +3,8 @@
 //   bench_comunicazione [--cartella DIR] [sales rows ...]
 // For each size (by default 60,000 and 600,000 sales rows; the purchases are
 // half as many) it writes a year of sales and purchase VAT rows (invoices of
-// one to three rows, 500 customers, a third of them without VAT number, 300
-// suppliers) and a plain SQLite copy of the same rows, then runs, each in a
+// one to three rows over six registers, 500 customers, a third of them
+// without VAT number, 300 suppliers) and a plain SQLite copy of the same rows, then runs, each in a
 // process of its own so that its peak memory is its own:
 // - ours: the three loads of the resident lists and the transmission file of
 //   what they loaded;
@@ -61,8 +61,10 @@ void contesto(const QString& cartella) {
 }
 
 // The year's rows, each register in one registration, and the same rows
-// with the accounts in the plain SQLite copy "copia.sqlite".
-void scrivi_registri(const QString& cartella, int vendite, int acquisti) {
+// with the accounts in the plain SQLite copy "copia.sqlite". The invoices
+// go round six VAT registers, each numbered from 1, so that a register's
+// numbers keep to their five digits; false when a row could not be written.
+bool scrivi_registri(const QString& cartella, int vendite, int acquisti) {
   contesto(cartella);
   for (int a : {1, 5, 6, 9})
     crea_archivio(a, a == 1   ? static_cast<const Record&>(pc_lettura)
@@ -117,19 +119,22 @@ void scrivi_registri(const QString& cartella, int vendite, int acquisti) {
     esegui(ins_c);
   }
   const char* codici[] = {"22", "10", "4"};
+  constexpr int REGISTRI = 6;
+  bool scritti = true;
   for (int acquisto = 0; acquisto < 2; ++acquisto) {
     const int righe = acquisto ? acquisti : vendite;
-    int riga = 0, numero = 0;
+    int riga = 0, fattura = 0;
     while (riga < righe) {
-      ++numero;
-      const int per_fattura = 1 + numero % 3;
+      ++fattura;
+      const int numero = (fattura - 1) / REGISTRI + 1;
+      const int registro = 1 + (fattura - 1) % REGISTRI;
+      const int per_fattura = 1 + fattura % 3;
       const int mese = 1 + int((qint64(riga) * 12) / righe);
-      const QString data = QStringLiteral("%1/%2/2026").arg(1 + numero % 28, 2, 10, QLatin1Char('0'))
+      const QString data = QStringLiteral("%1/%2/2026").arg(1 + fattura % 28, 2, 10, QLatin1Char('0'))
                                .arg(mese, 2, 10, QLatin1Char('0'));
-      const QString conto = cinque(acquisto ? 10500 + numero % 300 : 10000 + numero % 500);
-      const int registro = 1 + numero % 2;
+      const QString conto = cinque(acquisto ? 10500 + fattura % 300 : 10000 + fattura % 500);
       for (int k = 0; k < per_fattura && riga < righe; ++k, ++riga) {
-        const double imponibile = 500.0 + (numero * 37 + k * 11) % 9000 + 0.25 * k;
+        const double imponibile = 500.0 + (fattura * 37 + k * 11) % 9000 + 0.25 * k;
         const double imposta = imponibile * (k == 0 ? 0.22 : 0.10);
         const QString reg = QString::number(registro);
         sqlite3_stmt* s = acquisto ? ins_a : ins_v;
@@ -140,7 +145,7 @@ void scrivi_registri(const QString& cartella, int vendite, int acquisti) {
           RecIvaAcquisti a;
           a.mese = data.mid(3, 2);
           a.protocollo = cinque(numero);
-          a.numero_documento = QStringLiteral("F%1/26").arg(numero);
+          a.numero_documento = QStringLiteral("%1/26").arg(numero);
           a.data_documento = a.data_registrazione = data;
           a.codice_fornitore = conto;
           a.imponibile = imponibile;
@@ -148,7 +153,7 @@ void scrivi_registri(const QString& cartella, int vendite, int acquisti) {
           a.codice_iva = QLatin1String(codici[k]);
           a.registro = reg;
           a.registro_protocollo = reg + a.protocollo;
-          scrivi(ia, chiave_con_spazio(riga + 1), a, vmx::PUT_AGGIUNGI);
+          scritti = scritti && scrivi(ia, chiave_con_spazio(riga + 1), a, vmx::PUT_AGGIUNGI) == vmx::OK;
           testo(s, b++, a.numero_documento);
         } else {
           RecIvaVendite v;
@@ -161,7 +166,7 @@ void scrivi_registri(const QString& cartella, int vendite, int acquisti) {
           v.codice_iva = QLatin1String(codici[k]);
           v.registro = reg;
           v.registro_numero = reg + v.numero_documento;
-          scrivi(iv, chiave_con_spazio(riga + 1), v, vmx::PUT_AGGIUNGI);
+          scritti = scritti && scrivi(iv, chiave_con_spazio(riga + 1), v, vmx::PUT_AGGIUNGI) == vmx::OK;
         }
         testo(s, b++, data);
         testo(s, b++, conto);
@@ -183,6 +188,7 @@ void scrivi_registri(const QString& cartella, int vendite, int acquisti) {
                "COMMIT; CREATE INDEX iv_reg ON iv(registro, numero); CREATE INDEX ia_reg ON ia(registro, protocollo)",
                nullptr, nullptr, nullptr);
   sqlite3_close(db);
+  return scritti;
 }
 
 // The figures of one step, written by the process that ran it for the
@@ -354,7 +360,10 @@ int main(int argc, char** argv) {
     QDir().mkpath(cartella);
     QElapsedTimer t;
     t.start();
-    scrivi_registri(cartella, vendite, vendite / 2);
+    if (!scrivi_registri(cartella, vendite, vendite / 2)) {
+      std::fprintf(stderr, "%d righe vendite non scritte per intero\n", vendite);
+      return 1;
+    }
     std::fprintf(stderr, "%d + %d righe scritte in %.1f s\n", vendite, vendite / 2, t.elapsed() / 1000.0);
     for (const char* passo : {"comunicazione", "sqlite"}) {
       std::map<QString, double> migliori;

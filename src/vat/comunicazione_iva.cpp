@@ -349,7 +349,7 @@ class CaricamentoElenco {
   // What a row takes of the partner's account: the name with "&" doubled,
   // the VAT number and the tax code; read once per code.
   struct Conto {
-    QString nome, partita_iva, codice_fiscale;
+    QString codice, nome, partita_iva, codice_fiscale;
   };
   const Conto* conto(const QString& codice) {
     auto it = conti_.find(codice);
@@ -360,8 +360,8 @@ class CaricamentoElenco {
         esito_archivio(st, OP_LETTURA, 1, POS_LETTURA_CONTO_COMUNICAZIONE);
       std::optional<Conto> letto;
       if (st == vmx::OK)
-        letto = Conto{QString(c.ragione_sociale).replace(QLatin1Char('&'), QLatin1String("&&")), c.partita_iva,
-                      c.codice_fiscale};
+        letto = Conto{codice, QString(c.ragione_sociale).replace(QLatin1Char('&'), QLatin1String("&&")),
+                      c.partita_iva, c.codice_fiscale};
       it = conti_.insert(codice, std::move(letto));
     }
     return it->has_value() ? &**it : nullptr;
@@ -381,8 +381,10 @@ class CaricamentoElenco {
     const bool ha_cf = !c->codice_fiscale.trimmed().isEmpty();
     // A credit note keeps the year of the invoice it refers to after the date.
     const QString data = f.data.left(10);
+    // The texts that rows share (the account's, the register's) are held
+    // once, so that the lists grow by what each row has of its own.
     RigaElenco riga;
-    riga.tag = f.conto;
+    riga.tag = c->codice;
     switch (elenco_) {
       case Elenco::Vendite:
         if (!ha_piva) return;
@@ -393,7 +395,7 @@ class CaricamentoElenco {
                         euro_interi(f.imponibile),
                         euro_interi(f.imposta),
                         PAGAMENTO_NON_FRAZIONATO,
-                        registro_con_spazio(f.registro)};
+                        registro_testo(f.registro)};
         break;
       case Elenco::Acquisti:
         if (!ha_piva) return;
@@ -407,19 +409,26 @@ class CaricamentoElenco {
                         PAGAMENTO_NON_FRAZIONATO,
                         QString::number(f.numero),
                         QString::number(numero_semplice(f.numero_fornitore)),
-                        registro_con_spazio(f.registro)};
+                        registro_testo(f.registro)};
         break;
       default:
         if (ha_piva || !ha_cf) return;
         riga.colonne = {c->nome,           c->codice_fiscale, data, euro_interi(f.imponibile + f.imposta),
-                        PAGAMENTO_NON_FRAZIONATO, QString::number(f.numero), registro_con_spazio(f.registro)};
+                        PAGAMENTO_NON_FRAZIONATO, QString::number(f.numero), registro_testo(f.registro)};
         break;
     }
     esito_.righe.push_back(std::move(riga));
   }
 
+  const QString& registro_testo(qint64 registro) {
+    auto it = registri_.find(registro);
+    if (it == registri_.end()) it = registri_.insert(registro, registro_con_spazio(registro));
+    return *it;
+  }
+
   Elenco elenco_;
   Valuta soglia_;
+  QHash<qint64, QString> registri_;
   QStringList esclusi_;
   FatturaInRaccolta f_;
   QHash<QString, std::optional<Conto>> conti_;
