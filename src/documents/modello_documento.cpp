@@ -101,6 +101,8 @@ void totali_normali(ModelloDocumento& m) {
   m.totale_documento = (imponibile + imposta - m.importo_ritenuta).a_double();
 }
 
+// The breakdown of prices that include VAT: the internal unload's, and the
+// counter sale's calcola3.
 void totali_ivati(ModelloDocumento& m) {
   imponibili_lordi(m);
   for (int j = 0; j < SLOT_MODELLO; ++j) {
