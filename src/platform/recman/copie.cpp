@@ -290,14 +290,37 @@ Esito esito_registrato(const Piano& p) {
   return esito;
 }
 
+// Takes exclusively the presence byte of every database of the plan that is
+// there, outside its working folder, into `presenze`; false when a station
+// has one open.
+bool libere(const Piano& p, std::vector<std::unique_ptr<FileBlocchi>>& presenze) {
+  QStringList file = p.nuovi;
+  for (const Spostamento& m : p.mosse) file << m.da << m.a;
+  file.removeDuplicates();
+  for (const QString& f : file) {
+    if (!f.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) || !QFileInfo(f).isFile() ||
+        (!p.lavoro.isEmpty() && f.startsWith(p.lavoro)))
+      continue;
+    auto b = std::make_unique<FileBlocchi>();
+    if (b->apri(f + ".lck") != OK || b->blocca(BYTE_PRESENZA) != OK) return false;
+    presenze.push_back(std::move(b));
+  }
+  return true;
+}
+
 // Ends the plan of the list `lista` one way or the other: done (every move
 // made, in order, then the files moved aside removed) or undone (every move
 // made put back, from the last, and the files it made removed), then the
 // folders synced and the list removed. The way is the registration's when
 // one decides, else `fatto`. When the registration's outcome cannot be
 // read, the station that ran it (`nostra`) goes by `fatto`, what its commit
-// answered; at a start nothing is touched and the result is false.
+// answered; for a list left by another, nothing is touched and the result
+// is false, as it is while a station has one of its databases open.
 bool concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra) {
+  // Another station's: none of its databases may be open anywhere (a
+  // station running meanwhile), or a move would pull a file from under it.
+  std::vector<std::unique_ptr<FileBlocchi>> presenze;
+  if (!nostra && !libere(p, presenze)) return false;
   if (!p.decisore.isEmpty()) {
     const Esito e = esito_registrato(p);
     if (e == Esito::Ignoto && !nostra) return false;
@@ -503,7 +526,11 @@ void SostituzioneInDueTempi::decisa_da(const QString& database) {
 }
 
 Status SostituzioneInDueTempi::segna(Handle h) {
-  return s_->piano.segno.isEmpty() ? SISTEMA : segna_esito(h, s_->piano.segno);
+  if (s_->piano.segno.isEmpty()) return SISTEMA;
+  // The names of the files made are on disk before the commit that keeps
+  // them: a power cut must not leave a company named with no files.
+  sincronizza_cartelle(cartelle_del_piano(s_->piano, s_->cartella_dati));
+  return segna_esito(h, s_->piano.segno);
 }
 
 Status SostituzioneInDueTempi::prepara() {

@@ -89,7 +89,8 @@ class SostituzioneInDueTempi {
   // Before prepara(): the registration that decides commits in the scope
   // database `database` (one it names).
   void decisa_da(const QString& database);
-  // Inside that registration, on an archive of that database: its mark.
+  // Inside that registration, on an archive of that database: its mark,
+  // once the folders of the files made are synced.
   Status segna(Handle h);
   // OK with the list written and every move made; IN_USO, OCCUPATO or
   // SISTEMA with none (a list written is ended as undone).

@@ -243,6 +243,26 @@ TEST_F(SostituzioniDatabase, AFailedMoveOrACrashLeavesEveryFileAsItWas) {
   EXPECT_EQ(records_copia(dir + "2013ABpc").size(), 50u);
 }
 
+TEST_F(SostituzioniDatabase, AReplacementCutShortWaitsWhileAStationHoldsOneOfItsDatabases) {
+  // Cut short after the year file went aside; a station then opened the new
+  // file put in its place: moving it back now would pull it from under it.
+  interrompi_spostamento(4);
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+  interrompi_spostamento(0);
+  const auto interrotta = stato();
+  Handle h = 0;
+  ASSERT_EQ(VmxOpen(dir + "2013ABpc", 0, 3, h, QString()), OK);
+  EXPECT_FALSE(annulla_sostituzioni_interrotte(dir));
+  EXPECT_EQ(stato(), interrotta);
+  // Nor does the next replacement go over its list.
+  EXPECT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+  EXPECT_EQ(stato(), interrotta);
+  VmxClose(h);
+  chiudi_tutto();
+  EXPECT_TRUE(annulla_sostituzioni_interrotte(dir));
+  EXPECT_EQ(stato(), vecchi);
+}
+
 TEST_F(SostituzioniDatabase, AnotherStationHoldingADatabaseStopsItAll) {
   QProcess p;
   p.start(LOCK_HELPER, {dir + "2013ABmc", "000001"});
