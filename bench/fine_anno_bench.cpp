@@ -12,8 +12,8 @@
 //   ledger equity    - `ledger -f anno.journal -o /dev/null equity`, a whole
 //                      process, on a journal file of the same lines (the
 //                      closing balances the next year opens with), beside
-//                      the three steps of the year end together (rebuild,
-//                      opening, open items).
+//                      the year end (opening and open items together) and
+//                      the same with the rebuild.
 // Each figure: wall seconds and CPU seconds, and the process's peak memory
 // so far.
 //
@@ -253,10 +253,14 @@ int main(int argc, char** argv) {
   const double cpu_ledger = cpu_figli() - cpu_prima;
   std::printf("  ledger equity        %8.3f s   cpu %7.3f s   %s, peak %.1f MiB\n", ledger.secondi, cpu_ledger,
               ledger.ok ? "done" : "failed", ledger.mib);
-  const Tempo fine{rico.secondi + apertura.secondi + trasferimento.secondi,
-                   rico.cpu + apertura.cpu + trasferimento.cpu};
-  std::printf("  year end, 3 steps    %8.3f s   cpu %7.3f s   ratio to ledger equity %.2f (cpu %.2f)\n", fine.secondi,
+  // The year end proper (the next year opened, the open items carried into
+  // it), and with the rebuild of the totals before it.
+  const Tempo fine{apertura.secondi + trasferimento.secondi, apertura.cpu + trasferimento.cpu};
+  const Tempo tutto{fine.secondi + rico.secondi, fine.cpu + rico.cpu};
+  std::printf("  opening + open items %8.3f s   cpu %7.3f s   ratio to ledger equity %.2f (cpu %.2f)\n", fine.secondi,
               fine.cpu, fine.secondi / ledger.secondi, fine.cpu / cpu_ledger);
+  std::printf("  with the rebuild     %8.3f s   cpu %7.3f s   ratio to ledger equity %.2f (cpu %.2f)\n", tutto.secondi,
+              tutto.cpu, tutto.secondi / ledger.secondi, tutto.cpu / cpu_ledger);
   imposta_messaggi(nullptr);
   return 0;
 }

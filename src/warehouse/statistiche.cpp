@@ -178,7 +178,10 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
       // A movement without a date is not in the date key.
       if (std::all_of(m.data.cbegin(), m.data.cend(), [](QChar c) { return c == QLatin1Char(' '); })) continue;
       if (statistica_totali(q.tipo)) {
-        if (!articoli.contains(m.codice_articolo)) {
+        auto somma = somme.find(m.codice_articolo);
+        if (somma == somme.end() && articoli.contains(m.codice_articolo))
+          somma = somme.insert(m.codice_articolo, {});
+        if (somma == somme.end()) {
           PostoInData posto{vmx::forma_chiave(m.data), primaria.toUtf8()};
           const auto i = mancanti.find(m.codice_articolo);
           if (i == mancanti.end())
@@ -187,9 +190,8 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
             *i = std::move(posto);
           continue;
         }
-        SommeArticolo& s = somme[m.codice_articolo];
-        s.quantita += Valuta::da_double(segno * m.quantita);
-        s.valore += Valuta::da_double(segno * m.valore);
+        somma->quantita += Valuta::da_double(segno * m.quantita);
+        somma->valore += Valuta::da_double(segno * m.valore);
         continue;
       }
       RigaStatistica r;

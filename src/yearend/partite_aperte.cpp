@@ -173,7 +173,8 @@ bool scegli_partite(vmx::Handle han_mc_anno_prec, std::vector<RigaConto>& conti,
     bool ok = true;
     const bool di_conto = parte(conto, ok);
     if (!ok) return false;
-    RigaChiave r{impronta(forma), impronta(chiave), ordine, -1};
+    const Impronta di_forma = impronta(forma);
+    RigaChiave r{di_forma, forma == chiave ? di_forma : impronta(chiave), ordine, -1};
     if (di_conto) {
       r.conto = int32_t(conti.size());
       conti.push_back({Valuta::da_double(dare) - Valuta::da_double(avere), forma.toUtf8(), dati});

@@ -1436,9 +1436,14 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
     sqlite3_bind_int(st, 3, limite);
     if (a->filtro_primo) lega(st, 4, *a->filtro_primo);
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-      righe.push_back({colonna_testo(st, 0), colonna_testo(st, 1),
+    righe.reserve(size_t(limite));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      // In the primary key the key's value is the primary key: one copy.
+      QByteArray primaria = colonna_testo(st, 1);
+      QByteArray valore = key_no == 0 ? primaria : colonna_testo(st, 0);
+      righe.push_back({std::move(valore), std::move(primaria),
                        QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2))});
+    }
     if (rc != SQLITE_DONE) return da_sqlite(rc);
   }
   if (righe.empty()) return FINE;
