@@ -61,38 +61,32 @@ struct MovimentoStatistica {
 };
 
 // The next movement in primary-key order (the order the archive is stored
-// in, read from the file front to back), with its primary key.
-vmx::Status leggi_movimento_statistica(MovimentoStatistica& m, QString& primaria) {
-  QString chiave;
+// in, read from the file front to back). Of a movement of another type than
+// `contato` and `negato` only the type is decoded.
+vmx::Status leggi_movimento_statistica(MovimentoStatistica& m, const QString& contato, const QString& negato) {
+  QString chiave, primaria;
   QByteArray dati;
   const vmx::Status st = vmx::VmxGet(han_mm, 0, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati);
   if (st != vmx::OK) return st;
   vmx::RecordReader r(dati);
   m.causale = r.testo();
-  m.data = r.testo();
-  r.testo();
-  m.codice_articolo = r.testo();
-  m.quantita = r.reale();
-  m.valore = r.reale();
-  m.conto = r.testo();
+  if (m.causale == contato || m.causale == negato) {
+    m.data = r.testo();
+    r.testo();
+    m.codice_articolo = r.testo();
+    m.quantita = r.reale();
+    m.valore = r.reale();
+    m.conto = r.testo();
+  }
   return r.valido() ? vmx::OK : vmx::RECORD_ERRATO;
 }
 
 // Where a movement stands in the date key: its date as that key compares
-// it, then its primary key (compared as stored, in UTF-8).
+// it, then its place in primary-key order.
 struct PostoInData {
   QString data;
-  QByteArray primaria;
-  bool operator<(const PostoInData& b) const { return data != b.data ? data < b.data : primaria < b.primaria; }
-};
-
-// Walks of the movements restricted to one type while the object lives.
-class FiltroCausale {
- public:
-  explicit FiltroCausale(const QString& causale) { vmx::imposta_filtro_primo_campo(han_mm, causale); }
-  ~FiltroCausale() { vmx::imposta_filtro_primo_campo(han_mm, std::nullopt); }
-  FiltroCausale(const FiltroCausale&) = delete;
-  FiltroCausale& operator=(const FiltroCausale&) = delete;
+  int64_t ordine = 0;
+  bool operator<(const PostoInData& b) const { return data != b.data ? data < b.data : ordine < b.ordine; }
 };
 
 }  // namespace
@@ -150,63 +144,57 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
     return true;
   };
 
-  // The movements of each of the two types are read in the order the
-  // archive stores them, which reads its file front to back (a walk of the
-  // date key reads a page for nearly every movement once the archive
-  // outgrows the cache), and the movements of other types never leave it.
-  // The lines are then put in the date key's order (date, then primary key)
-  // and the missing articles named in the order that walk meets them.
+  // The movements are read once, in the order the archive stores them,
+  // which reads its file front to back: a walk of the date key reads a page
+  // for nearly every movement once the archive outgrows the cache. The lines
+  // are then put in the date key's order (date, then primary key) and the
+  // missing articles named in the order that walk meets them.
   RisultatoStatistica out;
   QHash<QString, SommeArticolo> somme;
   QHash<QString, PostoInData> mancanti;  // code -> its first movement in date order
   std::vector<std::pair<PostoInData, RigaStatistica>> righe;
   vmx::LetturaALotti lotto;
   MovimentoStatistica m;
-  QString primaria;
-  vmx::Status st = vmx::FINE;
-  for (const QString& causale : {contato, negato}) {
-    const int segno = causale == contato ? 1 : -1;
-    FiltroCausale filtro(causale);
-    vmx::VmxBOF(han_mm, 0);
-    while ((st = leggi_movimento_statistica(m, primaria)) == vmx::OK) {
-      lotto.riga();
-      if (m.causale != causale) continue;
-      if (m.data > q.al || m.data < q.dal) continue;
-      if (statistica_per_articolo(q.tipo) && m.codice_articolo != q.articolo) continue;
-      if (!statistica_per_articolo(q.tipo) && q.tipo != StatisticaMovimenti::VendutoPeriodo && m.conto != q.conto)
-        continue;
-      // A movement without a date is not in the date key.
-      if (std::all_of(m.data.cbegin(), m.data.cend(), [](QChar c) { return c == QLatin1Char(' '); })) continue;
-      if (statistica_totali(q.tipo)) {
-        auto somma = somme.find(m.codice_articolo);
-        if (somma == somme.end() && articoli.contains(m.codice_articolo))
-          somma = somme.insert(m.codice_articolo, {});
-        if (somma == somme.end()) {
-          PostoInData posto{vmx::forma_chiave(m.data), primaria.toUtf8()};
-          const auto i = mancanti.find(m.codice_articolo);
-          if (i == mancanti.end())
-            mancanti.insert(m.codice_articolo, std::move(posto));
-          else if (posto < *i)
-            *i = std::move(posto);
-          continue;
-        }
-        somma->quantita += Valuta::da_double(segno * m.quantita);
-        somma->valore += Valuta::da_double(segno * m.valore);
+  int64_t ordine = 0;
+  vmx::VmxBOF(han_mm, 0);
+  vmx::Status st;
+  while ((st = leggi_movimento_statistica(m, contato, negato)) == vmx::OK) {
+    lotto.riga();
+    ++ordine;
+    const int segno = m.causale == contato ? 1 : m.causale == negato ? -1 : 0;
+    if (segno == 0) continue;
+    if (m.data > q.al || m.data < q.dal) continue;
+    if (statistica_per_articolo(q.tipo) && m.codice_articolo != q.articolo) continue;
+    if (!statistica_per_articolo(q.tipo) && q.tipo != StatisticaMovimenti::VendutoPeriodo && m.conto != q.conto) continue;
+    // A movement without a date is not in the date key.
+    if (std::all_of(m.data.cbegin(), m.data.cend(), [](QChar c) { return c == QLatin1Char(' '); })) continue;
+    if (statistica_totali(q.tipo)) {
+      auto somma = somme.find(m.codice_articolo);
+      if (somma == somme.end() && articoli.contains(m.codice_articolo)) somma = somme.insert(m.codice_articolo, {});
+      if (somma == somme.end()) {
+        const PostoInData posto{vmx::forma_chiave(m.data), ordine};
+        const auto i = mancanti.find(m.codice_articolo);
+        if (i == mancanti.end())
+          mancanti.insert(m.codice_articolo, posto);
+        else if (posto < *i)
+          *i = posto;
         continue;
       }
-      RigaStatistica r;
-      r.data = m.data;
-      r.quantita = segno * m.quantita;
-      r.valore = segno * m.valore;
-      if (statistica_per_articolo(q.tipo)) {
-        if (!parte(m.conto, r)) return std::nullopt;
-      } else {
-        r.codice = m.codice_articolo;
-        r.descrizione = articoli.value(m.codice_articolo).descrizione;
-      }
-      righe.emplace_back(PostoInData{vmx::forma_chiave(m.data), primaria.toUtf8()}, std::move(r));
+      somma->quantita += Valuta::da_double(segno * m.quantita);
+      somma->valore += Valuta::da_double(segno * m.valore);
+      continue;
     }
-    if (st != vmx::FINE) break;
+    RigaStatistica r;
+    r.data = m.data;
+    r.quantita = segno * m.quantita;
+    r.valore = segno * m.valore;
+    if (statistica_per_articolo(q.tipo)) {
+      if (!parte(m.conto, r)) return std::nullopt;
+    } else {
+      r.codice = m.codice_articolo;
+      r.descrizione = articoli.value(m.codice_articolo).descrizione;
+    }
+    righe.emplace_back(PostoInData{vmx::forma_chiave(m.data), ordine}, std::move(r));
   }
   if (st != vmx::FINE) {
     esito_archivio(st, OP_LETTURA, 15, POS_MOVIMENTI_STATISTICA);
