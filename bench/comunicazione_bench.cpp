@@ -364,7 +364,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%d righe vendite non scritte per intero\n", vendite);
       return 1;
     }
-    std::fprintf(stderr, "%d + %d righe scritte in %.1f s\n", vendite, vendite / 2, t.elapsed() / 1000.0);
+    std::printf("%d + %d righe scritte in %.1f s\n", vendite, vendite / 2, t.elapsed() / 1000.0);
     for (const char* passo : {"comunicazione", "sqlite"}) {
       std::map<QString, double> migliori;
       double picco = 0;
