@@ -162,16 +162,6 @@ bool lista_da_nome(const QString& nome, ListaRicerca& l) {
 
 bool lista_con_citta(ListaRicerca l) { return descrittore(l).con_citta; }
 
-QString raddoppia_e(const QString& s) {
-  QString r = s;
-  return r.replace(u'&', QStringLiteral("&&"));
-}
-
-QString dimezza_e(const QString& s) {
-  QString r = s;
-  return r.replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
-
 ContenutoLista riempi_lista_ricerca(ListaRicerca l) {
   const Descrittore& d = descrittore(l);
   scelta_ricerca.clear();

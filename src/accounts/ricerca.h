@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/testo.h"
+
 namespace tarvo {
 
 enum class ListaRicerca : uint8_t {
@@ -45,10 +47,6 @@ QString nome_lista(ListaRicerca l);
 bool lista_da_nome(const QString& nome, ListaRicerca& l);
 // True for the lists whose rows carry the city after the name (the wide ones).
 bool lista_con_citta(ListaRicerca l);
-
-// Every "&" doubled, and back.
-QString raddoppia_e(const QString& s);
-QString dimezza_e(const QString& s);
 
 // Fills list l from testo_ricerca: empties scelta_ricerca, then reads the
 // list's index from the typed text (with the kind prefix) on: the entry equal

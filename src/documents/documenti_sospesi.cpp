@@ -7,6 +7,7 @@
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
+#include "core/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "platform/recman/registrazione.h"
@@ -48,10 +49,9 @@ QString riga_sospeso(const RecDocumento& d, int slot, const QString& nome, const
   const QString data = ggmmaaaa_a_data(chiave_a_ggmmaaaa(d.data[slot]));
   const QString importo =
       d.totale_merce == 0 ? QString() : formatta(d.totale_merce, QStringLiteral("###,###,##0.00"));
-  QString riga = numero.rightJustified(5) + QLatin1Char(' ') + data.leftJustified(10) + QLatin1Char(' ') +
-                 nome.leftJustified(30) + importo.rightJustified(14) + QStringLiteral("    ");
-  riga.replace(QLatin1Char('&'), QStringLiteral("&&"));
-  return riga + chiave;
+  return raddoppia_e(numero.rightJustified(5) + QLatin1Char(' ') + data.leftJustified(10) + QLatin1Char(' ') +
+                     nome.leftJustified(30) + importo.rightJustified(14) + QStringLiteral("    ")) +
+         chiave;
 }
 
 QString chiave_riga_sospeso(const QString& riga) { return riga.right(8); }

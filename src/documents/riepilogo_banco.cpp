@@ -2,13 +2,13 @@
 
 #include <QHash>
 
-#include "accounts/ricerca.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
+#include "core/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/documento.h"
 #include "documents/modello_documento.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "accounts/ricerca.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -11,6 +10,7 @@
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/documento.h"
 #include "core/record/magazzino.h"

@@ -68,14 +68,12 @@ QString intestazione_righe_visualizzazione() {
 }
 
 QString riga_visualizzazione(const RecDocumento& d, int i, int decimali_prezzo) {
-  QString riga = d.codice_riga[i].leftJustified(14) + d.descrizione_riga[i].leftJustified(31) +
-                 colonna_numero(d.quantita_riga[i], QStringLiteral("#####0.00"), 9) +
-                 colonna_numero(d.prezzo_riga[i], modello_prezzo_visualizzazione(decimali_prezzo), 12) +
-                 QLatin1Char(' ') + sconto_visualizzazione(d.sconto1_riga[i]) +
-                 sconto_visualizzazione(d.sconto2_riga[i]) + sconto_visualizzazione(d.sconto3_riga[i]) +
-                 colonna_numero(d.importo_riga[i], QStringLiteral("##########0.00"), 14);
-  riga.replace(QLatin1Char('&'), QStringLiteral("&&"));
-  return riga;
+  return raddoppia_e(d.codice_riga[i].leftJustified(14) + d.descrizione_riga[i].leftJustified(31) +
+                     colonna_numero(d.quantita_riga[i], QStringLiteral("#####0.00"), 9) +
+                     colonna_numero(d.prezzo_riga[i], modello_prezzo_visualizzazione(decimali_prezzo), 12) +
+                     QLatin1Char(' ') + sconto_visualizzazione(d.sconto1_riga[i]) +
+                     sconto_visualizzazione(d.sconto2_riga[i]) + sconto_visualizzazione(d.sconto3_riga[i]) +
+                     colonna_numero(d.importo_riga[i], QStringLiteral("##########0.00"), 14));
 }
 
 QStringList righe_visualizzazione(const RecDocumento& d, int decimali_prezzo) {

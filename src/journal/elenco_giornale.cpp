@@ -6,6 +6,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/numeri.h"
+#include "core/base/testo.h"
 #include "core/record/campi.h"
 #include "platform/recman/vmx.h"
 
@@ -74,7 +75,7 @@ QString testo_riga_giornale(const RigaElencoGiornale& r, const QString& coda) {
               QLatin1Char(' ') + a_sinistra(data_doc, 10) + QLatin1Char(' ') + a_sinistra(m.descrizione, 27) +
               QLatin1Char(' ') + nome + dare + avere +
               QString(13, QLatin1Char(' ')) + coda;
-  return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return raddoppia_e(t);
 }
 
 const std::vector<QString>& tipi_opzioni_giornale() {

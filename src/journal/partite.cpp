@@ -5,6 +5,7 @@
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
+#include "core/base/testo.h"
 #include "core/record/campi.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
@@ -57,7 +58,7 @@ QString colonne_riga_partita(const RecMovContabili& m) {
 
 QString testo_riga_partita(const RigaPartita& r) {
   if (r.separatore) return QStringLiteral(" ");
-  return colonne_riga_partita(r.riga).replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return raddoppia_e(colonne_riga_partita(r.riga));
 }
 
 bool cambia_partite(const std::vector<QString>& chiavi, bool svuota) {

@@ -1,8 +1,8 @@
 #include "office/rubrica.h"
 
-#include "accounts/ricerca.h"
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
+#include "core/base/testo.h"
 #include "core/record/contabilita.h"
 #include "platform/recman/vmx.h"
 #include "platform/sheet/foglio_dati.h"

@@ -560,7 +560,7 @@ class Tracciato {
   QString motivo_;
 };
 
-QString nome_record(const QString& t) { return QString(t).replace(QLatin1String("&&"), QLatin1String("&")); }
+QString nome_record(const QString& t) { return dimezza_e(t); }
 
 QString cella(const RigaElenco& r, int c) { return r.colonne.value(c); }
 

@@ -94,7 +94,7 @@ QString testo_euro_per_difetto(double valore) { return testo_decimale(std::floor
 
 QString prima_colonna(const QString& testo) {
   if (testo.isEmpty()) return QStringLiteral(" ");
-  return QString(testo).replace(QLatin1Char('&'), QLatin1String("&&"));
+  return raddoppia_e(testo);
 }
 
 QString file_lavoro(const QString& prefisso) {
@@ -274,7 +274,7 @@ void copia_elenco_nel_foglio(Elenco e, const Righe& righe, FoglioDati& foglio) {
   for (int c = 1; c <= n; ++c) foglio.testo(1, c, colonne[size_t(c - 1)].titolo);
   int r = 2;
   for (const RigaElenco& riga : righe) {
-    foglio.testo(r, 1, QString(riga.colonne.value(0)).replace(QLatin1String("&&"), QLatin1String("&")));
+    foglio.testo(r, 1, dimezza_e(riga.colonne.value(0)));
     for (int c = 2; c <= n; ++c) foglio.testo(r, c, riga.colonne.value(c - 1));
     ++r;
   }
@@ -311,7 +311,7 @@ RigaElenco riga_manuale(Elenco e, const RigaManuale& r, const ControlloNominativ
   RigaElenco out;
   const bool nominato = !r.nome.isEmpty();
   out.tag = nominato ? v.codice : QString();
-  const QString nome = QString(r.nome).replace(QLatin1Char('&'), QLatin1String("&&"));
+  const QString nome = raddoppia_e(r.nome);
   switch (e) {
     case Elenco::Vendite:
       out.colonne = {nome,      v.partita_iva,        r.data,       r.numero.trimmed(), testo_decimale(r.importo),

@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 #include "accounts/finestre/comuni.h"
-#include "accounts/ricerca.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/base/testo.h"
 #include "core/record/apertura.h"
 #include "core/record/parametri.h"
 #include "documents/finestre/suono_riga.h"

@@ -1,4 +1,5 @@
 #include "documents/finestre/visdoc.h"
+#include "core/base/testo.h"
 #include "documents/finestre/opzioni_tipo.h"
 
 #include <QButtonGroup>
@@ -15,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include "accounts/finestre/comuni.h"
-#include "accounts/ricerca.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "core/base/testo.h"
 #include "duedates/finestre/campi.h"
 #include "journal/elenco_giornale.h"
 #include "shell/intestazioni_colonne.h"
@@ -88,7 +89,7 @@ ElencoGiornale crea_elenco_giornale(QWidget* finestra, QVBoxLayout* layout) {
 }
 
 void aggiungi_riga(QListWidget* lista, const RigaElencoGiornale& riga, const QString& dato) {
-  auto* item = new QListWidgetItem(testo_riga_giornale(riga, dato).replace(QStringLiteral("&&"), QStringLiteral("&")));
+  auto* item = new QListWidgetItem(dimezza_e(testo_riga_giornale(riga, dato)));
   if (!riga.separatore) item->setData(Qt::UserRole, dato);
   lista->addItem(item);
 }

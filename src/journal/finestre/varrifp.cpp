@@ -10,6 +10,7 @@
 
 #include "accounts/finestre/campo_conto.h"
 #include "core/base/interazione.h"
+#include "core/base/testo.h"
 #include "duedates/finestre/campi.h"
 #include "journal/finestre/controlli_giornale.h"
 #include "journal/partite.h"
@@ -90,7 +91,7 @@ void VARRIFP::elenca() {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   for (const RigaPartita& r : elenca_partite(codice)) {
-    auto* item = new QListWidgetItem(testo_riga_partita(r).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    auto* item = new QListWidgetItem(dimezza_e(testo_riga_partita(r)));
     item->setData(Qt::UserRole, r.chiave);
     List1->addItem(item);
   }

@@ -25,10 +25,10 @@
 #include <cmath>
 
 #include "accounts/finestre/ricerca.h"
-#include "accounts/ricerca.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/misure.h"
+#include "core/base/testo.h"
 #include "duedates/finestre/campi.h"
 #include "platform/base/numeri.h"
 #include "platform/print/destinazioni.h"

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/base/testo.h"
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
 #include "platform/sheet/foglio_dati.h"
@@ -84,7 +85,7 @@ void RUBRICA::carica_rubrica() {
   for (const RigaRubrica& r : righe_) {
     QStringList colonne;
     // The list shows "&&" as the one "&" it stands for.
-    for (const QString& c : r.colonne) colonne << QString(c).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    for (const QString& c : r.colonne) colonne << dimezza_e(c);
     voci << new QTreeWidgetItem(colonne);
   }
   XPLV1->addTopLevelItems(voci);

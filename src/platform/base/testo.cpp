@@ -132,4 +132,14 @@ bool corrisponde(const QString& testo, const QString& modello) {
   return p == m.size();
 }
 
+QString raddoppia_e(const QString& s) {
+  QString r = s;
+  return r.replace(u'&', QStringLiteral("&&"));
+}
+
+QString dimezza_e(const QString& s) {
+  QString r = s;
+  return r.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 }  // namespace tarvo

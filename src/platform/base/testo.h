@@ -1,5 +1,6 @@
 // Text helpers: the Windows-1252 encoding of the text files the program
-// exchanges, and the wildcard pattern of the search windows.
+// exchanges, the wildcard pattern of the search windows, and the doubled "&"
+// of list rows.
 #pragma once
 
 #include <QByteArray>
@@ -19,5 +20,12 @@ QString da_cp1252(const QByteArray& dati);
 // "[a-z]" one character of the list, "[!..]" one character not in it. A "["
 // without its "]" stands for itself; "[]" matches nothing (zero characters).
 bool corrisponde(const QString& testo, const QString& modello);
+
+// Every "&" doubled, and back. The row builders of the lists double every
+// "&" of a name or description; a list, grid or print that shows text as it
+// is takes the row through dimezza_e, so the user sees the "&" once. A row's
+// tail (a key, a code) is the same either way.
+QString raddoppia_e(const QString& s);
+QString dimezza_e(const QString& s);
 
 }  // namespace tarvo
