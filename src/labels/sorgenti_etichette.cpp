@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "accounts/ricerca.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
 #include "core/base/globali.h"
+#include "core/base/testo.h"
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
 #include "platform/base/numeri.h"
@@ -55,7 +55,7 @@ std::vector<Etichetta> carica_etichette_clifor(const QStringList& righe_scelte, 
   const long long copie = quante(numero);
   for (const QString& riga : righe_scelte) {
     RecPianoConti r;
-    if (leggi(han_pc, 0, vmx::GET_UGUALE, codice_riga_lista(dimezza_e(riga)), r) != vmx::OK) continue;
+    if (leggi(han_pc, 0, vmx::GET_UGUALE, codice_riga_lista(riga), r) != vmx::OK) continue;
     QString t = r.ragione_sociale + QLatin1Char('\r');
     if (!r.ragione_sociale2.isEmpty()) t += r.ragione_sociale2 + QLatin1Char('\r');
     t += r.indirizzo + QLatin1Char('\r') + r.cap + QLatin1Char(' ') + r.citta + QLatin1Char(' ') + r.provincia;

@@ -20,7 +20,8 @@ namespace tarvo::etichette {
 // characters and padded to 31, the city, 50 blanks, the 5-digit account
 // code; every "&" doubled.
 QString riga_lista_conto(const RecPianoConti& r, const QString& codice);
-// The account code of a row: its last five characters.
+// The account code of a row: its last five characters, whether the row's
+// "&" are doubled or shown once.
 QString codice_riga_lista(const QString& riga);
 
 // The rows of the accounts of kind `tipo` ("c" customers, "f" suppliers) in

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/misure.h"
+#include "core/base/testo.h"
 #include "accounts/conti_frequenti.h"
 #include "core/base/globali.h"
 
@@ -25,11 +26,8 @@ AperturaListe& apertura_installata() {
 class DelegatoNomi : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
-    QStyledItemDelegate::initStyleOption(o, i);
-    o->text = dimezza_e(o->text);
+  QString displayText(const QVariant& valore, const QLocale& lingua) const override {
+    return dimezza_e(QStyledItemDelegate::displayText(valore, lingua));
   }
 };
 

@@ -14,6 +14,7 @@
 #include "accounts/finestre/comuni.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "core/base/testo.h"
 #include "documents/documenti_sospesi.h"
 #include "documents/ristampa_documento.h"
 #include "duedates/finestre/campi.h"
@@ -94,7 +95,9 @@ void DOCSOSP::riempi() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   List1_->clear();
   const ElencoSospesi e = elenco_sospesi(opzione());
-  List1_->addItems(e.righe);
+  // The rows come with every "&" doubled; this list shows its text as it
+  // is, so a name takes its single "&". The key stays the row's end.
+  for (const QString& riga : e.righe) List1_->addItem(dimezza_e(riga));
   Label1_->setText(intestazione_sospesi(opzione()));
   Label2_->setText(formatta(e.totale.a_double(), QStringLiteral("###,###,##0.00")));
   QApplication::restoreOverrideCursor();

@@ -15,6 +15,7 @@
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/base/testo.h"
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
@@ -205,7 +206,7 @@ void RIEPDOC::command1_click() {
   Label11->setText(etichette[1]);
   Label12->setText(etichette[2]);
   for (const documenti::ArticoloRiepilogo& a : riepilogo_.articoli)
-    List2->addItem(documenti::riga_articolo_riepilogo(a));
+    List2->addItem(dimezza_e(documenti::riga_articolo_riepilogo(a)));
   Label13->setText(formatta(riepilogo_.totale_quantita.a_double(), QStringLiteral("###,##0.00")));
   Label14->setText(formatta(riepilogo_.totale_valore.a_double(), QStringLiteral("###,##0.00")));
   QApplication::restoreOverrideCursor();

@@ -26,6 +26,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "core/base/testo.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
@@ -547,7 +548,7 @@ Righe ELENCO::righe(Elenco e) const {
   for (int i = 0; i < l->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* it = l->topLevelItem(i);
     RigaElenco r;
-    for (int c = 0; c < colonne; ++c) r.colonne << it->text(c);
+    for (int c = 0; c < colonne; ++c) r.colonne << (c == 0 ? raddoppia_e(it->text(c)) : it->text(c));
     r.tag = it->data(0, Qt::UserRole).toString();
     r.selezionata = it->isSelected();
     out.push_back(std::move(r));
@@ -562,7 +563,11 @@ void ELENCO::imposta_righe(Elenco e, const Righe& righe) {
   l->clear();
   QList<QTreeWidgetItem*> nuove;
   for (const RigaElenco& r : righe) {
-    auto* it = new QTreeWidgetItem(r.colonne);
+    // A row's name comes with every "&" doubled; the grid shows its text as
+    // it is, so it takes the single "&", and righe() doubles it again.
+    QStringList testi = r.colonne;
+    if (!testi.isEmpty()) testi[0] = dimezza_e(testi[0]);
+    auto* it = new QTreeWidgetItem(testi);
     it->setData(0, Qt::UserRole, r.tag);
     for (int c = 0; c < int(colonne.size()); ++c)
       if (colonne[size_t(c)].destra) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);

@@ -35,7 +35,8 @@ class ELENCO : public QWidget {
   void aggiungi_riga(comunicazione::Elenco e, const comunicazione::RigaElenco& riga);
 
   // The rows of a list as data, the selected flags included, and a list
-  // filled from data (its rows replaced).
+  // filled from data (its rows replaced). The data holds a name with every
+  // "&" doubled; the grid shows it once.
   comunicazione::Righe righe(comunicazione::Elenco e) const;
   void imposta_righe(comunicazione::Elenco e, const comunicazione::Righe& righe);
   comunicazione::ListeComunicazione liste() const;

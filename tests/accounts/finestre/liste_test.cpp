@@ -2,6 +2,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/ricerca.h"
@@ -83,6 +87,46 @@ TEST_F(ListeFinestre, MostUsedListPreselectsAndCountsTheChoice) {
   leggi(han_ff, 0, vmx::GET_UGUALE, "00052", letto);
   chiudi_facil();
   EXPECT_EQ(letto.utilizzi, 3);
+}
+
+// The text a list shows for its row i, as its delegate draws it.
+QString mostrato(const QListWidget* l, int i) {
+  const auto* d = qobject_cast<const QStyledItemDelegate*>(l->itemDelegate());
+  return d ? d->displayText(l->item(i)->data(Qt::DisplayRole), l->locale()) : l->item(i)->text();
+}
+
+// Every pick-list shows a name's "&" once, though its rows hold it doubled.
+TEST_F(ListeFinestre, PickListsShowANameAsItIs) {
+  conto("00055", "A&&B Doppio", "c", "Como", "00001", "00005");
+  apri_facil();
+  RecRicercaFacilitata r;
+  ASSERT_EQ(scrivi(han_ff, "00051", r, vmx::PUT_SOSTITUISCI), vmx::OK);
+  ASSERT_EQ(scrivi(han_ff, "00055", r, vmx::PUT_SOSTITUISCI), vmx::OK);
+  chiudi_facil();
+  const struct {
+    std::optional<ListaRicerca> lista;  // none: the most used accounts
+    const char* testo;
+  } casi[] = {
+      {ListaRicerca::ricerca1, "A"}, {ListaRicerca::ricerca2, "A"}, {ListaRicerca::ricerca6, "A"},
+      {ListaRicerca::ricerca7, "A"}, {std::nullopt, ""},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.lista ? nome_lista(*k.lista).toStdString() : "RICERCAF");
+    testo_ricerca = QString::fromLatin1(k.testo);
+    std::unique_ptr<QDialog> w;
+    if (k.lista) w = std::make_unique<FinestraRicerca>(*k.lista);
+    else w = std::make_unique<RICERCAF>();
+    const QListWidget* l = w->findChild<QListWidget*>("List1");
+    ASSERT_TRUE(l);
+    QStringList righe;
+    for (int i = 0; i < l->count(); ++i) righe << mostrato(l, i);
+    const auto inizia = [&](const QString& nome) {
+      return std::count_if(righe.begin(), righe.end(),
+                           [&](const QString& t) { return t == nome || t.startsWith(nome + ' '); });
+    };
+    EXPECT_EQ(inizia("A&&B Doppio"), 1) << righe.join('|').toStdString();
+    EXPECT_EQ(inizia("B&B Ospitalita"), 1) << righe.join('|').toStdString();
+  }
 }
 
 TEST_F(ListeFinestre, AgentsListSelectsNothingAndEnterHandsBackNothing) {

@@ -82,6 +82,7 @@ class FinestreBanco : public ArchiviDocumenti {
     v.data = "14/03/2012";
     RigaBanco r;
     r.codice = "P1";
+    r.descrizione = "Pezzo & C P1";
     r.quantita = 1;
     r.prezzo = 10;
     r.importo = importo_banco(10, 1, 0);
@@ -394,6 +395,21 @@ TEST_F(FinestreBanco, ListHeadingsStandOverTheirColumns) {
   // column without a heading.
   EXPECT_EQ(lista->item(0)->text(), "8     14/03/2012           10,00");
   EXPECT_EQ(lista->item(0)->text().size(), intestazione->text().size());
+  // The article's description holds a "&": shown once, its quantity and
+  // value end where their headings end.
+  const QString articolo = c<QListWidget>(&w, "List2")->item(0)->text();
+  EXPECT_TRUE(articolo.startsWith("P1            Pezzo & C P1 ")) << articolo.toStdString();
+  const QString testa_articoli = c<QLabel>(&w, "Label3")->text();
+  const struct {
+    const char* titolo;
+    const char* cifra;
+  } cifre[] = {{"Quantità", "1,00 "}, {"Valore", "10,00"}};
+  for (const auto& k : cifre) {
+    SCOPED_TRACE(k.titolo);
+    const QString titolo = QString::fromUtf8(k.titolo), cifra = QString::fromLatin1(k.cifra).trimmed();
+    const int fine = articolo.indexOf(QString::fromLatin1(k.cifra)) + cifra.size();
+    EXPECT_EQ(testa_articoli.indexOf(titolo) + titolo.size(), fine);
+  }
   const QPointF punto = lista->visualItemRect(lista->item(0)).center();
   QMouseEvent clic(QEvent::MouseButtonPress, punto, lista->viewport()->mapToGlobal(punto), Qt::LeftButton,
                    Qt::LeftButton, Qt::NoModifier);

@@ -24,11 +24,11 @@ using namespace documenti;
 
 class FinestreSuccessivi : public ArchiviDocumenti {
  protected:
-  static void ddt_cliente(const QString& chiave, int32_t numero) {
+  static void ddt_cliente(const QString& chiave, int32_t numero, const QString& conto = QStringLiteral("00102")) {
     RecDocumento d;
     d.numero[4] = numero_documento_testo(numero);
     d.data[4] = "20120301";
-    d.conto = "00102";
+    d.conto = conto;
     d.codice_riga[1] = "A1";
     d.quantita_riga[1] = 1;
     d.importo_riga[1] = 100;
@@ -184,6 +184,44 @@ TEST_F(FinestreSuccessivi, SuspendedDocumentsListAndHide) {
   EXPECT_EQ(tutti<RecDocumento>(12)[0].nascosto, 1);
   w.findChild<QRadioButton*>("Option1(6)")->click();
   EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), " N. e data        Fornitore                           Importo");
+}
+
+// A customer's name shows its "&" as it is in the list, whatever else it
+// holds, and the row still leads to its own document.
+TEST_F(FinestreSuccessivi, SuspendedDocumentsShowTheNameAsItIsAndKeepTheirKeys) {
+  const struct {
+    const char* codice;
+    const char* nome;
+    const char* chiave;
+  } casi[] = {
+      {"00110", "BIANCHI & FIGLI SNC", "00000011"},
+      {"00111", "R&&S", "00000012"},
+      {"00112", "&INIZIO E FINE&", "00000013"},
+      {"00113", "SENZA", "00000014"},
+  };
+  int32_t numero = 11;
+  for (const auto& k : casi) {
+    conto(k.codice, k.nome, "c", "00003", "00006");
+    ddt_cliente(k.chiave, numero++, k.codice);
+  }
+  DOCSOSP w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* lista = w.findChild<QListWidget*>("List1");
+  ASSERT_EQ(lista->count(), int(std::size(casi)));
+  for (int i = 0; i < lista->count(); ++i) {
+    SCOPED_TRACE(casi[i].nome);
+    const QString riga = lista->item(i)->text();
+    EXPECT_EQ(riga.mid(17, 30), QString::fromUtf8(casi[i].nome).leftJustified(30)) << riga.toStdString();
+    EXPECT_EQ(riga.size(), 73);
+    EXPECT_TRUE(riga.endsWith(casi[i].chiave));
+  }
+  // Hiding the first row hides its own document and no other.
+  lista->item(0)->setSelected(true);
+  msg.rispondi(RISPOSTA_SI);
+  w.findChild<QPushButton*>("command1")->click();
+  ASSERT_EQ(lista->count(), int(std::size(casi)) - 1);
+  for (const RecDocumento& d : tutti<RecDocumento>(12))
+    EXPECT_EQ(d.nascosto, d.conto == casi[0].codice ? 1 : 0) << d.conto.toStdString();
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(FinestreGiornale, CheckWindowRunsAndCloses) {
 }
 
 TEST_F(FinestreGiornale, OpenItemWindowListsTheSuppliersLines) {
-  registra("fa", "20230110", {{"00200", 0, 10, "fornitura"}, {"00100", 10, 0, "cassa"}});
+  registra("fa", "20230110", {{"00200", 0, 10, "fornitura & posa"}, {"00100", 10, 0, "cassa"}});
   auto* w = new VARRIFP;
   finestra = w;
   for (const char* n : {"Text1", "Label2", "List1", "command1", "Command2", "Command3"}) c<QWidget>(n);
@@ -202,7 +202,8 @@ TEST_F(FinestreGiornale, OpenItemWindowListsTheSuppliersLines) {
   c<QLineEdit>("Text1")->setText("Fornitore Rossi");
   w->elenca();
   ASSERT_EQ(lista()->count(), 2);
-  EXPECT_TRUE(lista()->item(1)->text().contains("fornitura"));
+  // The description's "&" shows once.
+  EXPECT_TRUE(lista()->item(1)->text().contains("fornitura & posa ")) << lista()->item(1)->text().toStdString();
 
   // Entering the name again empties the list; the window coming back to the
   // front does not.

@@ -120,7 +120,10 @@ TEST_F(FinestraElenco, DeleteClearsAnExcludedCodeAndTheLoadLeavesItOut) {
   c<QPushButton>("command2")->click();
   auto* l = c<QTreeWidget>("XPLV1");
   ASSERT_EQ(l->topLevelItemCount(), 1);
-  EXPECT_EQ(l->topLevelItem(0)->text(0), QStringLiteral("Rossi && Figli"));
+  // The grid shows the name's "&" once; the rows keep it doubled, as the
+  // saved work and the file take it.
+  EXPECT_EQ(l->topLevelItem(0)->text(0), QStringLiteral("Rossi & Figli"));
+  EXPECT_EQ(finestra->righe(Elenco::Vendite)[0].colonne[0], QStringLiteral("Rossi && Figli"));
   EXPECT_EQ(l->topLevelItem(0)->text(4), QStringLiteral("4000"));
   EXPECT_EQ(l->topLevelItem(0)->textAlignment(4) & Qt::AlignRight, Qt::AlignRight);
   EXPECT_EQ(finestra->righe(Elenco::Vendite)[0].tag, QStringLiteral("00300"));
@@ -238,6 +241,43 @@ TEST_F(FinestraElenco, TheTypingPagesCheckAndAppendRows) {
   finestra->cerca_nominativo_nota();
   EXPECT_EQ(t("Text701")->text(), QStringLiteral("01234567890"));
   EXPECT_TRUE(t("Text702")->text().isEmpty());
+}
+
+// A typed name shows in the grid as typed, whatever "&" it holds; the row
+// holds it doubled, and a later change to the list (a deletion) keeps it so.
+TEST_F(FinestraElenco, ATypedNameShowsInTheGridAsTyped) {
+  const struct {
+    const char* nome;
+    const char* riga;
+  } casi[] = {
+      {"Beta & Co", "Beta && Co"},
+      {"A&&B", "A&&&&B"},
+      {"&", "&&"},
+      {"Senza", "Senza"},
+  };
+  auto* lista = c<QTreeWidget>("XPLV6");
+  for (const auto& k : casi) {
+    c<QLineEdit>("Text601")->setText(QString::fromUtf8(k.nome));
+    c<QLineEdit>("Text611")->setText(QStringLiteral("03/03/2023"));
+    c<CampoImporto>("Text613")->imposta_valore(100);
+    c<QPushButton>("Command60")->click();
+  }
+  ASSERT_EQ(lista->topLevelItemCount(), int(std::size(casi)));
+  auto controlla = [&](int da) {
+    const Righe r = finestra->righe(Elenco::NonResidenti);
+    ASSERT_EQ(r.size(), std::size(casi) - size_t(da));
+    for (size_t i = 0; i < r.size(); ++i) {
+      SCOPED_TRACE(casi[i + size_t(da)].nome);
+      EXPECT_EQ(lista->topLevelItem(int(i))->text(0), QString::fromUtf8(casi[i + size_t(da)].nome));
+      EXPECT_EQ(r[i].colonne[0], QString::fromUtf8(casi[i + size_t(da)].riga));
+    }
+  };
+  controlla(0);
+  lista->topLevelItem(0)->setSelected(true);
+  lista->setCurrentItem(lista->topLevelItem(0));
+  messaggi.rispondi(6);
+  c<QPushButton>("XPButton2011")->click();
+  controlla(1);
 }
 
 TEST_F(FinestraElenco, SaveThenOpenGivesTheWorkBack) {
