@@ -36,6 +36,9 @@ struct ArchivioDestinazione {
   }
 };
 
+// The page cache of the databases a copy walks or writes, in KiB.
+constexpr int PAGINE_COPIA_KIB = 2048;
+
 void non_presenti() {
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Archivi non presenti"), 48, QStringLiteral("Errore"));
@@ -153,6 +156,11 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
     if (ma.h) scritti.push_back(ma.h);
     vmx::Registrazione reg(scritti);
     if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, 4, 966)) return false;
+    // The archives pass through a small page cache: the copy holds no more of
+    // them in memory however many accounts and articles there are.
+    scritti.push_back(han_pc);
+    scritti.push_back(han_ma);
+    const vmx::CacheRidotta cache(scritti, PAGINE_COPIA_KIB);
     if (r.piano) {
       RecProgressivo c;
       if (!esito_archivio(leggi(pr.h, 0, vmx::GET_UGUALE, QStringLiteral("conto"), c), OP_LETTURA, 4, 965))

@@ -1616,6 +1616,24 @@ Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms) {
 
 // ---------------------------------------------------------------- transactions
 
+CacheRidotta::CacheRidotta(const std::vector<Handle>& archivi, int kib) {
+  for (Handle h : archivi) {
+    Aperto* a = h ? aperto(h) : nullptr;
+    Database* d = a ? database_di(*a) : nullptr;
+    if (!d || std::find(percorsi_.begin(), percorsi_.end(), d->percorso) != percorsi_.end()) continue;
+    percorsi_.push_back(d->percorso);
+    esegui(QString("PRAGMA %1.cache_size=%2").arg(d->alias).arg(-kib));
+  }
+}
+
+CacheRidotta::~CacheRidotta() {
+  for (const QString& p : percorsi_) {
+    const auto it = S().database.find(p);
+    if (it != S().database.end() && S().db)
+      esegui(QString("PRAGMA %1.cache_size=%2").arg(it->second.alias).arg(-CACHE_DATABASE_KIB));
+  }
+}
+
 Transazione::Transazione() { inizia({}); }
 
 Transazione::Transazione(const std::vector<Handle>& riserva) { inizia(riserva); }

@@ -173,6 +173,23 @@ Status VmxUnlock(Handle handle, const QString& primary);
 // one that unlocks and asks again goes after the station already waiting.
 Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms = 10000);
 
+// While it lives, the database of each archive of `archivi` (open handles;
+// 0 is passed over) keeps at most `kib` KiB of its pages in memory instead of
+// its usual cache, then the usual size again: a registration that reads or
+// writes a whole large archive holds no more of it than that (SQLite writes
+// the pages it changed beyond it to the file before the commit, after their
+// journal).
+class CacheRidotta {
+ public:
+  CacheRidotta(const std::vector<Handle>& archivi, int kib);
+  ~CacheRidotta();
+  CacheRidotta(const CacheRidotta&) = delete;
+  CacheRidotta& operator=(const CacheRidotta&) = delete;
+
+ private:
+  std::vector<QString> percorsi_;  // the databases whose cache was reduced
+};
+
 // One transaction over every attached database; registrations begin it
 // through vmx::Registrazione (registrazione.h), which names the archives
 // they write. Construction begins it (a savepoint inside an outer one) and

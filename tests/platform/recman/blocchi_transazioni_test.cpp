@@ -173,6 +173,46 @@ TEST_F(Transazioni, ConfermaORinunciaValgonoPerTuttiIFile) {
   EXPECT_TRUE(c_e(ax, "2"));
 }
 
+// A registration larger than a reduced page cache: SQLite writes pages to
+// the files before the end (through the checksum layer, after the journal),
+// and the rollback and the commit must still be whole in both databases.
+TEST_F(Transazioni, OltreUnaCacheRidottaConfermaORinunciaRestanoInteri) {
+  ASSERT_EQ(registra("prima", true), OK);
+  const QString lungo(900, QLatin1Char('x'));
+  auto grande = [&](bool conferma) {
+    Registrazione t{mc, ax};
+    const CacheRidotta cache({mc, ax, 0}, 64);
+    for (int i = 0; i < 2000; ++i) {
+      const QString k = QString::number(i);
+      RecordWriter w;  // the key field, then a long text past the listed fields
+      w.testo(k);
+      w.reale(1);
+      w.testo(lungo);
+      if (VmxPut(mc, k, w.dati(), PUT_AGGIUNGI) != OK || VmxPut(ax, k, w.dati(), PUT_AGGIUNGI) != OK) return false;
+    }
+    return !conferma || t.commit() == OK;
+  };
+  for (bool conferma : {false, true}) {
+    SCOPED_TRACE(conferma);
+    ASSERT_TRUE(grande(conferma));
+    chiudi_tutto();
+    ASSERT_EQ(VmxOpen(cartella.percorso() + "2013ABmc", 0, 3, mc, QString()), OK);
+    ASSERT_EQ(VmxOpen(cartella.percorso() + "ABax", 0, 3, ax, QString()), OK);
+    EXPECT_TRUE(c_e(mc, "prima"));
+    EXPECT_TRUE(c_e(ax, "prima"));
+    for (const char* k : {"0", "999", "1999"}) {
+      EXPECT_EQ(c_e(mc, k), conferma) << k;
+      EXPECT_EQ(c_e(ax, k), conferma) << k;
+    }
+  }
+  // Every page of both files still checks.
+  int n = 0;
+  QString t, p;
+  QByteArray r;
+  for (Status st = VmxBOF(mc, 0); st == OK && VmxGet(mc, 0, GET_SUCCESSIVO, QString(), t, p, r) == OK;) ++n;
+  EXPECT_EQ(n, 2001);
+}
+
 TEST_F(Transazioni, UnGuastoAMetaNonLasciaNulla) {
   struct Caso {
     const char* operazione;
