@@ -13,10 +13,11 @@
 // them) with N articles written into its warehouse; the target is a company
 // created as the program creates one, for 2025.
 //
-//   bench_copiapc [--articoli N] [--cartella DIR] [--giri R]
+//   bench_copiapc [--articoli N[,M...]] [--cartella DIR] [--giri R]
 //
-// N defaults to 20,000. The data are written into DIR/copiapc-N the first
-// time and reused afterwards; each round works on a fresh copy of them.
+// N defaults to 2,000 and then 20,000 (each size measured in turn). The
+// data are written into DIR/copiapc-N the first time and reused
+// afterwards; each round works on a fresh copy of them.
 // Each measure runs in a process of its own, its peak memory read by GNU
 // time (/usr/bin/time; without it no memory is shown); each time is the
 // fastest of the rounds, each memory the largest.
@@ -189,23 +190,12 @@ long righe(const QString& file, const QString& tabella) {
   return n;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList a = app.arguments();
-  QString solo, cartella;
-  int giri = 1, articoli = 20000;
-  for (int i = 1; i + 1 < a.size(); ++i) {
-    if (a[i] == QLatin1String("--solo")) solo = a[++i];
-    else if (a[i] == QLatin1String("--cartella")) cartella = a[++i];
-    else if (a[i] == QLatin1String("--giri")) giri = std::max(1, a[++i].toInt());
-    else if (a[i] == QLatin1String("--articoli")) articoli = std::max(1, a[++i].toInt());
-  }
-  if (solo == QLatin1String("copia")) return copia(cartella);
+// The copy and the shell's beside it on a source of `articoli` articles.
+int misura(int articoli, QString cartella, int giri) {
 
   QTemporaryDir temporanea;
   if (cartella.isEmpty()) cartella = temporanea.path();
+  std::printf("## %d articles\n", articoli);
   const QString dati = QDir(cartella).absoluteFilePath(QStringLiteral("copiapc-%1").arg(articoli));
   if (!QFileInfo::exists(dati + QStringLiteral("/destinazione"))) {
     QDir(dati).removeRecursively();
@@ -269,4 +259,45 @@ int main(int argc, char** argv) {
   }
   QDir(lavoro).removeRecursively();
   return esito;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList a = app.arguments();
+  QString solo, cartella;
+  int giri = 1;
+  std::vector<int> dimensioni{2000, 20000};
+  // A count that is not a positive number is refused, not replaced.
+  auto positivo = [](const QString& testo, int& n) {
+    bool ok = false;
+    n = testo.toInt(&ok);
+    return ok && n > 0;
+  };
+  bool valido = true;
+  for (int i = 1; i < a.size() && valido; ++i) {
+    const bool valore = i + 1 < a.size();
+    if (a[i] == QLatin1String("--solo") && valore) solo = a[++i];
+    else if (a[i] == QLatin1String("--cartella") && valore) cartella = a[++i];
+    else if (a[i] == QLatin1String("--giri") && valore) valido = positivo(a[++i], giri);
+    else if (a[i] == QLatin1String("--articoli") && valore) {
+      dimensioni.clear();
+      for (const QString& n : a[++i].split(QLatin1Char(','))) {
+        int v = 0;
+        valido = valido && positivo(n, v);
+        dimensioni.push_back(v);
+      }
+    } else {
+      valido = false;
+    }
+  }
+  if (!valido) {
+    std::fprintf(stderr, "uso: bench_copiapc [--articoli N[,M...]] [--cartella DIR] [--giri R]\n");
+    return 2;
+  }
+  if (solo == QLatin1String("copia")) return copia(cartella);
+  for (int articoli : dimensioni)
+    if (const int esito = misura(articoli, cartella, giri); esito != 0) return esito;
+  return 0;
 }
