@@ -152,7 +152,7 @@ bool segna_ddt_riepilogati(const LavoroRiep& x, const std::vector<std::pair<QStr
     segnato.numero[6] = QStringLiteral("riep.");
     segnato.data[6] = x.data_chiave;
     segnato.num_riepilogativa = numero_documento_testo(x.numero);
-    riscrivi(han_xx, d, segnato);
+    riscrivi(han_xx, d, segnato);  // riscrivi_ddt
     if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_RIEP, 1691)) return false;
   }
   return true;

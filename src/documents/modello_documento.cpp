@@ -46,7 +46,8 @@ Valuta importo_calcolato(const ModelloDocumento& m, int r) {
   const double p = m.riga_prezzo[r];
   const int16_t s1 = m.riga_sconto1[r], s2 = m.riga_sconto2[r], s3 = m.riga_sconto3[r];
   Valuta d;
-  if (q != 0 || p != 0 || s1 != 0 || s2 != 0 || s3 != 0) {
+  const bool riga_valorizzata = q != 0 || p != 0 || s1 != 0 || s2 != 0 || s3 != 0;
+  if (riga_valorizzata) {
     const Valuta a = Valuta::da_double(p * q);
     const Valuta b = a + percento_modello(a, s1);
     const Valuta c = b + percento_modello(b, s2);

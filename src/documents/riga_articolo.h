@@ -17,7 +17,7 @@ enum class Fuoco { Resta, Codice, Descrizione, Quantita };
 // What the window shows after a code field was left.
 struct EsitoCodice {
   QString codice;             // the text the code field shows now
-  bool trovato = false;       // an article was found (codice_letto)
+  bool trovato = false;       // an article was found (codice_letto; false: articolo_mancante)
   bool giacenze = false;      // the stock labels show esistenza and disponibilita
   double esistenza = 0, disponibilita = 0;
   Fuoco fuoco = Fuoco::Resta;
