@@ -4,14 +4,15 @@
 // the revision window and the registrations; every computation here is
 // plain arithmetic on the model, reading and writing no archive.
 //
-// The line entry's names are used here; the field handlers and the revision
-// window know the same things by others: `riga_da_inserire` is
-// `riga_inserimento`, `codice_precedente` is `codice_iniziale`,
-// `descr_aggiuntiva_articolo` is `riga_aggiuntiva`, `calcola_riga_ivato` is
-// `calcola_riga_ivata` and `visualizza_righe` is `visual`. The article code
-// just accepted and its grid row are the handlers' `codice_letto` and
-// `riga_codice_letto` (the line entry's `codice_accettato` and
-// `riga_codice_accettato`).
+// The rows `riga_codice` .. `riga_movimento` are the line routines'
+// `righe_codice` .. `righe_movimento`. The line entry's names are used
+// here; the field handlers and the revision window know the same things by
+// others: `riga_da_inserire` is `riga_inserimento`, `codice_precedente` is
+// `codice_iniziale`, `descr_aggiuntiva_articolo` is `riga_aggiuntiva`,
+// `calcola_riga_ivato` is `calcola_riga_ivata` and `visualizza_righe` is
+// `visual`. The article code just accepted and its grid row are the
+// handlers' `codice_letto` and `riga_codice_letto` (the line entry's
+// `codice_accettato` and `riga_codice_accettato`).
 #pragma once
 
 #include <QString>

@@ -256,13 +256,7 @@ QWidget* VISMAG::crea_grafici() {
   VtChart1->setRenderHint(QPainter::Antialiasing);
   VtChart1->setMinimumSize(560, 320);
   VtChart1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(VtChart1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-    QMenu PopMenu2(this);
-    PopMenu2.setObjectName("PopMenu2");
-    for (const char* voce : {"Grafico a barre", "Grafico a linee", "Copia", "Stampa"})
-      PopMenu2.addAction(QString::fromLatin1(voce));
-    PopMenu2.exec(VtChart1->mapToGlobal(p));
-  });
+  connect(VtChart1, &QWidget::customContextMenuRequested, this, &VISMAG::mostra_menu_grafico);
   v->addWidget(VtChart1);
   auto* opzioni = new QHBoxLayout;
   Option3 = new QRadioButton(QStringLiteral("Quantità"), w);
@@ -277,6 +271,14 @@ QWidget* VISMAG::crea_grafici() {
   connect(Option3, &QRadioButton::clicked, this, [this] { disegna_grafico(false); });
   connect(option4, &QRadioButton::clicked, this, [this] { disegna_grafico(true); });
   return w;
+}
+
+void VISMAG::mostra_menu_grafico(const QPoint& p) {
+  QMenu PopMenu2(this);
+  PopMenu2.setObjectName("PopMenu2");
+  for (const char* voce : {"Grafico a barre", "Grafico a linee", "Copia", "Stampa"})
+    PopMenu2.addAction(QString::fromLatin1(voce));
+  PopMenu2.exec(VtChart1->mapToGlobal(p));
 }
 
 QWidget* VISMAG::crea_immagine() {

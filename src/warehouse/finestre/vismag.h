@@ -57,6 +57,7 @@ class VISMAG : public QWidget {
   void mostra_immagine(const QString& nome);
   void svuota_statistiche();
   void azzera_grafico();
+  void mostra_menu_grafico(const QPoint& p);  // the chart's popup at `p`
   Statistica statistica() const;
 
   CampoArticolo* text1 = nullptr;
