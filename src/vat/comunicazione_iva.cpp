@@ -360,8 +360,7 @@ class CaricamentoElenco {
         esito_archivio(st, OP_LETTURA, 1, POS_LETTURA_CONTO_COMUNICAZIONE);
       std::optional<Conto> letto;
       if (st == vmx::OK)
-        letto = Conto{codice, QString(c.ragione_sociale).replace(QLatin1Char('&'), QLatin1String("&&")),
-                      c.partita_iva, c.codice_fiscale};
+        letto = Conto{codice, raddoppia_e(c.ragione_sociale), c.partita_iva, c.codice_fiscale};
       it = conti_.insert(codice, std::move(letto));
     }
     return it->has_value() ? &**it : nullptr;
