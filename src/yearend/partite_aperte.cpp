@@ -246,18 +246,13 @@ bool trasferisci_righe(vmx::Handle han_mc_anno_prec, int64_t& copiate) {
   std::vector<PartitaDaCopiare> partite;
   if (!scegli_partite(han_mc_anno_prec, conti, partite)) return false;
   if (partite.empty()) return true;
-  RecProgressivo contatore;
-  const vmx::Status letto = leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("mc"), contatore);
-  segnala_errore_archivio(OP_LETTURA, 4, 1081);
-  // A missing counter starts from 0 (the failed read cleared the record).
-  if (letto != vmx::OK && letto != vmx::NON_TROVATO) return false;
-  int32_t ultimo = contatore.valore;
+  ContatoreRegistrazione mc(QStringLiteral("mc"));
+  if (!mc.leggi(1081)) return false;
+  int32_t ultimo = mc.ultimo();
   for (const PartitaDaCopiare& p : partite)
     if (!trasferisci_righe_partita(p, conti, ultimo, copiate)) return false;
-  RecProgressivo nuovo = contatore;
-  nuovo.valore = ultimo;
-  return esito_archivio(scrivi(han_pr, QStringLiteral("mc"), nuovo, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 4,
-                        1082);
+  mc.prendi(ultimo);
+  return mc.scrivi(1082);
 }
 
 // The open instalments of the previous year's ledger of `s`.
