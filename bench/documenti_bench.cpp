@@ -3,8 +3,9 @@
 //   bench_documenti [invoices per station, default 20]
 //     on a company that holds 1,000 and then 10,000 invoices of the same
 //     kind already (their documents, movements, journal lines and VAT rows):
-//     milliseconds of wall and CPU time per registration in this process,
-//     and per revision of the same invoice left unchanged, beside the same
+//     milliseconds of wall time (mean) and CPU time (median) per
+//     registration in this process, and per revision of the same invoice
+//     left unchanged, beside the same
 //     records (the document, 100 movements, 100 articles, the journal lines,
 //     25 VAT rows and the counters) written by plain SQLite statements in
 //     one transaction each on tables holding as many records, with the
@@ -14,8 +15,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
@@ -43,20 +45,32 @@ namespace {
 
 constexpr int RIGHE_BENCH = 100;
 
-// CPU time (user and system) of this process so far, in milliseconds.
+// CPU time of this process so far, in milliseconds.
 double cpu_ms() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// Wall and CPU milliseconds per operation of a run.
+// Wall milliseconds per operation of a run, and the CPU time of each
+// operation (passo() after each), of which the median is shown: on a busy
+// machine it is the figure that moves least.
 struct Tempo {
   QElapsedTimer muro;
   double cpu = cpu_ms();
+  std::vector<double> passi;
   Tempo() { muro.start(); }
+  void passo() {
+    const double ora = cpu_ms();
+    passi.push_back(ora - cpu);
+    cpu = ora;
+  }
   double ms(int n) const { return double(muro.nsecsElapsed()) / 1e6 / n; }
-  double cpu_per(int n) const { return (cpu_ms() - cpu) / n; }
+  double cpu_mediana() {
+    if (passi.empty()) return 0;
+    std::sort(passi.begin(), passi.end());
+    return passi[passi.size() / 2];
+  }
 };
 
 QString codice_articolo(int i) { return QStringLiteral("ART%1").arg(i, 4, 10, QLatin1Char('0')); }
@@ -281,7 +295,7 @@ std::pair<double, double> sqlite_semplice(const QString& cartella, int n, int pr
     sqlite3_step(ins);
     sqlite3_finalize(ins);
   };
-  const Tempo t;
+  Tempo t;
   int mov = presenti * RIGHE_BENCH, riga = presenti * RIGHE_GIORNALE_BENCH, iva = presenti * SLOT_MODELLO;
   for (int i = presenti; i < presenti + n; ++i) {
     ModelloDocumento m = fattura(i + 1);
@@ -328,14 +342,16 @@ std::pair<double, double> sqlite_semplice(const QString& cartella, int n, int pr
     metti("xx", chiave_otto_cifre(i + 1), assembla_documento(m, QStringLiteral("00102")));
     metti("pr", QStringLiteral("fv1"), p);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    t.passo();
   }
-  const std::pair<double, double> tempi{t.ms(n), t.cpu_per(n)};
+  const std::pair<double, double> tempi{t.ms(n), t.cpu_mediana()};
   sqlite3_close(db);
   return tempi;
 }
 
 int misura(const QString& programma, int per_stazione) {
-  std::printf("fattura di %d righe su %d codici iva, %d per misura; millisecondi per fattura (reale / CPU)\n",
+  std::printf("fattura di %d righe su %d codici iva, %d per misura; millisecondi per fattura (reale, media / "
+              "CPU, mediana)\n",
               RIGHE_BENCH, SLOT_MODELLO, per_stazione);
   std::printf("%9s %21s %21s %21s %13s %13s\n", "presenti", "registrazione", "revisione", "SQLite semplice",
               "CPU reg/SQL", "CPU rev/SQL");
@@ -344,22 +360,24 @@ int misura(const QString& programma, int per_stazione) {
     const QString cartella = dir.path() + QLatin1Char('/');
     if (!prepara(cartella) || !riempi(cartella, presenti) || !apri_stazione_bench(cartella)) return 1;
     int fallite = 0;
-    const Tempo t;
+    Tempo t;
     for (int i = 0; i < per_stazione; ++i) {
       ModelloDocumento m = fattura(presenti + i + 1);
       if (!registra_documento(m).registrato) ++fallite;
+      t.passo();
     }
-    const double ms = t.ms(per_stazione), cpu = t.cpu_per(per_stazione);
+    const double ms = t.ms(per_stazione), cpu = t.cpu_mediana();
     // Each invoice revised unchanged: undone and posted again in place.
-    const Tempo tr;
+    Tempo tr;
     for (int i = 0; i < per_stazione; ++i) {
       ModelloDocumento m = fattura(0);
       DocumentoCaricato c;
       if (carica_revisione(m, TIPO_FATTURA, presenti + i + 1, c) != EsitoRevisione::Caricato ||
           !registra_revisione(m, c).registrato)
         ++fallite;
+      tr.passo();
     }
-    const double ms_revisione = tr.ms(per_stazione), cpu_revisione = tr.cpu_per(per_stazione);
+    const double ms_revisione = tr.ms(per_stazione), cpu_revisione = tr.cpu_mediana();
     vmx::chiudi_tutto();
     const auto [ms_sql, cpu_sql] = sqlite_semplice(cartella, per_stazione, presenti);
     std::printf("%9d %10.1f / %8.1f %10.1f / %8.1f %10.1f / %8.1f %12.2fx %12.2fx%s\n", presenti, ms, cpu,
