@@ -68,7 +68,7 @@ class DOCDOC : public QWidget {
   void aggiorna_totale();
   void blocca_prezzo(bool bloccato);
   void svuota_vendita();
-  void registra(bool stampa);
+  void registra(bool stampa);  // the window's Registrazione, printed or not
   void carica(int32_t numero);
   documenti::VenditaBanco vendita() const;
 
