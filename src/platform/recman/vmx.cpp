@@ -248,8 +248,13 @@ struct Database {
   Istruzione riserva;   // a write of nothing, which takes SQLite's reservation
 };
 
-struct Riga {
-  QByteArray valore, primaria, record;
+// A row read ahead: its key value and primary key lie in the read-ahead's
+// one buffer of texts (no allocation of their own), its record apart, as
+// handed to the caller.
+struct RigaAnticipata {
+  int valore = 0, lunghezza_valore = 0;  // in Anticipo::testi
+  int primaria = 0, lunghezza_primaria = 0;
+  QByteArray record;
 };
 
 struct Anticipo {
@@ -258,7 +263,8 @@ struct Anticipo {
   int modo = 0;
   uint64_t versione = 0;
   std::chrono::steady_clock::time_point quando;
-  std::vector<Riga> righe;
+  std::vector<RigaAnticipata> righe;
+  QByteArray testi;     // key values and primary keys of the rows, one after another
   size_t prossimo = 0;  // next row to hand out
   int limite = 0;       // rows asked for; fewer came when the end was reached
 };
@@ -268,6 +274,9 @@ struct Cursore {
   int chiave = 0;
   QByteArray valore;    // key value (Su, Buco)
   QByteArray primaria;  // primary key (Su)
+  // On the read-ahead's row last handed out (Su): its key value and primary
+  // key are still there, not in valore and primaria (fissa_cursore).
+  bool su_anticipo = false;
 };
 
 struct Aperto {
@@ -1337,15 +1346,28 @@ Status VmxBOF(Handle handle, int key_no) {
 
 namespace {
 
-// Sets the cursor on a row and hands it to the caller.
-void consegna(Aperto& a, int key_no, const Riga& r, QString& key_found, QString& primary, QByteArray& record) {
+// Sets the cursor on a row of key `key_no` and hands the row to the caller;
+// the cursor's key value and primary key are the caller's to set.
+void consegna(Aperto& a, int key_no, const char* prim, int lunghezza_prim, const QByteArray& r, QString& key_found,
+              QString& primary, QByteArray& record) {
   a.cur.tipo = Cursore::Su;
   a.cur.chiave = key_no;
-  a.cur.valore = r.valore;
-  a.cur.primaria = r.primaria;
-  record = r.record;
-  primary = QString::fromUtf8(r.primaria);
+  record = r;
+  primary = QString::fromUtf8(prim, lunghezza_prim);
   key_found = key_no == 0 ? primary : campo_testo(a, record, key_no);
+}
+
+// Copies the key value and primary key of the read-ahead row the cursor
+// stands on into the cursor, before the read-ahead is read again or the
+// cursor is read.
+void fissa_cursore(Aperto& a) {
+  Cursore& cur = a.cur;
+  if (!cur.su_anticipo) return;
+  const Anticipo& an = a.anticipo;
+  const RigaAnticipata& r = an.righe[an.prossimo - 1];
+  cur.primaria = QByteArray(an.testi.constData() + r.primaria, r.lunghezza_primaria);
+  cur.valore = r.valore == r.primaria ? cur.primaria : QByteArray(an.testi.constData() + r.valore, r.lunghezza_valore);
+  cur.su_anticipo = false;
 }
 
 // One VmxGet on an open handle with a valid key (see VmxGet).
@@ -1357,6 +1379,7 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
 
   // A step in another key carries over the record the cursor stands on.
   if (mode != GET_UGUALE && cur.chiave != key_no) {
+    fissa_cursore(*a);
     Cursore nuovo;
     nuovo.chiave = key_no;
     if (cur.tipo == Cursore::Su) {
@@ -1393,12 +1416,16 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
       cur.chiave = key_no;
       cur.valore = cercato;
       cur.primaria.clear();
+      cur.su_anticipo = false;
       return NON_TROVATO;
     }
     if (rc != SQLITE_ROW) return da_sqlite(rc);
-    Riga r{colonna_testo(st, 0), colonna_testo(st, 1),
-           QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2))};
-    consegna(*a, key_no, r, key_found, primary, record);
+    cur.valore = colonna_testo(st, 0);
+    cur.primaria = colonna_testo(st, 1);
+    cur.su_anticipo = false;
+    consegna(*a, key_no, cur.primaria.constData(), int(cur.primaria.size()),
+             QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2)), key_found,
+             primary, record);
     return OK;
   }
   if (mode == GET_PRECEDENTE && cur.tipo == Cursore::Prima) return FINE;
@@ -1406,15 +1433,18 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
   // A step: from the rows read ahead when they still hold, else a new read.
   Anticipo& an = a->anticipo;
   const auto adesso = std::chrono::steady_clock::now();
+  // The cursor stands on the row last handed out while nothing else moved it.
   const bool vale = an.attivo && an.chiave == key_no && an.modo == mode && an.versione == S().versione &&
                     adesso - an.quando < ANTICIPO_DURATA && an.prossimo > 0 && cur.tipo == Cursore::Su &&
-                    cur.valore == an.righe[an.prossimo - 1].valore &&
-                    cur.primaria == an.righe[an.prossimo - 1].primaria;
+                    cur.su_anticipo;
   if (vale && an.prossimo < an.righe.size()) {
-    consegna(*a, key_no, an.righe[an.prossimo++], key_found, primary, record);
+    const RigaAnticipata& r = an.righe[an.prossimo++];
+    consegna(*a, key_no, an.testi.constData() + r.primaria, r.lunghezza_primaria, r.record, key_found, primary,
+             record);
     return OK;
   }
   if (vale && int(an.righe.size()) < an.limite) return FINE;  // the end was reached
+  fissa_cursore(*a);
   const int primo = a->primo_anticipo > 0 ? a->primo_anticipo : ANTICIPO_MIN;
   const int limite = vale ? std::min(std::max(an.limite * 4, primo), ANTICIPO_MAX) : std::min(primo, ANTICIPO_MAX);
   an.attivo = false;
@@ -1426,7 +1456,8 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
     passo = cur.tipo == Cursore::Su ? Passo::PrimaSu : Passo::PrimaBuco;
   sqlite3_stmt* st = lettura(*a, key_no, passo, stato);
   if (!st) return stato;
-  std::vector<Riga> righe;
+  std::vector<RigaAnticipata> righe;
+  QByteArray testi;
   {
     Azzera az{st};
     if (passo != Passo::Primo) {
@@ -1437,12 +1468,24 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
     if (a->filtro_primo) lega(st, 4, *a->filtro_primo);
     int rc;
     righe.reserve(size_t(limite));
+    auto aggiungi = [&](int colonna, int& inizio, int& lunghezza) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, colonna));
+      lunghezza = sqlite3_column_bytes(st, colonna);
+      inizio = int(testi.size());
+      if (p) testi.append(p, lunghezza);
+    };
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      RigaAnticipata r;
+      aggiungi(1, r.primaria, r.lunghezza_primaria);
       // In the primary key the key's value is the primary key: one copy.
-      QByteArray primaria = colonna_testo(st, 1);
-      QByteArray valore = key_no == 0 ? primaria : colonna_testo(st, 0);
-      righe.push_back({std::move(valore), std::move(primaria),
-                       QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2))});
+      if (key_no == 0) {
+        r.valore = r.primaria;
+        r.lunghezza_valore = r.lunghezza_primaria;
+      } else {
+        aggiungi(0, r.valore, r.lunghezza_valore);
+      }
+      r.record = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2));
+      righe.push_back(std::move(r));
     }
     if (rc != SQLITE_DONE) return da_sqlite(rc);
   }
@@ -1454,8 +1497,11 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
   an.quando = adesso;
   an.limite = limite;
   an.righe = std::move(righe);
+  an.testi = std::move(testi);
   an.prossimo = 1;
-  consegna(*a, key_no, an.righe[0], key_found, primary, record);
+  cur.su_anticipo = true;
+  const RigaAnticipata& r = an.righe[0];
+  consegna(*a, key_no, an.testi.constData() + r.primaria, r.lunghezza_primaria, r.record, key_found, primary, record);
   return OK;
 }
 
