@@ -3,6 +3,8 @@
 // that survive changes, and the life of an archive.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -410,6 +412,35 @@ TEST_F(Archivio, PassoInUnAltraChiaveParteDalRecordCorrente) {
   EXPECT_EQ(get(1, GET_SUCCESSIVO).primaria, "00000003");  // Rossi 1 -> Rossi 3
   ASSERT_EQ(get(0, GET_UGUALE, "00000005").st, OK);         // empty name: not in key 1
   EXPECT_EQ(get(1, GET_SUCCESSIVO).primaria, "00000002");   // from before the first
+}
+
+// The cursor stands on a row in the middle of a read ahead: whatever comes
+// next (a step in another key or the other way, a restriction set, a
+// delete) starts from that row.
+TEST_F(Archivio, PassoDaMetaDiUnaLetturaAnticipata) {
+  popola();
+  struct Caso {
+    const char* cosa;
+    int chiave;  // walked two steps from the start
+    std::function<void()> poi;
+    int chiave_dopo, modo_dopo;
+    QString attesa;
+  } casi[] = {
+      {"other key", 1, [] {}, 3, GET_SUCCESSIVO, "00000004"},
+      {"back", 1, [] {}, 1, GET_PRECEDENTE, "00000002"},
+      {"from key 0", 0, [] {}, 1, GET_SUCCESSIVO, "00000001"},
+      {"restricted", 1, [&] { ASSERT_EQ(imposta_filtro_primo_campo(h, QString("Verdi")), OK); }, 1, GET_SUCCESSIVO,
+       "00000004"},
+      {"deleted ahead", 1, [&] { ASSERT_EQ(VmxDelete(h, "00000003"), OK); }, 1, GET_SUCCESSIVO, "00000004"},
+  };
+  for (const Caso& c : casi) {
+    ASSERT_EQ(VmxBOF(h, c.chiave), OK);
+    ASSERT_EQ(get(c.chiave, GET_SUCCESSIVO).st, OK);
+    ASSERT_EQ(get(c.chiave, GET_SUCCESSIVO).st, OK);
+    c.poi();
+    EXPECT_EQ(get(c.chiave_dopo, c.modo_dopo).primaria, c.attesa) << c.cosa;
+    ASSERT_EQ(imposta_filtro_primo_campo(h, std::nullopt), OK);
+  }
 }
 
 // A walk restricted on the first field meets only the rows that carry the
