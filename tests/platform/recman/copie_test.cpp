@@ -259,8 +259,11 @@ TEST_F(SostituzioniDatabase, AReplacementCutShortWaitsWhileAStationHoldsOneOfIts
   EXPECT_EQ(stato(), interrotta);
   VmxClose(h);
   chiudi_tutto();
-  EXPECT_TRUE(annulla_sostituzioni_interrotte(dir));
-  EXPECT_EQ(stato(), vecchi);
+  // The station gone, the next replacement ends that list first (undone,
+  // its files back where they were), then makes its own.
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), OK);
+  for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) EXPECT_EQ(impronta(dir + f), nuovi[f]) << f;
+  EXPECT_FALSE(annulla_sostituzioni_interrotte(dir)) << "no list left";
 }
 
 TEST_F(SostituzioniDatabase, AnotherStationHoldingADatabaseStopsItAll) {
