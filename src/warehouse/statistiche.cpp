@@ -60,14 +60,10 @@ struct MovimentoStatistica {
   double quantita = 0, valore = 0;
 };
 
-// The next movement in primary-key order (the order the archive is stored
-// in, read from the file front to back). Of a movement of another type than
-// `contato` and `negato` only the type is decoded.
-vmx::Status leggi_movimento_statistica(MovimentoStatistica& m, const QString& contato, const QString& negato) {
-  QString chiave, primaria;
-  QByteArray dati;
-  const vmx::Status st = vmx::VmxGet(han_mm, 0, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati);
-  if (st != vmx::OK) return st;
+// Decodes a stored movement; of another type than `contato` and `negato`
+// only the type. False when the record does not decode.
+bool decodifica_movimento(const QByteArray& dati, MovimentoStatistica& m, const QString& contato,
+                          const QString& negato) {
   vmx::RecordReader r(dati);
   m.causale = r.testo();
   if (m.causale == contato || m.causale == negato) {
@@ -78,15 +74,20 @@ vmx::Status leggi_movimento_statistica(MovimentoStatistica& m, const QString& co
     m.valore = r.reale();
     m.conto = r.testo();
   }
-  return r.valido() ? vmx::OK : vmx::RECORD_ERRATO;
+  return r.valido();
 }
 
+// How many movements of one article or account a statistic takes through
+// that key, a page for each at worst; past them it reads the archive whole,
+// front to back, instead.
+constexpr size_t LIMITE_CHIAVE_STATISTICA = 20000;
+
 // Where a movement stands in the date key: its date as that key compares
-// it, then its place in primary-key order.
+// it, then its primary key as stored.
 struct PostoInData {
   QString data;
-  int64_t ordine = 0;
-  bool operator<(const PostoInData& b) const { return data != b.data ? data < b.data : ordine < b.ordine; }
+  QByteArray primaria;
+  bool operator<(const PostoInData& b) const { return data != b.data ? data < b.data : primaria < b.primaria; }
 };
 
 }  // namespace
@@ -144,61 +145,97 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
     return true;
   };
 
-  // The movements are read once, in the order the archive stores them,
-  // which reads its file front to back: a walk of the date key reads a page
-  // for nearly every movement once the archive outgrows the cache. The lines
-  // are then put in the date key's order (date, then primary key) and the
-  // missing articles named in the order that walk meets them.
   RisultatoStatistica out;
   QHash<QString, SommeArticolo> somme;
   QHash<QString, PostoInData> mancanti;  // code -> its first movement in date order
   std::vector<std::pair<PostoInData, RigaStatistica>> righe;
-  vmx::LetturaALotti lotto;
-  MovimentoStatistica m;
-  int64_t ordine = 0;
-  vmx::VmxBOF(han_mm, 0);
-  vmx::Status st;
-  while ((st = leggi_movimento_statistica(m, contato, negato)) == vmx::OK) {
-    lotto.riga();
-    ++ordine;
+  // A movement met: summed, or made a line; false when the party's read failed.
+  auto conta = [&](const MovimentoStatistica& m, const QString& primaria) {
     const int segno = m.causale == contato ? 1 : m.causale == negato ? -1 : 0;
-    if (segno == 0) continue;
-    if (m.data > q.al || m.data < q.dal) continue;
-    if (statistica_per_articolo(q.tipo) && m.codice_articolo != q.articolo) continue;
-    if (!statistica_per_articolo(q.tipo) && q.tipo != StatisticaMovimenti::VendutoPeriodo && m.conto != q.conto) continue;
+    if (segno == 0) return true;
+    if (m.data > q.al || m.data < q.dal) return true;
+    if (statistica_per_articolo(q.tipo) && m.codice_articolo != q.articolo) return true;
+    if (!statistica_per_articolo(q.tipo) && q.tipo != StatisticaMovimenti::VendutoPeriodo && m.conto != q.conto)
+      return true;
     // A movement without a date is not in the date key.
-    if (std::all_of(m.data.cbegin(), m.data.cend(), [](QChar c) { return c == QLatin1Char(' '); })) continue;
+    if (std::all_of(m.data.cbegin(), m.data.cend(), [](QChar c) { return c == QLatin1Char(' '); })) return true;
     if (statistica_totali(q.tipo)) {
       auto somma = somme.find(m.codice_articolo);
       if (somma == somme.end() && articoli.contains(m.codice_articolo)) somma = somme.insert(m.codice_articolo, {});
       if (somma == somme.end()) {
-        const PostoInData posto{vmx::forma_chiave(m.data), ordine};
+        PostoInData posto{vmx::forma_chiave(m.data), primaria.toUtf8()};
         const auto i = mancanti.find(m.codice_articolo);
         if (i == mancanti.end())
-          mancanti.insert(m.codice_articolo, posto);
+          mancanti.insert(m.codice_articolo, std::move(posto));
         else if (posto < *i)
-          *i = posto;
-        continue;
+          *i = std::move(posto);
+        return true;
       }
       somma->quantita += Valuta::da_double(segno * m.quantita);
       somma->valore += Valuta::da_double(segno * m.valore);
-      continue;
+      return true;
     }
     RigaStatistica r;
     r.data = m.data;
     r.quantita = segno * m.quantita;
     r.valore = segno * m.valore;
     if (statistica_per_articolo(q.tipo)) {
-      if (!parte(m.conto, r)) return std::nullopt;
+      if (!parte(m.conto, r)) return false;
     } else {
       r.codice = m.codice_articolo;
       r.descrizione = articoli.value(m.codice_articolo).descrizione;
     }
-    righe.emplace_back(PostoInData{vmx::forma_chiave(m.data), ordine}, std::move(r));
-  }
-  if (st != vmx::FINE) {
+    righe.emplace_back(PostoInData{vmx::forma_chiave(m.data), primaria.toUtf8()}, std::move(r));
+    return true;
+  };
+  auto fallita = [](vmx::Status st) {
     esito_archivio(st, OP_LETTURA, 15, POS_MOVIMENTI_STATISTICA);
     return std::nullopt;
+  };
+
+  // The movements of one article or account are found in its key when they
+  // are few; otherwise, and for the period, the archive is read once in the
+  // order it is stored, front to back (a walk of the date key, or of another
+  // key over many movements, reads a page for nearly every movement once
+  // the archive outgrows the cache). Either way the lines are then put in
+  // the date key's order (date, then primary key) and the missing articles
+  // named in the order that walk meets them.
+  vmx::LetturaALotti lotto;
+  MovimentoStatistica m;
+  QString chiave, primaria;
+  QByteArray dati;
+  vmx::Status st;
+  bool letti = false;
+  const int per_chiave = statistica_per_articolo(q.tipo)                 ? 4
+                         : q.tipo != StatisticaMovimenti::VendutoPeriodo ? 7
+                                                                         : 0;
+  const QString cercato = per_chiave == 4 ? q.articolo : q.conto;
+  const QString forma = vmx::forma_chiave(cercato);
+  if (per_chiave != 0 && !forma.isEmpty()) {
+    std::vector<std::pair<QString, QByteArray>> trovati;  // primary key, record
+    st = vmx::VmxGet(han_mm, per_chiave, vmx::GET_UGUALE, cercato, chiave, primaria, dati);
+    while (st == vmx::OK && trovati.size() <= LIMITE_CHIAVE_STATISTICA && vmx::forma_chiave(chiave) == forma) {
+      lotto.riga();
+      trovati.emplace_back(primaria, dati);
+      st = vmx::VmxGet(han_mm, per_chiave, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati);
+    }
+    if (st != vmx::OK && st != vmx::FINE && st != vmx::NON_TROVATO) return fallita(st);
+    if (trovati.size() <= LIMITE_CHIAVE_STATISTICA) {
+      letti = true;
+      for (const auto& t : trovati) {
+        if (!decodifica_movimento(t.second, m, contato, negato)) return fallita(vmx::RECORD_ERRATO);
+        if (!conta(m, t.first)) return std::nullopt;
+      }
+    }
+  }
+  if (!letti) {
+    vmx::VmxBOF(han_mm, 0);
+    while ((st = vmx::VmxGet(han_mm, 0, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati)) == vmx::OK) {
+      lotto.riga();
+      if (!decodifica_movimento(dati, m, contato, negato)) return fallita(vmx::RECORD_ERRATO);
+      if (!conta(m, primaria)) return std::nullopt;
+    }
+    if (st != vmx::FINE) return fallita(st);
   }
   std::sort(righe.begin(), righe.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   out.righe.reserve(righe.size());

@@ -2,6 +2,7 @@
 #include "magazzino_prova.h"
 #include "platform/print/report.h"
 #include "platform/print/superficie.h"
+#include "platform/recman/registrazione.h"
 #include "warehouse/statistiche.h"
 
 namespace tarvo::test {
@@ -201,6 +202,52 @@ TEST_F(Statistiche, LinesInDateOrderWhateverTheNumbers) {
   EXPECT_EQ(codici, (QStringList{"A1", "ZZ", "a1", "A1", "A2", "X9", "GONE", "QQ"}));
 }
 
+// An article or a customer with more movements than its key is walked for
+// is read with the whole archive instead: the same lines, in the same order.
+TEST_F(Statistiche, ManyMovementsOfOneArticleOrCustomer) {
+  constexpr int molti = 20001;
+  apri_movim_magazzino();
+  {
+    vmx::Registrazione reg{han_mm};
+    for (int i = 0; i < molti; ++i) {
+      RecMovMagazzino m;
+      m.causale = "sc";
+      m.data = QString("202604%1").arg(28 - i % 28, 2, 10, QChar('0'));  // later numbers, earlier days
+      m.codice_articolo = "A2";
+      m.quantita = 1;
+      m.valore = i;
+      m.conto = "00062";
+      ASSERT_EQ(scrivi(han_mm, QString::number(100 + i).rightJustified(8, '0'), m, vmx::PUT_AGGIUNGI), vmx::OK);
+    }
+    ASSERT_EQ(reg.commit(), vmx::OK);
+  }
+  chiudi_movim_magazzino();
+  struct Caso {
+    StatM tipo;
+    QString articolo, conto;
+    const char* prima;  // the date of the first line, the fixture's
+  };
+  const Caso casi[] = {{StatM::VendutoArticolo, "A2", {}, "20260315"}, {StatM::VendutoCliente, {}, "00062", "20260311"}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(int(c.tipo));
+    const auto v = leggi_stat(c.tipo, c.articolo, c.conto, "20260301", "20260430");
+    ASSERT_EQ(v.righe.size(), size_t(molti + 1));
+    EXPECT_EQ(v.righe.front().data, c.prima);
+    for (size_t i = 2; i < v.righe.size(); ++i) {
+      ASSERT_LE(v.righe[i - 1].data, v.righe[i].data) << i;
+      // Equal days in the order of their numbers, whose values climb.
+      if (v.righe[i - 1].data == v.righe[i].data) {
+        ASSERT_LT(v.righe[i - 1].valore, v.righe[i].valore) << i;
+      }
+    }
+  }
+  const auto t = leggi_stat(StatM::VendutoArticoliCliente, {}, "00062", "20260301", "20260430");
+  ASSERT_EQ(t.righe.size(), 2u);
+  EXPECT_EQ(t.righe[0].codice, "A1");
+  EXPECT_DOUBLE_EQ(t.righe[0].quantita, 1);
+  EXPECT_DOUBLE_EQ(t.righe[1].quantita, molti);
+}
+
 TEST_F(Statistiche, FailedReadGivesNothing) {
   for (const char* tabella : {"mm", "ma"}) {
     SCOPED_TRACE(tabella);
@@ -210,6 +257,12 @@ TEST_F(Statistiche, FailedReadGivesNothing) {
     vmx::nessun_guasto();
     EXPECT_FALSE(msg.mostrati.empty());
   }
+  // A walk of one article's movements fails the same way.
+  msg.mostrati.clear();
+  vmx::guasto_simulato("VmxGet", "mm", vmx::DISCO, 1);
+  EXPECT_FALSE(leggi_statistica({StatM::VendutoArticolo, "20260310", "20260316", "A1", {}}).has_value());
+  vmx::nessun_guasto();
+  EXPECT_FALSE(msg.mostrati.empty());
   avvisa_articoli_mancanti({"GONE"});
   EXPECT_EQ(msg.mostrati.back().testo, "Non è stato trovato l'articolo GONE");
 }
