@@ -113,6 +113,8 @@ bool movimento_presente(const QString& chiave) {
 // The article lines undone by `regola` (lines whose movement is missing are
 // left, as told before); with Regola::Scarico this is storna_scarichi.
 bool storna_righe(const RecDocumento& d, Regola regola) {
+  // Each article is read and rewritten once for all the lines.
+  MovimentiRegistrazione magazzino;
   for (int i = 1; i <= RIGHE_DOCUMENTO; ++i) {
     const QString& codice = d.codice_riga[i];
     if (!riga_articolo_ann(codice)) continue;
@@ -133,7 +135,7 @@ bool storna_righe(const RecDocumento& d, Regola regola) {
       if (aggiorna_impegni(codice, Impegno::Ordinato, q) != EsitoMovimento::Registrato) return false;
     }
   }
-  return true;
+  return magazzino.scrivi() == vmx::OK;  // reported there
 }
 
 bool cancella_ann(vmx::Handle h, const QString& chiave, int16_t archivio, int16_t posizione) {

@@ -30,7 +30,6 @@ namespace {
 constexpr int16_t ARCH_PIANO_SUCC = 1;
 constexpr int16_t ARCH_PROGRESSIVI_SUCC = 4;
 constexpr int16_t ARCH_DOCUMENTI_SUCC = 12;
-constexpr int16_t ARCH_MAGAZZINO_SUCC = 14;
 
 bool slot_pieno(const RecDocumento& d, std::initializer_list<int> slot) {
   for (int s : slot)
@@ -114,6 +113,9 @@ bool posta_righe_successivo(LavoroSuccessivo& x) {
   const int dest = x.r.opzione_destinazione;
   RecDocumento& d = x.catena;
   const bool conferma_in_catena = !d.numero[2].isEmpty();
+  // Each article and the movement counter are read and rewritten once for
+  // all the lines.
+  MovimentiRegistrazione magazzino;
   for (int i = 1; i <= 100; ++i) {
     const QString codice = d.codice_riga[i];
     if (!riga_di_articolo(codice)) continue;
@@ -122,10 +124,6 @@ bool posta_righe_successivo(LavoroSuccessivo& x) {
       if (aggiorna_impegni(codice, Impegno::Impegnato, q) != EsitoMovimento::Registrato) return false;
       continue;
     }
-    RecArticolo articolo;
-    const vmx::Status letto = leggi(han_ma, 0, vmx::GET_UGUALE, codice.trimmed(), articolo);
-    if (letto != vmx::OK && letto != vmx::NON_TROVATO)
-      return esito_archivio(letto, OP_LETTURA, ARCH_MAGAZZINO_SUCC, dest == DEST_BOLLA_CARICO ? 1424 : 1421);
     Movimento m;
     m.causale = dest == DEST_BOLLA_CARICO ? CAUSALE_CARICO : CAUSALE_SCARICO;
     m.data = x.data_chiave;
@@ -135,7 +133,7 @@ bool posta_righe_successivo(LavoroSuccessivo& x) {
     m.valore = d.importo_riga[i];
     m.conto = d.conto;
     m.provincia = x.parte.provincia;
-    m.categoria = articolo.categoria;
+    m.categoria_articolo = true;
     if (posta_movimento(m) != EsitoMovimento::Registrato) return false;  // told or reported there
     d.movimento_riga[i] = chiave_appoggio;
     if (dest == DEST_BOLLA_CARICO) {
@@ -144,7 +142,7 @@ bool posta_righe_successivo(LavoroSuccessivo& x) {
       if (aggiorna_impegni(codice, Impegno::Impegnato, -q) != EsitoMovimento::Registrato) return false;
     }
   }
-  return true;
+  return magazzino.scrivi() == vmx::OK;  // reported there
 }
 
 bool posta_fattura_successiva(LavoroSuccessivo& x) {

@@ -232,7 +232,7 @@ TEST_F(AnnullaDocumento, AFailureAtAnyWriteLeavesEveryArchiveAsItWas) {
   } casi[] = {
       {"VmxDelete", "mc", 0}, {"VmxDelete", "mc", 1}, {"VmxPut", "pc", 0}, {"VmxDelete", "iv", 0},
       {"VmxDelete", "sd", 0}, {"VmxDelete", "mm", 0}, {"VmxDelete", "mm", 1}, {"VmxPut", "ma", 0},
-      {"VmxPut", "ma", 2},    {"VmxPut", "xx", 0},    {"VmxGet", "xx", 0},    {"commit", "", 0},
+      {"VmxGet", "ma", 0},    {"VmxPut", "xx", 0},    {"VmxGet", "xx", 0},    {"commit", "", 0},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(testing::Message() << c.operazione << " " << c.tabella << " " << c.dopo);
