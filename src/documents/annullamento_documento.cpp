@@ -14,6 +14,7 @@
 #include "core/record/magazzino.h"
 #include "core/record/scadenze.h"
 #include "documents/archivi_documenti.h"
+#include "documents/record_documento.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
 #include "warehouse/accesso.h"
@@ -211,18 +212,6 @@ bool libera_ddt_riepilogati(const QString& numero5) {
   for (const auto& [k, letto] : coperti)
     if (!riscrivi_ddt_liberato(letto)) return false;
   return true;
-}
-
-// The document whose slot `slot` holds `numero`, with its registration key;
-// archive 12 is opened and closed around the read. `aperto` false: the
-// archive did not open (its open reported it).
-vmx::Status leggi_documento_numero(int slot, int32_t numero, RecDocumento& r, QString& chiave, bool& aperto) {
-  aperto = true;
-  if (slot <= 0 || numero <= 0 || numero > 99999) return vmx::NON_TROVATO;
-  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-  aperto = xx.aperto();
-  if (!aperto) return vmx::NON_TROVATO;
-  return leggi(han_xx, slot, vmx::GET_UGUALE, numero_documento_testo(numero), r, &chiave);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "documents/archivi_documenti.h"
 #include "documents/blocco_documenti.h"
 #include "documents/postazioni_fattura.h"
+#include "documents/record_documento.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
 #include "warehouse/accesso.h"
@@ -307,15 +308,11 @@ bool destinazione_seguita(const RecDocumento& d, int opzione_destinazione) {
 
 EsitoCaricamento carica_origine(int opzione, int32_t numero, OrigineCaricata& o) {
   if (numero == 0) return EsitoCaricamento::Vuoto;
-  const int slot = tipo_origine(opzione);
   RecDocumento d;
   QString chiave;
-  vmx::Status st = vmx::NON_TROVATO;
-  if (slot > 0 && numero > 0 && numero <= 99999) {
-    ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-    if (!xx.aperto()) return EsitoCaricamento::NonTrovato;  // the open was reported
-    st = leggi(han_xx, slot, vmx::GET_UGUALE, numero_documento_testo(numero), d, &chiave);
-  }
+  bool aperto = true;
+  const vmx::Status st = leggi_documento_numero(tipo_origine(opzione), numero, d, chiave, aperto);
+  if (!aperto) return EsitoCaricamento::NonTrovato;  // the open was reported
   if (st != vmx::OK) {
     messaggi().beep();
     return EsitoCaricamento::NonTrovato;
@@ -390,12 +387,13 @@ EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r) {
   }
   ArchiviDocumenti archivi(ArchiviDocumenti::Anche::Iva);
   if (!archivi.aperti()) return e;  // the open was reported
-  // The source again: it must still be the chain loaded, under its number.
-  const int slot_orig = tipo_origine(r.opzione_origine);
+  // The source again: it must still be the chain loaded, under its number
+  // (archive 12 is open).
   RecDocumento origine;
   QString chiave;
-  const vmx::Status st = leggi(han_xx, slot_orig, vmx::GET_UGUALE, numero_documento_testo(r.numero_origine), origine,
-                               &chiave);
+  bool aperto = true;
+  const vmx::Status st =
+      leggi_documento_numero(tipo_origine(r.opzione_origine), r.numero_origine, origine, chiave, aperto);
   if (st != vmx::OK || chiave != r.origine.chiave_catena || codifica(origine) != r.origine.stato) {
     errore_successivo(testo_origine_cambiata());
     e.fuoco = CampoSuccessivo::NumeroOrigine;

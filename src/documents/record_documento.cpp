@@ -9,6 +9,7 @@
 #include "core/base/globali.h"
 #include "core/record/campi.h"
 #include "core/servizi/contatori.h"
+#include "warehouse/accesso.h"
 
 namespace tarvo::documenti {
 
@@ -92,6 +93,15 @@ QString nuova_chiave_documento() {
     chiave_documento = chiave;
     return chiave;
   }
+}
+
+vmx::Status leggi_documento_numero(int slot, int32_t numero, RecDocumento& d, QString& chiave, bool& aperto) {
+  aperto = true;
+  if (slot < 1 || slot > 12 || numero <= 0 || numero > 99999) return vmx::NON_TROVATO;
+  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
+  aperto = xx.aperto();
+  if (!aperto) return vmx::NON_TROVATO;
+  return leggi(han_xx, slot, vmx::GET_UGUALE, numero_documento_testo(numero), d, &chiave);
 }
 
 }  // namespace tarvo::documenti

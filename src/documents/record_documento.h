@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 #include "core/record/documento.h"
+#include "platform/recman/vmx.h"
 #include "documents/modello_documento.h"
 
 namespace tarvo::documenti {
@@ -30,5 +32,17 @@ RecDocumento assembla_documento(const ModelloDocumento& m, const QString& conto)
 // (counter positions 1210, 1211) or a key cannot be looked up (archive 12,
 // position 1213): a key is never taken as free on a failed read.
 QString nuova_chiave_documento();
+
+// The chain whose slot `slot` (1..12) holds `numero` (1..99999), found by
+// that slot's key on the five-digit number text, with its registration key
+// in `chiave`. A slot or number outside those ranges is NON_TROVATO with
+// nothing opened or read. Archive 12 is opened and closed around the read
+// when it is not open already; `aperto` false: it did not open (the open
+// reported it) and the answer is NON_TROVATO. Reports nothing else. It is
+// the look-up by number of the cancellation (leggi_documento_numero), of
+// the revision (cerca_documento_numero) and of the follow-up's source, both
+// when the window loads it and when the registration checks it again
+// (rileggi_documento_origine).
+vmx::Status leggi_documento_numero(int slot, int32_t numero, RecDocumento& d, QString& chiave, bool& aperto);
 
 }  // namespace tarvo::documenti

@@ -122,12 +122,15 @@ vmx::Status rileggi_documento(const DocumentoCaricato& c, RecDocumento& letto) {
 }
 
 // The document of slot `tipo` with number `n` (0 for none), with its
-// registration key; archive 12 is opened and closed around the read.
+// registration key: leggi_documento_numero on the number text
+// (numero_doc_caricato). Archive 12 is opened here first, as the window
+// always opened it for the look-up, a number 0 included; a failed open is
+// reported by it and the number is then not found (beep).
 vmx::Status cerca_documento_numero(int tipo, int32_t n, RecDocumento& d, QString& chiave_doc_caricato) {
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-  if (n <= 0 || !xx.aperto() || tipo < 1 || tipo > 12) return vmx::NON_TROVATO;
-  const QString numero_doc_caricato = numero_documento_testo(n);
-  return leggi(han_xx, tipo, vmx::GET_UGUALE, numero_doc_caricato, d, &chiave_doc_caricato);
+  if (!xx.aperto()) return vmx::NON_TROVATO;
+  bool aperto = true;
+  return leggi_documento_numero(tipo, n, d, chiave_doc_caricato, aperto);
 }
 
 // The revised document rewritten over the stored one under its key: the
