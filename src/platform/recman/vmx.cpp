@@ -559,8 +559,11 @@ Status apri_connessione(const QString& cartella) {
     return SISTEMA;
   }
   sqlite3* db = nullptr;
+  // The record manager's state is one thread's (nothing in it is guarded),
+  // so the connection goes without SQLite's own mutex, which every call
+  // would otherwise take and drop.
   const int rc = sqlite3_open_v2(nome_per_sqlite(s.principale).toUtf8().constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs_tarvo());
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs_tarvo());
   if (rc != SQLITE_OK) {
     sqlite3_close(db);
     QFile::remove(s.principale);
