@@ -83,6 +83,19 @@ void RecordWriter::intero32(int32_t v) {
   n_ += 5;
 }
 
+QString codifica::testo_utf8(const char* p, int n) {
+  // Plain ASCII, most texts, widens byte by byte; anything else takes the
+  // full conversion. Both give the same text.
+  QString v(n, Qt::Uninitialized);
+  char16_t* d = reinterpret_cast<char16_t*>(v.data());
+  for (int i = 0; i < n; ++i) {
+    const uchar b = uchar(p[i]);
+    if (b >= 0x80) return QString::fromUtf8(p, n);
+    d[i] = b;
+  }
+  return v;
+}
+
 RecordReader::RecordReader(const QByteArray& dati) : buf_(dati), p_(buf_.constData()), fine_(int(buf_.size())) {
   if (buf_.isEmpty()) return;
   if (fine_ < 2 || p_[0] != codifica::MAGIA || uchar(p_[1]) != codifica::VERSIONE) {
@@ -99,7 +112,7 @@ QString RecordReader::testo_generale() {
   c.testo(p, n);
   pos_ = c.pos;
   valido_ = c.valido;
-  return p ? QString::fromUtf8(p, n) : QString();
+  return p ? codifica::testo_utf8(p, n) : QString();
 }
 
 double RecordReader::reale_generale() {

@@ -2,6 +2,7 @@
 // that walks an encoded record without copying it.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace vmx::codifica {
@@ -12,6 +13,9 @@ constexpr char TESTO = 'T';
 constexpr char REALE = 'R';
 constexpr char INTERO16 = 'S';
 constexpr char INTERO32 = 'I';
+
+// The text of `n` bytes of UTF-8 at `p`.
+QString testo_utf8(const char* p, int n);
 
 struct Cursore {
   const char* dati;

@@ -1004,7 +1004,7 @@ QString campo_testo(const Aperto& a, const QByteArray& record, int n) {
   const char* p;
   int len;
   c.testo(p, len);
-  return p ? QString::fromUtf8(p, len) : QString();
+  return p ? codifica::testo_utf8(p, len) : QString();
 }
 
 // Values of the key fields in the record: false when it does not decode.
@@ -1356,7 +1356,7 @@ void consegna(Aperto& a, int key_no, const char* prim, int lunghezza_prim, const
   a.cur.tipo = Cursore::Su;
   a.cur.chiave = key_no;
   record = r;
-  primary = QString::fromUtf8(prim, lunghezza_prim);
+  primary = codifica::testo_utf8(prim, lunghezza_prim);
   key_found = key_no == 0 ? primary : campo_testo(a, record, key_no);
 }
 
