@@ -253,6 +253,9 @@ EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna, 
   if (!documenti.preso()) return e;  // told by the lock
   vmx::Registrazione reg({han_pr, han_xx, han_ma, han_mm});
   if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_BANCO, 84)) return e;
+  // The rows undone and posted reach each article and the movement counter
+  // once.
+  MovimentiRegistrazione magazzino;
   if (!storna.isEmpty() && !storna_documento(storna)) return e;
   VenditaBanco w = v;
   for (;;) {
@@ -270,6 +273,7 @@ EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna, 
   const QString data_chiave = data_a_chiave(w.data);
   QStringList codiva, movimenti;
   if (!posta_righe_banco(w, data_chiave, codiva, movimenti)) return e;
+  if (magazzino.scrivi() != vmx::OK) return e;  // reported there
   ModelloDocumento m = modello_vendita(w, codiva);
   for (int i = 0; i < movimenti.size(); ++i) m.riga_movimento[i + 1] = movimenti[i];
   const QString chiave = nuova_chiave_documento();

@@ -158,6 +158,9 @@ bool registra_scarico_veloce(const std::vector<PezzoVeloce>& pezzi) {
       esito_archivio(reg.stato(), OP_REGISTRAZIONE, 15, 60);
     }
     const QString data = data_scarico_veloce();
+    // Each article and the movement counter are read and rewritten once.
+    std::optional<MovimentiRegistrazione> magazzino;
+    if (riuscito) magazzino.emplace();
     for (size_t i = 0; riuscito && i < pezzi.size(); ++i) {
       RecArticolo a;
       if (leggi(han_ma, 0, vmx::GET_UGUALE, pezzi[i].codice, a) != vmx::OK) continue;  // gone meanwhile
@@ -171,6 +174,7 @@ bool registra_scarico_veloce(const std::vector<PezzoVeloce>& pezzi) {
       m.categoria = a.categoria;
       riuscito = posta_movimento(m) == EsitoMovimento::Registrato;
     }
+    riuscito = riuscito && magazzino->scrivi() == vmx::OK;  // reported there
     if (riuscito) {
       const vmx::Status st = reg.commit();
       riuscito = st == vmx::OK;
