@@ -3,7 +3,8 @@
 // company's last year, a restore or the index rebuild's copy and is killed
 // before each of the operation's file steps, and at chosen writes of the
 // files it makes and of the registration that decides it (its commit among
-// them); then the folder is opened as the next start opens it, every
+// them), and cut by a power loss before each file step (the name changes
+// no folder sync made durable lost); then the folder is opened as the next start opens it, every
 // archive of every database is compared with the folder before the
 // operation and after it run whole, the company choice must offer the year
 // as it does in that state, no list or work folder may be left, and where
@@ -139,6 +140,26 @@ QStringList avanzi(const QString& cartella) {
                                   QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// What a power cut leaves of a killed run: the name changes no folder sync
+// made durable (listed by the station, in their order) are undone from the
+// last: a move put back, a file made removed, a file removed put back.
+void perdi_i_cambi_non_durevoli(const QString& lista) {
+  QFile f(lista);
+  if (!f.open(QIODevice::ReadOnly)) return;
+  QStringList righe = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  for (qsizetype i = righe.size(); i-- > 0;) {
+    const QStringList c = righe[i].split('\t');
+    if (c.size() < 3) continue;
+    if (c[0] == "sposta" && QFileInfo::exists(c[2]) && !QFileInfo::exists(c[1])) {
+      QFile::rename(c[2], c[1]);
+    } else if (c[0] == "nuovo") {
+      QFile::remove(c[1]);
+    } else if (c[0] == "tolto" && !QFileInfo::exists(c[1])) {
+      QFile::rename(c[2], c[1]);
+    }
+  }
+}
+
 struct Operazione {
   const char* nome;
   const char* azienda;          // the company whose years the choice offers
@@ -197,12 +218,16 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
 
   int provate = 0, ne_prima_ne_dopo = 0;
   // One kill: false when the operation ended before the point came.
-  auto uccidi = [&](const QStringList& punto) {
-    const std::string dove = punto.join(' ').toStdString();
+  auto uccidi = [&](const QStringList& punto, bool taglio = false) {
+    const std::string dove = (taglio ? "cut at " : "") + punto.join(' ').toStdString();
     const QString cartella = nuova_cartella();
-    const Corsa uccisa = esegui(cartella, op.nome, punto);
+    // A power cut: a kill, then what no folder sync made durable is lost.
+    QTemporaryDir lato;
+    const QString cambi = lato.filePath("cambi");
+    const Corsa uccisa = esegui(cartella, op.nome, taglio ? QStringList{"taglio", cambi} + punto : punto);
     if (uccisa.completa) return false;
     ++provate;
+    if (taglio) perdi_i_cambi_non_durevoli(cambi);
     const QStringList anni = prossimo_avvio(cartella, op.azienda);
     EXPECT_TRUE(avanzi(cartella).isEmpty()) << dove << ": " << avanzi(cartella).join(' ').toStdString();
     const Archivi dopo_avvio = archivi_della_cartella(cartella, op.tralasciato);
@@ -226,6 +251,10 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
   for (int n = 1; n <= 40 && uccidi({"passo", QString::number(n)}); ++n) {
   }
   EXPECT_GE(provate, op.passi) << "file steps";
+  // ... a power cut before every file step ...
+  int tagli = 0;
+  for (int n = 1; n <= 40 && uccidi({"passo", QString::number(n)}, true); ++n) ++tagli;
+  EXPECT_GE(tagli, op.passi) << "file steps cut";
   // ... and, for each file, at its last writes (the commit's) and a few
   // spread over the run.
   for (const char* f : op.file) {
@@ -235,9 +264,15 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
     std::set<int> scelte;
     for (int n = std::max(1, conta.scritture - 7); n <= conta.scritture; ++n) scelte.insert(n);
     for (int k = 1; k < 6; ++k) scelte.insert(std::max(1, conta.scritture * k / 6));
-    for (int n : scelte) EXPECT_TRUE(uccidi({"scrittura", f, QString::number(n)})) << f << " " << n;
+    for (int n : scelte) {
+      EXPECT_TRUE(uccidi({"scrittura", f, QString::number(n)})) << f << " " << n;
+      // The same moment under a power cut.
+      EXPECT_TRUE(uccidi({"scrittura", f, QString::number(n)}, true)) << f << " " << n;
+      ++tagli;
+    }
   }
-  std::cout << op.nome << ": " << provate << " kills, " << ne_prima_ne_dopo << " left neither before nor after\n";
+  std::cout << op.nome << ": " << provate - tagli << " kills and " << tagli << " power cuts, " << ne_prima_ne_dopo
+            << " left neither before nor after\n";
   EXPECT_GT(provate, 0);
 }
 

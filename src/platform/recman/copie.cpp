@@ -148,12 +148,65 @@ bool sostituisce_tutto(const QString& origine, const QString& sostituti, const Q
   return true;
 }
 
+// Test hook: the name changes not made durable yet by a sync of their
+// folders, and the file they are written to at the kill.
+struct CambioNome {
+  QString tipo, file, altro;
+  QStringList cartelle;  // the folders still to sync
+};
+QString lista_taglio;
+std::vector<CambioNome> cambi_pendenti;
+int copie_tolte = 0;
+
+QString cartella_del_file(const QString& file) { return QDir::cleanPath(QFileInfo(file).absolutePath()); }
+
+void nota_cambio(const QString& tipo, const QString& file, const QString& altro = {}) {
+  if (lista_taglio.isEmpty()) return;
+  CambioNome c{tipo, QFileInfo(file).absoluteFilePath(), altro, {cartella_del_file(file)}};
+  if (tipo == QLatin1String("sposta")) {
+    c.altro = QFileInfo(altro).absoluteFilePath();
+    if (!c.cartelle.contains(cartella_del_file(altro))) c.cartelle << cartella_del_file(altro);
+  }
+  cambi_pendenti.push_back(c);
+}
+
+// QFile::remove, noted (with a hard link kept) when the hook is armed.
+bool togli_file(const QString& file) {
+#ifndef _WIN32
+  if (!lista_taglio.isEmpty() && QFileInfo(file).isFile()) {
+    const QString copia = QString("%1.%2").arg(lista_taglio).arg(++copie_tolte);
+    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(copia).constData()) == 0)
+      nota_cambio(QStringLiteral("tolto"), file, copia);
+  }
+#endif
+  return QFile::remove(file);
+}
+
+}  // namespace
+
+void scrivi_cambi_non_durevoli() {
+  if (lista_taglio.isEmpty()) return;
+  QFile f(lista_taglio);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  QTextStream out(&f);
+  for (const CambioNome& c : cambi_pendenti) out << c.tipo << '\t' << c.file << '\t' << c.altro << '\n';
+}
+
+namespace {
+
 bool sincronizza_cartella(const QString& cartella) {
 #ifndef _WIN32
   const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
+  if (ok && !lista_taglio.isEmpty()) {
+    const QString c = QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
+    for (CambioNome& m : cambi_pendenti)
+      // A file to make is durable only when the sync comes after it is made.
+      if (m.tipo != QLatin1String("nuovo") || QFileInfo::exists(m.file)) m.cartelle.removeAll(c);
+    std::erase_if(cambi_pendenti, [](const CambioNome& m) { return m.cartelle.isEmpty(); });
+  }
   return ok;
 #else
   Q_UNUSED(cartella);
@@ -168,6 +221,7 @@ int passi_contati = 0;
 void passo() {
   ++passi_contati;
   if (passo_terminale > 0 && passi_contati == passo_terminale) {
+    scrivi_cambi_non_durevoli();
 #ifndef _WIN32
     ::kill(::getpid(), SIGKILL);
 #endif
@@ -328,27 +382,28 @@ bool concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   }
   if (fatto) {
     for (const Spostamento& m : p.mosse)
-      if (QFileInfo::exists(m.da) && !QFileInfo::exists(m.a)) QFile::rename(m.da, m.a);
+      if (QFileInfo::exists(m.da) && !QFileInfo::exists(m.a) && QFile::rename(m.da, m.a))
+        nota_cambio(QStringLiteral("sposta"), m.da, m.a);
   } else {
     for (size_t i = p.mosse.size(); i-- > 0;)
       if (QFileInfo::exists(p.mosse[i].a) && !QFileInfo::exists(p.mosse[i].da))
-        QFile::rename(p.mosse[i].a, p.mosse[i].da);
+        if (QFile::rename(p.mosse[i].a, p.mosse[i].da)) nota_cambio(QStringLiteral("sposta"), p.mosse[i].a, p.mosse[i].da);
     for (const QString& n : p.nuovi) {
       // A journal never outlives its file.
       QFile::remove(n + "-journal");
-      QFile::remove(n);
+      togli_file(n);
       QFile::remove(n + ".lck");
     }
   }
   sincronizza_cartelle(cartelle_del_piano(p, cartella_dati));
   passo();
-  QFile::remove(lista);
+  togli_file(lista);
   sincronizza_cartella(cartella_dati);
   if (fatto && !p.lavoro.isEmpty())
     for (const Spostamento& m : p.mosse)
       if (m.a.startsWith(p.lavoro)) {
         passo();
-        QFile::remove(m.a);
+        togli_file(m.a);
       }
   return true;
 }
@@ -359,7 +414,9 @@ bool sposta(const QString& da, const QString& a, int& contati) {
     spostamento_fallito = 0;
     return false;
   }
-  return QFile::rename(da, a);
+  if (!QFile::rename(da, a)) return false;
+  nota_cambio(QStringLiteral("sposta"), da, a);
+  return true;
 }
 
 }  // namespace
@@ -569,6 +626,8 @@ Status SostituzioneInDueTempi::prepara() {
     if (!QFileInfo::exists(f)) piano.nuovi << QFileInfo(f).absoluteFilePath();
   passo();
   if (!scrivi_piano(st.lista, piano)) return SISTEMA;
+  nota_cambio(QStringLiteral("nuovo"), st.lista);
+  for (const QString& f : piano.nuovi) nota_cambio(QStringLiteral("nuovo"), f);
   sincronizza_cartella(st.cartella_dati);
   st.scritta = true;
   int contati = 0;
@@ -631,6 +690,12 @@ bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList&
   for (const QString& nome : avanzi) tolte = QDir(dir.filePath(nome)).removeRecursively() || tolte;
   if (tolte) sincronizza_cartella(cartella_dati);
   return tolte;
+}
+
+void simula_taglio(const QString& lista) {
+  lista_taglio = lista;
+  cambi_pendenti.clear();
+  copie_tolte = 0;
 }
 
 void termina_al_passo(int n) {

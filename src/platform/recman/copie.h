@@ -126,5 +126,18 @@ void interrompi_spostamento(int n);
 // of a list, each move, the removal of a list, each removal of a file moved
 // aside. 0 clears.
 void termina_al_passo(int n);
+// Test hook for a power cut: with `lista` not empty, each name change of
+// these operations (a move, a file made, a file removed) is noted until a
+// sync of its folders makes it durable; when termina_al_passo kills the
+// process, the changes not durable yet are first written to `lista`, one a
+// line in their order: "sposta\t<from>\t<to>", "nuovo\t<file>" (a file the
+// operation makes, noted from the writing of its list on) or
+// "tolto\t<file>\t<copy>", where <copy> is a hard link to the removed file
+// kept beside `lista` (the same disk). A move is durable once every folder
+// it touches is synced after it. Empty clears.
+void simula_taglio(const QString& lista);
+// Writes that list now (the kill of termina_alla_scrittura does, as the
+// kill of termina_al_passo).
+void scrivi_cambi_non_durevoli();
 
 }  // namespace vmx

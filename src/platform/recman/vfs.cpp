@@ -15,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/recman/copie.h"
 #include "platform/recman/somma.h"
 #include "platform/recman/vmx.h"
 
@@ -290,6 +291,7 @@ int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
 int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
   File* p = reinterpret_cast<File*>(f);
   if (scritture_prima > 0 && p->nome && QByteArray(p->nome).endsWith(fine_da_uccidere) && --scritture_prima == 0) {
+    scrivi_cambi_non_durevoli();
 #ifdef _WIN32
     TerminateProcess(GetCurrentProcess(), 9);
 #else

@@ -1,6 +1,7 @@
 // A station that runs one operation on whole files in a data folder made by
 // the test and kills itself at a chosen point of it:
-//   interruzioni_operazione <folder> <operation> [prima | passo <n> | scrittura <file end> <n>]
+//   interruzioni_operazione <folder> <operation>
+//       [taglio <list>] [prima | passo <n> | scrittura <file end> <n>]
 // Operations: creazione (company "Nuova srl" for 2025), apertura (year 2026
 // of "Prova srl"), duplicazione ("Prova srl" as "Copia srl"), cancellazione
 // (the only year of "Altra srl"), ripristino (a backup of "Prova srl" 2025
@@ -8,6 +9,8 @@
 // the backup restored), indici (an account with a balance of more than four
 // decimals, then the chart, documents and articles written again). "prima"
 // stops before the operation, "passo" kills it before its n-th file step,
+// and "taglio" first writes to <list> the name changes no folder sync
+// made durable yet (the test drops them, as a power cut there would);
 // "scrittura" at its n-th write to a file whose name ends so. Prints
 // "completa <outcome> <writes>" when the operation ended first (outcome 1
 // when it was done; writes: those made to the file named, when one was).
@@ -71,6 +74,12 @@ int main(int argc, char** argv) {
     if (scrivi(han_pc, "00100", r, vmx::PUT_SOSTITUISCI) != vmx::OK) return 5;
   }
   if (operazione == "indici") chiudi_archivio(1, han_pc, 0);
+  // A power cut: the name changes not durable are listed at the kill.
+  if (argc > 4 && std::string(argv[3]) == "taglio") {
+    vmx::simula_taglio(QString::fromLocal8Bit(argv[4]));
+    argv += 2;
+    argc -= 2;
+  }
   const std::string punto = argc > 3 ? argv[3] : "";
   if (punto == "prima") {
     std::printf("completa 0 0\n");
@@ -107,6 +116,7 @@ int main(int argc, char** argv) {
   }
   if (scritture > 0) scritture -= vmx::scritture_mancanti();
   vmx::termina_al_passo(0);
+  vmx::simula_taglio(QString());
   vmx::termina_alla_scrittura(QString(), 0);
   std::printf("completa %d %d\n", fatta ? 1 : 0, scritture);
   std::fflush(stdout);
