@@ -651,6 +651,7 @@ void SostituzioneInDueTempi::conferma() {
   Stato& st = *s_;
   if (!st.pronta) return;
   st.pronta = false;
+  passo();  // the registration committed, nothing ended yet
   concludi(st.lista, st.piano, st.cartella_dati, true, true);
   st.scritta = false;
 }

@@ -123,8 +123,9 @@ void fallisci_spostamento(int n);
 void interrompi_spostamento(int n);
 // Test hook: the process kills itself (SIGKILL, no clean-up) before its
 // `n`-th file step of these operations, counted from this call: the writing
-// of a list, each move, the removal of a list, each removal of a file moved
-// aside. 0 clears.
+// of a list, each move, the end of an operation whose moves are made (its
+// registration committed), the removal of a list, each removal of a file
+// moved aside. 0 clears.
 void termina_al_passo(int n);
 // Test hook for a power cut: with `lista` not empty, each name change of
 // these operations (a move, a file made, a file removed) is noted until a
