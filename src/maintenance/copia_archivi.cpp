@@ -1,6 +1,8 @@
 #include "maintenance/copia_archivi.h"
 
 #include <QDate>
+#include <utility>
+#include <vector>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -38,6 +40,9 @@ struct ArchivioDestinazione {
 
 // The page cache of the databases a copy walks or writes, in KiB.
 constexpr int PAGINE_COPIA_KIB = 2048;
+
+// The records a copy reads from its source before writing them.
+constexpr int RECORD_PER_LOTTO = 256;
 
 void non_presenti() {
   messaggi().beep();
@@ -88,6 +93,29 @@ template <typename Rec>
 bool aggiungi_se_nuovo(vmx::Handle h, const QString& codice, const Rec& rec, int16_t archivio, int16_t posizione) {
   const vmx::Status st = scrivi(h, codice, rec, vmx::PUT_AGGIUNGI);
   return st == vmx::DOPPIO || esito_archivio(st, OP_REGISTRAZIONE, archivio, posizione);
+}
+
+// Walks `h` by `chiave` from its start, handing each record with its code to
+// `copia` (false stops the walk and is returned); a failed read is reported
+// at `posizione`. The records are read a batch at a time before any is handed
+// on: a write between two steps would make each step read the archive afresh.
+template <typename Rec, typename Copia>
+bool copia_a_lotti(vmx::Handle h, int chiave, int16_t archivio, int16_t posizione, const Copia& copia) {
+  std::vector<std::pair<QString, Rec>> lotto;
+  lotto.reserve(RECORD_PER_LOTTO);
+  vmx::VmxBOF(h, chiave);
+  vmx::Status st = vmx::OK;
+  while (st == vmx::OK) {
+    lotto.clear();
+    Rec letto;
+    QString codice;
+    while (int(lotto.size()) < RECORD_PER_LOTTO &&
+           (st = leggi_posizione(h, chiave, vmx::GET_SUCCESSIVO, letto, &codice)) == vmx::OK)
+      lotto.emplace_back(codice, letto);
+    for (const auto& voce : lotto)
+      if (!copia(voce.first, voce.second)) return false;
+  }
+  return esito_archivio(st == vmx::FINE ? vmx::OK : st, OP_LETTURA, archivio, posizione);
 }
 
 }  // namespace
@@ -165,15 +193,11 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
       RecProgressivo c;
       if (!esito_archivio(leggi(pr.h, 0, vmx::GET_UGUALE, QStringLiteral("conto"), c), OP_LETTURA, 4, 965))
         return false;
-      RecPianoConti letto;
-      QString codice_conto;
-      vmx::VmxBOF(han_pc, 1);
-      vmx::Status st;
-      while ((st = leggi_posizione(han_pc, 1, vmx::GET_SUCCESSIVO, letto, &codice_conto)) == vmx::OK) {
-        if (!copia_da_copiare(letto.tipo_conto, r)) continue;
-        if (!aggiungi_se_nuovo(pc.h, codice_conto, conto_copiato(letto), 1, 962)) return false;
-      }
-      if (!esito_archivio(st == vmx::FINE ? vmx::OK : st, OP_LETTURA, 1, 962)) return false;
+      if (!copia_a_lotti<RecPianoConti>(han_pc, 1, 1, 962, [&](const QString& codice_conto, const RecPianoConti& letto) {
+            return !copia_da_copiare(letto.tipo_conto, r) ||
+                   aggiungi_se_nuovo(pc.h, codice_conto, conto_copiato(letto), 1, 962);
+          }))
+        return false;
       RecProgressivo sorgente;
       if (!esito_archivio(leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("conto"), sorgente), OP_LETTURA, 4, 964))
         return false;
@@ -182,13 +206,10 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
       if (!esito_archivio(riscrivi(pr.h, c, nuovo), OP_REGISTRAZIONE, 4, 966)) return false;
     }
     if (r.magazzino) {
-      RecArticolo letto;
-      QString codice_articolo;
-      vmx::VmxBOF(han_ma, 0);
-      vmx::Status st;
-      while ((st = leggi_posizione(han_ma, 0, vmx::GET_SUCCESSIVO, letto, &codice_articolo)) == vmx::OK)
-        if (!aggiungi_se_nuovo(ma.h, codice_articolo, articolo_copiato(letto), 14, 2200)) return false;
-      if (!esito_archivio(st == vmx::FINE ? vmx::OK : st, OP_LETTURA, 14, 2200)) return false;
+      if (!copia_a_lotti<RecArticolo>(han_ma, 0, 14, 2200, [&](const QString& codice_articolo, const RecArticolo& letto) {
+            return aggiungi_se_nuovo(ma.h, codice_articolo, articolo_copiato(letto), 14, 2200);
+          }))
+        return false;
     }
     return esito_archivio(reg.commit(), OP_REGISTRAZIONE, 4, 966);
   }();
