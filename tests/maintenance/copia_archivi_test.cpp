@@ -166,6 +166,16 @@ TEST_F(CopiaArchivi, AccountsAndArticlesStartAsNewOnesInTheTarget) {
         EXPECT_EQ(v, 0);
       EXPECT_EQ(a.data_ultimo_acquisto, "0");
       EXPECT_EQ(a.data_ultima_vendita, "0");
+      // Every article arrives, in code order, however the source is read.
+      vmx::Handle h = 0;
+      ASSERT_EQ(vmx::VmxOpen(dir_dati + "2025" + destinazione + "ma", 0, 3, h, QString()), vmx::OK);
+      vmx::VmxBOF(h, 0);
+      QString codice;
+      int arrivati = 0;
+      while (leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, a, &codice) == vmx::OK)
+        EXPECT_EQ(codice, QString("A%1").arg(++arrivati, 4, 10, QChar('0')));
+      vmx::VmxClose(h);
+      EXPECT_EQ(arrivati, 1000);
     } else {
       EXPECT_EQ(leggi_destinazione("ma", "A1000", a), vmx::NON_TROVATO);
     }
