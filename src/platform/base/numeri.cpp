@@ -1,61 +1,66 @@
 #include "platform/base/numeri.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace tarvo {
 namespace {
 
-// A non-negative decimal number as digit strings, rounded to a fixed count of
-// decimals.
+// A non-negative decimal number as digit strings (plain ASCII digits),
+// rounded to a fixed count of decimals.
 struct Decimale {
   bool negativo = false;
-  QString intero;    // at least "0", no leading zeros
-  QString decimali;  // exactly the requested count of digits
+  std::string intero;    // at least "0", no leading zeros
+  std::string decimali;  // exactly the requested count of digits
   bool zero() const {
-    return intero == QLatin1String("0") && decimali.count(QLatin1Char('0')) == decimali.size();
+    return intero == "0" && std::all_of(decimali.cbegin(), decimali.cend(), [](char c) { return c == '0'; });
   }
 };
 
 // Rounds the decimal number 0.`cifre` x 10^`punto` (digits only, `punto`
 // of them before the decimal point) half away from zero to `n` decimals.
-Decimale arrotonda_cifre(bool negativo, QString cifre, int punto, int n) {
+Decimale arrotonda_cifre(bool negativo, std::string cifre, int punto, int n) {
   Decimale d;
   d.negativo = negativo;
-  if (cifre.isEmpty() || cifre.count(QLatin1Char('0')) == cifre.size()) punto = 1, cifre = QStringLiteral("0");
+  if (std::all_of(cifre.cbegin(), cifre.cend(), [](char c) { return c == '0'; })) punto = 1, cifre = "0";
   // Lay the digits on a grid of `punto` whole digits and `n` decimals.
-  QString tutte;  // whole digits followed by decimals, one extra for rounding
+  std::string tutte;  // whole digits followed by decimals, one extra for rounding
   if (punto <= 0) {
-    tutte = QString(1, QLatin1Char('0')) + QString(-punto, QLatin1Char('0')) + cifre;
+    tutte.assign(size_t(1 - punto), '0');
+    tutte += cifre;
     punto = 1;
   } else {
-    tutte = cifre;
-    if (tutte.size() < punto) tutte += QString(punto - tutte.size(), QLatin1Char('0'));
+    tutte = std::move(cifre);
+    if (tutte.size() < size_t(punto)) tutte.append(size_t(punto) - tutte.size(), '0');
   }
-  const int tenere = punto + n;
+  const size_t tenere = size_t(punto + n);
   bool riporto = false;
   if (tutte.size() > tenere) {
-    riporto = tutte.at(tenere) >= QLatin1Char('5');
-    tutte.truncate(tenere);
+    riporto = tutte[tenere] >= '5';
+    tutte.resize(tenere);
   } else {
-    tutte += QString(tenere - tutte.size(), QLatin1Char('0'));
+    tutte.append(tenere - tutte.size(), '0');
   }
-  for (int i = tutte.size() - 1; riporto && i >= 0; --i) {
-    if (tutte.at(i) == QLatin1Char('9')) {
-      tutte[i] = QLatin1Char('0');
+  for (size_t i = tutte.size(); riporto && i-- > 0;) {
+    if (tutte[i] == '9') {
+      tutte[i] = '0';
     } else {
-      tutte[i] = QChar(tutte.at(i).unicode() + 1);
+      ++tutte[i];
       riporto = false;
     }
   }
   if (riporto) {
-    tutte.prepend(QLatin1Char('1'));
+    tutte.insert(tutte.begin(), '1');
     ++punto;
   }
-  d.intero = tutte.left(punto);
-  d.decimali = tutte.mid(punto);
-  while (d.intero.size() > 1 && d.intero.at(0) == QLatin1Char('0')) d.intero.remove(0, 1);
+  const size_t primo = std::min(tutte.find_first_not_of('0'), size_t(punto - 1));
+  d.intero.assign(tutte, primo, size_t(punto) - primo);
+  d.decimali.assign(tutte, size_t(punto));
   return d;
 }
 
@@ -66,13 +71,13 @@ Decimale scomponi(double x, int n) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
   // buf: "d.dddddddddddddde+XX"
-  QString cifre;
+  std::string cifre;
   const char* p = buf;
   for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') cifre.append(QLatin1Char(*p));
+    if (*p >= '0' && *p <= '9') cifre.push_back(*p);
   const int esponente = (*p == 'e') ? std::atoi(p + 1) : 0;
   // value = 0.cifre x 10^(esponente + 1)
-  return arrotonda_cifre(x < 0, cifre, esponente + 1, n);
+  return arrotonda_cifre(x < 0, std::move(cifre), esponente + 1, n);
 }
 
 // Reads a plain decimal text ("-1234.5678"): an optional sign, digits, an
@@ -89,20 +94,39 @@ bool scomponi_testo(const QString& testo, int n, Decimale& d) {
   if (cifre.isEmpty()) return false;
   for (QChar c : cifre)
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  d = arrotonda_cifre(negativo, cifre, punto < 0 ? int(t.size()) : punto, n);
+  d = arrotonda_cifre(negativo, cifre.toLatin1().toStdString(), punto < 0 ? int(t.size()) : punto, n);
   return true;
 }
 
-// Writes a decomposed number by the pattern's integer and decimal parts.
-QString scrivi_modello(const Decimale& d, const QString& modello);
+// What a display pattern asks: the whole digits always written, whether
+// thousands are grouped, the decimals written at most and at least.
+struct Modello {
+  int minime_intere = 0, decimali = 0, obbligatori = 0;
+  bool raggruppa = false;
+};
 
-// The decimals a display pattern writes at most.
-int decimali_modello(const QString& modello) {
-  const int punto = modello.indexOf(QLatin1Char('.'));
-  if (punto < 0) return 0;
-  const QString parte_decimale = modello.mid(punto + 1);
-  return int(parte_decimale.count(QLatin1Char('0')) + parte_decimale.count(QLatin1Char('#')));
+Modello leggi_modello(QStringView modello) {
+  Modello m;
+  bool decimale = false;
+  for (QChar c : modello) {
+    if (!decimale) {
+      if (c == QLatin1Char('.'))
+        decimale = true;
+      else if (c == QLatin1Char('0'))
+        ++m.minime_intere;
+      else if (c == QLatin1Char(','))
+        m.raggruppa = true;
+    } else if (c == QLatin1Char('0')) {
+      ++m.decimali, ++m.obbligatori;
+    } else if (c == QLatin1Char('#')) {
+      ++m.decimali;
+    }
+  }
+  return m;
 }
+
+// Writes a decomposed number by the pattern's integer and decimal parts.
+QString scrivi_modello(const Decimale& d, const Modello& m);
 
 bool e_cifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool e_blank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
@@ -113,9 +137,11 @@ double arrotonda_decimali(double importo, int decimali) {
   if (decimali < 0) decimali = 0;
   if (decimali > 10) decimali = 10;
   const Decimale d = scomponi(importo, decimali);
-  QString testo = d.intero;
-  if (!d.decimali.isEmpty()) testo += QLatin1Char('.') + d.decimali;
-  const double v = testo.toDouble();
+  std::string testo = d.intero;
+  if (!d.decimali.empty()) testo += '.' + d.decimali;
+  double v = 0;
+  if (std::from_chars(testo.data(), testo.data() + testo.size(), v).ec != std::errc())
+    v = QString::fromLatin1(testo.data(), qsizetype(testo.size())).toDouble();
   return (d.negativo && !d.zero()) ? -v : v;
 }
 
@@ -129,39 +155,40 @@ QString numero_a_testo(double numero) {
 }
 
 QString formatta(double numero, const QString& modello) {
-  return scrivi_modello(scomponi(numero, decimali_modello(modello)), modello);
+  const Modello m = leggi_modello(modello);
+  return scrivi_modello(scomponi(numero, m.decimali), m);
 }
 
 QString formatta_decimale(const QString& decimale, const QString& modello) {
   Decimale d;
-  if (!scomponi_testo(decimale, decimali_modello(modello), d)) return QString();
-  return scrivi_modello(d, modello);
+  const Modello m = leggi_modello(modello);
+  if (!scomponi_testo(decimale, m.decimali, d)) return QString();
+  return scrivi_modello(d, m);
 }
 
 namespace {
 
-QString scrivi_modello(const Decimale& d, const QString& modello) {
-  const int punto = modello.indexOf(QLatin1Char('.'));
-  const QString parte_intera = punto < 0 ? modello : modello.left(punto);
-  const QString parte_decimale = punto < 0 ? QString() : modello.mid(punto + 1);
-  const int minime_intere = parte_intera.count(QLatin1Char('0'));
-  const bool raggruppa = parte_intera.contains(QLatin1Char(','));
-  const int obbligatori = parte_decimale.count(QLatin1Char('0'));
-
+QString scrivi_modello(const Decimale& d, const Modello& m) {
   // The program writes numbers the Italian way whatever the system's locale.
   static const QLocale loc(QLocale::Italian, QLocale::Italy);
-  QString intero = d.intero;
-  if (intero == QLatin1String("0") && minime_intere == 0) intero.clear();
-  if (intero.size() < minime_intere) intero.prepend(QString(minime_intere - intero.size(), QLatin1Char('0')));
-  if (raggruppa) {
-    const QString sep = loc.groupSeparator();
-    for (int i = intero.size() - 3; i > 0; i -= 3) intero.insert(i, sep);
+  static const QString sep = loc.groupSeparator(), virgola = loc.decimalPoint();
+  std::string_view intero = d.intero;
+  if (intero == "0" && m.minime_intere == 0) intero = {};
+  const size_t zeri = size_t(std::max<qsizetype>(m.minime_intere - qsizetype(intero.size()), 0));
+  std::string_view dec = d.decimali;
+  while (dec.size() > size_t(m.obbligatori) && dec.back() == '0') dec.remove_suffix(1);
+  const size_t cifre = zeri + intero.size();
+  QString testo;
+  testo.reserve(qsizetype(cifre + cifre / 3 * sep.size() + dec.size() + 2 + virgola.size()));
+  if (d.negativo && !d.zero()) testo += QLatin1Char('-');
+  for (size_t i = 0; i < cifre; ++i) {
+    if (m.raggruppa && i > 0 && (cifre - i) % 3 == 0) testo += sep;
+    testo += QLatin1Char(i < zeri ? '0' : intero[i - zeri]);
   }
-  QString dec = d.decimali;
-  while (dec.size() > obbligatori && dec.endsWith(QLatin1Char('0'))) dec.chop(1);
-  QString testo = intero;
-  if (!dec.isEmpty()) testo += loc.decimalPoint() + dec;
-  if (d.negativo && !d.zero()) testo.prepend(QLatin1Char('-'));
+  if (!dec.empty()) {
+    testo += virgola;
+    testo += QLatin1String(dec.data(), qsizetype(dec.size()));
+  }
   return testo;
 }
 
