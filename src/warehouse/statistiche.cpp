@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/archivi/catalogo.h"
@@ -49,6 +50,26 @@ struct ArticoloStatistica {
 struct SommeArticolo {
   Valuta quantita, valore;
 };
+
+// An article's code with its hash beside it and, when short as codes are,
+// its characters in place: the sums are looked up once for every movement,
+// and that lookup then reads no character outside the table.
+struct CodiceSomme {
+  size_t hash;
+  qsizetype lunghezza;
+  std::array<QChar, 16> corto{};  // the code, when it fits
+  QString lungo;                  // otherwise
+  explicit CodiceSomme(const QString& c) : hash(qHash(c)), lunghezza(c.size()) {
+    if (lunghezza <= qsizetype(corto.size()))
+      std::copy_n(c.constData(), lunghezza, corto.begin());
+    else
+      lungo = c;
+  }
+  bool operator==(const CodiceSomme& b) const {
+    return hash == b.hash && lunghezza == b.lunghezza && corto == b.corto && lungo == b.lungo;
+  }
+};
+size_t qHash(const CodiceSomme& c, size_t seme = 0) noexcept { return c.hash ^ seme; }
 
 QString stat_data(const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave)); }
 
@@ -146,7 +167,8 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
   };
 
   RisultatoStatistica out;
-  QHash<QString, SommeArticolo> somme;
+  QHash<CodiceSomme, SommeArticolo> somme;
+  somme.reserve(articoli.size());
   QHash<QString, PostoInData> mancanti;  // code -> its first movement in date order
   std::vector<std::pair<PostoInData, RigaStatistica>> righe;
   // A movement met: summed, or made a line; false when the party's read failed.
@@ -160,8 +182,9 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
     // A movement without a date is not in the date key.
     if (std::all_of(m.data.cbegin(), m.data.cend(), [](QChar c) { return c == QLatin1Char(' '); })) return true;
     if (statistica_totali(q.tipo)) {
-      auto somma = somme.find(m.codice_articolo);
-      if (somma == somme.end() && articoli.contains(m.codice_articolo)) somma = somme.insert(m.codice_articolo, {});
+      const CodiceSomme chiave_somme{m.codice_articolo};
+      auto somma = somme.find(chiave_somme);
+      if (somma == somme.end() && articoli.contains(m.codice_articolo)) somma = somme.insert(chiave_somme, {});
       if (somma == somme.end()) {
         PostoInData posto{vmx::forma_chiave(m.data), primaria.toUtf8()};
         const auto i = mancanti.find(m.codice_articolo);
@@ -248,7 +271,7 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
   }
   if (statistica_totali(q.tipo)) {
     for (const QString& codice : codici) {
-      const auto s = somme.constFind(codice);
+      const auto s = somme.constFind(CodiceSomme{codice});
       if (s == somme.cend() || (s->quantita.unita() == 0 && s->valore.unita() == 0)) continue;
       const ArticoloStatistica& a = articoli[codice];
       if (a.categoria == CATEGORIA_ESCLUSA) continue;
