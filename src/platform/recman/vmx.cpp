@@ -312,6 +312,16 @@ struct Lotto {
   std::chrono::steady_clock::time_point inizio;
 };
 
+// The secondary-key indexes of one archive set aside inside the open
+// transaction (rinvia_indici): their names and statements, to be built again
+// before the commit of the level that set them aside. A rollback of that
+// level brings them back by itself (the drop was part of it).
+struct IndiciRinviati {
+  QString alias, tabella;
+  int livello = 0;
+  std::vector<std::pair<QString, QString>> indici;  // name, CREATE INDEX naming its database
+};
+
 struct Guasto {
   bool attivo = false;
   QString operazione, tabella;
@@ -335,6 +345,7 @@ struct Stato {
   Handle ultimo_handle = 0;  // handle numbers go on from here, never back while the process lives
   uint64_t versione = 1;  // bumped by whatever makes rows read ahead stale
   Lotto lotto;
+  std::vector<IndiciRinviati> rinviati;  // of the open transaction, in the order they were set aside
   Guasto guasto;
 };
 
@@ -1292,6 +1303,109 @@ Status VmxKill(const QString& base) {
   return OK;
 }
 
+namespace {
+
+// Builds again the indexes set aside by the entries of S().rinviati that
+// `scelta` picks, an archive at a time, with the texts they had; an entry
+// goes once its indexes are all there again. On a failure the entry stays,
+// so a later attempt builds what is missing and no commit gets past it. An
+// archive dropped meanwhile has nothing to build.
+template <class Scelta>
+Status ricrea_rinviati(const Scelta& scelta) {
+  Stato& s = S();
+  for (auto it = s.rinviati.begin(); it != s.rinviati.end();) {
+    if (!scelta(*it)) {
+      ++it;
+      continue;
+    }
+    if (transazione_persa()) return SISTEMA;
+    invalida_anticipi();
+    int tabelle = 0;
+    if (Status st = intero(QString("SELECT count(*) FROM \"%1\".sqlite_master WHERE type = 'table' AND name = '%2'")
+                               .arg(it->alias, it->tabella),
+                           tabelle);
+        st != OK)
+      return st;
+    for (int i = 0; tabelle > 0 && i < int(it->indici.size()); ++i) {
+      if (Status g = guasto("ricrea_indici", it->tabella)) return g;
+      if (Status st = esegui(it->indici[size_t(i)].second); st != OK) return st;
+    }
+    it = s.rinviati.erase(it);
+  }
+  return OK;
+}
+
+bool rinviata(const QString& alias, const QString& tabella) {
+  for (const IndiciRinviati& r : S().rinviati)
+    if (r.alias == alias && r.tabella == tabella) return true;
+  return false;
+}
+
+}  // namespace
+
+Status rinvia_indici(Handle handle) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("rinvia_indici", a->tabella)) return g;
+  Stato& s = S();
+  if (s.profondita == 0 || transazione_persa()) return SISTEMA;
+  TurnoDiScrittura turno;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (rinviata(a->alias, a->tabella)) return OK;
+  IndiciRinviati r{a->alias, a->tabella, s.profondita, {}};
+  // The plain indexes of the table (not those of its primary key, not a
+  // unique one: their texts start with the index's name).
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(s.db,
+                              QString("SELECT name, sql FROM \"%1\".sqlite_master WHERE type = 'index' AND tbl_name = ?1 "
+                                      "AND sql IS NOT NULL ORDER BY name")
+                                  .arg(a->alias)
+                                  .toUtf8()
+                                  .constData(),
+                              -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    lega(st, 1, a->tabella.toUtf8());
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const QString nome = QString::fromUtf8(colonna_testo(st, 0));
+      const QString sql = QString::fromUtf8(colonna_testo(st, 1));
+      const QString testa = "CREATE INDEX \"" + nome + "\" ";
+      if (!nome.contains('"') && sql.startsWith(testa))
+        r.indici.emplace_back(nome, "CREATE INDEX IF NOT EXISTS \"" + a->alias + "\"." + sql.mid(13));
+    }
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return da_sqlite(rc);
+  if (r.indici.empty()) return OK;
+  if (Status e = esegui("SAVEPOINT rinvia"); e != OK) return e;
+  invalida_anticipi();
+  for (const auto& [nome, sql] : r.indici)
+    if (Status e = esegui(QString("DROP INDEX \"%1\".\"%2\"").arg(a->alias, nome)); e != OK) {
+      esegui("ROLLBACK TO rinvia");
+      esegui("RELEASE rinvia");
+      return e;
+    }
+  if (Status e = esegui("RELEASE rinvia"); e != OK) return e;
+  s.rinviati.push_back(std::move(r));
+  return OK;
+}
+
+Status conta_record(Handle handle, int64_t fino_a, int64_t& n) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("conta_record", a->tabella)) return g;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(S().db, QString("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT ?1)").arg(a->tab()).toUtf8().constData(),
+                              -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_int64(st, 1, std::max<int64_t>(0, fino_a));
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
+  }
+  sqlite3_finalize(st);
+  if (S().lotto.aperto) S().lotto.letto = true;
+  return rc == SQLITE_ROW ? OK : da_sqlite(rc);
+}
+
 Status segna_esito(Handle handle, const QString& segno) {
   Aperto* a = aperto(handle);
   if (!a) return HANDLE_ERRATO;
@@ -1516,6 +1630,12 @@ Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QStrin
   if (!a) return HANDLE_ERRATO;
   if (Status g = guasto("VmxGet", a->tabella)) return g;
   if (!a->indicizzata(key_no)) return CHIAVE_ERRATA;
+  // A secondary key of an archive whose indexes were set aside: they are
+  // built again first, and its writes go through them from now on.
+  if (key_no != 0 && !S().rinviati.empty() && rinviata(a->alias, a->tabella))
+    if (Status st = ricrea_rinviati([a](const IndiciRinviati& r) { return r.alias == a->alias && r.tabella == a->tabella; });
+        st != OK)
+      return st;
   Lotto& l = S().lotto;
   apri_lotto();
   const bool teneva = l.aperto && l.letto;
@@ -1749,6 +1869,10 @@ Status Transazione::commit() {
   if (livello_ != s.profondita) return SISTEMA;  // an inner one is still open
   if (Status g = guasto("commit", QString())) return g;
   if (sqlite3_get_autocommit(s.db)) return SISTEMA;  // SQLite dropped it after an error
+  // The indexes this level set aside are built again before anything else:
+  // it commits with them or not at all.
+  const int livello = livello_;
+  if (Status r = ricrea_rinviati([livello](const IndiciRinviati& i) { return i.livello >= livello; }); r != OK) return r;
   const Status st = livello_ == 1 ? esegui_fissa("COMMIT") : esegui_fissa(QString("RELEASE t%1").arg(livello_));
   if (st != OK) return st;
   chiusa_ = true;
@@ -1771,6 +1895,11 @@ void Transazione::annulla() {
     esegui_fissa(QString("RELEASE t%1").arg(livello_));
   }
   s.profondita = livello_ - 1;
+  // The rollback brought back the indexes this level set aside.
+  const int livello = livello_;
+  s.rinviati.erase(std::remove_if(s.rinviati.begin(), s.rinviati.end(),
+                                  [livello](const IndiciRinviati& i) { return i.livello >= livello; }),
+                   s.rinviati.end());
   if (s.profondita == 0) {
     s.riservati.clear();
     s.nominati.clear();
@@ -1843,6 +1972,7 @@ void chiudi_tutto() {
   s.lotto.aperto = false;
   s.lotto.letto = false;
   s.profondita = 0;
+  s.rinviati.clear();
   s.riservati.clear();
   s.nominati.clear();
   lascia_turni();

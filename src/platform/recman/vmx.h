@@ -230,6 +230,35 @@ class Transazione {
   bool chiusa_ = false;
 };
 
+// Deferred indexes, for a registration that adds many records to an archive
+// (more than it holds already): inside a Transazione that named the database
+// of `handle`, the archive's secondary-key indexes are dropped, so its puts
+// and deletes write the table alone, and they are built again from the
+// records (a sorted build, far cheaper than one insertion per row and key)
+// as the first step of the commit of the transaction level that set them
+// aside: a Registrazione commits with its indexes whole or not at all. A
+// failed build (a disk status) fails that commit, and the destructor rolls
+// everything back; a rollback of the level, a crash or the end of the
+// process bring the indexes back as they were, with the rows. The indexes
+// are built with the texts they had, so the file ends as the same writes
+// made row by row leave it (key orders included).
+// Inside the transaction, reads by the primary key go on as usual; the first
+// VmxGet through a secondary key of the archive (from any handle) builds its
+// indexes again first, and from then on its writes go through them. Other
+// stations see nothing of it: they wait for the database's turn to write,
+// read what was committed, and their statements are prepared again after
+// the commit. Setting aside the indexes of an archive already set aside does
+// nothing. SISTEMA outside a transaction; NON_NOMINATO for a database the
+// outermost begin did not name. For the test hook, "rinvia_indici" fails the
+// call (nothing dropped) and "ricrea_indici" the build of one index (`dopo`
+// lets that many be built first).
+Status rinvia_indici(Handle handle);
+
+// The records of the archive of `handle`, counted up to `fino_a` (a count
+// of `fino_a` means that many or more), so a caller can weigh a whole-file
+// operation against the rows it holds at the cost of at most that many rows.
+Status conta_record(Handle handle, int64_t fino_a, int64_t& n);
+
 // Inside a Transazione that named its database: writes the mark `segno`
 // into the database of `handle` (a table of its own beside the catalogue,
 // not an archive), in place of any mark an earlier operation left there, so
