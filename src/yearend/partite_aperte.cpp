@@ -66,17 +66,17 @@ class BloccoContatore {
   bool preso_;
 };
 
-// A text told by two independent 64-bit hashes of it: two texts with the
-// same print are taken for the same text.
+// A text told by two independent 64-bit hashes of its UTF-8 bytes: two
+// texts with the same print are taken for the same text.
 struct Impronta {
   size_t a = 0, b = 0;
   bool operator==(const Impronta&) const = default;
   auto operator<=>(const Impronta&) const = default;
 };
 
-Impronta impronta(const QString& t) {
-  const auto n = size_t(t.size()) * sizeof(QChar);
-  return {qHashBits(t.constData(), n, 0x9e3779b97f4a7c15u), qHashBits(t.constData(), n, 0x6a09e667f3bcc909u)};
+Impronta impronta(QByteArrayView t) {
+  const auto n = size_t(t.size());
+  return {qHashBits(t.data(), n, 0x9e3779b97f4a7c15u), qHashBits(t.data(), n, 0x6a09e667f3bcc909u)};
 }
 
 // A previous-year line under an open-item key: the key as the open-item key
@@ -104,29 +104,33 @@ struct PartitaDaCopiare {
   std::vector<int32_t> righe_partita;
 };
 
-// The fields of a stored journal line the choice reads: the account (5),
-// debit (6), credit (7) and open-item key (10).
-bool leggi_campi_partita(const QByteArray& dati, QString& conto, double& dare, double& avere, QString& chiave) {
-  vmx::RecordReader r(dati);
-  for (int i = 1; i <= 4; ++i) r.testo();
-  conto = r.testo();
+// The fields of a stored journal line the choice reads, as their UTF-8
+// bytes (valid while `r` lives): the account (5), debit (6), credit (7) and
+// open-item key (10).
+bool leggi_campi_partita(vmx::RecordReader& r, QByteArrayView& conto, double& dare, double& avere,
+                         QByteArrayView& chiave) {
+  for (int i = 1; i <= 4; ++i) r.testo_utf8();
+  conto = r.testo_utf8();
   dare = r.reale();
   avere = r.reale();
-  r.testo();
-  r.testo();
-  chiave = r.testo();
+  r.testo_utf8();
+  r.testo_utf8();
+  chiave = r.testo_utf8();
   return r.valido();
 }
 
-// The key as the open-item key orders it (vmx::forma_chiave), found at once
-// for the common key of digits and lower-case letters, which is its own.
-QString forma_partita(const QString& chiave) {
-  bool propria = chiave.isEmpty() || chiave.back() != QLatin1Char(' ');
+// The key as the open-item key orders it (vmx::forma_chiave), as UTF-8:
+// `chiave` itself for the common key of digits and lower-case letters;
+// otherwise made in `altra`, which the result then shows.
+QByteArrayView forma_partita(QByteArrayView chiave, QByteArray& altra) {
+  bool propria = chiave.isEmpty() || chiave.back() != ' ';
   for (qsizetype i = 0; propria && i < chiave.size(); ++i) {
-    const char16_t c = chiave[i].unicode();
-    propria = c < 0x80 && !(c >= u'A' && c <= u'Z');
+    const auto c = uchar(chiave[i]);
+    propria = c < 0x80 && !(c >= 'A' && c <= 'Z');
   }
-  return propria ? chiave : vmx::forma_chiave(chiave);
+  if (propria) return chiave;
+  altra = vmx::forma_chiave(QString::fromUtf8(chiave)).toUtf8();
+  return altra;
 }
 
 // The open items of the previous year's journal, in the order the open-item
@@ -140,22 +144,24 @@ QString forma_partita(const QString& chiave) {
 bool scegli_partite(vmx::Handle han_mc_anno_prec, std::vector<RigaConto>& conti,
                     std::vector<PartitaDaCopiare>& partite) {
   // The kind of each account code met, read once from the working chart.
-  QHash<QString, bool> di_parte;  // code -> customer, supplier or agent
-  auto parte = [&](const QString& codice, bool& ok) -> bool {
-    const auto it = di_parte.constFind(codice);
+  QHash<QByteArray, bool> di_parte;  // code as UTF-8 -> customer, supplier or agent
+  auto parte = [&](QByteArrayView codice, bool& ok) -> bool {
+    // Looked up without a copy of the code; kept with one.
+    const auto it = di_parte.constFind(QByteArray::fromRawData(codice.data(), codice.size()));
     if (it != di_parte.constEnd()) return *it;
     RecPianoConti conto;
-    const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto);
+    const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, QString::fromUtf8(codice), conto);
     // A missing account is only logged; any other failure stops.
     ok = esito_archivio(st, OP_LETTURA, 1, 1079) || st == vmx::NON_TROVATO;
     const QString& t = conto.tipo_conto;
     const bool si = t == QLatin1String("c") || t == QLatin1String("f") || t == QLatin1String("ag");
-    if (ok) di_parte.insert(codice, si);
+    if (ok) di_parte.insert(codice.toByteArray(), si);
     return si;
   };
   std::vector<RigaChiave> righe;
-  QString chiave_letta, primaria, conto, chiave;
-  QByteArray dati;
+  QString chiave_letta, primaria;
+  QByteArray dati, altra;
+  QByteArrayView conto, chiave;
   double dare = 0, avere = 0;
   int64_t ordine = 0;
   vmx::VmxBOF(han_mc_anno_prec, 0);
@@ -163,21 +169,22 @@ bool scegli_partite(vmx::Handle han_mc_anno_prec, std::vector<RigaConto>& conti,
   while ((st = vmx::VmxGet(han_mc_anno_prec, 0, vmx::GET_SUCCESSIVO, {}, chiave_letta, primaria, dati)) ==
          vmx::OK) {
     ++ordine;
+    vmx::RecordReader lettore(dati);
     // A line that does not decode stops the transfer, with or without a key.
-    if (!leggi_campi_partita(dati, conto, dare, avere, chiave)) {
+    if (!leggi_campi_partita(lettore, conto, dare, avere, chiave)) {
       st = vmx::RECORD_ERRATO;
       break;
     }
-    const QString forma = forma_partita(chiave);
+    const QByteArrayView forma = forma_partita(chiave, altra);
     if (forma.isEmpty()) continue;  // not in the open-item key
     bool ok = true;
     const bool di_conto = parte(conto, ok);
     if (!ok) return false;
     const Impronta di_forma = impronta(forma);
-    RigaChiave r{di_forma, forma == chiave ? di_forma : impronta(chiave), ordine, -1};
+    RigaChiave r{di_forma, forma.data() == chiave.data() ? di_forma : impronta(chiave), ordine, -1};
     if (di_conto) {
       r.conto = int32_t(conti.size());
-      conti.push_back({Valuta::da_double(dare) - Valuta::da_double(avere), forma.toUtf8(), dati});
+      conti.push_back({Valuta::da_double(dare) - Valuta::da_double(avere), forma.toByteArray(), dati});
     }
     righe.push_back(r);
   }

@@ -143,6 +143,11 @@ TEST_F(PartiteAperte, CopiesInOpenItemKeyOrder) {
   riga("00000010", "20250902", "00201", 5, 0, "abc");
   riga("00000011", "20250903", "00201", 1, 0, "ABC");
   riga("00000012", "20250904", "00201", 0, 5, "abc");
+  // Accented keys: settled under one spelling, open under another that the
+  // key orders the same, after the plain letters.
+  riga("00000013", "20250905", "00201", 5, 0, "àbc");
+  riga("00000014", "20250906", "00201", 0, 5, "àbc");
+  riga("00000015", "20250907", "00201", 3, 0, "ÀBC ");
   scegli("2026");
   msg.rispondi(RISPOSTA_SI);
   ASSERT_EQ(trasferisci_partite_aperte().esito, EsitoTrasferimento::Trasferite);
@@ -150,7 +155,8 @@ TEST_F(PartiteAperte, CopiesInOpenItemKeyOrder) {
   for (const auto& [k, m] : righe_giornale("2026")) copiate << k + " " + m.descrizione + " " + m.numero_registrazione;
   EXPECT_EQ(copiate, (QStringList{"00000006 riga 00000009 6", "00000007 riga 00000004 7", "00000008 riga 00000005 8",
                                   "00000009 riga 00000008 9", "00000010 riga 00000010 10",
-                                  "00000011 riga 00000011 11", "00000012 riga 00000012 12"}));
+                                  "00000011 riga 00000011 11", "00000012 riga 00000012 12",
+                                  "00000013 riga 00000015 13"}));
 }
 
 TEST_F(PartiteAperte, NothingWithoutAYesOrAPreviousYear) {

@@ -300,7 +300,15 @@ vmx::Status riscrivi(vmx::Handle h, const Record& letto, const Record& nuovo) {
   return scrivi(h, letto.chiave_letta(), nuovo, vmx::PUT_RISCRIVI);
 }
 
-QString chiave_otto_cifre(int32_t n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
+QString chiave_otto_cifre(int32_t n) {
+  if (n < 0) return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+  // The digits from the right, then zeros up to eight.
+  char cifre[10];
+  int i = 10;
+  for (auto v = uint32_t(n); v != 0 || i == 10; v /= 10) cifre[--i] = char('0' + v % 10);
+  while (i > 2) cifre[--i] = '0';
+  return QString::fromLatin1(cifre + i, 10 - i);
+}
 QString chiave_con_spazio(int32_t n) {
   return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
 }

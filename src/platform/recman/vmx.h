@@ -337,6 +337,17 @@ class RecordReader {
     }
     return testo_generale();
   }
+  // The next text as its UTF-8 bytes, without making a string of it: empty
+  // at the end; the bytes stay valid while the reader lives.
+  QByteArrayView testo_utf8() {
+    codifica::Cursore c{p_, pos_, fine_, valido_};
+    const char* p;
+    int n;
+    c.testo(p, n);
+    pos_ = c.pos;
+    valido_ = c.valido;
+    return {p, n};
+  }
   double reale() {
     if (valido_ && pos_ + 9 <= fine_ && p_[pos_] == codifica::REALE) {
       const quint64 bits = qFromLittleEndian<quint64>(p_ + pos_ + 1);

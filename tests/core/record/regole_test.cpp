@@ -183,6 +183,11 @@ TEST(Contatori, SettantaquattroChiaviConValoriInizialiEDiApertura) {
 
 TEST(FormeChiave, OttoCifreConBlankESemplice) {
   EXPECT_EQ(chiave_otto_cifre(152), QStringLiteral("00000152"));
+  EXPECT_EQ(chiave_otto_cifre(0), QStringLiteral("00000000"));
+  EXPECT_EQ(chiave_otto_cifre(12345678), QStringLiteral("12345678"));
+  EXPECT_EQ(chiave_otto_cifre(123456789), QStringLiteral("123456789"));
+  EXPECT_EQ(chiave_otto_cifre(2147483647), QStringLiteral("2147483647"));
+  EXPECT_EQ(chiave_otto_cifre(-5), QStringLiteral("%1").arg(-5, 8, 10, QLatin1Char('0')));
   EXPECT_EQ(chiave_con_spazio(152), QStringLiteral(" 152"));
   EXPECT_EQ(numero_semplice(152), QStringLiteral("152"));
   EXPECT_LT(chiave_con_spazio(10), chiave_con_spazio(9));  // text order, not numeric
