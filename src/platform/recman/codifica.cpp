@@ -106,13 +106,8 @@ RecordReader::RecordReader(const QByteArray& dati) : buf_(dati), p_(buf_.constDa
 }
 
 QString RecordReader::testo_generale() {
-  codifica::Cursore c{p_, pos_, fine_, valido_};
-  const char* p;
-  int n;
-  c.testo(p, n);
-  pos_ = c.pos;
-  valido_ = c.valido;
-  return p ? codifica::testo_utf8(p, n) : QString();
+  const QByteArrayView t = testo_utf8();
+  return t.data() ? codifica::testo_utf8(t.data(), int(t.size())) : QString();
 }
 
 double RecordReader::reale_generale() {

@@ -92,6 +92,18 @@ TEST(Codifica, ValoriTornanoInOrdineEVuotiOltreLaFine) {
   RecordReader vuoto{QByteArray()};
   EXPECT_EQ(vuoto.intero32(), 0);
   EXPECT_TRUE(vuoto.valido());
+  // The same texts as their stored bytes.
+  RecordReader b(w.dati());
+  EXPECT_EQ(b.testo_utf8(), QByteArrayView("Società à €"));
+  b.reale();
+  b.intero16();
+  b.intero32();
+  EXPECT_TRUE(b.testo_utf8().isEmpty());
+  EXPECT_TRUE(b.testo_utf8().isEmpty());
+  EXPECT_TRUE(b.valido());
+  RecordReader numero(w.dati().mid(0, 2) + QByteArray("R", 1));
+  EXPECT_TRUE(numero.testo_utf8().isEmpty());
+  EXPECT_FALSE(numero.valido());
 }
 
 TEST(Codifica, TipoSbagliatoOByteEstraneiRendonoInvalido) {
