@@ -118,6 +118,19 @@ bool copia_a_lotti(vmx::Handle h, int chiave, int16_t archivio, int16_t posizion
   return esito_archivio(st == vmx::FINE ? vmx::OK : st, OP_LETTURA, archivio, posizione);
 }
 
+// Sets aside the key indexes of the target archive `verso` when the copy
+// may add to it at least as many records as it holds (those of `da`): built
+// again once at the commit, they cost less than one insertion per row and
+// key; into a fuller archive the rows go through them. A failure is reported
+// at `posizione`.
+bool rinvia_se_conviene(vmx::Handle da, vmx::Handle verso, int16_t archivio, int16_t posizione) {
+  int64_t nuovi = 0, presenti = 0;
+  vmx::Status st = vmx::conta_record(da, INT64_MAX, nuovi);
+  if (st == vmx::OK) st = vmx::conta_record(verso, nuovi + 1, presenti);
+  if (st == vmx::OK && nuovi > 0 && presenti <= nuovi) st = vmx::rinvia_indici(verso);
+  return esito_archivio(st, OP_REGISTRAZIONE, archivio, posizione);
+}
+
 }  // namespace
 
 QStringList aziende_destinazione() {
@@ -189,6 +202,8 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
     scritti.push_back(han_pc);
     scritti.push_back(han_ma);
     const vmx::CacheRidotta cache(scritti, PAGINE_COPIA_KIB);
+    if (pc.h && !rinvia_se_conviene(han_pc, pc.h, 1, 962)) return false;
+    if (ma.h && !rinvia_se_conviene(han_ma, ma.h, 14, 2200)) return false;
     if (r.piano) {
       RecProgressivo c;
       if (!esito_archivio(leggi(pr.h, 0, vmx::GET_UGUALE, QStringLiteral("conto"), c), OP_LETTURA, 4, 965))

@@ -4,6 +4,7 @@
 #include "ambiente_manutenzione.h"
 #include "core/record/magazzino.h"
 #include "maintenance/copia_archivi.h"
+#include "platform/recman/indici.h"
 
 namespace tarvo::test {
 namespace {
@@ -233,20 +234,83 @@ TEST_F(CopiaArchivi, ThePasswordOfTheTargetIsAskedBeforeAnyWrite) {
   EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
 }
 
+// At the thousandth article, or while the key indexes of the articles or of
+// the chart are built again at the end.
 TEST_F(CopiaArchivi, AFailureAtTheThousandthArticleLeavesTheTargetAsItWas) {
-  vmx::guasto_simulato("VmxPut", "ma", vmx::DISCO, 999);
-  EXPECT_EQ(copia_archivi({"Bianchi spa", "2025"}, nessuna_password), EsitoCopia::NonEffettuata);
-  EXPECT_TRUE(mostrato("Operazione non effettuata"));
-  RecArticolo a;
-  EXPECT_EQ(leggi_destinazione("ma", "A0001", a), vmx::NON_TROVATO);
-  RecPianoConti c;
-  EXPECT_EQ(leggi_destinazione("pc", "00100", c), vmx::NON_TROVATO);
-  EXPECT_EQ(conto_destinazione(), 50);
-  EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
-  EXPECT_EQ(han_ma, 0);
+  struct Caso {
+    const char* operazione;
+    const char* tabella;
+    int dopo;
+  } casi[] = {{"VmxPut", "ma", 999}, {"ricrea_indici", "ma", 1}, {"ricrea_indici", "pc", 0}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.operazione + std::string(" ") + c.tabella);
+    msg.mostrati.clear();
+    vmx::guasto_simulato(c.operazione, c.tabella, vmx::DISCO, c.dopo);
+    EXPECT_EQ(copia_archivi({"Bianchi spa", "2025"}, nessuna_password), EsitoCopia::NonEffettuata);
+    vmx::nessun_guasto();
+    EXPECT_TRUE(mostrato("Operazione non effettuata"));
+    RecArticolo a;
+    EXPECT_EQ(leggi_destinazione("ma", "A0001", a), vmx::NON_TROVATO);
+    RecPianoConti conto;
+    EXPECT_EQ(leggi_destinazione("pc", "00100", conto), vmx::NON_TROVATO);
+    EXPECT_EQ(conto_destinazione(), 50);
+    EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+    EXPECT_EQ(han_ma, 0);
+    for (const char* s : {"pc", "ma"}) {
+      QString problema;
+      EXPECT_EQ(vmx::verifica_archivio(dir_dati + "2025" + destinazione + s, &problema), vmx::OK) << problema.toStdString();
+    }
+  }
   // Nothing stays locked: the copy runs again.
   EXPECT_EQ(copia_archivi({"Bianchi spa", "2025"}, nessuna_password), EsitoCopia::Fatta);
+  RecArticolo a;
   EXPECT_EQ(leggi_destinazione("ma", "A1000", a), vmx::OK);
+}
+
+// The target's keys hold every record after the copy, whether it added more
+// articles than the target held (their indexes built again at the end) or
+// fewer (written through them).
+TEST_F(CopiaArchivi, TheTargetKeysHoldEveryRecordAfterTheCopy) {
+  for (int propri : {0, 1500}) {
+    SCOPED_TRACE(propri);
+    const QString base = dir_dati + "2025" + destinazione + "ma";
+    ASSERT_EQ(vmx::VmxKill(base), vmx::OK);
+    ASSERT_EQ(vmx::VmxCreate(base, 15, 5120, 0, 0, elenco_campi(RecArticolo{})), vmx::OK);
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(base, 0, 3, h, QString()), vmx::OK);
+    for (int i = 1; i <= propri; ++i) {
+      RecArticolo a;
+      a.codice = QString("B%1").arg(i, 4, 10, QChar('0'));
+      a.descrizione = "Proprio " + QString::number(i);
+      ASSERT_EQ(scrivi(h, a.codice, a, vmx::PUT_AGGIUNGI), vmx::OK);
+    }
+    vmx::VmxClose(h);
+    vmx::Handle pc = 0;
+    ASSERT_EQ(vmx::VmxOpen(dir_dati + "2025" + destinazione + "pc", 0, 3, pc, QString()), vmx::OK);
+    for (const char* k : {"00100", "00101", "00102"}) vmx::VmxDelete(pc, k);
+    vmx::VmxClose(pc);
+    imposta_conto_destinazione(50);
+    ASSERT_EQ(copia_archivi({"Bianchi spa", "2025"}, nessuna_password), EsitoCopia::Fatta);
+    ASSERT_EQ(vmx::VmxOpen(base, 0, 3, h, QString()), vmx::OK);
+    // Each key walked whole holds every record once.
+    for (int chiave = 0; chiave <= 40; ++chiave) {
+      if (vmx::VmxBOF(h, chiave) != vmx::OK) continue;
+      RecArticolo a;
+      QString codice;
+      QStringList visti;
+      while (leggi_posizione(h, chiave, vmx::GET_SUCCESSIVO, a, &codice) == vmx::OK) visti << codice;
+      visti.removeDuplicates();
+      if (chiave == 0) EXPECT_EQ(visti.size(), 1000 + propri);
+      else EXPECT_LE(visti.size(), 1000 + propri);
+    }
+    RecArticolo a;
+    EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, "A0500", a), vmx::OK);
+    vmx::VmxClose(h);
+    for (const char* s : {"pc", "ma"}) {
+      QString problema;
+      EXPECT_EQ(vmx::verifica_archivio(dir_dati + "2025" + destinazione + s, &problema), vmx::OK) << problema.toStdString();
+    }
+  }
 }
 
 }  // namespace
