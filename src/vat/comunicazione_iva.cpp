@@ -5,8 +5,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -20,6 +24,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "platform/recman/lettura.h"
+#include "platform/recman/vmx.h"
 
 namespace tarvo::comunicazione {
 namespace {
@@ -256,19 +261,103 @@ struct FatturaInRaccolta {
   bool aperta = false;
   qint64 registro = 0;
   qint64 numero = 0;
-  QString conto, data, numero_fornitore;
+  QString conto, data;
+  qint64 numero_fornitore = 0;
   Valuta imponibile, imposta;
 };
 
+// Of a register's row, what the load takes, as the stored record holds it
+// (UTF-8, the views lasting as long as the record): the key the lists follow
+// (sales: register and number, key 10; purchases: register and protocol,
+// key 11), the invoice it belongs to, its amounts and what the list shows of
+// it.
 struct RigaRegistro {
-  QString numero, data_registrazione, conto, codice_iva, registro, numero_fornitore;
+  QByteArrayView numero, data_registrazione, conto, codice_iva, registro, chiave, numero_fornitore;
   double imponibile = 0, imposta = 0;
+};
+
+// Decodes a stored row of the sales or purchase register into `r`, the
+// fields the load does not use passed over: whole, broken (the record does
+// not decode as its archive's field list), or broken past a key that is
+// empty, a row the key does not list.
+enum class RigaDecodificata { Intera, Rotta, FuoriChiave };
+RigaDecodificata decodifica_riga(vmx::RecordReader& d, bool acquisti, RigaRegistro& r) {
+  d.testo_utf8();  // month
+  r.numero = d.testo_utf8();
+  if (acquisti) r.numero_fornitore = d.testo_utf8();
+  d.testo_utf8();  // document date
+  r.conto = d.testo_utf8();
+  r.imponibile = d.reale();
+  r.codice_iva = d.testo_utf8();
+  d.testo_utf8();  // rate
+  r.imposta = d.reale();
+  r.registro = d.testo_utf8();
+  r.chiave = d.testo_utf8();
+  const bool chiave_letta = d.valido();
+  r.data_registrazione = d.testo_utf8();
+  if (acquisti) d.testo_utf8();  // year of the invoice a credit note refers to
+  if (d.valido()) return RigaDecodificata::Intera;
+  return chiave_letta && vmx::forma_chiave(QString::fromUtf8(r.chiave)).isEmpty() ? RigaDecodificata::FuoriChiave
+                                                                                  : RigaDecodificata::Rotta;
+}
+
+bool ascii(QByteArrayView t) {
+  for (char c : t)
+    if (uchar(c) >= 0x80) return false;
+  return true;
+}
+
+// numero_semplice of a stored text: plain ASCII read here, byte by byte,
+// anything else as the text it is.
+qint64 numero_semplice(QByteArrayView t) {
+  if (!ascii(t)) return numero_semplice(QStringView(QString::fromUtf8(t)));
+  auto spazio = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  qsizetype i = 0, fine = t.size();
+  while (i < fine && spazio(t[i])) ++i;
+  while (fine > i && spazio(t[fine - 1])) --fine;
+  const bool meno = i < fine && t[i] == '-';
+  if (i < fine && (meno || t[i] == '+')) ++i;
+  qint64 n = 0;
+  for (; i < fine && t[i] >= '0' && t[i] <= '9' && n < 100000000000000LL; ++i) n = n * 10 + (t[i] - '0');
+  return meno ? -n : n;
+}
+
+// Texts that many rows share (account codes, dates), each held once and
+// named by its place.
+class TestiCondivisi {
+ public:
+  int32_t posto(QByteArrayView t) {
+    if (!testi_.empty() && QByteArrayView(ultimo_testo_) == t) return ultimo_;
+    ultimo_testo_.assign(t.data(), size_t(t.size()));
+    auto [it, nuovo] = posti_.try_emplace(ultimo_testo_, int32_t(testi_.size()));
+    if (nuovo) testi_.push_back(QString::fromUtf8(t));
+    return ultimo_ = it->second;
+  }
+  const QString& operator[](int32_t i) const { return testi_[size_t(i)]; }
+
+ private:
+  std::unordered_map<std::string, int32_t> posti_;
+  std::vector<QString> testi_;
+  std::string ultimo_testo_;
+  int32_t ultimo_ = 0;
+};
+
+// A stretch of the register in the order of its key: rows of one key value
+// and one register and number that follow each other in the stored order
+// (the key lists equal values in that order), summed; of its last row the
+// account, the date and the supplier's number.
+struct Tratto {
+  qsizetype forma = 0;  // its key value as the key compares it: bytes in forme_
+  qsizetype lunghezza = 0;
+  qint64 registro = 0, numero = 0, numero_fornitore = 0;
+  Valuta imponibile, imposta;
+  int32_t conto = 0, data = 0;
 };
 
 class CaricamentoElenco {
  public:
   CaricamentoElenco(Elenco e, const QStringList& esclusi, bool tutte)
-      : elenco_(e), soglia_(Valuta::da_double(soglia_caricamento(anno_lavoro, tutte))) {
+      : elenco_(e), soglia_(Valuta::da_double(soglia_caricamento(anno_lavoro, tutte))), anno_(anno_lavoro.toUtf8()) {
     for (const QString& c : esclusi)
       if (!c.isEmpty()) esclusi_ << c;
   }
@@ -282,29 +371,30 @@ class CaricamentoElenco {
       return std::move(esito_);
     }
     const vmx::Handle h = acquisti ? han_ia : han_iv;
+    // The register is read once in the order it is stored, which reads its
+    // file front to back (a walk of its key reads a page for nearly every
+    // row once the register outgrows the cache); the stretches it makes are
+    // then put in the key's order: key value, then stored order, as the key
+    // lists them.
     vmx::Status st;
     {
       vmx::LetturaALotti lotti;
-      vmx::VmxBOF(h, acquisti ? 11 : 10);
-      RecIvaVendite v;
-      RecIvaAcquisti a;
-      for (;;) {
-        RigaRegistro r;
-        if (acquisti) {
-          st = leggi_posizione(h, 11, vmx::GET_SUCCESSIVO, a);
-          if (st != vmx::OK) break;
-          r = RigaRegistro{a.protocollo, a.data_registrazione, a.codice_fornitore, a.codice_iva,
-                           a.registro, a.numero_documento, a.imponibile, a.imposta};
-        } else {
-          st = leggi_posizione(h, 10, vmx::GET_SUCCESSIVO, v);
-          if (st != vmx::OK) break;
-          r = RigaRegistro{v.numero_documento, v.data_registrazione, v.codice_cliente, v.codice_iva,
-                           v.registro, QString(), v.imponibile, v.imposta};
-        }
+      vmx::VmxBOF(h, 0);
+      QString trovata, primaria;
+      QByteArray dati;
+      RigaRegistro r;
+      while ((st = vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati)) == vmx::OK) {
         lotti.riga();
-        prendi(r);
+        vmx::RecordReader lettore(dati);
+        const RigaDecodificata d = decodifica_riga(lettore, acquisti, r);
+        if (d == RigaDecodificata::Rotta) {
+          st = vmx::RECORD_ERRATO;
+          break;
+        }
+        if (d == RigaDecodificata::Intera) prendi(r);
       }
     }
+    stato_archivio = st;
     if (st != vmx::FINE) {
       esito_archivio(st, OP_LETTURA, acquisti ? 6 : 5,
                      acquisti ? POS_LETTURA_ACQUISTI_COMUNICAZIONE : POS_LETTURA_VENDITE_COMUNICAZIONE);
@@ -312,10 +402,34 @@ class CaricamentoElenco {
     }
     if (acquisti) chiudi_iva_acquisti();
     else chiudi_iva_vendite();
-    if (!esito_.completo) {
-      esito_.righe.clear();
-      return std::move(esito_);
+    if (!esito_.completo) return std::move(esito_);
+    // The key values compare as bytes, a shorter one first where it begins
+    // the other; most are short, and their first eight bytes, as a number,
+    // order them.
+    struct Posto {
+      quint64 inizio;
+      uint32_t tratto;
+    };
+    std::vector<Posto> ordine(tratti_.size());
+    const char* forme = forme_.constData();
+    for (size_t i = 0; i < ordine.size(); ++i) {
+      const Tratto& t = tratti_[i];
+      quint64 inizio = 0;
+      for (qsizetype k = 0; k < 8; ++k) inizio = (inizio << 8) | (k < t.lunghezza ? uchar(forme[t.forma + k]) : 0u);
+      ordine[i] = Posto{inizio, uint32_t(i)};
     }
+    std::sort(ordine.begin(), ordine.end(), [&](const Posto& a, const Posto& b) {
+      if (a.inizio != b.inizio) return a.inizio < b.inizio;
+      const Tratto& x = tratti_[a.tratto];
+      const Tratto& y = tratti_[b.tratto];
+      if (x.lunghezza > 8 && y.lunghezza > 8) {
+        const int c = std::memcmp(forme + x.forma + 8, forme + y.forma + 8,
+                                  size_t(std::min(x.lunghezza, y.lunghezza) - 8));
+        if (c != 0) return c < 0;
+      }
+      return x.lunghezza != y.lunghezza ? x.lunghezza < y.lunghezza : a.tratto < b.tratto;
+    });
+    for (const Posto& p : ordine) raccogli(tratti_[p.tratto]);
     emetti();
     return std::move(esito_);
   }
@@ -327,23 +441,60 @@ class CaricamentoElenco {
     return false;
   }
 
+  // A row read: left out when of another year, of an excluded VAT code or
+  // not listed in the key (its value empty), else added to the stretch it
+  // continues or the start of a new one.
   void prendi(const RigaRegistro& r) {
-    if (QStringView(r.data_registrazione).right(4) != anno_lavoro) return;
-    if (escluso(r.codice_iva)) return;
+    if (!dell_anno(r.data_registrazione)) return;
+    if (!esclusi_.isEmpty() && escluso(QString::fromUtf8(r.codice_iva))) return;
     const qint64 registro = numero_semplice(r.registro);
     const qint64 numero = numero_semplice(r.numero);
-    if (f_.aperta && (f_.registro != registro || f_.numero != numero)) emetti();
+    const bool stessa_chiave = !tratti_.empty() && r.chiave == QByteArrayView(chiave_ultima_);
+    if (!stessa_chiave) {
+      const QByteArray forma = vmx::forma_chiave(QString::fromUtf8(r.chiave)).toUtf8();
+      if (forma.isEmpty()) return;
+      chiave_ultima_ = r.chiave.toByteArray();
+      inizio_forma_ = forme_.size();
+      forme_ += forma;
+    }
+    if (!stessa_chiave || tratti_.back().registro != registro || tratti_.back().numero != numero) {
+      Tratto t;
+      t.forma = inizio_forma_;
+      t.lunghezza = forme_.size() - inizio_forma_;
+      t.registro = registro;
+      t.numero = numero;
+      tratti_.push_back(t);
+    }
+    Tratto& t = tratti_.back();
+    t.conto = testi_.posto(r.conto);
+    t.data = testi_.posto(r.data_registrazione);
+    if (elenco_ == Elenco::Acquisti) t.numero_fornitore = numero_semplice(r.numero_fornitore);
+    t.imponibile += Valuta::da_double(r.imponibile);
+    t.imposta += Valuta::da_double(r.imposta);
+  }
+
+  // Whether a registration date is of the working year: its last four
+  // characters are the year.
+  bool dell_anno(QByteArrayView data) const {
+    if (anno_.size() == 4 && ascii(anno_)) return data.endsWith(anno_);
+    return QStringView(QString::fromUtf8(data)).right(4) == anno_lavoro;
+  }
+
+  // The stretches in the key's order: a run of one register and number is
+  // an invoice.
+  void raccogli(const Tratto& t) {
+    if (f_.aperta && (f_.registro != t.registro || f_.numero != t.numero)) emetti();
     if (!f_.aperta) {
       f_.aperta = true;
-      f_.registro = registro;
-      f_.numero = numero;
+      f_.registro = t.registro;
+      f_.numero = t.numero;
       f_.imponibile = f_.imposta = Valuta();
     }
-    f_.conto = r.conto;
-    f_.data = r.data_registrazione;
-    f_.numero_fornitore = r.numero_fornitore;
-    f_.imponibile += Valuta::da_double(r.imponibile);
-    f_.imposta += Valuta::da_double(r.imposta);
+    f_.conto = testi_[t.conto];
+    f_.data = testi_[t.data];
+    f_.numero_fornitore = t.numero_fornitore;
+    f_.imponibile += t.imponibile;
+    f_.imposta += t.imposta;
   }
 
   // What a row takes of the partner's account: the name with "&" doubled,
@@ -407,7 +558,7 @@ class CaricamentoElenco {
                         euro_interi(f.imposta),
                         PAGAMENTO_NON_FRAZIONATO,
                         QString::number(f.numero),
-                        QString::number(numero_semplice(f.numero_fornitore)),
+                        QString::number(f.numero_fornitore),
                         registro_testo(f.registro)};
         break;
       default:
@@ -430,6 +581,12 @@ class CaricamentoElenco {
   QHash<qint64, QString> registri_;
   QStringList esclusi_;
   FatturaInRaccolta f_;
+  std::vector<Tratto> tratti_;
+  QByteArray forme_;  // the key values of the stretches, one after the other
+  QByteArray anno_;
+  QByteArray chiave_ultima_;  // the key value of the last row taken, as stored
+  qsizetype inizio_forma_ = 0;  // and where its form starts in forme_
+  TestiCondivisi testi_;
   QHash<QString, std::optional<Conto>> conti_;
   EsitoCaricamento esito_;
 };

@@ -82,9 +82,9 @@ struct EsitoCaricamento {
 };
 
 // Loads XPLV1 (Vendite), FXPLV1 (Acquisti) or XPLV2 (SenzaPiva) from the
-// sales or purchase register of the working year: the register read once in
-// the order of its register-and-number (purchases: register-and-protocol)
-// key, rows of other years and rows whose VAT code equals one of `esclusi`
+// sales or purchase register of the working year: the register read once,
+// its rows taken in the order of its register-and-number (purchases:
+// register-and-protocol) key, rows of other years and rows whose VAT code equals one of `esclusi`
 // (letter case aside, untrimmed; empty texts ignored) left out; an invoice
 // is a run of rows of one register and number, summed in cents, kept when
 // its taxable total reaches soglia_caricamento(anno_lavoro, tutte) and its

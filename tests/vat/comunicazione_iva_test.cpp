@@ -84,6 +84,45 @@ TEST_F(ComunicazioneIva, LoadsOneRowPerInvoiceOfTheYearAboveTheThreshold) {
   EXPECT_EQ(s.righe[1].colonne.value(3), QStringLiteral("4270"));
 }
 
+// The rows of an invoice come in the order of the register's key: its
+// value as the key compares it (trailing blanks and letter case aside), then
+// the primary key as stored (" 10" before " 2"); the invoice shows its last
+// row's date. An invoice whose rows lie under two values of the key next to
+// each other is one; a row the key does not list (value empty) is in none.
+TEST_F(ComunicazioneIva, RowsFollowTheKeyWhateverTheOrderTheyAreStoredIn) {
+  auto riga = [](const char* primaria, const char* registro_numero, const char* registro, const char* numero,
+                 const char* data, double imponibile, double imposta) {
+    RecIvaVendite r;
+    r.mese = QString::fromLatin1(data).mid(3, 2);
+    r.numero_documento = QString::fromLatin1(numero);
+    r.data_documento = r.data_registrazione = QString::fromLatin1(data);
+    r.codice_cliente = QStringLiteral("00300");
+    r.imponibile = imponibile;
+    r.codice_iva = QStringLiteral("22");
+    r.imposta = imposta;
+    r.registro = QString::fromLatin1(registro);
+    r.registro_numero = QString::fromLatin1(registro_numero);
+    scrivi_in(5, QString::fromLatin1(primaria), r);
+  };
+  riga(" 2", "100001", "1", "00001", "10/02/2023", 2000, 440);
+  riga(" 10", "100001", "1", "00001", "11/02/2023", 1500, 330);
+  riga(" 3", "2A0007 ", "2", "00007", "05/03/2023", 1000, 220);
+  riga(" 12", "2a0007", "2", "00007", "06/03/2023", 2500, 550);
+  riga(" 4", "30001", "3", "1", "08/03/2023", 1500, 330);
+  riga(" 13", "300001", "3", "00001", "07/03/2023", 2000, 440);
+  riga(" 5", "", "3", "00001", "09/03/2023", 5000, 1100);
+  riga(" 6", "   ", "3", "00001", "09/03/2023", 5000, 1100);
+  const EsitoCaricamento e = carica_elenco(Elenco::Vendite, {}, false);
+  ASSERT_TRUE(e.completo);
+  const std::vector<QStringList> attese = {
+      colonne_spe({"Rossi && Figli", "01234567890", "10/02/2023", "1", "3500", "770", "1 - Importo non frazionato", " 1"}),
+      colonne_spe({"Rossi && Figli", "01234567890", "05/03/2023", "7", "3500", "770", "1 - Importo non frazionato", " 2"}),
+      colonne_spe({"Rossi && Figli", "01234567890", "08/03/2023", "1", "3500", "770", "1 - Importo non frazionato", " 3"}),
+  };
+  ASSERT_EQ(e.righe.size(), attese.size());
+  for (size_t i = 0; i < attese.size(); ++i) EXPECT_EQ(e.righe[i].colonne, attese[i]) << i;
+}
+
 TEST_F(ComunicazioneIva, ThresholdByYearAndBox) {
   struct Caso {
     const char* anno;
