@@ -142,13 +142,15 @@ constexpr int ORDINE_SENZA_MAIUSCOLE = 1;
 // without its accents, a byte 1, then the folded form, so "erba" < "Èrba" <
 // "erbaccia" and "ÈRBA" = "èrba". Equal results are the same name.
 QByteArray chiave_ordine(const QByteArray& v) {
-  bool ascii = true;
-  for (char c : v)
+  bool ascii = true, maiuscole = false;
+  for (char c : v) {
     if (uchar(c) >= 0x80) {
       ascii = false;
       break;
     }
-  if (ascii) return v.toLower();
+    maiuscole = maiuscole || (c >= 'A' && c <= 'Z');
+  }
+  if (ascii) return maiuscole ? v.toLower() : v;  // a value already folded is shared, not copied
   const QString piegata = QString::fromUtf8(v).toCaseFolded().normalized(QString::NormalizationForm_C);
   QString base;
   for (QChar c : piegata.normalized(QString::NormalizationForm_D))
@@ -209,6 +211,12 @@ struct Azzera {
 
 void lega(sqlite3_stmt* st, int i, const QByteArray& v) {
   sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+}
+
+// Binds `v` where it lies: it must outlive the statement's step and the
+// clearing of its bindings.
+void lega_senza_copia(sqlite3_stmt* st, int i, const QByteArray& v) {
+  sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_STATIC);
 }
 
 QByteArray colonna_testo(sqlite3_stmt* st, int i) {
@@ -1658,6 +1666,9 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
   if (mode != PUT_SOSTITUISCI && mode != PUT_AGGIUNGI && mode != PUT_RISCRIVI) return SISTEMA;
   if (primary.size() > a->t->lunghezza_chiave) return CHIAVE_ERRATA;
   std::vector<QByteArray> valori;
+  // The values are bound without a copy: they outlive the statements' reset
+  // and the clearing of their bindings (Azzera, declared after them).
+  const QByteArray chiave = primary.toUtf8();
   Status stato = OK;
   if (!valori_chiave(*a, record, valori, stato)) return stato;
   if (transazione_persa()) return SISTEMA;
@@ -1675,9 +1686,9 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
     }
     invalida_anticipi();
     Azzera az{r.st};
-    lega(r.st, 1, primary.toUtf8());
-    sqlite3_bind_blob(r.st, 2, record.constData(), int(record.size()), SQLITE_TRANSIENT);
-    for (int j = 0; j < int(valori.size()); ++j) lega(r.st, j + 3, valori[j]);
+    lega_senza_copia(r.st, 1, chiave);
+    sqlite3_bind_blob(r.st, 2, record.constData(), int(record.size()), SQLITE_STATIC);
+    for (int j = 0; j < int(valori.size()); ++j) lega_senza_copia(r.st, j + 3, valori[j]);
     const int rc = sqlite3_step(r.st);
     if (rc != SQLITE_DONE) return da_sqlite(rc);
     if (sqlite3_changes(S().db) == 1) return OK;
@@ -1702,9 +1713,9 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
   }
   invalida_anticipi();
   Azzera az{i.st};
-  lega(i.st, 1, primary.toUtf8());
-  sqlite3_bind_blob(i.st, 2, record.constData(), int(record.size()), SQLITE_TRANSIENT);
-  for (int j = 0; j < int(valori.size()); ++j) lega(i.st, j + 3, valori[j]);
+  lega_senza_copia(i.st, 1, chiave);
+  sqlite3_bind_blob(i.st, 2, record.constData(), int(record.size()), SQLITE_STATIC);
+  for (int j = 0; j < int(valori.size()); ++j) lega_senza_copia(i.st, j + 3, valori[j]);
   const int rc = sqlite3_step(i.st);
   if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) return DOPPIO;
   if (rc != SQLITE_DONE) return da_sqlite(rc);
