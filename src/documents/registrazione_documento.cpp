@@ -22,6 +22,7 @@
 #include "documents/archivi_documenti.h"
 #include "documents/record_documento.h"
 #include "journal/registrazione_giornale.h"
+#include "platform/recman/lettura.h"
 #include "platform/recman/registrazione.h"
 #include "warehouse/accesso.h"
 #include "warehouse/movimenti.h"
@@ -421,9 +422,13 @@ Trasporto testi_trasporto(const ModelloDocumento& m) {
 
 EsitoRegistrazione registra_documento(ModelloDocumento& m) {
   EsitoRegistrazione e;
+  // The checks' reads and the archives' opening share one shared lock, let
+  // go before any record lock is waited for.
+  std::optional<vmx::LetturaALotti> lotto(std::in_place);
   if (!controlla_emissione(m, e)) return e;
   ArchiviDocumenti archivi(ArchiviDocumenti::Anche::Iva);
   if (!archivi.aperti()) return e;  // the open was reported
+  lotto.reset();
   BloccoContatore documenti(QStringLiteral("xx"));
   if (!documenti.preso()) return e;  // told by the lock
   std::optional<BloccoGiornale> giornale;

@@ -18,6 +18,7 @@
 #include "documents/record_documento.h"
 #include "invoices/revisione_fattura.h"
 #include "journal/registrazione_giornale.h"
+#include "platform/recman/lettura.h"
 #include "platform/recman/registrazione.h"
 #include "warehouse/accesso.h"
 #include "warehouse/movimenti.h"
@@ -210,6 +211,9 @@ Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, 
 
 EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, DocumentoCaricato& out) {
   out = DocumentoCaricato{};
+  // The document, its instalments and each line's movement read under one
+  // shared lock, not one per read (a message lets it go first).
+  vmx::LetturaALotti lotto;
   const int32_t n = numero >= 1 && numero <= 99999 ? static_cast<int32_t>(numero) : 0;
   RecDocumento d;
   QString chiave;
@@ -308,9 +312,13 @@ EsitoRegistrazione registra_revisione(ModelloDocumento& m, DocumentoCaricato& c)
   EsitoRegistrazione e;
   if (!c.caricato()) return e;
   m.testata.numero = c.record.numero[m.tipo_documento].toInt();
+  // The checks' reads and the archives' opening share one shared lock, let
+  // go before any record lock is waited for.
+  std::optional<vmx::LetturaALotti> lotto(std::in_place);
   if (!controlla_documento(m, e)) return e;
   ArchiviDocumenti archivi(ArchiviDocumenti::Anche::IvaEScadenze);
   if (!archivi.aperti()) return e;  // the open was reported
+  lotto.reset();
   std::optional<BloccoGiornale> giornale;
   if (contabile_rev(m.tipo_documento)) {
     giornale.emplace();
