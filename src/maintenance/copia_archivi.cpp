@@ -49,9 +49,8 @@ void non_presenti() {
   mostra_messaggio(QStringLiteral("Archivi non presenti"), 48, QStringLiteral("Errore"));
 }
 
-// An account as a new one starts in the target.
-RecPianoConti conto_copiato(const RecPianoConti& da) {
-  RecPianoConti c = da;
+// An account made as a new one starts in the target.
+void conto_da_nuovo(RecPianoConti& c) {
   c.saldo_iniziale = 0;
   c.progressivo_dare = 0;
   c.progressivo_avere = 0;
@@ -60,14 +59,12 @@ RecPianoConti conto_copiato(const RecPianoConti& da) {
   c.riservato_37.clear();
   c.riservato_44 = 0;
   c.riservato_45 = 0;
-  return c;
 }
 
-// An article as a new one starts in the target: quantities, values,
+// An article made as a new one starts in the target: quantities, values,
 // minimum stock and last purchase 0, dates "0"; texts, prices and the rest
 // as in the source.
-RecArticolo articolo_copiato(const RecArticolo& da) {
-  RecArticolo a = da;
+void articolo_da_nuovo(RecArticolo& a) {
   for (double* v : {&a.esistenza_iniziale, &a.carico, &a.valore_carico, &a.scarico, &a.valore_scarico, &a.esistenza,
                     &a.impegnato, &a.ordinato, &a.disponibilita, &a.reso_clienti, &a.valore_reso_clienti,
                     &a.reso_fornitori, &a.valore_reso_fornitori, &a.scorta_minima, &a.ultimo_prezzo_acquisto,
@@ -77,7 +74,6 @@ RecArticolo articolo_copiato(const RecArticolo& da) {
   a.data_ultima_vendita = QStringLiteral("0");
   a.riservato_39.clear();
   a.riservato_40.clear();
-  return a;
 }
 
 bool copia_da_copiare(const QString& tipo, const RichiestaCopia& r) {
@@ -96,24 +92,24 @@ bool aggiungi_se_nuovo(vmx::Handle h, const QString& codice, const Rec& rec, int
 }
 
 // Walks `h` by `chiave` from its start, handing each record with its code to
-// `copia` (false stops the walk and is returned); a failed read is reported
-// at `posizione`. The records are read a batch at a time before any is handed
-// on: a write between two steps would make each step read the archive afresh.
+// `copia` (false stops the walk and is returned), which may change it; a
+// failed read is reported at `posizione`. The records are read a batch at a
+// time before any is handed on: a write between two steps would make each
+// step read the archive afresh. Each is read in its place of the batch, whose
+// records serve again for the next one.
 template <typename Rec, typename Copia>
 bool copia_a_lotti(vmx::Handle h, int chiave, int16_t archivio, int16_t posizione, const Copia& copia) {
-  std::vector<std::pair<QString, Rec>> lotto;
-  lotto.reserve(RECORD_PER_LOTTO);
+  std::vector<std::pair<QString, Rec>> lotto(RECORD_PER_LOTTO);
   vmx::VmxBOF(h, chiave);
   vmx::Status st = vmx::OK;
   while (st == vmx::OK) {
-    lotto.clear();
-    Rec letto;
-    QString codice;
-    while (int(lotto.size()) < RECORD_PER_LOTTO &&
-           (st = leggi_posizione(h, chiave, vmx::GET_SUCCESSIVO, letto, &codice)) == vmx::OK)
-      lotto.emplace_back(codice, letto);
-    for (const auto& voce : lotto)
-      if (!copia(voce.first, voce.second)) return false;
+    int letti = 0;
+    while (letti < RECORD_PER_LOTTO &&
+           (st = leggi_posizione(h, chiave, vmx::GET_SUCCESSIVO, lotto[size_t(letti)].second,
+                                 &lotto[size_t(letti)].first)) == vmx::OK)
+      ++letti;
+    for (int i = 0; i < letti; ++i)
+      if (!copia(lotto[size_t(i)].first, lotto[size_t(i)].second)) return false;
   }
   return esito_archivio(st == vmx::FINE ? vmx::OK : st, OP_LETTURA, archivio, posizione);
 }
@@ -208,9 +204,10 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
       RecProgressivo c;
       if (!esito_archivio(leggi(pr.h, 0, vmx::GET_UGUALE, QStringLiteral("conto"), c), OP_LETTURA, 4, 965))
         return false;
-      if (!copia_a_lotti<RecPianoConti>(han_pc, 1, 1, 962, [&](const QString& codice_conto, const RecPianoConti& letto) {
-            return !copia_da_copiare(letto.tipo_conto, r) ||
-                   aggiungi_se_nuovo(pc.h, codice_conto, conto_copiato(letto), 1, 962);
+      if (!copia_a_lotti<RecPianoConti>(han_pc, 1, 1, 962, [&](const QString& codice_conto, RecPianoConti& letto) {
+            if (!copia_da_copiare(letto.tipo_conto, r)) return true;
+            conto_da_nuovo(letto);
+            return aggiungi_se_nuovo(pc.h, codice_conto, letto, 1, 962);
           }))
         return false;
       RecProgressivo sorgente;
@@ -221,8 +218,9 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
       if (!esito_archivio(riscrivi(pr.h, c, nuovo), OP_REGISTRAZIONE, 4, 966)) return false;
     }
     if (r.magazzino) {
-      if (!copia_a_lotti<RecArticolo>(han_ma, 0, 14, 2200, [&](const QString& codice_articolo, const RecArticolo& letto) {
-            return aggiungi_se_nuovo(ma.h, codice_articolo, articolo_copiato(letto), 14, 2200);
+      if (!copia_a_lotti<RecArticolo>(han_ma, 0, 14, 2200, [&](const QString& codice_articolo, RecArticolo& letto) {
+            articolo_da_nuovo(letto);
+            return aggiungi_se_nuovo(ma.h, codice_articolo, letto, 14, 2200);
           }))
         return false;
     }
