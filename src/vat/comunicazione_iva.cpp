@@ -297,8 +297,9 @@ RigaDecodificata decodifica_riga(vmx::RecordReader& d, bool acquisti, RigaRegist
   r.data_registrazione = d.testo_utf8();
   if (acquisti) d.testo_utf8();  // year of the invoice a credit note refers to
   if (d.valido()) return RigaDecodificata::Intera;
-  return chiave_letta && vmx::forma_chiave(QString::fromUtf8(r.chiave)).isEmpty() ? RigaDecodificata::FuoriChiave
-                                                                                  : RigaDecodificata::Rotta;
+  QByteArray altra;
+  return chiave_letta && vmx::forma_chiave_utf8(r.chiave, altra).isEmpty() ? RigaDecodificata::FuoriChiave
+                                                                           : RigaDecodificata::Rotta;
 }
 
 bool ascii(QByteArrayView t) {
@@ -307,23 +308,27 @@ bool ascii(QByteArrayView t) {
   return true;
 }
 
-// numero_semplice of a stored text: plain ASCII read here, byte by byte,
-// anything else as the text it is.
+// numero_semplice of a stored text, read byte by byte while its blanks,
+// sign and digits are ASCII; a text with any other character where it
+// counts (a space or digit of another script may be one) as the text it is.
 qint64 numero_semplice(QByteArrayView t) {
-  if (!ascii(t)) return numero_semplice(QStringView(QString::fromUtf8(t)));
   auto spazio = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  qsizetype i = 0, fine = t.size();
+  auto altro = [&t] { return numero_semplice(QStringView(QString::fromUtf8(t))); };
+  qsizetype i = 0;
+  const qsizetype fine = t.size();
   while (i < fine && spazio(t[i])) ++i;
-  while (fine > i && spazio(t[fine - 1])) --fine;
+  if (i < fine && uchar(t[i]) >= 0x80) return altro();
   const bool meno = i < fine && t[i] == '-';
   if (i < fine && (meno || t[i] == '+')) ++i;
   qint64 n = 0;
   for (; i < fine && t[i] >= '0' && t[i] <= '9' && n < 100000000000000LL; ++i) n = n * 10 + (t[i] - '0');
+  if (i < fine && uchar(t[i]) >= 0x80) return altro();
   return meno ? -n : n;
 }
 
 // Texts that many rows share (account codes, dates), each held once and
-// named by its place.
+// named by its place; the last one asked for found first, as the rows of an
+// invoice follow each other.
 class TestiCondivisi {
  public:
   int32_t posto(QByteArrayView t) {
@@ -447,27 +452,28 @@ class CaricamentoElenco {
   void prendi(const RigaRegistro& r) {
     if (!dell_anno(r.data_registrazione)) return;
     if (!esclusi_.isEmpty() && escluso(QString::fromUtf8(r.codice_iva))) return;
+    const QByteArrayView forma = vmx::forma_chiave_utf8(r.chiave, altra_forma_);
+    if (forma.isEmpty()) return;
     const qint64 registro = numero_semplice(r.registro);
     const qint64 numero = numero_semplice(r.numero);
-    const bool stessa_chiave = !tratti_.empty() && r.chiave == QByteArrayView(chiave_ultima_);
-    if (!stessa_chiave) {
-      const QByteArray forma = vmx::forma_chiave(QString::fromUtf8(r.chiave)).toUtf8();
-      if (forma.isEmpty()) return;
-      chiave_ultima_ = r.chiave.toByteArray();
-      inizio_forma_ = forme_.size();
-      forme_ += forma;
-    }
+    const bool stessa_chiave =
+        !tratti_.empty() && QByteArrayView(forme_.constData() + tratti_.back().forma, tratti_.back().lunghezza) == forma;
     if (!stessa_chiave || tratti_.back().registro != registro || tratti_.back().numero != numero) {
       Tratto t;
-      t.forma = inizio_forma_;
-      t.lunghezza = forme_.size() - inizio_forma_;
+      if (stessa_chiave) {
+        t.forma = tratti_.back().forma;
+      } else {
+        t.forma = forme_.size();
+        forme_ += forma;
+      }
+      t.lunghezza = forma.size();
       t.registro = registro;
       t.numero = numero;
       tratti_.push_back(t);
     }
     Tratto& t = tratti_.back();
-    t.conto = testi_.posto(r.conto);
-    t.data = testi_.posto(r.data_registrazione);
+    t.conto = conti_letti_.posto(r.conto);
+    t.data = date_.posto(r.data_registrazione);
     if (elenco_ == Elenco::Acquisti) t.numero_fornitore = numero_semplice(r.numero_fornitore);
     t.imponibile += Valuta::da_double(r.imponibile);
     t.imposta += Valuta::da_double(r.imposta);
@@ -490,8 +496,8 @@ class CaricamentoElenco {
       f_.numero = t.numero;
       f_.imponibile = f_.imposta = Valuta();
     }
-    f_.conto = testi_[t.conto];
-    f_.data = testi_[t.data];
+    f_.conto = conti_letti_[t.conto];
+    f_.data = date_[t.data];
     f_.numero_fornitore = t.numero_fornitore;
     f_.imponibile += t.imponibile;
     f_.imposta += t.imposta;
@@ -584,9 +590,8 @@ class CaricamentoElenco {
   std::vector<Tratto> tratti_;
   QByteArray forme_;  // the key values of the stretches, one after the other
   QByteArray anno_;
-  QByteArray chiave_ultima_;  // the key value of the last row taken, as stored
-  qsizetype inizio_forma_ = 0;  // and where its form starts in forme_
-  TestiCondivisi testi_;
+  QByteArray altra_forma_;  // a key value's form when it is not the value itself
+  TestiCondivisi conti_letti_, date_;
   QHash<QString, std::optional<Conto>> conti_;
   EsitoCaricamento esito_;
 };

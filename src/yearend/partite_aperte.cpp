@@ -119,20 +119,6 @@ bool leggi_campi_partita(vmx::RecordReader& r, QByteArrayView& conto, double& da
   return r.valido();
 }
 
-// The key as the open-item key orders it (vmx::forma_chiave), as UTF-8:
-// `chiave` itself for the common key of digits and lower-case letters;
-// otherwise made in `altra`, which the result then shows.
-QByteArrayView forma_partita(QByteArrayView chiave, QByteArray& altra) {
-  bool propria = chiave.isEmpty() || chiave.back() != ' ';
-  for (qsizetype i = 0; propria && i < chiave.size(); ++i) {
-    const auto c = uchar(chiave[i]);
-    propria = c < 0x80 && !(c >= 'A' && c <= 'Z');
-  }
-  if (propria) return chiave;
-  altra = vmx::forma_chiave(QString::fromUtf8(chiave)).toUtf8();
-  return altra;
-}
-
 // The open items of the previous year's journal, in the order the open-item
 // key lists them (key, then primary key): an item is a run of lines under
 // one key as written, and its lines on customers, suppliers and agents are
@@ -175,7 +161,7 @@ bool scegli_partite(vmx::Handle han_mc_anno_prec, std::vector<RigaConto>& conti,
       st = vmx::RECORD_ERRATO;
       break;
     }
-    const QByteArrayView forma = forma_partita(chiave, altra);
+    const QByteArrayView forma = vmx::forma_chiave_utf8(chiave, altra);
     if (forma.isEmpty()) continue;  // not in the open-item key
     bool ok = true;
     const bool di_conto = parte(conto, ok);

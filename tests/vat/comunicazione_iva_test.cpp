@@ -167,7 +167,9 @@ TEST_F(ComunicazioneIva, TheSuppliersNumberIsTheNumberItsTextBeginsWith) {
     const char* memorizzato;
     const char* mostrato;
   } casi[] = {{"0123/2024", "123"}, {"000077", "77"}, {"123/2011", "123"}, {"A77", "0"}, {"  12 bis", "12"},
-              {"", "0"}};
+              {"", "0"}, {"-5/B", "-5"}, {"+042", "42"},
+              // a space and digits of other scripts count as such
+              {"\u00a012", "12"}, {"7\u0663", "73"}, {"\u0661\u0662/A", "12"}, {"12\u00e8", "12"}};
   int protocollo = 0;
   for (const Caso& c : casi)
     acquisto("02", QString::number(++protocollo).rightJustified(5, QLatin1Char('0')), QString::fromUtf8(c.memorizzato),

@@ -1443,6 +1443,17 @@ QString forma_chiave(const QString& valore) {
   return QString::fromUtf8(chiave_ordine(senza_blank_finali(valore.toUtf8())));
 }
 
+QByteArrayView forma_chiave_utf8(QByteArrayView valore, QByteArray& altra) {
+  bool propria = valore.isEmpty() || valore.back() != ' ';
+  for (qsizetype i = 0; propria && i < valore.size(); ++i) {
+    const auto c = uchar(valore[i]);
+    propria = c < 0x80 && !(c >= 'A' && c <= 'Z');
+  }
+  if (propria) return valore;
+  altra = chiave_ordine(senza_blank_finali(valore.toByteArray()));
+  return altra;
+}
+
 Status imposta_anticipo(Handle handle, int righe) {
   Aperto* a = aperto(handle);
   if (!a) return HANDLE_ERRATO;

@@ -132,6 +132,12 @@ Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QStrin
 // a value the key does not list. Lets a report keep a small archive read
 // once in a map and find in it what a keyed read would find.
 QString forma_chiave(const QString& valore);
+// The same of a value given as its UTF-8 bytes (a field read with
+// RecordReader::testo_utf8), as UTF-8 bytes, which compare as the key
+// compares: the value itself when it is its own form (digits, lower-case
+// letters and other ASCII, no trailing blank), the commonest case, found
+// without a copy; otherwise made in `altra`, which the result then shows.
+QByteArrayView forma_chiave_utf8(QByteArrayView valore, QByteArray& altra);
 
 // How many rows the next walk of the handle reads at its first step: a list
 // that shows `righe` rows reads them in one go (and no more), where a walk

@@ -243,6 +243,23 @@ TEST_F(Archivio, NomiInOrdineSenzaRiguardoAlleMaiuscole) {
                               "00000006", "00000007", "00000009", "00000010", "00000001"};
   ASSERT_EQ(VmxBOF(h, 1), OK);
   EXPECT_EQ(cammina(1, GET_SUCCESSIVO), attesi);
+  // Their forms, made from the text or from its bytes, trailing blanks
+  // aside, put them in the same order.
+  std::vector<std::pair<QByteArray, QString>> forme;
+  for (const auto& n : nomi) {
+    const QByteArray utf8 = QByteArray(n[1]) + "  ";
+    QByteArray altra;
+    const QByteArray forma = forma_chiave_utf8(utf8, altra).toByteArray();
+    EXPECT_EQ(forma, forma_chiave(QString::fromUtf8(utf8)).toUtf8()) << n[1];
+    forme.emplace_back(forma, QString::fromLatin1(n[0]));
+  }
+  std::sort(forme.begin(), forme.end());
+  QStringList ordinati;
+  for (const auto& f : forme) ordinati << f.second;
+  EXPECT_EQ(ordinati, attesi);
+  QByteArray altra;
+  EXPECT_EQ(forma_chiave_utf8("abete", altra), QByteArrayView("abete"));
+  EXPECT_TRUE(altra.isEmpty());  // its own form, not copied
   struct Caso {
     const char* cercato;
     Status st;
