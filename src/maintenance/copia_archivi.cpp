@@ -204,7 +204,11 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
       RecProgressivo c;
       if (!esito_archivio(leggi(pr.h, 0, vmx::GET_UGUALE, QStringLiteral("conto"), c), OP_LETTURA, 4, 965))
         return false;
-      if (!copia_a_lotti<RecPianoConti>(han_pc, 1, 1, 962, [&](const QString& codice_conto, RecPianoConti& letto) {
+      // In code order: the accounts the copy adds, and the target it leaves,
+      // do not depend on the order it adds them in (one registration, each
+      // code added unless the target has it), and the source is read and
+      // the target written page after page instead of one page per account.
+      if (!copia_a_lotti<RecPianoConti>(han_pc, 0, 1, 962, [&](const QString& codice_conto, RecPianoConti& letto) {
             if (!copia_da_copiare(letto.tipo_conto, r)) return true;
             conto_da_nuovo(letto);
             return aggiungi_se_nuovo(pc.h, codice_conto, letto, 1, 962);

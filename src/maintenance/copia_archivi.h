@@ -40,7 +40,8 @@ enum class EsitoCopia {
 // password is asked through `password` (given its stored form; false: the
 // user gave up) before anything is written. Then, under the lock of the
 // target's "conto" (a bounded wait), one registration adds to the target
-// the accounts of the chosen kinds in name order and the articles, each
+// the accounts of the chosen kinds and the articles (in code order: the
+// target left is the same in any order), each
 // under its own code unless the target has that code already, with the
 // balances, stock, values, minimum stock and last purchase set as a new
 // account or article starts, and sets the target's "conto" to the
