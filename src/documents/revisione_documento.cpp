@@ -163,7 +163,7 @@ Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, 
   if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1280)) return Passo::Fallito;
   RecDocumento letto;
   const vmx::Status st = rileggi_documento(c, letto);
-  if (st == vmx::NON_TROVATO || (st == vmx::OK && codifica(letto) != codifica(c.record))) {
+  if (st == vmx::NON_TROVATO || (st == vmx::OK && !stessi_valori(letto, c.record))) {
     fatture::avvisa_annullo(fatture::Annullo::Scomparsa);
     return Passo::Fallito;
   }

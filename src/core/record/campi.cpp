@@ -221,6 +221,30 @@ void azzera(Record& r) {
   }
 }
 
+bool stessi_valori(const Record& a, const Record& b) {
+  if (std::strcmp(a.formato().tipo, b.formato().tipo) != 0) return false;
+  const CampiRecord ca(a);
+  const CampiRecord cb(b);
+  if (ca.size() != cb.size()) return false;
+  for (size_t i = 0; i < ca.size(); ++i) {
+    const RifCampo fa = ca[i];
+    const RifCampo fb = cb[i];
+    const int n = conta(fa);
+    if (fa.tipo == TipoCampo::Testo) {
+      auto* pa = static_cast<const QString*>(fa.dati);
+      auto* pb = static_cast<const QString*>(fb.dati);
+      for (int k = 0; k < n; ++k)
+        if (pa[k] != pb[k]) return false;
+      continue;
+    }
+    const size_t larghezza = fa.tipo == TipoCampo::Reale     ? sizeof(double)
+                             : fa.tipo == TipoCampo::Intero16 ? sizeof(int16_t)
+                                                              : sizeof(int32_t);
+    if (std::memcmp(fa.dati, fb.dati, larghezza * size_t(n)) != 0) return false;
+  }
+  return true;
+}
+
 QString valore_chiave(const Record& r, int n) {
   const CampiRecord elenco(r);
   if (n < 1 || n > int(elenco.size())) return {};

@@ -109,6 +109,11 @@ bool decodifica(const QByteArray& dati, Record& r);
 // Every text empty and every number 0, arrays included.
 void azzera(Record& r);
 
+// Whether two records of one type hold the same values, so that they encode
+// to the same bytes: texts compared as texts, numbers bit for bit. False
+// for records of different types.
+bool stessi_valori(const Record& a, const Record& b);
+
 // Value of key `n` (n >= 1, an indexed field) of a record as the record
 // manager indexes it: the field's text without trailing blanks. Empty for a
 // number that is not an indexed field. (The manager refuses to store a

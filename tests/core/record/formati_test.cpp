@@ -172,6 +172,46 @@ TEST(FormatiRecord, TestiInUtf8ConLaLoroLunghezza) {
   }
 }
 
+// Two records hold the same values exactly when they encode to the same
+// bytes: an empty text equals a null one, a number differs bit for bit (0 and
+// -0 differ), and any element of an array counts.
+TEST(FormatiRecord, StessiValoriQuandoLaCodificaEUguale) {
+  struct Caso {
+    const char* nome;
+    std::function<void(RecArticolo&)> cambia;
+  };
+  const Caso casi[] = {
+      {"nessun cambio", [](RecArticolo&) {}},
+      {"testo vuoto invece di nullo", [](RecArticolo& a) { a.descrizione = QStringLiteral(""); }},
+      {"testo", [](RecArticolo& a) { a.descrizione = QStringLiteral("Vite M4"); }},
+      {"testo accentato", [](RecArticolo& a) { a.descrizione = QString::fromUtf8("Vite M3 più"); }},
+      {"numero", [](RecArticolo& a) { a.scarico = 4.0000001; }},
+      {"zero negativo", [](RecArticolo& a) { a.esistenza = -0.0; }},
+      {"elemento di un elenco", [](RecArticolo& a) { a.listino[50] = 1.5; }},
+      {"ultimo campo", [](RecArticolo& a) { a.riservato_42 = 2; }},
+  };
+  RecArticolo base;
+  base.codice = QStringLiteral("ART1");
+  base.descrizione = QString::fromUtf8("Vite M3 più");
+  base.scarico = 4;
+  base.listino[1] = 2.25;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    RecArticolo altro = base;
+    c.cambia(altro);
+    EXPECT_EQ(stessi_valori(base, altro), codifica(base) == codifica(altro));
+    EXPECT_EQ(stessi_valori(altro, base), stessi_valori(base, altro));
+  }
+  RecArticolo vuoto;
+  vuoto.descrizione = QStringLiteral("");
+  EXPECT_TRUE(stessi_valori(RecArticolo{}, vuoto));
+  EXPECT_FALSE(stessi_valori(RecProgressivo{}, RecArticolo{}));
+  RecDocumento d1, d2;
+  d2.codiva_riga[400] = QStringLiteral("V01");
+  EXPECT_FALSE(stessi_valori(d1, d2));
+  EXPECT_FALSE(stessi_valori(d2, d1));
+}
+
 TEST(FormatiRecord, UnRecordIllegibileLasciaIlBufferVuoto) {
   RecProgressivo p;
   p.valore = 77;
