@@ -1,7 +1,6 @@
 #include "maintenance/copia_archivi.h"
 
 #include <QDate>
-#include <utility>
 #include <vector>
 
 #include "core/archivi/catalogo.h"
@@ -12,6 +11,7 @@
 #include "core/base/interazione.h"
 #include "core/record/aziende.h"
 #include "core/record/contabilita.h"
+#include "core/record/lotti.h"
 #include "core/record/magazzino.h"
 #include "platform/recman/registrazione.h"
 #include "startup/scelta.h"
@@ -40,9 +40,6 @@ struct ArchivioDestinazione {
 
 // The page cache of the databases a copy walks or writes, in KiB.
 constexpr int PAGINE_COPIA_KIB = 2048;
-
-// The records a copy reads from its source before writing them.
-constexpr int RECORD_PER_LOTTO = 256;
 
 void non_presenti() {
   messaggi().beep();
@@ -91,40 +88,13 @@ bool aggiungi_se_nuovo(vmx::Handle h, const QString& codice, const Rec& rec, int
   return st == vmx::DOPPIO || esito_archivio(st, OP_REGISTRAZIONE, archivio, posizione);
 }
 
-// Walks `h` by `chiave` from its start, handing each record with its code to
-// `copia` (false stops the walk and is returned), which may change it; a
-// failed read is reported at `posizione`. The records are read a batch at a
-// time before any is handed on: a write between two steps would make each
-// step read the archive afresh. Each is read in its place of the batch, whose
-// records serve again for the next one.
-template <typename Rec, typename Copia>
-bool copia_a_lotti(vmx::Handle h, int chiave, int16_t archivio, int16_t posizione, const Copia& copia) {
-  std::vector<std::pair<QString, Rec>> lotto(RECORD_PER_LOTTO);
-  vmx::VmxBOF(h, chiave);
-  vmx::Status st = vmx::OK;
-  while (st == vmx::OK) {
-    int letti = 0;
-    while (letti < RECORD_PER_LOTTO &&
-           (st = leggi_posizione(h, chiave, vmx::GET_SUCCESSIVO, lotto[size_t(letti)].second,
-                                 &lotto[size_t(letti)].first)) == vmx::OK)
-      ++letti;
-    for (int i = 0; i < letti; ++i)
-      if (!copia(lotto[size_t(i)].first, lotto[size_t(i)].second)) return false;
-  }
-  return esito_archivio(st == vmx::FINE ? vmx::OK : st, OP_LETTURA, archivio, posizione);
-}
-
 // Sets aside the key indexes of the target archive `verso` when the copy
-// may add to it at least as many records as it holds (those of `da`): built
-// again once at the commit, they cost less than one insertion per row and
-// key; into a fuller archive the rows go through them. A failure is reported
-// at `posizione`.
+// may add to it at least as many records as it holds (those of `da`); a
+// failure is reported at `posizione`.
 bool rinvia_se_conviene(vmx::Handle da, vmx::Handle verso, int16_t archivio, int16_t posizione) {
-  int64_t nuovi = 0, presenti = 0;
-  vmx::Status st = vmx::conta_record(da, INT64_MAX, nuovi);
-  if (st == vmx::OK) st = vmx::conta_record(verso, nuovi + 1, presenti);
-  if (st == vmx::OK && nuovi > 0 && presenti <= nuovi) st = vmx::rinvia_indici(verso);
-  return esito_archivio(st, OP_REGISTRAZIONE, archivio, posizione);
+  int64_t nuovi = 0;
+  return esito_archivio(vmx::conta_record(da, INT64_MAX, nuovi), OP_REGISTRAZIONE, archivio, posizione) &&
+         rinvia_indici_se_conviene(verso, nuovi, archivio, posizione);
 }
 
 }  // namespace

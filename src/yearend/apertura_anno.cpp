@@ -9,6 +9,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/contabilita.h"
+#include "core/record/lotti.h"
 #include "core/record/magazzino.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/registrazione.h"
@@ -73,46 +74,27 @@ bool scrivi_contatori_apertura(vmx::Handle h) {
   return true;
 }
 
-// A walk in primary-key order that ended at the end of the archive; any
-// other status is reported (operation 5) at `posizione`.
-bool fine_lettura(vmx::Status st, int16_t archivio, int16_t posizione) {
-  return st == vmx::FINE || esito_archivio(st, OP_LETTURA, archivio, posizione);
-}
-
+// The copies read the working year a batch at a time (copia_a_lotti), so
+// that the writes between do not make each step read afresh.
 bool copia_piano_conti(vmx::Handle h) {
-  RecPianoConti r;
-  QString codice;
-  vmx::VmxBOF(han_pc, 0);
-  vmx::Status st;
-  while ((st = leggi_posizione(han_pc, 0, vmx::GET_SUCCESSIVO, r, &codice)) == vmx::OK)
-    if (!esito_archivio(scrivi(h, codice, conto_anno_nuovo(r), vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, 1, 952))
-      return false;
-  return fine_lettura(st, 1, 952);
+  return copia_a_lotti<RecPianoConti>(han_pc, 0, 1, 952, [h](const QString& codice, const RecPianoConti& r) {
+    return esito_archivio(scrivi(h, codice, conto_anno_nuovo(r), vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, 1, 952);
+  });
 }
 
 bool copia_conti_frequenti(vmx::Handle h) {
-  RecRicercaFacilitata r;
-  QString codice;
-  vmx::VmxBOF(han_ff, 0);
-  vmx::Status st;
-  bool ok = true;
-  while (ok && (st = leggi_posizione(han_ff, 0, vmx::GET_SUCCESSIVO, r, &codice)) == vmx::OK) {
-    RecRicercaFacilitata nuovo;
-    nuovo.utilizzi = r.utilizzi;
-    ok = esito_archivio(scrivi(h, codice, nuovo, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, 33, 3167);
-  }
-  return ok && fine_lettura(st, 33, 3167);
+  return copia_a_lotti<RecRicercaFacilitata>(
+      han_ff, 0, 33, 3167, [h](const QString& codice, const RecRicercaFacilitata& r) {
+        RecRicercaFacilitata nuovo;
+        nuovo.utilizzi = r.utilizzi;
+        return esito_archivio(scrivi(h, codice, nuovo, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, 33, 3167);
+      });
 }
 
 bool copia_articoli(vmx::Handle h) {
-  RecArticolo r;
-  QString codice;
-  vmx::VmxBOF(han_ma, 0);
-  vmx::Status st;
-  bool ok = true;
-  while (ok && (st = leggi_posizione(han_ma, 0, vmx::GET_SUCCESSIVO, r, &codice)) == vmx::OK)
-    ok = esito_archivio(scrivi(h, codice, articolo_anno_nuovo(r), vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, 14, 956);
-  return ok && fine_lettura(st, 14, 956);
+  return copia_a_lotti<RecArticolo>(han_ma, 0, 14, 956, [h](const QString& codice, const RecArticolo& r) {
+    return esito_archivio(scrivi(h, codice, articolo_anno_nuovo(r), vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, 14, 956);
+  });
 }
 
 // The working year's list and articles, open (through their procedures,
@@ -147,7 +129,11 @@ bool scrivi_anno_nuovo(const HandleAnnoNuovo& h, CantiereArchivi& cantiere) {
   if (!esito_archivio(t.stato(), OP_REGISTRAZIONE, 2, 865)) return false;
   RecStatoEsercizio stato;
   RecSaldiIva saldi;
-  return esito_archivio(scrivi(h.ct, QStringLiteral("1"), stato, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 2, 865) &&
+  // The chart and the articles go into empty archives: their indexes are
+  // built once, sorted, at the commit.
+  return esito_archivio(vmx::rinvia_indici(h.pc), OP_REGISTRAZIONE, 1, 952) &&
+         esito_archivio(vmx::rinvia_indici(h.ma), OP_REGISTRAZIONE, 14, 956) &&
+         esito_archivio(scrivi(h.ct, QStringLiteral("1"), stato, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 2, 865) &&
          esito_archivio(scrivi(h.si, QStringLiteral("1"), saldi, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 11, 875) &&
          scrivi_contatori_apertura(h.pr) && copia_piano_conti(h.pc) && copia_conti_frequenti(h.ff) &&
          copia_articoli(h.ma) && esito_archivio(cantiere.segna(h.ct), OP_REGISTRAZIONE, 2, 865) &&

@@ -94,6 +94,11 @@ TEST_F(AperturaAnno, CarriesChartArticlesListAndCounters) {
   EXPECT_EQ(cliente.ragione_sociale, "Cliente Trenta");
   // The initial chart of the company came along too.
   EXPECT_EQ(leggi_conto("00005").ragione_sociale, "Crediti clienti");
+  // The secondary keys, built at the commit, find what they list.
+  RecPianoConti per_nome;
+  QString codice_trovato;
+  ASSERT_EQ(leggi(han_pc, 1, vmx::GET_UGUALE, "cliente trenta", per_nome, &codice_trovato), vmx::OK);
+  EXPECT_EQ(codice_trovato, "00103");
 
   apri_magazzino();
   RecArticolo a;
@@ -108,6 +113,10 @@ TEST_F(AperturaAnno, CarriesChartArticlesListAndCounters) {
   ASSERT_EQ(leggi(han_ma, 0, vmx::GET_UGUALE, "NEG", a), vmx::OK);
   EXPECT_EQ(a.esistenza_iniziale, -3);
   EXPECT_EQ(a.valore_iniziale, 0);
+  QStringList per_codice;
+  vmx::VmxBOF(han_ma, 1);
+  while (leggi_posizione(han_ma, 1, vmx::GET_SUCCESSIVO, a, &codice_trovato) == vmx::OK) per_codice << codice_trovato;
+  EXPECT_EQ(per_codice, (QStringList{"A25", "NEG"}));
   chiudi_magazzino();
 
   apri_facil();
@@ -184,7 +193,8 @@ TEST_F(AperturaAnno, AFailureAtAnyStepLeavesNoArchiveOfTheNextYear) {
       {"VmxPut", "ct", 0},    {"VmxPut", "si", 0},    {"VmxPut", "pr", 0},    {"VmxPut", "pr", 73},
       {"VmxPut", "pc", 0},    {"VmxPut", "pc", 5},    {"VmxPut", "ff", 0},    {"VmxPut", "ma", 1},
       {"VmxGet", "pc", 3},    {"VmxGet", "ma", 0},    {"VmxGet", "ff", 0},    {"VmxGet", "pr", 0},
-      {"Transazione", "", 0}, {"commit", "", 0},
+      {"Transazione", "", 0}, {"commit", "", 0},    {"rinvia_indici", "pc", 0}, {"rinvia_indici", "ma", 0},
+      {"ricrea_indici", "pc", 3}, {"ricrea_indici", "ma", 0},
   };
   for (const Guasto& g : guasti) {
     SCOPED_TRACE(std::string(g.operazione) + " " + g.tabella + " " + std::to_string(g.dopo));

@@ -1,0 +1,59 @@
+// What the copies that fill one archive from another share: a walk that
+// hands the records on a batch at a time, and the choice to build the
+// target's indexes once at the commit.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/record/campi.h"
+#include "platform/recman/vmx.h"
+
+namespace tarvo {
+
+// The records a copy reads from its source before writing them.
+constexpr int RECORD_PER_LOTTO = 256;
+
+// Walks `h` by `chiave` from its start, handing each record with its code to
+// `copia` (false stops the walk and is returned), which may change it; a
+// failed read is reported at `posizione`. The records are read a batch at a
+// time before any is handed on: a write between two steps would make each
+// step read the archive afresh. Each is read in its place of the batch, whose
+// records serve again for the next one.
+template <typename Rec, typename Copia>
+bool copia_a_lotti(vmx::Handle h, int chiave, int16_t archivio, int16_t posizione, const Copia& copia) {
+  std::vector<std::pair<QString, Rec>> lotto(RECORD_PER_LOTTO);
+  vmx::VmxBOF(h, chiave);
+  vmx::Status st = vmx::OK;
+  while (st == vmx::OK) {
+    int letti = 0;
+    while (letti < RECORD_PER_LOTTO &&
+           (st = leggi_posizione(h, chiave, vmx::GET_SUCCESSIVO, lotto[size_t(letti)].second,
+                                 &lotto[size_t(letti)].first)) == vmx::OK)
+      ++letti;
+    for (int i = 0; i < letti; ++i)
+      if (!copia(lotto[size_t(i)].first, lotto[size_t(i)].second)) return false;
+  }
+  return esito_archivio(st == vmx::FINE ? vmx::OK : st, OP_LETTURA, archivio, posizione);
+}
+
+// Inside the registration in progress, before up to `righe` records are
+// added to the archive of `h`: when they are at least as many as it holds,
+// its secondary-key indexes are set aside and built again, sorted, at the
+// commit (one build per index instead of an insertion per row and key;
+// nothing of the archive should be read through them meanwhile, or they are
+// built then); into a fuller archive the rows go through them. A failure is
+// reported as a write on `archivio` at `posizione`; true when done or not
+// worth it.
+inline bool rinvia_indici_se_conviene(vmx::Handle h, int64_t righe, int16_t archivio, int16_t posizione) {
+  int64_t presenti = 0;
+  vmx::Status st = vmx::conta_record(h, righe + 1, presenti);
+  if (st == vmx::OK && righe > 0 && presenti <= righe) st = vmx::rinvia_indici(h);
+  return esito_archivio(st, OP_REGISTRAZIONE, archivio, posizione);
+}
+
+}  // namespace tarvo
