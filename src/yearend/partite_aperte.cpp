@@ -16,6 +16,7 @@
 #include "core/base/interazione.h"
 #include "core/base/valuta.h"
 #include "core/record/contabilita.h"
+#include "core/record/lotti.h"
 #include "core/record/scadenze.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/scadenze.h"
@@ -89,19 +90,40 @@ struct RigaChiave {
   int32_t conto = -1;
 };
 
+// A stretch of the buffer of the lines kept whole (Scelta::testi).
+struct Pezzo {
+  qsizetype inizio = 0, lunghezza = 0;
+};
+
 // A line on a customer, supplier or agent: its debit less credit, the key
 // as the open-item key orders it and the record as stored.
 struct RigaConto {
   Valuta importo;
-  QByteArray forma;
-  QByteArray record;
+  Pezzo forma, record;
 };
 
 // An item to copy: its key as ordered and its lines on customers, suppliers
-// and agents (places among the lines kept whole).
+// and agents (a run of Scelta::righe_partite).
 struct PartitaDaCopiare {
-  QByteArray forma;
-  std::vector<int32_t> righe_partita;
+  Pezzo forma;
+  size_t prima = 0, quante = 0;
+};
+
+// The items chosen. The records and keys kept go back to back into one
+// buffer, and the items' lines into one list, so that none costs an
+// allocation of its own and all go at once.
+struct Scelta {
+  QByteArray testi;
+  std::vector<RigaConto> conti;
+  std::vector<int32_t> righe_partite;  // places in `conti`, item after item
+  std::vector<PartitaDaCopiare> partite;
+
+  Pezzo aggiungi(QByteArrayView t) {
+    const Pezzo p{testi.size(), t.size()};
+    testi.append(t);
+    return p;
+  }
+  QByteArrayView vista(Pezzo p) const { return {testi.constData() + p.inizio, p.lunghezza}; }
 };
 
 // The fields of a stored journal line the choice reads, as their UTF-8
@@ -127,8 +149,7 @@ bool leggi_campi_partita(vmx::RecordReader& r, QByteArrayView& conto, double& da
 // of a walk in another order; the items are put in the key's order in
 // memory, where each line is a few numbers and only the lines on customers,
 // suppliers and agents are kept whole.
-bool scegli_partite(vmx::Handle han_mc_anno_prec, std::vector<RigaConto>& conti,
-                    std::vector<PartitaDaCopiare>& partite) {
+bool scegli_partite(vmx::Handle han_mc_anno_prec, Scelta& scelta) {
   // The kind of each account code met, read once from the working chart.
   QHash<QByteArray, bool> di_parte;  // code as UTF-8 -> customer, supplier or agent
   auto parte = [&](QByteArrayView codice, bool& ok) -> bool {
@@ -169,8 +190,9 @@ bool scegli_partite(vmx::Handle han_mc_anno_prec, std::vector<RigaConto>& conti,
     const Impronta di_forma = impronta(forma);
     RigaChiave r{di_forma, forma.data() == chiave.data() ? di_forma : impronta(chiave), ordine, -1};
     if (di_conto) {
-      r.conto = int32_t(conti.size());
-      conti.push_back({Valuta::da_double(dare) - Valuta::da_double(avere), forma.toByteArray(), dati});
+      r.conto = int32_t(scelta.conti.size());
+      scelta.conti.push_back(
+          {Valuta::da_double(dare) - Valuta::da_double(avere), scelta.aggiungi(forma), scelta.aggiungi(dati)});
     }
     righe.push_back(r);
   }
@@ -180,40 +202,46 @@ bool scegli_partite(vmx::Handle han_mc_anno_prec, std::vector<RigaConto>& conti,
   });
   // Runs of one key as written, in the key's order; a line that is not on a
   // customer, supplier or agent only ends the run before it.
+  std::vector<int32_t>& linee = scelta.righe_partite;
   PartitaDaCopiare corrente;
   Valuta saldo_partita;
   auto chiudi_partita = [&] {
-    if (saldo_partita != Valuta()) partite.push_back(std::move(corrente));
-    corrente = {};
+    corrente.quante = linee.size() - corrente.prima;
+    if (saldo_partita != Valuta())
+      scelta.partite.push_back(corrente);
+    else
+      linee.resize(corrente.prima);
+    corrente = {{}, linee.size(), 0};
     saldo_partita = Valuta();
   };
   for (size_t i = 0; i < righe.size(); ++i) {
     const RigaChiave& r = righe[i];
     if (i == 0 || r.forma != righe[i - 1].forma || r.esatta != righe[i - 1].esatta) chiudi_partita();
     if (r.conto < 0) continue;
-    const RigaConto& c = conti[size_t(r.conto)];
+    const RigaConto& c = scelta.conti[size_t(r.conto)];
     saldo_partita += c.importo;
     if (!saldo_partita.valida()) return esito_archivio(vmx::IMPORTO_ERRATO, OP_LETTURA, 8, 1080);
-    if (corrente.righe_partita.empty()) corrente.forma = c.forma;
-    corrente.righe_partita.push_back(r.conto);
+    if (linee.size() == corrente.prima) corrente.forma = c.forma;
+    linee.push_back(r.conto);
   }
   chiudi_partita();
   // The runs of one key came in the order of their lines; the keys go in
   // the key's order.
-  std::stable_sort(partite.begin(), partite.end(),
-                   [](const PartitaDaCopiare& x, const PartitaDaCopiare& y) { return x.forma < y.forma; });
+  std::stable_sort(scelta.partite.begin(), scelta.partite.end(),
+                   [&scelta](const PartitaDaCopiare& x, const PartitaDaCopiare& y) {
+                     return scelta.vista(x.forma) < scelta.vista(y.forma);
+                   });
   return true;
 }
 
 // The lines of one open item copied into the working year's journal, each
-// under the number after `ultimo`; a line's record is let go once copied.
-bool trasferisci_righe_partita(const PartitaDaCopiare& p, std::vector<RigaConto>& conti, int32_t& ultimo,
-                               int64_t& copiate) {
-  RecMovContabili nuova;
-  for (const int32_t i : p.righe_partita) {
-    RigaConto& c = conti[size_t(i)];
-    if (!decodifica(c.record, nuova)) return esito_archivio(vmx::RECORD_ERRATO, OP_LETTURA, 8, 1080);
-    c = {};
+// under the number after `ultimo`.
+bool trasferisci_righe_partita(const Scelta& scelta, const PartitaDaCopiare& p, RecMovContabili& nuova,
+                               int32_t& ultimo, int64_t& copiate) {
+  for (size_t j = p.prima; j < p.prima + p.quante; ++j) {
+    const QByteArrayView record = scelta.vista(scelta.conti[size_t(scelta.righe_partite[j])].record);
+    if (!decodifica(QByteArray::fromRawData(record.data(), record.size()), nuova))
+      return esito_archivio(vmx::RECORD_ERRATO, OP_LETTURA, 8, 1080);
     nuova.registro_iva.clear();
     nuova.iva_sospesa = 0;
     nuova.riservato_16.clear();
@@ -235,15 +263,16 @@ bool trasferisci_righe_partita(const PartitaDaCopiare& p, std::vector<RigaConto>
 // registration number, its register field, deferred mark and field 16
 // cleared.
 bool trasferisci_righe(vmx::Handle han_mc_anno_prec, int64_t& copiate) {
-  std::vector<RigaConto> conti;
-  std::vector<PartitaDaCopiare> partite;
-  if (!scegli_partite(han_mc_anno_prec, conti, partite)) return false;
-  if (partite.empty()) return true;
+  Scelta scelta;
+  if (!scegli_partite(han_mc_anno_prec, scelta)) return false;
+  if (scelta.partite.empty()) return true;
+  if (!rinvia_indici_se_conviene(han_mc, int64_t(scelta.righe_partite.size()), 8, 1083)) return false;
   ContatoreRegistrazione mc(QStringLiteral("mc"));
   if (!mc.leggi(1081)) return false;
   int32_t ultimo = mc.ultimo();
-  for (const PartitaDaCopiare& p : partite)
-    if (!trasferisci_righe_partita(p, conti, ultimo, copiate)) return false;
+  RecMovContabili nuova;
+  for (const PartitaDaCopiare& p : scelta.partite)
+    if (!trasferisci_righe_partita(scelta, p, nuova, ultimo, copiate)) return false;
   mc.prendi(ultimo);
   return mc.scrivi(1082);
 }

@@ -99,6 +99,13 @@ TEST_F(PartiteAperte, CopiesTheLinesOfOpenItemsAndTheOpenInstalments) {
     EXPECT_EQ(m.iva_sospesa, 0);
   }
   EXPECT_EQ(contatore("mc").valore, 8);
+  // The open-item key, built again at the commit, lists the lines copied.
+  apri_mov_contabili();
+  RecMovContabili per_partita;
+  QString trovata;
+  ASSERT_EQ(leggi(han_mc, 10, vmx::GET_UGUALE, "0020120250512000007", per_partita, &trovata), vmx::OK);
+  EXPECT_EQ(trovata, "00000006");
+  chiudi_mov_contabili();
   // Not posted.
   EXPECT_EQ(leggi_conto("00201").progressivo_dare, 0);
   EXPECT_EQ(leggi_conto("00201").progressivo_avere, 0);
@@ -183,7 +190,7 @@ TEST_F(PartiteAperte, AFailureAtAnyStepLeavesNothing) {
       {"VmxPut", "mc", 0}, {"VmxPut", "mc", 2}, {"VmxPut", "pr", 0}, {"VmxPut", "pr", 1}, {"VmxPut", "pr", 2},
       {"VmxPut", "sd", 0}, {"VmxPut", "sf", 0}, {"VmxPut", "ct", 0}, {"VmxGet", "mc", 3},
       {"VmxGet", "sd", 0}, {"VmxGet", "pc", 1}, {"VmxOpen", "sf", 0}, {"Transazione", "", 0},
-      {"commit", "", 0},
+      {"commit", "", 0},       {"conta_record", "mc", 0}, {"rinvia_indici", "mc", 0}, {"ricrea_indici", "mc", 2},
   };
   for (const Guasto& g : guasti) {
     SCOPED_TRACE(std::string(g.operazione) + " " + g.tabella + " " + std::to_string(g.dopo));
