@@ -90,10 +90,19 @@ bool aggiungi_se_nuovo(vmx::Handle h, const QString& codice, const Rec& rec, int
 
 // Sets aside the key indexes of the target archive `verso` when the copy
 // may add to it at least as many records as it holds (those of `da`); a
-// failure is reported at `posizione`.
+// failure is reported at `posizione`. Both are counted up to a bound that
+// grows until one of them stays below it, so the count costs about the
+// smaller of the two: a source far larger than the target is not counted
+// whole.
 bool rinvia_se_conviene(vmx::Handle da, vmx::Handle verso, int16_t archivio, int16_t posizione) {
-  int64_t nuovi = 0;
-  return esito_archivio(vmx::conta_record(da, INT64_MAX, nuovi), OP_REGISTRAZIONE, archivio, posizione) &&
+  int64_t nuovi = 0, presenti = 0;
+  vmx::Status st = vmx::OK;
+  for (int64_t limite = RECORD_PER_LOTTO; st == vmx::OK; limite *= 4) {
+    st = vmx::conta_record(da, limite, nuovi);
+    if (st == vmx::OK) st = vmx::conta_record(verso, limite, presenti);
+    if (nuovi < limite || presenti < limite) break;
+  }
+  return esito_archivio(st, OP_REGISTRAZIONE, archivio, posizione) &&
          rinvia_indici_se_conviene(verso, nuovi, archivio, posizione);
 }
 
