@@ -9,8 +9,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <string>
-#include <unordered_map>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -233,11 +231,25 @@ bool testo_per_lavoro(const QString& t) { return testo_in_codifica(t, false); }
 namespace {
 
 // The whole euros of an amount, rounded down (toward minus infinity).
+// A whole number as QString::number writes it, its digits made here: a load
+// writes a few for every row.
+QString intero(qint64 n) {
+  char cifre[21];
+  int i = int(sizeof cifre);
+  quint64 v = n < 0 ? 0 - quint64(n) : quint64(n);
+  do {
+    cifre[--i] = char('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (n < 0) cifre[--i] = '-';
+  return QString::fromLatin1(cifre + i, qsizetype(sizeof cifre) - i);
+}
+
 QString euro_interi(Valuta v) {
   const int64_t u = v.unita();
   int64_t e = u / 10000;
   if (u % 10000 != 0 && u < 0) --e;
-  return QString::number(e);
+  return intero(e);
 }
 
 // A stored number as a whole number in plain decimal ("00012" -> 12); the
@@ -332,19 +344,23 @@ qint64 numero_semplice(QByteArrayView t) {
 class TestiCondivisi {
  public:
   int32_t posto(QByteArrayView t) {
-    if (!testi_.empty() && QByteArrayView(ultimo_testo_) == t) return ultimo_;
-    ultimo_testo_.assign(t.data(), size_t(t.size()));
-    auto [it, nuovo] = posti_.try_emplace(ultimo_testo_, int32_t(testi_.size()));
-    if (nuovo) testi_.push_back(QString::fromUtf8(t));
-    return ultimo_ = it->second;
+    if (ultimo_ >= 0 && t == QByteArrayView(chiavi_[size_t(ultimo_)])) return ultimo_;
+    // Looked up without a copy of the text; kept with one.
+    auto it = posti_.constFind(QByteArray::fromRawData(t.data(), t.size()));
+    if (it == posti_.cend()) {
+      chiavi_.push_back(t.toByteArray());
+      testi_.push_back(QString::fromUtf8(t));
+      it = posti_.insert(chiavi_.back(), int32_t(testi_.size() - 1));
+    }
+    return ultimo_ = *it;
   }
   const QString& operator[](int32_t i) const { return testi_[size_t(i)]; }
 
  private:
-  std::unordered_map<std::string, int32_t> posti_;
+  QHash<QByteArray, int32_t> posti_;
+  std::vector<QByteArray> chiavi_;
   std::vector<QString> testi_;
-  std::string ultimo_testo_;
-  int32_t ultimo_ = 0;
+  int32_t ultimo_ = -1;
 };
 
 // A stretch of the register in the order of its key: rows of one key value
@@ -547,7 +563,7 @@ class CaricamentoElenco {
         riga.colonne = {c->nome,
                         c->partita_iva,
                         data,
-                        QString::number(f.numero),
+                        intero(f.numero),
                         euro_interi(f.imponibile),
                         euro_interi(f.imposta),
                         PAGAMENTO_NON_FRAZIONATO,
@@ -563,14 +579,14 @@ class CaricamentoElenco {
                         euro_interi(f.imponibile),
                         euro_interi(f.imposta),
                         PAGAMENTO_NON_FRAZIONATO,
-                        QString::number(f.numero),
-                        QString::number(f.numero_fornitore),
+                        intero(f.numero),
+                        intero(f.numero_fornitore),
                         registro_testo(f.registro)};
         break;
       default:
         if (ha_piva || !ha_cf) return;
         riga.colonne = {c->nome,           c->codice_fiscale, data, euro_interi(f.imponibile + f.imposta),
-                        PAGAMENTO_NON_FRAZIONATO, QString::number(f.numero), registro_testo(f.registro)};
+                        PAGAMENTO_NON_FRAZIONATO, intero(f.numero), registro_testo(f.registro)};
         break;
     }
     esito_.righe.push_back(std::move(riga));
