@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <unordered_map>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -230,21 +232,23 @@ bool testo_per_lavoro(const QString& t) { return testo_in_codifica(t, false); }
 
 namespace {
 
-// The whole euros of an amount, rounded down (toward minus infinity).
 // A whole number as QString::number writes it, its digits made here: a load
 // writes a few for every row.
 QString intero(qint64 n) {
-  char cifre[21];
-  int i = int(sizeof cifre);
+  char16_t cifre[21];
+  int i = int(std::size(cifre));
   quint64 v = n < 0 ? 0 - quint64(n) : quint64(n);
   do {
-    cifre[--i] = char('0' + v % 10);
+    cifre[--i] = char16_t(u'0' + v % 10);
     v /= 10;
   } while (v != 0);
-  if (n < 0) cifre[--i] = '-';
-  return QString::fromLatin1(cifre + i, qsizetype(sizeof cifre) - i);
+  if (n < 0) cifre[--i] = u'-';
+  QString t(qsizetype(std::size(cifre)) - i, Qt::Uninitialized);
+  std::copy(cifre + i, std::end(cifre), reinterpret_cast<char16_t*>(t.data()));
+  return t;
 }
 
+// The whole euros of an amount, rounded down (toward minus infinity).
 QString euro_interi(Valuta v) {
   const int64_t u = v.unita();
   int64_t e = u / 10000;
@@ -267,13 +271,13 @@ qint64 numero_semplice(QStringView testo) {
 QString registro_con_spazio(qint64 n) { return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n); }
 
 // The invoice being gathered: the rows of one register and number, and of
-// its last row what the list shows (the texts are made only for an invoice
-// that is emitted).
+// its last row what the list shows, as the register holds it (the texts
+// are made only for an invoice that is emitted).
 struct FatturaInRaccolta {
   bool aperta = false;
   qint64 registro = 0;
   qint64 numero = 0;
-  QString conto, data;
+  QByteArrayView conto, data;
   qint64 numero_fornitore = 0;
   Valuta imponibile, imposta;
 };
@@ -338,41 +342,40 @@ qint64 numero_semplice(QByteArrayView t) {
   return meno ? -n : n;
 }
 
-// Texts that many rows share (account codes, dates), each held once and
-// named by its place; the last one asked for found first, as the rows of an
-// invoice follow each other.
+// Texts that many rows share (the dates), each held once; the last one
+// asked for found first, as the invoices of a day follow each other.
 class TestiCondivisi {
  public:
-  int32_t posto(QByteArrayView t) {
-    if (ultimo_ >= 0 && t == QByteArrayView(chiavi_[size_t(ultimo_)])) return ultimo_;
+  const QString& testo(QByteArrayView t) {
+    if (ultimo_ && t == QByteArrayView(ultimo_->first)) return ultimo_->second;
     // Looked up without a copy of the text; kept with one.
-    auto it = posti_.constFind(QByteArray::fromRawData(t.data(), t.size()));
-    if (it == posti_.cend()) {
-      chiavi_.push_back(t.toByteArray());
-      testi_.push_back(QString::fromUtf8(t));
-      it = posti_.insert(chiavi_.back(), int32_t(testi_.size() - 1));
-    }
-    return ultimo_ = *it;
+    auto it = testi_.find(QByteArray::fromRawData(t.data(), t.size()));
+    if (it == testi_.end()) it = testi_.emplace(t.toByteArray(), QString::fromUtf8(t)).first;
+    ultimo_ = &*it;
+    return it->second;
   }
-  const QString& operator[](int32_t i) const { return testi_[size_t(i)]; }
 
  private:
-  QHash<QByteArray, int32_t> posti_;
-  std::vector<QByteArray> chiavi_;
-  std::vector<QString> testi_;
-  int32_t ultimo_ = -1;
+  struct Hash {
+    size_t operator()(const QByteArray& t) const { return qHash(t); }
+  };
+  std::unordered_map<QByteArray, QString, Hash> testi_;
+  const std::pair<const QByteArray, QString>* ultimo_ = nullptr;
 };
 
 // A stretch of the register in the order of its key: rows of one key value
 // and one register and number that follow each other in the stored order
 // (the key lists equal values in that order), summed; of its last row the
-// account, the date and the supplier's number.
+// account, the date and the supplier's number. Its texts are bytes kept in
+// the load's one array: where each begins and how long it is.
+struct TestoTratto {
+  uint32_t inizio = 0, lunghezza = 0;
+};
 struct Tratto {
-  qsizetype forma = 0;  // its key value as the key compares it: bytes in forme_
-  qsizetype lunghezza = 0;
+  TestoTratto forma;  // its key value as the key compares it
+  TestoTratto conto, data;
   qint64 registro = 0, numero = 0, numero_fornitore = 0;
   Valuta imponibile, imposta;
-  int32_t conto = 0, data = 0;
 };
 
 class CaricamentoElenco {
@@ -432,19 +435,19 @@ class CaricamentoElenco {
       uint32_t tratto;
     };
     std::vector<Posto> ordine(tratti_.size());
-    const char* forme = forme_.constData();
+    const char* testi = testi_.constData();
     for (size_t i = 0; i < ordine.size(); ++i) {
-      const Tratto& t = tratti_[i];
+      const TestoTratto& f = tratti_[i].forma;
       quint64 inizio = 0;
-      for (qsizetype k = 0; k < 8; ++k) inizio = (inizio << 8) | (k < t.lunghezza ? uchar(forme[t.forma + k]) : 0u);
+      for (uint32_t k = 0; k < 8; ++k) inizio = (inizio << 8) | (k < f.lunghezza ? uchar(testi[f.inizio + k]) : 0u);
       ordine[i] = Posto{inizio, uint32_t(i)};
     }
     std::sort(ordine.begin(), ordine.end(), [&](const Posto& a, const Posto& b) {
       if (a.inizio != b.inizio) return a.inizio < b.inizio;
-      const Tratto& x = tratti_[a.tratto];
-      const Tratto& y = tratti_[b.tratto];
+      const TestoTratto& x = tratti_[a.tratto].forma;
+      const TestoTratto& y = tratti_[b.tratto].forma;
       if (x.lunghezza > 8 && y.lunghezza > 8) {
-        const int c = std::memcmp(forme + x.forma + 8, forme + y.forma + 8,
+        const int c = std::memcmp(testi + x.inizio + 8, testi + y.inizio + 8,
                                   size_t(std::min(x.lunghezza, y.lunghezza) - 8));
         if (c != 0) return c < 0;
       }
@@ -472,28 +475,31 @@ class CaricamentoElenco {
     if (forma.isEmpty()) return;
     const qint64 registro = numero_semplice(r.registro);
     const qint64 numero = numero_semplice(r.numero);
-    const bool stessa_chiave =
-        !tratti_.empty() && QByteArrayView(forme_.constData() + tratti_.back().forma, tratti_.back().lunghezza) == forma;
+    const bool stessa_chiave = !tratti_.empty() && testo(tratti_.back().forma) == forma;
     if (!stessa_chiave || tratti_.back().registro != registro || tratti_.back().numero != numero) {
       Tratto t;
-      if (stessa_chiave) {
-        t.forma = tratti_.back().forma;
-      } else {
-        t.forma = forme_.size();
-        forme_ += forma;
-      }
-      t.lunghezza = forma.size();
+      t.forma = stessa_chiave ? tratti_.back().forma : aggiungi(forma);
+      t.conto = aggiungi(r.conto);
+      t.data = aggiungi(r.data_registrazione);
       t.registro = registro;
       t.numero = numero;
       tratti_.push_back(t);
     }
     Tratto& t = tratti_.back();
-    t.conto = conti_letti_.posto(r.conto);
-    t.data = date_.posto(r.data_registrazione);
+    if (testo(t.conto) != r.conto) t.conto = aggiungi(r.conto);
+    if (testo(t.data) != r.data_registrazione) t.data = aggiungi(r.data_registrazione);
     if (elenco_ == Elenco::Acquisti) t.numero_fornitore = numero_semplice(r.numero_fornitore);
     t.imponibile += Valuta::da_double(r.imponibile);
     t.imposta += Valuta::da_double(r.imposta);
   }
+
+  // A text kept in testi_, and where.
+  TestoTratto aggiungi(QByteArrayView t) {
+    const TestoTratto out{uint32_t(testi_.size()), uint32_t(t.size())};
+    testi_ += t;
+    return out;
+  }
+  QByteArrayView testo(TestoTratto t) const { return QByteArrayView(testi_.constData() + t.inizio, t.lunghezza); }
 
   // Whether a registration date is of the working year: its last four
   // characters are the year.
@@ -512,8 +518,8 @@ class CaricamentoElenco {
       f_.numero = t.numero;
       f_.imponibile = f_.imposta = Valuta();
     }
-    f_.conto = conti_letti_[t.conto];
-    f_.data = date_[t.data];
+    f_.conto = testo(t.conto);
+    f_.data = testo(t.data);
     f_.numero_fornitore = t.numero_fornitore;
     f_.imponibile += t.imponibile;
     f_.imposta += t.imposta;
@@ -524,17 +530,19 @@ class CaricamentoElenco {
   struct Conto {
     QString codice, nome, partita_iva, codice_fiscale;
   };
-  const Conto* conto(const QString& codice) {
-    auto it = conti_.find(codice);
+  const Conto* conto(QByteArrayView codice) {
+    // Looked up without a copy of the code; kept with one.
+    auto it = conti_.find(QByteArray::fromRawData(codice.data(), codice.size()));
     if (it == conti_.end()) {
+      const QString testo = QString::fromUtf8(codice);
       RecPianoConti c;
-      const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, c);
+      const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, testo, c);
       if (st != vmx::OK && st != vmx::NON_TROVATO)
         esito_archivio(st, OP_LETTURA, 1, POS_LETTURA_CONTO_COMUNICAZIONE);
       std::optional<Conto> letto;
       if (st == vmx::OK)
-        letto = Conto{codice, raddoppia_e(c.ragione_sociale), c.partita_iva, c.codice_fiscale};
-      it = conti_.insert(codice, std::move(letto));
+        letto = Conto{testo, raddoppia_e(c.ragione_sociale), c.partita_iva, c.codice_fiscale};
+      it = conti_.insert(codice.toByteArray(), std::move(letto));
     }
     return it->has_value() ? &**it : nullptr;
   }
@@ -546,13 +554,14 @@ class CaricamentoElenco {
     if (!(f.imponibile >= soglia_)) return;
     const Conto* c = conto(f.conto);
     if (!c) {
-      if (!esito_.conti_mancanti.contains(f.conto)) esito_.conti_mancanti << f.conto;
+      const QString codice = QString::fromUtf8(f.conto);
+      if (!esito_.conti_mancanti.contains(codice)) esito_.conti_mancanti << codice;
       return;
     }
     const bool ha_piva = !c->partita_iva.trimmed().isEmpty();
     const bool ha_cf = !c->codice_fiscale.trimmed().isEmpty();
     // A credit note keeps the year of the invoice it refers to after the date.
-    const QString data = f.data.left(10);
+    const QString data = date_.testo(f.data).left(10);
     // The texts that rows share (the account's, the register's) are held
     // once, so that the lists grow by what each row has of its own.
     RigaElenco riga;
@@ -604,11 +613,11 @@ class CaricamentoElenco {
   QStringList esclusi_;
   FatturaInRaccolta f_;
   std::vector<Tratto> tratti_;
-  QByteArray forme_;  // the key values of the stretches, one after the other
+  QByteArray testi_;  // the texts of the stretches, one after the other
   QByteArray anno_;
   QByteArray altra_forma_;  // a key value's form when it is not the value itself
-  TestiCondivisi conti_letti_, date_;
-  QHash<QString, std::optional<Conto>> conti_;
+  TestiCondivisi date_;
+  QHash<QByteArray, std::optional<Conto>> conti_;
   EsitoCaricamento esito_;
 };
 
