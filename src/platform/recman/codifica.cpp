@@ -83,17 +83,33 @@ void RecordWriter::intero32(int32_t v) {
   n_ += 5;
 }
 
-QString codifica::testo_utf8(const char* p, int n) {
-  // Plain ASCII, most texts, widens byte by byte; anything else takes the
-  // full conversion. Both give the same text.
-  QString v(n, Qt::Uninitialized);
-  char16_t* d = reinterpret_cast<char16_t*>(v.data());
+namespace {
+
+// Plain ASCII, most texts, widens byte by byte into `d`; false, for the
+// full conversion, at the first byte that is not.
+bool allarga(const char* p, int n, char16_t* d) {
   for (int i = 0; i < n; ++i) {
     const uchar b = uchar(p[i]);
-    if (b >= 0x80) return QString::fromUtf8(p, n);
+    if (b >= 0x80) return false;
     d[i] = b;
   }
-  return v;
+  return true;
+}
+
+}  // namespace
+
+QString codifica::testo_utf8(const char* p, int n) {
+  QString v(n, Qt::Uninitialized);
+  return allarga(p, n, reinterpret_cast<char16_t*>(v.data())) ? v : QString::fromUtf8(p, n);
+}
+
+void codifica::assegna_utf8(QString& out, const char* p, int n) {
+  if (n == 0 || !out.isDetached() || out.capacity() < n) {
+    out = testo_utf8(p, n);
+    return;
+  }
+  out.resize(n);
+  if (!allarga(p, n, reinterpret_cast<char16_t*>(out.data()))) out = QString::fromUtf8(p, n);
 }
 
 RecordReader::RecordReader(const QByteArray& dati) : buf_(dati), p_(buf_.constData()), fine_(int(buf_.size())) {

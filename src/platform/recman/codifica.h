@@ -16,6 +16,9 @@ constexpr char INTERO32 = 'I';
 
 // The text of `n` bytes of UTF-8 at `p`.
 QString testo_utf8(const char* p, int n);
+// The same into `out`: plain ASCII widened into its own buffer when it has
+// the room, so a string handed out row after row needs no new one.
+void assegna_utf8(QString& out, const char* p, int n);
 
 struct Cursore {
   const char* dati;

@@ -262,7 +262,7 @@ struct Database {
 struct RigaAnticipata {
   int valore = 0, lunghezza_valore = 0;  // in Anticipo::testi
   int primaria = 0, lunghezza_primaria = 0;
-  QByteArray record;
+  int record = 0, lunghezza_record = 0;
 };
 
 struct Anticipo {
@@ -272,7 +272,7 @@ struct Anticipo {
   uint64_t versione = 0;
   std::chrono::steady_clock::time_point quando;
   std::vector<RigaAnticipata> righe;
-  QByteArray testi;     // key values and primary keys of the rows, one after another
+  QByteArray testi;     // key values, primary keys and records of the rows, one after another
   size_t prossimo = 0;  // next row to hand out
   int limite = 0;       // rows asked for; fewer came when the end was reached
 };
@@ -1482,15 +1482,29 @@ Status VmxBOF(Handle handle, int key_no) {
 
 namespace {
 
-// Sets the cursor on a row of key `key_no` and hands the row to the caller;
-// the cursor's key value and primary key are the caller's to set.
-void consegna(Aperto& a, int key_no, const char* prim, int lunghezza_prim, const QByteArray& r, QString& key_found,
-              QString& primary, QByteArray& record) {
+// `n` bytes into `out`, in its own buffer when it has the room: a walk
+// hands each row into the same array of its caller, which then needs no new
+// one.
+void copia_in(QByteArray& out, const char* p, int n) {
+  if (n == 0 || !out.isDetached() || out.capacity() < n) {
+    out = QByteArray(p, n);
+    return;
+  }
+  out.resize(n);
+  std::memcpy(out.data(), p, size_t(n));
+}
+
+// Sets the cursor on a row of key `key_no` and hands the row to the caller
+// (its outputs filled in place where they can be); the cursor's key value
+// and primary key are the caller's to set.
+void consegna(Aperto& a, int key_no, const char* prim, int lunghezza_prim, const char* r, int lunghezza_r,
+              QString& key_found, QString& primary, QByteArray& record) {
   a.cur.tipo = Cursore::Su;
   a.cur.chiave = key_no;
-  record = r;
-  primary = codifica::testo_utf8(prim, lunghezza_prim);
-  key_found = key_no == 0 ? primary : campo_testo(a, record, key_no);
+  copia_in(record, r, lunghezza_r);
+  codifica::assegna_utf8(primary, prim, lunghezza_prim);
+  if (key_no == 0) codifica::assegna_utf8(key_found, prim, lunghezza_prim);
+  else key_found = campo_testo(a, record, key_no);
 }
 
 // Copies the key value and primary key of the read-ahead row the cursor
@@ -1560,8 +1574,8 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
     cur.primaria = colonna_testo(st, 1);
     cur.su_anticipo = false;
     consegna(*a, key_no, cur.primaria.constData(), int(cur.primaria.size()),
-             QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2)), key_found,
-             primary, record);
+             static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2), key_found, primary,
+             record);
     return OK;
   }
   if (mode == GET_PRECEDENTE && cur.tipo == Cursore::Prima) return FINE;
@@ -1575,8 +1589,8 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
                     cur.su_anticipo;
   if (vale && an.prossimo < an.righe.size()) {
     const RigaAnticipata& r = an.righe[an.prossimo++];
-    consegna(*a, key_no, an.testi.constData() + r.primaria, r.lunghezza_primaria, r.record, key_found, primary,
-             record);
+    consegna(*a, key_no, an.testi.constData() + r.primaria, r.lunghezza_primaria, an.testi.constData() + r.record,
+             r.lunghezza_record, key_found, primary, record);
     return OK;
   }
   if (vale && int(an.righe.size()) < an.limite) return FINE;  // the end was reached
@@ -1620,8 +1634,11 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
       } else {
         aggiungi(0, r.valore, r.lunghezza_valore);
       }
-      r.record = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 2)), sqlite3_column_bytes(st, 2));
-      righe.push_back(std::move(r));
+      const auto* dati = static_cast<const char*>(sqlite3_column_blob(st, 2));
+      r.lunghezza_record = sqlite3_column_bytes(st, 2);
+      r.record = int(testi.size());
+      if (dati) testi.append(dati, r.lunghezza_record);
+      righe.push_back(r);
     }
     if (rc != SQLITE_DONE) return da_sqlite(rc);
   }
@@ -1637,7 +1654,8 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
   an.prossimo = 1;
   cur.su_anticipo = true;
   const RigaAnticipata& r = an.righe[0];
-  consegna(*a, key_no, an.testi.constData() + r.primaria, r.lunghezza_primaria, r.record, key_found, primary, record);
+  consegna(*a, key_no, an.testi.constData() + r.primaria, r.lunghezza_primaria, an.testi.constData() + r.record,
+           r.lunghezza_record, key_found, primary, record);
   return OK;
 }
 

@@ -341,6 +341,28 @@ TEST_F(Archivio, LaLetturaRendeRecordChiaveTrovataEPrimaria) {
   }
 }
 
+// A walk hands each row into the same variables of its caller, rows short
+// and long, keys plain and accented; what the caller kept of an earlier row
+// stays as it was.
+TEST_F(Archivio, UnaCamminataRiempieLeSueVariabiliELeCopieRestano) {
+  const std::vector<std::pair<QString, QString>> righe = {
+      {"00000001", "Rossi Mario e figli, ingrosso"}, {"00000002", "Bo"},
+      {QString::fromUtf8("0000000è"), QString::fromUtf8("Società")}, {"00000010", "Verdi"}};
+  for (const auto& [primaria, nome] : righe) ASSERT_EQ(VmxPut(h, primaria, rec(nome, "C1"), PUT_AGGIUNGI), OK);
+  ASSERT_EQ(VmxBOF(h, 0), OK);
+  QString trovata, primaria;
+  QByteArray record;
+  std::vector<Letto> tenuti;
+  while (VmxGet(h, 0, GET_SUCCESSIVO, QString(), trovata, primaria, record) == OK)
+    tenuti.push_back(Letto{OK, trovata, primaria, record});
+  ASSERT_EQ(tenuti.size(), righe.size());
+  for (size_t i = 0; i < righe.size(); ++i) {
+    EXPECT_EQ(tenuti[i].primaria, righe[i].first) << i;
+    EXPECT_EQ(tenuti[i].trovata, righe[i].first) << i;
+    EXPECT_EQ(RecordReader(tenuti[i].record).testo(), righe[i].second) << i;
+  }
+}
+
 TEST_F(Archivio, ModiDiScritturaEControlliDelleChiavi) {
   ASSERT_EQ(VmxPut(h, "00000001", rec("Rossi", "C1", 1), PUT_AGGIUNGI), OK);
   EXPECT_EQ(VmxPut(h, "00000001", rec("Altro", "C9", 2), PUT_AGGIUNGI), DOPPIO);
