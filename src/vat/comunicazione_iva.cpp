@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "core/archivi/catalogo.h"
@@ -318,6 +319,12 @@ RigaDecodificata decodifica_riga(vmx::RecordReader& d, bool acquisti, RigaRegist
                                                                            : RigaDecodificata::Rotta;
 }
 
+// Whether two stored texts are the same bytes (the rows of an invoice
+// compare a few each).
+bool uguali(QByteArrayView a, QByteArrayView b) {
+  return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
+
 bool ascii(QByteArrayView t) {
   for (char c : t)
     if (uchar(c) >= 0x80) return false;
@@ -347,7 +354,7 @@ qint64 numero_semplice(QByteArrayView t) {
 class TestiCondivisi {
  public:
   const QString& testo(QByteArrayView t) {
-    if (ultimo_ && t == QByteArrayView(ultimo_->first)) return ultimo_->second;
+    if (ultimo_ && uguali(t, ultimo_->first)) return ultimo_->second;
     // Looked up without a copy of the text; kept with one.
     auto it = testi_.find(QByteArray::fromRawData(t.data(), t.size()));
     if (it == testi_.end()) it = testi_.emplace(t.toByteArray(), QString::fromUtf8(t)).first;
@@ -435,7 +442,7 @@ class CaricamentoElenco {
       uint32_t tratto;
     };
     std::vector<Posto> ordine(tratti_.size());
-    const char* testi = testi_.constData();
+    const char* testi = testi_.data();
     for (size_t i = 0; i < ordine.size(); ++i) {
       const TestoTratto& f = tratti_[i].forma;
       quint64 inizio = 0;
@@ -475,7 +482,7 @@ class CaricamentoElenco {
     if (forma.isEmpty()) return;
     const qint64 registro = numero_semplice(r.registro);
     const qint64 numero = numero_semplice(r.numero);
-    const bool stessa_chiave = !tratti_.empty() && testo(tratti_.back().forma) == forma;
+    const bool stessa_chiave = !tratti_.empty() && uguali(testo(tratti_.back().forma), forma);
     if (!stessa_chiave || tratti_.back().registro != registro || tratti_.back().numero != numero) {
       Tratto t;
       t.forma = stessa_chiave ? tratti_.back().forma : aggiungi(forma);
@@ -486,8 +493,8 @@ class CaricamentoElenco {
       tratti_.push_back(t);
     }
     Tratto& t = tratti_.back();
-    if (testo(t.conto) != r.conto) t.conto = aggiungi(r.conto);
-    if (testo(t.data) != r.data_registrazione) t.data = aggiungi(r.data_registrazione);
+    if (!uguali(testo(t.conto), r.conto)) t.conto = aggiungi(r.conto);
+    if (!uguali(testo(t.data), r.data_registrazione)) t.data = aggiungi(r.data_registrazione);
     if (elenco_ == Elenco::Acquisti) t.numero_fornitore = numero_semplice(r.numero_fornitore);
     t.imponibile += Valuta::da_double(r.imponibile);
     t.imposta += Valuta::da_double(r.imposta);
@@ -496,10 +503,10 @@ class CaricamentoElenco {
   // A text kept in testi_, and where.
   TestoTratto aggiungi(QByteArrayView t) {
     const TestoTratto out{uint32_t(testi_.size()), uint32_t(t.size())};
-    testi_ += t;
+    testi_.append(t.data(), size_t(t.size()));
     return out;
   }
-  QByteArrayView testo(TestoTratto t) const { return QByteArrayView(testi_.constData() + t.inizio, t.lunghezza); }
+  QByteArrayView testo(TestoTratto t) const { return QByteArrayView(testi_.data() + t.inizio, t.lunghezza); }
 
   // Whether a registration date is of the working year: its last four
   // characters are the year.
@@ -529,6 +536,7 @@ class CaricamentoElenco {
   // the VAT number and the tax code; read once per code.
   struct Conto {
     QString codice, nome, partita_iva, codice_fiscale;
+    bool ha_piva = false, ha_cf = false;  // not blank
   };
   const Conto* conto(QByteArrayView codice) {
     // Looked up without a copy of the code; kept with one.
@@ -541,7 +549,8 @@ class CaricamentoElenco {
         esito_archivio(st, OP_LETTURA, 1, POS_LETTURA_CONTO_COMUNICAZIONE);
       std::optional<Conto> letto;
       if (st == vmx::OK)
-        letto = Conto{testo, raddoppia_e(c.ragione_sociale), c.partita_iva, c.codice_fiscale};
+        letto = Conto{testo, raddoppia_e(c.ragione_sociale), c.partita_iva, c.codice_fiscale,
+                      !c.partita_iva.trimmed().isEmpty(), !c.codice_fiscale.trimmed().isEmpty()};
       it = conti_.insert(codice.toByteArray(), std::move(letto));
     }
     return it->has_value() ? &**it : nullptr;
@@ -558,8 +567,8 @@ class CaricamentoElenco {
       if (!esito_.conti_mancanti.contains(codice)) esito_.conti_mancanti << codice;
       return;
     }
-    const bool ha_piva = !c->partita_iva.trimmed().isEmpty();
-    const bool ha_cf = !c->codice_fiscale.trimmed().isEmpty();
+    const bool ha_piva = c->ha_piva;
+    const bool ha_cf = c->ha_cf;
     // A credit note keeps the year of the invoice it refers to after the date.
     const QString data = date_.testo(f.data).left(10);
     // The texts that rows share (the account's, the register's) are held
@@ -613,7 +622,7 @@ class CaricamentoElenco {
   QStringList esclusi_;
   FatturaInRaccolta f_;
   std::vector<Tratto> tratti_;
-  QByteArray testi_;  // the texts of the stretches, one after the other
+  std::string testi_;  // the texts of the stretches, one after the other
   QByteArray anno_;
   QByteArray altra_forma_;  // a key value's form when it is not the value itself
   TestiCondivisi date_;

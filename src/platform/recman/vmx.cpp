@@ -1606,8 +1606,18 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
     passo = cur.tipo == Cursore::Su ? Passo::PrimaSu : Passo::PrimaBuco;
   sqlite3_stmt* st = lettura(*a, key_no, passo, stato);
   if (!st) return stato;
-  std::vector<RigaAnticipata> righe;
-  QByteArray testi;
+  // The buffers of the rows read ahead before, emptied, serve again.
+  std::vector<RigaAnticipata> righe = std::move(an.righe);
+  righe.clear();
+  QByteArray testi = std::move(an.testi);
+  testi.resize(0);
+  // A row's bytes go at the end of the buffer, which grows as an append
+  // grows it.
+  auto accoda = [&testi](const char* p, int n) {
+    const qsizetype dove = testi.size();
+    testi.resize(dove + n);
+    if (n > 0) std::memcpy(testi.data() + dove, p, size_t(n));
+  };
   {
     Azzera az{st};
     if (passo != Passo::Primo) {
@@ -1622,7 +1632,7 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, colonna));
       lunghezza = sqlite3_column_bytes(st, colonna);
       inizio = int(testi.size());
-      if (p) testi.append(p, lunghezza);
+      if (p) accoda(p, lunghezza);
     };
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       RigaAnticipata r;
@@ -1637,7 +1647,7 @@ Status leggi_passo(Aperto* a, int key_no, int mode, const QString& sought, QStri
       const auto* dati = static_cast<const char*>(sqlite3_column_blob(st, 2));
       r.lunghezza_record = sqlite3_column_bytes(st, 2);
       r.record = int(testi.size());
-      if (dati) testi.append(dati, r.lunghezza_record);
+      if (dati) accoda(dati, r.lunghezza_record);
       righe.push_back(r);
     }
     if (rc != SQLITE_DONE) return da_sqlite(rc);
