@@ -234,12 +234,24 @@ bool scegli_partite(vmx::Handle han_mc_anno_prec, Scelta& scelta) {
   return true;
 }
 
-// The lines of one open item copied into the working year's journal, each
-// under the number after `ultimo`.
-bool trasferisci_righe_partita(const Scelta& scelta, const PartitaDaCopiare& p, RecMovContabili& nuova,
-                               int32_t& ultimo, int64_t& copiate) {
-  for (size_t j = p.prima; j < p.prima + p.quante; ++j) {
-    const QByteArrayView record = scelta.vista(scelta.conti[size_t(scelta.righe_partite[j])].record);
+// Asks the processor for the bytes of `t` ahead of their use: the records
+// are copied in the key's order, scattered over the buffer in the journal's.
+void anticipa(QByteArrayView t) {
+  for (qsizetype o = 0; o < t.size(); o += 64) __builtin_prefetch(t.data() + o);
+}
+
+// The lines of the items chosen copied into the working year's journal, in
+// the items' order, each under the number after `ultimo`.
+bool copia_righe_scelte(const Scelta& scelta, int32_t& ultimo, int64_t& copiate) {
+  std::vector<Pezzo> da_copiare;
+  da_copiare.reserve(scelta.righe_partite.size());
+  for (const PartitaDaCopiare& p : scelta.partite)
+    for (size_t j = p.prima; j < p.prima + p.quante; ++j)
+      da_copiare.push_back(scelta.conti[size_t(scelta.righe_partite[j])].record);
+  RecMovContabili nuova;
+  for (size_t i = 0; i < da_copiare.size(); ++i) {
+    if (i + 1 < da_copiare.size()) anticipa(scelta.vista(da_copiare[i + 1]));
+    const QByteArrayView record = scelta.vista(da_copiare[i]);
     if (!decodifica(QByteArray::fromRawData(record.data(), record.size()), nuova))
       return esito_archivio(vmx::RECORD_ERRATO, OP_LETTURA, 8, 1080);
     nuova.registro_iva.clear();
@@ -270,9 +282,7 @@ bool trasferisci_righe(vmx::Handle han_mc_anno_prec, int64_t& copiate) {
   ContatoreRegistrazione mc(QStringLiteral("mc"));
   if (!mc.leggi(1081)) return false;
   int32_t ultimo = mc.ultimo();
-  RecMovContabili nuova;
-  for (const PartitaDaCopiare& p : scelta.partite)
-    if (!trasferisci_righe_partita(scelta, p, nuova, ultimo, copiate)) return false;
+  if (!copia_righe_scelte(scelta, ultimo, copiate)) return false;
   mc.prendi(ultimo);
   return mc.scrivi(1082);
 }
