@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 #include "core/archivi/catalogo.h"
@@ -42,27 +43,75 @@ bool leggi_piano_ricostruzione(std::vector<ContoRicostruito>& piano, QHash<QStri
   return true;
 }
 
+// The fields of a stored journal line the sums read, as their UTF-8 bytes
+// (valid while `r` lives): the date (1), account (5), debit (6), credit (7),
+// open-item key (10) and kind (13); the other fields only walked, so that a
+// line decodes here exactly when it decodes whole.
+struct CampiSomma {
+  QByteArrayView data, conto, partita, tipo;
+  double dare = 0, avere = 0;
+};
+
+bool leggi_campi_somma(vmx::RecordReader& r, CampiSomma& c) {
+  c.data = r.testo_utf8();
+  for (int i = 2; i <= 4; ++i) r.testo_utf8();
+  c.conto = r.testo_utf8();
+  c.dare = r.reale();
+  c.avere = r.reale();
+  r.testo_utf8();
+  r.testo_utf8();
+  c.partita = r.testo_utf8();
+  r.testo_utf8();
+  r.testo_utf8();
+  c.tipo = r.testo_utf8();
+  r.testo_utf8();
+  r.intero16();
+  r.testo_utf8();
+  return r.valido();
+}
+
+// The first four characters of a date compared with the year `anno` (its
+// digits also as `cifre`), as the texts compare: byte by byte while they
+// are ASCII.
+int confronta_anno(QByteArrayView data, const QString& anno, QByteArrayView cifre) {
+  const QByteArrayView testa = data.first(std::min<qsizetype>(4, data.size()));
+  for (char c : testa)
+    if (uchar(c) >= 0x80) return QString::fromUtf8(data).left(4).compare(anno);
+  return testa.compare(cifre);
+}
+
 // The year's lines, summed on each account and its two parents.
 bool somma_giornale(const ArchivioAltroAnno& mc, std::vector<ContoRicostruito>& piano,
                     const QHash<QString, int>& indice, bool apertura_fatta,
                     const std::function<void(int64_t, int64_t)>& avanzamento, int64_t previste,
                     int64_t& lette) {
-  QSet<QString> mancanti;
-  RecMovContabili r;
-  vmx::Status st = leggi(mc.handle(), 12, vmx::GET_UGUALE, anno_lavoro, r);
-  if (st == vmx::NON_TROVATO) st = leggi_posizione(mc.handle(), 12, vmx::GET_SUCCESSIVO, r);
-  for (; st == vmx::OK; st = leggi_posizione(mc.handle(), 12, vmx::GET_SUCCESSIVO, r)) {
-    const QString anno = r.data_registrazione.left(4);
-    if (anno > anno_lavoro) break;  // the journal order is the date's: nothing of the year follows
+  // The chart's places by code as UTF-8, looked up without a copy of it.
+  QHash<QByteArray, int> per_codice;
+  for (auto it = indice.constBegin(); it != indice.constEnd(); ++it) per_codice.insert(it.key().toUtf8(), it.value());
+  QSet<QByteArray> mancanti;
+  const QByteArray cifre_anno = anno_lavoro.toUtf8();
+  QString trovata, primaria;
+  QByteArray dati;
+  vmx::Status st = vmx::VmxGet(mc.handle(), 12, vmx::GET_UGUALE, anno_lavoro, trovata, primaria, dati);
+  if (st == vmx::NON_TROVATO) st = vmx::VmxGet(mc.handle(), 12, vmx::GET_SUCCESSIVO, {}, trovata, primaria, dati);
+  for (; st == vmx::OK; st = vmx::VmxGet(mc.handle(), 12, vmx::GET_SUCCESSIVO, {}, trovata, primaria, dati)) {
+    vmx::RecordReader lettore(dati);
+    CampiSomma r;
+    if (!leggi_campi_somma(lettore, r)) {
+      st = vmx::RECORD_ERRATO;
+      break;
+    }
+    const int anno = confronta_anno(r.data, anno_lavoro, cifre_anno);
+    if (anno > 0) break;  // the journal order is the date's: nothing of the year follows
     ++lette;
     if (avanzamento && lette % 1000 == 0) avanzamento(lette, previste);
-    if (anno != anno_lavoro) continue;
+    if (anno != 0) continue;
     // The opening entry's balance-sheet lines were never posted.
-    if (apertura_fatta && r.tipo_movimento == QLatin1String("ap") && r.chiave_partita.isEmpty()) continue;
-    const int i = indice.value(r.codice_conto, -1);
+    if (apertura_fatta && r.tipo == QByteArrayView("ap") && r.partita.isEmpty()) continue;
+    const int i = per_codice.value(QByteArray::fromRawData(r.conto.data(), r.conto.size()), -1);
     if (i < 0) {
-      if (!mancanti.contains(r.codice_conto)) {
-        mancanti.insert(r.codice_conto);
+      if (!mancanti.contains(QByteArray::fromRawData(r.conto.data(), r.conto.size()))) {
+        mancanti.insert(r.conto.toByteArray());
         esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 1, 1089);
       }
       continue;

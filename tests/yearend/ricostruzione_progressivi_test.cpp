@@ -105,6 +105,25 @@ TEST_F(Ricostruzione, AFailureLeavesEveryAccountAsItWas) {
     EXPECT_TRUE(mostrato("Operazione non effettuata"));
     EXPECT_EQ(figure(), prima);
   }
+  // A line of the year that does not decode, broken past the fields the sums
+  // read: a text where the deferred mark's number belongs.
+  RecMovContabili m;
+  m.data_registrazione = "20250120";
+  m.codice_conto = "00402";
+  m.dare = 10;
+  m.chiave_giornale = "20250120000002";
+  const QByteArray intero = codifica(m);
+  vmx::RecordWriter coda;
+  coda.testo("x");
+  ASSERT_EQ(intero.right(5).front(), vmx::codifica::INTERO16);
+  const QByteArray rotto = intero.left(intero.size() - 5) + coda.dati().mid(2) + intero.right(2);
+  apri_mov_contabili();
+  ASSERT_EQ(vmx::VmxPut(han_mc, "00000002", rotto, vmx::PUT_AGGIUNGI), vmx::OK);
+  chiudi_mov_contabili();
+  msg.mostrati.clear();
+  EXPECT_FALSE(ricostruisci_progressivi().riuscita);
+  EXPECT_TRUE(mostrato("Operazione non effettuata"));
+  EXPECT_EQ(figure(), prima);
 }
 
 // Random registrations: the rebuild gives what posting line by line gave,
