@@ -118,7 +118,14 @@ struct MovimentiRegistrazione::Raccolta {
   Articolo* articolo(const QString& codice, vmx::Status& letto) {
     letto = vmx::OK;
     if (const auto it = indice.constFind(codice); it != indice.constEnd()) return &articoli[size_t(*it)];
-    if (!blocca_record(ma, codice, ARCHIVIO_MAGAZZINO_MOV)) return nullptr;
+    // Tried at once first: one system call where the queued wait takes
+    // three, and only an article another station holds (a window editing
+    // it) is waited for in line. Registrations never queue for each other's
+    // articles (they take them in the database's turn, each once), and
+    // between two of them the turn is let go and taken again, so a station
+    // waiting in line is not passed by one that lets the article go and asks
+    // for it again at once.
+    if (vmx::VmxLock(ma, codice) != vmx::OK && !blocca_record(ma, codice, ARCHIVIO_MAGAZZINO_MOV)) return nullptr;
     Articolo a;
     a.codice = codice;
     letto = leggi(ma, 0, vmx::GET_UGUALE, codice, a.articolo);

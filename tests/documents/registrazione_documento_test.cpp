@@ -474,6 +474,29 @@ TEST_F(RegistraDocumento, ADeletedArticleRefusesTheRegistration) {
   }
 }
 
+// An article another station holds (a window editing it) is waited for, up
+// to the bound: the registration is refused, told once, writes nothing and
+// leaves no article locked; once it is free the same document registers.
+TEST_F(RegistraDocumento, AnArticleHeldElsewhereIsWaitedForThenRefused) {
+  vmx::Handle altro = 0;
+  apri(14, altro);
+  ASSERT_EQ(vmx::VmxLock(altro, "B2"), vmx::OK);
+  ModelloDocumento m = modello(TIPO_FATTURA, 8);
+  riga(m, "A1", 1, 100);
+  riga(m, "B2", 2, 10, "10");
+  const auto prima = istantanea();
+  EXPECT_FALSE(registra_documento(m).registrato);
+  EXPECT_EQ(istantanea(), prima);
+  ASSERT_EQ(testi().size(), 1);
+  EXPECT_TRUE(testi()[0].contains(QStringLiteral("è in uso da un'altra postazione"))) << testi()[0].toStdString();
+  EXPECT_EQ(vmx::VmxLock(altro, "A1"), vmx::OK);  // not left locked by the refused registration
+  EXPECT_TRUE(libero("xx"));
+  EXPECT_TRUE(libero("mm"));
+  vmx::VmxClose(altro);
+  EXPECT_TRUE(registra_documento(m).registrato);
+  EXPECT_EQ(tutti<RecMovMagazzino>(15).size(), 2u);
+}
+
 TEST_F(RegistraDocumento, AFailureAtAnyWriteLeavesEveryArchiveAsItWas) {
   struct Caso {
     const char* operazione;
