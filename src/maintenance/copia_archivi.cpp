@@ -178,7 +178,14 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
     scritti.push_back(han_ma);
     const vmx::CacheRidotta cache(scritti, PAGINE_COPIA_KIB);
     if (pc.h && !rinvia_se_conviene(han_pc, pc.h, 1, 962)) return false;
-    if (ma.h && !rinvia_se_conviene(han_ma, ma.h, 14, 2200)) return false;
+    // Into an empty target of the same form the articles go over as they
+    // stand (rows and key entries copied, not added one by one), then each
+    // is rewritten in its place as it starts there: the target ends as the
+    // articles added one by one leave it.
+    bool articoli_trasferiti = false;
+    if (ma.h && !esito_archivio(vmx::trasferisci_record(han_ma, ma.h, articoli_trasferiti), OP_REGISTRAZIONE, 14, 2200))
+      return false;
+    if (ma.h && !articoli_trasferiti && !rinvia_se_conviene(han_ma, ma.h, 14, 2200)) return false;
     if (r.piano) {
       RecProgressivo c;
       if (!esito_archivio(leggi(pr.h, 0, vmx::GET_UGUALE, QStringLiteral("conto"), c), OP_LETTURA, 4, 965))
@@ -200,7 +207,16 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
       nuovo.valore = sorgente.valore;
       if (!esito_archivio(riscrivi(pr.h, c, nuovo), OP_REGISTRAZIONE, 4, 966)) return false;
     }
-    if (r.magazzino) {
+    if (articoli_trasferiti) {
+      RecArticolo a;  // its strings serve again for every article
+      const vmx::Status st = vmx::riscrivi_tutti(ma.h, [&a](const QByteArray& letto, QByteArray& nuovo) {
+        if (!decodifica(letto, a)) return false;
+        articolo_da_nuovo(a);
+        nuovo = codifica(a);
+        return true;
+      });
+      if (!esito_archivio(st, OP_REGISTRAZIONE, 14, 2200)) return false;
+    } else if (r.magazzino) {
       if (!copia_a_lotti<RecArticolo>(han_ma, 0, 14, 2200, [&](const QString& codice_articolo, RecArticolo& letto) {
             articolo_da_nuovo(letto);
             return aggiungi_se_nuovo(ma.h, codice_articolo, letto, 14, 2200);

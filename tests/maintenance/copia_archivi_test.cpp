@@ -5,6 +5,7 @@
 #include "core/record/magazzino.h"
 #include "maintenance/copia_archivi.h"
 #include "platform/recman/indici.h"
+#include "support/righe_sqlite.h"
 
 namespace tarvo::test {
 namespace {
@@ -241,10 +242,21 @@ TEST_F(CopiaArchivi, AFailureAtTheThousandthArticleLeavesTheTargetAsItWas) {
     const char* operazione;
     const char* tabella;
     int dopo;
-  } casi[] = {{"VmxPut", "ma", 999}, {"ricrea_indici", "ma", 1}, {"ricrea_indici", "pc", 0}};
+    bool propri;  // the target holds an article of its own: the articles are added one by one
+  } casi[] = {{"VmxPut", "ma", 999, true},          {"ricrea_indici", "ma", 1, true},
+              {"ricrea_indici", "pc", 0, false},    {"trasferisci_record", "ma", 0, false},
+              {"riscrivi_tutti", "ma", 0, false}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.operazione + std::string(" ") + c.tabella);
     msg.mostrati.clear();
+    const QString base = dir_dati + "2025" + destinazione + "ma";
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(base, 0, 3, h, QString()), vmx::OK);
+    RecArticolo proprio;
+    proprio.codice = "Z0001";
+    if (c.propri) ASSERT_EQ(scrivi(h, proprio.codice, proprio, vmx::PUT_SOSTITUISCI), vmx::OK);
+    else vmx::VmxDelete(h, proprio.codice);
+    vmx::VmxClose(h);
     vmx::guasto_simulato(c.operazione, c.tabella, vmx::DISCO, c.dopo);
     EXPECT_EQ(copia_archivi({"Bianchi spa", "2025"}, nessuna_password), EsitoCopia::NonEffettuata);
     vmx::nessun_guasto();
@@ -265,6 +277,73 @@ TEST_F(CopiaArchivi, AFailureAtTheThousandthArticleLeavesTheTargetAsItWas) {
   EXPECT_EQ(copia_archivi({"Bianchi spa", "2025"}, nessuna_password), EsitoCopia::Fatta);
   RecArticolo a;
   EXPECT_EQ(leggi_destinazione("ma", "A1000", a), vmx::OK);
+}
+
+// The articles copied raw into an empty target and rewritten there leave
+// the rows, key columns and key orders that adding them one by one (into a
+// target that held one article, removed afterwards) leaves: accents, letter
+// case and empty fields included.
+TEST_F(CopiaArchivi, IntoAnEmptyTargetTheArticlesEndAsAddedOneByOne) {
+  apri_magazzino();
+  const char* nomi[] = {"Èrba", "erba", "ERBA", "", "àncora", "Zeta ", "zeta"};
+  for (int i = 0; i < 7; ++i) {
+    RecArticolo a;
+    a.codice = QString("C%1").arg(i);
+    a.descrizione = nomi[i];
+    a.codice_fornitore = nomi[(i + 3) % 7];
+    a.codice_barre = i % 2 ? QString() : QString("80%1").arg(i);
+    a.esistenza = i;
+    a.data_ultima_vendita = "01/03/2025";
+    ASSERT_EQ(scrivi(han_ma, a.codice, a, vmx::PUT_AGGIUNGI), vmx::OK);
+  }
+  chiudi_magazzino();
+  QString altra;
+  ASSERT_EQ(crea_azienda({"Neri sas", "", "", "", "2025"}, &altra), EsitoCreazione::Creata);
+  const QString base_altra = dir_dati + "2025" + altra + "ma";
+  vmx::Handle h = 0;
+  ASSERT_EQ(vmx::VmxOpen(base_altra, 0, 3, h, QString()), vmx::OK);
+  RecArticolo proprio;
+  ASSERT_EQ(scrivi(h, "Z0001", proprio, vmx::PUT_AGGIUNGI), vmx::OK);
+  vmx::VmxClose(h);
+  ASSERT_EQ(copia_archivi({"Neri sas", "2025"}, nessuna_password), EsitoCopia::Fatta);
+  ASSERT_EQ(copia_archivi({"Bianchi spa", "2025"}, nessuna_password), EsitoCopia::Fatta);
+  ASSERT_EQ(vmx::VmxOpen(base_altra, 0, 3, h, QString()), vmx::OK);
+  ASSERT_EQ(vmx::VmxDelete(h, "Z0001"), vmx::OK);
+  vmx::VmxClose(h);
+  // Every key walked whole: key found, code and record as stored.
+  auto camminate = [](const QString& base) {
+    QStringList out;
+    vmx::Handle a = 0;
+    EXPECT_EQ(vmx::VmxOpen(base, 0, 3, a, QString()), vmx::OK);
+    for (int chiave = 0; chiave <= 40; ++chiave) {
+      if (vmx::VmxBOF(a, chiave) != vmx::OK) continue;
+      QString t, p;
+      QByteArray r;
+      out << QString("chiave %1").arg(chiave);
+      while (vmx::VmxGet(a, chiave, vmx::GET_SUCCESSIVO, QString(), t, p, r) == vmx::OK) out << t + "|" + p + "|" + r.toHex();
+    }
+    vmx::VmxClose(a);
+    return out;
+  };
+  const QString base = dir_dati + "2025" + destinazione + "ma";
+  const QStringList attese = camminate(base_altra);
+  EXPECT_GT(attese.size(), 3 * 1007);
+  EXPECT_EQ(camminate(base), attese);
+  RecArticolo a;
+  ASSERT_EQ(leggi_destinazione("ma", "C0", a), vmx::OK);
+  EXPECT_EQ(a.descrizione, "Èrba");
+  EXPECT_EQ(a.esistenza, 0);
+  EXPECT_EQ(a.data_ultima_vendita, "0");
+  // The rows as SQLite stores them, key columns included.
+  auto righe = [](const QString& file) { return righe_sqlite(file, "SELECT * FROM ma ORDER BY k"); };
+  vmx::chiudi_tutto();
+  const QStringList righe_attese = righe(dir_dati + "2025" + altra + ".db");
+  EXPECT_EQ(righe_attese.size(), 1007);
+  EXPECT_EQ(righe(dir_dati + "2025" + destinazione + ".db"), righe_attese);
+  for (const QString& b : {base, base_altra}) {
+    QString problema;
+    EXPECT_EQ(vmx::verifica_archivio(b, &problema), vmx::OK) << problema.toStdString();
+  }
 }
 
 // The target's keys hold every record after the copy, whether it added more

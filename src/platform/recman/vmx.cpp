@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -185,6 +186,8 @@ void funzione_primo_campo(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const int vn = sqlite3_value_bytes(argv[1]);
   sqlite3_result_int(ctx, !c.valido || (len == vn && (len == 0 || std::memcmp(t, v, size_t(len)) == 0)));
 }
+
+void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv);
 
 // ---------------------------------------------------------------- statements
 
@@ -603,6 +606,8 @@ Status apri_connessione(const QString& cartella) {
                              nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "tarvo_primo_campo", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              funzione_primo_campo, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "tarvo_riscrivi", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, funzione_riscrivi,
+                             nullptr, nullptr, nullptr);
   pulisci_connessioni_morte(dir);
   return OK;
 }
@@ -1412,6 +1417,146 @@ Status conta_record(Handle handle, int64_t fino_a, int64_t& n) {
   sqlite3_finalize(st);
   if (S().lotto.aperto) S().lotto.letto = true;
   return rc == SQLITE_ROW ? OK : da_sqlite(rc);
+}
+
+namespace {
+
+// What an archive's rows must match for a raw copy between two tables: its
+// catalogue row (key length, field list, encoding) and the texts of its
+// table and indexes as SQLite keeps them. Empty when a read fails (`stato`).
+QStringList forma_archivio(const Aperto& a, Status& stato) {
+  QStringList out;
+  const QString sql = QString("SELECT lunghezza_chiave || ' ' || formato || ' ' || campi FROM \"%1\".\"_archivi\" "
+                              "WHERE tabella = ?1 UNION ALL SELECT * FROM (SELECT type || ' ' || name || ' ' || "
+                              "ifnull(sql, '') FROM \"%1\".sqlite_master WHERE tbl_name = ?1 ORDER BY type, name)")
+                          .arg(a.alias);
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(S().db, sql.toUtf8().constData(), -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    lega(st, 1, a.tabella.toUtf8());
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) out << QString::fromUtf8(colonna_testo(st, 0));
+  }
+  sqlite3_finalize(st);
+  if (S().lotto.aperto) S().lotto.letto = true;
+  stato = rc == SQLITE_DONE ? OK : da_sqlite(rc);
+  if (stato != OK) out.clear();
+  return out;
+}
+
+}  // namespace
+
+Status trasferisci_record(Handle da, Handle verso, bool& fatto) {
+  fatto = false;
+  Aperto* s = aperto(da);
+  Aperto* a = aperto(verso);
+  if (!s || !a) return HANDLE_ERRATO;
+  if (Status g = guasto("trasferisci_record", a->tabella)) return g;
+  if (S().profondita == 0 || transazione_persa()) return SISTEMA;
+  if (s->percorso == a->percorso && s->tabella == a->tabella) return OK;
+  if (s->filtro_primo || s->senza_maiuscole != a->senza_maiuscole || rinviata(s->alias, s->tabella) ||
+      rinviata(a->alias, a->tabella))
+    return OK;
+  TurnoDiScrittura turno;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  int64_t presenti = 0;
+  if (Status st = conta_record(verso, 1, presenti); st != OK || presenti > 0) return st;
+  Status st = OK;
+  const QStringList forma = forma_archivio(*s, st);
+  if (st != OK) return st;
+  const QStringList forma_verso = forma_archivio(*a, st);
+  if (st != OK) return st;
+  if (forma.isEmpty() || forma != forma_verso) return OK;
+  invalida_anticipi();
+  // SQLite copies an empty table from one of the same form as it stands:
+  // rows and index entries in their order, not decoded nor sought one by one.
+  if ((st = esegui(QString("INSERT INTO %1 SELECT * FROM %2").arg(a->tab(), s->tab()))) != OK) return st;
+  fatto = true;
+  return OK;
+}
+
+namespace {
+
+// The rewrite in progress of riscrivi_tutti, which its SQL function serves.
+struct Riscrittura {
+  const Aperto* a = nullptr;
+  const std::function<bool(const QByteArray&, QByteArray&)>* cambia = nullptr;
+  std::vector<QByteArray> diverse;  // primary keys whose new record has other key values
+  Status errore = OK;
+  QByteArray nuovo;
+  std::vector<QByteArray> valori;
+};
+Riscrittura* riscrittura_in_corso = nullptr;
+
+// tarvo_riscrivi(k, r, key columns...): the row's new record, or its record
+// as it is when the new one has other key values (its key noted for a whole
+// rewrite) or there is nothing to change; an error stops the statement.
+void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
+  Riscrittura* w = riscrittura_in_corso;
+  if (!w || n != 2 + int(w->a->t->chiavi.size())) {
+    sqlite3_result_error(ctx, "tarvo_riscrivi", -1);
+    return;
+  }
+  const auto* p = static_cast<const char*>(sqlite3_value_blob(argv[1]));
+  const QByteArray letto = QByteArray::fromRawData(p ? p : "", sqlite3_value_bytes(argv[1]));
+  Status stato = OK;
+  if (!(*w->cambia)(letto, w->nuovo)) stato = RECORD_ERRATO;
+  if (stato == OK) valori_chiave(*w->a, w->nuovo, w->valori, stato);
+  if (stato != OK) {
+    w->errore = stato;
+    sqlite3_result_error(ctx, "tarvo_riscrivi", -1);
+    return;
+  }
+  for (int j = 0; j < int(w->valori.size()); ++j) {
+    const auto* c = reinterpret_cast<const char*>(sqlite3_value_text(argv[2 + j]));
+    if (QByteArrayView(c ? c : "", sqlite3_value_bytes(argv[2 + j])) != QByteArrayView(w->valori[size_t(j)])) {
+      const auto* k = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+      w->diverse.emplace_back(k ? k : "", sqlite3_value_bytes(argv[0]));
+      sqlite3_result_value(ctx, argv[1]);
+      return;
+    }
+  }
+  if (w->nuovo == letto) sqlite3_result_value(ctx, argv[1]);
+  else sqlite3_result_blob(ctx, w->nuovo.constData(), int(w->nuovo.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+Status riscrivi_tutti(Handle handle, const std::function<bool(const QByteArray& letto, QByteArray& nuovo)>& cambia) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("riscrivi_tutti", a->tabella)) return g;
+  if (S().profondita == 0 || transazione_persa()) return SISTEMA;
+  TurnoDiScrittura turno;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  QString argomenti = QStringLiteral("k, r");
+  for (int c : a->t->chiavi) argomenti += ", " + colonna(c);
+  Istruzione u;
+  if (Status st = prepara(u, QString("UPDATE %1 SET r = tarvo_riscrivi(%2)").arg(a->tab(), argomenti)); st != OK)
+    return st;
+  Riscrittura w;
+  w.a = a;
+  w.cambia = &cambia;
+  invalida_anticipi();
+  riscrittura_in_corso = &w;
+  const int rc = sqlite3_step(u.st);
+  riscrittura_in_corso = nullptr;
+  u.chiudi();
+  if (rc != SQLITE_DONE) return w.errore != OK ? w.errore : da_sqlite(rc);
+  // The records whose key values change are written whole, as a put does.
+  for (const QByteArray& k : w.diverse) {
+    Istruzione r;
+    if (Status st = prepara(r, QString("SELECT r FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
+    lega_senza_copia(r.st, 1, k);
+    const int trovata = sqlite3_step(r.st);
+    if (trovata != SQLITE_ROW) return da_sqlite(trovata == SQLITE_DONE ? SQLITE_CORRUPT : trovata);
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(r.st, 0));
+    const QByteArray letto(p ? p : "", sqlite3_column_bytes(r.st, 0));
+    r.chiudi();
+    QByteArray nuovo;
+    if (!cambia(letto, nuovo)) return RECORD_ERRATO;
+    if (Status st = VmxPut(handle, QString::fromUtf8(k), nuovo, PUT_RISCRIVI); st != OK) return st;
+  }
+  return OK;
 }
 
 Status segna_esito(Handle handle, const QString& segno) {

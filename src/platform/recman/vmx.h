@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -264,6 +265,40 @@ Status rinvia_indici(Handle handle);
 // of `fino_a` means that many or more), so a caller can weigh a whole-file
 // operation against the rows it holds at the cost of at most that many rows.
 Status conta_record(Handle handle, int64_t fino_a, int64_t& n);
+
+// Raw copy into an empty archive, for a registration that fills one archive
+// with every record of another (a copy into another company): inside a
+// Transazione that named the database of `verso`, when `verso` holds no
+// record and both archives have the same form (key length, field list and
+// encoding in the catalogue, the same table and indexes, the same key order
+// in their databases' user_version), all the records of `da` go into `verso`
+// with one INSERT ... SELECT *, which SQLite runs as a transfer: rows and
+// key-index entries copied as they are, in their order, page after page, not
+// decoded nor sought one by one (its memory does not grow with the rows).
+// `fatto` says whether it ran. It refuses (OK, `fatto` false, nothing
+// written) a target that holds records, archives of different forms, the
+// same archive, a `da` restricted by imposta_filtro_primo_campo and an
+// archive whose indexes are set aside: the caller then copies record by
+// record. A caller that changes the records it copied then rewrites them
+// with riscrivi_tutti, so the archive ends as the changed records added one
+// by one leave it. A failure leaves `verso` as it was (the statement undone,
+// or the transaction given up). SISTEMA outside a transaction; NON_NOMINATO
+// for a database the outermost begin did not name. For the test hook,
+// "trasferisci_record" on the table of `verso` fails the call.
+Status trasferisci_record(Handle da, Handle verso, bool& fatto);
+
+// Rewrites in place, inside a Transazione that named its database, every
+// record of the archive of `handle`: `cambia` makes each record's new
+// encoding from the stored one (false stops it: RECORD_ERRATO). One UPDATE
+// walks the table once, in key order, page after page (its memory does not
+// grow with the rows), and writes the record column alone when the new
+// record has the key values the row stores, so no index is touched; a record
+// whose key values change is noted and written whole afterwards, as a put
+// PUT_RISCRIVI writes it. The archive ends as the same records put one by one
+// leave it. A failure leaves the archive to the transaction's rollback.
+// SISTEMA outside a transaction; NON_NOMINATO for a database the outermost
+// begin did not name; the test hook "riscrivi_tutti" fails the call.
+Status riscrivi_tutti(Handle handle, const std::function<bool(const QByteArray& letto, QByteArray& nuovo)>& cambia);
 
 // Inside a Transazione that named its database: writes the mark `segno`
 // into the database of `handle` (a table of its own beside the catalogue,

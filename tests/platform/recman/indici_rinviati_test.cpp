@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/recman/indici.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
+#include "support/righe_sqlite.h"
 #include "support/scripted.h"
 
 using namespace vmx;
@@ -311,6 +313,182 @@ TEST_F(IndiciRinviati, SoloDentroUnaRegistrazioneCheNominaIlFile) {
   EXPECT_EQ(n, 7);
   const auto [a, b] = schemi();
   EXPECT_EQ(b, a);
+}
+
+// The raw copy into an empty archive (trasferisci_record) and the rewrite of
+// every record in place (riscrivi_tutti): together they leave the rows and
+// key orders that the same records added one by one leave, SQLite's transfer
+// is what runs, archives that do not match are refused, and a failure leaves
+// the target as it was.
+
+// The change the rewrite makes: the number to 0 (the record shrinks or stays
+// as it is), and for the rows named "Zeta" a new value of key 4, so those
+// rows change key.
+bool azzera(const QByteArray& letto, QByteArray& nuovo) {
+  RecordReader r(letto);
+  const QString a = r.testo(), b = r.testo();
+  r.reale();
+  const QString c = r.testo();
+  if (!r.valido()) return false;
+  nuovo = riga(a, b, 0, a == "Zeta" ? QStringLiteral("Nuovo") : c);
+  return true;
+}
+
+class Trasferimento : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = cartella.percorso();
+    for (const QString& b : {dir + "2013ABpr", dir + "2013CDpr", dir + "2013EFpr"})
+      ASSERT_EQ(VmxCreate(b, 10, 0, 0, 0, CAMPI_RINVIATI), OK);
+    apri();
+    Registrazione r{sorgente};
+    ASSERT_EQ(r.stato(), OK);
+    for (int i = 0; i < 300; ++i)
+      ASSERT_EQ(VmxPut(sorgente, QString("n%1").arg(i * 7 % 300, 4, 10, QChar('0')),
+                       riga(NOMI_RINVIATI[i % NOMI_RINVIATI.size()],
+                                         NOMI_RINVIATI[(i * 3) % NOMI_RINVIATI.size()] + QString::number(i % 4),
+                                         i % 3 ? i : 0, NOMI_RINVIATI[(i * 5) % NOMI_RINVIATI.size()]),
+                       PUT_AGGIUNGI),
+                OK);
+    ASSERT_EQ(r.commit(), OK);
+  }
+  void TearDown() override {
+    nessun_guasto();
+    chiudi_tutto();
+  }
+  void apri() {
+    ASSERT_EQ(VmxOpen(dir + "2013ABpr", 0, 3, sorgente, QString()), OK);
+    ASSERT_EQ(VmxOpen(dir + "2013CDpr", 0, 3, trasferito, QString()), OK);
+    ASSERT_EQ(VmxOpen(dir + "2013EFpr", 0, 3, aggiunto, QString()), OK);
+  }
+  // The transfer and the rewrite in one registration.
+  Status trasferisci(bool& fatto) {
+    Registrazione r{trasferito};
+    Status st = r.stato();
+    if (st == OK) st = trasferisci_record(sorgente, trasferito, fatto);
+    if (st == OK) st = riscrivi_tutti(trasferito, azzera);
+    return st == OK ? r.commit() : st;
+  }
+  // The table's rows as stored, and SQLite's check, of one file.
+  QStringList righe(const QString& file) {
+    return tarvo::test::righe_sqlite(file, "SELECT * FROM pr ORDER BY k") + tarvo::test::righe_sqlite(file, "PRAGMA integrity_check");
+  }
+  tarvo::test::CartellaDati cartella;
+  QString dir;
+  Handle sorgente = 0, trasferito = 0, aggiunto = 0;
+};
+
+TEST_F(Trasferimento, LasciaLeRigheEGliOrdiniDelleAggiunteUnaAUna) {
+  {
+    Registrazione r{aggiunto};
+    ASSERT_EQ(r.stato(), OK);
+    VmxBOF(sorgente, 0);
+    QString t, p;
+    QByteArray letto, nuovo;
+    while (VmxGet(sorgente, 0, GET_SUCCESSIVO, QString(), t, p, letto) == OK) {
+      ASSERT_TRUE(azzera(letto, nuovo));
+      ASSERT_EQ(VmxPut(aggiunto, p, nuovo, PUT_AGGIUNGI), OK);
+    }
+    ASSERT_EQ(r.commit(), OK);
+  }
+  bool fatto = false;
+  ASSERT_EQ(trasferisci(fatto), OK);
+  EXPECT_TRUE(fatto);
+  const QStringList percorsi_trasferiti = camminate(trasferito);
+  EXPECT_EQ(percorsi_trasferiti, camminate(aggiunto));
+  EXPECT_TRUE(percorsi_trasferiti.contains("chiave 0 modo 2"));
+  EXPECT_GT(percorsi_trasferiti.filter(QRegularExpression("^Nuovo\\|")).size(), 30);  // the rows that changed key
+  chiudi_tutto();
+  const QStringList attese = righe(dir + "2013EF.db");
+  EXPECT_EQ(attese.size(), 301);
+  EXPECT_EQ(attese.last(), "6f6b");  // "ok"
+  EXPECT_EQ(righe(dir + "2013CD.db"), attese);
+  QString problema;
+  EXPECT_EQ(verifica_archivio(dir + "2013CDpr", &problema), OK) << problema.toStdString();
+}
+
+// SQLite compiles the copy between two archives of the same form as its
+// transfer: rows read and written whole (RowData), never made from columns.
+TEST_F(Trasferimento, SQLiteLoFaComeTrasferimento) {
+  chiudi_tutto();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir + "2013AB.db").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, qPrintable(QString("ATTACH '%1' AS cd").arg(dir + "2013CD.db")), nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "EXPLAIN INSERT INTO cd.pr SELECT * FROM main.pr", -1, &st, nullptr), SQLITE_OK);
+  QStringList codici;
+  while (sqlite3_step(st) == SQLITE_ROW) codici << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_TRUE(codici.contains("RowData")) << codici.join(' ').toStdString();
+}
+
+TEST_F(Trasferimento, RifiutaCiòCheNonCombaciaSenzaScrivere) {
+  bool fatto = true;
+  EXPECT_EQ(trasferisci_record(sorgente, trasferito, fatto), SISTEMA);  // outside a registration
+  {
+    Registrazione r{trasferito};
+    ASSERT_EQ(r.stato(), OK);
+    EXPECT_EQ(trasferisci_record(trasferito, trasferito, fatto), OK);  // the same archive
+    EXPECT_FALSE(fatto);
+    ASSERT_EQ(imposta_filtro_primo_campo(sorgente, QStringLiteral("erba")), OK);
+    EXPECT_EQ(trasferisci_record(sorgente, trasferito, fatto), OK);
+    EXPECT_FALSE(fatto);
+    ASSERT_EQ(imposta_filtro_primo_campo(sorgente, std::nullopt), OK);
+    ASSERT_EQ(VmxPut(trasferito, "z", riga("a", "b", 1, "c"), PUT_AGGIUNGI), OK);  // not empty
+    EXPECT_EQ(trasferisci_record(sorgente, trasferito, fatto), OK);
+    EXPECT_FALSE(fatto);
+  }
+  // Another field list, another key length.
+  for (const auto& [lunghezza, campi] : {std::pair{10, QStringLiteral("x10$ x20$ # x8$ $")}, std::pair{12, CAMPI_RINVIATI}}) {
+    chiudi_tutto();
+    ASSERT_EQ(VmxKill(dir + "2013CDpr"), OK);
+    ASSERT_EQ(VmxCreate(dir + "2013CDpr", lunghezza, 0, 0, 0, campi), OK);
+    apri();
+    Registrazione r{trasferito};
+    ASSERT_EQ(r.stato(), OK);
+    EXPECT_EQ(trasferisci_record(sorgente, trasferito, fatto), OK);
+    EXPECT_FALSE(fatto);
+  }
+  int64_t n = -1;
+  EXPECT_EQ(conta_record(trasferito, 10, n), OK);
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(Trasferimento, UnGuastoLasciaLaDestinazioneComePrima) {
+  chiudi_tutto();
+  const QStringList prima = righe(dir + "2013CD.db");
+  apri();
+  struct Caso {
+    const char* operazione;
+    int dopo;
+  };
+  for (const Caso& c : {Caso{"trasferisci_record", 0}, Caso{"riscrivi_tutti", 0}, Caso{"VmxPut", 3}, Caso{"commit", 0}}) {
+    SCOPED_TRACE(c.operazione);
+    guasto_simulato(c.operazione, QString(), DISCO, c.dopo);
+    bool fatto = false;
+    EXPECT_EQ(trasferisci(fatto), DISCO);
+    nessun_guasto();
+    chiudi_tutto();
+    EXPECT_EQ(righe(dir + "2013CD.db"), prima);
+    apri();
+  }
+  // A record that the change refuses halfway through the rewrite.
+  int visti = 0;
+  {
+    Registrazione r{trasferito};
+    ASSERT_EQ(r.stato(), OK);
+    bool fatto = false;
+    ASSERT_EQ(trasferisci_record(sorgente, trasferito, fatto), OK);
+    EXPECT_EQ(riscrivi_tutti(trasferito, [&](const QByteArray& letto, QByteArray& nuovo) {
+                return ++visti < 150 && azzera(letto, nuovo);
+              }),
+              RECORD_ERRATO);
+  }
+  EXPECT_EQ(visti, 150);
+  chiudi_tutto();
+  EXPECT_EQ(righe(dir + "2013CD.db"), prima);
 }
 
 }  // namespace
