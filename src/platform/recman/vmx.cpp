@@ -1056,7 +1056,8 @@ bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteA
         return false;
       }
       const QByteArray v = senza_blank_finali(QByteArray(p ? p : "", len));
-      if (QString::fromUtf8(v).size() > f.larghezza) {
+      // No more bytes than the width: no more characters either.
+      if (v.size() > f.larghezza && QString::fromUtf8(v).size() > f.larghezza) {
         stato = CHIAVE_ERRATA;
         return false;
       }
