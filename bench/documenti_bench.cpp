@@ -9,9 +9,14 @@
 //     records (the document, 100 movements, 100 articles, the journal lines,
 //     25 VAT rows and the counters) written by plain SQLite statements in
 //     one transaction each on tables holding as many records, with the
-//     ratios of the CPU times; then registrations per second with 1 and 4
-//     station processes at once on one company.
+//     ratios of the CPU times; under it the same writes on tables that carry
+//     the key columns and indexes of our archives (their schemas and the key
+//     values of the same records taken from the files just written), with
+//     the ratios to it; then registrations per second with 1 and 4 station
+//     processes at once on one company.
 #include <QCoreApplication>
+#include <QDir>
+#include <QHash>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sqlite3.h>
 #include <utility>
@@ -243,19 +249,138 @@ int stazione(const QString& cartella, int n, int primo) {
   return 0;
 }
 
+// A table of the plain program laid out as our archive of the same name:
+// its key columns (c<i>, between k and r), and their values in our file for
+// the records the measured invoices write. Those numbered by a counter are
+// taken in number order (the revisions may have posted an invoice's records
+// again under new numbers): the n-th of ours after the invoices already
+// there is the n-th the plain program writes; the articles by key.
+struct TabellaChiavi {
+  int colonne = 0;
+  int prime = 0;  // records of the invoices already there
+  bool per_numero = true;
+  std::vector<std::vector<QByteArray>> in_ordine;
+  QHash<QByteArray, std::vector<QByteArray>> per_chiave;
+
+  const std::vector<QByteArray>* valori(const QByteArray& k) const {
+    if (!per_numero) {
+      const auto v = per_chiave.constFind(k);
+      return v == per_chiave.cend() ? nullptr : &*v;
+    }
+    const int n = k.trimmed().toInt() - prime - 1;
+    return n >= 0 && n < int(in_ordine.size()) ? &in_ordine[n] : nullptr;
+  }
+};
+
+// The rows of `sql` on `db`, each column's bytes.
+std::vector<std::vector<QByteArray>> righe_sql(sqlite3* db, const QByteArray& sql) {
+  std::vector<std::vector<QByteArray>> righe;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return righe;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    righe.emplace_back();
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+      righe.back().emplace_back(reinterpret_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+  }
+  sqlite3_finalize(st);
+  return righe;
+}
+
+// The tables of our archives in `db`: for each table of `tabelle` the
+// schema of ours (table and partial indexes, as the record manager created
+// them in the company's files under `cartella`), the rows of its first
+// `prime` numbers copied (the invoices already there) and the key columns of
+// the rest read into `chiavi`. False when our file or a table is missing.
+struct TabellaDaCopiare {
+  const char* nome;
+  int prime;
+  bool per_numero;
+};
+bool copia_schema(sqlite3* db, const QString& cartella, const std::vector<TabellaDaCopiare>& tabelle,
+                  QHash<QByteArray, TabellaChiavi>& chiavi) {
+  bool trovato = false;
+  for (const QString& file : QDir(cartella).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+    if (file == QLatin1String("semplice.db") || file == QLatin1String("chiavi.db")) continue;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "ATTACH ?1 AS nostro", -1, &st, nullptr);
+    const QByteArray percorso = (cartella + file).toUtf8();
+    sqlite3_bind_text(st, 1, percorso.constData(), int(percorso.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return false;
+    trovato = !righe_sql(db, "SELECT 1 FROM nostro.sqlite_master WHERE type = 'table' AND name = 'mm'").empty();
+    if (trovato) break;
+    sqlite3_exec(db, "DETACH nostro", nullptr, nullptr, nullptr);
+  }
+  if (!trovato) return false;
+  bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const auto& [tabella, prime, per_numero] : tabelle) {
+    const QByteArray nome = QByteArray("\"") + tabella + '"';
+    const auto schema = righe_sql(db, QByteArray("SELECT sql FROM nostro.sqlite_master WHERE tbl_name = '") + tabella +
+                                          "' AND sql IS NOT NULL ORDER BY type = 'index', name");
+    ok = ok && !schema.empty();
+    for (const auto& riga : schema) ok = ok && sqlite3_exec(db, riga[0].constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    // The invoices already there are those of the first keys the counters
+    // gave (numbers, eight digits or a blank and the digits).
+    const QByteArray gia = "CAST(k AS INTEGER) BETWEEN 1 AND " + QByteArray::number(prime);
+    const QByteArray copia = "INSERT INTO main." + nome + " SELECT * FROM nostro." + nome + " WHERE " + gia;
+    ok = ok && sqlite3_exec(db, copia.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_changes(db) == prime;
+    const auto colonne = righe_sql(db, "PRAGMA main.table_info(" + nome + ")");
+    ok = ok && colonne.size() >= 2 && colonne.front()[1] == "k" && colonne.back()[1] == "r";
+    if (!ok) break;
+    TabellaChiavi& t = chiavi[tabella];
+    t.colonne = int(colonne.size()) - 2;
+    t.prime = prime;
+    t.per_numero = per_numero;
+    for (auto& riga :
+         righe_sql(db, "SELECT * FROM nostro." + nome + " WHERE NOT (" + gia + ") ORDER BY CAST(k AS INTEGER)")) {
+      riga.pop_back();
+      const QByteArray k = riga.front();
+      riga.erase(riga.begin());
+      if (per_numero)
+        t.in_ordine.push_back(std::move(riga));
+      else
+        t.per_chiave.insert(k, std::move(riga));
+    }
+  }
+  ok = sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+  sqlite3_exec(db, "DETACH nostro", nullptr, nullptr, nullptr);
+  return ok;
+}
+
 // The same records written with plain SQLite statements, one transaction
 // per invoice, on tables that hold the records of `presenti` invoices
-// already; wall and CPU milliseconds per invoice (-1 when it failed).
-std::pair<double, double> sqlite_semplice(const QString& cartella, int n, int presenti) {
+// already; wall and CPU milliseconds per invoice (-1 when it failed). With
+// `stesse_chiavi` the movements, journal lines, VAT rows, documents and
+// articles go into tables laid out as our archives (key columns and partial
+// indexes), copied from the company's files under `cartella`, which hold the
+// invoices already there and those just registered: the key values of each
+// record are those ours holds for it; the counters stay as they are.
+std::pair<double, double> sqlite_pari(const QString& cartella, int n, int presenti, bool stesse_chiavi) {
   sqlite3* db = nullptr;
-  if (sqlite3_open((cartella + QStringLiteral("semplice.db")).toUtf8().constData(), &db) != SQLITE_OK) return {-1, -1};
-  for (const char* t : {"pr", "iv", "mc", "xx", "ma", "mm"}) {
-    const QByteArray sql = QByteArray("CREATE TABLE ") + t + " (k TEXT PRIMARY KEY, v BLOB)";
-    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-  }
+  const QString file = stesse_chiavi ? QStringLiteral("chiavi.db") : QStringLiteral("semplice.db");
+  if (sqlite3_open((cartella + file).toUtf8().constData(), &db) != SQLITE_OK) return {-1, -1};
+  QHash<QByteArray, TabellaChiavi> chiavi;
+  if (stesse_chiavi) {
+    sqlite3_exec(db, "CREATE TABLE pr (k TEXT PRIMARY KEY, v BLOB)", nullptr, nullptr, nullptr);
+    if (!copia_schema(db, cartella,
+                      {{"mm", presenti * RIGHE_BENCH, true},
+                       {"mc", presenti * RIGHE_GIORNALE_BENCH, true},
+                       {"iv", presenti * SLOT_MODELLO, true},
+                       {"xx", presenti, true},
+                       {"ma", 0, false}},
+                      chiavi)) {
+      sqlite3_close(db);
+      return {-1, -1};
+    }
+  } else {
+    for (const char* t : {"pr", "iv", "mc", "xx", "ma", "mm"}) {
+      const QByteArray sql = QByteArray("CREATE TABLE ") + t + " (k TEXT PRIMARY KEY, v BLOB)";
+      sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
   // The invoices already there: as many movements, journal lines, VAT rows
   // and documents, of the same sizes, under the keys the counters give.
-  {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     auto riempi_tabella = [db](const char* tabella, int righe, const QByteArray& valore, bool otto_cifre) {
       sqlite3_stmt* st = nullptr;
@@ -285,14 +410,33 @@ std::pair<double, double> sqlite_semplice(const QString& cartella, int n, int pr
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
   sqlite3_stmt* ins = nullptr;
+  bool mancanti = false;
   auto metti = [&](const char* tabella, const QString& chiave, const Record& r) {
-    const QByteArray sql = QByteArray("INSERT OR REPLACE INTO ") + tabella + " VALUES (?, ?)";
-    sqlite3_prepare_v2(db, sql.constData(), -1, &ins, nullptr);
     const QByteArray k = chiave.toUtf8();
+    const std::vector<QByteArray>* valori = nullptr;
+    QByteArray sql = QByteArray("INSERT OR REPLACE INTO ") + tabella + " VALUES (?";
+    if (stesse_chiavi && std::strcmp(tabella, "pr") != 0) {
+      const auto t = chiavi.constFind(QByteArray(tabella));
+      if (t == chiavi.cend()) {
+        mancanti = true;
+        return;
+      }
+      valori = t->valori(k);
+      if (!valori || int(valori->size()) != t->colonne) {
+        mancanti = true;
+        return;
+      }
+      sql += QByteArray(", ?").repeated(t->colonne);
+    }
+    sql += ", ?)";
+    sqlite3_prepare_v2(db, sql.constData(), -1, &ins, nullptr);
     const QByteArray v = codifica(r);
-    sqlite3_bind_text(ins, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(ins, 2, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    sqlite3_step(ins);
+    int colonna = 1;
+    sqlite3_bind_text(ins, colonna++, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    if (valori)
+      for (const QByteArray& c : *valori) sqlite3_bind_text(ins, colonna++, c.constData(), int(c.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(ins, colonna, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(ins) != SQLITE_DONE) mancanti = true;
     sqlite3_finalize(ins);
   };
   Tempo t;
@@ -346,6 +490,7 @@ std::pair<double, double> sqlite_semplice(const QString& cartella, int n, int pr
   }
   const std::pair<double, double> tempi{t.ms(n), t.cpu_mediana()};
   sqlite3_close(db);
+  if (mancanti) return {-1, -1};
   return tempi;
 }
 
@@ -379,11 +524,19 @@ int misura(const QString& programma, int per_stazione) {
     }
     const double ms_revisione = tr.ms(per_stazione), cpu_revisione = tr.cpu_mediana();
     vmx::chiudi_tutto();
-    const auto [ms_sql, cpu_sql] = sqlite_semplice(cartella, per_stazione, presenti);
+    const auto [ms_sql, cpu_sql] = sqlite_pari(cartella, per_stazione, presenti, false);
     std::printf("%9d %10.1f / %8.1f %10.1f / %8.1f %10.1f / %8.1f %12.2fx %12.2fx%s\n", presenti, ms, cpu,
                 ms_revisione, cpu_revisione, ms_sql, cpu_sql, cpu / cpu_sql, cpu_revisione / cpu_sql,
                 fallite ? "  (fallite!)" : "");
     if (fallite) return 1;
+    // The same writes on tables with the key columns and indexes of ours.
+    const auto [ms_chiavi, cpu_chiavi] = sqlite_pari(cartella, per_stazione, presenti, true);
+    if (cpu_chiavi < 0) {
+      std::fprintf(stderr, "SQLite con le stesse chiavi: schema o chiavi dei nostri archivi non trovati\n");
+      return 1;
+    }
+    std::printf("%9s %43s %10.1f / %8.1f %12.2fx %12.2fx\n", "", "SQLite con le stesse chiavi:", ms_chiavi,
+                cpu_chiavi, cpu / cpu_chiavi, cpu_revisione / cpu_chiavi);
   }
   std::printf("%-9s %18s %9s\n", "stazioni", "registrazioni/s", "fallite");
   for (int stazioni : {1, 4}) {
