@@ -410,6 +410,9 @@ std::pair<double, double> sqlite_pari(const QString& cartella, int n, int presen
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
   sqlite3_stmt* ins = nullptr;
+  // The peer with the keys prepares each statement once, as a program
+  // writing into tables with many indexes would; the plain one as it did.
+  QHash<QByteArray, sqlite3_stmt*> preparate;
   bool mancanti = false;
   auto metti = [&](const char* tabella, const QString& chiave, const Record& r) {
     const QByteArray k = chiave.toUtf8();
@@ -429,7 +432,13 @@ std::pair<double, double> sqlite_pari(const QString& cartella, int n, int presen
       sql += QByteArray(", ?").repeated(t->colonne);
     }
     sql += ", ?)";
-    sqlite3_prepare_v2(db, sql.constData(), -1, &ins, nullptr);
+    if (stesse_chiavi) {
+      sqlite3_stmt*& pronta = preparate[sql];
+      if (!pronta) sqlite3_prepare_v2(db, sql.constData(), -1, &pronta, nullptr);
+      ins = pronta;
+    } else {
+      sqlite3_prepare_v2(db, sql.constData(), -1, &ins, nullptr);
+    }
     const QByteArray v = codifica(r);
     int colonna = 1;
     sqlite3_bind_text(ins, colonna++, k.constData(), int(k.size()), SQLITE_TRANSIENT);
@@ -437,7 +446,12 @@ std::pair<double, double> sqlite_pari(const QString& cartella, int n, int presen
       for (const QByteArray& c : *valori) sqlite3_bind_text(ins, colonna++, c.constData(), int(c.size()), SQLITE_STATIC);
     sqlite3_bind_blob(ins, colonna, v.constData(), int(v.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(ins) != SQLITE_DONE) mancanti = true;
-    sqlite3_finalize(ins);
+    if (stesse_chiavi) {
+      sqlite3_reset(ins);
+      sqlite3_clear_bindings(ins);
+    } else {
+      sqlite3_finalize(ins);
+    }
   };
   Tempo t;
   int mov = presenti * RIGHE_BENCH, riga = presenti * RIGHE_GIORNALE_BENCH, iva = presenti * SLOT_MODELLO;
@@ -489,6 +503,7 @@ std::pair<double, double> sqlite_pari(const QString& cartella, int n, int presen
     t.passo();
   }
   const std::pair<double, double> tempi{t.ms(n), t.cpu_mediana()};
+  for (sqlite3_stmt* pronta : std::as_const(preparate)) sqlite3_finalize(pronta);
   sqlite3_close(db);
   if (mancanti) return {-1, -1};
   return tempi;
