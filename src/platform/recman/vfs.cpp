@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -193,10 +194,73 @@ struct File {
   Segno* segno;           // a database file's mark, or the mark of a journal's database
   bool giornale;          // a database's main journal
   int livello;            // a database file's lock level
+  bool raccoglie;         // a database or main journal: its writes may wait in the gathering buffer
+  int errore;             // a failed write of its gathered bytes, not yet reported to SQLite
   sqlite3_file* reale() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
 sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->reale(); }
+
+// Gathered writes. SQLite writes a journal as many small appends (each page
+// as its number, its bytes and its checksum) and a database's pages one
+// call each, most of them next to each other. Writes that follow each other
+// in one file wait here and reach the file as one call. Every other call of
+// the layer that can change a file, or that reads or measures the file
+// whose bytes wait, first hands them on: what reaches the files is, at any
+// instant, exactly the calls SQLite made up to some point, in their order.
+// A process killed at any instant thus leaves what a process killed a
+// little earlier would have left, which SQLite's journal is made to undo;
+// and every sync finds its file's bytes already handed on. A failed hand-on
+// is the answer of the call that caused it, and is kept for the file whose
+// bytes were lost, to be the answer of its next call (a sync included), so
+// SQLite never takes those bytes for written.
+// SQLite's own unix layer writes at most 128 KiB less a byte per call.
+constexpr int RACCOLTA_MAX = 64 * 1024;
+
+struct Raccolta {
+  std::mutex m;
+  File* file = nullptr;  // whose bytes wait; none when nullptr
+  sqlite3_int64 inizio = 0;
+  int usati = 0;
+  std::unique_ptr<unsigned char[]> dati;
+};
+Raccolta raccolta;
+
+// Hands the waiting bytes on (raccolta.m held). SQLITE_OK, or the failed
+// write's code, which the file keeps too.
+int consegna() {
+  File* f = raccolta.file;
+  if (!f) return SQLITE_OK;
+  raccolta.file = nullptr;
+  const int rc = f->reale()->pMethods->xWrite(f->reale(), raccolta.dati.get(), raccolta.usati, raccolta.inizio);
+  raccolta.usati = 0;
+  if (rc != SQLITE_OK && f->errore == SQLITE_OK) f->errore = rc;
+  return rc;
+}
+
+// The error `f` still has to report, given once (raccolta.m held).
+int errore_da_dare(File* f) {
+  const int rc = f->errore;
+  f->errore = SQLITE_OK;
+  return rc;
+}
+
+// Before a call on `f` that may change a file, or that reads or measures
+// `f` while its bytes wait: hands the waiting bytes on. Then SQLITE_OK, or
+// the error that `f` still has to report, or that of the hand-on.
+int prima_di(File* f) {
+  std::lock_guard<std::mutex> g(raccolta.m);
+  const int rc = consegna();
+  if (f && f->errore != SQLITE_OK) return errore_da_dare(f);
+  return rc;
+}
+
+// Before a read or a size of `f`: only its own waiting bytes matter.
+int prima_di_leggere(File* f) {
+  std::lock_guard<std::mutex> g(raccolta.m);
+  if (raccolta.file == f) consegna();
+  return errore_da_dare(f);
+}
 
 // Page checksums. Every page of a database file keeps in its last
 // RISERVA_PAGINA bytes (SQLite's reserved space, byte 20 of the header) the
@@ -263,7 +327,9 @@ QByteArray reale(const char* nome) {
 
 int chiudi(sqlite3_file* f) {
   File* p = reinterpret_cast<File*>(f);
-  const int rc = p->reale()->pMethods ? p->reale()->pMethods->xClose(p->reale()) : SQLITE_OK;
+  const int consegnato = prima_di(p);
+  int rc = p->reale()->pMethods ? p->reale()->pMethods->xClose(p->reale()) : SQLITE_OK;
+  if (rc == SQLITE_OK) rc = consegnato;
   if (p->segno && !p->giornale && p->nome) chiudi_segno(QByteArray(p->nome));
   p->segno = nullptr;
   sqlite3_free_filename(p->nome);
@@ -275,6 +341,7 @@ int chiudi(sqlite3_file* f) {
 // of the file is damaged.
 int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
   File* p = reinterpret_cast<File*>(f);
+  if (const int e = prima_di_leggere(p); e != SQLITE_OK) return e;
   const int rc = R(f)->pMethods->xRead(R(f), b, n, o);
   if (!p->somme || !pagina_intera(n, o)) return rc;
   if (rc == SQLITE_IOERR_SHORT_READ) {
@@ -300,7 +367,29 @@ int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
   }
   if (p->giornale && p->segno && o == 0 && n > 0)
     p->segno->giornale = static_cast<const char*>(b)[0] == 0 ? Giornale::zero : Giornale::non_zero;
-  if (p->somme && pagina_intera(n, o)) {
+  const bool pagina = p->somme && pagina_intera(n, o);
+  if (p->raccoglie && n > 0 && n <= RACCOLTA_MAX) {
+    std::lock_guard<std::mutex> g(raccolta.m);
+    const bool segue = raccolta.file == p && raccolta.inizio + raccolta.usati == o && raccolta.usati + n <= RACCOLTA_MAX;
+    if (!segue) {
+      const int rc = consegna();
+      if (p->errore != SQLITE_OK) return errore_da_dare(p);
+      if (rc != SQLITE_OK) return rc;
+      if (!raccolta.dati) raccolta.dati.reset(new unsigned char[RACCOLTA_MAX]);
+      raccolta.file = p;
+      raccolta.inizio = o;
+    }
+    unsigned char* d = raccolta.dati.get() + raccolta.usati;
+    std::memcpy(d, b, size_t(n));
+    if (pagina) {
+      const uint64_t s = qToLittleEndian(somma(d, n, o / n + 1));
+      std::memcpy(d + n - RISERVA_PAGINA, &s, sizeof s);
+    }
+    raccolta.usati += n;
+    return SQLITE_OK;
+  }
+  if (const int e = prima_di(p); e != SQLITE_OK) return e;
+  if (pagina) {
     thread_local std::vector<unsigned char> copia;
     copia.assign(static_cast<const unsigned char*>(b), static_cast<const unsigned char*>(b) + n);
     const uint64_t s = qToLittleEndian(somma(copia.data(), n, o / n + 1));
@@ -311,17 +400,25 @@ int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 }
 int tronca(sqlite3_file* f, sqlite3_int64 n) {
   File* p = reinterpret_cast<File*>(f);
+  if (const int e = prima_di(p); e != SQLITE_OK) return e;
   if (p->giornale && p->segno && n == 0) p->segno->giornale = Giornale::zero;
   return R(f)->pMethods->xTruncate(R(f), n);
 }
-int sincronizza(sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); }
-int dimensione(sqlite3_file* f, sqlite3_int64* n) { return R(f)->pMethods->xFileSize(R(f), n); }
+int sincronizza(sqlite3_file* f, int flags) {
+  if (const int e = prima_di(reinterpret_cast<File*>(f)); e != SQLITE_OK) return e;
+  return R(f)->pMethods->xSync(R(f), flags);
+}
+int dimensione(sqlite3_file* f, sqlite3_int64* n) {
+  if (const int e = prima_di_leggere(reinterpret_cast<File*>(f)); e != SQLITE_OK) return e;
+  return R(f)->pMethods->xFileSize(R(f), n);
+}
 // Locks of a database file. Taking the write reservation (or going straight
 // to the exclusive lock, to play a hot journal back) sets the mark before
 // any byte of the journal is written; when the mark cannot be written the
 // lock is given back and refused.
 int blocca(sqlite3_file* f, int l) {
   File* p = reinterpret_cast<File*>(f);
+  if (const int e = prima_di(p); e != SQLITE_OK) return e;
   const int rc = R(f)->pMethods->xLock(R(f), l);
   if (rc != SQLITE_OK || !p->segno || p->giornale) return rc;
   Segno& s = *p->segno;
@@ -343,6 +440,9 @@ int blocca(sqlite3_file* f, int l) {
 // SQLite's own check.
 int sblocca(sqlite3_file* f, int l) {
   File* p = reinterpret_cast<File*>(f);
+  // Unlocking goes ahead whatever the hand-on gave: the error stays with
+  // the file whose bytes were lost.
+  prima_di(nullptr);
   if (p->segno && !p->giornale && p->livello >= SQLITE_LOCK_RESERVED && l < SQLITE_LOCK_RESERVED) {
     Segno& s = *p->segno;
     if (segno_aperto(s) && (s.giornale == Giornale::intatto || s.giornale == Giornale::zero))
@@ -354,7 +454,10 @@ int sblocca(sqlite3_file* f, int l) {
   return rc;
 }
 int riservato(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
-int controllo(sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); }
+int controllo(sqlite3_file* f, int op, void* arg) {
+  if (const int e = prima_di(reinterpret_cast<File*>(f)); e != SQLITE_OK) return e;
+  return R(f)->pMethods->xFileControl(R(f), op, arg);
+}
 int settore(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
 int caratteristiche(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
 
@@ -372,7 +475,10 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
   p->segno = nullptr;
   p->giornale = false;
   p->livello = SQLITE_LOCK_NONE;
+  p->raccoglie = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
+  p->errore = SQLITE_OK;
   p->reale()->pMethods = nullptr;
+  if (const int e = prima_di(nullptr); e != SQLITE_OK) return e;
   if (nome) {
     // The real layer keeps the name and may read URI parameters after it:
     // hand it a name in SQLite's own format.
@@ -400,7 +506,10 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
   return rc;
 }
 
-int elimina(sqlite3_vfs*, const char* nome, int sync) { return base->xDelete(base, reale(nome).constData(), sync); }
+int elimina(sqlite3_vfs*, const char* nome, int sync) {
+  if (const int e = prima_di(nullptr); e != SQLITE_OK) return e;
+  return base->xDelete(base, reale(nome).constData(), sync);
+}
 
 // Whether a file is there. For the journal of a database this process has
 // open, the mark answers when it says clean and this process has seen the
@@ -408,6 +517,7 @@ int elimina(sqlite3_vfs*, const char* nome, int sync) { return base->xDelete(bas
 // journal for absent and neither opens nor reads it. Otherwise the real
 // layer answers, and a journal found not hot makes the mark trusted.
 int accesso(sqlite3_vfs*, const char* nome, int flags, int* out) {
+  if (const int e = prima_di(nullptr); e != SQLITE_OK) return e;
   const QByteArray r = reale(nome);
   Segno* s = flags == SQLITE_ACCESS_EXISTS ? segno_del_giornale(r) : nullptr;
   if (s && s->fidato && segno_aperto(*s) && leggi_segno(*s) == SEGNO_PULITO) {

@@ -130,6 +130,51 @@ TEST(Recupero, UnaRegistrazioneInterrottaSiAnnullaDaQualunquePercorso) {
   }
 }
 
+// Writes that fail, wherever they fall in the commit (the files may not grow
+// past a limit): the registration answers a failure and leaves nothing, or
+// answers success and is wholly there. No failed write is taken for done.
+TEST(Recupero, UnaScritturaFallitaNonVienePresaPerFatta) {
+  constexpr int PRIMA = 40, DOPO = PRIMA + 300;
+  int fallite = 0, complete = 0;
+  for (long limite = 4096; limite <= 98304; limite += 4096) {
+    SCOPED_TRACE(limite);
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    Handle ax = 0, mc = 0;
+    ASSERT_EQ(VmxCreate(dir + "ABax", 8, 0, 0, 0, "x20$ #"), OK);
+    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x20$ #"), OK);
+    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
+    for (int i = 0; i < PRIMA; ++i) {
+      RecordWriter w;
+      w.testo(QString("vecchio %1").arg(i));
+      w.reale(i);
+      ASSERT_EQ(VmxPut(ax, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
+      ASSERT_EQ(VmxPut(mc, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
+    }
+    chiudi_tutto();
+
+    QProcess p;
+    p.start(CRASH_HELPER, {dir, QString::number(limite), "limite"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QByteArray detto = p.readAllStandardOutput().trimmed();
+    ASSERT_TRUE(detto == "completa" || detto == "fallita") << p.readAllStandardError().toStdString();
+    (detto == "completa" ? complete : fallite)++;
+
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
+    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
+    const int atteso = detto == "completa" ? DOPO : PRIMA;
+    EXPECT_EQ(conta(mc), atteso);
+    EXPECT_EQ(conta(ax), atteso);
+    chiudi_tutto();
+    EXPECT_EQ(integrita(dir + "2013AB.db"), "ok");
+    EXPECT_EQ(integrita(dir + "AB.db"), "ok");
+  }
+  // The limits reach both ends: commits refused and commits through.
+  EXPECT_GT(fallite, 0);
+  EXPECT_GT(complete, 0);
+}
+
 // A station that keeps the folder open and reads on while another station
 // dies in the middle of a commit: its next read plays the dead station's
 // journal back (the journal's state is not taken from before the crash), and

@@ -7,7 +7,13 @@
 // itself at that write to the company-and-year file's journal instead.
 // With a third argument "converti" it opens 2013ABmc of a file made before
 // page checksums and kills itself at that write to the converted copy;
-// "completa" when the conversion got through.
+// "completa" when the conversion got through. With a third argument "limite"
+// it kills itself at no write: the second argument is instead the size in
+// bytes no file of the process may grow past (writes beyond it fail), and it
+// prints "completa" or "fallita" by what the registration answered.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -30,7 +36,14 @@ int main(int argc, char** argv) {
       vmx::VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()) != vmx::OK)
     return 3;
   const bool giornale = argc == 4 && std::string(argv[3]) == "giornale";
-  vmx::termina_alla_scrittura(giornale ? "/2013AB.db-journal" : "/2013AB.db", std::atoi(argv[2]));
+  const bool limite = argc == 4 && std::string(argv[3]) == "limite";
+  if (limite) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit l{rlim_t(std::atol(argv[2])), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &l) != 0) return 7;
+  } else {
+    vmx::termina_alla_scrittura(giornale ? "/2013AB.db-journal" : "/2013AB.db", std::atoi(argv[2]));
+  }
   vmx::Registrazione r{ax, mc};
   if (r.stato() != vmx::OK) return 4;
   for (int i = 0; i < 300; ++i) {
@@ -38,10 +51,17 @@ int main(int argc, char** argv) {
     w.testo(QString("nuovo %1").arg(i));
     w.reale(i);
     const QString k = QString("n%1").arg(i, 5, 10, QChar('0'));
-    if (vmx::VmxPut(ax, k, w.dati(), vmx::PUT_AGGIUNGI) != vmx::OK) return 5;
-    if (vmx::VmxPut(mc, k, w.dati(), vmx::PUT_AGGIUNGI) != vmx::OK) return 5;
+    if (vmx::VmxPut(ax, k, w.dati(), vmx::PUT_AGGIUNGI) != vmx::OK || vmx::VmxPut(mc, k, w.dati(), vmx::PUT_AGGIUNGI) != vmx::OK) {
+      if (!limite) return 5;
+      std::cout << "fallita" << std::endl;
+      return 0;
+    }
   }
-  if (r.commit() != vmx::OK) return 6;
+  if (r.commit() != vmx::OK) {
+    if (!limite) return 6;
+    std::cout << "fallita" << std::endl;
+    return 0;
+  }
   std::cout << "completa" << std::endl;
   vmx::chiudi_tutto();
   return 0;
