@@ -67,10 +67,28 @@ QStringList avanzi(const QString& dir) {
   return out;
 }
 
+// Records each archive holds before the helper registers, and after.
+constexpr int PRIMA = 40, DOPO = PRIMA + 300;
+
+// The two scope databases of the helper's registration, in `dir`: each
+// archive with PRIMA records, left open on `ax` and `mc`.
+void due_archivi(const QString& dir, Handle& ax, Handle& mc) {
+  ASSERT_EQ(VmxCreate(dir + "ABax", 8, 0, 0, 0, "x20$ #"), OK);
+  ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x20$ #"), OK);
+  ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
+  ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
+  for (int i = 0; i < PRIMA; ++i) {
+    RecordWriter w;
+    w.testo(QString("vecchio %1").arg(i));
+    w.reale(i);
+    ASSERT_EQ(VmxPut(ax, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
+    ASSERT_EQ(VmxPut(mc, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
+  }
+}
+
 // Killed at a write to the company-and-year file, or to its journal (the
 // journal's header, its pages, the super-journal's name at its end).
 TEST(Recupero, UnaRegistrazioneInterrottaSiAnnullaDaQualunquePercorso) {
-  constexpr int PRIMA = 40, DOPO = PRIMA + 300;
   struct Punto {
     int scrittura;
     bool giornale;
@@ -82,17 +100,8 @@ TEST(Recupero, UnaRegistrazioneInterrottaSiAnnullaDaQualunquePercorso) {
     tarvo::test::CartellaDati origine, altrove;
     const QString dir = origine.percorso();
     Handle ax = 0, mc = 0;
-    ASSERT_EQ(VmxCreate(dir + "ABax", 8, 0, 0, 0, "x20$ #"), OK);
-    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x20$ #"), OK);
-    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
-    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
-    for (int i = 0; i < PRIMA; ++i) {
-      RecordWriter w;
-      w.testo(QString("vecchio %1").arg(i));
-      w.reale(i);
-      ASSERT_EQ(VmxPut(ax, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
-      ASSERT_EQ(VmxPut(mc, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
-    }
+    due_archivi(dir, ax, mc);
+    ASSERT_FALSE(HasFatalFailure());
     chiudi_tutto();
 
     QProcess p;
@@ -134,24 +143,14 @@ TEST(Recupero, UnaRegistrazioneInterrottaSiAnnullaDaQualunquePercorso) {
 // past a limit): the registration answers a failure and leaves nothing, or
 // answers success and is wholly there. No failed write is taken for done.
 TEST(Recupero, UnaScritturaFallitaNonVienePresaPerFatta) {
-  constexpr int PRIMA = 40, DOPO = PRIMA + 300;
   int fallite = 0, complete = 0;
   for (long limite = 4096; limite <= 98304; limite += 4096) {
     SCOPED_TRACE(limite);
     tarvo::test::CartellaDati cartella;
     const QString dir = cartella.percorso();
     Handle ax = 0, mc = 0;
-    ASSERT_EQ(VmxCreate(dir + "ABax", 8, 0, 0, 0, "x20$ #"), OK);
-    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x20$ #"), OK);
-    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
-    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
-    for (int i = 0; i < PRIMA; ++i) {
-      RecordWriter w;
-      w.testo(QString("vecchio %1").arg(i));
-      w.reale(i);
-      ASSERT_EQ(VmxPut(ax, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
-      ASSERT_EQ(VmxPut(mc, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
-    }
+    due_archivi(dir, ax, mc);
+    ASSERT_FALSE(HasFatalFailure());
     chiudi_tutto();
 
     QProcess p;
@@ -180,7 +179,6 @@ TEST(Recupero, UnaScritturaFallitaNonVienePresaPerFatta) {
 // journal back (the journal's state is not taken from before the crash), and
 // a registration that got through is seen whole.
 TEST(Recupero, UnaStazioneApertaVedeAnnullataLaRegistrazioneDiUnaStazioneMorta) {
-  constexpr int PRIMA = 40, DOPO = PRIMA + 300;
   struct Punto {
     int scrittura;
     bool giornale;
@@ -191,17 +189,8 @@ TEST(Recupero, UnaStazioneApertaVedeAnnullataLaRegistrazioneDiUnaStazioneMorta) 
     tarvo::test::CartellaDati cartella;
     const QString dir = cartella.percorso();
     Handle ax = 0, mc = 0;
-    ASSERT_EQ(VmxCreate(dir + "ABax", 8, 0, 0, 0, "x20$ #"), OK);
-    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x20$ #"), OK);
-    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
-    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
-    for (int i = 0; i < PRIMA; ++i) {
-      RecordWriter w;
-      w.testo(QString("vecchio %1").arg(i));
-      w.reale(i);
-      ASSERT_EQ(VmxPut(ax, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
-      ASSERT_EQ(VmxPut(mc, QString("v%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
-    }
+    due_archivi(dir, ax, mc);
+    ASSERT_FALSE(HasFatalFailure());
     // Read after those commits: this station has seen the journals at rest.
     EXPECT_EQ(conta(mc), PRIMA);
     EXPECT_EQ(conta(ax), PRIMA);
