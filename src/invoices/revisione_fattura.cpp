@@ -36,9 +36,16 @@ template <typename R> std::vector<std::pair<QString, R>> tutti_per_chiave(vmx::H
     out.emplace_back(primaria, r);
     st = leggi_posizione(h, n, vmx::GET_SUCCESSIVO, r, &primaria);
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const auto& a, const auto& b) { return valore_testo(a.first) < valore_testo(b.first); });
-  return out;
+  // Each key's number is taken once and the records are moved once, into
+  // their place.
+  std::vector<std::pair<double, size_t>> ordine;
+  ordine.reserve(out.size());
+  for (size_t i = 0; i < out.size(); ++i) ordine.emplace_back(valore_testo(out[i].first), i);
+  std::stable_sort(ordine.begin(), ordine.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<QString, R>> ordinati;
+  ordinati.reserve(out.size());
+  for (const auto& o : ordine) ordinati.push_back(std::move(out[o.second]));
+  return ordinati;
 }
 
 bool cancella(vmx::Handle h, const QString& chiave, int16_t archivio, int16_t posizione) {

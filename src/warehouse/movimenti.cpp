@@ -15,6 +15,7 @@
 #include "platform/recman/registrazione.h"
 
 #include <QHash>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -89,7 +90,7 @@ struct MovimentiRegistrazione::Raccolta {
 
   vmx::Registrazione reg{han_pr, han_ma, han_mm};
   vmx::Handle ma = han_ma, pr = han_pr;  // the handles the locks are held on
-  std::vector<Articolo> articoli;
+  std::deque<Articolo> articoli;  // an article stays where it is while others join
   QHash<QString, int> indice;
   bool mm_bloccato = false;
   ContatoreRegistrazione mm{CONTATORE_MM};

@@ -1916,7 +1916,8 @@ Status VmxDelete(Handle handle, const QString& primary) {
   TurnoDiScrittura turno;
   if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
   Istruzione& i = a->t->cancella;
-  if (Status st = prepara(i, QString("DELETE FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
+  if (!i.st)
+    if (Status st = prepara(i, QString("DELETE FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
   invalida_anticipi();
   Azzera az{i.st};
   lega(i.st, 1, primary.toUtf8());
