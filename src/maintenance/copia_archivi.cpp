@@ -58,21 +58,6 @@ void conto_da_nuovo(RecPianoConti& c) {
   c.riservato_45 = 0;
 }
 
-// An article made as a new one starts in the target: quantities, values,
-// minimum stock and last purchase 0, dates "0"; texts, prices and the rest
-// as in the source.
-void articolo_da_nuovo(RecArticolo& a) {
-  for (double* v : {&a.esistenza_iniziale, &a.carico, &a.valore_carico, &a.scarico, &a.valore_scarico, &a.esistenza,
-                    &a.impegnato, &a.ordinato, &a.disponibilita, &a.reso_clienti, &a.valore_reso_clienti,
-                    &a.reso_fornitori, &a.valore_reso_fornitori, &a.scorta_minima, &a.ultimo_prezzo_acquisto,
-                    &a.valore_iniziale, &a.riservato_42})
-    *v = 0;
-  a.data_ultimo_acquisto = QStringLiteral("0");
-  a.data_ultima_vendita = QStringLiteral("0");
-  a.riservato_39.clear();
-  a.riservato_40.clear();
-}
-
 bool copia_da_copiare(const QString& tipo, const RichiestaCopia& r) {
   if (tipo == QLatin1String("m") || tipo == QLatin1String("cc") || tipo == QLatin1String("s")) return true;
   if (tipo == QLatin1String("c")) return r.clienti;
@@ -107,6 +92,18 @@ bool rinvia_se_conviene(vmx::Handle da, vmx::Handle verso, int16_t archivio, int
 }
 
 }  // namespace
+
+void articolo_da_nuovo(RecArticolo& a) {
+  for (double* v : {&a.esistenza_iniziale, &a.carico, &a.valore_carico, &a.scarico, &a.valore_scarico, &a.esistenza,
+                    &a.impegnato, &a.ordinato, &a.disponibilita, &a.reso_clienti, &a.valore_reso_clienti,
+                    &a.reso_fornitori, &a.valore_reso_fornitori, &a.scorta_minima, &a.ultimo_prezzo_acquisto,
+                    &a.valore_iniziale, &a.riservato_42})
+    *v = 0;
+  a.data_ultimo_acquisto = QStringLiteral("0");
+  a.data_ultima_vendita = QStringLiteral("0");
+  a.riservato_39.clear();
+  a.riservato_40.clear();
+}
 
 QStringList aziende_destinazione() {
   QStringList out;
@@ -208,8 +205,12 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
       if (!esito_archivio(riscrivi(pr.h, c, nuovo), OP_REGISTRAZIONE, 4, 966)) return false;
     }
     if (articoli_trasferiti) {
+      // An article starts anew on its stored bytes; one the byte walk does
+      // not take is decoded, started anew and encoded.
+      static const CambioFisso da_nuovo = CambioFisso::di<RecArticolo>(articolo_da_nuovo);
       RecArticolo a;  // its strings serve again for every article
       const vmx::Status st = vmx::riscrivi_tutti(ma.h, [&a](const QByteArray& letto, QByteArray& nuovo) {
+        if (da_nuovo.applica(letto, nuovo)) return true;
         if (!decodifica(letto, a)) return false;
         articolo_da_nuovo(a);
         nuovo = codifica(a);

@@ -10,6 +10,14 @@
 
 namespace tarvo {
 
+struct RecArticolo;
+
+// An article made as a new one starts in the target: quantities, values,
+// minimum stock and last purchase 0, dates "0"; texts, prices and the rest
+// as in the source. Each field it sets takes a value that depends on
+// nothing else, so the copy makes the same change on the stored bytes.
+void articolo_da_nuovo(RecArticolo& a);
+
 // The names of the other companies, in name order (Combo1).
 QStringList aziende_destinazione();
 // The years of the company named `nome` (Combo2), and in `preselezionato`

@@ -1,7 +1,10 @@
 // The copy of the chart and the articles into another company's year: what
 // goes over and how it starts there, the refusals, the password given up,
 // and a failure that leaves the target as it was.
+#include <limits>
+
 #include "ambiente_manutenzione.h"
+#include "core/record/campi.h"
 #include "core/record/magazzino.h"
 #include "maintenance/copia_archivi.h"
 #include "platform/recman/indici.h"
@@ -390,6 +393,115 @@ TEST_F(CopiaArchivi, TheTargetKeysHoldEveryRecordAfterTheCopy) {
       EXPECT_EQ(vmx::verifica_archivio(dir_dati + "2025" + destinazione + s, &problema), vmx::OK) << problema.toStdString();
     }
   }
+}
+
+// An article started anew on its stored bytes comes out byte for byte as
+// the one decoded, started anew and encoded, whatever form its record has;
+// bytes that do not decode are left to that path, which refuses them too.
+TEST(ArticoloDaNuovo, OnTheStoredBytesAsDecodedStartedAnewAndEncoded) {
+  const CambioFisso da_nuovo = CambioFisso::di<RecArticolo>(articolo_da_nuovo);
+  auto atteso = [](const QByteArray& letto, QByteArray& out) {
+    RecArticolo a;
+    if (!decodifica(letto, a)) return false;
+    articolo_da_nuovo(a);
+    out = codifica(a);
+    return true;
+  };
+  // Every field set and different, the keys at their full width.
+  RecArticolo pieno;
+  int n = 1;
+  for (const RifCampo& f : campi_di(pieno))
+    for (int e = 0; e < std::max(f.elementi, 1); ++e, ++n) {
+      switch (f.tipo) {
+        case TipoCampo::Testo:
+          static_cast<QString*>(f.dati)[e] =
+              f.larghezza > 0 ? QString("K%1").arg(n).leftJustified(f.larghezza, 'k') : QString("t%1").arg(n);
+          break;
+        case TipoCampo::Reale: static_cast<double*>(f.dati)[e] = n * 1.25; break;
+        case TipoCampo::Intero16: static_cast<int16_t*>(f.dati)[e] = int16_t(n); break;
+        case TipoCampo::Intero32: static_cast<int32_t*>(f.dati)[e] = n * 70000; break;
+      }
+    }
+  pieno.codice_iva = "IVA";
+  pieno.immagine = "IMG";
+  pieno.riservato_31.clear();
+  pieno.data_ultimo_acquisto = "DATAX";
+  RecArticolo accenti = pieno;
+  accenti.codice = "Çodice";
+  accenti.descrizione = "Èrba àncora ß 東京";
+  accenti.campo_libero1 = "perché € ";
+  accenti.data_ultima_vendita = "città";
+  RecArticolo numeri = pieno;
+  numeri.listino[3] = -0.0;
+  numeri.listino[4] = std::numeric_limits<double>::quiet_NaN();
+  numeri.listino[5] = -std::numeric_limits<double>::infinity();
+  numeri.esistenza = std::numeric_limits<double>::quiet_NaN();
+  numeri.valore_iniziale = -0.0;
+  RecArticolo lunghi = pieno;
+  lunghi.descrizione_aggiuntiva = QString(300, 'd');
+  lunghi.campo_libero2 = QString(20000, 'e');
+  lunghi.riservato_39 = QString(200, 'r');
+  const QByteArray base = codifica(pieno);
+  const QByteArray iva("T\x03IVA", 5);
+  auto con = [&](const QByteArray& da, const QByteArray& a) {
+    QByteArray b = base;
+    EXPECT_GT(b.indexOf(da), 0);
+    return b.replace(b.indexOf(da), da.size(), a);
+  };
+  struct Caso {
+    const char* nome;
+    QByteArray letto;
+    bool preso;  // the byte walk takes it
+  };
+  const Caso casi[] = {
+      {"empty values", codifica(RecArticolo{}), true},
+      {"every field set", base, true},
+      {"accented texts", codifica(accenti), true},
+      {"negative zero, NaN, infinity", codifica(numeri), true},
+      {"long texts", codifica(lunghi), true},
+      {"bytes after the last value", base + QByteArray("T\x02zz", 4), true},
+      {"a length in more bytes than it needs", con(iva, QByteArray("T\x83\x00IVA", 6)), true},
+      {"an empty text's length in more bytes", con(QByteArray("T\x03IMGT\x00", 7), QByteArray("T\x03IMGT\x80\x00", 8)), true},
+      {"bytes that are not UTF-8 in a kept text", con(iva, QByteArray("T\x03\xC3(\xFF", 5)), true},
+      {"bytes that are not UTF-8 in a date set anew", con(QByteArray("T\x05" "DATAX", 7), QByteArray("T\x02\xE2\x82", 4)), true},
+      {"a number where a text is", con(iva, QByteArray("R\0\0\0\0\0\0\0\0", 9)), false},
+      {"a length past the end", con(iva, QByteArray("T\x7f", 2)), false},
+      {"another header", QByteArray("W") + base.mid(1), false},
+      {"another version", QByteArray("V\x02") + base.mid(2), false},
+      {"no record at all", QByteArray(), false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QByteArray nuovo, previsto;
+    const bool decodificato = atteso(c.letto, previsto);
+    EXPECT_EQ(da_nuovo.applica(c.letto, nuovo), c.preso);
+    if (c.preso) {
+      ASSERT_TRUE(decodificato);
+      EXPECT_EQ(nuovo.toHex(), previsto.toHex());
+    }
+    if (!decodificato) {
+      EXPECT_FALSE(c.preso);
+    }
+  }
+  // An older record, shorter, cut at every byte: taken and alike where it
+  // ends between two values, refused where it ends inside one.
+  int presi = 0;
+  for (const QByteArray& intero : {codifica(pieno), codifica(accenti)})
+    for (qsizetype fine = 2; fine < intero.size(); ++fine) {
+      const QByteArray letto = intero.left(fine);
+      QByteArray nuovo, previsto;
+      const bool decodificato = atteso(letto, previsto);
+      ASSERT_EQ(da_nuovo.applica(letto, nuovo), decodificato) << fine;
+      if (decodificato) {
+        ++presi;
+        ASSERT_EQ(nuovo.toHex(), previsto.toHex()) << fine;
+      }
+    }
+  EXPECT_GT(presi, 2 * 90);
+  // A change that depends on other fields is not made on the bytes.
+  const CambioFisso dipende = CambioFisso::di<RecArticolo>([](RecArticolo& a) { a.esistenza = a.carico; });
+  QByteArray nuovo;
+  EXPECT_FALSE(dipende.applica(base, nuovo));
 }
 
 }  // namespace

@@ -282,6 +282,60 @@ void copia_campi(const Record& da, Record& a, int primo, int ultimo, int el_prim
   }
 }
 
+void CambioFisso::prova(Record& r, int n) {
+  const CampiRecord campi(r);
+  int v = n * 1000;
+  for (size_t i = 0; i < campi.size(); ++i) {
+    const RifCampo f = campi[i];
+    for (int e = 0; e < conta(f); ++e, ++v) {
+      switch (f.tipo) {
+        case TipoCampo::Testo: static_cast<QString*>(f.dati)[e] = QString::number(v); break;
+        case TipoCampo::Reale: static_cast<double*>(f.dati)[e] = v; break;
+        case TipoCampo::Intero16: static_cast<int16_t*>(f.dati)[e] = int16_t(v); break;
+        case TipoCampo::Intero32: static_cast<int32_t*>(f.dati)[e] = v; break;
+      }
+    }
+  }
+}
+
+CambioFisso::CambioFisso(const Record& a, const Record& b, const Record& ca, const Record& cb) {
+  const CampiRecord fa(a), fb(b), fca(ca), fcb(cb);
+  // Whether element `e` of a field holds the same value in two records.
+  auto uguali = [](const RifCampo& x, const RifCampo& y, int e) {
+    switch (x.tipo) {
+      case TipoCampo::Testo: return static_cast<const QString*>(x.dati)[e] == static_cast<const QString*>(y.dati)[e];
+      case TipoCampo::Reale: return std::memcmp(static_cast<const double*>(x.dati) + e, static_cast<const double*>(y.dati) + e, sizeof(double)) == 0;
+      case TipoCampo::Intero16: return static_cast<const int16_t*>(x.dati)[e] == static_cast<const int16_t*>(y.dati)[e];
+      case TipoCampo::Intero32: return static_cast<const int32_t*>(x.dati)[e] == static_cast<const int32_t*>(y.dati)[e];
+    }
+    return false;
+  };
+  for (size_t i = 0; i < fa.size() && usabile_; ++i) {
+    const RifCampo f = fca[i];
+    for (int e = 0; e < conta(f); ++e) {
+      const char tipo = char(f.tipo);
+      if (uguali(fa[i], f, e) && uguali(fb[i], fcb[i], e)) {
+        rifatto_.tieni(tipo);
+      } else if (uguali(f, fcb[i], e)) {
+        RifCampo uno = f;
+        uno.elementi = 0;
+        switch (f.tipo) {
+          case TipoCampo::Testo: uno.dati = static_cast<QString*>(f.dati) + e; break;
+          case TipoCampo::Reale: uno.dati = static_cast<double*>(f.dati) + e; break;
+          case TipoCampo::Intero16: uno.dati = static_cast<int16_t*>(f.dati) + e; break;
+          case TipoCampo::Intero32: uno.dati = static_cast<int32_t*>(f.dati) + e; break;
+        }
+        vmx::RecordWriter w;
+        scrivi_campo(w, uno);
+        rifatto_.fissa(tipo, w.dati().mid(2));
+      } else {
+        usabile_ = false;
+        break;
+      }
+    }
+  }
+}
+
 namespace {
 
 vmx::Status dopo_lettura(vmx::Status st, const QString& primaria, const QByteArray& dati, Record& out,

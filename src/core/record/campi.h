@@ -127,6 +127,41 @@ std::vector<int> chiavi_indicizzate(const Record& r);
 // array). Both records must be of the same type.
 void copia_campi(const Record& da, Record& a, int primo, int ultimo, int el_primo = 0, int el_ultimo = 1 << 30);
 
+// A change of the stored records of one type that sets some of their fields
+// (array elements one by one) to fixed values and keeps the rest, made on
+// the stored bytes: each record comes out as codifica gives it for the
+// record decodifica reads from it, changed. The change is learnt from
+// `cambia`, which must set every field it touches to a value that depends on
+// nothing else (as a record starting anew): it is run on two records whose
+// values all differ, within each and between them; a field both come out of as they went in
+// is kept, one both come out of alike is fixed, and any other leaves the
+// change unusable (applica then always says false).
+class CambioFisso {
+ public:
+  template <typename Rec, typename F> static CambioFisso di(F cambia) {
+    Rec a, b;
+    prova(a, 1);
+    prova(b, 2);
+    Rec ca = a, cb = b;
+    cambia(ca);
+    cambia(cb);
+    return CambioFisso(a, b, ca, cb);
+  }
+  // The changed `letto` into `nuovo`; false when the change is unusable or
+  // `letto` is not a form the byte walk takes (an empty record, bytes that do
+  // not decode): the caller then decodes, changes and encodes it.
+  bool applica(QByteArrayView letto, QByteArray& nuovo) const {
+    return usabile_ && rifatto_.applica(letto, nuovo);
+  }
+
+ private:
+  CambioFisso(const Record& a, const Record& b, const Record& ca, const Record& cb);
+  // Every value of `r` a number of its own, from n * 1000 on (texts written out).
+  static void prova(Record& r, int n);
+  vmx::RecordRifatto rifatto_;
+  bool usabile_ = true;
+};
+
 // Reads with VmxGet into `out` and sets stato_archivio. On success `out`
 // holds the record and remembers its primary key (also put into *primaria).
 // On any failure `out` is cleared (texts empty, numbers 0) and holds no read

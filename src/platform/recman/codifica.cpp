@@ -157,4 +157,118 @@ int32_t RecordReader::intero32() {
   return p ? qFromLittleEndian<qint32>(p) : 0;
 }
 
+void RecordRifatto::tieni(char tipo) { aggiungi(false, tipo, QByteArray()); }
+
+void RecordRifatto::fissa(char tipo, const QByteArray& codifica) { aggiungi(true, tipo, codifica); }
+
+void RecordRifatto::aggiungi(bool fisso, char tipo, const QByteArray& codifica) {
+  if (tratti_.empty() || tratti_.back().fisso != fisso) tratti_.push_back(Tratto{fisso, {}, {}});
+  tratti_.back().tipi.push_back(tipo);
+  tratti_.back().codifica += codifica;
+}
+
+namespace {
+
+int lunghezza_varint(quint32 v) {
+  int n = 1;
+  while (v >= 0x80) {
+    v >>= 7;
+    ++n;
+  }
+  return n;
+}
+
+bool tutto_ascii(const char* p, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    quint64 w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ULL) return false;
+  }
+  for (; i < n; ++i)
+    if (uchar(p[i]) >= 0x80) return false;
+  return true;
+}
+
+// The bytes of a rewritten record as they are appended.
+struct Uscita {
+  QByteArray& b;
+  qsizetype n = 0;
+  char* spazio(qsizetype k) {
+    if (b.size() < n + k) b.resize(std::max<qsizetype>(n + k, b.size() * 2));
+    return b.data() + n;
+  }
+  void scrivi(const char* p, qsizetype k) {
+    if (k > 0) std::memcpy(spazio(k), p, size_t(k));
+    n += k;
+  }
+  void testo(const char* p, int k) {
+    char* d = spazio(1 + 5 + k);
+    *d++ = codifica::TESTO;
+    d = scrivi_varint(d, quint32(k));
+    if (k > 0) std::memcpy(d, p, size_t(k));
+    n = (d + k) - b.constData();
+  }
+  // The encoding of an empty value of `tipo`.
+  void vuoto(char tipo) {
+    static constexpr char zeri[8] = {};
+    switch (tipo) {
+      case '$': testo(nullptr, 0); return;
+      case '#': *spazio(1) = codifica::REALE; ++n; scrivi(zeri, 8); return;
+      case '%': *spazio(1) = codifica::INTERO16; ++n; scrivi(zeri, 2); return;
+      case '&': *spazio(1) = codifica::INTERO32; ++n; scrivi(zeri, 4); return;
+    }
+  }
+};
+
+}  // namespace
+
+bool RecordRifatto::applica(QByteArrayView letto, QByteArray& nuovo) const {
+  if (letto.size() < 2 || letto[0] != codifica::MAGIA || uchar(letto[1]) != codifica::VERSIONE) return false;
+  const char* dati = letto.data();
+  codifica::Cursore c{dati, 2, int(letto.size()), true};
+  Uscita u{nuovo};
+  if (nuovo.size() < letto.size()) nuovo.resize(letto.size());
+  u.scrivi(dati, 2);
+  for (const Tratto& t : tratti_) {
+    if (t.fisso) {
+      for (char tipo : t.tipi)
+        if (!c.salta(tipo)) return false;
+      u.scrivi(t.codifica.constData(), t.codifica.size());
+      continue;
+    }
+    // The values already in their own encoding go over as one run of bytes.
+    int inizio = c.pos;
+    for (char tipo : t.tipi) {
+      if (c.pos >= c.fine) {
+        u.scrivi(dati + inizio, c.pos - inizio);
+        u.vuoto(tipo);
+        inizio = c.pos;
+        continue;
+      }
+      const int prima = c.pos;
+      if (tipo != '$') {
+        if (!c.salta(tipo)) return false;
+        continue;
+      }
+      const char* p;
+      int k;
+      if (!c.testo(p, k)) return false;
+      const bool ascii = tutto_ascii(p, k);
+      if (ascii && int(p - dati) - prima == 1 + lunghezza_varint(quint32(k))) continue;
+      u.scrivi(dati + inizio, prima - inizio);
+      if (ascii) {
+        u.testo(p, k);
+      } else {
+        const QByteArray utf8 = QString::fromUtf8(p, k).toUtf8();
+        u.testo(utf8.constData(), int(utf8.size()));
+      }
+      inizio = c.pos;
+    }
+    u.scrivi(dati + inizio, c.pos - inizio);
+  }
+  nuovo.resize(u.n);
+  return true;
+}
+
 }  // namespace vmx

@@ -86,7 +86,8 @@ inline bool Cursore::fisso(char t, int larghezza, const char*& p) {
   return true;
 }
 
-inline bool Cursore::salta(char tipo) {
+// Inlined into every walk: a call per skipped value costs more than the skip.
+[[gnu::always_inline]] inline bool Cursore::salta(char tipo) {
   const char* p;
   int n;
   switch (tipo) {

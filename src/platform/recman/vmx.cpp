@@ -1031,13 +1031,56 @@ QString campo_testo(const Aperto& a, const QByteArray& record, int n) {
   return p ? codifica::testo_utf8(p, len) : QString();
 }
 
-// Values of the key fields in the record: false when it does not decode.
-bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteArray>& out, Status& stato) {
-  out.clear();
+// What the key column of field `f` holds for its text `p`, `n` (trailing
+// blanks dropped, folded when the archive orders without case): the text's
+// own bytes when they serve as they are, else made in `appoggio`. False
+// (CHIAVE_ERRATA) for a text wider than the key.
+bool valore_colonna(const Aperto& a, const Campo& f, const char* p, int n, QByteArray& appoggio, QByteArrayView& out,
+                    Status& stato) {
+  if (!p) p = "";
+  while (n > 0 && p[n - 1] == ' ') --n;
+  bool maiuscole = false;
+  int i = 0;
+  for (; i < n; ++i) {
+    const char c = p[i];
+    if (uchar(c) >= 0x80) break;
+    maiuscole = maiuscole || (c >= 'A' && c <= 'Z');
+  }
+  if (i == n) {  // plain ASCII: as many characters as bytes
+    if (n > f.larghezza) {
+      stato = CHIAVE_ERRATA;
+      return false;
+    }
+    if (!a.senza_maiuscole || !maiuscole) {
+      out = QByteArrayView(p, n);
+      return true;
+    }
+    appoggio.resize(n);
+    char* d = appoggio.data();
+    for (int k = 0; k < n; ++k) d[k] = (p[k] >= 'A' && p[k] <= 'Z') ? char(p[k] + ('a' - 'A')) : p[k];
+    out = appoggio;
+    return true;
+  }
+  const QByteArray v(p, n);
+  // No more bytes than the width: no more characters either.
+  if (v.size() > f.larghezza && QString::fromUtf8(v).size() > f.larghezza) {
+    stato = CHIAVE_ERRATA;
+    return false;
+  }
+  appoggio = a.senza_maiuscole ? chiave_ordine(v) : v;
+  out = appoggio;
+  return true;
+}
+
+// Hands `usa(j, valore)` the value of each key field of the record in turn
+// (j from 0; the value valid until the next), as its key column holds it:
+// false when the record does not decode or a value is wider than its key.
+template <typename F>
+bool per_valori_chiave(const Aperto& a, const QByteArray& record, Status& stato, F&& usa) {
   const Tabella& t = *a.t;
   if (t.chiavi.empty()) return true;
   if (record.isEmpty()) {  // a record of empty values
-    out.assign(t.chiavi.size(), QByteArray(""));
+    for (int j = 0; j < int(t.chiavi.size()); ++j) usa(j, QByteArrayView("", 0));
     return true;
   }
   if (record.size() < 2 || record[0] != codifica::MAGIA || uchar(record[1]) != codifica::VERSIONE) {
@@ -1045,7 +1088,9 @@ bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteA
     return false;
   }
   codifica::Cursore c{record.constData(), 2, int(record.size()), true};
+  QByteArray appoggio;
   const int ultimo = t.chiavi.back();
+  int j = 0;
   for (int i = 0; i < ultimo; ++i) {
     const Campo& f = t.campi[i];
     if (e_chiave(f)) {
@@ -1055,13 +1100,9 @@ bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteA
         stato = RECORD_ERRATO;
         return false;
       }
-      const QByteArray v = senza_blank_finali(QByteArray(p ? p : "", len));
-      // No more bytes than the width: no more characters either.
-      if (v.size() > f.larghezza && QString::fromUtf8(v).size() > f.larghezza) {
-        stato = CHIAVE_ERRATA;
-        return false;
-      }
-      out.push_back(a.senza_maiuscole ? chiave_ordine(v) : v);
+      QByteArrayView v;
+      if (!valore_colonna(a, f, p, len, appoggio, v, stato)) return false;
+      usa(j++, v);
     } else {
       for (int e = 0; e < f.elementi; ++e)
         if (!c.salta(f.tipo)) {
@@ -1071,6 +1112,14 @@ bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteA
     }
   }
   return true;
+}
+
+// Values of the key fields in the record: false when it does not decode.
+bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteArray>& out, Status& stato) {
+  out.clear();
+  out.reserve(a.t->chiavi.size());
+  return per_valori_chiave(a, record, stato,
+                           [&out](int, QByteArrayView v) { out.emplace_back(v.data(), v.size()); });
 }
 
 }  // namespace
@@ -1484,7 +1533,6 @@ struct Riscrittura {
   std::vector<QByteArray> diverse;  // primary keys whose new record has other key values
   Status errore = OK;
   QByteArray nuovo;
-  std::vector<QByteArray> valori;
 };
 Riscrittura* riscrittura_in_corso = nullptr;
 
@@ -1500,21 +1548,23 @@ void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
   const auto* p = static_cast<const char*>(sqlite3_value_blob(argv[1]));
   const QByteArray letto = QByteArray::fromRawData(p ? p : "", sqlite3_value_bytes(argv[1]));
   Status stato = OK;
+  bool stesse_chiavi = true;
   if (!(*w->cambia)(letto, w->nuovo)) stato = RECORD_ERRATO;
-  if (stato == OK) valori_chiave(*w->a, w->nuovo, w->valori, stato);
+  if (stato == OK)
+    per_valori_chiave(*w->a, w->nuovo, stato, [&](int j, QByteArrayView v) {
+      const auto* c = reinterpret_cast<const char*>(sqlite3_value_text(argv[2 + j]));
+      stesse_chiavi = stesse_chiavi && QByteArrayView(c ? c : "", sqlite3_value_bytes(argv[2 + j])) == v;
+    });
   if (stato != OK) {
     w->errore = stato;
     sqlite3_result_error(ctx, "tarvo_riscrivi", -1);
     return;
   }
-  for (int j = 0; j < int(w->valori.size()); ++j) {
-    const auto* c = reinterpret_cast<const char*>(sqlite3_value_text(argv[2 + j]));
-    if (QByteArrayView(c ? c : "", sqlite3_value_bytes(argv[2 + j])) != QByteArrayView(w->valori[size_t(j)])) {
-      const auto* k = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-      w->diverse.emplace_back(k ? k : "", sqlite3_value_bytes(argv[0]));
-      sqlite3_result_value(ctx, argv[1]);
-      return;
-    }
+  if (!stesse_chiavi) {
+    const auto* k = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    w->diverse.emplace_back(k ? k : "", sqlite3_value_bytes(argv[0]));
+    sqlite3_result_value(ctx, argv[1]);
+    return;
   }
   if (w->nuovo == letto) sqlite3_result_value(ctx, argv[1]);
   else sqlite3_result_blob(ctx, w->nuovo.constData(), int(w->nuovo.size()), SQLITE_TRANSIENT);

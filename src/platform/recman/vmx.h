@@ -412,4 +412,33 @@ class RecordReader {
   bool valido_ = true;
 };
 
+// A rewrite of encoded records that keeps some values of the field list and
+// sets the others to fixed values, made on the bytes: the result is the
+// encoding a RecordWriter gives for the values a RecordReader reads, so a
+// text that is not plain ASCII goes over as its UTF-8 read and written
+// again, a value past the end of an older record is written empty, and
+// bytes after the last value are dropped.
+class RecordRifatto {
+ public:
+  // The next element of the field list (arrays element by element): its
+  // type ('$', '#', '%' or '&') and, for one set to a fixed value, the
+  // encoding of that value (a RecordWriter's bytes after its header).
+  void tieni(char tipo);
+  void fissa(char tipo, const QByteArray& codifica);
+  // The rewritten `letto` into `nuovo`; false, `nuovo` undefined, for bytes
+  // a RecordReader would not read whole (no header, a value of another type,
+  // a value cut short) and for an empty record: the caller takes the general
+  // path, which meets the same record.
+  bool applica(QByteArrayView letto, QByteArray& nuovo) const;
+
+ private:
+  struct Tratto {
+    bool fisso = false;
+    std::vector<char> tipi;
+    QByteArray codifica;  // of a fixed stretch: its values' encodings in a row
+  };
+  void aggiungi(bool fisso, char tipo, const QByteArray& codifica);
+  std::vector<Tratto> tratti_;
+};
+
 }  // namespace vmx
