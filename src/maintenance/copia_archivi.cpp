@@ -203,6 +203,9 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
       RecProgressivo nuovo = c;
       nuovo.valore = sorgente.valore;
       if (!esito_archivio(riscrivi(pr.h, c, nuovo), OP_REGISTRAZIONE, 4, 966)) return false;
+      // The chart's indexes set aside are built while its pages are still
+      // in the cache, before the articles' rewrite pushes them out.
+      if (!esito_archivio(vmx::ricrea_indici(pc.h), OP_REGISTRAZIONE, 1, 962)) return false;
     }
     if (articoli_trasferiti) {
       // An article starts anew on its stored bytes; one the byte walk does

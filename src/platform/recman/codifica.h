@@ -37,8 +37,9 @@ struct Cursore {
   bool salta(char tipo);
 };
 
-// Defined here so that the walks over a record, once per field, inline.
-inline bool Cursore::tag(char atteso) {
+// Defined here and always inlined: the walks over a record step once per
+// value, and a call per value costs more than the step.
+[[gnu::always_inline]] inline bool Cursore::tag(char atteso) {
   if (!valido || pos >= fine) return false;
   if (dati[pos] != atteso) {
     valido = false;
@@ -59,7 +60,7 @@ inline bool Cursore::varint(quint32& v) {
   return false;
 }
 
-inline bool Cursore::testo(const char*& p, int& n) {
+[[gnu::always_inline]] inline bool Cursore::testo(const char*& p, int& n) {
   p = nullptr;
   n = 0;
   if (!tag(TESTO)) return valido;
@@ -74,7 +75,7 @@ inline bool Cursore::testo(const char*& p, int& n) {
   return true;
 }
 
-inline bool Cursore::fisso(char t, int larghezza, const char*& p) {
+[[gnu::always_inline]] inline bool Cursore::fisso(char t, int larghezza, const char*& p) {
   p = nullptr;
   if (!tag(t)) return valido;
   if (fine - pos < larghezza) {
@@ -86,7 +87,6 @@ inline bool Cursore::fisso(char t, int larghezza, const char*& p) {
   return true;
 }
 
-// Inlined into every walk: a call per skipped value costs more than the skip.
 [[gnu::always_inline]] inline bool Cursore::salta(char tipo) {
   const char* p;
   int n;

@@ -1404,7 +1404,19 @@ bool rinviata(const QString& alias, const QString& tabella) {
   return false;
 }
 
+// The indexes of the archive of `a`, when they were set aside, built again.
+Status ricrea_se_rinviata(const Aperto& a) {
+  if (S().rinviati.empty() || !rinviata(a.alias, a.tabella)) return OK;
+  return ricrea_rinviati([&a](const IndiciRinviati& r) { return r.alias == a.alias && r.tabella == a.tabella; });
+}
+
 }  // namespace
+
+Status ricrea_indici(Handle handle) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  return ricrea_se_rinviata(*a);
+}
 
 Status rinvia_indici(Handle handle) {
   Aperto* a = aperto(handle);
@@ -1875,10 +1887,8 @@ Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QStrin
   if (!a->indicizzata(key_no)) return CHIAVE_ERRATA;
   // A secondary key of an archive whose indexes were set aside: they are
   // built again first, and its writes go through them from now on.
-  if (key_no != 0 && !S().rinviati.empty() && rinviata(a->alias, a->tabella))
-    if (Status st = ricrea_rinviati([a](const IndiciRinviati& r) { return r.alias == a->alias && r.tabella == a->tabella; });
-        st != OK)
-      return st;
+  if (key_no != 0)
+    if (Status st = ricrea_se_rinviata(*a); st != OK) return st;
   Lotto& l = S().lotto;
   apri_lotto();
   const bool teneva = l.aperto && l.letto;

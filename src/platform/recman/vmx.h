@@ -261,6 +261,14 @@ class Transazione {
 // lets that many be built first).
 Status rinvia_indici(Handle handle);
 
+// Builds now the indexes of the archive of `handle` that rinvia_indici set
+// aside (nothing when none are), as the first read through one of its
+// secondary keys would: a registration done adding to the archive builds
+// them while its pages are still in the page cache, rather than at the
+// commit after other work has pushed them out. A failure is a failed build
+// of the commit: the entry stays, and the caller gives the registration up.
+Status ricrea_indici(Handle handle);
+
 // The records of the archive of `handle`, counted up to `fino_a` (a count
 // of `fino_a` means that many or more), so a caller can weigh a whole-file
 // operation against the rows it holds at the cost of at most that many rows.
