@@ -224,7 +224,8 @@ struct Raccolta {
   int usati = 0;
   std::unique_ptr<unsigned char[]> dati;
 };
-Raccolta raccolta;
+// Never destroyed: a connection may close while the process ends.
+Raccolta& raccolta = *new Raccolta;
 
 // Hands the waiting bytes on (raccolta.m held). SQLITE_OK, or the failed
 // write's code, which the file keeps too.
