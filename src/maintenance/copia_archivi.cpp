@@ -46,17 +46,6 @@ void non_presenti() {
   mostra_messaggio(QStringLiteral("Archivi non presenti"), 48, QStringLiteral("Errore"));
 }
 
-// An account made as a new one starts in the target.
-void conto_da_nuovo(RecPianoConti& c) {
-  c.saldo_iniziale = 0;
-  c.progressivo_dare = 0;
-  c.progressivo_avere = 0;
-  c.saldo_finale = 0;
-  c.riservato_36 = 0;
-  c.riservato_37.clear();
-  c.riservato_44 = 0;
-  c.riservato_45 = 0;
-}
 
 bool copia_da_copiare(const QString& tipo, const RichiestaCopia& r) {
   if (tipo == QLatin1String("m") || tipo == QLatin1String("cc") || tipo == QLatin1String("s")) return true;
@@ -65,12 +54,16 @@ bool copia_da_copiare(const QString& tipo, const RichiestaCopia& r) {
   return false;
 }
 
-// Adds `rec` under `codice` unless the target has it; false on a failure
-// (reported at `posizione`).
+// Adds the record `dati` under `codice` unless the target has it; false on
+// a failure (reported at `posizione`).
+bool aggiungi_se_nuovo(vmx::Handle h, const QString& codice, const QByteArray& dati, int16_t archivio,
+                       int16_t posizione) {
+  stato_archivio = vmx::VmxPut(h, codice, dati, vmx::PUT_AGGIUNGI);
+  return stato_archivio == vmx::DOPPIO || esito_archivio(stato_archivio, OP_REGISTRAZIONE, archivio, posizione);
+}
 template <typename Rec>
 bool aggiungi_se_nuovo(vmx::Handle h, const QString& codice, const Rec& rec, int16_t archivio, int16_t posizione) {
-  const vmx::Status st = scrivi(h, codice, rec, vmx::PUT_AGGIUNGI);
-  return st == vmx::DOPPIO || esito_archivio(st, OP_REGISTRAZIONE, archivio, posizione);
+  return aggiungi_se_nuovo(h, codice, codifica(rec), archivio, posizione);
 }
 
 // Sets aside the key indexes of the target archive `verso` when the copy
@@ -92,6 +85,17 @@ bool rinvia_se_conviene(vmx::Handle da, vmx::Handle verso, int16_t archivio, int
 }
 
 }  // namespace
+
+void conto_da_nuovo(RecPianoConti& c) {
+  c.saldo_iniziale = 0;
+  c.progressivo_dare = 0;
+  c.progressivo_avere = 0;
+  c.saldo_finale = 0;
+  c.riservato_36 = 0;
+  c.riservato_37.clear();
+  c.riservato_44 = 0;
+  c.riservato_45 = 0;
+}
 
 void articolo_da_nuovo(RecArticolo& a) {
   for (double* v : {&a.esistenza_iniziale, &a.carico, &a.valore_carico, &a.scarico, &a.valore_scarico, &a.esistenza,
@@ -191,10 +195,26 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
       // do not depend on the order it adds them in (one registration, each
       // code added unless the target has it), and the source is read and
       // the target written page after page instead of one page per account.
-      if (!copia_a_lotti<RecPianoConti>(han_pc, 0, 1, 962, [&](const QString& codice_conto, RecPianoConti& letto) {
-            if (!copia_da_copiare(letto.tipo_conto, r)) return true;
-            conto_da_nuovo(letto);
-            return aggiungi_se_nuovo(pc.h, codice_conto, letto, 1, 962);
+      // Each account starts anew on its stored bytes; one the byte walk does
+      // not take is decoded (a record that does not decode fails the copy as
+      // a failed read), started anew and encoded.
+      static const CambioFisso da_nuovo = CambioFisso::di<RecPianoConti>(conto_da_nuovo);
+      RecPianoConti letto;
+      QString tipo;
+      QByteArray conto_nuovo;
+      if (!copia_grezza_a_lotti(han_pc, 0, 1, 962, [&](const QString& codice_conto, const QByteArray& dati) {
+            const bool sui_byte =
+                da_nuovo.applica(dati, conto_nuovo) && testo_codificato(dati, letto, letto.tipo_conto, tipo);
+            if (!sui_byte) {
+              if (!decodifica(dati, letto)) return esito_archivio(vmx::RECORD_ERRATO, OP_LETTURA, 1, 962);
+              tipo = letto.tipo_conto;
+            }
+            if (!copia_da_copiare(tipo, r)) return true;
+            if (!sui_byte) {
+              conto_da_nuovo(letto);
+              conto_nuovo = codifica(letto);
+            }
+            return aggiungi_se_nuovo(pc.h, codice_conto, conto_nuovo, 1, 962);
           }))
         return false;
       RecProgressivo sorgente;

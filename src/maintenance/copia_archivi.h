@@ -11,6 +11,13 @@
 namespace tarvo {
 
 struct RecArticolo;
+struct RecPianoConti;
+
+// An account made as a new one starts in the target: balances and totals 0,
+// and the fields kept for them emptied. Each field it sets takes a value
+// that depends on nothing else, so the copy makes the same change on the
+// stored bytes.
+void conto_da_nuovo(RecPianoConti& c);
 
 // An article made as a new one starts in the target: quantities, values,
 // minimum stock and last purchase 0, dates "0"; texts, prices and the rest

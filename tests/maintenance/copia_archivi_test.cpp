@@ -5,6 +5,7 @@
 
 #include "ambiente_manutenzione.h"
 #include "core/record/campi.h"
+#include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
 #include "maintenance/copia_archivi.h"
 #include "platform/recman/indici.h"
@@ -395,6 +396,53 @@ TEST_F(CopiaArchivi, TheTargetKeysHoldEveryRecordAfterTheCopy) {
   }
 }
 
+// Every value of `r` set and different from the others, the keys at their
+// full width.
+void riempi(Record& r) {
+  int n = 1;
+  for (const RifCampo& f : campi_di(r))
+    for (int e = 0; e < std::max(f.elementi, 1); ++e, ++n) {
+      switch (f.tipo) {
+        case TipoCampo::Testo:
+          static_cast<QString*>(f.dati)[e] =
+              f.larghezza > 0 ? QString("K%1").arg(n).leftJustified(f.larghezza, 'k') : QString("t%1").arg(n);
+          break;
+        case TipoCampo::Reale: static_cast<double*>(f.dati)[e] = n * 1.25; break;
+        case TipoCampo::Intero16: static_cast<int16_t*>(f.dati)[e] = int16_t(n); break;
+        case TipoCampo::Intero32: static_cast<int32_t*>(f.dati)[e] = n * 70000; break;
+      }
+    }
+}
+
+// `cambia` made on the stored bytes of each record of `interi`, and of each
+// cut at every byte (an older, shorter record): taken and alike where the
+// bytes end between two values, refused where they end inside one.
+template <typename Rec, typename F>
+void come_decodificato_a_ogni_lunghezza(const std::vector<Rec>& interi, F cambia) {
+  const CambioFisso sui_byte = CambioFisso::di<Rec>(cambia);
+  int presi = 0, valori = 0;
+  for (const Rec& r : interi) {
+    const QByteArray intero = codifica(r);
+    for (qsizetype fine = 2; fine <= intero.size(); ++fine) {
+      const QByteArray letto = intero.left(fine);
+      QByteArray nuovo, previsto;
+      Rec d;
+      const bool decodificato = decodifica(letto, d);
+      if (decodificato) {
+        cambia(d);
+        previsto = codifica(d);
+      }
+      ASSERT_EQ(sui_byte.applica(letto, nuovo), decodificato) << fine;
+      if (decodificato) {
+        ++presi;
+        ASSERT_EQ(nuovo.toHex(), previsto.toHex()) << fine;
+      }
+    }
+    valori += int(campi_di(r).size());
+  }
+  EXPECT_GT(presi, valori);
+}
+
 // An article started anew on its stored bytes comes out byte for byte as
 // the one decoded, started anew and encoded, whatever form its record has;
 // bytes that do not decode are left to that path, which refuses them too.
@@ -407,21 +455,8 @@ TEST(ArticoloDaNuovo, OnTheStoredBytesAsDecodedStartedAnewAndEncoded) {
     out = codifica(a);
     return true;
   };
-  // Every field set and different, the keys at their full width.
   RecArticolo pieno;
-  int n = 1;
-  for (const RifCampo& f : campi_di(pieno))
-    for (int e = 0; e < std::max(f.elementi, 1); ++e, ++n) {
-      switch (f.tipo) {
-        case TipoCampo::Testo:
-          static_cast<QString*>(f.dati)[e] =
-              f.larghezza > 0 ? QString("K%1").arg(n).leftJustified(f.larghezza, 'k') : QString("t%1").arg(n);
-          break;
-        case TipoCampo::Reale: static_cast<double*>(f.dati)[e] = n * 1.25; break;
-        case TipoCampo::Intero16: static_cast<int16_t*>(f.dati)[e] = int16_t(n); break;
-        case TipoCampo::Intero32: static_cast<int32_t*>(f.dati)[e] = n * 70000; break;
-      }
-    }
+  riempi(pieno);
   pieno.codice_iva = "IVA";
   pieno.immagine = "IMG";
   pieno.riservato_31.clear();
@@ -483,25 +518,33 @@ TEST(ArticoloDaNuovo, OnTheStoredBytesAsDecodedStartedAnewAndEncoded) {
       EXPECT_FALSE(c.preso);
     }
   }
-  // An older record, shorter, cut at every byte: taken and alike where it
-  // ends between two values, refused where it ends inside one.
-  int presi = 0;
-  for (const QByteArray& intero : {codifica(pieno), codifica(accenti)})
-    for (qsizetype fine = 2; fine < intero.size(); ++fine) {
-      const QByteArray letto = intero.left(fine);
-      QByteArray nuovo, previsto;
-      const bool decodificato = atteso(letto, previsto);
-      ASSERT_EQ(da_nuovo.applica(letto, nuovo), decodificato) << fine;
-      if (decodificato) {
-        ++presi;
-        ASSERT_EQ(nuovo.toHex(), previsto.toHex()) << fine;
-      }
-    }
-  EXPECT_GT(presi, 2 * 90);
+  come_decodificato_a_ogni_lunghezza<RecArticolo>({pieno, accenti}, articolo_da_nuovo);
   // A change that depends on other fields is not made on the bytes.
   const CambioFisso dipende = CambioFisso::di<RecArticolo>([](RecArticolo& a) { a.esistenza = a.carico; });
   QByteArray nuovo;
   EXPECT_FALSE(dipende.applica(base, nuovo));
+}
+
+// An account started anew on its stored bytes, and its kind read from them,
+// as decoded: every field set, accented texts, no field set.
+TEST(ContoDaNuovo, OnTheStoredBytesAsDecodedStartedAnewAndEncoded) {
+  RecPianoConti pieno;
+  riempi(pieno);
+  pieno.tipo_conto = "cc";
+  RecPianoConti accenti = pieno;
+  accenti.ragione_sociale = "Società Èrba àncora";
+  accenti.riservato_37 = "perché";
+  accenti.tipo_conto = "è";
+  come_decodificato_a_ogni_lunghezza<RecPianoConti>({pieno, accenti, RecPianoConti{}}, conto_da_nuovo);
+  for (const RecPianoConti& c : {pieno, accenti, RecPianoConti{}}) {
+    QString tipo = "x";
+    EXPECT_TRUE(testo_codificato(codifica(c), c, c.tipo_conto, tipo));
+    EXPECT_EQ(tipo, c.tipo_conto);
+  }
+  QString tipo;
+  EXPECT_FALSE(testo_codificato(codifica(pieno).left(6), pieno, pieno.tipo_conto, tipo));
+  const QString altro;
+  EXPECT_FALSE(testo_codificato(codifica(pieno), pieno, altro, tipo));
 }
 
 }  // namespace

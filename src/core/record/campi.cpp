@@ -336,6 +336,28 @@ CambioFisso::CambioFisso(const Record& a, const Record& b, const Record& ca, con
   }
 }
 
+bool testo_codificato(const QByteArray& dati, const Record& r, const QString& campo, QString& out) {
+  const CampiRecord campi(r);
+  vmx::RecordReader rd(dati);
+  for (size_t i = 0; i < campi.size() && rd.valido(); ++i) {
+    const RifCampo f = campi[i];
+    if (f.dati == &campo) {
+      if (f.tipo != TipoCampo::Testo || f.elementi > 0) return false;
+      out = rd.testo();
+      return rd.valido();
+    }
+    for (int e = 0; e < conta(f); ++e) {
+      switch (f.tipo) {
+        case TipoCampo::Testo: rd.testo_utf8(); break;
+        case TipoCampo::Reale: rd.reale(); break;
+        case TipoCampo::Intero16: rd.intero16(); break;
+        case TipoCampo::Intero32: rd.intero32(); break;
+      }
+    }
+  }
+  return false;
+}
+
 namespace {
 
 vmx::Status dopo_lettura(vmx::Status st, const QString& primaria, const QByteArray& dati, Record& out,

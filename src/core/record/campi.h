@@ -162,6 +162,11 @@ class CambioFisso {
   bool usabile_ = true;
 };
 
+// The text field `campo` of `r` (one of r's own single texts) as decodifica
+// reads it from `dati`, a stored record of r's type: false when the bytes do
+// not decode up to it or `campo` is not such a field.
+bool testo_codificato(const QByteArray& dati, const Record& r, const QString& campo, QString& out);
+
 // Reads with VmxGet into `out` and sets stato_archivio. On success `out`
 // holds the record and remembers its primary key (also put into *primaria).
 // On any failure `out` is cleared (texts empty, numbers 0) and holds no read
