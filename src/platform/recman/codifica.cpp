@@ -221,6 +221,32 @@ struct Uscita {
   }
 };
 
+// Steps `c` over its next value, of `tipo`, as a RecordReader reads it (the
+// cursor not at the end): false for bytes the reader would not read. For a
+// text, its bytes in `p`, `k`, and in `propria` whether it is in its own
+// encoding already (plain ASCII, its length in the fewest bytes).
+[[gnu::always_inline]] inline bool passo(codifica::Cursore& c, char tipo, const char*& p, int& k, bool& propria) {
+  const char tag = c.dati[c.pos];
+  const int resto = c.fine - c.pos;
+  switch (tipo) {
+    case '#': c.pos += 9; return tag == codifica::REALE && resto >= 9;
+    case '%': c.pos += 3; return tag == codifica::INTERO16 && resto >= 3;
+    case '&': c.pos += 5; return tag == codifica::INTERO32 && resto >= 5;
+  }
+  if (tag == codifica::TESTO && resto >= 2 && uchar(c.dati[c.pos + 1]) < 0x80) {  // a length of one byte
+    k = uchar(c.dati[c.pos + 1]);
+    if (k > resto - 2) return false;
+    p = c.dati + c.pos + 2;
+    c.pos += 2 + k;
+    propria = tutto_ascii(p, k);
+    return true;
+  }
+  const int prima = c.pos;
+  if (!c.testo(p, k) || !p) return false;
+  propria = tutto_ascii(p, k) && int(p - c.dati) - prima == 1 + lunghezza_varint(quint32(k));
+  return true;
+}
+
 }  // namespace
 
 bool RecordRifatto::applica(QByteArrayView letto, QByteArray& nuovo) const {
@@ -230,10 +256,13 @@ bool RecordRifatto::applica(QByteArrayView letto, QByteArray& nuovo) const {
   Uscita u{nuovo};
   if (nuovo.size() < letto.size()) nuovo.resize(letto.size());
   u.scrivi(dati, 2);
+  const char* p = nullptr;
+  int k = 0;
+  bool propria = true;
   for (const Tratto& t : tratti_) {
     if (t.fisso) {
       for (char tipo : t.tipi)
-        if (!c.salta(tipo)) return false;
+        if (c.pos < c.fine && !passo(c, tipo, p, k, propria)) return false;
       u.scrivi(t.codifica.constData(), t.codifica.size());
       continue;
     }
@@ -247,17 +276,10 @@ bool RecordRifatto::applica(QByteArrayView letto, QByteArray& nuovo) const {
         continue;
       }
       const int prima = c.pos;
-      if (tipo != '$') {
-        if (!c.salta(tipo)) return false;
-        continue;
-      }
-      const char* p;
-      int k;
-      if (!c.testo(p, k)) return false;
-      const bool ascii = tutto_ascii(p, k);
-      if (ascii && int(p - dati) - prima == 1 + lunghezza_varint(quint32(k))) continue;
+      if (!passo(c, tipo, p, k, propria)) return false;
+      if (tipo != '$' || propria) continue;
       u.scrivi(dati + inizio, prima - inizio);
-      if (ascii) {
+      if (tutto_ascii(p, k)) {
         u.testo(p, k);
       } else {
         const QByteArray utf8 = QString::fromUtf8(p, k).toUtf8();
