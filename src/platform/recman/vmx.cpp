@@ -1072,15 +1072,46 @@ bool valore_colonna(const Aperto& a, const Campo& f, const char* p, int n, QByte
   return true;
 }
 
-// Hands `usa(j, valore)` the value of each key field of the record in turn
-// (j from 0; the value valid until the next), as its key column holds it:
-// false when the record does not decode or a value is wider than its key.
+// Whether the text `p`, `n` of field `f` gives the key column value
+// `colonna`, as valore_colonna would make it (and failing as it fails),
+// without making it for a plain ASCII text no wider than the key.
+bool uguale_a_colonna(const Aperto& a, const Campo& f, const char* p, int n, QByteArrayView colonna,
+                      QByteArray& appoggio, bool& uguale, Status& stato) {
+  if (!p) p = "";
+  int m = n;
+  while (m > 0 && p[m - 1] == ' ') --m;
+  if (m <= f.larghezza) {
+    bool ascii = true, diverso = m != colonna.size();
+    for (int i = 0; i < m && ascii; ++i) {
+      char c = p[i];
+      if (uchar(c) >= 0x80) {
+        ascii = false;
+      } else if (!diverso) {
+        if (a.senza_maiuscole && c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
+        diverso = colonna[i] != c;
+      }
+    }
+    if (ascii) {
+      uguale = !diverso;
+      return true;
+    }
+  }
+  QByteArrayView v;
+  if (!valore_colonna(a, f, p, n, appoggio, v, stato)) return false;
+  uguale = v == colonna;
+  return true;
+}
+
+// Hands `usa(j, campo, p, n)` the text of each key field of the record in
+// turn (j from 0; p null for an empty record); `usa` returns false to stop,
+// with `stato` set. False when the record does not decode.
 template <typename F>
-bool per_valori_chiave(const Aperto& a, const QByteArray& record, Status& stato, F&& usa) {
+bool per_testi_chiave(const Aperto& a, const QByteArray& record, Status& stato, F&& usa) {
   const Tabella& t = *a.t;
   if (t.chiavi.empty()) return true;
   if (record.isEmpty()) {  // a record of empty values
-    for (int j = 0; j < int(t.chiavi.size()); ++j) usa(j, QByteArrayView("", 0));
+    for (int j = 0; j < int(t.chiavi.size()); ++j)
+      if (!usa(j, t.campi[size_t(t.chiavi[size_t(j)] - 1)], nullptr, 0)) return false;
     return true;
   }
   if (record.size() < 2 || record[0] != codifica::MAGIA || uchar(record[1]) != codifica::VERSIONE) {
@@ -1088,7 +1119,6 @@ bool per_valori_chiave(const Aperto& a, const QByteArray& record, Status& stato,
     return false;
   }
   codifica::Cursore c{record.constData(), 2, int(record.size()), true};
-  QByteArray appoggio;
   const int ultimo = t.chiavi.back();
   int j = 0;
   for (int i = 0; i < ultimo; ++i) {
@@ -1100,9 +1130,7 @@ bool per_valori_chiave(const Aperto& a, const QByteArray& record, Status& stato,
         stato = RECORD_ERRATO;
         return false;
       }
-      QByteArrayView v;
-      if (!valore_colonna(a, f, p, len, appoggio, v, stato)) return false;
-      usa(j++, v);
+      if (!usa(j++, f, p, len)) return false;
     } else {
       for (int e = 0; e < f.elementi; ++e)
         if (!c.salta(f.tipo)) {
@@ -1118,8 +1146,13 @@ bool per_valori_chiave(const Aperto& a, const QByteArray& record, Status& stato,
 bool valori_chiave(const Aperto& a, const QByteArray& record, std::vector<QByteArray>& out, Status& stato) {
   out.clear();
   out.reserve(a.t->chiavi.size());
-  return per_valori_chiave(a, record, stato,
-                           [&out](int, QByteArrayView v) { out.emplace_back(v.data(), v.size()); });
+  QByteArray appoggio;
+  return per_testi_chiave(a, record, stato, [&](int, const Campo& f, const char* p, int n) {
+    QByteArrayView v;
+    if (!valore_colonna(a, f, p, n, appoggio, v, stato)) return false;
+    out.emplace_back(v.data(), v.size());
+    return true;
+  });
 }
 
 }  // namespace
@@ -1545,6 +1578,7 @@ struct Riscrittura {
   std::vector<QByteArray> diverse;  // primary keys whose new record has other key values
   Status errore = OK;
   QByteArray nuovo;
+  QByteArray appoggio;  // a key value made to compare
 };
 Riscrittura* riscrittura_in_corso = nullptr;
 
@@ -1563,9 +1597,14 @@ void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
   bool stesse_chiavi = true;
   if (!(*w->cambia)(letto, w->nuovo)) stato = RECORD_ERRATO;
   if (stato == OK)
-    per_valori_chiave(*w->a, w->nuovo, stato, [&](int j, QByteArrayView v) {
+    per_testi_chiave(*w->a, w->nuovo, stato, [&](int j, const Campo& f, const char* p, int k) {
       const auto* c = reinterpret_cast<const char*>(sqlite3_value_text(argv[2 + j]));
-      stesse_chiavi = stesse_chiavi && QByteArrayView(c ? c : "", sqlite3_value_bytes(argv[2 + j])) == v;
+      bool uguale = true;
+      if (!uguale_a_colonna(*w->a, f, p, k, QByteArrayView(c ? c : "", sqlite3_value_bytes(argv[2 + j])), w->appoggio,
+                            uguale, stato))
+        return false;
+      stesse_chiavi = stesse_chiavi && uguale;
+      return true;
     });
   if (stato != OK) {
     w->errore = stato;
