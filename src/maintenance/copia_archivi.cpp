@@ -201,18 +201,41 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
       static const CambioFisso da_nuovo = CambioFisso::di<RecPianoConti>(conto_da_nuovo);
       RecPianoConti letto;
       QString tipo;
+      auto scegli = [&](const QByteArray& dati, QByteArray& conto_nuovo) {
+        const bool sui_byte =
+            da_nuovo.applica(dati, conto_nuovo) && testo_codificato(dati, letto, letto.tipo_conto, tipo);
+        if (!sui_byte) {
+          if (!decodifica(dati, letto)) return vmx::Scelta::Errato;
+          tipo = letto.tipo_conto;
+        }
+        if (!copia_da_copiare(tipo, r)) return vmx::Scelta::Salta;
+        if (!sui_byte) {
+          conto_da_nuovo(letto);
+          conto_nuovo = codifica(letto);
+        }
+        return vmx::Scelta::Aggiungi;
+      };
+      // Into a chart of the same form the accounts go over in one statement,
+      // each added unless the target has its code; otherwise one by one.
+      bool rotto = false;
+      bool aggiunti = false;
+      const vmx::Status st = vmx::aggiungi_nuovi(
+          han_pc, pc.h,
+          [&](const QByteArray& dati, QByteArray& conto_nuovo) {
+            const vmx::Scelta s = scegli(dati, conto_nuovo);
+            if (s == vmx::Scelta::Errato) rotto = true;
+            return s;
+          },
+          aggiunti);
+      // An account that does not decode fails the copy as a failed read.
+      if (rotto) return esito_archivio(vmx::RECORD_ERRATO, OP_LETTURA, 1, 962);
+      if (!esito_archivio(st, OP_REGISTRAZIONE, 1, 962)) return false;
       QByteArray conto_nuovo;
-      if (!copia_grezza_a_lotti(han_pc, 0, 1, 962, [&](const QString& codice_conto, const QByteArray& dati) {
-            const bool sui_byte =
-                da_nuovo.applica(dati, conto_nuovo) && testo_codificato(dati, letto, letto.tipo_conto, tipo);
-            if (!sui_byte) {
-              if (!decodifica(dati, letto)) return esito_archivio(vmx::RECORD_ERRATO, OP_LETTURA, 1, 962);
-              tipo = letto.tipo_conto;
-            }
-            if (!copia_da_copiare(tipo, r)) return true;
-            if (!sui_byte) {
-              conto_da_nuovo(letto);
-              conto_nuovo = codifica(letto);
+      if (!aggiunti && !copia_grezza_a_lotti(han_pc, 0, 1, 962, [&](const QString& codice_conto, const QByteArray& dati) {
+            switch (scegli(dati, conto_nuovo)) {
+              case vmx::Scelta::Errato: return esito_archivio(vmx::RECORD_ERRATO, OP_LETTURA, 1, 962);
+              case vmx::Scelta::Salta: return true;
+              case vmx::Scelta::Aggiungi: break;
             }
             return aggiungi_se_nuovo(pc.h, codice_conto, conto_nuovo, 1, 962);
           }))

@@ -249,7 +249,7 @@ TEST_F(CopiaArchivi, AFailureAtTheThousandthArticleLeavesTheTargetAsItWas) {
     bool propri;  // the target holds an article of its own: the articles are added one by one
   } casi[] = {{"VmxPut", "ma", 999, true},          {"ricrea_indici", "ma", 1, true},
               {"ricrea_indici", "pc", 0, false},    {"trasferisci_record", "ma", 0, false},
-              {"riscrivi_tutti", "ma", 0, false}};
+              {"riscrivi_tutti", "ma", 0, false},   {"aggiungi_nuovi", "pc", 0, false}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.operazione + std::string(" ") + c.tabella);
     msg.mostrati.clear();

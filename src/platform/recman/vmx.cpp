@@ -188,6 +188,7 @@ void funzione_primo_campo(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv);
+void funzione_aggiungi(sqlite3_context* ctx, int n, sqlite3_value** argv);
 
 // ---------------------------------------------------------------- statements
 
@@ -607,6 +608,8 @@ Status apri_connessione(const QString& cartella) {
   sqlite3_create_function_v2(db, "tarvo_primo_campo", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              funzione_primo_campo, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "tarvo_riscrivi", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, funzione_riscrivi,
+                             nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "tarvo_aggiungi", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, funzione_aggiungi,
                              nullptr, nullptr, nullptr);
   pulisci_connessioni_morte(dir);
   return OK;
@@ -1571,6 +1574,24 @@ Status trasferisci_record(Handle da, Handle verso, bool& fatto) {
 
 namespace {
 
+// Whether the record `nuovo` has the key values of the row whose key
+// columns are `colonne` (as many as the archive of `a` has keys); `stato`
+// says when the record cannot be read.
+bool chiavi_della_riga(const Aperto& a, const QByteArray& nuovo, sqlite3_value** colonne, QByteArray& appoggio,
+                       Status& stato) {
+  bool stesse = true;
+  per_testi_chiave(a, nuovo, stato, [&](int j, const Campo& f, const char* p, int k) {
+    const auto* c = reinterpret_cast<const char*>(sqlite3_value_text(colonne[j]));
+    bool uguale = true;
+    if (!uguale_a_colonna(a, f, p, k, QByteArrayView(c ? c : "", sqlite3_value_bytes(colonne[j])), appoggio, uguale,
+                          stato))
+      return false;
+    stesse = stesse && uguale;
+    return true;
+  });
+  return stesse;
+}
+
 // The rewrite in progress of riscrivi_tutti, which its SQL function serves.
 struct Riscrittura {
   const Aperto* a = nullptr;
@@ -1596,16 +1617,7 @@ void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
   Status stato = OK;
   bool stesse_chiavi = true;
   if (!(*w->cambia)(letto, w->nuovo)) stato = RECORD_ERRATO;
-  if (stato == OK)
-    per_testi_chiave(*w->a, w->nuovo, stato, [&](int j, const Campo& f, const char* p, int k) {
-      const auto* c = reinterpret_cast<const char*>(sqlite3_value_text(argv[2 + j]));
-      bool uguale = true;
-      if (!uguale_a_colonna(*w->a, f, p, k, QByteArrayView(c ? c : "", sqlite3_value_bytes(argv[2 + j])), w->appoggio,
-                            uguale, stato))
-        return false;
-      stesse_chiavi = stesse_chiavi && uguale;
-      return true;
-    });
+  if (stato == OK) stesse_chiavi = chiavi_della_riga(*w->a, w->nuovo, argv + 2, w->appoggio, stato);
   if (stato != OK) {
     w->errore = stato;
     sqlite3_result_error(ctx, "tarvo_riscrivi", -1);
@@ -1658,6 +1670,102 @@ Status riscrivi_tutti(Handle handle, const std::function<bool(const QByteArray& 
     if (!cambia(letto, nuovo)) return RECORD_ERRATO;
     if (Status st = VmxPut(handle, QString::fromUtf8(k), nuovo, PUT_RISCRIVI); st != OK) return st;
   }
+  return OK;
+}
+
+namespace {
+
+// The adding in progress of aggiungi_nuovi, which its SQL function serves.
+struct Aggiunta {
+  const Aperto* a = nullptr;  // the source
+  const std::function<Scelta(const QByteArray&, QByteArray&)>* scegli = nullptr;
+  std::vector<std::pair<QByteArray, QByteArray>> diverse;  // primary key and new record, with other key values
+  Status errore = OK;
+  QByteArray nuovo;
+  QByteArray appoggio;
+};
+Aggiunta* aggiunta_in_corso = nullptr;
+
+// tarvo_aggiungi(k, r, key columns...): the new record of a row to add, or
+// NULL for a row left out (the insert's OR IGNORE passes over it), also one
+// whose new record has other key values (noted, with its record, to be put
+// afterwards); an error stops the statement.
+void funzione_aggiungi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
+  Aggiunta* w = aggiunta_in_corso;
+  if (!w || n != 2 + int(w->a->t->chiavi.size())) {
+    sqlite3_result_error(ctx, "tarvo_aggiungi", -1);
+    return;
+  }
+  const auto* p = static_cast<const char*>(sqlite3_value_blob(argv[1]));
+  const QByteArray letto = QByteArray::fromRawData(p ? p : "", sqlite3_value_bytes(argv[1]));
+  Status stato = OK;
+  bool stesse_chiavi = true;
+  switch ((*w->scegli)(letto, w->nuovo)) {
+    case Scelta::Salta: sqlite3_result_null(ctx); return;
+    case Scelta::Errato: stato = RECORD_ERRATO; break;
+    case Scelta::Aggiungi: stesse_chiavi = chiavi_della_riga(*w->a, w->nuovo, argv + 2, w->appoggio, stato); break;
+  }
+  if (stato != OK) {
+    w->errore = stato;
+    sqlite3_result_error(ctx, "tarvo_aggiungi", -1);
+    return;
+  }
+  if (!stesse_chiavi) {
+    const auto* k = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    w->diverse.emplace_back(QByteArray(k ? k : "", sqlite3_value_bytes(argv[0])), w->nuovo);
+    sqlite3_result_null(ctx);
+    return;
+  }
+  if (w->nuovo == letto) sqlite3_result_value(ctx, argv[1]);
+  else sqlite3_result_blob(ctx, w->nuovo.constData(), int(w->nuovo.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+Status aggiungi_nuovi(Handle da, Handle verso,
+                      const std::function<Scelta(const QByteArray& letto, QByteArray& nuovo)>& scegli, bool& fatto) {
+  fatto = false;
+  Aperto* s = aperto(da);
+  Aperto* a = aperto(verso);
+  if (!s || !a) return HANDLE_ERRATO;
+  if (Status g = guasto("aggiungi_nuovi", a->tabella)) return g;
+  if (S().profondita == 0 || transazione_persa()) return SISTEMA;
+  if (s->percorso == a->percorso && s->tabella == a->tabella) return OK;
+  if (s->filtro_primo || s->senza_maiuscole != a->senza_maiuscole || rinviata(s->alias, s->tabella)) return OK;
+  TurnoDiScrittura turno;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  // The rows must match, not the indexes: those of `verso` may be set aside,
+  // and SQLite keeps whichever it has.
+  Status st = OK;
+  auto senza_indici = [](QStringList forma) {
+    forma.removeIf([](const QString& r) { return r.startsWith(QLatin1String("index ")); });
+    return forma;
+  };
+  const QStringList forma = senza_indici(forma_archivio(*s, st));
+  if (st != OK) return st;
+  const QStringList forma_verso = senza_indici(forma_archivio(*a, st));
+  if (st != OK) return st;
+  if (forma.isEmpty() || forma != forma_verso) return OK;
+  QString colonne = QStringLiteral("k");
+  for (int c : a->t->chiavi) colonne += ", " + colonna(c);
+  const QString argomenti = QStringLiteral("k, r") + colonne.mid(1);
+  Istruzione u;
+  if ((st = prepara(u, QString("INSERT OR IGNORE INTO %1 (%2, r) SELECT %2, tarvo_aggiungi(%3) FROM %4")
+                           .arg(a->tab(), colonne, argomenti, s->tab()))) != OK)
+    return st;
+  Aggiunta w;
+  w.a = s;
+  w.scegli = &scegli;
+  invalida_anticipi();
+  aggiunta_in_corso = &w;
+  const int rc = sqlite3_step(u.st);
+  aggiunta_in_corso = nullptr;
+  u.chiudi();
+  if (rc != SQLITE_DONE) return w.errore != OK ? w.errore : da_sqlite(rc);
+  // The records whose key values change are put as a put adds them.
+  for (const auto& [k, nuovo] : w.diverse)
+    if (st = VmxPut(verso, QString::fromUtf8(k), nuovo, PUT_AGGIUNGI); st != OK && st != DOPPIO) return st;
+  fatto = true;
   return OK;
 }
 

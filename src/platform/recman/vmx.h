@@ -308,6 +308,29 @@ Status trasferisci_record(Handle da, Handle verso, bool& fatto);
 // begin did not name; the test hook "riscrivi_tutti" fails the call.
 Status riscrivi_tutti(Handle handle, const std::function<bool(const QByteArray& letto, QByteArray& nuovo)>& cambia);
 
+// What aggiungi_nuovi does with a stored record of its source.
+enum class Scelta { Aggiungi, Salta, Errato };
+
+// Adds to the archive of `verso`, inside a Transazione that named its
+// database, the records of `da` that `scegli` chooses (Aggiungi, with the
+// new encoding it makes from the stored one; Salta leaves a record out;
+// Errato stops it: RECORD_ERRATO), each under its primary key unless `verso`
+// has that key already. One INSERT ... SELECT walks `da` once, in key order,
+// and takes each added row's key columns from the source when the new record
+// has the key values the source row stores; a record whose key values change
+// is added afterwards as a put PUT_AGGIUNGI adds it. The archive ends as the
+// chosen records put one by one with PUT_AGGIUNGI (DOPPIO passed over)
+// leave it. It runs only when both archives have the same catalogue row and
+// table, and the same key order in their databases; otherwise, for the same
+// archive, a `da` restricted by imposta_filtro_primo_campo or one whose
+// indexes are set aside, it writes nothing and `fatto` stays false, and the
+// caller adds record by record. `verso` may have its indexes set aside. A
+// failure leaves the archive to the transaction's rollback. SISTEMA outside
+// a transaction; NON_NOMINATO for a database the outermost begin did not
+// name; the test hook "aggiungi_nuovi" on the table of `verso` fails the call.
+Status aggiungi_nuovi(Handle da, Handle verso,
+                      const std::function<Scelta(const QByteArray& letto, QByteArray& nuovo)>& scegli, bool& fatto);
+
 // Inside a Transazione that named its database: writes the mark `segno`
 // into the database of `handle` (a table of its own beside the catalogue,
 // not an archive), in place of any mark an earlier operation left there, so

@@ -491,4 +491,129 @@ TEST_F(Trasferimento, UnGuastoLasciaLaDestinazioneComePrima) {
   EXPECT_EQ(righe(dir + "2013CD.db"), prima);
 }
 
+// The records a copy chooses, added past those the target holds
+// (aggiungi_nuovi): the rows and key orders that the same records put one by
+// one with PUT_AGGIUNGI leave, with the target's indexes in place or set
+// aside; a failure, or a record the choice refuses, leaves the target as it
+// was.
+Scelta scegli_nuovi(const QByteArray& letto, QByteArray& nuovo) {
+  RecordReader r(letto);
+  if (r.testo() == QLatin1String("abete")) return Scelta::Salta;
+  return azzera(letto, nuovo) ? Scelta::Aggiungi : Scelta::Errato;
+}
+
+TEST_F(Trasferimento, AggiungeIScelti) {
+  for (const bool rinvia : {false, true}) {
+    SCOPED_TRACE(rinvia);
+    // Each target holds records of its own, under keys the source has too.
+    for (const Handle h : {trasferito, aggiunto}) {
+      Registrazione r{h};
+      ASSERT_EQ(r.stato(), OK);
+      for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(VmxPut(h, QString("n%1").arg(i * 13 % 300, 4, 10, QChar('0')), riga("Proprio", "x", i, "y"),
+                         PUT_SOSTITUISCI),
+                  OK);
+      ASSERT_EQ(r.commit(), OK);
+    }
+    {
+      Registrazione r{aggiunto};
+      ASSERT_EQ(r.stato(), OK);
+      VmxBOF(sorgente, 0);
+      QString t, p;
+      QByteArray letto, nuovo;
+      while (VmxGet(sorgente, 0, GET_SUCCESSIVO, QString(), t, p, letto) == OK) {
+        const Scelta scelta = scegli_nuovi(letto, nuovo);
+        ASSERT_NE(scelta, Scelta::Errato);
+        if (scelta == Scelta::Salta) continue;
+        const Status st = VmxPut(aggiunto, p, nuovo, PUT_AGGIUNGI);
+        ASSERT_TRUE(st == OK || st == DOPPIO) << st;
+      }
+      ASSERT_EQ(r.commit(), OK);
+    }
+    chiudi_tutto();
+    const QStringList prima = righe(dir + "2013CD.db");
+    apri();
+    for (const char* guasto : {"aggiungi_nuovi", "VmxPut"}) {
+      Registrazione r{trasferito};
+      ASSERT_EQ(r.stato(), OK);
+      if (rinvia) {
+        ASSERT_EQ(rinvia_indici(trasferito), OK);
+      }
+      guasto_simulato(guasto, QString(), DISCO);
+      bool fatto = false;
+      EXPECT_EQ(aggiungi_nuovi(sorgente, trasferito, scegli_nuovi, fatto), DISCO) << guasto;
+      nessun_guasto();
+    }
+    {
+      int visti = 0;
+      Registrazione r{trasferito};
+      ASSERT_EQ(r.stato(), OK);
+      bool fatto = false;
+      EXPECT_EQ(aggiungi_nuovi(sorgente, trasferito,
+                               [&](const QByteArray& letto, QByteArray& nuovo) {
+                                 return ++visti < 150 ? scegli_nuovi(letto, nuovo) : Scelta::Errato;
+                               },
+                               fatto),
+                RECORD_ERRATO);
+      EXPECT_EQ(visti, 150);
+    }
+    chiudi_tutto();
+    EXPECT_EQ(righe(dir + "2013CD.db"), prima);
+    apri();
+    {
+      Registrazione r{trasferito};
+      ASSERT_EQ(r.stato(), OK);
+      if (rinvia) {
+        ASSERT_EQ(rinvia_indici(trasferito), OK);
+      }
+      bool fatto = false;
+      ASSERT_EQ(aggiungi_nuovi(sorgente, trasferito, scegli_nuovi, fatto), OK);
+      EXPECT_TRUE(fatto);
+      ASSERT_EQ(r.commit(), OK);
+    }
+    const QStringList percorsi = camminate(trasferito);
+    EXPECT_EQ(percorsi, camminate(aggiunto));
+    EXPECT_GT(percorsi.filter(QRegularExpression("^Nuovo\\|")).size(), 20);  // the rows that changed key
+    EXPECT_GT(percorsi.filter(QRegularExpression("^Proprio\\|")).size(), 20);  // the target's own
+    chiudi_tutto();
+    const QStringList attese = righe(dir + "2013EF.db");
+    EXPECT_EQ(attese.last(), "6f6b");  // "ok"
+    EXPECT_EQ(righe(dir + "2013CD.db"), attese);
+    // Both targets made anew for the next round.
+    for (const QString& b : {dir + "2013CDpr", dir + "2013EFpr"}) {
+      ASSERT_EQ(VmxKill(b), OK);
+      ASSERT_EQ(VmxCreate(b, 10, 0, 0, 0, CAMPI_RINVIATI), OK);
+    }
+    apri();
+  }
+}
+
+// Archives that do not match, the same archive, a restricted source: left
+// to the caller, nothing written.
+TEST_F(Trasferimento, AggiungereRifiutaCiòCheNonCombacia) {
+  bool fatto = true;
+  EXPECT_EQ(aggiungi_nuovi(sorgente, trasferito, scegli_nuovi, fatto), SISTEMA);  // outside a registration
+  {
+    Registrazione r{trasferito};
+    ASSERT_EQ(r.stato(), OK);
+    EXPECT_EQ(aggiungi_nuovi(trasferito, trasferito, scegli_nuovi, fatto), OK);
+    EXPECT_FALSE(fatto);
+    ASSERT_EQ(imposta_filtro_primo_campo(sorgente, QStringLiteral("erba")), OK);
+    EXPECT_EQ(aggiungi_nuovi(sorgente, trasferito, scegli_nuovi, fatto), OK);
+    EXPECT_FALSE(fatto);
+    ASSERT_EQ(imposta_filtro_primo_campo(sorgente, std::nullopt), OK);
+  }
+  chiudi_tutto();
+  ASSERT_EQ(VmxKill(dir + "2013CDpr"), OK);
+  ASSERT_EQ(VmxCreate(dir + "2013CDpr", 10, 0, 0, 0, QStringLiteral("x10$ x20$ # x8$ $")), OK);
+  apri();
+  Registrazione r{trasferito};
+  ASSERT_EQ(r.stato(), OK);
+  EXPECT_EQ(aggiungi_nuovi(sorgente, trasferito, scegli_nuovi, fatto), OK);
+  EXPECT_FALSE(fatto);
+  int64_t n = -1;
+  EXPECT_EQ(conta_record(trasferito, 10, n), OK);
+  EXPECT_EQ(n, 0);
+}
+
 }  // namespace
