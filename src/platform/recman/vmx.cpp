@@ -1617,6 +1617,11 @@ void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
   Status stato = OK;
   bool stesse_chiavi = true;
   if (!(*w->cambia)(letto, w->nuovo)) stato = RECORD_ERRATO;
+  // A record the change leaves as it is keeps its key values.
+  else if (w->nuovo == letto) {
+    sqlite3_result_value(ctx, argv[1]);
+    return;
+  }
   if (stato == OK) stesse_chiavi = chiavi_della_riga(*w->a, w->nuovo, argv + 2, w->appoggio, stato);
   if (stato != OK) {
     w->errore = stato;
@@ -1629,8 +1634,7 @@ void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
     sqlite3_result_value(ctx, argv[1]);
     return;
   }
-  if (w->nuovo == letto) sqlite3_result_value(ctx, argv[1]);
-  else sqlite3_result_blob(ctx, w->nuovo.constData(), int(w->nuovo.size()), SQLITE_TRANSIENT);
+  sqlite3_result_blob(ctx, w->nuovo.constData(), int(w->nuovo.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -1703,7 +1707,14 @@ void funzione_aggiungi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
   switch ((*w->scegli)(letto, w->nuovo)) {
     case Scelta::Salta: sqlite3_result_null(ctx); return;
     case Scelta::Errato: stato = RECORD_ERRATO; break;
-    case Scelta::Aggiungi: stesse_chiavi = chiavi_della_riga(*w->a, w->nuovo, argv + 2, w->appoggio, stato); break;
+    case Scelta::Aggiungi:
+      // A record the choice leaves as it is keeps its key values.
+      if (w->nuovo == letto) {
+        sqlite3_result_value(ctx, argv[1]);
+        return;
+      }
+      stesse_chiavi = chiavi_della_riga(*w->a, w->nuovo, argv + 2, w->appoggio, stato);
+      break;
   }
   if (stato != OK) {
     w->errore = stato;
@@ -1716,8 +1727,7 @@ void funzione_aggiungi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
     return;
   }
-  if (w->nuovo == letto) sqlite3_result_value(ctx, argv[1]);
-  else sqlite3_result_blob(ctx, w->nuovo.constData(), int(w->nuovo.size()), SQLITE_TRANSIENT);
+  sqlite3_result_blob(ctx, w->nuovo.constData(), int(w->nuovo.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
