@@ -187,8 +187,7 @@ void funzione_primo_campo(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int(ctx, !c.valido || (len == vn && (len == 0 || std::memcmp(t, v, size_t(len)) == 0)));
 }
 
-void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv);
-void funzione_aggiungi(sqlite3_context* ctx, int n, sqlite3_value** argv);
+void funzione_righe_nuove(sqlite3_context* ctx, int n, sqlite3_value** argv);
 
 // ---------------------------------------------------------------- statements
 
@@ -607,9 +606,9 @@ Status apri_connessione(const QString& cartella) {
                              nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "tarvo_primo_campo", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              funzione_primo_campo, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "tarvo_riscrivi", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, funzione_riscrivi,
+  sqlite3_create_function_v2(db, "tarvo_riscrivi", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, funzione_righe_nuove,
                              nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "tarvo_aggiungi", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, funzione_aggiungi,
+  sqlite3_create_function_v2(db, "tarvo_aggiungi", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, funzione_righe_nuove,
                              nullptr, nullptr, nullptr);
   pulisci_connessioni_morte(dir);
   return OK;
@@ -1592,22 +1591,27 @@ bool chiavi_della_riga(const Aperto& a, const QByteArray& nuovo, sqlite3_value**
   return stesse;
 }
 
-// The rewrite in progress of riscrivi_tutti, which its SQL function serves.
-struct Riscrittura {
-  const Aperto* a = nullptr;
-  const std::function<bool(const QByteArray&, QByteArray&)>* cambia = nullptr;
-  std::vector<QByteArray> diverse;  // primary keys whose new record has other key values
+// The statement in progress of riscrivi_tutti or aggiungi_nuovi, which
+// their SQL functions serve.
+struct RigheNuove {
+  const Aperto* a = nullptr;  // the archive whose rows the statement reads
+  std::function<Scelta(const QByteArray&, QByteArray&)> scegli;
+  bool aggiunta = false;  // aggiungi_nuovi: a row left out comes back NULL
+  std::vector<std::pair<QByteArray, QByteArray>> diverse;  // primary key and new record, with other key values
   Status errore = OK;
   QByteArray nuovo;
   QByteArray appoggio;  // a key value made to compare
 };
-Riscrittura* riscrittura_in_corso = nullptr;
+RigheNuove* righe_in_corso = nullptr;
 
-// tarvo_riscrivi(k, r, key columns...): the row's new record, or its record
-// as it is when the new one has other key values (its key noted for a whole
-// rewrite) or there is nothing to change; an error stops the statement.
-void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
-  Riscrittura* w = riscrittura_in_corso;
+// tarvo_riscrivi / tarvo_aggiungi(k, r, key columns...): the row's new
+// record. A record the choice leaves as it is comes back as it is; one whose
+// new record has other key values is noted, with its new record, to be put
+// afterwards, and comes back as it is in a rewrite, NULL in an adding (the
+// insert's OR IGNORE passes over it, as over a row left out); an error stops
+// the statement.
+void funzione_righe_nuove(sqlite3_context* ctx, int n, sqlite3_value** argv) {
+  RigheNuove* w = righe_in_corso;
   if (!w || n != 2 + int(w->a->t->chiavi.size())) {
     sqlite3_result_error(ctx, "tarvo_riscrivi", -1);
     return;
@@ -1616,13 +1620,18 @@ void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
   const QByteArray letto = QByteArray::fromRawData(p ? p : "", sqlite3_value_bytes(argv[1]));
   Status stato = OK;
   bool stesse_chiavi = true;
-  if (!(*w->cambia)(letto, w->nuovo)) stato = RECORD_ERRATO;
-  // A record the change leaves as it is keeps its key values.
-  else if (w->nuovo == letto) {
-    sqlite3_result_value(ctx, argv[1]);
-    return;
+  switch (w->scegli(letto, w->nuovo)) {
+    case Scelta::Salta: sqlite3_result_null(ctx); return;
+    case Scelta::Errato: stato = RECORD_ERRATO; break;
+    case Scelta::Aggiungi:
+      // A record the choice leaves as it is keeps its key values.
+      if (w->nuovo == letto) {
+        sqlite3_result_value(ctx, argv[1]);
+        return;
+      }
+      stesse_chiavi = chiavi_della_riga(*w->a, w->nuovo, argv + 2, w->appoggio, stato);
+      break;
   }
-  if (stato == OK) stesse_chiavi = chiavi_della_riga(*w->a, w->nuovo, argv + 2, w->appoggio, stato);
   if (stato != OK) {
     w->errore = stato;
     sqlite3_result_error(ctx, "tarvo_riscrivi", -1);
@@ -1630,11 +1639,26 @@ void funzione_riscrivi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
   }
   if (!stesse_chiavi) {
     const auto* k = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    w->diverse.emplace_back(k ? k : "", sqlite3_value_bytes(argv[0]));
-    sqlite3_result_value(ctx, argv[1]);
+    w->diverse.emplace_back(QByteArray(k ? k : "", sqlite3_value_bytes(argv[0])), w->nuovo);
+    if (w->aggiunta) sqlite3_result_null(ctx);
+    else sqlite3_result_value(ctx, argv[1]);
     return;
   }
   sqlite3_result_blob(ctx, w->nuovo.constData(), int(w->nuovo.size()), SQLITE_TRANSIENT);
+}
+
+// Runs `u` with `w` serving its SQL function; then puts with `modo` each
+// record whose key values change (DOPPIO passed over).
+Status esegui_righe_nuove(Istruzione& u, RigheNuove& w, Handle verso, int modo) {
+  invalida_anticipi();
+  righe_in_corso = &w;
+  const int rc = sqlite3_step(u.st);
+  righe_in_corso = nullptr;
+  u.chiudi();
+  if (rc != SQLITE_DONE) return w.errore != OK ? w.errore : da_sqlite(rc);
+  for (const auto& [k, nuovo] : w.diverse)
+    if (const Status st = VmxPut(verso, QString::fromUtf8(k), nuovo, modo); st != OK && st != DOPPIO) return st;
+  return OK;
 }
 
 }  // namespace
@@ -1651,86 +1675,14 @@ Status riscrivi_tutti(Handle handle, const std::function<bool(const QByteArray& 
   Istruzione u;
   if (Status st = prepara(u, QString("UPDATE %1 SET r = tarvo_riscrivi(%2)").arg(a->tab(), argomenti)); st != OK)
     return st;
-  Riscrittura w;
+  RigheNuove w;
   w.a = a;
-  w.cambia = &cambia;
-  invalida_anticipi();
-  riscrittura_in_corso = &w;
-  const int rc = sqlite3_step(u.st);
-  riscrittura_in_corso = nullptr;
-  u.chiudi();
-  if (rc != SQLITE_DONE) return w.errore != OK ? w.errore : da_sqlite(rc);
+  w.scegli = [&cambia](const QByteArray& letto, QByteArray& nuovo) {
+    return cambia(letto, nuovo) ? Scelta::Aggiungi : Scelta::Errato;
+  };
   // The records whose key values change are written whole, as a put does.
-  for (const QByteArray& k : w.diverse) {
-    Istruzione r;
-    if (Status st = prepara(r, QString("SELECT r FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
-    lega_senza_copia(r.st, 1, k);
-    const int trovata = sqlite3_step(r.st);
-    if (trovata != SQLITE_ROW) return da_sqlite(trovata == SQLITE_DONE ? SQLITE_CORRUPT : trovata);
-    const auto* p = static_cast<const char*>(sqlite3_column_blob(r.st, 0));
-    const QByteArray letto(p ? p : "", sqlite3_column_bytes(r.st, 0));
-    r.chiudi();
-    QByteArray nuovo;
-    if (!cambia(letto, nuovo)) return RECORD_ERRATO;
-    if (Status st = VmxPut(handle, QString::fromUtf8(k), nuovo, PUT_RISCRIVI); st != OK) return st;
-  }
-  return OK;
+  return esegui_righe_nuove(u, w, handle, PUT_RISCRIVI);
 }
-
-namespace {
-
-// The adding in progress of aggiungi_nuovi, which its SQL function serves.
-struct Aggiunta {
-  const Aperto* a = nullptr;  // the source
-  const std::function<Scelta(const QByteArray&, QByteArray&)>* scegli = nullptr;
-  std::vector<std::pair<QByteArray, QByteArray>> diverse;  // primary key and new record, with other key values
-  Status errore = OK;
-  QByteArray nuovo;
-  QByteArray appoggio;
-};
-Aggiunta* aggiunta_in_corso = nullptr;
-
-// tarvo_aggiungi(k, r, key columns...): the new record of a row to add, or
-// NULL for a row left out (the insert's OR IGNORE passes over it), also one
-// whose new record has other key values (noted, with its record, to be put
-// afterwards); an error stops the statement.
-void funzione_aggiungi(sqlite3_context* ctx, int n, sqlite3_value** argv) {
-  Aggiunta* w = aggiunta_in_corso;
-  if (!w || n != 2 + int(w->a->t->chiavi.size())) {
-    sqlite3_result_error(ctx, "tarvo_aggiungi", -1);
-    return;
-  }
-  const auto* p = static_cast<const char*>(sqlite3_value_blob(argv[1]));
-  const QByteArray letto = QByteArray::fromRawData(p ? p : "", sqlite3_value_bytes(argv[1]));
-  Status stato = OK;
-  bool stesse_chiavi = true;
-  switch ((*w->scegli)(letto, w->nuovo)) {
-    case Scelta::Salta: sqlite3_result_null(ctx); return;
-    case Scelta::Errato: stato = RECORD_ERRATO; break;
-    case Scelta::Aggiungi:
-      // A record the choice leaves as it is keeps its key values.
-      if (w->nuovo == letto) {
-        sqlite3_result_value(ctx, argv[1]);
-        return;
-      }
-      stesse_chiavi = chiavi_della_riga(*w->a, w->nuovo, argv + 2, w->appoggio, stato);
-      break;
-  }
-  if (stato != OK) {
-    w->errore = stato;
-    sqlite3_result_error(ctx, "tarvo_aggiungi", -1);
-    return;
-  }
-  if (!stesse_chiavi) {
-    const auto* k = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    w->diverse.emplace_back(QByteArray(k ? k : "", sqlite3_value_bytes(argv[0])), w->nuovo);
-    sqlite3_result_null(ctx);
-    return;
-  }
-  sqlite3_result_blob(ctx, w->nuovo.constData(), int(w->nuovo.size()), SQLITE_TRANSIENT);
-}
-
-}  // namespace
 
 Status aggiungi_nuovi(Handle da, Handle verso,
                       const std::function<Scelta(const QByteArray& letto, QByteArray& nuovo)>& scegli, bool& fatto) {
@@ -1763,18 +1715,12 @@ Status aggiungi_nuovi(Handle da, Handle verso,
   if ((st = prepara(u, QString("INSERT OR IGNORE INTO %1 (%2, r) SELECT %2, tarvo_aggiungi(%3) FROM %4")
                            .arg(a->tab(), colonne, argomenti, s->tab()))) != OK)
     return st;
-  Aggiunta w;
+  RigheNuove w;
   w.a = s;
-  w.scegli = &scegli;
-  invalida_anticipi();
-  aggiunta_in_corso = &w;
-  const int rc = sqlite3_step(u.st);
-  aggiunta_in_corso = nullptr;
-  u.chiudi();
-  if (rc != SQLITE_DONE) return w.errore != OK ? w.errore : da_sqlite(rc);
+  w.scegli = scegli;
+  w.aggiunta = true;
   // The records whose key values change are put as a put adds them.
-  for (const auto& [k, nuovo] : w.diverse)
-    if (st = VmxPut(verso, QString::fromUtf8(k), nuovo, PUT_AGGIUNGI); st != OK && st != DOPPIO) return st;
+  if ((st = esegui_righe_nuove(u, w, verso, PUT_AGGIUNGI)) != OK) return st;
   fatto = true;
   return OK;
 }
