@@ -100,7 +100,10 @@ struct MovimentiRegistrazione::Raccolta {
   ~Raccolta() { sblocca(); }
   void sblocca() {
     const vmx::Status st = stato_archivio;
-    for (Articolo& a : articoli) vmx::VmxUnlock(ma, a.codice);
+    std::vector<QString> codici;
+    codici.reserve(articoli.size());
+    for (const Articolo& a : articoli) codici.push_back(a.codice);
+    vmx::sblocca_tutte(ma, codici);
     articoli.clear();
     indice.clear();
     if (mm_bloccato) vmx::VmxUnlock(pr, CONTATORE_MM);

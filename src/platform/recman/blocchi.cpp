@@ -91,6 +91,9 @@ void FileBlocchi::sblocca(uint64_t posizione) {
   UnlockFileEx(static_cast<HANDLE>(handle_), 0, 1, 0, &ov);
 }
 
+// An unlock must name a range locked as one.
+bool FileBlocchi::sblocca_tutto() { return false; }
+
 void FileBlocchi::chiudi() {
   if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
   handle_ = nullptr;
@@ -199,6 +202,16 @@ void FileBlocchi::sblocca(uint64_t posizione) {
   fl.l_start = off_t(posizione);
   fl.l_len = 1;
   ::fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
+// A length of 0 reaches the end of every offset.
+bool FileBlocchi::sblocca_tutto() {
+  struct flock fl {};
+  fl.l_type = F_UNLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;
+  return ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
 }
 
 void FileBlocchi::chiudi() {

@@ -31,6 +31,9 @@ class FileBlocchi {
   // `limite_ms` (BLOCCATO). SISTEMA on other failures.
   int16_t blocca_in_coda(uint64_t posizione, int limite_ms, bool condiviso = false);
   void sblocca(uint64_t posizione);
+  // Lets go every byte the descriptor holds, in one call; false where the
+  // system cannot (each lock must then be let go alone).
+  bool sblocca_tutto();
   void chiudi();
 
  private:

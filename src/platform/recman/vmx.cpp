@@ -2115,6 +2115,26 @@ Status VmxUnlock(Handle handle, const QString& primary) {
   return OK;
 }
 
+Status sblocca_tutte(Handle handle, const std::vector<QString>& primarie) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  std::vector<const QString*> lasciate;
+  Status esito = OK;
+  for (const QString& p : primarie) {
+    if (Status g = guasto("VmxUnlock", a->tabella)) {
+      esito = g;
+      continue;
+    }
+    if (a->bloccate.erase(p)) lasciate.push_back(&p);
+  }
+  if (!a->blocchi.aperto() || lasciate.empty()) return esito;
+  // The handle's descriptor holds no other lock (the places in line are
+  // held only inside blocca_con_attesa): its whole file goes at once.
+  if (a->bloccate.empty() && a->blocchi.sblocca_tutto()) return esito;
+  for (const QString* p : lasciate) a->blocchi.sblocca(posizione_blocco(a->tabella, *p));
+  return esito;
+}
+
 // A waiting station first takes the key's place in line, a second byte of the
 // lock file beside the key's own, queued by the system; only the holder of the
 // place waits for the key itself, and it leaves the place once it has the key.

@@ -174,6 +174,9 @@ Status VmxDelete(Handle handle, const QString& primary);
 // scope database, one byte per (table, primary key) at a hashed offset.
 Status VmxLock(Handle handle, const QString& primary);
 Status VmxUnlock(Handle handle, const QString& primary);
+// VmxUnlock of each key of `primarie`; when they were every lock the handle
+// held, let go with one call of the system instead of one per key.
+Status sblocca_tutte(Handle handle, const std::vector<QString>& primarie);
 
 // Waits in the system's queue for the lock until granted or `limite_ms`
 // passes (BLOCCATO then). Stations waiting for one key are served in turn:

@@ -7,8 +7,10 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vfs.h"
@@ -56,6 +58,41 @@ TEST_F(Blocchi, UnHandleEscludeGliAltriFinoAlloSblocco) {
   EXPECT_EQ(VmxLock(h1, "xx"), OK);
   EXPECT_EQ(VmxUnlock(h1, "mai preso"), OK);
   EXPECT_EQ(VmxLock(h2, "mc"), HANDLE_ERRATO);
+}
+
+// Letting go of many keys at once: those named are free for the other
+// handle, every other lock of the handle stays, whether the named ones were
+// all it held or not.
+TEST_F(Blocchi, SbloccaTutteLasciaSoloLeChiaviNominate) {
+  struct Caso {
+    const char* nome;
+    std::vector<QString> prese, lasciate, restano;
+  };
+  const Caso casi[] = {
+      {"tutte quelle prese", {"a1", "a2", "a3"}, {"a1", "a2", "a3"}, {}},
+      {"con una mai presa", {"a1", "a2"}, {"a2", "a1", "mai"}, {}},
+      {"altre restano", {"a1", "a2", "mc"}, {"a1", "a2"}, {"mc"}},
+      {"nessuna", {"mc"}, {}, {"mc"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    for (const QString& k : c.prese) ASSERT_EQ(VmxLock(h1, k), OK);
+    ASSERT_EQ(sblocca_tutte(h1, c.lasciate), OK);
+    for (const QString& k : c.prese) {
+      const bool resta = std::find(c.restano.begin(), c.restano.end(), k) != c.restano.end();
+      EXPECT_EQ(VmxLock(h2, k), resta ? BLOCCATO : OK) << k.toStdString();
+      ASSERT_EQ(VmxUnlock(h2, k), OK);
+    }
+    // What stays is still the holder's: locking it again is OK, and its
+    // unlock frees it.
+    for (const QString& k : c.restano) {
+      EXPECT_EQ(VmxLock(h1, k), OK);
+      ASSERT_EQ(VmxUnlock(h1, k), OK);
+      EXPECT_EQ(VmxLock(h2, k), OK);
+      ASSERT_EQ(VmxUnlock(h2, k), OK);
+    }
+  }
+  EXPECT_EQ(sblocca_tutte(0, {"a1"}), HANDLE_ERRATO);
 }
 
 TEST_F(Blocchi, LoStessoCodiceInUnAltroArchivioNonEBloccato) {
