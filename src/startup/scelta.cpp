@@ -130,9 +130,13 @@ bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelt
   if (!dataz_lettura.password.isEmpty() && azioni.password) azioni.password(dataz_lettura.password);
   if (azioni.suggerimenti) azioni.suggerimenti();
 
-  RecProgressivo versione;
+  // The version's counter is stored unless it already holds exactly this
+  // record: an opening that would change nothing costs no transaction.
+  RecProgressivo versione, presente;
   versione.testo = QStringLiteral("7.0.6");
-  scrivi(han_pr, QStringLiteral("versione"), versione, vmx::PUT_SOSTITUISCI);
+  if (leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("versione"), presente) != vmx::OK ||
+      codifica(presente) != codifica(versione))
+    scrivi(han_pr, QStringLiteral("versione"), versione, vmx::PUT_SOSTITUISCI);
 
   conto_ricavi = cerca_sottoconto(param_lettura.sottoconto_ricavi);
   if (conto_ricavi.isEmpty()) {

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 
 #include "ambiente.h"
 #include "core/record/aziende.h"
@@ -248,6 +249,31 @@ TEST_F(Avvio, ConfirmationOpensTheCompanyYear) {
   EXPECT_EQ(versione.testo, "7.0.6");
   RecPianoConti conto;
   EXPECT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, "00001", conto), vmx::OK);
+
+  // The version's counter is put right when it holds anything else; when it
+  // already holds the record, the year's file is not written at all (its
+  // change counter, bytes 24-27 of the header, stays).
+  auto cambi_del_file = [] {
+    QFile f(dir_dati + "2025AB.db");
+    return f.open(QIODevice::ReadOnly) ? f.read(28).mid(24) : QByteArray();
+  };
+  for (const auto& [testo, valore] : {std::pair{"7.0.5", 0}, std::pair{"7.0.6", 4}}) {
+    RecProgressivo vecchia;
+    vecchia.testo = testo;
+    vecchia.valore = valore;
+    ASSERT_EQ(scrivi(han_pr, "versione", vecchia, vmx::PUT_SOSTITUISCI), vmx::OK);
+    ASSERT_TRUE(conferma_scelta("Alfa", "2025", azioni));
+    ASSERT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, "versione", versione), vmx::OK);
+    EXPECT_EQ(versione.testo, "7.0.6");
+    EXPECT_EQ(versione.valore, 0);
+  }
+  ASSERT_EQ(vmx::VmxDelete(han_pr, "versione"), vmx::OK);
+  ASSERT_TRUE(conferma_scelta("Alfa", "2025", azioni));
+  EXPECT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, "versione", versione), vmx::OK);
+  const QByteArray prima = cambi_del_file();
+  ASSERT_EQ(prima.size(), 4);
+  ASSERT_TRUE(conferma_scelta("Alfa", "2025", azioni));
+  EXPECT_EQ(cambi_del_file(), prima);
 
   // A company with a password has it asked.
   ASSERT_TRUE(salva_password_azienda(cifra_password("Abc")));
