@@ -134,6 +134,9 @@ bool prepara_dati(const QString& cartella, int articoli) {
   }
   chiudi_magazzino();
   std::printf("# %d articles written in %.1f s\n", articoli, t.elapsed() / 1000.0);
+  // A year in use has been chosen before: the choice's first opening of it
+  // is behind it, as it is behind a firm's.
+  if (!conferma_scelta(NOME_SORGENTE, QStringLiteral("2024"), {})) return fallito("the first choice of the year");
   QString codice;
   if (crea_azienda({NOME_DESTINAZIONE, QStringLiteral("Via Mazzini 4"), QStringLiteral("37100 Verona (VR)"),
                     QStringLiteral("09876543210"), QStringLiteral("2025")},
