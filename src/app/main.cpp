@@ -7,6 +7,7 @@
 #include "core/base/numeri.h"
 #include "core/ui/avviatore_qt.h"
 #include "core/ui/messaggi_qt.h"
+#include "platform/print/stampante/stampante.h"
 #include "printing/antep.h"
 #include "shell/mdiform1.h"
 #include "startup/finestre/avvio.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   tarvo::imposta_messaggi(&messaggi);
   tarvo::AvviatoreQt avviatore;
   tarvo::imposta_avviatore(&avviatore);
+  tarvo::stampa::installa_stampante_di_sistema();
   // A long report shows its first page as soon as it is composed.
   tarvo::anteprima_progressiva(true);
   tarvo::mostra_splash();

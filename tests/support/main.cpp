@@ -6,6 +6,7 @@
 
 #include "core/base/numeri.h"
 #include "core/servizi/contesto.h"
+#include "platform/print/stampante/stampante.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   schermo_prova(schermo);
   locale_italiano();
   QApplication app(argc, argv);
+  tarvo::stampa::installa_stampante_di_sistema();
   ::testing::UnitTest::GetInstance()->listeners().Append(new ContestoNuovo);
   return RUN_ALL_TESTS();
 }

@@ -10,8 +10,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRawFont>
 #include <algorithm>
 #include <array>
@@ -189,29 +187,28 @@ class DestinazionePdf : public DestinazionePainter {
   std::unique_ptr<QPdfWriter> pdf_;
 };
 
-class DestinazioneStampante : public DestinazionePainter {
+// Replays the pages on the device that `dispositivo_` gives at the start of
+// each job.
+class DestinazioneDispositivo : public DestinazionePainter {
  public:
-  explicit DestinazioneStampante(QPrinter* scelta) : scelta_(scelta) {}
+  explicit DestinazioneDispositivo(DispositivoDiStampa d) : dispositivo_(std::move(d)) {}
   bool inizio(const Documento& d) override {
-    if (!scelta_) {
-      proprio_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      scelta_ = proprio_.get();
-    }
-    if (!scelta_->isValid()) return false;
-    scelta_->setFullPage(true);
-    scelta_->setDocName(QStringLiteral("Tarvo"));
-    return apri(*scelta_, d, {});
+    QPagedPaintDevice* dev = dispositivo_(d);
+    return dev && apri(*dev, d, {});
   }
   bool pagina(const Documento& d, const Pagina& p) override { return disegna(d, p); }
 
  private:
-  QPrinter* scelta_;
-  std::unique_ptr<QPrinter> proprio_;
+  DispositivoDiStampa dispositivo_;
 };
 
 FabbricaStampante& fabbrica() {
   static FabbricaStampante f;
   return f;
+}
+StampanteDiSistema& sistema() {
+  static StampanteDiSistema s;
+  return s;
 }
 
 }  // namespace
@@ -356,8 +353,8 @@ std::unique_ptr<Destinazione> destinazione_pdf_qt(const QString& percorso) {
   return std::make_unique<DestinazionePdf>(percorso);
 }
 
-std::unique_ptr<Destinazione> destinazione_stampante(QPrinter* scelta) {
-  return std::make_unique<DestinazioneStampante>(scelta);
+std::unique_ptr<Destinazione> destinazione_su_dispositivo(DispositivoDiStampa dispositivo) {
+  return std::make_unique<DestinazioneDispositivo>(std::move(dispositivo));
 }
 
 QStringList righe_pagina(const Pagina& p) {
@@ -396,14 +393,17 @@ bool RegistroPagine::fine() {
 
 void imposta_fabbrica_stampante(FabbricaStampante f) { fabbrica() = std::move(f); }
 
+void imposta_stampante_di_sistema(StampanteDiSistema s) { sistema() = std::move(s); }
+
 std::unique_ptr<Destinazione> apri_stampante(QPrinter* scelta) {
   if (fabbrica()) return fabbrica()(scelta);
-  return destinazione_stampante(scelta);
+  if (sistema().apri) return sistema().apri(scelta);
+  return nullptr;
 }
 
 bool stampante_disponibile() {
   if (fabbrica()) return fabbrica()(nullptr) != nullptr;
-  return !QPrinterInfo::availablePrinterNames().isEmpty();
+  return sistema().presente && sistema().presente();
 }
 
 }  // namespace tarvo::stampa

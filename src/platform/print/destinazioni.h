@@ -75,9 +75,12 @@ bool invia_documento(const Documento& d, Destinazione& dest);
 // engine (platform/print/pdf.h has both).
 std::unique_ptr<Destinazione> destinazione_pdf(const QString& percorso);
 
-// A printer: the one given (chosen through the printer dialog, not owned) or
-// the system's default printer when null.
-std::unique_ptr<Destinazione> destinazione_stampante(QPrinter* scelta = nullptr);
+// Replays each job's pages on the paged device `dispositivo` gives at the
+// job's start (it keeps the device alive until the next start or its own
+// end); a null device fails the job. The printer back end
+// (platform/print/stampante) is one.
+using DispositivoDiStampa = std::function<QPagedPaintDevice*(const Documento& d)>;
+std::unique_ptr<Destinazione> destinazione_su_dispositivo(DispositivoDiStampa dispositivo);
 
 // The recording back end: keeps every page and its text lines. Flowing lines
 // sit at their line slot (empty slots are empty texts); positioned texts are
@@ -109,9 +112,19 @@ using FabbricaStampante = std::function<std::unique_ptr<Destinazione>(QPrinter* 
 void imposta_fabbrica_stampante(FabbricaStampante f);
 std::unique_ptr<Destinazione> apri_stampante(QPrinter* scelta = nullptr);
 
-// True when a document can go to a printer: the system knows at least one
-// (QPrinterInfo), or the factory installed gives a destination (a factory
-// that gives none stands for a desk with no printer set up).
+// The system printer, which the program installs at its start
+// (installa_stampante_di_sistema, platform/print/stampante): so the logic
+// does not load Qt's print support, nor its widgets, where no printer is
+// wanted. Without it there is no printer.
+struct StampanteDiSistema {
+  FabbricaStampante apri;          // the one chosen, or the default one when null
+  std::function<bool()> presente;  // the system knows at least one printer
+};
+void imposta_stampante_di_sistema(StampanteDiSistema s);
+
+// True when a document can go to a printer: the factory installed gives a
+// destination (a factory that gives none stands for a desk with no printer
+// set up), or else the system printer knows one.
 bool stampante_disponibile();
 
 }  // namespace tarvo::stampa

@@ -6,12 +6,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
 #include "platform/print/destinazioni.h"
+#include "platform/print/stampante/stampante.h"
 #include "platform/print/superficie.h"
 
 namespace tarvo::stampa {
@@ -443,6 +445,40 @@ TEST(Superficie, PdfDelloStessoReportHaTrePagine) {
   EXPECT_EQ(pagine_pdf(percorso), 3);
 
   EXPECT_FALSE(invia_documento(s.documento(), *destinazione_pdf(dir.filePath(QStringLiteral("manca/x.pdf")))));
+}
+
+// Where a document goes without preview: the test's factory when one is
+// installed, else the system printer the program installed, else nowhere.
+TEST(Superficie, SenzaAnteprimaVaAllaStampanteInstallata) {
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath(QStringLiteral("stampante.pdf"));
+  QPrinter su_file(QPrinter::HighResolution);
+  su_file.setOutputFormat(QPrinter::PdfFormat);
+  su_file.setOutputFileName(percorso);
+  struct Ripristina {
+    ~Ripristina() { installa_stampante_di_sistema(); }
+  } ripristina;
+
+  imposta_stampante_di_sistema({});
+  EXPECT_EQ(apri_stampante(), nullptr);
+  EXPECT_FALSE(stampante_disponibile());
+  Superficie senza;
+  stampa_report(senza, false, 5, 60);
+  EXPECT_TRUE(senza.errore_stampa());
+
+  imposta_stampante_di_sistema({[&su_file](QPrinter*) { return destinazione_stampante(&su_file); }, [] { return true; }});
+  EXPECT_TRUE(stampante_disponibile());
+  {
+    StampanteRegistrata registrata;  // a factory comes first
+    Superficie s;
+    stampa_report(s, false, 130, 60);
+    EXPECT_EQ(registrata.registro.pagine.size(), 3u);
+    EXPECT_FALSE(QFile::exists(percorso));
+  }
+  Superficie s;
+  stampa_report(s, false, 130, 60);
+  EXPECT_FALSE(s.errore_stampa());
+  EXPECT_EQ(pagine_pdf(percorso), 3);
 }
 
 }  // namespace
