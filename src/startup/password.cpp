@@ -1,7 +1,7 @@
 #include "startup/password.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -15,9 +15,28 @@ const QString PREFISSO = QStringLiteral("pbkdf2");
 
 QString normalizza(const QString& testo) { return testo.trimmed().left(PASSWORD_MAX_CARATTERI); }
 
+// PBKDF2 with HMAC-SHA-256 (RFC 8018): block i of the key is U1 ^ ... ^ Uc,
+// U1 = HMAC(password, salt || i as four bytes, most significant first),
+// Uj = HMAC(password, Uj-1).
 QByteArray deriva(const QString& password, const QByteArray& sale, int iterazioni, int lunghezza) {
-  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), sale,
-                                            iterazioni, static_cast<quint64>(lunghezza));
+  QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password.toUtf8());
+  QByteArray chiave;
+  for (quint32 blocco = 1; chiave.size() < lunghezza; ++blocco) {
+    const char numero[4] = {char(blocco >> 24), char(blocco >> 16), char(blocco >> 8), char(blocco)};
+    hmac.reset();
+    hmac.addData(sale);
+    hmac.addData(numero, 4);
+    QByteArray u = hmac.result();
+    QByteArray t = u;
+    for (int i = 1; i < iterazioni; ++i) {
+      hmac.reset();
+      hmac.addData(u);
+      u = hmac.result();
+      for (qsizetype j = 0; j < t.size(); ++j) t[j] = char(t[j] ^ u[j]);
+    }
+    chiave += t;
+  }
+  return chiave.left(lunghezza);
 }
 
 // Compares in time that depends only on the lengths, not on where they differ.

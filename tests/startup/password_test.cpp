@@ -23,6 +23,37 @@ TEST(Password, StoredFormIsASaltedDigest) {
   EXPECT_TRUE(verifica_password(cifra_password("123456789012345"), "1234567890123456"));
 }
 
+// Stored forms made elsewhere keep opening: the derivation is PBKDF2 with
+// HMAC-SHA-256, byte for byte (the first two are the published test vectors),
+// whatever the iterations, the digest's length (up to two blocks) and the
+// characters of the password.
+TEST(Password, StoredFormsMadeBeforeStillOpen) {
+  struct Caso {
+    QString password;
+    QByteArray sale;
+    int iterazioni;
+    QByteArray digest_esadecimale;
+  };
+  const Caso casi[] = {
+      {"passwd", "salt", 1,
+       "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc49ca9cccf179b645991664b39d77ef317c71b845b1e3"
+       "0bd509112041d3a19783"},
+      {"Password", "NaCl", 80000,
+       "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56a1d425a1225833549adb841b51c9b3176a272bdebba1"
+       "d078478f62b397f33c8d"},
+      {QString::fromUtf8("Ab\u20ac\u00e7 1"), "sale di sedici!!", 1000,
+       "0d030c0828bdff9fbbaa05c9b465c179c2516716dd230d47f6eb069b9ffc8c72"},
+  };
+  for (const Caso& c : casi) {
+    const QString memorizzata = QStringLiteral("pbkdf2$%1$%2$%3")
+                                    .arg(c.iterazioni)
+                                    .arg(QString::fromLatin1(c.sale.toBase64()),
+                                         QString::fromLatin1(QByteArray::fromHex(c.digest_esadecimale).toBase64()));
+    EXPECT_TRUE(verifica_password(memorizzata, c.password)) << c.password.toStdString();
+    EXPECT_FALSE(verifica_password(memorizzata, c.password + "x")) << c.password.toStdString();
+  }
+}
+
 TEST(Password, PromptAllowsFiveWrongEntriesAndEndsOnTheSixth) {
   ControlloPassword pass(cifra_password("Abc"));
   for (int i = 1; i <= 5; ++i) {
