@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/segnalazioni.h"
@@ -252,12 +251,12 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
   };
   // Snapshots of the databases and copies of the other files, in a folder
   // of this run.
-  QTemporaryDir privata(dir_dati + ".backup-XXXXXX");
-  if (!privata.isValid()) return fallito(-1);
+  vmx::CartellaLavoro privata(dir_dati + ".backup-XXXXXX");
+  if (!privata.valida()) return fallito(-1);
   std::vector<VoceZip> voci;
   const QString prefisso = percorso_in_zip(dir_dati);
   for (const VoceBackup& v : voci_backup(dir_dati, r.anno, codice, r.comuni, r.tutta)) {
-    const QString copia = QDir(privata.path()).filePath(v.nome);
+    const QString copia = QDir(privata.percorso()).filePath(v.nome);
     if (v.database) {
       if (vmx::copia_database(v.file, copia, v.tabelle, v.escluse) != vmx::OK) return fallito(3);
     } else if (!QFile::copy(v.file, copia)) {
@@ -266,7 +265,7 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     voci.push_back({copia, prefisso + v.nome});
   }
   if (volumi) {
-    const QString intero = QDir(privata.path()).filePath(QStringLiteral("intero.zip"));
+    const QString intero = QDir(privata.percorso()).filePath(QStringLiteral("intero.zip"));
     if (const int e = scrivi_zip(intero, voci, avanzamento); e != 0) return fallito(e);
     const EsitoBackup esito = scrivi_volumi(intero, r.cartella, r.nome);
     if (esito == EsitoBackup::Annullato) {

@@ -1,6 +1,5 @@
 #include "maintenance/cancellazione.h"
 
-#include <QTemporaryDir>
 #include <vector>
 
 #include "core/archivi/esito_archivio.h"
@@ -119,14 +118,14 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   const QString db_azienda = database_di(dir_dati + codice + "ax");
   std::vector<vmx::Sostituzione> elenco{{QString(), db_anno}};
   if (ultimo) elenco.push_back({QString(), db_azienda});
-  QTemporaryDir privata(dir_dati + ".cancellazione-XXXXXX");
+  vmx::CartellaLavoro privata(dir_dati + ".cancellazione-XXXXXX");
   bool ok = false;
   {
-    vmx::SostituzioneInDueTempi via(elenco, QFileInfo(db_anno).absolutePath(), privata.path());
+    vmx::SostituzioneInDueTempi via(elenco, QFileInfo(db_anno).absolutePath(), privata.percorso());
     // With the last year the company list's registration decides: the files
     // go exactly when the name does.
     if (ultimo) via.decisa_da(database_di(dir_dati + "dataz"));
-    const vmx::Status st = privata.isValid() ? via.prepara() : vmx::SISTEMA;
+    const vmx::Status st = privata.valida() ? via.prepara() : vmx::SISTEMA;
     if (st == vmx::IN_USO) {
       operazione_non_effettuata(ARCHIVI_IN_USO);
       rileggi_azienda_in_uso(444);

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <vector>
 
 #include "core/archivi/esito_archivio.h"
@@ -65,22 +64,22 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   vmx::mappa_nome(dir_dati + anno_lavoro + slot + "ct", anno_a);
   vmx::mappa_nome(dir_dati + cod_azienda + "ax", azienda_da);
   vmx::mappa_nome(dir_dati + slot + "ax", azienda_a);
-  QTemporaryDir privata(dir_dati + ".duplicazione-XXXXXX");
-  if (!privata.isValid()) {
+  vmx::CartellaLavoro privata(dir_dati + ".duplicazione-XXXXXX");
+  if (!privata.valida()) {
     esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 3, 654);
     return non_fatta();
   }
-  const QString copia_anno = QDir(privata.path()).filePath(anno_a.database);
-  const QString copia_azienda = QDir(privata.path()).filePath(azienda_a.database);
+  const QString copia_anno = QDir(privata.percorso()).filePath(anno_a.database);
+  const QString copia_azienda = QDir(privata.percorso()).filePath(azienda_a.database);
   if (!copia_verificata(anno_da.cartella + anno_da.database, copia_anno, {}, 2, 655) ||
       !copia_verificata(azienda_da.cartella + azienda_da.database, copia_azienda, {QStringLiteral("fx")}, 10, 656))
     return non_fatta();
-  QDir(privata.path()).mkdir(QStringLiteral("vecchi"));
+  QDir(privata.percorso()).mkdir(QStringLiteral("vecchi"));
   bool ok = false;
   {
     vmx::SostituzioneInDueTempi via({{copia_anno, anno_a.cartella + anno_a.database},
                                      {copia_azienda, azienda_a.cartella + azienda_a.database}},
-                                    anno_a.cartella, QDir(privata.path()).filePath(QStringLiteral("vecchi")));
+                                    anno_a.cartella, QDir(privata.percorso()).filePath(QStringLiteral("vecchi")));
     // The company list's registration decides: named there, the new files stay.
     via.decisa_da(file_database(dir_dati + "dataz"));
     const vmx::Status st = via.prepara();

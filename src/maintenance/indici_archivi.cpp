@@ -1,7 +1,6 @@
 #include "maintenance/indici_archivi.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -11,6 +10,7 @@
 #include "core/base/valuta.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "platform/recman/copie.h"
 #include "platform/recman/indici.h"
 #include "platform/recman/registrazione.h"
 #include "startup/creazione_azienda.h"
@@ -189,11 +189,11 @@ RisultatoIndici ricostruisci_indici_archivi(const std::function<void(const QStri
 
 bool ricopia_archivi() {
   QString motivo;
-  QTemporaryDir privata(dir_dati + QStringLiteral(".indici-XXXXXX"));
+  vmx::CartellaLavoro privata(dir_dati + QStringLiteral(".indici-XXXXXX"));
   std::vector<vmx::Handle> copie(std::size(RICOPIE_INDICI), 0);
-  bool ok = privata.isValid();
+  bool ok = privata.valida();
   if (!ok) motivo = QStringLiteral("Non è possibile creare la cartella di lavoro nella cartella dei dati");
-  const QString cartella = QDir(privata.path()).path() + QLatin1Char('/');
+  const QString cartella = QDir(privata.percorso()).path() + QLatin1Char('/');
   // The copies and the archives are opened first: no database is attached
   // inside a registration.
   for (size_t i = 0; ok && i < std::size(RICOPIE_INDICI); ++i) {

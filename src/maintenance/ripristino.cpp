@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
@@ -176,11 +175,11 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   const bool cartella_utente =
       r.alternativa && QFileInfo(destinazione).canonicalFilePath() != QFileInfo(dir_dati).canonicalFilePath();
   const QStringList blocchi_prima = cartella_utente ? file_blocco(destinazione) : QStringList();
-  QTemporaryDir privata(dir_dati + ".ripristino-XXXXXX");
-  if (!privata.isValid()) return non_fatto(QStringLiteral("Non è possibile scrivere nella cartella dei dati."));
-  const QDir cartella_privata(privata.path());
+  vmx::CartellaLavoro privata(dir_dati + ".ripristino-XXXXXX");
+  if (!privata.valida()) return non_fatto(QStringLiteral("Non è possibile scrivere nella cartella dei dati."));
+  const QDir cartella_privata(privata.percorso());
   QString unito, motivo;
-  if (const EsitoRipristino e = unisci_volumi(r.zip, privata.path(), unito, motivo); e != EsitoRipristino::Fatto) {
+  if (const EsitoRipristino e = unisci_volumi(r.zip, privata.percorso(), unito, motivo); e != EsitoRipristino::Fatto) {
     if (e == EsitoRipristino::Annullato) {
       out.esito = e;
       return out;
@@ -229,7 +228,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
                               esclusi);
     if (st == vmx::OK) elenco.push_back({nuovo, live});
   }
-  if (st == vmx::OK) st = vmx::sostituisci_insieme(elenco, destinazione, privata.path());
+  if (st == vmx::OK) st = vmx::sostituisci_insieme(elenco, destinazione, privata.percorso());
   if (cartella_utente) togli_blocchi_ripristino(destinazione, blocchi_prima);
   riapri_archivi_fissi();
   if (st == vmx::IN_USO) return non_fatto(QStringLiteral("Archivi in uso su un'altra postazione."));

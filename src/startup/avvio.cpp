@@ -48,13 +48,27 @@ void crea_cartelle_dati() {
     QDir().mkdir(dir_dati + QLatin1String(nome));
 }
 
+bool operazioni_concluse() {
+  vmx::avviso_operazione_sospesa([] {
+    mostra_messaggio(QStringLiteral("Non è stato possibile completare lo spostamento degli archivi dell'operazione: "
+                                    "sarà completato al prossimo avvio del programma."),
+                     48, QStringLiteral("Attenzione"));
+  });
+  if (vmx::attendi_operazioni_concluse(cartella_database())) return true;
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Un'operazione sugli archivi è in corso di completamento su un'altra postazione. "
+                                  "Riprovare quando sarà terminata."),
+                   48, QStringLiteral("Attenzione"));
+  return false;
+}
+
 bool apri_archivi_globali() {
   // An operation on whole files cut short by a crash (a restore, a company
   // creation, a year opening, a duplication, a deletion) is ended, done or
   // undone as its registration went, before any archive opens; then the
   // private folders of operations killed in the middle go.
+  if (!operazioni_concluse()) return false;
   const QString cartella = cartella_database();
-  vmx::annulla_sostituzioni_interrotte(cartella);
   vmx::rimuovi_cartelle_di_lavoro(cartella, {QStringLiteral(".indici-*"), QStringLiteral(".ripristino-*"),
                                              QStringLiteral(".duplicazione-*"), QStringLiteral(".cancellazione-*"),
                                              QStringLiteral(".backup-*")});

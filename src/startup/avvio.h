@@ -34,7 +34,17 @@ QString file_guida_programma(const QString& cartella_programma);
 // "ImmaginiArticoli", "Spesometro"; every failure is ignored.
 void crea_cartelle_dati();
 
-// Opens the company list into han_dataz (reported at position 113); when it
+// Before any archive of the data folder opens: an operation on whole files
+// left pending (its list is there) is ended, waiting up to the turn's bound
+// while another station runs or ends one; when it is still pending the
+// user is told that it is being completed on another station, and false is
+// returned: nothing may be opened. The operations of this process do not
+// wait for themselves. Whenever this process cannot end one of its own, the
+// user is told that the next start completes it.
+bool operazioni_concluse();
+
+// After operazioni_concluse (false, with nothing opened, when it fails)
+// opens the company list into han_dataz (reported at position 113); when it
 // fails shows the message that the program cannot go on (style 16) and
 // returns false: the caller ends the program at once. Then opens "civa"
 // into han_civa and reads parameter record "1" into param_lettura ("param"

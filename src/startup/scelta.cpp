@@ -13,6 +13,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "platform/recman/vmx.h"
+#include "startup/avvio.h"
 #include "startup/creazione_azienda.h"
 #include "startup/file_testo.h"
 #include "startup/uscita.h"
@@ -108,6 +109,8 @@ int anno_da_selezionare(const QStringList& anni, bool dopo_selezione, int anno_c
 
 bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelta& azioni) {
   if (nome.isEmpty() || anno.isEmpty()) return false;
+  // Nothing of the year opens while an operation on whole files is pending.
+  if (!operazioni_concluse()) return false;
   QString codice;
   RecAzienda azienda;
   static const QRegularExpression quattro_cifre(QStringLiteral("^[0-9]{4}$"));

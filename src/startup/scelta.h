@@ -47,7 +47,8 @@ struct AzioniScelta {
 };
 
 // Confirms the choice. Nothing happens (false, no message) when a field is
-// empty. A company not in the list or a year without its "ct" file shows
+// empty. While an operation on whole files is pending (see
+// operazioni_concluse) nothing opens and false is returned. A company not in the list or a year without its "ct" file shows
 // "Archivi azienda non aperti" and returns false with the globals and
 // handles unchanged. Otherwise opens "pr", "ct", "pc" into han_pr, han_ct,
 // han_pc, sets cod_azienda, anno_lavoro, maschera_data, primo_giorno_anno,

@@ -4,7 +4,9 @@
 // before each of the operation's file steps, and at chosen writes of the
 // files it makes and of the registration that decides it (its commit among
 // them), and cut by a power loss before each file step (the name changes
-// no folder sync made durable lost); then the folder is opened as the next start opens it, every
+// no folder sync made durable lost, folder by folder, and the bytes of a
+// file never synced); then the folder, renamed so that the next start
+// reaches it by another path, is opened as the next start opens it, every
 // archive of every database is compared with the folder before the
 // operation and after it run whole, the company choice must offer the year
 // as it does in that state, no list or work folder may be left, and where
@@ -14,11 +16,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
 #include <set>
+#include <unistd.h>
 
+#include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
 #include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
@@ -140,24 +145,40 @@ QStringList avanzi(const QString& cartella) {
                                   QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-// What a power cut leaves of a killed run: the name changes no folder sync
-// made durable (listed by the station, in their order) are undone from the
-// last: a move put back, a file made removed, a file removed put back.
+// What a power cut leaves of a killed run: the changes not durable (listed
+// by the station, in their order) are undone from the last. A move is
+// undone folder by folder: not durable in either, it is put back; durable
+// only where the file went, the file is in both; durable only where it came
+// from, the file is in neither. A file made goes, a file removed comes back,
+// and a file whose bytes were never synced is left empty.
 void perdi_i_cambi_non_durevoli(const QString& lista) {
   QFile f(lista);
   if (!f.open(QIODevice::ReadOnly)) return;
   QStringList righe = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
   for (qsizetype i = righe.size(); i-- > 0;) {
     const QStringList c = righe[i].split('\t');
-    if (c.size() < 3) continue;
-    if (c[0] == "sposta" && QFileInfo::exists(c[2]) && !QFileInfo::exists(c[1])) {
-      QFile::rename(c[2], c[1]);
+    if (c.size() < 2) continue;
+    if (c[0] == "sposta" && c.size() >= 5 && QFileInfo::exists(c[2]) && !QFileInfo::exists(c[1])) {
+      const bool lasciata = c[3] == "1", raggiunta = c[4] == "1";
+      if (!lasciata && !raggiunta) QFile::rename(c[2], c[1]);
+      else if (lasciata) QFile::remove(c[2]);
+      else ::link(QFile::encodeName(c[2]).constData(), QFile::encodeName(c[1]).constData());
     } else if (c[0] == "nuovo") {
       QFile::remove(c[1]);
-    } else if (c[0] == "tolto" && !QFileInfo::exists(c[1])) {
+    } else if (c[0] == "tolto" && c.size() >= 3 && !QFileInfo::exists(c[1])) {
       QFile::rename(c[2], c[1]);
+    } else if (c[0] == "contenuto") {
+      QFile(c[1]).resize(0);
     }
   }
+}
+
+// The same data folder reached by another path, as the next station may
+// (another mount point of the share, another drive letter): the folder is
+// renamed, so its first path no longer leads anywhere.
+QString per_altra_via(const QString& cartella) {
+  const QString altra = QDir::cleanPath(cartella) + "-altra/";
+  return QDir().rename(cartella, altra) ? altra : cartella;
 }
 
 struct Operazione {
@@ -171,7 +192,7 @@ struct Operazione {
   const char* tralasciato = "";   // an archive not compared
 };
 
-class Interruzioni : public ::testing::TestWithParam<Operazione> {
+class CartelleDiProva : public ::testing::Test {
  protected:
   // Before: the shipped archives, "Prova srl" (AB) and "Altra srl" (AC)
   // for 2025, the first chosen, every archive closed.
@@ -189,11 +210,24 @@ class Interruzioni : public ::testing::TestWithParam<Operazione> {
   }
   void TearDown() override { vmx::chiudi_tutto(); }
 
+  // A copy of the folder before, in a temporary folder of its own.
   QString nuova_cartella() {
     cartelle.push_back(std::make_unique<QTemporaryDir>());
-    const QString c = QDir(cartelle.back()->path()).absolutePath() + "/";
+    const QString c = QDir(cartelle.back()->path()).absolutePath() + "/dati/";
+    QDir().mkpath(c);
     copia_cartella(modello.percorso(), c);
     return c;
+  }
+
+  // The folder before and the folder after an operation run whole.
+  void prima_e_dopo(const char* operazione, Archivi& prima, Archivi& dopo, const char* tralasciato = "") {
+    const QString iniziale = nuova_cartella();
+    ASSERT_TRUE(esegui(iniziale, operazione, {"prima"}).completa);
+    prima = archivi_della_cartella(iniziale, tralasciato);
+    const QString intera = nuova_cartella();
+    const Corsa c = esegui(intera, operazione);
+    ASSERT_TRUE(c.fatta) << c.uscita.toStdString();
+    dopo = archivi_della_cartella(intera, tralasciato);
   }
 
   CartellaDati modello;
@@ -201,6 +235,8 @@ class Interruzioni : public ::testing::TestWithParam<Operazione> {
   OrologioFisso orologio{QDateTime(QDate(2025, 12, 15), QTime(10, 0))};
   std::vector<std::unique_ptr<QTemporaryDir>> cartelle;
 };
+
+class Interruzioni : public CartelleDiProva, public ::testing::WithParamInterface<Operazione> {};
 
 TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopoELOperazioneRipetutaLaFinisce) {
   const Operazione& op = GetParam();
@@ -220,14 +256,16 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
   // One kill: false when the operation ended before the point came.
   auto uccidi = [&](const QStringList& punto, bool taglio = false) {
     const std::string dove = (taglio ? "cut at " : "") + punto.join(' ').toStdString();
-    const QString cartella = nuova_cartella();
+    const QString cartella_uccisa = nuova_cartella();
     // A power cut: a kill, then what no folder sync made durable is lost.
     QTemporaryDir lato;
     const QString cambi = lato.filePath("cambi");
-    const Corsa uccisa = esegui(cartella, op.nome, taglio ? QStringList{"taglio", cambi} + punto : punto);
+    const Corsa uccisa = esegui(cartella_uccisa, op.nome, taglio ? QStringList{"taglio", cambi} + punto : punto);
     if (uccisa.completa) return false;
     ++provate;
     if (taglio) perdi_i_cambi_non_durevoli(cambi);
+    // The next start reaches the folder by another path.
+    const QString cartella = per_altra_via(cartella_uccisa);
     const QStringList anni = prossimo_avvio(cartella, op.azienda);
     EXPECT_TRUE(avanzi(cartella).isEmpty()) << dove << ": " << avanzi(cartella).join(' ').toStdString();
     const Archivi dopo_avvio = archivi_della_cartella(cartella, op.tralasciato);
@@ -235,9 +273,12 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
       EXPECT_EQ(anni.contains(op.anno), op.offerto_dopo) << dove;
     } else if (dopo_avvio == prima) {
       EXPECT_EQ(anni.contains(op.anno), op.offerto_prima) << dove;
-      const Corsa ancora = esegui(cartella, op.nome);
+      // Run again by the station it was cut on, by its own path (a backup
+      // restores only into the folder path it was made from).
+      EXPECT_TRUE(QDir().rename(cartella, cartella_uccisa)) << dove;
+      const Corsa ancora = esegui(cartella_uccisa, op.nome);
       EXPECT_TRUE(ancora.fatta) << dove << ": " << ancora.uscita.toStdString();
-      const Archivi di_nuovo = archivi_della_cartella(cartella, op.tralasciato);
+      const Archivi di_nuovo = archivi_della_cartella(cartella_uccisa, op.tralasciato);
       EXPECT_TRUE(di_nuovo == dopo) << dove << ": run again, " << differenze(di_nuovo, dopo).toStdString();
     } else {
       ++ne_prima_ne_dopo;
@@ -253,7 +294,7 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
   EXPECT_GE(provate, op.passi) << "file steps";
   // ... a power cut before every file step ...
   int tagli = 0;
-  for (int n = 1; n <= 40 && uccidi({"passo", QString::number(n)}, true); ++n) ++tagli;
+  for (int n = 1; n <= 150 && uccidi({"passo", QString::number(n)}, true); ++n) ++tagli;
   EXPECT_GE(tagli, op.passi) << "file steps cut";
   // ... and, for each file, at its last writes (the commit's) and a few
   // spread over the run.
@@ -289,6 +330,97 @@ INSTANTIATE_TEST_SUITE_P(
         // No file step: the registration alone, and the work folder.
         Operazione{"indici", "Prova srl", "2025", true, true, {"/2025AB.db", "/2025AB.db-journal", "/comune.db"}, 0}),
     [](const ::testing::TestParamInfo<Operazione>& i) { return std::string(i.param.nome); });
+
+// The list of a restore cut short, and two stations starting on it: the
+// first holds the list's lock a while; the second opens nothing until the
+// list is ended (within its bound it waits, past it it tells the user and
+// gives up), then finds the folder as before or after the restore.
+TEST_F(CartelleDiProva, TwoStartsOnAPendingListOneEndsItTheOtherOpensNothingMeanwhile) {
+  Archivi prima, dopo;
+  ASSERT_NO_FATAL_FAILURE(prima_e_dopo("ripristino", prima, dopo, "tmpdataz"));
+  const QString cartella = nuova_cartella();
+  ASSERT_FALSE(esegui(cartella, "ripristino", {"passo", "4"}).completa);
+  ASSERT_TRUE(QFile::exists(cartella + ".sostituzioni-tarvo"));
+  QProcess prima_stazione;
+  prima_stazione.start(QStringLiteral(OPERAZIONE_HELPER), {cartella, "avvio", "3000"});
+  ASSERT_TRUE(prima_stazione.waitForReadyRead(60000));
+  ASSERT_EQ(prima_stazione.readLine().trimmed(), "trattengo");
+  const int limite = vmx::attesa_turno();
+  azzera_globali();
+  han_dataz = 0;
+  dir_dati = cartella;
+  vmx::imposta_attesa_turno(300);
+  EXPECT_FALSE(apri_archivi_globali());
+  EXPECT_EQ(han_dataz, 0) << "nothing opened";
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_TRUE(msg.mostrati.back().testo.contains("altra postazione")) << msg.mostrati.back().testo.toStdString();
+  EXPECT_TRUE(QFile::exists(cartella + ".sostituzioni-tarvo"));
+  // With time enough it waits for the first station to end the list.
+  vmx::imposta_attesa_turno(60000);
+  EXPECT_TRUE(apri_archivi_globali());
+  EXPECT_FALSE(QFile::exists(cartella + ".sostituzioni-tarvo"));
+  vmx::chiudi_tutto();
+  vmx::imposta_attesa_turno(limite);
+  ASSERT_TRUE(prima_stazione.waitForFinished(60000));
+  EXPECT_EQ(QString::fromUtf8(prima_stazione.readAllStandardOutput()).trimmed(), "completa 1 0");
+  const Archivi ora = archivi_della_cartella(cartella, "tmpdataz");
+  EXPECT_TRUE(ora == prima || ora == dopo) << differenze(ora, prima).toStdString();
+  EXPECT_TRUE(avanzi(cartella).isEmpty()) << avanzi(cartella).join(' ').toStdString();
+}
+
+// A deletion killed after its first move; the next start cannot move the
+// file back (its moves fail): it keeps the list and the work folder with
+// the file in it, opens nothing and says so. The start after ends the list
+// and the deletion run again reaches the state after.
+TEST_F(CartelleDiProva, AStartWhoseMovesFailKeepsTheListAndTheWorkFolder) {
+  Archivi prima, dopo;
+  ASSERT_NO_FATAL_FAILURE(prima_e_dopo("cancellazione", prima, dopo));
+  const QString cartella = nuova_cartella();
+  ASSERT_FALSE(esegui(cartella, "cancellazione", {"passo", "3"}).completa);
+  const QStringList lavoro = QDir(cartella).entryList({".cancellazione-*"}, QDir::Dirs | QDir::Hidden);
+  ASSERT_EQ(lavoro.size(), 1);
+  const QStringList spostati = QDir(cartella + lavoro[0]).entryList({"*.db"}, QDir::Files);
+  ASSERT_FALSE(spostati.isEmpty());
+  const int limite = vmx::attesa_turno();
+  vmx::imposta_attesa_turno(300);
+  vmx::fallisci_spostamento(1, 1000);
+  azzera_globali();
+  han_dataz = 0;
+  dir_dati = cartella;
+  EXPECT_FALSE(apri_archivi_globali());
+  vmx::fallisci_spostamento(0);
+  vmx::imposta_attesa_turno(limite);
+  EXPECT_EQ(han_dataz, 0) << "nothing opened";
+  EXPECT_TRUE(QFile::exists(cartella + ".sostituzioni-tarvo"));
+  EXPECT_EQ(QDir(cartella + lavoro[0]).entryList({"*.db"}, QDir::Files), spostati);
+  EXPECT_TRUE(prossimo_avvio(cartella, "Altra srl").contains("2025"));
+  EXPECT_TRUE(archivi_della_cartella(cartella) == prima);
+  EXPECT_TRUE(avanzi(cartella).isEmpty()) << avanzi(cartella).join(' ').toStdString();
+  EXPECT_TRUE(esegui(cartella, "cancellazione").fatta);
+  EXPECT_TRUE(archivi_della_cartella(cartella) == dopo);
+}
+
+// A restore held after closing its archives and before writing its list,
+// while it builds the new company list: a station that starts meanwhile
+// leaves its work folder alone, and the restore then ends as it would have.
+TEST_F(CartelleDiProva, TheStartupCleanupLeavesTheWorkFolderOfARestoreUnderWay) {
+  Archivi prima, dopo;
+  ASSERT_NO_FATAL_FAILURE(prima_e_dopo("ripristino", prima, dopo, "tmpdataz"));
+  const QString cartella = nuova_cartella();
+  QProcess ripristino;
+  ripristino.start(QStringLiteral(OPERAZIONE_HELPER), {cartella, "ripristino", "ferma_scrittura", "/nuovi/comune.db", "1"});
+  ASSERT_TRUE(ripristino.waitForReadyRead(60000));
+  ASSERT_EQ(ripristino.readLine().trimmed(), "fermo");
+  const QStringList lavoro = QDir(cartella).entryList({".ripristino-*"}, QDir::Dirs | QDir::Hidden);
+  ASSERT_EQ(lavoro.size(), 1);
+  EXPECT_TRUE(prossimo_avvio(cartella, "Prova srl").contains("2025"));
+  EXPECT_TRUE(QDir(cartella + lavoro[0]).exists());
+  ripristino.write("\n");
+  ripristino.closeWriteChannel();
+  ASSERT_TRUE(ripristino.waitForFinished(60000));
+  EXPECT_EQ(QString::fromUtf8(ripristino.readAllStandardOutput()).trimmed(), "completa 1 0");
+  EXPECT_TRUE(archivi_della_cartella(cartella, "tmpdataz") == dopo);
+}
 
 }  // namespace
 }  // namespace tarvo::test

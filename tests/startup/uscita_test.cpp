@@ -134,6 +134,19 @@ TEST_F(Uscita, ACleanEndRemovesTheLockFilesOnlyWhenNoOtherStationIsConnected) {
     libera_cartella_dati();
     EXPECT_EQ(cartella.entryList({"*.lck"}, QDir::Files | QDir::Hidden), blocchi);
   }
+  // An operation on whole files (a restore) holds a database's presence
+  // with no connection: that lock file stays, the others go.
+  ASSERT_TRUE(apri_archivi_globali());
+  ASSERT_TRUE(conferma_scelta("Rossi, Bianchi & C.", "2026", {}));
+  {
+    const QString tenuto = cartella.entryList({"*.db.lck"}, QDir::Files | QDir::Hidden).value(0);
+    ASSERT_FALSE(tenuto.isEmpty());
+    vmx::FileBlocchi operazione;
+    ASSERT_EQ(operazione.apri(dir_dati + tenuto), vmx::OK);
+    ASSERT_EQ(operazione.blocca(vmx::BYTE_PRESENZA, true), vmx::OK);
+    libera_cartella_dati();
+    EXPECT_EQ(cartella.entryList({"*.db.lck"}, QDir::Files | QDir::Hidden), QStringList{tenuto});
+  }
   // This station was the last one: they go, and the next start makes them
   // again and works as before.
   ASSERT_TRUE(apri_archivi_globali());

@@ -94,6 +94,15 @@ void FileBlocchi::sblocca(uint64_t posizione) {
 // An unlock must name a range locked as one.
 bool FileBlocchi::sblocca_tutto() { return false; }
 
+int16_t FileBlocchi::blocca_intero() {
+  OVERLAPPED ov{};
+  if (LockFileEx(static_cast<HANDLE>(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                 MAXDWORD, &ov))
+    return OK;
+  const DWORD e = GetLastError();
+  return (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) ? BLOCCATO : SISTEMA;
+}
+
 void FileBlocchi::chiudi() {
   if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
   handle_ = nullptr;
@@ -212,6 +221,16 @@ bool FileBlocchi::sblocca_tutto() {
   fl.l_start = 0;
   fl.l_len = 0;
   return ::fcntl(fd_, F_OFD_SETLK, &fl) == 0;
+}
+
+int16_t FileBlocchi::blocca_intero() {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;  // to the end of the file and past it
+  if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return OK;
+  return (errno == EAGAIN || errno == EACCES) ? BLOCCATO : SISTEMA;
 }
 
 void FileBlocchi::chiudi() {

@@ -31,6 +31,10 @@ class FileBlocchi {
   // `limite_ms` (BLOCCATO). SISTEMA on other failures.
   int16_t blocca_in_coda(uint64_t posizione, int limite_ms, bool condiviso = false);
   void sblocca(uint64_t posizione);
+  // Takes every byte of the file at once, exclusively: 0 when no other
+  // descriptor holds any byte of it, BLOCCATO when one does, SISTEMA on
+  // other failures.
+  int16_t blocca_intero();
   // Lets go every byte the descriptor holds, in one call; false where the
   // system cannot (each lock must then be let go alone).
   bool sblocca_tutto();

@@ -8,6 +8,11 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <utility>
 #include <cstdlib>
 #include <memory>
 
@@ -18,13 +23,15 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <io.h>
 #endif
 
 namespace vmx {
 namespace {
 
-int spostamento_fallito = 0;
 int spostamento_interrotto = 0;
 
 constexpr const char* ELENCO_SPOSTAMENTI = NOME_ELENCO_OPERAZIONI;
@@ -156,6 +163,7 @@ struct CambioNome {
 };
 QString lista_taglio;
 std::vector<CambioNome> cambi_pendenti;
+QStringList file_sincronizzati;  // synced since they were last moved
 int copie_tolte = 0;
 
 QString cartella_del_file(const QString& file) { return QDir::cleanPath(QFileInfo(file).absolutePath()); }
@@ -166,6 +174,8 @@ void nota_cambio(const QString& tipo, const QString& file, const QString& altro 
   if (tipo == QLatin1String("sposta")) {
     c.altro = QFileInfo(altro).absoluteFilePath();
     if (!c.cartelle.contains(cartella_del_file(altro))) c.cartelle << cartella_del_file(altro);
+  } else if (tipo == QLatin1String("contenuto")) {
+    c.cartelle = QStringList{QString()};  // no folder's sync makes bytes durable
   }
   cambi_pendenti.push_back(c);
 }
@@ -189,10 +199,36 @@ void scrivi_cambi_non_durevoli() {
   QFile f(lista_taglio);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
   QTextStream out(&f);
-  for (const CambioNome& c : cambi_pendenti) out << c.tipo << '\t' << c.file << '\t' << c.altro << '\n';
+  for (const CambioNome& c : cambi_pendenti) {
+    out << c.tipo << '\t' << c.file << '\t' << c.altro;
+    // A move: which of its two folders a sync made durable since.
+    if (c.tipo == QLatin1String("sposta"))
+      out << '\t' << int(!c.cartelle.contains(cartella_del_file(c.file))) << '\t'
+          << int(!c.cartelle.contains(cartella_del_file(c.altro)));
+    out << '\n';
+  }
 }
 
 namespace {
+
+// Test hook: the process dies (no clean-up) before its `n`-th file step.
+int passo_terminale = 0;
+int passi_contati = 0;
+
+int passo_fermo = 0;
+std::function<void()> al_passo_fermo;
+
+void passo() {
+  ++passi_contati;
+  if (passo_fermo > 0 && passi_contati == passo_fermo && al_passo_fermo) std::exchange(al_passo_fermo, {})();
+  if (passo_terminale > 0 && passi_contati == passo_terminale) {
+    scrivi_cambi_non_durevoli();
+#ifndef _WIN32
+    ::kill(::getpid(), SIGKILL);
+#endif
+    std::abort();
+  }
+}
 
 bool sincronizza_cartella(const QString& cartella) {
 #ifndef _WIN32
@@ -206,6 +242,9 @@ bool sincronizza_cartella(const QString& cartella) {
       // A file to make is durable only when the sync comes after it is made.
       if (m.tipo != QLatin1String("nuovo") || QFileInfo::exists(m.file)) m.cartelle.removeAll(c);
     std::erase_if(cambi_pendenti, [](const CambioNome& m) { return m.cartelle.isEmpty(); });
+    // Under a simulated power cut, the moment after each folder's sync is
+    // a point the cut may come at too.
+    passo();
   }
   return ok;
 #else
@@ -214,20 +253,60 @@ bool sincronizza_cartella(const QString& cartella) {
 #endif
 }
 
-// Test hook: the process dies (no clean-up) before its `n`-th file step.
-int passo_terminale = 0;
-int passi_contati = 0;
-
-void passo() {
-  ++passi_contati;
-  if (passo_terminale > 0 && passi_contati == passo_terminale) {
-    scrivi_cambi_non_durevoli();
+// Makes the bytes of `file` durable.
+bool sincronizza_file(const QString& file) {
 #ifndef _WIN32
-    ::kill(::getpid(), SIGKILL);
+  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+#else
+  QFile f(file);
+  const bool ok = f.open(QIODevice::ReadWrite) && _commit(f.handle()) == 0;
 #endif
-    std::abort();
-  }
+  if (ok && !lista_taglio.isEmpty()) file_sincronizzati << QFileInfo(file).absoluteFilePath();
+  return ok;
 }
+
+// Test hook: the moves that fail, counted from the hook's setting.
+int spostamento_fallito = 0;
+int spostamenti_falliti = 0;
+int spostamenti_contati = 0;
+
+// One move of an operation: the file synced, renamed, then the folder it
+// went into synced before the one it left, so that at any cut it stands in
+// one of the two. False when it did not move.
+bool muovi(const QString& da, const QString& a) {
+  if (spostamento_fallito > 0 && ++spostamenti_contati >= spostamento_fallito) {
+    if (spostamenti_contati + 1 >= spostamento_fallito + spostamenti_falliti) spostamento_fallito = 0;
+    return false;
+  }
+  if (!sincronizza_file(da) || !QFile::rename(da, a)) return false;
+  nota_cambio(QStringLiteral("sposta"), da, a);
+  if (!lista_taglio.isEmpty() && !file_sincronizzati.removeAll(QFileInfo(da).absoluteFilePath()))
+    nota_cambio(QStringLiteral("contenuto"), a);
+  const QString verso = cartella_del_file(a), via = cartella_del_file(da);
+  sincronizza_cartella(verso);
+  if (via != verso) sincronizza_cartella(via);
+  return true;
+}
+
+// Whether `a` and `b` are two names of one file: a move that a power cut
+// made durable in the folder it went into and not in the one it left.
+bool stesso_file(const QString& a, const QString& b) {
+#ifndef _WIN32
+  struct stat sa {}, sb {};
+  return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#else
+  Q_UNUSED(a);
+  Q_UNUSED(b);
+  return false;
+#endif
+}
+
+bool e_giornale(const QString& file) { return file.endsWith(QLatin1String("-journal")); }
+bool e_database(const QString& file) { return file.endsWith(QLatin1String(".db"), Qt::CaseInsensitive); }
 
 }  // namespace
 
@@ -239,7 +318,7 @@ struct Spostamento {
 // What an operation on whole files will do, as its list holds it: the
 // moves in their order, the files it makes, the folder its files moved
 // aside go to, and, when a registration decides it, the database that
-// registration commits in and the mark it writes there.
+// registration commits in and the mark it writes there. Paths are whole.
 struct Piano {
   std::vector<Spostamento> mosse;
   QStringList nuovi;
@@ -267,19 +346,43 @@ void sincronizza_cartelle(const QStringList& cartelle) {
   for (const QString& c : cartelle) sincronizza_cartella(c);
 }
 
+// The list names every file relative to the folder it lies in: each station
+// may reach the data folder by a path (a mount point, a drive letter) of
+// its own.
 bool scrivi_piano(const QString& lista, const Piano& p) {
+  const QDir base(QFileInfo(lista).absolutePath());
   QSaveFile f(lista);
   if (!f.open(QIODevice::WriteOnly)) return false;
   QTextStream out(&f);
-  if (!p.lavoro.isEmpty()) out << "lavoro\t" << p.lavoro << '\n';
-  if (!p.decisore.isEmpty()) out << "esito\t" << p.decisore << '\t' << p.segno << '\n';
-  for (const QString& n : p.nuovi) out << "nuovo\t" << n << '\n';
-  for (const Spostamento& m : p.mosse) out << "sposta\t" << m.da << '\t' << m.a << '\n';
+  if (!p.lavoro.isEmpty()) out << "lavoro\t" << base.relativeFilePath(p.lavoro) << '\n';
+  if (!p.decisore.isEmpty()) out << "esito\t" << base.relativeFilePath(p.decisore) << '\t' << p.segno << '\n';
+  for (const QString& n : p.nuovi) out << "nuovo\t" << base.relativeFilePath(n) << '\n';
+  for (const Spostamento& m : p.mosse)
+    out << "sposta\t" << base.relativeFilePath(m.da) << '\t' << base.relativeFilePath(m.a) << '\n';
   out.flush();
   return f.commit();
 }
 
-// False when the list does not read (it is then left where it is).
+// The folder that holds every file of `file` (whole paths), or an empty
+// text when only the root does.
+QString cartella_comune(const QStringList& file) {
+  QString c = cartella_del_file(file.first());
+  for (const QString& f : file) {
+    const QString d = cartella_del_file(f);
+    while (d != c && !d.startsWith(c + '/')) {
+      const QString su = QFileInfo(c).absolutePath();
+      if (su == c) return {};
+      c = su;
+    }
+  }
+  return c;
+}
+
+// False when the list does not read (it is then left where it is). Its
+// paths come back whole, against the folder the list lies in. A list written
+// by an older version names them in full: when the folder they share is not
+// there any more (the data folder is reached by another path now), they are
+// taken to the folder the list lies in.
 bool leggi_piano(const QString& lista, Piano& p) {
   QFile f(lista);
   if (!f.open(QIODevice::ReadOnly)) return false;
@@ -297,7 +400,29 @@ bool leggi_piano(const QString& lista, Piano& p) {
       p.mosse.push_back({c[0], c[1]});  // a list written before the tags
     }
   }
-  return f.error() == QFile::NoError;
+  if (f.error() != QFile::NoError) return false;
+  const QString base = QFileInfo(lista).absolutePath();
+  std::vector<QString*> percorsi{&p.lavoro, &p.decisore};
+  for (QString& n : p.nuovi) percorsi.push_back(&n);
+  for (Spostamento& m : p.mosse) {
+    percorsi.push_back(&m.da);
+    percorsi.push_back(&m.a);
+  }
+  QStringList interi;
+  for (const QString* x : percorsi)
+    if (!x->isEmpty() && !QDir::isRelativePath(*x)) interi << QDir::cleanPath(*x);
+  QString vecchia = interi.isEmpty() ? QString() : cartella_comune(interi);
+  if (!vecchia.isEmpty() && QFileInfo(vecchia).isDir()) vecchia.clear();  // still there: as written
+  for (QString* x : percorsi) {
+    if (x->isEmpty()) continue;
+    if (QDir::isRelativePath(*x)) {
+      *x = QDir::cleanPath(base + '/' + *x);
+    } else {
+      *x = QDir::cleanPath(*x);
+      if (!vecchia.isEmpty() && x->startsWith(vecchia + '/')) *x = base + x->mid(vecchia.size());
+    }
+  }
+  return true;
 }
 
 enum class Esito { Fatto, NonFatto, Ignoto };
@@ -352,8 +477,7 @@ bool libere(const Piano& p, std::vector<std::unique_ptr<FileBlocchi>>& presenze)
   for (const Spostamento& m : p.mosse) file << m.da << m.a;
   file.removeDuplicates();
   for (const QString& f : file) {
-    if (!f.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) || !QFileInfo(f).isFile() ||
-        (!p.lavoro.isEmpty() && f.startsWith(p.lavoro)))
+    if (!e_database(f) || !QFileInfo(f).isFile() || (!p.lavoro.isEmpty() && f.startsWith(p.lavoro + '/')))
       continue;
     auto b = std::make_unique<FileBlocchi>();
     if (b->apri(f + ".lck") != OK || b->blocca(BYTE_PRESENZA) != OK) return false;
@@ -362,14 +486,56 @@ bool libere(const Piano& p, std::vector<std::unique_ptr<FileBlocchi>>& presenze)
   return true;
 }
 
+// Whether a move of the plan after the `i`-th (`dopo`) or before it puts a
+// file at `file`.
+bool messo_da_altra(const Piano& p, size_t i, const QString& file, bool dopo) {
+  for (size_t j = 0; j < p.mosse.size(); ++j)
+    if ((dopo ? j > i : j < i) && p.mosse[j].a == file) return true;
+  return false;
+}
+bool tolto_da_altra(const Piano& p, size_t i, const QString& file, bool dopo) {
+  for (size_t j = 0; j < p.mosse.size(); ++j)
+    if ((dopo ? j > i : j < i) && p.mosse[j].da == file) return true;
+  return false;
+}
+
+// Whether every file of the plan stands where the way chosen puts it: none
+// is left where a move should have taken it from (that move failed), and,
+// undone, no file made is left. A file in neither place is past helping
+// and does not hold the list.
+bool al_posto(const Piano& p, bool fatto) {
+  for (size_t i = 0; i < p.mosse.size(); ++i) {
+    const Spostamento& m = p.mosse[i];
+    if (fatto) {
+      if (!QFileInfo::exists(m.da) || messo_da_altra(p, i, m.da, true)) continue;
+      // The journal of a database the operation put in place is that file's.
+      if (e_giornale(m.da) && messo_da_altra(p, i, m.da.chopped(8), true)) continue;
+      return false;
+    }
+    if (QFileInfo::exists(m.a) && !tolto_da_altra(p, i, m.a, false)) return false;
+  }
+  if (!fatto)
+    for (const QString& n : p.nuovi)
+      if (QFileInfo::exists(n)) return false;
+  return true;
+}
+
+// Lists this process leaves behind: the work folders they name (kept for
+// them), and the call that tells the user.
+QStringList cartelle_trattenute;
+std::function<void()> avviso_sospesa;
+
 // Ends the plan of the list `lista` one way or the other: done (every move
-// made, in order, then the files moved aside removed) or undone (every move
-// made put back, from the last, and the files it made removed), then the
-// folders synced and the list removed. The way is the registration's when
-// one decides, else `fatto`. When the registration's outcome cannot be
-// read, the station that ran it (`nostra`) goes by `fatto`, what its commit
-// answered; for a list left by another, nothing is touched and the result
-// is false, as it is while a station has one of its databases open.
+// not made is made, in order, then the files moved aside removed) or undone
+// (every move made put back, from the last, each database with its journal,
+// and the files it made removed), then the folders synced and, once every
+// file stands where that way puts it, the list removed. A move that fails
+// stops it there: the list stays for the next try. The way is the
+// registration's when one decides, else `fatto`. When the registration's
+// outcome cannot be read, the station that ran it (`nostra`) goes by
+// `fatto`, what its commit answered; for a list left by another, nothing is
+// touched and the result is false, as it is while a station has one of its
+// databases open. True when the list went.
 bool concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra) {
   // Another station's: none of its databases may be open anywhere (a
   // station running meanwhile), or a move would pull a file from under it.
@@ -380,15 +546,41 @@ bool concludi(const QString& lista, const Piano& p, const QString& cartella_dati
     if (e == Esito::Ignoto && !nostra) return false;
     if (e != Esito::Ignoto) fatto = e == Esito::Fatto;
   }
+  const std::vector<Spostamento>& mosse = p.mosse;
+  bool ok = true;
   if (fatto) {
-    for (const Spostamento& m : p.mosse)
-      if (QFileInfo::exists(m.da) && !QFileInfo::exists(m.a) && QFile::rename(m.da, m.a))
-        nota_cambio(QStringLiteral("sposta"), m.da, m.a);
+    for (size_t i = 0; ok && i < mosse.size(); ++i) {
+      const Spostamento& m = mosse[i];
+      if (!QFileInfo::exists(m.da)) continue;  // made
+      if (QFileInfo::exists(m.a)) {
+        // Made, and the old name came back with a cut: it goes.
+        if (stesso_file(m.da, m.a)) ok = togli_file(m.da) && sincronizza_cartella(cartella_del_file(m.da));
+        continue;
+      }
+      ok = muovi(m.da, m.a);
+    }
   } else {
-    for (size_t i = p.mosse.size(); i-- > 0;)
-      if (QFileInfo::exists(p.mosse[i].a) && !QFileInfo::exists(p.mosse[i].da))
-        if (QFile::rename(p.mosse[i].a, p.mosse[i].da)) nota_cambio(QStringLiteral("sposta"), p.mosse[i].a, p.mosse[i].da);
+    for (size_t i = mosse.size(); ok && i-- > 0;) {
+      const Spostamento& m = mosse[i];
+      if (!QFileInfo::exists(m.a)) continue;  // not made, or back already
+      // With the later moves put back, a file where this one came from is
+      // its own: the move was not made (or a cut left it two names).
+      if (QFileInfo::exists(m.da)) {
+        if (stesso_file(m.da, m.a)) ok = togli_file(m.a) && sincronizza_cartella(cartella_del_file(m.a));
+        continue;
+      }
+      // A database goes back with its journal (one made since it moved in:
+      // it must not stay beside the file that comes back), unless a later
+      // move of the plan takes that journal.
+      const QString giornale = m.a + "-journal";
+      if (e_database(m.a) && QFileInfo::exists(giornale) && !tolto_da_altra(p, i, giornale, true)) {
+        if (QFileInfo::exists(m.da + "-journal")) ok = togli_file(m.da + "-journal");
+        ok = ok && muovi(giornale, m.da + "-journal");
+      }
+      ok = ok && muovi(m.a, m.da);
+    }
     for (const QString& n : p.nuovi) {
+      if (!ok) break;
       // A journal never outlives its file.
       QFile::remove(n + "-journal");
       togli_file(n);
@@ -396,33 +588,34 @@ bool concludi(const QString& lista, const Piano& p, const QString& cartella_dati
     }
   }
   sincronizza_cartelle(cartelle_del_piano(p, cartella_dati));
+  if (!ok || !al_posto(p, fatto)) {
+    if (nostra) {
+      if (!p.lavoro.isEmpty()) cartelle_trattenute << p.lavoro;
+      if (avviso_sospesa) avviso_sospesa();
+    }
+    return false;
+  }
   passo();
   togli_file(lista);
-  sincronizza_cartella(cartella_dati);
+  sincronizza_cartella(cartella_del_file(lista));
   if (fatto && !p.lavoro.isEmpty())
-    for (const Spostamento& m : p.mosse)
-      if (m.a.startsWith(p.lavoro)) {
+    for (const Spostamento& m : mosse)
+      if (m.a.startsWith(p.lavoro + '/') && QFileInfo::exists(m.a)) {
         passo();
         togli_file(m.a);
       }
   return true;
 }
 
-bool sposta(const QString& da, const QString& a, int& contati) {
-  ++contati;
-  if (spostamento_fallito > 0 && contati == spostamento_fallito) {
-    spostamento_fallito = 0;
-    return false;
-  }
-  if (!QFile::rename(da, a)) return false;
-  nota_cambio(QStringLiteral("sposta"), da, a);
-  return true;
-}
-
 }  // namespace
 
-void fallisci_spostamento(int n) { spostamento_fallito = n; }
+void fallisci_spostamento(int n, int volte) {
+  spostamento_fallito = n;
+  spostamenti_falliti = std::max(1, volte);
+  spostamenti_contati = 0;
+}
 void interrompi_spostamento(int n) { spostamento_interrotto = n; }
+void avviso_operazione_sospesa(std::function<void()> avviso) { avviso_sospesa = std::move(avviso); }
 
 Status copia_database(const QString& origine, const QString& destinazione, const QStringList& tabelle,
                       const QStringList& escluse) {
@@ -550,6 +743,50 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
   return OK;
 }
 
+namespace {
+
+// The lists of this process's own operations under way, each with the
+// bytes it was written with: its station keeps working on the folder.
+std::vector<std::pair<QString, QByteArray>> elenchi_nostri;
+
+QByteArray contenuto_di(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool elenco_nostro(const QString& lista) {
+  const QString l = QFileInfo(lista).absoluteFilePath();
+  for (const auto& [nome, byte] : elenchi_nostri)
+    if (nome == l) return contenuto_di(lista) == byte;
+  return false;
+}
+
+void lascia_elenco(const QString& lista) {
+  const QString l = QFileInfo(lista).absoluteFilePath();
+  std::erase_if(elenchi_nostri, [&](const auto& e) { return e.first == l; });
+}
+
+std::function<void()> hook_blocco_elenco;
+
+enum class Pendente { Nessuna, Conclusa, Resta };
+
+// One try at the list of `cartella_dati` left by another station: its lock
+// taken within `limite_ms`, then the list ended.
+Pendente prova_a_concludere(const QString& cartella_dati, int limite_ms) {
+  const QString lista = QDir(cartella_dati).filePath(ELENCO_SPOSTAMENTI);
+  if (!QFileInfo::exists(lista)) return Pendente::Nessuna;
+  FileBlocchi in_corso;
+  if (in_corso.apri(lista + ".lck", true) != OK || in_corso.blocca_in_coda(0, std::max(0, limite_ms)) != OK)
+    return Pendente::Resta;
+  if (hook_blocco_elenco) std::exchange(hook_blocco_elenco, {})();
+  if (!QFileInfo::exists(lista)) return Pendente::Nessuna;  // ended meanwhile
+  Piano p;
+  return leggi_piano(lista, p) && concludi(lista, p, cartella_dati, false, false) ? Pendente::Conclusa
+                                                                                  : Pendente::Resta;
+}
+
+}  // namespace
+
 struct SostituzioneInDueTempi::Stato {
   std::vector<Sostituzione> elenco;
   QString cartella_dati, cartella_lavoro, lista;
@@ -559,6 +796,14 @@ struct SostituzioneInDueTempi::Stato {
   QStringList da_fare;  // the files the operation will make
   bool scritta = false;  // the list is on disk and not ended yet
   bool pronta = false;   // every move made
+  // Ends the list one way; the list is no more this process's to keep
+  // working on once it went.
+  bool concludi_elenco(bool fatto) {
+    scritta = false;
+    const bool finito = concludi(lista, piano, cartella_dati, fatto, true);
+    if (finito) lascia_elenco(lista);
+    return finito;
+  }
 };
 
 SostituzioneInDueTempi::SostituzioneInDueTempi(std::vector<Sostituzione> elenco, QString cartella_dati,
@@ -567,11 +812,11 @@ SostituzioneInDueTempi::SostituzioneInDueTempi(std::vector<Sostituzione> elenco,
   s_->elenco = std::move(elenco);
   s_->cartella_dati = std::move(cartella_dati);
   s_->cartella_lavoro = std::move(cartella_lavoro);
-  s_->lista = QDir(s_->cartella_dati).filePath(ELENCO_SPOSTAMENTI);
+  s_->lista = QDir(s_->cartella_dati).absoluteFilePath(ELENCO_SPOSTAMENTI);
 }
 
 SostituzioneInDueTempi::~SostituzioneInDueTempi() {
-  if (s_->scritta) concludi(s_->lista, s_->piano, s_->cartella_dati, false, true);
+  if (s_->scritta) s_->concludi_elenco(false);
 }
 
 void SostituzioneInDueTempi::file_nuovi(const QStringList& file) { s_->da_fare = file; }
@@ -603,57 +848,62 @@ Status SostituzioneInDueTempi::prepara() {
   }
   // Another station there: nothing moves.
   for (const Sostituzione& s : st.elenco) {
-    if (!s.destinazione.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) continue;
+    if (!e_database(s.destinazione)) continue;
     auto p = std::make_unique<FileBlocchi>();
     if (p->apri(s.destinazione + ".lck", true) != OK) return SISTEMA;
     if (p->blocca(BYTE_PRESENZA) != OK) return IN_USO;
     st.presenze.push_back(std::move(p));
   }
   // The moves, in order: each live file (and a database's journal) aside,
-  // then the new file in.
+  // then the new file (and its journal) in.
   Piano& piano = st.piano;
-  piano.lavoro = st.cartella_lavoro;
+  piano.lavoro = st.cartella_lavoro.isEmpty() ? QString() : QFileInfo(st.cartella_lavoro).absoluteFilePath();
+  auto intero = [](const QString& f) { return QDir::cleanPath(QFileInfo(f).absoluteFilePath()); };
   int n = 0;
   for (const Sostituzione& s : st.elenco) {
-    const QString accanto = QDir(st.cartella_lavoro).filePath(QString("vecchio%1-").arg(++n) + QFileInfo(s.destinazione).fileName());
-    if (QFileInfo::exists(s.destinazione)) piano.mosse.push_back({s.destinazione, accanto});
-    const QString giornale = s.destinazione + "-journal";
-    if (QFileInfo::exists(giornale)) piano.mosse.push_back({giornale, accanto + "-journal"});
-    if (!s.nuovo.isEmpty()) piano.mosse.push_back({s.nuovo, s.destinazione});
+    const QString destinazione = intero(s.destinazione);
+    const QString accanto =
+        QDir(piano.lavoro).filePath(QString("vecchio%1-").arg(++n) + QFileInfo(s.destinazione).fileName());
+    if (QFileInfo::exists(destinazione)) piano.mosse.push_back({destinazione, accanto});
+    if (QFileInfo::exists(destinazione + "-journal"))
+      piano.mosse.push_back({destinazione + "-journal", accanto + "-journal"});
+    if (s.nuovo.isEmpty()) continue;
+    piano.mosse.push_back({intero(s.nuovo), destinazione});
+    if (QFileInfo::exists(s.nuovo + "-journal"))
+      piano.mosse.push_back({intero(s.nuovo) + "-journal", destinazione + "-journal"});
   }
   // Only a file not there yet is the operation's to remove again.
   for (const QString& f : st.da_fare)
-    if (!QFileInfo::exists(f)) piano.nuovi << QFileInfo(f).absoluteFilePath();
+    if (!QFileInfo::exists(f)) piano.nuovi << intero(f);
   passo();
   if (!scrivi_piano(st.lista, piano)) return SISTEMA;
+  lascia_elenco(st.lista);
+  elenchi_nostri.emplace_back(st.lista, contenuto_di(st.lista));
   nota_cambio(QStringLiteral("nuovo"), st.lista);
   for (const QString& f : piano.nuovi) nota_cambio(QStringLiteral("nuovo"), f);
-  sincronizza_cartella(st.cartella_dati);
+  sincronizza_cartella(cartella_del_file(st.lista));
   st.scritta = true;
-  int contati = 0;
-  size_t fatte = 0;
-  for (; fatte < piano.mosse.size(); ++fatte) {
+  for (size_t fatte = 0; fatte < piano.mosse.size(); ++fatte) {
     if (spostamento_interrotto > 0 && int(fatte) + 1 == spostamento_interrotto) {
       spostamento_interrotto = 0;
       st.scritta = false;
+      lascia_elenco(st.lista);
       return SISTEMA;  // as a crash leaves it
     }
     passo();
-    if (!sposta(piano.mosse[fatte].da, piano.mosse[fatte].a, contati)) break;
+    if (!muovi(piano.mosse[fatte].da, piano.mosse[fatte].a)) return SISTEMA;  // the destructor puts back the moves made
   }
-  if (fatte < piano.mosse.size()) return SISTEMA;  // the destructor puts back the moves made
   sincronizza_cartelle(cartelle_del_piano(piano, st.cartella_dati));
   st.pronta = true;
   return OK;
 }
 
-void SostituzioneInDueTempi::conferma() {
+bool SostituzioneInDueTempi::conferma() {
   Stato& st = *s_;
-  if (!st.pronta) return;
+  if (!st.pronta) return false;
   st.pronta = false;
   passo();  // the registration committed, nothing ended yet
-  concludi(st.lista, st.piano, st.cartella_dati, true, true);
-  st.scritta = false;
+  return st.concludi_elenco(true);
 }
 
 Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
@@ -664,43 +914,89 @@ Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QStrin
   return esito;
 }
 
-bool annulla_sostituzioni_interrotte(const QString& cartella_dati) {
+bool attendi_operazioni_concluse(const QString& cartella_dati) {
   const QString lista = QDir(cartella_dati).filePath(ELENCO_SPOSTAMENTI);
-  if (!QFileInfo::exists(lista)) return false;
-  FileBlocchi in_corso;
-  if (in_corso.apri(lista + ".lck", true) != OK || in_corso.blocca(0) != OK) return false;
-  Piano p;
-  if (!leggi_piano(lista, p)) return false;
-  return concludi(lista, p, cartella_dati, false, false);
+  QDeadlineTimer scadenza(attesa_turno());
+  for (;;) {
+    if (elenco_nostro(lista)) return true;
+    if (prova_a_concludere(cartella_dati, int(scadenza.remainingTime())) != Pendente::Resta) return true;
+    if (scadenza.hasExpired()) return false;
+    QThread::msleep(quint64(std::min<qint64>(100, scadenza.remainingTime())));
+  }
 }
+
+bool annulla_sostituzioni_interrotte(const QString& cartella_dati) {
+  return prova_a_concludere(cartella_dati, 0) == Pendente::Conclusa;
+}
+
+namespace {
+// The lock file inside a work folder, held by its operation.
+constexpr char NOME_BLOCCO_LAVORO[] = ".in-uso-tarvo";
+}  // namespace
+
+struct CartellaLavoro::Stato {
+  QTemporaryDir cartella;
+  FileBlocchi blocco;  // closed before the folder goes
+  bool valida = false;
+  explicit Stato(const QString& modello) : cartella(modello) {}
+};
+
+CartellaLavoro::CartellaLavoro(const QString& modello) : s_(std::make_unique<Stato>(modello)) {
+  s_->valida = s_->cartella.isValid() &&
+               s_->blocco.apri(QDir(s_->cartella.path()).filePath(QLatin1String(NOME_BLOCCO_LAVORO))) == OK &&
+               s_->blocco.blocca(0) == OK;
+}
+
+CartellaLavoro::~CartellaLavoro() {
+  if (!s_->cartella.isValid()) return;
+  const QString c = QDir::cleanPath(QFileInfo(s_->cartella.path()).absoluteFilePath());
+  for (const QString& t : cartelle_trattenute)
+    if (t == c || t.startsWith(c + '/')) s_->cartella.setAutoRemove(false);
+}
+
+bool CartellaLavoro::valida() const { return s_->valida; }
+QString CartellaLavoro::percorso() const { return s_->cartella.path(); }
 
 bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli) {
   const QDir dir(cartella_dati);
   const QStringList avanzi = dir.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
   if (avanzi.isEmpty()) return false;
-  // Not while an operation runs or its list waits: its files may be there.
-  const QString lista = dir.filePath(ELENCO_SPOSTAMENTI);
-  FileBlocchi in_corso;
-  if (QFileInfo::exists(lista)) return false;
-  if (QFileInfo::exists(lista + ".lck") && (in_corso.apri(lista + ".lck") != OK || in_corso.blocca(0) != OK))
-    return false;
-  // Nor while a station is connected: a backup or a restore may be using one.
-  FileBlocchi presenza;
-  if (presenza.apri(dir.filePath(QLatin1String(NOME_PRESENZA))) != OK || presenza.blocca(0) != OK) return false;
+  // Not while a list waits: the folders it names hold its files.
+  if (QFileInfo::exists(dir.filePath(ELENCO_SPOSTAMENTI))) return false;
   bool tolte = false;
-  for (const QString& nome : avanzi) tolte = QDir(dir.filePath(nome)).removeRecursively() || tolte;
+  for (const QString& nome : avanzi) {
+    const QString cartella = dir.filePath(nome);
+    const QString blocco = QDir(cartella).filePath(QLatin1String(NOME_BLOCCO_LAVORO));
+    FileBlocchi suo, presenza;
+    if (QFileInfo::exists(blocco)) {
+      if (suo.apri(blocco) != OK || suo.blocca(0) != OK) continue;  // its operation runs
+    } else if (presenza.apri(dir.filePath(QLatin1String(NOME_PRESENZA))) != OK || presenza.blocca(0) != OK) {
+      // Made by an older version, or being made: only with no station connected.
+      continue;
+    }
+    tolte = QDir(cartella).removeRecursively() || tolte;
+  }
   if (tolte) sincronizza_cartella(cartella_dati);
   return tolte;
 }
 
+void al_blocco_elenco(std::function<void()> f) { hook_blocco_elenco = std::move(f); }
+
 void simula_taglio(const QString& lista) {
   lista_taglio = lista;
   cambi_pendenti.clear();
+  file_sincronizzati.clear();
   copie_tolte = 0;
 }
 
 void termina_al_passo(int n) {
   passo_terminale = n;
+  passi_contati = 0;
+}
+
+void ferma_al_passo(int n, std::function<void()> f) {
+  passo_fermo = n;
+  al_passo_fermo = std::move(f);
   passi_contati = 0;
 }
 

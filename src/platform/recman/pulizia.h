@@ -12,7 +12,9 @@ namespace vmx {
 // connection (and so may hold lock files open); the removal takes it
 // exclusively, so it never runs while another station is there, and a
 // station that comes meanwhile waits until it is done and then makes new
-// lock files. True when the files were removed; false while this process
+// lock files. A lock file any byte of which a process still holds (an
+// operation on whole files holding its databases with no connection) stays.
+// True when the files were removed; false while this process
 // still has a connection or another station is connected.
 bool rimuovi_file_blocco(const QString& cartella);
 

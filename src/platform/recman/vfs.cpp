@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QtEndian>
+#include <functional>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -41,6 +43,7 @@ sqlite3_vfs tarvo{};
 
 QByteArray fine_da_uccidere;
 int scritture_prima = 0;
+std::function<void()> fermata;  // called at that write in place of the kill
 
 QStringList avvisi;  // the layer's log lines not yet taken
 
@@ -359,12 +362,16 @@ int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
 int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
   File* p = reinterpret_cast<File*>(f);
   if (scritture_prima > 0 && p->nome && QByteArray(p->nome).endsWith(fine_da_uccidere) && --scritture_prima == 0) {
-    scrivi_cambi_non_durevoli();
+    if (fermata) {
+      std::exchange(fermata, {})();
+    } else {
+      scrivi_cambi_non_durevoli();
 #ifdef _WIN32
-    TerminateProcess(GetCurrentProcess(), 9);
+      TerminateProcess(GetCurrentProcess(), 9);
 #else
-    ::kill(::getpid(), SIGKILL);
+      ::kill(::getpid(), SIGKILL);
 #endif
+    }
   }
   if (p->giornale && p->segno && o == 0 && n > 0)
     p->segno->giornale = static_cast<const char*>(b)[0] == 0 ? Giornale::zero : Giornale::non_zero;
@@ -635,6 +642,11 @@ bool scrivi_pagina_vuota(const QString& percorso, qint64 numero, int dimensione)
 void termina_alla_scrittura(const QString& fine_nome, int n) {
   fine_da_uccidere = fine_nome.toUtf8();
   scritture_prima = n;
+}
+
+void ferma_alla_scrittura(const QString& fine_nome, int n, std::function<void()> f) {
+  termina_alla_scrittura(fine_nome, n);
+  fermata = std::move(f);
 }
 
 int scritture_mancanti() { return scritture_prima; }

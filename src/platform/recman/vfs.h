@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 struct sqlite3;
 
@@ -54,6 +55,9 @@ bool scrivi_pagina_vuota(const QString& percorso, qint64 numero, int dimensione)
 // Test hook: the process kills itself (SIGKILL, no clean-up) at the `n`-th
 // write (counted from 1) to a file whose name ends with `fine_nome`.
 void termina_alla_scrittura(const QString& fine_nome, int n);
+// Test hook: at that write `f` is called instead (once), so that a test
+// holds the process there; the write then goes on.
+void ferma_alla_scrittura(const QString& fine_nome, int n, std::function<void()> f);
 // The writes still to come before it does (0 when it did, or was cleared).
 int scritture_mancanti();
 

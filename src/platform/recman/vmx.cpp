@@ -2336,8 +2336,12 @@ bool rimuovi_file_blocco(const QString& cartella) {
   FileBlocchi presenza;
   if (presenza.apri(dir + QLatin1String(NOME_PRESENZA)) != OK || presenza.blocca(0) != OK) return false;
   const QDir d(dir);
-  for (const QString& nome : d.entryList({QStringLiteral("*.db.lck")}, QDir::Files | QDir::Hidden))
-    QFile::remove(dir + nome);
+  // A lock file whose bytes a process holds stays: an operation on whole
+  // files (a restore) holds its databases' presence with no connection.
+  for (const QString& nome : d.entryList({QStringLiteral("*.db.lck")}, QDir::Files | QDir::Hidden)) {
+    FileBlocchi file;
+    if (file.apri(dir + nome) == OK && file.blocca_intero() == OK) QFile::remove(dir + nome);
+  }
   // The lock of the operations' list, unless one is under way (a restore
   // moves its files with no connection open).
   FileBlocchi operazioni;

@@ -117,7 +117,13 @@ bool avvia_programma(MDIForm1& principale, const QString& cartella_programma) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   data_oggi = orologio().adesso().date().toString("dd/MM/yyyy");
   qApp->setProperty("file_guida", file_guida_programma(cartella_programma));
-  // A data folder without the shipped archives (a new installation) gets them.
+  // A data folder without the shipped archives (a new installation) gets
+  // them; not while an operation's list is pending, whose files may be
+  // moved aside.
+  if (QDir(dir_dati).exists() && !operazioni_concluse()) {
+    QApplication::restoreOverrideCursor();
+    return false;
+  }
   if (QDir(dir_dati).exists()) crea_archivi_forniti();
   if (!apri_archivi_globali()) {
     QApplication::restoreOverrideCursor();

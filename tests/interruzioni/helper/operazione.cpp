@@ -1,7 +1,9 @@
 // A station that runs one operation on whole files in a data folder made by
 // the test and kills itself at a chosen point of it:
 //   interruzioni_operazione <folder> <operation>
-//       [taglio <list>] [prima | passo <n> | scrittura <file end> <n>]
+//       [taglio <list>] [prima | passo <n> | scrittura <file end> <n> | ferma <n>
+//        | ferma_scrittura <file end> <n>]
+//   interruzioni_operazione <folder> avvio <ms>
 // Operations: creazione (company "Nuova srl" for 2025), apertura (year 2026
 // of "Prova srl"), duplicazione ("Prova srl" as "Copia srl"), cancellazione
 // (the only year of "Altra srl"), ripristino (a backup of "Prova srl" 2025
@@ -11,11 +13,15 @@
 // stops before the operation, "passo" kills it before its n-th file step,
 // and "taglio" first writes to <list> the name changes no folder sync
 // made durable yet (the test drops them, as a power cut there would);
-// "scrittura" at its n-th write to a file whose name ends so. Prints
+// "scrittura" at its n-th write to a file whose name ends so; "ferma"
+// (before its n-th file step) and "ferma_scrittura" (at that write) print
+// "fermo" and go on when a line comes on the standard input. "avvio" is a start alone: once it holds the lock of a
+// pending list it prints "trattengo" and keeps it <ms> milliseconds. Prints
 // "completa <outcome> <writes>" when the operation ended first (outcome 1
 // when it was done; writes: those made to the file named, when one was).
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,6 +54,19 @@ int main(int argc, char** argv) {
   const std::string operazione = argv[2];
   test::MessaggiScriptati msg;
   test::OrologioFisso orologio{QDateTime(QDate(2025, 12, 15), QTime(10, 0))};
+  if (operazione == "avvio") {
+    const int ms = argc > 3 ? std::atoi(argv[3]) : 0;
+    vmx::al_blocco_elenco([ms] {
+      std::printf("trattengo\n");
+      std::fflush(stdout);
+      QThread::msleep(quint64(ms));
+    });
+    const bool aperti = apri_archivi_globali();
+    std::printf("completa %d 0\n", aperti ? 1 : 0);
+    std::fflush(stdout);
+    vmx::chiudi_tutto();
+    return 0;
+  }
   if (!apri_archivi_globali()) return 3;
   data_oggi = "15/12/2025";
   if (operazione != "creazione" && !conferma_scelta("Prova srl", "2025", {})) return 4;
@@ -89,6 +108,15 @@ int main(int argc, char** argv) {
   constexpr int MAI = 1000000000;
   int scritture = 0;
   if (punto == "passo" && argc > 4) vmx::termina_al_passo(std::atoi(argv[4]));
+  const auto fermo = [] {
+    std::printf("fermo\n");
+    std::fflush(stdout);
+    char riga[16];
+    if (!std::fgets(riga, sizeof riga, stdin)) return;
+  };
+  if (punto == "ferma" && argc > 4) vmx::ferma_al_passo(std::atoi(argv[4]), fermo);
+  if (punto == "ferma_scrittura" && argc > 5)
+    vmx::ferma_alla_scrittura(QString::fromLocal8Bit(argv[4]), std::atoi(argv[5]), fermo);
   if (punto == "scrittura" && argc > 5) {
     scritture = std::atoi(argv[5]) > 0 ? std::atoi(argv[5]) : MAI;
     vmx::termina_alla_scrittura(QString::fromLocal8Bit(argv[4]), scritture);

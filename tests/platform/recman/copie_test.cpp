@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QProcess>
 #include <map>
+#include <memory>
 
+#include "platform/recman/blocchi.h"
 #include "platform/recman/copie.h"
+#include "platform/recman/pulizia.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
@@ -60,6 +63,8 @@ QByteArray impronta(const QString& file) {
   if (!f.open(QIODevice::ReadOnly)) return "mancante";
   return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
+
+QByteArray impronta_di(const QByteArray& byte) { return QCryptographicHash::hash(byte, QCryptographicHash::Sha256); }
 
 class CopieDatabase : public ::testing::Test {
  protected:
@@ -207,10 +212,17 @@ class SostituzioniDatabase : public CopieDatabase {
     for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) e.push_back({dir + "nuovi/" + f, dir + f});
     return e;
   }
-  std::map<QString, QByteArray> stato() {
+  std::map<QString, QByteArray> stato(const QString& cartella = {}) {
     std::map<QString, QByteArray> s;
-    for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT", "2013AB.db-journal"}) s[f] = impronta(dir + f);
+    for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT", "2013AB.db-journal"})
+      s[f] = impronta((cartella.isEmpty() ? dir : cartella) + f);
     return s;
+  }
+  // The list of moves left, one line a move.
+  QStringList lista() {
+    QFile f(dir + ".sostituzioni-tarvo");
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                                       : QStringList();
   }
   std::map<QString, QByteArray> nuovi, vecchi;
 };
@@ -284,6 +296,113 @@ TEST_F(SostituzioniDatabase, AnotherStationHoldingADatabaseStopsItAll) {
   EXPECT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), IN_USO);
   VmxClose(h);
   EXPECT_EQ(stato(), vecchi);
+}
+
+// The list names its files relative to the folder it lies in: cut short,
+// it ends the same when the next start reaches the folder by another path
+// (another mount point, another drive letter). A list written before, with
+// whole paths, is taken to the folder it lies in when the folder it names
+// is gone.
+TEST_F(SostituzioniDatabase, AListEndsTheSameWhateverPathReachesItsFolder) {
+  interrompi_spostamento(4);
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+  interrompi_spostamento(0);
+  for (const QString& riga : lista()) EXPECT_FALSE(riga.contains(dir)) << riga.toStdString();
+  const QString altra = QDir::cleanPath(dir) + "-altra/";
+  ASSERT_TRUE(QDir().rename(dir, altra));
+  EXPECT_TRUE(annulla_sostituzioni_interrotte(altra));
+  EXPECT_EQ(stato(altra), vecchi);
+  EXPECT_FALSE(QFile::exists(altra + ".sostituzioni-tarvo"));
+  ASSERT_TRUE(QDir().rename(altra, dir));
+
+  // As an older version wrote it: the company file moved in, by whole paths.
+  QFile vecchia(dir + ".sostituzioni-tarvo");
+  ASSERT_TRUE(vecchia.open(QIODevice::WriteOnly));
+  vecchia.write(QString("lavoro\t%1lavoro\nsposta\t%1nuovi/AB.db\t%1AB.db\n").arg(dir).toUtf8());
+  vecchia.close();
+  ASSERT_TRUE(QFile::rename(dir + "nuovi/AB.db", dir + "AB.db"));
+  ASSERT_TRUE(QDir().rename(dir, altra));
+  EXPECT_TRUE(annulla_sostituzioni_interrotte(altra));
+  EXPECT_EQ(impronta(altra + "nuovi/AB.db"), nuovi["AB.db"]);
+  EXPECT_FALSE(QFile::exists(altra + "AB.db"));
+  ASSERT_TRUE(QDir().rename(altra, dir));
+}
+
+// A move that fails while a list is ended leaves the list, and every file
+// moved aside in its work folder, for the next try; that try ends it.
+TEST_F(SostituzioniDatabase, AListWhoseMoveFailsStaysUntilEveryFileIsBack) {
+  interrompi_spostamento(4);
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+  interrompi_spostamento(0);
+  const auto interrotta = stato();
+  const QStringList accanto = QDir(dir + "lavoro").entryList(QDir::Files);
+  ASSERT_FALSE(accanto.isEmpty());
+  for (int n : {1, 2}) {
+    SCOPED_TRACE(n);
+    fallisci_spostamento(n);
+    EXPECT_FALSE(annulla_sostituzioni_interrotte(dir));
+    EXPECT_FALSE(lista().isEmpty());
+    // Each file stands in one place or the other.
+    for (const char* f : {"2013AB.db", "2013AB.db-journal"})
+      EXPECT_TRUE(QFile::exists(dir + f) || QFile::exists(dir + "lavoro/vecchio1-" + f) ||
+                  QFile::exists(dir + "nuovi/" + f))
+          << f;
+  }
+  fallisci_spostamento(0);
+  EXPECT_TRUE(annulla_sostituzioni_interrotte(dir));
+  EXPECT_EQ(stato(), vecchi);
+  EXPECT_TRUE(lista().isEmpty());
+  EXPECT_NE(interrotta, vecchi);
+}
+
+// A database put in place that made a journal of its own (a station wrote
+// to it) takes that journal with it when the operation is undone: the old
+// file's journal comes back beside the old file, never the new one's.
+TEST_F(SostituzioniDatabase, AnUndoneFileTakesItsJournalAndTheOldOneComesBack) {
+  QFile::remove(dir + "nuovi/2013AB.db-journal");
+  {
+    SostituzioneInDueTempi via(elenco(), dir, dir + "lavoro");
+    ASSERT_EQ(via.prepara(), OK);
+    ASSERT_FALSE(QFile::exists(dir + "2013AB.db-journal"));
+    QFile nuovo(dir + "2013AB.db-journal");
+    ASSERT_TRUE(nuovo.open(QIODevice::WriteOnly));
+    nuovo.write("giornale del file nuovo");
+  }
+  EXPECT_EQ(stato(), vecchi);
+  EXPECT_EQ(impronta(dir + "nuovi/2013AB.db-journal"), impronta_di("giornale del file nuovo"));
+}
+
+// The start-up cleanup removes a work folder only when it can take the
+// folder's own lock: never while its operation holds it, even with no list
+// written yet and no station connected (a restore between closing its
+// archives and writing its list). A folder of an older version, without a
+// lock file, goes only while no station is connected.
+TEST_F(CopieDatabase, TheCleanupLeavesAWorkFolderWhoseOperationHoldsIt) {
+  const QStringList modelli{".ripristino-*", ".backup-*"};
+  auto viva = std::make_unique<CartellaLavoro>(dir + ".ripristino-XXXXXX");
+  ASSERT_TRUE(viva->valida());
+  const QString tenuta = viva->percorso();
+  ASSERT_TRUE(QDir().mkpath(dir + ".backup-vecchia"));
+  {
+    // A station connected: the folder without a lock file stays too.
+    FileBlocchi stazione;
+    ASSERT_EQ(stazione.apri(dir + NOME_PRESENZA), OK);
+    ASSERT_EQ(stazione.blocca(0, true), OK);
+    EXPECT_FALSE(rimuovi_cartelle_di_lavoro(dir, modelli));
+    EXPECT_TRUE(QDir(dir + ".backup-vecchia").exists());
+  }
+  EXPECT_TRUE(rimuovi_cartelle_di_lavoro(dir, modelli));
+  EXPECT_FALSE(QDir(dir + ".backup-vecchia").exists());
+  EXPECT_TRUE(QDir(tenuta).exists());
+  // Its operation gone (the folder left as a kill leaves it), the lock is free.
+  const QString lasciata = dir + ".ripristino-lasciata";
+  ASSERT_TRUE(QDir().mkpath(lasciata));
+  ASSERT_TRUE(QFile::copy(tenuta + "/.in-uso-tarvo", lasciata + "/.in-uso-tarvo"));
+  EXPECT_TRUE(rimuovi_cartelle_di_lavoro(dir, modelli));
+  EXPECT_FALSE(QDir(lasciata).exists());
+  EXPECT_TRUE(QDir(tenuta).exists());
+  viva.reset();
+  EXPECT_FALSE(QDir(tenuta).exists());
 }
 
 }  // namespace
