@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <compare>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -124,6 +125,10 @@ struct Scelta {
     return p;
   }
   QByteArrayView vista(Pezzo p) const { return {testi.constData() + p.inizio, p.lunghezza}; }
+  // The lines of item `p`, as places in `conti`, in the key's order.
+  std::span<const int32_t> righe_partita(const PartitaDaCopiare& p) const {
+    return std::span<const int32_t>(righe_partite).subspan(p.prima, p.quante);
+  }
 };
 
 // The fields of a stored journal line the choice reads, as their UTF-8
@@ -240,14 +245,14 @@ void anticipa(QByteArrayView t) {
   for (qsizetype o = 0; o < t.size(); o += 64) __builtin_prefetch(t.data() + o);
 }
 
-// The lines of the items chosen copied into the working year's journal, in
-// the items' order, each under the number after `ultimo`.
-bool copia_righe_scelte(const Scelta& scelta, int32_t& ultimo, int64_t& copiate) {
+// The lines of the items chosen (each item's righe_partita) copied into the
+// working year's journal, in the items' order, each under the number after
+// `ultimo`.
+bool trasferisci_righe_partita(const Scelta& scelta, int32_t& ultimo, int64_t& copiate) {
   std::vector<Pezzo> da_copiare;
   da_copiare.reserve(scelta.righe_partite.size());
   for (const PartitaDaCopiare& p : scelta.partite)
-    for (size_t j = p.prima; j < p.prima + p.quante; ++j)
-      da_copiare.push_back(scelta.conti[size_t(scelta.righe_partite[j])].record);
+    for (const int32_t riga : scelta.righe_partita(p)) da_copiare.push_back(scelta.conti[size_t(riga)].record);
   RecMovContabili nuova;
   for (size_t i = 0; i < da_copiare.size(); ++i) {
     if (i + 1 < da_copiare.size()) anticipa(scelta.vista(da_copiare[i + 1]));
@@ -282,7 +287,7 @@ bool trasferisci_righe(vmx::Handle han_mc_anno_prec, int64_t& copiate) {
   ContatoreRegistrazione mc(QStringLiteral("mc"));
   if (!mc.leggi(1081)) return false;
   int32_t ultimo = mc.ultimo();
-  if (!copia_righe_scelte(scelta, ultimo, copiate)) return false;
+  if (!trasferisci_righe_partita(scelta, ultimo, copiate)) return false;
   mc.prendi(ultimo);
   return mc.scrivi(1082);
 }

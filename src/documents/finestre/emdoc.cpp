@@ -29,6 +29,7 @@
 #include "core/record/magazzino.h"
 #include "core/record/parametri.h"
 #include "documents/emissione_documento.h"
+#include "documents/finestre/opzioni_tipo.h"
 #include "documents/registrazione_documento.h"
 #include "documents/revisione_documento.h"
 #include "documents/riga_articolo.h"
@@ -133,20 +134,14 @@ void EMDOC::crea_pagine() {
 void EMDOC::crea_testata(QWidget* pagina) {
   auto* g = new QGridLayout(pagina);
   auto* tipi = new QGridLayout;
-  auto* gruppo = new QButtonGroup(this);
-  int k = 0;
-  for (const TipoEmissione& t : tipi_emissione()) {
-    auto* o = new QRadioButton(QString::fromUtf8(t.didascalia), pagina);
-    o->setObjectName(nome_indice("Option1", t.opzione));
-    gruppo->addButton(o);
-    const int opzione = t.opzione;
-    connect(o, &QRadioButton::clicked, this, [this, opzione] { scegli_tipo(opzione); });
-    Option1_[t.opzione] = o;
-    tipi->addWidget(o, k % 5, k / 5);
-    ++k;
-  }
-  Label46_ = etichetta_nominata(pagina, "Label46", QStringLiteral(" Corrisp./Ric.fisc."));
-  tipi->addWidget(Label46_, 4, 2);
+  std::vector<OpzioneTipo> opzioni;
+  for (const TipoEmissione& t : tipi_emissione())
+    opzioni.push_back({nome_indice("Option1", t.opzione), QString::fromUtf8(t.didascalia), t.opzione});
+  // The counter sales' caption stands under "Scarico interno", the last one.
+  for (const auto& [opzione, o] :
+       crea_opzioni_tipo(this, pagina, tipi, opzioni, "Label46", [this](int chiave) { scegli_tipo(chiave); }))
+    Option1_[opzione] = o;
+  Label46_ = pagina->findChild<QLabel*>(QStringLiteral("Label46"), Qt::FindDirectChildrenOnly);
   g->addLayout(tipi, 0, 0, 1, 6);
 
   Label6_ = etichetta_nominata(pagina, "Label6", QStringLiteral("Numero:"));

@@ -1,5 +1,6 @@
-// The option group of the nine document types that the viewer, the reprint,
-// the cancellation and the issued-documents list open with.
+// The option group of the nine document types that the issue and revision
+// windows, the viewer, the reprint, the cancellation and the issued-documents
+// list open with.
 #pragma once
 
 #include <QString>

@@ -192,6 +192,37 @@ TEST_F(FinestraEmdoc, TypeChoiceNumberAndParty) {
   EXPECT_EQ(w->modello().testata.destinazione, 0);
 }
 
+// " Corrisp./Ric.fisc." is the second line of "Scarico interno": a click on
+// it chooses that type while the type can change; once a number is entered
+// for another type it is greyed with its option and a click on it changes
+// nothing.
+TEST_F(FinestraEmdoc, TheCounterSaleCaptionChoosesTheInternalUnload) {
+  auto* didascalia = c<QLabel>("Label46");
+  auto* scarico = c<QRadioButton>("Option1(13)");
+  auto* numero = c<QLineEdit>("text1");
+  const QPoint sulla_didascalia(didascalia->indent() + 4, didascalia->height() / 2);
+  clic(numero, QPoint(4, numero->height() / 2));
+  EXPECT_FALSE(scarico->isEnabled());
+  EXPECT_FALSE(didascalia->isEnabled());
+  clic(didascalia, sulla_didascalia, false);
+  EXPECT_TRUE(c<QRadioButton>("Option1(9)")->isChecked());
+  EXPECT_FALSE(scarico->isChecked());
+
+  auto* nuovo = c<QPushButton>("Command3");
+  clic(nuovo, nuovo->rect().center());
+  EXPECT_TRUE(didascalia->isEnabled());
+  clic(didascalia, sulla_didascalia, false);
+  EXPECT_TRUE(scarico->isChecked());
+  EXPECT_FALSE(c<QRadioButton>("Option1(9)")->isChecked());
+  EXPECT_TRUE(c("Check1")->isHidden());  // no withholding but on the invoice
+  clic(numero, QPoint(4, numero->height() / 2));
+  EXPECT_TRUE(didascalia->isEnabled());
+  EXPECT_TRUE(scarico->isEnabled());
+  EXPECT_FALSE(c("Option1(9)")->isEnabled());
+  EXPECT_FALSE(c("Combo1")->isEnabled());  // no cash discount on an internal unload
+  EXPECT_FALSE(c<QTabWidget>("TabPro1")->isTabEnabled(2));
+}
+
 TEST_F(FinestraEmdoc, NameCompletionProposesTheCustomer) {
   param_lettura.completamento_descrizioni = 1;
   auto* t = c<CampoConto>("text7");

@@ -15,6 +15,7 @@
 #include "documents/finestre/registra.h"
 #include "documents/finestre/anndoc.h"
 #include "documents/finestre/eldoc.h"
+#include "documents/finestre/emdoc.h"
 #include "documents/finestre/ristdoc.h"
 #include "documents/finestre/visdoc.h"
 #include "parties/scheda.h"
@@ -163,12 +164,14 @@ TEST_F(FinestreVisdoc, EnterInTheNumberLoadsTheDocument) {
 
 // " Corrisp./Ric.fisc." goes on the caption of the counter-sale option: it
 // stands right under that option, its text in line with the option's, and
-// a click on it ticks the option.
+// a click on it ticks the option; in the issue window that option is
+// "Scarico interno", whose documents share the counter sales' numbers.
 TEST_F(FinestreVisdoc, TheCounterSaleCaptionStandsUnderItsOption) {
   VISDOC visdoc(false);
   RISTDOC ristdoc;
   ANNDOC anndoc;
   ELDOC eldoc;
+  EMDOC emdoc;
   const struct {
     QWidget* finestra;
     const char* opzione;
@@ -176,7 +179,8 @@ TEST_F(FinestreVisdoc, TheCounterSaleCaptionStandsUnderItsOption) {
   } casi[] = {{&visdoc, "Option12", "Label15"},
               {&ristdoc, "Option17", "Label15"},
               {&anndoc, "Option1(12)", "Label4"},
-              {&eldoc, "Option12", "Label15"}};
+              {&eldoc, "Option12", "Label15"},
+              {&emdoc, "Option1(13)", "Label46"}};
   for (const auto& c : casi) {
     SCOPED_TRACE(c.finestra->objectName().toStdString());
     c.finestra->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -293,6 +294,57 @@ TEST_F(FinestraEtic, PreviewTabDrawsOneRuledSheetOfTheTypedText) {
   }
   EXPECT_EQ(celle, 24);
   EXPECT_EQ(testi, 24);
+}
+
+// The preview tab, brought to the front by a click, shows the typed text
+// in every cell whatever the source: customers chosen, it shows no customer.
+// The print shows the customers; another tab leaves what the control holds;
+// coming back to the preview draws the typed sheet again.
+TEST_F(FinestraEtic, PreviewTabClickedShowsTheTypedTextAndComesBackAfterAPrint) {
+  StampanteRegistrata stampante;
+  conto("90001", "Rossi Mario", "c");
+  w->show();
+  auto scrivi = [this](const char* nome, const QString& testo) {
+    QLineEdit* e = c(nome);
+    clic(e, QPoint(4, e->height() / 2));
+    digita(e, testo);
+  };
+  scrivi("text1", "3");
+  scrivi("text2", "8");
+  scrivi("text3", "70");
+  scrivi("text4", "37");
+  scrivi("testo1", "Ditta Prova");
+  auto* clienti = c<QRadioButton>("Option2");
+  clic(clienti, QPoint(4, clienti->height() / 2));
+  ASSERT_TRUE(clienti->isChecked());
+  QTabBar* schede = c<QTabWidget>("TabPro1")->tabBar();
+  auto scheda = [&](int i) { clic(schede, schede->tabRect(i).center(), false); };
+  auto testi = [this](const QString& inizio) {
+    const auto& doc = w->superficie().documento();
+    int n = 0;
+    if (doc.pagine.empty()) return n;
+    for (const auto& p : stampa::pagina_in_chiaro(doc.pagine[0]).passi)
+      if (p.tipo == stampa::TipoPasso::Testo && p.testo.startsWith(inizio)) ++n;
+    return n;
+  };
+
+  scheda(5);
+  EXPECT_EQ(c<QTabWidget>("TabPro1")->currentIndex(), 5);
+  EXPECT_EQ(testi("Ditta Prova"), 24);
+  EXPECT_EQ(testi("Rossi Mario"), 0);
+
+  auto* stampa = c<QPushButton>("Command4");
+  clic(stampa, stampa->rect().center());
+  EXPECT_EQ(dialoghi_stampante, 1);
+  ASSERT_EQ(stampante.registro.pagine.size(), 1u);
+  EXPECT_EQ(testi("Rossi Mario"), 1);
+  scheda(0);
+  EXPECT_EQ(testi("Rossi Mario"), 1);
+  EXPECT_EQ(testi("Ditta Prova"), 0);
+  scheda(5);
+  EXPECT_EQ(testi("Ditta Prova"), 24);
+  EXPECT_EQ(testi("Rossi Mario"), 0);
+  EXPECT_TRUE(msg.mostrati.empty());
 }
 
 }  // namespace
