@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -17,6 +16,7 @@
 #include "documents/finestre/docdoc.h"
 #include "documents/finestre/emdoc.h"
 #include "shell/apertura_finestre.h"
+#include "support/tastiera.h"
 #include "warehouse/finestre/listini.h"
 #include "warehouse/finestre/regmovm.h"
 
@@ -106,17 +106,12 @@ class Digitazione : public ArchiviDocumenti, public ::testing::WithParamInterfac
     switch (i) {
       case Ingresso::Tab: c->setFocus(Qt::TabFocusReason); break;
       case Ingresso::Finestra: c->setFocus(); break;
-      case Ingresso::Clic: {
-        const QPoint punto(c->width() / 2, c->height() / 2);
+      case Ingresso::Clic:
+        // The desktop moves the focus first (the field left gets its focus
+        // out), then delivers the press and the release.
         if (!c->hasFocus()) c->setFocus(Qt::MouseFocusReason);
-        QMouseEvent giu(QEvent::MouseButtonPress, QPointF(punto), QPointF(c->mapToGlobal(punto)), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(c, &giu);
-        QMouseEvent su(QEvent::MouseButtonRelease, QPointF(punto), QPointF(c->mapToGlobal(punto)), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(c, &su);
+        clic(c, QPoint(c->width() / 2, c->height() / 2), false);
         break;
-      }
     }
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), c);
