@@ -1,6 +1,8 @@
 // The focus of a window's fields.
 #pragma once
 
+#include <QLineEdit>
+
 class QWidget;
 
 namespace tarvo {
@@ -15,5 +17,41 @@ void rimetti_focus(QWidget* w);
 // it while the window goes, and its handler must not run on a window half
 // destroyed. Connections to other objects stay.
 void scollega_campi(QWidget* finestra);
+
+// Every key that `campo` refuses (its validator, its mask, its maximum
+// length) beeps through the message interface: nothing typed is dropped
+// without a sound.
+void beep_sui_rifiuti(QLineEdit* campo);
+
+// True when the focus left or reached a field by the user's keys or by the
+// window (Tab, Backtab, a shortcut, setFocus), not by a click, a popup or
+// another window.
+bool fuoco_da_tastiera(Qt::FocusReason motivo);
+
+// An edit field that, once `come_numero()` is called (the number fields),
+// selects its whole text whenever the focus comes in: by Tab, by the window
+// moving it, or by a click. The click that brings the focus in selects (its
+// press and its drag place no caret), a later click places the caret; the
+// first key typed then replaces what the field showed. Coming back from
+// another window or a popup leaves the caret where it was. A text the window
+// sets as the focus comes in (a proposed number) is selected too. Such a
+// field beeps on every key it refuses. Without `come_numero()` it is the
+// plain edit field.
+class CampoSelezionato : public QLineEdit {
+  Q_OBJECT
+ public:
+  using QLineEdit::QLineEdit;
+  void come_numero();
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  bool seleziona_ = false;
+  bool clic_di_ingresso_ = false;
+};
 
 }  // namespace tarvo

@@ -15,7 +15,8 @@ QString testo_importo(double v) { return formatta(v, QStringLiteral("##,###,##0.
 
 }  // namespace
 
-CampoImporto::CampoImporto(QWidget* parent) : QLineEdit(parent) {
+CampoImporto::CampoImporto(QWidget* parent) : CampoSelezionato(parent) {
+  come_numero();
   setAlignment(Qt::AlignRight);
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, [] { mostra_menu_campo(); });

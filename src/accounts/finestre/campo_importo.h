@@ -2,13 +2,15 @@
 // decimal point of the numeric keypad types a comma, and on leaving the field
 // takes its whole text again as its value and shows it as the lists do, with
 // the thousands point ("1740" -> "1.740,00"), so it reads back what it shows.
+// Its whole text is selected whenever the focus comes in; a key it cannot
+// take beeps.
 #pragma once
 
-#include <QLineEdit>
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
-class CampoImporto : public QLineEdit {
+class CampoImporto : public CampoSelezionato {
   Q_OBJECT
  public:
   explicit CampoImporto(QWidget* parent = nullptr);

@@ -39,7 +39,8 @@ using documenti::RigaBanco;
 namespace {
 
 QLineEdit* campo_intero_banco(QWidget* parent, const char* nome, int massimo, int cifre) {
-  auto* c = new QLineEdit(parent);
+  auto* c = new CampoSelezionato(parent);
+  c->come_numero();
   c->setObjectName(nome);
   c->setAlignment(Qt::AlignRight);
   c->setMaxLength(cifre);

@@ -63,9 +63,11 @@ QString importo_testo(double v) { return QLocale(QLocale::Italian).toString(v, '
 
 QString nome_indice(const char* nome, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(nome)).arg(i); }
 
-// A field whose text is digits only, at most `cifre`.
+// A field whose text is digits only, at most `cifre`, selected on entry as
+// the number fields.
 CampoTesto* campo_cifre(QWidget* parent, const QString& nome, int cifre) {
   auto* c = new CampoTesto(parent);
+  c->come_numero();
   c->setObjectName(nome);
   c->setMaxLength(cifre);
   c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(cifre)), c));
@@ -306,6 +308,7 @@ void EMDOC::crea_griglia(QWidget* pagina) {
     g->addWidget(prezzo_[i], i, 4);
     for (int n = 0; n < 3; ++n) {
       auto* s = new CampoTesto(pagina);
+      s->come_numero();
       s->setObjectName(nome_indice(n == 0 ? "sconto1" : n == 1 ? "sconto2" : "sconto3", i));
       s->setMaxLength(3);
       s->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+-]?[0-9]{0,2}")), s));
@@ -457,8 +460,14 @@ void EMDOC::crea_spedizione(QWidget* pagina) {
   note->setMaxLength(50);
   g->addWidget(note, riga++, 1, 1, 3);
   Riganote_ = note;
-  connect(note, &CampoTesto::lasciato, this, [this] {
-    if (isVisible() && Command1_) rimetti_focus(Command1_);
+  // Left by the keys, the note line hands the focus to "&Registra"; a click
+  // on another control leaves the focus there, so what is typed next goes
+  // to that control and never presses the button.
+  connect(note, &CampoTesto::lasciato, this, [this, note] {
+    if (isVisible() && Command1_ && fuoco_da_tastiera(note->motivo_uscita())) rimetti_focus(Command1_);
+  });
+  connect(note, &QLineEdit::returnPressed, this, [this] {
+    if (Command1_) Command1_->setFocus(Qt::TabFocusReason);
   });
   g->setRowStretch(riga, 1);
   g->setColumnStretch(4, 1);

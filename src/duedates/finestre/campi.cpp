@@ -18,9 +18,42 @@
 
 namespace tarvo {
 
+CampoMaschera::CampoMaschera(QWidget* parent) : QLineEdit(parent) { beep_sui_rifiuti(this); }
+
 void CampoMaschera::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
   entrato_col_clic_ = e->reason() == Qt::MouseFocusReason;
+  numero_chiuso_ = false;
+}
+
+void CampoMaschera::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  numero_chiuso_ = false;
+}
+
+// A mask of digit places only, with no separator among them.
+bool CampoMaschera::maschera_intera() const {
+  QString m = inputMask();
+  if (const qsizetype punto = m.lastIndexOf(u';'); punto >= 0) m.truncate(punto);
+  if (m.isEmpty()) return false;
+  for (const QChar c : m)
+    if (c != u'0' && c != u'9' && c != u'#') return false;
+  return true;
+}
+
+void CampoMaschera::keyPressEvent(QKeyEvent* e) {
+  if (maschera_intera()) {
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) numero_chiuso_ = false;
+    const QString t = e->text();
+    const bool carattere = t.size() == 1 && t.at(0).isPrint() &&
+                           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (carattere && (t.at(0) == u',' || t.at(0) == u'.')) numero_chiuso_ = true;
+    if (carattere && numero_chiuso_) {
+      messaggi().beep();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(e);
 }
 
 // The caret after a click: where Tab puts it when the click brought the

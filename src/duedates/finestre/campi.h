@@ -2,7 +2,10 @@
 // working year, and the keypad's decimal key typing the decimal comma.
 #pragma once
 
+#include <QFocusEvent>
 #include <QLineEdit>
+
+#include "shell/fuoco.h"
 
 class QGridLayout;
 
@@ -10,21 +13,31 @@ namespace tarvo {
 
 // An edit field under an input mask (dates, times, percentages). A click
 // that brings the focus into it puts the caret where Tab does, at the start
-// of the mask, so typing fills the mask from its start; a click in the
-// field that leaves the caret where nothing can be typed (past the last
-// place) puts it on the first place still free. Everything else is the
+// of the mask, so typing fills the mask from its start, each key replacing
+// the place it falls on; a click in the field that leaves the caret where
+// nothing can be typed (past the last place) puts it on the first place
+// still free. A key with no place in the mask (a letter in a time, a comma
+// in a percentage, a digit past the last place) beeps. In a mask of whole
+// numbers ("#00") a decimal separator ends the number: it beeps, and every
+// further key that would type a character beeps too until a character is
+// deleted or the field is left ("-5,5" gives "-5"). Everything else is the
 // plain edit field's.
 class CampoMaschera : public QLineEdit {
   Q_OBJECT
  public:
-  using QLineEdit::QLineEdit;
+  explicit CampoMaschera(QWidget* parent = nullptr);
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  bool maschera_intera() const;
+
   bool entrato_col_clic_ = false;
+  bool numero_chiuso_ = false;
 };
 
 // The date field of every window: "dd/mm/yyyy" under the mask
@@ -98,19 +111,27 @@ bool periodo_valido(const CampiPeriodo& p, QString& dal, QString& al);
 // edit popup, and Esc closes the window when `esc_chiude`.
 void installa_tasti_finestra(QWidget* finestra, bool esc_chiude);
 
-// A plain edit field that tells when the focus leaves it.
-class CampoTesto : public QLineEdit {
+// An edit field that tells when the focus leaves it and how: by the keys
+// or by the window (fuoco_da_tastiera), or by a click elsewhere. A field of
+// digits calls come_numero() to be selected on entry as the number fields.
+class CampoTesto : public CampoSelezionato {
   Q_OBJECT
  public:
-  using QLineEdit::QLineEdit;
+  using CampoSelezionato::CampoSelezionato;
+  // The reason of the last loss of the focus.
+  Qt::FocusReason motivo_uscita() const { return motivo_uscita_; }
  Q_SIGNALS:
   void lasciato();
 
  protected:
   void focusOutEvent(QFocusEvent* e) override {
     QLineEdit::focusOutEvent(e);
+    motivo_uscita_ = e->reason();
     Q_EMIT lasciato();
   }
+
+ private:
+  Qt::FocusReason motivo_uscita_ = Qt::OtherFocusReason;
 };
 
 }  // namespace tarvo

@@ -50,7 +50,7 @@ void REGPAG::crea_elenco() {
   text1->setMaxLength(50);
   // "&" cannot be typed: the lists show it as a mnemonic.
   text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^&]*")), text1));
-  connect(text1, &QLineEdit::inputRejected, this, [] { messaggi().beep(); });
+  beep_sui_rifiuti(text1);
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   colonna->addWidget(etichetta);

@@ -50,7 +50,7 @@ QLineEdit* campo_registro(QWidget* w) {
   auto* c = new CampoTesto(w);
   c->setText(QStringLiteral("1"));
   c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]?")), c));
-  QObject::connect(c, &QLineEdit::inputRejected, c, [] { messaggi().beep(); });
+  beep_sui_rifiuti(c);
   QObject::connect(c, &CampoTesto::lasciato, c, [c] {
     if (c->text().isEmpty()) c->setText(QStringLiteral("1"));
   });

@@ -47,7 +47,8 @@ double valore_campo(const QString& testo) {
 }
 
 CampoNumero::CampoNumero(int decimali, double minimo, double massimo, QWidget* parent)
-    : QLineEdit(parent), decimali_(decimali), minimo_(minimo), massimo_(massimo) {
+    : CampoSelezionato(parent), decimali_(decimali), minimo_(minimo), massimo_(massimo) {
+  come_numero();
   setAlignment(Qt::AlignRight);
   setValidator(new ValidatoreNumero(this, minimo, massimo));
   setContextMenuPolicy(Qt::CustomContextMenu);

@@ -85,6 +85,7 @@ QString prezzo_listini(double prezzo) {
 
 CampoTesto* campo_numero_listino(QWidget* finestra, const char* nome, const QString& iniziale, bool controlla) {
   auto* c = new CampoTesto(iniziale, finestra);
+  c->come_numero();
   c->setObjectName(QString::fromLatin1(nome));
   c->setMaxLength(2);
   c->setValidator(new QIntValidator(0, LISTINO_MASSIMO, c));

@@ -128,7 +128,9 @@ void REGMOVM::crea_campi(QGridLayout* g) {
   g->addWidget(etichetta_nominata(this, "Label9", QStringLiteral("Sconto/maggioraz.")), 6, 0);
   auto* sconti = new QHBoxLayout;
   for (int i = 0; i < 3; ++i) {
-    sconti_[i] = new CampoTesto(this);
+    auto* sconto = new CampoTesto(this);
+    sconto->come_numero();
+    sconti_[i] = sconto;
     sconti_[i]->setObjectName(QStringLiteral("sconto%1").arg(i + 1));
     connect(static_cast<CampoTesto*>(sconti_[i]), &CampoTesto::lasciato, this, &REGMOVM::calcola_valore);
     sconti->addWidget(sconti_[i]);
