@@ -37,7 +37,8 @@ namespace tarvo::test {
 namespace {
 
 // Every database of a folder: its archives, as its catalogue lists them
-// (but `tralasciato`), each with its records (key, bytes) in key order.
+// (but `tralasciato`), each with its records (key, bytes) in key order; and
+// the bytes of each backup-date file.
 using Archivi = std::map<QString, std::map<QString, std::vector<std::pair<QByteArray, QByteArray>>>>;
 
 Archivi archivi_della_cartella(const QString& cartella, const QString& tralasciato = {}) {
@@ -72,6 +73,11 @@ Archivi archivi_della_cartella(const QString& cartella, const QString& tralascia
       sqlite3_finalize(st);
     }
     sqlite3_close(db);
+  }
+  // The backup-date files, whole, as an archive of one record.
+  for (const QString& f : QDir(cartella).entryList({"*BK.DAT"}, QDir::Files)) {
+    QFile file(cartella + f);
+    out["(file) " + f]["byte"].push_back({{}, file.open(QIODevice::ReadOnly) ? file.readAll() : "(non si legge)"});
   }
   return out;
 }

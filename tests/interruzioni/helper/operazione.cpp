@@ -7,7 +7,8 @@
 // Operations: creazione (company "Nuova srl" for 2025), apertura (year 2026
 // of "Prova srl"), duplicazione ("Prova srl" as "Copia srl"), cancellazione
 // (the only year of "Altra srl"), ripristino (a backup of "Prova srl" 2025
-// made the first time into the folder's "Temp", an account changed, then
+// made twice the first time into the folder's "Temp", the second with the
+// backup-date file and the log the first wrote, an account changed, then
 // the backup restored), indici (an account with a balance of more than four
 // decimals, then the chart, documents and articles written again). "prima"
 // stops before the operation, "passo" kills it before its n-th file step,
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
     b.anno = "2025";
     b.nome = "prova";
     b.cartella = dir_dati + "Temp";
+    // Twice: the second holds the backup-date file and the log the first
+    // one wrote, which the restore puts in place with the databases.
+    if (esegui_backup(b).esito != EsitoBackup::Fatto) return 5;
+    msg.rispondi(RISPOSTA_SI);  // the zip of that name is replaced
     if (esegui_backup(b).esito != EsitoBackup::Fatto) return 5;
   }
   if (operazione == "ripristino" || operazione == "indici") {
