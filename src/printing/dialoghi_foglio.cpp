@@ -22,6 +22,7 @@
 #include "printing/foglio.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 #include "shell/registro_finestre.h"
 
@@ -107,7 +108,8 @@ fogliod1::fogliod1(QWidget* parent) : DialogoFoglio("fogliod1", QString(), paren
   auto* v = new QVBoxLayout(this);
   auto* riga = new QHBoxLayout;
   Label1 = dialoghi_etichetta(this, QString(), QStringLiteral("Label1"));
-  text1 = dialoghi_campo(this, "text1");
+  text1 = campo_numerico(this);
+  text1->setObjectName(QStringLiteral("text1"));
   text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,9}(,\d{0,4})?)")), text1));
   riga->addWidget(Label1);
   riga->addWidget(text1);

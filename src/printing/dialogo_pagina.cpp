@@ -14,13 +14,15 @@
 #include "core/base/formato_pagina.h"
 #include "core/base/numeri.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/registro_finestre.h"
 
 namespace tarvo {
 namespace {
 
+// A measure of the page, a number field.
 QLineEdit* pagina_campo(QWidget* parent, const char* nome) {
-  auto* c = new QLineEdit(parent);
+  auto* c = campo_numerico(parent);
   c->setObjectName(QLatin1String(nome));
   return c;
 }

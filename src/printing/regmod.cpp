@@ -21,6 +21,7 @@
 #include "core/base/misure.h"
 #include "printing/documenti/moduli_carattere.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 
 namespace tarvo {
@@ -60,7 +61,7 @@ QString righello_decine_modulo() {
 QString righello_unita_modulo() { return QStringLiteral("1234567890").repeated(documenti::MASSIMO_COLONNE_MODULO / 10); }
 
 QLineEdit* campo_numero_modulo(QWidget* parent, const char* nome, int massimo) {
-  auto* e = new QLineEdit(parent);
+  auto* e = campo_numerico(parent);
   e->setObjectName(QLatin1String(nome));
   e->setValidator(new QIntValidator(0, massimo, e));
   e->setMaximumWidth(twip_a_pixel(800));

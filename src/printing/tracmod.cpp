@@ -14,6 +14,7 @@
 #include "printing/documenti/tracciati.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 
 namespace tarvo {
@@ -23,7 +24,7 @@ namespace {
 QLineEdit* campo_tracciato(QWidget* parent, QGridLayout* g, int riga, const char* nome, const char* etichetta,
                            QValidator* v) {
   auto* l = new QLabel(QString::fromUtf8(etichetta), parent);
-  auto* e = new QLineEdit(parent);
+  auto* e = campo_numerico(parent);
   e->setObjectName(QLatin1String(nome));
   v->setParent(e);
   e->setValidator(v);

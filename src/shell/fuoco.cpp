@@ -31,6 +31,12 @@ void CampoSelezionato::come_numero() {
   beep_sui_rifiuti(this);
 }
 
+CampoSelezionato* campo_numerico(QWidget* parent, const QString& testo) {
+  auto* c = new CampoSelezionato(testo, parent);
+  c->come_numero();
+  return c;
+}
+
 // The window's own handlers of the focus (filters) have run by now, so a
 // number they proposed is selected with the rest.
 void CampoSelezionato::focusInEvent(QFocusEvent* e) {

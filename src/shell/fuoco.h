@@ -54,4 +54,8 @@ class CampoSelezionato : public QLineEdit {
   bool clic_di_ingresso_ = false;
 };
 
+// A new number field of the window `parent` showing `testo`: the edit field
+// above with `come_numero()` called.
+CampoSelezionato* campo_numerico(QWidget* parent, const QString& testo = QString());
+
 }  // namespace tarvo

@@ -3,7 +3,8 @@
 // scrolls), its buttons can be reached, every label, button, check box and
 // option shows its whole text, its title is shown whole (or left blank, never
 // replaced by the program's name), headings stand over their list's columns,
-// and the background style gives it the theme picture. Windows that areas
+// and the background style gives it the theme picture; the number fields of
+// each area take what a user types as the user means it. Windows that areas
 // register later are walked as well.
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -51,6 +52,7 @@
 #include "startup/creazione_azienda.h"
 #include "startup/scelta.h"
 #include "support/scripted.h"
+#include "support/tastiera.h"
 
 namespace tarvo::test {
 namespace {
@@ -300,6 +302,17 @@ class FinestreProgramma : public ::testing::Test {
     param_lettura = p;
   }
   QMdiSubWindow* cornice_di(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+  // The window made the active one, as a click on its frame makes it.
+  void porta_davanti(QWidget* w) {
+    if (QMdiSubWindow* cornice = cornice_di(w)) {
+      principale.activateWindow();
+      principale.area()->setActiveSubWindow(nullptr);
+      principale.area()->setActiveSubWindow(cornice);
+    } else {
+      w->activateWindow();
+    }
+    esegui_eventi();
+  }
   // The work area of the window: the main window's area for its children,
   // the screen's free area for the others.
   QRect area_di(QWidget* w) {
@@ -402,16 +415,73 @@ TEST_F(FinestreProgramma, EveryRegistrationWindowOpensWithTheCursorInItsFirstFie
     SCOPED_TRACE(c.finestra);
     QWidget* w = apri(QString::fromLatin1(c.finestra));
     ASSERT_NE(w, nullptr);
-    if (QMdiSubWindow* cornice = cornice_di(w)) {
-      principale.activateWindow();
-      principale.area()->setActiveSubWindow(nullptr);
-      principale.area()->setActiveSubWindow(cornice);
-    } else {
-      w->activateWindow();
-    }
-    esegui_eventi();
+    porta_davanti(w);
     QWidget* fuoco = w->focusWidget();
     EXPECT_EQ(fuoco ? nome_di(fuoco).toStdString() : std::string("nothing"), c.campo);
+    chiudi(QString::fromLatin1(c.finestra));
+  }
+}
+
+// What a user's keys become in the number fields of each area: the focus
+// brought in by a click in the middle of the field, by Tab or by the
+// window, the whole text is selected (a number the window proposes as the
+// focus comes in included) and the first key replaces it; a key the field
+// cannot take beeps and is not taken.
+TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
+  enum class Ingresso { Clic, Tab, Finestra };
+  const struct {
+    const char* finestra;
+    const char* campo;
+    Ingresso ingresso;
+    const char* mostrato;  // set before the focus comes in; nullptr: what the window shows
+    const char* tasti;
+    const char* atteso;
+    int beep;
+  } casi[] = {
+      // The number the takings window proposes as the focus comes in, and
+      // the protocol the purchase invoice proposes.
+      {"mcco", "Text2", Ingresso::Clic, nullptr, "7", "7", 0},
+      {"MCFA", "text7", Ingresso::Finestra, nullptr, "9", "9", 0},
+      {"mcfv", "Text2", Ingresso::Clic, "125", "4x", "4", 1},
+      // An amount takes a sign, separators and two decimals; a letter and a
+      // third decimal beep.
+      {"MCMG", "dare(0)", Ingresso::Clic, "1.740,00", "-1.2x34,505", "-1.234,50", 2},
+      {"MCMG", "TEXT2", Ingresso::Tab, "12", "3", "3", 0},
+      {"MCIF", "nfatt(0)", Ingresso::Clic, "31", "15", "15", 0},
+      {"REGSCA", "Text2", Ingresso::Finestra, "100", "7", "7", 0},
+      {"RCLIENTE", "sconto1", Ingresso::Clic, "10", "5", "5", 0},
+      {"LIQIVA", "text40", Ingresso::Clic, nullptr, "a3", "3", 1},
+      {"STRIV", "text40", Ingresso::Clic, "12", "4", "4", 0},
+      {"STGC", "text3", Ingresso::Clic, nullptr, "8", "8", 0},
+      {"BIL", "text10", Ingresso::Tab, nullptr, "2", "2", 0},
+      {"CHE", "text3", Ingresso::Clic, "12", "4", "4", 0},
+      {"REGMOVM", "text3", Ingresso::Clic, "55", "6", "6", 0},
+      {"ETIC", "text1", Ingresso::Clic, "3", "2", "2", 0},
+      {"TRACMOD", "text2", Ingresso::Clic, "66", "7", "7", 0},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.finestra) + " " + c.campo);
+    QWidget* w = apri(QString::fromLatin1(c.finestra));
+    ASSERT_NE(w, nullptr);
+    porta_davanti(w);
+    auto* campo = w->findChild<QLineEdit*>(QString::fromLatin1(c.campo));
+    ASSERT_NE(campo, nullptr);
+    if (c.mostrato) campo->setText(QString::fromLatin1(c.mostrato));
+    switch (c.ingresso) {
+      case Ingresso::Tab: campo->setFocus(Qt::TabFocusReason); break;
+      case Ingresso::Finestra: campo->setFocus(); break;
+      case Ingresso::Clic:
+        campo->setFocus(Qt::MouseFocusReason);
+        clic(campo, QPoint(campo->width() / 2, campo->height() / 2), false);
+        break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), campo);
+    EXPECT_FALSE(campo->text().isEmpty());
+    EXPECT_EQ(campo->selectedText(), campo->text());
+    const int beep_prima = msg.beeps;
+    digita(campo, QString::fromLatin1(c.tasti));
+    EXPECT_EQ(campo->text(), QString::fromLatin1(c.atteso));
+    EXPECT_EQ(msg.beeps - beep_prima, c.beep);
     chiudi(QString::fromLatin1(c.finestra));
   }
 }

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 
 #include "core/base/numeri.h"
 #include "shell/menu_popup.h"
@@ -13,10 +14,15 @@ namespace {
 // As the lists show amounts: the thousands point and two decimals.
 QString testo_importo(double v) { return formatta(v, QStringLiteral("##,###,##0.00")); }
 
+// What an amount is typed as: a sign, digits with thousands points, and a
+// decimal comma with at most two decimals ("-1.740,5").
+const QRegularExpression IMPORTO(QStringLiteral(R"([+-]?[0-9.]*(,[0-9]{0,2})?)"));
+
 }  // namespace
 
 CampoImporto::CampoImporto(QWidget* parent) : CampoSelezionato(parent) {
   come_numero();
+  setValidator(new QRegularExpressionValidator(IMPORTO, this));
   setAlignment(Qt::AlignRight);
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, [] { mostra_menu_campo(); });

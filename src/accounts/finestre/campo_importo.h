@@ -2,8 +2,9 @@
 // decimal point of the numeric keypad types a comma, and on leaving the field
 // takes its whole text again as its value and shows it as the lists do, with
 // the thousands point ("1740" -> "1.740,00"), so it reads back what it shows.
-// Its whole text is selected whenever the focus comes in; a key it cannot
-// take beeps.
+// It takes a sign, digits, thousands points and a decimal comma with two
+// decimals; any other key (a letter, a third decimal) beeps and is not
+// taken. Its whole text is selected whenever the focus comes in.
 #pragma once
 
 #include "shell/fuoco.h"

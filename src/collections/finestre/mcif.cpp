@@ -1,6 +1,5 @@
 #include "collections/finestre/mcif.h"
 
-#include <algorithm>
 #include <vector>
 
 #include <QFont>
@@ -22,6 +21,7 @@
 #include "duedates/finestre/campi.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 namespace {
@@ -62,7 +62,7 @@ void FinestraIncasso::crea_righe() {
   QWidget* prima = text7;
   for (int i = 0; i < RIGHE_INCASSO; ++i) {
     auto nome = [i](const char* campo) { return QStringLiteral("%1(%2)").arg(QLatin1String(campo)).arg(i); };
-    nfatt[i] = new QLineEdit(this);
+    nfatt[i] = campo_numerico(this);
     nfatt[i]->setObjectName(nome("nfatt"));
     solo_cifre(nfatt[i], 6);
     // A row keeps the date it shows when entered; an empty one takes the mask.
@@ -270,10 +270,6 @@ bool FinestraIncasso::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F6) {
     somma_importi();
     return true;
-  }
-  if (e->type() == QEvent::FocusIn && nfatt.end() != std::find(nfatt.begin(), nfatt.end(), o)) {
-    auto* campo = static_cast<QLineEdit*>(o);
-    QMetaObject::invokeMethod(campo, [campo] { campo->selectAll(); }, Qt::QueuedConnection);
   }
   return FinestraTestataIncasso::eventFilter(o, e);
 }

@@ -18,6 +18,7 @@
 #include "core/servizi/quadratura.h"
 #include "duedates/finestre/campi.h"
 #include "shell/apertura_finestre.h"
+#include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 
 namespace tarvo {
@@ -46,7 +47,7 @@ QGridLayout* FinestraTestataIncasso::crea_testata() {
   text1->setObjectName("text1");
   g->addWidget(text1, 0, 1);
   etichetta("Label2", QStringLiteral("N. doc.:"), 0, 2);
-  Text2 = new QLineEdit(this);
+  Text2 = campo_numerico(this);
   Text2->setObjectName("Text2");
   solo_cifre(Text2, 6);
   g->addWidget(Text2, 0, 3);
@@ -177,7 +178,7 @@ void FinestraTestataIncasso::Command3_click() { apri_finestra_per_nome(QStringLi
 bool FinestraTestataIncasso::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::FocusIn) {
     if (o == text5) parte_entrata();
-    if (o == Text2 || o == text4 || o == text7) {
+    if (o == text4 || o == text7) {
       auto* campo = static_cast<QLineEdit*>(o);
       QMetaObject::invokeMethod(campo, [campo] { campo->selectAll(); }, Qt::QueuedConnection);
     }

@@ -19,6 +19,7 @@
 #include "duedates/scadenza_manuale.h"
 #include "duedates/scadenzari.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
@@ -88,7 +89,7 @@ void REGSCA::crea_campi() {
   text10->setVisible(false);
 
   etichetta("Label2", QStringLiteral("Numero fatt.:"), 1);
-  Text2 = new QLineEdit(this);
+  Text2 = campo_numerico(this);
   Text2->setObjectName("Text2");
   Text2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Text2));
   Text2->setAlignment(Qt::AlignRight);

@@ -223,7 +223,7 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
     case QEvent::FocusIn:
       if (w == text7_) {
         text7_entrata();
-      } else if (w == Text2_ || w == text4_ || w == registro_) {
+      } else if (w == text4_) {
         QTimer::singleShot(0, w, [w] { w->selectAll(); });
       }
       break;

@@ -56,7 +56,7 @@ QLineEdit* TestataRegistrazione::campo(const char* nome, int lunghezza, int riga
 
 QLineEdit* TestataRegistrazione::cifre(const char* nome, int lunghezza, int riga, int colonna,
                                        const QString& etichetta, const char* schema) const {
-  QLineEdit* w = campo(nome, lunghezza, riga, colonna, etichetta);
+  QLineEdit* w = campo(nome, lunghezza, riga, colonna, etichetta, campo_numerico(finestra_));
   w->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(schema)), w));
   // One character of the pattern: "[0-9]*" admits "[0-9]".
   QString carattere = QString::fromLatin1(schema);

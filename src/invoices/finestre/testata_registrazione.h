@@ -32,8 +32,8 @@ class TestataRegistrazione {
   // (a date, an account), else a plain field.
   QLineEdit* campo(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
                    QLineEdit* w = nullptr) const;
-  // A plain field that takes only what the pattern `schema` admits ("[1-9]");
-  // another character typed is dropped with a beep.
+  // A number field (campo_numerico) that takes only what the pattern `schema`
+  // admits ("[1-9]"); another character typed is dropped with a beep.
   QLineEdit* cifre(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
                    const char* schema) const;
   // The total of the grid, `text6` of 20 characters: read-only, reached by a

@@ -13,6 +13,7 @@
 #include "platform/print/superficie.h"
 #include "printing/comandi_stampa.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 namespace {
@@ -43,7 +44,8 @@ NUMERAZ::NUMERAZ(QWidget* parent) : QWidget(parent, Qt::Window) {
   for (int i = 0; i < 8; ++i) {
     auto* l = new QLabel(QString::fromUtf8(CAMPI[i].etichetta), this);
     l->setObjectName(QStringLiteral("Label1(%1)").arg(i));
-    campo[i] = new QLineEdit(this);
+    // The four heading lines are text, the rest numbers.
+    campo[i] = i < 4 ? new QLineEdit(this) : campo_numerico(this);
     campo[i]->setObjectName(QString::fromLatin1(CAMPI[i].nome));
     campo[i]->setFont(fisso);
     g->addWidget(l, i, 0);

@@ -19,6 +19,7 @@
 #include "printing/antep.h"
 #include "printing/comandi_stampa.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 namespace {
@@ -75,13 +76,13 @@ void STGC::crea_numerazione() {
   auto* g = new QGridLayout;
   auto* l5 = new QLabel(QStringLiteral("Numero progr.:"), this);
   l5->setObjectName("Label5");
-  text3 = new QLineEdit(this);
+  text3 = campo_numerico(this);
   text3->setObjectName("text3");
   g->addWidget(l5, 0, 0);
   g->addWidget(text3, 0, 1);
   Check4 = new QCheckBox(QStringLiteral("Numerazione fogli dal n.:"), this);
   Check4->setObjectName("Check4");
-  text10 = new QLineEdit(this);
+  text10 = campo_numerico(this);
   text10->setObjectName("text10");
   g->addWidget(Check4, 1, 0);
   g->addWidget(text10, 1, 1);

@@ -102,7 +102,9 @@ class ETIC : public QWidget {
   void apri_editor_cella(const QString& tasto);
   bool tasti_editor_cella(int tasto);
   void chiudi_editor_cella();
-  QLineEdit* campo(const char* nome, QWidget* w);
+  // The edit field `nome` in `w`; a number field (campo_numerico) when
+  // `numero`.
+  QLineEdit* campo(const char* nome, QWidget* w, bool numero = false);
   QStringList righe_scelte() const;
   std::vector<etichette::RigaArticoli> griglia() const;
   void intesta_griglia();

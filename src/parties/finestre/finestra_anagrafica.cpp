@@ -19,6 +19,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/campo_importo.h"
@@ -136,7 +137,7 @@ void FinestraAnagrafica::crea_anagrafica() {
     auto* sconti = new QHBoxLayout;
     const auto validatore = QRegularExpression(QStringLiteral("[+-]?\\d{0,2}"));
     for (QLineEdit** s : {&sconto1, &sconto2, &sconto3}) {
-      *s = new QLineEdit(pagina);
+      *s = campo_numerico(pagina);
       (*s)->setMaxLength(3);
       (*s)->setValidator(new QRegularExpressionValidator(validatore, *s));
       (*s)->setContextMenuPolicy(Qt::NoContextMenu);

@@ -19,6 +19,7 @@
 #include "printing/foglio.h"
 #include "reports/bilancio.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
@@ -70,7 +71,7 @@ void BIL::crea_controlli() {
   casella(Check3, "Check3", QStringLiteral("Intestazione azienda completa"));
   Check3->setChecked(true);
   casella(Check4, "Check4", QStringLiteral("Numerazione fogli dal n.:"));
-  text10 = new QLineEdit(QStringLiteral("1"), this);
+  text10 = campo_numerico(this, QStringLiteral("1"));
   text10->setObjectName(QStringLiteral("text10"));
   text10->setValidator(new QIntValidator(0, 99999, text10));
   QPalette p = text10->palette();

@@ -134,7 +134,7 @@ bool FinestraCorrispettivo::eventFilter(QObject* o, QEvent* e) {
   if (!w || in_verifica_) return QWidget::eventFilter(o, e);
   if (e->type() == QEvent::FocusIn) {
     if (w == Text2_) Text2_entrata();
-    if (w == Text2_ || w == text4_ || w == Text7_) QTimer::singleShot(0, w, [w] { w->selectAll(); });
+    if (w == text4_) QTimer::singleShot(0, w, [w] { w->selectAll(); });
   } else if (e->type() == QEvent::FocusOut) {
     in_verifica_ = true;
     if (w == Text2_) Text2_uscita();

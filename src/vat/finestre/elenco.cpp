@@ -33,6 +33,7 @@
 #include "printing/foglio.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "vat/lavoro_comunicazione.h"
 #include "vat/tabella_iva.h"
 
@@ -403,7 +404,7 @@ void ELENCO::crea_pagine_inserimento() {
         }
         case Tipo::Data: w = new CampoData(pagina, !nome.endsWith(QLatin1String("07"))); break;
         case Tipo::Numero: {
-          auto* e = new QLineEdit(pagina);
+          auto* e = campo_numerico(pagina);
           e->setMaxLength(c.lunghezza);
           e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), e));
           w = e;

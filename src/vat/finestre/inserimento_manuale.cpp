@@ -16,6 +16,7 @@
 #include "core/base/interazione.h"
 #include "duedates/finestre/campi.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
@@ -78,7 +79,7 @@ void InserimentoManuale::crea_controlli() {
   text3_->setObjectName(QStringLiteral("text3"));
   etichetta(QStringLiteral("Data:"), text3_);
   if (elenco_ == Elenco::Vendite) {
-    Text2_ = new QLineEdit(this);
+    Text2_ = campo_numerico(this);
     Text2_->setObjectName(QStringLiteral("Text2"));
     Text2_->setMaxLength(15);  // what the record of the file takes
     Text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), Text2_));

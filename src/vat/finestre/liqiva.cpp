@@ -20,6 +20,7 @@
 #include "printing/antep.h"
 #include "printing/comandi_stampa.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "vat/stampa_liquidazione.h"
 
 namespace tarvo {
@@ -164,7 +165,7 @@ void FinestraLiquidazione::crea_note() {
   auto* g = new QGridLayout;
   auto* l4 = new QLabel(QStringLiteral("Salto righe iniziali:"), this);
   l4->setObjectName("Label4");
-  text40 = new QLineEdit(QStringLiteral("0"), this);
+  text40 = campo_numerico(this, QStringLiteral("0"));
   text40->setObjectName("text40");
   text40->setValidator(new QIntValidator(0, 99, text40));
   text40->setMaximumWidth(40);

@@ -40,7 +40,7 @@ template <typename T> T* campo(QWidget* w, QGridLayout* g, int riga, const char*
 }
 
 QLineEdit* campo_cifre(QWidget* w, int cifre) {
-  auto* c = new QLineEdit(w);
+  auto* c = campo_numerico(w);
   c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(cifre)), c));
   return c;
 }
@@ -48,9 +48,9 @@ QLineEdit* campo_cifre(QWidget* w, int cifre) {
 // The register number: one digit 1 .. 9; left empty it is "1" again.
 QLineEdit* campo_registro(QWidget* w) {
   auto* c = new CampoTesto(w);
+  c->come_numero();
   c->setText(QStringLiteral("1"));
   c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]?")), c));
-  beep_sui_rifiuti(c);
   QObject::connect(c, &CampoTesto::lasciato, c, [c] {
     if (c->text().isEmpty()) c->setText(QStringLiteral("1"));
   });

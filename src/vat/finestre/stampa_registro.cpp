@@ -18,6 +18,7 @@
 #include "printing/antep.h"
 #include "printing/comandi_stampa.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
@@ -52,7 +53,7 @@ QCheckBox* casella(QWidget* w, const QString& nome, const QString& testo) {
 }
 
 QLineEdit* campo_numero(QWidget* w, const char* nome, int cifre) {
-  auto* e = new QLineEdit(w);
+  auto* e = campo_numerico(w);
   e->setObjectName(QLatin1String(nome));
   e->setMaxLength(cifre);
   e->setValidator(new QIntValidator(0, cifre >= 7 ? 9999999 : 99, e));

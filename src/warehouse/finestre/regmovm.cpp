@@ -84,7 +84,7 @@ void REGMOVM::crea_campi(QGridLayout* g) {
   connect(Text2_, &CampoData::lasciato, this, &REGMOVM::controlla_data);
   g->addWidget(Text2_, 2, 1);
   g->addWidget(etichetta_nominata(this, "Label3", QStringLiteral("N. doc.")), 2, 2);
-  text3_ = new QLineEdit(this);
+  text3_ = campo_numerico(this);
   text3_->setObjectName("text3");
   text3_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), text3_));
   g->addWidget(text3_, 2, 3);

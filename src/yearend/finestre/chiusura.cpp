@@ -24,10 +24,14 @@
 namespace tarvo {
 namespace {
 
-// The document number: digits only, Backspace, at most six.
-class CampoNumeroChiusura : public QLineEdit {
+// The document number: digits only, Backspace, at most six; a number
+// field, selected whenever the focus comes in.
+class CampoNumeroChiusura : public CampoSelezionato {
  public:
-  explicit CampoNumeroChiusura(QWidget* parent) : QLineEdit(parent) { setMaxLength(6); }
+  explicit CampoNumeroChiusura(QWidget* parent) : CampoSelezionato(parent) {
+    come_numero();
+    setMaxLength(6);
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
