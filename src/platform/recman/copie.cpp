@@ -932,6 +932,9 @@ bool annulla_sostituzioni_interrotte(const QString& cartella_dati) {
 namespace {
 // The lock file inside a work folder, held by its operation.
 constexpr char NOME_BLOCCO_LAVORO[] = ".in-uso-tarvo";
+// The byte of the presence file held by the station that cleans the work
+// folders (byte 0 is the stations' presence).
+constexpr uint64_t BYTE_PULIZIA = 1;
 }  // namespace
 
 struct CartellaLavoro::Stato {
@@ -963,6 +966,11 @@ bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList&
   if (avanzi.isEmpty()) return false;
   // Not while a list waits: the folders it names hold its files.
   if (QFileInfo::exists(dir.filePath(ELENCO_SPOSTAMENTI))) return false;
+  // One station cleans at a time (byte 1 of the presence file): two removing
+  // the same folder at once would each leave what the other took first.
+  FileBlocchi pulizia;
+  if (pulizia.apri(dir.filePath(QLatin1String(NOME_PRESENZA))) != OK || pulizia.blocca(BYTE_PULIZIA) != OK)
+    return false;
   bool tolte = false;
   for (const QString& nome : avanzi) {
     const QString cartella = dir.filePath(nome);
