@@ -54,6 +54,8 @@ REGMOVM::REGMOVM(QWidget* parent) : QWidget(parent) {
   centra_finestra(this, 8);
 }
 
+REGMOVM::~REGMOVM() { scollega_campi(this); }
+
 void REGMOVM::crea_tipi(QGridLayout* g) {
   auto* riga = new QHBoxLayout;
   // The types and the search options are two groups: a tick in one leaves

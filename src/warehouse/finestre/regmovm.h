@@ -24,6 +24,9 @@ class REGMOVM : public QWidget {
   Q_OBJECT
  public:
   explicit REGMOVM(QWidget* parent = nullptr);
+  // The fields' signals are cut first: a field losing the focus as the
+  // window goes must not call the window's handlers.
+  ~REGMOVM() override;
 
   void scegli_tipo();      // a type option clicked
   void controlla_parte();  // text1 loses the focus
