@@ -39,8 +39,7 @@ using documenti::RigaBanco;
 namespace {
 
 QLineEdit* campo_intero_banco(QWidget* parent, const char* nome, int massimo, int cifre) {
-  auto* c = new CampoSelezionato(parent);
-  c->come_numero();
+  auto* c = campo_numerico(parent);
   c->setObjectName(nome);
   c->setAlignment(Qt::AlignRight);
   c->setMaxLength(cifre);
