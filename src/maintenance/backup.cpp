@@ -16,6 +16,7 @@
 #include "core/record/campi.h"
 #include "maintenance/zip_backup.h"
 #include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
 
 namespace tarvo {

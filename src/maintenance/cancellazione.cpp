@@ -10,7 +10,7 @@
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "maintenance/esito_operazione.h"
-#include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
 #include "startup/scelta.h"
 

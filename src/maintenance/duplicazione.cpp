@@ -12,6 +12,7 @@
 #include "core/record/campi.h"
 #include "maintenance/esito_operazione.h"
 #include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
 #include "startup/creazione_azienda.h"
 

@@ -10,7 +10,7 @@
 #include "core/base/valuta.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
-#include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/indici.h"
 #include "platform/recman/registrazione.h"
 #include "startup/creazione_azienda.h"

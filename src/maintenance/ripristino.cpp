@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <optional>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
@@ -15,6 +16,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/zip_backup.h"
 #include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
 
 namespace tarvo {
@@ -175,8 +177,19 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   const bool cartella_utente =
       r.alternativa && QFileInfo(destinazione).canonicalFilePath() != QFileInfo(dir_dati).canonicalFilePath();
   const QStringList blocchi_prima = cartella_utente ? file_blocco(destinazione) : QStringList();
-  vmx::CartellaLavoro privata(dir_dati + ".ripristino-XXXXXX");
-  if (!privata.valida()) return non_fatto(QStringLiteral("Non è possibile scrivere nella cartella dei dati."));
+  // Into a folder of the user's: a mark in the data folder names it until
+  // the restore ends there, so that the next start of this station ends a
+  // list left there.
+  std::optional<vmx::SegnoAltrove> segno;
+  if (cartella_utente && !segno.emplace(dir_dati, destinazione).valido())
+    return non_fatto(QStringLiteral("Non è possibile scrivere nella cartella dei dati."));
+  // The work folder lies in the folder whose files it replaces, so that every
+  // move is a rename on one disk.
+  vmx::CartellaLavoro privata(destinazione + ".ripristino-XXXXXX");
+  if (!privata.valida())
+    return non_fatto(cartella_utente ? "Non è possibile scrivere nella cartella " +
+                                           QDir::toNativeSeparators(destinazione) + "."
+                                     : QStringLiteral("Non è possibile scrivere nella cartella dei dati."));
   const QDir cartella_privata(privata.percorso());
   QString unito, motivo;
   if (const EsitoRipristino e = unisci_volumi(r.zip, privata.percorso(), unito, motivo); e != EsitoRipristino::Fatto) {
@@ -194,7 +207,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     richiesti += v.dimensione;
     if (nome_database_ripristinabile(v.nome)) richiesti += QFileInfo(destinazione + v.nome).size() + v.dimensione;
   }
-  if (QStorageInfo(dir_dati).bytesAvailable() < richiesti)
+  if (QStorageInfo(destinazione).bytesAvailable() < richiesti)
     return non_fatto(QStringLiteral("Lo spazio libero su disco non è sufficiente per il ripristino."));
   if (!conserva_elenco_aziende())
     return non_fatto(QStringLiteral("Non è stato possibile conservare l'elenco delle aziende (tmpdataz)."));
@@ -230,7 +243,10 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   }
   if (st == vmx::OK) st = vmx::sostituisci_insieme(elenco, destinazione, privata.percorso());
   if (cartella_utente) togli_blocchi_ripristino(destinazione, blocchi_prima);
-  riapri_archivi_fissi();
+  // A list left pending in the data folder holds half-moved files: the
+  // company stays closed, and the company choice ends the list first.
+  out.sospeso = !cartella_utente && vmx::elenco_pendente(destinazione);
+  if (!out.sospeso) riapri_archivi_fissi();
   if (st == vmx::IN_USO) return non_fatto(QStringLiteral("Archivi in uso su un'altra postazione."));
   if (st != vmx::OK) return non_fatto(QStringLiteral("Non è stato possibile sostituire gli archivi."));
   messaggi().beep();

@@ -26,6 +26,10 @@ struct RisultatoRipristino {
   EsitoRipristino esito = EsitoRipristino::Rifiutato;
   QString campo;
   QString motivo;
+  // The replacement could not be ended nor undone in the data folder: its
+  // list waits, the standing archives stay closed and the company must be
+  // chosen again (the choice ends the list first).
+  bool sospeso = false;
 };
 
 // The standing archives "dataz", "civa", "ct", "pc", "pr" closed (85-89) and
@@ -37,7 +41,7 @@ void riapri_archivi_fissi();
 // il disco %d. " for each further one) is read and its entries checked; the
 // live company list is kept as the archive "tmpdataz" (when that fails
 // nothing else happens); the entries under the data folder's own path are
-// unpacked into a private folder of the data folder (bytes counted against
+// unpacked into a private folder of the folder restored into (bytes counted against
 // the sizes claimed and the free room), each database checked; then, with the
 // standing archives closed, each database of the zip takes the place of its
 // namesake archive by archive (the others stay; without `con_dataz` the live
@@ -45,8 +49,10 @@ void riapri_archivi_fissi();
 // leaves every file as it was and shows its reason, then "Il ripristino non
 // è stato effettuato"; success shows "Ripristino effettuato" and logs
 // "Effettuato ripristino dati (con dataz) " or "(senza dataz) " & the zip.
-// The standing archives are open again whatever the outcome. Into another
-// folder, the lock files the replacement made there go with it.
+// The standing archives are open again, unless the replacement could be
+// neither ended nor undone (`sospeso`). Into another folder, the lock files
+// the replacement made there go with it, and a mark in the data folder
+// names that folder while the restore works there.
 RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::function<void(int)>& avanzamento = {});
 
 // The unzip's texts of its message 13, by the second number ("%d" filled

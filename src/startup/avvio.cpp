@@ -8,7 +8,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
-#include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
 #include "startup/creazione_azienda.h"
 
@@ -48,31 +48,60 @@ void crea_cartelle_dati() {
     QDir().mkdir(dir_dati + QLatin1String(nome));
 }
 
+namespace {
+
+// The private folders of the operations on whole files.
+const QStringList CARTELLE_DI_LAVORO{QStringLiteral(".indici-*"), QStringLiteral(".ripristino-*"),
+                                     QStringLiteral(".duplicazione-*"), QStringLiteral(".cancellazione-*"),
+                                     QStringLiteral(".backup-*")};
+
+const QString IN_CORSO_ALTROVE = QStringLiteral(
+    "Un'operazione sugli archivi è in corso di completamento su un'altra postazione. "
+    "Riprovare quando sarà terminata.");
+
+}  // namespace
+
 bool operazioni_concluse() {
   vmx::avviso_operazione_sospesa([] {
     mostra_messaggio(QStringLiteral("Non è stato possibile completare lo spostamento degli archivi dell'operazione: "
                                     "sarà completato al prossimo avvio del programma."),
                      48, QStringLiteral("Attenzione"));
   });
-  if (vmx::attendi_operazioni_concluse(cartella_database())) return true;
-  messaggi().beep();
-  mostra_messaggio(QStringLiteral("Un'operazione sugli archivi è in corso di completamento su un'altra postazione. "
-                                  "Riprovare quando sarà terminata."),
-                   48, QStringLiteral("Attenzione"));
-  return false;
+  for (;;) {
+    const vmx::OperazioniPendenti esito = vmx::attendi_operazioni_concluse(cartella_database());
+    if (esito.concluse()) return true;
+    messaggi().beep();
+    if (esito.pendenza == vmx::Pendenza::AltraPostazione) {
+      mostra_messaggio(IN_CORSO_ALTROVE, 48, QStringLiteral("Attenzione"));
+      return false;
+    }
+    // No other station: a file held by another program, or a disk that
+    // refuses it. The user may try again once it is free, or leave.
+    if (mostra_messaggio(QStringLiteral("Non è stato possibile spostare il file %1 per completare "
+                                        "un'operazione sugli archivi rimasta in sospeso. Chiudere i "
+                                        "programmi che lo stanno usando e riprovare.")
+                             .arg(QDir::toNativeSeparators(esito.file)),
+                         STILE_RIPROVA, QStringLiteral("Attenzione")) != RISPOSTA_SI)
+      return false;
+  }
 }
 
 bool apri_archivi_globali() {
   // An operation on whole files cut short by a crash (a restore, a company
   // creation, a year opening, a duplication, a deletion) is ended, done or
   // undone as its registration went, before any archive opens; then the
-  // private folders of operations killed in the middle go.
+  // lists this station left in folders of the user's, and the private
+  // folders of operations killed in the middle.
   if (!operazioni_concluse()) return false;
   const QString cartella = cartella_database();
-  vmx::rimuovi_cartelle_di_lavoro(cartella, {QStringLiteral(".indici-*"), QStringLiteral(".ripristino-*"),
-                                             QStringLiteral(".duplicazione-*"), QStringLiteral(".cancellazione-*"),
-                                             QStringLiteral(".backup-*")});
+  vmx::concludi_operazioni_altrove(cartella, CARTELLE_DI_LAVORO);
+  vmx::rimuovi_cartelle_di_lavoro(cartella, CARTELLE_DI_LAVORO);
   apri_archivio(3, dir_dati + "dataz", han_dataz, 113);
+  if (stato_archivio != 0 && vmx::operazione_in_corso(cartella)) {
+    // Another station is replacing the files (a restore): not a path to check.
+    mostra_messaggio(IN_CORSO_ALTROVE, 48, QStringLiteral("Attenzione"));
+    return false;
+  }
   if (stato_archivio != 0) {
     mostra_messaggio(QStringLiteral(
                          "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma "

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/record/contabilita.h"
-#include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {

@@ -11,7 +11,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/lotti.h"
 #include "core/record/magazzino.h"
-#include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
 #include "startup/creazione_azienda.h"
 #include "yearend/comuni.h"

@@ -1,6 +1,7 @@
 // Operations on whole files cut short. A station (interruzioni_operazione)
 // runs a company creation, a year opening, a duplication, the deletion of a
-// company's last year, a restore or the index rebuild's copy and is killed
+// company's last year, a restore (into the data folder, or into a folder of
+// the user's on the same disk or another) or the index rebuild's copy and is killed
 // before each of the operation's file steps, and at chosen writes of the
 // files it makes and of the registration that decides it (its commit among
 // them), and cut by a power loss before each file step (the name changes
@@ -144,11 +145,19 @@ QStringList prossimo_avvio(const QString& cartella, const QString& azienda) {
   return anni;
 }
 
-// The file entries a run may leave only while it is under way.
+// The folder of the user's that a restore into "altrove" works in, beside
+// the data folder `cartella`.
+QString altrove_di(const QString& cartella) { return QDir(cartella + "../altrove").absolutePath() + "/"; }
+
+// The file entries a run may leave only while it is under way: in the data
+// folder and, for a restore into another folder, in that one.
 QStringList avanzi(const QString& cartella) {
-  return QDir(cartella).entryList({".sostituzioni-tarvo", ".duplicazione-*", ".cancellazione-*", ".indici-*",
-                                   ".ripristino-*", ".backup-*"},
-                                  QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList modelli{".sostituzioni-tarvo", ".sostituzioni-altrove-*", ".duplicazione-*", ".cancellazione-*",
+                            ".indici-*", ".ripristino-*", ".backup-*"};
+  const auto filtro = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
+  QStringList out = QDir(cartella).entryList(modelli, filtro);
+  for (const QString& f : QDir(altrove_di(cartella)).entryList(modelli, filtro)) out << "altrove/" + f;
+  return out;
 }
 
 // What a power cut leaves of a killed run: the changes not durable (listed
@@ -196,7 +205,17 @@ struct Operazione {
   std::vector<const char*> file;  // the files whose writes are kill points
   int passi;                      // its file steps, at least
   const char* tralasciato = "";   // an archive not compared
+  bool altrove = false;           // into the folder "altrove" beside the data folder
 };
+
+// The state compared: every database of the data folder and, for a restore
+// into another folder, of that folder too.
+Archivi stato_di(const QString& cartella, const Operazione& op) {
+  Archivi out = archivi_della_cartella(cartella, op.tralasciato);
+  if (op.altrove)
+    for (auto& [f, tabelle] : archivi_della_cartella(altrove_di(cartella))) out["altrove/" + f] = std::move(tabelle);
+  return out;
+}
 
 class CartelleDiProva : public ::testing::Test {
  protected:
@@ -249,12 +268,12 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
   // Before: what the operation starts from.
   const QString iniziale = nuova_cartella();
   ASSERT_TRUE(esegui(iniziale, op.nome, {"prima"}).completa);
-  const Archivi prima = archivi_della_cartella(iniziale, op.tralasciato);
+  const Archivi prima = stato_di(iniziale, op);
   // After: the operation run whole.
   const QString intera = nuova_cartella();
   const Corsa c = esegui(intera, op.nome);
   ASSERT_TRUE(c.fatta) << c.uscita.toStdString();
-  const Archivi dopo = archivi_della_cartella(intera, op.tralasciato);
+  const Archivi dopo = stato_di(intera, op);
   ASSERT_TRUE(dopo != prima) << "the operation changes nothing";
   EXPECT_EQ(prossimo_avvio(intera, op.azienda).contains(op.anno), op.offerto_dopo);
 
@@ -274,7 +293,7 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
     const QString cartella = per_altra_via(cartella_uccisa);
     const QStringList anni = prossimo_avvio(cartella, op.azienda);
     EXPECT_TRUE(avanzi(cartella).isEmpty()) << dove << ": " << avanzi(cartella).join(' ').toStdString();
-    const Archivi dopo_avvio = archivi_della_cartella(cartella, op.tralasciato);
+    const Archivi dopo_avvio = stato_di(cartella, op);
     if (dopo_avvio == dopo) {
       EXPECT_EQ(anni.contains(op.anno), op.offerto_dopo) << dove;
     } else if (dopo_avvio == prima) {
@@ -284,7 +303,7 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
       EXPECT_TRUE(QDir().rename(cartella, cartella_uccisa)) << dove;
       const Corsa ancora = esegui(cartella_uccisa, op.nome);
       EXPECT_TRUE(ancora.fatta) << dove << ": " << ancora.uscita.toStdString();
-      const Archivi di_nuovo = archivi_della_cartella(cartella_uccisa, op.tralasciato);
+      const Archivi di_nuovo = stato_di(cartella_uccisa, op);
       EXPECT_TRUE(di_nuovo == dopo) << dove << ": run again, " << differenze(di_nuovo, dopo).toStdString();
     } else {
       ++ne_prima_ne_dopo;
@@ -333,6 +352,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The live company list kept as "tmpdataz" before the files are
         // touched, as a restore that fails keeps it too.
         Operazione{"ripristino", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz"},
+        // The same into a folder of the user's that holds the company's
+        // files, on the same disk and on another one: the next start ends
+        // a list left there through the mark in the data folder.
+        Operazione{"ripristino_altrove", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz", true},
+        Operazione{"ripristino_altro_disco", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz", true},
         // No file step: the registration alone, and the work folder.
         Operazione{"indici", "Prova srl", "2025", true, true, {"/2025AB.db", "/2025AB.db-journal", "/comune.db"}, 0}),
     [](const ::testing::TestParamInfo<Operazione>& i) { return std::string(i.param.nome); });

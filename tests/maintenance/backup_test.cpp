@@ -10,7 +10,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "maintenance/backup.h"
 #include "maintenance/zip_backup.h"
-#include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 
 namespace tarvo::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "ambiente_manutenzione.h"
 #include "maintenance/cancellazione.h"
-#include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 
 namespace tarvo::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "ambiente_manutenzione.h"
 #include "maintenance/duplicazione.h"
-#include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "startup/password.h"
 
 namespace tarvo::test {

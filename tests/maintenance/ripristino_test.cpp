@@ -10,7 +10,8 @@
 #include "maintenance/backup.h"
 #include "maintenance/ripristino.h"
 #include "maintenance/zip_backup.h"
-#include "platform/recman/copie.h"
+#include "platform/recman/blocchi.h"
+#include "platform/recman/sostituzioni.h"
 
 namespace tarvo::test {
 namespace {
@@ -302,6 +303,98 @@ TEST_F(Ripristino, AFailedMoveOrAnotherStationLeavesEverythingAsItWas) {
   EXPECT_TRUE(mostrato("Archivi in uso su un'altra postazione."));
   vmx::VmxClose(h);
   EXPECT_EQ(nome_conto("00100"), "Cambiato");
+}
+
+// Into a folder on another disk: the work folder lies in that folder, so
+// every move is a rename there (a move across disks fails, it never turns
+// into a copy). The folder already holds the company's files; no mark is
+// left in the data folder.
+TEST_F(Ripristino, AnotherFolderOnAnotherDiskMovesOnlyWithinIt) {
+  QTemporaryDir altra;
+  RichiestaRipristino r;
+  r.zip = zip;
+  r.alternativa = true;
+  r.cartella = altra.path();
+  vmx::altro_disco(altra.path());
+  ASSERT_EQ(esegui_ripristino(r).esito, EsitoRipristino::Fatto);
+  const QByteArray primo = contenuto_file(altra.path() + "/2025" + codice + ".db");
+  ASSERT_FALSE(primo.isEmpty());
+  conto("00100", "Cambiato");
+  ASSERT_EQ(esegui_ripristino(r).esito, EsitoRipristino::Fatto);
+  vmx::altro_disco({});
+  EXPECT_EQ(nome_conto("00100"), "Cambiato") << "the data folder stays";
+  EXPECT_TRUE(QDir(altra.path()).entryList({".ripristino-*", ".sostituzioni-tarvo"}, QDir::Dirs | QDir::Files | QDir::Hidden)
+                  .isEmpty());
+  EXPECT_TRUE(QDir(dir_dati).entryList({".sostituzioni-altrove-*", ".ripristino-*"}, QDir::Dirs | QDir::Files | QDir::Hidden)
+                  .isEmpty());
+}
+
+// The fourth move fails and so does the first move back: the list cannot
+// be ended. The station is told, the company stays closed (nothing is
+// written into half-moved files), and nothing opens until the list ends:
+// the start asks to try again, naming the file, or to leave.
+TEST_F(Ripristino, TwoFailedMovesLeaveTheCompanyClosedUntilTheListEnds) {
+  conto("00100", "Cambiato");
+  vmx::fallisci_spostamento(4, 2);
+  const RisultatoRipristino esito = ripristina(zip);
+  EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+  EXPECT_TRUE(esito.sospeso);
+  EXPECT_TRUE(vmx::elenco_pendente(dir_dati));
+  EXPECT_TRUE(mostrato("Non è stato possibile completare lo spostamento degli archivi dell'operazione: "
+                       "sarà completato al prossimo avvio del programma."));
+  EXPECT_EQ(han_dataz, 0);
+  EXPECT_EQ(han_pc, 0);
+  EXPECT_EQ(han_pr, 0);
+  // The file still held: the user leaves.
+  vmx::fallisci_spostamento(1, 1000);
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_NO);
+  EXPECT_FALSE(apri_archivi_globali());
+  EXPECT_FALSE(conferma_scelta("Prova srl", "2025", {}));
+  EXPECT_EQ(han_dataz, 0);
+  EXPECT_EQ(han_pc, 0);
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(msg.mostrati.front().stile, STILE_RIPROVA);
+  EXPECT_TRUE(msg.mostrati.front().testo.startsWith("Non è stato possibile spostare il file "))
+      << msg.mostrati.front().testo.toStdString();
+  EXPECT_FALSE(msg.mostrati.front().testo.contains("altra postazione"));
+  // Freed, the user tries again: the restore is undone and the company
+  // opens as it was.
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_SI);
+  vmx::fallisci_spostamento(1, 1);
+  EXPECT_TRUE(apri_archivi_globali());
+  EXPECT_FALSE(vmx::elenco_pendente(dir_dati));
+  ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  EXPECT_EQ(nome_conto("00100"), "Cambiato");
+  EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+// A start while another station's restore holds the folder (its list about
+// to be written, its files moving): the start waits its turn, then says that
+// an operation is under way, opens nothing and logs nothing.
+TEST_F(Ripristino, AStartDuringAnotherStationsRestoreSaysAnOperationIsUnderWay) {
+  vmx::chiudi_tutto();
+  vmx::FileBlocchi altra_postazione;
+  ASSERT_EQ(altra_postazione.apri(dir_dati + ".sostituzioni-tarvo.lck"), vmx::OK);
+  ASSERT_EQ(altra_postazione.blocca(0), vmx::OK);
+  const QStringList prima = QDir(dir_dati).entryList(QDir::Files | QDir::Hidden);
+  const int limite = vmx::attesa_turno();
+  vmx::imposta_attesa_turno(300);
+  const QString cartella = dir_dati;
+  azzera_globali();
+  dir_dati = cartella;
+  han_dataz = 0;
+  msg.mostrati.clear();
+  EXPECT_FALSE(apri_archivi_globali());
+  vmx::imposta_attesa_turno(limite);
+  EXPECT_EQ(han_dataz, 0);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati.back().testo.contains("in corso")) << msg.mostrati.back().testo.toStdString();
+  EXPECT_FALSE(msg.mostrati.back().testo.contains("percorso"));
+  EXPECT_EQ(QDir(dir_dati).entryList(QDir::Files | QDir::Hidden), prima) << "no log without a company";
+  altra_postazione.chiudi();
+  EXPECT_TRUE(apri_archivi_globali());
 }
 
 TEST_F(Ripristino, ASetOverDisksIsJoinedAskingForEachDisk) {

@@ -7,6 +7,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -95,6 +96,9 @@ void scrivi_log() {
                         QStringLiteral("---------------\r\n");
   f.write(righe.toUtf8());
   f.close();
+  // The line is on disk before whatever follows it: a restore's line after
+  // its moves, an exit's before the program ends.
+  vmx::sincronizza_file(f.fileName());
 }
 
 }  // namespace tarvo

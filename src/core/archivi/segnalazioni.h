@@ -32,7 +32,8 @@ void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posiz
 // riga_log, hyphens; each line ended by CR LF) to the log file
 // dir_dati & anno_lavoro & cod_azienda & "--.isx", creating it when missing.
 // Any failure (missing folder, full disk) is ignored silently; with no data
-// folder (dir_dati empty) nothing is written.
+// folder (dir_dati empty) nothing is written. The file is synced after the
+// line.
 void scrivi_log();
 
 // The log file of the current company and year.

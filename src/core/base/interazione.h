@@ -17,6 +17,10 @@ constexpr int RISPOSTA_OK = 1;
 constexpr int RISPOSTA_SI = 6;
 constexpr int RISPOSTA_NO = 7;
 
+// A message that offers to try again: "Riprova" answers RISPOSTA_SI, "Esci"
+// RISPOSTA_NO (the warning picture).
+constexpr int STILE_RIPROVA = 53;
+
 class Messaggi {
  public:
   virtual ~Messaggi() = default;

@@ -21,15 +21,19 @@ const ClasseLarghezza classi[] = {
 DisposizioneMessaggio disponi_messaggio(int stile, int larghezza_testo) {
   DisposizioneMessaggio d;
 
-  const bool domanda = stile == 4 || stile == 36 || stile == 292 || stile == 308;
+  const bool domanda = stile == 4 || stile == 36 || stile == 292 || stile == 308 || stile == 53;
   if (domanda) {
     d.ok_visibile = false;
     d.si_visibile = d.no_visibile = true;
   }
+  if (stile == 53) {
+    d.testo_si = "Riprova";
+    d.testo_no = "Esci";
+  }
 
   if (stile == 292 || stile == 308)
     d.primo = PulsanteMessaggio::No;
-  else if (stile == 36 || stile == 4)  // for 4 "SI" is the first visible button
+  else if (stile == 36 || stile == 4 || stile == 53)  // for 4 "SI" is the first visible button
     d.primo = PulsanteMessaggio::Si;
 
   for (const ClasseLarghezza& c : classi) {
@@ -51,7 +55,7 @@ DisposizioneMessaggio disponi_messaggio(int stile, int larghezza_testo) {
   }
 
   switch (stile) {
-    case 48: case 308: d.icona = 1; break;
+    case 48: case 308: case 53: d.icona = 1; break;
     case 64: d.icona = 2; break;
     case 16: d.icona = 4; break;
     case 4: case 36: case 292: d.icona = 3; break;

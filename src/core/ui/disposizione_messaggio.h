@@ -11,6 +11,8 @@ struct DisposizioneMessaggio {
   bool ok_visibile = true;
   bool si_visibile = false;
   bool no_visibile = false;
+  const char* testo_si = "SI";      // the captions of the two answer buttons
+  const char* testo_no = "NO";
   PulsanteMessaggio primo = PulsanteMessaggio::Ok;  // first in the tab order, takes the focus
   int icona = 1;                    // the one picture shown: 1 warning, 2 information,
                                     // 3 question, 4 error
@@ -24,7 +26,8 @@ struct DisposizioneMessaggio {
   int no_left = 2385;
 };
 
-// Layout for `stile` (16, 48, 64 "OK"; 4, 36, 292, 308 "SI"/"NO"; any other
+// Layout for `stile` (16, 48, 64 "OK"; 4, 36, 292, 308 "SI"/"NO"; 53
+// "Riprova"/"Esci", the first taking the focus; any other
 // keeps the design state: "OK" with the warning picture) and a text whose
 // widest line measures `larghezza_testo` twips: four width classes at 6750,
 // 18000 and 27000; under 2800 the text is centred over the whole window.

@@ -115,6 +115,8 @@ void MESSAGG::disponi(int stile) {
   command1_->setVisible(d.ok_visibile);
   command2_->setVisible(d.si_visibile);
   command3_->setVisible(d.no_visibile);
+  command2_->setText(QString::fromUtf8(d.testo_si));
+  command3_->setText(QString::fromUtf8(d.testo_no));
 
   QPushButton* primo = command1_;
   if (d.primo == PulsanteMessaggio::No) {

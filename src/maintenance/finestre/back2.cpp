@@ -19,6 +19,8 @@
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
 #include "shell/fuoco.h"
+#include "startup/avvio.h"
+#include "startup/uscita.h"
 
 namespace tarvo {
 
@@ -127,6 +129,13 @@ void BACK2::command2_click() {
     return;
   }
   accept();
+  // The company was closed on half-moved files: nothing opens until the
+  // restore's list is ended (the user may try again, or leave the program),
+  // then the company is chosen again.
+  if (esito.sospeso) {
+    if (!apri_archivi_globali()) termina_programma();
+    apri_finestra_per_nome(QStringLiteral("SCELTA"), true);
+  }
 }
 
 void BACK2::Command3_click() {

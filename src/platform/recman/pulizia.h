@@ -20,7 +20,7 @@ bool rimuovi_file_blocco(const QString& cartella);
 
 // The folder's presence file, held shared by every connected station.
 inline constexpr char NOME_PRESENZA[] = ".presenze-tarvo";
-// The list of an operation on whole files under way (copie.h).
+// The list of an operation on whole files under way (sostituzioni.h).
 inline constexpr char NOME_ELENCO_OPERAZIONI[] = ".sostituzioni-tarvo";
 
 }  // namespace vmx

@@ -18,7 +18,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/somma.h"
 #include "platform/recman/vmx.h"
 

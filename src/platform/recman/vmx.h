@@ -339,7 +339,7 @@ Status aggiungi_nuovi(Handle da, Handle verso,
 // not an archive), in place of any mark an earlier operation left there, so
 // that the mark is there exactly when the transaction committed. An operation
 // on whole files reads it at the next start to learn whether its
-// registration got through (copie.h). SISTEMA outside a transaction.
+// registration got through (sostituzioni.h). SISTEMA outside a transaction.
 Status segna_esito(Handle handle, const QString& segno);
 inline constexpr char TABELLA_ESITI[] = "_esiti";
 

@@ -55,8 +55,11 @@ TEST(DisposizioneMessaggio, PulsantiIconaEFuocoPerStile) {
     bool ok, si, no;
     int icona;
     P primo;
+    const char* testo_si = "SI";
+    const char* testo_no = "NO";
   };
   const Caso casi[] = {
+      {53, false, true, true, 1, P::Si, "Riprova", "Esci"},
       {16, true, false, false, 4, P::Ok},  {48, true, false, false, 1, P::Ok},
       {64, true, false, false, 2, P::Ok},  {4, false, true, true, 3, P::Si},
       {36, false, true, true, 3, P::Si},   {292, false, true, true, 3, P::No},
@@ -71,6 +74,8 @@ TEST(DisposizioneMessaggio, PulsantiIconaEFuocoPerStile) {
     EXPECT_EQ(d.no_visibile, c.no);
     EXPECT_EQ(d.icona, c.icona);
     EXPECT_EQ(d.primo, c.primo);
+    EXPECT_STREQ(d.testo_si, c.testo_si);
+    EXPECT_STREQ(d.testo_no, c.testo_no);
   }
 }
 

@@ -21,6 +21,7 @@
 // "completa <outcome> <writes>" when the operation ended first (outcome 1
 // when it was done; writes: those made to the file named, when one was).
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
@@ -37,7 +38,7 @@
 #include "maintenance/duplicazione.h"
 #include "maintenance/indici_archivi.h"
 #include "maintenance/ripristino.h"
-#include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
 #include "startup/avvio.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
   if (operazione != "creazione" && !conferma_scelta("Prova srl", "2025", {})) return 4;
   // What the operation starts from, the same at every run.
   const QString zip = dir_dati + "Temp/prova.zip";
-  if (operazione == "ripristino" && !QFileInfo::exists(zip)) {
+  const bool ripristino = operazione.rfind("ripristino", 0) == 0;
+  if (ripristino && !QFileInfo::exists(zip)) {
     RichiestaBackup b;
     b.azienda = "Prova srl";
     b.anno = "2025";
@@ -85,9 +87,9 @@ int main(int argc, char** argv) {
     msg.rispondi(RISPOSTA_SI);  // the zip of that name is replaced
     if (esegui_backup(b).esito != EsitoBackup::Fatto) return 5;
   }
-  if (operazione == "ripristino" || operazione == "indici") {
+  if (ripristino || operazione == "indici") {
     RecPianoConti r;
-    r.ragione_sociale = operazione == "ripristino" ? "Cambiato" : "Arrotondato";
+    r.ragione_sociale = ripristino ? "Cambiato" : "Arrotondato";
     r.tipo_conto = "s";
     r.natura = "e";
     r.codice_mastro = "00001";
@@ -98,6 +100,19 @@ int main(int argc, char** argv) {
     if (scrivi(han_pc, "00100", r, vmx::PUT_SOSTITUISCI) != vmx::OK) return 5;
   }
   if (operazione == "indici") chiudi_archivio(1, han_pc, 0);
+  // A restore into a folder of the user's beside the data folder, which
+  // already holds the company's files (a copy of the data folder's
+  // databases, made the first time); on another disk, every rename between
+  // it and the rest fails.
+  const QString altrove = QDir(dir_dati + "../altrove").absolutePath() + "/";
+  if (operazione == "ripristino_altrove" || operazione == "ripristino_altro_disco") {
+    if (!QFileInfo::exists(altrove)) {
+      if (!QDir().mkpath(altrove)) return 5;
+      for (const QString& f : QDir(dir_dati).entryList({"*.db"}, QDir::Files))
+        if (!QFile::copy(dir_dati + f, altrove + f)) return 5;
+    }
+    if (operazione == "ripristino_altro_disco") vmx::altro_disco(altrove);
+  }
   // A power cut: the name changes not durable are listed at the kill.
   if (argc > 4 && std::string(argv[3]) == "taglio") {
     vmx::simula_taglio(QString::fromLocal8Bit(argv[4]));
@@ -138,9 +153,11 @@ int main(int argc, char** argv) {
     msg.rispondi(RISPOSTA_SI);
     msg.rispondi(RISPOSTA_SI);
     fatta = cancella_anno_azienda({"Altra srl", "2025", {"Altra srl"}, {"2025"}}, {}) == EsitoCancellazione::Fatta;
-  } else if (operazione == "ripristino") {
+  } else if (ripristino) {
     RichiestaRipristino r;
     r.zip = zip;
+    r.alternativa = operazione != "ripristino";
+    if (r.alternativa) r.cartella = altrove;
     fatta = esegui_ripristino(r).esito == EsitoRipristino::Fatto;
   } else if (operazione == "indici") {
     fatta = ricopia_archivi();

@@ -6,13 +6,16 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <map>
 #include <memory>
 
 #include "platform/recman/blocchi.h"
 #include "platform/recman/copie.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/pulizia.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
@@ -326,6 +329,79 @@ TEST_F(SostituzioniDatabase, AListEndsTheSameWhateverPathReachesItsFolder) {
   EXPECT_EQ(impronta(altra + "nuovi/AB.db"), nuovi["AB.db"]);
   EXPECT_FALSE(QFile::exists(altra + "AB.db"));
   ASSERT_TRUE(QDir().rename(altra, dir));
+}
+
+// A cut right after the list, with the new files' names never made durable:
+// undone, a name whose occupant was never moved aside keeps it (no live
+// file is taken for a file moved in and pulled away).
+TEST_F(SostituzioniDatabase, AnUndoPutsBackOnlyWhatAMovePutThere) {
+  interrompi_spostamento(1);
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+  interrompi_spostamento(0);
+  for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) ASSERT_TRUE(QFile::remove(dir + "nuovi/" + f)) << f;
+  EXPECT_TRUE(annulla_sostituzioni_interrotte(dir));
+  EXPECT_EQ(stato(), vecchi);
+  EXPECT_TRUE(QDir(dir + "nuovi").entryList({"*.db", "*.DAT"}, QDir::Files).isEmpty());
+  EXPECT_TRUE(lista().isEmpty());
+}
+
+// A replacement in a folder of the user's, cut short: the mark in the data
+// folder lets the next start of this station end its list there, and the
+// work folder of the operation killed there goes; while that folder cannot
+// be reached, nothing waits and the mark stays.
+TEST_F(SostituzioniDatabase, AListInAFolderOfTheUsersIsEndedThroughTheMarkInTheDataFolder) {
+  QTemporaryDir cartella_dati;
+  const QString dati = cartella_dati.path() + "/";
+  auto segni = [&] { return QDir(dati).entryList({".sostituzioni-altrove-*"}, QDir::Files | QDir::Hidden); };
+  {
+    SegnoAltrove segno(dati, dir);
+    ASSERT_TRUE(segno.valido());
+    ASSERT_EQ(segni().size(), 1);
+    interrompi_spostamento(4);
+    ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+    interrompi_spostamento(0);
+  }
+  ASSERT_EQ(segni().size(), 1) << "kept for the list left there";
+  ASSERT_TRUE(QDir().mkpath(dir + ".ripristino-abc123"));
+  QFile blocco(dir + ".ripristino-abc123/.in-uso-tarvo");
+  ASSERT_TRUE(blocco.open(QIODevice::WriteOnly));
+  blocco.close();
+  const QString via = QDir::cleanPath(dir) + "-staccata/";
+  ASSERT_TRUE(QDir().rename(dir, via));
+  concludi_operazioni_altrove(dati, {".ripristino-*"});
+  EXPECT_EQ(segni().size(), 1);
+  ASSERT_TRUE(QDir().rename(via, dir));
+  concludi_operazioni_altrove(dati, {".ripristino-*"});
+  EXPECT_EQ(stato(), vecchi);
+  EXPECT_TRUE(lista().isEmpty());
+  EXPECT_TRUE(segni().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(dir + ".ripristino-abc123"));
+  // With no list left there, a mark goes with its operation.
+  { SegnoAltrove segno(dati, dir); }
+  EXPECT_TRUE(segni().isEmpty());
+}
+
+// This process's own list that it could not end holds it out of the folder
+// as it holds every other station: the start names the file that did not
+// move and waits for nothing; once the file moves, the list ends.
+TEST_F(SostituzioniDatabase, AListThisProcessCouldNotEndIsPendingForItTooNamingTheFile) {
+  int avvisi = 0;
+  avviso_operazione_sospesa([&avvisi] { ++avvisi; });
+  fallisci_spostamento(4, 2);
+  EXPECT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+  EXPECT_EQ(avvisi, 1);
+  EXPECT_TRUE(elenco_pendente(dir));
+  fallisci_spostamento(1, 1000);
+  QElapsedTimer t;
+  t.start();
+  const OperazioniPendenti pendenti = attendi_operazioni_concluse(dir);
+  EXPECT_LT(t.elapsed(), attesa_turno()) << "no wait for a file that does not move";
+  EXPECT_EQ(pendenti.pendenza, Pendenza::FileFermo);
+  EXPECT_TRUE(pendenti.file.startsWith(dir)) << pendenti.file.toStdString();
+  fallisci_spostamento(0);
+  EXPECT_TRUE(attendi_operazioni_concluse(dir).concluse());
+  EXPECT_EQ(stato(), vecchi);
+  avviso_operazione_sospesa({});
 }
 
 // A move that fails while a list is ended leaves the list, and every file

@@ -1,0 +1,1007 @@
+#include "platform/recman/sostituzioni.h"
+
+#include <sqlite3.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "platform/recman/blocchi.h"
+#include "platform/recman/pulizia.h"
+#include "platform/recman/vfs.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#else
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace vmx {
+namespace {
+
+int spostamento_interrotto = 0;
+
+constexpr const char* ELENCO_SPOSTAMENTI = NOME_ELENCO_OPERAZIONI;
+
+// Test hook: the name changes not made durable yet by a sync of their
+// folders, and the file they are written to at the kill.
+struct CambioNome {
+  QString tipo, file, altro;
+  QStringList cartelle;  // the folders still to sync
+};
+QString lista_taglio;
+std::vector<CambioNome> cambi_pendenti;
+QStringList file_sincronizzati;  // synced since they were last moved
+int copie_tolte = 0;
+
+QString cartella_del_file(const QString& file) { return QDir::cleanPath(QFileInfo(file).absolutePath()); }
+
+void nota_cambio(const QString& tipo, const QString& file, const QString& altro = {}) {
+  if (lista_taglio.isEmpty()) return;
+  CambioNome c{tipo, QFileInfo(file).absoluteFilePath(), altro, {cartella_del_file(file)}};
+  if (tipo == QLatin1String("sposta")) {
+    c.altro = QFileInfo(altro).absoluteFilePath();
+    if (!c.cartelle.contains(cartella_del_file(altro))) c.cartelle << cartella_del_file(altro);
+  } else if (tipo == QLatin1String("contenuto")) {
+    c.cartelle = QStringList{QString()};  // no folder's sync makes bytes durable
+  }
+  cambi_pendenti.push_back(c);
+}
+
+// QFile::remove, noted (with a hard link kept) when the hook is armed.
+bool togli_file(const QString& file) {
+#ifndef _WIN32
+  if (!lista_taglio.isEmpty() && QFileInfo(file).isFile()) {
+    const QString copia = QString("%1.%2").arg(lista_taglio).arg(++copie_tolte);
+    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(copia).constData()) == 0)
+      nota_cambio(QStringLiteral("tolto"), file, copia);
+  }
+#endif
+  return QFile::remove(file);
+}
+
+}  // namespace
+
+void scrivi_cambi_non_durevoli() {
+  if (lista_taglio.isEmpty()) return;
+  QFile f(lista_taglio);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  QTextStream out(&f);
+  for (const CambioNome& c : cambi_pendenti) {
+    out << c.tipo << '\t' << c.file << '\t' << c.altro;
+    // A move: which of its two folders a sync made durable since.
+    if (c.tipo == QLatin1String("sposta"))
+      out << '\t' << int(!c.cartelle.contains(cartella_del_file(c.file))) << '\t'
+          << int(!c.cartelle.contains(cartella_del_file(c.altro)));
+    out << '\n';
+  }
+}
+
+namespace {
+
+// Test hook: the process dies (no clean-up) before its `n`-th file step.
+int passo_terminale = 0;
+int passi_contati = 0;
+
+int passo_fermo = 0;
+std::function<void()> al_passo_fermo;
+
+void passo() {
+  ++passi_contati;
+  if (passo_fermo > 0 && passi_contati == passo_fermo && al_passo_fermo) std::exchange(al_passo_fermo, {})();
+  if (passo_terminale > 0 && passi_contati == passo_terminale) {
+    scrivi_cambi_non_durevoli();
+#ifndef _WIN32
+    ::kill(::getpid(), SIGKILL);
+#endif
+    std::abort();
+  }
+}
+
+bool sincronizza_cartella(const QString& cartella) {
+#ifndef _WIN32
+  const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  if (ok && !lista_taglio.isEmpty()) {
+    const QString c = QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
+    for (CambioNome& m : cambi_pendenti)
+      // A file to make is durable only when the sync comes after it is made.
+      if (m.tipo != QLatin1String("nuovo") || QFileInfo::exists(m.file)) m.cartelle.removeAll(c);
+    std::erase_if(cambi_pendenti, [](const CambioNome& m) { return m.cartelle.isEmpty(); });
+    // Under a simulated power cut, the moment after each folder's sync is
+    // a point the cut may come at too.
+    passo();
+  }
+  return ok;
+#else
+  Q_UNUSED(cartella);
+  return true;
+#endif
+}
+
+}  // namespace
+
+bool sincronizza_file(const QString& file) {
+#ifndef _WIN32
+  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+#else
+  QFile f(file);
+  const bool ok = f.open(QIODevice::ReadWrite) && _commit(f.handle()) == 0;
+#endif
+  if (ok && !lista_taglio.isEmpty()) file_sincronizzati << QFileInfo(file).absoluteFilePath();
+  return ok;
+}
+
+namespace {
+
+// Test hook: the moves that fail, counted from the hook's setting.
+int spostamento_fallito = 0;
+int spostamenti_falliti = 0;
+int spostamenti_contati = 0;
+
+// Test hook: a folder that stands for another disk.
+QString cartella_altro_disco;
+
+bool dentro(const QString& file, const QString& cartella) {
+  return QDir::cleanPath(QFileInfo(file).absoluteFilePath()).startsWith(cartella + '/');
+}
+
+// `da` renamed to `a` by the system's own rename, which never copies: a
+// rename across disks fails (Qt's rename would fall back to a copy and a
+// removal, the copy never synced), and so does one onto a name that holds
+// a file.
+bool rinomina(const QString& da, const QString& a) {
+  if (!cartella_altro_disco.isEmpty() && dentro(da, cartella_altro_disco) != dentro(a, cartella_altro_disco)) {
+    errno = EXDEV;
+    return false;
+  }
+#ifdef _WIN32
+  const QString f = QDir::toNativeSeparators(da), t = QDir::toNativeSeparators(a);
+  return ::MoveFileExW(reinterpret_cast<const wchar_t*>(f.utf16()), reinterpret_cast<const wchar_t*>(t.utf16()),
+                       MOVEFILE_WRITE_THROUGH) != 0;
+#else
+  const QByteArray f = QFile::encodeName(da), t = QFile::encodeName(a);
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  // A file system without the no-replace rename: the name is checked first
+  // (one operation at a time works on the folder).
+  if (QFileInfo::exists(a) || QFileInfo(a).isSymLink()) return false;
+  return ::rename(f.constData(), t.constData()) == 0;
+#endif
+}
+
+// One move of an operation: the file synced, renamed, then the folder it
+// went into synced before the one it left, so that at any cut it stands in
+// one of the two. False when it did not move.
+bool muovi(const QString& da, const QString& a) {
+  if (spostamento_fallito > 0 && ++spostamenti_contati >= spostamento_fallito) {
+    if (spostamenti_contati + 1 >= spostamento_fallito + spostamenti_falliti) spostamento_fallito = 0;
+    return false;
+  }
+  if (!sincronizza_file(da) || !rinomina(da, a)) return false;
+  nota_cambio(QStringLiteral("sposta"), da, a);
+  if (!lista_taglio.isEmpty() && !file_sincronizzati.removeAll(QFileInfo(da).absoluteFilePath()))
+    nota_cambio(QStringLiteral("contenuto"), a);
+  const QString verso = cartella_del_file(a), via = cartella_del_file(da);
+  sincronizza_cartella(verso);
+  if (via != verso) sincronizza_cartella(via);
+  return true;
+}
+
+std::filesystem::path percorso_fs(const QString& p) {
+#ifdef _WIN32
+  return std::filesystem::path(p.toStdWString());
+#else
+  return std::filesystem::path(QFile::encodeName(p).toStdString());
+#endif
+}
+
+// Whether `a` and `b` are two names of one file (the same device and inode,
+// or volume and file id): a move that a power cut made durable in the
+// folder it went into and not in the one it left.
+bool stesso_file(const QString& a, const QString& b) {
+  std::error_code e;
+  return std::filesystem::equivalent(percorso_fs(a), percorso_fs(b), e) && !e;
+}
+
+// Makes the folder `cartella` durable whole, from the inside out: the bytes
+// of each file, each subfolder with what it holds, then the folder itself.
+// Under a simulated power cut each entry is noted first as a name not
+// durable yet, the folder's own name among them.
+void nota_cartella_fatta(const QString& cartella) {
+  nota_cambio(QStringLiteral("nuovo"), cartella);
+  const QDir d(cartella);
+  for (const QFileInfo& f : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    nota_cambio(QStringLiteral("nuovo"), f.absoluteFilePath());
+  for (const QFileInfo& s : d.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+    nota_cartella_fatta(s.absoluteFilePath());
+}
+bool rendi_durevole(const QString& cartella) {
+  const QDir d(cartella);
+  bool ok = true;
+  for (const QFileInfo& f : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    ok = sincronizza_file(f.absoluteFilePath()) && ok;
+  for (const QFileInfo& s : d.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+    ok = rendi_durevole(s.absoluteFilePath()) && ok;
+  return sincronizza_cartella(cartella) && ok;
+}
+
+bool e_giornale(const QString& file) { return file.endsWith(QLatin1String("-journal")); }
+bool e_database(const QString& file) { return file.endsWith(QLatin1String(".db"), Qt::CaseInsensitive); }
+
+}  // namespace
+
+// One move of an operation: `da` renamed to `a`.
+struct Spostamento {
+  QString da, a;
+};
+
+// What an operation on whole files will do, as its list holds it: the
+// moves in their order, the files it makes, the folder its files moved
+// aside go to, and, when a registration decides it, the database that
+// registration commits in and the mark it writes there. Paths are whole.
+struct Piano {
+  std::vector<Spostamento> mosse;
+  QStringList nuovi;
+  QString lavoro, decisore, segno;
+};
+
+namespace {
+
+// The folders a plan moves files out of or into, or makes files in.
+QStringList cartelle_del_piano(const Piano& p, const QString& cartella_dati) {
+  QStringList out{QDir::cleanPath(cartella_dati)};
+  auto aggiungi = [&](const QString& file) {
+    const QString c = QFileInfo(file).absolutePath();
+    if (!out.contains(c)) out << c;
+  };
+  for (const Spostamento& m : p.mosse) {
+    aggiungi(m.da);
+    aggiungi(m.a);
+  }
+  for (const QString& f : p.nuovi) aggiungi(f);
+  return out;
+}
+
+void sincronizza_cartelle(const QStringList& cartelle) {
+  for (const QString& c : cartelle) sincronizza_cartella(c);
+}
+
+// The list names every file relative to the folder it lies in: each station
+// may reach the data folder by a path (a mount point, a drive letter) of
+// its own.
+bool scrivi_piano(const QString& lista, const Piano& p) {
+  const QDir base(QFileInfo(lista).absolutePath());
+  QSaveFile f(lista);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  QTextStream out(&f);
+  if (!p.lavoro.isEmpty()) out << "lavoro\t" << base.relativeFilePath(p.lavoro) << '\n';
+  if (!p.decisore.isEmpty()) out << "esito\t" << base.relativeFilePath(p.decisore) << '\t' << p.segno << '\n';
+  for (const QString& n : p.nuovi) out << "nuovo\t" << base.relativeFilePath(n) << '\n';
+  for (const Spostamento& m : p.mosse)
+    out << "sposta\t" << base.relativeFilePath(m.da) << '\t' << base.relativeFilePath(m.a) << '\n';
+  out.flush();
+  return f.commit();
+}
+
+// The folder that holds every file of `file` (whole paths), or an empty
+// text when only the root does.
+QString cartella_comune(const QStringList& file) {
+  QString c = cartella_del_file(file.first());
+  for (const QString& f : file) {
+    const QString d = cartella_del_file(f);
+    while (d != c && !d.startsWith(c + '/')) {
+      const QString su = QFileInfo(c).absolutePath();
+      if (su == c) return {};
+      c = su;
+    }
+  }
+  return c;
+}
+
+// False when the list does not read (it is then left where it is). Its
+// paths come back whole, against the folder the list lies in. A list written
+// by an older version names them in full: when the folder they share is not
+// there any more (the data folder is reached by another path now), they are
+// taken to the folder the list lies in.
+bool leggi_piano(const QString& lista, Piano& p) {
+  QFile f(lista);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  while (!f.atEnd()) {
+    QString riga = QString::fromUtf8(f.readLine());
+    if (riga.endsWith('\n')) riga.chop(1);
+    const QStringList c = riga.split('\t');
+    if (c.size() == 3 && c[0] == QLatin1String("sposta")) p.mosse.push_back({c[1], c[2]});
+    else if (c.size() == 2 && c[0] == QLatin1String("nuovo")) p.nuovi << c[1];
+    else if (c.size() == 2 && c[0] == QLatin1String("lavoro")) p.lavoro = c[1];
+    else if (c.size() == 3 && c[0] == QLatin1String("esito")) {
+      p.decisore = c[1];
+      p.segno = c[2];
+    } else if (c.size() == 2) {
+      p.mosse.push_back({c[0], c[1]});  // a list written before the tags
+    }
+  }
+  if (f.error() != QFile::NoError) return false;
+  const QString base = QFileInfo(lista).absolutePath();
+  std::vector<QString*> percorsi{&p.lavoro, &p.decisore};
+  for (QString& n : p.nuovi) percorsi.push_back(&n);
+  for (Spostamento& m : p.mosse) {
+    percorsi.push_back(&m.da);
+    percorsi.push_back(&m.a);
+  }
+  QStringList interi;
+  for (const QString* x : percorsi)
+    if (!x->isEmpty() && !QDir::isRelativePath(*x)) interi << QDir::cleanPath(*x);
+  QString vecchia = interi.isEmpty() ? QString() : cartella_comune(interi);
+  if (!vecchia.isEmpty() && QFileInfo(vecchia).isDir()) vecchia.clear();  // still there: as written
+  for (QString* x : percorsi) {
+    if (x->isEmpty()) continue;
+    if (QDir::isRelativePath(*x)) {
+      *x = QDir::cleanPath(base + '/' + *x);
+    } else {
+      *x = QDir::cleanPath(*x);
+      if (!vecchia.isEmpty() && x->startsWith(vecchia + '/')) *x = base + x->mid(vecchia.size());
+    }
+  }
+  return true;
+}
+
+enum class Esito { Fatto, NonFatto, Ignoto };
+
+// Whether the registration of `p` committed: its mark is in its database.
+// A database that is not there holds no mark; one that does not read leaves
+// the question open. The file is opened as a station opens it, so a commit
+// cut short in it is played back or rolled back first.
+Esito esito_registrato(const Piano& p) {
+  if (!QFileInfo(p.decisore).isFile()) return Esito::NonFatto;
+  imposta_cartella_vfs(QFileInfo(p.decisore).absolutePath());
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(nome_per_sqlite(p.decisore).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, vfs_tarvo());
+  Esito esito = Esito::Ignoto;
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, attesa_turno());
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &st,
+                            nullptr);
+    bool tabella = false;
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, TABELLA_ESITI, -1, SQLITE_STATIC);
+      rc = sqlite3_step(st);
+      tabella = rc == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
+    if (rc == SQLITE_ROW && !tabella) {
+      esito = Esito::NonFatto;
+    } else if (rc == SQLITE_ROW) {
+      rc = sqlite3_prepare_v2(db, QString("SELECT 1 FROM \"%1\" WHERE segno = ?1").arg(TABELLA_ESITI).toUtf8().constData(),
+                              -1, &st, nullptr);
+      if (rc == SQLITE_OK) {
+        const QByteArray s = p.segno.toUtf8();
+        sqlite3_bind_text(st, 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) esito = Esito::Fatto;
+        else if (rc == SQLITE_DONE) esito = Esito::NonFatto;
+      }
+      sqlite3_finalize(st);
+    }
+  }
+  sqlite3_close_v2(db);
+  return esito;
+}
+
+// Takes exclusively the presence byte of every database of the plan that is
+// there, outside its working folder, into `presenze`; false when a station
+// has one open.
+bool libere(const Piano& p, std::vector<std::unique_ptr<FileBlocchi>>& presenze) {
+  QStringList file = p.nuovi;
+  for (const Spostamento& m : p.mosse) file << m.da << m.a;
+  file.removeDuplicates();
+  for (const QString& f : file) {
+    if (!e_database(f) || !QFileInfo(f).isFile() || (!p.lavoro.isEmpty() && f.startsWith(p.lavoro + '/')))
+      continue;
+    auto b = std::make_unique<FileBlocchi>();
+    if (b->apri(f + ".lck") != OK || b->blocca(BYTE_PRESENZA) != OK) return false;
+    presenze.push_back(std::move(b));
+  }
+  return true;
+}
+
+// Whether a move of the plan after the `i`-th (`dopo`) or before it puts a
+// file at `file`.
+bool messo_da_altra(const Piano& p, size_t i, const QString& file, bool dopo) {
+  for (size_t j = 0; j < p.mosse.size(); ++j)
+    if ((dopo ? j > i : j < i) && p.mosse[j].a == file) return true;
+  return false;
+}
+bool tolto_da_altra(const Piano& p, size_t i, const QString& file, bool dopo) {
+  for (size_t j = 0; j < p.mosse.size(); ++j)
+    if ((dopo ? j > i : j < i) && p.mosse[j].da == file) return true;
+  return false;
+}
+
+// The first file of the plan that does not stand where the way chosen puts
+// it: one left where a move should have taken it from (that move failed),
+// or, undone, a file made that is still there. Empty when every file is in
+// place. A file in neither place is past helping and does not hold the
+// list.
+QString fuori_posto(const Piano& p, bool fatto) {
+  for (size_t i = 0; i < p.mosse.size(); ++i) {
+    const Spostamento& m = p.mosse[i];
+    if (fatto) {
+      if (!QFileInfo::exists(m.da) || messo_da_altra(p, i, m.da, true)) continue;
+      // The journal of a database the operation put in place is that file's.
+      if (e_giornale(m.da) && messo_da_altra(p, i, m.da.chopped(8), true)) continue;
+      return m.da;
+    }
+    if (QFileInfo::exists(m.a) && !tolto_da_altra(p, i, m.a, false)) return m.a;
+  }
+  if (!fatto)
+    for (const QString& n : p.nuovi)
+      if (QFileInfo::exists(n)) return n;
+  return {};
+}
+
+// Whether the name a move of the plan (the `i`-th) put its file at still
+// holds its earlier occupant: an earlier move was to take that file aside
+// and its place aside is empty, so that move, and this one after it, were
+// never made (the file where this one came from was lost with a cut).
+bool occupante_rimasto(const Piano& p, size_t i) {
+  for (size_t j = 0; j < i; ++j)
+    if (p.mosse[j].da == p.mosse[i].a && !QFileInfo::exists(p.mosse[j].a)) return true;
+  return false;
+}
+
+// Lists this process leaves behind: the work folders they name (kept for
+// them), and the call that tells the user.
+QStringList cartelle_trattenute;
+std::function<void()> avviso_sospesa;
+
+// The lock file inside a work folder, held by its operation.
+constexpr char NOME_BLOCCO_LAVORO[] = ".in-uso-tarvo";
+
+// Removes the work folder `cartella` of an operation that is over: only when
+// it has its lock file and that lock can be taken (its operation is gone).
+bool togli_cartella_lavoro(const QString& cartella) {
+  const QString blocco = QDir(cartella).filePath(QLatin1String(NOME_BLOCCO_LAVORO));
+  if (!QFileInfo::exists(blocco)) return false;
+  FileBlocchi suo;
+  if (suo.apri(blocco) != OK || suo.blocca(0) != OK) return false;  // its operation runs
+  return QDir(cartella).removeRecursively();
+}
+
+// How the ending of a list went.
+enum class Fine {
+  Conclusa,  // the list went
+  Occupata,  // a station has one of its databases open: nothing touched
+  Ferma,     // a file did not move, or the deciding database did not read
+};
+
+// Ends the plan of the list `lista` one way or the other: done (every move
+// not made is made, in order, then the files moved aside removed) or undone
+// (every move made put back, from the last, each database with its journal,
+// and the files it made removed), then the folders synced and, once every
+// file stands where that way puts it, the list removed. A move that fails
+// stops it there: the list stays for the next try, and `fermo` names the
+// file that did not move. The way is the registration's when one decides,
+// else `fatto`. When the registration's outcome cannot be read, the station
+// that ran it (`nostra`) goes by `fatto`, what its commit answered; for a
+// list left by another, nothing is touched (Ferma, the database named), and
+// nothing either while a station has one of its databases open (Occupata).
+// A list left by another that went takes its work folder with it.
+Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra,
+              QString* fermo = nullptr) {
+  // Another station's: none of its databases may be open anywhere (a
+  // station running meanwhile), or a move would pull a file from under it.
+  std::vector<std::unique_ptr<FileBlocchi>> presenze;
+  if (!nostra && !libere(p, presenze)) return Fine::Occupata;
+  if (!p.decisore.isEmpty()) {
+    const Esito e = esito_registrato(p);
+    if (e == Esito::Ignoto && !nostra) {
+      if (fermo) *fermo = p.decisore;
+      return Fine::Ferma;
+    }
+    if (e != Esito::Ignoto) fatto = e == Esito::Fatto;
+  }
+  const std::vector<Spostamento>& mosse = p.mosse;
+  bool ok = true;
+  QString non_mosso;
+  if (fatto) {
+    for (size_t i = 0; ok && i < mosse.size(); ++i) {
+      const Spostamento& m = mosse[i];
+      if (!QFileInfo::exists(m.da)) continue;  // made
+      if (QFileInfo::exists(m.a)) {
+        // Made, and the old name came back with a cut: it goes.
+        if (stesso_file(m.da, m.a)) ok = togli_file(m.da) && sincronizza_cartella(cartella_del_file(m.da));
+        continue;
+      }
+      ok = muovi(m.da, m.a);
+      if (!ok) non_mosso = m.da;
+    }
+  } else {
+    for (size_t i = mosse.size(); ok && i-- > 0;) {
+      const Spostamento& m = mosse[i];
+      if (!QFileInfo::exists(m.a)) continue;  // not made, or back already
+      // With the later moves put back, a file where this one came from is
+      // its own: the move was not made (or a cut left it two names).
+      if (QFileInfo::exists(m.da)) {
+        if (stesso_file(m.da, m.a)) ok = togli_file(m.a) && sincronizza_cartella(cartella_del_file(m.a));
+        continue;
+      }
+      // Only a file that this move put there goes back.
+      if (occupante_rimasto(p, i)) continue;
+      // A database goes back with its journal (one made since it moved in:
+      // it must not stay beside the file that comes back), unless a later
+      // move of the plan takes that journal.
+      const QString giornale = m.a + "-journal";
+      if (e_database(m.a) && QFileInfo::exists(giornale) && !tolto_da_altra(p, i, giornale, true)) {
+        if (QFileInfo::exists(m.da + "-journal")) ok = togli_file(m.da + "-journal");
+        ok = ok && muovi(giornale, m.da + "-journal");
+      }
+      ok = ok && muovi(m.a, m.da);
+      if (!ok) non_mosso = m.a;
+    }
+    for (const QString& n : p.nuovi) {
+      if (!ok) break;
+      // A journal never outlives its file.
+      QFile::remove(n + "-journal");
+      togli_file(n);
+      QFile::remove(n + ".lck");
+    }
+  }
+  sincronizza_cartelle(cartelle_del_piano(p, cartella_dati));
+  if (ok) non_mosso = fuori_posto(p, fatto);
+  if (!ok || !non_mosso.isEmpty()) {
+    if (nostra) {
+      if (!p.lavoro.isEmpty()) cartelle_trattenute << p.lavoro;
+      if (avviso_sospesa) avviso_sospesa();
+    }
+    if (fermo) *fermo = non_mosso;
+    return Fine::Ferma;
+  }
+  passo();
+  togli_file(lista);
+  sincronizza_cartella(cartella_del_file(lista));
+  if (fatto && !p.lavoro.isEmpty())
+    for (const Spostamento& m : mosse)
+      if (m.a.startsWith(p.lavoro + '/') && QFileInfo::exists(m.a)) {
+        passo();
+        togli_file(m.a);
+      }
+  if (!nostra && !p.lavoro.isEmpty()) togli_cartella_lavoro(p.lavoro);
+  return Fine::Conclusa;
+}
+
+}  // namespace
+
+void fallisci_spostamento(int n, int volte) {
+  spostamento_fallito = n;
+  spostamenti_falliti = std::max(1, volte);
+  spostamenti_contati = 0;
+}
+void interrompi_spostamento(int n) { spostamento_interrotto = n; }
+void avviso_operazione_sospesa(std::function<void()> avviso) { avviso_sospesa = std::move(avviso); }
+
+namespace {
+
+// The lists of this process's own operations under way, each with the
+// bytes it was written with: its station keeps working on the folder.
+std::vector<std::pair<QString, QByteArray>> elenchi_nostri;
+
+QByteArray contenuto_di(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool elenco_nostro(const QString& lista) {
+  const QString l = QFileInfo(lista).absoluteFilePath();
+  for (const auto& [nome, byte] : elenchi_nostri)
+    if (nome == l) return contenuto_di(lista) == byte;
+  return false;
+}
+
+void lascia_elenco(const QString& lista) {
+  const QString l = QFileInfo(lista).absoluteFilePath();
+  std::erase_if(elenchi_nostri, [&](const auto& e) { return e.first == l; });
+}
+
+std::function<void()> hook_blocco_elenco;
+
+// The folders whose operations' lock this process holds (its own operations
+// under way there).
+QStringList blocchi_nostri;
+
+// One try at the list of `cartella_dati` left by another station: its lock
+// taken within `limite_ms`, then the list ended. Nessuna when there is none
+// (or it ended meanwhile); AltraPostazione while another station runs the
+// operation or has one of its databases open.
+OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_ms) {
+  const QString lista = QDir(cartella_dati).filePath(ELENCO_SPOSTAMENTI);
+  // No list yet, and another station's operation holds the folder (it is
+  // about to write its list, or moving its files): not a folder to open.
+  if (!QFileInfo::exists(lista))
+    return operazione_in_corso(cartella_dati) ? OperazioniPendenti{Pendenza::AltraPostazione, {}}
+                                              : OperazioniPendenti{};
+  FileBlocchi in_corso;
+  if (in_corso.apri(lista + ".lck", true) != OK) return {Pendenza::FileFermo, lista + ".lck"};
+  if (in_corso.blocca_in_coda(0, std::max(0, limite_ms)) != OK) return {Pendenza::AltraPostazione, {}};
+  if (hook_blocco_elenco) std::exchange(hook_blocco_elenco, {})();
+  if (!QFileInfo::exists(lista)) return {};  // ended meanwhile
+  Piano p;
+  if (!leggi_piano(lista, p)) return {Pendenza::FileFermo, lista};
+  QString fermo;
+  switch (concludi(lista, p, cartella_dati, false, false, &fermo)) {
+    case Fine::Conclusa:
+      return {};
+    case Fine::Occupata:
+      return {Pendenza::AltraPostazione, {}};
+    case Fine::Ferma:
+      break;
+  }
+  return {Pendenza::FileFermo, fermo.isEmpty() ? lista : fermo};
+}
+
+}  // namespace
+
+struct SostituzioneInDueTempi::Stato {
+  std::vector<Sostituzione> elenco;
+  QString cartella_dati, cartella_lavoro, lista;
+  std::vector<std::unique_ptr<FileBlocchi>> presenze;
+  FileBlocchi in_corso;
+  Piano piano;
+  QStringList da_fare;  // the files the operation will make
+  bool scritta = false;  // the list is on disk and not ended yet
+  bool pronta = false;   // every move made
+  // Ends the list one way. Whether it went or not, it is no more this
+  // process's to keep working on: a list it could not end holds this
+  // station out of the folder as it holds every other.
+  bool concludi_elenco(bool fatto) {
+    scritta = false;
+    const bool finito = concludi(lista, piano, cartella_dati, fatto, true) == Fine::Conclusa;
+    lascia_elenco(lista);
+    return finito;
+  }
+};
+
+SostituzioneInDueTempi::SostituzioneInDueTempi(std::vector<Sostituzione> elenco, QString cartella_dati,
+                                               QString cartella_lavoro)
+    : s_(std::make_unique<Stato>()) {
+  s_->elenco = std::move(elenco);
+  s_->cartella_dati = std::move(cartella_dati);
+  s_->cartella_lavoro = std::move(cartella_lavoro);
+  s_->lista = QDir(s_->cartella_dati).absoluteFilePath(ELENCO_SPOSTAMENTI);
+}
+
+SostituzioneInDueTempi::~SostituzioneInDueTempi() {
+  if (s_->scritta) s_->concludi_elenco(false);
+  blocchi_nostri.removeOne(s_->lista + ".lck");
+}
+
+void SostituzioneInDueTempi::file_nuovi(const QStringList& file) { s_->da_fare = file; }
+
+void SostituzioneInDueTempi::decisa_da(const QString& database) {
+  s_->piano.decisore = QFileInfo(database).absoluteFilePath();
+  auto* g = QRandomGenerator::system();
+  s_->piano.segno = QString("%1%2").arg(g->generate64(), 16, 16, QChar('0')).arg(g->generate64(), 16, 16, QChar('0'));
+}
+
+Status SostituzioneInDueTempi::segna(Handle h) {
+  if (s_->piano.segno.isEmpty()) return SISTEMA;
+  // The names of the files made are on disk before the commit that keeps
+  // them: a power cut must not leave a company named with no files.
+  sincronizza_cartelle(cartelle_del_piano(s_->piano, s_->cartella_dati));
+  return segna_esito(h, s_->piano.segno);
+}
+
+Status SostituzioneInDueTempi::prepara() {
+  Stato& st = *s_;
+  // Held while the list lives, so a station starting meanwhile does not take
+  // it for the list of an operation cut short. A list there now is one: its
+  // station is gone, and it is ended before this one begins.
+  if (st.in_corso.apri(st.lista + ".lck", true) != OK || st.in_corso.blocca_in_coda(0, attesa_turno()) != OK)
+    return OCCUPATO;
+  blocchi_nostri << st.lista + ".lck";
+  if (QFileInfo::exists(st.lista)) {
+    Piano vecchio;
+    if (!leggi_piano(st.lista, vecchio) ||
+        concludi(st.lista, vecchio, st.cartella_dati, false, false) != Fine::Conclusa)
+      return SISTEMA;
+  }
+  // Another station there: nothing moves.
+  for (const Sostituzione& s : st.elenco) {
+    if (!e_database(s.destinazione)) continue;
+    auto p = std::make_unique<FileBlocchi>();
+    if (p->apri(s.destinazione + ".lck", true) != OK) return SISTEMA;
+    if (p->blocca(BYTE_PRESENZA) != OK) return IN_USO;
+    st.presenze.push_back(std::move(p));
+  }
+  // The moves, in order: each live file (and a database's journal) aside,
+  // then the new file (and its journal) in.
+  Piano& piano = st.piano;
+  piano.lavoro = st.cartella_lavoro.isEmpty() ? QString() : QFileInfo(st.cartella_lavoro).absoluteFilePath();
+  auto intero = [](const QString& f) { return QDir::cleanPath(QFileInfo(f).absoluteFilePath()); };
+  int n = 0;
+  for (const Sostituzione& s : st.elenco) {
+    const QString destinazione = intero(s.destinazione);
+    const QString accanto =
+        QDir(piano.lavoro).filePath(QString("vecchio%1-").arg(++n) + QFileInfo(s.destinazione).fileName());
+    if (QFileInfo::exists(destinazione)) piano.mosse.push_back({destinazione, accanto});
+    if (QFileInfo::exists(destinazione + "-journal"))
+      piano.mosse.push_back({destinazione + "-journal", accanto + "-journal"});
+    if (s.nuovo.isEmpty()) continue;
+    piano.mosse.push_back({intero(s.nuovo), destinazione});
+    if (QFileInfo::exists(s.nuovo + "-journal"))
+      piano.mosse.push_back({intero(s.nuovo) + "-journal", destinazione + "-journal"});
+  }
+  // Only a file not there yet is the operation's to remove again.
+  for (const QString& f : st.da_fare)
+    if (!QFileInfo::exists(f)) piano.nuovi << intero(f);
+  // The list is the last thing made durable before the first move: the
+  // work folder whole (its files, its subfolders, itself, and its name in
+  // the folder it lies in), and each file to move in from elsewhere, so no
+  // cut leaves a list whose moves come from names that are not there.
+  if (!piano.lavoro.isEmpty() && QFileInfo(piano.lavoro).isDir()) {
+    nota_cartella_fatta(piano.lavoro);
+    if (!rendi_durevole(piano.lavoro) || !sincronizza_cartella(cartella_del_file(piano.lavoro))) return SISTEMA;
+  }
+  for (const Spostamento& m : piano.mosse)
+    if (!QFileInfo::exists(m.a) && (piano.lavoro.isEmpty() || !m.da.startsWith(piano.lavoro + '/')) &&
+        (!sincronizza_file(m.da) || !sincronizza_cartella(cartella_del_file(m.da))))
+      return SISTEMA;
+  passo();
+  if (!scrivi_piano(st.lista, piano)) return SISTEMA;
+  lascia_elenco(st.lista);
+  elenchi_nostri.emplace_back(st.lista, contenuto_di(st.lista));
+  nota_cambio(QStringLiteral("nuovo"), st.lista);
+  for (const QString& f : piano.nuovi) nota_cambio(QStringLiteral("nuovo"), f);
+  sincronizza_cartella(cartella_del_file(st.lista));
+  st.scritta = true;
+  for (size_t fatte = 0; fatte < piano.mosse.size(); ++fatte) {
+    if (spostamento_interrotto > 0 && int(fatte) + 1 == spostamento_interrotto) {
+      spostamento_interrotto = 0;
+      st.scritta = false;
+      lascia_elenco(st.lista);
+      return SISTEMA;  // as a crash leaves it
+    }
+    passo();
+    if (!muovi(piano.mosse[fatte].da, piano.mosse[fatte].a)) return SISTEMA;  // the destructor puts back the moves made
+  }
+  sincronizza_cartelle(cartelle_del_piano(piano, st.cartella_dati));
+  st.pronta = true;
+  return OK;
+}
+
+bool SostituzioneInDueTempi::conferma() {
+  Stato& st = *s_;
+  if (!st.pronta) return false;
+  st.pronta = false;
+  passo();  // the registration committed, nothing ended yet
+  return st.concludi_elenco(true);
+}
+
+Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
+                           const QString& cartella_lavoro) {
+  SostituzioneInDueTempi s(elenco, cartella_dati, cartella_lavoro);
+  const Status esito = s.prepara();
+  if (esito != OK) return esito;
+  return s.conferma() ? OK : SISTEMA;
+}
+
+bool elenco_pendente(const QString& cartella) {
+  return QFileInfo::exists(QDir(cartella).filePath(ELENCO_SPOSTAMENTI));
+}
+
+OperazioniPendenti attendi_operazioni_concluse(const QString& cartella_dati) {
+  const QString lista = QDir(cartella_dati).filePath(ELENCO_SPOSTAMENTI);
+  QDeadlineTimer scadenza(attesa_turno());
+  for (;;) {
+    if (elenco_nostro(lista)) return {};
+    const OperazioniPendenti esito = prova_a_concludere(cartella_dati, int(scadenza.remainingTime()));
+    // A file that does not move is not waited for: the user is asked.
+    if (esito.pendenza != Pendenza::AltraPostazione || scadenza.hasExpired()) return esito;
+    QThread::msleep(quint64(std::min<qint64>(100, scadenza.remainingTime())));
+  }
+}
+
+bool annulla_sostituzioni_interrotte(const QString& cartella_dati) {
+  return elenco_pendente(cartella_dati) && prova_a_concludere(cartella_dati, 0).concluse();
+}
+
+bool operazione_in_corso(const QString& cartella) {
+  const QString blocco = QDir(cartella).absoluteFilePath(ELENCO_SPOSTAMENTI) + QStringLiteral(".lck");
+  if (blocchi_nostri.contains(blocco) || !QFileInfo::exists(blocco)) return false;
+  FileBlocchi in_corso;
+  return in_corso.apri(blocco) == OK && in_corso.blocca(0) == BLOCCATO;
+}
+
+namespace {
+// The byte of the presence file held by the station that cleans the work
+// folders (byte 0 is the stations' presence).
+constexpr uint64_t BYTE_PULIZIA = 1;
+
+// The marks of the operations in folders of the user's: files of the data
+// folder named so, each "postazione\t<host>" and "cartella\t<folder>".
+constexpr char PREFISSO_SEGNO[] = ".sostituzioni-altrove-";
+
+QString postazione() { return QSysInfo::machineHostName(); }
+
+// The folder a mark of this station names; empty for another station's
+// mark or one that does not read.
+QString cartella_del_segno(const QString& segno) {
+  QFile f(segno);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QString host, cartella;
+  for (const QString& riga : QString::fromUtf8(f.readAll()).split('\n')) {
+    const qsizetype tab = riga.indexOf('\t');
+    if (tab < 0) continue;
+    if (riga.left(tab) == QLatin1String("postazione")) host = riga.mid(tab + 1);
+    else if (riga.left(tab) == QLatin1String("cartella")) cartella = riga.mid(tab + 1);
+  }
+  return host == postazione() ? cartella : QString();
+}
+
+QStringList file_blocco(const QString& cartella) {
+  return QDir(cartella).entryList({QStringLiteral("*.lck")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+}  // namespace
+
+SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella)
+    : cartella_(QDir::cleanPath(QFileInfo(cartella).absoluteFilePath())) {
+  auto* g = QRandomGenerator::system();
+  const QString nome = QDir(cartella_dati).absoluteFilePath(
+      QLatin1String(PREFISSO_SEGNO) + QString("%1").arg(g->generate64(), 16, 16, QChar('0')));
+  QSaveFile f(nome);
+  if (!f.open(QIODevice::WriteOnly)) return;
+  f.write(("postazione\t" + postazione() + "\ncartella\t" + cartella_ + "\n").toUtf8());
+  if (!f.commit()) return;
+  nota_cambio(QStringLiteral("nuovo"), nome);
+  if (!sincronizza_cartella(cartella_del_file(nome))) {
+    QFile::remove(nome);
+    return;
+  }
+  segno_ = nome;
+}
+
+SegnoAltrove::~SegnoAltrove() {
+  if (segno_.isEmpty() || elenco_pendente(cartella_)) return;
+  togli_file(segno_);
+  sincronizza_cartella(cartella_del_file(segno_));
+}
+
+bool SegnoAltrove::valido() const { return !segno_.isEmpty(); }
+
+void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList& modelli) {
+  const QDir dir(cartella_dati);
+  for (const QString& nome : dir.entryList({QLatin1String(PREFISSO_SEGNO) + '*'}, QDir::Files | QDir::Hidden)) {
+    const QString segno = dir.filePath(nome);
+    const QString cartella = cartella_del_segno(segno);
+    // Another station's, or a folder this station cannot reach now.
+    if (cartella.isEmpty() || !QFileInfo(cartella).isDir()) continue;
+    if (elenco_nostro(QDir(cartella).filePath(ELENCO_SPOSTAMENTI))) continue;  // under way here
+    const QStringList blocchi_prima = file_blocco(cartella);
+    const bool conclusa = prova_a_concludere(cartella, 0).concluse();
+    if (conclusa) {
+      const QDir altrove(cartella);
+      // Its lock file too may be lost with a cut: no station works in a
+      // folder of the user's, so a work folder without one goes as well.
+      for (const QString& c : altrove.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!togli_cartella_lavoro(altrove.filePath(c)) &&
+            !QFileInfo::exists(QDir(altrove.filePath(c)).filePath(QLatin1String(NOME_BLOCCO_LAVORO))))
+          QDir(altrove.filePath(c)).removeRecursively();
+    }
+    // The lock files the ending made in the user's folder go again.
+    for (const QString& b : file_blocco(cartella)) {
+      FileBlocchi intero;
+      if (blocchi_prima.contains(b) || intero.apri(QDir(cartella).filePath(b)) != OK || intero.blocca_intero() != OK)
+        continue;
+      intero.chiudi();
+      QFile::remove(QDir(cartella).filePath(b));
+    }
+    if (!conclusa) continue;
+    sincronizza_cartella(cartella);
+    togli_file(segno);
+    sincronizza_cartella(cartella_dati);
+  }
+}
+
+struct CartellaLavoro::Stato {
+  QTemporaryDir cartella;
+  FileBlocchi blocco;  // closed before the folder goes
+  bool valida = false;
+  explicit Stato(const QString& modello) : cartella(modello) {}
+};
+
+CartellaLavoro::CartellaLavoro(const QString& modello) : s_(std::make_unique<Stato>(modello)) {
+  s_->valida = s_->cartella.isValid() &&
+               s_->blocco.apri(QDir(s_->cartella.path()).filePath(QLatin1String(NOME_BLOCCO_LAVORO))) == OK &&
+               s_->blocco.blocca(0) == OK;
+}
+
+CartellaLavoro::~CartellaLavoro() {
+  if (!s_->cartella.isValid()) return;
+  const QString c = QDir::cleanPath(QFileInfo(s_->cartella.path()).absoluteFilePath());
+  for (const QString& t : cartelle_trattenute)
+    if (t == c || t.startsWith(c + '/')) s_->cartella.setAutoRemove(false);
+}
+
+bool CartellaLavoro::valida() const { return s_->valida; }
+QString CartellaLavoro::percorso() const { return s_->cartella.path(); }
+
+bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli) {
+  const QDir dir(cartella_dati);
+  const QStringList avanzi = dir.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  if (avanzi.isEmpty()) return false;
+  // Not while a list waits: the folders it names hold its files.
+  if (QFileInfo::exists(dir.filePath(ELENCO_SPOSTAMENTI))) return false;
+  // One station cleans at a time (byte 1 of the presence file): two removing
+  // the same folder at once would each leave what the other took first.
+  FileBlocchi pulizia;
+  if (pulizia.apri(dir.filePath(QLatin1String(NOME_PRESENZA))) != OK || pulizia.blocca(BYTE_PULIZIA) != OK)
+    return false;
+  bool tolte = false;
+  for (const QString& nome : avanzi) {
+    const QString cartella = dir.filePath(nome);
+    if (QFileInfo::exists(QDir(cartella).filePath(QLatin1String(NOME_BLOCCO_LAVORO)))) {
+      tolte = togli_cartella_lavoro(cartella) || tolte;
+      continue;
+    }
+    // Made by an older version, or being made: only with no station connected.
+    FileBlocchi presenza;
+    if (presenza.apri(dir.filePath(QLatin1String(NOME_PRESENZA))) != OK || presenza.blocca(0) != OK) continue;
+    tolte = QDir(cartella).removeRecursively() || tolte;
+  }
+  if (tolte) sincronizza_cartella(cartella_dati);
+  return tolte;
+}
+
+void al_blocco_elenco(std::function<void()> f) { hook_blocco_elenco = std::move(f); }
+
+void altro_disco(const QString& cartella) {
+  cartella_altro_disco = cartella.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
+}
+
+void simula_taglio(const QString& lista) {
+  lista_taglio = lista;
+  cambi_pendenti.clear();
+  file_sincronizzati.clear();
+  copie_tolte = 0;
+}
+
+void termina_al_passo(int n) {
+  passo_terminale = n;
+  passi_contati = 0;
+}
+
+void ferma_al_passo(int n, std::function<void()> f) {
+  passo_fermo = n;
+  al_passo_fermo = std::move(f);
+  passi_contati = 0;
+}
+
+}  // namespace vmx

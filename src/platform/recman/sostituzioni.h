@@ -1,0 +1,241 @@
+// Operations on whole files, and what ends them when they are cut short.
+//
+// A restore, a company creation, a year opening, a duplication, a deletion
+// and the index rebuild's copy make, move or remove whole database files.
+// Each writes a list of what it will do, ".sostituzioni-tarvo", in the
+// folder whose files it replaces, before its first move: the moves in their
+// order, the files it makes, its work folder and, when a registration
+// decides it, that registration's database and mark. Whatever stops it, the
+// list ends it one way (done or undone), in this process or at the next
+// start of any station; while a list is pending nothing of its folder opens.
+// The whole story is in this file and its .cpp.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/recman/vmx.h"
+
+namespace vmx {
+
+// One file to put in place of another.
+struct Sostituzione {
+  QString nuovo;         // the file to put in place (it is moved)
+  QString destinazione;  // the file it replaces (may not exist yet)
+};
+
+// Puts every `nuovo` in place of its `destinazione`, all or nothing. For a
+// scope database (".db") the station takes its presence byte exclusively
+// first: when another station (or a handle of this process) has it open,
+// nothing is moved and the result is IN_USO. Each live file, and a
+// database's journal with it, is moved aside into `cartella_lavoro` (a
+// folder inside `cartella_dati`, so every move is a rename on one disk);
+// the list of moves is written, synced, into `cartella_dati` once every
+// file to move is durable, so that a crash in the middle is undone at the
+// next start. A failed move undoes every move made (SISTEMA). On success
+// the files moved aside are removed. SISTEMA too when the list could not be
+// ended: it then stays for the next start (see SostituzioneInDueTempi).
+Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
+                           const QString& cartella_lavoro);
+
+// An operation on whole files around a registration, in two steps:
+// prepara() makes the moves of sostituisci_insieme (an entry with an empty
+// `nuovo` only moves its live file aside, which then goes); the operation
+// then makes the files it named to file_nuovi() and runs its registration;
+// conferma() ends it. Before the list is written, every file of the work
+// folder, then each of its subfolders, then the work folder itself and the
+// folder it lies in are synced, and so is each file to move from
+// elsewhere: the list is the last thing made durable before the first
+// move. The list names every file relative to the folder it lies in, so
+// that any station ends it whatever path it reaches the folder by. Each
+// move is a rename that never becomes a copy (a move across disks fails);
+// the file is synced before it moves, and after each move the folder it
+// went into is synced before the one it left, so at any cut it stands in
+// one of the two; a database's journal moves with it. Whatever stops it (a
+// failure, the object destroyed without conferma(), a crash or a power cut
+// at any step), the list ends it in one way: when a registration decides,
+// done (every move made, the files moved aside removed, the files made
+// kept) if its mark committed, else undone (every move put back, every
+// file made removed); without one, conferma() is the point past which it
+// is done. Undone, only a file that a move put somewhere goes back: a name
+// whose earlier occupant was never moved aside still holds it. The list
+// goes only once every file stands where that way puts it: a move that
+// fails leaves the list, and the work folder it names, for the next try.
+// In this process the object ends it; when it cannot, the list is no more
+// this process's own: the avviso of avviso_operazione_sospesa is called and
+// this station, like any other, opens nothing of the folder until the list
+// ends (attendi_operazioni_concluse). After a crash, the next start ends
+// it, or the next such operation of any station, which ends a list left by
+// a station gone before it begins. One operation at a time per folder:
+// prepara() waits (the turn's bound, then OCCUPATO) while another
+// station's is under way.
+class SostituzioneInDueTempi {
+ public:
+  SostituzioneInDueTempi(std::vector<Sostituzione> elenco, QString cartella_dati, QString cartella_lavoro);
+  ~SostituzioneInDueTempi();
+  SostituzioneInDueTempi(const SostituzioneInDueTempi&) = delete;
+  SostituzioneInDueTempi& operator=(const SostituzioneInDueTempi&) = delete;
+  // Before prepara(): the files (scope databases) the operation will make;
+  // one that exists already is not the operation's and is never removed.
+  void file_nuovi(const QStringList& file);
+  // Before prepara(): the registration that decides commits in the scope
+  // database `database` (one it names).
+  void decisa_da(const QString& database);
+  // Inside that registration, on an archive of that database: its mark,
+  // once the folders of the files made are synced.
+  Status segna(Handle h);
+  // OK with the list written and every move made; IN_USO, OCCUPATO or
+  // SISTEMA with none (a list written is ended as undone).
+  Status prepara();
+  // Ends the operation as done. False when a move failed: the list stays
+  // (the next start, or this station's next company choice, completes it)
+  // and the callback of avviso_operazione_sospesa is called.
+  bool conferma();
+
+ private:
+  struct Stato;
+  std::unique_ptr<Stato> s_;
+};
+
+// Called whenever this process leaves the list of one of its own operations
+// that it could not end (a move failed).
+void avviso_operazione_sospesa(std::function<void()> avviso);
+
+// Whether a list waits in `cartella` (an operation under way or left).
+bool elenco_pendente(const QString& cartella);
+
+// A private folder of an operation, made as `modello` (a path ending in
+// "XXXXXX", in the folder whose files the operation replaces). It holds a
+// lock of its own, on a file inside it, from its making to its end, so that
+// the start-up cleanup never removes it while the operation runs. It goes
+// with the object, unless a list this process could not end names it: it
+// then stays for that list.
+class CartellaLavoro {
+ public:
+  explicit CartellaLavoro(const QString& modello);
+  ~CartellaLavoro();
+  CartellaLavoro(const CartellaLavoro&) = delete;
+  CartellaLavoro& operator=(const CartellaLavoro&) = delete;
+  // False when the folder or its lock could not be made.
+  bool valida() const;
+  QString percorso() const;
+
+ private:
+  struct Stato;
+  std::unique_ptr<Stato> s_;
+};
+
+// An operation on whole files in a folder of the user's (`cartella`, not
+// the data folder `cartella_dati`): a mark in the data folder names it, for
+// this station (by its host name), from before the operation makes
+// anything there until it ends, so that the next start of this station ends
+// a list left there (concludi_operazioni_altrove). The mark goes with the
+// object unless a list is pending in that folder.
+class SegnoAltrove {
+ public:
+  SegnoAltrove(const QString& cartella_dati, const QString& cartella);
+  ~SegnoAltrove();
+  SegnoAltrove(const SegnoAltrove&) = delete;
+  SegnoAltrove& operator=(const SegnoAltrove&) = delete;
+  // False when the mark could not be written.
+  bool valido() const;
+
+ private:
+  QString segno_, cartella_;
+};
+
+// Why the operations of a folder are not all ended.
+enum class Pendenza {
+  Nessuna,          // none pending (or the pending one is this process's own, under way)
+  AltraPostazione,  // another station runs it, or has one of its databases open
+  FileFermo,        // a file could not be moved (or the deciding database read): `file`
+};
+struct OperazioniPendenti {
+  Pendenza pendenza = Pendenza::Nessuna;
+  QString file;
+  bool concluse() const { return pendenza == Pendenza::Nessuna; }
+};
+
+// At start-up and at a company choice, before any archive of `cartella_dati`
+// is opened: an operation cut short (its list is there and no station runs
+// it) is ended as its list says (done or undone, see above) and the list
+// goes. While another station runs one, or holds one of the list's
+// databases open, it waits up to the turn's bound for the list to end; a
+// move that fails ends the wait at once, naming the file. Nessuna when no
+// list is pending (or the pending one is of an operation under way in this
+// process); otherwise nothing of the folder may be opened.
+OperazioniPendenti attendi_operazioni_concluse(const QString& cartella_dati);
+
+// The same without waiting, for a station already working before it
+// begins an operation: true when there was a list and it was ended.
+bool annulla_sostituzioni_interrotte(const QString& cartella_dati);
+
+// Whether another station holds the lock of `cartella`'s operations: one
+// is under way there.
+bool operazione_in_corso(const QString& cartella);
+
+// At start-up, after attendi_operazioni_concluse: for each mark of this
+// station in `cartella_dati` (SegnoAltrove), the list left in the folder it
+// names is ended and the private folders of operations killed there
+// (`modelli`, when their lock can be taken) go, with the lock files the
+// ending made there; then the mark goes. A folder this station cannot reach
+// (a disk not attached), or whose list cannot end now, keeps its mark for a
+// later start; the data folder opens normally all the same, since such a
+// folder holds no data of the companies in use.
+void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList& modelli);
+
+// At start-up, after attendi_operazioni_concluse: removes the folders of
+// `cartella_dati` whose names match `modelli` (the private folders of
+// operations killed in the middle): each only when its lock can be taken and
+// no list is there; a folder without a lock file (made by an older version)
+// only when no station is connected to the folder. True when any went.
+bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli);
+
+// Makes the bytes of `file` durable. False when it could not.
+bool sincronizza_file(const QString& file);
+
+// Test hooks: the `n`-th move (from 1) of these operations counted from
+// the call, a replacement's or a list's ending, fails, and so do the
+// `volte` - 1 moves after it (fallisci_spostamento); or the replacement
+// stops dead before its `n`-th move, leaving its moves and its list as a
+// crash would (interrompi_spostamento). 0 clears.
+void fallisci_spostamento(int n, int volte = 1);
+void interrompi_spostamento(int n);
+// Test hook: `cartella` stands for another disk: a rename between a file
+// inside it and one outside fails as the system fails it across disks.
+// Empty clears.
+void altro_disco(const QString& cartella);
+// Test hook: called (once) right after this process takes the lock of a
+// list to end it, before it reads it; an empty function clears.
+void al_blocco_elenco(std::function<void()> f);
+// Test hook: the process kills itself (SIGKILL, no clean-up) before its
+// `n`-th file step of these operations, counted from this call: the writing
+// of a list, each move, the end of an operation whose moves are made (its
+// registration committed), the removal of a list, each removal of a file
+// moved aside; under simula_taglio, also the moment after each sync of a
+// folder. 0 clears.
+void termina_al_passo(int n);
+// Test hook: `f` is called (once) before the `n`-th file step counted as
+// termina_al_passo counts them, so that a test holds the operation there.
+void ferma_al_passo(int n, std::function<void()> f);
+// Test hook for a power cut: with `lista` not empty, each name change of
+// these operations (a move, a file or folder made, a file removed) is noted
+// until a sync of its folders makes it durable, and each file moved that
+// was not synced first; when termina_al_passo kills the process, what is
+// not durable yet is first written to `lista`, one a line in its order:
+// "sposta\t<from>\t<to>\t<f>\t<t>" (f and t: 1 when the folder the file
+// left, or went into, is synced since), "nuovo\t<file>" (a file or folder
+// the operation makes, noted from the writing of its list on, and every
+// entry of its work folder, noted as the work folder is made durable),
+// "tolto\t<file>\t<copy>", where <copy> is a hard link to the removed file
+// kept beside `lista` (the same disk), and "contenuto\t<file>" (a file whose
+// bytes were never synced, named where it was moved to). Empty clears.
+void simula_taglio(const QString& lista);
+// Writes that list now (the kill of termina_alla_scrittura does, as the
+// kill of termina_al_passo).
+void scrivi_cambi_non_durevoli();
+
+}  // namespace vmx
