@@ -164,7 +164,8 @@ QStringList avanzi(const QString& cartella) {
 // by the station, in their order) are undone from the last. A move is
 // undone folder by folder: not durable in either, it is put back; durable
 // only where the file went, the file is in both; durable only where it came
-// from, the file is in neither. A file made goes, a file removed comes back,
+// from, the file is in neither. A file or folder made goes (a folder with what
+// it holds), a file removed comes back,
 // and a file whose bytes were never synced is left empty.
 void perdi_i_cambi_non_durevoli(const QString& lista) {
   QFile f(lista);
@@ -179,7 +180,9 @@ void perdi_i_cambi_non_durevoli(const QString& lista) {
       else if (lasciata) QFile::remove(c[2]);
       else ::link(QFile::encodeName(c[2]).constData(), QFile::encodeName(c[1]).constData());
     } else if (c[0] == "nuovo") {
-      QFile::remove(c[1]);
+      // A folder whose name is lost takes what it holds with it.
+      if (QFileInfo(c[1]).isDir()) QDir(c[1]).removeRecursively();
+      else QFile::remove(c[1]);
     } else if (c[0] == "tolto" && c.size() >= 3 && !QFileInfo::exists(c[1])) {
       QFile::rename(c[2], c[1]);
     } else if (c[0] == "contenuto") {
