@@ -31,6 +31,9 @@
 #include <unistd.h>
 #else
 #include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the system's macros
+#endif
 #include <windows.h>
 #endif
 
