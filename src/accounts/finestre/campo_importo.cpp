@@ -41,7 +41,7 @@ void CampoImporto::keyPressEvent(QKeyEvent* e) {
 }
 
 void CampoImporto::focusOutEvent(QFocusEvent* e) {
-  QLineEdit::focusOutEvent(e);
+  CampoSelezionato::focusOutEvent(e);
   if (!text().trimmed().isEmpty()) imposta_valore(valore());
 }
 

@@ -1,4 +1,4 @@
-#include "warehouse/finestre/campo_numero.h"
+#include "shell/campo_numero.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -78,7 +78,7 @@ void CampoNumero::keyPressEvent(QKeyEvent* e) {
 }
 
 void CampoNumero::focusOutEvent(QFocusEvent* e) {
-  QLineEdit::focusOutEvent(e);
+  CampoSelezionato::focusOutEvent(e);
   imposta_valore(valore());
   setCursorPosition(0);
   Q_EMIT lasciato();
