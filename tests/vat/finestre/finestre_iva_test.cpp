@@ -8,16 +8,17 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_importo.h"
 #include "core/record/documento.h"
 #include "duedates/finestre/campi.h"
+#include "shell/campo_numero.h"
 #include "shell/registro_finestre.h"
 #include "vat/ambiente_iva.h"
 #include "vat/finestre/regcred.h"
 #include "vat/finestre/registra.h"
 #include "vat/finestre/riepcorr.h"
 #include "vat/finestre/rmiva.h"
-#include "accounts/finestre/campo_conto.h"
-#include "accounts/finestre/campo_importo.h"
 #include "vat/finestre/rtiva.h"
 #include "vat/finestre/vistiva.h"
 #include "vat/finestre/viva.h"
@@ -119,7 +120,7 @@ TEST_F(FinestreIva, TabellaRifiutaICodiciRipetutiERegistraTutto) {
   EXPECT_TRUE(r.codice.isEmpty());
 
   w->Text1[7]->setText(QStringLiteral("B1"));
-  w->text2[7]->setValue(10.5);
+  w->text2[7]->imposta_valore(10.5);
   clic("command1");
   EXPECT_TRUE(finestra.isNull() || !finestra->isVisible());
   ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, QStringLiteral("07"), r), vmx::OK);
