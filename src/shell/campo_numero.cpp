@@ -49,6 +49,7 @@ double valore_campo(const QString& testo) {
 CampoNumero::CampoNumero(int decimali, double minimo, double massimo, QWidget* parent)
     : CampoSelezionato(parent), decimali_(decimali), minimo_(minimo), massimo_(massimo) {
   come_numero();
+  virgola_dal_tastierino();
   setAlignment(Qt::AlignRight);
   setValidator(new ValidatoreNumero(this, minimo, massimo));
   setContextMenuPolicy(Qt::CustomContextMenu);
@@ -67,14 +68,6 @@ double CampoNumero::valore() const { return arrotonda_decimali(valore_campo(text
 void CampoNumero::imposta_valore(double v) {
   const double limitato = std::clamp(v, minimo_, massimo_);
   setText(formatta(limitato, QStringLiteral("#,##0.") + QString(decimali_, QLatin1Char('0'))));
-}
-
-void CampoNumero::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Period && (e->modifiers() & Qt::KeypadModifier)) {
-    insert(QStringLiteral(","));
-    return;
-  }
-  QLineEdit::keyPressEvent(e);
 }
 
 void CampoNumero::focusOutEvent(QFocusEvent* e) {

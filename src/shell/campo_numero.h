@@ -25,7 +25,6 @@ class CampoNumero : public CampoSelezionato {
   void lasciato();
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 
  private:

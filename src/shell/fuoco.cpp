@@ -1,6 +1,7 @@
 #include "shell/fuoco.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -64,6 +65,14 @@ void CampoSelezionato::testo_cambiato() {
   selectAll();
   clic_di_ingresso_ = true;
   testo_posto_ = true;
+}
+
+void CampoSelezionato::keyPressEvent(QKeyEvent* e) {
+  if (virgola_tastierino_ && e->key() == Qt::Key_Period && (e->modifiers() & Qt::KeypadModifier)) {
+    insert(QStringLiteral(","));
+    return;
+  }
+  QLineEdit::keyPressEvent(e);
 }
 
 // The window's own handlers of the focus (filters) have run by now, so a

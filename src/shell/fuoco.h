@@ -49,6 +49,10 @@ class CampoSelezionato : public QLineEdit {
   bool e_numero() const { return seleziona_; }
 
  protected:
+  // The fields with decimals: the decimal key of the numeric keypad types
+  // the decimal comma.
+  void virgola_dal_tastierino() { virgola_tastierino_ = true; }
+  void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -59,6 +63,7 @@ class CampoSelezionato : public QLineEdit {
   void testo_cambiato();
 
   bool seleziona_ = false;
+  bool virgola_tastierino_ = false;
   // The next click selects rather than placing the caret.
   bool clic_di_ingresso_ = false;
   // The change of text under way is the user's (typing, a paste).
