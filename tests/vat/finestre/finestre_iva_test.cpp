@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "duedates/finestre/campi.h"
 #include "shell/campo_numero.h"
 #include "shell/registro_finestre.h"
+#include "support/tastiera.h"
 #include "vat/ambiente_iva.h"
 #include "vat/finestre/regcred.h"
 #include "vat/finestre/registra.h"
@@ -91,6 +93,43 @@ TEST_F(FinestreIva, LeFinestreSiApronoConIControlli) {
     for (const char* nome : k.controlli)
       EXPECT_NE(finestra->findChild<QWidget*>(QString::fromLatin1(nome)), nullptr) << k.nome << " " << nome;
     delete finestra;
+  }
+}
+
+// The rate typed as a user types it: a click in the middle of the rate
+// shown, on a row with a rate and on an empty one, then the keys; the rate
+// stored is what was typed.
+TEST_F(FinestreIva, TheRateClickedIsReplacedByTheKeysTyped) {
+  codice_iva(1, QStringLiteral("10"), 10, 0, QStringLiteral("Ridotta"));
+  auto* w = new rtiva;
+  finestra = w;
+  w->show();
+  w->activateWindow();
+  QCoreApplication::processEvents();
+  w->Text1[2]->setText(QStringLiteral("7"));
+  const struct {
+    int riga;
+    const char* mostrato;
+    const char* tasti;
+    const char* lasciato;
+    double aliquota;
+  } casi[] = {{1, "10,0", "8", "8,0", 8}, {2, "0,0", "7", "7,0", 7}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.riga);
+    QLineEdit* aliquota = w->text2[size_t(k.riga)];
+    EXPECT_EQ(aliquota->text(), QString::fromLatin1(k.mostrato));
+    aliquota->setFocus(Qt::MouseFocusReason);
+    test::clic(aliquota, QPoint(aliquota->width() / 2, aliquota->height() / 2), false);
+    test::digita(aliquota, QString::fromLatin1(k.tasti));
+    w->Text4[size_t(k.riga)]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(aliquota->text(), QString::fromLatin1(k.lasciato));
+  }
+  EXPECT_EQ(msg.beeps, 0);
+  clic("command1");
+  for (const auto& k : casi) {
+    RecCodiceIva r;
+    ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, QStringLiteral("%1").arg(k.riga, 2, 10, QLatin1Char('0')), r), vmx::OK);
+    EXPECT_EQ(r.aliquota, k.aliquota);
   }
 }
 
