@@ -547,7 +547,9 @@ TEST_F(FinestreProgramma, EveryFieldThatHoldsANumberIsANumberField) {
       {"MCFA", "text7"},          {"MCFA", "imponibile(0)"},  {"MCFA", "importoiva(0)"},
       {"mcfv", "imponibile(0)"},  {"mcfv", "importoiva(0)"},  {"mcco", "imponibile(0)"},
       {"mcco", "importoiva(0)"},  {"NUMERAZ", "text10"},      {"NUMERAZ", "text11"},
-      {"NUMERAZ", "text20"},      {"NUMERAZ", "text21"},
+      {"NUMERAZ", "text20"},      {"NUMERAZ", "text21"},      {"MCFA", "Text2"},
+      {"MCMG", "TEXT2"},          {"MCMG", "dare(0)"},        {"MCMG", "avere(0)"},
+      {"REGMOVM", "text3"},       {"REGSCA", "Text2"},
   };
   // Codes made of digits: window ("" for any), field.
   const std::set<std::pair<QString, QString>> codici = {
