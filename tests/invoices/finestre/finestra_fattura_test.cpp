@@ -164,6 +164,24 @@ TEST_F(FinestraFatturaTest, TheProtocolProposedAfterItsMessageIsReplacedByTheKey
   EXPECT_EQ(msg.mostrati.size(), 0u);
 }
 
+// The window goes while a field of its holds the focus: the grid's handler
+// and its total must not run on the window half destroyed (the sanitizer
+// pass sees it if they do).
+TEST_F(FinestraFatturaTest, GoingWithTheFocusInAFieldCallsNoHandler) {
+  for (const char* campo : {"imponibile(0)", "codiva(0)", "text7"}) {
+    SCOPED_TRACE(campo);
+    apri();
+    finestra->activateWindow();
+    QCoreApplication::processEvents();
+    auto* e = t(campo);
+    e->setFocus();
+    QCoreApplication::processEvents();
+    e->setText(QStringLiteral("22"));
+    delete finestra;
+    QCoreApplication::processEvents();
+  }
+}
+
 TEST_F(FinestraFatturaTest, FieldsRefuseWhatTheyCannotTake) {
   apri();
   t("text5")->setText(QStringLiteral("CLIENTE SRL"));
