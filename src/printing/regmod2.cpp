@@ -26,6 +26,7 @@
 #include "printing/comandi_stampa.h"
 #include "printing/tracmod.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 
 namespace tarvo {
@@ -42,8 +43,10 @@ template <class T> T* r2_crea(QWidget* parent, const char* nome, const QString& 
   return w;
 }
 
+// A number field of the layout's measures: up to two decimals.
 QLineEdit* r2_numero(QWidget* parent, const char* nome) {
-  auto* e = r2_crea<QLineEdit>(parent, nome);
+  auto* e = r2_crea<CampoSelezionato>(parent, nome);
+  accetta_numero(e, 5, 2);
   e->setAlignment(Qt::AlignRight);
   e->setMaximumWidth(twip_a_pixel(1000));
   e->setText(QStringLiteral("0"));

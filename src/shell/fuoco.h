@@ -30,32 +30,56 @@ bool fuoco_da_tastiera(Qt::FocusReason motivo);
 
 // An edit field that, once `come_numero()` is called (the number fields),
 // selects its whole text whenever the focus comes in: by Tab, by the window
-// moving it, or by a click. The click that brings the focus in selects (its
-// press and its drag place no caret), a later click places the caret; the
-// first key typed then replaces what the field showed. Coming back from
-// another window or a popup leaves the caret where it was. A text the window
-// sets as the focus comes in (a proposed number) is selected too. Such a
-// field beeps on every key it refuses. Without `come_numero()` it is the
-// plain edit field.
+// moving it, or by a click. The first click after the focus came in, whatever
+// brought it, selects too (its press and its drag place no caret); only a
+// later click places the caret, so Tab, a click and a key replace what the
+// field showed. A key typed disarms that click. Coming back from another
+// window or a popup leaves the caret where it was. A text the window puts
+// into the field while the focus is in it, or as the focus comes in (a
+// proposed number, whatever brought the focus, the return from a message
+// included), is selected as it is placed, and the first click after it
+// selects too. Such a field beeps on every key it refuses. Without
+// `come_numero()` it is the plain edit field.
 class CampoSelezionato : public QLineEdit {
   Q_OBJECT
  public:
   using QLineEdit::QLineEdit;
   void come_numero();
+  // True once come_numero() was called.
+  bool e_numero() const { return seleziona_; }
 
  protected:
+  // The fields with decimals: the decimal key of the numeric keypad types
+  // the decimal comma.
+  void virgola_dal_tastierino() { virgola_tastierino_ = true; }
+  void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  void testo_cambiato();
+
   bool seleziona_ = false;
+  bool virgola_tastierino_ = false;
+  // The next click selects rather than placing the caret.
   bool clic_di_ingresso_ = false;
+  // The change of text under way is the user's (typing, a paste).
+  bool modifica_utente_ = false;
+  // The window placed a text as the focus came in.
+  bool testo_posto_ = false;
 };
 
 // A new number field of the window `parent` showing `testo`: the edit field
 // above with `come_numero()` called.
 CampoSelezionato* campo_numerico(QWidget* parent, const QString& testo = QString());
+
+// Makes `campo` a number field that takes only a number: at most `intere`
+// digits (thousands points among them when it has decimals), with
+// `decimali` above 0 a decimal comma and at most that many decimals, with
+// `segno` a leading sign. Any other key beeps and is not taken.
+void accetta_numero(CampoSelezionato* campo, int intere, int decimali = 0, bool segno = false);
 
 }  // namespace tarvo

@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,9 +19,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTabWidget>
@@ -28,6 +31,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "app/finestre_programma.h"
@@ -45,6 +49,7 @@
 #include "shell/apertura_finestre.h"
 #include "shell/aspetto_finestre.h"
 #include "shell/finestre_registrate.h"
+#include "shell/fuoco.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "startup/archivi_forniti.h"
@@ -243,6 +248,21 @@ QStringList difetti(QWidget* finestra, QMdiSubWindow* cornice, const QRect& area
   return d;
 }
 
+// True when `w` shows in `finestra` once the page of each tab holding it is
+// brought to the front.
+bool in_una_pagina(const QWidget* w, const QWidget* finestra) {
+  for (const QWidget* p = w; p && p != finestra; p = p->parentWidget())
+    if (p->isHidden() && !qobject_cast<const QStackedWidget*>(p->parentWidget())) return false;
+  return true;
+}
+
+// Brings to the front the page of each tab that holds `w`.
+void mostra_pagina_di(QWidget* w, const QWidget* finestra) {
+  for (QWidget* p = w; p && p != finestra; p = p->parentWidget())
+    if (auto* pila = qobject_cast<QStackedWidget*>(p->parentWidget())) pila->setCurrentWidget(p);
+  esegui_eventi();
+}
+
 class FinestreProgramma : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { registra_finestre_programma(); }
@@ -428,7 +448,9 @@ TEST_F(FinestreProgramma, EveryRegistrationWindowOpensWithTheCursorInItsFirstFie
 // focus comes in included) and the first key replaces it; a key the field
 // cannot take beeps and is not taken.
 TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
-  enum class Ingresso { Clic, Tab, Finestra };
+  // TabClic and FinestraClic: the focus brought by Tab or by the window, then
+  // the user clicks into the field before typing.
+  enum class Ingresso { Clic, Tab, Finestra, TabClic, FinestraClic };
   const struct {
     const char* finestra;
     const char* campo;
@@ -437,6 +459,7 @@ TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
     const char* tasti;
     const char* atteso;
     int beep;
+    const char* lasciato = nullptr;  // the field left by Tab shows it; nullptr: not looked at
   } casi[] = {
       // The number the takings window proposes as the focus comes in, and
       // the protocol the purchase invoice proposes.
@@ -458,6 +481,23 @@ TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
       {"REGMOVM", "text3", Ingresso::Clic, "55", "6", "6", 0},
       {"ETIC", "text1", Ingresso::Clic, "3", "2", "2", 0},
       {"TRACMOD", "text2", Ingresso::Clic, "66", "7", "7", 0},
+      // The first click after Tab or the window selects as well.
+      {"REGMOVM", "text6", Ingresso::FinestraClic, "50,00", "5", "5", 0, "5,00"},
+      {"DOCDOC", "Quantita", Ingresso::TabClic, "0", "2", "2", 0},
+      // The VAT grid of the three registrations: amounts with two decimals.
+      {"MCFA", "imponibile(0)", Ingresso::Clic, "100,00", "5", "5", 0, "5,00"},
+      {"mcfv", "imponibile(0)", Ingresso::TabClic, "100,00", "100x,999", "100,99", 2, "100,99"},
+      {"mcco", "imponibile(0)", Ingresso::Clic, "100,00", "12,345", "12,34", 1, "12,34"},
+      {"mcco", "imponibile(1)", Ingresso::Finestra, "3,00", "122a,555", "122,55", 2, "122,55"},
+      // The parameters.
+      {"Parges", "text100", Ingresso::Clic, "10", "15", "15", 0, "15"},
+      {"Parges", "text800", Ingresso::TabClic, "1", "3x", "3", 1, "3"},
+      {"Parges", "text1", Ingresso::Clic, "0,00", "25,82", "25,82", 0, "25,82"},
+      // The VAT table's rate, on a row with a rate and on an empty one.
+      {"rtiva", "text2(1)", Ingresso::Clic, "10,0", "8", "8", 0, "8,0"},
+      {"rtiva", "text2(0)", Ingresso::Clic, nullptr, "7", "7", 0, "7,0"},
+      // The sheet numbering.
+      {"NUMERAZ", "text10", Ingresso::TabClic, "1", "5x", "5", 1, "5"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(std::string(c.finestra) + " " + c.campo);
@@ -466,15 +506,17 @@ TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
     porta_davanti(w);
     auto* campo = w->findChild<QLineEdit*>(QString::fromLatin1(c.campo));
     ASSERT_NE(campo, nullptr);
+    mostra_pagina_di(campo, w);
     if (c.mostrato) campo->setText(QString::fromLatin1(c.mostrato));
     switch (c.ingresso) {
       case Ingresso::Tab: campo->setFocus(Qt::TabFocusReason); break;
       case Ingresso::Finestra: campo->setFocus(); break;
-      case Ingresso::Clic:
-        campo->setFocus(Qt::MouseFocusReason);
-        clic(campo, QPoint(campo->width() / 2, campo->height() / 2), false);
-        break;
+      case Ingresso::Clic: campo->setFocus(Qt::MouseFocusReason); break;
+      case Ingresso::TabClic: campo->setFocus(Qt::TabFocusReason); break;
+      case Ingresso::FinestraClic: campo->setFocus(); break;
     }
+    if (c.ingresso == Ingresso::Clic || c.ingresso == Ingresso::TabClic || c.ingresso == Ingresso::FinestraClic)
+      clic(campo, QPoint(campo->width() / 2, campo->height() / 2), false);
     ASSERT_EQ(QApplication::focusWidget(), campo);
     EXPECT_FALSE(campo->text().isEmpty());
     EXPECT_EQ(campo->selectedText(), campo->text());
@@ -482,8 +524,65 @@ TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
     digita(campo, QString::fromLatin1(c.tasti));
     EXPECT_EQ(campo->text(), QString::fromLatin1(c.atteso));
     EXPECT_EQ(msg.beeps - beep_prima, c.beep);
+    if (c.lasciato) {
+      premi(campo, Qt::Key_Tab);
+      esegui_eventi();
+      EXPECT_NE(QApplication::focusWidget(), campo);
+      EXPECT_EQ(campo->text(), QString::fromLatin1(c.lasciato));
+    }
     chiudi(QString::fromLatin1(c.finestra));
   }
+}
+
+// Every edit field of every window that holds a number is a number field
+// (selected whenever the focus comes in, beeping on a refused key): a field
+// the user can type into that shows a number when its window opens, or that
+// the table below names because it opens empty. Codes made of digits (VAT
+// numbers, postcodes, accounts, VAT and article codes, C.A.F. numbers, bar
+// codes) are plain fields and named as such. The field of a spin box or of a
+// combo box is theirs.
+TEST_F(FinestreProgramma, EveryFieldThatHoldsANumberIsANumberField) {
+  // Number fields that open empty: window, field.
+  const std::set<std::pair<QString, QString>> numeri = {
+      {"MCFA", "text7"},          {"MCFA", "imponibile(0)"},  {"MCFA", "importoiva(0)"},
+      {"mcfv", "imponibile(0)"},  {"mcfv", "importoiva(0)"},  {"mcco", "imponibile(0)"},
+      {"mcco", "importoiva(0)"},  {"NUMERAZ", "text10"},      {"NUMERAZ", "text11"},
+      {"NUMERAZ", "text20"},      {"NUMERAZ", "text21"},      {"MCFA", "Text2"},
+      {"MCMG", "TEXT2"},          {"MCMG", "dare(0)"},        {"MCMG", "avere(0)"},
+      {"REGMOVM", "text3"},       {"REGSCA", "Text2"},
+  };
+  // Codes made of digits: window ("" for any), field.
+  const std::set<std::pair<QString, QString>> codici = {
+      {"ETIC", "text50"},     // the bar code
+      {"REGDATI", "text4"},   // the VAT number
+      {"rtiva", "Text1(0)"},  {"rtiva", "Text1(1)"}, {"rtiva", "Text1(2)"}, {"rtiva", "Text1(3)"},  // VAT codes
+  };
+  const QRegularExpression numero(QStringLiteral(R"(^\s*[+-]?[0-9][0-9.]*(,[0-9]+)?\s*$)"));
+  QStringList difetti;
+  std::set<std::pair<QString, QString>> visti;
+  for (const QString& nome : finestre_registrate()) {
+    QWidget* w = apri(nome);
+    if (!w) continue;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+      const QString campo = e->objectName();
+      // A cell the user unlocks before typing (the VAT of a grid row) is
+      // named in the table.
+      if (!in_una_pagina(e, w) || !e->isEnabled() || e->window() != w->window()) continue;
+      if (e->isReadOnly() && !numeri.count({nome, campo})) continue;
+      if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+      if (qobject_cast<CampoData*>(e) || !e->inputMask().isEmpty()) continue;
+      visti.insert({nome, campo});
+      if (codici.count({nome, campo}) || codici.count({QString(), campo})) continue;
+      if (!numero.match(e->text()).hasMatch() && !numeri.count({nome, campo})) continue;
+      auto* n = qobject_cast<CampoSelezionato*>(e);
+      if (!n || !n->e_numero())
+        difetti << QStringLiteral("%1 %2 \"%3\"").arg(nome, campo.isEmpty() ? nome_di(e) : campo, e->text());
+    }
+    chiudi(nome);
+  }
+  for (const auto& n : numeri)
+    if (!visti.count(n)) difetti << QStringLiteral("%1 %2 not found").arg(n.first, n.second);
+  EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The rows of the collection windows stand at even steps, the list of open

@@ -22,6 +22,7 @@ const QRegularExpression IMPORTO(QStringLiteral(R"([+-]?[0-9.]*(,[0-9]{0,2})?)")
 
 CampoImporto::CampoImporto(QWidget* parent) : CampoSelezionato(parent) {
   come_numero();
+  virgola_dal_tastierino();
   setValidator(new QRegularExpressionValidator(IMPORTO, this));
   setAlignment(Qt::AlignRight);
   setContextMenuPolicy(Qt::CustomContextMenu);
@@ -32,16 +33,8 @@ double CampoImporto::valore() const { return valore_importo(text()); }
 
 void CampoImporto::imposta_valore(double v) { setText(testo_importo(v)); }
 
-void CampoImporto::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Period && (e->modifiers() & Qt::KeypadModifier)) {
-    insert(QStringLiteral(","));
-    return;
-  }
-  QLineEdit::keyPressEvent(e);
-}
-
 void CampoImporto::focusOutEvent(QFocusEvent* e) {
-  QLineEdit::focusOutEvent(e);
+  CampoSelezionato::focusOutEvent(e);
   if (!text().trimmed().isEmpty()) imposta_valore(valore());
 }
 

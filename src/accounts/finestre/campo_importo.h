@@ -21,7 +21,6 @@ class CampoImporto : public CampoSelezionato {
   void imposta_valore(double v);
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 };
 

@@ -11,10 +11,10 @@
 
 #include "accounts/finestre/comuni.h"
 #include "duedates/finestre/campi.h"
+#include "shell/campo_numero.h"
 #include "shell/centratura.h"
 #include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
-#include "warehouse/finestre/campo_numero.h"
 
 namespace tarvo {
 

@@ -25,11 +25,11 @@
 #include "platform/base/numeri.h"
 #include "printing/antep.h"
 #include "printing/documenti/stampa_documento.h"
+#include "shell/campo_numero.h"
 #include "shell/centratura.h"
 #include "shell/fuoco.h"
 #include "shell/intestazioni_colonne.h"
 #include "warehouse/finestre/campo_articolo.h"
-#include "warehouse/finestre/campo_numero.h"
 #include "warehouse/registrazione_movimenti.h"
 
 namespace tarvo {

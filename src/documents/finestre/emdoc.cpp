@@ -36,12 +36,12 @@
 #include "duedates/finestre/campi.h"
 #include "printing/antep.h"
 #include "shell/apertura_finestre.h"
+#include "shell/campo_numero.h"
 #include "shell/centratura.h"
 #include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 #include "shell_logic/servizi_shell.h"
 #include "warehouse/finestre/campo_articolo.h"
-#include "warehouse/finestre/campo_numero.h"
 
 namespace tarvo {
 

@@ -20,10 +20,10 @@
 #include "parties/scheda.h"
 #include "printing/antep.h"
 #include "printing/documenti/stampa_documento.h"
+#include "shell/campo_numero.h"
 #include "shell/centratura.h"
 #include "shell/fuoco.h"
 #include "shell_logic/servizi_shell.h"
-#include "warehouse/finestre/campo_numero.h"
 
 namespace tarvo {
 

@@ -21,9 +21,9 @@
 #include "duedates/finestre/campi.h"
 #include "printing/antep.h"
 #include "printing/documenti/stampa_documento.h"
+#include "shell/campo_numero.h"
 #include "shell/centratura.h"
 #include "shell/fuoco.h"
-#include "warehouse/finestre/campo_numero.h"
 
 namespace tarvo {
 

@@ -13,7 +13,7 @@
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "duedates/finestre/campi.h"
-#include "warehouse/finestre/campo_numero.h"
+#include "shell/campo_numero.h"
 
 namespace tarvo {
 

@@ -23,10 +23,10 @@
 #include "documents/visualizzazione_documento.h"
 #include "duedates/finestre/campi.h"
 #include "parties/scheda.h"
+#include "shell/campo_numero.h"
 #include "shell/centratura.h"
 #include "shell/fuoco.h"
 #include "shell/intestazioni_colonne.h"
-#include "warehouse/finestre/campo_numero.h"
 
 namespace tarvo {
 

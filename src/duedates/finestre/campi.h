@@ -125,7 +125,7 @@ class CampoTesto : public CampoSelezionato {
 
  protected:
   void focusOutEvent(QFocusEvent* e) override {
-    QLineEdit::focusOutEvent(e);
+    CampoSelezionato::focusOutEvent(e);
     motivo_uscita_ = e->reason();
     Q_EMIT lasciato();
   }

@@ -59,7 +59,9 @@ FinestraFattura::FinestraFattura(const Descrittore& k, Modo modo, QWidget* paren
   centra_finestra(this, nuovo ? 8 : 2, nuovo ? scarto_centratura : 0);
 }
 
-FinestraFattura::~FinestraFattura() = default;
+// The grid left as the window goes (the focus in one of its cells) tells no
+// total to a window half destroyed.
+FinestraFattura::~FinestraFattura() { scollega_campi(this); }
 
 void FinestraFattura::crea_testata() {
   auto* griglia = new QGridLayout;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_importo.h"
 #include "core/base/interazione.h"
 #include "core/base/misure.h"
 #include "invoices/campi_fattura.h"
@@ -46,11 +47,10 @@ GrigliaIva::GrigliaIva(Regole regole, QWidget* parent) : QWidget(parent), regole
     controp_[i] = nuova_cella(griglia, "controp", i, 0, conto);
     controp_[i]->setMaxLength(30);
     controp_[i]->setMinimumWidth(twip_a_pixel(LARGHEZZA_CONTROPARTITA));
-    imponibile_[i] = nuova_cella(griglia, "imponibile", i, 1);
-    imponibile_[i]->setAlignment(Qt::AlignRight);
+    // The amounts: number fields with two decimals.
+    imponibile_[i] = nuova_cella(griglia, "imponibile", i, 1, new CampoImporto(this));
     codiva_[i] = nuova_cella(griglia, "codiva", i, 2);
-    importoiva_[i] = nuova_cella(griglia, "importoiva", i, 3);
-    importoiva_[i]->setAlignment(Qt::AlignRight);
+    importoiva_[i] = nuova_cella(griglia, "importoiva", i, 3, new CampoImporto(this));
     importoiva_[i]->setFocusPolicy(Qt::ClickFocus);
     blocca_iva(i, true);
   }

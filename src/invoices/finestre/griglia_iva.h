@@ -2,6 +2,8 @@
 // notes, takings, deferred-VAT invoices): per row `controp(i)` (the
 // counter-account by name), `imponibile(i)`, `codiva(i)` and `importoiva(i)`.
 // It carries the behaviours every such window shares:
+//  - the taxable and VAT cells are amount fields (CampoImporto): a sign,
+//    digits and a decimal comma with two decimals, any other key beeps;
 //  - a counter-account left with a name the window does not accept beeps
 //    and takes the focus back;
 //  - a taxable amount left is shown in the amount form, the total follows

@@ -45,7 +45,13 @@ NUMERAZ::NUMERAZ(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* l = new QLabel(QString::fromUtf8(CAMPI[i].etichetta), this);
     l->setObjectName(QStringLiteral("Label1(%1)").arg(i));
     // The four heading lines are text, the rest numbers.
-    campo[i] = i < 4 ? new QLineEdit(this) : campo_numerico(this);
+    if (i < 4) {
+      campo[i] = new QLineEdit(this);
+    } else {
+      auto* numero = new CampoSelezionato(this);
+      accetta_numero(numero, 9);
+      campo[i] = numero;
+    }
     campo[i]->setObjectName(QString::fromLatin1(CAMPI[i].nome));
     campo[i]->setFont(fisso);
     g->addWidget(l, i, 0);

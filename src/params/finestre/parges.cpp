@@ -31,6 +31,7 @@
 #include "platform/print/documento.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
 
@@ -48,8 +49,11 @@ template <class T> T* crea(QWidget* parent, const char* nome, const QString& tes
   return w;
 }
 
-QLineEdit* campo_numero(QWidget* parent, const char* nome) {
-  auto* e = crea<QLineEdit>(parent, nome);
+// A number field: whole numbers of at most five digits, or with
+// `decimali` that many decimals after the comma.
+QLineEdit* campo_numero(QWidget* parent, const char* nome, int decimali = 0) {
+  auto* e = crea<CampoSelezionato>(parent, nome);
+  accetta_numero(e, decimali > 0 ? 9 : 5, decimali);
   e->setAlignment(Qt::AlignRight);
   e->setMaximumWidth(90);
   return e;
@@ -71,8 +75,11 @@ double numero(const QLineEdit* e) {
   return testo_a_numero(testo);
 }
 
+// A whole number without the thousands point, as its field takes it.
 void mostra_numero(QLineEdit* e, double v, int decimali = 0) {
-  e->setText(italiano().toString(v, 'f', decimali > 0 ? decimali : 0));
+  QLocale l = italiano();
+  if (decimali <= 0) l.setNumberOptions(QLocale::OmitGroupSeparator);
+  e->setText(l.toString(v, 'f', decimali > 0 ? decimali : 0));
 }
 
 // The colour as the record keeps it: red in the low byte, blue in the high.
@@ -251,7 +258,7 @@ void Parges::crea_contabile() {
   auto* f = new QFormLayout(p);
   TEXT901 = campo_numero(p, "TEXT901");
   f->addRow(QStringLiteral("Aliquota r.a."), TEXT901);
-  text1 = campo_numero(p, "text1");
+  text1 = campo_numero(p, "text1", 2);
   f->addRow(QStringLiteral("Importo minimo iva a debito:"), text1);
   Check33 = crea<QCheckBox>(p, "Check33",
                             QString::fromUtf8("Registrazione automatica costo iva indetraibile durante "

@@ -9,6 +9,7 @@
 
 #include "core/base/interazione.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 #include "startup/creazione_azienda.h"
 
@@ -44,7 +45,11 @@ void APRIAZ::crea_controlli() {
   text2_ = campo("Text2");
   text3_ = campo("text3");
   text4_ = campo("text4");
-  text5_ = campo("text5");
+  // The year: a number field of four digits.
+  auto* anno = new CampoSelezionato(this);
+  anno->setObjectName("text5");
+  accetta_numero(anno, 4);
+  text5_ = anno;
   text5_->setMaxLength(4);
   text5_->installEventFilter(this);
   modulo->addRow("Ragione sociale:", text1_);

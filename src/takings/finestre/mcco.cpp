@@ -30,6 +30,10 @@ namespace tarvo {
 using namespace corrispettivi;
 using fatture::Modo;
 
+// The fields left as the window goes (the focus in one of them) call none
+// of its handlers.
+FinestraCorrispettivo::~FinestraCorrispettivo() { scollega_campi(this); }
+
 FinestraCorrispettivo::FinestraCorrispettivo(Modo modo, QWidget* parent) : QWidget(parent, Qt::Window), modo_(modo) {
   const bool nuovo = modo == Modo::Nuovo;
   setObjectName(nuovo ? QStringLiteral("mcco") : QStringLiteral("mcco2"));

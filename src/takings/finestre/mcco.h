@@ -21,6 +21,7 @@ class FinestraCorrispettivo : public QWidget {
   Q_OBJECT
  public:
   explicit FinestraCorrispettivo(fatture::Modo modo, QWidget* parent = nullptr);
+  ~FinestraCorrispettivo() override;
 
   // Field handlers, by the field's name; a handler that refuses puts the
   // focus back and returns false.

@@ -41,7 +41,7 @@ template <typename T> T* campo(QWidget* w, QGridLayout* g, int riga, const char*
 
 QLineEdit* campo_cifre(QWidget* w, int cifre) {
   auto* c = campo_numerico(w);
-  c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(cifre)), c));
+  accetta_numero(c, cifre);
   return c;
 }
 
@@ -361,8 +361,8 @@ ANNRIVA2::ANNRIVA2(QWidget* parent) : AnnullamentoIva(parent) {
   setObjectName("ANNRIVA2");
   setWindowTitle(QString::fromUtf8("Annullamento registrazione solo dell'iva ad esigibilità differita"));
   auto* v = new QVBoxLayout(this);
-  auto* registro = new QLineEdit(QStringLiteral("1"), this);
-  registro->setMaxLength(1);
+  auto* registro = campo_numerico(this, QStringLiteral("1"));
+  accetta_numero(registro, 1);
   campi(v, registro, QStringLiteral("Numero fattura:"));
   apri_con_avviso(
       QString::fromUtf8("Vengono annullate le registrazioni solo nel registro iva ad esigibilità differita"));

@@ -1,7 +1,6 @@
 #include "vat/finestre/rtiva.h"
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include "core/base/interazione.h"
 #include "duedates/finestre/campi.h"
 #include "printing/comandi_stampa.h"
+#include "shell/campo_numero.h"
 #include "shell/centratura.h"
 
 namespace tarvo {
@@ -57,12 +57,10 @@ void rtiva::crea_righe() {
     Text1[i]->setObjectName(nome_elemento("Text1", i));
     Text1[i]->setMaxLength(iva::LUNGHEZZA_CODICE_IVA);
     Text1[i]->setMaximumWidth(40);
-    text2[i] = new QDoubleSpinBox(this);
+    // The rate: 0 to 99 with one decimal, "0,0" when nothing was put in it.
+    text2[i] = new CampoNumero(1, 0, 99, this);
     text2[i]->setObjectName(nome_elemento("text2", i));
-    text2[i]->setRange(0, 99);
-    text2[i]->setDecimals(1);
-    text2[i]->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    text2[i]->setAlignment(Qt::AlignRight);
+    text2[i]->setMaximumWidth(60);
     Check1[i] = new QCheckBox(this);
     Check1[i]->setObjectName(nome_elemento("Check1", i));
     Text4[i] = new QLineEdit(this);
@@ -86,7 +84,7 @@ void rtiva::carica() {
   for (int i = 0; i < iva::SLOT_CODICI_IVA; ++i) {
     if (t[i].codice.isEmpty()) continue;
     Text1[i]->setText(t[i].codice);
-    text2[i]->setValue(t[i].aliquota);
+    text2[i]->imposta_valore(t[i].aliquota);
     Check1[i]->setChecked(t[i].indetraibile == 100);
     Text4[i]->setText(t[i].descrizione);
   }
@@ -107,7 +105,7 @@ void rtiva::command1_click() {
   iva::TabellaIva t;
   for (int i = 0; i < iva::SLOT_CODICI_IVA; ++i) {
     t[i].codice = codici[i];
-    t[i].aliquota = text2[i]->value();
+    t[i].aliquota = text2[i]->valore();
     t[i].indetraibile = Check1[i]->isChecked() ? 100 : 0;
     t[i].descrizione = Text4[i]->text();
   }

@@ -9,10 +9,11 @@
 #include "vat/tabella_iva.h"
 
 class QCheckBox;
-class QDoubleSpinBox;
 class QLineEdit;
 
 namespace tarvo {
+
+class CampoNumero;
 
 class rtiva : public QWidget {
   Q_OBJECT
@@ -20,7 +21,7 @@ class rtiva : public QWidget {
   explicit rtiva(QWidget* parent = nullptr);
 
   std::array<QLineEdit*, iva::SLOT_CODICI_IVA> Text1{};       // code
-  std::array<QDoubleSpinBox*, iva::SLOT_CODICI_IVA> text2{};  // rate
+  std::array<CampoNumero*, iva::SLOT_CODICI_IVA> text2{};     // rate
   std::array<QCheckBox*, iva::SLOT_CODICI_IVA> Check1{};      // non-deductible
   std::array<QLineEdit*, iva::SLOT_CODICI_IVA> Text4{};       // description
 

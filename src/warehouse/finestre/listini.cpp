@@ -22,11 +22,11 @@
 #include "platform/print/report.h"
 #include "printing/antep.h"
 #include "printing/comandi_stampa.h"
+#include "shell/campo_numero.h"
 #include "shell/centratura.h"
 #include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 #include "warehouse/finestre/campo_articolo.h"
-#include "warehouse/finestre/campo_numero.h"
 #include "warehouse/finestre/stampe_magazzino.h"
 #include "warehouse/ricerca_articoli.h"
 

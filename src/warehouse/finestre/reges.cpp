@@ -11,11 +11,11 @@
 #include "core/record/magazzino.h"
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
+#include "shell/campo_numero.h"
 #include "shell/centratura.h"
 #include "shell/riga_aiuto.h"
 #include "warehouse/articoli.h"
 #include "warehouse/finestre/campo_articolo.h"
-#include "warehouse/finestre/campo_numero.h"
 
 namespace tarvo {
 

@@ -178,9 +178,12 @@ const Caso CASI[] = {
      "quantita(1)", "3,00", 0},
     {"QuantityClicked", Finestra::EmdocGriglia, "", {"des(1)", Ingresso::Clic, ""},
      {"quantita(1)", Ingresso::Clic, "3\t"}, "quantita(1)", "3,00", 0},
-    // A click in the field that has the focus already places the caret.
-    {"QuantityClickedAgainTypesAtTheCaret", Finestra::EmdocGriglia, "5", {"quantita(1)", Ingresso::Clic, "1\t"},
-     NESSUNO, "quantita(1)", "15,00", 0},
+    // The first click after the window brought the focus selects; a second
+    // click places the caret.
+    {"QuantityClickedAfterTheWindowReplaced", Finestra::EmdocGriglia, "5", {"quantita(1)", Ingresso::Clic, "1\t"},
+     NESSUNO, "quantita(1)", "1,00", 0},
+    {"QuantityClickedAgainTypesAtTheCaret", Finestra::EmdocGriglia, "5", {"quantita(1)", Ingresso::Clic, ""},
+     {"quantita(1)", Ingresso::Clic, "1\t"}, "quantita(1)", "15,00", 0},
     {"QuantityRefusesALetterAloud", Finestra::EmdocGriglia, "", {"des(1)", Ingresso::Clic, ""},
      {"quantita(1)", Ingresso::Clic, "x2\t"}, "quantita(1)", "2,00", 1},
     {"PriceClickedRefusesAThirdDecimalAloud", Finestra::EmdocGriglia, "",

@@ -19,12 +19,12 @@
 #include "documents/finestre/registra.h"
 #include "duedates/finestre/campi.h"
 #include "shell/apertura_finestre.h"
+#include "shell/campo_numero.h"
 #include "shell/registro_finestre.h"
 #include "shell_logic/comandi_shell.h"
 #include "support/stampante.h"
 #include "support/tastiera.h"
 #include "warehouse/finestre/campo_articolo.h"
-#include "warehouse/finestre/campo_numero.h"
 
 namespace tarvo::test {
 namespace {

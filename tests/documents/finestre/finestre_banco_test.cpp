@@ -21,11 +21,11 @@
 #include "parties/scheda.h"
 #include "printing/documenti/stampa_documento.h"
 #include "shell/apertura_finestre.h"
-#include "shell/registro_finestre.h"
-#include "warehouse/finestre/campo_articolo.h"
-#include "warehouse/finestre/campo_numero.h"
-#include "support/tastiera.h"
+#include "shell/campo_numero.h"
 #include "shell/intestazioni_colonne.h"
+#include "shell/registro_finestre.h"
+#include "support/tastiera.h"
+#include "warehouse/finestre/campo_articolo.h"
 
 namespace tarvo::test {
 namespace {

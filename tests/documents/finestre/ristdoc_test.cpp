@@ -10,9 +10,9 @@
 #include "documents/finestre/ristdoc.h"
 #include "printing/antep.h"
 #include "printing/documenti/stampa_documento.h"
+#include "shell/campo_numero.h"
 #include "shell/registro_finestre.h"
 #include "support/scripted.h"
-#include "warehouse/finestre/campo_numero.h"
 
 namespace tarvo::test {
 namespace {

@@ -14,8 +14,8 @@
 #include "documents/finestre/registra.h"
 #include "documents/finestre/riep.h"
 #include "duedates/finestre/campi.h"
+#include "shell/campo_numero.h"
 #include "shell/registro_finestre.h"
-#include "warehouse/finestre/campo_numero.h"
 
 namespace tarvo::test {
 namespace {

@@ -12,18 +12,18 @@
 #include "ambiente_documenti.h"
 #include "core/base/globali.h"
 #include "core/record/parametri.h"
-#include "documents/finestre/registra.h"
 #include "documents/finestre/anndoc.h"
 #include "documents/finestre/eldoc.h"
 #include "documents/finestre/emdoc.h"
+#include "documents/finestre/registra.h"
 #include "documents/finestre/ristdoc.h"
 #include "documents/finestre/visdoc.h"
 #include "parties/scheda.h"
+#include "shell/campo_numero.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "support/scripted.h"
 #include "support/tastiera.h"
-#include "warehouse/finestre/campo_numero.h"
 
 namespace tarvo::test {
 namespace {

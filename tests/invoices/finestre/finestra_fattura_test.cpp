@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include "ambiente.h"
 #include "duedates/finestre/campi.h"
 #include "support/date_digitate.h"
+#include "support/tastiera.h"
 #include "support/locali.h"
 #include "core/record/apertura.h"
 #include "core/record/parametri.h"
@@ -99,6 +101,85 @@ TEST_F(FinestraFatturaTest, TypingAnInvoiceComputesVatAndTotalAndRegistersIt) {
   ASSERT_TRUE(finestra->text5_uscita());
   EXPECT_EQ(r("controp", 0)->text(), QStringLiteral("MERCI C/ACQUISTI"));
   EXPECT_EQ(r("codiva", 0)->text(), QStringLiteral("22"));
+}
+
+// The message box as the desktop shows it: a window of its own that takes
+// the activation while it is up; when it goes, the window under it gets the
+// activation back later, as the desktop hands it back.
+class MessaggiInFinestra : public test::MessaggiScriptati {
+ public:
+  int mostra(const QString& testo, int stile, const QString& titolo) override {
+    const int risposta = MessaggiScriptati::mostra(testo, stile, titolo);
+    QWidget finestra;
+    finestra.show();
+    finestra.activateWindow();
+    QCoreApplication::processEvents();
+    return risposta;
+  }
+};
+
+// Registered without a protocol, the purchase invoice says so; with the
+// message gone the window puts the next protocol into the field, selected
+// whatever brought the focus back, and a click into it before typing keeps
+// it selected: the key typed is the protocol stored.
+TEST_F(FinestraFatturaTest, TheProtocolProposedAfterItsMessageIsReplacedByTheKeyTyped) {
+  apri();
+  finestra->activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(finestra->isActiveWindow());
+  t("text1")->setText(QStringLiteral("14/03/2012"));
+  ASSERT_TRUE(finestra->text1_uscita());
+  t("Text2")->setText(QStringLiteral("4711"));
+  t("text3")->setText(QStringLiteral("10/03/2012"));
+  ASSERT_TRUE(finestra->text3_uscita());
+  t("text5")->setText(QStringLiteral("FORNITORE SPA"));
+  ASSERT_TRUE(finestra->text5_uscita());
+  r("controp", 0)->setText(QStringLiteral("MERCI C/ACQUISTI"));
+  r("imponibile", 0)->setText(QStringLiteral("100,00"));
+  r("codiva", 0)->setText(QStringLiteral("22"));
+  ASSERT_TRUE(finestra->codiva_uscita(0));
+  finestra->calcola_totale();
+  {
+    MessaggiInFinestra messaggi_desktop;
+    c<QPushButton>(QStringLiteral("command1"))->click();
+    ASSERT_EQ(messaggi_desktop.mostrati.size(), 1u);
+    EXPECT_EQ(messaggi_desktop.mostrati[0].testo, QStringLiteral("NON E' STATO INSERITO IL NUMERO DI PROTOCOLLO"));
+  }
+  imposta_messaggi(&msg);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(finestra->isActiveWindow());  // the desktop has not handed it back yet
+  finestra->activateWindow();
+  QCoreApplication::processEvents();
+  QLineEdit* protocollo = t("text7");
+  ASSERT_EQ(QApplication::focusWidget(), protocollo);
+  EXPECT_EQ(protocollo->text(), QStringLiteral("1"));
+  EXPECT_EQ(protocollo->selectedText(), QStringLiteral("1"));
+  test::clic(protocollo, QPoint(protocollo->width() / 2, protocollo->height() / 2), false);
+  test::digita(protocollo, QStringLiteral("1"));
+  EXPECT_EQ(protocollo->text(), QStringLiteral("1"));
+  c<QPushButton>(QStringLiteral("command1"))->click();
+  const auto giornale = tutti<RecMovContabili>(8);
+  ASSERT_EQ(giornale.size(), 3u);
+  for (const auto& m : giornale) EXPECT_EQ(m.protocollo, QStringLiteral("00001"));
+  EXPECT_EQ(msg.mostrati.size(), 0u);
+}
+
+// The window goes while a field of its holds the focus: the grid's handler
+// and its total must not run on the window half destroyed (the sanitizer
+// pass sees it if they do).
+TEST_F(FinestraFatturaTest, GoingWithTheFocusInAFieldCallsNoHandler) {
+  for (const char* campo : {"imponibile(0)", "codiva(0)", "text7"}) {
+    SCOPED_TRACE(campo);
+    apri();
+    finestra->activateWindow();
+    QCoreApplication::processEvents();
+    auto* e = t(campo);
+    e->setFocus();
+    QCoreApplication::processEvents();
+    e->setText(QStringLiteral("22"));
+    delete finestra;
+    QCoreApplication::processEvents();
+  }
 }
 
 TEST_F(FinestraFatturaTest, FieldsRefuseWhatTheyCannotTake) {

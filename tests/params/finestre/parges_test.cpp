@@ -18,6 +18,7 @@
 #include "shell/mdiform1.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
+#include "support/tastiera.h"
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -87,6 +88,46 @@ TEST_F(ParametriFinestra, ZeroFieldsAreStoredAsTheirDefaults) {
   EXPECT_TRUE(conto_ritenuta.isEmpty());
   EXPECT_FALSE(finestra->isVisible());
   EXPECT_EQ(rr(), "mono\r\n");
+}
+
+// The number fields typed as a user types them: Tab into the field, a click
+// in its middle, the keys; what the field cannot take beeps, and the value
+// stored is what was typed.
+TEST_F(ParametriFinestra, NumberFieldsTakeWhatIsTypedAfterTabAndAClick) {
+  RecParametri p = parametri_usabili();
+  p.max_descrizioni_ricerca = 10;
+  p.giorni_backup = 1;
+  p.iva_minima_debito = 0;
+  metti_parametri(p);
+  apri();
+  finestra->activateWindow();
+  QApplication::processEvents();
+  auto* schede = c<QTabWidget>("TabPro1");
+  const struct {
+    const char* campo;
+    const char* mostrato;
+    const char* tasti;
+    int beep;
+  } casi[] = {{"text100", "10", "15", 0}, {"text800", "1", "3x", 1}, {"text1", "0,00", "25,82", 0}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.campo);
+    auto* campo = c<QLineEdit>(k.campo);
+    for (QWidget* w = campo; w; w = w->parentWidget())
+      if (schede->indexOf(w) >= 0) schede->setCurrentWidget(w);
+    QApplication::processEvents();
+    EXPECT_EQ(campo->text(), QString::fromLatin1(k.mostrato));
+    campo->setFocus(Qt::TabFocusReason);
+    test::clic(campo, QPoint(campo->width() / 2, campo->height() / 2), false);
+    const int beep_prima = messaggi.beeps;
+    test::digita(campo, QString::fromLatin1(k.tasti));
+    EXPECT_EQ(messaggi.beeps - beep_prima, k.beep);
+  }
+  ok();
+  ASSERT_TRUE(messaggi.mostrati.empty());
+  const RecParametri s = parametri_salvati();
+  EXPECT_EQ(s.max_descrizioni_ricerca, 15);
+  EXPECT_EQ(s.giorni_backup, 3);
+  EXPECT_DOUBLE_EQ(s.iva_minima_debito, 25.82);
 }
 
 TEST_F(ParametriFinestra, StoredCourierNewShowsAsStartUpSeesIt) {

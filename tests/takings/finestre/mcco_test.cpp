@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -52,6 +53,25 @@ class FinestraCorrispettivoTest : public test::ArchiviCorrispettivi {
   }
   MDIForm1* principale = nullptr;
 };
+
+// The window goes while a field of its holds the focus: the field's
+// handlers (the grid's total, the dates' checks) must not run on the window
+// half destroyed (the sanitizer pass sees it if they do).
+TEST_F(FinestraCorrispettivoTest, GoingWithTheFocusInAFieldCallsNoHandler) {
+  for (const char* campo : {"imponibile(0)", "text1", "text3"}) {
+    SCOPED_TRACE(campo);
+    auto* w = new FinestraCorrispettivo(Modo::Nuovo);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    auto* e = c(w, QString::fromLatin1(campo));
+    e->setFocus();
+    QApplication::processEvents();
+    e->setText(QStringLiteral("1"));
+    delete w;
+    QApplication::processEvents();
+  }
+}
 
 TEST_F(FinestraCorrispettivoTest, OpensFromTheMenuAndTheToolbarWithItsControls) {
   trova_voce_menu("mbs1", "sb4")->trigger();

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,16 +9,18 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "accounts/finestre/campo_conto.h"
+#include "accounts/finestre/campo_importo.h"
 #include "core/record/documento.h"
 #include "duedates/finestre/campi.h"
+#include "shell/campo_numero.h"
 #include "shell/registro_finestre.h"
+#include "support/tastiera.h"
 #include "vat/ambiente_iva.h"
 #include "vat/finestre/regcred.h"
 #include "vat/finestre/registra.h"
 #include "vat/finestre/riepcorr.h"
 #include "vat/finestre/rmiva.h"
-#include "accounts/finestre/campo_conto.h"
-#include "accounts/finestre/campo_importo.h"
 #include "vat/finestre/rtiva.h"
 #include "vat/finestre/vistiva.h"
 #include "vat/finestre/viva.h"
@@ -93,6 +96,43 @@ TEST_F(FinestreIva, LeFinestreSiApronoConIControlli) {
   }
 }
 
+// The rate typed as a user types it: a click in the middle of the rate
+// shown, on a row with a rate and on an empty one, then the keys; the rate
+// stored is what was typed.
+TEST_F(FinestreIva, TheRateClickedIsReplacedByTheKeysTyped) {
+  codice_iva(1, QStringLiteral("10"), 10, 0, QStringLiteral("Ridotta"));
+  auto* w = new rtiva;
+  finestra = w;
+  w->show();
+  w->activateWindow();
+  QCoreApplication::processEvents();
+  w->Text1[2]->setText(QStringLiteral("7"));
+  const struct {
+    int riga;
+    const char* mostrato;
+    const char* tasti;
+    const char* lasciato;
+    double aliquota;
+  } casi[] = {{1, "10,0", "8", "8,0", 8}, {2, "0,0", "7", "7,0", 7}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.riga);
+    QLineEdit* aliquota = w->text2[size_t(k.riga)];
+    EXPECT_EQ(aliquota->text(), QString::fromLatin1(k.mostrato));
+    aliquota->setFocus(Qt::MouseFocusReason);
+    test::clic(aliquota, QPoint(aliquota->width() / 2, aliquota->height() / 2), false);
+    test::digita(aliquota, QString::fromLatin1(k.tasti));
+    w->Text4[size_t(k.riga)]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(aliquota->text(), QString::fromLatin1(k.lasciato));
+  }
+  EXPECT_EQ(msg.beeps, 0);
+  clic("command1");
+  for (const auto& k : casi) {
+    RecCodiceIva r;
+    ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, QStringLiteral("%1").arg(k.riga, 2, 10, QLatin1Char('0')), r), vmx::OK);
+    EXPECT_EQ(r.aliquota, k.aliquota);
+  }
+}
+
 TEST_F(FinestreIva, TabellaRifiutaICodiciRipetutiERegistraTutto) {
   codice_iva(1, QStringLiteral("22"), 22, 100, QStringLiteral("Ordinaria"));
   codice_iva(4, QStringLiteral("x"), 5, 7);
@@ -119,7 +159,7 @@ TEST_F(FinestreIva, TabellaRifiutaICodiciRipetutiERegistraTutto) {
   EXPECT_TRUE(r.codice.isEmpty());
 
   w->Text1[7]->setText(QStringLiteral("B1"));
-  w->text2[7]->setValue(10.5);
+  w->text2[7]->imposta_valore(10.5);
   clic("command1");
   EXPECT_TRUE(finestra.isNull() || !finestra->isVisible());
   ASSERT_EQ(leggi(han_civa, 0, vmx::GET_UGUALE, QStringLiteral("07"), r), vmx::OK);

@@ -11,10 +11,10 @@
 
 #include "core/record/parametri.h"
 #include "magazzino_prova.h"
+#include "shell/campo_numero.h"
 #include "shell/registro_finestre.h"
 #include "warehouse/finestre/annmag.h"
 #include "warehouse/finestre/campo_articolo.h"
-#include "warehouse/finestre/campo_numero.h"
 #include "warehouse/finestre/liste_articoli.h"
 #include "warehouse/finestre/registra.h"
 #include "warehouse/finestre/scheda_articolo.h"

@@ -1,9 +1,9 @@
-// A numeric field of the warehouse windows: a fixed number of decimals typed
-// with the decimal comma (the keypad's decimal key types it too), a range
-// that typing cannot leave, the value shown again in its format when the
-// field is left, and the edit popup on the right button. Its whole text is
-// selected whenever the focus comes in, so the first key replaces it; a key
-// it cannot take beeps.
+// A numeric field of the windows (the warehouse's, the VAT table's rate): a
+// fixed number of decimals typed with the decimal comma (the keypad's
+// decimal key types it too), a range that typing cannot leave, the value
+// shown again in its format when the field is left, and the edit popup on
+// the right button. Its whole text is selected whenever the focus comes in,
+// so the first key replaces it; a key it cannot take beeps.
 #pragma once
 
 #include "shell/fuoco.h"
@@ -25,7 +25,6 @@ class CampoNumero : public CampoSelezionato {
   void lasciato();
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 
  private:

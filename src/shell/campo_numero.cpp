@@ -1,4 +1,4 @@
-#include "warehouse/finestre/campo_numero.h"
+#include "shell/campo_numero.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -49,6 +49,7 @@ double valore_campo(const QString& testo) {
 CampoNumero::CampoNumero(int decimali, double minimo, double massimo, QWidget* parent)
     : CampoSelezionato(parent), decimali_(decimali), minimo_(minimo), massimo_(massimo) {
   come_numero();
+  virgola_dal_tastierino();
   setAlignment(Qt::AlignRight);
   setValidator(new ValidatoreNumero(this, minimo, massimo));
   setContextMenuPolicy(Qt::CustomContextMenu);
@@ -69,16 +70,8 @@ void CampoNumero::imposta_valore(double v) {
   setText(formatta(limitato, QStringLiteral("#,##0.") + QString(decimali_, QLatin1Char('0'))));
 }
 
-void CampoNumero::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Period && (e->modifiers() & Qt::KeypadModifier)) {
-    insert(QStringLiteral(","));
-    return;
-  }
-  QLineEdit::keyPressEvent(e);
-}
-
 void CampoNumero::focusOutEvent(QFocusEvent* e) {
-  QLineEdit::focusOutEvent(e);
+  CampoSelezionato::focusOutEvent(e);
   imposta_valore(valore());
   setCursorPosition(0);
   Q_EMIT lasciato();
