@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 #include "core/base/interazione.h"
 
@@ -37,11 +38,28 @@ CampoSelezionato* campo_numerico(QWidget* parent, const QString& testo) {
   return c;
 }
 
+// Without the window active (a message just closed) the focus comes in
+// only when it is active again.
+void CampoSelezionato::metti_fuoco_selezionato() {
+  selectAll();
+  if (hasFocus()) {
+    clic_di_ingresso_ = true;
+    return;
+  }
+  da_selezionare_ = true;
+  setFocus();
+}
+
 // The window's own handlers of the focus (filters) have run by now, so a
 // number they proposed is selected with the rest.
 void CampoSelezionato::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
   clic_di_ingresso_ = false;
+  if (std::exchange(da_selezionare_, false)) {
+    selectAll();
+    clic_di_ingresso_ = true;
+    return;
+  }
   const Qt::FocusReason r = e->reason();
   if (!seleziona_ || r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return;
   selectAll();

@@ -42,6 +42,11 @@ class CampoSelezionato : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;
   void come_numero();
+  // The window puts the focus here on the number it placed: the whole text
+  // is selected now and when the focus comes in, whatever brings it (the
+  // window active again after a message included), and the first click
+  // after that selects too.
+  void metti_fuoco_selezionato();
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
@@ -52,6 +57,7 @@ class CampoSelezionato : public QLineEdit {
  private:
   bool seleziona_ = false;
   bool clic_di_ingresso_ = false;
+  bool da_selezionare_ = false;
 };
 
 // A new number field of the window `parent` showing `testo`: the edit field
