@@ -129,6 +129,11 @@ class Digitazione : public ArchiviDocumenti, public ::testing::WithParamInterfac
       digita_nel_fuoco("2\t1,5\t");  // a row "&Registra" would take
       pagine->setCurrentIndex(2);
       QApplication::processEvents();
+      // The second document's transport page opens with the focus in the
+      // note line, where the first one left it.
+      if (d == 2) {
+        ASSERT_EQ(QApplication::focusWidget(), campo("Riganote"));
+      }
       if (d == documenti) return;
       // The first one registered by the keys: the note, Tab, Space.
       esegui({"Riganote", Ingresso::Clic, "fragile\t "});
@@ -328,32 +333,45 @@ INSTANTIATE_TEST_SUITE_P(Campi, Digitazione, ::testing::ValuesIn(CASI),
                          [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
 
 // A document of more than 15 rows typed with Tab: from the last field of
-// grid row 15 the keys go on to rows 16 and 17, the grid scrolling by one
-// row each time; row 1 keeps what was entered and "Sc. cassa" is untouched.
+// grid row 15 (its third discount, or the amount the window sent the focus
+// to) the keys go on to rows 16 and 17, the grid scrolling by one row each
+// time; row 1 keeps what was entered and "Sc. cassa" is untouched.
 TEST_F(Digitazione, TabPastTheLastGridRowFillsTheNextRows) {
-  apri(Finestra::EmdocGriglia);
-  if (HasFatalFailure()) return;
-  digita_nel_fuoco("2\t1,5\t\t\t\t");  // row 1: quantity, price, three discounts
-  for (int r = 2; r <= 17; ++r) {
-    digita_nel_fuoco(QStringLiteral("A1\t%1\t1,5\t\t\t\t").arg(r));
+  for (const bool importo : {false, true}) {
+    SCOPED_TRACE(importo ? "row 15 by its amount" : "row 15 by its discounts");
+    apri(Finestra::EmdocGriglia);
     if (HasFatalFailure()) return;
+    digita_nel_fuoco("2\t1,5\t\t\t\t");  // row 1: quantity, price, three discounts
+    for (int r = 2; r <= 17; ++r) {
+      // With no quantity and price, the third discount sends the focus to
+      // the amount.
+      digita_nel_fuoco(r == 15 && importo ? QStringLiteral("A1\t\t\t\t\t\t8\t")
+                                          : QStringLiteral("A1\t%1\t1,5\t\t\t\t").arg(r));
+      if (HasFatalFailure()) return;
+    }
+    const documenti::ModelloDocumento& m = static_cast<EMDOC*>(w.get())->modello();
+    EXPECT_EQ(m.riga_codice[1], "A1");
+    EXPECT_DOUBLE_EQ(m.riga_quantita[1], 2);
+    EXPECT_DOUBLE_EQ(m.riga_prezzo[1], 1.5);
+    if (importo) {
+      EXPECT_DOUBLE_EQ(m.riga_quantita[15], 0);
+      EXPECT_DOUBLE_EQ(m.riga_importo[15], 8);
+    }
+    for (int r = importo ? 16 : 15; r <= 17; ++r) {
+      EXPECT_EQ(m.riga_codice[r], "A1") << r;
+      EXPECT_DOUBLE_EQ(m.riga_quantita[r], r) << r;
+      EXPECT_DOUBLE_EQ(m.riga_prezzo[r], 1.5) << r;
+    }
+    EXPECT_TRUE(m.riga_codice[18].isEmpty());
+    // Row 18's code, on the last grid row, waits for the next keys.
+    EXPECT_EQ(QApplication::focusWidget(), campo("codice(15)"));
+    EXPECT_EQ(campo("codice(14)")->text(), "A1");
+    EXPECT_EQ(campo("quantita(14)")->text(), "17,00");
+    EXPECT_EQ(w->findChild<QComboBox*>("Combo1")->currentIndex(), 0);
+    for (const auto& k : msg.mostrati) ADD_FAILURE() << k.testo.toStdString();
+    w.reset();
+    QApplication::processEvents();
   }
-  const documenti::ModelloDocumento& m = static_cast<EMDOC*>(w.get())->modello();
-  EXPECT_EQ(m.riga_codice[1], "A1");
-  EXPECT_DOUBLE_EQ(m.riga_quantita[1], 2);
-  EXPECT_DOUBLE_EQ(m.riga_prezzo[1], 1.5);
-  for (int r : {15, 16, 17}) {
-    EXPECT_EQ(m.riga_codice[r], "A1") << r;
-    EXPECT_DOUBLE_EQ(m.riga_quantita[r], r) << r;
-    EXPECT_DOUBLE_EQ(m.riga_prezzo[r], 1.5) << r;
-  }
-  EXPECT_TRUE(m.riga_codice[18].isEmpty());
-  // Row 18's code, on the last grid row, waits for the next keys.
-  EXPECT_EQ(QApplication::focusWidget(), campo("codice(15)"));
-  EXPECT_EQ(campo("codice(14)")->text(), "A1");
-  EXPECT_EQ(campo("quantita(14)")->text(), "17,00");
-  EXPECT_EQ(w->findChild<QComboBox*>("Combo1")->currentIndex(), 0);
-  for (const auto& k : msg.mostrati) ADD_FAILURE() << k.testo.toStdString();
 }
 
 // Left by the keys, the note line hands the focus to "&Registra".
