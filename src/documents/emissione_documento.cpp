@@ -191,6 +191,11 @@ Spostamento lascia_descrizione(ModelloDocumento& m, int i, const QString& testo,
     }
     return s;
   }
+  return riga_seguente(m);
+}
+
+Spostamento riga_seguente(ModelloDocumento& m) {
+  Spostamento s;
   if (!scorri_griglia(m, 1)) return s;
   s.campo = CampoGriglia::Codice;
   s.riga = RIGHE_VISIBILI;

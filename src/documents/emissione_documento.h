@@ -102,6 +102,11 @@ Spostamento f8_descrizione(ModelloDocumento& m, int i, const QString& testo, int
 Spostamento lascia_descrizione(ModelloDocumento& m, int i, const QString& testo, const QString& precedente,
                                int continua);
 
+// The focus goes on from the last grid row to the next document row: the
+// grid scrolls by one (never past 86) and that row's code, now on grid row
+// 15, takes the focus. From document row 100 nothing moves (tab order).
+Spostamento riga_seguente(ModelloDocumento& m);
+
 // The quantity of grid row i left with `quantita` (`precedente` the value on
 // entry): stored and the row recomputed (an amount out of range refuses the
 // quantity, which the row then keeps as it was). Right after an article was accepted

@@ -6,6 +6,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 #include "core/base/interazione.h"
 
@@ -75,10 +76,28 @@ void CampoSelezionato::keyPressEvent(QKeyEvent* e) {
   QLineEdit::keyPressEvent(e);
 }
 
+// Without the window active (a message just closed) the focus comes in
+// only when it is active again.
+void CampoSelezionato::metti_fuoco_selezionato() {
+  selectAll();
+  if (hasFocus()) {
+    clic_di_ingresso_ = true;
+    return;
+  }
+  da_selezionare_ = true;
+  setFocus();
+}
+
 // The window's own handlers of the focus (filters) have run by now, so a
 // number they proposed is selected with the rest.
 void CampoSelezionato::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
+  if (std::exchange(da_selezionare_, false)) {
+    selectAll();
+    clic_di_ingresso_ = true;
+    testo_posto_ = false;
+    return;
+  }
   const bool posto = testo_posto_;
   testo_posto_ = false;
   const Qt::FocusReason r = e->reason();

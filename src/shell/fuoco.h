@@ -47,6 +47,11 @@ class CampoSelezionato : public QLineEdit {
   void come_numero();
   // True once come_numero() was called.
   bool e_numero() const { return seleziona_; }
+  // The window puts the focus here on the number it placed: the whole text
+  // is selected now and when the focus comes in, whatever brings it (the
+  // window active again after a message included), and the first click
+  // after that selects too.
+  void metti_fuoco_selezionato();
 
  protected:
   // The fields with decimals: the decimal key of the numeric keypad types
@@ -70,6 +75,8 @@ class CampoSelezionato : public QLineEdit {
   bool modifica_utente_ = false;
   // The window placed a text as the focus came in.
   bool testo_posto_ = false;
+  // The window asked for the focus on its number (metti_fuoco_selezionato).
+  bool da_selezionare_ = false;
 };
 
 // A new number field of the window `parent` showing `testo`: the edit field

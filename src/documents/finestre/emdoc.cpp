@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "accounts/campo_conto.h"
 #include "accounts/finestre/campo_conto.h"
@@ -324,6 +325,7 @@ void EMDOC::crea_griglia(QWidget* pagina) {
     connect(importo_[i], &CampoNumero::lasciato, this, [this, i] { lascia_importo(i); });
     g->addWidget(importo_[i], i, 8);
   }
+  sconto_[2][RIGHE_VISIBILI]->installEventFilter(this);
   corpo->addLayout(g);
   Scroll1_ = new QScrollBar(Qt::Vertical, pagina);
   Scroll1_->setObjectName("Scroll1");
@@ -455,20 +457,14 @@ void EMDOC::crea_spedizione(QWidget* pagina) {
   oratrasporto_->installEventFilter(this);
   g->addWidget(oratrasporto_, riga++, 3);
   g->addWidget(etichetta_nominata(pagina, "Label39", QStringLiteral("Riga di note")), riga, 0);
-  auto* note = new CampoTesto(pagina);
-  note->setObjectName("Riganote");
-  note->setMaxLength(50);
-  g->addWidget(note, riga++, 1, 1, 3);
-  Riganote_ = note;
-  // Left by the keys, the note line hands the focus to "&Registra"; a click
-  // on another control leaves the focus there, so what is typed next goes
-  // to that control and never presses the button.
-  connect(note, &CampoTesto::lasciato, this, [this, note] {
-    if (isVisible() && Command1_ && fuoco_da_tastiera(note->motivo_uscita())) rimetti_focus(Command1_);
-  });
-  connect(note, &QLineEdit::returnPressed, this, [this] {
-    if (Command1_) Command1_->setFocus(Qt::TabFocusReason);
-  });
+  // Tab or Enter in the note line hands the focus to "&Registra" (the
+  // event filter): only those keys, never a page change or a click, which
+  // leave the focus where they put it.
+  Riganote_ = new QLineEdit(pagina);
+  Riganote_->setObjectName("Riganote");
+  Riganote_->setMaxLength(50);
+  Riganote_->installEventFilter(this);
+  g->addWidget(Riganote_, riga++, 1, 1, 3);
   g->setRowStretch(riga, 1);
   g->setColumnStretch(4, 1);
 }
@@ -551,6 +547,16 @@ bool EMDOC::eventFilter(QObject* o, QEvent* e) {
     if (o == oratrasporto_) lascia_ora();
   } else if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
+    const bool tab = k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                                      Qt::AltModifier));
+    if (o == Riganote_ && Command1_->isEnabled() &&
+        (tab || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+      Command1_->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    // Tab in the last field of the last grid row: its handler, run as the
+    // field is left, takes the focus on to the next document row.
+    if (tab && (o == sconto_[2][RIGHE_VISIBILI] || o == importo_[RIGHE_VISIBILI])) tab_in_fondo_ = o;
     if (o == text8_ && !k->text().isEmpty() && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Tab &&
         k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && !k->text().at(0).isDigit()) {
       messaggi().beep();
@@ -909,20 +915,33 @@ void EMDOC::lascia_prezzo(int i) {
 }
 
 void EMDOC::lascia_sconto(int i, int n) {
+  const bool tab = std::exchange(tab_in_fondo_, nullptr) == sconto_[n - 1][i];
   if (!isVisible()) return;
-  const Spostamento s = documenti::lascia_sconto(m_, i, n, sconto_[n - 1][i]->text());
+  Spostamento s = documenti::lascia_sconto(m_, i, n, sconto_[n - 1][i]->text());
+  if (tab) s = oltre_la_griglia(s);
   applica_spostamento(s, i);
   mostra_totali();
+}
+
+// The Tab key left the last field of grid row 15: unless the handler sent
+// the focus elsewhere, it goes on to the next document row, the grid
+// scrolled by one; it never leaves the grid to come round to row 1, where
+// the keys meant for a new row would replace an entered one.
+Spostamento EMDOC::oltre_la_griglia(const Spostamento& s) {
+  if (s.campo != CampoGriglia::Tabulazione || s.rifiutata) return s;
+  return riga_seguente(m_);
 }
 
 void EMDOC::entra_importo(int i) { documenti::entra_importo(m_, i); }
 
 void EMDOC::lascia_importo(int i) {
+  const bool tab = std::exchange(tab_in_fondo_, nullptr) == importo_[i];
   if (!isVisible()) return;
   const int r = riga_documento(m_, i);
   RigaDocumento v = riga(m_, r);
   v.importo = importo_[i]->valore();
   imposta_riga(m_, r, v);
+  if (tab) applica_spostamento(oltre_la_griglia({}), i);
   mostra_totali();
 }
 

@@ -132,6 +132,7 @@ class EMDOC : public QWidget {
   void svuota_totali();
   void raccogli_testata();
   void applica_spostamento(const documenti::Spostamento& s, int riga);
+  documenti::Spostamento oltre_la_griglia(const documenti::Spostamento& s);
   QWidget* campo_griglia(int campo, int i) const;
   void imposta_pagine(bool articoli, bool spedizione);
 
@@ -144,6 +145,7 @@ class EMDOC : public QWidget {
   QString descrizione_precedente_;
   int continua_descrizione_ = 0;
   double quantita_precedente_ = 0;
+  const QObject* tab_in_fondo_ = nullptr;  // the last grid field left by the Tab key
   documenti::DocumentoCaricato caricato_;
 
   QTabWidget* TabPro1_ = nullptr;

@@ -172,7 +172,8 @@ void AGGLIST::command1_click() {
     ClessidraListini clessidra;
     aggiorna_listino(numero_listino(text1_), filtro_dei_campi(filtri_), ricalcolo_.ricalcolo());
   }
-  text1_->setFocus();
+  // Selected for the next list's number, typed over by its first key.
+  text1_->metti_fuoco_selezionato();
 }
 
 // --- STALIST, CALCLIST -----------------------------------------------------------

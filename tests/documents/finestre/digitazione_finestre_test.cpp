@@ -1,18 +1,22 @@
 // What a user's keys become in the number, masked and note fields: the
-// focus brought in by a click, by Tab or by the window, then the keys,
-// each sent to the field that holds the focus at that moment.
+// focus brought in by a click, by Tab or by the window, a click on a page
+// tab or on a button, then the keys, each sent to the widget that holds the
+// focus at that moment.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <memory>
 
 #include "ambiente_documenti.h"
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
 #include "documents/finestre/docdoc.h"
 #include "documents/finestre/emdoc.h"
 #include "shell/apertura_finestre.h"
@@ -23,16 +27,41 @@
 namespace tarvo::test {
 namespace {
 
-enum class Finestra { Emdoc, EmdocGriglia, EmdocSpedizione, Docdoc, Regmovm, Agglist };
+// EmdocSecondoDocumento: the transport page of a second document, after a
+// first one was registered in the same window by the keys.
+enum class Finestra { Emdoc, EmdocGriglia, EmdocSpedizione, EmdocSecondoDocumento, Docdoc, Regmovm, Agglist };
 
 // How the focus reaches the field: the Tab key, the window's setFocus, or a
-// click of the left button in the middle of the field.
-enum class Ingresso { Tab, Finestra, Clic };
+// click of the left button in the middle of the field. Pagina: a click on
+// the page tab captioned `campo`; Pulsante: a click on the button named
+// `campo`, its questions answered "Sì". The keys go where these left the
+// focus.
+enum class Ingresso { Tab, Finestra, Clic, Pagina, Pulsante };
 
 struct Passo {
   const char* campo;
   Ingresso ingresso;
   const char* tasti;  // "\t" is the Tab key, "\r" Enter
+};
+
+// A message box as the desktop shows it: a window of its own is active
+// while it is open, so the window under it is inactive until it is made
+// active again; the answers are the scripted ones.
+class MessaggioInFinestra : public Messaggi {
+ public:
+  explicit MessaggioInFinestra(MessaggiScriptati& m) : m_(m) { imposta_messaggi(this); }
+  ~MessaggioInFinestra() override { imposta_messaggi(&m_); }
+  int mostra(const QString& testo, int stile, const QString& titolo) override {
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    QApplication::processEvents();
+    return m_.mostra(testo, stile, titolo);
+  }
+  void beep() override { m_.beep(); }
+
+ private:
+  MessaggiScriptati& m_;
 };
 
 struct Caso {
@@ -44,6 +73,7 @@ struct Caso {
   const char* letto;
   const char* atteso;
   int beep;
+  Passo terzo{nullptr, Ingresso::Tab, ""};  // after the second
 };
 
 void PrintTo(const Caso& k, std::ostream* os) { *os << k.nome; }
@@ -66,7 +96,8 @@ class Digitazione : public ArchiviDocumenti, public ::testing::WithParamInterfac
     switch (f) {
       case Finestra::Emdoc:
       case Finestra::EmdocGriglia:
-      case Finestra::EmdocSpedizione: w = std::make_unique<EMDOC>(); break;
+      case Finestra::EmdocSpedizione:
+      case Finestra::EmdocSecondoDocumento: w = std::make_unique<EMDOC>(); break;
       case Finestra::Docdoc: w = std::make_unique<DOCDOC>(); break;
       case Finestra::Regmovm: w = std::make_unique<REGMOVM>(); break;
       case Finestra::Agglist: w = std::make_unique<AGGLIST>(); break;
@@ -76,23 +107,38 @@ class Digitazione : public ArchiviDocumenti, public ::testing::WithParamInterfac
     w->activateWindow();
     QApplication::processEvents();
     ASSERT_TRUE(w->isActiveWindow());
-    if (f != Finestra::EmdocGriglia && f != Finestra::EmdocSpedizione) return;
-    // A customer's invoice with its number and party, as the fields'
-    // handlers take them.
+    if (f != Finestra::EmdocGriglia && f != Finestra::EmdocSpedizione && f != Finestra::EmdocSecondoDocumento)
+      return;
     auto* e = static_cast<EMDOC*>(w.get());
-    e->entra_numero();
-    e->lascia_numero();
-    ASSERT_EQ(e->numero_rifiutato(), 0);
-    campo("text7")->setText("CLIENTE SRL");
-    e->lascia_parte();
     auto* pagine = w->findChild<QTabWidget*>("TabPro1");
-    pagine->setCurrentIndex(1);
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), campo("codice(1)"));
-    digita_nel_fuoco("A1\t");
-    ASSERT_EQ(QApplication::focusWidget(), campo("quantita(1)"));
-    if (f == Finestra::EmdocSpedizione) pagine->setCurrentIndex(2);
-    QApplication::processEvents();
+    const int documenti = f == Finestra::EmdocSecondoDocumento ? 2 : 1;
+    for (int d = 1; d <= documenti; ++d) {
+      // A customer's invoice with its number and party, as the fields'
+      // handlers take them.
+      e->entra_numero();
+      e->lascia_numero();
+      ASSERT_EQ(e->numero_rifiutato(), 0);
+      campo("text7")->setText("CLIENTE SRL");
+      e->lascia_parte();
+      pagine->setCurrentIndex(1);
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::focusWidget(), campo("codice(1)"));
+      digita_nel_fuoco("A1\t");
+      ASSERT_EQ(QApplication::focusWidget(), campo("quantita(1)"));
+      if (f == Finestra::EmdocGriglia) return;
+      digita_nel_fuoco("2\t1,5\t");  // a row "&Registra" would take
+      pagine->setCurrentIndex(2);
+      QApplication::processEvents();
+      // The second document's transport page opens with the focus in the
+      // note line, where the first one left it.
+      if (d == 2) {
+        ASSERT_EQ(QApplication::focusWidget(), campo("Riganote"));
+      }
+      if (d == documenti) return;
+      // The first one registered by the keys: the note, Tab, Space.
+      esegui({"Riganote", Ingresso::Clic, "fragile\t "});
+      ASSERT_EQ(tutti<RecDocumento>(12).size(), 1u);
+    }
   }
 
   QLineEdit* campo(const char* nome) const {
@@ -112,6 +158,8 @@ class Digitazione : public ArchiviDocumenti, public ::testing::WithParamInterfac
         if (!c->hasFocus()) c->setFocus(Qt::MouseFocusReason);
         clic(c, QPoint(c->width() / 2, c->height() / 2), false);
         break;
+      case Ingresso::Pagina:
+      case Ingresso::Pulsante: break;  // not a field's (esegui)
     }
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), c);
@@ -142,10 +190,50 @@ class Digitazione : public ArchiviDocumenti, public ::testing::WithParamInterfac
     }
   }
 
+  // A click on the page tab captioned `pagina`: the tab bar takes no focus.
+  void clic_pagina(const char* pagina) {
+    QTabBar* barra = w->findChild<QTabWidget*>("TabPro1")->tabBar();
+    for (int i = 0; i < barra->count(); ++i)
+      if (barra->tabText(i) == QLatin1String(pagina)) {
+        clic(barra, barra->tabRect(i).center(), false);
+        QApplication::processEvents();
+        return;
+      }
+    ADD_FAILURE() << pagina;
+  }
+
+  // A click on the button: the focus comes in by the mouse, a message it
+  // shows takes the activation away until the desktop gives it back to the
+  // window. The questions answered are the user's step, not messages to
+  // report.
+  void clic_pulsante(const char* nome) {
+    auto* b = w->findChild<QPushButton*>(QLatin1String(nome));
+    ASSERT_NE(b, nullptr) << nome;
+    const size_t prima = msg.mostrati.size();
+    msg.rispondi(RISPOSTA_SI);
+    {
+      MessaggioInFinestra messaggi(msg);
+      b->setFocus(Qt::MouseFocusReason);
+      clic(b, b->rect().center(), false);
+    }
+    msg.risposte.clear();
+    for (size_t i = msg.mostrati.size(); i-- > prima;)
+      if ((msg.mostrati[i].stile & 7) == 4) msg.mostrati.erase(msg.mostrati.begin() + std::ptrdiff_t(i));
+    w->activateWindow();
+    QApplication::processEvents();
+  }
+
   void esegui(const Passo& p) {
-    QLineEdit* c = campo(p.campo);
-    ASSERT_NE(c, nullptr);
-    porta_fuoco(c, p.ingresso);
+    if (p.ingresso == Ingresso::Pagina) {
+      clic_pagina(p.campo);
+    } else if (p.ingresso == Ingresso::Pulsante) {
+      clic_pulsante(p.campo);
+    } else {
+      QLineEdit* c = campo(p.campo);
+      ASSERT_NE(c, nullptr);
+      porta_fuoco(c, p.ingresso);
+    }
+    if (HasFatalFailure()) return;
     digita_nel_fuoco(QString::fromUtf8(p.tasti));
   }
 
@@ -159,13 +247,14 @@ TEST_P(Digitazione, TheKeysBecomeWhatWasTyped) {
   if (HasFatalFailure()) return;
   if (*k.testo_iniziale) campo(k.primo.campo)->setText(QString::fromUtf8(k.testo_iniziale));
   const int beep_prima = msg.beeps;
-  esegui(k.primo);
-  if (HasFatalFailure()) return;
-  if (k.secondo.campo) esegui(k.secondo);
-  if (HasFatalFailure()) return;
+  const size_t registrati = tutti<RecDocumento>(12).size();
+  for (const Passo* p : {&k.primo, &k.secondo, &k.terzo}) {
+    if (p->campo) esegui(*p);
+    if (HasFatalFailure()) return;
+  }
   EXPECT_EQ(campo(k.letto)->text(), QString::fromUtf8(k.atteso));
   EXPECT_EQ(msg.beeps - beep_prima, k.beep);
-  EXPECT_TRUE(tutti<RecDocumento>(12).empty());  // nothing was registered
+  EXPECT_EQ(tutti<RecDocumento>(12).size(), registrati);  // nothing was registered
   for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
 }
 
@@ -212,6 +301,18 @@ const Caso CASI[] = {
     // takes the carrier; the space presses no button.
     {"NoteLineLeftByAClick", Finestra::EmdocSpedizione, "", {"Riganote", Ingresso::Clic, "fragile"},
      {"Vettorenome", Ingresso::Clic, "Autotrasporti Neri Srl"}, "Vettorenome", "Autotrasporti Neri Srl", 0},
+    // A page tab clicked after the note: the page change is no key, the
+    // focus stays where the page puts it and Space presses no "&Registra"
+    // (a space refused in the quantity beeps). So too for a second document,
+    // whose transport page opens with the focus in the note line.
+    {"NoteLineThenTheArticlesTab", Finestra::EmdocSpedizione, "", {"Riganote", Ingresso::Clic, "fragile"},
+     {"Articoli", Ingresso::Pagina, " "}, "Riganote", "fragile", 1},
+    {"NoteLineThenTheDocumentTab", Finestra::EmdocSpedizione, "", {"Riganote", Ingresso::Clic, "fragile"},
+     {"Documento", Ingresso::Pagina, " "}, "Riganote", "fragile", 0},
+    {"SecondDocumentArticlesTab", Finestra::EmdocSecondoDocumento, "", {"Articoli", Ingresso::Pagina, " "}, NESSUNO,
+     "Riganote", "", 1},
+    {"SecondDocumentDocumentTab", Finestra::EmdocSecondoDocumento, "", {"Documento", Ingresso::Pagina, " "},
+     NESSUNO, "Riganote", "", 0},
     // The percentages of a price-list update: a comma ends the number.
     {"PercentageEndsAtTheComma", Finestra::Agglist, "", {"sconto1", Ingresso::Clic, "-5,5"}, NESSUNO, "sconto1", "-5",
      2},
@@ -219,6 +320,11 @@ const Caso CASI[] = {
      NESSUNO, "sconto2", "2", 1},
     {"PercentageRefusesALetter", Finestra::Agglist, "", {"sconto3", Ingresso::Clic, "a7"}, NESSUNO, "sconto3", "7",
      1},
+    // After a run (its question answered "Sì") the list number is selected
+    // again, the first click after the message selects too: the next
+    // list's number replaces it.
+    {"ListNumberAfterARun", Finestra::Agglist, "", {"text1", Ingresso::Clic, "2"}, {"command1", Ingresso::Pulsante, ""},
+     "text1", "3", 0, {"text1", Ingresso::Clic, "3"}},
     // The transport time clicked in its middle is typed over from its start.
     {"TimeClickedInItsMiddle", Finestra::EmdocSpedizione, "", {"oratrasporto", Ingresso::Clic, "0930\t"},
      {"oratrasporto", Ingresso::Clic, "1015"}, "oratrasporto", "10.15", 0},
@@ -228,6 +334,48 @@ const Caso CASI[] = {
 
 INSTANTIATE_TEST_SUITE_P(Campi, Digitazione, ::testing::ValuesIn(CASI),
                          [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+// A document of more than 15 rows typed with Tab: from the last field of
+// grid row 15 (its third discount, or the amount the window sent the focus
+// to) the keys go on to rows 16 and 17, the grid scrolling by one row each
+// time; row 1 keeps what was entered and "Sc. cassa" is untouched.
+TEST_F(Digitazione, TabPastTheLastGridRowFillsTheNextRows) {
+  for (const bool importo : {false, true}) {
+    SCOPED_TRACE(importo ? "row 15 by its amount" : "row 15 by its discounts");
+    apri(Finestra::EmdocGriglia);
+    if (HasFatalFailure()) return;
+    digita_nel_fuoco("2\t1,5\t\t\t\t");  // row 1: quantity, price, three discounts
+    for (int r = 2; r <= 17; ++r) {
+      // With no quantity and price, the third discount sends the focus to
+      // the amount.
+      digita_nel_fuoco(r == 15 && importo ? QStringLiteral("A1\t\t\t\t\t\t8\t")
+                                          : QStringLiteral("A1\t%1\t1,5\t\t\t\t").arg(r));
+      if (HasFatalFailure()) return;
+    }
+    const documenti::ModelloDocumento& m = static_cast<EMDOC*>(w.get())->modello();
+    EXPECT_EQ(m.riga_codice[1], "A1");
+    EXPECT_DOUBLE_EQ(m.riga_quantita[1], 2);
+    EXPECT_DOUBLE_EQ(m.riga_prezzo[1], 1.5);
+    if (importo) {
+      EXPECT_DOUBLE_EQ(m.riga_quantita[15], 0);
+      EXPECT_DOUBLE_EQ(m.riga_importo[15], 8);
+    }
+    for (int r = importo ? 16 : 15; r <= 17; ++r) {
+      EXPECT_EQ(m.riga_codice[r], "A1") << r;
+      EXPECT_DOUBLE_EQ(m.riga_quantita[r], r) << r;
+      EXPECT_DOUBLE_EQ(m.riga_prezzo[r], 1.5) << r;
+    }
+    EXPECT_TRUE(m.riga_codice[18].isEmpty());
+    // Row 18's code, on the last grid row, waits for the next keys.
+    EXPECT_EQ(QApplication::focusWidget(), campo("codice(15)"));
+    EXPECT_EQ(campo("codice(14)")->text(), "A1");
+    EXPECT_EQ(campo("quantita(14)")->text(), "17,00");
+    EXPECT_EQ(w->findChild<QComboBox*>("Combo1")->currentIndex(), 0);
+    for (const auto& k : msg.mostrati) ADD_FAILURE() << k.testo.toStdString();
+    w.reset();
+    QApplication::processEvents();
+  }
+}
 
 // Left by the keys, the note line hands the focus to "&Registra".
 TEST_F(Digitazione, NoteLineLeftByTheKeysGoesToRegister) {
