@@ -24,10 +24,6 @@ void beep_sui_rifiuti(QLineEdit* campo) {
   QObject::connect(campo, &QLineEdit::inputRejected, campo, [] { messaggi().beep(); });
 }
 
-bool fuoco_da_tastiera(Qt::FocusReason motivo) {
-  return motivo != Qt::MouseFocusReason && motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason;
-}
-
 void CampoSelezionato::come_numero() {
   if (seleziona_) return;
   seleziona_ = true;

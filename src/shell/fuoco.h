@@ -23,11 +23,6 @@ void scollega_campi(QWidget* finestra);
 // without a sound.
 void beep_sui_rifiuti(QLineEdit* campo);
 
-// True when the focus left or reached a field by the user's keys or by the
-// window (Tab, Backtab, a shortcut, setFocus), not by a click, a popup or
-// another window.
-bool fuoco_da_tastiera(Qt::FocusReason motivo);
-
 // An edit field that, once `come_numero()` is called (the number fields),
 // selects its whole text whenever the focus comes in: by Tab, by the window
 // moving it, or by a click. The first click after the focus came in, whatever

@@ -111,27 +111,20 @@ bool periodo_valido(const CampiPeriodo& p, QString& dal, QString& al);
 // edit popup, and Esc closes the window when `esc_chiude`.
 void installa_tasti_finestra(QWidget* finestra, bool esc_chiude);
 
-// An edit field that tells when the focus leaves it and how: by the keys
-// or by the window (fuoco_da_tastiera), or by a click elsewhere. A field of
-// digits calls come_numero() to be selected on entry as the number fields.
+// An edit field that tells when the focus leaves it. A field of digits calls
+// come_numero() to be selected on entry as the number fields.
 class CampoTesto : public CampoSelezionato {
   Q_OBJECT
  public:
   using CampoSelezionato::CampoSelezionato;
-  // The reason of the last loss of the focus.
-  Qt::FocusReason motivo_uscita() const { return motivo_uscita_; }
  Q_SIGNALS:
   void lasciato();
 
  protected:
   void focusOutEvent(QFocusEvent* e) override {
     CampoSelezionato::focusOutEvent(e);
-    motivo_uscita_ = e->reason();
     Q_EMIT lasciato();
   }
-
- private:
-  Qt::FocusReason motivo_uscita_ = Qt::OtherFocusReason;
 };
 
 }  // namespace tarvo
