@@ -35,6 +35,8 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
 void Splash::keyPressEvent(QKeyEvent*) { close(); }
 
 void mostra_splash() {
+  // One closed is on its way out (deleted with the next events): a new one.
+  if (splash_attivo && !splash_attivo->isVisible()) splash_attivo = nullptr;
   if (!splash_attivo) splash_attivo = new Splash;
   splash_attivo->show();
   splash_attivo->raise();
