@@ -96,20 +96,6 @@ EsitoRipristino unisci_volumi(const QString& zip, const QString& privata, QStrin
   }
 }
 
-// The lock files of a folder, hidden ones included.
-QStringList file_blocco(const QString& cartella) {
-  return QDir(cartella).entryList({QStringLiteral("*.lck")}, QDir::Files | QDir::Hidden | QDir::System);
-}
-
-// The lock files that the restore made in a folder of the user's (the record
-// manager takes its locks on files beside the databases it replaces): once
-// the replacement is over and they are released, they go; those the folder
-// held before stay.
-void togli_blocchi_ripristino(const QString& cartella, const QStringList& prima) {
-  for (const QString& nome : file_blocco(cartella))
-    if (!prima.contains(nome)) QFile::remove(QDir(cartella).filePath(nome));
-}
-
 }  // namespace
 
 QString testo_messaggio_unzip(int numero, int secondo, int disco, int dischi) {
@@ -176,7 +162,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   // Another folder that is not the data folder itself: no station works there.
   const bool cartella_utente =
       r.alternativa && QFileInfo(destinazione).canonicalFilePath() != QFileInfo(dir_dati).canonicalFilePath();
-  const QStringList blocchi_prima = cartella_utente ? file_blocco(destinazione) : QStringList();
+  const QStringList blocchi_prima = cartella_utente ? vmx::file_blocco(destinazione) : QStringList();
   // Into a folder of the user's: a mark in the data folder names it until
   // the restore ends there, so that the next start of this station ends a
   // list left there.
@@ -242,7 +228,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     if (st == vmx::OK) elenco.push_back({nuovo, live});
   }
   if (st == vmx::OK) st = vmx::sostituisci_insieme(elenco, destinazione, privata.percorso());
-  if (cartella_utente) togli_blocchi_ripristino(destinazione, blocchi_prima);
+  if (cartella_utente) vmx::togli_blocchi_fatti(destinazione, blocchi_prima);
   // A list left pending in the data folder holds half-moved files: the
   // company stays closed, and the company choice ends the list first.
   out.sospeso = !cartella_utente && vmx::elenco_pendente(destinazione);

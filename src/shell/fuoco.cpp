@@ -6,7 +6,6 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QWidget>
-#include <utility>
 
 #include "core/base/interazione.h"
 
@@ -80,7 +79,7 @@ void CampoSelezionato::metti_fuoco_selezionato() {
     clic_di_ingresso_ = true;
     return;
   }
-  da_selezionare_ = true;
+  testo_posto_ = true;
   setFocus();
 }
 
@@ -88,12 +87,6 @@ void CampoSelezionato::metti_fuoco_selezionato() {
 // number they proposed is selected with the rest.
 void CampoSelezionato::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
-  if (std::exchange(da_selezionare_, false)) {
-    selectAll();
-    clic_di_ingresso_ = true;
-    testo_posto_ = false;
-    return;
-  }
   const bool posto = testo_posto_;
   testo_posto_ = false;
   const Qt::FocusReason r = e->reason();

@@ -68,10 +68,9 @@ class CampoSelezionato : public QLineEdit {
   bool clic_di_ingresso_ = false;
   // The change of text under way is the user's (typing, a paste).
   bool modifica_utente_ = false;
-  // The window placed a text as the focus came in.
+  // The window placed a text as the focus came in, or asked for the focus
+  // on its number (metti_fuoco_selezionato).
   bool testo_posto_ = false;
-  // The window asked for the focus on its number (metti_fuoco_selezionato).
-  bool da_selezionare_ = false;
 };
 
 // A new number field of the window `parent` showing `testo`: the edit field

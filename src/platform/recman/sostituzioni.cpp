@@ -868,11 +868,20 @@ QString cartella_del_segno(const QString& segno) {
   return host == postazione() ? cartella : QString();
 }
 
+}  // namespace
+
 QStringList file_blocco(const QString& cartella) {
   return QDir(cartella).entryList({QStringLiteral("*.lck")}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
-}  // namespace
+void togli_blocchi_fatti(const QString& cartella, const QStringList& prima) {
+  for (const QString& b : file_blocco(cartella)) {
+    FileBlocchi intero;
+    if (prima.contains(b) || intero.apri(QDir(cartella).filePath(b)) != OK || intero.blocca_intero() != OK) continue;
+    intero.chiudi();
+    QFile::remove(QDir(cartella).filePath(b));
+  }
+}
 
 SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella)
     : cartella_(QDir::cleanPath(QFileInfo(cartella).absoluteFilePath())) {
@@ -919,13 +928,7 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
           QDir(altrove.filePath(c)).removeRecursively();
     }
     // The lock files the ending made in the user's folder go again.
-    for (const QString& b : file_blocco(cartella)) {
-      FileBlocchi intero;
-      if (blocchi_prima.contains(b) || intero.apri(QDir(cartella).filePath(b)) != OK || intero.blocca_intero() != OK)
-        continue;
-      intero.chiudi();
-      QFile::remove(QDir(cartella).filePath(b));
-    }
+    togli_blocchi_fatti(cartella, blocchi_prima);
     if (!conclusa) continue;
     sincronizza_cartella(cartella);
     togli_file(segno);

@@ -187,6 +187,15 @@ bool operazione_in_corso(const QString& cartella);
 // folder holds no data of the companies in use.
 void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList& modelli);
 
+// The lock files ("*.lck", hidden ones included) of `cartella`.
+QStringList file_blocco(const QString& cartella);
+
+// Removes the lock files of `cartella` that are not among `prima` and that
+// no process holds any byte of: those an operation made in a folder of the
+// user's (the record manager takes its locks on files beside the databases
+// it replaces), once it is over. Those the folder held before stay.
+void togli_blocchi_fatti(const QString& cartella, const QStringList& prima);
+
 // At start-up, after attendi_operazioni_concluse: removes the folders of
 // `cartella_dati` whose names match `modelli` (the private folders of
 // operations killed in the middle): each only when its lock can be taken and
