@@ -158,14 +158,15 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     out.motivo = motivo;
     return out;
   };
-  const QString destinazione = r.alternativa ? QDir(r.cartella).absolutePath() + "/" : dir_dati;
-  // Another folder that is not the data folder itself: no station works there.
-  const bool cartella_utente =
-      r.alternativa && QFileInfo(destinazione).canonicalFilePath() != QFileInfo(dir_dati).canonicalFilePath();
-  const QStringList blocchi_prima = cartella_utente ? vmx::file_blocco(destinazione) : QStringList();
+  // Another folder that is not the data folder itself, told by what the
+  // system knows each by (a link, a mount elsewhere, another drive letter or
+  // case are the data folder still): no station works there. The data folder
+  // under another name is restored into as the data folder.
+  const bool cartella_utente = r.alternativa && !vmx::stessa_cartella(r.cartella, dir_dati);
+  const QString destinazione = cartella_utente ? QDir(r.cartella).absolutePath() + "/" : dir_dati;
   // Into a folder of the user's: a mark in the data folder names it until
   // the restore ends there, so that the next start of this station ends a
-  // list left there.
+  // list left there; with it go the lock files the restore made there.
   std::optional<vmx::SegnoAltrove> segno;
   if (cartella_utente && !segno.emplace(dir_dati, destinazione).valido())
     return non_fatto(QStringLiteral("Non è possibile scrivere nella cartella dei dati."));
@@ -227,13 +228,26 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
                               esclusi);
     if (st == vmx::OK) elenco.push_back({nuovo, live});
   }
-  if (st == vmx::OK) st = vmx::sostituisci_insieme(elenco, destinazione, privata.percorso());
-  if (cartella_utente) vmx::togli_blocchi_fatti(destinazione, blocchi_prima);
-  // A list left pending in the data folder holds half-moved files: the
+  bool fatta = false;
+  if (st == vmx::OK) {
+    vmx::SostituzioneInDueTempi sostituzione(elenco, destinazione, privata.percorso());
+    st = sostituzione.prepara();
+    if (st == vmx::OK && !sostituzione.conferma()) st = vmx::SISTEMA;
+    fatta = sostituzione.fatta();
+  }
+  // A list left pending in the data folder holds files not all in place: the
   // company stays closed, and the company choice ends the list first.
   out.sospeso = !cartella_utente && vmx::elenco_pendente(destinazione);
   if (!out.sospeso) riapri_archivi_fissi();
   if (st == vmx::IN_USO) return non_fatto(QStringLiteral("Archivi in uso su un'altra postazione."));
+  // Every file in place, but the list could not go: the restore is not
+  // reported done, nor as not made, since the next start completes it as
+  // done (the station was told so).
+  if (st != vmx::OK && fatta) {
+    out.esito = EsitoRipristino::NonFatto;
+    out.motivo = QStringLiteral("Il ripristino sarà completato al prossimo avvio del programma.");
+    return out;
+  }
   if (st != vmx::OK) return non_fatto(QStringLiteral("Non è stato possibile sostituire gli archivi."));
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Ripristino effettuato"), 64, QString());

@@ -50,9 +50,13 @@ void riapri_archivi_fissi();
 // è stato effettuato"; success shows "Ripristino effettuato" and logs
 // "Effettuato ripristino dati (con dataz) " or "(senza dataz) " & the zip.
 // The standing archives are open again, unless the replacement could be
-// neither ended nor undone (`sospeso`). Into another folder, the lock files
-// the replacement made there go with it, and a mark in the data folder
-// names that folder while the restore works there.
+// neither ended nor undone (`sospeso`); every file in place but its list
+// not removed, it is reported neither done nor not made (NonFatto, no
+// message of its own): the next start completes it. "Directory alternativa"
+// that is the data folder under another name is the data folder. Into
+// another folder, the lock files the replacement made there go with it, and
+// a mark in the data folder names that folder while the restore works
+// there.
 RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::function<void(int)>& avanzamento = {});
 
 // The unzip's texts of its message 13, by the second number ("%d" filled

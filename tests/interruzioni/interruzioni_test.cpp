@@ -150,13 +150,15 @@ QStringList prossimo_avvio(const QString& cartella, const QString& azienda) {
 QString altrove_di(const QString& cartella) { return QDir(cartella + "../altrove").absolutePath() + "/"; }
 
 // The file entries a run may leave only while it is under way: in the data
-// folder and, for a restore into another folder, in that one.
+// folder and, for a restore into another folder, in that one, where no
+// station works, its lock files too (the folder held none before).
 QStringList avanzi(const QString& cartella) {
   const QStringList modelli{".sostituzioni-tarvo", ".sostituzioni-altrove-*", ".duplicazione-*", ".cancellazione-*",
                             ".indici-*", ".ripristino-*", ".backup-*"};
   const auto filtro = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
   QStringList out = QDir(cartella).entryList(modelli, filtro);
-  for (const QString& f : QDir(altrove_di(cartella)).entryList(modelli, filtro)) out << "altrove/" + f;
+  for (const QString& f : QDir(altrove_di(cartella)).entryList(modelli + QStringList{"*.lck"}, filtro))
+    out << "altrove/" + f;
   return out;
 }
 
@@ -453,6 +455,79 @@ TEST_F(CartelleDiProva, TheStartupCleanupLeavesTheWorkFolderOfARestoreUnderWay) 
   ASSERT_TRUE(ripristino.waitForFinished(60000));
   EXPECT_EQ(QString::fromUtf8(ripristino.readAllStandardOutput()).trimmed(), "completa 1 0");
   EXPECT_TRUE(archivi_della_cartella(cartella, "tmpdataz") == dopo);
+}
+
+// A restore into a folder of the user's killed in the middle of its moves;
+// before the next start an empty folder takes that folder's path (the mount
+// point of a disk not attached): the start leaves the mark and touches
+// nothing. With the folder back, the next start ends its list there.
+TEST_F(CartelleDiProva, AnEmptyFolderAtTheUsersFolderPathIsNotTakenForIt) {
+  const Operazione op{"ripristino_altrove", "Prova srl", "2025", true, true, {}, 0, "tmpdataz", true};
+  const QString intera = nuova_cartella();
+  ASSERT_TRUE(esegui(intera, op.nome).fatta);
+  const Archivi dopo = stato_di(intera, op);
+  const QString cartella = nuova_cartella();
+  ASSERT_TRUE(esegui(cartella, op.nome, {"prima"}).completa);
+  const Archivi prima_qui = stato_di(cartella, op);
+  // Killed after its list and two moves: the first step at which two files
+  // stand moved aside in its work folder.
+  auto spostati = [&] {
+    const QDir altrove(altrove_di(cartella));
+    const QStringList lavoro = altrove.entryList({".ripristino-*"}, QDir::Dirs | QDir::Hidden);
+    return lavoro.isEmpty() ? 0 : QDir(altrove.filePath(lavoro[0])).entryList({"vecchio*"}, QDir::Files).size();
+  };
+  bool uccisa = false;
+  for (int n = 1; n <= 40 && !uccisa; ++n) {
+    ASSERT_FALSE(esegui(cartella, op.nome, {"passo", QString::number(n)}).completa);
+    uccisa = QFileInfo::exists(altrove_di(cartella) + ".sostituzioni-tarvo") && spostati() >= 2;
+    if (!uccisa) {
+      // Not far enough yet: back to the folder before, and one step further.
+      EXPECT_TRUE(prossimo_avvio(cartella, op.azienda).contains(op.anno));
+      EXPECT_TRUE(stato_di(cartella, op) == prima_qui) << n;
+    }
+  }
+  ASSERT_TRUE(uccisa);
+  const QString altrove = altrove_di(cartella);
+  const QString staccata = QDir::cleanPath(altrove) + "-staccata/";
+  ASSERT_TRUE(QDir().rename(altrove, staccata));
+  ASSERT_TRUE(QDir().mkpath(altrove));
+  EXPECT_TRUE(prossimo_avvio(cartella, op.azienda).contains(op.anno));
+  EXPECT_EQ(QDir(cartella).entryList({".sostituzioni-altrove-*"}, QDir::Files | QDir::Hidden).size(), 1);
+  EXPECT_TRUE(QDir(altrove).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(staccata + ".sostituzioni-tarvo"));
+  ASSERT_TRUE(QDir().rmdir(altrove));
+  ASSERT_TRUE(QDir().rename(staccata, altrove));
+  EXPECT_TRUE(prossimo_avvio(cartella, op.azienda).contains(op.anno));
+  const Archivi ora = stato_di(cartella, op);
+  EXPECT_TRUE(ora == prima_qui || ora == dopo) << differenze(ora, prima_qui).toStdString();
+  EXPECT_TRUE(avanzi(cartella).isEmpty()) << avanzi(cartella).join(' ').toStdString();
+}
+
+// A restore into a folder of the user's held before its list (it builds its
+// files) while another start of the same station runs: that start leaves the
+// restore's mark; killed there, the restore is ended by the start after,
+// which leaves nothing of it in either folder.
+TEST_F(CartelleDiProva, ASecondStartLeavesTheMarkOfARestoreUnderWayElsewhere) {
+  const QString cartella = nuova_cartella();
+  const Operazione op{"ripristino_altrove", "Prova srl", "2025", true, true, {}, 0, "tmpdataz", true};
+  ASSERT_TRUE(esegui(cartella, op.nome, {"prima"}).completa);
+  const Archivi prima_qui = stato_di(cartella, op);
+  QProcess ripristino;
+  ripristino.start(QStringLiteral(OPERAZIONE_HELPER),
+                   {cartella, op.nome, "ferma_scrittura", "/nuovi/comune.db", "1"});
+  ASSERT_TRUE(ripristino.waitForReadyRead(60000));
+  ASSERT_EQ(ripristino.readLine().trimmed(), "fermo");
+  auto segni = [&] { return QDir(cartella).entryList({".sostituzioni-altrove-*"}, QDir::Files | QDir::Hidden); };
+  ASSERT_EQ(segni().size(), 1);
+  EXPECT_TRUE(prossimo_avvio(cartella, op.azienda).contains(op.anno));
+  EXPECT_EQ(segni().size(), 1) << "the running restore's mark stays";
+  EXPECT_FALSE(QDir(altrove_di(cartella)).entryList({".ripristino-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+  ripristino.kill();
+  ASSERT_TRUE(ripristino.waitForFinished(60000));
+  EXPECT_TRUE(prossimo_avvio(cartella, op.azienda).contains(op.anno));
+  EXPECT_TRUE(segni().isEmpty());
+  EXPECT_TRUE(stato_di(cartella, op) == prima_qui);
+  EXPECT_TRUE(avanzi(cartella).isEmpty()) << avanzi(cartella).join(' ').toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // zip that must be refused leaves the data folder as it was.
 #include <zlib.h>
 
+#include <unistd.h>
+
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -367,6 +371,82 @@ TEST_F(Ripristino, TwoFailedMovesLeaveTheCompanyClosedUntilTheListEnds) {
   EXPECT_FALSE(vmx::elenco_pendente(dir_dati));
   ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
   EXPECT_EQ(nome_conto("00100"), "Cambiato");
+  EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+// "Directory alternativa" that is the data folder under another name (a
+// link; a mount of the same folder elsewhere, where the test may mount) is
+// the data folder: with its fourth move and the first move back failing,
+// the company stays closed (nothing is written into files not all in
+// place) until the list ends, and the start after undoes it; run whole
+// through that name, the backup's records come back and no mark is left.
+TEST_F(Ripristino, TheDataFolderUnderAnotherNameIsRestoredIntoAsTheDataFolder) {
+  QTemporaryDir vie;
+  const QString collegamento = vie.path() + "/collegamento";
+  ASSERT_TRUE(QFile::link(QDir::cleanPath(dir_dati), collegamento));
+  QStringList nomi{collegamento};
+  const QString montata = vie.path() + "/montata";
+  ASSERT_TRUE(QDir().mkpath(montata));
+  const bool monta = ::geteuid() == 0 && QProcess::execute("mount", {"--bind", QDir::cleanPath(dir_dati), montata}) == 0;
+  if (monta) nomi << montata;
+  const auto smonta = qScopeGuard([&] {
+    if (monta) QProcess::execute("umount", {montata});
+  });
+  for (const QString& nome : nomi) {
+    SCOPED_TRACE(nome.toStdString());
+    conto("00100", "Cambiato");
+    RichiestaRipristino r;
+    r.zip = zip;
+    r.alternativa = true;
+    r.cartella = nome;
+    vmx::fallisci_spostamento(4, 2);
+    const RisultatoRipristino esito = esegui_ripristino(r);
+    vmx::fallisci_spostamento(0);
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+    EXPECT_TRUE(esito.sospeso);
+    EXPECT_TRUE(vmx::elenco_pendente(dir_dati));
+    EXPECT_EQ(han_dataz, 0);
+    EXPECT_EQ(han_pc, 0);
+    EXPECT_TRUE(QDir(dir_dati).entryList({".sostituzioni-altrove-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_TRUE(apri_archivi_globali());
+    EXPECT_FALSE(vmx::elenco_pendente(dir_dati));
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    EXPECT_EQ(nome_conto("00100"), "Cambiato");
+    msg.mostrati.clear();
+    ASSERT_EQ(esegui_ripristino(r).esito, EsitoRipristino::Fatto);
+    EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+    EXPECT_TRUE(QDir(dir_dati)
+                    .entryList({".sostituzioni-tarvo", ".sostituzioni-altrove-*", ".ripristino-*"},
+                               QDir::Files | QDir::Dirs | QDir::Hidden)
+                    .isEmpty());
+  }
+}
+
+// A restore whose list cannot be removed at its end is not reported done,
+// nor as not made: every file is in place and the list says so. The company
+// stays closed; the next start completes it as done, asking to try again
+// while the list still cannot go, and the backup's records are there.
+TEST_F(Ripristino, AListThatCannotGoIsCompletedAsDoneByTheNextStart) {
+  conto("00100", "Cambiato");
+  vmx::fallisci_rimozione(".sostituzioni-tarvo", 2);
+  const RisultatoRipristino esito = ripristina(zip);
+  EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+  EXPECT_TRUE(esito.sospeso);
+  EXPECT_FALSE(mostrato("Ripristino effettuato"));
+  EXPECT_FALSE(mostrato("Il ripristino non è stato effettuato"));
+  EXPECT_TRUE(mostrato("Non è stato possibile completare lo spostamento degli archivi dell'operazione: "
+                       "sarà completato al prossimo avvio del programma."));
+  EXPECT_EQ(han_pc, 0);
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_TRUE(apri_archivi_globali());
+  vmx::fallisci_rimozione({});
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati.front().stile, STILE_RIPROVA);
+  EXPECT_TRUE(msg.mostrati.front().testo.contains(".sostituzioni-tarvo")) << msg.mostrati.front().testo.toStdString();
+  EXPECT_FALSE(vmx::elenco_pendente(dir_dati));
+  ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
   EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }
 

@@ -33,10 +33,11 @@ uint64_t posizione_blocco(const QString& tabella, const QString& primaria) {
 
 #ifdef _WIN32
 
-int16_t FileBlocchi::apri(const QString& percorso, bool in_coda) {
+int16_t FileBlocchi::apri(const QString& percorso, bool in_coda, bool esistente) {
   chiudi();
   HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(percorso.utf16()), GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         esistente ? OPEN_EXISTING : OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL | (in_coda ? FILE_FLAG_OVERLAPPED : 0), nullptr);
   if (h == INVALID_HANDLE_VALUE)
     return GetLastError() == ERROR_TOO_MANY_OPEN_FILES ? TROPPI_FILE : SISTEMA;
@@ -110,9 +111,9 @@ void FileBlocchi::chiudi() {
 
 #else
 
-int16_t FileBlocchi::apri(const QString& percorso, bool) {
+int16_t FileBlocchi::apri(const QString& percorso, bool, bool esistente) {
   chiudi();
-  const int fd = ::open(percorso.toUtf8().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = ::open(percorso.toUtf8().constData(), O_RDWR | (esistente ? 0 : O_CREAT) | O_CLOEXEC, 0666);
   if (fd < 0) return (errno == EMFILE || errno == ENFILE) ? TROPPI_FILE : SISTEMA;
   fd_ = fd;
   return OK;

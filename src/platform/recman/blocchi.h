@@ -19,8 +19,9 @@ class FileBlocchi {
 
   // Opens (creating it) the lock file; 0, or TROPPI_FILE / SISTEMA.
   // `in_coda` prepares the descriptor for blocca_in_coda (on Windows the
-  // handle must then be opened for overlapped requests).
-  int16_t apri(const QString& percorso, bool in_coda = false);
+  // handle must then be opened for overlapped requests). With `esistente`
+  // only a file that is there opens (SISTEMA otherwise): nothing is made.
+  int16_t apri(const QString& percorso, bool in_coda = false, bool esistente = false);
   bool aperto() const;
   // Takes the byte at `posizione` at once: 0, BLOCCATO or SISTEMA. A shared
   // lock (`condiviso`) refuses only exclusive ones, and is refused by them.

@@ -16,9 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 #include "platform/recman/blocchi.h"
@@ -28,6 +26,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #else
 #include <io.h>
@@ -151,8 +150,23 @@ bool sincronizza_file(const QString& file) {
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
 #else
-  QFile f(file);
-  const bool ok = f.open(QIODevice::ReadWrite) && _commit(f.handle()) == 0;
+  // The file as it is: never made, opened only with the write access that
+  // flushing takes, sharing everything with whoever holds it.
+  const std::wstring nome = QDir::toNativeSeparators(file).toStdWString();
+  constexpr DWORD condivisione = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  bool ok = false;
+  HANDLE h = ::CreateFileW(nome.c_str(), GENERIC_WRITE, condivisione, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    ok = ::FlushFileBuffers(h) != 0;
+    ::CloseHandle(h);
+  } else if (const DWORD e = ::GetLastError(); e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION) {
+    // Marked read-only, or held by a program that shares no writing: none
+    // of our writes can be waiting in it, and it is there.
+    h = ::CreateFileW(nome.c_str(), 0, condivisione, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ok = h != INVALID_HANDLE_VALUE;
+    if (ok) ::CloseHandle(h);
+  }
 #endif
   if (ok && !lista_taglio.isEmpty()) file_sincronizzati << QFileInfo(file).absoluteFilePath();
   return ok;
@@ -216,20 +230,50 @@ bool muovi(const QString& da, const QString& a) {
   return true;
 }
 
-std::filesystem::path percorso_fs(const QString& p) {
-#ifdef _WIN32
-  return std::filesystem::path(p.toStdWString());
+// What the system knows a file or folder by: its device and inode (on
+// Windows its volume and file id), and how many names it has. An empty `id`
+// when it cannot be read.
+struct Identita {
+  QString id;
+  quint64 nomi = 0;
+};
+Identita identita_di(const QString& percorso) {
+#ifndef _WIN32
+  struct stat st {};
+  if (::stat(QFile::encodeName(percorso).constData(), &st) != 0) return {};
+  return {QString("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino)), quint64(st.st_nlink)};
 #else
-  return std::filesystem::path(QFile::encodeName(p).toStdString());
+  // No access asked: the attributes only; a folder opens with the backup
+  // flag.
+  HANDLE h = ::CreateFileW(QDir::toNativeSeparators(percorso).toStdWString().c_str(), 0,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+  ::CloseHandle(h);
+  if (!ok) return {};
+  const quint64 indice = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return {QString("%1:%2").arg(quint64(info.dwVolumeSerialNumber)).arg(indice), quint64(info.nNumberOfLinks)};
 #endif
 }
 
-// Whether `a` and `b` are two names of one file (the same device and inode,
-// or volume and file id): a move that a power cut made durable in the
-// folder it went into and not in the one it left.
+// Whether `a` and `b` name one file or folder, as the system tells them.
+bool stesso_oggetto(const QString& a, const QString& b) {
+  if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+    return true;
+  const QString ia = identita_di(a).id;
+  return !ia.isEmpty() && ia == identita_di(b).id;
+}
+
+// Whether `a` and `b` are two names of one file: a move that a power cut
+// made durable in the folder it went into and not in the one it left. One
+// of the two names is then removed, so it takes both the system's word that
+// they are one file and a file with more than one name (a share whose
+// server repeats file ids must not cost a live file).
 bool stesso_file(const QString& a, const QString& b) {
-  std::error_code e;
-  return std::filesystem::equivalent(percorso_fs(a), percorso_fs(b), e) && !e;
+  const Identita ia = identita_di(a);
+  return !ia.id.isEmpty() && ia.nomi > 1 && ia.id == identita_di(b).id;
 }
 
 // Makes the folder `cartella` durable whole, from the inside out: the bytes
@@ -267,11 +311,14 @@ struct Spostamento {
 // What an operation on whole files will do, as its list holds it: the
 // moves in their order, the files it makes, the folder its files moved
 // aside go to, and, when a registration decides it, the database that
-// registration commits in and the mark it writes there. Paths are whole.
+// registration commits in and the mark it writes there; `fatta` once the
+// operation is done past recall (its outcome written into the list before
+// anything it names is removed). Paths are whole.
 struct Piano {
   std::vector<Spostamento> mosse;
   QStringList nuovi;
   QString lavoro, decisore, segno;
+  bool fatta = false;
 };
 
 namespace {
@@ -305,6 +352,7 @@ bool scrivi_piano(const QString& lista, const Piano& p) {
   QTextStream out(&f);
   if (!p.lavoro.isEmpty()) out << "lavoro\t" << base.relativeFilePath(p.lavoro) << '\n';
   if (!p.decisore.isEmpty()) out << "esito\t" << base.relativeFilePath(p.decisore) << '\t' << p.segno << '\n';
+  if (p.fatta) out << "concluso\tfatto\n";
   for (const QString& n : p.nuovi) out << "nuovo\t" << base.relativeFilePath(n) << '\n';
   for (const Spostamento& m : p.mosse)
     out << "sposta\t" << base.relativeFilePath(m.da) << '\t' << base.relativeFilePath(m.a) << '\n';
@@ -342,6 +390,7 @@ bool leggi_piano(const QString& lista, Piano& p) {
     if (c.size() == 3 && c[0] == QLatin1String("sposta")) p.mosse.push_back({c[1], c[2]});
     else if (c.size() == 2 && c[0] == QLatin1String("nuovo")) p.nuovi << c[1];
     else if (c.size() == 2 && c[0] == QLatin1String("lavoro")) p.lavoro = c[1];
+    else if (c.size() == 2 && c[0] == QLatin1String("concluso")) p.fatta = c[1] == QLatin1String("fatto");
     else if (c.size() == 3 && c[0] == QLatin1String("esito")) {
       p.decisore = c[1];
       p.segno = c[2];
@@ -490,12 +539,32 @@ constexpr char NOME_BLOCCO_LAVORO[] = ".in-uso-tarvo";
 
 // Removes the work folder `cartella` of an operation that is over: only when
 // it has its lock file and that lock can be taken (its operation is gone).
+// The lock file is closed before the folder goes (a folder whose file is
+// open cannot go on every system), and the folder it lay in is synced.
 bool togli_cartella_lavoro(const QString& cartella) {
   const QString blocco = QDir(cartella).filePath(QLatin1String(NOME_BLOCCO_LAVORO));
   if (!QFileInfo::exists(blocco)) return false;
-  FileBlocchi suo;
-  if (suo.apri(blocco) != OK || suo.blocca(0) != OK) return false;  // its operation runs
-  return QDir(cartella).removeRecursively();
+  {
+    FileBlocchi suo;
+    if (suo.apri(blocco, false, true) != OK || suo.blocca(0) != OK) return false;  // its operation runs
+  }
+  if (!QDir(cartella).removeRecursively()) return false;
+  sincronizza_cartella(cartella_del_file(cartella));
+  return true;
+}
+
+// Test hook: the removals of an ending (its list, its files moved aside)
+// of a file whose name ends so that still fail.
+QString rimozione_fallita;
+int rimozioni_fallite = 0;
+
+// A removal of an ending: the list, or a file moved aside.
+bool togli_alla_fine(const QString& file) {
+  if (rimozioni_fallite > 0 && file.endsWith(rimozione_fallita)) {
+    --rimozioni_fallite;
+    return false;
+  }
+  return togli_file(file);
 }
 
 // How the ending of a list went.
@@ -506,24 +575,30 @@ enum class Fine {
 };
 
 // Ends the plan of the list `lista` one way or the other: done (every move
-// not made is made, in order, then the files moved aside removed) or undone
-// (every move made put back, from the last, each database with its journal,
-// and the files it made removed), then the folders synced and, once every
-// file stands where that way puts it, the list removed. A move that fails
-// stops it there: the list stays for the next try, and `fermo` names the
-// file that did not move. The way is the registration's when one decides,
-// else `fatto`. When the registration's outcome cannot be read, the station
-// that ran it (`nostra`) goes by `fatto`, what its commit answered; for a
-// list left by another, nothing is touched (Ferma, the database named), and
-// nothing either while a station has one of its databases open (Occupata).
-// A list left by another that went takes its work folder with it.
+// not made is made, in order; then, the outcome written into the list and
+// synced, the files moved aside removed) or undone (every move made put
+// back, from the last, each database with its journal, and the files it
+// made removed), then the folders synced and, once every file stands where
+// that way puts it, the list removed. A move or a removal that fails stops
+// it there: the list stays for the next try, and `fermo` names the file.
+// The way is done for a list that says so, else the registration's when one
+// decides, else `fatto`. When the registration's outcome cannot be read,
+// the station that ran it (`nostra`) goes by `fatto`, what its commit
+// answered; for a list left by another, nothing is touched (Ferma, the
+// database named), and nothing either while a station has one of its
+// databases open (Occupata). `fatta` tells whether the operation is done
+// past recall: its list says so now. A list left by another that went
+// takes its work folder with it.
 Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra,
-              QString* fermo = nullptr) {
+              QString* fermo = nullptr, bool* fatta = nullptr) {
   // Another station's: none of its databases may be open anywhere (a
   // station running meanwhile), or a move would pull a file from under it.
   std::vector<std::unique_ptr<FileBlocchi>> presenze;
   if (!nostra && !libere(p, presenze)) return Fine::Occupata;
-  if (!p.decisore.isEmpty()) {
+  if (fatta) *fatta = p.fatta;
+  if (p.fatta) {
+    fatto = true;  // done past recall: never undone
+  } else if (!p.decisore.isEmpty()) {
     const Esito e = esito_registrato(p);
     if (e == Esito::Ignoto && !nostra) {
       if (fermo) *fermo = p.decisore;
@@ -534,7 +609,10 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   const std::vector<Spostamento>& mosse = p.mosse;
   bool ok = true;
   QString non_mosso;
-  if (fatto) {
+  // A list that says done was written once every move was made and synced:
+  // what is left is the removals (a file moved aside may be gone already,
+  // and its name must not take the file put in its place again).
+  if (fatto && !p.fatta) {
     for (size_t i = 0; ok && i < mosse.size(); ++i) {
       const Spostamento& m = mosse[i];
       if (!QFileInfo::exists(m.da)) continue;  // made
@@ -546,7 +624,7 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
       ok = muovi(m.da, m.a);
       if (!ok) non_mosso = m.da;
     }
-  } else {
+  } else if (!fatto) {
     for (size_t i = mosse.size(); ok && i-- > 0;) {
       const Spostamento& m = mosse[i];
       if (!QFileInfo::exists(m.a)) continue;  // not made, or back already
@@ -578,24 +656,36 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
     }
   }
   sincronizza_cartelle(cartelle_del_piano(p, cartella_dati));
-  if (ok) non_mosso = fuori_posto(p, fatto);
-  if (!ok || !non_mosso.isEmpty()) {
+  if (ok && !p.fatta) non_mosso = fuori_posto(p, fatto);
+  auto ferma = [&](const QString& file) {
     if (nostra) {
       if (!p.lavoro.isEmpty()) cartelle_trattenute << p.lavoro;
       if (avviso_sospesa) avviso_sospesa();
     }
-    if (fermo) *fermo = non_mosso;
+    if (fermo) *fermo = file;
     return Fine::Ferma;
+  };
+  if (!ok || !non_mosso.isEmpty()) return ferma(non_mosso);
+  // Done: that is written into the list before anything it names goes, so
+  // that no later ending, of any station, takes it for one to undo.
+  if (fatto && !p.fatta) {
+    Piano segnato = p;
+    segnato.fatta = true;
+    if (!scrivi_piano(lista, segnato) || !sincronizza_cartella(cartella_del_file(lista))) return ferma(lista);
+    if (fatta) *fatta = true;
   }
-  passo();
-  togli_file(lista);
-  sincronizza_cartella(cartella_del_file(lista));
-  if (fatto && !p.lavoro.isEmpty())
+  if (fatto && !p.lavoro.isEmpty()) {
     for (const Spostamento& m : mosse)
       if (m.a.startsWith(p.lavoro + '/') && QFileInfo::exists(m.a)) {
         passo();
-        togli_file(m.a);
+        if (!togli_alla_fine(m.a)) return ferma(m.a);
       }
+    sincronizza_cartella(p.lavoro);
+  }
+  passo();
+  // A list that stays is not ended, whatever was done before it.
+  if (!togli_alla_fine(lista)) return ferma(lista);
+  sincronizza_cartella(cartella_del_file(lista));
   if (!nostra && !p.lavoro.isEmpty()) togli_cartella_lavoro(p.lavoro);
   return Fine::Conclusa;
 }
@@ -608,6 +698,10 @@ void fallisci_spostamento(int n, int volte) {
   spostamenti_contati = 0;
 }
 void interrompi_spostamento(int n) { spostamento_interrotto = n; }
+void fallisci_rimozione(const QString& fine, int volte) {
+  rimozione_fallita = fine;
+  rimozioni_fallite = fine.isEmpty() ? 0 : volte;
+}
 void avviso_operazione_sospesa(std::function<void()> avviso) { avviso_sospesa = std::move(avviso); }
 
 namespace {
@@ -622,9 +716,8 @@ QByteArray contenuto_di(const QString& file) {
 }
 
 bool elenco_nostro(const QString& lista) {
-  const QString l = QFileInfo(lista).absoluteFilePath();
   for (const auto& [nome, byte] : elenchi_nostri)
-    if (nome == l) return contenuto_di(lista) == byte;
+    if (stesso_oggetto(nome, lista)) return contenuto_di(lista) == byte;
   return false;
 }
 
@@ -680,12 +773,15 @@ struct SostituzioneInDueTempi::Stato {
   QStringList da_fare;  // the files the operation will make
   bool scritta = false;  // the list is on disk and not ended yet
   bool pronta = false;   // every move made
+  bool fatta = false;    // done past recall, its list ended or not
   // Ends the list one way. Whether it went or not, it is no more this
   // process's to keep working on: a list it could not end holds this
   // station out of the folder as it holds every other.
   bool concludi_elenco(bool fatto) {
     scritta = false;
-    const bool finito = concludi(lista, piano, cartella_dati, fatto, true) == Fine::Conclusa;
+    bool registrata = false;
+    const bool finito = concludi(lista, piano, cartella_dati, fatto, true, nullptr, &registrata) == Fine::Conclusa;
+    fatta = registrata;
     lascia_elenco(lista);
     return finito;
   }
@@ -807,6 +903,8 @@ bool SostituzioneInDueTempi::conferma() {
   return st.concludi_elenco(true);
 }
 
+bool SostituzioneInDueTempi::fatta() const { return s_->fatta; }
+
 Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
                            const QString& cartella_lavoro) {
   SostituzioneInDueTempi s(elenco, cartella_dati, cartella_lavoro);
@@ -837,7 +935,9 @@ bool annulla_sostituzioni_interrotte(const QString& cartella_dati) {
 
 bool operazione_in_corso(const QString& cartella) {
   const QString blocco = QDir(cartella).absoluteFilePath(ELENCO_SPOSTAMENTI) + QStringLiteral(".lck");
-  if (blocchi_nostri.contains(blocco) || !QFileInfo::exists(blocco)) return false;
+  if (!QFileInfo::exists(blocco) ||
+      std::any_of(blocchi_nostri.begin(), blocchi_nostri.end(), [&](const QString& b) { return stesso_oggetto(b, blocco); }))
+    return false;
   FileBlocchi in_corso;
   return in_corso.apri(blocco) == OK && in_corso.blocca(0) == BLOCCATO;
 }
@@ -848,91 +948,172 @@ namespace {
 constexpr uint64_t BYTE_PULIZIA = 1;
 
 // The marks of the operations in folders of the user's: files of the data
-// folder named so, each "postazione\t<host>" and "cartella\t<folder>".
+// folder named so, each "postazione\t<host>", "cartella\t<folder>",
+// "identita\t<what the system knows the folder by>" and a "blocco\t<name>"
+// for each lock file the folder held before the operation. The operation
+// holds a byte of its mark (BYTE_PRESENZA) from before it writes it until it
+// removes it, so no start takes a running operation's mark for one left.
 constexpr char PREFISSO_SEGNO[] = ".sostituzioni-altrove-";
 
 QString postazione() { return QSysInfo::machineHostName(); }
 
-// The folder a mark of this station names; empty for another station's
-// mark or one that does not read.
-QString cartella_del_segno(const QString& segno) {
+// A mark as it reads.
+struct SegnoLetto {
+  QString postazione, cartella, identita;
+  QStringList blocchi;
+};
+
+SegnoLetto leggi_segno_altrove(const QString& segno) {
+  SegnoLetto out;
   QFile f(segno);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QString host, cartella;
+  if (!f.open(QIODevice::ReadOnly)) return out;
   for (const QString& riga : QString::fromUtf8(f.readAll()).split('\n')) {
     const qsizetype tab = riga.indexOf('\t');
     if (tab < 0) continue;
-    if (riga.left(tab) == QLatin1String("postazione")) host = riga.mid(tab + 1);
-    else if (riga.left(tab) == QLatin1String("cartella")) cartella = riga.mid(tab + 1);
+    const QString chiave = riga.left(tab), valore = riga.mid(tab + 1);
+    if (chiave == QLatin1String("postazione")) out.postazione = valore;
+    else if (chiave == QLatin1String("cartella")) out.cartella = valore;
+    else if (chiave == QLatin1String("identita")) out.identita = valore;
+    else if (chiave == QLatin1String("blocco")) out.blocchi << valore;
   }
-  return host == postazione() ? cartella : QString();
+  return out;
 }
 
-}  // namespace
+// Whether `cartella` is the folder a mark names, and not an empty mount
+// point or another folder now at its path: the system knows it by the same
+// identity; or, should the system number the disk anew (a removable disk
+// attached again), it holds a list or a work folder of `modelli`, which an
+// empty mount point or a folder of another's does not.
+bool e_la_cartella_del_segno(const SegnoLetto& s, const QString& cartella, const QStringList& modelli) {
+  if (!QFileInfo(cartella).isDir()) return false;
+  if (s.identita.isEmpty() || identita_di(cartella).id == s.identita) return true;
+  return elenco_pendente(cartella) ||
+         !QDir(cartella).entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+}
 
+// The lock files ("*.lck", hidden ones included) of `cartella`.
 QStringList file_blocco(const QString& cartella) {
   return QDir(cartella).entryList({QStringLiteral("*.lck")}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
-void togli_blocchi_fatti(const QString& cartella, const QStringList& prima) {
+// The lock files of `cartella` that are not among `prima` go, each only when
+// no process holds any byte of it; then the folder is synced. The record
+// manager takes its locks on files beside the databases an operation
+// replaces: in a folder of the user's they are the operation's.
+void togli_blocchi_non_suoi(const QString& cartella, const QStringList& prima) {
+  bool tolti = false;
   for (const QString& b : file_blocco(cartella)) {
-    FileBlocchi intero;
-    if (prima.contains(b) || intero.apri(QDir(cartella).filePath(b)) != OK || intero.blocca_intero() != OK) continue;
-    intero.chiudi();
-    QFile::remove(QDir(cartella).filePath(b));
+    if (prima.contains(b)) continue;
+    {
+      FileBlocchi intero;
+      if (intero.apri(QDir(cartella).filePath(b), false, true) != OK || intero.blocca_intero() != OK) continue;
+    }
+    tolti = QFile::remove(QDir(cartella).filePath(b)) || tolti;
   }
+  if (tolti) sincronizza_cartella(cartella);
 }
 
-SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella)
-    : cartella_(QDir::cleanPath(QFileInfo(cartella).absoluteFilePath())) {
+// The mark goes, its lock let go first, and the data folder synced.
+void togli_segno(const QString& segno, FileBlocchi& blocco, const QString& cartella_dati) {
+  blocco.chiudi();
+  togli_file(segno);
+  sincronizza_cartella(cartella_dati);
+}
+
+}  // namespace
+
+bool stessa_cartella(const QString& a, const QString& b) { return stesso_oggetto(a, b); }
+
+struct SegnoAltrove::Stato {
+  QString segno, cartella, cartella_dati;
+  QStringList blocchi_prima;
+  FileBlocchi blocco;  // held while the operation runs
+};
+
+SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella) : s_(std::make_unique<Stato>()) {
+  Stato& st = *s_;
+  st.cartella = QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
+  st.cartella_dati = QDir::cleanPath(QFileInfo(cartella_dati).absoluteFilePath());
+  st.blocchi_prima = file_blocco(st.cartella);
   auto* g = QRandomGenerator::system();
-  const QString nome = QDir(cartella_dati).absoluteFilePath(
+  const QString nome = QDir(st.cartella_dati).absoluteFilePath(
       QLatin1String(PREFISSO_SEGNO) + QString("%1").arg(g->generate64(), 16, 16, QChar('0')));
-  QSaveFile f(nome);
-  if (!f.open(QIODevice::WriteOnly)) return;
-  f.write(("postazione\t" + postazione() + "\ncartella\t" + cartella_ + "\n").toUtf8());
-  if (!f.commit()) return;
-  nota_cambio(QStringLiteral("nuovo"), nome);
-  if (!sincronizza_cartella(cartella_del_file(nome))) {
+  // Held before it says anything: a start that finds it meanwhile leaves it.
+  if (st.blocco.apri(nome) != OK || st.blocco.blocca(BYTE_PRESENZA) != OK) {
+    st.blocco.chiudi();
     QFile::remove(nome);
     return;
   }
-  segno_ = nome;
+  nota_cambio(QStringLiteral("nuovo"), nome);
+  QString testo = "postazione\t" + postazione() + "\ncartella\t" + st.cartella + "\nidentita\t" +
+                  identita_di(st.cartella).id + "\n";
+  for (const QString& b : st.blocchi_prima) testo += "blocco\t" + b + "\n";
+  QFile f(nome);
+  const QByteArray byte = testo.toUtf8();
+  const bool scritto = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(byte) == byte.size() && f.flush();
+  f.close();
+  if (!scritto || !sincronizza_file(nome) || !sincronizza_cartella(st.cartella_dati)) {
+    st.blocco.chiudi();
+    QFile::remove(nome);
+    return;
+  }
+  st.segno = nome;
 }
 
 SegnoAltrove::~SegnoAltrove() {
-  if (segno_.isEmpty() || elenco_pendente(cartella_)) return;
-  togli_file(segno_);
-  sincronizza_cartella(cartella_del_file(segno_));
+  Stato& st = *s_;
+  if (st.segno.isEmpty() || elenco_pendente(st.cartella)) return;
+  // Nothing of the operation stays in the user's folder, then the mark goes.
+  togli_blocchi_non_suoi(st.cartella, st.blocchi_prima);
+  togli_segno(st.segno, st.blocco, st.cartella_dati);
 }
 
-bool SegnoAltrove::valido() const { return !segno_.isEmpty(); }
+bool SegnoAltrove::valido() const { return !s_->segno.isEmpty(); }
 
 void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList& modelli) {
   const QDir dir(cartella_dati);
   for (const QString& nome : dir.entryList({QLatin1String(PREFISSO_SEGNO) + '*'}, QDir::Files | QDir::Hidden)) {
     const QString segno = dir.filePath(nome);
-    const QString cartella = cartella_del_segno(segno);
-    // Another station's, or a folder this station cannot reach now.
-    if (cartella.isEmpty() || !QFileInfo(cartella).isDir()) continue;
-    if (elenco_nostro(QDir(cartella).filePath(ELENCO_SPOSTAMENTI))) continue;  // under way here
-    const QStringList blocchi_prima = file_blocco(cartella);
-    const bool conclusa = prova_a_concludere(cartella, 0).concluse();
-    if (conclusa) {
-      const QDir altrove(cartella);
-      // Its lock file too may be lost with a cut: no station works in a
-      // folder of the user's, so a work folder without one goes as well.
-      for (const QString& c : altrove.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (!togli_cartella_lavoro(altrove.filePath(c)) &&
-            !QFileInfo::exists(QDir(altrove.filePath(c)).filePath(QLatin1String(NOME_BLOCCO_LAVORO))))
-          QDir(altrove.filePath(c)).removeRecursively();
+    // Another station's: it is that station's to end.
+    if (const SegnoLetto prima = leggi_segno_altrove(segno); !prima.postazione.isEmpty() && prima.postazione != postazione())
+      continue;
+    // Its operation still runs (another start of this station's, or this
+    // process's own): it is left alone.
+    FileBlocchi blocco;
+    if (blocco.apri(segno, false, true) != OK || blocco.blocca(BYTE_PRESENZA) != OK) continue;
+    const SegnoLetto s = leggi_segno_altrove(segno);
+    // Cut before it said anything: its operation made nothing yet.
+    if (s.postazione.isEmpty() && s.cartella.isEmpty()) {
+      togli_segno(segno, blocco, cartella_dati);
+      continue;
     }
-    // The lock files the ending made in the user's folder go again.
-    togli_blocchi_fatti(cartella, blocchi_prima);
-    if (!conclusa) continue;
+    if (s.postazione != postazione() || s.cartella.isEmpty()) continue;
+    // A folder this station cannot reach now, or another one at its path.
+    if (!e_la_cartella_del_segno(s, s.cartella, modelli)) continue;
+    const QString& cartella = s.cartella;
+    const QStringList blocchi_ora = file_blocco(cartella);
+    if (!prova_a_concludere(cartella, 0).concluse()) {
+      // The lock files this ending made go again; the operation's stay with
+      // its mark for the next start.
+      togli_blocchi_non_suoi(cartella, blocchi_ora);
+      continue;
+    }
+    // Its work folders go before its mark: a cut between them leaves a mark
+    // that the next start ends. Its lock file too may be lost with a cut: no
+    // station works in a folder of the user's, so a work folder without one
+    // goes as well.
+    const QDir altrove(cartella);
+    bool tolte = false;
+    for (const QString& c : altrove.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      const QString lavoro = altrove.filePath(c);
+      if (togli_cartella_lavoro(lavoro)) continue;
+      if (!QFileInfo::exists(QDir(lavoro).filePath(QLatin1String(NOME_BLOCCO_LAVORO))))
+        tolte = QDir(lavoro).removeRecursively() || tolte;
+    }
+    if (tolte) sincronizza_cartella(cartella);
+    togli_blocchi_non_suoi(cartella, s.blocchi);
     sincronizza_cartella(cartella);
-    togli_file(segno);
-    sincronizza_cartella(cartella_dati);
+    togli_segno(segno, blocco, cartella_dati);
   }
 }
 
@@ -952,8 +1133,13 @@ CartellaLavoro::CartellaLavoro(const QString& modello) : s_(std::make_unique<Sta
 CartellaLavoro::~CartellaLavoro() {
   if (!s_->cartella.isValid()) return;
   const QString c = QDir::cleanPath(QFileInfo(s_->cartella.path()).absoluteFilePath());
+  s_->cartella.setAutoRemove(false);
   for (const QString& t : cartelle_trattenute)
-    if (t == c || t.startsWith(c + '/')) s_->cartella.setAutoRemove(false);
+    if (t.startsWith(c + '/') || stesso_oggetto(t, c)) return;  // kept for its list
+  // Its lock file closed first, then the folder, and its going made durable
+  // before whatever comes after it (the mark of a folder of the user's).
+  s_->blocco.chiudi();
+  if (s_->cartella.remove()) sincronizza_cartella(cartella_del_file(c));
 }
 
 bool CartellaLavoro::valida() const { return s_->valida; }

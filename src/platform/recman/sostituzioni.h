@@ -61,8 +61,10 @@ Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QStrin
 // kept) if its mark committed, else undone (every move put back, every
 // file made removed); without one, conferma() is the point past which it
 // is done. Undone, only a file that a move put somewhere goes back: a name
-// whose earlier occupant was never moved aside still holds it. The list
-// goes only once every file stands where that way puts it: a move that
+// whose earlier occupant was never moved aside still holds it. Done, the
+// outcome is written into the list and synced before any file moved aside
+// is removed, so no later ending undoes it. The list goes only once every
+// file stands where that way puts it, and last: a move or a removal that
 // fails leaves the list, and the work folder it names, for the next try.
 // In this process the object ends it; when it cannot, the list is no more
 // this process's own: the avviso of avviso_operazione_sospesa is called and
@@ -90,10 +92,15 @@ class SostituzioneInDueTempi {
   // OK with the list written and every move made; IN_USO, OCCUPATO or
   // SISTEMA with none (a list written is ended as undone).
   Status prepara();
-  // Ends the operation as done. False when a move failed: the list stays
-  // (the next start, or this station's next company choice, completes it)
-  // and the callback of avviso_operazione_sospesa is called.
+  // Ends the operation as done: its outcome is written into its list and
+  // synced before any file moved aside is removed, and the list goes last.
+  // False when a move, that writing or a removal failed: the list stays (the
+  // next start, or this station's next company choice, completes it) and
+  // the callback of avviso_operazione_sospesa is called.
   bool conferma();
+  // Whether the operation is done past recall: its list says so (any later
+  // ending completes it as done), whether or not the list could go.
+  bool fatta() const;
 
  private:
   struct Stato;
@@ -132,8 +139,14 @@ class CartellaLavoro {
 // the data folder `cartella_dati`): a mark in the data folder names it, for
 // this station (by its host name), from before the operation makes
 // anything there until it ends, so that the next start of this station ends
-// a list left there (concludi_operazioni_altrove). The mark goes with the
-// object unless a list is pending in that folder.
+// a list left there (concludi_operazioni_altrove). The mark records what
+// the system knows the folder by, so that an empty mount point or another
+// folder at its path is not taken for it, and the lock files the folder
+// held before; the object holds a lock on it while it lives, so that no
+// start removes the mark of an operation under way. With the object, unless
+// a list is pending in that folder, the lock files the operation made there
+// go, then the mark (a work folder of the operation goes before, with its
+// own object).
 class SegnoAltrove {
  public:
   SegnoAltrove(const QString& cartella_dati, const QString& cartella);
@@ -144,8 +157,14 @@ class SegnoAltrove {
   bool valido() const;
 
  private:
-  QString segno_, cartella_;
+  struct Stato;
+  std::unique_ptr<Stato> s_;
 };
+
+// Whether `a` and `b` are one folder, as the system knows them (the same
+// device and inode, or volume and file id), whatever the paths: a link, a
+// mount of the same folder elsewhere, a drive letter against its share.
+bool stessa_cartella(const QString& a, const QString& b);
 
 // Why the operations of a folder are not all ended.
 enum class Pendenza {
@@ -178,23 +197,16 @@ bool annulla_sostituzioni_interrotte(const QString& cartella_dati);
 bool operazione_in_corso(const QString& cartella);
 
 // At start-up, after attendi_operazioni_concluse: for each mark of this
-// station in `cartella_dati` (SegnoAltrove), the list left in the folder it
-// names is ended and the private folders of operations killed there
-// (`modelli`, when their lock can be taken) go, with the lock files the
-// ending made there; then the mark goes. A folder this station cannot reach
-// (a disk not attached), or whose list cannot end now, keeps its mark for a
-// later start; the data folder opens normally all the same, since such a
-// folder holds no data of the companies in use.
+// station in `cartella_dati` (SegnoAltrove) whose operation no longer runs,
+// the list left in the folder it names is ended; then the private folders
+// of operations killed there (`modelli`) go, then the lock files the
+// operation made there (those the folder held before stay), then the mark.
+// A folder this station cannot reach (a disk not attached), another one now
+// at its path (an empty mount point), or one whose list cannot end now keeps
+// its mark for a later start; the data folder opens normally all the same,
+// since such a folder holds no data of the companies in use. A mark left
+// before it said anything goes.
 void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList& modelli);
-
-// The lock files ("*.lck", hidden ones included) of `cartella`.
-QStringList file_blocco(const QString& cartella);
-
-// Removes the lock files of `cartella` that are not among `prima` and that
-// no process holds any byte of: those an operation made in a folder of the
-// user's (the record manager takes its locks on files beside the databases
-// it replaces), once it is over. Those the folder held before stay.
-void togli_blocchi_fatti(const QString& cartella, const QStringList& prima);
 
 // At start-up, after attendi_operazioni_concluse: removes the folders of
 // `cartella_dati` whose names match `modelli` (the private folders of
@@ -213,6 +225,9 @@ bool sincronizza_file(const QString& file);
 // crash would (interrompi_spostamento). 0 clears.
 void fallisci_spostamento(int n, int volte = 1);
 void interrompi_spostamento(int n);
+// Test hook: the next `volte` removals of an ending (of its list, of a file
+// it moved aside) of a file whose name ends with `fine` fail. Empty clears.
+void fallisci_rimozione(const QString& fine, int volte = 1);
 // Test hook: `cartella` stands for another disk: a rename between a file
 // inside it and one outside fails as the system fails it across disks.
 // Empty clears.

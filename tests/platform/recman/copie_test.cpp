@@ -347,21 +347,31 @@ TEST_F(SostituzioniDatabase, AnUndoPutsBackOnlyWhatAMovePutThere) {
 
 // A replacement in a folder of the user's, cut short: the mark in the data
 // folder lets the next start of this station end its list there, and the
-// work folder of the operation killed there goes; while that folder cannot
-// be reached, nothing waits and the mark stays.
+// work folder and the lock files of the operation killed there go, those
+// the folder held before stay. While that folder cannot be reached, or an
+// empty folder stands at its path (the mount point of a disk not attached),
+// nothing waits and the mark stays; the mark of an operation under way
+// stays too.
 TEST_F(SostituzioniDatabase, AListInAFolderOfTheUsersIsEndedThroughTheMarkInTheDataFolder) {
   QTemporaryDir cartella_dati;
   const QString dati = cartella_dati.path() + "/";
   auto segni = [&] { return QDir(dati).entryList({".sostituzioni-altrove-*"}, QDir::Files | QDir::Hidden); };
+  QFile suo(dir + "suo.lck");
+  ASSERT_TRUE(suo.open(QIODevice::WriteOnly));
+  suo.close();
   {
     SegnoAltrove segno(dati, dir);
     ASSERT_TRUE(segno.valido());
+    ASSERT_EQ(segni().size(), 1);
+    // A start meanwhile (another of this station's) leaves the mark alone.
+    concludi_operazioni_altrove(dati, {".ripristino-*"});
     ASSERT_EQ(segni().size(), 1);
     interrompi_spostamento(4);
     ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
     interrompi_spostamento(0);
   }
   ASSERT_EQ(segni().size(), 1) << "kept for the list left there";
+  ASSERT_TRUE(QFileInfo::exists(dir + ".sostituzioni-tarvo.lck"));
   ASSERT_TRUE(QDir().mkpath(dir + ".ripristino-abc123"));
   QFile blocco(dir + ".ripristino-abc123/.in-uso-tarvo");
   ASSERT_TRUE(blocco.open(QIODevice::WriteOnly));
@@ -370,16 +380,71 @@ TEST_F(SostituzioniDatabase, AListInAFolderOfTheUsersIsEndedThroughTheMarkInTheD
   ASSERT_TRUE(QDir().rename(dir, via));
   concludi_operazioni_altrove(dati, {".ripristino-*"});
   EXPECT_EQ(segni().size(), 1);
+  // An empty folder at its path is another folder.
+  ASSERT_TRUE(QDir().mkpath(dir));
+  concludi_operazioni_altrove(dati, {".ripristino-*"});
+  EXPECT_EQ(segni().size(), 1);
+  EXPECT_TRUE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  ASSERT_TRUE(QDir().rmdir(dir));
   ASSERT_TRUE(QDir().rename(via, dir));
   concludi_operazioni_altrove(dati, {".ripristino-*"});
   EXPECT_EQ(stato(), vecchi);
   EXPECT_TRUE(lista().isEmpty());
   EXPECT_TRUE(segni().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(dir + ".ripristino-abc123"));
+  EXPECT_FALSE(QFileInfo::exists(dir + ".sostituzioni-tarvo.lck"));
+  EXPECT_TRUE(QFileInfo::exists(dir + "suo.lck"));
   // With no list left there, a mark goes with its operation.
   { SegnoAltrove segno(dati, dir); }
   EXPECT_TRUE(segni().isEmpty());
 }
+
+// One folder by two names is one folder; two folders are two.
+TEST_F(CopieDatabase, AFolderIsKnownByWhatItIsNotByItsPath) {
+  QTemporaryDir altra;
+  const QString link = altra.path() + "/collegamento";
+  ASSERT_TRUE(QFile::link(QDir::cleanPath(dir), link));
+  EXPECT_TRUE(stessa_cartella(link, dir));
+  EXPECT_TRUE(stessa_cartella(dir + "/./", dir));
+  EXPECT_FALSE(stessa_cartella(altra.path(), dir));
+  EXPECT_FALSE(stessa_cartella(altra.path() + "/manca", dir));
+}
+
+// An operation done whose list cannot be removed at its end, or one of
+// whose files moved aside cannot: it is not ended, its list says it is
+// done, and whatever ends it next completes it as done and never undoes it.
+// While the removal keeps failing a start names the file and waits for
+// nothing; once the file can go, the next try gets past it.
+class ListaCheNonVa : public SostituzioniDatabase, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ListaCheNonVa, IsNotDoneAndTheNextEndingCompletesItAsDone) {
+  int avvisi = 0;
+  avviso_operazione_sospesa([&avvisi] { ++avvisi; });
+  fallisci_rimozione(GetParam(), 2);
+  {
+    SostituzioneInDueTempi via(elenco(), dir, dir + "lavoro");
+    ASSERT_EQ(via.prepara(), OK);
+    EXPECT_FALSE(via.conferma());
+    EXPECT_TRUE(via.fatta());
+  }
+  EXPECT_EQ(avvisi, 1);
+  EXPECT_TRUE(lista().contains("concluso\tfatto")) << lista().join('|').toStdString();
+  for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) EXPECT_EQ(impronta(dir + f), nuovi[f]) << f;
+  const OperazioniPendenti ancora = attendi_operazioni_concluse(dir);
+  EXPECT_EQ(ancora.pendenza, Pendenza::FileFermo);
+  EXPECT_TRUE(ancora.file.endsWith(GetParam())) << ancora.file.toStdString();
+  EXPECT_TRUE(attendi_operazioni_concluse(dir).concluse());
+  EXPECT_TRUE(lista().isEmpty());
+  for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) EXPECT_EQ(impronta(dir + f), nuovi[f]) << f;
+  EXPECT_TRUE(QDir(dir + "lavoro").entryList(QDir::Files).isEmpty());
+  fallisci_rimozione({});
+  avviso_operazione_sospesa({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rimozioni, ListaCheNonVa, ::testing::Values(".sostituzioni-tarvo", "vecchio1-2013AB.db"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           return std::string(i.index == 0 ? "TheList" : "AFileMovedAside");
+                         });
 
 // This process's own list that it could not end holds it out of the folder
 // as it holds every other station: the start names the file that did not
