@@ -61,6 +61,16 @@ class FinestreStampaGiornale : public ArchiviGiornale {
     return w;
   }
   void clic(const char* nome) { c<QAbstractButton>(nome)->click(); }
+  // The journal print, shown, after a final run that printed up to line 40
+  // on 28/02/2023 and up to sheet 4.
+  STGC* apri_dopo_febbraio() {
+    imposta_contatore(QStringLiteral("giornale"), 40, QStringLiteral("20230228"));
+    imposta_contatore(QStringLiteral("paggiorn"), 4);
+    auto* g = new STGC;
+    finestra = g;
+    finestra->show();
+    return g;
+  }
   // The body lines of the printed pages (the six heading lines left out).
   QStringList corpo() const {
     QStringList out;
@@ -218,11 +228,7 @@ TEST_F(FinestreStampaGiornale, GiornaleProponeLaNumerazioneEIntestazioneGuidaIFo
 // The first number and the first sheet, clicked and typed as a user types:
 // a letter beeps and is not taken, and the print starts from the numbers.
 TEST_F(FinestreStampaGiornale, TheFirstNumberAndTheFirstSheetTakeOnlyTheirNumber) {
-  imposta_contatore(QStringLiteral("giornale"), 40, QStringLiteral("20230228"));
-  imposta_contatore(QStringLiteral("paggiorn"), 4);
-  auto* g = new STGC;
-  finestra = g;
-  finestra->show();
+  STGC* g = apri_dopo_febbraio();
   finestra->activateWindow();
   QApplication::processEvents();
   g->Check4->click();
@@ -249,11 +255,7 @@ TEST_F(FinestreStampaGiornale, TheFirstNumberAndTheFirstSheetTakeOnlyTheirNumber
 }
 
 TEST_F(FinestreStampaGiornale, GiornaleDefinitivoMemorizzaSoloSeStampatoERiparteDaiNuoviNumeri) {
-  imposta_contatore(QStringLiteral("giornale"), 40, QStringLiteral("20230228"));
-  imposta_contatore(QStringLiteral("paggiorn"), 4);
-  auto* g = new STGC;
-  finestra = g;
-  finestra->show();
+  STGC* g = apri_dopo_febbraio();
   EXPECT_EQ(g->Label4->text(), QStringLiteral("28/02/2023"));
   EXPECT_EQ(g->text3->text(), QStringLiteral("41"));
   EXPECT_EQ(g->text10->text(), QStringLiteral("5"));
