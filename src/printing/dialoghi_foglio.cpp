@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/base/globali.h"
@@ -108,9 +107,8 @@ fogliod1::fogliod1(QWidget* parent) : DialogoFoglio("fogliod1", QString(), paren
   auto* v = new QVBoxLayout(this);
   auto* riga = new QHBoxLayout;
   Label1 = dialoghi_etichetta(this, QString(), QStringLiteral("Label1"));
-  text1 = campo_numerico(this);
+  text1 = campo_numerico(this, {.intere = 9, .decimali = 4});
   text1->setObjectName(QStringLiteral("text1"));
-  text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,9}(,\d{0,4})?)")), text1));
   riga->addWidget(Label1);
   riga->addWidget(text1);
   v->addLayout(riga);

@@ -20,9 +20,9 @@
 namespace tarvo {
 namespace {
 
-// A measure of the page, a number field.
+// A measure of the page in centimetres with two decimals, a number field.
 QLineEdit* pagina_campo(QWidget* parent, const char* nome) {
-  auto* c = campo_numerico(parent);
+  auto* c = campo_numerico(parent, {.intere = 2, .decimali = 2});
   c->setObjectName(QLatin1String(nome));
   return c;
 }

@@ -5,7 +5,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,9 +60,8 @@ QString righello_decine_modulo() {
 QString righello_unita_modulo() { return QStringLiteral("1234567890").repeated(documenti::MASSIMO_COLONNE_MODULO / 10); }
 
 QLineEdit* campo_numero_modulo(QWidget* parent, const char* nome, int massimo) {
-  auto* e = campo_numerico(parent);
+  auto* e = campo_numerico(parent, {.intere = int(QString::number(massimo).size()), .minimo = 0, .massimo = double(massimo)});
   e->setObjectName(QLatin1String(nome));
-  e->setValidator(new QIntValidator(0, massimo, e));
   e->setMaximumWidth(twip_a_pixel(800));
   e->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(e, &QWidget::customContextMenuRequested, e, [] { mostra_menu_campo(); });

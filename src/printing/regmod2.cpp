@@ -46,7 +46,7 @@ template <class T> T* r2_crea(QWidget* parent, const char* nome, const QString& 
 // A number field of the layout's measures: up to two decimals.
 QLineEdit* r2_numero(QWidget* parent, const char* nome) {
   auto* e = r2_crea<CampoSelezionato>(parent, nome);
-  accetta_numero(e, 5, 2);
+  e->come_numero({.intere = 5, .decimali = 2, .migliaia = true});
   e->setAlignment(Qt::AlignRight);
   e->setMaximumWidth(twip_a_pixel(1000));
   e->setText(QStringLiteral("0"));

@@ -1,10 +1,8 @@
 #include "printing/tracmod.h"
 
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -22,12 +20,10 @@ namespace {
 
 // A numeric field of the ruler windows with the edit popup on the right button.
 QLineEdit* campo_tracciato(QWidget* parent, QGridLayout* g, int riga, const char* nome, const char* etichetta,
-                           QValidator* v) {
+                           const FormaNumero& forma) {
   auto* l = new QLabel(QString::fromUtf8(etichetta), parent);
-  auto* e = campo_numerico(parent);
+  auto* e = campo_numerico(parent, forma);
   e->setObjectName(QLatin1String(nome));
-  v->setParent(e);
-  e->setValidator(v);
   e->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(e, &QWidget::customContextMenuRequested, e, [] { mostra_menu_campo(); });
   g->addWidget(l, riga, 0);
@@ -52,8 +48,8 @@ TRACMOD::TRACMOD(QWidget* parent) : QWidget(parent, Qt::Window) {
   superficie_->setParent(this);
   auto* v = new QVBoxLayout(this);
   auto* g = new QGridLayout;
-  Text1 = campo_tracciato(this, g, 0, "Text1", "Numero di righe:", new QIntValidator(0, 999));
-  text2 = campo_tracciato(this, g, 1, "text2", "Numero di colonne:", new QIntValidator(0, 999));
+  Text1 = campo_tracciato(this, g, 0, "Text1", "Numero di righe:", {.intere = 3});
+  text2 = campo_tracciato(this, g, 1, "text2", "Numero di colonne:", {.intere = 3});
   v->addLayout(g);
   v->addLayout(riga_ok_annulla(this, [this] { command1_click(); }));
   adjustSize();
@@ -71,9 +67,9 @@ REGMOD6::REGMOD6(QWidget* parent) : QDialog(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   auto* v = new QVBoxLayout(this);
   auto* g = new QGridLayout;
-  const QRegularExpression centimetri(QStringLiteral(R"(\d{0,3}([,.]\d{0,2})?)"));
-  text1 = campo_tracciato(this, g, 0, "text1", "Righe:", new QRegularExpressionValidator(centimetri));
-  text2 = campo_tracciato(this, g, 1, "text2", "Colonne:", new QRegularExpressionValidator(centimetri));
+  const FormaNumero centimetri{.intere = 3, .decimali = 2};
+  text1 = campo_tracciato(this, g, 0, "text1", "Righe:", centimetri);
+  text2 = campo_tracciato(this, g, 1, "text2", "Colonne:", centimetri);
   v->addLayout(g);
   v->addLayout(riga_ok_annulla(this, [this] { command1_click(); }));
   connect(this, &QDialog::rejected, this, [] {

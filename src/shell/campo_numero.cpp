@@ -1,8 +1,6 @@
 #include "shell/campo_numero.h"
 
-#include <QKeyEvent>
-#include <QRegularExpression>
-#include <QValidator>
+#include <cmath>
 
 #include "core/base/numeri.h"
 #include "shell/menu_popup.h"
@@ -11,29 +9,12 @@ namespace tarvo {
 
 namespace {
 
-// Accepts what can become a number of the field: sign, digits, thousands
-// points, one comma and at most `decimali` digits after it, within range.
-class ValidatoreNumero : public QValidator {
- public:
-  ValidatoreNumero(const CampoNumero* campo, double minimo, double massimo)
-      : QValidator(const_cast<CampoNumero*>(campo)), campo_(campo), minimo_(minimo), massimo_(massimo) {}
-  State validate(QString& s, int&) const override {
-    const QString t = s.trimmed();
-    if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("+"))
-      return minimo_ < 0 || t != QLatin1String("-") ? Intermediate : Invalid;
-    static const QRegularExpression forma(QStringLiteral("^[+-]?[0-9.]*(,[0-9]*)?$"));
-    if (!forma.match(t).hasMatch()) return Invalid;
-    const qsizetype virgola = t.indexOf(QLatin1Char(','));
-    if (virgola >= 0 && t.size() - virgola - 1 > campo_->decimali()) return Invalid;
-    const double v = valore_campo(t);
-    if (v < minimo_ || v > massimo_) return Invalid;
-    return Acceptable;
-  }
-
- private:
-  const CampoNumero* campo_;
-  double minimo_, massimo_;
-};
+// The whole digits a number up to `limite` has.
+int cifre_intere(double limite) {
+  int n = 1;
+  for (double v = std::abs(limite); v >= 10; v /= 10) ++n;
+  return n;
+}
 
 }  // namespace
 
@@ -48,10 +29,8 @@ double valore_campo(const QString& testo) {
 
 CampoNumero::CampoNumero(int decimali, double minimo, double massimo, QWidget* parent)
     : CampoSelezionato(parent), decimali_(decimali), minimo_(minimo), massimo_(massimo) {
-  come_numero();
-  virgola_dal_tastierino();
+  come_numero(forma_numero());
   setAlignment(Qt::AlignRight);
-  setValidator(new ValidatoreNumero(this, minimo, massimo));
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, [] { mostra_menu_campo(); });
   imposta_valore(0);
@@ -60,7 +39,17 @@ CampoNumero::CampoNumero(int decimali, double minimo, double massimo, QWidget* p
 void CampoNumero::imposta_decimali(int decimali) {
   const double v = valore();
   decimali_ = decimali;
+  come_numero(forma_numero());
   imposta_valore(v);
+}
+
+FormaNumero CampoNumero::forma_numero() const {
+  return {.intere = cifre_intere(std::max(std::abs(minimo_), std::abs(massimo_))),
+          .decimali = decimali_,
+          .segno = minimo_ < 0,
+          .migliaia = true,
+          .minimo = minimo_,
+          .massimo = massimo_};
 }
 
 double CampoNumero::valore() const { return arrotonda_decimali(valore_campo(text()), decimali_); }

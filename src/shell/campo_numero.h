@@ -3,7 +3,8 @@
 // decimal key types it too), a range that typing cannot leave, the value
 // shown again in its format when the field is left, and the edit popup on
 // the right button. Its whole text is selected whenever the focus comes in,
-// so the first key replaces it; a key it cannot take beeps.
+// so the first key replaces it; a key it cannot take (a letter, a Space)
+// beeps and changes nothing. Emptied, it is 0 when left.
 #pragma once
 
 #include "shell/fuoco.h"
@@ -28,6 +29,9 @@ class CampoNumero : public CampoSelezionato {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
+  // Sign, thousands points and decimals, within the range.
+  FormaNumero forma_numero() const;
+
   int decimali_;
   double minimo_, massimo_;
 };

@@ -3,7 +3,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QValidator>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,9 +24,51 @@ void beep_sui_rifiuti(QLineEdit* campo) {
   QObject::connect(campo, &QLineEdit::inputRejected, campo, [] { messaggi().beep(); });
 }
 
-void CampoSelezionato::come_numero() {
+namespace {
+
+// Takes what can become a number of the field's form as it is typed: an
+// empty text and a lone sign are on their way to one; a blank, a letter, a
+// misplaced sign, point or comma, a digit too many or a value out of the
+// range are not.
+class ValidatoreNumero : public QValidator {
+ public:
+  explicit ValidatoreNumero(CampoSelezionato* campo) : QValidator(campo), campo_(campo) {}
+  State validate(QString& s, int&) const override {
+    const FormaNumero& f = campo_->forma();
+    static const QRegularExpression numero(QStringLiteral("^([+-]?)([0-9.]*)(,([0-9]*))?$"));
+    const QRegularExpressionMatch m = numero.match(s);
+    if (!m.hasMatch()) return Invalid;
+    const QString segno = m.captured(1);
+    QString intere = m.captured(2);
+    const bool virgola = m.capturedLength(3) > 0;
+    if (!segno.isEmpty() && !f.segno) return Invalid;
+    if (intere.contains(QLatin1Char('.')) && !f.migliaia) return Invalid;
+    if (virgola && f.decimali == 0) return Invalid;
+    if (m.capturedLength(4) > f.decimali) return Invalid;
+    intere.remove(QLatin1Char('.'));
+    if (intere.size() > f.intere) return Invalid;
+    const bool vuoto = intere.isEmpty() && m.capturedLength(4) == 0;
+    if (f.minimo <= f.massimo) {
+      if (segno == QLatin1String("-") && f.minimo >= 0) return Invalid;
+      if (vuoto) return Intermediate;
+      QString t = segno + intere + QLatin1Char('.') + m.captured(4);
+      const double v = t.toDouble();
+      if (v < f.minimo || v > f.massimo) return Invalid;
+    }
+    return vuoto ? Intermediate : Acceptable;
+  }
+
+ private:
+  const CampoSelezionato* campo_;
+};
+
+}  // namespace
+
+void CampoSelezionato::come_numero(const FormaNumero& forma) {
+  forma_ = forma;
   if (seleziona_) return;
   seleziona_ = true;
+  QLineEdit::setValidator(new ValidatoreNumero(this));
   beep_sui_rifiuti(this);
   // Qt tells an edit (textEdited) before the change (textChanged); a change
   // without an edit is a text the window set.
@@ -36,20 +79,10 @@ void CampoSelezionato::come_numero() {
   connect(this, &QLineEdit::textChanged, this, [this] { testo_cambiato(); });
 }
 
-CampoSelezionato* campo_numerico(QWidget* parent, const QString& testo) {
+CampoSelezionato* campo_numerico(QWidget* parent, const FormaNumero& forma, const QString& testo) {
   auto* c = new CampoSelezionato(testo, parent);
-  c->come_numero();
+  c->come_numero(forma);
   return c;
-}
-
-void accetta_numero(CampoSelezionato* campo, int intere, int decimali, bool segno) {
-  campo->come_numero();
-  QString schema = segno ? QStringLiteral("[+-]?") : QString();
-  if (decimali > 0)
-    schema += QStringLiteral("[0-9.]{0,%1}(,[0-9]{0,%2})?").arg(intere + (intere - 1) / 3).arg(decimali);
-  else
-    schema += QStringLiteral("[0-9]{0,%1}").arg(intere);
-  campo->setValidator(new QRegularExpressionValidator(QRegularExpression(schema), campo));
 }
 
 void CampoSelezionato::testo_cambiato() {
@@ -64,7 +97,7 @@ void CampoSelezionato::testo_cambiato() {
 }
 
 void CampoSelezionato::keyPressEvent(QKeyEvent* e) {
-  if (virgola_tastierino_ && e->key() == Qt::Key_Period && (e->modifiers() & Qt::KeypadModifier)) {
+  if (seleziona_ && forma_.decimali > 0 && e->key() == Qt::Key_Period && (e->modifiers() & Qt::KeypadModifier)) {
     insert(QStringLiteral(","));
     return;
   }
@@ -89,6 +122,8 @@ void CampoSelezionato::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
   const bool posto = testo_posto_;
   testo_posto_ = false;
+  const bool rientro = entrato_;
+  entrato_ = true;
   const Qt::FocusReason r = e->reason();
   if (!seleziona_) return;
   if (posto) {
@@ -96,7 +131,7 @@ void CampoSelezionato::focusInEvent(QFocusEvent* e) {
     clic_di_ingresso_ = true;
     return;
   }
-  if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return;
+  if (rientro && (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)) return;
   selectAll();
   clic_di_ingresso_ = true;
 }
@@ -106,6 +141,13 @@ void CampoSelezionato::focusOutEvent(QFocusEvent* e) {
   testo_posto_ = false;
   const Qt::FocusReason r = e->reason();
   if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) clic_di_ingresso_ = false;
+}
+
+// Hidden (its window closed, its page turned), the field is entered anew
+// when the focus next comes in, by its window's opening too.
+void CampoSelezionato::hideEvent(QHideEvent* e) {
+  QLineEdit::hideEvent(e);
+  entrato_ = false;
 }
 
 void CampoSelezionato::mousePressEvent(QMouseEvent* e) {

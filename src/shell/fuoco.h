@@ -23,38 +23,61 @@ void scollega_campi(QWidget* finestra);
 // without a sound.
 void beep_sui_rifiuti(QLineEdit* campo);
 
-// An edit field that, once `come_numero()` is called (the number fields),
-// selects its whole text whenever the focus comes in: by Tab, by the window
-// moving it, or by a click. The first click after the focus came in, whatever
-// brought it, selects too (its press and its drag place no caret); only a
-// later click places the caret, so Tab, a click and a key replace what the
-// field showed. A key typed disarms that click. Coming back from another
-// window or a popup leaves the caret where it was. A text the window puts
-// into the field while the focus is in it, or as the focus comes in (a
-// proposed number, whatever brought the focus, the return from a message
-// included), is selected as it is placed, and the first click after it
-// selects too. Such a field beeps on every key it refuses. Without
-// `come_numero()` it is the plain edit field.
+// What a number field takes: at most `intere` digits before the decimal
+// comma, with `decimali` above 0 a decimal comma and at most that many
+// digits after it, with `segno` a leading sign, with `migliaia` thousands
+// points among the whole digits. With `minimo` not above `massimo` the value
+// cannot leave that range as it is typed. A blank, a letter or any other
+// character is never part of a number.
+struct FormaNumero {
+  int intere;
+  int decimali = 0;
+  bool segno = false;
+  bool migliaia = false;
+  double minimo = 0;
+  double massimo = -1;
+};
+
+// An edit field that, once `come_numero(forma)` is called (the number
+// fields), takes only what can be a number of that form and selects its
+// whole text whenever the focus comes in: by Tab, by the window moving it,
+// by its window opening, or by a click. The first click after the focus came
+// in, whatever brought it, selects too (its press and its drag place no
+// caret); only a later click places the caret, so Tab, a click and a key
+// replace what the field showed. A key typed disarms that click. Coming back
+// from another window or a popup leaves the caret where it was. A text the
+// window puts into the field while the focus is in it, or as the focus comes
+// in (a proposed number, whatever brought the focus, the return from a
+// message included), is selected as it is placed, and the first click after
+// it selects too. A key that would leave the text no number of its form (a
+// letter, a Space, a blank in place of the selection, a digit too many) beeps
+// and the field keeps what it showed; emptying it (Delete, Backspace) stays
+// possible. With decimals the decimal key of the numeric keypad types the
+// comma. Without `come_numero` it is the plain edit field.
 class CampoSelezionato : public QLineEdit {
   Q_OBJECT
  public:
   using QLineEdit::QLineEdit;
-  void come_numero();
+  // Makes the field a number field of `forma`; called again, the field
+  // takes the new form (the decimals of a price changed).
+  void come_numero(const FormaNumero& forma);
   // True once come_numero() was called.
   bool e_numero() const { return seleziona_; }
+  // The form come_numero() gave.
+  const FormaNumero& forma() const { return forma_; }
   // The window puts the focus here on the number it placed: the whole text
   // is selected now and when the focus comes in, whatever brings it (the
   // window active again after a message included), and the first click
   // after that selects too.
   void metti_fuoco_selezionato();
+  // A number field takes its form from come_numero() alone.
+  void setValidator(const QValidator*) = delete;
 
  protected:
-  // The fields with decimals: the decimal key of the numeric keypad types
-  // the decimal comma.
-  void virgola_dal_tastierino() { virgola_tastierino_ = true; }
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -62,8 +85,8 @@ class CampoSelezionato : public QLineEdit {
  private:
   void testo_cambiato();
 
+  FormaNumero forma_{0};
   bool seleziona_ = false;
-  bool virgola_tastierino_ = false;
   // The next click selects rather than placing the caret.
   bool clic_di_ingresso_ = false;
   // The change of text under way is the user's (typing, a paste).
@@ -71,16 +94,13 @@ class CampoSelezionato : public QLineEdit {
   // The window placed a text as the focus came in, or asked for the focus
   // on its number (metti_fuoco_selezionato).
   bool testo_posto_ = false;
+  // The focus came in since the field was last shown: a window made active
+  // again gives it back as it was, while the window's opening enters it.
+  bool entrato_ = false;
 };
 
-// A new number field of the window `parent` showing `testo`: the edit field
-// above with `come_numero()` called.
-CampoSelezionato* campo_numerico(QWidget* parent, const QString& testo = QString());
-
-// Makes `campo` a number field that takes only a number: at most `intere`
-// digits (thousands points among them when it has decimals), with
-// `decimali` above 0 a decimal comma and at most that many decimals, with
-// `segno` a leading sign. Any other key beeps and is not taken.
-void accetta_numero(CampoSelezionato* campo, int intere, int decimali = 0, bool segno = false);
+// A new number field of the window `parent` of the form `forma`, showing
+// `testo`.
+CampoSelezionato* campo_numerico(QWidget* parent, const FormaNumero& forma, const QString& testo = QString());
 
 }  // namespace tarvo

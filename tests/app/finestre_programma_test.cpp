@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -449,8 +451,9 @@ TEST_F(FinestreProgramma, EveryRegistrationWindowOpensWithTheCursorInItsFirstFie
 // cannot take beeps and is not taken.
 TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
   // TabClic and FinestraClic: the focus brought by Tab or by the window, then
-  // the user clicks into the field before typing.
-  enum class Ingresso { Clic, Tab, Finestra, TabClic, FinestraClic };
+  // the user clicks into the field before typing; AperturaClic: the focus
+  // where the window put it as it opened, then a click.
+  enum class Ingresso { Clic, Tab, Finestra, TabClic, FinestraClic, AperturaClic };
   const struct {
     const char* finestra;
     const char* campo;
@@ -460,6 +463,7 @@ TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
     const char* atteso;
     int beep;
     const char* lasciato = nullptr;  // the field left by Tab shows it; nullptr: not looked at
+    const char* spunta = nullptr;    // a box ticked first, that enables the field
   } casi[] = {
       // The number the takings window proposes as the focus comes in, and
       // the protocol the purchase invoice proposes.
@@ -498,6 +502,20 @@ TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
       {"rtiva", "text2(0)", Ingresso::Clic, nullptr, "7", "7", 0, "7,0"},
       // The sheet numbering.
       {"NUMERAZ", "text10", Ingresso::TabClic, "1", "5x", "5", 1, "5"},
+      // A Space is no number: the rate, a stock movement's and a sale's
+      // quantity keep what they showed.
+      {"rtiva", "text2(1)", Ingresso::Clic, "22,0", " ", "22,0", 1, "22,0"},
+      {"REGMOVM", "text5", Ingresso::Clic, "15,00", " ", "15,00", 1, "15,00"},
+      {"DOCDOC", "Quantita", Ingresso::TabClic, "15", " ", "15", 1},
+      // Fields that open empty take only their number: the label columns,
+      // the journal's first number and first sheet.
+      {"ETIC", "text1", Ingresso::Clic, nullptr, "3x", "3", 1, "3"},
+      {"STGC", "text3", Ingresso::Clic, nullptr, "5x", "5", 1, "5"},
+      {"STGC", "text10", Ingresso::Clic, nullptr, "2a", "2", 1, "2", "Check4"},
+      // The page format: its first margin clicked as the dialog opens, and
+      // a margin with two decimals.
+      {"frmPageDlg", "txtLeftMargin", Ingresso::AperturaClic, nullptr, "2", "2", 0, "2"},
+      {"frmPageDlg", "txtTopMargin", Ingresso::TabClic, nullptr, "1x,555", "1,55", 2, "1,55"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(std::string(c.finestra) + " " + c.campo);
@@ -507,6 +525,7 @@ TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
     auto* campo = w->findChild<QLineEdit*>(QString::fromLatin1(c.campo));
     ASSERT_NE(campo, nullptr);
     mostra_pagina_di(campo, w);
+    if (c.spunta) w->findChild<QAbstractButton*>(QString::fromLatin1(c.spunta))->click();
     if (c.mostrato) campo->setText(QString::fromLatin1(c.mostrato));
     switch (c.ingresso) {
       case Ingresso::Tab: campo->setFocus(Qt::TabFocusReason); break;
@@ -514,11 +533,11 @@ TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
       case Ingresso::Clic: campo->setFocus(Qt::MouseFocusReason); break;
       case Ingresso::TabClic: campo->setFocus(Qt::TabFocusReason); break;
       case Ingresso::FinestraClic: campo->setFocus(); break;
+      case Ingresso::AperturaClic: ASSERT_EQ(QApplication::focusWidget(), campo); break;
     }
-    if (c.ingresso == Ingresso::Clic || c.ingresso == Ingresso::TabClic || c.ingresso == Ingresso::FinestraClic)
+    if (c.ingresso != Ingresso::Tab && c.ingresso != Ingresso::Finestra)
       clic(campo, QPoint(campo->width() / 2, campo->height() / 2), false);
     ASSERT_EQ(QApplication::focusWidget(), campo);
-    EXPECT_FALSE(campo->text().isEmpty());
     EXPECT_EQ(campo->selectedText(), campo->text());
     const int beep_prima = msg.beeps;
     digita(campo, QString::fromLatin1(c.tasti));
@@ -534,15 +553,73 @@ TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
   }
 }
 
-// Every edit field of every window that holds a number is a number field
-// (selected whenever the focus comes in, beeping on a refused key): a field
-// the user can type into that shows a number when its window opens, or that
-// the table below names because it opens empty. Codes made of digits (VAT
-// numbers, postcodes, accounts, VAT and article codes, C.A.F. numbers, bar
-// codes) are plain fields and named as such. The field of a spin box or of a
-// combo box is theirs.
+// The caption a user reads for the field: the label whose buddy it is, the
+// label of its row in a form, the label or check box just before it in its
+// row, or, in a grid of fields, the heading over its column. Without "&",
+// in lower case.
+QString didascalia(QLineEdit* e, QWidget* finestra) {
+  auto testo = [](QWidget* w) {
+    QString t;
+    if (auto* l = qobject_cast<QLabel*>(w)) t = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) t = b->text();
+    return testo_mostrato(t).toLower();
+  };
+  for (QLabel* l : finestra->findChildren<QLabel*>())
+    if (l->buddy() == e) return testo(l);
+  QList<QLayout*> disposizioni = e->parentWidget()->findChildren<QLayout*>();
+  if (e->parentWidget()->layout()) disposizioni.prepend(e->parentWidget()->layout());
+  for (QLayout* d : disposizioni) {
+    const int i = d->indexOf(e);
+    if (i < 0) continue;
+    if (auto* f = qobject_cast<QFormLayout*>(d)) return f->labelForField(e) ? testo(f->labelForField(e)) : QString();
+    if (auto* g = qobject_cast<QGridLayout*>(d)) {
+      int r, c, rs, cs;
+      g->getItemPosition(i, &r, &c, &rs, &cs);
+      auto cella = [g](int riga, int colonna) -> QWidget* {
+        QLayoutItem* it = riga >= 0 && colonna >= 0 ? g->itemAtPosition(riga, colonna) : nullptr;
+        return it ? it->widget() : nullptr;
+      };
+      QWidget* prima = cella(r, c - 1);
+      if (!testo(prima).trimmed().isEmpty()) return testo(prima);
+      // A heading over a column of fields.
+      for (int su = r - 1; su >= 0; --su) {
+        QWidget* w = cella(su, c);
+        if (!testo(w).trimmed().isEmpty()) return testo(w);
+        if (!qobject_cast<QLineEdit*>(w)) break;
+      }
+      return {};
+    }
+    if (i > 0 && d->itemAt(i - 1)->widget()) return testo(d->itemAt(i - 1)->widget());
+    return {};
+  }
+  return {};
+}
+
+// What a field is for, by its caption or its name: an amount, a quantity, a
+// price, a percentage, a count or a measure, a document or sheet number.
+bool per_un_numero(const QString& didascalia, const QString& nome) {
+  static const QRegularExpression parole(
+      QStringLiteral(R"((^|[^a-z])(numero|n\.|nr\.|quantit|importo|prezzo|sconto|aliquota|imponibile|imposta|)"
+                     R"(colonne|righe|margin|sinistro|destro|superiore|inferiore|larghezza|lunghezza|altezza|)"
+                     R"(salto|copie|progr|fogli|listino|dare|avere|valore|peso|colli|giorni)|%|^[xy]:)"));
+  static const QRegularExpression nomi(
+      QStringLiteral("^(quantita|prezzo|importo|sconto|imponibile|importoiva|aliquota|dare|avere|nfatt)"),
+      QRegularExpression::CaseInsensitiveOption);
+  return parole.match(didascalia).hasMatch() || nomi.match(nome).hasMatch();
+}
+
+// Every edit field of every window and of the dialogs the windows open that
+// is for a number is a number field, and takes nothing but its number: a
+// field is for a number by its caption or its name, by the number it shows
+// when its window opens, or because the table below names it (a cell the
+// user unlocks first). Each number field, empty or not, gets a letter and a
+// Space over its whole text selected: two beeps, and the field shows what it
+// showed. Codes made of digits (VAT numbers, postcodes, accounts, VAT and
+// article codes, C.A.F. numbers, bar codes) are plain fields and named as
+// such. The field of a spin box or of a combo box is theirs; a date is the
+// date field's.
 TEST_F(FinestreProgramma, EveryFieldThatHoldsANumberIsANumberField) {
-  // Number fields that open empty: window, field.
+  // Number fields found by neither caption nor name nor text: window, field.
   const std::set<std::pair<QString, QString>> numeri = {
       {"MCFA", "text7"},          {"MCFA", "imponibile(0)"},  {"MCFA", "importoiva(0)"},
       {"mcfv", "imponibile(0)"},  {"mcfv", "importoiva(0)"},  {"mcco", "imponibile(0)"},
@@ -555,30 +632,89 @@ TEST_F(FinestreProgramma, EveryFieldThatHoldsANumberIsANumberField) {
   const std::set<std::pair<QString, QString>> codici = {
       {"ETIC", "text50"},     // the bar code
       {"REGDATI", "text4"},   // the VAT number
+      {"ELENCO", "text8"},    // the C.A.F. registration
+      // Invoice and note numbers of the communication, texts as typed.
+      {"ELENCO", "Text704"},  {"ELENCO", "Text708"}, {"ELENCO", "Text816"},
       {"rtiva", "Text1(0)"},  {"rtiva", "Text1(1)"}, {"rtiva", "Text1(2)"}, {"rtiva", "Text1(3)"},  // VAT codes
+  };
+  // The states of a window that show more fields: the buttons to click.
+  const Stato altri_stati[] = {
+      {"ETIC", {"Option12"}},  // the single label: its row and column
+      {"ETIC", {"Option11"}},  // a sheet of its own height
   };
   const QRegularExpression numero(QStringLiteral(R"(^\s*[+-]?[0-9][0-9.]*(,[0-9]+)?\s*$)"));
   QStringList difetti;
   std::set<std::pair<QString, QString>> visti;
-  for (const QString& nome : finestre_registrate()) {
-    QWidget* w = apri(nome);
-    if (!w) continue;
+  auto guarda = [&](const QString& nome, QWidget* w) {
     for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
       const QString campo = e->objectName();
-      // A cell the user unlocks before typing (the VAT of a grid row) is
-      // named in the table.
-      if (!in_una_pagina(e, w) || !e->isEnabled() || e->window() != w->window()) continue;
+      const QString detto = campo.isEmpty() ? nome_di(e) : campo;
+      if (!in_una_pagina(e, w) || e->window() != w->window()) continue;
       if (e->isReadOnly() && !numeri.count({nome, campo})) continue;
       if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;
       if (qobject_cast<CampoData*>(e) || !e->inputMask().isEmpty()) continue;
       visti.insert({nome, campo});
       if (codici.count({nome, campo}) || codici.count({QString(), campo})) continue;
-      if (!numero.match(e->text()).hasMatch() && !numeri.count({nome, campo})) continue;
       auto* n = qobject_cast<CampoSelezionato*>(e);
-      if (!n || !n->e_numero())
-        difetti << QStringLiteral("%1 %2 \"%3\"").arg(nome, campo.isEmpty() ? nome_di(e) : campo, e->text());
+      const bool e_numero = n && n->e_numero();
+      const QString cosa = didascalia(e, w);
+      if (!e_numero) {
+        if (numero.match(e->text()).hasMatch() || numeri.count({nome, campo}) || per_un_numero(cosa, campo))
+          difetti << QStringLiteral("%1 %2 \"%3\" (%4): a plain field").arg(nome, detto, e->text(), cosa);
+        continue;
+      }
+      // A letter and a Space over the whole text, the field unlocked and
+      // enabled as the window would. A field the window keeps the focus out
+      // of for now (a record not yet chosen) takes no key.
+      const bool sola_lettura = e->isReadOnly(), abilitato = e->isEnabled();
+      e->setReadOnly(false);
+      e->setEnabled(true);
+      mostra_pagina_di(e, w);
+      e->setFocus(Qt::MouseFocusReason);
+      if (QApplication::focusWidget() != e) {
+        e->setEnabled(abilitato);
+        e->setReadOnly(sola_lettura);
+        continue;
+      }
+      const QString prima = e->text();
+      const int beep_prima = msg.beeps;
+      e->selectAll();
+      premi(e, Qt::Key_X, QStringLiteral("x"));
+      premi(e, Qt::Key_Space, QStringLiteral(" "));
+      if (e->text() != prima || msg.beeps - beep_prima != 2)
+        difetti << QStringLiteral("%1 %2 \"%3\" (%4): a letter and a Space give \"%5\", %6 beeps")
+                       .arg(nome, detto, prima, cosa, e->text())
+                       .arg(msg.beeps - beep_prima);
+      if (e->text() != prima) e->setText(prima);
+      e->setEnabled(abilitato);
+      e->setReadOnly(sola_lettura);
+    }
+  };
+  for (const QString& nome : finestre_registrate()) {
+    QWidget* w = apri(nome);
+    if (!w) continue;
+    porta_davanti(w);
+    guarda(nome, w);
+    for (const Stato& s : altri_stati) {
+      if (nome != QLatin1String(s.finestra)) continue;
+      for (const char* b : s.clic)
+        if (auto* pulsante = w->findChild<QAbstractButton*>(QLatin1String(b))) pulsante->click();
+      esegui_eventi();
+      guarda(nome, w);
     }
     chiudi(nome);
+  }
+  // The dialogs that windows build and show themselves: the print preview.
+  {
+    stampa::Superficie s;
+    s.anteprima(true);
+    s.inizio_documento();
+    s.testo_in(QRectF(10, 10, 50, 5), QStringLiteral("Prova"), 0);
+    s.fine_documento();
+    ANTEP anteprima(s);
+    anteprima.show();
+    porta_davanti(&anteprima);
+    guarda(QStringLiteral("ANTEP"), &anteprima);
   }
   for (const auto& n : numeri)
     if (!visti.count(n)) difetti << QStringLiteral("%1 %2 not found").arg(n.first, n.second);

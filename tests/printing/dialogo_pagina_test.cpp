@@ -14,6 +14,8 @@
 #include "printing/dialogo_pagina.h"
 #include "printing/registra.h"
 #include "shell/registro_finestre.h"
+#include "support/scripted.h"
+#include "support/tastiera.h"
 
 namespace tarvo {
 namespace {
@@ -110,6 +112,31 @@ TEST_F(DialogoPaginaTest, FormatoPaginaControlloERiconoscimento) {
   Q_EMIT p->cboPaperSize->activated(5);
   EXPECT_EQ(p->txtPaperWidth->text(), QStringLiteral("20"));
   p->close();
+}
+
+// The dialog opens with the focus in its first margin: the first click
+// selects it as Tab would, so the number typed replaces it; a letter beeps.
+TEST_F(DialogoPaginaTest, TheFirstMarginClickedAsTheDialogOpensTakesTheNumberTyped) {
+  test::MessaggiScriptati msg;
+  pagina_margine_alto = pagina_margine_destro = pagina_margine_basso = 567;
+  pagina_larghezza = 11906;
+  pagina_altezza = 16837;
+  auto* p = apri();
+  p->activateWindow();
+  QApplication::processEvents();
+  QLineEdit* sinistro = p->txtLeftMargin;
+  ASSERT_EQ(QApplication::focusWidget(), sinistro);
+  EXPECT_EQ(sinistro->text(), QStringLiteral("0,00"));
+  test::clic(sinistro, QPoint(sinistro->width() / 2, sinistro->height() / 2), false);
+  test::digita(sinistro, QStringLiteral("x2"));
+  EXPECT_EQ(sinistro->text(), QStringLiteral("2"));
+  EXPECT_EQ(msg.beeps, 1);
+  test::clic(p->btnOK, p->btnOK->rect().center());
+  EXPECT_TRUE(chiuso(p));
+  EXPECT_EQ(pagina_margine_sinistro, 1134);
+  auto* di_nuovo = apri();
+  EXPECT_EQ(di_nuovo->txtLeftMargin->text(), QStringLiteral("2,00"));
+  di_nuovo->close();
 }
 
 TEST_F(DialogoPaginaTest, FormatoPaginaConfermatoResta) {

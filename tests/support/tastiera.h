@@ -27,6 +27,7 @@ inline void digita(QWidget* w, const QString& testo) {
     const char16_t u = c.toUpper().unicode();
     const int tasto = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') ? int(u)
                       : u == u'/'                                         ? int(Qt::Key_Slash)
+                      : u == u' '                                         ? int(Qt::Key_Space)
                                                                           : int(Qt::Key_unknown);
     premi(w, tasto, QString(c));
   }

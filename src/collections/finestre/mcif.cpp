@@ -62,9 +62,8 @@ void FinestraIncasso::crea_righe() {
   QWidget* prima = text7;
   for (int i = 0; i < RIGHE_INCASSO; ++i) {
     auto nome = [i](const char* campo) { return QStringLiteral("%1(%2)").arg(QLatin1String(campo)).arg(i); };
-    nfatt[i] = campo_numerico(this);
+    nfatt[i] = campo_numerico(this, {.intere = 6});
     nfatt[i]->setObjectName(nome("nfatt"));
-    solo_cifre(nfatt[i], 6);
     // A row keeps the date it shows when entered; an empty one takes the mask.
     dfatt[i] = new CampoData(this);
     dfatt[i]->setObjectName(nome("dfatt"));

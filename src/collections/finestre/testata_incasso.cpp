@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_conto.h"
@@ -22,11 +21,6 @@
 #include "shell/riga_aiuto.h"
 
 namespace tarvo {
-
-void solo_cifre(QLineEdit* e, int massimo) {
-  e->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(massimo)), e));
-}
 
 FinestraTestataIncasso::FinestraTestataIncasso(TipoIncasso tipo, QWidget* parent)
     : QWidget(parent, Qt::Window), tipo_(tipo), d_(descrittore_incasso(tipo)) {
@@ -47,9 +41,8 @@ QGridLayout* FinestraTestataIncasso::crea_testata() {
   text1->setObjectName("text1");
   g->addWidget(text1, 0, 1);
   etichetta("Label2", QStringLiteral("N. doc.:"), 0, 2);
-  Text2 = campo_numerico(this);
+  Text2 = campo_numerico(this, {.intere = 6});
   Text2->setObjectName("Text2");
-  solo_cifre(Text2, 6);
   g->addWidget(Text2, 0, 3);
   etichetta("Label3", QStringLiteral("Data doc.:"), 0, 4);
   text3 = new CampoData(this);

@@ -71,7 +71,5 @@ class FinestraTestataIncasso : public QWidget {
   void text7_lasciato();
 };
 
-// Digits only, at most `massimo` characters (Backspace and editing keys pass).
-void solo_cifre(QLineEdit* e, int massimo);
 
 }  // namespace tarvo

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,11 +38,10 @@ using documenti::RigaBanco;
 namespace {
 
 QLineEdit* campo_intero_banco(QWidget* parent, const char* nome, int massimo, int cifre) {
-  auto* c = campo_numerico(parent);
+  auto* c = campo_numerico(parent, {.intere = cifre, .minimo = 0, .massimo = double(massimo)});
   c->setObjectName(nome);
   c->setAlignment(Qt::AlignRight);
   c->setMaxLength(cifre);
-  c->setValidator(new QIntValidator(0, massimo, c));
   c->setText(QStringLiteral("0"));
   return c;
 }

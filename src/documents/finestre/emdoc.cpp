@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -68,10 +67,9 @@ QString nome_indice(const char* nome, int i) { return QStringLiteral("%1(%2)").a
 // the number fields.
 CampoTesto* campo_cifre(QWidget* parent, const QString& nome, int cifre) {
   auto* c = new CampoTesto(parent);
-  c->come_numero();
+  c->come_numero({.intere = cifre});
   c->setObjectName(nome);
   c->setMaxLength(cifre);
-  c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(cifre)), c));
   return c;
 }
 
@@ -309,10 +307,9 @@ void EMDOC::crea_griglia(QWidget* pagina) {
     g->addWidget(prezzo_[i], i, 4);
     for (int n = 0; n < 3; ++n) {
       auto* s = new CampoTesto(pagina);
-      s->come_numero();
+      s->come_numero({.intere = 2, .segno = true});
       s->setObjectName(nome_indice(n == 0 ? "sconto1" : n == 1 ? "sconto2" : "sconto3", i));
       s->setMaxLength(3);
-      s->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+-]?[0-9]{0,2}")), s));
       s->setFixedWidth(twip_a_pixel(500));
       connect(s, &CampoTesto::lasciato, this, [this, i, n] { lascia_sconto(i, n + 1); });
       sconto_[n][i] = s;

@@ -111,8 +111,8 @@ bool periodo_valido(const CampiPeriodo& p, QString& dal, QString& al);
 // edit popup, and Esc closes the window when `esc_chiude`.
 void installa_tasti_finestra(QWidget* finestra, bool esc_chiude);
 
-// An edit field that tells when the focus leaves it. A field of digits calls
-// come_numero() to be selected on entry as the number fields.
+// An edit field that tells when the focus leaves it. A field that holds a
+// number calls come_numero() with its form.
 class CampoTesto : public CampoSelezionato {
   Q_OBJECT
  public:

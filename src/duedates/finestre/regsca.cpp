@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_conto.h"
@@ -89,9 +88,8 @@ void REGSCA::crea_campi() {
   text10->setVisible(false);
 
   etichetta("Label2", QStringLiteral("Numero fatt.:"), 1);
-  Text2 = campo_numerico(this);
+  Text2 = campo_numerico(this, {.intere = 6});
   Text2->setObjectName("Text2");
-  Text2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), Text2));
   Text2->setAlignment(Qt::AlignRight);
   griglia->addWidget(Text2, 1, 1, Qt::AlignLeft);
 

@@ -73,14 +73,14 @@ void FinestraFattura::crea_testata() {
   const TestataRegistrazione t(this, griglia);
   text1_ = new CampoData(this, false);
   t.campo("text1", 10, 0, 0, QStringLiteral("Data reg.:"), text1_);
-  registro_ = t.cifre(k_.nomi.registro, 1, 0, 1, QStringLiteral("Registro:"), "[1-9]");
-  Text2_ = t.cifre("Text2", k_.acquisto ? 6 : 5, 0, 2, QStringLiteral("N. doc.:"), "[0-9]*");
+  registro_ = t.cifre(k_.nomi.registro, 1, 0, 1, QStringLiteral("Registro:"), 1);
+  Text2_ = t.cifre("Text2", k_.acquisto ? 6 : 5, 0, 2, QStringLiteral("N. doc.:"));
   text3_ = new CampoData(this, nuovo);
   t.campo("text3", 10, 0, 3, QStringLiteral("Data doc.:"), text3_);
   // A new registration completes the description from the remembered ones;
   // the revision shows it as stored and takes what is typed.
   text4_ = t.campo("text4", 25, 2, 0, QStringLiteral("Descrizione:"), nuovo ? new CampoDescrizione(25, this) : nullptr);
-  if (k_.acquisto) text7_ = t.cifre("text7", 5, 2, 3, QStringLiteral("Protocollo:"), "[0-9]*");
+  if (k_.acquisto) text7_ = t.cifre("text7", 5, 2, 3, QStringLiteral("Protocollo:"));
   if (k_.nomi.rif_numero) crea_riferimento(t, griglia);
   auto* parte = new CampoConto(k_.acquisto ? varianti::fornitori() : varianti::clienti(), {.f9 = true}, this);
   connect(parte, &CampoConto::ricerca_richiesta, this, [this] {
@@ -120,7 +120,7 @@ void FinestraFattura::crea_riferimento(const TestataRegistrazione& t, QGridLayou
   auto* titolo = new QLabel(fornitore ? QStringLiteral("Riferimento partita:") : QStringLiteral("Riferimento partita"),
                             this);
   griglia->addWidget(titolo, 1, 2, 1, 4);
-  rif_numero_ = t.cifre(k_.nomi.rif_numero, 5, 2, 1, QStringLiteral("N."), "[0-9]*");
+  rif_numero_ = t.cifre(k_.nomi.rif_numero, 5, 2, 1, QStringLiteral("N."));
   rif_data_ = new CampoData(this, modo_ == Modo::Nuovo);
   t.campo(k_.nomi.rif_data, 10, 2, 2,
         fornitore && modo_ == Modo::Revisione ? QStringLiteral("Data:") : QStringLiteral("Data"), rif_data_);

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QStyle>
+#include <cmath>
 
 #include "core/base/date.h"
 #include "core/base/interazione.h"
@@ -17,26 +17,6 @@ namespace tarvo {
 namespace {
 
 const QColor GRIGIO_TOTALE(224, 224, 224);
-
-// A typed character that the field's pattern does not admit is dropped with
-// a beep; keys that type nothing (arrows, Backspace, Tab) pass.
-class FiltroCifre : public QObject {
- public:
-  FiltroCifre(const QString& carattere, QObject* parent) : QObject(parent), ammesso_(carattere) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress) {
-      const QString t = static_cast<QKeyEvent*>(e)->text();
-      if (!t.isEmpty() && t.at(0).isPrint() && !ammesso_.match(t.left(1)).hasMatch()) {
-        messaggi().beep();
-        return true;
-      }
-    }
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QRegularExpression ammesso_;
-};
 
 }  // namespace
 
@@ -55,14 +35,13 @@ QLineEdit* TestataRegistrazione::campo(const char* nome, int lunghezza, int riga
 }
 
 QLineEdit* TestataRegistrazione::cifre(const char* nome, int lunghezza, int riga, int colonna,
-                                       const QString& etichetta, const char* schema) const {
-  QLineEdit* w = campo(nome, lunghezza, riga, colonna, etichetta, campo_numerico(finestra_));
-  w->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(schema)), w));
-  // One character of the pattern: "[0-9]*" admits "[0-9]".
-  QString carattere = QString::fromLatin1(schema);
-  if (carattere.endsWith(QLatin1Char('*'))) carattere.chop(1);
-  w->installEventFilter(new FiltroCifre(QRegularExpression::anchoredPattern(carattere), w));
-  return w;
+                                       const QString& etichetta, int minimo) const {
+  FormaNumero forma{.intere = lunghezza};
+  if (minimo > 0) {
+    forma.minimo = minimo;
+    forma.massimo = std::pow(10.0, lunghezza) - 1;
+  }
+  return campo(nome, lunghezza, riga, colonna, etichetta, campo_numerico(finestra_, forma));
 }
 
 QLineEdit* TestataRegistrazione::totale(int riga, int colonna, const QString& etichetta) const {

@@ -32,10 +32,11 @@ class TestataRegistrazione {
   // (a date, an account), else a plain field.
   QLineEdit* campo(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
                    QLineEdit* w = nullptr) const;
-  // A number field (campo_numerico) that takes only what the pattern `schema`
-  // admits ("[1-9]"); another character typed is dropped with a beep.
+  // A number field (campo_numerico) of at most `lunghezza` digits, not
+  // below `minimo` when that is above 0 (a register 1 .. 9); another key
+  // typed beeps and is not taken.
   QLineEdit* cifre(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
-                   const char* schema) const;
+                   int minimo = 0) const;
   // The total of the grid, `text6` of 20 characters: read-only, reached by a
   // click only, right-aligned, on grey.
   QLineEdit* totale(int riga, int colonna, const QString& etichetta) const;

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
 
@@ -96,8 +95,7 @@ void FinestraMovimento::crea_testata() {
   campo(QStringLiteral("text1"), causale ? QStringLiteral("Data reg.:") : QStringLiteral("Data registrazione:"), 0, 0,
         10, text1_);
   text2_ = campo(nuovo ? QStringLiteral("TEXT2") : causale ? QStringLiteral("Text2") : QStringLiteral("text2"),
-                 QStringLiteral("N. doc.:"), 0, 2, 6, campo_numerico(this));
-  text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), text2_));
+                 QStringLiteral("N. doc.:"), 0, 2, 6, campo_numerico(this, {.intere = 6}));
   text3_ = new CampoData(this, tipo_ != Tipo::revisione);
   campo(QStringLiteral("text3"), QStringLiteral("Data doc.:"), 0, 4, 10, text3_);
   // The new entry's description completes from the remembered descriptions;

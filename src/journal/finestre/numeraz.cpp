@@ -48,9 +48,7 @@ NUMERAZ::NUMERAZ(QWidget* parent) : QWidget(parent, Qt::Window) {
     if (i < 4) {
       campo[i] = new QLineEdit(this);
     } else {
-      auto* numero = new CampoSelezionato(this);
-      accetta_numero(numero, 9);
-      campo[i] = numero;
+      campo[i] = campo_numerico(this, {.intere = 9});
     }
     campo[i]->setObjectName(QString::fromLatin1(CAMPI[i].nome));
     campo[i]->setFont(fisso);

@@ -76,13 +76,13 @@ void STGC::crea_numerazione() {
   auto* g = new QGridLayout;
   auto* l5 = new QLabel(QStringLiteral("Numero progr.:"), this);
   l5->setObjectName("Label5");
-  text3 = campo_numerico(this);
+  text3 = campo_numerico(this, {.intere = 7});
   text3->setObjectName("text3");
   g->addWidget(l5, 0, 0);
   g->addWidget(text3, 0, 1);
   Check4 = new QCheckBox(QStringLiteral("Numerazione fogli dal n.:"), this);
   Check4->setObjectName("Check4");
-  text10 = campo_numerico(this);
+  text10 = campo_numerico(this, {.intere = 5});
   text10->setObjectName("text10");
   g->addWidget(Check4, 1, 0);
   g->addWidget(text10, 1, 1);

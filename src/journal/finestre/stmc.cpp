@@ -93,7 +93,7 @@ STMC1::STMC1(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* riga = new QHBoxLayout;
   auto* l1 = new QLabel(QStringLiteral("Dal numero:"), this);
   l1->setObjectName("Label1");
-  Text1 = campo_numerico(this);
+  Text1 = campo_numerico(this, {.intere = 6});
   Text1->setObjectName("Text1");
   Text1->installEventFilter(this);
   riga->addWidget(l1);

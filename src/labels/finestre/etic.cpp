@@ -182,8 +182,8 @@ ETIC::ETIC(QWidget* parent) : QWidget(parent) {
   centra_finestra(this, 8);
 }
 
-QLineEdit* ETIC::campo(const char* nome, QWidget* w, bool numero) {
-  QLineEdit* c = numero ? campo_numerico(w) : new QLineEdit(w);
+QLineEdit* ETIC::campo(const char* nome, QWidget* w, std::optional<FormaNumero> numero) {
+  QLineEdit* c = numero ? campo_numerico(w, *numero) : new QLineEdit(w);
   c->setObjectName(QString::fromLatin1(nome));
   return c;
 }
@@ -199,25 +199,28 @@ QWidget* ETIC::crea_etichette() {
   Option9 = etic_opzione(carta, "Option9", QStringLiteral("11 pollici"));
   Option10 = etic_opzione(carta, "Option10", QStringLiteral("12 pollici"));
   Option11 = etic_opzione(carta, "Option11", QStringLiteral("Altezza mm:"));
-  text25 = campo("text25", carta, true);
+  text25 = campo("text25", carta, FormaNumero{.intere = 3});
   for (QWidget* w : {static_cast<QWidget*>(Option8), static_cast<QWidget*>(Option9),
                      static_cast<QWidget*>(Option10), static_cast<QWidget*>(Option11), static_cast<QWidget*>(text25)})
     gc->addWidget(w);
   g->addWidget(carta, 0, 0, 1, 4);
 
+  // The grid in whole labels, the sizes in millimetres with one decimal.
+  const FormaNumero quante{.intere = 2}, millimetri{.intere = 3, .decimali = 1};
   const struct {
     const char* didascalia;
     const char* nome;
     QLineEdit** campo;
+    FormaNumero forma;
   } misure[] = {
-      {"Colonne:", "text1", &text1},         {"Righe:", "text2", &text2},
-      {"Larghezza mm:", "text3", &text3},    {"Altezza mm:", "text4", &text4},
-      {"Margine sn. mm:", "text5", &text5},  {"Margine alto mm:", "text6", &text6},
+      {"Colonne:", "text1", &text1, quante},             {"Righe:", "text2", &text2, quante},
+      {"Larghezza mm:", "text3", &text3, millimetri},    {"Altezza mm:", "text4", &text4, millimetri},
+      {"Margine sn. mm:", "text5", &text5, millimetri},  {"Margine alto mm:", "text6", &text6, millimetri},
   };
   int i = 0;
   for (const auto& m : misure) {
     g->addWidget(new QLabel(QString::fromUtf8(m.didascalia), Picture2), 1 + i / 2, (i % 2) * 2);
-    *m.campo = campo(m.nome, Picture2, true);
+    *m.campo = campo(m.nome, Picture2, m.forma);
     g->addWidget(*m.campo, 1 + i / 2, (i % 2) * 2 + 1);
     ++i;
   }
@@ -262,7 +265,7 @@ QWidget* ETIC::crea_etichette() {
   int c = 0;
   for (QRadioButton* o : {Option1, Option2, Option3, Option5, Option12}) gs->addWidget(o, 0, c++);
   Label13 = etic_didascalia(sorgenti, "Label13", QStringLiteral("Numero totale:"));
-  text7 = campo("text7", sorgenti, true);
+  text7 = campo("text7", sorgenti, FormaNumero{.intere = 5});
   auto* tipo = new QWidget(sorgenti);
   auto* gtipo = new QHBoxLayout(tipo);
   gtipo->setContentsMargins(0, 0, 0, 0);
@@ -275,8 +278,8 @@ QWidget* ETIC::crea_etichette() {
   gs->addWidget(tipo, 1, 2, 1, 2);
   Label40 = etic_didascalia(sorgenti, "Label40", QStringLiteral("Riga:"));
   Label41 = etic_didascalia(sorgenti, "Label41", QStringLiteral("Colonna:"));
-  text200 = campo("text200", sorgenti, true);
-  text201 = campo("text201", sorgenti, true);
+  text200 = campo("text200", sorgenti, FormaNumero{.intere = 2});
+  text201 = campo("text201", sorgenti, FormaNumero{.intere = 2});
   gs->addWidget(Label40, 2, 0);
   gs->addWidget(text200, 2, 1);
   gs->addWidget(Label41, 2, 2);

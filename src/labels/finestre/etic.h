@@ -6,9 +6,11 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "labels/sorgenti_etichette.h"
 #include "platform/print/superficie.h"
+#include "shell/fuoco.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -102,9 +104,9 @@ class ETIC : public QWidget {
   void apri_editor_cella(const QString& tasto);
   bool tasti_editor_cella(int tasto);
   void chiudi_editor_cella();
-  // The edit field `nome` in `w`; a number field (campo_numerico) when
-  // `numero`.
-  QLineEdit* campo(const char* nome, QWidget* w, bool numero = false);
+  // The edit field `nome` in `w`; a number field (campo_numerico) of the
+  // form `numero` when given.
+  QLineEdit* campo(const char* nome, QWidget* w, std::optional<FormaNumero> numero = std::nullopt);
   QStringList righe_scelte() const;
   std::vector<etichette::RigaArticoli> griglia() const;
   void intesta_griglia();

@@ -53,7 +53,7 @@ template <class T> T* crea(QWidget* parent, const char* nome, const QString& tes
 // `decimali` that many decimals after the comma.
 QLineEdit* campo_numero(QWidget* parent, const char* nome, int decimali = 0) {
   auto* e = crea<CampoSelezionato>(parent, nome);
-  accetta_numero(e, decimali > 0 ? 9 : 5, decimali);
+  e->come_numero({.intere = decimali > 0 ? 9 : 5, .decimali = decimali, .migliaia = decimali > 0});
   e->setAlignment(Qt::AlignRight);
   e->setMaximumWidth(90);
   return e;

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -101,8 +100,7 @@ void FinestraAnagrafica::crea_anagrafica() {
   saldoiniz->setObjectName("saldoiniz");
   saldoiniz->setMaxLength(12);
   saldoiniz->installEventFilter(this);
-  saldoiniz->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,8}(,\\d{0,2})?")),
-                                                          saldoiniz));
+  saldoiniz->cifre_intere(8);
   combo1 = new QComboBox(pagina);
   combo1->setObjectName("combo1");
   combo2 = new QComboBox(pagina);
@@ -135,11 +133,9 @@ void FinestraAnagrafica::crea_anagrafica() {
   ++r;
   if (tipo_.sconti) {
     auto* sconti = new QHBoxLayout;
-    const auto validatore = QRegularExpression(QStringLiteral("[+-]?\\d{0,2}"));
     for (QLineEdit** s : {&sconto1, &sconto2, &sconto3}) {
-      *s = campo_numerico(pagina);
+      *s = campo_numerico(pagina, {.intere = 2, .segno = true});
       (*s)->setMaxLength(3);
-      (*s)->setValidator(new QRegularExpressionValidator(validatore, *s));
       (*s)->setContextMenuPolicy(Qt::NoContextMenu);
       (*s)->installEventFilter(this);
       sconti->addWidget(*s);

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -71,9 +70,8 @@ void BIL::crea_controlli() {
   casella(Check3, "Check3", QStringLiteral("Intestazione azienda completa"));
   Check3->setChecked(true);
   casella(Check4, "Check4", QStringLiteral("Numerazione fogli dal n.:"));
-  text10 = campo_numerico(this, QStringLiteral("1"));
+  text10 = campo_numerico(this, {.intere = 5}, QStringLiteral("1"));
   text10->setObjectName(QStringLiteral("text10"));
-  text10->setValidator(new QIntValidator(0, 99999, text10));
   QPalette p = text10->palette();
   p.setColor(QPalette::Base, BIL_GRIGIO);
   text10->setPalette(p);

@@ -48,7 +48,7 @@ void APRIAZ::crea_controlli() {
   // The year: a number field of four digits.
   auto* anno = new CampoSelezionato(this);
   anno->setObjectName("text5");
-  accetta_numero(anno, 4);
+  anno->come_numero({.intere = 4});
   text5_ = anno;
   text5_->setMaxLength(4);
   text5_->installEventFilter(this);

@@ -59,7 +59,7 @@ void FinestraCorrispettivo::crea_testata() {
   connect(text1_, &CampoData::lasciato, this, [this] {
     if (!in_verifica_) text1_uscita();
   });
-  Text2_ = t.cifre("Text2", 5, 0, 1, QStringLiteral("N. doc.:"), "[0-9]*");
+  Text2_ = t.cifre("Text2", 5, 0, 1, QStringLiteral("N. doc.:"));
   // A new entry's document date shows the mask when entered empty; the
   // revision shows the stored date.
   text3_ = new CampoData(this, nuovo);
@@ -69,7 +69,7 @@ void FinestraCorrispettivo::crea_testata() {
   });
   text4_ = t.campo("text4", 25, 1, 0, nuovo ? QStringLiteral("Descrizione :") : QStringLiteral("Descrizione:"),
                    nuovo ? new CampoDescrizione(25, this) : nullptr);
-  Text7_ = t.cifre("Text7", 1, 1, 2, QStringLiteral("Registro:"), "[1-9]");
+  Text7_ = t.cifre("Text7", 1, 1, 2, QStringLiteral("Registro:"), 1);
   auto* conto = new CampoConto(varianti::sottoconti(), {.f9 = true}, this);
   connect(conto, &CampoConto::ricerca_richiesta, this, [this] {
     if (in_verifica_) return;

@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -404,9 +403,8 @@ void ELENCO::crea_pagine_inserimento() {
         }
         case Tipo::Data: w = new CampoData(pagina, !nome.endsWith(QLatin1String("07"))); break;
         case Tipo::Numero: {
-          auto* e = campo_numerico(pagina);
+          auto* e = campo_numerico(pagina, {.intere = c.lunghezza});
           e->setMaxLength(c.lunghezza);
-          e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), e));
           w = e;
           break;
         }

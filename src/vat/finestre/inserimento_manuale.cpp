@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_conto.h"
@@ -79,10 +78,9 @@ void InserimentoManuale::crea_controlli() {
   text3_->setObjectName(QStringLiteral("text3"));
   etichetta(QStringLiteral("Data:"), text3_);
   if (elenco_ == Elenco::Vendite) {
-    Text2_ = campo_numerico(this);
+    Text2_ = campo_numerico(this, {.intere = 15});  // what the record of the file takes
     Text2_->setObjectName(QStringLiteral("Text2"));
-    Text2_->setMaxLength(15);  // what the record of the file takes
-    Text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), Text2_));
+    Text2_->setMaxLength(15);
     etichetta(QStringLiteral("Numero fattura:"), Text2_);
   }
   text4_ = new CampoImporto(this);

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -165,9 +164,8 @@ void FinestraLiquidazione::crea_note() {
   auto* g = new QGridLayout;
   auto* l4 = new QLabel(QStringLiteral("Salto righe iniziali:"), this);
   l4->setObjectName("Label4");
-  text40 = campo_numerico(this, QStringLiteral("0"));
+  text40 = campo_numerico(this, {.intere = 2}, QStringLiteral("0"));
   text40->setObjectName("text40");
-  text40->setValidator(new QIntValidator(0, 99, text40));
   text40->setMaximumWidth(40);
   g->addWidget(l4, 0, 0);
   g->addWidget(text40, 0, 1, Qt::AlignLeft);

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_importo.h"
@@ -16,8 +15,7 @@ namespace tarvo {
 CampoImporto* campo_saldo_iva(QWidget* parent, const QString& nome) {
   auto* c = new CampoImporto(parent);
   c->setObjectName(nome);
-  c->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral(R"(-?(\d{0,8}|\d{1,2}(\.\d{3}){0,2})(,\d{0,2})?)")), c));
+  c->cifre_intere(8);
   return c;
 }
 

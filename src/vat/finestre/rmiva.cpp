@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_conto.h"
@@ -40,17 +39,14 @@ template <typename T> T* campo(QWidget* w, QGridLayout* g, int riga, const char*
 }
 
 QLineEdit* campo_cifre(QWidget* w, int cifre) {
-  auto* c = campo_numerico(w);
-  accetta_numero(c, cifre);
-  return c;
+  return campo_numerico(w, {.intere = cifre});
 }
 
 // The register number: one digit 1 .. 9; left empty it is "1" again.
 QLineEdit* campo_registro(QWidget* w) {
   auto* c = new CampoTesto(w);
-  c->come_numero();
+  c->come_numero({.intere = 1, .minimo = 1, .massimo = 9});
   c->setText(QStringLiteral("1"));
-  c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]?")), c));
   QObject::connect(c, &CampoTesto::lasciato, c, [c] {
     if (c->text().isEmpty()) c->setText(QStringLiteral("1"));
   });
@@ -361,8 +357,7 @@ ANNRIVA2::ANNRIVA2(QWidget* parent) : AnnullamentoIva(parent) {
   setObjectName("ANNRIVA2");
   setWindowTitle(QString::fromUtf8("Annullamento registrazione solo dell'iva ad esigibilità differita"));
   auto* v = new QVBoxLayout(this);
-  auto* registro = campo_numerico(this, QStringLiteral("1"));
-  accetta_numero(registro, 1);
+  auto* registro = campo_numerico(this, {.intere = 1}, QStringLiteral("1"));
   campi(v, registro, QStringLiteral("Numero fattura:"));
   apri_con_avviso(
       QString::fromUtf8("Vengono annullate le registrazioni solo nel registro iva ad esigibilità differita"));

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -53,10 +52,9 @@ QCheckBox* casella(QWidget* w, const QString& nome, const QString& testo) {
 }
 
 QLineEdit* campo_numero(QWidget* w, const char* nome, int cifre) {
-  auto* e = campo_numerico(w);
+  auto* e = campo_numerico(w, {.intere = cifre});
   e->setObjectName(QLatin1String(nome));
   e->setMaxLength(cifre);
-  e->setValidator(new QIntValidator(0, cifre >= 7 ? 9999999 : 99, e));
   e->setAlignment(Qt::AlignRight);
   return e;
 }

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,10 +84,9 @@ QString prezzo_listini(double prezzo) {
 
 CampoTesto* campo_numero_listino(QWidget* finestra, const char* nome, const QString& iniziale, bool controlla) {
   auto* c = new CampoTesto(iniziale, finestra);
-  c->come_numero();
+  c->come_numero({.intere = 2, .minimo = 0, .massimo = LISTINO_MASSIMO});
   c->setObjectName(QString::fromLatin1(nome));
   c->setMaxLength(2);
-  c->setValidator(new QIntValidator(0, LISTINO_MASSIMO, c));
   c->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(c, &QWidget::customContextMenuRequested, c, [] { mostra_menu_campo(); });
   if (controlla)

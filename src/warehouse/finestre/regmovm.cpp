@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "accounts/campo_conto.h"
@@ -86,9 +85,8 @@ void REGMOVM::crea_campi(QGridLayout* g) {
   connect(Text2_, &CampoData::lasciato, this, &REGMOVM::controlla_data);
   g->addWidget(Text2_, 2, 1);
   g->addWidget(etichetta_nominata(this, "Label3", QStringLiteral("N. doc.")), 2, 2);
-  text3_ = campo_numerico(this);
+  text3_ = campo_numerico(this, {.intere = 9});
   text3_->setObjectName("text3");
-  text3_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), text3_));
   g->addWidget(text3_, 2, 3);
   auto* ricerca = new QHBoxLayout;
   Option6_ = new QRadioButton(QStringLiteral(" Articolo"), this);
@@ -131,7 +129,8 @@ void REGMOVM::crea_campi(QGridLayout* g) {
   auto* sconti = new QHBoxLayout;
   for (int i = 0; i < 3; ++i) {
     auto* sconto = new CampoTesto(this);
-    sconto->come_numero();
+    // A signed whole percentage: "-10" a discount, "+5" a mark-up.
+    sconto->come_numero({.intere = 2, .segno = true});
     sconti_[i] = sconto;
     sconti_[i]->setObjectName(QStringLiteral("sconto%1").arg(i + 1));
     connect(static_cast<CampoTesto*>(sconti_[i]), &CampoTesto::lasciato, this, &REGMOVM::calcola_valore);

@@ -29,7 +29,7 @@ namespace {
 class CampoNumeroChiusura : public CampoSelezionato {
  public:
   explicit CampoNumeroChiusura(QWidget* parent) : CampoSelezionato(parent) {
-    come_numero();
+    come_numero({.intere = 6});
     setMaxLength(6);
   }
 

@@ -275,6 +275,9 @@ const Caso CASI[] = {
      {"quantita(1)", Ingresso::Clic, "1\t"}, "quantita(1)", "15,00", 0},
     {"QuantityRefusesALetterAloud", Finestra::EmdocGriglia, "", {"des(1)", Ingresso::Clic, ""},
      {"quantita(1)", Ingresso::Clic, "x2\t"}, "quantita(1)", "2,00", 1},
+    // A Space is no number: the quantity clicked keeps what it showed.
+    {"QuantityRefusesASpaceAloud", Finestra::EmdocGriglia, "", {"quantita(1)", Ingresso::Finestra, "15\t"},
+     {"quantita(1)", Ingresso::Clic, " \t"}, "quantita(1)", "15,00", 1},
     {"PriceClickedRefusesAThirdDecimalAloud", Finestra::EmdocGriglia, "",
      {"prezzo(1)", Ingresso::Clic, "12,355\t"}, NESSUNO, "prezzo(1)", "12,35", 1},
     {"PriceByTab", Finestra::EmdocGriglia, "", {"prezzo(1)", Ingresso::Tab, "7\t"}, NESSUNO, "prezzo(1)", "7,00", 0},
@@ -290,8 +293,12 @@ const Caso CASI[] = {
     {"CounterQuantityClicked", Finestra::Docdoc, "1", {"Quantita", Ingresso::Clic, "3"}, NESSUNO, "Quantita", "3",
      0},
     {"CounterNumberByTab", Finestra::Docdoc, "", {"text1", Ingresso::Tab, "8"}, NESSUNO, "text1", "8", 0},
+    {"CounterQuantityRefusesASpace", Finestra::Docdoc, "15", {"Quantita", Ingresso::Clic, " "}, NESSUNO, "Quantita",
+     "15", 1},
     {"MovementQuantityClicked", Finestra::Regmovm, "", {"text5", Ingresso::Clic, "3\t"}, NESSUNO, "text5", "3,00",
      0},
+    {"MovementQuantityRefusesASpace", Finestra::Regmovm, "15", {"text5", Ingresso::Clic, " \t"}, NESSUNO, "text5",
+     "15,00", 1},
     {"MovementPriceByTheWindow", Finestra::Regmovm, "", {"text6", Ingresso::Finestra, "2,5\t"}, NESSUNO, "text6",
      "2,50", 0},
     // The number the document window proposes as the focus comes in.
@@ -375,6 +382,24 @@ TEST_F(Digitazione, TabPastTheLastGridRowFillsTheNextRows) {
     w.reset();
     QApplication::processEvents();
   }
+}
+
+// A Space in a row's quantity, a page tab clicked before it: a beep, and
+// the document is registered with the quantity the row showed.
+TEST_F(Digitazione, ASpaceInARowsQuantityLeavesTheQuantityRegistered) {
+  apri(Finestra::EmdocSpedizione);  // row 1: 2 at 1,50
+  if (HasFatalFailure()) return;
+  esegui({"Articoli", Ingresso::Pagina, ""});
+  const int beep_prima = msg.beeps;
+  esegui({"quantita(1)", Ingresso::Clic, " \t"});
+  EXPECT_EQ(msg.beeps - beep_prima, 1);
+  EXPECT_EQ(campo("quantita(1)")->text(), "2,00");
+  esegui({"Dati spedizione", Ingresso::Pagina, ""});
+  esegui({"Riganote", Ingresso::Clic, "\t "});
+  const auto documenti = tutti<RecDocumento>(12);
+  ASSERT_EQ(documenti.size(), 1u);
+  EXPECT_DOUBLE_EQ(documenti[0].quantita_riga[1], 2);
+  EXPECT_DOUBLE_EQ(documenti[0].totale_merce, 3);
 }
 
 // Left by the keys, the note line hands the focus to "&Registra".

@@ -22,6 +22,7 @@
 #include "printing/antep.h"
 #include "shell/registro_finestre.h"
 #include "support/stampante.h"
+#include "support/tastiera.h"
 #include "support/anteprima.h"
 
 namespace tarvo::test {
@@ -60,6 +61,16 @@ class FinestreStampaGiornale : public ArchiviGiornale {
     return w;
   }
   void clic(const char* nome) { c<QAbstractButton>(nome)->click(); }
+  // The journal print, shown, after a final run that printed up to line 40
+  // on 28/02/2023 and up to sheet 4.
+  STGC* apri_dopo_febbraio() {
+    imposta_contatore(QStringLiteral("giornale"), 40, QStringLiteral("20230228"));
+    imposta_contatore(QStringLiteral("paggiorn"), 4);
+    auto* g = new STGC;
+    finestra = g;
+    finestra->show();
+    return g;
+  }
   // The body lines of the printed pages (the six heading lines left out).
   QStringList corpo() const {
     QStringList out;
@@ -214,12 +225,37 @@ TEST_F(FinestreStampaGiornale, GiornaleProponeLaNumerazioneEIntestazioneGuidaIFo
   EXPECT_TRUE(stampante.registro.pagine.empty());
 }
 
+// The first number and the first sheet, clicked and typed as a user types:
+// a letter beeps and is not taken, and the print starts from the numbers.
+TEST_F(FinestreStampaGiornale, TheFirstNumberAndTheFirstSheetTakeOnlyTheirNumber) {
+  STGC* g = apri_dopo_febbraio();
+  finestra->activateWindow();
+  QApplication::processEvents();
+  g->Check4->click();
+  const struct {
+    QLineEdit* campo;
+    const char* tasti;
+    const char* atteso;
+  } casi[] = {{g->text3, "5x", "5"}, {g->text10, "2a", "2"}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.tasti);
+    k.campo->setFocus(Qt::MouseFocusReason);
+    test::clic(k.campo, QPoint(k.campo->width() / 2, k.campo->height() / 2), false);
+    const int beep_prima = msg.beeps;
+    test::digita(k.campo, QString::fromLatin1(k.tasti));
+    EXPECT_EQ(k.campo->text(), QString::fromLatin1(k.atteso));
+    EXPECT_EQ(msg.beeps - beep_prima, 1);
+  }
+  g->text1->setText(QStringLiteral("01/03/2023"));
+  g->Text2->setText(QStringLiteral("31/03/2023"));
+  clic("command1");
+  ASSERT_EQ(stampante.registro.pagine.size(), 1u);
+  EXPECT_TRUE(corpo().value(4).startsWith(QStringLiteral("0000005 12/03/2023"))) << corpo().value(4).toStdString();
+  EXPECT_TRUE(stampante.registro.pagine[0].righe.value(2).endsWith(QStringLiteral(" 2")));
+}
+
 TEST_F(FinestreStampaGiornale, GiornaleDefinitivoMemorizzaSoloSeStampatoERiparteDaiNuoviNumeri) {
-  imposta_contatore(QStringLiteral("giornale"), 40, QStringLiteral("20230228"));
-  imposta_contatore(QStringLiteral("paggiorn"), 4);
-  auto* g = new STGC;
-  finestra = g;
-  finestra->show();
+  STGC* g = apri_dopo_febbraio();
   EXPECT_EQ(g->Label4->text(), QStringLiteral("28/02/2023"));
   EXPECT_EQ(g->text3->text(), QStringLiteral("41"));
   EXPECT_EQ(g->text10->text(), QStringLiteral("5"));

@@ -1,5 +1,6 @@
 #include "labels/finestre/etic.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -179,6 +180,43 @@ TEST_F(FinestraEtic, FileSavedAndOpenedThroughItsDialogs) {
   altra.findChild<QPushButton*>("Command3")->click();
   EXPECT_EQ(msg.mostrati.back().testo, "Immagine non trovata: " + dir.filePath("sparita.bmp"));
   EXPECT_EQ(altra.findChild<QLineEdit*>("text20")->text(), dir.filePath("sparita.bmp"));
+}
+
+// The sheet's fields, empty when the window opens, take only their number
+// as a user types it: a letter or a decimal too many beeps, and the file
+// keeps the number.
+TEST_F(FinestraEtic, TheSheetFieldsTakeOnlyTheirNumber) {
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath("foglio.eti");
+  dialoghi_etichette().salva = [&](QWidget*) { return percorso; };
+  dialoghi_etichette().apri = [&](QWidget*) { return percorso; };
+  w->show();
+  w->activateWindow();
+  QApplication::processEvents();
+  const struct {
+    const char* campo;
+    const char* tasti;
+    const char* atteso;
+    int beep;
+  } casi[] = {{"text1", "3x", "3", 1}, {"text2", "8 ", "8", 1}, {"text3", "70,55", "70,5", 1}, {"text4", "a37", "37", 1}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.campo);
+    QLineEdit* campo = c(k.campo);
+    EXPECT_TRUE(campo->text().isEmpty());
+    campo->setFocus(Qt::MouseFocusReason);
+    clic(campo, QPoint(campo->width() / 2, campo->height() / 2), false);
+    const int beep_prima = msg.beeps;
+    digita(campo, QString::fromLatin1(k.tasti));
+    EXPECT_EQ(campo->text(), QString::fromLatin1(k.atteso));
+    EXPECT_EQ(msg.beeps - beep_prima, k.beep);
+  }
+  c<QPushButton>("Command2")->click();
+  EXPECT_TRUE(msg.mostrati.empty());
+  ETIC altra;
+  altra.findChild<QPushButton*>("Command3")->click();
+  EXPECT_EQ(altra.findChild<QLineEdit*>("text1")->text(), "3");
+  EXPECT_EQ(altra.findChild<QLineEdit*>("text2")->text(), "8");
+  EXPECT_EQ(altra.findChild<QLineEdit*>("text3")->text(), "70,5");
 }
 
 TEST_F(FinestraEtic, PrintChecksThenPrintsOnTheChosenPrinter) {

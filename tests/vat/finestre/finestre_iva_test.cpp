@@ -99,8 +99,10 @@ TEST_F(FinestreIva, LeFinestreSiApronoConIControlli) {
 // The rate typed as a user types it: a click in the middle of the rate
 // shown, on a row with a rate and on an empty one, then the keys; the rate
 // stored is what was typed.
+// A Space in a rate is no number: it beeps and the rate stays.
 TEST_F(FinestreIva, TheRateClickedIsReplacedByTheKeysTyped) {
   codice_iva(1, QStringLiteral("10"), 10, 0, QStringLiteral("Ridotta"));
+  codice_iva(3, QStringLiteral("22"), 22, 0, QStringLiteral("Ordinaria"));
   auto* w = new rtiva;
   finestra = w;
   w->show();
@@ -113,18 +115,20 @@ TEST_F(FinestreIva, TheRateClickedIsReplacedByTheKeysTyped) {
     const char* tasti;
     const char* lasciato;
     double aliquota;
-  } casi[] = {{1, "10,0", "8", "8,0", 8}, {2, "0,0", "7", "7,0", 7}};
+    int beep;
+  } casi[] = {{1, "10,0", "8", "8,0", 8, 0}, {2, "0,0", "7", "7,0", 7, 0}, {3, "22,0", " ", "22,0", 22, 1}};
   for (const auto& k : casi) {
     SCOPED_TRACE(k.riga);
     QLineEdit* aliquota = w->text2[size_t(k.riga)];
     EXPECT_EQ(aliquota->text(), QString::fromLatin1(k.mostrato));
     aliquota->setFocus(Qt::MouseFocusReason);
     test::clic(aliquota, QPoint(aliquota->width() / 2, aliquota->height() / 2), false);
+    const int beep_prima = msg.beeps;
     test::digita(aliquota, QString::fromLatin1(k.tasti));
+    EXPECT_EQ(msg.beeps - beep_prima, k.beep);
     w->Text4[size_t(k.riga)]->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(aliquota->text(), QString::fromLatin1(k.lasciato));
   }
-  EXPECT_EQ(msg.beeps, 0);
   clic("command1");
   for (const auto& k : casi) {
     RecCodiceIva r;
