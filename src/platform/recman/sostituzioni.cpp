@@ -1111,7 +1111,9 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
         tolte = QDir(lavoro).removeRecursively() || tolte;
     }
     if (tolte) sincronizza_cartella(cartella);
-    togli_blocchi_non_suoi(cartella, s.blocchi);
+    // A mark of an older version names no lock files: those there before
+    // this ending stay.
+    togli_blocchi_non_suoi(cartella, s.identita.isEmpty() ? blocchi_ora : s.blocchi);
     sincronizza_cartella(cartella);
     togli_segno(segno, blocco, cartella_dati);
   }
