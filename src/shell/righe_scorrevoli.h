@@ -3,11 +3,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <vector>
 
 class QAbstractSlider;
-class QWidget;
 
 namespace tarvo {
 
@@ -24,7 +25,10 @@ namespace tarvo {
 // - when it scrolls out of view, the focus goes to the scroll bar, where no
 //   key types into a row (a page or arrow key scrolls), and it comes back to
 //   the row's field as soon as the scrolling shows that row again. A focus
-//   taken elsewhere meanwhile forgets the row.
+//   taken elsewhere meanwhile forgets the row;
+// - the wheel over the bar of a window that is not the active one moves the
+//   rows too: when the window gives the focus back to the field it had, the
+//   focus goes where that row went (its new place or the bar).
 // The window shows its rows through `mostra` and sets the bar's value
 // itself with its signals blocked; a scroll of its own (a row entered past
 // the last one on screen) is not the user's and moves no focus here.
@@ -53,7 +57,7 @@ class RigheScorrevoli : public QObject {
   Posto sullo_schermo(const QWidget* w) const;
   void barra_mossa(int valore);
   void dopo_l_uscita(Posto seguita);
-  void porta_alla_riga(Posto seguita, QWidget* da);
+  void porta_alla_riga(Posto seguita);
 
   QAbstractSlider* barra_;
   std::vector<std::vector<QWidget*>> campi_;
@@ -62,6 +66,11 @@ class RigheScorrevoli : public QObject {
   int richiesta_ = 0;        // the position the user scrolled to
   bool in_uscita_ = false;   // the field left is being handled
   Posto fuori_vista_;        // the row followed while the bar holds the focus
+  // The field of the rows that has the focus, or had it when its window
+  // lost the activation; and the row it followed as the rows moved under
+  // an inactive window, for when the window gives it the focus back.
+  QPointer<QWidget> ultimo_;
+  Posto al_ritorno_;
 };
 
 }  // namespace tarvo

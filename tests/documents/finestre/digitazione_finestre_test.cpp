@@ -395,15 +395,18 @@ TEST_F(Digitazione, TabPastTheLastGridRowFillsTheNextRows) {
 
 // How the user scrolls the document grid: a click on an arrow of its bar,
 // one notch of the wheel over the bar, a page key where the focus is.
-enum class Scorri { FrecciaSu, FrecciaGiu, RotellaSu, RotellaGiu, PaginaGiu };
+// Altrove: another window made the active one (the wheel still scrolls the
+// grid under the pointer); Ritorno: the document window active again.
+enum class Scorri { FrecciaSu, FrecciaGiu, RotellaSu, RotellaGiu, PaginaGiu, Altrove, Ritorno };
 
 struct CasoScorrimento {
   const char* nome;
-  int riga;  // the document row whose quantity is clicked (the grid shows rows 4 to 18)
+  int riga;  // the document row clicked (the grid shows rows 4 to 18, 18 empty)
   std::vector<Scorri> passi;
   const char* fuoco;  // where the focus stands after the scrolling
   int con_nove;       // the document row that "9" and Tab give the quantity 9; 0: none
-  const char* prima = "";  // typed into the quantity clicked before the scrolling
+  const char* prima = "";  // typed into the field clicked before the scrolling
+  const char* colonna = "quantita";  // the field of the row clicked
 };
 
 void PrintTo(const CasoScorrimento& k, std::ostream* os) { *os << k.nome; }
@@ -443,9 +446,23 @@ class ScorrimentoGriglia : public FinestraDigitata, public ::testing::WithParamI
         break;
       }
       case Scorri::PaginaGiu: premi(QApplication::focusWidget(), Qt::Key_PageDown); break;
+      case Scorri::Altrove:
+        altrove_ = std::make_unique<QWidget>();
+        altrove_->show();
+        altrove_->activateWindow();
+        QApplication::processEvents();
+        ASSERT_FALSE(w->isActiveWindow());
+        break;
+      case Scorri::Ritorno:
+        w->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->isActiveWindow());
+        break;
     }
     QApplication::processEvents();
   }
+
+  std::unique_ptr<QWidget> altrove_;
 };
 
 // A document longer than the grid, a click into a row's quantity, the grid
@@ -461,12 +478,15 @@ TEST_P(ScorrimentoGriglia, AKeyAfterTheGridScrolledGoesToTheRowTheUserWasIn) {
   if (HasFatalFailure()) return;
   const documenti::ModelloDocumento& m = static_cast<EMDOC*>(w.get())->modello();
   ASSERT_EQ(barra()->value(), 4);
-  esegui({qPrintable(QStringLiteral("quantita(%1)").arg(k.riga - 3)), Ingresso::Clic, k.prima});
+  esegui({qPrintable(QStringLiteral("%1(%2)").arg(QLatin1String(k.colonna)).arg(k.riga - 3)), Ingresso::Clic,
+          k.prima});
   if (HasFatalFailure()) return;
+  const bool in_quantita = k.colonna == std::string("quantita");
+  const int ultima = k.riga == 18 ? 18 : 17;  // the last row with an article
   // Each row's quantity as it should be at the end.
-  auto quantita = [&k](int r) {
+  auto quantita = [&k, in_quantita](int r) {
     if (r == k.con_nove) return 9;
-    if (r == k.riga && *k.prima) return std::atoi(k.prima);
+    if (r == k.riga && *k.prima && in_quantita) return std::atoi(k.prima);
     return r == 1 ? 2 : r;
   };
   for (const Scorri s : k.passi) {
@@ -476,18 +496,20 @@ TEST_P(ScorrimentoGriglia, AKeyAfterTheGridScrolledGoesToTheRowTheUserWasIn) {
   QWidget* fuoco = QApplication::focusWidget();
   EXPECT_EQ(fuoco ? fuoco->objectName().toStdString() : std::string("nothing"), k.fuoco);
   digita_nel_fuoco("9\t");
-  for (int r = 1; r <= 17; ++r) {
+  for (int r = 1; r <= ultima; ++r) {
     EXPECT_EQ(m.riga_codice[r], "A1") << r;
     EXPECT_DOUBLE_EQ(m.riga_quantita[r], quantita(r)) << r;
-    EXPECT_DOUBLE_EQ(m.riga_prezzo[r], 1.5) << r;
+    if (r <= 17) {
+      EXPECT_DOUBLE_EQ(m.riga_prezzo[r], 1.5) << r;
+    }
   }
-  EXPECT_TRUE(m.riga_codice[18].isEmpty());
+  EXPECT_TRUE(m.riga_codice[ultima + 1].isEmpty());
   // The grid shows each row's own quantity.
   const int primo = barra()->value();
   for (int i = 1; i <= 15; ++i) {
     const int r = primo + i - 1;
     EXPECT_EQ(campo(qPrintable(QStringLiteral("quantita(%1)").arg(i)))->text().toStdString(),
-              r > 17 ? std::string() : std::to_string(quantita(r)) + ",00")
+              r > ultima ? std::string() : std::to_string(quantita(r)) + ",00")
         << i;
   }
   for (const auto& x : msg.mostrati) ADD_FAILURE() << x.testo.toStdString();
@@ -506,6 +528,16 @@ const CasoScorrimento CASI_SCORRIMENTO[] = {
     {"APageKeyBringsItBack", 17, {Scorri::RotellaSu, Scorri::PaginaGiu}, "quantita(2)", 17},
     // What was typed before the scrolling goes into the row it was typed in.
     {"WhatWasTypedStaysWithItsRow", 17, {Scorri::FrecciaSu, Scorri::FrecciaSu}, "Scroll1", 0, "5"},
+    // A code typed on the last grid row, then the down arrow: the code is
+    // looked up as the field is left, and the quantity its row goes on to
+    // is that row's in its new place.
+    {"ACodeLeftByTheScrollGoesOnInItsOwnRow", 18, {Scorri::FrecciaGiu}, "quantita(14)", 18, "A1", "codice"},
+    // The wheel over the grid of a window that is not the active one: back
+    // in it, the focus is where the row it was in went.
+    {"AnInactiveWindowScrolledGivesTheFocusBackToTheRow", 17,
+     {Scorri::Altrove, Scorri::RotellaGiu, Scorri::Ritorno}, "quantita(11)", 17},
+    {"AnInactiveWindowScrolledPastTheRowGivesNoField", 17, {Scorri::Altrove, Scorri::RotellaSu, Scorri::Ritorno},
+     "Scroll1", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Griglia, ScorrimentoGriglia, ::testing::ValuesIn(CASI_SCORRIMENTO),
