@@ -444,6 +444,34 @@ TEST_F(FinestreProgramma, EveryRegistrationWindowOpensWithTheCursorInItsFirstFie
   }
 }
 
+// A window that opens with the focus in a date, from the menus while the
+// main window is active: the first keys are the day and the month, which
+// fill a date of the working year ("0112" is 01/12/2026) with no beep. The
+// revisions, opened with no registration loaded, show an empty date and
+// fill no year.
+TEST_F(FinestreProgramma, AWindowOpeningOnADateTakesTheDayAndTheMonthTyped) {
+  const std::set<QString> senza_anno = {"MCFA2", "mcca2", "mcco2", "mccv2", "mcfv2", "mcfv52"};
+  QStringList sulla_data;
+  for (const QString& nome : finestre_registrate()) {
+    SCOPED_TRACE(nome.toStdString());
+    principale.activateWindow();
+    esegui_eventi();
+    QWidget* w = apri(nome);
+    if (!w) continue;
+    auto* campo = qobject_cast<CampoData*>(QApplication::focusWidget());
+    if (campo && w->isAncestorOf(campo)) {
+      sulla_data << nome;
+      const int beep = msg.beeps;
+      digita(campo, QStringLiteral("0112"));
+      EXPECT_EQ(campo->testo().toStdString(), senza_anno.count(nome) ? "01/12/____" : "01/12/2026");
+      EXPECT_EQ(msg.beeps, beep);
+    }
+    chiudi(nome);
+  }
+  for (const char* nome : {"RIEPCORR", "ANNMOVM", "VISIVAS", "MCMG", "STGC"})
+    EXPECT_TRUE(sulla_data.contains(QLatin1String(nome))) << nome;
+}
+
 // What a user's keys become in the number fields of each area: the focus
 // brought in by a click in the middle of the field, by Tab or by the
 // window, the whole text is selected (a number the window proposes as the

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <utility>
+#include <vector>
 
 #include "accounts/campo_conto.h"
 #include "accounts/finestre/campo_conto.h"
@@ -40,6 +41,7 @@
 #include "shell/centratura.h"
 #include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
+#include "shell/righe_scorrevoli.h"
 #include "shell_logic/servizi_shell.h"
 #include "warehouse/finestre/campo_articolo.h"
 
@@ -328,10 +330,18 @@ void EMDOC::crea_griglia(QWidget* pagina) {
   Scroll1_->setObjectName("Scroll1");
   Scroll1_->setRange(1, SCORRIMENTO_MASSIMO);
   Scroll1_->setPageStep(RIGHE_VISIBILI);
-  connect(Scroll1_, &QScrollBar::valueChanged, this, [this](int valore) {
-    m_.scorrimento = valore;
-    visual();
-  });
+  // A key typed after the user scrolled goes to the document row the user
+  // was in, never to the one that took its place on the grid.
+  std::vector<std::vector<QWidget*>> campi;
+  for (int i = 1; i <= RIGHE_VISIBILI; ++i)
+    campi.push_back({codice_[i], des_[i], quantita_[i], prezzo_[i], sconto_[0][i], sconto_[1][i], sconto_[2][i],
+                     importo_[i]});
+  new RigheScorrevoli(
+      Scroll1_, std::move(campi), [this] { return std::clamp(m_.scorrimento, 1, SCORRIMENTO_MASSIMO); },
+      [this](int valore) {
+        m_.scorrimento = valore;
+        visual();
+      });
   corpo->addWidget(Scroll1_);
   v->addLayout(corpo);
 

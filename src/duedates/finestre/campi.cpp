@@ -172,16 +172,15 @@ void CampoData::riprendi_fuoco() {
 void CampoData::focusInEvent(QFocusEvent* e) {
   CampoMaschera::focusInEvent(e);
   // Coming back to the window (after a message or another program) is not
-  // an entry into the field.
-  if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-  const QString prima = text();
+  // an entry into the field; the focus a window first shows with is, whatever
+  // brings it.
+  if ((e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) && entrato_) return;
+  entrato_ = true;
   Q_EMIT entrato();
-  if (maschera_in_ingresso_ && non_digitata()) {
+  if (maschera_in_ingresso_ && (non_digitata() || (!proposta_.isEmpty() && testo() == proposta_)))
     setText(maschera_data);
-    setCursorPosition(0);
-  } else if (text() != prima) {
-    setCursorPosition(0);  // a date the window proposes on entry is typed over from its start
-  }
+  // Typed over from its start, a date the window proposes on entry included.
+  setCursorPosition(0);
 }
 
 namespace {

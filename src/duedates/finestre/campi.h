@@ -46,11 +46,16 @@ class CampoMaschera : public QLineEdit {
 // the rest as it was (the working year of the mask stays); a digit typed
 // where no place is free after the caret goes to the first free place; "/"
 // closes the day or month typed with one digit ("2/" is "02/") and goes on to
-// the next part; any other character is refused with a beep. With
-// `maschera_in_ingresso` a field entered with nothing typed shows
-// maschera_data ("__/__/" and the working year); a date typed or shown stays
-// as it is, so a date is never lost by going back to its field. lasciato()
-// is emitted when the focus leaves it for another field of the window.
+// the next part; any other character is refused with a beep. The focus
+// comes in by Tab, by a click, by the window, or as the window first shows
+// (the focus it opens with); only a return to the window (after a message,
+// another program or a popup) is no entry. On entry the caret stands at the
+// start of the field, where Tab puts it. With `maschera_in_ingresso` a field
+// entered with nothing typed, or still showing the date the window proposed
+// (proponi), shows maschera_data ("__/__/" and the working year), so the
+// user types the day and the month; a date typed or otherwise shown stays as
+// it is, so a date is never lost by going back to its field. lasciato() is
+// emitted when the focus leaves it for another field of the window.
 class CampoData : public CampoMaschera {
   Q_OBJECT
  public:
@@ -58,6 +63,13 @@ class CampoData : public CampoMaschera {
   // The text as the field shows it, "_" in the empty places.
   QString testo() const { return displayText(); }
   void imposta(const QString& testo) { setText(testo); }
+  // Shows `data`, the date the window proposes: while the field shows it, an
+  // entry shows maschera_data in its place, as over a field with nothing
+  // typed (the window's own handler of the field left untyped puts it back).
+  void proponi(const QString& data) {
+    proposta_ = data;
+    setText(data);
+  }
   // True while nothing was typed over the mask: the field shows
   // maschera_data or only "_" in its places.
   bool non_digitata() const;
@@ -81,6 +93,8 @@ class CampoData : public CampoMaschera {
   void barra();
 
   bool maschera_in_ingresso_;
+  QString proposta_;
+  bool entrato_ = false;  // the focus came in once: the opening is over
 };
 
 // The start and end dates of a print window, each after its label

@@ -45,7 +45,9 @@ void RIEPCORR::crea_date() {
                                        QStringLiteral("Alla data:"), QStringLiteral("text2"));
   text1 = p.dal;
   text2 = p.al;
-  text1->imposta(data_oggi);
+  // Today's date is a proposal: the field shows maschera_data as the focus
+  // comes in, the window opening with it there included.
+  text1->proponi(data_oggi);
   static_cast<QVBoxLayout*>(layout())->addLayout(g);
 
   connect(text1, &CampoData::entrato, this, [this] { svuota_risultati(); });
@@ -54,12 +56,12 @@ void RIEPCORR::crea_date() {
   // and keeps the focus. An untyped end takes the start; a wrong end is
   // only told.
   connect(text1, &CampoData::lasciato, this, [this] {
-    if (text1->non_digitata()) text1->imposta(data_oggi);
+    if (text1->non_digitata()) text1->proponi(data_oggi);
     QString testo = text1->testo();
     if (isVisible() && controlla_data_esercizio(testo) != DATA_VALIDA) text1->riprendi_fuoco();
   });
   connect(text2, &CampoData::lasciato, this, [this] {
-    if (text2->non_digitata()) text2->imposta(text1->testo());
+    if (text2->non_digitata()) text2->proponi(text1->testo());
     QString testo = text2->testo();
     if (isVisible()) controlla_data_esercizio(testo);
   });
@@ -116,8 +118,8 @@ void RIEPCORR::svuota_risultati() {
 void RIEPCORR::command1_click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QString vuota = text1->testo().trimmed();
-  if (text1->non_digitata() || vuota.isEmpty() || vuota == QLatin1String("//")) text1->imposta(data_oggi);
-  if (valore_testo(text2->testo()) == 0) text2->imposta(text1->testo());
+  if (text1->non_digitata() || vuota.isEmpty() || vuota == QLatin1String("//")) text1->proponi(data_oggi);
+  if (valore_testo(text2->testo()) == 0) text2->proponi(text1->testo());
   svuota_risultati();
   const auto risultato = iva::riepilogo_corrispettivi(aliquote_, data_a_chiave(text1->testo()),
                                                       data_a_chiave(text2->testo()));

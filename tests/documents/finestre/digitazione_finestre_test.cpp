@@ -10,9 +10,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ambiente_documenti.h"
 #include "core/base/globali.h"
@@ -78,7 +84,7 @@ struct Caso {
 
 void PrintTo(const Caso& k, std::ostream* os) { *os << k.nome; }
 
-class Digitazione : public ArchiviDocumenti, public ::testing::WithParamInterface<Caso> {
+class FinestraDigitata : public ArchiviDocumenti {
  protected:
   void SetUp() override {
     ArchiviDocumenti::SetUp();
@@ -237,8 +243,24 @@ class Digitazione : public ArchiviDocumenti, public ::testing::WithParamInterfac
     digita_nel_fuoco(QString::fromUtf8(p.tasti));
   }
 
+  // Rows 1 to 17 typed with Tab, article "A1" at 1,50: row 1 with
+  // quantity 2, row r > 1 with quantity r. Tab from row 17 leaves the focus
+  // on row 18's code, on the last grid row (the grid shows rows 4 to 18).
+  void diciassette_righe(bool riga_15_per_importo = false) {
+    digita_nel_fuoco("2\t1,5\t\t\t\t");  // row 1: quantity, price, three discounts
+    for (int r = 2; r <= 17; ++r) {
+      // With no quantity and price, the third discount sends the focus to
+      // the amount.
+      digita_nel_fuoco(r == 15 && riga_15_per_importo ? QStringLiteral("A1\t\t\t\t\t\t8\t")
+                                                      : QStringLiteral("A1\t%1\t1,5\t\t\t\t").arg(r));
+      if (HasFatalFailure()) return;
+    }
+  }
+
   std::unique_ptr<QWidget> w;
 };
+
+class Digitazione : public FinestraDigitata, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(Digitazione, TheKeysBecomeWhatWasTyped) {
   const Caso& k = GetParam();
@@ -351,14 +373,8 @@ TEST_F(Digitazione, TabPastTheLastGridRowFillsTheNextRows) {
     SCOPED_TRACE(importo ? "row 15 by its amount" : "row 15 by its discounts");
     apri(Finestra::EmdocGriglia);
     if (HasFatalFailure()) return;
-    digita_nel_fuoco("2\t1,5\t\t\t\t");  // row 1: quantity, price, three discounts
-    for (int r = 2; r <= 17; ++r) {
-      // With no quantity and price, the third discount sends the focus to
-      // the amount.
-      digita_nel_fuoco(r == 15 && importo ? QStringLiteral("A1\t\t\t\t\t\t8\t")
-                                          : QStringLiteral("A1\t%1\t1,5\t\t\t\t").arg(r));
-      if (HasFatalFailure()) return;
-    }
+    diciassette_righe(importo);
+    if (HasFatalFailure()) return;
     const documenti::ModelloDocumento& m = static_cast<EMDOC*>(w.get())->modello();
     EXPECT_EQ(m.riga_codice[1], "A1");
     EXPECT_DOUBLE_EQ(m.riga_quantita[1], 2);
@@ -401,6 +417,156 @@ TEST_F(Digitazione, ASpaceInARowsQuantityLeavesTheQuantityRegistered) {
   EXPECT_DOUBLE_EQ(documenti[0].quantita_riga[1], 2);
   EXPECT_DOUBLE_EQ(documenti[0].totale_merce, 3);
 }
+
+// How the user scrolls the document grid: a click on an arrow of its bar,
+// one notch of the wheel over the bar, a page key where the focus is.
+// Altrove: another window made the active one (the wheel still scrolls the
+// grid under the pointer); Ritorno: the document window active again.
+enum class Scorri { FrecciaSu, FrecciaGiu, RotellaSu, RotellaGiu, PaginaGiu, Altrove, Ritorno };
+
+struct CasoScorrimento {
+  const char* nome;
+  int riga;  // the document row clicked (the grid shows rows 4 to 18, 18 empty)
+  std::vector<Scorri> passi;
+  const char* fuoco;  // where the focus stands after the scrolling
+  int con_nove;       // the document row that "9" and Tab give the quantity 9; 0: none
+  const char* prima = "";  // typed into the field clicked before the scrolling
+  const char* colonna = "quantita";  // the field of the row clicked
+};
+
+void PrintTo(const CasoScorrimento& k, std::ostream* os) { *os << k.nome; }
+
+class ScorrimentoGriglia : public FinestraDigitata, public ::testing::WithParamInterface<CasoScorrimento> {
+ protected:
+  QScrollBar* barra() const { return w->findChild<QScrollBar*>("Scroll1"); }
+
+  void scorri(Scorri s) {
+    QScrollBar* b = barra();
+    switch (s) {
+      case Scorri::FrecciaSu:
+      case Scorri::FrecciaGiu: {
+        QStyleOptionSlider o;
+        o.initFrom(b);
+        o.orientation = b->orientation();
+        o.minimum = b->minimum();
+        o.maximum = b->maximum();
+        o.sliderPosition = b->sliderPosition();
+        o.sliderValue = b->value();
+        o.singleStep = b->singleStep();
+        o.pageStep = b->pageStep();
+        o.subControls = QStyle::SC_All;
+        const QRect freccia = b->style()->subControlRect(
+            QStyle::CC_ScrollBar, &o, s == Scorri::FrecciaSu ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine,
+            b);
+        ASSERT_TRUE(freccia.isValid());
+        clic(b, freccia.center(), false);
+        break;
+      }
+      case Scorri::RotellaSu:
+      case Scorri::RotellaGiu: {
+        const QPointF centro = QRectF(b->rect()).center();
+        QWheelEvent e(centro, b->mapToGlobal(centro), QPoint(), QPoint(0, s == Scorri::RotellaSu ? 120 : -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(b, &e);
+        break;
+      }
+      case Scorri::PaginaGiu: premi(QApplication::focusWidget(), Qt::Key_PageDown); break;
+      case Scorri::Altrove:
+        altrove_ = std::make_unique<QWidget>();
+        altrove_->show();
+        altrove_->activateWindow();
+        QApplication::processEvents();
+        ASSERT_FALSE(w->isActiveWindow());
+        break;
+      case Scorri::Ritorno:
+        w->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->isActiveWindow());
+        break;
+    }
+    QApplication::processEvents();
+  }
+
+  std::unique_ptr<QWidget> altrove_;
+};
+
+// A document longer than the grid, a click into a row's quantity, the grid
+// scrolled, then "9" and Tab: the focus followed the row the user was in
+// (into its new place while it shows, to the bar while it is out of view,
+// back to it when the scrolling shows it again), so the 9 goes to that row
+// or to none, never to the row that took its place on the grid.
+TEST_P(ScorrimentoGriglia, AKeyAfterTheGridScrolledGoesToTheRowTheUserWasIn) {
+  const CasoScorrimento& k = GetParam();
+  apri(Finestra::EmdocGriglia);
+  if (HasFatalFailure()) return;
+  diciassette_righe();
+  if (HasFatalFailure()) return;
+  const documenti::ModelloDocumento& m = static_cast<EMDOC*>(w.get())->modello();
+  ASSERT_EQ(barra()->value(), 4);
+  esegui({qPrintable(QStringLiteral("%1(%2)").arg(QLatin1String(k.colonna)).arg(k.riga - 3)), Ingresso::Clic,
+          k.prima});
+  if (HasFatalFailure()) return;
+  const bool in_quantita = k.colonna == std::string("quantita");
+  const int ultima = k.riga == 18 ? 18 : 17;  // the last row with an article
+  // Each row's quantity as it should be at the end.
+  auto quantita = [&k, in_quantita](int r) {
+    if (r == k.con_nove) return 9;
+    if (r == k.riga && *k.prima && in_quantita) return std::atoi(k.prima);
+    return r == 1 ? 2 : r;
+  };
+  for (const Scorri s : k.passi) {
+    scorri(s);
+    if (HasFatalFailure()) return;
+  }
+  QWidget* fuoco = QApplication::focusWidget();
+  EXPECT_EQ(fuoco ? fuoco->objectName().toStdString() : std::string("nothing"), k.fuoco);
+  digita_nel_fuoco("9\t");
+  for (int r = 1; r <= ultima; ++r) {
+    EXPECT_EQ(m.riga_codice[r], "A1") << r;
+    EXPECT_DOUBLE_EQ(m.riga_quantita[r], quantita(r)) << r;
+    if (r <= 17) {
+      EXPECT_DOUBLE_EQ(m.riga_prezzo[r], 1.5) << r;
+    }
+  }
+  EXPECT_TRUE(m.riga_codice[ultima + 1].isEmpty());
+  // The grid shows each row's own quantity.
+  const int primo = barra()->value();
+  for (int i = 1; i <= 15; ++i) {
+    const int r = primo + i - 1;
+    EXPECT_EQ(campo(qPrintable(QStringLiteral("quantita(%1)").arg(i)))->text().toStdString(),
+              r > ultima ? std::string() : std::to_string(quantita(r)) + ",00")
+        << i;
+  }
+  for (const auto& x : msg.mostrati) ADD_FAILURE() << x.testo.toStdString();
+}
+
+const CasoScorrimento CASI_SCORRIMENTO[] = {
+    // Row 17 clicked, two clicks on the up arrow: the grid shows rows 2 to
+    // 16, the 9 goes nowhere.
+    {"TwoUpArrowsTakeTheRowOutOfView", 17, {Scorri::FrecciaSu, Scorri::FrecciaSu}, "Scroll1", 0},
+    {"TheDownArrowBringsItBack", 17, {Scorri::FrecciaSu, Scorri::FrecciaSu, Scorri::FrecciaGiu}, "quantita(15)", 17},
+    {"AnUpArrowMovesTheFocusWithTheRow", 10, {Scorri::FrecciaSu}, "quantita(8)", 10},
+    {"TheWheelDownMovesTheFocusWithTheRow", 17, {Scorri::RotellaGiu}, "quantita(11)", 17},
+    {"TheWheelUpTakesTheRowOutOfView", 17, {Scorri::RotellaSu}, "Scroll1", 0},
+    // Out of view, the bar holds the focus: a page key scrolls on and the
+    // focus comes back with the row.
+    {"APageKeyBringsItBack", 17, {Scorri::RotellaSu, Scorri::PaginaGiu}, "quantita(2)", 17},
+    // What was typed before the scrolling goes into the row it was typed in.
+    {"WhatWasTypedStaysWithItsRow", 17, {Scorri::FrecciaSu, Scorri::FrecciaSu}, "Scroll1", 0, "5"},
+    // A code typed on the last grid row, then the down arrow: the code is
+    // looked up as the field is left, and the quantity its row goes on to
+    // is that row's in its new place.
+    {"ACodeLeftByTheScrollGoesOnInItsOwnRow", 18, {Scorri::FrecciaGiu}, "quantita(14)", 18, "A1", "codice"},
+    // The wheel over the grid of a window that is not the active one: back
+    // in it, the focus is where the row it was in went.
+    {"AnInactiveWindowScrolledGivesTheFocusBackToTheRow", 17,
+     {Scorri::Altrove, Scorri::RotellaGiu, Scorri::Ritorno}, "quantita(11)", 17},
+    {"AnInactiveWindowScrolledPastTheRowGivesNoField", 17, {Scorri::Altrove, Scorri::RotellaSu, Scorri::Ritorno},
+     "Scroll1", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Griglia, ScorrimentoGriglia, ::testing::ValuesIn(CASI_SCORRIMENTO),
+                         [](const ::testing::TestParamInfo<CasoScorrimento>& i) { return std::string(i.param.nome); });
 
 // Left by the keys, the note line hands the focus to "&Registra".
 TEST_F(Digitazione, NoteLineLeftByTheKeysGoesToRegister) {

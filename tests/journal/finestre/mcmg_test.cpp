@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include "accounts/finestre/campo_importo.h"
 #include "core/record/apertura.h"
@@ -16,6 +18,7 @@
 #include "journal/ambiente_giornale.h"
 #include "journal/registrazione_giornale.h"
 #include "support/date_digitate.h"
+#include "support/tastiera.h"
 
 namespace tarvo {
 namespace {
@@ -126,6 +129,54 @@ TEST_F(FinestraMovimentoTest, RowsOnTwoPagesRegisterAndTheWindowEmptiesButForThe
   EXPECT_TRUE(c(QStringLiteral("TEXT4"))->text().isEmpty());
   EXPECT_EQ(finestra->pagina(), 0);
   EXPECT_TRUE(riga("conto", 0)->text().isEmpty());
+}
+
+// A page turned while a row's amount is being typed: a click into row 3's
+// "Dare", "100", a click on the up arrow of the page spinner, then "9" and
+// Tab. The amount goes into row 3, on its own page; the page shown puts
+// the focus on its first account, where the 9 names no account and is
+// refused aloud: no row of either page is changed by the key.
+TEST_F(FinestraMovimentoTest, AKeyAfterThePageTurnedChangesNoRow) {
+  finestra = new FinestraMovimento;
+  finestra->show();
+  finestra->activateWindow();
+  QApplication::processEvents();
+  auto tasti = [](const QString& testo) {
+    for (const QChar ch : testo) {
+      QWidget* fuoco = QApplication::focusWidget();
+      ASSERT_NE(fuoco, nullptr);
+      const int tasto = ch == u'\t' ? int(Qt::Key_Tab) : int(ch.unicode());
+      test::premi(fuoco, tasto, ch == u'\t' ? QString() : QString(ch));
+      QApplication::processEvents();
+    }
+  };
+  QLineEdit* dare = riga("dare", 2);
+  dare->setFocus(Qt::MouseFocusReason);
+  test::clic(dare, dare->rect().center(), false);
+  tasti(QStringLiteral("100"));
+  auto* pagine = c<QSpinBox>(QStringLiteral("Spin1"));
+  QStyleOptionSpinBox o;
+  o.initFrom(pagine);
+  o.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+  o.buttonSymbols = pagine->buttonSymbols();
+  o.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+  o.frame = pagine->hasFrame();
+  const QRect su = pagine->style()->subControlRect(QStyle::CC_SpinBox, &o, QStyle::SC_SpinBoxUp, pagine);
+  pagine->setFocus(Qt::MouseFocusReason);
+  test::clic(pagine, su.center(), false);
+  QApplication::processEvents();
+  ASSERT_EQ(finestra->pagina(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), riga("conto", 0));
+  const int beep = msg.beeps;
+  tasti(QStringLiteral("9\t"));
+  EXPECT_EQ(msg.beeps - beep, 1);
+  for (int r = 0; r < RIGHE_MOVIMENTO; ++r) {
+    const RigaMovimento& x = finestra->movimento().righe[static_cast<size_t>(r)];
+    EXPECT_TRUE(x.conto.isEmpty()) << r;
+    EXPECT_EQ(x.dare, r == 2 ? 100 : 0) << r;
+    EXPECT_EQ(x.avere, 0) << r;
+  }
+  EXPECT_TRUE(msg.mostrati.empty());
 }
 
 TEST_F(FinestraMovimentoTest, TheRevisionChangesNothingUntilConfirmedAndDeletesOnlyOnYes) {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -561,6 +562,45 @@ TEST_F(FinestreIva, RiepilogoMostraOgniAliquotaSenzaToccareITitoli) {
   EXPECT_EQ(w->text2->testo(), QStringLiteral("16/03/2023"));
   EXPECT_TRUE(testo("Aliquota(1)").isEmpty());
   EXPECT_EQ(testo("Label3"), QStringLiteral("0,00"));
+}
+
+// The summary opens with the focus in "Dalla data:", which shows
+// maschera_data in place of the date proposed, so the day and the month
+// typed give a date of the working year. Left untyped it takes today's
+// date, which a working year of its own refuses: the focus comes back to
+// the mask again. A date typed stays when the field is entered again.
+TEST_F(FinestreIva, TheSummaryOfTakingsOpensOnTheDateMask) {
+  struct Oggi {
+    QString prima = data_oggi;
+    ~Oggi() { data_oggi = prima; }
+  } oggi;
+  data_oggi = QStringLiteral("20/05/2024");
+  auto* w = new RIEPCORR;
+  finestra = w;
+  w->show();
+  w->activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), w->text1);
+  EXPECT_EQ(w->text1->testo().toStdString(), "__/__/2023");
+  premi(w->text1, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  // The end date, left untyped as the focus goes back, takes the start
+  // and tells the same.
+  ASSERT_FALSE(msg.mostrati.empty());
+  for (const auto& m : msg.mostrati) EXPECT_EQ(m.testo, QStringLiteral("La data inserita non è valida"));
+  msg.mostrati.clear();
+  ASSERT_EQ(QApplication::focusWidget(), w->text1);
+  EXPECT_EQ(w->text1->testo().toStdString(), "__/__/2023");
+  const int beep = msg.beeps;
+  digita(w->text1, QStringLiteral("0112"));
+  EXPECT_EQ(w->text1->testo().toStdString(), "01/12/2023");
+  EXPECT_EQ(msg.beeps, beep);
+  premi(w->text1, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), w->text2);
+  w->text1->setFocus(Qt::BacktabFocusReason);
+  EXPECT_EQ(w->text1->testo().toStdString(), "01/12/2023");
+  for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
 }
 
 }  // namespace
