@@ -3,11 +3,14 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QWidget>
 #include <utility>
+
+#include "core/base/interazione.h"
 
 namespace tarvo {
 
@@ -45,6 +48,16 @@ RigheScorrevoli::Posto RigheScorrevoli::sullo_schermo(const QWidget* w) const {
 // active one. The bar left for another place (not for another window or a
 // popup) forgets the row it followed.
 bool RigheScorrevoli::eventFilter(QObject* o, QEvent* e) {
+  // On the bar a key that would type (a digit, a letter, a Space) has no
+  // place: it beeps, and no row changes.
+  if (o == barra_ && e->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (!k->text().isEmpty() && k->text().at(0).isPrint() &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      messaggi().beep();
+      return true;
+    }
+  }
   if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) return QObject::eventFilter(o, e);
   const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
   const bool altra_finestra = r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;

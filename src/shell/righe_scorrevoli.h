@@ -23,7 +23,8 @@ namespace tarvo {
 // - while the row is shown, the focus goes to its field of the same column
 //   in the row's new place;
 // - when it scrolls out of view, the focus goes to the scroll bar, where no
-//   key types into a row (a page or arrow key scrolls), and it comes back to
+//   key types into a row (a page or arrow key scrolls, a key that would type
+//   beeps), and it comes back to
 //   the row's field as soon as the scrolling shows that row again. A focus
 //   taken elsewhere meanwhile forgets the row;
 // - the wheel over the bar of a window that is not the active one moves the

@@ -520,7 +520,10 @@ TEST_P(ScorrimentoGriglia, AKeyAfterTheGridScrolledGoesToTheRowTheUserWasIn) {
   }
   QWidget* fuoco = QApplication::focusWidget();
   EXPECT_EQ(fuoco ? fuoco->objectName().toStdString() : std::string("nothing"), k.fuoco);
+  const int beep_prima = msg.beeps;
   digita_nel_fuoco("9\t");
+  // A 9 with no row to go to beeps.
+  EXPECT_EQ(msg.beeps - beep_prima, k.con_nove == 0 ? 1 : 0);
   for (int r = 1; r <= ultima; ++r) {
     EXPECT_EQ(m.riga_codice[r], "A1") << r;
     EXPECT_DOUBLE_EQ(m.riga_quantita[r], quantita(r)) << r;
