@@ -177,6 +177,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     return non_fatto(cartella_utente ? "Non è possibile scrivere nella cartella " +
                                            QDir::toNativeSeparators(destinazione) + "."
                                      : QStringLiteral("Non è possibile scrivere nella cartella dei dati."));
+  if (segno) segno->lavoro(privata.percorso());
   const QDir cartella_privata(privata.percorso());
   QString unito, motivo;
   if (const EsitoRipristino e = unisci_volumi(r.zip, privata.percorso(), unito, motivo); e != EsitoRipristino::Fatto) {

@@ -1025,7 +1025,7 @@ void togli_segno(const QString& segno, FileBlocchi& blocco, const QString& carte
 bool stessa_cartella(const QString& a, const QString& b) { return stesso_oggetto(a, b); }
 
 struct SegnoAltrove::Stato {
-  QString segno, cartella, cartella_dati;
+  QString segno, cartella, cartella_dati, lavoro;
   QStringList blocchi_prima;
   FileBlocchi blocco;  // held while the operation runs
 };
@@ -1060,9 +1060,14 @@ SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella
   st.segno = nome;
 }
 
+void SegnoAltrove::lavoro(const QString& cartella) { s_->lavoro = cartella; }
+
 SegnoAltrove::~SegnoAltrove() {
   Stato& st = *s_;
-  if (st.segno.isEmpty() || elenco_pendente(st.cartella)) return;
+  // A list pending there, or the work folder still there (it would not go):
+  // the next start ends them, then the mark.
+  if (st.segno.isEmpty() || elenco_pendente(st.cartella) || (!st.lavoro.isEmpty() && QFileInfo::exists(st.lavoro)))
+    return;
   // Nothing of the operation stays in the user's folder, then the mark goes.
   togli_blocchi_non_suoi(st.cartella, st.blocchi_prima);
   togli_segno(st.segno, st.blocco, st.cartella_dati);
@@ -1115,6 +1120,8 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
     // this ending stay.
     togli_blocchi_non_suoi(cartella, s.identita.isEmpty() ? blocchi_ora : s.blocchi);
     sincronizza_cartella(cartella);
+    // A work folder that would not go keeps the mark, for a later start.
+    if (!altrove.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty()) continue;
     togli_segno(segno, blocco, cartella_dati);
   }
 }

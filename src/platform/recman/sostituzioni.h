@@ -155,6 +155,9 @@ class SegnoAltrove {
   SegnoAltrove& operator=(const SegnoAltrove&) = delete;
   // False when the mark could not be written.
   bool valido() const;
+  // The operation's work folder there: gone before the object goes, or the
+  // mark stays for the next start to remove it.
+  void lavoro(const QString& cartella);
 
  private:
   struct Stato;

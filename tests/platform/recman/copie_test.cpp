@@ -387,6 +387,17 @@ TEST_F(SostituzioniDatabase, AListInAFolderOfTheUsersIsEndedThroughTheMarkInTheD
   EXPECT_TRUE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
   ASSERT_TRUE(QDir().rmdir(dir));
   ASSERT_TRUE(QDir().rename(via, dir));
+  {
+    // A work folder that will not go now (here: its lock held) keeps the
+    // mark, once the list is ended.
+    FileBlocchi tenuta;
+    ASSERT_EQ(tenuta.apri(dir + ".ripristino-abc123/.in-uso-tarvo"), OK);
+    ASSERT_EQ(tenuta.blocca(0), OK);
+    concludi_operazioni_altrove(dati, {".ripristino-*"});
+    EXPECT_TRUE(lista().isEmpty());
+    EXPECT_EQ(segni().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(dir + ".ripristino-abc123"));
+  }
   concludi_operazioni_altrove(dati, {".ripristino-*"});
   EXPECT_EQ(stato(), vecchi);
   EXPECT_TRUE(lista().isEmpty());
