@@ -230,12 +230,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     if (st == vmx::OK) elenco.push_back({nuovo, live});
   }
   bool fatta = false;
-  if (st == vmx::OK) {
-    vmx::SostituzioneInDueTempi sostituzione(elenco, destinazione, privata.percorso());
-    st = sostituzione.prepara();
-    if (st == vmx::OK && !sostituzione.conferma()) st = vmx::SISTEMA;
-    fatta = sostituzione.fatta();
-  }
+  if (st == vmx::OK) st = vmx::sostituisci_insieme(elenco, destinazione, privata.percorso(), &fatta);
   // A list left pending in the data folder holds files not all in place: the
   // company stays closed, and the company choice ends the list first.
   out.sospeso = !cartella_utente && vmx::elenco_pendente(destinazione);

@@ -906,11 +906,12 @@ bool SostituzioneInDueTempi::conferma() {
 bool SostituzioneInDueTempi::fatta() const { return s_->fatta; }
 
 Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
-                           const QString& cartella_lavoro) {
+                           const QString& cartella_lavoro, bool* fatta) {
   SostituzioneInDueTempi s(elenco, cartella_dati, cartella_lavoro);
-  const Status esito = s.prepara();
-  if (esito != OK) return esito;
-  return s.conferma() ? OK : SISTEMA;
+  Status esito = s.prepara();
+  if (esito == OK && !s.conferma()) esito = SISTEMA;
+  if (fatta) *fatta = s.fatta();
+  return esito;
 }
 
 bool elenco_pendente(const QString& cartella) {
@@ -984,7 +985,8 @@ SegnoLetto leggi_segno_altrove(const QString& segno) {
 // identity; or, should the system number the disk anew (a removable disk
 // attached again), it holds a list or a work folder of `modelli`, which an
 // empty mount point or a folder of another's does not.
-bool e_la_cartella_del_segno(const SegnoLetto& s, const QString& cartella, const QStringList& modelli) {
+bool e_la_cartella_del_segno(const SegnoLetto& s, const QStringList& modelli) {
+  const QString& cartella = s.cartella;
   if (!QFileInfo(cartella).isDir()) return false;
   if (s.identita.isEmpty() || identita_di(cartella).id == s.identita) return true;
   return elenco_pendente(cartella) ||
@@ -1094,7 +1096,7 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
     }
     if (s.postazione != postazione() || s.cartella.isEmpty()) continue;
     // A folder this station cannot reach now, or another one at its path.
-    if (!e_la_cartella_del_segno(s, s.cartella, modelli)) continue;
+    if (!e_la_cartella_del_segno(s, modelli)) continue;
     const QString& cartella = s.cartella;
     const QStringList blocchi_ora = file_blocco(cartella);
     if (!prova_a_concludere(cartella, 0).concluse()) {

@@ -37,9 +37,10 @@ struct Sostituzione {
 // file to move is durable, so that a crash in the middle is undone at the
 // next start. A failed move undoes every move made (SISTEMA). On success
 // the files moved aside are removed. SISTEMA too when the list could not be
-// ended: it then stays for the next start (see SostituzioneInDueTempi).
+// ended: it then stays for the next start (see SostituzioneInDueTempi), and
+// `fatta` (when given) tells whether it stays as done, every file in place.
 Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
-                           const QString& cartella_lavoro);
+                           const QString& cartella_lavoro, bool* fatta = nullptr);
 
 // An operation on whole files around a registration, in two steps:
 // prepara() makes the moves of sostituisci_insieme (an entry with an empty
