@@ -62,9 +62,18 @@ const QString IN_CORSO_ALTROVE = QStringLiteral(
 }  // namespace
 
 bool operazioni_concluse() {
-  vmx::avviso_operazione_sospesa([] {
-    mostra_messaggio(QStringLiteral("Non è stato possibile completare lo spostamento degli archivi dell'operazione: "
-                                    "sarà completato al prossimo avvio del programma."),
+  vmx::avviso_operazione_sospesa([](bool fatta) {
+    mostra_messaggio(fatta ? QStringLiteral("Non è stato possibile completare lo spostamento degli archivi "
+                                            "dell'operazione: sarà completato al prossimo avvio del programma.")
+                           : QStringLiteral("Non è stato possibile rimettere gli archivi come erano prima "
+                                            "dell'operazione: saranno rimessi al prossimo avvio del programma."),
+                     48, QStringLiteral("Attenzione"));
+  });
+  vmx::avviso_file_conservati([](const QString& cartella) {
+    mostra_messaggio(QStringLiteral("Un'operazione sugli archivi rimasta in sospeso non ha lasciato un elenco "
+                                    "leggibile delle sue mosse: i file che aveva messo da parte sono conservati "
+                                    "nella cartella %1.")
+                         .arg(QDir::toNativeSeparators(cartella)),
                      48, QStringLiteral("Attenzione"));
   });
   for (;;) {

@@ -2,12 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/base/file_intero.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/pulizia.h"
 #include "platform/recman/vfs.h"
@@ -119,11 +122,8 @@ void passo() {
 }
 
 bool sincronizza_cartella(const QString& cartella) {
+  const bool ok = tarvo::sincronizza_cartella_su_disco(cartella);
 #ifndef _WIN32
-  const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
   if (ok && !lista_taglio.isEmpty()) {
     const QString c = QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
     for (CambioNome& m : cambi_pendenti)
@@ -134,40 +134,14 @@ bool sincronizza_cartella(const QString& cartella) {
     // a point the cut may come at too.
     passo();
   }
-  return ok;
-#else
-  Q_UNUSED(cartella);
-  return true;
 #endif
+  return ok;
 }
 
 }  // namespace
 
 bool sincronizza_file(const QString& file) {
-#ifndef _WIN32
-  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-#else
-  // The file as it is: never made, opened only with the write access that
-  // flushing takes, sharing everything with whoever holds it.
-  const std::wstring nome = QDir::toNativeSeparators(file).toStdWString();
-  constexpr DWORD condivisione = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  bool ok = false;
-  HANDLE h = ::CreateFileW(nome.c_str(), GENERIC_WRITE, condivisione, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-  if (h != INVALID_HANDLE_VALUE) {
-    ok = ::FlushFileBuffers(h) != 0;
-    ::CloseHandle(h);
-  } else if (const DWORD e = ::GetLastError(); e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION) {
-    // Marked read-only, or held by a program that shares no writing: none
-    // of our writes can be waiting in it, and it is there.
-    h = ::CreateFileW(nome.c_str(), 0, condivisione, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ok = h != INVALID_HANDLE_VALUE;
-    if (ok) ::CloseHandle(h);
-  }
-#endif
+  const bool ok = tarvo::sincronizza_file_su_disco(file);
   if (ok && !lista_taglio.isEmpty()) file_sincronizzati << QFileInfo(file).absoluteFilePath();
   return ok;
 }
@@ -344,49 +318,43 @@ void sincronizza_cartelle(const QStringList& cartelle) {
 
 // The list names every file relative to the folder it lies in: each station
 // may reach the data folder by a path (a mount point, a drive letter) of
-// its own.
-bool scrivi_piano(const QString& lista, const Piano& p) {
+// its own. Its last line, "fine\t<checksum of every byte before it>", says
+// that it is whole; it is written through the one writer of whole files, so
+// a full disk leaves no list, never a cut one.
+QByteArray somma_piano(const QByteArray& corpo) {
+  return QCryptographicHash::hash(corpo, QCryptographicHash::Sha1).toHex();
+}
+
+bool scrivi_piano(const QString& lista, const Piano& p, tarvo::GuastoScrittura* guasto = nullptr) {
   const QDir base(QFileInfo(lista).absolutePath());
-  QSaveFile f(lista);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  QTextStream out(&f);
-  if (!p.lavoro.isEmpty()) out << "lavoro\t" << base.relativeFilePath(p.lavoro) << '\n';
-  if (!p.decisore.isEmpty()) out << "esito\t" << base.relativeFilePath(p.decisore) << '\t' << p.segno << '\n';
-  if (p.fatta) out << "concluso\tfatto\n";
-  for (const QString& n : p.nuovi) out << "nuovo\t" << base.relativeFilePath(n) << '\n';
+  QString testo;
+  if (!p.lavoro.isEmpty()) testo += "lavoro\t" + base.relativeFilePath(p.lavoro) + '\n';
+  if (!p.decisore.isEmpty()) testo += "esito\t" + base.relativeFilePath(p.decisore) + '\t' + p.segno + '\n';
+  if (p.fatta) testo += QStringLiteral("concluso\tfatto\n");
+  for (const QString& n : p.nuovi) testo += "nuovo\t" + base.relativeFilePath(n) + '\n';
   for (const Spostamento& m : p.mosse)
-    out << "sposta\t" << base.relativeFilePath(m.da) << '\t' << base.relativeFilePath(m.a) << '\n';
-  out.flush();
-  return f.commit();
+    testo += "sposta\t" + base.relativeFilePath(m.da) + '\t' + base.relativeFilePath(m.a) + '\n';
+  const QByteArray corpo = testo.toUtf8();
+  return tarvo::scrivi_file_intero(lista, corpo + "fine\t" + somma_piano(corpo) + '\n', guasto);
 }
 
-// The folder that holds every file of `file` (whole paths), or an empty
-// text when only the root does.
-QString cartella_comune(const QStringList& file) {
-  QString c = cartella_del_file(file.first());
-  for (const QString& f : file) {
-    const QString d = cartella_del_file(f);
-    while (d != c && !d.startsWith(c + '/')) {
-      const QString su = QFileInfo(c).absolutePath();
-      if (su == c) return {};
-      c = su;
-    }
-  }
-  return c;
-}
-
-// False when the list does not read (it is then left where it is). Its
-// paths come back whole, against the folder the list lies in. A list written
-// by an older version names them in full: when the folder they share is not
-// there any more (the data folder is reached by another path now), they are
-// taken to the folder the list lies in.
+// False when the list does not read whole (it is then left where it is, and
+// ended by what its folder shows: ricupera_senza_elenco). Its paths come
+// back whole, against the folder the list lies in.
 bool leggi_piano(const QString& lista, Piano& p) {
   QFile f(lista);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  while (!f.atEnd()) {
-    QString riga = QString::fromUtf8(f.readLine());
-    if (riga.endsWith('\n')) riga.chop(1);
-    const QStringList c = riga.split('\t');
+  const QByteArray tutto = f.readAll();
+  if (f.error() != QFile::NoError) return false;
+  // Whole only when its last line checks what stands before it: an empty
+  // list, or one cut short, is never taken for one with nothing to do.
+  const qsizetype fine = tutto.lastIndexOf("fine\t");
+  if (fine < 0 || (fine > 0 && tutto[fine - 1] != '\n') ||
+      tutto.mid(fine) != "fine\t" + somma_piano(tutto.left(fine)) + '\n')
+    return false;
+  for (const QByteArray& r : tutto.left(fine).split('\n')) {
+    if (r.isEmpty()) continue;
+    const QStringList c = QString::fromUtf8(r).split('\t');
     if (c.size() == 3 && c[0] == QLatin1String("sposta")) p.mosse.push_back({c[1], c[2]});
     else if (c.size() == 2 && c[0] == QLatin1String("nuovo")) p.nuovi << c[1];
     else if (c.size() == 2 && c[0] == QLatin1String("lavoro")) p.lavoro = c[1];
@@ -394,11 +362,10 @@ bool leggi_piano(const QString& lista, Piano& p) {
     else if (c.size() == 3 && c[0] == QLatin1String("esito")) {
       p.decisore = c[1];
       p.segno = c[2];
-    } else if (c.size() == 2) {
-      p.mosse.push_back({c[0], c[1]});  // a list written before the tags
+    } else {
+      return false;
     }
   }
-  if (f.error() != QFile::NoError) return false;
   const QString base = QFileInfo(lista).absolutePath();
   std::vector<QString*> percorsi{&p.lavoro, &p.decisore};
   for (QString& n : p.nuovi) percorsi.push_back(&n);
@@ -406,20 +373,8 @@ bool leggi_piano(const QString& lista, Piano& p) {
     percorsi.push_back(&m.da);
     percorsi.push_back(&m.a);
   }
-  QStringList interi;
-  for (const QString* x : percorsi)
-    if (!x->isEmpty() && !QDir::isRelativePath(*x)) interi << QDir::cleanPath(*x);
-  QString vecchia = interi.isEmpty() ? QString() : cartella_comune(interi);
-  if (!vecchia.isEmpty() && QFileInfo(vecchia).isDir()) vecchia.clear();  // still there: as written
-  for (QString* x : percorsi) {
-    if (x->isEmpty()) continue;
-    if (QDir::isRelativePath(*x)) {
-      *x = QDir::cleanPath(base + '/' + *x);
-    } else {
-      *x = QDir::cleanPath(*x);
-      if (!vecchia.isEmpty() && x->startsWith(vecchia + '/')) *x = base + x->mid(vecchia.size());
-    }
-  }
+  for (QString* x : percorsi)
+    if (!x->isEmpty()) *x = QDir::cleanPath(QDir::isRelativePath(*x) ? base + '/' + *x : *x);
   return true;
 }
 
@@ -532,7 +487,8 @@ bool occupante_rimasto(const Piano& p, size_t i) {
 // Lists this process leaves behind: the work folders they name (kept for
 // them), and the call that tells the user.
 QStringList cartelle_trattenute;
-std::function<void()> avviso_sospesa;
+std::function<void(bool)> avviso_sospesa;
+std::function<void(const QString&)> avviso_conservati;
 
 // The lock file inside a work folder, held by its operation.
 constexpr char NOME_BLOCCO_LAVORO[] = ".in-uso-tarvo";
@@ -573,6 +529,82 @@ enum class Fine {
   Occupata,  // a station has one of its databases open: nothing touched
   Ferma,     // a file did not move, or the deciding database did not read
 };
+
+// The work folders of operations gone in `cartella`: its folders that hold
+// the lock file of a work folder whose lock can be taken.
+QStringList cartelle_di_lavoro_lasciate(const QString& cartella) {
+  QStringList out;
+  const QDir dir(cartella);
+  for (const QFileInfo& c : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    const QString blocco = QDir(c.absoluteFilePath()).filePath(QLatin1String(NOME_BLOCCO_LAVORO));
+    if (!QFileInfo::exists(blocco)) continue;
+    FileBlocchi suo;
+    if (suo.apri(blocco, false, true) == OK && suo.blocca(0) == OK) out << c.absoluteFilePath();
+  }
+  return out;
+}
+
+// A list of `cartella` that does not read whole (a disk that filled up as an
+// older version wrote it, or a damaged one): what it says is not known, so
+// nothing is taken as made or ended by it. Every file that a work folder of
+// an operation gone holds as moved aside ("vecchio<n>-<name>", a database's
+// journal with it) goes back to its name where that name is free. A work
+// folder that still holds a file moved aside (its name taken meanwhile) is
+// never removed: it is kept, with the list, under a name no clean-up
+// touches, and named to the user (avviso_file_conservati). Then the list
+// goes. Ferma,
+// the file named, when a move or a removal fails: the list stays.
+Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QString* fermo) {
+  const QRegularExpression accanto(QStringLiteral("^vecchio[0-9]+-(.+)$"));
+  for (const QString& lavoro : cartelle_di_lavoro_lasciate(cartella)) {
+    const QDir w(lavoro);
+    const QStringList file = w.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    bool resta = false;
+    for (const QString& f : file) {
+      const QRegularExpressionMatch m = accanto.match(f);
+      if (!m.hasMatch() || e_giornale(f)) continue;
+      const QString nome = QDir(cartella).filePath(m.captured(1));
+      if (QFileInfo::exists(nome) || QFileInfo(nome).isSymLink()) {
+        resta = true;
+        continue;
+      }
+      const QString giornale = w.filePath(f + "-journal");
+      if (QFileInfo::exists(giornale) && !QFileInfo::exists(nome + "-journal") && !muovi(giornale, nome + "-journal")) {
+        if (fermo) *fermo = giornale;
+        return Fine::Ferma;
+      }
+      if (!muovi(w.filePath(f), nome)) {
+        if (fermo) *fermo = w.filePath(f);
+        return Fine::Ferma;
+      }
+    }
+    // Journals whose file stays aside stay with it.
+    for (const QString& f : file)
+      if (accanto.match(f).hasMatch() && e_giornale(f) && QFileInfo::exists(w.filePath(f))) resta = true;
+    if (!resta) continue;
+    const QString nome = QDir(cartella).filePath(
+        QStringLiteral("File conservati %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"))));
+    if (!rinomina(lavoro, nome) || !sincronizza_cartella(cartella)) {
+      if (fermo) *fermo = lavoro;
+      return Fine::Ferma;
+    }
+    if (avviso_conservati) avviso_conservati(nome);
+    // The list goes with what it could not end, for whoever looks into it.
+    if (QFileInfo::exists(lista) && rinomina(lista, QDir(nome).filePath(QLatin1String(ELENCO_SPOSTAMENTI)))) {
+      sincronizza_cartella(nome);
+      sincronizza_cartella(cartella);
+    }
+  }
+  if (QFileInfo::exists(lista)) {
+    passo();
+    if (!togli_alla_fine(lista)) {
+      if (fermo) *fermo = lista;
+      return Fine::Ferma;
+    }
+    sincronizza_cartella(cartella);
+  }
+  return Fine::Conclusa;
+}
 
 // Ends the plan of the list `lista` one way or the other: done (every move
 // not made is made, in order; then, the outcome written into the list and
@@ -657,10 +689,15 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   }
   sincronizza_cartelle(cartelle_del_piano(p, cartella_dati));
   if (ok && !p.fatta) non_mosso = fuori_posto(p, fatto);
+  // Whether the list left will end as done: it says so, or the
+  // registration that decides it committed.
+  bool segnata = p.fatta;
   auto ferma = [&](const QString& file) {
     if (nostra) {
       if (!p.lavoro.isEmpty()) cartelle_trattenute << p.lavoro;
-      if (avviso_sospesa) avviso_sospesa();
+      // The station is told how the next ending will end it: done when its
+      // list says so or its registration decides it, else undone.
+      if (avviso_sospesa) avviso_sospesa(fatto && (segnata || !p.decisore.isEmpty()));
     }
     if (fermo) *fermo = file;
     return Fine::Ferma;
@@ -671,7 +708,17 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   if (fatto && !p.fatta) {
     Piano segnato = p;
     segnato.fatta = true;
-    if (!scrivi_piano(lista, segnato) || !sincronizza_cartella(cartella_del_file(lista))) return ferma(lista);
+    if (scrivi_piano(lista, segnato)) sincronizza_cartella(cartella_del_file(lista));
+    // The list as it stands says what is decided (a write that failed at
+    // its folder's sync may have put it in place all the same).
+    Piano letto;
+    segnata = leggi_piano(lista, letto) && letto.fatta;
+    if (!segnata) {
+      // Decided by a registration, the next ending reads its mark again.
+      if (!p.decisore.isEmpty() || !nostra) return ferma(lista);
+      // Nothing else decides it: it is undone now, and reported not made.
+      return concludi(lista, p, cartella_dati, false, nostra, fermo, fatta);
+    }
     if (fatta) *fatta = true;
   }
   if (fatto && !p.lavoro.isEmpty()) {
@@ -702,7 +749,8 @@ void fallisci_rimozione(const QString& fine, int volte) {
   rimozione_fallita = fine;
   rimozioni_fallite = fine.isEmpty() ? 0 : volte;
 }
-void avviso_operazione_sospesa(std::function<void()> avviso) { avviso_sospesa = std::move(avviso); }
+void avviso_operazione_sospesa(std::function<void(bool)> avviso) { avviso_sospesa = std::move(avviso); }
+void avviso_file_conservati(std::function<void(const QString&)> avviso) { avviso_conservati = std::move(avviso); }
 
 namespace {
 
@@ -749,9 +797,10 @@ OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_m
   if (hook_blocco_elenco) std::exchange(hook_blocco_elenco, {})();
   if (!QFileInfo::exists(lista)) return {};  // ended meanwhile
   Piano p;
-  if (!leggi_piano(lista, p)) return {Pendenza::FileFermo, lista};
   QString fermo;
-  switch (concludi(lista, p, cartella_dati, false, false, &fermo)) {
+  const Fine fine = leggi_piano(lista, p) ? concludi(lista, p, cartella_dati, false, false, &fermo)
+                                          : ricupera_senza_elenco(cartella_dati, lista, &fermo);
+  switch (fine) {
     case Fine::Conclusa:
       return {};
     case Fine::Occupata:
@@ -827,9 +876,10 @@ Status SostituzioneInDueTempi::prepara() {
   blocchi_nostri << st.lista + ".lck";
   if (QFileInfo::exists(st.lista)) {
     Piano vecchio;
-    if (!leggi_piano(st.lista, vecchio) ||
-        concludi(st.lista, vecchio, st.cartella_dati, false, false) != Fine::Conclusa)
-      return SISTEMA;
+    const Fine fine = leggi_piano(st.lista, vecchio)
+                          ? concludi(st.lista, vecchio, st.cartella_dati, false, false)
+                          : ricupera_senza_elenco(st.cartella_dati, st.lista, nullptr);
+    if (fine != Fine::Conclusa) return SISTEMA;
   }
   // Another station there: nothing moves.
   for (const Sostituzione& s : st.elenco) {
@@ -873,7 +923,12 @@ Status SostituzioneInDueTempi::prepara() {
         (!sincronizza_file(m.da) || !sincronizza_cartella(cartella_del_file(m.da))))
       return SISTEMA;
   passo();
-  if (!scrivi_piano(st.lista, piano)) return SISTEMA;
+  // A list that could not be written whole: nothing moved, nothing to end
+  // (a list that stands all the same, its folder's sync refused, goes).
+  if (tarvo::GuastoScrittura guasto{}; !scrivi_piano(st.lista, piano, &guasto)) {
+    if (QFileInfo::exists(st.lista) && togli_file(st.lista)) sincronizza_cartella(cartella_del_file(st.lista));
+    return guasto == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+  }
   lascia_elenco(st.lista);
   elenchi_nostri.emplace_back(st.lista, contenuto_di(st.lista));
   nota_cambio(QStringLiteral("nuovo"), st.lista);
@@ -900,7 +955,8 @@ bool SostituzioneInDueTempi::conferma() {
   if (!st.pronta) return false;
   st.pronta = false;
   passo();  // the registration committed, nothing ended yet
-  return st.concludi_elenco(true);
+  // Ended, and done: a list whose outcome could not be written is undone.
+  return st.concludi_elenco(true) && st.fatta;
 }
 
 bool SostituzioneInDueTempi::fatta() const { return s_->fatta; }

@@ -95,9 +95,10 @@ class SostituzioneInDueTempi {
   Status prepara();
   // Ends the operation as done: its outcome is written into its list and
   // synced before any file moved aside is removed, and the list goes last.
-  // False when a move, that writing or a removal failed: the list stays (the
-  // next start, or this station's next company choice, completes it) and
-  // the callback of avviso_operazione_sospesa is called.
+  // False unless it ended done. When a move or a removal failed, the list
+  // stays (the next start, or this station's next company choice, ends it)
+  // and the callback of avviso_operazione_sospesa is called. When its outcome could not be written and no registration
+  // decides it, it is undone now (or, failing that, at the next ending).
   bool conferma();
   // Whether the operation is done past recall: its list says so (any later
   // ending completes it as done), whether or not the list could go.
@@ -109,8 +110,14 @@ class SostituzioneInDueTempi {
 };
 
 // Called whenever this process leaves the list of one of its own operations
-// that it could not end (a move failed).
-void avviso_operazione_sospesa(std::function<void()> avviso);
+// that it could not end (a move or a removal failed), with whether the next
+// ending will end it done (true) or undone.
+void avviso_operazione_sospesa(std::function<void(bool)> avviso);
+
+// Called with the folder where the files moved aside by an operation are
+// kept, when its list did not read whole and a file could not go back to
+// its name (that name was taken meanwhile): nothing of it is removed.
+void avviso_file_conservati(std::function<void(const QString&)> avviso);
 
 // Whether a list waits in `cartella` (an operation under way or left).
 bool elenco_pendente(const QString& cartella);

@@ -303,9 +303,7 @@ TEST_F(SostituzioniDatabase, AnotherStationHoldingADatabaseStopsItAll) {
 
 // The list names its files relative to the folder it lies in: cut short,
 // it ends the same when the next start reaches the folder by another path
-// (another mount point, another drive letter). A list written before, with
-// whole paths, is taken to the folder it lies in when the folder it names
-// is gone.
+// (another mount point, another drive letter).
 TEST_F(SostituzioniDatabase, AListEndsTheSameWhateverPathReachesItsFolder) {
   interrompi_spostamento(4);
   ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
@@ -317,18 +315,62 @@ TEST_F(SostituzioniDatabase, AListEndsTheSameWhateverPathReachesItsFolder) {
   EXPECT_EQ(stato(altra), vecchi);
   EXPECT_FALSE(QFile::exists(altra + ".sostituzioni-tarvo"));
   ASSERT_TRUE(QDir().rename(altra, dir));
+}
 
-  // As an older version wrote it: the company file moved in, by whole paths.
-  QFile vecchia(dir + ".sostituzioni-tarvo");
-  ASSERT_TRUE(vecchia.open(QIODevice::WriteOnly));
-  vecchia.write(QString("lavoro\t%1lavoro\nsposta\t%1nuovi/AB.db\t%1AB.db\n").arg(dir).toUtf8());
-  vecchia.close();
-  ASSERT_TRUE(QFile::rename(dir + "nuovi/AB.db", dir + "AB.db"));
-  ASSERT_TRUE(QDir().rename(dir, altra));
-  EXPECT_TRUE(annulla_sostituzioni_interrotte(altra));
-  EXPECT_EQ(impronta(altra + "nuovi/AB.db"), nuovi["AB.db"]);
-  EXPECT_FALSE(QFile::exists(altra + "AB.db"));
-  ASSERT_TRUE(QDir().rename(altra, dir));
+// A list that does not read whole (left empty or cut by a disk that filled
+// up as an older version wrote it, or without its closing line) is never
+// taken for one with nothing to do: each file its work folder holds moved
+// aside goes back to its name where that name is free, and a work folder
+// that keeps one (its name taken meanwhile) is kept, named to the user,
+// never removed.
+TEST_F(SostituzioniDatabase, AListThatDoesNotReadWholeLosesNoFileMovedAside) {
+  QStringList conservate;
+  avviso_file_conservati([&](const QString& c) { conservate << c; });
+  struct Caso {
+    const char* nome;
+    int mosse;             // moves made before the list was cut
+    QByteArray contenuto;  // what the list holds
+  };
+  const Caso casi[] = {
+      {"empty, one file aside", 1, ""},
+      {"empty, file and journal aside", 2, ""},
+      {"cut in a line", 2, "lavoro\tlavoro\nsposta\t2013AB.db\tlavoro/vecchio1-2013A"},
+      {"whole lines, no end", 2, "lavoro\tlavoro\nsposta\t2013AB.db\tlavoro/vecchio1-2013AB.db\n"},
+      {"a wrong checksum", 2, "lavoro\tlavoro\nfine\t0123\n"},
+      {"the new file in its place", 3, ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    conservate.clear();
+    interrompi_spostamento(c.mosse + 1);
+    ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+    interrompi_spostamento(0);
+    ASSERT_TRUE(QFile::exists(dir + "lavoro/vecchio1-2013AB.db"));
+    {
+      QFile f(dir + ".sostituzioni-tarvo");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write(c.contenuto), c.contenuto.size());
+    }
+    // Its work folder as an operation gone leaves it: its lock file there.
+    { FileBlocchi b; ASSERT_EQ(b.apri(dir + "lavoro/.in-uso-tarvo"), OK); }
+    EXPECT_TRUE(attendi_operazioni_concluse(dir).concluse());
+    EXPECT_FALSE(elenco_pendente(dir));
+    if (c.mosse < 3) {
+      EXPECT_EQ(stato(), vecchi);
+      EXPECT_TRUE(conservate.isEmpty());
+      EXPECT_TRUE(QDir(dir + "lavoro").entryList({"vecchio*"}, QDir::Files).isEmpty());
+      continue;
+    }
+    // The year file's name holds the new file: the old one is kept.
+    ASSERT_EQ(conservate.size(), 1);
+    EXPECT_TRUE(QFileInfo(conservate[0]).fileName().startsWith("File conservati ")) << conservate[0].toStdString();
+    EXPECT_EQ(impronta(conservate[0] + "/vecchio1-2013AB.db"), vecchi["2013AB.db"]);
+    EXPECT_EQ(impronta(dir + "2013AB.db"), nuovi["2013AB.db"]);
+    EXPECT_TRUE(QFile::exists(conservate[0] + "/.sostituzioni-tarvo"));
+    rimuovi_cartelle_di_lavoro(dir, {".ripristino-*", "lavoro"});
+    EXPECT_TRUE(QFileInfo::exists(conservate[0] + "/vecchio1-2013AB.db"));
+  }
+  avviso_file_conservati({});
 }
 
 // A cut right after the list, with the new files' names never made durable:
@@ -430,7 +472,7 @@ class ListaCheNonVa : public SostituzioniDatabase, public ::testing::WithParamIn
 
 TEST_P(ListaCheNonVa, IsNotDoneAndTheNextEndingCompletesItAsDone) {
   int avvisi = 0;
-  avviso_operazione_sospesa([&avvisi] { ++avvisi; });
+  avviso_operazione_sospesa([&avvisi](bool) { ++avvisi; });
   fallisci_rimozione(GetParam(), 2);
   {
     SostituzioneInDueTempi via(elenco(), dir, dir + "lavoro");
@@ -462,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(Rimozioni, ListaCheNonVa, ::testing::Values(".sostituzi
 // move and waits for nothing; once the file moves, the list ends.
 TEST_F(SostituzioniDatabase, AListThisProcessCouldNotEndIsPendingForItTooNamingTheFile) {
   int avvisi = 0;
-  avviso_operazione_sospesa([&avvisi] { ++avvisi; });
+  avviso_operazione_sospesa([&avvisi](bool) { ++avvisi; });
   fallisci_spostamento(4, 2);
   EXPECT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
   EXPECT_EQ(avvisi, 1);

@@ -1,0 +1,338 @@
+#include "platform/base/file_intero.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the system's macros
+#endif
+#include <windows.h>
+#endif
+
+namespace tarvo {
+namespace {
+
+// Test hook: the bytes still to be written before the disk is "full"
+// (negative: no limit), for files whose name ends with `fine_simulata`.
+qint64 byte_simulati = -1;
+QString fine_simulata;
+
+bool simulato(const QString& percorso) {
+  return byte_simulati >= 0 && (fine_simulata.isEmpty() || percorso.endsWith(fine_simulata));
+}
+
+GuastoScrittura guasto_di_sistema(int codice) {
+#ifndef _WIN32
+  switch (codice) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return GuastoScrittura::DiscoPieno;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return GuastoScrittura::NonScrivibile;
+    default:
+      return GuastoScrittura::Altro;
+  }
+#else
+  switch (codice) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return GuastoScrittura::DiscoPieno;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return GuastoScrittura::NonScrivibile;
+    default:
+      return GuastoScrittura::Altro;
+  }
+#endif
+}
+
+int ultimo_errore() {
+#ifndef _WIN32
+  return errno;
+#else
+  return int(::GetLastError());
+#endif
+}
+
+int codice_disco_pieno() {
+#ifndef _WIN32
+  return ENOSPC;
+#else
+  return ERROR_DISK_FULL;
+#endif
+}
+
+#ifdef _WIN32
+std::wstring nativo(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
+#endif
+
+// The name given over, by one rename of the system (never a copy): the
+// earlier file at `a` is replaced in one step.
+bool rinomina_sopra(const QString& da, const QString& a) {
+#ifndef _WIN32
+  return ::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0;
+#else
+  // Write-through: the rename is on the disk when the call returns.
+  return ::MoveFileExW(nativo(da).c_str(), nativo(a).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#endif
+}
+
+}  // namespace
+
+bool sincronizza_file_su_disco(const QString& file) {
+#ifndef _WIN32
+  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+#else
+  // The file as it is: never made, opened only with the write access that
+  // flushing takes, sharing everything with whoever holds it. A file that
+  // cannot be opened so (read-only, or held by a program that shares no
+  // writing) is not flushed, and that is said.
+  HANDLE h = ::CreateFileW(nativo(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool ok = ::FlushFileBuffers(h) != 0;
+  ::CloseHandle(h);
+  return ok;
+#endif
+}
+
+bool sincronizza_cartella_su_disco(const QString& cartella) {
+#ifndef _WIN32
+  const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+#else
+  // A folder's names are flushed where the system allows it (a folder
+  // opened for writing with the backup flag). Where it does not (it refuses
+  // the access or the call for a folder), every name change of ours is a
+  // write-through rename (MOVEFILE_WRITE_THROUGH), on the disk when it
+  // returns: nothing of ours waits in the folder.
+  HANDLE h = ::CreateFileW(nativo(cartella).c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_ACCESS_DENIED && QFileInfo(cartella).isDir();
+  bool ok = ::FlushFileBuffers(h) != 0;
+  if (!ok) {
+    const DWORD e = ::GetLastError();
+    ok = e == ERROR_ACCESS_DENIED || e == ERROR_INVALID_FUNCTION || e == ERROR_INVALID_PARAMETER;
+  }
+  ::CloseHandle(h);
+  return ok;
+#endif
+}
+
+struct FileIntero::Stato {
+  QString percorso, provvisorio;
+#ifndef _WIN32
+  int fd = -1;
+#else
+  HANDLE h = INVALID_HANDLE_VALUE;
+#endif
+  bool aperto = false;
+  GuastoScrittura guasto = GuastoScrittura::Nessuno;
+  QString errore;
+
+  void fallisci(int codice) {
+    if (guasto != GuastoScrittura::Nessuno) return;
+    guasto = guasto_di_sistema(codice);
+    errore = qt_error_string(codice);
+  }
+  void chiudi() {
+#ifndef _WIN32
+    if (fd >= 0 && ::close(fd) != 0) fallisci(ultimo_errore());
+    fd = -1;
+#else
+    if (h != INVALID_HANDLE_VALUE && !::CloseHandle(h)) fallisci(ultimo_errore());
+    h = INVALID_HANDLE_VALUE;
+#endif
+  }
+  // The temporary file goes (closed first).
+  void togli() {
+    chiudi();
+    if (!provvisorio.isEmpty()) QFile::remove(provvisorio);
+    provvisorio.clear();
+    aperto = false;
+  }
+  // Writes `n` bytes from `p`, every one or a failure.
+  bool scrivi(const char* p, qint64 n) {
+    while (n > 0) {
+      qint64 parte = n;
+      bool pieno = false;
+      if (simulato(percorso) && parte > byte_simulati) {
+        parte = byte_simulati;
+        pieno = true;
+      }
+      qint64 fatti = 0;
+      if (parte > 0) {
+#ifndef _WIN32
+        const ssize_t w = ::write(fd, p, size_t(std::min<qint64>(parte, 1 << 30)));
+        if (w < 0) {
+          if (errno == EINTR) continue;
+          fallisci(ultimo_errore());
+          return false;
+        }
+        fatti = w;
+#else
+        DWORD w = 0;
+        if (!::WriteFile(h, p, DWORD(std::min<qint64>(parte, 1 << 30)), &w, nullptr)) {
+          fallisci(ultimo_errore());
+          return false;
+        }
+        fatti = w;
+#endif
+      }
+      if (simulato(percorso)) byte_simulati -= fatti;
+      p += fatti;
+      n -= fatti;
+      if (pieno && n > 0 && fatti == parte) {
+        fallisci(codice_disco_pieno());
+        return false;
+      }
+      if (fatti == 0 && n > 0 && !pieno) {
+        fallisci(codice_disco_pieno());  // the system took nothing: no room
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+FileIntero::FileIntero(QString percorso) : s_(std::make_unique<Stato>()) { s_->percorso = std::move(percorso); }
+
+FileIntero::~FileIntero() {
+  if (s_->aperto) s_->togli();
+}
+
+bool FileIntero::apri() {
+  Stato& st = *s_;
+  if (st.aperto) return true;
+  const QFileInfo info(st.percorso);
+  auto* g = QRandomGenerator::system();
+  for (int prova = 0; prova < 20; ++prova) {
+    st.provvisorio = info.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.nuovo").arg(info.fileName()).arg(g->generate() & 0xffffff, 6, 16, QChar('0')));
+#ifndef _WIN32
+    // The permissions of the earlier file, when there is one.
+    struct stat prima {};
+    const mode_t modo = ::stat(QFile::encodeName(st.percorso).constData(), &prima) == 0 ? (prima.st_mode & 07777) : 0666;
+    st.fd = ::open(QFile::encodeName(st.provvisorio).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
+    if (st.fd >= 0) {
+      if (modo != 0666) ::fchmod(st.fd, modo);
+      st.aperto = true;
+      return true;
+    }
+    if (errno != EEXIST) break;
+#else
+    st.h = ::CreateFileW(nativo(st.provvisorio).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    if (st.h != INVALID_HANDLE_VALUE) {
+      st.aperto = true;
+      return true;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS) break;
+#endif
+  }
+  st.fallisci(ultimo_errore());
+  st.provvisorio.clear();
+  return false;
+}
+
+bool FileIntero::scrivi(const QByteArray& dati) {
+  Stato& st = *s_;
+  if (!st.aperto || st.guasto != GuastoScrittura::Nessuno) return false;
+  return st.scrivi(dati.constData(), dati.size());
+}
+
+bool FileIntero::concludi() {
+  Stato& st = *s_;
+  if (!st.aperto) return false;
+  if (st.guasto == GuastoScrittura::Nessuno) {
+#ifndef _WIN32
+    if (::fsync(st.fd) != 0) st.fallisci(ultimo_errore());
+#else
+    if (!::FlushFileBuffers(st.h)) st.fallisci(ultimo_errore());
+#endif
+  }
+  st.chiudi();
+  if (st.guasto == GuastoScrittura::Nessuno && !rinomina_sopra(st.provvisorio, st.percorso))
+    st.fallisci(ultimo_errore());
+  if (st.guasto != GuastoScrittura::Nessuno) {
+    st.togli();
+    return false;
+  }
+  st.provvisorio.clear();
+  st.aperto = false;
+  if (!sincronizza_cartella_su_disco(QFileInfo(st.percorso).absolutePath())) {
+    st.fallisci(ultimo_errore());
+    return false;
+  }
+  return true;
+}
+
+GuastoScrittura FileIntero::guasto() const { return s_->guasto; }
+QString FileIntero::errore() const { return s_->errore; }
+const QString& FileIntero::percorso() const { return s_->percorso; }
+
+bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto) {
+  FileIntero f(percorso);
+  const bool ok = f.apri() && f.scrivi(dati) && f.concludi();
+  if (guasto) *guasto = f.guasto();
+  return ok;
+}
+
+bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto) {
+  int codice = 0;
+  if (simulato(percorso) && byte_simulati < QFileInfo(provvisorio).size()) codice = codice_disco_pieno();
+  else if (!sincronizza_file_su_disco(provvisorio) || !rinomina_sopra(provvisorio, percorso)) codice = ultimo_errore();
+  if (codice != 0) {
+    QFile::remove(provvisorio);
+    if (guasto) *guasto = guasto_di_sistema(codice);
+    return false;
+  }
+  if (simulato(percorso)) byte_simulati -= QFileInfo(percorso).size();
+  if (!sincronizza_cartella_su_disco(QFileInfo(percorso).absolutePath())) {
+    if (guasto) *guasto = guasto_di_sistema(ultimo_errore());
+    return false;
+  }
+  if (guasto) *guasto = GuastoScrittura::Nessuno;
+  return true;
+}
+
+QString testo_scrittura_fallita(const QString& percorso, GuastoScrittura guasto) {
+  const QString file = QDir::toNativeSeparators(percorso);
+  switch (guasto) {
+    case GuastoScrittura::DiscoPieno:
+      return QStringLiteral("Lo spazio libero su disco non è sufficiente per scrivere il file %1.").arg(file);
+    case GuastoScrittura::NonScrivibile:
+      return QStringLiteral("Non è possibile scrivere nella cartella %1.")
+          .arg(QDir::toNativeSeparators(QFileInfo(percorso).absolutePath()));
+    default:
+      return QStringLiteral("Non è stato possibile scrivere il file %1.").arg(file);
+  }
+}
+
+void simula_disco_pieno(qint64 byte, const QString& fine) {
+  byte_simulati = byte < 0 ? -1 : byte;
+  fine_simulata = fine;
+}
+
+}  // namespace tarvo

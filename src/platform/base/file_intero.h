@@ -1,0 +1,88 @@
+// Files written whole, and the syncs that make files and names durable.
+//
+// Every file the program writes whole (the list of an operation on whole
+// files, "rr", "www", the communication file, the sheet's text files, the
+// label settings, the article search settings, the PDF reports, ...) goes
+// through FileIntero: it is written under a temporary name in its own
+// folder, straight to the system (no buffer whose later flush could fail
+// unseen), each write checked for every byte, then synced, closed and
+// renamed over the earlier file, and the folder synced. A step that fails
+// leaves the earlier file as it was and removes the temporary file. The
+// answer of QSaveFile::commit() alone is not enough: on a full disk it can
+// answer true over a file that lost its bytes at the flush.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace tarvo {
+
+// Why a write of a file failed.
+enum class GuastoScrittura {
+  Nessuno,
+  DiscoPieno,     // no room left on the disk (or the user's quota)
+  NonScrivibile,  // the folder or the file refuses it (read-only, no rights)
+  Altro,          // any other failure of the system
+};
+
+// One file written whole (see above). A FileIntero not concluded takes its
+// temporary file with it.
+class FileIntero {
+ public:
+  explicit FileIntero(QString percorso);
+  ~FileIntero();
+  FileIntero(const FileIntero&) = delete;
+  FileIntero& operator=(const FileIntero&) = delete;
+  // Makes the temporary file beside `percorso`. False when it cannot be
+  // made (guasto() tells why).
+  bool apri();
+  // Writes every byte of `dati`, or fails: after a failure every later
+  // write and concludi() fail too.
+  bool scrivi(const QByteArray& dati);
+  // Syncs, closes and renames the temporary file over the file, then syncs
+  // the folder. False when any of them, or an earlier write, failed: the
+  // earlier file stays as it was and the temporary file is gone.
+  bool concludi();
+  GuastoScrittura guasto() const;
+  // The system's words for the failure, empty while none.
+  QString errore() const;
+  const QString& percorso() const;
+
+ private:
+  struct Stato;
+  std::unique_ptr<Stato> s_;
+};
+
+// Writes `dati` as the whole of the file `percorso` through FileIntero.
+// False on failure (then `guasto` tells why, when given), the earlier file
+// kept.
+bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto = nullptr);
+
+// Puts the finished file `provvisorio` (made by a library beside
+// `percorso`, in the same folder) in place of `percorso`: synced, renamed
+// over it, the folder synced. On failure `provvisorio` is removed and the
+// earlier file stays.
+bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto = nullptr);
+
+// The message for a failed write of the file `percorso`: "Lo spazio libero su
+// disco non è sufficiente ..." on a full disk, the folder named when it
+// cannot be written, else the file named.
+QString testo_scrittura_fallita(const QString& percorso, GuastoScrittura guasto);
+
+// Makes the bytes of the file `file` durable. False when it could not: it
+// is not there, or the system would not flush it.
+bool sincronizza_file_su_disco(const QString& file);
+
+// Makes the names in the folder `cartella` durable (a file made, renamed or
+// removed there). False when the system refused it.
+bool sincronizza_cartella_su_disco(const QString& cartella);
+
+// Test hook: the writes of FileIntero (and the syncs of posa_file_intero)
+// fail as on a full disk once `byte` more bytes were written, counted from
+// the call, to a file whose name ends with `fine` (any file when empty);
+// a negative `byte` clears. The part that fits is written, as the system
+// writes it.
+void simula_disco_pieno(qint64 byte, const QString& fine = QString());
+
+}  // namespace tarvo
