@@ -84,13 +84,16 @@ bool operazioni_concluse() {
       mostra_messaggio(IN_CORSO_ALTROVE, 48, QStringLiteral("Attenzione"));
       return false;
     }
-    // No other station: a file held by another program, or a disk that
-    // refuses it. The user may try again once it is free, or leave.
-    if (mostra_messaggio(QStringLiteral("Non è stato possibile spostare il file %1 per completare "
-                                        "un'operazione sugli archivi rimasta in sospeso. Chiudere i "
-                                        "programmi che lo stanno usando e riprovare.")
-                             .arg(QDir::toNativeSeparators(esito.file)),
-                         STILE_RIPROVA, QStringLiteral("Attenzione")) != RISPOSTA_SI)
+    // No other station: a folder that cannot be written, or a file held by
+    // another program. The user may try again once it is free, or leave.
+    const QString testo =
+        esito.pendenza == vmx::Pendenza::NonScrivibile
+            ? QStringLiteral("Non è possibile scrivere nella cartella %1 per completare un'operazione sugli "
+                             "archivi rimasta in sospeso. Renderla scrivibile e riprovare.")
+            : QStringLiteral("Non è stato possibile spostare il file %1 per completare un'operazione sugli "
+                             "archivi rimasta in sospeso. Chiudere i programmi che lo stanno usando e riprovare.");
+    if (mostra_messaggio(testo.arg(QDir::toNativeSeparators(esito.file)), STILE_RIPROVA,
+                         QStringLiteral("Attenzione")) != RISPOSTA_SI)
       return false;
   }
 }

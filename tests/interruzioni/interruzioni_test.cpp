@@ -17,11 +17,16 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
 #include <set>
+#include <fcntl.h>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "core/archivi/catalogo.h"
@@ -118,20 +123,49 @@ struct Corsa {
   bool fatta = false;
   int scritture = 0;
   QString uscita;
+  QStringList messaggi;  // what the station was told
 };
 
-Corsa esegui(const QString& cartella, const QString& operazione, const QStringList& punto = {}) {
-  QProcess p;
-  p.start(QStringLiteral(OPERAZIONE_HELPER), QStringList{cartella, operazione} + punto);
+// What a run of the station printed once it ended.
+Corsa esito_corsa(QProcess& p) {
   p.waitForFinished(120000);
   Corsa c;
   c.uscita = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
-  const QStringList campi = c.uscita.split(' ');
+  const QStringList righe = c.uscita.split('\n');
+  for (const QString& r : righe)
+    if (r.startsWith("messaggio\t")) c.messaggi << r.mid(10);
+  const QStringList campi = righe.first().split(' ');
   c.completa = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && campi.size() >= 3 &&
                campi[0] == "completa";
   c.fatta = c.completa && campi[1] == "1";
   c.scritture = c.completa ? campi[2].toInt() : 0;
   return c;
+}
+
+Corsa esegui(const QString& cartella, const QString& operazione, const QStringList& punto = {}) {
+  QProcess p;
+  p.start(QStringLiteral(OPERAZIONE_HELPER), QStringList{cartella, operazione} + punto);
+  return esito_corsa(p);
+}
+
+// A run held before its `n`-th file step while `intanto` runs (the disk
+// fills up there), then let go; killed before its `m`-th step when `m` is
+// above 0.
+Corsa esegui_fermando(const QString& cartella, const QString& operazione, int n, const std::function<void()>& intanto,
+                      int m = 0) {
+  QProcess p;
+  QStringList punto{"ferma", QString::number(n)};
+  if (m > 0) punto << "passo" << QString::number(m);
+  p.start(QStringLiteral(OPERAZIONE_HELPER), QStringList{cartella, operazione} + punto);
+  // Held there, or ended before it came.
+  while (p.state() != QProcess::NotRunning && !p.canReadLine()) p.waitForReadyRead(1000);
+  if (p.canReadLine() && p.peek(6) == "fermo\n") {
+    p.readLine();
+    intanto();
+    p.write("\n");
+  }
+  p.closeWriteChannel();
+  return esito_corsa(p);
 }
 
 // The next start on the folder, as a station makes it; the years the
@@ -153,8 +187,10 @@ QString altrove_di(const QString& cartella) { return QDir(cartella + "../altrove
 // folder and, for a restore into another folder, in that one, where no
 // station works, its lock files too (the folder held none before).
 QStringList avanzi(const QString& cartella) {
-  const QStringList modelli{".sostituzioni-tarvo", ".sostituzioni-altrove-*", ".duplicazione-*", ".cancellazione-*",
-                            ".indici-*", ".ripristino-*", ".backup-*"};
+  const QStringList modelli{".sostituzioni-tarvo",  ".sostituzioni-tarvo-fatto", ".sostituzioni-altrove-*",
+                            ".duplicazione-*",      ".cancellazione-*",          ".indici-*",
+                            ".ripristino-*",        ".backup-*",                 ".sonda-tarvo-*",
+                            ".*.nuovo",             "File conservati*"};
   const auto filtro = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
   QStringList out = QDir(cartella).entryList(modelli, filtro);
   for (const QString& f : QDir(altrove_di(cartella)).entryList(modelli + QStringList{"*.lck"}, filtro))
@@ -203,14 +239,14 @@ QString per_altra_via(const QString& cartella) {
 
 struct Operazione {
   const char* nome;
-  const char* azienda;          // the company whose years the choice offers
-  const char* anno;             // a year of it the choice offers ...
-  bool offerto_prima;           // ... before the operation
-  bool offerto_dopo;            // ... and after it
+  const char* azienda;      // the company whose years the choice offers
+  const char* anno;         // a year of it the choice offers ...
+  bool offerto_prima;       // ... before the operation
+  bool offerto_dopo;        // ... and after it
   std::vector<const char*> file;  // the files whose writes are kill points
-  int passi;                      // its file steps, at least
+  int passi;                  // its file steps, at least
   const char* tralasciato = "";   // an archive not compared
-  bool altrove = false;           // into the folder "altrove" beside the data folder
+  bool altrove = false;       // into the folder "altrove" beside the data folder
 };
 
 // The state compared: every database of the data folder and, for a restore
@@ -260,6 +296,44 @@ class CartelleDiProva : public ::testing::Test {
     dopo = archivi_della_cartella(intera, tralasciato);
   }
 
+  // What the next start makes of the folder `lasciata` that a run of `op`
+  // left (killed, cut short, or failed on a full disk): it reaches the
+  // folder by another path, finds it as before or as after the operation,
+  // offers the year as it does then and leaves no list, work folder or lock
+  // file behind; as before, the operation run again by the station it was
+  // cut on, by its own path (a backup restores only into the folder path it
+  // was made from), reaches the state after. `libera`, when given, makes
+  // room on the disk: a start refused while the disk is full is tried again
+  // with room, and the run again has room. False when the folder was
+  // neither before nor after.
+  bool riprendi(const QString& lasciata, const Operazione& op, const Archivi& prima, const Archivi& dopo,
+                const std::string& dove, const std::function<void()>& libera = {}) {
+    const QString cartella = per_altra_via(lasciata);
+    QStringList anni = prossimo_avvio(cartella, op.azienda);
+    if (libera && anni.contains("(avvio fallito)")) {
+      libera();
+      anni = prossimo_avvio(cartella, op.azienda);
+    }
+    EXPECT_TRUE(avanzi(cartella).isEmpty()) << dove << ": " << avanzi(cartella).join(' ').toStdString();
+    const Archivi dopo_avvio = stato_di(cartella, op);
+    if (dopo_avvio == dopo) {
+      EXPECT_EQ(anni.contains(op.anno), op.offerto_dopo) << dove;
+    } else if (dopo_avvio == prima) {
+      EXPECT_EQ(anni.contains(op.anno), op.offerto_prima) << dove;
+      EXPECT_TRUE(QDir().rename(cartella, lasciata)) << dove;
+      if (libera) libera();
+      const Corsa ancora = esegui(lasciata, op.nome);
+      EXPECT_TRUE(ancora.fatta) << dove << ": " << ancora.uscita.toStdString();
+      const Archivi di_nuovo = stato_di(lasciata, op);
+      EXPECT_TRUE(di_nuovo == dopo) << dove << ": run again, " << differenze(di_nuovo, dopo).toStdString();
+    } else {
+      ADD_FAILURE() << dove << ": neither before nor after; " << differenze(dopo_avvio, prima).toStdString()
+                    << " from before, " << differenze(dopo_avvio, dopo).toStdString() << " from after";
+      return false;
+    }
+    return true;
+  }
+
   CartellaDati modello;
   MessaggiScriptati msg;
   OrologioFisso orologio{QDateTime(QDate(2025, 12, 15), QTime(10, 0))};
@@ -294,27 +368,7 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
     if (uccisa.completa) return false;
     ++provate;
     if (taglio) perdi_i_cambi_non_durevoli(cambi);
-    // The next start reaches the folder by another path.
-    const QString cartella = per_altra_via(cartella_uccisa);
-    const QStringList anni = prossimo_avvio(cartella, op.azienda);
-    EXPECT_TRUE(avanzi(cartella).isEmpty()) << dove << ": " << avanzi(cartella).join(' ').toStdString();
-    const Archivi dopo_avvio = stato_di(cartella, op);
-    if (dopo_avvio == dopo) {
-      EXPECT_EQ(anni.contains(op.anno), op.offerto_dopo) << dove;
-    } else if (dopo_avvio == prima) {
-      EXPECT_EQ(anni.contains(op.anno), op.offerto_prima) << dove;
-      // Run again by the station it was cut on, by its own path (a backup
-      // restores only into the folder path it was made from).
-      EXPECT_TRUE(QDir().rename(cartella, cartella_uccisa)) << dove;
-      const Corsa ancora = esegui(cartella_uccisa, op.nome);
-      EXPECT_TRUE(ancora.fatta) << dove << ": " << ancora.uscita.toStdString();
-      const Archivi di_nuovo = stato_di(cartella_uccisa, op);
-      EXPECT_TRUE(di_nuovo == dopo) << dove << ": run again, " << differenze(di_nuovo, dopo).toStdString();
-    } else {
-      ++ne_prima_ne_dopo;
-      ADD_FAILURE() << dove << ": neither before nor after; " << differenze(dopo_avvio, prima).toStdString()
-                    << " from before, " << differenze(dopo_avvio, dopo).toStdString() << " from after";
-    }
+    if (!riprendi(cartella_uccisa, op, prima, dopo, dove)) ++ne_prima_ne_dopo;
     cartelle.pop_back();
     return true;
   };
@@ -347,24 +401,154 @@ TEST_P(Interruzioni, UnaStazioneUccisaInQualunquePassoLasciaLaCartellaPrimaODopo
   EXPECT_GT(provate, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operazioni, Interruzioni,
-    ::testing::Values(
-        Operazione{"creazione", "Nuova srl", "2025", false, true, {"/comune.db", "/comune.db-journal", "/2025AD.db"}, 2},
-        Operazione{"apertura", "Prova srl", "2026", false, true, {"/2026AB.db", "/2026AB.db-journal"}, 2},
-        Operazione{"duplicazione", "Copia srl", "2025", false, true, {"/comune.db", "/comune.db-journal", "/2025AD.db"}, 4},
-        Operazione{"cancellazione", "Altra srl", "2025", true, false, {"/comune.db", "/comune.db-journal"}, 4},
-        // The live company list kept as "tmpdataz" before the files are
-        // touched, as a restore that fails keeps it too.
-        Operazione{"ripristino", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz"},
-        // The same into a folder of the user's that holds the company's
-        // files, on the same disk and on another one: the next start ends
-        // a list left there through the mark in the data folder.
-        Operazione{"ripristino_altrove", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz", true},
-        Operazione{"ripristino_altro_disco", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz", true},
-        // No file step: the registration alone, and the work folder.
-        Operazione{"indici", "Prova srl", "2025", true, true, {"/2025AB.db", "/2025AB.db-journal", "/comune.db"}, 0}),
-    [](const ::testing::TestParamInfo<Operazione>& i) { return std::string(i.param.nome); });
+const Operazione OPERAZIONI[] = {
+    Operazione{"creazione", "Nuova srl", "2025", false, true, {"/comune.db", "/comune.db-journal", "/2025AD.db"}, 2},
+    Operazione{"apertura", "Prova srl", "2026", false, true, {"/2026AB.db", "/2026AB.db-journal"}, 2},
+    Operazione{"duplicazione", "Copia srl", "2025", false, true, {"/comune.db", "/comune.db-journal", "/2025AD.db"}, 4},
+    Operazione{"cancellazione", "Altra srl", "2025", true, false, {"/comune.db", "/comune.db-journal"}, 4},
+    // The live company list kept as "tmpdataz" before the files are
+    // touched, as a restore that fails keeps it too.
+    Operazione{"ripristino", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz"},
+    // The same into a folder of the user's that holds the company's
+    // files, on the same disk and on another one: the next start ends
+    // a list left there through the mark in the data folder.
+    Operazione{"ripristino_altrove", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz", true},
+    Operazione{"ripristino_altro_disco", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz", true},
+    // No file step: the registration alone, and the work folder.
+    Operazione{"indici", "Prova srl", "2025", true, true, {"/2025AB.db", "/2025AB.db-journal", "/comune.db"}, 0}};
+
+std::string nome_operazione(const ::testing::TestParamInfo<Operazione>& i) { return i.param.nome; }
+
+INSTANTIATE_TEST_SUITE_P(Operazioni, Interruzioni, ::testing::ValuesIn(OPERAZIONI), nome_operazione);
+
+// A small disk of the test's own: a tmpfs mounted on a temporary folder
+// (the test runs as root, as CI does; elsewhere it is not mounted), which a
+// file of its own fills to within a chosen number of bytes.
+class DiscoPiccolo {
+ public:
+  explicit DiscoPiccolo(qint64 byte) {
+    const QByteArray opzioni = "size=" + QByteArray::number(byte);
+    montato_ = punto_.isValid() && ::mount("tmpfs", QFile::encodeName(punto_.path()).constData(), "tmpfs", 0,
+                                           opzioni.constData()) == 0;
+  }
+  ~DiscoPiccolo() {
+    if (montato_) ::umount2(QFile::encodeName(punto_.path()).constData(), MNT_DETACH);
+  }
+  bool montato() const { return montato_; }
+  QString percorso() const { return punto_.path() + "/"; }
+  qint64 libero() const {
+    struct statvfs st {};
+    return ::statvfs(QFile::encodeName(punto_.path()).constData(), &st) == 0 ? qint64(st.f_bavail) * qint64(st.f_frsize)
+                                                                            : 0;
+  }
+  // Leaves `byte` free (to the page).
+  void riempi(qint64 byte) {
+    svuota();
+    const qint64 da_occupare = libero() - byte;
+    if (da_occupare <= 0) return;
+    const int fd = ::open(QFile::encodeName(percorso() + "riempitivo").constData(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0) return;
+    ::posix_fallocate(fd, 0, da_occupare);
+    ::close(fd);
+  }
+  void svuota() { QFile::remove(percorso() + "riempitivo"); }
+  // Everything but the filler goes.
+  void pulisci() {
+    for (const QFileInfo& f : QDir(percorso()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+      if (f.fileName() != "riempitivo") f.isDir() ? QDir(f.filePath()).removeRecursively() : QFile::remove(f.filePath());
+  }
+
+ private:
+  QTemporaryDir punto_;
+  bool montato_ = false;
+};
+
+class DiscoPieno : public CartelleDiProva, public ::testing::WithParamInterface<Operazione> {};
+
+// Each operation on a disk that fills up: free room swept from none to what
+// it needs, page by page just below that, and at the tightest room that
+// stops it, a kill before each of its file steps. Every run stopped by the
+// disk tells the user; the next start, the disk still full (then, if it
+// cannot open, with room made), finds the folder as before or as after,
+// with nothing left behind; as before, the operation run again with room
+// reaches the state after.
+TEST_P(DiscoPieno, NessunFileSiPerdeEIlGuastoVieneDetto) {
+  const Operazione& op = GetParam();
+  const QString iniziale = nuova_cartella();
+  ASSERT_TRUE(esegui(iniziale, op.nome, {"prima"}).completa);
+  const Archivi prima = stato_di(iniziale, op);
+  const QString intera = nuova_cartella();
+  ASSERT_TRUE(esegui(intera, op.nome).fatta);
+  const Archivi dopo = stato_di(intera, op);
+  qint64 cartella = 0;
+  for (const QFileInfo& f : QDir(modello.percorso()).entryInfoList(QDir::Files | QDir::Hidden)) cartella += f.size();
+  DiscoPiccolo disco(cartella * 4 + (32 << 20));
+  if (!disco.montato()) GTEST_SKIP() << "a tmpfs cannot be mounted here (the test needs root)";
+  const QString dati = disco.percorso() + "dati/";
+  // One run with `libero` bytes free from the start or, with `fermo`
+  // above 0, from before its `fermo`-th file step on (the disk fills up
+  // while it runs); killed before its `passo`-th file step when that is
+  // above 0.
+  enum class Corsa_ { Intera, Fermata, Uccisa };
+  int fermate = 0, uccise = 0;
+  auto prova = [&](qint64 libero, int fermo = 0, int passo = 0) {
+    const std::string dove =
+        QString("%1 bytes free from step %2, killed at %3").arg(libero).arg(fermo).arg(passo).toStdString();
+    disco.svuota();
+    disco.pulisci();
+    EXPECT_TRUE(QDir().mkpath(dati));
+    copia_cartella(modello.percorso(), dati);
+    EXPECT_TRUE(esegui(dati, op.nome, {"prima"}).completa) << dove;
+    const auto riempi = [&] { disco.riempi(libero); };
+    if (fermo == 0) riempi();
+    const Corsa c = fermo > 0 ? esegui_fermando(dati, op.nome, fermo, riempi, passo)
+                              : esegui(dati, op.nome, passo > 0 ? QStringList{"passo", QString::number(passo)}
+                                                                : QStringList{});
+    if (c.fatta) {
+      disco.svuota();
+      EXPECT_TRUE(stato_di(dati, op) == dopo) << dove << ": " << differenze(stato_di(dati, op), dopo).toStdString();
+      return Corsa_::Intera;
+    }
+    if (c.completa) {
+      ++fermate;
+      EXPECT_FALSE(c.messaggi.isEmpty()) << dove << ": stopped by the disk and nothing said";
+    } else {
+      ++uccise;
+    }
+    riprendi(dati, op, prima, dopo, dove, [&] { disco.svuota(); });
+    return c.completa ? Corsa_::Fermata : Corsa_::Uccisa;
+  };
+  // The room it needs: none, then doubled until it runs whole.
+  qint64 basta = 4096;
+  EXPECT_NE(prova(0), Corsa_::Intera);
+  while (basta < (64 << 20) && prova(basta) != Corsa_::Intera) basta *= 2;
+  // Page by page below the smallest room found enough.
+  qint64 stretto = 0;
+  for (qint64 l = basta - 4096; l > basta / 2 && l > basta - 48 * 1024; l -= 4096)
+    if (prova(l) != Corsa_::Intera && stretto == 0) stretto = l;
+  // The tightest room that stops it, killed before each file step.
+  for (int n = 1; stretto > 0 && n <= 40 && prova(stretto, 0, n) == Corsa_::Uccisa; ++n) {
+  }
+  // The disk full from before each file step on (no room, a page, a few
+  // pages), then also killed before each later step.
+  for (int n = 1; n <= 40; ++n) {
+    bool raggiunto = false;
+    for (const qint64 libero : {qint64(0), qint64(4096), qint64(16384)}) {
+      const Corsa_ esito = prova(libero, n);
+      raggiunto = raggiunto || esito != Corsa_::Intera || n == 1;
+      if (esito != Corsa_::Fermata || libero != 0) continue;
+      for (int m = n; m <= n + 40 && prova(libero, n, m) == Corsa_::Uccisa; ++m) {
+      }
+    }
+    if (!raggiunto) break;
+  }
+  std::cout << op.nome << ": " << fermate << " runs stopped by the disk, " << uccise << " killed, whole from "
+            << basta << " bytes free\n";
+  EXPECT_GT(fermate, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operazioni, DiscoPieno, ::testing::ValuesIn(OPERAZIONI), nome_operazione);
+
 
 // The list of a restore cut short, and two stations starting on it: the
 // first holds the list's lock a while; the second opens nothing until the

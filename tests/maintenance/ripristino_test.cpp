@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -14,6 +15,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/ripristino.h"
 #include "maintenance/zip_backup.h"
+#include "platform/base/file_intero.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/sostituzioni.h"
 
@@ -344,8 +346,11 @@ TEST_F(Ripristino, TwoFailedMovesLeaveTheCompanyClosedUntilTheListEnds) {
   EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
   EXPECT_TRUE(esito.sospeso);
   EXPECT_TRUE(vmx::elenco_pendente(dir_dati));
-  EXPECT_TRUE(mostrato("Non è stato possibile completare lo spostamento degli archivi dell'operazione: "
-                       "sarà completato al prossimo avvio del programma."));
+  // Told once, as it will end: undone.
+  EXPECT_TRUE(mostrato("Non è stato possibile rimettere gli archivi come erano prima dell'operazione: "
+                       "saranno rimessi al prossimo avvio del programma."));
+  EXPECT_FALSE(mostrato("Non è stato possibile completare lo spostamento degli archivi dell'operazione: "
+                        "sarà completato al prossimo avvio del programma."));
   EXPECT_EQ(han_dataz, 0);
   EXPECT_EQ(han_pc, 0);
   EXPECT_EQ(han_pr, 0);
@@ -419,6 +424,71 @@ TEST_F(Ripristino, TheDataFolderUnderAnotherNameIsRestoredIntoAsTheDataFolder) {
                     .entryList({".sostituzioni-tarvo", ".sostituzioni-altrove-*", ".ripristino-*"},
                                QDir::Files | QDir::Dirs | QDir::Hidden)
                     .isEmpty());
+  }
+}
+
+// "Directory alternativa" that is the data folder through a pass-through
+// mount (FUSE: the system numbers it as another device, and the locks taken
+// through it are not those of the folder) while another station has the
+// company open: it is the data folder, and the restore is refused as it is
+// there. Only where such a mount can be made (root, bindfs).
+TEST_F(Ripristino, TheDataFolderThroughAPassThroughMountIsRefusedWhileAnotherStationHasItOpen) {
+  QTemporaryDir vie;
+  const QString montata = vie.path() + "/montata";
+  ASSERT_TRUE(QDir().mkpath(montata));
+  if (::geteuid() != 0 || QProcess::execute("bindfs", {QDir::cleanPath(dir_dati), montata}) != 0)
+    GTEST_SKIP() << "no pass-through mount here (needs root and bindfs)";
+  const auto smonta = qScopeGuard([&] { QProcess::execute("umount", {montata}); });
+  ASSERT_TRUE(QFileInfo::exists(montata + "/2025" + codice + ".db"));
+  QProcess altra;
+  altra.start(TIENE_AZIENDA, {dir_dati + "2025" + codice + "mc"});
+  ASSERT_TRUE(altra.waitForReadyRead(10000)) << altra.readAllStandardError().toStdString();
+  ASSERT_EQ(altra.readLine().trimmed(), "pronto");
+  conto("00100", "Cambiato");
+  const auto prima = cartella_dati();
+  RichiestaRipristino r;
+  r.zip = zip;
+  r.alternativa = true;
+  r.cartella = montata;
+  msg.mostrati.clear();
+  EXPECT_EQ(esegui_ripristino(r).esito, EsitoRipristino::NonFatto);
+  EXPECT_TRUE(mostrato("Archivi in uso su un'altra postazione."));
+  EXPECT_FALSE(mostrato("Ripristino effettuato"));
+  altra.closeWriteChannel();
+  ASSERT_TRUE(altra.waitForFinished(10000));
+  EXPECT_EQ(nome_conto("00100"), "Cambiato");
+  // Every file as it was, but the company list, where the live list was
+  // kept first as "tmpdataz".
+  auto senza_elenco = [](std::map<QString, QByteArray> m) {
+    m.erase("comune.db");
+    m.erase("comune.db-journal");
+    return m;
+  };
+  EXPECT_EQ(senza_elenco(cartella_dati()), senza_elenco(prima));
+  EXPECT_TRUE(QDir(dir_dati).entryList({".sostituzioni-altrove-*", ".ripristino-*", ".sostituzioni-tarvo"},
+                                      QDir::Files | QDir::Dirs | QDir::Hidden)
+                  .isEmpty());
+}
+
+// The disk fills up just as the restore writes its list of moves: the list
+// is never taken as written, nothing moves, the user is told, and the
+// company opens as it was.
+TEST_F(Ripristino, AListThatDoesNotFitOnTheDiskStopsTheRestoreBeforeItsFirstMove) {
+  conto("00100", "Cambiato");
+  for (const char* lista : {".sostituzioni-tarvo-fatto", ".sostituzioni-tarvo"}) {
+    SCOPED_TRACE(lista);
+    msg.mostrati.clear();
+    simula_disco_pieno(10, lista);
+    EXPECT_EQ(ripristina(zip).esito, EsitoRipristino::NonFatto);
+    simula_disco_pieno(-1);
+    EXPECT_TRUE(mostrato("Lo spazio libero su disco non è sufficiente per il ripristino."));
+    EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+    EXPECT_FALSE(vmx::elenco_pendente(dir_dati));
+    EXPECT_TRUE(QDir(dir_dati).entryList({".sostituzioni-tarvo*", ".*.nuovo", ".ripristino-*"},
+                                        QDir::Files | QDir::Dirs | QDir::Hidden)
+                    .filter(QRegularExpression("^(?!\\.sostituzioni-tarvo\\.lck$)"))
+                    .isEmpty());
+    EXPECT_EQ(nome_conto("00100"), "Cambiato");
   }
 }
 

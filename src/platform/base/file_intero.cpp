@@ -79,9 +79,9 @@ int codice_disco_pieno() {
 std::wstring nativo(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
 #endif
 
-// The name given over, by one rename of the system (never a copy): the
-// earlier file at `a` is replaced in one step.
-bool rinomina_sopra(const QString& da, const QString& a) {
+}  // namespace
+
+bool sostituisci_nome(const QString& da, const QString& a) {
 #ifndef _WIN32
   return ::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0;
 #else
@@ -89,8 +89,6 @@ bool rinomina_sopra(const QString& da, const QString& a) {
   return ::MoveFileExW(nativo(da).c_str(), nativo(a).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #endif
 }
-
-}  // namespace
 
 bool sincronizza_file_su_disco(const QString& file) {
 #ifndef _WIN32
@@ -273,7 +271,7 @@ bool FileIntero::concludi() {
 #endif
   }
   st.chiudi();
-  if (st.guasto == GuastoScrittura::Nessuno && !rinomina_sopra(st.provvisorio, st.percorso))
+  if (st.guasto == GuastoScrittura::Nessuno && !sostituisci_nome(st.provvisorio, st.percorso))
     st.fallisci(ultimo_errore());
   if (st.guasto != GuastoScrittura::Nessuno) {
     st.togli();
@@ -302,7 +300,7 @@ bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, GuastoS
 bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto) {
   int codice = 0;
   if (simulato(percorso) && byte_simulati < QFileInfo(provvisorio).size()) codice = codice_disco_pieno();
-  else if (!sincronizza_file_su_disco(provvisorio) || !rinomina_sopra(provvisorio, percorso)) codice = ultimo_errore();
+  else if (!sincronizza_file_su_disco(provvisorio) || !sostituisci_nome(provvisorio, percorso)) codice = ultimo_errore();
   if (codice != 0) {
     QFile::remove(provvisorio);
     if (guasto) *guasto = guasto_di_sistema(codice);

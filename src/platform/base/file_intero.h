@@ -65,6 +65,10 @@ bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, GuastoS
 // earlier file stays.
 bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto = nullptr);
 
+// Renames `da` over `a` by one step of the system, never a copy (the
+// earlier file at `a` replaced). False when it did not.
+bool sostituisci_nome(const QString& da, const QString& a);
+
 // The message for a failed write of the file `percorso`: "Lo spazio libero su
 // disco non è sufficiente ..." on a full disk, the folder named when it
 // cannot be written, else the file named.

@@ -83,6 +83,30 @@ bool togli_file(const QString& file) {
   return QFile::remove(file);
 }
 
+// A file made in the folder `in` and removed again; `visto` (when given) is
+// called while it is there. False when it cannot be made: the folder
+// cannot be written.
+bool con_sonda(const QString& in, const std::function<void(const QString&)>& visto = {}) {
+  auto* g = QRandomGenerator::system();
+  const QString nome = QStringLiteral(".sonda-tarvo-%1").arg(g->generate64(), 16, 16, QChar('0'));
+  const QString sonda = QDir(in).filePath(nome);
+  QFile f(sonda);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  f.close();
+  if (visto) visto(nome);
+  QFile::remove(sonda);
+  return true;
+}
+
+// Whether a file made in the folder `in` shows in the folder `altrove`: the
+// two are one folder, whatever the system numbers them by (a pass-through
+// mount of the same folder shows another device).
+bool sonda_visibile(const QString& in, const QString& altrove) {
+  bool visibile = false;
+  con_sonda(in, [&](const QString& nome) { visibile = QFileInfo::exists(QDir(altrove).filePath(nome)); });
+  return visibile;
+}
+
 }  // namespace
 
 void scrivi_cambi_non_durevoli() {
@@ -325,17 +349,27 @@ QByteArray somma_piano(const QByteArray& corpo) {
   return QCryptographicHash::hash(corpo, QCryptographicHash::Sha1).toHex();
 }
 
-bool scrivi_piano(const QString& lista, const Piano& p, tarvo::GuastoScrittura* guasto = nullptr) {
-  const QDir base(QFileInfo(lista).absolutePath());
+tarvo::GuastoScrittura guasto_elenco = tarvo::GuastoScrittura::Nessuno;  // of the last list written
+
+// The list as it will say done, written beside the list before its first
+// move and put in its place by one rename when the operation is done.
+QString lista_fatta(const QString& lista) { return lista + QStringLiteral("-fatto"); }
+
+// The list `p` as it says done (`fatta`) or as it is, at `file`, which
+// lies beside `lista`.
+bool scrivi_piano(const QString& file, const Piano& p, bool fatta = false, tarvo::GuastoScrittura* guasto = nullptr) {
+  const QDir base(QFileInfo(file).absolutePath());
   QString testo;
   if (!p.lavoro.isEmpty()) testo += "lavoro\t" + base.relativeFilePath(p.lavoro) + '\n';
   if (!p.decisore.isEmpty()) testo += "esito\t" + base.relativeFilePath(p.decisore) + '\t' + p.segno + '\n';
-  if (p.fatta) testo += QStringLiteral("concluso\tfatto\n");
+  if (p.fatta || fatta) testo += QStringLiteral("concluso\tfatto\n");
   for (const QString& n : p.nuovi) testo += "nuovo\t" + base.relativeFilePath(n) + '\n';
   for (const Spostamento& m : p.mosse)
     testo += "sposta\t" + base.relativeFilePath(m.da) + '\t' + base.relativeFilePath(m.a) + '\n';
   const QByteArray corpo = testo.toUtf8();
-  return tarvo::scrivi_file_intero(lista, corpo + "fine\t" + somma_piano(corpo) + '\n', guasto);
+  const bool ok = tarvo::scrivi_file_intero(file, corpo + "fine\t" + somma_piano(corpo) + '\n', &guasto_elenco);
+  if (guasto) *guasto = guasto_elenco;
+  return ok;
 }
 
 // False when the list does not read whole (it is then left where it is, and
@@ -595,6 +629,10 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
       sincronizza_cartella(cartella);
     }
   }
+  if (const QString gemella = lista_fatta(lista); QFileInfo::exists(gemella) && !togli_alla_fine(gemella)) {
+    if (fermo) *fermo = gemella;
+    return Fine::Ferma;
+  }
   if (QFileInfo::exists(lista)) {
     passo();
     if (!togli_alla_fine(lista)) {
@@ -704,17 +742,20 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   };
   if (!ok || !non_mosso.isEmpty()) return ferma(non_mosso);
   // Done: that is written into the list before anything it names goes, so
-  // that no later ending, of any station, takes it for one to undo.
+  // that no later ending, of any station, takes it for one to undo. The
+  // list that says so was written beside it before the first move, so that
+  // putting it in place takes no room on the disk.
   if (fatto && !p.fatta) {
-    Piano segnato = p;
-    segnato.fatta = true;
-    if (scrivi_piano(lista, segnato)) sincronizza_cartella(cartella_del_file(lista));
+    const QString gemella = lista_fatta(lista);
+    if (QFileInfo::exists(gemella) ? tarvo::sostituisci_nome(gemella, lista) : scrivi_piano(lista, p, true))
+      sincronizza_cartella(cartella_del_file(lista));
     // The list as it stands says what is decided (a write that failed at
     // its folder's sync may have put it in place all the same).
     Piano letto;
     segnata = leggi_piano(lista, letto) && letto.fatta;
     if (!segnata) {
-      // Decided by a registration, the next ending reads its mark again.
+      // Its registration's outcome could not be read: the next ending reads
+      // it again.
       if (!p.decisore.isEmpty() || !nostra) return ferma(lista);
       // Nothing else decides it: it is undone now, and reported not made.
       return concludi(lista, p, cartella_dati, false, nostra, fermo, fatta);
@@ -729,6 +770,10 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
       }
     sincronizza_cartella(p.lavoro);
   }
+  // The list as it would have said done goes before the list (an undone
+  // one, or one done without it).
+  if (const QString gemella = lista_fatta(lista); QFileInfo::exists(gemella) && !togli_alla_fine(gemella))
+    return ferma(gemella);
   passo();
   // A list that stays is not ended, whatever was done before it.
   if (!togli_alla_fine(lista)) return ferma(lista);
@@ -788,11 +833,22 @@ OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_m
   const QString lista = QDir(cartella_dati).filePath(ELENCO_SPOSTAMENTI);
   // No list yet, and another station's operation holds the folder (it is
   // about to write its list, or moving its files): not a folder to open.
-  if (!QFileInfo::exists(lista))
-    return operazione_in_corso(cartella_dati) ? OperazioniPendenti{Pendenza::AltraPostazione, {}}
-                                              : OperazioniPendenti{};
+  if (!QFileInfo::exists(lista)) {
+    if (operazione_in_corso(cartella_dati)) return {Pendenza::AltraPostazione, {}};
+    // The list as it would say done, of an operation cut before its list
+    // was written, goes once no operation runs there.
+    if (QFileInfo::exists(lista_fatta(lista))) {
+      FileBlocchi in_corso;
+      if (in_corso.apri(lista + ".lck", false, true) == OK && in_corso.blocca(0) == OK && !QFileInfo::exists(lista) &&
+          togli_file(lista_fatta(lista)))
+        sincronizza_cartella(cartella_dati);
+    }
+    return {};
+  }
   FileBlocchi in_corso;
-  if (in_corso.apri(lista + ".lck", true) != OK) return {Pendenza::FileFermo, lista + ".lck"};
+  if (in_corso.apri(lista + ".lck", true) != OK)
+    return con_sonda(cartella_dati) ? OperazioniPendenti{Pendenza::FileFermo, lista + ".lck"}
+                                    : OperazioniPendenti{Pendenza::NonScrivibile, cartella_dati};
   if (in_corso.blocca_in_coda(0, std::max(0, limite_ms)) != OK) return {Pendenza::AltraPostazione, {}};
   if (hook_blocco_elenco) std::exchange(hook_blocco_elenco, {})();
   if (!QFileInfo::exists(lista)) return {};  // ended meanwhile
@@ -808,7 +864,11 @@ OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_m
     case Fine::Ferma:
       break;
   }
-  return {Pendenza::FileFermo, fermo.isEmpty() ? lista : fermo};
+  // A folder that refuses every change is named as such.
+  const QString file = fermo.isEmpty() ? lista : fermo;
+  const QString cartella = cartella_del_file(file);
+  if (!con_sonda(cartella)) return {Pendenza::NonScrivibile, cartella};
+  return {Pendenza::FileFermo, file};
 }
 
 }  // namespace
@@ -925,12 +985,17 @@ Status SostituzioneInDueTempi::prepara() {
   passo();
   // A list that could not be written whole: nothing moved, nothing to end
   // (a list that stands all the same, its folder's sync refused, goes).
-  if (tarvo::GuastoScrittura guasto{}; !scrivi_piano(st.lista, piano, &guasto)) {
-    if (QFileInfo::exists(st.lista) && togli_file(st.lista)) sincronizza_cartella(cartella_del_file(st.lista));
+  // The list as it will say done first, then the list: a list always has
+  // it beside it.
+  if (tarvo::GuastoScrittura guasto{};
+      !scrivi_piano(lista_fatta(st.lista), piano, true, &guasto) || !scrivi_piano(st.lista, piano, false, &guasto)) {
+    for (const QString& f : {st.lista, lista_fatta(st.lista)})
+      if (QFileInfo::exists(f) && togli_file(f)) sincronizza_cartella(cartella_del_file(f));
     return guasto == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
   }
   lascia_elenco(st.lista);
   elenchi_nostri.emplace_back(st.lista, contenuto_di(st.lista));
+  nota_cambio(QStringLiteral("nuovo"), lista_fatta(st.lista));
   nota_cambio(QStringLiteral("nuovo"), st.lista);
   for (const QString& f : piano.nuovi) nota_cambio(QStringLiteral("nuovo"), f);
   sincronizza_cartella(cartella_del_file(st.lista));
@@ -965,7 +1030,9 @@ Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QStrin
                            const QString& cartella_lavoro, bool* fatta) {
   SostituzioneInDueTempi s(elenco, cartella_dati, cartella_lavoro);
   Status esito = s.prepara();
-  if (esito == OK && !s.conferma()) esito = SISTEMA;
+  if (esito == OK && !s.conferma())
+    // Undone, or left pending, as its outcome could not be written.
+    esito = !s.fatta() && guasto_elenco == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
   if (fatta) *fatta = s.fatta();
   return esito;
 }
@@ -1057,18 +1124,23 @@ QStringList file_blocco(const QString& cartella) {
 // The lock files of `cartella` that are not among `prima` go, each only when
 // no process holds any byte of it; then the folder is synced. The record
 // manager takes its locks on files beside the databases an operation
-// replaces: in a folder of the user's they are the operation's.
-void togli_blocchi_non_suoi(const QString& cartella, const QStringList& prima) {
-  bool tolti = false;
+// replaces: in a folder of the user's they are the operation's. False when
+// one stays (held, or its removal failed): the mark that names them stays
+// for a later start.
+bool togli_blocchi_non_suoi(const QString& cartella, const QStringList& prima) {
+  bool tolti = false, tutti = true;
   for (const QString& b : file_blocco(cartella)) {
     if (prima.contains(b)) continue;
+    bool libero = false;
     {
       FileBlocchi intero;
-      if (intero.apri(QDir(cartella).filePath(b), false, true) != OK || intero.blocca_intero() != OK) continue;
+      libero = intero.apri(QDir(cartella).filePath(b), false, true) == OK && intero.blocca_intero() == OK;
     }
-    tolti = QFile::remove(QDir(cartella).filePath(b)) || tolti;
+    if (libero && togli_alla_fine(QDir(cartella).filePath(b))) tolti = true;
+    else if (QFileInfo::exists(QDir(cartella).filePath(b))) tutti = false;
   }
   if (tolti) sincronizza_cartella(cartella);
+  return tutti;
 }
 
 // The mark goes, its lock let go first, and the data folder synced.
@@ -1080,7 +1152,15 @@ void togli_segno(const QString& segno, FileBlocchi& blocco, const QString& carte
 
 }  // namespace
 
-bool stessa_cartella(const QString& a, const QString& b) { return stesso_oggetto(a, b); }
+namespace {
+
+}  // namespace
+
+bool stessa_cartella(const QString& a, const QString& b) {
+  if (stesso_oggetto(a, b)) return true;
+  if (!QFileInfo(a).isDir() || !QFileInfo(b).isDir()) return false;
+  return sonda_visibile(a, b) || sonda_visibile(b, a);
+}
 
 struct SegnoAltrove::Stato {
   QString segno, cartella, cartella_dati, lavoro;
@@ -1126,9 +1206,9 @@ SegnoAltrove::~SegnoAltrove() {
   // the next start ends them, then the mark.
   if (st.segno.isEmpty() || elenco_pendente(st.cartella) || (!st.lavoro.isEmpty() && QFileInfo::exists(st.lavoro)))
     return;
-  // Nothing of the operation stays in the user's folder, then the mark goes.
-  togli_blocchi_non_suoi(st.cartella, st.blocchi_prima);
-  togli_segno(st.segno, st.blocco, st.cartella_dati);
+  // Nothing of the operation stays in the user's folder, then the mark goes:
+  // a lock file that stays keeps it, for the next start.
+  if (togli_blocchi_non_suoi(st.cartella, st.blocchi_prima)) togli_segno(st.segno, st.blocco, st.cartella_dati);
 }
 
 bool SegnoAltrove::valido() const { return !s_->segno.isEmpty(); }
@@ -1176,10 +1256,12 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
     if (tolte) sincronizza_cartella(cartella);
     // A mark of an older version names no lock files: those there before
     // this ending stay.
-    togli_blocchi_non_suoi(cartella, s.identita.isEmpty() ? blocchi_ora : s.blocchi);
+    const bool blocchi_tolti = togli_blocchi_non_suoi(cartella, s.identita.isEmpty() ? blocchi_ora : s.blocchi);
     sincronizza_cartella(cartella);
-    // A work folder that would not go keeps the mark, for a later start.
-    if (!altrove.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty()) continue;
+    // A work folder or a lock file that would not go keeps the mark, for a
+    // later start.
+    if (!blocchi_tolti || !altrove.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+      continue;
     togli_segno(segno, blocco, cartella_dati);
   }
 }

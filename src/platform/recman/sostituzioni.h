@@ -154,7 +154,8 @@ class CartellaLavoro {
 // start removes the mark of an operation under way. With the object, unless
 // a list is pending in that folder, the lock files the operation made there
 // go, then the mark (a work folder of the operation goes before, with its
-// own object).
+// own object); a lock file that would not go keeps the mark for the next
+// start.
 class SegnoAltrove {
  public:
   SegnoAltrove(const QString& cartella_dati, const QString& cartella);
@@ -172,9 +173,11 @@ class SegnoAltrove {
   std::unique_ptr<Stato> s_;
 };
 
-// Whether `a` and `b` are one folder, as the system knows them (the same
-// device and inode, or volume and file id), whatever the paths: a link, a
-// mount of the same folder elsewhere, a drive letter against its share.
+// Whether `a` and `b` are one folder, whatever the paths: the system knows
+// them by the same device and inode (or volume and file id: a link, a mount
+// of the same folder elsewhere, a drive letter against its share), or a
+// file made in one shows in the other (a pass-through mount, or a share of
+// the folder, that the system numbers as another device).
 bool stessa_cartella(const QString& a, const QString& b);
 
 // Why the operations of a folder are not all ended.
@@ -182,6 +185,7 @@ enum class Pendenza {
   Nessuna,          // none pending (or the pending one is this process's own, under way)
   AltraPostazione,  // another station runs it, or has one of its databases open
   FileFermo,        // a file could not be moved (or the deciding database read): `file`
+  NonScrivibile,    // the folder `file` cannot be written
 };
 struct OperazioniPendenti {
   Pendenza pendenza = Pendenza::Nessuna;
@@ -211,7 +215,8 @@ bool operazione_in_corso(const QString& cartella);
 // station in `cartella_dati` (SegnoAltrove) whose operation no longer runs,
 // the list left in the folder it names is ended; then the private folders
 // of operations killed there (`modelli`) go, then the lock files the
-// operation made there (those the folder held before stay), then the mark.
+// operation made there (those the folder held before stay), then the mark;
+// a work folder or a lock file that would not go keeps it.
 // A folder this station cannot reach (a disk not attached), another one now
 // at its path (an empty mount point), or one whose list cannot end now keeps
 // its mark for a later start; the data folder opens normally all the same,

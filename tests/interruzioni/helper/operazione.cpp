@@ -1,8 +1,8 @@
 // A station that runs one operation on whole files in a data folder made by
 // the test and kills itself at a chosen point of it:
 //   interruzioni_operazione <folder> <operation>
-//       [taglio <list>] [prima | passo <n> | scrittura <file end> <n> | ferma <n>
-//        | ferma_scrittura <file end> <n>]
+//       [taglio <list>] [prima | passo <n> | scrittura <file end> <n>
+//        | ferma <n> [passo <m>] | ferma_scrittura <file end> <n>]
 //   interruzioni_operazione <folder> avvio <ms>
 // Operations: creazione (company "Nuova srl" for 2025), apertura (year 2026
 // of "Prova srl"), duplicazione ("Prova srl" as "Copia srl"), cancellazione
@@ -19,7 +19,8 @@
 // "fermo" and go on when a line comes on the standard input. "avvio" is a start alone: once it holds the lock of a
 // pending list it prints "trattengo" and keeps it <ms> milliseconds. Prints
 // "completa <outcome> <writes>" when the operation ended first (outcome 1
-// when it was done; writes: those made to the file named, when one was).
+// when it was done; writes: those made to the file named, when one was),
+// then "messaggio\t<text>" for each message it showed.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
     if (!std::fgets(riga, sizeof riga, stdin)) return;
   };
   if (punto == "ferma" && argc > 4) vmx::ferma_al_passo(std::atoi(argv[4]), fermo);
+  // A stop may come with a kill, counted from the same start.
+  if (punto == "ferma" && argc > 6 && std::string(argv[5]) == "passo") vmx::termina_al_passo(std::atoi(argv[6]));
   if (punto == "ferma_scrittura" && argc > 5)
     vmx::ferma_alla_scrittura(QString::fromLocal8Bit(argv[4]), std::atoi(argv[5]), fermo);
   if (punto == "scrittura" && argc > 5) {
@@ -169,6 +172,9 @@ int main(int argc, char** argv) {
   vmx::simula_taglio(QString());
   vmx::termina_alla_scrittura(QString(), 0);
   std::printf("completa %d %d\n", fatta ? 1 : 0, scritture);
+  // What the user was told, a message a line.
+  for (const test::MessaggioMostrato& m : msg.mostrati)
+    std::printf("messaggio\t%s\n", m.testo.simplified().toUtf8().constData());
   std::fflush(stdout);
   vmx::chiudi_tutto();
   return 0;

@@ -9,10 +9,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 
+#include "platform/base/file_intero.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
@@ -450,6 +454,75 @@ TEST_F(SostituzioniDatabase, AListInAFolderOfTheUsersIsEndedThroughTheMarkInTheD
   // With no list left there, a mark goes with its operation.
   { SegnoAltrove segno(dati, dir); }
   EXPECT_TRUE(segni().isEmpty());
+}
+
+// A lock file the operation made in a folder of the user's that will not
+// go once (a program holds it a moment): the mark stays, and the next start
+// removes it, then the mark.
+TEST_F(SostituzioniDatabase, ALockFileThatWouldNotGoKeepsTheMarkForTheNextStart) {
+  QTemporaryDir cartella_dati;
+  const QString dati = cartella_dati.path() + "/";
+  auto segni = [&] { return QDir(dati).entryList({".sostituzioni-altrove-*"}, QDir::Files | QDir::Hidden); };
+  // The folder holds no lock file before: those there after are the
+  // operation's.
+  for (const QString& f : QDir(dir).entryList({"*.lck"}, QDir::Files | QDir::Hidden)) ASSERT_TRUE(QFile::remove(dir + f));
+  fallisci_rimozione("2013AB.db.lck", 1);
+  {
+    SegnoAltrove segno(dati, dir);
+    ASSERT_TRUE(segno.valido());
+    ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), OK);
+    chiudi_tutto();
+    ASSERT_TRUE(QFileInfo::exists(dir + "2013AB.db.lck"));
+  }
+  EXPECT_TRUE(QFileInfo::exists(dir + "2013AB.db.lck"));
+  EXPECT_EQ(segni().size(), 1);
+  concludi_operazioni_altrove(dati, {".ripristino-*"});
+  fallisci_rimozione({});
+  EXPECT_FALSE(QFileInfo::exists(dir + "2013AB.db.lck"));
+  EXPECT_TRUE(segni().isEmpty());
+}
+
+// The outcome of a replacement that no registration decides cannot be
+// written into its list (the disk filled up and the list as it says done is
+// not there): the replacement is undone now, reported not done, and the
+// station is not told of a completion to come.
+TEST_F(SostituzioniDatabase, AnOutcomeThatCannotBeWrittenUndoesTheReplacementNow) {
+  int avvisi = 0;
+  avviso_operazione_sospesa([&avvisi](bool) { ++avvisi; });
+  {
+    SostituzioneInDueTempi via(elenco(), dir, dir + "lavoro");
+    ASSERT_EQ(via.prepara(), OK);
+    ASSERT_TRUE(QFile::remove(dir + ".sostituzioni-tarvo-fatto"));
+    tarvo::simula_disco_pieno(0, ".sostituzioni-tarvo");
+    EXPECT_FALSE(via.conferma());
+    tarvo::simula_disco_pieno(-1);
+    EXPECT_FALSE(via.fatta());
+  }
+  EXPECT_EQ(avvisi, 0);
+  EXPECT_FALSE(elenco_pendente(dir));
+  EXPECT_EQ(stato(), vecchi);
+  avviso_operazione_sospesa({});
+}
+
+// A list pending in a folder that cannot be written (mounted read-only):
+// the start names the folder as one that cannot be written, not a file held
+// by a program. Only where the test may mount (root).
+TEST_F(SostituzioniDatabase, APendingListInAFolderThatCannotBeWrittenNamesTheFolder) {
+  interrompi_spostamento(4);
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+  interrompi_spostamento(0);
+  QFile::remove(dir + ".sostituzioni-tarvo.lck");
+  QTemporaryDir vie;
+  const QString sola_lettura = vie.path() + "/sola-lettura";
+  ASSERT_TRUE(QDir().mkpath(sola_lettura));
+  if (::geteuid() != 0 || QProcess::execute("mount", {"--bind", QDir::cleanPath(dir), sola_lettura}) != 0)
+    GTEST_SKIP() << "no mount here (needs root)";
+  const auto smonta = qScopeGuard([&] { QProcess::execute("umount", {sola_lettura}); });
+  ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro,bind", sola_lettura}), 0);
+  const OperazioniPendenti pendenti = attendi_operazioni_concluse(sola_lettura);
+  EXPECT_EQ(pendenti.pendenza, Pendenza::NonScrivibile);
+  EXPECT_TRUE(stessa_cartella(pendenti.file, sola_lettura)) << pendenti.file.toStdString();
+  EXPECT_TRUE(elenco_pendente(dir));
 }
 
 // One folder by two names is one folder; two folders are two.
