@@ -57,9 +57,6 @@ void rimetti_focus(QWidget* w) {
     QWidget* fuoco = QApplication::focusWidget();
     if (rimesso && fuoco == rimesso && fuoco != w && !w->isVisible()) return;
     mostra_pagine(w);
-    // A field that stays out of sight in a window shown (in a frame hidden)
-    // takes no keys.
-    if (w->window()->isVisible() && !w->isVisible()) return;
     w->setFocus();
     if (w->hasFocus()) rimesso = w;
   });

@@ -9,12 +9,13 @@ namespace tarvo {
 
 // Puts the focus on `w` once the current event is over, so that a field
 // whose value was refused as it was left gets it back after the change of
-// focus under way; nothing when `w` is gone by then. The pages that hold `w`
-// come forward first (a page change that took the user away from the field
-// is undone), so the keys go where the user sees them. While a field given
-// the focus back this way still holds it, a give-back to a field of a page
-// not shown is dropped: the refusing field keeps its page in front (a page
-// shown that would put the focus on its first field brings no ping-pong).
+// focus under way; nothing when `w` is gone or disabled by then. The pages
+// that hold `w` come forward first (a page change that took the user away
+// from the field is undone), so the keys go where the user sees them. While
+// a field given the focus back this way still holds it, a give-back to a
+// field of a page not shown is dropped: the refusing field keeps its page in
+// front (a window that sends the focus to a page's first field as the page
+// is shown does not take the user away from it).
 void rimetti_focus(QWidget* w);
 
 // Brings forward every page that holds `w`: the page of each tab control and
