@@ -1,9 +1,13 @@
 #include "shell/fuoco.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QValidator>
 #include <QTimer>
 #include <QWidget>
@@ -12,8 +16,50 @@
 
 namespace tarvo {
 
+namespace {
+
+// The field rimetti_focus() last gave the focus back to, while it holds it.
+QPointer<QWidget> rimesso;
+
+// Every focus that lands on a field of a page not shown brings that page
+// forward, once the event that moved it is over (a page change under way
+// ends first); a focus leaving the field given back ends its hold.
+void segui_il_fuoco() {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  QObject::connect(app, &QApplication::focusChanged, app, [](QWidget* prima, QWidget* ora) {
+    if (prima && prima == rimesso) rimesso = nullptr;
+    if (!ora || ora->isVisible()) return;
+    QTimer::singleShot(0, ora, [ora] {
+      if (ora->hasFocus() && !ora->isVisible() && ora->window()->isVisible()) mostra_pagine(ora);
+    });
+  });
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(segui_il_fuoco)
+
+void mostra_pagine(QWidget* w) {
+  for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
+    auto* pila = qobject_cast<QStackedWidget*>(p->parentWidget());
+    if (!pila || pila->currentWidget() == p) continue;
+    if (auto* schede = qobject_cast<QTabWidget*>(pila->parentWidget()))
+      schede->setCurrentWidget(p);
+    else
+      pila->setCurrentWidget(p);
+  }
+}
+
 void rimetti_focus(QWidget* w) {
-  QTimer::singleShot(0, w, [w] { w->setFocus(); });
+  QTimer::singleShot(0, w, [w] {
+    if (!w->isEnabled()) return;
+    QWidget* fuoco = QApplication::focusWidget();
+    if (rimesso && fuoco == rimesso && fuoco != w && !w->isVisible()) return;
+    mostra_pagine(w);
+    w->setFocus();
+    if (w->hasFocus()) rimesso = w;
+  });
 }
 
 void scollega_campi(QWidget* finestra) {

@@ -9,8 +9,21 @@ namespace tarvo {
 
 // Puts the focus on `w` once the current event is over, so that a field
 // whose value was refused as it was left gets it back after the change of
-// focus under way; nothing when `w` is gone by then.
+// focus under way; nothing when `w` is gone or disabled by then. The pages
+// that hold `w` come forward first (a page change that took the user away
+// from the field is undone), so the keys go where the user sees them. While
+// a field given the focus back this way still holds it, a give-back to a
+// field of a page not shown is dropped: the refusing field keeps its page in
+// front (a window that sends the focus to a page's first field as the page
+// is shown does not take the user away from it).
 void rimetti_focus(QWidget* w);
+
+// Brings forward every page that holds `w`: the page of each tab control and
+// of each stack of pages among its parents becomes the current one. The
+// focus is never left in a field the user cannot see: wherever the focus
+// lands on a field of a page not shown (a window's own setFocus included),
+// that page comes forward once the current event is over.
+void mostra_pagine(QWidget* w);
 
 // Cuts every connection from the window's fields to the window itself. A
 // window calls it from its destructor: the field that holds the focus loses

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -746,6 +748,157 @@ TEST_F(FinestreProgramma, EveryFieldThatHoldsANumberIsANumberField) {
   }
   for (const auto& n : numeri)
     if (!visti.count(n)) difetti << QStringLiteral("%1 %2 not found").arg(n.first, n.second);
+  EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// A field that refuses what it holds as it is left, as the windows' handlers
+// refuse a value: a beep and the focus given back through rimetti_focus.
+class RifiutoAllUscita : public QObject {
+ public:
+  explicit RifiutoAllUscita(QLineEdit* campo) : QObject(campo), campo_(campo) { campo->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != campo_ || e->type() != QEvent::FocusOut) return false;
+    messaggi().beep();
+    rimetti_focus(campo_);
+    return true;  // the window's own handlers of the field do not run
+  }
+
+ private:
+  QLineEdit* campo_;
+};
+
+// The fields of page `pagina` of `schede` that a click gives the focus to,
+// once unlocked and enabled as the window would (a record chosen, a number
+// entered).
+QList<QLineEdit*> campi_della_pagina(QTabWidget* schede, int pagina, const QWidget* finestra) {
+  QList<QLineEdit*> campi;
+  QWidget* p = schede->widget(pagina);
+  for (QLineEdit* e : p->findChildren<QLineEdit*>())
+    if ((e->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus && !e->focusProxy() && e->isVisibleTo(p) &&
+        in_una_pagina(e, finestra) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) &&
+        !qobject_cast<QComboBox*>(e->parentWidget()))
+      campi << e;
+  return campi;
+}
+
+// Every window whose fields stand on pages: a field of one page refuses what
+// it holds, its page and the others open and the field unlocked as the
+// window would; the user clicks the tab of another page, then where a field
+// of that page stands (or the middle of a page without fields; a button
+// shown there instead is not pressed), and types a digit. The refusing
+// field's page stays in front or comes back, the focus is in sight after
+// each step and stays in the refusing field, the digit goes into it or
+// beeps, and no field of a page not shown changes.
+TEST_F(FinestreProgramma, AFieldThatRefusesKeepsItsPageInFront) {
+  QStringList difetti;
+  std::set<QString> provate;
+  for (const QString& nome : finestre_registrate()) {
+    QPointer<QWidget> w = apri(nome);
+    if (!w) continue;
+    porta_davanti(w);
+    for (QTabWidget* schede : w->findChildren<QTabWidget*>()) {
+      if (!w) break;
+      if (!in_una_pagina(schede, w) || schede->window() != w->window() || schede->count() < 2) continue;
+      // The first page with a field, and the next page.
+      int da = 0;
+      while (da < schede->count() && campi_della_pagina(schede, da, w).isEmpty()) ++da;
+      if (da == schede->count()) continue;
+      const int a = da + 1 < schede->count() ? da + 1 : 0;
+      const QString dove = QStringLiteral("%1 %2 pages %3 and %4").arg(nome, nome_di(schede)).arg(da).arg(a);
+      const bool schede_abilitate = schede->isEnabled();
+      schede->setEnabled(true);
+      std::vector<bool> abilitate;
+      for (int i = 0; i < schede->count(); ++i) {
+        abilitate.push_back(schede->isTabEnabled(i));
+        schede->setTabEnabled(i, true);
+      }
+      schede->setCurrentIndex(a);
+      esegui_eventi();
+      const QList<QLineEdit*> altri = campi_della_pagina(schede, a, w);
+      QWidget* bersaglio = altri.isEmpty() ? schede->widget(a) : altri.first();
+      const QPoint punto = bersaglio->mapTo(w, bersaglio->rect().center());
+      schede->setCurrentIndex(da);
+      esegui_eventi();
+      QLineEdit* campo = campi_della_pagina(schede, da, w).first();
+      const bool sola_lettura = campo->isReadOnly(), abilitato = campo->isEnabled();
+      campo->setReadOnly(false);
+      campo->setEnabled(true);
+      campo->setFocus(Qt::MouseFocusReason);
+      esegui_eventi();
+      if (QApplication::focusWidget() != campo) {
+        difetti << QStringLiteral("%1: %2 takes no focus").arg(dove, nome_di(campo));
+        continue;
+      }
+      provate.insert(nome);
+      auto* rifiuto = new RifiutoAllUscita(campo);
+      QHash<QLineEdit*, QString> testi;
+      for (QLineEdit* e : w->findChildren<QLineEdit*>()) testi.insert(e, e->text());
+      auto guarda = [&](const QString& passo) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !f->isVisible())
+          difetti << QStringLiteral("%1, %2: the focus in %3, not in sight")
+                         .arg(dove, passo, f ? nome_di(f) : QStringLiteral("nothing"));
+        else if (f != campo)
+          difetti << QStringLiteral("%1, %2: the focus in %3, not in the refusing %4")
+                         .arg(dove, passo, nome_di(f), nome_di(campo));
+        if (schede->currentIndex() != da)
+          difetti << QStringLiteral("%1, %2: page %3 in front").arg(dove, passo).arg(schede->currentIndex());
+      };
+      QTabBar* barra = schede->tabBar();
+      clic_sullo_schermo(w, barra->mapTo(w, barra->tabRect(a).center()));
+      esegui_eventi();
+      guarda(QStringLiteral("the tab clicked"));
+      bool pulsante = false;
+      for (QWidget* p = w->childAt(punto); p && p != w; p = p->parentWidget())
+        pulsante |= qobject_cast<QAbstractButton*>(p) != nullptr;
+      if (!pulsante) {
+        clic_sullo_schermo(w, punto);
+        esegui_eventi();
+        guarda(QStringLiteral("the field clicked"));
+      }
+      QWidget* fuoco = QApplication::focusWidget();
+      const int beep_prima = msg.beeps;
+      const QString prima = campo->text();
+      if (fuoco) premi(fuoco, Qt::Key_7, QStringLiteral("7"));
+      esegui_eventi();
+      guarda(QStringLiteral("the digit typed"));
+      if (fuoco == campo && campo->text() == prima && msg.beeps == beep_prima)
+        difetti << QStringLiteral("%1: the digit neither typed nor refused aloud").arg(dove);
+      for (auto i = testi.cbegin(); i != testi.cend(); ++i)
+        if (!i.key()->isVisible() && i.key()->text() != i.value())
+          difetti << QStringLiteral("%1: %2 on a page not shown changed: \"%3\" to \"%4\"")
+                         .arg(dove, nome_di(i.key()), i.value(), i.key()->text());
+      delete rifiuto;
+      campo->setText(testi.value(campo));
+      // The window itself puts the focus on a field of a page not shown:
+      // that page comes forward (or, where the field left refuses, its own
+      // page comes back).
+      if (!altri.isEmpty()) {
+        QLineEdit* altro = altri.first();
+        const bool altro_abilitato = altro->isEnabled();
+        altro->setEnabled(true);
+        altro->setFocus();
+        esegui_eventi();
+        QWidget* f = QApplication::focusWidget();
+        if (!f || !f->isVisible())
+          difetti << QStringLiteral("%1, the window's focus on %2: the focus in %3, not in sight")
+                         .arg(dove, nome_di(altro), f ? nome_di(f) : QStringLiteral("nothing"));
+        altro->setEnabled(altro_abilitato);
+      }
+      campo->setEnabled(abilitato);
+      campo->setReadOnly(sola_lettura);
+      for (int i = 0; i < schede->count(); ++i) schede->setTabEnabled(i, abilitate[size_t(i)]);
+      schede->setEnabled(schede_abilitate);
+    }
+    chiudi(nome);
+  }
+  // The windows the users type on pages in: the documents and their
+  // revision, the customer and supplier cards, the articles, the parameters.
+  for (const char* n : {"EMDOC", "REVDOC", "RIEPDOC", "VARCLI", "VARFORN", "RCLIENTE", "regforn", "VARMAG", "REGMAG",
+                        "Parges", "ETIC"})
+    if (!provate.count(QLatin1String(n))) difetti << QStringLiteral("%1 not walked").arg(QLatin1String(n));
   EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
 }
 

@@ -56,6 +56,25 @@ inline void clic(QWidget* w, QPoint punto, bool porta_il_fuoco = true) {
   QCoreApplication::sendEvent(w, &su);
 }
 
+// A click of the left button on the point `punto` of `finestra`, as the
+// desktop delivers it: it reaches the widget shown there (nothing of a page
+// not shown), the first enabled one on its way up that a click gives the
+// focus to takes it (unless one on the way holds it already), then the
+// press and the release. Returns the widget clicked.
+inline QWidget* clic_sullo_schermo(QWidget* finestra, QPoint punto) {
+  QWidget* w = finestra->childAt(punto);
+  if (!w) w = finestra;
+  for (QWidget* f = w; f; f = f->parentWidget()) {
+    if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+      f->setFocus(Qt::MouseFocusReason);
+      break;
+    }
+    if (f->isWindow() || f->hasFocus()) break;
+  }
+  clic(w, w->mapFrom(finestra, punto), false);
+  return w;
+}
+
 // The same at the right end of the field, past what it shows.
 inline void clic_a_destra(QWidget* w, bool porta_il_fuoco = true) {
   clic(w, QPoint(w->width() - 3, w->height() / 2), porta_il_fuoco);

@@ -584,5 +584,52 @@ TEST_F(Digitazione, NoteLineLeftByTheKeysGoesToRegister) {
   }
 }
 
+// A number refused as it is left keeps its page in front: number 2 is taken,
+// the user clicks "Cliente" (a beep, "Numero:" empties and keeps the
+// focus), then the tab of "Dati spedizione": a beep, and the document page
+// comes back with the focus in "Numero:". The click where "N.colli" stands
+// on the transport page reaches what the screen shows there, the number
+// itself; the "3" typed goes into that field, in sight, and "N.colli" on the
+// page not shown keeps 0. A key never changes a field of a page not shown.
+TEST_F(Digitazione, ARefusedNumberKeepsItsPageInFront) {
+  imposta_contatore(QStringLiteral("fv1"), 1);
+  documento(QStringLiteral("00000001"), documenti::TIPO_FATTURA, 2);
+  apri(Finestra::Emdoc);
+  if (HasFatalFailure()) return;
+  auto* pagine = w->findChild<QTabWidget*>("TabPro1");
+  QLineEdit* numero = campo("text1");
+  QLineEdit* colli = campo("colli");
+  auto clic_su = [this](const char* nome) {
+    QLineEdit* c = campo(nome);
+    clic_sullo_schermo(w.get(), c->mapTo(w.get(), c->rect().center()));
+    QApplication::processEvents();
+  };
+  auto fuoco_in_vista = [] { return QApplication::focusWidget() && QApplication::focusWidget()->isVisible(); };
+  esegui({"text1", Ingresso::Clic, ""});
+  EXPECT_EQ(numero->text(), "2");
+  const int beep_prima = msg.beeps;
+  clic_su("text7");
+  EXPECT_EQ(msg.beeps - beep_prima, 1);
+  EXPECT_EQ(QApplication::focusWidget(), numero);
+  EXPECT_EQ(numero->text(), "");
+  clic_pagina("Dati spedizione");
+  EXPECT_EQ(msg.beeps - beep_prima, 2);
+  EXPECT_EQ(pagine->currentIndex(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), numero);
+  EXPECT_TRUE(fuoco_in_vista());
+  clic_su("colli");
+  EXPECT_EQ(pagine->currentIndex(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), numero);
+  ASSERT_TRUE(fuoco_in_vista());
+  digita_nel_fuoco("3");
+  clic_su("pesonetto");
+  EXPECT_TRUE(fuoco_in_vista());
+  EXPECT_EQ(colli->text(), "0");
+  EXPECT_EQ(numero->text(), "3");
+  EXPECT_EQ(static_cast<EMDOC*>(w.get())->modello().testata.numero, 3);
+  EXPECT_EQ(msg.beeps - beep_prima, 2);
+  for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
+}
+
 }  // namespace
 }  // namespace tarvo::test
