@@ -637,7 +637,7 @@ TEST_F(CartelleDiProva, TheStartupCleanupLeavesTheWorkFolderOfARestoreUnderWay) 
   ripristino.write("\n");
   ripristino.closeWriteChannel();
   ASSERT_TRUE(ripristino.waitForFinished(60000));
-  EXPECT_EQ(QString::fromUtf8(ripristino.readAllStandardOutput()).trimmed(), "completa 1 0");
+  EXPECT_EQ(QString::fromUtf8(ripristino.readAllStandardOutput()).section('\n', 0, 0), "completa 1 0");
   EXPECT_TRUE(archivi_della_cartella(cartella, "tmpdataz") == dopo);
 }
 

@@ -564,16 +564,19 @@ enum class Fine {
   Ferma,     // a file did not move, or the deciding database did not read
 };
 
-// The work folders of operations gone in `cartella`: its folders that hold
-// the lock file of a work folder whose lock can be taken.
+// The work folders of operations gone in `cartella`: its hidden folders,
+// but those whose work folder lock is held.
 QStringList cartelle_di_lavoro_lasciate(const QString& cartella) {
   QStringList out;
   const QDir dir(cartella);
   for (const QFileInfo& c : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    if (!c.fileName().startsWith('.')) continue;  // every work folder's name begins so
     const QString blocco = QDir(c.absoluteFilePath()).filePath(QLatin1String(NOME_BLOCCO_LAVORO));
-    if (!QFileInfo::exists(blocco)) continue;
+    // One without its lock file (an older version's) holds no running
+    // operation either: the list's lock is this ending's.
     FileBlocchi suo;
-    if (suo.apri(blocco, false, true) == OK && suo.blocca(0) == OK) out << c.absoluteFilePath();
+    if (!QFileInfo::exists(blocco) || (suo.apri(blocco, false, true) == OK && suo.blocca(0) == OK))
+      out << c.absoluteFilePath();
   }
   return out;
 }
@@ -836,12 +839,17 @@ OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_m
   if (!QFileInfo::exists(lista)) {
     if (operazione_in_corso(cartella_dati)) return {Pendenza::AltraPostazione, {}};
     // The list as it would say done, of an operation cut before its list
-    // was written, goes once no operation runs there.
-    if (QFileInfo::exists(lista_fatta(lista))) {
+    // was written, and the temporary files of lists cut while they were
+    // written, go once no operation runs there.
+    const QStringList avanzi =
+        QDir(cartella_dati).entryList({QLatin1String(ELENCO_SPOSTAMENTI) + "-fatto", "." + QLatin1String(ELENCO_SPOSTAMENTI) + "*.nuovo"},
+                                      QDir::Files | QDir::Hidden | QDir::System);
+    if (!avanzi.isEmpty()) {
       FileBlocchi in_corso;
-      if (in_corso.apri(lista + ".lck", false, true) == OK && in_corso.blocca(0) == OK && !QFileInfo::exists(lista) &&
-          togli_file(lista_fatta(lista)))
-        sincronizza_cartella(cartella_dati);
+      bool tolti = false;
+      if (in_corso.apri(lista + ".lck", false, true) == OK && in_corso.blocca(0) == OK && !QFileInfo::exists(lista))
+        for (const QString& f : avanzi) tolti = togli_file(QDir(cartella_dati).filePath(f)) || tolti;
+      if (tolti) sincronizza_cartella(cartella_dati);
     }
     return {};
   }

@@ -328,6 +328,9 @@ TEST_F(SostituzioniDatabase, AListEndsTheSameWhateverPathReachesItsFolder) {
 // that keeps one (its name taken meanwhile) is kept, named to the user,
 // never removed.
 TEST_F(SostituzioniDatabase, AListThatDoesNotReadWholeLosesNoFileMovedAside) {
+  // A work folder as the operations name theirs: hidden.
+  const QString lavoro = dir + ".lavoro";
+  ASSERT_TRUE(QDir().mkpath(lavoro));
   QStringList conservate;
   avviso_file_conservati([&](const QString& c) { conservate << c; });
   struct Caso {
@@ -338,31 +341,31 @@ TEST_F(SostituzioniDatabase, AListThatDoesNotReadWholeLosesNoFileMovedAside) {
   const Caso casi[] = {
       {"empty, one file aside", 1, ""},
       {"empty, file and journal aside", 2, ""},
-      {"cut in a line", 2, "lavoro\tlavoro\nsposta\t2013AB.db\tlavoro/vecchio1-2013A"},
-      {"whole lines, no end", 2, "lavoro\tlavoro\nsposta\t2013AB.db\tlavoro/vecchio1-2013AB.db\n"},
-      {"a wrong checksum", 2, "lavoro\tlavoro\nfine\t0123\n"},
+      {"cut in a line", 2, "lavoro\t.lavoro\nsposta\t2013AB.db\t.lavoro/vecchio1-2013A"},
+      {"whole lines, no end", 2, "lavoro\t.lavoro\nsposta\t2013AB.db\t.lavoro/vecchio1-2013AB.db\n"},
+      {"a wrong checksum", 2, "lavoro\t.lavoro\nfine\t0123\n"},
       {"the new file in its place", 3, ""},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     conservate.clear();
     interrompi_spostamento(c.mosse + 1);
-    ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+    ASSERT_EQ(sostituisci_insieme(elenco(), dir, lavoro), SISTEMA);
     interrompi_spostamento(0);
-    ASSERT_TRUE(QFile::exists(dir + "lavoro/vecchio1-2013AB.db"));
+    ASSERT_TRUE(QFile::exists(lavoro + "/vecchio1-2013AB.db"));
     {
       QFile f(dir + ".sostituzioni-tarvo");
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
       ASSERT_EQ(f.write(c.contenuto), c.contenuto.size());
     }
     // Its work folder as an operation gone leaves it: its lock file there.
-    { FileBlocchi b; ASSERT_EQ(b.apri(dir + "lavoro/.in-uso-tarvo"), OK); }
+    { FileBlocchi b; ASSERT_EQ(b.apri(lavoro + "/.in-uso-tarvo"), OK); }
     EXPECT_TRUE(attendi_operazioni_concluse(dir).concluse());
     EXPECT_FALSE(elenco_pendente(dir));
     if (c.mosse < 3) {
       EXPECT_EQ(stato(), vecchi);
       EXPECT_TRUE(conservate.isEmpty());
-      EXPECT_TRUE(QDir(dir + "lavoro").entryList({"vecchio*"}, QDir::Files).isEmpty());
+      EXPECT_TRUE(QDir(lavoro).entryList({"vecchio*"}, QDir::Files).isEmpty());
       continue;
     }
     // The year file's name holds the new file: the old one is kept.
@@ -371,7 +374,7 @@ TEST_F(SostituzioniDatabase, AListThatDoesNotReadWholeLosesNoFileMovedAside) {
     EXPECT_EQ(impronta(conservate[0] + "/vecchio1-2013AB.db"), vecchi["2013AB.db"]);
     EXPECT_EQ(impronta(dir + "2013AB.db"), nuovi["2013AB.db"]);
     EXPECT_TRUE(QFile::exists(conservate[0] + "/.sostituzioni-tarvo"));
-    rimuovi_cartelle_di_lavoro(dir, {".ripristino-*", "lavoro"});
+    rimuovi_cartelle_di_lavoro(dir, {".ripristino-*", ".lavoro"});
     EXPECT_TRUE(QFileInfo::exists(conservate[0] + "/vecchio1-2013AB.db"));
   }
   avviso_file_conservati({});
