@@ -35,14 +35,17 @@ inline QByteArray byte_del_file(const QString& percorso) {
 
 // `scrivi` rewrites the file `percorso`, already there, and answers whether
 // it reports it written. With the disk full after `byte` bytes of that file
-// it must report the failure, and the file and its folder stay as they were.
-inline void verifica_disco_pieno(const QString& percorso, const std::function<bool()>& scrivi, qint64 byte = 0) {
+// (of the file whose name ends with `fine`, when given: a temporary name of
+// the caller's) it must report the failure, and the file and its folder
+// stay as they were.
+inline void verifica_disco_pieno(const QString& percorso, const std::function<bool()>& scrivi, qint64 byte = 0,
+                                 const QString& fine = {}) {
   ASSERT_TRUE(QFileInfo(percorso).isFile()) << percorso.toStdString();
   const QString cartella = QFileInfo(percorso).absolutePath();
   const QByteArray prima = byte_del_file(percorso);
   const QStringList nomi = nomi_nella_cartella(cartella);
   {
-    DiscoPieno pieno(byte, QFileInfo(percorso).fileName());
+    DiscoPieno pieno(byte, fine.isEmpty() ? QFileInfo(percorso).fileName() : fine);
     EXPECT_FALSE(scrivi()) << "written over a full disk: " << percorso.toStdString();
   }
   EXPECT_EQ(byte_del_file(percorso), prima) << percorso.toStdString();
