@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <cmath>
 
+#include "platform/base/file_intero.h"
 #include "platform/base/numeri.h"
 #include "platform/base/testo.h"
 
@@ -113,13 +113,7 @@ bool salva_file_eti(const QString& percorso, const ImpostazioniEtichette& imp) {
   if (!campo_non_salvabile(imp).isEmpty()) return false;
   QByteArray dati;
   for (const QString& riga : righe_file_eti(imp)) dati += in_cp1252(riga) + "\r\n";
-  QSaveFile f(percorso);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(dati) != dati.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return scrivi_file_intero(percorso, dati);
 }
 
 EsitoLetturaEti leggi_file_eti(const QString& percorso, ImpostazioniEtichette& imp) {

@@ -52,9 +52,9 @@ std::array<QString, 22> righe_file_eti(const ImpostazioniEtichette& imp);
 QString campo_non_salvabile(const ImpostazioniEtichette& imp);
 
 // Writes the label file: refuses (false, writing nothing) a value that
-// campo_non_salvabile names; otherwise writes the 22 lines to a temporary
-// file beside it and renames it over the old one, so a failed save leaves an
-// existing file as it was. False when anything failed.
+// campo_non_salvabile names; otherwise writes the 22 lines whole
+// (scrivi_file_intero), so a failed save leaves an existing file as it was.
+// False when anything failed.
 bool salva_file_eti(const QString& percorso, const ImpostazioniEtichette& imp);
 
 struct EsitoLetturaEti {

@@ -15,6 +15,7 @@
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "maintenance/zip_backup.h"
+#include "platform/base/file_intero.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
@@ -196,13 +197,13 @@ QStringList anni_della_richiesta(const RichiestaBackup& r, const QString& codice
   return out;
 }
 
-void registra_backup(const QString& azienda, const QStringList& anni_codici) {
+bool registra_backup(const QString& azienda, const QStringList& anni_codici) {
   riga_log = "Effettuato backup " + azienda;
   scrivi_log();
-  for (const QString& ac : anni_codici) {
-    QFile f(dir_dati + ac + "BK.DAT");
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write((data_oggi + "\r\n").toLatin1());
-  }
+  bool scritti = true;
+  for (const QString& ac : anni_codici)
+    scritti = scrivi_file_intero(dir_dati + ac + "BK.DAT", (data_oggi + "\r\n").toLatin1()) && scritti;
+  return scritti;
 }
 
 RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void(int)>& avanzamento) {

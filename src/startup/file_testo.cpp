@@ -1,7 +1,8 @@
 #include "startup/file_testo.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "platform/base/file_intero.h"
 
 namespace tarvo {
 
@@ -26,12 +27,8 @@ QString leggi_primo_campo(const QString& percorso, bool* letto) {
   return virgola < 0 ? riga : riga.left(virgola);
 }
 
-bool scrivi_riga(const QString& percorso, const QString& riga) {
-  QSaveFile f(percorso);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(riga.toUtf8());
-  f.write("\r\n");
-  return f.commit();
+bool scrivi_riga(const QString& percorso, const QString& riga, GuastoScrittura* guasto) {
+  return scrivi_file_intero(percorso, riga.toUtf8() + "\r\n", guasto);
 }
 
 InstallazioneRr leggi_rr(const QString& cartella_programma) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "platform/base/file_intero.h"
+
 namespace tarvo {
 
 // How a workstation runs, as the file "rr" in the program folder says.
@@ -24,7 +26,8 @@ QString dir_dati_da_rr(const QString& cartella_programma);
 
 // Creates or replaces "rr" in `cartella_programma` with `testo` ("mono" or
 // the data folder, as the "Rete" tab makes it) and CR LF.
-// False when the file could not be written (callers pass over it silently).
+// False when the file could not be written, the earlier "rr" kept (callers
+// pass over it silently).
 bool scrivi_rr(const QString& cartella_programma, const QString& testo);
 
 // First field of a text file: the first line up to the first comma, with
@@ -35,7 +38,9 @@ QString leggi_primo_campo(const QString& percorso, bool* letto = nullptr);
 // The whole first line of a text file (line end removed); `letto` as above.
 QString leggi_prima_riga(const QString& percorso, bool* letto = nullptr);
 
-// Creates or replaces a text file with one line. False on failure.
-bool scrivi_riga(const QString& percorso, const QString& riga);
+// Creates or replaces a text file with one line (CR LF), written whole
+// (scrivi_file_intero). False on failure, the earlier file kept (`guasto`
+// tells why, when given).
+bool scrivi_riga(const QString& percorso, const QString& riga, GuastoScrittura* guasto = nullptr);
 
 }  // namespace tarvo

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -24,6 +23,7 @@
 #include "core/base/valuta.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "platform/base/file_intero.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
 
@@ -961,22 +961,14 @@ EsitoFile scrivi_file_comunicazione(const QString& percorso, const DatiContribue
     errore = u8("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(cartella));
     return EsitoFile::Guasto;
   }
-  // Written under a temporary name in the same folder and put in place only
-  // when whole: a refusal or a failure leaves the earlier file as it was.
-  QSaveFile f(percorso);
-  if (!f.open(QIODevice::WriteOnly)) {
-    errore = f.errorString();
-    return EsitoFile::Guasto;
-  }
+  // Written whole (FileIntero): a refusal or a failure leaves the earlier
+  // file as it was and no temporary one.
+  FileIntero f(percorso);
   const bool composto =
-      componi_file(d, liste, [&f](const QByteArray& r) { return f.write(r) == r.size(); }, errore);
-  if (!composto && !errore.isEmpty()) {
-    f.cancelWriting();
-    return EsitoFile::Rifiutato;
-  }
-  if (!composto || !f.commit()) {
-    errore = f.errorString();
-    f.cancelWriting();
+      f.apri() && componi_file(d, liste, [&f](const QByteArray& r) { return f.scrivi(r); }, errore);
+  if (!composto && f.guasto() == GuastoScrittura::Nessuno && !errore.isEmpty()) return EsitoFile::Rifiutato;
+  if (!composto || !f.concludi()) {
+    errore = testo_scrittura_fallita(percorso, f.guasto());
     return EsitoFile::Guasto;
   }
   return EsitoFile::Scritto;

@@ -143,18 +143,18 @@ bool componi_file(const DatiContribuente& d, const ListeComunicazione& liste,
 // The same gathered whole (empty when refused), for a small file.
 QByteArray componi_file(const DatiContribuente& d, const ListeComunicazione& liste, QString& errore);
 
-// Writes the file at `percorso` as it is composed, under a temporary name in
-// its folder (made when missing), and puts it in place when whole: refused
-// (the value's message in `errore`) or failed (the system's description)
-// leaves the earlier file as it was and nothing else behind.
+// Writes the file at `percorso` as it is composed, whole (FileIntero) in
+// its folder (made when missing): refused (the value's message in `errore`)
+// or failed (testo_scrittura_fallita in `errore`) leaves the earlier file as
+// it was and nothing else behind.
 enum class EsitoFile { Scritto, Rifiutato, Guasto };
 EsitoFile scrivi_file_comunicazione(const QString& percorso, const DatiContribuente& d,
                                     const ListeComunicazione& liste, QString& errore);
 
 // "Generazione file": the checks (the first failing one shown, style 48),
 // the file composed and written as it goes (a value that does not fit shown,
-// nothing written; a failure beeps and shows the system's description,
-// style 48, "Errore"), then "Operazione effettuata. Il file è stato salvato nel
+// nothing written; a failure beeps and shows its message
+// (testo_scrittura_fallita), style 48, "Errore"), then "Operazione effettuata. Il file è stato salvato nel
 // percorso indicato." (64). True when the file was written.
 bool genera_file_comunicazione(const DatiContribuente& d, const ListeComunicazione& liste);
 

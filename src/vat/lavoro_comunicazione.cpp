@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 #include "accounts/campo_conto.h"
 #include "core/base/globali.h"
 #include "core/record/contabilita.h"
 #include "core/base/testo.h"
+#include "platform/base/file_intero.h"
 #include "platform/sheet/foglio_dati.h"
 
 namespace tarvo::comunicazione {
@@ -188,19 +188,11 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
   auto togli_nuovi = [&] {
     for (const FileLavoro& f : files) QFile::remove(nuovo(f));
   };
-  // Every file whole under its temporary name first.
+  // Every file whole (and durable) under its temporary name first.
   for (const FileLavoro& f : files) {
-    QFile::remove(nuovo(f));
-    QFile out(nuovo(f));
-    if (!out.open(QIODevice::WriteOnly) || out.write(f.dati) != f.dati.size() || !out.flush()) {
-      errore = out.errorString();
-      out.close();
-      togli_nuovi();
-      return false;
-    }
-    out.close();
-    if (out.error() != QFileDevice::NoError) {
-      errore = out.errorString();
+    GuastoScrittura guasto = GuastoScrittura::Nessuno;
+    if (!scrivi_file_intero(nuovo(f), f.dati, &guasto)) {
+      errore = testo_scrittura_fallita(f.destinazione, guasto);
       togli_nuovi();
       return false;
     }

@@ -56,9 +56,11 @@ bool leggi_blocchi_elenco(Elenco e, const QByteArray& dati, Righe& righe);
 QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste);
 
 // "Salva" after its question: the 29 lines of the window's state and the six
-// lists written under temporary names and put in place together only when
-// all seven are whole; a failure leaves the earlier set as it was, removes
-// what it wrote and returns false with the system's description in `errore`.
+// lists each written whole (scrivi_file_intero) under a temporary name and
+// put in place together only when all seven are written; a failure leaves
+// the earlier set as it was, removes what it wrote and returns false with
+// the message of the failure in `errore` (testo_scrittura_fallita for a
+// file that could not be written, else the system's description).
 // Work that controlla_lavoro refuses writes nothing: false with its message.
 bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore);
 

@@ -1,7 +1,6 @@
 #include "warehouse/ricerca_articoli.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -9,6 +8,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
+#include "platform/base/file_intero.h"
 #include "platform/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/magazzino.h"
@@ -44,13 +44,14 @@ QStringList righe_file(const QString& nome) {
   return out;
 }
 
-void scrivi_file(const QString& nome, const QStringList& righe) {
-  QSaveFile f(dir_dati + nome);
-  if (!f.open(QIODevice::WriteOnly)) return;
+// Writes a settings file whole; the message of the failure, empty when
+// written.
+QString scrivi_file(const QString& nome, const QStringList& righe) {
   QByteArray dati;
   for (const QString& r : righe) dati += in_cp1252(r) + "\r\n";
-  f.write(dati);
-  f.commit();
+  GuastoScrittura guasto = GuastoScrittura::Nessuno;
+  if (scrivi_file_intero(dir_dati + nome, dati, &guasto)) return {};
+  return testo_scrittura_fallita(dir_dati + nome, guasto);
 }
 
 // The numeric value of one character: its digit, 0 for anything else.
@@ -129,11 +130,13 @@ ImpostazioniRicerca leggi_impostazioni_ricerca() {
   return imp;
 }
 
-void scrivi_impostazioni_ricerca(const ImpostazioniRicerca& imp) {
-  scrivi_file(QStringLiteral("ricm.dat"), {cifre(imp.campi.data(), imp.campi.size())});
-  scrivi_file(QStringLiteral("ricm2.dat"),
-              {cifre(imp.colonne.data(), imp.colonne.size()), QString::number(imp.listini[0]),
-               QString::number(imp.listini[1]), QString::number(imp.listini[2])});
+QString scrivi_impostazioni_ricerca(const ImpostazioniRicerca& imp) {
+  const QString campi = scrivi_file(QStringLiteral("ricm.dat"), {cifre(imp.campi.data(), imp.campi.size())});
+  const QString colonne =
+      scrivi_file(QStringLiteral("ricm2.dat"),
+                  {cifre(imp.colonne.data(), imp.colonne.size()), QString::number(imp.listini[0]),
+                   QString::number(imp.listini[1]), QString::number(imp.listini[2])});
+  return campi.isEmpty() ? colonne : campi;
 }
 
 QString formato_prezzo(int decimali, bool raggruppato) {
@@ -184,8 +187,8 @@ ImpostazioniElenco leggi_impostazioni_elenco() {
   return imp;
 }
 
-void scrivi_impostazioni_elenco(const ImpostazioniElenco& imp) {
-  scrivi_file(QStringLiteral("dati2.dat"), {QString::number(imp.ordine), QString::number(imp.listino)});
+QString scrivi_impostazioni_elenco(const ImpostazioniElenco& imp) {
+  return scrivi_file(QStringLiteral("dati2.dat"), {QString::number(imp.ordine), QString::number(imp.listino)});
 }
 
 }  // namespace tarvo

@@ -54,8 +54,10 @@ struct ImpostazioniRicerca {
 ImpostazioniRicerca leggi_impostazioni_ricerca();
 // Writes both files anew: "ricm.dat" one line of six digits, "ricm2.dat"
 // thirteen digits then the three list numbers, one line each, every line
-// ended by CR LF. Failures are ignored.
-void scrivi_impostazioni_ricerca(const ImpostazioniRicerca& imp);
+// ended by CR LF. Each is written whole (scrivi_file_intero): one that
+// fails keeps its earlier file. The message of the first failure
+// (testo_scrittura_fallita), empty when both were written.
+QString scrivi_impostazioni_ricerca(const ImpostazioniRicerca& imp);
 
 // The 15 cells of the rows the configurable search finds for `testo`:
 // every article whose ticked fields hold the text (upper case, blanks at
@@ -77,7 +79,8 @@ struct ImpostazioniElenco {
 // Reads "dati2.dat" over the starting values (items of a comma-separated
 // file, quotes allowed); an unreadable item leaves its value.
 ImpostazioniElenco leggi_impostazioni_elenco();
-// Writes "dati2.dat": the order, then the list, one line each, CR LF.
-void scrivi_impostazioni_elenco(const ImpostazioniElenco& imp);
+// Writes "dati2.dat" whole: the order, then the list, one line each, CR LF.
+// The message of a failure as above, empty when written.
+QString scrivi_impostazioni_elenco(const ImpostazioniElenco& imp);
 
 }  // namespace tarvo

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "labels/foglio_etichette.h"
+#include "support/disco_pieno.h"
 
 namespace tarvo::etichette {
 namespace {
@@ -229,6 +230,13 @@ TEST_F(FileEti, ValuesTheFileCannotHoldAreRefusedAndTheOldFileStays) {
   }
   EXPECT_FALSE(salva_file_eti(dir.filePath("manca/prova.eti"), ImpostazioniEtichette{}));
   EXPECT_FALSE(leggi_file_eti(dir.filePath("manca.eti"), *std::make_unique<ImpostazioniEtichette>()).aperto);
+}
+
+TEST_F(FileEti, AFullDiskKeepsTheOldFile) {
+  ASSERT_TRUE(salva_file_eti(percorso(), ImpostazioniEtichette{}));
+  ImpostazioniEtichette imp;
+  imp.testi[0] = QStringLiteral("nuova riga");
+  test::verifica_disco_pieno(percorso(), [&] { return salva_file_eti(percorso(), imp); }, 20);
 }
 
 TEST(CaptionOfTheFont, TwoBlanksBeforeAPositiveSize) {

@@ -11,6 +11,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/zip_backup.h"
 #include "platform/recman/sostituzioni.h"
+#include "support/disco_pieno.h"
 
 namespace tarvo::test {
 namespace {
@@ -189,6 +190,18 @@ TEST_F(BackupZip, TheWholeFolderDatesEveryYearZipped) {
   EXPECT_TRUE(voci.contains(p + "comune.db"));
   EXPECT_TRUE(voci.contains(p + codice + ".db"));
   EXPECT_EQ(leggi_testo(dir_dati + "2025" + codice + "BK.DAT"), "15/12/2025\r\n");
+}
+
+// A "BK.DAT" the disk cannot hold keeps its earlier date and the caller is
+// told; the other years are still dated.
+TEST_F(BackupZip, ABackupDateTheDiskCannotHoldKeepsTheEarlierOne) {
+  const QString anno = "2025" + codice;
+  ASSERT_TRUE(registra_backup("Prova srl", {anno, "2024" + codice}));
+  data_oggi = "16/12/2025";
+  test::verifica_disco_pieno(dir_dati + anno + "BK.DAT",
+                             [&] { return registra_backup("Prova srl", {anno, "2024" + codice}); });
+  EXPECT_EQ(leggi_testo(dir_dati + anno + "BK.DAT"), "15/12/2025\r\n");
+  EXPECT_EQ(leggi_testo(dir_dati + "2024" + codice + "BK.DAT"), "16/12/2025\r\n");
 }
 
 // Folders of a given room stand for the disks; the user swaps them when

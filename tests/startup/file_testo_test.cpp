@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/file_testo.h"
+#include "support/disco_pieno.h"
 
 namespace tarvo {
 namespace {
@@ -69,6 +70,22 @@ TEST(FileTesto, FirstFieldAndFirstLine) {
   EXPECT_EQ(leggi_primo_campo(p), "Rossi, Bianchi");
   ASSERT_TRUE(scrivi_riga(p, "Rossi, Bianchi & C. "));
   EXPECT_EQ(leggi_prima_riga(p), "Rossi, Bianchi & C. ");
+}
+
+// "rr" and any one-line file: a write the disk cannot hold is reported,
+// the earlier line kept and nothing left beside it.
+TEST(FileTesto, AFullDiskKeepsTheEarlierLine) {
+  QTemporaryDir d;
+  ASSERT_TRUE(scrivi_rr(d.path(), "mono"));
+  test::verifica_disco_pieno(d.path() + "/rr", [&] { return scrivi_rr(d.path(), "//server/tarvo/"); });
+  test::verifica_disco_pieno(d.path() + "/rr", [&] { return scrivi_rr(d.path(), "//server/tarvo/"); }, 3);
+  EXPECT_TRUE(leggi_rr(d.path()).monoutente);
+  const QString www = d.path() + "/www";
+  ASSERT_TRUE(scrivi_riga(www, "Prova srl"));
+  GuastoScrittura guasto = GuastoScrittura::Nessuno;
+  test::verifica_disco_pieno(www, [&] { return scrivi_riga(www, "Altra srl", &guasto); });
+  EXPECT_EQ(guasto, GuastoScrittura::DiscoPieno);
+  EXPECT_EQ(leggi_prima_riga(www), "Prova srl");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "core/base/globali.h"
 #include "core/base/testo.h"
+#include "platform/base/file_intero.h"
+#include "support/disco_pieno.h"
 #include "vat/ambiente_iva.h"
 #include "vat/comunicazione_iva.h"
 
@@ -529,6 +531,24 @@ TEST(GuidaComunicazione, FiftyTwoLines) {
   EXPECT_EQ(righe.mid(34, 4), righe.mid(25, 4));
   EXPECT_EQ(righe[38], QStringLiteral("  "));
   EXPECT_EQ(righe[51], QStringLiteral("Il salvataggio dei dati NON corrisponde alla generazione del file da trasmettere."));
+}
+
+// The disk full halfway through the file: the failure is said with its
+// message, the earlier file kept and nothing left beside it.
+TEST_F(ComunicazioneIva, AFullDiskKeepsTheEarlierFileAndSaysSo) {
+  const QString percorso = percorso_comunicazione(societa_spe().codice_fiscale, QStringLiteral("2023"));
+  ASSERT_TRUE(genera_file_comunicazione(societa_spe(), {}));
+  messaggi.mostrati.clear();
+  test::verifica_disco_pieno(
+      percorso, [&] { return genera_file_comunicazione(societa_spe(), una_riga_per_elenco()); }, 2000);
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo, testo_scrittura_fallita(percorso, GuastoScrittura::DiscoPieno));
+  EXPECT_EQ(messaggi.mostrati[0].titolo, QStringLiteral("Errore"));
+  QString errore;
+  test::verifica_disco_pieno(percorso, [&] {
+    return scrivi_file_comunicazione(percorso, societa_spe(), {}, errore) != EsitoFile::Guasto;
+  });
+  EXPECT_EQ(errore, testo_scrittura_fallita(percorso, GuastoScrittura::DiscoPieno));
 }
 
 }  // namespace

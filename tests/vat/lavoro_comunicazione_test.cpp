@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/base/globali.h"
 #include "core/base/testo.h"
+#include "platform/base/file_intero.h"
 #include "platform/sheet/foglio_dati.h"
+#include "support/disco_pieno.h"
 #include "support/scripted.h"
 #include "vat/lavoro_comunicazione.h"
 
@@ -180,6 +183,29 @@ TEST_F(LavoroSalvato, AFailureOnTheFourthFileKeepsTheEarlierSet) {
   for (Elenco e : TUTTI_GLI_ELENCHI) dopo.push_back(contenuto(file_lavoro(e)));
   EXPECT_EQ(dopo, prima);
   EXPECT_FALSE(QFile::exists(file_lavoro(QStringLiteral("SPG")) + QStringLiteral(".nuovo")));
+}
+
+// A file of the set with the disk full (the first, and those of the two
+// lists the new work fills): the earlier set stays, nothing is left beside
+// it, and the message names the file.
+TEST_F(LavoroSalvato, AFullDiskOnAnyFileKeepsTheEarlierSet) {
+  QString errore;
+  ASSERT_TRUE(salva_lavoro(QStringList(RIGHE_SPG, QStringLiteral("x")), ListeComunicazione{}, errore));
+  QStringList files{file_lavoro(QStringLiteral("SPG"))};
+  for (Elenco e : TUTTI_GLI_ELENCHI) files << file_lavoro(e);
+  std::vector<QByteArray> prima;
+  for (const QString& f : files) prima.push_back(contenuto(f));
+  for (const QString& f :
+       {file_lavoro(QStringLiteral("SPG")), file_lavoro(Elenco::Vendite), file_lavoro(Elenco::NonResidenti)}) {
+    SCOPED_TRACE(f.toStdString());
+    // Each file is written under its ".nuovo" name first.
+    test::verifica_disco_pieno(
+        f, [&] { return salva_lavoro(spg(), liste(), errore); }, 0, QFileInfo(f).fileName() + QStringLiteral(".nuovo"));
+    EXPECT_EQ(errore, testo_scrittura_fallita(f, GuastoScrittura::DiscoPieno));
+    std::vector<QByteArray> dopo;
+    for (const QString& g : files) dopo.push_back(contenuto(g));
+    EXPECT_EQ(dopo, prima);
+  }
 }
 
 TEST_F(LavoroSalvato, WhatCouldNotComeBackAsItWasIsRefusedNamingItsPlaceAndNothingIsWritten) {

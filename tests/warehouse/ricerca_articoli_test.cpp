@@ -2,6 +2,8 @@
 
 #include "core/record/parametri.h"
 #include "magazzino_prova.h"
+#include "platform/base/file_intero.h"
+#include "support/disco_pieno.h"
 #include "warehouse/ricerca_articoli.h"
 
 namespace tarvo::test {
@@ -150,6 +152,23 @@ TEST_F(RicercaArticoli, SettingsFilesByteForByte) {
   metti_file("dati2.dat", "\"2\"\r\nxx\r\n");
   EXPECT_EQ(leggi_impostazioni_elenco().ordine, 2);
   EXPECT_EQ(leggi_impostazioni_elenco().listino, 1);
+}
+
+// A settings file the disk cannot hold keeps its earlier settings, and the
+// caller gets the message to show; the other file is still written.
+TEST_F(RicercaArticoli, ASettingsFileTheDiskCannotHoldIsSaid) {
+  ImpostazioniRicerca imp;
+  ASSERT_TRUE(scrivi_impostazioni_ricerca(imp).isEmpty());
+  ASSERT_TRUE(scrivi_impostazioni_elenco({1, 7}).isEmpty());
+  imp.campi.fill(false);
+  imp.listini = {4, 5, 6};
+  QString errore;
+  verifica_disco_pieno(dir_dati + "ricm.dat", [&] { return (errore = scrivi_impostazioni_ricerca(imp)).isEmpty(); });
+  EXPECT_EQ(errore, testo_scrittura_fallita(dir_dati + "ricm.dat", GuastoScrittura::DiscoPieno));
+  EXPECT_EQ(contenuto("ricm2.dat"), QByteArray("1000001001111\r\n4\r\n5\r\n6\r\n"));
+  verifica_disco_pieno(
+      dir_dati + "dati2.dat", [&] { return (errore = scrivi_impostazioni_elenco({2, 3})).isEmpty(); }, 2);
+  EXPECT_EQ(errore, testo_scrittura_fallita(dir_dati + "dati2.dat", GuastoScrittura::DiscoPieno));
 }
 
 }  // namespace

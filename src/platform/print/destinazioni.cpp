@@ -1,10 +1,12 @@
 #include "platform/print/destinazioni.h"
 
+#include "platform/base/file_intero.h"
 #include "platform/print/pdf.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QIODevice>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -164,27 +166,59 @@ class DestinazionePainter : public Destinazione {
   GlifiRighe glifi_;
 };
 
+// A device whose bytes go to a file written whole (FileIntero), for Qt's
+// PDF engine, which does not check its writes.
+class DispositivoFileIntero : public QIODevice {
+ public:
+  explicit DispositivoFileIntero(const QString& percorso) : file_(percorso) {}
+  bool apri() { return file_.apri() && open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  // False when a write failed or the file could not be put in place (the
+  // earlier file stays).
+  bool concludi() {
+    close();
+    return file_.concludi();
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* dati, qint64 n) override {
+    return file_.scrivi(QByteArray::fromRawData(dati, qsizetype(n))) ? n : -1;
+  }
+
+ private:
+  FileIntero file_;
+};
+
 class DestinazionePdf : public DestinazionePainter {
  public:
   explicit DestinazionePdf(QString percorso) : percorso_(std::move(percorso)) {}
   bool inizio(const Documento& d) override {
-    pdf_ = std::make_unique<QPdfWriter>(percorso_);
+    file_ = std::make_unique<DispositivoFileIntero>(percorso_);
+    if (!file_->apri()) return false;
+    pdf_ = std::make_unique<QPdfWriter>(file_.get());
     pdf_->setResolution(600);
     pdf_->setCreator(QStringLiteral("Tarvo"));
     return apri(*pdf_, d, {});
   }
-  bool pagina(const Documento& d, const Pagina& p) override { return disegna(d, p); }
+  bool pagina(const Documento& d, const Pagina& p) override {
+    completo_ = disegna(d, p) && completo_;
+    return completo_;
+  }
+  // The file goes in place only when every page was drawn and written.
   bool fine() override {
-    if (prima_) {
-      // A document without pages still gives a valid (blank) file.
-      if (!painter_.begin(pdf_.get())) return false;
-    }
-    return DestinazionePainter::fine();
+    if (!pdf_) return false;
+    // A document without pages still gives a valid (blank) file.
+    if (prima_ && !painter_.begin(pdf_.get())) return false;
+    const bool finito = DestinazionePainter::fine();
+    pdf_.reset();
+    return finito && completo_ && file_->concludi();
   }
 
  private:
   QString percorso_;
+  std::unique_ptr<DispositivoFileIntero> file_;  // a file not concluded goes with it
   std::unique_ptr<QPdfWriter> pdf_;
+  bool completo_ = true;
 };
 
 // Replays the pages on the device that `dispositivo_` gives at the start of

@@ -1,6 +1,5 @@
 #include "platform/print/pdf.h"
 
-#include <QFile>
 #include <QFont>
 #include <QGlyphRun>
 #include <QImage>
@@ -17,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/file_intero.h"
 #include "platform/print/compressore.h"
 
 namespace tarvo::stampa {
@@ -235,13 +235,14 @@ struct PdfCarattere {
 
 bool pdf_latin1_stampabile(char32_t u) { return u >= 0x20 && u <= 0xFF && (u < 0x7F || u > 0x9F); }
 
-// A buffered file that knows how far it has written.
+// A buffered file that knows how far it has written, written whole
+// (FileIntero): the earlier file stays until the document is complete.
 class PdfUscita {
  public:
   bool apri(const QString& percorso) {
-    f_.setFileName(percorso);
+    f_ = std::make_unique<FileIntero>(percorso);
     buf_.reserve(1 << 18);
-    return f_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return f_->apri();
   }
   void scrivi(const char* p, size_t n) {
     buf_.append(p, n);
@@ -252,20 +253,23 @@ class PdfUscita {
   void scrivi(const char* s) { scrivi(s, std::strlen(s)); }
   qint64 posizione() const { return pos_; }
   void svuota() {
-    if (!buf_.empty() && f_.write(buf_.data(), static_cast<qint64>(buf_.size())) != qint64(buf_.size()))
+    if (!buf_.empty() && !f_->scrivi(QByteArray::fromRawData(buf_.data(), static_cast<qsizetype>(buf_.size()))))
       errore_ = true;
     buf_.clear();
   }
-  bool chiudi() {
+  // Puts the file in place when `completo` and every write went; otherwise
+  // the temporary file goes and the earlier file stays.
+  bool chiudi(bool completo) {
     svuota();
-    if (!f_.flush()) errore_ = true;
-    f_.close();
-    return !errore_;
+    if (completo && !errore_ && f_->concludi()) return true;
+    errore_ = true;
+    f_.reset();
+    return false;
   }
   bool errore() const { return errore_; }
 
  private:
-  QFile f_;
+  std::unique_ptr<FileIntero> f_;
   std::string buf_;
   qint64 pos_ = 0;
   bool errore_ = false;
@@ -358,7 +362,7 @@ class DestinazionePdfDiretta : public Destinazione {
     pdf_intero(x, xref);
     x += "\n%%EOF\n";
     out_.scrivi(x);
-    return out_.chiudi() && ok && !errore_;
+    return out_.chiudi(ok && !errore_);
   }
 
  private:

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <cmath>
 
+#include "platform/base/file_intero.h"
 #include "platform/sheet/file_foglio.h"
 
 namespace tarvo {
@@ -167,10 +167,9 @@ bool scrivi_csv(const FoglioDati& foglio, const QString& percorso, QString* erro
     if (colonne == 1) out += QLatin1Char(';');
     out += QStringLiteral("\r\n");
   }
-  QSaveFile file(percorso);
-  if (!file.open(QIODevice::WriteOnly) || file.write("\xEF\xBB\xBF") != 3 || file.write(out.toUtf8()) < 0 ||
-      !file.commit()) {
-    if (errore) *errore = file.errorString();
+  GuastoScrittura guasto = GuastoScrittura::Nessuno;
+  if (!scrivi_file_intero(percorso, "\xEF\xBB\xBF" + out.toUtf8(), &guasto)) {
+    if (errore) *errore = testo_scrittura_fallita(percorso, guasto);
     return false;
   }
   return true;

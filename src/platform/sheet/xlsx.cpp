@@ -4,11 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <map>
-#include <system_error>
 #include <xlsxwriter.h>
 
+#include "platform/base/file_intero.h"
 #include "platform/sheet/foglio_dati.h"
 
 namespace tarvo {
@@ -181,13 +180,9 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
     QFile::remove(provvisorio);
     return fallito(QString::fromUtf8(lxw_strerror(esito)));
   }
-  std::error_code ec;
-  std::filesystem::rename(std::filesystem::path(provvisorio.toStdU16String()),
-                          std::filesystem::path(percorso.toStdU16String()), ec);
-  if (ec) {
-    QFile::remove(provvisorio);
-    return fallito(QString::fromStdString(ec.message()));
-  }
+  // Synced and renamed over the earlier file (which a failure keeps).
+  GuastoScrittura guasto = GuastoScrittura::Nessuno;
+  if (!posa_file_intero(provvisorio, percorso, &guasto)) return fallito(testo_scrittura_fallita(percorso, guasto));
   return true;
 }
 

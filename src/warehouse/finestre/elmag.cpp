@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
 #include "duedates/finestre/campi.h"
 #include "shell/centratura.h"
 #include "warehouse/scheda_magazzino.h"
@@ -120,7 +121,9 @@ void ELMAG::command1_click() {
 }
 
 void ELMAG::closeEvent(QCloseEvent* e) {
-  scrivi_impostazioni_elenco({Option1->isChecked() ? 1 : 2, Combo1->currentIndex() + 1});
+  if (const QString errore = scrivi_impostazioni_elenco({Option1->isChecked() ? 1 : 2, Combo1->currentIndex() + 1});
+      !errore.isEmpty())
+    mostra_messaggio(errore, 48, {});
   QWidget::closeEvent(e);
 }
 

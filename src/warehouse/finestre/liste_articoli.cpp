@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
 #include "shell/centratura.h"
 #include "shell/menu_popup.h"
 
@@ -232,7 +233,10 @@ void ricercam7::keyPressEvent(QKeyEvent* e) {
 void ricercam7::done(int r) {
   if (!salvate_) {
     salvate_ = true;
-    scrivi_impostazioni_ricerca(impostazioni());
+    // A settings file that could not be written is said; its earlier
+    // settings stay.
+    if (const QString errore = scrivi_impostazioni_ricerca(impostazioni()); !errore.isEmpty())
+      mostra_messaggio(errore, 48, {});
   }
   QDialog::done(r);
 }

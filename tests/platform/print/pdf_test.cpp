@@ -7,6 +7,7 @@
 #include "platform/print/pdf.h"
 #include "platform/print/superficie.h"
 #include "support/pdf.h"
+#include "support/disco_pieno.h"
 
 namespace tarvo::stampa {
 namespace {
@@ -141,6 +142,28 @@ TEST(PdfDiretto, LaPrimaPaginaGraficaVaAlMotoreQt) {
   s.testo_in(QRectF(15, 20, 50, 20), QStringLiteral("Etichetta"), 0);
   s.fine_documento();
   EXPECT_EQ(produttore(s.documento()), QStringLiteral("qt"));
+}
+
+// A PDF the disk cannot hold, from either writer: the earlier file stays
+// and nothing is left beside it.
+TEST(PdfDiretto, UnPdfCheIlDiscoNonContieneLasciaQuelloDiPrima) {
+  Superficie s;
+  s.anteprima(true);
+  s.inizio_documento();
+  s.testo_in(QRectF(15, 20, 50, 20), QStringLiteral("Etichetta"), 0);
+  s.fine_documento();
+  const Documento grafico = s.documento();
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath(QStringLiteral("stampa.pdf"));
+  for (const qint64 byte : {qint64(0), qint64(3000)}) {
+    ASSERT_TRUE(invia_documento(libro(1), *destinazione_pdf_diretta(percorso)));
+    test::verifica_disco_pieno(
+        percorso, [&] { return invia_documento(libro(2), *destinazione_pdf_diretta(percorso)); }, byte);
+    test::verifica_disco_pieno(percorso, [&] { return invia_documento(grafico, *destinazione_pdf_qt(percorso)); }, byte);
+    test::verifica_disco_pieno(percorso, [&] { return invia_documento(grafico, *destinazione_pdf(percorso)); }, byte);
+  }
+  EXPECT_TRUE(invia_documento(grafico, *destinazione_pdf_qt(percorso)));
+  EXPECT_EQ(test::nomi_nella_cartella(dir.path()), QStringList{QStringLiteral("stampa.pdf")});
 }
 
 }  // namespace

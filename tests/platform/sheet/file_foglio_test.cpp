@@ -6,6 +6,9 @@
 #include <zip.h>
 
 #include "platform/sheet/file_foglio.h"
+#include "platform/base/file_intero.h"
+#include "platform/sheet/foglio_dati.h"
+#include "support/disco_pieno.h"
 
 namespace tarvo {
 namespace {
@@ -248,6 +251,26 @@ TEST_F(FileFoglio, CsvConVirgoletteEPuntiEVirgolaRitorna) {
     ASSERT_EQ(leggi_csv(altro.fileName(), x), EsitoFileFoglio::Letto);
     EXPECT_DOUBLE_EQ(x.valore(1, 2), a.b1) << a.testo;
     EXPECT_EQ(x.testo(1, 3), QLatin1String(a.c1)) << a.testo;
+  }
+}
+
+// A sheet's file the disk cannot hold, text or workbook: the earlier file
+// stays, nothing is left beside it, and the reason says so.
+TEST_F(FileFoglio, UnFileCheIlDiscoNonContieneLasciaQuelloDiPrima) {
+  FoglioDati f;
+  f.testo(1, 1, QStringLiteral("prima"));
+  for (const char* nome : {"dati.csv", "dati.xlsx"}) {
+    SCOPED_TRACE(nome);
+    const QString file = percorso(nome);
+    ASSERT_TRUE(scrivi_file_foglio(f, file));
+    FoglioDati dopo;
+    for (int r = 1; r <= 200; ++r) dopo.numero(r, 1, r * 1.5);
+    QString errore;
+    test::verifica_disco_pieno(file, [&] { return scrivi_file_foglio(dopo, file, &errore); }, 10);
+    EXPECT_EQ(errore, testo_scrittura_fallita(file, GuastoScrittura::DiscoPieno));
+    FoglioDati letto;
+    ASSERT_EQ(leggi_file_foglio(file, letto), EsitoFileFoglio::Letto);
+    EXPECT_EQ(letto.testo(1, 1), QStringLiteral("prima"));
   }
 }
 

@@ -1,0 +1,260 @@
+#include "platform/base/file_intero.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include "support/disco_pieno.h"
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tarvo::test {
+namespace {
+
+#ifndef _WIN32
+// A small file system of its own, mounted while it lives (root only).
+class DiscoPiccolo {
+ public:
+  DiscoPiccolo() {
+    if (::geteuid() != 0) {
+      motivo_ = "a file system can be mounted by root only";
+      return;
+    }
+    if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=64k") != 0) {
+      motivo_ = "mount not permitted here: " + qt_error_string(errno).toStdString();
+      return;
+    }
+    montato_ = true;
+  }
+  ~DiscoPiccolo() {
+    if (montato_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+  }
+  bool montato() const { return montato_; }
+  const std::string& motivo() const { return motivo_; }
+  QString percorso(const QString& nome) const { return dir_.filePath(nome); }
+  QString cartella() const { return dir_.path(); }
+  bool sola_lettura() {
+    return ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                   "size=64k") == 0;
+  }
+
+  // Fills the disk with a file of its own until the system refuses a byte.
+  void riempi() {
+    QFile f(percorso(QStringLiteral("riempimento")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray blocco(512, 'r');
+    while (f.write(blocco) == blocco.size()) {
+    }
+    while (f.write("r", 1) == 1) {
+    }
+  }
+
+ private:
+  QTemporaryDir dir_;
+  bool montato_ = false;
+  std::string motivo_;
+};
+
+#endif
+
+const QByteArray PRIMA = QByteArrayLiteral("la versione di prima\r\n");
+const QByteArray DOPO = QByteArray(4000, 'x') + QByteArrayLiteral("\r\nfine\r\n");
+
+void metti(const QString& percorso, const QByteArray& dati) {
+  QFile f(percorso);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(dati), dati.size());
+}
+
+// The disk fills after `byte` bytes of the new file: a write that does not
+// fit fails as on a full disk, the earlier file kept byte for byte and no
+// temporary file left; one that fits exactly replaces it.
+TEST(FileIntero, DiscoPienoInOgniPunto) {
+  struct Caso {
+    const char* nome;
+    qint64 byte;
+    bool scritto;
+  };
+  const Caso casi[] = {
+      {"nessun byte", 0, false},
+      {"a metà", DOPO.size() / 2, false},
+      {"un byte in meno", DOPO.size() - 1, false},
+      {"esattamente la dimensione", DOPO.size(), true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath("dati.txt");
+    metti(percorso, PRIMA);
+    for (const bool a_pezzi : {false, true}) {
+      SCOPED_TRACE(a_pezzi ? "a pezzi" : "in una volta");
+      metti(percorso, PRIMA);
+      bool ok = false;
+      GuastoScrittura guasto = GuastoScrittura::Altro;
+      {
+        DiscoPieno pieno(c.byte, QStringLiteral("dati.txt"));
+        if (a_pezzi) {
+          // Several writes, the last ones refused after the first failure.
+          FileIntero f(percorso);
+          ASSERT_TRUE(f.apri());
+          bool tutti = true;
+          for (qsizetype i = 0; i < DOPO.size(); i += 1000) tutti = f.scrivi(DOPO.mid(i, 1000)) && tutti;
+          ok = f.concludi();
+          EXPECT_EQ(tutti, ok);
+          guasto = f.guasto();
+          if (!ok) {
+            EXPECT_FALSE(f.errore().isEmpty());
+          }
+        } else {
+          ok = scrivi_file_intero(percorso, DOPO, &guasto);
+        }
+      }
+      EXPECT_EQ(ok, c.scritto);
+      EXPECT_EQ(guasto, c.scritto ? GuastoScrittura::Nessuno : GuastoScrittura::DiscoPieno);
+      EXPECT_EQ(byte_del_file(percorso), c.scritto ? DOPO : PRIMA);
+      EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{"dati.txt"});
+    }
+  }
+}
+
+// The hook names the file it fills: another file is written as usual.
+TEST(FileIntero, DiscoPienoSoloPerIlFileIndicato) {
+  QTemporaryDir dir;
+  DiscoPieno pieno(0, QStringLiteral("pieno.txt"));
+  EXPECT_TRUE(scrivi_file_intero(dir.filePath("altro.txt"), DOPO));
+  EXPECT_FALSE(scrivi_file_intero(dir.filePath("pieno.txt"), DOPO));
+  EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{"altro.txt"});
+}
+
+// A file the library made beside the target: put in place, or removed with
+// the earlier file kept.
+TEST(FileIntero, PosaFileIntero) {
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath("libro.xlsx"), provvisorio = dir.filePath("libro.xlsx.1.tmp");
+  metti(percorso, PRIMA);
+  metti(provvisorio, DOPO);
+  GuastoScrittura guasto = GuastoScrittura::Altro;
+  {
+    DiscoPieno pieno(DOPO.size() - 1, QStringLiteral("libro.xlsx"));
+    EXPECT_FALSE(posa_file_intero(provvisorio, percorso, &guasto));
+  }
+  EXPECT_EQ(guasto, GuastoScrittura::DiscoPieno);
+  EXPECT_EQ(byte_del_file(percorso), PRIMA);
+  EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{"libro.xlsx"});
+  metti(provvisorio, DOPO);
+  EXPECT_TRUE(posa_file_intero(provvisorio, percorso, &guasto));
+  EXPECT_EQ(guasto, GuastoScrittura::Nessuno);
+  EXPECT_EQ(byte_del_file(percorso), DOPO);
+  EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{"libro.xlsx"});
+}
+
+TEST(FileIntero, SostituisceETieneIPermessi) {
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath("rr");
+  ASSERT_TRUE(scrivi_file_intero(percorso, PRIMA));  // a new file
+  EXPECT_EQ(byte_del_file(percorso), PRIMA);
+  const QFileDevice::Permissions permessi = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+  ASSERT_TRUE(QFile::setPermissions(percorso, permessi));
+  const QFileDevice::Permissions prima = QFile::permissions(percorso);
+  GuastoScrittura guasto = GuastoScrittura::Altro;
+  ASSERT_TRUE(scrivi_file_intero(percorso, DOPO, &guasto));
+  EXPECT_EQ(guasto, GuastoScrittura::Nessuno);
+  EXPECT_EQ(byte_del_file(percorso), DOPO);
+  EXPECT_EQ(QFile::permissions(percorso), prima);
+  EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{"rr"});
+  // An empty file is a file too.
+  ASSERT_TRUE(scrivi_file_intero(percorso, {}));
+  EXPECT_EQ(QFileInfo(percorso).size(), 0);
+}
+
+// A FileIntero dropped before concludi takes its temporary file with it.
+TEST(FileIntero, NonConclusoNonLasciaNulla) {
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath("ricm.dat");
+  metti(percorso, PRIMA);
+  {
+    FileIntero f(percorso);
+    ASSERT_TRUE(f.apri());
+    ASSERT_TRUE(f.scrivi(DOPO));
+    EXPECT_EQ(nomi_nella_cartella(dir.path()).size(), 2);
+  }
+  EXPECT_EQ(byte_del_file(percorso), PRIMA);
+  EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{"ricm.dat"});
+}
+
+// A folder that refuses the write: chmod 0555 for a user, a file system
+// mounted read-only for root (whom the mode does not stop).
+TEST(FileIntero, CartellaNonScrivibile) {
+#ifndef _WIN32
+  QTemporaryDir dir;
+  DiscoPiccolo disco;
+  const bool root = ::geteuid() == 0;
+  if (root && !disco.montato()) GTEST_SKIP() << disco.motivo();
+  const QString cartella = root ? disco.cartella() : dir.path();
+  const QString percorso = QDir(cartella).filePath("www");
+  metti(percorso, PRIMA);
+  if (root) ASSERT_TRUE(disco.sola_lettura()) << qt_error_string(errno).toStdString();
+  else ASSERT_EQ(::chmod(QFile::encodeName(cartella).constData(), 0555), 0);
+  GuastoScrittura guasto = GuastoScrittura::Nessuno;
+  const bool ok = scrivi_file_intero(percorso, DOPO, &guasto);
+  if (!root) ::chmod(QFile::encodeName(cartella).constData(), 0755);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(guasto, GuastoScrittura::NonScrivibile);
+  EXPECT_EQ(byte_del_file(percorso), PRIMA);
+  EXPECT_EQ(nomi_nella_cartella(cartella), QStringList{"www"});
+  EXPECT_EQ(testo_scrittura_fallita(percorso, guasto),
+            QStringLiteral("Non è possibile scrivere nella cartella %1.").arg(QDir::toNativeSeparators(cartella)));
+#else
+  GTEST_SKIP();
+#endif
+}
+
+TEST(FileIntero, TestiDelleScrittureFallite) {
+  const QString file = QStringLiteral("/dati/ricm.dat");
+  EXPECT_EQ(testo_scrittura_fallita(file, GuastoScrittura::DiscoPieno),
+            QStringLiteral("Lo spazio libero su disco non è sufficiente per scrivere il file /dati/ricm.dat."));
+  EXPECT_EQ(testo_scrittura_fallita(file, GuastoScrittura::Altro),
+            QStringLiteral("Non è stato possibile scrivere il file /dati/ricm.dat."));
+}
+
+#ifndef _WIN32
+// A real full disk: the write fails, the earlier file stays whole. On it,
+// QSaveFile::commit() answers true over a file its flush left short (empty
+// with Qt 6.4), which is why no write of ours relies on it alone.
+TEST(FileIntero, DiscoPienoVero) {
+  DiscoPiccolo disco;
+  if (!disco.montato()) GTEST_SKIP() << disco.motivo();
+  const QString percorso = disco.percorso(QStringLiteral("comunicazione.txt"));
+  metti(percorso, PRIMA);
+  disco.riempi();
+  const QByteArray grande(16 * 1024, 'g');
+  GuastoScrittura guasto = GuastoScrittura::Nessuno;
+  EXPECT_FALSE(scrivi_file_intero(percorso, grande, &guasto));
+  EXPECT_EQ(guasto, GuastoScrittura::DiscoPieno);
+  EXPECT_EQ(byte_del_file(percorso), PRIMA);
+  EXPECT_EQ(nomi_nella_cartella(disco.cartella()), (QStringList{"comunicazione.txt", "riempimento"}));
+
+  // What QSaveFile alone would have said over the same disk.
+  const QString altro = disco.percorso(QStringLiteral("altro.txt"));
+  QSaveFile s(altro);
+  bool salvato = false;
+  if (s.open(QIODevice::WriteOnly)) {
+    s.write(grande);
+    salvato = s.commit();
+  }
+  if (salvato) {
+    EXPECT_NE(byte_del_file(altro), grande) << "QSaveFile answered true and wrote the whole file";
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace tarvo::test
