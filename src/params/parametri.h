@@ -100,7 +100,7 @@ bool sottoconto_accettabile(const QString& nome);
 
 // Outcome of a save.
 enum class EsitoParges {
-  Salvato,    // stored, read back, applied; "rr" rewritten (or its earlier line kept, silently)
+  Salvato,    // stored, read back, applied; "rr" rewritten (or its earlier line kept, the user told)
   Rifiutato,  // a check refused with its message; nothing changed
   Fallito     // not stored (a failed store, reported; or the stored record was never
               // read, so the window's values are not the stored ones): nothing

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/base/interazione.h"
 #include "platform/base/file_intero.h"
 
 namespace tarvo {
@@ -31,6 +32,14 @@ bool scrivi_riga(const QString& percorso, const QString& riga, GuastoScrittura* 
   return scrivi_file_intero(percorso, riga.toUtf8() + "\r\n", guasto);
 }
 
+bool scrivi_riga_o_avvisa(const QString& percorso, const QString& riga) {
+  GuastoScrittura guasto{};
+  if (scrivi_riga(percorso, riga, &guasto)) return true;
+  messaggi().beep();
+  mostra_messaggio(testo_scrittura_fallita(percorso, guasto), 48, QStringLiteral("Errore"));
+  return false;
+}
+
 InstallazioneRr leggi_rr(const QString& cartella_programma) {
   InstallazioneRr r;
   bool letto = false;
@@ -47,7 +56,7 @@ QString dir_dati_da_rr(const QString& cartella_programma) {
 }
 
 bool scrivi_rr(const QString& cartella_programma, const QString& testo) {
-  return scrivi_riga(cartella_programma + "/rr", testo);
+  return scrivi_riga_o_avvisa(cartella_programma + "/rr", testo);
 }
 
 }  // namespace tarvo

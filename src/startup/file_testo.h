@@ -26,8 +26,8 @@ QString dir_dati_da_rr(const QString& cartella_programma);
 
 // Creates or replaces "rr" in `cartella_programma` with `testo` ("mono" or
 // the data folder, as the "Rete" tab makes it) and CR LF.
-// False when the file could not be written, the earlier "rr" kept (callers
-// pass over it silently).
+// False when the file could not be written, the earlier "rr" kept: the
+// user is told (testo_scrittura_fallita).
 bool scrivi_rr(const QString& cartella_programma, const QString& testo);
 
 // First field of a text file: the first line up to the first comma, with
@@ -42,5 +42,9 @@ QString leggi_prima_riga(const QString& percorso, bool* letto = nullptr);
 // (scrivi_file_intero). False on failure, the earlier file kept (`guasto`
 // tells why, when given).
 bool scrivi_riga(const QString& percorso, const QString& riga, GuastoScrittura* guasto = nullptr);
+
+// The same, telling the user of a failure ("Lo spazio libero su disco non è
+// sufficiente ..." and the like, testo_scrittura_fallita).
+bool scrivi_riga_o_avvisa(const QString& percorso, const QString& riga);
 
 }  // namespace tarvo

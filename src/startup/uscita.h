@@ -38,7 +38,8 @@ void registra_uscita_senza_backup();
 
 // Closes "dataz", "civa", "ct", "pc", "pr" (each failure reported, the next
 // close still runs), then writes the current company's name as the one line
-// of "www"; a failed write is passed over.
+// of "www"; a failed write is told (testo_scrittura_fallita) and the exit
+// goes on.
 void chiudi_archivi_uscita();
 
 // After an exit request that said the program may end: every archive closed

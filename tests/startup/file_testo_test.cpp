@@ -5,6 +5,7 @@
 
 #include "startup/file_testo.h"
 #include "support/disco_pieno.h"
+#include "support/scripted.h"
 
 namespace tarvo {
 namespace {
@@ -72,19 +73,26 @@ TEST(FileTesto, FirstFieldAndFirstLine) {
   EXPECT_EQ(leggi_prima_riga(p), "Rossi, Bianchi & C. ");
 }
 
-// "rr" and any one-line file: a write the disk cannot hold is reported,
-// the earlier line kept and nothing left beside it.
+// "rr", "www" and any one-line file: a write the disk cannot hold is
+// reported, and told to the user where the program writes it ("rr" and
+// "www"), the earlier line kept and nothing left beside it.
 TEST(FileTesto, AFullDiskKeepsTheEarlierLine) {
+  test::MessaggiScriptati msg;
   QTemporaryDir d;
   ASSERT_TRUE(scrivi_rr(d.path(), "mono"));
   test::verifica_disco_pieno(d.path() + "/rr", [&] { return scrivi_rr(d.path(), "//server/tarvo/"); });
   test::verifica_disco_pieno(d.path() + "/rr", [&] { return scrivi_rr(d.path(), "//server/tarvo/"); }, 3);
   EXPECT_TRUE(leggi_rr(d.path()).monoutente);
+  ASSERT_EQ(msg.mostrati.size(), 2u);
+  EXPECT_EQ(msg.mostrati[0].testo, testo_scrittura_fallita(d.path() + "/rr", GuastoScrittura::DiscoPieno));
+  EXPECT_TRUE(msg.mostrati[0].testo.startsWith("Lo spazio libero su disco non è sufficiente"));
   const QString www = d.path() + "/www";
   ASSERT_TRUE(scrivi_riga(www, "Prova srl"));
   GuastoScrittura guasto = GuastoScrittura::Nessuno;
   test::verifica_disco_pieno(www, [&] { return scrivi_riga(www, "Altra srl", &guasto); });
   EXPECT_EQ(guasto, GuastoScrittura::DiscoPieno);
+  test::verifica_disco_pieno(www, [&] { return scrivi_riga_o_avvisa(www, "Altra srl"); });
+  EXPECT_EQ(msg.mostrati.size(), 3u);
   EXPECT_EQ(leggi_prima_riga(www), "Prova srl");
 }
 
