@@ -201,8 +201,13 @@ bool registra_backup(const QString& azienda, const QStringList& anni_codici) {
   riga_log = "Effettuato backup " + azienda;
   scrivi_log();
   bool scritti = true;
-  for (const QString& ac : anni_codici)
-    scritti = scrivi_file_intero(dir_dati + ac + "BK.DAT", (data_oggi + "\r\n").toLatin1()) && scritti;
+  for (const QString& ac : anni_codici) {
+    const QString file = dir_dati + ac + "BK.DAT";
+    GuastoScrittura guasto{};
+    if (scrivi_file_intero(file, (data_oggi + "\r\n").toLatin1(), &guasto)) continue;
+    if (scritti) mostra_messaggio(testo_scrittura_fallita(file, guasto), 48, QStringLiteral("Attenzione"));
+    scritti = false;
+  }
   return scritti;
 }
 

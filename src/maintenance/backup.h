@@ -111,7 +111,8 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
 // "BK.DAT" (one line, data_oggi, CR LF) of each company year of `anni_codici`
 // ("2013AB"), each written whole (scrivi_file_intero). False when a
 // "BK.DAT" could not be written (its earlier date kept, the others still
-// written); the callers pass over it, the backup being made.
+// written): the user is told of the first (testo_scrittura_fallita), the
+// backup being made all the same.
 bool registra_backup(const QString& azienda, const QStringList& anni_codici);
 // The company years a backup covers ("2013AB").
 QStringList anni_della_richiesta(const RichiestaBackup& r, const QString& codice);

@@ -202,6 +202,9 @@ TEST_F(BackupZip, ABackupDateTheDiskCannotHoldKeepsTheEarlierOne) {
                              [&] { return registra_backup("Prova srl", {anno, "2024" + codice}); });
   EXPECT_EQ(leggi_testo(dir_dati + anno + "BK.DAT"), "15/12/2025\r\n");
   EXPECT_EQ(leggi_testo(dir_dati + "2024" + codice + "BK.DAT"), "16/12/2025\r\n");
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(msg.mostrati.back().testo,
+            testo_scrittura_fallita(dir_dati + anno + "BK.DAT", GuastoScrittura::DiscoPieno));
 }
 
 // Folders of a given room stand for the disks; the user swaps them when

@@ -231,10 +231,11 @@ bool FileIntero::apri() {
 #ifndef _WIN32
     // The permissions of the earlier file, when there is one.
     struct stat prima {};
-    const mode_t modo = ::stat(QFile::encodeName(st.percorso).constData(), &prima) == 0 ? (prima.st_mode & 07777) : 0666;
+    const bool c_era = ::stat(QFile::encodeName(st.percorso).constData(), &prima) == 0;
+    const mode_t modo = c_era ? (prima.st_mode & 07777) : 0666;
     st.fd = ::open(QFile::encodeName(st.provvisorio).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
     if (st.fd >= 0) {
-      if (modo != 0666) ::fchmod(st.fd, modo);
+      if (c_era) ::fchmod(st.fd, modo);  // as it was, whatever the mask
       st.aperto = true;
       return true;
     }

@@ -589,8 +589,8 @@ QStringList cartelle_di_lavoro_lasciate(const QString& cartella) {
 // folder that still holds a file moved aside (its name taken meanwhile) is
 // never removed: it is kept, with the list, under a name no clean-up
 // touches, and named to the user (avviso_file_conservati). Then the list
-// goes. Ferma,
-// the file named, when a move or a removal fails: the list stays.
+// goes. Ferma, the file named, when a move or a removal fails: the list
+// stays.
 Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QString* fermo) {
   const QRegularExpression accanto(QStringLiteral("^vecchio[0-9]+-(.+)$"));
   for (const QString& lavoro : cartelle_di_lavoro_lasciate(cartella)) {
@@ -757,8 +757,8 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
     Piano letto;
     segnata = leggi_piano(lista, letto) && letto.fatta;
     if (!segnata) {
-      // Its registration's outcome could not be read: the next ending reads
-      // it again.
+      // Decided by a registration (whose mark the next ending reads
+      // again), or another station's: it stays for the next ending.
       if (!p.decisore.isEmpty() || !nostra) return ferma(lista);
       // Nothing else decides it: it is undone now, and reported not made.
       return concludi(lista, p, cartella_dati, false, nostra, fermo, fatta);
