@@ -160,9 +160,22 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   };
   // Another folder that is not the data folder itself, told by what the
   // system knows each by (a link, a mount elsewhere, another drive letter or
-  // case are the data folder still): no station works there. The data folder
-  // under another name is restored into as the data folder.
-  const bool cartella_utente = r.alternativa && !vmx::stessa_cartella(r.cartella, dir_dati);
+  // case are the data folder still) or by probes: no station works there.
+  // The data folder under another name is restored into as the data folder.
+  // A folder that cannot be told from it is not restored into: taken for
+  // another, the restore would replace files other stations have open.
+  const vmx::ConfrontoCartelle confronto =
+      r.alternativa ? vmx::stessa_cartella(r.cartella, dir_dati) : vmx::ConfrontoCartelle{vmx::Cartelle::Stessa, {}, {}};
+  if (confronto.esito == vmx::Cartelle::Indistinguibili) {
+    const QString cartella = QDir::toNativeSeparators(confronto.cartella);
+    return non_fatto(
+        (confronto.guasto == GuastoScrittura::DiscoPieno
+             ? QStringLiteral("Lo spazio libero su disco non è sufficiente per creare un file nella cartella %1")
+             : QStringLiteral("Non è possibile scrivere nella cartella %1"))
+            .arg(cartella) +
+        QStringLiteral(": non è possibile stabilire se la cartella scelta è la cartella dei dati."));
+  }
+  const bool cartella_utente = confronto.esito == vmx::Cartelle::Diverse;
   const QString destinazione = cartella_utente ? QDir(r.cartella).absolutePath() + "/" : dir_dati;
   // Into a folder of the user's: a mark in the data folder names it until
   // the restore ends there, so that the next start of this station ends a

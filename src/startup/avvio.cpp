@@ -102,12 +102,13 @@ bool apri_archivi_globali() {
   // An operation on whole files cut short by a crash (a restore, a company
   // creation, a year opening, a duplication, a deletion) is ended, done or
   // undone as its registration went, before any archive opens; then the
-  // lists this station left in folders of the user's, and the private
-  // folders of operations killed in the middle.
+  // lists this station left in folders of the user's, the private
+  // folders of operations killed in the middle and the probes left.
   if (!operazioni_concluse()) return false;
   const QString cartella = cartella_database();
   vmx::concludi_operazioni_altrove(cartella, CARTELLE_DI_LAVORO);
   vmx::rimuovi_cartelle_di_lavoro(cartella, CARTELLE_DI_LAVORO);
+  vmx::rimuovi_sonde_lasciate(cartella);
   apri_archivio(3, dir_dati + "dataz", han_dataz, 113);
   if (stato_archivio != 0 && vmx::operazione_in_corso(cartella)) {
     // Another station is replacing the files (a restore): not a path to check.

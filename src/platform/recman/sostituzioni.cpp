@@ -83,28 +83,118 @@ bool togli_file(const QString& file) {
   return QFile::remove(file);
 }
 
-// A file made in the folder `in` and removed again; `visto` (when given) is
-// called while it is there. False when it cannot be made: the folder
-// cannot be written.
-bool con_sonda(const QString& in, const std::function<void(const QString&)>& visto = {}) {
+// The probes: a file made in a folder and removed again, to see whether
+// the folder can be written and where else it shows.
+constexpr char PREFISSO_SONDA[] = ".sonda-tarvo-";
+constexpr int TENTATIVI_SONDA = 3;  // fresh names tried in one folder
+
+// Test hooks: probes that cannot be made, and the call at each probe made.
+int sonde_fallite = 0;
+tarvo::GuastoScrittura guasto_sonde_fallite = tarvo::GuastoScrittura::Altro;
+QString cartella_sonde_fallite;
+std::function<void(const QString&)> hook_sonda;
+
+// Why the system refused to make a file, from its error code.
+#ifndef _WIN32
+tarvo::GuastoScrittura guasto_di_sistema(int codice) {
+  switch (codice) {
+    case ENOSPC:  // no room, bytes or inodes
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return tarvo::GuastoScrittura::DiscoPieno;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return tarvo::GuastoScrittura::NonScrivibile;
+    default:
+      return tarvo::GuastoScrittura::Altro;
+  }
+}
+#else
+tarvo::GuastoScrittura guasto_di_sistema(DWORD codice) {
+  switch (codice) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return tarvo::GuastoScrittura::DiscoPieno;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return tarvo::GuastoScrittura::NonScrivibile;
+    default:
+      return tarvo::GuastoScrittura::Altro;
+  }
+}
+#endif
+
+// One probe made in the folder `in` under a fresh name (never over a file
+// that is there): `file` is its path. Nessuno when made, else why not.
+tarvo::GuastoScrittura crea_sonda(const QString& in, QString& file) {
   auto* g = QRandomGenerator::system();
-  const QString nome = QStringLiteral(".sonda-tarvo-%1").arg(g->generate64(), 16, 16, QChar('0'));
-  const QString sonda = QDir(in).filePath(nome);
-  QFile f(sonda);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-  f.close();
-  if (visto) visto(nome);
-  QFile::remove(sonda);
-  return true;
+  file = QDir(in).filePath(QLatin1String(PREFISSO_SONDA) + QString("%1").arg(g->generate64(), 16, 16, QChar('0')));
+  if (sonde_fallite > 0 &&
+      (cartella_sonde_fallite.isEmpty() || QDir::cleanPath(QFileInfo(in).absoluteFilePath()) == cartella_sonde_fallite)) {
+    --sonde_fallite;
+    return guasto_sonde_fallite;
+  }
+#ifndef _WIN32
+  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return guasto_di_sistema(errno);
+  ::close(fd);
+#else
+  HANDLE h = ::CreateFileW(QDir::toNativeSeparators(file).toStdWString().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return guasto_di_sistema(::GetLastError());
+  ::CloseHandle(h);
+#endif
+  return tarvo::GuastoScrittura::Nessuno;
 }
 
-// Whether a file made in the folder `in` shows in the folder `altrove`: the
-// two are one folder, whatever the system numbers them by (a pass-through
-// mount of the same folder shows another device).
-bool sonda_visibile(const QString& in, const QString& altrove) {
-  bool visibile = false;
-  con_sonda(in, [&](const QString& nome) { visibile = QFileInfo::exists(QDir(altrove).filePath(nome)); });
-  return visibile;
+// What one probe made in a folder told.
+struct Sonda {
+  tarvo::GuastoScrittura guasto = tarvo::GuastoScrittura::Nessuno;  // Nessuno: it was made
+  bool vista = false;                                                // it showed in the other folder
+};
+
+// A probe made in the folder `in`, looked for in the folder `altrove` (when
+// given) while it is there, then removed (a removal that fails leaves it to
+// a later start). A probe that cannot be made, or that is gone from `in`
+// before it was removed (what was seen of it tells nothing), is tried again
+// under a fresh name, up to TENTATIVI_SONDA names.
+Sonda prova_sonda(const QString& in, const QString& altrove = {}) {
+  Sonda out;
+  for (int i = 0; i < TENTATIVI_SONDA; ++i) {
+    QString file;
+    out.guasto = crea_sonda(in, file);
+    if (out.guasto != tarvo::GuastoScrittura::Nessuno) continue;
+    if (altrove.isEmpty()) {
+      QFile::remove(file);
+      return out;
+    }
+    if (hook_sonda) hook_sonda(file);
+    out.vista = QFileInfo::exists(QDir(altrove).filePath(QFileInfo(file).fileName()));
+    const bool rimasta = QFileInfo::exists(file);
+    QFile::remove(file);
+    if (rimasta) return out;
+    out.guasto = tarvo::GuastoScrittura::Altro;
+    out.vista = false;
+  }
+  return out;
+}
+
+// Whether the folder `in` can be written: a probe can be made there.
+bool con_sonda(const QString& in) { return prova_sonda(in).guasto == tarvo::GuastoScrittura::Nessuno; }
+
+// The probes in `cartella` left older than ETA_SONDA_LASCIATA_S (no station
+// still compares with them).
+QStringList sonde_vecchie(const QString& cartella) {
+  static const QRegularExpression nome(QStringLiteral("^\\.sonda-tarvo-[0-9a-f]{16}$"));
+  const QDateTime limite = QDateTime::currentDateTime().addSecs(-ETA_SONDA_LASCIATA_S);
+  QStringList out;
+  for (const QFileInfo& f : QDir(cartella).entryInfoList({QLatin1String(PREFISSO_SONDA) + '*'},
+                                                        QDir::Files | QDir::Hidden | QDir::System))
+    if (nome.match(f.fileName()).hasMatch() && f.lastModified() < limite)
+      out << f.absoluteFilePath();
+  return out;
 }
 
 }  // namespace
@@ -1160,14 +1250,38 @@ void togli_segno(const QString& segno, FileBlocchi& blocco, const QString& carte
 
 }  // namespace
 
-namespace {
+ConfrontoCartelle stessa_cartella(const QString& a, const QString& b) {
+  if (stesso_oggetto(a, b)) return {Cartelle::Stessa, {}, {}};
+  if (!QFileInfo(a).isDir() || !QFileInfo(b).isDir()) return {};
+  // Probes of earlier comparisons whose removal failed, old enough to be
+  // nobody's now.
+  for (const QString& c : {a, b})
+    for (const QString& f : sonde_vecchie(c)) QFile::remove(f);
+  // A probe made in one that does not show in the other tells two folders;
+  // both shown tell one; a folder with no probe leaves it untold.
+  ConfrontoCartelle incerto;
+  for (const auto& [in, altrove] : {std::pair{a, b}, std::pair{b, a}}) {
+    const Sonda s = prova_sonda(in, altrove);
+    if (s.guasto == tarvo::GuastoScrittura::Nessuno) {
+      if (!s.vista) return {Cartelle::Diverse, {}, {}};
+    } else if (incerto.esito != Cartelle::Indistinguibili) {
+      incerto = {Cartelle::Indistinguibili, QDir::cleanPath(QFileInfo(in).absoluteFilePath()), s.guasto};
+    }
+  }
+  return incerto.esito == Cartelle::Indistinguibili ? incerto : ConfrontoCartelle{Cartelle::Stessa, {}, {}};
+}
 
-}  // namespace
-
-bool stessa_cartella(const QString& a, const QString& b) {
-  if (stesso_oggetto(a, b)) return true;
-  if (!QFileInfo(a).isDir() || !QFileInfo(b).isDir()) return false;
-  return sonda_visibile(a, b) || sonda_visibile(b, a);
+bool rimuovi_sonde_lasciate(const QString& cartella_dati) {
+  if (sonde_vecchie(cartella_dati).isEmpty()) return false;
+  // One station cleans at a time.
+  FileBlocchi pulizia;
+  const QDir dir(cartella_dati);
+  if (pulizia.apri(dir.filePath(QLatin1String(NOME_PRESENZA))) != OK || pulizia.blocca(BYTE_PULIZIA) != OK)
+    return false;
+  bool tolte = false;
+  for (const QString& f : sonde_vecchie(cartella_dati)) tolte = QFile::remove(f) || tolte;
+  if (tolte) sincronizza_cartella(cartella_dati);
+  return tolte;
 }
 
 struct SegnoAltrove::Stato {
@@ -1330,6 +1444,14 @@ bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList&
 }
 
 void al_blocco_elenco(std::function<void()> f) { hook_blocco_elenco = std::move(f); }
+
+void fallisci_sonda(int volte, tarvo::GuastoScrittura guasto, const QString& cartella) {
+  sonde_fallite = std::max(0, volte);
+  guasto_sonde_fallite = guasto;
+  cartella_sonde_fallite = cartella.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
+}
+
+void alla_sonda(std::function<void(const QString&)> f) { hook_sonda = std::move(f); }
 
 void altro_disco(const QString& cartella) {
   cartella_altro_disco = cartella.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/file_intero.h"
 #include "platform/recman/vmx.h"
 
 namespace vmx {
@@ -173,12 +174,44 @@ class SegnoAltrove {
   std::unique_ptr<Stato> s_;
 };
 
-// Whether `a` and `b` are one folder, whatever the paths: the system knows
-// them by the same device and inode (or volume and file id: a link, a mount
-// of the same folder elsewhere, a drive letter against its share), or a
-// file made in one shows in the other (a pass-through mount, or a share of
-// the folder, that the system numbers as another device).
-bool stessa_cartella(const QString& a, const QString& b);
+// What a comparison of two folder names tells.
+enum class Cartelle {
+  Stessa,           // one folder
+  Diverse,          // two folders
+  Indistinguibili,  // no probe could be made: it cannot be told
+};
+struct ConfrontoCartelle {
+  Cartelle esito = Cartelle::Diverse;
+  // Indistinguibili: the folder in which no probe could be made, and why.
+  QString cartella;
+  tarvo::GuastoScrittura guasto = tarvo::GuastoScrittura::Nessuno;
+};
+
+// Whether `a` and `b` are one folder, whatever the paths. Stessa when the
+// system knows them by the same device and inode (or volume and file id: a
+// link, a mount of the same folder elsewhere, a drive letter against its
+// share), or when a probe file made in each shows in the other (a
+// pass-through mount, or a share of the folder, that the system numbers as
+// another device). One direction is not enough: through an overlay whose
+// lower layer is `b` a file made in `b` shows in `a`, but what is written in
+// `a` never reaches `b`, so they are two. A probe that cannot be made is
+// tried again under fresh names; when none can be made in a folder, and
+// what the other probe showed does not already tell two folders, the
+// answer is Indistinguibili, never Diverse. A name that is not a folder is
+// Diverse. Probes left there (a removal that failed) older than
+// ETA_SONDA_LASCIATA_S go first.
+ConfrontoCartelle stessa_cartella(const QString& a, const QString& b);
+
+// The probes of stessa_cartella (".sonda-tarvo-" and 16 hex digits) are
+// made and removed within the comparison; one whose removal failed is left behind and goes once it
+// is older (by its file time) than this, so that no station still comparing
+// loses its probe.
+inline constexpr int ETA_SONDA_LASCIATA_S = 10 * 60;
+
+// At start-up: removes the probes left in `cartella_dati` that are older
+// than ETA_SONDA_LASCIATA_S, under the lock of the station that cleans the
+// folder. True when any went.
+bool rimuovi_sonde_lasciate(const QString& cartella_dati);
 
 // Why the operations of a folder are not all ended.
 enum class Pendenza {
@@ -248,6 +281,15 @@ void fallisci_rimozione(const QString& fine, int volte = 1);
 // inside it and one outside fails as the system fails it across disks.
 // Empty clears.
 void altro_disco(const QString& cartella);
+// Test hooks of the probes of stessa_cartella: the next `volte` probes to
+// be made in the folder `cartella` (in any folder when empty) cannot be
+// made, for `guasto` (fallisci_sonda; 0 clears); `f` is called with the
+// path of each probe made, before it is looked for under the other name,
+// so that a test can show it there as an overlay would (alla_sonda; an
+// empty function clears).
+void fallisci_sonda(int volte, tarvo::GuastoScrittura guasto = tarvo::GuastoScrittura::Altro,
+                    const QString& cartella = {});
+void alla_sonda(std::function<void(const QString&)> f);
 // Test hook: called (once) right after this process takes the lock of a
 // list to end it, before it reads it; an empty function clears.
 void al_blocco_elenco(std::function<void()> f);

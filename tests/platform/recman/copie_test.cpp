@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -524,7 +526,7 @@ TEST_F(SostituzioniDatabase, APendingListInAFolderThatCannotBeWrittenNamesTheFol
   ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro,bind", sola_lettura}), 0);
   const OperazioniPendenti pendenti = attendi_operazioni_concluse(sola_lettura);
   EXPECT_EQ(pendenti.pendenza, Pendenza::NonScrivibile);
-  EXPECT_TRUE(stessa_cartella(pendenti.file, sola_lettura)) << pendenti.file.toStdString();
+  EXPECT_EQ(stessa_cartella(pendenti.file, sola_lettura).esito, Cartelle::Stessa) << pendenti.file.toStdString();
   EXPECT_TRUE(elenco_pendente(dir));
 }
 
@@ -533,17 +535,108 @@ TEST_F(CopieDatabase, AFolderIsKnownByWhatItIsNotByItsPath) {
   QTemporaryDir altra;
   const QString link = altra.path() + "/collegamento";
   ASSERT_TRUE(QFile::link(QDir::cleanPath(dir), link));
-  EXPECT_TRUE(stessa_cartella(link, dir));
-  EXPECT_TRUE(stessa_cartella(dir + "/./", dir));
-  EXPECT_FALSE(stessa_cartella(altra.path(), dir));
-  EXPECT_FALSE(stessa_cartella(altra.path() + "/manca", dir));
+  EXPECT_EQ(stessa_cartella(link, dir).esito, Cartelle::Stessa);
+  EXPECT_EQ(stessa_cartella(dir + "/./", dir).esito, Cartelle::Stessa);
+  EXPECT_EQ(stessa_cartella(altra.path(), dir).esito, Cartelle::Diverse);
+  EXPECT_EQ(stessa_cartella(altra.path() + "/manca", dir).esito, Cartelle::Diverse);
+  EXPECT_TRUE(QDir(dir).entryList({".sonda-tarvo-*"}, QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(QDir(altra.path()).entryList({".sonda-tarvo-*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
-// An operation done whose list cannot be removed at its end, or one of
-// whose files moved aside cannot: it is not ended, its list says it is
-// done, and whatever ends it next completes it as done and never undoes it.
-// While the removal keeps failing a start names the file and waits for
-// nothing; once the file can go, the next try gets past it.
+// Two folders the system numbers apart, the test showing a probe made in
+// one in the other (as a pass-through mount shows both ways, and an overlay
+// over the data folder only from it), while probes cannot be made under
+// some names: one folder only when both probes showed; a folder where no
+// probe could be made leaves it untold, unless the other probe already
+// tells two folders; a probe that fails under one name is made under
+// another.
+TEST_F(CopieDatabase, TwoNamesAreOneFolderOnlyWhenAProbeMadeUnderEachShowsUnderTheOther) {
+  using tarvo::GuastoScrittura;
+  QTemporaryDir altra;
+  const QString a = QDir::cleanPath(altra.path()), b = QDir::cleanPath(dir);
+  struct Caso {
+    const char* nome;
+    bool da_a_in_b, da_b_in_a;  // where the test shows a probe
+    int fallite;                // probes that cannot be made...
+    QString dove;               // ...in this folder (any when empty)
+    GuastoScrittura guasto;
+    Cartelle esito;
+    QString cartella_incerta;
+  };
+  const std::vector<Caso> casi{
+      {"both ways", true, true, 0, {}, GuastoScrittura::Nessuno, Cartelle::Stessa, {}},
+      {"from the second only (an overlay over it)", false, true, 0, {}, GuastoScrittura::Nessuno, Cartelle::Diverse, {}},
+      {"from the first only", true, false, 0, {}, GuastoScrittura::Nessuno, Cartelle::Diverse, {}},
+      {"neither way", false, false, 0, {}, GuastoScrittura::Nessuno, Cartelle::Diverse, {}},
+      {"first name fails", true, true, 1, {}, GuastoScrittura::Altro, Cartelle::Stessa, {}},
+      {"two names fail in the first", true, true, 2, a, GuastoScrittura::DiscoPieno, Cartelle::Stessa, {}},
+      {"none in the first", true, true, 3, a, GuastoScrittura::DiscoPieno, Cartelle::Indistinguibili, a},
+      {"none in the second", true, true, 3, b, GuastoScrittura::NonScrivibile, Cartelle::Indistinguibili, b},
+      {"none anywhere", true, true, 1000, {}, GuastoScrittura::DiscoPieno, Cartelle::Indistinguibili, a},
+      {"none anywhere, nothing shows", false, false, 1000, {}, GuastoScrittura::Altro, Cartelle::Indistinguibili, a},
+      {"none in the first, the second's unseen", true, false, 3, a, GuastoScrittura::DiscoPieno, Cartelle::Diverse, {}},
+      {"none in the second, the first's shows", true, false, 3, b, GuastoScrittura::DiscoPieno,
+       Cartelle::Indistinguibili, b},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QStringList sonde, mostrate;
+    alla_sonda([&](const QString& file) {
+      sonde << file;
+      const QString in = QFileInfo(file).absolutePath();
+      if ((in == a && c.da_a_in_b) || (in == b && c.da_b_in_a)) {
+        const QString copia = QDir(in == a ? b : a).filePath(QFileInfo(file).fileName());
+        ASSERT_TRUE(QFile::copy(file, copia));
+        mostrate << copia;
+      }
+    });
+    fallisci_sonda(c.fallite, c.guasto, c.dove);
+    const ConfrontoCartelle r = stessa_cartella(a, b);
+    fallisci_sonda(0);
+    alla_sonda({});
+    EXPECT_EQ(r.esito, c.esito);
+    EXPECT_EQ(r.cartella, c.cartella_incerta);
+    if (c.esito == Cartelle::Indistinguibili) {
+      EXPECT_EQ(r.guasto, c.guasto);
+    }
+    // Each probe under a name of its own, and none left behind.
+    EXPECT_EQ(QSet<QString>(sonde.begin(), sonde.end()).size(), sonde.size());
+    for (const QString& m : mostrate) ASSERT_TRUE(QFile::remove(m));
+    for (const QString& f : {a, b})
+      EXPECT_TRUE(QDir(f).entryList({".sonda-tarvo-*"}, QDir::Files | QDir::Hidden).isEmpty()) << f.toStdString();
+  }
+}
+
+// A probe whose removal failed goes at a later start once it is older than
+// a station's comparison can be (by its file time), and at the next
+// comparison in a folder of the user's; a fresh one stays, and so does a
+// file that only looks like one.
+TEST_F(CopieDatabase, AProbeLeftBehindGoesOnceItIsOld) {
+  QTemporaryDir altra;
+  auto sonda = [](const QString& cartella, const char* nome, qint64 eta_s) {
+    const QString file = QDir(cartella).filePath(nome);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-eta_s), QFileDevice::FileModificationTime));
+    return file;
+  };
+  for (const QString& cartella : {QDir::cleanPath(dir), QDir::cleanPath(altra.path())}) {
+    SCOPED_TRACE(cartella.toStdString());
+    const QString vecchia = sonda(cartella, ".sonda-tarvo-00112233445566aa", ETA_SONDA_LASCIATA_S + 60);
+    const QString fresca = sonda(cartella, ".sonda-tarvo-00112233445566bb", ETA_SONDA_LASCIATA_S - 60);
+    const QString simile = sonda(cartella, ".sonda-tarvo-vecchia", ETA_SONDA_LASCIATA_S + 60);
+    if (cartella == QDir::cleanPath(dir)) {
+      EXPECT_TRUE(rimuovi_sonde_lasciate(dir));
+      EXPECT_FALSE(rimuovi_sonde_lasciate(dir)) << "nothing more to remove";
+    } else {
+      EXPECT_EQ(stessa_cartella(cartella, dir).esito, Cartelle::Diverse);
+    }
+    EXPECT_FALSE(QFileInfo::exists(vecchia));
+    EXPECT_TRUE(QFileInfo::exists(fresca));
+    EXPECT_TRUE(QFileInfo::exists(simile));
+  }
+}
+
 class ListaCheNonVa : public SostituzioniDatabase, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ListaCheNonVa, IsNotDoneAndTheNextEndingCompletesItAsDone) {
