@@ -431,7 +431,8 @@ TEST_F(Ripristino, TheDataFolderUnderAnotherNameIsRestoredIntoAsTheDataFolder) {
 // mount (FUSE: the system numbers it as another device, and the locks taken
 // through it are not those of the folder) while another station has the
 // company open: it is the data folder, and the restore is refused as it is
-// there. Only where such a mount can be made (root, bindfs).
+// there; with no probe to be made it is refused as one that cannot be told.
+// Only where such a mount can be made (root, bindfs).
 TEST_F(Ripristino, TheDataFolderThroughAPassThroughMountIsRefusedWhileAnotherStationHasItOpen) {
   QTemporaryDir vie;
   const QString montata = vie.path() + "/montata";
@@ -450,6 +451,16 @@ TEST_F(Ripristino, TheDataFolderThroughAPassThroughMountIsRefusedWhileAnotherSta
   r.zip = zip;
   r.alternativa = true;
   r.cartella = montata;
+  // No probe can be made under either name (a full disk): it cannot be
+  // told, and the restore is refused before anything.
+  msg.mostrati.clear();
+  vmx::fallisci_sonda(1000, GuastoScrittura::DiscoPieno);
+  EXPECT_EQ(esegui_ripristino(r).esito, EsitoRipristino::NonFatto);
+  vmx::fallisci_sonda(0);
+  EXPECT_TRUE(mostrato("Lo spazio libero su disco non è sufficiente per creare un file nella cartella " +
+                       QDir::toNativeSeparators(QDir::cleanPath(montata)) +
+                       ": non è possibile stabilire se la cartella scelta è la cartella dei dati."));
+  EXPECT_TRUE(cartella_dati() == prima);
   msg.mostrati.clear();
   EXPECT_EQ(esegui_ripristino(r).esito, EsitoRipristino::NonFatto);
   EXPECT_TRUE(mostrato("Archivi in uso su un'altra postazione."));
@@ -468,6 +479,163 @@ TEST_F(Ripristino, TheDataFolderThroughAPassThroughMountIsRefusedWhileAnotherSta
   EXPECT_TRUE(QDir(dir_dati).entryList({".sostituzioni-altrove-*", ".ripristino-*", ".sostituzioni-tarvo"},
                                       QDir::Files | QDir::Dirs | QDir::Hidden)
                   .isEmpty());
+}
+
+// "Directory alternativa" that cannot be told from the data folder: no
+// probe can be made in one of the two (a full disk, a folder that cannot be
+// written) and the other's probe shows there (the test shows it, as a
+// pass-through mount of the data folder would). The restore is refused
+// naming the cause, before it touches anything. A probe that fails under
+// its first name only is made under another; and when the data folder's
+// probe does not show in the other folder, that one is another folder.
+TEST_F(Ripristino, AFolderThatCannotBeToldFromTheDataFolderIsNotRestoredInto) {
+  QTemporaryDir altra;
+  const QString a = QDir::cleanPath(altra.path()), d = QDir::cleanPath(dir_dati);
+  conto("77777", "Dopo il backup");
+  const auto prima = cartella_dati();
+  struct Caso {
+    int fallite;
+    QString dove;
+    GuastoScrittura guasto;
+    bool mostra;    // a probe made in one shows in the other
+    QString testo;  // empty: the restore is made into the other folder
+  };
+  const QString perche = ": non è possibile stabilire se la cartella scelta è la cartella dei dati.";
+  const QString piena = "Lo spazio libero su disco non è sufficiente per creare un file nella cartella ";
+  const QString chiusa = "Non è possibile scrivere nella cartella ";
+  const std::vector<Caso> casi{
+      {1000, a, GuastoScrittura::DiscoPieno, true, piena + QDir::toNativeSeparators(a) + perche},
+      {1000, a, GuastoScrittura::NonScrivibile, true, chiusa + QDir::toNativeSeparators(a) + perche},
+      {3, d, GuastoScrittura::DiscoPieno, true, piena + QDir::toNativeSeparators(d) + perche},
+      {1000, {}, GuastoScrittura::Altro, false, chiusa + QDir::toNativeSeparators(a) + perche},
+      {1000, a, GuastoScrittura::DiscoPieno, false, {}},
+      {1, {}, GuastoScrittura::Altro, false, {}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.testo.toStdString());
+    msg.mostrati.clear();
+    QStringList mostrate;
+    vmx::alla_sonda([&](const QString& file) {
+      if (!c.mostra) return;
+      const QString copia = QDir(QFileInfo(file).absolutePath() == d ? a : d).filePath(QFileInfo(file).fileName());
+      if (QFile::copy(file, copia)) mostrate << copia;
+    });
+    RichiestaRipristino r;
+    r.zip = zip;
+    r.alternativa = true;
+    r.cartella = altra.path();
+    vmx::fallisci_sonda(c.fallite, c.guasto, c.dove);
+    const RisultatoRipristino esito = esegui_ripristino(r);
+    vmx::fallisci_sonda(0);
+    vmx::alla_sonda({});
+    for (const QString& m : mostrate) ASSERT_TRUE(QFile::remove(m));
+    if (c.testo.isEmpty()) {
+      EXPECT_EQ(esito.esito, EsitoRipristino::Fatto);
+      EXPECT_TRUE(QFileInfo::exists(altra.path() + "/2025" + codice + ".db"));
+      EXPECT_EQ(nome_conto("77777"), "Dopo il backup");
+      continue;
+    }
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+    EXPECT_TRUE(mostrato(c.testo));
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+    EXPECT_FALSE(mostrato("Ripristino effettuato"));
+    // Nothing moved, nothing made: the data folder as it was (the company
+    // list too: it is not even kept aside), the other folder empty.
+    EXPECT_TRUE(cartella_dati() == prima);
+    EXPECT_EQ(nome_conto("77777"), "Dopo il backup");
+    EXPECT_TRUE(QDir(altra.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  }
+}
+
+// "Directory alternativa" through which the data folder's files show but
+// where what is written stays (an overlay whose lower layer is the data
+// folder): a probe made in the data folder shows there, one made there
+// does not show in the data folder. It is another folder: the restore goes
+// there and the data folder stays as it was. The test shows the probes as
+// such an overlay would; a real overlay is mounted where root may.
+TEST_F(Ripristino, AFolderThatShowsTheDataFolderOnlyOneWayIsAnotherFolder) {
+  QTemporaryDir altra;
+  const QString a = QDir::cleanPath(altra.path()), d = QDir::cleanPath(dir_dati);
+  conto("77777", "Dopo il backup");
+  const auto prima = cartella_dati();
+  QStringList mostrate;
+  vmx::alla_sonda([&](const QString& file) {
+    if (QFileInfo(file).absolutePath() != d) return;
+    const QString copia = QDir(a).filePath(QFileInfo(file).fileName());
+    if (QFile::copy(file, copia)) mostrate << copia;
+  });
+  RichiestaRipristino r;
+  r.zip = zip;
+  r.alternativa = true;
+  r.cartella = altra.path();
+  const RisultatoRipristino esito = esegui_ripristino(r);
+  vmx::alla_sonda({});
+  EXPECT_EQ(esito.esito, EsitoRipristino::Fatto);
+  EXPECT_EQ(nome_conto("77777"), "Dopo il backup");
+  auto senza_elenco = [this](std::map<QString, QByteArray> m) {
+    m.erase("comune.db");  // tmpdataz
+    m.erase("comune.db-journal");
+    m.erase("2025" + codice + "--.isx");
+    return m;
+  };
+  EXPECT_EQ(senza_elenco(cartella_dati()), senza_elenco(prima));
+  EXPECT_TRUE(QFileInfo::exists(altra.path() + "/2025" + codice + ".db"));
+}
+
+TEST_F(Ripristino, AnOverlayOverTheDataFolderIsRestoredIntoAndTheDataFolderStays) {
+  QTemporaryDir vie;
+  for (const char* c : {"sopra", "lavoro", "unita"}) ASSERT_TRUE(QDir(vie.path()).mkpath(c));
+  const QString sopra = vie.path() + "/sopra", unita = vie.path() + "/unita";
+  if (::geteuid() != 0 ||
+      QProcess::execute("mount", {"-t", "overlay", "overlay", "-o",
+                                  "lowerdir=" + QDir::cleanPath(dir_dati) + ",upperdir=" + sopra +
+                                      ",workdir=" + vie.path() + "/lavoro",
+                                  unita}) != 0)
+    GTEST_SKIP() << "no overlay mount here (needs root and overlay support)";
+  const auto smonta = qScopeGuard([&] { QProcess::execute("umount", {unita}); });
+  ASSERT_TRUE(QFileInfo::exists(unita + "/2025" + codice + ".db"));
+  EXPECT_EQ(vmx::stessa_cartella(unita, dir_dati).esito, vmx::Cartelle::Diverse);
+  conto("77777", "Dopo il backup");
+  const auto prima = cartella_dati();
+  RichiestaRipristino r;
+  r.zip = zip;
+  r.alternativa = true;
+  r.cartella = unita;
+  ASSERT_EQ(esegui_ripristino(r).esito, EsitoRipristino::Fatto);
+  // The data folder as it was (but the company list kept aside and the
+  // log); the restored files written into the overlay's upper layer.
+  EXPECT_EQ(nome_conto("77777"), "Dopo il backup");
+  auto senza_elenco = [this](std::map<QString, QByteArray> m) {
+    m.erase("comune.db");
+    m.erase("comune.db-journal");
+    m.erase("2025" + codice + "--.isx");
+    return m;
+  };
+  EXPECT_EQ(senza_elenco(cartella_dati()), senza_elenco(prima));
+  EXPECT_TRUE(QFileInfo::exists(sopra + "/2025" + codice + ".db"));
+  EXPECT_NE(contenuto_file(unita + "/2025" + codice + ".db"), contenuto_file(dir_dati + "2025" + codice + ".db"));
+  EXPECT_TRUE(QDir(dir_dati).entryList({".sostituzioni-altrove-*", ".ripristino-*", ".sonda-tarvo-*"},
+                                      QDir::Files | QDir::Dirs | QDir::Hidden)
+                  .isEmpty());
+}
+
+// A probe whose removal failed, in the data folder, goes at a later start
+// once it is old; a fresh one (maybe another station's, comparing now)
+// stays.
+TEST_F(Ripristino, AStartRemovesAnOldProbeLeftAndKeepsAFreshOne) {
+  auto sonda = [](const QString& nome, qint64 eta_s) {
+    QFile f(dir_dati + nome);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-eta_s), QFileDevice::FileModificationTime));
+    return dir_dati + nome;
+  };
+  const QString vecchia = sonda(".sonda-tarvo-0123456789abcdef", vmx::ETA_SONDA_LASCIATA_S + 60);
+  const QString fresca = sonda(".sonda-tarvo-fedcba9876543210", 5);
+  ASSERT_TRUE(apri_archivi_globali());
+  EXPECT_FALSE(QFileInfo::exists(vecchia));
+  EXPECT_TRUE(QFileInfo::exists(fresca));
+  QFile::remove(fresca);
 }
 
 // The disk fills up just as the restore writes its list of moves: the list
