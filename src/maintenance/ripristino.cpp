@@ -164,8 +164,8 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   // The data folder under another name is restored into as the data folder.
   // A folder that cannot be told from it is not restored into: taken for
   // another, the restore would replace files other stations have open.
-  const vmx::ConfrontoCartelle confronto =
-      r.alternativa ? vmx::stessa_cartella(r.cartella, dir_dati) : vmx::ConfrontoCartelle{vmx::Cartelle::Stessa, {}, {}};
+  const vmx::ConfrontoCartelle confronto = r.alternativa ? vmx::stessa_cartella(r.cartella, dir_dati)
+                                                         : vmx::ConfrontoCartelle{vmx::Cartelle::Stessa, {}, {}};
   if (confronto.esito == vmx::Cartelle::Indistinguibili) {
     const QString cartella = QDir::toNativeSeparators(confronto.cartella);
     return non_fatto(

@@ -131,8 +131,8 @@ tarvo::GuastoScrittura guasto_di_sistema(DWORD codice) {
 tarvo::GuastoScrittura crea_sonda(const QString& in, QString& file) {
   auto* g = QRandomGenerator::system();
   file = QDir(in).filePath(QLatin1String(PREFISSO_SONDA) + QString("%1").arg(g->generate64(), 16, 16, QChar('0')));
-  if (sonde_fallite > 0 &&
-      (cartella_sonde_fallite.isEmpty() || QDir::cleanPath(QFileInfo(in).absoluteFilePath()) == cartella_sonde_fallite)) {
+  if (sonde_fallite > 0 && (cartella_sonde_fallite.isEmpty() ||
+                            QDir::cleanPath(QFileInfo(in).absoluteFilePath()) == cartella_sonde_fallite)) {
     --sonde_fallite;
     return guasto_sonde_fallite;
   }

@@ -565,7 +565,8 @@ TEST_F(CopieDatabase, TwoNamesAreOneFolderOnlyWhenAProbeMadeUnderEachShowsUnderT
   };
   const std::vector<Caso> casi{
       {"both ways", true, true, 0, {}, GuastoScrittura::Nessuno, Cartelle::Stessa, {}},
-      {"from the second only (an overlay over it)", false, true, 0, {}, GuastoScrittura::Nessuno, Cartelle::Diverse, {}},
+      {"from the second only (an overlay over it)", false, true, 0, {}, GuastoScrittura::Nessuno, Cartelle::Diverse,
+       {}},
       {"from the first only", true, false, 0, {}, GuastoScrittura::Nessuno, Cartelle::Diverse, {}},
       {"neither way", false, false, 0, {}, GuastoScrittura::Nessuno, Cartelle::Diverse, {}},
       {"first name fails", true, true, 1, {}, GuastoScrittura::Altro, Cartelle::Stessa, {}},
