@@ -101,6 +101,8 @@ bool FinestraTestataIncasso::fuoco_su(CampoIncasso campo) {
     case CampoIncasso::Intestatario: rimetti_focus(text5); return true;
     case CampoIncasso::Contropartita: rimetti_focus(text7); return true;
     case CampoIncasso::Importo: rimetti_focus(text6); return true;
+    case CampoIncasso::DataRegistrazione: rimetti_focus(text1); return true;
+    case CampoIncasso::DataDocumento: rimetti_focus(text3); return true;
     default: return false;
   }
 }
