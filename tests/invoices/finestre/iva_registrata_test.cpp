@@ -234,5 +234,52 @@ TEST_F(IvaRegistrata, AVatTypedOnPurposeStaysUntilTheRowChanges) {
   }
 }
 
+// The revision alike: a taxable amount changed and stored by Alt+R without
+// leaving it replaces the registration with the VAT its code gives; the
+// rows not touched keep the VAT they were stored with.
+TEST_F(IvaRegistrata, TheRevisionStoresTheVatOfTheTaxableAmountShown) {
+  for (Specie s : {Specie::FatturaAcquisto, Specie::FatturaVendita}) {
+    const Descrittore& k = descrittore(s);
+    SCOPED_TRACE(k.finestra_revisione);
+    DatiFattura d = fattura_semplice();
+    d.numero_documento = int(s) + 50;
+    d.protocollo = k.acquisto ? int(s) + 50 : 0;
+    if (!k.acquisto) {
+      d.parte = QStringLiteral("CLIENTE SRL");
+      d.righe[0].contropartita = QStringLiteral("SERVIZI");
+    }
+    // Row 1: a VAT typed by hand when it was registered.
+    d.righe[1] = {d.righe[0].contropartita, 10, QStringLiteral("22"), 2.21};
+    d.totale += 12.21;
+    const Esito e = registra_fattura(d, k, Modo::Nuovo);
+    ASSERT_TRUE(e.registrata);
+    registrazione_scelta = e.numero_registrazione;
+    finestra = new FinestraFattura(k, Modo::Revisione);
+    finestra->show();
+    finestra->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(finestra->caricata());
+    msg.mostrati.clear();
+    porta_fuoco(r("imponibile", 0), Qt::MouseFocusReason);
+    r("imponibile", 0)->selectAll();
+    test::digita(r("imponibile", 0), QStringLiteral("1000"));
+    test::premi(r("imponibile", 0), Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
+    attendi(300);
+    EXPECT_TRUE(msg.mostrati.empty()) << (msg.mostrati.empty() ? "" : msg.mostrati[0].testo.toStdString());
+    EXPECT_FALSE(finestra);  // registered, the revision closes
+    std::vector<std::pair<double, double>> righe;
+    if (k.acquisto) {
+      for (const RecIvaAcquisti& x : tutti<RecIvaAcquisti>(6)) righe.emplace_back(x.imponibile, x.imposta);
+    } else {
+      for (const RecIvaVendite& x : tutti<RecIvaVendite>(5)) righe.emplace_back(x.imponibile, x.imposta);
+    }
+    // One register row per code: 1.000,00 + 10,00 and 220,00 + 2,21.
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_DOUBLE_EQ(righe[0].first, 1010);
+    EXPECT_DOUBLE_EQ(righe[0].second, 222.21);
+    delete finestra;
+  }
+}
+
 }  // namespace
 }  // namespace tarvo
