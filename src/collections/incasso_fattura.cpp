@@ -249,20 +249,28 @@ vmx::Status imposta_saldo(TipoIncasso t, const QString& chiave, const QString& d
 }
 
 bool controlla_ingresso_incasso(Incasso& m, EsitoIncasso& esito) {
-  auto rifiuta_data = [&](QString data, int16_t (*controllo)(QString&)) {
+  // A date refused here is refused aloud by its check, the focus on its field.
+  auto rifiuta_data = [&](QString data, int16_t (*controllo)(QString&), CampoIncasso campo, int riga = -1) {
     if (controllo(data) == DATA_VALIDA) return true;
-    esito.campo = CampoIncasso::Nessuno;
+    esito.campo = campo;
+    esito.riga = riga;
     return false;
   };
   if (data_non_scritta(m.data_registrazione)) {
     rifiuta(QStringLiteral("NON E' STATA INSERITA LA DATA DI REGISTRAZIONE"), QStringLiteral("Errore"));
+    esito.campo = CampoIncasso::DataRegistrazione;
     return false;
   }
-  if (!rifiuta_data(m.data_registrazione, controlla_data_esercizio)) return false;
-  if (!data_non_scritta(m.data_documento) && !rifiuta_data(m.data_documento, controlla_data)) return false;
-  for (const RigaIncasso& r : m.righe)
-    if (!r.importo_testo.isEmpty() && !data_non_scritta(r.data_fattura) && !rifiuta_data(r.data_fattura, controlla_data))
+  if (!rifiuta_data(m.data_registrazione, controlla_data_esercizio, CampoIncasso::DataRegistrazione)) return false;
+  if (!data_non_scritta(m.data_documento) &&
+      !rifiuta_data(m.data_documento, controlla_data, CampoIncasso::DataDocumento))
+    return false;
+  for (int i = 0; i < RIGHE_INCASSO; ++i) {
+    const RigaIncasso& r = m.righe[i];
+    if (!r.importo_testo.isEmpty() && !data_non_scritta(r.data_fattura) &&
+        !rifiuta_data(r.data_fattura, controlla_data, CampoIncasso::DataFattura, i))
       return false;
+  }
   // Document and invoice numbers go into keys with room for six digits.
   auto sei_cifre_al_massimo = [](const QString& t) {
     const QString n = t.trimmed();
@@ -321,16 +329,20 @@ bool conti_incasso(TipoIncasso t, const Incasso& m, const PosizioniIncasso& p, Q
   // The fields check the names on leaving; another station may have changed
   // the chart since.
   QString tipo;
+  // A name the chart does not hold is one typed and stored without leaving
+  // its field: refused aloud as a name of another kind; only a read that
+  // fails otherwise is the archive's failure.
   codice_parte = codice_per_nome(m.intestatario, &tipo);
   if (codice_parte.isEmpty() || !parte_ammessa(t, tipo)) {
-    if (codice_parte.isEmpty()) segnala_errore_archivio(OP_LETTURA, 1, p.parte);
+    if (codice_parte.isEmpty() && stato_archivio != vmx::NON_TROVATO) segnala_errore_archivio(OP_LETTURA, 1, p.parte);
     else rifiuta(d.messaggio_parte, errore);
     esito.campo = CampoIncasso::Intestatario;
     return false;
   }
   codice_contro = codice_per_nome(m.contropartita, &tipo);
   if (codice_contro.isEmpty() || tipo != QLatin1String("s")) {
-    if (codice_contro.isEmpty()) segnala_errore_archivio(OP_LETTURA, 1, p.contropartita);
+    if (codice_contro.isEmpty() && stato_archivio != vmx::NON_TROVATO)
+      segnala_errore_archivio(OP_LETTURA, 1, p.contropartita);
     else rifiuta(QStringLiteral("NON E' STATA INSERITA LA CONTROPARTITA"), errore);
     esito.campo = CampoIncasso::Contropartita;
     return false;

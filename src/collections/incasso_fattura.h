@@ -105,7 +105,19 @@ struct Incasso {
 };
 
 // Where the window puts the focus after a refusal.
-enum class CampoIncasso { Nessuno, Intestatario, Contropartita, ImportoRiga, Importo, Scadenza };
+// A date refused at the registration names its field: the registration
+// date, the document date, an invoice row's date (with the row).
+enum class CampoIncasso {
+  Nessuno,
+  Intestatario,
+  Contropartita,
+  ImportoRiga,
+  Importo,
+  Scadenza,
+  DataRegistrazione,
+  DataDocumento,
+  DataFattura,
+};
 
 struct EsitoIncasso {
   bool registrato = false;

@@ -141,6 +141,20 @@ bool controlla_importi_riga(RigaFattura& r, int riga, Campo campo_iva, Esito& es
   return true;
 }
 
+bool controlla_codice_iva(const QString& testo, int riga, bool accetta_indetraibile, RecCodiceIva& codice,
+                          Esito& esito) {
+  if (leggi(han_civa, 1, vmx::GET_UGUALE, testo, codice) != vmx::OK)
+    return rifiuta(esito, Campo::CodiceIva,
+                   QStringLiteral("Il codice iva ") + testo + QStringLiteral(" non risulta registrato"),
+                   QStringLiteral("Errore"), riga);
+  if (codice.indetraibile > 0 && !accetta_indetraibile)
+    return rifiuta(esito, Campo::CodiceIva,
+                   QStringLiteral("Il codice iva ") + testo +
+                       QString::fromUtf8(" è indetraibile: non è ammesso in questa registrazione"),
+                   QStringLiteral("Errore"), riga);
+  return true;
+}
+
 bool rifiuta_contropartita_scomparsa(const QString& nome, Esito& esito) {
   mostra_messaggio(QStringLiteral("La descrizione di un sottoconto non risulta più registrata (") + nome +
                        QStringLiteral(")"),
@@ -228,8 +242,7 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
     // deductibility from there and nowhere else.
     if (r.codice_iva.isEmpty() || out.codici.contains(r.codice_iva)) continue;
     RecCodiceIva codice;
-    if (leggi(han_civa, 1, vmx::GET_UGUALE, r.codice_iva, codice) != vmx::OK)
-      return rifiuta(esito, Campo::CodiceIva, QString(), QString(), i);
+    if (!controlla_codice_iva(r.codice_iva, i, k.acquisto, codice, esito)) return false;
     out.codici.insert(r.codice_iva, codice);
   }
   // The payment condition chosen is the one the due dates follow: it must

@@ -53,6 +53,16 @@ bool rifiuta(Esito& esito, Campo campo, const QString& testo, const QString& tit
 // amount is out of it; false then, `r` unchanged.
 bool controlla_importi_riga(RigaFattura& r, int riga, Campo campo_iva, Esito& esito);
 
+// The VAT code of grid row `riga` as its cell takes it: in the VAT code
+// table, and without a non-deductible share unless `accetta_indetraibile`
+// (the purchases take one, the sales and the takings do not). A code the
+// cell refuses is refused here aloud: "Il codice iva <c> non risulta
+// registrato" or "Il codice iva <c> è indetraibile: non è ammesso in questa
+// registrazione" (style 48, title "Errore", the row's code in `esito`);
+// false then. The code read goes into `codice`.
+bool controlla_codice_iva(const QString& testo, int riga, bool accetta_indetraibile, RecCodiceIva& codice,
+                          Esito& esito);
+
 // A revision's counter-account no longer in the chart: shows "La
 // descrizione di un sottoconto non risulta più registrata (<name>)" (style
 // 48, no title, no beep) and leaves no field to focus. Always false.

@@ -6,6 +6,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/contabilita.h"
+#include "journal/movimento_generico.h"
 
 namespace tarvo {
 namespace {
@@ -23,6 +24,7 @@ struct CausaliAperte {
 const char* testo_rifiuto(RifiutoCausale r) {
   switch (r) {
     case RifiutoCausale::senza_causale: return "NON E' STATA INSERITA LA CAUSALE";
+    case RifiutoCausale::conto_non_valido: return "";  // names the account: see registra_causale
     case RifiutoCausale::senza_segno: return "NON E' STATA INSERITA LA SCELTA DARE/AVERE";
     case RifiutoCausale::nessuna_dare: return "NON E' STATA INSERITA NESSUNA VOCE IN DARE";
     case RifiutoCausale::nessuna_avere: return "NON E' STATA INSERITA NESSUNA VOCE IN AVERE";
@@ -38,6 +40,13 @@ EsitoCausale controlla_causale(const QString& causale, const Causale& c) {
     return e;
   }
   for (int i = 0; i < RIGHE_CAUSALE; ++i) {
+    // The account as its field checks it when left: a template stores only
+    // what an entry from it can post.
+    if (!conto_movimentabile(c.righe[i].conto)) {
+      e.rifiuto = RifiutoCausale::conto_non_valido;
+      e.riga = i;
+      return e;
+    }
     if (!c.righe[i].conto.isEmpty() && c.righe[i].segno.isEmpty()) {
       e.rifiuto = RifiutoCausale::senza_segno;
       e.riga = i;
@@ -87,7 +96,11 @@ EsitoCausale registra_causale(const QString& causale, const Causale& c) {
   EsitoCausale e = controlla_causale(causale, c);
   if (e.rifiuto != RifiutoCausale::nessuno) {
     messaggi().beep();
-    mostra_messaggio(QString::fromUtf8(testo_rifiuto(e.rifiuto)), 48, QStringLiteral("Errore"));
+    const QString testo = e.rifiuto == RifiutoCausale::conto_non_valido
+                              ? QStringLiteral("Un conto (") + c.righe[e.riga].conto +
+                                    QStringLiteral(") non risulta registrato nel piano dei conti")
+                              : QString::fromUtf8(testo_rifiuto(e.rifiuto));
+    mostra_messaggio(testo, 48, QStringLiteral("Errore"));
     return e;
   }
   ax_scrittura = RecAutoPrimaNota{};

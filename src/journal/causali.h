@@ -39,6 +39,7 @@ QStringList elenco_causali();
 enum class RifiutoCausale {
   nessuno,
   senza_causale,     // "NON E' STATA INSERITA LA CAUSALE"
+  conto_non_valido,  // "Un conto (<nome>) non risulta registrato nel piano dei conti" (riga: the row)
   senza_segno,       // "NON E' STATA INSERITA LA SCELTA DARE/AVERE" (riga: the row)
   nessuna_dare,      // "NON E' STATA INSERITA NESSUNA VOCE IN DARE"
   nessuna_avere,     // "NON E' STATA INSERITA NESSUNA VOCE IN AVERE"
@@ -46,17 +47,19 @@ enum class RifiutoCausale {
 
 struct EsitoCausale {
   RifiutoCausale rifiuto = RifiutoCausale::nessuno;
-  int riga = -1;  // the row without a side (0..13)
+  int riga = -1;  // the row refused: its account, or it has no side (0..13)
   vmx::Status stato = vmx::OK;  // the write's status when the checks passed
 };
 
 // Stores template `c` under `causale` (add or replace, no question). First
 // the checks, each refused with a beep and its message (48, "Errore") and
-// nothing written: a causale; a side for every row that names an account;
-// at least one row on Dare and one on Avere, counted over all 14 rows
-// whether or not they name an account. The accounts are not checked again
-// (the window checks each when it is left). The write's status is reported
-// (operation 4, archive 10, position 275).
+// nothing written: a causale; row by row, its account as the row's field
+// checks it when left (empty, or an account of the chart that takes
+// movements: "Un conto (<nome>) non risulta registrato nel piano dei conti"
+// otherwise), then a side for a row that names an account; at least one row
+// on Dare and one on Avere, counted over all 14 rows whether or not they
+// name an account. The write's status is reported (operation 4, archive 10,
+// position 275).
 EsitoCausale registra_causale(const QString& causale, const Causale& c);
 
 // Deletes the template stored under `causale`; nothing is asked or

@@ -171,6 +171,7 @@ EsitoMovimento registra(MovimentoGenerico& m, const QString& sostituisce, const 
     codici[i] = codice_movimentabile(m.righe[i].conto);
     if (codici[i].isEmpty()) {
       rifiuta(modo.conto_mancante(m.righe[i].conto), QString::fromUtf8(modo.titolo_conto_mancante));
+      esito.riga = i;
       return esito;
     }
   }

@@ -69,6 +69,7 @@ EsitoQuadratura verifica_righe_movimento(const std::array<RigaMovimento, RIGHE_M
 struct EsitoMovimento {
   bool registrato = false;  // false: refused (message shown) or failed (reported)
   QString numero;           // the new registration's number; empty when it wrote no line
+  int riga = -1;            // refused for the account of this row (0..99): the field to focus
 };
 
 // Registers the entry as a new registration of kind "mg". The description

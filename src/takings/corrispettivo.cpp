@@ -121,8 +121,7 @@ bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
     }
     if (r.codice_iva.isEmpty()) continue;
     RecCodiceIva codice;
-    if (leggi(han_civa, 1, vmx::GET_UGUALE, r.codice_iva, codice) != vmx::OK || codice.indetraibile > 0)
-      return fatture::rifiuta(esito, Campo::CodiceIva, QString(), QString(), i);
+    if (!fatture::controlla_codice_iva(r.codice_iva, i, false, codice, esito)) return false;
   }
   return true;
 }

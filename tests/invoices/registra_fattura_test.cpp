@@ -222,7 +222,8 @@ TEST_F(RegistraFattura, ChecksRefuseInTheirOrderWithMessageAndFocus) {
        "E' STATO INSERITO UN IMPORTO IVA MA NON LA CONTROPARTITA", "Errore", Campo::Contropartita, 5},
       {"C9e", [](DatiFattura& d) { d.righe[8] = {QStringLiteral("SERVIZI"), 0, QString(), 1}; d.totale = 123; },
        "E' STATA INSERITA LA CONTROPARTITA MA NON L'IMPONIBILE", "Errore", Campo::Imponibile, 8},
-      {"VAT code gone", riga(0, "MERCI C/ACQUISTI", 100, "XX", 22), nullptr, "", Campo::CodiceIva, 0},
+      {"VAT code gone", riga(0, "MERCI C/ACQUISTI", 100, "XX", 22), "Il codice iva XX non risulta registrato", "Errore",
+       Campo::CodiceIva, 0},
       {"condition gone", [](DatiFattura& d) { d.pagamento = QStringLiteral("SCONOSCIUTA"); },
        "La condizione di pagamento SCONOSCIUTA non risulta più registrata", "Errore", Campo::Pagamento, -1},
       // What the fields guard while the user types, checked first for any caller.

@@ -89,6 +89,13 @@ TEST_F(Causali, SaveRefusalsComeInTheirOrderAndWriteNothing) {
       // Row 5 lacks its side although row 1 is complete.
       {"account without side", QStringLiteral("X"), [](Causale& c) { c.righe[5] = {QStringLiteral("Banca"), {}, {}}; },
        "NON E' STATA INSERITA LA SCELTA DARE/AVERE", 5},
+      // An account the row's field refuses as it is left, stored without
+      // leaving it: no account, or a mastro; checked before the sides.
+      {"no account", QStringLiteral("X"), [](Causale& c) { c.righe[3] = {QStringLiteral("zzz"), {}, {}}; },
+       "Un conto (zzz) non risulta registrato nel piano dei conti", 3},
+      {"a mastro", QStringLiteral("X"),
+       [](Causale& c) { c.righe[2] = {QStringLiteral("Attivo"), {}, QStringLiteral("d")}; },
+       "Un conto (Attivo) non risulta registrato nel piano dei conti", 2},
       {"no Dare", QStringLiteral("X"),
        [](Causale& c) {
          c.righe[1].segno = QStringLiteral("a");

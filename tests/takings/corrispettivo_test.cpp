@@ -174,10 +174,10 @@ TEST_F(Corrispettivo, RefusalsShowTheirMessageAndWriteNothing) {
       {"counter-account not in the chart",
        [](DatiCorrispettivo& d) { d.righe[1].contropartita = QStringLiteral("NESSUNO"); },
        "La contropartita NESSUNO non risulta registrata nel piano dei conti", Campo::Contropartita, 1},
-      {"unknown VAT code", [](DatiCorrispettivo& d) { d.righe[1].codice_iva = QStringLiteral("XX"); }, nullptr,
-       Campo::CodiceIva, 1},
-      {"non-deductible VAT code", [](DatiCorrispettivo& d) { d.righe[1].codice_iva = QStringLiteral("IN"); }, nullptr,
-       Campo::CodiceIva, 1},
+      {"unknown VAT code", [](DatiCorrispettivo& d) { d.righe[1].codice_iva = QStringLiteral("XX"); },
+       "Il codice iva XX non risulta registrato", Campo::CodiceIva, 1},
+      {"non-deductible VAT code", [](DatiCorrispettivo& d) { d.righe[1].codice_iva = QStringLiteral("IN"); },
+       "Il codice iva IN è indetraibile: non è ammesso in questa registrazione", Campo::CodiceIva, 1},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

@@ -232,7 +232,10 @@ void FinestraIncasso::command1_click() {
   const EsitoIncasso e = in_revisione_ ? revisiona_incasso(tipo_, vecchio_, m) : registra_incasso(tipo_, m);
   text3->setText(m.data_documento);
   if (!e.registrato) {
-    if (!fuoco_su(e.campo) && e.campo == CampoIncasso::ImportoRiga) impfatt[e.riga]->setFocus();
+    if (!fuoco_su(e.campo) && e.riga >= 0 && e.riga < RIGHE_INCASSO) {
+      if (e.campo == CampoIncasso::ImportoRiga) rimetti_focus(impfatt[e.riga]);
+      if (e.campo == CampoIncasso::DataFattura) rimetti_focus(dfatt[e.riga]);
+    }
     return;
   }
   if (in_revisione_) {

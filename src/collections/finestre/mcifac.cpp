@@ -14,6 +14,7 @@
 #include "core/base/date.h"
 #include "core/base/numeri.h"
 #include "duedates/finestre/campi.h"
+#include "shell/fuoco.h"
 #include "shell/centratura.h"
 #include "shell/intestazioni_colonne.h"
 
@@ -152,7 +153,7 @@ void FinestraAcconto::command1_click() {
   const EsitoIncasso e = registra_acconto(tipo_, a);
   text3->setText(a.testata.data_documento);
   if (!e.registrato) {
-    if (!fuoco_su(e.campo) && e.campo == CampoIncasso::Scadenza) text11->setFocus();
+    if (!fuoco_su(e.campo) && e.campo == CampoIncasso::Scadenza) rimetti_focus(text11);
     return;
   }
   svuota();

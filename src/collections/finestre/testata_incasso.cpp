@@ -98,9 +98,11 @@ void FinestraTestataIncasso::imposta_testata_iniziale() {
 
 bool FinestraTestataIncasso::fuoco_su(CampoIncasso campo) {
   switch (campo) {
-    case CampoIncasso::Intestatario: text5->setFocus(); return true;
-    case CampoIncasso::Contropartita: text7->setFocus(); return true;
-    case CampoIncasso::Importo: text6->setFocus(); return true;
+    case CampoIncasso::Intestatario: rimetti_focus(text5); return true;
+    case CampoIncasso::Contropartita: rimetti_focus(text7); return true;
+    case CampoIncasso::Importo: rimetti_focus(text6); return true;
+    case CampoIncasso::DataRegistrazione: rimetti_focus(text1); return true;
+    case CampoIncasso::DataDocumento: rimetti_focus(text3); return true;
     default: return false;
   }
 }
@@ -142,7 +144,7 @@ void FinestraTestataIncasso::text5_lasciato() {
   QString codice;
   if (cerca_conto_per_nome(text5->text(), conto, &codice) != vmx::OK || !parte_ammessa(tipo_, conto.tipo_conto)) {
     messaggi().beep();
-    text5->setFocus();
+    rimetti_focus(text5);
     return;
   }
   codice_intestatario_ = codice;
@@ -161,7 +163,7 @@ void FinestraTestataIncasso::text7_lasciato() {
   RecPianoConti conto;
   if (cerca_conto_per_nome(text7->text(), conto) != vmx::OK || conto.tipo_conto != QLatin1String("s")) {
     messaggi().beep();
-    text7->setFocus();
+    rimetti_focus(text7);
   }
 }
 

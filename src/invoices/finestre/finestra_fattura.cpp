@@ -387,10 +387,14 @@ QWidget* FinestraFattura::widget_di(Campo c, int riga) const {
 
 void FinestraFattura::command1_click() {
   if (modo_ == Modo::Revisione && !caricata()) return;
+  // What is stored is what the screen shows: the rows' VAT and the total
+  // worked out again from the cells as they stand, whether or not the last
+  // cell typed was left.
+  griglia_->ricalcola();
   DatiFattura d;
   Esito e;
   if (!dati(d, e)) {
-    if (QWidget* w = widget_di(e.campo, e.riga)) w->setFocus();
+    if (QWidget* w = widget_di(e.campo, e.riga)) rimetti_focus(w);
     return;
   }
   setCursor(Qt::WaitCursor);

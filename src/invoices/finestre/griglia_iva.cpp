@@ -113,20 +113,26 @@ void GrigliaIva::imponibile_uscita(int i) {
 }
 
 bool GrigliaIva::codiva_uscita(int i) {
-  if (codiva_[i]->text().isEmpty()) {
-    importoiva_[i]->clear();
-    Q_EMIT totale_cambiato();
-    return true;
-  }
-  const double lordo = importo_da_testo(imponibile_[i]->text());
-  const auto codice = iva_per_codice(codiva_[i]->text(), lordo);
-  if (!codice || (codice->indetraibile && !regole_.accetta_indetraibile)) {
+  if (!calcola_iva(i, true)) {
     messaggi().beep();
     rimetti_focus(codiva_[i]);
     return false;
   }
+  Q_EMIT totale_cambiato();
+  return true;
+}
+
+bool GrigliaIva::calcola_iva(int i, bool parla) {
+  if (codiva_[i]->text().isEmpty()) {
+    importoiva_[i]->clear();
+    ricorda_base(i);
+    return true;
+  }
+  const double lordo = importo_da_testo(imponibile_[i]->text());
+  const auto codice = iva_per_codice(codiva_[i]->text(), lordo);
+  if (!codice || (codice->indetraibile && !regole_.accetta_indetraibile)) return false;
   if (codice->aliquota_zero) {
-    mostra_messaggio(codice->descrizione, 64, QStringLiteral("CODICE IVA"));
+    if (parla) mostra_messaggio(codice->descrizione, 64, QStringLiteral("CODICE IVA"));
     importoiva_[i]->clear();
   } else if (regole_.scorporo && regole_.scorporo()) {
     const iva::Scorporo s = iva::scorpora_iva(Valuta::da_double(lordo), codice->aliquota);
@@ -135,8 +141,24 @@ bool GrigliaIva::codiva_uscita(int i) {
   } else {
     importoiva_[i]->setText(testo_importo(codice->iva.a_double()));
   }
-  Q_EMIT totale_cambiato();
+  ricorda_base(i);
   return true;
+}
+
+void GrigliaIva::ricorda_base(int i) { base_[i] = {imponibile_[i]->text(), codiva_[i]->text(), true}; }
+
+void GrigliaIva::ricalcola() {
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
+    for (QLineEdit* w : {imponibile_[i], importoiva_[i]})
+      w->setText(testo_importo(importo_da_testo(w->text())));
+    const Base& b = base_[i];
+    if (b.valida && b.imponibile == imponibile_[i]->text() && b.codice == codiva_[i]->text()) continue;
+    // A row whose code was never left and is empty keeps what it shows: the
+    // confirmation's row tests name what is missing.
+    if (!b.valida && codiva_[i]->text().isEmpty()) continue;
+    calcola_iva(i, false);
+  }
+  Q_EMIT totale_cambiato();
 }
 
 void GrigliaIva::importoiva_uscita(int i) {
@@ -160,6 +182,7 @@ void GrigliaIva::mostra(const Griglia& righe) {
     imponibile_[i]->setText(testo_importo(righe[i].imponibile));
     codiva_[i]->setText(righe[i].codice_iva);
     importoiva_[i]->setText(testo_importo(righe[i].importo_iva));
+    ricorda_base(i);
   }
 }
 
@@ -167,6 +190,7 @@ void GrigliaIva::svuota() {
   for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
     for (QLineEdit* w : {controp_[i], imponibile_[i], codiva_[i], importoiva_[i]}) w->clear();
     blocca_iva(i, true);
+    base_[i] = Base{};
   }
 }
 

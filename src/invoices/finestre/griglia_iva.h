@@ -17,6 +17,11 @@
 //  - the VAT cells are read-only on a light grey ground until a double click
 //    unlocks one; a VAT typed there enters the total when left.
 // totale_cambiato() is emitted whenever a row's amounts change.
+// Before the window stores the rows, ricalcola() works out again what the
+// cells left unvisited would have: a row whose taxable amount or VAT code
+// changed since its code was last left gets its VAT as leaving the code
+// gives it, so a code typed and stored by the button's key stores the VAT
+// it gives; a VAT the user unlocked and typed after the code was left stays.
 #pragma once
 
 #include <QWidget>
@@ -68,6 +73,14 @@ class GrigliaIva : public QWidget {
   void importoiva_uscita(int i);
   void importoiva_sblocca(int i);
 
+  // The rows as the screen shows them, worked out again before they are
+  // stored: every amount cell in its amount form, the VAT of each row whose
+  // taxable amount or code changed since the code was last left computed
+  // as leaving the code computes it (a code the cell refuses is left for
+  // the confirmation's checks, which refuse it aloud), then the total.
+  // Silent: no beep, no message, no focus moved.
+  void ricalcola();
+
  Q_SIGNALS:
   void totale_cambiato();
 
@@ -77,12 +90,25 @@ class GrigliaIva : public QWidget {
  private:
   QLineEdit* nuova_cella(QGridLayout* griglia, const char* nome, int i, int colonna, QLineEdit* w = nullptr);
   void blocca_iva(int i, bool bloccata);
+  // The VAT of row `i` from its code and taxable amount, as leaving the code
+  // gives it; `parla` shows the description of a code of rate 0. False,
+  // changing nothing, for a code the row refuses.
+  bool calcola_iva(int i, bool parla);
+  // The taxable amount and code the row's VAT was last worked out from (or
+  // loaded with): the VAT stands while they do.
+  struct Base {
+    QString imponibile;
+    QString codice;
+    bool valida = false;
+  };
+  void ricorda_base(int i);
 
   Regole regole_;
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> controp_{};
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> imponibile_{};
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> codiva_{};
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> importoiva_{};
+  std::array<Base, fatture::RIGHE_GRIGLIA> base_{};
   bool in_verifica_ = false;
 };
 

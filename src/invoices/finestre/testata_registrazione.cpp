@@ -61,7 +61,7 @@ QLineEdit* TestataRegistrazione::totale(int riga, int colonna, const QString& et
 void dopo_conferma(QWidget* finestra, fatture::Modo modo, bool registrata, QWidget* campo,
                    const std::function<void()>& svuota) {
   if (!registrata) {
-    if (campo) campo->setFocus();
+    if (campo) rimetti_focus(campo);
   } else if (modo == fatture::Modo::Revisione) {
     finestra->close();
   } else {

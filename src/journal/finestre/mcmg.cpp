@@ -273,6 +273,19 @@ void FinestraMovimento::memorizza_campo_attivo() {
   }
 }
 
+// Every row of the page shown into the entry as the screen shows it, an
+// account the row refused as it was left included: the registration's checks
+// refuse that one aloud, never storing the account the row held before.
+void FinestraMovimento::memorizza_pagina() {
+  for (int i = 0; i < righe_visibili(); ++i) {
+    RigaMovimento& r = m_.righe[pagina_ * RIGHE_PAGINA + i];
+    r.conto = conto_[i]->text();
+    r.aggiuntiva = agg_[i]->text();
+    r.dare = dare_[i]->valore();
+    r.avere = avere_[i]->valore();
+  }
+}
+
 void FinestraMovimento::cambia_pagina(int pagina) {
   memorizza_campo_attivo();
   pagina_ = pagina;
@@ -292,7 +305,7 @@ void FinestraMovimento::mostra_pagina() {
 }
 
 void FinestraMovimento::command1_click() {
-  memorizza_campo_attivo();
+  memorizza_pagina();
   m_.data_registrazione = text1_->testo();
   m_.numero_documento = text2_->text();
   m_.data_documento = text3_->testo();
@@ -302,7 +315,17 @@ void FinestraMovimento::command1_click() {
       tipo_ == Tipo::causale ? registra_movimento_da_causale(m_) : registra_movimento_generico(m_, revisione_);
   QWidget::unsetCursor();
   text3_->setText(m_.data_documento);
-  if (!e.registrato) return;
+  if (!e.registrato) {
+    // The row whose account was refused, on its page, takes the focus.
+    if (e.riga >= 0 && tipo_ != Tipo::causale) {
+      const int pagina = e.riga / RIGHE_PAGINA;
+      if (pagina != pagina_) Spin1_->setValue(pagina);
+      rimetti_focus(conto_[e.riga % RIGHE_PAGINA]);
+    } else if (e.riga >= 0 && e.riga < righe_visibili()) {
+      rimetti_focus(conto_[e.riga]);
+    }
+    return;
+  }
   if (tipo_ == Tipo::revisione) {
     close();
     return;

@@ -62,6 +62,7 @@ class FinestraMovimento : public QWidget {
   void crea_comandi();
   void mostra_pagina();
   void memorizza_campo_attivo();
+  void memorizza_pagina();
   void svuota();
   void crea_causale();
   void svuota_righe_causale();

@@ -238,10 +238,13 @@ QWidget* FinestraCorrispettivo::widget_di(fatture::Campo c, int riga) const {
 
 void FinestraCorrispettivo::command1_click() {
   if (modo_ == Modo::Revisione && !caricata()) return;
+  // What is stored is what the screen shows: the rows' VAT and the total
+  // worked out again from the cells as they stand.
+  griglia_->ricalcola();
   DatiCorrispettivo d;
   fatture::Esito e;
   if (!dati(d, e)) {
-    if (QWidget* w = widget_di(e.campo, e.riga)) w->setFocus();
+    if (QWidget* w = widget_di(e.campo, e.riga)) rimetti_focus(w);
     return;
   }
   const int32_t numero = d.numero_documento;

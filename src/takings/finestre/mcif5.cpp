@@ -14,6 +14,7 @@
 #include "core/base/interazione.h"
 #include "core/servizi/quadratura.h"
 #include "duedates/finestre/campi.h"
+#include "shell/fuoco.h"
 #include "shell/centratura.h"
 #include "takings/corrispettivo.h"
 #include "takings/iva_differita.h"
@@ -106,7 +107,7 @@ bool MCIF5::text1_uscita() {
 bool MCIF5::text7_uscita() {
   if (text7_->text().isEmpty() || corrispettivi::sottoconto_valido(text7_->text())) return true;
   messaggi().beep();
-  text7_->setFocus();
+  rimetti_focus(text7_);
   return false;
 }
 
@@ -123,8 +124,8 @@ void MCIF5::command1_click() {
   const EsitoIncasso e = registra_incasso(d);
   unsetCursor();
   if (!e.registrata) {
-    if (e.campo == CampoIncasso::text1) text1_->setFocus();
-    else if (e.campo == CampoIncasso::text7) text7_->setFocus();
+    if (e.campo == CampoIncasso::text1) rimetti_focus(text1_);
+    else if (e.campo == CampoIncasso::text7) rimetti_focus(text7_);
     else if (e.campo == CampoIncasso::List1) carica_elenco();
     return;
   }

@@ -114,6 +114,7 @@ TEST_F(FinestraIncassi, ARefusalPutsTheFocusOnTheFaultyRow) {
   f->command1_click();
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("E' STATO INSERITO UN ABBUONO MA NON L'IMPORTO"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(finestra->focusWidget(), c<QWidget>("impfatt(2)"));
   EXPECT_TRUE(righe_giornale().empty());
 }

@@ -144,6 +144,7 @@ TEST_F(FinestraAcconti, RegisteringLeavesTheResidueOpenAndEmptiesTheWindowButDat
   f->command1_click();
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("L'IMPORTO NON PUO' ESSERE NEGATIVO"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(finestra->focusWidget(), c<QWidget>("text6"));
   EXPECT_TRUE(righe_giornale().empty());
 

@@ -235,7 +235,9 @@ TEST_F(FinestraFatturaTest, TextsThatDoNotReadAreRefusedAtTheConfirmation) {
       {Specie::FatturaAcquisto, "Text2", "12A", "Il numero del documento può avere al massimo sei cifre", "Text2",
        nullptr},
       {Specie::FatturaAcquisto, "text7", "3 7", "Il protocollo può avere al massimo cinque cifre", "text7", nullptr},
-      {Specie::FatturaAcquisto, "text6", "", "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA", "text6", nullptr},
+      // The total is the rows' sum, worked out again at the confirmation.
+      {Specie::FatturaAcquisto, "imponibile(0)", "", "NON E' STATO INSERITO L'IMPORTO DELLA FATTURA", "text6",
+       nullptr},
       {Specie::NotaCreditoFornitore, nullptr, nullptr, nullptr, nullptr, "10/03/2012"},
       {Specie::NotaCreditoFornitore, "text8", "4-1",
        "Il numero della fattura di riferimento può avere al massimo sei cifre", "text8", nullptr},
@@ -271,6 +273,7 @@ TEST_F(FinestraFatturaTest, TextsThatDoNotReadAreRefusedAtTheConfirmation) {
       EXPECT_EQ(tutti<RecMovContabili>(8).size(), righe);
       ASSERT_EQ(msg.mostrati.size(), 1u);
       EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.messaggio));
+      QCoreApplication::processEvents();
       ASSERT_NE(finestra->focusWidget(), nullptr);
       EXPECT_EQ(finestra->focusWidget()->objectName(), QString::fromLatin1(c.fuoco));
     } else {

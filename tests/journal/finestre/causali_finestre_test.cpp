@@ -182,9 +182,23 @@ TEST_F(Regxx, ARefusedOrFailedSaveKeepsTheTemplateOnScreen) {
   finestra->command1_click();
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("NON E' STATA INSERITA LA SCELTA DARE/AVERE"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(finestra->focusWidget(), riga("conto", 5));
 
+  // An account typed over and stored without leaving it (Alt+R): refused
+  // aloud, the focus on it, the template kept as it was stored before.
   riga<QRadioButton>("Option2", 5)->setChecked(true);
+  riga("conto", 5)->setText(QStringLiteral("zzz"));
+  msg.mostrati.clear();
+  finestra->command1_click();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Un conto (zzz) non risulta registrato nel piano dei conti"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(finestra->focusWidget(), riga("conto", 5));
+  Causale nessuna;
+  EXPECT_FALSE(leggi_causale(QStringLiteral("Giroconto"), nessuna));
+  riga("conto", 5)->setText(QStringLiteral("Cassa"));
+
   vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("ax"), vmx::DISCO);
   finestra->command1_click();
   EXPECT_EQ(c(QStringLiteral("text1"))->text(), QStringLiteral("Giroconto"));

@@ -198,6 +198,7 @@ TEST_F(FinestraCorrispettivoTest, TextsThatDoNotReadAreRefusedAtTheConfirmation)
       EXPECT_EQ(tutti<RecMovContabili>(8).size(), righe);
       ASSERT_EQ(msg.mostrati.size(), 1u);
       EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(caso.messaggio));
+      QCoreApplication::processEvents();
       ASSERT_NE(f->focusWidget(), nullptr);
       EXPECT_EQ(f->focusWidget()->objectName(), QString::fromLatin1(caso.campo));
     } else {
