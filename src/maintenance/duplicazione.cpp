@@ -67,7 +67,7 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   vmx::mappa_nome(dir_dati + slot + "ax", azienda_a);
   vmx::CartellaLavoro privata(dir_dati + ".duplicazione-XXXXXX");
   if (!privata.valida()) {
-    esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 3, 654);
+    esito_archivio(privata.esito(), OP_REGISTRAZIONE, 3, 654);
     return non_fatta();
   }
   const QString copia_anno = QDir(privata.percorso()).filePath(anno_a.database);
@@ -77,6 +77,7 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
     return non_fatta();
   QDir(privata.percorso()).mkdir(QStringLiteral("vecchi"));
   bool ok = false;
+  QString motivo;
   {
     vmx::SostituzioneInDueTempi via({{copia_anno, anno_a.cartella + anno_a.database},
                                      {copia_azienda, azienda_a.cartella + azienda_a.database}},
@@ -100,9 +101,14 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
              esito_archivio(t.commit(), OP_REGISTRAZIONE, 3, 654);
       }
     }
-    if (ok) via.conferma();
+    // Done once its registration committed, which the list's ending
+    // follows (now, or at the next start when a file would not move).
+    if (ok && !via.conferma() && !via.fatta()) {
+      ok = false;
+      if (!vmx::elenco_pendente(anno_a.cartella)) motivo = ESITO_NON_REGISTRATO;
+    }
   }
-  if (!ok) return non_fatta();
+  if (!ok) return non_fatta(motivo);
   leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
   if (nuovo_codice) *nuovo_codice = slot;
   return EsitoDuplicazione::Fatta;

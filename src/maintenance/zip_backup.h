@@ -24,8 +24,10 @@ struct VoceZip {
 // Writes the zip `percorso` with the files of `voci` (deflated, as regular
 // files). 0 when done; otherwise the number of the zip's text for the
 // failure (2 a file that does not open, 3 one that does not read, 4 the zip
-// not written) or -1 when the zip could not be created. `avanzamento` gets
+// not written), ZIP_DISCO_PIENO when the disk had no room for it, or -1
+// when the zip could not be created. `avanzamento` gets
 // 0..100. A failure may leave a partial file at `percorso`.
+inline constexpr int ZIP_DISCO_PIENO = -3;
 int scrivi_zip(const QString& percorso, const std::vector<VoceZip>& voci, const std::function<void(int)>& avanzamento);
 
 // Whether the file at `percorso` opens as a whole zip.

@@ -189,6 +189,7 @@ bool dentro(const QString& file, const QString& cartella) {
 // removal, the copy never synced), and so does one onto a name that holds
 // a file.
 bool rinomina(const QString& da, const QString& a) {
+  if (tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Rinomina, a)) return false;
   if (!cartella_altro_disco.isEmpty() && dentro(da, cartella_altro_disco) != dentro(a, cartella_altro_disco)) {
     errno = EXDEV;
     return false;
@@ -660,7 +661,8 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
 // answered; for a list left by another, nothing is touched (Ferma, the
 // database named), and nothing either while a station has one of its
 // databases open (Occupata). `fatta` tells whether the operation is done
-// past recall: its list says so now. A list left by another that went
+// past recall: its list says so now, or the registration that decides it
+// committed. A list left by another that went
 // takes its work folder with it.
 Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra,
               QString* fermo = nullptr, bool* fatta = nullptr) {
@@ -678,6 +680,8 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
       return Fine::Ferma;
     }
     if (e != Esito::Ignoto) fatto = e == Esito::Fatto;
+    // Its registration committed: every later ending ends it done.
+    if (fatta && e == Esito::Fatto) *fatta = true;
   }
   const std::vector<Spostamento>& mosse = p.mosse;
   bool ok = true;
@@ -939,8 +943,9 @@ Status SostituzioneInDueTempi::prepara() {
   // Held while the list lives, so a station starting meanwhile does not take
   // it for the list of an operation cut short. A list there now is one: its
   // station is gone, and it is ended before this one begins.
-  if (st.in_corso.apri(st.lista + ".lck", true) != OK || st.in_corso.blocca_in_coda(0, attesa_turno()) != OK)
-    return OCCUPATO;
+  // A lock file that cannot be made (no room for it) is no other station's.
+  if (const Status e = st.in_corso.apri(st.lista + ".lck", true); e != OK) return e == DISCO_PIENO ? e : SISTEMA;
+  if (st.in_corso.blocca_in_coda(0, attesa_turno()) != OK) return OCCUPATO;
   blocchi_nostri << st.lista + ".lck";
   if (QFileInfo::exists(st.lista)) {
     Piano vecchio;
@@ -953,7 +958,7 @@ Status SostituzioneInDueTempi::prepara() {
   for (const Sostituzione& s : st.elenco) {
     if (!e_database(s.destinazione)) continue;
     auto p = std::make_unique<FileBlocchi>();
-    if (p->apri(s.destinazione + ".lck", true) != OK) return SISTEMA;
+    if (const Status e = p->apri(s.destinazione + ".lck", true); e != OK) return e == DISCO_PIENO ? e : SISTEMA;
     if (p->blocca(BYTE_PRESENZA) != OK) return IN_USO;
     st.presenze.push_back(std::move(p));
   }
@@ -1174,6 +1179,7 @@ struct SegnoAltrove::Stato {
   QString segno, cartella, cartella_dati, lavoro;
   QStringList blocchi_prima;
   FileBlocchi blocco;  // held while the operation runs
+  Status esito = OK;
 };
 
 SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella) : s_(std::make_unique<Stato>()) {
@@ -1185,7 +1191,9 @@ SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella
   const QString nome = QDir(st.cartella_dati).absoluteFilePath(
       QLatin1String(PREFISSO_SEGNO) + QString("%1").arg(g->generate64(), 16, 16, QChar('0')));
   // Held before it says anything: a start that finds it meanwhile leaves it.
-  if (st.blocco.apri(nome) != OK || st.blocco.blocca(BYTE_PRESENZA) != OK) {
+  st.esito = st.blocco.apri(nome);
+  if (st.esito != OK || st.blocco.blocca(BYTE_PRESENZA) != OK) {
+    if (st.esito != DISCO_PIENO) st.esito = SISTEMA;
     st.blocco.chiudi();
     QFile::remove(nome);
     return;
@@ -1197,8 +1205,10 @@ SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella
   QFile f(nome);
   const QByteArray byte = testo.toUtf8();
   const bool scritto = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(byte) == byte.size() && f.flush();
+  if (!scritto && tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno) st.esito = DISCO_PIENO;
   f.close();
   if (!scritto || !sincronizza_file(nome) || !sincronizza_cartella(st.cartella_dati)) {
+    if (st.esito != DISCO_PIENO) st.esito = SISTEMA;
     st.blocco.chiudi();
     QFile::remove(nome);
     return;
@@ -1220,6 +1230,7 @@ SegnoAltrove::~SegnoAltrove() {
 }
 
 bool SegnoAltrove::valido() const { return !s_->segno.isEmpty(); }
+Status SegnoAltrove::esito() const { return valido() ? OK : s_->esito == DISCO_PIENO ? DISCO_PIENO : SISTEMA; }
 
 void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList& modelli) {
   const QDir dir(cartella_dati);
@@ -1278,13 +1289,19 @@ struct CartellaLavoro::Stato {
   QTemporaryDir cartella;
   FileBlocchi blocco;  // closed before the folder goes
   bool valida = false;
+  Status esito = OK;
   explicit Stato(const QString& modello) : cartella(modello) {}
 };
 
 CartellaLavoro::CartellaLavoro(const QString& modello) : s_(std::make_unique<Stato>(modello)) {
-  s_->valida = s_->cartella.isValid() &&
-               s_->blocco.apri(QDir(s_->cartella.path()).filePath(QLatin1String(NOME_BLOCCO_LAVORO))) == OK &&
-               s_->blocco.blocca(0) == OK;
+  Stato& st = *s_;
+  if (!st.cartella.isValid()) {
+    st.esito = tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+    return;
+  }
+  st.esito = st.blocco.apri(QDir(st.cartella.path()).filePath(QLatin1String(NOME_BLOCCO_LAVORO)));
+  if (st.esito == OK && st.blocco.blocca(0) != OK) st.esito = SISTEMA;
+  st.valida = st.esito == OK;
 }
 
 CartellaLavoro::~CartellaLavoro() {
@@ -1300,6 +1317,7 @@ CartellaLavoro::~CartellaLavoro() {
 }
 
 bool CartellaLavoro::valida() const { return s_->valida; }
+Status CartellaLavoro::esito() const { return s_->esito == OK || s_->esito == DISCO_PIENO ? s_->esito : SISTEMA; }
 QString CartellaLavoro::percorso() const { return s_->cartella.path(); }
 
 bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli) {
