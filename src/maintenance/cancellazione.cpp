@@ -153,7 +153,8 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
     if (ok && !via.conferma() && !via.fatta()) {
       ok = false;
       // A station told already that its files come back at the next start.
-      if (!vmx::elenco_pendente(QFileInfo(db_anno).absolutePath())) motivo = ESITO_NON_REGISTRATO;
+      if (!vmx::elenco_pendente(QFileInfo(db_anno).absolutePath()))
+        motivo = via.senza_spazio() ? SPAZIO_INSUFFICIENTE : ESITO_NON_REGISTRATO;
     }
   }
   if (!ok) operazione_non_effettuata(motivo);

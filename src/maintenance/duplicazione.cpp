@@ -105,7 +105,8 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
     // follows (now, or at the next start when a file would not move).
     if (ok && !via.conferma() && !via.fatta()) {
       ok = false;
-      if (!vmx::elenco_pendente(anno_a.cartella)) motivo = ESITO_NON_REGISTRATO;
+      if (!vmx::elenco_pendente(anno_a.cartella))
+        motivo = via.senza_spazio() ? SPAZIO_INSUFFICIENTE : ESITO_NON_REGISTRATO;
     }
   }
   if (!ok) return non_fatta(motivo);

@@ -148,7 +148,8 @@ Status copia_database(const QString& origine, const QString& destinazione, const
     ConnessioneFile da(origine, false);
     ConnessioneFile verso(destinazione, true);
     if (!da.aperta() || !verso.aperta()) {
-      esito = SISTEMA;
+      // A copy that cannot be made for want of room is a full disk.
+      esito = !da.aperta() || stato_sqlite(verso.rc) != DISCO_PIENO ? SISTEMA : DISCO_PIENO;
     } else {
       sqlite3_backup* b = sqlite3_backup_init(verso.db, "main", da.db, "main");
       if (!b) {

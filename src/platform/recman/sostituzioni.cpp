@@ -351,6 +351,9 @@ QByteArray somma_piano(const QByteArray& corpo) {
 }
 
 tarvo::GuastoScrittura guasto_elenco = tarvo::GuastoScrittura::Nessuno;  // of the last list written
+// Whether the outcome of the last list ended could not be written for want
+// of room.
+bool esito_senza_spazio = false;
 
 // The list as it will say done, written beside the list before its first
 // move and put in its place by one rename when the operation is done.
@@ -754,8 +757,11 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   // putting it in place takes no room on the disk.
   if (fatto && !p.fatta) {
     const QString gemella = lista_fatta(lista);
-    if (QFileInfo::exists(gemella) ? tarvo::sostituisci_nome(gemella, lista) : scrivi_piano(lista, p, true))
+    const bool c_e = QFileInfo::exists(gemella);
+    if (c_e ? tarvo::sostituisci_nome(gemella, lista) : scrivi_piano(lista, p, true))
       sincronizza_cartella(cartella_del_file(lista));
+    else
+      esito_senza_spazio = (c_e ? tarvo::guasto_ultima_chiamata() : guasto_elenco) == tarvo::GuastoScrittura::DiscoPieno;
     // The list as it stands says what is decided (a write that failed at
     // its folder's sync may have put it in place all the same).
     Piano letto;
@@ -895,6 +901,7 @@ struct SostituzioneInDueTempi::Stato {
   bool scritta = false;  // the list is on disk and not ended yet
   bool pronta = false;   // every move made
   bool fatta = false;    // done past recall, its list ended or not
+  bool senza_spazio = false;  // its outcome could not be written for want of room
   // Ends the list one way. Whether it went or not, it is no more this
   // process's to keep working on: a list it could not end holds this
   // station out of the folder as it holds every other.
@@ -987,14 +994,21 @@ Status SostituzioneInDueTempi::prepara() {
   // work folder whole (its files, its subfolders, itself, and its name in
   // the folder it lies in), and each file to move in from elsewhere, so no
   // cut leaves a list whose moves come from names that are not there.
+  // A sync that fails for want of room (a file system that needs room to
+  // make it durable) is a full disk.
+  auto guasto_sync = [] {
+    return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+  };
   if (!piano.lavoro.isEmpty() && QFileInfo(piano.lavoro).isDir()) {
     nota_cartella_fatta(piano.lavoro);
-    if (!rendi_durevole(piano.lavoro) || !sincronizza_cartella(cartella_del_file(piano.lavoro))) return SISTEMA;
+    errno = 0;
+    if (!rendi_durevole(piano.lavoro) || !sincronizza_cartella(cartella_del_file(piano.lavoro))) return guasto_sync();
   }
-  for (const Spostamento& m : piano.mosse)
-    if (!QFileInfo::exists(m.a) && (piano.lavoro.isEmpty() || !m.da.startsWith(piano.lavoro + '/')) &&
-        (!sincronizza_file(m.da) || !sincronizza_cartella(cartella_del_file(m.da))))
-      return SISTEMA;
+  for (const Spostamento& m : piano.mosse) {
+    if (QFileInfo::exists(m.a) || (!piano.lavoro.isEmpty() && m.da.startsWith(piano.lavoro + '/'))) continue;
+    errno = 0;
+    if (!sincronizza_file(m.da) || !sincronizza_cartella(cartella_del_file(m.da))) return guasto_sync();
+  }
   passo();
   // A list that could not be written whole: nothing moved, nothing to end
   // (a list that stands all the same, its folder's sync refused, goes).
@@ -1021,7 +1035,11 @@ Status SostituzioneInDueTempi::prepara() {
       return SISTEMA;  // as a crash leaves it
     }
     passo();
-    if (!muovi(piano.mosse[fatte].da, piano.mosse[fatte].a)) return SISTEMA;  // the destructor puts back the moves made
+    errno = 0;
+    // The destructor puts back the moves made; a move that found no room
+    // (a folder that could not grow) is a full disk.
+    if (!muovi(piano.mosse[fatte].da, piano.mosse[fatte].a))
+      return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
   }
   sincronizza_cartelle(cartelle_del_piano(piano, st.cartella_dati));
   st.pronta = true;
@@ -1033,9 +1051,14 @@ bool SostituzioneInDueTempi::conferma() {
   if (!st.pronta) return false;
   st.pronta = false;
   passo();  // the registration committed, nothing ended yet
+  esito_senza_spazio = false;
   // Ended, and done: a list whose outcome could not be written is undone.
-  return st.concludi_elenco(true) && st.fatta;
+  const bool finita = st.concludi_elenco(true) && st.fatta;
+  st.senza_spazio = esito_senza_spazio;
+  return finita;
 }
+
+bool SostituzioneInDueTempi::senza_spazio() const { return s_->senza_spazio; }
 
 bool SostituzioneInDueTempi::fatta() const { return s_->fatta; }
 
@@ -1045,7 +1068,7 @@ Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QStrin
   Status esito = s.prepara();
   if (esito == OK && !s.conferma())
     // Undone, or left pending, as its outcome could not be written.
-    esito = !s.fatta() && guasto_elenco == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+    esito = !s.fatta() && s.senza_spazio() ? DISCO_PIENO : SISTEMA;
   if (fatta) *fatta = s.fatta();
   return esito;
 }

@@ -107,6 +107,9 @@ class SostituzioneInDueTempi {
   // the operation's failure ended it, this is its outcome: the caller
   // reports done only then.
   bool fatta() const;
+  // After conferma(): whether its outcome could not be written for want of
+  // room on the disk (bytes, or an entry for a name), so that it was undone.
+  bool senza_spazio() const;
 
  private:
   struct Stato;
