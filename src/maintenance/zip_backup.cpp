@@ -160,17 +160,18 @@ bool estrai_voci(const QString& percorso, const std::vector<VoceLetta>& voci, co
       zip_discard(z);
       return false;
     };
-    // No room (bytes, or an entry for the file) is a full disk.
+    // Written whole (every write checked, synced) under its name. No room
+    // (bytes, or an entry for the file) is a full disk.
+    FileIntero out(QDir(cartella).filePath(v.nome));
     auto non_scritto = [&] {
-      if (guasto_ultima_chiamata() != GuastoScrittura::DiscoPieno) return rifiuta(QStringLiteral("non si può scrivere"));
+      if (out.guasto() != GuastoScrittura::DiscoPieno) return rifiuta(QStringLiteral("non si può scrivere"));
       motivo = QStringLiteral("Lo spazio libero su disco non è sufficiente per il ripristino.");
       zip_discard(z);
       return false;
     };
     zip_file_t* f = zip_fopen_index(z, zip_uint64_t(v.indice), 0);
-    QFile out(QDir(cartella).filePath(v.nome));
     if (!f) return rifiuta(QStringLiteral("non si legge"));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.apri()) {
       zip_fclose(f);
       return non_scritto();
     }
@@ -187,7 +188,7 @@ bool estrai_voci(const QString& percorso, const std::vector<VoceLetta>& voci, co
         zip_fclose(f);
         return rifiuta(QStringLiteral("è più lungo di quanto dichiarato"));
       }
-      if (out.write(buffer.constData(), k) != k) {
+      if (!out.scrivi(QByteArray::fromRawData(buffer.constData(), qsizetype(k)))) {
         zip_fclose(f);
         return non_scritto();
       }
@@ -196,7 +197,7 @@ bool estrai_voci(const QString& percorso, const std::vector<VoceLetta>& voci, co
     }
     zip_fclose(f);
     if (letti != v.dimensione) return rifiuta(QStringLiteral("è più corto di quanto dichiarato"));
-    if (!out.flush()) return non_scritto();
+    if (!out.concludi()) return non_scritto();
   }
   zip_discard(z);
   return true;

@@ -15,6 +15,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/cancellazione.h"
 #include "maintenance/duplicazione.h"
+#include "maintenance/indici_archivi.h"
 #include "maintenance/ripristino.h"
 #include "platform/base/file_intero.h"
 #include "platform/recman/sostituzioni.h"
@@ -283,6 +284,97 @@ TEST_P(GuastiFile, TheOutcomeToldIsTheOutcomeOnDisk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passi, GuastiFile, ::testing::ValuesIn(tabella()), nome_caso);
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// No room on each path the program writes through, told as a full disk:
+// never as a file that does not read, nor as a generic failure, and never
+// followed by the message of an operation done.
+class DiscoPieno : public Manutenzione {
+ protected:
+  void SetUp() override {
+    Manutenzione::SetUp();
+    conto("00100", "Affitti passivi", 12.5);
+    RichiestaBackup r;
+    r.azienda = "Prova srl";
+    r.anno = "2025";
+    r.nome = "Backup prova";
+    r.cartella = QDir(cartella_zip.path()).absolutePath();
+    ASSERT_EQ(esegui_backup(r).esito, EsitoBackup::Fatto);
+    msg.mostrati.clear();
+  }
+  void TearDown() override {
+    simula_guasto_sistema(C::Crea, 0);
+    Manutenzione::TearDown();
+  }
+  QString testi() const {
+    QStringList t;
+    for (const auto& m : msg.mostrati) t << m.testo;
+    return t.join(" | ");
+  }
+  QTemporaryDir cartella_zip;
+};
+
+TEST_F(DiscoPieno, EachWritePathTellsAFullDisk) {
+  const QString db = "2025" + codice + ".db";
+  struct Caso {
+    const char* nome;
+    C chiamata;
+    QString fine;
+    int operazione;  // 0 backup, 1 restore, 2 index rebuild
+    const char* atteso;
+    std::vector<const char*> mai;
+  } casi[] = {
+      {"backup: the copy made", C::Crea, ".db", 0, "Lo spazio libero su disco non è sufficiente per il backup.",
+       {"Non è possibile leggere il file", "Operazione effettuata"}},
+      {"backup: the copy written", C::Scrivi, ".db", 0, "Lo spazio libero su disco non è sufficiente per il backup.",
+       {"Non è possibile leggere il file", "Operazione effettuata"}},
+      {"restore: a file of the zip unpacked", C::Scrivi, "zip/" + db, 1,
+       "Lo spazio libero su disco non è sufficiente per il ripristino.",
+       {"non si può scrivere", "Ripristino effettuato"}},
+      {"restore: an unpacked file made", C::Crea, "zip/" + db, 1,
+       "Lo spazio libero su disco non è sufficiente per il ripristino.",
+       {"non si può scrivere", "Ripristino effettuato"}},
+      {"restore: the new database built", C::Scrivi, "nuovi/" + db, 1,
+       "Lo spazio libero su disco non è sufficiente per il ripristino.",
+       {"Non è stato possibile sostituire gli archivi.", "Ripristino effettuato"}},
+      {"restore: the list", C::Scrivi, ".sostituzioni-tarvo", 1,
+       "Lo spazio libero su disco non è sufficiente per il ripristino.", {"Ripristino effettuato"}},
+      {"restore: a move", C::Rinomina, ".db", 1, "Lo spazio libero su disco non è sufficiente per il ripristino.",
+       {"Non è stato possibile sostituire gli archivi.", "Ripristino effettuato"}},
+      {"index rebuild: the copy made", C::Crea, ".db", 2, "DISCO PIENO",
+       {"ERRORE DOS", "La ricostruzione degli indici è stata effettuata"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    simula_guasto_sistema(c.chiamata, ENOSPC, c.fine);
+    if (c.operazione == 0) {
+      RichiestaBackup r;
+      r.azienda = "Prova srl";
+      r.anno = "2025";
+      r.nome = "Altro backup";
+      r.cartella = QDir(cartella_zip.path()).absolutePath();
+      EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::NonFatto);
+    } else if (c.operazione == 1) {
+      RichiestaRipristino r;
+      r.zip = QDir(cartella_zip.path()).absoluteFilePath("Backup prova.zip");
+      EXPECT_EQ(esegui_ripristino(r).esito, EsitoRipristino::NonFatto);
+    } else {
+      EXPECT_GT(ricostruisci_indici_archivi().errori, 0);
+      EXPECT_TRUE(testi().contains("Lo spazio libero su disco non è sufficiente per la ricostruzione degli indici"))
+          << testi().toStdString();
+    }
+    simula_guasto_sistema(C::Crea, 0);
+    EXPECT_TRUE(testi().contains(c.atteso)) << testi().toStdString();
+    for (const char* m : c.mai) EXPECT_FALSE(testi().contains(m)) << m << ": " << testi().toStdString();
+    EXPECT_EQ(nome_conto("00100"), "Affitti passivi") << "nothing lost";
+  }
+}
 
 }  // namespace
 }  // namespace tarvo::test
