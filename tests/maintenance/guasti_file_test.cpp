@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "ambiente_manutenzione.h"
@@ -374,6 +376,96 @@ TEST_F(DiscoPieno, EachWritePathTellsAFullDisk) {
     for (const char* m : c.mai) EXPECT_FALSE(testi().contains(m)) << m << ": " << testi().toStdString();
     EXPECT_EQ(nome_conto("00100"), "Affitti passivi") << "nothing lost";
   }
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// A real file system with no free entry left (bytes free, no file can be
+// made): the index rebuild and a start there say the disk is full (not an
+// error of the system or of the disk, not a path to check), and a restore
+// into a folder on another disk is done and says only that. Needs a tmpfs
+// of its own, which only root may mount.
+TEST(FileSystemSenzaVoci, EachOperationSaysTheDiskIsFull) {
+  QTemporaryDir punto;
+  ASSERT_TRUE(punto.isValid());
+  auto esegui = [](const QString& programma, const QStringList& argomenti) {
+    QProcess p;
+    p.start(programma, argomenti);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  };
+  if (!esegui("mount", {"-t", "tmpfs", "-o", "size=64m,nr_inodes=200", "tmpfs", punto.path()}))
+    GTEST_SKIP() << "a tmpfs cannot be mounted here (root only)";
+  const auto smonta = qScopeGuard([&] {
+    vmx::chiudi_tutto();
+    esegui("umount", {punto.path()});
+  });
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2025, 12, 15), QTime(10, 0))};
+  azzera_globali();
+  dir_dati = QDir(punto.path()).absolutePath() + "/";
+  ASSERT_TRUE(crea_archivi_forniti());
+  ASSERT_TRUE(apri_archivi_globali());
+  crea_cartelle_dati();
+  data_oggi = "15/12/2025";
+  QString codice;
+  ASSERT_EQ(crea_azienda({"Prova srl", "Via Roma 1", "Bologna", "", "2025"}, &codice), EsitoCreazione::Creata);
+  ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  QTemporaryDir zip_dir;
+  RichiestaBackup b;
+  b.azienda = "Prova srl";
+  b.anno = "2025";
+  b.nome = "Backup prova";
+  b.cartella = QDir(zip_dir.path()).absolutePath();
+  ASSERT_EQ(esegui_backup(b).esito, EsitoBackup::Fatto);
+  // Every free entry taken (again after each operation, which frees those
+  // of its work).
+  int riempiti = 0;
+  auto riempi = [&] {
+    while (riempiti < 1000) {
+      QFile f(dir_dati + QString("pieno%1").arg(riempiti++));
+      if (!f.open(QIODevice::WriteOnly)) break;
+    }
+  };
+  riempi();
+  auto testi = [&] {
+    QStringList t;
+    for (const auto& m : msg.mostrati) t << m.testo;
+    msg.mostrati.clear();
+    return t.join(" | ");
+  };
+  testi();
+  EXPECT_GT(ricostruisci_indici_archivi().errori, 0);
+  QString t = testi();
+  EXPECT_TRUE(t.contains("DISCO PIENO") || t.contains("Lo spazio libero su disco")) << t.toStdString();
+  for (const char* mai : {"ERRORE DOS", "ERRORE DISCO", "La ricostruzione degli indici è stata effettuata"})
+    EXPECT_FALSE(t.contains(mai)) << mai << ": " << t.toStdString();
+
+  riempi();
+  QTemporaryDir altrove;  // on another disk
+  RichiestaRipristino r;
+  r.zip = QDir(zip_dir.path()).absoluteFilePath("Backup prova.zip");
+  r.alternativa = true;
+  r.cartella = altrove.path();
+  const RisultatoRipristino e = esegui_ripristino(r);
+  t = testi();
+  if (e.esito == EsitoRipristino::Fatto) {
+    EXPECT_EQ(t, "Ripristino effettuato") << "a restore done says only that";
+  } else {
+    EXPECT_TRUE(t.contains("Lo spazio libero su disco")) << t.toStdString();
+    EXPECT_FALSE(t.contains("Ripristino effettuato")) << t.toStdString();
+  }
+
+  vmx::chiudi_tutto();
+  riempi();
+  EXPECT_FALSE(apri_archivi_globali());
+  t = testi();
+  EXPECT_TRUE(t.contains("Lo spazio libero su disco")) << t.toStdString();
+  EXPECT_FALSE(t.contains("verificare il percorso")) << t.toStdString();
+  azzera_globali();
 }
 
 }  // namespace
