@@ -11,6 +11,7 @@
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "maintenance/esito_operazione.h"
+#include "platform/base/file_intero.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
@@ -75,7 +76,11 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   if (!copia_verificata(anno_da.cartella + anno_da.database, copia_anno, {}, 2, 655) ||
       !copia_verificata(azienda_da.cartella + azienda_da.database, copia_azienda, {QStringLiteral("fx")}, 10, 656))
     return non_fatta();
-  QDir(privata.percorso()).mkdir(QStringLiteral("vecchi"));
+  if (!QDir(privata.percorso()).mkdir(QStringLiteral("vecchi"))) {
+    esito_archivio(guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno ? vmx::DISCO_PIENO : vmx::SISTEMA,
+                   OP_REGISTRAZIONE, 3, 654);
+    return non_fatta();
+  }
   bool ok = false;
   QString motivo;
   {

@@ -221,8 +221,10 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     return non_fatto(st == vmx::DISCO_PIENO
                          ? SPAZIO_RIPRISTINO
                          : QStringLiteral("Non è stato possibile conservare l'elenco delle aziende (tmpdataz)."));
-  cartella_privata.mkdir(QStringLiteral("zip"));
-  cartella_privata.mkdir(QStringLiteral("nuovi"));
+  if (!cartella_privata.mkdir(QStringLiteral("zip")) || !cartella_privata.mkdir(QStringLiteral("nuovi")))
+    return non_fatto(guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno
+                         ? SPAZIO_RIPRISTINO
+                         : "Non è possibile scrivere nella cartella " + QDir::toNativeSeparators(destinazione) + ".");
   const QString estratti = cartella_privata.filePath(QStringLiteral("zip"));
   const QString nuovi = cartella_privata.filePath(QStringLiteral("nuovi"));
   if (!estrai_voci(unito, contenuto.voci, estratti, motivo, avanzamento)) return non_fatto(motivo);
