@@ -242,7 +242,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   // The standing archives are the data folder's: closed only when their
   // files are the ones replaced (a restore into another folder leaves them
   // open, and has nothing to open again).
-  if (!cartella_utente) chiudi_archivi_fissi();
+  chiudi_archivi_fissi();
   // Each database of the zip archive by archive over the live one; the live
   // company list stays without Check1, the list kept aside always.
   vmx::Status st = vmx::OK;
@@ -261,7 +261,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   // A list left pending in the data folder holds files not all in place: the
   // company stays closed, and the company choice ends the list first.
   out.sospeso = !cartella_utente && vmx::elenco_pendente(destinazione);
-  if (!out.sospeso && !cartella_utente) riapri_archivi_fissi();
+  if (!out.sospeso) riapri_archivi_fissi();
   if (st == vmx::IN_USO) return non_fatto(QStringLiteral("Archivi in uso su un'altra postazione."));
   if (st == vmx::DISCO_PIENO) return non_fatto(SPAZIO_RIPRISTINO);
   // Every file in place, but the list could not go: the restore is not

@@ -42,8 +42,8 @@ void riapri_archivi_fissi();
 // live company list is kept as the archive "tmpdataz" (when that fails
 // nothing else happens); the entries under the data folder's own path are
 // unpacked into a private folder of the folder restored into (bytes counted against
-// the sizes claimed and the free room), each database checked; then (with the
-// standing archives closed when the data folder is restored into) each database of the zip takes the place of its
+// the sizes claimed and the free room), each database checked; then, with the
+// standing archives closed, each database of the zip takes the place of its
 // namesake archive by archive (the others stay; without `con_dataz` the live
 // "dataz" stays), and every file goes in place all or nothing. A failure
 // leaves every file as it was and shows its reason, then "Il ripristino non
