@@ -239,9 +239,6 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     if (vmx::verifica_database(file, &problema) != vmx::OK)
       return non_fatto("L'archivio " + v.nome + " del backup non ha superato il controllo: " + problema + ".");
   }
-  // The standing archives are the data folder's: closed only when their
-  // files are the ones replaced (a restore into another folder leaves them
-  // open, and has nothing to open again).
   chiudi_archivi_fissi();
   // Each database of the zip archive by archive over the live one; the live
   // company list stays without Check1, the list kept aside always.
