@@ -266,6 +266,18 @@ TEST_P(GuastiFile, TheOutcomeToldIsTheOutcomeOnDisk) {
   const bool non_fatta = tutti.contains("Operazione non effettuata") || tutti.contains("non è stato effettuato");
   EXPECT_FALSE(detta && non_fatta) << tutti.toStdString();
   EXPECT_FALSE(non_fatta && tutti.contains("Ripristino effettuato")) << tutti.toStdString();
+  // An operation not done says so (a creation names the step that failed).
+  if (!detta && g.operazione != Operazione::Crea) {
+    EXPECT_TRUE(non_fatta) << tutti.toStdString();
+  }
+  // A year that is not the company's last, its outcome not written: undone
+  // there and then, and told with the reason.
+  if (g.operazione == Operazione::CancellaAnno && std::string(g.passo.nome) == "EsitoRinomina") {
+    EXPECT_FALSE(detta);
+    EXPECT_TRUE(tutti.contains(g.codice == ENOSPC ? "Lo spazio libero su disco non è sufficiente per l'operazione."
+                                                  : "Non è stato possibile registrare sul disco l'esito"))
+        << tutti.toStdString();
+  }
   // No room is told as a full disk, whatever step met it.
   if (!detta && g.codice == ENOSPC && !tutti.contains("prossimo avvio")) {
     EXPECT_TRUE(tutti.contains("DISCO PIENO") || tutti.contains("Lo spazio libero su disco"))
