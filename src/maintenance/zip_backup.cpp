@@ -28,7 +28,10 @@ int testo_errore_scrittura(zip_t* z) {
   const int errore = zip_error_code_zip(e);
   if (zip_error_system_type(e) == ZIP_ET_SYS) {
     const int codice = zip_error_code_system(e);
-    if (codice == ENOSPC || codice == EDQUOT) return ZIP_DISCO_PIENO;
+    if (codice == ENOSPC) return ZIP_DISCO_PIENO;
+#ifdef EDQUOT
+    if (codice == EDQUOT) return ZIP_DISCO_PIENO;
+#endif
   }
   switch (errore) {
     case ZIP_ER_OPEN:
