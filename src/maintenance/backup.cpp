@@ -247,6 +247,9 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     messaggi().beep();
     if (testo >= 0) mostra_testo_zip(testo);
     else if (testo == -1) mostra_messaggio(QString::fromUtf8(TESTO_ZIP_NON_CREATO), 48, QStringLiteral("Tarvo"));
+    else if (testo == ZIP_DISCO_PIENO)
+      mostra_messaggio(QStringLiteral("Lo spazio libero su disco non è sufficiente per il backup."), 48,
+                       QStringLiteral("Tarvo"));
     if (r.cd)
       mostra_messaggio(QStringLiteral("L'operazione di compressione file non è stata effettuata. La scrittura su "
                                       "disco non sarà effettuata."),
@@ -259,15 +262,19 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
   // Snapshots of the databases and copies of the other files, in a folder
   // of this run.
   vmx::CartellaLavoro privata(dir_dati + ".backup-XXXXXX");
-  if (!privata.valida()) return fallito(-1);
+  if (!privata.valida()) return fallito(privata.esito() == vmx::DISCO_PIENO ? ZIP_DISCO_PIENO : -1);
   std::vector<VoceZip> voci;
   const QString prefisso = percorso_in_zip(dir_dati);
   for (const VoceBackup& v : voci_backup(dir_dati, r.anno, codice, r.comuni, r.tutta)) {
     const QString copia = QDir(privata.percorso()).filePath(v.nome);
+    // A copy that finds no room is a full disk, never a file that does not
+    // read.
     if (v.database) {
-      if (vmx::copia_database(v.file, copia, v.tabelle, v.escluse) != vmx::OK) return fallito(3);
+      const vmx::Status st = vmx::copia_database(v.file, copia, v.tabelle, v.escluse);
+      if (st == vmx::DISCO_PIENO) return fallito(ZIP_DISCO_PIENO);
+      if (st != vmx::OK) return fallito(3);
     } else if (!QFile::copy(v.file, copia)) {
-      return fallito(2);
+      return fallito(guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno ? ZIP_DISCO_PIENO : 2);
     }
     voci.push_back({copia, prefisso + v.nome});
   }

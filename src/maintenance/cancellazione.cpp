@@ -120,12 +120,13 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   if (ultimo) elenco.push_back({QString(), db_azienda});
   vmx::CartellaLavoro privata(dir_dati + ".cancellazione-XXXXXX");
   bool ok = false;
+  QString motivo;
   {
     vmx::SostituzioneInDueTempi via(elenco, QFileInfo(db_anno).absolutePath(), privata.percorso());
     // With the last year the company list's registration decides: the files
     // go exactly when the name does.
     if (ultimo) via.decisa_da(database_di(dir_dati + "dataz"));
-    const vmx::Status st = privata.valida() ? via.prepara() : vmx::SISTEMA;
+    const vmx::Status st = privata.valida() ? via.prepara() : privata.esito();
     if (st == vmx::IN_USO) {
       operazione_non_effettuata(ARCHIVI_IN_USO);
       rileggi_azienda_in_uso(444);
@@ -147,9 +148,16 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
              esito_archivio(t.commit(), OP_REGISTRAZIONE, 3, 443);
       }
     }
-    if (ok) via.conferma();
+    // Done only when its outcome is recorded: a deletion whose outcome
+    // could not be written is undone, and said so.
+    if (ok && !via.conferma() && !via.fatta()) {
+      ok = false;
+      // A station told already that its files come back at the next start.
+      if (!vmx::elenco_pendente(QFileInfo(db_anno).absolutePath()))
+        motivo = via.senza_spazio() ? SPAZIO_INSUFFICIENTE : ESITO_NON_REGISTRATO;
+    }
   }
-  if (!ok) operazione_non_effettuata();
+  if (!ok) operazione_non_effettuata(motivo);
   if (ok)
     for (const ArchivioMancante& m : mancanti)
       esito_archivio(m.stato, OP_CANC_ARCHIVI, m.voce->archivio, m.voce->posizione);

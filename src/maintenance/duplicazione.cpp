@@ -11,6 +11,7 @@
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "maintenance/esito_operazione.h"
+#include "platform/base/file_intero.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
@@ -67,7 +68,7 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   vmx::mappa_nome(dir_dati + slot + "ax", azienda_a);
   vmx::CartellaLavoro privata(dir_dati + ".duplicazione-XXXXXX");
   if (!privata.valida()) {
-    esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 3, 654);
+    esito_archivio(privata.esito(), OP_REGISTRAZIONE, 3, 654);
     return non_fatta();
   }
   const QString copia_anno = QDir(privata.percorso()).filePath(anno_a.database);
@@ -75,8 +76,13 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   if (!copia_verificata(anno_da.cartella + anno_da.database, copia_anno, {}, 2, 655) ||
       !copia_verificata(azienda_da.cartella + azienda_da.database, copia_azienda, {QStringLiteral("fx")}, 10, 656))
     return non_fatta();
-  QDir(privata.percorso()).mkdir(QStringLiteral("vecchi"));
+  if (!QDir(privata.percorso()).mkdir(QStringLiteral("vecchi"))) {
+    esito_archivio(guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno ? vmx::DISCO_PIENO : vmx::SISTEMA,
+                   OP_REGISTRAZIONE, 3, 654);
+    return non_fatta();
+  }
   bool ok = false;
+  QString motivo;
   {
     vmx::SostituzioneInDueTempi via({{copia_anno, anno_a.cartella + anno_a.database},
                                      {copia_azienda, azienda_a.cartella + azienda_a.database}},
@@ -100,9 +106,15 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
              esito_archivio(t.commit(), OP_REGISTRAZIONE, 3, 654);
       }
     }
-    if (ok) via.conferma();
+    // Done once its registration committed, which the list's ending
+    // follows (now, or at the next start when a file would not move).
+    if (ok && !via.conferma() && !via.fatta()) {
+      ok = false;
+      if (!vmx::elenco_pendente(anno_a.cartella))
+        motivo = via.senza_spazio() ? SPAZIO_INSUFFICIENTE : ESITO_NON_REGISTRATO;
+    }
   }
-  if (!ok) return non_fatta();
+  if (!ok) return non_fatta(motivo);
   leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
   if (nuovo_codice) *nuovo_codice = slot;
   return EsitoDuplicazione::Fatta;

@@ -46,6 +46,14 @@ const ArchivioNuovo* archivio_creazione(const QString& suffisso) {
   return nullptr;
 }
 
+// The reason of a write that failed with `st`: no room on the disk is told
+// as such, whatever step met it.
+QString motivo_scrittura(vmx::Status st, const QString& altrimenti) {
+  return st == vmx::DISCO_PIENO
+             ? QStringLiteral("Lo spazio libero su disco non è sufficiente per la ricostruzione degli indici")
+             : altrimenti;
+}
+
 // Rounds a balance to four decimals as the currency type does; a value the
 // type cannot hold stays as it is.
 double saldo_quattro_decimali(double v) {
@@ -77,7 +85,7 @@ bool copia_in_ordine(vmx::Handle da, vmx::Handle a, const RicopiaIndici& r, bool
     st = vmx::VmxPut(a, primaria, dati, vmx::PUT_AGGIUNGI);
     if (st != vmx::OK) {
       if (riporta) esito_archivio(st, OP_REGISTRAZIONE, r.numero, r.pos_aggiungi);
-      motivo = QStringLiteral("Scrittura dell'archivio %1 non riuscita (errore %2)").arg(nome).arg(st);
+      motivo = motivo_scrittura(st, QStringLiteral("Scrittura dell'archivio %1 non riuscita (errore %2)").arg(nome).arg(st));
       return false;
     }
   }
@@ -97,9 +105,9 @@ bool svuota(vmx::Handle h, const RicopiaIndici& r, QString& motivo) {
   while (st == vmx::OK && (st = vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati)) == vmx::OK)
     st = vmx::VmxDelete(h, primaria);
   if (st == vmx::FINE) return true;
-  motivo = QStringLiteral("Sostituzione dell'archivio %1 non riuscita (errore %2)")
-               .arg(descrizione_archivio(r.numero))
-               .arg(st);
+  motivo = motivo_scrittura(st, QStringLiteral("Sostituzione dell'archivio %1 non riuscita (errore %2)")
+                                    .arg(descrizione_archivio(r.numero))
+                                    .arg(st));
   return false;
 }
 
@@ -167,7 +175,12 @@ RisultatoIndici ricostruisci_indici_archivi(const std::function<void(const QStri
     indice1 = int16_t(out.errori);
     if (riga) riga(r.testo);
   }
-  ricopia_archivi();
+  // A copy that did not go through (told, the archives as they were) is an
+  // error of the run: never followed by the message of a rebuild done.
+  if (!ricopia_archivi()) {
+    ++out.errori;
+    indice1 = int16_t(out.errori);
+  }
   if (out.errori == 0) {
     mostra_messaggio(QStringLiteral("La ricostruzione degli indici è stata effettuata"), 64, QStringLiteral("Tarvo"));
   } else {
@@ -192,7 +205,9 @@ bool ricopia_archivi() {
   vmx::CartellaLavoro privata(dir_dati + QStringLiteral(".indici-XXXXXX"));
   std::vector<vmx::Handle> copie(std::size(RICOPIE_INDICI), 0);
   bool ok = privata.valida();
-  if (!ok) motivo = QStringLiteral("Non è possibile creare la cartella di lavoro nella cartella dei dati");
+  if (!ok)
+    motivo = motivo_scrittura(privata.esito(),
+                              QStringLiteral("Non è possibile creare la cartella di lavoro nella cartella dei dati"));
   const QString cartella = QDir(privata.percorso()).path() + QLatin1Char('/');
   // The copies and the archives are opened first: no database is attached
   // inside a registration.
@@ -212,9 +227,9 @@ bool ricopia_archivi() {
     }
     ok = ok && stato_archivio == vmx::OK;
     if (!ok && motivo.isEmpty())
-      motivo = QStringLiteral("Non è possibile preparare la copia dell'archivio %1 (errore %2)")
-                   .arg(descrizione_archivio(r.numero))
-                   .arg(stato_archivio);
+      motivo = motivo_scrittura(stato_archivio, QStringLiteral("Non è possibile preparare la copia dell'archivio %1 (errore %2)")
+                                                    .arg(descrizione_archivio(r.numero))
+                                                    .arg(stato_archivio));
   }
   if (ok) {
     // All three copied, then all three replaced, in one registration: the
@@ -223,7 +238,9 @@ bool ricopia_archivi() {
     scritti.insert(scritti.end(), copie.begin(), copie.end());
     vmx::Registrazione reg(scritti);
     ok = reg.stato() == vmx::OK;
-    if (!ok) motivo = QStringLiteral("Archivi occupati da un'altra postazione (errore %1)").arg(reg.stato());
+    if (!ok)
+      motivo = motivo_scrittura(reg.stato(),
+                                QStringLiteral("Archivi occupati da un'altra postazione (errore %1)").arg(reg.stato()));
     for (size_t i = 0; ok && i < std::size(RICOPIE_INDICI); ++i) {
       const RicopiaIndici& r = RICOPIE_INDICI[i];
       ok = copia_in_ordine(handle_ricopia(QLatin1String(r.suffisso)), copie[i], r, i == 0, true, motivo);
@@ -236,7 +253,7 @@ bool ricopia_archivi() {
     if (ok) {
       const vmx::Status st = reg.commit();
       ok = st == vmx::OK;
-      if (!ok) motivo = QStringLiteral("Registrazione degli archivi non riuscita (errore %1)").arg(st);
+      if (!ok) motivo = motivo_scrittura(st, QStringLiteral("Registrazione degli archivi non riuscita (errore %1)").arg(st));
     }
   }
   for (size_t i = 0; i < std::size(RICOPIE_INDICI); ++i) {

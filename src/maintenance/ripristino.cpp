@@ -15,6 +15,7 @@
 #include "core/record/campi.h"
 #include "maintenance/backup.h"
 #include "maintenance/zip_backup.h"
+#include "platform/base/file_intero.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
@@ -23,30 +24,36 @@ namespace tarvo {
 namespace {
 
 // Keeps the live company list as the archive "tmpdataz" (made again each
-// time), in one registration. False when it could not be kept.
-bool conserva_elenco_aziende() {
+// time), in one registration. OK, or the status of the step that failed.
+vmx::Status conserva_elenco_aziende() {
   const QString base = dir_dati + "tmpdataz";
   const vmx::Status kill = vmx::VmxKill(base);
-  if (kill != vmx::OK && kill != vmx::SISTEMA) return false;
+  if (kill != vmx::OK && kill != vmx::SISTEMA) return kill;
   const FormatoArchivio& f = dataz_scrittura.formato();
-  if (vmx::VmxCreate(base, f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi) != vmx::OK) return false;
+  if (const vmx::Status c = vmx::VmxCreate(base, f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi);
+      c != vmx::OK)
+    return c;
   vmx::Handle da = 0, verso = 0;
-  bool ok = vmx::VmxOpen(dir_dati + "dataz", 0, 3, da, QString()) == vmx::OK &&
-            vmx::VmxOpen(base, 0, 3, verso, QString()) == vmx::OK;
-  if (ok) {
+  vmx::Status st = vmx::VmxOpen(dir_dati + "dataz", 0, 3, da, QString());
+  if (st == vmx::OK) st = vmx::VmxOpen(base, 0, 3, verso, QString());
+  if (st == vmx::OK) {
     vmx::Registrazione reg{verso};
-    ok = reg.stato() == vmx::OK;
+    st = reg.stato();
     QString chiave, primaria;
     QByteArray record;
-    vmx::Status st = vmx::OK;
-    while (ok && (st = vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), chiave, primaria, record)) == vmx::OK)
-      ok = vmx::VmxPut(verso, primaria, record, vmx::PUT_AGGIUNGI) == vmx::OK;
-    ok = ok && st == vmx::FINE && reg.commit() == vmx::OK;
+    vmx::Status letto = vmx::OK;
+    while (st == vmx::OK &&
+           (letto = vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), chiave, primaria, record)) == vmx::OK)
+      st = vmx::VmxPut(verso, primaria, record, vmx::PUT_AGGIUNGI);
+    if (st == vmx::OK && letto != vmx::FINE) st = letto;
+    if (st == vmx::OK) st = reg.commit();
   }
   if (da) vmx::VmxClose(da);
   if (verso) vmx::VmxClose(verso);
-  return ok;
+  return st;
 }
+
+const QString SPAZIO_RIPRISTINO = QStringLiteral("Lo spazio libero su disco non è sufficiente per il ripristino.");
 
 // A set over several disks begins with the spanning mark: its pieces
 // ("name.zip", then "name.z02", ... in the same folder, each disk asked
@@ -64,18 +71,28 @@ EsitoRipristino unisci_volumi(const QString& zip, const QString& privata, QStrin
   }
   unito = QDir(privata).filePath(QStringLiteral("unito.zip"));
   QFile out(unito);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    motivo = QStringLiteral("Non è possibile scrivere il file");
+  // A write that fails is told as such (no room, as a full disk), never
+  // as a disk that does not read.
+  auto non_scritto = [&] {
+    motivo = guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno ? SPAZIO_RIPRISTINO
+                                                                      : QStringLiteral("Non è possibile scrivere il file");
     return EsitoRipristino::NonFatto;
-  }
-  auto copia = [&out](QFile& in) {
+  };
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return non_scritto();
+  bool scrittura_fallita = false;
+  auto copia = [&out, &scrittura_fallita](QFile& in) {
     while (!in.atEnd()) {
       const QByteArray b = in.read(1 << 20);
-      if (b.isEmpty() || out.write(b) != b.size()) return false;
+      if (b.isEmpty()) return false;
+      if (out.write(b) != b.size() || !out.flush()) {
+        scrittura_fallita = true;
+        return false;
+      }
     }
     return true;
   };
   if (!copia(primo)) {
+    if (scrittura_fallita) return non_scritto();
     motivo = QStringLiteral("Disco non leggibile");
     return EsitoRipristino::NonFatto;
   }
@@ -90,6 +107,7 @@ EsitoRipristino unisci_volumi(const QString& zip, const QString& privata, QStrin
     }
     QFile pezzo(info.dir().filePath(info.completeBaseName() + QString(".z%1").arg(disco, 2, 10, QChar('0'))));
     if (!pezzo.open(QIODevice::ReadOnly) || !copia(pezzo)) {
+      if (scrittura_fallita) return non_scritto();
       motivo = testo_messaggio_unzip(13, 5);
       return EsitoRipristino::NonFatto;
     }
@@ -182,10 +200,13 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   // list left there; with it go the lock files the restore made there.
   std::optional<vmx::SegnoAltrove> segno;
   if (cartella_utente && !segno.emplace(dir_dati, destinazione).valido())
-    return non_fatto(QStringLiteral("Non è possibile scrivere nella cartella dei dati."));
+    return non_fatto(segno->esito() == vmx::DISCO_PIENO
+                         ? SPAZIO_RIPRISTINO
+                         : QStringLiteral("Non è possibile scrivere nella cartella dei dati."));
   // The work folder lies in the folder whose files it replaces, so that every
   // move is a rename on one disk.
   vmx::CartellaLavoro privata(destinazione + ".ripristino-XXXXXX");
+  if (privata.esito() == vmx::DISCO_PIENO) return non_fatto(SPAZIO_RIPRISTINO);
   if (!privata.valida())
     return non_fatto(cartella_utente ? "Non è possibile scrivere nella cartella " +
                                            QDir::toNativeSeparators(destinazione) + "."
@@ -208,12 +229,15 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     richiesti += v.dimensione;
     if (nome_database_ripristinabile(v.nome)) richiesti += QFileInfo(destinazione + v.nome).size() + v.dimensione;
   }
-  if (QStorageInfo(destinazione).bytesAvailable() < richiesti)
-    return non_fatto(QStringLiteral("Lo spazio libero su disco non è sufficiente per il ripristino."));
-  if (!conserva_elenco_aziende())
-    return non_fatto(QStringLiteral("Non è stato possibile conservare l'elenco delle aziende (tmpdataz)."));
-  cartella_privata.mkdir(QStringLiteral("zip"));
-  cartella_privata.mkdir(QStringLiteral("nuovi"));
+  if (QStorageInfo(destinazione).bytesAvailable() < richiesti) return non_fatto(SPAZIO_RIPRISTINO);
+  if (const vmx::Status st = conserva_elenco_aziende(); st != vmx::OK)
+    return non_fatto(st == vmx::DISCO_PIENO
+                         ? SPAZIO_RIPRISTINO
+                         : QStringLiteral("Non è stato possibile conservare l'elenco delle aziende (tmpdataz)."));
+  if (!cartella_privata.mkdir(QStringLiteral("zip")) || !cartella_privata.mkdir(QStringLiteral("nuovi")))
+    return non_fatto(guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno
+                         ? SPAZIO_RIPRISTINO
+                         : "Non è possibile scrivere nella cartella " + QDir::toNativeSeparators(destinazione) + ".");
   const QString estratti = cartella_privata.filePath(QStringLiteral("zip"));
   const QString nuovi = cartella_privata.filePath(QStringLiteral("nuovi"));
   if (!estrai_voci(unito, contenuto.voci, estratti, motivo, avanzamento)) return non_fatto(motivo);
@@ -249,8 +273,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   out.sospeso = !cartella_utente && vmx::elenco_pendente(destinazione);
   if (!out.sospeso) riapri_archivi_fissi();
   if (st == vmx::IN_USO) return non_fatto(QStringLiteral("Archivi in uso su un'altra postazione."));
-  if (st == vmx::DISCO_PIENO)
-    return non_fatto(QStringLiteral("Lo spazio libero su disco non è sufficiente per il ripristino."));
+  if (st == vmx::DISCO_PIENO) return non_fatto(SPAZIO_RIPRISTINO);
   // Every file in place, but the list could not go: the restore is not
   // reported done, nor as not made, since the next start completes it as
   // done (the station was told so).

@@ -49,7 +49,8 @@ void riapri_archivi_fissi();
 // leaves every file as it was and shows its reason, then "Il ripristino non
 // è stato effettuato"; success shows "Ripristino effettuato" and logs
 // "Effettuato ripristino dati (con dataz) " or "(senza dataz) " & the zip.
-// The standing archives are open again, unless the replacement could be
+// No room on the disk at any step is told as "Lo spazio libero su disco non
+// è sufficiente per il ripristino.". The standing archives are open again, unless the replacement could be
 // neither ended nor undone (`sospeso`); every file in place but its list
 // not removed, it is reported neither done nor not made (NonFatto, no
 // message of its own): the next start completes it. "Directory alternativa"

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <cerrno>
+
+#include "platform/base/file_intero.h"
 
 namespace tarvo {
 namespace {
@@ -18,8 +21,18 @@ void avanzamento_scrittura(zip_t*, double quota, void* dati) {
   if (a->f && *a->f) (*a->f)(int(quota * 100 + 0.5));
 }
 
-// The zip text of a libzip error met while writing.
-int testo_errore_scrittura(int errore) {
+// The zip text of a libzip error met while writing; ZIP_DISCO_PIENO when
+// the system had no room (bytes, or an entry for a file).
+int testo_errore_scrittura(zip_t* z) {
+  const zip_error_t* e = zip_get_error(z);
+  const int errore = zip_error_code_zip(e);
+  if (zip_error_system_type(e) == ZIP_ET_SYS) {
+    const int codice = zip_error_code_system(e);
+    if (codice == ENOSPC) return ZIP_DISCO_PIENO;
+#ifdef EDQUOT
+    if (codice == EDQUOT) return ZIP_DISCO_PIENO;
+#endif
+  }
   switch (errore) {
     case ZIP_ER_OPEN:
     case ZIP_ER_NOENT:
@@ -60,7 +73,7 @@ int scrivi_zip(const QString& percorso, const std::vector<VoceZip>& voci, const 
     const zip_int64_t i = s ? zip_file_add(z, nome.constData(), s, ZIP_FL_ENC_UTF_8) : -1;
     if (i < 0) {
       if (s) zip_source_free(s);
-      const int e = testo_errore_scrittura(zip_error_code_zip(zip_get_error(z)));
+      const int e = testo_errore_scrittura(z);
       zip_discard(z);
       return e;
     }
@@ -70,7 +83,7 @@ int scrivi_zip(const QString& percorso, const std::vector<VoceZip>& voci, const 
   AvanzamentoZip a{&avanzamento};
   zip_register_progress_callback_with_state(z, 0.01, avanzamento_scrittura, nullptr, &a);
   if (zip_close(z) != 0) {
-    const int e = testo_errore_scrittura(zip_error_code_zip(zip_get_error(z)));
+    const int e = testo_errore_scrittura(z);
     zip_discard(z);
     return e;
   }
@@ -150,12 +163,20 @@ bool estrai_voci(const QString& percorso, const std::vector<VoceLetta>& voci, co
       zip_discard(z);
       return false;
     };
+    // Written whole (every write checked, synced) under its name. No room
+    // (bytes, or an entry for the file) is a full disk.
+    FileIntero out(QDir(cartella).filePath(v.nome));
+    auto non_scritto = [&] {
+      if (out.guasto() != GuastoScrittura::DiscoPieno) return rifiuta(QStringLiteral("non si può scrivere"));
+      motivo = QStringLiteral("Lo spazio libero su disco non è sufficiente per il ripristino.");
+      zip_discard(z);
+      return false;
+    };
     zip_file_t* f = zip_fopen_index(z, zip_uint64_t(v.indice), 0);
-    QFile out(QDir(cartella).filePath(v.nome));
     if (!f) return rifiuta(QStringLiteral("non si legge"));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.apri()) {
       zip_fclose(f);
-      return rifiuta(QStringLiteral("non si può scrivere"));
+      return non_scritto();
     }
     qint64 letti = 0;
     for (;;) {
@@ -170,16 +191,16 @@ bool estrai_voci(const QString& percorso, const std::vector<VoceLetta>& voci, co
         zip_fclose(f);
         return rifiuta(QStringLiteral("è più lungo di quanto dichiarato"));
       }
-      if (out.write(buffer.constData(), k) != k) {
+      if (!out.scrivi(QByteArray::fromRawData(buffer.constData(), qsizetype(k)))) {
         zip_fclose(f);
-        return rifiuta(QStringLiteral("non si può scrivere"));
+        return non_scritto();
       }
       fatti += k;
       if (avanzamento && totale > 0) avanzamento(int(fatti * 100 / totale));
     }
     zip_fclose(f);
     if (letti != v.dimensione) return rifiuta(QStringLiteral("è più corto di quanto dichiarato"));
-    if (!out.flush()) return rifiuta(QStringLiteral("non si può scrivere"));
+    if (!out.concludi()) return non_scritto();
   }
   zip_discard(z);
   return true;

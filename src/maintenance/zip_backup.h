@@ -24,8 +24,10 @@ struct VoceZip {
 // Writes the zip `percorso` with the files of `voci` (deflated, as regular
 // files). 0 when done; otherwise the number of the zip's text for the
 // failure (2 a file that does not open, 3 one that does not read, 4 the zip
-// not written) or -1 when the zip could not be created. `avanzamento` gets
+// not written), ZIP_DISCO_PIENO when the disk had no room for it, or -1
+// when the zip could not be created. `avanzamento` gets
 // 0..100. A failure may leave a partial file at `percorso`.
+inline constexpr int ZIP_DISCO_PIENO = -3;
 int scrivi_zip(const QString& percorso, const std::vector<VoceZip>& voci, const std::function<void(int)>& avanzamento);
 
 // Whether the file at `percorso` opens as a whole zip.
@@ -55,7 +57,8 @@ ContenutoZip leggi_zip_backup(const QString& percorso, const QString& prefisso);
 // Unpacks the entries of `voci` from the zip into `cartella`, each file
 // under its name, counting its bytes against the size claimed (an entry
 // longer or shorter than claimed, or one that does not read, stops it:
-// false with the reason). `avanzamento` gets 0..100.
+// false with the reason). Each file is written whole (FileIntero); no room
+// on the disk is told as such. `avanzamento` gets 0..100.
 bool estrai_voci(const QString& percorso, const std::vector<VoceLetta>& voci, const QString& cartella,
                  QString& motivo, const std::function<void(int)>& avanzamento);
 

@@ -115,6 +115,14 @@ bool apri_archivi_globali() {
     mostra_messaggio(IN_CORSO_ALTROVE, 48, QStringLiteral("Attenzione"));
     return false;
   }
+  // A disk with no room (for bytes, or for the lock files an open makes) is
+  // told as a full disk, not as a path to check.
+  if (stato_archivio == vmx::DISCO_PIENO) {
+    mostra_messaggio(QStringLiteral("Lo spazio libero su disco non è sufficiente. Non è possibile proseguire con "
+                                    "il programma."),
+                     16, QString());
+    return false;
+  }
   if (stato_archivio != 0) {
     mostra_messaggio(QStringLiteral(
                          "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma "

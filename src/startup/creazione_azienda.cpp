@@ -61,13 +61,21 @@ CantiereArchivi::CantiereArchivi(const QStringList& database_nuovi, const QStrin
   operazione_.decisa_da(database_decisivo);
 }
 
-CantiereArchivi::~CantiereArchivi() {
+CantiereArchivi::~CantiereArchivi() { concludi(); }
+
+bool CantiereArchivi::concludi() {
+  if (concluso_) return completato_ && operazione_.fatta();
+  concluso_ = true;
   for (vmx::Handle h : aperti_) vmx::VmxClose(h);
+  aperti_.clear();
   if (!completato_)
     for (auto it = creati_.rbegin(); it != creati_.rend(); ++it) vmx::VmxKill(*it);
   // Ended by its registration's mark, once its files are closed: kept when
-  // completed, else (here or as the member goes) removed.
-  if (completato_) operazione_.conferma();
+  // completed, else (here or as the member goes) removed. Done when the
+  // mark says so, whether or not its list could go now (the station is
+  // then told that the next start completes it).
+  if (!completato_) return false;
+  return operazione_.conferma() || operazione_.fatta();
 }
 
 bool CantiereArchivi::inizia(int16_t archivio, int16_t posizione) {
@@ -290,7 +298,9 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
            esito_archivio(t.commit(), OP_REGISTRAZIONE, 3, 654);
     }
     if (ok) cantiere.completato();
-    riuscita = ok;
+    riuscita = cantiere.concludi() && ok;
+    // Committed, yet its outcome does not read as done: not reported made.
+    if (ok && !riuscita) esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 3, 654);
   }
   rileggi_azienda_corrente();
   if (!riuscita) return EsitoCreazione::Fallita;

@@ -93,12 +93,18 @@ class CantiereArchivi {
   // Inside the registration, on an archive of the deciding database.
   vmx::Status segna(vmx::Handle h) { return operazione_.segna(h); }
   void completato() { completato_ = true; }
+  // Ends it (its handles closed first; the object does it as it goes when
+  // not called): kept when completato() was called and its registration
+  // committed, else its files removed. True only when it is done, so that
+  // the caller reports done only then.
+  bool concludi();
 
  private:
   vmx::SostituzioneInDueTempi operazione_;
   std::vector<QString> creati_;
   std::vector<vmx::Handle> aperti_;
   bool completato_ = false;
+  bool concluso_ = false;
 };
 
 // The scope database file of the archive whose base name is `base`.

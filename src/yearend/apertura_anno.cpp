@@ -184,6 +184,10 @@ EsitoAperturaAnno apri_anno_nuovo() {
       ok = vecchi.aperti() && scrivi_anno_nuovo(h, cantiere);
     }
     if (ok) cantiere.completato();
+    const bool fatta = cantiere.concludi();
+    // Committed, yet its outcome does not read as done: not reported made.
+    if (ok && !fatta) esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 2, 863);
+    ok = ok && fatta;
   }
   if (!ok) avvisa_operazione_non_effettuata();
   return ok ? EsitoAperturaAnno::Aperta : EsitoAperturaAnno::Fallita;

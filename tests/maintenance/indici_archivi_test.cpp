@@ -105,7 +105,8 @@ TEST_F(RicostruzioneIndici, LinesOfSoundAndDamagedArchives) {
       {"sani", "", "", "", 0},
       {"sani su Vista", "Vista", "", "", 0},
       {"pagina di un indice", "", "pc_c1", "leaf", 0},
-      {"pagina dei record", "", "pc", "leaf", 2},
+      // Two on the chart's line, and the copy that could not read it.
+      {"pagina dei record", "", "pc", "leaf", 3},
   };
   const QByteArray intatto = [&] {
     vmx::chiudi_tutto();

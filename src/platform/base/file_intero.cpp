@@ -75,6 +75,15 @@ int codice_disco_pieno() {
 #endif
 }
 
+// Test hook: the calls that fail.
+struct GuastoSimulato {
+  ChiamataSistema chiamata = ChiamataSistema::Crea;
+  int codice = 0;  // 0: none
+  QString fine;
+  int n = 0, volte = 0, contate = 0;
+};
+GuastoSimulato guasto_simulato;
+
 #ifdef _WIN32
 std::wstring nativo(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
 #endif
@@ -82,6 +91,7 @@ std::wstring nativo(const QString& percorso) { return QDir::toNativeSeparators(p
 }  // namespace
 
 bool sostituisci_nome(const QString& da, const QString& a) {
+  if (guasto_sistema_simulato(ChiamataSistema::Rinomina, a)) return false;
 #ifndef _WIN32
   return ::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0;
 #else
@@ -91,6 +101,7 @@ bool sostituisci_nome(const QString& da, const QString& a) {
 }
 
 bool sincronizza_file_su_disco(const QString& file) {
+  if (guasto_sistema_simulato(ChiamataSistema::Sincronizza, file)) return false;
 #ifndef _WIN32
   const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -112,6 +123,7 @@ bool sincronizza_file_su_disco(const QString& file) {
 }
 
 bool sincronizza_cartella_su_disco(const QString& cartella) {
+  if (guasto_sistema_simulato(ChiamataSistema::Sincronizza, cartella)) return false;
 #ifndef _WIN32
   const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -156,6 +168,11 @@ struct FileIntero::Stato {
   }
   void chiudi() {
 #ifndef _WIN32
+    if (fd >= 0 && guasto_sistema_simulato(ChiamataSistema::Chiudi, percorso)) {
+      ::close(fd);
+      fd = -1;
+      fallisci(ultimo_errore());
+    }
     if (fd >= 0 && ::close(fd) != 0) fallisci(ultimo_errore());
     fd = -1;
 #else
@@ -180,6 +197,10 @@ struct FileIntero::Stato {
         pieno = true;
       }
       qint64 fatti = 0;
+      if (parte > 0 && guasto_sistema_simulato(ChiamataSistema::Scrivi, percorso)) {
+        fallisci(ultimo_errore());
+        return false;
+      }
       if (parte > 0) {
 #ifndef _WIN32
         const ssize_t w = ::write(fd, p, size_t(std::min<qint64>(parte, 1 << 30)));
@@ -233,6 +254,7 @@ bool FileIntero::apri() {
     struct stat prima {};
     const bool c_era = ::stat(QFile::encodeName(st.percorso).constData(), &prima) == 0;
     const mode_t modo = c_era ? (prima.st_mode & 07777) : 0666;
+    if (guasto_sistema_simulato(ChiamataSistema::Crea, st.percorso)) break;
     st.fd = ::open(QFile::encodeName(st.provvisorio).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
     if (st.fd >= 0) {
       if (c_era) ::fchmod(st.fd, modo);  // as it was, whatever the mask
@@ -241,6 +263,7 @@ bool FileIntero::apri() {
     }
     if (errno != EEXIST) break;
 #else
+    if (guasto_sistema_simulato(ChiamataSistema::Crea, st.percorso)) break;
     st.h = ::CreateFileW(nativo(st.provvisorio).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
     if (st.h != INVALID_HANDLE_VALUE) {
@@ -266,9 +289,11 @@ bool FileIntero::concludi() {
   if (!st.aperto) return false;
   if (st.guasto == GuastoScrittura::Nessuno) {
 #ifndef _WIN32
-    if (::fsync(st.fd) != 0) st.fallisci(ultimo_errore());
+    if (guasto_sistema_simulato(ChiamataSistema::Sincronizza, st.percorso) || ::fsync(st.fd) != 0)
+      st.fallisci(ultimo_errore());
 #else
-    if (!::FlushFileBuffers(st.h)) st.fallisci(ultimo_errore());
+    if (guasto_sistema_simulato(ChiamataSistema::Sincronizza, st.percorso) || !::FlushFileBuffers(st.h))
+      st.fallisci(ultimo_errore());
 #endif
   }
   st.chiudi();
@@ -327,6 +352,28 @@ QString testo_scrittura_fallita(const QString& percorso, GuastoScrittura guasto)
     default:
       return QStringLiteral("Non è stato possibile scrivere il file %1.").arg(file);
   }
+}
+
+GuastoScrittura guasto_ultima_chiamata() { return guasto_di_sistema(ultimo_errore()); }
+
+void simula_guasto_sistema(ChiamataSistema chiamata, int codice, const QString& fine, int n, int volte) {
+  guasto_simulato = {chiamata, codice, fine, std::max(1, n), std::max(0, volte), 0};
+}
+
+bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) {
+  GuastoSimulato& g = guasto_simulato;
+  if (g.codice == 0 || g.chiamata != chiamata || !(g.fine.isEmpty() || percorso.endsWith(g.fine))) return false;
+  if (++g.contate < g.n) return false;
+  const int codice = g.codice;
+  if (g.volte > 0 && g.contate + 1 >= g.n + g.volte) g.codice = 0;
+#ifndef _WIN32
+  errno = codice;
+#else
+  // The system's own codes for the two a test names.
+  ::SetLastError(codice == ENOSPC ? ERROR_DISK_FULL : codice == EIO ? ERROR_WRITE_FAULT : DWORD(codice));
+  errno = codice;
+#endif
+  return true;
 }
 
 void simula_disco_pieno(qint64 byte, const QString& fine) {

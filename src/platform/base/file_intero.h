@@ -74,6 +74,12 @@ bool sostituisci_nome(const QString& da, const QString& a);
 // cannot be written, else the file named.
 QString testo_scrittura_fallita(const QString& percorso, GuastoScrittura guasto);
 
+// Why the system's last call failed (errno, or the last error on Windows),
+// as a write is told: no room (bytes or entries, ENOSPC, a quota), a file
+// or folder that refuses, any other. For a caller of the system or of Qt
+// right after the call that failed.
+GuastoScrittura guasto_ultima_chiamata();
+
 // Makes the bytes of the file `file` durable. False when it could not: it
 // is not there, or the system would not flush it.
 bool sincronizza_file_su_disco(const QString& file);
@@ -88,5 +94,21 @@ bool sincronizza_cartella_su_disco(const QString& cartella);
 // a negative `byte` clears. The part that fits is written, as the system
 // writes it.
 void simula_disco_pieno(qint64 byte, const QString& fine = QString());
+
+// Test hook: a call to the system fails as the system fails it, with the
+// error `codice` (EIO, ENOSPC, ...): the `n`-th call (from 1, counted from
+// the hook's setting) of the kind `chiamata` on a path that ends with `fine`
+// (any path when empty), and the `volte` - 1 such calls after it (`volte`
+// 0: every one after it). The calls are those of the writer of whole files
+// and of the operations on whole files (the making of a file, a write, a
+// sync of a file or of a folder, a close, a rename, whose path is the name
+// it renames to) and those of the record manager's file layer (a database
+// or journal made, written, synced). A `codice` of 0 clears.
+enum class ChiamataSistema { Crea, Scrivi, Sincronizza, Chiudi, Rinomina };
+void simula_guasto_sistema(ChiamataSistema chiamata, int codice, const QString& fine = QString(), int n = 1,
+                           int volte = 1);
+// For the layers that make those calls: true when this call on `percorso`
+// is to fail, the system's error then set as the call would leave it.
+bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso);
 
 }  // namespace tarvo

@@ -39,8 +39,11 @@ int16_t FileBlocchi::apri(const QString& percorso, bool in_coda, bool esistente)
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          esistente ? OPEN_EXISTING : OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL | (in_coda ? FILE_FLAG_OVERLAPPED : 0), nullptr);
-  if (h == INVALID_HANDLE_VALUE)
-    return GetLastError() == ERROR_TOO_MANY_OPEN_FILES ? TROPPI_FILE : SISTEMA;
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    if (e == ERROR_TOO_MANY_OPEN_FILES) return TROPPI_FILE;
+    return e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL ? DISCO_PIENO : SISTEMA;
+  }
   handle_ = h;
   in_coda_ = in_coda;
   return OK;
@@ -114,7 +117,11 @@ void FileBlocchi::chiudi() {
 int16_t FileBlocchi::apri(const QString& percorso, bool, bool esistente) {
   chiudi();
   const int fd = ::open(percorso.toUtf8().constData(), O_RDWR | (esistente ? 0 : O_CREAT) | O_CLOEXEC, 0666);
-  if (fd < 0) return (errno == EMFILE || errno == ENFILE) ? TROPPI_FILE : SISTEMA;
+  if (fd < 0) {
+    if (errno == EMFILE || errno == ENFILE) return TROPPI_FILE;
+    // No entry left for a new file, or a quota: a full disk.
+    return errno == ENOSPC || errno == EDQUOT ? DISCO_PIENO : SISTEMA;
+  }
   fd_ = fd;
   return OK;
 }

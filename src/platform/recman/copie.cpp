@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/base/file_intero.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/vfs.h"
 
@@ -147,7 +148,8 @@ Status copia_database(const QString& origine, const QString& destinazione, const
     ConnessioneFile da(origine, false);
     ConnessioneFile verso(destinazione, true);
     if (!da.aperta() || !verso.aperta()) {
-      esito = SISTEMA;
+      // A copy that cannot be made for want of room is a full disk.
+      esito = !da.aperta() || stato_sqlite(verso.rc) != DISCO_PIENO ? SISTEMA : DISCO_PIENO;
     } else {
       sqlite3_backup* b = sqlite3_backup_init(verso.db, "main", da.db, "main");
       if (!b) {
@@ -195,12 +197,31 @@ Status verifica_database(const QString& percorso, QString* problema) {
   return OK;
 }
 
+namespace {
+
+// `da` copied whole to `a` through the writer of whole files: a write that
+// finds no room (bytes, or an entry for the file) is DISCO_PIENO, one that
+// fails otherwise SISTEMA, a source that does not read DISCO.
+Status copia_file(const QString& da, const QString& a) {
+  QFile in(da);
+  if (!in.open(QIODevice::ReadOnly)) return SISTEMA;
+  tarvo::FileIntero out(a);
+  bool scritto = out.apri();
+  while (scritto && !in.atEnd()) {
+    const QByteArray b = in.read(1 << 20);
+    if (b.isEmpty() && in.error() != QFileDevice::NoError) return DISCO;
+    scritto = out.scrivi(b);
+  }
+  if (scritto) scritto = out.concludi();
+  if (scritto) return OK;
+  return out.guasto() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+}
+
+}  // namespace
+
 Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
                        const QStringList& esclusi) {
-  if (origine.isEmpty() || sostituisce_tutto(origine, sostituti, esclusi)) {
-    if (!QFile::copy(sostituti, destinazione)) return SISTEMA;
-    return OK;
-  }
+  if (origine.isEmpty() || sostituisce_tutto(origine, sostituti, esclusi)) return copia_file(sostituti, destinazione);
   if (const Status st = copia_database(origine, destinazione); st != OK) return st;
   int rc = SQLITE_OK;
   {

@@ -279,6 +279,7 @@ bool dentro(const QString& file, const QString& cartella) {
 // removal, the copy never synced), and so does one onto a name that holds
 // a file.
 bool rinomina(const QString& da, const QString& a) {
+  if (tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Rinomina, a)) return false;
   if (!cartella_altro_disco.isEmpty() && dentro(da, cartella_altro_disco) != dentro(a, cartella_altro_disco)) {
     errno = EXDEV;
     return false;
@@ -440,6 +441,9 @@ QByteArray somma_piano(const QByteArray& corpo) {
 }
 
 tarvo::GuastoScrittura guasto_elenco = tarvo::GuastoScrittura::Nessuno;  // of the last list written
+// Whether the outcome of the last list ended could not be written for want
+// of room.
+bool esito_senza_spazio = false;
 
 // The list as it will say done, written beside the list before its first
 // move and put in its place by one rename when the operation is done.
@@ -750,7 +754,8 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
 // answered; for a list left by another, nothing is touched (Ferma, the
 // database named), and nothing either while a station has one of its
 // databases open (Occupata). `fatta` tells whether the operation is done
-// past recall: its list says so now. A list left by another that went
+// past recall: its list says so now, or the registration that decides it
+// committed. A list left by another that went
 // takes its work folder with it.
 Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra,
               QString* fermo = nullptr, bool* fatta = nullptr) {
@@ -768,6 +773,8 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
       return Fine::Ferma;
     }
     if (e != Esito::Ignoto) fatto = e == Esito::Fatto;
+    // Its registration committed: every later ending ends it done.
+    if (fatta && e == Esito::Fatto) *fatta = true;
   }
   const std::vector<Spostamento>& mosse = p.mosse;
   bool ok = true;
@@ -840,8 +847,11 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   // putting it in place takes no room on the disk.
   if (fatto && !p.fatta) {
     const QString gemella = lista_fatta(lista);
-    if (QFileInfo::exists(gemella) ? tarvo::sostituisci_nome(gemella, lista) : scrivi_piano(lista, p, true))
+    const bool c_e = QFileInfo::exists(gemella);
+    if (c_e ? tarvo::sostituisci_nome(gemella, lista) : scrivi_piano(lista, p, true))
       sincronizza_cartella(cartella_del_file(lista));
+    else
+      esito_senza_spazio = (c_e ? tarvo::guasto_ultima_chiamata() : guasto_elenco) == tarvo::GuastoScrittura::DiscoPieno;
     // The list as it stands says what is decided (a write that failed at
     // its folder's sync may have put it in place all the same).
     Piano letto;
@@ -981,6 +991,7 @@ struct SostituzioneInDueTempi::Stato {
   bool scritta = false;  // the list is on disk and not ended yet
   bool pronta = false;   // every move made
   bool fatta = false;    // done past recall, its list ended or not
+  bool senza_spazio = false;  // its outcome could not be written for want of room
   // Ends the list one way. Whether it went or not, it is no more this
   // process's to keep working on: a list it could not end holds this
   // station out of the folder as it holds every other.
@@ -1029,8 +1040,9 @@ Status SostituzioneInDueTempi::prepara() {
   // Held while the list lives, so a station starting meanwhile does not take
   // it for the list of an operation cut short. A list there now is one: its
   // station is gone, and it is ended before this one begins.
-  if (st.in_corso.apri(st.lista + ".lck", true) != OK || st.in_corso.blocca_in_coda(0, attesa_turno()) != OK)
-    return OCCUPATO;
+  // A lock file that cannot be made (no room for it) is no other station's.
+  if (const Status e = st.in_corso.apri(st.lista + ".lck", true); e != OK) return e == DISCO_PIENO ? e : SISTEMA;
+  if (st.in_corso.blocca_in_coda(0, attesa_turno()) != OK) return OCCUPATO;
   blocchi_nostri << st.lista + ".lck";
   if (QFileInfo::exists(st.lista)) {
     Piano vecchio;
@@ -1043,7 +1055,7 @@ Status SostituzioneInDueTempi::prepara() {
   for (const Sostituzione& s : st.elenco) {
     if (!e_database(s.destinazione)) continue;
     auto p = std::make_unique<FileBlocchi>();
-    if (p->apri(s.destinazione + ".lck", true) != OK) return SISTEMA;
+    if (const Status e = p->apri(s.destinazione + ".lck", true); e != OK) return e == DISCO_PIENO ? e : SISTEMA;
     if (p->blocca(BYTE_PRESENZA) != OK) return IN_USO;
     st.presenze.push_back(std::move(p));
   }
@@ -1072,14 +1084,21 @@ Status SostituzioneInDueTempi::prepara() {
   // work folder whole (its files, its subfolders, itself, and its name in
   // the folder it lies in), and each file to move in from elsewhere, so no
   // cut leaves a list whose moves come from names that are not there.
+  // A sync that fails for want of room (a file system that needs room to
+  // make it durable) is a full disk.
+  auto guasto_sync = [] {
+    return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+  };
   if (!piano.lavoro.isEmpty() && QFileInfo(piano.lavoro).isDir()) {
     nota_cartella_fatta(piano.lavoro);
-    if (!rendi_durevole(piano.lavoro) || !sincronizza_cartella(cartella_del_file(piano.lavoro))) return SISTEMA;
+    errno = 0;
+    if (!rendi_durevole(piano.lavoro) || !sincronizza_cartella(cartella_del_file(piano.lavoro))) return guasto_sync();
   }
-  for (const Spostamento& m : piano.mosse)
-    if (!QFileInfo::exists(m.a) && (piano.lavoro.isEmpty() || !m.da.startsWith(piano.lavoro + '/')) &&
-        (!sincronizza_file(m.da) || !sincronizza_cartella(cartella_del_file(m.da))))
-      return SISTEMA;
+  for (const Spostamento& m : piano.mosse) {
+    if (QFileInfo::exists(m.a) || (!piano.lavoro.isEmpty() && m.da.startsWith(piano.lavoro + '/'))) continue;
+    errno = 0;
+    if (!sincronizza_file(m.da) || !sincronizza_cartella(cartella_del_file(m.da))) return guasto_sync();
+  }
   passo();
   // A list that could not be written whole: nothing moved, nothing to end
   // (a list that stands all the same, its folder's sync refused, goes).
@@ -1106,7 +1125,11 @@ Status SostituzioneInDueTempi::prepara() {
       return SISTEMA;  // as a crash leaves it
     }
     passo();
-    if (!muovi(piano.mosse[fatte].da, piano.mosse[fatte].a)) return SISTEMA;  // the destructor puts back the moves made
+    errno = 0;
+    // The destructor puts back the moves made; a move that found no room
+    // (a folder that could not grow) is a full disk.
+    if (!muovi(piano.mosse[fatte].da, piano.mosse[fatte].a))
+      return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
   }
   sincronizza_cartelle(cartelle_del_piano(piano, st.cartella_dati));
   st.pronta = true;
@@ -1118,9 +1141,14 @@ bool SostituzioneInDueTempi::conferma() {
   if (!st.pronta) return false;
   st.pronta = false;
   passo();  // the registration committed, nothing ended yet
+  esito_senza_spazio = false;
   // Ended, and done: a list whose outcome could not be written is undone.
-  return st.concludi_elenco(true) && st.fatta;
+  const bool finita = st.concludi_elenco(true) && st.fatta;
+  st.senza_spazio = esito_senza_spazio;
+  return finita;
 }
+
+bool SostituzioneInDueTempi::senza_spazio() const { return s_->senza_spazio; }
 
 bool SostituzioneInDueTempi::fatta() const { return s_->fatta; }
 
@@ -1130,7 +1158,7 @@ Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QStrin
   Status esito = s.prepara();
   if (esito == OK && !s.conferma())
     // Undone, or left pending, as its outcome could not be written.
-    esito = !s.fatta() && guasto_elenco == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+    esito = !s.fatta() && s.senza_spazio() ? DISCO_PIENO : SISTEMA;
   if (fatta) *fatta = s.fatta();
   return esito;
 }
@@ -1288,6 +1316,7 @@ struct SegnoAltrove::Stato {
   QString segno, cartella, cartella_dati, lavoro;
   QStringList blocchi_prima;
   FileBlocchi blocco;  // held while the operation runs
+  Status esito = OK;
 };
 
 SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella) : s_(std::make_unique<Stato>()) {
@@ -1299,7 +1328,9 @@ SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella
   const QString nome = QDir(st.cartella_dati).absoluteFilePath(
       QLatin1String(PREFISSO_SEGNO) + QString("%1").arg(g->generate64(), 16, 16, QChar('0')));
   // Held before it says anything: a start that finds it meanwhile leaves it.
-  if (st.blocco.apri(nome) != OK || st.blocco.blocca(BYTE_PRESENZA) != OK) {
+  st.esito = st.blocco.apri(nome);
+  if (st.esito != OK || st.blocco.blocca(BYTE_PRESENZA) != OK) {
+    if (st.esito != DISCO_PIENO) st.esito = SISTEMA;
     st.blocco.chiudi();
     QFile::remove(nome);
     return;
@@ -1311,8 +1342,10 @@ SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella
   QFile f(nome);
   const QByteArray byte = testo.toUtf8();
   const bool scritto = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(byte) == byte.size() && f.flush();
+  if (!scritto && tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno) st.esito = DISCO_PIENO;
   f.close();
   if (!scritto || !sincronizza_file(nome) || !sincronizza_cartella(st.cartella_dati)) {
+    if (st.esito != DISCO_PIENO) st.esito = SISTEMA;
     st.blocco.chiudi();
     QFile::remove(nome);
     return;
@@ -1334,6 +1367,7 @@ SegnoAltrove::~SegnoAltrove() {
 }
 
 bool SegnoAltrove::valido() const { return !s_->segno.isEmpty(); }
+Status SegnoAltrove::esito() const { return valido() ? OK : s_->esito == DISCO_PIENO ? DISCO_PIENO : SISTEMA; }
 
 void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList& modelli) {
   const QDir dir(cartella_dati);
@@ -1392,13 +1426,19 @@ struct CartellaLavoro::Stato {
   QTemporaryDir cartella;
   FileBlocchi blocco;  // closed before the folder goes
   bool valida = false;
+  Status esito = OK;
   explicit Stato(const QString& modello) : cartella(modello) {}
 };
 
 CartellaLavoro::CartellaLavoro(const QString& modello) : s_(std::make_unique<Stato>(modello)) {
-  s_->valida = s_->cartella.isValid() &&
-               s_->blocco.apri(QDir(s_->cartella.path()).filePath(QLatin1String(NOME_BLOCCO_LAVORO))) == OK &&
-               s_->blocco.blocca(0) == OK;
+  Stato& st = *s_;
+  if (!st.cartella.isValid()) {
+    st.esito = tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+    return;
+  }
+  st.esito = st.blocco.apri(QDir(st.cartella.path()).filePath(QLatin1String(NOME_BLOCCO_LAVORO)));
+  if (st.esito == OK && st.blocco.blocca(0) != OK) st.esito = SISTEMA;
+  st.valida = st.esito == OK;
 }
 
 CartellaLavoro::~CartellaLavoro() {
@@ -1414,6 +1454,7 @@ CartellaLavoro::~CartellaLavoro() {
 }
 
 bool CartellaLavoro::valida() const { return s_->valida; }
+Status CartellaLavoro::esito() const { return s_->esito == OK || s_->esito == DISCO_PIENO ? s_->esito : SISTEMA; }
 QString CartellaLavoro::percorso() const { return s_->cartella.path(); }
 
 bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli) {

@@ -91,8 +91,9 @@ class SostituzioneInDueTempi {
   // Inside that registration, on an archive of that database: its mark,
   // once the folders of the files made are synced.
   Status segna(Handle h);
-  // OK with the list written and every move made; IN_USO, OCCUPATO or
-  // SISTEMA with none (a list written is ended as undone).
+  // OK with the list written and every move made; IN_USO, OCCUPATO,
+  // DISCO_PIENO (no room for the list or a lock file) or SISTEMA with none
+  // (a list written is ended as undone).
   Status prepara();
   // Ends the operation as done: its outcome is written into its list and
   // synced before any file moved aside is removed, and the list goes last.
@@ -101,9 +102,15 @@ class SostituzioneInDueTempi {
   // and the callback of avviso_operazione_sospesa is called. When its outcome could not be written and no registration
   // decides it, it is undone now (or, failing that, at the next ending).
   bool conferma();
-  // Whether the operation is done past recall: its list says so (any later
-  // ending completes it as done), whether or not the list could go.
+  // Whether the operation is done past recall: its list says so, or the
+  // registration that decides it committed (any later ending completes it
+  // as done), whether or not the list could go. After conferma(), or after
+  // the operation's failure ended it, this is its outcome: the caller
+  // reports done only then.
   bool fatta() const;
+  // After conferma(): whether its outcome could not be written for want of
+  // room on the disk (bytes, or an entry for a name), so that it was undone.
+  bool senza_spazio() const;
 
  private:
   struct Stato;
@@ -137,6 +144,9 @@ class CartellaLavoro {
   CartellaLavoro& operator=(const CartellaLavoro&) = delete;
   // False when the folder or its lock could not be made.
   bool valida() const;
+  // OK when valid; else DISCO_PIENO when the disk had no room for the
+  // folder or its lock file (bytes or entries), SISTEMA for any other cause.
+  Status esito() const;
   QString percorso() const;
 
  private:
@@ -165,6 +175,9 @@ class SegnoAltrove {
   SegnoAltrove& operator=(const SegnoAltrove&) = delete;
   // False when the mark could not be written.
   bool valido() const;
+  // OK when written; else DISCO_PIENO when the disk had no room for it,
+  // SISTEMA for any other cause.
+  Status esito() const;
   // The operation's work folder there: gone before the object goes, or the
   // mark stays for the next start to remove it.
   void lavoro(const QString& cartella);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/file_intero.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/somma.h"
 #include "platform/recman/vmx.h"
@@ -357,10 +358,16 @@ int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
   return pagina_valida(static_cast<const unsigned char*>(b), n, o / n + 1) ? SQLITE_OK : pagina_danneggiata(p, b, n, o);
 }
 
+// Whether the system's last call failed for want of room (bytes, entries
+// or a quota).
+bool senza_spazio() { return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno; }
+
 // Writes, stamping every whole page of a file with checksums (on a copy:
 // the page is SQLite's).
 int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
   File* p = reinterpret_cast<File*>(f);
+  if (p->nome && tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Scrivi, QString::fromUtf8(p->nome)))
+    return senza_spazio() ? SQLITE_FULL : SQLITE_IOERR_WRITE;
   if (scritture_prima > 0 && p->nome && QByteArray(p->nome).endsWith(fine_da_uccidere) && --scritture_prima == 0) {
     if (fermata) {
       std::exchange(fermata, {})();
@@ -413,6 +420,9 @@ int tronca(sqlite3_file* f, sqlite3_int64 n) {
   return R(f)->pMethods->xTruncate(R(f), n);
 }
 int sincronizza(sqlite3_file* f, int flags) {
+  if (const File* p = reinterpret_cast<File*>(f);
+      p->nome && tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Sincronizza, QString::fromUtf8(p->nome)))
+    return senza_spazio() ? SQLITE_FULL : SQLITE_IOERR_FSYNC;
   if (const int e = prima_di(reinterpret_cast<File*>(f)); e != SQLITE_OK) return e;
   return R(f)->pMethods->xSync(R(f), flags);
 }
@@ -493,7 +503,17 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
     p->nome = sqlite3_create_filename(reale(nome).constData(), "", "", 0, nullptr);
     if (!p->nome) return SQLITE_NOMEM;
   }
-  const int rc = base->xOpen(base, p->nome, p->reale(), flags, flags_out);
+  // A file the system has no room to make (no free entry, a quota) is
+  // told as a full disk, as a write that finds no room is.
+  int rc = SQLITE_OK;
+  if (p->nome && (flags & SQLITE_OPEN_CREATE) && !QFileInfo::exists(QString::fromUtf8(p->nome)) &&
+      tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Crea, QString::fromUtf8(p->nome))) {
+    rc = senza_spazio() ? SQLITE_FULL : SQLITE_CANTOPEN;
+  } else {
+    errno = 0;
+    rc = base->xOpen(base, p->nome, p->reale(), flags, flags_out);
+    if (rc != SQLITE_OK && senza_spazio()) rc = SQLITE_FULL;
+  }
   if (p->reale()->pMethods) {
     p->io.pMethods = &metodi;
     // Only the database files carry checksums; journals keep what SQLite

@@ -565,7 +565,10 @@ Status apri_connessione(const QString& cartella) {
   // files open, holds the presence file shared; the lock files are removed
   // only under it held exclusively (rimuovi_file_blocco), which a station
   // that comes meanwhile waits for.
-  if (s.presenza.apri(dir + QLatin1String(NOME_PRESENZA), true) != OK) return SISTEMA;
+  // A file that cannot be made for want of room (bytes or entries) is a
+  // full disk.
+  if (const Status st = s.presenza.apri(dir + QLatin1String(NOME_PRESENZA), true); st != OK)
+    return st == DISCO_PIENO ? st : SISTEMA;
   if (const Status st = s.presenza.blocca_in_coda(0, attesa_turno_ms, true); st != OK) {
     s.presenza.chiudi();
     return st == BLOCCATO ? OCCUPATO : st;
@@ -573,12 +576,12 @@ Status apri_connessione(const QString& cartella) {
   s.principale = dir + QString(".tarvo-%1.conn").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
   imposta_cartella_vfs(dir);
   // The file is made and marked alive before SQLite opens it.
-  if (s.vivo.apri(s.principale) != OK || s.vivo.blocca(0) != OK) {
+  if (const Status st = s.vivo.apri(s.principale); st != OK || s.vivo.blocca(0) != OK) {
     s.vivo.chiudi();
     s.presenza.chiudi();
     QFile::remove(s.principale);
     s.principale.clear();
-    return SISTEMA;
+    return st == DISCO_PIENO ? st : SISTEMA;
   }
   sqlite3* db = nullptr;
   // The record manager's state is one thread's (nothing in it is guarded),
