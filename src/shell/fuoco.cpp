@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QValidator>
@@ -22,6 +23,11 @@ namespace {
 
 // The field rimetti_focus() last gave the focus back to, while it holds it.
 QPointer<QWidget> rimesso;
+
+// A give-back is moving the focus: the field it leaves is not checked in
+// turn, or two refusing fields would take the focus from each other without
+// end.
+bool rimessa_in_corso = false;
 
 // Every focus that lands on a field of a page not shown brings that page
 // forward, once the event that moved it is over (a page change under way
@@ -104,7 +110,10 @@ void rimetti_ora(QWidget* w) {
   QWidget* fuoco = QApplication::focusWidget();
   if (rimesso && fuoco == rimesso && fuoco != w && !w->isVisible()) return;
   mostra_pagine(w);
-  w->setFocus();
+  {
+    const QScopedValueRollback<bool> in_corso(rimessa_in_corso, true);
+    w->setFocus();
+  }
   if (w->hasFocus()) {
     rimesso = w;
     return;
@@ -140,6 +149,7 @@ void rimetti_focus(QWidget* w) {
 
 bool campo_lasciato(const QWidget* campo, Qt::FocusReason motivo) {
   if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;
+  if (rimessa_in_corso) return false;
   // Its window shown and now hidden: it closes.
   const QWidget* finestra = finestra_del_campo(campo);
   if (!finestra->isVisible() && finestra->testAttribute(Qt::WA_WState_ExplicitShowHide)) return false;

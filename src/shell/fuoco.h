@@ -27,8 +27,9 @@ void rimetti_focus(QWidget* w);
 // another window or a popup takes the focus, which comes back to the field
 // later), it is closing or hidden, a click on its frame (its close box, its
 // title bar) takes the focus, or a click or a mnemonic takes the focus to
-// its "Annulla". So a value a field refuses never keeps the user in the
-// window; storing takes every field again and checks it.
+// its "Annulla". Nor does the field that loses the focus to a give-back
+// (rimetti_focus) check in turn. So a value a field refuses never keeps the
+// user in the window; storing takes every field again and checks it.
 bool campo_lasciato(const QWidget* campo, Qt::FocusReason motivo);
 
 // Brings forward every page that holds `w`: the page of each tab control and

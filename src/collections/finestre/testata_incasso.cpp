@@ -142,7 +142,7 @@ void FinestraTestataIncasso::text5_lasciato() {
   QString codice;
   if (cerca_conto_per_nome(text5->text(), conto, &codice) != vmx::OK || !parte_ammessa(tipo_, conto.tipo_conto)) {
     messaggi().beep();
-    text5->setFocus();
+    rimetti_focus(text5);
     return;
   }
   codice_intestatario_ = codice;
@@ -161,7 +161,7 @@ void FinestraTestataIncasso::text7_lasciato() {
   RecPianoConti conto;
   if (cerca_conto_per_nome(text7->text(), conto) != vmx::OK || conto.tipo_conto != QLatin1String("s")) {
     messaggi().beep();
-    text7->setFocus();
+    rimetti_focus(text7);
   }
 }
 

@@ -171,8 +171,8 @@ Causale regxx::causale_a_schermo() const {
 
 void regxx::command1_click() {
   const EsitoCausale e = registra_causale(text1_->text(), causale_a_schermo());
-  if (e.rifiuto == RifiutoCausale::senza_causale) text1_->setFocus();
-  if (e.rifiuto == RifiutoCausale::senza_segno) conto_[e.riga]->setFocus();
+  if (e.rifiuto == RifiutoCausale::senza_causale) rimetti_focus(text1_);
+  if (e.rifiuto == RifiutoCausale::senza_segno) rimetti_focus(conto_[e.riga]);
   // A template the archive refused stays on screen to be saved again.
   if (e.rifiuto != RifiutoCausale::nessuno || e.stato != vmx::OK) return;
   svuota();

@@ -371,7 +371,7 @@ void FinestraAnagrafica::cerca() {
   RecPianoConti r;
   if (!trova_parte(tipo_, nome, r)) {
     messaggi().beep();
-    text17->setFocus();
+    rimetti_focus(text17);
     return;
   }
   TabPro1->setEnabled(true);

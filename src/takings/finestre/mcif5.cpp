@@ -15,6 +15,7 @@
 #include "core/servizi/quadratura.h"
 #include "duedates/finestre/campi.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "takings/corrispettivo.h"
 #include "takings/iva_differita.h"
 
@@ -106,7 +107,7 @@ bool MCIF5::text1_uscita() {
 bool MCIF5::text7_uscita() {
   if (text7_->text().isEmpty() || corrispettivi::sottoconto_valido(text7_->text())) return true;
   messaggi().beep();
-  text7_->setFocus();
+  rimetti_focus(text7_);
   return false;
 }
 

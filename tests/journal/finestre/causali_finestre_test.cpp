@@ -182,6 +182,7 @@ TEST_F(Regxx, ARefusedOrFailedSaveKeepsTheTemplateOnScreen) {
   finestra->command1_click();
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("NON E' STATA INSERITA LA SCELTA DARE/AVERE"));
+  QCoreApplication::processEvents();  // the focus comes back once the click is over
   EXPECT_EQ(finestra->focusWidget(), riga("conto", 5));
 
   riga<QRadioButton>("Option2", 5)->setChecked(true);
