@@ -100,10 +100,12 @@ void attendi_attivazione(QWidget* w) {
 void rimetti_ora(QWidget* w) {
   if (!w->isEnabled()) return;
   QWidget* finestra = w->window();
-  // A message (or another window) is up: nothing moves under it.
+  // A message (or another window) is up, or the window is not active again
+  // yet after it: nothing moves under it, the focus lands once the window is
+  // active, as an entry into the field (the caret where Tab puts it).
   const QWidget* modale = QApplication::activeModalWidget();
   const QWidget* attiva = QApplication::activeWindow();
-  if ((modale && modale != finestra) || (attiva && attiva != finestra)) {
+  if ((modale && modale != finestra) || (attiva && attiva != finestra) || (!attiva && finestra->isVisible())) {
     attendi_attivazione(w);
     return;
   }
@@ -114,14 +116,7 @@ void rimetti_ora(QWidget* w) {
     const QScopedValueRollback<bool> in_corso(rimessa_in_corso, true);
     w->setFocus();
   }
-  if (w->hasFocus()) {
-    rimesso = w;
-    return;
-  }
-  // The window is not active yet (a message just closed): the focus waits
-  // in the field and lands again once the window is active, whatever moved
-  // it meanwhile.
-  if (finestra->isVisible()) attendi_attivazione(w);
+  if (w->hasFocus()) rimesso = w;
 }
 
 // The window a field belongs to: its own window, or the child of a frame of

@@ -175,6 +175,7 @@ TEST_F(Regxx, LoadingATemplateLeavesNothingOfTheOneShownBefore) {
 TEST_F(Regxx, ARefusedOrFailedSaveKeepsTheTemplateOnScreen) {
   finestra = new regxx;
   finestra->show();
+  QCoreApplication::processEvents();  // shown and active
   c(QStringLiteral("text1"))->setText(QStringLiteral("Giroconto"));
   riga("conto", 0)->setText(QStringLiteral("Banca"));
   riga<QRadioButton>("Option1", 0)->setChecked(true);
