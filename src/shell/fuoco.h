@@ -10,9 +10,10 @@ namespace tarvo {
 // The one way a field that refused what it holds takes the focus back:
 // puts the focus on `w` once the current event is over, so that it lands
 // after the change of focus under way; nothing when `w` is gone or disabled
-// by then. While a message (or any other window) is up it waits: the focus
-// lands once that is closed and the window of `w` is active again, so the
-// next key goes into `w`. The pages that hold `w` come forward first (a page
+// by then. While a message (or any other window) is up, and until the
+// window of `w` is active again after it, it waits: the focus lands as the
+// window becomes active, as an entry into `w` (never the mere return of the
+// window's own focus), so the next key goes into `w`. The pages that hold `w` come forward first (a page
 // change that took the user away from the field is undone), so the keys go
 // where the user sees them. While a field given the focus back this way
 // still holds it, a give-back to a field of a page not shown is dropped: the
