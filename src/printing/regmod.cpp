@@ -260,7 +260,7 @@ bool REGMOD::eventFilter(QObject* o, QEvent* e) {
   // window does not leave the field.
   if (e->type() != QEvent::FocusOut) return QWidget::eventFilter(o, e);
   const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
-  if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason) return QWidget::eventFilter(o, e);
+  if (!campo_lasciato(static_cast<QWidget*>(o), motivo)) return QWidget::eventFilter(o, e);
   if (o == RTESTA) sezione_attiva = 1;
   else if (o == RCENTRO) sezione_attiva = 2;
   else if (o == RCODA) sezione_attiva = 3;
@@ -295,7 +295,7 @@ void REGMOD::numero_lasciato(QLineEdit* campo) {
                                        : documenti::MASSIMO_RIGHE_CODA;
   if (v > massimo) {
     messaggi().beep();
-    campo->setFocus();
+    rimetti_focus(campo);
     return;
   }
   if (campo == text2) imposta_limite(v == 0 ? 1 : v);
@@ -333,7 +333,7 @@ void REGMOD::combo1_lasciato() {
 void REGMOD::command1_click() {
   if (documenti::nome_modulo(Combo1->currentText()).isEmpty()) {
     messaggi().beep();
-    Combo1->setFocus();
+    rimetti_focus(Combo1);
     return;
   }
   const int massimi[] = {documenti::MASSIMO_COLONNE_MODULO, documenti::MASSIMO_RIGHE_TESTA,
@@ -343,7 +343,7 @@ void REGMOD::command1_click() {
     const int v = valore_numero_modulo(campi[i]);
     if (v == 0 || v > massimi[i]) {
       messaggi().beep();
-      campi[i]->setFocus();
+      rimetti_focus(campi[i]);
       return;
     }
   }

@@ -812,7 +812,7 @@ bool REGMOD2::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::FocusOut) {
     const auto motivo = static_cast<QFocusEvent*>(e)->reason();
     // Opening a list or leaving the window is not leaving the field.
-    if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason) {
+    if (campo_lasciato(static_cast<QWidget*>(o), motivo)) {
       if (o == text51) text51_LostFocus();
       else if (o == text52) text52_LostFocus();
       else if (o == Combo5) Combo5_LostFocus();

@@ -1,5 +1,6 @@
 #include "shell/campo_numero.h"
 
+#include <QFocusEvent>
 #include <cmath>
 
 #include "core/base/numeri.h"
@@ -63,7 +64,7 @@ void CampoNumero::focusOutEvent(QFocusEvent* e) {
   CampoSelezionato::focusOutEvent(e);
   imposta_valore(valore());
   setCursorPosition(0);
-  Q_EMIT lasciato();
+  if (campo_lasciato(this, e->reason())) Q_EMIT lasciato();
 }
 
 }  // namespace tarvo

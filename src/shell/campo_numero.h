@@ -1,10 +1,11 @@
 // A numeric field of the windows (the warehouse's, the VAT table's rate): a
 // fixed number of decimals typed with the decimal comma (the keypad's
 // decimal key types it too), a range that typing cannot leave, the value
-// shown again in its format when the field is left, and the edit popup on
-// the right button. Its whole text is selected whenever the focus comes in,
-// so the first key replaces it; a key it cannot take (a letter, a Space)
-// beeps and changes nothing. Emptied, it is 0 when left.
+// shown again in its format when the field is left (lasciato() is emitted
+// when that is for another field of its window: campo_lasciato), and the
+// edit popup on the right button. Its whole text is selected whenever the
+// focus comes in, so the first key replaces it; a key it cannot take (a
+// letter, a Space) beeps and changes nothing. Emptied, it is 0 when left.
 #pragma once
 
 #include "shell/fuoco.h"

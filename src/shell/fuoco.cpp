@@ -1,11 +1,14 @@
 #include "shell/fuoco.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QValidator>
@@ -20,6 +23,11 @@ namespace {
 
 // The field rimetti_focus() last gave the focus back to, while it holds it.
 QPointer<QWidget> rimesso;
+
+// A give-back is moving the focus: the field it leaves is not checked in
+// turn, or two refusing fields would take the focus from each other without
+// end.
+bool rimessa_in_corso = false;
 
 // Every focus that lands on a field of a page not shown brings that page
 // forward, once the event that moved it is over (a page change under way
@@ -51,15 +59,102 @@ void mostra_pagine(QWidget* w) {
   }
 }
 
-void rimetti_focus(QWidget* w) {
-  QTimer::singleShot(0, w, [w] {
-    if (!w->isEnabled()) return;
-    QWidget* fuoco = QApplication::focusWidget();
-    if (rimesso && fuoco == rimesso && fuoco != w && !w->isVisible()) return;
-    mostra_pagine(w);
+namespace {
+
+void rimetti_ora(QWidget* w);
+
+constexpr const char* NOME_ATTESA = "tarvo_attesa_fuoco";
+
+// The give-back that waits for its window to be active again: one for each
+// window, the last one asked. It lands once the activation is over (the
+// window's own return of the focus included).
+class AttesaAttivazione : public QObject {
+ public:
+  explicit AttesaAttivazione(QWidget* finestra) : QObject(finestra) {
+    setObjectName(QLatin1String(NOME_ATTESA));
+    finestra->installEventFilter(this);
+  }
+  QPointer<QWidget> campo;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate && campo) {
+      QPointer<QWidget> c = campo;
+      campo = nullptr;
+      QTimer::singleShot(0, c, [c] {
+        if (c) rimetti_ora(c);
+      });
+    }
+    return false;
+  }
+};
+
+void attendi_attivazione(QWidget* w) {
+  QWidget* finestra = w->window();
+  auto* attesa = static_cast<AttesaAttivazione*>(
+      finestra->findChild<QObject*>(QLatin1String(NOME_ATTESA), Qt::FindDirectChildrenOnly));
+  if (!attesa) attesa = new AttesaAttivazione(finestra);
+  attesa->campo = w;
+}
+
+void rimetti_ora(QWidget* w) {
+  if (!w->isEnabled()) return;
+  QWidget* finestra = w->window();
+  // A message (or another window) is up, or the window is not active again
+  // yet after it: nothing moves under it, the focus lands once the window is
+  // active, as an entry into the field (the caret where Tab puts it).
+  const QWidget* modale = QApplication::activeModalWidget();
+  const QWidget* attiva = QApplication::activeWindow();
+  if ((modale && modale != finestra) || (attiva && attiva != finestra) || (!attiva && finestra->isVisible())) {
+    attendi_attivazione(w);
+    return;
+  }
+  QWidget* fuoco = QApplication::focusWidget();
+  if (rimesso && fuoco == rimesso && fuoco != w && !w->isVisible()) return;
+  mostra_pagine(w);
+  {
+    const QScopedValueRollback<bool> in_corso(rimessa_in_corso, true);
     w->setFocus();
-    if (w->hasFocus()) rimesso = w;
-  });
+  }
+  if (w->hasFocus()) rimesso = w;
+}
+
+// The window a field belongs to: its own window, or the child of a frame of
+// the main window's area.
+const QWidget* finestra_del_campo(const QWidget* w) {
+  const QWidget* f = w;
+  while (!f->isWindow() && f->parentWidget() && !qobject_cast<const QMdiSubWindow*>(f->parentWidget()))
+    f = f->parentWidget();
+  return f;
+}
+
+bool e_annulla(const QWidget* w) {
+  const auto* b = qobject_cast<const QAbstractButton*>(w);
+  if (!b) return false;
+  QString testo = b->text();
+  testo.remove(QLatin1Char('&'));
+  return testo.compare(QLatin1String("Annulla"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void rimetti_focus(QWidget* w) {
+  QTimer::singleShot(0, w, [w] { rimetti_ora(w); });
+}
+
+bool campo_lasciato(const QWidget* campo, Qt::FocusReason motivo) {
+  if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return false;
+  if (rimessa_in_corso) return false;
+  // Its window shown and now hidden: it closes.
+  const QWidget* finestra = finestra_del_campo(campo);
+  if (!finestra->isVisible() && finestra->testAttribute(Qt::WA_WState_ExplicitShowHide)) return false;
+  const QWidget* ora = QApplication::focusWidget();
+  if (!ora || ora == campo) return true;
+  // Its frame (a click on the close box or the title bar, which hands the
+  // focus back to the field) is no other field.
+  if (ora->isAncestorOf(finestra)) return false;
+  if ((motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason) && e_annulla(ora)) return false;
+  return true;
 }
 
 void scollega_campi(QWidget* finestra) {

@@ -7,16 +7,31 @@ class QWidget;
 
 namespace tarvo {
 
-// Puts the focus on `w` once the current event is over, so that a field
-// whose value was refused as it was left gets it back after the change of
-// focus under way; nothing when `w` is gone or disabled by then. The pages
-// that hold `w` come forward first (a page change that took the user away
-// from the field is undone), so the keys go where the user sees them. While
-// a field given the focus back this way still holds it, a give-back to a
-// field of a page not shown is dropped: the refusing field keeps its page in
-// front (a window that sends the focus to a page's first field as the page
-// is shown does not take the user away from it).
+// The one way a field that refused what it holds takes the focus back:
+// puts the focus on `w` once the current event is over, so that it lands
+// after the change of focus under way; nothing when `w` is gone or disabled
+// by then. While a message (or any other window) is up, and until the
+// window of `w` is active again after it, it waits: the focus lands as the
+// window becomes active, as an entry into `w` (never the mere return of the
+// window's own focus), so the next key goes into `w`. The pages that hold `w` come forward first (a page
+// change that took the user away from the field is undone), so the keys go
+// where the user sees them. While a field given the focus back this way
+// still holds it, a give-back to a field of a page not shown is dropped: the
+// refusing field keeps its page in front (a window that sends the focus to a
+// page's first field as the page is shown does not take the user away from
+// it).
 void rimetti_focus(QWidget* w);
+
+// True when `campo`, losing the focus for `motivo`, is left for another of
+// its window's fields: only then do its checks run as it is left. They do
+// not when the window steps aside or goes: it is deactivated (a message,
+// another window or a popup takes the focus, which comes back to the field
+// later), it is closing or hidden, a click on its frame (its close box, its
+// title bar) takes the focus, or a click or a mnemonic takes the focus to
+// its "Annulla". Nor does the field that loses the focus to a give-back
+// (rimetti_focus) check in turn. So a value a field refuses never keeps the
+// user in the window; storing takes every field again and checks it.
+bool campo_lasciato(const QWidget* campo, Qt::FocusReason motivo);
 
 // Brings forward every page that holds `w`: the page of each tab control and
 // of each stack of pages among its parents becomes the current one. The

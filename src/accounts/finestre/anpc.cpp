@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/eliminazione_conto.h"
@@ -12,6 +11,7 @@
 #include "accounts/finestre/comuni.h"
 #include "shell/centratura.h"
 #include "shell/riga_aiuto.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
@@ -37,7 +37,7 @@ anpc::anpc(QWidget* parent) : QDialog(parent) {
 }
 
 void anpc::rimetti_fuoco() {
-  QTimer::singleShot(0, text1_, [this] { text1_->setFocus(); });
+  rimetti_focus(text1_);
 }
 
 void anpc::dopo_lista() {

@@ -6,6 +6,7 @@
 
 #include "accounts/finestre/ricerca.h"
 #include "core/base/globali.h"
+#include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
 
@@ -61,8 +62,9 @@ void CampoConto::focusOutEvent(QFocusEvent* e) {
   // A pick-list or a popup taking the focus for a while is not a leaving.
   if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
   azzera_riga_aiuto();
-  // A window that closes takes the focus from its field: no look-up then.
-  if (isVisible()) Q_EMIT ricerca_richiesta();
+  // A window that closes, or is left for its "Annulla", takes the focus from
+  // its field: no look-up then.
+  if (campo_lasciato(this, e->reason())) Q_EMIT ricerca_richiesta();
 }
 
 void CampoConto::keyPressEvent(QKeyEvent* e) {

@@ -13,7 +13,8 @@
 // options say so) and takes the choice back as its text, completes the typed
 // name from the chart when the parameter "Completamento automatico
 // descrizioni" is on, opens the edit popup on a right click, and on losing
-// the focus clears the hint line and emits ricerca_richiesta: the window's
+// the focus clears the hint line and, when it is left for another field of
+// its window (campo_lasciato in shell/fuoco.h), emits ricerca_richiesta: the window's
 // own look-up (cerca_conto_per_nome in accounts/campo_conto.h finds the
 // account; an empty field is the window's to ignore). The options give the
 // differences between windows; a window that chooses between customers and

@@ -14,6 +14,7 @@
 #include "core/base/interazione.h"
 #include "core/record/contabilita.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
@@ -76,7 +77,7 @@ void REGFACIL::controlla_conto() {
   if (cerca_conto_per_nome(text1->text(), conto) != vmx::OK ||
       conto.tipo_conto == QLatin1String("m") || conto.tipo_conto == QLatin1String("cc")) {
     messaggi().beep();
-    text1->setFocus();
+    rimetti_focus(text1);
   }
 }
 

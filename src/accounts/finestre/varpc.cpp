@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_conto.h"
@@ -12,6 +11,7 @@
 #include "accounts/finestre/comuni.h"
 #include "shell/centratura.h"
 #include "shell/riga_aiuto.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
@@ -68,7 +68,7 @@ void VARPC::carica() {
   if (text7_->text().isEmpty()) return;
   caricato_ = carica_conto_variazione(text7_->text());
   if (!caricato_.trovato) {
-    QTimer::singleShot(0, text7_, [this] { text7_->setFocus(); });
+    rimetti_focus(text7_);
     return;
   }
   text1_->setText(caricato_.descrizione);

@@ -5,10 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QShortcut>
 #include <QStyle>
-#include <QTimer>
 #include <algorithm>
 
 #include "core/base/date.h"
@@ -143,7 +141,7 @@ void regole_periodo_giornale(QWidget* finestra, const CampiPeriodo& p) {
 bool periodo_valido(const CampiPeriodo& p, QString& dal, QString& al) {
   QString fine = p.al->testo();
   if (controlla_data(fine) != DATA_VALIDA) {
-    p.al->setFocus();
+    rimetti_focus(p.al);
     return false;
   }
   dal = data_a_chiave(p.dal->testo());
@@ -151,7 +149,7 @@ bool periodo_valido(const CampiPeriodo& p, QString& dal, QString& al) {
   if (al < dal) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("La data finale è minore della data iniziale"), 48, QStringLiteral("Errore"));
-    p.al->setFocus();
+    rimetti_focus(p.al);
     return false;
   }
   return true;
@@ -162,12 +160,7 @@ bool CampoData::non_digitata() const {
   return t == maschera_data || t == QLatin1String("__/__/____");
 }
 
-void CampoData::riprendi_fuoco() {
-  QPointer<CampoData> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (self) self->setFocus();
-  });
-}
+void CampoData::riprendi_fuoco() { rimetti_focus(this); }
 
 void CampoData::focusInEvent(QFocusEvent* e) {
   CampoMaschera::focusInEvent(e);
@@ -251,8 +244,9 @@ void CampoData::barra() {
 
 void CampoData::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  // Nor is going to another window or a popup a leaving of the field.
-  if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+  // Nor is going to another window or a popup a leaving of the field, nor
+  // the window's going (closed, "Annulla").
+  if (!campo_lasciato(this, e->reason())) return;
   Q_EMIT lasciato();
 }
 

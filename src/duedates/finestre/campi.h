@@ -55,7 +55,9 @@ class CampoMaschera : public QLineEdit {
 // (proponi), shows maschera_data ("__/__/" and the working year), so the
 // user types the day and the month; a date typed or otherwise shown stays as
 // it is, so a date is never lost by going back to its field. lasciato() is
-// emitted when the focus leaves it for another field of the window.
+// emitted when the focus leaves it for another field of the window
+// (campo_lasciato: not as the window is closed, left for "Annulla" or
+// deactivated).
 class CampoData : public CampoMaschera {
   Q_OBJECT
  public:
@@ -73,7 +75,7 @@ class CampoData : public CampoMaschera {
   // True while nothing was typed over the mask: the field shows
   // maschera_data or only "_" in its places.
   bool non_digitata() const;
-  // Puts the focus back after the current event.
+  // Takes the focus back after a refusal: rimetti_focus(this).
   void riprendi_fuoco();
   // Never narrower than a whole date in the field's font.
   QSize sizeHint() const override;
@@ -125,8 +127,9 @@ bool periodo_valido(const CampiPeriodo& p, QString& dal, QString& al);
 // edit popup, and Esc closes the window when `esc_chiude`.
 void installa_tasti_finestra(QWidget* finestra, bool esc_chiude);
 
-// An edit field that tells when the focus leaves it. A field that holds a
-// number calls come_numero() with its form.
+// An edit field that tells when the focus leaves it for another field of its
+// window (campo_lasciato). A field that holds a number calls come_numero()
+// with its form.
 class CampoTesto : public CampoSelezionato {
   Q_OBJECT
  public:
@@ -137,7 +140,7 @@ class CampoTesto : public CampoSelezionato {
  protected:
   void focusOutEvent(QFocusEvent* e) override {
     CampoSelezionato::focusOutEvent(e);
-    Q_EMIT lasciato();
+    if (campo_lasciato(this, e->reason())) Q_EMIT lasciato();
   }
 };
 

@@ -144,7 +144,7 @@ void REGSCA::text1_lasciato() {
   if (!isVisible() || text1->text().isEmpty()) return;
   if (!codice_parte_scadenza(text1->text(), Option2->isChecked()).isEmpty()) return;
   messaggi().beep();
-  text1->setFocus();
+  rimetti_focus(text1);
 }
 
 void REGSCA::Option1_click() {

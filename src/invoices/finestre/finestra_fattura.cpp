@@ -230,6 +230,7 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
       }
       break;
     case QEvent::FocusOut: {
+      if (!campo_lasciato(w, static_cast<QFocusEvent*>(e)->reason())) break;
       in_verifica_ = true;
       if (w == text1_) text1_uscita();
       else if (w == text3_) text3_uscita();

@@ -86,6 +86,7 @@ bool GrigliaIva::eventFilter(QObject* o, QEvent* e) {
       if (w == codiva_[i] || w == controp_[i]) QTimer::singleShot(0, w, [w] { w->selectAll(); });
       break;
     case QEvent::FocusOut:
+      if (!campo_lasciato(w, static_cast<QFocusEvent*>(e)->reason())) break;
       in_verifica_ = true;
       if (w == imponibile_[i]) imponibile_uscita(i);
       else if (w == codiva_[i]) codiva_uscita(i);

@@ -1,5 +1,6 @@
 #include "journal/finestre/mcmg.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -203,8 +204,11 @@ bool FinestraMovimento::eventFilter(QObject* o, QEvent* e) {
       if (o == avere_[i]) testo_aiuto(QStringLiteral("F6 inserisce importo precedente 'dare'"));
     }
   } else if (e->type() == QEvent::FocusOut) {
-    if (o == text1_) text1_uscita();
-    if (o == text3_) text3_uscita();
+    // The dates are checked only when left for another field: never as the
+    // window closes, goes to "Annulla" or steps aside for a message.
+    const bool lasciato = campo_lasciato(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e)->reason());
+    if (o == text1_ && lasciato) text1_uscita();
+    if (o == text3_ && lasciato) text3_uscita();
     for (int i = 0; i < righe_visibili(); ++i) {
       if (o == agg_[i]) agg_uscita(i);
       if (o == dare_[i]) importo_uscita(i, true);

@@ -15,6 +15,7 @@
 #include "journal/finestre/controlli_giornale.h"
 #include "journal/partite.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
@@ -86,7 +87,7 @@ void VARRIFP::elenca() {
   const QString codice = conto_per_partite(Text1->text());
   if (codice.isEmpty()) {
     messaggi().beep();
-    Text1->setFocus();
+    rimetti_focus(Text1);
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -576,16 +576,12 @@ void Parges::scegli_cartella_immagini() {
 }
 
 // A name that is not a sub-account beeps and takes the focus back. The field
-// that loses the focus to that return is not checked in turn, or two wrong
-// fields would take the focus from each other without end.
+// that loses the focus to that return is not checked in turn (campo_lasciato),
+// or two wrong fields would take the focus from each other without end.
 bool Parges::controlla_sottoconto(QLineEdit* campo) {
-  if (rientro_fuoco_ || sottoconto_accettabile(campo->text())) return true;
+  if (sottoconto_accettabile(campo->text())) return true;
   messaggi().beep();
-  QTimer::singleShot(0, campo, [this, campo] {
-    rientro_fuoco_ = true;
-    campo->setFocus();
-    rientro_fuoco_ = false;
-  });
+  rimetti_focus(campo);
   return false;
 }
 
@@ -621,8 +617,7 @@ bool Parges::eventFilter(QObject* o, QEvent* e) {
     azzera_riga_aiuto();
     auto* fe = static_cast<QFocusEvent*>(e);
     // Leaving the window or its tab as a whole does not check the field.
-    if (fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason)
-      controlla_sottoconto(static_cast<QLineEdit*>(o));
+    if (campo_lasciato(static_cast<QWidget*>(o), fe->reason())) controlla_sottoconto(static_cast<QLineEdit*>(o));
   }
   return QWidget::eventFilter(o, e);
 }

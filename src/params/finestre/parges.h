@@ -60,7 +60,6 @@ class Parges : public QWidget {
   bool controlla_sottoconto(QLineEdit* campo);
   void applica_finestra_principale();
 
-  bool rientro_fuoco_ = false;  // a sub-account field is taking the focus back
   QTabWidget* TabPro1 = nullptr;
   // "Ambiente"
   QLabel* Label22 = nullptr;

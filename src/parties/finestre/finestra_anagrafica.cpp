@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -370,7 +371,7 @@ void FinestraAnagrafica::cerca() {
   RecPianoConti r;
   if (!trova_parte(tipo_, nome, r)) {
     messaggi().beep();
-    text17->setFocus();
+    rimetti_focus(text17);
     return;
   }
   TabPro1->setEnabled(true);
@@ -403,7 +404,7 @@ void FinestraAnagrafica::lascia_campo(QObject* o) {
     if (!text1->text().isEmpty() && nome_in_uso(text1->text())) {
       messaggi().beep();
       mostra_messaggio(QStringLiteral("Già registrato"), 48, QStringLiteral("Errore"));
-      text1->setFocus();
+      rimetti_focus(text1);
     }
   } else if (o == text23 && tipo_.invio_da_citta && modo_ == ModoAnagrafica::Nuovo) {
     command1->setFocus();
@@ -429,7 +430,8 @@ bool FinestraAnagrafica::eventFilter(QObject* o, QEvent* e) {
       }
     }
   } else if (e->type() == QEvent::FocusOut) {
-    lascia_campo(o);
+    // Never as the window closes, goes to "Annulla" or steps aside.
+    if (campo_lasciato(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e)->reason())) lascia_campo(o);
   } else if (e->type() == QEvent::ContextMenu && qobject_cast<QLineEdit*>(o) && o != sconto1 && o != sconto2 &&
              o != sconto3) {
     mostra_menu_campo();

@@ -24,6 +24,7 @@
 #include "shell/centratura.h"
 #include "shell/intestazioni_colonne.h"
 #include "shell/riga_aiuto.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
@@ -224,7 +225,7 @@ void FinestraScheda::cerca() {
   RecPianoConti r;
   if (!trova_parte(tipo_, nome, r)) {
     messaggi().beep();
-    text1->setFocus();
+    rimetti_focus(text1);
     return;
   }
   const QString codice = r.chiave_letta();

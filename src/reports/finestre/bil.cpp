@@ -115,12 +115,12 @@ void BIL::collega() {
 bool BIL::controlla() {
   QString dal = text1->testo();
   if (controlla_data(dal) != DATA_VALIDA) {
-    text1->setFocus();
+    rimetti_focus(text1);
     return false;
   }
   QString al = Text2->testo();
   if (controlla_data(al) != DATA_VALIDA) {
-    Text2->setFocus();
+    rimetti_focus(Text2);
     return false;
   }
   if (data_a_chiave(al) < data_a_chiave(dal)) {
@@ -131,12 +131,12 @@ bool BIL::controlla() {
       messaggi().beep();
       mostra_messaggio(QStringLiteral("La data finale è minore della data iniziale"), 48, QStringLiteral("Errore"));
     }
-    Text2->setFocus();
+    rimetti_focus(Text2);
     return false;
   }
   QString stampa = text3->testo();
   if (controlla_data_ampia(stampa) != DATA_VALIDA) {
-    text3->setFocus();
+    rimetti_focus(text3);
     return false;
   }
   if (!Check30->isChecked() && Check4->isChecked() && text10->text().toInt() == 0) {

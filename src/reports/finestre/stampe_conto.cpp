@@ -20,6 +20,7 @@
 #include "reports/estratto_conto.h"
 #include "reports/schede.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 
 namespace tarvo {
@@ -48,7 +49,7 @@ void stampe_verifica_nome(CampoConto* campo) {
   if (cerca_conto_per_nome(campo->text(), conto) != vmx::OK || conto.tipo_conto == QLatin1String("m") ||
       conto.tipo_conto == QLatin1String("cc")) {
     messaggi().beep();
-    if (campo->isVisible()) campo->setFocus();
+    if (campo->isVisible()) rimetti_focus(campo);
   }
 }
 
@@ -132,14 +133,14 @@ void STSCHED::opzione_scelta() {
 void STSCHED::command1_click() {
   QString fine = text3->testo();
   if (controlla_data(fine) != DATA_VALIDA) {
-    text3->setFocus();
+    rimetti_focus(text3);
     return;
   }
   const QString dal = stampe_data(Text2);
   if (data_a_chiave(fine) < data_a_chiave(dal)) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("La data finale è minore della data iniziale"), 48, QStringLiteral("Errore"));
-    text3->setFocus();
+    rimetti_focus(text3);
     return;
   }
   if (Option1->isChecked() && text1->text().isEmpty()) {

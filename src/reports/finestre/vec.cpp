@@ -18,6 +18,7 @@
 #include "journal/finestre/controlli_giornale.h"
 #include "reports/estratto_conto.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 
 namespace tarvo {
@@ -131,7 +132,7 @@ void vec::mostra_estratto_conto() {
   if (cerca_conto_per_nome(text1->text(), conto, &codice) != vmx::OK || t == QLatin1String("m") ||
       t == QLatin1String("cc") || t == QLatin1String("s")) {
     messaggi().beep();
-    if (isVisible()) text1->setFocus();
+    if (isVisible()) rimetti_focus(text1);
     return;
   }
   Label5->setText(formatta(conto.saldo_finale, QStringLiteral("###,###,##0.00")));

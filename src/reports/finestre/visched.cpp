@@ -22,6 +22,7 @@
 #include "journal/finestre/controlli_giornale.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "shell/riga_aiuto.h"
@@ -199,7 +200,7 @@ void SchedaContabile::cerca_conto() {
   const vmx::Status st = cerca_conto_per_nome(Text2->text(), conto, &codice);
   if (st != vmx::OK || conto.tipo_conto == QLatin1String("m") || conto.tipo_conto == QLatin1String("cc")) {
     messaggi().beep();
-    if (isVisible()) Text2->setFocus();
+    if (isVisible()) rimetti_focus(Text2);
     return;
   }
   codice_ = codice;

@@ -87,11 +87,12 @@ bool APRIAZ::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
   }
-  if (o == text5_ && e->type() == QEvent::FocusOut) {
+  if (o == text5_ && e->type() == QEvent::FocusOut &&
+      campo_lasciato(text5_, static_cast<QFocusEvent*>(e)->reason())) {
     const int anno = text5_->text().toInt();
     if (anno != 0 && (anno < ANNO_MINIMO || anno > ANNO_MASSIMO_CAMPO)) {
       messaggi().beep();
-      QMetaObject::invokeMethod(text5_, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+      rimetti_focus(text5_);
     }
   }
   return QDialog::eventFilter(o, e);

@@ -12,6 +12,7 @@
 #include "shell/centratura.h"
 #include "shell/menu_popup.h"
 #include "startup/uscita.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 namespace {
@@ -58,12 +59,12 @@ void PASS::conferma() {
       return;
     case EsitoPassword::Rifiutata:
       messaggi().beep();
-      text1_->setFocus();
+      rimetti_focus(text1_);
       return;
     case EsitoPassword::Sbagliata:
       messaggi().beep();
       text1_->clear();
-      text1_->setFocus();
+      rimetti_focus(text1_);
       return;
     case EsitoPassword::Termina:
       messaggi().beep();
@@ -151,7 +152,7 @@ void PASSW::controlla_attuale() {
   } else if (sbagliata) {
     messaggi().beep();
     text1_->clear();
-    text1_->setFocus();
+    rimetti_focus(text1_);
   }
 }
 
@@ -160,7 +161,7 @@ void PASSW::conferma() {
   if (!CambioPassword::nuova(text2_->text(), text3_->text(), &memorizzata)) {
     messaggi().beep();
     mostra_messaggio("La nuova password e la conferma password non sono uguali", 48, QString());
-    text2_->setFocus();
+    rimetti_focus(text2_);
     return;
   }
   salva_password_azienda(memorizzata);

@@ -139,7 +139,7 @@ bool FinestraCorrispettivo::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::FocusIn) {
     if (w == Text2_) Text2_entrata();
     if (w == text4_) QTimer::singleShot(0, w, [w] { w->selectAll(); });
-  } else if (e->type() == QEvent::FocusOut) {
+  } else if (e->type() == QEvent::FocusOut && campo_lasciato(w, static_cast<QFocusEvent*>(e)->reason())) {
     in_verifica_ = true;
     if (w == Text2_) Text2_uscita();
     else if (w == Text7_) Text7_uscita();

@@ -16,6 +16,7 @@
 #include "duedates/finestre/campi.h"
 #include "shell/fuoco.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "takings/corrispettivo.h"
 #include "takings/iva_differita.h"
 

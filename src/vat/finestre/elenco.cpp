@@ -730,7 +730,7 @@ bool ELENCO::inserisci(Elenco e) {
     auto* d = static_cast<CampoData*>(testo_di(n));
     QString t = d->testo();
     if (controlla_data(t) == DATA_VALIDA) return true;
-    d->setFocus();
+    rimetti_focus(d);
     return false;
   };
   for (int n : p.date_obbligatorie)

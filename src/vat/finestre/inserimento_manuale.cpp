@@ -119,14 +119,14 @@ bool InserimentoManuale::controlla_nome() {
                                      elenco_ != Elenco::SenzaPiva);
   if (verificato_.esito == ControlloNominativo::NonTrovato) {
     messaggi().beep();
-    text1_->setFocus();
+    rimetti_focus(text1_);
     return false;
   }
   const QString messaggio = messaggio_nominativo(verificato_);
   if (!messaggio.isEmpty()) {
     mostra_messaggio(messaggio, 48, QString());
     text1_->clear();
-    text1_->setFocus();
+    rimetti_focus(text1_);
     return false;
   }
   Label2_->setText(verificato_.codice);
@@ -150,7 +150,7 @@ bool InserimentoManuale::command1_click() {
   }
   QString data = text3_->testo();
   if (controlla_data(data) != DATA_VALIDA) {
-    text3_->setFocus();
+    rimetti_focus(text3_);
     return false;
   }
   // Only a name that passed its check goes into the list, with its own

@@ -11,6 +11,7 @@
 #include "shell/riga_aiuto.h"
 #include "warehouse/articoli.h"
 #include "warehouse/finestre/liste_articoli.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
@@ -45,7 +46,7 @@ bool leggi_articolo_del_campo(CampoArticolo* campo, QLabel* descrizione) {
   if (campo->text().isEmpty()) return false;
   if (!leggi_articolo(campo->text())) {
     messaggi().beep();
-    QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
+    rimetti_focus(campo);
     return false;
   }
   descrizione->setText(ma_lettura.descrizione);

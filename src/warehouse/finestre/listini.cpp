@@ -103,7 +103,7 @@ int numero_listino(const QLineEdit* campo) { return campo->text().trimmed().toIn
 bool listino_del_campo(QLineEdit* campo) {
   if (listino_valido(numero_listino(campo))) return true;
   messaggi().beep();
-  campo->setFocus();
+  rimetti_focus(campo);
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include "core/base/interazione.h"
 #include "duedates/finestre/campi.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 
 namespace tarvo {
 
@@ -66,7 +67,7 @@ void REGVEL::aggiungi() {
   PezzoVeloce p;
   if (!pezzo_da_barre(text1_->text(), combo1_->currentIndex() + 1, p)) {
     messaggi().beep();
-    text1_->setFocus();
+    rimetti_focus(text1_);
     return;
   }
   pezzi_.push_back(p);

@@ -181,7 +181,7 @@ void STAMOVM::command1_click() {
   if (stampe_mag_vuota(text2_)) text2_->imposta(text1_->testo());
   QString al = text2_->testo();
   if (controlla_data_esercizio(al) != DATA_VALIDA) {
-    text2_->setFocus();
+    rimetti_focus(text2_);
     return;
   }
   FiltroMovimenti f;
@@ -196,7 +196,7 @@ void STAMOVM::command1_click() {
     if (cerca_conto_per_nome(text4_->text(), p, &codice) != vmx::OK ||
         !parte_movimenti_accettata(f.causale, p.tipo_conto)) {
       messaggi().beep();
-      text4_->setFocus();
+      rimetti_focus(text4_);
       return;
     }
     f.conto = codice;

@@ -143,13 +143,13 @@ bool FinestraStatistica::date_valide(QString& dal, QString& al) {
   if (data_statistica_vuota(text2_)) text2_->imposta(data_oggi);
   QString t = text2_->testo();
   if (controlla_data_esercizio(t) != DATA_VALIDA) {
-    text2_->setFocus();
+    rimetti_focus(text2_);
     return false;
   }
   if (data_statistica_vuota(text3_)) text3_->imposta(text2_->testo());
   t = text3_->testo();
   if (controlla_data_esercizio(t) != DATA_VALIDA) {
-    text3_->setFocus();
+    rimetti_focus(text3_);
     return false;
   }
   dal = data_a_chiave(text2_->testo());

@@ -28,6 +28,7 @@
 #include "platform/sheet/foglio_dati.h"
 #include "printing/foglio.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 #include "warehouse/articoli.h"
 #include "warehouse/finestre/campo_articolo.h"
@@ -329,7 +330,7 @@ void VISMAG::carica_articolo() {
   if (codice.isEmpty()) return;
   if (!leggi_articolo(codice)) {
     messaggi().beep();
-    text1->setFocus();
+    rimetti_focus(text1);
     return;
   }
   const RecArticolo a = ma_lettura;

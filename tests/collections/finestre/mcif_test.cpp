@@ -15,6 +15,9 @@
 #include "shell/apertura_finestre.h"
 #include "shell/registro_finestre.h"
 #include "support/tastiera.h"
+#include <QMdiArea>
+#include "duedates/finestre/campi.h"
+#include "support/uscita_finestra.h"
 
 namespace tarvo {
 namespace {
@@ -147,6 +150,35 @@ TEST_F(FinestraIncassi, ARowDateIsCheckedWhenTypedAndEmptiedOnlyWhenNothingWasTy
     ASSERT_EQ(msg.mostrati.size(), k.messaggio ? 1u : 0u);
     if (k.messaggio) {
       EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La data inserita non è valida"));
+    }
+  }
+}
+
+// A wrong date stays in its field: "Annulla" and the close box leave the
+// collection all the same, without a message, storing nothing.
+TEST_F(FinestraIncassi, AWrongDateNeverKeepsTheUserInTheWindow) {
+  for (const char* nome : {"text1", "text3"}) {
+    for (const test::UscitaFinestra uscita : {test::UscitaFinestra::Annulla, test::UscitaFinestra::CasellaChiusura}) {
+      SCOPED_TRACE(std::string(nome) + " " + test::nome_uscita(uscita));
+      QMdiArea area;
+      finestra = new FinestraIncasso(TipoIncasso::Incasso);
+      QMdiSubWindow* cornice = test::mostra_in_area(area, finestra);
+      auto* data = c<CampoData>(nome);
+      ASSERT_NE(data, nullptr);
+      data->setFocus(Qt::MouseFocusReason);
+      test::clic(data, data->rect().center(), false);
+      test::digita(data, QStringLiteral("31022023"));
+      ASSERT_EQ(data->testo(), QStringLiteral("31/02/2023"));
+      const Istantanea prima = istantanea();
+      const size_t messaggi = msg.mostrati.size();
+      if (uscita == test::UscitaFinestra::Annulla)
+        test::clic_pulsante_del_desktop(msg, c<QPushButton>("command4"));
+      else
+        test::clic_casella_chiusura(msg, cornice);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(finestra.isNull());
+      for (size_t i = messaggi; i < msg.mostrati.size(); ++i) ADD_FAILURE() << msg.mostrati[i].testo.toStdString();
+      EXPECT_TRUE(differenze(prima, istantanea()).isEmpty());
     }
   }
 }

@@ -175,6 +175,7 @@ TEST_F(Regxx, LoadingATemplateLeavesNothingOfTheOneShownBefore) {
 TEST_F(Regxx, ARefusedOrFailedSaveKeepsTheTemplateOnScreen) {
   finestra = new regxx;
   finestra->show();
+  QCoreApplication::processEvents();  // shown and active
   c(QStringLiteral("text1"))->setText(QStringLiteral("Giroconto"));
   riga("conto", 0)->setText(QStringLiteral("Banca"));
   riga<QRadioButton>("Option1", 0)->setChecked(true);
@@ -182,7 +183,7 @@ TEST_F(Regxx, ARefusedOrFailedSaveKeepsTheTemplateOnScreen) {
   finestra->command1_click();
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("NON E' STATA INSERITA LA SCELTA DARE/AVERE"));
-  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();  // the focus comes back once the click is over
   EXPECT_EQ(finestra->focusWidget(), riga("conto", 5));
 
   // An account typed over and stored without leaving it (Alt+R): refused

@@ -19,6 +19,8 @@
 #include "journal/registrazione_giornale.h"
 #include "support/date_digitate.h"
 #include "support/tastiera.h"
+#include <QMdiArea>
+#include "support/uscita_finestra.h"
 
 namespace tarvo {
 namespace {
@@ -266,6 +268,35 @@ TEST_F(FinestraMovimentoTest, BothDatesTakeTheDateAsTypedAndNeverAnotherSilently
       // date when it is entered empty.
       test::prova_data_digitata(campo, campo->objectName() == QLatin1String("text1") ? maschera_data : QString(), d,
                                 msg);
+    }
+  }
+}
+
+// A wrong date stays in its field: "Annulla" and the close box leave the
+// entry all the same, without a message, storing nothing.
+TEST_F(FinestraMovimentoTest, AWrongDateNeverKeepsTheUserInTheWindow) {
+  for (const char* nome : {"text1", "text3"}) {
+    for (const test::UscitaFinestra uscita : {test::UscitaFinestra::Annulla, test::UscitaFinestra::CasellaChiusura}) {
+      SCOPED_TRACE(std::string(nome) + " " + test::nome_uscita(uscita));
+      QMdiArea area;
+      finestra = new FinestraMovimento;
+      QMdiSubWindow* cornice = test::mostra_in_area(area, finestra);
+      auto* data = c<CampoData>(QString::fromLatin1(nome));
+      ASSERT_NE(data, nullptr);
+      data->setFocus(Qt::MouseFocusReason);
+      test::clic(data, data->rect().center(), false);
+      test::digita(data, QStringLiteral("31042023"));
+      ASSERT_EQ(data->testo(), QStringLiteral("31/04/2023"));
+      const Istantanea prima = istantanea();
+      const size_t messaggi = msg.mostrati.size();
+      if (uscita == test::UscitaFinestra::Annulla)
+        test::clic_pulsante_del_desktop(msg, c<QPushButton>(QStringLiteral("command4")));
+      else
+        test::clic_casella_chiusura(msg, cornice);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(finestra.isNull());
+      for (size_t i = messaggi; i < msg.mostrati.size(); ++i) ADD_FAILURE() << msg.mostrati[i].testo.toStdString();
+      EXPECT_TRUE(differenze(prima, istantanea()).isEmpty());
     }
   }
 }

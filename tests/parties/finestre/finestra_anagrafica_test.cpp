@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -5,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -14,6 +16,8 @@
 #include "../ambiente_parti.h"
 #include "accounts/finestre/ricerca.h"
 #include "parties/finestre/finestra_anagrafica.h"
+#include "support/tastiera.h"
+#include "support/uscita_finestra.h"
 
 namespace tarvo {
 namespace {
@@ -312,6 +316,32 @@ TEST_F(FinestraParti, FieldRulesOnKeysAndOnLeaving) {
   ASSERT_EQ(msg.mostrati.size(), 2u);
   EXPECT_EQ(msg.mostrati[1].testo, u"Già registrato");
   EXPECT_EQ(msg.mostrati[1].titolo, u"Errore");
+}
+
+// A name already in the chart stays in the field: "Annulla" and the close
+// box leave the window all the same, without a message, storing nothing.
+TEST_F(FinestraParti, ADuplicateNameNeverKeepsTheUserInTheWindow) {
+  metti_conto(han_pc, QStringLiteral("00003"), conto(QStringLiteral("s"), QStringLiteral("Cassa")));
+  for (const test::UscitaFinestra uscita : {test::UscitaFinestra::Annulla, test::UscitaFinestra::CasellaChiusura}) {
+    SCOPED_TRACE(test::nome_uscita(uscita));
+    QMdiArea area;
+    finestra = new FinestraAnagrafica(Parte::Cliente, ModoAnagrafica::Nuovo);
+    QMdiSubWindow* cornice = test::mostra_in_area(area, finestra);
+    QLineEdit* nome = e("text1");
+    nome->setFocus(Qt::MouseFocusReason);
+    test::clic(nome, nome->rect().center(), false);
+    test::digita(nome, QStringLiteral("CASSA"));
+    const QStringList prima = codici(han_pc);
+    const size_t messaggi = msg.mostrati.size();
+    if (uscita == test::UscitaFinestra::Annulla)
+      test::clic_pulsante_del_desktop(msg, c<QPushButton>("command2"));
+    else
+      test::clic_casella_chiusura(msg, cornice);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(finestra.isNull());
+    for (size_t i = messaggi; i < msg.mostrati.size(); ++i) ADD_FAILURE() << msg.mostrati[i].testo.toStdString();
+    EXPECT_EQ(codici(han_pc), prima);
+  }
 }
 
 }  // namespace
