@@ -1,9 +1,12 @@
-// The transport date of a registered document's block (the follow-up window
-// and the reprint window): a date the field refuses as it is left is never
-// stored nor printed, whichever way the user goes to the button that stores.
+// The fields of the windows that go on from a registered document (the
+// follow-up, the reprint, the summary invoice), checked again at their
+// storing button: a value a field refuses as it is left is never stored nor
+// printed, whichever way the user goes to the button.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -13,7 +16,9 @@
 
 #include "ambiente_documenti.h"
 #include "core/base/globali.h"
+#include "core/record/contabilita.h"
 #include "documents/finestre/predoc.h"
+#include "documents/finestre/riep.h"
 #include "documents/finestre/ristdoc.h"
 #include "duedates/finestre/campi.h"
 #include "printing/antep.h"
@@ -39,7 +44,7 @@ struct CasoBlocco {
 
 void PrintTo(const CasoBlocco& k, std::ostream* os) { *os << k.nome; }
 
-class TrasportoRegistrato : public ArchiviDocumenti, public ::testing::WithParamInterface<CasoBlocco> {
+class FinestreBlocco : public ArchiviDocumenti {
  protected:
   void SetUp() override {
     ArchiviDocumenti::SetUp();
@@ -129,6 +134,8 @@ class TrasportoRegistrato : public ArchiviDocumenti, public ::testing::WithParam
   std::vector<RichiestaStampa> stampe;
 };
 
+class TrasportoRegistrato : public FinestreBlocco, public ::testing::WithParamInterface<CasoBlocco> {};
+
 TEST_P(TrasportoRegistrato, AWrongDateIsNeverStored) {
   const CasoBlocco& k = GetParam();
   apri_finestra(k.finestra);
@@ -161,6 +168,70 @@ const CasoBlocco CASI_BLOCCO[] = {
 
 INSTANTIATE_TEST_SUITE_P(Finestre, TrasportoRegistrato, ::testing::ValuesIn(CASI_BLOCCO),
                          [](const ::testing::TestParamInfo<CasoBlocco>& i) { return std::string(i.param.nome); });
+
+struct CasoRiep {
+  const char* nome;
+  const char* campo;
+  const char* tasti;      // typed over the field's text ("$" the working year)
+  const char* messaggio;  // nullptr: a beep only
+  int volte;              // clicks on "OK" refused in a row
+};
+
+void PrintTo(const CasoRiep& k, std::ostream* os) { *os << k.nome; }
+
+class RiepilogativaCampi : public FinestreBlocco, public ::testing::WithParamInterface<CasoRiep> {};
+
+// The summary invoice of DDT 3: a number another invoice holds or a date
+// the field refuses, then a click on "OK": refused once each time, nothing
+// registered, the field with the focus. (The number's field, entered again,
+// proposes a free number in place of the one refused.)
+TEST_P(RiepilogativaCampi, ARefusedFieldStopsOk) {
+  const CasoRiep& k = GetParam();
+  documento(QStringLiteral("00000002"), TIPO_FATTURA, 7);
+  w = std::make_unique<RIEP>();
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  w->activateWindow();
+  QApplication::processEvents();
+  auto* lista = w->findChild<QListWidget*>("List1");
+  ASSERT_EQ(lista->count(), 1);
+  clic(lista->viewport(), lista->visualItemRect(lista->item(0)).center());
+  ASSERT_TRUE(lista->item(0)->isSelected());
+  auto* c = w->findChild<QLineEdit*>(QLatin1String(k.campo));
+  c->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), c);
+  if (c->inputMask().isEmpty())
+    c->selectAll();
+  else
+    c->setCursorPosition(0);
+  digita(c, QString::fromUtf8(k.tasti).replace(QLatin1Char('$'), anno_lavoro));
+  const auto prima = istantanea();
+  for (int volta = 1; volta <= k.volte; ++volta) {
+    SCOPED_TRACE(volta);
+    msg.mostrati.clear();
+    const int beep_prima = msg.beeps;
+    esci(UscitaBlocco::Clic, "command1");
+    if (k.messaggio) {
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(k.messaggio));
+    } else {
+      EXPECT_TRUE(msg.mostrati.empty());
+      EXPECT_EQ(msg.beeps - beep_prima, 1);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), c);
+    EXPECT_TRUE(istantanea() == prima);
+    EXPECT_TRUE(tutti<RecMovContabili>(8).empty());
+  }
+}
+
+const CasoRiep CASI_RIEP[] = {
+    {"ANumberTaken", "text1", "7", nullptr, 1},
+    {"NoThirtyFirstOfFebruary", "text2", "3102$", "La data inserita non è valida", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Riepilogativa, RiepilogativaCampi, ::testing::ValuesIn(CASI_RIEP),
+                         [](const ::testing::TestParamInfo<CasoRiep>& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace tarvo::test
