@@ -555,11 +555,16 @@ bool EMDOC::eventFilter(QObject* o, QEvent* e) {
       }
     }
   } else if (e->type() == QEvent::FocusOut) {
-    // Seen before the field's own handler runs.
-    uscita_ = static_cast<QFocusEvent*>(e)->reason();
+    // Where the focus goes, seen before the field's own handler runs (and
+    // before a message it shows takes the activation away). A window made
+    // inactive moves no focus.
+    const auto r = static_cast<QFocusEvent*>(e)->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+      verso_registra_ = QApplication::focusWidget() == Command1_ && (per_registra_ || r == Qt::MouseFocusReason);
+      // A refusal on the way to "&Registra" holds only while the button does.
+      if (o == Command1_) rifiutato_per_registra_ = nullptr;
+    }
     if (o == oratrasporto_) lascia_ora();
-    // A refusal on the way to "&Registra" holds only while the button does.
-    if (o == Command1_) rifiutato_per_registra_ = nullptr;
   } else if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     const bool tab = k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
@@ -1071,9 +1076,7 @@ QWidget* EMDOC::campo_documento(CampoDocumento f) const {
 // The field is being left for "&Registra": by a click on the button, or by
 // the registration itself; never by a page change that passes the focus
 // over the button on its way to the page's field.
-bool EMDOC::verso_registra() const {
-  return QApplication::focusWidget() == Command1_ && (per_registra_ || uscita_ == Qt::MouseFocusReason);
-}
+bool EMDOC::verso_registra() const { return verso_registra_; }
 
 // A grid field refused what it was left with: when it was left for
 // "&Registra", the registration stops there.
@@ -1094,6 +1097,7 @@ bool EMDOC::prendi_campi() {
     Command1_->setFocus(Qt::OtherFocusReason);
     per_registra_ = false;
   }
+  verso_registra_ = false;
   if (QWidget* campo = std::exchange(rifiutato_per_registra_, nullptr)) {
     rimetti_focus(campo);
     return false;

@@ -155,7 +155,7 @@ class EMDOC : public QWidget {
   // The field that refused its value as it was left for "&Registra": the
   // registration that follows stops there.
   QPointer<QWidget> rifiutato_per_registra_;
-  Qt::FocusReason uscita_ = Qt::OtherFocusReason;  // why the last field was left
+  bool verso_registra_ = false;  // the last field was left for "&Registra"
   bool per_registra_ = false;  // "&Registra" is taking the focus from the field in hand
 
   QTabWidget* TabPro1_ = nullptr;

@@ -791,6 +791,7 @@ struct CasoGriglia {
   const char* in_mano;  // then clicked and typed into, not left; nullptr: none
   const char* tasti;
   Uscita uscita;
+  const char* rifiuto = nullptr;  // the row refuses what is in hand: its message, nothing stored
 };
 
 void PrintTo(const CasoGriglia& k, std::ostream* os) { *os << k.nome; }
@@ -812,6 +813,14 @@ TEST_P(RegistraGriglia, TheValueInHandIsStored) {
     if (HasFatalFailure()) return;
   }
   esci(k.uscita);
+  if (k.rifiuto) {
+    // Told once as the field is left; the focus back in it, nothing stored.
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(k.rifiuto));
+    EXPECT_EQ(QApplication::focusWidget(), campo(k.in_mano));
+    EXPECT_TRUE(tutti<RecDocumento>(12).empty());
+    return;
+  }
   for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
   const auto documenti = tutti<RecDocumento>(12);
   ASSERT_EQ(documenti.size(), 1u);
@@ -828,6 +837,11 @@ const CasoGriglia CASI_GRIGLIA[] = {
     {"QuantityInHandThenRegisterClicked", "A1\t\t1,5\t", "quantita(2)", "2", Uscita::ClicRegistra},
     {"PriceInHandThenAltR", "A1\t2\t1,5", nullptr, "", Uscita::AltR},
     {"PriceInHandThenRegisterClicked", "A1\t2\t1,5", nullptr, "", Uscita::ClicRegistra},
+    // A price whose amount passes the row's limit: the row refuses it.
+    {"PriceOutOfRangeThenAltR", "A1\t999999\t", "prezzo(2)", "999999999", Uscita::AltR,
+     "Importo della riga fuori dai limiti consentiti"},
+    {"PriceOutOfRangeThenRegisterClicked", "A1\t999999\t", "prezzo(2)", "999999999", Uscita::ClicRegistra,
+     "Importo della riga fuori dai limiti consentiti"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Righe, RegistraGriglia, ::testing::ValuesIn(CASI_GRIGLIA),
