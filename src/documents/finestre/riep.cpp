@@ -25,6 +25,10 @@ namespace tarvo {
 
 using namespace documenti;
 
+// The field that holds the focus loses it while the window goes: its
+// handler must not run on a window half destroyed.
+RIEP::~RIEP() { scollega_campi(this); }
+
 RIEP::RIEP(QWidget* parent) : QWidget(parent) {
   setObjectName("RIEP");
   setWindowTitle(QStringLiteral("Fatturazione riepilogativa"));

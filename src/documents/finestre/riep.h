@@ -18,6 +18,7 @@ class RIEP : public QWidget {
   Q_OBJECT
  public:
   explicit RIEP(QWidget* parent = nullptr);
+  ~RIEP() override;
 
   void carica_clienti_ddt_aperti();
   void proponi_numero();   // text1 gets the focus, a row of List1 clicked
