@@ -53,6 +53,12 @@ void raccogli_trasporto(const BloccoTrasporto& b, RecDocumento& d) {
   d.riga_note = b.riga_note;
 }
 
+bool data_trasporto_valida(const BloccoTrasporto& b) {
+  QString data = b.data;
+  if (data.isEmpty() || data == QStringLiteral("__/__/____")) return true;
+  return controlla_data_esercizio(data) == DATA_VALIDA;
+}
+
 Trasporto testi_stampa_trasporto(const BloccoTrasporto& b) {
   Trasporto t;
   static const char* const mezzi[] = {"Mittente", "Vettore", "Destinatario"};

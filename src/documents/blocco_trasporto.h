@@ -33,6 +33,11 @@ struct BloccoTrasporto {
 // (a field whose stored value is empty keeps what it showed).
 void carica_trasporto(const RecDocumento& d, BloccoTrasporto& b);
 
+// The block's date as its field takes it when left: none (empty), or a
+// date of the working year (controlla_data_esercizio tells "La data
+// inserita non è valida" when not). True when it passes.
+bool data_trasporto_valida(const BloccoTrasporto& b);
+
 // Stores the block into the record: carrier choice, port, the texts, the
 // packages rounded to a whole number (kept within the field's range), the
 // weights, the date as "yyyymmdd" (empty stays empty), the time and the note

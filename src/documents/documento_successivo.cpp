@@ -363,6 +363,10 @@ EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r) {
     e.fuoco = CampoSuccessivo::Data;
     return e;
   }
+  if (!data_trasporto_valida(r.trasporto)) {
+    e.fuoco = CampoSuccessivo::DataTrasporto;
+    return e;
+  }
   const std::vector<int> ammesse = destinazioni_origine(r.opzione_origine);
   const int dest = r.opzione_destinazione;
   if (std::find(ammesse.begin(), ammesse.end(), dest) == ammesse.end()) {

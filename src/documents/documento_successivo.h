@@ -84,7 +84,7 @@ struct RichiestaSuccessivo {
   OrigineCaricata origine;       // as loaded
 };
 
-enum class CampoSuccessivo { Nessuno, Numero, Data, NumeroOrigine };
+enum class CampoSuccessivo { Nessuno, Numero, Data, NumeroOrigine, DataTrasporto };
 
 struct EsitoSuccessivo {
   bool registrato = false;
@@ -98,7 +98,8 @@ struct EsitoSuccessivo {
 
 // Registers the follow-up. Refuses, writing nothing, at the first failing
 // check: a number above 99999 (beep, focus to the number), the date
-// (controlla_data_esercizio), no target ("Non è stato scelto il
+// (controlla_data_esercizio), the transport date (data_trasporto_valida),
+// no target ("Non è stato scelto il
 // documento"), a number 0 ("Non è stato inserito il numero del documento"),
 // for invoices a missing revenue sub-account, a source gone or changed since
 // it was loaded, for invoices a source with zero taxable total ("Il

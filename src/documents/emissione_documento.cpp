@@ -123,19 +123,17 @@ bool lascia_numero(int tipo, double numero, int& numero_rifiutato) {
   return false;
 }
 
+bool parte_ammessa(int tipo, const QString& nome, RecPianoConti& p) {
+  if (cerca_conto_per_nome(nome, p) != vmx::OK) return false;
+  const TipoEmissione* t = tipo_da_numero(tipo);
+  if (tipo == TIPO_SCARICO_INTERNO) return true;
+  if (t && t->fornitore) return p.tipo_conto == QStringLiteral("f") || p.tipo_conto == QStringLiteral("ag");
+  return p.tipo_conto == QStringLiteral("c");
+}
+
 bool accetta_parte(ModelloDocumento& m, const QString& nome) {
   RecPianoConti p;
-  bool ok = cerca_conto_per_nome(nome, p) == vmx::OK;
-  if (ok) {
-    const TipoEmissione* t = tipo_da_numero(m.tipo_documento);
-    if (m.tipo_documento == TIPO_SCARICO_INTERNO)
-      ok = true;
-    else if (t && t->fornitore)
-      ok = p.tipo_conto == QStringLiteral("f") || p.tipo_conto == QStringLiteral("ag");
-    else
-      ok = p.tipo_conto == QStringLiteral("c");
-  }
-  if (!ok) {
+  if (!parte_ammessa(m.tipo_documento, nome, p)) {
     messaggi().beep();
     return false;
   }
@@ -296,6 +294,20 @@ bool controlla_data_trasporto(QString& testo) {
     return true;
   }
   return controlla_data_esercizio(testo) == DATA_VALIDA;
+}
+
+CampoDocumento ricontrolla_campi(int tipo, const CampiDaRicontrollare& c, int& numero_rifiutato) {
+  if (c.numero_da_prendere && !lascia_numero(tipo, c.numero, numero_rifiutato)) return CampoDocumento::Numero;
+  if (!c.parte.isEmpty()) {
+    RecPianoConti p;
+    if (!parte_ammessa(tipo, c.parte, p)) {
+      messaggi().beep();
+      return CampoDocumento::Parte;
+    }
+  }
+  QString data = c.data_trasporto;
+  if (!controlla_data_trasporto(data)) return CampoDocumento::DataTrasporto;
+  return CampoDocumento::Nessuno;
 }
 
 QString conto_anteprima(const QString& nome) {

@@ -14,6 +14,7 @@
 
 #include "core/record/contabilita.h"
 #include "documents/modello_documento.h"
+#include "documents/registrazione_documento.h"
 #include "printing/documenti/stampa_documento.h"
 
 namespace tarvo::documenti {
@@ -63,6 +64,11 @@ bool numero_libero(int tipo, int32_t numero);
 // sets `numero_rifiutato` to 1 (the field takes the focus back); a free one
 // sets it to 0. True when accepted.
 bool lascia_numero(int tipo, double numero, int& numero_rifiutato);
+
+// Whether `nome` names an account a document of type `tipo` takes: found by
+// name (key 1, exact) into `p`, of kind "c"; "f" or "ag" for the supplier
+// side; any for the internal unload. Tells nothing.
+bool parte_ammessa(int tipo, const QString& nome, RecPianoConti& p);
 
 // The party field was left with `nome` (not empty): the account of that name
 // (key 1, exact) of a kind the type takes ("c"; "f" or "ag" for the supplier
@@ -134,6 +140,22 @@ bool entra_importo(const ModelloDocumento& m, int i);
 // mask) means no date, `testo` emptied; otherwise a date of the working year
 // ("La data inserita non è valida" told and false when not).
 bool controlla_data_trasporto(QString& testo);
+
+// What the window shows in the fields that refuse as they are left, checked
+// again before the document is stored.
+struct CampiDaRicontrollare {
+  bool numero_da_prendere = false;  // the number field still open: its number not yet taken
+  double numero = 0;
+  QString parte;           // the party's name; empty: left to the registration's checks
+  QString data_trasporto;  // as shown; empty or the bare mask: no transport date
+};
+
+// The checks the fields run as they are left, run again in the window's
+// order: the number (lascia_numero: a beep, numero_rifiutato set), the party
+// (parte_ammessa: a beep), the transport date (controlla_data_trasporto: its
+// message). The first refused field is answered, its refusal told once;
+// Nessuno when every check passes. Writes nothing.
+CampoDocumento ricontrolla_campi(int tipo, const CampiDaRicontrollare& c, int& numero_rifiutato);
 
 // The party's account code for the preview: the account bearing `nome`
 // (key 1); empty for an empty name or a name the chart does not hold (a read

@@ -343,6 +343,13 @@ TotaliRiepilogativa calcola_totali_riepilogativa(const std::vector<RigaRiepiloga
   return t;
 }
 
+bool numero_riepilogativa_accettato(double numero) {
+  if (numero <= 0 || numero > 99999) return true;
+  if (numero_riepilogativa_libero(static_cast<int32_t>(numero))) return true;
+  messaggi().beep();
+  return false;
+}
+
 EsitoRiepilogativa registra_riepilogativa(const RichiestaRiepilogativa& r) {
   EsitoRiepilogativa e;
   if (r.cliente.isEmpty() || r.numero == 0 || r.data.isEmpty() || r.data == QStringLiteral("__/__/____")) {
@@ -355,7 +362,10 @@ EsitoRiepilogativa registra_riepilogativa(const RichiestaRiepilogativa& r) {
     return e;
   }
   QString data = r.data;
-  if (controlla_data_esercizio(data) != DATA_VALIDA) return e;
+  if (controlla_data_esercizio(data) != DATA_VALIDA) {
+    e.fuoco_data = true;
+    return e;
+  }
   RecPianoConti ricavi;
   if (conto_ricavi.isEmpty() || leggi(han_pc, 0, vmx::GET_UGUALE, conto_ricavi, ricavi) != vmx::OK) {
     errore_riep(QStringLiteral("Non risulta registrato il sottoconto al quale imputare i ricavi "

@@ -58,6 +58,11 @@ int32_t proponi_numero_riepilogativa();
 // counts as taken. Writes nothing.
 bool numero_riepilogativa_libero(int32_t numero);
 
+// The number field left with `numero`: a number of 1..99999 that is not
+// free beeps and answers false; any other value is the registration's to
+// check.
+bool numero_riepilogativa_accettato(double numero);
+
 // The heading line of a DDT: code "**", "Documento 12 del 05/03/2024".
 RigaRiepilogativa intestazione_ddt(const RecDocumento& ddt);
 
@@ -84,6 +89,7 @@ struct RichiestaRiepilogativa {
 struct EsitoRiepilogativa {
   bool registrato = false;
   bool fuoco_numero = false;    // the focus goes back to text1
+  bool fuoco_data = false;      // the date was refused: the focus goes back to text2
   int32_t numero = 0;           // the number the invoice bears
   QString chiave;               // its registration key, for the print
   QString numero_registrazione; // its journal entry

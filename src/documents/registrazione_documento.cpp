@@ -116,6 +116,14 @@ bool controlla_emissione(ModelloDocumento& m, EsitoRegistrazione& e) {
     e.fuoco = CampoDocumento::DataRiferimento;
     return false;
   }
+  // The transport date as its field takes it: no date, or one of the
+  // working year; never a day the calendar does not hold.
+  QString trasporto = t.data_trasporto.trimmed();
+  if (!trasporto.isEmpty() && trasporto != QStringLiteral("__/__/____") &&
+      controlla_data_esercizio(trasporto) != DATA_VALIDA) {
+    e.fuoco = CampoDocumento::DataTrasporto;
+    return false;
+  }
   if (!controlla_righe(m, e)) return false;
   if (t.numero == 0)
     return rifiuta_documento(e, QStringLiteral("Non è stato inserito il numero del documento"), errore,

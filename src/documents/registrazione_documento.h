@@ -13,8 +13,9 @@
 
 namespace tarvo::documenti {
 
-// The field a refused check sends the focus to (on the tab "Documento").
-enum class CampoDocumento { Nessuno, Data, DataRiferimento, Numero, Parte, NumeroRiferimento };
+// The field a refused check sends the focus to: on the tab "Documento",
+// or the transport date on the tab "Dati spedizione".
+enum class CampoDocumento { Nessuno, Data, DataRiferimento, Numero, Parte, NumeroRiferimento, DataTrasporto };
 
 struct EsitoRegistrazione {
   bool registrato = false;
@@ -50,7 +51,8 @@ bool posta_documento(ModelloDocumento& m, const QString& conto, const QString& p
 
 // Registers the document of `m`. Refuses, writing nothing, at the first
 // failing check (revenue sub-account of invoices and credit notes, party
-// name in the chart, dates, the row rules, number, party, credit-note
+// name in the chart, dates (a transport date, when there is one, of the
+// working year as its field takes it), the row rules, number, party, credit-note
 // reference, at least one code, an invoice total not zero), each told with
 // its message and focus. Then, with the documents lock (counter "xx") and
 // for invoices and credit notes the journal lock taken (bounded waits), in

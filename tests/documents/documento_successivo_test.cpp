@@ -173,6 +173,8 @@ TEST_F(DocumentoSuccessivo, EachCheckRefusesAndWritesNothing) {
       {"numero oltre 99999", [](auto& r) { r.numero = 100000; }, {}, CampoSuccessivo::Numero},
       {"data fuori anno", [](auto& r) { r.data = "14/03/2011"; }, "La data inserita non è valida",
        CampoSuccessivo::Data},
+      {"data trasporto impossibile", [](auto& r) { r.trasporto.data = "31/02/2012"; }, "La data inserita non è valida",
+       CampoSuccessivo::DataTrasporto},
       {"nessun documento", [](auto& r) { r.opzione_destinazione = 0; }, "Non è stato scelto il documento",
        CampoSuccessivo::Nessuno},
       {"destinazione non abilitata", [](auto& r) { r.opzione_destinazione = DEST_BOLLA_CARICO; },

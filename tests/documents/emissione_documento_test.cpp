@@ -107,6 +107,45 @@ TEST_F(EmissioneDocumento, NumberProposedAndCheckedOverItsGroup) {
   EXPECT_EQ(han_iv, 0);
 }
 
+// What the document window shows, checked again before it stores: the
+// first field refused answers, its refusal told once (a beep, or the date's
+// message); the number still open is taken as its field takes it.
+TEST_F(EmissioneDocumento, FieldsCheckedAgainBeforeStoring) {
+  documento("00000001", TIPO_FATTURA, 7);
+  struct Caso {
+    const char* nome;
+    CampiDaRicontrollare campi;
+    CampoDocumento atteso;
+    int beep;
+    const char* messaggio = nullptr;
+  } casi[] = {
+      {"all pass", {true, 8, "CLIENTE SRL", "15/03/2012"}, CampoDocumento::Nessuno, 0},
+      {"no party, no transport date", {false, 0, "", ""}, CampoDocumento::Nessuno, 0},
+      {"the bare mask is no date", {false, 0, "CLIENTE SRL", "__/__/____"}, CampoDocumento::Nessuno, 0},
+      {"a number taken", {true, 7, "FORNITORE SPA", "31/02/2012"}, CampoDocumento::Numero, 1},
+      {"a number already taken is not looked up", {false, 7, "CLIENTE SRL", ""}, CampoDocumento::Nessuno, 0},
+      {"a supplier on an invoice", {true, 8, "FORNITORE SPA", "31/02/2012"}, CampoDocumento::Parte, 1},
+      {"an unknown party", {false, 0, "NESSUNO", ""}, CampoDocumento::Parte, 1},
+      {"no 31 February", {true, 8, "CLIENTE SRL", "31/02/2012"}, CampoDocumento::DataTrasporto, 1,
+       "La data inserita non è valida"},
+      {"another year", {false, 0, "CLIENTE SRL", "15/03/2013"}, CampoDocumento::DataTrasporto, 1,
+       "La data inserita non è valida"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    const int beeps = msg.beeps;
+    int rifiutato = 0;
+    EXPECT_EQ(ricontrolla_campi(TIPO_FATTURA, c.campi, rifiutato), c.atteso);
+    EXPECT_EQ(rifiutato, c.atteso == CampoDocumento::Numero ? 1 : 0);
+    EXPECT_EQ(msg.beeps - beeps, c.beep);
+    ASSERT_EQ(msg.mostrati.size(), c.messaggio ? 1u : 0u);
+    if (c.messaggio) {
+      EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.messaggio));
+    }
+  }
+}
+
 TEST_F(EmissioneDocumento, PartyAcceptedByTheKindsOfItsType) {
   struct Caso {
     int tipo;

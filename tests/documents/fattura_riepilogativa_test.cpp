@@ -286,6 +286,16 @@ TEST_F(FatturaRiepilogativa, LineLimitAndChecksWriteNothing) {
     EXPECT_TRUE(msg.mostrati.empty());
     EXPECT_EQ(istantanea(), prima);
   }
+  // A date the calendar does not hold: told, the focus to the date.
+  msg.mostrati.clear();
+  RichiestaRiepilogativa r = richiesta(3);
+  r.data = "31/02/2012";
+  const EsitoRiepilogativa e = registra_riepilogativa(r);
+  EXPECT_FALSE(e.registrato);
+  EXPECT_TRUE(e.fuoco_data);
+  EXPECT_FALSE(e.fuoco_numero);
+  EXPECT_EQ(testi(), QStringList{"La data inserita non è valida"});
+  EXPECT_EQ(istantanea(), prima);
   conto_ricavi = "00999";
   msg.mostrati.clear();
   EXPECT_FALSE(registra_riepilogativa(richiesta(3)).registrato);

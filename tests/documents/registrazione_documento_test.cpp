@@ -48,6 +48,12 @@ TEST_F(RegistraDocumento, EachCheckRefusesWithItsMessageAndWritesNothing) {
        CampoDocumento::Data, TIPO_DDT},
       {"data riferimento", [](ModelloDocumento& m) { m.testata.data_riferimento = "31/02/2012"; },
        "La data inserita non è valida", errore, CampoDocumento::DataRiferimento, TIPO_OFFERTA},
+      // A transport date is one of the working year, or none: never a day
+      // the calendar does not hold.
+      {"data trasporto", [](ModelloDocumento& m) { m.testata.data_trasporto = "31/02/2012"; },
+       "La data inserita non è valida", errore, CampoDocumento::DataTrasporto, TIPO_DDT},
+      {"data trasporto di un altro anno", [](ModelloDocumento& m) { m.testata.data_trasporto = "02/01/2013"; },
+       "La data inserita non è valida", errore, CampoDocumento::DataTrasporto},
       {"riga senza codice", [](ModelloDocumento& m) { m.riga_descrizione[7] = "sola descrizione"; },
        "Non è stato inserito il codice nella riga 7", errore, CampoDocumento::Nessuno},
       {"riga testo",

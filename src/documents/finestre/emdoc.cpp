@@ -104,6 +104,9 @@ EMDOC::EMDOC(const DescrittoreDocumento& d, QWidget* parent) : QWidget(parent), 
   crea_pulsanti();
   prepara_documento();
   installa_tasti_finestra(this, false);
+  // Why a field is left (the event filter notes it before the field's
+  // handler runs).
+  for (QLineEdit* c : findChildren<QLineEdit*>()) c->installEventFilter(this);
   adjustSize();
   resize(std::max(width(), twip_a_pixel(LARGHEZZA_EMDOC)), height());
   centra_finestra(this, 8);
@@ -491,6 +494,7 @@ void EMDOC::crea_pulsanti() {
   Command2_ = b[1];
   Command8_ = b[2];
   connect(Command1_, &QPushButton::clicked, this, &EMDOC::registra);
+  Command1_->installEventFilter(this);
   connect(Command2_, &QPushButton::clicked, this, &EMDOC::stampa);
   connect(Command8_, &QPushButton::clicked, this, &EMDOC::anteprima);
   if (d_.nuovo_documento) {
@@ -551,6 +555,15 @@ bool EMDOC::eventFilter(QObject* o, QEvent* e) {
       }
     }
   } else if (e->type() == QEvent::FocusOut) {
+    // Where the focus goes, seen before the field's own handler runs (and
+    // before a message it shows takes the activation away). A window made
+    // inactive moves no focus.
+    const auto r = static_cast<QFocusEvent*>(e)->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+      verso_registra_ = QApplication::focusWidget() == Command1_ && (per_registra_ || r == Qt::MouseFocusReason);
+      // A refusal on the way to "&Registra" holds only while the button does.
+      if (o == Command1_) rifiutato_per_registra_ = nullptr;
+    }
     if (o == oratrasporto_) lascia_ora();
   } else if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
@@ -733,6 +746,7 @@ void EMDOC::lascia_numero() {
     carica_documento();
     return;
   }
+  if (verso_registra()) return;  // checked and taken by "&Registra"
   if (!documenti::lascia_numero(m_.tipo_documento, text1_->text().toDouble(), numero_rifiutato_)) {
     rimetti_focus(text1_);
     return;
@@ -772,6 +786,8 @@ void EMDOC::mostra_parte() {
 void EMDOC::lascia_parte() {
   const QString nome = text7_->text();
   if (nome.isEmpty() || !isVisible()) return;
+  RecPianoConti p;
+  if (verso_registra() && !parte_ammessa(m_.tipo_documento, nome, p)) return;  // told by "&Registra"
   if (!accetta_parte(m_, nome)) {
     rimetti_focus(text7_);
     return;
@@ -843,7 +859,8 @@ void EMDOC::applica_spostamento(const Spostamento& s, int riga) {
     const int r = riga_documento(m_, riga);
     importo_[riga]->imposta_valore(m_.riga_importo[r]);
   }
-  if (QWidget* w = campo_griglia(static_cast<int>(s.campo), s.riga)) rimetti_focus(w);
+  // Left for "&Registra", the focus goes on to no other field.
+  if (QWidget* w = campo_griglia(static_cast<int>(s.campo), s.riga); w && !verso_registra()) rimetti_focus(w);
 }
 
 void EMDOC::entra_codice(int i) {
@@ -854,8 +871,8 @@ void EMDOC::entra_codice(int i) {
 
 void EMDOC::lascia_codice(int i) {
   if (!isVisible()) return;
-  const EsitoCodice e =
-      esci_codice(m_, i, codice_[i]->text(), RicercaArticolo::Codice, Text2_->testo(), fx_lettura);
+  const QString testo = codice_[i]->text();
+  const EsitoCodice e = esci_codice(m_, i, testo, RicercaArticolo::Codice, Text2_->testo(), fx_lettura);
   visual();
   codice_[i]->setText(e.codice);
   if (e.giacenze) {
@@ -866,6 +883,13 @@ void EMDOC::lascia_codice(int i) {
   }
   mostra_totali();
   const int riga = std::clamp(e.riga_fuoco > 0 ? e.riga_fuoco : i, 1, RIGHE_VISIBILI);
+  if (!testo.isEmpty() && e.codice.isEmpty()) {
+    // No article of that code: the field emptied takes the focus back.
+    rifiutato(codice_[riga]);
+    rimetti_focus(codice_[riga]);
+    return;
+  }
+  if (verso_registra()) return;
   switch (e.fuoco) {
     case Fuoco::Resta: break;
     case Fuoco::Codice: rimetti_focus(codice_[riga]); break;
@@ -903,6 +927,7 @@ void EMDOC::entra_quantita(int i) { quantita_precedente_ = quantita_[i]->valore(
 void EMDOC::lascia_quantita(int i) {
   if (!isVisible()) return;
   const Spostamento s = documenti::lascia_quantita(m_, i, quantita_[i]->valore(), quantita_precedente_);
+  if (s.rifiutata) rifiutato(quantita_[i]);
   if (s.ridisegna) {
     descrizione_precedente_.clear();
     quantita_precedente_ = 0;
@@ -916,7 +941,10 @@ void EMDOC::lascia_prezzo(int i) {
   const int r = riga_documento(m_, i);
   RigaDocumento v = riga(m_, r);
   v.prezzo = prezzo_[i]->valore();
-  if (!imposta_riga(m_, r, v)) prezzo_[i]->imposta_valore(m_.riga_prezzo[r]);
+  if (!imposta_riga(m_, r, v)) {
+    prezzo_[i]->imposta_valore(m_.riga_prezzo[r]);
+    rifiutato(prezzo_[i]);
+  }
   importo_[i]->imposta_valore(m_.riga_importo[r]);
   mostra_totali();
 }
@@ -925,6 +953,7 @@ void EMDOC::lascia_sconto(int i, int n) {
   const bool tab = std::exchange(tab_in_fondo_, nullptr) == sconto_[n - 1][i];
   if (!isVisible()) return;
   Spostamento s = documenti::lascia_sconto(m_, i, n, sconto_[n - 1][i]->text());
+  if (s.rifiutata) rifiutato(sconto_[n - 1][i]);
   if (tab) s = oltre_la_griglia(s);
   applica_spostamento(s, i);
   mostra_totali();
@@ -947,7 +976,11 @@ void EMDOC::lascia_importo(int i) {
   const int r = riga_documento(m_, i);
   RigaDocumento v = riga(m_, r);
   v.importo = importo_[i]->valore();
-  imposta_riga(m_, r, v);
+  if (!imposta_riga(m_, r, v)) {
+    // The row keeps its amount: the field shows it again.
+    importo_[i]->imposta_valore(m_.riga_importo[r]);
+    rifiutato(importo_[i]);
+  }
   if (tab) applica_spostamento(oltre_la_griglia({}), i);
   mostra_totali();
 }
@@ -978,10 +1011,10 @@ void EMDOC::entra_data_trasporto() {
 }
 
 void EMDOC::lascia_data_trasporto() {
-  if (!isVisible()) return;
+  if (!isVisible() || verso_registra()) return;  // "&Registra" checks it again
   QString t = datatrasporto_->testo();
   if (!controlla_data_trasporto(t)) {
-    datatrasporto_->riprendi_fuoco();
+    rimetti_focus(datatrasporto_);
     return;
   }
   if (t.isEmpty()) datatrasporto_->clear();
@@ -1027,20 +1060,78 @@ void EMDOC::raccogli_testata() {
   t.riga_note = Riganote_->text();
 }
 
+QWidget* EMDOC::campo_documento(CampoDocumento f) const {
+  switch (f) {
+    case CampoDocumento::Data: return Text2_;
+    case CampoDocumento::DataRiferimento: return Text9_;
+    case CampoDocumento::Numero: return text1_;
+    case CampoDocumento::Parte: return text7_;
+    case CampoDocumento::NumeroRiferimento: return text8_;
+    case CampoDocumento::DataTrasporto: return datatrasporto_;
+    case CampoDocumento::Nessuno: break;
+  }
+  return nullptr;
+}
+
+// The field is being left for "&Registra": by a click on the button, or by
+// the registration itself; never by a page change that passes the focus
+// over the button on its way to the page's field.
+bool EMDOC::verso_registra() const { return verso_registra_; }
+
+// A grid field refused what it was left with: when it was left for
+// "&Registra", the registration stops there.
+void EMDOC::rifiutato(QWidget* campo) {
+  if (verso_registra()) rifiutato_per_registra_ = campo;
+}
+
+// The window stores what its fields show. The field in hand is left as a
+// click on "&Registra" leaves it (the mnemonic and the keys leave none), so
+// what it shows is taken and worked out; one that refuses its value keeps
+// the focus. The fields that refuse as they are left are then checked again
+// on what they show: the first refused comes forward with the focus, its
+// refusal told once, and nothing is stored.
+bool EMDOC::prendi_campi() {
+  QWidget* fuoco = QApplication::focusWidget();
+  if (fuoco && fuoco != Command1_ && isAncestorOf(fuoco) && Command1_->isEnabled()) {
+    per_registra_ = true;
+    Command1_->setFocus(Qt::OtherFocusReason);
+    per_registra_ = false;
+  }
+  verso_registra_ = false;
+  if (QWidget* campo = std::exchange(rifiutato_per_registra_, nullptr)) {
+    rimetti_focus(campo);
+    return false;
+  }
+  CampiDaRicontrollare c;
+  c.numero_da_prendere = !d_.revisione && text1_->isEnabled() && !text1_->text().isEmpty();
+  c.numero = text1_->text().toDouble();
+  c.parte = text7_->text();
+  c.data_trasporto = datatrasporto_->non_digitata() ? QString() : datatrasporto_->testo();
+  const CampoDocumento f = ricontrolla_campi(tipo_scelto()->tipo, c, numero_rifiutato_);
+  if (QWidget* campo = campo_documento(f)) {
+    mostra_pagine(campo);
+    rimetti_focus(campo);
+    return false;
+  }
+  if (c.numero_da_prendere) {
+    // The number accepted as its field takes it when left.
+    m_.testata.numero = text1_->text().toInt();
+    Label6_->setEnabled(false);
+    text1_->setEnabled(false);
+  }
+  return true;
+}
+
 void EMDOC::registra() {
+  if (!prendi_campi()) return;
   raccogli_testata();
   if (d_.revisione && !caricato_.caricato()) return;
   const EsitoRegistrazione e = d_.revisione ? registra_revisione(m_, caricato_) : registra_documento(m_);
   if (!e.registrato) {
-    switch (e.fuoco) {
-      case CampoDocumento::Data: rimetti_focus(Text2_); break;
-      case CampoDocumento::DataRiferimento: rimetti_focus(Text9_); break;
-      case CampoDocumento::Numero: rimetti_focus(text1_); break;
-      case CampoDocumento::Parte: rimetti_focus(text7_); break;
-      case CampoDocumento::NumeroRiferimento: rimetti_focus(text8_); break;
-      case CampoDocumento::Nessuno: break;
+    if (QWidget* campo = campo_documento(e.fuoco)) {
+      mostra_pagine(campo);
+      rimetti_focus(campo);
     }
-    if (e.fuoco != CampoDocumento::Nessuno) TabPro1_->setCurrentIndex(0);
     return;
   }
   chiave_doc_registrato_ = e.chiave;

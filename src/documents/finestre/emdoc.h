@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -131,6 +132,10 @@ class EMDOC : public QWidget {
   void mostra_totali();
   void svuota_totali();
   void raccogli_testata();
+  bool prendi_campi();
+  bool verso_registra() const;
+  void rifiutato(QWidget* campo);
+  QWidget* campo_documento(documenti::CampoDocumento f) const;
   void applica_spostamento(const documenti::Spostamento& s, int riga);
   documenti::Spostamento oltre_la_griglia(const documenti::Spostamento& s);
   QWidget* campo_griglia(int campo, int i) const;
@@ -147,6 +152,11 @@ class EMDOC : public QWidget {
   double quantita_precedente_ = 0;
   const QObject* tab_in_fondo_ = nullptr;  // the last grid field left by the Tab key
   documenti::DocumentoCaricato caricato_;
+  // The field that refused its value as it was left for "&Registra": the
+  // registration that follows stops there.
+  QPointer<QWidget> rifiutato_per_registra_;
+  bool verso_registra_ = false;  // the last field was left for "&Registra"
+  bool per_registra_ = false;  // "&Registra" is taking the focus from the field in hand
 
   QTabWidget* TabPro1_ = nullptr;
   std::array<QRadioButton*, 14> Option1_{};

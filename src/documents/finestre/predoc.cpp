@@ -49,6 +49,10 @@ int32_t numero_campo(const CampoNumero* c) { return static_cast<int32_t>(std::mi
 
 }  // namespace
 
+// The field that holds the focus loses it while the window goes: its
+// handler must not run on a window half destroyed.
+PREDOC::~PREDOC() { scollega_campi(this); }
+
 PREDOC::PREDOC(QWidget* parent) : QWidget(parent) {
   setObjectName("PREDOC");
   setWindowTitle(QStringLiteral("Emissione documento da precedente documento"));
@@ -152,6 +156,7 @@ void PREDOC::crea_pulsanti() {
   connect(b[0], &QPushButton::clicked, this, &PREDOC::Command1_click);
   connect(b[1], &QPushButton::clicked, this, &PREDOC::Command2_click);
   connect(b[2], &QPushButton::clicked, this, &QWidget::close);
+  trasporto_->controllo_al_pulsante(Command1_);
   Command2_->setEnabled(false);
   mostra_copie(false);
 }
@@ -269,6 +274,7 @@ void PREDOC::Command1_click() {
     if (e.fuoco == CampoSuccessivo::Numero) rimetti_focus(Text2_);
     if (e.fuoco == CampoSuccessivo::Data) rimetti_focus(text3_);
     if (e.fuoco == CampoSuccessivo::NumeroOrigine) rimetti_focus(text1_);
+    if (e.fuoco == CampoSuccessivo::DataTrasporto) rimetti_focus(trasporto_->campo_data());
     return;
   }
   registrato_ = e;

@@ -24,6 +24,7 @@ class PREDOC : public QWidget {
   Q_OBJECT
  public:
   explicit PREDOC(QWidget* parent = nullptr);
+  ~PREDOC() override;
 
   void Option1_click(int i);   // a source type
   void Option2_click(int i);   // a target type

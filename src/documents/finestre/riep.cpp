@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -23,6 +24,10 @@
 namespace tarvo {
 
 using namespace documenti;
+
+// The field that holds the focus loses it while the window goes: its
+// handler must not run on a window half destroyed.
+RIEP::~RIEP() { scollega_campi(this); }
 
 RIEP::RIEP(QWidget* parent) : QWidget(parent) {
   setObjectName("RIEP");
@@ -64,6 +69,7 @@ void RIEP::crea_campi() {
   text2_ = new CampoData(this, false);
   text2_->setObjectName("text2");
   connect(text2_, &CampoData::lasciato, this, &RIEP::lascia_text2);
+  text2_->installEventFilter(this);
   text2_->imposta(data_oggi);
   campi->addWidget(text2_, 1, 1);
   campi->addWidget(etichetta_nominata(this, "Label4", QStringLiteral("Sc. cassa")), 2, 0);
@@ -80,13 +86,19 @@ void RIEP::crea_pulsanti() {
   const auto b = riga_pulsanti(this, v, {{"command1", "OK"}, {"Command2", "&Annulla"}});
   for (QPushButton* p : b) p->setAutoDefault(false);
   connect(b[0], &QPushButton::clicked, this, &RIEP::command1_click);
+  ok_ = b[0];
   connect(b[1], &QPushButton::clicked, this, &QWidget::close);
 }
 
 bool RIEP::eventFilter(QObject* o, QEvent* e) {
   if (o == text1_ && e->type() == QEvent::FocusIn) proponi_numero();
+  // Seen before the field's own handler runs.
+  if ((o == text1_ || o == text2_) && e->type() == QEvent::FocusOut)
+    uscita_ = static_cast<QFocusEvent*>(e)->reason();
   return QWidget::eventFilter(o, e);
 }
+
+bool RIEP::verso_ok() const { return ok_ && QApplication::focusWidget() == ok_ && uscita_ == Qt::MouseFocusReason; }
 
 void RIEP::carica_clienti_ddt_aperti() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -98,20 +110,24 @@ void RIEP::carica_clienti_ddt_aperti() {
 void RIEP::proponi_numero() { text1_->imposta_valore(proponi_numero_riepilogativa()); }
 
 void RIEP::lascia_text1() {
-  const double n = text1_->valore();
-  if (n <= 0 || n > 99999) return;
-  if (numero_riepilogativa_libero(static_cast<int32_t>(n))) return;
-  messaggi().beep();
-  rimetti_focus(text1_);
+  if (verso_ok()) return;  // checked by "OK"
+  if (!numero_riepilogativa_accettato(text1_->valore())) rimetti_focus(text1_);
 }
 
 void RIEP::lascia_text2() {
   if (text2_->non_digitata() || text2_->text().isEmpty()) text2_->imposta(data_oggi);
+  if (verso_ok()) return;  // checked by "OK"
   QString data = text2_->testo();
-  if (controlla_data_esercizio(data) != DATA_VALIDA) text2_->riprendi_fuoco();
+  if (controlla_data_esercizio(data) != DATA_VALIDA) rimetti_focus(text2_);
 }
 
 void RIEP::command1_click() {
+  // The number as its field checks it when left; the date is the
+  // registration's to check.
+  if (!numero_riepilogativa_accettato(text1_->valore())) {
+    rimetti_focus(text1_);
+    return;
+  }
   RichiestaRiepilogativa r;
   QListWidgetItem* scelto = List1_->currentItem();
   r.cliente = scelto && scelto->isSelected() ? scelto->text() : QString();
@@ -124,6 +140,7 @@ void RIEP::command1_click() {
   QApplication::restoreOverrideCursor();
   if (!e.registrato) {
     if (e.fuoco_numero) rimetti_focus(text1_);
+    if (e.fuoco_data) rimetti_focus(text2_);
     return;
   }
   RichiestaStampa s;

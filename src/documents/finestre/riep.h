@@ -18,6 +18,7 @@ class RIEP : public QWidget {
   Q_OBJECT
  public:
   explicit RIEP(QWidget* parent = nullptr);
+  ~RIEP() override;
 
   void carica_clienti_ddt_aperti();
   void proponi_numero();   // text1 gets the focus, a row of List1 clicked
@@ -27,6 +28,8 @@ class RIEP : public QWidget {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+  // A field is being left by a click on "OK", which checks it again.
+  bool verso_ok() const;
 
  private:
   void crea_campi();
@@ -35,6 +38,8 @@ class RIEP : public QWidget {
   QListWidget* List1_ = nullptr;
   CampoNumero* text1_ = nullptr;
   CampoData* text2_ = nullptr;
+  QWidget* ok_ = nullptr;
+  Qt::FocusReason uscita_ = Qt::OtherFocusReason;  // why a field was last left
   QComboBox* combo1_ = nullptr;
   documenti::SlotRiepilogativa slot_;
 };

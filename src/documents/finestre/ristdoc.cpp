@@ -34,6 +34,10 @@ std::function<bool(const RichiestaStampa&)>& RISTDOC::stampa_documento() {
   return f;
 }
 
+// The field that holds the focus loses it while the window goes: its
+// handler must not run on a window half destroyed.
+RISTDOC::~RISTDOC() { scollega_campi(this); }
+
 RISTDOC::RISTDOC(QWidget* parent) : QWidget(parent) {
   setObjectName("RISTDOC");
   setWindowTitle(QStringLiteral("Ristampa documento"));
@@ -105,6 +109,7 @@ void RISTDOC::crea_stampa() {
   const auto b = riga_pulsanti(this, v, {{"command1", "OK"}, {"Command2", "&Annulla"}});
   for (QPushButton* p : b) p->setAutoDefault(false);
   connect(b[0], &QPushButton::clicked, this, &RISTDOC::command1_click);
+  trasporto_->controllo_al_pulsante(b[0]);
   connect(b[1], &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -161,6 +166,12 @@ void RISTDOC::command1_click() {
     return;
   }
   const BloccoTrasporto b = trasporto_->valori();
+  // The transport date as its field takes it: a refused one prints nothing
+  // and stores nothing.
+  if (trasporto_abilitato_ && !data_trasporto_valida(b)) {
+    rimetti_focus(trasporto_->campo_data());
+    return;
+  }
   RichiestaStampa s;
   s.chiave_documento = chiave_ristampa_;
   s.codice_stampa = codice_ristampa_;

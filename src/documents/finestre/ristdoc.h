@@ -27,6 +27,7 @@ class RISTDOC : public QWidget {
   Q_OBJECT
  public:
   explicit RISTDOC(QWidget* parent = nullptr);
+  ~RISTDOC() override;
 
   // How a copy is printed: the document printing engine; tests replace it.
   static std::function<bool(const documenti::RichiestaStampa&)>& stampa_documento();

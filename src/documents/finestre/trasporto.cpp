@@ -1,6 +1,8 @@
 #include "documents/finestre/trasporto.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,6 +116,7 @@ void PannelloTrasporto::crea_campi() {
   Text16_->setObjectName("Text16");
   connect(Text16_, &CampoData::entrato, this, &PannelloTrasporto::entra_data);
   connect(Text16_, &CampoData::lasciato, this, &PannelloTrasporto::lascia_data);
+  Text16_->installEventFilter(this);
   riga_data->addWidget(Text16_);
   riga_data->addWidget(etichetta_nominata(this, "Label17", QStringLiteral("Ora")));
   auto* ora = new CampoOra(this);
@@ -137,13 +140,20 @@ void PannelloTrasporto::entra_data() {
   if (Text16_->non_digitata()) Text16_->imposta(data_oggi);
 }
 
+bool PannelloTrasporto::eventFilter(QObject* o, QEvent* e) {
+  // Seen before the field's own handler runs.
+  if (o == Text16_ && e->type() == QEvent::FocusOut) uscita_data_ = static_cast<QFocusEvent*>(e)->reason();
+  return QWidget::eventFilter(o, e);
+}
+
 void PannelloTrasporto::lascia_data() {
   if (Text16_->non_digitata()) {
     Text16_->clear();
     return;
   }
+  if (pulsante_ && QApplication::focusWidget() == pulsante_ && uscita_data_ == Qt::MouseFocusReason) return;
   QString data = Text16_->testo();
-  if (controlla_data_esercizio(data) != DATA_VALIDA) Text16_->riprendi_fuoco();
+  if (controlla_data_esercizio(data) != DATA_VALIDA) rimetti_focus(Text16_);
 }
 
 void PannelloTrasporto::lascia_ora() {

@@ -40,6 +40,14 @@ class PannelloTrasporto : public QWidget {
   void abilita(bool si);
   // The labels named and captioned as the reprint window has them.
   void nomi_ristampa();
+  // The date field, which a refused block gives the focus back to.
+  CampoData* campo_data() const { return Text16_; }
+  // The window's button that stores the block: the date left by a click on
+  // it is checked there, once, not as it is left.
+  void controllo_al_pulsante(QWidget* pulsante) { pulsante_ = pulsante; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void crea_opzioni();
@@ -67,6 +75,8 @@ class PannelloTrasporto : public QWidget {
   QLabel* Label10_ = nullptr;
   QLabel* Label11_ = nullptr;
   bool abilitato_ = true;
+  QWidget* pulsante_ = nullptr;
+  Qt::FocusReason uscita_data_ = Qt::OtherFocusReason;  // why the date was last left
 };
 
 }  // namespace tarvo

@@ -15,6 +15,7 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@
 #include "ambiente_documenti.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/record/documento.h"
+#include "documents/registrazione_documento.h"
 #include "documents/finestre/docdoc.h"
 #include "documents/finestre/emdoc.h"
 #include "shell/apertura_finestre.h"
@@ -630,6 +633,219 @@ TEST_F(Digitazione, ARefusedNumberKeepsItsPageInFront) {
   EXPECT_EQ(msg.beeps - beep_prima, 2);
   for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
 }
+
+// What a user does to store the document, or to leave a field for another
+// page: a click on a page tab, a click on "&Registra", its mnemonic Alt+R.
+enum class Uscita { PaginaDocumento, ClicRegistra, AltR };
+
+struct CasoRegistra {
+  const char* nome;
+  bool revisione;
+  const char* campo;      // the field given the wrong value, by a click and the keys
+  const char* sbagliato;  // typed over its text ("$" the working year)
+  const char* giusto;     // typed at the end to correct it
+  const char* messaggio;  // the refusal's message; nullptr: a beep only
+  int pagina;             // the page the field stands on
+  std::vector<Uscita> uscite;
+};
+
+void PrintTo(const CasoRegistra& k, std::ostream* os) { *os << k.nome; }
+
+class FinestraRegistra : public FinestraDigitata {
+ protected:
+  // The revision of DDT 12 (row 1: A1, 2 at 100), transport date 20/03.
+  void apri_revisione() {
+    documenti::ModelloDocumento m = modello(documenti::TIPO_DDT, 12);
+    riga(m, QStringLiteral("A1"), 2, 100);
+    m.testata.data_trasporto = QStringLiteral("20/03/2012");
+    ASSERT_TRUE(documenti::registra_documento(m).registrato);
+    auto* e = new EMDOC(descrittore_revisione());
+    w.reset(e);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    w->findChild<QRadioButton*>("Option1(4)")->click();
+    e->entra_numero();
+    campo("text1")->setText(QStringLiteral("12"));
+    e->lascia_numero();
+    ASSERT_EQ(e->numero_rifiutato(), 0);
+  }
+
+  // The mnemonic as the keyboard gives it: the button pressed at once and
+  // released a moment later, the focus left where it was.
+  void alt_r() {
+    QWidget* fuoco = QApplication::focusWidget();
+    ASSERT_NE(fuoco, nullptr);
+    QTest::keyClick(fuoco, Qt::Key_R, Qt::AltModifier);
+    QTest::qWait(250);
+  }
+
+  void esci(Uscita u) {
+    {
+      MessaggioInFinestra messaggi(msg);
+      switch (u) {
+        case Uscita::PaginaDocumento: clic_pagina("Documento"); break;
+        case Uscita::ClicRegistra: {
+          auto* b = w->findChild<QPushButton*>("Command1");
+          b->setFocus(Qt::MouseFocusReason);
+          clic(b, b->rect().center(), false);
+          break;
+        }
+        case Uscita::AltR: alt_r(); break;
+      }
+    }
+    // The message closed, the desktop makes the window active again.
+    w->activateWindow();
+    QApplication::processEvents();
+  }
+
+};
+
+class RegistraCampi : public FinestraRegistra, public ::testing::WithParamInterface<CasoRegistra> {
+ protected:
+  // The field clicked, its text replaced by the keys.
+  void digita_nel_campo(const char* nome, const char* tasti) {
+    const char* pagina = GetParam().pagina == 2 ? "Dati spedizione" : "Documento";
+    clic_pagina(pagina);
+    esegui({nome, Ingresso::Clic, ""});
+    if (HasFatalFailure()) return;
+    if (!campo(nome)->inputMask().isEmpty())
+      campo(nome)->setCursorPosition(0);
+    else
+      campo(nome)->selectAll();
+    digita_nel_fuoco(QString::fromUtf8(tasti).replace(QLatin1Char('$'), anno_lavoro));
+  }
+};
+
+// A value a field refuses as it is left, then a way past it: the refusal
+// told once at each try, nothing stored, the field in sight with the focus;
+// once corrected, Alt+R stores what the screen shows.
+TEST_P(RegistraCampi, ARefusedValueIsNeverStored) {
+  const CasoRegistra& k = GetParam();
+  imposta_contatore(QStringLiteral("fv1"), 2);
+  if (k.revisione)
+    apri_revisione();
+  else
+    apri(Finestra::EmdocSpedizione);
+  if (HasFatalFailure()) return;
+  const auto prima = istantanea();
+  digita_nel_campo(k.campo, k.sbagliato);
+  if (HasFatalFailure()) return;
+  auto* pagine = w->findChild<QTabWidget*>("TabPro1");
+  for (const Uscita u : k.uscite) {
+    SCOPED_TRACE(static_cast<int>(u));
+    const size_t messaggi_prima = msg.mostrati.size();
+    const int beep_prima = msg.beeps;
+    esci(u);
+    if (k.messaggio) {
+      ASSERT_EQ(msg.mostrati.size(), messaggi_prima + 1);
+      EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(k.messaggio));
+    } else {
+      EXPECT_EQ(msg.mostrati.size(), messaggi_prima);
+      EXPECT_EQ(msg.beeps - beep_prima, 1);
+    }
+    EXPECT_EQ(pagine->currentIndex(), k.pagina);
+    EXPECT_EQ(QApplication::focusWidget(), campo(k.campo));
+    EXPECT_TRUE(campo(k.campo)->isVisible());
+    EXPECT_TRUE(istantanea() == prima);  // nothing stored
+  }
+  for (const auto& m : msg.mostrati) {
+    if (!k.messaggio || m.testo != QString::fromUtf8(k.messaggio)) ADD_FAILURE() << m.testo.toStdString();
+  }
+
+  // Corrected, the document is stored as the screen shows it.
+  msg.mostrati.clear();
+  digita_nel_campo(k.campo, k.giusto);
+  alt_r();
+  for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
+  const auto documenti = tutti<RecDocumento>(12);
+  ASSERT_EQ(documenti.size(), 1u);
+  const RecDocumento& d = documenti[0];
+  if (QLatin1String(k.campo) == QLatin1String("datatrasporto")) {
+    EXPECT_EQ(d.data_trasporto, anno_lavoro + QStringLiteral("0215"));
+  }
+  EXPECT_DOUBLE_EQ(d.quantita_riga[1], 2);
+}
+
+const CasoRegistra CASI_REGISTRA[] = {
+    {"TransportDateThenTheDocumentTabThenRegister", false, "datatrasporto", "3102$", "1502$",
+     "La data inserita non è valida", 2, {Uscita::PaginaDocumento, Uscita::ClicRegistra}},
+    {"TransportDateThenAltR", false, "datatrasporto", "3102$", "1502$", "La data inserita non è valida", 2,
+     {Uscita::AltR, Uscita::AltR}},
+    {"TransportDateThenRegisterClicked", false, "datatrasporto", "3102$", "1502$", "La data inserita non è valida", 2,
+     {Uscita::ClicRegistra, Uscita::PaginaDocumento, Uscita::AltR}},
+    {"RevisionTransportDateThenTheDocumentTabThenRegister", true, "datatrasporto", "3002$", "1502$",
+     "La data inserita non è valida", 2, {Uscita::PaginaDocumento, Uscita::ClicRegistra, Uscita::AltR}},
+    // A supplier named on an invoice: a beep, as the field left says.
+    {"SupplierOnAnInvoiceThenRegister", false, "text7", "FORNITORE SPA", "CLIENTE SRL", nullptr, 0,
+     {Uscita::ClicRegistra, Uscita::AltR}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Campi, RegistraCampi, ::testing::ValuesIn(CASI_REGISTRA),
+                         [](const ::testing::TestParamInfo<CasoRegistra>& i) { return std::string(i.param.nome); });
+
+struct CasoGriglia {
+  const char* nome;
+  const char* riga2;    // typed from row 2's code on
+  const char* in_mano;  // then clicked and typed into, not left; nullptr: none
+  const char* tasti;
+  Uscita uscita;
+  const char* rifiuto = nullptr;  // the row refuses what is in hand: its message, nothing stored
+};
+
+void PrintTo(const CasoGriglia& k, std::ostream* os) { *os << k.nome; }
+
+class RegistraGriglia : public FinestraRegistra, public ::testing::WithParamInterface<CasoGriglia> {};
+
+// A row's value typed and not left, then "&Registra": the document stored
+// holds what the grid shows, its amounts worked out from it.
+TEST_P(RegistraGriglia, TheValueInHandIsStored) {
+  const CasoGriglia& k = GetParam();
+  imposta_contatore(QStringLiteral("fv1"), 2);
+  apri(Finestra::EmdocGriglia);
+  if (HasFatalFailure()) return;
+  digita_nel_fuoco("2\t1,5\t\t\t\t");  // row 1: 2 at 1,50
+  ASSERT_EQ(QApplication::focusWidget(), campo("codice(2)"));
+  digita_nel_fuoco(QString::fromUtf8(k.riga2));
+  if (k.in_mano) {
+    esegui({k.in_mano, Ingresso::Clic, k.tasti});
+    if (HasFatalFailure()) return;
+  }
+  esci(k.uscita);
+  if (k.rifiuto) {
+    // Told once as the field is left; the focus back in it, nothing stored.
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(k.rifiuto));
+    EXPECT_EQ(QApplication::focusWidget(), campo(k.in_mano));
+    EXPECT_TRUE(tutti<RecDocumento>(12).empty());
+    return;
+  }
+  for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
+  const auto documenti = tutti<RecDocumento>(12);
+  ASSERT_EQ(documenti.size(), 1u);
+  const RecDocumento& d = documenti[0];
+  EXPECT_DOUBLE_EQ(d.quantita_riga[2], 2);
+  EXPECT_DOUBLE_EQ(d.prezzo_riga[2], 1.5);
+  EXPECT_DOUBLE_EQ(d.totale_merce, 6);
+}
+
+const CasoGriglia CASI_GRIGLIA[] = {
+    // The price typed first, then the quantity: the check of the rows saw
+    // no quantity while the screen showed 2.
+    {"QuantityInHandThenAltR", "A1\t\t1,5\t", "quantita(2)", "2", Uscita::AltR},
+    {"QuantityInHandThenRegisterClicked", "A1\t\t1,5\t", "quantita(2)", "2", Uscita::ClicRegistra},
+    {"PriceInHandThenAltR", "A1\t2\t1,5", nullptr, "", Uscita::AltR},
+    {"PriceInHandThenRegisterClicked", "A1\t2\t1,5", nullptr, "", Uscita::ClicRegistra},
+    // A price whose amount passes the row's limit: the row refuses it.
+    {"PriceOutOfRangeThenAltR", "A1\t999999\t", "prezzo(2)", "999999999", Uscita::AltR,
+     "Importo della riga fuori dai limiti consentiti"},
+    {"PriceOutOfRangeThenRegisterClicked", "A1\t999999\t", "prezzo(2)", "999999999", Uscita::ClicRegistra,
+     "Importo della riga fuori dai limiti consentiti"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Righe, RegistraGriglia, ::testing::ValuesIn(CASI_GRIGLIA),
+                         [](const ::testing::TestParamInfo<CasoGriglia>& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace tarvo::test
