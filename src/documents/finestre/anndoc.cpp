@@ -34,6 +34,8 @@ const TipoAnndoc TIPI_ANNDOC[] = {{ANN_OFFERTA, "Offerta (prevent.)"}, {ANN_CONF
 
 }  // namespace
 
+ANNDOC::~ANNDOC() { scollega_campi(this); }
+
 ANNDOC::ANNDOC(QWidget* parent) : QDialog(parent) {
   setObjectName("ANNDOC");
   setWindowTitle(QStringLiteral("Annullamento documento"));

@@ -18,6 +18,7 @@ class ANNDOC : public QDialog {
   Q_OBJECT
  public:
   explicit ANNDOC(QWidget* parent = nullptr);
+  ~ANNDOC() override;
 
   void Option1_click(int i);  // a type option
   void lascia_text3();        // the look-up

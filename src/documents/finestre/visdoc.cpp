@@ -55,6 +55,8 @@ QFont carattere_fisso_visdoc() {
 
 }  // namespace
 
+VISDOC::~VISDOC() { scollega_campi(this); }
+
 VISDOC::VISDOC(bool da_chiave, QWidget* parent) : QWidget(parent), da_chiave_(da_chiave) {
   setObjectName(da_chiave ? "VISDOC1" : "VISDOC");
   setWindowTitle(da_chiave ? QStringLiteral("Documento") : QStringLiteral("Visualizzazione documento"));

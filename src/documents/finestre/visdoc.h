@@ -22,6 +22,7 @@ class VISDOC : public QWidget {
  public:
   // da_chiave: the VISDOC1 mode.
   explicit VISDOC(bool da_chiave, QWidget* parent = nullptr);
+  ~VISDOC() override;
 
   // VISDOC1: the display emptied; the document of chiave_documento_scelto
   // shown, or, when there is none, the window closed (false).
