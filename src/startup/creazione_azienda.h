@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/record/contabilita.h"
@@ -106,6 +107,21 @@ QString file_database(const QString& base);
 // The folder the databases of the data folder are in (that of the company
 // list), where an operation on whole files keeps its list.
 QString cartella_database();
+
+// Before a company is made in `slot` (a creation, a duplication): every
+// file of the slot (its company database, a database of any year, a
+// journal alone) left by an operation that never committed, while the
+// company list names no company there, is moved aside and kept (in a
+// folder "File conservati <date and time>" of the databases' folder), and
+// named to the user; so a slot is never refused for such a file. A failure
+// is reported (operation 1 of `archivio` at `posizione`); false then.
+bool libera_slot_da_file_estranei(const QString& slot, int16_t archivio, int16_t posizione);
+
+// The same for the files in `file` that `estraneo` confirms (the caller's
+// test of what no committed registration owns; run under the lock of the
+// folder's operations).
+bool conserva_file_estranei(const QStringList& file, const std::function<bool(const QString&)>& estraneo,
+                            int16_t archivio, int16_t posizione);
 
 // Inside the registration that writes a new company into `slot`: true when
 // the slot still holds no name and `nome` still finds no company (another

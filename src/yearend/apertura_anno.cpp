@@ -147,6 +147,24 @@ EsitoAperturaAnno apri_anno_nuovo() {
   // An opening cut short by a station gone is ended first: undone, it can be
   // run again.
   vmx::annulla_sostituzioni_interrotte(cartella_database());
+  // A year file that no committed registration made (an opening whose list
+  // did not read whole left it: its year-state record, which only that
+  // registration writes, is not there, or not even its "ct") is kept aside,
+  // and the year is made.
+  const QString database = file_database(nome_archivio_anno(QStringLiteral("ct"), anno));
+  const bool estranei_conservati = conserva_file_estranei(
+      {database},
+      [&anno](const QString&) {
+        ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
+        if (!ct.aperto()) return ct.stato() == vmx::SISTEMA;
+        RecStatoEsercizio stato;
+        return leggi(ct.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), stato) == vmx::NON_TROVATO;
+      },
+      2, 863);
+  if (!estranei_conservati) {
+    avvisa_operazione_non_effettuata();
+    return EsitoAperturaAnno::Fallita;
+  }
   {
     ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
     if (ct.aperto()) {
@@ -165,7 +183,6 @@ EsitoAperturaAnno apri_anno_nuovo() {
   bool ok = true;
   {
     // The new year's database is made, and its registration decides.
-    const QString database = file_database(nome_archivio_anno(QStringLiteral("ct"), anno));
     CantiereArchivi cantiere({database}, database);
     ok = cantiere.inizia(2, 863);
     for (const ArchivioNuovo& a : archivi_azienda()) {
