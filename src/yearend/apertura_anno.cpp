@@ -1,5 +1,6 @@
 #include "yearend/apertura_anno.h"
 
+#include <QFileInfo>
 #include <vector>
 
 #include "core/archivi/catalogo.h"
@@ -148,16 +149,18 @@ EsitoAperturaAnno apri_anno_nuovo() {
   // run again.
   vmx::annulla_sostituzioni_interrotte(cartella_database());
   // A year file that no committed registration made (an opening whose list
-  // did not read whole left it: its year-state record, which only that
-  // registration writes, is not there, or not even its "ct") is kept aside,
-  // and the year is made.
+  // did not read whole left it: its "ct", which the opening makes first, is
+  // there without the year-state record that only that registration writes)
+  // is kept aside, and the year is made.
   const QString database = file_database(nome_archivio_anno(QStringLiteral("ct"), anno));
   const bool estranei_conservati = conserva_file_estranei(
       {database},
-      [&anno](const QString&) {
+      [&anno](const QString& file) {
+        // A journal whose database is gone is no year's either.
+        if (!QFileInfo::exists(file)) return true;
         ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
-        if (!ct.aperto()) return ct.stato() == vmx::SISTEMA;
         RecStatoEsercizio stato;
+        if (!ct.aperto()) return false;
         return leggi(ct.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), stato) == vmx::NON_TROVATO;
       },
       2, 863);

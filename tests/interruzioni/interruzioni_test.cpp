@@ -486,7 +486,7 @@ TEST_P(ElencoIlleggibile, NessunFileSiPerdeEUnaNuovaAziendaEIlNuovoAnnoSiFannoLo
     for (int n : std::set<int>{1, conta.scritture / 2, conta.scritture - 1, conta.scritture})
       if (n > 0) punti.push_back({"scrittura", f, QString::number(n)});
   }
-  int provate = 0;
+  int provate = 0, conservate = 0;
   bool passi_finiti = false;
   for (const QStringList& punto : punti) {
     if (punto[0] == "passo" && passi_finiti) continue;
@@ -543,6 +543,7 @@ TEST_P(ElencoIlleggibile, NessunFileSiPerdeEUnaNuovaAziendaEIlNuovoAnnoSiFannoLo
       }
       // Each folder of kept files is named.
       for (const QString& k : QDir(cartella).entryList({"File conservati*"}, QDir::Dirs)) {
+        ++conservate;
         bool detto = false;
         for (const MessaggioMostrato& m : msg.mostrati) detto = detto || m.testo.contains(k);
         EXPECT_TRUE(detto) << dove << ": " << k.toStdString() << " not named";
@@ -550,8 +551,9 @@ TEST_P(ElencoIlleggibile, NessunFileSiPerdeEUnaNuovaAziendaEIlNuovoAnnoSiFannoLo
       cartelle.pop_back();
     }
   }
-  std::cout << op.nome << ": " << provate << " damaged lists\n";
+  std::cout << op.nome << ": " << provate << " damaged lists, " << conservate << " folders of kept files\n";
   EXPECT_GT(provate, 0);
+  EXPECT_GT(conservate, 0) << "no file was in the way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Operazioni, ElencoIlleggibile,

@@ -1100,6 +1100,9 @@ QString nuova_cartella_conservati(const QString& cartella) {
 FileConservati conserva_file_estranei(const QString& cartella_dati, const QStringList& file,
                                       const std::function<bool(const QString&)>& estraneo) {
   FileConservati out;
+  if (std::none_of(file.begin(), file.end(),
+                   [](const QString& f) { return QFileInfo::exists(f) || QFileInfo::exists(f + "-journal"); }))
+    return out;
   const QString lista = QDir(cartella_dati).absoluteFilePath(ELENCO_SPOSTAMENTI);
   // Under the lock of the folder's operations: the files of one under way
   // (made, its registration not committed yet) are never taken.
