@@ -130,7 +130,8 @@ bool conserva_file_estranei(const QStringList& file, const std::function<bool(co
 bool slot_ancora_libero(const QString& slot, const QString& nome);
 
 // Creates the company. Refusals beep and show their message before anything
-// is written. The company record, the initial records and every archive are
+// is written. Files left in the free slot by an operation that never
+// committed are moved aside, kept and named (libera_slot_da_file_estranei). The company record, the initial records and every archive are
 // made as one unit: when any archive operation fails the failure is
 // reported, the archives made here are removed again, the company list is
 // left as it was, and the result is Fallita. The company and year in use
