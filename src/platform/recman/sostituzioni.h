@@ -116,7 +116,10 @@ void avviso_operazione_sospesa(std::function<void(bool)> avviso);
 
 // Called with the folder where the files moved aside by an operation are
 // kept, when its list did not read whole and a file could not go back to
-// its name (that name was taken meanwhile): nothing of it is removed.
+// its name (that name was taken meanwhile): nothing of it is removed. (A
+// list that does not read whole beside the list as it would have said
+// done, whole, is ended by that one's plan, as undone unless the
+// registration it names committed: nothing is kept then.)
 void avviso_file_conservati(std::function<void(const QString&)> avviso);
 
 // Files that an operation made and that no committed registration owns
