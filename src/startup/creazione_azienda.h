@@ -131,10 +131,11 @@ bool slot_ancora_libero(const QString& slot, const QString& nome);
 
 // Creates the company. Refusals beep and show their message before anything
 // is written. Files left in the free slot by an operation that never
-// committed are moved aside, kept and named (libera_slot_da_file_estranei). The company record, the initial records and every archive are
-// made as one unit: when any archive operation fails the failure is
-// reported, the archives made here are removed again, the company list is
-// left as it was, and the result is Fallita. The company and year in use
+// committed are moved aside, kept and named (libera_slot_da_file_estranei).
+// The company record, the initial records and every archive are made as
+// one unit: when any archive operation fails the failure is reported, the
+// archives made here are removed again, the company list is left as it
+// was, and the result is Fallita. The company and year in use
 // (cod_azienda, anno_lavoro, han_pc/han_pr/han_ct) are not touched;
 // dataz_lettura holds the current company's record again at the end.
 // `codice` receives the new company's code.

@@ -153,18 +153,14 @@ EsitoAperturaAnno apri_anno_nuovo() {
   // there without the year-state record that only that registration writes)
   // is kept aside, and the year is made.
   const QString database = file_database(nome_archivio_anno(QStringLiteral("ct"), anno));
-  const bool estranei_conservati = conserva_file_estranei(
-      {database},
-      [&anno](const QString& file) {
-        // A journal whose database is gone is no year's either.
-        if (!QFileInfo::exists(file)) return true;
-        ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
-        RecStatoEsercizio stato;
-        if (!ct.aperto()) return false;
-        return leggi(ct.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), stato) == vmx::NON_TROVATO;
-      },
-      2, 863);
-  if (!estranei_conservati) {
+  const auto estraneo = [&anno](const QString& file) {
+    if (!QFileInfo::exists(file)) return QFileInfo::exists(file + "-journal");  // a journal alone
+    ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
+    RecStatoEsercizio stato;
+    return ct.aperto() && leggi(ct.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), stato) == vmx::NON_TROVATO;
+  };
+  // Asked again under the lock of the folder's operations.
+  if (estraneo(database) && !conserva_file_estranei({database}, estraneo, 2, 863)) {
     avvisa_operazione_non_effettuata();
     return EsitoAperturaAnno::Fallita;
   }
