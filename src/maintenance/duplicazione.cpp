@@ -61,6 +61,9 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
     esito_archivio(vmx::NON_TROVATO, OP_REGISTRAZIONE, 3, 654);
     return non_fatta();
   }
+  // Files an operation that never committed left in the slot are kept
+  // aside, not replaced (and lost) by the copies.
+  if (!libera_slot_da_file_estranei(slot, 2, 657)) return non_fatta();
   vmx::NomeArchivio anno_da, anno_a, azienda_da, azienda_a;
   vmx::mappa_nome(dir_dati + anno_lavoro + cod_azienda + "ct", anno_da);
   vmx::mappa_nome(dir_dati + anno_lavoro + slot + "ct", anno_a);

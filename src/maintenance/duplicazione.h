@@ -25,7 +25,9 @@ enum class EsitoDuplicazione {
 // database without "fx" are copied consistently (stations registering
 // meanwhile wait their turn; the standing archives stay open) into a
 // private folder, checked, put in place under the code of the free slot
-// (scegli_slot_libero) and the slot written in the same unit, after
+// (scegli_slot_libero; files left in that slot by an operation that never
+// committed are first moved aside, kept and named:
+// libera_slot_da_file_estranei) and the slot written in the same unit, after
 // checking again that slot and name are still free: on any failure no file
 // of the new code is left and the slot stays free. The new company keeps
 // the current company's password, has an empty address, city and VAT

@@ -1,5 +1,6 @@
 #include "startup/creazione_azienda.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <vector>
@@ -198,6 +199,39 @@ bool slot_ancora_libero(const QString& slot, const QString& nome) {
   return libero || !esito_archivio(vmx::DOPPIO, OP_REGISTRAZIONE, 3, 654);
 }
 
+bool conserva_file_estranei(const QStringList& file, const std::function<bool(const QString&)>& estraneo,
+                            int16_t archivio, int16_t posizione) {
+  const vmx::FileConservati c = vmx::conserva_file_estranei(cartella_database(), file, estraneo);
+  if (!c.file.isEmpty())
+    mostra_messaggio(QStringLiteral("I file %1, lasciati da un'operazione sugli archivi mai conclusa, sono stati "
+                                    "spostati e sono conservati nella cartella %2.")
+                         .arg(c.file.join(QStringLiteral(", ")), QDir::toNativeSeparators(c.cartella)),
+                     48, QStringLiteral("Attenzione"));
+  return esito_archivio(c.stato, OP_CREAZIONE, archivio, posizione);
+}
+
+bool libera_slot_da_file_estranei(const QString& slot, int16_t archivio, int16_t posizione) {
+  // The company database and those of every year, named as the databases
+  // of the slot are named; a journal whose database is gone too.
+  const QRegularExpression del_slot("^([0-9]{4})?" + QRegularExpression::escape(slot) + "\\.db(-journal)?$");
+  QStringList file;
+  const QDir cartella(cartella_database());
+  for (const QString& f : cartella.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!del_slot.match(f).hasMatch()) continue;
+    const QString db = cartella.filePath(f.endsWith(QLatin1String("-journal")) ? f.chopped(8) : f);
+    if (!file.contains(db)) file << db;
+  }
+  if (file.isEmpty()) return true;
+  // Read again under the lock: no company named there since.
+  return conserva_file_estranei(
+      file,
+      [&slot](const QString&) {
+        RecAzienda r;
+        return leggi(han_dataz, 0, vmx::GET_UGUALE, slot, r) == vmx::OK && r.ragione_sociale.isEmpty();
+      },
+      archivio, posizione);
+}
+
 std::vector<ContoIniziale> conti_iniziali() {
   std::vector<ContoIniziale> out;
   RecPianoConti conto;
@@ -256,6 +290,13 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
   RecAzienda vecchio;
   if (slot.isEmpty() || leggi(han_dataz, 0, vmx::GET_UGUALE, slot, vecchio) != vmx::OK) {
     esito_archivio(slot.isEmpty() ? vmx::NON_TROVATO : stato_archivio, OP_LETTURA, 3, 654);
+    rileggi_azienda_corrente();
+    return EsitoCreazione::Fallita;
+  }
+
+  // Files an operation that never committed left in the slot are kept
+  // aside: they do not stand in the way of the new company's.
+  if (!libera_slot_da_file_estranei(slot, 2, 658)) {
     rileggi_azienda_corrente();
     return EsitoCreazione::Fallita;
   }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/record/contabilita.h"
@@ -113,6 +114,21 @@ QString file_database(const QString& base);
 // list), where an operation on whole files keeps its list.
 QString cartella_database();
 
+// Before a company is made in `slot` (a creation, a duplication): every
+// file of the slot (its company database, a database of any year, a
+// journal alone) left by an operation that never committed, while the
+// company list names no company there, is moved aside and kept (in a
+// folder "File conservati <date and time>" of the databases' folder), and
+// named to the user; so a slot is never refused for such a file. A failure
+// is reported (operation 1 of `archivio` at `posizione`); false then.
+bool libera_slot_da_file_estranei(const QString& slot, int16_t archivio, int16_t posizione);
+
+// The same for the files in `file` that `estraneo` confirms (the caller's
+// test of what no committed registration owns; run under the lock of the
+// folder's operations).
+bool conserva_file_estranei(const QStringList& file, const std::function<bool(const QString&)>& estraneo,
+                            int16_t archivio, int16_t posizione);
+
 // Inside the registration that writes a new company into `slot`: true when
 // the slot still holds no name and `nome` still finds no company (another
 // station may have taken either since they were checked); otherwise the
@@ -120,10 +136,12 @@ QString cartella_database();
 bool slot_ancora_libero(const QString& slot, const QString& nome);
 
 // Creates the company. Refusals beep and show their message before anything
-// is written. The company record, the initial records and every archive are
-// made as one unit: when any archive operation fails the failure is
-// reported, the archives made here are removed again, the company list is
-// left as it was, and the result is Fallita. The company and year in use
+// is written. Files left in the free slot by an operation that never
+// committed are moved aside, kept and named (libera_slot_da_file_estranei).
+// The company record, the initial records and every archive are made as
+// one unit: when any archive operation fails the failure is reported, the
+// archives made here are removed again, the company list is left as it
+// was, and the result is Fallita. The company and year in use
 // (cod_azienda, anno_lavoro, han_pc/han_pr/han_ct) are not touched;
 // dataz_lettura holds the current company's record again at the end.
 // `codice` receives the new company's code.

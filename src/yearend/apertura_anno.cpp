@@ -1,5 +1,6 @@
 #include "yearend/apertura_anno.h"
 
+#include <QFileInfo>
 #include <vector>
 
 #include "core/archivi/catalogo.h"
@@ -147,6 +148,22 @@ EsitoAperturaAnno apri_anno_nuovo() {
   // An opening cut short by a station gone is ended first: undone, it can be
   // run again.
   vmx::annulla_sostituzioni_interrotte(cartella_database());
+  // A year file that no committed registration made (an opening whose list
+  // did not read whole left it: its "ct", which the opening makes first, is
+  // there without the year-state record that only that registration writes)
+  // is kept aside, and the year is made.
+  const QString database = file_database(nome_archivio_anno(QStringLiteral("ct"), anno));
+  const auto estraneo = [&anno](const QString& file) {
+    if (!QFileInfo::exists(file)) return QFileInfo::exists(file + "-journal");  // a journal alone
+    ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
+    RecStatoEsercizio stato;
+    return ct.aperto() && leggi(ct.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), stato) == vmx::NON_TROVATO;
+  };
+  // Asked again under the lock of the folder's operations.
+  if (estraneo(database) && !conserva_file_estranei({database}, estraneo, 2, 863)) {
+    avvisa_operazione_non_effettuata();
+    return EsitoAperturaAnno::Fallita;
+  }
   {
     ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
     if (ct.aperto()) {
@@ -165,7 +182,6 @@ EsitoAperturaAnno apri_anno_nuovo() {
   bool ok = true;
   {
     // The new year's database is made, and its registration decides.
-    const QString database = file_database(nome_archivio_anno(QStringLiteral("ct"), anno));
     CantiereArchivi cantiere({database}, database);
     ok = cantiere.inizia(2, 863);
     for (const ArchivioNuovo& a : archivi_azienda()) {

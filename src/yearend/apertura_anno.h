@@ -13,18 +13,21 @@ enum class EsitoAperturaAnno {
   Fallita,    // a step failed (reported): nothing of the next year is left
 };
 
-// Opens year anno_successivo() of the working company. Refuses with a beep
-// and "Archivi già aperti" (style 48, "Errore") when that year's "ct" opens;
-// an archive of that year that exists already is never written nor removed
-// (its creation fails). Creates the year's 18 archives with company
-// creation's parameters, then writes, in one registration on them, record
-// "1" of "ct" (empty) and of "si" (zeros), the 74 counters, and one record
-// for every account, most-used account and article of the working year
-// (conto_anno_nuovo, articolo_anno_nuovo, the uses alone). Any failed step,
-// a read of the working year's chart, list, articles or counters included
-// (a counter not found counts 0), is reported at its position, removes
-// every archive made here and shows "Operazione non effettuata". The
-// working year is only read; han_ff and han_ma are given back closed.
+// Opens year anno_successivo() of the working company. A database of that
+// year whose "ct" holds no year-state record (made by an opening that never
+// committed) is first moved aside, kept and named (conserva_file_estranei).
+// Refuses with a beep and "Archivi già aperti" (style 48, "Errore") when
+// that year's "ct" opens; an archive of that year that exists already is
+// never written nor removed (its creation fails). Creates the year's 18
+// archives with company creation's parameters, then writes, in one
+// registration on them, record "1" of "ct" (empty) and of "si" (zeros),
+// the 74 counters, and one record for every account, most-used account and
+// article of the working year (conto_anno_nuovo, articolo_anno_nuovo, the
+// uses alone). Any failed step, a read of the working year's chart, list,
+// articles or counters included (a counter not found counts 0), is
+// reported at its position, removes every archive made here and shows
+// "Operazione non effettuata". The working year is only read; han_ff and
+// han_ma are given back closed.
 EsitoAperturaAnno apri_anno_nuovo();
 
 }  // namespace tarvo

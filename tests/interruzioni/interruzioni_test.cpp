@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@
 #include "startup/avvio.h"
 #include "startup/creazione_azienda.h"
 #include "startup/scelta.h"
+#include "yearend/apertura_anno.h"
 #include "support/scripted.h"
 
 namespace tarvo::test {
@@ -420,6 +422,142 @@ const Operazione OPERAZIONI[] = {
 std::string nome_operazione(const ::testing::TestParamInfo<Operazione>& i) { return i.param.nome; }
 
 INSTANTIATE_TEST_SUITE_P(Operazioni, Interruzioni, ::testing::ValuesIn(OPERAZIONI), nome_operazione);
+
+// A list that does not read whole after a creation, a year opening or a
+// duplication killed before each of its file steps: cut, a byte changed,
+// or the list that says done damaged with it. Where the list that says done
+// is whole, its plan ends the operation at the next start (before or after,
+// nothing left behind); where it is not, the files the run made stay. Either
+// way no file is lost, every file kept aside is named, and then a new
+// company ("Nuova azienda") and the next year of "Prova srl" are made: a
+// file no committed registration owns in their place is kept aside and
+// named, never a refusal.
+class ElencoIlleggibile : public CartelleDiProva, public ::testing::WithParamInterface<Operazione> {};
+
+enum class Danno { Tagliato, ByteCambiato, SenzaPiano };
+
+void danneggia(const QString& file, bool tagliato) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray testo = f.readAll();
+  ASSERT_GT(testo.size(), 10);
+  if (tagliato) testo.chop(testo.size() / 2);
+  else testo[testo.size() / 2] = char(testo[testo.size() / 2] ^ 0x01);
+  ASSERT_TRUE(f.resize(0));
+  ASSERT_TRUE(f.seek(0));
+  ASSERT_EQ(f.write(testo), testo.size());
+}
+
+// The bytes of every database of `cartella` and of the folders of kept
+// files in it, by name.
+std::map<QString, QByteArray> database_di(const QString& cartella) {
+  std::map<QString, QByteArray> out;
+  auto leggi_cartella = [&](const QString& c, const QString& prefisso) {
+    for (const QString& f : QDir(c).entryList({"*.db", "*.db-journal"}, QDir::Files | QDir::Hidden)) {
+      QFile file(c + "/" + f);
+      out[prefisso + f] = file.open(QIODevice::ReadOnly) ? file.readAll() : "(non si legge)";
+    }
+  };
+  leggi_cartella(cartella, {});
+  for (const QString& k : QDir(cartella).entryList({"File conservati*"}, QDir::Dirs))
+    leggi_cartella(cartella + k, k + "/");
+  return out;
+}
+
+// `a` with only the databases `b` has.
+Archivi solo_di(const Archivi& a, const Archivi& b) {
+  Archivi out;
+  for (const auto& [k, v] : a)
+    if (b.count(k)) out[k] = v;
+  return out;
+}
+
+TEST_P(ElencoIlleggibile, NessunFileSiPerdeEUnaNuovaAziendaEIlNuovoAnnoSiFannoLoStesso) {
+  const Operazione& op = GetParam();
+  Archivi prima, dopo;
+  prima_e_dopo(op.nome, prima, dopo);
+  // The kill points: before each file step, and at writes of the files it
+  // makes and of the registration that decides it (its commit among them).
+  std::vector<QStringList> punti;
+  for (int n = 1; n <= 40; ++n) punti.push_back({"passo", QString::number(n)});
+  for (const char* f : op.file) {
+    const Corsa conta = esegui(nuova_cartella(), op.nome, {"scrittura", f, "0"});
+    ASSERT_TRUE(conta.fatta) << conta.uscita.toStdString();
+    for (int n : std::set<int>{1, conta.scritture / 2, conta.scritture - 1, conta.scritture})
+      if (n > 0) punti.push_back({"scrittura", f, QString::number(n)});
+  }
+  int provate = 0, conservate = 0;
+  bool passi_finiti = false;
+  for (const QStringList& punto : punti) {
+    if (punto[0] == "passo" && passi_finiti) continue;
+    for (const Danno d : {Danno::Tagliato, Danno::ByteCambiato, Danno::SenzaPiano}) {
+      const std::string dove = punto.join(' ').toStdString() + ", " +
+                               (d == Danno::Tagliato ? "cut" : d == Danno::ByteCambiato ? "a byte changed" : "no plan");
+      const QString cartella = nuova_cartella();
+      const Corsa uccisa = esegui(cartella, op.nome, punto);
+      const QString lista = cartella + ".sostituzioni-tarvo";
+      if (uccisa.completa || !QFileInfo::exists(lista)) {  // ended first, or no list at this point
+        passi_finiti = passi_finiti || (uccisa.completa && punto[0] == "passo");
+        cartelle.pop_back();
+        break;
+      }
+      ++provate;
+      danneggia(lista, d != Danno::ByteCambiato);
+      if (d == Danno::SenzaPiano && QFileInfo::exists(lista + "-fatto")) danneggia(lista + "-fatto", false);
+      const std::map<QString, QByteArray> lasciati = database_di(cartella);
+      msg.mostrati.clear();
+      // The next start: nothing pending, nothing left but kept files.
+      azzera_globali();
+      dir_dati = cartella;
+      ASSERT_TRUE(apri_archivi_globali()) << dove;
+      QStringList resti = avanzi(cartella).filter(QRegularExpression("^(?!File conservati)"));
+      EXPECT_TRUE(resti.isEmpty()) << dove << ": " << resti.join(' ').toStdString();
+      const Archivi avviato = archivi_della_cartella(cartella);
+      if (d != Danno::SenzaPiano) {
+        EXPECT_TRUE(avviato == prima || avviato == dopo)
+            << dove << ": " << differenze(avviato, prima).toStdString() << " from before, "
+            << differenze(avviato, dopo).toStdString() << " from after";
+      } else {
+        // The databases there before are as before or as after.
+        const Archivi gia = solo_di(avviato, prima);
+        EXPECT_TRUE(gia == prima || gia == solo_di(dopo, prima)) << dove << ": " << differenze(gia, prima).toStdString();
+      }
+      const bool anno_aperto = anni_azienda("Prova srl", 1294).contains("2026");
+      // A new company, then the next year.
+      EXPECT_EQ(crea_azienda({"Terza srl", "Via Po 3", "Torino", "09876543211", "2025"}), EsitoCreazione::Creata)
+          << dove;
+      EXPECT_EQ(anni_azienda("Terza srl", 1294), QStringList{"2025"}) << dove;
+      ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {})) << dove;
+      EXPECT_EQ(apri_anno_nuovo(), anno_aperto ? EsitoAperturaAnno::GiaAperta : EsitoAperturaAnno::Aperta) << dove;
+      EXPECT_TRUE(anni_azienda("Prova srl", 1294).contains("2026")) << dove;
+      vmx::chiudi_tutto();
+      // No file the run left is lost: each is in the folder or kept, but
+      // the files an operation ended undone by its plan made.
+      const std::map<QString, QByteArray> ora = database_di(cartella);
+      for (const auto& [f, byte] : lasciati) {
+        if (ora.count(f)) continue;
+        bool tenuto = false;
+        for (const auto& [g, b] : ora) tenuto = tenuto || (g.startsWith("File conservati") && g.endsWith("/" + f) && b == byte);
+        const bool fatto_e_annullato = d != Danno::SenzaPiano && avviato == prima && !prima.count(f);
+        EXPECT_TRUE(tenuto || fatto_e_annullato || f.endsWith("-journal")) << dove << ": " << f.toStdString() << " lost";
+      }
+      // Each folder of kept files is named.
+      for (const QString& k : QDir(cartella).entryList({"File conservati*"}, QDir::Dirs)) {
+        ++conservate;
+        bool detto = false;
+        for (const MessaggioMostrato& m : msg.mostrati) detto = detto || m.testo.contains(k);
+        EXPECT_TRUE(detto) << dove << ": " << k.toStdString() << " not named";
+      }
+      cartelle.pop_back();
+    }
+  }
+  std::cout << op.nome << ": " << provate << " damaged lists, " << conservate << " folders of kept files\n";
+  EXPECT_GT(provate, 0);
+  EXPECT_GT(conservate, 0) << "no file was in the way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Operazioni, ElencoIlleggibile,
+                         ::testing::Values(OPERAZIONI[0], OPERAZIONI[1], OPERAZIONI[2]), nome_operazione);
 
 // A small disk of the test's own: a tmpfs mounted on a temporary folder
 // (the test runs as root, as CI does; elsewhere it is not mounted), which a

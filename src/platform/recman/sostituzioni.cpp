@@ -675,8 +675,16 @@ QStringList cartelle_di_lavoro_lasciate(const QString& cartella) {
   return out;
 }
 
+Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra,
+              QString* fermo, bool* fatta);
+
 // A list of `cartella` that does not read whole (a disk that filled up as an
-// older version wrote it, or a damaged one): what it says is not known, so
+// older version wrote it, or a damaged one). The list as it would have said
+// done, written whole beside it before it, holds the same plan: when it
+// reads whole, the operation is ended by that plan as the list would have
+// ended it (concludi). Its outcome was never recorded (that list was never
+// put in its place), so it is undone unless the registration it names
+// committed. Without it, what the list says is not known, so
 // nothing is taken as made or ended by it. Every file that a work folder of
 // an operation gone holds as moved aside ("vecchio<n>-<name>", a database's
 // journal with it) goes back to its name where that name is free. A work
@@ -686,6 +694,10 @@ QStringList cartelle_di_lavoro_lasciate(const QString& cartella) {
 // goes. Ferma, the file named, when a move or a removal fails: the list
 // stays.
 Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QString* fermo) {
+  if (Piano gemello; leggi_piano(lista_fatta(lista), gemello)) {
+    gemello.fatta = false;
+    return concludi(lista, gemello, cartella, false, false, fermo, nullptr);
+  }
   const QRegularExpression accanto(QStringLiteral("^vecchio[0-9]+-(.+)$"));
   for (const QString& lavoro : cartelle_di_lavoro_lasciate(cartella)) {
     const QDir w(lavoro);
@@ -1181,6 +1193,76 @@ OperazioniPendenti attendi_operazioni_concluse(const QString& cartella_dati) {
 
 bool annulla_sostituzioni_interrotte(const QString& cartella_dati) {
   return elenco_pendente(cartella_dati) && prova_a_concludere(cartella_dati, 0).concluse();
+}
+
+namespace {
+
+// A new folder "File conservati <date and time>" in `cartella` (a number
+// after it when that name is taken), made durable; empty when it could not
+// be made. No clean-up removes it.
+QString nuova_cartella_conservati(const QString& cartella) {
+  const QString base = QDir(cartella).filePath(
+      QStringLiteral("File conservati %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"))));
+  for (int n = 1; n < 100; ++n) {
+    const QString nome = n == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(n);
+    if (QFileInfo::exists(nome) || QFileInfo(nome).isSymLink()) continue;
+    if (!QDir().mkdir(nome)) return {};
+    nota_cambio(QStringLiteral("nuovo"), nome);
+    return sincronizza_cartella(nome) && sincronizza_cartella(cartella) ? nome : QString();
+  }
+  return {};
+}
+
+}  // namespace
+
+FileConservati conserva_file_estranei(const QString& cartella_dati, const QStringList& file,
+                                      const std::function<bool(const QString&)>& estraneo) {
+  FileConservati out;
+  if (std::none_of(file.begin(), file.end(),
+                   [](const QString& f) { return QFileInfo::exists(f) || QFileInfo::exists(f + "-journal"); }))
+    return out;
+  const QString lista = QDir(cartella_dati).absoluteFilePath(ELENCO_SPOSTAMENTI);
+  // Under the lock of the folder's operations: the files of one under way
+  // (made, its registration not committed yet) are never taken.
+  FileBlocchi in_corso;
+  if (in_corso.apri(lista + ".lck", true) != OK || in_corso.blocca_in_coda(0, attesa_turno()) != OK) {
+    out.stato = OCCUPATO;
+    return out;
+  }
+  if (QFileInfo::exists(lista)) {
+    Piano vecchio;
+    const Fine fine = leggi_piano(lista, vecchio) ? concludi(lista, vecchio, cartella_dati, false, false)
+                                                  : ricupera_senza_elenco(cartella_dati, lista, nullptr);
+    if (fine != Fine::Conclusa) {
+      out.stato = SISTEMA;
+      return out;
+    }
+  }
+  for (const QString& f : file) {
+    const QString giornale = f + "-journal";
+    if (!QFileInfo::exists(f) && !QFileInfo::exists(giornale)) continue;
+    if (!estraneo(f)) continue;
+    // A database a station has open is not taken from under it.
+    FileBlocchi presenza;
+    if (e_database(f) && QFileInfo::exists(f) &&
+        (presenza.apri(f + ".lck") != OK || presenza.blocca(BYTE_PRESENZA) != OK))
+      continue;
+    if (out.cartella.isEmpty() && (out.cartella = nuova_cartella_conservati(cartella_dati)).isEmpty()) {
+      out.stato = SISTEMA;
+      return out;
+    }
+    // The journal first: none is left beside the name for a new file to
+    // take as its own.
+    for (const QString& x : {giornale, f}) {
+      if (!QFileInfo::exists(x)) continue;
+      if (!muovi(x, QDir(out.cartella).filePath(QFileInfo(x).fileName()))) {
+        out.stato = SISTEMA;
+        return out;
+      }
+      out.file << QFileInfo(x).fileName();
+    }
+  }
+  return out;
 }
 
 bool operazione_in_corso(const QString& cartella) {

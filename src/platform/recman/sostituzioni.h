@@ -124,8 +124,30 @@ void avviso_operazione_sospesa(std::function<void(bool)> avviso);
 
 // Called with the folder where the files moved aside by an operation are
 // kept, when its list did not read whole and a file could not go back to
-// its name (that name was taken meanwhile): nothing of it is removed.
+// its name (that name was taken meanwhile): nothing of it is removed. (A
+// list that does not read whole beside the list as it would have said
+// done, whole, is ended by that one's plan, as undone unless the
+// registration it names committed: nothing is kept then.)
 void avviso_file_conservati(std::function<void(const QString&)> avviso);
+
+// Files that an operation made and that no committed registration owns
+// (left by one whose list did not read whole): each of `file` (a database,
+// or its journal alone) that `estraneo` confirms is moved, its journal
+// first, into a new folder "File conservati <date and time>" of
+// `cartella_dati`, which no clean-up removes. It runs under the lock of the
+// folder's operations, once a list left there is ended, so no file of an
+// operation under way is taken; a database a station has open stays.
+// `cartella` is that folder and `file` what went into it (both empty when
+// nothing moved); `stato` OCCUPATO while another station's operation holds
+// the folder past the turn's bound, SISTEMA when a list left could not be
+// ended or a move failed (what moved stays moved).
+struct FileConservati {
+  Status stato = OK;
+  QString cartella;
+  QStringList file;
+};
+FileConservati conserva_file_estranei(const QString& cartella_dati, const QStringList& file,
+                                      const std::function<bool(const QString&)>& estraneo);
 
 // Whether a list waits in `cartella` (an operation under way or left).
 bool elenco_pendente(const QString& cartella);

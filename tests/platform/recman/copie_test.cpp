@@ -324,11 +324,12 @@ TEST_F(SostituzioniDatabase, AListEndsTheSameWhateverPathReachesItsFolder) {
 }
 
 // A list that does not read whole (left empty or cut by a disk that filled
-// up as an older version wrote it, or without its closing line) is never
-// taken for one with nothing to do: each file its work folder holds moved
-// aside goes back to its name where that name is free, and a work folder
-// that keeps one (its name taken meanwhile) is kept, named to the user,
-// never removed.
+// up as an older version wrote it, or without its closing line), with no
+// whole list as it would have said done beside it (an older version wrote
+// none), is never taken for one with nothing to do: each file its work
+// folder holds moved aside goes back to its name where that name is free,
+// and a work folder that keeps one (its name taken meanwhile) is kept,
+// named to the user, never removed.
 TEST_F(SostituzioniDatabase, AListThatDoesNotReadWholeLosesNoFileMovedAside) {
   // A work folder as the operations name theirs: hidden.
   const QString lavoro = dir + ".lavoro";
@@ -355,8 +356,8 @@ TEST_F(SostituzioniDatabase, AListThatDoesNotReadWholeLosesNoFileMovedAside) {
     ASSERT_EQ(sostituisci_insieme(elenco(), dir, lavoro), SISTEMA);
     interrompi_spostamento(0);
     ASSERT_TRUE(QFile::exists(lavoro + "/vecchio1-2013AB.db"));
-    {
-      QFile f(dir + ".sostituzioni-tarvo");
+    for (const char* l : {".sostituzioni-tarvo", ".sostituzioni-tarvo-fatto"}) {
+      QFile f(dir + l);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
       ASSERT_EQ(f.write(c.contenuto), c.contenuto.size());
     }
@@ -380,6 +381,99 @@ TEST_F(SostituzioniDatabase, AListThatDoesNotReadWholeLosesNoFileMovedAside) {
     EXPECT_TRUE(QFileInfo::exists(conservate[0] + "/vecchio1-2013AB.db"));
   }
   avviso_file_conservati({});
+}
+
+// A list cut or with a byte changed, beside the list as it would have said
+// done, whole (written first, with the same plan): that plan ends it as the
+// list would have. Its outcome was never recorded, and no registration
+// decides it: undone, every move put back, at whatever move it stopped,
+// nothing kept aside, both lists gone.
+TEST_F(SostituzioniDatabase, AListThatDoesNotReadWholeIsEndedByTheWholeListThatSaysDone) {
+  QStringList conservate;
+  avviso_file_conservati([&](const QString& c) { conservate << c; });
+  for (int mosse = 0; mosse <= 5; ++mosse) {
+    for (const bool tagliata : {true, false}) {
+      SCOPED_TRACE(std::to_string(mosse) + (tagliata ? " moves, cut" : " moves, a byte changed"));
+      conservate.clear();
+      // A work folder as the operations make theirs (it goes with the list).
+      ASSERT_TRUE(QDir().mkpath(dir + ".lavoro"));
+      { FileBlocchi b; ASSERT_EQ(b.apri(dir + ".lavoro/.in-uso-tarvo"), OK); }
+      interrompi_spostamento(mosse + 1);
+      ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + ".lavoro"), SISTEMA);
+      interrompi_spostamento(0);
+      QFile f(dir + ".sostituzioni-tarvo");
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      QByteArray testo = f.readAll();
+      ASSERT_GT(testo.size(), 20);
+      if (tagliata) testo.chop(testo.size() / 2);
+      else testo[testo.indexOf("sposta") + 8] = char(testo[testo.indexOf("sposta") + 8] ^ 0x20);
+      ASSERT_TRUE(f.resize(0));
+      ASSERT_TRUE(f.seek(0));
+      ASSERT_EQ(f.write(testo), testo.size());
+      f.close();
+      ASSERT_TRUE(QFile::exists(dir + ".sostituzioni-tarvo-fatto"));
+      EXPECT_TRUE(attendi_operazioni_concluse(dir).concluse());
+      EXPECT_EQ(stato(), vecchi);
+      for (const char* n : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) EXPECT_EQ(impronta(dir + "nuovi/" + n), nuovi[n]) << n;
+      EXPECT_TRUE(conservate.isEmpty());
+      EXPECT_FALSE(QFile::exists(dir + ".sostituzioni-tarvo"));
+      EXPECT_FALSE(QFile::exists(dir + ".sostituzioni-tarvo-fatto"));
+    }
+  }
+  avviso_file_conservati({});
+}
+
+// Files no committed registration owns are kept, never removed: each that
+// the caller's test confirms (under the lock of the folder's operations,
+// after a list left there is ended) goes, its journal first, into a new
+// "File conservati" folder; the others, and one a station has open, stay.
+TEST_F(SostituzioniDatabase, FilesNoRegistrationOwnsAreMovedAsideAndKept) {
+  ASSERT_TRUE(QFile::copy(dir + "nuovi/2013AB.db", dir + "2014AB.db"));
+  ASSERT_TRUE(QFile::copy(dir + "nuovi/AB.db", dir + "AC.db"));
+  for (const char* g : {"2014AB.db-journal", "AD.db-journal"}) {
+    QFile giornale(dir + g);
+    ASSERT_TRUE(giornale.open(QIODevice::WriteOnly));
+    giornale.close();
+  }
+  // A list cut short waits: it is ended first.
+  ASSERT_TRUE(QDir().mkpath(dir + ".lavoro"));
+  interrompi_spostamento(3);
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + ".lavoro"), SISTEMA);
+  interrompi_spostamento(0);
+  QStringList chiesti;
+  const FileConservati c = conserva_file_estranei(
+      dir, {dir + "2014AB.db", dir + "AC.db", dir + "AD.db", dir + "AE.db"}, [&](const QString& f) {
+        chiesti << QFileInfo(f).fileName();
+        EXPECT_FALSE(elenco_pendente(dir));
+        return f != dir + "AC.db";
+      });
+  EXPECT_EQ(c.stato, OK);
+  EXPECT_EQ(stato(), vecchi);
+  EXPECT_EQ(chiesti, (QStringList{"2014AB.db", "AC.db", "AD.db"}));
+  ASSERT_TRUE(QFileInfo(c.cartella).fileName().startsWith("File conservati ")) << c.cartella.toStdString();
+  EXPECT_EQ(c.file, (QStringList{"2014AB.db-journal", "2014AB.db", "AD.db-journal"}));
+  EXPECT_EQ(impronta(c.cartella + "/2014AB.db"), nuovi["2013AB.db"]);
+  EXPECT_TRUE(QFile::exists(c.cartella + "/AD.db-journal"));
+  EXPECT_FALSE(QFile::exists(dir + "2014AB.db"));
+  EXPECT_FALSE(QFile::exists(dir + "2014AB.db-journal"));
+  EXPECT_TRUE(QFile::exists(dir + "AC.db"));
+  // A database open here stays, and no folder is made.
+  Handle h = 0;
+  ASSERT_EQ(VmxOpen(dir + "ACax", 0, 3, h, QString()), OK);
+  const FileConservati aperto = conserva_file_estranei(dir, {dir + "AC.db"}, [](const QString&) { return true; });
+  VmxClose(h);
+  EXPECT_EQ(aperto.stato, OK);
+  EXPECT_TRUE(aperto.cartella.isEmpty());
+  EXPECT_TRUE(QFile::exists(dir + "AC.db"));
+  // Another one, the same second, gets a folder of its own.
+  const FileConservati altra = conserva_file_estranei(dir, {dir + "AC.db"}, [](const QString&) { return true; });
+  EXPECT_EQ(altra.file, QStringList{"AC.db"});
+  EXPECT_NE(altra.cartella, c.cartella);
+  EXPECT_EQ(impronta(altra.cartella + "/AC.db"), nuovi["AB.db"]);
+  // No clean-up takes them.
+  rimuovi_cartelle_di_lavoro(dir, {".lavoro", ".ripristino-*", ".duplicazione-*"});
+  EXPECT_TRUE(QFile::exists(c.cartella + "/2014AB.db"));
+  EXPECT_TRUE(QFile::exists(altra.cartella + "/AC.db"));
 }
 
 // A cut right after the list, with the new files' names never made durable:
