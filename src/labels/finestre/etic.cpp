@@ -895,8 +895,10 @@ void ETIC::chiudi_editor_cella() {
 bool ETIC::tasti_editor_cella(int tasto) {
   switch (tasto) {
     case Qt::Key_Escape:
-      TxtEdit->hide();
+      // The row is forgotten before the editor hides: hiding it moves the
+      // focus into the grid, whose arrival would write the editor's text.
       riga_editor_ = -1;
+      TxtEdit->hide();
       Grid1->setFocus();
       return true;
     case Qt::Key_Return:

@@ -317,6 +317,63 @@ TEST_F(FinestraEtic, ArticleLabelsFromTheGridWithTheirOwnCodes) {
   EXPECT_TRUE(msg.mostrati.back().testo.endsWith("A2"));
 }
 
+// The quantities grid on a window in front, as a user drives it: the
+// "Magazzino" source and tab clicked, the articles loaded with 1 each, a click on the
+// first "Numero" cell, a 5 typed and Esc: the cell shows 1 again and the
+// grid has the focus; the same with Enter keeps the 5.
+TEST_F(FinestraEtic, EscInTheQuantityEditorPutsBackTheNumber) {
+  RecArticolo a;
+  a.codice = "A1";
+  a.descrizione = "Viti";
+  metti_articolo(a);
+  a.codice = "A2";
+  a.descrizione = "Dadi";
+  metti_articolo(a);
+  w->show();
+  w->activateWindow();
+  QApplication::processEvents();
+  auto* magazzino = c<QRadioButton>("Option5");
+  clic_sullo_schermo(w.get(), magazzino->mapTo(w.get(), QPoint(4, magazzino->height() / 2)));
+  ASSERT_TRUE(magazzino->isChecked());
+  QTabBar* schede = c<QTabWidget>("TabPro1")->tabBar();
+  clic_sullo_schermo(w.get(), schede->mapTo(w.get(), schede->tabRect(3).center()));
+  ASSERT_EQ(c<QTabWidget>("TabPro1")->currentIndex(), 3);
+  c("text7")->setText("1");
+  auto* carica = c<QPushButton>("Command7");
+  clic_sullo_schermo(w.get(), carica->mapTo(w.get(), carica->rect().center()));
+  auto* griglia = c<QTableWidget>("Grid1");
+  ASSERT_EQ(griglia->rowCount(), 2);
+  auto tasto = [](int k, const QString& testo = QString()) {
+    QWidget* fuoco = QApplication::focusWidget();
+    ASSERT_NE(fuoco, nullptr);
+    premi(fuoco, k, testo);
+    QApplication::processEvents();
+  };
+  auto clic_cella = [&](int r) {
+    const QRect cella = griglia->visualRect(griglia->model()->index(r, 0));
+    clic_sullo_schermo(w.get(), griglia->viewport()->mapTo(w.get(), cella.center()));
+    QApplication::processEvents();
+  };
+  auto* editor = c("TxtEdit");
+
+  clic_cella(0);
+  ASSERT_EQ(griglia->currentRow(), 0);
+  tasto(Qt::Key_5, "5");
+  ASSERT_FALSE(editor->isHidden());
+  EXPECT_EQ(QApplication::focusWidget(), editor);
+  tasto(Qt::Key_Escape);
+  EXPECT_TRUE(editor->isHidden());
+  EXPECT_EQ(griglia->item(0, 0)->text(), "1");
+  EXPECT_EQ(QApplication::focusWidget(), griglia);
+
+  clic_cella(1);
+  tasto(Qt::Key_5, "5");
+  tasto(Qt::Key_Return, "\r");
+  EXPECT_EQ(griglia->item(1, 0)->text(), "5");
+  EXPECT_EQ(griglia->item(0, 0)->text(), "1");
+  EXPECT_EQ(msg.beeps, 0);
+}
+
 TEST_F(FinestraEtic, PreviewTabDrawsOneRuledSheetOfTheTypedText) {
   foglio("3", "8");
   c("testo1")->setText("Anteprima");
