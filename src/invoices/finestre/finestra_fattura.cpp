@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,6 +231,10 @@ bool FinestraFattura::eventFilter(QObject* o, QEvent* e) {
       }
       break;
     case QEvent::FocusOut: {
+      // A message or another window taking the focus is no leaving of the
+      // field: a date refused at "Registra" is not refused again by it.
+      const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+      if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) break;
       in_verifica_ = true;
       if (w == text1_) text1_uscita();
       else if (w == text3_) text3_uscita();

@@ -1,6 +1,7 @@
 #include "journal/finestre/mcmg.h"
 
 #include <QGridLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,8 +204,12 @@ bool FinestraMovimento::eventFilter(QObject* o, QEvent* e) {
       if (o == avere_[i]) testo_aiuto(QStringLiteral("F6 inserisce importo precedente 'dare'"));
     }
   } else if (e->type() == QEvent::FocusOut) {
-    if (o == text1_) text1_uscita();
-    if (o == text3_) text3_uscita();
+    // A message or another window taking the focus is no leaving of a date:
+    // one refused at "Registra" is not refused again by it.
+    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+    const bool lasciata = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+    if (o == text1_ && lasciata) text1_uscita();
+    if (o == text3_ && lasciata) text3_uscita();
     for (int i = 0; i < righe_visibili(); ++i) {
       if (o == agg_[i]) agg_uscita(i);
       if (o == dare_[i]) importo_uscita(i, true);

@@ -11,6 +11,7 @@
 #include <QStyleOptionSpinBox>
 
 #include "accounts/finestre/campo_importo.h"
+#include "core/base/interazione.h"
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/parametri.h"
@@ -267,6 +268,62 @@ TEST_F(FinestraMovimentoTest, BothDatesTakeTheDateAsTypedAndNeverAnotherSilently
       test::prova_data_digitata(campo, campo->objectName() == QLatin1String("text1") ? maschera_data : QString(), d,
                                 msg);
     }
+  }
+}
+
+// A message box as the desktop shows it: a window of its own is active while
+// it is open, and the window under it is active again once it is closed.
+class MessaggioInFinestra : public Messaggi {
+ public:
+  MessaggioInFinestra(test::MessaggiScriptati& m, QWidget* sotto) : m_(m), sotto_(sotto) { imposta_messaggi(this); }
+  ~MessaggioInFinestra() override { imposta_messaggi(&m_); }
+  int mostra(const QString& testo, int stile, const QString& titolo) override {
+    const int risposta = m_.mostra(testo, stile, titolo);
+    {
+      QWidget box;
+      box.show();
+      box.activateWindow();
+      QApplication::processEvents();
+    }
+    sotto_->activateWindow();
+    QApplication::processEvents();
+    return risposta;
+  }
+  void beep() override { m_.beep(); }
+
+ private:
+  test::MessaggiScriptati& m_;
+  QWidget* sotto_;
+};
+
+// A wrong date in either date field, left by Tab or with "Registra"
+// pressed by its key (the focus stays in the field): its message shows
+// once, though the message's own window takes the activation while it is
+// up; nothing is stored, and the field has the focus again.
+TEST_F(FinestraMovimentoTest, AWrongDateShowsItsMessageOnce) {
+  finestra = new FinestraMovimento;
+  finestra->show();
+  finestra->activateWindow();
+  QApplication::processEvents();
+  MessaggioInFinestra box(msg, finestra);
+  for (const char* nome : {"text1", "text3"}) {
+    SCOPED_TRACE(nome);
+    auto* campo = c<CampoData>(QString::fromLatin1(nome));
+    campo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    for (const bool registra : {false, true}) {
+      SCOPED_TRACE(registra);
+      campo->setText(QStringLiteral("31/04/2023"));
+      msg.mostrati.clear();
+      if (registra) c<QPushButton>(QStringLiteral("command1"))->click();  // as Alt+R
+      else test::premi(campo, Qt::Key_Tab);
+      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La data inserita non è valida"));
+      EXPECT_EQ(QApplication::focusWidget(), campo);
+      EXPECT_TRUE(righe_giornale().empty());
+    }
+    campo->setText(QStringLiteral("15/03/2023"));
   }
 }
 
