@@ -1,6 +1,7 @@
 #include "journal/finestre/mcmg.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QStyleOptionSpinBox>
 
 #include "accounts/finestre/campo_importo.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/interazione.h"
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
@@ -18,7 +20,9 @@
 #include "duedates/finestre/campi.h"
 #include "journal/ambiente_giornale.h"
 #include "journal/registrazione_giornale.h"
+#include "platform/recman/vfs.h"
 #include "support/date_digitate.h"
+#include "support/disco_pieno.h"
 #include "support/tastiera.h"
 
 namespace tarvo {
@@ -325,6 +329,40 @@ TEST_F(FinestraMovimentoTest, AWrongDateShowsItsMessageOnce) {
     }
     campo->setText(QStringLiteral("15/03/2023"));
   }
+}
+
+// A generic entry on a full disk, the archives and the log alike without
+// room: one report (the "DISCO PIENO" box, then the general one), nothing
+// stored, no empty log; the rows stay on the screen as typed, the amounts
+// with their Italian comma, and the entry is stored once room is freed.
+TEST_F(FinestraMovimentoTest, OnAFullDiskTheEntryIsToldOnceAndKeepsItsRows) {
+  finestra = new FinestraMovimento;
+  finestra->show();
+  finestra->activateWindow();
+  QApplication::processEvents();
+  MessaggioInFinestra box(msg, finestra);
+  c(QStringLiteral("text1"))->setText(QStringLiteral("15/03/2023"));
+  c(QStringLiteral("TEXT4"))->setText(QStringLiteral("Giroconto"));
+  scrivi_riga(0, QStringLiteral("Cassa"), 50, 0);
+  scrivi_riga(1, QStringLiteral("Banca"), 0, 50);
+  {
+    test::DiscoPieno pieno;
+    vmx::simula_disco_pieno_archivi(true);
+    c<QPushButton>(QStringLiteral("command1"))->click();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    vmx::simula_disco_pieno_archivi(false);
+  }
+  ASSERT_EQ(msg.mostrati.size(), 2u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("DISCO PIENO"));
+  EXPECT_TRUE(msg.mostrati[1].testo.contains(QStringLiteral("Operazione: registrazione dati\rArchivio: mov. contabili")));
+  EXPECT_TRUE(righe_giornale().empty());
+  EXPECT_FALSE(QFile::exists(nome_file_log()));
+  EXPECT_EQ(importo("dare", 0)->text(), QStringLiteral("50,00"));
+  EXPECT_EQ(importo("avere", 0)->text(), QStringLiteral("0,00"));
+  EXPECT_EQ(importo("avere", 1)->text(), QStringLiteral("50,00"));
+  EXPECT_EQ(riga("conto", 1)->text(), QStringLiteral("Banca"));
+  c<QPushButton>(QStringLiteral("command1"))->click();
+  EXPECT_EQ(righe_giornale().size(), 2u);
 }
 
 }  // namespace
