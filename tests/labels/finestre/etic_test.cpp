@@ -1,6 +1,7 @@
 #include "labels/finestre/etic.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,8 +17,10 @@
 
 #include "labels/finestre/registra.h"
 #include "magazzino_prova.h"
+#include "platform/print/stampante/stampante.h"
 #include "printing/antep.h"
 #include "shell/registro_finestre.h"
+#include "support/disco_pieno.h"
 #include "support/stampante.h"
 #include "support/tastiera.h"
 
@@ -251,6 +254,44 @@ TEST_F(FinestraEtic, PrintChecksThenPrintsOnTheChosenPrinter) {
   c<QPushButton>("Command4")->click();
   ASSERT_EQ(msg.mostrati.size(), prima + 1);
   EXPECT_TRUE(msg.mostrati.back().testo.startsWith("Il codice a barre non è valido"));
+}
+
+// The labels printed with the printer dialog's "Stampa su file (PDF)" over
+// an earlier file, on a full disk: one message, in the words of a failed
+// write (not the one of a missing printer); the earlier file byte for
+// byte, nothing beside it. With room the same print writes the file.
+TEST_F(FinestraEtic, PrintToAPdfFileOnAFullDiskIsTold) {
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath("etichette.pdf");
+  {
+    QFile prima(percorso);
+    ASSERT_TRUE(prima.open(QIODevice::WriteOnly));
+    prima.write("prima");
+  }
+  stampa::imposta_stampante_di_sistema(
+      {[](QPrinter* scelta) { return stampa::destinazione_stampante(scelta); }, [] { return true; }});
+  struct Ripristina {
+    ~Ripristina() { stampa::installa_stampante_di_sistema(); }
+  } ripristina;
+  ANTEP::dialogo_stampante() = [&percorso](QPrinter& p) {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(percorso);
+    return true;
+  };
+  foglio("3", "8");
+  c("text7")->setText("30");
+  c("testo1")->setText("Mario Rossi");
+  {
+    DiscoPieno pieno(0, "etichette.pdf");
+    c<QPushButton>("Command4")->click();
+  }
+  EXPECT_EQ(messaggi_mostrati(), QStringList{testo_scrittura_fallita(percorso, GuastoScrittura::DiscoPieno)});
+  EXPECT_EQ(byte_del_file(percorso), QByteArray("prima"));
+  EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{"etichette.pdf"});
+  msg.mostrati.clear();
+  c<QPushButton>("Command4")->click();
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_TRUE(byte_del_file(percorso).startsWith("%PDF"));
 }
 
 // A name with "&" shows one "&" in the customer list, as in the phone list,
