@@ -260,26 +260,32 @@ bool genera_scadenze_fattura(const Contesto& x) {
   return stato_archivio == vmx::OK;
 }
 
-// The first row remembered for the party, under the kind's prefix.
-bool memorizza_ultima_contropartita(const Contesto& x) {
-  RecUltimaContropartita r;
-  RecPianoConti conto;
-  const vmx::Status st = leggi(han_pc, 1, vmx::GET_UGUALE, x.d.righe[0].contropartita, conto, &r.contropartita);
-  if (st != vmx::OK && st != vmx::NON_TROVATO) return false;
-  r.codice_iva = x.d.righe[0].codice_iva;
-  scrivi(han_nx, QString::fromLatin1(x.k.prefisso_nx) + x.c.codice_parte, r, vmx::PUT_SOSTITUISCI);
-  return stato_archivio == vmx::OK;
+bool scrivi_registrazione(const Contesto& x) {
+  return scrivi_riga_parte(x) && scrivi_righe_contropartita(x) && scrivi_righe_iva(x) && scrivi_righe_registro(x) &&
+         scrivi_iva_sospesa(x) && scrivi_righe_tenute(x) && alza_protocollo(x) && genera_scadenze_fattura(x);
 }
 
-bool scrivi_registrazione(const Contesto& x) {
-  if (!scrivi_riga_parte(x) || !scrivi_righe_contropartita(x) || !scrivi_righe_iva(x) || !scrivi_righe_registro(x) ||
-      !scrivi_iva_sospesa(x) || !scrivi_righe_tenute(x) || !alza_protocollo(x) || !genera_scadenze_fattura(x))
-    return false;
-  if (x.modo != Modo::Nuovo) return true;
-  if (x.k.prefisso_nx && !memorizza_ultima_contropartita(x)) return false;
-  QString descrizione = x.d.descrizione;
+// What a new registration, once stored, keeps for the next one: its first
+// row for the party under the kind's prefix (archive 51, opened and closed
+// here; a failed write leaves the earlier proposal) and its description. A
+// registration that failed (a full disk) keeps nothing and so is reported
+// once, by its own write.
+void memorizza_per_la_prossima(const DatiFattura& d, const Descrittore& k, const QString& codice_parte) {
+  if (k.prefisso_nx) {
+    apri_nx();
+    if (stato_archivio == vmx::OK) {
+      RecUltimaContropartita r;
+      RecPianoConti conto;
+      const vmx::Status st = leggi(han_pc, 1, vmx::GET_UGUALE, d.righe[0].contropartita, conto, &r.contropartita);
+      if (st == vmx::OK || st == vmx::NON_TROVATO) {
+        r.codice_iva = d.righe[0].codice_iva;
+        scrivi(han_nx, QString::fromLatin1(k.prefisso_nx) + codice_parte, r, vmx::PUT_SOSTITUISCI);
+      }
+      chiudi_nx();
+    }
+  }
+  QString descrizione = d.descrizione;
   memorizza_descrizione(descrizione);
-  return true;
 }
 
 // The protocol of a purchase: the register's counter locked, and the
@@ -312,22 +318,16 @@ bool prenota_protocollo(DatiFattura& d, Esito& esito, const QString& chiave_libe
 
 // The archives a registration writes besides the journal, opened before its
 // transaction (the journal service opens its own).
-void apri_archivi(const Descrittore& k, Modo modo) {
+void apri_archivi(const Descrittore& k) {
   if (k.acquisto) apri_iva_acquisti();
   else apri_iva_vendite();
   if (k.differita()) apri_iva_sospesa();
-  if (modo == Modo::Nuovo) {
-    if (k.prefisso_nx) apri_nx();
-    apri_dx();
-    chiudi_dx();
-  }
 }
 
-void chiudi_archivi(const Descrittore& k, Modo modo) {
+void chiudi_archivi(const Descrittore& k) {
   if (k.acquisto) chiudi_iva_acquisti();
   else chiudi_iva_vendite();
   if (k.differita()) chiudi_iva_sospesa();
-  if (modo == Modo::Nuovo && k.prefisso_nx) chiudi_nx();
 }
 
 // Numbers the registration and writes it in one transaction; the caller
@@ -336,10 +336,6 @@ bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo mo
                              const FatturaRegistrata* vecchia, QString& numero, Annullo& annullo) {
   std::vector<vmx::Handle> archivi{k.acquisto ? han_ia : han_iv, han_pr, han_pc};
   if (k.differita()) archivi.push_back(han_is);
-  // A new registration also remembers its description in the shared
-  // database ("civa" stands for it) and its first row in the company's.
-  if (modo == Modo::Nuovo) archivi.push_back(han_civa);
-  if (modo == Modo::Nuovo && k.prefisso_nx) archivi.push_back(han_nx);
   const PosizioniErrore& pos = k.pos(modo);
   vmx::Registrazione registrazione(archivi);
   if (!esito_archivio(registrazione.stato(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
@@ -370,11 +366,11 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
   Esito esito;
   Controllati c;
   if (!controlla_fattura(d, k, modo, c, esito)) return esito;
-  apri_archivi(k, modo);
+  apri_archivi(k);
   const bool protocollo = k.acquisto;
   const QString chiave_libera = vecchia ? vecchia->chiave_registro : QString();
   if (protocollo && !prenota_protocollo(d, esito, chiave_libera)) {
-    chiudi_archivi(k, modo);
+    chiudi_archivi(k);
     return esito;
   }
   Annullo annullo = Annullo::Fatto;
@@ -385,7 +381,7 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
     const QString chiave = QString::number(d.registro) + numero_sei(d.numero_documento).right(5);
     if (!k.acquisto && chiave != chiave_libera && leggi(han_iv, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK) {
       blocco.rilascia(0);
-      chiudi_archivi(k, modo);
+      chiudi_archivi(k);
       messaggi().beep();
       mostra_messaggio(QStringLiteral("Fattura già registrata"), 48, QString());
       return esito;
@@ -393,7 +389,8 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
     esito.registrata = registra_in_transazione(d, k, modo, c, vecchia, esito.numero_registrazione, annullo);
   }
   if (protocollo) vmx::VmxUnlock(han_pr, chiave_protocollo);
-  chiudi_archivi(k, modo);
+  chiudi_archivi(k);
+  if (esito.registrata && modo == Modo::Nuovo) memorizza_per_la_prossima(d, k, c.codice_parte);
   avvisa_annullo(annullo);
   if (esito.registrata && modo == Modo::Nuovo) {
     numero_doc_immagine = k.acquisto ? d.protocollo : d.numero_documento;

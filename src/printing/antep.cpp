@@ -212,17 +212,17 @@ void ANTEP::collega() {
     Label1->setText(formatta(pagina, QStringLiteral("###")));
   });
   connect(&sup_, &stampa::Superficie::pagine_cambiate, this, &ANTEP::pagine_note);
+  // A print that fails leaves the preview open, not printed, so it can be
+  // printed again or closed.
   connect(command1, &QPushButton::clicked, this, [this] {
     if (!stampante_pronta()) return;  // said; the preview stays as it was
-    stampa(nullptr);
-    accept();
+    if (stampa(nullptr)) accept();
   });
   connect(Command2, &QPushButton::clicked, this, [this] {
     if (!stampante_pronta()) return;
     QPrinter printer(QPrinter::HighResolution);
     if (!dialogo_stampante()(printer)) return;  // the preview stays as it was
-    stampa(&printer);
-    accept();
+    if (stampa(&printer)) accept();
   });
   connect(command3, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -305,10 +305,13 @@ void ANTEP::composizione_finita() {
   }
 }
 
-void ANTEP::stampa(QPrinter* scelta) {
-  // The buttons act on whatever document the surface holds; a failing
-  // printer has nothing more to say here than the system already did.
-  if (sup_.stampa_documento(scelta)) stampato_ = true;
+bool ANTEP::stampa(QPrinter* scelta) {
+  // The buttons act on whatever document the surface holds. A PDF file the
+  // disk cannot take is told; a failing printer has nothing more to say
+  // here than the system already did.
+  if (!stampa_su_stampante(sup_, scelta)) return false;
+  stampato_ = true;
+  return true;
 }
 
 void ANTEP::paintEvent(QPaintEvent* e) {

@@ -98,7 +98,7 @@ class ANTEP : public QDialog {
   VistaAnteprima* VSPrinter = nullptr;
 
   // True once a print button sent the document to the printer without a
-  // failure.
+  // failure. A print that fails leaves the window open.
   bool stampato() const { return stampato_; }
 
   // While the rest of the document is composed behind the window: the print
@@ -136,7 +136,7 @@ class ANTEP : public QDialog {
   void collega();
   void mostra_zoom();
   void pagine_note(int pagine);
-  void stampa(QPrinter* scelta);
+  bool stampa(QPrinter* scelta);
 
   const stampa::Superficie& sup_;
   bool stampato_ = false;

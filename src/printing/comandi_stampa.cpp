@@ -5,6 +5,7 @@
 
 #include "core/base/interazione.h"
 #include "platform/print/destinazioni.h"
+#include "platform/print/superficie.h"
 
 namespace tarvo {
 
@@ -24,6 +25,17 @@ QHBoxLayout* riga_ok_annulla(QWidget* finestra, std::function<void()> ok, const 
 bool stampante_pronta() {
   if (stampa::stampante_disponibile()) return true;
   mostra_messaggio(MESSAGGIO_NESSUNA_STAMPANTE, 48, QStringLiteral("Attenzione"));
+  return false;
+}
+
+bool stampa_su_stampante(const stampa::Superficie& s, QPrinter* scelta, bool* detto) {
+  if (detto) *detto = false;
+  QString errore;
+  if (s.stampa_documento(scelta, &errore)) return true;
+  if (!errore.isEmpty()) {
+    mostra_messaggio(errore, 48, QStringLiteral("Errore"));
+    if (detto) *detto = true;
+  }
   return false;
 }
 

@@ -6,9 +6,13 @@
 #include <functional>
 
 class QHBoxLayout;
+class QPrinter;
 class QWidget;
 
 namespace tarvo {
+namespace stampa {
+class Superficie;
+}
 
 // Builds "OK" (objectName "command1"; another caption when given), which
 // runs `ok`, and "&Annulla" ("Command2"), which closes `finestra`, in one row
@@ -24,5 +28,14 @@ inline const QString MESSAGGIO_NESSUNA_STAMPANTE =
 // says MESSAGGIO_NESSUNA_STAMPANTE (style 48, "Attenzione") and gives false,
 // so the caller prints nothing and stores nothing as printed.
 bool stampante_pronta();
+
+// Sends the document held by `s` to the printer `scelta` (chosen in the
+// printer dialog; the default one when null). True when it went out whole.
+// A PDF file that could not be written (the dialog's "Stampa su file (PDF)"
+// on a full disk) is told here, in the words of a failed write (style 48,
+// "Errore"), the earlier file kept and no empty file left; `detto`, when
+// given, says whether a message was shown, so a caller with words of its own
+// for a failing printer does not add a second one.
+bool stampa_su_stampante(const stampa::Superficie& s, QPrinter* scelta, bool* detto = nullptr);
 
 }  // namespace tarvo

@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
 #include <QToolButton>
@@ -40,6 +39,8 @@
 #include "core/record/parametri.h"
 #include "platform/print/superficie.h"
 #include "platform/sheet/file_foglio.h"
+#include "printing/antep.h"
+#include "printing/comandi_stampa.h"
 #include "printing/stampa_foglio.h"
 
 namespace tarvo {
@@ -693,9 +694,9 @@ void Foglio::stampa() {
   superficie.anteprima(true);
   if (!stampa_foglio(dati_, superficie, true)) return;
   QPrinter stampante(QPrinter::HighResolution);
-  QPrintDialog dialogo(&stampante, this);
-  if (dialogo.exec() != QDialog::Accepted) return;
-  if (!superficie.stampa_documento(&stampante))
+  if (!ANTEP::dialogo_stampante()(stampante)) return;
+  bool detto = false;
+  if (!stampa_su_stampante(superficie, &stampante, &detto) && !detto)
     mostra_messaggio(QStringLiteral("Stampa del foglio non riuscita"), 48, QString());
 }
 

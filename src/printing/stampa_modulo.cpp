@@ -2,6 +2,7 @@
 
 #include "platform/print/superficie.h"
 #include "printing/antep.h"
+#include "printing/comandi_stampa.h"
 #include "printing/documenti/stampa_documento.h"
 
 namespace tarvo {
@@ -16,7 +17,7 @@ bool ANTEP::stampamodulo(const documenti::RichiestaStampa& richiesta) {
       return mostra_anteprima(pronto->stampabile);
     case documenti::Conclusione::SceltaStampante: {
       QPrinter stampante;
-      return dialogo_stampante()(stampante) && s.stampa_documento(&stampante);
+      return dialogo_stampante()(stampante) && stampa_su_stampante(s, &stampante);
     }
     case documenti::Conclusione::Stampato:
       break;

@@ -253,15 +253,24 @@ bool alza_contatore_corrispettivi(const ContestoCorrispettivo& x) {
   return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_CO_PR, 2451);
 }
 
-// The accounts of the entry remembered under "CO00000" for the next one.
-bool memorizza_ricordo_corrispettivo(const ContestoCorrispettivo& x) {
-  RecUltimaContropartita r;
-  RecPianoConti conto;
-  leggi(han_pc, 1, vmx::GET_UGUALE, x.d.conto, conto, &r.conto);
-  if (!x.d.righe[0].contropartita.isEmpty())
-    leggi(han_pc, 1, vmx::GET_UGUALE, x.d.righe[0].contropartita, conto, &r.contropartita);
-  r.codice_iva = x.d.righe[0].codice_iva;
-  return scrivi(han_nx, CHIAVE_RICORDO_CO, r, vmx::PUT_SOSTITUISCI) == vmx::OK;
+// What a new entry, once stored, keeps for the next one: its accounts under
+// "CO00000" (archive 51, opened and closed here; a failed write leaves the
+// earlier ones) and its description. An entry that failed (a full disk)
+// keeps nothing and so is reported once, by its own write.
+void memorizza_per_il_prossimo(const DatiCorrispettivo& d) {
+  apri_nx();
+  if (stato_archivio == vmx::OK) {
+    RecUltimaContropartita r;
+    RecPianoConti conto;
+    leggi(han_pc, 1, vmx::GET_UGUALE, d.conto, conto, &r.conto);
+    if (!d.righe[0].contropartita.isEmpty())
+      leggi(han_pc, 1, vmx::GET_UGUALE, d.righe[0].contropartita, conto, &r.contropartita);
+    r.codice_iva = d.righe[0].codice_iva;
+    scrivi(han_nx, CHIAVE_RICORDO_CO, r, vmx::PUT_SOSTITUISCI);
+    chiudi_nx();
+  }
+  QString descrizione = d.descrizione;
+  memorizza_descrizione(descrizione);
 }
 
 // Deletes the takings VAT rows of the entry: its register key, number and
@@ -299,9 +308,6 @@ bool registra_corrispettivo_in_transazione(const DatiCorrispettivo& d, Modo modo
   const bool nuovo = modo == Modo::Nuovo;
   const PosizioniCorrispettivo& pos = nuovo ? POS_CO_NUOVO : POS_CO_REVISIONE;
   std::vector<vmx::Handle> archivi{han_ic, han_pr, han_pc};
-  // A new entry also remembers its description in the shared database
-  // ("civa" stands for it) and its accounts in the company's.
-  if (nuovo) archivi.insert(archivi.end(), {han_civa, han_nx});
   vmx::Registrazione registrazione(archivi);
   if (!esito_archivio(registrazione.stato(), OP_REGISTRAZIONE, ARCH_CO_MC, pos.giornale.riga.inserimento))
     return false;
@@ -321,11 +327,7 @@ bool registra_corrispettivo_in_transazione(const DatiCorrispettivo& d, Modo modo
   const QString n = g.nuova(t);
   if (n.isEmpty()) return false;
   if (!scrivi_righe_corrispettivo(x) || !scrivi_righe_ic(x) || !scrivi_copie_corrispettivo(x)) return false;
-  if (nuovo) {
-    if (!alza_contatore_corrispettivi(x) || !memorizza_ricordo_corrispettivo(x)) return false;
-    QString descrizione = d.descrizione;
-    memorizza_descrizione(descrizione);
-  }
+  if (nuovo && !alza_contatore_corrispettivi(x)) return false;
   if (g.commit() != vmx::OK) return false;
   if (!esito_archivio(registrazione.commit(), OP_REGISTRAZIONE, ARCH_CO_MC, pos.giornale.riga.inserimento))
     return false;
@@ -388,19 +390,14 @@ Esito registra_corrispettivo(DatiCorrispettivo& d, Modo modo, const Corrispettiv
   if (!controlla_corrispettivo(d, modo, esito)) return esito;
   const bool nuovo = modo == Modo::Nuovo;
   apri_iva_corrisp();
-  if (nuovo) {
-    apri_nx();
-    apri_dx();
-    chiudi_dx();
-  }
   fatture::Annullo annullo = fatture::Annullo::Fatto;
   if (prenota_numero_corrispettivo(d, esito, vecchio ? vecchio->chiave_registro : QString())) {
     if (BloccoGiornale blocco; blocco.preso())
       esito.registrata = registra_corrispettivo_in_transazione(d, modo, vecchio, esito.numero_registrazione, annullo);
     vmx::VmxUnlock(han_pr, chiave_protocollo);
   }
-  if (nuovo) chiudi_nx();
   chiudi_iva_corrisp();
+  if (esito.registrata && nuovo) memorizza_per_il_prossimo(d);
   fatture::avvisa_annullo(annullo);
   return esito;
 }

@@ -92,8 +92,8 @@ std::optional<Ricordo> ultimo_corrispettivo();
 // moves it to the next free one, written back into `d`), and under the lock
 // of "mc" one registration writes the lines, the VAT register rows, the kept
 // grid rows, for a new entry the register counter raised to the number when
-// it is above the counter read under the lock, the remembered accounts and
-// the description. The document date default is written back into `d`. In
+// it is above the counter read under the lock; a new entry once stored then
+// remembers its accounts and its description. The document date default is written back into `d`. In
 // revision `vecchio` is undone in the same transaction first (its number
 // counts as free); when it is no longer as it was read, nothing is written.
 // Any failure is reported and leaves nothing written.

@@ -76,7 +76,7 @@ bool scrivi_incasso(const Incasso& d, const QString& codice_conto, EsitoIncasso&
   pos.numero = 344;
   pos.riga = {344, 345, 347};
   pos.sblocco = 251;
-  std::vector<vmx::Handle> archivi{han_is, han_sd, han_pr, han_pc, han_civa};
+  std::vector<vmx::Handle> archivi{han_is, han_sd, han_pr, han_pc};
   vmx::Registrazione registrazione(archivi);
   if (!esito_archivio(registrazione.stato(), OP_REGISTRAZIONE, 8, 347)) return false;
   RegistrazioneGiornale g(pos);
@@ -110,8 +110,6 @@ bool scrivi_incasso(const Incasso& d, const QString& codice_conto, EsitoIncasso&
   incassata.data_incasso = t.data_registrazione;
   if (!esito_archivio(riscrivi(han_is, f, incassata), OP_REGISTRAZIONE, 49, 29765)) return false;
   if (!segna_rate_incassate(f, t.data_registrazione)) return false;
-  QString descrizione = d.descrizione;
-  memorizza_descrizione(descrizione);
   if (g.commit() != vmx::OK) return false;
   if (!esito_archivio(registrazione.commit(), OP_REGISTRAZIONE, 8, 347)) return false;
   e.numero_registrazione = g.numero();
@@ -179,11 +177,15 @@ EsitoIncasso registra_incasso(const Incasso& d) {
   EsitoIncasso e;
   apri_iva_sospesa();
   apri_scad_clienti_rd();
-  apri_dx();
-  chiudi_dx();
   if (BloccoGiornale blocco; blocco.preso()) e.registrata = scrivi_incasso(d, codice, e);
   chiudi_scad_clienti_rd();
   chiudi_iva_sospesa();
+  // The description is remembered once the collection is stored: one that
+  // failed (a full disk) is reported once, by its own write.
+  if (e.registrata) {
+    QString descrizione = d.descrizione;
+    memorizza_descrizione(descrizione);
+  }
   return e;
 }
 

@@ -72,8 +72,9 @@ struct EsitoIncasso {
 // debited and the customer credited with the total under the invoice's open
 // item, "00025" debited and "00012" credited with the VAT; the invoice's
 // collection date; the collection date on the customer's open instalments
-// of direct remittance with the invoice's register, number and date; and
-// the description remembered. Any failure is reported and leaves nothing.
+// of direct remittance with the invoice's register, number and date. Once
+// stored, the description is remembered. Any failure is reported and leaves
+// nothing.
 EsitoIncasso registra_incasso(const Incasso& d);
 
 }  // namespace tarvo::iva_differita

@@ -1,7 +1,12 @@
 #include <cmath>
 #include <functional>
 
+#include <QFile>
+
 #include "ambiente.h"
+#include "core/archivi/segnalazioni.h"
+#include "platform/recman/vfs.h"
+#include "support/disco_pieno.h"
 #include "invoices/registra_fattura.h"
 
 namespace tarvo::fatture {
@@ -100,6 +105,39 @@ TEST_F(RegistraFattura, OneRowPostsSupplierCounterAccountAndVatUnderOneNumber) {
   EXPECT_EQ(tutti<RecDescrizioneUsata>(52).size(), 1u);
   EXPECT_TRUE(libero(QStringLiteral("mc")));
   EXPECT_TRUE(libero(QStringLiteral("prot1")));
+}
+
+// A registration on a full disk, the archives and the log alike without
+// room: it is told once, in the generic entry's words (the "DISCO PIENO"
+// box, then the general one on "registrazione dati" of "mov. contabili"),
+// nothing is stored, no description remembered, no empty log left. Room
+// freed, the same invoice is stored and remembers its description.
+TEST_F(RegistraFattura, OnAFullDiskItIsToldOnceAndLeavesNoEmptyLog) {
+  DatiFattura d = fattura_semplice();
+  Esito e;
+  {
+    test::DiscoPieno pieno;
+    vmx::simula_disco_pieno_archivi(true);
+    e = registra(d);
+    vmx::simula_disco_pieno_archivi(false);
+  }
+  EXPECT_FALSE(e.registrata);
+  QStringList testi;
+  for (const auto& m : msg.mostrati) testi << m.testo;
+  ASSERT_EQ(testi.size(), 2) << testi.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(testi[0], QStringLiteral("DISCO PIENO"));
+  EXPECT_TRUE(testi[1].startsWith(QStringLiteral("Errore:  11\rOperazione: registrazione dati\rArchivio: mov. contabili\r")))
+      << testi[1].toStdString();
+  EXPECT_TRUE(chiavi(8).isEmpty());
+  EXPECT_TRUE(chiavi(6).isEmpty());
+  EXPECT_FALSE(QFile::exists(nome_file_log()));
+  EXPECT_TRUE(libero(QStringLiteral("mc")));
+  EXPECT_TRUE(libero(QStringLiteral("prot1")));
+
+  d = fattura_semplice();
+  ASSERT_TRUE(registra(d).registrata);
+  EXPECT_EQ(chiavi(6).size(), 1);
+  EXPECT_EQ(tutti<RecDescrizioneUsata>(52).size(), 1u);
 }
 
 TEST_F(RegistraFattura, RowsGroupByCounterAccountAndVatCodeWithSignsBySide) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -16,9 +18,11 @@
 
 #include "core/record/parametri.h"
 #include "platform/print/destinazioni.h"
+#include "platform/print/stampante/stampante.h"
 #include "platform/print/superficie.h"
 #include "printing/antep.h"
 #include "printing/comandi_stampa.h"
+#include "support/disco_pieno.h"
 #include "support/scripted.h"
 
 namespace tarvo {
@@ -269,6 +273,57 @@ TEST_F(AnteprimaTest, BottoniDiStampa) {
     EXPECT_EQ(stampante.registro.pagine.size(), 6u);
     stampante.installa();
   }
+}
+
+// "S&tampante" with the dialog's "Stampa su file (PDF)" over an earlier
+// file, on a full disk: the failure is told once, in the words of a failed
+// write; the earlier file stays byte for byte with nothing beside it; the
+// preview stays open and has printed nothing. Room freed, the same button
+// writes the file and closes the preview as printed.
+TEST_F(AnteprimaTest, StampaSuFilePdfSuUnDiscoPienoLoDiceELAnteprimaResta) {
+  componi(sup, 3);
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath(QStringLiteral("stampa.pdf"));
+  {
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("prima");
+  }
+  stampa::imposta_fabbrica_stampante({});
+  stampa::imposta_stampante_di_sistema(
+      {[](QPrinter* scelta) { return stampa::destinazione_stampante(scelta); }, [] { return true; }});
+  struct Ripristina {
+    ~Ripristina() { stampa::installa_stampante_di_sistema(); }
+  } ripristina;
+  ANTEP::dialogo_stampante() = [&percorso](QPrinter& p) {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(percorso);
+    return true;
+  };
+  test::MessaggiScriptati msg;
+  ANTEP w(sup);
+  w.show();
+  for (const qint64 byte : {qint64(0), qint64(2000)}) {
+    SCOPED_TRACE(byte);
+    msg.mostrati.clear();
+    {
+      test::DiscoPieno pieno(byte, QStringLiteral("stampa.pdf"));
+      w.Command2->click();
+    }
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, testo_scrittura_fallita(percorso, GuastoScrittura::DiscoPieno));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.stampato());
+    EXPECT_EQ(test::byte_del_file(percorso), QByteArray("prima"));
+    EXPECT_EQ(test::nomi_nella_cartella(dir.path()), QStringList{QStringLiteral("stampa.pdf")});
+  }
+  msg.mostrati.clear();
+  w.Command2->click();
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(w.stampato());
+  EXPECT_TRUE(test::byte_del_file(percorso).startsWith("%PDF"));
+  EXPECT_EQ(stampante.registro.pagine.size(), 0u);
 }
 
 TEST_F(AnteprimaTest, AnteprimaModaleDiUnDocumentoNonRegistrato) {

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include "core/base/formato_pagina.h"
@@ -27,10 +28,14 @@
 #include "printing/stampa_foglio.h"
 #include "core/record/parametri.h"
 #include "platform/sheet/lettore_xlsx.h"
+#include "platform/print/destinazioni.h"
+#include "platform/print/stampante/stampante.h"
+#include "printing/antep.h"
 #include "printing/foglio.h"
 #include "printing/registra.h"
 #include "shell/mdiform1.h"
 #include "shell/menu_popup.h"
+#include "support/disco_pieno.h"
 #include "support/scripted.h"
 
 namespace tarvo {
@@ -525,6 +530,52 @@ TEST_F(FoglioTest, ApriESalvaConLeDomandeEIMessaggi) {
   EXPECT_FALSE(f.salva_file(dir.filePath(QStringLiteral("manca/conti.xlsx"))));
   ASSERT_EQ(messaggi.mostrati.size(), 1u);
   EXPECT_TRUE(messaggi.mostrati[0].testo.startsWith(QLatin1String("Impossibile registrare il foglio ")));
+}
+
+// The sheet printed with the printer dialog's "Stampa su file (PDF)" over
+// an earlier file, on a full disk: one message, in the words of a failed
+// write; the earlier file byte for byte, nothing beside it. With room the
+// same print writes the file and says nothing.
+TEST_F(FoglioTest, StampaSuFilePdfSuUnDiscoPienoLoDice) {
+  Foglio& f = apri_foglio();
+  f.F1Book1().testo(1, 1, QStringLiteral("Saldo"));
+  f.F1Book1().numero(2, 1, 12.5);
+  f.aggiorna();
+  const QString percorso = dir.filePath(QStringLiteral("foglio.pdf"));
+  {
+    QFile prima(percorso);
+    ASSERT_TRUE(prima.open(QIODevice::WriteOnly));
+    prima.write("prima");
+  }
+  const auto dialogo = ANTEP::dialogo_stampante();
+  stampa::imposta_stampante_di_sistema(
+      {[](QPrinter* scelta) { return stampa::destinazione_stampante(scelta); }, [] { return true; }});
+  struct Ripristina {
+    std::function<bool(QPrinter&)> dialogo;
+    ~Ripristina() {
+      stampa::installa_stampante_di_sistema();
+      ANTEP::dialogo_stampante() = dialogo;
+    }
+  } ripristina{dialogo};
+  ANTEP::dialogo_stampante() = [&percorso](QPrinter& p) {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(percorso);
+    return true;
+  };
+  {
+    test::DiscoPieno pieno(0, QStringLiteral("foglio.pdf"));
+    f.findChild<QAction*>(QStringLiteral("p4"))->trigger();
+  }
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo, testo_scrittura_fallita(percorso, GuastoScrittura::DiscoPieno));
+  EXPECT_EQ(messaggi.mostrati[0].stile, 48);
+  EXPECT_EQ(test::byte_del_file(percorso), QByteArray("prima"));
+  EXPECT_EQ(test::nomi_nella_cartella(dir.path()).filter(QStringLiteral("foglio")),
+            QStringList{QStringLiteral("foglio.pdf")});
+  messaggi.mostrati.clear();
+  f.findChild<QAction*>(QStringLiteral("p4"))->trigger();
+  EXPECT_TRUE(messaggi.mostrati.empty());
+  EXPECT_TRUE(test::byte_del_file(percorso).startsWith("%PDF"));
 }
 
 TEST(StampaFoglio, PagineConTestataGrigliaEBordi) {

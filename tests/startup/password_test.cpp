@@ -1,3 +1,5 @@
+#include <QByteArray>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include "startup/password.h"
@@ -8,9 +10,18 @@ namespace {
 TEST(Password, StoredFormIsASaltedDigest) {
   const QString a = cifra_password("Segreto15Caratt");
   const QString b = cifra_password("Segreto15Caratt");
-  EXPECT_FALSE(a.contains("Segreto"));
   EXPECT_NE(a, b) << "each stored form has its own salt";
-  EXPECT_TRUE(a.startsWith("pbkdf2$"));
+  // Nothing of the password is kept: the form is the method, the
+  // iterations, a 16-byte salt and a 32-byte digest, each part whole base64.
+  const QStringList parti = a.split('$');
+  ASSERT_EQ(parti.size(), 4);
+  EXPECT_EQ(parti[0], "pbkdf2");
+  EXPECT_GT(parti[1].toInt(), 0);
+  for (int i : {2, 3}) {
+    const auto byte = QByteArray::fromBase64Encoding(parti[i].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    ASSERT_TRUE(byte) << i;
+    EXPECT_EQ(byte.decoded.size(), i == 2 ? 16 : 32) << i;
+  }
   EXPECT_TRUE(verifica_password(a, "Segreto15Caratt"));
   EXPECT_TRUE(verifica_password(b, "  Segreto15Caratt "));  // blanks around are ignored
   EXPECT_FALSE(verifica_password(a, "segreto15Caratt"));     // case counts

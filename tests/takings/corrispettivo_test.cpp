@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "ambiente_corrispettivi.h"
 #include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/interazione.h"
 #include "core/record/apertura.h"
 #include "journal/registrazione_giornale.h"
+#include "platform/recman/vfs.h"
+#include "support/disco_pieno.h"
 
 namespace tarvo::test {
 namespace {
@@ -79,6 +84,33 @@ TEST_F(Corrispettivo, PostsTheTakingsOnEveryLevelAndWritesRegisterAndKeptRows) {
   EXPECT_EQ(ricordo->codice_iva, QStringLiteral("22"));
   EXPECT_TRUE(libero(QStringLiteral("mc")));
   EXPECT_TRUE(libero(QStringLiteral("co1")));
+}
+
+// A takings entry on a full disk, the archives and the log alike without
+// room: told once, in the generic entry's words, nothing stored, nothing
+// remembered, no empty log; stored and remembered once room is freed.
+TEST_F(Corrispettivo, OnAFullDiskItIsToldOnceAndLeavesNoEmptyLog) {
+  Esito e;
+  {
+    DiscoPieno pieno;
+    vmx::simula_disco_pieno_archivi(true);
+    e = registra(corrispettivo_semplice());
+    vmx::simula_disco_pieno_archivi(false);
+  }
+  EXPECT_FALSE(e.registrata);
+  QStringList testi;
+  for (const auto& m : msg.mostrati) testi << m.testo;
+  ASSERT_EQ(testi.size(), 2) << testi.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(testi[0], QStringLiteral("DISCO PIENO"));
+  EXPECT_TRUE(testi[1].contains(QStringLiteral("Operazione: registrazione dati\rArchivio: mov. contabili")))
+      << testi[1].toStdString();
+  EXPECT_TRUE(righe_di(QStringLiteral("1")).empty());
+  EXPECT_FALSE(corrispettivi::ultimo_corrispettivo());
+  EXPECT_FALSE(QFile::exists(nome_file_log()));
+  EXPECT_TRUE(libero(QStringLiteral("mc")));
+  EXPECT_TRUE(libero(QStringLiteral("co1")));
+  ASSERT_TRUE(registra(corrispettivo_semplice()).registrata);
+  EXPECT_TRUE(corrispettivi::ultimo_corrispettivo());
 }
 
 // Rows of one counter-account make one credit line; rows of one VAT code one

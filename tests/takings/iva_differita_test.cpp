@@ -1,15 +1,19 @@
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "ambiente_corrispettivi.h"
 #include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/interazione.h"
 #include "core/record/scadenze.h"
 #include "invoices/registra_fattura.h"
 #include "invoices/revisione_fattura.h"
 #include "journal/annullamento.h"
 #include "journal/registrazione_giornale.h"
+#include "platform/recman/vfs.h"
+#include "support/disco_pieno.h"
 #include "takings/iva_differita.h"
 
 namespace tarvo::test {
@@ -198,6 +202,32 @@ TEST_F(IvaDifferita, TheCollectionMovesTheVatAndMarksOnlyTheInvoicesOpenInstalme
   EXPECT_EQ(cent(QStringLiteral("00025")), dc(0, 22000));
   EXPECT_EQ(cent(QStringLiteral("00012")), dc(0, 0));
   EXPECT_EQ(iva_differita::da_incassare().size(), 1u);
+}
+
+// The collection on a full disk, the archives and the log alike without
+// room: told once, in the generic entry's words; nothing stored, no empty
+// log; collected once room is freed.
+TEST_F(IvaDifferita, OnAFullDiskTheCollectionIsToldOnce) {
+  ASSERT_TRUE(registra_differita(fattura()).registrata);
+  const QString chiave = sospese().front().first;
+  msg.mostrati.clear();
+  iva_differita::EsitoIncasso e;
+  {
+    DiscoPieno pieno;
+    vmx::simula_disco_pieno_archivi(true);
+    e = iva_differita::registra_incasso(incasso(chiave));
+    vmx::simula_disco_pieno_archivi(false);
+  }
+  EXPECT_FALSE(e.registrata);
+  QStringList testi;
+  for (const auto& m : msg.mostrati) testi << m.testo;
+  ASSERT_EQ(testi.size(), 2) << testi.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(testi[0], QStringLiteral("DISCO PIENO"));
+  EXPECT_TRUE(testi[1].contains(QStringLiteral("Operazione: registrazione dati\rArchivio: mov. contabili")))
+      << testi[1].toStdString();
+  EXPECT_TRUE(sospese().front().second.data_incasso.isEmpty());
+  EXPECT_FALSE(QFile::exists(nome_file_log()));
+  EXPECT_TRUE(iva_differita::registra_incasso(incasso(chiave)).registrata);
 }
 
 TEST_F(IvaDifferita, CollectionRefusals) {

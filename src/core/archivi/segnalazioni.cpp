@@ -1,12 +1,12 @@
 #include "core/archivi/segnalazioni.h"
 
-#include <QFile>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "platform/base/file_intero.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
 
@@ -88,17 +88,14 @@ void scrivi_log() {
   // Without a data folder the name would be relative: the log would land
   // wherever the program was started.
   if (dir_dati.isEmpty()) return;
-  QFile f(nome_file_log());
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
   const QString righe = QStringLiteral("---------------\r\n") + data_oggi + QLatin1Char(' ') +
                         orologio().adesso().time().toString(QStringLiteral("HH:mm:ss")) +
                         QStringLiteral("\r\n") + riga_log + QStringLiteral("\r\n") +
                         QStringLiteral("---------------\r\n");
-  f.write(righe.toUtf8());
-  f.close();
-  // The line is on disk before whatever follows it: a restore's line after
-  // its moves, an exit's before the program ends.
-  vmx::sincronizza_file(f.fileName());
+  // The entry is on disk before whatever follows it (a restore's line after
+  // its moves, an exit's before the program ends), or not there at all: a
+  // disk with no room for it keeps the log as it was, and makes no empty one.
+  aggiungi_a_file(nome_file_log(), righe.toUtf8());
 }
 
 }  // namespace tarvo

@@ -31,9 +31,10 @@ void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posiz
 // Appends one four-line entry (hyphens, data_oggi and the time of day,
 // riga_log, hyphens; each line ended by CR LF) to the log file
 // dir_dati & anno_lavoro & cod_azienda & "--.isx", creating it when missing.
-// Any failure (missing folder, full disk) is ignored silently; with no data
-// folder (dir_dati empty) nothing is written. The file is synced after the
-// line.
+// Any failure (missing folder, full disk) is ignored silently, and leaves
+// the log as it was: no part of the entry, no empty file made for it
+// (aggiungi_a_file); with no data folder (dir_dati empty) nothing is
+// written. The file is synced after the entry.
 void scrivi_log();
 
 // The log file of the current company and year.

@@ -790,12 +790,14 @@ void ETIC::Command4_click() {
       stampa_etichetta_singola(sup_, l, digitata, static_cast<int>(d.riga), static_cast<int>(d.colonna), true);
       break;
   }
-  const bool stampato = sup_.stampa_documento(&stampante);
+  QString errore;  // a PDF file the disk could not take
+  const bool stampato = sup_.stampa_documento(&stampante, &errore);
   VSPrinter1->imposta_pagina(1);
   VSPrinter1->aggiorna();
   QApplication::restoreOverrideCursor();
   if (!stampato) {
-    mostra_messaggio(MESSAGGIO_NESSUNA_STAMPANTE, 48, QStringLiteral("Attenzione"));
+    if (!errore.isEmpty()) mostra_messaggio(errore, 48, QStringLiteral("Errore"));
+    else mostra_messaggio(MESSAGGIO_NESSUNA_STAMPANTE, 48, QStringLiteral("Attenzione"));
     return;
   }
   if (!codici_errati.isEmpty()) mostra_messaggio(messaggio_codici_errati(codici_errati), 48, {});
@@ -895,8 +897,10 @@ void ETIC::chiudi_editor_cella() {
 bool ETIC::tasti_editor_cella(int tasto) {
   switch (tasto) {
     case Qt::Key_Escape:
-      TxtEdit->hide();
+      // The row is forgotten before the editor hides: hiding it moves the
+      // focus into the grid, whose arrival would write the editor's text.
       riga_editor_ = -1;
+      TxtEdit->hide();
       Grid1->setFocus();
       return true;
     case Qt::Key_Return:

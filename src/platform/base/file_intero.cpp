@@ -376,6 +376,37 @@ bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) 
   return true;
 }
 
+bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto) {
+  if (guasto) *guasto = GuastoScrittura::Nessuno;
+  QFile f(percorso);
+  const bool c_era = f.exists();
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    if (guasto) *guasto = guasto_di_sistema(ultimo_errore());
+    return false;
+  }
+  const qint64 prima = f.size();
+  qint64 entra = dati.size();
+  const bool pieno = simulato(percorso) && entra > byte_simulati;
+  if (pieno) entra = byte_simulati;
+  int codice = 0;
+  const qint64 scritti = entra > 0 ? f.write(dati.constData(), entra) : 0;
+  if (scritti != entra) codice = ultimo_errore();
+  if (simulato(percorso)) byte_simulati -= std::max<qint64>(scritti, 0);
+  if (!codice && pieno) codice = codice_disco_pieno();
+  f.close();
+  if (!codice && !sincronizza_file_su_disco(percorso)) codice = ultimo_errore() ? ultimo_errore() : codice_disco_pieno();
+  if (!codice) return true;
+  // Nothing of a failed append stays.
+  if (c_era) {
+    QFile::resize(percorso, prima);
+    sincronizza_file_su_disco(percorso);
+  } else {
+    QFile::remove(percorso);
+  }
+  if (guasto) *guasto = guasto_di_sistema(codice);
+  return false;
+}
+
 void simula_disco_pieno(qint64 byte, const QString& fine) {
   byte_simulati = byte < 0 ? -1 : byte;
   fine_simulata = fine;

@@ -65,6 +65,14 @@ bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, GuastoS
 // earlier file stays.
 bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto = nullptr);
 
+// Appends `dati` to the end of the file `percorso` (made when missing),
+// synced: every byte, or nothing. When the disk cannot take them all the
+// file is put back as it was (cut to its earlier length; a file the call
+// made is removed), so a failed append never leaves an empty or half line.
+// False on failure (then `guasto` tells why, when given). The test hook
+// simula_disco_pieno holds for it too.
+bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto = nullptr);
+
 // Renames `da` over `a` by one step of the system, never a copy (the
 // earlier file at `a` replaced). False when it did not.
 bool sostituisci_nome(const QString& da, const QString& a);
@@ -88,7 +96,8 @@ bool sincronizza_file_su_disco(const QString& file);
 // removed there). False when the system refused it.
 bool sincronizza_cartella_su_disco(const QString& cartella);
 
-// Test hook: the writes of FileIntero (and the syncs of posa_file_intero)
+// Test hook: the writes of FileIntero and aggiungi_a_file (and the syncs of
+// posa_file_intero)
 // fail as on a full disk once `byte` more bytes were written, counted from
 // the call, to a file whose name ends with `fine` (any file when empty);
 // a negative `byte` clears. The part that fits is written, as the system

@@ -178,6 +178,7 @@ class DispositivoFileIntero : public QIODevice {
     close();
     return file_.concludi();
   }
+  GuastoScrittura guasto() const { return file_.guasto(); }
 
  protected:
   qint64 readData(char*, qint64) override { return -1; }
@@ -194,7 +195,7 @@ class DestinazionePdf : public DestinazionePainter {
   explicit DestinazionePdf(QString percorso) : percorso_(std::move(percorso)) {}
   bool inizio(const Documento& d) override {
     file_ = std::make_unique<DispositivoFileIntero>(percorso_);
-    if (!file_->apri()) return false;
+    if (!file_->apri()) return fallita();
     pdf_ = std::make_unique<QPdfWriter>(file_.get());
     pdf_->setResolution(600);
     pdf_->setCreator(QStringLiteral("Tarvo"));
@@ -202,23 +203,33 @@ class DestinazionePdf : public DestinazionePainter {
   }
   bool pagina(const Documento& d, const Pagina& p) override {
     completo_ = disegna(d, p) && completo_;
-    return completo_;
+    return completo_ || fallita();
   }
   // The file goes in place only when every page was drawn and written.
   bool fine() override {
-    if (!pdf_) return false;
+    if (!pdf_) return fallita();
     // A document without pages still gives a valid (blank) file.
-    if (prima_ && !painter_.begin(pdf_.get())) return false;
+    if (prima_ && !painter_.begin(pdf_.get())) return fallita();
     const bool finito = DestinazionePainter::fine();
     pdf_.reset();
-    return finito && completo_ && file_->concludi();
+    return (finito && completo_ && file_->concludi()) || fallita();
+  }
+  QString errore() const override {
+    return fallita_ ? testo_scrittura_fallita(percorso_, file_ ? file_->guasto() : GuastoScrittura::Altro)
+                    : QString();
   }
 
  private:
   QString percorso_;
+  bool fallita() {
+    fallita_ = true;
+    return false;
+  }
+
   std::unique_ptr<DispositivoFileIntero> file_;  // a file not concluded goes with it
   std::unique_ptr<QPdfWriter> pdf_;
   bool completo_ = true;
+  bool fallita_ = false;
 };
 
 // Replays the pages on the device that `dispositivo_` gives at the start of

@@ -27,6 +27,11 @@ class Destinazione {
   virtual bool pagina(const Documento& d, const Pagina& p) = 0;
   // Closes the job; false when it failed.
   virtual bool fine() = 0;
+  // After a failed job, the words the user is to be told when the system
+  // told nothing itself: for a PDF file the disk could not take, the
+  // message of a failed write (testo_scrittura_fallita, the earlier file
+  // kept); empty when the job did not fail or there is nothing to add.
+  virtual QString errore() const { return {}; }
 };
 
 // The glyphs of the plain fixed-pitch fonts of one print job on its device,
@@ -72,7 +77,9 @@ bool invia_documento(const Documento& d, Destinazione& dest);
 // A PDF file written page by page: a document of fixed-pitch lines and
 // rules by our own writer, which streams each page as it comes; one whose
 // first page is a graphic layout (pictures, texts placed in boxes) by Qt's
-// engine (platform/print/pdf.h has both).
+// engine (platform/print/pdf.h has both). Either writes the file whole
+// (FileIntero): a job that fails leaves the earlier file as it was and
+// nothing beside it, and its errore() names the file.
 std::unique_ptr<Destinazione> destinazione_pdf(const QString& percorso);
 
 // Replays each job's pages on the paged device `dispositivo` gives at the

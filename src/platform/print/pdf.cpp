@@ -242,7 +242,10 @@ class PdfUscita {
   bool apri(const QString& percorso) {
     f_ = std::make_unique<FileIntero>(percorso);
     buf_.reserve(1 << 18);
-    return f_->apri();
+    if (f_->apri()) return true;
+    guasto_ = f_->guasto();
+    errore_ = true;
+    return false;
   }
   void scrivi(const char* p, size_t n) {
     buf_.append(p, n);
@@ -253,8 +256,10 @@ class PdfUscita {
   void scrivi(const char* s) { scrivi(s, std::strlen(s)); }
   qint64 posizione() const { return pos_; }
   void svuota() {
-    if (!buf_.empty() && !f_->scrivi(QByteArray::fromRawData(buf_.data(), static_cast<qsizetype>(buf_.size()))))
+    if (!buf_.empty() && !f_->scrivi(QByteArray::fromRawData(buf_.data(), static_cast<qsizetype>(buf_.size())))) {
+      if (!errore_) guasto_ = f_->guasto();
       errore_ = true;
+    }
     buf_.clear();
   }
   // Puts the file in place when `completo` and every write went; otherwise
@@ -262,17 +267,22 @@ class PdfUscita {
   bool chiudi(bool completo) {
     svuota();
     if (completo && !errore_ && f_->concludi()) return true;
+    if (!errore_) guasto_ = f_->guasto();
     errore_ = true;
     f_.reset();
     return false;
   }
   bool errore() const { return errore_; }
+  // Why the file failed (Altro when nothing of the system failed: the
+  // document was not complete).
+  GuastoScrittura guasto() const { return guasto_ == GuastoScrittura::Nessuno ? GuastoScrittura::Altro : guasto_; }
 
  private:
   std::unique_ptr<FileIntero> f_;
   std::string buf_;
   qint64 pos_ = 0;
   bool errore_ = false;
+  GuastoScrittura guasto_ = GuastoScrittura::Nessuno;
 };
 
 class DestinazionePdfDiretta : public Destinazione {
@@ -310,6 +320,10 @@ class DestinazionePdfDiretta : public Destinazione {
     }
     chiudi_testo();
     return scrivi_pagina();
+  }
+
+  QString errore() const override {
+    return out_.errore() ? testo_scrittura_fallita(percorso_, out_.guasto()) : QString();
   }
 
   bool fine() override {
@@ -937,6 +951,7 @@ class DestinazionePdfScelta : public Destinazione {
     }
     return !fallita_ && scelta_->pagina(d, p);
   }
+  QString errore() const override { return scelta_ ? scelta_->errore() : QString(); }
   bool fine() override {
     if (fallita_) return false;
     if (!scelta_) {

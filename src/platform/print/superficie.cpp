@@ -108,9 +108,13 @@ void Superficie::volta_pagina() {
   if (documento_in_anteprima_) Q_EMIT pagina_chiusa(numero_pagine() - 1);
 }
 
-bool Superficie::stampa_documento(QPrinter* scelta) const {
+bool Superficie::stampa_documento(QPrinter* scelta, QString* errore) const {
+  if (errore) errore->clear();
   auto dest = apri_stampante(scelta);
-  return dest && invia_documento(doc_, *dest);
+  if (!dest) return false;
+  if (invia_documento(doc_, *dest)) return true;
+  if (errore) *errore = dest->errore();
+  return false;
 }
 
 void Superficie::carattere(const QString& nome) {

@@ -82,8 +82,10 @@ class Superficie : public QObject {
   void nuova_pagina();
 
   // Sends the whole held document to the printer: the one given (chosen in
-  // the printer dialog) or the default one. False when the printer failed.
-  bool stampa_documento(QPrinter* scelta = nullptr) const;
+  // the printer dialog) or the default one. False when the printer failed;
+  // then `errore`, when given, holds what the user is to be told that the
+  // system did not say (a PDF file the disk could not take), else empty.
+  bool stampa_documento(QPrinter* scelta = nullptr, QString* errore = nullptr) const;
 
   int numero_pagine() const { return static_cast<int>(doc_.pagine.size()); }
   const Documento& documento() const { return doc_; }

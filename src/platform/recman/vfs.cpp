@@ -45,6 +45,7 @@ sqlite3_vfs tarvo{};
 QByteArray fine_da_uccidere;
 int scritture_prima = 0;
 std::function<void()> fermata;  // called at that write in place of the kill
+bool pieno_simulato = false;      // every write fails as on a full disk
 
 QStringList avvisi;  // the layer's log lines not yet taken
 
@@ -368,6 +369,7 @@ int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
   File* p = reinterpret_cast<File*>(f);
   if (p->nome && tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Scrivi, QString::fromUtf8(p->nome)))
     return senza_spazio() ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+  if (pieno_simulato) return SQLITE_FULL;
   if (scritture_prima > 0 && p->nome && QByteArray(p->nome).endsWith(fine_da_uccidere) && --scritture_prima == 0) {
     if (fermata) {
       std::exchange(fermata, {})();
@@ -670,5 +672,7 @@ void ferma_alla_scrittura(const QString& fine_nome, int n, std::function<void()>
 }
 
 int scritture_mancanti() { return scritture_prima; }
+
+void simula_disco_pieno_archivi(bool pieno) { pieno_simulato = pieno; }
 
 }  // namespace vmx

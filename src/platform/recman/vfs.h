@@ -60,5 +60,8 @@ void termina_alla_scrittura(const QString& fine_nome, int n);
 void ferma_alla_scrittura(const QString& fine_nome, int n, std::function<void()> f);
 // The writes still to come before it does (0 when it did, or was cleared).
 int scritture_mancanti();
+// Test hook: while on, every write of the layer fails as on a disk with no
+// room left (SQLITE_FULL).
+void simula_disco_pieno_archivi(bool pieno);
 
 }  // namespace vmx

@@ -6,6 +6,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "platform/recman/vmx.h"
+#include "support/disco_pieno.h"
 #include "support/scripted.h"
 
 namespace tarvo {
@@ -187,6 +188,37 @@ TEST_F(Segnalazioni, LogImpossibileNonFermaIBox) {
   EXPECT_EQ(riga_log,
             QStringLiteral("Errore:  11 Operazione: registrazione dati Archivio: mov. contabili "
                            "Posizione:  60"));
+}
+
+// A disk with no room for the entry: the boxes tell the user, and the log
+// stays as it was: no empty file made for it, no part of the entry added
+// to one already there.
+TEST_F(Segnalazioni, LogSuDiscoPienoNonLasciaFileVuotoNeRigheMozze) {
+  for (const qint64 byte : {qint64(0), qint64(20)}) {
+    SCOPED_TRACE(byte);
+    QFile::remove(log());
+    msg.mostrati.clear();
+    {
+      test::DiscoPieno pieno(byte, QStringLiteral("--.isx"));
+      stato_archivio = 11;
+      segnala_errore_archivio(4, 8, 60);
+    }
+    EXPECT_EQ(msg.mostrati.size(), 2u);
+    EXPECT_FALSE(QFile::exists(log()));
+    EXPECT_EQ(test::nomi_nella_cartella(dir.percorso()).filter(QStringLiteral(".isx")), QStringList{});
+  }
+  stato_archivio = 4;
+  segnala_errore_archivio(5, 12, 301);
+  const QByteArray prima = leggi(log());
+  ASSERT_EQ(prima.count("\r\n"), 4);
+  for (const qint64 byte : {qint64(0), qint64(20)}) {
+    test::DiscoPieno pieno(byte, QStringLiteral("--.isx"));
+    stato_archivio = 11;
+    segnala_errore_archivio(4, 8, 60);
+  }
+  EXPECT_EQ(leggi(log()), prima);
+  segnala_errore_archivio(4, 8, 60);
+  EXPECT_EQ(leggi(log()).count("\r\n"), 8);
 }
 
 }  // namespace

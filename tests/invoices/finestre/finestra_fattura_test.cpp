@@ -653,5 +653,31 @@ TEST_F(FamigliaFinestre, TheCreditedInvoicesDateWantsADateAndKeepsTheOneLoaded) 
   EXPECT_TRUE(msg.mostrati.empty());
 }
 
+// A wrong date in either date field, then "Registra" by its key, the focus
+// still in the field: the message shows once, though its window takes the
+// activation from the field while it is up; nothing is stored.
+TEST_F(FinestraFatturaTest, AWrongDateAtRegistraShowsItsMessageOnce) {
+  apri();
+  finestra->activateWindow();
+  QCoreApplication::processEvents();
+  MessaggiInFinestra box;
+  for (const char* nome : {"text1", "text3"}) {
+    SCOPED_TRACE(nome);
+    auto* campo = t(nome);
+    campo->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    campo->setText(QStringLiteral("31/04/2012"));
+    box.mostrati.clear();
+    c<QPushButton>(QStringLiteral("command1"))->click();  // as Alt+R: the focus stays
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    finestra->activateWindow();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(box.mostrati.size(), 1u);
+    EXPECT_EQ(box.mostrati[0].testo, QStringLiteral("La data inserita non è valida"));
+    EXPECT_TRUE(tutti<RecMovContabili>(8).empty());
+    campo->setText(QStringLiteral("14/03/2012"));
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -1,6 +1,7 @@
 #include "journal/finestre/mcmg.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,13 +12,17 @@
 #include <QStyleOptionSpinBox>
 
 #include "accounts/finestre/campo_importo.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/base/interazione.h"
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
 #include "journal/ambiente_giornale.h"
 #include "journal/registrazione_giornale.h"
+#include "platform/recman/vfs.h"
 #include "support/date_digitate.h"
+#include "support/disco_pieno.h"
 #include "support/tastiera.h"
 #include <QMdiArea>
 #include "support/uscita_finestra.h"
@@ -299,6 +304,96 @@ TEST_F(FinestraMovimentoTest, AWrongDateNeverKeepsTheUserInTheWindow) {
       EXPECT_TRUE(differenze(prima, istantanea()).isEmpty());
     }
   }
+}
+
+// A message box as the desktop shows it: a window of its own is active while
+// it is open, and the window under it is active again once it is closed.
+class MessaggioInFinestra : public Messaggi {
+ public:
+  MessaggioInFinestra(test::MessaggiScriptati& m, QWidget* sotto) : m_(m), sotto_(sotto) { imposta_messaggi(this); }
+  ~MessaggioInFinestra() override { imposta_messaggi(&m_); }
+  int mostra(const QString& testo, int stile, const QString& titolo) override {
+    const int risposta = m_.mostra(testo, stile, titolo);
+    {
+      QWidget box;
+      box.show();
+      box.activateWindow();
+      QApplication::processEvents();
+    }
+    sotto_->activateWindow();
+    QApplication::processEvents();
+    return risposta;
+  }
+  void beep() override { m_.beep(); }
+
+ private:
+  test::MessaggiScriptati& m_;
+  QWidget* sotto_;
+};
+
+// A wrong date in either date field, left by Tab or with "Registra"
+// pressed by its key (the focus stays in the field): its message shows
+// once, though the message's own window takes the activation while it is
+// up; nothing is stored, and the field has the focus again.
+TEST_F(FinestraMovimentoTest, AWrongDateShowsItsMessageOnce) {
+  finestra = new FinestraMovimento;
+  finestra->show();
+  finestra->activateWindow();
+  QApplication::processEvents();
+  MessaggioInFinestra box(msg, finestra);
+  for (const char* nome : {"text1", "text3"}) {
+    SCOPED_TRACE(nome);
+    auto* campo = c<CampoData>(QString::fromLatin1(nome));
+    campo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    for (const bool registra : {false, true}) {
+      SCOPED_TRACE(registra);
+      campo->setText(QStringLiteral("31/04/2023"));
+      msg.mostrati.clear();
+      if (registra) c<QPushButton>(QStringLiteral("command1"))->click();  // as Alt+R
+      else test::premi(campo, Qt::Key_Tab);
+      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La data inserita non è valida"));
+      EXPECT_EQ(QApplication::focusWidget(), campo);
+      EXPECT_TRUE(righe_giornale().empty());
+    }
+    campo->setText(QStringLiteral("15/03/2023"));
+  }
+}
+
+// A generic entry on a full disk, the archives and the log alike without
+// room: one report (the "DISCO PIENO" box, then the general one), nothing
+// stored, no empty log; the rows stay on the screen as typed, the amounts
+// with their Italian comma, and the entry is stored once room is freed.
+TEST_F(FinestraMovimentoTest, OnAFullDiskTheEntryIsToldOnceAndKeepsItsRows) {
+  finestra = new FinestraMovimento;
+  finestra->show();
+  finestra->activateWindow();
+  QApplication::processEvents();
+  MessaggioInFinestra box(msg, finestra);
+  c(QStringLiteral("text1"))->setText(QStringLiteral("15/03/2023"));
+  c(QStringLiteral("TEXT4"))->setText(QStringLiteral("Giroconto"));
+  scrivi_riga(0, QStringLiteral("Cassa"), 50, 0);
+  scrivi_riga(1, QStringLiteral("Banca"), 0, 50);
+  {
+    test::DiscoPieno pieno;
+    vmx::simula_disco_pieno_archivi(true);
+    c<QPushButton>(QStringLiteral("command1"))->click();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    vmx::simula_disco_pieno_archivi(false);
+  }
+  ASSERT_EQ(msg.mostrati.size(), 2u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("DISCO PIENO"));
+  EXPECT_TRUE(msg.mostrati[1].testo.contains(QStringLiteral("Operazione: registrazione dati\rArchivio: mov. contabili")));
+  EXPECT_TRUE(righe_giornale().empty());
+  EXPECT_FALSE(QFile::exists(nome_file_log()));
+  EXPECT_EQ(importo("dare", 0)->text(), QStringLiteral("50,00"));
+  EXPECT_EQ(importo("avere", 0)->text(), QStringLiteral("0,00"));
+  EXPECT_EQ(importo("avere", 1)->text(), QStringLiteral("50,00"));
+  EXPECT_EQ(riga("conto", 1)->text(), QStringLiteral("Banca"));
+  c<QPushButton>(QStringLiteral("command1"))->click();
+  EXPECT_EQ(righe_giornale().size(), 2u);
 }
 
 }  // namespace

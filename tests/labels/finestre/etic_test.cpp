@@ -1,6 +1,7 @@
 #include "labels/finestre/etic.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,8 +17,10 @@
 
 #include "labels/finestre/registra.h"
 #include "magazzino_prova.h"
+#include "platform/print/stampante/stampante.h"
 #include "printing/antep.h"
 #include "shell/registro_finestre.h"
+#include "support/disco_pieno.h"
 #include "support/stampante.h"
 #include "support/tastiera.h"
 
@@ -253,6 +256,44 @@ TEST_F(FinestraEtic, PrintChecksThenPrintsOnTheChosenPrinter) {
   EXPECT_TRUE(msg.mostrati.back().testo.startsWith("Il codice a barre non è valido"));
 }
 
+// The labels printed with the printer dialog's "Stampa su file (PDF)" over
+// an earlier file, on a full disk: one message, in the words of a failed
+// write (not the one of a missing printer); the earlier file byte for
+// byte, nothing beside it. With room the same print writes the file.
+TEST_F(FinestraEtic, PrintToAPdfFileOnAFullDiskIsTold) {
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath("etichette.pdf");
+  {
+    QFile prima(percorso);
+    ASSERT_TRUE(prima.open(QIODevice::WriteOnly));
+    prima.write("prima");
+  }
+  stampa::imposta_stampante_di_sistema(
+      {[](QPrinter* scelta) { return stampa::destinazione_stampante(scelta); }, [] { return true; }});
+  struct Ripristina {
+    ~Ripristina() { stampa::installa_stampante_di_sistema(); }
+  } ripristina;
+  ANTEP::dialogo_stampante() = [&percorso](QPrinter& p) {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(percorso);
+    return true;
+  };
+  foglio("3", "8");
+  c("text7")->setText("30");
+  c("testo1")->setText("Mario Rossi");
+  {
+    DiscoPieno pieno(0, "etichette.pdf");
+    c<QPushButton>("Command4")->click();
+  }
+  EXPECT_EQ(messaggi_mostrati(), QStringList{testo_scrittura_fallita(percorso, GuastoScrittura::DiscoPieno)});
+  EXPECT_EQ(byte_del_file(percorso), QByteArray("prima"));
+  EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{"etichette.pdf"});
+  msg.mostrati.clear();
+  c<QPushButton>("Command4")->click();
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_TRUE(byte_del_file(percorso).startsWith("%PDF"));
+}
+
 // A name with "&" shows one "&" in the customer list, as in the phone list,
 // and its labels print with that name.
 TEST_F(FinestraEtic, CustomerListShowsTheNameAsItIs) {
@@ -315,6 +356,63 @@ TEST_F(FinestraEtic, ArticleLabelsFromTheGridWithTheirOwnCodes) {
   ASSERT_EQ(stampante.registro.pagine.size(), 4u);  // 77 labels, 24 a sheet
   ASSERT_FALSE(msg.mostrati.empty());
   EXPECT_TRUE(msg.mostrati.back().testo.endsWith("A2"));
+}
+
+// The quantities grid on a window in front, as a user drives it: the
+// "Magazzino" source and tab clicked, the articles loaded with 1 each, a click on the
+// first "Numero" cell, a 5 typed and Esc: the cell shows 1 again and the
+// grid has the focus; the same with Enter keeps the 5.
+TEST_F(FinestraEtic, EscInTheQuantityEditorPutsBackTheNumber) {
+  RecArticolo a;
+  a.codice = "A1";
+  a.descrizione = "Viti";
+  metti_articolo(a);
+  a.codice = "A2";
+  a.descrizione = "Dadi";
+  metti_articolo(a);
+  w->show();
+  w->activateWindow();
+  QApplication::processEvents();
+  auto* magazzino = c<QRadioButton>("Option5");
+  clic_sullo_schermo(w.get(), magazzino->mapTo(w.get(), QPoint(4, magazzino->height() / 2)));
+  ASSERT_TRUE(magazzino->isChecked());
+  QTabBar* schede = c<QTabWidget>("TabPro1")->tabBar();
+  clic_sullo_schermo(w.get(), schede->mapTo(w.get(), schede->tabRect(3).center()));
+  ASSERT_EQ(c<QTabWidget>("TabPro1")->currentIndex(), 3);
+  c("text7")->setText("1");
+  auto* carica = c<QPushButton>("Command7");
+  clic_sullo_schermo(w.get(), carica->mapTo(w.get(), carica->rect().center()));
+  auto* griglia = c<QTableWidget>("Grid1");
+  ASSERT_EQ(griglia->rowCount(), 2);
+  auto tasto = [](int k, const QString& testo = QString()) {
+    QWidget* fuoco = QApplication::focusWidget();
+    ASSERT_NE(fuoco, nullptr);
+    premi(fuoco, k, testo);
+    QApplication::processEvents();
+  };
+  auto clic_cella = [&](int r) {
+    const QRect cella = griglia->visualRect(griglia->model()->index(r, 0));
+    clic_sullo_schermo(w.get(), griglia->viewport()->mapTo(w.get(), cella.center()));
+    QApplication::processEvents();
+  };
+  auto* editor = c("TxtEdit");
+
+  clic_cella(0);
+  ASSERT_EQ(griglia->currentRow(), 0);
+  tasto(Qt::Key_5, "5");
+  ASSERT_FALSE(editor->isHidden());
+  EXPECT_EQ(QApplication::focusWidget(), editor);
+  tasto(Qt::Key_Escape);
+  EXPECT_TRUE(editor->isHidden());
+  EXPECT_EQ(griglia->item(0, 0)->text(), "1");
+  EXPECT_EQ(QApplication::focusWidget(), griglia);
+
+  clic_cella(1);
+  tasto(Qt::Key_5, "5");
+  tasto(Qt::Key_Return, "\r");
+  EXPECT_EQ(griglia->item(1, 0)->text(), "5");
+  EXPECT_EQ(griglia->item(0, 0)->text(), "1");
+  EXPECT_EQ(msg.beeps, 0);
 }
 
 TEST_F(FinestraEtic, PreviewTabDrawsOneRuledSheetOfTheTypedText) {

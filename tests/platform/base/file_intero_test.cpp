@@ -225,6 +225,53 @@ TEST(FileIntero, TestiDelleScrittureFallite) {
             QStringLiteral("Non è stato possibile scrivere il file /dati/ricm.dat."));
 }
 
+// An append the disk cannot take whole leaves the file as it was: cut back
+// to its earlier bytes, or gone when the append made it. One that fits
+// adds every byte.
+TEST(FileIntero, AggiuntaInCodaTuttaONiente) {
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath(QStringLiteral("2026AB--.isx"));
+  for (const qint64 byte : {qint64(0), qint64(5)}) {
+    DiscoPieno pieno(byte);
+    GuastoScrittura guasto = GuastoScrittura::Nessuno;
+    EXPECT_FALSE(aggiungi_a_file(percorso, PRIMA, &guasto)) << byte;
+    EXPECT_EQ(guasto, GuastoScrittura::DiscoPieno);
+    EXPECT_FALSE(QFile::exists(percorso)) << byte;
+  }
+  ASSERT_TRUE(aggiungi_a_file(percorso, PRIMA));
+  for (const qint64 byte : {qint64(0), qint64(5), qint64(DOPO.size() - 1)}) {
+    DiscoPieno pieno(byte);
+    EXPECT_FALSE(aggiungi_a_file(percorso, DOPO)) << byte;
+    EXPECT_EQ(byte_del_file(percorso), PRIMA) << byte;
+  }
+  {
+    DiscoPieno pieno(DOPO.size());
+    EXPECT_TRUE(aggiungi_a_file(percorso, DOPO));
+  }
+  EXPECT_EQ(byte_del_file(percorso), PRIMA + DOPO);
+  EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{QStringLiteral("2026AB--.isx")});
+  EXPECT_FALSE(aggiungi_a_file(dir.filePath(QStringLiteral("manca/x.isx")), PRIMA));
+}
+
+#ifndef _WIN32
+// On a real full disk: no empty file made, an earlier one kept as it was.
+TEST(FileIntero, AggiuntaInCodaSuDiscoPienoVero) {
+  DiscoPiccolo disco;
+  if (!disco.montato()) GTEST_SKIP() << disco.motivo();
+  const QString vecchio = disco.percorso(QStringLiteral("vecchio.isx"));
+  metti(vecchio, PRIMA);
+  disco.riempi();
+  const QString nuovo = disco.percorso(QStringLiteral("nuovo.isx"));
+  const QByteArray grande(16 * 1024, 'g');  // past the room left in the last block
+  GuastoScrittura guasto = GuastoScrittura::Nessuno;
+  EXPECT_FALSE(aggiungi_a_file(nuovo, grande, &guasto));
+  EXPECT_EQ(guasto, GuastoScrittura::DiscoPieno);
+  EXPECT_FALSE(aggiungi_a_file(vecchio, grande));
+  EXPECT_EQ(byte_del_file(vecchio), PRIMA);
+  EXPECT_EQ(nomi_nella_cartella(disco.cartella()), (QStringList{"riempimento", "vecchio.isx"}));
+}
+#endif
+
 #ifndef _WIN32
 // A real full disk: the write fails, the earlier file stays whole. On it,
 // QSaveFile::commit() answers true over a file its flush left short (empty

@@ -15,6 +15,7 @@
 #include "platform/print/destinazioni.h"
 #include "platform/print/stampante/stampante.h"
 #include "platform/print/superficie.h"
+#include "support/disco_pieno.h"
 
 namespace tarvo::stampa {
 namespace {
@@ -479,6 +480,47 @@ TEST(Superficie, SenzaAnteprimaVaAllaStampanteInstallata) {
   stampa_report(s, false, 130, 60);
   EXPECT_FALSE(s.errore_stampa());
   EXPECT_EQ(pagine_pdf(percorso), 3);
+}
+
+// The printer dialog's "Stampa su file (PDF)": the file is written whole,
+// as every PDF of the program. On a full disk, a report of lines (our
+// writer) and a graphic page (Qt's engine) alike: the print fails with the
+// words of a failed write, the earlier file stays byte for byte and nothing
+// is left beside it; with room the same print gives the file.
+TEST(Superficie, StampaSuFilePdfSuUnDiscoPienoLoDiceELasciaIlFileDiPrima) {
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath(QStringLiteral("stampa.pdf"));
+  QPrinter su_file(QPrinter::HighResolution);
+  su_file.setOutputFormat(QPrinter::PdfFormat);
+  su_file.setOutputFileName(percorso);
+  Superficie righe, grafico;
+  stampa_report(righe, true, 130, 60);
+  grafico.anteprima(true);
+  grafico.inizio_documento();
+  grafico.testo_in(QRectF(15, 20, 50, 20), QStringLiteral("Etichetta"), 0);
+  grafico.fine_documento();
+  for (const Superficie* s : {&righe, &grafico}) {
+    for (const qint64 byte : {qint64(0), qint64(3000)}) {
+      SCOPED_TRACE(byte);
+      QString errore = QStringLiteral("x");
+      ASSERT_TRUE(righe.stampa_documento(&su_file, &errore));
+      EXPECT_TRUE(errore.isEmpty());
+      ASSERT_EQ(pagine_pdf(percorso), 3);
+      test::verifica_disco_pieno(percorso, [&] { return s->stampa_documento(&su_file, &errore); }, byte);
+      EXPECT_EQ(errore, testo_scrittura_fallita(percorso, GuastoScrittura::DiscoPieno));
+    }
+    QString errore;
+    EXPECT_TRUE(s->stampa_documento(&su_file, &errore));
+    EXPECT_TRUE(errore.isEmpty());
+    EXPECT_EQ(pagine_pdf(percorso), s->numero_pagine());
+  }
+  EXPECT_EQ(test::nomi_nella_cartella(dir.path()), QStringList{QStringLiteral("stampa.pdf")});
+  // A folder that is not there: told, nothing made.
+  su_file.setOutputFileName(dir.filePath(QStringLiteral("manca/x.pdf")));
+  QString errore;
+  EXPECT_FALSE(righe.stampa_documento(&su_file, &errore));
+  EXPECT_FALSE(errore.isEmpty());
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("manca/x.pdf"))));
 }
 
 }  // namespace

@@ -170,7 +170,20 @@ TEST_F(FinestrePassword, SetWrongFiveTimesSixthEndsChangeAndRemove) {
   cambia("", "Abc", "Abc");
   const QString stored = memorizzata();
   EXPECT_FALSE(stored.isEmpty());
-  EXPECT_FALSE(stored.contains("Abc"));
+  {  // the stored value is the salted digest, never the password: four parts
+     // whose salt and digest are whole base64 of their own length, and the
+     // password opens it
+    const QStringList parti = stored.split('$');
+    ASSERT_EQ(parti.size(), 4) << stored.toStdString();
+    EXPECT_EQ(parti[0], "pbkdf2");
+    EXPECT_GT(parti[1].toInt(), 0);
+    for (int i : {2, 3}) {
+      const auto b = QByteArray::fromBase64Encoding(parti[i].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+      ASSERT_TRUE(b) << i;
+      EXPECT_EQ(b.decoded.size(), i == 2 ? 16 : 32) << i;
+    }
+    EXPECT_TRUE(verifica_password(stored, "Abc"));
+  }
   EXPECT_EQ(dataz_lettura.password, stored);
 
   {  // the prompt: five wrong entries keep it, the sixth ends the program

@@ -6,6 +6,12 @@
 namespace tarvo::stampa {
 
 std::unique_ptr<Destinazione> destinazione_stampante(QPrinter* scelta) {
+  // A printer that writes a PDF file (the dialog's "Stampa su file (PDF)")
+  // writes it as every PDF file of the program: whole, each write checked,
+  // the earlier file kept when the disk cannot take it. Qt's printer does not
+  // check its writes and leaves an empty file on a full disk.
+  if (scelta && scelta->outputFormat() == QPrinter::PdfFormat && !scelta->outputFileName().isEmpty())
+    return destinazione_pdf(scelta->outputFileName());
   // The printer of a job when none was chosen, kept until the next job.
   auto proprio = std::make_shared<std::unique_ptr<QPrinter>>();
   return destinazione_su_dispositivo([scelta, proprio](const Documento&) -> QPagedPaintDevice* {

@@ -9,7 +9,8 @@
 namespace tarvo::stampa {
 
 // A printer: the one given (chosen through the printer dialog, not owned) or
-// the system's default printer when null.
+// the system's default printer when null. A printer chosen to print to a PDF
+// file writes it through destinazione_pdf.
 std::unique_ptr<Destinazione> destinazione_stampante(QPrinter* scelta = nullptr);
 
 // Makes the system's printers the report surface's printer
