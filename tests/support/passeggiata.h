@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -175,6 +176,8 @@ inline QStringList cammina(QWidget* finestra, const Tappa& t, Uscita uscita, Chi
   QTabWidget* schede = nullptr;
   for (QWidget* p = campo->parentWidget(); p && !schede; p = p->parentWidget()) schede = qobject_cast<QTabWidget*>(p);
   if (uscita == Uscita::Pagina && !schede) return {};
+  const bool mnemonico = pulsante->text().contains(QRegularExpression(QStringLiteral("&[^&]")));
+  if ((uscita == Uscita::Mnemonico || uscita == Uscita::Menu) && !mnemonico) return {};
 
   const QByteArray prima = istantanea_archivi(t.archivi);
   MessaggioModale modale(msg, chiusura);
