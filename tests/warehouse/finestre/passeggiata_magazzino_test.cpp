@@ -3,6 +3,7 @@
 // too): nothing posted, the refused field with the focus, one message.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "magazzino_prova.h"
 #include "support/passeggiata.h"
 #include "warehouse/finestre/regmovm.h"
+#include "warehouse/finestre/scheda_articolo.h"
 
 namespace tarvo::test {
 namespace {
@@ -59,6 +61,24 @@ TEST_F(PasseggiataMagazzino, ARefusedFieldIsNeverPostedAndKeepsTheFocus) {
   };
   QStringList difetti;
   for (const Tappa& t : tappe) difetti << cammina_tutto(&apri, t, msg);
+  EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// A new article whose code is taken: nothing stored, the code with the
+// focus, "Articolo già registrato" once.
+TEST_F(PasseggiataMagazzino, ATakenArticleCodeIsNeverStored) {
+  auto apri_articolo = []() -> QWidget* {
+    auto* w = new REGMAG;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    w->activateWindow();
+    lascia_correre();
+    w->findChild<QLineEdit*>(QStringLiteral("text1"))->setText(QStringLiteral("NUOVO"));
+    w->findChild<QLineEdit*>(QStringLiteral("text4"))->setText(QStringLiteral("Bullone"));
+    w->findChild<QComboBox*>(QStringLiteral("combo1"))->setEditText(QStringLiteral("20"));
+    return w;
+  };
+  const QStringList difetti = cammina_tutto(apri_articolo, {"text1", "VITE", "command1", {14}}, msg);
   EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
 }
 
