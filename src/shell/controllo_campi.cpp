@@ -1,6 +1,9 @@
 #include "shell/controllo_campi.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVariant>
 
 #include "shell/fuoco.h"
@@ -46,6 +49,22 @@ bool rifiuto_in_sospeso(QWidget* finestra) {
     return true;
   }
   return false;
+}
+
+bool campi_rifiutati(QWidget* finestra) {
+  QWidget* campo = QApplication::focusWidget();
+  if (campo && qobject_cast<QLineEdit*>(campo) && finestra->isAncestorOf(campo)) {
+    QPointer<QWidget> tenuto = campo;
+    QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(campo, &uscita);
+    // Still the focus widget: it takes its focus state back as on a return
+    // to the window, the caret where it was.
+    if (tenuto && tenuto->hasFocus()) {
+      QFocusEvent ritorno(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+      QCoreApplication::sendEvent(tenuto, &ritorno);
+    }
+  }
+  return rifiuto_in_sospeso(finestra);
 }
 
 }  // namespace tarvo

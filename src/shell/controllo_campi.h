@@ -27,4 +27,11 @@ bool rifiutato(const QLineEdit* campo);
 // refuse.
 bool rifiuto_in_sospeso(QWidget* finestra);
 
+// Before a window stores: the field of `finestra` that holds the focus is
+// left as Tab leaves it (a store reached by a mnemonic or a function key
+// leaves no field), so its check runs and what the window works out from it
+// is worked out; the focus stays in it. Then rifiuto_in_sospeso(): true when
+// a field stands refused and the window must store nothing.
+bool campi_rifiutati(QWidget* finestra);
+
 }  // namespace tarvo

@@ -166,10 +166,11 @@ void REGSCA::Option2_click() {
 }
 
 // What the fields show, checked again whichever way "&Registra" was reached:
-// a date refused as it was left keeps the focus and its message is not
-// shown twice; otherwise the registration's checks refuse.
+// the field in the focus is left first; a date refused as it was left keeps
+// the focus and its message is not shown twice; otherwise the
+// registration's checks refuse.
 void REGSCA::command1_click() {
-  if (rifiuto_in_sospeso(this)) return;
+  if (campi_rifiutati(this)) return;
   DatiScadenzaManuale d;
   d.fornitore = Option2->isChecked();
   d.ricevuta_bancaria = Option4->isChecked();

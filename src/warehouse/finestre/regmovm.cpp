@@ -206,8 +206,9 @@ void REGMOVM::calcola_valore() {
 }
 
 void REGMOVM::command1_click() {
-  // A date refused as it was left stays refused, its message not shown again.
-  if (rifiuto_in_sospeso(this)) return;
+  // The field in the focus is left first (its checks, the value worked out);
+  // a date refused as it was left stays refused, its message not shown again.
+  if (campi_rifiutati(this)) return;
   // The date and numbers read once from their fields, as values.
   RigaMovimento r;
   r.causale = causale();

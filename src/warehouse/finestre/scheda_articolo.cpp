@@ -279,8 +279,9 @@ void REGMAG::controlla_codice() {
 }
 
 void REGMAG::command1_click() {
-  // A code refused as it was left stays refused, its message not shown again.
-  if (rifiuto_in_sospeso(this)) return;
+  // The field in the focus is left first; a code refused as it was left
+  // stays refused, its message not shown again.
+  if (campi_rifiutati(this)) return;
   const EsitoArticolo e = registra_articolo(dati());
   if (e == EsitoArticolo::Registrato) svuota();
   campo_da_correggere(e, text1_);  // a refusal keeps what was typed
