@@ -91,7 +91,7 @@ bool APRIAZ::eventFilter(QObject* o, QEvent* e) {
     const int anno = text5_->text().toInt();
     if (anno != 0 && (anno < ANNO_MINIMO || anno > ANNO_MASSIMO_CAMPO)) {
       messaggi().beep();
-      QMetaObject::invokeMethod(text5_, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+      rimetti_focus(text5_);
     }
   }
   return QDialog::eventFilter(o, e);
@@ -107,10 +107,10 @@ void APRIAZ::conferma() {
       accept();
       break;
     case EsitoCreazione::AnnoErrato:
-      text5_->setFocus();
+      rimetti_focus(text5_);
       break;
     case EsitoCreazione::NomeMancante:
-      text1_->setFocus();
+      rimetti_focus(text1_);
       break;
     default:
       break;
