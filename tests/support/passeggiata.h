@@ -130,12 +130,17 @@ struct Tappa {
   std::vector<int> archivi;  // what a store would write
 };
 
-// Each key to the widget that holds the focus as it is pressed.
+// Each key to the widget that holds the focus as it is pressed; "\t" is Tab.
 inline void digita_nel_fuoco(const QString& tasti) {
   for (const QChar ch : tasti) {
     QWidget* fuoco = QApplication::focusWidget();
     if (!fuoco) return;
     const char16_t u = ch.toUpper().unicode();
+    if (ch == u'\t') {
+      premi(fuoco, Qt::Key_Tab);
+      QApplication::processEvents();
+      continue;
+    }
     const int tasto = ch == u','                                              ? int(Qt::Key_Comma)
                       : ch == u' '                                            ? int(Qt::Key_Space)
                       : (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') ? int(u)
