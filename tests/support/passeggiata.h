@@ -211,8 +211,11 @@ inline QStringList cammina(QWidget* finestra, const Tappa& t, Uscita uscita, Chi
     case Uscita::Menu: {
       QMenu menu(schermo);
       menu.addAction(QStringLiteral("Comando"));
-      QTimer::singleShot(0, &menu, [&menu] { premi(&menu, Qt::Key_Escape); });
-      menu.exec(schermo->mapToGlobal(QPoint(5, 5)));
+      // Opened, then closed with Esc once it is the popup in front.
+      menu.popup(schermo->mapToGlobal(QPoint(5, 5)));
+      lascia_correre();
+      if (QApplication::activePopupWidget() == &menu) premi(&menu, Qt::Key_Escape);
+      menu.close();
       lascia_correre();
       schermo->activateWindow();
       lascia_correre();
