@@ -14,6 +14,7 @@
 #include "core/base/interazione.h"
 #include "core/record/contabilita.h"
 #include "shell/centratura.h"
+#include "shell/controllo_campi.h"
 #include "shell/fuoco.h"
 
 namespace tarvo {
@@ -71,17 +72,23 @@ void REGFACIL::carica() {
 
 // Leaving text1: an empty field is accepted; a name that is not in the chart,
 // or that of a mastro or conto, beeps and keeps the focus in the field.
+// The refusal holds for "&Inserisci", which inserts nothing while it stands.
 void REGFACIL::controlla_conto() {
-  if (text1->text().isEmpty()) return;
   RecPianoConti conto;
-  if (cerca_conto_per_nome(text1->text(), conto) != vmx::OK ||
-      conto.tipo_conto == QLatin1String("m") || conto.tipo_conto == QLatin1String("cc")) {
-    messaggi().beep();
-    rimetti_focus(text1);
+  if (text1->text().isEmpty() || (cerca_conto_per_nome(text1->text(), conto) == vmx::OK &&
+                                  conto.tipo_conto != QLatin1String("m") && conto.tipo_conto != QLatin1String("cc"))) {
+    togli_rifiuto(text1);
+    return;
   }
+  messaggi().beep();
+  segna_rifiuto(text1);
+  rimetti_focus(text1);
 }
 
+// The name is checked as it shows, the field left first when "&Inserisci"
+// is reached by its mnemonic.
 void REGFACIL::inserisci() {
+  if (campi_rifiutati(this)) return;
   QString nome;
   const bool scritto = inserisci_conto_facil(text1->text(), nome);
   if (nome.isEmpty()) return;  // no account of that name: the field stays as it is

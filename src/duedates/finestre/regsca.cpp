@@ -18,6 +18,7 @@
 #include "duedates/scadenza_manuale.h"
 #include "duedates/scadenzari.h"
 #include "shell/centratura.h"
+#include "shell/controllo_campi.h"
 #include "shell/fuoco.h"
 
 namespace tarvo {
@@ -135,7 +136,12 @@ void REGSCA::crea_comandi() {
 void REGSCA::controlla_data_lasciata(CampoData* campo) {
   if (!isVisible()) return;
   QString testo = campo->testo();
-  if (controlla_data(testo) != DATA_VALIDA) campo->riprendi_fuoco();
+  if (controlla_data(testo) == DATA_VALIDA) {
+    togli_rifiuto(campo);
+    return;
+  }
+  segna_rifiuto(campo);
+  campo->riprendi_fuoco();
 }
 
 // A name that is not of the kind chosen beeps and keeps the focus; an empty
@@ -159,7 +165,12 @@ void REGSCA::Option2_click() {
   text1->imposta_variante(varianti::fornitori());
 }
 
+// What the fields show, checked again whichever way "&Registra" was reached:
+// the field in the focus is left first; a date refused as it was left keeps
+// the focus and its message is not shown twice; otherwise the
+// registration's checks refuse.
 void REGSCA::command1_click() {
+  if (campi_rifiutati(this)) return;
   DatiScadenzaManuale d;
   d.fornitore = Option2->isChecked();
   d.ricevuta_bancaria = Option4->isChecked();
@@ -173,13 +184,13 @@ void REGSCA::command1_click() {
     case EsitoScadenzaManuale::Registrata:
       for (QLineEdit* campo : std::initializer_list<QLineEdit*>{text1, Text2, text3, text4, text5})
         campo->clear();
-      text1->setFocus();
+      rimetti_focus(text1);
       break;
-    case EsitoScadenzaManuale::Nome: text1->setFocus(); break;
-    case EsitoScadenzaManuale::Numero: Text2->setFocus(); break;
-    case EsitoScadenzaManuale::DataFattura: text3->setFocus(); break;
-    case EsitoScadenzaManuale::Importo: text4->setFocus(); break;
-    case EsitoScadenzaManuale::DataScadenza: text5->setFocus(); break;
+    case EsitoScadenzaManuale::Nome: rimetti_focus(text1); break;
+    case EsitoScadenzaManuale::Numero: rimetti_focus(Text2); break;
+    case EsitoScadenzaManuale::DataFattura: rimetti_focus(text3); break;
+    case EsitoScadenzaManuale::Importo: rimetti_focus(text4); break;
+    case EsitoScadenzaManuale::DataScadenza: rimetti_focus(text5); break;
     case EsitoScadenzaManuale::NonRegistrata: break;
   }
 }

@@ -28,6 +28,8 @@
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/record/parametri.h"
+#include "params/parametri.h"
+#include "params/rete.h"
 #include "platform/print/documento.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
@@ -522,6 +524,14 @@ void Parges::command1_click() {
   mostra_numero(text100, v.max_descrizioni);
   mostra_numero(text800, v.giorni_backup);
   Check19->setChecked(v.immagine_conferma);
+  if (esito == EsitoParges::Rifiutato && rete_valida(v.rete)) {
+    // A sub-account refused: its field takes the focus, its page in front,
+    // whichever way "OK" was reached.
+    if (Text30->text().isEmpty() || !sottoconto_accettabile(Text30->text()))
+      rimetti_focus(Text30);
+    else
+      rimetti_focus(text900);
+  }
   if (esito != EsitoParges::Salvato) return;
   applica_finestra_principale();
   close();

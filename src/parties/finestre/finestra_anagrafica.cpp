@@ -347,7 +347,7 @@ void FinestraAnagrafica::command1_click() {
   if (!nuovo && codice_caricato_.isEmpty() && !d.ragione_sociale.trimmed().isEmpty()) return;
   const EsitoParte esito =
       nuovo ? registra_nuova_parte(tipo_, d) : varia_parte(tipo_, codice_caricato_, nome_caricato_, d);
-  if (esito == EsitoParte::NomeDoppio) text1->setFocus();
+  if (esito == EsitoParte::NomeDoppio) rimetti_focus(text1);
   if (esito != EsitoParte::Registrato) return;
   svuota_modulo();
   TabPro1->setCurrentIndex(0);

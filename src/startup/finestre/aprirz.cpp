@@ -108,10 +108,10 @@ void APRIAZ::conferma() {
       accept();
       break;
     case EsitoCreazione::AnnoErrato:
-      text5_->setFocus();
+      rimetti_focus(text5_);
       break;
     case EsitoCreazione::NomeMancante:
-      text1_->setFocus();
+      rimetti_focus(text1_);
       break;
     default:
       break;

@@ -32,6 +32,7 @@
 #include "printing/foglio.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/controllo_campi.h"
 #include "shell/fuoco.h"
 #include "vat/lavoro_comunicazione.h"
 #include "vat/tabella_iva.h"
@@ -627,7 +628,12 @@ void ELENCO::carica(Elenco e) {
                      48, QString());
 }
 
-void ELENCO::Command50_click() { genera_file_comunicazione(dati_contribuente(), liste()); }
+// A date refused as it was left keeps the focus and writes no file, its
+// message not shown again.
+void ELENCO::Command50_click() {
+  if (campi_rifiutati(this)) return;
+  genera_file_comunicazione(dati_contribuente(), liste());
+}
 
 void ELENCO::Option1_click() {
   for (QWidget* w : std::initializer_list<QWidget*>{text500_, text501_, text502_, text503_, text504_, Combo500_})
@@ -655,11 +661,12 @@ void ELENCO::text2_uscita() { controlla_partita_iva(text2_->text()); }
 
 bool ELENCO::data_uscita(CampoData* campo) {
   QString t = campo->testo();
-  if (t.isEmpty() || t == QLatin1String("__/__/____")) return true;
-  if (controlla_data(t) != DATA_VALIDA) {
+  if (!t.isEmpty() && t != QLatin1String("__/__/____") && controlla_data(t) != DATA_VALIDA) {
+    segna_rifiuto(campo);
     campo->riprendi_fuoco();
     return false;
   }
+  togli_rifiuto(campo);
   return true;
 }
 

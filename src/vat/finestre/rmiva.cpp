@@ -17,6 +17,7 @@
 #include "duedates/finestre/campi.h"
 #include "printing/comandi_stampa.h"
 #include "shell/centratura.h"
+#include "shell/controllo_campi.h"
 #include "shell/fuoco.h"
 #include "vat/registrazione_manuale.h"
 
@@ -59,6 +60,13 @@ void tasti_e_posto(QWidget* w) {
   installa_tasti_finestra(w, false);
   w->adjustSize();
   centra_finestra(w, 8);
+}
+
+// A date refused as it was left: the focus back in it, and the refusal held
+// for "&Registra", which does not show its message again.
+void rifiuta_data(CampoData* campo) {
+  segna_rifiuto(campo);
+  campo->riprendi_fuoco();
 }
 
 // A name the chart does not hold, or of the wrong kind for `r`, is refused.
@@ -125,7 +133,10 @@ void EntrataIvaManuale::righe_importi(QGridLayout* g, int riga) {
   connect(Text9, &CampoData::lasciato, this, [this] {
     if (Text9->non_digitata()) Text9->imposta(data_oggi);
     QString d = Text9->testo();
-    if (controlla_data_esercizio(d) != DATA_VALIDA) Text9->riprendi_fuoco();
+    if (controlla_data_esercizio(d) != DATA_VALIDA)
+      rifiuta_data(Text9);
+    else
+      togli_rifiuto(Text9);
   });
 }
 
@@ -199,7 +210,10 @@ void RMIVA::collega() {
   connect(text3, &CampoData::lasciato, this, [this] {
     if (text3->non_digitata()) text3->imposta(Text9->testo());
     QString d = text3->testo();
-    if (controlla_data(d) != DATA_VALIDA) text3->riprendi_fuoco();
+    if (controlla_data(d) != DATA_VALIDA)
+      rifiuta_data(text3);
+    else
+      togli_rifiuto(text3);
   });
 }
 
@@ -222,6 +236,7 @@ void RMIVA::scelta_registro() {
 
 
 void RMIVA::command1_click() {
+  if (campi_rifiutati(this)) return;
   iva::RigaManuale r = riga_dai_campi();
   r.registro = registro();
   r.differita = Check1->isChecked();
@@ -259,11 +274,15 @@ void RMIVA5::collega() {
   // The invoice date is typed in full: only its validity is checked.
   connect(text3, &CampoData::lasciato, this, [this] {
     QString d = text3->testo();
-    if (controlla_data(d) != DATA_VALIDA) text3->riprendi_fuoco();
+    if (controlla_data(d) != DATA_VALIDA)
+      rifiuta_data(text3);
+    else
+      togli_rifiuto(text3);
   });
 }
 
 void RMIVA5::command1_click() {
+  if (campi_rifiutati(this)) return;
   iva::RigaManuale r = riga_dai_campi();
   r.registro = RegistroManuale::Vendite;
   if (rifiutata(iva::controlla_sospesa_manuale(r))) return;

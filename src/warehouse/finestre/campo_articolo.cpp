@@ -95,7 +95,8 @@ void CampoArticolo::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
   if (tasti_ != TastiArticolo::Nessuno) azzera_riga_aiuto();
-  if (isVisible()) Q_EMIT controllo_richiesto();  // not when its window closes
+  // Not when its window closes; a page change that hides it leaves it too.
+  if (window()->isVisible()) Q_EMIT controllo_richiesto();
 }
 
 void CampoArticolo::keyPressEvent(QKeyEvent* e) {

@@ -18,6 +18,7 @@
 #include "shell/apertura_finestre.h"
 #include "shell/campo_numero.h"
 #include "shell/centratura.h"
+#include "shell/controllo_campi.h"
 #include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 #include "warehouse/finestre/campo_articolo.h"
@@ -172,7 +173,12 @@ void REGMOVM::controlla_parte() {
 void REGMOVM::controlla_data() {
   if (Text2_->non_digitata()) Text2_->imposta(data_oggi);
   QString data = Text2_->testo();
-  if (!controlla_data_esercizio(data)) Text2_->riprendi_fuoco();
+  if (controlla_data_esercizio(data) == DATA_VALIDA) {
+    togli_rifiuto(Text2_);
+    return;
+  }
+  segna_rifiuto(Text2_);
+  Text2_->riprendi_fuoco();
 }
 
 void REGMOVM::cerca_articolo() {
@@ -200,6 +206,9 @@ void REGMOVM::calcola_valore() {
 }
 
 void REGMOVM::command1_click() {
+  // The field in the focus is left first (its checks, the value worked out);
+  // a date refused as it was left stays refused, its message not shown again.
+  if (campi_rifiutati(this)) return;
   // The date and numbers read once from their fields, as values.
   RigaMovimento r;
   r.causale = causale();

@@ -19,6 +19,7 @@
 #include "duedates/finestre/campi.h"
 #include "shell/campo_numero.h"
 #include "shell/centratura.h"
+#include "shell/controllo_campi.h"
 #include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 #include "warehouse/finestre/campo_articolo.h"
@@ -269,10 +270,18 @@ REGMAG::REGMAG(QWidget* parent) : SchedaArticolo(true, parent) {
 void REGMAG::controlla_codice() {
   if (!isVisible()) return;
   const EsitoArticolo e = controlla_codice_nuovo(text1_->text());
-  if (e != EsitoArticolo::Registrato) rimetti_focus(text1_);
+  if (e == EsitoArticolo::Registrato) {
+    togli_rifiuto(text1_);
+    return;
+  }
+  segna_rifiuto(text1_);
+  rimetti_focus(text1_);
 }
 
 void REGMAG::command1_click() {
+  // The field in the focus is left first; a code refused as it was left
+  // stays refused, its message not shown again.
+  if (campi_rifiutati(this)) return;
   const EsitoArticolo e = registra_articolo(dati());
   if (e == EsitoArticolo::Registrato) svuota();
   campo_da_correggere(e, text1_);  // a refusal keeps what was typed

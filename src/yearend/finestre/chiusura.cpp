@@ -17,6 +17,7 @@
 #include "core/record/contabilita.h"
 #include "duedates/finestre/campi.h"
 #include "shell/centratura.h"
+#include "shell/controllo_campi.h"
 #include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
@@ -123,7 +124,12 @@ void FinestraChiusura::esci_data() {
   if (!isVisible()) return;
   if (descrittore_chiusura(tipo_).data_di_oggi && text1_->non_digitata()) text1_->imposta(data_oggi);
   QString testo = text1_->testo();
-  if (controlla_data_esercizio(testo) != DATA_VALIDA) text1_->riprendi_fuoco();
+  if (controlla_data_esercizio(testo) == DATA_VALIDA) {
+    togli_rifiuto(text1_);
+    return;
+  }
+  segna_rifiuto(text1_);
+  text1_->riprendi_fuoco();
 }
 
 void FinestraChiusura::esci_transitorio() {
@@ -134,7 +140,10 @@ void FinestraChiusura::esci_transitorio() {
   rimetti_focus(text2_);
 }
 
+// The field in the focus is left first; a date refused as it was left
+// stays refused, its message not shown again.
 void FinestraChiusura::command1_click() {
+  if (campi_rifiutati(this)) return;
   DatiChiusura dati;
   dati.data_registrazione = text1_->testo();
   dati.numero_documento = text3_->text();

@@ -1,0 +1,69 @@
+// "Emissione documenti" walked: an invoice with a customer and an article
+// row, a shipping date that is no date ("31/02"), then the "Documento" tab,
+// a click on "&Registra", its mnemonic (a menu opened before it too), each
+// message closed by Esc, Enter or a click: no document stored, the date's
+// page in front with the focus in the date, one message.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <memory>
+
+#include "ambiente_documenti.h"
+#include "core/base/globali.h"
+#include "documents/finestre/emdoc.h"
+#include "shell/apertura_finestre.h"
+#include "support/passeggiata.h"
+
+namespace tarvo::test {
+namespace {
+
+class PasseggiataDocumenti : public ArchiviDocumenti {
+ protected:
+  void SetUp() override {
+    ArchiviDocumenti::SetUp();
+    imposta_apertura_per_nome([](const QString&, bool) { return true; });
+    imposta_contatore(QStringLiteral("fv1"), 2);
+  }
+  void TearDown() override {
+    imposta_apertura_per_nome(nullptr);
+    param_lettura = RecParametri{};
+    ArchiviDocumenti::TearDown();
+  }
+
+  // An invoice with its number, its customer and one article row, typed as
+  // the fields' handlers take them.
+  static QWidget* apri() {
+    auto* e = new EMDOC;
+    e->setAttribute(Qt::WA_DeleteOnClose, false);
+    e->show();
+    e->activateWindow();
+    lascia_correre();
+    e->entra_numero();
+    e->lascia_numero();
+    e->findChild<QLineEdit*>(QStringLiteral("text7"))->setText(QStringLiteral("CLIENTE SRL"));
+    e->lascia_parte();
+    auto* pagine = e->findChild<QTabWidget*>(QStringLiteral("TabPro1"));
+    pagine->setCurrentIndex(1);
+    lascia_correre();
+    e->findChild<QLineEdit*>(QStringLiteral("codice(1)"))->setFocus();
+    lascia_correre();
+    digita_nel_fuoco(QStringLiteral("A1\t2\t1,5\t"));
+    return e;
+  }
+};
+
+TEST_F(PasseggiataDocumenti, AShippingDateThatIsNoDateIsNeverStored) {
+  // The invoice as filled is stored by the mnemonic.
+  {
+    std::unique_ptr<QWidget> w(apri());
+    premi_mnemonico(w->findChild<QAbstractButton*>(QStringLiteral("Command1")));
+    ASSERT_EQ(tutti<RecDocumento>(12).size(), 1u);
+    msg.mostrati.clear();
+  }
+  const QStringList difetti = cammina_tutto(&apri, {"datatrasporto", "31022012", "Command1", {12}}, msg);
+  EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+}  // namespace
+}  // namespace tarvo::test

@@ -1,0 +1,57 @@
+// The generic entry walked: a row's account that is not in the chart, or a
+// date that is no date, then "&Registra" reached by a click or its mnemonic
+// (a menu opened before it too): nothing in the journal (never the row's
+// former account), the refused field with the focus, one message.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "accounts/finestre/campo_importo.h"
+#include "core/record/ausiliari.h"
+#include "journal/ambiente_giornale.h"
+#include "journal/finestre/mcmg.h"
+#include "support/passeggiata.h"
+
+namespace tarvo::test {
+namespace {
+
+class PasseggiataGiornale : public ArchiviGiornale {
+ protected:
+  void SetUp() override {
+    ArchiviGiornale::SetUp();
+    maschera_data = QStringLiteral("__/__/2023");
+    RecDescrizioneUsata campione;
+    crea(52, campione);
+  }
+  // A balanced entry, Cassa to Banca, each row left as the user leaves it.
+  static QWidget* apri() {
+    auto* f = new FinestraMovimento;
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->show();
+    f->activateWindow();
+    lascia_correre();
+    f->findChild<QLineEdit*>(QStringLiteral("text1"))->setText(QStringLiteral("15/03/2023"));
+    f->findChild<QLineEdit*>(QStringLiteral("TEXT4"))->setText(QStringLiteral("Giroconto"));
+    auto riga = [f](int i, const char* conto, double dare, double avere) {
+      f->findChild<QLineEdit*>(QStringLiteral("conto(%1)").arg(i))->setText(QString::fromUtf8(conto));
+      f->conto_uscita(i);
+      f->findChild<CampoImporto*>(QStringLiteral("dare(%1)").arg(i))->imposta_valore(dare);
+      f->importo_uscita(i, true);
+      f->findChild<CampoImporto*>(QStringLiteral("avere(%1)").arg(i))->imposta_valore(avere);
+      f->importo_uscita(i, false);
+    };
+    riga(0, "Cassa", 100, 0);
+    riga(1, "Banca", 0, 100);
+    return f;
+  }
+};
+
+TEST_F(PasseggiataGiornale, ARefusedFieldIsNeverStoredAndKeepsTheFocus) {
+  QStringList difetti;
+  for (const Tappa& t : {Tappa{"conto(1)", "ZZZ", "command1", {8}}, Tappa{"text1", "31042023", "command1", {8}}})
+    difetti << cammina_tutto(&apri, t, msg);
+  EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+}  // namespace
+}  // namespace tarvo::test
