@@ -29,24 +29,25 @@
 // The desktop's way to a shortcut: the key offered to the shortcuts of the
 // active window before it is typed (what the test library of the toolkit
 // does).
+// Declared without its default arguments, which the toolkit's own header
+// gives where a test links it.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(), bool autorep = false,
-                                               ushort count = 1);
+                                               const QString& text, bool autorep, ushort count);
 
 namespace tarvo::test {
 
 enum class Chiusura { Esc, Invio, Clic };
-enum class Uscita { Pagina, Pulsante, Mnemonico, Menu };
+enum class ViaDiUscita { Pagina, Pulsante, Mnemonico, Menu };
 
 inline const char* nome_di(Chiusura c) {
   return c == Chiusura::Esc ? "Esc" : c == Chiusura::Invio ? "Enter" : "a click";
 }
-inline const char* nome_di(Uscita u) {
+inline const char* nome_di(ViaDiUscita u) {
   switch (u) {
-    case Uscita::Pagina: return "another page's tab";
-    case Uscita::Pulsante: return "a click on the store button";
-    case Uscita::Mnemonico: return "the store button's mnemonic";
-    case Uscita::Menu: return "a menu, then the mnemonic";
+    case ViaDiUscita::Pagina: return "another page's tab";
+    case ViaDiUscita::Pulsante: return "a click on the store button";
+    case ViaDiUscita::Mnemonico: return "the store button's mnemonic";
+    case ViaDiUscita::Menu: return "a menu, then the mnemonic";
   }
   return "";
 }
@@ -160,7 +161,7 @@ inline void premi_mnemonico(QAbstractButton* pulsante) {
   const QChar lettera = testo.at(e + 1).toLower();
   const int tasto = Qt::Key_A + (lettera.unicode() - u'a');
   QWidget* fuoco = QApplication::focusWidget() ? QApplication::focusWidget() : pulsante->window();
-  if (!qt_sendShortcutOverrideEvent(fuoco, 0, tasto, Qt::AltModifier, QString(lettera)))
+  if (!qt_sendShortcutOverrideEvent(fuoco, 0, tasto, Qt::AltModifier, QString(lettera), false, 1))
     premi(fuoco, tasto, QString(lettera), Qt::AltModifier);
   lascia_correre(150);
 }
@@ -168,7 +169,7 @@ inline void premi_mnemonico(QAbstractButton* pulsante) {
 // The walk of `t` on the window `finestra`, open, active and filled so that
 // only the refused field is wrong: `uscita` after the value, each message
 // closed by `chiusura`. The defects found, each as one line.
-inline QStringList cammina(QWidget* finestra, const Tappa& t, Uscita uscita, Chiusura chiusura,
+inline QStringList cammina(QWidget* finestra, const Tappa& t, ViaDiUscita uscita, Chiusura chiusura,
                            MessaggiScriptati& msg) {
   QStringList difetti;
   const QString dove = QStringLiteral("%1 \"%2\", %3, the message closed by %4")
@@ -180,9 +181,9 @@ inline QStringList cammina(QWidget* finestra, const Tappa& t, Uscita uscita, Chi
   QWidget* schermo = finestra->window();
   QTabWidget* schede = nullptr;
   for (QWidget* p = campo->parentWidget(); p && !schede; p = p->parentWidget()) schede = qobject_cast<QTabWidget*>(p);
-  if (uscita == Uscita::Pagina && !schede) return {};
+  if (uscita == ViaDiUscita::Pagina && !schede) return {};
   const bool mnemonico = pulsante->text().contains(QRegularExpression(QStringLiteral("&[^&]")));
-  if ((uscita == Uscita::Mnemonico || uscita == Uscita::Menu) && !mnemonico) return {};
+  if ((uscita == ViaDiUscita::Mnemonico || uscita == ViaDiUscita::Menu) && !mnemonico) return {};
 
   const QByteArray prima = istantanea_archivi(t.archivi);
   MessaggioModale modale(msg, chiusura);
@@ -199,16 +200,16 @@ inline QStringList cammina(QWidget* finestra, const Tappa& t, Uscita uscita, Chi
   digita_nel_fuoco(QString::fromUtf8(t.valore));
 
   switch (uscita) {
-    case Uscita::Pagina: {
+    case ViaDiUscita::Pagina: {
       QTabBar* barra = schede->tabBar();
       const int altra = schede->currentIndex() == 0 ? 1 : 0;
       clic_sullo_schermo(schermo, barra->mapTo(schermo, barra->tabRect(altra).center()));
       break;
     }
-    case Uscita::Pulsante:
+    case ViaDiUscita::Pulsante:
       clic_sullo_schermo(schermo, pulsante->mapTo(schermo, pulsante->rect().center()));
       break;
-    case Uscita::Menu: {
+    case ViaDiUscita::Menu: {
       QMenu menu(schermo);
       menu.addAction(QStringLiteral("Comando"));
       // Opened, then closed with Esc once it is the popup in front.
@@ -222,7 +223,7 @@ inline QStringList cammina(QWidget* finestra, const Tappa& t, Uscita uscita, Chi
       premi_mnemonico(pulsante);
       break;
     }
-    case Uscita::Mnemonico: premi_mnemonico(pulsante); break;
+    case ViaDiUscita::Mnemonico: premi_mnemonico(pulsante); break;
   }
   lascia_correre(50);
   if (!schermo->isActiveWindow()) {
@@ -251,7 +252,7 @@ inline QStringList cammina(QWidget* finestra, const Tappa& t, Uscita uscita, Chi
 // on a window of its own that `apri` opens, shows active and fills.
 inline QStringList cammina_tutto(const std::function<QWidget*()>& apri, const Tappa& t, MessaggiScriptati& msg) {
   QStringList difetti;
-  for (const Uscita u : {Uscita::Pagina, Uscita::Pulsante, Uscita::Mnemonico, Uscita::Menu})
+  for (const ViaDiUscita u : {ViaDiUscita::Pagina, ViaDiUscita::Pulsante, ViaDiUscita::Mnemonico, ViaDiUscita::Menu})
     for (const Chiusura c : {Chiusura::Esc, Chiusura::Invio, Chiusura::Clic}) {
       QPointer<QWidget> w = apri();
       if (!w) return {QStringLiteral("%1: the window does not open").arg(QLatin1String(t.campo))};

@@ -16,7 +16,7 @@
 #include "documents/finestre/emdoc.h"
 #include "duedates/finestre/campi.h"
 #include "shell/apertura_finestre.h"
-#include "support/messaggio_modale.h"
+#include "support/passeggiata.h"
 #include "support/tastiera.h"
 
 namespace tarvo::test {
@@ -29,7 +29,7 @@ enum class UscitaData { PaginaDocumento, Tab, ClicNote };
 struct CasoRimessa {
   const char* nome;
   UscitaData uscita;
-  ChiusuraMessaggio chiusura;
+  Chiusura chiusura;
 };
 
 void PrintTo(const CasoRimessa& k, std::ostream* os) { *os << k.nome; }
@@ -121,15 +121,15 @@ TEST_P(RimessaFuoco, TheNextKeyGoesIntoTheRefusedDateOnItsPage) {
 }
 
 const CasoRimessa CASI_RIMESSA[] = {
-    {"DocumentTabEsc", UscitaData::PaginaDocumento, ChiusuraMessaggio::Esc},
-    {"DocumentTabEnter", UscitaData::PaginaDocumento, ChiusuraMessaggio::Invio},
-    {"DocumentTabClick", UscitaData::PaginaDocumento, ChiusuraMessaggio::Clic},
-    {"TabEsc", UscitaData::Tab, ChiusuraMessaggio::Esc},
-    {"TabEnter", UscitaData::Tab, ChiusuraMessaggio::Invio},
-    {"TabClick", UscitaData::Tab, ChiusuraMessaggio::Clic},
-    {"NoteClickEsc", UscitaData::ClicNote, ChiusuraMessaggio::Esc},
-    {"NoteClickEnter", UscitaData::ClicNote, ChiusuraMessaggio::Invio},
-    {"NoteClickClick", UscitaData::ClicNote, ChiusuraMessaggio::Clic},
+    {"DocumentTabEsc", UscitaData::PaginaDocumento, Chiusura::Esc},
+    {"DocumentTabEnter", UscitaData::PaginaDocumento, Chiusura::Invio},
+    {"DocumentTabClick", UscitaData::PaginaDocumento, Chiusura::Clic},
+    {"TabEsc", UscitaData::Tab, Chiusura::Esc},
+    {"TabEnter", UscitaData::Tab, Chiusura::Invio},
+    {"TabClick", UscitaData::Tab, Chiusura::Clic},
+    {"NoteClickEsc", UscitaData::ClicNote, Chiusura::Esc},
+    {"NoteClickEnter", UscitaData::ClicNote, Chiusura::Invio},
+    {"NoteClickClick", UscitaData::ClicNote, Chiusura::Clic},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casi, RimessaFuoco, ::testing::ValuesIn(CASI_RIMESSA),
