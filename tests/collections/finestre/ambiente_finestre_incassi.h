@@ -4,6 +4,7 @@
 // name.
 #pragma once
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -52,10 +53,15 @@ class FinestreIncassi : public ArchiviIncassi {
     EXPECT_EQ(c<QLineEdit>("text4")->text(), QString::fromLatin1(descrizione));
     EXPECT_EQ(c<QLineEdit>("text1")->displayText(), maschera_data);
   }
-  // Shows `f` as the window under test.
+  // Shows `f` as the window under test, active as the desktop makes a
+  // window it opens: a field that refused its value takes the focus back
+  // only in the active window.
   template <class F> F* mostra(F* f) {
     finestra = f;
     f->show();
+    f->activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->isActiveWindow());
     return f;
   }
 

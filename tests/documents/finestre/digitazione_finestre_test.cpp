@@ -228,8 +228,16 @@ class FinestraDigitata : public ArchiviDocumenti {
     msg.risposte.clear();
     for (size_t i = msg.mostrati.size(); i-- > prima;)
       if ((msg.mostrati[i].stile & 7) == 4) msg.mostrati.erase(msg.mostrati.begin() + std::ptrdiff_t(i));
+    riattiva();
+  }
+
+  // The message closed, the desktop makes the window active again. Its
+  // event loop runs on: what the activation set going (a field's focus
+  // given back once its window is active) is done before the user looks or
+  // types again. A few turns of the loop, however slow the machine.
+  void riattiva() {
     w->activateWindow();
-    QApplication::processEvents();
+    for (int giro = 0; giro < 3; ++giro) QApplication::processEvents();
   }
 
   void esegui(const Passo& p) {
@@ -695,9 +703,7 @@ class FinestraRegistra : public FinestraDigitata {
         case Uscita::AltR: alt_r(); break;
       }
     }
-    // The message closed, the desktop makes the window active again.
-    w->activateWindow();
-    QApplication::processEvents();
+    riattiva();
   }
 
 };

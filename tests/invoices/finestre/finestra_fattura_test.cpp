@@ -29,9 +29,14 @@ class FinestraFatturaTest : public test::ArchiviFatture {
     delete finestra;
     ArchiviFatture::TearDown();
   }
+  // The window opened as the desktop opens it, active: a field that
+  // refused its value takes the focus back only in the active window.
   void apri(Specie s = Specie::FatturaAcquisto) {
     finestra = new FinestraFattura(descrittore(s), Modo::Nuovo);
     finestra->show();
+    finestra->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(finestra->isActiveWindow());
   }
   template <class T = QLineEdit> T* c(const QString& nome) {
     T* w = finestra->findChild<T*>(nome);
@@ -148,8 +153,9 @@ TEST_F(FinestraFatturaTest, TheProtocolProposedAfterItsMessageIsReplacedByTheKey
   imposta_messaggi(&msg);
   QCoreApplication::processEvents();
   EXPECT_FALSE(finestra->isActiveWindow());  // the desktop has not handed it back yet
+  // Handed back; the loop runs on before the user looks or types.
   finestra->activateWindow();
-  QCoreApplication::processEvents();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   QLineEdit* protocollo = t("text7");
   ASSERT_EQ(QApplication::focusWidget(), protocollo);
   EXPECT_EQ(protocollo->text(), QStringLiteral("1"));
