@@ -94,38 +94,6 @@ tarvo::GuastoScrittura guasto_sonde_fallite = tarvo::GuastoScrittura::Altro;
 QString cartella_sonde_fallite;
 std::function<void(const QString&)> hook_sonda;
 
-// Why the system refused to make a file, from its error code.
-#ifndef _WIN32
-tarvo::GuastoScrittura guasto_di_sistema(int codice) {
-  switch (codice) {
-    case ENOSPC:  // no room, bytes or inodes
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return tarvo::GuastoScrittura::DiscoPieno;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return tarvo::GuastoScrittura::NonScrivibile;
-    default:
-      return tarvo::GuastoScrittura::Altro;
-  }
-}
-#else
-tarvo::GuastoScrittura guasto_di_sistema(DWORD codice) {
-  switch (codice) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return tarvo::GuastoScrittura::DiscoPieno;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-      return tarvo::GuastoScrittura::NonScrivibile;
-    default:
-      return tarvo::GuastoScrittura::Altro;
-  }
-}
-#endif
-
 // One probe made in the folder `in` under a fresh name (never over a file
 // that is there): `file` is its path. Nessuno when made, else why not.
 tarvo::GuastoScrittura crea_sonda(const QString& in, QString& file) {
@@ -138,12 +106,12 @@ tarvo::GuastoScrittura crea_sonda(const QString& in, QString& file) {
   }
 #ifndef _WIN32
   const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return guasto_di_sistema(errno);
+  if (fd < 0) return tarvo::guasto_ultima_chiamata();
   ::close(fd);
 #else
   HANDLE h = ::CreateFileW(QDir::toNativeSeparators(file).toStdWString().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return guasto_di_sistema(::GetLastError());
+  if (h == INVALID_HANDLE_VALUE) return tarvo::guasto_ultima_chiamata();
   ::CloseHandle(h);
 #endif
   return tarvo::GuastoScrittura::Nessuno;
