@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <memory>
+#include <ostream>
 
 #include "ambiente.h"
 #include "core/record/contabilita.h"
@@ -67,6 +68,12 @@ struct Registrato {
   std::vector<std::pair<double, double>> iva;  // taxable, VAT
   std::vector<std::pair<double, double>> giornale;  // debit, credit
   bool operator==(const Registrato&) const = default;
+  friend void PrintTo(const Registrato& r, std::ostream* os) {
+    *os << "iva";
+    for (const auto& [imponibile, imposta] : r.iva) *os << " " << imponibile << "/" << imposta;
+    *os << "; giornale";
+    for (const auto& [dare, avere] : r.giornale) *os << " " << dare << "/" << avere;
+  }
 };
 
 TEST_F(PasseggiataFatture, ACodeTypedAndTheMnemonicStoreWhatTheCodeLeftStores) {
