@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <memory>
+#include <ostream>
 
 #include "ambiente.h"
 #include "core/record/contabilita.h"
@@ -67,12 +68,22 @@ struct Registrato {
   std::vector<std::pair<double, double>> iva;  // taxable, VAT
   std::vector<std::pair<double, double>> giornale;  // debit, credit
   bool operator==(const Registrato&) const = default;
+  friend void PrintTo(const Registrato& r, std::ostream* os) {
+    *os << "iva";
+    for (const auto& [imponibile, imposta] : r.iva) *os << " " << imponibile << "/" << imposta;
+    *os << "; giornale";
+    for (const auto& [dare, avere] : r.giornale) *os << " " << dare << "/" << avere;
+  }
 };
 
 TEST_F(PasseggiataFatture, ACodeTypedAndTheMnemonicStoreWhatTheCodeLeftStores) {
   for (const Specie s : {Specie::FatturaVendita, Specie::FatturaAcquisto}) {
     SCOPED_TRACE(int(s));
+    // What one registration adds to the registers and the journal (the
+    // journal holds the other kind's registrations too).
     auto registra = [&](bool lascia_il_codice) {
+      const size_t iva_prima = s == Specie::FatturaVendita ? tutti<RecIvaVendite>(5).size() : tutti<RecIvaAcquisti>(6).size();
+      const size_t giornale_prima = tutti<RecMovContabili>(8).size();
       std::unique_ptr<FinestraFattura> f(apri(s));
       auto* codice = f->findChild<QLineEdit*>(QStringLiteral("codiva(0)"));
       clic_sullo_schermo(f.get(), codice->mapTo(f.get(), codice->rect().center()));
@@ -82,25 +93,34 @@ TEST_F(PasseggiataFatture, ACodeTypedAndTheMnemonicStoreWhatTheCodeLeftStores) {
       if (lascia_il_codice) digita_nel_fuoco(QStringLiteral("\t"));
       premi_mnemonico(f->findChild<QAbstractButton*>(QStringLiteral("command1")));
       Registrato r;
+      auto aggiungi_iva = [&r, iva_prima](const auto& righe) {
+        for (size_t i = iva_prima; i < righe.size(); ++i) r.iva.emplace_back(righe[i].imponibile, righe[i].imposta);
+      };
       if (s == Specie::FatturaVendita) {
-        for (const auto& v : tutti<RecIvaVendite>(5)) r.iva.emplace_back(v.imponibile, v.imposta);
+        aggiungi_iva(tutti<RecIvaVendite>(5));
       } else {
-        for (const auto& v : tutti<RecIvaAcquisti>(6)) r.iva.emplace_back(v.imponibile, v.imposta);
+        aggiungi_iva(tutti<RecIvaAcquisti>(6));
       }
-      for (const auto& m : tutti<RecMovContabili>(8)) r.giornale.emplace_back(m.dare, m.avere);
+      const auto giornale = tutti<RecMovContabili>(8);
+      for (size_t i = giornale_prima; i < giornale.size(); ++i) r.giornale.emplace_back(giornale[i].dare, giornale[i].avere);
       return r;
     };
     const Registrato lasciato = registra(true);
     ASSERT_EQ(lasciato.iva.size(), 1u);
     EXPECT_EQ(lasciato.iva[0], std::make_pair(800.0, 176.0));
+    // The party, the counter-account and the VAT: 976,00 on each side.
+    ASSERT_EQ(lasciato.giornale.size(), 3u);
+    double dare = 0, avere = 0;
+    for (const auto& [d, a] : lasciato.giornale) {
+      dare += d;
+      avere += a;
+    }
+    EXPECT_DOUBLE_EQ(dare, 976.0);
+    EXPECT_DOUBLE_EQ(avere, 976.0);
     // The same invoice again, the code not left: the registration adds the
     // same rows.
     const Registrato digitato = registra(false);
-    ASSERT_EQ(digitato.iva.size(), 2u);
-    EXPECT_EQ(digitato.iva[1], lasciato.iva[0]);
-    ASSERT_EQ(digitato.giornale.size(), 2 * lasciato.giornale.size());
-    EXPECT_EQ(std::vector(digitato.giornale.begin() + std::ptrdiff_t(lasciato.giornale.size()), digitato.giornale.end()),
-              lasciato.giornale);
+    EXPECT_EQ(digitato, lasciato);
     for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
     msg.mostrati.clear();
   }

@@ -180,7 +180,12 @@ TEST_F(FinestraCorrispettivoTest, TextsThatDoNotReadAreRefusedAtTheConfirmation)
   for (const Caso& caso : casi) {
     SCOPED_TRACE(std::string(caso.campo ? caso.campo : "") + " " + (caso.testo ? caso.testo : ""));
     QPointer<FinestraCorrispettivo> f = new FinestraCorrispettivo(Modo::Nuovo);
+    // Opened as the desktop opens a window, active: a refused field takes
+    // the focus back only in the active window.
     f->show();
+    f->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->isActiveWindow());
     t(f, "text1")->setText(QStringLiteral("14/03/2012"));
     t(f, "Text2")->setText(QString::number(++numero));
     t(f, "text3")->setText(QStringLiteral("12/03/2012"));
@@ -198,7 +203,8 @@ TEST_F(FinestraCorrispettivoTest, TextsThatDoNotReadAreRefusedAtTheConfirmation)
       EXPECT_EQ(tutti<RecMovContabili>(8).size(), righe);
       ASSERT_EQ(msg.mostrati.size(), 1u);
       EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(caso.messaggio));
-      QCoreApplication::processEvents();
+      // The loop runs on after the message before the user looks or types.
+      for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
       ASSERT_NE(f->focusWidget(), nullptr);
       EXPECT_EQ(f->focusWidget()->objectName(), QString::fromLatin1(caso.campo));
     } else {
