@@ -21,6 +21,7 @@
 #include "duedates/finestre/campi.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/controllo_campi.h"
 #include "shell/fuoco.h"
 
 namespace tarvo {
@@ -144,9 +145,15 @@ void FinestraIncasso::data_riga_lasciata(CampoData* campo) {
   const QString testo = campo->testo();
   if (valore_testo(testo) != 0 && testo != maschera_data) {
     QString copia = testo;
-    if (controlla_data(copia) != DATA_VALIDA) campo->riprendi_fuoco();
+    if (controlla_data(copia) == DATA_VALIDA) {
+      togli_rifiuto(campo);
+      return;
+    }
+    segna_rifiuto(campo);
+    campo->riprendi_fuoco();
     return;
   }
+  togli_rifiuto(campo);
   campo->clear();
 }
 
@@ -215,7 +222,12 @@ void FinestraIncasso::Command5_click() {
   List1->setVisible(!List1->isVisible());
 }
 
+// The field in the focus is left first, whichever way "&Registra" was
+// reached; a date refused as it was left keeps the focus, its message is not
+// shown again and nothing is stored; otherwise the registration's checks
+// refuse what the screen shows.
 void FinestraIncasso::command1_click() {
+  if (campi_rifiutati(this)) return;
   Incasso m;
   leggi_testata(m);
   for (int i = 0; i < RIGHE_INCASSO; ++i) {

@@ -16,6 +16,7 @@
 #include "duedates/finestre/campi.h"
 #include "shell/fuoco.h"
 #include "shell/centratura.h"
+#include "shell/controllo_campi.h"
 #include "shell/intestazioni_colonne.h"
 
 namespace tarvo {
@@ -140,10 +141,18 @@ void FinestraAcconto::aggiorna_residuo() {
 void FinestraAcconto::text11_lasciato() {
   if (!isVisible()) return;
   QString copia = text11->testo();
-  if (controlla_data(copia) != DATA_VALIDA) text11->riprendi_fuoco();
+  if (controlla_data(copia) == DATA_VALIDA) {
+    togli_rifiuto(text11);
+    return;
+  }
+  segna_rifiuto(text11);
+  text11->riprendi_fuoco();
 }
 
+// As the collection's: the field in the focus is left first; a date refused
+// as it was left keeps the focus and nothing is stored.
 void FinestraAcconto::command1_click() {
+  if (campi_rifiutati(this)) return;
   Acconto a;
   leggi_testata(a.testata);
   if (QListWidgetItem* scelta = List1->currentItem()) a.riga_scelta = scelta->text();

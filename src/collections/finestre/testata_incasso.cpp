@@ -17,6 +17,7 @@
 #include "core/servizi/quadratura.h"
 #include "duedates/finestre/campi.h"
 #include "shell/apertura_finestre.h"
+#include "shell/controllo_campi.h"
 #include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 
@@ -123,9 +124,11 @@ void FinestraTestataIncasso::text1_lasciato() {
   if (text1->testo() == maschera_data || data_vuota(text1->testo())) text1->setText(data_oggi);
   QString copia = text1->testo();
   if (controlla_data_esercizio(copia) != DATA_VALIDA) {
+    segna_rifiuto(text1);
     text1->riprendi_fuoco();
     return;
   }
+  togli_rifiuto(text1);
   controlla_stampa_giornale(text1->testo());
 }
 
@@ -133,7 +136,12 @@ void FinestraTestataIncasso::text3_lasciato() {
   if (!isVisible()) return;
   if (text3->testo() == maschera_data) text3->setText(text1->testo());
   QString copia = text3->testo();
-  if (controlla_data(copia) != DATA_VALIDA) text3->riprendi_fuoco();
+  if (controlla_data(copia) == DATA_VALIDA) {
+    togli_rifiuto(text3);
+    return;
+  }
+  segna_rifiuto(text3);
+  text3->riprendi_fuoco();
 }
 
 void FinestraTestataIncasso::text5_lasciato() {

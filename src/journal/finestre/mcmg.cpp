@@ -19,6 +19,7 @@
 #include "journal/causali.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
+#include "shell/controllo_campi.h"
 #include "shell/fuoco.h"
 #include "shell/mdiform1.h"
 #include "shell/menu_popup.h"
@@ -225,12 +226,24 @@ bool FinestraMovimento::eventFilter(QObject* o, QEvent* e) {
   return QWidget::eventFilter(o, e);
 }
 
+// A date refused as it was left keeps the focus and stays marked until its
+// text changes, so that "&Registra" stores nothing and shows no second
+// message; one it takes loses the mark.
+void FinestraMovimento::marca_esito(QLineEdit* campo, bool valida) {
+  if (valida) {
+    togli_rifiuto(campo);
+    return;
+  }
+  segna_rifiuto(campo);
+  rimetti_focus(campo);
+}
+
 bool FinestraMovimento::text1_uscita() {
   QString t = text1_->testo();
   const bool valida =
       tipo_ == Tipo::causale ? controlla_data_registrazione_causale(t) : controlla_data_registrazione(t);
   text1_->setText(t);
-  if (!valida) rimetti_focus(text1_);
+  marca_esito(text1_, valida);
   return valida;
 }
 
@@ -238,7 +251,7 @@ bool FinestraMovimento::text3_uscita() {
   QString t = text3_->testo();
   const bool valida = controlla_data_documento(t, text1_->testo());
   text3_->setText(t);
-  if (!valida) rimetti_focus(text3_);
+  marca_esito(text3_, valida);
   return valida;
 }
 
@@ -308,7 +321,11 @@ void FinestraMovimento::mostra_pagina() {
   }
 }
 
+// The field in the focus is left first, whichever way "&Registra" was
+// reached; a date refused as it was left keeps the focus and nothing is
+// stored; otherwise the registration's checks refuse what the screen shows.
 void FinestraMovimento::command1_click() {
+  if (campi_rifiutati(this)) return;
   memorizza_pagina();
   m_.data_registrazione = text1_->testo();
   m_.numero_documento = text2_->text();

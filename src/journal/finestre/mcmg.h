@@ -68,6 +68,7 @@ class FinestraMovimento : public QWidget {
   void svuota_righe_causale();
   bool filtro_causale(QObject* o, QEvent* e);
   void testo_aiuto(const QString& testo);
+  void marca_esito(QLineEdit* campo, bool valida);  // a date left: refused or taken
 
   Tipo tipo_;
   QString revisione_;

@@ -1,7 +1,8 @@
-// The generic entry walked: a row's account that is not in the chart, or a
-// date that is no date, then "&Registra" reached by a click or its mnemonic
-// (a menu opened before it too): nothing in the journal (never the row's
-// former account), the refused field with the focus, one message.
+// The generic entry and its revision walked: a row's account that is not in
+// the chart, or a date that is no date, then "&Registra" reached by a click
+// or its mnemonic (a menu opened before it too): nothing in the journal
+// (never the row's former account), the refused field with the focus, one
+// message.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "core/record/ausiliari.h"
 #include "journal/ambiente_giornale.h"
 #include "journal/finestre/mcmg.h"
+#include "journal/movimento_generico.h"
 #include "support/passeggiata.h"
 
 namespace tarvo::test {
@@ -50,6 +52,30 @@ TEST_F(PasseggiataGiornale, ARefusedFieldIsNeverStoredAndKeepsTheFocus) {
   QStringList difetti;
   for (const Tappa& t : {Tappa{"conto(1)", "ZZZ", "command1", {8}}, Tappa{"text1", "31042023", "command1", {8}}})
     difetti << cammina_tutto(&apri, t, msg);
+  EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(PasseggiataGiornale, TheRevisionStoresNoDateThatIsNoDate) {
+  MovimentoGenerico m;
+  m.data_registrazione = QStringLiteral("15/03/2023");
+  m.data_documento = QStringLiteral("15/03/2023");
+  m.descrizione = QStringLiteral("Giroconto");
+  m.righe[0] = {QStringLiteral("Cassa"), QString(), 100, 0};
+  m.righe[1] = {QStringLiteral("Banca"), QString(), 0, 100};
+  const EsitoMovimento e = registra_movimento_generico(m);
+  ASSERT_TRUE(e.registrato);
+  msg.mostrati.clear();
+  auto apri = [numero = e.numero]() -> QWidget* {
+    auto* f = new FinestraMovimento(numero);
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->show();
+    f->activateWindow();
+    lascia_correre();
+    return f;
+  };
+  QStringList difetti;
+  for (const Tappa& t : {Tappa{"text1", "31042023", "command1", {8}}, Tappa{"text3", "31042023", "command1", {8}}})
+    difetti << cammina_tutto(apri, t, msg);
   EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
 }
 
