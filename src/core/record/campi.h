@@ -172,18 +172,18 @@ bool testo_codificato(const QByteArray& dati, const Record& r, const QString& ca
 // On any failure `out` is cleared (texts empty, numbers 0) and holds no read
 // key, so a failed read never feeds a rewrite nor lends a stale value.
 // A record that does not decode gives RECORD_ERRATO.
-vmx::Status leggi(vmx::Handle h, int chiave, int modo, const QString& cercata, Record& out,
+[[nodiscard]] vmx::Status leggi(vmx::Handle h, int chiave, int modo, const QString& cercata, Record& out,
                   QString* primaria = nullptr);
 // Steps (GET_SUCCESSIVO / GET_PRECEDENTE) in key `chiave`; as leggi().
-vmx::Status leggi_posizione(vmx::Handle h, int chiave, int modo, Record& out, QString* primaria = nullptr);
+[[nodiscard]] vmx::Status leggi_posizione(vmx::Handle h, int chiave, int modo, Record& out, QString* primaria = nullptr);
 
 // Stores `r` under `primaria` with VmxPut mode `modo`; sets stato_archivio.
-vmx::Status scrivi(vmx::Handle h, const QString& primaria, const Record& r, int modo);
+[[nodiscard]] vmx::Status scrivi(vmx::Handle h, const QString& primaria, const Record& r, int modo);
 
 // Rewrites (mode 2) the record `letto` was read from with the content of
 // `nuovo`. Refuses with NON_TROVATO, writing nothing, when `letto` was not
 // filled by a successful read. Sets stato_archivio.
-vmx::Status riscrivi(vmx::Handle h, const Record& letto, const Record& nuovo);
+[[nodiscard]] vmx::Status riscrivi(vmx::Handle h, const Record& letto, const Record& nuovo);
 
 // Key text forms made from a counter value.
 QString chiave_otto_cifre(int32_t n);   // "00000152"

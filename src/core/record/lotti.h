@@ -26,7 +26,7 @@ constexpr int RECORD_PER_LOTTO = 256;
 // afresh. Each is read in its place of the batch, whose records serve again
 // for the next one.
 template <typename Elemento, typename Leggi, typename Copia>
-bool per_lotti(int16_t archivio, int16_t posizione, const Leggi& leggi, const Copia& copia) {
+[[nodiscard]] bool per_lotti(int16_t archivio, int16_t posizione, const Leggi& leggi, const Copia& copia) {
   std::vector<std::pair<QString, Elemento>> lotto(RECORD_PER_LOTTO);
   vmx::Status st = vmx::OK;
   while (st == vmx::OK) {
@@ -43,8 +43,9 @@ bool per_lotti(int16_t archivio, int16_t posizione, const Leggi& leggi, const Co
 // The records of `h` in `chiave` order, decoded, handed with their codes to
 // `copia` as per_lotti hands them.
 template <typename Rec, typename Copia>
-bool copia_a_lotti(vmx::Handle h, int chiave, int16_t archivio, int16_t posizione, const Copia& copia) {
-  vmx::VmxBOF(h, chiave);
+[[nodiscard]] bool copia_a_lotti(vmx::Handle h, int chiave, int16_t archivio, int16_t posizione, const Copia& copia) {
+  if (const vmx::Status st = vmx::VmxBOF(h, chiave); st != vmx::OK)
+    return esito_archivio(st, OP_LETTURA, archivio, posizione);
   return per_lotti<Rec>(
       archivio, posizione,
       [&](Rec& r, QString& codice) { return leggi_posizione(h, chiave, vmx::GET_SUCCESSIVO, r, &codice); }, copia);
@@ -53,8 +54,9 @@ bool copia_a_lotti(vmx::Handle h, int chiave, int16_t archivio, int16_t posizion
 // The same with each record as it is stored (its bytes), for a copy that
 // changes the bytes and decodes only what it must.
 template <typename Copia>
-bool copia_grezza_a_lotti(vmx::Handle h, int chiave, int16_t archivio, int16_t posizione, const Copia& copia) {
-  vmx::VmxBOF(h, chiave);
+[[nodiscard]] bool copia_grezza_a_lotti(vmx::Handle h, int chiave, int16_t archivio, int16_t posizione, const Copia& copia) {
+  if (const vmx::Status st = vmx::VmxBOF(h, chiave); st != vmx::OK)
+    return esito_archivio(st, OP_LETTURA, archivio, posizione);
   QString trovata;
   return per_lotti<QByteArray>(
       archivio, posizione,
@@ -72,7 +74,7 @@ bool copia_grezza_a_lotti(vmx::Handle h, int chiave, int16_t archivio, int16_t p
 // built then); into a fuller archive the rows go through them. A failure is
 // reported as a write on `archivio` at `posizione`; true when done or not
 // worth it.
-inline bool rinvia_indici_se_conviene(vmx::Handle h, int64_t righe, int16_t archivio, int16_t posizione) {
+[[nodiscard]] inline bool rinvia_indici_se_conviene(vmx::Handle h, int64_t righe, int16_t archivio, int16_t posizione) {
   int64_t presenti = 0;
   vmx::Status st = vmx::conta_record(h, righe + 1, presenti);
   if (st == vmx::OK && righe > 0 && presenti <= righe) st = vmx::rinvia_indici(h);

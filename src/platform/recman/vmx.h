@@ -90,7 +90,7 @@ bool mappa_nome(const QString& base, NomeArchivio& out);
 // characters that is also key number n (its place in the list, counted from
 // 1), "An" before a type an array of n elements; commas are optional.
 // Returns ESISTE and changes nothing when the archive exists.
-Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int r2,
+[[nodiscard]] Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int r2,
                  const QString& field_list);
 
 // Opens an archive; the handle stands before the first record in key 0.
@@ -99,13 +99,13 @@ Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int
 // encrypts nothing. The first handle on a scope database attaches it to the
 // process's connection, which cannot happen inside a Transazione
 // (IN_TRANSAZIONE): open every archive a registration needs before it begins.
-Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QString& password);
-Status VmxClose(Handle handle);
-Status VmxFlush(Handle handle);
+[[nodiscard]] Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QString& password);
+[[nodiscard]] Status VmxClose(Handle handle);
+[[nodiscard]] Status VmxFlush(Handle handle);
 // Removes an archive (its table; the scope database and its lock file when it
 // was the last, unless a Transazione is open). SISTEMA when it does not
 // exist, IN_USO while a handle of this process has it open.
-Status VmxKill(const QString& base);
+[[nodiscard]] Status VmxKill(const QString& base);
 
 // Reads in key `key_no` (0 primary). Mode GET_UGUALE finds `sought` exactly
 // (NON_TROVATO leaves the position where the value would stand); modes
@@ -125,7 +125,7 @@ Status VmxKill(const QString& base);
 // another key than the cursor's carries over the record it stands on, else
 // starts from before the first. CHIAVE_ERRATA for a key number that is not
 // indexed, SISTEMA for another mode; the outputs are changed only on success.
-Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QString& key_found,
+[[nodiscard]] Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QString& key_found,
               QString& primary, QByteArray& record);
 // The form in which a value of an "xN$" key compares, as VmxGet compares it
 // (trailing blanks gone, without regard to letter case): two values find each
@@ -144,7 +144,7 @@ QByteArrayView forma_chiave_utf8(QByteArrayView valore, QByteArray& altra);
 // that shows `righe` rows reads them in one go (and no more), where a walk
 // starts with a few and reads more as it goes on. 0 puts the usual start
 // back. HANDLE_ERRATO for a handle not open. Reads nothing.
-Status imposta_anticipo(Handle handle, int righe);
+[[nodiscard]] Status imposta_anticipo(Handle handle, int righe);
 
 // Restricts the handle's walks (GET_SUCCESSIVO and GET_PRECEDENTE, in any
 // key) to the rows whose first field is the text `valore` as stored, so the
@@ -152,19 +152,19 @@ Status imposta_anticipo(Handle handle, int righe);
 // decode is still met, for its reader to find it broken. Keyed reads
 // (GET_UGUALE) are not restricted. std::nullopt lifts the restriction.
 // HANDLE_ERRATO for a handle not open. Reads nothing.
-Status imposta_filtro_primo_campo(Handle handle, const std::optional<QString>& valore);
+[[nodiscard]] Status imposta_filtro_primo_campo(Handle handle, const std::optional<QString>& valore);
 
 // Positions before the first record of key `key_no`.
-Status VmxBOF(Handle handle, int key_no);
+[[nodiscard]] Status VmxBOF(Handle handle, int key_no);
 // Writes a record under a primary key (modes above). Does not move the cursor.
 // Outside a Transazione the write is committed at once. CHIAVE_ERRATA for a
 // primary key longer than the key length or an "xN$" value wider than N;
 // RECORD_ERRATO for a record that does not decode up to its last key field;
 // SISTEMA for another mode.
-Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, int mode);
+[[nodiscard]] Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, int mode);
 // Removes the record with that primary key (NON_TROVATO when there is none).
 // Does not move the cursor: a walk goes on from where the record stood.
-Status VmxDelete(Handle handle, const QString& primary);
+[[nodiscard]] Status VmxDelete(Handle handle, const QString& primary);
 
 // Advisory record locks across handles and processes, also on keys that do
 // not exist. VmxLock returns BLOCCATO at once when another handle holds it
@@ -172,16 +172,16 @@ Status VmxDelete(Handle handle, const QString& primary);
 // Callers that wait use blocca_con_attesa. Locks go with unlock, close and
 // the end of the process. They live on a "<database>.lck" file beside the
 // scope database, one byte per (table, primary key) at a hashed offset.
-Status VmxLock(Handle handle, const QString& primary);
-Status VmxUnlock(Handle handle, const QString& primary);
+[[nodiscard]] Status VmxLock(Handle handle, const QString& primary);
+[[nodiscard]] Status VmxUnlock(Handle handle, const QString& primary);
 // VmxUnlock of each key of `primarie`; when they were every lock the handle
 // held, let go with one call of the system instead of one per key.
-Status sblocca_tutte(Handle handle, const std::vector<QString>& primarie);
+[[nodiscard]] Status sblocca_tutte(Handle handle, const std::vector<QString>& primarie);
 
 // Waits in the system's queue for the lock until granted or `limite_ms`
 // passes (BLOCCATO then). Stations waiting for one key are served in turn:
 // one that unlocks and asks again goes after the station already waiting.
-Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms = 10000);
+[[nodiscard]] Status blocca_con_attesa(Handle handle, const QString& primary, int limite_ms = 10000);
 
 // While it lives, the database of each archive of `archivi` (open handles;
 // 0 is passed over) keeps at most `kib` KiB of its pages in memory instead of
@@ -230,7 +230,7 @@ class Transazione {
   Transazione(const Transazione&) = delete;
   Transazione& operator=(const Transazione&) = delete;
   Status stato() const { return stato_; }  // of the begin
-  Status commit();
+  [[nodiscard]] Status commit();
  private:
   void inizia(const std::vector<Handle>& riserva);
   void annulla();
@@ -262,7 +262,7 @@ class Transazione {
 // outermost begin did not name. For the test hook, "rinvia_indici" fails the
 // call (nothing dropped) and "ricrea_indici" the build of one index (`dopo`
 // lets that many be built first).
-Status rinvia_indici(Handle handle);
+[[nodiscard]] Status rinvia_indici(Handle handle);
 
 // Builds now the indexes of the archive of `handle` that rinvia_indici set
 // aside (nothing when none are), as the first read through one of its
@@ -270,12 +270,12 @@ Status rinvia_indici(Handle handle);
 // them while its pages are still in the page cache, rather than at the
 // commit after other work has pushed them out. A failure is a failed build
 // of the commit: the entry stays, and the caller gives the registration up.
-Status ricrea_indici(Handle handle);
+[[nodiscard]] Status ricrea_indici(Handle handle);
 
 // The records of the archive of `handle`, counted up to `fino_a` (a count
 // of `fino_a` means that many or more), so a caller can weigh a whole-file
 // operation against the rows it holds at the cost of at most that many rows.
-Status conta_record(Handle handle, int64_t fino_a, int64_t& n);
+[[nodiscard]] Status conta_record(Handle handle, int64_t fino_a, int64_t& n);
 
 // Raw copy into an empty archive, for a registration that fills one archive
 // with every record of another (a copy into another company): inside a
@@ -296,7 +296,7 @@ Status conta_record(Handle handle, int64_t fino_a, int64_t& n);
 // or the transaction given up). SISTEMA outside a transaction; NON_NOMINATO
 // for a database the outermost begin did not name. For the test hook,
 // "trasferisci_record" on the table of `verso` fails the call.
-Status trasferisci_record(Handle da, Handle verso, bool& fatto);
+[[nodiscard]] Status trasferisci_record(Handle da, Handle verso, bool& fatto);
 
 // Rewrites in place, inside a Transazione that named its database, every
 // record of the archive of `handle`: `cambia` makes each record's new
@@ -309,7 +309,7 @@ Status trasferisci_record(Handle da, Handle verso, bool& fatto);
 // leave it. A failure leaves the archive to the transaction's rollback.
 // SISTEMA outside a transaction; NON_NOMINATO for a database the outermost
 // begin did not name; the test hook "riscrivi_tutti" fails the call.
-Status riscrivi_tutti(Handle handle, const std::function<bool(const QByteArray& letto, QByteArray& nuovo)>& cambia);
+[[nodiscard]] Status riscrivi_tutti(Handle handle, const std::function<bool(const QByteArray& letto, QByteArray& nuovo)>& cambia);
 
 // What aggiungi_nuovi does with a stored record of its source.
 enum class Scelta { Aggiungi, Salta, Errato };
@@ -331,7 +331,7 @@ enum class Scelta { Aggiungi, Salta, Errato };
 // failure leaves the archive to the transaction's rollback. SISTEMA outside
 // a transaction; NON_NOMINATO for a database the outermost begin did not
 // name; the test hook "aggiungi_nuovi" on the table of `verso` fails the call.
-Status aggiungi_nuovi(Handle da, Handle verso,
+[[nodiscard]] Status aggiungi_nuovi(Handle da, Handle verso,
                       const std::function<Scelta(const QByteArray& letto, QByteArray& nuovo)>& scegli, bool& fatto);
 
 // Inside a Transazione that named its database: writes the mark `segno`
@@ -340,7 +340,7 @@ Status aggiungi_nuovi(Handle da, Handle verso,
 // that the mark is there exactly when the transaction committed. An operation
 // on whole files reads it at the next start to learn whether its
 // registration got through (sostituzioni.h). SISTEMA outside a transaction.
-Status segna_esito(Handle handle, const QString& segno);
+[[nodiscard]] Status segna_esito(Handle handle, const QString& segno);
 inline constexpr char TABELLA_ESITI[] = "_esiti";
 
 // How long a station waits for its turn on a database before the begin (or
