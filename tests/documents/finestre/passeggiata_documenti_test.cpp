@@ -65,5 +65,33 @@ TEST_F(PasseggiataDocumenti, AShippingDateThatIsNoDateIsNeverStored) {
   EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
 }
 
+// The customer renamed by another station between its choice and
+// "&Registra": "Non è stato inserito il cliente/fornitore", as the
+// registration tells a name the chart does not hold (never a beep alone),
+// once; nothing stored, the customer's field with the focus.
+TEST_F(PasseggiataDocumenti, ACustomerRenamedMeanwhileIsToldAsTheRegistrationTellsIt) {
+  std::unique_ptr<QWidget> w(apri());
+  {
+    RecPianoConti p;
+    ASSERT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00102"), p), vmx::OK);
+    p.ragione_sociale = QStringLiteral("CLIENTE NUOVO SRL");
+    metti(han_pc, QStringLiteral("00102"), p);
+  }
+  msg.mostrati.clear();
+  auto* registra = w->findChild<QAbstractButton*>(QStringLiteral("Command1"));
+  for (int volta = 0; volta < 2; ++volta) {
+    SCOPED_TRACE(volta);
+    premi_mnemonico(registra);
+    if (!w->isActiveWindow()) {
+      w->activateWindow();
+      lascia_correre();
+    }
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Non è stato inserito il cliente/fornitore"));
+    EXPECT_TRUE(tutti<RecDocumento>(12).empty());
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit*>(QStringLiteral("text7")));
+  }
+}
+
 }  // namespace
 }  // namespace tarvo::test
