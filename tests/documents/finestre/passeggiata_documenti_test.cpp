@@ -1,8 +1,9 @@
 // "Emissione documenti" walked: an invoice with a customer and an article
 // row, a shipping date that is no date ("31/02"), then the "Documento" tab,
-// a click on "&Registra", its mnemonic (a menu opened before it too), each
-// message closed by Esc, Enter or a click: no document stored, the date's
-// page in front with the focus in the date, one message.
+// a click on "&Registra", its mnemonic (a menu opened before it too, or the
+// date left by Tab or the tab first), each message closed by Esc, Enter or a
+// click: no document stored, the date's page in front with the focus in the
+// date, one message.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -61,7 +62,10 @@ TEST_F(PasseggiataDocumenti, AShippingDateThatIsNoDateIsNeverStored) {
     ASSERT_EQ(tutti<RecDocumento>(12).size(), 1u);
     msg.mostrati.clear();
   }
-  const QStringList difetti = cammina_tutto(&apri, {"datatrasporto", "31022012", "Command1", {12}}, msg);
+  const QStringList difetti =
+      cammina_tutto(&apri, {"datatrasporto", "31022012", "Command1", {12}}, msg,
+                    {ViaDiUscita::Pagina, ViaDiUscita::Pulsante, ViaDiUscita::Mnemonico, ViaDiUscita::Menu,
+                     ViaDiUscita::TabPoiMnemonico, ViaDiUscita::PaginaPoiMnemonico});
   EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
 }
 
