@@ -277,12 +277,14 @@ inline QStringList cammina(QWidget* finestra, const Tappa& t, ViaDiUscita uscita
   return difetti;
 }
 
-// The whole walk of `t`: every way out of `vie`, every way to close a
-// message, each on a window of its own that `apri` opens, shows active and
-// fills.
+// The whole walk of `t`: every way out of `vie` (all of them unless told),
+// every way to close a message, each on a window of its own that `apri`
+// opens, shows active and fills.
 inline QStringList cammina_tutto(const std::function<QWidget*()>& apri, const Tappa& t, MessaggiScriptati& msg,
-                                 std::initializer_list<ViaDiUscita> vie = {ViaDiUscita::Pagina, ViaDiUscita::Pulsante,
-                                                                           ViaDiUscita::Mnemonico, ViaDiUscita::Menu}) {
+                                 std::initializer_list<ViaDiUscita> vie = {
+                                     ViaDiUscita::Pagina, ViaDiUscita::Pulsante, ViaDiUscita::Mnemonico,
+                                     ViaDiUscita::Menu, ViaDiUscita::TabPoiMnemonico,
+                                     ViaDiUscita::PaginaPoiMnemonico}) {
   QStringList difetti;
   for (const ViaDiUscita u : vie)
     for (const Chiusura c : {Chiusura::Esc, Chiusura::Invio, Chiusura::Clic}) {

@@ -62,10 +62,7 @@ TEST_F(PasseggiataDocumenti, AShippingDateThatIsNoDateIsNeverStored) {
     ASSERT_EQ(tutti<RecDocumento>(12).size(), 1u);
     msg.mostrati.clear();
   }
-  const QStringList difetti =
-      cammina_tutto(&apri, {"datatrasporto", "31022012", "Command1", {12}}, msg,
-                    {ViaDiUscita::Pagina, ViaDiUscita::Pulsante, ViaDiUscita::Mnemonico, ViaDiUscita::Menu,
-                     ViaDiUscita::TabPoiMnemonico, ViaDiUscita::PaginaPoiMnemonico});
+  const QStringList difetti = cammina_tutto(&apri, {"datatrasporto", "31022012", "Command1", {12}}, msg);
   EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
 }
 

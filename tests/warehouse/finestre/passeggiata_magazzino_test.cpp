@@ -18,10 +18,6 @@
 namespace tarvo::test {
 namespace {
 
-constexpr std::initializer_list<ViaDiUscita> TUTTE_LE_VIE = {
-    ViaDiUscita::Pagina, ViaDiUscita::Pulsante,        ViaDiUscita::Mnemonico,
-    ViaDiUscita::Menu,   ViaDiUscita::TabPoiMnemonico, ViaDiUscita::PaginaPoiMnemonico};
-
 class PasseggiataMagazzino : public MagazzinoProva {
  protected:
   void SetUp() override {
@@ -66,7 +62,7 @@ TEST_F(PasseggiataMagazzino, ARefusedFieldIsNeverPostedAndKeepsTheFocus) {
       {"text4", "ZZZ", "command1", {14, 15}},       // no such article
   };
   QStringList difetti;
-  for (const Tappa& t : tappe) difetti << cammina_tutto(&apri, t, msg, TUTTE_LE_VIE);
+  for (const Tappa& t : tappe) difetti << cammina_tutto(&apri, t, msg);
   EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
 }
 
@@ -95,7 +91,7 @@ TEST_F(PasseggiataMagazzino, ATakenArticleCodeIsNeverStored) {
     return w;
   };
   const Tappa codice_preso{"text1", "VITE", "command1", {14}};
-  QStringList difetti = cammina_tutto(apri_articolo, codice_preso, msg, TUTTE_LE_VIE);
+  QStringList difetti = cammina_tutto(apri_articolo, codice_preso, msg);
   // "Annulla", the close box and Esc leave the card, the title bar clicked
   // before: "Articolo già registrato" only as the code is left.
   difetti << abbandona_tutto(apri_articolo, codice_preso, "Command2", msg);
