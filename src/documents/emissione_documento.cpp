@@ -302,6 +302,11 @@ CampoDocumento ricontrolla_campi(int tipo, const CampiDaRicontrollare& c, int& n
     RecPianoConti p;
     if (!parte_ammessa(tipo, c.parte, p)) {
       messaggi().beep();
+      // A name the chart does not hold (renamed or gone since it was
+      // chosen) told as the registration tells it; a party of the other
+      // kind refused with the beep of its field.
+      if (cerca_conto_per_nome(c.parte, p) != vmx::OK)
+        mostra_messaggio(QStringLiteral("Non è stato inserito il cliente/fornitore"), 48, QString());
       return CampoDocumento::Parte;
     }
   }

@@ -152,9 +152,11 @@ struct CampiDaRicontrollare {
 
 // The checks the fields run as they are left, run again in the window's
 // order: the number (lascia_numero: a beep, numero_rifiutato set), the party
-// (parte_ammessa: a beep), the transport date (controlla_data_trasporto: its
-// message). The first refused field is answered, its refusal told once;
-// Nessuno when every check passes. Writes nothing.
+// (parte_ammessa: a beep; a name the chart does not hold also "Non è stato
+// inserito il cliente/fornitore", 48, as the registration tells it), the
+// transport date (controlla_data_trasporto: its message). The first refused
+// field is answered, its refusal told once; Nessuno when every check passes.
+// Writes nothing.
 CampoDocumento ricontrolla_campi(int tipo, const CampiDaRicontrollare& c, int& numero_rifiutato);
 
 // The party's account code for the preview: the account bearing `nome`

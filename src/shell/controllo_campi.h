@@ -18,6 +18,18 @@ void togli_rifiuto(QLineEdit* campo);
 // True while `campo` shows the text its check refused as it was left.
 bool rifiutato(const QLineEdit* campo);
 
+// Marks `campo` as checked, its warnings told, with the text it shows now
+// (a value the check takes but warns about); the mark goes as soon as that
+// text changes. The window's check of the field, run again on the same text
+// (as the window stores), takes it without telling its warnings again.
+void segna_avviso(QLineEdit* campo);
+
+// The mark of segna_avviso goes (the window starts a new entry).
+void togli_avviso(QLineEdit* campo);
+
+// True while `campo` shows the text whose warnings were told.
+bool avvisato(const QLineEdit* campo);
+
 // Before a window stores: the first field of `finestra` still showing the
 // text its check refused as it was left gets the focus back (rimetti_focus,
 // its page brought forward) and the answer is true, so that the window
@@ -30,8 +42,10 @@ bool rifiuto_in_sospeso(QWidget* finestra);
 // Before a window stores: the field of `finestra` that holds the focus is
 // left as Tab leaves it (a store reached by a mnemonic or a function key
 // leaves no field), so its check runs and what the window works out from it
-// is worked out; the focus stays in it. Then rifiuto_in_sospeso(): true when
-// a field stands refused and the window must store nothing.
+// is worked out; the focus stays in it. A field still showing the text its
+// check refused is not left again: its refusal was told. Then
+// rifiuto_in_sospeso(): true when a field stands refused and the window must
+// store nothing.
 bool campi_rifiutati(QWidget* finestra);
 
 }  // namespace tarvo

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QValidator>
 #include <cstdlib>
 #include <set>
 #include <gtest/gtest.h>
@@ -898,6 +899,100 @@ TEST_F(FinestreProgramma, AFieldThatRefusesKeepsItsPageInFront) {
   // revision, the customer and supplier cards, the articles, the parameters.
   for (const char* n : {"EMDOC", "REVDOC", "RIEPDOC", "VARCLI", "VARFORN", "RCLIENTE", "regforn", "VARMAG", "REGMAG",
                         "Parges", "ETIC"})
+    if (!provate.count(QLatin1String(n))) difetti << QStringLiteral("%1 not walked").arg(QLatin1String(n));
+  EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// A value no check takes that a user can type into `e`: letters, a date
+// that is no date where the field has a mask, nines where it takes a number.
+QString valore_rifiutato(const QLineEdit* e) {
+  if (!e->inputMask().isEmpty()) return QStringLiteral("99/99/9999");
+  for (QString t : {QStringLiteral("zzz"), QStringLiteral("999999999"), QStringLiteral("99999"), QStringLiteral("9")}) {
+    int posizione = 0;
+    if (!e->validator() || e->validator()->validate(t, posizione) != QValidator::Invalid) return t;
+  }
+  return e->text();
+}
+
+// Every field of every window, unlocked and enabled as the window would (a
+// record chosen, a number entered), given a value no check takes
+// (valore_rifiutato); then the focus taken
+// from it as a click on the window's "Annulla" or on its frame takes it: its
+// check does not run (no beep, no message, the focus not taken back from
+// "Annulla"), so a value a field refuses never keeps the user in the window.
+// A field whose check runs whatever takes the focus away fails here.
+TEST_F(FinestreProgramma, AFieldIsNeverCheckedAsTheFocusGoesToAnnullaOrTheFrame) {
+  QStringList difetti;
+  std::set<QString> provate;
+  for (const QString& nome : finestre_registrate()) {
+    QPointer<QWidget> w = apri(nome);
+    if (!w) continue;
+    porta_davanti(w);
+    QPointer<QWidget> cornice = cornice_di(w);
+    QPointer<QAbstractButton> annulla;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+      if (testo_mostrato(b->text()).compare(QLatin1String("Annulla"), Qt::CaseInsensitive) == 0 &&
+          in_una_pagina(b, w))
+        annulla = b;
+    QList<QPointer<QWidget>> campi;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+      if ((e->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus && !e->focusProxy() && in_una_pagina(e, w) &&
+          !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) && !qobject_cast<QComboBox*>(e->parentWidget()))
+        campi << e;
+    for (QComboBox* c : w->findChildren<QComboBox*>())
+      if (c->isEditable() && in_una_pagina(c, w)) campi << c;
+    for (const QPointer<QWidget>& campo : campi) {
+      for (const bool al_pulsante : {true, false}) {
+        if (!w || !campo || campo->window() != w->window()) break;
+        QWidget* verso = al_pulsante ? static_cast<QWidget*>(annulla.data()) : cornice.data();
+        if (!verso || !verso->isEnabled()) continue;
+        mostra_pagina_di(campo, w);
+        auto* testo = qobject_cast<QLineEdit*>(campo);
+        auto* lista = qobject_cast<QComboBox*>(campo);
+        const bool abilitato = campo->isEnabled();
+        const bool sola_lettura = testo && testo->isReadOnly();
+        const QString prima = testo ? testo->text() : lista->currentText();
+        campo->setEnabled(true);
+        if (testo) testo->setReadOnly(false);
+        campo->setFocus(Qt::MouseFocusReason);
+        esegui_eventi();
+        if (QApplication::focusWidget() != campo && !(lista && lista->isAncestorOf(QApplication::focusWidget()))) {
+          campo->setEnabled(abilitato);
+          continue;
+        }
+        provate.insert(nome);
+        if (testo)
+          testo->setText(valore_rifiutato(testo));
+        else
+          lista->setEditText(QStringLiteral("zzz"));
+        esegui_eventi();
+        const size_t mostrati = msg.mostrati.size();
+        const int beep = msg.beeps;
+        verso->setFocus(Qt::MouseFocusReason);
+        esegui_eventi();
+        const QString dove = QStringLiteral("%1 %2, the focus to %3")
+                                 .arg(nome, campo ? nome_di(campo) : QString(),
+                                      al_pulsante ? QStringLiteral("\"Annulla\"") : QStringLiteral("the frame"));
+        for (size_t i = mostrati; i < msg.mostrati.size(); ++i)
+          difetti << QStringLiteral("%1: told \"%2\"").arg(dove, msg.mostrati[i].testo);
+        if (msg.beeps != beep) difetti << QStringLiteral("%1: a beep").arg(dove);
+        if (al_pulsante && campo && QApplication::focusWidget() == campo)
+          difetti << QStringLiteral("%1: the focus taken back").arg(dove);
+        if (!w || !campo) break;
+        if (testo) testo->setText(prima);
+        else lista->setEditText(prima);
+        if (testo) testo->setReadOnly(sola_lettura);
+        campo->setEnabled(abilitato);
+        esegui_eventi();
+      }
+    }
+    chiudi(nome);
+  }
+  // The windows users type in most, and those whose fields check in their
+  // own way (the article code, the VAT list's number, the counter sale, the
+  // labels' positions, the password).
+  for (const char* n : {"MCMG", "EMDOC", "REVDOC", "RCLIENTE", "REGMAG", "VARMAG", "REGMOVM", "MCIF", "RMIVA5",
+                        "ELENCO", "DOCDOC", "ETIC", "RIEP"})
     if (!provate.count(QLatin1String(n))) difetti << QStringLiteral("%1 not walked").arg(QLatin1String(n));
   EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
 }

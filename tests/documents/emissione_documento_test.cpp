@@ -108,8 +108,9 @@ TEST_F(EmissioneDocumento, NumberProposedAndCheckedOverItsGroup) {
 }
 
 // What the document window shows, checked again before it stores: the
-// first field refused answers, its refusal told once (a beep, or the date's
-// message); the number still open is taken as its field takes it.
+// first field refused answers, its refusal told once (a beep, the date's
+// message, the registration's message for a party the chart does not hold);
+// the number still open is taken as its field takes it.
 TEST_F(EmissioneDocumento, FieldsCheckedAgainBeforeStoring) {
   documento("00000001", TIPO_FATTURA, 7);
   struct Caso {
@@ -125,7 +126,10 @@ TEST_F(EmissioneDocumento, FieldsCheckedAgainBeforeStoring) {
       {"a number taken", {true, 7, "FORNITORE SPA", "31/02/2012"}, CampoDocumento::Numero, 1},
       {"a number already taken is not looked up", {false, 7, "CLIENTE SRL", ""}, CampoDocumento::Nessuno, 0},
       {"a supplier on an invoice", {true, 8, "FORNITORE SPA", "31/02/2012"}, CampoDocumento::Parte, 1},
-      {"an unknown party", {false, 0, "NESSUNO", ""}, CampoDocumento::Parte, 1},
+      // A name the chart does not hold (renamed meanwhile): told as the
+      // registration tells it.
+      {"an unknown party", {false, 0, "NESSUNO", ""}, CampoDocumento::Parte, 1,
+       "Non è stato inserito il cliente/fornitore"},
       {"no 31 February", {true, 8, "CLIENTE SRL", "31/02/2012"}, CampoDocumento::DataTrasporto, 1,
        "La data inserita non è valida"},
       {"another year", {false, 0, "CLIENTE SRL", "15/03/2013"}, CampoDocumento::DataTrasporto, 1,

@@ -1,9 +1,14 @@
 // The walk over a window that stores: a field given a value its check
 // refuses, then a way out that skips the field's leave (another page's tab,
 // a click on the store button, the button's mnemonic, a menu opened and
-// closed before the mnemonic), every message closed as the user closes it
-// (Esc, Enter, a click on its button). Afterwards nothing is stored, the
-// refused field holds the focus in sight and its message was shown once.
+// closed before the mnemonic) or that leaves it first and stores after (Tab
+// or another page's tab, then the mnemonic), every message closed as the
+// user closes it (Esc, Enter, a click on its button). Afterwards nothing is
+// stored, the refused field holds the focus in sight and its message was
+// shown once. And the window left with a refused value in a field: by
+// "Annulla", its frame's close box or Esc, after a click on its title bar,
+// the field left before or not: the window goes, nothing stored, no message
+// but the field's own as it was left.
 #pragma once
 
 #include <QAbstractButton>
@@ -25,6 +30,7 @@
 #include "shell/fuoco.h"
 #include "support/scripted.h"
 #include "support/tastiera.h"
+#include "support/uscita_finestra.h"
 
 // The desktop's way to a shortcut: the key offered to the shortcuts of the
 // active window before it is typed (what the test library of the toolkit
@@ -37,7 +43,7 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 namespace tarvo::test {
 
 enum class Chiusura { Esc, Invio, Clic };
-enum class ViaDiUscita { Pagina, Pulsante, Mnemonico, Menu };
+enum class ViaDiUscita { Pagina, Pulsante, Mnemonico, Menu, TabPoiMnemonico, PaginaPoiMnemonico };
 
 inline const char* nome_di(Chiusura c) {
   return c == Chiusura::Esc ? "Esc" : c == Chiusura::Invio ? "Enter" : "a click";
@@ -48,6 +54,8 @@ inline const char* nome_di(ViaDiUscita u) {
     case ViaDiUscita::Pulsante: return "a click on the store button";
     case ViaDiUscita::Mnemonico: return "the store button's mnemonic";
     case ViaDiUscita::Menu: return "a menu, then the mnemonic";
+    case ViaDiUscita::TabPoiMnemonico: return "Tab, then the store button's mnemonic";
+    case ViaDiUscita::PaginaPoiMnemonico: return "another page's tab, then the store button's mnemonic";
   }
   return "";
 }
@@ -181,9 +189,12 @@ inline QStringList cammina(QWidget* finestra, const Tappa& t, ViaDiUscita uscita
   QWidget* schermo = finestra->window();
   QTabWidget* schede = nullptr;
   for (QWidget* p = campo->parentWidget(); p && !schede; p = p->parentWidget()) schede = qobject_cast<QTabWidget*>(p);
-  if (uscita == ViaDiUscita::Pagina && !schede) return {};
+  if ((uscita == ViaDiUscita::Pagina || uscita == ViaDiUscita::PaginaPoiMnemonico) && !schede) return {};
   const bool mnemonico = pulsante->text().contains(QRegularExpression(QStringLiteral("&[^&]")));
-  if ((uscita == ViaDiUscita::Mnemonico || uscita == ViaDiUscita::Menu) && !mnemonico) return {};
+  if ((uscita == ViaDiUscita::Mnemonico || uscita == ViaDiUscita::Menu || uscita == ViaDiUscita::TabPoiMnemonico ||
+       uscita == ViaDiUscita::PaginaPoiMnemonico) &&
+      !mnemonico)
+    return {};
 
   const QByteArray prima = istantanea_archivi(t.archivi);
   MessaggioModale modale(msg, chiusura);
@@ -199,13 +210,31 @@ inline QStringList cammina(QWidget* finestra, const Tappa& t, ViaDiUscita uscita
   campo->selectAll();
   digita_nel_fuoco(QString::fromUtf8(t.valore));
 
+  // The window active again once a message shown on the way is gone, as
+  // the desktop makes it.
+  auto riattiva = [schermo] {
+    lascia_correre(50);
+    if (!schermo->isActiveWindow()) {
+      schermo->activateWindow();
+      lascia_correre();
+    }
+  };
   switch (uscita) {
-    case ViaDiUscita::Pagina: {
+    case ViaDiUscita::Pagina:
+    case ViaDiUscita::PaginaPoiMnemonico: {
       QTabBar* barra = schede->tabBar();
       const int altra = schede->currentIndex() == 0 ? 1 : 0;
       clic_sullo_schermo(schermo, barra->mapTo(schermo, barra->tabRect(altra).center()));
+      if (uscita == ViaDiUscita::Pagina) break;
+      riattiva();
+      premi_mnemonico(pulsante);
       break;
     }
+    case ViaDiUscita::TabPoiMnemonico:
+      digita_nel_fuoco(QStringLiteral("\t"));
+      riattiva();
+      premi_mnemonico(pulsante);
+      break;
     case ViaDiUscita::Pulsante:
       clic_sullo_schermo(schermo, pulsante->mapTo(schermo, pulsante->rect().center()));
       break;
@@ -248,11 +277,16 @@ inline QStringList cammina(QWidget* finestra, const Tappa& t, ViaDiUscita uscita
   return difetti;
 }
 
-// The whole walk of `t`: every way out, every way to close a message, each
-// on a window of its own that `apri` opens, shows active and fills.
-inline QStringList cammina_tutto(const std::function<QWidget*()>& apri, const Tappa& t, MessaggiScriptati& msg) {
+// The whole walk of `t`: every way out of `vie` (all of them unless told),
+// every way to close a message, each on a window of its own that `apri`
+// opens, shows active and fills.
+inline QStringList cammina_tutto(const std::function<QWidget*()>& apri, const Tappa& t, MessaggiScriptati& msg,
+                                 std::initializer_list<ViaDiUscita> vie = {
+                                     ViaDiUscita::Pagina, ViaDiUscita::Pulsante, ViaDiUscita::Mnemonico,
+                                     ViaDiUscita::Menu, ViaDiUscita::TabPoiMnemonico,
+                                     ViaDiUscita::PaginaPoiMnemonico}) {
   QStringList difetti;
-  for (const ViaDiUscita u : {ViaDiUscita::Pagina, ViaDiUscita::Pulsante, ViaDiUscita::Mnemonico, ViaDiUscita::Menu})
+  for (const ViaDiUscita u : vie)
     for (const Chiusura c : {Chiusura::Esc, Chiusura::Invio, Chiusura::Clic}) {
       QPointer<QWidget> w = apri();
       if (!w) return {QStringLiteral("%1: the window does not open").arg(QLatin1String(t.campo))};
@@ -263,6 +297,116 @@ inline QStringList cammina_tutto(const std::function<QWidget*()>& apri, const Ta
       }
       lascia_correre();
     }
+  return difetti;
+}
+
+// How a user leaves a window that holds a refused value.
+enum class Abbandono { Annulla, CasellaChiusura, Esc };
+
+inline const char* nome_di(Abbandono a) {
+  switch (a) {
+    case Abbandono::Annulla: return "a click on \"Annulla\"";
+    case Abbandono::CasellaChiusura: return "the close box";
+    case Abbandono::Esc: return "Esc";
+  }
+  return "";
+}
+
+// The window `apri` opens, shown in a frame of the main window's area: the
+// value of `t` typed into its field, the field left by Tab (`lasciato`: its
+// refusal told once, the message a modal box closed by Enter) or not; then a
+// click on the frame's title bar (but before its close box), then
+// `abbandono` (`annulla` the name of the button). The window goes, nothing is stored, and no message is shown
+// but the field's own as it was left. The defects found, each as one line.
+inline QStringList abbandona(const std::function<QWidget*()>& apri, const Tappa& t, const char* annulla,
+                             Abbandono abbandono, bool lasciato, MessaggiScriptati& msg) {
+  const QString dove = QStringLiteral("%1 \"%2\"%3, then %4")
+                           .arg(QLatin1String(t.campo), QString::fromUtf8(t.valore),
+                                lasciato ? QStringLiteral(" left by Tab") : QString(),
+                                QLatin1String(nome_di(abbandono)));
+  QMdiArea area;
+  QPointer<QWidget> finestra = apri();
+  if (!finestra) return {dove + QStringLiteral(": the window does not open")};
+  QMdiSubWindow* cornice = mostra_in_area(area, finestra);
+  area.activateWindow();
+  lascia_correre();
+  auto* campo = finestra->findChild<QLineEdit*>(QLatin1String(t.campo));
+  auto* pulsante = finestra->findChild<QPushButton*>(QLatin1String(annulla));
+  if (!campo || !pulsante) return {dove + QStringLiteral(": no such field or button")};
+  QStringList difetti;
+  const QByteArray prima = istantanea_archivi(t.archivi);
+  MessaggioModale modale(msg, Chiusura::Invio);
+  auto riattiva = [&area] {
+    lascia_correre(50);
+    if (!area.isActiveWindow()) {
+      area.activateWindow();
+      lascia_correre();
+    }
+  };
+  mostra_pagine(campo);
+  lascia_correre();
+  clic_sullo_schermo(&area, campo->mapTo(&area, campo->rect().center()));
+  lascia_correre();
+  if (QApplication::focusWidget() != campo) return {dove + QStringLiteral(": the field takes no focus by a click")};
+  campo->selectAll();
+  digita_nel_fuoco(QString::fromUtf8(t.valore));
+  size_t mostrati = msg.mostrati.size();
+  if (lasciato) {
+    const int beep = msg.beeps;
+    digita_nel_fuoco(QStringLiteral("\t"));
+    riattiva();
+    if (msg.mostrati.size() - mostrati > 1) difetti << dove + QStringLiteral(": more than one message as it is left");
+    if (msg.mostrati.size() == mostrati && msg.beeps == beep) difetti << dove + QStringLiteral(": not refused as it is left");
+    mostrati = msg.mostrati.size();
+  }
+  // The title bar: the window stays, nothing told. (Before the close box the
+  // toolkit's frame, driven by sent events, would take the press on its
+  // title bar for the start of a move and miss the next click.)
+  if (abbandono != Abbandono::CasellaChiusura) {
+    QStyleOptionTitleBar opzioni;
+    opzioni.initFrom(cornice);
+    opzioni.subControls = QStyle::SC_All;
+    opzioni.titleBarFlags = cornice->windowFlags();
+    opzioni.titleBarState = int(cornice->windowState());
+    opzioni.rect = QRect(0, 0, cornice->width(),
+                         cornice->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opzioni, cornice));
+    const QRect barra =
+        cornice->style()->subControlRect(QStyle::CC_TitleBar, &opzioni, QStyle::SC_TitleBarLabel, cornice);
+    dettaglio::clic_del_desktop(msg, cornice, barra.center(), cornice);
+    riattiva();
+  }
+  if (!finestra || !finestra->isVisible()) difetti << dove + QStringLiteral(": the title bar closed the window");
+  switch (abbandono) {
+    case Abbandono::Annulla:
+      if (finestra) clic_pulsante_del_desktop(msg, pulsante);
+      break;
+    case Abbandono::CasellaChiusura:
+      if (finestra) clic_casella_chiusura(msg, cornice);
+      break;
+    case Abbandono::Esc:
+      if (QWidget* fuoco = QApplication::focusWidget()) premi(fuoco, Qt::Key_Escape);
+      break;
+  }
+  lascia_correre(50);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (finestra && finestra->isVisible()) difetti << dove + QStringLiteral(": the window stays");
+  for (size_t i = mostrati; i < msg.mostrati.size(); ++i)
+    difetti << dove + QStringLiteral(": told \"%1\"").arg(msg.mostrati[i].testo);
+  if (istantanea_archivi(t.archivi) != prima) difetti << dove + QStringLiteral(": stored");
+  if (modale.rimasto_aperto) difetti << dove + QStringLiteral(": a message not closed by the user's way");
+  delete finestra;
+  lascia_correre();
+  return difetti;
+}
+
+// Every way of `modi` of abbandona(), the field left first and not.
+inline QStringList abbandona_tutto(const std::function<QWidget*()>& apri, const Tappa& t, const char* annulla,
+                                   MessaggiScriptati& msg,
+                                   std::initializer_list<Abbandono> modi = {Abbandono::Annulla,
+                                                                            Abbandono::CasellaChiusura, Abbandono::Esc}) {
+  QStringList difetti;
+  for (const Abbandono a : modi)
+    for (const bool lasciato : {true, false}) difetti << abbandona(apri, t, annulla, a, lasciato, msg);
   return difetti;
 }
 

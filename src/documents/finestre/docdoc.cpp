@@ -194,7 +194,7 @@ void DOCDOC::collega() {
   connect(Codice, &CampoArticolo::lista_chiusa, this, [this] { Codice->setFocus(); });
   connect(Quantita, &QLineEdit::returnPressed, this, &DOCDOC::Quantita_lasciato);
   connect(Quantita, &QLineEdit::editingFinished, this, [this] {
-    if (!Quantita->hasFocus()) Quantita_lasciato();
+    if (!Quantita->hasFocus() && lasciato_) Quantita_lasciato();
   });
   connect(text10, &CampoNumero::lasciato, this, &DOCDOC::text10_lasciato);
   connect(text10, &QLineEdit::returnPressed, this, &DOCDOC::text10_lasciato);
@@ -203,10 +203,11 @@ void DOCDOC::collega() {
   connect(Riganote, &QLineEdit::returnPressed, this, [this] { Command1->setFocus(); });
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_doppio_click(); });
   connect(text1, &QLineEdit::editingFinished, this, [this] {
-    if (!text1->hasFocus()) text1_lasciato();
+    if (!text1->hasFocus() && lasciato_) text1_lasciato();
   });
   connect(text1, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
   text1->installEventFilter(this);
+  Quantita->installEventFilter(this);
 }
 
 void DOCDOC::apri() {
@@ -466,6 +467,9 @@ void DOCDOC::Command5_click() {
 
 bool DOCDOC::eventFilter(QObject* o, QEvent* e) {
   if (o == text1 && e->type() == QEvent::FocusIn) text1_entrato();
+  // Seen before the field's own handler tells the end of the editing.
+  if ((o == text1 || o == Quantita) && e->type() == QEvent::FocusOut)
+    lasciato_ = campo_lasciato(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e)->reason());
   return QWidget::eventFilter(o, e);
 }
 

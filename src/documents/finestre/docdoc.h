@@ -76,6 +76,9 @@ class DOCDOC : public QWidget {
   std::vector<documenti::RigaBanco> righe_;
   RecArticolo articolo_;        // the article the code field found last
   bool articolo_in_attesa_ = false;  // found, its row not added yet
+  // The field last lost the focus to another of the window's fields
+  // (campo_lasciato), not to "Annulla" or the window's going.
+  bool lasciato_ = false;
   RecOffertaVendita offerta_;
   QString chiave_caricata_;
   QString chiave_registrata_;

@@ -39,6 +39,7 @@
 #include "shell/apertura_finestre.h"
 #include "shell/campo_numero.h"
 #include "shell/centratura.h"
+#include "shell/controllo_campi.h"
 #include "shell/fuoco.h"
 #include "shell/riga_aiuto.h"
 #include "shell/righe_scorrevoli.h"
@@ -748,9 +749,11 @@ void EMDOC::lascia_numero() {
   }
   if (verso_registra()) return;  // checked and taken by "&Registra"
   if (!documenti::lascia_numero(m_.tipo_documento, text1_->text().toDouble(), numero_rifiutato_)) {
+    segna_rifiuto(text1_);
     rimetti_focus(text1_);
     return;
   }
+  togli_rifiuto(text1_);
   m_.testata.numero = text1_->text().toInt();
   Label6_->setEnabled(false);
   text1_->setEnabled(false);
@@ -788,10 +791,17 @@ void EMDOC::lascia_parte() {
   if (nome.isEmpty() || !isVisible()) return;
   RecPianoConti p;
   if (verso_registra() && !parte_ammessa(m_.tipo_documento, nome, p)) return;  // told by "&Registra"
-  if (!accetta_parte(m_, nome)) {
+  // Its refusal told already for what it shows: not told again.
+  if (tarvo::rifiutato(text7_)) {
     rimetti_focus(text7_);
     return;
   }
+  if (!accetta_parte(m_, nome)) {
+    segna_rifiuto(text7_);
+    rimetti_focus(text7_);
+    return;
+  }
+  togli_rifiuto(text7_);
   mostra_parte();
   if (param_lettura.apri_scheda_partner == 1) mostra_scheda();
   if (param_lettura.apri_variazione_partner == 1) {
@@ -1012,11 +1022,18 @@ void EMDOC::entra_data_trasporto() {
 
 void EMDOC::lascia_data_trasporto() {
   if (!isVisible() || verso_registra()) return;  // "&Registra" checks it again
-  QString t = datatrasporto_->testo();
-  if (!controlla_data_trasporto(t)) {
+  // Its refusal told already for what it shows: not told again.
+  if (tarvo::rifiutato(datatrasporto_)) {
     rimetti_focus(datatrasporto_);
     return;
   }
+  QString t = datatrasporto_->testo();
+  if (!controlla_data_trasporto(t)) {
+    segna_rifiuto(datatrasporto_);
+    rimetti_focus(datatrasporto_);
+    return;
+  }
+  togli_rifiuto(datatrasporto_);
   if (t.isEmpty()) datatrasporto_->clear();
 }
 
@@ -1087,9 +1104,11 @@ void EMDOC::rifiutato(QWidget* campo) {
 // The window stores what its fields show. The field in hand is left as a
 // click on "&Registra" leaves it (the mnemonic and the keys leave none), so
 // what it shows is taken and worked out; one that refuses its value keeps
-// the focus. The fields that refuse as they are left are then checked again
-// on what they show: the first refused comes forward with the focus, its
-// refusal told once, and nothing is stored.
+// the focus. A field still showing what it refused as it was left comes
+// forward with the focus, its refusal not told again. The fields that refuse
+// as they are left are then checked again on what they show: the first
+// refused comes forward with the focus, its refusal told once, and nothing
+// is stored.
 bool EMDOC::prendi_campi() {
   QWidget* fuoco = QApplication::focusWidget();
   if (fuoco && fuoco != Command1_ && isAncestorOf(fuoco) && Command1_->isEnabled()) {
@@ -1102,6 +1121,7 @@ bool EMDOC::prendi_campi() {
     rimetti_focus(campo);
     return false;
   }
+  if (rifiuto_in_sospeso(this)) return false;
   CampiDaRicontrollare c;
   c.numero_da_prendere = !d_.revisione && text1_->isEnabled() && !text1_->text().isEmpty();
   c.numero = text1_->text().toDouble();
@@ -1109,6 +1129,8 @@ bool EMDOC::prendi_campi() {
   c.data_trasporto = datatrasporto_->non_digitata() ? QString() : datatrasporto_->testo();
   const CampoDocumento f = ricontrolla_campi(tipo_scelto()->tipo, c, numero_rifiutato_);
   if (QWidget* campo = campo_documento(f)) {
+    // Told now: a later store with the same text does not tell it again.
+    segna_rifiuto(qobject_cast<QLineEdit*>(campo));
     mostra_pagine(campo);
     rimetti_focus(campo);
     return false;

@@ -111,7 +111,12 @@ void RIEP::proponi_numero() { text1_->imposta_valore(proponi_numero_riepilogativ
 
 void RIEP::lascia_text1() {
   if (verso_ok()) return;  // checked by "OK"
-  if (!numero_riepilogativa_accettato(text1_->valore())) rimetti_focus(text1_);
+  numero_accettato_.clear();
+  if (!numero_riepilogativa_accettato(text1_->valore())) {
+    rimetti_focus(text1_);
+    return;
+  }
+  numero_accettato_ = text1_->text();
 }
 
 void RIEP::lascia_text2() {
@@ -122,9 +127,10 @@ void RIEP::lascia_text2() {
 }
 
 void RIEP::command1_click() {
-  // The number as its field checks it when left; the date is the
-  // registration's to check.
-  if (!numero_riepilogativa_accettato(text1_->valore())) {
+  // The number as its field checks it when left, unless the field took it
+  // as it was left: taken by another station since, the registration offers
+  // the next free one. The date is the registration's to check.
+  if (text1_->text() != numero_accettato_ && !numero_riepilogativa_accettato(text1_->valore())) {
     rimetti_focus(text1_);
     return;
   }

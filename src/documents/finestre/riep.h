@@ -40,6 +40,7 @@ class RIEP : public QWidget {
   CampoData* text2_ = nullptr;
   QWidget* ok_ = nullptr;
   Qt::FocusReason uscita_ = Qt::OtherFocusReason;  // why a field was last left
+  QString numero_accettato_;  // the number text1 took as it was last left
   QComboBox* combo1_ = nullptr;
   documenti::SlotRiepilogativa slot_;
 };

@@ -238,12 +238,16 @@ void FinestraMovimento::marca_esito(QLineEdit* campo, bool valida) {
   rimetti_focus(campo);
 }
 
+// A date taken with its warnings told (another year, a journal printed past
+// it) is not checked again while the field shows it: each warning once.
 bool FinestraMovimento::text1_uscita() {
+  if (avvisato(text1_)) return true;
   QString t = text1_->testo();
   const bool valida =
       tipo_ == Tipo::causale ? controlla_data_registrazione_causale(t) : controlla_data_registrazione(t);
   text1_->setText(t);
   marca_esito(text1_, valida);
+  if (valida) segna_avviso(text1_);
   return valida;
 }
 
@@ -368,6 +372,7 @@ void FinestraMovimento::command3_click() {
 void FinestraMovimento::svuota() {
   const QString data = text1_->testo();
   m_ = MovimentoGenerico{};
+  togli_avviso(text1_);  // the next entry's date is checked as it is left
   text2_->clear();
   text3_->clear();
   text4_->clear();

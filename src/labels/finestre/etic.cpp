@@ -944,7 +944,10 @@ bool ETIC::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
   }
-  if (e->type() == QEvent::FocusOut) {
+  // Only a position left for another field is checked: never as the window
+  // closes, goes to "Annulla" or steps aside.
+  if (e->type() == QEvent::FocusOut &&
+      campo_lasciato(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e)->reason())) {
     if (o == text200) limita_posizione(text200, text2);
     if (o == text201) limita_posizione(text201, text1);
   }

@@ -10,6 +10,7 @@
 
 #include "maintenance/cancellazione.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "startup/finestre/pass.h"
 
 namespace tarvo {
@@ -73,10 +74,11 @@ void cancella::Combo1_click(int16_t posizione) {
 }
 
 bool cancella::eventFilter(QObject* o, QEvent* e) {
-  if (o == Combo1_ && e->type() == QEvent::FocusOut) {
-    const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
-    if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason) Combo1_click(419);
-  }
+  // The years of the company typed, as its field is left for another field
+  // (never for "Annulla", the window's going or its list).
+  if (o == Combo1_ && e->type() == QEvent::FocusOut &&
+      campo_lasciato(Combo1_, static_cast<QFocusEvent*>(e)->reason()))
+    Combo1_click(419);
   return QDialog::eventFilter(o, e);
 }
 

@@ -169,15 +169,16 @@ void PASSW::conferma() {
 }
 
 bool PASSW::eventFilter(QObject* o, QEvent* e) {
-  // Every loss of focus of the current password counts, an untouched empty
-  // field included (a company without a password unlocks at once); the
-  // field menu and a switch to another application do not.
+  // Every leaving of the current password for another field counts, an
+  // untouched empty field included (a company without a password unlocks at
+  // once); the field menu, a switch to another application, "Annulla" and
+  // the window's closing do not.
   if (o == text1_) {
     if (e->type() == QEvent::FocusOut) {
       const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
       // Queued: the check may put the focus back, which it cannot do while
       // the focus is still moving.
-      if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+      if (campo_lasciato(text1_, motivo))
         QMetaObject::invokeMethod(this, &PASSW::controlla_attuale, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(o, e);

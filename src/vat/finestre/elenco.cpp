@@ -193,7 +193,10 @@ void ELENCO::crea_pagina_contribuente() {
 
   for (QLineEdit* e : {text2_, text8_}) e->installEventFilter(this);
   connect(text1_, &QLineEdit::editingFinished, this, &ELENCO::text1_uscita);
-  connect(text2_, &QLineEdit::editingFinished, this, &ELENCO::text2_uscita);
+  // Checked by Enter, or as it is left for another field.
+  connect(text2_, &QLineEdit::editingFinished, this, [this] {
+    if (text2_->hasFocus() || text2_lasciato_) text2_uscita();
+  });
   connect(text502_, &CampoData::lasciato, this, [this] { data_uscita(text502_); });
   connect(text9_, &CampoData::lasciato, this, [this] { data_uscita(text9_); });
 }
@@ -671,6 +674,9 @@ bool ELENCO::data_uscita(CampoData* campo) {
 }
 
 bool ELENCO::eventFilter(QObject* o, QEvent* e) {
+  // Seen before the field's own handler tells the end of the editing.
+  if (o == text2_ && e->type() == QEvent::FocusOut)
+    text2_lasciato_ = campo_lasciato(text2_, static_cast<QFocusEvent*>(e)->reason());
   if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
   auto* k = static_cast<QKeyEvent*>(e);
   if (o == text2_ || o == text8_) {

@@ -101,6 +101,9 @@ class ELENCO : public QWidget {
   QRadioButton* Option1_ = nullptr;
   QRadioButton* Option2_ = nullptr;
   QLineEdit *text1_ = nullptr, *text2_ = nullptr, *text3_ = nullptr, *text4_ = nullptr, *text5_ = nullptr;
+  // The VAT number's field last lost the focus to another of the window's
+  // fields (campo_lasciato), not to "Annulla" or the window's going.
+  bool text2_lasciato_ = false;
   QLineEdit *text500_ = nullptr, *text501_ = nullptr, *text503_ = nullptr, *text504_ = nullptr;
   CampoData* text502_ = nullptr;
   QComboBox* Combo500_ = nullptr;

@@ -95,8 +95,10 @@ void CampoArticolo::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
   if (tasti_ != TastiArticolo::Nessuno) azzera_riga_aiuto();
-  // Not when its window closes; a page change that hides it leaves it too.
-  if (window()->isVisible()) Q_EMIT controllo_richiesto();
+  // Only when left for another field of its window (a page change that hides
+  // it too): never as its window closes or goes to "Annulla", nor for a click
+  // on its frame.
+  if (campo_lasciato(this, e->reason())) Q_EMIT controllo_richiesto();
 }
 
 void CampoArticolo::keyPressEvent(QKeyEvent* e) {

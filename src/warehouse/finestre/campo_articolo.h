@@ -10,8 +10,9 @@
 // configurable search "ricercam7": the text goes to testo_ricerca, the field
 // is emptied, the list opens modally and its choice (or "" after Esc)
 // becomes the text; then lista_chiusa() is emitted. Leaving the field
-// empties the hint line and emits controllo_richiesto(), the window's check
-// of the code. The right button shows the edit popup. At most 13 characters.
+// empties the hint line; left for another field of its window
+// (campo_lasciato), it emits controllo_richiesto(), the window's check of
+// the code. The right button shows the edit popup. At most 13 characters.
 #pragma once
 
 #include <QLineEdit>

@@ -292,6 +292,15 @@ void REGMAG::Command2_click() {
   close();
 }
 
+// Esc leaves the card as "Annulla" does, whatever the code field shows.
+void REGMAG::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    Command2_click();
+    return;
+  }
+  SchedaArticolo::keyPressEvent(e);
+}
+
 // --- VARMAG --------------------------------------------------------------------
 
 VARMAG::VARMAG(QWidget* parent) : SchedaArticolo(false, parent) {

@@ -75,6 +75,9 @@ class REGMAG : public SchedaArticolo {
   void controlla_codice();  // text1 loses the focus
   void command1_click();    // "&Registra"
   void Command2_click();    // "&Annulla"
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
 };
 
 class VARMAG : public SchedaArticolo {

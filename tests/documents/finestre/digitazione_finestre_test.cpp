@@ -724,9 +724,10 @@ class RegistraCampi : public FinestraRegistra, public ::testing::WithParamInterf
   }
 };
 
-// A value a field refuses as it is left, then a way past it: the refusal
-// told once at each try, nothing stored, the field in sight with the focus;
-// once corrected, Alt+R stores what the screen shows.
+// A value a field refuses as it is left, then ways past it: the refusal told
+// once, at the first try (a later try with the same text brings the field
+// back without telling it again), nothing stored, the field in sight with the
+// focus; once corrected, Alt+R stores what the screen shows.
 TEST_P(RegistraCampi, ARefusedValueIsNeverStored) {
   const CasoRegistra& k = GetParam();
   imposta_contatore(QStringLiteral("fv1"), 2);
@@ -739,18 +740,23 @@ TEST_P(RegistraCampi, ARefusedValueIsNeverStored) {
   digita_nel_campo(k.campo, k.sbagliato);
   if (HasFatalFailure()) return;
   auto* pagine = w->findChild<QTabWidget*>("TabPro1");
+  bool primo = true;
   for (const Uscita u : k.uscite) {
     SCOPED_TRACE(static_cast<int>(u));
     const size_t messaggi_prima = msg.mostrati.size();
     const int beep_prima = msg.beeps;
     esci(u);
-    if (k.messaggio) {
+    if (!primo) {
+      EXPECT_EQ(msg.mostrati.size(), messaggi_prima);
+      EXPECT_EQ(msg.beeps, beep_prima);
+    } else if (k.messaggio) {
       ASSERT_EQ(msg.mostrati.size(), messaggi_prima + 1);
       EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(k.messaggio));
     } else {
       EXPECT_EQ(msg.mostrati.size(), messaggi_prima);
       EXPECT_EQ(msg.beeps - beep_prima, 1);
     }
+    primo = false;
     EXPECT_EQ(pagine->currentIndex(), k.pagina);
     EXPECT_EQ(QApplication::focusWidget(), campo(k.campo));
     EXPECT_TRUE(campo(k.campo)->isVisible());

@@ -123,6 +123,41 @@ TEST_F(FinestreSuccessivi, SummaryInvoiceWindowListsTheCustomerAndProposesTheNum
   EXPECT_TRUE(tutti<RecMovContabili>(8).empty());
 }
 
+// The number taken by another station after its field took it: "OK" asks,
+// as the registration does, whether to store under the next free number
+// (never a beep alone), and the invoice takes it.
+TEST_F(FinestreSuccessivi, SummaryInvoiceNumberTakenMeanwhileOffersTheNextFree) {
+  ddt_cliente("00000001", 3);
+  imposta_contatore("fv1", 8);
+  RIEP r;
+  r.setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* lista = r.findChild<QListWidget*>("List1");
+  ASSERT_EQ(lista->count(), 1);
+  lista->setCurrentRow(0);
+  lista->item(0)->setSelected(true);
+  ASSERT_EQ(r.findChild<CampoNumero*>("text1")->valore(), 9);
+  const int beep = msg.beeps;
+  r.lascia_text1();
+  ASSERT_EQ(msg.beeps, beep);
+  {
+    RecDocumento altra;
+    altra.numero[6] = numero_documento_testo(9);
+    altra.data[6] = "20120310";
+    vmx::Handle h = 0;
+    apri(12, h);
+    metti(h, QStringLiteral("00000099"), altra);
+    vmx::VmxClose(h);
+  }
+  msg.rispondi(RISPOSTA_SI);
+  r.command1_click();
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_TRUE(msg.mostrati[0].testo.startsWith(
+      QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di documento inserito")));
+  bool decima = false;
+  for (const RecDocumento& d : tutti<RecDocumento>(12)) decima = decima || d.numero[6] == "00010";
+  EXPECT_TRUE(decima);
+}
+
 TEST_F(FinestreSuccessivi, CancellationWindowActsOnTheDocumentItFound) {
   registra_finestre_documents();
   EXPECT_TRUE(finestra_registrata("ANNDOC"));

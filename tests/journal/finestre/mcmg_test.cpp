@@ -346,12 +346,16 @@ TEST_F(FinestraMovimentoTest, AWrongDateShowsItsMessageOnce) {
     auto* campo = c<CampoData>(QString::fromLatin1(nome));
     campo->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    for (const bool registra : {false, true}) {
-      SCOPED_TRACE(registra);
+    // Left by Tab; stored at once (as Alt+R); left by Tab, then stored: the
+    // refusal told as the date is left is not told again at storing.
+    for (const int via : {0, 1, 2}) {
+      SCOPED_TRACE(via);
+      campo->clear();
       campo->setText(QStringLiteral("31/04/2023"));
       msg.mostrati.clear();
-      if (registra) c<QPushButton>(QStringLiteral("command1"))->click();  // as Alt+R
-      else test::premi(campo, Qt::Key_Tab);
+      if (via != 1) test::premi(campo, Qt::Key_Tab);
+      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+      if (via != 0) c<QPushButton>(QStringLiteral("command1"))->click();  // as Alt+R
       for (int i = 0; i < 5; ++i) QApplication::processEvents();
       ASSERT_EQ(msg.mostrati.size(), 1u);
       EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La data inserita non è valida"));

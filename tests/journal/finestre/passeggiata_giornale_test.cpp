@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <memory>
 
 #include "accounts/finestre/campo_importo.h"
 #include "core/record/ausiliari.h"
@@ -77,6 +78,52 @@ TEST_F(PasseggiataGiornale, TheRevisionStoresNoDateThatIsNoDate) {
   for (const Tappa& t : {Tappa{"text1", "31042023", "command1", {8}}, Tappa{"text3", "31042023", "command1", {8}}})
     difetti << cammina_tutto(apri, t, msg);
   EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// A date that warns as it is left (the journal printed past it, a year other
+// than the working year), then "&Registra" by a click, by its mnemonic, or
+// by its mnemonic with the focus back in the date: each warning once, as the
+// date was left, and the entry stored with no further message.
+TEST_F(PasseggiataGiornale, ADateThatWarnedIsStoredWithoutWarningAgain) {
+  imposta_contatore(QStringLiteral("giornale"), 10, QStringLiteral("20230331"));
+  enum class Via { Clic, Mnemonico, DataRiletta };
+  for (const Via via : {Via::Clic, Via::Mnemonico, Via::DataRiletta}) {
+    SCOPED_TRACE(static_cast<int>(via));
+    std::unique_ptr<QWidget> w(apri());
+    auto* data = w->findChild<QLineEdit*>(QStringLiteral("text1"));
+    auto* registra = w->findChild<QAbstractButton*>(QStringLiteral("command1"));
+    const QByteArray prima = istantanea_archivi({8});
+    MessaggioModale modale(msg, Chiusura::Invio);
+    const size_t mostrati = msg.mostrati.size();
+    clic_sullo_schermo(w.get(), data->mapTo(w.get(), data->rect().center()));
+    lascia_correre();
+    ASSERT_EQ(QApplication::focusWidget(), data);
+    data->selectAll();
+    digita_nel_fuoco(QStringLiteral("15032022\t"));
+    lascia_correre(50);
+    ASSERT_EQ(msg.mostrati.size() - mostrati, 2u);
+    // The window active again once the messages are gone, as the desktop
+    // makes it.
+    if (!w->isActiveWindow()) {
+      w->activateWindow();
+      lascia_correre();
+    }
+    if (via == Via::DataRiletta) {
+      clic_sullo_schermo(w.get(), data->mapTo(w.get(), data->rect().center()));
+      lascia_correre();
+    }
+    if (via == Via::Clic)
+      clic_sullo_schermo(w.get(), registra->mapTo(w.get(), registra->rect().center()));
+    else
+      premi_mnemonico(registra);
+    lascia_correre(50);
+    QStringList testi;
+    for (size_t i = mostrati; i < msg.mostrati.size(); ++i) testi << msg.mostrati[i].testo;
+    EXPECT_EQ(testi, QStringList({QStringLiteral("Il giornale di contabilità è stato stampato al 31/03/2023"),
+                                  QStringLiteral("L'anno inserito non corrisponde all'anno di lavoro")}));
+    EXPECT_NE(istantanea_archivi({8}), prima);
+    EXPECT_FALSE(modale.rimasto_aperto);
+  }
 }
 
 }  // namespace

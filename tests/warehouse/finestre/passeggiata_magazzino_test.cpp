@@ -1,6 +1,8 @@
 // The stock movement walked: a wrong date or an unknown article, then
 // "&Registra" reached by a click or its mnemonic (a menu opened before it
-// too): nothing posted, the refused field with the focus, one message.
+// too, or the field left by Tab first): nothing posted, the refused field
+// with the focus, one message; "Annulla" and the close box leave. The
+// article card likewise with a code already registered, Esc leaving too.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -64,8 +66,18 @@ TEST_F(PasseggiataMagazzino, ARefusedFieldIsNeverPostedAndKeepsTheFocus) {
   EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
 }
 
+// A refused date or article stays in its field: "Annulla" and the close box
+// leave all the same, with no message but the field's own.
+TEST_F(PasseggiataMagazzino, ARefusedFieldNeverKeepsTheUserInTheMovements) {
+  QStringList difetti;
+  for (const Tappa& t : {Tappa{"Text2", "31022026", "command1", {14, 15}}, Tappa{"text4", "ZZZ", "command1", {14, 15}}})
+    difetti << abbandona_tutto(&apri, t, "Command2", msg, {Abbandono::Annulla, Abbandono::CasellaChiusura});
+  EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
+}
+
 // A new article whose code is taken: nothing stored, the code with the
-// focus, "Articolo già registrato" once.
+// focus, "Articolo già registrato" once, also when the code was left first
+// and the store came after.
 TEST_F(PasseggiataMagazzino, ATakenArticleCodeIsNeverStored) {
   auto apri_articolo = []() -> QWidget* {
     auto* w = new REGMAG;
@@ -78,8 +90,13 @@ TEST_F(PasseggiataMagazzino, ATakenArticleCodeIsNeverStored) {
     w->findChild<QComboBox*>(QStringLiteral("combo1"))->setEditText(QStringLiteral("20"));
     return w;
   };
-  const QStringList difetti = cammina_tutto(apri_articolo, {"text1", "VITE", "command1", {14}}, msg);
+  const Tappa codice_preso{"text1", "VITE", "command1", {14}};
+  QStringList difetti = cammina_tutto(apri_articolo, codice_preso, msg);
+  // "Annulla", the close box and Esc leave the card, the title bar clicked
+  // before: "Articolo già registrato" only as the code is left.
+  difetti << abbandona_tutto(apri_articolo, codice_preso, "Command2", msg);
   EXPECT_EQ(difetti.join(QLatin1Char('\n')).toStdString(), "");
+  for (const auto& m : msg.mostrati) EXPECT_EQ(m.testo, QStringLiteral("Articolo già registrato"));
 }
 
 }  // namespace
