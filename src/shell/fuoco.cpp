@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -164,6 +166,49 @@ void scollega_campi(QWidget* finestra) {
 void beep_sui_rifiuti(QLineEdit* campo) {
   QObject::connect(campo, &QLineEdit::inputRejected, campo, [] { messaggi().beep(); });
 }
+
+namespace {
+
+// The typing of a number into a list of numbers: what was typed within the
+// keyboard's interval, and when.
+class DigitazioneNumerica : public QObject {
+ public:
+  explicit DigitazioneNumerica(QComboBox* lista) : QObject(lista), lista_(lista) { lista->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut) digitato_.clear();
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = k->text();
+    if (t.size() != 1 || !t.at(0).isPrint() || t.at(0).isSpace()) return false;
+    if (!tempo_.isValid() || tempo_.elapsed() > QApplication::keyboardInputInterval()) digitato_.clear();
+    tempo_.start();
+    const QString cercato = digitato_ + t;
+    for (int i = 0; i < lista_->count(); ++i) {
+      if (!lista_->itemText(i).startsWith(cercato, Qt::CaseInsensitive)) continue;
+      digitato_ = cercato;
+      if (i != lista_->currentIndex()) {
+        lista_->setCurrentIndex(i);
+        Q_EMIT lista_->activated(i);
+        Q_EMIT lista_->textActivated(lista_->itemText(i));
+      }
+      return true;
+    }
+    messaggi().beep();
+    return true;
+  }
+
+ private:
+  QComboBox* lista_;
+  QString digitato_;
+  QElapsedTimer tempo_;
+};
+
+}  // namespace
+
+void scelta_numerica(QComboBox* lista) { new DigitazioneNumerica(lista); }
 
 namespace {
 
