@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QValidator>
@@ -31,17 +32,33 @@ QPointer<QWidget> rimesso;
 // end.
 bool rimessa_in_corso = false;
 
+// Scrolls every scroll area that holds `w` so that `w` is in sight, the
+// innermost first.
+void porta_in_vista(QWidget* w) {
+  for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(p);
+    if (area && area->widget() && area->widget()->isAncestorOf(w)) area->ensureWidgetVisible(w);
+  }
+}
+
 // Every focus that lands on a field of a page not shown brings that page
 // forward, once the event that moved it is over (a page change under way
-// ends first); a focus leaving the field given back ends its hold.
+// ends first); then a field in a scroll area (a window larger than the
+// screen) is scrolled into sight, wherever the focus came from (a window
+// that puts it on its first field after a store included). A focus leaving
+// the field given back ends its hold.
 void segui_il_fuoco() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app) return;
   QObject::connect(app, &QApplication::focusChanged, app, [](QWidget* prima, QWidget* ora) {
     if (prima && prima == rimesso) rimesso = nullptr;
-    if (!ora || ora->isVisible()) return;
+    if (!ora) return;
+    if (!ora->isVisible())
+      QTimer::singleShot(0, ora, [ora] {
+        if (ora->hasFocus() && !ora->isVisible() && ora->window()->isVisible()) mostra_pagine(ora);
+      });
     QTimer::singleShot(0, ora, [ora] {
-      if (ora->hasFocus() && !ora->isVisible() && ora->window()->isVisible()) mostra_pagine(ora);
+      if (ora->hasFocus() && ora->isVisible()) porta_in_vista(ora);
     });
   });
 }

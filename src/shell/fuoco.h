@@ -38,7 +38,8 @@ bool campo_lasciato(const QWidget* campo, Qt::FocusReason motivo);
 // of each stack of pages among its parents becomes the current one. The
 // focus is never left in a field the user cannot see: wherever the focus
 // lands on a field of a page not shown (a window's own setFocus included),
-// that page comes forward once the current event is over.
+// that page comes forward once the current event is over, and a field in a
+// scroll area (a window larger than its room) is scrolled into sight.
 void mostra_pagine(QWidget* w);
 
 // Cuts every connection from the window's fields to the window itself. A
