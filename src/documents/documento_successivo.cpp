@@ -340,7 +340,16 @@ int32_t proponi_numero_successivo(int opzione_destinazione) {
   RecProgressivo p;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, contatore_successivo(opzione_destinazione), p);
   if (st != vmx::OK) esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_SUCC, 1474);
-  return p.valore + 1;
+  // From the counter on, the first number no chain of the group and no
+  // register row holds, whichever window stored them; a read that fails
+  // stops there, and the number is checked again as it is left and at
+  // storing.
+  int32_t numero = std::clamp(p.valore, 0, 99998) + 1;
+  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
+  ArchivioAperto iv{han_iv, apri_iva_vendite, chiudi_iva_vendite};
+  if (!xx.aperto() || !iv.aperto()) return numero;
+  while (numero < 99999 && numero_nel_gruppo(opzione_destinazione, numero, 1474) == StatoNumero::Preso) ++numero;
+  return numero;
 }
 
 bool numero_successivo_libero(int opzione_destinazione, int32_t numero) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "accounts/campo_conto.h"
 #include "core/archivi/catalogo.h"
@@ -90,28 +91,62 @@ PresentazioneTipo presentazione_tipo(int tipo) {
   return p;
 }
 
+namespace {
+
+// Whether `numero` is held by a document of the numbering group of `tipo`
+// or, for an invoice or a credit note, by a row of the sales register
+// (whichever window stored it), the archives open: by one keyed read each;
+// unknown when a read fails.
+enum class Occupazione { Libero, Preso, Ignoto };
+
+bool numero_nel_registro_iva(int tipo) { return tipo == TIPO_FATTURA || tipo == TIPO_NOTA_CREDITO; }
+
+Occupazione occupazione_numero(int tipo, int32_t numero) {
+  const QString chiave = numero_documento_testo(numero);
+  RecDocumento d;
+  for (int slot : gruppo_numerazione(tipo)) {
+    const vmx::Status st = leggi(han_xx, slot, vmx::GET_UGUALE, chiave, d);
+    if (st != vmx::NON_TROVATO) return st == vmx::OK ? Occupazione::Preso : Occupazione::Ignoto;
+  }
+  if (numero_nel_registro_iva(tipo)) {
+    RecIvaVendite r;
+    const vmx::Status st = leggi(han_iv, 2, vmx::GET_UGUALE, chiave, r);
+    if (st != vmx::NON_TROVATO) return st == vmx::OK ? Occupazione::Preso : Occupazione::Ignoto;
+  }
+  return Occupazione::Libero;
+}
+
+}  // namespace
+
 int32_t numero_proposto(int tipo) {
   RecProgressivo p;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, contatore_documento(tipo), p);
   esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_EMISSIONE, 1270);
-  return std::clamp(p.valore, 0, 99998) + 1;
+  int32_t numero = std::clamp(p.valore, 0, 99998) + 1;
+  // From the counter on, the first number no document and no register row
+  // holds; a read that fails stops there, and the number is checked again
+  // as it is left and at storing.
+  ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
+  if (!xx.aperto()) return numero;
+  std::optional<ArchivioAperto> iv;
+  if (numero_nel_registro_iva(tipo)) {
+    iv.emplace(han_iv, apri_iva_vendite, chiudi_iva_vendite);
+    if (!iv->aperto()) return numero;
+  }
+  while (numero < 99999 && occupazione_numero(tipo, numero) == Occupazione::Preso) ++numero;
+  return numero;
 }
 
 bool numero_libero(int tipo, int32_t numero) {
   if (numero <= 0 || numero > 99999) return false;
-  const QString chiave = numero_documento_testo(numero);
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
   if (!xx.aperto()) return false;
-  RecDocumento d;
-  for (int slot : gruppo_numerazione(tipo))
-    if (leggi(han_xx, slot, vmx::GET_UGUALE, chiave, d) != vmx::NON_TROVATO) return false;
-  if (tipo == TIPO_FATTURA || tipo == TIPO_NOTA_CREDITO) {
-    ArchivioAperto iv{han_iv, apri_iva_vendite, chiudi_iva_vendite};
-    if (!iv.aperto()) return false;
-    RecIvaVendite r;
-    if (leggi(han_iv, 2, vmx::GET_UGUALE, chiave, r) != vmx::NON_TROVATO) return false;
+  std::optional<ArchivioAperto> iv;
+  if (numero_nel_registro_iva(tipo)) {
+    iv.emplace(han_iv, apri_iva_vendite, chiudi_iva_vendite);
+    if (!iv->aperto()) return false;
   }
-  return true;
+  return occupazione_numero(tipo, numero) == Occupazione::Libero;
 }
 
 bool lascia_numero(int tipo, double numero, int& numero_rifiutato) {

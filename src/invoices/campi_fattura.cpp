@@ -1,5 +1,7 @@
 #include "invoices/campi_fattura.h"
 
+#include <algorithm>
+
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
@@ -22,7 +24,18 @@ std::optional<int32_t> proponi_protocollo(int32_t registro, int32_t& letto) {
   leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore);
   segnala_errore_archivio(OP_LETTURA, 4, 274);
   letto = contatore.valore;
-  return letto + 1;
+  // From the counter on, the first protocol the register does not hold
+  // (a manual VAT entry takes one without the counter): one keyed read
+  // each; a read that fails stops there, and the protocol is checked again
+  // as it is left and at storing.
+  int32_t protocollo = std::max(letto, 0) + 1;
+  apri_iva_acquisti();
+  RecIvaAcquisti riga;
+  while (protocollo < 99999 && leggi(han_ia, 11, vmx::GET_UGUALE,
+                                     QString::number(registro) + protocollo_cinque(protocollo), riga) == vmx::OK)
+    ++protocollo;
+  chiudi_iva_acquisti();
+  return protocollo;
 }
 
 bool protocollo_registrato(int32_t registro, int32_t protocollo, const QString& chiave_libera) {

@@ -12,8 +12,9 @@
 
 namespace tarvo::fatture {
 
-// The protocol proposed for register `registro` (1..9): the counter "protN"
-// read without a lock, plus one. Sets chiave_protocollo; a failed read is
+// The protocol proposed for register `registro` (1..9): the first one from
+// the counter "protN" (read without a lock) plus one that the purchase
+// register does not hold in that register. Sets chiave_protocollo; a failed read is
 // reported (operation 5, archive 4, position 274) and proposes 1. nullopt,
 // changing nothing, for any other register. `letto` receives the counter
 // value read.

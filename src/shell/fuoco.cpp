@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -9,6 +11,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QValidator>
@@ -29,17 +32,33 @@ QPointer<QWidget> rimesso;
 // end.
 bool rimessa_in_corso = false;
 
+// Scrolls every scroll area that holds `w` so that `w` is in sight, the
+// innermost first.
+void porta_in_vista(QWidget* w) {
+  for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(p);
+    if (area && area->widget() && area->widget()->isAncestorOf(w)) area->ensureWidgetVisible(w);
+  }
+}
+
 // Every focus that lands on a field of a page not shown brings that page
 // forward, once the event that moved it is over (a page change under way
-// ends first); a focus leaving the field given back ends its hold.
+// ends first); then a field in a scroll area (a window larger than the
+// screen) is scrolled into sight, wherever the focus came from (a window
+// that puts it on its first field after a store included). A focus leaving
+// the field given back ends its hold.
 void segui_il_fuoco() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app) return;
   QObject::connect(app, &QApplication::focusChanged, app, [](QWidget* prima, QWidget* ora) {
     if (prima && prima == rimesso) rimesso = nullptr;
-    if (!ora || ora->isVisible()) return;
+    if (!ora) return;
+    if (!ora->isVisible())
+      QTimer::singleShot(0, ora, [ora] {
+        if (ora->hasFocus() && !ora->isVisible() && ora->window()->isVisible()) mostra_pagine(ora);
+      });
     QTimer::singleShot(0, ora, [ora] {
-      if (ora->hasFocus() && !ora->isVisible() && ora->window()->isVisible()) mostra_pagine(ora);
+      if (ora->hasFocus() && ora->isVisible()) porta_in_vista(ora);
     });
   });
 }
@@ -164,6 +183,49 @@ void scollega_campi(QWidget* finestra) {
 void beep_sui_rifiuti(QLineEdit* campo) {
   QObject::connect(campo, &QLineEdit::inputRejected, campo, [] { messaggi().beep(); });
 }
+
+namespace {
+
+// The typing of a number into a list of numbers: what was typed within the
+// keyboard's interval, and when.
+class DigitazioneNumerica : public QObject {
+ public:
+  explicit DigitazioneNumerica(QComboBox* lista) : QObject(lista), lista_(lista) { lista->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut) digitato_.clear();
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = k->text();
+    if (t.size() != 1 || !t.at(0).isPrint() || t.at(0).isSpace()) return false;
+    if (!tempo_.isValid() || tempo_.elapsed() > QApplication::keyboardInputInterval()) digitato_.clear();
+    tempo_.start();
+    const QString cercato = digitato_ + t;
+    for (int i = 0; i < lista_->count(); ++i) {
+      if (!lista_->itemText(i).startsWith(cercato, Qt::CaseInsensitive)) continue;
+      digitato_ = cercato;
+      if (i != lista_->currentIndex()) {
+        lista_->setCurrentIndex(i);
+        Q_EMIT lista_->activated(i);
+        Q_EMIT lista_->textActivated(lista_->itemText(i));
+      }
+      return true;
+    }
+    messaggi().beep();
+    return true;
+  }
+
+ private:
+  QComboBox* lista_;
+  QString digitato_;
+  QElapsedTimer tempo_;
+};
+
+}  // namespace
+
+void scelta_numerica(QComboBox* lista) { new DigitazioneNumerica(lista); }
 
 namespace {
 

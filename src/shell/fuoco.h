@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 
+class QComboBox;
 class QWidget;
 
 namespace tarvo {
@@ -37,7 +38,8 @@ bool campo_lasciato(const QWidget* campo, Qt::FocusReason motivo);
 // of each stack of pages among its parents becomes the current one. The
 // focus is never left in a field the user cannot see: wherever the focus
 // lands on a field of a page not shown (a window's own setFocus included),
-// that page comes forward once the current event is over.
+// that page comes forward once the current event is over, and a field in a
+// scroll area (a window larger than its room) is scrolled into sight.
 void mostra_pagine(QWidget* w);
 
 // Cuts every connection from the window's fields to the window itself. A
@@ -50,6 +52,14 @@ void scollega_campi(QWidget* finestra);
 // length) beeps through the message interface: nothing typed is dropped
 // without a sound.
 void beep_sui_rifiuti(QLineEdit* campo);
+
+// A list of numbers chosen by typing them (a price list, a register, the
+// copies): the characters typed one after another, within the keyboard's
+// interval, choose the item they begin; a key that no item begins with (a
+// digit too many, a letter, a 0 where the numbers start at 1) beeps and
+// changes nothing, so the number shown is the one the user typed or the one
+// it showed.
+void scelta_numerica(QComboBox* lista);
 
 // What a number field takes: at most `intere` digits before the decimal
 // comma, with `decimali` above 0 a decimal comma and at most that many

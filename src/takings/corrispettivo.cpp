@@ -1,5 +1,6 @@
 #include "takings/corrispettivo.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/archivi/catalogo.h"
@@ -350,7 +351,17 @@ std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto) {
   leggi(han_pr, 0, vmx::GET_UGUALE, chiave, contatore);
   segnala_errore_archivio(OP_LETTURA, ARCH_CO_PR, 274);
   letto = contatore.valore;
-  return letto + 1;
+  // From the counter on, the first number the register does not hold (a
+  // manual VAT entry takes one without the counter): one keyed read each; a
+  // read that fails stops there, and the number is checked again at storing.
+  int32_t numero = std::max(letto, 0) + 1;
+  apri_iva_corrisp();
+  RecIvaCorrispettivi riga;
+  while (numero < 99999 &&
+         leggi(han_ic, 10, vmx::GET_UGUALE, chiave_numero_corrispettivo(registro, numero), riga) == vmx::OK)
+    ++numero;
+  chiudi_iva_corrisp();
+  return numero;
 }
 
 bool numero_registrato(int32_t registro, int32_t numero, const QString& chiave_libera) {

@@ -53,9 +53,9 @@ struct CorrispettivoRegistrato {
 // number.
 QString chiave_registro_corrispettivi(int32_t registro);
 
-// The number proposed for register `registro`: its counter read without a
-// lock (a failed read is reported: operation 5, archive 4, position 274),
-// plus one. Sets chiave_protocollo; `letto` receives the value read. nullopt,
+// The number proposed for register `registro`: the first one from its
+// counter (read without a lock; a failed read is reported: operation 5,
+// archive 4, position 274) plus one that the takings register does not hold. Sets chiave_protocollo; `letto` receives the value read. nullopt,
 // changing nothing, for a register other than 1..9.
 std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto);
 

@@ -158,6 +158,10 @@ TEST_F(DocumentoSuccessivo, ProposalAndAdvisoryCheckFollowTheNumberingGroup) {
   EXPECT_FALSE(numero_successivo_libero(DEST_FATTURA_DIFFERITA, 12));
   EXPECT_TRUE(numero_successivo_libero(DEST_FATTURA_DIFFERITA, 4));
   EXPECT_TRUE(numero_successivo_libero(DEST_CONFERMA, 4));
+  // The proposal passes over the numbers taken.
+  EXPECT_EQ(proponi_numero_successivo(DEST_DDT), 5);
+  EXPECT_EQ(proponi_numero_successivo(DEST_FATTURA_DIFFERITA), 13);
+  EXPECT_EQ(contatore("bv"), 3);
 }
 
 TEST_F(DocumentoSuccessivo, EachCheckRefusesAndWritesNothing) {

@@ -69,6 +69,26 @@ TEST_F(EmissioneDocumento, EveryTypeHasItsSlotCounterPrintCodeAndPresentation) {
   EXPECT_EQ(tipo_da_opzione(3), nullptr);
 }
 
+// The number proposed is the first one from the counter on that is free,
+// whichever window stored the others: the sales register's rows (the
+// journal's sales invoices) for an invoice and a credit note, the documents
+// of the numbering group for every type.
+TEST_F(EmissioneDocumento, NumberProposedIsTheFirstFreeFromTheCounter) {
+  imposta_contatore("fv1", 4);
+  imposta_contatore("bv", 7);
+  for (int n = 1; n <= 5; ++n) riga_iva_vendite(QStringLiteral(" %1").arg(n), n);
+  documento("00000001", TIPO_NOTA_CREDITO, 6);
+  documento("00000002", TIPO_DDT, 8);
+  documento("00000003", TIPO_BOLLA_RESO, 9);
+  EXPECT_EQ(numero_proposto(TIPO_FATTURA), 7);
+  EXPECT_EQ(numero_proposto(TIPO_NOTA_CREDITO), 7);
+  EXPECT_EQ(numero_proposto(TIPO_DDT), 10);
+  EXPECT_EQ(contatore("fv1"), 4);  // the proposal raises nothing
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(han_xx, 0);
+  EXPECT_EQ(han_iv, 0);
+}
+
 TEST_F(EmissioneDocumento, NumberProposedAndCheckedOverItsGroup) {
   imposta_contatore("bv", 41);
   EXPECT_EQ(numero_proposto(TIPO_BOLLA_RESO), 42);

@@ -7,6 +7,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "platform/recman/vfs.h"
 #include "support/disco_pieno.h"
+#include "invoices/campi_fattura.h"
 #include "invoices/registra_fattura.h"
 
 namespace tarvo::fatture {
@@ -445,6 +446,31 @@ TEST_F(RegistraFattura, AProtocolTakenMeanwhileMovesToTheNextFreeOnYesAndRelease
   EXPECT_TRUE(registra(d).registrata);
   EXPECT_TRUE(msg.mostrati.empty());
   EXPECT_EQ(contatore(QStringLiteral("prot2")), 8);
+}
+
+// The protocol proposed is the first one from the counter on that the
+// register does not hold in that register, whichever window stored the
+// others (a manual VAT entry takes one and leaves the counter).
+TEST_F(RegistraFattura, TheProtocolProposedIsTheFirstTheRegisterDoesNotHold) {
+  imposta_contatore(QStringLiteral("prot1"), 7);
+  imposta_contatore(QStringLiteral("prot2"), 9);
+  vmx::Handle h = 0;
+  apri(6, h);
+  int chiave = 0;
+  for (const char* preso : {"100008", "100009", "200010"}) {
+    RecIvaAcquisti r;
+    r.registro_protocollo = QString::fromLatin1(preso);
+    r.protocollo = r.registro_protocollo.mid(1);
+    r.registro = r.registro_protocollo.left(1);
+    metti(h, QStringLiteral(" %1").arg(++chiave), r);
+  }
+  vmx::VmxClose(h);
+  int32_t letto = 0;
+  EXPECT_EQ(proponi_protocollo(1, letto), 10);
+  EXPECT_EQ(letto, 7);
+  EXPECT_EQ(proponi_protocollo(2, letto), 11);
+  EXPECT_EQ(contatore(QStringLiteral("prot1")), 7);  // the proposal raises nothing
+  EXPECT_TRUE(msg.mostrati.empty());
 }
 
 TEST_F(RegistraFattura, TheProtocolCounterIsRaisedAndNeverLowered) {

@@ -327,6 +327,21 @@ TEST_F(Corrispettivo, TheRegisterCounterIsNeverLowered) {
   EXPECT_FALSE(corrispettivi::proponi_numero(10, letto));
 }
 
+// The number proposed is the first one from the counter on that the
+// takings register does not hold, whichever window stored the others.
+TEST_F(Corrispettivo, TheNumberProposedIsTheFirstTheRegisterDoesNotHold) {
+  DatiCorrispettivo d = corrispettivo_semplice();
+  for (const int32_t n : {3, 4}) {
+    d.numero_documento = n;
+    ASSERT_TRUE(registra(d).registrata);
+  }
+  imposta_contatore(QStringLiteral("co1"), 2);  // as a manual entry leaves it
+  int32_t letto = -1;
+  EXPECT_EQ(corrispettivi::proponi_numero(1, letto), 5);
+  EXPECT_EQ(letto, 2);
+  EXPECT_EQ(contatore(QStringLiteral("co1")), 2);
+}
+
 class GuastoCorrispettivo : public Corrispettivo, public ::testing::WithParamInterface<const char*> {};
 
 // Each write of the registration in turn fails: nothing of it stays,

@@ -99,6 +99,7 @@ void DOCDOC::crea_campi() {
   combo1->setObjectName("combo1");
   combo1->setFocusPolicy(Qt::ClickFocus);
   for (int n = 1; n <= 50; ++n) combo1->addItem(QString::number(n));
+  scelta_numerica(combo1);
   testa->addWidget(combo1, 0, 5);
   testa->addWidget(etichetta_nominata(this, "Label4", QStringLiteral("Sconto:")), 0, 6);
   Sconto1 = campo_intero_banco(this, "Sconto1", 99, 2);
@@ -168,6 +169,7 @@ void DOCDOC::crea_piede() {
   Combo3->setObjectName("Combo3");
   Combo3->setFocusPolicy(Qt::ClickFocus);
   for (int n = 1; n <= 9; ++n) Combo3->addItem(QString::number(n));
+  scelta_numerica(Combo3);
   g->addWidget(Combo3, 2, 1);
   g->addWidget(etichetta_nominata(this, "Label16", QStringLiteral("Resto")), 2, 2);
   text4 = campo_grigio_banco(this, "text4");

@@ -239,6 +239,7 @@ void EMDOC::crea_testata(QWidget* pagina) {
   Combo2_ = new QComboBox(pagina);
   Combo2_->setObjectName("Combo2");
   for (int i = 1; i <= 9; ++i) Combo2_->addItem(QString::number(i));
+  scelta_numerica(Combo2_);
   g->addWidget(Combo2_, 11, 1);
   g->setColumnStretch(5, 1);
   g->setRowStretch(12, 1);
@@ -363,6 +364,7 @@ void EMDOC::crea_griglia(QWidget* pagina) {
   Combo1_ = new QComboBox(pagina);
   Combo1_->setObjectName("Combo1");
   for (int i = 0; i <= 20; ++i) Combo1_->addItem(QString::number(i));
+  scelta_numerica(Combo1_);
   connect(Combo1_, &QComboBox::activated, this, [this] {
     cambia_sconto_cassa(m_, Combo1_->currentText());
     mostra_totali();

@@ -146,6 +146,7 @@ void PREDOC::crea_pulsanti() {
   Combo1_ = new QComboBox(this);
   Combo1_->setObjectName("Combo1");
   for (int i = 1; i <= 9; ++i) Combo1_->addItem(QString::number(i));
+  scelta_numerica(Combo1_);
   riga->addWidget(Label9_);
   riga->addWidget(Combo1_);
   v->addLayout(riga);

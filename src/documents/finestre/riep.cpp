@@ -76,6 +76,7 @@ void RIEP::crea_campi() {
   combo1_ = new QComboBox(this);
   combo1_->setObjectName("combo1");
   for (int i = 0; i <= 20; ++i) combo1_->addItem(QString::number(i));
+  scelta_numerica(combo1_);
   combo1_->setCurrentIndex(0);
   campi->addWidget(combo1_, 2, 1);
   g->addLayout(campi, 2, 0, 1, 2);

@@ -99,6 +99,7 @@ void RISTDOC::crea_stampa() {
   Combo2_ = new QComboBox(this);
   Combo2_->setObjectName("Combo2");
   for (int i = 1; i <= 9; ++i) Combo2_->addItem(QString::number(i));
+  scelta_numerica(Combo2_);
   Combo2_->setCurrentIndex(0);
   riga->addWidget(Combo2_);
   Check1_ = new QCheckBox(QStringLiteral("Anteprima di stampa"), this);

@@ -371,6 +371,7 @@ QWidget* ETIC::crea_magazzino() {
   Combo4 = new QComboBox(w);
   Combo4->setObjectName("Combo4");
   for (int n = 1; n <= 50; ++n) Combo4->addItem(QString::number(n));
+  scelta_numerica(Combo4);
   g->addWidget(Check8, 0, 0);
   g->addWidget(Check7, 0, 1);
   g->addWidget(Check9, 0, 2);

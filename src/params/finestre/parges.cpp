@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "accounts/finestre/campo_conto.h"
 #include "core/base/globali.h"
@@ -50,11 +51,15 @@ template <class T> T* crea(QWidget* parent, const char* nome, const QString& tes
   return w;
 }
 
-// A number field: whole numbers of at most five digits, or with
-// `decimali` that many decimals after the comma.
+// A number field: whole numbers 0 to 32767, what the record's whole-number
+// fields hold (a key past it beeps, so nothing typed is cut at storing), or
+// with `decimali` that many decimals after the comma.
 QLineEdit* campo_numero(QWidget* parent, const char* nome, int decimali = 0) {
   auto* e = crea<CampoSelezionato>(parent, nome);
-  e->come_numero({.intere = decimali > 0 ? 9 : 5, .decimali = decimali, .migliaia = decimali > 0});
+  if (decimali > 0)
+    e->come_numero({.intere = 9, .decimali = decimali, .migliaia = true});
+  else
+    e->come_numero({.intere = 5, .minimo = 0, .massimo = std::numeric_limits<int16_t>::max()});
   e->setAlignment(Qt::AlignRight);
   e->setMaximumWidth(90);
   return e;

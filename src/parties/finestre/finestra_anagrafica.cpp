@@ -253,6 +253,7 @@ void FinestraAnagrafica::carica_elenchi() {
   combo1->addItems(descrizioni_condizioni_pagamento());
   combo1->setCurrentIndex(-1);
   for (int i = 0; i <= 50; ++i) combo2->addItem(QString::number(i));
+  scelta_numerica(combo2);
   combo2->setCurrentIndex(0);
   Spin->setValue(1);
 }

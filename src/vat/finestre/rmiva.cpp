@@ -127,7 +127,9 @@ void EntrataIvaManuale::righe_importi(QGridLayout* g, int riga) {
       return;
     }
     text8->imposta_valore(iva::iva_manuale(text6->valore(), codice.aliquota));
+    iva_digitata_ = false;
   });
+  connect(text8, &QLineEdit::textEdited, this, [this] { iva_digitata_ = true; });
   // The registration date left untyped is today; one outside the working
   // year takes the focus back.
   connect(Text9, &CampoData::lasciato, this, [this] {
@@ -166,7 +168,14 @@ bool EntrataIvaManuale::rifiutata(iva::CampoRiga campo) {
   return true;
 }
 
+void EntrataIvaManuale::ricalcola_iva() {
+  RecCodiceIva codice;
+  if (iva_digitata_ || text7->text().isEmpty() || !iva::cerca_codice_iva(text7->text(), codice)) return;
+  text8->imposta_valore(iva::iva_manuale(text6->valore(), codice.aliquota));
+}
+
 void EntrataIvaManuale::svuota_dopo_registrazione() {
+  iva_digitata_ = false;
   for (QLineEdit* c : {static_cast<QLineEdit*>(Text9), Text2, static_cast<QLineEdit*>(text3), text4,
                        static_cast<QLineEdit*>(text5), static_cast<QLineEdit*>(text6), text7,
                        static_cast<QLineEdit*>(text8)})
@@ -237,6 +246,7 @@ void RMIVA::scelta_registro() {
 
 void RMIVA::command1_click() {
   if (campi_rifiutati(this)) return;
+  ricalcola_iva();
   iva::RigaManuale r = riga_dai_campi();
   r.registro = registro();
   r.differita = Check1->isChecked();
@@ -283,6 +293,7 @@ void RMIVA5::collega() {
 
 void RMIVA5::command1_click() {
   if (campi_rifiutati(this)) return;
+  ricalcola_iva();
   iva::RigaManuale r = riga_dai_campi();
   r.registro = RegistroManuale::Vendite;
   if (rifiutata(iva::controlla_sospesa_manuale(r))) return;

@@ -42,8 +42,8 @@ class OpzioniRegistroIva {
   iva::RegistroManuale registro() const;
 };
 
-// What RMIVA and RMIVA5 share: the fields of a row, the VAT computed when
-// the code is left, the registration date's rule, the focus after a refused
+// What RMIVA and RMIVA5 share: the fields of a row, the VAT worked out when
+// the code is left and again at storing, the registration date's rule, the focus after a refused
 // check and the fields emptied after a registration.
 class EntrataIvaManuale : public QWidget {
   Q_OBJECT
@@ -72,6 +72,14 @@ class EntrataIvaManuale : public QWidget {
   // After "Registra": every entry field emptied but the register number,
   // the focus in the registration date.
   void svuota_dopo_registrazione();
+  // Before "Registra" takes the fields: unless the user typed the VAT, the
+  // VAT field shows the VAT of the taxable shown at the rate of the code
+  // shown (a taxable changed after the code was left included).
+  void ricalcola_iva();
+
+ private:
+  // The user typed the VAT after the code last worked it out.
+  bool iva_digitata_ = false;
 };
 
 class RMIVA : public EntrataIvaManuale, public OpzioniRegistroIva {

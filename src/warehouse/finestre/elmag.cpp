@@ -17,6 +17,7 @@
 #include "core/base/interazione.h"
 #include "duedates/finestre/campi.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "warehouse/scheda_magazzino.h"
 
 namespace tarvo {
@@ -60,6 +61,7 @@ void ELMAG::crea_controlli() {
   Combo1 = new QComboBox(this);
   Combo1->setObjectName("Combo1");
   for (int i = 1; i <= 50; ++i) Combo1->addItem(QString::number(i));
+  scelta_numerica(Combo1);
   auto* command1 = new QPushButton(QStringLiteral("&Aggiorna"), this);
   command1->setObjectName("command1");
   for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, Label1, Combo1, command1}) riga->addWidget(w);

@@ -15,6 +15,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "shell/centratura.h"
+#include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 
 namespace tarvo {
@@ -135,6 +136,7 @@ void ricercam7::crea_controlli() {
     listini_[k] = new QComboBox(this);
     listini_[k]->setObjectName(QStringLiteral("Combo%1").arg(k + 1));
     for (int n = 1; n <= 50; ++n) listini_[k]->addItem(QString::number(n));
+    scelta_numerica(listini_[k]);
     listini_[k]->setCurrentIndex(k);
     connect(listini_[k], &QComboBox::currentIndexChanged, this, [this, k] { intestazione_listino(k); });
     g->addWidget(listini_[k], 4, k);

@@ -84,7 +84,7 @@ QString prezzo_listini(double prezzo) {
 
 CampoTesto* campo_numero_listino(QWidget* finestra, const char* nome, const QString& iniziale, bool controlla) {
   auto* c = new CampoTesto(iniziale, finestra);
-  c->come_numero({.intere = 2, .minimo = 0, .massimo = LISTINO_MASSIMO});
+  c->come_numero({.intere = 2, .minimo = LISTINO_MINIMO, .massimo = LISTINO_MASSIMO});
   c->setObjectName(QString::fromLatin1(nome));
   c->setMaxLength(2);
   c->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -21,9 +21,10 @@ class CampoArticolo;
 class CampoNumero;
 class CampoTesto;
 
-// A price-list number field: at most two digits, 0 to 50 as typed; with
-// `controlla`, on leaving it with 0 or more than 50 the computer beeps and
-// the focus comes back.
+// A price-list number field: at most two digits, 1 to 50 as typed (a key
+// that would make it 0 or more than 50 beeps and changes nothing); with
+// `controlla`, on leaving it empty the computer beeps and the focus comes
+// back.
 CampoTesto* campo_numero_listino(QWidget* finestra, const char* nome, const QString& iniziale, bool controlla = true);
 // The number the field holds, 0 when empty.
 int numero_listino(const QLineEdit* campo);

@@ -27,6 +27,7 @@ REGVEL::REGVEL(QWidget* parent) : QWidget(parent) {
   combo1_ = new QComboBox(this);
   combo1_->setObjectName("combo1");
   for (int n = 1; n <= 50; ++n) combo1_->addItem(QString::number(n));
+  scelta_numerica(combo1_);
   g->addWidget(combo1_, 0, 1);
   g->addWidget(etichetta_nominata(this, "Label2", QStringLiteral("Codice a barre:")), 1, 0);
   text1_ = new QLineEdit(this);

@@ -595,8 +595,8 @@ TEST_F(Digitazione, NoteLineLeftByTheKeysGoesToRegister) {
   }
 }
 
-// A number refused as it is left keeps its page in front: number 2 is taken,
-// the user clicks "Cliente" (a beep, "Numero:" empties and keeps the
+// A number refused as it is left keeps its page in front: number 2 is taken
+// and typed over the number proposed, the user clicks "Cliente" (a beep, "Numero:" empties and keeps the
 // focus), then the tab of "Dati spedizione": a beep, and the document page
 // comes back with the focus in "Numero:". The click where "N.colli" stands
 // on the transport page reaches what the screen shows there, the number
@@ -616,7 +616,7 @@ TEST_F(Digitazione, ARefusedNumberKeepsItsPageInFront) {
     QApplication::processEvents();
   };
   auto fuoco_in_vista = [] { return QApplication::focusWidget() && QApplication::focusWidget()->isVisible(); };
-  esegui({"text1", Ingresso::Clic, ""});
+  esegui({"text1", Ingresso::Clic, "2"});  // over 3, the first free one
   EXPECT_EQ(numero->text(), "2");
   const int beep_prima = msg.beeps;
   clic_su("text7");

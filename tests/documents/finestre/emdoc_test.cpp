@@ -147,17 +147,19 @@ TEST_F(FinestraEmdoc, TypeChoiceNumberAndParty) {
   EXPECT_EQ(c<QLineEdit>("text10")->text(), "Vendita");
 
   // Entering the number: the type locked, the pages open (no transport page
-  // for a credit note), the counter + 1 proposed.
+  // for a credit note), the first number from the counter + 1 that no
+  // document holds proposed.
   imposta_contatore("fv1", 6);
   documento("00000001", TIPO_FATTURA, 7);
   w->entra_numero();
-  EXPECT_EQ(c<QLineEdit>("text1")->text(), "7");
+  EXPECT_EQ(c<QLineEdit>("text1")->text(), "8");
   EXPECT_FALSE(c("Option1(9)")->isEnabled());
   EXPECT_TRUE(c("Option1(10)")->isEnabled());
   EXPECT_TRUE(c<QTabWidget>("TabPro1")->isTabEnabled(1));
   EXPECT_FALSE(c<QTabWidget>("TabPro1")->isTabEnabled(2));
   // An invoice's number is refused for a credit note; entering again empties
   // the field and proposes nothing.
+  c<QLineEdit>("text1")->setText("7");
   const int beeps = msg.beeps;
   w->lascia_numero();
   EXPECT_EQ(w->numero_rifiutato(), 1);

@@ -20,6 +20,7 @@
 #include "duedates/finestre/stscad.h"
 #include "platform/print/destinazioni.h"
 #include "shell/registro_finestre.h"
+#include "support/tastiera.h"
 
 namespace tarvo {
 namespace {
@@ -109,6 +110,36 @@ TEST_F(FinestreScadenze, ManualEntryEmptiesItsFieldsAfterARegistrationAndKeepsTh
   const VoceScadenza v = rileggi(Scadenzario::Fornitori, QStringLiteral("00000001"));
   EXPECT_DOUBLE_EQ(v.importo, 1250.5);
   EXPECT_EQ(v.tipo_pagamento, QStringLiteral("rb"));
+}
+
+// The amount and the invoice number typed as a user types them: a letter
+// or a Space beeps and is not taken; the number stored is the one shown.
+TEST_F(FinestreScadenze, ManualEntryNumbersBeepOnALetterAndStoreWhatTheyShow) {
+  finestra = new REGSCA;
+  finestra->show();
+  c<QLineEdit>("text1")->setText(QStringLiteral("BIANCHI SRL"));
+  c<QLineEdit>("text3")->setText(QStringLiteral("10/01/2023"));
+  c<QLineEdit>("text5")->setText(QStringLiteral("28/02/2023"));
+  const struct {
+    const char* campo;
+    const char* tasti;
+    const char* mostrato;
+    int beep;
+  } casi[] = {{"Text2", "4a2 ", "42", 2}, {"text4", "1a2 0,5x0", "120,50", 3}};
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.campo);
+    auto* campo = c<QLineEdit>(k.campo);
+    campo->setFocus(Qt::TabFocusReason);
+    test::entra(campo);
+    const int prima = msg.beeps;
+    test::digita(campo, QString::fromLatin1(k.tasti));
+    EXPECT_EQ(campo->text(), QString::fromLatin1(k.mostrato));
+    EXPECT_EQ(msg.beeps - prima, k.beep);
+  }
+  clic("command1");
+  const VoceScadenza v = rileggi(Scadenzario::ClientiRd, QStringLiteral("00000001"));
+  EXPECT_DOUBLE_EQ(v.importo, 120.5);
+  EXPECT_TRUE(v.numero_fattura.endsWith(QStringLiteral("00042"))) << v.numero_fattura.toStdString();
 }
 
 TEST_F(FinestreScadenze, ConditionChoicesFollowTheConditionChosen) {

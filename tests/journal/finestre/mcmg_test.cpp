@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -21,6 +22,7 @@
 #include "journal/ambiente_giornale.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/vfs.h"
+#include "shell/aspetto_finestre.h"
 #include "support/date_digitate.h"
 #include "support/disco_pieno.h"
 #include "support/tastiera.h"
@@ -136,6 +138,38 @@ TEST_F(FinestraMovimentoTest, RowsOnTwoPagesRegisterAndTheWindowEmptiesButForThe
   EXPECT_TRUE(c(QStringLiteral("TEXT4"))->text().isEmpty());
   EXPECT_EQ(finestra->pagina(), 0);
   EXPECT_TRUE(riga("conto", 0)->text().isEmpty());
+}
+
+// A window larger than its room scrolls. After a store the focus goes to
+// the registration date, which comes into sight whatever was in sight
+// before ("Registra", at the bottom).
+TEST_F(FinestraMovimentoTest, AfterAStoreTheDateTakingTheFocusIsInSight) {
+  finestra = new FinestraMovimento;
+  adatta_finestra(finestra, QSize(420, 200), 0);
+  finestra->show();
+  finestra->activateWindow();
+  QApplication::processEvents();
+  auto* area = finestra->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  auto in_vista = [area](QWidget* w) {
+    return area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
+  };
+  auto* data = c(QStringLiteral("text1"));
+  data->setText(QStringLiteral("15/03/2023"));
+  c(QStringLiteral("TEXT4"))->setText(QStringLiteral("Giroconto"));
+  scrivi_riga(0, QStringLiteral("Cassa"), 100, 0);
+  scrivi_riga(1, QStringLiteral("Banca"), 0, 100);
+  auto* registra = c<QPushButton>(QStringLiteral("command1"));
+  area->ensureWidgetVisible(registra);  // the user scrolled down to it
+  registra->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(in_vista(registra));
+  ASSERT_FALSE(in_vista(data));
+  registra->click();
+  QApplication::processEvents();
+  ASSERT_EQ(righe_giornale().size(), 2u);
+  EXPECT_EQ(QApplication::focusWidget(), data);
+  EXPECT_TRUE(in_vista(data));
 }
 
 // A page turned while a row's amount is being typed: a click into row 3's

@@ -98,6 +98,7 @@ TEST_F(ParametriFinestra, NumberFieldsTakeWhatIsTypedAfterTabAndAClick) {
   p.max_descrizioni_ricerca = 10;
   p.giorni_backup = 1;
   p.iva_minima_debito = 0;
+  p.righe_pagina = 65;
   metti_parametri(p);
   apri();
   finestra->activateWindow();
@@ -108,7 +109,10 @@ TEST_F(ParametriFinestra, NumberFieldsTakeWhatIsTypedAfterTabAndAClick) {
     const char* mostrato;
     const char* tasti;
     int beep;
-  } casi[] = {{"text100", "10", "15", 0}, {"text800", "1", "3x", 1}, {"text1", "0,00", "25,82", 0}};
+  } casi[] = {{"text100", "10", "15", 0},
+               {"text800", "1", "3x", 1},
+               {"text1", "0,00", "25,82", 0},
+               {"text51", "65", "40000", 1}};  // past what the record holds: the last 0 beeps
   for (const auto& k : casi) {
     SCOPED_TRACE(k.campo);
     auto* campo = c<QLineEdit>(k.campo);
@@ -128,6 +132,7 @@ TEST_F(ParametriFinestra, NumberFieldsTakeWhatIsTypedAfterTabAndAClick) {
   EXPECT_EQ(s.max_descrizioni_ricerca, 15);
   EXPECT_EQ(s.giorni_backup, 3);
   EXPECT_DOUBLE_EQ(s.iva_minima_debito, 25.82);
+  EXPECT_EQ(s.righe_pagina, 4000);
 }
 
 TEST_F(ParametriFinestra, StoredCourierNewShowsAsStartUpSeesIt) {

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -249,6 +250,66 @@ TEST_F(FinestreIva, RegistrazioneManualeCalcolaLIvaERegistraLaRiga) {
   EXPECT_TRUE(w->Text9->non_digitata());
   EXPECT_TRUE(w->text3->non_digitata());
   EXPECT_EQ(w->text1->text(), QStringLiteral("2"));
+}
+
+// The VAT worked out as the code is left follows the taxable shown at
+// storing: the taxable typed over after the code, then Alt+R, stores the VAT
+// of the new taxable; a VAT the user typed is stored as typed.
+TEST_F(FinestreIva, ManualEntryStoresTheVatOfTheTaxableShownUnlessTyped) {
+  codice_iva(2, QStringLiteral("22"), 22);
+  imposta_contatore(QStringLiteral("ia"), 0);
+  RecPianoConti fornitore;
+  fornitore.ragione_sociale = QStringLiteral("ROSSI SRL");
+  fornitore.tipo_conto = QStringLiteral("f");
+  metti(han_pc, QStringLiteral("00401"), fornitore);
+  auto attendi = [](int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  auto entra_e_digita = [](QLineEdit* campo, Qt::FocusReason motivo, const QString& tasti) {
+    campo->setFocus(motivo);
+    QCoreApplication::processEvents();
+    campo->selectAll();
+    digita(campo, tasti);
+  };
+  const struct {
+    const char* nome;
+    const char* iva_digitata;
+    double iva;
+  } casi[] = {{"the VAT worked out", nullptr, 66}, {"the VAT typed", "21,50", 21.5}};
+  int protocollo = 0;
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.nome);
+    auto* w = new RMIVA;
+    finestra = w;
+    w->show();
+    w->activateWindow();
+    QCoreApplication::processEvents();
+    w->Text9->setText(QStringLiteral("15/03/2023"));
+    w->text3->setText(QStringLiteral("10/03/2023"));
+    w->Text2->setText(QStringLiteral("345"));
+    w->text4->setText(QString::number(++protocollo));
+    w->text5->setText(QStringLiteral("ROSSI SRL"));
+    entra_e_digita(w->text6, Qt::MouseFocusReason, QStringLiteral("100"));
+    entra_e_digita(w->text7, Qt::TabFocusReason, QStringLiteral("22"));
+    w->text8->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->text8->text(), QStringLiteral("22,00"));
+    if (k.iva_digitata) entra_e_digita(w->text8, Qt::TabFocusReason, QString::fromLatin1(k.iva_digitata));
+    entra_e_digita(w->text6, Qt::MouseFocusReason, QStringLiteral("300"));
+    premi(w->text6, Qt::Key_R, QStringLiteral("r"), Qt::AltModifier);
+    attendi(300);
+    EXPECT_TRUE(msg.mostrati.empty());
+    vmx::Handle h = 0;
+    apri(6, h);
+    RecIvaAcquisti r;
+    ASSERT_EQ(leggi(h, 0, vmx::GET_UGUALE, QStringLiteral(" %1").arg(protocollo), r), vmx::OK);
+    vmx::VmxClose(h);
+    EXPECT_EQ(r.imponibile, 300);
+    EXPECT_EQ(r.imposta, k.iva);
+    delete w;
+  }
 }
 
 TEST_F(FinestreIva, UnaDataImpossibileNonVieneRegistrataEICampiRestano) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "warehouse/finestre/campo_articolo.h"
 #include "warehouse/finestre/listini.h"
 #include "warehouse/finestre/registra.h"
+#include "warehouse/finestre/regvel.h"
 #include "warehouse/finestre/statistiche.h"
 
 namespace tarvo::test {
@@ -269,6 +271,40 @@ TEST_F(FinestreListini, StatisticsPrintTheDayAndRefuseAWrongName) {
   clic(&periodo);
   ASSERT_EQ(stampante.registro.pagine.size(), 1u);
   EXPECT_TRUE(stampante.registro.pagine[0].righe.join('\n').contains("Alla data: 15/06/2026"));
+}
+
+// A list number typed into the price-list windows, into their number field
+// or their list of numbers: a key that would make it no list (a digit too
+// many, 0 where the lists start at 1, a letter) beeps and leaves the number
+// shown; the digits of a list choose it, the same digit twice included.
+TEST_F(FinestreListini, AListNumberTypedPastTheListsBeepsAndKeepsTheNumberShown) {
+  struct Caso {
+    const char* tasti;
+    const char* mostrato;
+    int beep;
+  };
+  const Caso casi[] = {
+      {"99", "9", 1}, {"0", "1", 1}, {"a", "1", 1}, {"11", "11", 0}, {"50", "50", 0}, {"51", "5", 1}, {"4x", "4", 1},
+  };
+  VARLIST varlist;
+  REGVEL regvel;
+  auto* numero = figlio<QLineEdit>(&varlist, "text3");
+  auto* lista = figlio<QComboBox>(&regvel, "combo1");
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.tasti);
+    numero->setText("1");
+    lista->setCurrentIndex(0);
+    for (QWidget* w : {static_cast<QWidget*>(numero), static_cast<QWidget*>(lista)}) {
+      SCOPED_TRACE(w == numero ? "VARLIST" : "REGVEL");
+      entra(w);
+      if (w == numero) numero->selectAll();
+      msg.beeps = 0;
+      digita(w, QString::fromLatin1(c.tasti));
+      EXPECT_EQ(w == numero ? numero->text() : lista->currentText(), QString::fromLatin1(c.mostrato));
+      EXPECT_EQ(msg.beeps, c.beep);
+      esci(w);
+    }
+  }
 }
 
 }  // namespace
