@@ -51,7 +51,7 @@ QMap<QString, QString> testi_scheda_articolo(const RecArticolo& a);
 // order; none at either end or when archive 14 cannot be read. An empty or
 // unknown code starts from the first article going forward. Opens and
 // closes archive 14.
-std::optional<QString> articolo_adiacente(const QString& codice, bool successivo);
+[[nodiscard]] std::optional<QString> articolo_adiacente(const QString& codice, bool successivo);
 
 // --- Monthly statistics ---------------------------------------------------
 

@@ -38,7 +38,7 @@ using SommeMovimenti = QHash<QString, RigaSituazione>;
 // them; a failed open is reported by its procedure, a failed read of the
 // articles at operation 5, archive 14, position 2206; either gives none.
 // Writes nothing.
-std::optional<std::vector<RigaSituazione>> calcola_situazione(
+[[nodiscard]] std::optional<std::vector<RigaSituazione>> calcola_situazione(
     const FiltroArticoli& filtro, const QString& limite, const std::function<void(int letti, int totale)>& avanzamento = {});
 
 // Prints the rows on `r` (opened here): on every page the 95-macron rule,
