@@ -44,7 +44,8 @@ class BloccoArticolo {
  public:
   explicit BloccoArticolo(const QString& codice) : codice_(codice) { preso_ = blocca_record(han_ma, codice_, 14); }
   ~BloccoArticolo() {
-    if (preso_) vmx::VmxUnlock(han_ma, codice_);
+    // A lock not let go goes with the handle at its close.
+    if (preso_) (void)vmx::VmxUnlock(han_ma, codice_);
   }
   BloccoArticolo(const BloccoArticolo&) = delete;
   BloccoArticolo& operator=(const BloccoArticolo&) = delete;

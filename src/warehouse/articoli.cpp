@@ -14,6 +14,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
+#include "core/record/percorso.h"
 #include "core/servizi/contatori.h"
 #include "platform/recman/registrazione.h"
 
@@ -25,6 +26,7 @@ constexpr int16_t ARCHIVIO_MAGAZZINO = 14;
 constexpr int16_t POS_INSERIMENTO = 1164;
 constexpr int16_t POS_CANCELLAZIONE = 1167;
 constexpr int16_t POS_RISCRITTURA = 1169;
+constexpr int16_t POS_CONTROLLO_CODICI = 1170;
 
 void avvisa(const QString& testo, const QString& titolo = QStringLiteral("Errore")) {
   messaggi().beep();
@@ -41,36 +43,74 @@ bool codice_riservato(const QString& codice) {
   return c == QLatin1String("*") || c == QLatin1String("**");
 }
 
-bool esiste(int chiave, const QString& valore) {
-  RecArticolo a;
-  return leggi(han_ma, chiave, vmx::GET_UGUALE, valore, a) == vmx::OK;
+EsitoArticolo fallito(vmx::Status st, int16_t operazione, int16_t posizione) {
+  (void)esito_archivio(st, operazione, ARCHIVIO_MAGAZZINO, posizione);  // told: the caller answers Fallito
+  return EsitoArticolo::Fallito;
 }
 
-// True when an article other than `codice` carries `valore` in key `chiave`.
-bool altro_articolo_con(int chiave, const QString& valore, const QString& codice) {
+// Whether an article has `valore` in key `chiave`: OK it has, NON_TROVATO
+// none has, any other status a read that failed, which tells nothing.
+vmx::Status cerca_articolo(int chiave, const QString& valore) {
+  RecArticolo a;
+  return leggi(han_ma, chiave, vmx::GET_UGUALE, valore, a);
+}
+
+// Whether an article other than `codice` carries `valore` in key `chiave`
+// (`trovato`); a status other than OK is a read that failed, and then
+// nothing is known.
+vmx::Status altro_articolo_con(int chiave, const QString& valore, const QString& codice, bool& trovato) {
+  trovato = false;
   RecArticolo a;
   QString primaria;
-  if (leggi(han_ma, chiave, vmx::GET_UGUALE, valore, a, &primaria) != vmx::OK) return false;
+  bool presente = false;
+  vmx::Status st = posiziona(han_ma, chiave, valore, a, presente, &primaria);
+  if (st != vmx::OK || !presente) return st;
   const QString cercato = valore_chiave(a, chiave);
-  do {
-    if (primaria.trimmed() != codice.trimmed()) return true;
-  } while (leggi_posizione(han_ma, chiave, vmx::GET_SUCCESSIVO, a, &primaria) == vmx::OK &&
-           valore_chiave(a, chiave).compare(cercato, Qt::CaseInsensitive) == 0);
-  return false;
+  if (primaria.trimmed() != codice.trimmed()) {
+    trovato = true;
+    return vmx::OK;
+  }
+  st = percorri_da(han_ma, chiave, vmx::GET_SUCCESSIVO, a, [&] {
+    if (valore_chiave(a, chiave).compare(cercato, Qt::CaseInsensitive) != 0) return false;
+    trovato = primaria.trimmed() != codice.trimmed();
+    return !trovato;
+  }, &primaria);
+  return st;
 }
 
 // The checks of the codes and of the VAT code shared by registration and
-// change; Registrato when they pass.
+// change; Registrato when they pass. A code whose use cannot be read is
+// refused: the failure is told, and nothing says the code is free.
 EsitoArticolo controlla_codici(const DatiArticolo& d, const QString& codice, bool variazione) {
-  if (!d.codice_barre.isEmpty() && altro_articolo_con(3, d.codice_barre, variazione ? codice : QString())) {
-    avvisa(QStringLiteral("Codice a barre già registrato"));
-    return EsitoArticolo::BarreEsistente;
+  bool trovato = false;
+  if (!d.codice_barre.isEmpty()) {
+    const vmx::Status st = altro_articolo_con(3, d.codice_barre, variazione ? codice : QString(), trovato);
+    if (st != vmx::OK) return fallito(st, OP_LETTURA, POS_CONTROLLO_CODICI);
+    if (trovato) {
+      avvisa(QStringLiteral("Codice a barre già registrato"));
+      return EsitoArticolo::BarreEsistente;
+    }
   }
-  if (!d.codice_fornitore.isEmpty() &&
-      altro_articolo_con(2, d.codice_fornitore, variazione ? codice : QString())) {
-    avvisa(QStringLiteral("Codice fornitore già registrato"));
-    return EsitoArticolo::FornitoreEsistente;
+  if (!d.codice_fornitore.isEmpty()) {
+    const vmx::Status st = altro_articolo_con(2, d.codice_fornitore, variazione ? codice : QString(), trovato);
+    if (st != vmx::OK) return fallito(st, OP_LETTURA, POS_CONTROLLO_CODICI);
+    if (trovato) {
+      avvisa(QStringLiteral("Codice fornitore già registrato"));
+      return EsitoArticolo::FornitoreEsistente;
+    }
   }
+  return EsitoArticolo::Registrato;
+}
+
+// The article code `codice` checked as free: Registrato when no article has
+// it, Esistente (told) when one has, Fallito (told) when it cannot be read.
+EsitoArticolo codice_libero(const QString& codice) {
+  const vmx::Status st = cerca_articolo(0, codice);
+  if (st == vmx::OK) {
+    avvisa(QStringLiteral("Articolo già registrato"));
+    return EsitoArticolo::Esistente;
+  }
+  if (st != vmx::NON_TROVATO) return fallito(st, OP_LETTURA, POS_CONTROLLO_CODICI);
   return EsitoArticolo::Registrato;
 }
 
@@ -90,11 +130,6 @@ void copia_dati(const DatiArticolo& d, RecArticolo& a) {
   a.immagine = d.immagine;
   a.flag_descr_aggiuntiva = d.descrizione_in_documenti ? 1 : 0;
   for (size_t i = 1; i < a.listino.size(); ++i) a.listino[i] = d.listino[i];
-}
-
-EsitoArticolo fallito(vmx::Status st, int16_t operazione, int16_t posizione) {
-  esito_archivio(st, operazione, ARCHIVIO_MAGAZZINO, posizione);
-  return EsitoArticolo::Fallito;
 }
 
 // The figures of `d` within the archive's ranges (price lists; for a new
@@ -117,9 +152,10 @@ EsitoArticolo avviso_immagine() {
 QStringList codici_iva_articolo() {
   QStringList codici;
   if (han_civa == 0) return codici;
-  vmx::VmxBOF(han_civa, 1);
   RecCodiceIva c;
-  while (leggi_posizione(han_civa, 1, vmx::GET_SUCCESSIVO, c) == vmx::OK) codici << c.codice;
+  // A table that cannot be read whole offers no codes rather than some.
+  if (!esito_archivio(percorri(han_civa, 1, c, [&] { codici << c.codice; }), OP_LETTURA, 9, POS_CONTROLLO_CODICI))
+    codici.clear();
   return codici;
 }
 
@@ -146,11 +182,8 @@ EsitoArticolo controlla_codice_nuovo(const QString& codice) {
   const QString c = codice.trimmed();
   if (c.isEmpty()) return EsitoArticolo::Registrato;
   Magazzino m;
-  if (m.aperto() && esiste(0, c)) {
-    avvisa(QStringLiteral("Articolo già registrato"));
-    return EsitoArticolo::Esistente;
-  }
-  return EsitoArticolo::Registrato;
+  if (!m.aperto()) return EsitoArticolo::Registrato;  // the open was told; the registration opens again
+  return codice_libero(c);
 }
 
 EsitoArticolo registra_articolo(const DatiArticolo& d) {
@@ -173,10 +206,7 @@ EsitoArticolo registra_articolo(const DatiArticolo& d) {
   }
   if (!immagine_valida(d.immagine)) return avviso_immagine();
   if (!figure_articolo_valide(d, true)) return fallito(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, POS_INSERIMENTO);
-  if (esiste(0, codice)) {
-    avvisa(QStringLiteral("Articolo già registrato"));
-    return EsitoArticolo::Esistente;
-  }
+  if (const EsitoArticolo libero = codice_libero(codice); libero != EsitoArticolo::Registrato) return libero;
 
   azzera_ma_scrittura();
   RecArticolo& a = ma_scrittura;
@@ -223,12 +253,12 @@ EsitoArticolo salva_articolo(const DatiArticolo& d) {
   if (reg.stato() != vmx::OK) return fallito(reg.stato(), OP_REGISTRAZIONE, POS_RISCRITTURA);
   BloccoArticolo blocco(codice);
   if (!blocco.preso()) return EsitoArticolo::Fallito;
-  leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
-  if (stato_archivio == vmx::NON_TROVATO) {
+  const vmx::Status letto = leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
+  if (letto == vmx::NON_TROVATO) {
     avvisa(QStringLiteral("L'articolo %1 non è più registrato: la variazione non è stata registrata").arg(codice));
     return EsitoArticolo::NonTrovato;
   }
-  if (stato_archivio != vmx::OK) return fallito(stato_archivio, OP_LETTURA, POS_RISCRITTURA);
+  if (letto != vmx::OK) return fallito(letto, OP_LETTURA, POS_RISCRITTURA);
   copia_ma_lettura_scrittura();
   ma_scrittura.codice = codice;
   copia_dati(d, ma_scrittura);
@@ -252,12 +282,12 @@ EsitoArticolo elimina_articolo(const QString& codice) {
   Magazzino m;
   if (!m.aperto()) return EsitoArticolo::Fallito;
   auto letto = [&]() -> EsitoArticolo {
-    leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
-    if (stato_archivio == vmx::NON_TROVATO) {
+    const vmx::Status st = leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
+    if (st == vmx::NON_TROVATO) {
       messaggi().beep();
       return EsitoArticolo::NonTrovato;
     }
-    if (stato_archivio != vmx::OK) return fallito(stato_archivio, OP_LETTURA, POS_CANCELLAZIONE);
+    if (st != vmx::OK) return fallito(st, OP_LETTURA, POS_CANCELLAZIONE);
     if (!articolo_senza_quantita(ma_lettura)) {
       avvisa(QStringLiteral("L'articolo non può essere annullato"), QStringLiteral("Attenzione"));
       return EsitoArticolo::ConQuantita;

@@ -65,7 +65,7 @@ QString percorso_immagine(const QString& nome);
 // code that exists once trimmed gives Esistente with a beep and "Articolo
 // già registrato". Registrato for an empty or a free code. Reads archive
 // 14, opening and closing it.
-EsitoArticolo controlla_codice_nuovo(const QString& codice);
+[[nodiscard]] EsitoArticolo controlla_codice_nuovo(const QString& codice);
 
 // Registers a new article from `d` (code and the category and free fields
 // trimmed; initial stock also into stock and availability; every total 0).
@@ -81,11 +81,11 @@ EsitoArticolo controlla_codice_nuovo(const QString& codice);
 // the insert run in one registration, so another station cannot slip the
 // same code in between. A failed insert is reported (operation 4, archive
 // 14, position 1164).
-EsitoArticolo registra_articolo(const DatiArticolo& d);
+[[nodiscard]] EsitoArticolo registra_articolo(const DatiArticolo& d);
 
 // Reads the article `codice` (exactly as typed) into ma_lettura; false when
 // it is not there (ma_lettura then empty). Opens and closes archive 14.
-bool leggi_articolo(const QString& codice);
+[[nodiscard]] bool leggi_articolo(const QString& codice);
 
 // Saves the change of the loaded article `d.codice`: bar and supplier codes
 // another article carries are refused, an empty VAT code gives "Non è stato
@@ -97,7 +97,7 @@ bool leggi_articolo(const QString& codice);
 // totals stay as the archive holds them. An article deleted meanwhile gives
 // NonTrovato with a message and nothing written; a failed rewrite is
 // reported (operation 4, archive 14, position 1169).
-EsitoArticolo salva_articolo(const DatiArticolo& d);
+[[nodiscard]] EsitoArticolo salva_articolo(const DatiArticolo& d);
 
 // The eight quantities that must all be 0 for a deletion.
 bool articolo_senza_quantita(const RecArticolo& a);
@@ -110,6 +110,6 @@ bool articolo_senza_quantita(const RecArticolo& a);
 // checked again there. Only a done deletion writes "Cancellato articolo
 // magazzino <code>" to the log; a failed one is reported (operation 6,
 // archive 14, position 1167). Empty code: CodiceVuoto, nothing done.
-EsitoArticolo elimina_articolo(const QString& codice);
+[[nodiscard]] EsitoArticolo elimina_articolo(const QString& codice);
 
 }  // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
 #include "core/base/date.h"
@@ -10,6 +11,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
+#include "core/record/percorso.h"
 
 namespace tarvo {
 
@@ -37,22 +39,23 @@ std::vector<RigaElencoMovimenti> elenco_movimenti(const QString& data, const QSt
   const bool annullamento = tipo == ElencoMovimenti::DelGiorno;
   const QString formato_valore = annullamento ? QStringLiteral("###,###,##0.00") : QStringLiteral("##,###,##0.00");
   QHash<QString, QString> nomi;
+  vmx::Status nomi_letti = vmx::OK;
   auto nome = [&](const QString& conto) -> QString {
     if (conto.isEmpty()) return {};
     auto i = nomi.constFind(conto);
     if (i != nomi.cend()) return *i;
     RecPianoConti p;
-    const QString n = leggi(han_pc, 0, vmx::GET_UGUALE, conto, p) == vmx::OK ? p.ragione_sociale : QString();
+    const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, conto, p);
+    if (letto != vmx::OK && letto != vmx::NON_TROVATO) nomi_letti = letto;
+    const QString n = letto == vmx::OK ? p.ragione_sociale : QString();
     nomi.insert(conto, n);
     return n;
   };
   RecMovMagazzino m;
   QString chiave;
-  vmx::Status st = leggi(han_mm, 2, vmx::GET_UGUALE, data, m, &chiave);
-  if (st != vmx::OK) st = leggi_posizione(han_mm, 2, vmx::GET_SUCCESSIVO, m, &chiave);
-  for (; st == vmx::OK; st = leggi_posizione(han_mm, 2, vmx::GET_SUCCESSIVO, m, &chiave)) {
-    if (annullamento && m.data != data) break;
-    if (!causale.isEmpty() && m.causale != causale) continue;
+  auto elenca = [&] {
+    if (annullamento && m.data != data) return false;
+    if (!causale.isEmpty() && m.causale != causale) return true;
     QString t = m.causale.leftJustified(2, QLatin1Char(' '), true) + QLatin1Char(' ') +
                 ggmmaaaa_a_data(chiave_a_ggmmaaaa(m.data)) + numero_documento(m.numero_documento) +
                 QLatin1Char(' ') + nome(m.conto).leftJustified(31, QLatin1Char(' '), true) +
@@ -61,7 +64,16 @@ std::vector<RigaElencoMovimenti> elenco_movimenti(const QString& data, const QSt
                 formatta(m.valore, formato_valore).rightJustified(14);
     if (annullamento) t += QStringLiteral("      ") + chiave;
     righe.push_back({t, chiave});
-  }
+    return nomi_letti == vmx::OK;
+  };
+  bool trovato = false;
+  vmx::Status st = posiziona(han_mm, 2, data, m, trovato, &chiave);
+  if (st == vmx::OK && (!trovato || elenca())) st = percorri_da(han_mm, 2, vmx::GET_SUCCESSIVO, m, elenca, &chiave);
+  // A list that cannot be read whole is told, and shows nothing.
+  constexpr int16_t POS_ELENCO_MOVIMENTI = 1176;
+  const bool intero = st != vmx::OK ? esito_archivio(st, OP_LETTURA, 15, POS_ELENCO_MOVIMENTI)
+                                    : esito_archivio(nomi_letti, OP_LETTURA, 1, POS_ELENCO_MOVIMENTI);
+  if (!intero) righe.clear();
   chiudi_movim_magazzino();
   return righe;
 }

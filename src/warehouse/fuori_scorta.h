@@ -28,7 +28,7 @@ std::optional<double> mancanza_scorta(double disponibilita, double scorta_minima
 // under their minimum stock, the category "**********" included. A failed
 // open is reported by apri_magazzino, a failed read (operation 5, archive 14,
 // position 2205); both give none. Writes nothing.
-std::optional<std::vector<ArticoloSottoScorta>> leggi_articoli_sotto_scorta(const FiltroArticoli& filtro);
+[[nodiscard]] std::optional<std::vector<ArticoloSottoScorta>> leggi_articoli_sotto_scorta(const FiltroArticoli& filtro);
 
 // Prints them on `r` (opened here): on every page the 65-macron rule, "Data: "
 // `data_stampa`, 8 blanks and "ARTICOLI FUORI SCORTA  Magazzino: ", the

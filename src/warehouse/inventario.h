@@ -38,7 +38,7 @@ RigaInventario valuta_articolo(const RecArticolo& a, MetodoInventario m);
 // are not of the category "**********" and, with `solo_positive`, have stock
 // above 0. A failed open is reported by apri_magazzino, a failed read
 // (operation 5, archive 14, position 2208); either gives none. Writes nothing.
-std::optional<std::vector<RigaInventario>> calcola_inventario(const FiltroArticoli& filtro, bool solo_positive,
+[[nodiscard]] std::optional<std::vector<RigaInventario>> calcola_inventario(const FiltroArticoli& filtro, bool solo_positive,
                                                               MetodoInventario m);
 
 // Prints the lines on `r` (opened here): on every page the 95-macron rule,

@@ -14,6 +14,7 @@
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "core/record/magazzino.h"
+#include "core/record/percorso.h"
 #include "platform/print/report.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/registrazione.h"
@@ -153,7 +154,7 @@ bool riscrivi_listini(int16_t posizione, const QString& fallito, const std::vect
   ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
   if (!ma.aperto()) return false;  // the open was reported
   auto fallisce = [&](vmx::Status st, int16_t operazione) {
-    if (st != vmx::OK) esito_archivio(st, operazione, ARCHIVIO_LISTINI, posizione);
+    if (st != vmx::OK) (void)esito_archivio(st, operazione, ARCHIVIO_LISTINI, posizione);  // told, then refused
     avvisa_listini(fallito);
     return false;
   };
@@ -163,11 +164,10 @@ bool riscrivi_listini(int16_t posizione, const QString& fallito, const std::vect
   {
     RecArticolo a;
     QString codice;
-    vmx::VmxBOF(han_ma, 0);
-    vmx::Status st;
-    while ((st = leggi_posizione(han_ma, 0, vmx::GET_SUCCESSIVO, a, &codice)) == vmx::OK)
+    const vmx::Status st = percorri(han_ma, 0, a, [&] {
       if (scelto(a)) codici.push_back(codice);
-    if (st != vmx::FINE) return fallisce(st, OP_LETTURA);
+    }, &codice);
+    if (st != vmx::OK) return fallisce(st, OP_LETTURA);
   }
   for (const QString& codice : codici) {
     BloccoArticolo blocco(codice);
@@ -255,10 +255,8 @@ EsitoVariazione varia_prezzo(const QString& codice, int n, double prezzo) {
   ArchivioAperto ma{han_ma, apri_magazzino, chiudi_magazzino};
   if (!ma.aperto()) return EsitoVariazione::Fallito;
   vmx::Registrazione reg{han_ma};
-  if (reg.stato() != vmx::OK) {
-    esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCHIVIO_LISTINI, POS_VARIAZIONE_PREZZO);
+  if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCHIVIO_LISTINI, POS_VARIAZIONE_PREZZO))
     return EsitoVariazione::Fallito;
-  }
   BloccoArticolo blocco(codice);
   if (!blocco.preso()) return EsitoVariazione::Fallito;  // blocca_record told the user
   const vmx::Status letto = leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
@@ -266,18 +264,12 @@ EsitoVariazione varia_prezzo(const QString& codice, int n, double prezzo) {
     avvisa_listini(QStringLiteral("L'articolo %1 non è registrato: il prezzo non è stato variato").arg(codice));
     return EsitoVariazione::ArticoloMancante;
   }
-  if (letto != vmx::OK) {
-    esito_archivio(letto, OP_LETTURA, ARCHIVIO_LISTINI, POS_VARIAZIONE_PREZZO);
-    return EsitoVariazione::Fallito;
-  }
+  if (!esito_archivio(letto, OP_LETTURA, ARCHIVIO_LISTINI, POS_VARIAZIONE_PREZZO)) return EsitoVariazione::Fallito;
   copia_ma_lettura_scrittura();
   ma_scrittura.listino[size_t(n)] = prezzo;
   vmx::Status st = riscrivi(han_ma, ma_lettura, ma_scrittura);
   if (st == vmx::OK) st = reg.commit();
-  if (st != vmx::OK) {
-    esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_LISTINI, POS_VARIAZIONE_PREZZO);
-    return EsitoVariazione::Fallito;
-  }
+  if (!esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_LISTINI, POS_VARIAZIONE_PREZZO)) return EsitoVariazione::Fallito;
   stato_archivio = vmx::OK;
   return EsitoVariazione::Variato;
 }
@@ -291,21 +283,16 @@ std::optional<std::vector<RigaListino>> leggi_listino(const RichiestaListino& q)
   const int chiave = q.per_descrizione ? CHIAVE_DESCRIZIONE : 0;
   std::vector<RigaListino> righe;
   vmx::LetturaALotti lotto;
-  vmx::VmxBOF(han_ma, chiave);
   RecArticolo a;
-  vmx::Status st;
-  while ((st = leggi_posizione(han_ma, chiave, vmx::GET_SUCCESSIVO, a)) == vmx::OK) {
+  const vmx::Status st = percorri(han_ma, chiave, a, [&] {
     lotto.riga();
-    if (a.categoria == CATEGORIA_ESCLUSA || !q.filtro.passa(a)) continue;
+    if (a.categoria == CATEGORIA_ESCLUSA || !q.filtro.passa(a)) return;
     const double memorizzato = a.listino[size_t(q.listino)];
-    if (q.solo_positivi && !(memorizzato > 0)) continue;
+    if (q.solo_positivi && !(memorizzato > 0)) return;
     righe.push_back({a.codice, q.alternativa ? a.descrizione_aggiuntiva : a.descrizione,
                      q.ricalcolo ? ricalcola_prezzo(memorizzato, *q.ricalcolo) : memorizzato});
-  }
-  if (st != vmx::FINE) {
-    esito_archivio(st, OP_LETTURA, ARCHIVIO_LISTINI, POS_STAMPA_LISTINO);
-    return std::nullopt;
-  }
+  });
+  if (!esito_archivio(st, OP_LETTURA, ARCHIVIO_LISTINI, POS_STAMPA_LISTINO)) return std::nullopt;
   return righe;
 }
 

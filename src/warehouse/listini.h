@@ -60,14 +60,14 @@ double ricalcola_prezzo(double prezzo, const Ricalcolo& r);
 // A failed read or write (reported, archive 14, position 1823) or a lock not
 // granted undoes the whole run and says so; false then, the prices as they
 // were.
-bool aggiorna_listino(int n, const FiltroArticoli& filtro, const Ricalcolo& r);
+[[nodiscard]] bool aggiorna_listino(int n, const FiltroArticoli& filtro, const Ricalcolo& r);
 
 // COPIALIS: list `s` copied onto list `t` in every article, or the two
 // swapped (`scambia`), in one registration as aggiorna_listino (position
 // 1824). A list number outside 1..50 writes nothing; a copied price outside
 // its range refuses the run as aggiorna_listino does; false after a failure,
 // the prices as they were.
-bool copia_listino(int s, int t, bool scambia);
+[[nodiscard]] bool copia_listino(int s, int t, bool scambia);
 
 enum class EsitoVariazione { Variato, ArticoloMancante, Rifiutato, Fallito };
 
@@ -79,7 +79,7 @@ enum class EsitoVariazione { Variato, ArticoloMancante, Rifiutato, Fallito };
 // "L'articolo <codice> non è registrato: il prezzo non è stato variato"; a
 // failed read or write is reported (archive 14, position 1822) and leaves
 // the price as it was.
-EsitoVariazione varia_prezzo(const QString& codice, int n, double prezzo);
+[[nodiscard]] EsitoVariazione varia_prezzo(const QString& codice, int n, double prezzo);
 
 // --- The list prints ---------------------------------------------------------
 
@@ -104,7 +104,7 @@ struct RigaListino {
 // number outside 1..50 gives none, reading nothing. Opens and closes archive
 // 14; a failed open or read is reported (operation 5, archive 14, position
 // 2209) and gives none. Writes nothing.
-std::optional<std::vector<RigaListino>> leggi_listino(const RichiestaListino& q);
+[[nodiscard]] std::optional<std::vector<RigaListino>> leggi_listino(const RichiestaListino& q);
 
 // The title line of STALIST: "Data: " date, 8 blanks, "LISTINO PREZZI:" and
 // the four field texts as typed.

@@ -55,7 +55,7 @@ void avvisa_fuori_limite(const QString& codice) {
 
 // Reports the status `st` (and leaves it in stato_archivio).
 EsitoMovimento fallito_movimento(vmx::Status st, int16_t operazione, int16_t archivio, int16_t posizione) {
-  esito_archivio(st, operazione, archivio, posizione);
+  (void)esito_archivio(st, operazione, archivio, posizione);  // told: the answer is Fallito
   return EsitoMovimento::Fallito;
 }
 
@@ -103,10 +103,11 @@ struct MovimentiRegistrazione::Raccolta {
     std::vector<QString> codici;
     codici.reserve(articoli.size());
     for (const Articolo& a : articoli) codici.push_back(a.codice);
-    vmx::sblocca_tutte(ma, codici);
+    // A lock not let go goes with the handle at its close.
+    (void)vmx::sblocca_tutte(ma, codici);
     articoli.clear();
     indice.clear();
-    if (mm_bloccato) vmx::VmxUnlock(pr, CONTATORE_MM);
+    if (mm_bloccato) (void)vmx::VmxUnlock(pr, CONTATORE_MM);  // else it goes with the handle
     mm_bloccato = false;
     stato_archivio = st;
   }
@@ -134,7 +135,7 @@ struct MovimentiRegistrazione::Raccolta {
     a.codice = codice;
     letto = leggi(ma, 0, vmx::GET_UGUALE, codice, a.articolo);
     if (letto != vmx::OK) {
-      vmx::VmxUnlock(ma, codice);
+      (void)vmx::VmxUnlock(ma, codice);  // the read's failure is what the caller tells
       stato_archivio = letto;
       return nullptr;
     }
@@ -162,8 +163,7 @@ struct MovimentiRegistrazione::Raccolta {
     int32_t n = mm.ultimo();
     do {
       chiave = chiave_otto_cifre(++n);
-      tarvo::scrivi(han_mm, chiave, mm_scrittura, vmx::PUT_AGGIUNGI);
-    } while (stato_archivio == vmx::DOPPIO);
+    } while (tarvo::scrivi(han_mm, chiave, mm_scrittura, vmx::PUT_AGGIUNGI) == vmx::DOPPIO);
     const vmx::Status st = stato_archivio;
     segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MOVIMENTI_MOV, POS_INSERIMENTO_MOVIMENTO);
     stato_archivio = st;
@@ -347,10 +347,9 @@ EsitoMovimento annulla_movimento(const QString& chiave) {
   PostaMovimento raccolta;
   if (!raccolta.apri()) return EsitoMovimento::Fallito;
   MovimentiRegistrazione::Raccolta& r = *raccolta.r;
-  leggi(han_mm, 0, vmx::GET_UGUALE, chiave, mm_lettura);
-  if (stato_archivio == vmx::NON_TROVATO) return EsitoMovimento::NonTrovato;
-  if (stato_archivio != vmx::OK)
-    return r.fallisce(stato_archivio, OP_LETTURA, ARCHIVIO_MOVIMENTI_MOV, POS_LETTURA_ANNULLATO);
+  const vmx::Status letto_mm = leggi(han_mm, 0, vmx::GET_UGUALE, chiave, mm_lettura);
+  if (letto_mm == vmx::NON_TROVATO) return EsitoMovimento::NonTrovato;
+  if (letto_mm != vmx::OK) return r.fallisce(letto_mm, OP_LETTURA, ARCHIVIO_MOVIMENTI_MOV, POS_LETTURA_ANNULLATO);
 
   const QString codice = mm_lettura.codice_articolo.trimmed();
   vmx::Status letto = vmx::OK;

@@ -70,7 +70,7 @@ double valore_riga(double prezzo, double quantita, double s1, double s2, double 
 // caller's registration it is a savepoint of it. On Registrato ma_lettura
 // holds the updated article and chiave_appoggio the movement's key;
 // stato_archivio is 0, else the status that stopped it.
-EsitoMovimento posta_movimento(const Movimento& m);
+[[nodiscard]] EsitoMovimento posta_movimento(const Movimento& m);
 
 // What an order moves without a movement: the quantity committed to
 // customers by an order confirmation, or the quantity ordered from a
@@ -87,7 +87,7 @@ enum class Impegno { Impegnato, Ordinato };
 // would leave the currency range (told) and when a step fails (reported: the
 // read 1216, the rewrite 1217). Opens archive 14 when it is not open and
 // closes it then. stato_archivio as for posta_movimento.
-EsitoMovimento aggiorna_impegni(const QString& codice_articolo, Impegno impegno, double quantita);
+[[nodiscard]] EsitoMovimento aggiorna_impegni(const QString& codice_articolo, Impegno impegno, double quantita);
 
 // The stock postings of one registration, collected: while the outermost
 // object of this process lives, posta_movimento, annulla_movimento and
@@ -134,6 +134,6 @@ class MovimentiRegistrazione {
 // archive 15 position 61) and leaves the movement and the article as they
 // were. Opens archives 14 and 15 when they are not open and closes what it
 // opened. stato_archivio as for posta_movimento.
-EsitoMovimento annulla_movimento(const QString& chiave);
+[[nodiscard]] EsitoMovimento annulla_movimento(const QString& chiave);
 
 }  // namespace tarvo

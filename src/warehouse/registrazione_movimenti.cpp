@@ -154,16 +154,17 @@ bool registra_scarico_veloce(const std::vector<PezzoVeloce>& pezzi) {
   if (riuscito) {
     vmx::Registrazione reg{han_pr, han_ma, han_mm};
     riuscito = reg.stato() == vmx::OK;
-    if (!riuscito) {
-      esito_archivio(reg.stato(), OP_REGISTRAZIONE, 15, 60);
-    }
+    if (!riuscito) (void)esito_archivio(reg.stato(), OP_REGISTRAZIONE, 15, 60);  // told: nothing posted
     const QString data = data_scarico_veloce();
     // Each article and the movement counter are read and rewritten once.
     std::optional<MovimentiRegistrazione> magazzino;
     if (riuscito) magazzino.emplace();
     for (size_t i = 0; riuscito && i < pezzi.size(); ++i) {
       RecArticolo a;
-      if (leggi(han_ma, 0, vmx::GET_UGUALE, pezzi[i].codice, a) != vmx::OK) continue;  // gone meanwhile
+      const vmx::Status letto = leggi(han_ma, 0, vmx::GET_UGUALE, pezzi[i].codice, a);
+      if (letto == vmx::NON_TROVATO) continue;  // gone meanwhile
+      riuscito = esito_archivio(letto, OP_LETTURA, 14, 60);
+      if (!riuscito) break;
       Movimento m;
       m.causale = CAUSALE_SCARICO;
       m.data = data;
@@ -178,9 +179,7 @@ bool registra_scarico_veloce(const std::vector<PezzoVeloce>& pezzi) {
     if (riuscito) {
       const vmx::Status st = reg.commit();
       riuscito = st == vmx::OK;
-      if (!riuscito) {
-        esito_archivio(st, OP_REGISTRAZIONE, 15, 60);
-      }
+      if (!riuscito) (void)esito_archivio(st, OP_REGISTRAZIONE, 15, 60);  // told: nothing posted
     }
   }
   const vmx::Status st = stato_archivio;

@@ -20,7 +20,7 @@ enum class RicercaArticolo { Codice = 0, Fornitore = 2, Barre = 3 };
 
 // Looks the text of the article field up exactly on the key of `ricerca`
 // into `articolo`; false when there is none. Opens and closes archive 14.
-bool trova_articolo(const QString& testo, RicercaArticolo ricerca, RecArticolo& articolo);
+[[nodiscard]] bool trova_articolo(const QString& testo, RicercaArticolo ricerca, RecArticolo& articolo);
 
 // The party of a type: the kinds the party field accepts on leaving it ("f"
 // and "ag" for loads and returns to suppliers, "c" otherwise).
@@ -75,7 +75,7 @@ enum class EsitoRiga {
 // field, and the posting (posta_movimento) with the article's category and
 // the document number as its digits (none for 0). Refuses a line that fails
 // a check, telling the user as EsitoRiga says; writes nothing then.
-EsitoRiga registra_riga_movimento(const RigaMovimento& r);
+[[nodiscard]] EsitoRiga registra_riga_movimento(const RigaMovimento& r);
 
 // The quick unload's list.
 struct PezzoVeloce {
@@ -90,7 +90,7 @@ QString riga_veloce(const PezzoVeloce& p);
 
 // The article of a bar code with the price of list `listino` (1 to 50),
 // rounded to the cent; false when no article has that bar code.
-bool pezzo_da_barre(const QString& barre, int listino, PezzoVeloce& pezzo);
+[[nodiscard]] bool pezzo_da_barre(const QString& barre, int listino, PezzoVeloce& pezzo);
 
 // The total of the rows, "#,###,##0.00".
 QString totale_veloce(const std::vector<PezzoVeloce>& pezzi);
@@ -104,6 +104,6 @@ QString data_scarico_veloce();
 // failure (reported), none. Refuses, with a message and writing nothing, when
 // today is outside the working year. Rows whose article is gone meanwhile are
 // passed over. True when the list went through (it may then be emptied).
-bool registra_scarico_veloce(const std::vector<PezzoVeloce>& pezzi);
+[[nodiscard]] bool registra_scarico_veloce(const std::vector<PezzoVeloce>& pezzi);
 
 }  // namespace tarvo

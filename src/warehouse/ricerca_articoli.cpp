@@ -13,6 +13,7 @@
 #include "core/record/campi.h"
 #include "core/record/magazzino.h"
 #include "core/record/parametri.h"
+#include "core/record/percorso.h"
 
 namespace tarvo {
 
@@ -86,18 +87,20 @@ std::vector<RigaArticolo> riempi_lista_articoli(bool per_descrizione) {
   apri_magazzino();
   if (stato_archivio != vmx::OK) return righe;
   const int chiave = per_descrizione ? 4 : 0;
-  if (per_descrizione) {
-    esito_archivio(vmx::VmxBOF(han_ma, 4), OP_LETTURA, 14, POS_POSIZIONAMENTO);
-  }
   RecArticolo a;
   QString codice;
-  if (leggi(han_ma, chiave, vmx::GET_UGUALE, testo_ricerca, a, &codice) == vmx::OK)
-    righe.push_back(riga(a, codice, per_descrizione));
-  leggi(han_ma, chiave, vmx::GET_UGUALE, testo_ricerca, a);
-  for (int i = 0; i < righe_dopo_la_prima(); ++i) {
-    if (leggi_posizione(han_ma, chiave, vmx::GET_SUCCESSIVO, a, &codice) != vmx::OK) break;
-    righe.push_back(riga(a, codice, per_descrizione));
-  }
+  bool trovato = false;
+  vmx::Status st = per_descrizione ? vmx::VmxBOF(han_ma, 4) : vmx::OK;
+  if (st == vmx::OK) st = posiziona(han_ma, chiave, testo_ricerca, a, trovato, &codice);
+  if (st == vmx::OK && trovato) righe.push_back(riga(a, codice, per_descrizione));
+  int dopo = 0;
+  if (st == vmx::OK && righe_dopo_la_prima() > 0)
+    st = percorri_da(han_ma, chiave, vmx::GET_SUCCESSIVO, a, [&] {
+      righe.push_back(riga(a, codice, per_descrizione));
+      return ++dopo < righe_dopo_la_prima();
+    }, &codice);
+  // A list that cannot be read whole is told, and shows nothing.
+  if (!esito_archivio(st, OP_LETTURA, 14, POS_POSIZIONAMENTO)) righe.clear();
   chiudi_magazzino();
   return righe;
 }
@@ -154,19 +157,21 @@ std::vector<std::array<QString, 15>> cerca_articoli(const QString& testo, const 
   if (stato_archivio != vmx::OK) return righe;
   RecArticolo a;
   QString codice;
-  while (leggi_posizione(han_ma, 0, vmx::GET_SUCCESSIVO, a, &codice) == vmx::OK) {
+  const vmx::Status st = percorri(han_ma, 0, a, [&] {
     const QString campi[6] = {codice, a.descrizione, a.descrizione_aggiuntiva,
                               a.categoria, a.campo_libero1, a.campo_libero2};
     bool trovato = false;
     for (size_t i = 0; i < 6 && !trovato; ++i)
       trovato = imp.campi[i] && corrisponde_ricerca(campi[i].toUpper(), modello);
-    if (!trovato) continue;
+    if (!trovato) return;
     auto listino = [&](int n) { return n >= 1 && n <= 50 ? formatta(a.listino[size_t(n)], prezzo) : QString(); };
     righe.push_back({codice, a.descrizione, a.descrizione_aggiuntiva, QString(), a.categoria, a.campo_libero1,
                      a.campo_libero2, listino(imp.listini[0]), listino(imp.listini[1]), listino(imp.listini[2]),
                      formatta(a.esistenza, quantita), formatta(a.ordinato, quantita),
                      formatta(a.impegnato, quantita), formatta(a.disponibilita, quantita), QString()});
-  }
+  }, &codice);
+  // A search that cannot read every article is told, and finds nothing.
+  if (!esito_archivio(st, OP_LETTURA, 14, POS_POSIZIONAMENTO)) righe.clear();
   chiudi_magazzino();
   return righe;
 }

@@ -15,6 +15,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/documento.h"
 #include "core/record/magazzino.h"
+#include "core/record/percorso.h"
 #include "platform/recman/registrazione.h"
 
 namespace tarvo {
@@ -117,9 +118,9 @@ class Ricostruzione {
     }
     return true;
   }
+  // The answer of a walk (OK: it reached the end) or of a read.
   bool fine_lettura(vmx::Status st, int16_t archivio, int16_t posizione) {
-    if (st == vmx::FINE) return true;
-    esito_archivio(st, OP_LETTURA, archivio, posizione);
+    if (esito_archivio(st, OP_LETTURA, archivio, posizione)) return true;
     r_.esito = EsitoRicostruzione::Fallita;
     return false;
   }
@@ -135,16 +136,18 @@ class Ricostruzione {
   bool leggi_articoli() {
     QString chiave, primaria;
     QByteArray dati;
-    vmx::VmxBOF(han_ma, 0);
-    vmx::Status st;
-    while ((st = vmx::VmxGet(han_ma, 0, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati)) == vmx::OK) {
-      indice_.insert(primaria, int(codici_.size()));
-      codici_.push_back(primaria);
-    }
+    vmx::Status st = vmx::VmxBOF(han_ma, 0);
+    if (st == vmx::OK)
+      st = percorri_passi([&] { return vmx::VmxGet(han_ma, 0, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati); },
+                          [&] {
+                            indice_.insert(primaria, int(codici_.size()));
+                            codici_.push_back(primaria);
+                          });
     if (!fine_lettura(st, ARCHIVIO_MAGAZZINO_RIC, POS_ARTICOLI)) return false;
     totali_.resize(codici_.size());
     RecProgressivo contatore;
-    leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("mm"), contatore);
+    // The counter only sizes the progress: unread, it counts as 0.
+    (void)leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("mm"), contatore);
     totale_ = std::max<int64_t>(contatore.valore, 0) + int64_t(codici_.size());
     return avanza();
   }
@@ -152,9 +155,11 @@ class Ricostruzione {
   bool leggi_movimenti() {
     QString chiave, primaria;
     QByteArray dati;
-    vmx::VmxBOF(han_mm, 0);
-    vmx::Status st;
-    while ((st = vmx::VmxGet(han_mm, 0, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati)) == vmx::OK) {
+    bool annullata = false, illeggibile = false;
+    vmx::Status st = vmx::VmxBOF(han_mm, 0);
+    if (st == vmx::OK)
+      st = percorri_passi([&] { return vmx::VmxGet(han_mm, 0, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati); },
+                          [&] {
       // The first six fields of RecMovMagazzino: type, date, document, article, quantity, value.
       vmx::RecordReader r(dati);
       const QString causale = r.testo();
@@ -164,16 +169,19 @@ class Ricostruzione {
       const double q = r.reale();
       const double v = r.reale();
       if (!r.valido()) {
-        st = vmx::RECORD_ERRATO;
-        break;
+        illeggibile = true;
+        return false;
       }
       const auto i = indice_.constFind(codice);
       if (i == indice_.cend())
         manca(codice);
       else
         aggiungi_movimento(totali_[size_t(*i)], causale, q, v);
-      if (!passo()) return false;
-    }
+      annullata = !passo();
+      return !annullata;
+    });
+    if (annullata) return false;
+    if (illeggibile) st = vmx::RECORD_ERRATO;
     return fine_lettura(st, ARCHIVIO_MOVIMENTI_RIC, POS_MOVIMENTI);
   }
 
@@ -193,12 +201,10 @@ class Ricostruzione {
 
   bool leggi_documenti() {
     RecDocumento d;
-    vmx::VmxBOF(han_xx, 0);
-    vmx::Status st;
-    while ((st = leggi_posizione(han_xx, 0, vmx::GET_SUCCESSIVO, d)) == vmx::OK) {
+    const vmx::Status st = percorri(han_xx, 0, d, [&] {
       if (!d.numero[2].isEmpty() && d.numero[4].isEmpty() && d.numero[6].isEmpty()) aggiungi_righe(d, true);
       if (!d.numero[10].isEmpty() && d.numero[11].isEmpty()) aggiungi_righe(d, false);
-    }
+    });
     return fine_lettura(st, ARCHIVIO_DOCUMENTI, POS_DOCUMENTI);
   }
 
@@ -209,9 +215,9 @@ class Ricostruzione {
       r_.fuori_limite << codici_[i];
       return true;
     }
-    leggi(han_ma, 0, vmx::GET_UGUALE, codici_[i], ma_lettura);
-    if (stato_archivio == vmx::NON_TROVATO) return true;  // deleted meanwhile
-    if (stato_archivio != vmx::OK) return fine_lettura(stato_archivio, ARCHIVIO_MAGAZZINO_RIC, POS_ARTICOLI);
+    const vmx::Status letto = leggi(han_ma, 0, vmx::GET_UGUALE, codici_[i], ma_lettura);
+    if (letto == vmx::NON_TROVATO) return true;  // deleted meanwhile
+    if (letto != vmx::OK) return fine_lettura(letto, ARCHIVIO_MAGAZZINO_RIC, POS_ARTICOLI);
     RecArticolo& a = ma_lettura;
     a.carico = importo(t.carico);
     a.valore_carico = importo(t.valore_carico);
@@ -251,7 +257,7 @@ class Ricostruzione {
       if (st == vmx::OK) st = reg.commit();
       if (st != vmx::OK) {
         r_.fuori_limite.resize(limite_prima);
-        esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_RIC, POS_RISCRITTURA_RIC);
+        (void)esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_MAGAZZINO_RIC, POS_RISCRITTURA_RIC);  // told: Fallita
         r_.esito = EsitoRicostruzione::Fallita;
         return;
       }

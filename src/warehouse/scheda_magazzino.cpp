@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
@@ -10,12 +11,15 @@
 #include "core/record/campi.h"
 #include "core/record/magazzino.h"
 #include "core/record/parametri.h"
+#include "core/record/percorso.h"
 #include "platform/recman/vmx.h"
 #include "platform/sheet/foglio_dati.h"
 
 namespace tarvo {
 
 namespace {
+
+constexpr int16_t POS_ELENCO_ARTICOLI = 1175;
 
 // The price pattern of the list's price column: "#,##0.00" up to two
 // decimals, then one more "0" per decimal up to five.
@@ -75,13 +79,14 @@ std::vector<std::array<QString, 8>> righe_elenco_articoli(const ImpostazioniElen
   const QString prezzo = scheda_formato_listino_elenco(param_lettura.decimali_prezzo);
   apri_magazzino();
   if (stato_archivio != vmx::OK) return righe;
-  if (vmx::VmxBOF(han_ma, chiave) == vmx::OK) {
-    RecArticolo a;
-    QString codice;
-    while (leggi_posizione(han_ma, chiave, vmx::GET_SUCCESSIVO, a, &codice) == vmx::OK)
-      righe.push_back({a.codice, a.descrizione, formatta(a.esistenza, quantita), formatta(a.disponibilita, quantita),
-                       formatta(a.listino[listino], prezzo), a.categoria, a.campo_libero1, a.campo_libero2});
-  }
+  RecArticolo a;
+  QString codice;
+  const vmx::Status st = percorri(han_ma, chiave, a, [&] {
+    righe.push_back({a.codice, a.descrizione, formatta(a.esistenza, quantita), formatta(a.disponibilita, quantita),
+                     formatta(a.listino[listino], prezzo), a.categoria, a.campo_libero1, a.campo_libero2});
+  }, &codice);
+  // A list that cannot be read whole is told, and shows nothing.
+  if (!esito_archivio(st, OP_LETTURA, 14, POS_ELENCO_ARTICOLI)) righe.clear();
   chiudi_magazzino();
   return righe;
 }
@@ -141,41 +146,52 @@ std::optional<QString> articolo_adiacente(const QString& codice, bool successivo
   if (stato_archivio != vmx::OK) return out;
   RecArticolo a;
   QString primaria;
-  const bool trovato = !codice.isEmpty() && leggi(han_ma, 0, vmx::GET_UGUALE, codice, a) == vmx::OK;
-  if (!trovato) vmx::VmxBOF(han_ma, 0);
-  if (trovato || successivo) {
+  bool trovato = false;
+  vmx::Status st = codice.isEmpty() ? vmx::VmxBOF(han_ma, 0) : posiziona(han_ma, 0, codice, a, trovato);
+  if (st == vmx::OK && !trovato && !codice.isEmpty()) st = vmx::VmxBOF(han_ma, 0);
+  if (st == vmx::OK && (trovato || successivo)) {
     const int modo = successivo ? vmx::GET_SUCCESSIVO : vmx::GET_PRECEDENTE;
-    if (leggi_posizione(han_ma, 0, modo, a, &primaria) == vmx::OK) out = primaria;
+    st = leggi_posizione(han_ma, 0, modo, a, &primaria);
+    if (st == vmx::OK) out = primaria;
   }
+  // Past either end there is no other article; a failed read is told.
+  if (st != vmx::FINE) (void)esito_archivio(st, OP_LETTURA, 14, POS_ELENCO_ARTICOLI);  // told, out stays empty
   chiudi_magazzino();
   return out;
 }
 
-void somma_movimenti_articolo(int16_t h, const QString& codice, Statistica s, FigureMensili& f) {
-  if (codice.isEmpty()) return;
+bool somma_movimenti_articolo(int16_t h, const QString& codice, Statistica s, FigureMensili& f) {
+  if (codice.isEmpty()) return true;
   const QString piu = s == Statistica::Venduto ? QStringLiteral("sc") : QStringLiteral("ca");
   const QString meno = s == Statistica::Venduto ? QStringLiteral("rc") : QStringLiteral("rf");
   RecMovMagazzino m;
-  for (vmx::Status st = leggi(h, 4, vmx::GET_UGUALE, codice, m); st == vmx::OK;
-       st = leggi_posizione(h, 4, vmx::GET_SUCCESSIVO, m)) {
+  bool trovato = false;
+  auto conta = [&] {
     // Codes that differ only in letter case share the index's place and come
     // mixed: the walk ends only at another code, and counts the exact one.
-    if (!scheda_stessa_chiave(m.codice_articolo, codice)) break;
-    if (m.codice_articolo != codice) continue;
+    if (!scheda_stessa_chiave(m.codice_articolo, codice)) return false;
+    if (m.codice_articolo != codice) return true;
     const int mese = m.data.mid(4, 2).toInt();
-    if (mese < 1 || mese > 12) continue;
+    if (mese < 1 || mese > 12) return true;
     const double segno = m.causale == piu ? 1 : m.causale == meno ? -1 : 0;
-    if (segno == 0) continue;
+    if (segno == 0) return true;
     f.quantita_mese[size_t(mese)] += segno * m.quantita;
     f.valore_mese[size_t(mese)] += segno * m.valore;
-  }
+    return true;
+  };
+  vmx::Status st = posiziona(h, 4, codice, m, trovato);
+  if (st == vmx::OK && trovato && conta()) st = percorri_da(h, 4, vmx::GET_SUCCESSIVO, m, conta);
+  // Figures of part of the movements are no figures: told, and none shown.
+  if (esito_archivio(st, OP_LETTURA, 15, POS_ELENCO_ARTICOLI)) return true;
+  f = FigureMensili{};
+  return false;
 }
 
 StatisticaArticolo statistica_articolo(const QString& codice, Statistica s) {
   StatisticaArticolo out;
   apri_movim_magazzino();
   if (han_mm != 0) {
-    somma_movimenti_articolo(han_mm, codice, s, out.anno);
+    (void)somma_movimenti_articolo(han_mm, codice, s, out.anno);  // a failure is told and shows no figures
     chiudi_movim_magazzino();
   }
   const QString base = nome_archivio_anno(QStringLiteral("mm"), anno_precedente());
@@ -183,8 +199,8 @@ StatisticaArticolo statistica_articolo(const QString& codice, Statistica s) {
   // fails leaves zeros, with no message and nothing created.
   vmx::Handle h = 0;
   if (!base.isEmpty() && vmx::VmxOpen(base, 0, 3, h, chiave_archivi()) == vmx::OK) {
-    somma_movimenti_articolo(h, codice, s, out.precedente);
-    vmx::VmxClose(h);
+    (void)somma_movimenti_articolo(h, codice, s, out.precedente);  // a failure is told and shows no figures
+    (void)vmx::VmxClose(h);  // a read-only archive: nothing to lose at its close
   }
   return out;
 }

@@ -51,7 +51,7 @@ QMap<QString, QString> testi_scheda_articolo(const RecArticolo& a);
 // order; none at either end or when archive 14 cannot be read. An empty or
 // unknown code starts from the first article going forward. Opens and
 // closes archive 14.
-std::optional<QString> articolo_adiacente(const QString& codice, bool successivo);
+[[nodiscard]] std::optional<QString> articolo_adiacente(const QString& codice, bool successivo);
 
 // --- Monthly statistics ---------------------------------------------------
 
@@ -68,8 +68,8 @@ struct FigureMensili {
 // "sc" less "rc", bought "ca" less "rf"; month from characters 5-6 of the
 // date, other months and types not counted. Reads the article-code index
 // from the first movement of that code (letter case aside) to the first of
-// another; a read that fails ends the walk.
-void somma_movimenti_articolo(int16_t h, const QString& codice, Statistica s, FigureMensili& f);
+// another. A read that fails is told, leaves `f` empty and answers false.
+[[nodiscard]] bool somma_movimenti_articolo(int16_t h, const QString& codice, Statistica s, FigureMensili& f);
 
 // The figures of the working year (archive 15, opened and closed, a failed
 // open reported) and of the previous year (the company's movement archive

@@ -1,12 +1,14 @@
 #include "warehouse/situazione_magazzino.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "core/record/magazzino.h"
+#include "core/record/percorso.h"
 #include "platform/print/report.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
@@ -35,21 +37,17 @@ std::array<double, 6> situazione_valori(const RigaSituazione& r) {
 bool somma_movimenti_alla_data(int16_t h, const QString& limite, SommeMovimenti& somme) {
   vmx::LetturaALotti lotto;
   RecMovMagazzino m;
-  vmx::VmxBOF(h, 0);
-  vmx::Status st;
-  while ((st = leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, m)) == vmx::OK) {
+  const vmx::Status st = percorri(h, 0, m, [&] {
     lotto.riga();
-    if (m.data > limite) continue;
+    if (m.data > limite) return;
     double RigaSituazione::*colonna = nullptr;
     if (m.causale == QLatin1String("ca")) colonna = &RigaSituazione::carico;
     else if (m.causale == QLatin1String("rc")) colonna = &RigaSituazione::reso_clienti;
     else if (m.causale == QLatin1String("sc") || m.causale == QLatin1String("sg")) colonna = &RigaSituazione::scarico;
     else if (m.causale == QLatin1String("rf")) colonna = &RigaSituazione::reso_fornitori;
     if (colonna) somme[m.codice_articolo].*colonna += m.quantita;
-  }
-  if (st == vmx::FINE) return true;
-  segnala_errore_archivio(OP_LETTURA, 15, POS_MOVIMENTI_SITUAZIONE);
-  return false;
+  });
+  return esito_archivio(st, OP_LETTURA, 15, POS_MOVIMENTI_SITUAZIONE);
 }
 
 std::optional<std::vector<RigaSituazione>> calcola_situazione(

@@ -29,7 +29,7 @@ struct RigaSituazione {
 // False, after reporting it (operation 5, archive 15, position 2207), when a
 // read fails other than at the end.
 using SommeMovimenti = QHash<QString, RigaSituazione>;
-bool somma_movimenti_alla_data(int16_t h, const QString& limite, SommeMovimenti& somme);
+[[nodiscard]] bool somma_movimenti_alla_data(int16_t h, const QString& limite, SommeMovimenti& somme);
 
 // The rows of the articles of archive 14 in code order that pass `filtro`
 // (no category left out, no stock filter), each with its stock at `limite`.
@@ -38,7 +38,7 @@ bool somma_movimenti_alla_data(int16_t h, const QString& limite, SommeMovimenti&
 // them; a failed open is reported by its procedure, a failed read of the
 // articles at operation 5, archive 14, position 2206; either gives none.
 // Writes nothing.
-std::optional<std::vector<RigaSituazione>> calcola_situazione(
+[[nodiscard]] std::optional<std::vector<RigaSituazione>> calcola_situazione(
     const FiltroArticoli& filtro, const QString& limite, const std::function<void(int letti, int totale)>& avanzamento = {});
 
 // Prints the rows on `r` (opened here): on every page the 95-macron rule,

@@ -13,6 +13,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
+#include "core/record/percorso.h"
 #include "platform/print/report.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
@@ -127,25 +128,24 @@ std::optional<std::vector<MovimentoElencato>> leggi_movimenti_periodo(const Filt
 
   vmx::LetturaALotti lotto;
   RecMovMagazzino m;
-  vmx::Status st = leggi(han_mm, 2, vmx::GET_UGUALE, f.dal, m);
-  if (st == vmx::NON_TROVATO) st = leggi_posizione(han_mm, 2, vmx::GET_SUCCESSIVO, m);
-  for (; st == vmx::OK; st = leggi_posizione(han_mm, 2, vmx::GET_SUCCESSIVO, m)) {
+  bool trovato = false, riferimento_illeggibile = false;
+  auto elenca = [&] {
     lotto.riga();
-    if (m.data > f.al) break;
-    if (m.data < f.dal) continue;
-    if (!f.causale.isEmpty() && m.causale != f.causale) continue;
-    if (!f.articolo.isEmpty() && m.codice_articolo.toUpper() != f.articolo.toUpper()) continue;
-    if (f.conto && m.conto != *f.conto) continue;
+    if (m.data > f.al) return false;
+    if (m.data < f.dal) return true;
+    if (!f.causale.isEmpty() && m.causale != f.causale) return true;
+    if (!f.articolo.isEmpty() && m.codice_articolo.toUpper() != f.articolo.toUpper()) return true;
+    if (f.conto && m.conto != *f.conto) return true;
     ArticoloMovimento a;
-    if (!articolo(m.codice_articolo, a)) return std::nullopt;
-    if (a.categoria == CATEGORIA_ESCLUSA) continue;
+    if (!articolo(m.codice_articolo, a)) return !(riferimento_illeggibile = true);
+    if (a.categoria == CATEGORIA_ESCLUSA) return true;
     RecArticolo filtrato;
     filtrato.categoria = a.categoria;
     filtrato.campo_libero1 = a.libero1;
     filtrato.campo_libero2 = a.libero2;
-    if (!f.articoli.passa(filtrato)) continue;
+    if (!f.articoli.passa(filtrato)) return true;
     MovimentoElencato e;
-    if (!nome_parte(m.conto, e.nome_parte)) return std::nullopt;
+    if (!nome_parte(m.conto, e.nome_parte)) return !(riferimento_illeggibile = true);
     e.causale = m.causale;
     e.data = m.data;
     e.numero_documento = m.numero_documento;
@@ -157,11 +157,12 @@ std::optional<std::vector<MovimentoElencato>> leggi_movimenti_periodo(const Filt
     e.libero1 = a.libero1;
     e.libero2 = a.libero2;
     out.push_back(std::move(e));
-  }
-  if (st != vmx::OK && st != vmx::FINE) {
-    esito_archivio(st, OP_LETTURA, 15, POS_MOVIMENTI_PERIODO);
-    return std::nullopt;
-  }
+    return true;
+  };
+  vmx::Status st = posiziona(han_mm, 2, f.dal, m, trovato);
+  if (st == vmx::OK && (!trovato || elenca())) st = percorri_da(han_mm, 2, vmx::GET_SUCCESSIVO, m, elenca);
+  if (riferimento_illeggibile) return std::nullopt;  // told where it was read
+  if (!esito_archivio(st, OP_LETTURA, 15, POS_MOVIMENTI_PERIODO)) return std::nullopt;
   return out;
 }
 

@@ -55,7 +55,7 @@ struct MovimentoElencato {
 // open); a read that fails other than at the end or a missing record is
 // reported (operation 5: archive 15 position 2201, archive 14 position 2202,
 // archive 1 position 2203) and gives none. Writes nothing.
-std::optional<std::vector<MovimentoElencato>> leggi_movimenti_periodo(const FiltroMovimenti& f);
+[[nodiscard]] std::optional<std::vector<MovimentoElencato>> leggi_movimenti_periodo(const FiltroMovimenti& f);
 
 // The 94-character column header and one movement's line of the print.
 QString intestazione_stampa_movimenti();

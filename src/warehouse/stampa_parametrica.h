@@ -59,7 +59,7 @@ std::optional<int> numero_listino(const QString& testo_combo);
 // not of the category "**********" and, with solo_esistenza, have stock above
 // 0. A failed open is reported by apri_magazzino, a failed read (operation 5,
 // archive 14, position 2204); both give none. Writes nothing.
-std::optional<std::vector<RecArticolo>> leggi_articoli_parametrica(const RichiestaParametrica& q);
+[[nodiscard]] std::optional<std::vector<RecArticolo>> leggi_articoli_parametrica(const RichiestaParametrica& q);
 
 // Prints the listing of the articles read on `r` (opened here): on every page
 // the rule of max(width, 70) macrons, "Data: " `data_stampa`, 8 blanks and

@@ -1,11 +1,13 @@
 #include "warehouse/stampe_magazzino.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
 #include "core/record/magazzino.h"
+#include "core/record/percorso.h"
 #include "platform/print/report.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
@@ -39,16 +41,14 @@ bool percorri_articoli(int16_t posizione, const std::function<void(const RecArti
   apri_magazzino();
   if (han_ma == 0) return false;
   vmx::LetturaALotti lotto;
-  vmx::VmxBOF(han_ma, 0);
   RecArticolo a;
-  vmx::Status st;
-  while ((st = leggi_posizione(han_ma, 0, vmx::GET_SUCCESSIVO, a)) == vmx::OK) {
+  const vmx::Status st = percorri(han_ma, 0, a, [&] {
     lotto.riga();
     prendi(a);
-  }
-  if (st != vmx::FINE) segnala_errore_archivio(OP_LETTURA, 14, posizione);
+  });
+  const bool intero = esito_archivio(st, OP_LETTURA, 14, posizione);
   chiudi_magazzino();
-  return st == vmx::FINE;
+  return intero;
 }
 
 }  // namespace tarvo

@@ -41,6 +41,6 @@ Valuta cent_stampati(double valore);
 // 5, archive 14, `posizione`) and ends the walk. True when the walk reached
 // the end; false after a failed open or read, `prendi` having seen the
 // articles read before. Writes nothing.
-bool percorri_articoli(int16_t posizione, const std::function<void(const RecArticolo&)>& prendi);
+[[nodiscard]] bool percorri_articoli(int16_t posizione, const std::function<void(const RecArticolo&)>& prendi);
 
 }  // namespace tarvo

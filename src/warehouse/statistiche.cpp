@@ -17,6 +17,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
+#include "core/record/percorso.h"
 #include "platform/print/report.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
@@ -133,17 +134,12 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
     vmx::LetturaALotti lotto;
     RecArticolo a;
     QString codice;
-    vmx::VmxBOF(han_ma, 0);
-    vmx::Status st;
-    while ((st = leggi_posizione(han_ma, 0, vmx::GET_SUCCESSIVO, a, &codice)) == vmx::OK) {
+    const vmx::Status st = percorri(han_ma, 0, a, [&] {
       lotto.riga();
       articoli.insert(codice, {a.descrizione, a.categoria});
       codici.push_back(codice);
-    }
-    if (st != vmx::FINE) {
-      esito_archivio(st, OP_LETTURA, 14, POS_ARTICOLI_STATISTICA);
-      return std::nullopt;
-    }
+    }, &codice);
+    if (!esito_archivio(st, OP_LETTURA, 14, POS_ARTICOLI_STATISTICA)) return std::nullopt;
   }
 
   QHash<QString, std::pair<QString, QString>> parti;  // code -> name, city
@@ -156,10 +152,7 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
     }
     RecPianoConti p;
     const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, conto, p);
-    if (st != vmx::OK && st != vmx::NON_TROVATO) {
-      esito_archivio(st, OP_LETTURA, 1, POS_CONTI_STATISTICA);
-      return false;
-    }
+    if (st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, 1, POS_CONTI_STATISTICA)) return false;
     parti.insert(conto, {p.ragione_sociale, p.citta});
     r.nome = p.ragione_sociale;
     r.citta = p.citta;
@@ -212,7 +205,7 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
     return true;
   };
   auto fallita = [](vmx::Status st) {
-    esito_archivio(st, OP_LETTURA, 15, POS_MOVIMENTI_STATISTICA);
+    (void)esito_archivio(st, OP_LETTURA, 15, POS_MOVIMENTI_STATISTICA);  // told: no statistic
     return std::nullopt;
   };
 
@@ -227,8 +220,8 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
   MovimentoStatistica m;
   QString chiave, primaria;
   QByteArray dati;
-  vmx::Status st;
-  bool letti = false;
+  vmx::Status st = vmx::OK;
+  bool letti = false, illeggibile = false, parte_illeggibile = false;
   const int per_chiave = statistica_per_articolo(q.tipo)                 ? 4
                          : q.tipo != StatisticaMovimenti::VendutoPeriodo ? 7
                                                                          : 0;
@@ -236,13 +229,22 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
   const QString forma = vmx::forma_chiave(cercato);
   if (per_chiave != 0 && !forma.isEmpty()) {
     std::vector<std::pair<QString, QByteArray>> trovati;  // primary key, record
-    st = vmx::VmxGet(han_mm, per_chiave, vmx::GET_UGUALE, cercato, chiave, primaria, dati);
-    while (st == vmx::OK && trovati.size() <= LIMITE_CHIAVE_STATISTICA && vmx::forma_chiave(chiave) == forma) {
-      lotto.riga();
-      trovati.emplace_back(primaria, dati);
-      st = vmx::VmxGet(han_mm, per_chiave, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati);
-    }
-    if (st != vmx::OK && st != vmx::FINE && st != vmx::NON_TROVATO) return fallita(st);
+    bool primo = true;
+    st = percorri_passi(
+        [&] {
+          // No movement with that code: the walk is over before it starts.
+          const vmx::Status letto = vmx::VmxGet(han_mm, per_chiave, primo ? vmx::GET_UGUALE : vmx::GET_SUCCESSIVO,
+                                                primo ? cercato : QString(), chiave, primaria, dati);
+          primo = false;
+          return letto == vmx::NON_TROVATO ? vmx::FINE : letto;
+        },
+        [&] {
+          if (trovati.size() > LIMITE_CHIAVE_STATISTICA || vmx::forma_chiave(chiave) != forma) return false;
+          lotto.riga();
+          trovati.emplace_back(primaria, dati);
+          return true;
+        });
+    if (st != vmx::OK) return fallita(st);
     if (trovati.size() <= LIMITE_CHIAVE_STATISTICA) {
       letti = true;
       for (const auto& t : trovati) {
@@ -252,13 +254,18 @@ std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q
     }
   }
   if (!letti) {
-    vmx::VmxBOF(han_mm, 0);
-    while ((st = vmx::VmxGet(han_mm, 0, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati)) == vmx::OK) {
-      lotto.riga();
-      if (!decodifica_movimento(dati, m, contato, negato)) return fallita(vmx::RECORD_ERRATO);
-      if (!conta(m, primaria)) return std::nullopt;
-    }
-    if (st != vmx::FINE) return fallita(st);
+    st = vmx::VmxBOF(han_mm, 0);
+    if (st == vmx::OK)
+      st = percorri_passi([&] { return vmx::VmxGet(han_mm, 0, vmx::GET_SUCCESSIVO, {}, chiave, primaria, dati); },
+                          [&] {
+                            lotto.riga();
+                            if (!decodifica_movimento(dati, m, contato, negato)) return !(illeggibile = true);
+                            if (!conta(m, primaria)) return !(parte_illeggibile = true);
+                            return true;
+                          });
+    if (parte_illeggibile) return std::nullopt;  // told where it was read
+    if (illeggibile) return fallita(vmx::RECORD_ERRATO);
+    if (st != vmx::OK) return fallita(st);
   }
   std::sort(righe.begin(), righe.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   out.righe.reserve(righe.size());

@@ -62,7 +62,7 @@ struct RisultatoStatistica {
 // archives 15 and 14; a failed open or read is reported (operation 5:
 // archive 15 position 2210, archive 14 position 2211, archive 1 position
 // 2212) and gives none. Writes nothing.
-std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q);
+[[nodiscard]] std::optional<RisultatoStatistica> leggi_statistica(const RichiestaStatistica& q);
 
 // What the heading block shows beside the lines.
 struct TestataStatistica {

@@ -22,7 +22,7 @@ namespace {
 constexpr int16_t POS_RISCRITTURA_VALORI = 1821;
 
 EsitoValore fallito_valore(vmx::Status st) {
-  esito_archivio(st, OP_REGISTRAZIONE, 14, POS_RISCRITTURA_VALORI);
+  (void)esito_archivio(st, OP_REGISTRAZIONE, 14, POS_RISCRITTURA_VALORI);  // told: the answer is Fallito
   return EsitoValore::Fallito;
 }
 
@@ -58,13 +58,13 @@ EsitoValore registra_valore_articolo(ValoreArticolo tipo, const QString& codice,
   if (reg.stato() != vmx::OK) return fallito_valore(reg.stato());
   BloccoArticolo blocco(codice);
   if (!blocco.preso()) return EsitoValore::Fallito;
-  leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
-  if (stato_archivio == vmx::NON_TROVATO) {
+  const vmx::Status letto = leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura);
+  if (letto == vmx::NON_TROVATO) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("L'articolo %1 non è più registrato").arg(codice), 48, QStringLiteral("Errore"));
     return EsitoValore::NonTrovato;
   }
-  if (stato_archivio != vmx::OK) return fallito_valore(stato_archivio);
+  if (letto != vmx::OK) return fallito_valore(letto);
   RecArticolo& a = ma_lettura;
   switch (tipo) {
     case ValoreArticolo::EsistenzaIniziale:

@@ -27,7 +27,7 @@ enum class EsitoValore { Registrato, CodiceVuoto, NonTrovato, Fallito };
 // LIMITI_PREZZO_ACQUISTO, the others LIMITI_QUANTITA_ARTICOLO) is refused
 // before anything is opened, reported the same way as "IMPORTO NON VALIDO O
 // FUORI DAI LIMITI" (Fallito).
-EsitoValore registra_valore_articolo(ValoreArticolo tipo, const QString& codice, double valore,
+[[nodiscard]] EsitoValore registra_valore_articolo(ValoreArticolo tipo, const QString& codice, double valore,
                                      double valore_iniziale = 0);
 
 }  // namespace tarvo

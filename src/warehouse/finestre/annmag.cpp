@@ -41,7 +41,9 @@ ANNMAG::ANNMAG(QWidget* parent) : QDialog(parent) {
   centra_finestra(this, 2);
 }
 
-void ANNMAG::cerca() { leggi_articolo_del_campo(text1_, Label2_); }
+void ANNMAG::cerca() {
+  (void)leggi_articolo_del_campo(text1_, Label2_);  // a code not found is told by the field
+}
 
 void ANNMAG::command1_click() {
   if (elimina_articolo(text1_->text()) != EsitoArticolo::Registrato) return;

@@ -56,7 +56,7 @@ class CampoArticolo : public QLineEdit {
 // nothing; a code archive 14 does not hold beeps and takes the focus back;
 // a code found leaves the article in ma_lettura and its description in
 // `descrizione`. True when found.
-bool leggi_articolo_del_campo(CampoArticolo* campo, QLabel* descrizione);
+[[nodiscard]] bool leggi_articolo_del_campo(CampoArticolo* campo, QLabel* descrizione);
 
 // Opens the article list called nome modally over parent and returns when it
 // has closed, the choice in scelta_ricerca. Tests replace it (they set

@@ -168,7 +168,8 @@ void AGGLIST::command1_click() {
     return;
   {
     ClessidraListini clessidra;
-    aggiorna_listino(numero_listino(text1_), filtro_dei_campi(filtri_), ricalcolo_.ricalcolo());
+    // A failure is told by the update, which then changed no price.
+    (void)aggiorna_listino(numero_listino(text1_), filtro_dei_campi(filtri_), ricalcolo_.ricalcolo());
   }
   // Selected for the next list's number, typed over by its first key.
   text1_->metti_fuoco_selezionato();

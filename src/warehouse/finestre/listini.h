@@ -30,7 +30,7 @@ CampoTesto* campo_numero_listino(QWidget* finestra, const char* nome, const QStr
 int numero_listino(const QLineEdit* campo);
 // The check of the click: true for 1..50; otherwise a beep and the focus on
 // the field.
-bool listino_del_campo(QLineEdit* campo);
+[[nodiscard]] bool listino_del_campo(QLineEdit* campo);
 
 // The three percentage fields "Sconto/Maggior.:" (sign and two digits) and
 // the eight rounding options, "nnnnn,nn" ticked.

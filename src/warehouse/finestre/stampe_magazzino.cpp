@@ -164,7 +164,7 @@ void STAMOVM::lascia_al() {
 
 void STAMOVM::controlla_articolo() {
   Label5_->clear();
-  leggi_articolo_del_campo(text3_, Label5_);
+  (void)leggi_articolo_del_campo(text3_, Label5_);  // a code not found is told by the field
 }
 
 void STAMOVM::controlla_parte() {

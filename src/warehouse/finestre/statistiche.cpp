@@ -127,7 +127,7 @@ void FinestraStatistica::crea_date(QGridLayout* g) {
 
 void FinestraStatistica::controlla_articolo() {
   Label4_->clear();
-  leggi_articolo_del_campo(articolo_, Label4_);
+  (void)leggi_articolo_del_campo(articolo_, Label4_);  // a code not found is told by the field
 }
 
 void FinestraStatistica::controlla_parte() {
