@@ -61,7 +61,7 @@ namespace {
 // keeps no locks of files; any other failure.
 int16_t esito_errore_blocco(DWORD e) {
   if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) return BLOCCATO;
-  if (e == ERROR_NOT_SUPPORTED || e == ERROR_INVALID_FUNCTION || e == ERROR_NOT_LOCKED) return BLOCCHI_RIFIUTATI;
+  if (e == ERROR_NOT_SUPPORTED || e == ERROR_INVALID_FUNCTION) return BLOCCHI_RIFIUTATI;
   return SISTEMA;
 }
 

@@ -208,7 +208,11 @@ Status esamina(const QString& dir, const QString& propria) {
     const bool vista = p.viste_vive.count(file) > 0;
     const bool scaduta = v.aggiornata.toUTC() < scadenza;
     const bool propria_macchina = v.letta && stessa_macchina(v);
-    if (vista || scaduta || (propria_macchina && !processo_vivo(v.processo, v.avvio_processo))) {
+    // One this process left (an earlier connection's that would not go) is
+    // of a station that ended too.
+    const bool nostra = propria_macchina && v.processo == processo_corrente() &&
+                        v.avvio_processo == avvio_del_processo(v.processo);
+    if (vista || scaduta || nostra || (propria_macchina && !processo_vivo(v.processo, v.avvio_processo))) {
       p.viste_vive.erase(file);
       QFile::remove(file);
       continue;
