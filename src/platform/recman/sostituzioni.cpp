@@ -1043,7 +1043,7 @@ Status SostituzioneInDueTempi::prepara() {
     if (!e_database(s.destinazione)) continue;
     auto p = std::make_unique<FileBlocchi>();
     if (const Status e = p->apri(s.destinazione + ".lck", true); e != OK) return e == DISCO_PIENO ? e : SISTEMA;
-    if (p->blocca(BYTE_PRESENZA) != OK) return IN_USO;
+    if (const Status e = p->blocca(BYTE_PRESENZA); e != OK) return e == BLOCCATO ? IN_USO : e;
     st.presenze.push_back(std::move(p));
   }
   // The moves, in order: each live file (and a database's journal) aside,
