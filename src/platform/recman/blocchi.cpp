@@ -1,5 +1,6 @@
 #include "platform/recman/blocchi.h"
 
+#include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
 
 #include <QDir>
@@ -44,7 +45,10 @@ QString& cartella_blocchi_privati() {
 
 }  // namespace
 
-void blocchi_privati(const QString& cartella) { cartella_blocchi_privati() = cartella; }
+void blocchi_privati(const QString& cartella) {
+  cartella_blocchi_privati() = cartella;
+  if (!cartella.isEmpty()) sqlite_blocchi_privati(cartella);
+}
 
 QString percorso_dei_blocchi(const QString& percorso) {
   const QString& privata = cartella_blocchi_privati();

@@ -54,8 +54,9 @@ class FileBlocchi {
 // Test hook: from now on this process keeps the locks of every lock file in
 // a file of its own under `cartella` (empty: the files themselves), so its
 // locks reach no other process and no other process's reach it, as with a
-// share mounted without locks. The locks only: what is read and written
-// goes to the files themselves.
+// share mounted without locks; so do SQLite's own locks of the database
+// files (POSIX, sqlite_blocchi_privati). Call before anything is opened. The
+// locks only: what is read and written goes to the files themselves.
 void blocchi_privati(const QString& cartella);
 // The file whose bytes stand for the locks of `percorso` (itself, but under
 // that hook).

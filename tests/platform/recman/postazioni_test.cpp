@@ -3,6 +3,8 @@
 // in a folder of its own (blocchi_privati), so neither sees the other's.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,20 @@
 using namespace vmx;
 
 namespace {
+
+// SQLite's verdict on the database file `file`: "ok" when it is whole.
+QByteArray esito_integrity_check(const QString& file) {
+  sqlite3* db = nullptr;
+  QByteArray esito;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      esito = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return esito;
+}
 
 // A station in a process of its own; with `apart` its locks reach no other
 // process's.
@@ -103,6 +119,23 @@ class Postazioni : public ::testing::Test {
   Handle h = 0;
 };
 
+// The stand-in for a share without locks is whole: a process that keeps its
+// locks apart writes a database that another process holds exclusively
+// through SQLite itself (no station entry there to stop it), as two mounts
+// that keep their own locks would.
+TEST_F(Postazioni, IBlocchiTenutiADisparteNonRaggiungonoSQLite) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir + "2013AB.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    Stazione apart_stazione(base, apart.path());
+    ASSERT_EQ(apart_stazione.risposta(), OK);
+    EXPECT_EQ(apart_stazione.registra("scritta"), OK);
+  }
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
 // Whoever comes second is refused, whichever of the two keeps its locks
 // apart, and the one at work goes on writing: no registration told done is
 // lost, and the refused one leaves nothing in the folder.
@@ -137,6 +170,7 @@ TEST_F(Postazioni, LaSecondaFuoriPortataERifiutata) {
     for (const QString& k : fatte) EXPECT_TRUE(c_e(k)) << k.toStdString();
     chiudi_tutto();
     EXPECT_TRUE(voci().isEmpty());
+    EXPECT_EQ(esito_integrity_check(dir + "2013AB.db"), "ok");
   }
 }
 
@@ -184,6 +218,7 @@ TEST_F(Postazioni, ChiTrovaUnaPostazioneFuoriPortataSiFerma) {
     }
     QFile::remove(dir + ".postazione-amano");
     chiudi_tutto();
+    EXPECT_EQ(esito_integrity_check(dir + "2013AB.db"), "ok");
     // A new start, with no other station there, works again.
     ASSERT_EQ(apri(), OK);
     EXPECT_EQ(registra("di nuovo" + n), OK);
