@@ -273,6 +273,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   out.sospeso = !cartella_utente && vmx::elenco_pendente(destinazione);
   if (!out.sospeso) riapri_archivi_fissi();
   if (st == vmx::IN_USO) return non_fatto(QStringLiteral("Archivi in uso su un'altra postazione."));
+  if (const QString blocchi = testo_blocchi(st); !blocchi.isEmpty()) return non_fatto(blocchi);
   if (st == vmx::DISCO_PIENO) return non_fatto(SPAZIO_RIPRISTINO);
   // Every file in place, but the list could not go: the restore is not
   // reported done, nor as not made, since the next start completes it as

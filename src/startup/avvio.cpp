@@ -123,6 +123,8 @@ bool apri_archivi_globali() {
                      16, QString());
     return false;
   }
+  // Locks that keep no station apart were told as such by the report.
+  if (!testo_blocchi(stato_archivio).isEmpty()) return false;
   if (stato_archivio != 0) {
     mostra_messaggio(QStringLiteral(
                          "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma "

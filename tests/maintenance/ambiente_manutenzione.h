@@ -77,7 +77,9 @@ class Manutenzione : public ::testing::Test {
   std::map<QString, QByteArray> cartella_dati() const {
     std::map<QString, QByteArray> out;
     for (const QString& f : QDir(dir_dati).entryList(QDir::Files | QDir::Hidden)) {
-      if (f.endsWith(".lck") || f.startsWith(".tarvo-") || f.startsWith(".presenze")) continue;
+      // What the stations keep while they work: their locks, connections and entries.
+      if (f.endsWith(".lck") || f.startsWith(".tarvo-") || f.startsWith(".presenze") || f.startsWith(".postazione-"))
+        continue;
       QFile file(dir_dati + f);
       if (!file.open(QIODevice::ReadOnly)) continue;
       out[f] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);

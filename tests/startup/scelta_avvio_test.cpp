@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -61,6 +62,30 @@ TEST_F(Avvio, FreshFolderGetsUsableShippedArchives) {
   ASSERT_TRUE(crea_archivi_forniti());
   ASSERT_TRUE(apri_archivi_globali());
   EXPECT_EQ(param_lettura.righe_pagina, 70);
+}
+
+// A station of another PC at work in the folder whose locks do not reach this
+// one (its entry fresh, its lock free): the start stops aloud, naming the
+// locks, not the path; once that entry is gone the start works.
+TEST_F(Avvio, AStationOutOfReachOfTheLocksStopsTheStartAloud) {
+  vmx::chiudi_tutto();
+  QFile voce(cartella.percorso() + ".postazione-altropc");
+  ASSERT_TRUE(voce.open(QIODevice::WriteOnly));
+  const QString adesso = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+  voce.write(QStringLiteral("macchina\tALTRO-PC\nidentita\t\nprocesso\t77\navvio_processo\t\ninizio\t%1\n"
+                            "aggiornata\t%1\n")
+                 .arg(adesso)
+                 .toUtf8());
+  voce.close();
+  msg.mostrati.clear();
+  EXPECT_FALSE(apri_archivi_globali());
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_TRUE(msg.mostrati.front().testo.contains("ALTRO-PC")) << msg.mostrati.front().testo.toStdString();
+  EXPECT_TRUE(msg.mostrati.front().testo.contains("blocchi dei file"));
+  for (const auto& m : msg.mostrati) EXPECT_FALSE(m.testo.startsWith("Non è possibile proseguire con il programma."));
+  vmx::chiudi_tutto();
+  ASSERT_TRUE(voce.remove());
+  ASSERT_TRUE(apri_archivi_globali());
 }
 
 TEST_F(Avvio, ShippedVatCodesFitTheirFieldsAndAreUnique) {

@@ -152,7 +152,7 @@ TEST_F(Uscita, ACleanEndRemovesTheLockFilesOnlyWhenNoOtherStationIsConnected) {
   ASSERT_TRUE(apri_archivi_globali());
   ASSERT_TRUE(conferma_scelta("Rossi, Bianchi & C.", "2026", {}));
   libera_cartella_dati();
-  EXPECT_TRUE(cartella.entryList({"*.lck", "*.conn"}, QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(cartella.entryList({"*.lck", "*.conn", ".postazione-*"}, QDir::Files | QDir::Hidden).isEmpty());
   ASSERT_TRUE(apri_archivi_globali());
   ASSERT_TRUE(conferma_scelta("Rossi, Bianchi & C.", "2026", {}));
   EXPECT_FALSE(cartella.entryList({"*.lck"}, QDir::Files | QDir::Hidden).isEmpty());

@@ -7,6 +7,7 @@
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "platform/base/file_intero.h"
+#include "platform/recman/postazioni.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
 
@@ -40,6 +41,35 @@ constexpr int STILE_AVVISO = 48;
 
 }  // namespace
 
+QString testo_blocchi(int16_t stato) {
+  const QString rimedio = QStringLiteral(
+      "Condividere la cartella dei dati in modo che mantenga i blocchi dei file (SMB con i blocchi di byte "
+      "attivi, NFS con il locking) e collegare ogni postazione a quella condivisione.");
+  QString altra = vmx::postazione_in_conflitto();
+  altra = altra.isEmpty() ? QString() : QStringLiteral(" (") + altra + QLatin1Char(')');
+  switch (stato) {
+    case vmx::BLOCCHI_NON_CONDIVISI:
+      return QStringLiteral("Un'altra postazione lavora sulla cartella dei dati%1, ma i blocchi dei file non "
+                            "passano da una postazione all'altra: lavorando insieme si perderebbero registrazioni. "
+                            "Questa postazione non scrive negli archivi. ")
+                 .arg(altra) +
+             rimedio;
+    case vmx::POSTAZIONE_INCERTA:
+      return QStringLiteral("Sulla cartella dei dati risulta al lavoro un'altra postazione%1 i cui blocchi dei file "
+                            "non arrivano a questa. Se quella postazione si è chiusa in modo anomalo (un blocco, "
+                            "una mancanza di corrente), attendere qualche minuto e riprovare. Se invece è al "
+                            "lavoro, la cartella è condivisa senza i blocchi dei file. ")
+                 .arg(altra) +
+             rimedio;
+    case vmx::BLOCCHI_RIFIUTATI:
+      return QStringLiteral("Il file system della cartella dei dati non concede i blocchi dei file, senza i quali "
+                            "le postazioni non si possono tenere separate. ") +
+             rimedio;
+    default:
+      return QString();
+  }
+}
+
 QString descrizione_operazione(int operazione) {
   if (operazione < 1 || operazione > 7) return QString();
   return QString::fromLatin1(operazioni[operazione - 1]);
@@ -61,6 +91,8 @@ void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posiz
       break;
     }
   }
+  if (const QString blocchi = testo_blocchi(stato); !blocchi.isEmpty())
+    mostra_messaggio(blocchi, STILE_ERRORE, QStringLiteral("Errore"));
   if (stato != vmx::NON_TROVATO) {
     const QChar cr(13);
     mostra_messaggio(errore + cr + op + cr + arch + cr + pos, STILE_AVVISO,

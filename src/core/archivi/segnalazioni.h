@@ -21,12 +21,18 @@ constexpr int16_t OP_CANC_ARCHIVI = 7;    // after the removal of an archive
 QString descrizione_operazione(int operazione);
 
 // Reports the status left in stato_archivio by the last archive call.
-// Status 0: nothing at all. Otherwise: a beep; for 12, 11, 13, 14 and 18 a
-// box of their own; unless the status is 4 the general box "Errore durante
+// Status 0: nothing at all. Otherwise: a beep; for 12, 11, 13, 14 and 18,
+// and for the locks' statuses (testo_blocchi), a box of their own; unless the status is 4 the general box "Errore durante
 // operazione sugli archivi" with the lines Errore/Operazione/Archivio/
 // Posizione; then one log entry with the same four items. Changes no global
 // but riga_log; refuses nothing.
 void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posizione);
+
+// The text that tells why the folder's locks keep no station apart (the
+// statuses BLOCCHI_NON_CONDIVISI, POSTAZIONE_INCERTA, BLOCCHI_RIFIUTATI of
+// the record manager), naming the other station and the remedy; empty for
+// any other status. The reporter shows it as the box of its status.
+QString testo_blocchi(int16_t stato);
 
 // Appends one four-line entry (hyphens, data_oggi and the time of day,
 // riga_log, hyphens; each line ended by CR LF) to the log file

@@ -1,6 +1,10 @@
 #include "platform/recman/blocchi.h"
 
+#include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -31,13 +35,49 @@ uint64_t posizione_blocco(const QString& tabella, const QString& primaria) {
   return h & ((1ULL << 62) - 1);
 }
 
+namespace {
+
+// Test hook: the folder where this process keeps its locks apart.
+QString& cartella_blocchi_privati() {
+  static QString c;
+  return c;
+}
+
+}  // namespace
+
+void blocchi_privati(const QString& cartella) {
+  cartella_blocchi_privati() = cartella;
+  if (!cartella.isEmpty()) sqlite_blocchi_privati(cartella);
+}
+
+QString percorso_dei_blocchi(const QString& percorso) {
+  const QString& privata = cartella_blocchi_privati();
+  if (privata.isEmpty()) return percorso;
+  const QString intero = QFileInfo(percorso).absoluteFilePath();
+  return QDir(privata).filePath(QString::number(posizione_blocco(QStringLiteral("blocchi"), intero), 16));
+}
+
 #ifdef _WIN32
 
-int16_t FileBlocchi::apri(const QString& percorso, bool in_coda, bool esistente) {
+namespace {
+
+// A lock refused: by another handle (BLOCCATO); by the file system, which
+// keeps no locks of files; any other failure.
+int16_t esito_errore_blocco(DWORD e) {
+  if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) return BLOCCATO;
+  if (e == ERROR_NOT_SUPPORTED || e == ERROR_INVALID_FUNCTION) return BLOCCHI_RIFIUTATI;
+  return SISTEMA;
+}
+
+}  // namespace
+
+int16_t FileBlocchi::apri(const QString& richiesto, bool in_coda, bool esistente) {
   chiudi();
+  if (esistente && !QFileInfo::exists(richiesto)) return SISTEMA;
+  const QString percorso = percorso_dei_blocchi(richiesto);
   HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(percorso.utf16()), GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         esistente ? OPEN_EXISTING : OPEN_ALWAYS,
+                         esistente && percorso == richiesto ? OPEN_EXISTING : OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL | (in_coda ? FILE_FLAG_OVERLAPPED : 0), nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
@@ -58,8 +98,7 @@ int16_t FileBlocchi::blocca(uint64_t posizione, bool condiviso) {
   if (LockFileEx(static_cast<HANDLE>(handle_),
                  (condiviso ? 0 : LOCKFILE_EXCLUSIVE_LOCK) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov))
     return OK;
-  const DWORD e = GetLastError();
-  return (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) ? BLOCCATO : SISTEMA;
+  return esito_errore_blocco(GetLastError());
 }
 
 // An overlapped request waits in the system's queue; past the limit it is
@@ -76,7 +115,9 @@ int16_t FileBlocchi::blocca_in_coda(uint64_t posizione, int limite_ms, bool cond
   DWORD n = 0;
   if (LockFileEx(h, condiviso ? 0 : LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov)) {
     esito = OK;
-  } else if (GetLastError() == ERROR_IO_PENDING) {
+  } else if (const DWORD e = GetLastError(); e != ERROR_IO_PENDING) {
+    esito = esito_errore_blocco(e) == BLOCCHI_RIFIUTATI ? BLOCCHI_RIFIUTATI : SISTEMA;
+  } else {
     if (WaitForSingleObject(ov.hEvent, DWORD(limite_ms < 0 ? 0 : limite_ms)) == WAIT_OBJECT_0) {
       esito = GetOverlappedResult(h, &ov, &n, FALSE) ? OK : SISTEMA;
     } else {
@@ -103,8 +144,7 @@ int16_t FileBlocchi::blocca_intero() {
   if (LockFileEx(static_cast<HANDLE>(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
                  MAXDWORD, &ov))
     return OK;
-  const DWORD e = GetLastError();
-  return (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) ? BLOCCATO : SISTEMA;
+  return esito_errore_blocco(GetLastError());
 }
 
 void FileBlocchi::chiudi() {
@@ -114,9 +154,24 @@ void FileBlocchi::chiudi() {
 
 #else
 
-int16_t FileBlocchi::apri(const QString& percorso, bool, bool esistente) {
+namespace {
+
+// A lock refused: by another descriptor (BLOCCATO); by the file system,
+// which keeps no locks of files (a share mounted without them, a driver that
+// has none); any other failure.
+int16_t esito_errore_blocco(int e) {
+  if (e == EAGAIN || e == EACCES) return BLOCCATO;
+  if (e == ENOLCK || e == ENOSYS || e == EOPNOTSUPP || e == ENOTSUP || e == EINVAL) return BLOCCHI_RIFIUTATI;
+  return SISTEMA;
+}
+
+}  // namespace
+
+int16_t FileBlocchi::apri(const QString& richiesto, bool, bool esistente) {
   chiudi();
-  const int fd = ::open(percorso.toUtf8().constData(), O_RDWR | (esistente ? 0 : O_CREAT) | O_CLOEXEC, 0666);
+  if (esistente && !QFileInfo::exists(richiesto)) return SISTEMA;
+  const QString percorso = percorso_dei_blocchi(richiesto);
+  const int fd = ::open(percorso.toUtf8().constData(), O_RDWR | (esistente && percorso == richiesto ? 0 : O_CREAT) | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EMFILE || errno == ENFILE) return TROPPI_FILE;
     // No entry left for a new file, or a quota: a full disk.
@@ -137,7 +192,7 @@ int16_t FileBlocchi::blocca(uint64_t posizione, bool condiviso) {
   fl.l_start = off_t(posizione);
   fl.l_len = 1;
   if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return OK;
-  return (errno == EAGAIN || errno == EACCES) ? BLOCCATO : SISTEMA;
+  return esito_errore_blocco(errno);
 }
 
 namespace {
@@ -199,7 +254,7 @@ int16_t FileBlocchi::blocca_in_coda(uint64_t posizione, int limite_ms, bool cond
       break;
     }
     if (errno != EINTR) {
-      esito = errno == EDEADLK ? BLOCCATO : SISTEMA;
+      esito = errno == EDEADLK ? BLOCCATO : esito_errore_blocco(errno);
       break;
     }
     if (std::chrono::steady_clock::now() >= fine) {
@@ -238,7 +293,7 @@ int16_t FileBlocchi::blocca_intero() {
   fl.l_start = 0;
   fl.l_len = 0;  // to the end of the file and past it
   if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return OK;
-  return (errno == EAGAIN || errno == EACCES) ? BLOCCATO : SISTEMA;
+  return esito_errore_blocco(errno);
 }
 
 void FileBlocchi::chiudi() {

@@ -23,7 +23,8 @@ class FileBlocchi {
   // only a file that is there opens (SISTEMA otherwise): nothing is made.
   int16_t apri(const QString& percorso, bool in_coda = false, bool esistente = false);
   bool aperto() const;
-  // Takes the byte at `posizione` at once: 0, BLOCCATO or SISTEMA. A shared
+  // Takes the byte at `posizione` at once: 0, BLOCCATO or SISTEMA
+  // (BLOCCHI_RIFIUTATI where the file system keeps no locks at all). A shared
   // lock (`condiviso`) refuses only exclusive ones, and is refused by them.
   int16_t blocca(uint64_t posizione, bool condiviso = false);
   // Waits for the byte at `posizione`: the request is queued by the system
@@ -49,6 +50,17 @@ class FileBlocchi {
   int fd_ = -1;
 #endif
 };
+
+// Test hook: from now on this process keeps the locks of every lock file in
+// a file of its own under `cartella` (empty: the files themselves), so its
+// locks reach no other process and no other process's reach it, as with a
+// share mounted without locks; so do SQLite's own locks of the database
+// files (POSIX, sqlite_blocchi_privati). Call before anything is opened. The
+// locks only: what is read and written goes to the files themselves.
+void blocchi_privati(const QString& cartella);
+// The file whose bytes stand for the locks of `percorso` (itself, but under
+// that hook).
+QString percorso_dei_blocchi(const QString& percorso);
 
 // The byte of a (table, primary key): FNV-1a of both, kept below 2^62 so
 // that offset plus length never overflows a signed 64-bit offset.

@@ -23,6 +23,7 @@
 
 #include "platform/base/file_intero.h"
 #include "platform/recman/blocchi.h"
+#include "platform/recman/postazioni.h"
 #include "platform/recman/pulizia.h"
 #include "platform/recman/vfs.h"
 
@@ -940,6 +941,9 @@ OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_m
   if (in_corso.blocca_in_coda(0, std::max(0, limite_ms)) != OK) return {Pendenza::AltraPostazione, {}};
   if (hook_blocco_elenco) std::exchange(hook_blocco_elenco, {})();
   if (!QFileInfo::exists(lista)) return {};  // ended meanwhile
+  // Its lock taken, but a station at work out of reach of this one's locks
+  // may be running it: not this station's to end.
+  if (controlla_postazioni(cartella_dati) != OK) return {Pendenza::AltraPostazione, {}};
   Piano p;
   QString fermo;
   const Fine fine = leggi_piano(lista, p) ? concludi(lista, p, cartella_dati, false, false, &fermo)
@@ -1031,12 +1035,15 @@ Status SostituzioneInDueTempi::prepara() {
                           : ricupera_senza_elenco(st.cartella_dati, st.lista, nullptr);
     if (fine != Fine::Conclusa) return SISTEMA;
   }
+  // A station at work in the folder whose locks do not reach this one's
+  // would not be seen holding its files below: nothing moves.
+  if (const Status e = controlla_postazioni(st.cartella_dati); e != OK) return e;
   // Another station there: nothing moves.
   for (const Sostituzione& s : st.elenco) {
     if (!e_database(s.destinazione)) continue;
     auto p = std::make_unique<FileBlocchi>();
     if (const Status e = p->apri(s.destinazione + ".lck", true); e != OK) return e == DISCO_PIENO ? e : SISTEMA;
-    if (p->blocca(BYTE_PRESENZA) != OK) return IN_USO;
+    if (const Status e = p->blocca(BYTE_PRESENZA); e != OK) return e == BLOCCATO ? IN_USO : e;
     st.presenze.push_back(std::move(p));
   }
   // The moves, in order: each live file (and a database's journal) aside,

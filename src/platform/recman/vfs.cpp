@@ -27,7 +27,9 @@
 #include <windows.h>
 #else
 #include <cstdio>
+#include <cstdarg>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -571,6 +573,54 @@ int nome_completo(sqlite3_vfs*, const char* nome, int n, char* out) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+namespace {
+
+// Test hook (sqlite_blocchi_privati): the folder of the files that stand for
+// the database files in SQLite's own locks, one per file (device and inode).
+QByteArray cartella_ombre;
+std::map<std::pair<dev_t, ino_t>, int> ombre;
+
+// SQLite's fcntl under that hook: a lock request (or test) on a file goes to
+// its stand-in, opened once and kept for the life of the process, so the
+// locks stay the process's own as on the file itself. Every other call goes
+// through. The third argument is passed on as it came (SQLite passes a
+// pointer for every lock request, an int or nothing otherwise).
+int fcntl_ombra(int fd, int cmd, ...) {
+  va_list ap;
+  va_start(ap, cmd);
+  void* arg = va_arg(ap, void*);
+  va_end(ap);
+  if (cmd == F_SETLK || cmd == F_SETLKW || cmd == F_GETLK) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+      const auto chiave = std::make_pair(st.st_dev, st.st_ino);
+      auto it = ombre.find(chiave);
+      if (it == ombre.end()) {
+        const QByteArray nome = cartella_ombre + "/sqlite-" + QByteArray::number(quint64(st.st_dev)) + '-' +
+                                QByteArray::number(quint64(st.st_ino));
+        const int ombra = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (ombra < 0) return -1;
+        it = ombre.emplace(chiave, ombra).first;
+      }
+      return ::fcntl(it->second, cmd, arg);
+    }
+  }
+  return ::fcntl(fd, cmd, arg);
+}
+
+}  // namespace
+
+void sqlite_blocchi_privati(const QString& cartella) {
+  sqlite3_vfs* unix_vfs = sqlite3_vfs_find("unix");
+  if (!unix_vfs || unix_vfs->iVersion < 3 || !unix_vfs->xSetSystemCall) return;
+  cartella_ombre = QFile::encodeName(cartella);
+  static_cast<void>(unix_vfs->xSetSystemCall(unix_vfs, "fcntl", reinterpret_cast<sqlite3_syscall_ptr>(fcntl_ombra)));
+}
+#else
+void sqlite_blocchi_privati(const QString&) {}
+#endif
 
 const char* vfs_tarvo() {
   if (!base) {

@@ -60,6 +60,11 @@ void termina_alla_scrittura(const QString& fine_nome, int n);
 void ferma_alla_scrittura(const QString& fine_nome, int n, std::function<void()> f);
 // The writes still to come before it does (0 when it did, or was cleared).
 int scritture_mancanti();
+// Test hook (through blocchi_privati, blocchi.h): SQLite's own locks of the
+// database files go to files of this process's own under `cartella`, so
+// they reach no other process, as through a share mounted without locks.
+// Call before any database is opened; POSIX only.
+void sqlite_blocchi_privati(const QString& cartella);
 // Test hook: while on, every write of the layer fails as on a disk with no
 // room left (SQLITE_FULL).
 void simula_disco_pieno_archivi(bool pieno);

@@ -32,6 +32,7 @@
 
 #include "platform/recman/blocchi.h"
 #include "platform/recman/lettura.h"
+#include "platform/recman/postazioni.h"
 #include "platform/recman/pulizia.h"
 #include "platform/recman/codifica.h"
 #include "platform/recman/vfs.h"
@@ -573,15 +574,24 @@ Status apri_connessione(const QString& cartella) {
     s.presenza.chiudi();
     return st == BLOCCATO ? OCCUPATO : st;
   }
+  // Known in the folder before anything of this station's is written there,
+  // and refused when a station at work there is out of reach of its locks.
+  if (const Status st = entra_in_cartella(dir); st != OK) {
+    s.presenza.chiudi();
+    return st;
+  }
   s.principale = dir + QString(".tarvo-%1.conn").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
   imposta_cartella_vfs(dir);
   // The file is made and marked alive before SQLite opens it.
-  if (const Status st = s.vivo.apri(s.principale); st != OK || s.vivo.blocca(0) != OK) {
+  Status vivo = s.vivo.apri(s.principale);
+  if (vivo == OK) vivo = s.vivo.blocca(0);
+  if (vivo != OK) {
     s.vivo.chiudi();
+    esci_dalla_cartella();
     s.presenza.chiudi();
     QFile::remove(s.principale);
     s.principale.clear();
-    return st == DISCO_PIENO ? st : SISTEMA;
+    return vivo == DISCO_PIENO || vivo == BLOCCHI_RIFIUTATI ? vivo : SISTEMA;
   }
   sqlite3* db = nullptr;
   // The record manager's state is one thread's (nothing in it is guarded),
@@ -593,6 +603,7 @@ Status apri_connessione(const QString& cartella) {
     sqlite3_close(db);
     QFile::remove(s.principale);
     s.vivo.chiudi();
+    esci_dalla_cartella();
     s.presenza.chiudi();
     s.principale.clear();
     return (rc & 0xFF) == SQLITE_CANTOPEN ? SISTEMA : da_sqlite(rc);
@@ -770,6 +781,7 @@ Status prendi_presenza(const QString& percorso, FileBlocchi& presenza) {
 Status attacca(const QString& percorso, bool crea, Database*& out) {
   Stato& s = S();
   const QString k = chiave_percorso(percorso);
+  rinnova_postazione();
   auto it = s.database.find(k);
   if (it != s.database.end()) {
     out = &it->second;
@@ -847,6 +859,7 @@ void chiudi_connessione() {
   s.vivo.chiudi();
   s.principale.clear();
   s.database.clear();
+  esci_dalla_cartella();
   // Every lock file of the connection is closed by now.
   s.presenza.chiudi();
 }
@@ -930,6 +943,9 @@ Database* database_di(const Aperto& a) {
 // reservation.
 Status prendi_turno(Database& d) {
   if (d.in_turno) return OK;
+  // No write where another station at work is out of reach of this one's
+  // locks (postazioni.h).
+  if (const Status st = postazione_in_regola(); st != OK) return st;
   if (!d.turno) d.turno = std::make_unique<FileBlocchi>();
   if (!d.turno->aperto())
     if (Status st = d.turno->apri(d.percorso + ".lck", true); st != OK) return st;
@@ -1990,6 +2006,7 @@ Status VmxGet(Handle handle, int key_no, int mode, const QString& sought, QStrin
   Aperto* a = aperto(handle);
   if (!a) return HANDLE_ERRATO;
   if (Status g = guasto("VmxGet", a->tabella)) return g;
+  rinnova_postazione();  // a station that only reads is still at work
   if (!a->indicizzata(key_no)) return CHIAVE_ERRATA;
   // A secondary key of an archive whose indexes were set aside: they are
   // built again first, and its writes go through them from now on.
@@ -2338,6 +2355,9 @@ bool rimuovi_file_blocco(const QString& cartella) {
   if (!QFileInfo(dir + QLatin1String(NOME_PRESENZA)).exists()) return false;
   FileBlocchi presenza;
   if (presenza.apri(dir + QLatin1String(NOME_PRESENZA)) != OK || presenza.blocca(0) != OK) return false;
+  // A station at work whose locks do not reach this one's holds its lock
+  // files all the same.
+  if (altre_postazioni(dir)) return false;
   const QDir d(dir);
   // A lock file whose bytes a process holds stays: an operation on whole
   // files (a restore) holds its databases' presence with no connection.
@@ -2367,6 +2387,7 @@ void chiudi_tutto() {
   for (auto& [k, d] : s.database) d.utenti = 0;
   stacca_inutili();
   chiudi_connessione();
+  azzera_postazione();
   s.guasto = Guasto{};
   prendi_avvisi();
   ++s.generazione;

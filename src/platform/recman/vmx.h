@@ -51,6 +51,13 @@ constexpr Status IMPORTO_ERRATO = 110; // not the record manager's: a registrati
                                        // fit, lines that do not balance) before writing it
 constexpr Status NON_NOMINATO = 111;   // a write inside a Transazione to a database its outermost
                                        // begin did not name (nothing written, no turn taken)
+constexpr Status BLOCCHI_NON_CONDIVISI = 112; // another station works in the folder and the locks of
+                                              // either do not reach the other (postazioni.h): the
+                                              // folder is refused, or this station stops writing
+constexpr Status POSTAZIONE_INCERTA = 113;    // the entry of a station of another machine, refreshed
+                                              // minutes ago, whose lock is free: it ended just now, or
+                                              // its locks do not reach this one; try again in a while
+constexpr Status BLOCCHI_RIFIUTATI = 114;     // the file system refuses file locks outright
 
 // Get modes.
 constexpr int16_t GET_UGUALE = 1;     // exact value of the key

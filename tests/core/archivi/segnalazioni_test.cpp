@@ -97,6 +97,34 @@ TEST_F(Segnalazioni, BoxPerStato) {
   }
 }
 
+// Locks that keep no station apart: a box of their own names the cause and
+// the remedy (a share that keeps file locks), never a path to check; the
+// general box follows.
+TEST_F(Segnalazioni, BlocchiCheNonTengonoSeparateLePostazioni) {
+  struct Caso {
+    int16_t stato;
+    const char* causa;
+  };
+  const Caso casi[] = {
+      {vmx::BLOCCHI_NON_CONDIVISI, "non passano da una postazione all'altra"},
+      {vmx::POSTAZIONE_INCERTA, "attendere qualche minuto e riprovare"},
+      {vmx::BLOCCHI_RIFIUTATI, "non concede i blocchi dei file"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.stato);
+    msg.mostrati.clear();
+    stato_archivio = c.stato;
+    segnala_errore_archivio(2, 8, 77);
+    ASSERT_EQ(msg.mostrati.size(), 2u);
+    EXPECT_EQ(msg.mostrati[0].stile, 16);
+    EXPECT_EQ(msg.mostrati[0].titolo, QStringLiteral("Errore"));
+    EXPECT_TRUE(msg.mostrati[0].testo.contains(QString::fromUtf8(c.causa))) << msg.mostrati[0].testo.toStdString();
+    EXPECT_TRUE(msg.mostrati[0].testo.contains(QStringLiteral("SMB con i blocchi di byte attivi, NFS con il locking")));
+    EXPECT_FALSE(msg.mostrati[0].testo.contains(QStringLiteral("percorso")));
+    EXPECT_EQ(msg.mostrati[1].titolo, titolo_generale);
+  }
+}
+
 TEST_F(Segnalazioni, TestoDelBoxGenerale) {
   struct Caso {
     int16_t stato, operazione, archivio, posizione;

@@ -1,0 +1,78 @@
+// Inside the record manager: the stations at work in a data folder.
+//
+// Stations are kept apart only by the locks of the folder's files; a share
+// that does not carry the locks of one station to another (NFS mounted
+// without locking, SMB with byte-range locks turned off, two network mounts
+// of one folder that each keep their own locks, a folder reached by two
+// paths of a driver that keeps its locks per path) would let two of them
+// write one database at once. So while a station has a connection in the
+// folder it is known there by an entry of its own, ".postazione-<n>", that
+// names its machine, its process and when it started and was last
+// refreshed, and it holds a lock on the entry for as long as it works. A
+// station that can take the lock of another's entry either sees a station
+// that ended without closing (a crash, a power cut) or one whose locks do
+// not reach it:
+//   - an entry seen locked before (so its station was seen at work, locks
+//     reaching), not refreshed for POSTAZIONE_SCADUTA, or of this machine
+//     with no such process any more, belongs to a station that ended: it is
+//     removed;
+//   - one of this machine whose process lives: the locks are not shared
+//     (BLOCCHI_NON_CONDIVISI);
+//   - one of another machine refreshed lately: it cannot be told
+//     (POSTAZIONE_INCERTA), until its entry goes stale or is refreshed again.
+#pragma once
+
+#include <QString>
+
+#include "platform/recman/vmx.h"
+
+namespace vmx {
+
+// Seconds after which an entry not refreshed is of a station that ended;
+// a working station refreshes its own about every minute.
+constexpr int POSTAZIONE_SCADUTA = 300;
+constexpr int POSTAZIONE_RINNOVO = 60;
+
+// With the folder's presence held, when a connection opens in `cartella`:
+// looks at the entries of the other stations (removing those of stations
+// that ended), makes this station's own and looks again. OK, or the status
+// that refuses the folder (nothing of this station's is left in it then).
+[[nodiscard]] Status entra_in_cartella(const QString& cartella);
+
+// When the connection closes: this station's entry goes.
+void esci_dalla_cartella();
+
+// At the end of the record manager's work (chiudi_tutto): a station that
+// stopped writing may begin again with its next connection.
+void azzera_postazione();
+
+// Before every turn to write: refreshes this station's entry when it is
+// about a minute old, and looks at the other stations' entries when the
+// folder changed or a few seconds went by. A station whose own entry was
+// removed by another (which took it for a station that ended), or that
+// finds a station at work whose locks do not reach it, stops writing for as
+// long as the process lives: BLOCCHI_NON_CONDIVISI from then on.
+[[nodiscard]] Status postazione_in_regola();
+
+// Between writes, while reading (cheap): refreshes this station's entry when
+// it is about a minute old, nothing else.
+void rinnova_postazione();
+
+// For an operation on the folder's whole files (a restore, a duplication):
+// OK when no station at work there is out of reach of this one's locks
+// (entries of stations that ended removed on the way).
+[[nodiscard]] Status controlla_postazioni(const QString& cartella);
+
+// Whether an entry of a station other than this process's is left in
+// `cartella` once those of stations that ended are removed.
+[[nodiscard]] bool altre_postazioni(const QString& cartella);
+
+// The station behind the last refusal, as the user knows it ("PC-UFFICIO,
+// processo 4012, al lavoro dal 16/12/2026 08:12"); empty when none.
+QString postazione_in_conflitto();
+
+// Test hook: the next look at the other stations' entries is made at the
+// next turn to write, whatever the time since the last one.
+void guarda_postazioni_subito();
+
+}  // namespace vmx
