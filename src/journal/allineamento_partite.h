@@ -23,10 +23,6 @@ bool riga_numero_cinque_cifre(const RecMovContabili& r);
 // journal key likewise; every other field as it is.
 RecMovContabili riga_numero_sei_cifre(const RecMovContabili& r);
 
-// The record of archive 4 whose presence says that the year's journal
-// holds no such line any more.
-inline const QString CONTATORE_ALLINEAMENTO_PARTITE = QStringLiteral("partite6");
-
 struct EsitoAllineamento {
   bool riuscito = false;
   int64_t righe = 0;          // lines rewritten
