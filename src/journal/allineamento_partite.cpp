@@ -96,10 +96,8 @@ EsitoAllineamento allinea_numeri_documenti() {
     while ((st = leggi_posizione(mc.handle(), 0, vmx::GET_SUCCESSIVO, r)) == vmx::OK)
       if (riga_numero_cinque_cifre(r)) righe.push_back(r);
   }
-  if (st != vmx::FINE && st != vmx::NON_TROVATO) {
-    esito_archivio(st, OP_LETTURA, ARCH_GIORNALE_ALL, POS_LETTURA_ALL);
+  if (st != vmx::FINE && st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, ARCH_GIORNALE_ALL, POS_LETTURA_ALL))
     return e;
-  }
   vmx::Registrazione reg({mc.handle(), han_pr});
   if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCH_GIORNALE_ALL, POS_SCRITTURA_ALL)) return e;
   QSet<QString> registrazioni;

@@ -367,7 +367,7 @@ class PartiteCinqueCifre : public PartiteDocumenti {
     apri_mov_contabili();
     RecMovContabili r;
     std::vector<RecMovContabili> righe;
-    vmx::VmxBOF(han_mc, 0);
+    ASSERT_EQ(vmx::VmxBOF(han_mc, 0), vmx::OK);
     while (leggi_posizione(han_mc, 0, vmx::GET_SUCCESSIVO, r) == vmx::OK)
       if (r.iva_sospesa == 1) righe.push_back(r);
     for (const RecMovContabili& v : righe) {
