@@ -77,7 +77,9 @@ QString posta_fattura_vendita(const FatturaDaPostare& f) {
   TestataGiornale t;
   t.tipo_movimento = QStringLiteral("fv");
   t.data_registrazione = data_chiave;
-  t.numero_documento = f.numero5;
+  // The journal carries the number in six digits, the register and the
+  // instalments in five.
+  t.numero_documento = f.numero5.rightJustified(6, QLatin1Char('0'));
   t.data_documento = data_chiave;
   t.registro_iva = QStringLiteral("1");
   t.iva_sospesa = 1;

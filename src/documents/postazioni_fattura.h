@@ -29,7 +29,8 @@ struct FatturaDaPostare {
 // told there and makes none), the journal entry "fv" "Fattura vendita" with
 // the customer's debit of the total, the credit of the taxable total to the
 // revenue sub-account (when not zero) and of the VAT total to "00012" (when
-// not zero), each line posted to its account and its parents, and one row
+// not zero), each line posted to its account and its parents and carrying
+// the number in six digits (the open-item key a collection builds), and one row
 // of the sales VAT register per slot whose taxable amount is not zero,
 // under counter "iv" locked. Returns the registration number of the journal
 // entry; empty after a failure, which is reported at its step and leaves

@@ -300,7 +300,9 @@ bool posta_contabilita(PassoDocumento& x) {
   TestataGiornale t;
   t.tipo_movimento = nota ? QStringLiteral("cv") : QStringLiteral("fv");
   t.data_registrazione = x.data_chiave;
-  t.numero_documento = x.numero5;
+  // The journal carries the number in six digits, the register and the
+  // instalments in five.
+  t.numero_documento = numero_documento_giornale(m.testata.numero);
   t.data_documento = x.data_chiave;
   t.registro_iva = QStringLiteral("1");
   t.iva_sospesa = 1;
@@ -311,7 +313,7 @@ bool posta_contabilita(PassoDocumento& x) {
   std::vector<RigaGiornale> righe;
   if (nota) {
     const QString partita = x.conto + data_a_chiave(m.testata.data_riferimento) +
-                            numero_documento_testo(m.testata.numero_riferimento);
+                            numero_documento_giornale(m.testata.numero_riferimento);
     righe.emplace_back(x.conto, 0, totale, descrizione, partita);
     if (imponibile != 0) righe.emplace_back(conto_ricavi, imponibile, 0, descrizione);
     if (imposta != 0) righe.emplace_back(QStringLiteral("00012"), imposta, 0, descrizione);

@@ -12,6 +12,7 @@
 #include "core/record/aziende.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "journal/allineamento_partite.h"
 #include "platform/recman/vmx.h"
 #include "startup/avvio.h"
 #include "startup/creazione_azienda.h"
@@ -140,6 +141,12 @@ bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelt
   if (leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("versione"), presente) != vmx::OK ||
       codifica(presente) != codifica(versione))
     scrivi(han_pr, QStringLiteral("versione"), versione, vmx::PUT_SOSTITUISCI);
+
+  // Invoices and credit notes of the document windows once carried their
+  // number in five digits in the journal: brought to six once, and told.
+  const EsitoAllineamento allineate = allinea_numeri_documenti();
+  if (allineate.riuscito && allineate.righe > 0)
+    mostra_messaggio(testo_allineamento(allineate), 64, QStringLiteral("Attenzione"));
 
   conto_ricavi = cerca_sottoconto(param_lettura.sottoconto_ricavi);
   if (conto_ricavi.isEmpty()) {

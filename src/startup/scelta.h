@@ -53,7 +53,9 @@ struct AzioniScelta {
 // handles unchanged. Otherwise opens "pr", "ct", "pc" into han_pr, han_ct,
 // han_pc, sets cod_azienda, anno_lavoro, maschera_data, primo_giorno_anno,
 // asks the password when the company has one, shows the tips, stamps the
-// version into "pr", and finds conto_ricavi and conto_ritenuta (warning when
+// version into "pr", brings the journal lines of document invoices stored
+// with a five-digit number to six digits once (allinea_numeri_documenti,
+// telling how many), and finds conto_ricavi and conto_ritenuta (warning when
 // missing); returns true.
 bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelta& azioni);
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <compare>
+#include <cstring>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "core/record/scadenze.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/scadenze.h"
+#include "journal/allineamento_partite.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
 #include "yearend/comuni.h"
@@ -146,6 +148,16 @@ bool leggi_campi_partita(vmx::RecordReader& r, QByteArrayView& conto, double& da
   return r.valido();
 }
 
+// Whether an open-item key holds the document number in five digits
+// (account, date and number: 18 digits), as the document windows once
+// wrote it.
+bool chiave_numero_cinque_cifre(QByteArrayView chiave) {
+  if (chiave.size() != 18) return false;
+  for (const char c : chiave)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 // The open items of the previous year's journal, in the order the open-item
 // key lists them (key, then primary key): an item is a run of lines under
 // one key as written, and its lines on customers, suppliers and agents are
@@ -172,7 +184,7 @@ bool scegli_partite(vmx::Handle han_mc_anno_prec, Scelta& scelta) {
   };
   std::vector<RigaChiave> righe;
   QString chiave_letta, primaria;
-  QByteArray dati, altra;
+  QByteArray dati, altra, sei_cifre(19, '0');
   QByteArrayView conto, chiave;
   double dare = 0, avere = 0;
   int64_t ordine = 0;
@@ -186,6 +198,14 @@ bool scegli_partite(vmx::Handle han_mc_anno_prec, Scelta& scelta) {
     if (!leggi_campi_partita(lettore, conto, dare, avere, chiave)) {
       st = vmx::RECORD_ERRATO;
       break;
+    }
+    // A key with the number in five digits is the item of the same number
+    // in six, the form its collections were stored with.
+    if (chiave_numero_cinque_cifre(chiave)) {
+      char* sei = sei_cifre.data();
+      std::memcpy(sei, chiave.data(), 13);
+      std::memcpy(sei + 14, chiave.data() + 13, 5);
+      chiave = sei_cifre;
     }
     const QByteArrayView forma = vmx::forma_chiave_utf8(chiave, altra);
     if (forma.isEmpty()) continue;  // not in the open-item key
@@ -259,6 +279,10 @@ bool trasferisci_righe_partita(const Scelta& scelta, int32_t& ultimo, int64_t& c
     const QByteArrayView record = scelta.vista(da_copiare[i]);
     if (!decodifica(QByteArray::fromRawData(record.data(), record.size()), nuova))
       return esito_archivio(vmx::RECORD_ERRATO, OP_LETTURA, 8, 1080);
+    // A line stored with the number in five digits goes on with six, under
+    // the key its item was chosen by.
+    if (riga_numero_cinque_cifre(nuova)) nuova = riga_numero_sei_cifre(nuova);
+    nuova.chiave_partita = chiave_partita_sei_cifre(nuova.chiave_partita);
     nuova.registro_iva.clear();
     nuova.iva_sospesa = 0;
     nuova.riservato_16.clear();

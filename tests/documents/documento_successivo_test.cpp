@@ -257,7 +257,7 @@ TEST_F(DocumentoSuccessivo, DeferredInvoiceMovesNoStockAndPostsAsTheAccompanying
     EXPECT_EQ(righe[i].tipo_movimento, "fv");
     EXPECT_EQ(righe[i].descrizione, "Fattura vendita");
     EXPECT_EQ(righe[i].iva_sospesa, 1);
-    EXPECT_EQ(righe[i].numero_documento, i < 3 ? "00005" : "00006");
+    EXPECT_EQ(righe[i].numero_documento, i < 3 ? "000005" : "000006");
     EXPECT_EQ(righe[i].numero_registrazione,
               i < 3 ? differita.numero_registrazione : accomp.numero_registrazione);
   }

@@ -207,8 +207,8 @@ TEST_F(FatturaRiepilogativa, RegistersTheInvoiceOfTheDdtsUpToItsDate) {
   EXPECT_DOUBLE_EQ(righe[1].avere, 90);
   EXPECT_EQ(righe[2].codice_conto, "00012");
   EXPECT_DOUBLE_EQ(righe[2].avere, 13.8);
-  EXPECT_EQ(righe[2].chiave_partita, "000122012031000012");
-  EXPECT_EQ(righe[0].numero_documento, "00012");
+  EXPECT_EQ(righe[2].chiave_partita, "0001220120310000012");
+  EXPECT_EQ(righe[0].numero_documento, "000012");
   const auto iva = tutti<RecIvaVendite>(5);
   ASSERT_EQ(iva.size(), 2u);
   EXPECT_LT(slot(iva[0].codice_iva.toLatin1().constData()), slot(iva[1].codice_iva.toLatin1().constData()));

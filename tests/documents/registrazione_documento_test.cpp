@@ -253,9 +253,12 @@ TEST_F(RegistraDocumento, InvoicePostsDueDatesJournalVatRowsRecordAndCounter) {
     EXPECT_EQ(righe[i].descrizione, "Fattura vendita");
     EXPECT_EQ(righe[i].iva_sospesa, 1);
     EXPECT_EQ(righe[i].registro_iva, "1");
-    EXPECT_EQ(righe[i].numero_documento, "00005");
+    // The number in six digits, as every registration of the journal
+    // carries it: the collection's key meets the invoice's.
+    EXPECT_EQ(righe[i].numero_documento, "000005");
     EXPECT_EQ(righe[i].data_registrazione, "20120314");
-    EXPECT_EQ(righe[i].chiave_partita, QString(attese[i].conto) + "2012031400005");
+    EXPECT_EQ(righe[i].chiave_partita, QString(attese[i].conto) + "20120314000005");
+    EXPECT_EQ(righe[i].chiave_giornale, "20120314000005");
   }
   EXPECT_FALSE(e.numero_registrazione.isEmpty());
   EXPECT_DOUBLE_EQ(leggi_conto("00102").progressivo_dare, 102);
@@ -335,11 +338,11 @@ TEST_F(RegistraDocumento, CreditNoteReversesAndRefersToItsInvoice) {
     ASSERT_EQ(righe.size(), 3u);
     EXPECT_EQ(righe[0].codice_conto, "00102");
     EXPECT_DOUBLE_EQ(righe[0].avere, 122);
-    EXPECT_EQ(righe[0].chiave_partita, "001022011031000015");
+    EXPECT_EQ(righe[0].chiave_partita, "0010220110310000015");
     EXPECT_EQ(righe[0].tipo_movimento, "cv");
     EXPECT_EQ(righe[0].descrizione, "Nota credito");
     EXPECT_DOUBLE_EQ(righe[1].dare, 100);
-    EXPECT_EQ(righe[1].chiave_partita, QStringLiteral("00060201203140002%1").arg(parametro));
+    EXPECT_EQ(righe[1].chiave_partita, QStringLiteral("000602012031400002%1").arg(parametro));
     EXPECT_EQ(righe[2].codice_conto, "00012");
     EXPECT_DOUBLE_EQ(righe[2].dare, 22);
     const auto iva = tutti<RecIvaVendite>(5);

@@ -138,13 +138,14 @@ TEST_F(AperturaAnno, CarriesChartArticlesListAndCounters) {
     EXPECT_EQ(p.valore, c.valore);
     EXPECT_TRUE(p.testo.isEmpty());
   }
-  // 74 counters, and "versione" that the choice of the year stamps.
+  // 74 counters, and "versione" and the journal's mark that the choice of
+  // the year stamps.
   vmx::VmxBOF(han_pr, 0);
   RecProgressivo p;
   QString k;
   int n = 0;
   while (leggi_posizione(han_pr, 0, vmx::GET_SUCCESSIVO, p, &k) == vmx::OK)
-    if (k != "versione") ++n;
+    if (k != "versione" && k != CONTATORE_ALLINEAMENTO_PARTITE) ++n;
   EXPECT_EQ(n, 74);
   EXPECT_EQ(stato_esercizio().chiusura_economici, "");
   EXPECT_TRUE(righe_giornale("2026").empty());

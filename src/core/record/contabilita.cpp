@@ -300,7 +300,7 @@ bool valore_anno_nuovo(const QString& chiave, int32_t vecchio, int32_t& nuovo) {
     nuovo = vecchio + 1000;
     return true;
   }
-  if (chiave == QLatin1String("versione")) return false;
+  if (chiave == QLatin1String("versione") || chiave == CONTATORE_ALLINEAMENTO_PARTITE) return false;
   for (const DefContatore& d : contatori_iniziali()) {
     if (chiave != QLatin1String(d.chiave)) continue;
     switch (d.apertura) {

@@ -268,9 +268,16 @@ struct DefContatore {
 // The 74 keys company creation writes, in its order ("of" .. "paggiorn").
 const std::vector<DefContatore>& contatori_iniziali();
 
+// The record of archive 4 whose presence says that the year's journal holds
+// no invoice line of the document windows with a five-digit number any more
+// (journal/allineamento_partite.h); it belongs to the year whose journal
+// was walked.
+inline const QString CONTATORE_ALLINEAMENTO_PARTITE = QStringLiteral("partite6");
+
 // The value the year opening writes under `chiave` given the old year's
-// value; false when it writes nothing ("codpag", "versione"). "is" (not
-// made at creation) takes the old value + 1000; a key not in the table 0.
+// value; false when it writes nothing ("codpag", "versione", the mark
+// CONTATORE_ALLINEAMENTO_PARTITE). "is" (not made at creation) takes the
+// old value + 1000; a key not in the table 0.
 bool valore_anno_nuovo(const QString& chiave, int32_t vecchio, int32_t& nuovo);
 
 // --- Chart-of-accounts rules -------------------------------------------------

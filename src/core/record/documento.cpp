@@ -102,6 +102,8 @@ std::vector<int> gruppo_numerazione(int slot) {
 
 QString numero_documento_testo(int32_t n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
 
+QString numero_documento_giornale(int32_t n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+
 double totale_documento(const RecDocumento& d) {
   Valuta totale;
   for (int i = 0; i < SLOT_IVA; ++i) {

@@ -100,6 +100,10 @@ std::vector<int> gruppo_numerazione(int slot);
 
 // A document number as stored: five digits, "00037".
 QString numero_documento_testo(int32_t n);
+// A document number as the journal's lines carry it, in their number field
+// and in the open-item key: six digits, "000037", as every other
+// registration writes it, so that a collection meets the invoice's item.
+QString numero_documento_giornale(int32_t n);
 
 // Document total as readers compute it: taxable amounts of the 25 slots
 // plus their VAT (left out when flag_iva_unica is 1), minus the

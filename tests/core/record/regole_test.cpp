@@ -172,7 +172,7 @@ TEST(Contatori, SettantaquattroChiaviConValoriInizialiEDiApertura) {
   const Apertura aperture[] = {
       {"conto", 120, true, 320}, {"ba", 5, true, 1005},     {"is", 7, true, 1007},   {"destinaz", 9, true, 9},
       {"magaz", 1, true, 1},     {"mc", 5000, true, 0},     {"regia3", 12, true, 0}, {"giornale", 40, true, 0},
-      {"codpag", 3, false, 0},   {"versione", 0, false, 0},
+      {"codpag", 3, false, 0},   {"versione", 0, false, 0},  {"partite6", 1, false, 0},
   };
   for (const Apertura& a : aperture) {
     int32_t nuovo = -1;
