@@ -3,6 +3,7 @@
 #include <QDate>
 #include <vector>
 
+#include "core/record/percorso.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -113,9 +114,13 @@ QStringList aziende_destinazione() {
   QStringList out;
   RecAzienda r;
   QString codice;
-  vmx::VmxBOF(han_dataz, 1);
-  while (leggi_posizione(han_dataz, 1, vmx::GET_SUCCESSIVO, r, &codice) == vmx::OK)
-    if (codice != cod_azienda && !r.ragione_sociale.isEmpty()) out << r.ragione_sociale;
+  const vmx::Status st = percorri(
+      han_dataz, 1, r, [&] {
+        if (codice != cod_azienda && !r.ragione_sociale.isEmpty()) out << r.ragione_sociale;
+      },
+      &codice);
+  // A list cut short is told at once; the companies read stay to choose.
+  (void)esito_archivio(st, OP_LETTURA, 3, 1287);
   return out;
 }
 

@@ -42,10 +42,13 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   if (nome.isEmpty()) return rifiuta_duplicazione(QStringLiteral("Non è stata inserita la descrizione"), "Errore");
   if (mostra_messaggio(QStringLiteral("Confermare l'operazione ?"), 292, QString()) != RISPOSTA_SI)
     return EsitoDuplicazione::Annullata;
-  if (conta_aziende_con_nome(han_dataz) >= MAX_AZIENDE)
+  const int aziende = conta_aziende_con_nome(han_dataz);
+  if (aziende < 0 && !esito_archivio(stato_archivio, OP_LETTURA, 3, 647)) return EsitoDuplicazione::NonFatta;
+  if (aziende >= MAX_AZIENDE)
     return rifiuta_duplicazione(QStringLiteral("Non si possono aprire più di 100 aziende"), QString());
   RecAzienda trovata;
-  if (leggi(han_dataz, 1, vmx::GET_UGUALE, nome, trovata) == vmx::OK)
+  if (const vmx::Status st = leggi(han_dataz, 1, vmx::GET_UGUALE, nome, trovata); st != vmx::NON_TROVATO && st != vmx::OK && !esito_archivio(st, OP_LETTURA, 3, 648)) return EsitoDuplicazione::NonFatta;  // cannot tell: refused
+  else if (st == vmx::OK)
     return rifiuta_duplicazione(QStringLiteral("Archivi già creati con la stessa descrizione"), "Errore");
   leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
   const RecAzienda corrente = dataz_lettura;
@@ -58,7 +61,7 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   };
   const QString slot = scegli_slot_libero(han_dataz);
   if (slot.isEmpty()) {
-    esito_archivio(vmx::NON_TROVATO, OP_REGISTRAZIONE, 3, 654);
+    (void)esito_archivio(stato_archivio, stato_archivio == vmx::NON_TROVATO ? OP_REGISTRAZIONE : OP_LETTURA, 3, 654);  // told: not made
     return non_fatta();
   }
   // Files an operation that never committed left in the slot are kept

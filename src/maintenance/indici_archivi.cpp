@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/record/percorso.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
@@ -71,25 +72,30 @@ bool copia_in_ordine(vmx::Handle da, vmx::Handle a, const RicopiaIndici& r, bool
   vmx::Status st = vmx::VmxBOF(da, 0);
   QString trovata, primaria;
   QByteArray dati;
-  while (st == vmx::OK && (st = vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati)) == vmx::OK) {
-    if (conti) {
-      RecPianoConti c;
-      if (!decodifica(dati, c)) {
-        motivo = QStringLiteral("Il conto %1 dell'archivio %2 non è leggibile").arg(primaria, nome);
-        return false;
-      }
-      c.saldo_iniziale = saldo_quattro_decimali(c.saldo_iniziale);
-      c.saldo_finale = saldo_quattro_decimali(c.saldo_finale);
-      dati = codifica(c);
-    }
-    st = vmx::VmxPut(a, primaria, dati, vmx::PUT_AGGIUNGI);
-    if (st != vmx::OK) {
-      if (riporta) esito_archivio(st, OP_REGISTRAZIONE, r.numero, r.pos_aggiungi);
-      motivo = motivo_scrittura(st, QStringLiteral("Scrittura dell'archivio %1 non riuscita (errore %2)").arg(nome).arg(st));
-      return false;
-    }
-  }
-  if (st != vmx::FINE) {
+  bool scritto = true;
+  if (st == vmx::OK)
+    st = percorri_passi([&] { return vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati); },
+                        [&] {
+                          if (conti) {
+                            RecPianoConti c;
+                            if (!decodifica(dati, c)) {
+                              motivo = QStringLiteral("Il conto %1 dell'archivio %2 non è leggibile").arg(primaria, nome);
+                              return scritto = false;
+                            }
+                            c.saldo_iniziale = saldo_quattro_decimali(c.saldo_iniziale);
+                            c.saldo_finale = saldo_quattro_decimali(c.saldo_finale);
+                            dati = codifica(c);
+                          }
+                          const vmx::Status put = vmx::VmxPut(a, primaria, dati, vmx::PUT_AGGIUNGI);
+                          if (put == vmx::OK) return true;
+                          // Told here when asked; the reason goes to the caller in any case.
+                          if (riporta) (void)esito_archivio(put, OP_REGISTRAZIONE, r.numero, r.pos_aggiungi);
+                          motivo = motivo_scrittura(
+                              put, QStringLiteral("Scrittura dell'archivio %1 non riuscita (errore %2)").arg(nome).arg(put));
+                          return scritto = false;
+                        });
+  if (!scritto) return false;
+  if (st != vmx::OK) {
     stato_archivio = st;
     motivo = QStringLiteral("Lettura dell'archivio %1 non riuscita (errore %2)").arg(nome).arg(st);
     return false;
@@ -102,9 +108,12 @@ bool svuota(vmx::Handle h, const RicopiaIndici& r, QString& motivo) {
   vmx::Status st = vmx::VmxBOF(h, 0);
   QString trovata, primaria;
   QByteArray dati;
-  while (st == vmx::OK && (st = vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati)) == vmx::OK)
-    st = vmx::VmxDelete(h, primaria);
-  if (st == vmx::FINE) return true;
+  vmx::Status tolto = vmx::OK;
+  if (st == vmx::OK)
+    st = percorri_passi([&] { return vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati); },
+                        [&] { return (tolto = vmx::VmxDelete(h, primaria)) == vmx::OK; });
+  if (st == vmx::OK) st = tolto;
+  if (st == vmx::OK) return true;
   motivo = motivo_scrittura(st, QStringLiteral("Sostituzione dell'archivio %1 non riuscita (errore %2)")
                                     .arg(descrizione_archivio(r.numero))
                                     .arg(st));

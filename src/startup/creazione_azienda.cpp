@@ -273,14 +273,17 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
   // A creation cut short by a station gone is ended first, so its files do
   // not stand in the way of the free code.
   vmx::annulla_sostituzioni_interrotte(cartella_database());
-  if (conta_aziende_con_nome(han_dataz) >= MAX_AZIENDE) {
+  const int aziende = conta_aziende_con_nome(han_dataz);
+  if (aziende < 0 && !esito_archivio(stato_archivio, OP_LETTURA, 3, 652)) return (rileggi_azienda_corrente(), EsitoCreazione::Fallita);
+  if (aziende >= MAX_AZIENDE) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("Non si possono aprire più di 100 aziende"), 48, QString());
     rileggi_azienda_corrente();
     return EsitoCreazione::TroppeAziende;
   }
   RecAzienda trovata;
-  if (leggi(han_dataz, 1, vmx::GET_UGUALE, dati.ragione_sociale, trovata) == vmx::OK) {
+  if (const vmx::Status st = leggi(han_dataz, 1, vmx::GET_UGUALE, dati.ragione_sociale, trovata); st != vmx::NON_TROVATO && st != vmx::OK && !esito_archivio(st, OP_LETTURA, 3, 651)) return (rileggi_azienda_corrente(), EsitoCreazione::Fallita);  // cannot tell: refused
+  else if (st == vmx::OK) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("Archivi già creati"), 48, QStringLiteral("Errore"));
     rileggi_azienda_corrente();
@@ -289,7 +292,7 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
   const QString slot = scegli_slot_libero(han_dataz);
   RecAzienda vecchio;
   if (slot.isEmpty() || leggi(han_dataz, 0, vmx::GET_UGUALE, slot, vecchio) != vmx::OK) {
-    esito_archivio(slot.isEmpty() ? vmx::NON_TROVATO : stato_archivio, OP_LETTURA, 3, 654);
+    (void)esito_archivio(stato_archivio, OP_LETTURA, 3, 654);  // told: the creation is refused
     rileggi_azienda_corrente();
     return EsitoCreazione::Fallita;
   }

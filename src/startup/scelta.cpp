@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -12,6 +13,7 @@
 #include "core/record/aziende.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "core/record/percorso.h"
 #include "platform/recman/vmx.h"
 #include "startup/avvio.h"
 #include "startup/creazione_azienda.h"
@@ -57,10 +59,11 @@ QString cerca_sottoconto(const QString& nome) {
 QStringList elenco_aziende() {
   QStringList nomi;
   RecAzienda r;
-  vmx::VmxBOF(han_dataz, 1);
-  while (leggi_posizione(han_dataz, 1, vmx::GET_SUCCESSIVO, r) == vmx::OK) {
+  const vmx::Status st = percorri(han_dataz, 1, r, [&] {
     if (!r.ragione_sociale.isEmpty()) nomi << r.ragione_sociale;
-  }
+  });
+  // A list cut short is told at once; the companies read stay to choose.
+  (void)esito_archivio(st, OP_LETTURA, 3, 1310);
   return nomi;
 }
 

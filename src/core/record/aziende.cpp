@@ -1,5 +1,7 @@
 #include "core/record/aziende.h"
 
+#include "core/record/percorso.h"
+
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -72,41 +74,51 @@ void crea_elenco_aziende() {
 namespace {
 
 // Walks key 0 from its start, calling `visita` with each slot's key and
-// record until it returns true; returns the key it stopped at, or empty.
-template <class F> QString percorri(vmx::Handle h, F visita) {
+// record until it returns true: the key it stopped at goes to `trovata`
+// (empty when none). Answers the walk's status (OK also when it reached the
+// end), a failure left in stato_archivio; stato_archivio as it was
+// otherwise.
+template <class F> vmx::Status percorri_slot(vmx::Handle h, QString& trovata, F visita) {
   const int16_t salvato = stato_archivio;
-  QString trovata;
-  if (vmx::VmxBOF(h, 0) == vmx::OK) {
-    RecAzienda r;
-    QString chiave;
-    while (leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r, &chiave) == vmx::OK) {
-      if (visita(chiave, r)) {
+  trovata.clear();
+  RecAzienda r;
+  QString chiave;
+  const vmx::Status st = percorri(
+      h, 0, r,
+      [&] {
+        if (!visita(chiave, r)) return true;
         trovata = chiave;
-        break;
-      }
-    }
-  }
-  stato_archivio = salvato;
-  return trovata;
+        return false;
+      },
+      &chiave);
+  if (st == vmx::OK) stato_archivio = salvato;
+  return st;
 }
 
 }  // namespace
 
 int conta_aziende_con_nome(vmx::Handle handle) {
   int n = 0;
-  percorri(handle, [&](const QString&, const RecAzienda& r) {
+  QString fermata;
+  const vmx::Status st = percorri_slot(handle, fermata, [&](const QString&, const RecAzienda& r) {
     if (!r.ragione_sociale.isEmpty()) ++n;
     return false;
   });
-  return n;
+  return st == vmx::OK ? n : -1;
 }
 
 QString scegli_slot_libero(vmx::Handle handle) {
-  QString c = percorri(handle, [](const QString&, const RecAzienda& r) {
-    return r.ragione_sociale.isEmpty() && r.slot_usato == 0;
-  });
+  QString c;
+  if (percorri_slot(handle, c, [](const QString&, const RecAzienda& r) {
+        return r.ragione_sociale.isEmpty() && r.slot_usato == 0;
+      }) != vmx::OK)
+    return {};
   if (!c.isEmpty()) return c;
-  return percorri(handle, [](const QString&, const RecAzienda& r) { return r.ragione_sociale.isEmpty(); });
+  if (percorri_slot(handle, c, [](const QString&, const RecAzienda& r) { return r.ragione_sociale.isEmpty(); }) !=
+      vmx::OK)
+    return {};
+  if (c.isEmpty()) stato_archivio = vmx::NON_TROVATO;
+  return c;
 }
 
 void imposta_nuova_azienda(RecAzienda& r, const QString& nome, const QString& indirizzo, const QString& citta,

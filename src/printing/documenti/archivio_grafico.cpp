@@ -1,5 +1,6 @@
 #include "printing/documenti/archivio_grafico.h"
 
+#include "core/record/percorso.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int16_t ARCHIVIO_M2_TESTATE = 37, ARCHIVIO_M2_ELEMENTI = 38, ARCHIVIO_M2_COLONNE = 39;
 constexpr int16_t POS_M2_APRI = 29, POS_M2_CHIUDI = 48, POS_M2_SCRIVI = 8811, POS_M2_CANCELLA = 8812,
-                  POS_M2_CREA = 8813;
+                  POS_M2_CREA = 8813, POS_M2_ELENCO = 8814;
 constexpr int RISPOSTA_SI = 6;
 
 // Creates a layout file that is missing, empty (the creation reported);
@@ -92,10 +93,11 @@ QStringList elenca_moduli2() {
   QStringList nomi;
   TreFile f;
   if (!f.h[0]) return nomi;
-  vmx::VmxBOF(f.h[0], 0);
   RecModulo2 t;
   QString chiave;
-  while (leggi_posizione(f.h[0], 0, vmx::GET_SUCCESSIVO, t, &chiave) == vmx::OK) nomi << chiave;
+  const vmx::Status st = percorri(f.h[0], 0, t, [&] { nomi << chiave; }, &chiave);
+  // A list cut short is told at once; the layouts read stay to choose.
+  (void)esito_archivio(st, OP_LETTURA, ARCHIVIO_M2_TESTATE, POS_M2_ELENCO);
   return nomi;
 }
 
