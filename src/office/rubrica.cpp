@@ -2,6 +2,7 @@
 
 #include "core/record/percorso.h"
 #include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
 #include "core/base/testo.h"

@@ -67,10 +67,10 @@ CantiereArchivi::~CantiereArchivi() { concludi(); }
 bool CantiereArchivi::concludi() {
   if (concluso_) return completato_ && operazione_.fatta();
   concluso_ = true;
-  for (vmx::Handle h : aperti_) vmx::VmxClose(h);
+  for (vmx::Handle h : aperti_) (void)vmx::VmxClose(h);  // the operation's outcome is decided below
   aperti_.clear();
   if (!completato_)
-    for (auto it = creati_.rbegin(); it != creati_.rend(); ++it) vmx::VmxKill(*it);
+    for (auto it = creati_.rbegin(); it != creati_.rend(); ++it) (void)vmx::VmxKill(*it);  // undone by the list too
   // Ended by its registration's mark, once its files are closed: kept when
   // completed, else (here or as the member goes) removed. Done when the
   // mark says so, whether or not its list could go now (the station is
@@ -186,7 +186,7 @@ bool scrivi_contatori(vmx::Handle h) {
 // another workstation may have taken the slot or the name since the checks.
 
 void rileggi_azienda_corrente() {
-  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+  (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the outcome is told apart
 }
 
 }  // namespace
@@ -272,7 +272,7 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
   }
   // A creation cut short by a station gone is ended first, so its files do
   // not stand in the way of the free code.
-  vmx::annulla_sostituzioni_interrotte(cartella_database());
+  (void)vmx::annulla_sostituzioni_interrotte(cartella_database());  // one that stays stops the creation's own moves
   const int aziende = conta_aziende_con_nome(han_dataz);
   if (aziende < 0 && !esito_archivio(stato_archivio, OP_LETTURA, 3, 652)) return (rileggi_azienda_corrente(), EsitoCreazione::Fallita);
   if (aziende >= MAX_AZIENDE) {
@@ -344,7 +344,7 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
     if (ok) cantiere.completato();
     riuscita = cantiere.concludi() && ok;
     // Committed, yet its outcome does not read as done: not reported made.
-    if (ok && !riuscita) esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 3, 654);
+    if (ok && !riuscita) (void)esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 3, 654);  // told: not made
   }
   rileggi_azienda_corrente();
   if (!riuscita) return EsitoCreazione::Fallita;

@@ -55,6 +55,6 @@ struct AzioniScelta {
 // asks the password when the company has one, shows the tips, stamps the
 // version into "pr", and finds conto_ricavi and conto_ritenuta (warning when
 // missing); returns true.
-bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelta& azioni);
+[[nodiscard]] bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelta& azioni);
 
 }  // namespace tarvo

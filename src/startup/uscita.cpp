@@ -75,7 +75,8 @@ void chiudi_archivi_uscita() {
 
 void libera_cartella_dati() {
   vmx::chiudi_tutto();
-  vmx::rimuovi_file_blocco(dir_dati);
+  // Another station still connected keeps them: they go after it.
+  (void)vmx::rimuovi_file_blocco(dir_dati);
 }
 
 bool richiesta_uscita(const AzioniUscita& azioni) {

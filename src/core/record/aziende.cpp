@@ -46,8 +46,7 @@ void crea_elenco_aziende() {
   const FormatoArchivio& f = dataz_scrittura.formato();
   stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
   vmx::Handle h = 0;
-  esito_archivio(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, 3, 1306);
-  if (stato_archivio != vmx::OK) return;
+  if (!esito_archivio(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, 3, 1306)) return;
 
   {
     // One transaction: 380 stores become one write to disk.
@@ -56,19 +55,21 @@ void crea_elenco_aziende() {
     dataz_scrittura.ragione_sociale = QStringLiteral("Azienda di prova");
     dataz_scrittura.slot_usato = 1;
     dataz_scrittura.attiva = 1;
-    scrivi(h, QStringLiteral("AB"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
+    vmx::Status st = scrivi(h, QStringLiteral("AB"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
     dataz_scrittura.ragione_sociale = QStringLiteral("Azienda AAAAAAAAA");
-    scrivi(h, QStringLiteral("AC"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
+    if (st == vmx::OK) st = scrivi(h, QStringLiteral("AC"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
     dataz_scrittura.ragione_sociale.clear();
     dataz_scrittura.slot_usato = 0;
     dataz_scrittura.attiva = 0;
     const QStringList& chiavi = chiavi_aziende();
-    for (int i = 2; i < chiavi.size(); ++i) scrivi(h, chiavi[i], dataz_scrittura, vmx::PUT_SOSTITUISCI);
-    const int16_t ultimo = stato_archivio;
-    t.commit();
-    stato_archivio = ultimo;
+    for (int i = 2; st == vmx::OK && i < chiavi.size(); ++i)
+      st = scrivi(h, chiavi[i], dataz_scrittura, vmx::PUT_SOSTITUISCI);
+    // The list is whole or not there: a write that failed commits nothing.
+    if (st == vmx::OK) st = t.commit();
+    const vmx::Status chiuso = vmx::VmxClose(h);
+    stato_archivio = st != vmx::OK ? st : chiuso;
+    return;
   }
-  stato_archivio = vmx::VmxClose(h);
 }
 
 namespace {

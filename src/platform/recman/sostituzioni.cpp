@@ -856,7 +856,10 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
     // An outcome written whose folder would not sync may not be on the disk
     // yet: nothing moved aside goes before it is, the list stays for the
     // next ending, which ends it the way it then says.
-    if (segnata && !durevole) return ferma(lista);
+    if (segnata && !durevole) {
+      if (fatta) *fatta = true;  // as the list says: the next ending ends it done
+      return ferma(lista);
+    }
     if (!segnata) {
       // Decided by a registration (whose mark the next ending reads
       // again), or another station's: it stays for the next ending.

@@ -246,7 +246,7 @@ inline constexpr int ETA_SONDA_LASCIATA_S = 10 * 60;
 // At start-up: removes the probes left in `cartella_dati` that are older
 // than ETA_SONDA_LASCIATA_S, under the lock of the station that cleans the
 // folder. True when any went.
-[[nodiscard]] bool rimuovi_sonde_lasciate(const QString& cartella_dati);
+bool rimuovi_sonde_lasciate(const QString& cartella_dati);
 
 // Why the operations of a folder are not all ended.
 enum class Pendenza {
@@ -297,7 +297,7 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
 // operations killed in the middle): each only when its lock can be taken and
 // no list is there; a folder without a lock file (made by an older version)
 // only when no station is connected to the folder. True when any went.
-[[nodiscard]] bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli);
+bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli);
 
 // Makes the bytes of `file` durable. False when it could not.
 [[nodiscard]] bool sincronizza_file(const QString& file);
