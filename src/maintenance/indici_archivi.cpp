@@ -158,7 +158,8 @@ ControlloArchivio controlla_archivio(const QString& base, bool ricostruisci) {
   vmx::Status st = vmx::verifica_archivio(base, &problema);
   if (st != vmx::OK && st != vmx::SISTEMA && ricostruisci) {
     QString motivo;
-    vmx::ricostruisci_indici(base, &motivo);
+    // Its outcome is what the check that follows finds.
+    (void)vmx::ricostruisci_indici(base, &motivo);
     st = vmx::verifica_archivio(base, &problema);
   }
   stato_archivio = st;
@@ -269,7 +270,8 @@ bool ricopia_archivi() {
     const RicopiaIndici& r = RICOPIE_INDICI[i];
     if (copie[i] != 0) {
       const vmx::Status st = vmx::VmxClose(copie[i]);
-      if (r.pos_chiudi_copia != 0) esito_archivio(st, OP_CHIUSURA, r.numero, r.pos_chiudi_copia);
+      // A working copy: told, the archives' outcome stands.
+      if (r.pos_chiudi_copia != 0) (void)esito_archivio(st, OP_CHIUSURA, r.numero, r.pos_chiudi_copia);
     }
     int16_t& h = handle_ricopia(QLatin1String(r.suffisso));
     if (h == 0) continue;

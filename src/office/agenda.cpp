@@ -92,7 +92,7 @@ EsitoRicerca cerca(int giorno, const QString& testo, bool avanti) {
   return e;
 }
 
-void stampa_giorno(stampa::Superficie& s, const QDate& giorno, const QString& rtf) {
+bool stampa_giorno(stampa::Superficie& s, const QDate& giorno, const QString& rtf) {
   stampa::avvia_report(s, false, param_lettura.orientamento);
   s.grassetto(true);
   s.stampa_riga(QString());
@@ -101,6 +101,7 @@ void stampa_giorno(stampa::Superficie& s, const QDate& giorno, const QString& rt
   s.grassetto(false);
   stampa_note(rtf, s);
   stampa::chiudi_report(s);
+  return !s.errore_stampa();
 }
 
 }  // namespace tarvo::agenda

@@ -61,6 +61,7 @@ EsitoRicerca cerca(int giorno, const QString& testo, bool avanti);
 // The print of a day, straight to the printer: the report's margins, the
 // orientation of the parameters and the report font, in bold an empty line,
 // "Data: dd/mm/yyyy", an empty line, then the note laid out as edited.
-void stampa_giorno(stampa::Superficie& s, const QDate& giorno, const QString& rtf);
+// True when the job went to the printer without a failure.
+[[nodiscard]] bool stampa_giorno(stampa::Superficie& s, const QDate& giorno, const QString& rtf);
 
 }  // namespace tarvo::agenda

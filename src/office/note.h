@@ -96,7 +96,8 @@ RecParamNotes param_notes_forniti();
 // The print of one page or card, straight to the printer with the report's
 // margins and the orientation of the parameters: the page alone, laid out
 // as edited, with no heading.
-void stampa_pagina(stampa::Superficie& s, const QString& rtf);
+// True when the job went to the printer without a failure.
+[[nodiscard]] bool stampa_pagina(stampa::Superficie& s, const QString& rtf);
 
 // Windows colour value (red in the low byte) to and from a colour.
 QColor colore_qt(int32_t valore);

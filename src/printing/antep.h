@@ -117,7 +117,9 @@ class ANTEP : public QDialog {
   // has already sent it to the printer. Refusals show their message and print
   // nothing. True only when the copy really went to the printer, so that a
   // window stores its "printed" mark only then; a preview closed unprinted,
-  // a printer choice cancelled or a failing printer give false.
+  // a printer choice cancelled or a failing printer give false. A failing
+  // printer is said here, once (as by concludi_report): the window only
+  // uses the answer.
   [[nodiscard]] static bool stampamodulo(const documenti::RichiestaStampa& richiesta);
 
   // The printer choice of "S&tampante"; true when the user confirms it.

@@ -185,7 +185,8 @@ void AGENDA::cerca(bool avanti) {
 
 void AGENDA::stampa() {
   if (!stampante_pronta()) return;
-  agenda::stampa_giorno(stampa::superficie_stampa(), CSCalendar1->selectedDate(), RichTextBox1->rtf());
+  if (!agenda::stampa_giorno(stampa::superficie_stampa(), CSCalendar1->selectedDate(), RichTextBox1->rtf()))
+    mostra_messaggio(MESSAGGIO_STAMPA_NON_RIUSCITA, 48, QStringLiteral("Errore"));
 }
 
 bool AGENDA::eventFilter(QObject* o, QEvent* e) {

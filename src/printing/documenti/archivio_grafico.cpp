@@ -24,7 +24,7 @@ constexpr int RISPOSTA_SI = 6;
 void crea_se_manca(int16_t archivio, const QString& base, const Record& campione) {
   vmx::Handle h = 0;
   const vmx::Status s = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
-  if (s == vmx::OK) vmx::VmxClose(h);
+  if (s == vmx::OK) (void)vmx::VmxClose(h);  // only looked at: it is there
   if (s != vmx::SISTEMA) return;
   const FormatoArchivio& f = campione.formato();
   stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
@@ -74,7 +74,7 @@ bool scritto(vmx::Status s, int16_t archivio, int16_t posizione) {
 bool togli(int16_t h, const QString& chiave, int16_t archivio) {
   const vmx::Status s = vmx::VmxDelete(h, chiave);
   if (s == vmx::OK || s == vmx::NON_TROVATO) return true;
-  esito_archivio(s, OP_CANCELLAZIONE, archivio, POS_M2_CANCELLA);
+  (void)esito_archivio(s, OP_CANCELLAZIONE, archivio, POS_M2_CANCELLA);  // told: the caller gives up
   return false;
 }
 
@@ -115,7 +115,7 @@ EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico&
   // Only a layout surely not there is new: a failed read is said, and nothing
   // is written over a layout that may be there.
   if (letto != vmx::OK && letto != vmx::NON_TROVATO) {
-    esito_archivio(letto, OP_LETTURA, ARCHIVIO_M2_TESTATE, POS_M2_SCRIVI);
+    (void)esito_archivio(letto, OP_LETTURA, ARCHIVIO_M2_TESTATE, POS_M2_SCRIVI);  // told: nothing written
     return EsitoModulo2::Fallito;
   }
   if (letto == vmx::OK &&
