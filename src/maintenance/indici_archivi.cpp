@@ -205,7 +205,7 @@ RisultatoIndici ricostruisci_indici_archivi(const std::function<void(const QStri
   apri_archivio(1, nome_archivio(QStringLiteral("pc"), Ambito::AziendaAnno), han_pc, 3710);
   riga_log = QStringLiteral("Effettuata ricostruzione indici ") + (out.errori > 0 ? QStringLiteral("(errori)") : QString());
   scrivi_log();
-  ripristina_conti_radice();
+  (void)ripristina_conti_radice();  // a failure is told there
   indice1 = int16_t(out.errori);
   return out;
 }

@@ -10,7 +10,7 @@ QString file_guida(const QString& cartella_programma);
 
 // Opens the HTML help with the desktop's handler when the file exists.
 // False, and nothing started, when it is missing or could not be opened.
-[[nodiscard]] bool apri_guida(const QString& cartella_programma);
+bool apri_guida(const QString& cartella_programma);
 
 // The update check of the about window: there is no update service, so it
 // tells the user that no update is available (style 64).

@@ -93,8 +93,7 @@ bool stampa_tracciato_cm(stampa::Superficie& s) {
   tracciato_righe = 0;
   tracciato_colonne = 0;
   if (!stampante_pronta()) return false;
-  // A window that does not open leaves indice1 at 0: nothing is printed.
-  (void)apri_finestra_per_nome(QStringLiteral("REGMOD6"), true);
+  apri_finestra_per_nome(QStringLiteral("REGMOD6"), true);
   if (indice1 == 0) return false;
   documenti::stampa_griglia_cm(s, tracciato_righe, tracciato_colonne);
   return true;

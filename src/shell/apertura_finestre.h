@@ -10,7 +10,7 @@ namespace tarvo {
 
 // Shows the named window, modal or modeless. False when it is not available
 // or there is no main window.
-[[nodiscard]] bool apri_finestra_per_nome(const QString& nome, bool modale);
+bool apri_finestra_per_nome(const QString& nome, bool modale);
 
 // Replaces how windows are opened by name (tests record the names and play
 // the window's part); an empty function restores the registry.

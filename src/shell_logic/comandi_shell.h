@@ -56,7 +56,7 @@ QString testo_rifiuto(const QString& chiave);
 // Shows a window and reports a failure: "Funzione non ancora disponibile"
 // (style 64) for a window not built yet, the load message (style 16, the
 // error in parentheses, default pointer) for a failed load. False on failure.
-[[nodiscard]] bool apri_finestra(FinestreShell& finestre, const QString& nome, bool modale);
+bool apri_finestra(FinestreShell& finestre, const QString& nome, bool modale);
 
 // Menu click: runs the action of the key. Exclusive entries refuse while other
 // windows are visible (indice1 keeps the count); "a1" closes the company's
@@ -88,7 +88,7 @@ QString programma_calcolatrice();
 // Popup commands that only open a window: the sheet dialogs (misura_foglio is
 // set before "fogliod1") and the notes settings. True when the key is one of
 // them. Failures give no message.
-[[nodiscard]] bool esegui_comando_popup_finestra(const QString& chiave, FinestreShell& finestre);
+bool esegui_comando_popup_finestra(const QString& chiave, FinestreShell& finestre);
 
 // Closes the company's archives "pc", "pr" and "ct" before the company choice,
 // reporting each close (positions 106, 107, 108); failures do not stop it.

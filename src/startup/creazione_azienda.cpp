@@ -62,7 +62,7 @@ CantiereArchivi::CantiereArchivi(const QStringList& database_nuovi, const QStrin
   operazione_.decisa_da(database_decisivo);
 }
 
-CantiereArchivi::~CantiereArchivi() { concludi(); }
+CantiereArchivi::~CantiereArchivi() { (void)concludi(); }  // a site left unfinished: undone, as its list says
 
 bool CantiereArchivi::concludi() {
   if (concluso_) return completato_ && operazione_.fatta();
