@@ -70,8 +70,8 @@ void SCELTAMO::command1_click() {
   const auto& righe = documenti::righe_scelta_moduli();
   for (size_t i = 0; i < righe.size(); ++i)
     scelta.modulo[size_t(righe[i].campo)] = liste_[i]->currentIndex() >= 0 ? liste_[i]->currentText() : QString();
-  // A choice not stored is told, and the window stays with what it shows.
-  if (documenti::registra_scelta_moduli(scelta)) close();
+  (void)documenti::registra_scelta_moduli(scelta);  // a choice not stored is told there; the window closes all the same
+  close();
 }
 
 }  // namespace tarvo

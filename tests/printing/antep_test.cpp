@@ -443,7 +443,9 @@ TEST_F(AnteprimaTest, UnaStampaCheFallisceSuUnaStampantePresenteEDettaEDaFalso) 
     });
     EXPECT_EQ(report_completo(false), c.stampato);
     ASSERT_EQ(msg.mostrati.size(), c.detto ? 1u : 0u);
-    if (c.detto) EXPECT_EQ(msg.mostrati[0].testo, *c.detto);
+    if (c.detto) {
+      EXPECT_EQ(msg.mostrati[0].testo, *c.detto);
+    }
   }
   stampante.installa();
 }
