@@ -48,6 +48,7 @@ void crea_elenco_aziende() {
   vmx::Handle h = 0;
   if (!esito_archivio(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, 3, 1306)) return;
 
+  vmx::Status st = vmx::OK;
   {
     // One transaction: 380 stores become one write to disk.
     vmx::Registrazione t{h};
@@ -55,7 +56,8 @@ void crea_elenco_aziende() {
     dataz_scrittura.ragione_sociale = QStringLiteral("Azienda di prova");
     dataz_scrittura.slot_usato = 1;
     dataz_scrittura.attiva = 1;
-    vmx::Status st = scrivi(h, QStringLiteral("AB"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
+    st = t.stato();
+    if (st == vmx::OK) st = scrivi(h, QStringLiteral("AB"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
     dataz_scrittura.ragione_sociale = QStringLiteral("Azienda AAAAAAAAA");
     if (st == vmx::OK) st = scrivi(h, QStringLiteral("AC"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
     dataz_scrittura.ragione_sociale.clear();
@@ -66,10 +68,9 @@ void crea_elenco_aziende() {
       st = scrivi(h, chiavi[i], dataz_scrittura, vmx::PUT_SOSTITUISCI);
     // The list is whole or not there: a write that failed commits nothing.
     if (st == vmx::OK) st = t.commit();
-    const vmx::Status chiuso = vmx::VmxClose(h);
-    stato_archivio = st != vmx::OK ? st : chiuso;
-    return;
   }
+  const vmx::Status chiuso = vmx::VmxClose(h);
+  stato_archivio = st != vmx::OK ? st : chiuso;
 }
 
 namespace {

@@ -1257,6 +1257,10 @@ FileConservati conserva_file_estranei(const QString& cartella_dati, const QStrin
     for (const QString& x : {giornale, f}) {
       if (!QFileInfo::exists(x)) continue;
       if (!muovi(x, QDir(out.cartella).filePath(QFileInfo(x).fileName()))) {
+        // Moved all the same (a folder that would not sync after it): it is
+        // named with the others, so the user finds it.
+        if (QFileInfo::exists(QDir(out.cartella).filePath(QFileInfo(x).fileName())) && !QFileInfo::exists(x))
+          out.file << QFileInfo(x).fileName();
         out.stato = SISTEMA;
         return out;
       }
