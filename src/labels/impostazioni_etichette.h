@@ -55,7 +55,7 @@ QString campo_non_salvabile(const ImpostazioniEtichette& imp);
 // campo_non_salvabile names; otherwise writes the 22 lines whole
 // (scrivi_file_intero), so a failed save leaves an existing file as it was.
 // False when anything failed.
-bool salva_file_eti(const QString& percorso, const ImpostazioniEtichette& imp);
+[[nodiscard]] bool salva_file_eti(const QString& percorso, const ImpostazioniEtichette& imp);
 
 struct EsitoLetturaEti {
   bool aperto = false;           // the file could be opened
@@ -76,7 +76,7 @@ struct EsitoLetturaEti {
 // height, which reads the number the line begins with (0 when none). A
 // picture on line 16 that cannot be loaded keeps its path, is reported in
 // the answer and does not stop the reading. Text lines are taken whole.
-EsitoLetturaEti leggi_file_eti(const QString& percorso, ImpostazioniEtichette& imp);
+[[nodiscard]] EsitoLetturaEti leggi_file_eti(const QString& percorso, ImpostazioniEtichette& imp);
 
 // The number a numeric field shows, read as the layout reads it: blanks
 // ignored, "," or "." as decimal separator; an empty or unreadable text is 0.

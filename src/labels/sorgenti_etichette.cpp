@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/record/percorso.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
 #include "core/base/globali.h"
@@ -30,11 +33,15 @@ QString codice_riga_lista(const QString& riga) { return riga.right(5); }
 
 QStringList elenca_conti(const QString& tipo) {
   QStringList out;
-  vmx::VmxBOF(han_pc, 1);
   RecPianoConti r;
   QString codice;
-  while (leggi_posizione(han_pc, 1, vmx::GET_SUCCESSIVO, r, &codice) == vmx::OK)
-    if (r.tipo_conto == tipo) out << riga_lista_conto(r, codice);
+  const vmx::Status st = percorri(
+      han_pc, 1, r, [&] {
+        if (r.tipo_conto == tipo) out << riga_lista_conto(r, codice);
+      },
+      &codice);
+  // A list that cannot be read whole is told and offers nothing to print.
+  if (!esito_archivio(st, OP_LETTURA, 1, 1478)) return {};
   return out;
 }
 
@@ -42,11 +49,13 @@ std::vector<RigaArticoli> carica_griglia_articoli(int chiave, const FiltroArtico
   std::vector<RigaArticoli> out;
   apri_magazzino();
   if (han_ma == 0) return out;
-  vmx::VmxBOF(han_ma, chiave);
   RecArticolo a;
-  while (leggi_posizione(han_ma, chiave, vmx::GET_SUCCESSIVO, a) == vmx::OK)
+  const vmx::Status st = percorri(han_ma, chiave, a, [&] {
     if (filtro.passa(a)) out.push_back({numero.trimmed(), a.codice, a.descrizione});
+  });
   chiudi_magazzino();
+  // A list that cannot be read whole is told and offers nothing to print.
+  if (!esito_archivio(st, OP_LETTURA, 14, 1479)) return {};
   return out;
 }
 

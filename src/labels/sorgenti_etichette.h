@@ -86,6 +86,6 @@ namespace tarvo::etichette {
 // (name key of the chart, han_pc open, case aside) gives lines 1 to 4: the
 // name, the second name line, the address, "cap città". False, leaving
 // `righe` alone, when no account has that name. Writes nothing.
-bool righe_da_conto(const QString& nome, std::array<QString, 4>& righe);
+[[nodiscard]] bool righe_da_conto(const QString& nome, std::array<QString, 4>& righe);
 
 }  // namespace tarvo::etichette

@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -183,9 +184,9 @@ std::vector<VoceBackup> voci_backup(const QString& cartella, const QString& anno
 QString codice_azienda(const QString& nome, int posizione) {
   RecAzienda r;
   QString codice;
-  leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r, &codice);
-  segnala_errore_archivio(OP_LETTURA, 3, int16_t(posizione));
-  return stato_archivio == vmx::OK ? codice : QString();
+  return esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r, &codice), OP_LETTURA, 3, int16_t(posizione))
+             ? codice
+             : QString();
 }
 
 QStringList anni_della_richiesta(const RichiestaBackup& r, const QString& codice) {
@@ -305,7 +306,8 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
   if (!r.cd) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
-    registra_backup(r.azienda, anni_della_richiesta(r, codice));
+    // A date that could not be written is told there; the zip is done and durable.
+    (void)registra_backup(r.azienda, anni_della_richiesta(r, codice));
   }
   return out;
 }

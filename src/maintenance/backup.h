@@ -105,7 +105,7 @@ struct RisultatoBackup {
 // (not for the CD: registra_backup after the disc) logs "Effettuato backup "
 // & the company and dates the company year backed up in its "BK.DAT" (with
 // `tutta` every year zipped). Leaves dataz_lettura as it was.
-RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void(int)>& avanzamento = {});
+[[nodiscard]] RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void(int)>& avanzamento = {});
 
 // After a backup made: the log entry of the working company year and
 // "BK.DAT" (one line, data_oggi, CR LF) of each company year of `anni_codici`
@@ -113,7 +113,7 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
 // "BK.DAT" could not be written (its earlier date kept, the others still
 // written): the user is told of the first (testo_scrittura_fallita), the
 // backup being made all the same.
-bool registra_backup(const QString& azienda, const QStringList& anni_codici);
+[[nodiscard]] bool registra_backup(const QString& azienda, const QStringList& anni_codici);
 // The company years a backup covers ("2013AB").
 QStringList anni_della_richiesta(const RichiestaBackup& r, const QString& codice);
 

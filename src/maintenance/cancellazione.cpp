@@ -18,8 +18,8 @@ namespace tarvo {
 namespace {
 
 void rileggi_azienda_in_uso(int16_t posizione) {
-  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
-  segnala_errore_archivio(OP_LETTURA, 3, posizione);
+  // Told; the company in use keeps what it read.
+  (void)esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura), OP_LETTURA, 3, posizione);
 }
 
 void rifiuta_cancellazione(const QString& testo) {
@@ -61,7 +61,7 @@ void cerca_mancanti(const QString& prefisso, const ArchivioCancellato (&elenco)[
   for (const ArchivioCancellato& a : elenco) {
     vmx::Handle h = 0;
     const vmx::Status st = vmx::VmxOpen(prefisso + QLatin1String(a.suffisso), 0, 3, h, chiave_archivi());
-    if (h != 0) vmx::VmxClose(h);
+    if (h != 0) (void)vmx::VmxClose(h);  // only looked at
     if (st != vmx::OK) out.push_back({&a, st});
   }
 }
@@ -91,8 +91,8 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   }
   RecAzienda azienda;
   QString codice;
-  leggi(han_dataz, 1, vmx::GET_UGUALE, r.azienda, azienda, &codice);
-  if (!esito_archivio(stato_archivio, OP_LETTURA, 3, 420) || codice.isEmpty() || codice == cod_azienda) {
+  if (!esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, r.azienda, azienda, &codice), OP_LETTURA, 3, 420) ||
+      codice.isEmpty() || codice == cod_azienda) {
     operazione_non_effettuata();
     rileggi_azienda_in_uso(444);
     return EsitoCancellazione::NonFatta;
@@ -160,7 +160,7 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   if (!ok) operazione_non_effettuata(motivo);
   if (ok)
     for (const ArchivioMancante& m : mancanti)
-      esito_archivio(m.stato, OP_CANC_ARCHIVI, m.voce->archivio, m.voce->posizione);
+      (void)esito_archivio(m.stato, OP_CANC_ARCHIVI, m.voce->archivio, m.voce->posizione);  // told: nothing to remove
   rileggi_azienda_in_uso(444);
   return ok ? EsitoCancellazione::Fatta : EsitoCancellazione::NonFatta;
 }

@@ -52,6 +52,6 @@ using ChiediPassword = std::function<bool(const QString& memorizzata)>;
 // last year, of the company) that was already missing is reported after the
 // deletion as a removal that failed (operation 7, its number and position). dataz_lettura holds the company in use
 // at the end, whatever the outcome.
-EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const ChiediPassword& password);
+[[nodiscard]] EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const ChiediPassword& password);
 
 }  // namespace tarvo

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <vector>
 
+#include "core/record/percorso.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -34,7 +35,7 @@ struct ArchivioDestinazione {
     if (h == 0) return;
     const vmx::Status st = vmx::VmxClose(h);
     h = 0;
-    if (pos_chiusura) esito_archivio(st, OP_CHIUSURA, numero, pos_chiusura);
+    if (pos_chiusura) (void)esito_archivio(st, OP_CHIUSURA, numero, pos_chiusura);  // told; the copy's outcome stands
   }
 };
 
@@ -113,9 +114,13 @@ QStringList aziende_destinazione() {
   QStringList out;
   RecAzienda r;
   QString codice;
-  vmx::VmxBOF(han_dataz, 1);
-  while (leggi_posizione(han_dataz, 1, vmx::GET_SUCCESSIVO, r, &codice) == vmx::OK)
-    if (codice != cod_azienda && !r.ragione_sociale.isEmpty()) out << r.ragione_sociale;
+  const vmx::Status st = percorri(
+      han_dataz, 1, r, [&] {
+        if (codice != cod_azienda && !r.ragione_sociale.isEmpty()) out << r.ragione_sociale;
+      },
+      &codice);
+  // A list cut short is told at once; the companies read stay to choose.
+  (void)esito_archivio(st, OP_LETTURA, 3, 1287);
   return out;
 }
 
@@ -152,7 +157,7 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
 
   auto non_effettuata = [] {
     mostra_messaggio(QStringLiteral("Operazione non effettuata"), 48, QStringLiteral("Errore"));
-    leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+    (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the failure is told
     return EsitoCopia::NonEffettuata;
   };
   pr.pos_chiusura = 967;
@@ -272,10 +277,10 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
     }
     return esito_archivio(reg.commit(), OP_REGISTRAZIONE, 4, 966);
   }();
-  vmx::VmxUnlock(pr.h, QStringLiteral("conto"));
+  (void)vmx::VmxUnlock(pr.h, QStringLiteral("conto"));  // letting go: the copy's outcome is the answer
   if (r.magazzino) chiudi_magazzino();
   if (!fatta) return non_effettuata();
-  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+  (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the copy is done
   return EsitoCopia::Fatta;
 }
 

@@ -62,6 +62,6 @@ enum class EsitoCopia {
 // account or article starts, and sets the target's "conto" to the
 // source's. A failure undoes everything. dataz_lettura holds the current
 // company at the end.
-EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const QString&)>& password);
+[[nodiscard]] EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const QString&)>& password);
 
 }  // namespace tarvo

@@ -29,7 +29,8 @@ EsitoDatiAzienda nome_gia_registrato() {
 }  // namespace
 
 DatiAzienda carica_dati_azienda() {
-  esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura), OP_LETTURA, 3, 446);
+  // Told; the fields then show empty.
+  (void)esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura), OP_LETTURA, 3, 446);
   return {dataz_lettura.ragione_sociale, dataz_lettura.indirizzo, dataz_lettura.citta, dataz_lettura.partita_iva};
 }
 

@@ -33,6 +33,6 @@ enum class EsitoDatiAzienda {
 // slot is read again and rewritten in one registration with its flags and
 // password as stored, the name checked again there against the other
 // stations. dataz_lettura takes the new data only once they are stored.
-EsitoDatiAzienda salva_dati_azienda(const DatiAzienda& dati, const QString& nome_caricato);
+[[nodiscard]] EsitoDatiAzienda salva_dati_azienda(const DatiAzienda& dati, const QString& nome_caricato);
 
 }  // namespace tarvo

@@ -23,7 +23,7 @@ namespace {
 EsitoDuplicazione rifiuta_duplicazione(const QString& testo, const QString& titolo) {
   messaggi().beep();
   mostra_messaggio(testo, 48, titolo);
-  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+  (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the refusal is told
   return EsitoDuplicazione::Rifiutata;
 }
 
@@ -42,36 +42,39 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   if (nome.isEmpty()) return rifiuta_duplicazione(QStringLiteral("Non è stata inserita la descrizione"), "Errore");
   if (mostra_messaggio(QStringLiteral("Confermare l'operazione ?"), 292, QString()) != RISPOSTA_SI)
     return EsitoDuplicazione::Annullata;
-  if (conta_aziende_con_nome(han_dataz) >= MAX_AZIENDE)
+  const int aziende = conta_aziende_con_nome(han_dataz);
+  if (aziende < 0 && !esito_archivio(stato_archivio, OP_LETTURA, 3, 647)) return EsitoDuplicazione::NonFatta;
+  if (aziende >= MAX_AZIENDE)
     return rifiuta_duplicazione(QStringLiteral("Non si possono aprire più di 100 aziende"), QString());
   RecAzienda trovata;
-  if (leggi(han_dataz, 1, vmx::GET_UGUALE, nome, trovata) == vmx::OK)
+  if (const vmx::Status st = leggi(han_dataz, 1, vmx::GET_UGUALE, nome, trovata); st != vmx::NON_TROVATO && st != vmx::OK && !esito_archivio(st, OP_LETTURA, 3, 648)) return EsitoDuplicazione::NonFatta;  // cannot tell: refused
+  else if (st == vmx::OK)
     return rifiuta_duplicazione(QStringLiteral("Archivi già creati con la stessa descrizione"), "Errore");
-  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+  if (!esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura), OP_LETTURA, 3, 649)) return EsitoDuplicazione::NonFatta;  // its password unknown
   const RecAzienda corrente = dataz_lettura;
   if (password && !password(corrente.password)) return EsitoDuplicazione::Annullata;
 
   auto non_fatta = [](const QString& motivo = QString()) {
     operazione_non_effettuata(motivo);
-    leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+    (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the failure is told
     return EsitoDuplicazione::NonFatta;
   };
   const QString slot = scegli_slot_libero(han_dataz);
   if (slot.isEmpty()) {
-    esito_archivio(vmx::NON_TROVATO, OP_REGISTRAZIONE, 3, 654);
+    (void)esito_archivio(stato_archivio, stato_archivio == vmx::NON_TROVATO ? OP_REGISTRAZIONE : OP_LETTURA, 3, 654);  // told: not made
     return non_fatta();
   }
   // Files an operation that never committed left in the slot are kept
   // aside, not replaced (and lost) by the copies.
   if (!libera_slot_da_file_estranei(slot, 2, 657)) return non_fatta();
   vmx::NomeArchivio anno_da, anno_a, azienda_da, azienda_a;
-  vmx::mappa_nome(dir_dati + anno_lavoro + cod_azienda + "ct", anno_da);
-  vmx::mappa_nome(dir_dati + anno_lavoro + slot + "ct", anno_a);
-  vmx::mappa_nome(dir_dati + cod_azienda + "ax", azienda_da);
-  vmx::mappa_nome(dir_dati + slot + "ax", azienda_a);
+  (void)vmx::mappa_nome(dir_dati + anno_lavoro + cod_azienda + "ct", anno_da);  // a year and a code: always a name
+  (void)vmx::mappa_nome(dir_dati + anno_lavoro + slot + "ct", anno_a);  // a year and a code: always a name
+  (void)vmx::mappa_nome(dir_dati + cod_azienda + "ax", azienda_da);  // a code: always a name
+  (void)vmx::mappa_nome(dir_dati + slot + "ax", azienda_a);  // a code: always a name
   vmx::CartellaLavoro privata(dir_dati + ".duplicazione-XXXXXX");
   if (!privata.valida()) {
-    esito_archivio(privata.esito(), OP_REGISTRAZIONE, 3, 654);
+    (void)esito_archivio(privata.esito(), OP_REGISTRAZIONE, 3, 654);  // told: not made
     return non_fatta();
   }
   const QString copia_anno = QDir(privata.percorso()).filePath(anno_a.database);
@@ -80,7 +83,7 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
       !copia_verificata(azienda_da.cartella + azienda_da.database, copia_azienda, {QStringLiteral("fx")}, 10, 656))
     return non_fatta();
   if (!QDir(privata.percorso()).mkdir(QStringLiteral("vecchi"))) {
-    esito_archivio(guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno ? vmx::DISCO_PIENO : vmx::SISTEMA,
+    (void)esito_archivio(guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno ? vmx::DISCO_PIENO : vmx::SISTEMA,  // told: not made
                    OP_REGISTRAZIONE, 3, 654);
     return non_fatta();
   }
@@ -118,7 +121,7 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
     }
   }
   if (!ok) return non_fatta(motivo);
-  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+  (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the copy is made
   if (nuovo_codice) *nuovo_codice = slot;
   return EsitoDuplicazione::Fatta;
 }

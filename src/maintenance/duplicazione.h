@@ -33,7 +33,7 @@ enum class EsitoDuplicazione {
 // the current company's password, has an empty address, city and VAT
 // number and both flags 1. `nuovo_codice` receives its code. dataz_lettura
 // holds the company in use at the end, whatever the outcome.
-EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& password,
+[[nodiscard]] EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& password,
                                   QString* nuovo_codice = nullptr);
 
 }  // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/record/percorso.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
@@ -71,25 +72,30 @@ bool copia_in_ordine(vmx::Handle da, vmx::Handle a, const RicopiaIndici& r, bool
   vmx::Status st = vmx::VmxBOF(da, 0);
   QString trovata, primaria;
   QByteArray dati;
-  while (st == vmx::OK && (st = vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati)) == vmx::OK) {
-    if (conti) {
-      RecPianoConti c;
-      if (!decodifica(dati, c)) {
-        motivo = QStringLiteral("Il conto %1 dell'archivio %2 non è leggibile").arg(primaria, nome);
-        return false;
-      }
-      c.saldo_iniziale = saldo_quattro_decimali(c.saldo_iniziale);
-      c.saldo_finale = saldo_quattro_decimali(c.saldo_finale);
-      dati = codifica(c);
-    }
-    st = vmx::VmxPut(a, primaria, dati, vmx::PUT_AGGIUNGI);
-    if (st != vmx::OK) {
-      if (riporta) esito_archivio(st, OP_REGISTRAZIONE, r.numero, r.pos_aggiungi);
-      motivo = motivo_scrittura(st, QStringLiteral("Scrittura dell'archivio %1 non riuscita (errore %2)").arg(nome).arg(st));
-      return false;
-    }
-  }
-  if (st != vmx::FINE) {
+  bool scritto = true;
+  if (st == vmx::OK)
+    st = percorri_passi([&] { return vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati); },
+                        [&] {
+                          if (conti) {
+                            RecPianoConti c;
+                            if (!decodifica(dati, c)) {
+                              motivo = QStringLiteral("Il conto %1 dell'archivio %2 non è leggibile").arg(primaria, nome);
+                              return scritto = false;
+                            }
+                            c.saldo_iniziale = saldo_quattro_decimali(c.saldo_iniziale);
+                            c.saldo_finale = saldo_quattro_decimali(c.saldo_finale);
+                            dati = codifica(c);
+                          }
+                          const vmx::Status put = vmx::VmxPut(a, primaria, dati, vmx::PUT_AGGIUNGI);
+                          if (put == vmx::OK) return true;
+                          // Told here when asked; the reason goes to the caller in any case.
+                          if (riporta) (void)esito_archivio(put, OP_REGISTRAZIONE, r.numero, r.pos_aggiungi);
+                          motivo = motivo_scrittura(
+                              put, QStringLiteral("Scrittura dell'archivio %1 non riuscita (errore %2)").arg(nome).arg(put));
+                          return scritto = false;
+                        });
+  if (!scritto) return false;
+  if (st != vmx::OK) {
     stato_archivio = st;
     motivo = QStringLiteral("Lettura dell'archivio %1 non riuscita (errore %2)").arg(nome).arg(st);
     return false;
@@ -102,9 +108,12 @@ bool svuota(vmx::Handle h, const RicopiaIndici& r, QString& motivo) {
   vmx::Status st = vmx::VmxBOF(h, 0);
   QString trovata, primaria;
   QByteArray dati;
-  while (st == vmx::OK && (st = vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati)) == vmx::OK)
-    st = vmx::VmxDelete(h, primaria);
-  if (st == vmx::FINE) return true;
+  vmx::Status tolto = vmx::OK;
+  if (st == vmx::OK)
+    st = percorri_passi([&] { return vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati); },
+                        [&] { return (tolto = vmx::VmxDelete(h, primaria)) == vmx::OK; });
+  if (st == vmx::OK) st = tolto;
+  if (st == vmx::OK) return true;
   motivo = motivo_scrittura(st, QStringLiteral("Sostituzione dell'archivio %1 non riuscita (errore %2)")
                                     .arg(descrizione_archivio(r.numero))
                                     .arg(st));
@@ -149,7 +158,8 @@ ControlloArchivio controlla_archivio(const QString& base, bool ricostruisci) {
   vmx::Status st = vmx::verifica_archivio(base, &problema);
   if (st != vmx::OK && st != vmx::SISTEMA && ricostruisci) {
     QString motivo;
-    vmx::ricostruisci_indici(base, &motivo);
+    // Its outcome is what the check that follows finds.
+    (void)vmx::ricostruisci_indici(base, &motivo);
     st = vmx::verifica_archivio(base, &problema);
   }
   stato_archivio = st;
@@ -195,7 +205,7 @@ RisultatoIndici ricostruisci_indici_archivi(const std::function<void(const QStri
   apri_archivio(1, nome_archivio(QStringLiteral("pc"), Ambito::AziendaAnno), han_pc, 3710);
   riga_log = QStringLiteral("Effettuata ricostruzione indici ") + (out.errori > 0 ? QStringLiteral("(errori)") : QString());
   scrivi_log();
-  ripristina_conti_radice();
+  (void)ripristina_conti_radice();  // a failure is told there
   indice1 = int16_t(out.errori);
   return out;
 }
@@ -260,7 +270,8 @@ bool ricopia_archivi() {
     const RicopiaIndici& r = RICOPIE_INDICI[i];
     if (copie[i] != 0) {
       const vmx::Status st = vmx::VmxClose(copie[i]);
-      if (r.pos_chiudi_copia != 0) esito_archivio(st, OP_CHIUSURA, r.numero, r.pos_chiudi_copia);
+      // A working copy: told, the archives' outcome stands.
+      if (r.pos_chiudi_copia != 0) (void)esito_archivio(st, OP_CHIUSURA, r.numero, r.pos_chiudi_copia);
     }
     int16_t& h = handle_ricopia(QLatin1String(r.suffisso));
     if (h == 0) continue;

@@ -72,12 +72,12 @@ RisultatoIndici ricostruisci_indici_archivi(const std::function<void(const QStri
 // closed and leaves them closed. On any failure nothing is replaced, the
 // failure is reported and shown ("Errore (ric. indici)", style 48) and the
 // result is false. The private folder goes at the end.
-bool ricopia_archivi();
+[[nodiscard]] bool ricopia_archivi();
 
 // Adds to the open chart (han_pc) each of the sixteen accounts of the
 // initial chart whose code is missing, as the company creation writes it,
 // in one registration; accounts that are there stay as they are. A failure
 // is reported at the creation's position and nothing is added (false).
-bool ripristina_conti_radice();
+[[nodiscard]] bool ripristina_conti_radice();
 
 }  // namespace tarvo

@@ -6,6 +6,7 @@
 #include <QStorageInfo>
 #include <optional>
 
+#include "core/record/percorso.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
@@ -42,14 +43,15 @@ vmx::Status conserva_elenco_aziende() {
     QString chiave, primaria;
     QByteArray record;
     vmx::Status letto = vmx::OK;
-    while (st == vmx::OK &&
-           (letto = vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), chiave, primaria, record)) == vmx::OK)
-      st = vmx::VmxPut(verso, primaria, record, vmx::PUT_AGGIUNGI);
-    if (st == vmx::OK && letto != vmx::FINE) st = letto;
+    if (st == vmx::OK)
+      letto = percorri_passi([&] { return vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), chiave, primaria, record); },
+                             [&] { return (st = vmx::VmxPut(verso, primaria, record, vmx::PUT_AGGIUNGI)) == vmx::OK; });
+    if (st == vmx::OK) st = letto;
     if (st == vmx::OK) st = reg.commit();
   }
-  if (da) vmx::VmxClose(da);
-  if (verso) vmx::VmxClose(verso);
+  // Closing a copy that failed or is whole: its outcome is the step's.
+  if (da) (void)vmx::VmxClose(da);
+  if (verso) (void)vmx::VmxClose(verso);
   return st;
 }
 

@@ -59,7 +59,7 @@ ContenutoZip leggi_zip_backup(const QString& percorso, const QString& prefisso);
 // longer or shorter than claimed, or one that does not read, stops it:
 // false with the reason). Each file is written whole (FileIntero); no room
 // on the disk is told as such. `avanzamento` gets 0..100.
-bool estrai_voci(const QString& percorso, const std::vector<VoceLetta>& voci, const QString& cartella,
+[[nodiscard]] bool estrai_voci(const QString& percorso, const std::vector<VoceLetta>& voci, const QString& cartella,
                  QString& motivo, const std::function<void(int)>& avanzamento);
 
 }  // namespace tarvo

@@ -1,5 +1,6 @@
 #include "office/agenda.h"
 
+#include "core/record/percorso.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -64,29 +65,34 @@ EsitoRicerca cerca(int giorno, const QString& testo, bool avanti) {
   indice2 = 0;
   if (testo.isEmpty()) return e;
   RecAgenda r;
-  leggi(han_gg, 0, vmx::GET_UGUALE, chiave_giorno(giorno), r);
+  bool sul_giorno = false;
+  vmx::Status st = posiziona(han_gg, 0, chiave_giorno(giorno), r, sul_giorno);
   stato_archivio = 0;
   QString chiave;
-  for (;;) {
-    const vmx::Status st = leggi_posizione(han_gg, 0, avanti ? vmx::GET_SUCCESSIVO : vmx::GET_PRECEDENTE, r, &chiave);
-    if (st == vmx::FINE) return e;
-    if (!esito_archivio(st, 5, ARCHIVIO_AGENDA, 1294)) return e;
-    if (chiave.mid(8) != nome_utente) continue;
-    bool numero = false;
-    const int seriale = chiave.left(8).toInt(&numero);
-    if (!numero || seriale < PRIMO_GIORNO || seriale > ULTIMO_GIORNO) continue;
-    const qsizetype p = r.testo.indexOf(testo, 0, Qt::CaseInsensitive);
-    if (p < 0) continue;
-    e.trovato = true;
-    e.seriale = seriale;
-    e.rtf = r.testo_rtf;
-    e.inizio = static_cast<int>(p);
-    indice1 = 1;
-    return e;
-  }
+  if (st == vmx::OK)
+    st = percorri_da(
+        han_gg, 0, avanti ? vmx::GET_SUCCESSIVO : vmx::GET_PRECEDENTE, r,
+        [&] {
+          if (chiave.mid(8) != nome_utente) return true;
+          bool numero = false;
+          const int seriale = chiave.left(8).toInt(&numero);
+          if (!numero || seriale < PRIMO_GIORNO || seriale > ULTIMO_GIORNO) return true;
+          const qsizetype p = r.testo.indexOf(testo, 0, Qt::CaseInsensitive);
+          if (p < 0) return true;
+          e.trovato = true;
+          e.seriale = seriale;
+          e.rtf = r.testo_rtf;
+          e.inizio = static_cast<int>(p);
+          indice1 = 1;
+          return false;
+        },
+        &chiave);
+  // A search cut short finds nothing: its failure is told.
+  if (!esito_archivio(st, 5, ARCHIVIO_AGENDA, 1294)) return EsitoRicerca{};
+  return e;
 }
 
-void stampa_giorno(stampa::Superficie& s, const QDate& giorno, const QString& rtf) {
+bool stampa_giorno(stampa::Superficie& s, const QDate& giorno, const QString& rtf) {
   stampa::avvia_report(s, false, param_lettura.orientamento);
   s.grassetto(true);
   s.stampa_riga(QString());
@@ -95,6 +101,7 @@ void stampa_giorno(stampa::Superficie& s, const QDate& giorno, const QString& rt
   s.grassetto(false);
   stampa_note(rtf, s);
   stampa::chiudi_report(s);
+  return !s.errore_stampa();
 }
 
 }  // namespace tarvo::agenda

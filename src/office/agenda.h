@@ -28,7 +28,7 @@ QString chiave_giorno(int seriale);
 // Creates "gg" in dir_dati (key of 30, fields "$,$"), reported as operation
 // 1, archive 21, position 1290; an archive that exists is left as it is.
 // True when the archive exists afterwards.
-bool crea_archivio_agenda();
+[[nodiscard]] bool crea_archivio_agenda();
 // Opens "gg" into han_gg (operation 2, position 1291) and closes it
 // (operation 3, position 1293); both report their failures.
 void apri_agenda();
@@ -36,13 +36,13 @@ void chiudi_agenda();
 
 // The note of a day (exact find); false, `r` emptied, when there is none or
 // the read failed. Reports nothing, writes nothing.
-bool leggi_nota(int seriale, RecAgenda& r);
+[[nodiscard]] bool leggi_nota(int seriale, RecAgenda& r);
 
 // Stores the note of a day whole (add or replace): a note with text always;
 // an empty note only over a day that has a record, so a note emptied stays
 // empty, and an empty day gets no record. A failed write is reported
 // (operation 4, archive 21, position 1289) and gives false.
-bool registra_nota(int seriale, const QString& testo, const QString& rtf);
+[[nodiscard]] bool registra_nota(int seriale, const QString& testo, const QString& rtf);
 
 struct EsitoRicerca {
   bool trovato = false;
@@ -61,6 +61,7 @@ EsitoRicerca cerca(int giorno, const QString& testo, bool avanti);
 // The print of a day, straight to the printer: the report's margins, the
 // orientation of the parameters and the report font, in bold an empty line,
 // "Data: dd/mm/yyyy", an empty line, then the note laid out as edited.
-void stampa_giorno(stampa::Superficie& s, const QDate& giorno, const QString& rtf);
+// True when the job went to the printer without a failure.
+[[nodiscard]] bool stampa_giorno(stampa::Superficie& s, const QDate& giorno, const QString& rtf);
 
 }  // namespace tarvo::agenda

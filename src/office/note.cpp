@@ -151,10 +151,11 @@ RecParamNotes param_notes_forniti() {
   return r;
 }
 
-void stampa_pagina(stampa::Superficie& s, const QString& rtf) {
+bool stampa_pagina(stampa::Superficie& s, const QString& rtf) {
   stampa::avvia_report(s, false, param_lettura.orientamento);
   stampa_note(rtf, s);
   stampa::chiudi_report(s);
+  return !s.errore_stampa();
 }
 
 QColor colore_qt(int32_t valore) { return QColor(valore & 0xFF, (valore >> 8) & 0xFF, (valore >> 16) & 0xFF); }

@@ -51,22 +51,22 @@ Doppia doppia_pagina(int scheda, int posizione);
 // Opens "nn" of dir_dati into `handle` (operation 2, archive 48, position
 // 1291) and closes it (operation 3, position 1293), reporting failures.
 // Each window keeps its own handle. True when open.
-bool apri_note(int16_t& handle);
+[[nodiscard]] bool apri_note(int16_t& handle);
 void chiudi_note(int16_t& handle);
 
 // The page or card under `chiave` (exact find) into `rtf`; false and `rtf`
 // empty when there is none or the read failed. Reports nothing, writes
 // nothing.
-bool leggi_pagina(int16_t handle, const QString& chiave, QString& rtf);
+[[nodiscard]] bool leggi_pagina(int16_t handle, const QString& chiave, QString& rtf);
 // Stores a page or card whole (add or replace); a failed write gives false
 // and, with `segnala`, is reported (operation 4, archive 48, position 1292).
 // Its status stays in stato_archivio either way.
-bool registra_pagina(int16_t handle, const QString& chiave, const QString& rtf, bool segnala = true);
+[[nodiscard]] bool registra_pagina(int16_t handle, const QString& chiave, const QString& rtf, bool segnala = true);
 
 // Reads record "1" of "parnot" into parnot_lettura (open at 1310, read at
 // 1312, close at 1313, each failure reported); a failed read leaves
 // parnot_lettura as it was. True when read.
-bool leggi_param_notes();
+[[nodiscard]] bool leggi_param_notes();
 
 // One row of a settings dialog: the tab's colour, caption and caption
 // colour code (1 white, 2 black).
@@ -87,7 +87,7 @@ RecParamNotes componi_param_notes(const RecParamNotes& letto, bool notebook, con
 // the composed record (add or replace, reported at 1311), reads it again
 // into parnot_lettura and closes. False when the write failed: the stored
 // record and parnot_lettura are as before.
-bool conferma_param_notes(bool notebook, const std::vector<RigaScheda>& righe, int32_t copertina);
+[[nodiscard]] bool conferma_param_notes(bool notebook, const std::vector<RigaScheda>& righe, int32_t copertina);
 
 // The shipped record "1": "Note 1".."Note 5", "Scheda 1".."Scheda 8", light
 // tab colours, black captions.
@@ -96,7 +96,8 @@ RecParamNotes param_notes_forniti();
 // The print of one page or card, straight to the printer with the report's
 // margins and the orientation of the parameters: the page alone, laid out
 // as edited, with no heading.
-void stampa_pagina(stampa::Superficie& s, const QString& rtf);
+// True when the job went to the printer without a failure.
+[[nodiscard]] bool stampa_pagina(stampa::Superficie& s, const QString& rtf);
 
 // Windows colour value (red in the low byte) to and from a colour.
 QColor colore_qt(int32_t valore);

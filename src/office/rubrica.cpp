@@ -1,5 +1,8 @@
 #include "office/rubrica.h"
 
+#include "core/record/percorso.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
 #include "core/base/testo.h"
@@ -24,15 +27,16 @@ const std::array<int, 6>& larghezze_rubrica() {
 std::vector<RigaRubrica> carica_rubrica(bool clienti) {
   std::vector<RigaRubrica> out;
   const QString tipo = clienti ? QStringLiteral("c") : QStringLiteral("f");
-  vmx::VmxBOF(han_pc, 1);
   stato_archivio = 0;
   RecPianoConti r;
-  while (leggi_posizione(han_pc, 1, vmx::GET_SUCCESSIVO, r) == vmx::OK) {
-    if (r.tipo_conto != tipo) continue;
-    if (r.telefono.isEmpty() && r.cellulare.isEmpty()) continue;
+  const vmx::Status st = percorri(han_pc, 1, r, [&] {
+    if (r.tipo_conto != tipo) return;
+    if (r.telefono.isEmpty() && r.cellulare.isEmpty()) return;
     out.push_back({{raddoppia_e(r.ragione_sociale), r.telefono, r.cellulare, raddoppia_e(r.citta),
                     raddoppia_e(r.indirizzo), r.fax}});
-  }
+  });
+  // A book that cannot be read whole is told and shows nothing.
+  if (!esito_archivio(st, OP_LETTURA, 1, 1297)) return {};
   return out;
 }
 

@@ -296,7 +296,8 @@ EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma) 
   conto_ricavi = codice_ricavi;
   conto_ritenuta = codice_ritenuta;
   applica_stampa_da_parametri();
-  scrivi_rr(cartella_programma, riga_rr_da_scheda(v.rete));
+  // A failure is told there; the parameters themselves are stored.
+  (void)scrivi_rr(cartella_programma, riga_rr_da_scheda(v.rete));
   return EsitoParges::Salvato;
 }
 

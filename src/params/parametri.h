@@ -124,7 +124,7 @@ enum class EsitoParges {
 // archive; needs han_pc open.
 // Refused at once, with a message and nothing written, while the live copy
 // does not hold the stored record (parametri_letti false).
-EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma);
+[[nodiscard]] EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma);
 
 // The print globals (font, size, lines per page, margins) from the live copy.
 void applica_stampa_da_parametri();

@@ -55,11 +55,12 @@ void salva_progressivi(const std::array<int32_t, NUM_PROGRESSIVI>& letti,
       if (cambiato || !mosso) {
         pr_scrittura.valore = nuovi[i];
         pr_scrittura.testo = pr_lettura.testo;
-        scrivi(han_pr, chiave, pr_scrittura, vmx::PUT_SOSTITUISCI);
-        segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, POS_SCRIVI);
+        // Told; each counter is a write of its own, the next ones go on.
+        (void)esito_archivio(scrivi(han_pr, chiave, pr_scrittura, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE,
+                             ARCHIVIO_PROGRESSIVI, POS_SCRIVI);
       }
     }
-    esito_archivio(vmx::VmxUnlock(han_pr, chiave), OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, POS_SBLOCCA);
+    (void)esito_archivio(vmx::VmxUnlock(han_pr, chiave), OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, POS_SBLOCCA);  // told
   }
 }
 

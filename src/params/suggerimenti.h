@@ -22,6 +22,6 @@ ModoSuggerimenti modo_suggerimenti();
 
 // Creates or overwrites the marker with the single line "n". False when the
 // file could not be written (the window shows nothing about it).
-bool scrivi_marcatore_suggerimenti();
+[[nodiscard]] bool scrivi_marcatore_suggerimenti();
 
 }  // namespace tarvo

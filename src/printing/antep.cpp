@@ -411,8 +411,11 @@ bool concludi_report() {
   stampa::Superficie& s = stampa::superficie_stampa();
   stampa::chiudi_report(s);
   if (s.in_anteprima()) return mostra_anteprima();
-  if (s.errore_stampa()) stampante_pronta();  // says when there was no printer to go to
-  return !s.errore_stampa();
+  if (!s.errore_stampa()) return true;
+  // The job failed: for want of a printer (said by stampante_pronta), or on
+  // a printer that is there, said here.
+  if (stampante_pronta()) mostra_messaggio(MESSAGGIO_STAMPA_NON_RIUSCITA, 48, QStringLiteral("Errore"));
+  return false;
 }
 
 }  // namespace tarvo

@@ -117,8 +117,10 @@ class ANTEP : public QDialog {
   // has already sent it to the printer. Refusals show their message and print
   // nothing. True only when the copy really went to the printer, so that a
   // window stores its "printed" mark only then; a preview closed unprinted,
-  // a printer choice cancelled or a failing printer give false.
-  static bool stampamodulo(const documenti::RichiestaStampa& richiesta);
+  // a printer choice cancelled or a failing printer give false. A failing
+  // printer is said here, once (as by concludi_report): the window only
+  // uses the answer.
+  [[nodiscard]] static bool stampamodulo(const documenti::RichiestaStampa& richiesta);
 
   // The printer choice of "S&tampante"; true when the user confirms it.
   // Tests replace it; by default the system printer dialog.
@@ -136,7 +138,7 @@ class ANTEP : public QDialog {
   void collega();
   void mostra_zoom();
   void pagine_note(int pagine);
-  bool stampa(QPrinter* scelta);
+  [[nodiscard]] bool stampa(QPrinter* scelta);
 
   const stampa::Superficie& sup_;
   bool stampato_ = false;
@@ -162,7 +164,7 @@ class ANTEP : public QDialog {
 // A preview opened while its document was being composed (see
 // anteprima_progressiva) is taken over here, not opened again: when the user
 // closed it before the end, nothing more shows and the answer is false.
-bool mostra_anteprima(bool stampabile = true);
+[[nodiscard]] bool mostra_anteprima(bool stampabile = true);
 
 // The preview that opens at once. While on, a document held for the preview
 // opens the preview window (application-modal, print buttons off) as soon as
@@ -180,9 +182,11 @@ void anteprima_progressiva(bool attiva);
 // are already at the printer and no window shows. True when the document
 // really went to the printer (from the preview, or straight without a
 // printer failure), so that a report which stores what it printed stores it
-// only then. A print that failed because no printer is set up says so
-// (stampante_pronta). The preview's two print buttons say it too, and print
-// nothing, when there is no printer.
-bool concludi_report();
+// only then. A print that failed says so here, once: no printer set up
+// (stampante_pronta), or a printer that failed the job at its start, at a
+// page or at its end (MESSAGGIO_STAMPA_NON_RIUSCITA); the caller then stores
+// nothing as printed and says nothing more. The preview's two print buttons
+// say it too, and print nothing, when there is no printer.
+[[nodiscard]] bool concludi_report();
 
 }  // namespace tarvo

@@ -24,10 +24,15 @@ QHBoxLayout* riga_ok_annulla(QWidget* finestra, std::function<void()> ok,
 inline const QString MESSAGGIO_NESSUNA_STAMPANTE =
     QStringLiteral("Nessuna stampante disponibile: la stampa non è stata eseguita.");
 
+// What is said when a printer that is there fails a report's job (at its
+// start, at a page or at its end).
+inline const QString MESSAGGIO_STAMPA_NON_RIUSCITA =
+    QStringLiteral("Errore di stampa: la stampa non è stata completata.");
+
 // True when a printer is there (stampa::stampante_disponibile); otherwise
 // says MESSAGGIO_NESSUNA_STAMPANTE (style 48, "Attenzione") and gives false,
 // so the caller prints nothing and stores nothing as printed.
-bool stampante_pronta();
+[[nodiscard]] bool stampante_pronta();
 
 // Sends the document held by `s` to the printer `scelta` (chosen in the
 // printer dialog; the default one when null). True when it went out whole.
@@ -36,6 +41,6 @@ bool stampante_pronta();
 // "Errore"), the earlier file kept and no empty file left; `detto`, when
 // given, says whether a message was shown, so a caller with words of its own
 // for a failing printer does not add a second one.
-bool stampa_su_stampante(const stampa::Superficie& s, QPrinter* scelta, bool* detto = nullptr);
+[[nodiscard]] bool stampa_su_stampante(const stampa::Superficie& s, QPrinter* scelta, bool* detto = nullptr);
 
 }  // namespace tarvo

@@ -624,7 +624,7 @@ void Foglio::apri() {
   const QString scelto = QFileDialog::getOpenFileName(
       this, QString(), cartella_file_,
       QStringLiteral("Fogli elettronici (*.xlsx *.csv);;Cartelle di lavoro (*.xlsx);;Testo CSV (*.csv)"));
-  if (!scelto.isEmpty()) apri_file(scelto);
+  if (!scelto.isEmpty()) (void)apri_file(scelto);  // a file that does not open is told there
 }
 
 bool Foglio::apri_file(const QString& percorso) {
@@ -671,7 +671,7 @@ void Foglio::salva() {
   if (!percorso.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&
       !percorso.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
     percorso += csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-  salva_file(percorso);
+  (void)salva_file(percorso);  // a file not written is told there
 }
 
 bool Foglio::salva_file(const QString& percorso) {

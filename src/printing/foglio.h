@@ -75,8 +75,8 @@ class Foglio : public QWidget {
   // first when the sheet holds unsaved changes; a refused or unreadable file
   // is said and leaves the sheet as it was. Saving writes by the extension
   // (.csv or .xlsx) and says when it failed. True when done.
-  bool apri_file(const QString& percorso);
-  bool salva_file(const QString& percorso);
+  [[nodiscard]] bool apri_file(const QString& percorso);
+  [[nodiscard]] bool salva_file(const QString& percorso);
   // The file "Salva" proposes: the one the sheet was opened from or last
   // saved to, else the sheet's name as a workbook in the folder last used.
   QString nome_proposto() const;

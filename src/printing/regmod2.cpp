@@ -777,7 +777,7 @@ void REGMOD2::Command14_click() {
     close();
 }
 
-void REGMOD2::Command13_click() { stampa_tracciato_cm(*vs_); }
+void REGMOD2::Command13_click() { (void)stampa_tracciato_cm(*vs_); }  // a refusal is told there
 
 // ---- the preview ----
 
@@ -791,7 +791,10 @@ void REGMOD2::mostra_codici() { disegna(VarianteDisegno::Codici); }
 void REGMOD2::Command15_click() { riempi_campi(); }
 void REGMOD2::Command16_click() { mostra_codici(); }
 void REGMOD2::Command17_click() {
-  if (stampante_pronta()) vs_->stampa_documento();
+  if (!stampante_pronta()) return;  // said
+  bool detto = false;
+  if (!stampa_su_stampante(*vs_, nullptr, &detto) && !detto)
+    mostra_messaggio(MESSAGGIO_STAMPA_NON_RIUSCITA, 48, QStringLiteral("Errore"));
 }
 
 bool REGMOD2::eventFilter(QObject* o, QEvent* e) {

@@ -70,7 +70,7 @@ void SCELTAMO::command1_click() {
   const auto& righe = documenti::righe_scelta_moduli();
   for (size_t i = 0; i < righe.size(); ++i)
     scelta.modulo[size_t(righe[i].campo)] = liste_[i]->currentIndex() >= 0 ? liste_[i]->currentText() : QString();
-  documenti::registra_scelta_moduli(scelta);
+  (void)documenti::registra_scelta_moduli(scelta);  // a choice not stored is told there; the window closes all the same
   close();
 }
 

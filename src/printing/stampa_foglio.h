@@ -19,6 +19,6 @@ class Superficie;
 // confirmed. With `anteprima` the document is held (for the preview or a
 // later print); without, it goes to the default printer. False, with nothing
 // composed, for an empty sheet.
-bool stampa_foglio(const FoglioDati& foglio, stampa::Superficie& s, bool anteprima);
+[[nodiscard]] bool stampa_foglio(const FoglioDati& foglio, stampa::Superficie& s, bool anteprima);
 
 }  // namespace tarvo

@@ -53,6 +53,6 @@ class REGMOD6 : public QDialog {
 // when it was confirmed, prints the grid on `s` straight to the printer.
 // False when nothing was printed; with no printer set up it says so
 // (stampante_pronta) and shows nothing else.
-bool stampa_tracciato_cm(stampa::Superficie& s);
+[[nodiscard]] bool stampa_tracciato_cm(stampa::Superficie& s);
 
 }  // namespace tarvo

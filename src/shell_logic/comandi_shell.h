@@ -51,7 +51,7 @@ QString testo_rifiuto(const QString& chiave);
 
 // Counts the visible windows into indice1; when any window besides the main
 // one is visible, beeps, shows the refusal (style 48) and returns false.
-bool finestre_tutte_chiuse(FinestreShell& finestre, const QString& rifiuto);
+[[nodiscard]] bool finestre_tutte_chiuse(FinestreShell& finestre, const QString& rifiuto);
 
 // Shows a window and reports a failure: "Funzione non ancora disponibile"
 // (style 64) for a window not built yet, the load message (style 16, the

@@ -24,7 +24,7 @@ using Scrittore = std::function<bool(vmx::Handle)>;
 bool esiste(const QString& base) {
   vmx::Handle h = 0;
   if (vmx::VmxOpen(base, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
-  vmx::VmxClose(h);
+  (void)vmx::VmxClose(h);  // only looked at: it is there
   return true;
 }
 
@@ -43,8 +43,10 @@ bool crea(const QString& suffisso, int16_t archivio, int lunghezza_chiave, const
     ok = esito_archivio(t.stato(), OP_REGISTRAZIONE, archivio, 0) && scrivi_record(h) &&
          esito_archivio(t.commit(), OP_REGISTRAZIONE, archivio, 0);
   }
-  vmx::VmxClose(h);
-  if (!ok) vmx::VmxKill(base);
+  if (h) ok = esito_archivio(vmx::VmxClose(h), OP_CHIUSURA, archivio, 0) && ok;
+  // An empty archive left behind would pass for one made: its removal's
+  // failure is told too.
+  if (!ok) (void)esito_archivio(vmx::VmxKill(base), OP_CANC_ARCHIVI, archivio, 0);
   return ok;
 }
 

@@ -28,6 +28,6 @@ void registra_archivio_fornito(const QString& suffisso, int16_t archivio, int lu
 // Each archive is written in one transaction and removed again when a write
 // fails; failures are reported. Returns false when any archive could not be
 // made.
-bool crea_archivi_forniti();
+[[nodiscard]] bool crea_archivi_forniti();
 
 }  // namespace tarvo

@@ -41,7 +41,7 @@ void crea_cartelle_dati();
 // returned: nothing may be opened. The operations of this process do not
 // wait for themselves. Whenever this process cannot end one of its own, the
 // user is told that the next start completes it.
-bool operazioni_concluse();
+[[nodiscard]] bool operazioni_concluse();
 
 // After operazioni_concluse (false, with nothing opened, when it fails)
 // opens the company list into han_dataz (reported at position 113); when it
@@ -49,7 +49,7 @@ bool operazioni_concluse();
 // returns false: the caller ends the program at once. Then opens "civa"
 // into han_civa and reads parameter record "1" into param_lettura ("param"
 // opened and closed again); their failures are only reported.
-bool apri_archivi_globali();
+[[nodiscard]] bool apri_archivi_globali();
 
 // The shared globals of start-up from param_lettura: data_oggi, the print
 // settings, the month names, the euro rate, the user name, and the two
@@ -67,7 +67,7 @@ EsitoCarattere controlla_carattere_stampa(const std::optional<QStringList>& cara
 // Shows what the print-font check calls for: the warning for DaScegliere
 // ("ATTENZIONE", 64), the no-printer message (16) for NessunaStampante.
 // Returns false when the program must end.
-bool avvisa_carattere_stampa(EsitoCarattere esito);
+[[nodiscard]] bool avvisa_carattere_stampa(EsitoCarattere esito);
 
 // The update service: the product code, the application title and the
 // program folder. The program has no update service: the check reports no

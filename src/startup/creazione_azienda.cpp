@@ -62,15 +62,15 @@ CantiereArchivi::CantiereArchivi(const QStringList& database_nuovi, const QStrin
   operazione_.decisa_da(database_decisivo);
 }
 
-CantiereArchivi::~CantiereArchivi() { concludi(); }
+CantiereArchivi::~CantiereArchivi() { (void)concludi(); }  // a site left unfinished: undone, as its list says
 
 bool CantiereArchivi::concludi() {
   if (concluso_) return completato_ && operazione_.fatta();
   concluso_ = true;
-  for (vmx::Handle h : aperti_) vmx::VmxClose(h);
+  for (vmx::Handle h : aperti_) (void)vmx::VmxClose(h);  // the operation's outcome is decided below
   aperti_.clear();
   if (!completato_)
-    for (auto it = creati_.rbegin(); it != creati_.rend(); ++it) vmx::VmxKill(*it);
+    for (auto it = creati_.rbegin(); it != creati_.rend(); ++it) (void)vmx::VmxKill(*it);  // undone by the list too
   // Ended by its registration's mark, once its files are closed: kept when
   // completed, else (here or as the member goes) removed. Done when the
   // mark says so, whether or not its list could go now (the station is
@@ -186,7 +186,7 @@ bool scrivi_contatori(vmx::Handle h) {
 // another workstation may have taken the slot or the name since the checks.
 
 void rileggi_azienda_corrente() {
-  leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);
+  (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the outcome is told apart
 }
 
 }  // namespace
@@ -272,15 +272,18 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
   }
   // A creation cut short by a station gone is ended first, so its files do
   // not stand in the way of the free code.
-  vmx::annulla_sostituzioni_interrotte(cartella_database());
-  if (conta_aziende_con_nome(han_dataz) >= MAX_AZIENDE) {
+  (void)vmx::annulla_sostituzioni_interrotte(cartella_database());  // one that stays stops the creation's own moves
+  const int aziende = conta_aziende_con_nome(han_dataz);
+  if (aziende < 0 && !esito_archivio(stato_archivio, OP_LETTURA, 3, 652)) return (rileggi_azienda_corrente(), EsitoCreazione::Fallita);
+  if (aziende >= MAX_AZIENDE) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("Non si possono aprire più di 100 aziende"), 48, QString());
     rileggi_azienda_corrente();
     return EsitoCreazione::TroppeAziende;
   }
   RecAzienda trovata;
-  if (leggi(han_dataz, 1, vmx::GET_UGUALE, dati.ragione_sociale, trovata) == vmx::OK) {
+  if (const vmx::Status st = leggi(han_dataz, 1, vmx::GET_UGUALE, dati.ragione_sociale, trovata); st != vmx::NON_TROVATO && st != vmx::OK && !esito_archivio(st, OP_LETTURA, 3, 651)) return (rileggi_azienda_corrente(), EsitoCreazione::Fallita);  // cannot tell: refused
+  else if (st == vmx::OK) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("Archivi già creati"), 48, QStringLiteral("Errore"));
     rileggi_azienda_corrente();
@@ -289,7 +292,7 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
   const QString slot = scegli_slot_libero(han_dataz);
   RecAzienda vecchio;
   if (slot.isEmpty() || leggi(han_dataz, 0, vmx::GET_UGUALE, slot, vecchio) != vmx::OK) {
-    esito_archivio(slot.isEmpty() ? vmx::NON_TROVATO : stato_archivio, OP_LETTURA, 3, 654);
+    (void)esito_archivio(stato_archivio, OP_LETTURA, 3, 654);  // told: the creation is refused
     rileggi_azienda_corrente();
     return EsitoCreazione::Fallita;
   }
@@ -341,7 +344,7 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
     if (ok) cantiere.completato();
     riuscita = cantiere.concludi() && ok;
     // Committed, yet its outcome does not read as done: not reported made.
-    if (ok && !riuscita) esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 3, 654);
+    if (ok && !riuscita) (void)esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 3, 654);  // told: not made
   }
   rileggi_azienda_corrente();
   if (!riuscita) return EsitoCreazione::Fallita;

@@ -85,20 +85,20 @@ class CantiereArchivi {
   CantiereArchivi& operator=(const CantiereArchivi&) = delete;
   // Makes its list durable, reported as operation 1 of `archivio` at
   // `posizione` on a failure. True when archives may be made.
-  bool inizia(int16_t archivio, int16_t posizione);
+  [[nodiscard]] bool inizia(int16_t archivio, int16_t posizione);
   // Creates archive `a` as `base`; the status (ESISTE when it exists) is
   // reported as operation 1 at `posizione`. True when made.
-  bool crea(const QString& base, const ArchivioNuovo& a, int16_t posizione);
+  [[nodiscard]] bool crea(const QString& base, const ArchivioNuovo& a, int16_t posizione);
   // Opens `base` into `h`, reported as operation 2 at `posizione`.
-  bool apri(const QString& base, int16_t archivio, int16_t posizione, vmx::Handle& h);
+  [[nodiscard]] bool apri(const QString& base, int16_t archivio, int16_t posizione, vmx::Handle& h);
   // Inside the registration, on an archive of the deciding database.
-  vmx::Status segna(vmx::Handle h) { return operazione_.segna(h); }
+  [[nodiscard]] vmx::Status segna(vmx::Handle h) { return operazione_.segna(h); }
   void completato() { completato_ = true; }
   // Ends it (its handles closed first; the object does it as it goes when
   // not called): kept when completato() was called and its registration
   // committed, else its files removed. True only when it is done, so that
   // the caller reports done only then.
-  bool concludi();
+  [[nodiscard]] bool concludi();
 
  private:
   vmx::SostituzioneInDueTempi operazione_;
@@ -121,12 +121,12 @@ QString cartella_database();
 // folder "File conservati <date and time>" of the databases' folder), and
 // named to the user; so a slot is never refused for such a file. A failure
 // is reported (operation 1 of `archivio` at `posizione`); false then.
-bool libera_slot_da_file_estranei(const QString& slot, int16_t archivio, int16_t posizione);
+[[nodiscard]] bool libera_slot_da_file_estranei(const QString& slot, int16_t archivio, int16_t posizione);
 
 // The same for the files in `file` that `estraneo` confirms (the caller's
 // test of what no committed registration owns; run under the lock of the
 // folder's operations).
-bool conserva_file_estranei(const QStringList& file, const std::function<bool(const QString&)>& estraneo,
+[[nodiscard]] bool conserva_file_estranei(const QStringList& file, const std::function<bool(const QString&)>& estraneo,
                             int16_t archivio, int16_t posizione);
 
 // Inside the registration that writes a new company into `slot`: true when
@@ -145,6 +145,6 @@ bool slot_ancora_libero(const QString& slot, const QString& nome);
 // (cod_azienda, anno_lavoro, han_pc/han_pr/han_ct) are not touched;
 // dataz_lettura holds the current company's record again at the end.
 // `codice` receives the new company's code.
-EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice = nullptr);
+[[nodiscard]] EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice = nullptr);
 
 }  // namespace tarvo

@@ -28,7 +28,7 @@ QString dir_dati_da_rr(const QString& cartella_programma);
 // the data folder, as the "Rete" tab makes it) and CR LF.
 // False when the file could not be written, the earlier "rr" kept: the
 // user is told (testo_scrittura_fallita).
-bool scrivi_rr(const QString& cartella_programma, const QString& testo);
+[[nodiscard]] bool scrivi_rr(const QString& cartella_programma, const QString& testo);
 
 // First field of a text file: the first line up to the first comma, with
 // enclosing double quotes removed. `letto` is false when the file is missing
@@ -41,10 +41,10 @@ QString leggi_prima_riga(const QString& percorso, bool* letto = nullptr);
 // Creates or replaces a text file with one line (CR LF), written whole
 // (scrivi_file_intero). False on failure, the earlier file kept (`guasto`
 // tells why, when given).
-bool scrivi_riga(const QString& percorso, const QString& riga, GuastoScrittura* guasto = nullptr);
+[[nodiscard]] bool scrivi_riga(const QString& percorso, const QString& riga, GuastoScrittura* guasto = nullptr);
 
 // The same, telling the user of a failure ("Lo spazio libero su disco non è
 // sufficiente ..." and the like, testo_scrittura_fallita).
-bool scrivi_riga_o_avvisa(const QString& percorso, const QString& riga);
+[[nodiscard]] bool scrivi_riga_o_avvisa(const QString& percorso, const QString& riga);
 
 }  // namespace tarvo

@@ -36,10 +36,10 @@ class ControlloPassword {
  public:
   explicit ControlloPassword(QString memorizzata) : memorizzata_(std::move(memorizzata)) {}
   // PASS "OK": right password accepted; a wrong one counts, the sixth ends.
-  EsitoPassword conferma_accesso(const QString& digitata);
+  [[nodiscard]] EsitoPassword conferma_accesso(const QString& digitata);
   // PASS2 "OK": as the prompt, except that with no stored password an empty
   // field is accepted and a typed text is refused without counting.
-  EsitoPassword conferma_blocco(const QString& digitata);
+  [[nodiscard]] EsitoPassword conferma_blocco(const QString& digitata);
   int errori() const { return errori_; }
  private:
   QString memorizzata_;
@@ -52,11 +52,11 @@ struct CambioPassword {
   // be unlocked (no stored password, or the right current one). An empty
   // typed text with a stored password leaves things as they are (false,
   // `sbagliata` false); a wrong one sets `sbagliata`.
-  static bool sblocca(const QString& memorizzata, const QString& attuale, bool* sbagliata);
+  [[nodiscard]] static bool sblocca(const QString& memorizzata, const QString& attuale, bool* sbagliata);
   // "OK": false when the confirmation differs from the new password (exact);
   // otherwise `nuova_memorizzata` is the stored form of the new one (empty
   // when both are blank: the password is removed).
-  static bool nuova(const QString& nuova, const QString& conferma, QString* nuova_memorizzata);
+  [[nodiscard]] static bool nuova(const QString& nuova, const QString& conferma, QString* nuova_memorizzata);
 };
 
 // Stores a stored form as the current company's password: rewrites the
@@ -64,6 +64,6 @@ struct CambioPassword {
 // (reported as a write of archive 3). dataz_lettura takes the new form even
 // when the rewrite fails, as the running program keeps asking for it.
 // False when the rewrite failed.
-bool salva_password_azienda(const QString& memorizzata);
+[[nodiscard]] bool salva_password_azienda(const QString& memorizzata);
 
 }  // namespace tarvo

@@ -11,10 +11,10 @@ namespace tarvo {
 bool salva_password_azienda(const QString& memorizzata) {
   RecAzienda nuovo = dataz_lettura;
   nuovo.password = memorizzata;
-  const vmx::Status s = scrivi(han_dataz, cod_azienda, nuovo, vmx::PUT_RISCRIVI);
-  esito_archivio(s, OP_REGISTRAZIONE, 3, 0);
+  if (!esito_archivio(scrivi(han_dataz, cod_azienda, nuovo, vmx::PUT_RISCRIVI), OP_REGISTRAZIONE, 3, 0)) return false;
+  // The company read keeps the password it has on disk.
   dataz_lettura.password = memorizzata;
-  return s == vmx::OK;
+  return true;
 }
 
 }  // namespace tarvo

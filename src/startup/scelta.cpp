@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -12,6 +13,7 @@
 #include "core/record/aziende.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "core/record/percorso.h"
 #include "journal/allineamento_partite.h"
 #include "platform/recman/vmx.h"
 #include "startup/avvio.h"
@@ -25,7 +27,7 @@ namespace {
 bool esiste_archivio(const QString& base) {
   vmx::Handle h = 0;
   if (vmx::VmxOpen(base, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
-  vmx::VmxClose(h);
+  (void)vmx::VmxClose(h);  // only looked at: it is there
   return true;
 }
 
@@ -39,9 +41,11 @@ bool anno_registrato(const QString& base_ct) {
   if (vmx::VmxOpen(base_ct, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
   QString chiave, primaria;
   QByteArray record;
-  const bool ok = vmx::VmxGet(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), chiave, primaria, record) == vmx::OK;
-  vmx::VmxClose(h);
-  return ok;
+  const vmx::Status st = vmx::VmxGet(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), chiave, primaria, record);
+  (void)vmx::VmxClose(h);  // only read
+  // A year whose state does not read is not listed, and that is told.
+  if (st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, 2, 1314)) return false;
+  return st == vmx::OK;
 }
 
 }  // namespace
@@ -58,10 +62,11 @@ QString cerca_sottoconto(const QString& nome) {
 QStringList elenco_aziende() {
   QStringList nomi;
   RecAzienda r;
-  vmx::VmxBOF(han_dataz, 1);
-  while (leggi_posizione(han_dataz, 1, vmx::GET_SUCCESSIVO, r) == vmx::OK) {
+  const vmx::Status st = percorri(han_dataz, 1, r, [&] {
     if (!r.ragione_sociale.isEmpty()) nomi << r.ragione_sociale;
-  }
+  });
+  // A list cut short is told at once; the companies read stay to choose.
+  (void)esito_archivio(st, OP_LETTURA, 3, 1310);
   return nomi;
 }
 
@@ -80,9 +85,10 @@ SceltaInUso scelta_in_uso(const QStringList& elenco) {
 
 QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* record) {
   QString codice;
-  leggi(han_dataz, 1, vmx::GET_UGUALE, nome, record ? *record : dataz_lettura, &codice);
-  segnala_errore_archivio(OP_LETTURA, 3, posizione);
-  if (stato_archivio != vmx::OK || codice.isEmpty()) return {};
+  if (!esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, nome, record ? *record : dataz_lettura, &codice),
+                      OP_LETTURA, 3, posizione) ||
+      codice.isEmpty())
+    return {};
   // Candidate years: every year a company can be created for, and the
   // years of the files of the data folder whose names begin with a year and
   // the company code (later years made by the year opening). Each is
@@ -140,7 +146,9 @@ bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelt
   versione.testo = QStringLiteral("7.0.6");
   if (leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("versione"), presente) != vmx::OK ||
       codifica(presente) != codifica(versione))
-    scrivi(han_pr, QStringLiteral("versione"), versione, vmx::PUT_SOSTITUISCI);
+    // Told; the year opens all the same, the version stamped at its next opening.
+    (void)esito_archivio(scrivi(han_pr, QStringLiteral("versione"), versione, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE,
+                         4, 1315);
 
   // Invoices and credit notes of the document windows once carried their
   // number in five digits in the journal: brought to six once, and told.

@@ -57,6 +57,6 @@ struct AzioniScelta {
 // with a five-digit number to six digits once (allinea_numeri_documenti,
 // telling how many), and finds conto_ricavi and conto_ritenuta (warning when
 // missing); returns true.
-bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelta& azioni);
+[[nodiscard]] bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelta& azioni);
 
 }  // namespace tarvo

@@ -70,12 +70,13 @@ void chiudi_archivi_uscita() {
   chiudi_archivio(2, han_ct, 87);
   chiudi_archivio(1, han_pc, 88);
   chiudi_archivio(4, han_pr, 89);
-  scrivi_riga_o_avvisa(nome_file_www(), dataz_lettura.ragione_sociale);
+  (void)scrivi_riga_o_avvisa(nome_file_www(), dataz_lettura.ragione_sociale);  // told there: only the preselection is lost
 }
 
 void libera_cartella_dati() {
   vmx::chiudi_tutto();
-  vmx::rimuovi_file_blocco(dir_dati);
+  // Another station still connected keeps them: they go after it.
+  (void)vmx::rimuovi_file_blocco(dir_dati);
 }
 
 bool richiesta_uscita(const AzioniUscita& azioni) {

@@ -24,7 +24,7 @@ struct AzioniUscita {
 // backup window returns false with nothing closed or written. Otherwise
 // closes the archives kept open, writes "www" and returns true: the caller
 // ends the process at once.
-bool richiesta_uscita(const AzioniUscita& azioni);
+[[nodiscard]] bool richiesta_uscita(const AzioniUscita& azioni);
 
 // The backup reminder: reads "BK.DAT" of the company year; when its date is
 // at least RecParametri.giorni_backup days before data_oggi, or there is no

@@ -88,6 +88,31 @@ TEST_F(SorgentiEtichette, GridFiltersAreWholeFieldsIgnoringCase) {
   EXPECT_EQ(carica_griglia_articoli(1, FiltroArticoli{"", "X", ""}, "1").size(), 1u);
 }
 
+// A read that fails in the middle of a list (the accounts, the articles):
+// the failure is told at once and the list offers nothing to print, never a
+// part of it taken for the whole.
+TEST_F(SorgentiEtichette, AListThatCannotBeReadWholeOffersNothing) {
+  parte("90001", "Alfa spa", "c");
+  parte("90002", "Beta spa", "c");
+  articolo_completo("A1", "Viti", "");
+  articolo_completo("A2", "Dadi", "");
+  ASSERT_EQ(elenca_conti("c").size(), 2);
+  ASSERT_EQ(carica_griglia_articoli(1, FiltroArticoli{}, "1").size(), 2u);
+  for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
+    SCOPED_TRACE(st);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "pc", st, 1);
+    EXPECT_TRUE(elenca_conti("c").isEmpty());
+    EXPECT_FALSE(msg.mostrati.empty()) << "told";
+    vmx::nessun_guasto();
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "ma", st, 1);
+    EXPECT_TRUE(carica_griglia_articoli(1, FiltroArticoli{}, "1").empty());
+    EXPECT_FALSE(msg.mostrati.empty()) << "told";
+    vmx::nessun_guasto();
+  }
+}
+
 TEST_F(SorgentiEtichette, ArticleLabelsCarryTheirOwnBarCode) {
   articolo_completo("A1", "Viti", "123456789012");
   articolo_completo("A2", "Dadi", "4006381333931");

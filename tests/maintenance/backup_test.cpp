@@ -1,3 +1,4 @@
+#include <cerrno>
 // The backup: the names of its entries, the checks of the file name, what goes
 // into the zip (common archives, whole folder), the zip replaced only when
 // asked and only once whole, "BK.DAT" and the log, and the zip over several
@@ -155,6 +156,25 @@ TEST_F(BackupZip, AnExistingZipIsReplacedOnlyWhenAskedAndOnlyOnceWhole) {
   msg.rispondi(RISPOSTA_SI);
   EXPECT_EQ(esegui_backup(richiesta()).esito, EsitoBackup::Fatto);
   EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
+}
+
+// The zip's name is durable only once its folder is synced: a folder that
+// will not open or sync leaves the backup not done and BK.DAT undated.
+TEST_F(BackupZip, AZipWhoseFolderDoesNotSyncIsNotDoneAndDatesNothing) {
+  simula_guasto_sistema(ChiamataSistema::Sincronizza, EIO, destinazione);
+  const RisultatoBackup esito = esegui_backup(richiesta());
+  simula_guasto_sistema(ChiamataSistema::Sincronizza, 0);
+  EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+  EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+  EXPECT_FALSE(mostrato("Operazione effettuata"));
+  EXPECT_FALSE(QFile::exists(dir_dati + "2025" + codice + "BK.DAT"));
+  EXPECT_FALSE(leggi_testo(dir_dati + "2025" + codice + "--.isx").contains("Effettuato backup"));
+  // Tried again with the folder sound, it is done and dated.
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(esegui_backup(richiesta()).esito, EsitoBackup::Fatto);
+  EXPECT_TRUE(mostrato("Operazione effettuata"));
+  EXPECT_EQ(leggi_testo(dir_dati + "2025" + codice + "BK.DAT"), "15/12/2025\r\n");
 }
 
 TEST_F(BackupZip, ChecksRefuseBeforeAnythingIsWritten) {

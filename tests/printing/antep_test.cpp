@@ -409,6 +409,47 @@ TEST_F(AnteprimaTest, ChiusuraDelReportDiceSeIlDocumentoEAndatoAllaStampante) {
   }
 }
 
+// A job on a printer that is there and fails at its start, at a page or at
+// its end: the close of the report answers false and says so once; with no
+// printer at all, only that there is none.
+struct StampanteCheFallisce : Destinazione {
+  explicit StampanteCheFallisce(int dove) : dove(dove) {}
+  bool inizio(const Documento&) override { return dove != 0; }
+  bool pagina(const Documento&, const Pagina&) override { return dove != 1; }
+  bool fine() override { return dove != 2; }
+  int dove;  // 0 at the start, 1 at a page, 2 at the end, else never
+};
+
+TEST_F(AnteprimaTest, UnaStampaCheFallisceSuUnaStampantePresenteEDettaEDaFalso) {
+  struct Caso {
+    const char* nome;
+    int dove;          // where the job fails; -1 no printer at all
+    bool stampato;
+    const QString* detto;  // the one message, or none
+  } casi[] = {
+      {"fallisce all'inizio", 0, false, &MESSAGGIO_STAMPA_NON_RIUSCITA},
+      {"fallisce a una pagina", 1, false, &MESSAGGIO_STAMPA_NON_RIUSCITA},
+      {"fallisce alla fine", 2, false, &MESSAGGIO_STAMPA_NON_RIUSCITA},
+      {"nessuna stampante", -1, false, &MESSAGGIO_NESSUNA_STAMPANTE},
+      {"va a buon fine", 3, true, nullptr},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    test::MessaggiScriptati msg;
+    const int dove = c.dove;
+    stampa::imposta_fabbrica_stampante([dove](QPrinter*) -> std::unique_ptr<Destinazione> {
+      if (dove < 0) return nullptr;
+      return std::make_unique<StampanteCheFallisce>(dove);
+    });
+    EXPECT_EQ(report_completo(false), c.stampato);
+    ASSERT_EQ(msg.mostrati.size(), c.detto ? 1u : 0u);
+    if (c.detto) {
+      EXPECT_EQ(msg.mostrati[0].testo, *c.detto);
+    }
+  }
+  stampante.installa();
+}
+
 TEST_F(AnteprimaTest, ChiusuraDelReportMostraLAnteprimaSoloSeScelta) {
   int mostrate = 0;
   QString pagine;

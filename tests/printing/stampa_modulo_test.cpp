@@ -7,6 +7,7 @@
 
 #include "platform/print/superficie.h"
 #include "printing/antep.h"
+#include "printing/comandi_stampa.h"
 #include "printing/documenti/ambiente_stampa.h"
 #include "support/stampante.h"
 
@@ -112,10 +113,12 @@ TEST_F(StampaModulo, AFailingPrinterOrARefusalIsNotPrinted) {
     };
     return std::make_unique<Guasta>();
   });
+  // The printer that fails the job is said once; the refusal is its own.
   EXPECT_FALSE(ANTEP::stampamodulo(richiesta(QStringLiteral("fa"), CHIAVE)));
   EXPECT_FALSE(ANTEP::stampamodulo(richiesta(QStringLiteral("nc"), CHIAVE)));
-  ASSERT_EQ(msg.mostrati.size(), 1u);
-  EXPECT_EQ(msg.mostrati[0].testo,
+  ASSERT_EQ(msg.mostrati.size(), 2u);
+  EXPECT_EQ(msg.mostrati[0].testo, MESSAGGIO_STAMPA_NON_RIUSCITA);
+  EXPECT_EQ(msg.mostrati[1].testo,
             QStringLiteral("Il modulo di stampa non è stato selezionato nella scelta moduli di stampa."));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no wait cursor left";
 }

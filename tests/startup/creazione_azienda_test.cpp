@@ -215,6 +215,36 @@ TEST_F(Creazione, AFailureLeavesNoHalfMadeCompany) {
   EXPECT_EQ(tutti<RecProgressivo>(cartella.percorso() + "2026ABpr").size(), 75u);
 }
 
+// A read of the company list that fails (a damaged page, a database held
+// by another process, a record that does not decode), in the count of the
+// companies, in the check of the name or in the choice of the slot: the
+// creation cannot tell, says so and stores nothing.
+TEST_F(Creazione, AFailedReadOfTheCompanyListStoresNoCompany) {
+  ASSERT_EQ(crea_azienda(dati("Alfa")), EsitoCreazione::Creata);
+  msg.mostrati.clear();
+  struct Caso {
+    const char* dove;
+    int dopo;  // reads of the list that go through first
+  };
+  const Caso casi[] = {{"the count", 5}, {"the end of the count", 380}, {"the name", 381}, {"the slot", 383}};
+  for (const Caso& c : casi)
+    for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
+      SCOPED_TRACE(std::string(c.dove) + " " + std::to_string(st));
+      vmx::guasto_simulato("VmxGet", "dataz", st, c.dopo);
+      EXPECT_EQ(crea_azienda(dati("Beta")), EsitoCreazione::Fallita);
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty()) << "the failure is told";
+      msg.mostrati.clear();
+      EXPECT_EQ(slot("AB").ragione_sociale, "Alfa");
+      EXPECT_EQ(slot("AC").ragione_sociale, "");
+      RecAzienda trovata;
+      EXPECT_EQ(leggi(han_dataz, 1, vmx::GET_UGUALE, "Beta", trovata), vmx::NON_TROVATO);
+      EXPECT_FALSE(esiste(cartella.percorso() + "2026ACct"));
+    }
+  ASSERT_EQ(crea_azienda(dati("Beta")), EsitoCreazione::Creata);
+  EXPECT_EQ(slot("AC").ragione_sociale, "Beta");
+}
+
 TEST_F(Creazione, CurrentCompanyStaysInUse) {
   ASSERT_EQ(crea_azienda(dati("Alfa")), EsitoCreazione::Creata);
   cod_azienda = "AB";

@@ -76,7 +76,8 @@ QString chiave_archivi() {
 }
 
 void apri_archivio(int16_t archivio, const QString& base, int16_t& handle, int16_t posizione) {
-  esito_archivio(vmx::VmxOpen(base, 0, 3, handle, chiave_archivi()), OP_APERTURA, archivio, posizione);
+  // Told; stato_archivio holds it for the caller.
+  (void)esito_archivio(vmx::VmxOpen(base, 0, 3, handle, chiave_archivi()), OP_APERTURA, archivio, posizione);
 }
 
 void chiudi_archivio(int16_t archivio, int16_t& handle, int16_t posizione) {

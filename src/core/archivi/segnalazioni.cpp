@@ -77,7 +77,17 @@ QString descrizione_operazione(int operazione) {
 
 void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posizione) {
   const int16_t stato = stato_archivio;
-  if (stato == 0) return;
+  // The record manager's warnings (a page found damaged) belong to this
+  // failure, whatever its status: taken at every call, so none waits for a
+  // later, unrelated error.
+  const QStringList avvisi = vmx::prendi_avvisi();
+  if (stato == 0) {
+    if (avvisi.isEmpty()) return;
+    // Damage met by a read whose failure was told otherwise: logged alone.
+    riga_log = avvisi.join(QStringLiteral("\r\n"));
+    scrivi_log();
+    return;
+  }
   messaggi().beep();
 
   const QString errore = QStringLiteral("Errore: ") + numero_a_testo(stato);
@@ -95,15 +105,16 @@ void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posiz
     mostra_messaggio(blocchi, STILE_ERRORE, QStringLiteral("Errore"));
   if (stato != vmx::NON_TROVATO) {
     const QChar cr(13);
-    mostra_messaggio(errore + cr + op + cr + arch + cr + pos, STILE_AVVISO,
-                     QStringLiteral("Errore durante operazione sugli archivi"));
+    // A failure the record manager traced to a damaged page names the
+    // damage, the page and the file, under the archive it hit.
+    QString testo = errore + cr + op + cr + arch + cr + pos;
+    for (const QString& avviso : avvisi) testo += cr + avviso;
+    mostra_messaggio(testo, STILE_AVVISO, QStringLiteral("Errore durante operazione sugli archivi"));
   }
 
   riga_log = errore + QLatin1Char(' ') + op + QLatin1Char(' ') + arch + QLatin1Char(' ') + pos;
-  // A disk error that the record manager traced to a damaged page: the log
-  // names the file and the page under the entry.
-  if (stato == vmx::DISCO)
-    for (const QString& avviso : vmx::prendi_avvisi()) riga_log += QStringLiteral("\r\n") + avviso;
+  // The log names the file and the page under the entry.
+  for (const QString& avviso : avvisi) riga_log += QStringLiteral("\r\n") + avviso;
   scrivi_log();
 }
 
@@ -127,7 +138,7 @@ void scrivi_log() {
   // The entry is on disk before whatever follows it (a restore's line after
   // its moves, an exit's before the program ends), or not there at all: a
   // disk with no room for it keeps the log as it was, and makes no empty one.
-  aggiungi_a_file(nome_file_log(), righe.toUtf8());
+  (void)aggiungi_a_file(nome_file_log(), righe.toUtf8());  // the log has no one else to tell
 }
 
 }  // namespace tarvo

@@ -34,7 +34,8 @@ bool apri_o_crea(int16_t archivio, const QString& suffisso, int16_t& handle, int
   const FormatoArchivio& f = campione.formato();
   stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
   if (stato_archivio == vmx::ESISTE) {
-    esito_archivio(vmx::VmxOpen(base, 0, 3, handle, chiave_archivi()), OP_APERTURA, archivio, pos_apertura);
+    // Told; its status stays in stato_archivio for the caller.
+    (void)esito_archivio(vmx::VmxOpen(base, 0, 3, handle, chiave_archivi()), OP_APERTURA, archivio, pos_apertura);
     return false;
   }
   segnala_errore_archivio(OP_CREAZIONE, archivio, pos_creazione);
@@ -85,8 +86,9 @@ void apri_beni_amm() {
                    RecBeneAmmortizzabile{}))
     return;
   RecProgressivo ba;  // value 0, empty text
-  scrivi(han_pr, QStringLiteral("ba"), ba, vmx::PUT_AGGIUNGI);
-  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PR, 7689);
+  // Told; the archive opens all the same, its counter starting from 0.
+  (void)esito_archivio(scrivi(han_pr, QStringLiteral("ba"), ba, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, ARCHIVIO_PR,
+                       7689);
   riapri(QStringLiteral("ba"), han_ba);
 }
 
@@ -97,11 +99,15 @@ void prepara_iva_sospesa() {
   vmx::Registrazione t{han_pr, han_pc};
   if (leggi_contatore(QStringLiteral("is")) != vmx::OK) {
     RecProgressivo is;
-    scrivi(han_pr, QStringLiteral("is"), is, vmx::PUT_AGGIUNGI);
+    // Nothing lands without the counter: the next open tries again.
+    if (!esito_archivio(scrivi(han_pr, QStringLiteral("is"), is, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, ARCHIVIO_PR,
+                        22693))
+      return;
   }
   RecPianoConti conto;
   if (leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00025"), conto) == vmx::OK) {
-    t.commit();
+    // Told; stato_archivio holds it for the caller.
+    (void)esito_archivio(t.commit(), OP_REGISTRAZIONE, ARCHIVIO_PR, 22695);
     return;
   }
 
@@ -116,11 +122,11 @@ void prepara_iva_sospesa() {
   ricostruisci_chiavi_nome(pc_scrittura);
   // Add, not replace: a read that failed for another reason than "not
   // found" must not overwrite an account holding balances.
-  const vmx::Status st = scrivi(han_pc, QStringLiteral("00025"), pc_scrittura, vmx::PUT_AGGIUNGI);
-  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PC, 22694);
+  vmx::Status st = scrivi(han_pc, QStringLiteral("00025"), pc_scrittura, vmx::PUT_AGGIUNGI);
   // Left uncommitted, the counter goes back too and the next open tries again.
-  if (st == vmx::OK) t.commit();
-  stato_archivio = st;
+  if (st == vmx::OK) st = t.commit();
+  // Told; stato_archivio holds it for the caller.
+  (void)esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_PC, 22694);
 }
 
 void memorizza_descrizione(QString& testo) {
@@ -128,7 +134,8 @@ void memorizza_descrizione(QString& testo) {
   apri_dx();
   dx_scrittura = RecDescrizioneUsata{};
   dx_scrittura.descrizione = testo;
-  scrivi(han_dx, testo, dx_scrittura, vmx::PUT_SOSTITUISCI);
+  // A suggestion for the next entries: one not kept loses nothing stored.
+  (void)scrivi(han_dx, testo, dx_scrittura, vmx::PUT_SOSTITUISCI);
   chiudi_dx();
 }
 
@@ -140,19 +147,24 @@ void crea_offerta_vendita() {
   if (stato_archivio == vmx::OK) {
     // An archive made without its record gets the empty record "1".
     RecOffertaVendita letta;
+    vmx::Status st = vmx::OK;
     if (leggi(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), letta) == vmx::NON_TROVATO)
-      scrivi(h, QStringLiteral("1"), vuota, vmx::PUT_AGGIUNGI);
-    stato_archivio = vmx::VmxClose(h);
+      st = scrivi(h, QStringLiteral("1"), vuota, vmx::PUT_AGGIUNGI);
+    const vmx::Status chiuso = vmx::VmxClose(h);
+    stato_archivio = st != vmx::OK ? st : chiuso;
     return;
   }
   if (stato_archivio != vmx::SISTEMA) return;
   const FormatoArchivio& f = vuota.formato();
-  esito_archivio(vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi), OP_CREAZIONE, ARCHIVIO_FX, 678);
+  if (!esito_archivio(vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi), OP_CREAZIONE, ARCHIVIO_FX,
+                      678))
+    return;
   stato_archivio = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
   if (stato_archivio != vmx::OK) return;
   fx_scrittura = RecOffertaVendita{};
-  scrivi(h, QStringLiteral("1"), fx_scrittura, vmx::PUT_AGGIUNGI);
-  stato_archivio = vmx::VmxClose(h);
+  const vmx::Status st = scrivi(h, QStringLiteral("1"), fx_scrittura, vmx::PUT_AGGIUNGI);
+  const vmx::Status chiuso = vmx::VmxClose(h);
+  stato_archivio = st != vmx::OK ? st : chiuso;
 }
 
 void apri_offerta_vendita() {
@@ -162,8 +174,9 @@ void apri_offerta_vendita() {
 
 void leggi_offerta_vendita() {
   apri_offerta_vendita();
-  leggi(han_fx, 0, vmx::GET_UGUALE, QStringLiteral("1"), fx_lettura);
-  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_FX, 1398);
+  // Told; stato_archivio holds it for the caller.
+  (void)esito_archivio(leggi(han_fx, 0, vmx::GET_UGUALE, QStringLiteral("1"), fx_lettura), OP_LETTURA, ARCHIVIO_FX,
+                       1398);
   chiudi_offerta_vendita();
 }
 

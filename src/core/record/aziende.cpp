@@ -1,5 +1,7 @@
 #include "core/record/aziende.h"
 
+#include "core/record/percorso.h"
+
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -44,9 +46,9 @@ void crea_elenco_aziende() {
   const FormatoArchivio& f = dataz_scrittura.formato();
   stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
   vmx::Handle h = 0;
-  esito_archivio(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, 3, 1306);
-  if (stato_archivio != vmx::OK) return;
+  if (!esito_archivio(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, 3, 1306)) return;
 
+  vmx::Status st = vmx::OK;
   {
     // One transaction: 380 stores become one write to disk.
     vmx::Registrazione t{h};
@@ -54,59 +56,71 @@ void crea_elenco_aziende() {
     dataz_scrittura.ragione_sociale = QStringLiteral("Azienda di prova");
     dataz_scrittura.slot_usato = 1;
     dataz_scrittura.attiva = 1;
-    scrivi(h, QStringLiteral("AB"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
+    st = t.stato();
+    if (st == vmx::OK) st = scrivi(h, QStringLiteral("AB"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
     dataz_scrittura.ragione_sociale = QStringLiteral("Azienda AAAAAAAAA");
-    scrivi(h, QStringLiteral("AC"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
+    if (st == vmx::OK) st = scrivi(h, QStringLiteral("AC"), dataz_scrittura, vmx::PUT_SOSTITUISCI);
     dataz_scrittura.ragione_sociale.clear();
     dataz_scrittura.slot_usato = 0;
     dataz_scrittura.attiva = 0;
     const QStringList& chiavi = chiavi_aziende();
-    for (int i = 2; i < chiavi.size(); ++i) scrivi(h, chiavi[i], dataz_scrittura, vmx::PUT_SOSTITUISCI);
-    const int16_t ultimo = stato_archivio;
-    t.commit();
-    stato_archivio = ultimo;
+    for (int i = 2; st == vmx::OK && i < chiavi.size(); ++i)
+      st = scrivi(h, chiavi[i], dataz_scrittura, vmx::PUT_SOSTITUISCI);
+    // The list is whole or not there: a write that failed commits nothing.
+    if (st == vmx::OK) st = t.commit();
   }
-  stato_archivio = vmx::VmxClose(h);
+  const vmx::Status chiuso = vmx::VmxClose(h);
+  stato_archivio = st != vmx::OK ? st : chiuso;
 }
 
 namespace {
 
 // Walks key 0 from its start, calling `visita` with each slot's key and
-// record until it returns true; returns the key it stopped at, or empty.
-template <class F> QString percorri(vmx::Handle h, F visita) {
+// record until it returns true: the key it stopped at goes to `trovata`
+// (empty when none). Answers the walk's status (OK also when it reached the
+// end), a failure left in stato_archivio; stato_archivio as it was
+// otherwise.
+template <class F> vmx::Status percorri_slot(vmx::Handle h, QString& trovata, F visita) {
   const int16_t salvato = stato_archivio;
-  QString trovata;
-  if (vmx::VmxBOF(h, 0) == vmx::OK) {
-    RecAzienda r;
-    QString chiave;
-    while (leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r, &chiave) == vmx::OK) {
-      if (visita(chiave, r)) {
+  trovata.clear();
+  RecAzienda r;
+  QString chiave;
+  const vmx::Status st = percorri(
+      h, 0, r,
+      [&] {
+        if (!visita(chiave, r)) return true;
         trovata = chiave;
-        break;
-      }
-    }
-  }
-  stato_archivio = salvato;
-  return trovata;
+        return false;
+      },
+      &chiave);
+  if (st == vmx::OK) stato_archivio = salvato;
+  return st;
 }
 
 }  // namespace
 
 int conta_aziende_con_nome(vmx::Handle handle) {
   int n = 0;
-  percorri(handle, [&](const QString&, const RecAzienda& r) {
+  QString fermata;
+  const vmx::Status st = percorri_slot(handle, fermata, [&](const QString&, const RecAzienda& r) {
     if (!r.ragione_sociale.isEmpty()) ++n;
     return false;
   });
-  return n;
+  return st == vmx::OK ? n : -1;
 }
 
 QString scegli_slot_libero(vmx::Handle handle) {
-  QString c = percorri(handle, [](const QString&, const RecAzienda& r) {
-    return r.ragione_sociale.isEmpty() && r.slot_usato == 0;
-  });
+  QString c;
+  if (percorri_slot(handle, c, [](const QString&, const RecAzienda& r) {
+        return r.ragione_sociale.isEmpty() && r.slot_usato == 0;
+      }) != vmx::OK)
+    return {};
   if (!c.isEmpty()) return c;
-  return percorri(handle, [](const QString&, const RecAzienda& r) { return r.ragione_sociale.isEmpty(); });
+  if (percorri_slot(handle, c, [](const QString&, const RecAzienda& r) { return r.ragione_sociale.isEmpty(); }) !=
+      vmx::OK)
+    return {};
+  if (c.isEmpty()) stato_archivio = vmx::NON_TROVATO;
+  return c;
 }
 
 void imposta_nuova_azienda(RecAzienda& r, const QString& nome, const QString& indirizzo, const QString& citta,

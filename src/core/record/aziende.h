@@ -42,14 +42,17 @@ const QStringList& chiavi_aziende();
 // han_dataz stays closed.
 void crea_elenco_aziende();
 
-// Number of slots holding a name (walk of key 0 on `handle`). The read
+// Number of slots holding a name (walk of key 0 on `handle`); -1 when the
+// walk failed, its status in stato_archivio (told by the caller). The read
 // buffer dataz_lettura is not touched.
-int conta_aziende_con_nome(vmx::Handle handle);
+[[nodiscard]] int conta_aziende_con_nome(vmx::Handle handle);
 
 // The slot for a new company: the first never-used slot (empty name,
 // slot_usato 0) in code order, else the first slot with an empty name;
-// empty when none. dataz_lettura is not touched.
-QString scegli_slot_libero(vmx::Handle handle);
+// empty when none (stato_archivio NON_TROVATO) or when the walk failed (its
+// status in stato_archivio, told by the caller). dataz_lettura is not
+// touched.
+[[nodiscard]] QString scegli_slot_libero(vmx::Handle handle);
 
 // A slot taking a new company: fields 1 to 4 as given, both flags 1,
 // empty password.

@@ -104,7 +104,7 @@ QString elenco_campi(const Record& r);
 QByteArray codifica(const Record& r);
 // Decodes into `r` (values past the end of an older record stay empty);
 // false and `r` cleared when the bytes do not decode.
-bool decodifica(const QByteArray& dati, Record& r);
+[[nodiscard]] bool decodifica(const QByteArray& dati, Record& r);
 
 // Every text empty and every number 0, arrays included.
 void azzera(Record& r);

@@ -98,14 +98,14 @@ int16_t valore_immagine_documenti(bool acquisto, bool vendita, bool conferma);
 // `ricavi` and `ritenuta` (empty when not found or not named). False when
 // field 77 is not found or field 78 is named but not found. Leaves the
 // chart buffers untouched; stato_archivio holds the last read's status.
-bool cerca_sottoconti_parametri(const RecParametri& p, QString& ricavi, QString& ritenuta);
+[[nodiscard]] bool cerca_sottoconti_parametri(const RecParametri& p, QString& ricavi, QString& ritenuta);
 
 // Stores param_scrittura as record "1" (mode 0) on `handle` and reads it
 // back into param_lettura. Returns the first failing status (the store's or
 // the read's), 0 when both succeed. A failed store leaves param_lettura as
 // it was; a failed read back after a good store puts the stored edit copy
 // into param_lettura. Reports nothing.
-vmx::Status salva_param_scrittura(vmx::Handle handle);
+[[nodiscard]] vmx::Status salva_param_scrittura(vmx::Handle handle);
 
 // Start-up adjustments of the live copy: a limit of 0 descriptions becomes
 // 30, and the limit switch is off.

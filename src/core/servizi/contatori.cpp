@@ -23,8 +23,9 @@ void inserisci_numerato(const QString& contatore, int16_t pos_lettura, int16_t p
     const int32_t n = prendi_numero(contatore, pos_lettura, pos_scrittura, svuota);
     if (n < 0) return;  // stato_archivio holds the counter's failure
     const QString chiave = forma == FormaChiave::OttoCifre ? chiave_otto_cifre(n) : chiave_con_spazio(n);
-    scrivi(handle, chiave, record, vmx::PUT_AGGIUNGI);
-  } while (stato_archivio == vmx::DOPPIO);
+    // Its status stays in stato_archivio, which the caller reads.
+    if (scrivi(handle, chiave, record, vmx::PUT_AGGIUNGI) != vmx::DOPPIO) return;
+  } while (true);
 }
 
 }  // namespace
@@ -51,8 +52,7 @@ bool blocca_record(vmx::Handle handle, const QString& chiave, int16_t archivio) 
 }
 
 int32_t prendi_numero(const QString& chiave, int16_t pos_lettura, int16_t pos_scrittura, bool svuota) {
-  leggi(han_pr, 0, vmx::GET_UGUALE, chiave, pr_lettura);
-  const vmx::Status letto = stato_archivio;
+  const vmx::Status letto = leggi(han_pr, 0, vmx::GET_UGUALE, chiave, pr_lettura);
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PROGRESSIVI, pos_lettura);
   if (letto != vmx::OK && letto != vmx::NON_TROVATO) {
     stato_archivio = letto;
@@ -64,14 +64,15 @@ int32_t prendi_numero(const QString& chiave, int16_t pos_lettura, int16_t pos_sc
   // The write buffer may still hold the text of another counter written
   // before: the record keeps its own.
   pr_scrittura.testo = pr_lettura.testo;
-  scrivi(han_pr, chiave, pr_scrittura, vmx::PUT_SOSTITUISCI);
-  const vmx::Status scritto = stato_archivio;
+  const vmx::Status scritto = scrivi(han_pr, chiave, pr_scrittura, vmx::PUT_SOSTITUISCI);
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, pos_scrittura);
   if (scritto != vmx::OK) {
     stato_archivio = scritto;
     return -1;
   }
-  if (svuota) vmx::VmxFlush(han_pr);
+  // Flushed to disk now when asked: the number is taken whatever the flush
+  // says (the write itself stands, and the next registration commits it).
+  if (svuota) (void)vmx::VmxFlush(han_pr);
   stato_archivio = vmx::OK;
   return pr_lettura.valore;
 }
@@ -80,7 +81,8 @@ int32_t prendi_numero_bloccato(const QString& chiave, int16_t pos_lettura, int16
   if (!blocca_record(han_pr, chiave, ARCHIVIO_PROGRESSIVI)) return -1;
   const int32_t n = prendi_numero(chiave, pos_lettura, pos_scrittura, true);
   const vmx::Status st = stato_archivio;
-  vmx::VmxUnlock(han_pr, chiave);
+  // The lock goes in any case: the number's outcome is what the caller needs.
+  (void)vmx::VmxUnlock(han_pr, chiave);
   stato_archivio = st;
   return n;
 }
@@ -104,8 +106,7 @@ bool ContatoreRegistrazione::scrivi(int16_t pos_scrittura) {
   if (!letto_ || ultimo_ <= record_.valore) return true;
   RecProgressivo nuovo = record_;
   nuovo.valore = ultimo_;
-  tarvo::scrivi(han_pr, chiave_, nuovo, vmx::PUT_SOSTITUISCI);
-  const vmx::Status st = stato_archivio;
+  const vmx::Status st = tarvo::scrivi(han_pr, chiave_, nuovo, vmx::PUT_SOSTITUISCI);
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, pos_scrittura);
   stato_archivio = st;
   if (st != vmx::OK) return false;
@@ -144,8 +145,7 @@ void inserisci_movim_magazzino() {
       apri_movim_magazzino();
       if (stato_archivio != vmx::OK) return;  // the open was reported
     }
-    scrivi(han_mm, chiave_appoggio, mm_scrittura, vmx::PUT_AGGIUNGI);
-    if (stato_archivio != vmx::DOPPIO) break;
+    if (scrivi(han_mm, chiave_appoggio, mm_scrittura, vmx::PUT_AGGIUNGI) != vmx::DOPPIO) break;
     if (apre) chiudi_movim_magazzino();
   }
   const vmx::Status st = stato_archivio;
@@ -157,19 +157,17 @@ void inserisci_movim_magazzino() {
 void inserisci_documento() {
   apri_documenti();
   if (stato_archivio != vmx::OK) return;  // the open was reported
-  scrivi(han_xx, chiave_documento, xx_scrittura, vmx::PUT_AGGIUNGI);
-  const vmx::Status st = stato_archivio;
+  const vmx::Status st = scrivi(han_xx, chiave_documento, xx_scrittura, vmx::PUT_AGGIUNGI);
   segnala_errore_archivio(OP_REGISTRAZIONE, 12, 84);
   chiudi_documenti();
   stato_archivio = st;
 }
 
-void cerca_documento() { leggi(han_xx, 0, vmx::GET_UGUALE, chiave_trovata, xx_lettura); }
+void cerca_documento() { stato_archivio = leggi(han_xx, 0, vmx::GET_UGUALE, chiave_trovata, xx_lettura); }
 
 void leggi_documento_per_chiave() {
   apri_documenti();
-  leggi(han_xx, tipo_doc_cercato, vmx::GET_UGUALE, chiave_appoggio, xx_lettura);
-  esito_ricerca_doc = stato_archivio;
+  esito_ricerca_doc = leggi(han_xx, tipo_doc_cercato, vmx::GET_UGUALE, chiave_appoggio, xx_lettura);
   chiudi_documenti();
 }
 

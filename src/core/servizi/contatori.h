@@ -23,7 +23,7 @@ inline int attesa_blocco_ms = 10000;
 // another workstation (BLOCCATO), or that its lock could not be taken at all
 // (any other status, shown in the message), and that the operation was not
 // done; returns false.
-bool blocca_record(vmx::Handle handle, const QString& chiave, int16_t archivio);
+[[nodiscard]] bool blocca_record(vmx::Handle handle, const QString& chiave, int16_t archivio);
 
 // Takes the next number of counter `chiave` without a lock: reads it into
 // pr_lettura (reported as "lettura dati", archive 4, `pos_lettura`), adds one,
@@ -33,12 +33,12 @@ bool blocca_record(vmx::Handle handle, const QString& chiave, int16_t archivio);
 // nothing, when the read fails otherwise (a counter is never written back
 // lower than it is) and returns -1 when the read or the rewrite failed, with
 // the status in stato_archivio; else the new number, stato_archivio 0.
-int32_t prendi_numero(const QString& chiave, int16_t pos_lettura, int16_t pos_scrittura, bool svuota);
+[[nodiscard]] int32_t prendi_numero(const QString& chiave, int16_t pos_lettura, int16_t pos_scrittura, bool svuota);
 
 // As prendi_numero with svuota, under the record lock of the counter key
 // taken with blocca_record and released before returning. -1 also when the
 // lock was not granted in time (nothing read or written).
-int32_t prendi_numero_bloccato(const QString& chiave, int16_t pos_lettura, int16_t pos_scrittura);
+[[nodiscard]] int32_t prendi_numero_bloccato(const QString& chiave, int16_t pos_lettura, int16_t pos_scrittura);
 
 // A counter of archive 4 taken in memory for one registration, as the journal
 // and the warehouse postings take theirs: read once (leggi), its numbers
@@ -51,7 +51,7 @@ class ContatoreRegistrazione {
   // Reads the counter on han_pr unless it was read (a missing one starts
   // from 0); a read that fails otherwise is reported (operation "lettura",
   // archive 4, `pos_lettura`) and gives false, its status in stato_archivio.
-  bool leggi(int16_t pos_lettura);
+  [[nodiscard]] bool leggi(int16_t pos_lettura);
   bool letto() const { return letto_; }
   // The last number taken (the stored value until one is taken).
   int32_t ultimo() const { return ultimo_; }
@@ -60,7 +60,7 @@ class ContatoreRegistrazione {
   // Rewrites the counter with the last number taken when it moved (mode 0,
   // reported at `pos_scrittura`); false, the status in stato_archivio, when
   // that failed.
-  bool scrivi(int16_t pos_scrittura);
+  [[nodiscard]] bool scrivi(int16_t pos_scrittura);
   const QString& chiave() const { return chiave_; }
 
  private:

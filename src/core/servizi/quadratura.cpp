@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
@@ -18,8 +19,8 @@ namespace {
 // Reads a print marker of archive 4 into pr_lettura; its text, or empty when
 // the read failed (the failure is reported).
 QString leggi_segnalibro(const QString& chiave) {
-  leggi(han_pr, 0, vmx::GET_UGUALE, chiave, pr_lettura);
-  segnala_errore_archivio(OP_LETTURA, 4, 56);
+  // A failed read leaves the record empty: told, it reads as no marker.
+  (void)esito_archivio(leggi(han_pr, 0, vmx::GET_UGUALE, chiave, pr_lettura), OP_LETTURA, 4, 56);
   return pr_lettura.testo;
 }
 

@@ -33,7 +33,7 @@ void sblocca_voci(std::vector<Voce>& voci) {
   const vmx::Status st = stato_archivio;
   for (Voce& v : voci)
     if (v.bloccato) {
-      vmx::VmxUnlock(han_pc, v.codice);
+      (void)vmx::VmxUnlock(han_pc, v.codice);  // letting go: the posting's outcome is told apart
       v.bloccato = false;
     }
   stato_archivio = st;
@@ -47,12 +47,11 @@ Esito leggi_voce(std::vector<Voce>& voci, const QString& codice, int16_t pos_let
   v.pos_scrittura = pos_scrittura;
   if (!blocca_record(han_pc, codice, ARCHIVIO_PIANO_CONTI)) return Esito::Fallito;
   v.bloccato = true;
-  leggi(han_pc, 0, vmx::GET_UGUALE, codice, v.letto);
-  const vmx::Status letto = stato_archivio;
+  const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, codice, v.letto);
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PIANO_CONTI, pos_lettura);
   stato_archivio = letto;
   if (letto != vmx::OK) {
-    vmx::VmxUnlock(han_pc, codice);
+    (void)vmx::VmxUnlock(han_pc, codice);  // letting go after the failed read, told above
     stato_archivio = letto;
     v.bloccato = false;
     v.assente = true;
@@ -81,17 +80,16 @@ bool scrivi_voce(Voce& v, bool& alzato) {
   const Valuta saldo = dare + al_cent(r.saldo_iniziale) - avere;
   if (!importo_nei_limiti(dare, LIMITI_TOTALE_CONTO) || !importo_nei_limiti(avere, LIMITI_TOTALE_CONTO) ||
       !importo_nei_limiti(saldo, LIMITI_TOTALE_CONTO)) {
-    esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, v.pos_scrittura);
+    (void)esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, v.pos_scrittura);  // refused, told
     return false;
   }
   r.progressivo_dare = dare.a_double();
   r.progressivo_avere = avere.a_double();
   r.saldo_finale = saldo.a_double();
   alzato = true;
-  riscrivi(han_pc, r, r);  // the whole record, as read and raised
-  const vmx::Status scritto = stato_archivio;
+  const vmx::Status scritto = riscrivi(han_pc, r, r);  // the whole record, as read and raised
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, v.pos_scrittura);
-  vmx::VmxUnlock(han_pc, v.codice);
+  (void)vmx::VmxUnlock(han_pc, v.codice);  // letting go: the rewrite's outcome is the answer
   v.bloccato = false;
   stato_archivio = scritto;
   return scritto == vmx::OK;
@@ -181,18 +179,11 @@ vmx::Status SaldiRegistrazione::posta() {
 
 void aggiorna_saldi_conto() {
   vmx::Registrazione transazione{han_pc};
-  if (transazione.stato() != vmx::OK) {
-    esito_archivio(transazione.stato(), OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 11);
-    return;
-  }
+  if (!esito_archivio(transazione.stato(), OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 11)) return;
   SaldiRegistrazione saldi;
   saldi.aggiungi(conto_movimento, importo_dare, importo_avere);
   if (saldi.posta() != vmx::OK) return;  // undone
-  const vmx::Status st = transazione.commit();
-  if (st != vmx::OK) {
-    esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 17);
-    return;
-  }
+  if (!esito_archivio(transazione.commit(), OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 17)) return;
   stato_archivio = vmx::OK;
 }
 

@@ -35,7 +35,7 @@ class SaldiRegistrazione {
   // passed over. Leaves the collection empty, pc_lettura and pc_scrittura
   // holding the last record rewritten; returns the status (also in
   // stato_archivio).
-  vmx::Status posta();
+  [[nodiscard]] vmx::Status posta();
 
  private:
   struct Conto {

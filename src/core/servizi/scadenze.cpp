@@ -37,7 +37,7 @@ bool memorizza(Scadenzario s, const Record& record, bool a_vista) {
   const EsitoInserimento esito = inserisci_scadenza(s, record, pos_lettura);
   const vmx::Status st = stato_archivio;
   if (esito.numero_preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos_lettura + 2);
-  vmx::VmxUnlock(han_pr, contatore);
+  (void)vmx::VmxUnlock(han_pr, contatore);  // letting go: the insert's outcome is the answer
   stato_archivio = st;
   return !esito.chiave.isEmpty();
 }
@@ -92,9 +92,10 @@ EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t
     const int32_t n = prendi_numero(contatore, pos_contatore, pos_contatore + 1, true);
     esito.numero_preso = n >= 0;
     if (n < 0) return esito;
-    scrivi(*reg.handle, chiave_otto_cifre(n), record, vmx::PUT_AGGIUNGI);
-    if (stato_archivio == vmx::OK) esito.chiave = chiave_otto_cifre(n);
-  } while (stato_archivio == vmx::DOPPIO);
+    const vmx::Status st = scrivi(*reg.handle, chiave_otto_cifre(n), record, vmx::PUT_AGGIUNGI);
+    if (st == vmx::OK) esito.chiave = chiave_otto_cifre(n);
+    if (st != vmx::DOPPIO) break;
+  } while (true);
   return esito;
 }
 
@@ -107,8 +108,7 @@ int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* con
                                    double totale_fattura, const QString& numero_fattura,
                                    const QString& data_fattura) {
   QString codice;
-  leggi(han_pc, 1, vmx::GET_UGUALE, nome_parte, pc_lettura, &codice);
-  const vmx::Status letto = stato_archivio;
+  const vmx::Status letto = leggi(han_pc, 1, vmx::GET_UGUALE, nome_parte, pc_lettura, &codice);
   segnala_errore_archivio(OP_LETTURA, 1, 64);
   if (letto != vmx::OK) return 0;  // no such party: nothing may be written for another
   const QString condizione = condizione_scelta ? *condizione_scelta : pc_lettura.condizione_pagamento;
@@ -116,8 +116,7 @@ int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* con
 
   apri_codici_pag();
   if (stato_archivio != vmx::OK) return 0;  // the open was reported
-  leggi(han_cpag, 1, vmx::GET_UGUALE, condizione, cpag_lettura);
-  if (stato_archivio == vmx::NON_TROVATO) {
+  if (leggi(han_cpag, 1, vmx::GET_UGUALE, condizione, cpag_lettura) == vmx::NON_TROVATO) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("La condizione di pagamento ") + condizione +
                          QStringLiteral(" non risulta più registrata"),
@@ -153,9 +152,7 @@ int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* con
   if (stato_archivio != vmx::OK) return 0;  // the open was reported
   {
     vmx::Registrazione transazione{*reg.handle, han_pr};
-    if (transazione.stato() != vmx::OK) {
-      esito_archivio(transazione.stato(), OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5));
-    } else {
+    if (esito_archivio(transazione.stato(), OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5))) {
       bool completo = true;
       for (const RataScadenza& rata : piano) {
         const Record& record = prepara_scadenza(scadenzario, numero_fattura, data_fattura, codice, rata, cpag_lettura.tipo);
@@ -164,9 +161,9 @@ int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* con
           break;
         }
       }
-      if (completo) {
-        esito_archivio(transazione.commit(), OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5));
-      }
+      // Told; stato_archivio holds it for the caller.
+      if (completo)
+        (void)esito_archivio(transazione.commit(), OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5));
     }
   }
   const vmx::Status st = stato_archivio;

@@ -44,7 +44,7 @@ struct EsitoInserimento {
 // The caller holds the counter's record lock. The insert itself is not
 // reported: its status is left in stato_archivio (0 when stored; the
 // counter's failure when no number could be taken).
-EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t pos_contatore);
+[[nodiscard]] EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t pos_contatore);
 
 // Writes one due-date record per instalment of the party's payment condition
 // into the ledger of the party's kind and the condition's type (customers

@@ -798,7 +798,8 @@ void ETIC::Command4_click() {
   QApplication::restoreOverrideCursor();
   if (!stampato) {
     if (!errore.isEmpty()) mostra_messaggio(errore, 48, QStringLiteral("Errore"));
-    else mostra_messaggio(MESSAGGIO_NESSUNA_STAMPANTE, 48, QStringLiteral("Attenzione"));
+    // No printer any more is said there; one that failed the job is said here.
+    else if (stampante_pronta()) mostra_messaggio(MESSAGGIO_STAMPA_NON_RIUSCITA, 48, QStringLiteral("Errore"));
     return;
   }
   if (!codici_errati.isEmpty()) mostra_messaggio(messaggio_codici_errati(codici_errati), 48, {});

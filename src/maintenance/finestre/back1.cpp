@@ -265,7 +265,7 @@ void BACK1::avvia_scrittura_cd(const QString& azienda) {
     QApplication::restoreOverrideCursor();
     mostra_messaggio(QStringLiteral("Operazione di scrittura su CD completata"), 64,
                      QString::fromUtf8(TITOLO_PROGRAMMA));
-    registra_backup(azienda, anni_cd_);
+    (void)registra_backup(azienda, anni_cd_);  // a date not written is told there; the disc is written
     scrittura_finita();
   };
   if (!masterizzatore_cd().avvia(zip_temporaneo_, "/" + text1_->text() + ".zip", etichetta_volume(text90_->text()),

@@ -111,7 +111,7 @@ void AGENDA::collega() {
   connect(b("XPButton206"), &QToolButton::clicked, this, &AGENDA::stampa);
   connect(b("XPButton2012"), &QToolButton::clicked, this, [this] { cerca(true); });
   connect(b("XPButton2013"), &QToolButton::clicked, this, [this] { cerca(false); });
-  connect(Command1, &QPushButton::clicked, this, [] { agenda::crea_archivio_agenda(); });
+  connect(Command1, &QPushButton::clicked, this, [] { (void)agenda::crea_archivio_agenda(); });  // a failure is told there
   connect(CSCalendar1, &QCalendarWidget::selectionChanged, this, &AGENDA::cambia_giorno);
   connect(HPScroll, &QScrollBar::valueChanged, this,
           [this](int v) { CSCalendar1->setSelectedDate(agenda::data_da_seriale(v)); });
@@ -153,7 +153,9 @@ void AGENDA::cambia_giorno() {
 
 void AGENDA::registragg() {
   if (chiusa_) return;
-  agenda::registra_nota(giorno_corrente_, RichTextBox1->toPlainText(), RichTextBox1->rtf());
+  // A failure is told there; the note stays in the window, written again
+  // at its next change.
+  (void)agenda::registra_nota(giorno_corrente_, RichTextBox1->toPlainText(), RichTextBox1->rtf());
 }
 
 void AGENDA::oggi() {
@@ -185,7 +187,8 @@ void AGENDA::cerca(bool avanti) {
 
 void AGENDA::stampa() {
   if (!stampante_pronta()) return;
-  agenda::stampa_giorno(stampa::superficie_stampa(), CSCalendar1->selectedDate(), RichTextBox1->rtf());
+  if (!agenda::stampa_giorno(stampa::superficie_stampa(), CSCalendar1->selectedDate(), RichTextBox1->rtf()))
+    mostra_messaggio(MESSAGGIO_STAMPA_NON_RIUSCITA, 48, QStringLiteral("Errore"));
 }
 
 bool AGENDA::eventFilter(QObject* o, QEvent* e) {

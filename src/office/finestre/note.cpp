@@ -98,7 +98,7 @@ void NOTES::collega() {
 }
 
 void NOTES::apri() {
-  note::leggi_param_notes();
+  (void)note::leggi_param_notes();  // a failed read is told there and leaves what was read before
   disponi_schede();
   if (schede_ && param_lettura.immagine_sfondo == 0) {
     const QColor c = note::colore_qt(param_lettura.colore_sfondo);
@@ -108,7 +108,7 @@ void NOTES::apri() {
     setPalette(p);
     setAutoFillBackground(true);
   }
-  note::apri_note(handle_);
+  (void)note::apri_note(handle_);  // a failure is told there; with no handle the pages show empty
   if (schede_)
     vaTabPro1->vai(std::clamp(note::ultima_scheda_notecards, 0, note::SCHEDE_NOTECARDS - 1), 0);
   else

@@ -124,7 +124,7 @@ void PARNOTE::crea_controlli() {
 }
 
 void PARNOTE::riempi() {
-  note::leggi_param_notes();
+  (void)note::leggi_param_notes();  // a failed read is told there and leaves what was read before
   const RecParamNotes& p = parnot_lettura;
   for (size_t k = 0; k < righe_.size(); ++k) {
     const size_t i = k + 1;

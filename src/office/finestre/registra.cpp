@@ -10,6 +10,7 @@
 #include "office/finestre/parnote.h"
 #include "office/finestre/rubrica.h"
 #include "platform/print/superficie.h"
+#include "core/base/interazione.h"
 #include "printing/comandi_stampa.h"
 #include "shell/menu_popup.h"
 #include "shell/registro_finestre.h"
@@ -53,7 +54,8 @@ void registra_finestre_office() {
   });
   registra_comando_popup(QStringLiteral("pop7f"), [] {
     EditorNote* e = NOTES::editor_attivo();
-    if (e && stampante_pronta()) note::stampa_pagina(stampa::superficie_stampa(), e->rtf());
+    if (e && stampante_pronta() && !note::stampa_pagina(stampa::superficie_stampa(), e->rtf()))
+      mostra_messaggio(MESSAGGIO_STAMPA_NON_RIUSCITA, 48, QStringLiteral("Errore"));
   });
 }
 

@@ -121,7 +121,8 @@ void INFO5::crea_comandi() {
 void INFO5::Image1_click() { avviatore().apri(QString::fromLatin1(PAGINA_CATALOGO)); }
 
 void INFO5::command1_click() {
-  if (Check1_->isChecked()) scrivi_marcatore_suggerimenti();
+  // Nothing is said of a marker not written: the window only shows again.
+  if (Check1_->isChecked()) (void)scrivi_marcatore_suggerimenti();
   close();
 }
 

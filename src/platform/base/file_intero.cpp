@@ -399,7 +399,7 @@ bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScri
   // Nothing of a failed append stays.
   if (c_era) {
     QFile::resize(percorso, prima);
-    sincronizza_file_su_disco(percorso);
+    (void)sincronizza_file_su_disco(percorso);  // putting back after a failure the answer already tells
   } else {
     QFile::remove(percorso);
   }

@@ -36,14 +36,14 @@ class FileIntero {
   FileIntero& operator=(const FileIntero&) = delete;
   // Makes the temporary file beside `percorso`. False when it cannot be
   // made (guasto() tells why).
-  bool apri();
+  [[nodiscard]] bool apri();
   // Writes every byte of `dati`, or fails: after a failure every later
   // write and concludi() fail too.
-  bool scrivi(const QByteArray& dati);
+  [[nodiscard]] bool scrivi(const QByteArray& dati);
   // Syncs, closes and renames the temporary file over the file, then syncs
   // the folder. False when any of them, or an earlier write, failed: the
   // earlier file stays as it was and the temporary file is gone.
-  bool concludi();
+  [[nodiscard]] bool concludi();
   GuastoScrittura guasto() const;
   // The system's words for the failure, empty while none.
   QString errore() const;
@@ -57,13 +57,13 @@ class FileIntero {
 // Writes `dati` as the whole of the file `percorso` through FileIntero.
 // False on failure (then `guasto` tells why, when given), the earlier file
 // kept.
-bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto = nullptr);
+[[nodiscard]] bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto = nullptr);
 
 // Puts the finished file `provvisorio` (made by a library beside
 // `percorso`, in the same folder) in place of `percorso`: synced, renamed
 // over it, the folder synced. On failure `provvisorio` is removed and the
 // earlier file stays.
-bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto = nullptr);
+[[nodiscard]] bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto = nullptr);
 
 // Appends `dati` to the end of the file `percorso` (made when missing),
 // synced: every byte, or nothing. When the disk cannot take them all the
@@ -71,11 +71,11 @@ bool posa_file_intero(const QString& provvisorio, const QString& percorso, Guast
 // made is removed), so a failed append never leaves an empty or half line.
 // False on failure (then `guasto` tells why, when given). The test hook
 // simula_disco_pieno holds for it too.
-bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto = nullptr);
+[[nodiscard]] bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto = nullptr);
 
 // Renames `da` over `a` by one step of the system, never a copy (the
 // earlier file at `a` replaced). False when it did not.
-bool sostituisci_nome(const QString& da, const QString& a);
+[[nodiscard]] bool sostituisci_nome(const QString& da, const QString& a);
 
 // The message for a failed write of the file `percorso`: "Lo spazio libero su
 // disco non è sufficiente ..." on a full disk, the folder named when it
@@ -90,11 +90,11 @@ GuastoScrittura guasto_ultima_chiamata();
 
 // Makes the bytes of the file `file` durable. False when it could not: it
 // is not there, or the system would not flush it.
-bool sincronizza_file_su_disco(const QString& file);
+[[nodiscard]] bool sincronizza_file_su_disco(const QString& file);
 
 // Makes the names in the folder `cartella` durable (a file made, renamed or
 // removed there). False when the system refused it.
-bool sincronizza_cartella_su_disco(const QString& cartella);
+[[nodiscard]] bool sincronizza_cartella_su_disco(const QString& cartella);
 
 // Test hook: the writes of FileIntero and aggiungi_a_file (and the syncs of
 // posa_file_intero)

@@ -22,11 +22,11 @@ class Destinazione {
  public:
   virtual ~Destinazione() = default;
   // Opens the job for a document of this format; false when it cannot start.
-  virtual bool inizio(const Documento& d) = 0;
+  [[nodiscard]] virtual bool inizio(const Documento& d) = 0;
   // Adds one page (fonts are those of `d`); false on a failure.
-  virtual bool pagina(const Documento& d, const Pagina& p) = 0;
+  [[nodiscard]] virtual bool pagina(const Documento& d, const Pagina& p) = 0;
   // Closes the job; false when it failed.
-  virtual bool fine() = 0;
+  [[nodiscard]] virtual bool fine() = 0;
   // After a failed job, the words the user is to be told when the system
   // told nothing itself: for a PDF file the disk could not take, the
   // message of a failed write (testo_scrittura_fallita, the earlier file
@@ -72,7 +72,7 @@ void disegna_pagina(QPainter& p, const Documento& d, const Pagina& pagina,
                     QPointF scostamento_mm = {}, GlifiRighe* glifi = nullptr);
 
 // Sends a whole held document to a destination; false at the first failure.
-bool invia_documento(const Documento& d, Destinazione& dest);
+[[nodiscard]] bool invia_documento(const Documento& d, Destinazione& dest);
 
 // A PDF file written page by page: a document of fixed-pitch lines and
 // rules by our own writer, which streams each page as it comes; one whose
@@ -99,9 +99,9 @@ class RegistroPagine : public Destinazione {
     QStringList testi_posizionati;
     Pagina passi;
   };
-  bool inizio(const Documento& d) override;
-  bool pagina(const Documento& d, const Pagina& p) override;
-  bool fine() override;
+  [[nodiscard]] bool inizio(const Documento& d) override;
+  [[nodiscard]] bool pagina(const Documento& d, const Pagina& p) override;
+  [[nodiscard]] bool fine() override;
 
   std::vector<PaginaRegistrata> pagine;
   int lavori_iniziati = 0;

@@ -85,7 +85,7 @@ class Superficie : public QObject {
   // the printer dialog) or the default one. False when the printer failed;
   // then `errore`, when given, holds what the user is to be told that the
   // system did not say (a PDF file the disk could not take), else empty.
-  bool stampa_documento(QPrinter* scelta = nullptr, QString* errore = nullptr) const;
+  [[nodiscard]] bool stampa_documento(QPrinter* scelta = nullptr, QString* errore = nullptr) const;
 
   int numero_pagine() const { return static_cast<int>(doc_.pagine.size()); }
   const Documento& documento() const { return doc_; }

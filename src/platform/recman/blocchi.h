@@ -39,7 +39,7 @@ class FileBlocchi {
   int16_t blocca_intero();
   // Lets go every byte the descriptor holds, in one call; false where the
   // system cannot (each lock must then be let go alone).
-  bool sblocca_tutto();
+  [[nodiscard]] bool sblocca_tutto();
   void chiudi();
 
  private:

@@ -19,14 +19,14 @@ namespace vmx {
 // are left out (both dropped from the copy with their catalogue rows). OK; SISTEMA when `origine` is missing or the
 // destination cannot be made; OCCUPATO when the turn did not come; DISCO for
 // a damaged page. On a failure no destination file is left.
-Status copia_database(const QString& origine, const QString& destinazione, const QStringList& tabelle = {},
+[[nodiscard]] Status copia_database(const QString& origine, const QString& destinazione, const QStringList& tabelle = {},
                       const QStringList& escluse = {});
 
 // Checks the database file at `percorso`: SQLite's integrity check over every
 // page, each read through the checksum layer, and a catalogue of archives.
 // OK, or DISCO with the first problem in `problema` (when given). The file
 // is only read.
-Status verifica_database(const QString& percorso, QString* problema = nullptr);
+[[nodiscard]] Status verifica_database(const QString& percorso, QString* problema = nullptr);
 
 // Builds in `destinazione` (a new file) the database `origine` with every
 // archive of `sostituti` in place of its namesake: `origine`'s other archives
@@ -35,7 +35,7 @@ Status verifica_database(const QString& percorso, QString* problema = nullptr);
 // empty `origine` (no live file), or one whose every table `sostituti`
 // replaces with nothing excluded, gives a copy of `sostituti` whole. On a
 // failure no destination file is left.
-Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
+[[nodiscard]] Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
                        const QStringList& esclusi = {});
 
 }  // namespace vmx

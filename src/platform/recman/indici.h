@@ -13,7 +13,7 @@ namespace vmx {
 // connection of its own (the file is only read). OK; DISCO with the first
 // problem in `problema` (a damaged page is named as the file layer logs
 // it); SISTEMA with "archivio mancante" when the archive is not there.
-Status verifica_archivio(const QString& base, QString* problema = nullptr);
+[[nodiscard]] Status verifica_archivio(const QString& base, QString* problema = nullptr);
 
 // Rebuilds the key indexes of the archive `base` from its records, in the
 // database's turn (no station writes meanwhile): each index is built again
@@ -23,6 +23,6 @@ Status verifica_archivio(const QString& base, QString* problema = nullptr);
 // damaged page of the records themselves makes it fail with the records as
 // they were. OK; OCCUPATO when the turn did not come; SISTEMA for a missing
 // archive; else a disk status, with the reason in `problema`.
-Status ricostruisci_indici(const QString& base, QString* problema = nullptr);
+[[nodiscard]] Status ricostruisci_indici(const QString& base, QString* problema = nullptr);
 
 }  // namespace vmx

@@ -16,7 +16,7 @@ namespace vmx {
 // operation on whole files holding its databases with no connection) stays.
 // True when the files were removed; false while this process
 // still has a connection or another station is connected.
-bool rimuovi_file_blocco(const QString& cartella);
+[[nodiscard]] bool rimuovi_file_blocco(const QString& cartella);
 
 // The folder's presence file, held shared by every connected station.
 inline constexpr char NOME_PRESENZA[] = ".presenze-tarvo";

@@ -35,7 +35,7 @@ class Registrazione {
   Registrazione(const Registrazione&) = delete;
   Registrazione& operator=(const Registrazione&) = delete;
   Status stato() const;
-  Status commit();
+  [[nodiscard]] Status commit();
 
  private:
   void inizia(const std::vector<Handle>& archivi);

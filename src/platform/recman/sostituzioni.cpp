@@ -204,7 +204,7 @@ void passo() {
   }
 }
 
-bool sincronizza_cartella(const QString& cartella) {
+[[nodiscard]] bool sincronizza_cartella(const QString& cartella) {
   const bool ok = tarvo::sincronizza_cartella_su_disco(cartella);
 #ifndef _WIN32
   if (ok && !lista_taglio.isEmpty()) {
@@ -272,8 +272,10 @@ bool rinomina(const QString& da, const QString& a) {
 
 // One move of an operation: the file synced, renamed, then the folder it
 // went into synced before the one it left, so that at any cut it stands in
-// one of the two. False when it did not move.
-bool muovi(const QString& da, const QString& a) {
+// one of the two. False when it did not move, or when a folder would not
+// sync after it (the file may then stand at either name after a cut: every
+// ending looks where each file stands).
+[[nodiscard]] bool muovi(const QString& da, const QString& a) {
   if (spostamento_fallito > 0 && ++spostamenti_contati >= spostamento_fallito) {
     if (spostamenti_contati + 1 >= spostamento_fallito + spostamenti_falliti) spostamento_fallito = 0;
     return false;
@@ -283,9 +285,7 @@ bool muovi(const QString& da, const QString& a) {
   if (!lista_taglio.isEmpty() && !file_sincronizzati.removeAll(QFileInfo(da).absoluteFilePath()))
     nota_cambio(QStringLiteral("contenuto"), a);
   const QString verso = cartella_del_file(a), via = cartella_del_file(da);
-  sincronizza_cartella(verso);
-  if (via != verso) sincronizza_cartella(via);
-  return true;
+  return sincronizza_cartella(verso) && (via == verso || sincronizza_cartella(via));
 }
 
 // What the system knows a file or folder by: its device and inode (on
@@ -346,7 +346,7 @@ void nota_cartella_fatta(const QString& cartella) {
   for (const QFileInfo& s : d.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
     nota_cartella_fatta(s.absoluteFilePath());
 }
-bool rendi_durevole(const QString& cartella) {
+[[nodiscard]] bool rendi_durevole(const QString& cartella) {
   const QDir d(cartella);
   bool ok = true;
   for (const QFileInfo& f : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
@@ -396,8 +396,11 @@ QStringList cartelle_del_piano(const Piano& p, const QString& cartella_dati) {
   return out;
 }
 
-void sincronizza_cartelle(const QStringList& cartelle) {
-  for (const QString& c : cartelle) sincronizza_cartella(c);
+// Every folder synced, even after one that fails; true when all were.
+[[nodiscard]] bool sincronizza_cartelle(const QStringList& cartelle) {
+  bool ok = true;
+  for (const QString& c : cartelle) ok = sincronizza_cartella(c) && ok;
+  return ok;
 }
 
 // The list names every file relative to the folder it lies in: each station
@@ -602,7 +605,9 @@ bool togli_cartella_lavoro(const QString& cartella) {
     if (suo.apri(blocco, false, true) != OK || suo.blocca(0) != OK) return false;  // its operation runs
   }
   if (!QDir(cartella).removeRecursively()) return false;
-  sincronizza_cartella(cartella_del_file(cartella));
+  // Gone in any case: one that a cut brings back is a leftover a later
+  // clean-up takes.
+  (void)sincronizza_cartella(cartella_del_file(cartella));
   return true;
 }
 
@@ -702,9 +707,10 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
     }
     if (avviso_conservati) avviso_conservati(nome);
     // The list goes with what it could not end, for whoever looks into it.
-    if (QFileInfo::exists(lista) && rinomina(lista, QDir(nome).filePath(QLatin1String(ELENCO_SPOSTAMENTI)))) {
-      sincronizza_cartella(nome);
-      sincronizza_cartella(cartella);
+    if (QFileInfo::exists(lista) && rinomina(lista, QDir(nome).filePath(QLatin1String(ELENCO_SPOSTAMENTI))) &&
+        !(sincronizza_cartella(nome) && sincronizza_cartella(cartella))) {
+      if (fermo) *fermo = nome;
+      return Fine::Ferma;
     }
   }
   if (const QString gemella = lista_fatta(lista); QFileInfo::exists(gemella) && !togli_alla_fine(gemella)) {
@@ -717,7 +723,9 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
       if (fermo) *fermo = lista;
       return Fine::Ferma;
     }
-    sincronizza_cartella(cartella);
+    // The list is gone: one that a cut brings back finds every file where
+    // this ending put it, and ends the same way.
+    (void)sincronizza_cartella(cartella);
   }
   return Fine::Conclusa;
 }
@@ -770,6 +778,7 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
       if (QFileInfo::exists(m.a)) {
         // Made, and the old name came back with a cut: it goes.
         if (stesso_file(m.da, m.a)) ok = togli_file(m.da) && sincronizza_cartella(cartella_del_file(m.da));
+        if (!ok) non_mosso = m.da;
         continue;
       }
       ok = muovi(m.da, m.a);
@@ -783,6 +792,7 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
       // its own: the move was not made (or a cut left it two names).
       if (QFileInfo::exists(m.da)) {
         if (stesso_file(m.da, m.a)) ok = togli_file(m.a) && sincronizza_cartella(cartella_del_file(m.a));
+        if (!ok) non_mosso = m.a;
         continue;
       }
       // Only a file that this move put there goes back.
@@ -806,7 +816,13 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
       QFile::remove(n + ".lck");
     }
   }
-  sincronizza_cartelle(cartelle_del_piano(p, cartella_dati));
+  // Every move durable before the outcome is written (a list that says
+  // done is never made again) and before the list goes: a folder that
+  // would not sync stops it there, as a move that failed does.
+  if (ok && !sincronizza_cartelle(cartelle_del_piano(p, cartella_dati))) {
+    ok = false;
+    non_mosso = lista;
+  }
   if (ok && !p.fatta) non_mosso = fuori_posto(p, fatto);
   // Whether the list left will end as done: it says so, or the
   // registration that decides it committed.
@@ -829,14 +845,22 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   if (fatto && !p.fatta) {
     const QString gemella = lista_fatta(lista);
     const bool c_e = QFileInfo::exists(gemella);
+    bool durevole = false;
     if (c_e ? tarvo::sostituisci_nome(gemella, lista) : scrivi_piano(lista, p, true))
-      sincronizza_cartella(cartella_del_file(lista));
+      durevole = sincronizza_cartella(cartella_del_file(lista));
     else
       esito_senza_spazio = (c_e ? tarvo::guasto_ultima_chiamata() : guasto_elenco) == tarvo::GuastoScrittura::DiscoPieno;
     // The list as it stands says what is decided (a write that failed at
     // its folder's sync may have put it in place all the same).
     Piano letto;
     segnata = leggi_piano(lista, letto) && letto.fatta;
+    // An outcome written whose folder would not sync may not be on the disk
+    // yet: nothing moved aside goes before it is, the list stays for the
+    // next ending, which ends it the way it then says.
+    if (segnata && !durevole) {
+      if (fatta) *fatta = true;  // as the list says: the next ending ends it done
+      return ferma(lista);
+    }
     if (!segnata) {
       // Decided by a registration (whose mark the next ending reads
       // again), or another station's: it stays for the next ending.
@@ -852,7 +876,9 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
         passo();
         if (!togli_alla_fine(m.a)) return ferma(m.a);
       }
-    sincronizza_cartella(p.lavoro);
+    // Removals only: a file a cut brings back is removed by the next
+    // ending, as the list still says done.
+    if (!sincronizza_cartella(p.lavoro)) return ferma(lista);
   }
   // The list as it would have said done goes before the list (an undone
   // one, or one done without it).
@@ -861,7 +887,9 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   passo();
   // A list that stays is not ended, whatever was done before it.
   if (!togli_alla_fine(lista)) return ferma(lista);
-  sincronizza_cartella(cartella_del_file(lista));
+  // The list is gone: one that a cut brings back finds every file where this
+  // ending put it, and ends the same way.
+  (void)sincronizza_cartella(cartella_del_file(lista));
   if (!nostra && !p.lavoro.isEmpty()) togli_cartella_lavoro(p.lavoro);
   return Fine::Conclusa;
 }
@@ -930,7 +958,8 @@ OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_m
       bool tolti = false;
       if (in_corso.apri(lista + ".lck", false, true) == OK && in_corso.blocca(0) == OK && !QFileInfo::exists(lista))
         for (const QString& f : avanzi) tolti = togli_file(QDir(cartella_dati).filePath(f)) || tolti;
-      if (tolti) sincronizza_cartella(cartella_dati);
+      // Leftovers that a cut brings back go again at the next start.
+      if (tolti) (void)sincronizza_cartella(cartella_dati);
     }
     return {};
   }
@@ -1015,7 +1044,7 @@ Status SostituzioneInDueTempi::segna(Handle h) {
   if (s_->piano.segno.isEmpty()) return SISTEMA;
   // The names of the files made are on disk before the commit that keeps
   // them: a power cut must not leave a company named with no files.
-  sincronizza_cartelle(cartelle_del_piano(s_->piano, s_->cartella_dati));
+  if (!sincronizza_cartelle(cartelle_del_piano(s_->piano, s_->cartella_dati))) return SISTEMA;
   return segna_esito(h, s_->piano.segno);
 }
 
@@ -1094,7 +1123,8 @@ Status SostituzioneInDueTempi::prepara() {
   if (tarvo::GuastoScrittura guasto{};
       !scrivi_piano(lista_fatta(st.lista), piano, true, &guasto) || !scrivi_piano(st.lista, piano, false, &guasto)) {
     for (const QString& f : {st.lista, lista_fatta(st.lista)})
-      if (QFileInfo::exists(f) && togli_file(f)) sincronizza_cartella(cartella_del_file(f));
+      // Nothing moved: a list that a cut brings back is ended as undone.
+      if (QFileInfo::exists(f) && togli_file(f)) (void)sincronizza_cartella(cartella_del_file(f));
     return guasto == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
   }
   lascia_elenco(st.lista);
@@ -1102,8 +1132,9 @@ Status SostituzioneInDueTempi::prepara() {
   nota_cambio(QStringLiteral("nuovo"), lista_fatta(st.lista));
   nota_cambio(QStringLiteral("nuovo"), st.lista);
   for (const QString& f : piano.nuovi) nota_cambio(QStringLiteral("nuovo"), f);
-  sincronizza_cartella(cartella_del_file(st.lista));
   st.scritta = true;
+  // The list durable before the first move; else it is ended as undone.
+  if (!sincronizza_cartella(cartella_del_file(st.lista))) return guasto_sync();
   for (size_t fatte = 0; fatte < piano.mosse.size(); ++fatte) {
     if (spostamento_interrotto > 0 && int(fatte) + 1 == spostamento_interrotto) {
       spostamento_interrotto = 0;
@@ -1118,7 +1149,9 @@ Status SostituzioneInDueTempi::prepara() {
     if (!muovi(piano.mosse[fatte].da, piano.mosse[fatte].a))
       return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
   }
-  sincronizza_cartelle(cartelle_del_piano(piano, st.cartella_dati));
+  // Every move durable before the registration that decides it (the
+  // destructor puts them back otherwise).
+  if (!sincronizza_cartelle(cartelle_del_piano(piano, st.cartella_dati))) return SISTEMA;
   st.pronta = true;
   return OK;
 }
@@ -1231,6 +1264,10 @@ FileConservati conserva_file_estranei(const QString& cartella_dati, const QStrin
     for (const QString& x : {giornale, f}) {
       if (!QFileInfo::exists(x)) continue;
       if (!muovi(x, QDir(out.cartella).filePath(QFileInfo(x).fileName()))) {
+        // Moved all the same (a folder that would not sync after it): it is
+        // named with the others, so the user finds it.
+        if (QFileInfo::exists(QDir(out.cartella).filePath(QFileInfo(x).fileName())) && !QFileInfo::exists(x))
+          out.file << QFileInfo(x).fileName();
         out.stato = SISTEMA;
         return out;
       }
@@ -1322,7 +1359,8 @@ bool togli_blocchi_non_suoi(const QString& cartella, const QStringList& prima) {
     if (libero && togli_alla_fine(QDir(cartella).filePath(b))) tolti = true;
     else if (QFileInfo::exists(QDir(cartella).filePath(b))) tutti = false;
   }
-  if (tolti) sincronizza_cartella(cartella);
+  // Their going durable before the mark that names them goes.
+  if (tolti && !sincronizza_cartella(cartella)) tutti = false;
   return tutti;
 }
 
@@ -1330,7 +1368,9 @@ bool togli_blocchi_non_suoi(const QString& cartella, const QStringList& prima) {
 void togli_segno(const QString& segno, FileBlocchi& blocco, const QString& cartella_dati) {
   blocco.chiudi();
   togli_file(segno);
-  sincronizza_cartella(cartella_dati);
+  // The mark is gone: one that a cut brings back is ended again at the next
+  // start, its folder's work already done.
+  (void)sincronizza_cartella(cartella_dati);
 }
 
 }  // namespace
@@ -1365,7 +1405,8 @@ bool rimuovi_sonde_lasciate(const QString& cartella_dati) {
     return false;
   bool tolte = false;
   for (const QString& f : sonde_vecchie(cartella_dati)) tolte = QFile::remove(f) || tolte;
-  if (tolte) sincronizza_cartella(cartella_dati);
+  // Probes that a cut brings back go again at a later start.
+  if (tolte) (void)sincronizza_cartella(cartella_dati);
   return tolte;
 }
 
@@ -1466,11 +1507,12 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
       if (!QFileInfo::exists(QDir(lavoro).filePath(QLatin1String(NOME_BLOCCO_LAVORO))))
         tolte = QDir(lavoro).removeRecursively() || tolte;
     }
-    if (tolte) sincronizza_cartella(cartella);
+    // Their going durable before the mark goes; else the mark stays.
+    if (tolte && !sincronizza_cartella(cartella)) continue;
     // A mark of an older version names no lock files: those there before
     // this ending stay.
     const bool blocchi_tolti = togli_blocchi_non_suoi(cartella, s.identita.isEmpty() ? blocchi_ora : s.blocchi);
-    sincronizza_cartella(cartella);
+    if (!sincronizza_cartella(cartella)) continue;
     // A work folder or a lock file that would not go keeps the mark, for a
     // later start.
     if (!blocchi_tolti || !altrove.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
@@ -1507,7 +1549,8 @@ CartellaLavoro::~CartellaLavoro() {
   // Its lock file closed first, then the folder, and its going made durable
   // before whatever comes after it (the mark of a folder of the user's).
   s_->blocco.chiudi();
-  if (s_->cartella.remove()) sincronizza_cartella(cartella_del_file(c));
+  // A folder that a cut brings back is a leftover the next clean-up takes.
+  if (s_->cartella.remove()) (void)sincronizza_cartella(cartella_del_file(c));
 }
 
 bool CartellaLavoro::valida() const { return s_->valida; }
@@ -1537,7 +1580,8 @@ bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList&
     if (presenza.apri(dir.filePath(QLatin1String(NOME_PRESENZA))) != OK || presenza.blocca(0) != OK) continue;
     tolte = QDir(cartella).removeRecursively() || tolte;
   }
-  if (tolte) sincronizza_cartella(cartella_dati);
+  // Leftovers that a cut brings back go again at a later start.
+  if (tolte) (void)sincronizza_cartella(cartella_dati);
   return tolte;
 }
 

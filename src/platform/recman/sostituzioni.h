@@ -40,7 +40,7 @@ struct Sostituzione {
 // the files moved aside are removed. SISTEMA too when the list could not be
 // ended: it then stays for the next start (see SostituzioneInDueTempi), and
 // `fatta` (when given) tells whether it stays as done, every file in place.
-Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
+[[nodiscard]] Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
                            const QString& cartella_lavoro, bool* fatta = nullptr);
 
 // An operation on whole files around a registration, in two steps:
@@ -90,18 +90,18 @@ class SostituzioneInDueTempi {
   void decisa_da(const QString& database);
   // Inside that registration, on an archive of that database: its mark,
   // once the folders of the files made are synced.
-  Status segna(Handle h);
+  [[nodiscard]] Status segna(Handle h);
   // OK with the list written and every move made; IN_USO, OCCUPATO,
   // DISCO_PIENO (no room for the list or a lock file) or SISTEMA with none
   // (a list written is ended as undone).
-  Status prepara();
+  [[nodiscard]] Status prepara();
   // Ends the operation as done: its outcome is written into its list and
   // synced before any file moved aside is removed, and the list goes last.
   // False unless it ended done. When a move or a removal failed, the list
   // stays (the next start, or this station's next company choice, ends it)
   // and the callback of avviso_operazione_sospesa is called. When its outcome could not be written and no registration
   // decides it, it is undone now (or, failing that, at the next ending).
-  bool conferma();
+  [[nodiscard]] bool conferma();
   // Whether the operation is done past recall: its list says so, or the
   // registration that decides it committed (any later ending completes it
   // as done), whether or not the list could go. After conferma(), or after
@@ -146,7 +146,7 @@ struct FileConservati {
   QString cartella;
   QStringList file;
 };
-FileConservati conserva_file_estranei(const QString& cartella_dati, const QStringList& file,
+[[nodiscard]] FileConservati conserva_file_estranei(const QString& cartella_dati, const QStringList& file,
                                       const std::function<bool(const QString&)>& estraneo);
 
 // Whether a list waits in `cartella` (an operation under way or left).
@@ -235,7 +235,7 @@ struct ConfrontoCartelle {
 // answer is Indistinguibili, never Diverse. A name that is not a folder is
 // Diverse. Probes left there (a removal that failed) older than
 // ETA_SONDA_LASCIATA_S go first.
-ConfrontoCartelle stessa_cartella(const QString& a, const QString& b);
+[[nodiscard]] ConfrontoCartelle stessa_cartella(const QString& a, const QString& b);
 
 // The probes of stessa_cartella (".sonda-tarvo-" and 16 hex digits) are
 // made and removed within the comparison; one whose removal failed is left behind and goes once it
@@ -269,11 +269,11 @@ struct OperazioniPendenti {
 // move that fails ends the wait at once, naming the file. Nessuna when no
 // list is pending (or the pending one is of an operation under way in this
 // process); otherwise nothing of the folder may be opened.
-OperazioniPendenti attendi_operazioni_concluse(const QString& cartella_dati);
+[[nodiscard]] OperazioniPendenti attendi_operazioni_concluse(const QString& cartella_dati);
 
 // The same without waiting, for a station already working before it
 // begins an operation: true when there was a list and it was ended.
-bool annulla_sostituzioni_interrotte(const QString& cartella_dati);
+[[nodiscard]] bool annulla_sostituzioni_interrotte(const QString& cartella_dati);
 
 // Whether another station holds the lock of `cartella`'s operations: one
 // is under way there.
@@ -300,7 +300,7 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
 bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli);
 
 // Makes the bytes of `file` durable. False when it could not.
-bool sincronizza_file(const QString& file);
+[[nodiscard]] bool sincronizza_file(const QString& file);
 
 // Test hooks: the `n`-th move (from 1) of these operations counted from
 // the call, a replacement's or a list's ending, fails, and so do the

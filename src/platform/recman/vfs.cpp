@@ -689,14 +689,9 @@ bool sostituisci_file(const QString& nuovo, const QString& percorso) {
   const bool salvato = ::fsync(fd) == 0;
   ::close(fd);
   if (!salvato || std::rename(n.constData(), p.constData()) != 0) return false;
-  // The rename itself is on disk once the folder is.
-  const QByteArray cartella = QFileInfo(percorso).absolutePath().toUtf8();
-  const int dir = ::open(cartella.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  // The rename itself is on disk once the folder is: a folder that will not
+  // open or sync leaves it unsure, and that is a failure.
+  return tarvo::sincronizza_cartella_su_disco(QFileInfo(percorso).absolutePath());
 }
 
 #endif

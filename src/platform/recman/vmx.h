@@ -90,7 +90,7 @@ struct NomeArchivio {
 // suffix or one with characters other than letters and digits. Table names
 // are lower case and company codes upper case, so names compare without
 // regard to case.
-bool mappa_nome(const QString& base, NomeArchivio& out);
+[[nodiscard]] bool mappa_nome(const QString& base, NomeArchivio& out);
 
 // Creates an archive. `field_list` uses the program's notation: "$" text,
 // "#" double, "%" 16-bit integer, "&" 32-bit integer, "xN$"/"XN$" a text of N

@@ -59,6 +59,6 @@ QStringList chiavi_per_colonna(const AreaFoglio& s);
 // chosen: its text read as a number and rounded to a whole number (halves to
 // the even neighbour), its sign changed when `decrescente`. False, the sheet
 // unchanged, when the sheet refuses the key.
-bool applica_ordinamento(FoglioDati& foglio, bool per_righe, bool decrescente, const QString& chiave);
+[[nodiscard]] bool applica_ordinamento(FoglioDati& foglio, bool per_righe, bool decrescente, const QString& chiave);
 
 }  // namespace tarvo

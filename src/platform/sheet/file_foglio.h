@@ -25,25 +25,25 @@ enum class EsitoFileFoglio { Letto, Illeggibile, TroppoGrande };
 // Reads the file into `foglio`, replacing content, widths, heights and name
 // (and, from a workbook, the print settings), with A1 active. On any other
 // outcome `foglio` is left as it was and `errore` says why.
-EsitoFileFoglio leggi_xlsx(const QString& percorso, FoglioDati& foglio, QString* errore = nullptr,
+[[nodiscard]] EsitoFileFoglio leggi_xlsx(const QString& percorso, FoglioDati& foglio, QString* errore = nullptr,
                            const LimitiFileFoglio& limiti = {});
 // A .csv: fields between ";" (or "," or tabs, as the first line shows),
 // quoted with '"' where needed; an unquoted field that reads as a number is a
 // number (decimal comma with ";", point with ","), a number with leading
 // zeros stays a text; the sheet takes the file's name.
-EsitoFileFoglio leggi_csv(const QString& percorso, FoglioDati& foglio, QString* errore = nullptr,
+[[nodiscard]] EsitoFileFoglio leggi_csv(const QString& percorso, FoglioDati& foglio, QString* errore = nullptr,
                           const LimitiFileFoglio& limiti = {});
 // By the file's extension: ".csv" the text, anything else a workbook.
-EsitoFileFoglio leggi_file_foglio(const QString& percorso, FoglioDati& foglio, QString* errore = nullptr,
+[[nodiscard]] EsitoFileFoglio leggi_file_foglio(const QString& percorso, FoglioDati& foglio, QString* errore = nullptr,
                                   const LimitiFileFoglio& limiti = {});
 
 // Writes the shown values (sums as their result) in UTF-8 with ";" between
 // fields and a decimal comma, quoting a text that holds a separator, a
 // quote, a line break, blanks at its ends or that would read back as a
 // number. Replaces the file only when the whole text was written.
-bool scrivi_csv(const FoglioDati& foglio, const QString& percorso, QString* errore = nullptr);
+[[nodiscard]] bool scrivi_csv(const FoglioDati& foglio, const QString& percorso, QString* errore = nullptr);
 // By the file's extension, as leggi_file_foglio.
-bool scrivi_file_foglio(const FoglioDati& foglio, const QString& percorso, QString* errore = nullptr);
+[[nodiscard]] bool scrivi_file_foglio(const FoglioDati& foglio, const QString& percorso, QString* errore = nullptr);
 
 // The message of a refused file, in Italian, with the limits.
 QString messaggio_file_troppo_grande(const QString& percorso, const LimitiFileFoglio& limiti = {});

@@ -71,7 +71,7 @@ class FoglioDati {
   void numero(int riga, int colonna, double valore);
   // A sum formula ("SUM(B2:B9)", "=sum(A1;C3:C4)", or by its Italian name
   // "=SOMMA(B2:B9)"): false, and nothing written, for any other formula.
-  bool formula(int riga, int colonna, const QString& formula);
+  [[nodiscard]] bool formula(int riga, int colonna, const QString& formula);
   void svuota(int riga, int colonna);
   // The text of a cell as shown: a number or a sum in its format.
   QString testo(int riga, int colonna) const;
@@ -113,7 +113,7 @@ class FoglioDati {
   // sum of the selection, replacing what that cell held. False, and nothing
   // changed, for a single cell, a block of several rows and columns, or a
   // target past the sheet's edge.
-  bool somma_automatica();
+  [[nodiscard]] bool somma_automatica();
 
   // Inserts as many rows, columns or cells as the selection has, at the
   // selection, moving what was there right or down; deleting removes the
@@ -122,8 +122,8 @@ class FoglioDati {
   // shows "#RIF!". Widths follow inserted and deleted columns, heights rows.
   // An insert that would push a filled cell past the sheet's edge is refused
   // (false, nothing changed).
-  bool inserisci(SpostamentoFoglio tipo);
-  bool elimina(SpostamentoFoglio tipo);
+  [[nodiscard]] bool inserisci(SpostamentoFoglio tipo);
+  [[nodiscard]] bool elimina(SpostamentoFoglio tipo);
 
   // Reorders the rows (per_righe) or the columns of the range on the values
   // of key column (row) `chiave`: positive ascending, negative descending;
@@ -131,7 +131,7 @@ class FoglioDati {
   // a sheet column (row) number when it lies in the range, otherwise it
   // counts from the range's first column (row). False, nothing moved, for
   // key 0 or a key beyond the range.
-  bool ordina(int riga1, int colonna1, int riga2, int colonna2, bool per_righe, int chiave);
+  [[nodiscard]] bool ordina(int riga1, int colonna1, int riga2, int colonna2, bool per_righe, int chiave);
 
   // Each column of the range becomes as wide as its widest shown content in
   // those rows (in characters of the default font); with `predefinito` the
@@ -165,7 +165,7 @@ class FoglioDati {
   void per_celle_somma(const CellaFoglio& c, F&& f) const;
   Calcolo calcola(int riga, int colonna) const;
   void cambiato() { calcolati_.clear(); }
-  bool sposta(SpostamentoFoglio tipo, bool inserimento);
+  [[nodiscard]] bool sposta(SpostamentoFoglio tipo, bool inserimento);
 
   std::map<std::pair<int, int>, CellaFoglio> celle_;
   mutable std::map<std::pair<int, int>, Calcolo> calcolati_;  // the sums computed since the last change
@@ -198,6 +198,6 @@ std::optional<std::vector<AreaFoglio>> aree_somma(const QString& formula);
 
 // Writes the sheet as an .xlsx workbook at `percorso`, replacing the file only
 // when the whole workbook was written. False with a reason in `errore`.
-bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* errore = nullptr);
+[[nodiscard]] bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* errore = nullptr);
 
 }  // namespace tarvo

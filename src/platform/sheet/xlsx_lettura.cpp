@@ -379,7 +379,7 @@ struct LetturaFoglioXml {
     const bool data = stile > 0 && stile < static_cast<int>(stili.xf.size()) && stili.xf[stile].data;
     if (formula_semplice && !formula.isEmpty() && aree_somma(formula)) {
       foglio.metti_cella(pos.first, pos.second, c);
-      foglio.formula(pos.first, pos.second, formula);
+      (void)foglio.formula(pos.first, pos.second, formula);  // a sum, checked just above, in a cell just written
       return;
     }
     // Anything else keeps the value stored with it.

@@ -1,5 +1,6 @@
 #include "printing/documenti/archivio_grafico.h"
 
+#include "core/record/percorso.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int16_t ARCHIVIO_M2_TESTATE = 37, ARCHIVIO_M2_ELEMENTI = 38, ARCHIVIO_M2_COLONNE = 39;
 constexpr int16_t POS_M2_APRI = 29, POS_M2_CHIUDI = 48, POS_M2_SCRIVI = 8811, POS_M2_CANCELLA = 8812,
-                  POS_M2_CREA = 8813;
+                  POS_M2_CREA = 8813, POS_M2_ELENCO = 8814;
 constexpr int RISPOSTA_SI = 6;
 
 // Creates a layout file that is missing, empty (the creation reported);
@@ -23,7 +24,7 @@ constexpr int RISPOSTA_SI = 6;
 void crea_se_manca(int16_t archivio, const QString& base, const Record& campione) {
   vmx::Handle h = 0;
   const vmx::Status s = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
-  if (s == vmx::OK) vmx::VmxClose(h);
+  if (s == vmx::OK) (void)vmx::VmxClose(h);  // only looked at: it is there
   if (s != vmx::SISTEMA) return;
   const FormatoArchivio& f = campione.formato();
   stato_archivio = vmx::VmxCreate(base, f.lunghezza_chiave, 0, 0, 0, f.elenco_campi);
@@ -73,7 +74,7 @@ bool scritto(vmx::Status s, int16_t archivio, int16_t posizione) {
 bool togli(int16_t h, const QString& chiave, int16_t archivio) {
   const vmx::Status s = vmx::VmxDelete(h, chiave);
   if (s == vmx::OK || s == vmx::NON_TROVATO) return true;
-  esito_archivio(s, OP_CANCELLAZIONE, archivio, POS_M2_CANCELLA);
+  (void)esito_archivio(s, OP_CANCELLAZIONE, archivio, POS_M2_CANCELLA);  // told: the caller gives up
   return false;
 }
 
@@ -92,10 +93,11 @@ QStringList elenca_moduli2() {
   QStringList nomi;
   TreFile f;
   if (!f.h[0]) return nomi;
-  vmx::VmxBOF(f.h[0], 0);
   RecModulo2 t;
   QString chiave;
-  while (leggi_posizione(f.h[0], 0, vmx::GET_SUCCESSIVO, t, &chiave) == vmx::OK) nomi << chiave;
+  const vmx::Status st = percorri(f.h[0], 0, t, [&] { nomi << chiave; }, &chiave);
+  // A list cut short is told at once; the layouts read stay to choose.
+  (void)esito_archivio(st, OP_LETTURA, ARCHIVIO_M2_TESTATE, POS_M2_ELENCO);
   return nomi;
 }
 
@@ -113,7 +115,7 @@ EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico&
   // Only a layout surely not there is new: a failed read is said, and nothing
   // is written over a layout that may be there.
   if (letto != vmx::OK && letto != vmx::NON_TROVATO) {
-    esito_archivio(letto, OP_LETTURA, ARCHIVIO_M2_TESTATE, POS_M2_SCRIVI);
+    (void)esito_archivio(letto, OP_LETTURA, ARCHIVIO_M2_TESTATE, POS_M2_SCRIVI);  // told: nothing written
     return EsitoModulo2::Fallito;
   }
   if (letto == vmx::OK &&

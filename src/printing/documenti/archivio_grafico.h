@@ -31,12 +31,12 @@ enum class EsitoModulo2 {
 // as they were. A read of the name's header that fails otherwise than "not
 // found" is reported (reading, archive 37, position 8811) and nothing is
 // written (Fallito).
-EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico& modulo);
+[[nodiscard]] EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico& modulo);
 
 // Deletes the layout of the typed name (blanks at both ends removed), its
 // header, elements and columns, in one registration, after an explicit Yes
 // to both "Conferma cancellazione del modulo selezionato" and "Riconferma
 // cancellazione". An empty name does nothing.
-EsitoModulo2 cancella_modulo2(const QString& nome_digitato);
+[[nodiscard]] EsitoModulo2 cancella_modulo2(const QString& nome_digitato);
 
 }  // namespace tarvo::documenti

@@ -37,7 +37,7 @@ struct ModuloGrafico {
 // at the first element number without a record; the designer
 // (`oltre_le_lacune`) reads every number 1..999 that has one, each element
 // carrying the number of its key in `numero`.
-bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out, bool oltre_le_lacune = false);
+[[nodiscard]] bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out, bool oltre_le_lacune = false);
 
 // The text a graphic box or cell prints for a field code as the layout
 // stores it ("[001]": the three characters after the first are the code),
@@ -96,7 +96,7 @@ void bordi_cella(stampa::Superficie& s, const QRectF& r, BordiGrafici stile, con
 // its proportions, placed by the alignment code. A name that is no bare file
 // name, or a file that is missing or unreadable, draws nothing; with
 // `avvisa` it is named in a message. False when nothing was drawn.
-bool immagine_riquadro(stampa::Superficie& s, const QRectF& r, const QString& nome, int allineamento,
+[[nodiscard]] bool immagine_riquadro(stampa::Superficie& s, const QRectF& r, const QString& nome, int allineamento,
                        bool avvisa);
 
 struct DocumentoPronto;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/record/percorso.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int16_t ARCHIVIO_MODULI_CARATTERE = 23;
 constexpr int16_t POS_MC_APRI = 29, POS_MC_CREA = 30, POS_MC_CHIUDI = 31;
-constexpr int16_t POS_MC_SCRIVI = 1480, POS_MC_CANCELLA = 1481;
+constexpr int16_t POS_MC_SCRIVI = 1480, POS_MC_CANCELLA = 1481, POS_MC_ELENCO = 1483;
 constexpr int COLONNA_CODICE_VOCE = 46;  // the code starts in column 47
 
 // "modulo" open on han_modulo for one operation, closed at the end of the
@@ -111,10 +112,11 @@ QStringList elenca_moduli() {
   QStringList nomi;
   ArchivioModuliCarattere a;
   if (!a.aperto()) return nomi;
-  vmx::VmxBOF(han_modulo, 0);
   RecModulo m;
   QString chiave;
-  while (leggi_posizione(han_modulo, 0, vmx::GET_SUCCESSIVO, m, &chiave) == vmx::OK) nomi << chiave;
+  const vmx::Status st = percorri(han_modulo, 0, m, [&] { nomi << chiave; }, &chiave);
+  // A list cut short is told at once; the layouts read stay to choose.
+  (void)esito_archivio(st, OP_LETTURA, ARCHIVIO_MODULI_CARATTERE, POS_MC_ELENCO);
   return nomi;
 }
 

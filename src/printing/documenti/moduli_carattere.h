@@ -78,12 +78,12 @@ enum class EsitoModulo {
 // Vuoi sovrascrivere?". `nuovo` (when given) tells whether the name was not
 // stored before. A failed write is reported (operation 4, archive 23,
 // position 1480) and leaves the archive as it was.
-EsitoModulo registra_modulo(const QString& nome_digitato, const RecModulo& m, bool* nuovo = nullptr);
+[[nodiscard]] EsitoModulo registra_modulo(const QString& nome_digitato, const RecModulo& m, bool* nuovo = nullptr);
 
 // Deletes the layout of the typed name after an explicit Yes to "Conferma
 // cancellazione del modulo selezionato", in one registration. An empty name
 // does nothing; a name not stored is no failure; a failed deletion is
 // reported (operation 6, archive 23) and leaves the layout stored.
-EsitoModulo cancella_modulo(const QString& nome_digitato);
+[[nodiscard]] EsitoModulo cancella_modulo(const QString& nome_digitato);
 
 }  // namespace tarvo::documenti

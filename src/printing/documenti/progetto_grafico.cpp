@@ -306,7 +306,8 @@ class DisegnoProgetto {
     const int allineamento = allineamento_grafico(e.allineamento, 0);
     sfondo_cella(vs_, r, colore_modulo(e.colore_sfondo));
     bordi_cella(vs_, r, stile_, colore_modulo(e.colore_bordo), 0);
-    if (e.con_immagine == 1) immagine_riquadro(vs_, r, e.file_immagine, allineamento, false);
+    // A picture that does not load leaves its box empty, as the layout shows it.
+    if (e.con_immagine == 1) (void)immagine_riquadro(vs_, r, e.file_immagine, allineamento, false);
     const QString t = testo(e.contenuto, e.codice_campo, e.testo);
     if (!t.isEmpty()) vs_.testo_in(area_testo_grafico(r), t, allineamento);
   }

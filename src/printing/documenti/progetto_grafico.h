@@ -156,7 +156,7 @@ class ProgettoGrafico {
   // Loads the stored layout of that name (blanks at both ends removed) into
   // the tables, element n into slot n; false, changing nothing, for an empty
   // name or one without a header. The header goes to `testata`.
-  bool carica_modulo2(const QString& nome, RecModulo2& testata);
+  [[nodiscard]] bool carica_modulo2(const QString& nome, RecModulo2& testata);
   // Saves the tables under the typed name with the header of the fields
   // (registra_modulo2: one registration, only after an explicit Yes over an
   // existing layout). When it stored, the tables are cleared; `nuovo` says

@@ -14,7 +14,7 @@ namespace tarvo::documenti {
 namespace {
 
 constexpr int16_t SCELTA_ARCHIVIO = 24;
-constexpr int16_t SCELTA_POS_SCRIVI = 1482;
+constexpr int16_t SCELTA_POS_SCRIVI = 1482, SCELTA_POS_LEGGI = 1484;
 const QString SCELTA_CHIAVE = QStringLiteral("1");
 
 // Archive 24 opened through its procedure and closed again when it goes,
@@ -71,8 +71,11 @@ QStringList voci_scelta_moduli() {
 RecSceltaModulo leggi_scelta_moduli() {
   RecSceltaModulo scelta;
   SceltaAperta ssmod;
-  // A failed read leaves the record empty, never another company's choice.
-  if (ssmod.aperta()) leggi(han_ssmod, 0, vmx::GET_UGUALE, SCELTA_CHIAVE, scelta);
+  // A failed read leaves the record empty, never another company's choice,
+  // and is told.
+  if (ssmod.aperta())
+    if (const vmx::Status st = leggi(han_ssmod, 0, vmx::GET_UGUALE, SCELTA_CHIAVE, scelta); st != vmx::NON_TROVATO)
+      (void)esito_archivio(st, OP_LETTURA, SCELTA_ARCHIVIO, SCELTA_POS_LEGGI);
   return scelta;
 }
 
@@ -94,9 +97,9 @@ bool registra_scelta_moduli(const RecSceltaModulo& scelta) {
     if (s == vmx::OK) s = scrivi(han_ssmod, SCELTA_CHIAVE, nuova, vmx::PUT_SOSTITUISCI);
     if (s == vmx::OK) s = t.commit();
   }
-  esito_archivio(s, OP_REGISTRAZIONE, SCELTA_ARCHIVIO, SCELTA_POS_SCRIVI);
+  const bool scritta = esito_archivio(s, OP_REGISTRAZIONE, SCELTA_ARCHIVIO, SCELTA_POS_SCRIVI);
   ssmod.chiudi();
-  return s == vmx::OK;
+  return scritta;
 }
 
 }  // namespace tarvo::documenti

@@ -44,6 +44,6 @@ int voce_scelta(const QStringList& voci, const QString& campo);
 // was not stored: a failed open is reported by the open, a failed write with
 // operation 4, archive 24, position 1482, and the stored record stays as it
 // was. A failed close is reported too.
-bool registra_scelta_moduli(const RecSceltaModulo& scelta);
+[[nodiscard]] bool registra_scelta_moduli(const RecSceltaModulo& scelta);
 
 }  // namespace tarvo::documenti

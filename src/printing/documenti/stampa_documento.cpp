@@ -1,6 +1,7 @@
 #include "printing/documenti/stampa_documento.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int16_t POS_LETTURA_DOCUMENTO = 8801;
 constexpr int16_t POS_LETTURA_CODICE_IVA = 8802;
 constexpr int16_t POS_LETTURA_ARTICOLO = 8803;
+constexpr int16_t POS_LETTURA_SCELTA = 8804;
 
 // Open and close positions of the archives read here (as their procedures).
 constexpr int16_t POS_APRI_XX = 37, POS_CHIUDI_XX = 55;
@@ -180,7 +182,11 @@ std::optional<DocumentoPronto> prepara_documento(const RichiestaStampa& r) {
   RecSceltaModulo scelta;
   {
     ArchivioLetto ssmod(24, POS_APRI_SSMOD, POS_CHIUDI_SSMOD);
-    if (ssmod.aperto()) leggi(ssmod.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), scelta);
+    // A choice that does not read is told, never taken for no choice.
+    if (ssmod.aperto())
+      if (const vmx::Status st = leggi(ssmod.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), scelta);
+          st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, 24, POS_LETTURA_SCELTA))
+        return std::nullopt;
   }
   QString testo;
   if (!r.salta_scelta_modulo)

@@ -37,7 +37,7 @@ QStringList righe_righello(int righe, int colonne);
 // document print font (stampa_carattere, stampa_dimensione), with the
 // surface's own margins and orientation. False, printing nothing, when
 // `righe` is 0 or less.
-bool stampa_righello(stampa::Superficie& s, int righe, int colonne);
+[[nodiscard]] bool stampa_righello(stampa::Superficie& s, int righe, int colonne);
 
 // Prints the centimetre grid of `righe` x `colonne` centimetres straight to
 // the printer on `s`, from the sheet's corner as the graphic layouts place

@@ -124,7 +124,8 @@ bool avvia_programma(MDIForm1& principale, const QString& cartella_programma) {
     QApplication::restoreOverrideCursor();
     return false;
   }
-  if (QDir(dir_dati).exists()) crea_archivi_forniti();
+  // One not made is told there and made again at the next start.
+  if (QDir(dir_dati).exists()) (void)crea_archivi_forniti();
   if (!apri_archivi_globali()) {
     QApplication::restoreOverrideCursor();
     return false;

@@ -164,7 +164,8 @@ void PASSW::conferma() {
     rimetti_focus(text2_);
     return;
   }
-  salva_password_azienda(memorizzata);
+  // A password not stored is told there, and the window stays.
+  if (!salva_password_azienda(memorizzata)) return;
   accept();
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -123,8 +124,9 @@ bool SCELTA::eventFilter(QObject* o, QEvent* e) {
 
 void SCELTA::leggi_azienda(int16_t posizione) {
   if (combo1_->currentText().isEmpty() || combo2_->currentText().isEmpty()) return;
-  leggi(han_dataz, 1, vmx::GET_UGUALE, combo1_->currentText(), dataz_lettura);
-  segnala_errore_archivio(OP_LETTURA, 3, posizione);
+  // Told; the company's fields stay empty.
+  (void)esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, combo1_->currentText(), dataz_lettura), OP_LETTURA, 3,
+                       posizione);
 }
 
 void SCELTA::conferma() {

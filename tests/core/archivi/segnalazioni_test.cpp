@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "platform/recman/vmx.h"
@@ -247,6 +248,81 @@ TEST_F(Segnalazioni, LogSuDiscoPienoNonLasciaFileVuotoNeRigheMozze) {
   EXPECT_EQ(leggi(log()), prima);
   segnala_errore_archivio(4, 8, 60);
   EXPECT_EQ(leggi(log()).count("\r\n"), 8);
+}
+
+// A page of an archive damaged on disk (16 bytes inverted in each page past
+// the first): the read that meets it fails, and the record manager's line
+// naming the page and the file goes with the first failure told, whatever
+// its status, in the box and in the log; none is left for the next error,
+// and a call with no failure takes it too.
+class PaginaDanneggiata : public Segnalazioni {
+ protected:
+  // Damages the archive and reads it: answers the failed read's status.
+  vmx::Status leggi_archivio_danneggiato() {
+    vmx::chiudi_tutto();
+    QFile::remove(dir.percorso() + QStringLiteral("2013AB.db"));
+    const QString base = dir.percorso() + QStringLiteral("2013ABzz");
+    EXPECT_EQ(vmx::VmxCreate(base, 8, 0, 0, 0, "$"), vmx::OK);
+    vmx::Handle h = 0;
+    EXPECT_EQ(vmx::VmxOpen(base, 0, 3, h, QString()), vmx::OK);
+    for (int i = 0; i < 200; ++i) {
+      vmx::RecordWriter w;
+      w.testo(QString(300, QChar('a' + i % 26)));
+      EXPECT_EQ(vmx::VmxPut(h, QString::number(i).rightJustified(8, '0'), w.dati(), vmx::PUT_AGGIUNGI), vmx::OK);
+    }
+    vmx::chiudi_tutto();
+    QFile f(dir.percorso() + QStringLiteral("2013AB.db"));
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray testata = f.read(100);
+    const int n = (uchar(testata[16]) << 8 | uchar(testata[17])) == 1 ? 65536 : (uchar(testata[16]) << 8 | uchar(testata[17]));
+    for (qint64 o = n + n / 2; o + 16 < f.size(); o += n) {
+      f.seek(o);
+      QByteArray b = f.read(16);
+      for (char& c : b) c = char(~c);
+      f.seek(o);
+      f.write(b);
+    }
+    f.close();
+    vmx::Status st = vmx::VmxOpen(base, 0, 3, h, QString());
+    if (st != vmx::OK) return st;
+    QString chiave, primaria;
+    QByteArray record;
+    st = vmx::VmxBOF(h, 0);
+    while (st == vmx::OK) st = vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), chiave, primaria, record);
+    return st;
+  }
+  void TearDown() override { vmx::chiudi_tutto(); }
+};
+
+TEST_F(PaginaDanneggiata, IlDannoEDettoConLaSuaPrimaSegnalazioneSottoQualsiasiStato) {
+  for (const int16_t stato : {int16_t(vmx::DISCO), int16_t(vmx::SISTEMA)}) {
+    SCOPED_TRACE(stato);
+    QFile::remove(log());
+    msg.mostrati.clear();
+    ASSERT_EQ(leggi_archivio_danneggiato(), vmx::DISCO);
+    // Told under another status (a caller's own), the damage still shows.
+    stato_archivio = stato;
+    segnala_errore_archivio(OP_REGISTRAZIONE, 1, 77);
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_TRUE(msg.mostrati.back().testo.contains(QStringLiteral("danneggiata"))) << msg.mostrati.back().testo.toStdString();
+    EXPECT_TRUE(msg.mostrati.back().testo.contains(QStringLiteral("2013AB.db")));
+    EXPECT_TRUE(leggi(log()).contains("danneggiata"));
+    // The next, unrelated error says nothing of it.
+    msg.mostrati.clear();
+    stato_archivio = vmx::DISCO;
+    segnala_errore_archivio(OP_LETTURA, 12, 78);
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_FALSE(msg.mostrati.back().testo.contains(QStringLiteral("danneggiata")));
+    EXPECT_EQ(leggi(log()).count("danneggiata"), 1);
+  }
+  // A call with no failure takes the lines too (logged, not shown).
+  QFile::remove(log());
+  msg.mostrati.clear();
+  ASSERT_EQ(leggi_archivio_danneggiato(), vmx::DISCO);
+  EXPECT_TRUE(esito_archivio(vmx::OK, OP_LETTURA, 1, 79));
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_TRUE(leggi(log()).contains("danneggiata"));
+  EXPECT_TRUE(vmx::prendi_avvisi().isEmpty());
 }
 
 }  // namespace

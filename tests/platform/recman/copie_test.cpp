@@ -1,3 +1,4 @@
+#include <cerrno>
 // Whole database files: the copy made in the database's turn (whole or some
 // archives), the check that finds a damaged page, the merge archive by
 // archive, and the replacement of several files all or nothing, also when a
@@ -730,6 +731,54 @@ TEST_F(CopieDatabase, AProbeLeftBehindGoesOnceItIsOld) {
     EXPECT_TRUE(QFileInfo::exists(fresca));
     EXPECT_TRUE(QFileInfo::exists(simile));
   }
+}
+
+// The outcome written into the list, its folder's sync fails: nothing moved
+// aside goes before the outcome is on the disk. The list stays saying done,
+// and the next ending, the folder sound again, completes it.
+TEST_F(SostituzioniDatabase, AnOutcomeWhoseFolderDoesNotSyncRemovesNothingMovedAside) {
+  int avvisi = 0;
+  avviso_operazione_sospesa([&avvisi](bool fatto) { avvisi += fatto ? 1 : 100; });
+  {
+    SostituzioneInDueTempi via(elenco(), dir, dir + "lavoro");
+    ASSERT_EQ(via.prepara(), OK);
+    // The plan's folders synced first (the data folder among them), then
+    // the outcome's: that second sync of the data folder fails, and every
+    // one after it.
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Sincronizza, EIO, QDir::cleanPath(dir), 2, 0);
+    EXPECT_FALSE(via.conferma());
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Sincronizza, 0);
+    EXPECT_TRUE(via.fatta());
+  }
+  EXPECT_EQ(avvisi, 1);
+  EXPECT_TRUE(lista().contains("concluso\tfatto")) << lista().join('|').toStdString();
+  for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) EXPECT_EQ(impronta(dir + f), nuovi[f]) << f;
+  EXPECT_FALSE(QDir(dir + "lavoro").entryList(QDir::Files).filter("vecchio").isEmpty()) << "removed before the outcome was durable";
+  EXPECT_TRUE(attendi_operazioni_concluse(dir).concluse());
+  EXPECT_TRUE(lista().isEmpty());
+  for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) EXPECT_EQ(impronta(dir + f), nuovi[f]) << f;
+  EXPECT_TRUE(QDir(dir + "lavoro").entryList(QDir::Files).filter("vecchio").isEmpty());
+  avviso_operazione_sospesa({});
+}
+
+// A folder of the plan that will not sync after the moves: the outcome is
+// not written (a list that says done is never made again), the operation is
+// not done, and nothing is lost.
+TEST_F(SostituzioniDatabase, MovesWhoseFolderDoesNotSyncAreNeverTakenForDone) {
+  avviso_operazione_sospesa([](bool) {});
+  {
+    SostituzioneInDueTempi via(elenco(), dir, dir + "lavoro");
+    ASSERT_EQ(via.prepara(), OK);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Sincronizza, EIO, QDir::cleanPath(dir), 1, 1);
+    EXPECT_FALSE(via.conferma());
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Sincronizza, 0);
+    EXPECT_FALSE(lista().contains("concluso\tfatto"));
+  }
+  // Ended at the next try one way, whole: every file new or every file old.
+  EXPECT_TRUE(attendi_operazioni_concluse(dir).concluse());
+  EXPECT_TRUE(stato() == vecchi || (impronta(dir + "2013AB.db") == nuovi["2013AB.db"] &&
+                                    impronta(dir + "AB.db") == nuovi["AB.db"]));
+  avviso_operazione_sospesa({});
 }
 
 class ListaCheNonVa : public SostituzioniDatabase, public ::testing::WithParamInterface<const char*> {};
