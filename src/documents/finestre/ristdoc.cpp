@@ -180,7 +180,9 @@ void RISTDOC::command1_click() {
   if (trasporto_abilitato_) ristdoc_registra(chiave_ristampa_, b);
   s.anteprima_documento = Check1_->isChecked();
   const int copie = Combo2_->currentText().toInt();
-  for (int i = 0; i < copie; ++i) stampa_documento()(s);
+  // A copy that did not go to the printer stops the copies.
+  for (int i = 0; i < copie; ++i)
+    if (!stampa_documento()(s)) break;
   trasporto_->svuota_quantita();
   ristdoc_azzera();
   text3_->setFocus();
