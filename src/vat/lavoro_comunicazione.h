@@ -47,7 +47,7 @@ inline constexpr int RIGHE_SPG = 29;
 QByteArray blocchi_elenco(Elenco e, const Righe& righe);
 // The rows of such a file; false when the file is not a whole number of
 // blocks or holds a character that is not Windows-1252 text.
-bool leggi_blocchi_elenco(Elenco e, const QByteArray& dati, Righe& righe);
+[[nodiscard]] bool leggi_blocchi_elenco(Elenco e, const QByteArray& dati, Righe& righe);
 
 // Whether the work can be saved as it is: the message naming the taxpayer's
 // field or the list, row and column of the first value holding a character

@@ -199,6 +199,6 @@ DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabell
 // locked, read and rewritten in one registration (positions 994 and 1000).
 // Writes nothing when the lock is not granted or the read fails. True when
 // stored.
-bool memorizza_liquidazione(const PeriodoIva& p, Valuta saldo, double minimo_debito);
+[[nodiscard]] bool memorizza_liquidazione(const PeriodoIva& p, Valuta saldo, double minimo_debito);
 
 }  // namespace tarvo::iva

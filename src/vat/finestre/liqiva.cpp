@@ -279,7 +279,8 @@ void FinestraLiquidazione::command1_click() {
                      48, QStringLiteral("Errore"));
     return;
   }
-  iva::memorizza_liquidazione(periodo, esito->liquidazione.riepilogo.saldo, o.minimo_debito);
+  // A result that cannot be stored is told where it fails; nothing follows.
+  static_cast<void>(iva::memorizza_liquidazione(periodo, esito->liquidazione.riepilogo.saldo, o.minimo_debito));
 }
 
 }  // namespace tarvo
