@@ -25,6 +25,7 @@ enum class EsitoRevisione {
   NonTrovato,   // no document of the type with that number (or 0, or a summary invoice): beep
   Seguito,      // its chain holds a later document: told
   RateSaldate,  // an instalment is already collected: told
+  Illeggibile,  // the document or its instalments could not be read whole: told, nothing loaded
 };
 
 // Finds the document of type `tipo` with number `numero` in archive 12 (the

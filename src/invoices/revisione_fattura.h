@@ -35,8 +35,10 @@ int32_t numero_memorizzato(const QString& testo);
 // Reads the registration whose number is exactly `numero`: the party line
 // (the first line written) gives the header, the kept rows the grid, in the
 // order they were written. False, with nothing read, when no journal line
-// carries that number or its type is not an invoice kind. Changes nothing.
-bool carica_fattura(const QString& numero, FatturaRegistrata& out);
+// carries that number or its type is not an invoice kind; false too when it
+// cannot be read whole (told where it fails; *letta false, when given): a
+// revision never opens on a part. Changes nothing.
+[[nodiscard]] bool carica_fattura(const QString& numero, FatturaRegistrata& out, bool* letta = nullptr);
 
 // Whether an instalment of the registration's due dates is already paid
 // or collected (the ledgers that mark it).

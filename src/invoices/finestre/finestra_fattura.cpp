@@ -178,10 +178,13 @@ void FinestraFattura::carica() {
   if (modo_ != Modo::Nuovo) {
     // The registration is only read here: it is undone when the revision
     // is registered or deleted, never on opening.
-    if (carica_fattura(registrazione_scelta, vecchia_) && vecchia_.k->specie == k_.specie) {
+    bool letta = true;
+    if (carica_fattura(registrazione_scelta, vecchia_, &letta) && vecchia_.k->specie == k_.specie) {
       mostra(vecchia_.dati);
       // Told at once: its confirmation and its deletion will be refused.
       if (iva_differita_incassata(vecchia_)) avvisa_annullo(Annullo::Incassata);
+    } else if (!letta) {
+      vecchia_ = FatturaRegistrata{};  // told where it failed: nothing opened on a part
     } else {
       vecchia_ = FatturaRegistrata{};
       mostra_messaggio(QStringLiteral("La registrazione scelta non risulta più registrata"), 48,
