@@ -225,11 +225,12 @@ bool carica_fattura(const QString& numero, FatturaRegistrata& out, bool* letta) 
   return true;
 }
 
-bool scadenze_saldate(const FatturaRegistrata& f) {
+std::optional<bool> scadenze_saldate(const FatturaRegistrata& f) {
   apri_scadenzari(*f.k);
-  const bool saldata = rate_di(f).saldata;
+  const Rate rate = rate_di(f);
   chiudi_scadenzari(*f.k);
-  return saldata;
+  if (!rate.letti) return std::nullopt;
+  return rate.saldata;
 }
 
 // The register rows of the registration: its register key, party, document
@@ -290,7 +291,9 @@ bool elimina_fattura(const FatturaRegistrata& f) {
     avvisa_annullo(Annullo::Incassata);
     return false;
   }
-  if (scadenze_saldate(f)) {
+  const auto saldate = scadenze_saldate(f);
+  if (!saldate) return false;  // told: the deletion is refused
+  if (*saldate) {
     avvisa_annullo(Annullo::Saldata);
     return false;
   }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "invoices/fattura.h"
 #include "invoices/tipi_fattura.h"
@@ -41,8 +42,9 @@ int32_t numero_memorizzato(const QString& testo);
 [[nodiscard]] bool carica_fattura(const QString& numero, FatturaRegistrata& out, bool* letta = nullptr);
 
 // Whether an instalment of the registration's due dates is already paid
-// or collected (the ledgers that mark it).
-bool scadenze_saldate(const FatturaRegistrata& f);
+// or collected (the ledgers that mark it); nothing when a ledger cannot be
+// read whole (told): it cannot tell.
+[[nodiscard]] std::optional<bool> scadenze_saldate(const FatturaRegistrata& f);
 
 enum class Annullo : int8_t { Fatto, Errore, Saldata, Scomparsa, Incassata };
 
