@@ -3,6 +3,7 @@
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"

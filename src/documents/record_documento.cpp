@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"

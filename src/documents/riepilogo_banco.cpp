@@ -12,6 +12,7 @@
 #include "core/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/documento.h"
+#include "core/record/parametri.h"
 #include "core/record/percorso.h"
 #include "documents/modello_documento.h"
 #include "platform/base/numeri.h"

@@ -3,6 +3,7 @@
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/record/documento.h"
 #include "core/record/percorso.h"
 
