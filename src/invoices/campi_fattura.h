@@ -43,7 +43,7 @@ std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k);
 
 // Whether `nome` is an account the counter-account cells accept (a
 // sub-account, a supplier or an agent; for sales a sub-account or a customer).
-bool contropartita_valida(const QString& nome, const Descrittore& k);
+[[nodiscard]] bool contropartita_valida(const QString& nome, const Descrittore& k);
 
 // The first row remembered for a party under the kind's prefix: the
 // counter-account's name and the VAT code; nullopt when none is stored or

@@ -61,7 +61,7 @@ enum class Annullo : int8_t { Fatto, Errore, Saldata, Scomparsa, Incassata };
 // collectable twice), Scomparsa when
 // the registration is no longer there as it was read; the caller then
 // rolls back and shows avvisa_annullo.
-Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g);
+[[nodiscard]] Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g);
 
 // The message of an undoing that did not happen (nothing for Fatto and
 // Errore, which the reporter has shown).
@@ -69,7 +69,7 @@ void avvisa_annullo(Annullo a);
 
 // Whether the deferred VAT of a deferred-VAT invoice was collected (its
 // record of archive 49 has a collection date). False for other kinds.
-bool iva_differita_incassata(const FatturaRegistrata& f);
+[[nodiscard]] bool iva_differita_incassata(const FatturaRegistrata& f);
 
 // Opens and closes the due-date ledgers of the kind.
 void apri_scadenzari(const Descrittore& k);
@@ -78,6 +78,6 @@ void chiudi_scadenzari(const Descrittore& k);
 // "Elimina": asks whether to delete the registration (No is the default);
 // on Yes undoes it in one registration. Refuses with a message when an
 // instalment is already paid. True when it was deleted.
-bool elimina_fattura(const FatturaRegistrata& f);
+[[nodiscard]] bool elimina_fattura(const FatturaRegistrata& f);
 
 }  // namespace tarvo::fatture

@@ -67,7 +67,7 @@ std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto);
                                                     const QString& chiave_libera = QString());
 
 // Whether `nome` is a sub-account ("s") of the chart.
-bool sottoconto_valido(const QString& nome);
+[[nodiscard]] bool sottoconto_valido(const QString& nome);
 
 // What the last takings registration of the company remembered (archive 51,
 // "CO00000"): the names of the takings account and of the first
@@ -99,7 +99,7 @@ std::optional<Ricordo> ultimo_corrispettivo();
 // revision `vecchio` is undone in the same transaction first (its number
 // counts as free); when it is no longer as it was read, nothing is written.
 // Any failure is reported and leaves nothing written.
-Esito registra_corrispettivo(DatiCorrispettivo& d, Modo modo, const CorrispettivoRegistrato* vecchio = nullptr);
+[[nodiscard]] Esito registra_corrispettivo(DatiCorrispettivo& d, Modo modo, const CorrispettivoRegistrato* vecchio = nullptr);
 
 // Reads the takings registration `numero` (the first line, the account, the
 // kept grid rows packed from row 0). False, with nothing read, when no line
@@ -112,6 +112,6 @@ Esito registra_corrispettivo(DatiCorrispettivo& d, Modo modo, const Corrispettiv
 // undoes the entry in one registration: its lines reversed on their
 // accounts and the two parents and deleted, its takings VAT rows deleted.
 // The kept grid rows stay. True when it was deleted.
-bool elimina_corrispettivo(const CorrispettivoRegistrato& v);
+[[nodiscard]] bool elimina_corrispettivo(const CorrispettivoRegistrato& v);
 
 }  // namespace tarvo::corrispettivi

@@ -76,6 +76,6 @@ struct EsitoIncasso {
 // of direct remittance with the invoice's register, number and date. Once
 // stored, the description is remembered. Any failure is reported and leaves
 // nothing.
-EsitoIncasso registra_incasso(const Incasso& d);
+[[nodiscard]] EsitoIncasso registra_incasso(const Incasso& d);
 
 }  // namespace tarvo::iva_differita

@@ -148,7 +148,7 @@ QByteArray componi_file(const DatiContribuente& d, const ListeComunicazione& lis
 // or failed (testo_scrittura_fallita in `errore`) leaves the earlier file as
 // it was and nothing else behind.
 enum class EsitoFile { Scritto, Rifiutato, Guasto };
-EsitoFile scrivi_file_comunicazione(const QString& percorso, const DatiContribuente& d,
+[[nodiscard]] EsitoFile scrivi_file_comunicazione(const QString& percorso, const DatiContribuente& d,
                                     const ListeComunicazione& liste, QString& errore);
 
 // "Generazione file": the checks (the first failing one shown, style 48),

@@ -78,7 +78,7 @@ struct EsitoRegistro {
 // Reads only; the archives it opens are closed again. The document is ended;
 // the window then calls concludi_report() and, for a final print read whole
 // that went to the printer, memorizza_ultimo_mese().
-EsitoRegistro stampa_registro_iva(const OpzioniRegistro& o, stampa::Superficie& s);
+[[nodiscard]] EsitoRegistro stampa_registro_iva(const OpzioniRegistro& o, stampa::Superficie& s);
 
 // The key of the last-month mark of a sales ("regiv" & register) or purchases
 // ("regia" & register) register; empty for the takings register, which has
