@@ -366,7 +366,7 @@ TEST_F(RegistriIva, UnaLetturaFallitaInterrompeIlRegistro) {
       {TipoRegistro::Vendite, "VmxGet", "iv", 0, vmx::OCCUPATO, false},
       {TipoRegistro::Vendite, "VmxBOF", "iv", 0, vmx::OCCUPATO, false},
       {TipoRegistro::Vendite, "VmxGet", "pc", 0, vmx::DISCO, false},    // an account's name
-      {TipoRegistro::Vendite, "VmxGet", "civa", 0, vmx::DISCO, false},  // a row's VAT code
+      {TipoRegistro::Vendite, "VmxGet", "civa", 0, vmx::DISCO, false},  // a slot of the VAT table
       {TipoRegistro::Vendite, "VmxGet", "is", 0, vmx::DISCO, true},     // the deferred walk: made up
       {TipoRegistro::Acquisti, "VmxGet", "ia", 3, vmx::RECORD_ERRATO, false},
       {TipoRegistro::Acquisti, "VmxGet", "ia", 1, vmx::DISCO, false},
