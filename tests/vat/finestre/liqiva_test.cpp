@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/archivi/esito_archivio.h"
 #include "accounts/finestre/campo_importo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
 #include "printing/antep.h"
