@@ -10,6 +10,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/campi.h"
+#include "core/record/percorso.h"
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
 #include "core/record/scadenze.h"
@@ -65,14 +66,15 @@ bool per_chiave_ann(vmx::Handle h, int n, const QString& valore, std::vector<std
                     int16_t archivio) {
   R r;
   QString primaria;
-  vmx::Status st = leggi(h, n, vmx::GET_UGUALE, valore, r, &primaria);
-  while (st == vmx::OK && valore_chiave(r, n) == valore) {
+  bool trovato = false;
+  vmx::Status st = posiziona(h, n, valore, r, trovato, &primaria);
+  auto prendi = [&] {
+    if (valore_chiave(r, n) != valore) return false;
     out.emplace_back(primaria, r);
-    st = leggi_posizione(h, n, vmx::GET_SUCCESSIVO, r, &primaria);
-  }
-  if (st != vmx::OK && st != vmx::NON_TROVATO && st != vmx::FINE)
-    return esito_archivio(st, OP_LETTURA, archivio, 601);
-  return true;
+    return true;
+  };
+  if (st == vmx::OK && trovato && prendi()) st = percorri_da(h, n, vmx::GET_SUCCESSIVO, r, prendi, &primaria);
+  return esito_archivio(st, OP_LETTURA, archivio, 601);
 }
 
 struct RateDocumento {
@@ -185,8 +187,7 @@ bool salva_catena_annullata(const DocumentoDaAnnullare& t, const RecDocumento& l
   bool vuota = true;
   for (int s = 1; s <= 12; ++s) vuota = vuota && nuovo.numero[s].isEmpty();
   if (vuota) return cancella_ann(han_xx, t.chiave, ARCH_DOCUMENTI_ANN, 1476);
-  riscrivi(han_xx, letto, nuovo);
-  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_ANN, 1477);
+  return esito_archivio(riscrivi(han_xx, letto, nuovo), OP_REGISTRAZIONE, ARCH_DOCUMENTI_ANN, 1477);
 }
 
 // A DDT a cancelled summary invoice covered, rewritten without its mark.
@@ -195,20 +196,17 @@ bool riscrivi_ddt_liberato(const RecDocumento& letto) {
   nuovo.num_riepilogativa.clear();
   nuovo.numero[6].clear();
   nuovo.data[6].clear();
-  riscrivi(han_xx, letto, nuovo);
-  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_ANN, 1477);
+  return esito_archivio(riscrivi(han_xx, letto, nuovo), OP_REGISTRAZIONE, ARCH_DOCUMENTI_ANN, 1477);
 }
 
 // The DDTs a summary invoice numbered `numero5` covered, open again.
 bool libera_ddt_riepilogati(const QString& numero5) {
   std::vector<std::pair<QString, RecDocumento>> coperti;
-  vmx::VmxBOF(han_xx, 0);
   RecDocumento d;
   QString chiave;
-  vmx::Status st;
-  while ((st = leggi_posizione(han_xx, 0, vmx::GET_SUCCESSIVO, d, &chiave)) == vmx::OK)
-    if (d.num_riepilogativa == numero5) coperti.emplace_back(chiave, d);
-  if (st != vmx::FINE && st != vmx::NON_TROVATO) return esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_ANN, 1477);
+  const vmx::Status st = percorri(
+      han_xx, 0, d, [&] { if (d.num_riepilogativa == numero5) coperti.emplace_back(chiave, d); }, &chiave);
+  if (!esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_ANN, 1477)) return false;
   for (const auto& [k, letto] : coperti)
     if (!riscrivi_ddt_liberato(letto)) return false;
   return true;

@@ -68,6 +68,6 @@ enum class EsitoAnnullamento { Annullato, Rifiutato, NonConfermato, Fallito };
 // invoices and credit notes), the chain deleted when all twelve slots are
 // empty; a summary invoice's DDTs released. Any failure is reported at its
 // step and leaves every archive as it was. No counter changes.
-EsitoAnnullamento annulla_documento(int opzione, int32_t numero, const DocumentoDaAnnullare& trovato);
+[[nodiscard]] EsitoAnnullamento annulla_documento(int opzione, int32_t numero, const DocumentoDaAnnullare& trovato);
 
 }  // namespace tarvo::documenti

@@ -17,7 +17,8 @@ class BloccoProgressivo {
  public:
   explicit BloccoProgressivo(const QString& chiave) : chiave_(chiave) { preso_ = blocca_record(han_pr, chiave_, 4); }
   ~BloccoProgressivo() {
-    if (preso_) vmx::VmxUnlock(han_pr, chiave_);
+    // Releasing the lock taken above: a lock left is dropped with the handle.
+    if (preso_) static_cast<void>(vmx::VmxUnlock(han_pr, chiave_));
   }
   BloccoProgressivo(const BloccoProgressivo&) = delete;
   BloccoProgressivo& operator=(const BloccoProgressivo&) = delete;

@@ -6,9 +6,11 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/base/testo.h"
 #include "core/record/campi.h"
+#include "core/record/percorso.h"
 #include "core/record/contabilita.h"
 #include "platform/recman/registrazione.h"
 #include "warehouse/accesso.h"
@@ -62,16 +64,23 @@ ElencoSospesi elenco_sospesi(int opzione) {
   if (slot == 0) return e;
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
   if (!xx.aperto()) return e;
-  vmx::VmxBOF(han_xx, slot);
   RecDocumento d;
   QString chiave;
-  // The scan ends at the end of the index, or at a read that fails.
-  while (leggi_posizione(han_xx, slot, vmx::GET_SUCCESSIVO, d, &chiave) == vmx::OK) {
-    if (!sospeso(d, opzione)) continue;
-    RecPianoConti p;
-    const QString nome = leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p) == vmx::OK ? p.ragione_sociale : QString();
-    e.righe << riga_sospeso(d, slot, nome.left(30), chiave);
-    e.totale += Valuta::da_double(d.totale_merce);
+  // The whole index: a read that fails is told, then "Stampa interrotta",
+  // and the list is empty, never a part with a part's total.
+  const vmx::Status st = percorri(
+      han_xx, slot, d,
+      [&] {
+        if (!sospeso(d, opzione)) return;
+        RecPianoConti p;
+        const QString nome = leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p) == vmx::OK ? p.ragione_sociale : QString();
+        e.righe << riga_sospeso(d, slot, nome.left(30), chiave);
+        e.totale += Valuta::da_double(d.totale_merce);
+      },
+      &chiave);
+  if (!esito_archivio(st, OP_LETTURA, 12, 2598)) {
+    mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Errore"));
+    return ElencoSospesi{};
   }
   return e;
 }
@@ -82,8 +91,7 @@ namespace {
 bool nascondi_documento(const RecDocumento& d) {
   RecDocumento n = d;
   n.nascosto = 1;
-  riscrivi(han_xx, d, n);
-  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, 12, 2599);
+  return esito_archivio(riscrivi(han_xx, d, n), OP_REGISTRAZIONE, 12, 2599);
 }
 
 }  // namespace

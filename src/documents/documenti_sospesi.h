@@ -50,6 +50,6 @@ ElencoSospesi elenco_sospesi(int opzione);
 // registration; a chain no longer there is passed over. A failure is
 // reported (operation 4, archive 12, position 2599) and leaves every chain
 // as it was. Nothing else of the chains changes.
-bool nascondi_sospesi(const QStringList& chiavi);
+[[nodiscard]] bool nascondi_sospesi(const QStringList& chiavi);
 
 }  // namespace tarvo::documenti

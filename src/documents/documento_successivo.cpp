@@ -77,19 +77,14 @@ StatoNumero numero_nel_gruppo(int opzione, int32_t numero, int16_t posizione) {
   for (int slot : gruppo_numerazione(slot_destinazione(opzione))) {
     const vmx::Status st = leggi(han_xx, slot, vmx::GET_UGUALE, chiave, d);
     if (st == vmx::OK) return StatoNumero::Preso;
-    if (st != vmx::NON_TROVATO) {
-      esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_SUCC, posizione);
+    if (st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_SUCC, posizione))
       return StatoNumero::Errore;
-    }
   }
   if (destinazione_fattura(opzione)) {
     RecIvaVendite r;
     const vmx::Status st = leggi(han_iv, 2, vmx::GET_UGUALE, chiave, r);
     if (st == vmx::OK) return StatoNumero::Preso;
-    if (st != vmx::NON_TROVATO) {
-      esito_archivio(st, OP_LETTURA, 5, posizione);
-      return StatoNumero::Errore;
-    }
+    if (st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, 5, posizione)) return StatoNumero::Errore;
   }
   return StatoNumero::Libero;
 }
@@ -173,8 +168,8 @@ bool alza_contatore_successivo(const QString& contatore, int32_t numero, const Q
   if (numero <= p.valore) return true;
   p.valore = numero;
   p.testo = data_chiave;
-  scrivi(han_pr, contatore, p, vmx::PUT_SOSTITUISCI);
-  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_PROGRESSIVI_SUCC, 1473);
+  return esito_archivio(scrivi(han_pr, contatore, p, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, ARCH_PROGRESSIVI_SUCC,
+                        1473);
 }
 
 enum class Passo { Registrato, NumeroPreso, Fallito };
@@ -205,8 +200,8 @@ Passo registra_successivo_in_transazione(LavoroSuccessivo& x) {
     return Passo::Fallito;
   }
   if (!esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_SUCC, 1411)) return Passo::Fallito;
-  leggi(han_pc, 0, vmx::GET_UGUALE, x.catena.conto, x.parte);
-  if (!esito_archivio(stato_archivio, OP_LETTURA, ARCH_PIANO_SUCC, 1416)) return Passo::Fallito;
+  if (!esito_archivio(leggi(han_pc, 0, vmx::GET_UGUALE, x.catena.conto, x.parte), OP_LETTURA, ARCH_PIANO_SUCC, 1416))
+    return Passo::Fallito;
 
   const int dest = r.opzione_destinazione;
   if (fattura && !posta_fattura_successiva(x)) return Passo::Fallito;
@@ -219,8 +214,8 @@ Passo registra_successivo_in_transazione(LavoroSuccessivo& x) {
   nuovo.data[slot] = x.data_chiave;
   if (fattura) nuovo.num_registrazione = x.registrazione_fattura;
   if (dest == DEST_FATTURA_ACCOMPAGNATORIA) nuovo.tipo_fattura = 1;
-  riscrivi(han_xx, x.catena, nuovo);
-  if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_SUCC, 1411)) return Passo::Fallito;
+  if (!esito_archivio(riscrivi(han_xx, x.catena, nuovo), OP_REGISTRAZIONE, ARCH_DOCUMENTI_SUCC, 1411))
+    return Passo::Fallito;
   if (!alza_contatore_successivo(contatore_successivo(dest), x.numero, x.data_chiave)) return Passo::Fallito;
   if (!esito_archivio(reg.commit(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_SUCC, 1411)) return Passo::Fallito;
   return Passo::Registrato;
@@ -339,7 +334,8 @@ EsitoCaricamento carica_origine_per_chiave(int opzione, const QString& chiave, O
 int32_t proponi_numero_successivo(int opzione_destinazione) {
   RecProgressivo p;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, contatore_successivo(opzione_destinazione), p);
-  if (st != vmx::OK) esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_SUCC, 1474);
+  // A proposal only: a counter that cannot be read is told.
+  if (st != vmx::OK) (void)esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_SUCC, 1474);
   // From the counter on, the first number no chain of the group and no
   // register row holds, whichever window stored them; a read that fails
   // stops there, and the number is checked again as it is left and at

@@ -74,7 +74,7 @@ int32_t proponi_numero_successivo(int opzione_destinazione);
 // Whether `numero` is free in the target's numbering group (and, for the
 // invoices, in the sales VAT register by document number). Advisory: reads
 // without lock, writes nothing; a failed read counts as taken.
-bool numero_successivo_libero(int opzione_destinazione, int32_t numero);
+[[nodiscard]] bool numero_successivo_libero(int opzione_destinazione, int32_t numero);
 
 struct RichiestaSuccessivo {
   int opzione_origine = ORIGINE_DDT;
@@ -118,6 +118,6 @@ struct EsitoSuccessivo {
 // raised only upward. Any failure is reported or told at its step and
 // leaves every archive as it was. Sets chiave_documento and
 // numero_doc_immagine on success.
-EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r);
+[[nodiscard]] EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r);
 
 }  // namespace tarvo::documenti

@@ -1,12 +1,16 @@
 #include "documents/elenco_documenti.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
 #include "platform/sheet/foglio_dati.h"
@@ -100,15 +104,19 @@ std::vector<RigaElenco> elenco_documenti(int slot, bool tutti, const QString& ch
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
   if (!xx.aperto()) return righe;
   vmx::LetturaALotti lotti;
-  vmx::VmxBOF(han_xx, slot);
   RecDocumento d;
-  // The scan ends at the end of the index, or at a read that fails.
-  while (leggi_posizione(han_xx, slot, vmx::GET_SUCCESSIVO, d) == vmx::OK) {
+  // The whole index: a read that fails is told, then "Stampa interrotta",
+  // and the list is empty, never a part.
+  const vmx::Status st = percorri(han_xx, slot, d, [&] {
     lotti.riga();
-    if (!in_elenco(d, slot, tutti, chiave_dalla_data, chiave_alla_data)) continue;
+    if (!in_elenco(d, slot, tutti, chiave_dalla_data, chiave_alla_data)) return;
     RecPianoConti p;
     const bool trovato = leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p) == vmx::OK;
     righe.push_back(riga_elenco(d, slot, trovato ? p.ragione_sociale : QString(), trovato ? p.citta : QString()));
+  });
+  if (!esito_archivio(st, OP_LETTURA, 12, 1291)) {
+    mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Errore"));
+    righe.clear();
   }
   return righe;
 }

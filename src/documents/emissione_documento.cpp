@@ -15,6 +15,7 @@
 #include "core/record/campi.h"
 #include "core/record/documento.h"
 #include "core/record/parametri.h"
+#include "core/record/percorso.h"
 #include "documents/record_documento.h"
 #include "documents/registrazione_documento.h"
 #include "warehouse/accesso.h"
@@ -121,7 +122,7 @@ Occupazione occupazione_numero(int tipo, int32_t numero) {
 int32_t numero_proposto(int tipo) {
   RecProgressivo p;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, contatore_documento(tipo), p);
-  esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_EMISSIONE, 1270);
+  (void)esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_EMISSIONE, 1270);  // a proposal: told only
   int32_t numero = std::clamp(p.valore, 0, 99998) + 1;
   // From the counter on, the first number no document and no register row
   // holds; a read that fails stops there, and the number is checked again
@@ -387,10 +388,12 @@ void sostituisci_codice_iva(ModelloDocumento& m, const QString& codice) {
 QStringList codici_iva_detraibili() {
   QStringList codici;
   if (han_civa == 0) return codici;
-  vmx::VmxBOF(han_civa, 1);
   RecCodiceIva c;
-  while (leggi_posizione(han_civa, 1, vmx::GET_SUCCESSIVO, c) == vmx::OK)
+  const vmx::Status st = percorri(han_civa, 1, c, [&] {
     if (c.indetraibile == 0 && !c.codice.isEmpty()) codici << c.codice;
+  });
+  // A table read in part offers no choice: the failure is told.
+  if (!esito_archivio(st, OP_LETTURA, 9, 1279)) codici.clear();
   return codici;
 }
 

@@ -58,7 +58,7 @@ int32_t numero_proposto(int tipo);
 // no row of the sales VAT register (archive 5, key 2). A look-up that fails
 // counts as taken; nothing is reported. Opens and closes the archives it
 // needs when they are not open. Writes nothing.
-bool numero_libero(int tipo, int32_t numero);
+[[nodiscard]] bool numero_libero(int tipo, int32_t numero);
 
 // The number field was left with `numero`: a number not free beeps and
 // sets `numero_rifiutato` to 1 (the field takes the focus back); a free one

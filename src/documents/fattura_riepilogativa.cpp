@@ -14,6 +14,7 @@
 #include "core/base/interazione.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "documents/blocco_documenti.h"
 #include "documents/postazioni_fattura.h"
 #include "documents/record_documento.h"
@@ -53,18 +54,14 @@ StatoNumeroRiep numero_riep(int32_t numero) {
   for (int slot : {6, 9}) {
     const vmx::Status st = leggi(han_xx, slot, vmx::GET_UGUALE, chiave, d);
     if (st == vmx::OK) return StatoNumeroRiep::Preso;
-    if (st != vmx::NON_TROVATO) {
-      esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_RIEP, 1689);
+    if (st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_RIEP, 1689))
       return StatoNumeroRiep::Errore;
-    }
   }
   RecIvaVendite r;
   const vmx::Status st = leggi(han_iv, 2, vmx::GET_UGUALE, chiave, r);
   if (st == vmx::OK) return StatoNumeroRiep::Preso;
-  if (st != vmx::NON_TROVATO) {
-    esito_archivio(st, OP_LETTURA, ARCH_IVA_VENDITE_RIEP, 1689);
+  if (st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, ARCH_IVA_VENDITE_RIEP, 1689))
     return StatoNumeroRiep::Errore;
-  }
   return StatoNumeroRiep::Libero;
 }
 
@@ -87,13 +84,15 @@ void errore_riep(const QString& testo, const QString& titolo) {
 bool raccogli_ddt(const QString& conto, const QString& data_chiave, std::vector<std::pair<QString, RecDocumento>>& out) {
   RecDocumento d;
   QString chiave;
-  vmx::Status st = leggi(han_xx, 26, vmx::GET_UGUALE, conto, d, &chiave);
-  while (st == vmx::OK && d.conto == conto) {
+  bool trovato = false;
+  vmx::Status st = posiziona(han_xx, 26, conto, d, trovato, &chiave);
+  auto prendi = [&] {
+    if (d.conto != conto) return false;
     if (ddt_aperto(d) && d.data[4] <= data_chiave) out.emplace_back(chiave, d);
-    st = leggi_posizione(han_xx, 26, vmx::GET_SUCCESSIVO, d, &chiave);
-  }
-  if (st != vmx::OK && st != vmx::NON_TROVATO && st != vmx::FINE)
-    return esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_RIEP, 1690);
+    return true;
+  };
+  if (st == vmx::OK && trovato && prendi()) st = percorri_da(han_xx, 26, vmx::GET_SUCCESSIVO, d, prendi, &chiave);
+  if (!esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_RIEP, 1690)) return false;
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return true;
 }
@@ -136,8 +135,8 @@ RecDocumento record_riepilogativa(const LavoroRiep& x, const QString& conto, con
 QString scrivi_fattura_riepilogativa(const RecDocumento& fattura) {
   const QString chiave = nuova_chiave_documento();
   if (chiave.isEmpty()) return chiave;
-  scrivi(han_xx, chiave, fattura, vmx::PUT_AGGIUNGI);
-  if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_RIEP, 84)) return QString();
+  if (!esito_archivio(scrivi(han_xx, chiave, fattura, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, ARCH_DOCUMENTI_RIEP, 84))
+    return QString();
   return chiave;
 }
 
@@ -146,14 +145,13 @@ QString scrivi_fattura_riepilogativa(const RecDocumento& fattura) {
 bool segna_ddt_riepilogati(const LavoroRiep& x, const std::vector<std::pair<QString, RecDocumento>>& ddt) {
   for (const auto& [chiave_ddt, letto_ddt] : ddt) {
     RecDocumento d;
-    leggi(han_xx, 0, vmx::GET_UGUALE, chiave_ddt, d);
-    if (!esito_archivio(stato_archivio, OP_LETTURA, ARCH_DOCUMENTI_RIEP, 1690)) return false;
+    if (!esito_archivio(leggi(han_xx, 0, vmx::GET_UGUALE, chiave_ddt, d), OP_LETTURA, ARCH_DOCUMENTI_RIEP, 1690))
+      return false;
     RecDocumento segnato = d;
     segnato.numero[6] = QStringLiteral("riep.");
     segnato.data[6] = x.data_chiave;
     segnato.num_riepilogativa = numero_documento_testo(x.numero);
-    riscrivi(han_xx, d, segnato);  // riscrivi_ddt
-    if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_RIEP, 1691)) return false;
+    if (!esito_archivio(riscrivi(han_xx, d, segnato), OP_REGISTRAZIONE, ARCH_DOCUMENTI_RIEP, 1691)) return false;
   }
   return true;
 }
@@ -164,8 +162,9 @@ PassoRiep registra_riep_in_transazione(LavoroRiep& x) {
   if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_RIEP, 84)) return PassoRiep::Fallito;
   RecPianoConti cliente;
   QString conto;
-  leggi(han_pc, 1, vmx::GET_UGUALE, r.cliente, cliente, &conto);
-  if (!esito_archivio(stato_archivio, OP_LETTURA, ARCH_PIANO_RIEP, 1601)) return PassoRiep::Fallito;
+  if (!esito_archivio(leggi(han_pc, 1, vmx::GET_UGUALE, r.cliente, cliente, &conto), OP_LETTURA, ARCH_PIANO_RIEP,
+                      1601))
+    return PassoRiep::Fallito;
 
   // The DDTs gathered under the documents lock, so no other station can
   // cover them meanwhile.
@@ -222,15 +221,14 @@ PassoRiep registra_riep_in_transazione(LavoroRiep& x) {
 
   RecProgressivo p;
   const vmx::Status letto = leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("fv1"), p);
-  if (letto != vmx::OK && letto != vmx::NON_TROVATO) {
-    esito_archivio(letto, OP_LETTURA, ARCH_PROGRESSIVI_RIEP, 1661);
+  if (letto != vmx::OK && letto != vmx::NON_TROVATO && !esito_archivio(letto, OP_LETTURA, ARCH_PROGRESSIVI_RIEP, 1661))
     return PassoRiep::Fallito;
-  }
   if (x.numero > p.valore) {
     p.valore = x.numero;
     p.testo = x.data_chiave;
-    scrivi(han_pr, QStringLiteral("fv1"), p, vmx::PUT_SOSTITUISCI);
-    if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_PROGRESSIVI_RIEP, 1662)) return PassoRiep::Fallito;
+    if (!esito_archivio(scrivi(han_pr, QStringLiteral("fv1"), p, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE,
+                        ARCH_PROGRESSIVI_RIEP, 1662))
+      return PassoRiep::Fallito;
   }
 
   if (!segna_ddt_riepilogati(x, ddt)) return PassoRiep::Fallito;
@@ -250,18 +248,22 @@ QStringList clienti_ddt_aperti() {
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
   if (!xx.aperto()) return nomi;
   QHash<QString, bool> visti;  // account code -> found in the chart
-  vmx::VmxBOF(han_xx, 26);
   RecDocumento d;
-  while (leggi_posizione(han_xx, 26, vmx::GET_SUCCESSIVO, d) == vmx::OK) {
-    if (!ddt_aperto(d) || visti.contains(d.conto)) continue;
+  const vmx::Status st = percorri(han_xx, 26, d, [&] {
+    if (!ddt_aperto(d) || visti.contains(d.conto)) return;
     RecPianoConti p;
-    const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p);
-    visti.insert(d.conto, st == vmx::OK);
-    if (st != vmx::OK) {
+    const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p);
+    visti.insert(d.conto, letto == vmx::OK);
+    if (letto != vmx::OK) {
       segnala_errore_archivio(OP_LETTURA, ARCH_PIANO_RIEP, 1667);
-      continue;
+      return;
     }
     if (!nomi.contains(p.ragione_sociale)) nomi << p.ragione_sociale;
+  });
+  // A list read in part is no list of the customers: the failure is told.
+  if (!esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_RIEP, 1692)) {
+    mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Errore"));
+    return {};
   }
   std::sort(nomi.begin(), nomi.end(), [](const QString& a, const QString& b) {
     const int c = a.compare(b, Qt::CaseInsensitive);
@@ -284,7 +286,9 @@ SlotRiepilogativa slot_iva_riepilogativa() {
 int32_t proponi_numero_riepilogativa() {
   RecProgressivo p;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("fv1"), p);
-  if (st != vmx::OK) esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_RIEP, 1688);
+  // A proposal only: a counter that cannot be read is told and proposes 1;
+  // the registration checks the number again.
+  if (st != vmx::OK) static_cast<void>(esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_RIEP, 1688));
   return p.valore + 1;
 }
 

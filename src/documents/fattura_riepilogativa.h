@@ -56,7 +56,7 @@ int32_t proponi_numero_riepilogativa();
 // Whether `numero` is free as an invoice or credit-note number (slots 6 and
 // 9) and as a document number of the sales VAT register. A failed read
 // counts as taken. Writes nothing.
-bool numero_riepilogativa_libero(int32_t numero);
+[[nodiscard]] bool numero_riepilogativa_libero(int32_t numero);
 
 // The number field left with `numero`: a number of 1..99999 that is not
 // free beeps and answers false; any other value is the registration's to
@@ -118,6 +118,6 @@ constexpr int RIGHE_RIEPILOGATIVA = RIGHE_DOCUMENTO;
 // "riep." with the invoice date and number. Any failure is reported or told
 // at its step and leaves every archive as it was. Sets chiave_documento on
 // success.
-EsitoRiepilogativa registra_riepilogativa(const RichiestaRiepilogativa& r);
+[[nodiscard]] EsitoRiepilogativa registra_riepilogativa(const RichiestaRiepilogativa& r);
 
 }  // namespace tarvo::documenti

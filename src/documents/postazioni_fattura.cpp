@@ -42,8 +42,7 @@ bool righe_iva_fattura(const FatturaDaPostare& f) {
     r.registro = QStringLiteral("1");
     r.registro_numero = QStringLiteral("1") + f.numero5;
     r.data_registrazione = f.data;
-    scrivi(han_iv, chiave_con_spazio(n), r, vmx::PUT_AGGIUNGI);
-    if (stato_archivio == vmx::DOPPIO) {
+    if (scrivi(han_iv, chiave_con_spazio(n), r, vmx::PUT_AGGIUNGI) == vmx::DOPPIO) {
       iv_scrittura = r;
       inserisci_iva_vendite();
     }

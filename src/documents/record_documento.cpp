@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
@@ -83,8 +84,7 @@ QString nuova_chiave_documento() {
     if (n < 0) return QString();
     const QString chiave = QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
     RecDocumento esistente;
-    leggi(han_xx, 0, vmx::GET_UGUALE, chiave, esistente);
-    if (stato_archivio == vmx::OK) continue;
+    if (leggi(han_xx, 0, vmx::GET_UGUALE, chiave, esistente) == vmx::OK) continue;
     if (stato_archivio != vmx::NON_TROVATO) {
       segnala_errore_archivio(OP_LETTURA, ARCHIVIO_DOCUMENTI_CHIAVE, 1213);
       return QString();

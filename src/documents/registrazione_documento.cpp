@@ -153,7 +153,8 @@ class BloccoContatore {
     preso_ = blocca_record(han_pr, chiave_, ARCH_PROGRESSIVI_DOC);
   }
   ~BloccoContatore() {
-    if (preso_) vmx::VmxUnlock(han_pr, chiave_);
+    // Releasing the lock taken above: a lock left is dropped with the handle.
+    if (preso_) static_cast<void>(vmx::VmxUnlock(han_pr, chiave_));
   }
   BloccoContatore(const BloccoContatore&) = delete;
   BloccoContatore& operator=(const BloccoContatore&) = delete;
@@ -174,19 +175,14 @@ Numero stato_numero(int tipo, int32_t numero) {
   for (int slot : gruppo_numerazione(tipo)) {
     const vmx::Status st = leggi(han_xx, slot, vmx::GET_UGUALE, chiave, d);
     if (st == vmx::OK) return Numero::Preso;
-    if (st != vmx::NON_TROVATO) {
-      esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_DOC, 1214);
-      return Numero::Errore;
-    }
+    if (st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_DOC, 1214)) return Numero::Errore;
   }
   if (contabile(tipo)) {
     RecIvaVendite r;
     const vmx::Status st = leggi(han_iv, 2, vmx::GET_UGUALE, chiave, r);
     if (st == vmx::OK) return Numero::Preso;
-    if (st != vmx::NON_TROVATO) {
-      esito_archivio(st, OP_LETTURA, ARCH_IVA_VENDITE_DOC, 1214);
+    if (st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, ARCH_IVA_VENDITE_DOC, 1214))
       return Numero::Errore;
-    }
   }
   return Numero::Libero;
 }
@@ -274,9 +270,10 @@ bool scrivi_registro_iva(const PassoDocumento& x) {
     if (nota) r.data_registrazione += m.testata.data_riferimento.right(4);
     // A key already there (a row another way stored) sends it on.
     int32_t n = iv.ultimo();
-    do scrivi(han_iv, chiave_con_spazio(++n), r, vmx::PUT_AGGIUNGI);
-    while (stato_archivio == vmx::DOPPIO);
-    if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_IVA_VENDITE_DOC, 1253)) return false;
+    vmx::Status scritta;
+    do scritta = scrivi(han_iv, chiave_con_spazio(++n), r, vmx::PUT_AGGIUNGI);
+    while (scritta == vmx::DOPPIO);
+    if (!esito_archivio(scritta, OP_REGISTRAZIONE, ARCH_IVA_VENDITE_DOC, 1253)) return false;
     iv.prendi(n);
   }
   return iv.scrivi(1252);  // reported there
@@ -339,8 +336,8 @@ bool scrivi_documento(PassoDocumento& x, QString& chiave) {
   chiave = nuova_chiave_documento();
   if (chiave.isEmpty()) return false;
   const RecDocumento d = assembla_documento(m, x.conto);
-  scrivi(han_xx, chiave, d, vmx::PUT_AGGIUNGI);
-  if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_DOC, 84)) return false;
+  if (!esito_archivio(scrivi(han_xx, chiave, d, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, ARCH_DOCUMENTI_DOC, 84))
+    return false;
   const QString contatore = contatore_documento(m.tipo_documento);
   RecProgressivo p;
   const vmx::Status letto = leggi(han_pr, 0, vmx::GET_UGUALE, contatore, p);
@@ -349,8 +346,8 @@ bool scrivi_documento(PassoDocumento& x, QString& chiave) {
   if (m.testata.numero <= p.valore) return true;
   p.valore = m.testata.numero;
   p.testo = x.data_chiave;
-  scrivi(han_pr, contatore, p, vmx::PUT_SOSTITUISCI);
-  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_PROGRESSIVI_DOC, 1262);
+  return esito_archivio(scrivi(han_pr, contatore, p, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, ARCH_PROGRESSIVI_DOC,
+                        1262);
 }
 
 Tentativo registra_in_transazione(ModelloDocumento& m, QString& chiave) {
@@ -366,8 +363,9 @@ Tentativo registra_in_transazione(ModelloDocumento& m, QString& chiave) {
   PassoDocumento x{m, {}, {}, data_a_chiave(m.testata.data), numero_documento_testo(m.testata.numero)};
   if (!m.testata.parte.isEmpty()) {
     RecPianoConti parte;
-    leggi(han_pc, 1, vmx::GET_UGUALE, m.testata.parte, parte, &x.conto);
-    if (!esito_archivio(stato_archivio, OP_LETTURA, ARCH_PIANO_DOC, 1213)) return Tentativo::Fallito;
+    if (!esito_archivio(leggi(han_pc, 1, vmx::GET_UGUALE, m.testata.parte, parte, &x.conto), OP_LETTURA,
+                        ARCH_PIANO_DOC, 1213))
+      return Tentativo::Fallito;
     x.provincia = parte.provincia;
   }
   if (!posta_magazzino(x)) return Tentativo::Fallito;

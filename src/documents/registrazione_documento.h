@@ -38,7 +38,7 @@ Trasporto testi_trasporto(const ModelloDocumento& m);
 // The checks of registra_documento, in its order and with its texts (the
 // number is not looked up in the archives): true when they all pass; a
 // refusal is told and its field left in e.fuoco. Writes nothing.
-bool controlla_documento(ModelloDocumento& m, EsitoRegistrazione& e);
+[[nodiscard]] bool controlla_documento(ModelloDocumento& m, EsitoRegistrazione& e);
 
 // The postings of the document of `m` inside the caller's open registration
 // (archives 14, 15 and 5 open, the journal lock held for invoices and credit
@@ -47,7 +47,7 @@ bool controlla_documento(ModelloDocumento& m, EsitoRegistrazione& e);
 // registra_documento posts them. `conto` and `provincia` are the party's.
 // Sets the rows' movement keys and the journal number; false at the first
 // failure, reported where it happened.
-bool posta_documento(ModelloDocumento& m, const QString& conto, const QString& provincia);
+[[nodiscard]] bool posta_documento(ModelloDocumento& m, const QString& conto, const QString& provincia);
 
 // Registers the document of `m`. Refuses, writing nothing, at the first
 // failing check (revenue sub-account of invoices and credit notes, party
@@ -67,6 +67,6 @@ bool posta_documento(ModelloDocumento& m, const QString& conto, const QString& p
 // model's rows untouched. On success the model is emptied for the next
 // document and the answer holds the key, number, journal number and the
 // transport texts; numero_doc_immagine and chiave_documento are set.
-EsitoRegistrazione registra_documento(ModelloDocumento& m);
+[[nodiscard]] EsitoRegistrazione registra_documento(ModelloDocumento& m);
 
 }  // namespace tarvo::documenti

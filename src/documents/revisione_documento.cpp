@@ -12,6 +12,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/campi.h"
+#include "core/record/percorso.h"
 #include "core/record/magazzino.h"
 #include "core/record/scadenze.h"
 #include "documents/archivi_documenti.h"
@@ -58,39 +59,52 @@ bool con_movimenti(int tipo) {
 }
 
 // The journal registration of a stored invoice or credit note, when it has one.
-bool registrazione_di(const RecDocumento& d, fatture::FatturaRegistrata& f) {
-  return !d.num_registrazione.isEmpty() && fatture::carica_fattura(d.num_registrazione, f);
+// A registration that cannot be read whole is told and clears `letta`.
+bool registrazione_di(const RecDocumento& d, fatture::FatturaRegistrata& f, bool& letta) {
+  return !d.num_registrazione.isEmpty() && fatture::carica_fattura(d.num_registrazione, f, &letta);
 }
 
 // The instalments a document's registration generated, in both customer
-// ledgers (open): its customer, its number of five and its date.
-template <typename R> std::vector<std::pair<QString, R>> rate_di(vmx::Handle h, const RecDocumento& d, int tipo) {
-  std::vector<std::pair<QString, R>> out;
-  if (h == 0 || d.conto.isEmpty()) return out;
+// ledgers (open): its customer, its number of five and its date. A walk that
+// fails is told (read, `archivio`, 1287) and answers false: `out` is then
+// only a part.
+template <typename R>
+bool rate_di(vmx::Handle h, const RecDocumento& d, int tipo, int16_t archivio, std::vector<std::pair<QString, R>>& out) {
+  out.clear();
+  if (h == 0 || d.conto.isEmpty()) return true;
   R r;
   QString chiave;
-  vmx::Status st = leggi(h, 3, vmx::GET_UGUALE, d.conto, r, &chiave);
-  while (st == vmx::OK && r.codice_cliente == d.conto) {
+  bool trovata = false;
+  vmx::Status st = posiziona(h, 3, d.conto, r, trovata, &chiave);
+  auto prendi = [&] {
+    if (r.codice_cliente != d.conto) return false;
     if (r.numero_fattura == d.numero[tipo] && r.data_fattura == d.data[tipo]) out.emplace_back(chiave, r);
-    st = leggi_posizione(h, 3, vmx::GET_SUCCESSIVO, r, &chiave);
-  }
-  return out;
+    return true;
+  };
+  if (st == vmx::OK && trovata && prendi()) st = percorri_da(h, 3, vmx::GET_SUCCESSIVO, r, prendi, &chiave);
+  return esito_archivio(st, OP_LETTURA, archivio, 1287);
 }
 
 // Whether one of those instalments is collected (the bank-receipt ledger
-// marks none).
-bool rate_incassate(const RecDocumento& d, int tipo) {
+// marks none); nothing when they cannot be read (told).
+std::optional<bool> rate_incassate(const RecDocumento& d, int tipo) {
   ArchivioAperto sd{han_sd, apri_scad_clienti_rd, chiudi_scad_clienti_rd};
-  for (const auto& [chiave, r] : rate_di<RecScadClientiRd>(han_sd, d, tipo))
+  std::vector<std::pair<QString, RecScadClientiRd>> rate;
+  if (!rate_di(han_sd, d, tipo, 17, rate)) return std::nullopt;
+  for (const auto& [chiave, r] : rate)
     if (!r.data_incasso.isEmpty()) return true;
   return false;
 }
 
-// Deletes those instalments inside the caller's registration.
+// Deletes those instalments inside the caller's registration; a walk read
+// in part deletes nothing.
 bool cancella_rate(const RecDocumento& d, int tipo) {
-  for (const auto& [chiave, r] : rate_di<RecScadClientiRd>(han_sd, d, tipo))
+  std::vector<std::pair<QString, RecScadClientiRd>> rimesse;
+  std::vector<std::pair<QString, RecScadClientiRb>> ricevute;
+  if (!rate_di(han_sd, d, tipo, 17, rimesse) || !rate_di(han_st, d, tipo, 18, ricevute)) return false;
+  for (const auto& [chiave, r] : rimesse)
     if (!esito_archivio(vmx::VmxDelete(han_sd, chiave), OP_CANCELLAZIONE, 17, 1285)) return false;
-  for (const auto& [chiave, r] : rate_di<RecScadClientiRb>(han_st, d, tipo))
+  for (const auto& [chiave, r] : ricevute)
     if (!esito_archivio(vmx::VmxDelete(han_st, chiave), OP_CANCELLAZIONE, 18, 1286)) return false;
   return true;
 }
@@ -153,8 +167,7 @@ bool riscrivi_documento(const ModelloDocumento& m, const QString& conto, const R
   copia_campi(letto, nuovo, 63, 63);
   copia_campi(letto, nuovo, 80, 82);
   if (!contabile_rev(m.tipo_documento)) nuovo.num_registrazione = letto.num_registrazione;
-  riscrivi(han_xx, letto, nuovo);
-  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1283);
+  return esito_archivio(riscrivi(han_xx, letto, nuovo), OP_REGISTRAZIONE, ARCH_DOCUMENTI_REV, 1283);
 }
 
 Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, QString& conto) {
@@ -174,13 +187,18 @@ Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, 
   MovimentiRegistrazione magazzino;
   if (!annulla_magazzino(letto, m.tipo_documento)) return Passo::Fallito;
   if (contabile_rev(m.tipo_documento)) {
-    if (rate_incassate(letto, m.tipo_documento)) {
+    const auto incassate = rate_incassate(letto, m.tipo_documento);
+    if (!incassate) return Passo::Fallito;  // told
+    if (*incassate) {
       fatture::avvisa_annullo(fatture::Annullo::Saldata);
       return Passo::Fallito;
     }
     if (!cancella_rate(letto, m.tipo_documento)) return Passo::Fallito;
     fatture::FatturaRegistrata f;
-    if (registrazione_di(letto, f)) {
+    bool letta = true;
+    const bool registrata = registrazione_di(letto, f, letta);
+    if (!letta) return Passo::Fallito;  // told: nothing undone from a part
+    if (registrata) {
       RegistrazioneGiornale g;
       if (!g.riuscita()) return Passo::Fallito;
       const fatture::Annullo a = fatture::annulla_fattura(f, g);
@@ -196,8 +214,9 @@ Passo revisiona_in_transazione(ModelloDocumento& m, const DocumentoCaricato& c, 
   conto.clear();
   if (!m.testata.parte.isEmpty()) {
     RecPianoConti parte;
-    leggi(han_pc, 1, vmx::GET_UGUALE, m.testata.parte, parte, &conto);
-    if (!esito_archivio(stato_archivio, OP_LETTURA, ARCH_PIANO_REV, 1282)) return Passo::Fallito;
+    if (!esito_archivio(leggi(han_pc, 1, vmx::GET_UGUALE, m.testata.parte, parte, &conto), OP_LETTURA,
+                        ARCH_PIANO_REV, 1282))
+      return Passo::Fallito;
     provincia = parte.provincia;
   }
   if (!posta_documento(m, conto, provincia)) return Passo::Fallito;
@@ -218,6 +237,10 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
   RecDocumento d;
   QString chiave;
   const vmx::Status st = cerca_documento_numero(tipo, n, d, chiave);
+  // A document that cannot be read is not opened on a part: told.
+  if (st != vmx::OK && st != vmx::NON_TROVATO && st != vmx::FINE &&
+      !esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_REV, 1281))
+    return EsitoRevisione::Illeggibile;
   if (st != vmx::OK || (tipo == TIPO_FATTURA && d.tipo_fattura != 1)) {
     messaggi().beep();
     return EsitoRevisione::NonTrovato;
@@ -230,7 +253,9 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
       return EsitoRevisione::Seguito;
     }
   if (contabile_rev(tipo)) {
-    if (rate_incassate(d, tipo)) {
+    const auto incassate = rate_incassate(d, tipo);
+    if (!incassate) return EsitoRevisione::Illeggibile;  // told
+    if (*incassate) {
       fatture::avvisa_annullo(fatture::Annullo::Saldata);
       return EsitoRevisione::RateSaldate;
     }

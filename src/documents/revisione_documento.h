@@ -25,6 +25,7 @@ enum class EsitoRevisione {
   NonTrovato,   // no document of the type with that number (or 0, or a summary invoice): beep
   Seguito,      // its chain holds a later document: told
   RateSaldate,  // an instalment is already collected: told
+  Illeggibile,  // the document or its instalments could not be read whole: told, nothing loaded
 };
 
 // Finds the document of type `tipo` with number `numero` in archive 12 (the
@@ -37,7 +38,7 @@ enum class EsitoRevisione {
 // revisionare il documento selezionato" (48, "Errore"), and an invoice or
 // credit note with a collected instalment. Tells, once per line, an article
 // line whose movement is missing (not for the credit note). Writes nothing.
-EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, DocumentoCaricato& out);
+[[nodiscard]] EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, DocumentoCaricato& out);
 
 // Registers the revised document of `m` in place of `c`: the checks of the
 // issue (number checks aside); then, with the journal lock for invoices and
@@ -51,6 +52,6 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
 // Any failure rolls everything back and leaves the model as it was. On
 // success the model is emptied (keeping the cash discount) and the answer
 // holds the key, number and transport texts.
-EsitoRegistrazione registra_revisione(ModelloDocumento& m, DocumentoCaricato& c);
+[[nodiscard]] EsitoRegistrazione registra_revisione(ModelloDocumento& m, DocumentoCaricato& c);
 
 }  // namespace tarvo::documenti

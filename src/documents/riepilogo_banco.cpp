@@ -8,9 +8,12 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
 #include "core/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/documento.h"
+#include "core/record/parametri.h"
+#include "core/record/percorso.h"
 #include "documents/modello_documento.h"
 #include "platform/base/numeri.h"
 #include "platform/print/report.h"
@@ -42,14 +45,13 @@ RiepilogoBanco riepilogo_banco(const QString& dal, const QString& al, const std:
   RecDocumento d;
   QString chiave;
   vmx::LetturaALotti lotti;
-  vmx::VmxBOF(han_xx, TIPO_SCARICO_INTERNO);
-  for (;; lotti.riga()) {
-    const vmx::Status st = leggi_posizione(han_xx, TIPO_SCARICO_INTERNO, vmx::GET_SUCCESSIVO, d, &chiave);
-    if (st == vmx::FINE || st == vmx::NON_TROVATO) break;
-    if (!esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_RIEPILOGO, 2610)) break;
+  // The whole index: a read that fails is told, then "Stampa interrotta",
+  // and the summary is empty, never a part with a part's totals.
+  const vmx::Status st = percorri(han_xx, TIPO_SCARICO_INTERNO, d, [&] {
+    lotti.riga();
     const QString& data = d.data[TIPO_SCARICO_INTERNO];
-    if (d.numero[TIPO_SCARICO_INTERNO].isEmpty() || data < dal || data > al) continue;
-    if (pagamento && d.tipo_pagamento.compare(*pagamento, Qt::CaseInsensitive) != 0) continue;
+    if (d.numero[TIPO_SCARICO_INTERNO].isEmpty() || data < dal || data > al) return;
+    if (pagamento && d.tipo_pagamento.compare(*pagamento, Qt::CaseInsensitive) != 0) return;
     out.documenti.push_back({d.numero[TIPO_SCARICO_INTERNO], data, d.importo_ricevuto, chiave});
     out.totale += Valuta::da_double(d.importo_ricevuto);
     for (int r = 1; r <= 100; ++r) {
@@ -66,6 +68,10 @@ RiepilogoBanco riepilogo_banco(const QString& dal, const QString& al, const std:
         a.valore += d.importo_riga[r];
       }
     }
+  }, &chiave);
+  if (!esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_RIEPILOGO, 2610)) {
+    mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Errore"));
+    return RiepilogoBanco{};
   }
   for (const ArticoloRiepilogo& a : out.articoli) {
     out.totale_quantita += Valuta::da_double(a.quantita);

@@ -38,7 +38,7 @@ struct DocumentoRistampa {
 
 // Looks `numero` ("00000") up in the type's slot: false, with nothing shown,
 // when no chain holds it. Opens and closes archive 12; writes nothing.
-bool cerca_ristampa(const TipoRistampa& tipo, const QString& numero, DocumentoRistampa& r);
+[[nodiscard]] bool cerca_ristampa(const TipoRistampa& tipo, const QString& numero, DocumentoRistampa& r);
 
 // The transport block from the chain record, every field also when its
 // stored value is empty: carrier choice 1..3 and port 1..2 when stored so
@@ -51,7 +51,7 @@ void carica_trasporto_ristampa(const RecDocumento& d, BloccoTrasporto& b);
 // into the record as raccogli_trasporto puts it: the reprint's
 // ristdoc_trasporto); every other field stays as stored. A failure (the chain gone included) is reported (operation 4,
 // archive 12, position 1411) and leaves the chain as it was.
-bool ristdoc_registra(const QString& chiave_ristampa, const BloccoTrasporto& b);
+[[nodiscard]] bool ristdoc_registra(const QString& chiave_ristampa, const BloccoTrasporto& b);
 
 // The print of a chain chosen in the suspended-documents list, ready for the
 // printing engine and not printed: the print code of the list's kind
@@ -61,6 +61,6 @@ bool ristdoc_registra(const QString& chiave_ristampa, const BloccoTrasporto& b);
 // transport by only when stored as one of their choices, the carrier only
 // for "Vettore", the date "dd/mm/yyyy"). False when the chain is not there.
 // Opens and closes archive 12; writes nothing.
-bool richiesta_ristampa_sospeso(const QString& codice_stampa, const QString& chiave, RichiestaStampa& s);
+[[nodiscard]] bool richiesta_ristampa_sospeso(const QString& codice_stampa, const QString& chiave, RichiestaStampa& s);
 
 }  // namespace tarvo::documenti

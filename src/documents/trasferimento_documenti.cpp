@@ -7,6 +7,7 @@
 #include "core/base/globali.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "core/servizi/contatori.h"
 #include "documents/record_documento.h"
 #include "platform/recman/registrazione.h"
@@ -26,7 +27,8 @@ class BloccoDocumentiTrasf {
   BloccoDocumentiTrasf() : preso_(blocca_record(han_pr, QStringLiteral("xx"), 4)) {}
   ~BloccoDocumentiTrasf() {
     const vmx::Status st = stato_archivio;
-    if (preso_) vmx::VmxUnlock(han_pr, QStringLiteral("xx"));
+    // Releasing the lock taken above: a lock left is dropped with the handle.
+    if (preso_) static_cast<void>(vmx::VmxUnlock(han_pr, QStringLiteral("xx")));
     stato_archivio = st;
   }
   BloccoDocumentiTrasf(const BloccoDocumentiTrasf&) = delete;
@@ -54,20 +56,20 @@ constexpr KindTrasf KIND_TRASF[] = {
 // trasferisci_ordini_fornitori, which differ only in their table entry.
 bool trasferisci_kind(vmx::Handle precedente, const KindTrasf& k, int& copiati) {
   RecDocumento d;
-  vmx::VmxBOF(precedente, k.slot);
-  vmx::Status st;
-  while ((st = leggi_posizione(precedente, k.slot, vmx::GET_SUCCESSIVO, d)) == vmx::OK) {
-    if (!da_trasferire(d, k.tipo)) continue;
+  bool scritto = true;
+  const vmx::Status st = percorri(precedente, k.slot, d, [&] {
+    if (!da_trasferire(d, k.tipo)) return true;
     const QString chiave = nuova_chiave_documento();
-    if (chiave.isEmpty()) return false;  // reported
+    if (chiave.isEmpty()) return scritto = false;  // reported
     RecDocumento nuovo = d;
     nuovo.dimentica_lettura();
     if (!esito_archivio(scrivi(han_xx, chiave, nuovo, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, ARCH_DOCUMENTI_TRASF,
                         84))
-      return false;
+      return scritto = false;
     ++copiati;
-  }
-  return st == vmx::FINE || esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_TRASF, k.posizione);
+    return true;
+  });
+  return scritto && esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_TRASF, k.posizione);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ class BloccoBanco {
     preso_ = blocca_record(han_pr, chiave_, ARCH_PROGRESSIVI_BANCO);
   }
   ~BloccoBanco() {
-    if (preso_) vmx::VmxUnlock(han_pr, chiave_);
+    // Releasing the lock taken above: a lock left is dropped with the handle.
+    if (preso_) static_cast<void>(vmx::VmxUnlock(han_pr, chiave_));
   }
   BloccoBanco(const BloccoBanco&) = delete;
   BloccoBanco& operator=(const BloccoBanco&) = delete;
@@ -88,8 +89,8 @@ StatoNumeroBanco stato_numero_banco(int32_t numero) {
   RecDocumento d;
   const vmx::Status st = leggi(han_xx, TIPO_SCARICO_INTERNO, vmx::GET_UGUALE, numero_documento_testo(numero), d);
   if (st == vmx::OK) return StatoNumeroBanco::Preso;
-  if (st == vmx::NON_TROVATO) return StatoNumeroBanco::Libero;
-  esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_BANCO, 1214);
+  if (st == vmx::NON_TROVATO || esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_BANCO, 1214))
+    return StatoNumeroBanco::Libero;
   return StatoNumeroBanco::Errore;
 }
 
@@ -150,8 +151,8 @@ bool alza_contatore_banco(int32_t numero, const QString& data_chiave) {
   if (numero <= p.valore) return true;
   p.valore = numero;
   p.testo = data_chiave;
-  scrivi(han_pr, CONTATORE_BANCO, p, vmx::PUT_SOSTITUISCI);
-  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_PROGRESSIVI_BANCO, 1262);
+  return esito_archivio(scrivi(han_pr, CONTATORE_BANCO, p, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE,
+                        ARCH_PROGRESSIVI_BANCO, 1262);
 }
 
 }  // namespace
@@ -280,8 +281,8 @@ EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna, 
   if (chiave.isEmpty()) return e;
   RecDocumento d = assembla_documento(m, QString());
   completa_documento_banco(d, m, w);
-  scrivi(han_xx, chiave, d, vmx::PUT_AGGIUNGI);
-  if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_DOCUMENTI_BANCO, 84)) return e;
+  if (!esito_archivio(scrivi(han_xx, chiave, d, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, ARCH_DOCUMENTI_BANCO, 84))
+    return e;
   if (!revisione && !alza_contatore_banco(w.numero, data_chiave)) return e;
   if (!esito_archivio(reg.commit(), OP_REGISTRAZIONE, ARCH_DOCUMENTI_BANCO, 84)) return e;
   e.registrato = true;
@@ -320,10 +321,9 @@ std::vector<RigaBanco> righe_documento_banco(const RecDocumento& d) {
 int32_t numero_proposto_banco() {
   RecProgressivo p;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, CONTATORE_BANCO, p);
-  if (st != vmx::OK && st != vmx::NON_TROVATO) {
-    esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_BANCO, 1288);
+  // A proposal only: a counter that cannot be read is told and proposes 1.
+  if (st != vmx::OK && st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_BANCO, 1288))
     return 1;
-  }
   return p.valore + 1;
 }
 

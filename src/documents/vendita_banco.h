@@ -100,11 +100,11 @@ struct EsitoBanco {
 // undone and reported or told where it happened, when a row's article is
 // missing, no number up to 99999 is free, or any step fails. Sets
 // chiave_documento.
-EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna = {}, bool revisione = false);
+[[nodiscard]] EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna = {}, bool revisione = false);
 
 // The sale stored under slot-12 number `numero`, read with its key: false
 // when no document has that number. Reads archive 12 only.
-bool leggi_vendita_banco(int32_t numero, RecDocumento& d, QString& chiave);
+[[nodiscard]] bool leggi_vendita_banco(int32_t numero, RecDocumento& d, QString& chiave);
 
 // The rows of a stored sale (lines 1..100 with a code), the amount computed
 // afresh from quantity, price and discount.
@@ -115,6 +115,6 @@ std::vector<RigaBanco> righe_documento_banco(const RecDocumento& d);
 int32_t numero_proposto_banco();
 
 // True when a document has the slot-12 number `numero`.
-bool numero_banco_usato(int32_t numero);
+[[nodiscard]] bool numero_banco_usato(int32_t numero);
 
 }  // namespace tarvo::documenti

@@ -66,10 +66,10 @@ QString numero_visualizzazione(double valore);
 // The chain holding `numero` ("00000") in `slot`, with its registration
 // key. False, with nothing shown, when there is none or archive 12 cannot be
 // opened. Opens and closes archive 12; writes nothing.
-bool cerca_documento_per_numero(int slot, const QString& numero, RecDocumento& d, QString* chiave = nullptr);
+[[nodiscard]] bool cerca_documento_per_numero(int slot, const QString& numero, RecDocumento& d, QString* chiave = nullptr);
 
 // The chain stored under the registration key, as above.
-bool leggi_documento_scelto(const QString& chiave, RecDocumento& d);
+[[nodiscard]] bool leggi_documento_scelto(const QString& chiave, RecDocumento& d);
 
 // The party of a document: its name and account type. When the document has
 // an account code and the chart has no such account, beeps and shows "Non è

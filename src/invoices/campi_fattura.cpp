@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
@@ -21,7 +22,9 @@ std::optional<int32_t> proponi_protocollo(int32_t registro, int32_t& letto) {
   if (registro < 1 || registro > 9) return std::nullopt;
   chiave_protocollo = QStringLiteral("prot") + QString::number(registro);
   RecProgressivo contatore;
-  leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore);
+  // A proposal only: a counter that cannot be read is told just below and
+  // proposes 1; the registration takes the counter again under its lock.
+  static_cast<void>(leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore));
   segnala_errore_archivio(OP_LETTURA, 4, 274);
   letto = contatore.valore;
   // From the counter on, the first protocol the register does not hold
@@ -38,22 +41,35 @@ std::optional<int32_t> proponi_protocollo(int32_t registro, int32_t& letto) {
   return protocollo;
 }
 
-bool protocollo_registrato(int32_t registro, int32_t protocollo, const QString& chiave_libera) {
+namespace {
+
+// Whether a keyed read found its record; a read that fails is told (read,
+// `archivio`, `posizione`) and answers nothing: it cannot tell.
+std::optional<bool> trovato_in(vmx::Status st, int16_t archivio, int16_t posizione) {
+  if (st == vmx::OK) return true;
+  if (st == vmx::NON_TROVATO || st == vmx::FINE) return false;
+  static_cast<void>(esito_archivio(st, OP_LETTURA, archivio, posizione));  // told: the answer is "cannot tell"
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<bool> protocollo_registrato(int32_t registro, int32_t protocollo, const QString& chiave_libera) {
   const QString chiave = QString::number(registro) + protocollo_cinque(protocollo);
   if (chiave == chiave_libera) return false;
   apri_iva_acquisti();
   RecIvaAcquisti riga;
-  const bool trovato = leggi(han_ia, 11, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
+  const auto trovato = trovato_in(leggi(han_ia, 11, vmx::GET_UGUALE, chiave, riga), 6, 8263);
   chiudi_iva_acquisti();
   return trovato;
 }
 
-bool numero_registrato(int32_t registro, int32_t numero, const QString& chiave_libera) {
+std::optional<bool> numero_registrato(int32_t registro, int32_t numero, const QString& chiave_libera) {
   const QString chiave = QString::number(registro) + numero_sei(numero).right(5);
   if (chiave == chiave_libera) return false;
   apri_iva_vendite();
   RecIvaVendite riga;
-  const bool trovato = leggi(han_iv, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
+  const auto trovato = trovato_in(leggi(han_iv, 10, vmx::GET_UGUALE, chiave, riga), 5, 8264);
   chiudi_iva_vendite();
   return trovato;
 }
@@ -92,22 +108,27 @@ std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile
   return IvaCodice{iva_riga(imponibile, c.aliquota), false, c.descrizione, c.indetraibile > 0, c.aliquota};
 }
 
-void aggiorna_scheda(const QString& nome, const QString& condizione, const Descrittore& k) {
+bool aggiorna_scheda(const QString& nome, const QString& condizione, const Descrittore& k) {
+  constexpr int16_t POS_LETTURA_SCHEDA = 8261;
+  constexpr int16_t POS_SCRITTURA_SCHEDA = 8262;
   const auto parte = cerca_parte(nome, k);
-  if (!parte) return;
+  if (!parte) return false;
   const QString& codice = parte->codice;
   RecPianoConti letto;
   // The account is read again under its lock, so that totals posted by
   // another station meanwhile are not written back old.
-  if (!blocca_record(han_pc, codice, 1)) return;
-  if (leggi(han_pc, 0, vmx::GET_UGUALE, codice, letto) == vmx::OK) {
+  if (!blocca_record(han_pc, codice, 1)) return false;
+  bool scritta = esito_archivio(leggi(han_pc, 0, vmx::GET_UGUALE, codice, letto), OP_LETTURA, 1, POS_LETTURA_SCHEDA);
+  if (scritta) {
     RecPianoConti nuovo = letto;
     nuovo.condizione_pagamento = condizione;
-    riscrivi(han_pc, letto, nuovo);
+    scritta = esito_archivio(riscrivi(han_pc, letto, nuovo), OP_REGISTRAZIONE, 1, POS_SCRITTURA_SCHEDA);
   }
   const vmx::Status st = stato_archivio;
-  vmx::VmxUnlock(han_pc, codice);
+  // Releasing the lock taken above: a lock left is dropped with the handle.
+  static_cast<void>(vmx::VmxUnlock(han_pc, codice));
   stato_archivio = st;
+  return scritta;
 }
 
 }  // namespace tarvo::fatture

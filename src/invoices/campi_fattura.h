@@ -22,13 +22,17 @@ std::optional<int32_t> proponi_protocollo(int32_t registro, int32_t& letto);
 
 // Whether the purchase register holds the protocol in that register
 // (register & protocol of five on key 11), other than under `chiave_libera`
-// (the registration being revised).
-bool protocollo_registrato(int32_t registro, int32_t protocollo, const QString& chiave_libera = QString());
+// (the registration being revised). A read that fails is told (read,
+// archive 6, 8263) and answers nothing: it cannot tell, and the check refuses.
+[[nodiscard]] std::optional<bool> protocollo_registrato(int32_t registro, int32_t protocollo,
+                                                        const QString& chiave_libera = QString());
 
 // Whether the sales register holds the number in that register (register &
 // number of five on key 10), other than under `chiave_libera` (the
-// registration being revised).
-bool numero_registrato(int32_t registro, int32_t numero, const QString& chiave_libera = QString());
+// registration being revised). A read that fails is told (read, archive 5,
+// 8264) and answers nothing.
+[[nodiscard]] std::optional<bool> numero_registrato(int32_t registro, int32_t numero,
+                                                    const QString& chiave_libera = QString());
 
 // The account named `nome` when it is of a kind `k` accepts as party
 // (nullopt for an empty name).
@@ -40,7 +44,7 @@ std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k);
 
 // Whether `nome` is an account the counter-account cells accept (a
 // sub-account, a supplier or an agent; for sales a sub-account or a customer).
-bool contropartita_valida(const QString& nome, const Descrittore& k);
+[[nodiscard]] bool contropartita_valida(const QString& nome, const Descrittore& k);
 
 // The first row remembered for a party under the kind's prefix: the
 // counter-account's name and the VAT code; nullopt when none is stored or
@@ -64,7 +68,9 @@ struct IvaCodice {
 std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile);
 
 // Stores `condizione` (empty clears it) as the payment condition of the
-// party `nome`; nothing for an empty name or an account not accepted.
-void aggiorna_scheda(const QString& nome, const QString& condizione, const Descrittore& k);
+// party `nome`; nothing for an empty name or an account not accepted. A
+// lock, read or write that fails is told (beep and message: read or write of
+// archive 1 at 8261 / 8262) and stores nothing. True when stored.
+[[nodiscard]] bool aggiorna_scheda(const QString& nome, const QString& condizione, const Descrittore& k);
 
 }  // namespace tarvo::fatture

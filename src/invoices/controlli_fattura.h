@@ -31,7 +31,7 @@ struct Controllati {
 // false then, and nothing is locked or written. The document date default
 // and the amounts rounded to the cent are written back into `d`. Leaves
 // stato_archivio as the last read.
-bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controllati& out, Esito& esito);
+[[nodiscard]] bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controllati& out, Esito& esito);
 
 // The five row tests of the grid, rows 0 to 8 in order, the first that
 // holds refusing (beep, message, title "Errore", the row's field in

@@ -86,8 +86,7 @@ bool scrivi_riga_importo(const Contesto& x, const QString& codice, Valuta import
 // The code of an account found by name; reported at `posizione`.
 bool codice_per_nome(const QString& nome, int16_t posizione, QString& codice) {
   RecPianoConti conto;
-  leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice);
-  return esito_archivio(stato_archivio, OP_LETTURA, ARCHIVIO_PC, posizione);
+  return esito_archivio(leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice), OP_LETTURA, ARCHIVIO_PC, posizione);
 }
 
 // The party line, the registration's first: a credit note's is keyed on the
@@ -164,8 +163,8 @@ void riempi_riga_registro(R& r, const Contesto& x, const GruppoIva& g, const QSt
 // counter when another station took that one.
 template <typename R> void aggiungi_riga_registro(vmx::Handle h, const QString& chiave, const R& r, R& buffer,
                                                   void (*inserisci)()) {
-  scrivi(h, chiave, r, vmx::PUT_AGGIUNGI);
-  if (stato_archivio != vmx::DOPPIO) return;
+  // The write's status stays in stato_archivio, where the caller looks.
+  if (scrivi(h, chiave, r, vmx::PUT_AGGIUNGI) != vmx::DOPPIO) return;
   buffer = r;
   inserisci();
 }
@@ -229,8 +228,7 @@ bool scrivi_iva_sospesa(const Contesto& x) {
   r.imponibile = imponibile.a_double();
   r.imposta = imposta.a_double();
   r.totale = totale_righe(x.d.righe).a_double();
-  scrivi(han_is, chiave_otto_cifre(n), r, vmx::PUT_AGGIUNGI);
-  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, 49, 8246);
+  return esito_archivio(scrivi(han_is, chiave_otto_cifre(n), r, vmx::PUT_AGGIUNGI), OP_REGISTRAZIONE, 49, 8246);
 }
 
 // Raises the protocol counter to the protocol used when that is higher than
@@ -243,8 +241,8 @@ bool alza_protocollo(const Contesto& x) {
   const int32_t usato = x.d.protocollo;
   if (usato <= contatore.valore) return true;
   contatore.valore = usato;
-  scrivi(han_pr, chiave_protocollo, contatore, vmx::PUT_SOSTITUISCI);
-  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCHIVIO_PR, x.pos.protocollo);
+  return esito_archivio(scrivi(han_pr, chiave_protocollo, contatore, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE,
+                        ARCHIVIO_PR, x.pos.protocollo);
 }
 
 // The due dates: the condition chosen on a new invoice, else the one stored
@@ -279,7 +277,8 @@ void memorizza_per_la_prossima(const DatiFattura& d, const Descrittore& k, const
       const vmx::Status st = leggi(han_pc, 1, vmx::GET_UGUALE, d.righe[0].contropartita, conto, &r.contropartita);
       if (st == vmx::OK || st == vmx::NON_TROVATO) {
         r.codice_iva = d.righe[0].codice_iva;
-        scrivi(han_nx, QString::fromLatin1(k.prefisso_nx) + codice_parte, r, vmx::PUT_SOSTITUISCI);
+        // A memory for the next invoice only: a failed write leaves the earlier one.
+        static_cast<void>(scrivi(han_nx, QString::fromLatin1(k.prefisso_nx) + codice_parte, r, vmx::PUT_SOSTITUISCI));
       }
       chiudi_nx();
     }
@@ -295,22 +294,38 @@ bool prenota_protocollo(DatiFattura& d, Esito& esito, const QString& chiave_libe
   if (d.registro >= 1 && d.registro <= 9) chiave_protocollo = QStringLiteral("prot") + QString::number(d.registro);
   if (!blocca_record(han_pr, chiave_protocollo, ARCHIVIO_PR)) return false;
   RecIvaAcquisti riga;
+  // A protocol whose look-up fails counts as taken: the loop stops there and
+  // the failure, told below, refuses the registration.
+  vmx::Status guasto = vmx::OK;
   auto preso = [&](int32_t n) {
     const QString chiave = QString::number(d.registro) + protocollo_cinque(n);
-    return chiave != chiave_libera && leggi(han_ia, 11, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
+    if (chiave == chiave_libera) return false;
+    const vmx::Status st = leggi(han_ia, 11, vmx::GET_UGUALE, chiave, riga);
+    if (st != vmx::OK && st != vmx::NON_TROVATO && st != vmx::FINE) guasto = st;
+    return st == vmx::OK || guasto != vmx::OK;
+  };
+  auto rifiuta_guasto = [&] {
+    // Releasing the lock taken above: the failure is told just after.
+    static_cast<void>(vmx::VmxUnlock(han_pr, chiave_protocollo));
+    static_cast<void>(esito_archivio(guasto, OP_LETTURA, 6, 8267));  // told: refused
+    esito.campo = Campo::Protocollo;
+    return false;
   };
   int32_t numero = d.protocollo;
   if (!preso(numero)) return true;
+  if (guasto != vmx::OK) return rifiuta_guasto();
   messaggi().beep();
   if (mostra_messaggio(QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
                                       "protocollo inserito. Si vuole effettuare la registrazione con il primo "
                                       "numero successivo disponibile ?"),
                        36, QString()) != RISPOSTA_SI) {
-    vmx::VmxUnlock(han_pr, chiave_protocollo);
+    // Releasing the lock taken above: the registration is not made.
+    static_cast<void>(vmx::VmxUnlock(han_pr, chiave_protocollo));
     esito.campo = Campo::Protocollo;
     return false;
   }
   while (preso(++numero)) {
+    if (guasto != vmx::OK) return rifiuta_guasto();
   }
   d.protocollo = numero;
   return true;
@@ -388,7 +403,8 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
     }
     esito.registrata = registra_in_transazione(d, k, modo, c, vecchia, esito.numero_registrazione, annullo);
   }
-  if (protocollo) vmx::VmxUnlock(han_pr, chiave_protocollo);
+  // Releasing the lock taken for the protocol: the outcome is already told.
+  if (protocollo) static_cast<void>(vmx::VmxUnlock(han_pr, chiave_protocollo));
   chiudi_archivi(k);
   if (esito.registrata && modo == Modo::Nuovo) memorizza_per_la_prossima(d, k, c.codice_parte);
   avvisa_annullo(annullo);

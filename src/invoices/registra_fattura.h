@@ -29,6 +29,6 @@ namespace tarvo::fatture {
 // Returns the outcome: registrata with the new registration number, or the
 // field to put the focus on; the protocol moved by the question and the
 // document date defaulted by the checks are written back into `d`.
-Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const FatturaRegistrata* vecchia = nullptr);
+[[nodiscard]] Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const FatturaRegistrata* vecchia = nullptr);
 
 }  // namespace tarvo::fatture

@@ -13,6 +13,7 @@
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "core/record/scadenze.h"
 #include "invoices/controlli_fattura.h"
 #include "journal/registrazione_giornale.h"
@@ -27,15 +28,23 @@ QString data_video_chiave(const QString& chiave) {
 
 // Every record of `h` whose key `n` is exactly `valore`, in the order they
 // were written (primary keys compared as numbers, so " 100" follows " 99").
-template <typename R> std::vector<std::pair<QString, R>> tutti_per_chiave(vmx::Handle h, int n, const QString& valore) {
+// A walk that fails is told at once (read, `archivio`, 8265) and clears
+// `letti`: what it gives is then only a part, and nothing may follow from it.
+template <typename R>
+std::vector<std::pair<QString, R>> tutti_per_chiave(vmx::Handle h, int n, const QString& valore, int16_t archivio,
+                                                    bool& letti) {
   std::vector<std::pair<QString, R>> out;
   R r;
   QString primaria;
-  vmx::Status st = leggi(h, n, vmx::GET_UGUALE, valore, r, &primaria);
-  while (st == vmx::OK && valore_chiave(r, n) == valore) {
+  bool trovato = false;
+  vmx::Status st = posiziona(h, n, valore, r, trovato, &primaria);
+  auto prendi = [&] {
+    if (valore_chiave(r, n) != valore) return false;
     out.emplace_back(primaria, r);
-    st = leggi_posizione(h, n, vmx::GET_SUCCESSIVO, r, &primaria);
-  }
+    return true;
+  };
+  if (st == vmx::OK && trovato && prendi()) st = percorri_da(h, n, vmx::GET_SUCCESSIVO, r, prendi, &primaria);
+  if (!esito_archivio(st, OP_LETTURA, archivio, 8265)) letti = false;
   // Each key's number is taken once and the records are moved once, into
   // their place.
   std::vector<std::pair<double, size_t>> ordine;
@@ -54,10 +63,10 @@ bool cancella(vmx::Handle h, const QString& chiave, int16_t archivio, int16_t po
 
 // The instalments of the document in one ledger; `pagata` tells a settled one.
 template <typename R, typename Codice, typename Pagata>
-std::vector<std::pair<QString, R>> rate_documento(vmx::Handle h, const FatturaRegistrata& f, Codice codice,
-                                                  Pagata pagata, bool& saldata) {
+std::vector<std::pair<QString, R>> rate_documento(vmx::Handle h, int16_t archivio, const FatturaRegistrata& f,
+                                                  Codice codice, Pagata pagata, bool& saldata, bool& letti) {
   std::vector<std::pair<QString, R>> out;
-  for (auto& [chiave, r] : tutti_per_chiave<R>(h, 3, f.codice_parte)) {
+  for (auto& [chiave, r] : tutti_per_chiave<R>(h, 3, f.codice_parte, archivio, letti)) {
     if (codice(r) != f.codice_parte || r.numero_fattura != f.numero_scadenze || r.data_fattura != f.data_documento)
       continue;
     if (pagata(r)) saldata = true;
@@ -71,6 +80,7 @@ struct Rate {
   std::vector<std::pair<QString, RecScadClientiRd>> rimesse;
   std::vector<std::pair<QString, RecScadClientiRb>> ricevute;
   bool saldata = false;
+  bool letti = true;  // false: a ledger read in part (told), nothing to delete from it
 };
 
 // The open ledgers must be those of the kind: supplier ledger for purchases,
@@ -79,15 +89,15 @@ Rate rate_di(const FatturaRegistrata& f) {
   Rate r;
   if (f.k->acquisto) {
     r.fornitori = rate_documento<RecScadFornitori>(
-        han_sf, f, [](const RecScadFornitori& x) { return x.codice_fornitore; },
-        [](const RecScadFornitori& x) { return !x.data_pagamento.isEmpty(); }, r.saldata);
+        han_sf, 19, f, [](const RecScadFornitori& x) { return x.codice_fornitore; },
+        [](const RecScadFornitori& x) { return !x.data_pagamento.isEmpty(); }, r.saldata, r.letti);
   } else {
     r.rimesse = rate_documento<RecScadClientiRd>(
-        han_sd, f, [](const RecScadClientiRd& x) { return x.codice_cliente; },
-        [](const RecScadClientiRd& x) { return !x.data_incasso.isEmpty(); }, r.saldata);
+        han_sd, 17, f, [](const RecScadClientiRd& x) { return x.codice_cliente; },
+        [](const RecScadClientiRd& x) { return !x.data_incasso.isEmpty(); }, r.saldata, r.letti);
     r.ricevute = rate_documento<RecScadClientiRb>(
-        han_st, f, [](const RecScadClientiRb& x) { return x.codice_cliente; },
-        [](const RecScadClientiRb&) { return false; }, r.saldata);
+        han_st, 18, f, [](const RecScadClientiRb& x) { return x.codice_cliente; },
+        [](const RecScadClientiRb&) { return false; }, r.saldata, r.letti);
   }
   return r;
 }
@@ -134,9 +144,9 @@ void avvisa_annullo(Annullo a) {
 
 // The records of archive 49 (open) of a deferred-VAT invoice: its number of
 // five, register and date.
-static std::vector<std::pair<QString, RecIvaSospesa>> record_sospesi(const FatturaRegistrata& f) {
+static std::vector<std::pair<QString, RecIvaSospesa>> record_sospesi(const FatturaRegistrata& f, bool& letti) {
   std::vector<std::pair<QString, RecIvaSospesa>> out;
-  for (auto& [chiave, r] : tutti_per_chiave<RecIvaSospesa>(han_is, 3, f.data_documento))
+  for (auto& [chiave, r] : tutti_per_chiave<RecIvaSospesa>(han_is, 3, f.data_documento, 49, letti))
     if (r.numero_fattura == f.numero_documento.right(5) && r.registro == QString::number(f.dati.registro)) out.emplace_back(chiave, r);
   return out;
 }
@@ -145,7 +155,10 @@ bool iva_differita_incassata(const FatturaRegistrata& f) {
   if (!f.k || !f.k->differita()) return false;
   apri_iva_sospesa();
   bool incassata = false;
-  for (const auto& [chiave, r] : record_sospesi(f)) incassata = incassata || !r.data_incasso.isEmpty();
+  // A check only: records that cannot be read (told) are read again, and
+  // refused, by the undoing itself.
+  bool letti = true;
+  for (const auto& [chiave, r] : record_sospesi(f, letti)) incassata = incassata || !r.data_incasso.isEmpty();
   chiudi_iva_sospesa();
   return incassata;
 }
@@ -156,11 +169,20 @@ int32_t numero_memorizzato(const QString& testo) {
   return ok ? n : 0;
 }
 
-bool carica_fattura(const QString& numero, FatturaRegistrata& out) {
+bool carica_fattura(const QString& numero, FatturaRegistrata& out, bool* letta) {
   out = FatturaRegistrata{};
+  if (letta) *letta = true;
+  // A registration that cannot be read whole is not opened on a part.
+  bool letti = true;
+  auto illeggibile = [&] {
+    out = FatturaRegistrata{};
+    if (letta) *letta = false;
+    return false;
+  };
   apri_mov_contabili();
-  const auto righe = tutti_per_chiave<RecMovContabili>(han_mc, 8, numero);
+  const auto righe = tutti_per_chiave<RecMovContabili>(han_mc, 8, numero, 8, letti);
   chiudi_mov_contabili();
+  if (!letti) return illeggibile();
   if (righe.empty() || numero.isEmpty()) return false;
   const RecMovContabili& testa = righe.front().second;
   out.k = descrittore_per_movimento(testa.tipo_movimento, testa.iva_sospesa);
@@ -179,7 +201,9 @@ bool carica_fattura(const QString& numero, FatturaRegistrata& out) {
   d.registro = numero_memorizzato(testa.registro_iva);
   d.totale = k.parte_in_avere ? testa.avere : testa.dare;
   RecPianoConti parte;
-  if (leggi(han_pc, 0, vmx::GET_UGUALE, testa.codice_conto, parte) == vmx::OK) d.parte = parte.ragione_sociale;
+  const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, testa.codice_conto, parte);
+  if (st != vmx::OK && st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, 1, 8266)) return illeggibile();
+  if (st == vmx::OK) d.parte = parte.ragione_sociale;
   if (k.acquisto) d.protocollo = numero_memorizzato(testa.protocollo);
   if (k.nota_credito) {
     d.rif_data = data_da_chiave(testa.chiave_partita.mid(5, 8));
@@ -190,8 +214,9 @@ bool carica_fattura(const QString& numero, FatturaRegistrata& out) {
   out.numero_scadenze = k.acquisto ? testa.numero_documento : registro + testa.numero_documento.right(5);
 
   apri_tt();
-  const auto tenute = tutti_per_chiave<RecRigaRegistrazione>(han_tt, 1, numero);
+  const auto tenute = tutti_per_chiave<RecRigaRegistrazione>(han_tt, 1, numero, 25, letti);
   chiudi_tt();
+  if (!letti) return illeggibile();
   int i = 0;
   for (const auto& [chiave, t] : tenute) {
     if (t.colonna1.isEmpty() || i >= RIGHE_GRIGLIA) continue;
@@ -200,16 +225,19 @@ bool carica_fattura(const QString& numero, FatturaRegistrata& out) {
   return true;
 }
 
-bool scadenze_saldate(const FatturaRegistrata& f) {
+std::optional<bool> scadenze_saldate(const FatturaRegistrata& f) {
   apri_scadenzari(*f.k);
-  const bool saldata = rate_di(f).saldata;
+  const Rate rate = rate_di(f);
   chiudi_scadenzari(*f.k);
-  return saldata;
+  if (!rate.letti) return std::nullopt;
+  return rate.saldata;
 }
 
 // The register rows of the registration: its register key, party, document
 // number and registration date.
 static bool cancella_righe_registro(const FatturaRegistrata& f) {
+  // Rows read only in part delete nothing: the caller rolls back.
+  bool letti = true;
   const QString data_reg = data_video_chiave(f.data_registrazione);
   const PosizioniAnnullo& p = f.k->annullo;
   int cancellate = 0;
@@ -217,12 +245,16 @@ static bool cancella_righe_registro(const FatturaRegistrata& f) {
     return cancella(h, chiave, f.k->archivio_registro(), cancellate++ == 0 ? p.registro_primo : p.registro);
   };
   if (f.k->acquisto) {
-    for (const auto& [chiave, r] : tutti_per_chiave<RecIvaAcquisti>(han_ia, 11, f.chiave_registro))
+    const auto righe = tutti_per_chiave<RecIvaAcquisti>(han_ia, 11, f.chiave_registro, 6, letti);
+    if (!letti) return false;
+    for (const auto& [chiave, r] : righe)
       if (r.codice_fornitore == f.codice_parte && r.numero_documento == f.numero_documento &&
           r.data_registrazione == data_reg && !cancella_riga(han_ia, chiave))
         return false;
   } else {
-    for (const auto& [chiave, r] : tutti_per_chiave<RecIvaVendite>(han_iv, 10, f.chiave_registro))
+    const auto righe = tutti_per_chiave<RecIvaVendite>(han_iv, 10, f.chiave_registro, 5, letti);
+    if (!letti) return false;
+    for (const auto& [chiave, r] : righe)
       if (r.codice_cliente == f.codice_parte && r.numero_documento == f.numero_documento.right(5) &&
           r.data_registrazione.left(10) == data_reg && !cancella_riga(han_iv, chiave))
         return false;
@@ -233,11 +265,14 @@ static bool cancella_righe_registro(const FatturaRegistrata& f) {
 Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g) {
   std::vector<std::pair<QString, RecIvaSospesa>> sospesi;
   if (f.k->differita()) {
-    sospesi = record_sospesi(f);
+    bool letti = true;
+    sospesi = record_sospesi(f, letti);
+    if (!letti) return Annullo::Errore;  // told: nothing undone from a part
     for (const auto& [chiave, r] : sospesi)
       if (!r.data_incasso.isEmpty()) return Annullo::Incassata;
   }
   const Rate rate = rate_di(f);
+  if (!rate.letti) return Annullo::Errore;  // told: nothing undone from a part
   if (rate.saldata) return Annullo::Saldata;
   const PosizioniAnnullo& p = f.k->annullo;
   const auto righe = g.annulla(f.numero, nullptr, {p.conto_prima, p.riga_prima, p.conto, p.riga});
@@ -256,7 +291,9 @@ bool elimina_fattura(const FatturaRegistrata& f) {
     avvisa_annullo(Annullo::Incassata);
     return false;
   }
-  if (scadenze_saldate(f)) {
+  const auto saldate = scadenze_saldate(f);
+  if (!saldate) return false;  // told: the deletion is refused
+  if (*saldate) {
     avvisa_annullo(Annullo::Saldata);
     return false;
   }
@@ -271,15 +308,13 @@ bool elimina_fattura(const FatturaRegistrata& f) {
     std::vector<vmx::Handle> archivi{k.acquisto ? han_ia : han_iv, han_pc, han_pr};
     if (k.differita()) archivi.push_back(han_is);
     vmx::Registrazione registrazione(archivi);
-    esito_archivio(registrazione.stato(), OP_CANCELLAZIONE, 8, k.annullo.riga_prima);
-    if (registrazione.stato() == vmx::OK) {
+    if (esito_archivio(registrazione.stato(), OP_CANCELLAZIONE, 8, k.annullo.riga_prima)) {
       RegistrazioneGiornale g;
       if (g.riuscita()) esito = annulla_fattura(f, g);
       if (esito == Annullo::Fatto && g.commit() != vmx::OK) esito = Annullo::Errore;
     }
     if (esito == Annullo::Fatto) {
-      esito_archivio(registrazione.commit(), OP_CANCELLAZIONE, 8, k.annullo.riga_prima);
-      if (stato_archivio != vmx::OK) esito = Annullo::Errore;
+      if (!esito_archivio(registrazione.commit(), OP_CANCELLAZIONE, 8, k.annullo.riga_prima)) esito = Annullo::Errore;
     }
   }
   avvisa_annullo(esito);

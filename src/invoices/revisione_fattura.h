@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "invoices/fattura.h"
 #include "invoices/tipi_fattura.h"
@@ -35,12 +36,15 @@ int32_t numero_memorizzato(const QString& testo);
 // Reads the registration whose number is exactly `numero`: the party line
 // (the first line written) gives the header, the kept rows the grid, in the
 // order they were written. False, with nothing read, when no journal line
-// carries that number or its type is not an invoice kind. Changes nothing.
-bool carica_fattura(const QString& numero, FatturaRegistrata& out);
+// carries that number or its type is not an invoice kind; false too when it
+// cannot be read whole (told where it fails; *letta false, when given): a
+// revision never opens on a part. Changes nothing.
+[[nodiscard]] bool carica_fattura(const QString& numero, FatturaRegistrata& out, bool* letta = nullptr);
 
 // Whether an instalment of the registration's due dates is already paid
-// or collected (the ledgers that mark it).
-bool scadenze_saldate(const FatturaRegistrata& f);
+// or collected (the ledgers that mark it); nothing when a ledger cannot be
+// read whole (told): it cannot tell.
+[[nodiscard]] std::optional<bool> scadenze_saldate(const FatturaRegistrata& f);
 
 enum class Annullo : int8_t { Fatto, Errore, Saldata, Scomparsa, Incassata };
 
@@ -57,7 +61,7 @@ enum class Annullo : int8_t { Fatto, Errore, Saldata, Scomparsa, Incassata };
 // collectable twice), Scomparsa when
 // the registration is no longer there as it was read; the caller then
 // rolls back and shows avvisa_annullo.
-Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g);
+[[nodiscard]] Annullo annulla_fattura(const FatturaRegistrata& f, RegistrazioneGiornale& g);
 
 // The message of an undoing that did not happen (nothing for Fatto and
 // Errore, which the reporter has shown).
@@ -65,7 +69,7 @@ void avvisa_annullo(Annullo a);
 
 // Whether the deferred VAT of a deferred-VAT invoice was collected (its
 // record of archive 49 has a collection date). False for other kinds.
-bool iva_differita_incassata(const FatturaRegistrata& f);
+[[nodiscard]] bool iva_differita_incassata(const FatturaRegistrata& f);
 
 // Opens and closes the due-date ledgers of the kind.
 void apri_scadenzari(const Descrittore& k);
@@ -74,6 +78,6 @@ void chiudi_scadenzari(const Descrittore& k);
 // "Elimina": asks whether to delete the registration (No is the default);
 // on Yes undoes it in one registration. Refuses with a message when an
 // instalment is already paid. True when it was deleted.
-bool elimina_fattura(const FatturaRegistrata& f);
+[[nodiscard]] bool elimina_fattura(const FatturaRegistrata& f);
 
 }  // namespace tarvo::fatture

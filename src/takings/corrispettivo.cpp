@@ -14,6 +14,7 @@
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "core/servizi/contatori.h"
 #include "invoices/controlli_fattura.h"
 #include "invoices/griglia.h"
@@ -50,6 +51,8 @@ const PosizioniCorrispettivo POS_CO_REVISIONE{{492, {492, 493, 495}, 506, 507, 5
 const PosizioniAnnullamento POS_CO_ANNULLO{512, 513, 514, 515};
 constexpr int16_t POS_CO_IC_PRIMA = 516;
 constexpr int16_t POS_CO_IC = 517;
+constexpr int16_t POS_CO_IC_LETTURA = 518;   // the walk of an entry's VAT rows
+constexpr int16_t POS_CO_NUMERO = 519;       // a number looked up in the register
 
 // The number of five of the register keys: 42 -> "00042".
 QString numero_corrispettivo_cinque(int32_t numero) {
@@ -135,27 +138,43 @@ bool prenota_numero_corrispettivo(DatiCorrispettivo& d, Esito& esito, const QStr
   chiave_protocollo = chiave_registro_corrispettivi(d.registro);
   if (!blocca_record(han_pr, chiave_protocollo, ARCH_CO_PR)) return false;
   RecIvaCorrispettivi riga;
+  // A number whose look-up fails counts as taken: the loop stops there and
+  // the failure, told below, refuses the registration.
+  vmx::Status guasto = vmx::OK;
   auto preso = [&](int32_t n) {
     const QString chiave = chiave_numero_corrispettivo(d.registro, n);
-    return chiave != chiave_libera && leggi(han_ic, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
+    if (chiave == chiave_libera) return false;
+    const vmx::Status st = leggi(han_ic, 10, vmx::GET_UGUALE, chiave, riga);
+    if (st != vmx::OK && st != vmx::NON_TROVATO && st != vmx::FINE) guasto = st;
+    return st == vmx::OK || guasto != vmx::OK;
+  };
+  auto rifiuta_guasto = [&] {
+    // Releasing the lock taken above: the failure is told just after.
+    static_cast<void>(vmx::VmxUnlock(han_pr, chiave_protocollo));
+    static_cast<void>(esito_archivio(guasto, OP_LETTURA, ARCH_CO_IC, POS_CO_NUMERO));  // told: refused
+    esito.campo = Campo::NumeroDocumento;
+    return false;
   };
   int32_t numero = d.numero_documento;
   if (!preso(numero)) return true;
+  if (guasto != vmx::OK) return rifiuta_guasto();
   messaggi().beep();
   if (mostra_messaggio(QStringLiteral("Un'altra registrazione è stata nel frattempo effettuata con il numero di "
                                       "documento inserito. Si vuole effettuare la registrazione con il primo "
                                       "numero successivo disponibile ?"),
                        36, QString()) != RISPOSTA_SI) {
-    vmx::VmxUnlock(han_pr, chiave_protocollo);
+    // Releasing the lock taken above: the registration is not made.
+    static_cast<void>(vmx::VmxUnlock(han_pr, chiave_protocollo));
     esito.campo = Campo::NumeroDocumento;
     return false;
   }
   do {
     ++numero;
   } while (numero <= 99999 && preso(numero));
+  if (guasto != vmx::OK) return rifiuta_guasto();
   if (numero > 99999) {
     // The register and the journal keep five digits: none is left.
-    vmx::VmxUnlock(han_pr, chiave_protocollo);
+    static_cast<void>(vmx::VmxUnlock(han_pr, chiave_protocollo));  // releasing: the registration is not made
     messaggi().beep();
     mostra_messaggio(
         QStringLiteral("Non c'è un numero di documento libero dopo 99999: la registrazione non è stata effettuata"), 48,
@@ -178,8 +197,7 @@ struct ContestoCorrispettivo {
 
 bool codice_corrispettivo_per_nome(const QString& nome, int16_t posizione, QString& codice) {
   RecPianoConti conto;
-  leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice);
-  return esito_archivio(stato_archivio, OP_LETTURA, ARCH_CO_PC, posizione);
+  return esito_archivio(leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice), OP_LETTURA, ARCH_CO_PC, posizione);
 }
 
 // The takings account debited with the total (the rows' sum in the currency
@@ -210,7 +228,11 @@ bool scrivi_righe_ic(const ContestoCorrispettivo& x) {
     const int32_t n = prendi_numero(QStringLiteral("ic"), x.pos.ic_lettura, x.pos.ic_scrittura, false);
     if (n < 0) return false;
     RecCodiceIva codice;
-    leggi(han_civa, 1, vmx::GET_UGUALE, gruppo.codice, codice);
+    // A code the table does not hold gives rate 0, as stored before; a read
+    // that fails stores nothing.
+    const vmx::Status letto = leggi(han_civa, 1, vmx::GET_UGUALE, gruppo.codice, codice);
+    if (letto != vmx::NON_TROVATO && letto != vmx::FINE && !esito_archivio(letto, OP_LETTURA, 9, x.pos.riga_ic))
+      return false;
     RecIvaCorrispettivi r;
     r.mese = x.chiave_doc.mid(4, 2);
     r.numero_documento = x.numero5;
@@ -221,8 +243,7 @@ bool scrivi_righe_ic(const ContestoCorrispettivo& x) {
     r.imposta = gruppo.imposta.a_double();
     r.registro = QString::number(x.d.registro);
     r.registro_numero = r.registro + x.numero5;
-    scrivi(han_ic, chiave_con_spazio(n), r, vmx::PUT_AGGIUNGI);
-    if (stato_archivio == vmx::DOPPIO) {
+    if (scrivi(han_ic, chiave_con_spazio(n), r, vmx::PUT_AGGIUNGI) == vmx::DOPPIO) {
       ic_scrittura = r;
       inserisci_iva_corrisp();
     }
@@ -250,8 +271,8 @@ bool alza_contatore_corrispettivi(const ContestoCorrispettivo& x) {
   const int32_t usato = x.d.numero_documento;
   if (usato <= contatore.valore) return true;
   contatore.valore = usato;
-  scrivi(han_pr, chiave_protocollo, contatore, vmx::PUT_SOSTITUISCI);
-  return esito_archivio(stato_archivio, OP_REGISTRAZIONE, ARCH_CO_PR, 2451);
+  return esito_archivio(scrivi(han_pr, chiave_protocollo, contatore, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE,
+                        ARCH_CO_PR, 2451);
 }
 
 // What a new entry, once stored, keeps for the next one: its accounts under
@@ -263,11 +284,14 @@ void memorizza_per_il_prossimo(const DatiCorrispettivo& d) {
   if (stato_archivio == vmx::OK) {
     RecUltimaContropartita r;
     RecPianoConti conto;
-    leggi(han_pc, 1, vmx::GET_UGUALE, d.conto, conto, &r.conto);
-    if (!d.righe[0].contropartita.isEmpty())
-      leggi(han_pc, 1, vmx::GET_UGUALE, d.righe[0].contropartita, conto, &r.contropartita);
+    // Accounts that cannot be read again leave the earlier memory as it is.
+    const bool letti = leggi(han_pc, 1, vmx::GET_UGUALE, d.conto, conto, &r.conto) == vmx::OK &&
+                       (d.righe[0].contropartita.isEmpty() ||
+                        leggi(han_pc, 1, vmx::GET_UGUALE, d.righe[0].contropartita, conto, &r.contropartita) ==
+                            vmx::OK);
     r.codice_iva = d.righe[0].codice_iva;
-    scrivi(han_nx, CHIAVE_RICORDO_CO, r, vmx::PUT_SOSTITUISCI);
+    // A memory for the next entry only: a failed write leaves the earlier one.
+    if (letti) static_cast<void>(scrivi(han_nx, CHIAVE_RICORDO_CO, r, vmx::PUT_SOSTITUISCI));
     chiudi_nx();
   }
   QString descrizione = d.descrizione;
@@ -280,11 +304,16 @@ bool cancella_righe_ic(const CorrispettivoRegistrato& v) {
   std::vector<QString> chiavi;
   RecIvaCorrispettivi r;
   QString primaria;
-  vmx::Status st = leggi(han_ic, 10, vmx::GET_UGUALE, v.chiave_registro, r, &primaria);
-  while (st == vmx::OK && r.registro_numero == v.chiave_registro) {
+  bool trovata = false;
+  vmx::Status st = posiziona(han_ic, 10, v.chiave_registro, r, trovata, &primaria);
+  auto prendi = [&] {
+    if (r.registro_numero != v.chiave_registro) return false;
     if (r.data_documento == v.data_documento) chiavi.push_back(primaria);
-    st = leggi_posizione(han_ic, 10, vmx::GET_SUCCESSIVO, r, &primaria);
-  }
+    return true;
+  };
+  if (st == vmx::OK && trovata && prendi()) st = percorri_da(han_ic, 10, vmx::GET_SUCCESSIVO, r, prendi, &primaria);
+  // Rows read only in part delete nothing: the entry is not undone.
+  if (!esito_archivio(st, OP_LETTURA, ARCH_CO_IC, POS_CO_IC_LETTURA)) return false;
   for (size_t i = 0; i < chiavi.size(); ++i) {
     if (!esito_archivio(vmx::VmxDelete(han_ic, chiavi[i]), OP_CANCELLAZIONE, ARCH_CO_IC,
                              i == 0 ? POS_CO_IC_PRIMA : POS_CO_IC))
@@ -348,7 +377,9 @@ std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto) {
   if (chiave.isEmpty()) return std::nullopt;
   chiave_protocollo = chiave;
   RecProgressivo contatore;
-  leggi(han_pr, 0, vmx::GET_UGUALE, chiave, contatore);
+  // A proposal only: a counter that cannot be read is told just below and
+  // proposes 1; the registration checks the number again under its lock.
+  static_cast<void>(leggi(han_pr, 0, vmx::GET_UGUALE, chiave, contatore));
   segnala_errore_archivio(OP_LETTURA, ARCH_CO_PR, 274);
   letto = contatore.valore;
   // From the counter on, the first number the register does not hold (a
@@ -364,15 +395,18 @@ std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto) {
   return numero;
 }
 
-bool numero_registrato(int32_t registro, int32_t numero, const QString& chiave_libera) {
+std::optional<bool> numero_registrato(int32_t registro, int32_t numero, const QString& chiave_libera) {
   if (chiave_registro_corrispettivi(registro).isEmpty()) return false;
   const QString chiave = chiave_numero_corrispettivo(registro, numero);
   if (chiave == chiave_libera) return false;
   apri_iva_corrisp();
   RecIvaCorrispettivi riga;
-  const bool trovato = leggi(han_ic, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK;
+  const vmx::Status st = leggi(han_ic, 10, vmx::GET_UGUALE, chiave, riga);
   chiudi_iva_corrisp();
-  return trovato;
+  if (st == vmx::OK) return true;
+  if (st == vmx::NON_TROVATO || st == vmx::FINE) return false;
+  static_cast<void>(esito_archivio(st, OP_LETTURA, ARCH_CO_IC, POS_CO_NUMERO));  // told: it cannot tell
+  return std::nullopt;
 }
 
 bool sottoconto_valido(const QString& nome) {
@@ -405,7 +439,8 @@ Esito registra_corrispettivo(DatiCorrispettivo& d, Modo modo, const Corrispettiv
   if (prenota_numero_corrispettivo(d, esito, vecchio ? vecchio->chiave_registro : QString())) {
     if (BloccoGiornale blocco; blocco.preso())
       esito.registrata = registra_corrispettivo_in_transazione(d, modo, vecchio, esito.numero_registrazione, annullo);
-    vmx::VmxUnlock(han_pr, chiave_protocollo);
+    // Releasing the lock taken for the number: the outcome is already told.
+    static_cast<void>(vmx::VmxUnlock(han_pr, chiave_protocollo));
   }
   chiudi_iva_corrisp();
   if (esito.registrata && nuovo) memorizza_per_il_prossimo(d);
@@ -413,8 +448,9 @@ Esito registra_corrispettivo(DatiCorrispettivo& d, Modo modo, const Corrispettiv
   return esito;
 }
 
-bool carica_corrispettivo(const QString& numero, CorrispettivoRegistrato& out) {
+bool carica_corrispettivo(const QString& numero, CorrispettivoRegistrato& out, bool* letta) {
   out = CorrispettivoRegistrato{};
+  if (letta) *letta = true;
   if (numero.isEmpty()) return false;
   const auto righe = leggi_righe_registrazione(numero, 510);
   if (righe.empty() || righe.front().tipo_movimento != QLatin1String("co")) return false;
@@ -432,7 +468,13 @@ bool carica_corrispettivo(const QString& numero, CorrispettivoRegistrato& out) {
   d.registro = fatture::numero_memorizzato(testa.registro_iva);
   d.totale = testa.dare;
   RecPianoConti conto;
-  leggi(han_pc, 0, vmx::GET_UGUALE, testa.codice_conto, conto);
+  // An entry whose account cannot be read is not opened on a part.
+  const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, testa.codice_conto, conto);
+  if (st != vmx::OK && st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, ARCH_CO_PC, 511)) {
+    out = CorrispettivoRegistrato{};
+    if (letta) *letta = false;
+    return false;
+  }
   segnala_errore_archivio(OP_LETTURA, ARCH_CO_PC, 511);
   d.conto = conto.ragione_sociale;
   int i = 0;

@@ -61,11 +61,13 @@ std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto);
 
 // Whether the takings register holds register & number of five (key 10 of
 // archive 7), other than under `chiave_libera` (the entry being revised).
-// False for a register other than 1..9.
-bool numero_registrato(int32_t registro, int32_t numero, const QString& chiave_libera = QString());
+// False for a register other than 1..9. A read that fails is told (read,
+// archive 7, 519) and answers nothing: it cannot tell, and the check refuses.
+[[nodiscard]] std::optional<bool> numero_registrato(int32_t registro, int32_t numero,
+                                                    const QString& chiave_libera = QString());
 
 // Whether `nome` is a sub-account ("s") of the chart.
-bool sottoconto_valido(const QString& nome);
+[[nodiscard]] bool sottoconto_valido(const QString& nome);
 
 // What the last takings registration of the company remembered (archive 51,
 // "CO00000"): the names of the takings account and of the first
@@ -97,17 +99,19 @@ std::optional<Ricordo> ultimo_corrispettivo();
 // revision `vecchio` is undone in the same transaction first (its number
 // counts as free); when it is no longer as it was read, nothing is written.
 // Any failure is reported and leaves nothing written.
-Esito registra_corrispettivo(DatiCorrispettivo& d, Modo modo, const CorrispettivoRegistrato* vecchio = nullptr);
+[[nodiscard]] Esito registra_corrispettivo(DatiCorrispettivo& d, Modo modo, const CorrispettivoRegistrato* vecchio = nullptr);
 
 // Reads the takings registration `numero` (the first line, the account, the
 // kept grid rows packed from row 0). False, with nothing read, when no line
-// carries that number or it is not a takings entry. Changes nothing.
-bool carica_corrispettivo(const QString& numero, CorrispettivoRegistrato& out);
+// carries that number or it is not a takings entry; false too when the
+// entry's account cannot be read (told; *letta false, when given): a
+// revision never opens on a part. Changes nothing.
+[[nodiscard]] bool carica_corrispettivo(const QString& numero, CorrispettivoRegistrato& out, bool* letta = nullptr);
 
 // "&Elimina": asks "Eliminare la registrazione?" (No the default); on Yes
 // undoes the entry in one registration: its lines reversed on their
 // accounts and the two parents and deleted, its takings VAT rows deleted.
 // The kept grid rows stay. True when it was deleted.
-bool elimina_corrispettivo(const CorrispettivoRegistrato& v);
+[[nodiscard]] bool elimina_corrispettivo(const CorrispettivoRegistrato& v);
 
 }  // namespace tarvo::corrispettivi

@@ -10,6 +10,7 @@
 #include "core/base/numeri.h"
 #include "core/record/apertura.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "core/record/scadenze.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
@@ -26,19 +27,37 @@ QString numero_senza_zeri(const QString& numero) {
   return formatta(valore_testo(numero), QStringLiteral("#####"));
 }
 
+// The deferred-VAT invoices `scelta` keeps, in key 3's order, each with its
+// customer's name. A read that fails (the walk's or a name's) is told where
+// it fails, then "Stampa interrotta", and the list is empty: a part is never
+// shown as the whole list.
 std::vector<FatturaSospesa> leggi_sospese(const std::function<bool(const RecIvaSospesa&)>& scelta) {
   std::vector<FatturaSospesa> out;
   apri_iva_sospesa();
   FatturaSospesa f;
-  vmx::VmxBOF(han_is, 3);
-  while (leggi_posizione(han_is, 3, vmx::GET_SUCCESSIVO, f.r, &f.chiave) == vmx::OK) {
-    if (!scelta(f.r)) continue;
-    RecPianoConti conto;
-    f.cliente = leggi(han_pc, 0, vmx::GET_UGUALE, f.r.codice_cliente, conto) == vmx::OK ? conto.ragione_sociale
-                                                                                        : QString();
-    out.push_back(f);
-  }
+  vmx::Status nome = vmx::OK;
+  const vmx::Status st = percorri(
+      han_is, 3, f.r,
+      [&] {
+        if (!scelta(f.r)) return true;
+        RecPianoConti conto;
+        const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, f.r.codice_cliente, conto);
+        if (letto != vmx::OK && letto != vmx::NON_TROVATO && letto != vmx::FINE) {
+          nome = letto;
+          return false;
+        }
+        f.cliente = letto == vmx::OK ? conto.ragione_sociale : QString();
+        out.push_back(f);
+        return true;
+      },
+      &f.chiave);
   chiudi_iva_sospesa();
+  const bool intera = nome == vmx::OK ? esito_archivio(st, OP_LETTURA, 49, 29766)
+                                      : esito_archivio(nome, OP_LETTURA, 1, 29768);
+  if (!intera) {
+    mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Errore"));
+    out.clear();
+  }
   return out;
 }
 
@@ -56,13 +75,18 @@ bool segna_rate_incassate(const RecIvaSospesa& f, const QString& data) {
   std::vector<std::pair<RecScadClientiRd, QString>> rate;
   RecScadClientiRd r;
   QString chiave;
-  vmx::Status st = leggi(han_sd, 3, vmx::GET_UGUALE, f.codice_cliente, r, &chiave);
-  while (st == vmx::OK && r.codice_cliente == f.codice_cliente) {
+  bool trovata = false;
+  vmx::Status st = posiziona(han_sd, 3, f.codice_cliente, r, trovata, &chiave);
+  auto prendi = [&] {
+    if (r.codice_cliente != f.codice_cliente) return false;
     if (r.data_incasso.isEmpty() && valore_testo(r.numero_fattura.right(5)) == valore_testo(f.numero_fattura) &&
         r.data_fattura == f.data_fattura && r.numero_fattura.left(1) == f.registro)
       rate.emplace_back(r, chiave);
-    st = leggi_posizione(han_sd, 3, vmx::GET_SUCCESSIVO, r, &chiave);
-  }
+    return true;
+  };
+  if (st == vmx::OK && trovata && prendi()) st = percorri_da(han_sd, 3, vmx::GET_SUCCESSIVO, r, prendi, &chiave);
+  // Instalments read only in part mark none: the collection is not stored.
+  if (!esito_archivio(st, OP_LETTURA, 17, 3640)) return false;
   for (const auto& [letta, k] : rate) {
     RecScadClientiRd nuova = letta;
     nuova.data_incasso = data;

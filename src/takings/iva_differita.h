@@ -29,7 +29,8 @@ enum class Filtro { Tutte, Sospese, Incassate };
 
 // The invoices dated on or after `dalla_data` ("yyyymmdd") that pass the
 // filter, in invoice-date order. Opens and closes archive 49; writes
-// nothing; a failed read ends the list.
+// nothing. A read that fails is told where it fails, then "Stampa
+// interrotta: ...": the list is then empty, never a part (da_incassare too).
 std::vector<FatturaSospesa> situazione(const QString& dalla_data, Filtro filtro);
 
 // The headings of the position's eight columns, and a row's texts as the
@@ -75,6 +76,6 @@ struct EsitoIncasso {
 // of direct remittance with the invoice's register, number and date. Once
 // stored, the description is remembered. Any failure is reported and leaves
 // nothing.
-EsitoIncasso registra_incasso(const Incasso& d);
+[[nodiscard]] EsitoIncasso registra_incasso(const Incasso& d);
 
 }  // namespace tarvo::iva_differita

@@ -23,6 +23,7 @@
 #include "core/base/valuta.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "platform/base/file_intero.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
@@ -410,27 +411,26 @@ class CaricamentoElenco {
     vmx::Status st;
     {
       vmx::LetturaALotti lotti;
-      vmx::VmxBOF(h, 0);
       QString trovata, primaria;
       QByteArray dati;
       RigaRegistro r;
-      while ((st = vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati)) == vmx::OK) {
-        lotti.riga();
-        vmx::RecordReader lettore(dati);
-        const RigaDecodificata d = decodifica_riga(lettore, acquisti, r);
-        if (d == RigaDecodificata::Rotta) {
-          st = vmx::RECORD_ERRATO;
-          break;
-        }
-        if (d == RigaDecodificata::Intera) prendi(r);
-      }
+      bool rotta = false;
+      st = vmx::VmxBOF(h, 0);
+      if (st == vmx::OK)
+        st = percorri_passi([&] { return vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati); },
+                            [&] {
+                              lotti.riga();
+                              vmx::RecordReader lettore(dati);
+                              const RigaDecodificata d = decodifica_riga(lettore, acquisti, r);
+                              if (d == RigaDecodificata::Rotta) return !(rotta = true);
+                              if (d == RigaDecodificata::Intera) prendi(r);
+                              return true;
+                            });
+      if (st == vmx::OK && rotta) st = vmx::RECORD_ERRATO;
     }
-    stato_archivio = st;
-    if (st != vmx::FINE) {
-      esito_archivio(st, OP_LETTURA, acquisti ? 6 : 5,
-                     acquisti ? POS_LETTURA_ACQUISTI_COMUNICAZIONE : POS_LETTURA_VENDITE_COMUNICAZIONE);
+    if (!esito_archivio(st, OP_LETTURA, acquisti ? 6 : 5,
+                        acquisti ? POS_LETTURA_ACQUISTI_COMUNICAZIONE : POS_LETTURA_VENDITE_COMUNICAZIONE))
       esito_.completo = false;
-    }
     if (acquisti) chiudi_iva_acquisti();
     else chiudi_iva_vendite();
     if (!esito_.completo) return std::move(esito_);
@@ -545,8 +545,9 @@ class CaricamentoElenco {
       const QString testo = QString::fromUtf8(codice);
       RecPianoConti c;
       const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, testo, c);
-      if (st != vmx::OK && st != vmx::NON_TROVATO)
-        esito_archivio(st, OP_LETTURA, 1, POS_LETTURA_CONTO_COMUNICAZIONE);
+      // An account that cannot be read is no missing account: the load is not whole.
+      if (st != vmx::OK && st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, 1, POS_LETTURA_CONTO_COMUNICAZIONE))
+        esito_.completo = false;
       std::optional<Conto> letto;
       if (st == vmx::OK)
         letto = Conto{testo, raddoppia_e(c.ragione_sociale), c.partita_iva, c.codice_fiscale,

@@ -138,7 +138,7 @@ QString percorso_comunicazione(const QString& codice_fiscale, const QString& ann
 // code that cannot be written) stops it with `errore` naming the list, the
 // row and the column (or the taxpayer's field) and the reason; a record
 // `scrivi` refuses stops it with `errore` empty. Reads nothing else.
-bool componi_file(const DatiContribuente& d, const ListeComunicazione& liste,
+[[nodiscard]] bool componi_file(const DatiContribuente& d, const ListeComunicazione& liste,
                   const std::function<bool(const QByteArray&)>& scrivi, QString& errore);
 // The same gathered whole (empty when refused), for a small file.
 QByteArray componi_file(const DatiContribuente& d, const ListeComunicazione& liste, QString& errore);
@@ -148,7 +148,7 @@ QByteArray componi_file(const DatiContribuente& d, const ListeComunicazione& lis
 // or failed (testo_scrittura_fallita in `errore`) leaves the earlier file as
 // it was and nothing else behind.
 enum class EsitoFile { Scritto, Rifiutato, Guasto };
-EsitoFile scrivi_file_comunicazione(const QString& percorso, const DatiContribuente& d,
+[[nodiscard]] EsitoFile scrivi_file_comunicazione(const QString& percorso, const DatiContribuente& d,
                                     const ListeComunicazione& liste, QString& errore);
 
 // "Generazione file": the checks (the first failing one shown, style 48),
@@ -156,6 +156,6 @@ EsitoFile scrivi_file_comunicazione(const QString& percorso, const DatiContribue
 // nothing written; a failure beeps and shows its message
 // (testo_scrittura_fallita), style 48, "Errore"), then "Operazione effettuata. Il file è stato salvato nel
 // percorso indicato." (64). True when the file was written.
-bool genera_file_comunicazione(const DatiContribuente& d, const ListeComunicazione& liste);
+[[nodiscard]] bool genera_file_comunicazione(const DatiContribuente& d, const ListeComunicazione& liste);
 
 }  // namespace tarvo::comunicazione

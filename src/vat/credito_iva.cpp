@@ -15,9 +15,8 @@ namespace {
 
 bool credito_scrivi_slot(int slot, double valore, int16_t pos_lettura, int16_t pos_scrittura) {
   const QString chiave = QStringLiteral("1");
-  leggi(han_si, 0, vmx::GET_UGUALE, chiave, si_lettura);
-  segnala_errore_archivio(OP_LETTURA, 11, pos_lettura);
-  if (stato_archivio != vmx::OK) return false;
+  if (!esito_archivio(leggi(han_si, 0, vmx::GET_UGUALE, chiave, si_lettura), OP_LETTURA, 11, pos_lettura))
+    return false;
   vmx::Registrazione t{han_si};
   stato_archivio = t.stato();
   if (stato_archivio == vmx::OK) {
@@ -26,7 +25,7 @@ bool credito_scrivi_slot(int slot, double valore, int16_t pos_lettura, int16_t p
       si_scrittura.credito_anno_precedente = valore;
     else
       si_scrittura.saldo[static_cast<size_t>(slot)] = valore;
-    riscrivi(han_si, si_lettura, si_scrittura);
+    stato_archivio = riscrivi(han_si, si_lettura, si_scrittura);
   }
   if (stato_archivio == vmx::OK) stato_archivio = t.commit();
   segnala_errore_archivio(OP_REGISTRAZIONE, 11, pos_scrittura);
@@ -46,7 +45,8 @@ bool registra_saldo_iva(int slot, double valore, int16_t pos_lettura, int16_t po
   if (blocca_record(han_si, chiave, 11)) {
     fatto = credito_scrivi_slot(slot, valore, pos_lettura, pos_scrittura);
     const vmx::Status st = stato_archivio;
-    vmx::VmxUnlock(han_si, chiave);
+    // Releasing the lock taken above: a lock left is dropped with the handle.
+    static_cast<void>(vmx::VmxUnlock(han_si, chiave));
     stato_archivio = st;
   }
   const vmx::Status st = stato_archivio;

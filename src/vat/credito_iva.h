@@ -20,10 +20,10 @@ namespace tarvo::iva {
 // that is not a number within the field's range (LIMITI_OTTO_CIFRE),
 // reported as "IMPORTO NON VALIDO O FUORI DAI LIMITI" (write, archive 11,
 // `pos_scrittura`). True when the value was stored.
-bool registra_saldo_iva(int slot, double valore, int16_t pos_lettura, int16_t pos_scrittura);
+[[nodiscard]] bool registra_saldo_iva(int slot, double valore, int16_t pos_lettura, int16_t pos_scrittura);
 
 // Last year's credit (positive a credit of the firm) into slot 13 (positions
 // 1613 and 1614), refused as above when out of range.
-bool registra_credito_anno_precedente(double credito);
+[[nodiscard]] bool registra_credito_anno_precedente(double credito);
 
 }  // namespace tarvo::iva

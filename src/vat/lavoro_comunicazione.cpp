@@ -54,6 +54,33 @@ bool leggi_file_intero(const QString& percorso, QByteArray& dati) {
   return f.error() == QFileDevice::NoError;
 }
 
+// The seven files of the saved work: the window's state and the six lists.
+QStringList file_del_lavoro() {
+  QStringList out{file_lavoro(QStringLiteral("SPG"))};
+  for (Elenco e : TUTTI_GLI_ELENCHI) out << file_lavoro(e);
+  return out;
+}
+
+// A save cut short (a crash, a rename that failed) can leave a file of the
+// earlier work only under its ".vecchio" name, with no file in its place:
+// each such file is put back before anything else touches the set. False,
+// with the reason in `errore`, when one cannot be put back; the ".vecchio"
+// file then stays as it is.
+bool rimetti_lavoro_precedente(QString& errore) {
+  for (const QString& f : file_del_lavoro()) {
+    const QString vecchio = f + QStringLiteral(".vecchio");
+    if (QFileInfo::exists(f) || !QFileInfo::exists(vecchio)) continue;
+    QFile v(vecchio);
+    if (!v.rename(f)) {
+      errore = QString::fromUtf8("Il lavoro salvato in precedenza è rimasto nel file %1 e non è stato possibile "
+                                 "rimetterlo al suo posto (%2).")
+                   .arg(QDir::toNativeSeparators(vecchio), v.errorString());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool elimina_riga_selezionata(Righe& righe) {
@@ -176,6 +203,9 @@ QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste
 bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore) {
   errore = controlla_lavoro(spg, liste);
   if (!errore.isEmpty()) return false;
+  // The earlier work left only as ".vecchio" by a save cut short comes back
+  // first: the steps below would take it for a leftover and remove it.
+  if (!rimetti_lavoro_precedente(errore)) return false;
   struct FileLavoro {
     QString destinazione;
     QByteArray dati;
@@ -200,12 +230,19 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
   // Then the earlier set aside and the new one in its place; a step that
   // fails puts the earlier set back.
   std::vector<const FileLavoro*> spostati, posati;
+  // A file of the earlier work that cannot be put back stays as ".vecchio",
+  // named in the message; the next save or load puts it back first.
   auto ripristina = [&] {
     for (const FileLavoro* f : posati) QFile::remove(f->destinazione);
-    for (const FileLavoro* f : spostati) QFile::rename(vecchio(*f), f->destinazione);
+    QStringList rimasti;
+    for (const FileLavoro* f : spostati)
+      if (!QFile::rename(vecchio(*f), f->destinazione)) rimasti << QDir::toNativeSeparators(vecchio(*f));
     togli_nuovi();
+    if (!rimasti.isEmpty())
+      errore += QString::fromUtf8(" Il lavoro salvato in precedenza è rimasto in: %1.").arg(rimasti.join(", "));
   };
   for (const FileLavoro& f : files) {
+    // A ".vecchio" beside its file is the leftover of a save that completed.
     QFile::remove(vecchio(f));
     if (QFile::exists(f.destinazione)) {
       QFile d(f.destinazione);
@@ -230,7 +267,10 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
   return true;
 }
 
-bool esiste_lavoro_salvato() { return QFileInfo(file_lavoro(QStringLiteral("SPG"))).isFile(); }
+bool esiste_lavoro_salvato() {
+  const QString spg = file_lavoro(QStringLiteral("SPG"));
+  return QFileInfo(spg).isFile() || QFileInfo(spg + QStringLiteral(".vecchio")).isFile();
+}
 
 bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore) {
   auto danneggiato = [&](const QString& percorso) {
@@ -239,6 +279,7 @@ bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore) 
     return false;
   };
   const QString nome_spg = file_lavoro(QStringLiteral("SPG"));
+  if (!rimetti_lavoro_precedente(errore)) return false;
   if (!esiste_lavoro_salvato()) {
     errore = QStringLiteral("Non esistono dati salvati");
     return false;

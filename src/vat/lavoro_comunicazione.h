@@ -47,7 +47,7 @@ inline constexpr int RIGHE_SPG = 29;
 QByteArray blocchi_elenco(Elenco e, const Righe& righe);
 // The rows of such a file; false when the file is not a whole number of
 // blocks or holds a character that is not Windows-1252 text.
-bool leggi_blocchi_elenco(Elenco e, const QByteArray& dati, Righe& righe);
+[[nodiscard]] bool leggi_blocchi_elenco(Elenco e, const QByteArray& dati, Righe& righe);
 
 // Whether the work can be saved as it is: the message naming the taxpayer's
 // field or the list, row and column of the first value holding a character
@@ -62,14 +62,20 @@ QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste
 // the message of the failure in `errore` (testo_scrittura_fallita for a
 // file that could not be written, else the system's description).
 // Work that controlla_lavoro refuses writes nothing: false with its message.
-bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore);
+// A file of the earlier set that cannot be put back stays under its
+// ".vecchio" name, named in `errore`; a save or load puts every such file
+// back (when its own name is free) before anything else, so the earlier work
+// is never removed as a leftover.
+[[nodiscard]] bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore);
 
 // The saved work, all checked before the window changes: false with the
 // message to show when the "SPG" file is missing ("Non esistono dati
 // salvati") or a file is damaged ("Il file <nome> è danneggiato: nessun dato
-// è stato caricato."). A missing list file is an empty list. Writes nothing.
+// è stato caricato."). A missing list file is an empty list. Writes nothing
+// but the files of the earlier work a save cut short left as ".vecchio",
+// put back first (one that cannot be: false, the reason in `errore`).
 bool esiste_lavoro_salvato();
-bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore);
+[[nodiscard]] bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore);
 
 // The copy of a list into the sheet: the captions in row 1, every row below
 // (column 1 with "&&" back to "&"), the three resident lists without their

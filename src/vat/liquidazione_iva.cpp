@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -11,6 +12,7 @@
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "platform/recman/lettura.h"
 #include "vat/credito_iva.h"
 
@@ -298,15 +300,12 @@ namespace {
 template <class R, class F> bool liq_scorri(vmx::Handle h, R& r, int16_t archivio, int16_t posizione, F&& f) {
   // In bounded read transactions: one shared lock a batch of rows.
   vmx::LetturaALotti lotto;
-  vmx::VmxBOF(h, 0);
-  vmx::Status st = vmx::OK;
-  while ((st = leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r)) == vmx::OK) {
-    f(r);
-    lotto.riga();
-  }
-  if (st == vmx::FINE) return true;
-  segnala_errore_archivio(OP_LETTURA, archivio, posizione);
-  return false;
+  return esito_archivio(percorri(h, 0, r,
+                                 [&] {
+                                   f(r);
+                                   lotto.riga();
+                                 }),
+                        OP_LETTURA, archivio, posizione);
 }
 
 RigaLiquidazione liq_riga(const QString& mese, const QString& codice, const QString& aliquota, double imponibile,
@@ -319,8 +318,10 @@ RigaLiquidazione liq_riga(const QString& mese, const QString& codice, const QStr
 DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabella, int16_t pos_saldi) {
   vmx::LetturaALotti lotto;
   DatiLiquidazione d;
-  d.tabella = leggi_tabella_iva(pos_tabella, 1);
-  d.saldo_precedente = leggi_saldi_iva(pos_saldi)[static_cast<size_t>(p.slot_saldo)];
+  bool tabella = true, saldi = true;
+  d.tabella = leggi_tabella_iva(pos_tabella, 1, &tabella);
+  d.saldo_precedente = leggi_saldi_iva(pos_saldi, &saldi)[static_cast<size_t>(p.slot_saldo)];
+  d.completi = tabella && saldi;
 
   apri_iva_acquisti();
   d.completi &= liq_scorri(han_ia, ia_lettura, 6, 1615, [&](const RecIvaAcquisti& r) {
@@ -357,7 +358,10 @@ DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabell
       trovata = it != sospese.constEnd();
       if (trovata) s = *it;
     } else {
-      trovata = leggi(han_is, 1, vmx::GET_UGUALE, v.chiave_fattura, s) == vmx::OK;
+      const vmx::Status st = leggi(han_is, 1, vmx::GET_UGUALE, v.chiave_fattura, s);
+      trovata = st == vmx::OK;
+      if (!trovata && st != vmx::NON_TROVATO && st != vmx::FINE && !esito_archivio(st, OP_LETTURA, 49, 1618))
+        d.completi = false;
     }
     if (trovata) {
       v.differita = true;

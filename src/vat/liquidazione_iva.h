@@ -188,7 +188,9 @@ Valuta saldo_da_riportare(Valuta saldo, double minimo_debito);
 // reported at `pos_saldi`), and the rows of "ia", "is" (read once, also for
 // the sales' look-ups), "iv" and "ic", in bounded read transactions. A pass
 // that stops on a failed read is reported (read, its archive, 1615 .. 1618
-// for "ia", "iv", "ic", "is") and leaves `completi` false. Every archive it
+// for "ia", "iv", "ic", "is"; a sale's own look-up of "is" at 1618) and
+// leaves `completi` false, as does a VAT table or balance that cannot be
+// read (reported where read). Every archive it
 // opens is closed again; writes nothing.
 DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabella, int16_t pos_saldi);
 
@@ -197,6 +199,6 @@ DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabell
 // locked, read and rewritten in one registration (positions 994 and 1000).
 // Writes nothing when the lock is not granted or the read fails. True when
 // stored.
-bool memorizza_liquidazione(const PeriodoIva& p, Valuta saldo, double minimo_debito);
+[[nodiscard]] bool memorizza_liquidazione(const PeriodoIva& p, Valuta saldo, double minimo_debito);
 
 }  // namespace tarvo::iva

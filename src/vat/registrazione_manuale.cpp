@@ -14,6 +14,7 @@
 #include "core/base/valuta.h"
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
+#include "core/record/percorso.h"
 #include "core/servizi/contatori.h"
 #include "platform/recman/registrazione.h"
 
@@ -161,6 +162,16 @@ bool scrivi_sospesa(const RigaManuale& r, const QString& cliente, int16_t pos) {
   return inserisci(han_is, chiave_otto_cifre(k), s, ARCHIVIO_SOSPESA, static_cast<int16_t>(pos + 2));
 }
 
+// The party's code looked up again at registration. A party that cannot be
+// read (the failure told) or that no longer is one the register takes (a
+// beep, as the check gives) refuses the registration: nothing is stored.
+bool codice_parte(RegistroManuale registro, const QString& nome, QString& codice, int16_t pos) {
+  if (parte_del_registro(registro, nome, &codice)) return true;
+  const vmx::Status st = stato_archivio == vmx::OK ? vmx::NON_TROVATO : stato_archivio;
+  static_cast<void>(esito_archivio(st, OP_LETTURA, 1, pos));  // told: the caller refuses
+  return false;
+}
+
 bool scrivi_riga(const RigaManuale& r, const RecCodiceIva& codice) {
   const QString aliquota = numero_a_testo(codice.aliquota);
   switch (r.registro) {
@@ -172,7 +183,7 @@ bool scrivi_riga(const RigaManuale& r, const RecCodiceIva& codice) {
       a.protocollo = cinque_cifre(r.protocollo);
       a.numero_documento = QStringLiteral("%1").arg(r.numero_documento, 6, 10, QLatin1Char('0'));
       a.data_documento = r.data_documento;
-      parte_del_registro(r.registro, r.parte, &a.codice_fornitore);
+      if (!codice_parte(r.registro, r.parte, a.codice_fornitore, 3702)) return false;
       a.registro_protocollo = r.numero_registro + a.protocollo;
       a.data_registrazione = r.data_registrazione;
       return inserisci(han_ia, chiave_con_spazio(n), a, 6, 3703);
@@ -184,7 +195,7 @@ bool scrivi_riga(const RigaManuale& r, const RecCodiceIva& codice) {
       comuni_riga(v, r, aliquota);
       v.numero_documento = cinque_cifre(r.numero_documento);
       v.data_documento = r.data_documento;
-      parte_del_registro(r.registro, r.parte, &v.codice_cliente);
+      if (!codice_parte(r.registro, r.parte, v.codice_cliente, 3705)) return false;
       v.registro_numero = r.numero_registro + v.numero_documento;
       v.data_registrazione = r.data_registrazione;
       if (!inserisci(han_iv, chiave_con_spazio(n), v, 5, 3706)) return false;
@@ -211,35 +222,48 @@ bool corrisponde(const RegistrazioneDaAnnullare& a, const QString& registro, con
 }
 
 // Reads the rows of the open register in primary-key order and hands each
-// matching row's primary key to `fai`.
-template <typename F> void scorri_righe(const RegistrazioneDaAnnullare& a, F fai) {
+// matching row's primary key to `fai`. A read that fails is told (read, the
+// register's archive, `pos`); false then, the rows handed over only a part.
+template <typename F> bool scorri_righe(const RegistrazioneDaAnnullare& a, int16_t pos, F fai) {
   const vmx::Handle h = handle_di(a.registro);
-  vmx::VmxBOF(h, 0);
   QString primaria;
-  auto prossima = [&](Record& r) { return leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r, &primaria) == vmx::OK; };
+  vmx::Status st = vmx::OK;
   switch (a.registro) {
-    case RegistroManuale::Acquisti:
-      for (RecIvaAcquisti r; prossima(r);)
-        if (corrisponde(a, r.registro, r.protocollo, QString())) fai(primaria);
+    case RegistroManuale::Acquisti: {
+      RecIvaAcquisti r;
+      st = percorri(h, 0, r, [&] { if (corrisponde(a, r.registro, r.protocollo, QString())) fai(primaria); },
+                    &primaria);
       break;
-    case RegistroManuale::Vendite:
-      for (RecIvaVendite r; prossima(r);)
-        if (corrisponde(a, r.registro, r.numero_documento, r.data_documento)) fai(primaria);
+    }
+    case RegistroManuale::Vendite: {
+      RecIvaVendite r;
+      st = percorri(
+          h, 0, r, [&] { if (corrisponde(a, r.registro, r.numero_documento, r.data_documento)) fai(primaria); },
+          &primaria);
       break;
-    case RegistroManuale::Corrispettivi:
-      for (RecIvaCorrispettivi r; prossima(r);)
-        if (corrisponde(a, r.registro, r.numero_documento, QString())) fai(primaria);
+    }
+    case RegistroManuale::Corrispettivi: {
+      RecIvaCorrispettivi r;
+      st = percorri(h, 0, r, [&] { if (corrisponde(a, r.registro, r.numero_documento, QString())) fai(primaria); },
+                    &primaria);
       break;
+    }
   }
+  return esito_archivio(st, OP_LETTURA, archivio_di(a.registro), pos);
 }
 
-// The primary key of the deferred-VAT record of the sales invoice, empty when none.
-QString sospesa_della_fattura(const RegistrazioneDaAnnullare& a) {
+// The primary key of the deferred-VAT record of the sales invoice into
+// `primaria`, empty when none. A read that fails is told (read, archive 49,
+// `pos`): false then.
+bool sospesa_della_fattura(const RegistrazioneDaAnnullare& a, QString& primaria, int16_t pos) {
   RecIvaSospesa s;
-  QString primaria;
+  primaria.clear();
   const QString chiave = chiave_fattura(a.numero_registro, a.numero, a.data_fattura);
-  if (leggi(han_is, 1, vmx::GET_UGUALE, chiave, s, &primaria) != vmx::OK) return {};
-  return primaria;
+  const vmx::Status st = leggi(han_is, 1, vmx::GET_UGUALE, chiave, s, &primaria);
+  if (st == vmx::OK) return true;
+  primaria.clear();
+  if (st == vmx::NON_TROVATO || st == vmx::FINE) return true;
+  return esito_archivio(st, OP_LETTURA, ARCHIVIO_SOSPESA, pos);
 }
 
 // The registration date: a real date of the working year. Beeps and shows
@@ -303,7 +327,7 @@ bool registra_manuale(const RigaManuale& r, bool sola_sospesa) {
   if (riga && !scrivi_riga(r, codice)) return false;
   if (!riga) {
     QString cliente;
-    parte_del_registro(RegistroManuale::Vendite, r.parte, &cliente);
+    if (!codice_parte(RegistroManuale::Vendite, r.parte, cliente, 3732)) return false;
     if (!scrivi_sospesa(r, cliente, 3731)) return false;
   }
   return esito_archivio(t.commit(), OP_REGISTRAZIONE, archivio, riga ? 3713 : 3734);
@@ -353,14 +377,18 @@ bool registra_sospesa_manuale(const RigaManuale& r) { return registra_manuale(r,
 Trovate conta_righe_registrazione(const RegistrazioneDaAnnullare& a) {
   Trovate t;
   apri_registro(a.registro);
-  if (stato_archivio != vmx::OK) return t;
-  scorri_righe(a, [&t](const QString&) { ++t.righe; });
+  if (stato_archivio != vmx::OK) return {0, false, false};
+  t.letta = scorri_righe(a, 3725, [&t](const QString&) { ++t.righe; });
   chiudi_registro(a.registro);
-  if (a.registro != RegistroManuale::Vendite) return t;
+  if (!t.letta) t.righe = 0;
+  if (!t.letta || a.registro != RegistroManuale::Vendite) return t;
   apri_iva_sospesa();
-  if (stato_archivio != vmx::OK) return t;
-  t.differita = !sospesa_della_fattura(a).isEmpty();
+  if (stato_archivio != vmx::OK) return {0, false, false};
+  QString primaria;
+  t.letta = sospesa_della_fattura(a, primaria, 3726);
+  t.differita = !primaria.isEmpty();
   chiudi_iva_sospesa();
+  if (!t.letta) t.righe = 0;
   return t;
 }
 
@@ -381,25 +409,29 @@ int annulla_righe_registrazione(const RegistrazioneDaAnnullare& a) {
   vmx::Registrazione t(aperti.nominati());
   if (!esito_archivio(t.stato(), OP_CANCELLAZIONE, archivio, 3720)) return -1;
   // The keys are gathered first: deleting while scanning would move the scan.
+  // A walk that fails deletes nothing: the registration is rolled back.
   std::vector<QString> chiavi;
-  scorri_righe(a, [&chiavi](const QString& k) { chiavi.push_back(k); });
+  if (!scorri_righe(a, 3727, [&chiavi](const QString& k) { chiavi.push_back(k); })) return -1;
   const vmx::Handle h = handle_di(a.registro);
   for (const QString& k : chiavi)
     if (!esito_archivio(vmx::VmxDelete(h, k), OP_CANCELLAZIONE, archivio, 3721)) return -1;
   if (vendite) {
-    const QString k = sospesa_della_fattura(a);
+    QString k;
+    if (!sospesa_della_fattura(a, k, 3728)) return -1;
     if (!k.isEmpty() && !esito_archivio(vmx::VmxDelete(han_is, k), OP_CANCELLAZIONE, ARCHIVIO_SOSPESA, 3722))
       return -1;
   }
   return esito_archivio(t.commit(), OP_CANCELLAZIONE, archivio, 3723) ? static_cast<int>(chiavi.size()) : -1;
 }
 
-bool sospesa_trovata(const RegistrazioneDaAnnullare& a) {
+std::optional<bool> sospesa_trovata(const RegistrazioneDaAnnullare& a) {
   apri_iva_sospesa();
-  if (stato_archivio != vmx::OK) return false;
-  const bool trovata = !sospesa_della_fattura(a).isEmpty();
+  if (stato_archivio != vmx::OK) return std::nullopt;  // told by the open
+  QString primaria;
+  const bool letta = sospesa_della_fattura(a, primaria, 3729);
   chiudi_iva_sospesa();
-  return trovata;
+  if (!letta) return std::nullopt;
+  return !primaria.isEmpty();
 }
 
 bool annulla_sospesa(const RegistrazioneDaAnnullare& a) {
@@ -407,7 +439,8 @@ bool annulla_sospesa(const RegistrazioneDaAnnullare& a) {
   if (!aperti.aperti()) return false;  // reported by the open
   vmx::Registrazione t(aperti.nominati());
   stato_archivio = t.stato();
-  const QString k = stato_archivio == vmx::OK ? sospesa_della_fattura(a) : QString();
+  QString k;
+  if (stato_archivio == vmx::OK && !sospesa_della_fattura(a, k, 3733)) return false;  // told: nothing deleted
   if (!k.isEmpty()) stato_archivio = vmx::VmxDelete(han_is, k);
   if (stato_archivio == vmx::OK && !k.isEmpty()) stato_archivio = t.commit();
   segnala_errore_archivio(OP_CANCELLAZIONE, ARCHIVIO_SOSPESA, 3724);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "core/record/contabilita.h"
 
@@ -39,12 +40,12 @@ double iva_manuale(double imponibile, double aliquota);
 
 // Finds `codice` exactly as typed through key 1 of the VAT code table
 // (han_civa, open). True and the slot in `out` when found. Reports nothing.
-bool cerca_codice_iva(const QString& codice, RecCodiceIva& out);
+[[nodiscard]] bool cerca_codice_iva(const QString& codice, RecCodiceIva& out);
 
 // True when `nome` names an account of the kind the register needs (customer
 // "c" for sales; supplier "f" or agent "ag" for purchases); its code goes to
-// `codice`. Reports nothing.
-bool parte_del_registro(RegistroManuale registro, const QString& nome, QString* codice = nullptr);
+// `codice`. Reports nothing; stato_archivio holds the look-up's status.
+[[nodiscard]] bool parte_del_registro(RegistroManuale registro, const QString& nome, QString* codice = nullptr);
 
 // The checks of "Registra", in order; the first failing one beeps, shows its
 // message (style 48, "Errore") where it has one and returns the field for the
@@ -75,14 +76,14 @@ CampoRiga controlla_sospesa_manuale(const RigaManuale& r);
 // counters included; so does an amount beyond eight integer digits or not a
 // number (IMPORTO_ERRATO). Opens and closes the archives it writes. True when
 // stored.
-bool registra_riga_manuale(const RigaManuale& r);
+[[nodiscard]] bool registra_riga_manuale(const RigaManuale& r);
 
 // Stores the checked sales invoice as a deferred-VAT record alone: the record
 // of registra_riga_manuale's deferred VAT under the next number of "is", with
 // the counter in one registration, and no register row, journal line or due
 // date. Failures as registra_riga_manuale's (reported under archive 49 but
 // for the counter's, under 4), leaving nothing written. True when stored.
-bool registra_sospesa_manuale(const RigaManuale& r);
+[[nodiscard]] bool registra_sospesa_manuale(const RigaManuale& r);
 
 // The registration whose rows an annulment removes.
 struct RegistrazioneDaAnnullare {
@@ -96,10 +97,12 @@ struct RegistrazioneDaAnnullare {
 struct Trovate {
   int righe = 0;
   bool differita = false;      // sales: a deferred-VAT record with the invoice key
+  bool letta = true;           // false: a read failed (told), nothing counted
 };
 
 // Counts the rows of the registration in its register and, for sales, looks
 // the deferred-VAT record up. Opens and closes the archives; writes nothing.
+// A read that fails is told (read, at 3725 / 3726) and counts nothing.
 Trovate conta_righe_registrazione(const RegistrazioneDaAnnullare& a);
 
 // The question asked before an annulment, with the count.
@@ -108,15 +111,16 @@ QString domanda_annullamento(const Trovate& t);
 // Deletes every row of the registration and, for sales, the first
 // deferred-VAT record with the invoice key, in one registration: a failure
 // (reported) leaves every row in place. The number of rows deleted, or -1 on
-// failure.
-int annulla_righe_registrazione(const RegistrazioneDaAnnullare& a);
+// failure (a walk of the register that fails included: nothing deleted).
+[[nodiscard]] int annulla_righe_registrazione(const RegistrazioneDaAnnullare& a);
 
 // True when the deferred-VAT archive holds a record with the sales invoice's
 // key (register, five-digit number, date "yyyymmdd"). Opens and closes "is".
-bool sospesa_trovata(const RegistrazioneDaAnnullare& a);
+// Nothing when "is" cannot be opened or read (told): it cannot tell.
+[[nodiscard]] std::optional<bool> sospesa_trovata(const RegistrazioneDaAnnullare& a);
 
 // Deletes the first deferred-VAT record with the invoice's key and nothing
 // else, in one registration; a failure is reported. True when deleted.
-bool annulla_sospesa(const RegistrazioneDaAnnullare& a);
+[[nodiscard]] bool annulla_sospesa(const RegistrazioneDaAnnullare& a);
 
 }  // namespace tarvo::iva

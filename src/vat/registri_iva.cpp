@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -16,6 +17,7 @@
 #include "core/record/aziende.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "core/record/percorso.h"
 #include "platform/print/report.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/registrazione.h"
@@ -50,18 +52,19 @@ struct Formato {
   int16_t pos_conto;   // of the customer's or supplier's account
   int16_t pos_codice;  // of a row's VAT code
   int16_t pos_segno;   // of the write of the last-month mark
+  int16_t pos_righe;   // of the walk of the month's rows
 };
 
 Formato formato(TipoRegistro t) {
   switch (t) {
     case TipoRegistro::Vendite:
-      return {98, QString(98, QLatin1Char('-')), 92, 88, 777, 802, 803, 804};
+      return {98, QString(98, QLatin1Char('-')), 92, 88, 777, 802, 803, 804, 806};
     case TipoRegistro::Acquisti:
-      return {91, stampa::regola(91), 88, 84, 807, 832, 833, 834};
+      return {91, stampa::regola(91), 88, 84, 807, 832, 833, 834, 836};
     case TipoRegistro::Corrispettivi:
       break;
   }
-  return {92, stampa::regola(92), 88, 84, 837, 0, 862, 0};
+  return {92, stampa::regola(92), 88, 84, 837, 0, 862, 0, 866};
 }
 
 // The heading of a page: the full one with the column headers, the one of
@@ -85,8 +88,7 @@ class Registro {
   QStringList testata(int pagina, Testata t) const;
   QStringList intestazioni_colonne() const;
   void carica_tabella();
-  bool prossima_del_mese(vmx::Handle h, int chiave, Record& r);
-  template <class R> bool righe_del_mese(vmx::Handle h, int chiave, std::vector<R>& righe);
+  template <class R> vmx::Status righe_del_mese(vmx::Handle h, int chiave, std::vector<R>& righe);
   template <class R> class Righe;
   QString nome_conto(const QString& codice);
   struct Sospesa {
@@ -135,6 +137,15 @@ class Registro {
   QHash<QString, size_t> slot_dei_codici_;  // the slot that totals each code the rows give
   QHash<QString, Sospesa> sospese_;
   bool sospese_tutte_ = false;  // the walk of archive 49 read it whole
+  // A read of the run that failed (told where it failed): the register was
+  // not read whole, so it is not taken for printed.
+  bool guasto_ = false;
+  void guasto(vmx::Status st) {
+    if (!lettura_definitiva(st)) guasto_ = true;
+  }
+  static bool lettura_definitiva(vmx::Status st) {
+    return st == vmx::OK || st == vmx::NON_TROVATO || st == vmx::FINE;
+  }
 };
 
 QString Registro::riga_ditta(int pagina) const {
@@ -173,7 +184,9 @@ QStringList Registro::testata(int pagina, Testata t) const {
 }
 
 void Registro::carica_tabella() {
-  const TabellaIva t = leggi_tabella_iva(f_.pos_tabella, 1);
+  bool intera = true;
+  const TabellaIva t = leggi_tabella_iva(f_.pos_tabella, 1, &intera);
+  if (!intera) guasto_ = true;
   esito_.slot.resize(SLOT_CODICI_IVA);
   for (int i = 0; i < SLOT_CODICI_IVA; ++i) {
     SlotRegistro& s = esito_.slot[i];
@@ -184,40 +197,14 @@ void Registro::carica_tabella() {
   }
 }
 
-// The next row of the month in key `chiave`: a row of another month is told
-// by its first field and passed over without being decoded. False at the end
-// or on a failed read (its status in stato_archivio).
-bool Registro::prossima_del_mese(vmx::Handle h, int chiave, Record& r) {
-  QString trovata, primaria;
-  QByteArray dati;
-  for (;;) {
-    const vmx::Status st = vmx::VmxGet(h, chiave, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati);
-    lotto_->riga();
-    stato_archivio = st;
-    if (st != vmx::OK) return false;
-    vmx::RecordReader primo(dati);
-    const QString mese = primo.testo();
-    if (!primo.valido()) {
-      stato_archivio = vmx::RECORD_ERRATO;
-      return false;
-    }
-    if (mese != mese_) continue;
-    if (!decodifica(dati, r)) {
-      stato_archivio = vmx::RECORD_ERRATO;
-      return false;
-    }
-    return true;
-  }
-}
-
 // The rows of the month in the order of key `chiave` (its form, then the
 // primary key, as the key lists them; rows whose key is empty are not
 // listed), read in one walk of the archive in primary-key order, which
 // reads the table as it lies instead of seeking each row from the key; the
 // rows of other months, told by their first field, are left in the database
-// by the walk's restriction. False when the walk failed: the caller then
-// walks the key.
-template <class R> bool Registro::righe_del_mese(vmx::Handle h, int chiave, std::vector<R>& righe) {
+// by the walk's restriction. Answers the walk's status: anything but OK
+// (a failed read, a row that does not decode) leaves `righe` empty.
+template <class R> vmx::Status Registro::righe_del_mese(vmx::Handle h, int chiave, std::vector<R>& righe) {
   struct Voce {
     QByteArray forma, primaria;
     R r;
@@ -225,64 +212,70 @@ template <class R> bool Registro::righe_del_mese(vmx::Handle h, int chiave, std:
   std::vector<Voce> voci;
   QString trovata, primaria;
   QByteArray dati;
+  righe.clear();
   // The rows of other months stay in the database.
   struct Filtro {
     vmx::Handle h;
-    ~Filtro() { vmx::imposta_filtro_primo_campo(h, std::nullopt); }
+    // Only a handle that is not open refuses; the walk has told that already.
+    ~Filtro() { static_cast<void>(vmx::imposta_filtro_primo_campo(h, std::nullopt)); }
   } filtro{h};
-  vmx::imposta_filtro_primo_campo(h, mese_);
-  vmx::VmxBOF(h, 0);
-  vmx::Status st = vmx::OK;
-  while ((st = vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati)) == vmx::OK) {
-    lotto_->riga();
-    vmx::RecordReader primo(dati);
-    const QString mese = primo.testo();
-    if (!primo.valido()) return false;
-    if (mese != mese_) continue;
-    Voce v;
-    if (!decodifica(dati, v.r)) return false;
-    v.forma = vmx::forma_chiave(valore_chiave(v.r, chiave)).toUtf8();
-    if (v.forma.isEmpty()) continue;
-    v.primaria = primaria.toUtf8();
-    voci.push_back(std::move(v));
+  vmx::Status st = vmx::imposta_filtro_primo_campo(h, mese_);
+  if (st == vmx::OK) st = vmx::VmxBOF(h, 0);
+  bool decodificate = true;
+  if (st == vmx::OK) {
+    st = percorri_passi(
+        [&] {
+          const vmx::Status letta = vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati);
+          lotto_->riga();
+          return letta;
+        },
+        [&] {
+          vmx::RecordReader primo(dati);
+          const QString mese = primo.testo();
+          if (!primo.valido()) return decodificate = false;
+          if (mese != mese_) return true;
+          Voce v;
+          if (!decodifica(dati, v.r)) return decodificate = false;
+          v.forma = vmx::forma_chiave(valore_chiave(v.r, chiave)).toUtf8();
+          if (v.forma.isEmpty()) return true;
+          v.primaria = primaria.toUtf8();
+          voci.push_back(std::move(v));
+          return true;
+        });
   }
-  if (st != vmx::FINE) return false;
+  if (st == vmx::OK && !decodificate) st = vmx::RECORD_ERRATO;
+  stato_archivio = st;
+  if (st != vmx::OK) return st;
   std::sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) {
     return a.forma != b.forma ? a.forma < b.forma : a.primaria < b.primaria;
   });
-  righe.clear();
   righe.reserve(voci.size());
   for (Voce& v : voci) righe.push_back(std::move(v.r));
-  return true;
+  return vmx::OK;
 }
 
-// The month's rows one after the other: from the walk in primary-key order,
-// or, when it failed, from a walk of the key that ends where it failed.
+// The month's rows one after the other, read whole before the first is
+// printed. A walk that failed is told here (archive `archivio`, the
+// register's walk position) and gives no row: the register is not printed
+// from a part of its month.
 template <class R> class Registro::Righe {
  public:
-  Righe(Registro& reg, vmx::Handle h, int chiave) : reg_(reg), h_(h), chiave_(chiave) {
-    lette_ = reg_.righe_del_mese(h, chiave, righe_);
-    if (!lette_) vmx::VmxBOF(h, chiave);
+  Righe(Registro& reg, vmx::Handle h, int chiave, int16_t archivio) {
+    if (!esito_archivio(reg.righe_del_mese(h, chiave, righe_), OP_LETTURA, archivio, reg.f_.pos_righe)) {
+      reg.guasto_ = true;
+      righe_.clear();
+    }
   }
   bool prossima(R& r) {
-    if (!lette_) return reg_.prossima_del_mese(h_, chiave_, r);
     if (i_ >= righe_.size()) return false;
     r = righe_[i_++];
     return true;
   }
 
  private:
-  Registro& reg_;
-  vmx::Handle h_;
-  int chiave_;
   std::vector<R> righe_;
   size_t i_ = 0;
-  bool lette_ = false;
 };
-
-// Whether a keyed read's status is kept for the rest of the run: found or
-// not found; a failed read is made again for the next row that asks.
-bool lettura_definitiva(vmx::Status st) { return st == vmx::OK || st == vmx::NON_TROVATO || st == vmx::FINE; }
 
 QString Registro::nome_conto(const QString& codice) {
   Letto letto;
@@ -293,6 +286,7 @@ QString Registro::nome_conto(const QString& codice) {
     letto = {leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto), conto.ragione_sociale};
     if (lettura_definitiva(letto.stato)) nomi_.insert(codice, letto);
   }
+  guasto(letto.stato);
   stato_archivio = letto.stato;
   segnala_errore_archivio(OP_LETTURA, 1, f_.pos_conto);
   return letto.testo;
@@ -300,17 +294,16 @@ QString Registro::nome_conto(const QString& codice) {
 
 // The deferred-VAT invoices, read once in primary-key order: the first of
 // each key form is the one a keyed read finds. A walk that fails leaves the
-// map partial, and the rows then read archive 49 themselves.
+// map aside, and the rows then read archive 49 themselves (a read of theirs
+// that fails is told and stops the register being taken for printed).
 void Registro::leggi_sospese() {
   RecIvaSospesa s;
-  vmx::VmxBOF(han_is, 0);
-  vmx::Status st = vmx::OK;
-  while ((st = leggi_posizione(han_is, 0, vmx::GET_SUCCESSIVO, s)) == vmx::OK) {
+  const vmx::Status st = percorri(han_is, 0, s, [&] {
     lotto_->riga();
     const QString forma = vmx::forma_chiave(s.chiave_fattura);
     if (!forma.isEmpty() && !sospese_.contains(forma)) sospese_.insert(forma, {s.imponibile, s.imposta});
-  }
-  sospese_tutte_ = st == vmx::FINE;
+  });
+  sospese_tutte_ = st == vmx::OK;
   stato_archivio = vmx::OK;
 }
 
@@ -323,7 +316,9 @@ bool Registro::sospesa(const QString& chiave, Sospesa& out) {
     return true;
   }
   RecIvaSospesa s;
-  if (leggi(han_is, 1, vmx::GET_UGUALE, chiave, s) != vmx::OK) return false;
+  const vmx::Status st = leggi(han_is, 1, vmx::GET_UGUALE, chiave, s);
+  if (!esito_archivio(lettura_definitiva(st) ? vmx::OK : st, OP_LETTURA, 49, 867)) guasto_ = true;
+  if (st != vmx::OK) return false;
   out = {s.imponibile, s.imposta};
   return true;
 }
@@ -341,6 +336,7 @@ SlotRegistro& Registro::slot_della_riga(const QString& codice, const QString& al
   }
   const RecCodiceIva& c = letto.codice;
   const vmx::Status st = letto.stato;
+  guasto(st);
   stato_archivio = st;
   segnala_errore_archivio(OP_LETTURA, 9, f_.pos_codice);
   if (st == vmx::FINE || st == vmx::NON_TROVATO)
@@ -386,7 +382,7 @@ void Registro::vendite() {
   apri_iva_sospesa();
   leggi_sospese();
   QString precedente = QStringLiteral("0");
-  Righe<RecIvaVendite> righe(*this, han_iv, 2);
+  Righe<RecIvaVendite> righe(*this, han_iv, 2, 5);
   RecIvaVendite v;
   while (righe.prossima(v)) {
     if (v.registro != o_.registro) continue;
@@ -430,7 +426,7 @@ void Registro::vendite() {
 void Registro::acquisti() {
   apri_iva_acquisti();
   QString precedente = QStringLiteral("0");
-  Righe<RecIvaAcquisti> righe(*this, han_ia, 2);
+  Righe<RecIvaAcquisti> righe(*this, han_ia, 2, 6);
   RecIvaAcquisti a;
   while (righe.prossima(a)) {
     if (a.registro != o_.registro) continue;
@@ -461,7 +457,7 @@ void Registro::acquisti() {
 
 void Registro::corrispettivi() {
   apri_iva_corrisp();
-  Righe<RecIvaCorrispettivi> righe(*this, han_ic, 3);
+  Righe<RecIvaCorrispettivi> righe(*this, han_ic, 3, 7);
   RecIvaCorrispettivi c;
   while (righe.prossima(c)) {
     if (c.registro != o_.registro) continue;
@@ -609,8 +605,10 @@ EsitoRegistro Registro::stampa() {
   lotto_ = nullptr;
   lotto.pausa();
   r_.fine(QString());
-  esito_.stampato = true;
   esito_.pagine = r_.pagina();
+  esito_.stampato = true;
+  esito_.intero = !guasto_;
+  if (guasto_) mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Errore"));
   return esito_;
 }
 
@@ -631,7 +629,8 @@ QString chiave_ultimo_mese(TipoRegistro tipo, const QString& registro) {
 }
 
 QString nome_ultimo_mese(TipoRegistro tipo, const QString& registro, int16_t posizione) {
-  leggi(han_pr, 0, vmx::GET_UGUALE, chiave_ultimo_mese(tipo, registro), pr_lettura);
+  // Shown only: a failed read is told just below and leaves the mark empty.
+  static_cast<void>(leggi(han_pr, 0, vmx::GET_UGUALE, chiave_ultimo_mese(tipo, registro), pr_lettura));
   segnala_errore_archivio(OP_LETTURA, 4, posizione);
   const int mese = static_cast<int>(std::lround(valore_testo(pr_lettura.testo)));
   const QString nome = mese >= 1 && mese <= 12 ? nomi_mesi.value(mese) : QString();
@@ -646,10 +645,13 @@ bool memorizza_ultimo_mese(TipoRegistro tipo, const QString& registro, int mese)
   stato_archivio = t.stato();
   if (stato_archivio == vmx::OK) {
     RecProgressivo segno;
-    leggi(han_pr, 0, vmx::GET_UGUALE, chiave, segno);
-    pr_scrittura.valore = segno.valore;
-    pr_scrittura.testo = QString::number(mese).rightJustified(2, QLatin1Char('0'));
-    scrivi(han_pr, chiave, pr_scrittura, vmx::PUT_SOSTITUISCI);
+    const vmx::Status letto = leggi(han_pr, 0, vmx::GET_UGUALE, chiave, segno);
+    stato_archivio = letto == vmx::NON_TROVATO || letto == vmx::FINE ? vmx::OK : letto;
+    if (stato_archivio == vmx::OK) {
+      pr_scrittura.valore = segno.valore;
+      pr_scrittura.testo = QString::number(mese).rightJustified(2, QLatin1Char('0'));
+      stato_archivio = scrivi(han_pr, chiave, pr_scrittura, vmx::PUT_SOSTITUISCI);
+    }
   }
   if (stato_archivio == vmx::OK) stato_archivio = t.commit();
   segnala_errore_archivio(OP_REGISTRAZIONE, 4, posizione);

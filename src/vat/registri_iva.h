@@ -54,6 +54,7 @@ struct SlotRegistro {
 
 struct EsitoRegistro {
   bool stampato = false;  // false: refused before printing (page numbering from 0)
+  bool intero = false;    // the month was read whole: a register that may be marked printed
   std::vector<SlotRegistro> slot;
   Valuta differita_imponibile;  // sales: the deferred-VAT invoices, each once
   Valuta differita_imposta;
@@ -69,10 +70,15 @@ struct EsitoRegistro {
 // in the table (style 48, "Errore"), once per such row, and prints on.
 // Refuses, printing nothing, page numbering that starts at 0 (beep, "Il
 // numero di pagina iniziale non può essere zero", style 48, "Errore").
+// The month's rows are read whole before the first is printed: a walk that
+// fails is told at once (archive 5, 6 or 7 at 806, 836, 866) and prints no
+// row; that, or any other read of the run that fails (an account, a VAT code,
+// a deferred-VAT invoice, each told where it fails), ends the print with
+// "Stampa interrotta: ..." (style 48, "Errore") and `intero` false.
 // Reads only; the archives it opens are closed again. The document is ended;
-// the window then calls concludi_report() and, for a final print that went to
-// the printer, memorizza_ultimo_mese().
-EsitoRegistro stampa_registro_iva(const OpzioniRegistro& o, stampa::Superficie& s);
+// the window then calls concludi_report() and, for a final print read whole
+// that went to the printer, memorizza_ultimo_mese().
+[[nodiscard]] EsitoRegistro stampa_registro_iva(const OpzioniRegistro& o, stampa::Superficie& s);
 
 // The key of the last-month mark of a sales ("regiv" & register) or purchases
 // ("regia" & register) register; empty for the takings register, which has
@@ -85,10 +91,11 @@ QString chiave_ultimo_mese(TipoRegistro tipo, const QString& registro);
 QString nome_ultimo_mese(TipoRegistro tipo, const QString& registro, int16_t posizione);
 
 // Stores `mese` ("01" .. "12") as the last month printed of the register,
-// keeping the mark's value, in one registration on archive 4 (a failure is
-// reported as write, archive 4, at 804 for sales and 834 for purchases, and
-// stores nothing). False also for the takings register.
-bool memorizza_ultimo_mese(TipoRegistro tipo, const QString& registro, int mese);
+// keeping the mark's value, in one registration on archive 4 (a failure,
+// the mark's read included, is reported as write, archive 4, at 804 for
+// sales and 834 for purchases, and stores nothing). False also for the
+// takings register.
+[[nodiscard]] bool memorizza_ultimo_mese(TipoRegistro tipo, const QString& registro, int mese);
 
 }  // namespace iva
 }  // namespace tarvo

@@ -1,8 +1,11 @@
 #include "vat/riepilogo_corrispettivi.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/record/documento.h"
+#include "core/record/percorso.h"
 
 namespace tarvo::iva {
 
@@ -31,13 +34,12 @@ Scorporo scorpora_iva(Valuta totale, double aliquota) {
 }
 
 std::vector<RigaRiepilogo> riepilogo_corrispettivi(const AliquoteRiepilogo& aliquote, const QString& dal,
-                                                   const QString& al) {
+                                                   const QString& al, bool* letti) {
   std::array<Valuta, SLOT_CODICI_IVA> totali{};
   apri_documenti();
   RecDocumento& d = xx_lettura;
-  vmx::VmxBOF(han_xx, 12);
-  while (leggi_posizione(han_xx, 12, vmx::GET_SUCCESSIVO, d) == vmx::OK) {
-    if (d.numero[12].isEmpty() || d.data[12] < dal || d.data[12] > al) continue;
+  const vmx::Status st = percorri(han_xx, 12, d, [&] {
+    if (d.numero[12].isEmpty() || d.data[12] < dal || d.data[12] > al) return;
     for (int j = 0; j < SLOT_CODICI_IVA; ++j) {
       for (int i = 0; i < SLOT_CODICI_IVA; ++i) {
         if (aliquote[i] != d.aliquota_iva[j]) continue;
@@ -45,9 +47,12 @@ std::vector<RigaRiepilogo> riepilogo_corrispettivi(const AliquoteRiepilogo& aliq
         break;
       }
     }
-  }
+  });
   chiudi_documenti();
+  const bool interi = esito_archivio(st, OP_LETTURA, 12, 1630);
+  if (letti) *letti = interi;
   std::vector<RigaRiepilogo> out;
+  if (!interi) return out;  // no total from a part of the documents
   for (int i = 0; i < SLOT_CODICI_IVA; ++i) {
     if (totali[i] == Valuta()) continue;
     const Scorporo s = scorpora_iva(totali[i], *aliquote[i]);

@@ -41,12 +41,13 @@ struct RigaRiepilogo {
 };
 
 // Reads the documents ("xx", opened and closed here) in the order of their
-// slot-12 number, from the first until a read does not succeed, keeps those
+// slot-12 number, all of them (a read that fails is told, read of archive 12
+// at 1630, and gives no row: *letti false, when given), keeps those
 // whose slot-12 date ("yyyymmdd") lies from `dal` to `al`, both included,
 // and adds each VAT slot's taxable amount and tax to the rate equal to its
 // rate. Returns one row per rate with a total that is not zero, in slot
 // order, each split by scorpora_iva. Writes nothing.
 std::vector<RigaRiepilogo> riepilogo_corrispettivi(const AliquoteRiepilogo& aliquote, const QString& dal,
-                                                   const QString& al);
+                                                   const QString& al, bool* letti = nullptr);
 
 }  // namespace tarvo::iva

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/archivi/esito_archivio.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
@@ -198,6 +199,12 @@ std::optional<EsitoLiquidazione> esegui_liquidazione(const PeriodoIva& p, const 
   }
   const bool anno = s.tipo == TipoLiquidazione::Anno;
   const DatiLiquidazione d = leggi_dati_liquidazione(p, anno ? 1001 : 971, anno ? 1027 : 994);
+  // A settlement read only in part would print a part as its totals: the
+  // failure has been told, and nothing is printed.
+  if (!d.completi) {
+    mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Errore"));
+    return std::nullopt;
+  }
   EsitoLiquidazione e;
   e.liquidazione = calcola_liquidazione(d, p, o);
   e.completi = d.completi;

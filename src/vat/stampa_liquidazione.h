@@ -42,12 +42,15 @@ QStringList righe_liquidazione(const Liquidazione& l, const OpzioniLiquidazione&
 // ventilation without a takings amount above 0 ("Non è stato inserito
 // l'importo", style 48, "Errore"); otherwise reads the period's archives
 // (the VAT table and the balances reported at the periodic or the annual
-// positions), shows each warning of the computation (style 48, "Attenzione"),
+// positions); a period that cannot be read whole (each failure told where it
+// happened) prints nothing, says "Stampa interrotta: ..." (style 48,
+// "Errore") and gives nothing. Otherwise it
+// shows each warning of the computation (style 48, "Attenzione"),
 // prints the lines on `sup` through the report opening and ends the
 // document. Writes nothing: the window then calls concludi_report() and
 // stores a definitive result only when the report went to the printer. The
-// settlement, or nothing when refused; `completi` tells whether every pass
-// read its archive whole.
+// settlement, or nothing when refused or cut short (a settlement given was
+// read whole: `completi` true).
 struct EsitoLiquidazione {
   Liquidazione liquidazione;
   bool completi = true;

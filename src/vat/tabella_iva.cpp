@@ -18,10 +18,12 @@ QString chiave_slot_iva(int slot) {
   return slot == 0 ? QStringLiteral("0") : QString::number(slot).rightJustified(2, QLatin1Char('0'));
 }
 
-TabellaIva leggi_tabella_iva(int16_t posizione, int16_t passo) {
+TabellaIva leggi_tabella_iva(int16_t posizione, int16_t passo, bool* intera) {
   TabellaIva t;
+  if (intera) *intera = true;
   for (int i = 0; i < SLOT_CODICI_IVA; ++i) {
-    leggi(han_civa, 0, vmx::GET_UGUALE, chiave_slot_iva(i), civa_lettura);
+    const vmx::Status st = leggi(han_civa, 0, vmx::GET_UGUALE, chiave_slot_iva(i), civa_lettura);
+    if (intera && st != vmx::OK && st != vmx::NON_TROVATO && st != vmx::FINE) *intera = false;
     segnala_errore_archivio(OP_LETTURA, 9, static_cast<int16_t>(posizione + passo * i));
     if (!civa_lettura.codice.isEmpty()) t[i] = civa_lettura;
   }
@@ -77,17 +79,15 @@ bool registra_tabella_iva(const TabellaIva& tabella) {
     if (!importo_nei_limiti(r.aliquota, LIMITI_ALIQUOTA_IVA))
       return esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, 9, POSIZIONE);
   vmx::Registrazione t{han_civa};
-  esito_archivio(t.stato(), OP_REGISTRAZIONE, 9, POSIZIONE);
-  if (stato_archivio != vmx::OK) return false;
+  if (!esito_archivio(t.stato(), OP_REGISTRAZIONE, 9, POSIZIONE)) return false;
   for (int i = 0; i < SLOT_CODICI_IVA; ++i) {
     civa_scrittura = tabella[i];
     civa_scrittura.indetraibile = tabella[i].indetraibile == 100 ? 100 : 0;
-    scrivi(han_civa, chiave_slot_iva(i), civa_scrittura, vmx::PUT_SOSTITUISCI);
-    segnala_errore_archivio(OP_REGISTRAZIONE, 9, POSIZIONE);
-    if (stato_archivio != vmx::OK) return false;
+    if (!esito_archivio(scrivi(han_civa, chiave_slot_iva(i), civa_scrittura, vmx::PUT_SOSTITUISCI),
+                        OP_REGISTRAZIONE, 9, POSIZIONE))
+      return false;
   }
-  esito_archivio(t.commit(), OP_REGISTRAZIONE, 9, POSIZIONE);
-  return stato_archivio == vmx::OK;
+  return esito_archivio(t.commit(), OP_REGISTRAZIONE, 9, POSIZIONE);
 }
 
 }  // namespace tarvo::iva

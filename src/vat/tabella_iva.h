@@ -26,9 +26,10 @@ QString chiave_slot_iva(int slot);
 
 // Reads the 25 slots from han_civa (open while the program runs), each read
 // reported as a read of archive 9 at `posizione` + `passo` * slot. A slot
-// that cannot be read stays empty (empty code, rate 0, flag 0). Writes
-// nothing; stato_archivio holds the status of the last read.
-TabellaIva leggi_tabella_iva(int16_t posizione, int16_t passo);
+// that cannot be read stays empty (empty code, rate 0, flag 0); *intera,
+// when given, says whether every slot was read (or is simply not there).
+// Writes nothing; stato_archivio holds the status of the last read.
+TabellaIva leggi_tabella_iva(int16_t posizione, int16_t passo, bool* intera = nullptr);
 
 // The duplicate check of the table entry: the first row, in slot order, whose
 // code is not empty and equals, without regard to case and without trimming,
@@ -54,7 +55,7 @@ QString avviso_codici_tagliati(const TabellaIva& tabella);
 // whole table before anything is written, reported the same way as "IMPORTO
 // NON VALIDO O FUORI DAI LIMITI". True when committed; stato_archivio holds
 // the last status.
-bool registra_tabella_iva(const TabellaIva& tabella);
+[[nodiscard]] bool registra_tabella_iva(const TabellaIva& tabella);
 
 // The range of a VAT rate as the table keeps it (the table window's field),
 // ends included.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiente_documenti.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/base/globali.h"
 #include "documents/documenti_sospesi.h"
 
@@ -85,6 +86,24 @@ TEST_F(DocumentiSospesi, AnEmptyArchiveGivesAnEmptyListAndZero) {
   const ElencoSospesi e = elenco_sospesi(SOSP_DDT);
   EXPECT_TRUE(e.righe.isEmpty());
   EXPECT_EQ(e.totale, Valuta());
+}
+
+// A read that fails in the middle of the index: told, then "Stampa
+// interrotta", and no list nor total from a part.
+TEST_F(DocumentiSospesi, AReadThatFailsListsNoPart) {
+  salva("00000001", {{4, "00001"}}, 10);
+  salva("00000002", {{4, "00002"}}, 20);
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO}) {
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "xx", guasto, 1);
+    const ElencoSospesi e = elenco_sospesi(SOSP_DDT);
+    vmx::nessun_guasto();
+    EXPECT_TRUE(e.righe.isEmpty());
+    EXPECT_EQ(e.totale, Valuta());
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  }
+  EXPECT_EQ(elenco_sospesi(SOSP_DDT).righe.size(), 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiente_documenti.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/base/globali.h"
 #include "documents/elenco_documenti.h"
 #include "platform/sheet/foglio_dati.h"
@@ -130,12 +131,20 @@ TEST_F(ElencoDocumenti, ListsByTypeInNumberOrderWithinTheRange) {
   EXPECT_EQ(istantanea(), prima);
 }
 
-TEST_F(ElencoDocumenti, AReadThatFailsEndsTheList) {
+// A read that fails in the middle is told, then "Stampa interrotta", and
+// the list shows nothing rather than a part taken for the whole.
+TEST_F(ElencoDocumenti, AReadThatFailsIsToldAndListsNoPart) {
   salva("00000001", catena_elenco({{6, "00001", "20120301"}}));
   salva("00000002", catena_elenco({{6, "00002", "20120301"}}));
-  vmx::guasto_simulato("VmxGet", "xx", vmx::DISCO, 1);
-  EXPECT_EQ(numeri(elenco_documenti(6, true, {}, {})), QStringList{"1"});
-  vmx::nessun_guasto();
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "xx", guasto, 1);
+    EXPECT_TRUE(numeri(elenco_documenti(6, true, {}, {})).isEmpty());
+    vmx::nessun_guasto();
+    ASSERT_GE(msg.mostrati.size(), 2u);
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  }
+  EXPECT_EQ(numeri(elenco_documenti(6, true, {}, {})), (QStringList{"1", "2"}));
 }
 
 TEST_F(ElencoDocumenti, DateFieldsAtOk) {

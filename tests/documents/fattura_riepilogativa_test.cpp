@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiente_documenti.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/scadenze.h"
@@ -353,6 +354,29 @@ TEST_F(FatturaRiepilogativa, AFailureAtAnyWriteLeavesEveryArchiveAsItWas) {
     EXPECT_EQ(istantanea(), prima);
     EXPECT_TRUE(libero("xx"));
     EXPECT_TRUE(libero("mc"));
+  }
+  EXPECT_TRUE(registra_riepilogativa(richiesta(5)).registrato);
+}
+
+// A read that fails in the middle of the walk of the open DDTs: the list of
+// customers shows no part (told, "Stampa interrotta"); the invoice gathers
+// nothing from a part and stores nothing.
+TEST_F(FatturaRiepilogativa, AReadThatFailsAmongTheDdtsStoresNothing) {
+  ddt("00000001", 1, "20120301");
+  ddt("00000002", 2, "20120302");
+  ddt("00000003", 3, "20120302", 1, "00103");
+  msg.mostrati.clear();
+  vmx::guasto_simulato("VmxGet", "xx", vmx::OCCUPATO, 1);
+  EXPECT_TRUE(clienti_ddt_aperti().isEmpty());
+  vmx::nessun_guasto();
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
+    const auto prima = istantanea();
+    vmx::guasto_simulato("VmxGet", "xx", guasto, 1);
+    EXPECT_FALSE(registra_riepilogativa(richiesta(5)).registrato);
+    vmx::nessun_guasto();
+    EXPECT_EQ(istantanea(), prima);
   }
   EXPECT_TRUE(registra_riepilogativa(richiesta(5)).registrato);
 }

@@ -100,6 +100,25 @@ TEST_F(RevisioneDocumento, RevisedUnchangedEveryTypeLeavesEveryTotalAsIssued) {
   EXPECT_EQ(contatore("xx"), 9);  // no new key taken
 }
 
+// A document whose record or instalments cannot be read whole is not
+// opened for revision: told, nothing loaded.
+TEST_F(RevisioneDocumento, AReadThatFailsOpensNothing) {
+  emetti(TIPO_FATTURA, 5);
+  for (const auto& [tabella, dopo] : {std::pair{"xx", 0}, {"sd", 0}, {"sd", 1}}) {
+    SCOPED_TRACE(tabella);
+    ModelloDocumento m = modello(TIPO_FATTURA, 0);
+    DocumentoCaricato c;
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", tabella, vmx::DISCO, dopo);
+    EXPECT_EQ(carica_revisione(m, TIPO_FATTURA, 5, c), EsitoRevisione::Illeggibile);
+    vmx::nessun_guasto();
+    EXPECT_FALSE(msg.mostrati.empty());
+  }
+  ModelloDocumento m = modello(TIPO_FATTURA, 0);
+  DocumentoCaricato c;
+  EXPECT_EQ(carica_revisione(m, TIPO_FATTURA, 5, c), EsitoRevisione::Caricato);
+}
+
 TEST_F(RevisioneDocumento, ChangedRowsArePostedInPlaceOfTheOldOnes) {
   const QString chiave = emetti(TIPO_FATTURA, 5);
   ModelloDocumento m = modello(TIPO_FATTURA, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiente_documenti.h"
+#include "core/archivi/esito_archivio.h"
 #include "documents/riepilogo_banco.h"
 #include "platform/print/impostazioni_report.h"
 #include "platform/print/report.h"
@@ -115,6 +116,24 @@ TEST_F(RiepilogoBanco_, ArticlesGatherByTrimmedUpperCaseCodeAndPrintAsGoldenLine
                       "Totale valore:   1.234.588,39",
                       regola,
                   }));
+}
+
+// A read that fails in the middle of the sales: told, then "Stampa
+// interrotta", and no summary nor total from a part.
+TEST_F(RiepilogoBanco_, AReadThatFailsGivesNoPart) {
+  vendita("00000001", 1, "20120301", 10.00, "Contanti");
+  vendita("00000002", 2, "20120302", 20.00, "Contanti");
+  for (const int dopo : {0, 1, 2}) {
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "xx", vmx::DISCO, dopo);
+    const RiepilogoBanco r = riepilogo_banco("20120301", "20120331", std::nullopt);
+    vmx::nessun_guasto();
+    EXPECT_TRUE(r.documenti.empty()) << dopo;
+    EXPECT_EQ(r.totale, Valuta()) << dopo;
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  }
+  EXPECT_EQ(riepilogo_banco("20120301", "20120331", std::nullopt).documenti.size(), 2u);
 }
 
 }  // namespace

@@ -294,6 +294,38 @@ TEST_F(NotaERevisione, DeletingAsksAndRestoresEveryLevelToTheCent) {
   EXPECT_EQ(tutti<RecRigaRegistrazione>(25).size(), 2u);
 }
 
+// A read that fails while the registration is opened, or while what its
+// deletion removes is walked: told, nothing opened on a part, nothing
+// deleted.
+TEST_F(NotaERevisione, AReadThatFailsOpensNothingAndDeletesNothing) {
+  const QString n = registra_nuova(fattura_due_righe(), fa());
+  const Fotografia prima = fotografia();
+  const std::pair<const char*, int> aperture[] = {{"mc", 1}, {"mc", 4}, {"tt", 0}, {"pc", 0}};
+  for (const auto& [tabella, dopo] : aperture) {
+    SCOPED_TRACE(tabella);
+    FatturaRegistrata f;
+    bool letta = true;
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(tabella), vmx::DISCO, dopo);
+    EXPECT_FALSE(carica_fattura(n, f, &letta));
+    vmx::nessun_guasto();
+    EXPECT_FALSE(letta);
+    EXPECT_TRUE(f.numero.isEmpty());
+    EXPECT_FALSE(msg.mostrati.empty());
+  }
+  for (const auto& [tabella, dopo] : {std::pair{"sf", 0}, {"sf", 1}, {"ia", 0}}) {
+    SCOPED_TRACE(tabella);
+    FatturaRegistrata f;
+    ASSERT_TRUE(carica_fattura(n, f));
+    msg.rispondi(RISPOSTA_SI);
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(tabella), vmx::OCCUPATO, dopo);
+    EXPECT_FALSE(elimina_fattura(f));
+    vmx::nessun_guasto();
+    EXPECT_EQ(fotografia(), prima);
+    EXPECT_EQ(tutti<RecMovContabili>(8).size(), 4u);
+  }
+}
+
 TEST_F(NotaERevisione, PaidInstalmentsStopTheRevisionAndTheDeletion) {
   const QString n = registra_nuova(fattura_due_righe(), fa());
   vmx::Handle h = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ambiente_corrispettivi.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/interazione.h"
@@ -138,6 +139,35 @@ TEST_F(IvaDifferita, ThePositionListsByDateAndFilter) {
 // Collecting 1.220,00 with VAT 220,00: four lines, the invoice collected,
 // only its own open instalments of direct remittance marked; the
 // cancellation of the collection makes it collectable again.
+// A read that fails in the middle of the position's list, or of the walk of
+// the customer's instalments a collection marks: the list shows no part
+// (told, "Stampa interrotta"), the collection stores nothing.
+TEST_F(IvaDifferita, AReadThatFailsListsNoPartAndCollectsNothing) {
+  ASSERT_TRUE(registra_differita(fattura()).registrata);
+  DatiFattura d = fattura();
+  d.numero_documento = 12;
+  ASSERT_TRUE(registra_differita(d).registrata);
+  for (const auto& [tabella, dopo] : {std::pair{"is", 1}, {"is", 2}, {"pc", 0}}) {
+    SCOPED_TRACE(tabella);
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(tabella), vmx::DISCO, dopo);
+    EXPECT_TRUE(iva_differita::situazione(QStringLiteral("20120101"), iva_differita::Filtro::Tutte).empty());
+    vmx::nessun_guasto();
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  }
+  ASSERT_EQ(iva_differita::situazione(QStringLiteral("20120101"), iva_differita::Filtro::Tutte).size(), 2u);
+
+  const QString chiave = sospese().front().first;
+  const auto mc_prima = chiavi(8).size();
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("sd"), vmx::OCCUPATO, 1);
+  EXPECT_FALSE(iva_differita::registra_incasso(incasso(chiave)).registrata);
+  vmx::nessun_guasto();
+  EXPECT_EQ(chiavi(8).size(), mc_prima);
+  EXPECT_EQ(iva_differita::situazione(QStringLiteral("20120101"), iva_differita::Filtro::Incassate).size(), 0u);
+  EXPECT_TRUE(iva_differita::registra_incasso(incasso(chiave)).registrata);
+}
+
 TEST_F(IvaDifferita, TheCollectionMovesTheVatAndMarksOnlyTheInvoicesOpenInstalments) {
   ASSERT_TRUE(registra_differita(fattura()).registrata);
   apri_scad_clienti_rd();

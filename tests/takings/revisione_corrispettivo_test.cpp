@@ -122,6 +122,33 @@ TEST_F(RevisioneCorrispettivo, DeletionAsksAndRestoresEveryLevelToTheCent) {
   EXPECT_EQ(contatore(QStringLiteral("co1")), 42);
 }
 
+// A read that fails while the entry is opened, or while its VAT rows are
+// walked to be deleted: told, nothing opened on a part, nothing deleted.
+TEST_F(RevisioneCorrispettivo, AReadThatFailsOpensNothingAndDeletesNothing) {
+  const auto righe_iva = chiavi(7);
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
+    SCOPED_TRACE(guasto);
+    CorrispettivoRegistrato v;
+    bool letta = true;
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), guasto);
+    EXPECT_FALSE(corrispettivi::carica_corrispettivo(QStringLiteral("1"), v, &letta));
+    vmx::nessun_guasto();
+    EXPECT_FALSE(letta);
+    EXPECT_TRUE(v.numero.isEmpty());
+    EXPECT_FALSE(msg.mostrati.empty());
+
+    ASSERT_TRUE(corrispettivi::carica_corrispettivo(QStringLiteral("1"), v));
+    msg.rispondi(RISPOSTA_SI);
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("ic"), guasto, 1);
+    EXPECT_FALSE(corrispettivi::elimina_corrispettivo(v));
+    vmx::nessun_guasto();
+    EXPECT_EQ(chiavi(7), righe_iva);
+    EXPECT_EQ(righe_di(QStringLiteral("1")).size(), 4u);
+    for (const auto& [codice, valore] : prima) EXPECT_EQ(cent(codice), valore) << codice.toStdString();
+  }
+}
+
 // Deleted at another station after it was opened: nothing is written, and
 // the user is told.
 TEST_F(RevisioneCorrispettivo, AnEntryGoneMeanwhileIsNotWrittenAgain) {

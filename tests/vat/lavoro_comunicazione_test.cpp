@@ -185,6 +185,35 @@ TEST_F(LavoroSalvato, AFailureOnTheFourthFileKeepsTheEarlierSet) {
   EXPECT_FALSE(QFile::exists(file_lavoro(QStringLiteral("SPG")) + QStringLiteral(".nuovo")));
 }
 
+// A save cut short left the earlier work only under its ".vecchio" names
+// (its put-back failed): a load finds it, and a save that fails again puts it
+// back rather than remove it as a leftover.
+TEST_F(LavoroSalvato, TheEarlierWorkLeftAsVecchioIsPutBackNeverRemoved) {
+  QString errore;
+  ASSERT_TRUE(salva_lavoro(spg(), liste(), errore));
+  const QString spg_file = file_lavoro(QStringLiteral("SPG"));
+  const QString sp1 = file_lavoro(Elenco::Vendite);
+  const QByteArray prima_spg = contenuto(spg_file), prima_sp1 = contenuto(sp1);
+  auto lascia_come_vecchio = [&] {
+    for (const QString& f : {spg_file, sp1}) ASSERT_TRUE(QFile::rename(f, f + QStringLiteral(".vecchio")));
+  };
+  lascia_come_vecchio();
+  EXPECT_TRUE(esiste_lavoro_salvato());
+  QStringList letto;
+  ListeComunicazione lette;
+  ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
+  EXPECT_EQ(letto, spg());
+  EXPECT_EQ(righe_di(lette, Elenco::Vendite).size(), 1u);
+  EXPECT_EQ(contenuto(spg_file), prima_spg);
+
+  lascia_come_vecchio();
+  ASSERT_TRUE(QDir().mkpath(file_lavoro(Elenco::SenzaPiva) + QStringLiteral(".nuovo")));
+  EXPECT_FALSE(salva_lavoro(QStringList(RIGHE_SPG, QStringLiteral("x")), ListeComunicazione{}, errore));
+  EXPECT_EQ(contenuto(spg_file), prima_spg);
+  EXPECT_EQ(contenuto(sp1), prima_sp1);
+  EXPECT_FALSE(QFile::exists(spg_file + QStringLiteral(".vecchio")));
+}
+
 // A file of the set with the disk full (the first, and those of the two
 // lists the new work fills): the earlier set stays, nothing is left beside
 // it, and the message names the file.

@@ -107,6 +107,48 @@ TEST_F(PosizioneIva, LaDifferitaContaNelMeseDellIncasso) {
   EXPECT_EQ(iva::calcola_posizione_iva(iva::periodo_trimestre(1)).vendite, eur(233.2));
 }
 
+// A read that fails anywhere in the position (a walk of a register, a
+// look-up of a code or a deferred invoice, the balances) is told at once and
+// gives no figure: a part is never shown as the total.
+TEST_F(PosizioneIva, UnaLetturaFallitaNonDaNessunaCifra) {
+  for (int i = 1; i <= 3; ++i) {
+    const QString n = QString::number(i).rightJustified(5, QLatin1Char('0'));
+    acquisto("03", n, n, "02/03/2023", "00200", 100, "22", "22", 22);
+    vendita("03", n, "01/03/2023", "00100", 1000, "22", "22", 220);
+    corrispettivo("03", "20230305", 100, "22", "22", 22);
+  }
+  sospesa("00002", "20230301", 1000, 220, "20230310");
+  struct Caso {
+    const char* operazione;
+    const char* tabella;
+    int dopo;
+    vmx::Status guasto;
+  } casi[] = {
+      {"VmxGet", "ia", 1, vmx::DISCO},         {"VmxGet", "ia", 3, vmx::OCCUPATO},
+      {"VmxGet", "civa", 0, vmx::DISCO},       {"VmxBOF", "iv", 0, vmx::OCCUPATO},
+      {"VmxGet", "iv", 2, vmx::RECORD_ERRATO}, {"VmxGet", "is", 0, vmx::DISCO},
+      {"VmxGet", "is", 2, vmx::DISCO},         {"VmxGet", "ic", 1, vmx::DISCO},
+      {"VmxGet", "si", 0, vmx::DISCO},
+  };
+  const iva::PosizioneIva intera = iva::calcola_posizione_iva(iva::periodo_mese(3));
+  ASSERT_TRUE(intera.intera);
+  EXPECT_EQ(intera.vendite, eur(440 + 220));
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.operazione) + " " + c.tabella + " " + std::to_string(c.dopo));
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QLatin1String(c.operazione), QLatin1String(c.tabella), c.guasto, c.dopo);
+    const iva::PosizioneIva p = iva::calcola_posizione_iva(iva::periodo_mese(3));
+    vmx::nessun_guasto();
+    EXPECT_FALSE(p.intera);
+    EXPECT_EQ(p.acquisti, Valuta());
+    EXPECT_EQ(p.vendite, Valuta());
+    EXPECT_EQ(p.corrispettivi, Valuta());
+    EXPECT_EQ(p.saldo_precedente, Valuta());
+    EXPECT_EQ(p.risultato, Valuta());
+    EXPECT_FALSE(msg.mostrati.empty());  // the failure told where it happened
+  }
+}
+
 TEST_F(PosizioneIva, SaldiIlleggibiliValgonoZero) {
   vmx::Handle h = 0;
   apri(11, h);

@@ -296,6 +296,76 @@ TEST_F(RegistrazioneManuale, UnGuastoNonLasciaNeRigaNeSospesaNeContatore) {
   EXPECT_EQ(quante(49), 0);
 }
 
+// The party is looked up again at registration: a look-up that fails (or a
+// party gone meanwhile) refuses the registration, told, and nothing is
+// stored: no row with an empty customer or supplier.
+TEST_F(RegistrazioneManuale, UnaParteIllegibileAllaRegistrazioneRifiutaTutto) {
+  struct Caso {
+    const char* nome;
+    iva::RigaManuale riga;
+    bool sola_sospesa;
+    vmx::Status guasto;  // OK: the party's account deleted before "Registra"
+  } casi[] = {
+      {"acquisto", riga_acquisto(), false, vmx::DISCO},
+      {"vendita", riga_vendita(true), false, vmx::OCCUPATO},
+      {"sospesa", riga_vendita(false), true, vmx::RECORD_ERRATO},
+      {"acquisto, fornitore tolto", riga_acquisto(), false, vmx::OK},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    if (c.guasto != vmx::OK) {
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), c.guasto);
+    } else {
+      ASSERT_EQ(vmx::VmxDelete(han_pc, QStringLiteral("00401")), vmx::OK);
+    }
+    EXPECT_FALSE(c.sola_sospesa ? iva::registra_sospesa_manuale(c.riga) : iva::registra_riga_manuale(c.riga));
+    vmx::nessun_guasto();
+    EXPECT_GE(msg.beeps, 1);
+    EXPECT_EQ(msg.mostrati.empty(), c.guasto == vmx::OK);
+    EXPECT_EQ(quante(5) + quante(6) + quante(49), 0);
+    for (const char* k : {"ia", "iv", "is"}) EXPECT_EQ(contatore(QLatin1String(k)), 0) << k;
+  }
+}
+
+// A walk of the register that fails while an annulment counts or deletes
+// its rows: told, nothing counted, nothing deleted.
+TEST_F(RegistrazioneManuale, AnnullamentoConUnaLetturaFallitaNonCancellaNulla) {
+  for (const char* n : {"000001", "000002"}) acquisto("03", "00012", n, "01/03/2023", "F", 10, "22", " 22", 2);
+  acquisto("03", "00013", "000003", "01/03/2023", "F", 10, "22", " 22", 2);
+  vendita("02", "00007", "05/02/2023", "C", 10, "22", " 22", 2.2);
+  sospesa("00007", "20230205", 10, 2.2, QString());
+  iva::RegistrazioneDaAnnullare a{RegistroManuale::Acquisti, QStringLiteral("1"), 12, QString()};
+  iva::RegistrazioneDaAnnullare v{RegistroManuale::Vendite, QStringLiteral("1"), 7, QStringLiteral("05/02/2023")};
+  for (const auto& [tabella, dopo] : {std::pair{"ia", 1}, {"ia", 3}}) {
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(tabella), vmx::DISCO, dopo);
+    const iva::Trovate t = iva::conta_righe_registrazione(a);
+    vmx::nessun_guasto();
+    EXPECT_FALSE(t.letta);
+    EXPECT_EQ(t.righe, 0);
+    EXPECT_FALSE(msg.mostrati.empty());
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(tabella), vmx::OCCUPATO, dopo);
+    EXPECT_EQ(iva::annulla_righe_registrazione(a), -1);
+    vmx::nessun_guasto();
+    EXPECT_EQ(quante(6), 3);
+  }
+  // the deferred-VAT look-up of a sale
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("is"), vmx::DISCO);
+  EXPECT_FALSE(iva::conta_righe_registrazione(v).letta);
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("is"), vmx::DISCO);
+  EXPECT_EQ(iva::annulla_righe_registrazione(v), -1);
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("is"), vmx::DISCO);
+  EXPECT_FALSE(iva::sospesa_trovata(v).has_value());
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("is"), vmx::DISCO);
+  EXPECT_FALSE(iva::annulla_sospesa(v));
+  vmx::nessun_guasto();
+  EXPECT_EQ(quante(5), 1);
+  EXPECT_EQ(quante(49), 1);
+  EXPECT_EQ(iva::sospesa_trovata(v), std::optional<bool>(true));
+}
+
 // A sales invoice of an earlier situation whose VAT is still deferred.
 iva::RigaManuale fattura_sospesa() {
   iva::RigaManuale r;

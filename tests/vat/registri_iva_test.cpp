@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/archivi/esito_archivio.h"
 #include "core/record/aziende.h"
 #include "platform/print/report.h"
 #include "platform/print/superficie.h"
@@ -339,6 +340,70 @@ TEST_F(RegistriIva, UltimoMeseStampato) {
   vmx::guasto_simulato(QStringLiteral("commit"), QString(), vmx::DISCO);
   EXPECT_FALSE(iva::memorizza_ultimo_mese(TipoRegistro::Acquisti, "1", 4));
   EXPECT_EQ(iva::nome_ultimo_mese(TipoRegistro::Acquisti, "1", 835), QStringLiteral("Marzo"));
+}
+
+// A read that fails in the middle of a register's month: the register prints
+// no row from a part of its month, says "Stampa interrotta" after the failure
+// itself, and is not whole (the window then stores no month). A failed walk
+// of the deferred-VAT archive is made up by the rows' own reads: whole.
+TEST_F(RegistriIva, UnaLetturaFallitaInterrompeIlRegistro) {
+  for (int i = 1; i <= 4; ++i) {
+    const QString n = QString::number(i).rightJustified(5, QLatin1Char('0'));
+    vendita("03", n, "01/03/2023", "00300", 100, "22", " 22", 22);
+    acquisto("03", n, n, "01/03/2023", "00400", 100, "22", " 22", 22);
+    corrispettivo("03", "20230301", 100, "22", " 22", 22);
+  }
+  sospesa("00002", "20230301", 100, 22, QString());
+  struct Caso {
+    TipoRegistro tipo;
+    const char* operazione;
+    const char* tabella;
+    int dopo;
+    vmx::Status guasto;
+    bool intero;
+  } casi[] = {
+      {TipoRegistro::Vendite, "VmxGet", "iv", 2, vmx::DISCO, false},
+      {TipoRegistro::Vendite, "VmxGet", "iv", 0, vmx::OCCUPATO, false},
+      {TipoRegistro::Vendite, "VmxBOF", "iv", 0, vmx::OCCUPATO, false},
+      {TipoRegistro::Vendite, "VmxGet", "pc", 0, vmx::DISCO, false},    // an account's name
+      {TipoRegistro::Vendite, "VmxGet", "civa", 0, vmx::DISCO, false},  // a slot of the VAT table
+      {TipoRegistro::Vendite, "VmxGet", "is", 0, vmx::DISCO, true},     // the deferred walk: made up
+      {TipoRegistro::Acquisti, "VmxGet", "ia", 3, vmx::RECORD_ERRATO, false},
+      {TipoRegistro::Acquisti, "VmxGet", "ia", 1, vmx::DISCO, false},
+      {TipoRegistro::Corrispettivi, "VmxGet", "ic", 1, vmx::OCCUPATO, false},
+      {TipoRegistro::Corrispettivi, "VmxGet", "ic", 4, vmx::DISCO, false},  // where the end would be read
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.operazione) + " " + c.tabella + " " + std::to_string(c.dopo));
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QLatin1String(c.operazione), QLatin1String(c.tabella), c.guasto, c.dopo);
+    iva::EsitoRegistro e;
+    const auto pagine = stampa(opzioni(c.tipo, 3, "R"), &e);
+    vmx::nessun_guasto();
+    EXPECT_TRUE(e.stampato);
+    EXPECT_EQ(e.intero, c.intero);
+    const bool interrotta =
+        !msg.mostrati.empty() && msg.mostrati.back().testo == QString::fromUtf8(TESTO_STAMPA_INTERROTTA);
+    EXPECT_EQ(interrotta, !c.intero) << (msg.mostrati.empty() ? std::string() : msg.mostrati.back().testo.toStdString());
+    if (c.intero) {
+      EXPECT_TRUE(msg.mostrati.empty());
+      Valuta imposta;
+      for (const iva::SlotRegistro& s : e.slot) imposta += s.imposta;
+      EXPECT_EQ(imposta, Valuta::da_double(88));
+      continue;
+    }
+    // the failure told first, where it happened, then the print cut short
+    ASSERT_GE(msg.mostrati.size(), 2u);
+    const std::string tabella = c.tabella;
+    if (tabella == "iv" || tabella == "ia" || tabella == "ic") {
+      // no row of a month read in part
+      Valuta imposta;
+      for (const iva::SlotRegistro& s : e.slot) imposta += s.imposta;
+      EXPECT_EQ(imposta, Valuta());
+      for (const QStringList& p : pagine)
+        for (const QString& l : p) EXPECT_FALSE(l.contains(QStringLiteral("01/03/2023"))) << l.toStdString();
+    }
+  }
 }
 
 TEST_F(RegistriIva, UnImportoLungoRestaIntero) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/archivi/esito_archivio.h"
+
 #include "core/record/aziende.h"
 #include "platform/print/report.h"
 #include "platform/print/superficie.h"
@@ -312,6 +314,28 @@ TEST_F(StampaLiquidazione, AnnualeDagliArchiviConVentilazione) {
       sl_R(65),
       QString()
             });
+}
+
+// A settlement whose period cannot be read whole prints nothing and says so
+// after the failure itself; the window then has nothing to store.
+TEST_F(StampaLiquidazione, UnaLetturaFallitaNonStampaNulla) {
+  vendita("01", "00001", "02/01/2023", "00300", 100, "22", "22", 22);
+  vendita("01", "00002", "03/01/2023", "00300", 100, "22", "22", 22);
+  acquisto("01", "00001", "1", "02/01/2023", "00400", 100, "22", "22", 22);
+  const std::pair<const char*, int> casi[] = {{"iv", 1}, {"ia", 0}, {"is", 0}, {"ic", 0}, {"civa", 3}, {"si", 0}};
+  for (const auto& [tabella, dopo] : casi) {
+    SCOPED_TRACE(tabella);
+    msg.mostrati.clear();
+    iva::OpzioniStampaLiquidazione st = mese(1);
+    st.anteprima = true;
+    stampa::Superficie sup;
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(tabella), vmx::DISCO, dopo);
+    EXPECT_FALSE(iva::esegui_liquidazione(iva::periodo_mese(1), iva::OpzioniLiquidazione{}, st, sup).has_value());
+    vmx::nessun_guasto();
+    EXPECT_EQ(sup.numero_pagine(), 0);
+    ASSERT_GE(msg.mostrati.size(), 2u);
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  }
 }
 
 TEST_F(StampaLiquidazione, VentilazioneSenzaImportoNonStampaNulla) {

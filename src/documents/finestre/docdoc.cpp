@@ -442,7 +442,9 @@ void DOCDOC::registra(bool stampa) {
     documenti::RichiestaStampa r;
     r.codice_stampa = QStringLiteral("rr");
     r.chiave_documento = e.chiave;
-    for (int copia = 1; copia <= Combo3->currentIndex() + 1; ++copia) stampa_documento()(r);
+    // A copy that did not go to the printer stops the copies; the sale is stored.
+    for (int copia = 1; copia <= Combo3->currentIndex() + 1; ++copia)
+      if (!stampa_documento()(r)) break;
   }
   svuota_vendita();
   if (revisione_) {
@@ -464,7 +466,8 @@ void DOCDOC::Command5_click() {
   r.anteprima_bozza = documenti::documento_anteprima_banco(vendita());
   r.anteprima_documento = true;
   r.trasporto.trasp_a_mezzo = QStringLiteral("Destinatario");
-  stampa_documento()(r);
+  // The preview of a sale not stored yet cannot print: nothing to mark.
+  static_cast<void>(stampa_documento()(r));
 }
 
 bool DOCDOC::eventFilter(QObject* o, QEvent* e) {

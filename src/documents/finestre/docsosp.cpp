@@ -117,7 +117,8 @@ void DOCSOSP::command1_click() {
                                       "l'operazione?"),
                        292, QString()) != RISPOSTA_SI)
     return;
-  nascondi_sospesi(chiavi);
+  // A failure is told where it fails and hides nothing; the list is read again either way.
+  static_cast<void>(nascondi_sospesi(chiavi));
   riempi();
 }
 

@@ -1184,7 +1184,13 @@ void EMDOC::registra() {
 void EMDOC::stampa() {
   const int copie = std::max(1, Combo2_->currentText().toInt());
   const RichiestaStampa r = richiesta_stampa(chiave_doc_registrato_, tipo_registrato_, trasporto_registrato_);
-  for (int k = 0; k < copie; ++k) ANTEP::stampamodulo(r);
+  // A copy that did not go to the printer (a failing printer, a preview
+  // closed unprinted) stops the copies and leaves "Stampa" as it is.
+  for (int k = 0; k < copie; ++k)
+    if (!ANTEP::stampamodulo(r)) {
+      Command2_->setFocus();
+      return;
+    }
   Command2_->setEnabled(false);
   Label1_->hide();
   Combo2_->hide();
@@ -1198,7 +1204,8 @@ void EMDOC::stampa() {
 void EMDOC::anteprima() {
   if (text1_->text().toInt() == 0) return;
   raccogli_testata();
-  ANTEP::stampamodulo(richiesta_anteprima(m_));
+  // The preview of a document not stored yet cannot print: nothing to mark.
+  static_cast<void>(ANTEP::stampamodulo(richiesta_anteprima(m_)));
 }
 
 void EMDOC::nuovo_documento() {

@@ -292,7 +292,13 @@ void PREDOC::Command2_click() {
   s.chiave_documento = registrato_.chiave;
   s.trasporto = registrato_.trasporto;
   const int copie = Combo1_->currentText().toInt();
-  for (int i = 0; i < copie; ++i) ANTEP::stampamodulo(s);
+  // A copy that did not go to the printer (a failing printer, a preview
+  // closed unprinted) stops the copies and leaves "Stampa" as it is.
+  for (int i = 0; i < copie; ++i)
+    if (!ANTEP::stampamodulo(s)) {
+      Command2_->setFocus();
+      return;
+    }
   Command2_->setEnabled(false);
   mostra_copie(false);
   if (registrato_.codice_stampa_successivo == QStringLiteral("fv") || registrato_.codice_stampa_successivo == QStringLiteral("fa")) {

@@ -153,7 +153,9 @@ void RIEP::command1_click() {
   RichiestaStampa s;
   s.codice_stampa = QStringLiteral("fv");
   s.chiave_documento = e.chiave;
-  ANTEP::stampamodulo(s);
+  // The summary invoice is stored either way; a copy that did not print is
+  // printed again from the reprint window.
+  static_cast<void>(ANTEP::stampamodulo(s));
   carica_clienti_ddt_aperti();
   text1_->clear();
   List1_->setFocus();

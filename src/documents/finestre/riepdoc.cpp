@@ -225,7 +225,8 @@ void RIEPDOC::command3_click() {
   stampa::Report r;
   documenti::stampa_riepilogo_banco(riepilogo_, text1->testo(), text2->testo(), data_oggi,
                                     dataz_lettura.ragione_sociale, false, r);
-  concludi_report();
+  // A list that stores nothing: a print that failed is told by the close itself.
+  static_cast<void>(concludi_report());
 }
 
 }  // namespace tarvo

@@ -178,10 +178,12 @@ void RISTDOC::command1_click() {
   s.codice_stampa = codice_ristampa_;
   s.trasporto = testi_stampa_trasporto(b);
   // A failed save is reported; the document prints as it is stored.
-  if (trasporto_abilitato_) ristdoc_registra(chiave_ristampa_, b);
+  if (trasporto_abilitato_) static_cast<void>(ristdoc_registra(chiave_ristampa_, b));
   s.anteprima_documento = Check1_->isChecked();
   const int copie = Combo2_->currentText().toInt();
-  for (int i = 0; i < copie; ++i) stampa_documento()(s);
+  // A copy that did not go to the printer stops the copies.
+  for (int i = 0; i < copie; ++i)
+    if (!stampa_documento()(s)) break;
   trasporto_->svuota_quantita();
   ristdoc_azzera();
   text3_->setFocus();

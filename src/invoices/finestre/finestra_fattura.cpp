@@ -178,10 +178,13 @@ void FinestraFattura::carica() {
   if (modo_ != Modo::Nuovo) {
     // The registration is only read here: it is undone when the revision
     // is registered or deleted, never on opening.
-    if (carica_fattura(registrazione_scelta, vecchia_) && vecchia_.k->specie == k_.specie) {
+    bool letta = true;
+    if (carica_fattura(registrazione_scelta, vecchia_, &letta) && vecchia_.k->specie == k_.specie) {
       mostra(vecchia_.dati);
       // Told at once: its confirmation and its deletion will be refused.
       if (iva_differita_incassata(vecchia_)) avvisa_annullo(Annullo::Incassata);
+    } else if (!letta) {
+      vecchia_ = FatturaRegistrata{};  // told where it failed: nothing opened on a part
     } else {
       vecchia_ = FatturaRegistrata{};
       mostra_messaggio(QStringLiteral("La registrazione scelta non risulta più registrata"), 48,
@@ -275,9 +278,14 @@ bool FinestraFattura::Text2_uscita() {
   if (k_.acquisto) return true;
   if (modo_ == Modo::Nuovo) text3_->imposta(text1_->testo());
   int32_t numero = 0;
-  if (!leggi_numero_campo(Text2_->text(), numero) ||
-      !numero_registrato(numero_campo(registro_), numero, vecchia_.chiave_registro))
-    return true;
+  if (!leggi_numero_campo(Text2_->text(), numero)) return true;
+  const auto registrata = numero_registrato(numero_campo(registro_), numero, vecchia_.chiave_registro);
+  if (!registrata) {
+    // The register could not be read: the failure told is the refusal.
+    rimetti_focus(Text2_);
+    return false;
+  }
+  if (!*registrata) return true;
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Fattura già registrata"), 48, QStringLiteral("Errore"));
   rimetti_focus(Text2_);
@@ -292,8 +300,15 @@ void FinestraFattura::text7_entrata() {
 
 bool FinestraFattura::text7_uscita() {
   int32_t protocollo = 0;
-  if (!leggi_numero_campo(text7_->text(), protocollo) ||
-      !protocollo_registrato(numero_campo(registro_), protocollo, vecchia_.chiave_registro)) {
+  std::optional<bool> registrato = false;
+  if (leggi_numero_campo(text7_->text(), protocollo))
+    registrato = protocollo_registrato(numero_campo(registro_), protocollo, vecchia_.chiave_registro);
+  if (!registrato) {
+    // The register could not be read: the failure told is the refusal.
+    rimetti_focus(text7_);
+    return false;
+  }
+  if (!*registrato) {
     if (modo_ == Modo::Nuovo) controlla_stampa_registro_acquisti(text1_->testo());
     return true;
   }
@@ -419,7 +434,8 @@ void FinestraFattura::svuota_dopo_registrazione() {
 }
 
 void FinestraFattura::Command5_click() {
-  aggiorna_scheda(text5_->text(), Combo1_ ? Combo1_->currentText() : QString(), k_);
+  // A card that cannot be stored is told where it fails; the window stays as it is.
+  static_cast<void>(aggiorna_scheda(text5_->text(), Combo1_ ? Combo1_->currentText() : QString(), k_));
 }
 
 void FinestraFattura::command4_click() {

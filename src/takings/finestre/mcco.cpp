@@ -119,9 +119,10 @@ void FinestraCorrispettivo::carica() {
   }
   // The entry is only read here: it is undone when the revision is
   // registered or deleted, never on opening.
-  if (carica_corrispettivo(registrazione_scelta, vecchio_)) {
+  bool letta = true;
+  if (carica_corrispettivo(registrazione_scelta, vecchio_, &letta)) {
     mostra(vecchio_.dati);
-  } else {
+  } else if (letta) {  // one that could not be read is told where it failed
     vecchio_ = CorrispettivoRegistrato{};
     mostra_messaggio(QStringLiteral("La registrazione scelta non risulta più registrata"), 48,
                      QStringLiteral("Errore"));
@@ -170,9 +171,14 @@ void FinestraCorrispettivo::Text2_entrata() {
 bool FinestraCorrispettivo::Text2_uscita() {
   if (modo_ == Modo::Nuovo) text3_->imposta(text1_->testo());
   int32_t numero = 0;
-  if (!leggi_numero_campo(Text2_->text(), numero) ||
-      !numero_registrato(numero_campo(Text7_), numero, vecchio_.chiave_registro))
-    return true;
+  if (!leggi_numero_campo(Text2_->text(), numero)) return true;
+  const auto registrato = numero_registrato(numero_campo(Text7_), numero, vecchio_.chiave_registro);
+  if (!registrato) {
+    // The register could not be read: the failure told is the refusal.
+    rimetti_focus(Text2_);
+    return false;
+  }
+  if (!*registrato) return true;
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Documento già registrato"), 48, QStringLiteral("Errore"));
   rimetti_focus(Text2_);

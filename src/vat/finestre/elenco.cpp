@@ -635,7 +635,8 @@ void ELENCO::carica(Elenco e) {
 // message not shown again.
 void ELENCO::Command50_click() {
   if (campi_rifiutati(this)) return;
-  genera_file_comunicazione(dati_contribuente(), liste());
+  // A file that cannot be written is told where it fails; the window stays as it is.
+  static_cast<void>(genera_file_comunicazione(dati_contribuente(), liste()));
 }
 
 void ELENCO::Option1_click() {

@@ -273,13 +273,9 @@ void FinestraLiquidazione::command1_click() {
                      48, QStringLiteral("Attenzione"));
     return;
   }
-  if (!esito->completi) {
-    mostra_messaggio(QStringLiteral("Il saldo della liquidazione non è stato memorizzato: non è stato possibile "
-                                    "leggere tutte le registrazioni iva."),
-                     48, QStringLiteral("Errore"));
-    return;
-  }
-  iva::memorizza_liquidazione(periodo, esito->liquidazione.riepilogo.saldo, o.minimo_debito);
+  // A settlement given was read whole: one cut short printed nothing and said so.
+  // A result that cannot be stored is told where it fails; nothing follows.
+  static_cast<void>(iva::memorizza_liquidazione(periodo, esito->liquidazione.riepilogo.saldo, o.minimo_debito));
 }
 
 }  // namespace tarvo

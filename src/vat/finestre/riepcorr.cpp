@@ -121,8 +121,14 @@ void RIEPCORR::command1_click() {
   if (text1->non_digitata() || vuota.isEmpty() || vuota == QLatin1String("//")) text1->proponi(data_oggi);
   if (valore_testo(text2->testo()) == 0) text2->proponi(text1->testo());
   svuota_risultati();
+  bool letti = true;
   const auto risultato = iva::riepilogo_corrispettivi(aliquote_, data_a_chiave(text1->testo()),
-                                                      data_a_chiave(text2->testo()));
+                                                      data_a_chiave(text2->testo()), &letti);
+  if (!letti) {
+    // The failure is told: no total from a part of the documents.
+    QApplication::restoreOverrideCursor();
+    return;
+  }
   Valuta totale;
   for (size_t n = 0; n < risultato.size(); ++n) {
     if (n >= righe.size()) aggiungi_riga();

@@ -378,6 +378,7 @@ void ANNRIVA::command1_click() {
   a.registro = registro();
   if (!chiave_letta(a)) return;
   const iva::Trovate t = iva::conta_righe_registrazione(a);
+  if (!t.letta) return;  // the failure told is the refusal
   if (t.righe == 0) return nessuna_trovata();
   if (mostra_messaggio(iva::domanda_annullamento(t), 292, QStringLiteral("Attenzione")) != RISPOSTA_SI) return;
   if (iva::annulla_righe_registrazione(a) >= 0) close();
@@ -397,7 +398,9 @@ void ANNRIVA2::command1_click() {
   iva::RegistrazioneDaAnnullare a;
   a.registro = iva::RegistroManuale::Vendite;
   if (!chiave_letta(a)) return;
-  if (!iva::sospesa_trovata(a)) return nessuna_trovata();
+  const auto trovata = iva::sospesa_trovata(a);
+  if (!trovata) return;  // the failure told is the refusal
+  if (!*trovata) return nessuna_trovata();
   const QString domanda = QString::fromUtf8(
       "Viene annullata solo la registrazione nel registro dell'iva ad esigibilità differita. Confermare solo se "
       "si è sicuri dell'operazione.");

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -80,7 +81,12 @@ void rtiva::crea_comandi() {
 }
 
 void rtiva::carica() {
-  const iva::TabellaIva t = iva::leggi_tabella_iva(POSIZIONE_LETTURA, 0);
+  bool intera = true;
+  const iva::TabellaIva t = iva::leggi_tabella_iva(POSIZIONE_LETTURA, 0, &intera);
+  // A table read only in part (the failure told as it happened) is shown but
+  // cannot be stored: "Registra" would empty the codes that were not read.
+  if (!intera)
+    if (auto* registra = findChild<QPushButton*>(QStringLiteral("command1"))) registra->setEnabled(false);
   for (int i = 0; i < iva::SLOT_CODICI_IVA; ++i) {
     if (t[i].codice.isEmpty()) continue;
     Text1[i]->setText(t[i].codice);

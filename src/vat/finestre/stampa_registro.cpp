@@ -225,10 +225,14 @@ void StampaRegistroIva::command1_click() {
   o.anno_nel_foglio = Check5->isChecked();
   o.numero_anno = Check9 && Check9->isChecked();
   o.anteprima = Check2->isChecked();
-  if (!iva::stampa_registro_iva(o, stampa::superficie_stampa()).stampato) return;
-  // The month is marked only once the register really went to the printer.
-  if (concludi_report() && definitiva && definitiva->isChecked())
-    iva::memorizza_ultimo_mese(d_.tipo, o.registro, o.mese);
+  const iva::EsitoRegistro esito = iva::stampa_registro_iva(o, stampa::superficie_stampa());
+  if (!esito.stampato) return;
+  // The month is marked only once the register, read whole, really went to
+  // the printer; a register cut short has said "Stampa interrotta".
+  const bool alla_stampante = concludi_report();
+  if (!alla_stampante || !esito.intero || !definitiva || !definitiva->isChecked()) return;
+  // A mark that cannot be stored is told where it fails; the window stays as it is.
+  static_cast<void>(iva::memorizza_ultimo_mese(d_.tipo, o.registro, o.mese));
 }
 
 }  // namespace tarvo

@@ -47,7 +47,8 @@ void varsi::command1_click() {
   if (mostra_messaggio(QStringLiteral("Variare il saldo iva con il valore inserito?"), 292,
                        QStringLiteral("Attenzione")) != 6)
     return;
-  iva::registra_saldo_iva(periodo().slot_risultato, TEXT1->valore(), 994, 1000);
+  // A balance that cannot be stored is told where it fails; the window closes either way.
+  static_cast<void>(iva::registra_saldo_iva(periodo().slot_risultato, TEXT1->valore(), 994, 1000));
   close();
 }
 

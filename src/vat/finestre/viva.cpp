@@ -77,6 +77,11 @@ void VIVA::command1_click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   svuota_valori();
   const iva::PosizioneIva p = iva::calcola_posizione_iva(periodo());
+  // A position read only in part shows no figure: the failure has been told.
+  if (!p.intera) {
+    QApplication::restoreOverrideCursor();
+    return;
+  }
   Label6->setText(formatta(p.saldo_precedente.a_double(), FORMATO_VIVA));
   Label7->setText(formatta(p.acquisti.a_double(), FORMATO_VIVA));
   Label8->setText(formatta(p.vendite.a_double(), FORMATO_VIVA));

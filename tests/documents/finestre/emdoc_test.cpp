@@ -271,6 +271,23 @@ TEST_F(FinestraEmdoc, RegisteredThenPrintedInTheCopiesChosen) {
   EXPECT_TRUE(c<QLineEdit>("text1")->text().isEmpty());
   EXPECT_TRUE(c<QLineEdit>("codice(1)")->text().isEmpty());
 
+  // A printer that is there but whose job fails at its first page: the
+  // copies stop, "Stampa" stays, nothing is taken for printed.
+  {
+    struct Guasta : stampa::Destinazione {
+      bool inizio(const stampa::Documento&) override { return true; }
+      bool pagina(const stampa::Documento&, const stampa::Pagina&) override { return false; }
+      bool fine() override { return false; }
+    };
+    stampa::imposta_fabbrica_stampante(
+        [](QPrinter*) -> std::unique_ptr<stampa::Destinazione> { return std::make_unique<Guasta>(); });
+    const int immagine = tipo_doc_immagine;
+    c<QPushButton>("Command2")->click();
+    stampa::imposta_fabbrica_stampante({});
+    EXPECT_TRUE(c("Command2")->isEnabled());
+    EXPECT_TRUE(c("Combo2")->isVisible());
+    EXPECT_EQ(tipo_doc_immagine, immagine);
+  }
   StampanteRegistrata stampante;
   c<QComboBox>("Combo2")->setCurrentIndex(2);  // "3"
   c<QPushButton>("Command2")->click();

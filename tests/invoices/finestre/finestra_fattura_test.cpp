@@ -108,6 +108,36 @@ TEST_F(FinestraFatturaTest, TypingAnInvoiceComputesVatAndTotalAndRegistersIt) {
   EXPECT_EQ(r("codiva", 0)->text(), QStringLiteral("22"));
 }
 
+// "Aggiorna scheda" stores the payment condition shown on the party's card;
+// a write the record manager refuses (full disk, disk error, busy) is told
+// with a beep and a message, and the card keeps what it had.
+TEST_F(FinestraFatturaTest, AggiornaSchedaToldWhenTheWriteFails) {
+  apri();
+  t("text5")->setText(QStringLiteral("FORNITORE SPA"));
+  ASSERT_TRUE(finestra->text5_uscita());
+  c<QComboBox>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+  auto condizione = [] {
+    RecPianoConti conto;
+    EXPECT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00100"), conto), vmx::OK);
+    return conto.condizione_pagamento;
+  };
+  for (const vmx::Status guasto : {vmx::DISCO_PIENO, vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(guasto);
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("pc"), guasto);
+    c<QPushButton>(QStringLiteral("Command5"))->click();
+    vmx::nessun_guasto();
+    EXPECT_GE(msg.beeps, 1);
+    EXPECT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(condizione(), QStringLiteral("30 gg. rd"));
+  }
+  msg.mostrati.clear();
+  c<QPushButton>(QStringLiteral("Command5"))->click();
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(condizione(), QStringLiteral("60 gg. 2 rate rd"));
+}
+
 // The message box as the desktop shows it: a window of its own that takes
 // the activation while it is up; when it goes, the window under it gets the
 // activation back later, as the desktop hands it back.

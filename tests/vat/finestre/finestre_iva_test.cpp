@@ -566,6 +566,24 @@ TEST_F(FinestreIva, SituazioneMostraLaPosizioneEIlSegno) {
   EXPECT_TRUE(testo("Label11").isEmpty());
 }
 
+// A position that cannot be read whole shows no figure after the failure
+// is told: the shown figures are cleared, none is a part taken for a total.
+TEST_F(FinestreIva, SituazioneLettaInParteNonMostraCifre) {
+  codice_iva(1, QStringLiteral("22"), 22);
+  for (const char* n : {"00001", "00002", "00003"}) vendita("05", n, "02/05/2023", "00100", 1000, "22", "22", 220);
+  auto* w = new VIVA;
+  finestra = w;
+  w->show();
+  clic("command1");
+  EXPECT_EQ(testo("Label8"), QStringLiteral("660,00"));
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("iv"), vmx::DISCO, 1);
+  clic("command1");
+  vmx::nessun_guasto();
+  EXPECT_FALSE(msg.mostrati.empty());
+  for (const char* l : {"Label6", "Label7", "Label8", "Label9", "Label10", "Label11"})
+    EXPECT_TRUE(testo(QLatin1String(l)).isEmpty()) << l;
+}
+
 TEST_F(FinestreIva, CreditoRegistraEChiude) {
   auto* w = new REGCRED;
   finestra = w;

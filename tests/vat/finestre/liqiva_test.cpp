@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/finestre/campo_importo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
 #include "printing/antep.h"
@@ -208,6 +209,31 @@ TEST_F(FinestreLiquidazione, LaDefinitivaMemorizzaSoloDopoLaStampaVera) {
   EXPECT_EQ(msg.mostrati[0].testo, MESSAGGIO_NESSUNA_STAMPANTE);
   EXPECT_EQ(msg.mostrati[1].testo,
             QStringLiteral("Il saldo della liquidazione non è stato memorizzato: la liquidazione non è stata stampata."));
+}
+
+// A definitive settlement whose period cannot be read whole: the failure
+// told, "Stampa interrotta", nothing printed and no balance stored.
+TEST_F(FinestreLiquidazione, LaDefinitivaLettaInParteNonStampaNeMemorizza) {
+  std::array<double, 13> s{};
+  s[3] = 99;
+  saldi(s, 0);
+  acquisto("03", "00001", "A1", "02/03/2023", "00200", 1000, "22", "22", 220);
+  vendita("03", "00001", "01/03/2023", "00300", 100, "22", "22", 22);
+  vendita("03", "00002", "02/03/2023", "00300", 100, "22", "22", 22);
+  FinestraLiquidazione* w = apri_finestra("LIQIVA");
+  w->mese[3]->click();
+  w->Check1->click();
+  for (const auto& [tabella, guasto] : {std::pair{"iv", vmx::DISCO}, {"ia", vmx::OCCUPATO}}) {
+    SCOPED_TRACE(tabella);
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(tabella), guasto, 1);
+    ok();
+    vmx::nessun_guasto();
+    EXPECT_TRUE(stampante.registro.pagine.empty());
+    EXPECT_EQ(saldi_letti().saldo[3], 99);
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  }
 }
 
 TEST_F(FinestreLiquidazione, VariazioneDelSaldoDopoLaDomanda) {

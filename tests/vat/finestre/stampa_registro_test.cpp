@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/archivi/esito_archivio.h"
 #include "core/record/aziende.h"
 #include "printing/antep.h"
 #include "shell/registro_finestre.h"
@@ -164,6 +165,37 @@ TEST_F(FinestreRegistri, IlMeseSiSegnaSoloDopoLaStampaVera) {
   a->definitiva->click();
   a->findChild<QPushButton*>(QStringLiteral("command1"))->click();
   EXPECT_EQ(segno("regia1"), QStringLiteral("05"));
+}
+
+// A final register whose month cannot be read whole (a damaged page, a
+// database held by another process): the failure told, then "Stampa
+// interrotta", and the month is not stored, straight to the printer or from
+// the preview.
+TEST_F(FinestreRegistri, UnRegistroLettoInParteNonSegnaIlMese) {
+  for (const char* n : {"00001", "00002", "00003"}) vendita("02", n, "01/02/2023", "00300", 100, "22", " 22", 22);
+  StampaRegistroIva* w = apri("STRIV");
+  w->mese[2]->click();
+  w->definitiva->click();
+  auto ok = [w] { w->findChild<QPushButton*>(QStringLiteral("command1"))->click(); };
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO}) {
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("iv"), guasto, 1);
+    ok();
+    vmx::nessun_guasto();
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+    EXPECT_TRUE(segno("regiv1").isEmpty());
+  }
+  w->Check2->click();
+  premi_in_anteprima("command1");
+  vmx::guasto_simulato(QStringLiteral("VmxBOF"), QStringLiteral("iv"), vmx::OCCUPATO);
+  ok();
+  vmx::nessun_guasto();
+  EXPECT_TRUE(segno("regiv1").isEmpty());
+  // read whole, the same print marks the month
+  premi_in_anteprima("command1");
+  ok();
+  EXPECT_EQ(segno("regiv1"), QStringLiteral("02"));
 }
 
 }  // namespace
