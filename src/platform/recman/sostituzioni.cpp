@@ -1236,13 +1236,12 @@ bool piega_maiuscole(const QString& cartella) {
   for (int i = 0; i < TENTATIVI_SONDA; ++i) {
     QString file;
     if (crea_sonda(cartella, file) != tarvo::GuastoScrittura::Nessuno) continue;
-    // The probe's name in capitals shows it, and goes with it.
-    const QString maiuscolo = QDir(cartella).filePath(QFileInfo(file).fileName().toUpper());
-    const bool vista = QFileInfo::exists(maiuscolo);
+    // The probe's name in capitals shows it (a fresh name: no other file
+    // has it).
+    const bool piega = QFileInfo::exists(QDir(cartella).filePath(QFileInfo(file).fileName().toUpper()));
     const bool rimasta = QFileInfo::exists(file);
     QFile::remove(file);
     if (!rimasta) continue;  // gone meanwhile: it tells nothing
-    const bool piega = vista && !QFileInfo::exists(maiuscolo);
     if (!id.isEmpty()) pieghe_sondate[id] = piega;
     return piega;
   }
@@ -1320,13 +1319,22 @@ FileConservati conserva_file_estranei(const QString& cartella_dati, const QStrin
       out.cartella = nuova_cartella_conservati(cartella_dati, *segno, guasto);
       if (out.cartella.isEmpty()) return fine(guasto);
     }
-    for (const QString& x : nomi) {
-      if (!QFileInfo::exists(x)) continue;
-      passo();
-      errno = 0;
-      if (!muovi(x, QDir(out.cartella).filePath(QFileInfo(x).fileName())))
-        return fine(tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA);
-      out.file << QFileInfo(x).fileName();
+    for (const QString& voluto : {f + "-journal", f}) {
+      const QStringList qui = file_come_la_cartella(voluto);
+      for (const QString& x : qui) {
+        // Kept under its own name. Where the program's name reaches this one
+        // file, it goes by that name: a name looked up before (the test of
+        // what is no committed registration's) may stay known to the system
+        // as the file's for a moment after it went by another (a FUSE
+        // mount), and the file made under it next would fail.
+        const QString da = qui.size() == 1 && QFileInfo::exists(voluto) ? voluto : x;
+        if (!QFileInfo::exists(da)) continue;
+        passo();
+        errno = 0;
+        if (!muovi(da, QDir(out.cartella).filePath(QFileInfo(x).fileName())))
+          return fine(tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA);
+        out.file << QFileInfo(x).fileName();
+      }
     }
   }
   return fine(OK);
