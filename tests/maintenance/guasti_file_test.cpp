@@ -537,14 +537,17 @@ TEST(FileSystemSenzaVoci, AnExt4DiskWithNoFreeEntrySaysNoRoomWhereverTheProgramW
     ricostruisci_chiavi_nome(r);
     ASSERT_EQ(scrivi(han_pc, QStringLiteral("00100"), r, vmx::PUT_SOSTITUISCI), vmx::OK);
   }
-  // Every free entry taken (again before each operation: a failed one
-  // frees those of its work).
-  int riempiti = 0;
-  auto riempi = [&] {
-    while (riempiti < 1000) {
-      QFile f(dir_dati + QString("pieno%1").arg(riempiti++));
-      if (!f.open(QIODevice::WriteOnly)) break;
+  // Every free entry taken, then `liberi` of them given back (again before
+  // each run: a failed one frees those of its work).
+  QStringList pieni;
+  int fatti = 0;
+  auto riempi = [&](int liberi) {
+    for (;;) {
+      QFile f(dir_dati + QString("pieno%1").arg(fatti++));
+      if (pieni.size() > 5000 || !f.open(QIODevice::WriteOnly)) break;
+      pieni << f.fileName();
     }
+    for (int i = 0; i < liberi && !pieni.isEmpty(); ++i) QFile::remove(pieni.takeLast());
   };
   auto testi = [&] {
     QStringList t;
@@ -557,33 +560,47 @@ TEST(FileSystemSenzaVoci, AnExt4DiskWithNoFreeEntrySaysNoRoomWhereverTheProgramW
                        "Non è possibile leggere il file",
                        "Non è stato possibile sostituire gli archivi",
                        "verificare il percorso"};
-  auto senza_spazio = [&](const std::string& dove) {
-    const QString t = testi();
-    EXPECT_TRUE(t.contains("DISCO PIENO") || t.contains("Lo spazio libero su disco")) << dove << ": " << t.toStdString();
-    for (const char* m : mai) EXPECT_FALSE(t.contains(QString::fromUtf8(m))) << dove << ": " << t.toStdString();
-  };
-  riempi();
-  testi();
-  EXPECT_EQ(crea_azienda({"Nuova srl", "Via Po 2", "Torino", "", "2025"}), EsitoCreazione::Fallita);
-  senza_spazio("Nuova azienda");
-  riempi();
-  msg.rispondi(RISPOSTA_SI);  // the zip of that name is replaced
-  EXPECT_EQ(esegui_backup(b).esito, EsitoBackup::NonFatto);
-  senza_spazio("backup");
-  riempi();
-  msg.rispondi(RISPOSTA_SI);
-  EXPECT_NE(duplica_azienda("Copia srl", {}), EsitoDuplicazione::Fatta);
-  senza_spazio("duplication");
-  riempi();
-  EXPECT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Fallita);
-  senza_spazio("year opening");
-  riempi();
   RichiestaRipristino r;
   r.zip = b.cartella + "/Backup prova.zip";
-  EXPECT_EQ(esegui_ripristino(r).esito, EsitoRipristino::NonFatto);
-  senza_spazio("restore");
+  struct Operazione {
+    const char* nome;
+    std::function<bool()> esegui;  // true when done
+  };
+  const Operazione operazioni[] = {
+      {"backup",
+       [&] {
+         msg.rispondi(RISPOSTA_SI);  // the zip of that name is replaced
+         return esegui_backup(b).esito == EsitoBackup::Fatto;
+       }},
+      {"Nuova azienda",
+       [&] { return crea_azienda({"Nuova srl", "Via Po 2", "Torino", "", "2025"}) == EsitoCreazione::Creata; }},
+      {"duplication",
+       [&] {
+         msg.rispondi(RISPOSTA_SI);
+         return duplica_azienda("Copia srl", {}) == EsitoDuplicazione::Fatta;
+       }},
+      {"year opening", [&] { return apri_anno_nuovo() == EsitoAperturaAnno::Aperta; }},
+      {"restore", [&] { return esegui_ripristino(r).esito == EsitoRipristino::Fatto; }},
+  };
+  // Each operation with no free entry, then one more each time, until it
+  // is done: every run that fails says that the disk has no room.
+  for (const Operazione& op : operazioni) {
+    bool fatta = false;
+    for (int liberi = 0; liberi <= 40 && !fatta; ++liberi) {
+      riempi(liberi);
+      testi();
+      fatta = op.esegui();
+      const QString t = testi();
+      const std::string dove = std::string(op.nome) + ", " + std::to_string(liberi) + " free entries";
+      if (!fatta) {
+        EXPECT_TRUE(t.contains("DISCO PIENO") || t.contains("Lo spazio libero su disco")) << dove << ": " << t.toStdString();
+      }
+      for (const char* m : mai) EXPECT_FALSE(t.contains(QString::fromUtf8(m))) << dove << ": " << t.toStdString();
+    }
+    EXPECT_TRUE(fatta) << op.nome;
+  }
   // Nothing lost: with room again the company is as it was.
-  for (int i = 0; i < riempiti; ++i) QFile::remove(dir_dati + QString("pieno%1").arg(i));
+  for (const QString& f : pieni) QFile::remove(f);
   vmx::chiudi_tutto();
   azzera_globali();
   dir_dati = punto + "/";

@@ -15,10 +15,10 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
-#include <map>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -1218,7 +1218,9 @@ bool togli_cartella_conservati_vuota(const QString& cartella, FileBlocchi& segno
     return false;
   segno.chiudi();
   if (!togli_file(d.filePath(QLatin1String(NOME_DA_NOMINARE))) || !QDir().rmdir(cartella)) return false;
-  sincronizza_cartella(cartella_del_file(cartella));
+  // A folder that a cut brings back holds its record: the next start takes
+  // it again.
+  (void)sincronizza_cartella(cartella_del_file(cartella));
   return true;
 }
 
@@ -1345,7 +1347,9 @@ void file_conservati_nominati(FileConservati& c) {
   c.segno.reset();
   if (c.cartella.isEmpty()) return;
   const QString record = QDir(c.cartella).filePath(QLatin1String(NOME_DA_NOMINARE));
-  if (QFileInfo::exists(record) && togli_file(record)) sincronizza_cartella(c.cartella);
+  // A record that a cut brings back names the files again at the next
+  // start: twice, never none.
+  if (QFileInfo::exists(record) && togli_file(record)) (void)sincronizza_cartella(c.cartella);
 }
 
 std::vector<FileConservati> file_conservati_da_nominare(const QString& cartella_dati) {

@@ -141,9 +141,10 @@ void avviso_file_conservati(std::function<void(const QString&)> avviso);
 // operation under way is taken; a database a station has open stays.
 // `cartella` is that folder and `file` what went into it (both empty when
 // nothing moved); `stato` OCCUPATO while another station's operation holds
-// the folder past the turn's bound, SISTEMA when a list left could not be
-// ended or a move failed (what moved stays moved).
-// Each file is looked for under the names the folder takes for it
+// the folder past the turn's bound, DISCO_PIENO when the disk had no room
+// (bytes or entries) for the folder, its record or a move, SISTEMA when a
+// list left could not be ended or a move failed otherwise (what moved
+// stays moved, and is named). Each file is looked for under the names the folder takes for it
 // (file_come_la_cartella: in another letter case too, where the folder
 // folds it) and moved under the name it has there. The folder holds a
 // record of its own (NOME_DA_NOMINARE), made durable before the first
@@ -174,7 +175,7 @@ void file_conservati_nominati(FileConservati& c);
 // and its record held, to be named, then file_conservati_nominati. Under
 // the lock of the folder's operations (none while another station's holds
 // it past the turn's bound).
-std::vector<FileConservati> file_conservati_da_nominare(const QString& cartella_dati);
+[[nodiscard]] std::vector<FileConservati> file_conservati_da_nominare(const QString& cartella_dati);
 
 // Whether the folder `cartella` takes two names that differ only in letter
 // case for one file (FAT, exFAT, NTFS, a Windows share): a probe made in it
@@ -182,13 +183,13 @@ std::vector<FileConservati> file_conservati_da_nominare(const QString& cartella_
 // capitals. Each folder is probed once (by what the system knows it by); a
 // folder in which no probe can be made is taken to fold, so that no file
 // in another letter case is missed.
-bool piega_maiuscole(const QString& cartella);
+[[nodiscard]] bool piega_maiuscole(const QString& cartella);
 
 // The files of the folder of `file` that the folder takes for `file`:
 // where it folds letter case, every one whose name equals its name letter
 // case aside (under the name it has there); elsewhere `file` itself when it
 // is there. Whole paths; empty when none.
-QStringList file_come_la_cartella(const QString& file);
+[[nodiscard]] QStringList file_come_la_cartella(const QString& file);
 
 // Test hook: with `piega` every folder is taken to fold letter case, with
 // no probe (a file system that does not fold can then hold the names in
