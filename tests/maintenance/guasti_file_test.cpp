@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "ambiente_manutenzione.h"
+#include "core/archivi/esito_archivio.h"
 #include "maintenance/backup.h"
 #include "maintenance/cancellazione.h"
 #include "maintenance/duplicazione.h"
@@ -572,6 +573,14 @@ TEST(FileSystemSenzaVoci, AnExt4DiskWithNoFreeEntrySaysNoRoomWhereverTheProgramW
          msg.rispondi(RISPOSTA_SI);  // the zip of that name is replaced
          return esegui_backup(b).esito == EsitoBackup::Fatto;
        }},
+      {"registration",
+       [&] {
+         RecPianoConti c;
+         if (leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00100"), c) != vmx::OK) return false;
+         c.ragione_sociale = "Banca nuova";
+         ricostruisci_chiavi_nome(c);
+         return esito_archivio(scrivi(han_pc, QStringLiteral("00100"), c, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 1, 1);
+       }},
       {"Nuova azienda",
        [&] { return crea_azienda({"Nuova srl", "Via Po 2", "Torino", "", "2025"}) == EsitoCreazione::Creata; }},
       {"duplication",
@@ -608,6 +617,7 @@ TEST(FileSystemSenzaVoci, AnExt4DiskWithNoFreeEntrySaysNoRoomWhereverTheProgramW
   ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
   RecPianoConti r100;
   EXPECT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00100"), r100), vmx::OK);
+  // The restore put back the account as the backup held it.
   EXPECT_EQ(r100.ragione_sociale, "Banca");
   azzera_globali();
 }
