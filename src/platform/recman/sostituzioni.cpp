@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -1233,7 +1234,10 @@ std::map<QString, bool> pieghe_sondate;
 
 bool piega_maiuscole(const QString& cartella) {
   if (piega_simulata) return true;
-  const QString id = identita_di(cartella).id;
+  // What the system knows the folder by, and the kind of its file system:
+  // a disk mounted anew may be numbered as an earlier one was.
+  QString id = identita_di(cartella).id;
+  if (!id.isEmpty()) id += '\t' + QString::fromUtf8(QStorageInfo(cartella).fileSystemType());
   if (const auto it = pieghe_sondate.find(id); !id.isEmpty() && it != pieghe_sondate.end()) return it->second;
   for (int i = 0; i < TENTATIVI_SONDA; ++i) {
     QString file;

@@ -180,7 +180,8 @@ void file_conservati_nominati(FileConservati& c);
 // Whether the folder `cartella` takes two names that differ only in letter
 // case for one file (FAT, exFAT, NTFS, a Windows share): a probe made in it
 // under a name in small letters is looked for under the same name in
-// capitals. Each folder is probed once (by what the system knows it by); a
+// capitals. Each folder is probed once (by what the system knows it by
+// and the kind of its file system); a
 // folder in which no probe can be made is taken to fold, so that no file
 // in another letter case is missed.
 [[nodiscard]] bool piega_maiuscole(const QString& cartella);
