@@ -274,8 +274,16 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
       const vmx::Status st = vmx::copia_database(v.file, copia, v.tabelle, v.escluse);
       if (st == vmx::DISCO_PIENO) return fallito(ZIP_DISCO_PIENO);
       if (st != vmx::OK) return fallito(3);
-    } else if (!QFile::copy(v.file, copia)) {
-      return fallito(guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno ? ZIP_DISCO_PIENO : 2);
+    } else {
+      // Through the writer of whole files, which tells a copy that finds no
+      // room (bytes, or an entry for the file) from one that fails.
+      QFile origine(v.file);
+      if (!origine.open(QIODevice::ReadOnly)) return fallito(2);
+      const QByteArray byte = origine.readAll();
+      if (origine.error() != QFileDevice::NoError) return fallito(3);
+      GuastoScrittura guasto{};
+      if (!scrivi_file_intero(copia, byte, &guasto))
+        return fallito(guasto == GuastoScrittura::DiscoPieno ? ZIP_DISCO_PIENO : 4);
     }
     voci.push_back({copia, prefisso + v.nome});
   }

@@ -103,12 +103,15 @@ bool apri_archivi_globali() {
   // creation, a year opening, a duplication, a deletion) is ended, done or
   // undone as its registration went, before any archive opens; then the
   // lists this station left in folders of the user's, the private
-  // folders of operations killed in the middle and the probes left.
+  // folders of operations killed in the middle and the probes left; files
+  // moved aside and never named are named.
   if (!operazioni_concluse()) return false;
   const QString cartella = cartella_database();
   vmx::concludi_operazioni_altrove(cartella, CARTELLE_DI_LAVORO);
   vmx::rimuovi_cartelle_di_lavoro(cartella, CARTELLE_DI_LAVORO);
   vmx::rimuovi_sonde_lasciate(cartella);
+  // Files a station killed while it moved them aside left unnamed.
+  nomina_file_conservati_lasciati();
   apri_archivio(3, dir_dati + "dataz", han_dataz, 113);
   if (stato_archivio != 0 && vmx::operazione_in_corso(cartella)) {
     // Another station is replacing the files (a restore): not a path to check.

@@ -199,26 +199,48 @@ bool slot_ancora_libero(const QString& slot, const QString& nome) {
   return libero || !esito_archivio(vmx::DOPPIO, OP_REGISTRAZIONE, 3, 654);
 }
 
+namespace {
+
+// The user is told where the files moved aside are kept; then they are
+// named for good.
+void nomina_file_conservati(vmx::FileConservati& c) {
+  if (c.file.isEmpty()) return;
+  mostra_messaggio(QStringLiteral("I file %1, lasciati da un'operazione sugli archivi mai conclusa, sono stati "
+                                  "spostati e sono conservati nella cartella %2.")
+                       .arg(c.file.join(QStringLiteral(", ")), QDir::toNativeSeparators(c.cartella)),
+                   48, QStringLiteral("Attenzione"));
+  vmx::file_conservati_nominati(c);
+}
+
+}  // namespace
+
 bool conserva_file_estranei(const QStringList& file, const std::function<bool(const QString&)>& estraneo,
                             int16_t archivio, int16_t posizione) {
-  const vmx::FileConservati c = vmx::conserva_file_estranei(cartella_database(), file, estraneo);
-  if (!c.file.isEmpty())
-    mostra_messaggio(QStringLiteral("I file %1, lasciati da un'operazione sugli archivi mai conclusa, sono stati "
-                                    "spostati e sono conservati nella cartella %2.")
-                         .arg(c.file.join(QStringLiteral(", ")), QDir::toNativeSeparators(c.cartella)),
-                     48, QStringLiteral("Attenzione"));
+  vmx::FileConservati c = vmx::conserva_file_estranei(cartella_database(), file, estraneo);
+  nomina_file_conservati(c);
   return esito_archivio(c.stato, OP_CREAZIONE, archivio, posizione);
+}
+
+void nomina_file_conservati_lasciati() {
+  for (vmx::FileConservati& c : vmx::file_conservati_da_nominare(cartella_database())) nomina_file_conservati(c);
 }
 
 bool libera_slot_da_file_estranei(const QString& slot, int16_t archivio, int16_t posizione) {
   // The company database and those of every year, named as the databases
-  // of the slot are named; a journal whose database is gone too.
-  const QRegularExpression del_slot("^([0-9]{4})?" + QRegularExpression::escape(slot) + "\\.db(-journal)?$");
+  // of the slot are named; a journal whose database is gone too. Where the
+  // folder folds letter case, a name in other letters is the same file.
+  const QString cartella = cartella_database();
+  const QRegularExpression del_slot("^([0-9]{4})?" + QRegularExpression::escape(slot) + "\\.db(-journal)?$",
+                                    vmx::piega_maiuscole(cartella) ? QRegularExpression::CaseInsensitiveOption
+                                                                   : QRegularExpression::NoPatternOption);
+  // Each database by the name the program gives it: the files the folder
+  // takes for it, in any letter case, go with it.
   QStringList file;
-  const QDir cartella(cartella_database());
-  for (const QString& f : cartella.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (!del_slot.match(f).hasMatch()) continue;
-    const QString db = cartella.filePath(f.endsWith(QLatin1String("-journal")) ? f.chopped(8) : f);
+  const QDir dir(cartella);
+  for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    const QRegularExpressionMatch m = del_slot.match(f);
+    if (!m.hasMatch()) continue;
+    const QString db = dir.filePath(m.captured(1) + slot + QStringLiteral(".db"));
     if (!file.contains(db)) file << db;
   }
   if (file.isEmpty()) return true;

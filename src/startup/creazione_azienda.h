@@ -119,7 +119,9 @@ QString cartella_database();
 // journal alone) left by an operation that never committed, while the
 // company list names no company there, is moved aside and kept (in a
 // folder "File conservati <date and time>" of the databases' folder), and
-// named to the user; so a slot is never refused for such a file. A failure
+// named to the user; so a slot is never refused for such a file. Where the
+// folder folds letter case (vmx::piega_maiuscole), a file of the slot in
+// other letters ("2023AD.DB", "2023Ad.db") is one of them. A failure
 // is reported (operation 1 of `archivio` at `posizione`); false then.
 [[nodiscard]] bool libera_slot_da_file_estranei(const QString& slot, int16_t archivio, int16_t posizione);
 
@@ -128,6 +130,11 @@ QString cartella_database();
 // folder's operations).
 [[nodiscard]] bool conserva_file_estranei(const QStringList& file, const std::function<bool(const QString&)>& estraneo,
                             int16_t archivio, int16_t posizione);
+
+// At start-up: the files that a station killed while it moved them aside
+// (or before it named them) left in a folder of kept files are named, and
+// such a folder left empty goes (vmx::file_conservati_da_nominare).
+void nomina_file_conservati_lasciati();
 
 // Inside the registration that writes a new company into `slot`: true when
 // the slot still holds no name and `nome` still finds no company (another

@@ -153,8 +153,15 @@ EsitoAperturaAnno apri_anno_nuovo() {
   // there without the year-state record that only that registration writes)
   // is kept aside, and the year is made.
   const QString database = file_database(nome_archivio_anno(QStringLiteral("ct"), anno));
-  const auto estraneo = [&anno](const QString& file) {
-    if (!QFileInfo::exists(file)) return QFileInfo::exists(file + "-journal");  // a journal alone
+  // The year's database and its journal under the names the folder takes
+  // for them (in other letters too, where it folds letter case).
+  const auto presente = [](const QString& file) {
+    return !vmx::file_come_la_cartella(file).isEmpty() || !vmx::file_come_la_cartella(file + "-journal").isEmpty();
+  };
+  const auto estraneo = [&anno, &presente](const QString& file) {
+    if (!presente(file)) return false;
+    // A journal alone, or the year's names in other letters alone.
+    if (!QFileInfo::exists(file)) return true;
     ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
     RecStatoEsercizio stato;
     return ct.aperto() && leggi(ct.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), stato) == vmx::NON_TROVATO;

@@ -15,7 +15,9 @@ enum class EsitoAperturaAnno {
 
 // Opens year anno_successivo() of the working company. A database of that
 // year whose "ct" holds no year-state record (made by an opening that never
-// committed) is first moved aside, kept and named (conserva_file_estranei).
+// committed), or its journal alone, is first moved aside, kept and named
+// (conserva_file_estranei); where the data folder folds letter case, so is
+// one under its name in other letters ("2026AB.DB").
 // Refuses with a beep and "Archivi già aperti" (style 48, "Errore") when
 // that year's "ct" opens; an archive of that year that exists already is
 // never written nor removed (its creation fails). Creates the year's 18

@@ -854,3 +854,77 @@ TEST_F(CartelleDiProva, ASecondStartLeavesTheMarkOfARestoreUnderWayElsewhere) {
 
 }  // namespace
 }  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// A station killed (or cut by a power loss) while it moves aside the files
+// left in the free slot of "Nuova azienda": the next start leaves no empty
+// folder of kept files and names every file already moved; each file left
+// is in the data folder or kept, every byte; then the company is made and
+// every file left is kept.
+TEST_F(CartelleDiProva, AKillWhileLeftoversAreMovedAsideLeavesNoEmptyFolderAndEveryFileMovedIsNamed) {
+  const std::map<QString, QByteArray> avanzi{
+      {"2025AD.db", "anno lasciato"}, {"2025AD.db-journal", "giornale lasciato"}, {"AD.db", "azienda lasciata"}};
+  auto cercato = [](const QString& cartella, const QString& nome) {
+    QStringList dove;
+    if (QFileInfo::exists(cartella + nome)) dove << cartella + nome;
+    for (const QString& k : QDir(cartella).entryList({"File conservati*"}, QDir::Dirs))
+      if (QFileInfo::exists(cartella + k + "/" + nome)) dove << cartella + k + "/" + nome;
+    return dove;
+  };
+  int uccise = 0;
+  for (const bool taglio : {false, true}) {
+    for (int n = 1; n <= int(avanzi.size()); ++n) {
+      const std::string dove = (taglio ? "cut at step " : "killed at step ") + std::to_string(n);
+      const QString cartella = nuova_cartella();
+      for (const auto& [nome, byte] : avanzi) {
+        QFile f(cartella + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(byte) == byte.size());
+      }
+      QTemporaryDir lato;
+      const QString cambi = lato.filePath("cambi");
+      const QStringList punto{"passo", QString::number(n)};
+      const Corsa uccisa = esegui(cartella, "creazione", taglio ? QStringList{"taglio", cambi} + punto : punto);
+      ASSERT_FALSE(uccisa.completa) << dove << ": " << uccisa.uscita.toStdString();
+      ++uccise;
+      if (taglio) perdi_i_cambi_non_durevoli(cambi);
+      msg.mostrati.clear();
+      azzera_globali();
+      dir_dati = cartella;
+      ASSERT_TRUE(apri_archivi_globali()) << dove;
+      QString detto;
+      for (const MessaggioMostrato& m : msg.mostrati) detto += m.testo + " | ";
+      for (const QString& k : QDir(cartella).entryList({"File conservati*"}, QDir::Dirs)) {
+        const QStringList dentro =
+            QDir(cartella + k).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        EXPECT_FALSE(dentro.isEmpty()) << dove << ": " << k.toStdString() << " left empty";
+        EXPECT_FALSE(dentro.contains(vmx::NOME_DA_NOMINARE)) << dove << ": " << k.toStdString();
+        for (const QString& f : dentro)
+          EXPECT_TRUE(detto.contains(f) && detto.contains(k)) << dove << ": " << f.toStdString() << " not named in "
+                                                               << detto.toStdString();
+      }
+      // Each file left is in one place, whole.
+      for (const auto& [nome, byte] : avanzi) {
+        const QStringList trovato = cercato(cartella, nome);
+        ASSERT_EQ(trovato.size(), 1) << dove << ": " << nome.toStdString() << " " << trovato.join(' ').toStdString();
+        QFile f(trovato[0]);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == byte) << dove << ": " << nome.toStdString();
+      }
+      EXPECT_EQ(crea_azienda({"Nuova srl", "Via Po 2", "Torino", "09876543210", "2025"}), EsitoCreazione::Creata)
+          << dove;
+      for (const auto& [nome, byte] : avanzi) {
+        const QStringList tenuto = cercato(cartella, nome).filter("/File conservati");
+        ASSERT_EQ(tenuto.size(), 1) << dove << ": " << nome.toStdString();
+        QFile f(tenuto[0]);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == byte) << dove << ": " << nome.toStdString();
+      }
+      vmx::chiudi_tutto();
+      cartelle.pop_back();
+    }
+  }
+  EXPECT_EQ(uccise, 2 * int(avanzi.size()));
+}
+
+}  // namespace
+}  // namespace tarvo::test

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "ambiente_manutenzione.h"
+#include "core/archivi/esito_archivio.h"
 #include "maintenance/backup.h"
 #include "maintenance/cancellazione.h"
 #include "maintenance/duplicazione.h"
@@ -477,6 +478,147 @@ TEST(FileSystemSenzaVoci, EachOperationSaysTheDiskIsFull) {
   t = testi();
   EXPECT_TRUE(t.contains("Lo spazio libero su disco")) << t.toStdString();
   EXPECT_FALSE(t.contains("verificare il percorso")) << t.toStdString();
+  azzera_globali();
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// An ext4 disk whose every free entry (inode) is taken, bytes still free:
+// every operation that makes a file says that the disk has no room, never
+// an error of the system, a file that does not read or archives that
+// could not be replaced, and nothing is lost. An image of its own mounted
+// on a loop device, which only root may do.
+TEST(FileSystemSenzaVoci, AnExt4DiskWithNoFreeEntrySaysNoRoomWhereverTheProgramWrites) {
+  QTemporaryDir lato;
+  ASSERT_TRUE(lato.isValid());
+  auto esegui = [](const QString& programma, const QStringList& argomenti) {
+    QProcess p;
+    p.start(programma, argomenti);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  };
+  const QString immagine = lato.filePath("disco.img"), punto = lato.filePath("disco");
+  {
+    QFile f(immagine);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(64LL << 20));
+  }
+  ASSERT_TRUE(QDir().mkdir(punto));
+  if (!esegui("mkfs.ext4", {"-q", "-F", "-N", "128", immagine}) || !esegui("mount", {"-o", "loop", immagine, punto}))
+    GTEST_SKIP() << "an ext4 image cannot be mounted here (root and a loop device only)";
+  const auto smonta = qScopeGuard([&] {
+    vmx::chiudi_tutto();
+    esegui("umount", {punto});
+  });
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2025, 12, 15), QTime(10, 0))};
+  azzera_globali();
+  dir_dati = punto + "/";
+  ASSERT_TRUE(crea_archivi_forniti());
+  ASSERT_TRUE(apri_archivi_globali());
+  crea_cartelle_dati();
+  data_oggi = "15/12/2025";
+  ASSERT_EQ(crea_azienda({"Prova srl", "Via Roma 1", "Bologna", "", "2025"}), EsitoCreazione::Creata);
+  ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  RichiestaBackup b;
+  b.azienda = "Prova srl";
+  b.anno = "2025";
+  b.nome = "Backup prova";
+  b.cartella = dir_dati + "Temp";
+  ASSERT_EQ(esegui_backup(b).esito, EsitoBackup::Fatto);
+  {
+    RecPianoConti r;
+    r.ragione_sociale = "Banca";
+    r.tipo_conto = "s";
+    r.natura = "e";
+    r.codice_mastro = "00001";
+    r.codice_conto = "00005";
+    ricostruisci_chiavi_nome(r);
+    ASSERT_EQ(scrivi(han_pc, QStringLiteral("00100"), r, vmx::PUT_SOSTITUISCI), vmx::OK);
+  }
+  // Every free entry taken, then `liberi` of them given back (again before
+  // each run: a failed one frees those of its work).
+  QStringList pieni;
+  int fatti = 0;
+  auto riempi = [&](int liberi) {
+    for (;;) {
+      QFile f(dir_dati + QString("pieno%1").arg(fatti++));
+      if (pieni.size() > 5000 || !f.open(QIODevice::WriteOnly)) break;
+      pieni << f.fileName();
+    }
+    for (int i = 0; i < liberi && !pieni.isEmpty(); ++i) QFile::remove(pieni.takeLast());
+  };
+  auto testi = [&] {
+    QStringList t;
+    for (const auto& m : msg.mostrati) t << m.testo;
+    msg.mostrati.clear();
+    return t.join(" | ");
+  };
+  const char* mai[] = {"ERRORE DOS",
+                       "ERRORE DISCO",
+                       "Non è possibile leggere il file",
+                       "Non è stato possibile sostituire gli archivi",
+                       "verificare il percorso"};
+  RichiestaRipristino r;
+  r.zip = b.cartella + "/Backup prova.zip";
+  struct Operazione {
+    const char* nome;
+    std::function<bool()> esegui;  // true when done
+  };
+  const Operazione operazioni[] = {
+      {"backup",
+       [&] {
+         msg.rispondi(RISPOSTA_SI);  // the zip of that name is replaced
+         return esegui_backup(b).esito == EsitoBackup::Fatto;
+       }},
+      {"registration",
+       [&] {
+         RecPianoConti c;
+         if (leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00100"), c) != vmx::OK) return false;
+         c.ragione_sociale = "Banca nuova";
+         ricostruisci_chiavi_nome(c);
+         return esito_archivio(scrivi(han_pc, QStringLiteral("00100"), c, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 1, 1);
+       }},
+      {"Nuova azienda",
+       [&] { return crea_azienda({"Nuova srl", "Via Po 2", "Torino", "", "2025"}) == EsitoCreazione::Creata; }},
+      {"duplication",
+       [&] {
+         msg.rispondi(RISPOSTA_SI);
+         return duplica_azienda("Copia srl", {}) == EsitoDuplicazione::Fatta;
+       }},
+      {"year opening", [&] { return apri_anno_nuovo() == EsitoAperturaAnno::Aperta; }},
+      {"restore", [&] { return esegui_ripristino(r).esito == EsitoRipristino::Fatto; }},
+  };
+  // Each operation with no free entry, then one more each time, until it
+  // is done: every run that fails says that the disk has no room.
+  for (const Operazione& op : operazioni) {
+    bool fatta = false;
+    for (int liberi = 0; liberi <= 40 && !fatta; ++liberi) {
+      riempi(liberi);
+      testi();
+      fatta = op.esegui();
+      const QString t = testi();
+      const std::string dove = std::string(op.nome) + ", " + std::to_string(liberi) + " free entries";
+      if (!fatta) {
+        EXPECT_TRUE(t.contains("DISCO PIENO") || t.contains("Lo spazio libero su disco")) << dove << ": " << t.toStdString();
+      }
+      for (const char* m : mai) EXPECT_FALSE(t.contains(QString::fromUtf8(m))) << dove << ": " << t.toStdString();
+    }
+    EXPECT_TRUE(fatta) << op.nome;
+  }
+  // Nothing lost: with room again the company is as it was.
+  for (const QString& f : pieni) QFile::remove(f);
+  vmx::chiudi_tutto();
+  azzera_globali();
+  dir_dati = punto + "/";
+  ASSERT_TRUE(apri_archivi_globali());
+  ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  RecPianoConti r100;
+  EXPECT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00100"), r100), vmx::OK);
+  // The restore put back the account as the backup held it.
+  EXPECT_EQ(r100.ragione_sociale, "Banca");
   azzera_globali();
 }
 

@@ -49,6 +49,7 @@ GuastoScrittura guasto_di_sistema(int codice) {
   switch (codice) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
+    case ERROR_CANNOT_MAKE:  // no free entry in the folder (a FAT root)
       return GuastoScrittura::DiscoPieno;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -1206,34 +1208,124 @@ bool annulla_sostituzioni_interrotte(const QString& cartella_dati) {
 namespace {
 
 // A new folder "File conservati <date and time>" in `cartella` (a number
-// after it when that name is taken), made durable; empty when it could not
-// be made. No clean-up removes it.
-QString nuova_cartella_conservati(const QString& cartella) {
+// after it when that name is taken) holding its record, held through
+// `segno`, all made durable; empty when it could not be made (`guasto`
+// says why). No clean-up removes it while it holds more than its record.
+QString nuova_cartella_conservati(const QString& cartella, FileBlocchi& segno, Status& guasto) {
   const QString base = QDir(cartella).filePath(
       QStringLiteral("File conservati %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"))));
+  auto senza_spazio = [] {
+    return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+  };
+  guasto = SISTEMA;
   for (int n = 1; n < 100; ++n) {
     const QString nome = n == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(n);
     if (QFileInfo::exists(nome) || QFileInfo(nome).isSymLink()) continue;
-    if (!QDir().mkdir(nome)) return {};
+    errno = 0;
+    if (!QDir().mkdir(nome)) {
+      guasto = senza_spazio();
+      return {};
+    }
     nota_cambio(QStringLiteral("nuovo"), nome);
-    return sincronizza_cartella(nome) && sincronizza_cartella(cartella) ? nome : QString();
+    // The record first, then the folder's name: at any cut the folder is
+    // either not there or there with its record.
+    const QString record = QDir(nome).filePath(QLatin1String(NOME_DA_NOMINARE));
+    if (const Status e = segno.apri(record); e != OK || segno.blocca(0) != OK) {
+      guasto = e == DISCO_PIENO ? DISCO_PIENO : SISTEMA;
+      segno.chiudi();
+      QFile::remove(record);
+      QDir().rmdir(nome);
+      return {};
+    }
+    errno = 0;
+    if (!sincronizza_cartella(nome) || !sincronizza_cartella(cartella)) {
+      guasto = senza_spazio();
+      segno.chiudi();
+      QFile::remove(record);
+      QDir().rmdir(nome);
+      return {};
+    }
+    return nome;
   }
   return {};
 }
 
+// A folder of kept files that holds nothing but its record goes, the
+// record first, and the folder it lies in is synced.
+bool togli_cartella_conservati_vuota(const QString& cartella, FileBlocchi& segno) {
+  const QDir d(cartella);
+  if (!(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) ==
+        QStringList{QLatin1String(NOME_DA_NOMINARE)}))
+    return false;
+  segno.chiudi();
+  if (!togli_file(d.filePath(QLatin1String(NOME_DA_NOMINARE))) || !QDir().rmdir(cartella)) return false;
+  // A folder that a cut brings back holds its record: the next start takes
+  // it again.
+  (void)sincronizza_cartella(cartella_del_file(cartella));
+  return true;
+}
+
+// Test hook: every folder folds letter case.
+bool piega_simulata = false;
+// What each folder probed told, by what the system knows the folder by.
+std::map<QString, bool> pieghe_sondate;
+
 }  // namespace
+
+bool piega_maiuscole(const QString& cartella) {
+  if (piega_simulata) return true;
+  // What the system knows the folder by, and the kind of its file system:
+  // a disk mounted anew may be numbered as an earlier one was.
+  QString id = identita_di(cartella).id;
+  if (!id.isEmpty()) id += '\t' + QString::fromUtf8(QStorageInfo(cartella).fileSystemType());
+  if (const auto it = pieghe_sondate.find(id); !id.isEmpty() && it != pieghe_sondate.end()) return it->second;
+  for (int i = 0; i < TENTATIVI_SONDA; ++i) {
+    QString file;
+    if (crea_sonda(cartella, file) != tarvo::GuastoScrittura::Nessuno) continue;
+    // The probe's name in capitals shows it (a fresh name: no other file
+    // has it).
+    const bool piega = QFileInfo::exists(QDir(cartella).filePath(QFileInfo(file).fileName().toUpper()));
+    const bool rimasta = QFileInfo::exists(file);
+    QFile::remove(file);
+    if (!rimasta) continue;  // gone meanwhile: it tells nothing
+    if (!id.isEmpty()) pieghe_sondate[id] = piega;
+    return piega;
+  }
+  return true;
+}
+
+QStringList file_come_la_cartella(const QString& file) {
+  const QFileInfo f(file);
+  const QString cartella = f.absolutePath();
+  if (!piega_maiuscole(cartella)) return f.exists() ? QStringList{file} : QStringList{};
+  QStringList out;
+  const QDir d(cartella);
+  for (const QString& nome : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (nome.compare(f.fileName(), Qt::CaseInsensitive) == 0) out << d.filePath(nome);
+  return out;
+}
+
+void simula_piega_maiuscole(bool piega) {
+  piega_simulata = piega;
+  pieghe_sondate.clear();
+}
 
 FileConservati conserva_file_estranei(const QString& cartella_dati, const QStringList& file,
                                       const std::function<bool(const QString&)>& estraneo) {
   FileConservati out;
-  if (std::none_of(file.begin(), file.end(),
-                   [](const QString& f) { return QFileInfo::exists(f) || QFileInfo::exists(f + "-journal"); }))
-    return out;
+  // Each file under the names the folder takes for it, its journal first:
+  // none is left beside the name for a new file to take as its own.
+  auto presenti = [](const QString& f) { return file_come_la_cartella(f + "-journal") + file_come_la_cartella(f); };
+  if (std::all_of(file.begin(), file.end(), [&](const QString& f) { return presenti(f).isEmpty(); })) return out;
   const QString lista = QDir(cartella_dati).absoluteFilePath(ELENCO_SPOSTAMENTI);
   // Under the lock of the folder's operations: the files of one under way
   // (made, its registration not committed yet) are never taken.
   FileBlocchi in_corso;
-  if (in_corso.apri(lista + ".lck", true) != OK || in_corso.blocca_in_coda(0, attesa_turno()) != OK) {
+  if (const Status e = in_corso.apri(lista + ".lck", true); e != OK) {
+    out.stato = e == DISCO_PIENO ? DISCO_PIENO : OCCUPATO;
+    return out;
+  }
+  if (in_corso.blocca_in_coda(0, attesa_turno()) != OK) {
     out.stato = OCCUPATO;
     return out;
   }
@@ -1246,33 +1338,97 @@ FileConservati conserva_file_estranei(const QString& cartella_dati, const QStrin
       return out;
     }
   }
+  auto segno = std::make_shared<FileBlocchi>();
+  // Nothing moved: no folder stays.
+  auto fine = [&](Status stato) {
+    out.stato = stato;
+    if (!out.cartella.isEmpty() && out.file.isEmpty() && togli_cartella_conservati_vuota(out.cartella, *segno))
+      out.cartella.clear();
+    if (!out.cartella.isEmpty()) out.segno = segno;
+    return out;
+  };
   for (const QString& f : file) {
-    const QString giornale = f + "-journal";
-    if (!QFileInfo::exists(f) && !QFileInfo::exists(giornale)) continue;
-    if (!estraneo(f)) continue;
+    const QStringList nomi = presenti(f);
+    if (nomi.isEmpty() || !estraneo(f)) continue;
     // A database a station has open is not taken from under it.
-    FileBlocchi presenza;
-    if (e_database(f) && QFileInfo::exists(f) &&
-        (presenza.apri(f + ".lck") != OK || presenza.blocca(BYTE_PRESENZA) != OK))
-      continue;
-    if (out.cartella.isEmpty() && (out.cartella = nuova_cartella_conservati(cartella_dati)).isEmpty()) {
-      out.stato = SISTEMA;
-      return out;
+    std::vector<std::unique_ptr<FileBlocchi>> presenze;
+    bool aperto = false;
+    for (const QString& n : nomi) {
+      if (!e_database(n)) continue;
+      auto p = std::make_unique<FileBlocchi>();
+      aperto = aperto || p->apri(n + ".lck") != OK || p->blocca(BYTE_PRESENZA) != OK;
+      presenze.push_back(std::move(p));
     }
-    // The journal first: none is left beside the name for a new file to
-    // take as its own.
-    for (const QString& x : {giornale, f}) {
-      if (!QFileInfo::exists(x)) continue;
-      if (!muovi(x, QDir(out.cartella).filePath(QFileInfo(x).fileName()))) {
-        // Moved all the same (a folder that would not sync after it): it is
-        // named with the others, so the user finds it.
-        if (QFileInfo::exists(QDir(out.cartella).filePath(QFileInfo(x).fileName())) && !QFileInfo::exists(x))
-          out.file << QFileInfo(x).fileName();
-        out.stato = SISTEMA;
-        return out;
+    if (aperto) continue;
+    if (out.cartella.isEmpty()) {
+      Status guasto = SISTEMA;
+      out.cartella = nuova_cartella_conservati(cartella_dati, *segno, guasto);
+      if (out.cartella.isEmpty()) return fine(guasto);
+    }
+    for (const QString& voluto : {f + "-journal", f}) {
+      const QStringList qui = file_come_la_cartella(voluto);
+      for (const QString& x : qui) {
+        // Kept under its own name. Where the program's name reaches this one
+        // file, it goes by that name: a name looked up before (the test of
+        // what is no committed registration's) may stay known to the system
+        // as the file's for a moment after it went by another (a FUSE
+        // mount), and the file made under it next would fail.
+        const QString da = qui.size() == 1 && QFileInfo::exists(voluto) ? voluto : x;
+        if (!QFileInfo::exists(da)) continue;
+        passo();
+        errno = 0;
+        const QString verso = QDir(out.cartella).filePath(QFileInfo(x).fileName());
+        if (!muovi(da, verso)) {
+          const Status guasto =
+              tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+          // Moved all the same (a folder that would not sync after it): it is
+          // named with the others, so the user finds it.
+          if (QFileInfo::exists(verso) && !QFileInfo::exists(da)) out.file << QFileInfo(x).fileName();
+          return fine(guasto);
+        }
+        out.file << QFileInfo(x).fileName();
       }
-      out.file << QFileInfo(x).fileName();
     }
+  }
+  return fine(OK);
+}
+
+void file_conservati_nominati(FileConservati& c) {
+  if (c.segno) c.segno->chiudi();
+  c.segno.reset();
+  if (c.cartella.isEmpty()) return;
+  const QString record = QDir(c.cartella).filePath(QLatin1String(NOME_DA_NOMINARE));
+  // A record that a cut brings back names the files again at the next
+  // start: twice, never none.
+  if (QFileInfo::exists(record) && togli_file(record)) (void)sincronizza_cartella(c.cartella);
+}
+
+std::vector<FileConservati> file_conservati_da_nominare(const QString& cartella_dati) {
+  std::vector<FileConservati> out;
+  const QDir dir(cartella_dati);
+  QStringList cartelle;
+  for (const QString& c : dir.entryList({QStringLiteral("File conservati*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+    if (QFileInfo::exists(QDir(dir.filePath(c)).filePath(QLatin1String(NOME_DA_NOMINARE)))) cartelle << dir.filePath(c);
+  if (cartelle.isEmpty()) return out;
+  // No station moves files into one of them meanwhile.
+  FileBlocchi in_corso;
+  if (in_corso.apri(dir.absoluteFilePath(ELENCO_SPOSTAMENTI) + ".lck", true) != OK ||
+      in_corso.blocca_in_coda(0, attesa_turno()) != OK)
+    return out;
+  for (const QString& c : cartelle) {
+    auto segno = std::make_shared<FileBlocchi>();
+    // Held: the station that moved them names them.
+    if (segno->apri(QDir(c).filePath(QLatin1String(NOME_DA_NOMINARE)), false, true) != OK || segno->blocca(0) != OK)
+      continue;
+    if (togli_cartella_conservati_vuota(c, *segno)) continue;
+    QStringList file = QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    file.removeAll(QLatin1String(NOME_DA_NOMINARE));
+    if (file.isEmpty()) continue;  // the record would not go: a later start tries again
+    FileConservati f;
+    f.cartella = c;
+    f.file = file;
+    f.segno = segno;
+    out.push_back(std::move(f));
   }
   return out;
 }

@@ -22,6 +22,8 @@
 
 namespace vmx {
 
+class FileBlocchi;
+
 // One file to put in place of another.
 struct Sostituzione {
   QString nuovo;         // the file to put in place (it is moved)
@@ -139,15 +141,62 @@ void avviso_file_conservati(std::function<void(const QString&)> avviso);
 // operation under way is taken; a database a station has open stays.
 // `cartella` is that folder and `file` what went into it (both empty when
 // nothing moved); `stato` OCCUPATO while another station's operation holds
-// the folder past the turn's bound, SISTEMA when a list left could not be
-// ended or a move failed (what moved stays moved).
+// the folder past the turn's bound, DISCO_PIENO when the disk had no room
+// (bytes or entries) for the folder, its record or a move, SISTEMA when a
+// list left could not be ended or a move failed otherwise (what moved
+// stays moved, and is named). Each file is looked for under the names the folder takes for it
+// (file_come_la_cartella: in another letter case too, where the folder
+// folds it) and moved under the name it has there. The folder holds a
+// record of its own (NOME_DA_NOMINARE), made durable before the first
+// move and held by this station until its files are named to the user
+// (file_conservati_nominati): a station killed in the middle leaves a
+// record that the next start finds (file_conservati_da_nominare), so no
+// file moved is left unnamed and no empty folder stays.
 struct FileConservati {
   Status stato = OK;
   QString cartella;
   QStringList file;
+  std::shared_ptr<FileBlocchi> segno;  // the record's lock, held until named
 };
 [[nodiscard]] FileConservati conserva_file_estranei(const QString& cartella_dati, const QStringList& file,
                                       const std::function<bool(const QString&)>& estraneo);
+
+// The record, inside a folder of kept files, of files not named yet.
+inline constexpr char NOME_DA_NOMINARE[] = ".da-nominare-tarvo";
+
+// Once the files of `c` are named to the user: its record goes (its lock
+// let go first), so that no later start names them again.
+void file_conservati_nominati(FileConservati& c);
+
+// At start-up: the folders of kept files of `cartella_dati` whose record is
+// there and held by no station (a station killed while it moved files
+// aside, or before it named them): one holding nothing else goes; each of
+// the others comes back with its files (`file`, the record not among them)
+// and its record held, to be named, then file_conservati_nominati. Under
+// the lock of the folder's operations (none while another station's holds
+// it past the turn's bound).
+[[nodiscard]] std::vector<FileConservati> file_conservati_da_nominare(const QString& cartella_dati);
+
+// Whether the folder `cartella` takes two names that differ only in letter
+// case for one file (FAT, exFAT, NTFS, a Windows share): a probe made in it
+// under a name in small letters is looked for under the same name in
+// capitals. Each folder is probed once (by what the system knows it by
+// and the kind of its file system); a
+// folder in which no probe can be made is taken to fold, so that no file
+// in another letter case is missed.
+[[nodiscard]] bool piega_maiuscole(const QString& cartella);
+
+// The files of the folder of `file` that the folder takes for `file`:
+// where it folds letter case, every one whose name equals its name letter
+// case aside (under the name it has there); elsewhere `file` itself when it
+// is there. Whole paths; empty when none.
+[[nodiscard]] QStringList file_come_la_cartella(const QString& file);
+
+// Test hook: with `piega` every folder is taken to fold letter case, with
+// no probe (a file system that does not fold can then hold the names in
+// other letter case that one that folds would take for one); false probes
+// again.
+void simula_piega_maiuscole(bool piega);
 
 // Whether a list waits in `cartella` (an operation under way or left).
 bool elenco_pendente(const QString& cartella);

@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QtEndian>
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <cerrno>
@@ -365,6 +367,32 @@ int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
 // or a quota).
 bool senza_spazio() { return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno; }
 
+// Whether the folder of the file `nome` has no room for a new file (no free
+// entry, a quota on entries), told by a file of its own made there and
+// removed again (named as the folder probes are, so that one left goes with
+// them). SQLite's own layer, when it cannot make a file, tries it again
+// read-only, and the system's word on the first try is lost.
+bool senza_posto_per_file(const QByteArray& nome) {
+  static std::atomic<quint64> contatore{0};
+  const QString prova =
+      QDir(QFileInfo(QString::fromUtf8(nome)).absolutePath())
+          .filePath(QStringLiteral(".sonda-tarvo-%1")
+                        .arg((quint64(QCoreApplication::applicationPid()) << 32) ^ ++contatore, 16, 16, QChar('0')));
+#ifndef _WIN32
+  errno = 0;
+  const int fd = ::open(QFile::encodeName(prova).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return senza_spazio();
+  ::close(fd);
+  ::unlink(QFile::encodeName(prova).constData());
+#else
+  HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(prova).utf16()), GENERIC_WRITE, 0,
+                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return senza_spazio();
+  ::CloseHandle(h);
+#endif
+  return false;
+}
+
 // Writes, stamping every whole page of a file with checksums (on a copy:
 // the page is SQLite's).
 int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
@@ -516,7 +544,10 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
   } else {
     errno = 0;
     rc = base->xOpen(base, p->nome, p->reale(), flags, flags_out);
-    if (rc != SQLITE_OK && senza_spazio()) rc = SQLITE_FULL;
+    if (rc != SQLITE_OK &&
+        (senza_spazio() || (p->nome && (flags & SQLITE_OPEN_CREATE) && !QFileInfo::exists(QString::fromUtf8(p->nome)) &&
+                            senza_posto_per_file(QByteArray(p->nome)))))
+      rc = SQLITE_FULL;
   }
   if (p->reale()->pMethods) {
     p->io.pMethods = &metodi;

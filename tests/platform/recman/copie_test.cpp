@@ -477,6 +477,41 @@ TEST_F(SostituzioniDatabase, FilesNoRegistrationOwnsAreMovedAsideAndKept) {
   EXPECT_TRUE(QFile::exists(altra.cartella + "/AC.db"));
 }
 
+// A move aside that fails leaves no folder of kept files holding nothing:
+// one that finds no room says the disk is full. After one file moved, that
+// one stays kept; left unnamed (the station stopped before it told the
+// user), the next start finds it with its record, once, and not while
+// another start is naming it.
+TEST_F(SostituzioniDatabase, AMoveAsideThatFailsLeavesNoEmptyFolderAndAFileMovedIsFoundUnnamed) {
+  ASSERT_TRUE(QFile::copy(dir + "nuovi/2013AB.db", dir + "2014AB.db"));
+  ASSERT_TRUE(QFile::copy(dir + "nuovi/AB.db", dir + "AC.db"));
+  const auto guasto = qScopeGuard([] { tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Rinomina, 0); });
+  auto conservati = [&] { return QDir(dir).entryList({"File conservati*"}, QDir::Dirs); };
+  auto tutti = [](const QString&) { return true; };
+  tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Rinomina, ENOSPC, "2014AB.db");
+  FileConservati c = conserva_file_estranei(dir, {dir + "2014AB.db", dir + "AC.db"}, tutti);
+  EXPECT_EQ(c.stato, DISCO_PIENO);
+  EXPECT_TRUE(c.file.isEmpty());
+  EXPECT_TRUE(conservati().isEmpty());
+  EXPECT_TRUE(QFile::exists(dir + "2014AB.db"));
+  tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Rinomina, EIO, "AC.db");
+  c = conserva_file_estranei(dir, {dir + "2014AB.db", dir + "AC.db"}, tutti);
+  EXPECT_EQ(c.stato, SISTEMA);
+  EXPECT_EQ(c.file, QStringList{"2014AB.db"});
+  ASSERT_EQ(conservati().size(), 1);
+  EXPECT_TRUE(file_conservati_da_nominare(dir).empty()) << "held by the station that moved it";
+  c = {};  // the station gone before it named it
+  std::vector<FileConservati> lasciati = file_conservati_da_nominare(dir);
+  ASSERT_EQ(lasciati.size(), 1u);
+  EXPECT_EQ(QDir(lasciati[0].cartella).dirName(), conservati()[0]);
+  EXPECT_EQ(lasciati[0].file, QStringList{"2014AB.db"});
+  EXPECT_TRUE(file_conservati_da_nominare(dir).empty()) << "being named";
+  file_conservati_nominati(lasciati[0]);
+  EXPECT_TRUE(file_conservati_da_nominare(dir).empty());
+  EXPECT_EQ(impronta(dir + conservati()[0] + "/2014AB.db"), nuovi["2013AB.db"]);
+  EXPECT_TRUE(QFile::exists(dir + "AC.db"));
+}
+
 // A cut right after the list, with the new files' names never made durable:
 // undone, a name whose occupant was never moved aside keeps it (no live
 // file is taken for a file moved in and pulled away).
