@@ -63,12 +63,14 @@ void rifiuta_revisione(const QString& testo, const QString& titolo) {
 
 QString data_mostrata(const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave)); }
 
-// The name of account `codice`; a failed read is reported at `posizione`.
-QString nome_conto(const QString& codice, int16_t posizione) {
+// The name of account `codice` into `nome` (empty for an account no longer
+// in the chart); a failed read is reported at `posizione` and answers false.
+[[nodiscard]] bool nome_conto(const QString& codice, int16_t posizione, QString& nome) {
   RecPianoConti conto;
-  leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto);
+  const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto);
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PIANO_CONTI, posizione);
-  return conto.ragione_sociale;
+  nome = st == vmx::OK ? conto.ragione_sociale : QString();
+  return st == vmx::OK || st == vmx::NON_TROVATO;
 }
 
 // An instalment the undone registration had settled, and the row that did;
@@ -241,14 +243,17 @@ bool carica_incasso(TipoIncasso t, const QString& numero, IncassoRegistrato& out
   m.numero_documento = formatta(valore_testo(prima.numero_documento), QStringLiteral("######"));
   m.data_documento = data_mostrata(prima.data_documento);
   m.descrizione = prima.descrizione;
-  m.contropartita = nome_conto(prima.codice_conto, p.contropartita);
+  // What cannot be read whole is not shown for revision: a part would be
+  // stored back as the whole.
+  if (!nome_conto(prima.codice_conto, p.contropartita, m.contropartita)) return false;
   m.importo = descrittore_incasso(t).contropartita_in_dare ? prima.dare : prima.avere;
   m.importo_testo = formatta(m.importo, QStringLiteral("0.00"));
   if (righe.size() > 1) {
     out.codice_parte = righe[1].codice_conto;
-    m.intestatario = nome_conto(out.codice_parte, p.annullamento.conto);
+    if (!nome_conto(out.codice_parte, p.annullamento.conto, m.intestatario)) return false;
   }
-  const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(numero);
+  const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(numero, p.testata);
+  if (stato_archivio != vmx::OK) return false;
   for (int i = 0; i < int(copie.size()) && i < RIGHE_INCASSO; ++i) {
     RigaIncasso& r = m.righe[i];
     r.numero = copie[i].colonna1;

@@ -109,8 +109,10 @@ EsitoMovimento registra_movimento_da_causale(MovimentoGenerico& m);
 // additional description. Accounts named by the rows and no longer in the
 // chart are named, one message each ("La descrizione di un sottoconto non
 // risulta più registrata (<nome>)", 48). Nothing is written. False when the
-// registration has no line (the read is reported at position 458).
-bool leggi_movimento_generico(const QString& numero, MovimentoGenerico& m);
+// registration has no line, or when its lines or its kept rows cannot be
+// read whole (a failed read is reported at position 458): a part is never
+// shown for the whole.
+[[nodiscard]] bool leggi_movimento_generico(const QString& numero, MovimentoGenerico& m);
 
 // Deletes registration `numero` in one registration: its lines reversed on
 // three levels and deleted; its kept grid rows stay. vmx::OK when done;
