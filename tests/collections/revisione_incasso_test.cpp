@@ -104,6 +104,32 @@ TEST_F(RevisioneIncassi, LoadShowsTheRegistrationAndChangesNothing) {
   EXPECT_FALSE(carica_incasso(TipoIncasso::Incasso, QStringLiteral("999"), v));
 }
 
+// A collection whose lines, kept rows or accounts cannot be read (a read
+// failing in the middle) is not loaded for revision: told, false, and not
+// taken for one no longer registered.
+TEST_F(RevisioneIncassi, ACollectionThatCannotBeReadWholeIsNotLoaded) {
+  struct Caso {
+    const char* tabella;
+    int dopo;
+    vmx::Status stato;
+  };
+  for (const Caso& c : {Caso{"mc", 0, vmx::DISCO}, Caso{"mc", 3, vmx::OCCUPATO}, Caso{"tt", 1, vmx::DISCO},
+                        Caso{"pc", 1, vmx::RECORD_ERRATO}}) {
+    SCOPED_TRACE(std::string(c.tabella) + " " + std::to_string(c.dopo));
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QString::fromLatin1(c.tabella), c.stato, c.dopo);
+    IncassoRegistrato v;
+    EXPECT_FALSE(carica_incasso(TipoIncasso::Incasso, QStringLiteral("1234"), v));
+    EXPECT_NE(stato_archivio, vmx::NON_TROVATO);
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_TRUE(msg.mostrati.back().testo.contains(QStringLiteral("Operazione: lettura dati")));
+    vmx::nessun_guasto();
+  }
+  IncassoRegistrato v;
+  EXPECT_TRUE(carica_incasso(TipoIncasso::Incasso, QStringLiteral("1234"), v));
+  EXPECT_EQ(v.campi.intestatario, QStringLiteral("Cliente Bianchi"));
+}
+
 TEST_F(RevisioneIncassi, UnchangedRevisionLeavesTheBooksAsTheyWereUnderANewNumber) {
   struct Caso {
     TipoIncasso tipo;
