@@ -32,7 +32,8 @@ struct Causale {
 bool leggi_causale(const QString& causale, Causale& c);
 
 // The causali of every stored template, in key order. Opens and closes
-// archive 10; a failed open gives an empty list (reported by the open).
+// archive 10; a failed open gives an empty list (reported by the open), as
+// does a failed read (reported: read, archive 10, position 29773).
 QStringList elenco_causali();
 
 // Refusals of a template's save, in the order they are checked.
