@@ -6,6 +6,7 @@
 
 #include "collections/scrittura_incasso.h"
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
@@ -104,9 +105,12 @@ bool forma_acconto(const IncassoRegistrato& vecchio) {
 // more than the row and its discount, and not taken by an earlier row. A
 // part payment settled none: its row's amount goes back to the first open
 // instalment of its invoice, the one that kept the residue.
-std::vector<Riaperta> partite_saldate(TipoIncasso t, const IncassoRegistrato& vecchio) {
-  std::vector<Riaperta> out;
-  if (vecchio.codice_parte.isEmpty()) return out;
+// False when the party's instalments could not be read whole (reported):
+// which ones the registration settled cannot be told then.
+[[nodiscard]] bool partite_saldate(TipoIncasso t, const IncassoRegistrato& vecchio, std::vector<Riaperta>& out) {
+  out.clear();
+  if (vecchio.codice_parte.isEmpty()) return true;
+  const int16_t archivio = registro_scadenze(descrittore_incasso(t).scadenzario).archivio;
   auto presa = [&](const VoceScadenza& v) {
     return std::any_of(out.begin(), out.end(), [&](const Riaperta& x) { return x.chiave == v.chiave; });
   };
@@ -114,23 +118,25 @@ std::vector<Riaperta> partite_saldate(TipoIncasso t, const IncassoRegistrato& ve
     const RigaIncasso& r = vecchio.campi.righe[i];
     if (r.importo <= 0) continue;
     const Valuta coperto = copertura_riga(r);
-    scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
+    const vmx::Status st = scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
       if (presa(v) || v.data_saldo != vecchio.data_registrazione || !stessa_fattura(t, v, r) ||
           Valuta::da_double(v.importo) > coperto)
         return true;
       out.push_back({i, v.chiave, Valuta()});
       return false;
     });
+    if (!esito_archivio(st, OP_LETTURA, archivio, 29778)) return false;
   }
   if (out.empty() && forma_acconto(vecchio)) {
     const RigaIncasso& r = vecchio.campi.righe[0];
-    scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
+    const vmx::Status st = scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
       if (!v.aperta() || v.importo <= 0 || !stessa_fattura(t, v, r)) return true;
       out.push_back({0, v.chiave, Valuta::da_double(r.importo)});
       return false;
     });
+    if (!esito_archivio(st, OP_LETTURA, archivio, 29778)) return false;
   }
-  return out;
+  return true;
 }
 
 // Rewrites instalment `chiave` of the kind's ledger (open) with the amount
@@ -158,7 +164,7 @@ bool annulla_incasso(RegistrazioneGiornale& g, TipoIncasso t, const IncassoRegis
   }
   g.annulla_copie_righe(vecchio.numero, p.annullamento.cancella);
   if (!g.riuscita()) return false;
-  riaperte = partite_saldate(t, vecchio);
+  if (!partite_saldate(t, vecchio, riaperte)) return false;
   const int16_t archivio = registro_scadenze(descrittore_incasso(t).scadenzario).archivio;
   for (const Riaperta& x : riaperte) {
     VoceScadenza v;
@@ -202,12 +208,15 @@ bool salda_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, c
         acconto = x.restituito != Valuta();
       }
     }
-    if (!scelta)
-      scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
+    if (!scelta) {
+      const vmx::Status st = scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
         if (!libera(v) || v.importo <= 0 || !stessa_fattura(t, v, r)) return true;
         scelta = v;
         return false;
       });
+      // An open instalment of the invoice may be where the read failed.
+      if (!esito_archivio(st, OP_LETTURA, registro_scadenze(s).archivio, 29779)) return false;
+    }
     if (!scelta) continue;  // an invoice without an open instalment
     const Valuta rata = Valuta::da_double(scelta->importo);
     const Valuta coperto = copertura_riga(r);

@@ -411,6 +411,39 @@ TEST_F(RevisioneIncassi, ImbalanceAndMissingFieldsAreRefusedBeforeAnythingIsWrit
   }
 }
 
+// The customer's instalments read in part (a read of the ledger failing in
+// the middle of the walk that finds what the collection settled): neither
+// the revision nor the deletion goes on; told, and everything as before.
+TEST_F(RevisioneIncassi, AnInstalmentWalkThatFailsLeavesEverythingAsBefore) {
+  IncassoRegistrato v;
+  ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, QStringLiteral("1234"), v));
+  const Istantanea prima = istantanea();
+  const Libri libri_prima = libri();
+  for (const int dopo : {1, 2}) {
+    for (const bool elimina : {false, true}) {
+      const std::string caso = std::to_string(dopo) + (elimina ? " delete" : " revise");
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("sd"), vmx::DISCO, dopo);
+      bool fatto = false;
+      if (elimina) {
+        msg.rispondi(RISPOSTA_SI);
+        fatto = elimina_incasso(TipoIncasso::Incasso, v);
+      } else {
+        Incasso m = v.campi;
+        fatto = revisiona_incasso(TipoIncasso::Incasso, v, m).registrato;
+      }
+      vmx::nessun_guasto();
+      msg.risposte.clear();
+      EXPECT_FALSE(fatto) << caso;
+      QStringList detti;
+      for (const auto& m : msg.mostrati) detti << m.testo;
+      EXPECT_TRUE(detti.join('\n').contains(QStringLiteral("Operazione: lettura dati"))) << caso;
+      EXPECT_EQ(differenze(istantanea(), prima), QStringList()) << caso;
+      EXPECT_EQ(libri(), libri_prima) << caso;
+    }
+  }
+}
+
 TEST_F(RevisioneIncassi, AFailedWriteOrAChangeByAnotherStationLeavesEverythingAsBefore) {
   IncassoRegistrato v;
   ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, QStringLiteral("1234"), v));
