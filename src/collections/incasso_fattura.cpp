@@ -400,7 +400,8 @@ QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m
   }
   for (const RigaIncasso& r : m.righe) {
     if (r.importo_testo.isEmpty()) continue;
-    g.scrivi_copia_riga({r.numero, r.data_fattura, r.importo_testo, r.abbuono_testo});
+    // A failure is reported there and leaves `g` failed: nothing is stored.
+    if (!g.scrivi_copia_riga({r.numero, r.data_fattura, r.importo_testo, r.abbuono_testo})) break;
   }
   return g.riuscita() ? g.numero() : QString();
 }

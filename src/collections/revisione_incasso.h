@@ -52,10 +52,10 @@ QString testo_sbilancio(Valuta differenza);
 // on the registration date (the one the same row settled before when it is
 // still named; refused when the row with its discount is less than the
 // instalment). Any failure is reported and leaves everything as it was.
-EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, Incasso& m);
+[[nodiscard]] EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, Incasso& m);
 
 // "Elimina": asks "Eliminare la registrazione?" (No the default); on Yes
 // undoes `vecchio` in one registration. True when it was deleted.
-bool elimina_incasso(TipoIncasso t, const IncassoRegistrato& vecchio);
+[[nodiscard]] bool elimina_incasso(TipoIncasso t, const IncassoRegistrato& vecchio);
 
 }  // namespace tarvo

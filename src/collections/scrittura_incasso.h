@@ -35,7 +35,7 @@ PosizioniIncasso posizioni_incasso(TipoIncasso t);
 // the chart begun, the journal service inside it. Commits only when `corpo`
 // returns true and nothing failed (a failure is reported where it happened;
 // stato_archivio keeps its status). True when committed.
-bool registra_nel_giornale(TipoIncasso t, const PosizioniGiornale& p,
+[[nodiscard]] bool registra_nel_giornale(TipoIncasso t, const PosizioniGiornale& p,
                           const std::function<bool(RegistrazioneGiornale&)>& corpo);
 
 // Registers the collection `m` of the party `codice_parte` against the

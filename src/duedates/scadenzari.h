@@ -74,7 +74,7 @@ enum class EsitoVariazione { Fatta, ImportoMancante, DataMancante, NonFatta };
 // every other field is carried from the record read. The rewrite is
 // reported as operation 4 at pos_lettura + 1. Leaves the last status in
 // stato_archivio.
-EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double importo, const QString& data_scadenza,
+[[nodiscard]] EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double importo, const QString& data_scadenza,
                                int16_t pos_lettura);
 
 // Rewrites the instalment that leggi_scadenza last read from the ledger of
@@ -82,13 +82,13 @@ EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double impo
 // ledger has it, the party-and-date key; every other field as read. Runs in
 // the caller's registration; takes no lock and reports nothing: the status
 // is left in stato_archivio and returned.
-vmx::Status riscrivi_scadenza_letta(Scadenzario s, double importo, const QString& data_scadenza);
+[[nodiscard]] vmx::Status riscrivi_scadenza_letta(Scadenzario s, double importo, const QString& data_scadenza);
 
 // Deletes the instalment `chiave` of the ledger of `s`, in one registration.
 // A status other than 0 gives a beep and "L'operazione non è stata
 // effettuata" (style 48, "Errore") and returns false; nothing is reported
 // to the log.
-bool elimina_scadenza(Scadenzario s, const QString& chiave);
+[[nodiscard]] bool elimina_scadenza(Scadenzario s, const QString& chiave);
 
 // A date field that still shows only its mask counts as empty: "", the bare
 // "__/__/____" or maschera_data.

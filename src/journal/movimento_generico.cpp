@@ -215,7 +215,8 @@ EsitoMovimento registra(MovimentoGenerico& m, const QString& sostituisce, const 
   for (int i = 0; i < RIGHE_MOVIMENTO; ++i) {
     if (codici[i].isEmpty()) continue;
     const RigaMovimento& r = m.righe[i];
-    g.scrivi_copia_riga({r.conto, r.aggiuntiva, numero_a_testo(r.dare), numero_a_testo(r.avere)});
+    // A failure is reported there and leaves `g` failed: the commit stores nothing.
+    if (!g.scrivi_copia_riga({r.conto, r.aggiuntiva, numero_a_testo(r.dare), numero_a_testo(r.avere)})) break;
   }
   if (g.commit() != vmx::OK) return esito;
   esito.registrato = true;

@@ -89,7 +89,7 @@ struct EsitoMovimento {
 // row order, posted, and one kept grid row each. A new entry (no
 // `sostituisce`) then remembers its description. A failure is reported and
 // leaves nothing written.
-EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& sostituisce = QString());
+[[nodiscard]] EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& sostituisce = QString());
 
 // Registers an entry filled from a template (rows 0 to 13) as a new
 // registration of kind "mg", as registra_movimento_generico does for a new
@@ -100,7 +100,7 @@ EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& 
 // ("SBILANCIO"), not only one of a cent; the description is not remembered;
 // failures are reported at the template entry's own positions. The revision
 // window of generic entries reopens it like any other.
-EsitoMovimento registra_movimento_da_causale(MovimentoGenerico& m);
+[[nodiscard]] EsitoMovimento registra_movimento_da_causale(MovimentoGenerico& m);
 
 // Reads registration `numero` back as an entry for its revision: dates and
 // document number from its first line (a number stored as "000000" gives an
@@ -117,6 +117,6 @@ EsitoMovimento registra_movimento_da_causale(MovimentoGenerico& m);
 // Deletes registration `numero` in one registration: its lines reversed on
 // three levels and deleted; its kept grid rows stay. vmx::OK when done;
 // NON_TROVATO when it had no line; else the failure (reported), nothing changed.
-vmx::Status elimina_movimento_generico(const QString& numero);
+[[nodiscard]] vmx::Status elimina_movimento_generico(const QString& numero);
 
 }  // namespace tarvo

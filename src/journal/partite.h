@@ -44,6 +44,6 @@ QString testo_riga_partita(const RigaPartita& r);
 // position 299) and nothing changes. Lines no longer there are passed over;
 // a read that fails (reported: read, archive 8, position 299) changes
 // nothing. Returns false on a failure.
-bool cambia_partite(const std::vector<QString>& chiavi, bool svuota);
+[[nodiscard]] bool cambia_partite(const std::vector<QString>& chiavi, bool svuota);
 
 }  // namespace tarvo

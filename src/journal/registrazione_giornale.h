@@ -178,7 +178,7 @@ class RegistrazioneGiornale {
   // value of "dati" in the blank-led form, taking further values while the
   // key exists. The columns are stored as given. The counter is read at the
   // first row and rewritten by commit().
-  bool scrivi_copia_riga(const std::array<QString, 4>& colonne);
+  [[nodiscard]] bool scrivi_copia_riga(const std::array<QString, 4>& colonne);
 
   // The lines written so far, in order (primary keys).
   const std::vector<QString>& chiavi() const { return chiavi_; }
@@ -194,7 +194,7 @@ class RegistrazioneGiornale {
   // cannot be read fails the registration). A failure before, or of the
   // commit itself, leaves nothing written and returns that status. A second
   // call returns the first result.
-  vmx::Status commit();
+  [[nodiscard]] vmx::Status commit();
 
  private:
   bool fallisce(vmx::Status st);
