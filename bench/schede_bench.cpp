@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   size_t massimo = 0;
   for (const auto& [k, t] : tipi) {
     if (t != QLatin1String("c")) continue;
-    const size_t n = righe_scheda(k, QString()).size();
+    const size_t n = righe_scheda(k, QString()).value_or(std::vector<RigaScheda>{}).size();
     if (n > massimo) {
       massimo = n;
       piu_attivo = k;
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   if (!QFileInfo::exists(journal)) bench::scrivi_giornale_ledger(journal);
 
   size_t mostrate = 0;
-  const double schermo = bench::piu_veloce(3, [&] { mostrate = righe_scheda(piu_attivo, QStringLiteral("20240101")).size(); });
+  const double schermo = bench::piu_veloce(3, [&] { mostrate = righe_scheda(piu_attivo, QStringLiteral("20240101")).value_or(std::vector<RigaScheda>{}).size(); });
   const double ledger_uno = processo({QStringLiteral("-f"), journal, QStringLiteral("register"),
                                       QStringLiteral("^") + piu_attivo + QStringLiteral(" ")});
   std::printf("busiest customer %s: %zu lines\n", qPrintable(piu_attivo), mostrate);

@@ -5,8 +5,11 @@
 #include <functional>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -58,11 +61,19 @@ class Albero {
   QHash<QString, int> chiavi_;
 };
 
-// One walk over key 7 for the kind, with `aggiungi` called for every record.
-void cammina(const QString& tipo, const std::function<void(const RecPianoConti&)>& aggiungi) {
-  if (leggi(han_pc, 7, vmx::GET_UGUALE, tipo, pc_lettura) == vmx::OK) aggiungi(pc_lettura);
-  while (leggi_posizione(han_pc, 7, vmx::GET_SUCCESSIVO, pc_lettura) == vmx::OK && pc_lettura.tipo_conto == tipo)
-    aggiungi(pc_lettura);
+// One walk over key 7 for the kind, with `aggiungi` called for every record;
+// false when a read failed (reported: read, archive 1, position 2446).
+[[nodiscard]] bool cammina(const QString& tipo, const std::function<void(const RecPianoConti&)>& aggiungi) {
+  bool trovato = false;
+  vmx::Status st = posiziona(han_pc, 7, tipo, pc_lettura, trovato);
+  if (st == vmx::OK && trovato) aggiungi(pc_lettura);
+  if (st == vmx::OK)
+    st = percorri_da(han_pc, 7, vmx::GET_SUCCESSIVO, pc_lettura, [&] {
+      if (pc_lettura.tipo_conto != tipo) return false;
+      aggiungi(pc_lettura);
+      return true;
+    });
+  return esito_archivio(st, OP_LETTURA, 1, 2446);
 }
 
 }  // namespace
@@ -77,16 +88,19 @@ std::vector<NodoPiano> albero_piano_conti() {
                              std::pair{QStringLiteral("e"), QStringLiteral("economico")}}) {
     const QString& natura = coppia.first;
     const QString& ramo = coppia.second;
-    cammina(QStringLiteral("m"), [&](const RecPianoConti& c) {
-      if (c.natura == natura) a.aggiungi(ramo, x + c.codice_mastro, c.ragione_sociale);
-    });
+    if (!cammina(QStringLiteral("m"), [&](const RecPianoConti& c) {
+          if (c.natura == natura) a.aggiungi(ramo, x + c.codice_mastro, c.ragione_sociale);
+        }))
+      return {};
   }
-  cammina(QStringLiteral("cc"), [&](const RecPianoConti& c) {
-    a.aggiungi(x + c.codice_mastro, x + c.codice_gerarchico, c.ragione_sociale);
-  });
-  cammina(QStringLiteral("s"), [&](const RecPianoConti& c) {
-    a.aggiungi(x + c.codice_gerarchico.left(10) + QStringLiteral("00000"), QString(), c.ragione_sociale);
-  });
+  // A chart read in part is not shown as the chart.
+  if (!cammina(QStringLiteral("cc"), [&](const RecPianoConti& c) {
+        a.aggiungi(x + c.codice_mastro, x + c.codice_gerarchico, c.ragione_sociale);
+      }) ||
+      !cammina(QStringLiteral("s"), [&](const RecPianoConti& c) {
+        a.aggiungi(x + c.codice_gerarchico.left(10) + QStringLiteral("00000"), QString(), c.ragione_sociale);
+      }))
+    return {};
   return a.in_ordine();
 }
 

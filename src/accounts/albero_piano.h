@@ -22,8 +22,9 @@ struct NodoPiano {
 // first ten characters of their codice_gerarchico. A node whose parent is
 // missing, or whose key is already there, is left out, as are customers,
 // suppliers, agents and mastri of another nature. Reads archive 1 through
-// han_pc by key 7, one walk per kind; a walk ends at the first read that
-// fails or finds another kind; nothing is reported.
+// han_pc by key 7, one walk per kind, which ends at the first record of
+// another kind; a read that fails is reported (read, archive 1, position
+// 2446) and gives no tree at all.
 std::vector<NodoPiano> albero_piano_conti();
 
 }  // namespace tarvo

@@ -4,9 +4,12 @@
 #include <QtCore/qnamespace.h>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "core/record/percorso.h"
 
 namespace tarvo {
 
@@ -102,15 +105,24 @@ bool completa_nome_conto(const VarianteCampo& v, int tasto, const QString& carat
         v.accetta(conto.tipo_conto))
       return QString();
     const QString radice = radice_ordine(digitato);
-    while (leggi_posizione(han_pc, v.chiave, vmx::GET_SUCCESSIVO, conto) == vmx::OK) {
+    QString proposta;
+    const vmx::Status st = percorri_da(han_pc, v.chiave, vmx::GET_SUCCESSIVO, conto, [&] {
       const QString& nome = conto.ragione_sociale;
       const bool inizia =
           nome.size() >= digitato.size() && nome.left(digitato.size()).compare(digitato, Qt::CaseInsensitive) == 0;
-      if (!v.legge_avanti) return inizia && v.accetta(conto.tipo_conto) ? nome : QString();
-      if (!radice_ordine(nome).startsWith(radice)) break;
-      if (inizia && v.accetta(conto.tipo_conto)) return nome;
-    }
-    return QString();
+      if (!v.legge_avanti) {
+        if (inizia && v.accetta(conto.tipo_conto)) proposta = nome;
+        return false;
+      }
+      if (!radice_ordine(nome).startsWith(radice)) return false;
+      if (inizia && v.accetta(conto.tipo_conto)) {
+        proposta = nome;
+        return false;
+      }
+      return true;
+    });
+    // A name the chart could not be read for is not proposed.
+    return esito_archivio(st, OP_LETTURA, 1, 2447) ? proposta : QString();
   });
 }
 

@@ -6,6 +6,9 @@
 #include "core/record/ausiliari.h"
 #include "core/record/campi.h"
 #include "core/archivi/procedure.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/record/percorso.h"
 
 namespace tarvo {
 namespace {
@@ -16,16 +19,18 @@ QString proposta(const QString& digitato) {
   QString trovata;
   apri_dx();
   if (stato_archivio != vmx::OK) return trovata;
-  if (leggi(han_dx, 1, vmx::GET_UGUALE, digitato, dx_lettura) != vmx::OK) {
-    while (leggi_posizione(han_dx, 1, vmx::GET_SUCCESSIVO, dx_lettura) == vmx::OK) {
+  bool uguale = false;
+  vmx::Status st = posiziona(han_dx, 1, digitato, dx_lettura, uguale);
+  if (st == vmx::OK && !uguale)
+    st = percorri_da(han_dx, 1, vmx::GET_SUCCESSIVO, dx_lettura, [&] {
       const QString& d = dx_lettura.descrizione;
-      if (d.size() >= digitato.size() && d.left(digitato.size()).compare(digitato, Qt::CaseInsensitive) == 0) {
-        trovata = d;
-        break;
-      }
-    }
-  }
-  const vmx::Status st = stato_archivio;
+      if (d.size() < digitato.size() || d.left(digitato.size()).compare(digitato, Qt::CaseInsensitive) != 0)
+        return true;
+      trovata = d;
+      return false;
+    });
+  // A description the list could not be read for is not proposed.
+  if (!esito_archivio(st, OP_LETTURA, 52, 2448)) trovata.clear();
   chiudi_dx();
   stato_archivio = st;
   return trovata;

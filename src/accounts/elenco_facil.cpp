@@ -60,9 +60,10 @@ bool elimina_conto_facil(const QString& nome) {
   if (codice.isEmpty()) return false;
   apri_facil();
   const vmx::Status st = vmx::VmxDelete(han_ff, codice);
-  esito_archivio(st, OP_CANCELLAZIONE, ARCHIVIO_FACIL, 6002);
+  // One no longer listed is gone as asked; any other failure is told.
+  const bool tolto = st == vmx::NON_TROVATO || esito_archivio(st, OP_CANCELLAZIONE, ARCHIVIO_FACIL, 6002);
   chiudi_facil();
-  return st == vmx::OK || st == vmx::NON_TROVATO;
+  return tolto;
 }
 
 void crea_archivio_facil() {

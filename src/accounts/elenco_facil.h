@@ -15,14 +15,14 @@ namespace tarvo {
 // registration and its status is reported (operation 4, archive 33, position
 // 6001). True when the entry was written. `trovato` holds the account's name
 // as stored whenever the account was found, "" otherwise.
-bool inserisci_conto_facil(const QString& nome, QString& trovato);
+[[nodiscard]] bool inserisci_conto_facil(const QString& nome, QString& trovato);
 
 // Removes the entry of the account named `nome` from archive 33, opening and
 // closing the archive around it; the status is reported (operation 6,
 // archive 33, position 6002). False, silently, for a name not found in the
 // chart. True when the account has no entry any more (deleted now, or not
 // there), so its row can go; false when the deletion failed.
-bool elimina_conto_facil(const QString& nome);
+[[nodiscard]] bool elimina_conto_facil(const QString& nome);
 
 // Creates archive 33 of the current company and year (primary key of 5
 // characters); the status is left in stato_archivio, not reported.

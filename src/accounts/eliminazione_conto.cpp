@@ -11,6 +11,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/documento.h"
+#include "core/record/percorso.h"
 #include "core/record/scadenze.h"
 #include "platform/recman/registrazione.h"
 
@@ -20,6 +21,12 @@ namespace {
 
 constexpr int16_t POS_CANCELLAZIONE = 2440;
 constexpr int16_t POS_CONFERMA = 2441;
+constexpr int16_t POS_CONTI_ASSOCIATI = 2442;
+constexpr int16_t POS_RIFERIMENTI = 2443;
+
+// What a check that reads found: it says no, it says yes, or a read failed
+// (reported) and nothing can be told, which refuses the deletion as a yes.
+enum class Riscontro { No, Si, Guasto };
 
 bool ha_importi(const RecPianoConti& r) {
   return r.saldo_finale != 0 || r.progressivo_dare != 0 || r.progressivo_avere != 0;
@@ -37,57 +44,77 @@ void avvisa(const char* testo, const QString& titolo) {
 }
 
 // Accounts under a mastro or a conto: the chart read once, the account
-// itself among them.
-bool ha_conti_associati(const RecPianoConti& r, const QString& codice) {
+// itself among them. A read that fails is reported (archive 1).
+Riscontro ha_conti_associati(const RecPianoConti& r, const QString& codice) {
   const bool mastro = r.tipo_conto == QLatin1String("m");
-  if (!mastro && r.tipo_conto != QLatin1String("cc")) return false;
+  if (!mastro && r.tipo_conto != QLatin1String("cc")) return Riscontro::No;
   int conteggio = 0;
   RecPianoConti altro;
-  vmx::VmxBOF(han_pc, 0);
-  while (leggi_posizione(han_pc, 0, vmx::GET_SUCCESSIVO, altro) == vmx::OK) {
-    if ((mastro ? altro.codice_mastro : altro.codice_conto) == codice && ++conteggio >= 2) return true;
-  }
-  return false;
+  const vmx::Status st = percorri(han_pc, 0, altro, [&] {
+    return !((mastro ? altro.codice_mastro : altro.codice_conto) == codice && ++conteggio >= 2);
+  });
+  if (!esito_archivio(st, OP_LETTURA, 1, POS_CONTI_ASSOCIATI)) return Riscontro::Guasto;
+  return conteggio >= 2 ? Riscontro::Si : Riscontro::No;
 }
 
-// True when the archive (opened by `apri`, closed by `chiudi`) has an entry
-// whose key `chiave` equals the code; also when it cannot be opened, since
-// then nothing says the code is free.
+// Whether the archive (opened by `apri`, closed by `chiudi`, number
+// `archivio` in the reports) has an entry whose key `chiave` equals the
+// code. One that cannot be opened or read says nothing of the code: Guasto
+// (the opening reports itself, a failed read is reported here).
 template <typename R>
-bool nominato(void (*apri)(), void (*chiudi)(), const vmx::Handle& handle, int chiave, const QString& codice) {
+Riscontro nominato(void (*apri)(), void (*chiudi)(), const vmx::Handle& handle, int16_t archivio, int chiave,
+                   const QString& codice) {
   apri();
-  if (stato_archivio != vmx::OK) return true;
+  if (stato_archivio != vmx::OK) return Riscontro::Guasto;
   R r;
-  const bool trovato = leggi(handle, chiave, vmx::GET_UGUALE, codice, r) == vmx::OK;
+  const vmx::Status st = leggi(handle, chiave, vmx::GET_UGUALE, codice, r);
   chiudi();
-  return trovato;
+  if (st == vmx::OK) return Riscontro::Si;
+  if (st == vmx::NON_TROVATO) return Riscontro::No;
+  return esito_archivio(st, OP_LETTURA, archivio, POS_RIFERIMENTI) ? Riscontro::No : Riscontro::Guasto;
 }
 
 // A customer or supplier still named elsewhere: its due dates, documents
-// and most-used entry would be left with a code of no account.
-bool ha_riferimenti(const RecPianoConti& r, const QString& codice) {
+// and most-used entry would be left with a code of no account. Each refusal
+// shows its message; a check that could not read refuses with its report.
+Riscontro ha_riferimenti(const RecPianoConti& r, const QString& codice) {
   const bool cliente = r.tipo_conto == QLatin1String("c");
-  if (!cliente && r.tipo_conto != QLatin1String("f")) return false;
-  if (cliente && (nominato<RecScadClientiRd>(apri_scad_clienti_rd, chiudi_scad_clienti_rd, han_sd, 3, codice) ||
-                  nominato<RecScadClientiRb>(apri_scad_clienti_rb, chiudi_scad_clienti_rb, han_st, 3, codice))) {
-    avvisa("Non può essere annullato - Risultano registrate scadenze del cliente", QStringLiteral("Attenzione"));
-    return true;
+  if (!cliente && r.tipo_conto != QLatin1String("f")) return Riscontro::No;
+  struct Verifica {
+    bool vale;
+    Riscontro (*prova)(const QString&);
+    const char* rifiuto;
+  };
+  const Verifica verifiche[] = {
+      {cliente,
+       [](const QString& c) {
+         return nominato<RecScadClientiRd>(apri_scad_clienti_rd, chiudi_scad_clienti_rd, han_sd, 17, 3, c);
+       },
+       "Non può essere annullato - Risultano registrate scadenze del cliente"},
+      {cliente,
+       [](const QString& c) {
+         return nominato<RecScadClientiRb>(apri_scad_clienti_rb, chiudi_scad_clienti_rb, han_st, 18, 3, c);
+       },
+       "Non può essere annullato - Risultano registrate scadenze del cliente"},
+      {!cliente,
+       [](const QString& c) {
+         return nominato<RecScadFornitori>(apri_scad_fornitori, chiudi_scad_fornitori, han_sf, 19, 3, c);
+       },
+       "Non può essere annullato - Risultano registrate scadenze del fornitore"},
+      {true,
+       [](const QString& c) { return nominato<RecDocumento>(apri_documenti, chiudi_documenti, han_xx, 12, 26, c); },
+       "Non può essere annullato - Risultano registrati documenti intestati al conto"},
+      {true,
+       [](const QString& c) { return nominato<RecRicercaFacilitata>(apri_facil, chiudi_facil, han_ff, 33, 0, c); },
+       "Non può essere annullato - Il conto è presente nell'elenco dei conti più utilizzati"},
+  };
+  for (const Verifica& v : verifiche) {
+    if (!v.vale) continue;
+    const Riscontro esito = v.prova(codice);
+    if (esito == Riscontro::Si) avvisa(v.rifiuto, QStringLiteral("Attenzione"));
+    if (esito != Riscontro::No) return esito;
   }
-  if (!cliente && nominato<RecScadFornitori>(apri_scad_fornitori, chiudi_scad_fornitori, han_sf, 3, codice)) {
-    avvisa("Non può essere annullato - Risultano registrate scadenze del fornitore", QStringLiteral("Attenzione"));
-    return true;
-  }
-  if (nominato<RecDocumento>(apri_documenti, chiudi_documenti, han_xx, 26, codice)) {
-    avvisa("Non può essere annullato - Risultano registrati documenti intestati al conto",
-           QStringLiteral("Attenzione"));
-    return true;
-  }
-  if (nominato<RecRicercaFacilitata>(apri_facil, chiudi_facil, han_ff, 0, codice)) {
-    avvisa("Non può essere annullato - Il conto è presente nell'elenco dei conti più utilizzati",
-           QStringLiteral("Attenzione"));
-    return true;
-  }
-  return false;
+  return Riscontro::No;
 }
 
 }  // namespace
@@ -115,12 +142,25 @@ EsitoEliminazione elimina_conto(const QString& nome) {
   if (cerca_conto_per_nome(nome, r, &codice) != vmx::OK) return EsitoEliminazione::NonTrovato;
   const EsitoEliminazione e = prova(r, codice);
   if (e != EsitoEliminazione::Eliminabile) return e;
-  if (ha_conti_associati(r, codice)) {
-    avvisa("Non può essere annullato - Risultano registrati conti o sottoconti associati",
-           QStringLiteral("Attenzione"));
-    return EsitoEliminazione::ConFigli;
+  // A check that could not read refuses: nothing says the account is free.
+  switch (ha_conti_associati(r, codice)) {
+    case Riscontro::Guasto:
+      return EsitoEliminazione::NonEliminato;
+    case Riscontro::Si:
+      avvisa("Non può essere annullato - Risultano registrati conti o sottoconti associati",
+             QStringLiteral("Attenzione"));
+      return EsitoEliminazione::ConFigli;
+    case Riscontro::No:
+      break;
   }
-  if (ha_riferimenti(r, codice)) return EsitoEliminazione::ConRiferimenti;
+  switch (ha_riferimenti(r, codice)) {
+    case Riscontro::Guasto:
+      return EsitoEliminazione::NonEliminato;
+    case Riscontro::Si:
+      return EsitoEliminazione::ConRiferimenti;
+    case Riscontro::No:
+      break;
+  }
   if (mostra_messaggio(QStringLiteral("Confermare la cancellazione?"), 292, QStringLiteral("Attenzione")) !=
       RISPOSTA_SI)
     return EsitoEliminazione::NonConfermata;
@@ -138,11 +178,7 @@ EsitoEliminazione elimina_conto(const QString& nome) {
       st = reg.commit();
     }
   }
-  if (st != vmx::OK) {
-    esito_archivio(st, operazione, 1, posizione);
-    return EsitoEliminazione::NonEliminato;
-  }
-  stato_archivio = vmx::OK;
+  if (!esito_archivio(st, operazione, 1, posizione)) return EsitoEliminazione::NonEliminato;
   return EsitoEliminazione::Eliminato;
 }
 

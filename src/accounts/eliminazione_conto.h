@@ -22,7 +22,7 @@ enum class EsitoEliminazione {
 // found beeps; a predefined account (code below 50) and one whose closing
 // balance or totals are not zero beep and show their refusal (style 48,
 // "ATTENZIONE"). Reads han_pc only.
-EsitoEliminazione controlla_conto_eliminabile(const QString& nome);
+[[nodiscard]] EsitoEliminazione controlla_conto_eliminabile(const QString& nome);
 
 // "&Elimina": looks the name up again and deletes that account only when it
 // passes the field's tests (refused silently here: the field has shown why),
@@ -30,8 +30,11 @@ EsitoEliminazione controlla_conto_eliminabile(const QString& nome);
 // and, for a customer or supplier, no due date, document or most-used entry
 // names its code (each refused with a beep and its message, style 48,
 // "Attenzione"), and the user answers Yes to "Confermare la cancellazione?".
-// The delete is one registration; a failure is reported (operation 6 or 4,
-// archive 1) and leaves the account.
-EsitoEliminazione elimina_conto(const QString& nome);
+// A check whose read fails (a damaged page, a busy database) is reported
+// (read, archive 1 position 2442 for the chart, the archive read at 2443 for
+// the references) and refuses as NonEliminato: nothing then says the account
+// is free. The delete is one registration; a failure is reported (operation
+// 6 or 4, archive 1) and leaves the account.
+[[nodiscard]] EsitoEliminazione elimina_conto(const QString& nome);
 
 }  // namespace tarvo

@@ -53,7 +53,7 @@ struct PassoAggiuntivo {
 // reported (archive 4 or 1) and nothing of the account is kept; a failed
 // insert keeps the counter's new value, as a code that exists is spent.
 // Every other field is stored as the caller set it.
-EsitoInserimento inserisci_conto(RecPianoConti conto, const QString& codice_genitore,
+[[nodiscard]] EsitoInserimento inserisci_conto(RecPianoConti conto, const QString& codice_genitore,
                                  const PassoAggiuntivo& aggiuntivo = {});
 
 // What the new-account window gathers.
@@ -74,15 +74,18 @@ struct DatiNuovoConto {
 // than "p", "e", a description above 30 characters and an opening balance
 // outside eight integer digits (DatiErrati); then stores the trimmed
 // description with the opening balance, rounded to the cent, as both opening
-// and closing balance through inserisci_conto.
-EsitoInserimento registra_nuovo_conto(const DatiNuovoConto& dati);
+// and closing balance through inserisci_conto. A description or a parent
+// that cannot be read (reported: read, archive 1, position 2416 or 2413)
+// refuses as NonRegistrato: nothing says the name is free.
+[[nodiscard]] EsitoInserimento registra_nuovo_conto(const DatiNuovoConto& dati);
 
 struct VoceGenitore {
   QString nome;
   QString codice;
 };
 // The mastri ("m") or conti ("cc") of the chart in name order, for the
-// parent lists.
+// parent lists; none when a read fails (reported: read, archive 1, position
+// 2417).
 std::vector<VoceGenitore> elenco_genitori(const QString& tipo);
 
 }  // namespace tarvo

@@ -11,6 +11,7 @@
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "core/record/percorso.h"
 #include "platform/recman/lettura.h"
 
 namespace tarvo {
@@ -71,7 +72,11 @@ template <typename R> class Lettore {
 
   // Exact find; true and the row when an entry equals the value and is listed.
   bool trova(const QString& valore, RigaRicerca& out) {
-    if (leggi(h_, d_.chiave, vmx::GET_UGUALE, valore, rec_, &primaria_) != vmx::OK) return false;
+    const vmx::Status st = leggi(h_, d_.chiave, vmx::GET_UGUALE, valore, rec_, &primaria_);
+    if (st != vmx::OK) {
+      if (st != vmx::NON_TROVATO && stato_ == vmx::OK) stato_ = st;
+      return false;
+    }
     return elencabile(out);
   }
 
@@ -81,17 +86,26 @@ template <typename R> class Lettore {
     int aggiunte = 0;
     int letture = 0;
     const bool conta_letture = QString::fromLatin1(d_.tipi).isEmpty();
-    while (aggiunte < quante && (!conta_letture || letture < quante)) {
-      ++letture;
-      if (leggi_posizione(h_, d_.chiave, modo, rec_, &primaria_) != vmx::OK) return;
-      if (!con_prefisso()) return;
-      RigaRicerca r;
-      if (elencabile(r)) {
-        righe.push_back(r);
-        ++aggiunte;
-      }
-    }
+    const vmx::Status st = percorri_passi(
+        [&] {
+          if (aggiunte >= quante || (conta_letture && letture >= quante)) return vmx::FINE;
+          ++letture;
+          return leggi_posizione(h_, d_.chiave, modo, rec_, &primaria_);
+        },
+        [&] {
+          if (!con_prefisso()) return false;
+          RigaRicerca r;
+          if (elencabile(r)) {
+            righe.push_back(r);
+            ++aggiunte;
+          }
+          return true;
+        });
+    if (st != vmx::OK && stato_ == vmx::OK) stato_ = st;
   }
+
+  // OK, or the status of the first read that failed.
+  vmx::Status stato() const { return stato_; }
 
  private:
   bool con_prefisso() const {
@@ -104,6 +118,7 @@ template <typename R> class Lettore {
   const Descrittore& d_;
   R rec_;
   QString primaria_;
+  vmx::Status stato_ = vmx::OK;
 };
 
 template <> bool Lettore<RecPianoConti>::elencabile(RigaRicerca& out) const {
@@ -123,13 +138,13 @@ int massimo_righe() {
 }
 
 template <typename R>
-ContenutoLista riempi(const Descrittore& d, vmx::Handle h, const QString& valore) {
+ContenutoLista riempi(const Descrittore& d, vmx::Handle h, int16_t archivio, const QString& valore) {
   ContenutoLista out;
   Lettore<R> lettore(h, d);
   const int n = massimo_righe() + (d.n_piu_uno ? 1 : 0);
   // The rows shown, read under one shared lock and in one go each way.
   vmx::LetturaALotti lotto;
-  vmx::imposta_anticipo(h, n);
+  (void)vmx::imposta_anticipo(h, n);  // only how many rows a read brings: without it they come one by one
   RigaRicerca esatta;
   const bool trovata = lettore.trova(valore, esatta);
   int precedenti = 0;
@@ -141,7 +156,9 @@ ContenutoLista riempi(const Descrittore& d, vmx::Handle h, const QString& valore
   if (trovata) out.righe.push_back(esatta);
   lettore.trova(valore, esatta);  // back where the value stands
   lettore.scorri(vmx::GET_SUCCESSIVO, n, out.righe);
-  vmx::imposta_anticipo(h, 0);
+  (void)vmx::imposta_anticipo(h, 0);  // as above
+  // A list read in part is not offered as the archive's.
+  if (!esito_archivio(lettore.stato(), OP_LETTURA, archivio, d.posizione)) return {};
   if (!out.righe.empty()) out.selezionata = std::min(precedenti, static_cast<int>(out.righe.size()) - 1);
   return out;
 }
@@ -174,6 +191,7 @@ ContenutoLista riempi_lista_ricerca(ListaRicerca l) {
     RigaRicerca r;
     if (lettore.trova(QString::fromLatin1(d.prefisso), r)) out.righe.push_back(r);
     lettore.scorri(vmx::GET_SUCCESSIVO, INT_MAX, out.righe);
+    if (!esito_archivio(lettore.stato(), OP_LETTURA, 1, 1108)) return {};
     return out;
   }
 
@@ -181,13 +199,13 @@ ContenutoLista riempi_lista_ricerca(ListaRicerca l) {
   if (l == ListaRicerca::ricercab) {
     apri_beni_amm();
     ContenutoLista out;
-    if (stato_archivio == vmx::OK) out = riempi<RecBeneAmmortizzabile>(d, han_ba, testo_ricerca);
+    if (stato_archivio == vmx::OK) out = riempi<RecBeneAmmortizzabile>(d, han_ba, 34, testo_ricerca);
     chiudi_beni_amm();
     return out;
   }
 
-  esito_archivio(vmx::VmxBOF(han_pc, d.chiave), OP_LETTURA, 1, d.posizione);
-  return riempi<RecPianoConti>(d, han_pc, testo_ricerca);
+  if (!esito_archivio(vmx::VmxBOF(han_pc, d.chiave), OP_LETTURA, 1, d.posizione)) return {};
+  return riempi<RecPianoConti>(d, han_pc, 1, testo_ricerca);
 }
 
 }  // namespace tarvo

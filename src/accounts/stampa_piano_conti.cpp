@@ -1,6 +1,8 @@
 #include "accounts/stampa_piano_conti.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
@@ -8,6 +10,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "core/record/percorso.h"
 #include "platform/print/report.h"
 #include "platform/recman/vmx.h"
 
@@ -34,18 +37,22 @@ class StampaPiano {
     r_.intestazione([this](int pagina) { return intestazione(pagina); });
   }
 
-  void esegui() {
+  // False when a read failed (reported): the print stops there.
+  [[nodiscard]] bool esegui() {
     r_.avvia(o_.anteprima, param_lettura.orientamento);
+    vmx::Status st = vmx::OK;
     if (o_.alfabetico) {
-      vmx::VmxBOF(han_pc, 1);
-      leggi(han_pc, 1, vmx::GET_UGUALE, QString(), pc_lettura);
-      while (leggi_posizione(han_pc, 1, vmx::GET_SUCCESSIVO, pc_lettura) == vmx::OK) conto_preso();
+      st = percorri(han_pc, 1, pc_lettura, [this] { conto_preso(); });
     } else {
-      passo_per_mastro(QStringLiteral("p"));
-      r_.riga_non_contata(QStringLiteral(" "));
-      passo_per_mastro(QStringLiteral("e"));
+      st = passo_per_mastro(QStringLiteral("p"));
+      if (st == vmx::OK) {
+        r_.riga_non_contata(QStringLiteral(" "));
+        st = passo_per_mastro(QStringLiteral("e"));
+      }
     }
+    const bool intero = esito_archivio(st, OP_LETTURA, 1, 2451);
     r_.fine(stampa::regola());
+    return intero;
   }
 
  private:
@@ -60,17 +67,19 @@ class StampaPiano {
   }
 
   // One pass over key 18 in chart order, taking the accounts of one nature.
-  void passo_per_mastro(const QString& natura) {
+  [[nodiscard]] vmx::Status passo_per_mastro(const QString& natura) {
     QString mastro = QStringLiteral("0");
-    leggi(han_pc, 18, vmx::GET_UGUALE, QStringLiteral("0"), pc_lettura);
-    while (leggi_posizione(han_pc, 18, vmx::GET_SUCCESSIVO, pc_lettura) == vmx::OK) {
-      if (pc_lettura.natura != natura) continue;
+    bool trovato = false;
+    const vmx::Status st = posiziona(han_pc, 18, QStringLiteral("0"), pc_lettura, trovato);
+    if (st != vmx::OK) return st;
+    return percorri_da(han_pc, 18, vmx::GET_SUCCESSIVO, pc_lettura, [&] {
+      if (pc_lettura.natura != natura) return;
       if (pc_lettura.codice_mastro != mastro) {
         r_.riga(QStringLiteral(" "));
         mastro = pc_lettura.codice_mastro;
       }
       conto_preso();
-    }
+    });
   }
 
   void conto_preso() {
@@ -102,8 +111,8 @@ QString riga_conto_piano(bool alfabetico, const QString& tipo, const QString& no
          importo(saldo_finale, 16);
 }
 
-void stampa_piano_conti(const OpzioniStampaPiano& o, stampa::Superficie& s) {
-  StampaPiano(o, s).esegui();
+bool stampa_piano_conti(const OpzioniStampaPiano& o, stampa::Superficie& s) {
+  return StampaPiano(o, s).esegui();
 }
 
 }  // namespace tarvo

@@ -33,9 +33,9 @@ QString riga_conto_piano(bool alfabetico, const QString& tipo, const QString& no
 // dataz_lettura. The heading block (rule, date and page, company, rule,
 // column header) opens every page; a page breaks after the record that takes
 // the line count past stampa_righe_pagina; the report ends with the rule and
-// the document is ended. A walk stops at the first read that does not return
-// a record; no status is reported and no message shown. The caller shows the
-// preview (concludi_report) when it was chosen.
-void stampa_piano_conti(const OpzioniStampaPiano& o, stampa::Superficie& s);
+// the document is ended. A read that fails is reported (read, archive 1,
+// position 2451) and ends the print there: false. The caller shows the
+// preview (concludi_report) when it was chosen, or says the print stopped.
+[[nodiscard]] bool stampa_piano_conti(const OpzioniStampaPiano& o, stampa::Superficie& s);
 
 }  // namespace tarvo

@@ -2,6 +2,9 @@
 
 #include "accounts/ricerca.h"
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
+#include "core/record/percorso.h"
 #include "platform/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
@@ -42,9 +45,17 @@ QStringList trova_conti(const QString& tipo, const QString& testo) {
   auto prova = [&] {
     if (corrisponde_conto(pc_lettura, modello)) righe.append(riga_trovata(pc_lettura));
   };
-  if (leggi(han_pc, 7, vmx::GET_UGUALE, tipo, pc_lettura) == vmx::OK && pc_lettura.tipo_conto == tipo) prova();
-  while (leggi_posizione(han_pc, 7, vmx::GET_SUCCESSIVO, pc_lettura) == vmx::OK && pc_lettura.tipo_conto == tipo)
-    prova();
+  bool trovato = false;
+  vmx::Status st = posiziona(han_pc, 7, tipo, pc_lettura, trovato);
+  if (st == vmx::OK && trovato && pc_lettura.tipo_conto == tipo) prova();
+  if (st == vmx::OK)
+    st = percorri_da(han_pc, 7, vmx::GET_SUCCESSIVO, pc_lettura, [&] {
+      if (pc_lettura.tipo_conto != tipo) return false;
+      prova();
+      return true;
+    });
+  // A search read in part does not show some accounts as all that match.
+  if (!esito_archivio(st, OP_LETTURA, 1, 2450)) righe.clear();
   return righe;
 }
 

@@ -121,10 +121,14 @@ EsitoVariazione registra_variazione(const ContoCaricato& caricato, const QString
   if (cambiata) {
     RecPianoConti altro;
     QString codice_altro;
-    if (cerca_conto_per_nome(nuova, altro, &codice_altro) == vmx::OK && codice_altro != caricato.codice) {
+    const vmx::Status cercata = cerca_conto_per_nome(nuova, altro, &codice_altro);
+    if (cercata == vmx::OK && codice_altro != caricato.codice) {
       rifiuta_variazione(QString::fromUtf8("Descrizione già registrata"));
       return EsitoVariazione::DescrizioneEsistente;
     }
+    // A name that cannot be looked up may be in use: refused, the failure told.
+    if (cercata != vmx::OK && cercata != vmx::NON_TROVATO && !esito_archivio(cercata, OP_LETTURA, 1, 2433))
+      return EsitoVariazione::NonRegistrata;
     messaggi().beep();
     if (mostra_messaggio(QString::fromUtf8("La descrizione è stata cambiata. Se sono state già effettuate delle "
                                            "registrazioni contabili la nuova descrizione avrà effetto retroattivo "
@@ -136,10 +140,7 @@ EsitoVariazione registra_variazione(const ContoCaricato& caricato, const QString
   vmx::Registrazione reg{han_pc};
   vmx::Status st = reg.stato();
   if (st == vmx::OK) st = leggi(han_pc, 0, vmx::GET_UGUALE, caricato.codice, pc_lettura);
-  if (st != vmx::OK) {
-    esito_archivio(st, OP_LETTURA, 1, POS_LETTURA);
-    return EsitoVariazione::NonRegistrata;
-  }
+  if (!esito_archivio(st, OP_LETTURA, 1, POS_LETTURA)) return EsitoVariazione::NonRegistrata;
   copia_pc_lettura_scrittura();
   pc_scrittura.ragione_sociale = nuova;
   pc_scrittura.saldo_iniziale = saldo_iniziale;
@@ -151,10 +152,7 @@ EsitoVariazione registra_variazione(const ContoCaricato& caricato, const QString
     posizione = POS_CONFERMA_VARIAZIONE;
     st = reg.commit();
   }
-  if (st != vmx::OK) {
-    esito_archivio(st, OP_REGISTRAZIONE, 1, posizione);
-    return EsitoVariazione::NonRegistrata;
-  }
+  if (!esito_archivio(st, OP_REGISTRAZIONE, 1, posizione)) return EsitoVariazione::NonRegistrata;
   riga_log = QStringLiteral("Variata voce del piano dei conti ") + caricato.codice + u' ' + nome_scelto +
              QStringLiteral(" / ") + descrizione;
   scrivi_log();

@@ -45,7 +45,7 @@ enum class EsitoVariazione {
 // "Variata voce del piano dei conti " code, the name it was chosen by
 // (`nome_scelto`), " / " and the description as typed. A failed read, write
 // or commit is reported (archive 1) and writes no log line.
-EsitoVariazione registra_variazione(const ContoCaricato& caricato, const QString& nome_scelto,
+[[nodiscard]] EsitoVariazione registra_variazione(const ContoCaricato& caricato, const QString& nome_scelto,
                                     const QString& descrizione, double saldo_iniziale);
 
 }  // namespace tarvo

@@ -16,9 +16,9 @@ constexpr int16_t POS_CONTO = 2421;
 
 QString nome_genitore(const QString& codice, int16_t posizione) {
   RecPianoConti r;
-  leggi(han_pc, 0, vmx::GET_UGUALE, codice, r);
+  const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, r);
   segnala_errore_archivio(OP_LETTURA, 1, posizione);
-  return r.ragione_sociale;
+  return st == vmx::OK ? r.ragione_sociale : QString();
 }
 
 }  // namespace

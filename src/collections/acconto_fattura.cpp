@@ -119,10 +119,10 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& acconto) {
   const QString chiave = chiave_partita_da_riga(acconto.riga_scelta);
   esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos, [&]() -> vmx::Status {
     VoceScadenza v;
-    leggi_scadenza(d.scadenzario, chiave, v);
+    const vmx::Status letta = leggi_scadenza(d.scadenzario, chiave, v);
     // Removed or settled meanwhile on another station: the ledger stays.
-    if (stato_archivio == vmx::NON_TROVATO || (stato_archivio == vmx::OK && !v.aperta())) return vmx::OK;
-    if (stato_archivio != vmx::OK) return stato_archivio;
+    if (letta == vmx::NON_TROVATO || (letta == vmx::OK && !v.aperta())) return vmx::OK;
+    if (letta != vmx::OK) return letta;
     return riscrivi_scadenza_letta(d.scadenzario, acconto.residuo, data_a_chiave(acconto.scadenza));
   });
   esito.registrato = !esito.numero.isEmpty();

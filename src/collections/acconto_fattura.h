@@ -49,6 +49,6 @@ bool proponi_residuo(TipoIncasso t, const QString& riga, double importo, double&
 // when it is still there and open (otherwise the ledger is left alone). Any
 // failure is reported at its position and leaves nothing written. After the
 // commit it remembers the counter-account and the description.
-EsitoIncasso registra_acconto(TipoIncasso t, Acconto& a);
+[[nodiscard]] EsitoIncasso registra_acconto(TipoIncasso t, Acconto& a);
 
 }  // namespace tarvo

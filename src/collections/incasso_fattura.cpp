@@ -8,6 +8,7 @@
 
 #include "accounts/campo_conto.h"
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
@@ -17,6 +18,7 @@
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/campi.h"
+#include "core/record/percorso.h"
 #include "core/record/contabilita.h"
 #include "core/record/scadenze.h"
 #include "core/servizi/scadenze.h"
@@ -145,10 +147,13 @@ std::vector<VoceScadenza> partite_aperte(TipoIncasso t, const QString& codice_pa
   const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
   reg.apri();
   if (stato_archivio != vmx::OK) return out;
-  scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
+  const vmx::Status st = scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
     if (v.aperta()) out.push_back(v);
     return true;
   });
+  // The party's items read in part are not shown as its open items.
+  if (!esito_archivio(st, OP_LETTURA, registro_scadenze(descrittore_incasso(t).scadenzario).archivio, 29777))
+    out.clear();
   reg.chiudi();
   return out;
 }
@@ -190,7 +195,8 @@ void memorizza_contropartita(TipoIncasso t, const QString& codice_parte, const Q
     if (stato_archivio == vmx::OK) {
       azzera(nx_scrittura);
       nx_scrittura.contropartita = codice_contropartita;
-      scrivi(han_nx, descrittore_incasso(t).chiave_memoria + codice_parte, nx_scrittura, vmx::PUT_SOSTITUISCI);
+      stato_archivio =
+          scrivi(han_nx, descrittore_incasso(t).chiave_memoria + codice_parte, nx_scrittura, vmx::PUT_SOSTITUISCI);
       if (stato_archivio == vmx::OK) stato_archivio = registrazione.commit();
     }
   }
@@ -201,28 +207,37 @@ void memorizza_contropartita(TipoIncasso t, const QString& codice_parte, const Q
 
 // --- Shared with the revision --------------------------------------------------
 
-void scorri_partite_parte(TipoIncasso t, const QString& codice,
-                          const std::function<bool(const VoceScadenza&)>& visita) {
+vmx::Status scorri_partite_parte(TipoIncasso t, const QString& codice,
+                                 const std::function<bool(const VoceScadenza&)>& visita) {
   // A find on key 7 with the code alone meets no equal key; the next reads
   // then give the party's instalments until another party's or the end.
   const vmx::Handle h = *registro_scadenze(descrittore_incasso(t).scadenzario).handle;
   QString trovata, primaria;
   QByteArray dati;
-  vmx::VmxGet(h, KEY_PARTE_SCADENZA, vmx::GET_UGUALE, codice, trovata, primaria, dati);
-  QString chiave;
-  for (;;) {
-    VoceScadenza v;
-    if (t == TipoIncasso::Incasso) {
-      if (leggi_posizione(h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sd_lettura, &chiave) != vmx::OK) break;
-      v = {chiave, sd_lettura.numero_fattura, sd_lettura.data_fattura, sd_lettura.codice_cliente,
-           sd_lettura.importo, sd_lettura.data_scadenza, sd_lettura.data_incasso, {}, false};
-    } else {
-      if (leggi_posizione(h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sf_lettura, &chiave) != vmx::OK) break;
-      v = {chiave, sf_lettura.numero_fattura, sf_lettura.data_fattura, sf_lettura.codice_fornitore,
-           sf_lettura.importo, sf_lettura.data_scadenza, sf_lettura.data_pagamento, sf_lettura.tipo_pagamento, false};
-    }
-    if (v.codice_parte != codice || !visita(v)) break;
+  const vmx::Status st = vmx::VmxGet(h, KEY_PARTE_SCADENZA, vmx::GET_UGUALE, codice, trovata, primaria, dati);
+  if (st != vmx::OK && st != vmx::NON_TROVATO) {
+    stato_archivio = st;
+    return st;
   }
+  QString chiave;
+  if (t == TipoIncasso::Incasso)
+    return percorri_da(
+        h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sd_lettura,
+        [&] {
+          const VoceScadenza v{chiave, sd_lettura.numero_fattura, sd_lettura.data_fattura, sd_lettura.codice_cliente,
+                               sd_lettura.importo, sd_lettura.data_scadenza, sd_lettura.data_incasso, {}, false};
+          return v.codice_parte == codice && visita(v);
+        },
+        &chiave);
+  return percorri_da(
+      h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sf_lettura,
+      [&] {
+        const VoceScadenza v{chiave, sf_lettura.numero_fattura, sf_lettura.data_fattura, sf_lettura.codice_fornitore,
+                             sf_lettura.importo, sf_lettura.data_scadenza, sf_lettura.data_pagamento,
+                             sf_lettura.tipo_pagamento, false};
+        return v.codice_parte == codice && visita(v);
+      },
+      &chiave);
 }
 
 QString messaggio_rata_parziale(TipoIncasso t, const QString& numero) {
@@ -385,7 +400,8 @@ QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m
   }
   for (const RigaIncasso& r : m.righe) {
     if (r.importo_testo.isEmpty()) continue;
-    g.scrivi_copia_riga({r.numero, r.data_fattura, r.importo_testo, r.abbuono_testo});
+    // A failure is reported there and leaves `g` failed: nothing is stored.
+    if (!g.scrivi_copia_riga({r.numero, r.data_fattura, r.importo_testo, r.abbuono_testo})) break;
   }
   return g.riuscita() ? g.numero() : QString();
 }
@@ -510,10 +526,10 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
   esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos, [&]() -> vmx::Status {
     for (const QString& chiave : da_saldare) {
       VoceScadenza v;
-      leggi_scadenza(d.scadenzario, chiave, v);
-      if (stato_archivio == vmx::OK && !v.aperta()) continue;  // settled meanwhile elsewhere
-      if (stato_archivio == vmx::OK) imposta_saldo(t, chiave, data_reg);
-      if (stato_archivio != vmx::OK) return stato_archivio;
+      vmx::Status st = leggi_scadenza(d.scadenzario, chiave, v);
+      if (st == vmx::OK && !v.aperta()) continue;  // settled meanwhile elsewhere
+      if (st == vmx::OK) st = imposta_saldo(t, chiave, data_reg);
+      if (st != vmx::OK) return st;
     }
     return vmx::OK;
   });

@@ -68,7 +68,7 @@ bool note_credito_aperte(TipoIncasso t, const QString& codice_parte);
 
 // The instalment `chiave` of the kind's ledger as it is stored now (opens
 // and closes the ledger); false when it cannot be read.
-bool leggi_partita(TipoIncasso t, const QString& chiave, VoceScadenza& v);
+[[nodiscard]] bool leggi_partita(TipoIncasso t, const QString& chiave, VoceScadenza& v);
 
 // The name of the counter-account last registered with the party ("IF"/"PF"
 // and the party's code in archive 51), when that account still exists;
@@ -145,6 +145,6 @@ struct EsitoIncasso {
 // reported at its position and leaves nothing written. After the commit it
 // remembers the counter-account and the description and tells whether the
 // party still has an open credit note.
-EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m);
+[[nodiscard]] EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m);
 
 }  // namespace tarvo

@@ -27,6 +27,6 @@ QString riga_nota_credito(TipoIncasso t, const VoceScadenza& v);
 // passed over. Any other failure leaves every instalment in place and says
 // "L'operazione non è stata effettuata" (style 48, "Errore") with a beep;
 // returns false then. stato_archivio holds the outcome.
-bool elimina_note_credito(TipoIncasso t, const QStringList& chiavi);
+[[nodiscard]] bool elimina_note_credito(TipoIncasso t, const QStringList& chiavi);
 
 }  // namespace tarvo

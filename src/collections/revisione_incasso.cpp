@@ -6,6 +6,7 @@
 
 #include "collections/scrittura_incasso.h"
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
@@ -63,12 +64,14 @@ void rifiuta_revisione(const QString& testo, const QString& titolo) {
 
 QString data_mostrata(const QString& chiave) { return ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave)); }
 
-// The name of account `codice`; a failed read is reported at `posizione`.
-QString nome_conto(const QString& codice, int16_t posizione) {
+// The name of account `codice` into `nome` (empty for an account no longer
+// in the chart); a failed read is reported at `posizione` and answers false.
+[[nodiscard]] bool nome_conto(const QString& codice, int16_t posizione, QString& nome) {
   RecPianoConti conto;
-  leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto);
+  const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto);
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PIANO_CONTI, posizione);
-  return conto.ragione_sociale;
+  nome = st == vmx::OK ? conto.ragione_sociale : QString();
+  return st == vmx::OK || st == vmx::NON_TROVATO;
 }
 
 // An instalment the undone registration had settled, and the row that did;
@@ -102,9 +105,12 @@ bool forma_acconto(const IncassoRegistrato& vecchio) {
 // more than the row and its discount, and not taken by an earlier row. A
 // part payment settled none: its row's amount goes back to the first open
 // instalment of its invoice, the one that kept the residue.
-std::vector<Riaperta> partite_saldate(TipoIncasso t, const IncassoRegistrato& vecchio) {
-  std::vector<Riaperta> out;
-  if (vecchio.codice_parte.isEmpty()) return out;
+// False when the party's instalments could not be read whole (reported):
+// which ones the registration settled cannot be told then.
+[[nodiscard]] bool partite_saldate(TipoIncasso t, const IncassoRegistrato& vecchio, std::vector<Riaperta>& out) {
+  out.clear();
+  if (vecchio.codice_parte.isEmpty()) return true;
+  const int16_t archivio = registro_scadenze(descrittore_incasso(t).scadenzario).archivio;
   auto presa = [&](const VoceScadenza& v) {
     return std::any_of(out.begin(), out.end(), [&](const Riaperta& x) { return x.chiave == v.chiave; });
   };
@@ -112,23 +118,25 @@ std::vector<Riaperta> partite_saldate(TipoIncasso t, const IncassoRegistrato& ve
     const RigaIncasso& r = vecchio.campi.righe[i];
     if (r.importo <= 0) continue;
     const Valuta coperto = copertura_riga(r);
-    scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
+    const vmx::Status st = scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
       if (presa(v) || v.data_saldo != vecchio.data_registrazione || !stessa_fattura(t, v, r) ||
           Valuta::da_double(v.importo) > coperto)
         return true;
       out.push_back({i, v.chiave, Valuta()});
       return false;
     });
+    if (!esito_archivio(st, OP_LETTURA, archivio, 29778)) return false;
   }
   if (out.empty() && forma_acconto(vecchio)) {
     const RigaIncasso& r = vecchio.campi.righe[0];
-    scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
+    const vmx::Status st = scorri_partite_parte(t, vecchio.codice_parte, [&](const VoceScadenza& v) {
       if (!v.aperta() || v.importo <= 0 || !stessa_fattura(t, v, r)) return true;
       out.push_back({0, v.chiave, Valuta::da_double(r.importo)});
       return false;
     });
+    if (!esito_archivio(st, OP_LETTURA, archivio, 29778)) return false;
   }
-  return out;
+  return true;
 }
 
 // Rewrites instalment `chiave` of the kind's ledger (open) with the amount
@@ -156,7 +164,7 @@ bool annulla_incasso(RegistrazioneGiornale& g, TipoIncasso t, const IncassoRegis
   }
   g.annulla_copie_righe(vecchio.numero, p.annullamento.cancella);
   if (!g.riuscita()) return false;
-  riaperte = partite_saldate(t, vecchio);
+  if (!partite_saldate(t, vecchio, riaperte)) return false;
   const int16_t archivio = registro_scadenze(descrittore_incasso(t).scadenzario).archivio;
   for (const Riaperta& x : riaperte) {
     VoceScadenza v;
@@ -200,12 +208,15 @@ bool salda_righe(TipoIncasso t, const Incasso& m, const QString& codice_parte, c
         acconto = x.restituito != Valuta();
       }
     }
-    if (!scelta)
-      scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
+    if (!scelta) {
+      const vmx::Status st = scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
         if (!libera(v) || v.importo <= 0 || !stessa_fattura(t, v, r)) return true;
         scelta = v;
         return false;
       });
+      // An open instalment of the invoice may be where the read failed.
+      if (!esito_archivio(st, OP_LETTURA, registro_scadenze(s).archivio, 29779)) return false;
+    }
     if (!scelta) continue;  // an invoice without an open instalment
     const Valuta rata = Valuta::da_double(scelta->importo);
     const Valuta coperto = copertura_riga(r);
@@ -241,14 +252,17 @@ bool carica_incasso(TipoIncasso t, const QString& numero, IncassoRegistrato& out
   m.numero_documento = formatta(valore_testo(prima.numero_documento), QStringLiteral("######"));
   m.data_documento = data_mostrata(prima.data_documento);
   m.descrizione = prima.descrizione;
-  m.contropartita = nome_conto(prima.codice_conto, p.contropartita);
+  // What cannot be read whole is not shown for revision: a part would be
+  // stored back as the whole.
+  if (!nome_conto(prima.codice_conto, p.contropartita, m.contropartita)) return false;
   m.importo = descrittore_incasso(t).contropartita_in_dare ? prima.dare : prima.avere;
   m.importo_testo = formatta(m.importo, QStringLiteral("0.00"));
   if (righe.size() > 1) {
     out.codice_parte = righe[1].codice_conto;
-    m.intestatario = nome_conto(out.codice_parte, p.annullamento.conto);
+    if (!nome_conto(out.codice_parte, p.annullamento.conto, m.intestatario)) return false;
   }
-  const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(numero);
+  const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(numero, p.testata);
+  if (stato_archivio != vmx::OK) return false;
   for (int i = 0; i < int(copie.size()) && i < RIGHE_INCASSO; ++i) {
     RigaIncasso& r = m.righe[i];
     r.numero = copie[i].colonna1;

@@ -27,9 +27,12 @@ struct IncassoRegistrato {
 // counter-account from its first line, the amount from the first line's
 // cash side, the party from the second line, the rows from its kept grid
 // rows in the order they were written (amount and discount texts taken as
-// values). A failed read of the first line or of an account is reported at
-// the kind's position. Changes nothing. False when no line carries the number.
-bool carica_incasso(TipoIncasso t, const QString& numero, IncassoRegistrato& out);
+// values). A failed read of the lines, of the kept rows or of an account is
+// reported at the kind's position and gives false, stato_archivio holding
+// its status: a registration that cannot be read whole is not shown for
+// revision. Changes nothing. False too, with stato_archivio NON_TROVATO,
+// when no line carries the number.
+[[nodiscard]] bool carica_incasso(TipoIncasso t, const QString& numero, IncassoRegistrato& out);
 
 // The imbalance message: the difference in thousandths of a euro, with a
 // point, a blank in front, no zero before the point and no trailing zeros
@@ -49,10 +52,10 @@ QString testo_sbilancio(Valuta differenza);
 // on the registration date (the one the same row settled before when it is
 // still named; refused when the row with its discount is less than the
 // instalment). Any failure is reported and leaves everything as it was.
-EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, Incasso& m);
+[[nodiscard]] EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, Incasso& m);
 
 // "Elimina": asks "Eliminare la registrazione?" (No the default); on Yes
 // undoes `vecchio` in one registration. True when it was deleted.
-bool elimina_incasso(TipoIncasso t, const IncassoRegistrato& vecchio);
+[[nodiscard]] bool elimina_incasso(TipoIncasso t, const IncassoRegistrato& vecchio);
 
 }  // namespace tarvo

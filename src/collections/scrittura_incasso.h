@@ -35,7 +35,7 @@ PosizioniIncasso posizioni_incasso(TipoIncasso t);
 // the chart begun, the journal service inside it. Commits only when `corpo`
 // returns true and nothing failed (a failure is reported where it happened;
 // stato_archivio keeps its status). True when committed.
-bool registra_nel_giornale(TipoIncasso t, const PosizioniGiornale& p,
+[[nodiscard]] bool registra_nel_giornale(TipoIncasso t, const PosizioniGiornale& p,
                           const std::function<bool(RegistrazioneGiornale&)>& corpo);
 
 // Registers the collection `m` of the party `codice_parte` against the
@@ -85,14 +85,16 @@ QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m
                        const QString& codice_contropartita, const PosizioniIncasso& p);
 
 // Walks the party's instalments of the kind's ledger (open) in due-date
-// order, settled ones included; `visita` returning false ends the walk.
-void scorri_partite_parte(TipoIncasso t, const QString& codice_parte,
+// order, settled ones included; `visita` returning false ends the walk. OK
+// when the party's instalments were read whole (or `visita` ended the walk),
+// else the failed read's status (reported by the caller).
+[[nodiscard]] vmx::Status scorri_partite_parte(TipoIncasso t, const QString& codice_parte,
                           const std::function<bool(const VoceScadenza&)>& visita);
 
 // Rewrites instalment `chiave` of the kind's ledger (open) with settlement
 // date `data_saldo` ("yyyymmdd"; empty reopens it), every other field as
 // read. Leaves the status in stato_archivio and returns it; reports nothing.
-vmx::Status imposta_saldo(TipoIncasso t, const QString& chiave, const QString& data_saldo);
+[[nodiscard]] vmx::Status imposta_saldo(TipoIncasso t, const QString& chiave, const QString& data_saldo);
 
 // True when the open instalment `v` is the one row `r` names by invoice
 // number and date (the due date is not looked at).

@@ -1,12 +1,14 @@
 #include "duedates/condizioni_pagamento.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "platform/recman/registrazione.h"
 
 namespace tarvo {
@@ -33,18 +35,17 @@ QStringList elenco_condizioni() {
   apri_codici_pag();
   if (stato_archivio != vmx::OK) return out;
   RecCodicePagamento r;
-  stato_archivio = vmx::VmxBOF(han_cpag, 1);
-  if (stato_archivio == vmx::OK) {
-    while (leggi_posizione(han_cpag, 1, vmx::GET_SUCCESSIVO, r) == vmx::OK) out << r.descrizione;
-  }
-  chiudi_codici_pag();
+  const vmx::Status st = percorri(han_cpag, 1, r, [&] { out << r.descrizione; });
+  // A list read in part would show some conditions as if they were all.
+  if (!esito_archivio(st, OP_LETTURA, ARCHIVIO, 1148)) out.clear();
+  chiudi_archivio_condizioni();
   return out;
 }
 
 bool leggi_condizione(const QString& descrizione) {
   apri_codici_pag();
-  leggi(han_cpag, 1, vmx::GET_UGUALE, descrizione, cpag_lettura);
-  const bool trovata = stato_archivio == vmx::OK;
+  const bool trovata = stato_archivio == vmx::OK &&
+                       leggi(han_cpag, 1, vmx::GET_UGUALE, descrizione, cpag_lettura) == vmx::OK;
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO, 1149);
   chiudi_archivio_condizioni();
   return trovata;
@@ -62,16 +63,24 @@ void prepara_condizione(const DatiCondizione& d, RecCodicePagamento& r) {
   r.salta_agosto = d.salta_agosto ? 1 : 0;
 }
 
-QString nuova_chiave_condizione() {
+vmx::Status nuova_chiave_condizione(QString& chiave) {
   RecCodicePagamento r;
   QString ultima;
-  // Past every four-digit key, then one step back: the highest key in use.
-  if (leggi(han_cpag, 0, vmx::GET_UGUALE, QStringLiteral("9999"), r, &ultima) != vmx::OK &&
-      leggi_posizione(han_cpag, 0, vmx::GET_PRECEDENTE, r, &ultima) != vmx::OK)
-    ultima.clear();
+  chiave.clear();
+  // Past every four-digit key, then one step back: the highest key in use
+  // (none before the first: an empty archive).
+  vmx::Status st = leggi(han_cpag, 0, vmx::GET_UGUALE, QStringLiteral("9999"), r, &ultima);
+  if (st == vmx::NON_TROVATO) {
+    st = leggi_posizione(han_cpag, 0, vmx::GET_PRECEDENTE, r, &ultima);
+    if (st == vmx::FINE) {
+      ultima.clear();
+      st = vmx::OK;
+    }
+  }
+  if (st != vmx::OK) return st;
   const int k = static_cast<int>(valore_testo(ultima)) + 1;
-  if (k > MAX_CONDIZIONI) return QString();
-  return formatta(k, QStringLiteral("0000"));
+  if (k <= MAX_CONDIZIONI) chiave = formatta(k, QStringLiteral("0000"));
+  return vmx::OK;
 }
 
 EsitoCondizione inserisci_condizione(const DatiCondizione& d) {
@@ -82,17 +91,29 @@ EsitoCondizione inserisci_condizione(const DatiCondizione& d) {
   apri_codici_pag();
   if (stato_archivio != vmx::OK) return EsitoCondizione::NonFatto;
   RecCodicePagamento trovata;
-  if (leggi(han_cpag, 1, vmx::GET_UGUALE, d.descrizione, trovata) == vmx::OK) {
+  const vmx::Status cercata = leggi(han_cpag, 1, vmx::GET_UGUALE, d.descrizione, trovata);
+  if (cercata == vmx::OK) {
     rifiuta("Descrizione già registrata");
     chiudi_codici_pag();
     return EsitoCondizione::DescrizioneDoppia;
+  }
+  // A description that cannot be looked up may be stored already: refused,
+  // the failed read told.
+  if (cercata != vmx::NON_TROVATO) {
+    (void)esito_archivio(cercata, OP_LETTURA, ARCHIVIO, 1145);  // told: it is the refusal
+    chiudi_archivio_condizioni();
+    return EsitoCondizione::NonFatto;
   }
   if (int(d.agosto_fine_mese) + int(d.salta_agosto) + int(d.agosto_dicembre_15) >= 2) {
     rifiuta("Per il mese di Agosto può essere selezionata solo una condizione", QString());
     chiudi_codici_pag();
     return EsitoCondizione::AgostoMultiplo;
   }
-  const QString chiave = nuova_chiave_condizione();
+  QString chiave;
+  if (!esito_archivio(nuova_chiave_condizione(chiave), OP_LETTURA, ARCHIVIO, 1144)) {
+    chiudi_archivio_condizioni();
+    return EsitoCondizione::NonFatto;
+  }
   if (chiave.isEmpty()) {
     rifiuta("Non è possibile inserire altre condizioni di pagamento: è stato raggiunto il numero massimo di 2000.");
     chiudi_codici_pag();
@@ -102,7 +123,7 @@ EsitoCondizione inserisci_condizione(const DatiCondizione& d) {
   {
     vmx::Registrazione registrazione({han_cpag});
     stato_archivio = registrazione.stato();
-    if (stato_archivio == vmx::OK) scrivi(han_cpag, chiave, cpag_scrittura, vmx::PUT_AGGIUNGI);
+    if (stato_archivio == vmx::OK) stato_archivio = scrivi(han_cpag, chiave, cpag_scrittura, vmx::PUT_AGGIUNGI);
     if (stato_archivio == vmx::OK) stato_archivio = registrazione.commit();
   }
   const bool fatto = stato_archivio == vmx::OK;
@@ -111,21 +132,22 @@ EsitoCondizione inserisci_condizione(const DatiCondizione& d) {
   return fatto ? EsitoCondizione::Fatto : EsitoCondizione::NonFatto;
 }
 
-int conti_con_condizione(const QString& descrizione) {
-  const vmx::Status st = stato_archivio;
+std::optional<int> conti_con_condizione(const QString& descrizione) {
   int quanti = 0;
   RecPianoConti conto;
-  if (vmx::VmxBOF(han_pc, 0) == vmx::OK) {
-    while (leggi_posizione(han_pc, 0, vmx::GET_SUCCESSIVO, conto) == vmx::OK) {
-      if (conto.condizione_pagamento == descrizione) ++quanti;
-    }
-  }
-  stato_archivio = st;
+  const vmx::Status st = percorri(han_pc, 0, conto, [&] {
+    if (conto.condizione_pagamento == descrizione) ++quanti;
+  });
+  if (!esito_archivio(st, OP_LETTURA, 1, 1142)) return std::nullopt;
   return quanti;
 }
 
 EsitoCondizione elimina_condizione(const QString& descrizione) {
-  const int conti = conti_con_condizione(descrizione);
+  // Accounts that cannot all be read may name it: the deletion is refused,
+  // the failed read told.
+  const std::optional<int> usata = conti_con_condizione(descrizione);
+  if (!usata) return EsitoCondizione::NonFatto;
+  const int conti = *usata;
   if (conti > 0) {
     const QString testo = QStringLiteral("La condizione di pagamento ") + descrizione +
                           (conti == 1 ? QStringLiteral(" è indicata in un conto.")

@@ -67,7 +67,7 @@ bool registra(Scadenzario s, const Record& record) {
     if (numero_preso) segnala_errore_archivio(OP_REGISTRAZIONE, reg.archivio, pos + 2);
     fatta = stato_archivio == vmx::OK;
     const vmx::Status st = stato_archivio;
-    vmx::VmxUnlock(han_pr, contatore);
+    (void)vmx::VmxUnlock(han_pr, contatore);  // the registration is over and its outcome told
     stato_archivio = st;
   }
   const vmx::Status st = stato_archivio;
@@ -81,8 +81,7 @@ bool registra(Scadenzario s, const Record& record) {
 QString codice_parte_scadenza(const QString& nome, bool fornitore) {
   QString codice;
   RecPianoConti conto;
-  leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice);
-  const bool adatto = stato_archivio == vmx::OK &&
+  const bool adatto = leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice) == vmx::OK &&
                       (fornitore ? conto.tipo_conto == QLatin1String("f") || conto.tipo_conto == QLatin1String("ag")
                                  : conto.tipo_conto == QLatin1String("c"));
   return adatto ? codice : QString();

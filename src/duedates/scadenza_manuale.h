@@ -45,6 +45,6 @@ enum class EsitoScadenzaManuale { Registrata, Nome, Numero, DataFattura, Importo
 // the registration fails nothing of it stays, the message "La scadenza non è
 // stata registrata." (style 48, "Errore") says so and NonRegistrata is
 // returned, so the window keeps what was typed.
-EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d);
+[[nodiscard]] EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d);
 
 }  // namespace tarvo

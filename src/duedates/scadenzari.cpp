@@ -1,6 +1,7 @@
 #include "duedates/scadenzari.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
@@ -8,6 +9,7 @@
 #include "core/base/numeri.h"
 #include "core/base/valuta.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "core/record/scadenze.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/scadenze.h"
@@ -91,25 +93,27 @@ QString riempi(const QString& testo, int larghezza) { return testo.leftJustified
 }  // namespace
 
 vmx::Status leggi_scadenza(Scadenzario s, const QString& chiave, VoceScadenza& v) {
-  leggi(*registro_scadenze(s).handle, 0, vmx::GET_UGUALE, chiave, buffer_lettura(s));
-  if (stato_archivio == vmx::OK) v = voce_letta(s, chiave);
-  return stato_archivio;
+  const vmx::Status st = leggi(*registro_scadenze(s).handle, 0, vmx::GET_UGUALE, chiave, buffer_lettura(s));
+  if (st == vmx::OK) v = voce_letta(s, chiave);
+  stato_archivio = st;
+  return st;
 }
 
-void scorri_scadenze(Scadenzario s, const QString& dalla_data,
-                     const std::function<bool(const VoceScadenza&)>& visita) {
+vmx::Status scorri_scadenze(Scadenzario s, const QString& dalla_data,
+                            const std::function<bool(const VoceScadenza&)>& visita) {
   const vmx::Handle h = *registro_scadenze(s).handle;
   Record& buffer = buffer_lettura(s);
   QString chiave;
-  leggi(h, KEY_SCADENZA, vmx::GET_UGUALE, dalla_data, buffer, &chiave);
-  if (stato_archivio == vmx::OK) {
+  bool trovata = false;
+  const vmx::Status st = posiziona(h, KEY_SCADENZA, dalla_data, buffer, trovata, &chiave);
+  if (st != vmx::OK) return st;
+  if (trovata) {
     VoceScadenza v = voce_letta(s, chiave);
     v.dalla_ricerca = true;
-    if (!visita(v)) return;
+    if (!visita(v)) return vmx::OK;
   }
-  while (leggi_posizione(h, KEY_SCADENZA, vmx::GET_SUCCESSIVO, buffer, &chiave) == vmx::OK) {
-    if (!visita(voce_letta(s, chiave))) return;
-  }
+  return percorri_da(h, KEY_SCADENZA, vmx::GET_SUCCESSIVO, buffer, [&] { return visita(voce_letta(s, chiave)); },
+                     &chiave);
 }
 
 std::vector<VoceScadenza> carica_scadenze(Scadenzario s, const QString& dalla_data, int limite) {
@@ -118,7 +122,7 @@ std::vector<VoceScadenza> carica_scadenze(Scadenzario s, const QString& dalla_da
   reg.apri();
   if (stato_archivio != vmx::OK) return out;
   int contati = 0;
-  scorri_scadenze(s, dalla_data, [&](const VoceScadenza& v) {
+  const vmx::Status letto = scorri_scadenze(s, dalla_data, [&](const VoceScadenza& v) {
     if (!v.aperta()) return true;
     if (v.dalla_ricerca) {
       out.push_back(v);
@@ -128,6 +132,8 @@ std::vector<VoceScadenza> carica_scadenze(Scadenzario s, const QString& dalla_da
     out.push_back(v);
     return ++contati < limite;
   });
+  // A list read in part is not shown as the ledger's.
+  if (!esito_archivio(letto, OP_LETTURA, reg.archivio, 29775)) out.clear();
   const vmx::Status st = stato_archivio;
   reg.chiudi();
   stato_archivio = st;
@@ -136,9 +142,9 @@ std::vector<VoceScadenza> carica_scadenze(Scadenzario s, const QString& dalla_da
 
 QString nome_parte(const QString& codice) {
   const vmx::Status st = stato_archivio;
-  leggi(han_pc, 0, vmx::GET_UGUALE, codice, pc_lettura);
+  const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, codice, pc_lettura);
   stato_archivio = st;
-  return pc_lettura.ragione_sociale;  // a failed read leaves the buffer empty
+  return letto == vmx::OK ? pc_lettura.ragione_sociale : QString();
 }
 
 EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double importo, const QString& data_scadenza,
@@ -168,14 +174,14 @@ EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double impo
   bool fatta = false;
   if (blocca_record(h, chiave, reg.archivio)) {
     VoceScadenza letta;
-    leggi_scadenza(s, chiave, letta);
+    stato_archivio = leggi_scadenza(s, chiave, letta);
     segnala_errore_archivio(OP_LETTURA, reg.archivio, pos_lettura);
     if (stato_archivio == vmx::OK) {
       {
         vmx::Registrazione registrazione({h});
         stato_archivio = registrazione.stato();
         if (stato_archivio == vmx::OK) {
-          riscrivi_scadenza_letta(s, importo, data_a_chiave(data_scadenza));
+          stato_archivio = riscrivi_scadenza_letta(s, importo, data_a_chiave(data_scadenza));
           if (stato_archivio == vmx::OK) stato_archivio = registrazione.commit();
         }
       }
@@ -183,7 +189,7 @@ EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double impo
       fatta = stato_archivio == vmx::OK;
     }
     const vmx::Status st = stato_archivio;
-    vmx::VmxUnlock(h, chiave);
+    (void)vmx::VmxUnlock(h, chiave);  // the registration is over and its outcome told
     stato_archivio = st;
   }
   const vmx::Status st = stato_archivio;

@@ -34,21 +34,23 @@ struct VoceScadenza {
 // Reads the instalment with primary key `chiave` from the ledger of `s`
 // (open) into its read buffer and `v`. Leaves the status in stato_archivio
 // and returns it; reports nothing. `v` is touched only on success.
-vmx::Status leggi_scadenza(Scadenzario s, const QString& chiave, VoceScadenza& v);
+[[nodiscard]] vmx::Status leggi_scadenza(Scadenzario s, const QString& chiave, VoceScadenza& v);
 
 // Walks the ledger of `s` (open) in due-date order from `dalla_data`
 // ("yyyymmdd"): first the record due exactly on that date, when there is one
 // (dalla_ricerca true), then the following records one by one. `visita` is
 // called for every record read, settled ones included, and ends the walk by
-// returning false; any read status other than 0 ends it too (1 is the end of
-// the ledger). Leaves the last status in stato_archivio.
-void scorri_scadenze(Scadenzario s, const QString& dalla_data, const std::function<bool(const VoceScadenza&)>& visita);
+// returning false. OK when the walk reached the end of the ledger or `visita`
+// ended it; otherwise the status of the read that failed (reported by the
+// caller), left in stato_archivio.
+[[nodiscard]] vmx::Status scorri_scadenze(Scadenzario s, const QString& dalla_data, const std::function<bool(const VoceScadenza&)>& visita);
 
 // The open instalments of a ledger from a date, as the lists show them: the
 // one due on the date itself when open, then at most `limite` further open
 // ones (settled ones are passed over without counting; the bank-receipt
 // ledger lists every record). Opens and closes the ledger (a failed open is
-// reported by the open procedure and gives an empty list).
+// reported by the open procedure and gives an empty list; a failed read is
+// reported, read, the ledger's archive, position 29775, and gives none).
 std::vector<VoceScadenza> carica_scadenze(Scadenzario s, const QString& dalla_data, int limite);
 
 // The name of account `codice` (ragione sociale), read into pc_lettura;
@@ -72,7 +74,7 @@ enum class EsitoVariazione { Fatta, ImportoMancante, DataMancante, NonFatta };
 // every other field is carried from the record read. The rewrite is
 // reported as operation 4 at pos_lettura + 1. Leaves the last status in
 // stato_archivio.
-EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double importo, const QString& data_scadenza,
+[[nodiscard]] EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double importo, const QString& data_scadenza,
                                int16_t pos_lettura);
 
 // Rewrites the instalment that leggi_scadenza last read from the ledger of
@@ -80,13 +82,13 @@ EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double impo
 // ledger has it, the party-and-date key; every other field as read. Runs in
 // the caller's registration; takes no lock and reports nothing: the status
 // is left in stato_archivio and returned.
-vmx::Status riscrivi_scadenza_letta(Scadenzario s, double importo, const QString& data_scadenza);
+[[nodiscard]] vmx::Status riscrivi_scadenza_letta(Scadenzario s, double importo, const QString& data_scadenza);
 
 // Deletes the instalment `chiave` of the ledger of `s`, in one registration.
 // A status other than 0 gives a beep and "L'operazione non è stata
 // effettuata" (style 48, "Errore") and returns false; nothing is reported
 // to the log.
-bool elimina_scadenza(Scadenzario s, const QString& chiave);
+[[nodiscard]] bool elimina_scadenza(Scadenzario s, const QString& chiave);
 
 // A date field that still shows only its mask counts as empty: "", the bare
 // "__/__/____" or maschera_data.

@@ -1,5 +1,7 @@
 #include "duedates/stampa_scadenzario.h"
 
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
 #include "core/base/valuta.h"
@@ -40,17 +42,18 @@ QStringList testata(const RichiestaScadenzario& r, int pagina) {
 
 }  // namespace
 
-void stampa_scadenzario(const RichiestaScadenzario& r) {
+bool stampa_scadenzario(const RichiestaScadenzario& r) {
   stampa::Report report;
   report.intestazione([&r](int pagina) { return testata(r, pagina); });
   report.chiusura_pagina(stampa::regola(85));
   report.avvia(r.anteprima, r.orientamento);
 
   Valuta totale;
+  bool intera = true;
   const RegistroScadenze& reg = registro_scadenze(r.scadenzario);
   reg.apri();
   if (stato_archivio == vmx::OK) {
-    scorri_scadenze(r.scadenzario, r.dalla_data, [&](const VoceScadenza& v) {
+    const vmx::Status letto = scorri_scadenze(r.scadenzario, r.dalla_data, [&](const VoceScadenza& v) {
       // The ledger is in due-date order: past the last date nothing more
       // can be printed.
       if (!v.dalla_ricerca && v.data_scadenza > r.alla_data) return false;
@@ -63,12 +66,19 @@ void stampa_scadenzario(const RichiestaScadenzario& r) {
       if (!v.dalla_ricerca) report.controlla_pagina();
       return true;
     });
+    intera = esito_archivio(letto, OP_LETTURA, reg.archivio, 29776);
     const vmx::Status st = stato_archivio;
     reg.chiudi();
     stato_archivio = st;
   }
   report.riga_non_contata(stampa::regola(85));
+  if (!intera) {
+    // The sum of part of the ledger is no total.
+    report.fine(QString());
+    return false;
+  }
   report.fine(QStringLiteral("Totale importo: ") + formatta(totale.a_double(), QStringLiteral("###,###,##0.00")));
+  return true;
 }
 
 }  // namespace tarvo

@@ -26,7 +26,9 @@ struct RichiestaScadenzario {
 // the rule whenever the rows pass stampa_righe_pagina - 4 on a page, then
 // the rule and "Totale importo: " with the sum. The supplier rows after the
 // first read end with the payment type. Opens and closes the ledger; a read
-// status other than 0 ends the list. The window shows the preview after it.
-void stampa_scadenzario(const RichiestaScadenzario& r);
+// that fails is reported (read, the ledger's archive, position 29776) and
+// ends the list there, without the total: false. The window shows the
+// preview after it, or says the print stopped.
+[[nodiscard]] bool stampa_scadenzario(const RichiestaScadenzario& r);
 
 }  // namespace tarvo

@@ -9,6 +9,7 @@
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "journal/registrazione_giornale.h"
 
 namespace tarvo {
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int16_t ARCHIVIO_STATO_ESERCIZIO = 2;
 constexpr int16_t ARCHIVIO_IVA_SOSPESA = 49;
+constexpr int16_t POS_LETTURA_IVA_SOSPESA = 29768;
+constexpr int16_t POS_LETTURA_REGISTRAZIONE = 29769;
 
 enum class Tipo { Nessuno, ChiusuraEconomici, ChiusuraPatrimoniali, Apertura, IncassoIvaDifferita };
 
@@ -68,31 +71,29 @@ bool togli_stato_esercizio(Tipo t, const Descrittore& d) {
     ct_scrittura.apertura_patrimoniali.clear();
     ct_scrittura.data_apertura.clear();
   }
-  riscrivi(han_ct, ct_lettura, ct_scrittura);
-  const vmx::Status scritto = stato_archivio;
-  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_STATO_ESERCIZIO, d.scrittura_stato);
-  return scritto == vmx::OK;
+  return esito_archivio(riscrivi(han_ct, ct_lettura, ct_scrittura), OP_REGISTRAZIONE, ARCHIVIO_STATO_ESERCIZIO,
+                        d.scrittura_stato);
 }
 
 // Empties the collection date of the deferred-VAT invoice that the
 // collection's first line names; none matching changes nothing. False when
-// the rewrite failed (reported).
+// the walk (read, archive 49, its own position) or the rewrite failed
+// (reported): the deferred-VAT archive is named, at once.
 bool togli_incasso(const RecMovContabili& prima, const Descrittore& d) {
   RecIvaSospesa r;
-  vmx::VmxBOF(han_is, 0);
-  while (leggi_posizione(han_is, 0, vmx::GET_SUCCESSIVO, r) == vmx::OK) {
-    if (r.data_incasso != prima.data_registrazione || r.numero_fattura != prima.numero_documento.right(5) ||
-        r.data_fattura != prima.data_documento || r.registro != prima.registro_iva)
-      continue;
-    is_lettura = r;
-    is_scrittura = r;
-    is_scrittura.data_incasso.clear();
-    riscrivi(han_is, is_lettura, is_scrittura);
-    const vmx::Status scritto = stato_archivio;
-    segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_IVA_SOSPESA, d.scrittura_stato);
-    return scritto == vmx::OK;
-  }
-  return true;
+  bool trovato = false;
+  const vmx::Status st = percorri(han_is, 0, r, [&] {
+    trovato = r.data_incasso == prima.data_registrazione && r.numero_fattura == prima.numero_documento.right(5) &&
+              r.data_fattura == prima.data_documento && r.registro == prima.registro_iva;
+    return !trovato;
+  });
+  if (!esito_archivio(st, OP_LETTURA, ARCHIVIO_IVA_SOSPESA, POS_LETTURA_IVA_SOSPESA)) return false;
+  if (!trovato) return true;
+  is_lettura = r;
+  is_scrittura = r;
+  is_scrittura.data_incasso.clear();
+  return esito_archivio(riscrivi(han_is, is_lettura, is_scrittura), OP_REGISTRAZIONE, ARCHIVIO_IVA_SOSPESA,
+                        d.scrittura_stato);
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ bool annulla_registrazione(const QString& numero) {
   struct Svuota {
     ~Svuota() { registrazione_scelta.clear(); }
   } svuota;
-  const std::vector<RecMovContabili> righe = leggi_righe_registrazione(numero, 0);
+  const std::vector<RecMovContabili> righe = leggi_righe_registrazione(numero, POS_LETTURA_REGISTRAZIONE);
   if (righe.empty()) return false;
   const Tipo tipo = tipo_di(righe.front());
   if (tipo == Tipo::Nessuno) return false;
@@ -129,10 +130,7 @@ bool annulla_registrazione(const QString& numero) {
     std::vector<vmx::Handle> archivi{han_ct, han_pc, han_pr};
     if (incasso) archivi.push_back(han_is);
     vmx::Registrazione registrazione(archivi);
-    if (registrazione.stato() != vmx::OK) {
-      esito_archivio(registrazione.stato(), OP_REGISTRAZIONE, 8, d.posizioni.cancella_prima);
-      return false;
-    }
+    if (!esito_archivio(registrazione.stato(), OP_REGISTRAZIONE, 8, d.posizioni.cancella_prima)) return false;
     RegistrazioneGiornale g;
     // An opening entry posted only the counter-account line of each pair,
     // the one with an open-item key; the balance-sheet account's line
@@ -145,11 +143,7 @@ bool annulla_registrazione(const QString& numero) {
     if (!g.riuscita() || annullate.empty()) return false;
     const bool segno_tolto = incasso ? togli_incasso(annullate.front(), d) : togli_stato_esercizio(tipo, d);
     if (!segno_tolto || g.commit() != vmx::OK) return false;
-    const vmx::Status st = registrazione.commit();
-    if (st != vmx::OK) {
-      esito_archivio(st, OP_REGISTRAZIONE, 8, d.posizioni.cancella_prima);
-      return false;
-    }
+    if (!esito_archivio(registrazione.commit(), OP_REGISTRAZIONE, 8, d.posizioni.cancella_prima)) return false;
     fatto = true;
   }
   return fatto;

@@ -23,9 +23,11 @@ bool annullabile_sul_posto(const RecMovContabili& prima);
 // goes: the year-state flag of the closing or opening (with the opening
 // date), or the collection date of the matching deferred-VAT invoice (same
 // collection date, number, date and register). A failure is reported and
-// changes nothing. registrazione_scelta is emptied in every case. Returns true
-// when the cancellation was made. Refuses (false, nothing asked) a number
-// whose first line is not of those kinds.
-bool annulla_registrazione(const QString& numero);
+// changes nothing: a read of the registration (archive 8, position 29769) or
+// of the deferred-VAT archive (archive 49, position 29768) that fails is
+// reported at once under that archive. registrazione_scelta is emptied in
+// every case. Returns true when the cancellation was made. Refuses (false,
+// nothing asked) a number whose first line is not of those kinds.
+[[nodiscard]] bool annulla_registrazione(const QString& numero);
 
 }  // namespace tarvo

@@ -26,7 +26,8 @@ bool cancella_riga_giornale(const QString& chiave) {
   }
   struct Chiusura {
     vmx::Handle h;
-    ~Chiusura() { vmx::VmxClose(h); }
+    // After the registration, committed or rolled back and answered.
+    ~Chiusura() { (void)vmx::VmxClose(h); }
   } chiusura{h};
   RecMovContabili r;
   if (chiave.isEmpty() || leggi(h, 0, vmx::GET_UGUALE, chiave, r) != vmx::OK) {

@@ -17,6 +17,6 @@ QString avviso_cancellazione_riga();
 // shown). The line is deleted in one registration; a failed deletion is
 // reported (operation 6, archive 8, position 3120). Returns true when the
 // line was deleted.
-bool cancella_riga_giornale(const QString& chiave);
+[[nodiscard]] bool cancella_riga_giornale(const QString& chiave);
 
 }  // namespace tarvo

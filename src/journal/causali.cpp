@@ -6,6 +6,8 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
+#include "core/archivi/esito_archivio.h"
 #include "journal/movimento_generico.h"
 
 namespace tarvo {
@@ -85,10 +87,14 @@ QStringList elenco_causali() {
   QStringList out;
   CausaliAperte aperte;
   if (stato_archivio != vmx::OK) return out;
-  vmx::VmxBOF(han_ax, 0);
   QString trovata, primaria;
   QByteArray dati;
-  while (vmx::VmxGet(han_ax, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati) == vmx::OK) out << primaria;
+  vmx::Status st = vmx::VmxBOF(han_ax, 0);
+  if (st == vmx::OK)
+    st = percorri_passi([&] { return vmx::VmxGet(han_ax, 0, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati); },
+                        [&] { out << primaria; });
+  // A list read in part is not offered as every template.
+  if (!esito_archivio(st, OP_LETTURA, 10, 29773)) out.clear();
   return out;
 }
 

@@ -29,10 +29,11 @@ struct Causale {
 // Reads the template stored under `causale` exactly as given (no trimming,
 // case as typed), opening and closing archive 10. False, `c` untouched,
 // when there is none. The read reports nothing.
-bool leggi_causale(const QString& causale, Causale& c);
+[[nodiscard]] bool leggi_causale(const QString& causale, Causale& c);
 
 // The causali of every stored template, in key order. Opens and closes
-// archive 10; a failed open gives an empty list (reported by the open).
+// archive 10; a failed open gives an empty list (reported by the open), as
+// does a failed read (reported: read, archive 10, position 29773).
 QStringList elenco_causali();
 
 // Refusals of a template's save, in the order they are checked.
@@ -60,10 +61,10 @@ struct EsitoCausale {
 // on Dare and one on Avere, counted over all 14 rows whether or not they
 // name an account. The write's status is reported (operation 4, archive 10,
 // position 275).
-EsitoCausale registra_causale(const QString& causale, const Causale& c);
+[[nodiscard]] EsitoCausale registra_causale(const QString& causale, const Causale& c);
 
 // Deletes the template stored under `causale`; nothing is asked or
 // reported. Returns the deletion's status (NON_TROVATO when there was none).
-vmx::Status elimina_causale(const QString& causale);
+[[nodiscard]] vmx::Status elimina_causale(const QString& causale);
 
 }  // namespace tarvo

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/numeri.h"
 #include "core/base/testo.h"
 #include "core/record/campi.h"
+#include "core/record/percorso.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -18,13 +20,12 @@ std::vector<RigaElencoGiornale> elenca_giornale(const FiltroGiornale& filtro) {
   if (vmx::VmxOpen(nome_archivio(8), 0, 3, h, QString()) != vmx::OK) return out;
   RecMovContabili r;
   QString primaria;
-  vmx::Status st = leggi(h, 12, vmx::GET_UGUALE, filtro.da, r, &primaria);
-  if (st != vmx::OK) st = leggi_posizione(h, 12, vmx::GET_SUCCESSIVO, r, &primaria);
   QString precedente = QStringLiteral("0");
   int righe = 0;
-  for (; st == vmx::OK && righe < filtro.massimo; st = leggi_posizione(h, 12, vmx::GET_SUCCESSIVO, r, &primaria)) {
-    if (!filtro.a.isEmpty() && r.data_registrazione > filtro.a) break;
-    if (filtro.tipo != QLatin1String("tt") && r.tipo_movimento != filtro.tipo) continue;
+  auto prendi = [&] {
+    if (righe >= filtro.massimo) return false;
+    if (!filtro.a.isEmpty() && r.data_registrazione > filtro.a) return false;
+    if (filtro.tipo != QLatin1String("tt") && r.tipo_movimento != filtro.tipo) return true;
     if (r.numero_registrazione != precedente) {
       out.push_back({.separatore = true});
       precedente = r.numero_registrazione;
@@ -40,8 +41,14 @@ std::vector<RigaElencoGiornale> elenca_giornale(const FiltroGiornale& filtro) {
     }
     out.push_back(std::move(riga));
     ++righe;
-  }
-  vmx::VmxClose(h);
+    return true;
+  };
+  bool trovato = false;
+  vmx::Status st = posiziona(h, 12, filtro.da, r, trovato, &primaria);
+  if (st == vmx::OK && (!trovato || prendi())) st = percorri_da(h, 12, vmx::GET_SUCCESSIVO, r, prendi, &primaria);
+  // A list read in part is not shown as the journal: nothing then.
+  if (!esito_archivio(st, OP_LETTURA, 8, 29772)) out.clear();
+  (void)vmx::VmxClose(h);  // only read here: nothing of it to lose
   return out;
 }
 

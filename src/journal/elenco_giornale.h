@@ -31,8 +31,9 @@ struct FiltroGiornale {
 };
 
 // Lists archive 8 from the first line dated `da` on key 12, one forward pass
-// that stops after the end date, at the end of the archive, at any failed
-// read, or after `massimo` line rows. Opens and closes the archive on a
+// that stops after the end date, at the end of the archive, or after
+// `massimo` line rows; a read that fails is reported (read, archive 8,
+// position 29772) and gives no row, never part of the list. Opens and closes the archive on a
 // handle of its own; reads each listed line's account from han_pc (a failed
 // read leaves the name empty and is reported only when the filter gives a
 // position). Writes nothing.

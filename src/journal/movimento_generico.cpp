@@ -215,7 +215,8 @@ EsitoMovimento registra(MovimentoGenerico& m, const QString& sostituisce, const 
   for (int i = 0; i < RIGHE_MOVIMENTO; ++i) {
     if (codici[i].isEmpty()) continue;
     const RigaMovimento& r = m.righe[i];
-    g.scrivi_copia_riga({r.conto, r.aggiuntiva, numero_a_testo(r.dare), numero_a_testo(r.avere)});
+    // A failure is reported there and leaves `g` failed: the commit stores nothing.
+    if (!g.scrivi_copia_riga({r.conto, r.aggiuntiva, numero_a_testo(r.dare), numero_a_testo(r.avere)})) break;
   }
   if (g.commit() != vmx::OK) return esito;
   esito.registrato = true;
@@ -236,6 +237,9 @@ bool leggi_movimento_generico(const QString& numero, MovimentoGenerico& m) {
   m = MovimentoGenerico{};
   const std::vector<RecMovContabili> righe = leggi_righe_registrazione(numero, 458);
   if (righe.empty()) return false;
+  // The kept rows read in part would be stored back as the whole entry.
+  const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(numero, 458);
+  if (stato_archivio != vmx::OK) return false;
   const RecMovContabili& prima = righe.front();
   auto data_schermo = [](const QString& chiave) {
     return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
@@ -244,7 +248,6 @@ bool leggi_movimento_generico(const QString& numero, MovimentoGenerico& m) {
   m.numero_documento = formatta(valore_testo(prima.numero_documento), QStringLiteral("######"));
   m.data_documento = data_schermo(prima.data_documento);
 
-  const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(numero);
   for (int i = 0; i < int(copie.size()) && i < RIGHE_MOVIMENTO; ++i) {
     m.righe[i].conto = copie[i].colonna1;
     m.righe[i].aggiuntiva = copie[i].colonna2;

@@ -89,7 +89,7 @@ struct EsitoMovimento {
 // row order, posted, and one kept grid row each. A new entry (no
 // `sostituisce`) then remembers its description. A failure is reported and
 // leaves nothing written.
-EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& sostituisce = QString());
+[[nodiscard]] EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& sostituisce = QString());
 
 // Registers an entry filled from a template (rows 0 to 13) as a new
 // registration of kind "mg", as registra_movimento_generico does for a new
@@ -100,7 +100,7 @@ EsitoMovimento registra_movimento_generico(MovimentoGenerico& m, const QString& 
 // ("SBILANCIO"), not only one of a cent; the description is not remembered;
 // failures are reported at the template entry's own positions. The revision
 // window of generic entries reopens it like any other.
-EsitoMovimento registra_movimento_da_causale(MovimentoGenerico& m);
+[[nodiscard]] EsitoMovimento registra_movimento_da_causale(MovimentoGenerico& m);
 
 // Reads registration `numero` back as an entry for its revision: dates and
 // document number from its first line (a number stored as "000000" gives an
@@ -109,12 +109,14 @@ EsitoMovimento registra_movimento_da_causale(MovimentoGenerico& m);
 // additional description. Accounts named by the rows and no longer in the
 // chart are named, one message each ("La descrizione di un sottoconto non
 // risulta più registrata (<nome>)", 48). Nothing is written. False when the
-// registration has no line (the read is reported at position 458).
-bool leggi_movimento_generico(const QString& numero, MovimentoGenerico& m);
+// registration has no line, or when its lines or its kept rows cannot be
+// read whole (a failed read is reported at position 458): a part is never
+// shown for the whole.
+[[nodiscard]] bool leggi_movimento_generico(const QString& numero, MovimentoGenerico& m);
 
 // Deletes registration `numero` in one registration: its lines reversed on
 // three levels and deleted; its kept grid rows stay. vmx::OK when done;
 // NON_TROVATO when it had no line; else the failure (reported), nothing changed.
-vmx::Status elimina_movimento_generico(const QString& numero);
+[[nodiscard]] vmx::Status elimina_movimento_generico(const QString& numero);
 
 }  // namespace tarvo

@@ -1,12 +1,14 @@
 #include "journal/partite.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
 #include "core/base/testo.h"
 #include "core/record/campi.h"
+#include "core/record/percorso.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
@@ -29,19 +31,26 @@ std::vector<RigaPartita> elenca_partite(const QString& codice, int letture) {
   RecMovContabili r;
   QString primaria;
   int fatte = 0;
-  auto avanti = [&] { return ++fatte > letture ? vmx::FINE : leggi_posizione(h, 10, vmx::GET_SUCCESSIVO, r, &primaria); };
-  vmx::Status st = leggi(h, 10, vmx::GET_UGUALE, codice, r, &primaria);
-  if (st != vmx::OK) st = avanti();
   QString gruppo = QStringLiteral("0");
-  for (; st == vmx::OK; st = avanti()) {
-    if (r.codice_conto != codice) continue;
+  auto prendi = [&] {
+    if (r.codice_conto != codice) return;
     if (r.chiave_partita != gruppo) {
       out.push_back({.separatore = true});
       gruppo = r.chiave_partita;
     }
     out.push_back({.chiave = primaria, .riga = r});
+  };
+  bool trovato = false;
+  vmx::Status st = posiziona(h, 10, codice, r, trovato, &primaria);
+  if (st == vmx::OK) {
+    if (trovato) prendi();
+    st = percorri_passi(
+        [&] { return ++fatte > letture ? vmx::FINE : leggi_posizione(h, 10, vmx::GET_SUCCESSIVO, r, &primaria); },
+        prendi);
   }
-  vmx::VmxClose(h);
+  // The items read in part are not shown as the account's: nothing then.
+  if (!esito_archivio(st, OP_LETTURA, 8, 29774)) out.clear();
+  (void)vmx::VmxClose(h);  // only read here: nothing of it to lose
   return out;
 }
 
@@ -69,12 +78,18 @@ bool cambia_partite(const std::vector<QString>& chiavi, bool svuota) {
   }
   struct Chiusura {
     vmx::Handle h;
-    ~Chiusura() { vmx::VmxClose(h); }
+    // After the registration, committed or rolled back and told.
+    ~Chiusura() { (void)vmx::VmxClose(h); }
   } chiusura{h};
   std::vector<RecMovContabili> righe;
   for (const QString& k : chiavi) {
+    if (k.isEmpty()) continue;
     RecMovContabili r;
-    if (!k.isEmpty() && leggi(h, 0, vmx::GET_UGUALE, k, r) == vmx::OK) righe.push_back(r);
+    const vmx::Status letta = leggi(h, 0, vmx::GET_UGUALE, k, r);
+    if (letta == vmx::OK) righe.push_back(r);
+    // A line that cannot be read may belong to the item: nothing changes.
+    else if (letta != vmx::NON_TROVATO && !esito_archivio(letta, OP_LETTURA, 8, 299))
+      return false;
   }
   if (righe.empty()) return true;
   const QString gruppo = svuota ? QString() : righe.front().chiave_partita;

@@ -24,7 +24,8 @@ struct RigaPartita {
 // The lines of account `codice` along key 10 (open-item key) from the
 // account code, at most `letture` reads after the positioning (lines of other
 // accounts count); a separator before each change of key. Lines with an
-// empty key are not in that key and are not listed. Writes nothing.
+// empty key are not in that key and are not listed. A read that fails is
+// reported (read, archive 8, position 29774) and lists nothing. Writes nothing.
 std::vector<RigaPartita> elenca_partite(const QString& codice, int letture = 1000);
 
 // The 83-column text of a journal line in the open-item and statement lists:
@@ -40,8 +41,9 @@ QString testo_riga_partita(const RigaPartita& r);
 // entries are passed over) the open-item key of the first that can be read,
 // or an empty key when `svuota`; every other field stays as read. All in one
 // registration: a failed rewrite is reported (operation 4, archive 8,
-// position 299) and nothing changes. Lines that can no longer be read are
-// passed over. Returns false on a failure.
-bool cambia_partite(const std::vector<QString>& chiavi, bool svuota);
+// position 299) and nothing changes. Lines no longer there are passed over;
+// a read that fails (reported: read, archive 8, position 299) changes
+// nothing. Returns false on a failure.
+[[nodiscard]] bool cambia_partite(const std::vector<QString>& chiavi, bool svuota);
 
 }  // namespace tarvo

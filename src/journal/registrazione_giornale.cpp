@@ -9,10 +9,36 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "core/record/percorso.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/saldi.h"
 
 namespace tarvo {
+namespace {
+
+// The walk of the entries of registration `numero` (their field
+// numero_registrazione) along key `chiave` of `h`, each into `r` (its primary
+// key into *primaria) before `fai()`. OK when the registration was read whole
+// (a number with no entry too), else the failed read's status.
+template <class R, class Fai>
+vmx::Status percorri_registrazione(vmx::Handle h, int chiave, const QString& numero, R& r, Fai&& fai,
+                                   QString* primaria = nullptr) {
+  bool trovato = false;
+  const vmx::Status st = posiziona(h, chiave, numero, r, trovato, primaria);
+  if (st != vmx::OK || !trovato || r.numero_registrazione != numero) return st;
+  fai();
+  return percorri_da(
+      h, chiave, vmx::GET_SUCCESSIVO, r,
+      [&] {
+        if (r.numero_registrazione != numero) return false;
+        fai();
+        return true;
+      },
+      primaria);
+}
+
+}  // namespace
+
 namespace interno {
 
 // Opens an archive through its open procedure on a handle of its own and
@@ -116,10 +142,8 @@ RegistrazioneGiornale::RegistrazioneGiornale(const PosizioniGiornale& posizioni)
     return;
   }
   registrazione_ = new vmx::Registrazione({archivi_->mc.handle(), archivi_->tt.handle(), han_pr, han_pc});
-  if (registrazione_->stato() != vmx::OK) {
-    esito_archivio(registrazione_->stato(), OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, pos_.riga.inserimento);
+  if (!esito_archivio(registrazione_->stato(), OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, pos_.riga.inserimento))
     stato_ = registrazione_->stato();
-  }
 }
 
 RegistrazioneGiornale::~RegistrazioneGiornale() { chiudi(); }
@@ -150,13 +174,9 @@ std::vector<RecMovContabili> RegistrazioneGiornale::annulla(const QString& numer
   // Every line first, then the changes: the walk never meets its own deletes.
   RecMovContabili r;
   QString primaria;
-  for (vmx::Status st = leggi(h, 8, vmx::GET_UGUALE, numero, r, &primaria);
-       st == vmx::OK && r.numero_registrazione == numero;
-       st = leggi_posizione(h, 8, vmx::GET_SUCCESSIVO, r, &primaria))
-    righe.push_back(r);
-  if (stato_archivio != vmx::OK && stato_archivio != vmx::NON_TROVATO && stato_archivio != vmx::FINE) {
-    fallisce(stato_archivio);
-    segnala_errore_archivio(OP_LETTURA, ARCHIVIO_MOV_CONTABILI, p.conto_prima);
+  const vmx::Status letta = percorri_registrazione(h, 8, numero, r, [&] { righe.push_back(r); }, &primaria);
+  if (!esito_archivio(letta, OP_LETTURA, ARCHIVIO_MOV_CONTABILI, p.conto_prima)) {
+    fallisce(letta);
     return {};
   }
   for (int i = 0; i < int(righe.size()); ++i) {
@@ -172,9 +192,11 @@ std::vector<RecMovContabili> RegistrazioneGiornale::annulla(const QString& numer
       return {};
     }
     if (letto == vmx::OK && (!stornare || stornare(i, riga))) saldi_.aggiungi(riga.codice_conto, -riga.dare, -riga.avere);
-    vmx::Status cancellato = vmx::VmxDelete(h, riga.chiave_letta());
-    esito_archivio(cancellato, OP_CANCELLAZIONE, ARCHIVIO_MOV_CONTABILI, prima ? p.cancella_prima : p.cancella);
-    if (fallisce(cancellato)) return {};
+    const vmx::Status cancellato = vmx::VmxDelete(h, riga.chiave_letta());
+    if (!esito_archivio(cancellato, OP_CANCELLAZIONE, ARCHIVIO_MOV_CONTABILI, prima ? p.cancella_prima : p.cancella)) {
+      fallisce(cancellato);
+      return {};
+    }
   }
   stato_archivio = vmx::OK;
   return righe;
@@ -186,13 +208,9 @@ int RegistrazioneGiornale::annulla_copie_righe(const QString& numero, int16_t po
   std::vector<QString> chiavi;
   RecRigaRegistrazione r;
   QString primaria;
-  for (vmx::Status st = leggi(h, 1, vmx::GET_UGUALE, numero, r, &primaria);
-       st == vmx::OK && r.numero_registrazione == numero;
-       st = leggi_posizione(h, 1, vmx::GET_SUCCESSIVO, r, &primaria))
-    chiavi.push_back(primaria);
-  if (stato_archivio != vmx::OK && stato_archivio != vmx::NON_TROVATO && stato_archivio != vmx::FINE) {
-    fallisce(stato_archivio);
-    segnala_errore_archivio(OP_LETTURA, ARCHIVIO_TT, posizione);
+  const vmx::Status letta = percorri_registrazione(h, 1, numero, r, [&] { chiavi.push_back(primaria); }, &primaria);
+  if (!esito_archivio(letta, OP_LETTURA, ARCHIVIO_TT, posizione)) {
+    fallisce(letta);
     return 0;
   }
   for (const QString& chiave : chiavi) {
@@ -285,12 +303,13 @@ QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga, const Posiz
   QString chiave;
   mc_scrittura = m;
   int32_t n = mc_.valori.ultimo();
+  vmx::Status inserito;
   do {
     chiave = chiave_otto_cifre(++n);
-    scrivi(archivi_->mc.handle(), chiave, mc_scrittura, vmx::PUT_AGGIUNGI);
-  } while (stato_archivio == vmx::DOPPIO);
+    inserito = scrivi(archivi_->mc.handle(), chiave, mc_scrittura, vmx::PUT_AGGIUNGI);
+  } while (inserito == vmx::DOPPIO);
   mc_.valori.prendi(n);
-  const vmx::Status inserito = stato_archivio;
+  stato_archivio = inserito;
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, p.inserimento);
   if (fallisce(inserito)) return {};
 
@@ -312,10 +331,11 @@ bool RegistrazioneGiornale::scrivi_copia_riga(const std::array<QString, 4>& colo
   if (!leggi_contatore(dati_, pos_.lettura_dati)) return false;
   dati_.pos_scrittura = pos_.scrittura_dati;
   int32_t n = dati_.valori.ultimo();
-  do scrivi(archivi_->tt.handle(), chiave_con_spazio(++n), tt_scrittura, vmx::PUT_AGGIUNGI);
-  while (stato_archivio == vmx::DOPPIO);
+  vmx::Status inserito;
+  do inserito = scrivi(archivi_->tt.handle(), chiave_con_spazio(++n), tt_scrittura, vmx::PUT_AGGIUNGI);
+  while (inserito == vmx::DOPPIO);
   dati_.valori.prendi(n);
-  const vmx::Status inserito = stato_archivio;
+  stato_archivio = inserito;
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_TT, pos_.copia);
   return !fallisce(inserito);
 }
@@ -328,10 +348,7 @@ vmx::Status RegistrazioneGiornale::commit() {
     fallisce(saldi_.posta());
   if (riuscita()) {
     const vmx::Status st = registrazione_->commit();
-    if (st != vmx::OK) {
-      esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, pos_.riga.inserimento);
-      stato_ = st;
-    }
+    if (!esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_MOV_CONTABILI, pos_.riga.inserimento)) stato_ = st;
   }
   chiudi();
   stato_archivio = stato_;
@@ -350,25 +367,28 @@ std::vector<RecMovContabili> leggi_righe_registrazione(const QString& numero, in
   ArchivioProprio mc(han_mc, apri_mov_contabili, chiudi_mov_contabili);
   if (!mc.aperto()) return righe;
   RecMovContabili r;
-  vmx::Status st = leggi(mc.handle(), 8, vmx::GET_UGUALE, numero, r);
-  if (st != vmx::NON_TROVATO && posizione != 0)
-    segnala_errore_archivio(OP_LETTURA, ARCHIVIO_MOV_CONTABILI, posizione);
-  for (; st == vmx::OK && r.numero_registrazione == numero;
-       st = leggi_posizione(mc.handle(), 8, vmx::GET_SUCCESSIVO, r))
-    righe.push_back(r);
-  stato_archivio = righe.empty() ? st : vmx::OK;
+  const vmx::Status st = percorri_registrazione(mc.handle(), 8, numero, r, [&] { righe.push_back(r); });
+  // Part of a registration is never handed out for the whole of it.
+  if (st != vmx::OK) {
+    stato_archivio = st;
+    if (posizione != 0) segnala_errore_archivio(OP_LETTURA, ARCHIVIO_MOV_CONTABILI, posizione);
+    return {};
+  }
+  stato_archivio = righe.empty() ? vmx::NON_TROVATO : vmx::OK;
   return righe;
 }
 
-std::vector<RecRigaRegistrazione> leggi_copie_righe(const QString& numero) {
+std::vector<RecRigaRegistrazione> leggi_copie_righe(const QString& numero, int16_t posizione) {
   std::vector<RecRigaRegistrazione> righe;
   ArchivioProprio tt(han_tt, apri_tt, chiudi_tt);
   if (!tt.aperto()) return righe;
   RecRigaRegistrazione r;
-  for (vmx::Status st = leggi(tt.handle(), 1, vmx::GET_UGUALE, numero, r);
-       st == vmx::OK && r.numero_registrazione == numero;
-       st = leggi_posizione(tt.handle(), 1, vmx::GET_SUCCESSIVO, r))
-    righe.push_back(r);
+  const vmx::Status st = percorri_registrazione(tt.handle(), 1, numero, r, [&] { righe.push_back(r); });
+  if (st != vmx::OK) {
+    stato_archivio = st;
+    if (posizione != 0) segnala_errore_archivio(OP_LETTURA, ARCHIVIO_TT, posizione);
+    return {};
+  }
   // Equal numbers come in key order, where " 10" stands before " 9": the
   // rows go back in the order their counter gave them.
   std::stable_sort(righe.begin(), righe.end(), [](const RecRigaRegistrazione& a, const RecRigaRegistrazione& b) {

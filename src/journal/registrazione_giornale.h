@@ -178,7 +178,7 @@ class RegistrazioneGiornale {
   // value of "dati" in the blank-led form, taking further values while the
   // key exists. The columns are stored as given. The counter is read at the
   // first row and rewritten by commit().
-  bool scrivi_copia_riga(const std::array<QString, 4>& colonne);
+  [[nodiscard]] bool scrivi_copia_riga(const std::array<QString, 4>& colonne);
 
   // The lines written so far, in order (primary keys).
   const std::vector<QString>& chiavi() const { return chiavi_; }
@@ -194,7 +194,7 @@ class RegistrazioneGiornale {
   // cannot be read fails the registration). A failure before, or of the
   // commit itself, leaves nothing written and returns that status. A second
   // call returns the first result.
-  vmx::Status commit();
+  [[nodiscard]] vmx::Status commit();
 
  private:
   bool fallisce(vmx::Status st);
@@ -232,14 +232,16 @@ class RegistrazioneGiornale {
 QString testo_importo_non_valido(const QString& codice);
 
 // Reads the lines of registration `numero` from archive 8 (key 8, in key
-// order), opening and closing the archive on a handle of its own. The
-// status of the first read, when it is not "not found", is reported
-// (operation 5, archive 8, `posizione`; 0 reports nothing); stato_archivio
-// holds it.
+// order), opening and closing the archive on a handle of its own. A read
+// that fails gives no line, never part of them, and is reported (operation
+// 5, archive 8, `posizione`; 0 reports nothing); stato_archivio holds its
+// status (NON_TROVATO for a number with no line, OK for lines read whole).
 std::vector<RecMovContabili> leggi_righe_registrazione(const QString& numero, int16_t posizione);
 
 // Reads the kept grid rows of registration `numero` from archive 25 (key 1)
-// in the order they were written (by their counter value). Reports nothing.
-std::vector<RecRigaRegistrazione> leggi_copie_righe(const QString& numero);
+// in the order they were written (by their counter value). A read that
+// fails gives none, is reported at (read, archive 25, `posizione`; 0 reports
+// nothing) and leaves its status in stato_archivio, OK otherwise.
+std::vector<RecRigaRegistrazione> leggi_copie_righe(const QString& numero, int16_t posizione = 0);
 
 }  // namespace tarvo

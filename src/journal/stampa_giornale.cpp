@@ -15,6 +15,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "core/record/percorso.h"
 #include "platform/print/report.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/registrazione.h"
@@ -34,7 +35,9 @@ QString importo_riga(double v) { return v == 0 ? blanchi(15) : stampa::a_destra(
 // The names of the accounts of the chart as one print reads them: each
 // account is read once (a year's journal names a few thousand accounts over
 // hundreds of thousands of rows), empty when it is missing; a failed read is
-// reported at `posizione` the first time.
+// reported at `posizione` the first time. A read that failed for another
+// reason than a missing account leaves its status in guasto(): the print
+// stops there.
 class NomiConti {
  public:
   explicit NomiConti(int16_t posizione) : posizione_(posizione) {}
@@ -42,15 +45,43 @@ class NomiConti {
     auto it = nomi_.constFind(codice);
     if (it != nomi_.constEnd()) return *it;
     RecPianoConti c;
-    leggi(han_pc, 0, vmx::GET_UGUALE, codice, c);
+    const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, c);
+    if (st != vmx::OK && st != vmx::NON_TROVATO) guasto_ = st;
     segnala_errore_archivio(OP_LETTURA, 1, posizione_);
-    return *nomi_.insert(codice, stato_archivio == vmx::OK ? c.ragione_sociale : QString());
+    return *nomi_.insert(codice, st == vmx::OK ? c.ragione_sociale : QString());
   }
+  vmx::Status guasto() const { return guasto_; }
 
  private:
   int16_t posizione_;
+  vmx::Status guasto_ = vmx::OK;
   QHash<QString, QString> nomi_;
 };
+
+// The walk of the journal rows from where `chiave` places the handle of
+// han_mc (a registration date or a line number), in batches, each row into
+// mc_lettura (its line number into *primaria) before `fai()`. OK when it read all it was to read; a failed read
+// of the journal is reported at (`posizione`), one of an account's name was
+// already reported when it was met.
+template <typename Fai>
+vmx::Status percorri_giornale(int chiave, const QString& da, NomiConti& nomi, int16_t posizione, Fai&& fai,
+                              QString* primaria = nullptr) {
+  RecMovContabili& m = mc_lettura;
+  vmx::LetturaALotti lotto;
+  bool trovato = false;
+  vmx::Status st = posiziona(han_mc, chiave, da, m, trovato, primaria);
+  if (st == vmx::OK)
+    st = percorri_da(
+        han_mc, chiave, vmx::GET_SUCCESSIVO, m,
+        [&] {
+          lotto.riga();
+          return fai() && nomi.guasto() == vmx::OK;
+        },
+        primaria);
+  if (!esito_archivio(st, OP_LETTURA, 8, posizione)) return st;
+  if (nomi.guasto() != vmx::OK) stato_archivio = nomi.guasto();
+  return nomi.guasto();
+}
 
 // The layout shared by the journal prints on one report: the heading block
 // comes from the print (it gets the report's page count, 1 on the first page),
@@ -123,26 +154,30 @@ QStringList blocco_riga_giornale(const RecMovContabili& r, const QString& nome_c
   return {prima, seconda};
 }
 
-void stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s) {
+bool stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s) {
   const bool tutti = o.tipo == QLatin1String("tt");
   LayoutGiornale l(s, intestazione_con_data(QStringLiteral("PRIMA NOTA"), 27, 33, {COLONNE_DOCUMENTO, COLONNE_RIGA}));
   apri_mov_contabili();
   NomiConti nome_conto(653);
   l.avvia(o.anteprima);
   Valuta periodo_dare, periodo_avere, progressivo_dare, progressivo_avere;
-  RecMovContabili& m = mc_lettura;
-  vmx::LetturaALotti lotto;
-  leggi(han_mc, 12, vmx::GET_UGUALE, tutti ? anno_lavoro : o.dal, m);
-  while (leggi_posizione(han_mc, 12, vmx::GET_SUCCESSIVO, m) == vmx::OK) {
-    lotto.riga();
-    if (m.data_registrazione > o.al) break;
-    if (!tutti && m.tipo_movimento != o.tipo) continue;
+  const RecMovContabili& m = mc_lettura;
+  const vmx::Status st = percorri_giornale(12, tutti ? anno_lavoro : o.dal, nome_conto, 2654, [&] {
+    if (m.data_registrazione > o.al) return false;
+    if (!tutti && m.tipo_movimento != o.tipo) return true;
     progressivo_dare += Valuta::da_double(m.dare);
     progressivo_avere += Valuta::da_double(m.avere);
-    if (m.data_registrazione < o.dal) continue;
+    if (m.data_registrazione < o.dal) return true;
     l.riga(m, nome_conto(m.codice_conto));
     periodo_dare += Valuta::da_double(m.dare);
     periodo_avere += Valuta::da_double(m.avere);
+    return true;
+  });
+  if (st != vmx::OK) {
+    // What was read is no total: the print ends where the reading stopped.
+    l.fine();
+    chiudi_mov_contabili();
+    return false;
   }
 
   const QString pd = totale(periodo_dare), pa = totale(periodo_avere);
@@ -158,9 +193,10 @@ void stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s) {
   }
   l.fine();
   chiudi_mov_contabili();
+  return true;
 }
 
-void stampa_controllo_prima_nota(const QString& dal_numero, bool anteprima, stampa::Superficie& s) {
+bool stampa_controllo_prima_nota(const QString& dal_numero, bool anteprima, stampa::Superficie& s) {
   LayoutGiornale l(s, intestazione_con_data(
                           QStringLiteral("CONTROLLO PRIMA NOTA"), 22, 28,
                           {QStringLiteral("N.    ") + COLONNE_DOCUMENTO,
@@ -170,17 +206,19 @@ void stampa_controllo_prima_nota(const QString& dal_numero, bool anteprima, stam
   NomiConti nome_conto(776);
   l.avvia(anteprima);
   const double inizio = std::max(0.0, valore_testo(dal_numero) - 1);
-  RecMovContabili& m = mc_lettura;
+  const RecMovContabili& m = mc_lettura;
   QString chiave;
-  vmx::LetturaALotti lotto;
-  leggi(han_mc, 0, vmx::GET_UGUALE, formatta(inizio, QStringLiteral("00000000")), m);
-  while (leggi_posizione(han_mc, 0, vmx::GET_SUCCESSIVO, m, &chiave) == vmx::OK) {
-    lotto.riga();
-    if (m.data_registrazione.left(4) < anno_lavoro) continue;
-    l.riga(m, nome_conto(m.codice_conto), chiave.right(6) + QLatin1Char(' '));
-  }
+  const vmx::Status st = percorri_giornale(
+      0, formatta(inizio, QStringLiteral("00000000")), nome_conto, 2776,
+      [&] {
+        if (m.data_registrazione.left(4) < anno_lavoro) return true;
+        l.riga(m, nome_conto(m.codice_conto), chiave.right(6) + QLatin1Char(' '));
+        return true;
+      },
+      &chiave);
   l.fine();
   chiudi_mov_contabili();
+  return st == vmx::OK;
 }
 
 namespace {
@@ -218,18 +256,24 @@ EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContab
   l.avvia(o.anteprima);
   int32_t numero = o.numero_iniziale - 1;
   Valuta dare, avere;
-  RecMovContabili& m = mc_lettura;
-  vmx::LetturaALotti lotto;
-  leggi(han_mc, 12, vmx::GET_UGUALE, anno_lavoro, m);
-  while (leggi_posizione(han_mc, 12, vmx::GET_SUCCESSIVO, m) == vmx::OK) {
-    lotto.riga();
-    if (m.data_registrazione > o.al) break;
+  const RecMovContabili& m = mc_lettura;
+  const vmx::Status st = percorri_giornale(12, anno_lavoro, nome_conto, 2773, [&] {
+    if (m.data_registrazione > o.al) return false;
     dare += Valuta::da_double(m.dare);
     avere += Valuta::da_double(m.avere);
-    if (m.data_registrazione < o.dal) continue;
+    if (m.data_registrazione < o.dal) return true;
     const QString nome = nome_conto(m.codice_conto);
     ++numero;
     l.riga(m, nome, formatta(numero, QStringLiteral("0000000")) + QLatin1Char(' '));
+    return true;
+  });
+  if (st != vmx::OK) {
+    // A book read in part is no book: no totals, and nothing to number from.
+    l.fine();
+    chiudi_mov_contabili();
+    EsitoGiornaleContabilita e;
+    e.intero = false;
+    return e;
   }
   l.testo(regola_giornale());
   l.testo(QStringLiteral("Totali progressivi "));
@@ -237,15 +281,14 @@ EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContab
   l.testo(QStringLiteral("Avere: ") + totale(avere));
   l.fine();
   chiudi_mov_contabili();
-  return {numero, op.pagina_iniziale + l.pagine() - 1};
+  return {numero, op.pagina_iniziale + l.pagine() - 1, true};
 }
 
 SegnalibriGiornale leggi_segnalibri_giornale() {
   SegnalibriGiornale out;
   RecProgressivo& p = pr_lettura;
-  leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("giornale"), p);
-  segnala_errore_archivio(OP_LETTURA, 4, 775);
-  if (stato_archivio == vmx::OK) {
+  const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("giornale"), p);
+  if (esito_archivio(st, OP_LETTURA, 4, 775)) {
     out.numero = p.valore;
     if (!p.testo.isEmpty()) out.data_ultima_stampa = ggmmaaaa_a_data(chiave_a_ggmmaaaa(p.testo));
   }
@@ -257,24 +300,23 @@ SegnalibriGiornale leggi_segnalibri_giornale() {
 }
 
 bool memorizza_segnalibri_giornale(const OpzioniGiornaleContabilita& o, const EsitoGiornaleContabilita& e) {
+  if (!e.intero) return false;
   const bool fogli = o.numera_fogli && o.intestazione;
   vmx::Registrazione t{han_pr};
-  esito_archivio(t.stato(), OP_REGISTRAZIONE, 4, 774);
-  if (stato_archivio != vmx::OK) return false;
+  if (!esito_archivio(t.stato(), OP_REGISTRAZIONE, 4, 774)) return false;
   pr_scrittura.valore = e.ultimo_numero;
   pr_scrittura.testo = o.al;
-  scrivi(han_pr, QStringLiteral("giornale"), pr_scrittura, vmx::PUT_SOSTITUISCI);
-  segnala_errore_archivio(OP_REGISTRAZIONE, 4, 774);
-  if (stato_archivio != vmx::OK) return false;
+  if (!esito_archivio(scrivi(han_pr, QStringLiteral("giornale"), pr_scrittura, vmx::PUT_SOSTITUISCI),
+                      OP_REGISTRAZIONE, 4, 774))
+    return false;
   if (fogli) {
     pr_scrittura.valore = e.ultima_pagina;
     pr_scrittura.testo.clear();
-    scrivi(han_pr, QStringLiteral("paggiorn"), pr_scrittura, vmx::PUT_SOSTITUISCI);
-    segnala_errore_archivio(OP_REGISTRAZIONE, 4, 775);
-    if (stato_archivio != vmx::OK) return false;
+    if (!esito_archivio(scrivi(han_pr, QStringLiteral("paggiorn"), pr_scrittura, vmx::PUT_SOSTITUISCI),
+                        OP_REGISTRAZIONE, 4, 775))
+      return false;
   }
-  esito_archivio(t.commit(), OP_REGISTRAZIONE, 4, fogli ? 775 : 774);
-  return stato_archivio == vmx::OK;
+  return esito_archivio(t.commit(), OP_REGISTRAZIONE, 4, fogli ? 775 : 774);
 }
 
 }  // namespace tarvo

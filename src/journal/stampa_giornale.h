@@ -47,19 +47,21 @@ struct OpzioniPrimaNota {
 // with today's date from the clock and the company name of dataz_lettura,
 // then the totals block: with "tt" the period totals and the running totals
 // of the year up to the end date (rows of the year before `dal` count only in
-// these), otherwise the period totals only. A read that returns no row ends
-// the reading; a missing account is reported (read, archive 1, position 653,
-// once per print: each account is read once) and printed with an empty name.
-// The caller shows the preview (concludi_report) when it was chosen.
-void stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s);
+// these), otherwise the period totals only. A missing account is reported
+// (read, archive 1, position 653, once per print: each account is read once)
+// and printed with an empty name. A read that fails (of the journal: archive
+// 8, position 2654; of an account other than a missing one) is reported and
+// ends the print there, without totals: false then. The caller shows the
+// preview (concludi_report) when it was chosen, or says the print stopped.
+[[nodiscard]] bool stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s);
 
 // Prints, for checking, every journal line from the line numbered `dal_numero`
 // (its numeric value; empty, 0 or 1 from the first line) to the last line of
 // archive 8 in line-number order, passing over lines registered in a year
 // before anno_lavoro; each row's first line is led by the last six digits of
-// its line number. No totals. Missing accounts as stampa_prima_nota
-// (position 776).
-void stampa_controllo_prima_nota(const QString& dal_numero, bool anteprima, stampa::Superficie& s);
+// its line number. No totals. Missing accounts and failed reads as
+// stampa_prima_nota (positions 776 and 2776); false when the reading stopped.
+[[nodiscard]] bool stampa_controllo_prima_nota(const QString& dal_numero, bool anteprima, stampa::Superficie& s);
 
 // What the accounting journal book prints (STGC): the registration dates as
 // keys "yyyymmdd", the number given to the first printed line, the number of
@@ -76,10 +78,13 @@ struct OpzioniGiornaleContabilita {
 };
 
 // The numbering a book print reached: the number of its last line (the
-// starting number - 1 when it printed none) and of its last sheet.
+// starting number - 1 when it printed none) and of its last sheet; `intero`
+// false when a read failed and the book holds only part of the journal (it
+// reached nothing, then, to number from).
 struct EsitoGiornaleContabilita {
   int32_t ultimo_numero = 0;
   int32_t ultima_pagina = 0;
+  bool intero = true;
 };
 
 // Prints the book: every journal row of the year up to `al` (archive 8 on its
@@ -90,10 +95,12 @@ struct EsitoGiornaleContabilita {
 // heading, which also leaves the sheets unnumbered) and the sheet number
 // (the first sheet's, then one more at each break); the close is the running
 // totals of the year. A missing account is reported (read, archive 1,
-// position 773, once per print) and printed with an empty name. Stores
-// nothing: the window stores the numbering (memorizza_segnalibri_giornale)
-// once the book was really printed.
-EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContabilita& o, stampa::Superficie& s);
+// position 773, once per print) and printed with an empty name. A read that
+// fails (of the journal: archive 8, position 2773; of an account other than
+// a missing one) is reported and ends the book there, without totals, and
+// the answer is not `intero`. Stores nothing: the window stores the numbering
+// (memorizza_segnalibri_giornale) once the whole book was really printed.
+[[nodiscard]] EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContabilita& o, stampa::Superficie& s);
 
 // The numbering stored by the last final run of the book (markers "giornale"
 // and "paggiorn" of archive 4, han_pr): the end date of that run as
@@ -113,7 +120,7 @@ SegnalibriGiornale leggi_segnalibri_giornale();
 // on archive 4: "giornale" = the last line's number and the end date `al`,
 // and with numbered sheets "paggiorn" = the last sheet. A failure is reported
 // (registration, archive 4, position 774 for "giornale", 775 for "paggiorn")
-// and stores neither; false then.
-bool memorizza_segnalibri_giornale(const OpzioniGiornaleContabilita& o, const EsitoGiornaleContabilita& e);
+// and stores neither; false then. A book not read whole stores nothing.
+[[nodiscard]] bool memorizza_segnalibri_giornale(const OpzioniGiornaleContabilita& o, const EsitoGiornaleContabilita& e);
 
 }  // namespace tarvo

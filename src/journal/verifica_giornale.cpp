@@ -7,6 +7,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "core/record/percorso.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "platform/recman/vmx.h"
@@ -22,7 +23,7 @@ class LetturaGiornale {
  public:
   LetturaGiornale() { stato_ = vmx::VmxOpen(nome_archivio(ARCHIVIO_GIORNALE), 0, 3, h_, QString()); }
   ~LetturaGiornale() {
-    if (stato_ == vmx::OK) vmx::VmxClose(h_);
+    if (stato_ == vmx::OK) (void)vmx::VmxClose(h_);  // only read here: nothing of it to lose
   }
   LetturaGiornale(const LetturaGiornale&) = delete;
   LetturaGiornale& operator=(const LetturaGiornale&) = delete;
@@ -39,19 +40,12 @@ class LetturaGiornale {
 bool verifica_giornale(const std::function<void(const GiornoSbilanciato&)>& sbilancio,
                        const AvanzamentoVerifica& avanzamento, int16_t posizione) {
   LetturaGiornale mc;
-  if (mc.stato() != vmx::OK) {
-    esito_archivio(mc.stato(), OP_APERTURA, ARCHIVIO_GIORNALE, posizione);
-    return false;
-  }
+  if (!esito_archivio(mc.stato(), OP_APERTURA, ARCHIVIO_GIORNALE, posizione)) return false;
   RecMovContabili r;
   QString primaria;
-  // Positions before the first line of the working year; "not found" is the
-  // usual answer and leaves the position where the year begins.
-  vmx::Status st = leggi(mc.handle(), 1, vmx::GET_UGUALE, anno_lavoro, r, &primaria);
-  if (st == vmx::NON_TROVATO || st == vmx::FINE) st = leggi_posizione(mc.handle(), 1, vmx::GET_SUCCESSIVO, r, &primaria);
   GiornoSbilanciato giorno;
   bool primo = true;
-  for (; st == vmx::OK; st = leggi_posizione(mc.handle(), 1, vmx::GET_SUCCESSIVO, r, &primaria)) {
+  auto somma = [&] {
     if (primo || r.data_registrazione != giorno.data) {
       if (!primo && giorno.saldo != Valuta()) sbilancio(giorno);
       giorno = {r.data_registrazione, Valuta()};
@@ -60,11 +54,17 @@ bool verifica_giornale(const std::function<void(const GiornoSbilanciato&)>& sbil
     giorno.saldo += Valuta::da_double(r.dare);
     giorno.saldo -= Valuta::da_double(r.avere);
     if (avanzamento) avanzamento(r.data_registrazione, static_cast<int64_t>(valore_testo(primaria)));
+  };
+  // Positions before the first line of the working year; "not found" is the
+  // usual answer and leaves the position where the year begins.
+  bool trovato = false;
+  vmx::Status st = posiziona(mc.handle(), 1, anno_lavoro, r, trovato, &primaria);
+  if (st == vmx::FINE) st = vmx::OK;  // as "not found"
+  if (st == vmx::OK) {
+    if (trovato) somma();
+    st = percorri_da(mc.handle(), 1, vmx::GET_SUCCESSIVO, r, somma, &primaria);
   }
-  if (st != vmx::FINE && st != vmx::NON_TROVATO) {
-    esito_archivio(st, OP_LETTURA, ARCHIVIO_GIORNALE, posizione);
-    return false;
-  }
+  if (!esito_archivio(st, OP_LETTURA, ARCHIVIO_GIORNALE, posizione)) return false;
   if (!primo && giorno.saldo != Valuta()) sbilancio(giorno);
   return true;
 }

@@ -30,7 +30,7 @@ using AvanzamentoVerifica = std::function<void(const QString& data, int64_t nume
 // open or the read is then reported: operation 2 or 5, archive 8,
 // `posizione`), and no balance of the unread part is claimed: the day the
 // failure fell in is not reported.
-bool verifica_giornale(const std::function<void(const GiornoSbilanciato&)>& sbilancio,
+[[nodiscard]] bool verifica_giornale(const std::function<void(const GiornoSbilanciato&)>& sbilancio,
                        const AvanzamentoVerifica& avanzamento = nullptr, int16_t posizione = 5);
 
 // "Sbilancio di 10,00 il giorno 03/02/2023" for a day.
@@ -39,6 +39,6 @@ QString testo_sbilancio(const GiornoSbilanciato& giorno);
 // The whole check as the window runs it: a beep and the "ATTENZIONE"
 // message (style 48) per unbalanced day, then "Operazione effettuata"
 // (style 64) only when the whole journal was read. Returns that outcome.
-bool verifica_prima_nota(const AvanzamentoVerifica& avanzamento = nullptr);
+[[nodiscard]] bool verifica_prima_nota(const AvanzamentoVerifica& avanzamento = nullptr);
 
 }  // namespace tarvo

@@ -11,6 +11,7 @@
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/base/valuta.h"
+#include "core/record/percorso.h"
 #include "core/record/scadenze.h"
 #include "core/servizi/contatori.h"
 #include "platform/recman/registrazione.h"
@@ -67,18 +68,27 @@ QString senza_spazi_finali(const QString& s) {
 
 // As nome_in_uso, on any open chart. The name key compares without regard
 // to case and trailing blanks, so one find and the equal entries after it
-// cover every spelling of the name.
-bool nome_in_uso_in(vmx::Handle h, const QString& nome, const QString& escluso) {
+// cover every spelling of the name. A read that fails is reported (read,
+// archive 1, `posizione`): nothing can be told then.
+UsoNome nome_in_uso_in(vmx::Handle h, const QString& nome, const QString& escluso, int16_t posizione) {
   QString trovata, primaria;
   QByteArray dati;
   vmx::Status st = vmx::VmxGet(h, 1, vmx::GET_UGUALE, nome, trovata, primaria, dati);
-  while (st == vmx::OK) {
-    if (primaria != escluso) return true;
-    st = vmx::VmxGet(h, 1, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati);
-    if (st == vmx::OK && senza_spazi_finali(trovata).compare(senza_spazi_finali(nome), Qt::CaseInsensitive) != 0)
-      break;
+  if (st == vmx::NON_TROVATO) return UsoNome::Libero;
+  bool in_uso = false;
+  if (st == vmx::OK) {
+    in_uso = primaria != escluso;
+    if (!in_uso)
+      st = percorri_passi([&] { return vmx::VmxGet(h, 1, vmx::GET_SUCCESSIVO, QString(), trovata, primaria, dati); },
+                          [&] {
+                            if (senza_spazi_finali(trovata).compare(senza_spazi_finali(nome), Qt::CaseInsensitive))
+                              return false;
+                            in_uso = primaria != escluso;
+                            return !in_uso;
+                          });
   }
-  return false;
+  if (!esito_archivio(st, OP_LETTURA, ARCHIVIO_PIANO_CONTI, posizione)) return UsoNome::Ignoto;
+  return in_uso ? UsoNome::InUso : UsoNome::Libero;
 }
 
 // The chart and the counters of the year after the working one, when that
@@ -90,24 +100,28 @@ class AnnoSuccessivo {
     const QString base = dir_dati + anno + cod_azienda;
     if (vmx::VmxOpen(base + QStringLiteral("pc"), 0, 3, pc, chiave_archivi()) != vmx::OK) return;
     if (vmx::VmxOpen(base + QStringLiteral("pr"), 0, 3, pr, chiave_archivi()) != vmx::OK) {
-      vmx::VmxClose(pc);
+      (void)vmx::VmxClose(pc);  // next year is left alone, as when it was never opened
       return;
     }
     aperto = true;
   }
   ~AnnoSuccessivo() {
     if (!aperto) return;
-    if (bloccato) vmx::VmxUnlock(pr, QStringLiteral("conto"));
-    vmx::VmxClose(pr);
-    vmx::VmxClose(pc);
+    // Closing a read-only look at next year: its registration is already
+    // committed or rolled back, and a failure here changes none of it.
+    if (bloccato) (void)vmx::VmxUnlock(pr, QStringLiteral("conto"));
+    (void)vmx::VmxClose(pr);
+    (void)vmx::VmxClose(pc);
   }
   AnnoSuccessivo(const AnnoSuccessivo&) = delete;
   AnnoSuccessivo& operator=(const AnnoSuccessivo&) = delete;
 
-  bool codice_libero(const QString& codice) const {
+  // NON_TROVATO when next year's chart has no account `codice`, OK when it
+  // has one, the failure's status otherwise.
+  [[nodiscard]] vmx::Status cerca_codice(const QString& codice) const {
     QString trovata, primaria;
     QByteArray dati;
-    return vmx::VmxGet(pc, 0, vmx::GET_UGUALE, codice, trovata, primaria, dati) == vmx::NON_TROVATO;
+    return vmx::VmxGet(pc, 0, vmx::GET_UGUALE, codice, trovata, primaria, dati);
   }
   bool blocca_contatore() {
     if (bloccato) return true;
@@ -216,14 +230,17 @@ QStringList descrizioni_condizioni_pagamento() {
   QStringList out;
   apri_codici_pag();
   if (stato_archivio != vmx::OK) return out;
-  vmx::VmxBOF(han_cpag, 1);
   RecCodicePagamento c;
-  while (leggi_posizione(han_cpag, 1, vmx::GET_SUCCESSIVO, c) == vmx::OK) out << c.descrizione;
+  const vmx::Status st = percorri(han_cpag, 1, c, [&] { out << c.descrizione; });
+  // A list read in part would offer a choice that is not all of them.
+  if (!esito_archivio(st, OP_LETTURA, 20, 1160)) out.clear();
   chiudi_codici_pag();
   return out;
 }
 
-bool nome_in_uso(const QString& nome, const QString& escluso) { return nome_in_uso_in(han_pc, nome, escluso); }
+UsoNome nome_in_uso(const QString& nome, const QString& escluso) {
+  return nome_in_uso_in(han_pc, nome, escluso, 1161);
+}
 
 bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out) {
   return trova_parte_tra({QLatin1String(t.tipo_conto)}, nome, out);
@@ -260,9 +277,14 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
     return EsitoParte::NomeMancante;
   }
   if (!dati_nei_limiti(d)) return EsitoParte::DatiErrati;
-  if (nome_in_uso(d.ragione_sociale)) {
-    rifiuta(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
-    return EsitoParte::NomeDoppio;
+  switch (nome_in_uso(d.ragione_sociale)) {
+    case UsoNome::InUso:
+      rifiuta(QStringLiteral("Già registrato"), QStringLiteral("Errore"));
+      return EsitoParte::NomeDoppio;
+    case UsoNome::Ignoto:  // the failed read is told: it is the refusal
+      return EsitoParte::Fallito;
+    case UsoNome::Libero:
+      break;
   }
   RecPianoConti r;
   r.tipo_conto = QLatin1String(t.tipo_conto);
@@ -281,7 +303,8 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
   // that fails gives its code back.
   if (!blocca_record(han_pr, QStringLiteral("conto"), ARCHIVIO_PROGRESSIVI)) return EsitoParte::Fallito;
   struct Sblocca {
-    ~Sblocca() { vmx::VmxUnlock(han_pr, QStringLiteral("conto")); }
+    // The lock goes with the registration, whatever its outcome: nothing to tell.
+    ~Sblocca() { (void)vmx::VmxUnlock(han_pr, QStringLiteral("conto")); }
   } sblocca;
   if (prossimo.aperto && !prossimo.blocca_contatore()) return fallito(vmx::BLOCCATO);
   std::vector<vmx::Handle> archivi{han_pc, han_pr};
@@ -294,17 +317,30 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
     const QString codice = codice_conto(n);
     deriva_campi_conto(r, codice, nullptr, QString());
     // The same code in both years, so the year opening finds the account.
-    if (prossimo.aperto && !prossimo.codice_libero(codice)) continue;
+    if (prossimo.aperto) {
+      const vmx::Status cercato = prossimo.cerca_codice(codice);
+      if (cercato == vmx::OK) continue;
+      if (cercato != vmx::NON_TROVATO) {
+        (void)esito_archivio(cercato, OP_LETTURA, ARCHIVIO_PIANO_CONTI, 1162);  // told; the registration fails
+        return fallito(cercato);
+      }
+    }
     const vmx::Status inserito = scrivi(han_pc, codice, r, vmx::PUT_AGGIUNGI);
     if (inserito == vmx::DOPPIO) continue;  // taken by another station: the next number
     segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1152);
     if (inserito != vmx::OK) return fallito(inserito);
     if (prossimo.aperto) {
-      if (!nome_in_uso_in(prossimo.pc, r.ragione_sociale, QString())) {
+      const UsoNome uso = nome_in_uso_in(prossimo.pc, r.ragione_sociale, QString(), 1163);
+      if (uso == UsoNome::Ignoto) return fallito(stato_archivio);
+      if (uso == UsoNome::Libero) {
         const vmx::Status copiato = scrivi(prossimo.pc, codice, r, vmx::PUT_AGGIUNGI);
         if (copiato == vmx::DOPPIO) {
           // Taken there meanwhile: this code is not ours, the next one may be.
-          vmx::VmxDelete(han_pc, codice);
+          const vmx::Status tolto = vmx::VmxDelete(han_pc, codice);
+          if (tolto != vmx::OK) {
+            (void)esito_archivio(tolto, OP_CANCELLAZIONE, ARCHIVIO_PIANO_CONTI, 1168);  // told; rolled back
+            return fallito(tolto);
+          }
           continue;
         }
         if (copiato != vmx::OK) return fallito(copiato);
@@ -313,8 +349,10 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
       if (alzato != vmx::OK) return fallito(alzato);
     }
     const vmx::Status fatto = reg.commit();
-    esito_archivio(fatto == vmx::OK ? vmx::VmxFlush(han_pc) : fatto, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1153);
-    if (fatto != vmx::OK) return fallito(fatto);
+    if (!esito_archivio(fatto == vmx::OK ? vmx::VmxFlush(han_pc) : fatto, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI,
+                        1153) &&
+        fatto != vmx::OK)
+      return fallito(fatto);
     pc_scrittura = r;
     chiave_appoggio = codice;
     stato_archivio = vmx::OK;
@@ -331,9 +369,14 @@ EsitoParte varia_parte(const TipoParte& t, const QString& codice, const QString&
   if (!dati_nei_limiti(d)) return EsitoParte::DatiErrati;
   const bool cambiato = d.ragione_sociale.toUpper() != nome_caricato.toUpper();
   if (cambiato) {
-    if (nome_in_uso(d.ragione_sociale, codice)) {
-      rifiuta(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
-      return EsitoParte::NomeDoppio;
+    switch (nome_in_uso(d.ragione_sociale, codice)) {
+      case UsoNome::InUso:
+        rifiuta(QStringLiteral("Descrizione già registrata"), QStringLiteral("Errore"));
+        return EsitoParte::NomeDoppio;
+      case UsoNome::Ignoto:  // the failed read is told: it is the refusal
+        return EsitoParte::Fallito;
+      case UsoNome::Libero:
+        break;
     }
     messaggi().beep();
     const int risposta = mostra_messaggio(
@@ -354,14 +397,16 @@ EsitoParte varia_parte(const TipoParte& t, const QString& codice, const QString&
   if (!blocca_record(han_pc, codice, ARCHIVIO_PIANO_CONTI)) return EsitoParte::Fallito;
   struct Sblocca {
     QString c;
-    ~Sblocca() { vmx::VmxUnlock(han_pc, c); }
+    // The lock goes with the registration, whatever its outcome: nothing to tell.
+    ~Sblocca() { (void)vmx::VmxUnlock(han_pc, c); }
   } sblocca{codice};
   vmx::Registrazione reg{han_pc};
   if (reg.stato() != vmx::OK) return fallito(reg.stato());
   const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, codice, pc_lettura);
   if (letto != vmx::OK || pc_lettura.tipo_conto != QLatin1String(t.tipo_conto)) {
-    esito_archivio(letto == vmx::OK ? vmx::NON_TROVATO : letto, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1158);
-    return fallito(stato_archivio);
+    const vmx::Status st = letto == vmx::OK ? vmx::NON_TROVATO : letto;
+    (void)esito_archivio(st, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1158);  // told; refused below
+    return fallito(st);
   }
   RecPianoConti nuovo = pc_lettura;
   metti_dati_in_record(t, d, nuovo);
@@ -370,8 +415,10 @@ EsitoParte varia_parte(const TipoParte& t, const QString& codice, const QString&
   segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1158);
   if (scritto != vmx::OK) return fallito(scritto);
   const vmx::Status fatto = reg.commit();
-  esito_archivio(fatto == vmx::OK ? vmx::VmxFlush(han_pc) : fatto, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1159);
-  if (fatto != vmx::OK) return fallito(fatto);
+  if (!esito_archivio(fatto == vmx::OK ? vmx::VmxFlush(han_pc) : fatto, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI,
+                      1159) &&
+      fatto != vmx::OK)
+    return fallito(fatto);
   pc_scrittura = nuovo;
   stato_archivio = vmx::OK;
   return EsitoParte::Registrato;

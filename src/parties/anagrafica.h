@@ -66,23 +66,28 @@ QString testo_sconto(int16_t valore);
 int16_t valore_sconto(const QString& testo);
 
 // The payment-condition descriptions of archive 20 in description order,
-// opened and closed here (an open failure is reported and gives none).
+// opened and closed here (an open failure, or a read failure, reported at
+// read, archive 20, position 1160, gives none).
 QStringList descrizioni_condizioni_pagamento();
 
-// True when an account of any kind in the open chart (han_pc) bears `nome`
+// Whether a name is borne by an account: no, yes, or nothing can be told (a
+// read failed, reported), which refuses as a yes does.
+enum class UsoNome : uint8_t { Libero, InUso, Ignoto };
+
+// InUso when an account of any kind in the open chart (han_pc) bears `nome`
 // in any letter case, other than the account with code `escluso` (one find
-// on the name key, which compares without regard to case).
-// stato_archivio is left as the last read left it.
-bool nome_in_uso(const QString& nome, const QString& escluso = QString());
+// on the name key, which compares without regard to case); Ignoto when a
+// read failed (reported: read, archive 1, position 1161).
+[[nodiscard]] UsoNome nome_in_uso(const QString& nome, const QString& escluso = QString());
 
 // Looks `nome` up exactly by key 1 of the open chart into `out`; true only
 // when found and of the kind's tipo_conto. stato_archivio is the read's.
-bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out);
+[[nodiscard]] bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out);
 
 // The same look-up for a field that accepts several kinds of account
 // (`tipi`, tipo_conto values: a supplier or an agent): `codice`, when given,
 // receives the account's code.
-bool trova_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti& out, QString* codice = nullptr);
+[[nodiscard]] bool trova_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti& out, QString* codice = nullptr);
 
 // Outcome of a registration or change.
 enum class EsitoParte : uint8_t {
@@ -110,8 +115,10 @@ enum class EsitoParte : uint8_t {
 // code; all of it in one registration. The new code goes to chiave_appoggio.
 // Any failure (counter, lock, insert, commit) writes no account, shows that
 // the party was not registered and that the data stay in the window, and
-// returns Fallito with stato_archivio holding the failing status.
-EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d);
+// returns Fallito with stato_archivio holding the failing status. A name
+// check whose read fails (reported, 5/1/1161; next year's chart 5/1/1163,
+// its code 5/1/1162) refuses as Fallito: nothing says the name is free.
+[[nodiscard]] EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d);
 
 // Rewrites the party loaded under `codice` (read again just before the
 // rewrite) with the form's fields `d`; running totals, codes, kind, e-mail
@@ -124,8 +131,9 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d);
 // già registrata", 48, "Errore"); a name changed other than in case asks
 // the rename question (292) and goes on only on Yes. A party no longer
 // there, or a failed rewrite or commit, is reported (4/1/1158, 4/1/1159),
-// shows that nothing was changed and that the data stay, and gives Fallito.
-EsitoParte varia_parte(const TipoParte& t, const QString& codice, const QString& nome_caricato,
+// shows that nothing was changed and that the data stay, and gives Fallito;
+// a name check whose read fails (reported, 5/1/1161) gives Fallito too.
+[[nodiscard]] EsitoParte varia_parte(const TipoParte& t, const QString& codice, const QString& nome_caricato,
                        const DatiAnagrafica& d);
 
 }  // namespace tarvo

@@ -4,9 +4,12 @@
 #include <functional>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
 #include "core/base/valuta.h"
+#include "core/record/percorso.h"
 #include "platform/print/report.h"
 #include "platform/sheet/foglio_dati.h"
 
@@ -35,15 +38,17 @@ QString saldo_stampato(double v) {
   return formatta(v, QStringLiteral("###,###,##0.00")).rightJustified(15) + QLatin1Char(' ');
 }
 
-// Walks the kind's accounts in name order.
-void percorri_parti(const TipoParte& t, bool solo_saldo, const std::function<void(const RecPianoConti&)>& prendi) {
-  vmx::VmxBOF(han_pc, 1);
+// Walks the kind's accounts in name order; false when the chart could not
+// be read whole (reported: read, archive 1, position 1180).
+[[nodiscard]] bool percorri_parti(const TipoParte& t, bool solo_saldo,
+                                  const std::function<void(const RecPianoConti&)>& prendi) {
   RecPianoConti r;
-  while (leggi_posizione(han_pc, 1, vmx::GET_SUCCESSIVO, r) == vmx::OK) {
-    if (r.tipo_conto != QLatin1String(t.tipo_conto)) continue;
-    if (solo_saldo && r.saldo_finale == 0) continue;
+  const vmx::Status st = percorri(han_pc, 1, r, [&] {
+    if (r.tipo_conto != QLatin1String(t.tipo_conto)) return;
+    if (solo_saldo && r.saldo_finale == 0) return;
     prendi(r);
-  }
+  });
+  return esito_archivio(st, OP_LETTURA, 1, 1180);
 }
 
 QString intestazione_pagina(const TipoParte& t, const QString& data, int spazi, int regola, int pagina) {
@@ -85,7 +90,7 @@ QString valore_colonna(const ColonnaElenco& c, const RecPianoConti& r) {
   }
 }
 
-void stampa_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_saldo, const QString& data,
+bool stampa_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_saldo, const QString& data,
                    const QString& ditta, bool anteprima, int orientamento, stampa::Report& r) {
   QString colonne;
   for (const ColonnaElenco& c : COLONNE) {
@@ -103,7 +108,7 @@ void stampa_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_sal
   r.chiusura_pagina(regola);
   r.avvia(anteprima, orientamento);
   Valuta totale;
-  percorri_parti(t, solo_saldo, [&](const RecPianoConti& p) {
+  const bool intero = percorri_parti(t, solo_saldo, [&](const RecPianoConti& p) {
     totale += Valuta::da_double(p.saldo_finale);
     QString riga;
     for (const ColonnaElenco& c : COLONNE) {
@@ -114,6 +119,11 @@ void stampa_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_sal
     r.riga(riga);
     r.controlla_pagina();
   });
+  if (!intero) {
+    // The total of part of the accounts is no total.
+    r.fine(regola);
+    return false;
+  }
   r.riga_non_contata(regola);
   QString riga_totale;
   for (const ColonnaElenco& c : COLONNE) {
@@ -121,14 +131,15 @@ void stampa_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_sal
     riga_totale += c.saldo ? saldo_stampato(totale.a_double()) : QString(c.larghezza, QLatin1Char(' '));
   }
   r.fine(riga_totale);
+  return true;
 }
 
-void foglio_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_saldo, FoglioDati& foglio) {
+bool foglio_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_saldo, FoglioDati& foglio) {
   int colonne = 0;
   for (const ColonnaElenco& c : COLONNE)
     if (spunte[c.casella]) foglio.testo(2, ++colonne, QString::fromUtf8(c.intestazione_foglio));
   int riga = 2;
-  percorri_parti(t, solo_saldo, [&](const RecPianoConti& r) {
+  const bool intero = percorri_parti(t, solo_saldo, [&](const RecPianoConti& r) {
     ++riga;
     int col = 0;
     for (const ColonnaElenco& c : COLONNE) {
@@ -141,6 +152,7 @@ void foglio_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_sal
   foglio.formato_numero(QStringLiteral("#.##0,00"));
   foglio.adatta_colonne(1, 1, riga, colonne, true);
   foglio.cella_attiva(1, 1);
+  return intero;
 }
 
 }  // namespace tarvo

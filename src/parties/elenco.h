@@ -48,13 +48,16 @@ QString valore_colonna(const ColonnaElenco& c, const RecPianoConti& r);
 // block with `data` ("dd/mm/yyyy") and `ditta`, a new page when the line
 // count passes stampa_righe_pagina, the rule and the total line at the end.
 // A text longer than its column is cut to the column, so the columns after
-// it stay in place; an amount is never cut.
-void stampa_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_saldo, const QString& data,
+// it stay in place; an amount is never cut. A read of the chart that fails
+// is reported (read, archive 1, position 1180) and ends the list there,
+// without its total: false then.
+[[nodiscard]] bool stampa_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_saldo, const QString& data,
                    const QString& ditta, bool anteprima, int orientamento, stampa::Report& r);
 
 // Fills `foglio` with the same list: headings in row 2, one party a row from
 // row 3, texts as texts and the balance as a number, the "#.##0,00" format
-// on the data rows, widths fitted, row 1 column 1 active. No total.
-void foglio_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_saldo, FoglioDati& foglio);
+// on the data rows, widths fitted, row 1 column 1 active. No total. False
+// when a read failed (reported as above): the sheet holds only a part.
+[[nodiscard]] bool foglio_elenco(const TipoParte& t, const SpunteElenco& spunte, bool solo_saldo, FoglioDati& foglio);
 
 }  // namespace tarvo

@@ -1,11 +1,14 @@
 #include "parties/scheda.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
 #include "core/base/valuta.h"
+#include "core/record/percorso.h"
 #include "core/record/scadenze.h"
 
 namespace tarvo {
@@ -32,16 +35,28 @@ QString numero_documento(const QString& n) {
 
 QString data_documento(const QString& d) { return d.isEmpty() ? QString(10, QLatin1Char(' ')) : data_mostrata(d); }
 
-// Walks one ledger from the first entry of `codice` in key `chiave` while
-// the entries are the party's; `prendi` gets each record read.
+// Walks one archive from the first entry of `codice` in key `chiave` while
+// the entries are the party's (`campo_codice`); `prendi` gets each record
+// read. OK when the party's range was read whole, else the failed read's
+// status.
 template <class R, class F>
-void percorri(vmx::Handle h, int chiave, const QString& codice, R& r, QString R::*campo_codice, F prendi) {
-  vmx::Status st = leggi(h, chiave, vmx::GET_UGUALE, codice, r);
-  if (st != vmx::OK) st = leggi_posizione(h, chiave, vmx::GET_SUCCESSIVO, r);
-  while (st == vmx::OK && r.*campo_codice == codice) {
+[[nodiscard]] vmx::Status percorri_parte(vmx::Handle h, int chiave, const QString& codice, R& r,
+                                         QString R::*campo_codice, F prendi, QString* primaria = nullptr) {
+  bool trovato = false;
+  const vmx::Status st = posiziona(h, chiave, codice, r, trovato, primaria);
+  if (st != vmx::OK) return st;
+  if (trovato) {
+    if (r.*campo_codice != codice) return vmx::OK;
     prendi(r);
-    st = leggi_posizione(h, chiave, vmx::GET_SUCCESSIVO, r);
   }
+  return percorri_da(
+      h, chiave, vmx::GET_SUCCESSIVO, r,
+      [&] {
+        if (r.*campo_codice != codice) return false;
+        prendi(r);
+        return true;
+      },
+      primaria);
 }
 
 }  // namespace
@@ -80,36 +95,48 @@ QStringList righe_documento(Parte parte, const QString& chiave, const RecDocumen
 ScadenzeScheda leggi_scadenze(const TipoParte& t, const QString& codice, const QString& oggi) {
   ScadenzeScheda out;
   Valuta totale[2];
+  // One list read in part shows nothing, never a part with its total.
+  auto chiudi_lista = [&](int i, vmx::Status st, int16_t archivio, int16_t posizione) {
+    if (esito_archivio(st, OP_LETTURA, archivio, posizione)) return;
+    out.righe[i].clear();
+    totale[i] = Valuta();
+  };
   if (t.parte == Parte::Cliente) {
     apri_scad_clienti_rd();
     if (stato_archivio == vmx::OK) {
       RecScadClientiRd r;
-      percorri(han_sd, 7, codice, r, &RecScadClientiRd::codice_cliente, [&](const RecScadClientiRd& s) {
-        if (!s.data_incasso.isEmpty()) return;
-        out.righe[0] << riga_scadenza_cliente(s.numero_fattura, s.data_fattura, s.importo, s.data_scadenza);
-        totale[0] += Valuta::da_double(s.importo);
-      });
+      const vmx::Status st =
+          percorri_parte(han_sd, 7, codice, r, &RecScadClientiRd::codice_cliente, [&](const RecScadClientiRd& s) {
+            if (!s.data_incasso.isEmpty()) return;
+            out.righe[0] << riga_scadenza_cliente(s.numero_fattura, s.data_fattura, s.importo, s.data_scadenza);
+            totale[0] += Valuta::da_double(s.importo);
+          });
+      chiudi_lista(0, st, 17, 1178);
       chiudi_scad_clienti_rd();
     }
     apri_scad_clienti_rb();
     if (stato_archivio == vmx::OK) {
       RecScadClientiRb r;
-      percorri(han_st, 3, codice, r, &RecScadClientiRb::codice_cliente, [&](const RecScadClientiRb& s) {
-        if (s.data_scadenza < oggi) return;
-        out.righe[1] << riga_scadenza_cliente(s.numero_fattura, s.data_fattura, s.importo, s.data_scadenza);
-        totale[1] += Valuta::da_double(s.importo);
-      });
+      const vmx::Status st =
+          percorri_parte(han_st, 3, codice, r, &RecScadClientiRb::codice_cliente, [&](const RecScadClientiRb& s) {
+            if (s.data_scadenza < oggi) return;
+            out.righe[1] << riga_scadenza_cliente(s.numero_fattura, s.data_fattura, s.importo, s.data_scadenza);
+            totale[1] += Valuta::da_double(s.importo);
+          });
+      chiudi_lista(1, st, 18, 1178);
       chiudi_scad_clienti_rb();
     }
   } else {
     apri_scad_fornitori();
     if (stato_archivio == vmx::OK) {
       RecScadFornitori r;
-      percorri(han_sf, 7, codice, r, &RecScadFornitori::codice_fornitore, [&](const RecScadFornitori& s) {
-        if (!s.data_pagamento.isEmpty()) return;
-        out.righe[0] << riga_scadenza_fornitore(s.numero_fattura, s.data_fattura, s.importo, s.data_scadenza);
-        totale[0] += Valuta::da_double(s.importo);
-      });
+      const vmx::Status st =
+          percorri_parte(han_sf, 7, codice, r, &RecScadFornitori::codice_fornitore, [&](const RecScadFornitori& s) {
+            if (!s.data_pagamento.isEmpty()) return;
+            out.righe[0] << riga_scadenza_fornitore(s.numero_fattura, s.data_fattura, s.importo, s.data_scadenza);
+            totale[0] += Valuta::da_double(s.importo);
+          });
+      chiudi_lista(0, st, 19, 1178);
       chiudi_scad_fornitori();
     }
   }
@@ -124,11 +151,10 @@ QStringList leggi_documenti(const TipoParte& t, const QString& codice) {
   if (stato_archivio != vmx::OK) return out;
   RecDocumento d;
   QString chiave;
-  vmx::Status st = leggi(han_xx, 26, vmx::GET_UGUALE, codice, d, &chiave);
-  while (st == vmx::OK && d.conto == codice) {
-    out << righe_documento(t.parte, chiave, d);
-    st = leggi_posizione(han_xx, 26, vmx::GET_SUCCESSIVO, d, &chiave);
-  }
+  const vmx::Status st = percorri_parte(
+      han_xx, 26, codice, d, &RecDocumento::conto,
+      [&](const RecDocumento& letto) { out << righe_documento(t.parte, chiave, letto); }, &chiave);
+  if (!esito_archivio(st, OP_LETTURA, 12, 1179)) out.clear();
   chiudi_documenti();
   return out;
 }

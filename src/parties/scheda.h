@@ -42,11 +42,14 @@ QStringList righe_documento(Parte parte, const QString& chiave, const RecDocumen
 // party's range of the ledgers' keys (opened and closed here): a customer's
 // remittances not yet collected, in due-date order, and bank receipts due
 // `oggi` ("yyyymmdd") or later; a supplier's instalments not yet paid, of
-// either payment type, in due-date order. Totals summed to the cent.
+// either payment type, in due-date order. Totals summed to the cent. A list
+// whose read fails is reported (read, its archive, position 1178) and shows
+// nothing, its total 0.
 ScadenzeScheda leggi_scadenze(const TipoParte& t, const QString& codice, const QString& oggi);
 
 // The rows of every document of archive 12 made out to `codice`, along key
-// 26 (opened and closed here).
+// 26 (opened and closed here); none when a read fails (reported: read,
+// archive 12, position 1179).
 QStringList leggi_documenti(const TipoParte& t, const QString& codice);
 
 // The registration key a list row stands for: its last 8 characters when

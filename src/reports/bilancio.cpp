@@ -9,6 +9,7 @@
 #include "core/base/numeri.h"
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
+#include "core/record/percorso.h"
 #include "platform/recman/lettura.h"
 #include "core/record/contabilita.h"
 #include "platform/print/report.h"
@@ -46,19 +47,28 @@ void bilancio_totali(MetaBilancio& m) {
 
 // The balance of each account's lines from `dal` to `al` in the working
 // year: one range of key 1 (registration date), whose lines lie close
-// together in the archive, summed per account.
-QHash<QString, Valuta> bilancio_movimenti(const QString& dal, const QString& al) {
-  QHash<QString, Valuta> saldi;
+// together in the archive, summed per account. False when the journal could
+// not be read whole (a failed open or read, reported).
+bool bilancio_movimenti(const QString& dal, const QString& al, QHash<QString, Valuta>& saldi) {
   GiornaleConto g;
+  if (!g.aperto()) return false;
   RecMovContabili m;
   QString primaria;
   const QString anno = anno_lavoro.right(4);
-  for (vmx::Status st = g.primo(1, dal, m, primaria); st == vmx::OK; st = g.successivo(1, m, primaria)) {
-    if (m.data_registrazione > al) break;
-    if (m.data_registrazione < dal || m.data_registrazione.left(4) != anno) continue;
+  const vmx::Status st = g.percorri(1, dal, m, primaria, [&] {
+    if (m.data_registrazione > al) return false;
+    if (m.data_registrazione < dal || m.data_registrazione.left(4) != anno) return true;
     saldi[m.codice_conto] += Valuta::da_double(m.dare) - Valuta::da_double(m.avere);
-  }
-  return saldi;
+    return true;
+  });
+  return esito_archivio(st, OP_LETTURA, 8, 1042);
+}
+
+// The balance sheet of a reading that stopped: empty, not whole.
+Bilancio non_letto() {
+  Bilancio b;
+  b.intero = false;
+  return b;
 }
 
 }  // namespace
@@ -69,19 +79,25 @@ Bilancio calcola_bilancio(FonteBilancio fonte, const QString& dal, const QString
   RecPianoConti r;
   QString codice;
   vmx::LetturaALotti lotto;
-  vmx::VmxBOF(han_pc, 0);
-  while (leggi_posizione(han_pc, 0, vmx::GET_SUCCESSIVO, r, &codice) == vmx::OK) {
-    lotto.riga();
-    b.conti.insert(codice, {r.ragione_sociale, r.codice_conto});
-    piano.push_back({codice, r.tipo_conto, r.natura, r.codice_gerarchico, r.saldo_finale});
-  }
+  const vmx::Status st = percorri(
+      han_pc, 0, r,
+      [&] {
+        lotto.riga();
+        b.conti.insert(codice, {r.ragione_sociale, r.codice_conto});
+        piano.push_back({codice, r.tipo_conto, r.natura, r.codice_gerarchico, r.saldo_finale});
+      },
+      &codice);
+  // A chart or a journal read in part gives no balance sheet: no figure of
+  // it is a total.
+  if (!esito_archivio(st, OP_LETTURA, 1, 1043)) return non_letto();
 
   std::vector<VoceBilancio>& p = b.patrimoniale.voci;
   std::vector<VoceBilancio>& e = b.economico.voci;
   p.push_back({CONTO_CLIENTI, QStringLiteral("000010000500000"), {}});
   p.push_back({CONTO_FORNITORI, QStringLiteral("000020000600000"), {}});
   const bool da_movimenti = fonte == FonteBilancio::Movimenti;
-  const QHash<QString, Valuta> movimenti = da_movimenti ? bilancio_movimenti(dal, al) : QHash<QString, Valuta>{};
+  QHash<QString, Valuta> movimenti;
+  if (da_movimenti && !bilancio_movimenti(dal, al, movimenti)) return non_letto();
   for (const BilancioConto& c : piano) {
     const bool sottoconto = bilancio_tipo(c.tipo, "s");
     const bool cliente = bilancio_tipo(c.tipo, "c");
@@ -123,9 +139,8 @@ std::vector<RigaBilancio> sezione_bilancio(const Bilancio& b, SezioneBilancio s)
   for (const VoceBilancio& v : m.voci) {
     if (positivi ? !(v.saldo > Valuta()) : !(v.saldo < Valuta())) continue;
     const auto it = b.conti.constFind(v.codice);
-    if (it == b.conti.constEnd()) {
-      esito_archivio(vmx::NON_TROVATO, OP_REGISTRAZIONE, 1, posizioni[static_cast<int>(s)]);
-    }
+    if (it == b.conti.constEnd())  // told; the entry shows with no name
+      (void)esito_archivio(vmx::NON_TROVATO, OP_REGISTRAZIONE, 1, posizioni[static_cast<int>(s)]);
     const ContoBilancio conto = it == b.conti.constEnd() ? ContoBilancio{} : *it;
     if (conto.conto != gruppo) {
       const bool primo = gruppo == QLatin1String("0");

@@ -48,6 +48,9 @@ struct Bilancio {
   MetaBilancio patrimoniale;
   MetaBilancio economico;
   QHash<QString, ContoBilancio> conti;  // every account of the chart by code
+  // False when the chart or the journal could not be read whole: then the
+  // balance sheet is empty, and nothing of it is to be printed.
+  bool intero = true;
 };
 
 enum class FonteBilancio { PianoConti, Movimenti };
@@ -67,8 +70,10 @@ inline const QString CONTO_FORNITORI = QStringLiteral("00006");
 // a handle of its own, a failed open reported: operation 2, archive 8,
 // position 27) and summed per account; lines of accounts the chart does not
 // hold are left out. Entries are found by hash, without limit on their
-// number. Reads archive 1 (han_pc) once; writes nothing.
-Bilancio calcola_bilancio(FonteBilancio fonte, const QString& dal, const QString& al);
+// number. Reads archive 1 (han_pc) once; writes nothing. A read that fails
+// is reported (read, archive 1 position 1043, archive 8 position 1042) and
+// gives an empty balance sheet that is not `intero`.
+[[nodiscard]] Bilancio calcola_bilancio(FonteBilancio fonte, const QString& dal, const QString& al);
 
 // The sections and the lines of their walk.
 enum class SezioneBilancio { Attivita, Passivita, Costi, Ricavi };

@@ -1,6 +1,8 @@
 #include "reports/estratto_conto.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
@@ -12,10 +14,11 @@
 
 namespace tarvo {
 
-std::vector<RigaEstratto> estratto_conto(const QString& codice, ModoEstratto modo) {
+std::optional<std::vector<RigaEstratto>> estratto_conto(const QString& codice, ModoEstratto modo) {
   std::vector<RigaEstratto> out;
+  if (codice.isEmpty()) return out;
   GiornaleConto g;
-  if (!g.aperto() || codice.isEmpty()) return out;
+  if (!g.aperto()) return std::nullopt;
   std::vector<RigaEstratto> partita;
   Valuta saldo;
   QString chiave_partita = QStringLiteral("0");
@@ -28,19 +31,22 @@ std::vector<RigaEstratto> estratto_conto(const QString& codice, ModoEstratto mod
     saldo = Valuta();
   };
   RigaEstratto r;
-  for (vmx::Status st = g.primo(10, codice, r.riga, r.chiave); st == vmx::OK; st = g.successivo(10, r.riga, r.chiave)) {
-    if (r.riga.codice_conto != codice) break;
+  const vmx::Status st = g.percorri(10, codice, r.riga, r.chiave, [&] {
+    if (r.riga.codice_conto != codice) return false;
     const bool nuova = r.riga.chiave_partita != chiave_partita;
     chiave_partita = r.riga.chiave_partita;
     if (modo == ModoEstratto::Storico) {
       if (nuova) out.push_back({.separatore = true});
       out.push_back(r);
-      continue;
+      return true;
     }
     if (nuova) chiudi_partita();
     saldo += Valuta::da_double(r.riga.dare) - Valuta::da_double(r.riga.avere);
     partita.push_back(r);
-  }
+    return true;
+  });
+  // An item read in part could show as open, or settled, when it is not.
+  if (!esito_archivio(st, OP_LETTURA, 8, 1047)) return std::nullopt;
   chiudi_partita();
   return out;
 }
@@ -49,13 +55,15 @@ QString testo_riga_estratto(const RigaEstratto& r) {
   return r.separatore ? QStringLiteral(" ") : colonne_riga_partita(r.riga);
 }
 
-bool stampa_estratto_conto(const RichiestaEstratto& r) {
+EsitoEstratto stampa_estratto_conto(const RichiestaEstratto& r) {
   RecPianoConti conto;
   QString codice;
   if (r.nome.isEmpty() || leggi(han_pc, 1, vmx::GET_UGUALE, r.nome, conto, &codice) != vmx::OK ||
       conto.tipo_conto == QLatin1String("m") || conto.tipo_conto == QLatin1String("cc"))
-    return false;
-  const std::vector<RigaEstratto> righe = estratto_conto(codice, r.modo);
+    return EsitoEstratto::Nessuno;
+  const std::optional<std::vector<RigaEstratto>> lette = estratto_conto(codice, r.modo);
+  if (!lette) return EsitoEstratto::NonLetto;
+  const std::vector<RigaEstratto>& righe = *lette;
 
   const QString regola = stampa::regola(87);
   const QString oggi = orologio().adesso().date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -98,7 +106,7 @@ bool stampa_estratto_conto(const RichiestaEstratto& r) {
   report.riga_non_contata(totale("Prog. Avere : ", conto.progressivo_avere));
   report.riga_non_contata(totale("Saldo Finale: ", conto.saldo_finale));
   report.fine(regola);
-  return true;
+  return EsitoEstratto::Stampato;
 }
 
 }  // namespace tarvo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "core/record/contabilita.h"
@@ -20,14 +21,15 @@ struct RigaEstratto {
 
 // The statement of account `codice`: its journal lines along key 10 (the
 // open-item key: account, document date, document number), read as one
-// range from the bare code to the first line of another account or the
-// first read status other than 0. "Storico": every line, a separator before
+// range from the bare code to the first line of another account. "Storico": every line, a separator before
 // each new open-item key. "Partite aperte": the lines of each item whose
 // debits less credits, summed in the currency type, are not zero, each item
 // after a separator; an item settled to the cent is left out. No cut, however
-// many lines. Opens and closes archive 8 on a handle of its own (a failed
-// open is reported: operation 2, archive 8, position 27); writes nothing.
-std::vector<RigaEstratto> estratto_conto(const QString& codice, ModoEstratto modo);
+// many lines; nothing for an empty code. Opens and closes archive 8 on a
+// handle of its own; a failed open (reported: operation 2, archive 8,
+// position 27) or read (reported: read, archive 8, position 1047) gives
+// nothing, never part of the statement. Writes nothing.
+[[nodiscard]] std::optional<std::vector<RigaEstratto>> estratto_conto(const QString& codice, ModoEstratto modo);
 
 // The 83-column text of a statement row (document number, document date,
 // description, debit, credit); " " for a separator.
@@ -49,7 +51,9 @@ struct RichiestaEstratto {
 // after the row that takes the count above 65 ("Storico" counts its
 // separators, "Partite aperte" does not), then the account's stored opening
 // balance, debit and credit totals and final balance between two rules.
-// False, printing nothing, for an empty name or one no such account has.
-bool stampa_estratto_conto(const RichiestaEstratto& r);
+// Nessuno, printing nothing, for an empty name or one no such account has;
+// NonLetto, printing nothing, when the statement could not be read whole.
+enum class EsitoEstratto { Nessuno, Stampato, NonLetto };
+[[nodiscard]] EsitoEstratto stampa_estratto_conto(const RichiestaEstratto& r);
 
 }  // namespace tarvo

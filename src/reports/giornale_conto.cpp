@@ -25,7 +25,7 @@ GiornaleConto::~GiornaleConto() {
 vmx::Status GiornaleConto::primo(int chiave, const QString& valore, RecMovContabili& m, QString& primaria) {
   if (!h_) return vmx::HANDLE_ERRATO;
   const vmx::Status st = leggi(h_, chiave, vmx::GET_UGUALE, valore, m, &primaria);
-  return st == vmx::OK ? st : successivo(chiave, m, primaria);
+  return st == vmx::NON_TROVATO ? successivo(chiave, m, primaria) : st;
 }
 
 vmx::Status GiornaleConto::successivo(int chiave, RecMovContabili& m, QString& primaria) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
 
@@ -26,12 +27,29 @@ class GiornaleConto {
   bool aperto() const { return h_ != 0; }
 
   // The first line whose value of key `chiave` is `valore` or, when none
-  // is, the first greater one.
-  vmx::Status primo(int chiave, const QString& valore, RecMovContabili& m, QString& primaria);
+  // is, the first greater one (FINE when there is none).
+  [[nodiscard]] vmx::Status primo(int chiave, const QString& valore, RecMovContabili& m, QString& primaria);
   // The next line in key `chiave`.
-  vmx::Status successivo(int chiave, RecMovContabili& m, QString& primaria);
+  [[nodiscard]] vmx::Status successivo(int chiave, RecMovContabili& m, QString& primaria);
   // The line with primary key `primaria`.
-  vmx::Status leggi_chiave(const QString& primaria, RecMovContabili& m);
+  [[nodiscard]] vmx::Status leggi_chiave(const QString& primaria, RecMovContabili& m);
+
+  // The walk of key `chiave` from primo(`valore`), each line into `m` (its
+  // primary key into `primaria`) before `fai()`, as percorri_passi: OK when
+  // it reached the end or `fai` stopped it, else the status of the read that
+  // failed (HANDLE_ERRATO when the archive was not opened: that was reported).
+  template <typename Fai>
+  [[nodiscard]] vmx::Status percorri(int chiave, const QString& valore, RecMovContabili& m, QString& primaria,
+                                     Fai&& fai) {
+    bool inizio = true;
+    return percorri_passi(
+        [&] {
+          if (!inizio) return successivo(chiave, m, primaria);
+          inizio = false;
+          return primo(chiave, valore, m, primaria);
+        },
+        std::forward<Fai>(fai));
+  }
 
  private:
   vmx::Handle h_ = 0;

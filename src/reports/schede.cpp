@@ -1,6 +1,7 @@
 #include "reports/schede.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
@@ -9,6 +10,7 @@
 #include "core/base/numeri.h"
 #include "core/base/valuta.h"
 #include "core/record/campi.h"
+#include "core/record/percorso.h"
 #include "platform/print/report.h"
 #include "platform/print/superficie.h"
 #include "reports/giornale_conto.h"
@@ -31,19 +33,19 @@ QString scheda_colonna(double v, int larghezza) {
 
 }  // namespace
 
-std::vector<RigaScheda> righe_scheda(const QString& codice, const QString& dal) {
+std::optional<std::vector<RigaScheda>> righe_scheda(const QString& codice, const QString& dal) {
   std::vector<RigaScheda> out;
   GiornaleConto g;
-  if (!g.aperto()) return out;
+  if (!g.aperto()) return std::nullopt;
   RigaScheda r;
-  for (vmx::Status st = g.primo(11, codice + dal, r.riga, r.chiave); st == vmx::OK;
-       st = g.successivo(11, r.riga, r.chiave)) {
-    if (r.riga.codice_conto != codice) break;
+  const vmx::Status st = g.percorri(11, codice + dal, r.riga, r.chiave, [&] {
+    if (r.riga.codice_conto != codice) return false;
     // The range starts at the date: an earlier line can only be met when the
     // key holds something other than the line's own date.
-    if (r.riga.data_registrazione < dal) continue;
-    out.push_back(r);
-  }
+    if (r.riga.data_registrazione >= dal) out.push_back(r);
+    return true;
+  });
+  if (!esito_archivio(st, OP_LETTURA, 8, 1044)) return std::nullopt;
   return out;
 }
 
@@ -68,14 +70,17 @@ std::vector<RigaRegistrazione> righe_registrazione(const QString& chiave) {
   if (g.leggi_chiave(chiave, m) != vmx::OK) return out;
   const QString numero = m.numero_registrazione;
   auto cella = [](double v) { return scheda_colonna(v, 14).left(14); };
-  for (vmx::Status st = g.primo(8, numero, m, primaria); st == vmx::OK && m.numero_registrazione == numero;
-       st = g.successivo(8, m, primaria)) {
+  const vmx::Status st = g.percorri(8, numero, m, primaria, [&] {
+    if (m.numero_registrazione != numero) return false;
     RecPianoConti conto;
-    leggi(han_pc, 0, vmx::GET_UGUALE, m.codice_conto, conto);
+    if (leggi(han_pc, 0, vmx::GET_UGUALE, m.codice_conto, conto) != vmx::OK) conto.ragione_sociale.clear();
     out.push_back({conto.ragione_sociale.leftJustified(30, QLatin1Char(' '), true) + cella(m.dare) + cella(m.avere) +
                        QString(10, QLatin1Char(' ')) + m.codice_conto,
                    m.codice_conto});
-  }
+    return true;
+  });
+  // Part of a registration is not shown for the whole of it.
+  if (st != vmx::OK) out.clear();
   return out;
 }
 
@@ -107,7 +112,9 @@ class SchedaStampata {
       : report_(report), r_(r), stato_(stato), dal_(data_a_chiave(r.dalla_data)), al_(data_a_chiave(r.alla_data)),
         inizio_anno_(anno_lavoro + QStringLiteral("0101")) {}
 
-  void stampa(GiornaleConto& g, const QString& codice, const RecPianoConti& conto) {
+  // False when the account's lines could not be read whole (reported): the
+  // card stops there, without totals.
+  [[nodiscard]] bool stampa(GiornaleConto& g, const QString& codice, const RecPianoConti& conto) {
     conto_ = &conto;
     oggi_ = orologio().adesso().date().toString(QStringLiteral("dd/MM/yyyy"));
     report_.imposta_pagina(1);
@@ -121,23 +128,25 @@ class SchedaStampata {
     const bool apertura = stato_.apertura_patrimoniali == QLatin1String("n");
     RecMovContabili m;
     QString primaria;
-    for (vmx::Status st = g.primo(11, codice, m, primaria); st == vmx::OK; st = g.successivo(11, m, primaria)) {
-      if (m.codice_conto != codice) break;
+    const vmx::Status st = g.percorri(11, codice, m, primaria, [&] {
       // Past the end date nothing more is printed, and the running balance
       // is not shown again.
-      if (m.data_registrazione > al_) break;
+      if (m.codice_conto != codice || m.data_registrazione > al_) return false;
       if (m.data_registrazione >= inizio_anno_) saldo += Valuta::da_double(m.dare) - Valuta::da_double(m.avere);
       if (apertura && !corretto && m.data_registrazione == stato_.data_apertura &&
           m.tipo_movimento == QLatin1String("ap")) {
         corretto = true;
         saldo -= Valuta::da_double(conto.saldo_iniziale);
       }
-      if (m.data_registrazione < dal_) continue;
+      if (m.data_registrazione < dal_) return true;
       riga(m, saldo);
       dare += Valuta::da_double(m.dare);
       avere += Valuta::da_double(m.avere);
-    }
+      return true;
+    });
+    if (!esito_archivio(st, OP_LETTURA, 8, 1045)) return false;
     totali(dare, avere);
+    return true;
   }
 
  private:
@@ -216,7 +225,7 @@ bool scheda_passa(const RichiestaSchede& r, const RecPianoConti& c) {
 
 }  // namespace
 
-bool stampa_schede(const RichiestaSchede& r) {
+EsitoSchede stampa_schede(const RichiestaSchede& r) {
   RecPianoConti conto;
   QString codice;
   if (r.quali == SchedeStampate::Una) {
@@ -224,11 +233,11 @@ bool stampa_schede(const RichiestaSchede& r) {
     if (r.nome_conto.isEmpty() || leggi(han_pc, 1, vmx::GET_UGUALE, r.nome_conto, conto, &codice) != vmx::OK ||
         t == QLatin1String("m") || t == QLatin1String("cc")) {
       messaggi().beep();
-      return false;
+      return EsitoSchede::Nessuna;
     }
   }
   RecStatoEsercizio stato;
-  leggi(han_ct, 0, vmx::GET_UGUALE, QStringLiteral("1"), stato);
+  if (leggi(han_ct, 0, vmx::GET_UGUALE, QStringLiteral("1"), stato) != vmx::OK) stato = RecStatoEsercizio{};
   segnala_errore_archivio(OP_LETTURA, 2, 1041);
 
   stampa::Report report;
@@ -237,19 +246,24 @@ bool stampa_schede(const RichiestaSchede& r) {
   GiornaleConto g;
   SchedaStampata scheda(report, r, stato);
   if (r.quali == SchedeStampate::Una) {
-    scheda.stampa(g, codice, conto);
+    const bool intera = scheda.stampa(g, codice, conto);
     report.fine(stampa::regola(96));
-    return true;
+    return intera ? EsitoSchede::Intera : EsitoSchede::Interrotta;
   }
-  vmx::VmxBOF(han_pc, 1);
-  while (leggi_posizione(han_pc, 1, vmx::GET_SUCCESSIVO, conto, &codice) == vmx::OK) {
-    if (!scheda_passa(r, conto)) continue;
-    scheda.stampa(g, codice, conto);
-    report.riga_non_contata(stampa::regola(96));
-    report.superficie().nuova_pagina();
-  }
+  bool schede_intere = true;
+  const vmx::Status st = percorri(
+      han_pc, 1, conto,
+      [&] {
+        if (!scheda_passa(r, conto)) return true;
+        schede_intere = scheda.stampa(g, codice, conto);
+        report.riga_non_contata(stampa::regola(96));
+        report.superficie().nuova_pagina();
+        return schede_intere;
+      },
+      &codice);
   report.fine(QString());
-  return true;
+  if (!esito_archivio(st, OP_LETTURA, 1, 1046) || !schede_intere) return EsitoSchede::Interrotta;
+  return EsitoSchede::Intera;
 }
 
 }  // namespace tarvo

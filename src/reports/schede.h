@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "core/record/contabilita.h"
@@ -20,11 +21,11 @@ struct RigaScheda {
 // The journal lines of account `codice` registered on or after `dal`
 // ("yyyymmdd"), in the order of key 11 (account, registration date): one
 // range of that key, from `codice` & `dal` to the first line of another
-// account or the first read status other than 0. Every line, without a cut.
-// Opens and closes archive 8 on a handle of its own (a failed open is
-// reported: operation 2, archive 8, position 27, and gives no line); writes
-// nothing.
-std::vector<RigaScheda> righe_scheda(const QString& codice, const QString& dal);
+// account. Every line, without a cut. Opens and closes archive 8 on a handle
+// of its own; a failed open (reported: operation 2, archive 8, position 27)
+// or read (reported: read, archive 8, position 1044) gives nothing, never a
+// part of the lines. Writes nothing.
+[[nodiscard]] std::optional<std::vector<RigaScheda>> righe_scheda(const QString& codice, const QString& dal);
 
 // The seven cells of a card row: registration date "dd/mm/yyyy", document
 // number as a number ("0" when empty), document date, protocol as a number
@@ -42,8 +43,8 @@ struct RigaRegistrazione {
 
 // Every line of the registration the journal line `chiave` belongs to, in
 // the order of key 8 (registration number), the line itself included; a line
-// whose account cannot be read shows a blank name. Empty when the line cannot
-// be read. Opens and closes archive 8 on a handle of its own; reports
+// whose account cannot be read shows a blank name. Empty when the line, or
+// any line of its registration, cannot be read. Opens and closes archive 8 on a handle of its own; reports
 // nothing; writes nothing.
 std::vector<RigaRegistrazione> righe_registrazione(const QString& chiave);
 
@@ -81,14 +82,18 @@ struct RichiestaSchede {
 // is registered, without the opening balance), a page break whenever a row
 // takes the count above stampa_righe_pagina, and the totals block (the
 // period's debit, credit and difference beside the account's stored
-// figures). One account: its card, found by name (key 1); false, with a beep
+// figures). One account: its card, found by name (key 1); Nessuna, with a beep
 // and nothing printed, when no account of kind "s", "c", "f" or "ag" has that
 // name. Several: every account of the kind in name order ("Fornitori" takes
 // agents too) that passes the two filters, each card from page 1 and followed
 // by a new page. Reads the year-state record (archive 2, key "1"; a failure
 // is reported, operation 5, position 1041, and the print goes on without the
 // opening correction). Rows are read as one range of key 11 per account, up
-// to the end date. Writes nothing; the window shows the preview after it.
-bool stampa_schede(const RichiestaSchede& r);
+// to the end date. A read of the journal or of the chart that fails is
+// reported (read, archive 8 position 1045, archive 1 position 1046) and ends
+// the print there, the card without its totals: Interrotta. Writes nothing;
+// the window shows the preview after it, or says the print stopped.
+enum class EsitoSchede { Nessuna, Intera, Interrotta };
+[[nodiscard]] EsitoSchede stampa_schede(const RichiestaSchede& r);
 
 }  // namespace tarvo

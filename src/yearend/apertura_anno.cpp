@@ -181,7 +181,7 @@ EsitoAperturaAnno apri_anno_nuovo() {
     // Only a missing archive lets the year be made; any other failure of
     // the test is reported and nothing is made.
     if (ct.stato() != vmx::SISTEMA) {
-      esito_archivio(ct.stato(), OP_APERTURA, 2, 864);
+      (void)esito_archivio(ct.stato(), OP_APERTURA, 2, 864);  // told; refused below
       avvisa_operazione_non_effettuata();
       return EsitoAperturaAnno::Fallita;
     }
@@ -209,7 +209,7 @@ EsitoAperturaAnno apri_anno_nuovo() {
     if (ok) cantiere.completato();
     const bool fatta = cantiere.concludi();
     // Committed, yet its outcome does not read as done: not reported made.
-    if (ok && !fatta) esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 2, 863);
+    if (ok && !fatta) (void)esito_archivio(vmx::SISTEMA, OP_REGISTRAZIONE, 2, 863);  // told; not reported made
     ok = ok && fatta;
   }
   if (!ok) avvisa_operazione_non_effettuata();

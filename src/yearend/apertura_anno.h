@@ -30,6 +30,6 @@ enum class EsitoAperturaAnno {
 // reported at its position, removes every archive made here and shows
 // "Operazione non effettuata". The working year is only read; han_ff and
 // han_ma are given back closed.
-EsitoAperturaAnno apri_anno_nuovo();
+[[nodiscard]] EsitoAperturaAnno apri_anno_nuovo();
 
 }  // namespace tarvo

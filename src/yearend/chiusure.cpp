@@ -9,6 +9,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/valuta.h"
+#include "core/record/percorso.h"
 #include "core/record/contabilita.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
@@ -36,17 +37,21 @@ struct ContoDaChiudere {
 bool conti_da_chiudere(const DescrittoreChiusura& d, std::vector<ContoDaChiudere>& out) {
   RecPianoConti r;
   QString codice;
-  vmx::VmxBOF(han_pc, 1);
-  vmx::Status st;
-  while ((st = leggi_posizione(han_pc, 1, vmx::GET_SUCCESSIVO, r, &codice)) == vmx::OK) {
-    if (r.tipo_conto == QLatin1String("m") || r.tipo_conto == QLatin1String("cc")) continue;
-    if (r.natura != QLatin1String(d.natura)) continue;
-    const Valuta saldo = Valuta::da_double(d.apertura ? r.saldo_iniziale : r.saldo_finale).al_centesimo();
-    if (!saldo.valida()) return esito_archivio(vmx::IMPORTO_ERRATO, OP_LETTURA, 1, int16_t(d.posizione + 2));
-    if (saldo == Valuta()) continue;
-    out.push_back({codice, r.ragione_sociale, saldo});
-  }
-  return st == vmx::FINE || esito_archivio(st, OP_LETTURA, 1, int16_t(d.posizione + 2));
+  bool importo_errato = false;
+  const vmx::Status st = percorri(
+      han_pc, 1, r,
+      [&] {
+        if (r.tipo_conto == QLatin1String("m") || r.tipo_conto == QLatin1String("cc")) return true;
+        if (r.natura != QLatin1String(d.natura)) return true;
+        const Valuta saldo = Valuta::da_double(d.apertura ? r.saldo_iniziale : r.saldo_finale).al_centesimo();
+        importo_errato = !saldo.valida();
+        if (importo_errato) return false;
+        if (saldo != Valuta()) out.push_back({codice, r.ragione_sociale, saldo});
+        return true;
+      },
+      &codice);
+  if (importo_errato) return esito_archivio(vmx::IMPORTO_ERRATO, OP_LETTURA, 1, int16_t(d.posizione + 2));
+  return esito_archivio(st, OP_LETTURA, 1, int16_t(d.posizione + 2));
 }
 
 // The lines of every account, the flag and the commit, in one registration

@@ -60,6 +60,6 @@ enum class EsitoChiusura {
 // 4 on archive 4 at B+10), leaves nothing and shows "Operazione non
 // effettuata". After the closing of the income-statement accounts it shows
 // the reminder of the next entry.
-EsitoChiusura registra_chiusura(TipoChiusura t, const DatiChiusura& dati);
+[[nodiscard]] EsitoChiusura registra_chiusura(TipoChiusura t, const DatiChiusura& dati);
 
 }  // namespace tarvo

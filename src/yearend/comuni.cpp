@@ -17,7 +17,7 @@ ArchivioAltroAnno::ArchivioAltroAnno(const QString& suffisso, const QString& ann
 }
 
 ArchivioAltroAnno::~ArchivioAltroAnno() {
-  if (handle_ != 0) vmx::VmxClose(handle_);
+  if (handle_ != 0) (void)vmx::VmxClose(handle_);  // only read here: nothing of it to lose
 }
 
 bool anno_precedente_presente() {

@@ -36,7 +36,7 @@ bool anno_precedente_presente();
 
 // Reads record "1" of the working year's "ct" (han_ct) into `stato`,
 // reported as operation 5, archive 2, at `posizione`; true when read.
-bool leggi_stato_esercizio(RecStatoEsercizio& stato, int16_t posizione);
+[[nodiscard]] bool leggi_stato_esercizio(RecStatoEsercizio& stato, int16_t posizione);
 
 // Beeps and shows "Operazione già effettuata" (style 48, "Errore").
 void avvisa_operazione_gia_effettuata();

@@ -17,6 +17,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/valuta.h"
+#include "core/record/percorso.h"
 #include "core/record/contabilita.h"
 #include "core/record/lotti.h"
 #include "core/record/scadenze.h"
@@ -58,7 +59,7 @@ class BloccoContatore {
   explicit BloccoContatore(const QString& chiave) : chiave_(chiave), preso_(blocca_record(han_pr, chiave, 4)) {}
   ~BloccoContatore() {
     const vmx::Status st = stato_archivio;
-    if (preso_) vmx::VmxUnlock(han_pr, chiave_);
+    if (preso_) (void)vmx::VmxUnlock(han_pr, chiave_);  // the registration's outcome is already told
     stato_archivio = st;
   }
   BloccoContatore(const BloccoContatore&) = delete;
@@ -188,40 +189,49 @@ bool scegli_partite(vmx::Handle han_mc_anno_prec, Scelta& scelta) {
   QByteArrayView conto, chiave;
   double dare = 0, avere = 0;
   int64_t ordine = 0;
-  vmx::VmxBOF(han_mc_anno_prec, 0);
-  vmx::Status st;
-  while ((st = vmx::VmxGet(han_mc_anno_prec, 0, vmx::GET_SUCCESSIVO, {}, chiave_letta, primaria, dati)) ==
-         vmx::OK) {
-    ++ordine;
-    vmx::RecordReader lettore(dati);
-    // A line that does not decode stops the transfer, with or without a key.
-    if (!leggi_campi_partita(lettore, conto, dare, avere, chiave)) {
-      st = vmx::RECORD_ERRATO;
-      break;
-    }
-    // A key with the number in five digits is the item of the same number
-    // in six, the form its collections were stored with.
-    if (chiave_numero_cinque_cifre(chiave)) {
-      char* sei = sei_cifre.data();
-      std::memcpy(sei, chiave.data(), 13);
-      std::memcpy(sei + 14, chiave.data() + 13, 5);
-      chiave = sei_cifre;
-    }
-    const QByteArrayView forma = vmx::forma_chiave_utf8(chiave, altra);
-    if (forma.isEmpty()) continue;  // not in the open-item key
-    bool ok = true;
-    const bool di_conto = parte(conto, ok);
-    if (!ok) return false;
-    const Impronta di_forma = impronta(forma);
-    RigaChiave r{di_forma, forma.data() == chiave.data() ? di_forma : impronta(chiave), ordine, -1};
-    if (di_conto) {
-      r.conto = int32_t(scelta.conti.size());
-      scelta.conti.push_back(
-          {Valuta::da_double(dare) - Valuta::da_double(avere), scelta.aggiungi(forma), scelta.aggiungi(dati)});
-    }
-    righe.push_back(r);
-  }
-  if (st != vmx::FINE && !esito_archivio(st, OP_LETTURA, 8, 1080)) return false;
+  bool illeggibile = false;  // a line that does not decode
+  bool fallito = false;      // an account that could not be read, reported
+  vmx::Status st = vmx::VmxBOF(han_mc_anno_prec, 0);
+  if (st == vmx::OK)
+    st = percorri_passi(
+        [&] { return vmx::VmxGet(han_mc_anno_prec, 0, vmx::GET_SUCCESSIVO, {}, chiave_letta, primaria, dati); },
+        [&] {
+          ++ordine;
+          vmx::RecordReader lettore(dati);
+          // A line that does not decode stops the transfer, with or without a key.
+          if (!leggi_campi_partita(lettore, conto, dare, avere, chiave)) {
+            illeggibile = true;
+            return false;
+          }
+          // A key with the number in five digits is the item of the same number
+          // in six, the form its collections were stored with.
+          if (chiave_numero_cinque_cifre(chiave)) {
+            char* sei = sei_cifre.data();
+            std::memcpy(sei, chiave.data(), 13);
+            std::memcpy(sei + 14, chiave.data() + 13, 5);
+            chiave = sei_cifre;
+          }
+          const QByteArrayView forma = vmx::forma_chiave_utf8(chiave, altra);
+          if (forma.isEmpty()) return true;  // not in the open-item key
+          bool ok = true;
+          const bool di_conto = parte(conto, ok);
+          if (!ok) {
+            fallito = true;
+            return false;
+          }
+          const Impronta di_forma = impronta(forma);
+          RigaChiave r{di_forma, forma.data() == chiave.data() ? di_forma : impronta(chiave), ordine, -1};
+          if (di_conto) {
+            r.conto = int32_t(scelta.conti.size());
+            scelta.conti.push_back(
+                {Valuta::da_double(dare) - Valuta::da_double(avere), scelta.aggiungi(forma), scelta.aggiungi(dati)});
+          }
+          righe.push_back(r);
+          return true;
+        });
+  if (fallito) return false;
+  if (illeggibile) st = vmx::RECORD_ERRATO;
+  if (!esito_archivio(st, OP_LETTURA, 8, 1080)) return false;
   std::sort(righe.begin(), righe.end(), [](const RigaChiave& x, const RigaChiave& y) {
     return x.forma != y.forma ? x.forma < y.forma : x.ordine < y.ordine;
   });
@@ -322,15 +332,14 @@ bool trasferisci_scadenze(Scadenzario s, vmx::Handle precedente, int16_t pos_con
                           int64_t& copiate) {
   const int16_t archivio = registro_scadenze(s).archivio;
   Rec r;
-  vmx::VmxBOF(precedente, 0);
-  vmx::Status st;
-  while ((st = leggi_posizione(precedente, 0, vmx::GET_SUCCESSIVO, r)) == vmx::OK) {
+  bool fallito = false;  // an insert that failed, reported
+  const vmx::Status st = percorri(precedente, 0, r, [&] {
     QString aperta;
     if constexpr (std::is_same_v<Rec, RecScadClientiRd>)
       aperta = r.data_incasso;
     else
       aperta = r.data_pagamento;
-    if (!aperta.isEmpty()) continue;
+    if (!aperta.isEmpty()) return true;
     Rec nuova = r;
     nuova.dimentica_lettura();
     if constexpr (std::is_same_v<Rec, RecScadClientiRd>) {
@@ -340,11 +349,13 @@ bool trasferisci_scadenze(Scadenzario s, vmx::Handle precedente, int16_t pos_con
       nuova.riservato_12 = nuova.riservato_13 = 0;
     }
     const EsitoInserimento esito = inserisci_scadenza(s, nuova, pos_contatore);
-    if (!esito.numero_preso) return false;  // the counter's failure is reported
-    if (!esito_archivio(stato_archivio, OP_REGISTRAZIONE, archivio, pos_inserimento)) return false;
+    // The counter's failure is reported there, the insert's here.
+    fallito = !esito.numero_preso || !esito_archivio(stato_archivio, OP_REGISTRAZIONE, archivio, pos_inserimento);
+    if (fallito) return false;
     ++copiate;
-  }
-  return st == vmx::FINE || esito_archivio(st, OP_LETTURA, archivio, pos_inserimento);
+    return true;
+  });
+  return !fallito && esito_archivio(st, OP_LETTURA, archivio, pos_inserimento);
 }
 
 }  // namespace

@@ -38,6 +38,6 @@ struct RisultatoTrasferimento {
 // next number of its ledger's counter; the flag is set. A line on an
 // account the working year lacks is left out (logged once per code at
 // 1079). Any failure is reported at its position and leaves nothing.
-RisultatoTrasferimento trasferisci_partite_aperte();
+[[nodiscard]] RisultatoTrasferimento trasferisci_partite_aperte();
 
 }  // namespace tarvo

@@ -11,6 +11,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/valuta.h"
+#include "core/record/percorso.h"
 #include "core/record/contabilita.h"
 #include "platform/recman/registrazione.h"
 #include "yearend/comuni.h"
@@ -29,13 +30,14 @@ struct ContoRicostruito {
 bool leggi_piano_ricostruzione(std::vector<ContoRicostruito>& piano, QHash<QString, int>& indice) {
   RecPianoConti r;
   QString codice;
-  vmx::VmxBOF(han_pc, 0);
-  vmx::Status st;
-  while ((st = leggi_posizione(han_pc, 0, vmx::GET_SUCCESSIVO, r, &codice)) == vmx::OK) {
-    indice.insert(codice, int(piano.size()));
-    piano.push_back({r, -1, -1, {}, {}});
-  }
-  if (st != vmx::FINE && !esito_archivio(st, OP_LETTURA, 1, 1087)) return false;
+  const vmx::Status st = percorri(
+      han_pc, 0, r,
+      [&] {
+        indice.insert(codice, int(piano.size()));
+        piano.push_back({r, -1, -1, {}, {}});
+      },
+      &codice);
+  if (!esito_archivio(st, OP_LETTURA, 1, 1087)) return false;
   for (ContoRicostruito& c : piano) {
     c.mastro = indice.value(c.letto.codice_mastro, -1);
     c.conto = indice.value(c.letto.codice_conto, -1);
@@ -92,43 +94,59 @@ bool somma_giornale(const ArchivioAltroAnno& mc, std::vector<ContoRicostruito>& 
   const QByteArray cifre_anno = anno_lavoro.toUtf8();
   QString trovata, primaria;
   QByteArray dati;
+  // The first line of the year: found, or the walk starts where it would stand.
+  bool primo = true;
   vmx::Status st = vmx::VmxGet(mc.handle(), 12, vmx::GET_UGUALE, anno_lavoro, trovata, primaria, dati);
-  if (st == vmx::NON_TROVATO) st = vmx::VmxGet(mc.handle(), 12, vmx::GET_SUCCESSIVO, {}, trovata, primaria, dati);
-  for (; st == vmx::OK; st = vmx::VmxGet(mc.handle(), 12, vmx::GET_SUCCESSIVO, {}, trovata, primaria, dati)) {
-    vmx::RecordReader lettore(dati);
-    CampiSomma r;
-    if (!leggi_campi_somma(lettore, r)) {
-      st = vmx::RECORD_ERRATO;
-      break;
-    }
-    const int anno = confronta_anno(r.data, anno_lavoro, cifre_anno);
-    if (anno > 0) break;  // the journal order is the date's: nothing of the year follows
-    ++lette;
-    if (avanzamento && lette % 1000 == 0) avanzamento(lette, previste);
-    if (anno != 0) continue;
-    // The opening entry's balance-sheet lines were never posted.
-    if (apertura_fatta && r.tipo == QByteArrayView("ap") && r.partita.isEmpty()) continue;
-    const int i = per_codice.value(QByteArray::fromRawData(r.conto.data(), r.conto.size()), -1);
-    if (i < 0) {
-      if (!mancanti.contains(QByteArray::fromRawData(r.conto.data(), r.conto.size()))) {
-        mancanti.insert(r.conto.toByteArray());
-        esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 1, 1089);
-      }
-      continue;
-    }
-    const Valuta dare = Valuta::da_double(r.dare).al_centesimo();
-    const Valuta avere = Valuta::da_double(r.avere).al_centesimo();
-    // A parent that is missing, or the record itself, counts once.
-    const int mastro = piano[size_t(i)].mastro;
-    const int conto = piano[size_t(i)].conto;
-    for (int k : {i, mastro != i ? mastro : -1, conto != i && conto != mastro ? conto : -1}) {
-      if (k < 0) continue;
-      ContoRicostruito& c = piano[size_t(k)];
-      c.dare += dare;
-      c.avere += avere;
-    }
+  if (st == vmx::NON_TROVATO) {
+    primo = false;
+    st = vmx::OK;
   }
-  if (st != vmx::FINE && st != vmx::OK && !esito_archivio(st, OP_LETTURA, 8, 1088)) return false;
+  bool illeggibile = false;  // a line that does not decode
+  if (st == vmx::OK)
+    st = percorri_passi(
+        [&] {
+          if (!primo) return vmx::VmxGet(mc.handle(), 12, vmx::GET_SUCCESSIVO, {}, trovata, primaria, dati);
+          primo = false;
+          return vmx::OK;
+        },
+        [&] {
+          vmx::RecordReader lettore(dati);
+          CampiSomma r;
+          if (!leggi_campi_somma(lettore, r)) {
+            illeggibile = true;
+            return false;
+          }
+          const int anno = confronta_anno(r.data, anno_lavoro, cifre_anno);
+          if (anno > 0) return false;  // the journal order is the date's: nothing of the year follows
+          ++lette;
+          if (avanzamento && lette % 1000 == 0) avanzamento(lette, previste);
+          if (anno != 0) return true;
+          // The opening entry's balance-sheet lines were never posted.
+          if (apertura_fatta && r.tipo == QByteArrayView("ap") && r.partita.isEmpty()) return true;
+          const int i = per_codice.value(QByteArray::fromRawData(r.conto.data(), r.conto.size()), -1);
+          if (i < 0) {
+            if (!mancanti.contains(QByteArray::fromRawData(r.conto.data(), r.conto.size()))) {
+              mancanti.insert(r.conto.toByteArray());
+              // Told; the line of an account no longer in the chart is left out.
+              (void)esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 1, 1089);
+            }
+            return true;
+          }
+          const Valuta dare = Valuta::da_double(r.dare).al_centesimo();
+          const Valuta avere = Valuta::da_double(r.avere).al_centesimo();
+          // A parent that is missing, or the record itself, counts once.
+          const int mastro = piano[size_t(i)].mastro;
+          const int conto = piano[size_t(i)].conto;
+          for (int k : {i, mastro != i ? mastro : -1, conto != i && conto != mastro ? conto : -1}) {
+            if (k < 0) continue;
+            ContoRicostruito& c = piano[size_t(k)];
+            c.dare += dare;
+            c.avere += avere;
+          }
+          return true;
+        });
+  if (illeggibile) st = vmx::RECORD_ERRATO;
+  if (!esito_archivio(st, OP_LETTURA, 8, 1088)) return false;
   if (avanzamento) avanzamento(lette, previste);
   return true;
 }
@@ -140,7 +158,8 @@ namespace {
 void ricostruisci_in_registrazione(RisultatoRicostruzioneConti& esito,
                                    const std::function<void(int64_t, int64_t)>& avanzamento) {
   RecProgressivo contatore;
-  leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("mc"), contatore);
+  // Only the progress bar's estimate: a counter that cannot be read gives 0.
+  if (leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("mc"), contatore) != vmx::OK) contatore.valore = 0;
   const int64_t previste = int64_t(contatore.valore) * 3 / 2;
 
   // The journal on a handle of its own, opened before the registration.
@@ -164,7 +183,7 @@ void ricostruisci_in_registrazione(RisultatoRicostruzioneConti& esito,
     if (!importo_nei_limiti(nuovo.progressivo_dare, LIMITI_TOTALE_CONTO) ||
         !importo_nei_limiti(nuovo.progressivo_avere, LIMITI_TOTALE_CONTO) ||
         !importo_nei_limiti(nuovo.saldo_finale, LIMITI_TOTALE_CONTO)) {
-      esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, 1, 1090);
+      (void)esito_archivio(vmx::IMPORTO_ERRATO, OP_REGISTRAZIONE, 1, 1090);  // told; nothing stored
       return;
     }
     if (nuovo.progressivo_dare == c.letto.progressivo_dare && nuovo.progressivo_avere == c.letto.progressivo_avere &&

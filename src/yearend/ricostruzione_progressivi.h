@@ -27,7 +27,7 @@ struct RisultatoRicostruzioneConti {
 // rewrite, or a total beyond an account's range, is reported and leaves every
 // account as it was. `avanzamento(lines read, expected)` is called as the
 // journal is read. Opening balances are never changed.
-RisultatoRicostruzioneConti ricostruisci_progressivi(
+[[nodiscard]] RisultatoRicostruzioneConti ricostruisci_progressivi(
     const std::function<void(int64_t, int64_t)>& avanzamento = nullptr);
 
 }  // namespace tarvo

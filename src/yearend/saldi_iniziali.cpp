@@ -5,6 +5,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/record/percorso.h"
 #include "core/record/contabilita.h"
 #include "platform/recman/registrazione.h"
 #include "yearend/comuni.h"
@@ -23,24 +24,29 @@ bool riporta_saldi(vmx::Handle precedente, RisultatoSaldiIniziali& r) {
   if (!esito_archivio(t.stato(), OP_REGISTRAZIONE, 1, 969)) return false;
   RecPianoConti vecchio;
   QString codice;
-  vmx::VmxBOF(precedente, 1);
-  vmx::Status st;
-  while ((st = leggi_posizione(precedente, 1, vmx::GET_SUCCESSIVO, vecchio, &codice)) == vmx::OK) {
-    if (vecchio.natura != QLatin1String("p")) continue;
-    RecPianoConti letto;
-    const vmx::Status trovato = leggi(han_pc, 0, vmx::GET_UGUALE, codice, letto);
-    if (trovato == vmx::NON_TROVATO) {
-      r.mancanti << vecchio.ragione_sociale;
-      continue;
-    }
-    if (!esito_archivio(trovato, OP_LETTURA, 1, 969)) return false;
-    RecPianoConti nuovo = letto;
-    nuovo.saldo_iniziale = arrotonda_4(vecchio.saldo_finale);
-    aggiorna_saldo_finale(nuovo);
-    if (!esito_archivio(riscrivi(han_pc, letto, nuovo), OP_REGISTRAZIONE, 1, 969)) return false;
-    ++r.aggiornati;
-  }
-  if (st != vmx::FINE && !esito_archivio(st, OP_LETTURA, 1, 969)) return false;
+  bool fallito = false;  // a failure of this year's chart, reported
+  const vmx::Status st = percorri(
+      precedente, 1, vecchio,
+      [&] {
+        if (vecchio.natura != QLatin1String("p")) return true;
+        RecPianoConti letto;
+        const vmx::Status trovato = leggi(han_pc, 0, vmx::GET_UGUALE, codice, letto);
+        if (trovato == vmx::NON_TROVATO) {
+          r.mancanti << vecchio.ragione_sociale;
+          return true;
+        }
+        fallito = !esito_archivio(trovato, OP_LETTURA, 1, 969);
+        if (fallito) return false;
+        RecPianoConti nuovo = letto;
+        nuovo.saldo_iniziale = arrotonda_4(vecchio.saldo_finale);
+        aggiorna_saldo_finale(nuovo);
+        fallito = !esito_archivio(riscrivi(han_pc, letto, nuovo), OP_REGISTRAZIONE, 1, 969);
+        if (fallito) return false;
+        ++r.aggiornati;
+        return true;
+      },
+      &codice);
+  if (fallito || !esito_archivio(st, OP_LETTURA, 1, 969)) return false;
   return esito_archivio(t.commit(), OP_REGISTRAZIONE, 1, 969);
 }
 

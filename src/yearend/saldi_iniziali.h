@@ -36,6 +36,6 @@ struct RisultatoSaldiIniziali {
 // commit, one box per missing account: "Il conto " & name & " non è
 // registrato. Il saldo dovrà essere aggiornato manualmente." (64,
 // "ATTENZIONE"). Writes nothing else and leaves no mark.
-RisultatoSaldiIniziali aggiorna_saldi_iniziali();
+[[nodiscard]] RisultatoSaldiIniziali aggiorna_saldi_iniziali();
 
 }  // namespace tarvo

@@ -149,5 +149,47 @@ TEST_F(Eliminazione, AFailedDeleteIsReportedAndKeepsTheAccount) {
   EXPECT_GE(msg.mostrati.size(), 2u);
 }
 
+// A check that cannot read the chart, the due dates, the documents or the
+// most-used list says nothing of what names the account: the deletion is
+// refused, the failed read told, no question asked and the account kept.
+TEST_F(Eliminazione, ACheckThatCannotReadRefusesTheDeletion) {
+  struct Caso {
+    const char* nome;
+    const char* codice;
+    const char* tabella;
+    int dopo;
+    vmx::Status stato;
+  };
+  const Caso casi[] = {
+      {"Mastro vuoto", "00054", "pc", 1, vmx::DISCO},
+      {"Mastro vuoto", "00054", "pc", 4, vmx::DISCO},
+      {"Mastro vuoto", "00054", "pc", 4, vmx::OCCUPATO},
+      {"Mastro vuoto", "00054", "pc", 6, vmx::RECORD_ERRATO},
+      {"Rossi Mario", "00055", "sd", 0, vmx::DISCO},
+      {"Rossi Mario", "00055", "st", 0, vmx::OCCUPATO},
+      {"Verdi spa", "00056", "sf", 0, vmx::DISCO},
+      {"Verdi spa", "00056", "xx", 0, vmx::RECORD_ERRATO},
+      {"Verdi spa", "00056", "ff", 0, vmx::DISCO},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.nome) + " " + c.tabella + " " + std::to_string(c.dopo));
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    vmx::guasto_simulato("VmxGet", QString::fromLatin1(c.tabella), c.stato, c.dopo);
+    EXPECT_EQ(elimina_conto(QString::fromUtf8(c.nome)), EsitoEliminazione::NonEliminato);
+    EXPECT_TRUE(esiste(c.codice));
+    QStringList detti;
+    for (const auto& m : msg.mostrati) detti << m.testo;
+    EXPECT_TRUE(detti.join('\n').contains("Operazione: lettura dati")) << detti.join('\n').toStdString();
+    EXPECT_FALSE(detti.contains("Confermare la cancellazione?"));
+    msg.risposte.clear();
+    vmx::nessun_guasto();
+  }
+  // Read whole, the empty mastro goes.
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(elimina_conto("Mastro vuoto"), EsitoEliminazione::Eliminato);
+  EXPECT_FALSE(esiste("00054"));
+}
+
 }  // namespace
 }  // namespace tarvo::test

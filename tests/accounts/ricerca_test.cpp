@@ -146,13 +146,25 @@ TEST_F(Liste, FixedAssetsByDescription) {
   EXPECT_EQ(scelte(l), QStringList({"Computer", "Scaffale"}));  // N + 1
 }
 
-TEST_F(Liste, AFailedPositioningIsReportedAndTheListStillFills) {
-  vmx::guasto_simulato("VmxBOF", QString(), vmx::DISCO);
+// A list that cannot be read whole (its positioning or a read in the middle
+// failing) is told and offers nothing, never a part as the archive's.
+TEST_F(Liste, AFailedReadIsReportedAndTheListOffersNothing) {
+  struct Caso {
+    const char* chiamata;
+    int dopo;
+  };
+  for (const Caso& c : {Caso{"VmxBOF", 0}, Caso{"VmxGet", 1}}) {
+    SCOPED_TRACE(c.chiamata);
+    msg.mostrati.clear();
+    vmx::guasto_simulato(c.chiamata, QString(), vmx::DISCO, c.dopo);
+    testo_ricerca = "Cliente 39";
+    const ContenutoLista l = riempi_lista_ricerca(ListaRicerca::ricerca2);
+    EXPECT_TRUE(scelte(l).isEmpty());
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_TRUE(msg.mostrati.back().testo.contains("1106"));
+  }
   testo_ricerca = "Cliente 39";
-  const ContenutoLista l = riempi_lista_ricerca(ListaRicerca::ricerca2);
-  EXPECT_EQ(scelte(l), QStringList({"Cliente 39", "Cliente 40"}));
-  ASSERT_FALSE(msg.mostrati.empty());
-  EXPECT_TRUE(msg.mostrati.back().testo.contains("1106"));
+  EXPECT_EQ(scelte(riempi_lista_ricerca(ListaRicerca::ricerca2)), QStringList({"Cliente 39", "Cliente 40"}));
 }
 
 }  // namespace

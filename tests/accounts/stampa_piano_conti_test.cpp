@@ -137,16 +137,23 @@ TEST_F(StampaPianoConti, PianoVuotoSoloTestataERegola) {
   EXPECT_EQ(stampa({}), std::vector<QStringList>{testata(1) << " " << regola()});
 }
 
-TEST_F(StampaPianoConti, LetturaGuastaChiudeIlReportNormalmente) {
+// A read that fails ends the print where it stands, closed with its rule,
+// and is told: the print answers that it is not whole.
+TEST_F(StampaPianoConti, LetturaGuastaChiudeIlReportEDiceCheEInterrotto) {
   piano();
-  vmx::guasto_simulato("VmxGet", QString(), vmx::DISCO, 3);  // the find and two reads succeed
-  const auto pagine = stampa({.alfabetico = true});
-  ASSERT_EQ(pagine.size(), 1u);
-  EXPECT_EQ(pagine[0].size(), 5 + 2 + 1);
-  EXPECT_TRUE(pagine[0][6].startsWith(" Agente Verdi"));
-  EXPECT_EQ(pagine[0].last(), regola());
-  EXPECT_TRUE(msg.mostrati.empty());
-  EXPECT_EQ(msg.beeps, 0);
+  for (bool alfabetico : {true, false}) {
+    SCOPED_TRACE(alfabetico);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", QString(), vmx::DISCO, 2);  // two reads succeed
+    EXPECT_FALSE(stampa_piano_conti({.alfabetico = alfabetico, .anteprima = true}, s));
+    EXPECT_FALSE(s.documento_aperto());
+    const auto pagine = stampa::righe_documento(s.documento());
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0].last(), regola());
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_TRUE(msg.mostrati.back().testo.contains("lettura dati"));
+  }
+  EXPECT_TRUE(stampa_piano_conti({.alfabetico = true, .anteprima = true}, s));
 }
 
 TEST(RigaContoPiano, ColonneEImportiFuoriMisura) {

@@ -104,6 +104,32 @@ TEST_F(RevisioneIncassi, LoadShowsTheRegistrationAndChangesNothing) {
   EXPECT_FALSE(carica_incasso(TipoIncasso::Incasso, QStringLiteral("999"), v));
 }
 
+// A collection whose lines, kept rows or accounts cannot be read (a read
+// failing in the middle) is not loaded for revision: told, false, and not
+// taken for one no longer registered.
+TEST_F(RevisioneIncassi, ACollectionThatCannotBeReadWholeIsNotLoaded) {
+  struct Caso {
+    const char* tabella;
+    int dopo;
+    vmx::Status stato;
+  };
+  for (const Caso& c : {Caso{"mc", 0, vmx::DISCO}, Caso{"mc", 3, vmx::OCCUPATO}, Caso{"tt", 1, vmx::DISCO},
+                        Caso{"pc", 1, vmx::RECORD_ERRATO}}) {
+    SCOPED_TRACE(std::string(c.tabella) + " " + std::to_string(c.dopo));
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QString::fromLatin1(c.tabella), c.stato, c.dopo);
+    IncassoRegistrato v;
+    EXPECT_FALSE(carica_incasso(TipoIncasso::Incasso, QStringLiteral("1234"), v));
+    EXPECT_NE(stato_archivio, vmx::NON_TROVATO);
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_TRUE(msg.mostrati.back().testo.contains(QStringLiteral("Operazione: lettura dati")));
+    vmx::nessun_guasto();
+  }
+  IncassoRegistrato v;
+  EXPECT_TRUE(carica_incasso(TipoIncasso::Incasso, QStringLiteral("1234"), v));
+  EXPECT_EQ(v.campi.intestatario, QStringLiteral("Cliente Bianchi"));
+}
+
 TEST_F(RevisioneIncassi, UnchangedRevisionLeavesTheBooksAsTheyWereUnderANewNumber) {
   struct Caso {
     TipoIncasso tipo;
@@ -382,6 +408,39 @@ TEST_F(RevisioneIncassi, ImbalanceAndMissingFieldsAreRefusedBeforeAnythingIsWrit
     EXPECT_EQ(msg.mostrati[0].titolo, QString::fromLatin1(c.titolo)) << c.nome;
     EXPECT_EQ(msg.mostrati[0].stile, 48) << c.nome;
     EXPECT_EQ(differenze(istantanea(), prima), QStringList()) << c.nome;
+  }
+}
+
+// The customer's instalments read in part (a read of the ledger failing in
+// the middle of the walk that finds what the collection settled): neither
+// the revision nor the deletion goes on; told, and everything as before.
+TEST_F(RevisioneIncassi, AnInstalmentWalkThatFailsLeavesEverythingAsBefore) {
+  IncassoRegistrato v;
+  ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, QStringLiteral("1234"), v));
+  const Istantanea prima = istantanea();
+  const Libri libri_prima = libri();
+  for (const int dopo : {1, 2}) {
+    for (const bool elimina : {false, true}) {
+      const std::string caso = std::to_string(dopo) + (elimina ? " delete" : " revise");
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("sd"), vmx::DISCO, dopo);
+      bool fatto = false;
+      if (elimina) {
+        msg.rispondi(RISPOSTA_SI);
+        fatto = elimina_incasso(TipoIncasso::Incasso, v);
+      } else {
+        Incasso m = v.campi;
+        fatto = revisiona_incasso(TipoIncasso::Incasso, v, m).registrato;
+      }
+      vmx::nessun_guasto();
+      msg.risposte.clear();
+      EXPECT_FALSE(fatto) << caso;
+      QStringList detti;
+      for (const auto& m : msg.mostrati) detti << m.testo;
+      EXPECT_TRUE(detti.join('\n').contains(QStringLiteral("Operazione: lettura dati"))) << caso;
+      EXPECT_EQ(differenze(istantanea(), prima), QStringList()) << caso;
+      EXPECT_EQ(libri(), libri_prima) << caso;
+    }
   }
 }
 

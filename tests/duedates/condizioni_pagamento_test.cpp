@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "ambiente_scadenze.h"
 #include "core/archivi/procedure.h"
 #include "core/servizi/scadenze.h"
@@ -154,6 +156,51 @@ TEST_F(Condizioni, AFailedAddLeavesNothing) {
   EXPECT_EQ(inserisci_condizione(dati("nuova")), EsitoCondizione::NonFatto);
   EXPECT_TRUE(chiavi_condizioni().isEmpty());
   EXPECT_FALSE(msg.mostrati.empty());
+}
+
+// What cannot be read refuses: the accounts that may name the condition
+// (its deletion), the description that may be stored already and the
+// highest key in use (its insert), the list read in part. Each failed read
+// is told; nothing is deleted or stored.
+TEST_F(Condizioni, AReadThatFailsRefusesTheDeletionAndTheInsert) {
+  con_chiave("0001", "30 gg. d.f.");
+  conto("00050", "VERDI SNC", "c");
+  conto("00051", "BIANCHI SNC", "c", "30 gg. d.f.");
+  conto("00052", "NERI SNC", "c");
+  struct Caso {
+    const char* nome;
+    const char* tabella;
+    int dopo;
+    std::function<bool()> rifiutato;
+  };
+  const Caso casi[] = {
+      {"eliminazione, piano dei conti", "pc", 1,
+       [] { return elimina_condizione(QStringLiteral("30 gg. d.f.")) == EsitoCondizione::NonFatto; }},
+      {"inserimento, descrizione", "cpag", 0,
+       [] { return inserisci_condizione(dati("30 gg. d.f.")) == EsitoCondizione::NonFatto; }},
+      {"inserimento, ultima chiave", "cpag", 1,
+       [] { return inserisci_condizione(dati("60 gg. d.f.")) == EsitoCondizione::NonFatto; }},
+      {"elenco", "cpag", 0, [] { return elenco_condizioni().isEmpty(); }},
+  };
+  for (const Caso& c : casi) {
+    for (vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
+      SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(stato));
+      msg.mostrati.clear();
+      msg.rispondi(RISPOSTA_SI);
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QString::fromLatin1(c.tabella), stato, c.dopo);
+      EXPECT_TRUE(c.rifiutato());
+      EXPECT_EQ(chiavi_condizioni(), QStringList{QStringLiteral("0001")});
+      ASSERT_FALSE(msg.mostrati.empty());
+      EXPECT_TRUE(msg.mostrati.back().testo.contains(QStringLiteral("Operazione: lettura dati")));
+      msg.risposte.clear();
+      vmx::nessun_guasto();
+    }
+  }
+  // Read whole: the list, and the deletion after the question.
+  EXPECT_EQ(elenco_condizioni(), QStringList{QStringLiteral("30 gg. d.f.")});
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(elimina_condizione(QStringLiteral("30 gg. d.f.")), EsitoCondizione::Fatto);
+  EXPECT_TRUE(chiavi_condizioni().isEmpty());
 }
 
 // The conditions entered here give the due dates of the invoices registered

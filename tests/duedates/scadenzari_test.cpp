@@ -49,11 +49,17 @@ TEST_F(Scadenzari, SettledFirstItemIsSkippedBankReceiptsShowEverythingALateDateS
   EXPECT_TRUE(carica_scadenze(Scadenzario::ClientiRd, QStringLiteral("20990101"), 500).empty());
 }
 
-TEST_F(Scadenzari, AReadFailureEndsTheListWithoutLoopingOn) {
+// A read that fails ends the list without looping on, is told, and the
+// list read in part is not shown as the ledger's.
+TEST_F(Scadenzari, AReadFailureEndsTheListToldAndShowsNoPart) {
   for (int i = 1; i <= 5; ++i) voce(Scadenzario::Fornitori, qPrintable(chiave_otto_cifre(i)), "20230401", i, "00200");
+  msg.mostrati.clear();
   vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("sf"), vmx::DISCO, 2);
-  EXPECT_EQ(carica_scadenze(Scadenzario::Fornitori, QStringLiteral("20230401"), 500).size(), 2u);
+  EXPECT_TRUE(carica_scadenze(Scadenzario::Fornitori, QStringLiteral("20230401"), 500).empty());
   EXPECT_EQ(stato_archivio, vmx::DISCO);
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_TRUE(msg.mostrati.back().testo.contains(QStringLiteral("Operazione: lettura dati")));
+  EXPECT_EQ(carica_scadenze(Scadenzario::Fornitori, QStringLiteral("20230401"), 500).size(), 5u);
 }
 
 TEST_F(Scadenzari, RowsOfTheListsLineUpTheirColumns) {

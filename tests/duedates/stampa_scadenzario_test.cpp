@@ -102,5 +102,25 @@ TEST_F(StampaScadenzario, APageHoldsTheLinesPerPageLessFourRows) {
   EXPECT_EQ(r[1].size(), 7);
 }
 
+// A read that fails ends the list where it stands, told, without the total
+// of a part: the print answers that it is not whole.
+TEST_F(StampaScadenzario, AFailedReadEndsTheListWithoutItsTotal) {
+  for (int i = 1; i <= 6; ++i)
+    voce(Scadenzario::ClientiRd, qPrintable(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'))), "20230305", 10);
+  RichiestaScadenzario r;
+  r.scadenzario = Scadenzario::ClientiRd;
+  r.dalla_data = QStringLiteral("20230301");
+  r.alla_data = QStringLiteral("20230331");
+  r.anteprima = true;
+  msg.mostrati.clear();
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("sd"), vmx::DISCO, 3);
+  EXPECT_FALSE(stampa_scadenzario(r));
+  for (const QStringList& p : stampa::righe_documento(stampa::superficie_stampa().documento()))
+    for (const QString& riga : p) EXPECT_FALSE(riga.startsWith(QStringLiteral("Totale importo")));
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_TRUE(msg.mostrati.back().testo.contains(QStringLiteral("Operazione: lettura dati")));
+  EXPECT_TRUE(stampa_scadenzario(r));
+}
+
 }  // namespace
 }  // namespace tarvo

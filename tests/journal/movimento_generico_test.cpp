@@ -263,6 +263,35 @@ TEST_F(Movimento, AReopenedEntryNamesTheAccountsNoLongerInTheChart) {
   EXPECT_FALSE(leggi_movimento_generico(QStringLiteral("999"), r));
 }
 
+// An entry whose lines or kept rows cannot be read whole (a read failing
+// in the middle) is not opened for revision: told, and false, never a part
+// of its rows.
+TEST_F(Movimento, AnEntryThatCannotBeReadWholeIsNotOpenedForRevision) {
+  MovimentoGenerico m = movimento();
+  for (int i = 2; i < 60; ++i) m.righe[i] = {i % 2 ? QStringLiteral("Banca") : QStringLiteral("Cassa"), QString(),
+                                             i % 2 ? 0.0 : 1.0, i % 2 ? 1.0 : 0.0};
+  ASSERT_TRUE(registra_movimento_generico(m).registrato);
+  struct Caso {
+    const char* tabella;
+    int dopo;
+    vmx::Status stato;
+  };
+  for (const Caso& c : {Caso{"mc", 0, vmx::DISCO}, Caso{"mc", 30, vmx::OCCUPATO}, Caso{"tt", 21, vmx::DISCO},
+                        Caso{"tt", 40, vmx::RECORD_ERRATO}}) {
+    SCOPED_TRACE(std::string(c.tabella) + " " + std::to_string(c.dopo));
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QString::fromLatin1(c.tabella), c.stato, c.dopo);
+    MovimentoGenerico r;
+    EXPECT_FALSE(leggi_movimento_generico(QStringLiteral("1234"), r));
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_TRUE(msg.mostrati.back().testo.contains(QStringLiteral("Operazione: lettura dati")));
+    vmx::nessun_guasto();
+  }
+  MovimentoGenerico r;
+  ASSERT_TRUE(leggi_movimento_generico(QStringLiteral("1234"), r));
+  EXPECT_EQ(r.righe[59].conto, QStringLiteral("Banca"));
+}
+
 TEST_F(Movimento, FieldChecksOfTheDates) {
   anno_lavoro = QStringLiteral("2023");
   QString d = maschera_data;

@@ -19,7 +19,7 @@ class Estratto : public test::ArchiviReport {
     r.modo = modo;
     r.azienda = QStringLiteral("DITTA DI PROVA SRL");
     r.anteprima = true;
-    EXPECT_TRUE(stampa_estratto_conto(r));
+    EXPECT_EQ(stampa_estratto_conto(r), EsitoEstratto::Stampato);
     return pagine();
   }
   // Three invoices of the customer: one settled to the cent in two
@@ -38,12 +38,12 @@ class Estratto : public test::ArchiviReport {
 
 TEST_F(Estratto, AnItemSettledToTheCentIsNotOpenOneOffByACentIs) {
   partite();
-  EXPECT_EQ(descrizioni(estratto_conto("00300", ModoEstratto::PartiteAperte)),
+  EXPECT_EQ(descrizioni(estratto_conto("00300", ModoEstratto::PartiteAperte).value()),
             QStringList({"-", "Fattura 2", "Incasso 2", "-", "Fattura 3"}));
-  EXPECT_EQ(descrizioni(estratto_conto("00300", ModoEstratto::Storico)),
+  EXPECT_EQ(descrizioni(estratto_conto("00300", ModoEstratto::Storico).value()),
             QStringList({"-", "Fattura 1", "Incasso 1a", "Incasso 1b", "-", "Fattura 2", "Incasso 2", "-",
                          "Fattura 3"}));
-  EXPECT_TRUE(estratto_conto("00400", ModoEstratto::Storico).empty());
+  EXPECT_TRUE(estratto_conto("00400", ModoEstratto::Storico).value().empty());
 }
 
 TEST_F(Estratto, EveryLineIsReadHoweverLongTheStatement) {
@@ -56,8 +56,8 @@ TEST_F(Estratto, EveryLineIsReadHoweverLongTheStatement) {
   }
   linee.push_back({"00300", "20230301", 5, 0, "999999", "20230301", "Aperta"});
   righe(linee);
-  EXPECT_EQ(descrizioni(estratto_conto("00300", ModoEstratto::PartiteAperte)), QStringList({"-", "Aperta"}));
-  EXPECT_EQ(estratto_conto("00300", ModoEstratto::Storico).size(), 601u + 1201u);
+  EXPECT_EQ(descrizioni(estratto_conto("00300", ModoEstratto::PartiteAperte).value()), QStringList({"-", "Aperta"}));
+  EXPECT_EQ(estratto_conto("00300", ModoEstratto::Storico).value().size(), 601u + 1201u);
 }
 
 TEST_F(Estratto, TheRowTextHasTheStatementColumns) {
@@ -77,7 +77,7 @@ TEST_F(Estratto, ThePrintShowsTheLinesTheScreenListsWithTheStoredTotals) {
   // A line without document date: listed on screen and printed alike.
   righe({{"00300", "20230201", 7, 0, "000004", "", "Senza data"}});
   for (ModoEstratto modo : {ModoEstratto::PartiteAperte, ModoEstratto::Storico}) {
-    const auto schermo = estratto_conto("00300", modo);
+    const auto schermo = estratto_conto("00300", modo).value();
     const auto p = stampa("Rossi & Figli", modo);
     ASSERT_EQ(p.size(), 1u);
     QStringList stampate = p[0].mid(7, p[0].size() - 7 - 6);
@@ -120,7 +120,7 @@ TEST_F(Estratto, SuppliersAgentsAndSubAccountsAreHeadedFornitore) {
   RichiestaEstratto r;
   for (const char* nome : {"", "Nessuno", "Attivo"}) {
     r.nome = QString::fromUtf8(nome);
-    EXPECT_FALSE(stampa_estratto_conto(r)) << nome;
+    EXPECT_EQ(stampa_estratto_conto(r), EsitoEstratto::Nessuno) << nome;
   }
 }
 

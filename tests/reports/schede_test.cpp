@@ -16,7 +16,7 @@ class Schede : public test::ArchiviReport {
   std::vector<QStringList> stampa(RichiestaSchede r) {
     r.azienda = QStringLiteral("DITTA DI PROVA SRL");
     r.anteprima = true;
-    EXPECT_TRUE(stampa_schede(r));
+    EXPECT_EQ(stampa_schede(r), EsitoSchede::Intera);
     return pagine();
   }
 };
@@ -28,21 +28,21 @@ TEST_F(Schede, TheCardOnScreenListsEveryLineOfTheAccountFromTheDateInKeyOrder) {
          {"00100", "20230201", 3, 0, "000003", "20230201", "Prima"},
          {"00100", "20230201", 4, 0},
          {"00200", "20230201", 0, 7}});
-  const auto r = righe_scheda("00100", "20230201");
+  const auto r = righe_scheda("00100", "20230201").value();
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].riga.descrizione, "Prima");
   EXPECT_EQ(r[0].chiave, "00000004");
   EXPECT_EQ(r[1].chiave, "00000005");
   EXPECT_EQ(r[2].riga.descrizione, "Seconda");
-  EXPECT_TRUE(righe_scheda("00100", "20230302").empty());
-  EXPECT_TRUE(righe_scheda("00999", "20230101").empty());
+  EXPECT_TRUE(righe_scheda("00100", "20230302").value().empty());
+  EXPECT_TRUE(righe_scheda("00999", "20230101").value().empty());
 }
 
 TEST_F(Schede, ABusyAccountShowsEveryLineWithoutACut) {
   std::vector<Linea> linee(5003, Linea{"00100", "20230105", 1, 0});
   linee.push_back({"00101", "20230105", 1, 0});
   righe(linee);
-  EXPECT_EQ(righe_scheda("00100", "20230101").size(), 5003u);
+  EXPECT_EQ(righe_scheda("00100", "20230101").value().size(), 5003u);
 }
 
 TEST_F(Schede, CardCellsShowNumbersAndBlankAmountsAsTheListDoes) {
@@ -232,7 +232,7 @@ TEST_F(Schede, OneCardRefusesANameThatIsNoMovableAccount) {
     r.nome_conto = QString::fromUtf8(nome);
     r.alla_data = "31/12/2023";
     const int beep = msg.beeps;
-    EXPECT_FALSE(stampa_schede(r));
+    EXPECT_EQ(stampa_schede(r), EsitoSchede::Nessuna);
     EXPECT_EQ(msg.beeps, beep + 1);
   }
 }

@@ -105,6 +105,16 @@ TEST_F(Ricostruzione, AFailureLeavesEveryAccountAsItWas) {
     EXPECT_TRUE(mostrato("Operazione non effettuata"));
     EXPECT_EQ(figure(), prima);
   }
+  // The journal's walk failing in the middle: no total is rewritten from a part.
+  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
+    SCOPED_TRACE(stato);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "mc", stato, 1);
+    EXPECT_FALSE(ricostruisci_progressivi().riuscita);
+    vmx::nessun_guasto();
+    EXPECT_TRUE(mostrato("Operazione non effettuata"));
+    EXPECT_EQ(figure(), prima);
+  }
   // A line of the year that does not decode, broken past the fields the sums
   // read: a text where the deferred mark's number belongs.
   RecMovContabili m;

@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/archivi/esito_archivio.h"
+#include "core/base/interazione.h"
+#include "platform/print/superficie.h"
+#include "printing/antep.h"
 #include "shell/menu_popup.h"
 
 namespace tarvo {
@@ -61,6 +65,19 @@ std::vector<QPushButton*> riga_pulsanti(QWidget* parent, QBoxLayout* layout, std
   }
   layout->addLayout(riga);
   return out;
+}
+
+void avvisa_stampa_interrotta() {
+  mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Attenzione"));
+}
+
+bool concludi_report_letto(bool intera) {
+  if (intera) return concludi_report();
+  stampa::Superficie& s = stampa::superficie_stampa();
+  stampa::chiudi_report(s);
+  avvisa_stampa_interrotta();
+  if (s.in_anteprima()) (void)mostra_anteprima(false);  // shown, never printed: nothing to tell
+  return false;
 }
 
 }  // namespace tarvo

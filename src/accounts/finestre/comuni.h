@@ -32,4 +32,14 @@ std::vector<QPushButton*> riga_pulsanti(QWidget* parent, QBoxLayout* layout, std
 // types a comma (the decimal separator of amounts) in its text fields.
 void virgola_dal_tastierino(QWidget* finestra);
 
+// The close of a report whose reading is `intera` or not: a whole one as
+// concludi_report() (true when it really went to the printer); one whose
+// reading stopped at a failed read (already reported) says "Stampa
+// interrotta: ..." and is never taken for printed: false, and a preview
+// chosen shows what was read with its print buttons off.
+[[nodiscard]] bool concludi_report_letto(bool intera);
+// "Stampa interrotta: ..." alone, for a print or list that stopped before
+// it began (its failed read already reported).
+void avvisa_stampa_interrotta();
+
 }  // namespace tarvo

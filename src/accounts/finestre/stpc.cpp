@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "accounts/finestre/comuni.h"
 #include "accounts/stampa_piano_conti.h"
 #include "platform/print/superficie.h"
 #include "printing/antep.h"
@@ -65,8 +66,8 @@ void STPC::stampa() {
   o.clienti = Check1->isChecked();
   o.fornitori = Check2->isChecked();
   o.anteprima = Check3->isChecked();
-  stampa_piano_conti(o, stampa::superficie_stampa());
-  concludi_report();
+  const bool intera = stampa_piano_conti(o, stampa::superficie_stampa());
+  (void)concludi_report_letto(intera);  // stores nothing: a failure is told there
 }
 
 }  // namespace tarvo

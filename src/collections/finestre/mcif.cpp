@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QGridLayout>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -161,8 +162,14 @@ void FinestraIncasso::data_riga_lasciata(CampoData* campo) {
 // "&Registra" or "&Elimina".
 void FinestraIncasso::carica_revisione(const QString& numero) {
   if (!carica_incasso(tipo_, numero, vecchio_)) {
-    mostra_messaggio(QStringLiteral("La registrazione scelta non risulta più registrata"), 48,
-                     QStringLiteral("Errore"));
+    if (stato_archivio == vmx::NON_TROVATO) {
+      mostra_messaggio(QStringLiteral("La registrazione scelta non risulta più registrata"), 48,
+                       QStringLiteral("Errore"));
+      return;
+    }
+    // Read in part (the failed read is told): nothing to revise, the window
+    // goes as soon as it shows.
+    QTimer::singleShot(0, this, &QWidget::close);
     return;
   }
   const Incasso& m = vecchio_.campi;

@@ -72,7 +72,7 @@ void FinestraNoteCredito::command1_click() {
   QStringList chiavi;
   for (int i = 0; i < List1->count(); ++i)
     if (List1->item(i)->checkState() == Qt::Checked) chiavi << chiave_partita_da_riga(List1->item(i)->text());
-  elimina_note_credito(tipo_, chiavi);
+  if (!elimina_note_credito(tipo_, chiavi)) return;  // told there; the notes stay listed
   accept();
 }
 

@@ -11,6 +11,7 @@
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
+#include "accounts/finestre/comuni.h"
 #include "duedates/stampa_scadenzario.h"
 #include "printing/antep.h"
 #include "printing/comandi_stampa.h"
@@ -82,8 +83,8 @@ void STSCAD::stampa_scadenzario_scelto(const QString& dal, const QString& al) {
   r.azienda = dataz_lettura.ragione_sociale;
   r.anteprima = Check1->isChecked();
   r.orientamento = param_lettura.orientamento;
-  tarvo::stampa_scadenzario(r);
-  concludi_report();
+  const bool intera = tarvo::stampa_scadenzario(r);
+  (void)concludi_report_letto(intera);  // stores nothing: a failure is told there
 }
 
 }  // namespace tarvo

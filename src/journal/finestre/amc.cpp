@@ -99,7 +99,19 @@ void AMC::varia() {
   }
   const QString numero = item->data(Qt::UserRole).toString();
   registrazione_scelta = numero;
-  const SceltaRevisione scelta = scelta_revisione(leggi_righe_registrazione(numero, 0), leggi_copie_righe(numero));
+  // A registration that cannot be read whole (the failed read is told) is
+  // neither revised nor undone.
+  const std::vector<RecMovContabili> righe = leggi_righe_registrazione(numero, 29770);
+  if (righe.empty() && stato_archivio != vmx::NON_TROVATO) {
+    registrazione_scelta.clear();
+    return;
+  }
+  const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(numero, 29771);
+  if (stato_archivio != vmx::OK) {
+    registrazione_scelta.clear();
+    return;
+  }
+  const SceltaRevisione scelta = scelta_revisione(righe, copie);
   switch (scelta.azione) {
     case AzioneRevisione::Emissione:
       messaggi().beep();
@@ -123,7 +135,7 @@ void AMC::varia() {
       registrazione_scelta.clear();
       return;
     case AzioneRevisione::Annullamento:
-      annulla_registrazione(numero);
+      (void)annulla_registrazione(numero);  // a refusal or failure is told there; the list closes alike
       registrazione_scelta.clear();
       close();
       return;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/campo_descrizione.h"
@@ -55,7 +56,9 @@ FinestraMovimento::FinestraMovimento(Tipo tipo, const QString& revisione, QWidge
   } else {
     // The entry is only read: the books change when "&Registra" or
     // "&Elimina" is confirmed.
-    leggi_movimento_generico(revisione_, m_);
+    // An entry that cannot be read whole (the failed read is told) is not
+    // shown for revision: the window goes as soon as it shows.
+    if (!leggi_movimento_generico(revisione_, m_)) QTimer::singleShot(0, this, &QWidget::close);
     text1_->setText(m_.data_registrazione);
     text2_->setText(m_.numero_documento);
     text3_->setText(m_.data_documento);

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 
 #include "accounts/finestre/campo_conto.h"
+#include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
@@ -180,7 +182,13 @@ void regxx::command1_click() {
 }
 
 void regxx::command2_click() {
-  elimina_causale(text1_->text());
+  const vmx::Status st = elimina_causale(text1_->text());
+  // A template no longer there is gone as asked; any other failure is told
+  // and the template stays in the window.
+  if (st != vmx::OK && st != vmx::NON_TROVATO) {
+    (void)esito_archivio(st, OP_CANCELLAZIONE, 10, 29780);  // told: it is the refusal
+    return;
+  }
   svuota();
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accounts/finestre/comuni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -152,10 +153,15 @@ void STGC::command1_click() {
   o.intestazione = Check3->isChecked();
   o.anteprima = Check2->isChecked();
   const EsitoGiornaleContabilita esito = stampa_giornale_contabilita(o, stampa::superficie_stampa());
+  // The numbering is stored only for a whole book that really went to the
+  // printer, and the next run here starts after it; a book whose reading
+  // stopped says so and leaves the numbering and the last date as they were.
+  if (!esito.intero) {
+    (void)concludi_report_letto(false);  // told there; nothing to store
+    return;
+  }
   numero_progressivo = esito.ultimo_numero;
   numero_pagina = esito.ultima_pagina;
-  // The numbering is stored only for a book that really went to the printer,
-  // and the next run here starts after it.
   if (concludi_report() && Check1->isChecked() && memorizza_segnalibri_giornale(o, esito)) carica_segnalibri();
 }
 

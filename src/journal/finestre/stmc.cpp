@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "accounts/finestre/comuni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -81,8 +82,8 @@ void STMC::command1_click() {
   for (int i = 0; i < 9; ++i)
     if (Option[i]->isChecked()) o.tipo = QString::fromLatin1(TIPI[i].codice);
   o.anteprima = Check2->isChecked();
-  stampa_prima_nota(o, stampa::superficie_stampa());
-  concludi_report();
+  const bool intera = stampa_prima_nota(o, stampa::superficie_stampa());
+  (void)concludi_report_letto(intera);  // stores nothing: a failure is told there
 }
 
 STMC1::STMC1(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -124,8 +125,8 @@ bool STMC1::eventFilter(QObject* o, QEvent* e) {
 }
 
 void STMC1::command1_click() {
-  stampa_controllo_prima_nota(Text1->text(), Check1->isChecked(), stampa::superficie_stampa());
-  concludi_report();
+  const bool intera = stampa_controllo_prima_nota(Text1->text(), Check1->isChecked(), stampa::superficie_stampa());
+  (void)concludi_report_letto(intera);  // stores nothing: a failure is told there
 }
 
 }  // namespace tarvo

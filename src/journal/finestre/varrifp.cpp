@@ -108,14 +108,14 @@ std::vector<QString> VARRIFP::chiavi_scelte() const {
 
 void VARRIFP::raggruppa() {
   if (!List1->currentItem()) return;
-  cambia_partite(chiavi_scelte(), false);
+  (void)cambia_partite(chiavi_scelte(), false);  // a failure is told there and changes nothing
   elenca();
 }
 
 void VARRIFP::elimina() {
   if (!List1->currentItem()) return;
   if (mostra_messaggio(QStringLiteral("Eliminare le partite selezionate  ?"), 292, QString()) != 6) return;
-  cambia_partite(chiavi_scelte(), true);
+  (void)cambia_partite(chiavi_scelte(), true);  // a failure is told there and changes nothing
   elenca();
 }
 

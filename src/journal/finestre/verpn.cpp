@@ -53,7 +53,8 @@ void VERPN::verifica_prima_nota() {
   RecProgressivo mc;
   if (leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("mc"), mc) == vmx::OK && mc.valore > 0)
     ProgressBar1->setMaximum(mc.valore);
-  tarvo::verifica_prima_nota([this](const QString& data, int64_t numero) {
+  // Its outcome is told there: "Operazione effettuata", or the failed read.
+  (void)tarvo::verifica_prima_nota([this](const QString& data, int64_t numero) {
     Label1->setText(ggmmaaaa_a_data(chiave_a_ggmmaaaa(data)));
     if (numero <= ProgressBar1->maximum()) ProgressBar1->setValue(static_cast<int>(numero));
   });

@@ -402,11 +402,13 @@ void FinestraAnagrafica::lascia_campo(QObject* o) {
   } else if (o == saldoiniz) {
     saldoiniz->deselect();
   } else if (o == text1 && modo_ == ModoAnagrafica::Nuovo) {
-    if (!text1->text().isEmpty() && nome_in_uso(text1->text())) {
+    const UsoNome uso = text1->text().isEmpty() ? UsoNome::Libero : nome_in_uso(text1->text());
+    if (uso == UsoNome::InUso) {
       messaggi().beep();
       mostra_messaggio(QStringLiteral("Già registrato"), 48, QStringLiteral("Errore"));
-      rimetti_focus(text1);
     }
+    // A name that cannot be looked up is refused too: its failed read is told.
+    if (uso != UsoNome::Libero) rimetti_focus(text1);
   } else if (o == text23 && tipo_.invio_da_citta && modo_ == ModoAnagrafica::Nuovo) {
     command1->setFocus();
   } else if (o == command2 && TabPro1->isEnabled()) {

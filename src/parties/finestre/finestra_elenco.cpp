@@ -1,5 +1,7 @@
 #include "parties/finestre/finestra_elenco.h"
 
+#include "accounts/finestre/comuni.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,14 +87,16 @@ void FinestraElenco::command1_click() {
     FoglioDati* foglio_report = inizia_foglio_report(param_lettura.usa_excel);
     if (!foglio_report) return;
     FoglioDati& foglio = *foglio_report;
-    foglio_elenco(tipo_, spunte(), solo_saldo, foglio);
+    const bool intero = foglio_elenco(tipo_, spunte(), solo_saldo, foglio);
     concludi_foglio_report(param_lettura.usa_excel);
+    if (!intero) avvisa_stampa_interrotta();
     return;
   }
   stampa::Report r;
-  stampa_elenco(tipo_, spunte(), solo_saldo, orologio().adesso().toString(QStringLiteral("dd/MM/yyyy")),
-                dataz_lettura.ragione_sociale, Check1->isChecked(), param_lettura.orientamento, r);
-  concludi_report();
+  const bool intero =
+      stampa_elenco(tipo_, spunte(), solo_saldo, orologio().adesso().toString(QStringLiteral("dd/MM/yyyy")),
+                    dataz_lettura.ragione_sociale, Check1->isChecked(), param_lettura.orientamento, r);
+  (void)concludi_report_letto(intero);  // stores nothing: a failure is told there
 }
 
 }  // namespace tarvo

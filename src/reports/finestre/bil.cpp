@@ -1,5 +1,7 @@
 #include "reports/finestre/bil.h"
 
+#include "accounts/finestre/comuni.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -160,17 +162,23 @@ void BIL::command1_click() {
   r.foglio_con_anno = Check5->isChecked();
   r.anteprima = Check2->isChecked();
   r.orientamento = param_lettura.orientamento;
+  const Bilancio b = calcola_bilancio(r.fonte, data_a_chiave(r.dalla_data), data_a_chiave(r.alla_data));
+  if (!b.intero) {
+    // The failed read is told; a balance sheet of part of the accounts is
+    // neither printed nor written out.
+    avvisa_stampa_interrotta();
+    return;
+  }
   if (Check30->isChecked()) {
     FoglioDati* foglio_report = inizia_foglio_report(param_lettura.usa_excel);
     if (!foglio_report) return;
     FoglioDati& foglio = *foglio_report;
-    bilancio_su_foglio(r, calcola_bilancio(r.fonte, data_a_chiave(r.dalla_data), data_a_chiave(r.alla_data)), foglio);
+    bilancio_su_foglio(r, b, foglio);
     concludi_foglio_report(param_lettura.usa_excel);
     return;
   }
-  const Bilancio b = calcola_bilancio(r.fonte, data_a_chiave(r.dalla_data), data_a_chiave(r.alla_data));
   stampa_bilancio(r, b);
-  concludi_report();
+  (void)concludi_report();  // stores nothing: a printer failure is told there
 }
 
 }  // namespace tarvo

@@ -1,5 +1,7 @@
 #include "reports/finestre/stampe_conto.h"
 
+#include "accounts/finestre/comuni.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -160,7 +162,9 @@ void STSCHED::command1_click() {
   r.azienda = dataz_lettura.ragione_sociale;
   r.anteprima = Check2->isChecked();
   r.orientamento = param_lettura.orientamento;
-  if (stampa_schede(r)) concludi_report();
+  const EsitoSchede e = stampa_schede(r);
+  if (e != EsitoSchede::Nessuna)
+    (void)concludi_report_letto(e == EsitoSchede::Intera);  // stores nothing: a failure is told there
 }
 
 STEC::STEC(QWidget* parent) : QWidget(parent) {
@@ -204,11 +208,17 @@ void STEC::command1_click() {
   r.azienda = dataz_lettura.ragione_sociale;
   r.anteprima = Check2->isChecked();
   r.orientamento = param_lettura.orientamento;
-  if (!stampa_estratto_conto(r)) {
-    messaggi().beep();
-    return;
+  switch (stampa_estratto_conto(r)) {
+    case EsitoEstratto::Nessuno:
+      messaggi().beep();
+      return;
+    case EsitoEstratto::NonLetto:
+      avvisa_stampa_interrotta();
+      return;
+    case EsitoEstratto::Stampato:
+      break;
   }
-  concludi_report();
+  (void)concludi_report();  // stores nothing: a printer failure is told there
   text1->setFocus();
 }
 

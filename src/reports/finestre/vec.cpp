@@ -1,5 +1,7 @@
 #include "reports/finestre/vec.h"
 
+#include "accounts/finestre/comuni.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -137,14 +139,15 @@ void vec::mostra_estratto_conto() {
   }
   Label5->setText(formatta(conto.saldo_finale, QStringLiteral("###,###,##0.00")));
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::vector<RigaEstratto> righe =
+  const std::optional<std::vector<RigaEstratto>> righe =
       estratto_conto(codice, Option2->isChecked() ? ModoEstratto::Storico : ModoEstratto::PartiteAperte);
   QStringList testi;
-  testi.reserve(static_cast<qsizetype>(righe.size()));
-  for (const RigaEstratto& r : righe)
+  // A statement that cannot be read whole shows no line rather than a part.
+  for (const RigaEstratto& r : righe.value_or(std::vector<RigaEstratto>{}))
     testi << (r.separatore ? testo_riga_estratto(r) : testo_riga_estratto(r) + QString(9, QLatin1Char(' ')) + r.chiave);
   modello_->setStringList(testi);
   QApplication::restoreOverrideCursor();
+  if (!righe) avvisa_stampa_interrotta();
 }
 
 }  // namespace tarvo

@@ -1,5 +1,7 @@
 #include "reports/finestre/visched.h"
 
+#include "accounts/finestre/comuni.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -179,9 +181,9 @@ void SchedaContabile::mostra_figure(const RecPianoConti* conto) {
 void SchedaContabile::carica_conto(const QString& codice) {
   RecPianoConti conto;
   QString trovato;
-  leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto, &trovato);
+  const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto, &trovato);
   segnala_errore_archivio(OP_LETTURA, 1, 1096);
-  codice_ = stato_archivio == vmx::OK ? trovato : codice;
+  codice_ = st == vmx::OK ? trovato : codice;
   Label2->setText(conto.ragione_sociale);
   mostra_figure(&conto);
   modello_->imposta({});
@@ -218,8 +220,12 @@ void SchedaContabile::elenca_righe() {
   }
   List1->clear();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  modello_->imposta(codice_.isEmpty() ? std::vector<RigaScheda>{} : righe_scheda(codice_, data_a_chiave(data)));
+  std::optional<std::vector<RigaScheda>> righe = std::vector<RigaScheda>{};
+  if (!codice_.isEmpty()) righe = righe_scheda(codice_, data_a_chiave(data));
+  // A card that cannot be read whole shows no line rather than a part.
+  modello_->imposta(righe ? std::move(*righe) : std::vector<RigaScheda>{});
   QApplication::restoreOverrideCursor();
+  if (!righe) avvisa_stampa_interrotta();
   if (!seconda_ && isVisible()) List1->setFocus();
 }
 

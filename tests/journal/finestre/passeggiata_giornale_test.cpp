@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <memory>
+#include <QPointer>
 
 #include "accounts/finestre/campo_importo.h"
 #include "core/record/ausiliari.h"
@@ -124,6 +125,37 @@ TEST_F(PasseggiataGiornale, ADateThatWarnedIsStoredWithoutWarningAgain) {
     EXPECT_NE(istantanea_archivi({8}), prima);
     EXPECT_FALSE(modale.rimasto_aperto);
   }
+}
+
+// The revision of an entry it cannot read whole (a read of its kept rows
+// failing in the middle) does not open on a part of it: told, the window
+// goes as it shows.
+TEST_F(PasseggiataGiornale, TheRevisionDoesNotOpenOnAnEntryReadInPart) {
+  MovimentoGenerico m;
+  m.data_registrazione = QStringLiteral("15/03/2023");
+  m.data_documento = QStringLiteral("15/03/2023");
+  m.descrizione = QStringLiteral("Giroconto");
+  for (int i = 0; i < 30; ++i)
+    m.righe[i] = {i % 2 ? QStringLiteral("Banca") : QStringLiteral("Cassa"), QString(), i % 2 ? 0.0 : 1.0,
+                  i % 2 ? 1.0 : 0.0};
+  const EsitoMovimento e = registra_movimento_generico(m);
+  ASSERT_TRUE(e.registrato);
+  msg.mostrati.clear();
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("tt"), vmx::DISCO, 12);
+  QPointer<FinestraMovimento> f = new FinestraMovimento(e.numero);
+  f->show();
+  lascia_correre();
+  EXPECT_TRUE(f.isNull() || !f->isVisible());
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_TRUE(msg.mostrati.back().testo.contains(QStringLiteral("Operazione: lettura dati")));
+  delete f.data();
+  // Read whole, it opens with every row.
+  f = new FinestraMovimento(e.numero);
+  f->setAttribute(Qt::WA_DeleteOnClose, false);
+  f->show();
+  lascia_correre();
+  EXPECT_TRUE(f->isVisible());
+  delete f.data();
 }
 
 }  // namespace

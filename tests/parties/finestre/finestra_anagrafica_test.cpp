@@ -344,5 +344,58 @@ TEST_F(FinestraParti, ADuplicateNameNeverKeepsTheUserInTheWindow) {
   }
 }
 
+// A name that cannot be looked up (the chart's page holding the first
+// "ROSSI SPA" damaged, the database busy, a record that does not decode) is
+// not taken for free: leaving the field and "&Registra" refuse it, told, and
+// no second "ROSSI SPA" is stored; read again, it is refused as in use.
+TEST_F(FinestraParti, ANameThatCannotBeLookedUpIsNeverStoredTwice) {
+  RecPianoConti rossi;
+  rossi.ragione_sociale = QStringLiteral("ROSSI SPA");
+  rossi.tipo_conto = QStringLiteral("c");
+  ricostruisci_chiavi_nome(rossi);
+  metti(han_pc, QStringLiteral("00050"), rossi);
+  auto quanti_rossi = [] {
+    int n = 0;
+    for (const QString& codice : codici(han_pc)) {
+      RecPianoConti r;
+      if (leggi_conto(han_pc, codice, r) && r.ragione_sociale.compare(u"ROSSI SPA", Qt::CaseInsensitive) == 0) ++n;
+    }
+    return n;
+  };
+  for (vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
+    SCOPED_TRACE(stato);
+    apri_finestra(Parte::Cliente, ModoAnagrafica::Nuovo);
+    QLineEdit* nome = e("text1");
+    nome->setFocus();
+    test::digita(nome, QStringLiteral("Rossi spa"));
+    // Leaving the name: the failed read told, not taken for a name in use.
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato);
+    e("text2")->setFocus();
+    test::esci(nome);
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_TRUE(msg.mostrati.back().testo.contains(u"Operazione: lettura dati"));
+    for (const auto& m : msg.mostrati) EXPECT_NE(m.testo, u"Già registrato");
+    // "&Registra": refused, nothing stored, the form as typed.
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato);
+    c<QPushButton>("command1")->click();
+    EXPECT_EQ(quanti_rossi(), 1);
+    EXPECT_EQ(nome->text(), u"Rossi spa");
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_TRUE(msg.mostrati.back().testo.contains(u"Operazione: lettura dati"));
+    vmx::nessun_guasto();
+    delete finestra;
+  }
+  // Read whole: in use.
+  apri_finestra(Parte::Cliente, ModoAnagrafica::Nuovo);
+  e("text1")->setText(QStringLiteral("Rossi spa"));
+  msg.mostrati.clear();
+  c<QPushButton>("command1")->click();
+  EXPECT_EQ(quanti_rossi(), 1);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, u"Già registrato");
+}
+
 }  // namespace
 }  // namespace tarvo

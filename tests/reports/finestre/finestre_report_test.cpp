@@ -177,7 +177,8 @@ TEST_F(FinestreReport, TheStatementWindowListsWhatThePrintPrintsAndTheBalance) {
   lascia(c<QLineEdit>(f, "text1"), "Rossi & Figli");
   EXPECT_EQ(c<QLabel>(f, "Label5")->text(), "20,00");
   QStringList attese;
-  for (const RigaEstratto& r : estratto_conto("00300", ModoEstratto::PartiteAperte))
+  const std::vector<RigaEstratto> elencate = estratto_conto("00300", ModoEstratto::PartiteAperte).value();
+  for (const RigaEstratto& r : elencate)
     attese << (r.separatore ? QStringLiteral(" ") : testo_riga_estratto(r) + QString(9, ' ') + r.chiave);
   EXPECT_EQ(f->righe(), attese);
   EXPECT_EQ(f->righe().size(), 2);
