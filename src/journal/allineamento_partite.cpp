@@ -8,6 +8,7 @@
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
+#include "core/record/percorso.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
 
@@ -91,13 +92,10 @@ EsitoAllineamento allinea_numeri_documenti() {
   // The whole walk first: a failed read writes nothing.
   std::vector<RecMovContabili> righe;
   RecMovContabili r;
-  vmx::Status st = vmx::VmxBOF(mc.handle(), 0);
-  if (st == vmx::OK) {
-    while ((st = leggi_posizione(mc.handle(), 0, vmx::GET_SUCCESSIVO, r)) == vmx::OK)
-      if (riga_numero_cinque_cifre(r)) righe.push_back(r);
-  }
-  if (st != vmx::FINE && st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, ARCH_GIORNALE_ALL, POS_LETTURA_ALL))
-    return e;
+  const vmx::Status st = percorri(mc.handle(), 0, r, [&] {
+    if (riga_numero_cinque_cifre(r)) righe.push_back(r);
+  });
+  if (!esito_archivio(st, OP_LETTURA, ARCH_GIORNALE_ALL, POS_LETTURA_ALL)) return e;
   vmx::Registrazione reg({mc.handle(), han_pr});
   if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCH_GIORNALE_ALL, POS_SCRITTURA_ALL)) return e;
   QSet<QString> registrazioni;

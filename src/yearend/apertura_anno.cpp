@@ -147,7 +147,9 @@ EsitoAperturaAnno apri_anno_nuovo() {
   const QString anno = anno_successivo();
   // An opening cut short by a station gone is ended first: undone, it can be
   // run again.
-  vmx::annulla_sostituzioni_interrotte(cartella_database());
+  // A list that does not end stays pending, and the opening's own
+  // replacement then refuses to begin over it.
+  (void)vmx::annulla_sostituzioni_interrotte(cartella_database());
   // A year file that no committed registration made (an opening whose list
   // did not read whole left it: its "ct", which the opening makes first, is
   // there without the year-state record that only that registration writes)

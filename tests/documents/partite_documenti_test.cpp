@@ -258,7 +258,10 @@ class PartiteDocumenti : public FineAnno {
   // The open items of the statement of `codice`, line by line.
   static std::vector<RigaPartita> aperte(const QString& codice) {
     std::vector<RigaPartita> out;
-    for (const RigaEstratto& r : estratto_conto(codice, ModoEstratto::PartiteAperte))
+    const std::optional<std::vector<RigaEstratto>> righe = estratto_conto(codice, ModoEstratto::PartiteAperte);
+    EXPECT_TRUE(righe.has_value());
+    if (!righe) return out;
+    for (const RigaEstratto& r : *righe)
       if (!r.separatore) out.push_back({r.riga.chiave_partita, r.riga.dare, r.riga.avere});
     return out;
   }
@@ -266,7 +269,10 @@ class PartiteDocumenti : public FineAnno {
   // customer falls in the item of the invoice.
   static std::string chiavi_storico(const QString& codice) {
     QStringList out;
-    for (const RigaEstratto& r : estratto_conto(codice, ModoEstratto::Storico))
+    const std::optional<std::vector<RigaEstratto>> righe = estratto_conto(codice, ModoEstratto::Storico);
+    EXPECT_TRUE(righe.has_value());
+    if (!righe) return {};
+    for (const RigaEstratto& r : *righe)
       if (!r.separatore && !out.contains(r.riga.chiave_partita)) out << r.riga.chiave_partita;
     return out.join(QLatin1Char(' ')).toStdString();
   }

@@ -271,7 +271,7 @@ void StampaListino::command1_click() {
     stampa::Report r;
     stampa_listino_prezzi(*righe, titolo, int(param_lettura.decimali_prezzo), Check1_->isChecked(),
                           int(param_lettura.orientamento), r);
-    concludi_report();
+    (void)concludi_report();  // a failed print is told there; nothing here is marked printed
   }
   text1_->setFocus();
 }

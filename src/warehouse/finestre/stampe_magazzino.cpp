@@ -213,7 +213,7 @@ void STAMOVM::command1_click() {
   }
   stampa::Report r;
   stampa_movimenti(*movimenti, data_stampa_magazzino(), Check1_->isChecked(), param_lettura.orientamento, r);
-  concludi_report();
+  (void)concludi_report();  // a failed print is told there; nothing here is marked printed
 }
 
 // --- STAPARM --------------------------------------------------------------------
@@ -331,7 +331,7 @@ void STAPARM::stampa_listino() {
   if (!articoli) return;
   stampa::Report r;
   stampa_parametrica(q, *articoli, data_stampa_magazzino(), Check1_->isChecked(), param_lettura.orientamento, r);
-  concludi_report();
+  (void)concludi_report();  // a failed print is told there; nothing here is marked printed
   filtri_[0]->setFocus();
 }
 
@@ -370,7 +370,7 @@ void STASCOR::command1_click() {
   if (!articoli) return;
   stampa::Report r;
   stampa_fuori_scorta(*articoli, data_stampa_magazzino(), Check1_->isChecked(), param_lettura.orientamento, r);
-  concludi_report();
+  (void)concludi_report();  // a failed print is told there; nothing here is marked printed
   filtri_[0]->setFocus();
 }
 
@@ -425,7 +425,7 @@ void SITMAG::command1_click() {
   if (righe) {
     stampa::Report r;
     stampa_situazione(*righe, data, data_stampa_magazzino(), Check1_->isChecked(), param_lettura.orientamento, r);
-    concludi_report();
+    (void)concludi_report();  // a failed print is told there; nothing here is marked printed
   }
   ProgressBar1_->setValue(0);
 }
@@ -475,7 +475,7 @@ void STAINV::command1_click() {
   if (!righe) return;
   stampa::Report r;
   stampa_inventario(*righe, m, data_stampa_magazzino(), Check1_->isChecked(), param_lettura.orientamento, r);
-  concludi_report();
+  (void)concludi_report();  // a failed print is told there; nothing here is marked printed
   filtri_[0]->setFocus();
 }
 

@@ -191,7 +191,7 @@ void FinestraStatistica::command1_click() {
   if (!letta) return;
   stampa::Report r;
   stampa_statistica(tipo_, t, letta->righe, Check1_->isChecked(), int(param_lettura.orientamento), r);
-  concludi_report();
+  (void)concludi_report();  // a failed print is told there; nothing here is marked printed
   avvisa_articoli_mancanti(letta->mancanti);
   if (campo)
     campo->setFocus();

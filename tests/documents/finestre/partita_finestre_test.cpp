@@ -99,7 +99,9 @@ TEST_F(PartitaFinestre, AnIssuedInvoiceCollectedInFullLeavesNoOpenItem) {
     ASSERT_EQ(s->righe().size(), 3);  // one item: a separator, the invoice, the collection
     EXPECT_EQ(s->righe()[0], QStringLiteral(" "));
   }
-  for (const RigaEstratto& r : estratto_conto(QStringLiteral("00102"), ModoEstratto::Storico)) {
+  const std::optional<std::vector<RigaEstratto>> storico = estratto_conto(QStringLiteral("00102"), ModoEstratto::Storico);
+  ASSERT_TRUE(storico.has_value());
+  for (const RigaEstratto& r : *storico) {
     if (!r.separatore) {
       // The customer, the invoice's date (today's, as the window proposes
       // it) and its number in six digits.
