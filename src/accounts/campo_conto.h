@@ -95,6 +95,6 @@ bool completa_nome_conto(const VarianteCampo& v, int tasto, const QString& carat
 // Looks an account up by name (key 1, exact, as the record manager compares
 // names) into `conto`; the status of the read (OK when found) is also left in
 // stato_archivio. Reports nothing.
-vmx::Status cerca_conto_per_nome(const QString& nome, RecPianoConti& conto, QString* codice = nullptr);
+[[nodiscard]] vmx::Status cerca_conto_per_nome(const QString& nome, RecPianoConti& conto, QString* codice = nullptr);
 
 }  // namespace tarvo

@@ -181,7 +181,9 @@ bool accetta_parte(ModelloDocumento& m, const QString& nome) {
 void rileggi_parte(ModelloDocumento& m, const QString& nome) {
   if (!nome.isEmpty()) {
     RecPianoConti p;
-    cerca_conto_per_nome(nome, p, &chiave_appoggio);
+    // Not found or not read, the party stays empty, and the registration
+    // refuses a document without one.
+    (void)cerca_conto_per_nome(nome, p, &chiave_appoggio);
     m.parte = p;
     copia_destinazioni(m, p);
   }

@@ -1243,7 +1243,7 @@ namespace {
 // The account named in the party field, read by name.
 QString tipo_conto_nome(const QString& nome) {
   RecPianoConti p;
-  cerca_conto_per_nome(nome, p);
+  (void)cerca_conto_per_nome(nome, p);  // not found or not read: no kind, so no card
   return p.tipo_conto;
 }
 
