@@ -388,7 +388,7 @@ bool invia_documento(const Documento& d, Destinazione& dest) {
   if (!dest.inizio(d)) return false;
   for (const auto& p : d.pagine)
     if (!(p.compattata.isEmpty() ? dest.pagina(d, p) : dest.pagina(d, pagina_in_chiaro(p)))) {
-      dest.fine();
+      (void)dest.fine();  // the page that failed is the answer
       return false;
     }
   return dest.fine();

@@ -31,7 +31,7 @@ void Superficie::formato_carta(double larghezza_mm, double altezza_mm, double de
 }
 
 void Superficie::inizio_documento() {
-  if (aperto_ && dest_) dest_->fine();
+  if (aperto_ && dest_) (void)dest_->fine();  // a document left open is given up for the new one
   dest_.reset();
   doc_ = Documento{};
   doc_.orientamento = orientamento_;
