@@ -363,16 +363,7 @@ inline QStringList abbandona(const std::function<QWidget*()>& apri, const Tappa&
   // toolkit's frame, driven by sent events, would take the press on its
   // title bar for the start of a move and miss the next click.)
   if (abbandono != Abbandono::CasellaChiusura) {
-    QStyleOptionTitleBar opzioni;
-    opzioni.initFrom(cornice);
-    opzioni.subControls = QStyle::SC_All;
-    opzioni.titleBarFlags = cornice->windowFlags();
-    opzioni.titleBarState = int(cornice->windowState());
-    opzioni.rect = QRect(0, 0, cornice->width(),
-                         cornice->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opzioni, cornice));
-    const QRect barra =
-        cornice->style()->subControlRect(QStyle::CC_TitleBar, &opzioni, QStyle::SC_TitleBarLabel, cornice);
-    dettaglio::clic_del_desktop(msg, cornice, barra.center(), cornice);
+    dettaglio::clic_del_desktop(msg, cornice, parte_barra_titolo(cornice, QStyle::SC_TitleBarLabel).center(), cornice);
     riattiva();
   }
   if (!finestra || !finestra->isVisible()) difetti << dove + QStringLiteral(": the title bar closed the window");

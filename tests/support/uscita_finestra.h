@@ -63,8 +63,8 @@ inline void clic_del_desktop(MessaggiScriptati& msg, QWidget* w, QPoint punto, Q
 
 }  // namespace dettaglio
 
-// A click on the close box of the frame that holds the window.
-inline void clic_casella_chiusura(MessaggiScriptati& msg, QMdiSubWindow* cornice) {
+// Where `parte` of the title bar of the frame stands, in the frame.
+inline QRect parte_barra_titolo(QMdiSubWindow* cornice, QStyle::SubControl parte) {
   QStyleOptionTitleBar opzioni;
   opzioni.initFrom(cornice);
   opzioni.subControls = QStyle::SC_All;
@@ -72,9 +72,13 @@ inline void clic_casella_chiusura(MessaggiScriptati& msg, QMdiSubWindow* cornice
   opzioni.titleBarState = int(cornice->windowState());
   opzioni.rect = QRect(0, 0, cornice->width(),
                        cornice->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opzioni, cornice));
-  const QRect casella =
-      cornice->style()->subControlRect(QStyle::CC_TitleBar, &opzioni, QStyle::SC_TitleBarCloseButton, cornice);
-  dettaglio::clic_del_desktop(msg, cornice, casella.center(), cornice);
+  return cornice->style()->subControlRect(QStyle::CC_TitleBar, &opzioni, parte, cornice);
+}
+
+// A click on the close box of the frame that holds the window.
+inline void clic_casella_chiusura(MessaggiScriptati& msg, QMdiSubWindow* cornice) {
+  dettaglio::clic_del_desktop(msg, cornice, parte_barra_titolo(cornice, QStyle::SC_TitleBarCloseButton).center(),
+                              cornice);
 }
 
 // A click in the middle of the button.
