@@ -53,6 +53,7 @@ constexpr int16_t POS_CO_IC_PRIMA = 516;
 constexpr int16_t POS_CO_IC = 517;
 constexpr int16_t POS_CO_IC_LETTURA = 518;   // the walk of an entry's VAT rows
 constexpr int16_t POS_CO_NUMERO = 519;       // a number looked up in the register
+constexpr int16_t POS_CO_COPIE = 520;        // the kept grid rows of an entry read for its revision
 
 // The number of five of the register keys: 42 -> "00042".
 QString numero_corrispettivo_cinque(int32_t numero) {
@@ -477,8 +478,15 @@ bool carica_corrispettivo(const QString& numero, CorrispettivoRegistrato& out, b
   }
   segnala_errore_archivio(OP_LETTURA, ARCH_CO_PC, 511);
   d.conto = conto.ragione_sociale;
+  // Kept rows read in part would open the entry on a part of its grid.
+  const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(numero, POS_CO_COPIE);
+  if (stato_archivio != vmx::OK) {
+    out = CorrispettivoRegistrato{};
+    if (letta) *letta = false;
+    return false;
+  }
   int i = 0;
-  for (const RecRigaRegistrazione& t : leggi_copie_righe(numero)) {
+  for (const RecRigaRegistrazione& t : copie) {
     if (t.colonna1.isEmpty() || i >= fatture::RIGHE_GRIGLIA) continue;
     d.righe[i++] = {t.colonna1, fatture::importo_da_testo(t.colonna2), t.colonna3,
                     fatture::importo_da_testo(t.colonna4)};

@@ -52,6 +52,24 @@ TEST_F(RevisioneCorrispettivo, OpeningReadsTheEntryAndChangesNothing) {
   EXPECT_FALSE(corrispettivi::carica_corrispettivo(QStringLiteral("2"), v));
 }
 
+// Its kept grid rows read in part (a read failing after the first): the
+// entry is not opened on a part of its grid, and the failure is told.
+TEST_F(RevisioneCorrispettivo, AnEntryWhoseKeptRowsAreReadInPartIsNotOpened) {
+  for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
+    SCOPED_TRACE(st);
+    msg.mostrati.clear();
+    CorrispettivoRegistrato v;
+    bool letta = true;
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("tt"), st, 1);
+    EXPECT_FALSE(corrispettivi::carica_corrispettivo(QStringLiteral("1"), v, &letta));
+    vmx::nessun_guasto();
+    EXPECT_FALSE(letta);
+    EXPECT_FALSE(msg.mostrati.empty());
+  }
+  CorrispettivoRegistrato v;
+  EXPECT_TRUE(corrispettivi::carica_corrispettivo(QStringLiteral("1"), v));
+}
+
 // Registered again unchanged: the same lines, register rows and totals
 // under a new number; the old lines and rows are gone, its kept rows stay;
 // its own number is free for it, and the register's counter does not move.
