@@ -3,7 +3,6 @@
 // record that does not decode), so that what a walk feeds is never taken for
 // the whole archive when it was only a part of it.
 //
-//   vmx::VmxBOF(han_pc, 0) ...;
 //   const vmx::Status st = percorri(han_pc, 0, r, [&] { ...; return true; });
 //   if (!esito_archivio(st, OP_LETTURA, 1, 412)) return ...;  // told, nothing recorded
 //
