@@ -10,6 +10,7 @@
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "core/record/scadenze.h"
 #include "core/servizi/contatori.h"
 #include "invoices/controlli_fattura.h"
@@ -34,9 +35,11 @@ std::optional<int32_t> proponi_protocollo(int32_t registro, int32_t& letto) {
   int32_t protocollo = std::max(letto, 0) + 1;
   apri_iva_acquisti();
   RecIvaAcquisti riga;
-  while (protocollo < 99999 && leggi(han_ia, 11, vmx::GET_UGUALE,
-                                     QString::number(registro) + protocollo_cinque(protocollo), riga) == vmx::OK)
+  while (protocollo < 99999) {
+    const Ricerca r = cerca(han_ia, 11, QString::number(registro) + protocollo_cinque(protocollo), riga);
+    if (!r.letta(OP_LETTURA, 6, 8270) || r.assente()) break;  // a failure told: proposed as it stands
     ++protocollo;
+  }
   chiudi_iva_acquisti();
   return protocollo;
 }
@@ -84,7 +87,11 @@ std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k) {
 
 bool contropartita_valida(const QString& nome, const Descrittore& k) {
   RecPianoConti conto;
-  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto) != vmx::OK) return false;
+  const Ricerca r = cerca(han_pc, 1, nome, conto);
+  return r.letta(OP_LETTURA, 1, 8271) && r.trovato() && tipo_contropartita_valido(conto, k);
+}
+
+bool tipo_contropartita_valido(const RecPianoConti& conto, const Descrittore& k) {
   const QString& t = conto.tipo_conto;
   if (t == QLatin1String("s")) return true;
   return k.acquisto ? (t == QLatin1String("f") || t == QLatin1String("ag")) : t == QLatin1String("c");
@@ -94,16 +101,19 @@ std::optional<PrimaRiga> ultima_contropartita(const Descrittore& k, const QStrin
   if (!k.prefisso_nx_letto) return std::nullopt;
   apri_nx();
   RecUltimaContropartita r;
-  const vmx::Status st = leggi(han_nx, 0, vmx::GET_UGUALE, QString::fromLatin1(k.prefisso_nx_letto) + codice_parte, r);
+  const Ricerca ricordo = cerca(han_nx, 0, QString::fromLatin1(k.prefisso_nx_letto) + codice_parte, r);
   chiudi_nx();
+  if (!ricordo.letta(OP_LETTURA, 51, 8272) || ricordo.assente()) return std::nullopt;
   RecPianoConti conto;
-  if (st != vmx::OK || leggi(han_pc, 0, vmx::GET_UGUALE, r.contropartita, conto) != vmx::OK) return std::nullopt;
+  const Ricerca letto = cerca(han_pc, 0, r.contropartita, conto);
+  if (!letto.letta(OP_LETTURA, 1, 8273) || letto.assente()) return std::nullopt;
   return PrimaRiga{conto.ragione_sociale, r.codice_iva};
 }
 
 std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile) {
   RecCodiceIva c;
-  if (leggi(han_civa, 1, vmx::GET_UGUALE, codice, c) != vmx::OK) return std::nullopt;
+  const Ricerca r = cerca(han_civa, 1, codice, c);
+  if (!r.letta(OP_LETTURA, 9, 8274) || r.assente()) return std::nullopt;
   if (c.aliquota == 0) return IvaCodice{Valuta(), true, c.descrizione, c.indetraibile > 0, 0};
   return IvaCodice{iva_riga(imponibile, c.aliquota), false, c.descrizione, c.indetraibile > 0, c.aliquota};
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/base/valuta.h"
+#include "core/record/contabilita.h"
 #include "invoices/tipi_fattura.h"
 
 namespace tarvo::fatture {
@@ -44,18 +45,22 @@ std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k);
 
 // Whether `nome` is an account the counter-account cells accept (a
 // sub-account, a supplier or an agent; for sales a sub-account or a customer).
+// A read that fails is told and answers false.
 [[nodiscard]] bool contropartita_valida(const QString& nome, const Descrittore& k);
+// Whether an account read is of a kind the counter-account cells accept.
+[[nodiscard]] bool tipo_contropartita_valido(const RecPianoConti& conto, const Descrittore& k);
 
 // The first row remembered for a party under the kind's prefix: the
 // counter-account's name and the VAT code; nullopt when none is stored or
-// the account it names is gone.
+// the account it names is gone, and when a read fails (told).
 struct PrimaRiga {
   QString contropartita;
   QString codice_iva;
 };
 std::optional<PrimaRiga> ultima_contropartita(const Descrittore& k, const QString& codice_parte);
 
-// The VAT a code gives a taxable amount. Unknown code: nullopt. A code of
+// The VAT a code gives a taxable amount. Unknown code, or a read that fails
+// (told): nullopt. A code of
 // rate 0 gives `aliquota_zero` with the code's description to show;
 // `indetraibile` tells a code with a non-deductible share.
 struct IvaCodice {

@@ -8,6 +8,7 @@
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/base/valuta.h"
+#include "core/record/ricerca.h"
 #include "core/record/scadenze.h"
 #include "invoices/campi_fattura.h"
 
@@ -15,6 +16,15 @@ namespace tarvo::fatture {
 namespace {
 
 bool zero(double v) { return Valuta::da_double(v) == Valuta(); }
+
+// A check's read that failed: told under its archive (the one beep and
+// message), never taken for a record not there; the check refuses with the
+// field to focus.
+bool lettura_fallita(Esito& esito, Campo campo, int riga = -1) {
+  esito.campo = campo;
+  esito.riga = riga;
+  return false;
+}
 
 // The five row tests, in order; the first that holds refuses.
 bool controlla_righe(const DatiFattura& d, Esito& esito) {
@@ -43,13 +53,16 @@ bool controlla_righe(const DatiFattura& d, Esito& esito) {
 
 // The question on a purchase invoice already registered with the same
 // supplier, number and date. False when the user does not answer Yes.
+// A read that fails is told and answers false: a duplicate not ruled out
+// is not registered.
 bool conferma_seconda_registrazione(const DatiFattura& d, const QString& codice) {
   const QString chiave = codice + chiave_data(d.data_documento) + numero_sei(d.numero_documento);
   apri_mov_contabili();
   RecMovContabili trovata;
-  const vmx::Status st = leggi(han_mc, 10, vmx::GET_UGUALE, chiave, trovata);
+  const Ricerca r = cerca(han_mc, 10, chiave, trovata);
   chiudi_mov_contabili();
-  if (st != vmx::OK || trovata.tipo_movimento != QLatin1String("fa")) return true;
+  if (!r.letta(OP_LETTURA, 8, 8275)) return false;
+  if (r.assente() || trovata.tipo_movimento != QLatin1String("fa")) return true;
   messaggi().beep();
   return mostra_messaggio(QStringLiteral("Una fattura con lo stesso numero e data risulta già registrata. "
                                          "Procedere ugualmente con la registrazione ?"),
@@ -103,13 +116,15 @@ bool controlla_campi(DatiFattura& d, const Descrittore& k, Modo modo, Esito& esi
     // In a revision a name no longer in the chart is the later check's (its own message).
     if (r.contropartita.isEmpty()) continue;
     RecPianoConti conto;
-    const bool trovata = leggi(han_pc, 1, vmx::GET_UGUALE, r.contropartita, conto) == vmx::OK;
+    const Ricerca letta = cerca(han_pc, 1, r.contropartita, conto);
+    if (!letta.letta(OP_LETTURA, 1, 8276)) return lettura_fallita(esito, Campo::Contropartita, i);
+    const bool trovata = letta.trovato();
     if (!trovata && modo == Modo::Nuovo)
       return rifiuta(esito, Campo::Contropartita,
                      QStringLiteral("La contropartita ") + r.contropartita +
                          QStringLiteral(" non risulta registrata nel piano dei conti"),
                      QStringLiteral("Errore"), i);
-    if (trovata && !contropartita_valida(r.contropartita, k))
+    if (trovata && !tipo_contropartita_valido(conto, k))
       return rifiuta(esito, Campo::Contropartita,
                      QStringLiteral("La contropartita ") + r.contropartita +
                          QString::fromUtf8(k.acquisto ? " non è un sottoconto, un fornitore o un agente"
@@ -143,7 +158,9 @@ bool controlla_importi_riga(RigaFattura& r, int riga, Campo campo_iva, Esito& es
 
 bool controlla_codice_iva(const QString& testo, int riga, bool accetta_indetraibile, RecCodiceIva& codice,
                           Esito& esito) {
-  if (leggi(han_civa, 1, vmx::GET_UGUALE, testo, codice) != vmx::OK)
+  const Ricerca r = cerca(han_civa, 1, testo, codice);
+  if (!r.letta(OP_LETTURA, 9, 8277)) return lettura_fallita(esito, Campo::CodiceIva, riga);
+  if (r.assente())
     return rifiuta(esito, Campo::CodiceIva,
                    QStringLiteral("Il codice iva ") + testo + QStringLiteral(" non risulta registrato"),
                    QStringLiteral("Errore"), riga);
@@ -235,8 +252,9 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
     const RigaFattura& r = d.righe[i];
     if (!nuovo && !r.contropartita.trimmed().isEmpty()) {
       RecPianoConti conto;
-      if (leggi(han_pc, 1, vmx::GET_UGUALE, r.contropartita, conto) != vmx::OK)
-        return rifiuta_contropartita_scomparsa(r.contropartita, esito);
+      const Ricerca letta = cerca(han_pc, 1, r.contropartita, conto);
+      if (!letta.letta(OP_LETTURA, 1, 8278)) return lettura_fallita(esito, Campo::Nessuno);
+      if (letta.assente()) return rifiuta_contropartita_scomparsa(r.contropartita, esito);
     }
     // Every VAT code must be in the table: the posting takes its rate and
     // deductibility from there and nowhere else.
@@ -250,9 +268,10 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
   if (k.pagamento && nuovo && !d.pagamento.isEmpty()) {
     apri_codici_pag();
     RecCodicePagamento condizione;
-    const vmx::Status st = leggi(han_cpag, 1, vmx::GET_UGUALE, d.pagamento, condizione);
+    const Ricerca r = cerca(han_cpag, 1, d.pagamento, condizione);
     chiudi_codici_pag();
-    if (st != vmx::OK)
+    if (!r.letta(OP_LETTURA, 20, 8279)) return lettura_fallita(esito, Campo::Pagamento);
+    if (r.assente())
       return rifiuta(esito, Campo::Pagamento,
                      QStringLiteral("La condizione di pagamento ") + d.pagamento +
                          QStringLiteral(" non risulta più registrata"));

@@ -29,8 +29,11 @@ struct Controllati {
 // grid and the payment condition chosen must exist. A failure beeps, shows
 // its message (some only beep) and returns the field to focus in `esito`;
 // false then, and nothing is locked or written. The document date default
-// and the amounts rounded to the cent are written back into `d`. Leaves
-// stato_archivio as the last read.
+// and the amounts rounded to the cent are written back into `d`. A read
+// that fails (an account, a VAT code, the payment condition, the earlier
+// registration looked for) is told under its archive, never taken for a
+// record not there, and refuses the same way. Leaves stato_archivio as the
+// last read.
 [[nodiscard]] bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controllati& out, Esito& esito);
 
 // The five row tests of the grid, rows 0 to 8 in order, the first that
@@ -59,7 +62,8 @@ bool controlla_importi_riga(RigaFattura& r, int riga, Campo campo_iva, Esito& es
 // cell refuses is refused here aloud: "Il codice iva <c> non risulta
 // registrato" or "Il codice iva <c> è indetraibile: non è ammesso in questa
 // registrazione" (style 48, title "Errore", the row's code in `esito`);
-// false then. The code read goes into `codice`.
+// false then; a read that fails is told instead, and refuses the same way.
+// The code read goes into `codice`.
 bool controlla_codice_iva(const QString& testo, int riga, bool accetta_indetraibile, RecCodiceIva& codice,
                           Esito& esito);
 

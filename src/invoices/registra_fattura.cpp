@@ -12,6 +12,7 @@
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "core/record/ricerca.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/scadenze.h"
 #include "invoices/controlli_fattura.h"
@@ -392,9 +393,17 @@ Esito registra_fattura(DatiFattura& d, const Descrittore& k, Modo modo, const Fa
   if (BloccoGiornale blocco; blocco.preso()) {
     // A sales number is taken as typed: one already in the register is
     // refused under the lock (the revised registration's own is free).
+    // A number that cannot be looked up is told and nothing is registered.
     RecIvaVendite riga;
     const QString chiave = QString::number(d.registro) + numero_sei(d.numero_documento).right(5);
-    if (!k.acquisto && chiave != chiave_libera && leggi(han_iv, 10, vmx::GET_UGUALE, chiave, riga) == vmx::OK) {
+    const Ricerca numero = !k.acquisto && chiave != chiave_libera ? cerca(han_iv, 10, chiave, riga)
+                                                                  : Ricerca(vmx::NON_TROVATO);
+    if (!numero.letta(OP_LETTURA, 5, 8280)) {
+      blocco.rilascia(0);
+      chiudi_archivi(k);
+      return esito;
+    }
+    if (numero.trovato()) {
       blocco.rilascia(0);
       chiudi_archivi(k);
       messaggi().beep();

@@ -15,6 +15,7 @@
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "core/servizi/contatori.h"
 #include "invoices/controlli_fattura.h"
 #include "invoices/griglia.h"
@@ -54,6 +55,9 @@ constexpr int16_t POS_CO_IC = 517;
 constexpr int16_t POS_CO_IC_LETTURA = 518;   // the walk of an entry's VAT rows
 constexpr int16_t POS_CO_NUMERO = 519;       // a number looked up in the register
 constexpr int16_t POS_CO_COPIE = 520;        // the kept grid rows of an entry read for its revision
+constexpr int16_t POS_CO_CONTO = 521;        // an account a check or a memory reads
+constexpr int16_t POS_CO_RICORDO = 522;      // the memory of the last entry
+constexpr int16_t ARCH_CO_NX = 51;
 
 // The number of five of the register keys: 42 -> "00042".
 QString numero_corrispettivo_cinque(int32_t numero) {
@@ -101,8 +105,14 @@ bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
   d.totale = arrotonda_cent(d.totale);
   if (Valuta::da_double(d.totale) == Valuta())
     return fatture::rifiuta(esito, Campo::Totale, QStringLiteral("NON E' STATO INSERITO L'IMPORTO "));
-  // The field admits only sub-accounts; checked again for every caller.
-  if (!sottoconto_valido(d.conto)) return fatture::rifiuta(esito, Campo::Parte, QString());
+  // The field admits only sub-accounts; checked again for every caller. A
+  // read that fails was told: the one beep.
+  const std::optional<bool> sottoconto = sottoconto_valido(d.conto);
+  if (!sottoconto) {
+    esito.campo = Campo::Parte;
+    return false;
+  }
+  if (!*sottoconto) return fatture::rifiuta(esito, Campo::Parte, QString());
   for (int i = 0; i < fatture::RIGHE_GRIGLIA; ++i) {
     if (!fatture::controlla_importi_riga(d.righe[i], i, Campo::Imponibile, esito)) return false;
   }
@@ -115,7 +125,14 @@ bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
     const RigaFattura& r = d.righe[i];
     if (!r.contropartita.trimmed().isEmpty()) {
       RecPianoConti conto;
-      const bool trovata = leggi(han_pc, 1, vmx::GET_UGUALE, r.contropartita, conto) == vmx::OK;
+      const Ricerca letta = cerca(han_pc, 1, r.contropartita, conto);
+      // A failure is told, never taken for an account not there.
+      if (!letta.letta(OP_LETTURA, ARCH_CO_PC, POS_CO_CONTO)) {
+        esito.campo = Campo::Contropartita;
+        esito.riga = i;
+        return false;
+      }
+      const bool trovata = letta.trovato();
       if (!trovata && !nuovo) return fatture::rifiuta_contropartita_scomparsa(r.contropartita, esito);
       if (!trovata || conto.tipo_conto != QLatin1String("s"))
         return fatture::rifiuta(
@@ -285,11 +302,14 @@ void memorizza_per_il_prossimo(const DatiCorrispettivo& d) {
   if (stato_archivio == vmx::OK) {
     RecUltimaContropartita r;
     RecPianoConti conto;
-    // Accounts that cannot be read again leave the earlier memory as it is.
-    const bool letti = leggi(han_pc, 1, vmx::GET_UGUALE, d.conto, conto, &r.conto) == vmx::OK &&
-                       (d.righe[0].contropartita.isEmpty() ||
-                        leggi(han_pc, 1, vmx::GET_UGUALE, d.righe[0].contropartita, conto, &r.contropartita) ==
-                            vmx::OK);
+    // Accounts that cannot be read again leave the earlier memory as it is
+    // (a failure told).
+    const auto letto = [&conto](const QString& nome, QString& codice) {
+      const Ricerca esito = cerca(han_pc, 1, nome, conto, &codice);
+      return esito.letta(OP_LETTURA, ARCH_CO_PC, POS_CO_CONTO) && esito.trovato();
+    };
+    const bool letti =
+        letto(d.conto, r.conto) && (d.righe[0].contropartita.isEmpty() || letto(d.righe[0].contropartita, r.contropartita));
     r.codice_iva = d.righe[0].codice_iva;
     // A memory for the next entry only: a failed write leaves the earlier one.
     if (letti) static_cast<void>(scrivi(han_nx, CHIAVE_RICORDO_CO, r, vmx::PUT_SOSTITUISCI));
@@ -389,9 +409,11 @@ std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto) {
   int32_t numero = std::max(letto, 0) + 1;
   apri_iva_corrisp();
   RecIvaCorrispettivi riga;
-  while (numero < 99999 &&
-         leggi(han_ic, 10, vmx::GET_UGUALE, chiave_numero_corrispettivo(registro, numero), riga) == vmx::OK)
+  while (numero < 99999) {
+    const Ricerca r = cerca(han_ic, 10, chiave_numero_corrispettivo(registro, numero), riga);
+    if (!r.letta(OP_LETTURA, ARCH_CO_IC, POS_CO_NUMERO) || r.assente()) break;  // a failure told: proposed as it stands
     ++numero;
+  }
   chiudi_iva_corrisp();
   return numero;
 }
@@ -410,23 +432,35 @@ std::optional<bool> numero_registrato(int32_t registro, int32_t numero, const QS
   return std::nullopt;
 }
 
-bool sottoconto_valido(const QString& nome) {
+std::optional<bool> sottoconto_valido(const QString& nome) {
+  if (nome.isEmpty()) return false;
   RecPianoConti conto;
-  return !nome.isEmpty() && leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto) == vmx::OK &&
-         conto.tipo_conto == QLatin1String("s");
+  const Ricerca r = cerca(han_pc, 1, nome, conto);
+  if (!r.letta(OP_LETTURA, ARCH_CO_PC, POS_CO_CONTO)) return std::nullopt;
+  return r.trovato() && conto.tipo_conto == QLatin1String("s");
 }
 
 std::optional<Ricordo> ultimo_corrispettivo() {
   apri_nx();
   RecUltimaContropartita r;
-  const vmx::Status st = leggi(han_nx, 0, vmx::GET_UGUALE, CHIAVE_RICORDO_CO, r);
+  const Ricerca letto = cerca(han_nx, 0, CHIAVE_RICORDO_CO, r);
   chiudi_nx();
-  if (st != vmx::OK) return std::nullopt;
+  if (!letto.letta(OP_LETTURA, ARCH_CO_NX, POS_CO_RICORDO) || letto.assente()) return std::nullopt;
   Ricordo ricordo;
-  RecPianoConti conto;
-  if (leggi(han_pc, 0, vmx::GET_UGUALE, r.conto, conto) == vmx::OK) ricordo.conto = conto.ragione_sociale;
-  if (leggi(han_pc, 0, vmx::GET_UGUALE, r.contropartita, conto) == vmx::OK)
-    ricordo.contropartita = conto.ragione_sociale;
+  // The name of an account the memory names, empty when it is gone; a read
+  // that fails gives no memory at all.
+  const auto nome = [](const QString& codice) -> std::optional<QString> {
+    RecPianoConti conto;
+    const Ricerca esito = cerca(han_pc, 0, codice, conto);
+    if (!esito.letta(OP_LETTURA, ARCH_CO_PC, POS_CO_CONTO)) return std::nullopt;
+    return esito.trovato() ? conto.ragione_sociale : QString();
+  };
+  const std::optional<QString> conto = nome(r.conto);
+  if (!conto) return std::nullopt;
+  const std::optional<QString> contropartita = nome(r.contropartita);
+  if (!contropartita) return std::nullopt;
+  ricordo.conto = *conto;
+  ricordo.contropartita = *contropartita;
   ricordo.codice_iva = r.codice_iva;
   return ricordo;
 }

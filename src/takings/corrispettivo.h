@@ -66,12 +66,14 @@ std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto);
 [[nodiscard]] std::optional<bool> numero_registrato(int32_t registro, int32_t numero,
                                                     const QString& chiave_libera = QString());
 
-// Whether `nome` is a sub-account ("s") of the chart.
-[[nodiscard]] bool sottoconto_valido(const QString& nome);
+// Whether `nome` is a sub-account ("s") of the chart; nothing when the read
+// fails (told under its archive): it cannot tell, and the caller refuses.
+[[nodiscard]] std::optional<bool> sottoconto_valido(const QString& nome);
 
 // What the last takings registration of the company remembered (archive 51,
 // "CO00000"): the names of the takings account and of the first
 // counter-account (empty when the account is gone) and the first VAT code.
+// Nothing when none is stored or a read fails (told).
 struct Ricordo {
   QString conto;
   QString contropartita;

@@ -11,6 +11,7 @@
 #include "core/record/apertura.h"
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "core/record/scadenze.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
@@ -18,6 +19,8 @@
 
 namespace tarvo::iva_differita {
 namespace {
+
+constexpr int16_t POS_INCASSO_CONTO = 29769;  // the collection's counter-account
 
 QString data_differita(const QString& chiave) {
   return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
@@ -196,8 +199,13 @@ EsitoIncasso registra_incasso(const Incasso& d) {
     return rifiuta_incasso(CampoIncasso::text7, QStringLiteral("NON E' STATA INSERITA LA CONTROPARTITA"));
   QString codice;
   RecPianoConti conto;
-  if (leggi(han_pc, 1, vmx::GET_UGUALE, d.conto, conto, &codice) != vmx::OK || conto.tipo_conto != QLatin1String("s"))
-    return rifiuta_incasso(CampoIncasso::text7, QString());
+  const Ricerca letto = cerca(han_pc, 1, d.conto, conto, &codice);
+  if (!letto.letta(OP_LETTURA, 1, POS_INCASSO_CONTO)) {  // told: nothing registered
+    EsitoIncasso e;
+    e.campo = CampoIncasso::text7;
+    return e;
+  }
+  if (letto.assente() || conto.tipo_conto != QLatin1String("s")) return rifiuta_incasso(CampoIncasso::text7, QString());
   EsitoIncasso e;
   apri_iva_sospesa();
   apri_scad_clienti_rd();

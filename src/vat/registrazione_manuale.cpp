@@ -15,6 +15,7 @@
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "core/servizi/contatori.h"
 #include "platform/recman/registrazione.h"
 
@@ -303,7 +304,9 @@ CampoRiga controlla_manuale(const RigaManuale& r, bool sola_sospesa) {
     return rifiuta(CampoRiga::text4, "Non è stata inserito il protocollo");
   if (r.codice_iva.isEmpty()) return rifiuta(CampoRiga::text7, "Non è stata inserito il codice iva");
   RecCodiceIva codice;
-  if (!cerca_codice_iva(r.codice_iva, codice)) return rifiuta(CampoRiga::text7);
+  const Ricerca letto = cerca(han_civa, 1, r.codice_iva, codice);
+  if (!letto.letta(OP_LETTURA, 9, 3740)) return CampoRiga::text7;  // told: its beep is the one
+  if (letto.assente()) return rifiuta(CampoRiga::text7);
   return CampoRiga::Nessuno;
 }
 
@@ -350,9 +353,10 @@ double iva_manuale(double imponibile, double aliquota) {
 bool cerca_codice_iva(const QString& codice, RecCodiceIva& out) {
   if (codice.isEmpty()) return false;
   const int16_t st = stato_archivio;
-  const bool trovato = leggi(han_civa, 1, vmx::GET_UGUALE, codice, out) == vmx::OK;
+  const Ricerca r = cerca(han_civa, 1, codice, out);
+  if (!r.letta(OP_LETTURA, 9, 3740)) return false;  // told, never taken for a code not there
   stato_archivio = st;
-  return trovato;
+  return r.trovato();
 }
 
 bool parte_del_registro(RegistroManuale registro, const QString& nome, QString* codice) {

@@ -39,7 +39,9 @@ enum class CampoRiga { Nessuno, text1, Text2, text3, text4, text5, text6, text7,
 double iva_manuale(double imponibile, double aliquota);
 
 // Finds `codice` exactly as typed through key 1 of the VAT code table
-// (han_civa, open). True and the slot in `out` when found. Reports nothing.
+// (han_civa, open). True and the slot in `out` when found. A code not there
+// reports nothing; a read that fails is told (read, archive 9) and answers
+// false.
 [[nodiscard]] bool cerca_codice_iva(const QString& codice, RecCodiceIva& out);
 
 // True when `nome` names an account of the kind the register needs (customer

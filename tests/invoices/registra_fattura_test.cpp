@@ -500,6 +500,55 @@ TEST_F(RegistraFattura, DueDatesFollowTheConditionChosenOnTheInvoice) {
   EXPECT_EQ(s[0].data_scadenza, QStringLiteral("20120510"));
 }
 
+// Each read of the checks (and of the sales number under its lock) fails in
+// turn, as a disk error and as a database held elsewhere: the failure is
+// told as such, never as an account, a code, a condition or an invoice
+// registered or not, and nothing is registered.
+TEST_F(RegistraFattura, AFailedReadOfTheChecksIsToldAndRegistersNothing) {
+  struct Guasto {
+    Specie specie;
+    const char* tabella;
+    int dopo;
+    const char* lettura;
+  } guasti[] = {
+      {Specie::FatturaAcquisto, "pc", 0, "contropartita"},
+      {Specie::FatturaAcquisto, "mc", 0, "stessa fattura già registrata"},
+      {Specie::FatturaAcquisto, "civa", 0, "codice iva"},
+      {Specie::FatturaAcquisto, "cpag", 0, "condizione di pagamento"},
+      {Specie::FatturaVendita, "pc", 0, "contropartita"},
+      {Specie::FatturaVendita, "civa", 0, "codice iva"},
+      {Specie::FatturaVendita, "iv", 0, "numero nel registro"},
+  };
+  for (const Guasto& g : guasti) {
+    for (vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(std::string(g.lettura) + ", stato " + std::to_string(stato));
+      DatiFattura d = fattura_semplice();
+      d.pagamento = QStringLiteral("60 gg. 2 rate rd");
+      if (g.specie == Specie::FatturaVendita) {
+        d.protocollo = 0;
+        d.parte = QStringLiteral("CLIENTE SRL");
+        d.righe[0].contropartita = QStringLiteral("SERVIZI");
+      }
+      msg.mostrati.clear();
+      msg.rispondi(RISPOSTA_SI);  // were a question asked
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(g.tabella), stato, g.dopo);
+      const Esito e = registra_fattura(d, descrittore(g.specie), Modo::Nuovo);
+      vmx::nessun_guasto();
+      msg.risposte.clear();
+      EXPECT_FALSE(e.registrata);
+      bool detto = false;
+      for (const auto& m : msg.mostrati) {
+        detto = detto || m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
+        EXPECT_FALSE(m.testo.contains(QStringLiteral("non risulta")) || m.testo.contains(QStringLiteral("già registrata")))
+            << m.testo.toStdString();
+      }
+      EXPECT_TRUE(detto) << "the failure is told";
+      for (int a : {5, 6, 8}) EXPECT_TRUE(chiavi(a).isEmpty()) << a;
+      EXPECT_TRUE(libero(QStringLiteral("mc")));
+    }
+  }
+}
+
 class GuastoFattura : public RegistraFattura, public ::testing::WithParamInterface<const char*> {};
 
 // Each write of the registration in turn fails (the n-th put, the n-th

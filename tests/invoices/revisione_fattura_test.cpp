@@ -326,6 +326,37 @@ TEST_F(NotaERevisione, AReadThatFailsOpensNothingAndDeletesNothing) {
   }
 }
 
+// A revision's check reads that fail in turn (each counter-account of its
+// fields, each again as still in the chart, each VAT code): told as a
+// failure, never as a sub-account no longer registered, and the books stay
+// as they were.
+TEST_F(NotaERevisione, ARevisionsCheckReadThatFailsChangesNothing) {
+  const QString n = registra_nuova(fattura_due_righe(), fa());
+  const Fotografia prima = fotografia();
+  const std::pair<const char*, int> letture[] = {{"pc", 0}, {"pc", 1}, {"pc", 3}, {"pc", 4}, {"civa", 0}, {"civa", 1}};
+  for (const auto& [tabella, dopo] : letture) {
+    for (vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(std::string(tabella) + " " + std::to_string(dopo) + ", stato " + std::to_string(stato));
+      FatturaRegistrata f;
+      ASSERT_TRUE(carica_fattura(n, f));
+      DatiFattura d = f.dati;
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(tabella), stato, dopo);
+      EXPECT_FALSE(registra_fattura(d, fa(), Modo::Revisione, &f).registrata);
+      vmx::nessun_guasto();
+      bool detto = false;
+      for (const auto& m : msg.mostrati) {
+        detto = detto || m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
+        EXPECT_FALSE(m.testo.contains(QStringLiteral("non risulta"))) << m.testo.toStdString();
+      }
+      EXPECT_TRUE(detto) << "the failure is told";
+      EXPECT_EQ(fotografia(), prima);
+      EXPECT_EQ(tutti<RecMovContabili>(8).size(), 4u);
+      EXPECT_TRUE(libero(QStringLiteral("mc")));
+    }
+  }
+}
+
 TEST_F(NotaERevisione, PaidInstalmentsStopTheRevisionAndTheDeletion) {
   const QString n = registra_nuova(fattura_due_righe(), fa());
   vmx::Handle h = 0;

@@ -212,6 +212,47 @@ TEST_F(FinestraRegmod2, ALayoutDrawnSavedAndReopenedGivesTheSameElementsAndTheSa
   EXPECT_EQ(pixel_diversi(pagina_pdf(prima, 1), pagina_pdf(dopo, 1)), 0);
 }
 
+// A stored layout whose third element cannot be read as its name is left:
+// the window loads nothing, and "Registra" under that name refuses, so the
+// element it did not read is never deleted.
+TEST_F(FinestraRegmod2, ALayoutNotReadWholeIsNotSavedOver) {
+  ModuloGrafico m;
+  m.testata.righe = 5;
+  m.testata.colonne = 1;
+  for (int i = 1; i <= 4; ++i) {
+    RecModulo2Campo e;
+    e.tipo = 1;
+    e.sezione = 1;
+    e.y = i;
+    e.larghezza = 5;
+    e.contenuto = 2;
+    e.testo = QStringLiteral("e%1").arg(i);
+    m.elementi.push_back(e);
+  }
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Quattro"), m), EsitoModulo2::Registrato);
+  w->Combo5->setEditText(QStringLiteral("Quattro"));
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("modulo2c"), vmx::DISCO, 2);
+  w->Combo5_LostFocus();
+  vmx::nessun_guasto();
+  EXPECT_EQ(w->progetto().elemento(1).tipo, SLOT_LIBERO) << "nothing loaded";
+  msg.rispondi(6);  // Yes, were the overwrite asked
+  w->Command12_click();
+  msg.risposte.clear();
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_TRUE(msg.mostrati.back().testo.startsWith(QStringLiteral("Il modulo Quattro non è stato letto per intero")));
+  ModuloGrafico letto;
+  ASSERT_EQ(leggi_modulo_grafico(QStringLiteral("Quattro"), letto), LetturaModulo2::Letto);
+  EXPECT_EQ(letto.elementi.size(), 4u);
+
+  // Read whole as it is left again, it is the window's to save.
+  w->Combo5_LostFocus();
+  EXPECT_EQ(w->progetto().elemento(3).testo, QStringLiteral("e3"));
+  msg.rispondi(6);
+  w->Command12_click();
+  ASSERT_EQ(leggi_modulo_grafico(QStringLiteral("Quattro"), letto), LetturaModulo2::Letto);
+  EXPECT_EQ(letto.elementi.size(), 4u);
+}
+
 TEST_F(FinestraRegmod2, HeaderFieldsAreKeptWithinTheirBounds) {
   w->text52->setText(QStringLiteral("45"));
   w->text52_LostFocus();

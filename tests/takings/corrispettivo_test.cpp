@@ -342,6 +342,37 @@ TEST_F(Corrispettivo, TheNumberProposedIsTheFirstTheRegisterDoesNotHold) {
   EXPECT_EQ(contatore(QStringLiteral("co1")), 2);
 }
 
+// Each read of the checks fails in turn (the takings account, each
+// counter-account, each VAT code), as a disk error and as a database held
+// elsewhere: the failure is told as such, never as an account or a code not
+// registered, and nothing is registered.
+TEST_F(Corrispettivo, AFailedReadOfTheChecksIsToldAndRegistersNothing) {
+  struct Guasto {
+    const char* tabella;
+    int dopo;
+  } guasti[] = {{"pc", 0}, {"pc", 1}, {"civa", 0}, {"pc", 2}, {"civa", 1}};
+  for (const Guasto& g : guasti) {
+    for (vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(QStringLiteral("%1 dopo %2, stato %3").arg(QLatin1String(g.tabella)).arg(g.dopo).arg(stato).toStdString());
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(g.tabella), stato, g.dopo);
+      const Esito e = registra(corrispettivo_semplice());
+      vmx::nessun_guasto();
+      EXPECT_FALSE(e.registrata);
+      bool detto = false;
+      for (const auto& m : msg.mostrati) {
+        detto = detto || m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
+        EXPECT_FALSE(m.testo.contains(QStringLiteral("non risulta")) || m.testo.contains(QStringLiteral("non è un")))
+            << m.testo.toStdString();
+      }
+      EXPECT_TRUE(detto) << "the failure is told";
+      for (int a : {7, 8}) EXPECT_TRUE(chiavi(a).isEmpty()) << a;
+      EXPECT_EQ(cent(QStringLiteral("00020")), dc(0, 0));
+    }
+  }
+  EXPECT_TRUE(registra(corrispettivo_semplice()).registrata) << "read whole, it registers";
+}
+
 class GuastoCorrispettivo : public Corrispettivo, public ::testing::WithParamInterface<const char*> {};
 
 // Each write of the registration in turn fails: nothing of it stays,

@@ -15,6 +15,7 @@
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/record/parametri.h"
+#include "core/record/ricerca.h"
 #include "platform/print/superficie.h"
 #include "platform/recman/vmx.h"
 #include "printing/documenti/stampa_documento.h"
@@ -28,26 +29,33 @@ constexpr int16_t GRAFICO_ARCHIVIO_TESTATE = 37;
 constexpr int16_t GRAFICO_ARCHIVIO_ELEMENTI = 38;
 constexpr int16_t GRAFICO_ARCHIVIO_COLONNE = 39;
 constexpr int16_t GRAFICO_POS_APRI = 29, GRAFICO_POS_CHIUDI = 48;
-constexpr int16_t GRAFICO_POS_ARTICOLO = 1500, GRAFICO_POS_APRI_MA = 26, GRAFICO_POS_CHIUDI_MA = 45;
+constexpr int16_t GRAFICO_POS_ARTICOLO = 1500, GRAFICO_POS_LETTURA = 1501;
 
 // One of the three files, on a handle of its own.
 class FileGrafico {
  public:
   FileGrafico(const char* suffisso, int16_t archivio) : archivio_(archivio) {
     apri_archivio(archivio, nome_archivio(QLatin1String(suffisso), vmx::Ambito::Comune), h_, GRAFICO_POS_APRI);
-    aperto_ = stato_archivio == vmx::OK;
+    apertura_ = stato_archivio;
+    aperto_ = apertura_ == vmx::OK;
   }
   ~FileGrafico() {
     if (aperto_) chiudi_archivio(archivio_, h_, GRAFICO_POS_CHIUDI);
   }
   FileGrafico(const FileGrafico&) = delete;
   FileGrafico& operator=(const FileGrafico&) = delete;
-  bool leggi_chiave(const QString& chiave, Record& r) const {
-    return aperto_ && leggi(h_, 0, vmx::GET_UGUALE, chiave, r) == vmx::OK;
+  // Found, not there, or failed. A failed read is told here; a file that did
+  // not open was told by its open and fails every read.
+  [[nodiscard]] Ricerca leggi_chiave(const QString& chiave, Record& r) const {
+    if (!aperto_) return Ricerca(apertura_ == vmx::NON_TROVATO || apertura_ == vmx::FINE ? vmx::SISTEMA : apertura_);
+    const Ricerca esito = cerca(h_, 0, chiave, r);
+    (void)esito.letta(OP_LETTURA, archivio_, GRAFICO_POS_LETTURA);  // the caller asks fallita()
+    return esito;
   }
 
  private:
   int16_t archivio_;
+  vmx::Status apertura_ = vmx::SISTEMA;
   int16_t h_ = 0;
   bool aperto_ = false;
 };
@@ -78,15 +86,9 @@ class Disegno {
     }
     elementi(1, 2);
     elementi(2, 2);
-    articoli_.reset();
   }
 
  private:
-  struct Articoli {
-    int16_t h = 0;
-    bool aperto = false;
-  };
-
   void elementi(int tipo, int sezione) {
     for (const RecModulo2Campo& e : m_.elementi)
       if (e.tipo == tipo && e.sezione == sezione) tipo == 1 ? riquadro(e) : linea(e);
@@ -127,20 +129,13 @@ class Disegno {
              QPointF(misura_grafica_mm(e.linea_x2), misura_grafica_mm(e.linea_y2)));
   }
 
-  // Reads the article of line `i` and adds its quantity; a "*" or "**" line
-  // keeps the article read last.
+  // Takes the article of line `i` (read by the preparation) and adds its
+  // quantity; a "*" or "**" line keeps the article taken last.
   void articolo(int i) {
     DatiStampa& d = p_.dati;
     const QString& codice = d.documento.codice_riga[size_t(i)];
     if (riga_senza_articolo(codice)) return;
-    if (!articoli_) {
-      articoli_.emplace(Articoli{});
-      apri_archivio(14, nome_archivio(14), articoli_->h, GRAFICO_POS_APRI_MA);
-      articoli_->aperto = stato_archivio == vmx::OK;
-    }
-    d.articolo = RecArticolo{};
-    if (articoli_->aperto && leggi(articoli_->h, 0, vmx::GET_UGUALE, codice, d.articolo) != vmx::OK)
-      segnala_errore_archivio(OP_LETTURA, 14, GRAFICO_POS_ARTICOLO);
+    articolo_della_riga(p_, codice, GRAFICO_POS_ARTICOLO);
     d.totale_quantita += Valuta::da_double(d.documento.quantita_riga[size_t(i)]);
   }
 
@@ -187,13 +182,7 @@ class Disegno {
   const ModuloGrafico& m_;
   BordiGrafici stile_ = BordiGrafici::Nessuno;
   int allineamento_ = 0;
-  std::optional<Articoli> articoli_;
   QSet<QString> immagini_avvisate_;  // pictures already said to be missing
-
- public:
-  ~Disegno() {
-    if (articoli_ && articoli_->aperto) chiudi_archivio(14, articoli_->h, GRAFICO_POS_CHIUDI_MA);
-  }
 };
 
 }  // namespace
@@ -305,24 +294,38 @@ bool immagine_riquadro(stampa::Superficie& s, const QRectF& r, const QString& no
   return true;
 }
 
-bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out, bool oltre_le_lacune) {
+LetturaModulo2 leggi_modulo_grafico(const QString& nome, ModuloGrafico& out, bool oltre_le_lacune) {
   out = ModuloGrafico{};  // the columns of an earlier layout never carry over
+  if (nome.isEmpty()) return LetturaModulo2::Assente;
   FileGrafico testate("modulo2", GRAFICO_ARCHIVIO_TESTATE);
   FileGrafico elementi("modulo2c", GRAFICO_ARCHIVIO_ELEMENTI);
   FileGrafico colonne("modulo2r", GRAFICO_ARCHIVIO_COLONNE);
-  if (nome.isEmpty() || !testate.leggi_chiave(nome, out.testata)) return false;
+  // A layout read in part is no layout: what could not be read would print
+  // missing, or be deleted by the designer's save.
+  const auto fallita = [&out] {
+    out = ModuloGrafico{};
+    return LetturaModulo2::Fallita;
+  };
+  const Ricerca testata = testate.leggi_chiave(nome, out.testata);
+  if (testata.fallita()) return fallita();
+  if (testata.assente()) return LetturaModulo2::Assente;
   for (int n = 1; n <= MAX_ELEMENTI_GRAFICI; ++n) {
     RecModulo2Campo e;
-    if (!elementi.leggi_chiave(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + nome, e)) {
+    const Ricerca r = elementi.leggi_chiave(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) + nome, e);
+    if (r.fallita()) return fallita();
+    if (r.assente()) {
       if (oltre_le_lacune) continue;
       break;
     }
     e.numero = int16_t(n);
     out.elementi.push_back(e);
   }
+  // A column not there stays empty.
   for (int n = 1; n <= MAX_COLONNE_GRAFICHE; ++n)
-    colonne.leggi_chiave(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + nome, out.colonne[size_t(n)]);
-  return true;
+    if (colonne.leggi_chiave(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + nome, out.colonne[size_t(n)])
+            .fallita())
+      return fallita();
+  return LetturaModulo2::Letto;
 }
 
 QString risolvi_campo_modulo2(const QString& codice_richiesto, const DatiStampa& d) {

@@ -32,12 +32,21 @@ struct ModuloGrafico {
   std::array<RecModulo2Colonna, MAX_COLONNE_GRAFICHE + 1> colonne;  // 1..30; element 0 unused
 };
 
+// How a layout's read ended.
+enum class LetturaModulo2 {
+  Letto,    // header, elements and columns read whole
+  Assente,  // no header of that name (or an empty name)
+  Fallita,  // a read (or an open) failed: told under its archive; `out` is left empty
+};
+
 // Reads the layout `nome` from the three files (opened on handles of their
-// own and closed again); false when its header is not there. The print stops
-// at the first element number without a record; the designer
-// (`oltre_le_lacune`) reads every number 1..999 that has one, each element
-// carrying the number of its key in `numero`.
-[[nodiscard]] bool leggi_modulo_grafico(const QString& nome, ModuloGrafico& out, bool oltre_le_lacune = false);
+// own and closed again). The print stops at the first element number
+// without a record; the designer (`oltre_le_lacune`) reads every number
+// 1..999 that has one, each element carrying the number of its key in
+// `numero`. A read that fails anywhere gives no layout at all, never a part
+// of one.
+[[nodiscard]] LetturaModulo2 leggi_modulo_grafico(const QString& nome, ModuloGrafico& out,
+                                                  bool oltre_le_lacune = false);
 
 // The text a graphic box or cell prints for a field code as the layout
 // stores it ("[001]": the three characters after the first are the code),

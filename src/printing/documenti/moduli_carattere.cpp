@@ -9,6 +9,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
+#include "core/record/ricerca.h"
 #include "printing/documenti/codici_campo.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
@@ -18,7 +19,8 @@ namespace {
 
 constexpr int16_t ARCHIVIO_MODULI_CARATTERE = 23;
 constexpr int16_t POS_MC_APRI = 29, POS_MC_CREA = 30, POS_MC_CHIUDI = 31;
-constexpr int16_t POS_MC_SCRIVI = 1480, POS_MC_CANCELLA = 1481, POS_MC_ELENCO = 1483;
+constexpr int16_t POS_MC_SCRIVI = 1480, POS_MC_CANCELLA = 1481, POS_MC_ELENCO = 1483,
+                  POS_MC_LETTURA = 1484;
 constexpr int COLONNA_CODICE_VOCE = 46;  // the code starts in column 47
 
 // "modulo" open on han_modulo for one operation, closed at the end of the
@@ -126,7 +128,8 @@ std::optional<RecModulo> leggi_modulo(const QString& nome_digitato) {
   ArchivioModuliCarattere a;
   if (!a.aperto()) return std::nullopt;
   RecModulo m;
-  if (leggi(han_modulo, 0, vmx::GET_UGUALE, nome, m) != vmx::OK) return std::nullopt;
+  const Ricerca r = cerca(han_modulo, 0, nome, m);
+  if (!r.letta(OP_LETTURA, ARCHIVIO_MODULI_CARATTERE, POS_MC_LETTURA) || r.assente()) return std::nullopt;
   return m;
 }
 

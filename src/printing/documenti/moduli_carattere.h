@@ -60,7 +60,7 @@ QString nome_modulo(const QString& digitato);
 QStringList elenca_moduli();
 
 // The layout of the typed name; nothing when the name is empty, not stored
-// or its read fails (nothing is reported then).
+// or its read fails (the failure is told under its archive).
 std::optional<RecModulo> leggi_modulo(const QString& nome_digitato);
 
 enum class EsitoModulo {

@@ -257,7 +257,16 @@ bool ProgettoGrafico::carica_modulo2(const QString& nome, RecModulo2& testata) {
   const QString chiave = nome.trimmed();
   if (chiave.isEmpty()) return false;
   ModuloGrafico letto;
-  if (!leggi_modulo_grafico(chiave, letto, true)) return false;
+  switch (leggi_modulo_grafico(chiave, letto, true)) {
+    case LetturaModulo2::Letto:
+      non_letti_.remove(chiave.left(LUNGHEZZA_NOME_MODULO).trimmed());
+      break;
+    case LetturaModulo2::Assente:
+      return false;
+    case LetturaModulo2::Fallita:
+      non_letti_.insert(chiave.left(LUNGHEZZA_NOME_MODULO).trimmed());
+      return false;
+  }
   azzera_tabelle();
   for (const RecModulo2Campo& e : letto.elementi)
     if (e.numero >= 1 && e.numero <= MAX_ELEMENTI_GRAFICI) elementi_[size_t(e.numero)] = e;
@@ -277,6 +286,16 @@ ModuloGrafico ProgettoGrafico::modulo(const CampiTestata& testata) const {
 }
 
 EsitoModulo2 ProgettoGrafico::registra(const QString& nome, const CampiTestata& testata, bool& nuovo) {
+  nuovo = false;
+  const QString chiave = nome.left(LUNGHEZZA_NOME_MODULO).trimmed();
+  if (non_letti_.contains(chiave)) {
+    messaggi().beep();
+    mostra_messaggio(QStringLiteral("Il modulo ") + chiave +
+                         QStringLiteral(" non è stato letto per intero: non può essere registrato finché non "
+                                        "viene riletto senza errori."),
+                     48, QStringLiteral("Errore"));
+    return EsitoModulo2::Fallito;
+  }
   const QStringList prima = elenca_moduli2();
   const EsitoModulo2 esito = registra_modulo2(nome, modulo(testata));
   nuovo = !prima.contains(nome.left(LUNGHEZZA_NOME_MODULO).trimmed());

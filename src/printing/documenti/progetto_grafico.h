@@ -7,6 +7,7 @@
 // placeholders.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -155,12 +156,16 @@ class ProgettoGrafico {
 
   // Loads the stored layout of that name (blanks at both ends removed) into
   // the tables, element n into slot n; false, changing nothing, for an empty
-  // name or one without a header. The header goes to `testata`.
+  // name or one without a header. The header goes to `testata`. A layout
+  // that cannot be read whole (told under its archive) loads nothing, and
+  // its name is not saved over until it has been loaded whole.
   [[nodiscard]] bool carica_modulo2(const QString& nome, RecModulo2& testata);
   // Saves the tables under the typed name with the header of the fields
   // (registra_modulo2: one registration, only after an explicit Yes over an
   // existing layout). When it stored, the tables are cleared; `nuovo` says
-  // whether the name had no layout before.
+  // whether the name had no layout before. A name whose layout could not be
+  // read whole is refused ("Il modulo <nome> non è stato letto per intero:
+  // ...", Fallito): the save would delete the elements it could not read.
   EsitoModulo2 registra(const QString& nome, const CampiTestata& testata, bool& nuovo);
   // Deletes the layout of the typed name after the two questions
   // (cancella_modulo2); when it was deleted the tables are cleared. A
@@ -175,6 +180,7 @@ class ProgettoGrafico {
   std::vector<RecModulo2Campo> elementi_;                     // slots 0..999, 0 unused
   std::array<RecModulo2Colonna, MAX_COLONNE_GRAFICHE + 1> colonne_;  // 0 unused
   std::array<int, MAX_LUNGHEZZA_CODICE + 1> lunghezze_codici_{};
+  QSet<QString> non_letti_;  // names whose layout could not be read whole
 };
 
 // The two drawings of the designer's preview.

@@ -1,5 +1,7 @@
 #include "printing/documenti/stampa_documento.h"
 
+#include <QSet>
+
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -8,6 +10,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
+#include "core/record/ricerca.h"
 #include "platform/print/superficie.h"
 #include "platform/recman/vmx.h"
 
@@ -19,6 +22,8 @@ constexpr int16_t POS_LETTURA_DOCUMENTO = 8801;
 constexpr int16_t POS_LETTURA_CODICE_IVA = 8802;
 constexpr int16_t POS_LETTURA_ARTICOLO = 8803;
 constexpr int16_t POS_LETTURA_SCELTA = 8804;
+constexpr int16_t POS_LETTURA_MODULO = 8805;
+constexpr int16_t POS_LETTURA_CONTO = 8806;
 
 // Open and close positions of the archives read here (as their procedures).
 constexpr int16_t POS_APRI_XX = 37, POS_CHIUDI_XX = 55;
@@ -56,6 +61,37 @@ class ArchivioLetto {
 void rifiuta(const QString& testo, const QString& titolo = QString()) {
   messaggi().beep();
   mostra_messaggio(testo, 48, titolo);
+}
+
+// A read that failed was told under its archive; the copy is not printed.
+std::optional<DocumentoPronto> interrotta() {
+  mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Errore"));
+  return std::nullopt;
+}
+
+// The articles of the document's lines into p.articoli, each code once.
+// False, told, when one cannot be read.
+bool leggi_articoli(DocumentoPronto& p) {
+  const RecDocumento& doc = p.dati.documento;
+  std::optional<ArchivioLetto> articoli;
+  QSet<QString> assenti;
+  for (int i = 1; i <= RIGHE_DOCUMENTO; ++i) {
+    const QString& codice = doc.codice_riga[size_t(i)];
+    if (codice.isEmpty() || riga_senza_articolo(codice) || p.articoli.contains(codice) || assenti.contains(codice))
+      continue;
+    if (!articoli) {
+      articoli.emplace(14, POS_APRI_MA, POS_CHIUDI_MA);
+      if (!articoli->aperto()) return false;  // told by the open
+    }
+    RecArticolo a;
+    const Ricerca r = cerca(articoli->handle(), 0, codice, a);
+    if (!r.letta(OP_LETTURA, 14, POS_LETTURA_ARTICOLO)) return false;
+    if (r.trovato())
+      p.articoli.insert(codice, a);
+    else
+      assenti.insert(codice);
+  }
+  return true;
 }
 
 // The exact text of a count of millionths of a euro.
@@ -139,7 +175,7 @@ void calcola_totali(const RecDocumento& d, DatiStampa& out) {
   out.totale_merce_netto = Valuta::da_unita(static_cast<int64_t>(per_difetto(netto, 10000) * 100));
 }
 
-void calcola_riepilogo_iva(const RecDocumento& d, DatiStampa& out) {
+bool calcola_riepilogo_iva(const RecDocumento& d, DatiStampa& out) {
   for (RigaRiepilogoIva& r : out.riepilogo) r = RigaRiepilogoIva{};
   int riga = 0;
   for (int i = 0; i < SLOT_IVA && riga < RIGHE_RIEPILOGO_IVA; ++i) {
@@ -151,10 +187,22 @@ void calcola_riepilogo_iva(const RecDocumento& d, DatiStampa& out) {
     r.imponibile = imponibile;
     r.imposta = Valuta::da_double(d.imposta_iva[size_t(i)]);
     RecCodiceIva codice;
-    if (leggi(han_civa, 1, vmx::GET_UGUALE, r.codice, codice) != vmx::OK)
-      segnala_errore_archivio(OP_LETTURA, 9, POS_LETTURA_CODICE_IVA);
-    r.descrizione = codice.descrizione;  // empty after a failed read
+    const Ricerca letto = cerca(han_civa, 1, r.codice, codice);
+    if (!letto.letta(OP_LETTURA, 9, POS_LETTURA_CODICE_IVA)) return false;
+    if (letto.assente()) (void)esito_archivio(letto.stato(), OP_LETTURA, 9, POS_LETTURA_CODICE_IVA);  // reported: prints empty
+    r.descrizione = codice.descrizione;  // empty for a code not there
   }
+  return true;
+}
+
+void articolo_della_riga(DocumentoPronto& p, const QString& codice, int16_t posizione) {
+  const auto it = p.articoli.constFind(codice);
+  if (it != p.articoli.constEnd()) {
+    p.dati.articolo = *it;
+    return;
+  }
+  p.dati.articolo = RecArticolo{};
+  (void)esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 14, posizione);  // reported: the line prints without it
 }
 
 std::optional<DocumentoPronto> prepara_documento(const RichiestaStampa& r) {
@@ -167,11 +215,11 @@ std::optional<DocumentoPronto> prepara_documento(const RichiestaStampa& r) {
   } else {
     ArchivioLetto xx(12, POS_APRI_XX, POS_CHIUDI_XX);
     if (!xx.aperto()) return std::nullopt;
-    if (leggi(xx.handle(), 0, vmx::GET_UGUALE, r.chiave_documento, p.dati.documento) != vmx::OK) {
-      const int16_t stato = stato_archivio;
-      segnala_errore_archivio(OP_LETTURA, 12, POS_LETTURA_DOCUMENTO);
-      if (stato == vmx::NON_TROVATO)
-        mostra_messaggio(QStringLiteral("Il documento da stampare non è stato trovato."), 48, QString());
+    const Ricerca letto = cerca(xx.handle(), 0, r.chiave_documento, p.dati.documento);
+    if (!letto.letta(OP_LETTURA, 12, POS_LETTURA_DOCUMENTO)) return interrotta();
+    if (letto.assente()) {
+      (void)esito_archivio(letto.stato(), OP_LETTURA, 12, POS_LETTURA_DOCUMENTO);  // reported, then said
+      mostra_messaggio(QStringLiteral("Il documento da stampare non è stato trovato."), 48, QString());
       return std::nullopt;
     }
     p.anteprima = r.anteprima_documento;
@@ -206,29 +254,42 @@ std::optional<DocumentoPronto> prepara_documento(const RichiestaStampa& r) {
   }
   if (p.tipo_modulo == 2) {
     p.grafico.emplace();
-    if (!leggi_modulo_grafico(p.nome_modulo, *p.grafico)) {
-      rifiuta(NON_REGISTRATO);
-      return std::nullopt;
+    switch (leggi_modulo_grafico(p.nome_modulo, *p.grafico)) {
+      case LetturaModulo2::Letto:
+        break;
+      case LetturaModulo2::Assente:
+        rifiuta(NON_REGISTRATO);
+        return std::nullopt;
+      case LetturaModulo2::Fallita:
+        return interrotta();
     }
   } else {
     ArchivioLetto modulo(23, POS_APRI_MODULO, POS_CHIUDI_MODULO);
-    if (!modulo.aperto() || leggi(modulo.handle(), 0, vmx::GET_UGUALE, p.nome_modulo, p.modulo) != vmx::OK) {
+    if (!modulo.aperto()) return interrotta();  // told by the open
+    const Ricerca letto = cerca(modulo.handle(), 0, p.nome_modulo, p.modulo);
+    if (!letto.letta(OP_LETTURA, 23, POS_LETTURA_MODULO)) return interrotta();
+    if (letto.assente()) {
       rifiuta(NON_REGISTRATO);
       return std::nullopt;
     }
   }
 
   const RecDocumento& d = p.dati.documento;
-  if (!d.conto.isEmpty() && leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p.dati.conto) != vmx::OK) {
-    rifiuta(QStringLiteral("Non è stato trovato nel piano dei conti il nominativo corrispondente"),
-            QStringLiteral("Errore"));
-    return std::nullopt;
+  if (!d.conto.isEmpty()) {
+    const Ricerca letto = cerca(han_pc, 0, d.conto, p.dati.conto);
+    if (!letto.letta(OP_LETTURA, 1, POS_LETTURA_CONTO)) return interrotta();
+    if (letto.assente()) {
+      rifiuta(QStringLiteral("Non è stato trovato nel piano dei conti il nominativo corrispondente"),
+              QStringLiteral("Errore"));
+      return std::nullopt;
+    }
   }
+  if (!leggi_articoli(p)) return interrotta();
   p.dati.azienda = dataz_lettura;
   p.dati.anno = anno_lavoro;
   p.dati.trasporto = r.trasporto;
   calcola_totali(d, p.dati);
-  calcola_riepilogo_iva(d, p.dati);
+  if (!calcola_riepilogo_iva(d, p.dati)) return interrotta();
   numero_e_data(d, codice, p.dati.numero_documento, p.dati.data_documento);
   return p;
 }
@@ -260,7 +321,6 @@ void stampamodulo2(stampa::Superficie& s, DocumentoPronto& p) {
   int ultima = n;  // the last line that prints
   while (ultima > 0 && !stampata(ultima)) --ultima;
 
-  std::optional<ArchivioLetto> articoli;
   int j = 0;  // body rows on this page
   for (int i = 1; i <= ultima; ++i) {
     if (!stampata(i)) continue;
@@ -268,9 +328,7 @@ void stampamodulo2(stampa::Superficie& s, DocumentoPronto& p) {
     const QString& codice = doc.codice_riga[size_t(i)];
     d.articolo = RecArticolo{};
     if (!riga_senza_articolo(codice)) {
-      if (!articoli) articoli.emplace(14, POS_APRI_MA, POS_CHIUDI_MA);
-      if (articoli->aperto() && leggi(articoli->handle(), 0, vmx::GET_UGUALE, codice, d.articolo) != vmx::OK)
-        segnala_errore_archivio(OP_LETTURA, 14, POS_LETTURA_ARTICOLO);
+      articolo_della_riga(p, codice, POS_LETTURA_ARTICOLO);
       d.totale_quantita += Valuta::da_double(doc.quantita_riga[size_t(i)]);
     }
     s.stampa_riga(riga_griglia(m.riga_centrale, colonne, d));
@@ -281,7 +339,6 @@ void stampamodulo2(stampa::Superficie& s, DocumentoPronto& p) {
       j = 0;
     }
   }
-  articoli.reset();
   // The tail starts at the same row of every last page; its line codes
   // name the line after the last one, which has none.
   for (; j < righe_centrali; ++j) s.stampa_riga(QString());

@@ -6,6 +6,7 @@
 // printer choice is the preview window's part (ANTEP::stampamodulo).
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -54,8 +55,9 @@ void calcola_totali(const RecDocumento& d, DatiStampa& out);
 // is not 0, each with its code, rate, amounts and the description of its
 // VAT code read from the VAT code table (han_civa, key 1). A code the table
 // does not hold is reported (operation 5, archive 9) and its description
-// prints empty; the summary goes on.
-void calcola_riepilogo_iva(const RecDocumento& d, DatiStampa& out);
+// prints empty; the summary goes on. A read that fails is told and answers
+// false: the summary is not whole and the copy is not printed.
+[[nodiscard]] bool calcola_riepilogo_iva(const RecDocumento& d, DatiStampa& out);
 
 // What the preparation found, for the renderer.
 struct DocumentoPronto {
@@ -64,12 +66,18 @@ struct DocumentoPronto {
   QString nome_modulo;
   RecModulo modulo;     // the character-grid layout
   std::optional<ModuloGrafico> grafico;  // the graphic layout
+  // The articles of the document's lines, read whole before anything is
+  // composed; a code the articles do not hold is not here.
+  QHash<QString, RecArticolo> articoli;
   DatiStampa dati;
   bool stampabile = true;  // false for the preview of a document not stored
   bool anteprima = false;  // the preview is asked for
 };
 
-// Reads and computes everything one copy needs, or refuses with its message:
+// Reads and computes everything one copy needs, or refuses with its message.
+// A read that fails (a damaged page, an archive held by another station) is
+// told under its archive and the copy is refused with "Stampa interrotta:
+// ...": nothing is printed from a part of the data. Otherwise:
 // the stored document (not found: reported, nothing printed), the layout
 // choice of the company ("ssmod" record "1"; a missing record counts as
 // empty), the layout of the print code's choice (no choice: "Il modulo di
@@ -78,9 +86,15 @@ struct DocumentoPronto {
 // "Il modulo di stampa non è registrato"), the account (han_pc; named but
 // missing: "Non è stato trovato nel piano dei conti il nominativo
 // corrispondente"; no account: empty customer data), the company in use
-// (dataz_lettura), the totals, the VAT summary, number and date. Reads only;
-// the archives it opens are opened on handles of its own and closed again.
+// (dataz_lettura), the articles of the lines, the totals, the VAT summary,
+// number and date. Reads only; the archives it opens are opened on handles
+// of its own and closed again.
 std::optional<DocumentoPronto> prepara_documento(const RichiestaStampa& r);
+
+// Puts the article of code `codice` (read by the preparation) in
+// p.dati.articolo; a code the articles do not hold is reported (operation 5,
+// archive 14, `posizione`) and the article is empty.
+void articolo_della_riga(DocumentoPronto& p, const QString& codice, int16_t posizione);
 
 // Composes one copy through a character-grid layout on the surface: the
 // opening (margins, orientation, font; the preview held when the preview is
@@ -89,9 +103,9 @@ std::optional<DocumentoPronto> prepara_documento(const RichiestaStampa& r);
 // ("*" lines left out of invoices, credit notes and delivery and return
 // notes), a new page when a page's body rows are full and a printed line
 // remains, empty body rows up to the page's count on the last page, the tail
-// once, and the end of the document. Each article line's article is read
-// from the articles (a failed read reported, the line printed with an empty
-// article) and its quantity summed.
+// once, and the end of the document. Each article line takes its article as
+// the preparation read it (one the articles do not hold reported, the line
+// printed with an empty article) and its quantity is summed.
 void stampamodulo2(stampa::Superficie& s, DocumentoPronto& p);
 
 // Composes the copy through its layout: the character grid or the graphic

@@ -89,7 +89,7 @@ void FinestraCorrispettivo::crea_testata() {
 
 void FinestraCorrispettivo::crea_griglia() {
   GrigliaIva::Regole regole;
-  regole.accetta_contropartita = [](const QString& nome) { return sottoconto_valido(nome); };
+  regole.accetta_contropartita = [](const QString& nome) { return sottoconto_valido(nome).value_or(false); };
   regole.scorporo = [this] { return Check1_->isChecked(); };
   griglia_ = new GrigliaIva(std::move(regole), this);
   static_cast<QVBoxLayout*>(layout())->addWidget(griglia_);
@@ -188,8 +188,10 @@ bool FinestraCorrispettivo::Text2_uscita() {
 bool FinestraCorrispettivo::text3_uscita() { return data_lasciata(text3_, text1_->testo(), controlla_data_esercizio); }
 
 bool FinestraCorrispettivo::text5_uscita() {
-  if (text5_->text().isEmpty() || sottoconto_valido(text5_->text())) return true;
-  messaggi().beep();
+  if (text5_->text().isEmpty()) return true;
+  const std::optional<bool> valido = sottoconto_valido(text5_->text());
+  if (valido && *valido) return true;
+  if (valido) messaggi().beep();  // a failed read beeped as it was told
   rimetti_focus(text5_);
   return false;
 }

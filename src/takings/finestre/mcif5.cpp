@@ -106,8 +106,10 @@ bool MCIF5::text1_uscita() {
 }
 
 bool MCIF5::text7_uscita() {
-  if (text7_->text().isEmpty() || corrispettivi::sottoconto_valido(text7_->text())) return true;
-  messaggi().beep();
+  if (text7_->text().isEmpty()) return true;
+  const std::optional<bool> valido = corrispettivi::sottoconto_valido(text7_->text());
+  if (valido && *valido) return true;
+  if (valido) messaggi().beep();  // a failed read beeped as it was told
   rimetti_focus(text7_);
   return false;
 }

@@ -10,10 +10,12 @@
 
 #include "platform/print/destinazioni.h"
 #include "platform/print/superficie.h"
+#include "core/archivi/esito_archivio.h"
 #include "printing/documenti/ambiente_stampa.h"
 #include "printing/documenti/archivio_grafico.h"
 #include "printing/documenti/grafico.h"
 #include "printing/documenti/moduli_forniti.h"
+#include "printing/documenti/progetto_grafico.h"
 
 namespace tarvo::test {
 namespace {
@@ -313,7 +315,7 @@ TEST_F(StampaGrafica, SavingRenumbersTheElementsAndReplacesTheOldOnes) {
   m.testata.colonne = 3;
   ASSERT_EQ(registra_modulo2(QStringLiteral("  Prova  "), m), EsitoModulo2::Registrato);
   ModuloGrafico letto;
-  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
+  ASSERT_EQ(leggi_modulo_grafico(QStringLiteral("Prova"), letto), LetturaModulo2::Letto);
   EXPECT_EQ(letto.elementi.size(), 10u);
   EXPECT_EQ(letto.colonne[2].larghezza, 0) << "columns 1..3 written, defined or not";
 
@@ -323,13 +325,13 @@ TEST_F(StampaGrafica, SavingRenumbersTheElementsAndReplacesTheOldOnes) {
   m.testata.colonne = 1;
   msg.rispondi(7);  // "NO": nothing changes
   EXPECT_EQ(registra_modulo2(QStringLiteral("Prova"), m), EsitoModulo2::Rinunciato);
-  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
+  ASSERT_EQ(leggi_modulo_grafico(QStringLiteral("Prova"), letto), LetturaModulo2::Letto);
   EXPECT_EQ(letto.elementi.size(), 10u);
   msg.rispondi(0);  // the question closed without an answer: nothing changes
   EXPECT_EQ(registra_modulo2(QStringLiteral("Prova"), m), EsitoModulo2::Rinunciato);
   msg.rispondi(6);
   ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), m), EsitoModulo2::Registrato);
-  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
+  ASSERT_EQ(leggi_modulo_grafico(QStringLiteral("Prova"), letto), LetturaModulo2::Letto);
   ASSERT_EQ(letto.elementi.size(), 3u);
   EXPECT_EQ(letto.elementi[2].testo, QStringLiteral("e"));
   EXPECT_EQ(letto.elementi[2].numero, 3);
@@ -349,7 +351,7 @@ TEST_F(StampaGrafica, AFailedSaveLeavesTheOldLayout) {
   EXPECT_EQ(registra_modulo2(QStringLiteral("Prova"), nuovo), EsitoModulo2::Fallito);
   vmx::nessun_guasto();
   ModuloGrafico letto;
-  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
+  ASSERT_EQ(leggi_modulo_grafico(QStringLiteral("Prova"), letto), LetturaModulo2::Letto);
   EXPECT_EQ(letto.testata.righe, 3);
   EXPECT_EQ(letto.elementi.size(), 3u) << "no gap ends the layout early";
 }
@@ -368,9 +370,68 @@ TEST_F(StampaGrafica, AFailedReadOfTheHeaderWritesNothing) {
     EXPECT_EQ(msg.mostrati.back().titolo, QStringLiteral("Errore durante operazione sugli archivi"));
     for (const auto& m : msg.mostrati) EXPECT_NE(m.stile, 292) << "no overwrite question";
     ModuloGrafico letto;
-    ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
+    ASSERT_EQ(leggi_modulo_grafico(QStringLiteral("Prova"), letto), LetturaModulo2::Letto);
     EXPECT_EQ(letto.testata.righe, 3);
   }
+}
+
+// A layout read in part is no layout. Each read of a stored layout of four
+// elements fails in turn (the header, each element, a column), as a disk
+// error and as a database held elsewhere: the print is refused with "Stampa
+// interrotta" and composes nothing; the designer loads nothing and refuses
+// to save over that name, and the stored layout keeps its four elements.
+TEST_F(StampaGrafica, ALayoutNotReadWholeIsNeitherPrintedNorSavedOver) {
+  ModuloGrafico m = prova(3);
+  m.elementi.push_back(scatola(2, 22, QStringLiteral("quarto")));
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Prova"), m), EsitoModulo2::Registrato);
+  scrivi_in(12, CHIAVE_GRAFICA, documento(QStringLiteral("00300"), 1));
+  scegli(QStringLiteral("of"), QStringLiteral("tipo 2 - Prova"));
+  const auto elementi_registrati = [] {
+    ModuloGrafico letto;
+    EXPECT_EQ(leggi_modulo_grafico(QStringLiteral("Prova"), letto), LetturaModulo2::Letto);
+    return letto.elementi.size();
+  };
+  struct Guasto {
+    const char* tabella;
+    int dopo;  // reads of that table that succeed first
+  } guasti[] = {{"modulo2", 0}, {"modulo2c", 0}, {"modulo2c", 1}, {"modulo2c", 2}, {"modulo2c", 3}, {"modulo2r", 0}};
+  for (const Guasto& g : guasti) {
+    for (vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(QStringLiteral("%1 dopo %2, stato %3").arg(QLatin1String(g.tabella)).arg(g.dopo).arg(stato).toStdString());
+      // The print.
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(g.tabella), stato, g.dopo);
+      EXPECT_FALSE(prepara_documento(richiesta(QStringLiteral("of"), CHIAVE_GRAFICA)).has_value());
+      vmx::nessun_guasto();
+      ASSERT_GE(msg.mostrati.size(), 2u) << "the failure told, then the print refused";
+      EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+
+      // The designer, drawing another layout when it tries to load this one.
+      ProgettoGrafico p;
+      CampiElemento altro;
+      altro.tipo = SLOT_CAMPO;
+      (void)p.inserisci_elemento(1, altro);  // the slot the spin box moves to
+      RecModulo2 t;
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(g.tabella), stato, g.dopo);
+      EXPECT_FALSE(p.carica_modulo2(QStringLiteral("Prova"), t));
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty()) << "the failure is told";
+      EXPECT_EQ(p.elemento(1).tipo, SLOT_CAMPO) << "nothing loaded over the drawing";
+      msg.rispondi(6);  // Yes, were the overwrite asked
+      bool nuovo = false;
+      EXPECT_EQ(p.registra(QStringLiteral(" Prova "), CampiTestata{}, nuovo), EsitoModulo2::Fallito);
+      msg.risposte.clear();
+      EXPECT_EQ(msg.mostrati.back().testo.left(30), QStringLiteral("Il modulo Prova non è stato le"));
+      EXPECT_EQ(elementi_registrati(), 4u);
+
+      // Read whole, the layout is the designer's again.
+      ASSERT_TRUE(p.carica_modulo2(QStringLiteral("Prova"), t));
+      EXPECT_EQ(p.elemento(4).testo, QStringLiteral("quarto"));
+    }
+  }
+  const auto s = stampa_prova();
+  EXPECT_EQ(testi(*s).size(), 1u) << "read whole, it prints";
 }
 
 TEST_F(StampaGrafica, DeletionOnlyAfterTwoExplicitYes) {
@@ -388,8 +449,8 @@ TEST_F(StampaGrafica, DeletionOnlyAfterTwoExplicitYes) {
   EXPECT_EQ(cancella_modulo2(QStringLiteral(" Prova ")), EsitoModulo2::Registrato);
   EXPECT_EQ(elenca_moduli2(), QStringList{"Altro"});
   ModuloGrafico letto;
-  EXPECT_FALSE(leggi_modulo_grafico(QStringLiteral("Prova"), letto));
-  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Altro"), letto));
+  EXPECT_EQ(leggi_modulo_grafico(QStringLiteral("Prova"), letto), LetturaModulo2::Assente);
+  ASSERT_EQ(leggi_modulo_grafico(QStringLiteral("Altro"), letto), LetturaModulo2::Letto);
   EXPECT_EQ(letto.elementi.size(), 3u);
 }
 
@@ -400,8 +461,8 @@ TEST_F(StampaGrafica, ALayoutReadAfterAnotherKeepsNoneOfItsColumns) {
   ASSERT_EQ(registra_modulo2(QStringLiteral("Largo"), largo), EsitoModulo2::Registrato);
   ASSERT_EQ(registra_modulo2(QStringLiteral("Stretto"), prova(3)), EsitoModulo2::Registrato);
   ModuloGrafico letto;
-  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Largo"), letto));
-  ASSERT_TRUE(leggi_modulo_grafico(QStringLiteral("Stretto"), letto));
+  ASSERT_EQ(leggi_modulo_grafico(QStringLiteral("Largo"), letto), LetturaModulo2::Letto);
+  ASSERT_EQ(leggi_modulo_grafico(QStringLiteral("Stretto"), letto), LetturaModulo2::Letto);
   EXPECT_EQ(letto.colonne[2].larghezza, 0);
   EXPECT_EQ(letto.colonne[3].larghezza, 0);
 }

@@ -6,6 +6,7 @@
 #include "platform/print/destinazioni.h"
 #include "platform/print/report.h"
 #include "platform/print/superficie.h"
+#include "core/archivi/esito_archivio.h"
 #include "printing/documenti/ambiente_stampa.h"
 #include "printing/documenti/moduli_forniti.h"
 
@@ -127,7 +128,7 @@ TEST_F(StampaDocumento, VatSummaryTakesTheFirstFiveSlotsAndGoesOnPastAMissingCod
   }
   DatiStampa t;
   t.riepilogo[1].descrizione = QStringLiteral("resto di una stampa precedente");
-  calcola_riepilogo_iva(d, t);
+  ASSERT_TRUE(calcola_riepilogo_iva(d, t));
   calcola_totali(d, t);
   const QStringList attese = {"22|20|Iva 22%", "XX|50|", "10|80|Iva 10%", "22|110|Iva 22%", "10|140|Iva 10%"};
   for (int r = 1; r <= 5; ++r)
@@ -176,6 +177,40 @@ TEST_F(StampaDocumento, RefusalsShowTheirMessageAndPrintNothing) {
     EXPECT_FALSE(prepara_documento(richiesta(QLatin1String(c.codice), CHIAVE)).has_value());
     EXPECT_EQ(messaggi_mostrati(msg), QStringList{c.messaggio});
     EXPECT_EQ(msg.beeps, 1);
+  }
+}
+
+// Each keyed read of the preparation fails in turn, as a disk error and as a
+// database held elsewhere: the failure is told under its archive, then
+// "Stampa interrotta", and nothing is composed; never "not found", never a
+// copy with an empty account, article or VAT description.
+TEST_F(StampaDocumento, AReadThatFailsInterruptsThePrint) {
+  scegli("of", "tipo 1 - Prova");
+  modulo(QStringLiteral("Prova"), griglia({QStringLiteral("[011]")}, campo(49, 30), {QStringLiteral("[172]")}, 3));
+  codice_iva(QStringLiteral("01"), QStringLiteral("22"), 22, QStringLiteral("Iva 22%"));
+  articolo(QStringLiteral("A1"), QStringLiteral("Prima"));
+  articolo(QStringLiteral("A2"), QStringLiteral("Seconda"));
+  RecDocumento d = documento(QStringLiteral("00300"), 2);
+  d.imponibile_iva[0] = 100;
+  d.imposta_iva[0] = 22;
+  d.codiva_iva[0] = QStringLiteral("22");
+  scrivi_in(12, CHIAVE, d);
+  ASSERT_EQ(stampa(richiesta(QStringLiteral("of"), CHIAVE)).size(), 1u);
+  struct Guasto {
+    const char* tabella;
+    int dopo;
+  } guasti[] = {{"xx", 0}, {"modulo", 0}, {"pc", 0}, {"ma", 0}, {"ma", 1}, {"civa", 0}};
+  for (const Guasto& g : guasti) {
+    for (vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(QStringLiteral("%1 dopo %2, stato %3").arg(QLatin1String(g.tabella)).arg(g.dopo).arg(stato).toStdString());
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(g.tabella), stato, g.dopo);
+      EXPECT_FALSE(prepara_documento(richiesta(QStringLiteral("of"), CHIAVE)).has_value());
+      vmx::nessun_guasto();
+      ASSERT_GE(msg.mostrati.size(), 2u) << "the failure told, then the print refused";
+      EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+      for (const MessaggioMostrato& m : msg.mostrati) EXPECT_FALSE(m.testo.contains(QStringLiteral("trovato"))) << m.testo.toStdString();
+    }
   }
 }
 
