@@ -552,8 +552,11 @@ class MontaturaFuse {
     p.start("bindfs", {sotto_, punto_});
     montata_ = p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   }
+  // Whatever a failed test left open there, the mount goes (lazily, once
+  // the last file closes).
   ~MontaturaFuse() {
-    if (montata_) QProcess::execute("fusermount", {"-u", punto_});
+    chiudi_tutto();
+    if (montata_) QProcess::execute("fusermount", {"-u", "-z", punto_});
   }
   bool montata() const { return montata_; }
   QString punto() const { return punto_; }
