@@ -8,6 +8,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
+#include "platform/recman/postazioni.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
 #include "startup/creazione_azienda.h"
@@ -55,6 +56,12 @@ const QStringList CARTELLE_DI_LAVORO{QStringLiteral(".indici-*"), QStringLiteral
                                      QStringLiteral(".duplicazione-*"), QStringLiteral(".cancellazione-*"),
                                      QStringLiteral(".backup-*")};
 
+const QString NON_PROSEGUIRE = QStringLiteral(
+    "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma "
+    "in rete verificare il percorso, inserito nei parametri, della directory di Tarvo "
+    "sul server e verificare che sia stata effettuata la condivisione e che il disco "
+    "rigido del server sia connesso alla rete.");
+
 const QString IN_CORSO_ALTROVE = QStringLiteral(
     "Un'operazione sugli archivi è in corso di completamento su un'altra postazione. "
     "Riprovare quando sarà terminata.");
@@ -98,6 +105,30 @@ bool operazioni_concluse() {
   }
 }
 
+bool postazioni_ammesse() {
+  // Asked only here, once a station: afterwards such a station refuses the
+  // folder, as while the program works.
+  vmx::imposta_domanda_postazione([](const QString& postazione) {
+    messaggi().beep();
+    return mostra_messaggio(
+               QStringLiteral("Sulla cartella dei dati risulta al lavoro un'altra postazione (%1), i cui blocchi "
+                              "dei file non arrivano a questa: non si può sapere se sia ancora accesa. "
+                              "Quella postazione è spenta, o il programma su di essa è chiuso? "
+                              "Rispondere Sì solo se si è certi: se quella postazione lavora ancora, lavorando "
+                              "insieme si perderebbero registrazioni.")
+                   .arg(postazione),
+               308, QStringLiteral("Attenzione")) == RISPOSTA_SI;
+  });
+  const vmx::Status esito = vmx::controlla_postazioni(cartella_database());
+  vmx::imposta_domanda_postazione({});
+  if (esito == vmx::OK) return true;
+  // One refusal, one message: nothing is opened after it.
+  messaggi().beep();
+  const QString blocchi = testo_blocchi(esito);
+  mostra_messaggio(blocchi.isEmpty() ? NON_PROSEGUIRE : blocchi, 16, blocchi.isEmpty() ? QString() : QStringLiteral("Errore"));
+  return false;
+}
+
 bool apri_archivi_globali() {
   // An operation on whole files cut short by a crash (a restore, a company
   // creation, a year opening, a duplication, a deletion) is ended, done or
@@ -105,7 +136,7 @@ bool apri_archivi_globali() {
   // lists this station left in folders of the user's, the private
   // folders of operations killed in the middle and the probes left; files
   // moved aside and never named are named.
-  if (!operazioni_concluse()) return false;
+  if (!operazioni_concluse() || !postazioni_ammesse()) return false;
   const QString cartella = cartella_database();
   vmx::concludi_operazioni_altrove(cartella, CARTELLE_DI_LAVORO);
   vmx::rimuovi_cartelle_di_lavoro(cartella, CARTELLE_DI_LAVORO);
@@ -129,12 +160,7 @@ bool apri_archivi_globali() {
   // Locks that keep no station apart were told as such by the report.
   if (!testo_blocchi(stato_archivio).isEmpty()) return false;
   if (stato_archivio != 0) {
-    mostra_messaggio(QStringLiteral(
-                         "Non è possibile proseguire con il programma. Nel caso di utilizzo del programma "
-                         "in rete verificare il percorso, inserito nei parametri, della directory di Tarvo "
-                         "sul server e verificare che sia stata effettuata la condivisione e che il disco "
-                         "rigido del server sia connesso alla rete."),
-                     16, QString());
+    mostra_messaggio(NON_PROSEGUIRE, 16, QString());
     return false;
   }
   apri_archivio(9, dir_dati + "civa", han_civa, 112);

@@ -43,7 +43,16 @@ void crea_cartelle_dati();
 // user is told that the next start completes it.
 [[nodiscard]] bool operazioni_concluse();
 
-// After operazioni_concluse (false, with nothing opened, when it fails)
+// Before the start opens or makes any archive of the data folder: looks at
+// the entries of the other stations there once. A station that cannot be
+// told ended and gave no sign of life for some minutes is named and the user
+// is asked whether it is off (a yes removes its entry); a station at work
+// whose locks do not reach this one, or a folder where that cannot be
+// looked at, is told in one message and false is returned: the program ends.
+[[nodiscard]] bool postazioni_ammesse();
+
+// After operazioni_concluse and postazioni_ammesse (false, with nothing
+// opened, when either fails)
 // opens the company list into han_dataz (reported at position 113); when it
 // fails shows the message that the program cannot go on (style 16) and
 // returns false: the caller ends the program at once. Then opens "civa"

@@ -64,28 +64,74 @@ TEST_F(Avvio, FreshFolderGetsUsableShippedArchives) {
   EXPECT_EQ(param_lettura.righe_pagina, 70);
 }
 
-// A station of another PC at work in the folder whose locks do not reach this
-// one (its entry fresh, its lock free): the start stops aloud, naming the
-// locks, not the path; once that entry is gone the start works.
-TEST_F(Avvio, AStationOutOfReachOfTheLocksStopsTheStartAloud) {
-  vmx::chiudi_tutto();
-  QFile voce(cartella.percorso() + ".postazione-altropc");
+// The entry of a station of another PC whose lock is free, written
+// `minuti_fa` minutes ago as the folder's file times tell.
+void voce_altro_pc(const QString& file, int minuti_fa) {
+  QFile voce(file);
   ASSERT_TRUE(voce.open(QIODevice::WriteOnly));
   const QString adesso = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
   voce.write(QStringLiteral("macchina\tALTRO-PC\nidentita\t\nprocesso\t77\navvio_processo\t\ninizio\t%1\n"
                             "aggiornata\t%1\n")
                  .arg(adesso)
                  .toUtf8());
-  voce.close();
+  ASSERT_TRUE(voce.flush());
+  ASSERT_TRUE(voce.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60 * minuti_fa),
+                               QFileDevice::FileModificationTime));
+}
+
+// A station of another PC at work in the folder whose locks do not reach this
+// one (its entry fresh, its lock free): the start stops aloud, in one
+// message naming the locks, not the path; once that entry is gone the start
+// works.
+TEST_F(Avvio, AStationOutOfReachOfTheLocksStopsTheStartAloud) {
+  vmx::chiudi_tutto();
+  const QString voce = cartella.percorso() + ".postazione-altropc";
+  voce_altro_pc(voce, 0);
   msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_SI);  // nothing is asked of a station seen at work lately
   EXPECT_FALSE(apri_archivi_globali());
-  ASSERT_FALSE(msg.mostrati.empty());
+  ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_TRUE(msg.mostrati.front().testo.contains("ALTRO-PC")) << msg.mostrati.front().testo.toStdString();
   EXPECT_TRUE(msg.mostrati.front().testo.contains("blocchi dei file"));
-  for (const auto& m : msg.mostrati) EXPECT_FALSE(m.testo.startsWith("Non è possibile proseguire con il programma."));
+  EXPECT_EQ(msg.mostrati.front().stile, 16);
+  EXPECT_TRUE(QFile::exists(voce));
   vmx::chiudi_tutto();
-  ASSERT_TRUE(voce.remove());
+  ASSERT_TRUE(QFile::remove(voce));
+  msg.risposte.clear();
   ASSERT_TRUE(apri_archivi_globali());
+}
+
+// Past the wait (no sign of life for ten minutes) the start names that
+// station and asks whether it is off, once: "Sì" removes its entry and the
+// start goes on; "No" ends the start with the one refusal.
+TEST_F(Avvio, AStationSilentPastTheWaitIsAskedAbout) {
+  for (const int risposta : {RISPOSTA_NO, RISPOSTA_SI}) {
+    SCOPED_TRACE(risposta);
+    vmx::chiudi_tutto();
+    const QString voce = cartella.percorso() + ".postazione-altropc";
+    voce_altro_pc(voce, 10);
+    msg.mostrati.clear();
+    msg.risposte.clear();
+    msg.rispondi(risposta);
+    EXPECT_EQ(apri_archivi_globali(), risposta == RISPOSTA_SI);
+    ASSERT_EQ(msg.mostrati.size(), risposta == RISPOSTA_SI ? 1u : 2u);
+    const auto& domanda = msg.mostrati.front();
+    EXPECT_EQ(domanda.stile, 308);
+    EXPECT_TRUE(domanda.testo.contains("ALTRO-PC, processo 77, al lavoro dal")) << domanda.testo.toStdString();
+    EXPECT_TRUE(domanda.testo.contains("ultimo segno di vita 10 minuti fa")) << domanda.testo.toStdString();
+    EXPECT_TRUE(domanda.testo.contains("spenta"));
+    EXPECT_EQ(QFile::exists(voce), risposta != RISPOSTA_SI);
+    if (risposta != RISPOSTA_SI) {
+      EXPECT_TRUE(msg.mostrati.back().testo.contains("blocchi dei file"));
+      EXPECT_EQ(msg.mostrati.back().stile, 16);
+      // Nothing asks about it once the start is past.
+      vmx::Handle h = 0;
+      msg.mostrati.clear();
+      EXPECT_EQ(vmx::VmxOpen(cartella.percorso() + "dataz", 0, 3, h, QString()), vmx::POSTAZIONE_INCERTA);
+      EXPECT_TRUE(msg.mostrati.empty());
+      QFile::remove(voce);
+    }
+  }
 }
 
 TEST_F(Avvio, ShippedVatCodesFitTheirFieldsAndAreUnique) {

@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSysInfo>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
 
+#include "platform/base/file_intero.h"
 #include "platform/recman/blocchi.h"
 
 #ifdef _WIN32
@@ -17,6 +19,7 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 #endif
 
@@ -33,13 +36,30 @@ constexpr char PREFISSO_VOCE_NUOVA[] = ".nuova-postazione-";
 constexpr uint64_t BYTE_VIVA = 1ULL << 40;
 // A look at the other stations' entries, at most this often while writing.
 constexpr auto INTERVALLO_SGUARDO = std::chrono::seconds(2);
+// The file a station writes to read the folder's clock: the probes' prefix,
+// so that one left by a station killed on the way goes with theirs.
+constexpr char PREFISSO_OROLOGIO[] = ".sonda-tarvo-";
 
 struct Voce {
   QString macchina, identita, avvio_processo;
   qint64 processo = 0;
   QDateTime inizio, aggiornata;
-  bool letta = false;
+  bool leggibile = false;  // its file could be read (whatever its text)
+  bool letta = false;      // and its text is whole
 };
+
+// Test hook: the machine and the clock's offset this process's entries show.
+QString& macchina_simulata() {
+  static QString m;
+  return m;
+}
+qint64 scarto_simulato = 0;
+
+QString nome_macchina() {
+  return macchina_simulata().isEmpty() ? QSysInfo::machineHostName() : macchina_simulata();
+}
+
+QDateTime adesso_per_voce() { return QDateTime::currentDateTimeUtc().addSecs(scarto_simulato); }
 
 QString identita_macchina() { return QString::fromLatin1(QSysInfo::machineUniqueId().toHex()); }
 
@@ -50,6 +70,36 @@ qint64 processo_corrente() {
   return qint64(::getpid());
 #endif
 }
+
+#ifndef _WIN32
+// What /proc tells of process `pid`: its state letter and when it started
+// (the boot's id and the start in clock ticks); `letto` false where it
+// cannot be read.
+struct StatoProcesso {
+  bool letto = false;
+  char stato = 0;
+  QString avvio;
+};
+
+StatoProcesso stato_del_processo(qint64 pid) {
+  StatoProcesso out;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return out;
+  const QByteArray t = stat.readAll();
+  const int fine_nome = t.lastIndexOf(')');
+  if (fine_nome < 0) return out;
+  // The fields after the name, from the state (the third); the start time
+  // is the twenty-second.
+  const QList<QByteArray> campi = t.mid(fine_nome + 2).split(' ');
+  if (campi.size() < 20 || campi[0].isEmpty()) return out;
+  QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+  const QByteArray avvio = boot.open(QIODevice::ReadOnly) ? boot.readAll().trimmed() : QByteArray();
+  out.letto = true;
+  out.stato = campi[0][0];
+  out.avvio = QString::fromLatin1(avvio + ':' + campi[19]);
+  return out;
+}
+#endif
 
 // What tells a process from a later one given the same number: when it
 // started, as the system counts. Empty where it cannot be read.
@@ -63,23 +113,14 @@ QString avvio_del_processo(qint64 pid) {
   if (!ok) return {};
   return QString::number((quint64(creato.dwHighDateTime) << 32) | creato.dwLowDateTime);
 #else
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return {};
-  const QByteArray t = stat.readAll();
-  const int fine_nome = t.lastIndexOf(')');
-  if (fine_nome < 0) return {};
-  // The fields after the name, from the state (the third); the start time
-  // is the twenty-second.
-  const QList<QByteArray> campi = t.mid(fine_nome + 2).split(' ');
-  if (campi.size() < 20) return {};
-  QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-  const QByteArray avvio = boot.open(QIODevice::ReadOnly) ? boot.readAll().trimmed() : QByteArray();
-  return QString::fromLatin1(avvio + ':' + campi[19]);
+  return stato_del_processo(pid).avvio;
 #endif
 }
 
 // Whether process `pid` of this machine still runs, and is the one that
-// started at `avvio` (when both are known).
+// started at `avvio` (when both are known). One that ended and waits to be
+// reaped by its parent (a zombie) runs no more: it holds no file, writes
+// nothing.
 bool processo_vivo(qint64 pid, const QString& avvio) {
   if (pid <= 0) return false;
 #ifdef _WIN32
@@ -89,10 +130,13 @@ bool processo_vivo(qint64 pid, const QString& avvio) {
   const bool vivo = GetExitCodeProcess(h, &codice) && codice == STILL_ACTIVE;
   CloseHandle(h);
   if (!vivo) return false;
+  const QString ora = avvio_del_processo(pid);
 #else
   if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return false;
+  const StatoProcesso p = stato_del_processo(pid);
+  if (p.letto && (p.stato == 'Z' || p.stato == 'X')) return false;
+  const QString& ora = p.avvio;
 #endif
-  const QString ora = avvio_del_processo(pid);
   return avvio.isEmpty() || ora.isEmpty() || ora == avvio;
 }
 
@@ -103,42 +147,61 @@ QString testo_voce(const Voce& v) {
       .arg(v.avvio_processo, v.inizio.toString(Qt::ISODateWithMs), v.aggiornata.toString(Qt::ISODateWithMs));
 }
 
-// An entry as it reads; a text cut short or unreadable reads as not read,
-// its time the file's.
+// An entry as it reads: `leggibile` when its file could be read, `letta`
+// when its text is whole.
 Voce leggi_voce(const QString& file) {
   Voce v;
   QFile f(file);
-  if (f.open(QIODevice::ReadOnly)) {
-    for (const QByteArray& riga : f.readAll().split('\n')) {
-      const int tab = riga.indexOf('\t');
-      if (tab < 0) continue;
-      const QByteArray chiave = riga.left(tab);
-      const QString valore = QString::fromUtf8(riga.mid(tab + 1));
-      if (chiave == "macchina") v.macchina = valore;
-      if (chiave == "identita") v.identita = valore;
-      if (chiave == "processo") v.processo = valore.toLongLong();
-      if (chiave == "avvio_processo") v.avvio_processo = valore;
-      if (chiave == "inizio") v.inizio = QDateTime::fromString(valore, Qt::ISODateWithMs);
-      if (chiave == "aggiornata") v.aggiornata = QDateTime::fromString(valore, Qt::ISODateWithMs);
-    }
+  if (!f.open(QIODevice::ReadOnly)) return v;
+  const QByteArray testo = f.readAll();
+  if (f.error() != QFileDevice::NoError) return v;
+  v.leggibile = true;
+  for (const QByteArray& riga : testo.split('\n')) {
+    const int tab = riga.indexOf('\t');
+    if (tab < 0) continue;
+    const QByteArray chiave = riga.left(tab);
+    const QString valore = QString::fromUtf8(riga.mid(tab + 1));
+    if (chiave == "macchina") v.macchina = valore;
+    if (chiave == "identita") v.identita = valore;
+    if (chiave == "processo") v.processo = valore.toLongLong();
+    if (chiave == "avvio_processo") v.avvio_processo = valore;
+    if (chiave == "inizio") v.inizio = QDateTime::fromString(valore, Qt::ISODateWithMs);
+    if (chiave == "aggiornata") v.aggiornata = QDateTime::fromString(valore, Qt::ISODateWithMs);
   }
-  v.letta = !v.macchina.isEmpty() && v.processo > 0 && v.aggiornata.isValid();
-  if (!v.aggiornata.isValid()) v.aggiornata = QFileInfo(file).lastModified();
+  v.letta = !v.macchina.isEmpty() && v.processo > 0 && v.inizio.isValid() && v.aggiornata.isValid();
   return v;
 }
 
 bool stessa_macchina(const Voce& v) {
-  if (v.macchina != QSysInfo::machineHostName()) return false;
+  if (v.macchina != nome_macchina()) return false;
   const QString io = identita_macchina();
   return v.identita.isEmpty() || io.isEmpty() || v.identita == io;
 }
 
-QString descrizione(const Voce& v) {
-  if (!v.letta) return QStringLiteral("una postazione che non si è potuta identificare");
-  return QStringLiteral("%1, processo %2, al lavoro dal %3")
+// How long ago, for the user: "meno di un minuto fa", "7 minuti fa", ...
+QString tempo_fa(qint64 secondi) {
+  if (secondi < 60) return QStringLiteral("meno di un minuto fa");
+  const qint64 minuti = secondi / 60;
+  if (minuti < 2) return QStringLiteral("un minuto fa");
+  if (minuti < 120) return QStringLiteral("%1 minuti fa").arg(minuti);
+  const qint64 ore = minuti / 60;
+  if (ore < 48) return QStringLiteral("%1 ore fa").arg(ore);
+  return QStringLiteral("%1 giorni fa").arg(ore / 24);
+}
+
+// The station of an entry as the user knows it: its machine, its process,
+// since when it works (its own clock's time) and when it last wrote its
+// entry (`eta` seconds ago by the folder's clock; when that cannot be told,
+// the file's time).
+QString descrizione(const Voce& v, qint64 eta, const QString& file) {
+  const QString formato = QStringLiteral("dd/MM/yyyy hh:mm");
+  const QString ultimo =
+      eta >= 0 ? tempo_fa(eta)
+               : QStringLiteral("il ") + QFileInfo(file).fileTime(QFileDevice::FileModificationTime).toLocalTime().toString(formato);
+  return QStringLiteral("%1, processo %2, al lavoro dal %3, ultimo segno di vita %4")
       .arg(v.macchina)
       .arg(v.processo)
-      .arg(v.inizio.toLocalTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+      .arg(v.inizio.toLocalTime().toString(formato), ultimo);
 }
 
 // This station's entry while it has a connection.
@@ -151,6 +214,8 @@ struct Propria {
   bool guarda_subito = false;
   std::set<QString> viste_vive;  // entries whose lock was seen held: stations at work, locks reaching
   Status fermata = OK;           // the status every write gets once this station stopped
+  DomandaPostazione domanda;     // what the start asks of a station that gives no sign of life
+  std::set<QString> chieste;     // entries asked about
 };
 
 Propria& P() {
@@ -169,6 +234,8 @@ QString con_separatore(const QString& cartella) {
   return dir;
 }
 
+// The entry's text, written over what is there (a refresh writes a text of
+// the same length, so a station that reads meanwhile finds it whole).
 bool scrivi_voce(const QString& file, const Voce& v) {
   QFile f(file);
   if (!f.open(QIODevice::ReadWrite)) return false;
@@ -176,27 +243,85 @@ bool scrivi_voce(const QString& file, const Voce& v) {
   return f.write(testo) == testo.size() && f.resize(testo.size()) && f.flush();
 }
 
+// `da` renamed `a` by the system's own rename, which moves the file itself:
+// the lock its station holds stays on it under the new name. (Qt's rename
+// falls back to a hard link and a removal where the file system refuses a
+// rename that may not replace; through a network mount the link can be
+// another file, whose lock is free.) The name is new (random): a file that
+// holds it is left alone.
+bool rinomina_voce(const QString& da, const QString& a) {
+  if (QFileInfo::exists(a)) return false;
+#ifdef _WIN32
+  const QString f = QDir::toNativeSeparators(da), t = QDir::toNativeSeparators(a);
+  return ::MoveFileExW(reinterpret_cast<const wchar_t*>(f.utf16()), reinterpret_cast<const wchar_t*>(t.utf16()),
+                       MOVEFILE_WRITE_THROUGH) != 0;
+#else
+  return ::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0;
+#endif
+}
+
+// The folder's own clock: the time its file system gives a file written in
+// it now (a probe, removed again), in UTC. Entries are aged against it, so
+// that a station's clock, set wrong, never makes another's entry look old
+// or new. Invalid when no probe can be written there.
+QDateTime ora_della_cartella(const QString& dir) {
+  const QString sonda = dir + QLatin1String(PREFISSO_OROLOGIO) +
+                        QString("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+  QFile f(sonda);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {};
+  const bool scritta = f.write("t", 1) == 1 && f.flush();
+  f.close();
+  const QDateTime ora = QFileInfo(sonda).fileTime(QFileDevice::FileModificationTime).toUTC();
+  QFile::remove(sonda);
+  return scritta ? ora : QDateTime();
+}
+
+// Seconds since the file was last written, by the folder's clock `ora`;
+// -1 when it cannot be told.
+qint64 eta_file(const QString& file, const QDateTime& ora) {
+  if (!ora.isValid()) return -1;
+  const QDateTime scritto = QFileInfo(file).fileTime(QFileDevice::FileModificationTime).toUTC();
+  if (!scritto.isValid()) return -1;
+  return std::max<qint64>(0, scritto.secsTo(ora));
+}
+
 // Looks at every entry of `dir` but `propria`: removes those of stations
 // that ended (and entries left half made); OK when every other one is of a
 // station at work whose lock reaches this one.
 Status esamina(const QString& dir, const QString& propria) {
   const QDir d(dir);
-  const QDateTime adesso = QDateTime::currentDateTimeUtc();
-  const QDateTime scadenza = adesso.addSecs(-POSTAZIONE_SCADUTA);
+  // The folder's clock is read only when an entry's age matters.
+  QDateTime ora;
+  bool ora_letta = false;
+  auto eta = [&](const QString& file) {
+    if (!ora_letta) {
+      ora = ora_della_cartella(dir);
+      ora_letta = true;
+    }
+    return eta_file(file, ora);
+  };
   for (const QString& nome :
        d.entryList({QLatin1String(PREFISSO_VOCE_NUOVA) + '*'}, QDir::Files | QDir::Hidden | QDir::System)) {
     const QString file = dir + nome;
-    if (file == propria || QFileInfo(file).lastModified().toUTC() > scadenza) continue;
+    if (file == propria) continue;
+    // One being made is locked; one left by a station killed on the way goes
+    // once it is old.
     FileBlocchi b;
-    if (b.apri(file, false, true) == OK && b.blocca(BYTE_VIVA) == OK) QFile::remove(file);
+    if (b.apri(file, false, true) != OK || b.blocca(BYTE_VIVA) != OK) continue;
+    if (const qint64 secondi = eta(file); secondi >= POSTAZIONE_SCADUTA) QFile::remove(file);
   }
   Propria& p = P();
   for (const QString& nome : d.entryList({QLatin1String(PREFISSO_VOCE) + '*'}, QDir::Files | QDir::Hidden | QDir::System)) {
     const QString file = dir + nome;
     if (file == propria) continue;
     FileBlocchi b;
-    // Gone meanwhile: its station closed.
-    if (b.apri(file, false, true) != OK) continue;
+    if (b.apri(file, false, true) != OK) {
+      // Gone meanwhile: its station closed.
+      if (!QFileInfo::exists(file)) continue;
+      // There, but not to be looked at: nothing tells that its station ended.
+      conflitto() = QStringLiteral("una postazione la cui voce %1 non si può aprire").arg(QDir::toNativeSeparators(file));
+      return SISTEMA;
+    }
     const Status st = b.blocca(BYTE_VIVA);
     if (st == BLOCCATO) {
       p.viste_vive.insert(file);
@@ -205,19 +330,35 @@ Status esamina(const QString& dir, const QString& propria) {
     if (st != OK) return st;
     // Its lock is free: the station ended, or its locks do not reach this one.
     const Voce v = leggi_voce(file);
+    if (!v.leggibile) {
+      if (!QFileInfo::exists(file)) continue;
+      conflitto() = QStringLiteral("una postazione la cui voce %1 non si può leggere").arg(QDir::toNativeSeparators(file));
+      return SISTEMA;
+    }
     const bool vista = p.viste_vive.count(file) > 0;
-    const bool scaduta = v.aggiornata.toUTC() < scadenza;
     const bool propria_macchina = v.letta && stessa_macchina(v);
     // One this process left (an earlier connection's that would not go) is
     // of a station that ended too.
     const bool nostra = propria_macchina && v.processo == processo_corrente() &&
                         v.avvio_processo == avvio_del_processo(v.processo);
-    if (vista || scaduta || nostra || (propria_macchina && !processo_vivo(v.processo, v.avvio_processo))) {
+    // A text not whole: every entry is durable, text and all, before it
+    // takes its name, so only a station cut before that (a power cut) leaves
+    // one.
+    if (vista || !v.letta || nostra || (propria_macchina && !processo_vivo(v.processo, v.avvio_processo))) {
       p.viste_vive.erase(file);
       QFile::remove(file);
       continue;
     }
-    conflitto() = descrizione(v);
+    // A station that cannot be told ended: never taken over by age. Once it
+    // gave no sign of life for the wait, the user may say it is off.
+    const qint64 secondi = eta(file);
+    conflitto() = descrizione(v, secondi, file);
+    const bool oltre_attesa = secondi < 0 || secondi >= POSTAZIONE_SCADUTA;
+    if (oltre_attesa && p.domanda && p.chieste.insert(file).second && p.domanda(conflitto())) {
+      p.viste_vive.erase(file);
+      QFile::remove(file);
+      continue;
+    }
     return propria_macchina ? BLOCCHI_NON_CONDIVISI : POSTAZIONE_INCERTA;
   }
   return OK;
@@ -256,17 +397,30 @@ Status entra_in_cartella(const QString& cartella) {
     return st == BLOCCATO ? SISTEMA : st;
   }
   Voce v;
-  v.macchina = QSysInfo::machineHostName();
+  v.macchina = nome_macchina();
   v.identita = identita_macchina();
   v.processo = processo_corrente();
   v.avvio_processo = avvio_del_processo(v.processo);
-  v.inizio = v.aggiornata = QDateTime::currentDateTimeUtc();
+  v.inizio = v.aggiornata = adesso_per_voce();
   v.letta = true;
-  if (!scrivi_voce(nuova, v) || !QFile::rename(nuova, file)) {
+  // The text is made durable before the entry has its name, and the name
+  // after it: a power cut leaves the entry whole or not there (or the one
+  // being made, which no station takes for an entry). Where a sync fails
+  // the entry stands all the same: one a cut leaves without its whole text
+  // is taken for a station that ended, and a name a cut undoes is of a
+  // station that ended with it.
+  if (!scrivi_voce(nuova, v)) {
     blocco.reset();
     QFile::remove(nuova);
     return DISCO_PIENO;
   }
+  (void)tarvo::sincronizza_file_su_disco(nuova);  // see above
+  if (!rinomina_voce(nuova, file)) {
+    blocco.reset();
+    QFile::remove(nuova);
+    return DISCO_PIENO;
+  }
+  (void)tarvo::sincronizza_cartella_su_disco(p.cartella);  // see above
   p.file = file;
   p.blocco = std::move(blocco);
   p.voce = v;
@@ -288,6 +442,7 @@ void esci_dalla_cartella() {
 void azzera_postazione() {
   esci_dalla_cartella();
   P().fermata = OK;
+  P().chieste.clear();
 }
 
 void rinnova_postazione() {
@@ -299,7 +454,7 @@ void rinnova_postazione() {
   // Removed by another station, which took this one for ended: it is not
   // made again here (the next turn to write stops).
   if (!QFileInfo::exists(p.file)) return;
-  p.voce.aggiornata = QDateTime::currentDateTimeUtc();
+  p.voce.aggiornata = adesso_per_voce();
   // A refresh that fails is tried again a minute later: the entry only
   // ages meanwhile.
   static_cast<void>(scrivi_voce(p.file, p.voce));
@@ -348,5 +503,12 @@ bool altre_postazioni(const QString& cartella) {
 QString postazione_in_conflitto() { return conflitto(); }
 
 void guarda_postazioni_subito() { P().guarda_subito = true; }
+
+void imposta_domanda_postazione(DomandaPostazione domanda) { P().domanda = std::move(domanda); }
+
+void postazione_simulata(const QString& macchina, qint64 scarto_s) {
+  macchina_simulata() = macchina;
+  scarto_simulato = scarto_s;
+}
 
 }  // namespace vmx

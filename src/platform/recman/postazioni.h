@@ -13,23 +13,29 @@
 // that ended without closing (a crash, a power cut) or one whose locks do
 // not reach it:
 //   - an entry seen locked before (so its station was seen at work, locks
-//     reaching), not refreshed for POSTAZIONE_SCADUTA, or of this machine
-//     with no such process any more, belongs to a station that ended: it is
-//     removed;
-//   - one of this machine whose process lives: the locks are not shared
-//     (BLOCCHI_NON_CONDIVISI);
-//   - one of another machine refreshed lately: it cannot be told
-//     (POSTAZIONE_INCERTA), until its entry goes stale or is refreshed again.
+//     reaching), one whose text is not whole (its station was cut before the
+//     text was durable), or one of this machine with no such process any
+//     more (or only its remains, not yet reaped), belongs to a station that
+//     ended: it is removed;
+//   - any other cannot be told ended (of another machine, or of this one
+//     whose process lives): the folder is refused, BLOCCHI_NON_CONDIVISI when
+//     of this machine, POSTAZIONE_INCERTA when of another. Once its entry was
+//     not written for POSTAZIONE_SCADUTA, as the folder's own clock tells (the
+//     file times the share gives, never a station's clock), the start may ask
+//     the user whether that station is off (imposta_domanda_postazione): only
+//     a yes removes its entry.
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/recman/vmx.h"
 
 namespace vmx {
 
-// Seconds after which an entry not refreshed is of a station that ended;
-// a working station refreshes its own about every minute.
+// Seconds after which an entry not written again is of a station that gives
+// no sign of life (the start may then ask about it); a working station
+// writes its own about every minute.
 constexpr int POSTAZIONE_SCADUTA = 300;
 constexpr int POSTAZIONE_RINNOVO = 60;
 
@@ -60,7 +66,9 @@ void rinnova_postazione();
 
 // For an operation on the folder's whole files (a restore, a duplication):
 // OK when no station at work there is out of reach of this one's locks
-// (entries of stations that ended removed on the way).
+// (entries of stations that ended removed on the way). An entry that is
+// there but cannot be opened or read is not taken for a station that ended:
+// SISTEMA.
 [[nodiscard]] Status controlla_postazioni(const QString& cartella);
 
 // Whether an entry of a station other than this process's is left in
@@ -68,11 +76,27 @@ void rinnova_postazione();
 [[nodiscard]] bool altre_postazioni(const QString& cartella);
 
 // The station behind the last refusal, as the user knows it ("PC-UFFICIO,
-// processo 4012, al lavoro dal 16/12/2026 08:12"); empty when none.
+// processo 4012, al lavoro dal 16/12/2026 08:12, ultimo segno di vita 7
+// minuti fa"); empty when none.
 QString postazione_in_conflitto();
+
+// What to ask the user about a station that cannot be told ended and gave no
+// sign of life for POSTAZIONE_SCADUTA (or whose age the folder cannot tell):
+// called with the station as postazione_in_conflitto names it, true when the
+// user says that station is off (its entry is then removed). Each entry is
+// asked about at most once until azzera_postazione; without a question
+// installed (empty, the default) such a station refuses the folder. The
+// start installs one for its look at the folder, and takes it away after.
+using DomandaPostazione = std::function<bool(const QString& postazione)>;
+void imposta_domanda_postazione(DomandaPostazione domanda);
 
 // Test hook: the next look at the other stations' entries is made at the
 // next turn to write, whatever the time since the last one.
 void guarda_postazioni_subito();
+
+// Test hook: this process's entries name the machine `macchina` (empty: this
+// one) and carry times `scarto_s` seconds off the system's, as a station of
+// another PC with its clock off writes them.
+void postazione_simulata(const QString& macchina, qint64 scarto_s);
 
 }  // namespace vmx

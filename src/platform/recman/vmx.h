@@ -54,9 +54,9 @@ constexpr Status NON_NOMINATO = 111;   // a write inside a Transazione to a data
 constexpr Status BLOCCHI_NON_CONDIVISI = 112; // another station works in the folder and the locks of
                                               // either do not reach the other (postazioni.h): the
                                               // folder is refused, or this station stops writing
-constexpr Status POSTAZIONE_INCERTA = 113;    // the entry of a station of another machine, refreshed
-                                              // minutes ago, whose lock is free: it ended just now, or
-                                              // its locks do not reach this one; try again in a while
+constexpr Status POSTAZIONE_INCERTA = 113;    // the entry of a station of another machine whose lock is
+                                              // free: it ended, or its locks do not reach this one; once
+                                              // it gives no sign of life the start asks whether it is off
 constexpr Status BLOCCHI_RIFIUTATI = 114;     // the file system refuses file locks outright
 
 // Get modes.

@@ -124,6 +124,12 @@ bool avvia_programma(MDIForm1& principale, const QString& cartella_programma) {
     QApplication::restoreOverrideCursor();
     return false;
   }
+  // A station at work there out of reach of this one's locks ends the start
+  // before anything is made.
+  if (QDir(dir_dati).exists() && !postazioni_ammesse()) {
+    QApplication::restoreOverrideCursor();
+    return false;
+  }
   // One not made is told there and made again at the next start.
   if (QDir(dir_dati).exists()) (void)crea_archivi_forniti();
   if (!apri_archivi_globali()) {

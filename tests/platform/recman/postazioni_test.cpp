@@ -17,11 +17,18 @@
 #include "platform/recman/postazioni.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/sostituzioni.h"
+#include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 #endif
 
 using namespace vmx;
@@ -46,20 +53,27 @@ QByteArray esito_integrity_check(const QString& file) {
 // process's.
 class Stazione {
  public:
-  Stazione(const QString& base, const QString& apart) {
+  // `opzioni`: the helper's options (another machine, a clock off, an answer
+  // to the question).
+  Stazione(const QString& base, const QString& apart, const QStringList& opzioni = {}) {
     QStringList argomenti{base};
     if (!apart.isEmpty()) argomenti << apart;
-    p_.start(STATION_HELPER, argomenti);
+    p_.start(STATION_HELPER, argomenti + opzioni);
   }
   ~Stazione() {
     if (p_.state() == QProcess::NotRunning) return;
     p_.closeWriteChannel();
     if (!p_.waitForFinished(10000)) p_.kill();
   }
-  // The next line it answers, as a status (-1 when none came).
+  // The next line it answers, as a status (-1 when none came); the
+  // questions it was asked meanwhile go to `domande`.
   int risposta() {
-    if (!p_.canReadLine() && !p_.waitForReadyRead(20000)) return -1;
-    return p_.readLine().trimmed().toInt();
+    for (;;) {
+      if (!p_.canReadLine() && !p_.waitForReadyRead(20000)) return -1;
+      const QByteArray riga = p_.readLine().trimmed();
+      if (!riga.startsWith("? ")) return riga.toInt();
+      domande << QString::fromUtf8(riga.mid(2));
+    }
   }
   int registra(const QString& chiave) {
     p_.write("registra " + chiave.toUtf8() + "\n");
@@ -75,9 +89,19 @@ class Stazione {
   }
   qint64 pid() const { return p_.processId(); }
 
+  QStringList domande;
+
  private:
   QProcess p_;
 };
+
+// The file `file` last written `secondi` ago: the time gone by, as the
+// folder's file system tells it.
+void invecchia(const QString& file, qint64 secondi) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << file.toStdString();
+  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-secondi), QFileDevice::FileModificationTime));
+}
 
 class Postazioni : public ::testing::Test {
  protected:
@@ -87,7 +111,11 @@ class Postazioni : public ::testing::Test {
     ASSERT_EQ(VmxCreate(base, 10, 0, 0, 0, "x10$ #"), OK);
     chiudi_tutto();
   }
-  void TearDown() override { chiudi_tutto(); }
+  void TearDown() override {
+    imposta_domanda_postazione({});
+    postazione_simulata(QString(), 0);
+    chiudi_tutto();
+  }
   Status apri() { return VmxOpen(base, 0, 3, h, QString()); }
   Status registra(const QString& k) {
     Registrazione t{h};
@@ -103,7 +131,8 @@ class Postazioni : public ::testing::Test {
     return VmxGet(h, 0, GET_UGUALE, k, t, p, r) == OK;
   }
   QStringList voci() const { return QDir(dir).entryList({".postazione-*"}, QDir::Files | QDir::Hidden); }
-  // An entry written by hand, as a station of `macchina` leaves it.
+  // An entry written by hand, as a station of `macchina` leaves it (the
+  // times in its text are that station's clock's).
   void voce_a_mano(const QString& macchina, qint64 processo, const QDateTime& aggiornata) {
     QFile f(dir + ".postazione-amano");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -113,6 +142,15 @@ class Postazioni : public ::testing::Test {
                 .arg(aggiornata.toString(Qt::ISODateWithMs))
                 .toUtf8());
   }
+  // The question of the start, answering `si`; the stations asked about are
+  // kept in `chieste`.
+  void rispondi(bool si) {
+    imposta_domanda_postazione([this, si](const QString& postazione) {
+      chieste << postazione;
+      return si;
+    });
+  }
+  QStringList chieste;
   tarvo::test::CartellaDati cartella;
   QTemporaryDir apart;
   QString dir, base;
@@ -176,7 +214,8 @@ TEST_F(Postazioni, LaSecondaFuoriPortataERifiutata) {
 
 // A station already at work stops writing before its next registration when
 // it finds a station out of reach of its locks: one that took it for ended
-// (its entry aged while it did nothing) and removed its entry, or a newcomer.
+// (its entry aged while it did nothing, and the user there said it was off)
+// and removed its entry, or a newcomer.
 TEST_F(Postazioni, ChiTrovaUnaPostazioneFuoriPortataSiFerma) {
   for (const bool invecchiata : {true, false}) {
     SCOPED_TRACE(invecchiata ? "own entry aged and removed" : "a newcomer's entry");
@@ -185,20 +224,13 @@ TEST_F(Postazioni, ChiTrovaUnaPostazioneFuoriPortataSiFerma) {
     ASSERT_EQ(registra("prima" + n), OK);
     std::unique_ptr<Stazione> altra;
     if (invecchiata) {
+      // Idle past the wait: the newcomer's user is asked and says it is off.
       const QStringList mie = voci();
       ASSERT_EQ(mie.size(), 1);
-      QFile f(dir + mie.first());
-      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      QByteArray testo = f.readAll();
-      f.close();
-      const QByteArray vecchia = QDateTime::currentDateTimeUtc().addSecs(-2 * POSTAZIONE_SCADUTA).toString(Qt::ISODateWithMs).toUtf8();
-      const int i = testo.indexOf("aggiornata\t");
-      testo = testo.left(i) + "aggiornata\t" + vecchia + "\n";
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write(testo);
-      f.close();
-      altra = std::make_unique<Stazione>(base, apart.path());
+      invecchia(dir + mie.first(), 2 * POSTAZIONE_SCADUTA);
+      altra = std::make_unique<Stazione>(base, apart.path(), QStringList{"--risposta=si"});
       ASSERT_EQ(altra->risposta(), OK);
+      EXPECT_EQ(altra->domande.size(), 1);
       ASSERT_EQ(altra->registra("altra"), OK);
     } else {
 #ifdef _WIN32
@@ -246,29 +278,210 @@ TEST_F(Postazioni, UnaPostazioneUccisaNonBlocca) {
   }
 }
 
-// Entries of another machine whose lock is free: one refreshed lately cannot
-// be told (a station that ended just now, or one out of reach) and the start
-// says to wait; a stale one is of a station that ended and goes.
+// Entries of another machine whose lock is free cannot be told ended (a
+// station that ended, or one out of reach): the start refuses, and says to
+// wait. Their age is the folder's (the entry's file time against a file
+// written there now), whatever the other machine's clock wrote in the text:
+// only once past the wait is the user asked whether that station is off,
+// once, and only a yes removes the entry.
 TEST_F(Postazioni, VoceDiUnAltraMacchina) {
+  enum Risposta { NESSUNA, SI, NO };
   struct Caso {
-    int secondi_fa;
+    const char* nome;
+    qint64 testo_fa;  // the time its text shows, by its own clock
+    qint64 file_fa;   // the time gone by since it was written
+    Risposta risposta;
     Status atteso;
+    bool chiesta;
   };
-  for (const Caso& c : {Caso{10, POSTAZIONE_INCERTA}, Caso{2 * POSTAZIONE_SCADUTA, OK}}) {
-    SCOPED_TRACE(c.secondi_fa);
-    voce_a_mano("ALTRO-PC-DI-PROVA", 4242, QDateTime::currentDateTimeUtc().addSecs(-c.secondi_fa));
+  const qint64 attesa = POSTAZIONE_SCADUTA;
+  const Caso casi[] = {
+      {"fresh", 10, 10, SI, POSTAZIONE_INCERTA, false},
+      {"fresh, its clock behind", 2 * attesa, 0, SI, POSTAZIONE_INCERTA, false},
+      {"fresh, its clock a day ahead", -86400, 0, SI, POSTAZIONE_INCERTA, false},
+      {"past the wait, nobody to ask", 0, 2 * attesa, NESSUNA, POSTAZIONE_INCERTA, false},
+      {"past the wait, not off", 0, 2 * attesa, NO, POSTAZIONE_INCERTA, true},
+      {"past the wait, its clock a day ahead, off", -86400, 2 * attesa, SI, OK, true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    chieste.clear();
+    voce_a_mano("ALTRO-PC-DI-PROVA", 4242, QDateTime::currentDateTimeUtc().addSecs(-c.testo_fa));
+    invecchia(dir + ".postazione-amano", c.file_fa);
+    if (c.risposta != NESSUNA) rispondi(c.risposta == SI);
     EXPECT_EQ(apri(), c.atteso);
+    EXPECT_EQ(chieste.size(), c.chiesta ? 1 : 0) << chieste.join('|').toStdString();
+    if (c.chiesta) {
+      // The station named as the user knows it.
+      EXPECT_TRUE(chieste.first().contains("ALTRO-PC-DI-PROVA, processo 4242, al lavoro dal"));
+      EXPECT_TRUE(chieste.first().contains("ultimo segno di vita 10 minuti fa")) << chieste.first().toStdString();
+    }
     if (c.atteso != OK) {
       EXPECT_TRUE(postazione_in_conflitto().contains("ALTRO-PC-DI-PROVA"));
       // Nothing of this station's is left in the folder.
       EXPECT_EQ(voci(), QStringList{".postazione-amano"});
-      EXPECT_TRUE(QDir(dir).entryList({".tarvo-*.conn"}, QDir::Files | QDir::Hidden).isEmpty());
+      EXPECT_TRUE(QDir(dir).entryList({".tarvo-*.conn", ".sonda-tarvo-*"}, QDir::Files | QDir::Hidden).isEmpty());
+      // Asked once: the next look refuses without asking again.
+      EXPECT_EQ(apri(), c.atteso);
+      EXPECT_EQ(chieste.size(), c.chiesta ? 1 : 0);
     } else {
       EXPECT_FALSE(QFile::exists(dir + ".postazione-amano"));
+      EXPECT_EQ(registra("dopo"), OK);
     }
+    imposta_domanda_postazione({});
     chiudi_tutto();
     QFile::remove(dir + ".postazione-amano");
   }
+}
+
+// Two machines whose clocks are far apart, whichever starts first: the one at
+// work is never taken for ended by the newcomer, which is refused, and the
+// first goes on; nothing told done is lost and the database stays whole.
+TEST_F(Postazioni, OrologiLontaniNonFannoScadereUnaPostazioneAlLavoro) {
+  struct Caso {
+    bool prima_qui;
+    qint64 scarto;  // the first station's clock against the newcomer's
+  };
+  int n = 0;
+  for (const Caso& c : {Caso{true, -360}, Caso{true, 86400}, Caso{false, -360}, Caso{false, 86400}}) {
+    SCOPED_TRACE(testing::Message() << (c.prima_qui ? "this process first" : "the other first") << ", clock "
+                                    << c.scarto);
+    const QString k = QString::number(++n);
+    QStringList fatte;
+    if (c.prima_qui) {
+      postazione_simulata("ALTRO-PC-DI-PROVA", c.scarto);
+      ASSERT_EQ(apri(), OK);
+      ASSERT_EQ(registra("qui" + k), OK);
+      fatte << "qui" + k;
+      {
+        Stazione altra(base, apart.path(), {"--risposta=si"});
+        EXPECT_EQ(altra.risposta(), POSTAZIONE_INCERTA);
+        EXPECT_TRUE(altra.domande.isEmpty());
+      }
+      guarda_postazioni_subito();
+      ASSERT_EQ(registra("ancora" + k), OK);
+      fatte << "ancora" + k;
+    } else {
+      Stazione altra(base, apart.path(), {"--macchina=ALTRO-PC-DI-PROVA", QString("--scarto=%1").arg(c.scarto)});
+      ASSERT_EQ(altra.risposta(), OK);
+      ASSERT_EQ(altra.registra("la" + k), OK);
+      fatte << "la" + k;
+      rispondi(true);
+      EXPECT_EQ(apri(), POSTAZIONE_INCERTA);
+      EXPECT_TRUE(chieste.isEmpty());
+      imposta_domanda_postazione({});
+      ASSERT_EQ(altra.registra("ancora" + k), OK);
+      fatte << "ancora" + k;
+      altra.chiudi();
+      ASSERT_EQ(apri(), OK);
+    }
+    for (const QString& f : fatte) EXPECT_TRUE(c_e(f)) << f.toStdString();
+    chiudi_tutto();
+    postazione_simulata(QString(), 0);
+    EXPECT_TRUE(voci().isEmpty());
+    EXPECT_EQ(esito_integrity_check(dir + "2013AB.db"), "ok");
+  }
+}
+
+// A station that stops in the middle of a commit, after its journal was made
+// durable, for longer than the wait: the newcomer out of reach of its locks
+// does not take it over by age; it asks, and a "no" refuses it. The first
+// then finishes its commit: the registration is there and the database whole.
+TEST_F(Postazioni, UnaPostazioneFermaDentroUnSalvataggioNonEScavalcata) {
+  struct Caso {
+    const char* macchina;  // this process's, as the newcomer reads it
+    Status atteso;
+  };
+  int n = 0;
+  for (const Caso& c : {Caso{"", BLOCCHI_NON_CONDIVISI}, Caso{"ALTRO-PC-DI-PROVA", POSTAZIONE_INCERTA}}) {
+    SCOPED_TRACE(c.atteso);
+    const QString k = QString("ferma%1").arg(++n);
+    postazione_simulata(QString::fromLatin1(c.macchina), 0);
+    ASSERT_EQ(apri(), OK);
+    const QStringList mie = voci();
+    ASSERT_EQ(mie.size(), 1);
+    int arrivata = -1;
+    QStringList domande;
+    ferma_alla_scrittura("2013AB.db", 1, [&] {
+      invecchia(dir + mie.first(), 2 * POSTAZIONE_SCADUTA);
+      Stazione altra(base, apart.path(), {"--risposta=no"});
+      arrivata = altra.risposta();
+      domande = altra.domande;
+    });
+    EXPECT_EQ(registra(k), OK);
+    EXPECT_EQ(arrivata, c.atteso);
+    EXPECT_EQ(domande.size(), 1);
+    EXPECT_EQ(voci(), mie);
+    EXPECT_TRUE(c_e(k));
+    chiudi_tutto();
+    postazione_simulata(QString(), 0);
+    EXPECT_EQ(esito_integrity_check(dir + "2013AB.db"), "ok");
+    ASSERT_EQ(apri(), OK);
+    EXPECT_TRUE(c_e(k));
+    chiudi_tutto();
+  }
+}
+
+// Entries of stations that ended go at once, with no question and no wait:
+// one whose text is not whole (a power cut before it was durable), one of
+// this machine whose process ended but was not reaped by its parent.
+// An entry that is there but cannot be opened is not taken for one of a
+// station that ended: the start is refused and the entry stays.
+TEST_F(Postazioni, VociDiPostazioniFiniteENon) {
+  struct Caso {
+    const char* nome;
+    QByteArray testo;
+  };
+  for (const Caso& c : {Caso{"empty", ""}, Caso{"cut short", "macchina\tALTRO-PC-DI-PROVA\nidentita\t\nproc"}}) {
+    SCOPED_TRACE(c.nome);
+    QFile f(dir + ".postazione-tagliata");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.testo);
+    f.close();
+    rispondi(false);
+    EXPECT_EQ(apri(), OK);
+    EXPECT_TRUE(chieste.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir + ".postazione-tagliata"));
+    chiudi_tutto();
+  }
+#ifndef _WIN32
+  {
+    SCOPED_TRACE("a zombie of this machine");
+    const pid_t figlio = ::fork();
+    if (figlio == 0) ::_exit(0);
+    ASSERT_GT(figlio, 0);
+    // Once it ended it stays, unreaped, until waited for.
+    siginfo_t fine{};
+    ASSERT_EQ(::waitid(P_PID, id_t(figlio), &fine, WEXITED | WNOWAIT), 0);
+    voce_a_mano(QSysInfo::machineHostName(), figlio, QDateTime::currentDateTimeUtc());
+    rispondi(false);
+    EXPECT_EQ(apri(), OK);
+    EXPECT_TRUE(chieste.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir + ".postazione-amano"));
+    chiudi_tutto();
+    ::waitpid(figlio, nullptr, 0);
+  }
+  {
+    SCOPED_TRACE("an entry that cannot be opened");
+    // A socket stands for it: it is there, and no open of it succeeds.
+    const QString presa = dir + ".postazione-presa";
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un indirizzo{};
+    indirizzo.sun_family = AF_UNIX;
+    const QByteArray nome = QFile::encodeName(presa);
+    ASSERT_LT(size_t(nome.size()), sizeof(indirizzo.sun_path));
+    std::memcpy(indirizzo.sun_path, nome.constData(), size_t(nome.size()));
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&indirizzo), sizeof(indirizzo)), 0);
+    EXPECT_EQ(apri(), SISTEMA);
+    EXPECT_TRUE(QFileInfo::exists(presa));
+    EXPECT_TRUE(QDir(dir).entryList({".tarvo-*.conn"}, QDir::Files | QDir::Hidden).isEmpty());
+    chiudi_tutto();
+    ::close(s);
+    QFile::remove(presa);
+    EXPECT_EQ(apri(), OK);
+  }
+#endif
 }
 
 // Two stations through one mount work side by side, with no refusal.
@@ -327,6 +540,84 @@ TEST_F(Postazioni, SostituzioneConUnaStazioneAlLavoro) {
 }  // namespace
 
 namespace {
+
+// A folder mounted through a user-space file system made here (bindfs),
+// unmounted again at the end.
+class MontaturaFuse {
+ public:
+  explicit MontaturaFuse(const QString& sotto) : punto_(QDir(sotto).filePath("montatura")), sotto_(QDir(sotto).filePath("vera")) {
+    QDir().mkpath(punto_);
+    QDir().mkpath(sotto_);
+    QProcess p;
+    p.start("bindfs", {sotto_, punto_});
+    montata_ = p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+  // Whatever a failed test left open there, the mount goes (lazily, once
+  // the last file closes).
+  ~MontaturaFuse() {
+    chiudi_tutto();
+    if (montata_) QProcess::execute("fusermount", {"-u", "-z", punto_});
+  }
+  bool montata() const { return montata_; }
+  QString punto() const { return punto_; }
+
+ private:
+  QString punto_, sotto_;
+  bool montata_ = false;
+};
+
+// Through one mount whose file system refuses the rename that may not
+// replace (as sshfs does; bindfs here), where locks reach: two stations work
+// side by side, each entry keeping its lock under its final name.
+TEST(PostazioniMontature, UnaMontaturaCheRifiutaLaRinominaEsclusiva) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a POSIX mount";
+#else
+  QTemporaryDir prova;
+  ASSERT_TRUE(prova.isValid());
+  MontaturaFuse m(prova.path());
+  if (!m.montata()) GTEST_SKIP() << "no user-space file system can be mounted here (bindfs, /dev/fuse)";
+  {
+    // The file system is the one meant: it refuses the no-replace rename.
+    const QByteArray a = QFile::encodeName(m.punto() + "/a"), b = QFile::encodeName(m.punto() + "/b");
+    QFile f(QString::fromUtf8(a));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    errno = 0;
+    EXPECT_NE(::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE), 0);
+    EXPECT_EQ(errno, EINVAL);
+    QFile::remove(QString::fromUtf8(a));
+  }
+  const QString base = m.punto() + "/2013ABpr";
+  ASSERT_EQ(VmxCreate(base, 10, 0, 0, 0, "x10$ #"), OK);
+  chiudi_tutto();
+  Handle h = 0;
+  ASSERT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
+  {
+    Stazione altra(base, QString());
+    ASSERT_EQ(altra.risposta(), OK);
+    for (int i = 0; i < 3; ++i) {
+      guarda_postazioni_subito();
+      Registrazione t{h};
+      RecordWriter w;
+      w.testo("qui");
+      ASSERT_EQ(t.stato(), OK);
+      ASSERT_EQ(VmxPut(h, QString("qui%1").arg(i), w.dati(), PUT_AGGIUNGI), OK);
+      ASSERT_EQ(t.commit(), OK);
+      ASSERT_EQ(altra.registra(QString("la%1").arg(i)), OK);
+    }
+    EXPECT_EQ(QDir(m.punto()).entryList({".postazione-*"}, QDir::Files | QDir::Hidden).size(), 2);
+    altra.chiudi();
+  }
+  QString t, p;
+  QByteArray r;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, QString("qui%1").arg(i), t, p, r), OK);
+    EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, QString("la%1").arg(i), t, p, r), OK);
+  }
+  chiudi_tutto();
+#endif
+}
 
 // Through two real mounts of one folder (TARVO_PROVA_MONTATURE="<first>:<second>",
 // e.g. two sshfs or NFS mounts made by root): the station through the second

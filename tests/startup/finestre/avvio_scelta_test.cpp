@@ -107,6 +107,32 @@ TEST(AvvioProgramma, EmptyDataFolderReachesTheChoiceAndANewCompanyIsChosen) {
   vmx::chiudi_tutto();
 }
 
+// A station of another PC at work in the data folder whose locks do not reach
+// this one: the start ends with one message, and makes or opens nothing.
+TEST(AvvioProgramma, AStationOutOfReachEndsTheStartWithOneMessage) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+  QTemporaryDir programma;
+  ASSERT_TRUE(scrivi_rr(programma.path(), cartella.percorso()));
+  QFile voce(cartella.percorso() + ".postazione-altropc");
+  ASSERT_TRUE(voce.open(QIODevice::WriteOnly));
+  const QString adesso = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+  voce.write(QStringLiteral("macchina\tALTRO-PC\nidentita\t\nprocesso\t77\navvio_processo\t\ninizio\t%1\n"
+                            "aggiornata\t%1\n")
+                 .arg(adesso)
+                 .toUtf8());
+  voce.close();
+  MDIForm1 w;
+  registra_finestre_startup();
+  EXPECT_FALSE(avvia_programma(w, programma.path()));
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati.front().testo.contains("ALTRO-PC")) << msg.mostrati.front().testo.toStdString();
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_TRUE(QDir(cartella.percorso()).entryList({"*.db"}, QDir::Files).isEmpty());
+  vmx::chiudi_tutto();
+}
+
 TEST(SceltaChiusura, EscLeavesTheChoiceOpenAndTheCloseBoxEndsTheProgram) {
   CartellaDati cartella;
   MessaggiScriptati msg;

@@ -1,22 +1,45 @@
 // A station of its own process for the tests of stations whose locks do not
 // reach each other. Arguments: the archive's base name, then (optionally) a
 // folder where this process keeps its locks apart from every other process's
-// (as through a share mounted without locks). It answers the status of its
-// open on the first line; then each line "registra <key>" is a registration
-// writing a record under the key, answered with the status of its begin or
-// commit. It ends when its input ends.
+// (as through a share mounted without locks), then any of:
+//   --macchina=<name>  its entries name that machine (a station of another PC)
+//   --scarto=<s>       and carry times s seconds off this machine's clock
+//   --risposta=si|no   asked whether a station that gives no sign of life is
+//                      off, it answers so (without it nothing is asked); each
+//                      question is first written as a line "? <station>".
+// It answers the status of its open on the first line; then each line
+// "registra <key>" is a registration writing a record under the key,
+// answered with the status of its begin or commit. It ends when its input
+// ends.
 #include <iostream>
 #include <string>
 
 #include "platform/recman/blocchi.h"
+#include "platform/recman/postazioni.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) return 2;
-  if (argc == 3) vmx::blocchi_privati(QString::fromUtf8(argv[2]));
+  QStringList posizionali;
+  QString macchina, risposta;
+  qint64 scarto = 0;
+  for (int i = 1; i < argc; ++i) {
+    const QString a = QString::fromUtf8(argv[i]);
+    if (a.startsWith("--macchina=")) macchina = a.mid(11);
+    else if (a.startsWith("--scarto=")) scarto = a.mid(9).toLongLong();
+    else if (a.startsWith("--risposta=")) risposta = a.mid(11);
+    else posizionali << a;
+  }
+  if (posizionali.size() != 1 && posizionali.size() != 2) return 2;
+  if (posizionali.size() == 2) vmx::blocchi_privati(posizionali[1]);
+  vmx::postazione_simulata(macchina, scarto);
+  if (!risposta.isEmpty())
+    vmx::imposta_domanda_postazione([risposta](const QString& postazione) {
+      std::cout << "? " << postazione.toStdString() << std::endl;
+      return risposta == "si";
+    });
   vmx::Handle h = 0;
-  const vmx::Status aperto = vmx::VmxOpen(QString::fromUtf8(argv[1]), 0, 3, h, QString());
+  const vmx::Status aperto = vmx::VmxOpen(posizionali[0], 0, 3, h, QString());
   std::cout << aperto << std::endl;
   std::string riga;
   while (aperto == vmx::OK && std::getline(std::cin, riga)) {
