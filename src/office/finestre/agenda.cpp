@@ -191,6 +191,7 @@ void AGENDA::cerca(bool avanti) {
   HPScroll->blockSignals(true);
   HPScroll->setValue(e.seriale);
   HPScroll->blockSignals(false);
+  if (!giorno_letto_) return;  // the day of the hit shows it could not be read
   QTextCursor c = RichTextBox1->textCursor();
   c.setPosition(e.inizio);
   c.setPosition(std::min<int>(e.inizio + static_cast<int>(testo.size()), RichTextBox1->document()->characterCount() - 1),
