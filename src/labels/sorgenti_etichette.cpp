@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/archivi/catalogo.h"
@@ -59,12 +60,15 @@ std::vector<RigaArticoli> carica_griglia_articoli(int chiave, const FiltroArtico
   return out;
 }
 
-std::vector<Etichetta> carica_etichette_clifor(const QStringList& righe_scelte, double numero) {
+std::optional<std::vector<Etichetta>> carica_etichette_clifor(const QStringList& righe_scelte, double numero) {
   std::vector<Etichetta> out;
   const long long copie = quante(numero);
   for (const QString& riga : righe_scelte) {
     RecPianoConti r;
-    if (leggi(han_pc, 0, vmx::GET_UGUALE, codice_riga_lista(riga), r) != vmx::OK) continue;
+    const Ricerca letto = cerca(han_pc, 0, codice_riga_lista(riga), r);
+    // A sheet with a label left out is not printed: the failure is told.
+    if (!letto.letta(OP_LETTURA, 1, 1480)) return std::nullopt;
+    if (letto.assente()) continue;
     QString t = r.ragione_sociale + QLatin1Char('\r');
     if (!r.ragione_sociale2.isEmpty()) t += r.ragione_sociale2 + QLatin1Char('\r');
     t += r.indirizzo + QLatin1Char('\r') + r.cap + QLatin1Char(' ') + r.citta + QLatin1Char(' ') + r.provincia;
@@ -76,16 +80,23 @@ std::vector<Etichetta> carica_etichette_clifor(const QStringList& righe_scelte, 
   return out;
 }
 
-EtichetteArticoli carica_etichette_articoli(const std::vector<RigaArticoli>& griglia, const OpzioniArticoli& o) {
+std::optional<EtichetteArticoli> carica_etichette_articoli(const std::vector<RigaArticoli>& griglia,
+                                                          const OpzioniArticoli& o) {
   EtichetteArticoli out;
   apri_magazzino();
-  if (han_ma == 0) return out;
+  if (han_ma == 0) return std::nullopt;  // the open told its failure
   const int listino = std::clamp(o.numero_listino, 1, 50);
   for (const RigaArticoli& riga : griglia) {
     const long long copie = quante(valore_campo(riga.numero));
     if (copie == 0) continue;
     RecArticolo a;
-    if (leggi(han_ma, 0, vmx::GET_UGUALE, riga.codice, a) != vmx::OK) continue;
+    const Ricerca letto = cerca(han_ma, 0, riga.codice, a);
+    // A sheet with a label left out is not printed: the failure is told.
+    if (!letto.letta(OP_LETTURA, 14, 1481)) {
+      chiudi_magazzino();
+      return std::nullopt;
+    }
+    if (letto.assente()) continue;
     QString t;
     if (o.codice) t += a.codice + QLatin1Char('\r');
     if (o.descrizione) t += a.descrizione + QLatin1Char('\r');
@@ -133,7 +144,8 @@ namespace tarvo::etichette {
 
 bool righe_da_conto(const QString& nome, std::array<QString, 4>& righe) {
   RecPianoConti r;
-  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, r) != vmx::OK) return false;
+  const Ricerca letto = cerca(han_pc, 1, nome, r);
+  if (!letto.letta(OP_LETTURA, 1, 1482) || letto.assente()) return false;
   righe = {r.ragione_sociale, r.ragione_sociale2, r.indirizzo, r.cap + QLatin1Char(' ') + r.citta};
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "labels/stampa_etichette.h"
@@ -44,7 +45,9 @@ std::vector<RigaArticoli> carica_griglia_articoli(int chiave, const FiltroArtico
 // (its whole part) for each: name, the second name line when there is one,
 // address, then "cap città provincia" with no line end. An account no
 // longer in the chart gives none. Reads han_pc; stops at MASSIMO_ETICHETTE.
-std::vector<Etichetta> carica_etichette_clifor(const QStringList& righe_scelte, double numero);
+// An account that cannot be read is told and gives no sheet (nullopt).
+[[nodiscard]] std::optional<std::vector<Etichetta>> carica_etichette_clifor(const QStringList& righe_scelte,
+                                                                          double numero);
 
 // The article lines a label carries.
 struct OpzioniArticoli {
@@ -66,8 +69,10 @@ struct EtichetteArticoli {
 // chosen list in "###,###,##0.00" as the last line with no line end), and
 // with the bar code asked for each article's own EAN-13 (ean_articolo).
 // Opens and closes archive 14; an article no longer there gives none. Stops
-// at MASSIMO_ETICHETTE.
-EtichetteArticoli carica_etichette_articoli(const std::vector<RigaArticoli>& griglia, const OpzioniArticoli& o);
+// at MASSIMO_ETICHETTE. An article that cannot be read (or the archive not
+// opened) is told and gives no sheet (nullopt).
+[[nodiscard]] std::optional<EtichetteArticoli> carica_etichette_articoli(const std::vector<RigaArticoli>& griglia,
+                                                                       const OpzioniArticoli& o);
 
 // The labels a print would take, counted before any is read: the rows
 // chosen times the number, or the grid's numbers added.
@@ -85,7 +90,8 @@ namespace tarvo::etichette {
 // The look-up of the first text line: the account whose name is `nome`
 // (name key of the chart, han_pc open, case aside) gives lines 1 to 4: the
 // name, the second name line, the address, "cap città". False, leaving
-// `righe` alone, when no account has that name. Writes nothing.
+// `righe` alone, when no account has that name or its read failed (told).
+// Writes nothing.
 [[nodiscard]] bool righe_da_conto(const QString& nome, std::array<QString, 4>& righe);
 
 }  // namespace tarvo::etichette

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <vector>
 
+#include "core/record/ricerca.h"
 #include "core/record/percorso.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -136,8 +137,10 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
   // The company and the year must be among those listed.
   RecAzienda azienda;
   QString codice;
-  if (r.azienda.isEmpty() || leggi(han_dataz, 1, vmx::GET_UGUALE, r.azienda, azienda, &codice) != vmx::OK ||
-      codice == cod_azienda || !anni_destinazione(r.azienda).contains(r.anno)) {
+  const Ricerca letta = r.azienda.isEmpty() ? Ricerca(vmx::NON_TROVATO) : cerca(han_dataz, 1, r.azienda, azienda, &codice);
+  // A company that cannot be read is told as such, not as one not there.
+  if (!letta.letta(OP_LETTURA, 3, 958)) return EsitoCopia::NonEffettuata;
+  if (letta.assente() || codice == cod_azienda || !anni_destinazione(r.azienda).contains(r.anno)) {
     non_presenti();
     return EsitoCopia::NonPresenti;
   }

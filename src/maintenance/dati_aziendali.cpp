@@ -6,18 +6,23 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/aziende.h"
+#include "core/record/ricerca.h"
 #include "platform/recman/registrazione.h"
+
+#include <optional>
 
 namespace tarvo {
 namespace {
 
 // The code of the company whose name is `nome` in the name key (another
-// record than dataz_lettura); empty when none.
-QString azienda_con_nome(const QString& nome) {
+// record than dataz_lettura); empty when none. A read that fails is told and
+// gives nullopt: a name that could not be looked up is never free.
+std::optional<QString> azienda_con_nome(const QString& nome) {
   RecAzienda r;
   QString codice;
-  if (leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r, &codice) != vmx::OK) return {};
-  return codice;
+  const Ricerca letta = cerca(han_dataz, 1, nome, r, &codice);
+  if (!letta.letta(OP_LETTURA, 3, 447)) return std::nullopt;
+  return letta.trovato() ? codice : QString();
 }
 
 EsitoDatiAzienda nome_gia_registrato() {
@@ -41,9 +46,10 @@ EsitoDatiAzienda salva_dati_azienda(const DatiAzienda& dati, const QString& nome
     return EsitoDatiAzienda::NomeMancante;
   }
   if (dati.ragione_sociale != nome_caricato) {
-    const QString trovata = azienda_con_nome(dati.ragione_sociale);
-    if (!trovata.isEmpty() && trovata != cod_azienda) return nome_gia_registrato();
-    if (!trovata.isEmpty() &&
+    const std::optional<QString> trovata = azienda_con_nome(dati.ragione_sociale);
+    if (!trovata) return EsitoDatiAzienda::Fallito;
+    if (!trovata->isEmpty() && *trovata != cod_azienda) return nome_gia_registrato();
+    if (!trovata->isEmpty() &&
         mostra_messaggio(QStringLiteral("La ragione sociale differisce solo per maiuscole, minuscole o accenti. "
                                         "Confermare la variazione?"),
                          292, QStringLiteral("Attenzione")) != RISPOSTA_SI)
@@ -54,8 +60,9 @@ EsitoDatiAzienda salva_dati_azienda(const DatiAzienda& dati, const QString& nome
     vmx::Registrazione reg{han_dataz};
     if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, 3, 445)) return EsitoDatiAzienda::Fallito;
     // Another station may have given the name to its company meanwhile.
-    const QString trovata = azienda_con_nome(dati.ragione_sociale);
-    if (!trovata.isEmpty() && trovata != cod_azienda) return nome_gia_registrato();
+    const std::optional<QString> trovata = azienda_con_nome(dati.ragione_sociale);
+    if (!trovata) return EsitoDatiAzienda::Fallito;
+    if (!trovata->isEmpty() && *trovata != cod_azienda) return nome_gia_registrato();
     if (!esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, r), OP_LETTURA, 3, 446))
       return EsitoDatiAzienda::Fallito;
     RecAzienda nuovo = r;

@@ -23,7 +23,8 @@ enum class EsitoDatiAzienda {
   NomeMancante,   // "La ragione sociale non è stata inserita"; focus to text1
   NomeEsistente,  // "Ragione sociale già registrata"
   NonConfermato,  // No to the question of a name differing only in case or accents
-  Fallito,        // the rewrite failed (reported at 445); nothing changed
+  Fallito,        // the rewrite failed (reported at 445), or the name could not be
+                  // looked up (reported at 447); nothing changed
 };
 
 // Saves the four fields as typed into the slot of cod_azienda. Refuses a

@@ -1,6 +1,7 @@
 #include "office/agenda.h"
 
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -41,17 +42,19 @@ void apri_agenda() { apri_archivio(ARCHIVIO_AGENDA, nome_agenda(), han_gg, 1291)
 
 void chiudi_agenda() { chiudi_archivio(ARCHIVIO_AGENDA, han_gg, 1293); }
 
-bool leggi_nota(int seriale, RecAgenda& r) {
-  const int16_t stato = stato_archivio;
-  const bool ok = leggi(han_gg, 0, vmx::GET_UGUALE, chiave_giorno(seriale), r) == vmx::OK;
-  stato_archivio = stato;
-  return ok;
+Ricerca leggi_nota(int seriale, RecAgenda& r) {
+  const Ricerca letta = tarvo::cerca(han_gg, 0, chiave_giorno(seriale), r);
+  (void)letta.letta(OP_LETTURA, ARCHIVIO_AGENDA, 1295);  // a failure is told here; the caller asks fallita()
+  return letta;
 }
 
 bool registra_nota(int seriale, const QString& testo, const QString& rtf) {
   if (testo.isEmpty()) {
     RecAgenda esistente;
-    if (!leggi_nota(seriale, esistente) || (esistente.testo.isEmpty() && esistente.testo_rtf.isEmpty())) return true;
+    const Ricerca letta = leggi_nota(seriale, esistente);
+    // A note that could not be read is not written over, not even empty.
+    if (letta.fallita()) return false;
+    if (letta.assente() || (esistente.testo.isEmpty() && esistente.testo_rtf.isEmpty())) return true;
   }
   RecAgenda r;
   r.testo = testo;

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include "core/record/ricerca.h"
+
 namespace tarvo {
 struct RecAgenda;
 namespace stampa {
@@ -34,14 +36,17 @@ QString chiave_giorno(int seriale);
 void apri_agenda();
 void chiudi_agenda();
 
-// The note of a day (exact find); false, `r` emptied, when there is none or
-// the read failed. Reports nothing, writes nothing.
-[[nodiscard]] bool leggi_nota(int seriale, RecAgenda& r);
+// The note of a day (exact find) into `r`, emptied unless found. A failed
+// read is reported (operation 5, archive 21, position 1295) and answered as
+// failed, never as a day with no note. Writes nothing.
+[[nodiscard]] Ricerca leggi_nota(int seriale, RecAgenda& r);
 
 // Stores the note of a day whole (add or replace): a note with text always;
 // an empty note only over a day that has a record, so a note emptied stays
 // empty, and an empty day gets no record. A failed write is reported
-// (operation 4, archive 21, position 1289) and gives false.
+// (operation 4, archive 21, position 1289) and gives false; so does a day
+// whose note could not be read before an empty note is stored (nothing is
+// written over it).
 [[nodiscard]] bool registra_nota(int seriale, const QString& testo, const QString& rtf);
 
 struct EsitoRicerca {

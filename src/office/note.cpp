@@ -6,6 +6,8 @@
 #include "core/base/globali.h"
 #include "core/record/note.h"
 #include "core/record/parametri.h"
+#include "core/record/ricerca.h"
+#include "core/archivi/segnalazioni.h"
 #include "parties/note_rtf.h"
 #include "platform/print/superficie.h"
 #include "core/servizi/contesto.h"
@@ -63,10 +65,13 @@ void chiudi_note(int16_t& handle) {
   if (handle != 0) chiudi_archivio(ARCHIVIO_NOTES, handle, 1293);
 }
 
-bool leggi_pagina(int16_t handle, const QString& chiave, QString& rtf) {
-  const bool ok = handle != 0 && leggi(handle, 0, vmx::GET_UGUALE, chiave, nn_lettura) == vmx::OK;
-  rtf = ok ? nn_lettura.testo_rtf : QString();
-  return ok;
+Ricerca leggi_pagina(int16_t handle, const QString& chiave, QString& rtf) {
+  rtf.clear();
+  if (handle == 0) return Ricerca(vmx::HANDLE_ERRATO);  // the open told its failure
+  const Ricerca letta = cerca(handle, 0, chiave, nn_lettura);
+  (void)letta.letta(OP_LETTURA, ARCHIVIO_NOTES, 1294);  // a failure is told here; the caller asks fallita()
+  if (letta.trovato()) rtf = nn_lettura.testo_rtf;
+  return letta;
 }
 
 bool registra_pagina(int16_t handle, const QString& chiave, const QString& rtf, bool segnala) {

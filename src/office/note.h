@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/record/ricerca.h"
+
 namespace tarvo {
 struct RecParamNotes;
 namespace stampa {
@@ -54,10 +56,12 @@ Doppia doppia_pagina(int scheda, int posizione);
 [[nodiscard]] bool apri_note(int16_t& handle);
 void chiudi_note(int16_t& handle);
 
-// The page or card under `chiave` (exact find) into `rtf`; false and `rtf`
-// empty when there is none or the read failed. Reports nothing, writes
-// nothing.
-[[nodiscard]] bool leggi_pagina(int16_t handle, const QString& chiave, QString& rtf);
+// The page or card under `chiave` (exact find) into `rtf`, empty unless
+// found. A failed read is reported (operation 5, archive 48, position 1294)
+// and answered as failed, never as a page with no text; with no archive
+// open (handle 0) nothing is read or reported and the answer is failed.
+// Writes nothing.
+[[nodiscard]] Ricerca leggi_pagina(int16_t handle, const QString& chiave, QString& rtf);
 // Stores a page or card whole (add or replace); a failed write gives false
 // and, with `segnala`, is reported (operation 4, archive 48, position 1292).
 // Its status stays in stato_archivio either way.

@@ -17,6 +17,7 @@
 #include "core/record/documento.h"
 #include "core/record/magazzino.h"
 #include "core/record/moduli.h"
+#include "core/record/ricerca.h"
 #include "core/record/scadenze.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
@@ -194,8 +195,11 @@ void rileggi_azienda_corrente() {
 bool slot_ancora_libero(const QString& slot, const QString& nome) {
   RecAzienda r;
   if (!esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, slot, r), OP_LETTURA, 3, 654)) return false;
-  const bool libero = r.ragione_sociale.isEmpty() &&
-                      leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r) == vmx::NON_TROVATO;
+  if (!r.ragione_sociale.isEmpty()) return !esito_archivio(vmx::DOPPIO, OP_REGISTRAZIONE, 3, 654);
+  // A name that cannot be looked up is told as such, not as taken.
+  const Ricerca stesso_nome = cerca(han_dataz, 1, nome, r);
+  if (!stesso_nome.letta(OP_LETTURA, 3, 654)) return false;
+  const bool libero = stesso_nome.assente();
   return libero || !esito_archivio(vmx::DOPPIO, OP_REGISTRAZIONE, 3, 654);
 }
 
@@ -244,14 +248,20 @@ bool libera_slot_da_file_estranei(const QString& slot, int16_t archivio, int16_t
     if (!file.contains(db)) file << db;
   }
   if (file.isEmpty()) return true;
-  // Read again under the lock: no company named there since.
-  return conserva_file_estranei(
-      file,
-      [&slot](const QString&) {
-        RecAzienda r;
-        return leggi(han_dataz, 0, vmx::GET_UGUALE, slot, r) == vmx::OK && r.ragione_sociale.isEmpty();
-      },
-      archivio, posizione);
+  // Read again under the lock: no company named there since. A slot that
+  // cannot be read again moves nothing and is not taken for free.
+  vmx::Status illeggibile = vmx::OK;
+  if (!conserva_file_estranei(
+          file,
+          [&slot, &illeggibile](const QString&) {
+            RecAzienda r;
+            const Ricerca letto = cerca(han_dataz, 0, slot, r);
+            if (letto.fallita()) illeggibile = letto.stato();
+            return letto.trovato() && r.ragione_sociale.isEmpty();
+          },
+          archivio, posizione))
+    return false;
+  return Ricerca(illeggibile).letta(OP_LETTURA, 3, 654);
 }
 
 std::vector<ContoIniziale> conti_iniziali() {
@@ -313,8 +323,11 @@ EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice) {
   }
   const QString slot = scegli_slot_libero(han_dataz);
   RecAzienda vecchio;
-  if (slot.isEmpty() || leggi(han_dataz, 0, vmx::GET_UGUALE, slot, vecchio) != vmx::OK) {
-    (void)esito_archivio(stato_archivio, OP_LETTURA, 3, 654);  // told: the creation is refused
+  // No slot, a slot with no record, one that cannot be read: told, the
+  // creation is refused.
+  const Ricerca slot_letto = slot.isEmpty() ? Ricerca(stato_archivio) : cerca(han_dataz, 0, slot, vecchio);
+  if (!slot_letto.trovato()) {
+    (void)esito_archivio(slot_letto.stato(), OP_LETTURA, 3, 654);  // told: the answer is the refusal
     rileggi_azienda_corrente();
     return EsitoCreazione::Fallita;
   }

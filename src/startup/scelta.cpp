@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <optional>
 #include <set>
 
 #include "core/archivi/catalogo.h"
@@ -14,6 +15,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "journal/allineamento_partite.h"
 #include "platform/recman/vmx.h"
 #include "startup/avvio.h"
@@ -38,7 +40,12 @@ namespace {
 // removes them, hold none.
 bool anno_registrato(const QString& base_ct) {
   vmx::Handle h = 0;
-  if (vmx::VmxOpen(base_ct, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
+  // No file or no archive there is no such year; any other failure to open
+  // one leaves the year off the list, told.
+  if (const vmx::Status st = vmx::VmxOpen(base_ct, 0, 3, h, chiave_archivi()); st != vmx::OK) {
+    if (st != vmx::SISTEMA) (void)esito_archivio(st, OP_APERTURA, 2, 1314);  // told: the year is not listed
+    return false;
+  }
   QString chiave, primaria;
   QByteArray record;
   const vmx::Status st = vmx::VmxGet(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), chiave, primaria, record);
@@ -50,11 +57,14 @@ bool anno_registrato(const QString& base_ct) {
 
 }  // namespace
 
-QString cerca_sottoconto(const QString& nome) {
+// The code of the subaccount named `nome`: empty when there is none;
+// nullopt, told, when it could not be read.
+std::optional<QString> cerca_sottoconto(const QString& nome) {
   RecPianoConti conto;
   QString codice;
-  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice) != vmx::OK) return {};
-  return codice;
+  const Ricerca letto = cerca(han_pc, 1, nome, conto, &codice);
+  if (!letto.letta(OP_LETTURA, 1, 1305)) return std::nullopt;
+  return letto.trovato() ? codice : QString();
 }
 
 }  // namespace
@@ -79,7 +89,9 @@ QString azienda_preselezionata(const QStringList& elenco) {
 SceltaInUso scelta_in_uso(const QStringList& elenco) {
   if (cod_azienda.isEmpty() || anno_lavoro.isEmpty() || han_dataz == 0) return {};
   RecAzienda r;
-  if (leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, r) != vmx::OK || !elenco.contains(r.ragione_sociale)) return {};
+  const Ricerca letta = cerca(han_dataz, 0, cod_azienda, r);
+  // A company that cannot be read is told and preselects nothing.
+  if (!letta.letta(OP_LETTURA, 3, 1310) || !letta.trovato() || !elenco.contains(r.ragione_sociale)) return {};
   return {r.ragione_sociale, anno_lavoro};
 }
 
@@ -121,8 +133,9 @@ bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelt
   QString codice;
   RecAzienda azienda;
   static const QRegularExpression quattro_cifre(QStringLiteral("^[0-9]{4}$"));
-  const bool trovata = leggi(han_dataz, 1, vmx::GET_UGUALE, nome, azienda, &codice) == vmx::OK;
-  if (!trovata || !quattro_cifre.match(anno).hasMatch() || !esiste_archivio(dir_dati + anno + codice + "ct")) {
+  const Ricerca trovata = cerca(han_dataz, 1, nome, azienda, &codice);
+  if (!trovata.letta(OP_LETTURA, 3, 1310)) return false;  // told: no year opened on a company not read
+  if (!trovata.trovato() || !quattro_cifre.match(anno).hasMatch() || !esiste_archivio(dir_dati + anno + codice + "ct")) {
     mostra_messaggio(QStringLiteral("Archivi azienda non aperti"), 48, QStringLiteral("Errore"));
     return false;
   }
@@ -144,8 +157,9 @@ bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelt
   // record: an opening that would change nothing costs no transaction.
   RecProgressivo versione, presente;
   versione.testo = QStringLiteral("7.0.6");
-  if (leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("versione"), presente) != vmx::OK ||
-      codifica(presente) != codifica(versione))
+  const Ricerca stampata = cerca(han_pr, 0, QStringLiteral("versione"), presente);
+  // A counter that cannot be read is told and not written over.
+  if (stampata.letta(OP_LETTURA, 4, 1315) && (stampata.assente() || codifica(presente) != codifica(versione)))
     // Told; the year opens all the same, the version stamped at its next opening.
     (void)esito_archivio(scrivi(han_pr, QStringLiteral("versione"), versione, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE,
                          4, 1315);
@@ -156,8 +170,9 @@ bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelt
   if (allineate.riuscito && allineate.righe > 0)
     mostra_messaggio(testo_allineamento(allineate), 64, QStringLiteral("Attenzione"));
 
-  conto_ricavi = cerca_sottoconto(param_lettura.sottoconto_ricavi);
-  if (conto_ricavi.isEmpty()) {
+  const std::optional<QString> ricavi = cerca_sottoconto(param_lettura.sottoconto_ricavi);
+  conto_ricavi = ricavi.value_or(QString());
+  if (ricavi && ricavi->isEmpty()) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("Non risulta registrato il sottoconto al quale imputare i ricavi "
                                     "dall'emissione fatture. Vedi Parametri di gestione. Questo dato è molto "
@@ -166,8 +181,9 @@ bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelt
   }
   conto_ritenuta.clear();
   if (!param_lettura.sottoconto_ritenuta.isEmpty()) {
-    conto_ritenuta = cerca_sottoconto(param_lettura.sottoconto_ritenuta);
-    if (conto_ritenuta.isEmpty()) {
+    const std::optional<QString> ritenuta = cerca_sottoconto(param_lettura.sottoconto_ritenuta);
+    conto_ritenuta = ritenuta.value_or(QString());
+    if (ritenuta && ritenuta->isEmpty()) {
       messaggi().beep();
       mostra_messaggio(QStringLiteral("Non risulta registrato il sottoconto al quale imputare la ritenuta "
                                       "d'acconto dall'emissione fatture. Vedi Parametri di gestione. "),

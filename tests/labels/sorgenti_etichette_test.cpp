@@ -54,8 +54,9 @@ TEST_F(SorgentiEtichette, ListRowsOfOneKindInNameOrderWithTheCodeLast) {
 
   // "&" doubled in the row, the account still found from it.
   const auto e = carica_etichette_clifor({clienti[2]}, 2);
-  ASSERT_EQ(e.size(), 2u);
-  EXPECT_EQ(e[0].testo_etichetta, "Zeta & Figli\rVia Emilia 10\r40100 Bologna BO");
+  ASSERT_TRUE(e);
+  ASSERT_EQ(e->size(), 2u);
+  EXPECT_EQ((*e)[0].testo_etichetta, "Zeta & Figli\rVia Emilia 10\r40100 Bologna BO");
 }
 
 TEST_F(SorgentiEtichette, CustomerLabelsHaveThreeOrFourLines) {
@@ -63,12 +64,13 @@ TEST_F(SorgentiEtichette, CustomerLabelsHaveThreeOrFourLines) {
   parte("90002", "Bianchi", "c", "di Bianchi Mario");
   const QStringList righe = elenca_conti("c");
   const auto e = carica_etichette_clifor(righe, 1.9);
-  ASSERT_EQ(e.size(), 2u);
-  EXPECT_EQ(e[0].testo_etichetta, "Bianchi\rdi Bianchi Mario\rVia Emilia 10\r40100 Bologna BO");
-  EXPECT_EQ(e[1].testo_etichetta, "Rossi\rVia Emilia 10\r40100 Bologna BO");
-  EXPECT_TRUE(carica_etichette_clifor(righe, 0).empty());
+  ASSERT_TRUE(e);
+  ASSERT_EQ(e->size(), 2u);
+  EXPECT_EQ((*e)[0].testo_etichetta, "Bianchi\rdi Bianchi Mario\rVia Emilia 10\r40100 Bologna BO");
+  EXPECT_EQ((*e)[1].testo_etichetta, "Rossi\rVia Emilia 10\r40100 Bologna BO");
+  EXPECT_TRUE(carica_etichette_clifor(righe, 0).value().empty());
   // An account gone from the chart gives no label.
-  EXPECT_TRUE(carica_etichette_clifor({riga_lista_conto(RecPianoConti{}, "99999")}, 3).empty());
+  EXPECT_TRUE(carica_etichette_clifor({riga_lista_conto(RecPianoConti{}, "99999")}, 3).value().empty());
 }
 
 TEST_F(SorgentiEtichette, GridFiltersAreWholeFieldsIgnoringCase) {
@@ -113,6 +115,48 @@ TEST_F(SorgentiEtichette, AListThatCannotBeReadWholeOffersNothing) {
   }
 }
 
+// A party or an article that cannot be read as the sheet is made: told at
+// once and no sheet, never a sheet with its labels left out; the look-up of
+// the first line fills nothing.
+TEST_F(SorgentiEtichette, ALabelThatCannotBeReadGivesNoSheet) {
+  parte("90001", "Alfa spa", "c");
+  parte("90002", "Beta spa", "c");
+  articolo_completo("A1", "Viti", "");
+  articolo_completo("A2", "Dadi", "");
+  const QStringList righe = elenca_conti("c");
+  const std::vector<RigaArticoli> griglia{{"1", "A1", ""}, {"2", "A2", ""}};
+  ASSERT_EQ(carica_etichette_clifor(righe, 1).value().size(), 2u);
+  ASSERT_EQ(carica_etichette_articoli(griglia, {}).value().etichette.size(), 3u);
+  // The failure told under its archive, once.
+  auto detto = [this](const char* archivio) {
+    int n = 0;
+    for (const auto& m : msg.mostrati) n += m.testo.contains(archivio) ? 1 : 0;
+    return n;
+  };
+  for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+    for (int dopo : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "stato " << st << ", lettura " << dopo + 1);
+      msg.mostrati.clear();
+      vmx::guasto_simulato("VmxGet", "pc", st, dopo);
+      EXPECT_FALSE(carica_etichette_clifor(righe, 1));
+      EXPECT_EQ(detto("Posizione:  1480"), 1);
+      vmx::nessun_guasto();
+      msg.mostrati.clear();
+      vmx::guasto_simulato("VmxGet", "ma", st, dopo);
+      EXPECT_FALSE(carica_etichette_articoli(griglia, {}));
+      EXPECT_EQ(detto("Posizione:  1481"), 1);
+      vmx::nessun_guasto();
+    }
+    msg.mostrati.clear();
+    std::array<QString, 4> campi{"a", "b", "c", "d"};
+    vmx::guasto_simulato("VmxGet", "pc", st);
+    EXPECT_FALSE(righe_da_conto("Alfa spa", campi));
+    EXPECT_EQ(campi[0], "a");
+    EXPECT_EQ(detto("Posizione:  1482"), 1);
+    vmx::nessun_guasto();
+  }
+}
+
 TEST_F(SorgentiEtichette, ArticleLabelsCarryTheirOwnBarCode) {
   articolo_completo("A1", "Viti", "123456789012");
   articolo_completo("A2", "Dadi", "4006381333931");
@@ -126,7 +170,7 @@ TEST_F(SorgentiEtichette, ArticleLabelsCarryTheirOwnBarCode) {
   const std::vector<RigaArticoli> griglia{
       {"2", "A1", ""}, {"1", "A2", ""}, {"1", "A3", ""}, {"1", "A4", ""}, {"1", "A5", ""}, {"", "A1", ""},
       {"3", "SPARITO", ""}};
-  const EtichetteArticoli e = carica_etichette_articoli(griglia, o);
+  const EtichetteArticoli e = carica_etichette_articoli(griglia, o).value();
   ASSERT_EQ(e.etichette.size(), 6u);
   EXPECT_EQ(e.etichette[0].testo_etichetta, "A1\rViti\r1.234,50");
   EXPECT_EQ(e.etichette[1].barre_etichetta, "1234567890128");
@@ -140,7 +184,7 @@ TEST_F(SorgentiEtichette, ArticleLabelsCarryTheirOwnBarCode) {
   o = {};
   o.codice = false;
   o.aggiuntiva = true;
-  const auto solo = carica_etichette_articoli({{"1", "A2", ""}}, o);
+  const auto solo = carica_etichette_articoli({{"1", "A2", ""}}, o).value();
   EXPECT_EQ(solo.etichette[0].testo_etichetta, "Dadi\ragg A2\r");
   EXPECT_EQ(solo.etichette[0].barre_etichetta, "");
 }
@@ -149,10 +193,10 @@ TEST_F(SorgentiEtichette, TwentyThousandLabelsAtMost) {
   articolo_completo("A1", "Viti", "");
   std::vector<RigaArticoli> griglia{{"19999", "A1", ""}, {"1", "A1", ""}};
   EXPECT_EQ(conta_etichette_articoli(griglia), 20000);
-  EXPECT_EQ(carica_etichette_articoli(griglia, {}).etichette.size(), 20000u);
+  EXPECT_EQ(carica_etichette_articoli(griglia, {}).value().etichette.size(), 20000u);
   griglia.push_back({"1", "A1", ""});
   EXPECT_EQ(conta_etichette_articoli(griglia), 20001);
-  EXPECT_EQ(carica_etichette_articoli(griglia, {}).etichette.size(), 20000u);
+  EXPECT_EQ(carica_etichette_articoli(griglia, {}).value().etichette.size(), 20000u);
   EXPECT_EQ(conta_etichette_clifor(4, 5000.7), 20000);
   EXPECT_EQ(conta_etichette_clifor(4, 0.9), 0);
 }

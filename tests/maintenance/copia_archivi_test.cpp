@@ -217,6 +217,25 @@ TEST_F(CopiaArchivi, RefusalsCopyNothing) {
     EXPECT_EQ(leggi_destinazione("ma", "A0001", a), vmx::NON_TROVATO);
     EXPECT_EQ(conto_destinazione(), c.conto);
   }
+  // A target company that cannot be read is told as such, not as archives
+  // not there; nothing copied.
+  imposta_conto_destinazione(50);
+  for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(st);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "dataz", st);
+    EXPECT_EQ(copia_archivi({"Bianchi spa", "2025"}, nessuna_password), EsitoCopia::NonEffettuata);
+    vmx::nessun_guasto();
+    int detti = 0;
+    for (const auto& m : msg.mostrati) {
+      detti += m.testo.contains("Posizione:  958") ? 1 : 0;
+      EXPECT_NE(m.testo, "Archivi non presenti");
+    }
+    EXPECT_EQ(detti, 1);
+    RecArticolo a;
+    EXPECT_EQ(leggi_destinazione("ma", "A0001", a), vmx::NON_TROVATO);
+  }
+  imposta_conto_destinazione(51);
   // With the chart left out the counter is not looked at.
   EXPECT_EQ(copia_archivi({"Bianchi spa", "2025", false, true, true, true}, nessuna_password), EsitoCopia::Fatta);
   RecArticolo a;

@@ -105,5 +105,33 @@ TEST_F(DatiAziendali, AFailedRewriteChangesNothing) {
   EXPECT_EQ(slot().ragione_sociale, "Prova srl");
 }
 
+// The name looked up before or inside the registration cannot be read (a
+// damaged page, a database held by another station): a name that could not
+// be checked is not free. Refused, told once, nothing changed, whether the
+// name is another company's or nobody's.
+TEST_F(DatiAziendali, ANameThatCannotBeLookedUpIsRefused) {
+  carica_dati_azienda();
+  const struct {
+    const char* nome;
+    int dopo;  // the look-up before the registration, or the one inside it
+  } casi[] = {{"ROSSI MARIO", 0}, {"Prova Nuova srl", 0}, {"Prova Nuova srl", 1}};
+  for (const auto& c : casi)
+    for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(testing::Message() << c.nome << ", stato " << st << ", lettura " << c.dopo + 1);
+      msg.mostrati.clear();
+      vmx::guasto_simulato("VmxGet", "dataz", st, c.dopo);
+      EXPECT_EQ(salva_dati_azienda({c.nome, "Via Po", "Roma", ""}, "Prova srl"), EsitoDatiAzienda::Fallito);
+      vmx::nessun_guasto();
+      int detti = 0;
+      for (const auto& m : msg.mostrati) detti += m.testo.contains("Posizione:  447") ? 1 : 0;
+      EXPECT_EQ(detti, 1);
+      EXPECT_FALSE(std::any_of(msg.mostrati.begin(), msg.mostrati.end(),
+                               [](const auto& m) { return m.testo == "Ragione sociale già registrata"; }));
+      EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+      EXPECT_EQ(slot().ragione_sociale, "Prova srl");
+      EXPECT_EQ(slot().indirizzo, "Via Roma 1");
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::test

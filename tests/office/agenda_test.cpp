@@ -75,16 +75,46 @@ TEST_F(Agenda, EmptyDaysWriteNothingAndAnEmptiedNoteStaysEmpty) {
   EXPECT_EQ(contati(), 1);
   nota(oggi, "Riunione");
   RecAgenda r;
-  ASSERT_TRUE(leggi_nota(oggi, r));
+  ASSERT_TRUE(leggi_nota(oggi, r).trovato());
   EXPECT_EQ(r.testo, "Riunione");
   QTextDocument d;
   documento_da_rtf(r.testo_rtf, d);
   EXPECT_EQ(d.toPlainText(), "Riunione");
   nota(oggi, "");
-  ASSERT_TRUE(leggi_nota(oggi, r));
+  ASSERT_TRUE(leggi_nota(oggi, r).trovato());
   EXPECT_EQ(r.testo, "");
   EXPECT_EQ(r.testo_rtf, "");
-  EXPECT_FALSE(leggi_nota(oggi + 1, r));
+  EXPECT_TRUE(leggi_nota(oggi + 1, r).assente());
+}
+
+// A day whose note cannot be read (a damaged page, a database held by
+// another station) is told under the agenda and answered as failed, never
+// as a day with no note; an empty note is not stored over it.
+TEST_F(Agenda, AFailedReadIsNeverADayWithoutNote) {
+  const int oggi = giorno(15, 6, 2026);
+  nota(oggi, "Riunione");
+  auto detti = [this] {
+    int n = 0;
+    for (const auto& m : msg.mostrati) n += m.testo.contains("Posizione:  1295") ? 1 : 0;
+    return n;
+  };
+  for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(st);
+    msg.mostrati.clear();
+    RecAgenda r;
+    vmx::guasto_simulato("VmxGet", "gg", st);
+    const Ricerca letta = leggi_nota(oggi, r);
+    EXPECT_TRUE(letta.fallita());
+    EXPECT_EQ(r.testo, "");
+    EXPECT_EQ(detti(), 1);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "gg", st);
+    EXPECT_FALSE(registra_nota(oggi, "", ""));
+    EXPECT_EQ(detti(), 1);
+    vmx::nessun_guasto();
+    ASSERT_TRUE(leggi_nota(oggi, r).trovato());
+    EXPECT_EQ(r.testo, "Riunione");
+  }
 }
 
 TEST_F(Agenda, FailedStoreIsReported) {

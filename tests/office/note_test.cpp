@@ -91,20 +91,20 @@ TEST_F(Note, APageWithoutRecordReadsEmptyAndItsFirstWriteCreatesIt) {
   int16_t h = 0;
   ASSERT_TRUE(apri_note(h));
   QString rtf = "vecchio";
-  EXPECT_FALSE(leggi_pagina(h, "1101", rtf));
+  EXPECT_TRUE(leggi_pagina(h, "1101", rtf).assente());
   EXPECT_TRUE(rtf.isEmpty());
   EXPECT_TRUE(registra_pagina(h, "1101", "{\\rtf1 uno}"));
   EXPECT_TRUE(registra_pagina(h, "1101", "{\\rtf1 due}"));
-  ASSERT_TRUE(leggi_pagina(h, "1101", rtf));
+  ASSERT_TRUE(leggi_pagina(h, "1101", rtf).trovato());
   EXPECT_EQ(rtf, "{\\rtf1 due}");
-  EXPECT_FALSE(leggi_pagina(h, "1102", rtf));
+  EXPECT_TRUE(leggi_pagina(h, "1102", rtf).assente());
   EXPECT_TRUE(msg.mostrati.empty());
 
   // Two windows, each on its own handle: closing one leaves the other working.
   int16_t altra = 0;
   ASSERT_TRUE(apri_note(altra));
   chiudi_note(altra);
-  EXPECT_TRUE(leggi_pagina(h, "1101", rtf));
+  EXPECT_TRUE(leggi_pagina(h, "1101", rtf).trovato());
   chiudi_note(h);
   EXPECT_EQ(h, 0);
 }
@@ -117,7 +117,7 @@ TEST_F(Note, AFailedWriteIsReportedAndLeavesThePageAsStored) {
   EXPECT_FALSE(registra_pagina(h, "2300", "{\\rtf1 nuova}"));
   EXPECT_TRUE(mostrato("1292"));
   QString rtf;
-  ASSERT_TRUE(leggi_pagina(h, "2300", rtf));
+  ASSERT_TRUE(leggi_pagina(h, "2300", rtf).trovato());
   EXPECT_EQ(rtf, "{\\rtf1 carta}");
   chiudi_note(h);
 }
@@ -130,7 +130,9 @@ TEST_F(Note, AMissingArchiveIsReportedOnOpeningAndReadsNothing) {
   EXPECT_EQ(h, 0);
   EXPECT_TRUE(mostrato("1291"));
   QString rtf;
-  EXPECT_FALSE(leggi_pagina(h, "1001", rtf));
+  msg.mostrati.clear();
+  EXPECT_TRUE(leggi_pagina(h, "1001", rtf).fallita());
+  EXPECT_TRUE(msg.mostrati.empty());  // the open told it
 }
 
 TEST_F(Note, SettingsReadKeepsTheBufferWhenRecordIsMissing) {

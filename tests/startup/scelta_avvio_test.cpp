@@ -275,6 +275,40 @@ TEST_F(Avvio, AYearWhoseMakingNeverCommittedIsNotOffered) {
   EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2025"});
 }
 
+// A year whose archive cannot be opened or whose state cannot be read (a
+// damaged page, a database held by another station) is left off the choice
+// and told, never passed over as a year that is not there; a company that
+// cannot be read opens no year and is told as such, not as archives missing.
+TEST_F(Avvio, WhatCannotBeReadIsToldNotPassedOver) {
+  ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}), EsitoCreazione::Creata);
+  auto detti = [this](const char* posizione) {
+    int n = 0;
+    for (const auto& m : msg.mostrati) n += m.testo.contains(posizione) ? 1 : 0;
+    return n;
+  };
+  for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+    for (const char* chiamata : {"VmxOpen", "VmxGet"}) {
+      SCOPED_TRACE(testing::Message() << chiamata << ", stato " << st);
+      msg.mostrati.clear();
+      // The candidate years are opened in order, 2025 the one that is there
+      // and the only one read.
+      const bool apertura = QString(chiamata) == "VmxOpen";
+      vmx::guasto_simulato(chiamata, "ct", st, apertura ? 2025 - ANNO_MINIMO : 0);
+      EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{});
+      vmx::nessun_guasto();
+      EXPECT_EQ(detti("Posizione:  1314"), 1);
+      EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2025"});
+    }
+    SCOPED_TRACE(st);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "dataz", st);
+    EXPECT_FALSE(conferma_scelta("Alfa", "2025", {}));
+    vmx::nessun_guasto();
+    EXPECT_EQ(detti("Posizione:  1310"), 1);
+    EXPECT_EQ(detti("Archivi azienda non aperti"), 0);
+  }
+}
+
 TEST_F(Avvio, ConfirmationOpensTheCompanyYear) {
   ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}), EsitoCreazione::Creata);
   msg.mostrati.clear();

@@ -769,9 +769,13 @@ void ETIC::Command4_click() {
       break;
     case Sorgente::Clienti:
     case Sorgente::Fornitori: {
-      std::vector<Etichetta> v = carica_etichette_clifor(righe_scelte(), d.numero);
-      for (Etichetta& et : v) et.barre_etichetta = digitata.barre_etichetta;
-      componi_etichette(sup_, l, v, true);
+      std::optional<std::vector<Etichetta>> v = carica_etichette_clifor(righe_scelte(), d.numero);
+      if (!v) {  // told there: no sheet with a label left out
+        QApplication::restoreOverrideCursor();
+        return;
+      }
+      for (Etichetta& et : *v) et.barre_etichetta = digitata.barre_etichetta;
+      componi_etichette(sup_, l, *v, true);
       break;
     }
     case Sorgente::Magazzino: {
@@ -782,9 +786,13 @@ void ETIC::Command4_click() {
       o.listino = Check11->isChecked();
       o.numero_listino = Combo4->currentText().toInt();
       o.codice_barre = check2->isChecked();
-      EtichetteArticoli a = carica_etichette_articoli(griglia(), o);
-      codici_errati = a.codici_errati;
-      componi_etichette(sup_, l, a.etichette, true);
+      std::optional<EtichetteArticoli> a = carica_etichette_articoli(griglia(), o);
+      if (!a) {  // told there: no sheet with a label left out
+        QApplication::restoreOverrideCursor();
+        return;
+      }
+      codici_errati = a->codici_errati;
+      componi_etichette(sup_, l, a->etichette, true);
       break;
     }
     case Sorgente::Unica:

@@ -25,6 +25,13 @@
 
 namespace tarvo {
 
+namespace {
+
+constexpr char NOTA_NON_LETTA[] =
+    "Non è stato possibile leggere la nota di questo giorno: scegliere di nuovo il giorno per riprovare.";
+
+}  // namespace
+
 AGENDA::AGENDA(QWidget* parent) : QWidget(parent) {
   setObjectName("AGENDA");
   setWindowTitle(QStringLiteral("Agenda"));
@@ -136,13 +143,19 @@ void AGENDA::apri() {
   HPScroll->blockSignals(false);
 }
 
+// A day whose note could not be read shows so, empty and read-only, and is
+// never stored (registragg) until picking it again reads it.
 void AGENDA::mostra_giorno() {
   RecAgenda r;
   caricando_ = true;
-  if (agenda::leggi_nota(giorno_calendario(), r))
+  const Ricerca letta = agenda::leggi_nota(giorno_calendario(), r);  // a failure is told there
+  giorno_letto_ = !letta.fallita();
+  if (letta.trovato())
     RichTextBox1->imposta_rtf(r.testo_rtf);
   else
     RichTextBox1->clear();
+  RichTextBox1->setReadOnly(!giorno_letto_);
+  RichTextBox1->setPlaceholderText(giorno_letto_ ? QString() : QString::fromUtf8(NOTA_NON_LETTA));
   caricando_ = false;
 }
 
@@ -152,7 +165,7 @@ void AGENDA::cambia_giorno() {
 }
 
 void AGENDA::registragg() {
-  if (chiusa_) return;
+  if (chiusa_ || !giorno_letto_) return;
   // A failure is told there; the note stays in the window, written again
   // at its next change.
   (void)agenda::registra_nota(giorno_corrente_, RichTextBox1->toPlainText(), RichTextBox1->rtf());
@@ -178,6 +191,7 @@ void AGENDA::cerca(bool avanti) {
   HPScroll->blockSignals(true);
   HPScroll->setValue(e.seriale);
   HPScroll->blockSignals(false);
+  if (!giorno_letto_) return;  // the day of the hit shows it could not be read
   QTextCursor c = RichTextBox1->textCursor();
   c.setPosition(e.inizio);
   c.setPosition(std::min<int>(e.inizio + static_cast<int>(testo.size()), RichTextBox1->document()->characterCount() - 1),
@@ -186,6 +200,12 @@ void AGENDA::cerca(bool avanti) {
 }
 
 void AGENDA::stampa() {
+  // An empty page is not printed for a note that could not be read.
+  if (!giorno_letto_) {
+    messaggi().beep();
+    mostra_messaggio(QString::fromUtf8(NOTA_NON_LETTA), 48, QStringLiteral("Agenda"));
+    return;
+  }
   if (!stampante_pronta()) return;
   if (!agenda::stampa_giorno(stampa::superficie_stampa(), CSCalendar1->selectedDate(), RichTextBox1->rtf()))
     mostra_messaggio(MESSAGGIO_STAMPA_NON_RIUSCITA, 48, QStringLiteral("Errore"));

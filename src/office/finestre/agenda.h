@@ -21,7 +21,8 @@ class AGENDA : public QWidget {
  public:
   explicit AGENDA(QWidget* parent = nullptr);
 
-  // Stores the note of the day being edited (an empty day gets no record).
+  // Stores the note of the day being edited (an empty day gets no record);
+  // nothing while the day's note could not be read.
   void registragg();
   void cerca(bool avanti);  // XPButton2012, XPButton2013
   void stampa();            // XPButton206
@@ -49,6 +50,7 @@ class AGENDA : public QWidget {
   int giorno_corrente_ = 0;
   bool caricando_ = false;
   bool chiusa_ = false;
+  bool giorno_letto_ = true;  // the day shown was read: its note, or none there
 };
 
 }  // namespace tarvo

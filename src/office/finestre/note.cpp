@@ -24,6 +24,9 @@ QPointer<NOTES>& notes_aperta(bool schede) {
   return schede ? carte : libro;
 }
 
+constexpr char PAGINA_NON_LETTA[] =
+    "Non è stato possibile leggere questa pagina: sceglierla di nuovo per riprovare.";
+
 QColor colore_didascalia(int16_t codice) {
   return codice == 1 ? QColor(Qt::white) : codice == 2 ? QColor(Qt::black) : QColor();
 }
@@ -133,30 +136,37 @@ void NOTES::disponi_schede() {
 }
 
 // Fills the editors of the tab and position now current; nothing is stored
-// while they are filled.
+// while they are filled. A page that could not be read shows so, empty and
+// read-only, and is never stored (registra) until it is shown again and
+// read.
 void NOTES::carica(int scheda, int posizione) {
   caricando_ = true;
   auto mostra = [this](EditorNote* e, const note::PaginaEditor& p) {
     QString rtf;
-    if (!p.chiave.isEmpty() && note::leggi_pagina(handle_, p.chiave, rtf))
+    bool letta = handle_ != 0;
+    if (!p.chiave.isEmpty() && handle_ != 0) letta = !note::leggi_pagina(handle_, p.chiave, rtf).fallita();  // told there
+    if (!rtf.isEmpty())
       e->imposta_rtf(rtf);
     else
       e->clear();
-    e->setReadOnly(p.chiave.isEmpty() || !p.scrivibile || handle_ == 0);
+    e->setReadOnly(p.chiave.isEmpty() || !p.scrivibile || !letta);
+    // With no archive open the open told it; the editors stay empty.
+    e->setPlaceholderText(letta || handle_ == 0 ? QString() : QString::fromUtf8(PAGINA_NON_LETTA));
     e->setVisible(!p.chiave.isEmpty());
+    return letta;
   };
   if (schede_) {
-    mostra(RichTextBox1, {note::chiave_scheda(scheda), true});
+    letta_[0] = mostra(RichTextBox1, {note::chiave_scheda(scheda), true});
   } else {
     const note::Doppia d = note::doppia_pagina(scheda, posizione);
-    mostra(RichTextBox1, d.sinistra);
-    mostra(RichTextBox2, d.destra);
+    letta_[0] = mostra(RichTextBox1, d.sinistra);
+    letta_[1] = mostra(RichTextBox2, d.destra);
   }
   caricando_ = false;
 }
 
 void NOTES::registra(int n) {
-  if (caricando_ || chiusa_ || handle_ == 0) return;
+  if (caricando_ || chiusa_ || handle_ == 0 || !letta_[n == 2 ? 1 : 0]) return;
   note::PaginaEditor p;
   if (schede_) {
     p = {note::chiave_scheda(vaTabPro1->scheda()), true};

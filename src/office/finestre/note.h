@@ -1,7 +1,8 @@
 // NOTES, the notebook (five tabs of ten pages, two on view like an open
 // book) and NOTES2, the card box (eight tabs of one card): one window of two
 // kinds. Every change of a page or card is stored at once; loading never
-// writes; an editor with no page of its own there is empty and read-only.
+// writes; an editor with no page of its own there is empty and read-only,
+// and so is one whose page could not be read, which is never stored.
 #pragma once
 
 #include <QPoint>
@@ -55,6 +56,7 @@ class NOTES : public QWidget {
   bool chiusa_ = false;
   bool spostamento_ = false;
   bool scrittura_fallita_ = false;
+  bool letta_[2] = {true, true};  // each editor's page was read: its text, or none there
   QPoint premuto_;
 };
 

@@ -644,39 +644,51 @@ Status intero(const QString& sql, int& out) {
 
 // Rewrites every key column of a file made with the old order, in one
 // transaction under the database's turn; the next station finds it done.
-bool riordina(Database& d) {
-  if (prendi_turno(d) != OK) return false;
-  bool ok = esegui("BEGIN") == OK;
+// The file is marked reordered in the same transaction, only once every
+// table of its catalogue was rewritten: a catalogue or a table that cannot
+// be read whole, or a catalogue entry that does not parse, rolls it all
+// back and is answered. OK when reordered (or found done by another
+// station meanwhile).
+Status riordina(Database& d) {
+  if (Status st = prendi_turno(d); st != OK) return st;
+  Status st = esegui("BEGIN");
   int versione = 0;
-  ok = ok && intero(QString("PRAGMA \"%1\".user_version").arg(d.alias), versione) == OK;
-  if (ok && versione < ORDINE_SENZA_MAIUSCOLE) {
+  if (st == OK) st = intero(QString("PRAGMA \"%1\".user_version").arg(d.alias), versione);
+  if (st == OK && versione < ORDINE_SENZA_MAIUSCOLE) {
     std::vector<std::pair<QString, QString>> archivi;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(S().db, QString("SELECT tabella, campi FROM \"%1\".\"_archivi\"").arg(d.alias).toUtf8().constData(),
-                           -1, &st, nullptr) == SQLITE_OK)
-      while (sqlite3_step(st) == SQLITE_ROW)
-        archivi.emplace_back(QString::fromUtf8(colonna_testo(st, 0)), QString::fromUtf8(colonna_testo(st, 1)));
-    sqlite3_finalize(st);
+    sqlite3_stmt* sel = nullptr;
+    int rc = sqlite3_prepare_v2(S().db, QString("SELECT tabella, campi FROM \"%1\".\"_archivi\"").arg(d.alias).toUtf8().constData(),
+                                -1, &sel, nullptr);
+    if (rc == SQLITE_OK)
+      while ((rc = sqlite3_step(sel)) == SQLITE_ROW)
+        archivi.emplace_back(QString::fromUtf8(colonna_testo(sel, 0)), QString::fromUtf8(colonna_testo(sel, 1)));
+    sqlite3_finalize(sel);
+    // The catalogue read to its end, or nothing is rewritten.
+    if (rc != SQLITE_DONE) st = da_sqlite(rc);
     for (const auto& [tabella, lista] : archivi) {
+      if (st != OK) break;
       std::vector<Campo> campi;
-      if (!ok || !analizza_campi(lista, campi)) continue;
+      if (!analizza_campi(lista, campi)) {
+        st = RECORD_ERRATO;
+        break;
+      }
       QStringList set;
       for (int i = 0; i < int(campi.size()); ++i)
         if (e_chiave(campi[i])) set << QString("c%1 = tarvo_ordine(c%1)").arg(i + 1);
-      if (!set.isEmpty())
-        ok = esegui(QString("UPDATE \"%1\".\"%2\" SET %3").arg(d.alias, tabella, set.join(", "))) == OK;
+      if (!set.isEmpty()) st = esegui(QString("UPDATE \"%1\".\"%2\" SET %3").arg(d.alias, tabella, set.join(", ")));
     }
-    ok = ok && esegui(QString("PRAGMA \"%1\".user_version = %2").arg(d.alias).arg(ORDINE_SENZA_MAIUSCOLE)) == OK;
+    if (st == OK) st = esegui(QString("PRAGMA \"%1\".user_version = %2").arg(d.alias).arg(ORDINE_SENZA_MAIUSCOLE));
   }
-  ok = ok && esegui("COMMIT") == OK;
-  if (!ok && !sqlite3_get_autocommit(S().db)) esegui("ROLLBACK");
+  if (st == OK) st = esegui("COMMIT");
+  if (st != OK && !sqlite3_get_autocommit(S().db)) esegui("ROLLBACK");
   lascia_turno(d);
-  return ok;
+  return st;
 }
 
 // Reads the order of a database just attached, reordering an old file. A
 // file that is not a database, or a damaged one, gives DISCO; an old file
-// that cannot be reordered (read only) keeps working in its old order.
+// that cannot be reordered (read only) keeps working in its old order, one
+// that cannot be read whole for it is answered, left unmarked.
 // A station's plain reads are not queued like a registration's turn, and
 // SQLite's busy wait is not fair: a station registering back to back can keep
 // a read out past the wait. Met busy outside any transaction, the read is made
@@ -702,8 +714,17 @@ Status verifica_ordine(Database& d) {
   if (Status st = intero(QString("SELECT count(*) FROM \"%1\".sqlite_master WHERE name = '_archivi'").arg(d.alias), archivi);
       st != OK)
     return st;
-  d.senza_maiuscole = archivi == 0 || versione >= ORDINE_SENZA_MAIUSCOLE || riordina(d);
-  return OK;
+  if (archivi == 0 || versione >= ORDINE_SENZA_MAIUSCOLE) {
+    d.senza_maiuscole = true;
+    return OK;
+  }
+  const Status st = riordina(d);
+  d.senza_maiuscole = st == OK;
+  // A file that could not be written (read only, a full disk, the turn held
+  // elsewhere) keeps working in its old order; one whose catalogue or tables
+  // could not be read is refused, so the reorder is tried again at the next
+  // open.
+  return st == DISCO || st == RECORD_ERRATO || st == MEMORIA ? st : OK;
 }
 
 // Whether the header of the file at `percorso` says its pages carry no

@@ -45,7 +45,7 @@ class FinestraAgenda : public ::testing::Test {
     const bool aperto = han_gg != 0;
     if (!aperto) agenda::apri_agenda();
     RecAgenda r;
-    agenda::leggi_nota(agenda::seriale_giorno(d), r);
+    EXPECT_FALSE(agenda::leggi_nota(agenda::seriale_giorno(d), r).fallita());
     if (!aperto) agenda::chiudi_agenda();
     return r.testo;
   }
@@ -133,6 +133,80 @@ TEST_F(FinestraAgenda, NotesFollowTheirDayAndLoadingWritesNothing) {
   scrivi("Ultima");
   w->close();
   EXPECT_EQ(nota(QDate(2026, 6, 15)), "Ultima");
+}
+
+// A day whose note cannot be read as it is shown (a damaged page, a
+// database held by another station) is told once, shows so, empty and
+// read-only, and nothing is stored over it: not at a key, an alignment, a
+// focus-out, a print or the close. Picking the day again reads it and it
+// is edited again.
+TEST_F(FinestraAgenda, ADayNotReadIsNeverStoredOver) {
+  const QDate giorno(2026, 6, 16);
+  calendario->setSelectedDate(giorno);
+  scrivi("Dentista");
+  calendario->setSelectedDate(QDate(2026, 6, 15));
+  ASSERT_EQ(nota(giorno), "Dentista");
+  // The failure told under the agenda, once.
+  auto detti = [this] {
+    int n = 0;
+    for (const auto& m : msg.mostrati) n += m.testo.contains("Posizione:  1295") ? 1 : 0;
+    return n;
+  };
+  for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(st);
+    calendario->setSelectedDate(QDate(2026, 6, 15));
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "gg", st);
+    calendario->setSelectedDate(giorno);
+    EXPECT_EQ(detti(), 1);
+    const size_t mostrati = msg.mostrati.size();
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+    EXPECT_TRUE(editor->isReadOnly());
+    EXPECT_FALSE(editor->placeholderText().isEmpty());
+    entra(editor);
+    digita(editor, "X");
+    premi(editor, Qt::Key_Delete);
+    pulsante("XPButton202")->click();
+    esci(editor);
+    EXPECT_EQ(nota(giorno), "Dentista");
+    EXPECT_EQ(msg.mostrati.size(), mostrati);
+    const int beeps = msg.beeps;
+    pulsante("XPButton206")->click();  // no empty page printed for it
+    EXPECT_EQ(msg.mostrati.size(), mostrati + 1);
+    EXPECT_EQ(msg.beeps, beeps + 1);
+    EXPECT_EQ(nota(giorno), "Dentista");
+
+    // Picked again, the day reads: shown and edited again.
+    calendario->setSelectedDate(QDate(2026, 6, 15));
+    calendario->setSelectedDate(giorno);
+    EXPECT_EQ(editor->toPlainText(), "Dentista");
+    EXPECT_FALSE(editor->isReadOnly());
+    EXPECT_TRUE(editor->placeholderText().isEmpty());
+    entra(editor);
+    editor->moveCursor(QTextCursor::End);
+    digita(editor, "X");
+    EXPECT_EQ(nota(giorno), "DentistaX");
+    scrivi("Dentista");
+    EXPECT_EQ(msg.mostrati.size(), mostrati + 1);
+  }
+
+  // The close of a window whose day could not be read as it opened.
+  w->close();
+  for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(st);
+    orologio.istante = QDateTime(giorno, QTime(9, 0));
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "gg", st);
+    AGENDA altra;  // the day of the clock, read as the window opens
+    altra.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* e = altra.findChild<EditorNote*>("RichTextBox1");
+    EXPECT_EQ(detti(), 1);
+    EXPECT_TRUE(e->isReadOnly());
+    entra(e);
+    digita(e, "Y");
+    altra.close();
+    EXPECT_EQ(nota(giorno), "Dentista");
+  }
 }
 
 TEST_F(FinestraAgenda, SearchMovesToTheHitAndSaysWhenThereIsNone) {

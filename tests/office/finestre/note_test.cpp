@@ -67,7 +67,7 @@ class FinestreNote : public ::testing::Test {
     int16_t h = 0;
     note::apri_note(h);
     QString rtf;
-    const bool c = note::leggi_pagina(h, chiave, rtf);
+    const bool c = note::leggi_pagina(h, chiave, rtf).trovato();
     note::chiudi_note(h);
     if (!c) return "-";
     EditorNote e;
@@ -162,6 +162,93 @@ TEST_F(FinestreNote, NotebookStoresEachPageUnderItsSpreadAndLoadingWritesNothing
   sx->setPlainText("altro");
   EXPECT_EQ(pagina("1010"), "dieci");
   EXPECT_EQ(pagina("1100"), "-");
+}
+
+// A page or card that cannot be read as it is shown (a damaged page, a
+// database held by another station) is told once, shows so, empty and
+// read-only, and nothing is stored over it: not at a key, a focus-out or
+// the close. Shown again, it reads and is edited again. In the notebook
+// the other page of the spread, read, stays writable.
+TEST_F(FinestreNote, APageNotReadIsNeverStoredOver) {
+  {
+    int16_t h = 0;
+    ASSERT_TRUE(note::apri_note(h));
+    for (const char* chiave : {"1001", "1002", "1003", "2000"})
+      ASSERT_TRUE(note::registra_pagina(h, chiave, "{\\rtf1 testo " + QString(chiave) + "}"));
+    note::chiudi_note(h);
+  }
+  // Each failure told under the notes, once.
+  auto detti = [this] {
+    int n = 0;
+    for (const auto& m : msg.mostrati) n += m.testo.contains("Posizione:  1294") ? 1 : 0;
+    return n;
+  };
+  for (const bool schede : {false, true})
+    for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(testing::Message() << (schede ? "NOTES2" : "NOTES") << ", stato " << st);
+      const QString chiave = schede ? "2000" : "1001";
+      const QString stored = pagina(chiave);
+      msg.mostrati.clear();
+      vmx::guasto_simulato("VmxGet", "nn", st);
+      apri(schede);
+      w->show();
+      EditorNote* e = schede ? sx : dx;
+      EXPECT_EQ(detti(), 1) << "told once";
+      const size_t mostrati = msg.mostrati.size();
+      EXPECT_TRUE(e->toPlainText().isEmpty());
+      EXPECT_TRUE(e->isReadOnly());
+      EXPECT_FALSE(e->placeholderText().isEmpty());
+      e->setFocus();
+      digita(e, "X");
+      premi(e, Qt::Key_Delete);
+      esci(e);
+      EXPECT_EQ(pagina(chiave), stored);
+
+      // Shown again, the page reads.
+      if (schede) {
+        tab->barra()->setCurrentIndex(1);
+        tab->barra()->setCurrentIndex(0);
+      } else {
+        tab->vai(0, 2);
+        tab->vai(0, 1);
+      }
+      EXPECT_EQ(e->toPlainText(), stored);
+      EXPECT_FALSE(e->isReadOnly());
+      EXPECT_TRUE(e->placeholderText().isEmpty());
+      e->setFocus();
+      e->moveCursor(QTextCursor::End);
+      digita(e, "X");
+      EXPECT_EQ(pagina(chiave), stored + "X");
+      premi(e, Qt::Key_Backspace);
+      EXPECT_EQ(pagina(chiave), stored);
+
+      // Not read again, then closed.
+      if (schede) {
+        tab->barra()->setCurrentIndex(1);
+        vmx::guasto_simulato("VmxGet", "nn", st);
+        tab->barra()->setCurrentIndex(0);
+      } else {
+        vmx::guasto_simulato("VmxGet", "nn", st, 1);
+        tab->vai(0, 2);  // 1002 reads, 1003 does not
+        EXPECT_FALSE(sx->isReadOnly());
+        EXPECT_TRUE(dx->isReadOnly());
+        sx->setFocus();
+        sx->moveCursor(QTextCursor::End);
+        digita(sx, "Y");
+        EXPECT_EQ(pagina("1002"), "testo 1002Y");
+        premi(sx, Qt::Key_Backspace);
+        digita(dx, "Z");
+        EXPECT_EQ(pagina("1003"), "testo 1003");
+      }
+      EXPECT_TRUE((schede ? sx : dx)->isReadOnly());
+      EXPECT_EQ(detti(), 2);
+      EXPECT_EQ(msg.mostrati.size(), 2 * mostrati);
+      w->close();
+      EXPECT_EQ(pagina(chiave), stored);
+      EXPECT_EQ(pagina("1003"), "testo 1003");
+      w.reset();
+      vmx::nessun_guasto();
+    }
 }
 
 TEST_F(FinestreNote, AFailedPageWriteIsReported) {

@@ -17,6 +17,7 @@
 
 #include "platform/recman/blocchi.h"
 #include "platform/recman/registrazione.h"
+#include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
 
@@ -218,6 +219,72 @@ TEST_F(PagineDanneggiate, OgniDannoCheCambiaUnRecordEUnErroreDiDiscoAllaPrimaLet
     }
     chiudi_tutto();
   }
+}
+
+// A file of the old key order whose catalogue cannot be read at its first
+// open: the open answers the damage and the file stays unmarked, nothing
+// rewritten; mended, the next open reorders every table in one go and each
+// record is found by its key again.
+TEST(RiordinoDanneggiato, UnCatalogoIlleggibileNonSegnaIlFileRiordinato) {
+  tarvo::test::CartellaDati cartella;
+  const QString base = cartella.percorso() + "2013ABmc";
+  const QString file = cartella.percorso() + "2013AB.db";
+  const QStringList conti{"Zeta", "abete", "ROSSI", "bianc", "Verdi", "alfa", "GAMMA", "delta"};
+  auto primaria = [](int i) { return QString("%1").arg(i + 1, 8, 10, QChar('0')); };
+  ASSERT_EQ(VmxCreate(base, 8, 0, 0, 0, CAMPI_SOMME), OK);
+  Handle h = 0;
+  ASSERT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
+  for (int i = 0; i < conti.size(); ++i) {
+    RecordWriter w;
+    w.testo(primaria(i));
+    w.testo("Riga");
+    w.testo(conti[i]);
+    ASSERT_EQ(VmxPut(h, primaria(i), w.dati(), PUT_AGGIUNGI), OK);
+  }
+  chiudi_tutto();
+  // As the old order stored them: the names as written, version 0 (written
+  // through the file layer, which keeps the pages' checksums).
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, vfs_tarvo()), SQLITE_OK);
+    QString sql = "UPDATE mc SET c3 = CASE k ";
+    for (int i = 0; i < conti.size(); ++i) sql += QString("WHEN '%1' THEN '%2' ").arg(primaria(i), conti[i]);
+    sql += "END; PRAGMA user_version = 0";
+    ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const int catalogo = valore_sql(file, "SELECT pageno FROM dbstat WHERE name = '_archivi' ORDER BY pageno LIMIT 1").toInt();
+  ASSERT_GT(catalogo, 1);
+  const qint64 inizio = qint64(catalogo - 1) * PAGINA;
+  const QByteArray intatta = leggi_file(file, inizio, PAGINA);
+  ASSERT_EQ(intatta.size(), PAGINA);
+  rovina(file, inizio + PAGINA / 2, 4);
+
+  EXPECT_EQ(VmxOpen(base, 0, 3, h, QString()), DISCO);
+  const QStringList avvisi = prendi_avvisi();
+  chiudi_tutto();
+  ASSERT_FALSE(avvisi.isEmpty());
+  EXPECT_TRUE(avvisi[0].startsWith(QString("Pagina %1 del file ").arg(catalogo))) << avvisi[0].toStdString();
+  EXPECT_EQ(valore_sql(file, "PRAGMA user_version").toInt(), 0);
+  EXPECT_EQ(valore_sql(file, "SELECT count(*) FROM mc WHERE c3 = 'abete'").toInt(), 1) << "nothing rewritten";
+
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(inizio));
+    ASSERT_EQ(f.write(intatta), PAGINA);
+  }
+  ASSERT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
+  for (int i = 0; i < conti.size(); ++i) {
+    SCOPED_TRACE(conti[i].toStdString());
+    QString trovata, letta;
+    QByteArray record;
+    EXPECT_EQ(VmxGet(h, 3, GET_UGUALE, conti[i].toLower(), trovata, letta, record), OK);
+    EXPECT_EQ(letta, primaria(i));
+  }
+  chiudi_tutto();
+  EXPECT_EQ(valore_sql(file, "PRAGMA user_version").toInt(), 1);
+  EXPECT_TRUE(prendi_avvisi().isEmpty());
 }
 
 // A file cut short in the middle of its first page: the page is damaged,
