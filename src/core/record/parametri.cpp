@@ -1,7 +1,7 @@
-#include "core/archivi/segnalazioni.h"
 #include "core/record/parametri.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/record/contabilita.h"
 #include "core/record/ricerca.h"

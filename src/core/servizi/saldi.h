@@ -58,8 +58,8 @@ class SaldiRegistrazione {
 // Everything runs in one transaction: when the account cannot be read
 // nothing is posted; a parent the chart does not hold is reported and
 // passed over; a parent whose read fails, a failed rewrite, a failed commit
-// or a lock not granted in time undoes the whole posting. Reads and rewrites are reported (archive 1,
-// positions 10/11, 13/14, 16/17). stato_archivio: 0 when all went through,
+// or a lock not granted in time undoes the whole posting. Reads and
+// rewrites are reported (archive 1, positions 10/11, 13/14, 16/17). stato_archivio: 0 when all went through,
 // else the status that stopped or undid it (a parent passed over leaves it 0).
 // pc_lettura and pc_scrittura hold the last record posted.
 void aggiorna_saldi_conto();
