@@ -10,6 +10,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 
 namespace tarvo {
 
@@ -101,9 +102,10 @@ bool completa_nome_conto(const VarianteCampo& v, int tasto, const QString& carat
   }
   return completa_digitazione(tasto, carattere, LUNGHEZZA_NOME, s, [&v](const QString& digitato) {
     RecPianoConti conto;
-    if (leggi(han_pc, v.chiave, vmx::GET_UGUALE, v.prefisso + digitato, conto) == vmx::OK &&
-        v.accetta(conto.tipo_conto))
-      return QString();
+    const Ricerca esatto = cerca(han_pc, v.chiave, v.prefisso + digitato, conto);
+    // A read that failed leaves no place to walk on from: told, nothing proposed.
+    if (!esatto.letta(OP_LETTURA, 1, 2447)) return QString();
+    if (esatto.trovato() && v.accetta(conto.tipo_conto)) return QString();
     const QString radice = radice_ordine(digitato);
     QString proposta;
     const vmx::Status st = percorri_da(han_pc, v.chiave, vmx::GET_SUCCESSIVO, conto, [&] {

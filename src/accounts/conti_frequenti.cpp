@@ -9,6 +9,7 @@
 #include "core/base/globali.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "platform/recman/registrazione.h"
 
 namespace tarvo {
@@ -55,12 +56,15 @@ void scegli_conto_frequente(const QString& codice, const QString& nome) {
   apri_facil();
   if (stato_archivio == vmx::OK) {
     vmx::Registrazione reg{han_ff};
-    if (reg.stato() == vmx::OK && leggi(han_ff, 0, vmx::GET_UGUALE, codice, ff_lettura) == vmx::OK) {
-      ff_scrittura = ff_lettura;
-      ff_scrittura.utilizzi = ff_lettura.utilizzi + 1;
+    if (reg.stato() == vmx::OK) {
       // Only the count of uses that orders the list: a failure loses one use
-      // and changes nothing else.
-      if (riscrivi(han_ff, ff_lettura, ff_scrittura) == vmx::OK) (void)reg.commit();
+      // and changes nothing else; a read that fails is told.
+      const Ricerca voce = cerca(han_ff, 0, codice, ff_lettura);
+      if (voce.letta(OP_LETTURA, 33, 2450) && voce.trovato()) {
+        ff_scrittura = ff_lettura;
+        ff_scrittura.utilizzi = ff_lettura.utilizzi + 1;
+        if (riscrivi(han_ff, ff_lettura, ff_scrittura) == vmx::OK) (void)reg.commit();
+      }
     }
   }
   chiudi_facil();

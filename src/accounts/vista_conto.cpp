@@ -6,6 +6,7 @@
 #include "core/base/numeri.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 
 namespace tarvo {
 
@@ -16,9 +17,10 @@ constexpr int16_t POS_CONTO = 2421;
 
 QString nome_genitore(const QString& codice, int16_t posizione) {
   RecPianoConti r;
-  const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, r);
-  segnala_errore_archivio(OP_LETTURA, 1, posizione);
-  return st == vmx::OK ? r.ragione_sociale : QString();
+  const Ricerca letta = cerca(han_pc, 0, codice, r);
+  if (!letta.letta(OP_LETTURA, 1, posizione)) return QString();
+  if (letta.assente()) segnala_errore_archivio(OP_LETTURA, 1, posizione);  // a parent the chart lost
+  return letta.trovato() ? r.ragione_sociale : QString();
 }
 
 }  // namespace

@@ -85,8 +85,12 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& acconto) {
   if (!passati) return esito;
   // Against the instalment as it is stored now: never more than it, and what
   // stays open is what is left of it unless the user typed another residue.
+  // An instalment that cannot be read is told and registers nothing: the
+  // checks against it would be passed over.
   VoceScadenza rata;
-  if (leggi_partita(t, chiave_partita_da_riga(acconto.riga_scelta), rata)) {
+  const Ricerca letta = cerca_partita(t, chiave_partita_da_riga(acconto.riga_scelta), rata);
+  if (letta.fallita()) return esito;
+  if (letta.trovato()) {
     const Valuta importo_rata = Valuta::da_double(rata.importo).al_centesimo();
     const Valuta pagato = Valuta::da_double(a.importo);
     if (pagato > importo_rata) {

@@ -19,6 +19,7 @@
 #include "core/record/ausiliari.h"
 #include "core/record/campi.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "core/record/contabilita.h"
 #include "core/record/scadenze.h"
 #include "core/servizi/scadenze.h"
@@ -30,6 +31,8 @@ namespace {
 
 // Key 7 of the two ledgers: the party's code followed by the due date.
 constexpr int KEY_PARTE_SCADENZA = 7;
+// The archive of the remembered counter-accounts and descriptions.
+constexpr int16_t ARCHIVIO_RICORDI = 51;
 
 void rifiuta(const QString& testo, const QString& titolo) {
   messaggi().beep();
@@ -142,19 +145,26 @@ QString riga_partita_aperta(TipoIncasso t, const VoceScadenza& v) {
 
 QString chiave_partita_da_riga(const QString& riga) { return riga.right(8); }
 
-std::vector<VoceScadenza> partite_aperte(TipoIncasso t, const QString& codice_parte) {
-  std::vector<VoceScadenza> out;
+bool leggi_partite_aperte(TipoIncasso t, const QString& codice_parte, std::vector<VoceScadenza>& out) {
+  out.clear();
   const RegistroScadenze& reg = registro_scadenze(descrittore_incasso(t).scadenzario);
   reg.apri();
-  if (stato_archivio != vmx::OK) return out;
+  if (stato_archivio != vmx::OK) return false;
   const vmx::Status st = scorri_partite_parte(t, codice_parte, [&](const VoceScadenza& v) {
     if (v.aperta()) out.push_back(v);
     return true;
   });
   // The party's items read in part are not shown as its open items.
-  if (!esito_archivio(st, OP_LETTURA, registro_scadenze(descrittore_incasso(t).scadenzario).archivio, 29777))
-    out.clear();
+  const bool lette = esito_archivio(st, OP_LETTURA, reg.archivio, 29777);
+  if (!lette) out.clear();
   reg.chiudi();
+  if (!lette) stato_archivio = st;
+  return lette;
+}
+
+std::vector<VoceScadenza> partite_aperte(TipoIncasso t, const QString& codice_parte) {
+  std::vector<VoceScadenza> out;
+  (void)leggi_partite_aperte(t, codice_parte, out);  // a list to show: a failure is told and shows none
   return out;
 }
 
@@ -164,24 +174,32 @@ bool note_credito_aperte(TipoIncasso t, const QString& codice_parte) {
   return false;
 }
 
-bool leggi_partita(TipoIncasso t, const QString& chiave, VoceScadenza& v) {
+Ricerca cerca_partita(TipoIncasso t, const QString& chiave, VoceScadenza& v) {
   const Scadenzario s = descrittore_incasso(t).scadenzario;
   const RegistroScadenze& reg = registro_scadenze(s);
   reg.apri();
-  if (stato_archivio != vmx::OK) return false;
-  const bool letta = leggi_scadenza(s, chiave, v) == vmx::OK;
+  if (stato_archivio != vmx::OK) return Ricerca(stato_archivio);  // told by the open
+  const Ricerca letta(leggi_scadenza(s, chiave, v));
   reg.chiudi();
+  if (!letta.letta(OP_LETTURA, reg.archivio, 29776)) return letta;
+  stato_archivio = letta.stato();
   return letta;
+}
+
+bool leggi_partita(TipoIncasso t, const QString& chiave, VoceScadenza& v) {
+  return cerca_partita(t, chiave, v).trovato();
 }
 
 QString contropartita_ricordata(TipoIncasso t, const QString& codice_parte) {
   QString nome;
   apri_nx();
   if (stato_archivio != vmx::OK) return nome;
-  if (leggi(han_nx, 0, vmx::GET_UGUALE, descrittore_incasso(t).chiave_memoria + codice_parte, nx_lettura) ==
-          vmx::OK &&
-      leggi(han_pc, 0, vmx::GET_UGUALE, nx_lettura.contropartita, pc_lettura) == vmx::OK)
-    nome = pc_lettura.ragione_sociale;
+  // A failure is told under its archive; the field is then left empty.
+  const Ricerca ricordo = cerca(han_nx, 0, descrittore_incasso(t).chiave_memoria + codice_parte, nx_lettura);
+  if (ricordo.letta(OP_LETTURA, ARCHIVIO_RICORDI, 29778) && ricordo.trovato()) {
+    const Ricerca conto = cerca(han_pc, 0, nx_lettura.contropartita, pc_lettura);
+    if (conto.letta(OP_LETTURA, 1, 29779) && conto.trovato()) nome = pc_lettura.ragione_sociale;
+  }
   chiudi_nx();
   return nome;
 }
@@ -509,8 +527,14 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
   esito.codice_intestatario = codice_parte;
 
   // The open instalments each row settles; a row for less than its
-  // instalment would close it in full and lose the remainder.
-  const std::vector<VoceScadenza> aperte = partite_aperte(t, codice_parte);
+  // instalment would close it in full and lose the remainder. Instalments
+  // that cannot be read whole register nothing: the collection would be
+  // stored with its invoices left open.
+  std::vector<VoceScadenza> aperte;
+  if (!leggi_partite_aperte(t, codice_parte, aperte)) {
+    esito.campo = CampoIncasso::Nessuno;
+    return esito;
+  }
   std::vector<QString> da_saldare;
   for (const VoceScadenza& v : aperte) {
     for (int i = 0; i < RIGHE_INCASSO; ++i) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/record/ricerca.h"
 #include "duedates/scadenzari.h"
 
 namespace tarvo {
@@ -59,20 +60,31 @@ QString riga_partita_aperta(TipoIncasso t, const VoceScadenza& v);
 QString chiave_partita_da_riga(const QString& riga);
 
 // The party's open instalments in ascending due date (credit notes
-// included), walking key 7 from the party's code. Opens and closes the
-// ledger; a failed open is reported by the open procedure and gives none.
+// included), walking key 7 from the party's code, into `out`. Opens and
+// closes the ledger; a failed open is reported by the open procedure, a
+// failed read under the ledger: both answer false with `out` empty and the
+// status in stato_archivio.
+[[nodiscard]] bool leggi_partite_aperte(TipoIncasso t, const QString& codice_parte, std::vector<VoceScadenza>& out);
+
+// As leggi_partite_aperte, for a list to show: a failure is told and gives
+// none.
 std::vector<VoceScadenza> partite_aperte(TipoIncasso t, const QString& codice_parte);
 
 // True when the party has an open instalment with a negative amount.
 bool note_credito_aperte(TipoIncasso t, const QString& codice_parte);
 
 // The instalment `chiave` of the kind's ledger as it is stored now (opens
-// and closes the ledger); false when it cannot be read.
+// and closes the ledger): found, not there, or a read that failed (told,
+// the open's failure by the open procedure, a read's under the ledger).
+[[nodiscard]] Ricerca cerca_partita(TipoIncasso t, const QString& chiave, VoceScadenza& v);
+
+// True when cerca_partita found the instalment.
 [[nodiscard]] bool leggi_partita(TipoIncasso t, const QString& chiave, VoceScadenza& v);
 
 // The name of the counter-account last registered with the party ("IF"/"PF"
 // and the party's code in archive 51), when that account still exists;
-// empty otherwise. Reports nothing.
+// empty otherwise. A read that fails is told under its archive and gives
+// an empty name.
 QString contropartita_ricordata(TipoIncasso t, const QString& codice_parte);
 
 // Stores the counter-account of the party for the next registration (mode

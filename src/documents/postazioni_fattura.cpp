@@ -64,9 +64,10 @@ QString posta_fattura_vendita(const FatturaDaPostare& f) {
   const QString data_chiave = data_a_chiave(f.data);
   if (!f.condizione.isEmpty()) {
     cpag_lettura.tipo.clear();
-    genera_scadenze(f.nome_cliente, totale.a_double(), f.numero5, data_chiave);
     // A condition no longer stored was told there and makes no instalments.
-    if (stato_archivio != vmx::OK && stato_archivio != vmx::NON_TROVATO) return {};
+    if (!genera_scadenze(f.nome_cliente, totale.a_double(), f.numero5, data_chiave) &&
+        stato_archivio != vmx::NON_TROVATO)
+      return {};
   }
   PosizioniGiornale pos;
   pos.numero = 233;

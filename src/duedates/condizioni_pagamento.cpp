@@ -9,6 +9,7 @@
 #include "core/base/numeri.h"
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "platform/recman/registrazione.h"
 
 namespace tarvo {
@@ -44,8 +45,8 @@ QStringList elenco_condizioni() {
 
 bool leggi_condizione(const QString& descrizione) {
   apri_codici_pag();
-  const bool trovata = stato_archivio == vmx::OK &&
-                       leggi(han_cpag, 1, vmx::GET_UGUALE, descrizione, cpag_lettura) == vmx::OK;
+  // A condition not there is told as a failed read is: the window shows it.
+  const bool trovata = stato_archivio == vmx::OK && cerca(han_cpag, 1, descrizione, cpag_lettura).trovato();
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO, 1149);
   chiudi_archivio_condizioni();
   return trovata;
@@ -159,7 +160,14 @@ EsitoCondizione elimina_condizione(const QString& descrizione) {
   if (stato_archivio != vmx::OK) return EsitoCondizione::NonFatto;
   RecCodicePagamento trovata;
   QString chiave;
-  if (leggi(han_cpag, 1, vmx::GET_UGUALE, descrizione, trovata, &chiave) == vmx::OK) {
+  const Ricerca letta = cerca(han_cpag, 1, descrizione, trovata, &chiave);
+  // A read that failed is told as the read it is; nothing is deleted.
+  if (!letta.letta(OP_LETTURA, ARCHIVIO, 1150)) {
+    chiudi_archivio_condizioni();
+    stato_archivio = letta.stato();
+    return EsitoCondizione::NonFatto;
+  }
+  if (letta.trovato()) {
     vmx::Registrazione registrazione({han_cpag});
     stato_archivio = registrazione.stato();
     if (stato_archivio == vmx::OK) stato_archivio = vmx::VmxDelete(han_cpag, chiave);

@@ -11,6 +11,7 @@
 #include "core/base/valuta.h"
 #include "core/record/contabilita.h"
 #include "core/record/scadenze.h"
+#include "core/record/ricerca.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/scadenze.h"
 #include "duedates/scadenzari.h"
@@ -78,13 +79,18 @@ bool registra(Scadenzario s, const Record& record) {
 
 }  // namespace
 
-QString codice_parte_scadenza(const QString& nome, bool fornitore) {
-  QString codice;
+Ricerca codice_parte_scadenza(const QString& nome, bool fornitore, QString& codice) {
+  codice.clear();
   RecPianoConti conto;
-  const bool adatto = leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice) == vmx::OK &&
-                      (fornitore ? conto.tipo_conto == QLatin1String("f") || conto.tipo_conto == QLatin1String("ag")
-                                 : conto.tipo_conto == QLatin1String("c"));
-  return adatto ? codice : QString();
+  QString trovato;
+  const Ricerca letta = cerca(han_pc, 1, nome, conto, &trovato);
+  if (!letta.letta(OP_LETTURA, 1, 1160)) return letta;
+  const bool adatto = letta.trovato() && (fornitore ? conto.tipo_conto == QLatin1String("f") ||
+                                                          conto.tipo_conto == QLatin1String("ag")
+                                                    : conto.tipo_conto == QLatin1String("c"));
+  if (!adatto) return Ricerca(vmx::NON_TROVATO);
+  codice = trovato;
+  return letta;
 }
 
 EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d) {
@@ -105,8 +111,10 @@ EsitoScadenzaManuale registra_scadenza_manuale(const DatiScadenzaManuale& d) {
   if (data_vuota(d.data_scadenza) && manca("NON E' STATA INSERITA LA DATA DELLA SCADENZA")) return E::DataScadenza;
   if (data_non_valida(d.data_fattura)) return E::DataFattura;
   if (data_non_valida(d.data_scadenza)) return E::DataScadenza;
-  const QString codice = codice_parte_scadenza(d.nome, d.fornitore);
-  if (codice.isEmpty()) {
+  QString codice;
+  const Ricerca parte = codice_parte_scadenza(d.nome, d.fornitore, codice);
+  if (parte.fallita()) return E::NonRegistrata;  // told under the chart
+  if (parte.assente()) {
     messaggi().beep();
     return E::Nome;
   }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/record/ricerca.h"
+
 namespace tarvo {
 
 // What the entry window hands over.
@@ -18,10 +20,11 @@ struct DatiScadenzaManuale {
   QString data_scadenza;            // "dd/mm/yyyy" as typed
 };
 
-// The code of the account named `nome` when it is of the kind the entry
-// asks for: a customer, or with `fornitore` a supplier or an agent. Empty
-// otherwise (no such name, or another kind). Reports nothing.
-QString codice_parte_scadenza(const QString& nome, bool fornitore);
+// The account named `nome` when it is of the kind the entry asks for (a
+// customer, or with `fornitore` a supplier or an agent): found with its code
+// in `codice`; not there for no such name or another kind (`codice` empty,
+// nothing told); failed when the chart could not be read, told under it.
+[[nodiscard]] Ricerca codice_parte_scadenza(const QString& nome, bool fornitore, QString& codice);
 
 // Where the entry stopped: the field the focus goes back to, or the outcome.
 enum class EsitoScadenzaManuale { Registrata, Nome, Numero, DataFattura, Importo, DataScadenza, NonRegistrata };

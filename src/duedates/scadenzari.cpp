@@ -11,6 +11,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
 #include "core/record/scadenze.h"
+#include "core/record/ricerca.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/scadenze.h"
 #include "platform/recman/registrazione.h"
@@ -140,11 +141,12 @@ std::vector<VoceScadenza> carica_scadenze(Scadenzario s, const QString& dalla_da
   return out;
 }
 
-QString nome_parte(const QString& codice) {
+Ricerca cerca_nome_parte(const QString& codice, QString& nome) {
   const vmx::Status st = stato_archivio;
-  const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, codice, pc_lettura);
+  const Ricerca letta = cerca(han_pc, 0, codice, pc_lettura);
   stato_archivio = st;
-  return letto == vmx::OK ? pc_lettura.ragione_sociale : QString();
+  nome = letta.trovato() ? pc_lettura.ragione_sociale : QString();
+  return letta;
 }
 
 EsitoVariazione varia_scadenza(Scadenzario s, const QString& chiave, double importo, const QString& data_scadenza,

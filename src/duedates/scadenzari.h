@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/record/ricerca.h"
 #include "core/servizi/piano_scadenze.h"
 #include "platform/recman/vmx.h"
 
@@ -53,9 +54,10 @@ struct VoceScadenza {
 // reported, read, the ledger's archive, position 29775, and gives none).
 std::vector<VoceScadenza> carica_scadenze(Scadenzario s, const QString& dalla_data, int limite);
 
-// The name of account `codice` (ragione sociale), read into pc_lettura;
-// empty when the account cannot be read. The status is not kept.
-QString nome_parte(const QString& codice);
+// The name of account `codice` (ragione sociale) into `nome`, the account
+// read into pc_lettura: found, not there (`nome` empty), or a read that
+// failed (`nome` empty). Tells nothing; the status is not kept.
+[[nodiscard]] Ricerca cerca_nome_parte(const QString& codice, QString& nome);
 
 // Where the change and the deletion of one instalment stopped.
 enum class EsitoVariazione { Fatta, ImportoMancante, DataMancante, NonFatta };

@@ -8,6 +8,7 @@
 #include "core/servizi/scadenze.h"
 #include "duedates/scadenzari.h"
 #include "platform/print/report.h"
+#include "core/record/ricerca.h"
 
 namespace tarvo {
 namespace {
@@ -50,6 +51,9 @@ bool stampa_scadenzario(const RichiestaScadenzario& r) {
 
   Valuta totale;
   bool intera = true;
+  // A name that cannot be read stops the print: a line without it is not
+  // the ledger's.
+  Ricerca nome_letto(vmx::OK);
   const RegistroScadenze& reg = registro_scadenze(r.scadenzario);
   reg.apri();
   if (stato_archivio == vmx::OK) {
@@ -58,7 +62,10 @@ bool stampa_scadenzario(const RichiestaScadenzario& r) {
       // can be printed.
       if (!v.dalla_ricerca && v.data_scadenza > r.alla_data) return false;
       if (v.aperta()) {
-        QString riga = colonne_scadenza(r.scadenzario, v, nome_parte(v.codice_parte), 6, 2);
+        QString nome;
+        nome_letto = cerca_nome_parte(v.codice_parte, nome);
+        if (nome_letto.fallita()) return false;
+        QString riga = colonne_scadenza(r.scadenzario, v, nome, 6, 2);
         if (r.scadenzario == Scadenzario::Fornitori && !v.dalla_ricerca) riga += QLatin1Char(' ') + v.tipo_pagamento;
         report.riga(riga);
         totale += Valuta::da_double(v.importo);
@@ -66,7 +73,7 @@ bool stampa_scadenzario(const RichiestaScadenzario& r) {
       if (!v.dalla_ricerca) report.controlla_pagina();
       return true;
     });
-    intera = esito_archivio(letto, OP_LETTURA, reg.archivio, 29776);
+    intera = esito_archivio(letto, OP_LETTURA, reg.archivio, 29776) && nome_letto.letta(OP_LETTURA, 1, 29780);
     const vmx::Status st = stato_archivio;
     reg.chiudi();
     stato_archivio = st;

@@ -10,6 +10,7 @@
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "journal/registrazione_giornale.h"
 
 namespace tarvo {
@@ -60,9 +61,10 @@ const Descrittore& descrittore(Tipo t) {
 // rewrite failed (reported).
 bool togli_stato_esercizio(Tipo t, const Descrittore& d) {
   RecStatoEsercizio letto;
-  const vmx::Status st = leggi(han_ct, 0, vmx::GET_UGUALE, QStringLiteral("1"), letto);
+  // A state the year does not hold is told as a failed read is.
+  const Ricerca letta = cerca(han_ct, 0, QStringLiteral("1"), letto);
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO_STATO_ESERCIZIO, d.lettura_stato);
-  if (st != vmx::OK) return false;
+  if (!letta.trovato()) return false;
   ct_lettura = letto;
   ct_scrittura = letto;
   if (t == Tipo::ChiusuraEconomici) ct_scrittura.chiusura_economici.clear();

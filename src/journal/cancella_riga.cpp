@@ -1,10 +1,12 @@
 #include "journal/cancella_riga.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
@@ -30,7 +32,9 @@ bool cancella_riga_giornale(const QString& chiave) {
     ~Chiusura() { (void)vmx::VmxClose(h); }
   } chiusura{h};
   RecMovContabili r;
-  if (chiave.isEmpty() || leggi(h, 0, vmx::GET_UGUALE, chiave, r) != vmx::OK) {
+  // A line that cannot be read is told; one no longer there is passed over.
+  const Ricerca riga = chiave.isEmpty() ? Ricerca(vmx::NON_TROVATO) : cerca(h, 0, chiave, r);
+  if (!riga.letta(OP_LETTURA, 8, 29784) || riga.assente()) {
     registrazione_scelta.clear();
     return false;
   }

@@ -7,6 +7,7 @@
 #include "core/base/interazione.h"
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "core/archivi/esito_archivio.h"
 #include "journal/movimento_generico.h"
 
@@ -44,7 +45,13 @@ EsitoCausale controlla_causale(const QString& causale, const Causale& c) {
   for (int i = 0; i < RIGHE_CAUSALE; ++i) {
     // The account as its field checks it when left: a template stores only
     // what an entry from it can post.
-    if (!conto_movimentabile(c.righe[i].conto)) {
+    const Ricerca conto = conto_movimentabile(c.righe[i].conto);
+    if (conto.fallita()) {  // told there: no refusal of the account, nothing stored
+      e.stato = conto.stato();
+      e.riga = i;
+      return e;
+    }
+    if (conto.assente()) {
       e.rifiuto = RifiutoCausale::conto_non_valido;
       e.riga = i;
       return e;
@@ -71,12 +78,16 @@ EsitoCausale controlla_causale(const QString& causale, const Causale& c) {
 
 bool leggi_causale(const QString& causale, Causale& c) {
   RecAutoPrimaNota r;
-  vmx::Status st;
+  bool trovata = false;
   {
     CausaliAperte aperte;
-    st = leggi(han_ax, 0, vmx::GET_UGUALE, causale, r);
+    if (stato_archivio == vmx::OK) {  // a failed open is told by the open
+      const Ricerca letta = cerca(han_ax, 0, causale, r);
+      // A template that could not be read is told, never taken for none.
+      trovata = letta.letta(OP_LETTURA, ARCHIVIO_CAUSALI, 29774) && letta.trovato();
+    }
   }
-  if (st != vmx::OK) return false;
+  if (!trovata) return false;
   c.descrizione = r.descrizione;
   for (int i = 0; i < RIGHE_CAUSALE; ++i)
     c.righe[i] = {r.sottoconto[i + 1], r.descrizione_aggiuntiva[i + 1], r.segno[i + 1]};
@@ -109,6 +120,7 @@ EsitoCausale registra_causale(const QString& causale, const Causale& c) {
     mostra_messaggio(testo, 48, QStringLiteral("Errore"));
     return e;
   }
+  if (e.stato != vmx::OK) return e;  // an account that could not be read, told
   ax_scrittura = RecAutoPrimaNota{};
   ax_scrittura.descrizione = c.descrizione;
   for (int i = 0; i < RIGHE_CAUSALE; ++i) {

@@ -28,7 +28,7 @@ struct Causale {
 
 // Reads the template stored under `causale` exactly as given (no trimming,
 // case as typed), opening and closing archive 10. False, `c` untouched,
-// when there is none. The read reports nothing.
+// when there is none, or when the read failed (told under archive 10).
 [[nodiscard]] bool leggi_causale(const QString& causale, Causale& c);
 
 // The causali of every stored template, in key order. Opens and closes
@@ -49,7 +49,7 @@ enum class RifiutoCausale {
 struct EsitoCausale {
   RifiutoCausale rifiuto = RifiutoCausale::nessuno;
   int riga = -1;  // the row refused: its account, or it has no side (0..13)
-  vmx::Status stato = vmx::OK;  // the write's status when the checks passed
+  vmx::Status stato = vmx::OK;  // the write's status when the checks passed; a failed read of an account (told)
 };
 
 // Stores template `c` under `causale` (add or replace, no question). First

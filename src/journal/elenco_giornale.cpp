@@ -10,6 +10,7 @@
 #include "core/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -22,6 +23,9 @@ std::vector<RigaElencoGiornale> elenca_giornale(const FiltroGiornale& filtro) {
   QString primaria;
   QString precedente = QStringLiteral("0");
   int righe = 0;
+  // An account that cannot be read stops the list: a line without its name
+  // is not the journal's.
+  Ricerca conto_letto(vmx::OK);
   auto prendi = [&] {
     if (righe >= filtro.massimo) return false;
     if (!filtro.a.isEmpty() && r.data_registrazione > filtro.a) return false;
@@ -33,7 +37,9 @@ std::vector<RigaElencoGiornale> elenca_giornale(const FiltroGiornale& filtro) {
     RigaElencoGiornale riga{.riga = r, .chiave = primaria};
     RecPianoConti conto;
     QString codice;
-    if (leggi(han_pc, 0, vmx::GET_UGUALE, r.codice_conto, conto, &codice) == vmx::OK) {
+    conto_letto = cerca(han_pc, 0, r.codice_conto, conto, &codice);
+    if (conto_letto.fallita()) return false;
+    if (conto_letto.trovato()) {
       riga.nome_conto = conto.ragione_sociale;
       riga.codice_conto = codice;
     } else if (filtro.posizione_conto != 0) {
@@ -47,7 +53,9 @@ std::vector<RigaElencoGiornale> elenca_giornale(const FiltroGiornale& filtro) {
   vmx::Status st = posiziona(h, 12, filtro.da, r, trovato, &primaria);
   if (st == vmx::OK && (!trovato || prendi())) st = percorri_da(h, 12, vmx::GET_SUCCESSIVO, r, prendi, &primaria);
   // A list read in part is not shown as the journal: nothing then.
-  if (!esito_archivio(st, OP_LETTURA, 8, 29772)) out.clear();
+  if (!esito_archivio(st, OP_LETTURA, 8, 29772) ||
+      !conto_letto.letta(OP_LETTURA, 1, filtro.posizione_conto != 0 ? filtro.posizione_conto : int16_t(29783)))
+    out.clear();
   (void)vmx::VmxClose(h);  // only read here: nothing of it to lose
   return out;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -11,6 +12,7 @@
 #include "core/base/valuta.h"
 #include "core/record/apertura.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "core/servizi/quadratura.h"
 #include "journal/registrazione_giornale.h"
 
@@ -34,15 +36,23 @@ QString messaggio_conto_mancante(const QString& nome) {
   return QStringLiteral("La descrizione di un sottoconto non risulta più registrata (") + nome + QLatin1Char(')');
 }
 
-// The code of the account named `nome` when it can take movements; empty
-// otherwise. Reports nothing.
-QString codice_movimentabile(const QString& nome) {
+// The account named `nome` when it can take movements: found with its code
+// in `codice`; not there for no such name, a mastro or a conto (`codice`
+// empty); failed when the chart could not be read. Reports nothing.
+Ricerca codice_movimentabile(const QString& nome, QString& codice) {
+  codice.clear();
   RecPianoConti conto;
-  QString codice;
-  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice) != vmx::OK) return {};
-  if (conto.tipo_conto == QStringLiteral("m") || conto.tipo_conto == QStringLiteral("cc")) return {};
-  return codice;
+  QString trovato;
+  const Ricerca letta = cerca(han_pc, 1, nome, conto, &trovato);
+  if (!letta.trovato()) return letta;
+  if (conto.tipo_conto == QStringLiteral("m") || conto.tipo_conto == QStringLiteral("cc"))
+    return Ricerca(vmx::NON_TROVATO);
+  codice = trovato;
+  return letta;
 }
+
+// Where the chart's failed reads of the generic entry are told.
+constexpr int16_t POSIZIONE_CONTO = 459;
 
 // What differs between the windows that register a generic entry: the
 // new entry, its revision and the entry from a template.
@@ -106,7 +116,13 @@ bool controlla_data_documento(QString& testo, const QString& data_registrazione)
   return controlla_data(testo) == DATA_VALIDA;
 }
 
-bool conto_movimentabile(const QString& nome) { return senza_conto(nome) || !codice_movimentabile(nome).isEmpty(); }
+Ricerca conto_movimentabile(const QString& nome) {
+  if (senza_conto(nome)) return Ricerca(vmx::OK);
+  QString codice;
+  const Ricerca letta = codice_movimentabile(nome, codice);
+  (void)letta.letta(OP_LETTURA, 1, POSIZIONE_CONTO);  // told here; the answer says it
+  return letta;
+}
 
 namespace {
 
@@ -168,8 +184,13 @@ EsitoMovimento registra(MovimentoGenerico& m, const QString& sostituisce, const 
   std::array<QString, RIGHE_MOVIMENTO> codici;
   for (int i = 0; i < RIGHE_MOVIMENTO; ++i) {
     if (senza_conto(m.righe[i].conto)) continue;
-    codici[i] = codice_movimentabile(m.righe[i].conto);
-    if (codici[i].isEmpty()) {
+    const Ricerca conto = codice_movimentabile(m.righe[i].conto, codici[i]);
+    // A read that failed is told as such, not as an account no longer there.
+    if (!conto.letta(OP_LETTURA, 1, POSIZIONE_CONTO)) {
+      esito.riga = i;
+      return esito;
+    }
+    if (conto.assente()) {
       rifiuta(modo.conto_mancante(m.righe[i].conto), QString::fromUtf8(modo.titolo_conto_mancante));
       esito.riga = i;
       return esito;
@@ -259,9 +280,14 @@ bool leggi_movimento_generico(const QString& numero, MovimentoGenerico& m) {
   const int aggiunta = int(m.righe[0].aggiuntiva.size()) + 1;
   m.descrizione = prima.descrizione.size() > aggiunta ? prima.descrizione.left(prima.descrizione.size() - aggiunta)
                                                       : QString();
-  for (const RigaMovimento& r : m.righe)
-    if (!senza_conto(r.conto) && codice_movimentabile(r.conto).isEmpty())
-      mostra_messaggio(messaggio_conto_mancante(r.conto), 48, QString());
+  for (const RigaMovimento& r : m.righe) {
+    if (senza_conto(r.conto)) continue;
+    QString codice;
+    const Ricerca conto = codice_movimentabile(r.conto, codice);
+    // Told once; the registration checks every account again.
+    if (!conto.letta(OP_LETTURA, 1, POSIZIONE_CONTO)) break;
+    if (conto.assente()) mostra_messaggio(messaggio_conto_mancante(r.conto), 48, QString());
+  }
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "core/record/ricerca.h"
 #include "core/servizi/verifica_quadratura.h"
 #include "platform/recman/vmx.h"
 
@@ -54,10 +55,11 @@ bool controlla_data_registrazione_causale(QString& testo);
 // the registration date; then the date check (false when refused).
 bool controlla_data_documento(QString& testo, const QString& data_registrazione);
 
-// The account name typed in a row, checked when the field is left: empty or
-// blank is accepted (the row loses its account); otherwise true only for a
-// name in the chart that is neither a mastro nor a conto. Reports nothing.
-bool conto_movimentabile(const QString& nome);
+// The account name typed in a row, checked when the field is left: found
+// for empty or blank (the row loses its account) and for a name in the chart
+// that is neither a mastro nor a conto; not there for any other name; failed,
+// told under the chart, when the chart could not be read for it.
+[[nodiscard]] Ricerca conto_movimentabile(const QString& nome);
 
 // The three row passes and the balance of the entry: amount without account,
 // account without amount, both sides on one row (title "Errore"); then the

@@ -9,19 +9,23 @@
 #include "core/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
 
-QString conto_per_partite(const QString& nome) {
-  if (nome.isEmpty()) return {};
+Ricerca conto_per_partite(const QString& nome, QString& codice) {
+  codice.clear();
+  if (nome.isEmpty()) return Ricerca(vmx::NON_TROVATO);
   RecPianoConti conto;
-  QString codice;
-  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice) != vmx::OK) return {};
+  QString trovato;
+  const Ricerca letta = cerca(han_pc, 1, nome, conto, &trovato);
+  if (!letta.letta(OP_LETTURA, 1, 29782) || letta.assente()) return letta;
   const QString t = conto.tipo_conto.trimmed();
-  if (t != QLatin1String("c") && t != QLatin1String("f") && t != QLatin1String("ag")) return {};
-  return codice;
+  if (t != QLatin1String("c") && t != QLatin1String("f") && t != QLatin1String("ag")) return Ricerca(vmx::NON_TROVATO);
+  codice = trovato;
+  return letta;
 }
 
 std::vector<RigaPartita> elenca_partite(const QString& codice, int letture) {

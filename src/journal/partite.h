@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 
 namespace tarvo {
 
-// The code of the customer, supplier or agent named `nome` exactly (key 1
-// of archive 1, han_pc); empty when no account has that name or it is a
-// mastro, conto or sottoconto.
-QString conto_per_partite(const QString& nome);
+// The customer, supplier or agent named `nome` exactly (key 1 of archive 1,
+// han_pc): found with its code in `codice`; not there (`codice` empty) when
+// no account has that name or it is a mastro, conto or sottoconto; failed,
+// told under the chart, when the chart could not be read.
+[[nodiscard]] Ricerca conto_per_partite(const QString& nome, QString& codice);
 
 struct RigaPartita {
   bool separatore = false;

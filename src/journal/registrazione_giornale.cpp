@@ -21,8 +21,8 @@ namespace {
 // key into *primaria) before `fai()`. OK when the registration was read whole
 // (a number with no entry too), else the failed read's status.
 template <class R, class Fai>
-vmx::Status percorri_registrazione(vmx::Handle h, int chiave, const QString& numero, R& r, Fai&& fai,
-                                   QString* primaria = nullptr) {
+[[nodiscard]] vmx::Status percorri_registrazione(vmx::Handle h, int chiave, const QString& numero, R& r, Fai&& fai,
+                                                 QString* primaria = nullptr) {
   bool trovato = false;
   const vmx::Status st = posiziona(h, chiave, numero, r, trovato, primaria);
   if (st != vmx::OK || !trovato || r.numero_registrazione != numero) return st;

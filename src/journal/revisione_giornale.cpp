@@ -4,9 +4,11 @@
 #include <map>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/numeri.h"
 #include "core/base/valuta.h"
 #include "core/record/campi.h"
+#include "core/record/ricerca.h"
 
 namespace tarvo {
 namespace {
@@ -18,18 +20,26 @@ Valuta cent_numero(const QString& t) { return cent(valore_testo(t)); }
 Valuta cent_testo(const QString& t) { return cent(valore_importo(t)); }
 Valuta importo(const RecMovContabili& r) { return cent(r.dare) + cent(r.avere); }
 
-// The code of the account named `nome`; empty when the chart has no such name.
-QString codice_per_nome(const QString& nome) {
+// The code of the account named `nome` into `codice`, empty when the name
+// is empty or the chart has no such name; false, told under the chart, when
+// the chart could not be read for it.
+bool codice_per_nome(const QString& nome, QString& codice) {
+  codice.clear();
+  if (nome.trimmed().isEmpty()) return true;
   RecPianoConti conto;
-  QString codice;
-  if (nome.trimmed().isEmpty() || leggi(han_pc, 1, vmx::GET_UGUALE, nome, conto, &codice) != vmx::OK) return {};
-  return codice;
+  QString trovato;
+  const Ricerca letta = cerca(han_pc, 1, nome, conto, &trovato);
+  if (!letta.letta(OP_LETTURA, 1, 29772)) return false;
+  if (letta.trovato()) codice = trovato;
+  return true;
 }
 
-bool concorda_movimento(const std::vector<RecMovContabili>& righe, const std::vector<RecRigaRegistrazione>& copie) {
+std::optional<bool> concorda_movimento(const std::vector<RecMovContabili>& righe,
+                                       const std::vector<RecRigaRegistrazione>& copie) {
   if (righe.size() != copie.size()) return false;
   for (size_t i = 0; i < righe.size(); ++i) {
-    const QString codice = codice_per_nome(copie[i].colonna1);
+    QString codice;
+    if (!codice_per_nome(copie[i].colonna1, codice)) return std::nullopt;
     if (!codice.isEmpty() && codice != righe[i].codice_conto) return false;
     if (cent_numero(copie[i].colonna3) != cent(righe[i].dare) || cent_numero(copie[i].colonna4) != cent(righe[i].avere))
       return false;
@@ -37,7 +47,8 @@ bool concorda_movimento(const std::vector<RecMovContabili>& righe, const std::ve
   return true;
 }
 
-bool concorda_fattura(const std::vector<RecMovContabili>& righe, const std::vector<RecRigaRegistrazione>& copie) {
+std::optional<bool> concorda_fattura(const std::vector<RecMovContabili>& righe,
+                                     const std::vector<RecRigaRegistrazione>& copie) {
   Valuta totale;
   std::map<QString, Valuta> contropartite;
   for (const RecRigaRegistrazione& c : copie) {
@@ -47,7 +58,8 @@ bool concorda_fattura(const std::vector<RecMovContabili>& righe, const std::vect
   if (importo(righe.front()) != totale) return false;
   for (const auto& [nome, imponibile] : contropartite) {
     if (imponibile == Valuta()) continue;
-    const QString codice = codice_per_nome(nome);
+    QString codice;
+    if (!codice_per_nome(nome, codice)) return std::nullopt;
     if (codice.isEmpty()) continue;
     const bool trovata = std::any_of(righe.begin() + 1, righe.end(),
                                      [&](const RecMovContabili& r) { return r.codice_conto == codice; });
@@ -76,7 +88,8 @@ bool concorda_incasso(const std::vector<RecMovContabili>& righe, const std::vect
 
 }  // namespace
 
-bool copie_concordano(const std::vector<RecMovContabili>& righe, const std::vector<RecRigaRegistrazione>& copie) {
+std::optional<bool> copie_concordano(const std::vector<RecMovContabili>& righe,
+                                     const std::vector<RecRigaRegistrazione>& copie) {
   // No kept row: the revision has nothing to post again but what the user
   // types. Deferred-VAT registrations keep their rows in their own form.
   if (righe.empty() || copie.empty() || righe.front().iva_sospesa == 2) return true;
@@ -91,7 +104,10 @@ bool copie_concordano(const std::vector<RecMovContabili>& righe, const std::vect
 SceltaRevisione scelta_revisione(const std::vector<RecMovContabili>& righe,
                                  const std::vector<RecRigaRegistrazione>& copie) {
   SceltaRevisione s = scelta_revisione(righe);
-  if (s.azione == AzioneRevisione::Finestra && !copie_concordano(righe, copie)) return {AzioneRevisione::Discordante, {}};
+  if (s.azione != AzioneRevisione::Finestra) return s;
+  const std::optional<bool> concordano = copie_concordano(righe, copie);
+  if (!concordano) return {AzioneRevisione::Illeggibile, {}};
+  if (!*concordano) return {AzioneRevisione::Discordante, {}};
   return s;
 }
 

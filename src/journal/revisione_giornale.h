@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "core/record/contabilita.h"
@@ -14,6 +15,7 @@ enum class AzioneRevisione {
   Emissione,       // written by the issue of a sales document: refused
   Sbilanciata,     // a line of it was deleted on its own: refused
   Discordante,     // its kept grid rows no longer describe its journal lines: refused
+  Illeggibile,     // an account its kept grid rows name could not be read: told, refused
   Nessuna,         // a kind with no revision: nothing
 };
 
@@ -35,7 +37,8 @@ SceltaRevisione scelta_revisione(const std::vector<RecMovContabili>& righe);
 // The same, and then, for a kind opened in its revision window, whether the
 // kept grid rows `copie` (from which the window registers it again) still
 // describe the journal lines: Discordante when they do not, whatever the
-// balance, so a revision never posts what the journal does not hold.
+// balance, so a revision never posts what the journal does not hold;
+// Illeggibile when an account the rows name could not be read (told).
 SceltaRevisione scelta_revisione(const std::vector<RecMovContabili>& righe,
                                  const std::vector<RecRigaRegistrazione>& copie);
 
@@ -52,7 +55,10 @@ SceltaRevisione scelta_revisione(const std::vector<RecMovContabili>& righe,
 //    other line.
 // True when no row is kept (the revision then posts only what the user
 // types), for a deferred-VAT registration (origin 2) and for the other
-// kinds. Reads account names from han_pc.
-bool copie_concordano(const std::vector<RecMovContabili>& righe, const std::vector<RecRigaRegistrazione>& copie);
+// kinds. Reads account names from han_pc; none when an account could not be
+// read (told under the chart): the rows are then neither found to agree nor
+// to differ.
+std::optional<bool> copie_concordano(const std::vector<RecMovContabili>& righe,
+                                     const std::vector<RecRigaRegistrazione>& copie);
 
 }  // namespace tarvo

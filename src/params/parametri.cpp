@@ -261,7 +261,9 @@ EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma) 
   // The two sub-accounts must name accounts of the chart; their codes take
   // effect only once the record is stored.
   QString codice_ricavi, codice_ritenuta;
-  if (!cerca_sottoconti_parametri(w, codice_ricavi, codice_ritenuta)) {
+  const Ricerca sottoconti = cerca_sottoconti_parametri(w, codice_ricavi, codice_ritenuta);
+  if (sottoconti.fallita()) return EsitoParges::Fallito;  // told under the chart
+  if (sottoconti.assente()) {
     messaggi().beep();
     if (codice_ricavi.isEmpty())
       mostra_messaggio(QString::fromUtf8("Non risulta registrato il sottoconto al quale imputare i ricavi "
@@ -287,10 +289,12 @@ EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma) 
     return EsitoParges::Fallito;
   }
   RecParametri letto;
-  const vmx::Status riletto = leggi(han_param, 0, vmx::GET_UGUALE, CHIAVE_PARAMETRI, letto);
+  // Read back as stored; a read back that fails or finds nothing is told and
+  // the live copy takes what was stored.
+  const Ricerca riletto = cerca(han_param, 0, CHIAVE_PARAMETRI, letto);
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PARAMETRI, POS_RILEGGI);
   chiudi_parametri();
-  param_lettura = riletto == vmx::OK ? letto : w;
+  param_lettura = riletto.trovato() ? letto : w;
   parametri_letti = true;
 
   conto_ricavi = codice_ricavi;

@@ -102,9 +102,10 @@ bool sottoconto_accettabile(const QString& nome);
 enum class EsitoParges {
   Salvato,    // stored, read back, applied; "rr" rewritten (or its earlier line kept, the user told)
   Rifiutato,  // a check refused with its message; nothing changed
-  Fallito     // not stored (a failed store, reported; or the stored record was never
-              // read, so the window's values are not the stored ones): nothing
-              // applied or written
+  Fallito     // not stored (a failed store, reported; a sub-account whose read
+              // failed, reported; or the stored record was never read, so the
+              // window's values are not the stored ones): nothing applied or
+              // written
 };
 
 // The save of "OK". In order: the "Rete" check; the edit copy param_scrittura

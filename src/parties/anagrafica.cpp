@@ -13,6 +13,7 @@
 #include "core/base/valuta.h"
 #include "core/record/percorso.h"
 #include "core/record/scadenze.h"
+#include "core/record/ricerca.h"
 #include "core/servizi/contatori.h"
 #include "platform/recman/registrazione.h"
 
@@ -247,8 +248,14 @@ bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out) {
 }
 
 bool trova_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti& out, QString* codice) {
-  if (leggi(han_pc, 1, vmx::GET_UGUALE, nome, out, codice) != vmx::OK) return false;
-  return tipi.contains(out.tipo_conto);
+  return cerca(han_pc, 1, nome, out, codice).trovato() && tipi.contains(out.tipo_conto);
+}
+
+Ricerca ricerca_parte(const TipoParte& t, const QString& nome, RecPianoConti& out) {
+  const Ricerca letta = cerca(han_pc, 1, nome, out);
+  if (!letta.letta(OP_LETTURA, 1, 1162)) return letta;
+  if (letta.trovato() && out.tipo_conto != QLatin1String(t.tipo_conto)) return Ricerca(vmx::NON_TROVATO);
+  return letta;
 }
 
 namespace {

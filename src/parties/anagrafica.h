@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 
 namespace tarvo {
 
@@ -83,6 +84,11 @@ enum class UsoNome : uint8_t { Libero, InUso, Ignoto };
 // Looks `nome` up exactly by key 1 of the open chart into `out`; true only
 // when found and of the kind's tipo_conto. stato_archivio is the read's.
 [[nodiscard]] bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out);
+
+// The same look-up with its three outcomes: found (and of the kind); not
+// there (no such name, or another kind); failed, told (read, archive 1,
+// position 1162).
+[[nodiscard]] Ricerca ricerca_parte(const TipoParte& t, const QString& nome, RecPianoConti& out);
 
 // The same look-up for a field that accepts several kinds of account
 // (`tipi`, tipo_conto values: a supplier or an agent): `codice`, when given,

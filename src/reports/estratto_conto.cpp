@@ -8,6 +8,7 @@
 #include "core/base/numeri.h"
 #include "core/base/valuta.h"
 #include "core/record/campi.h"
+#include "core/record/ricerca.h"
 #include "journal/partite.h"
 #include "platform/print/report.h"
 #include "reports/giornale_conto.h"
@@ -58,8 +59,10 @@ QString testo_riga_estratto(const RigaEstratto& r) {
 EsitoEstratto stampa_estratto_conto(const RichiestaEstratto& r) {
   RecPianoConti conto;
   QString codice;
-  if (r.nome.isEmpty() || leggi(han_pc, 1, vmx::GET_UGUALE, r.nome, conto, &codice) != vmx::OK ||
-      conto.tipo_conto == QLatin1String("m") || conto.tipo_conto == QLatin1String("cc"))
+  if (r.nome.isEmpty()) return EsitoEstratto::Nessuno;
+  const Ricerca letto = cerca(han_pc, 1, r.nome, conto, &codice);
+  if (!letto.letta(OP_LETTURA, 1, 29786)) return EsitoEstratto::NonLetto;  // told
+  if (letto.assente() || conto.tipo_conto == QLatin1String("m") || conto.tipo_conto == QLatin1String("cc"))
     return EsitoEstratto::Nessuno;
   const std::optional<std::vector<RigaEstratto>> lette = estratto_conto(codice, r.modo);
   if (!lette) return EsitoEstratto::NonLetto;

@@ -52,7 +52,8 @@ struct RichiestaEstratto {
 // separators, "Partite aperte" does not), then the account's stored opening
 // balance, debit and credit totals and final balance between two rules.
 // Nessuno, printing nothing, for an empty name or one no such account has;
-// NonLetto, printing nothing, when the statement could not be read whole.
+// NonLetto, printing nothing, when the account or the statement could not
+// be read whole (told).
 enum class EsitoEstratto { Nessuno, Stampato, NonLetto };
 [[nodiscard]] EsitoEstratto stampa_estratto_conto(const RichiestaEstratto& r);
 

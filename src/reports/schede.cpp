@@ -11,6 +11,7 @@
 #include "core/base/valuta.h"
 #include "core/record/campi.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "platform/print/report.h"
 #include "platform/print/superficie.h"
 #include "reports/giornale_conto.h"
@@ -70,17 +71,22 @@ std::vector<RigaRegistrazione> righe_registrazione(const QString& chiave) {
   if (g.leggi_chiave(chiave, m) != vmx::OK) return out;
   const QString numero = m.numero_registrazione;
   auto cella = [](double v) { return scheda_colonna(v, 14).left(14); };
+  // An account that cannot be read stops the list, told: a line without its
+  // name is not the registration's. One no longer there shows no name.
+  Ricerca conto_letto(vmx::OK);
   const vmx::Status st = g.percorri(8, numero, m, primaria, [&] {
     if (m.numero_registrazione != numero) return false;
     RecPianoConti conto;
-    if (leggi(han_pc, 0, vmx::GET_UGUALE, m.codice_conto, conto) != vmx::OK) conto.ragione_sociale.clear();
+    conto_letto = cerca(han_pc, 0, m.codice_conto, conto);
+    if (conto_letto.fallita()) return false;
+    if (conto_letto.assente()) conto.ragione_sociale.clear();
     out.push_back({conto.ragione_sociale.leftJustified(30, QLatin1Char(' '), true) + cella(m.dare) + cella(m.avere) +
                        QString(10, QLatin1Char(' ')) + m.codice_conto,
                    m.codice_conto});
     return true;
   });
   // Part of a registration is not shown for the whole of it.
-  if (st != vmx::OK) out.clear();
+  if (st != vmx::OK || !conto_letto.letta(OP_LETTURA, 1, 29787)) out.clear();
   return out;
 }
 
@@ -230,15 +236,21 @@ EsitoSchede stampa_schede(const RichiestaSchede& r) {
   QString codice;
   if (r.quali == SchedeStampate::Una) {
     const QString& t = conto.tipo_conto;
-    if (r.nome_conto.isEmpty() || leggi(han_pc, 1, vmx::GET_UGUALE, r.nome_conto, conto, &codice) != vmx::OK ||
-        t == QLatin1String("m") || t == QLatin1String("cc")) {
+    const Ricerca letto =
+        r.nome_conto.isEmpty() ? Ricerca(vmx::NON_TROVATO) : cerca(han_pc, 1, r.nome_conto, conto, &codice);
+    if (!letto.letta(OP_LETTURA, 1, 1040)) return EsitoSchede::NonIniziata;  // told
+    if (letto.assente() || t == QLatin1String("m") || t == QLatin1String("cc")) {
       messaggi().beep();
       return EsitoSchede::Nessuna;
     }
   }
+  // The year's state decides what the cards hold: one that cannot be read
+  // prints nothing; one not there is told and taken as empty.
   RecStatoEsercizio stato;
-  if (leggi(han_ct, 0, vmx::GET_UGUALE, QStringLiteral("1"), stato) != vmx::OK) stato = RecStatoEsercizio{};
+  const Ricerca stato_letto = cerca(han_ct, 0, QStringLiteral("1"), stato);
   segnala_errore_archivio(OP_LETTURA, 2, 1041);
+  if (stato_letto.fallita()) return EsitoSchede::NonIniziata;
+  if (stato_letto.assente()) stato = RecStatoEsercizio{};
 
   stampa::Report report;
   report.chiusura_pagina(stampa::regola(96));

@@ -86,14 +86,16 @@ struct RichiestaSchede {
 // and nothing printed, when no account of kind "s", "c", "f" or "ag" has that
 // name. Several: every account of the kind in name order ("Fornitori" takes
 // agents too) that passes the two filters, each card from page 1 and followed
-// by a new page. Reads the year-state record (archive 2, key "1"; a failure
-// is reported, operation 5, position 1041, and the print goes on without the
-// opening correction). Rows are read as one range of key 11 per account, up
+// by a new page. Reads the year-state record (archive 2, key "1", reported
+// at operation 5, position 1041): when it is not there the print goes on
+// without the opening correction; when the read fails, as when the one
+// account's read fails (archive 1, position 1040), nothing is printed:
+// NonIniziata. Rows are read as one range of key 11 per account, up
 // to the end date. A read of the journal or of the chart that fails is
 // reported (read, archive 8 position 1045, archive 1 position 1046) and ends
 // the print there, the card without its totals: Interrotta. Writes nothing;
 // the window shows the preview after it, or says the print stopped.
-enum class EsitoSchede { Nessuna, Intera, Interrotta };
+enum class EsitoSchede { Nessuna, Intera, Interrotta, NonIniziata };
 [[nodiscard]] EsitoSchede stampa_schede(const RichiestaSchede& r);
 
 }  // namespace tarvo

@@ -116,7 +116,7 @@ class MovimentiRegistrazione {
   // Writes what was collected and commits; a second call, or one after a
   // failed step, writes nothing and returns the first result. OK for an
   // inner object. The status is left in stato_archivio too.
-  vmx::Status scrivi();
+  [[nodiscard]] vmx::Status scrivi();
 
   struct Raccolta;
 

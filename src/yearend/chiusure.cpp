@@ -11,6 +11,7 @@
 #include "core/base/valuta.h"
 #include "core/record/percorso.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
 #include "yearend/comuni.h"
@@ -160,9 +161,15 @@ EsitoChiusura registra_chiusura(TipoChiusura t, const DatiChiusura& dati) {
   }
   RecPianoConti transito;
   QString codice_transito;
-  if (dati.conto_transitorio.isEmpty() ||
-      leggi(han_pc, 1, vmx::GET_UGUALE, dati.conto_transitorio, transito, &codice_transito) != vmx::OK ||
-      transito.tipo_conto != QLatin1String("s")) {
+  const Ricerca letto = dati.conto_transitorio.isEmpty()
+                            ? Ricerca(vmx::NON_TROVATO)
+                            : cerca(han_pc, 1, dati.conto_transitorio, transito, &codice_transito);
+  // A transit account that cannot be read is told as such, not as a wrong one.
+  if (!letto.letta(OP_LETTURA, 1, 1099)) {
+    avvisa_operazione_non_effettuata();
+    return EsitoChiusura::Fallita;
+  }
+  if (letto.assente() || transito.tipo_conto != QLatin1String("s")) {
     messaggi().beep();
     return EsitoChiusura::TransitorioErrato;
   }

@@ -13,6 +13,7 @@
 #include "core/base/valuta.h"
 #include "core/record/percorso.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "platform/recman/registrazione.h"
 #include "yearend/comuni.h"
 
@@ -158,8 +159,9 @@ namespace {
 void ricostruisci_in_registrazione(RisultatoRicostruzioneConti& esito,
                                    const std::function<void(int64_t, int64_t)>& avanzamento) {
   RecProgressivo contatore;
-  // Only the progress bar's estimate: a counter that cannot be read gives 0.
-  if (leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("mc"), contatore) != vmx::OK) contatore.valore = 0;
+  // Only the progress bar's estimate: a counter that is not there or cannot
+  // be read gives 0; the rebuild's own reads tell any failure.
+  if (!cerca(han_pr, 0, QStringLiteral("mc"), contatore).trovato()) contatore.valore = 0;
   const int64_t previste = int64_t(contatore.valore) * 3 / 2;
 
   // The journal on a handle of its own, opened before the registration.

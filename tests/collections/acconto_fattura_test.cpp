@@ -271,6 +271,28 @@ TEST_F(Acconti, AFailedWriteLeavesNeitherLinesNorResidue) {
   EXPECT_EQ(contropartita_ricordata(TipoIncasso::Incasso, QStringLiteral("00300")), QString());
 }
 
+// The instalment read again as it stands cannot be read (a damaged page, a
+// database held elsewhere): told, and nothing registered, even for an
+// amount its checks would have refused.
+TEST_F(Acconti, AnInstalmentThatCannotBeReadIsToldAndNothingRegistered) {
+  const auto prima = tutto();
+  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+    Acconto a = acconto(TipoIncasso::Incasso);
+    a.testata.importo = 1200;
+    a.testata.importo_testo = QStringLiteral("1200,00");
+    a.residuo = 100;
+    a.residuo_digitato = true;
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("sd"), stato);
+    const EsitoIncasso e = registra_acconto(TipoIncasso::Incasso, a);
+    vmx::nessun_guasto();
+    EXPECT_FALSE(e.registrato) << stato;
+    ASSERT_FALSE(msg.mostrati.empty()) << stato;
+    EXPECT_TRUE(msg.mostrati.back().testo.contains(u"Operazione: lettura dati")) << stato;
+    EXPECT_EQ(differenze(tutto(), prima), QStringList()) << stato;
+  }
+}
+
 TEST_F(Acconti, AnInstalmentGoneOrSettledMeanwhileKeepsTheLedgerAsItIs) {
   Acconto a = acconto(TipoIncasso::Incasso);
   vmx::Handle h = 0;

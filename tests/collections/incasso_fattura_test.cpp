@@ -301,5 +301,63 @@ TEST_F(Incassi, OpenInstalmentListAndCreditNotes) {
   EXPECT_EQ(partite_aperte(TipoIncasso::Incasso, c).size(), 2u);
 }
 
+// A read by key failing at each read of a collection in turn (a disk error,
+// a database held by another station past the wait), on any archive, the
+// chart or the customer ledger: the collection is whole and recorded, or
+// told and nothing recorded: no journal line, no instalment settled, no
+// total moved (the customer's and the counter-account's parents included).
+struct GuastoLettura {
+  const char* tabella;  // empty: any archive
+  vmx::Status stato;
+};
+
+class LetturaIncasso : public test::ArchiviIncassi, public ::testing::WithParamInterface<GuastoLettura> {};
+
+TEST_P(LetturaIncasso, RegistersTheWholeCollectionOrNothing) {
+  const GuastoLettura g = GetParam();
+  rata(17, QStringLiteral("00000001"), QStringLiteral("00012"), QStringLiteral("20230110"), QStringLiteral("00300"),
+       100, QStringLiteral("20230228"));
+  const auto prima = istantanea({1, 4, 8, 17, 25});
+  int rifiutati = 0;
+  for (int dopo = 0;; ++dopo) {
+    SCOPED_TRACE(testing::Message() << "read " << dopo + 1);
+    ASSERT_LT(dopo, 200);
+    Incasso m = incasso(QStringLiteral("Cliente Bianchi"));
+    riga(m, 0, QStringLiteral("12"), QStringLiteral("10/01/2023"), 100, QStringLiteral("28/02/2023"));
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QString::fromLatin1(g.tabella), g.stato, dopo);
+    const EsitoIncasso e = registra_incasso(TipoIncasso::Incasso, m);
+    vmx::nessun_guasto();
+    if (!e.registrato) {
+      ++rifiutati;
+      EXPECT_FALSE(msg.mostrati.empty());  // told
+      EXPECT_TRUE(e.numero.isEmpty());
+      EXPECT_EQ(differenze(istantanea({1, 4, 8, 17, 25}), prima), QStringList());
+      if (::testing::Test::HasFailure()) return;
+      continue;
+    }
+    // Recorded: whole, and the reads before this one each refused it.
+    EXPECT_EQ(linee().size(), 2u);
+    EXPECT_EQ(saldo(TipoIncasso::Incasso, QStringLiteral("00000001")), QStringLiteral("20230320"));
+    for (const char* c : {"00100", "00005", "00001"}) EXPECT_EQ(totali(QString::fromLatin1(c))[0], Valuta::da_double(100)) << c;
+    for (const char* c : {"00300", "00009", "00003"}) EXPECT_EQ(totali(QString::fromLatin1(c))[1], Valuta::da_double(100)) << c;
+    break;
+  }
+  // The reads that matter were all reached: the chart's for the accounts and
+  // their parents, the ledger's for the instalments.
+  const QLatin1String t(g.tabella);
+  EXPECT_GE(rifiutati, t == QLatin1String("sd") ? 2 : t == QLatin1String("pc") ? 6 : 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letture, LetturaIncasso,
+                         ::testing::Values(GuastoLettura{"", vmx::DISCO}, GuastoLettura{"", vmx::OCCUPATO},
+                                           GuastoLettura{"pc", vmx::DISCO}, GuastoLettura{"pc", vmx::OCCUPATO},
+                                           GuastoLettura{"sd", vmx::DISCO}, GuastoLettura{"sd", vmx::OCCUPATO}),
+                         [](const ::testing::TestParamInfo<GuastoLettura>& i) {
+                           const QString t = QString::fromLatin1(i.param.tabella);
+                           return (t.isEmpty() ? QStringLiteral("qualsiasi") : t).toStdString() +
+                                  (i.param.stato == vmx::DISCO ? "_disco" : "_occupato");
+                         });
+
 }  // namespace
 }  // namespace tarvo

@@ -127,6 +127,16 @@ TEST_F(CancellaRiga, ARegistrationWhoseKeptRowsNoLongerMatchItsLinesIsNotRevised
     }
     // As registered, the rows describe the lines: the revision opens.
     EXPECT_EQ(scelta_revisione(scritte, leggi_copie_righe(n)).azione, AzioneRevisione::Finestra);
+    // An account the rows name that cannot be read is neither found to agree
+    // nor passed over: told, and the revision does not open.
+    if (QLatin1String(c.tipo) != QLatin1String("if")) {
+      const std::vector<RecRigaRegistrazione> copie = leggi_copie_righe(n);
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), vmx::DISCO);
+      EXPECT_EQ(scelta_revisione(scritte, copie).azione, AzioneRevisione::Illeggibile);
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty());
+    }
     for (int i : c.cancellate) {
       msg.rispondi(6);
       msg.rispondi(6);

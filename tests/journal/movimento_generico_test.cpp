@@ -292,6 +292,29 @@ TEST_F(Movimento, AnEntryThatCannotBeReadWholeIsNotOpenedForRevision) {
   EXPECT_EQ(r.righe[59].conto, QStringLiteral("Banca"));
 }
 
+// An account of a row that cannot be read (a damaged page, a database held
+// by another station) is told as the failed read it is, never as an account
+// no longer in the chart, and nothing is written.
+TEST_F(Movimento, AnAccountThatCannotBeReadIsToldAsSuchAndNothingIsWritten) {
+  const auto prima = istantanea();
+  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+    for (const int dopo : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << stato << " dopo " << dopo);
+      MovimentoGenerico m = movimento();
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato, dopo);
+      const EsitoMovimento e = registra_movimento_generico(m);
+      vmx::nessun_guasto();
+      EXPECT_FALSE(e.registrato);
+      EXPECT_EQ(e.riga, dopo);
+      ASSERT_FALSE(msg.mostrati.empty());
+      EXPECT_TRUE(msg.mostrati.back().testo.contains(u"Operazione: lettura dati"));
+      for (const auto& x : msg.mostrati) EXPECT_FALSE(x.testo.contains(u"non risulta più registrata"));
+      EXPECT_EQ(differenze(istantanea(), prima), QStringList());
+    }
+  }
+}
+
 TEST_F(Movimento, FieldChecksOfTheDates) {
   anno_lavoro = QStringLiteral("2023");
   QString d = maschera_data;
@@ -310,10 +333,10 @@ TEST_F(Movimento, FieldChecksOfTheDates) {
   QString doc = QStringLiteral("__/__/____");
   EXPECT_TRUE(controlla_data_documento(doc, QStringLiteral("15/03/2023")));
   EXPECT_EQ(doc, QStringLiteral("15/03/2023"));
-  EXPECT_TRUE(conto_movimentabile(QStringLiteral("Cassa")));
-  EXPECT_TRUE(conto_movimentabile(QStringLiteral(" ")));
-  EXPECT_FALSE(conto_movimentabile(QStringLiteral("Liquidità")));
-  EXPECT_FALSE(conto_movimentabile(QStringLiteral("Nessuno")));
+  EXPECT_TRUE(conto_movimentabile(QStringLiteral("Cassa")).trovato());
+  EXPECT_TRUE(conto_movimentabile(QStringLiteral(" ")).trovato());
+  EXPECT_TRUE(conto_movimentabile(QStringLiteral("Liquidità")).assente());
+  EXPECT_TRUE(conto_movimentabile(QStringLiteral("Nessuno")).assente());
 }
 
 }  // namespace

@@ -31,11 +31,16 @@ class Partite : public test::ElenchiGiornale {
 };
 
 TEST_F(Partite, OnlyCustomersSuppliersAndAgentsAreAccepted) {
-  EXPECT_EQ(conto_per_partite("Fornitore Rossi"), "00200");
-  EXPECT_EQ(conto_per_partite("fornitore rossi"), "00200");
-  EXPECT_EQ(conto_per_partite("Cassa"), "");
-  EXPECT_EQ(conto_per_partite("Nessuno"), "");
-  EXPECT_EQ(conto_per_partite(""), "");
+  auto codice = [](const char* nome) {
+    QString c;
+    EXPECT_FALSE(conto_per_partite(QString::fromUtf8(nome), c).fallita()) << nome;
+    return c;
+  };
+  EXPECT_EQ(codice("Fornitore Rossi"), "00200");
+  EXPECT_EQ(codice("fornitore rossi"), "00200");
+  EXPECT_EQ(codice("Cassa"), "");
+  EXPECT_EQ(codice("Nessuno"), "");
+  EXPECT_EQ(codice(""), "");
 }
 
 TEST_F(Partite, ListedByKeyThenRegroupedAndCleared) {

@@ -8,6 +8,7 @@
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
+#include "core/record/ricerca.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 
@@ -105,7 +106,11 @@ void prepara_iva_sospesa() {
       return;
   }
   RecPianoConti conto;
-  if (leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00025"), conto) == vmx::OK) {
+  const Ricerca esistente = cerca(han_pc, 0, QStringLiteral("00025"), conto);
+  // An account that cannot be read is neither there nor to be made: nothing
+  // lands, the next open tries again.
+  if (!esistente.letta(OP_LETTURA, ARCHIVIO_PC, 22696)) return;
+  if (esistente.trovato()) {
     // Told; stato_archivio holds it for the caller.
     (void)esito_archivio(t.commit(), OP_REGISTRAZIONE, ARCHIVIO_PR, 22695);
     return;

@@ -1,8 +1,10 @@
 #include "core/record/parametri.h"
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 
 namespace tarvo {
 
@@ -113,18 +115,21 @@ int16_t valore_immagine_documenti(bool acquisto, bool vendita, bool conferma) {
   return int16_t(tipo + (conferma ? 10 : 0));
 }
 
-bool cerca_sottoconti_parametri(const RecParametri& p, QString& ricavi, QString& ritenuta) {
+Ricerca cerca_sottoconti_parametri(const RecParametri& p, QString& ricavi, QString& ritenuta) {
   ricavi.clear();
   ritenuta.clear();
   RecPianoConti conto;
   QString codice;
-  if (leggi(han_pc, 1, vmx::GET_UGUALE, p.sottoconto_ricavi, conto, &codice) == vmx::OK) ricavi = codice;
-  bool ok = !ricavi.isEmpty();
+  const Ricerca di_ricavi = cerca(han_pc, 1, p.sottoconto_ricavi, conto, &codice);
+  if (!di_ricavi.letta(OP_LETTURA, 1, 8301)) return di_ricavi;
+  if (di_ricavi.trovato()) ricavi = codice;
   if (!p.sottoconto_ritenuta.isEmpty()) {
-    if (leggi(han_pc, 1, vmx::GET_UGUALE, p.sottoconto_ritenuta, conto, &codice) == vmx::OK) ritenuta = codice;
-    ok = ok && !ritenuta.isEmpty();
+    const Ricerca di_ritenuta = cerca(han_pc, 1, p.sottoconto_ritenuta, conto, &codice);
+    if (!di_ritenuta.letta(OP_LETTURA, 1, 8302)) return di_ritenuta;
+    if (di_ritenuta.trovato()) ritenuta = codice;
+    if (!di_ritenuta.trovato()) return di_ritenuta;
   }
-  return ok;
+  return di_ricavi;
 }
 
 vmx::Status salva_param_scrittura(vmx::Handle handle) {

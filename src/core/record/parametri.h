@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/record/campi.h"
+#include "core/record/ricerca.h"
 
 namespace tarvo {
 
@@ -95,10 +96,12 @@ int16_t valore_immagine_documenti(bool acquisto, bool vendita, bool conferma);
 
 // Finds by name (chart key 1, han_pc) the revenue sub-account of field 77
 // and, when field 78 is not empty, the withholding one; their codes go to
-// `ricavi` and `ritenuta` (empty when not found or not named). False when
-// field 77 is not found or field 78 is named but not found. Leaves the
-// chart buffers untouched; stato_archivio holds the last read's status.
-[[nodiscard]] bool cerca_sottoconti_parametri(const RecParametri& p, QString& ricavi, QString& ritenuta);
+// `ricavi` and `ritenuta` (empty when not found or not named). Found when
+// both are there (the second when named); not there when field 77 is not
+// found or field 78 is named but not found; failed, told under the chart,
+// when a read failed. Leaves the chart buffers untouched; stato_archivio
+// holds the last read's status.
+[[nodiscard]] Ricerca cerca_sottoconti_parametri(const RecParametri& p, QString& ricavi, QString& ritenuta);
 
 // Stores param_scrittura as record "1" (mode 0) on `handle` and reads it
 // back into param_lettura. Returns the first failing status (the store's or

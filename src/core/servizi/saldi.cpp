@@ -6,6 +6,7 @@
 #include "core/base/globali.h"
 #include "core/base/valuta.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "core/servizi/contatori.h"
 #include "platform/recman/registrazione.h"
 
@@ -25,7 +26,7 @@ struct Voce {
   Valuta dare, avere;
   int16_t pos_scrittura = 0;
   bool bloccato = false;
-  bool assente = false;  // a parent that could not be read: passed over
+  bool assente = false;  // a parent the chart does not hold: passed over
 };
 
 // Releases every record lock the posting still holds.
@@ -39,25 +40,32 @@ void sblocca_voci(std::vector<Voce>& voci) {
   stato_archivio = st;
 }
 
-// Locks and reads `codice` into a new entry. Fallito when the lock was not
-// granted, Saltato when the read failed (reported at `pos_lettura`).
+// Locks and reads `codice` into a new entry, the read reported at
+// `pos_lettura`. Fallito when the lock was not granted or the read failed,
+// Saltato when the chart holds no such record.
 Esito leggi_voce(std::vector<Voce>& voci, const QString& codice, int16_t pos_lettura, int16_t pos_scrittura) {
   Voce v;
   v.codice = codice;
   v.pos_scrittura = pos_scrittura;
   if (!blocca_record(han_pc, codice, ARCHIVIO_PIANO_CONTI)) return Esito::Fallito;
   v.bloccato = true;
-  const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, codice, v.letto);
-  segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PIANO_CONTI, pos_lettura);
-  stato_archivio = letto;
-  if (letto != vmx::OK) {
+  const Ricerca letto = cerca(han_pc, 0, codice, v.letto);
+  if (!letto.letta(OP_LETTURA, ARCHIVIO_PIANO_CONTI, pos_lettura)) {
     (void)vmx::VmxUnlock(han_pc, codice);  // letting go after the failed read, told above
-    stato_archivio = letto;
+    stato_archivio = letto.stato();
+    return Esito::Fallito;
+  }
+  if (letto.assente()) {
+    segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PIANO_CONTI, pos_lettura);
+    (void)vmx::VmxUnlock(han_pc, codice);  // letting go: the record is not there, told above
+    stato_archivio = letto.stato();
     v.bloccato = false;
     v.assente = true;
+  } else {
+    stato_archivio = vmx::OK;
   }
   voci.push_back(std::move(v));
-  return letto == vmx::OK ? Esito::Postato : Esito::Saltato;
+  return letto.trovato() ? Esito::Postato : Esito::Saltato;
 }
 
 int trova_voce(const std::vector<Voce>& voci, const QString& codice) {

@@ -31,10 +31,10 @@ class SaldiRegistrazione {
   // unlocked. An account that cannot be read, a lock not granted in time, a
   // total out of LIMITI_TOTALE_CONTO (IMPORTO_ERRATO) or a failed rewrite
   // stops it, reported at its position, with every lock it took released:
-  // the caller rolls back. A parent that cannot be read is reported and
-  // passed over. Leaves the collection empty, pc_lettura and pc_scrittura
-  // holding the last record rewritten; returns the status (also in
-  // stato_archivio).
+  // the caller rolls back; so does a parent whose read fails. A parent the
+  // chart does not hold is reported and passed over. Leaves the collection
+  // empty, pc_lettura and pc_scrittura holding the last record rewritten;
+  // returns the status (also in stato_archivio).
   [[nodiscard]] vmx::Status posta();
 
  private:
@@ -56,10 +56,10 @@ class SaldiRegistrazione {
 // leave LIMITI_TOTALE_CONTO (or an amount that is not finite) is refused with
 // IMPORTO_ERRATO, reported at the rewrite's position, and undoes the posting.
 // Everything runs in one transaction: when the account cannot be read
-// nothing is posted; a parent that cannot be read is reported and passed
-// over; a failed rewrite, a failed commit or a lock not granted in time
-// undoes the whole posting. Reads and rewrites are reported (archive 1,
-// positions 10/11, 13/14, 16/17). stato_archivio: 0 when all went through,
+// nothing is posted; a parent the chart does not hold is reported and
+// passed over; a parent whose read fails, a failed rewrite, a failed commit
+// or a lock not granted in time undoes the whole posting. Reads and
+// rewrites are reported (archive 1, positions 10/11, 13/14, 16/17). stato_archivio: 0 when all went through,
 // else the status that stopped or undid it (a parent passed over leaves it 0).
 // pc_lettura and pc_scrittura hold the last record posted.
 void aggiorna_saldi_conto();

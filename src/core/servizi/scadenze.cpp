@@ -7,6 +7,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "core/record/scadenze.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/piano_scadenze.h"
@@ -99,57 +100,58 @@ EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t
   return esito;
 }
 
-int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
-                        const QString& data_fattura) {
+bool genera_scadenze(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
+                     const QString& data_fattura) {
   return genera_scadenze_condizione(nome_parte, nullptr, totale_fattura, numero_fattura, data_fattura);
 }
 
-int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* condizione_scelta,
-                                   double totale_fattura, const QString& numero_fattura,
-                                   const QString& data_fattura) {
+bool genera_scadenze_condizione(const QString& nome_parte, const QString* condizione_scelta, double totale_fattura,
+                                const QString& numero_fattura, const QString& data_fattura) {
   QString codice;
-  const vmx::Status letto = leggi(han_pc, 1, vmx::GET_UGUALE, nome_parte, pc_lettura, &codice);
-  segnala_errore_archivio(OP_LETTURA, 1, 64);
-  if (letto != vmx::OK) return 0;  // no such party: nothing may be written for another
+  const Ricerca parte = cerca(han_pc, 1, nome_parte, pc_lettura, &codice);
+  if (!parte.letta(OP_LETTURA, 1, 64)) return false;
+  if (parte.assente()) {
+    segnala_errore_archivio(OP_LETTURA, 1, 64);
+    return false;  // no such party: nothing may be written for another
+  }
   const QString condizione = condizione_scelta ? *condizione_scelta : pc_lettura.condizione_pagamento;
-  if (condizione.isEmpty()) return 0;
+  if (condizione.isEmpty()) return true;
 
   apri_codici_pag();
-  if (stato_archivio != vmx::OK) return 0;  // the open was reported
-  if (leggi(han_cpag, 1, vmx::GET_UGUALE, condizione, cpag_lettura) == vmx::NON_TROVATO) {
+  if (stato_archivio != vmx::OK) return false;  // the open was reported
+  const Ricerca letta = cerca(han_cpag, 1, condizione, cpag_lettura);
+  if (letta.assente()) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("La condizione di pagamento ") + condizione +
                          QStringLiteral(" non risulta più registrata"),
                      48, QStringLiteral("Errore"));
-  } else {
-    // A read that failed otherwise is the failure it is, not a missing condition.
-    segnala_errore_archivio(OP_LETTURA, ARCHIVIO_CODICI_PAG_SCAD, POSIZIONE_CONDIZIONE_SCAD);
   }
-  if (stato_archivio != vmx::OK) {
-    const vmx::Status st = stato_archivio;
+  // A read that failed otherwise is the failure it is, not a missing condition.
+  if (!letta.letta(OP_LETTURA, ARCHIVIO_CODICI_PAG_SCAD, POSIZIONE_CONDIZIONE_SCAD) || letta.assente()) {
     chiudi_codici_pag();
-    stato_archivio = st;
-    return 0;
+    stato_archivio = letta.stato();
+    return false;
   }
   chiudi_codici_pag();
-  if (cpag_lettura.tipo.isEmpty()) return 0;
+  stato_archivio = vmx::OK;
+  if (cpag_lettura.tipo.isEmpty()) return true;
   if (totale_fattura < 0) {
     cpag_lettura.numero_rate = 0;
     cpag_lettura.tipo = QStringLiteral("rd");
   }
   const Scadenzario scadenzario = scegli_scadenzario(pc_lettura.tipo_conto, cpag_lettura.tipo);
-  if (scadenzario == Scadenzario::Nessuno) return 0;
+  if (scadenzario == Scadenzario::Nessuno) return true;
 
   const RegoleScadenza regole{cpag_lettura.numero_rate, cpag_lettura.mesi_prima_rata, cpag_lettura.giorno_scadenza,
                               cpag_lettura.regola_agosto, cpag_lettura.salta_agosto};
   const std::vector<RataScadenza> piano = piano_scadenze(totale_fattura, data_fattura, regole);
-  if (piano.empty()) return 0;
+  if (piano.empty()) return true;
   const bool a_vista = regole.numero_rate == 0;
   const RegistroScadenze& reg = registro_scadenze(scadenzario);
   const int16_t pos_base = posizione_base(scadenzario);
 
   reg.apri();
-  if (stato_archivio != vmx::OK) return 0;  // the open was reported
+  if (stato_archivio != vmx::OK) return false;  // the open was reported
   {
     vmx::Registrazione transazione{*reg.handle, han_pr};
     if (esito_archivio(transazione.stato(), OP_REGISTRAZIONE, reg.archivio, pos_base + (a_vista ? 2 : 5))) {
@@ -169,7 +171,7 @@ int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* con
   const vmx::Status st = stato_archivio;
   reg.chiudi();
   stato_archivio = st;
-  return 0;
+  return st == vmx::OK;
 }
 
 }  // namespace tarvo

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/finestre/campo_importo.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -170,7 +171,12 @@ void ElencoScadenze::carica() {
   List1->clear();
   const auto voci = carica_scadenze(s, data_a_chiave(text1->testo()), variazione_ ? 1000 : 500);
   for (const VoceScadenza& v : voci) {
-    const QString nome = nome_parte(v.codice_parte);
+    QString nome;
+    // A list with a name it could not read is not shown: told once, no line.
+    if (!cerca_nome_parte(v.codice_parte, nome).letta(OP_LETTURA, 1, 29781)) {
+      List1->clear();
+      break;
+    }
     auto* riga = new QListWidgetItem(variazione_ ? riga_variazione(s, v, nome) : riga_visualizzazione(s, v, nome));
     riga->setData(RUOLO_CHIAVE, v.chiave);
     riga->setData(RUOLO_IMPORTO, formatta(v.importo, QStringLiteral("###,###,##0.00")));

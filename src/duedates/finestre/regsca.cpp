@@ -148,8 +148,10 @@ void REGSCA::controlla_data_lasciata(CampoData* campo) {
 // field is left alone.
 void REGSCA::text1_lasciato() {
   if (!isVisible() || text1->text().isEmpty()) return;
-  if (!codice_parte_scadenza(text1->text(), Option2->isChecked()).isEmpty()) return;
-  messaggi().beep();
+  QString codice;
+  const Ricerca parte = codice_parte_scadenza(text1->text(), Option2->isChecked(), codice);
+  if (parte.trovato()) return;
+  if (parte.assente()) messaggi().beep();  // a failed read was told with its own beep
   rimetti_focus(text1);
 }
 

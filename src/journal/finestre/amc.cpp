@@ -134,6 +134,9 @@ void AMC::varia() {
                        48, QStringLiteral("Attenzione"));
       registrazione_scelta.clear();
       return;
+    case AzioneRevisione::Illeggibile:  // told when its read failed
+      registrazione_scelta.clear();
+      return;
     case AzioneRevisione::Annullamento:
       (void)annulla_registrazione(numero);  // a refusal or failure is told there; the list closes alike
       registrazione_scelta.clear();

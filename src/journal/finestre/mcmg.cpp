@@ -264,8 +264,9 @@ bool FinestraMovimento::text3_uscita() {
 
 bool FinestraMovimento::conto_uscita(int i) {
   const QString nome = conto_[i]->text();
-  if (!conto_movimentabile(nome)) {
-    messaggi().beep();
+  const Ricerca conto = conto_movimentabile(nome);
+  if (!conto.trovato()) {
+    if (conto.assente()) messaggi().beep();  // a failed read was told with its own beep
     rimetti_focus(conto_[i]);
     return false;
   }

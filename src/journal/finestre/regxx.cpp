@@ -152,8 +152,9 @@ bool regxx::text1_uscita() {
 }
 
 bool regxx::conto_uscita(int i) {
-  if (conto_movimentabile(conto_[i]->text())) return true;
-  messaggi().beep();
+  const Ricerca conto = conto_movimentabile(conto_[i]->text());
+  if (conto.trovato()) return true;
+  if (conto.assente()) messaggi().beep();  // a failed read was told with its own beep
   rimetti_focus(conto_[i]);
   return false;
 }

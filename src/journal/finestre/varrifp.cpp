@@ -84,9 +84,10 @@ bool VARRIFP::eventFilter(QObject* o, QEvent* e) {
 void VARRIFP::elenca() {
   List1->clear();
   if (Text1->text().isEmpty()) return;
-  const QString codice = conto_per_partite(Text1->text());
-  if (codice.isEmpty()) {
-    messaggi().beep();
+  QString codice;
+  const Ricerca conto = conto_per_partite(Text1->text(), codice);
+  if (!conto.trovato()) {
+    if (conto.assente()) messaggi().beep();  // a failed read was told with its own beep
     rimetti_focus(Text1);
     return;
   }

@@ -10,6 +10,7 @@
 #include "core/base/date.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "journal/verifica_giornale.h"
 #include "shell/centratura.h"
 
@@ -51,8 +52,9 @@ void VERPN::crea_controlli() {
 void VERPN::verifica_prima_nota() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RecProgressivo mc;
-  if (leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("mc"), mc) == vmx::OK && mc.valore > 0)
-    ProgressBar1->setMaximum(mc.valore);
+  // Only the bar's length: a counter that cannot be read leaves it as it is,
+  // and the check that follows tells any failure of the archives it reads.
+  if (cerca(han_pr, 0, QStringLiteral("mc"), mc).trovato() && mc.valore > 0) ProgressBar1->setMaximum(mc.valore);
   // Its outcome is told there: "Operazione effettuata", or the failed read.
   (void)tarvo::verifica_prima_nota([this](const QString& data, int64_t numero) {
     Label1->setText(ggmmaaaa_a_data(chiave_a_ggmmaaaa(data)));

@@ -19,6 +19,7 @@
 #include "core/base/numeri.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "duedates/finestre/campi.h"
 #include "journal/elenco_giornale.h"
 #include "shell/apertura_finestre.h"
@@ -160,7 +161,9 @@ void VMC::apri_scheda(const QTreeWidgetItem* item) {
   if (chiave_trovata.isEmpty()) return;
   RecPianoConti conto;
   QString codice;
-  if (leggi(han_pc, 0, vmx::GET_UGUALE, chiave_trovata, conto, &codice) != vmx::OK) {
+  const Ricerca letto = cerca(han_pc, 0, chiave_trovata, conto, &codice);
+  if (!letto.letta(OP_LETTURA, 1, 29785)) return;  // told
+  if (letto.assente()) {
     messaggi().beep();
     return;
   }

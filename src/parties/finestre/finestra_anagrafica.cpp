@@ -370,8 +370,9 @@ void FinestraAnagrafica::cerca() {
   const QString nome = text17->text();
   if (nome.isEmpty()) return;
   RecPianoConti r;
-  if (!trova_parte(tipo_, nome, r)) {
-    messaggi().beep();
+  const Ricerca parte = ricerca_parte(tipo_, nome, r);
+  if (!parte.trovato()) {
+    if (parte.assente()) messaggi().beep();  // a failed read was told with its own beep
     rimetti_focus(text17);
     return;
   }

@@ -223,8 +223,9 @@ void FinestraScheda::cerca() {
     Label85->clear();
   }
   RecPianoConti r;
-  if (!trova_parte(tipo_, nome, r)) {
-    messaggi().beep();
+  const Ricerca parte = ricerca_parte(tipo_, nome, r);
+  if (!parte.trovato()) {
+    if (parte.assente()) messaggi().beep();  // a failed read was told with its own beep
     rimetti_focus(text1);
     return;
   }

@@ -163,7 +163,8 @@ void STSCHED::command1_click() {
   r.anteprima = Check2->isChecked();
   r.orientamento = param_lettura.orientamento;
   const EsitoSchede e = stampa_schede(r);
-  if (e != EsitoSchede::Nessuna)
+  if (e == EsitoSchede::NonIniziata) avvisa_stampa_interrotta();  // its failed read told already
+  else if (e != EsitoSchede::Nessuna)
     (void)concludi_report_letto(e == EsitoSchede::Intera);  // stores nothing: a failure is told there
 }
 

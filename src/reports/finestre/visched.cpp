@@ -20,6 +20,7 @@
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/record/campi.h"
+#include "core/record/ricerca.h"
 #include "duedates/finestre/campi.h"
 #include "journal/finestre/controlli_giornale.h"
 #include "shell/apertura_finestre.h"
@@ -181,11 +182,12 @@ void SchedaContabile::mostra_figure(const RecPianoConti* conto) {
 void SchedaContabile::carica_conto(const QString& codice) {
   RecPianoConti conto;
   QString trovato;
-  const vmx::Status st = leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto, &trovato);
+  const Ricerca letto = cerca(han_pc, 0, codice, conto, &trovato);
   segnala_errore_archivio(OP_LETTURA, 1, 1096);
-  codice_ = st == vmx::OK ? trovato : codice;
+  codice_ = letto.trovato() ? trovato : codice;
   Label2->setText(conto.ragione_sociale);
-  mostra_figure(&conto);
+  // Figures that could not be read are not shown as zeros.
+  mostra_figure(letto.fallita() ? nullptr : &conto);
   modello_->imposta({});
   List1->clear();
   text1->imposta(maschera_data);
@@ -260,7 +262,9 @@ void SchedaContabile::apri_scheda_riga() {
   if (codice.isEmpty()) return;
   chiave_trovata = codice;
   RecPianoConti conto;
-  if (leggi(han_pc, 0, vmx::GET_UGUALE, codice, conto) != vmx::OK) {
+  const Ricerca letto = cerca(han_pc, 0, codice, conto);
+  if (!letto.letta(OP_LETTURA, 1, 1096)) return;  // told
+  if (letto.assente()) {
     messaggi().beep();
     return;
   }

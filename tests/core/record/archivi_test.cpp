@@ -404,17 +404,30 @@ TEST_F(ArchiviRecord, SottocontiDeiParametriCercatiPerNome) {
   RecParametri p;
   p.sottoconto_ricavi = QStringLiteral("Ricavi vendite");
   QString ricavi, ritenuta;
-  EXPECT_TRUE(cerca_sottoconti_parametri(p, ricavi, ritenuta));
+  EXPECT_TRUE(cerca_sottoconti_parametri(p, ricavi, ritenuta).trovato());
   EXPECT_EQ(ricavi, QStringLiteral("00030"));
   EXPECT_TRUE(ritenuta.isEmpty());
   p.sottoconto_ritenuta = QStringLiteral("Ritenute");
-  EXPECT_TRUE(cerca_sottoconti_parametri(p, ricavi, ritenuta));
+  EXPECT_TRUE(cerca_sottoconti_parametri(p, ricavi, ritenuta).trovato());
   EXPECT_EQ(ritenuta, QStringLiteral("00031"));
   p.sottoconto_ritenuta = QStringLiteral("Nessuno");
-  EXPECT_FALSE(cerca_sottoconti_parametri(p, ricavi, ritenuta));
+  EXPECT_TRUE(cerca_sottoconti_parametri(p, ricavi, ritenuta).assente());
   p.sottoconto_ritenuta.clear();
   p.sottoconto_ricavi = QStringLiteral("Nessuno");
-  EXPECT_FALSE(cerca_sottoconti_parametri(p, ricavi, ritenuta));
+  EXPECT_TRUE(cerca_sottoconti_parametri(p, ricavi, ritenuta).assente());
+  EXPECT_TRUE(messaggi.mostrati.empty());
+
+  // A read that fails is told and is not "not registered".
+  p.sottoconto_ricavi = QStringLiteral("Ricavi vendite");
+  p.sottoconto_ritenuta = QStringLiteral("Ritenute");
+  for (int dopo : {0, 1}) {
+    messaggi.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), vmx::DISCO, dopo);
+    EXPECT_TRUE(cerca_sottoconti_parametri(p, ricavi, ritenuta).fallita()) << dopo;
+    ASSERT_FALSE(messaggi.mostrati.empty()) << dopo;
+    EXPECT_TRUE(messaggi.mostrati.back().testo.contains(u"Operazione: lettura dati")) << dopo;
+  }
+  vmx::nessun_guasto();
 }
 
 TEST_F(ArchiviRecord, ElencoAziendeEScelteDelloSlot) {

@@ -53,8 +53,8 @@ class Scadenze : public ArchiviServizi {
     metti(han_pc, QString::fromLatin1(codice), r);
   }
   inline static vmx::Handle sd = 0, st = 0, sf = 0;
-  static void genera(const char* nome, double totale, const char* data = "20230131") {
-    genera_scadenze(QString::fromLatin1(nome), totale, QStringLiteral("00012"), QString::fromLatin1(data));
+  static bool genera(const char* nome, double totale, const char* data = "20230131") {
+    return genera_scadenze(QString::fromLatin1(nome), totale, QStringLiteral("00012"), QString::fromLatin1(data));
   }
   std::vector<RecScadClientiRd> clienti_rd() {
     std::vector<RecScadClientiRd> out;
@@ -69,7 +69,7 @@ class Scadenze : public ArchiviServizi {
 };
 
 TEST_F(Scadenze, InstalmentsOfACustomerGoToTheRemittanceLedgerUnderItsCounter) {
-  genera("ROSSI SPA", 100.00);
+  EXPECT_TRUE(genera("ROSSI SPA", 100.00));
   EXPECT_EQ(chiavi(sd), (QStringList{"00000001", "00000002", "00000003"}));
   EXPECT_EQ(contatore(QStringLiteral("scaclird")), 3);
   const auto r = clienti_rd();
@@ -108,7 +108,7 @@ TEST_F(Scadenze, LedgerByPartyKindPaymentTypeAndSign) {
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     const int prima_rd = chiavi(sd).size(), prima_rb = chiavi(st).size(), prima_sf = chiavi(sf).size();
-    genera(c.nome, c.totale);
+    EXPECT_EQ(genera(c.nome, c.totale), QLatin1String(c.nome) != QLatin1String("NON ESISTE"));
     EXPECT_EQ(chiavi(sd).size() - prima_rd, c.rd);
     EXPECT_EQ(chiavi(st).size() - prima_rb, c.rb);
     EXPECT_EQ(chiavi(sf).size() - prima_sf, c.fornitori);
@@ -135,7 +135,7 @@ TEST_F(Scadenze, LedgerByPartyKindPaymentTypeAndSign) {
 }
 
 TEST_F(Scadenze, MissingConditionLockedCounterAndKeysTakenElsewhere) {
-  genera("SCOMPARSA SRL", 10);
+  EXPECT_FALSE(genera("SCOMPARSA SRL", 10));
   ASSERT_EQ(msg.mostrati.size(), 1u);
   EXPECT_EQ(msg.mostrati[0].testo,
             QStringLiteral("La condizione di pagamento condizione cancellata non risulta più registrata"));
@@ -148,7 +148,7 @@ TEST_F(Scadenze, MissingConditionLockedCounterAndKeysTakenElsewhere) {
   RecScadClientiRd esistente;
   metti(sd, QStringLiteral("00000001"), esistente);
   metti(sd, QStringLiteral("00000002"), esistente);
-  genera("ROSSI SPA", 100.00);
+  EXPECT_TRUE(genera("ROSSI SPA", 100.00));
   EXPECT_EQ(chiavi(sd).size(), 5);
   EXPECT_EQ(contatore(QStringLiteral("scaclird")), 5);
 
@@ -157,7 +157,7 @@ TEST_F(Scadenze, MissingConditionLockedCounterAndKeysTakenElsewhere) {
   apri(4, altro);
   ASSERT_EQ(vmx::VmxLock(altro, QStringLiteral("scaclird")), vmx::OK);
   msg.mostrati.clear();
-  genera("ROSSI SPA", 100.00);
+  EXPECT_FALSE(genera("ROSSI SPA", 100.00));
   EXPECT_EQ(chiavi(sd).size(), 5);
   EXPECT_EQ(contatore(QStringLiteral("scaclird")), 5);
   EXPECT_EQ(msg.mostrati.size(), 1u);
@@ -165,7 +165,7 @@ TEST_F(Scadenze, MissingConditionLockedCounterAndKeysTakenElsewhere) {
   // Failing on the third record undoes the first two.
   vmx::VmxUnlock(altro, QStringLiteral("scaclird"));
   vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pr"), vmx::DISCO, 2);
-  genera("ROSSI SPA", 100.00);
+  EXPECT_FALSE(genera("ROSSI SPA", 100.00));
   EXPECT_EQ(chiavi(sd).size(), 5);
   EXPECT_EQ(contatore(QStringLiteral("scaclird")), 5);
 }
@@ -174,7 +174,7 @@ TEST_F(Scadenze, MissingConditionLockedCounterAndKeysTakenElsewhere) {
 // not as a condition that is no longer there; nothing is written.
 TEST_F(Scadenze, AFailedReadOfTheConditionIsReportedAsSuch) {
   vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("cpag"), vmx::DISCO);
-  genera("ROSSI SPA", 100.00);
+  EXPECT_FALSE(genera("ROSSI SPA", 100.00));
   EXPECT_EQ(stato_archivio, vmx::DISCO);
   EXPECT_EQ(quanti(), 0);
   EXPECT_TRUE(riga_log.startsWith(QStringLiteral("Errore:  14 Operazione: lettura dati Archivio: ")));
@@ -188,14 +188,14 @@ TEST_F(Scadenze, AFailedInsertLeavesNoneOfTheInvoicesDueDatesAndSaysSo) {
   // alone (its amount would not match the invoice) and the caller sees the
   // failure in stato_archivio.
   vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("sd"), vmx::DISCO, 1);
-  genera("ROSSI SPA", 100.00);
+  EXPECT_FALSE(genera("ROSSI SPA", 100.00));
   EXPECT_EQ(stato_archivio, vmx::DISCO);
   EXPECT_EQ(quanti(), 0);
   EXPECT_TRUE(riga_log.endsWith(QStringLiteral("Archivio: scad. clienti rd Posizione:  71")))
       << riga_log.toStdString();
 
   // The next invoice stores all three.
-  genera("ROSSI SPA", 100.00);
+  EXPECT_TRUE(genera("ROSSI SPA", 100.00));
   EXPECT_EQ(stato_archivio, 0);
   EXPECT_EQ(chiavi(sd).size(), 3);
 }
@@ -222,13 +222,13 @@ TEST_F(Scadenze, PositionsReportedByLedgerAndKindOfRecord) {
     for (const auto& g : guasti) {
       riga_log.clear();
       vmx::guasto_simulato(QString::fromLatin1(g.operazione), QString::fromLatin1(g.tabella), vmx::DISCO);
-      genera(c.nome, c.totale);
+      EXPECT_FALSE(genera(c.nome, c.totale));
       EXPECT_TRUE(riga_log.endsWith(posizione(g.posizione))) << riga_log.toStdString();
       EXPECT_EQ(quanti(), 0);
     }
   }
   riga_log.clear();
-  genera("NON ESISTE", 10);
+  EXPECT_FALSE(genera("NON ESISTE", 10));
   EXPECT_EQ(riga_log, QStringLiteral("Errore:  4 Operazione: lettura dati Archivio: piano conti Posizione:  64"));
 }
 

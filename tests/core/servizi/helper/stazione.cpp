@@ -93,8 +93,7 @@ bool registra(bool conto_prima) {
   if (ok) {
     QString nome = QStringLiteral("CLIENTE UNO"), numero = QString::number(n), data = QStringLiteral("20230315");
     double totale = 3.00;
-    genera_scadenze(nome, totale, numero, data);
-    ok = stato_archivio == vmx::OK;
+    ok = genera_scadenze(nome, totale, numero, data);
   }
   return ok;
 }
