@@ -351,6 +351,57 @@ TEST_F(FinestraEmdoc, AnEmptiedWindowShowsNoTotals) {
   }
 }
 
+// "Nuovo docum." after a refused customer, or with a refused transport date
+// in its field: the first click starts the window anew, with no message of
+// the field it took the focus from, and the next document's customer takes
+// only what is typed.
+TEST_F(FinestraEmdoc, NuovoDocumentoIsNeverStoppedByTheFieldItTakesTheFocusFrom) {
+  w->activateWindow();
+  QApplication::processEvents();
+  auto* parte = c<QLineEdit>("text7");
+  auto* nuovo = c<QPushButton>("Command3");
+  auto clic_nuovo = [&] {
+    clic_sullo_schermo(w.get(), nuovo->mapTo(w.get(), nuovo->rect().center()));
+    QApplication::processEvents();
+  };
+  // The customer refused by Tab, then "Nuovo docum." clicked.
+  c<QRadioButton>("Option1(9)")->click();
+  w->entra_numero();
+  w->lascia_numero();
+  parte->setFocus(Qt::TabFocusReason);
+  digita(parte, "Zorro");
+  premi(parte, Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  ASSERT_EQ(QApplication::focusWidget(), parte);
+  clic_nuovo();
+  EXPECT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(parte->text().isEmpty());
+  EXPECT_TRUE(c<QLineEdit>("text1")->isEnabled());
+  w->entra_numero();
+  w->lascia_numero();
+  parte->setFocus(Qt::MouseFocusReason);
+  digita(parte, "Zorro");
+  EXPECT_EQ(parte->text(), "Zorro");
+  parte->clear();
+
+  // A transport date refused, its field still holding the focus.
+  w->entra_numero();
+  w->lascia_numero();
+  parte->setText("CLIENTE SRL");
+  w->lascia_parte();
+  c<QTabWidget>("TabPro1")->setCurrentIndex(2);
+  auto* data = c<CampoData>("datatrasporto");
+  data->setFocus(Qt::MouseFocusReason);
+  data->setText("31/02/2012");
+  msg.mostrati.clear();
+  clic_nuovo();
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_TRUE(parte->text().isEmpty());
+  EXPECT_EQ(c<QTabWidget>("TabPro1")->currentIndex(), 0);
+  EXPECT_TRUE(c<QLineEdit>("text1")->isEnabled());
+}
+
 // The transport date and time clicked with the mouse take the keys typed:
 // the date proposed on entry is typed over from its start, the time fills
 // its mask from the start.
