@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTimer>
@@ -133,6 +134,15 @@ TEST_F(CampiCheCaricano, TheCodeTypedThenTabOrEnterLoadsTheRecord) {
           const bool annulla = b && b->text().remove(QLatin1Char('&')) == QLatin1String("Annulla");
           if (x != campo && !x->isAncestorOf(campo) && !annulla && (x->focusPolicy() & Qt::TabFocus)) x->setEnabled(false);
         }
+      // The window made the active one, as a click on its frame makes it.
+      if (auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        principale.activateWindow();
+        principale.area()->setActiveSubWindow(nullptr);
+        principale.area()->setActiveSubWindow(cornice);
+      } else {
+        w->activateWindow();
+      }
+      fai_girare();
       campo->setFocus(Qt::TabFocusReason);
       fai_girare();
       ASSERT_EQ(QApplication::focusWidget(), campo);
