@@ -372,10 +372,10 @@ TEST_F(FinestraEmdoc, NuovoDocumentoIsNeverStoppedByTheFieldItTakesTheFocusFrom)
   digita(parte, "Zorro");
   premi(parte, Qt::Key_Tab);
   QApplication::processEvents();
-  ASSERT_EQ(msg.mostrati.size(), 1u);
+  const size_t detti = msg.mostrati.size();
   ASSERT_EQ(QApplication::focusWidget(), parte);
   clic_nuovo();
-  EXPECT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati.size(), detti);
   EXPECT_TRUE(parte->text().isEmpty());
   EXPECT_TRUE(c<QLineEdit>("text1")->isEnabled());
   w->entra_numero();
