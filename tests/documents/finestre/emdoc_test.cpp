@@ -511,6 +511,29 @@ class FinestraRevdoc : public ArchiviDocumenti {
   std::unique_ptr<EMDOC> w;
 };
 
+// The number typed, then Tab or Enter, loads the document as a user types it.
+TEST_F(FinestraRevdoc, TheNumberTypedThenTabOrEnterLoadsTheDocument) {
+  for (const int tasto : {int(Qt::Key_Tab), int(Qt::Key_Return)}) {
+    SCOPED_TRACE(tasto == Qt::Key_Tab ? "Tab" : "Enter");
+    w = std::make_unique<EMDOC>(descrittore_revisione());
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    c<QRadioButton>("Option1(4)")->click();
+    auto* numero = c<QLineEdit>("text1");
+    numero->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), numero);
+    digita(numero, "12");
+    premi(numero, tasto);
+    QApplication::processEvents();
+    EXPECT_EQ(c<QLineEdit>("Riganote")->text(), "Consegna al mattino");
+    EXPECT_FALSE(numero->isEnabled());
+    EXPECT_EQ(msg.beeps, 0);
+  }
+}
+
 TEST_F(FinestraRevdoc, LoadsReadingOnlyAndRegistersInPlace) {
   registra_finestre_documents();
   EXPECT_TRUE(finestra_registrata("REVDOC"));
