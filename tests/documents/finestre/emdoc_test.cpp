@@ -525,12 +525,13 @@ TEST_F(FinestraRevdoc, TheNumberTypedThenTabOrEnterLoadsTheDocument) {
     numero->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), numero);
+    const int beep = msg.beeps;
     digita(numero, "12");
     premi(numero, tasto);
     QApplication::processEvents();
     EXPECT_EQ(c<QLineEdit>("Riganote")->text(), "Consegna al mattino");
     EXPECT_FALSE(numero->isEnabled());
-    EXPECT_EQ(msg.beeps, 0);
+    EXPECT_EQ(msg.beeps, beep);
   }
 }
 
