@@ -1,17 +1,20 @@
-// The windows whose first field loads a record, opened as the menus open them
-// in the main window's area and typed as a user types: the code or name, then
-// Tab or Enter, loads what it names, also when nothing after the field is
-// enabled (the focus then lands on the window's frame).
-#include <QAbstractButton>
+// The fields whose leave loads a record, finds an article or works a value
+// out, in windows opened as the menus open them in the main window's area
+// and typed as a user types: the value, then Tab or Enter, does the field's
+// work, also when nothing after the field is enabled (the focus then lands on
+// the window's frame).
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "app/finestre_programma.h"
@@ -93,35 +96,46 @@ class CampiCheCaricano : public ::testing::Test {
   MDIForm1 principale;
 };
 
-template <class T> QString testo_di(QWidget* w, const char* nome) {
-  T* x = w->findChild<T*>(QLatin1String(nome));
-  return x ? x->text() : QStringLiteral("<%1 missing>").arg(QLatin1String(nome));
-}
-
-// Every window whose first field loads a record: its field, what to type,
-// and what shows the record loaded.
-TEST_F(CampiCheCaricano, TheCodeTypedThenTabOrEnterLoadsTheRecord) {
+// Every window whose first field loads a record, and fields further on whose
+// leave finds an article or works a value out: the field, what to type, what
+// shows the work done, whether Enter does it too (the fields that load a
+// record), and the fields filled first.
+TEST_F(CampiCheCaricano, TheValueTypedThenTabOrEnterDoesTheFieldsWork) {
+  auto testo = [](const char* nome) {
+    return std::function<QString(QWidget*)>([nome](QWidget* w) {
+      if (auto* l = w->findChild<QLabel*>(QLatin1String(nome))) return l->text();
+      if (auto* e = w->findChild<QLineEdit*>(QLatin1String(nome))) return e->text();
+      return QStringLiteral("<%1 missing>").arg(QLatin1String(nome));
+    });
+  };
   const struct {
     const char* finestra;
     const char* campo;
     const char* valore;
-    std::function<QString(QWidget*)> caricato;
+    std::function<QString(QWidget*)> fatto;
     const char* atteso;
+    bool invio = true;
+    std::vector<std::pair<const char*, const char*>> prima = {};
   } casi[] = {
-      {"VARMAG", "text11", "A1", [](QWidget* w) { return testo_di<QLineEdit>(w, "text1"); }, "A1"},
-      {"ANNMAG", "text1", "A1", [](QWidget* w) { return testo_di<QLabel>(w, "Label2"); }, "Vite"},
-      {"REGES", "text1", "A1", [](QWidget* w) { return testo_di<QLabel>(w, "Label2"); }, "Vite"},
-      {"VARLIST", "text1", "A1", [](QWidget* w) { return testo_di<QLabel>(w, "Label2"); }, "Vite"},
-      {"VARPC", "text7", "Rossi Mario", [](QWidget* w) { return testo_di<QLineEdit>(w, "text1"); }, "Rossi Mario"},
-      {"VARCLI", "text17", "Rossi Mario", [](QWidget* w) { return testo_di<QLineEdit>(w, "text1"); }, "Rossi Mario"},
-      {"VARFORN", "text17", "Verdi Spa", [](QWidget* w) { return testo_di<QLineEdit>(w, "text1"); }, "Verdi Spa"},
+      {"VARMAG", "text11", "A1", testo("text1"), "A1"},
+      {"ANNMAG", "text1", "A1", testo("Label2"), "Vite"},
+      {"REGES", "text1", "A1", testo("Label2"), "Vite"},
+      {"VARLIST", "text1", "A1", testo("Label2"), "Vite"},
+      {"VARPC", "text7", "Rossi Mario", testo("text1"), "Rossi Mario"},
+      {"VARCLI", "text17", "Rossi Mario", testo("text1"), "Rossi Mario"},
+      {"VARFORN", "text17", "Verdi Spa", testo("text1"), "Verdi Spa"},
+      {"DOCDOC", "Codice", "A1", testo("Label5"), "Vite"},
+      // The stock movement: the article found, the value worked out.
+      {"REGMOVM", "text4", "A1", testo("Label6"), "Vite", false},
+      {"REGMOVM", "text6", "5", testo("text7"), "20,00", false, {{"text5", "4"}}},
   };
   const struct {
     int tasto;
-    bool altri_disabilitati;  // every other control of the window disabled but "Annulla"
+    bool altri_disabilitati;  // every other field, list, box and page of the window disabled, its buttons not
   } modi[] = {{Qt::Key_Tab, false}, {Qt::Key_Return, false}, {Qt::Key_Tab, true}, {Qt::Key_Backtab, true}};
   for (const auto& c : casi) {
     for (const auto& m : modi) {
+      if (m.tasto == Qt::Key_Return && !c.invio) continue;
       SCOPED_TRACE(std::string(c.finestra) + (m.tasto == Qt::Key_Tab ? " Tab" : m.tasto == Qt::Key_Backtab ? " Shift+Tab" : " Enter") +
                    (m.altri_disabilitati ? ", the rest disabled" : ""));
       QWidget* w = apri(QLatin1String(c.finestra));
@@ -129,11 +143,9 @@ TEST_F(CampiCheCaricano, TheCodeTypedThenTabOrEnterLoadsTheRecord) {
       auto* campo = w->findChild<QLineEdit*>(QLatin1String(c.campo));
       ASSERT_NE(campo, nullptr);
       if (m.altri_disabilitati)
-        for (QWidget* x : w->findChildren<QWidget*>()) {
-          auto* b = qobject_cast<QAbstractButton*>(x);
-          const bool annulla = b && b->text().remove(QLatin1Char('&')) == QLatin1String("Annulla");
-          if (x != campo && !x->isAncestorOf(campo) && !annulla && (x->focusPolicy() & Qt::TabFocus)) x->setEnabled(false);
-        }
+        for (QWidget* x : w->findChildren<QWidget*>())
+          if (x != campo && !x->isAncestorOf(campo) && !qobject_cast<QPushButton*>(x) && (x->focusPolicy() & Qt::TabFocus))
+            x->setEnabled(false);
       // The window made the active one, as a click on its frame makes it.
       if (auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
         principale.activateWindow();
@@ -146,10 +158,15 @@ TEST_F(CampiCheCaricano, TheCodeTypedThenTabOrEnterLoadsTheRecord) {
       campo->setFocus(Qt::TabFocusReason);
       fai_girare();
       ASSERT_EQ(QApplication::focusWidget(), campo);
+      for (const auto& [nome, valore] : c.prima) {
+        auto* altro = w->findChild<QLineEdit*>(QLatin1String(nome));
+        ASSERT_NE(altro, nullptr) << nome;
+        altro->setText(QLatin1String(valore));
+      }
       digita(campo, QLatin1String(c.valore));
       premi(campo, m.tasto, QString(), m.tasto == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
       fai_girare();
-      EXPECT_EQ(c.caricato(w).toStdString(), c.atteso);
+      EXPECT_EQ(c.fatto(w).toStdString(), c.atteso);
       EXPECT_EQ(msg.beeps, 0);
       EXPECT_TRUE(msg.mostrati.empty());
       chiudi(QLatin1String(c.finestra));
