@@ -61,7 +61,8 @@ class CampiCheCaricano : public ::testing::Test {
     apri_magazzino();
     ASSERT_EQ(scrivi(han_ma, a.codice, a, vmx::PUT_SOSTITUISCI), vmx::OK);
     chiudi_magazzino();
-    for (const auto& [parte, nome] : {std::pair{Parte::Cliente, "Rossi Mario"}, std::pair{Parte::Fornitore, "Verdi Spa"}}) {
+    for (const auto& [parte, nome] :
+         {std::pair{Parte::Cliente, "Rossi Mario"}, std::pair{Parte::Fornitore, "Verdi Spa"}}) {
       DatiAnagrafica d;
       d.ragione_sociale = QLatin1String(nome);
       d.citta = "Bologna";
@@ -136,7 +137,8 @@ TEST_F(CampiCheCaricano, TheValueTypedThenTabOrEnterDoesTheFieldsWork) {
   for (const auto& c : casi) {
     for (const auto& m : modi) {
       if (m.tasto == Qt::Key_Return && !c.invio) continue;
-      SCOPED_TRACE(std::string(c.finestra) + (m.tasto == Qt::Key_Tab ? " Tab" : m.tasto == Qt::Key_Backtab ? " Shift+Tab" : " Enter") +
+      const char* tasto = m.tasto == Qt::Key_Tab ? " Tab" : m.tasto == Qt::Key_Backtab ? " Shift+Tab" : " Enter";
+      SCOPED_TRACE(std::string(c.finestra) + " " + c.campo + tasto +
                    (m.altri_disabilitati ? ", the rest disabled" : ""));
       QWidget* w = apri(QLatin1String(c.finestra));
       ASSERT_NE(w, nullptr);
@@ -144,7 +146,8 @@ TEST_F(CampiCheCaricano, TheValueTypedThenTabOrEnterDoesTheFieldsWork) {
       ASSERT_NE(campo, nullptr);
       if (m.altri_disabilitati)
         for (QWidget* x : w->findChildren<QWidget*>())
-          if (x != campo && !x->isAncestorOf(campo) && !qobject_cast<QPushButton*>(x) && (x->focusPolicy() & Qt::TabFocus))
+          if (x != campo && !x->isAncestorOf(campo) && !qobject_cast<QPushButton*>(x) &&
+              (x->focusPolicy() & Qt::TabFocus))
             x->setEnabled(false);
       // The window made the active one, as a click on its frame makes it.
       if (auto* cornice = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {

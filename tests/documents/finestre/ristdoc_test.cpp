@@ -94,7 +94,8 @@ TEST_F(FinestraRistdoc, TheNumberTypedThenTabOrEnterLoadsTheDocument) {
   salva("00000001", 4, "00012", "00102");
   for (const int tasto : {int(Qt::Key_Tab), int(Qt::Key_Return)}) {
     for (const bool altri_disabilitati : {false, true}) {
-      SCOPED_TRACE(std::string(tasto == Qt::Key_Tab ? "Tab" : "Enter") + (altri_disabilitati ? ", the rest disabled" : ""));
+      SCOPED_TRACE(std::string(tasto == Qt::Key_Tab ? "Tab" : "Enter") +
+                   (altri_disabilitati ? ", the rest disabled" : ""));
       RISTDOC w;
       w.setAttribute(Qt::WA_DeleteOnClose, false);
       w.show();
