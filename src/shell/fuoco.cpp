@@ -147,9 +147,13 @@ const QWidget* finestra_del_campo(const QWidget* w) {
   return f;
 }
 
+constexpr const char* PROPRIETA_AZZERA = "tarvo_azzera";
+
+// "Annulla", or a button that clears the window or starts it anew.
 bool e_annulla(const QWidget* w) {
   const auto* b = qobject_cast<const QAbstractButton*>(w);
   if (!b) return false;
+  if (b->property(PROPRIETA_AZZERA).toBool()) return true;
   QString testo = b->text();
   testo.remove(QLatin1Char('&'));
   return testo.compare(QLatin1String("Annulla"), Qt::CaseInsensitive) == 0;
@@ -169,12 +173,15 @@ bool campo_lasciato(const QWidget* campo, Qt::FocusReason motivo) {
   if (!finestra->isVisible() && finestra->testAttribute(Qt::WA_WState_ExplicitShowHide)) return false;
   const QWidget* ora = QApplication::focusWidget();
   if (!ora || ora == campo) return true;
-  // Its frame (a click on the close box or the title bar, which hands the
-  // focus back to the field) is no other field.
-  if (ora->isAncestorOf(finestra)) return false;
+  // Its frame: a click on the close box or the title bar (which hands the
+  // focus back to the field) leaves nothing, while Tab lands there when no
+  // control after the field is enabled, and moves on from there.
+  if (ora->isAncestorOf(finestra)) return motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason;
   if ((motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason) && e_annulla(ora)) return false;
   return true;
 }
+
+void pulsante_che_azzera(QAbstractButton* pulsante) { pulsante->setProperty(PROPRIETA_AZZERA, true); }
 
 void scollega_campi(QWidget* finestra) {
   for (QObject* figlio : finestra->findChildren<QObject*>()) QObject::disconnect(figlio, nullptr, finestra, nullptr);

@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 
+class QAbstractButton;
 class QComboBox;
 class QWidget;
 
@@ -24,15 +25,25 @@ namespace tarvo {
 void rimetti_focus(QWidget* w);
 
 // True when `campo`, losing the focus for `motivo`, is left for another of
-// its window's fields: only then do its checks run as it is left. They do
-// not when the window steps aside or goes: it is deactivated (a message,
+// its window's controls: only then do its checks run as it is left. Tab,
+// Shift+Tab or a click take it on wherever they land: a field, a button, or
+// the window's frame when nothing after the field is enabled. Its checks do
+// not run when the window steps aside or goes: it is deactivated (a message,
 // another window or a popup takes the focus, which comes back to the field
 // later), it is closing or hidden, a click on its frame (its close box, its
 // title bar) takes the focus, or a click or a mnemonic takes the focus to
-// its "Annulla". Nor does the field that loses the focus to a give-back
-// (rimetti_focus) check in turn. So a value a field refuses never keeps the
-// user in the window; storing takes every field again and checks it.
+// its "Annulla" or to a button that clears the window or starts anew
+// (pulsante_che_azzera). Nor does the field that loses the focus to a
+// give-back (rimetti_focus) check in turn. So a value a field refuses never
+// keeps the user in the window; storing takes every field again and checks
+// it.
 bool campo_lasciato(const QWidget* campo, Qt::FocusReason motivo);
+
+// Marks `pulsante` as one that clears its window or starts it anew ("Azzera
+// tutto", "Nuovo docum."): the field it takes the focus from by a click or
+// its mnemonic is left as for "Annulla", unchecked, so its check neither
+// stops the button nor takes its click.
+void pulsante_che_azzera(QAbstractButton* pulsante);
 
 // Brings forward every page that holds `w`: the page of each tab control and
 // of each stack of pages among its parents becomes the current one. The

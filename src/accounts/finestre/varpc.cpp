@@ -29,7 +29,8 @@ VARPC::VARPC(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void VARPC::crea_campi() {
   auto* f = new QFormLayout;
-  text7_ = new CampoConto(varianti::tutti_i_conti(), {}, this);
+  // Enter loads the account named at once, as leaving the field does.
+  text7_ = new CampoConto(varianti::tutti_i_conti(), {.invio_cerca = true}, this);
   text7_->setObjectName("text7");
   text7_->installEventFilter(this);
   connect(text7_, &CampoConto::ricerca_richiesta, this, &VARPC::carica);

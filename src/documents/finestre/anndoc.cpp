@@ -53,6 +53,8 @@ ANNDOC::ANNDOC(QWidget* parent) : QDialog(parent) {
   text3_ = new CampoNumero(0, 0, 99999, this);
   text3_->setObjectName("text3");
   connect(text3_, &CampoNumero::lasciato, this, &ANNDOC::lascia_text3);
+  // Enter finds the document of the number typed at once, as leaving the field does.
+  connect(text3_, &QLineEdit::returnPressed, this, &ANNDOC::lascia_text3);
   campi->addWidget(text3_, 0, 1);
   Label2_ = etichetta_nominata(this, "Label2", QStringLiteral("Cliente"));
   campi->addWidget(Label2_, 1, 0);

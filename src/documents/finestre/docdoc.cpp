@@ -183,6 +183,7 @@ void DOCDOC::crea_piede() {
   connect(b[1], &QPushButton::clicked, this, &DOCDOC::Command2_click);
   connect(b[2], &QPushButton::clicked, this, &DOCDOC::Command5_click);
   connect(b[3], &QPushButton::clicked, this, &DOCDOC::Command3_click);
+  pulsante_che_azzera(b[4]);
   connect(b[4], &QPushButton::clicked, this, &DOCDOC::Command4_click);
 }
 

@@ -156,6 +156,10 @@ void EMDOC::crea_testata(QWidget* pagina) {
   text1_ = campo_cifre(pagina, QStringLiteral("text1"), 5);
   text1_->installEventFilter(this);
   connect(text1_, &CampoTesto::lasciato, this, &EMDOC::lascia_numero);
+  // In the revision Enter loads the document of the number typed at once.
+  connect(text1_, &QLineEdit::returnPressed, this, [this] {
+    if (d_.revisione) lascia_numero();
+  });
   g->addWidget(text1_, 1, 1);
   Label7_ = etichetta_nominata(pagina, "Label7", QStringLiteral("Data:"));
   g->addWidget(Label7_, 1, 2);
@@ -503,6 +507,7 @@ void EMDOC::crea_pulsanti() {
   if (d_.nuovo_documento) {
     Command3_ = b[3];
     Command4_ = b[4];
+    pulsante_che_azzera(Command3_);
     connect(Command3_, &QPushButton::clicked, this, &EMDOC::nuovo_documento);
     connect(Command4_, &QPushButton::clicked, this, &QWidget::close);
   } else {

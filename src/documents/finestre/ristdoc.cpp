@@ -76,6 +76,10 @@ void RISTDOC::crea_ricerca() {
   connect(text3_, &CampoNumero::lasciato, this, [this] {
     if (!text3_->text().isEmpty()) ristdoc_carica();
   });
+  // Enter loads the document of the number typed at once, as leaving the field does.
+  connect(text3_, &QLineEdit::returnPressed, this, [this] {
+    if (!text3_->text().isEmpty()) ristdoc_carica();
+  });
   g->addWidget(text3_, 0, 1);
   Label4_ = etichetta_nominata(this, "Label4", QStringLiteral("Cliente:"));
   g->addWidget(Label4_, 1, 0);

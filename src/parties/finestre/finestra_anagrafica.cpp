@@ -66,7 +66,9 @@ void FinestraAnagrafica::crea_nome() {
   auto* riga = new QHBoxLayout;
   auto* etichetta = new QLabel(QLatin1String(tipo_.etichetta_nome), this);
   etichetta->setObjectName("Label27");
-  text17 = new CampoConto(variante_parte(tipo_.parte), {.f9 = true, .esc_chiude = true, .cerca_dopo_lista = true}, this);
+  // Enter loads the party named at once, as leaving the field does.
+  text17 = new CampoConto(variante_parte(tipo_.parte),
+                          {.f9 = true, .esc_chiude = true, .invio_cerca = true, .cerca_dopo_lista = true}, this);
   text17->setObjectName("text17");
   text17->setMaxLength(30);
   connect(text17, &CampoConto::ricerca_richiesta, this, &FinestraAnagrafica::cerca);

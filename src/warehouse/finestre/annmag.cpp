@@ -33,6 +33,8 @@ ANNMAG::ANNMAG(QWidget* parent) : QDialog(parent) {
   g->addWidget(Label2_, 1, 1);
   connect(text1_, &CampoArticolo::controllo_richiesto, this, &ANNMAG::cerca);
   connect(text1_, &CampoArticolo::lista_chiusa, this, &ANNMAG::cerca);
+  // Enter shows the article of the code typed at once, as leaving the field does.
+  connect(text1_, &QLineEdit::returnPressed, this, &ANNMAG::cerca);
   const auto b = riga_pulsanti(this, v, {{"command1", "&Elimina"}, {"command2", "&Annulla"}});
   for (QPushButton* p : b) p->setAutoDefault(false);
   connect(b[0], &QPushButton::clicked, this, &ANNMAG::command1_click);

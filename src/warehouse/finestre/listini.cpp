@@ -320,6 +320,8 @@ void VARLIST::crea_campi(QGridLayout* g) {
   g->addWidget(text2_, 3, 1);
   connect(text1_, &CampoArticolo::controllo_richiesto, this, &VARLIST::controlla_codice);
   connect(text1_, &CampoArticolo::lista_chiusa, this, &VARLIST::controlla_codice);
+  // Enter shows the article of the code typed at once, as leaving the field does.
+  connect(text1_, &QLineEdit::returnPressed, this, &VARLIST::controlla_codice);
 }
 
 void VARLIST::controlla_codice() {

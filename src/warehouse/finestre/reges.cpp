@@ -59,6 +59,8 @@ FinestraValoreArticolo::FinestraValoreArticolo(ValoreArticolo tipo, QWidget* par
   text1_->setObjectName("text1");
   connect(text1_, &CampoArticolo::controllo_richiesto, this, &FinestraValoreArticolo::controlla_codice);
   connect(text1_, &CampoArticolo::lista_chiusa, this, &FinestraValoreArticolo::controlla_codice);
+  // Enter shows the article of the code typed at once, as leaving the field does.
+  connect(text1_, &QLineEdit::returnPressed, this, &FinestraValoreArticolo::controlla_codice);
   g->addWidget(text1_, 0, 1);
   g->addWidget(etichetta_nominata(this, "Label3", QStringLiteral("Descrizione")), 1, 0);
   Label2_ = new QLabel(this);

@@ -317,6 +317,8 @@ VARMAG::VARMAG(QWidget* parent) : SchedaArticolo(false, parent) {
   TabPro1_->setEnabled(false);
   connect(text11_, &CampoArticolo::controllo_richiesto, this, &VARMAG::carica);
   connect(text11_, &CampoArticolo::lista_chiusa, this, &VARMAG::carica);
+  // Enter loads the code typed at once, as leaving the field does.
+  connect(text11_, &QLineEdit::returnPressed, this, &VARMAG::carica);
   connect(command1_, &QPushButton::clicked, this, &VARMAG::command1_click);
   connect(Command2_, &QPushButton::clicked, this, &QWidget::close);
   installa_tasti_finestra(this, false);

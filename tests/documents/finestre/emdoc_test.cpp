@@ -351,6 +351,57 @@ TEST_F(FinestraEmdoc, AnEmptiedWindowShowsNoTotals) {
   }
 }
 
+// "Nuovo docum." after a refused customer, or with a refused transport date
+// in its field: the first click starts the window anew, with no message of
+// the field it took the focus from, and the next document's customer takes
+// only what is typed.
+TEST_F(FinestraEmdoc, NuovoDocumentoIsNeverStoppedByTheFieldItTakesTheFocusFrom) {
+  w->activateWindow();
+  QApplication::processEvents();
+  auto* parte = c<QLineEdit>("text7");
+  auto* nuovo = c<QPushButton>("Command3");
+  auto clic_nuovo = [&] {
+    clic_sullo_schermo(w.get(), nuovo->mapTo(w.get(), nuovo->rect().center()));
+    QApplication::processEvents();
+  };
+  // The customer refused by Tab, then "Nuovo docum." clicked.
+  c<QRadioButton>("Option1(9)")->click();
+  w->entra_numero();
+  w->lascia_numero();
+  parte->setFocus(Qt::TabFocusReason);
+  digita(parte, "Zorro");
+  premi(parte, Qt::Key_Tab);
+  QApplication::processEvents();
+  const size_t detti = msg.mostrati.size();
+  ASSERT_EQ(QApplication::focusWidget(), parte);
+  clic_nuovo();
+  EXPECT_EQ(msg.mostrati.size(), detti);
+  EXPECT_TRUE(parte->text().isEmpty());
+  EXPECT_TRUE(c<QLineEdit>("text1")->isEnabled());
+  w->entra_numero();
+  w->lascia_numero();
+  parte->setFocus(Qt::MouseFocusReason);
+  digita(parte, "Zorro");
+  EXPECT_EQ(parte->text(), "Zorro");
+  parte->clear();
+
+  // A transport date refused, its field still holding the focus.
+  w->entra_numero();
+  w->lascia_numero();
+  parte->setText("CLIENTE SRL");
+  w->lascia_parte();
+  c<QTabWidget>("TabPro1")->setCurrentIndex(2);
+  auto* data = c<CampoData>("datatrasporto");
+  data->setFocus(Qt::MouseFocusReason);
+  data->setText("31/02/2012");
+  msg.mostrati.clear();
+  clic_nuovo();
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_TRUE(parte->text().isEmpty());
+  EXPECT_EQ(c<QTabWidget>("TabPro1")->currentIndex(), 0);
+  EXPECT_TRUE(c<QLineEdit>("text1")->isEnabled());
+}
+
 // The transport date and time clicked with the mouse take the keys typed:
 // the date proposed on entry is typed over from its start, the time fills
 // its mask from the start.
@@ -459,6 +510,30 @@ class FinestraRevdoc : public ArchiviDocumenti {
 
   std::unique_ptr<EMDOC> w;
 };
+
+// The number typed, then Tab or Enter, loads the document as a user types it.
+TEST_F(FinestraRevdoc, TheNumberTypedThenTabOrEnterLoadsTheDocument) {
+  for (const int tasto : {int(Qt::Key_Tab), int(Qt::Key_Return)}) {
+    SCOPED_TRACE(tasto == Qt::Key_Tab ? "Tab" : "Enter");
+    w = std::make_unique<EMDOC>(descrittore_revisione());
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    c<QRadioButton>("Option1(4)")->click();
+    auto* numero = c<QLineEdit>("text1");
+    numero->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), numero);
+    const int beep = msg.beeps;
+    digita(numero, "12");
+    premi(numero, tasto);
+    QApplication::processEvents();
+    EXPECT_EQ(c<QLineEdit>("Riganote")->text(), "Consegna al mattino");
+    EXPECT_FALSE(numero->isEnabled());
+    EXPECT_EQ(msg.beeps, beep);
+  }
+}
 
 TEST_F(FinestraRevdoc, LoadsReadingOnlyAndRegistersInPlace) {
   registra_finestre_documents();

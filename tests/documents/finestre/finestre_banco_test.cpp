@@ -124,6 +124,43 @@ TEST_F(FinestreBanco, WindowsOpenWithTheirNamedControls) {
   EXPECT_FALSE(c<QComboBox>(&r, "combo2")->isEnabled());
 }
 
+// "Azzera tutto" clicked, or its mnemonic typed, while the price of the row
+// being entered is 0: the first press asks "Azzerare tutto?" and clears, the
+// price left unchecked ("Inserire il prezzo" never shown).
+TEST_F(FinestreBanco, AzzeraTuttoIsNeverStoppedByThePriceItTakesTheFocusFrom) {
+  for (const bool mnemonico : {false, true}) {
+    SCOPED_TRACE(mnemonico ? "Alt+Z" : "click");
+    DOCDOC w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    codice(w, "P1");
+    c<CampoNumero>(&w, "text10")->imposta_valore(12.2);
+    w.text10_lasciato();
+    ASSERT_EQ(w.righe().size(), 1u);
+    codice(w, "P0");
+    auto* prezzo = c<CampoNumero>(&w, "text10");
+    ASSERT_FALSE(prezzo->isReadOnly());
+    prezzo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), prezzo);
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    auto* azzera = c<QPushButton>(&w, "Command4");
+    if (mnemonico) {
+      azzera->setFocus(Qt::ShortcutFocusReason);
+      azzera->click();
+    } else {
+      clic_sullo_schermo(&w, azzera->mapTo(&w, azzera->rect().center()));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, "Azzerare tutto?");
+    EXPECT_TRUE(w.righe().empty());
+  }
+}
+
 TEST_F(FinestreBanco, RowsByCodeOrBarCodeTotalsAndRegistrationWithCopies) {
   DOCDOC w;
   w.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,3 +1,5 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include "shell/campo_numero.h"
 #include "shell/registro_finestre.h"
 #include "support/scripted.h"
+#include "support/tastiera.h"
 
 namespace tarvo::test {
 namespace {
@@ -83,6 +86,39 @@ TEST_F(FinestraRistdoc, OpensWithItsNamedControls) {
   EXPECT_EQ(campo<QComboBox>(w, "Combo2")->count(), 9);
   EXPECT_EQ(campo<QComboBox>(w, "Combo2")->currentText(), "1");
   EXPECT_FALSE(campo<QCheckBox>(w, "Check1")->isChecked());
+}
+
+// The number typed, then Tab or Enter, loads the document as a user types
+// it, also with nothing after the field enabled but "Annulla".
+TEST_F(FinestraRistdoc, TheNumberTypedThenTabOrEnterLoadsTheDocument) {
+  salva("00000001", 4, "00012", "00102");
+  for (const int tasto : {int(Qt::Key_Tab), int(Qt::Key_Return)}) {
+    for (const bool altri_disabilitati : {false, true}) {
+      SCOPED_TRACE(std::string(tasto == Qt::Key_Tab ? "Tab" : "Enter") +
+                   (altri_disabilitati ? ", the rest disabled" : ""));
+      RISTDOC w;
+      w.setAttribute(Qt::WA_DeleteOnClose, false);
+      w.show();
+      w.activateWindow();
+      QApplication::processEvents();
+      campo<QRadioButton>(w, "Option4")->click();
+      auto* numero = campo<CampoNumero>(w, "text3");
+      if (altri_disabilitati)
+        for (QWidget* x : w.findChildren<QWidget*>())
+          if (x != numero && !x->isAncestorOf(numero) && (x->focusPolicy() & Qt::TabFocus) &&
+              !(qobject_cast<QAbstractButton*>(x) &&
+                static_cast<QAbstractButton*>(x)->text().remove(QLatin1Char('&')) == QLatin1String("Annulla")))
+            x->setEnabled(false);
+      numero->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::focusWidget(), numero);
+      digita(numero, "12");
+      premi(numero, tasto);
+      QApplication::processEvents();
+      EXPECT_EQ(campo<QLabel>(w, "Label5")->text(), "CLIENTE SRL");
+      EXPECT_EQ(msg.beeps, 0);
+    }
+  }
 }
 
 TEST_F(FinestraRistdoc, ADdtsTransportIsSavedThenPrinted) {
