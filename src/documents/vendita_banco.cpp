@@ -233,11 +233,13 @@ ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStrin
   return m;
 }
 
-RecDocumento documento_anteprima_banco(const VenditaBanco& v) {
+std::optional<RecDocumento> documento_anteprima_banco(const VenditaBanco& v) {
   QStringList codiva;
   for (const RigaBanco& r : v.righe) {
     RecArticolo a;
-    codiva << (trova_articolo(r.codice, RicercaArticolo::Codice, a) ? a.codice_iva : QString());
+    const Ricerca trovato = trova_articolo(r.codice, RicercaArticolo::Codice, a);
+    if (trovato.fallita()) return std::nullopt;  // told: no preview with a line's VAT left out
+    codiva << (trovato.trovato() ? a.codice_iva : QString());
   }
   const ModelloDocumento m = modello_vendita(v, codiva);
   RecDocumento d = assembla_documento(m, QString());
@@ -292,14 +294,14 @@ EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna, 
   return e;
 }
 
-bool leggi_vendita_banco(int32_t numero, RecDocumento& d, QString& chiave) {
-  if (numero <= 0 || numero > 99999) return false;
-  ArchivioAperto xx(han_xx, apri_documenti, chiudi_documenti);
-  if (!xx.aperto()) return false;
+Ricerca leggi_vendita_banco(int32_t numero, RecDocumento& d, QString& chiave) {
   chiave.clear();
-  const vmx::Status st =
-      leggi(han_xx, TIPO_SCARICO_INTERNO, vmx::GET_UGUALE, numero_documento_testo(numero), d, &chiave);
-  return st == vmx::OK;
+  if (numero <= 0 || numero > 99999) return Ricerca(vmx::NON_TROVATO);
+  ArchivioAperto xx(han_xx, apri_documenti, chiudi_documenti);
+  if (!xx.aperto()) return Ricerca(stato_archivio == vmx::OK ? vmx::SISTEMA : stato_archivio);  // reported
+  const Ricerca r = cerca(han_xx, TIPO_SCARICO_INTERNO, numero_documento_testo(numero), d, &chiave);
+  (void)r.letta(OP_LETTURA, ARCH_DOCUMENTI_BANCO, 1289);  // a failure told here: the caller asks fallita()
+  return r;
 }
 
 std::vector<RigaBanco> righe_documento_banco(const RecDocumento& d) {
@@ -330,7 +332,7 @@ int32_t numero_proposto_banco() {
 bool numero_banco_usato(int32_t numero) {
   RecDocumento d;
   QString chiave;
-  return leggi_vendita_banco(numero, d, chiave);
+  return !leggi_vendita_banco(numero, d, chiave).assente();  // a failed read counts as used
 }
 
 }  // namespace tarvo::documenti

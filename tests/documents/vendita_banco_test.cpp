@@ -132,7 +132,7 @@ class VenditaBanco_ : public ArchiviDocumenti {
   static RecDocumento per_numero(int32_t numero) {
     RecDocumento d;
     QString chiave;
-    EXPECT_TRUE(leggi_vendita_banco(numero, d, chiave)) << numero;
+    EXPECT_TRUE(leggi_vendita_banco(numero, d, chiave).trovato()) << numero;
     return d;
   }
   QStringList testi() const {
@@ -272,9 +272,9 @@ TEST_F(VenditaBanco_, LoadFindsOnlyCounterSalesAndRecomputesTheRowAmounts) {
   documento("00000040", 6, 8);
   RecDocumento d;
   QString chiave;
-  EXPECT_FALSE(leggi_vendita_banco(8, d, chiave));
-  EXPECT_FALSE(leggi_vendita_banco(0, d, chiave));
-  ASSERT_TRUE(leggi_vendita_banco(7, d, chiave));
+  EXPECT_TRUE(leggi_vendita_banco(8, d, chiave).assente());
+  EXPECT_TRUE(leggi_vendita_banco(0, d, chiave).assente());
+  ASSERT_TRUE(leggi_vendita_banco(7, d, chiave).trovato());
   EXPECT_EQ(chiave, "00000001");
   const std::vector<RigaBanco> r = righe_documento_banco(d);
   ASSERT_EQ(r.size(), 2u);
@@ -290,7 +290,7 @@ TEST_F(VenditaBanco_, RevisionReplacesTheOldSaleInOneRegistration) {
   ASSERT_TRUE(registra_vendita_banco(vendita(7, {riga_banco("A1", 3, 12.20), riga_banco("B2", 1, 4)})).registrato);
   RecDocumento d;
   QString chiave;
-  ASSERT_TRUE(leggi_vendita_banco(7, d, chiave));
+  ASSERT_TRUE(leggi_vendita_banco(7, d, chiave).trovato());
   std::vector<RigaBanco> righe = righe_documento_banco(d);
   righe.erase(righe.begin() + 1);
   righe.push_back(riga_banco("C3", 2, 11, 15));
@@ -343,7 +343,7 @@ TEST_F(VenditaBanco_, RevisionTellsAMovementDeletedElsewhereAndGoesOn) {
   ASSERT_TRUE(registra_vendita_banco(vendita(2, {riga_banco("A1", 1, 5), riga_banco("B2", 1, 5)})).registrato);
   RecDocumento d;
   QString chiave;
-  ASSERT_TRUE(leggi_vendita_banco(2, d, chiave));
+  ASSERT_TRUE(leggi_vendita_banco(2, d, chiave).trovato());
   vmx::Handle h = 0;
   apri(15, h);
   ASSERT_EQ(vmx::VmxDelete(h, d.movimento_riga[1]), vmx::OK);
@@ -356,7 +356,7 @@ TEST_F(VenditaBanco_, RevisionTellsAMovementDeletedElsewhereAndGoesOn) {
 }
 
 TEST_F(VenditaBanco_, PreviewRecordHoldsTheRowsWithoutMovements) {
-  const RecDocumento d = documento_anteprima_banco(vendita(4, {riga_banco("A1", 2, 12.20), riga_banco("C3", 1, 5.50)}));
+  const RecDocumento d = documento_anteprima_banco(vendita(4, {riga_banco("A1", 2, 12.20), riga_banco("C3", 1, 5.50)})).value();
   EXPECT_EQ(d.numero[12], "00004");
   EXPECT_EQ(d.codiva_riga[1], "22");
   EXPECT_EQ(d.codiva_riga[2], "10");

@@ -128,11 +128,11 @@ TEST_F(Movimenti, ProposalsOfTheParty) {
   EXPECT_TRUE(sconti_proposti("ca", cliente).empty());
   EXPECT_TRUE(sconti_proposti("sc", leggi_conto("00063")).empty());
   RecArticolo a;
-  ASSERT_TRUE(trova_articolo("8001", RicercaArticolo::Barre, a));
+  ASSERT_TRUE(trova_articolo("8001", RicercaArticolo::Barre, a).trovato());
   EXPECT_EQ(a.codice, "VITE");
-  ASSERT_TRUE(trova_articolo("FV-1", RicercaArticolo::Fornitore, a));
-  EXPECT_FALSE(trova_articolo("8001", RicercaArticolo::Codice, a));
-  ASSERT_TRUE(trova_articolo("VITE", RicercaArticolo::Codice, a));
+  ASSERT_TRUE(trova_articolo("FV-1", RicercaArticolo::Fornitore, a).trovato());
+  EXPECT_FALSE(trova_articolo("8001", RicercaArticolo::Codice, a).trovato());
+  ASSERT_TRUE(trova_articolo("VITE", RicercaArticolo::Codice, a).trovato());
   double prezzo = 0;
   EXPECT_TRUE(prezzo_proposto("sc", cliente, a, prezzo));
   EXPECT_EQ(prezzo, 2.5);
