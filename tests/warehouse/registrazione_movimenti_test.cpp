@@ -99,6 +99,33 @@ TEST_F(Movimenti, EntryChecksInTheirOrder) {
   EXPECT_TRUE(movimenti().empty());
 }
 
+// The field's text is one article's code and another's bar code: a code
+// that cannot be read is told and stores nothing, never a movement of the
+// article the bar code names.
+TEST_F(Movimenti, AnArticleThatCannotBeReadIsNeverAnotherArticle) {
+  RecArticolo a;
+  a.codice = "8001";
+  a.descrizione = "Bullone";
+  metti_articolo(a);
+  RigaMovimento r = riga("ca", "Fornitore Uno");
+  r.articolo = "8001";
+  r.ricerca = RicercaArticolo::Barre;
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(guasto);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "ma", guasto, 0);
+    EXPECT_EQ(registra_riga_movimento(r), EsitoRiga::NonRegistrata);
+    vmx::nessun_guasto();
+    EXPECT_FALSE(msg.mostrati.empty());
+    EXPECT_TRUE(movimenti().empty());
+  }
+  ASSERT_EQ(registra_riga_movimento(r), EsitoRiga::Registrata);
+  const auto m = movimenti();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].second.codice_articolo, "8001");
+  EXPECT_EQ(leggi_articolo("VITE").carico, 0);
+}
+
 TEST_F(Movimenti, EntryTakesThePartyNamedInItsField) {
   // Another window left a supplier in the shared buffer: the sale still
   // goes to the customer named in the field, with its code and province.
