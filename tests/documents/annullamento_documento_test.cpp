@@ -251,6 +251,36 @@ TEST_F(AnnullaDocumento, AFailureAtAnyWriteLeavesEveryArchiveAsItWas) {
   EXPECT_DOUBLE_EQ(leggi_articolo("A1").scarico, 0);
 }
 
+// The look-ups of a document to cancel or to follow: a chain or a party
+// that cannot be read is told, never a document or a party not there.
+TEST_F(AnnullaDocumento, ALookUpThatCannotReadIsToldNotMissing) {
+  offerta("00000001", 1);
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO})
+    for (const char* tabella : {"xx", "pc"}) {
+      SCOPED_TRACE(testing::Message() << guasto << " " << tabella);
+      msg.mostrati.clear();
+      DocumentoDaAnnullare t;
+      vmx::guasto_simulato("VmxGet", tabella, guasto, 0);
+      EXPECT_EQ(cerca_da_annullare(ANN_OFFERTA, 1, t), EsitoRicercaAnnullamento::Illeggibile);
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty());
+      EXPECT_FALSE(testi().contains("Il nominativo non risulta registrato nel piano dei conti"));
+      EXPECT_TRUE(t.chiave.isEmpty());
+      msg.mostrati.clear();
+      OrigineCaricata o;
+      vmx::guasto_simulato("VmxGet", tabella, guasto, 0);
+      EXPECT_EQ(carica_origine(ORIGINE_OFFERTA, 1, o), EsitoCaricamento::Illeggibile);
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty());
+      EXPECT_FALSE(testi().contains("Non è stato trovato il cliente/forn. corrispondente nel piano dei conti"));
+      EXPECT_TRUE(o.chiave_catena.isEmpty());
+    }
+  DocumentoDaAnnullare t;
+  EXPECT_EQ(cerca_da_annullare(ANN_OFFERTA, 1, t), EsitoRicercaAnnullamento::Trovato);
+  OrigineCaricata o;
+  EXPECT_EQ(carica_origine(ORIGINE_OFFERTA, 1, o), EsitoCaricamento::Caricato);
+}
+
 // An article or a stock movement that cannot be read, a disk error or a
 // database held by another station, at each read of the annulment in turn:
 // the annulment is refused whole and told, stock, movements and commitments
