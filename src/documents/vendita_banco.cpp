@@ -72,8 +72,8 @@ void completa_documento_banco(RecDocumento& d, const ModelloDocumento& m, const 
 }
 
 // The model of the sale with its header fields.
-ModelloDocumento modello_vendita(const VenditaBanco& v, const QStringList& codiva) {
-  ModelloDocumento m = modello_banco(v.righe, codiva);
+ModelloDocumento modello_vendita(const VenditaBanco& v, const QStringList& codiva, bool* intera) {
+  ModelloDocumento m = modello_banco(v.righe, codiva, intera);
   m.testata.numero = v.numero;
   m.testata.data = v.data;
   m.testata.porto = 1;
@@ -119,7 +119,9 @@ bool storna_documento(const QString& chiave) {
 // The rows' movements; fills the VAT code and movement key of each row.
 bool posta_righe_banco(const VenditaBanco& v, const QString& data_chiave, QStringList& codiva,
                        QStringList& movimenti) {
-  const ModelloDocumento slot = modello_banco({}, {});
+  bool intera = true;
+  const ModelloDocumento slot = modello_banco({}, {}, &intera);
+  if (!intera) return false;  // a VAT slot could not be read: told, no movement valued without its rate
   for (const RigaBanco& r : v.righe) {
     RecArticolo a;
     const vmx::Status letto = leggi(han_ma, 0, vmx::GET_UGUALE, r.codice, a);
@@ -213,10 +215,11 @@ Valuta totale_banco(const std::vector<RigaBanco>& righe) {
   return t;
 }
 
-ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStringList& codiva) {
+ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStringList& codiva, bool* intera) {
   ModelloDocumento m;
   m.tipo_documento = TIPO_SCARICO_INTERNO;
-  carica_slot_iva(m);
+  const bool letta = carica_slot_iva(m);
+  if (intera) *intera = letta;
   const int n = std::min<int>(static_cast<int>(righe.size()), RIGHE_MODELLO);
   for (int i = 0; i < n; ++i) {
     const RigaBanco& r = righe[static_cast<size_t>(i)];
@@ -241,7 +244,9 @@ std::optional<RecDocumento> documento_anteprima_banco(const VenditaBanco& v) {
     if (trovato.fallita()) return std::nullopt;  // told: no preview with a line's VAT left out
     codiva << (trovato.trovato() ? a.codice_iva : QString());
   }
-  const ModelloDocumento m = modello_vendita(v, codiva);
+  bool intera = true;
+  const ModelloDocumento m = modello_vendita(v, codiva, &intera);
+  if (!intera) return std::nullopt;  // told by the read
   RecDocumento d = assembla_documento(m, QString());
   completa_documento_banco(d, m, v);
   return d;
@@ -277,7 +282,9 @@ EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna, 
   QStringList codiva, movimenti;
   if (!posta_righe_banco(w, data_chiave, codiva, movimenti)) return e;
   if (magazzino.scrivi() != vmx::OK) return e;  // reported there
-  ModelloDocumento m = modello_vendita(w, codiva);
+  bool intera = true;
+  ModelloDocumento m = modello_vendita(w, codiva, &intera);
+  if (!intera) return e;  // told by the read: no line left out of the VAT breakdown
   for (int i = 0; i < movimenti.size(); ++i) m.riga_movimento[i + 1] = movimenti[i];
   const QString chiave = nuova_chiave_documento();
   if (chiave.isEmpty()) return e;

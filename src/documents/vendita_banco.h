@@ -63,8 +63,10 @@ Valuta totale_banco(const std::vector<RigaBanco>& righe);
 // row without a code or with a code no slot holds counts in no slot) split
 // into taxable and VAT. Reads the VAT code table. It is the rebuild of the
 // lines from the list (ricostruisci_righe) that the preview and the
-// registration start from.
-ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStringList& codiva);
+// registration start from. *intera, when given, says whether the code table
+// was read whole (a failed read is told there).
+ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStringList& codiva,
+                               bool* intera = nullptr);
 
 // A sale as the window hands it to the registration or the preview.
 struct VenditaBanco {

@@ -75,7 +75,7 @@ TEST_F(RevisioneDocumento, RevisedUnchangedEveryTypeLeavesEveryTotalAsIssued) {
     const QString chiave = emetti(tipo, ++numero);
     const Stato prima = stato();
     ModelloDocumento m;
-    carica_slot_iva(m);
+    ASSERT_TRUE(carica_slot_iva(m));
     m.iva_codice[1] = "22";
     m.iva_aliquota[1] = Valuta::da_double(22);
     m.iva_codice[2] = "10";

@@ -5,6 +5,7 @@
 #include "core/base/globali.h"
 #include "documents/vendita_banco.h"
 #include "platform/base/numeri.h"
+#include "vat/tabella_iva.h"
 
 namespace tarvo::test {
 namespace {
@@ -265,6 +266,34 @@ TEST_F(VenditaBanco_, AMissingArticleOrAFailedStepLeavesEveryArchiveAsItWas) {
     EXPECT_TRUE(libero("xx"));
   }
   EXPECT_TRUE(registra_vendita_banco(vendita(1, {riga_banco("A1", 1, 5)})).registrato);
+}
+
+// A VAT slot that cannot be read, in either read of the code table the
+// registration makes (the movements' net values, then the breakdown): told
+// and nothing registered, never a sale with a line out of its breakdown.
+TEST_F(VenditaBanco_, AVatTableNotReadWholeRegistersNoSale) {
+  for (int i = 0; i < iva::SLOT_CODICI_IVA; ++i)
+    if (i != 10 && i != 22) metti(han_civa, iva::chiave_slot_iva(i), RecCodiceIva{});
+  const auto prima = istantanea();
+  const VenditaBanco v = vendita(4, {riga_banco("A1", 2, 12.20), riga_banco("C3", 1, 11)});
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO})
+    for (int dopo : {3, 10, 22, iva::SLOT_CODICI_IVA + 10, iva::SLOT_CODICI_IVA + 22}) {
+      SCOPED_TRACE(testing::Message() << guasto << " " << dopo);
+      msg.mostrati.clear();
+      vmx::guasto_simulato("VmxGet", "civa", guasto, dopo);
+      EXPECT_FALSE(registra_vendita_banco(v).registrato);
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty());
+      EXPECT_EQ(istantanea(), prima);
+      EXPECT_TRUE(libero("xx"));
+    }
+  vmx::guasto_simulato("VmxGet", "civa", vmx::DISCO, 22);
+  EXPECT_FALSE(documento_anteprima_banco(v).has_value());
+  vmx::nessun_guasto();
+  ASSERT_TRUE(registra_vendita_banco(v).registrato);
+  const RecDocumento d = per_numero(4);
+  EXPECT_DOUBLE_EQ(d.imponibile_iva[22], 20.00);
+  EXPECT_DOUBLE_EQ(d.imponibile_iva[10], 10.00);
 }
 
 TEST_F(VenditaBanco_, LoadFindsOnlyCounterSalesAndRecomputesTheRowAmounts) {
