@@ -366,12 +366,16 @@ TEST_F(FatturaRiepilogativa, AReadThatFailsAmongTheDdtsStoresNothing) {
   ddt("00000001", 1, "20120301");
   ddt("00000002", 2, "20120302");
   ddt("00000003", 3, "20120302", 1, "00103");
-  msg.mostrati.clear();
-  vmx::guasto_simulato("VmxGet", "xx", vmx::OCCUPATO, 1);
-  EXPECT_TRUE(clienti_ddt_aperti().isEmpty());
-  vmx::nessun_guasto();
-  ASSERT_FALSE(msg.mostrati.empty());
-  EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  // A customer that cannot be read is no customer left out of the list.
+  for (const char* tabella : {"xx", "pc"}) {
+    SCOPED_TRACE(tabella);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", tabella, vmx::OCCUPATO, 1);
+    EXPECT_TRUE(clienti_ddt_aperti().isEmpty());
+    vmx::nessun_guasto();
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  }
   for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
     const auto prima = istantanea();
     vmx::guasto_simulato("VmxGet", "xx", guasto, 1);
