@@ -12,6 +12,7 @@
 #include "core/record/campi.h"
 #include "core/record/percorso.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "core/record/magazzino.h"
 #include "core/record/scadenze.h"
 #include "documents/archivi_documenti.h"
@@ -25,8 +26,13 @@ namespace tarvo::documenti {
 
 namespace {
 
+constexpr int16_t ARCH_PIANO_ANN = 1;
 constexpr int16_t ARCH_IVA_ANN = 5;
 constexpr int16_t ARCH_DOCUMENTI_ANN = 12;
+constexpr int16_t ARCH_ARTICOLI_ANN = 14;
+constexpr int16_t ARCH_MOVIMENTI_ANN = 15;
+constexpr int16_t POS_ARTICOLO_ANN = 1478;
+constexpr int16_t POS_MOVIMENTO_ANN = 1479;
 constexpr int16_t ARCH_RIMESSE_ANN = 17;
 constexpr int16_t ARCH_RICEVUTE_ANN = 18;
 
@@ -102,19 +108,24 @@ RateDocumento rate_annullamento(const RecDocumento& d, const QString& numero5, c
   return r;
 }
 
-bool articolo_presente(const QString& codice) {
+// The article of a line, by its code: found, not there, or a read that
+// failed (which the caller tells and refuses on).
+Ricerca articolo_ann(const QString& codice) {
   RecArticolo a;
-  return leggi(han_ma, 0, vmx::GET_UGUALE, codice.trimmed(), a) == vmx::OK;
+  return cerca(han_ma, 0, codice.trimmed(), a);
 }
 
-bool movimento_presente(const QString& chiave) {
-  if (chiave.isEmpty()) return false;
+// The stock movement of a line; a line without one has none to find.
+Ricerca movimento_ann(const QString& chiave) {
+  if (chiave.isEmpty()) return Ricerca(vmx::NON_TROVATO);
   RecMovMagazzino m;
-  return leggi(han_mm, 0, vmx::GET_UGUALE, chiave, m) == vmx::OK;
+  return cerca(han_mm, 0, chiave, m);
 }
 
 // The article lines undone by `regola` (lines whose movement is missing are
-// left, as told before); with Regola::Scarico this is storna_scarichi.
+// left, as told before); with Regola::Scarico this is storna_scarichi. An
+// article or a movement that cannot be read is told and refuses the whole
+// annulment: nothing of a line is passed over for a read that failed.
 bool storna_righe(const RecDocumento& d, Regola regola) {
   // Each article is read and rewritten once for all the lines.
   MovimentiRegistrazione magazzino;
@@ -123,15 +134,21 @@ bool storna_righe(const RecDocumento& d, Regola regola) {
     if (!riga_articolo_ann(codice)) continue;
     const double q = d.quantita_riga[i];
     if (regola == Regola::Impegno || regola == Regola::Ordine) {
-      if (!articolo_presente(codice)) continue;  // an article gone has nothing to give back
+      const Ricerca a = articolo_ann(codice);
+      if (!a.letta(OP_LETTURA, ARCH_ARTICOLI_ANN, POS_ARTICOLO_ANN)) return false;
+      if (a.assente()) continue;  // an article gone has nothing to give back
       const Impegno impegno = regola == Regola::Impegno ? Impegno::Impegnato : Impegno::Ordinato;
       if (aggiorna_impegni(codice, impegno, -q) != EsitoMovimento::Registrato) return false;
       continue;
     }
-    if (!movimento_presente(d.movimento_riga[i])) continue;
+    const Ricerca m = movimento_ann(d.movimento_riga[i]);
+    if (!m.letta(OP_LETTURA, ARCH_MOVIMENTI_ANN, POS_MOVIMENTO_ANN)) return false;
+    if (m.assente()) continue;
     const EsitoMovimento e = annulla_movimento(d.movimento_riga[i]);
     if (e != EsitoMovimento::Registrato) return false;
-    if (!articolo_presente(codice)) continue;
+    const Ricerca a = articolo_ann(codice);
+    if (!a.letta(OP_LETTURA, ARCH_ARTICOLI_ANN, POS_ARTICOLO_ANN)) return false;
+    if (a.assente()) continue;
     if (regola == Regola::Scarico && !d.numero[2].isEmpty()) {
       if (aggiorna_impegni(codice, Impegno::Impegnato, q) != EsitoMovimento::Registrato) return false;
     } else if (regola == Regola::Carico && !d.numero[10].isEmpty()) {
@@ -244,12 +261,15 @@ EsitoRicercaAnnullamento cerca_da_annullare(int opzione, int32_t numero, Documen
   bool aperto = true;
   const vmx::Status st = leggi_documento_numero(slot, numero, r, chiave, aperto);
   if (!aperto) return EsitoRicercaAnnullamento::NonTrovato;
+  if (!Ricerca(st).letta(OP_LETTURA, ARCH_DOCUMENTI_ANN, 1476)) return EsitoRicercaAnnullamento::Illeggibile;
   if (st != vmx::OK) {
     messaggi().beep();
     return EsitoRicercaAnnullamento::NonTrovato;
   }
   RecPianoConti parte;
-  if (leggi(han_pc, 0, vmx::GET_UGUALE, r.conto, parte) != vmx::OK) {
+  const Ricerca p = cerca(han_pc, 0, r.conto, parte);
+  if (!p.letta(OP_LETTURA, ARCH_PIANO_ANN, 1475)) return EsitoRicercaAnnullamento::Illeggibile;
+  if (p.assente()) {
     if (opzione != ANN_SCARICO) {
       errore_ann(QStringLiteral("Il nominativo non risulta registrato nel piano dei conti"));
       return EsitoRicercaAnnullamento::ParteMancante;
@@ -306,9 +326,14 @@ EsitoAnnullamento annulla_documento(int opzione, int32_t numero, const Documento
     return EsitoAnnullamento::NonConfermato;
   const Regola regola = regola_righe(opzione, d);
   if (regola_movimenti(regola) && regola != Regola::ResoCliente) {
-    for (int i = 1; i <= RIGHE_DOCUMENTO; ++i)
-      if (riga_articolo_ann(d.codice_riga[i]) && !movimento_presente(d.movimento_riga[i]))
-        errore_ann(QStringLiteral("Non è stato trovato il movimento di magazzino corrispondente"));
+    // A movement that could not be read is no missing movement: told, and
+    // nothing is cancelled.
+    for (int i = 1; i <= RIGHE_DOCUMENTO; ++i) {
+      if (!riga_articolo_ann(d.codice_riga[i])) continue;
+      const Ricerca m = movimento_ann(d.movimento_riga[i]);
+      if (!m.letta(OP_LETTURA, ARCH_MOVIMENTI_ANN, POS_MOVIMENTO_ANN)) return EsitoAnnullamento::Fallito;
+      if (m.assente()) errore_ann(QStringLiteral("Non è stato trovato il movimento di magazzino corrispondente"));
+    }
   }
   std::optional<BloccoGiornale> giornale;
   if (fattura_o_nota(opzione) && !d.num_registrazione.isEmpty()) {

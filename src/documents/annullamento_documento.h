@@ -32,13 +32,14 @@ struct DocumentoDaAnnullare {
   QString parte;       // the party's name
 };
 
-enum class EsitoRicercaAnnullamento { Vuoto, NonTrovato, ParteMancante, Trovato };
+enum class EsitoRicercaAnnullamento { Vuoto, NonTrovato, ParteMancante, Illeggibile, Trovato };
 
 // Looks the number up in the option's slot: Vuoto for 0; NonTrovato with a
 // beep; ParteMancante ("Il nominativo non risulta registrato nel piano dei
 // conti", 48, "Errore", with a beep) when the party is not in the chart,
-// except for an internal unload, which is found without a party. Fills `d`
-// when found. Writes nothing.
+// except for an internal unload, which is found without a party;
+// Illeggibile when the document or its party could not be read (told under
+// its archive). Fills `d` when found. Writes nothing.
 EsitoRicercaAnnullamento cerca_da_annullare(int opzione, int32_t numero, DocumentoDaAnnullare& d);
 
 // Whether the chain's later documents forbid cancelling the option's one: a
@@ -57,7 +58,8 @@ enum class EsitoAnnullamento { Annullato, Rifiutato, NonConfermato, Fallito };
 // collected. Asks "Annullare il documento?" (292). A missing stock movement
 // is told ("Non è stato trovato il movimento di magazzino corrispondente",
 // except for a credit note's line) before anything is written, and that line
-// is left. Then in one registration: the chain read again (changed
+// is left; a movement or an article that cannot be read, there or in the
+// registration, is told and refuses the whole annulment (Fallito). Then in one registration: the chain read again (changed
 // meanwhile: told, nothing written); the article lines undone by the type's
 // rule (confirmation: committed quantity; supplier order: ordered
 // quantity; movements annulled, an unload giving back the confirmation's

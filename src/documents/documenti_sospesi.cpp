@@ -12,6 +12,7 @@
 #include "core/record/campi.h"
 #include "core/record/percorso.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "platform/recman/registrazione.h"
 #include "warehouse/accesso.h"
 
@@ -67,18 +68,27 @@ ElencoSospesi elenco_sospesi(int opzione) {
   RecDocumento d;
   QString chiave;
   // The whole index: a read that fails is told, then "Stampa interrotta",
-  // and the list is empty, never a part with a part's total.
+  // and the list is empty, never a part with a part's total. So is a party
+  // that cannot be read; one not in the chart shows no name.
+  vmx::Status parte = vmx::OK;
   const vmx::Status st = percorri(
       han_xx, slot, d,
       [&] {
-        if (!sospeso(d, opzione)) return;
+        if (!sospeso(d, opzione)) return true;
         RecPianoConti p;
-        const QString nome = leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p) == vmx::OK ? p.ragione_sociale : QString();
-        e.righe << riga_sospeso(d, slot, nome.left(30), chiave);
+        const Ricerca r = cerca(han_pc, 0, d.conto, p);
+        if (r.fallita()) {
+          parte = r.stato();
+          return false;
+        }
+        e.righe << riga_sospeso(d, slot, r.trovato() ? p.ragione_sociale.left(30) : QString(), chiave);
         e.totale += Valuta::da_double(d.totale_merce);
+        return true;
       },
       &chiave);
-  if (!esito_archivio(st, OP_LETTURA, 12, 2598)) {
+  const bool letti = parte == vmx::OK ? esito_archivio(st, OP_LETTURA, 12, 2598)
+                                      : Ricerca(parte).letta(OP_LETTURA, 1, 2598);
+  if (!letti) {
     mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Errore"));
     return ElencoSospesi{};
   }
@@ -103,7 +113,9 @@ bool nascondi_sospesi(const QStringList& chiavi) {
   if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, 12, 2599)) return false;
   for (const QString& k : chiavi) {
     RecDocumento d;
-    if (leggi(han_xx, 0, vmx::GET_UGUALE, k, d) != vmx::OK) continue;
+    const Ricerca r = cerca(han_xx, 0, k, d);
+    if (!r.letta(OP_LETTURA, 12, 2599)) return false;  // nothing hidden
+    if (r.assente()) continue;
     if (!nascondi_documento(d)) return false;
   }
   return esito_archivio(reg.commit(), OP_REGISTRAZIONE, 12, 2599);

@@ -43,13 +43,14 @@ struct ElencoSospesi {
 
 // The kind's list, in the order of the slot's numbers, with the sum of the
 // goods totals. Reads archive 12 (opened and closed here) and the chart;
-// a failed read adds no row. Writes nothing.
+// a read of either that fails is told, then "Stampa interrotta", and the
+// list is empty. Writes nothing.
 ElencoSospesi elenco_sospesi(int opzione);
 
 // Marks the chains of `chiavi` hidden from these lists, in one
-// registration; a chain no longer there is passed over. A failure is
-// reported (operation 4, archive 12, position 2599) and leaves every chain
-// as it was. Nothing else of the chains changes.
+// registration; a chain no longer there is passed over, one that cannot be
+// read is told and hides none. A failure is reported (operation 4, archive
+// 12, position 2599) and leaves every chain as it was. Nothing else of the chains changes.
 [[nodiscard]] bool nascondi_sospesi(const QStringList& chiavi);
 
 }  // namespace tarvo::documenti

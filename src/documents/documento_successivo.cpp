@@ -14,6 +14,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
+#include "core/record/ricerca.h"
 #include "core/servizi/contatori.h"
 #include "documents/archivi_documenti.h"
 #include "documents/blocco_documenti.h"
@@ -54,7 +55,9 @@ EsitoCaricamento verifica_origine(int opzione, const QString& chiave, const RecD
     return EsitoCaricamento::Seguito;
   }
   RecPianoConti parte;
-  if (leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, parte) != vmx::OK) {
+  const Ricerca p = cerca(han_pc, 0, d.conto, parte);
+  if (!p.letta(OP_LETTURA, ARCH_PIANO_SUCC, 1473)) return EsitoCaricamento::Illeggibile;
+  if (p.assente()) {
     errore_successivo(QStringLiteral("Non è stato trovato il cliente/forn. corrispondente nel piano dei conti"));
     return EsitoCaricamento::ParteMancante;
   }
@@ -308,6 +311,7 @@ EsitoCaricamento carica_origine(int opzione, int32_t numero, OrigineCaricata& o)
   bool aperto = true;
   const vmx::Status st = leggi_documento_numero(tipo_origine(opzione), numero, d, chiave, aperto);
   if (!aperto) return EsitoCaricamento::NonTrovato;  // the open was reported
+  if (!Ricerca(st).letta(OP_LETTURA, ARCH_DOCUMENTI_SUCC, 1472)) return EsitoCaricamento::Illeggibile;
   if (st != vmx::OK) {
     messaggi().beep();
     return EsitoCaricamento::NonTrovato;
@@ -324,6 +328,7 @@ EsitoCaricamento carica_origine_per_chiave(int opzione, const QString& chiave, O
     if (!xx.aperto()) return EsitoCaricamento::NonTrovato;
     st = leggi(han_xx, 0, vmx::GET_UGUALE, chiave, d);
   }
+  if (!Ricerca(st).letta(OP_LETTURA, ARCH_DOCUMENTI_SUCC, 1472)) return EsitoCaricamento::Illeggibile;
   if (st != vmx::OK || d.numero[slot].isEmpty()) {
     messaggi().beep();
     return EsitoCaricamento::NonTrovato;
@@ -386,7 +391,9 @@ EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r) {
   const bool fattura = destinazione_fattura(dest);
   if (fattura) {
     RecPianoConti ricavi;
-    if (conto_ricavi.isEmpty() || leggi(han_pc, 0, vmx::GET_UGUALE, conto_ricavi, ricavi) != vmx::OK) {
+    const Ricerca c = conto_ricavi.isEmpty() ? Ricerca(vmx::NON_TROVATO) : cerca(han_pc, 0, conto_ricavi, ricavi);
+    if (!c.letta(OP_LETTURA, ARCH_PIANO_SUCC, 1475)) return e;
+    if (c.assente()) {
       errore_successivo(QStringLiteral("Non risulta registrato il sottoconto al quale imputare i ricavi "
                                        "dall'emissione fatture. Vedi Parametri di gestione. Non è possibile "
                                        "registrare il documento."),
@@ -403,6 +410,7 @@ EsitoSuccessivo registra_successivo(const RichiestaSuccessivo& r) {
   bool aperto = true;
   const vmx::Status st =
       leggi_documento_numero(tipo_origine(r.opzione_origine), r.numero_origine, origine, chiave, aperto);
+  if (!Ricerca(st).letta(OP_LETTURA, ARCH_DOCUMENTI_SUCC, 1472)) return e;  // told: nothing registered
   if (st != vmx::OK || chiave != r.origine.chiave_catena || codifica(origine) != r.origine.stato) {
     errore_successivo(testo_origine_cambiata());
     e.fuoco = CampoSuccessivo::NumeroOrigine;

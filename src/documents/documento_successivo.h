@@ -50,13 +50,14 @@ struct OrigineCaricata {
   QString parte;      // the first 23 characters of the party's name
 };
 
-enum class EsitoCaricamento { Vuoto, NonTrovato, Seguito, ParteMancante, Caricato };
+enum class EsitoCaricamento { Vuoto, NonTrovato, Seguito, ParteMancante, Illeggibile, Caricato };
 
 // Loads the source of option `opzione` numbered `numero`: Vuoto for 0;
 // NonTrovato, with a beep and no message, when no chain holds it; Seguito
 // ("Documento successivo già emesso") and ParteMancante ("Non è stato
 // trovato il cliente/forn. corrispondente nel piano dei conti") with a beep,
-// 48, "Errore". Caricato fills `o`. Opens and closes archive 12; writes
+// 48, "Errore"; Illeggibile when the chain or its party could not be read
+// (told under its archive). Caricato fills `o`. Opens and closes archive 12; writes
 // nothing.
 EsitoCaricamento carica_origine(int opzione, int32_t numero, OrigineCaricata& o);
 

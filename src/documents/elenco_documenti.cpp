@@ -11,6 +11,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
 #include "platform/sheet/foglio_dati.h"
@@ -106,15 +107,25 @@ std::vector<RigaElenco> elenco_documenti(int slot, bool tutti, const QString& ch
   vmx::LetturaALotti lotti;
   RecDocumento d;
   // The whole index: a read that fails is told, then "Stampa interrotta",
-  // and the list is empty, never a part.
+  // and the list is empty, never a part. So is a party that cannot be read;
+  // one not in the chart shows no name.
+  vmx::Status parte = vmx::OK;
   const vmx::Status st = percorri(han_xx, slot, d, [&] {
     lotti.riga();
-    if (!in_elenco(d, slot, tutti, chiave_dalla_data, chiave_alla_data)) return;
+    if (!in_elenco(d, slot, tutti, chiave_dalla_data, chiave_alla_data)) return true;
     RecPianoConti p;
-    const bool trovato = leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p) == vmx::OK;
+    const Ricerca r = cerca(han_pc, 0, d.conto, p);
+    if (r.fallita()) {
+      parte = r.stato();
+      return false;
+    }
+    const bool trovato = r.trovato();
     righe.push_back(riga_elenco(d, slot, trovato ? p.ragione_sociale : QString(), trovato ? p.citta : QString()));
+    return true;
   });
-  if (!esito_archivio(st, OP_LETTURA, 12, 1291)) {
+  const bool letti =
+      parte == vmx::OK ? esito_archivio(st, OP_LETTURA, 12, 1291) : Ricerca(parte).letta(OP_LETTURA, 1, 1291);
+  if (!letti) {
     mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Errore"));
     righe.clear();
   }

@@ -58,9 +58,9 @@ bool in_elenco(const RecDocumento& d, int slot, bool tutti, const QString& chiav
 // The rows of the list of `slot` in the order of the slot's numbers, with
 // the party read from the chart (empty name and town when the account is
 // missing). Reads archive 12 (opened and closed here, a failed open
-// reported by its procedure) to the end of the index; a read that fails is
-// told (read, archive 12, 1291), then "Stampa interrotta: ...", and gives no
-// row. Writes nothing.
+// reported by its procedure) to the end of the index; a read that fails,
+// of a document or of its party, is told (read, archive 12 or 1, 1291), then
+// "Stampa interrotta: ...", and gives no row. Writes nothing.
 std::vector<RigaElenco> elenco_documenti(int slot, bool tutti, const QString& chiave_dalla_data,
                                          const QString& chiave_alla_data);
 

@@ -15,6 +15,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "documents/blocco_documenti.h"
 #include "documents/postazioni_fattura.h"
 #include "documents/record_documento.h"
@@ -249,19 +250,27 @@ QStringList clienti_ddt_aperti() {
   if (!xx.aperto()) return nomi;
   QHash<QString, bool> visti;  // account code -> found in the chart
   RecDocumento d;
+  vmx::Status parte = vmx::OK;
   const vmx::Status st = percorri(han_xx, 26, d, [&] {
-    if (!ddt_aperto(d) || visti.contains(d.conto)) return;
+    if (!ddt_aperto(d) || visti.contains(d.conto)) return true;
     RecPianoConti p;
-    const vmx::Status letto = leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p);
-    visti.insert(d.conto, letto == vmx::OK);
-    if (letto != vmx::OK) {
+    const Ricerca r = cerca(han_pc, 0, d.conto, p);
+    if (r.fallita()) {  // no customer left out of the list for a read that failed
+      parte = r.stato();
+      return false;
+    }
+    visti.insert(d.conto, r.trovato());
+    if (r.assente()) {
       segnala_errore_archivio(OP_LETTURA, ARCH_PIANO_RIEP, 1667);
-      return;
+      return true;
     }
     if (!nomi.contains(p.ragione_sociale)) nomi << p.ragione_sociale;
+    return true;
   });
   // A list read in part is no list of the customers: the failure is told.
-  if (!esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_RIEP, 1692)) {
+  const bool letti = parte == vmx::OK ? esito_archivio(st, OP_LETTURA, ARCH_DOCUMENTI_RIEP, 1692)
+                                      : Ricerca(parte).letta(OP_LETTURA, ARCH_PIANO_RIEP, 1667);
+  if (!letti) {
     mostra_messaggio(QString::fromUtf8(TESTO_STAMPA_INTERROTTA), 48, QStringLiteral("Errore"));
     return {};
   }
@@ -273,8 +282,8 @@ QStringList clienti_ddt_aperti() {
 }
 
 SlotRiepilogativa slot_iva_riepilogativa() {
-  const iva::TabellaIva t = iva::leggi_tabella_iva(1663, 1);
   SlotRiepilogativa s;
+  const iva::TabellaIva t = iva::leggi_tabella_iva(1663, 1, &s.intera);
   for (int j = 0; j < SLOT_IVA; ++j) {
     if (t[j].codice.isEmpty()) continue;
     s.codice[j] = t[j].codice;
@@ -370,8 +379,17 @@ EsitoRiepilogativa registra_riepilogativa(const RichiestaRiepilogativa& r) {
     e.fuoco_data = true;
     return e;
   }
+  // The lines of a VAT code whose slot could not be read would be left out
+  // of the taxable, the VAT and the register: told as it failed, and
+  // nothing is registered until the table is read whole.
+  if (!r.slot.intera) {
+    messaggi().beep();
+    return e;
+  }
   RecPianoConti ricavi;
-  if (conto_ricavi.isEmpty() || leggi(han_pc, 0, vmx::GET_UGUALE, conto_ricavi, ricavi) != vmx::OK) {
+  const Ricerca c = conto_ricavi.isEmpty() ? Ricerca(vmx::NON_TROVATO) : cerca(han_pc, 0, conto_ricavi, ricavi);
+  if (!c.letta(OP_LETTURA, ARCH_PIANO_RIEP, 1689)) return e;
+  if (c.assente()) {
     errore_riep(QStringLiteral("Non risulta registrato il sottoconto al quale imputare i ricavi "
                                "dall'emissione fatture. Vedi Parametri di gestione. Non è possibile "
                                "registrare il documento."),

@@ -18,6 +18,9 @@ namespace tarvo::documenti {
 struct SlotRiepilogativa {
   std::array<QString, SLOT_IVA> codice;
   std::array<Valuta, SLOT_IVA> aliquota{}, imponibile{}, imposta{};
+  // Every slot of the code table was read (or is simply not there); slots
+  // never read are not whole.
+  bool intera = false;
 };
 
 // One line of the invoice.
@@ -40,13 +43,14 @@ bool ddt_aperto(const RecDocumento& d);
 // The names of the customers with at least one open DDT, each once (exact
 // text), sorted. Reads archive 12 by account (opened and closed here) and
 // the chart; an account missing from the chart is reported (operation 5,
-// archive 1, position 1667) and left out. Writes nothing.
+// archive 1, position 1667) and left out; a read of either that fails is
+// told, then "Stampa interrotta", and the list is empty. Writes nothing.
 QStringList clienti_ddt_aperti();
 
 // The VAT slots from the code table (records "0", "01".."24" of archive 9):
 // a record with a code gives code and rate; a missing one or an empty code
 // leaves the slot empty. A failed read other than not found is reported
-// (operation 5, archive 9, positions 1663..1687).
+// (operation 5, archive 9, positions 1663..1687) and leaves `intera` false.
 SlotRiepilogativa slot_iva_riepilogativa();
 
 // The invoice number proposed: counter "fv1" + 1 (a failed read is reported,
@@ -103,7 +107,9 @@ constexpr int RIGHE_RIEPILOGATIVA = RIGHE_DOCUMENTO;
 // Registers the summary invoice of r.cliente. Refuses with a beep alone,
 // writing nothing, without a customer, with number 0 or the empty date mask,
 // and with a number above 99999 (focus to the number); an invalid date is
-// refused by the date check; without the revenue sub-account it tells so.
+// refused by the date check; slots not read whole (r.slot.intera false,
+// the failure told as it was read) are refused with a beep; without the
+// revenue sub-account it tells so, and a read of it that fails is told.
 // Then, under the documents and journal locks, in one registration: the
 // customer's open DDTs dated up to the invoice date gathered in
 // registration-key order into lines (a heading per DDT and its lines);

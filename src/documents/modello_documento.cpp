@@ -180,14 +180,16 @@ void metti_riga(ModelloDocumento& m, int r, const RigaDocumento& v) {
   m.riga_movimento[r] = v.movimento;
 }
 
-void carica_slot_iva(ModelloDocumento& m) {
-  const iva::TabellaIva t = iva::leggi_tabella_iva(1200, 1);
+bool carica_slot_iva(ModelloDocumento& m) {
+  bool intera = true;
+  const iva::TabellaIva t = iva::leggi_tabella_iva(1200, 1, &intera);
   for (int j = 0; j < SLOT_MODELLO; ++j) {
     const bool usato = !t[j].codice.isEmpty();
     m.iva_codice[j] = usato ? t[j].codice : QString();
     m.iva_aliquota[j] = usato ? Valuta::da_double(t[j].aliquota) : Valuta();
     m.iva_imponibile[j] = m.iva_imposta[j] = Valuta();
   }
+  return intera;
 }
 
 bool calcola_riga(ModelloDocumento& m, int r) {

@@ -126,8 +126,9 @@ void metti_riga(ModelloDocumento& m, int r, const RigaDocumento& v);
 
 // Fills the slot codes and rates from the VAT code table (archive 9, read
 // through the VAT area) and zeroes their amounts; a slot with an empty code
-// stays without code and rate. Writes nothing.
-void carica_slot_iva(ModelloDocumento& m);
+// stays without code and rate. Writes nothing. False when a slot could not
+// be read (told by the read): a row of its code would count in no slot.
+[[nodiscard]] bool carica_slot_iva(ModelloDocumento& m);
 
 // Recomputes row r (1..100) and every total: the VAT-inclusive form for the
 // internal unload, else the normal form. The amount is price x quantity with

@@ -9,6 +9,7 @@
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/record/campi.h"
+#include "core/record/ricerca.h"
 #include "core/servizi/contatori.h"
 #include "warehouse/accesso.h"
 
@@ -84,11 +85,9 @@ QString nuova_chiave_documento() {
     if (n < 0) return QString();
     const QString chiave = QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
     RecDocumento esistente;
-    if (leggi(han_xx, 0, vmx::GET_UGUALE, chiave, esistente) == vmx::OK) continue;
-    if (stato_archivio != vmx::NON_TROVATO) {
-      segnala_errore_archivio(OP_LETTURA, ARCHIVIO_DOCUMENTI_CHIAVE, 1213);
-      return QString();
-    }
+    const Ricerca r = cerca(han_xx, 0, chiave, esistente);
+    if (r.trovato()) continue;
+    if (!r.letta(OP_LETTURA, ARCHIVIO_DOCUMENTI_CHIAVE, 1213)) return QString();
     stato_archivio = vmx::OK;
     chiave_documento = chiave;
     return chiave;

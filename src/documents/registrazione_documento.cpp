@@ -17,6 +17,7 @@
 #include "core/record/documento.h"
 #include "core/record/magazzino.h"
 #include "core/record/parametri.h"
+#include "core/record/ricerca.h"
 #include "core/servizi/contatori.h"
 #include "core/servizi/scadenze.h"
 #include "documents/archivi_documenti.h"
@@ -95,7 +96,9 @@ bool controlla_emissione(ModelloDocumento& m, EsitoRegistrazione& e) {
   const bool scarico = m.tipo_documento == TIPO_SCARICO_INTERNO;
   if (contabile(m.tipo_documento)) {
     RecPianoConti ricavi;
-    if (leggi(han_pc, 0, vmx::GET_UGUALE, conto_ricavi, ricavi) != vmx::OK)
+    const Ricerca c = cerca(han_pc, 0, conto_ricavi, ricavi);
+    if (!c.letta(OP_LETTURA, 1, 1218)) return false;
+    if (c.assente())
       return rifiuta_documento(e,
                                QStringLiteral("Non risulta registrato il sottoconto al quale imputare i ricavi "
                                               "dall'emissione fatture. Vedi Parametri di gestione. Non è possibile "
@@ -104,7 +107,9 @@ bool controlla_emissione(ModelloDocumento& m, EsitoRegistrazione& e) {
   }
   if (!scarico && !t.parte.isEmpty()) {
     RecPianoConti parte;
-    if (leggi(han_pc, 1, vmx::GET_UGUALE, t.parte, parte) != vmx::OK)
+    const Ricerca p = cerca(han_pc, 1, t.parte, parte);
+    if (!p.letta(OP_LETTURA, 1, 1218)) return false;
+    if (p.assente())
       return rifiuta_documento(e, QStringLiteral("Non è stato inserito il cliente/fornitore"), QString(),
                                CampoDocumento::Nessuno);
   }

@@ -14,6 +14,7 @@
 #include "core/record/campi.h"
 #include "core/record/percorso.h"
 #include "core/record/magazzino.h"
+#include "core/record/ricerca.h"
 #include "core/record/scadenze.h"
 #include "documents/archivi_documenti.h"
 #include "documents/record_documento.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int16_t ARCH_PIANO_REV = 1;
 constexpr int16_t ARCH_DOCUMENTI_REV = 12;
+constexpr int16_t ARCH_MOVIMENTI_REV = 15;
 
 bool contabile_rev(int tipo) { return tipo == TIPO_FATTURA || tipo == TIPO_NOTA_CREDITO; }
 
@@ -261,6 +263,35 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
     }
   }
 
+  // A line whose stock movement is gone is told now: the revision will post
+  // it again, and the user may want to know why the stock looked off. A
+  // movement that cannot be read is no movement gone: told, and the
+  // document is not opened.
+  if (con_movimenti(tipo) && tipo != TIPO_NOTA_CREDITO) {
+    ArchivioAperto mm{han_mm, apri_movim_magazzino, chiudi_movim_magazzino};
+    for (int k = 1; k <= RIGHE_DOCUMENTO && mm.aperto(); ++k) {
+      if (!con_articolo(d.codice_riga[k])) continue;
+      RecMovMagazzino mov;
+      const Ricerca r = cerca(han_mm, 0, d.movimento_riga[k], mov);
+      if (!r.letta(OP_LETTURA, ARCH_MOVIMENTI_REV, 1285)) return EsitoRevisione::Illeggibile;
+      if (r.trovato()) continue;
+      messaggi().beep();
+      mostra_messaggio(QStringLiteral("Non è stato trovato il movimento di magazzino corrispondente"), 48,
+                       QStringLiteral("Errore"));
+    }
+  }
+
+  // The party, read before the window's document is touched: one that
+  // cannot be read opens nothing; one not in the chart is reported, and the
+  // document opens without it.
+  RecPianoConti p;
+  bool con_parte = false;
+  if (!d.conto.isEmpty()) {
+    const Ricerca r = cerca(han_pc, 0, d.conto, p);
+    if (!r.letta(OP_LETTURA, ARCH_PIANO_REV, 1284)) return EsitoRevisione::Illeggibile;
+    con_parte = esito_archivio(r.stato(), OP_LETTURA, ARCH_PIANO_REV, 1284);
+  }
+
   // The window's document from the record.
   const int16_t sconto_cassa = m.sconto_cassa;
   azzeratutto(m, true);
@@ -270,16 +301,13 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
   t.numero = n;
   t.data = data_video_rev(d.data[tipo]);
   azzera_pc_lettura(m);
-  if (!d.conto.isEmpty()) {
-    RecPianoConti p;
-    if (esito_archivio(leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p), OP_LETTURA, ARCH_PIANO_REV, 1284)) {
-      m.parte = p;
-      t.parte = p.ragione_sociale;
-      for (int k = 1; k <= 30; ++k) {
-        t.dest_nome[k] = p.destinazione_nome[k];
-        t.dest_indirizzo[k] = p.destinazione_indirizzo[k];
-        t.dest_citta[k] = p.destinazione_citta[k];
-      }
+  if (con_parte) {
+    m.parte = p;
+    t.parte = p.ragione_sociale;
+    for (int k = 1; k <= 30; ++k) {
+      t.dest_nome[k] = p.destinazione_nome[k];
+      t.dest_indirizzo[k] = p.destinazione_indirizzo[k];
+      t.dest_citta[k] = p.destinazione_citta[k];
     }
   }
   t.destinazione = d.destinazione;
@@ -315,19 +343,6 @@ EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, Do
   t.num_registrazione_doc = d.num_registrazione;
   calcola1(m);
 
-  // A line whose stock movement is gone is told now: the revision will post
-  // it again, and the user may want to know why the stock looked off.
-  if (con_movimenti(tipo) && tipo != TIPO_NOTA_CREDITO) {
-    ArchivioAperto mm{han_mm, apri_movim_magazzino, chiudi_movim_magazzino};
-    for (int k = 1; k <= RIGHE_DOCUMENTO && mm.aperto(); ++k) {
-      if (!con_articolo(d.codice_riga[k])) continue;
-      RecMovMagazzino mov;
-      if (leggi(han_mm, 0, vmx::GET_UGUALE, d.movimento_riga[k], mov) == vmx::OK) continue;
-      messaggi().beep();
-      mostra_messaggio(QStringLiteral("Non è stato trovato il movimento di magazzino corrispondente"), 48,
-                       QStringLiteral("Errore"));
-    }
-  }
   out.chiave_doc_caricato = chiave;
   out.record = d;
   return EsitoRevisione::Caricato;

@@ -25,7 +25,8 @@ enum class EsitoRevisione {
   NonTrovato,   // no document of the type with that number (or 0, or a summary invoice): beep
   Seguito,      // its chain holds a later document: told
   RateSaldate,  // an instalment is already collected: told
-  Illeggibile,  // the document or its instalments could not be read whole: told, nothing loaded
+  Illeggibile,  // the document, its party, its instalments or a line's movement could not be
+                // read: told, nothing loaded
 };
 
 // Finds the document of type `tipo` with number `numero` in archive 12 (the
@@ -37,7 +38,8 @@ enum class EsitoRevisione {
 // summary mark; a supplier order with a goods receipt) with "Non è possibile
 // revisionare il documento selezionato" (48, "Errore"), and an invoice or
 // credit note with a collected instalment. Tells, once per line, an article
-// line whose movement is missing (not for the credit note). Writes nothing.
+// line whose movement is missing (not for the credit note); a movement that
+// cannot be read is told and loads nothing. Writes nothing.
 [[nodiscard]] EsitoRevisione carica_revisione(ModelloDocumento& m, int tipo, double numero, DocumentoCaricato& out);
 
 // Registers the revised document of `m` in place of `c`: the checks of the

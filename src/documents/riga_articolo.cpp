@@ -76,9 +76,14 @@ EsitoCodice esci_codice(ModelloDocumento& m, int riga_griglia, const QString& te
   }
 
   RecArticolo a;
-  if (!trova_articolo(testo, ricerca, a)) {
-    messaggi().beep();
-    e.codice.clear();
+  const Ricerca trovato = trova_articolo(testo, ricerca, a);
+  if (!trovato.trovato()) {
+    // Not there: a beep and the field emptied. A read that failed was told,
+    // and the code typed stays for another try.
+    if (trovato.assente()) {
+      messaggi().beep();
+      e.codice.clear();
+    }
     e.fuoco = Fuoco::Codice;
     e.riga_fuoco = i;
     return e;

@@ -32,6 +32,7 @@ void entra_codice(ModelloDocumento& m, const QString& testo);
 // riga_griglia - 1) was left with `testo` as typed. An empty text clears the
 // row; "*" and "**" make it a text line; any other text is looked up
 // exactly on the key `ricerca` names (not found: beep, the field emptied and
+// focused, the row unchanged; a read that fails: told, the code kept and
 // focused, the row unchanged). A found article fills code, description and
 // VAT code; adds its additional description as a "**" row below (rows 1..97
 // only, moving the next row down when it is taken; when row 100 is filled

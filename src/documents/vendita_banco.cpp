@@ -72,8 +72,8 @@ void completa_documento_banco(RecDocumento& d, const ModelloDocumento& m, const 
 }
 
 // The model of the sale with its header fields.
-ModelloDocumento modello_vendita(const VenditaBanco& v, const QStringList& codiva) {
-  ModelloDocumento m = modello_banco(v.righe, codiva);
+ModelloDocumento modello_vendita(const VenditaBanco& v, const QStringList& codiva, bool* intera) {
+  ModelloDocumento m = modello_banco(v.righe, codiva, intera);
   m.testata.numero = v.numero;
   m.testata.data = v.data;
   m.testata.porto = 1;
@@ -119,7 +119,9 @@ bool storna_documento(const QString& chiave) {
 // The rows' movements; fills the VAT code and movement key of each row.
 bool posta_righe_banco(const VenditaBanco& v, const QString& data_chiave, QStringList& codiva,
                        QStringList& movimenti) {
-  const ModelloDocumento slot = modello_banco({}, {});
+  bool intera = true;
+  const ModelloDocumento slot = modello_banco({}, {}, &intera);
+  if (!intera) return false;  // a VAT slot could not be read: told, no movement valued without its rate
   for (const RigaBanco& r : v.righe) {
     RecArticolo a;
     const vmx::Status letto = leggi(han_ma, 0, vmx::GET_UGUALE, r.codice, a);
@@ -213,10 +215,11 @@ Valuta totale_banco(const std::vector<RigaBanco>& righe) {
   return t;
 }
 
-ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStringList& codiva) {
+ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStringList& codiva, bool* intera) {
   ModelloDocumento m;
   m.tipo_documento = TIPO_SCARICO_INTERNO;
-  carica_slot_iva(m);
+  const bool letta = carica_slot_iva(m);
+  if (intera) *intera = letta;
   const int n = std::min<int>(static_cast<int>(righe.size()), RIGHE_MODELLO);
   for (int i = 0; i < n; ++i) {
     const RigaBanco& r = righe[static_cast<size_t>(i)];
@@ -233,13 +236,17 @@ ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStrin
   return m;
 }
 
-RecDocumento documento_anteprima_banco(const VenditaBanco& v) {
+std::optional<RecDocumento> documento_anteprima_banco(const VenditaBanco& v) {
   QStringList codiva;
   for (const RigaBanco& r : v.righe) {
     RecArticolo a;
-    codiva << (trova_articolo(r.codice, RicercaArticolo::Codice, a) ? a.codice_iva : QString());
+    const Ricerca trovato = trova_articolo(r.codice, RicercaArticolo::Codice, a);
+    if (trovato.fallita()) return std::nullopt;  // told: no preview with a line's VAT left out
+    codiva << (trovato.trovato() ? a.codice_iva : QString());
   }
-  const ModelloDocumento m = modello_vendita(v, codiva);
+  bool intera = true;
+  const ModelloDocumento m = modello_vendita(v, codiva, &intera);
+  if (!intera) return std::nullopt;  // told by the read
   RecDocumento d = assembla_documento(m, QString());
   completa_documento_banco(d, m, v);
   return d;
@@ -275,7 +282,9 @@ EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna, 
   QStringList codiva, movimenti;
   if (!posta_righe_banco(w, data_chiave, codiva, movimenti)) return e;
   if (magazzino.scrivi() != vmx::OK) return e;  // reported there
-  ModelloDocumento m = modello_vendita(w, codiva);
+  bool intera = true;
+  ModelloDocumento m = modello_vendita(w, codiva, &intera);
+  if (!intera) return e;  // told by the read: no line left out of the VAT breakdown
   for (int i = 0; i < movimenti.size(); ++i) m.riga_movimento[i + 1] = movimenti[i];
   const QString chiave = nuova_chiave_documento();
   if (chiave.isEmpty()) return e;
@@ -292,14 +301,14 @@ EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna, 
   return e;
 }
 
-bool leggi_vendita_banco(int32_t numero, RecDocumento& d, QString& chiave) {
-  if (numero <= 0 || numero > 99999) return false;
-  ArchivioAperto xx(han_xx, apri_documenti, chiudi_documenti);
-  if (!xx.aperto()) return false;
+Ricerca leggi_vendita_banco(int32_t numero, RecDocumento& d, QString& chiave) {
   chiave.clear();
-  const vmx::Status st =
-      leggi(han_xx, TIPO_SCARICO_INTERNO, vmx::GET_UGUALE, numero_documento_testo(numero), d, &chiave);
-  return st == vmx::OK;
+  if (numero <= 0 || numero > 99999) return Ricerca(vmx::NON_TROVATO);
+  ArchivioAperto xx(han_xx, apri_documenti, chiudi_documenti);
+  if (!xx.aperto()) return Ricerca(stato_archivio == vmx::OK ? vmx::SISTEMA : stato_archivio);  // reported
+  const Ricerca r = cerca(han_xx, TIPO_SCARICO_INTERNO, numero_documento_testo(numero), d, &chiave);
+  (void)r.letta(OP_LETTURA, ARCH_DOCUMENTI_BANCO, 1289);  // a failure told here: the caller asks fallita()
+  return r;
 }
 
 std::vector<RigaBanco> righe_documento_banco(const RecDocumento& d) {
@@ -330,7 +339,7 @@ int32_t numero_proposto_banco() {
 bool numero_banco_usato(int32_t numero) {
   RecDocumento d;
   QString chiave;
-  return leggi_vendita_banco(numero, d, chiave);
+  return !leggi_vendita_banco(numero, d, chiave).assente();  // a failed read counts as used
 }
 
 }  // namespace tarvo::documenti

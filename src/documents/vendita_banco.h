@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/base/valuta.h"
 #include "core/record/documento.h"
 #include "core/record/magazzino.h"
+#include "core/record/ricerca.h"
 #include "documents/modello_documento.h"
 
 namespace tarvo::documenti {
@@ -61,8 +63,10 @@ Valuta totale_banco(const std::vector<RigaBanco>& righe);
 // row without a code or with a code no slot holds counts in no slot) split
 // into taxable and VAT. Reads the VAT code table. It is the rebuild of the
 // lines from the list (ricostruisci_righe) that the preview and the
-// registration start from.
-ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStringList& codiva);
+// registration start from. *intera, when given, says whether the code table
+// was read whole (a failed read is told there).
+ModelloDocumento modello_banco(const std::vector<RigaBanco>& righe, const QStringList& codiva,
+                               bool* intera = nullptr);
 
 // A sale as the window hands it to the registration or the preview.
 struct VenditaBanco {
@@ -75,8 +79,9 @@ struct VenditaBanco {
 
 // The document record of the sale for the preview: the articles' current VAT
 // codes, the breakdown, the fields a registration stores, no movement keys.
-// Reads archives 9 and 14, writes nothing.
-RecDocumento documento_anteprima_banco(const VenditaBanco& v);
+// Reads archives 9 and 14, writes nothing; none when an article could not
+// be read (told).
+std::optional<RecDocumento> documento_anteprima_banco(const VenditaBanco& v);
 
 struct EsitoBanco {
   bool registrato = false;
@@ -102,9 +107,10 @@ struct EsitoBanco {
 // chiave_documento.
 [[nodiscard]] EsitoBanco registra_vendita_banco(const VenditaBanco& v, const QString& storna = {}, bool revisione = false);
 
-// The sale stored under slot-12 number `numero`, read with its key: false
-// when no document has that number. Reads archive 12 only.
-[[nodiscard]] bool leggi_vendita_banco(int32_t numero, RecDocumento& d, QString& chiave);
+// The sale stored under slot-12 number `numero`, read with its key. Reads
+// archive 12 only; a read that fails, or the open, is told here (read,
+// archive 12, position 1289) and answers fallita().
+[[nodiscard]] Ricerca leggi_vendita_banco(int32_t numero, RecDocumento& d, QString& chiave);
 
 // The rows of a stored sale (lines 1..100 with a code), the amount computed
 // afresh from quantity, price and discount.
@@ -114,7 +120,8 @@ std::vector<RigaBanco> righe_documento_banco(const RecDocumento& d);
 // counter cannot be read (reported, position 1288).
 int32_t numero_proposto_banco();
 
-// True when a document has the slot-12 number `numero`.
+// True when a document has the slot-12 number `numero`, or when that could
+// not be read (told).
 [[nodiscard]] bool numero_banco_usato(int32_t numero);
 
 }  // namespace tarvo::documenti

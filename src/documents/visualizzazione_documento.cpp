@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/archivi/procedure.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -10,6 +11,7 @@
 #include "core/base/valuta.h"
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "warehouse/accesso.h"
 
 namespace tarvo::documenti {
@@ -137,7 +139,8 @@ bool cerca_documento_per_numero(int slot, const QString& numero, RecDocumento& d
   if (slot < 1 || slot > 12 || numero.isEmpty()) return false;
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
   if (!xx.aperto()) return false;
-  return leggi(han_xx, slot, vmx::GET_UGUALE, numero, d, chiave) == vmx::OK;
+  const Ricerca r = cerca(han_xx, slot, numero, d, chiave);
+  return r.letta(OP_LETTURA, 12, 1290) && r.trovato();
 }
 
 bool leggi_documento_scelto(const QString& chiave, RecDocumento& d) {
@@ -145,13 +148,16 @@ bool leggi_documento_scelto(const QString& chiave, RecDocumento& d) {
   if (chiave.trimmed().isEmpty()) return false;
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
   if (!xx.aperto()) return false;
-  return leggi(han_xx, 0, vmx::GET_UGUALE, chiave, d) == vmx::OK;
+  const Ricerca r = cerca(han_xx, 0, chiave, d);
+  return r.letta(OP_LETTURA, 12, 1290) && r.trovato();
 }
 
 ParteDocumento parte_documento(const RecDocumento& d) {
   if (d.conto.isEmpty()) return {};
   RecPianoConti p;
-  if (leggi(han_pc, 0, vmx::GET_UGUALE, d.conto, p) != vmx::OK) {
+  const Ricerca r = cerca(han_pc, 0, d.conto, p);
+  if (!r.letta(OP_LETTURA, 1, 1290)) return {};  // told, not taken for a party missing
+  if (r.assente()) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("Non è stato trovato nel piano dei conti il nominativo corrispondente"), 48,
                      QStringLiteral("Errore"));

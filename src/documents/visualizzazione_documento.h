@@ -65,7 +65,7 @@ QString numero_visualizzazione(double valore);
 
 // The chain holding `numero` ("00000") in `slot`, with its registration
 // key. False, with nothing shown, when there is none or archive 12 cannot be
-// opened. Opens and closes archive 12; writes nothing.
+// opened; false when the read fails, told (read, archive 12, 1290). Opens and closes archive 12; writes nothing.
 [[nodiscard]] bool cerca_documento_per_numero(int slot, const QString& numero, RecDocumento& d, QString* chiave = nullptr);
 
 // The chain stored under the registration key, as above.
@@ -74,7 +74,8 @@ QString numero_visualizzazione(double valore);
 // The party of a document: its name and account type. When the document has
 // an account code and the chart has no such account, beeps and shows "Non è
 // stato trovato nel piano dei conti il nominativo corrispondente" (48,
-// "Errore") and gives an empty party. Reads the chart only.
+// "Errore") and gives an empty party; a read that fails is told as such
+// (read, archive 1, 1290) and gives an empty party. Reads the chart only.
 struct ParteDocumento {
   QString nome;
   QString tipo_conto;

@@ -20,6 +20,13 @@ AliquoteRiepilogo aliquote_riepilogo(const TabellaIva& tabella) {
   return out;
 }
 
+std::optional<AliquoteRiepilogo> leggi_aliquote_riepilogo(int16_t posizione) {
+  bool intera = true;
+  const TabellaIva t = leggi_tabella_iva(posizione, 0, &intera);
+  if (!intera) return std::nullopt;
+  return aliquote_riepilogo(t);
+}
+
 Scorporo scorpora_iva(Valuta totale, double aliquota) {
   const Valuta mezzo_cent = Valuta::da_unita(50);
   Scorporo s;

@@ -21,6 +21,11 @@ namespace tarvo::iva {
 using AliquoteRiepilogo = std::array<std::optional<double>, SLOT_CODICI_IVA>;
 AliquoteRiepilogo aliquote_riepilogo(const TabellaIva& tabella);
 
+// The rates of the summary from the code table read now, each read reported
+// as a read of archive 9 at `posizione`; none when a slot could not be read
+// (told there): a rate missing would leave its documents out of every total.
+std::optional<AliquoteRiepilogo> leggi_aliquote_riepilogo(int16_t posizione);
+
 // A VAT-inclusive total split at `aliquota` percent: the taxable amount is
 // total / (1 + rate / 100) rounded to the cent, the VAT the rest; when the
 // VAT of that taxable amount (rounded half up to the cent) would make the

@@ -225,10 +225,12 @@ EsitoArticolo registra_articolo(const DatiArticolo& d) {
   return EsitoArticolo::Registrato;
 }
 
-bool leggi_articolo(const QString& codice) {
+Ricerca leggi_articolo(const QString& codice) {
   Magazzino m;
-  if (!m.aperto()) return false;
-  return leggi(han_ma, 0, vmx::GET_UGUALE, codice, ma_lettura) == vmx::OK;
+  if (!m.aperto()) return Ricerca(stato_archivio == vmx::OK ? vmx::SISTEMA : stato_archivio);  // reported
+  const Ricerca r = cerca(han_ma, 0, codice, ma_lettura);
+  (void)r.letta(OP_LETTURA, ARCHIVIO_MAGAZZINO, 1167);  // a failure told here: the caller asks fallita()
+  return r;
 }
 
 EsitoArticolo salva_articolo(const DatiArticolo& d) {

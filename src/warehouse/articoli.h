@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <array>
 
+#include "core/record/ricerca.h"
+
 namespace tarvo {
 
 struct RecArticolo;
@@ -83,9 +85,11 @@ QString percorso_immagine(const QString& nome);
 // 14, position 1164).
 [[nodiscard]] EsitoArticolo registra_articolo(const DatiArticolo& d);
 
-// Reads the article `codice` (exactly as typed) into ma_lettura; false when
-// it is not there (ma_lettura then empty). Opens and closes archive 14.
-[[nodiscard]] bool leggi_articolo(const QString& codice);
+// Reads the article `codice` (exactly as typed) into ma_lettura (empty
+// unless found). Opens and closes archive 14; a read that fails, or the
+// open, is told here (read, archive 14, position 1167) and answers
+// fallita(): the caller says nothing more of it.
+[[nodiscard]] Ricerca leggi_articolo(const QString& codice);
 
 // Saves the change of the loaded article `d.codice`: bar and supplier codes
 // another article carries are refused, an empty VAT code gives "Non è stato

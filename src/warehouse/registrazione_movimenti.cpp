@@ -26,12 +26,13 @@ void avvisa_registrazione(const char* testo) {
 
 }  // namespace
 
-bool trova_articolo(const QString& testo, RicercaArticolo ricerca, RecArticolo& articolo) {
+Ricerca trova_articolo(const QString& testo, RicercaArticolo ricerca, RecArticolo& articolo) {
   apri_magazzino();
-  if (stato_archivio != vmx::OK) return false;
-  const bool trovato = leggi(han_ma, int(ricerca), vmx::GET_UGUALE, testo, articolo) == vmx::OK;
+  if (stato_archivio != vmx::OK) return Ricerca(stato_archivio);  // the open was reported
+  const Ricerca r = cerca(han_ma, int(ricerca), testo, articolo);
+  (void)r.letta(OP_LETTURA, 14, 1168);  // a failure told here: the caller asks fallita()
   chiudi_magazzino();
-  return trovato;
+  return r;
 }
 
 bool tipo_parte_accettato(const QString& causale, const QString& tipo_conto) {
@@ -93,8 +94,12 @@ EsitoRiga registra_riga_movimento(const RigaMovimento& r) {
   }
   if (controlla_data_esercizio(r.data) != DATA_VALIDA) return EsitoRiga::DataErrata;
   RecArticolo articolo;
-  if (!trova_articolo(r.articolo, RicercaArticolo::Codice, articolo) &&
-      !trova_articolo(r.articolo, r.ricerca, articolo)) {
+  // The other key only when the code is surely not there: a code that
+  // could not be read never falls back on another article.
+  Ricerca trovato = trova_articolo(r.articolo, RicercaArticolo::Codice, articolo);
+  if (trovato.assente()) trovato = trova_articolo(r.articolo, r.ricerca, articolo);
+  if (trovato.fallita()) return EsitoRiga::NonRegistrata;  // told
+  if (trovato.assente()) {
     messaggi().beep();
     return EsitoRiga::ArticoloErrato;
   }
@@ -118,7 +123,7 @@ QString riga_veloce(const PezzoVeloce& p) {
 
 bool pezzo_da_barre(const QString& barre, int listino, PezzoVeloce& pezzo) {
   RecArticolo a;
-  if (!trova_articolo(barre, RicercaArticolo::Barre, a)) return false;
+  if (!trova_articolo(barre, RicercaArticolo::Barre, a).trovato()) return false;
   pezzo.codice = a.codice;
   pezzo.descrizione = a.descrizione;
   pezzo.prezzo = listino >= 1 && listino <= 50 ? arrotonda_cent(a.listino[size_t(listino)]) : 0;

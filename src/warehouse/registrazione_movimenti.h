@@ -10,6 +10,7 @@
 
 #include "core/record/contabilita.h"
 #include "core/record/magazzino.h"
+#include "core/record/ricerca.h"
 #include "warehouse/movimenti.h"
 
 namespace tarvo {
@@ -19,8 +20,10 @@ namespace tarvo {
 enum class RicercaArticolo { Codice = 0, Fornitore = 2, Barre = 3 };
 
 // Looks the text of the article field up exactly on the key of `ricerca`
-// into `articolo`; false when there is none. Opens and closes archive 14.
-[[nodiscard]] bool trova_articolo(const QString& testo, RicercaArticolo ricerca, RecArticolo& articolo);
+// into `articolo`. Opens and closes archive 14; a read that fails, or the
+// open, is told here (read, archive 14, position 1168) and answers
+// fallita(): the caller says nothing more of it.
+[[nodiscard]] Ricerca trova_articolo(const QString& testo, RicercaArticolo ricerca, RecArticolo& articolo);
 
 // The party of a type: the kinds the party field accepts on leaving it ("f"
 // and "ag" for loads and returns to suppliers, "c" otherwise).
@@ -89,7 +92,8 @@ struct PezzoVeloce {
 QString riga_veloce(const PezzoVeloce& p);
 
 // The article of a bar code with the price of list `listino` (1 to 50),
-// rounded to the cent; false when no article has that bar code.
+// rounded to the cent; false when no article has that bar code or its read
+// failed (told).
 [[nodiscard]] bool pezzo_da_barre(const QString& barre, int listino, PezzoVeloce& pezzo);
 
 // The total of the rows, "#,###,##0.00".

@@ -251,5 +251,114 @@ TEST_F(AnnullaDocumento, AFailureAtAnyWriteLeavesEveryArchiveAsItWas) {
   EXPECT_DOUBLE_EQ(leggi_articolo("A1").scarico, 0);
 }
 
+// The look-ups of a document to cancel or to follow: a chain or a party
+// that cannot be read is told, never a document or a party not there.
+TEST_F(AnnullaDocumento, ALookUpThatCannotReadIsToldNotMissing) {
+  offerta("00000001", 1);
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO})
+    for (const char* tabella : {"xx", "pc"}) {
+      SCOPED_TRACE(testing::Message() << guasto << " " << tabella);
+      msg.mostrati.clear();
+      DocumentoDaAnnullare t;
+      vmx::guasto_simulato("VmxGet", tabella, guasto, 0);
+      EXPECT_EQ(cerca_da_annullare(ANN_OFFERTA, 1, t), EsitoRicercaAnnullamento::Illeggibile);
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty());
+      EXPECT_FALSE(testi().contains("Il nominativo non risulta registrato nel piano dei conti"));
+      EXPECT_TRUE(t.chiave.isEmpty());
+      msg.mostrati.clear();
+      OrigineCaricata o;
+      vmx::guasto_simulato("VmxGet", tabella, guasto, 0);
+      EXPECT_EQ(carica_origine(ORIGINE_OFFERTA, 1, o), EsitoCaricamento::Illeggibile);
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty());
+      EXPECT_FALSE(testi().contains("Non è stato trovato il cliente/forn. corrispondente nel piano dei conti"));
+      EXPECT_TRUE(o.chiave_catena.isEmpty());
+    }
+  DocumentoDaAnnullare t;
+  EXPECT_EQ(cerca_da_annullare(ANN_OFFERTA, 1, t), EsitoRicercaAnnullamento::Trovato);
+  OrigineCaricata o;
+  EXPECT_EQ(carica_origine(ORIGINE_OFFERTA, 1, o), EsitoCaricamento::Caricato);
+}
+
+// An article or a stock movement that cannot be read, a disk error or a
+// database held by another station, at each read of the annulment in turn:
+// the annulment is refused whole and told, stock, movements and commitments
+// as they were; past the last read it is done whole.
+TEST_F(AnnullaDocumento, AnArticleOrMovementThatCannotBeReadRefusesTheWholeAnnulment) {
+  offerta("00000001", 1);
+  int32_t conferma = 1;
+  int32_t ddt = 0;
+  segue(ORIGINE_OFFERTA, 1, DEST_CONFERMA, conferma);
+  // A DDT of the confirmation: 2 x A1 and 1 x B2 unloaded, the commitment
+  // taken over.
+  const auto nuovo_ddt = [&] {
+    segue(ORIGINE_CONFERMA, conferma, DEST_DDT, ++ddt);
+    ASSERT_EQ(tutti<RecMovMagazzino>(15).size(), 2u);
+  };
+  // What a DDT's annulment leaves: no movement, nothing unloaded, the
+  // confirmation's quantities committed again.
+  const auto ddt_annullato = [&] {
+    EXPECT_TRUE(tutti<RecMovMagazzino>(15).empty());
+    EXPECT_DOUBLE_EQ(leggi_articolo("A1").scarico, 0);
+    EXPECT_DOUBLE_EQ(leggi_articolo("A1").impegnato, 2);
+    EXPECT_DOUBLE_EQ(leggi_articolo("B2").scarico, 0);
+    EXPECT_DOUBLE_EQ(leggi_articolo("B2").impegnato, 1);
+  };
+  struct Caso {
+    int opzione;
+    const char* tabella;
+    vmx::Status guasto;
+  } casi[] = {
+      {ANN_DDT, "mm", vmx::DISCO},         {ANN_DDT, "mm", vmx::OCCUPATO},
+      {ANN_DDT, "ma", vmx::DISCO},         {ANN_DDT, "ma", vmx::OCCUPATO},
+      {ANN_CONFERMA, "ma", vmx::DISCO},    {ANN_CONFERMA, "ma", vmx::OCCUPATO},
+  };
+  bool conferma_annullata = false;
+  for (const Caso& c : casi) {
+    const bool su_ddt = c.opzione == ANN_DDT;
+    if (!su_ddt && conferma_annullata) segue(ORIGINE_OFFERTA, 1, DEST_CONFERMA, ++conferma);
+    int rifiutati = 0;
+    for (int dopo = 0;; ++dopo) {
+      SCOPED_TRACE(testing::Message() << c.opzione << " " << c.tabella << " " << c.guasto << " " << dopo);
+      ASSERT_LT(dopo, 20);
+      if (su_ddt) nuovo_ddt();
+      const int32_t numero = su_ddt ? ddt : conferma;
+      DocumentoDaAnnullare t;
+      ASSERT_EQ(cerca_da_annullare(c.opzione, numero, t), EsitoRicercaAnnullamento::Trovato);
+      const auto prima = istantanea();
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      msg.rispondi(RISPOSTA_SI);
+      vmx::guasto_simulato("VmxGet", c.tabella, c.guasto, dopo);
+      const EsitoAnnullamento e = annulla_documento(c.opzione, numero, t);
+      vmx::nessun_guasto();
+      msg.risposte.clear();
+      if (e == EsitoAnnullamento::Annullato) {
+        if (su_ddt) {
+          ddt_annullato();
+        } else {
+          EXPECT_DOUBLE_EQ(leggi_articolo("A1").impegnato, 0);
+          EXPECT_DOUBLE_EQ(leggi_articolo("B2").impegnato, 0);
+          conferma_annullata = true;
+        }
+        break;
+      }
+      ++rifiutati;
+      EXPECT_EQ(e, EsitoAnnullamento::Fallito);
+      EXPECT_EQ(istantanea(), prima);
+      EXPECT_GE(msg.beeps, 1);
+      EXPECT_GE(msg.mostrati.size(), 2u);  // the question, then the failure
+      EXPECT_FALSE(testi().contains("Non è stato trovato il movimento di magazzino corrispondente"));
+      // The same document cancelled whole once the read succeeds.
+      if (su_ddt) {
+        EXPECT_EQ(annulla(ANN_DDT, ddt), EsitoAnnullamento::Annullato);
+        ddt_annullato();
+      }
+    }
+    EXPECT_GT(rifiutati, 0);
+  }
+}
+
 }  // namespace
 }  // namespace tarvo::test

@@ -106,5 +106,44 @@ TEST_F(DocumentiSospesi, AReadThatFailsListsNoPart) {
   EXPECT_EQ(elenco_sospesi(SOSP_DDT).righe.size(), 2);
 }
 
+// A chain or a party that cannot be read is never a chain gone or a party
+// without a name: hiding, at each read in turn, hides all or none and says
+// so; the list shows no part.
+TEST_F(DocumentiSospesi, AChainOrPartyThatCannotBeReadIsToldNeverPassedOver) {
+  salva("00000001", {{4, "00001"}}, 10);
+  salva("00000002", {{4, "00002"}}, 20, "00100");
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO}) {
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "pc", guasto, 1);
+    const ElencoSospesi e = elenco_sospesi(SOSP_DDT);
+    vmx::nessun_guasto();
+    EXPECT_TRUE(e.righe.isEmpty());
+    EXPECT_EQ(e.totale, Valuta());
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  }
+  ASSERT_EQ(elenco_sospesi(SOSP_DDT).righe.size(), 2);
+
+  const auto prima = istantanea();
+  bool nascosti = false;
+  for (int dopo = 0; !nascosti; ++dopo) {
+    ASSERT_LT(dopo, 10);
+    for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(testing::Message() << guasto << " " << dopo);
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      vmx::guasto_simulato("VmxGet", "xx", guasto, dopo);
+      nascosti = nascondi_sospesi({"00000001", "00000002"});
+      vmx::nessun_guasto();
+      if (nascosti) break;
+      EXPECT_EQ(istantanea(), prima);
+      EXPECT_GE(msg.beeps, 1);
+      EXPECT_FALSE(msg.mostrati.empty());
+    }
+  }
+  EXPECT_TRUE(elenco_sospesi(SOSP_DDT).righe.isEmpty());
+  for (const RecDocumento& d : tutti<RecDocumento>(12)) EXPECT_EQ(d.nascosto, 1);
+}
+
 }  // namespace
 }  // namespace tarvo::test

@@ -131,14 +131,17 @@ TEST_F(ElencoDocumenti, ListsByTypeInNumberOrderWithinTheRange) {
   EXPECT_EQ(istantanea(), prima);
 }
 
-// A read that fails in the middle is told, then "Stampa interrotta", and
-// the list shows nothing rather than a part taken for the whole.
+// A read that fails in the middle, of a document or of its party, is told,
+// then "Stampa interrotta", and the list shows nothing rather than a part
+// taken for the whole (nor a party without its name).
 TEST_F(ElencoDocumenti, AReadThatFailsIsToldAndListsNoPart) {
   salva("00000001", catena_elenco({{6, "00001", "20120301"}}));
   salva("00000002", catena_elenco({{6, "00002", "20120301"}}));
+  for (const char* tabella : {"xx", "pc"})
   for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
+    SCOPED_TRACE(testing::Message() << tabella << " " << guasto);
     msg.mostrati.clear();
-    vmx::guasto_simulato("VmxGet", "xx", guasto, 1);
+    vmx::guasto_simulato("VmxGet", tabella, guasto, 1);
     EXPECT_TRUE(numeri(elenco_documenti(6, true, {}, {})).isEmpty());
     vmx::nessun_guasto();
     ASSERT_GE(msg.mostrati.size(), 2u);

@@ -6,6 +6,7 @@
 #include "core/base/interazione.h"
 #include "core/record/scadenze.h"
 #include "documents/fattura_riepilogativa.h"
+#include "vat/tabella_iva.h"
 
 namespace tarvo::test {
 namespace {
@@ -365,12 +366,16 @@ TEST_F(FatturaRiepilogativa, AReadThatFailsAmongTheDdtsStoresNothing) {
   ddt("00000001", 1, "20120301");
   ddt("00000002", 2, "20120302");
   ddt("00000003", 3, "20120302", 1, "00103");
-  msg.mostrati.clear();
-  vmx::guasto_simulato("VmxGet", "xx", vmx::OCCUPATO, 1);
-  EXPECT_TRUE(clienti_ddt_aperti().isEmpty());
-  vmx::nessun_guasto();
-  ASSERT_FALSE(msg.mostrati.empty());
-  EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  // A customer that cannot be read is no customer left out of the list.
+  for (const char* tabella : {"xx", "pc"}) {
+    SCOPED_TRACE(tabella);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", tabella, vmx::OCCUPATO, 1);
+    EXPECT_TRUE(clienti_ddt_aperti().isEmpty());
+    vmx::nessun_guasto();
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, QString::fromUtf8(TESTO_STAMPA_INTERROTTA));
+  }
   for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO, vmx::RECORD_ERRATO}) {
     const auto prima = istantanea();
     vmx::guasto_simulato("VmxGet", "xx", guasto, 1);
@@ -379,6 +384,63 @@ TEST_F(FatturaRiepilogativa, AReadThatFailsAmongTheDdtsStoresNothing) {
     EXPECT_EQ(istantanea(), prima);
   }
   EXPECT_TRUE(registra_riepilogativa(richiesta(5)).registrato);
+}
+
+// A VAT slot that cannot be read, at each slot of the table in turn: told as
+// it is read, and the invoice refused with nothing registered; never an
+// invoice without the lines of that code. Read whole, the invoice holds both
+// codes. The registration's own keyed reads refuse the same way.
+TEST_F(FatturaRiepilogativa, AVatTableNotReadWholeRegistersNothing) {
+  RecDocumento d = ddt("00000001", 1, "20120301");
+  d.codice_riga[2] = "B2";
+  d.quantita_riga[2] = 5;
+  d.prezzo_riga[2] = 10;
+  d.importo_riga[2] = 50;
+  d.codiva_riga[2] = "10";
+  salva("00000001", d);
+  // Every slot stored, as the table window stores them: only the failed
+  // read is told.
+  for (int i = 0; i < iva::SLOT_CODICI_IVA; ++i)
+    if (i != 10 && i != 22) metti(han_civa, iva::chiave_slot_iva(i), RecCodiceIva{});
+  const auto prima = istantanea();
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO}) {
+    for (int dopo = 0; dopo < iva::SLOT_CODICI_IVA; ++dopo) {
+      SCOPED_TRACE(testing::Message() << guasto << " " << dopo);
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      vmx::guasto_simulato("VmxGet", "civa", guasto, dopo);
+      const RichiestaRiepilogativa r = richiesta(5);
+      vmx::nessun_guasto();
+      EXPECT_FALSE(r.slot.intera);
+      EXPECT_EQ(msg.beeps, 1);  // the failed read, told once
+      EXPECT_FALSE(msg.mostrati.empty());
+      EXPECT_FALSE(registra_riepilogativa(r).registrato);
+      EXPECT_TRUE(libero("xx"));
+    }
+  }
+  EXPECT_EQ(istantanea(), prima);  // no case wrote anything
+  // The registration's keyed reads of the chart, each in turn.
+  EsitoRiepilogativa e;
+  for (int dopo = 0; !e.registrato; ++dopo) {
+    ASSERT_LT(dopo, 20);
+    for (const vmx::Status guasto : {vmx::OCCUPATO, vmx::DISCO}) {
+      SCOPED_TRACE(testing::Message() << guasto << " pc " << dopo);
+      const RichiestaRiepilogativa r = richiesta(5);
+      ASSERT_TRUE(r.slot.intera);
+      msg.mostrati.clear();
+      vmx::guasto_simulato("VmxGet", "pc", guasto, dopo);
+      e = registra_riepilogativa(r);
+      vmx::nessun_guasto();
+      if (e.registrato) break;
+      EXPECT_EQ(istantanea(), prima);
+      EXPECT_FALSE(msg.mostrati.empty());
+    }
+  }
+  const auto righe = tutti<RecIvaVendite>(5);
+  ASSERT_EQ(righe.size(), 2u);
+  Valuta imponibile;
+  for (const RecIvaVendite& x : righe) imponibile += Valuta::da_double(x.imponibile);
+  EXPECT_EQ(imponibile, Valuta::da_double(60));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(RevisioneDocumento, RevisedUnchangedEveryTypeLeavesEveryTotalAsIssued) {
     const QString chiave = emetti(tipo, ++numero);
     const Stato prima = stato();
     ModelloDocumento m;
-    carica_slot_iva(m);
+    ASSERT_TRUE(carica_slot_iva(m));
     m.iva_codice[1] = "22";
     m.iva_aliquota[1] = Valuta::da_double(22);
     m.iva_codice[2] = "10";
@@ -100,19 +100,26 @@ TEST_F(RevisioneDocumento, RevisedUnchangedEveryTypeLeavesEveryTotalAsIssued) {
   EXPECT_EQ(contatore("xx"), 9);  // no new key taken
 }
 
-// A document whose record or instalments cannot be read whole is not
-// opened for revision: told, nothing loaded.
+// A document whose record, instalments, party or a line's movement cannot
+// be read is not opened for revision: told (never as a movement not found),
+// nothing loaded.
 TEST_F(RevisioneDocumento, AReadThatFailsOpensNothing) {
   emetti(TIPO_FATTURA, 5);
-  for (const auto& [tabella, dopo] : {std::pair{"xx", 0}, {"sd", 0}, {"sd", 1}}) {
-    SCOPED_TRACE(tabella);
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO})
+  for (const auto& [tabella, dopo] :
+       {std::pair{"xx", 0}, {"sd", 0}, {"sd", 1}, {"pc", 0}, {"mm", 0}, {"mm", 1}}) {
+    SCOPED_TRACE(testing::Message() << guasto << " " << tabella << " " << dopo);
     ModelloDocumento m = modello(TIPO_FATTURA, 0);
     DocumentoCaricato c;
     msg.mostrati.clear();
-    vmx::guasto_simulato("VmxGet", tabella, vmx::DISCO, dopo);
+    vmx::guasto_simulato("VmxGet", tabella, guasto, dopo);
     EXPECT_EQ(carica_revisione(m, TIPO_FATTURA, 5, c), EsitoRevisione::Illeggibile);
     vmx::nessun_guasto();
     EXPECT_FALSE(msg.mostrati.empty());
+    for (const auto& x : msg.mostrati)
+      EXPECT_NE(x.testo, "Non è stato trovato il movimento di magazzino corrispondente");
+    EXPECT_EQ(m.testata.numero, 0);  // the window's document untouched
+    EXPECT_FALSE(c.caricato());
   }
   ModelloDocumento m = modello(TIPO_FATTURA, 0);
   DocumentoCaricato c;

@@ -5,6 +5,7 @@
 #include "core/base/globali.h"
 #include "documents/vendita_banco.h"
 #include "platform/base/numeri.h"
+#include "vat/tabella_iva.h"
 
 namespace tarvo::test {
 namespace {
@@ -132,7 +133,7 @@ class VenditaBanco_ : public ArchiviDocumenti {
   static RecDocumento per_numero(int32_t numero) {
     RecDocumento d;
     QString chiave;
-    EXPECT_TRUE(leggi_vendita_banco(numero, d, chiave)) << numero;
+    EXPECT_TRUE(leggi_vendita_banco(numero, d, chiave).trovato()) << numero;
     return d;
   }
   QStringList testi() const {
@@ -267,14 +268,42 @@ TEST_F(VenditaBanco_, AMissingArticleOrAFailedStepLeavesEveryArchiveAsItWas) {
   EXPECT_TRUE(registra_vendita_banco(vendita(1, {riga_banco("A1", 1, 5)})).registrato);
 }
 
+// A VAT slot that cannot be read, in either read of the code table the
+// registration makes (the movements' net values, then the breakdown): told
+// and nothing registered, never a sale with a line out of its breakdown.
+TEST_F(VenditaBanco_, AVatTableNotReadWholeRegistersNoSale) {
+  for (int i = 0; i < iva::SLOT_CODICI_IVA; ++i)
+    if (i != 10 && i != 22) metti(han_civa, iva::chiave_slot_iva(i), RecCodiceIva{});
+  const auto prima = istantanea();
+  const VenditaBanco v = vendita(4, {riga_banco("A1", 2, 12.20), riga_banco("C3", 1, 11)});
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO})
+    for (int dopo : {3, 10, 22, iva::SLOT_CODICI_IVA + 10, iva::SLOT_CODICI_IVA + 22}) {
+      SCOPED_TRACE(testing::Message() << guasto << " " << dopo);
+      msg.mostrati.clear();
+      vmx::guasto_simulato("VmxGet", "civa", guasto, dopo);
+      EXPECT_FALSE(registra_vendita_banco(v).registrato);
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty());
+      EXPECT_EQ(istantanea(), prima);
+      EXPECT_TRUE(libero("xx"));
+    }
+  vmx::guasto_simulato("VmxGet", "civa", vmx::DISCO, 22);
+  EXPECT_FALSE(documento_anteprima_banco(v).has_value());
+  vmx::nessun_guasto();
+  ASSERT_TRUE(registra_vendita_banco(v).registrato);
+  const RecDocumento d = per_numero(4);
+  EXPECT_DOUBLE_EQ(d.imponibile_iva[22], 20.00);
+  EXPECT_DOUBLE_EQ(d.imponibile_iva[10], 10.00);
+}
+
 TEST_F(VenditaBanco_, LoadFindsOnlyCounterSalesAndRecomputesTheRowAmounts) {
   ASSERT_TRUE(registra_vendita_banco(vendita(7, {riga_banco("A1", 3, 9.99, 15), riga_banco("B2", 1, 4)})).registrato);
   documento("00000040", 6, 8);
   RecDocumento d;
   QString chiave;
-  EXPECT_FALSE(leggi_vendita_banco(8, d, chiave));
-  EXPECT_FALSE(leggi_vendita_banco(0, d, chiave));
-  ASSERT_TRUE(leggi_vendita_banco(7, d, chiave));
+  EXPECT_TRUE(leggi_vendita_banco(8, d, chiave).assente());
+  EXPECT_TRUE(leggi_vendita_banco(0, d, chiave).assente());
+  ASSERT_TRUE(leggi_vendita_banco(7, d, chiave).trovato());
   EXPECT_EQ(chiave, "00000001");
   const std::vector<RigaBanco> r = righe_documento_banco(d);
   ASSERT_EQ(r.size(), 2u);
@@ -290,7 +319,7 @@ TEST_F(VenditaBanco_, RevisionReplacesTheOldSaleInOneRegistration) {
   ASSERT_TRUE(registra_vendita_banco(vendita(7, {riga_banco("A1", 3, 12.20), riga_banco("B2", 1, 4)})).registrato);
   RecDocumento d;
   QString chiave;
-  ASSERT_TRUE(leggi_vendita_banco(7, d, chiave));
+  ASSERT_TRUE(leggi_vendita_banco(7, d, chiave).trovato());
   std::vector<RigaBanco> righe = righe_documento_banco(d);
   righe.erase(righe.begin() + 1);
   righe.push_back(riga_banco("C3", 2, 11, 15));
@@ -343,7 +372,7 @@ TEST_F(VenditaBanco_, RevisionTellsAMovementDeletedElsewhereAndGoesOn) {
   ASSERT_TRUE(registra_vendita_banco(vendita(2, {riga_banco("A1", 1, 5), riga_banco("B2", 1, 5)})).registrato);
   RecDocumento d;
   QString chiave;
-  ASSERT_TRUE(leggi_vendita_banco(2, d, chiave));
+  ASSERT_TRUE(leggi_vendita_banco(2, d, chiave).trovato());
   vmx::Handle h = 0;
   apri(15, h);
   ASSERT_EQ(vmx::VmxDelete(h, d.movimento_riga[1]), vmx::OK);
@@ -356,7 +385,7 @@ TEST_F(VenditaBanco_, RevisionTellsAMovementDeletedElsewhereAndGoesOn) {
 }
 
 TEST_F(VenditaBanco_, PreviewRecordHoldsTheRowsWithoutMovements) {
-  const RecDocumento d = documento_anteprima_banco(vendita(4, {riga_banco("A1", 2, 12.20), riga_banco("C3", 1, 5.50)}));
+  const RecDocumento d = documento_anteprima_banco(vendita(4, {riga_banco("A1", 2, 12.20), riga_banco("C3", 1, 5.50)})).value();
   EXPECT_EQ(d.numero[12], "00004");
   EXPECT_EQ(d.codiva_riga[1], "22");
   EXPECT_EQ(d.codiva_riga[2], "10");

@@ -110,5 +110,28 @@ TEST_F(RiepilogoCorrispettivi, SommaPerAliquotaNelPeriodo) {
   EXPECT_EQ(han_xx, 0);
 }
 
+// The rates come only from a table read whole: a slot that cannot be read,
+// at each slot in turn, gives none (told), so that no document's rate is
+// left out of the summary.
+TEST_F(RiepilogoCorrispettivi, RatesOnlyFromATableReadWhole) {
+  codice_iva(0, QStringLiteral("4"), 4);
+  codice_iva(3, QStringLiteral("22"), 22);
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO}) {
+    for (int dopo = 0; dopo < iva::SLOT_CODICI_IVA; ++dopo) {
+      SCOPED_TRACE(testing::Message() << guasto << " " << dopo);
+      msg.beeps = 0;
+      vmx::guasto_simulato("VmxGet", "civa", guasto, dopo);
+      EXPECT_FALSE(iva::leggi_aliquote_riepilogo(1616).has_value());
+      vmx::nessun_guasto();
+      EXPECT_EQ(msg.beeps, 1);
+    }
+  }
+  const auto a = iva::leggi_aliquote_riepilogo(1616);
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ((*a)[0], 4.0);
+  EXPECT_EQ((*a)[1], 0.0);
+  EXPECT_EQ((*a)[3], 22.0);
+}
+
 }  // namespace
 }  // namespace tarvo::test

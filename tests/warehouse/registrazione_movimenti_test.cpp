@@ -99,6 +99,33 @@ TEST_F(Movimenti, EntryChecksInTheirOrder) {
   EXPECT_TRUE(movimenti().empty());
 }
 
+// The field's text is one article's code and another's bar code: a code
+// that cannot be read is told and stores nothing, never a movement of the
+// article the bar code names.
+TEST_F(Movimenti, AnArticleThatCannotBeReadIsNeverAnotherArticle) {
+  RecArticolo a;
+  a.codice = "8001";
+  a.descrizione = "Bullone";
+  metti_articolo(a);
+  RigaMovimento r = riga("ca", "Fornitore Uno");
+  r.articolo = "8001";
+  r.ricerca = RicercaArticolo::Barre;
+  for (const vmx::Status guasto : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(guasto);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "ma", guasto, 0);
+    EXPECT_EQ(registra_riga_movimento(r), EsitoRiga::NonRegistrata);
+    vmx::nessun_guasto();
+    EXPECT_FALSE(msg.mostrati.empty());
+    EXPECT_TRUE(movimenti().empty());
+  }
+  ASSERT_EQ(registra_riga_movimento(r), EsitoRiga::Registrata);
+  const auto m = movimenti();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].second.codice_articolo, "8001");
+  EXPECT_EQ(leggi_articolo("VITE").carico, 0);
+}
+
 TEST_F(Movimenti, EntryTakesThePartyNamedInItsField) {
   // Another window left a supplier in the shared buffer: the sale still
   // goes to the customer named in the field, with its code and province.
@@ -128,11 +155,11 @@ TEST_F(Movimenti, ProposalsOfTheParty) {
   EXPECT_TRUE(sconti_proposti("ca", cliente).empty());
   EXPECT_TRUE(sconti_proposti("sc", leggi_conto("00063")).empty());
   RecArticolo a;
-  ASSERT_TRUE(trova_articolo("8001", RicercaArticolo::Barre, a));
+  ASSERT_TRUE(trova_articolo("8001", RicercaArticolo::Barre, a).trovato());
   EXPECT_EQ(a.codice, "VITE");
-  ASSERT_TRUE(trova_articolo("FV-1", RicercaArticolo::Fornitore, a));
-  EXPECT_FALSE(trova_articolo("8001", RicercaArticolo::Codice, a));
-  ASSERT_TRUE(trova_articolo("VITE", RicercaArticolo::Codice, a));
+  ASSERT_TRUE(trova_articolo("FV-1", RicercaArticolo::Fornitore, a).trovato());
+  EXPECT_FALSE(trova_articolo("8001", RicercaArticolo::Codice, a).trovato());
+  ASSERT_TRUE(trova_articolo("VITE", RicercaArticolo::Codice, a).trovato());
   double prezzo = 0;
   EXPECT_TRUE(prezzo_proposto("sc", cliente, a, prezzo));
   EXPECT_EQ(prezzo, 2.5);

@@ -244,9 +244,11 @@ void DOCDOC::blocca_prezzo(bool bloccato) {
 void DOCDOC::cerca_codice() {
   if (Codice->text().isEmpty()) return;
   RecArticolo a;
-  if (!trova_articolo(Codice->text(), RicercaArticolo::Codice, a) &&
-      !trova_articolo(Codice->text(), RicercaArticolo::Barre, a)) {
-    messaggi().beep();
+  // The bar code only when the code is surely not there.
+  Ricerca trovato = trova_articolo(Codice->text(), RicercaArticolo::Codice, a);
+  if (trovato.assente()) trovato = trova_articolo(Codice->text(), RicercaArticolo::Barre, a);
+  if (!trovato.trovato()) {
+    if (trovato.assente()) messaggi().beep();  // a failure was told
     Codice->clear();
     articolo_in_attesa_ = false;
     rimetti_focus(Codice);
@@ -465,6 +467,7 @@ void DOCDOC::Command5_click() {
   documenti::RichiestaStampa r;
   r.codice_stampa = QStringLiteral("rr");
   r.anteprima_bozza = documenti::documento_anteprima_banco(vendita());
+  if (!r.anteprima_bozza) return;  // an article could not be read: told
   r.anteprima_documento = true;
   r.trasporto.trasp_a_mezzo = QStringLiteral("Destinatario");
   // The preview of a sale not stored yet cannot print: nothing to mark.
@@ -499,8 +502,9 @@ void DOCDOC::text1_lasciato() {
 void DOCDOC::carica(int32_t numero) {
   RecDocumento d;
   QString chiave;
-  if (!documenti::leggi_vendita_banco(numero, d, chiave)) {
-    messaggi().beep();
+  const Ricerca letta = documenti::leggi_vendita_banco(numero, d, chiave);
+  if (!letta.trovato()) {
+    if (letta.assente()) messaggi().beep();  // a failure was told
     rimetti_focus(text1);
     return;
   }

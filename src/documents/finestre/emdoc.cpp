@@ -524,7 +524,9 @@ void EMDOC::prepara_documento() {
     codice_[i]->imposta_senza_invio(param_lettura.lettore_barre_senza_invio == 1);
   }
   m_ = ModelloDocumento{};
-  carica_slot_iva(m_);
+  // A slot not read was told; a row of its code is refused at storing, as
+  // a code no slot holds.
+  (void)carica_slot_iva(m_);
   m_.aliquota_ritenuta = param_lettura.aliquota_ritenuta;
   azzera_pc_lettura(m_);
   imposta_pagine(false, false);

@@ -141,6 +141,12 @@ void RIEP::command1_click() {
   r.numero = static_cast<int64_t>(text1_->valore());
   r.data = text2_->testo();
   r.sconto = static_cast<int16_t>(combo1_->currentText().toInt());
+  // A code table read in part when the window opened is read again: the
+  // invoice is registered only on the whole table.
+  if (!slot_.intera) {
+    slot_ = slot_iva_riepilogativa();
+    if (!slot_.intera) return;  // told by the read
+  }
   r.slot = slot_;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const EsitoRiepilogativa e = registra_riepilogativa(r);

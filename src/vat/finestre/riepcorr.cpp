@@ -34,7 +34,7 @@ RIEPCORR::RIEPCORR(QWidget* parent) : QWidget(parent, Qt::Window) {
   crea_griglia();
   static_cast<QVBoxLayout*>(layout())->addLayout(riga_ok_annulla(this, [this] { command1_click(); }));
   installa_tasti_finestra(this, false);
-  aliquote_ = iva::aliquote_riepilogo(iva::leggi_tabella_iva(POSIZIONE_TABELLA, 0));
+  aliquote_ = iva::leggi_aliquote_riepilogo(POSIZIONE_TABELLA);
   adjustSize();
   centra_finestra(this, 8);
 }
@@ -121,8 +121,15 @@ void RIEPCORR::command1_click() {
   if (text1->non_digitata() || vuota.isEmpty() || vuota == QLatin1String("//")) text1->proponi(data_oggi);
   if (valore_testo(text2->testo()) == 0) text2->proponi(text1->testo());
   svuota_risultati();
+  // A code table read in part is read again: no summary from a part of the
+  // rates.
+  if (!aliquote_) aliquote_ = iva::leggi_aliquote_riepilogo(POSIZIONE_TABELLA);
+  if (!aliquote_) {
+    QApplication::restoreOverrideCursor();
+    return;  // told by the read
+  }
   bool letti = true;
-  const auto risultato = iva::riepilogo_corrispettivi(aliquote_, data_a_chiave(text1->testo()),
+  const auto risultato = iva::riepilogo_corrispettivi(*aliquote_, data_a_chiave(text1->testo()),
                                                       data_a_chiave(text2->testo()), &letti);
   if (!letti) {
     // The failure is told: no total from a part of the documents.

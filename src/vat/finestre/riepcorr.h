@@ -43,7 +43,8 @@ class RIEPCORR : public QWidget {
   void command1_click();
 
   QGridLayout* griglia_ = nullptr;
-  iva::AliquoteRiepilogo aliquote_{};
+  // The rates as the code table gave them; none while it was not read whole.
+  std::optional<iva::AliquoteRiepilogo> aliquote_;
 };
 
 }  // namespace tarvo

@@ -44,8 +44,9 @@ void apri_lista_articoli(const QString& nome, QWidget* parent) {
 bool leggi_articolo_del_campo(CampoArticolo* campo, QLabel* descrizione) {
   azzera_riga_aiuto();
   if (campo->text().isEmpty()) return false;
-  if (!leggi_articolo(campo->text())) {
-    messaggi().beep();
+  const Ricerca r = leggi_articolo(campo->text());
+  if (!r.trovato()) {
+    if (r.assente()) messaggi().beep();  // a failure was told
     rimetti_focus(campo);
     return false;
   }

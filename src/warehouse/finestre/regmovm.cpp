@@ -188,8 +188,9 @@ void REGMOVM::cerca_articolo() {
                             : Option8_->isChecked() ? RicercaArticolo::Fornitore
                                                     : RicercaArticolo::Codice;
   RecArticolo a;
-  if (!trova_articolo(text4_->text(), r, a)) {
-    messaggi().beep();
+  const Ricerca trovato = trova_articolo(text4_->text(), r, a);
+  if (!trovato.trovato()) {
+    if (trovato.assente()) messaggi().beep();  // a failure was told
     rimetti_focus(text4_);
     return;
   }

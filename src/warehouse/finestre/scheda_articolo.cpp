@@ -339,8 +339,9 @@ void VARMAG::carica() {
   azzera_riga_aiuto();
   const QString codice = text11_->text();
   if (codice.isEmpty()) return;
-  if (!leggi_articolo(codice)) {
-    messaggi().beep();
+  const Ricerca r = leggi_articolo(codice);
+  if (!r.trovato()) {
+    if (r.assente()) messaggi().beep();  // a failure was told
     text11_->clear();
     rimetti_focus(text11_);
     return;

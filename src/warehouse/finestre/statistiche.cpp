@@ -171,8 +171,9 @@ void FinestraStatistica::command1_click() {
   t.dal = text2_->testo();
   t.al = text3_->testo();
   if (articolo_) {
-    if (!leggi_articolo(articolo_->text())) {
-      messaggi().beep();
+    const Ricerca r = leggi_articolo(articolo_->text());
+    if (!r.trovato()) {
+      if (r.assente()) messaggi().beep();  // a failure was told
       return;
     }
     q.articolo = ma_lettura.codice;

@@ -328,8 +328,9 @@ void VISMAG::carica_articolo() {
   azzera_riga_aiuto();
   const QString codice = text1->text();
   if (codice.isEmpty()) return;
-  if (!leggi_articolo(codice)) {
-    messaggi().beep();
+  const Ricerca r = leggi_articolo(codice);
+  if (!r.trovato()) {
+    if (r.assente()) messaggi().beep();  // a failure was told
     rimetti_focus(text1);
     return;
   }

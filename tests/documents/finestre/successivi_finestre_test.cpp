@@ -16,6 +16,7 @@
 #include "duedates/finestre/campi.h"
 #include "shell/campo_numero.h"
 #include "shell/registro_finestre.h"
+#include "vat/tabella_iva.h"
 
 namespace tarvo::test {
 namespace {
@@ -156,6 +157,38 @@ TEST_F(FinestreSuccessivi, SummaryInvoiceNumberTakenMeanwhileOffersTheNextFree) 
   bool decima = false;
   for (const RecDocumento& d : tutti<RecDocumento>(12)) decima = decima || d.numero[6] == "00010";
   EXPECT_TRUE(decima);
+}
+
+// A VAT slot that could not be read as the window opened: told then, and
+// "OK" reads the table again; still not whole, it registers nothing; whole,
+// the invoice holds the lines of that code.
+TEST_F(FinestreSuccessivi, SummaryInvoiceWindowRegistersOnlyOnTheWholeVatTable) {
+  ddt_cliente("00000001", 3);
+  // Every slot stored, as the table window stores them.
+  for (int i = 0; i < iva::SLOT_CODICI_IVA; ++i)
+    if (i != 10 && i != 22) metti(han_civa, iva::chiave_slot_iva(i), RecCodiceIva{});
+  msg.beeps = 0;
+  vmx::guasto_simulato("VmxGet", "civa", vmx::DISCO, 22);  // the slot of code "22"
+  RIEP r;
+  vmx::nessun_guasto();
+  r.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_EQ(msg.beeps, 1);
+  auto* lista = r.findChild<QListWidget*>("List1");
+  ASSERT_EQ(lista->count(), 1);
+  lista->setCurrentRow(0);
+  lista->item(0)->setSelected(true);
+  const auto prima = istantanea();
+  msg.mostrati.clear();
+  vmx::guasto_simulato("VmxGet", "civa", vmx::OCCUPATO, 22);
+  r.command1_click();
+  vmx::nessun_guasto();
+  EXPECT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(istantanea(), prima);
+  r.command1_click();
+  const auto righe = tutti<RecIvaVendite>(5);
+  ASSERT_EQ(righe.size(), 1u);
+  EXPECT_DOUBLE_EQ(righe[0].imponibile, 100);
+  EXPECT_EQ(righe[0].codice_iva, "22");
 }
 
 TEST_F(FinestreSuccessivi, CancellationWindowActsOnTheDocumentItFound) {

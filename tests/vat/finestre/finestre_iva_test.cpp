@@ -643,6 +643,45 @@ TEST_F(FinestreIva, RiepilogoMostraOgniAliquotaSenzaToccareITitoli) {
   EXPECT_EQ(testo("Label3"), QStringLiteral("0,00"));
 }
 
+// A code table slot that could not be read as the window opened: told then,
+// and the summary reads the table again; still not whole, it shows nothing
+// (never a total without the documents of that rate); whole, every rate.
+TEST_F(FinestreIva, TheSummaryOfTakingsShowsNothingFromATableReadInPart) {
+  codice_iva(0, QStringLiteral("4"), 4);
+  codice_iva(3, QStringLiteral("22"), 22);
+  RecDocumento d;
+  d.numero[12] = QStringLiteral("000001");
+  d.data[12] = QStringLiteral("20230315");
+  d.aliquota_iva[0] = 22;
+  d.imponibile_iva[0] = 100;
+  d.imposta_iva[0] = 22;
+  d.aliquota_iva[1] = 4;
+  d.imponibile_iva[1] = 10;
+  d.imposta_iva[1] = 0.4;
+  scrivi_in(12, chiave_otto_cifre(1), d);
+
+  msg.beeps = 0;
+  vmx::guasto_simulato("VmxGet", "civa", vmx::DISCO, 3);
+  auto* w = new RIEPCORR;
+  vmx::nessun_guasto();
+  finestra = w;
+  w->show();
+  EXPECT_EQ(msg.beeps, 1);
+  w->text1->setText(QStringLiteral("15/03/2023"));
+  w->text2->setText(QStringLiteral("15/03/2023"));
+  msg.mostrati.clear();
+  vmx::guasto_simulato("VmxGet", "civa", vmx::OCCUPATO, 3);
+  clic("command1");
+  vmx::nessun_guasto();
+  EXPECT_FALSE(msg.mostrati.empty());
+  EXPECT_TRUE(testo("Aliquota(1)").isEmpty());
+  EXPECT_TRUE(testo("Label3").isEmpty());
+  clic("command1");
+  EXPECT_EQ(testo("Aliquota(1)"), QStringLiteral("4"));
+  EXPECT_EQ(testo("Aliquota(2)"), QStringLiteral("22"));
+  EXPECT_EQ(testo("Label3"), QStringLiteral("132,40"));
+}
+
 // The summary opens with the focus in "Dalla data:", which shows
 // maschera_data in place of the date proposed, so the day and the month
 // typed give a date of the working year. Left untyped it takes today's
