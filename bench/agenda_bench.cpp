@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     pari.ms.push_back(t.nsecsElapsed() / 1e6);
   }
   RecAgenda letta;
-  ok = ok && agenda::leggi_nota(giorno, letta) && letta.testo == documento.toPlainText();
+  ok = ok && agenda::leggi_nota(giorno, letta).trovato() && letta.testo == documento.toPlainText();
   agenda::chiudi_agenda();
   vmx::chiudi_tutto();
   if (!ok) {

@@ -73,7 +73,9 @@ void BM_ElencoScadenze(benchmark::State& state) {
   for (auto _ : state) {
     const auto voci = carica_scadenze(Scadenzario::ClientiRd, QStringLiteral("20240601"), 500);
     for (const VoceScadenza& v : voci) {
-      const QString riga = riga_visualizzazione(Scadenzario::ClientiRd, v, nome_parte(v.codice_parte));
+      QString nome;
+      (void)cerca_nome_parte(v.codice_parte, nome);  // a name not read leaves the column empty
+      const QString riga = riga_visualizzazione(Scadenzario::ClientiRd, v, nome);
       benchmark::DoNotOptimize(riga);
     }
     righe = voci.size();
