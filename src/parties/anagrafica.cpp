@@ -248,7 +248,9 @@ bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out) {
 }
 
 bool trova_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti& out, QString* codice) {
-  return cerca(han_pc, 1, nome, out, codice).trovato() && tipi.contains(out.tipo_conto);
+  const Ricerca letta = cerca(han_pc, 1, nome, out, codice);
+  if (!letta.letta(OP_LETTURA, 1, 1166)) return false;
+  return letta.trovato() && tipi.contains(out.tipo_conto);
 }
 
 Ricerca ricerca_parte(const TipoParte& t, const QString& nome, RecPianoConti& out) {

@@ -82,7 +82,8 @@ enum class UsoNome : uint8_t { Libero, InUso, Ignoto };
 [[nodiscard]] UsoNome nome_in_uso(const QString& nome, const QString& escluso = QString());
 
 // Looks `nome` up exactly by key 1 of the open chart into `out`; true only
-// when found and of the kind's tipo_conto. stato_archivio is the read's.
+// when found and of the kind's tipo_conto. A read that fails is told (read,
+// archive 1, position 1166) and answers false. stato_archivio is the read's.
 [[nodiscard]] bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out);
 
 // The same look-up with its three outcomes: found (and of the kind); not
