@@ -54,8 +54,9 @@ class FineAzione : public QObject {
       case QEvent::MouseButtonDblClick:
         // The desktop hands a key or a click to the window first, then to
         // the widget it falls on, after a click has moved the focus there
-        // (whose leave may have refused): only the first is a new action.
-        // What a program sends itself is one at once.
+        // (whose leave may have refused): only the first begins an action.
+        // A key or click sent by a program, not the window system, begins
+        // one as it comes.
         if (o->isWindowType() || !e->spontaneous()) beep_dell_azione = false;
         break;
       default:
