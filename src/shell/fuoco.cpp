@@ -194,7 +194,7 @@ void beep_sui_rifiuti(QLineEdit* campo) {
 namespace {
 
 // The typing of a number into a list of numbers: what was typed within the
-// keyboard's interval, and when.
+// keyboard's interval, when, and the item shown before it.
 class DigitazioneNumerica : public QObject {
  public:
   explicit DigitazioneNumerica(QComboBox* lista) : QObject(lista), lista_(lista) { lista->installEventFilter(this); }
@@ -209,24 +209,33 @@ class DigitazioneNumerica : public QObject {
     if (t.size() != 1 || !t.at(0).isPrint() || t.at(0).isSpace()) return false;
     if (!tempo_.isValid() || tempo_.elapsed() > QApplication::keyboardInputInterval()) digitato_.clear();
     tempo_.start();
+    if (digitato_.isEmpty()) prima_ = lista_->currentIndex();
     const QString cercato = digitato_ + t;
     for (int i = 0; i < lista_->count(); ++i) {
       if (!lista_->itemText(i).startsWith(cercato, Qt::CaseInsensitive)) continue;
       digitato_ = cercato;
-      if (i != lista_->currentIndex()) {
-        lista_->setCurrentIndex(i);
-        Q_EMIT lista_->activated(i);
-        Q_EMIT lista_->textActivated(lista_->itemText(i));
-      }
+      scegli(i);
       return true;
     }
+    // What was typed names no item: the item shown before it comes back, and
+    // the next key begins a number anew.
     messaggi().beep();
+    digitato_.clear();
+    if (prima_ >= 0 && prima_ < lista_->count()) scegli(prima_);
     return true;
   }
 
  private:
+  void scegli(int i) {
+    if (i == lista_->currentIndex()) return;
+    lista_->setCurrentIndex(i);
+    Q_EMIT lista_->activated(i);
+    Q_EMIT lista_->textActivated(lista_->itemText(i));
+  }
+
   QComboBox* lista_;
   QString digitato_;
+  int prima_ = -1;
   QElapsedTimer tempo_;
 };
 

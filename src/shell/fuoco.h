@@ -66,10 +66,10 @@ void beep_sui_rifiuti(QLineEdit* campo);
 
 // A list of numbers chosen by typing them (a price list, a register, the
 // copies): the characters typed one after another, within the keyboard's
-// interval, choose the item they begin; a key that no item begins with (a
-// digit too many, a letter, a 0 where the numbers start at 1) beeps and
-// changes nothing, so the number shown is the one the user typed or the one
-// it showed.
+// interval, choose the item they begin; a key that makes them name no item
+// (a digit too many, a letter, a 0 where the numbers start at 1) beeps and
+// puts back the item shown before they were typed, so the number shown is
+// one the user typed whole or the one it showed.
 void scelta_numerica(QComboBox* lista);
 
 // What a number field takes: at most `intere` digits before the decimal

@@ -7,6 +7,7 @@
 namespace tarvo::test {
 
 int MessaggiScriptati::mostra(const QString& testo, int stile, const QString& titolo) {
+  if (beep_udibile()) ++sentiti;
   mostrati.push_back({testo, stile, titolo});
   if (!risposte.empty()) {
     int r = risposte.front();

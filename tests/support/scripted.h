@@ -1,5 +1,6 @@
 // Scripted stand-ins for the desktop: a message box that answers from a queue
-// and records every message shown, a fixed clock, a launcher that records.
+// and records every message shown and every beep, a fixed clock, a launcher
+// that records.
 #pragma once
 
 #include <QDateTime>
@@ -26,11 +27,15 @@ class MessaggiScriptati : public Messaggi {
   // answered RISPOSTA_OK (styles without yes/no) or RISPOSTA_CHIUSO.
   void rispondi(int risposta) { risposte.push_back(risposta); }
   int mostra(const QString& testo, int stile, const QString& titolo) override;
-  void beep() override { ++beeps; }
+  void beep() override {
+    ++beeps;
+    if (beep_udibile()) ++sentiti;
+  }
 
   std::deque<int> risposte;
   std::vector<MessaggioMostrato> mostrati;
-  int beeps = 0;
+  int beeps = 0;    // every beep the program asked for
+  int sentiti = 0;  // the beeps the desktop sounds, the messages' included
 };
 
 class OrologioFisso : public Orologio {

@@ -25,10 +25,19 @@ class Messaggi {
  public:
   virtual ~Messaggi() = default;
   // Shows text with a style (16, 36, 48, 64, 292, 308, ...) and a title;
-  // returns the button that closed it (RISPOSTA_*).
+  // returns the button that closed it (RISPOSTA_*). The message beeps as it
+  // opens when beep_udibile() says so.
   virtual int mostra(const QString& testo, int stile, const QString& titolo) = 0;
+  // Every beep the program asks for; sounded when beep_udibile() says so.
   virtual void beep() = 0;
 };
+
+// One refusal, one beep: whether the beep asked for now (a check's, or the
+// one of a message as it opens) is heard. It is not when the same user
+// action has beeped already: the message that tells a refusal after the
+// check's beep, a second check stopping the same click. The action ends at
+// the user's next key or click, or once a message is answered.
+bool beep_udibile();
 
 class Orologio {
  public:

@@ -34,7 +34,6 @@ MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("MESSAGG"));
   setModal(true);
-  messaggi().beep();
   crea_controlli();
   risposta_ = 0;
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();

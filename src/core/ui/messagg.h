@@ -13,8 +13,8 @@ namespace tarvo {
 class MESSAGG : public QDialog {
   Q_OBJECT
  public:
-  // Loads the window for one message: beeps, lays it out and centres it on
-  // the screen. Not a child of the main window.
+  // Loads the window for one message: lays it out and centres it on the
+  // screen. Not a child of the main window. Its beep is MessaggiQt's.
   MESSAGG(const QString& testo, int stile, const QString& titolo);
 
   int risposta() const { return risposta_; }

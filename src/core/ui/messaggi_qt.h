@@ -9,9 +9,9 @@ namespace tarvo {
 class MessaggiQt : public Messaggi {
  public:
   // Shows MESSAGG modally and returns its answer (0 when closed without a
-  // button). The window beeps as it loads.
+  // button), with the system beep as it opens when it is heard.
   int mostra(const QString& testo, int stile, const QString& titolo) override;
-  // The system beep.
+  // The system beep, when it is heard.
   void beep() override;
 };
 

@@ -81,13 +81,12 @@ TEST(DisposizioneMessaggio, PulsantiIconaEFuocoPerStile) {
 
 class FinestraMessaggio : public ::testing::Test {
  protected:
-  test::MessaggiScriptati msg;  // counts the beep of the load
+  test::MessaggiScriptati msg;
 };
 
-TEST_F(FinestraMessaggio, TitoloTestoEBeep) {
+TEST_F(FinestraMessaggio, TitoloETesto) {
   MESSAGG vuoto(QStringLiteral("Registrazione effettuata"), 64, QString());
   EXPECT_EQ(vuoto.windowTitle(), QStringLiteral("Tarvo 7 Cont. Dumeria PMI"));
-  EXPECT_EQ(msg.beeps, 1);
   EXPECT_FALSE(vuoto.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_EQ(vuoto.parent(), nullptr);
   EXPECT_EQ(vuoto.height(), px(2145));
@@ -102,7 +101,8 @@ TEST_F(FinestraMessaggio, TitoloTestoEBeep) {
             QStringLiteral("Errore:  13\nOperazione: apertura file\nArchivio: iva vendite"));
   MESSAGG una(QStringLiteral("Operazione: apertura file"), 48, QString());
   EXPECT_EQ(righe.larghezza_testo(), una.larghezza_testo());
-  EXPECT_EQ(msg.beeps, 3);
+  // The window itself is silent: the beep as a message opens is MessaggiQt's.
+  EXPECT_EQ(msg.beeps, 0);
 }
 
 TEST_F(FinestraMessaggio, TestoCortoCentratoELungoNellaClasseLarga) {

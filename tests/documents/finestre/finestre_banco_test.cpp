@@ -220,6 +220,36 @@ TEST_F(FinestreBanco, RowsByCodeOrBarCodeTotalsAndRegistrationWithCopies) {
   EXPECT_EQ(tutti<RecDocumento>(12).size(), 1u);
 }
 
+// The price list typed as a user types it over list 3: digits that name no
+// list beep once and put list 3 back, so the next article comes at list 3's
+// price (list 9 has none).
+TEST_F(FinestreBanco, APriceListTypedPastTheListsKeepsTheOneShown) {
+  vmx::Handle h = 0;
+  apri(14, h);
+  RecArticolo a;
+  a.codice = "P3";
+  a.descrizione = "Pezzo tre";
+  a.codice_iva = "22";
+  a.listino[3] = 7.5;
+  metti(h, a.codice, a);
+  vmx::VmxClose(h);
+  for (const char* tasti : {"99", "4x"}) {
+    SCOPED_TRACE(tasti);
+    DOCDOC w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* listino = c<QComboBox>(&w, "combo1");
+    listino->setCurrentIndex(2);
+    entra(listino, Qt::MouseFocusReason);
+    msg.beeps = 0;
+    digita(listino, QString::fromLatin1(tasti));
+    EXPECT_EQ(msg.beeps, 1);
+    EXPECT_EQ(listino->currentText(), "3");
+    codice(w, "P3");
+    ASSERT_EQ(w.righe().size(), 1u);
+    EXPECT_EQ(w.righe()[0].prezzo, 7.5);
+  }
+}
+
 class SuonoRegistrato : public Suono {
  public:
   void suona(const QString& file) override { suonati << file; }

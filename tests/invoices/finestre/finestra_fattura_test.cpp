@@ -9,6 +9,7 @@
 
 #include "ambiente.h"
 #include "duedates/finestre/campi.h"
+#include "support/dal_desktop.h"
 #include "support/date_digitate.h"
 #include "support/tastiera.h"
 #include "support/locali.h"
@@ -590,6 +591,35 @@ TEST_F(FamigliaFinestre, ThePurchaseRevisionTakesItsOwnProtocol) {
     ASSERT_EQ(msg.mostrati.size(), 1u);
     EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Protocollo già registrato"));
     delete finestra;
+  }
+}
+
+// A protocol already registered, typed into a new purchase invoice and left
+// by Tab as the desktop delivers the keys: "Protocollo già registrato" with
+// one beep heard, at each try.
+TEST_F(FamigliaFinestre, ATakenProtocolBeepsOnceWithItsMessage) {
+  const Descrittore& k = descrittore(Specie::FatturaAcquisto);
+  DatiFattura d = fattura_semplice();
+  d.protocollo = 40;
+  ASSERT_TRUE(registra_fattura(d, k, Modo::Nuovo).registrata);
+  finestra = new FinestraFattura(k, Modo::Nuovo);
+  finestra->show();
+  finestra->activateWindow();
+  test::lascia_correre();
+  auto* protocollo = finestra->findChild<QLineEdit*>(QStringLiteral("text7"));
+  ASSERT_TRUE(protocollo);
+  test::clic_dal_desktop(protocollo);
+  ASSERT_EQ(QApplication::focusWidget(), protocollo);
+  msg.mostrati.clear();
+  msg.sentiti = 0;
+  for (int prova = 1; prova <= 2; ++prova) {
+    SCOPED_TRACE(prova);
+    protocollo->selectAll();
+    test::digita_dal_desktop(protocollo, QStringLiteral("40\t"));
+    EXPECT_EQ(msg.sentiti, prova);
+    ASSERT_EQ(msg.mostrati.size(), size_t(prova));
+    EXPECT_EQ(msg.mostrati.back().testo, QStringLiteral("Protocollo già registrato"));
+    EXPECT_EQ(QApplication::focusWidget(), protocollo);
   }
 }
 

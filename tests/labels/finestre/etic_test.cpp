@@ -529,5 +529,21 @@ TEST_F(FinestraEtic, FirstLineLookUpAndFont) {
   EXPECT_EQ(w->impostazioni().carattere.nome, "Arial");
 }
 
+// The price list of the article labels typed over list 3: digits that name
+// no list beep once and put list 3 back.
+TEST_F(FinestraEtic, APriceListTypedPastTheListsKeepsTheOneShown) {
+  auto* listino = c<QComboBox>("Combo4");
+  for (const char* tasti : {"99", "51", "0"}) {
+    SCOPED_TRACE(tasti);
+    listino->setCurrentIndex(2);
+    entra(listino);
+    msg.beeps = 0;
+    digita(listino, QString::fromLatin1(tasti));
+    EXPECT_EQ(msg.beeps, 1);
+    EXPECT_EQ(listino->currentText(), "3");
+    esci(listino);
+  }
+}
+
 }  // namespace
 }  // namespace tarvo::test

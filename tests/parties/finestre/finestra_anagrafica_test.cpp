@@ -397,5 +397,37 @@ TEST_F(FinestraParti, ANameThatCannotBeLookedUpIsNeverStoredTwice) {
   EXPECT_EQ(msg.mostrati[0].testo, u"Già registrato");
 }
 
+// The price list typed as a user types it: "99" over list 3 names no list,
+// so one beep and list 3 comes back, and 3 is what the card stores; digits
+// that name a list choose it.
+TEST_F(FinestraParti, APriceListTypedPastTheListsPutsBackTheOneShown) {
+  struct Caso {
+    const char* tasti;
+    int16_t listino;
+    int beep;
+  };
+  const Caso casi[] = {{"99", 3, 1}, {"9", 9, 0}, {"12", 12, 0}, {"51", 3, 1}};
+  int n = 50;
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.tasti);
+    apri_finestra(Parte::Cliente, ModoAnagrafica::Nuovo);
+    e("text1")->setText(QStringLiteral("Cliente %1").arg(caso.tasti));
+    auto* listino = c<QComboBox>("combo2");
+    listino->setCurrentIndex(3);
+    test::entra(listino);
+    msg.beeps = 0;
+    test::digita(listino, QString::fromLatin1(caso.tasti));
+    EXPECT_EQ(msg.beeps, caso.beep);
+    EXPECT_EQ(listino->currentIndex(), caso.listino);
+    c<QPushButton>("command1")->click();
+    const QString chiave = QStringLiteral("000%1").arg(++n);
+    ASSERT_EQ(chiave_appoggio, chiave);
+    RecPianoConti r;
+    ASSERT_TRUE(leggi_conto(han_pc, chiave, r));
+    EXPECT_EQ(r.listino, caso.listino);
+    delete finestra;
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -275,16 +275,20 @@ TEST_F(FinestreListini, StatisticsPrintTheDayAndRefuseAWrongName) {
 
 // A list number typed into the price-list windows, into their number field
 // or their list of numbers: a key that would make it no list (a digit too
-// many, 0 where the lists start at 1, a letter) beeps and leaves the number
-// shown; the digits of a list choose it, the same digit twice included.
+// many, 0 where the lists start at 1, a letter) beeps; the number field keeps
+// what it showed before that key, the list puts back the list it showed
+// before the digits were typed. The digits of a list choose it, the same
+// digit twice included.
 TEST_F(FinestreListini, AListNumberTypedPastTheListsBeepsAndKeepsTheNumberShown) {
   struct Caso {
     const char* tasti;
-    const char* mostrato;
+    const char* campo;  // the number field shows
+    const char* lista;  // the list of numbers shows
     int beep;
   };
   const Caso casi[] = {
-      {"99", "9", 1}, {"0", "1", 1}, {"a", "1", 1}, {"11", "11", 0}, {"50", "50", 0}, {"51", "5", 1}, {"4x", "4", 1},
+      {"99", "9", "1", 1},   {"0", "1", "1", 1},   {"a", "1", "1", 1}, {"11", "11", "11", 0},
+      {"50", "50", "50", 0}, {"51", "5", "1", 1}, {"4x", "4", "1", 1},
   };
   VARLIST varlist;
   REGVEL regvel;
@@ -300,7 +304,7 @@ TEST_F(FinestreListini, AListNumberTypedPastTheListsBeepsAndKeepsTheNumberShown)
       if (w == numero) numero->selectAll();
       msg.beeps = 0;
       digita(w, QString::fromLatin1(c.tasti));
-      EXPECT_EQ(w == numero ? numero->text() : lista->currentText(), QString::fromLatin1(c.mostrato));
+      EXPECT_EQ(w == numero ? numero->text() : lista->currentText(), QString::fromLatin1(w == numero ? c.campo : c.lista));
       EXPECT_EQ(msg.beeps, c.beep);
       esci(w);
     }
