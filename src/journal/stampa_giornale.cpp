@@ -16,6 +16,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "platform/print/report.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/registrazione.h"
@@ -292,7 +293,10 @@ SegnalibriGiornale leggi_segnalibri_giornale() {
     out.numero = p.valore;
     if (!p.testo.isEmpty()) out.data_ultima_stampa = ggmmaaaa_a_data(chiave_a_ggmmaaaa(p.testo));
   }
-  if (leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("paggiorn"), p) == vmx::OK) {
+  // No sheet marker yet (no run numbered its sheets) leaves the sheet as
+  // the window has it; one that cannot be read is told, and left so too.
+  const Ricerca pagina = cerca(han_pr, 0, QStringLiteral("paggiorn"), p);
+  if (pagina.letta(OP_LETTURA, 4, 775) && pagina.trovato()) {
     out.pagina_letta = true;
     out.pagina = p.valore;
   }

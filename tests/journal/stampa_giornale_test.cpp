@@ -419,6 +419,40 @@ TEST_F(GiornaleContabilita, NumerazioneMemorizzataERiletta) {
   EXPECT_EQ(ui_.beeps, 0);
 }
 
+// The sheet marker missing (no run numbered its sheets) and the same marker
+// that cannot be read both leave the window's sheet as it is; only the
+// failure is told, and the line number read before it stands.
+TEST_F(GiornaleContabilita, SegnalibroDelFoglioAssenteOIllegibile) {
+  struct Caso {
+    const char* nome;
+    vmx::Status guasto;  // of the sheet marker's read; OK: the marker is gone
+  };
+  for (const Caso& c : {Caso{"assente", vmx::OK}, Caso{"disco", vmx::DISCO}, Caso{"occupato", vmx::OCCUPATO}}) {
+    SCOPED_TRACE(c.nome);
+    imposta_contatore(QStringLiteral("giornale"), 10, QStringLiteral("20230131"));
+    imposta_contatore(QStringLiteral("paggiorn"), 2);
+    if (c.guasto == vmx::OK)
+      ASSERT_EQ(vmx::VmxDelete(han_pr, QStringLiteral("paggiorn")), vmx::OK);
+    else
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QString(), c.guasto, 1);  // the line marker reads
+    ui_.mostrati.clear();
+    ui_.beeps = 0;
+    const SegnalibriGiornale g = leggi_segnalibri_giornale();
+    vmx::nessun_guasto();
+    EXPECT_EQ(g.numero, 10);
+    EXPECT_EQ(g.data_ultima_stampa, "31/01/2023");
+    EXPECT_FALSE(g.pagina_letta);
+    if (c.guasto == vmx::OK) {
+      EXPECT_EQ(ui_.beeps, 0);
+      EXPECT_TRUE(ui_.mostrati.empty());
+    } else {
+      EXPECT_EQ(ui_.beeps, 1);
+      ASSERT_FALSE(ui_.mostrati.empty());
+      EXPECT_TRUE(ui_.mostrati.back().testo.contains(QStringLiteral("Errore:  ") + QString::number(c.guasto)));
+    }
+  }
+}
+
 TEST_F(GiornaleContabilita, UnaScritturaFallitaNonMemorizzaNulla) {
   imposta_contatore(QStringLiteral("giornale"), 10, QStringLiteral("20230131"));
   imposta_contatore(QStringLiteral("paggiorn"), 2);
