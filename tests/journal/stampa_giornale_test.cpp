@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 #include <ostream>
 
 #include "ambiente_giornale.h"
@@ -232,6 +233,29 @@ TEST_F(StampaGiornale, RegistrazioneContinuataNonRiapreLaRegola) {
   ASSERT_EQ(pagine.size(), 2u);
   EXPECT_EQ(pagine[0].size(), 12);  // heading, rule, two blocks, closing rule
   EXPECT_EQ(testo(pagine[1].mid(0, 7)), testo(testata_prima_nota(2) + QStringList{"10/03/2023     12 01/03/2023      "}));
+}
+
+// The rows of one registration that differ in their document number, date
+// or protocol each print their own first line, also when a later row comes
+// back to an earlier row's.
+TEST_F(StampaGiornale, RigheDiUnaRegistrazioneConDocumentiDiversi) {
+  const std::initializer_list<Riga> righe = {
+      {"00000001", "20230310", "7", "00100", 1, 0, "Uno"},
+      {"00000002", "20230310", "7", "00101", 0, 1, "Uno", "mg", "000013"},
+      {"00000003", "20230310", "7", "00100", 2, 0, "Uno", "mg", "000013", "20230302"},
+      {"00000004", "20230310", "7", "00101", 0, 2, "Uno", "mg", "000013", "20230302", "00005"},
+      {"00000005", "20230310", "7", "00100", 3, 0, "Uno"},
+      {"00000006", "20230311", "7", "00101", 0, 3, "Uno"},
+  };
+  scrivi_righe(righe);
+  QStringList attese, stampate;
+  for (const Riga& r : righe) attese << blocco_riga_giornale(movimento(r), QString())[0];
+  for (const QStringList& pagina : prima_nota({.dal = "20230310", .al = "20230311"}))
+    for (const QString& riga : pagina)
+      if (riga.startsWith(QStringLiteral("10/03/2023")) || riga.startsWith(QStringLiteral("11/03/2023")))
+        stampate << riga;
+  EXPECT_EQ(testo(stampate), testo(attese));
+  EXPECT_EQ(QSet<QString>(attese.begin(), attese.end()).size(), 5);  // the rows' first lines differ
 }
 
 TEST_F(StampaGiornale, ControlloDalNumeroConNumeroRigaEAnniPrecedentiEsclusi) {
