@@ -32,8 +32,17 @@
 // peak memory is its own. For profiles, --solo PRINT --cartella DIR runs one
 // print in this process (write the year first), e.g.
 //   valgrind --tool=callgrind build/bench/bench_libro_giornale --solo libro_diretto --cartella DIR
+//
+// Against another build of this program (an older commit's, say):
+//   bench_libro_giornale --contro OTHER [--stampe LIST] [--giri R] [--cartella DIR]
+// runs each print of LIST (libro_diretto by default) in this build and in
+// OTHER in turn, R times (5 by default), each in a process of its own on the
+// same year, and prints for each print the ratio this/OTHER of the wall and
+// CPU times pair by pair: median, smallest, largest. Pin it to the same cores
+// (taskset) on a shared machine.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -143,6 +152,71 @@ int esegui_ledger(const QString& cartella, int righe) {
   return ok ? 0 : 1;
 }
 
+// One run of `programma --solo NOME --cartella DIR`, its output dropped:
+// wall and CPU seconds (wait4). False when it did not end well.
+bool tempi_processo(const QString& programma, const QString& nome, const QString& cartella, double& wall,
+                    double& cpu) {
+  const QByteArray prog = QFile::encodeName(programma), n = nome.toUtf8(), c = QFile::encodeName(cartella);
+  QElapsedTimer orologio;
+  orologio.start();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open("/dev/null", O_WRONLY);
+    if (fd >= 0) dup2(fd, 1);
+    execl(prog.constData(), prog.constData(), "--solo", n.constData(), "--cartella", c.constData(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int stato = 0;
+  rusage u{};
+  if (pid < 0 || wait4(pid, &stato, 0, &u) != pid) return false;
+  wall = orologio.nsecsElapsed() / 1e9;
+  auto t = [](const timeval& v) { return v.tv_sec + v.tv_usec / 1e6; };
+  cpu = t(u.ru_utime) + t(u.ru_stime);
+  return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
+
+// The prints of `nomi` in this build and in `altro` in turn, `giri` pairs.
+int confronta(const QString& altro, const QStringList& nomi, const QString& cartella, int giri) {
+  const QString questo = QCoreApplication::applicationFilePath();
+  auto riassunto = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    const double mediana = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return QStringLiteral("median %1  min %2  max %3")
+        .arg(mediana, 0, 'f', 3)
+        .arg(v.front(), 0, 'f', 3)
+        .arg(v.back(), 0, 'f', 3);
+  };
+  int esito = 0;
+  for (const QString& nome : nomi) {
+    double w = 0, c = 0;
+    // one run of each first, not counted: the year's file in the page cache
+    if (!tempi_processo(questo, nome, cartella, w, c) || !tempi_processo(altro, nome, cartella, w, c)) {
+      std::fprintf(stderr, "%s: a run failed\n", qPrintable(nome));
+      esito = 1;
+      continue;
+    }
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < giri; ++i) {
+      double wa = 0, ca = 0, wb = 0, cb = 0;
+      if (!tempi_processo(questo, nome, cartella, wa, ca) || !tempi_processo(altro, nome, cartella, wb, cb)) {
+        esito = 1;
+        break;
+      }
+      wall.push_back(wa / wb);
+      cpu.push_back(ca / cb);
+      std::printf("%-22s pair %2d  this %7.2f s (CPU %7.2f)  other %7.2f s (CPU %7.2f)\n", qPrintable(nome), i + 1,
+                  wa, ca, wb, cb);
+      std::fflush(stdout);
+    }
+    if (wall.empty()) continue;
+    std::printf("# %-22s this/other over %zu pairs: wall %s; CPU %s\n", qPrintable(nome), wall.size(),
+                qPrintable(riassunto(wall)), qPrintable(riassunto(cpu)));
+  }
+  return esito;
+}
+
 int esegui_stampa(const QString& nome, const QString& cartella, int righe) {
   if (nome == QLatin1String("ledger_print")) return esegui_ledger(cartella, righe);
   const auto it = stampe().find(nome);
@@ -210,8 +284,8 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
   int righe = 500000;
-  QString cartella, solo, elenco;
-  int giri = 1;
+  QString cartella, solo, elenco, contro;
+  int giri = 0;
   const QStringList a = app.arguments();
   for (int i = 1; i + 1 < a.size(); i += 2) {
     if (a[i] == QLatin1String("--righe")) righe = a[i + 1].toInt();
@@ -219,6 +293,7 @@ int main(int argc, char** argv) {
     else if (a[i] == QLatin1String("--solo")) solo = a[i + 1];
     else if (a[i] == QLatin1String("--stampe")) elenco = a[i + 1];
     else if (a[i] == QLatin1String("--giri")) giri = std::max(1, a[i + 1].toInt());
+    else if (a[i] == QLatin1String("--contro")) contro = a[i + 1];
   }
   if (!solo.isEmpty()) return esegui_stampa(solo, cartella, righe);
 
@@ -244,6 +319,10 @@ int main(int argc, char** argv) {
   vmx::chiudi_tutto();
   std::fflush(stdout);
   QStringList nomi = elenco.isEmpty() ? QStringList{} : elenco.split(QLatin1Char(','));
+  if (!contro.isEmpty())
+    return confronta(contro, nomi.isEmpty() ? QStringList{QStringLiteral("libro_diretto")} : nomi, cartella,
+                     giri > 0 ? giri : 5);
+  giri = std::max(giri, 1);
   if (nomi.isEmpty()) {
     for (const auto& [nome, s] : stampe()) nomi << nome;
     nomi << QStringLiteral("ledger_print");

@@ -16,6 +16,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "platform/print/report.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/registrazione.h"
@@ -83,6 +84,44 @@ vmx::Status percorri_giornale(int chiave, const QString& da, NomiConti& nomi, in
   return nomi.guasto();
 }
 
+// The two lines of a journal row as blocco_riga_giornale gives them.
+QString prima_riga_giornale(const RecMovContabili& r) {
+  const double protocollo = valore_testo(r.protocollo);
+  return data_stampa(r.data_registrazione).leftJustified(10) +
+         stampa::a_destra(numero_a_testo(valore_testo(r.numero_documento)), 7) + QLatin1Char(' ') +
+         data_stampa(r.data_documento).leftJustified(10) +
+         (protocollo == 0 ? blanchi(6) : stampa::a_destra(numero_a_testo(protocollo), 6));
+}
+
+QString seconda_riga_giornale(const RecMovContabili& r, const QString& nome_conto) {
+  return blanchi(2) + r.descrizione.leftJustified(37) + nome_conto.leftJustified(30) + importo_riga(r.dare) +
+         importo_riga(r.avere);
+}
+
+// The first line of a journal row depends only on its registration's dates,
+// document number and protocol, which the rows of one registration share:
+// a print makes it once for each run of rows that share them.
+class PrimaRigaGiornale {
+ public:
+  const QString& operator()(const RecMovContabili& r) {
+    if (!fatta_ || r.data_registrazione != data_registrazione_ || r.numero_documento != numero_documento_ ||
+        r.data_documento != data_documento_ || r.protocollo != protocollo_) {
+      data_registrazione_ = r.data_registrazione;
+      numero_documento_ = r.numero_documento;
+      data_documento_ = r.data_documento;
+      protocollo_ = r.protocollo;
+      riga_ = prima_riga_giornale(r);
+      fatta_ = true;
+    }
+    return riga_;
+  }
+
+ private:
+  bool fatta_ = false;
+  QString data_registrazione_, numero_documento_, data_documento_, protocollo_;
+  QString riga_;
+};
+
 // The layout shared by the journal prints on one report: the heading block
 // comes from the print (it gets the report's page count, 1 on the first page),
 // the body is one call per journal row.
@@ -102,9 +141,8 @@ class LayoutGiornale {
       r_.riga(regola_giornale());
       ultima_registrazione_ = m.numero_registrazione;
     }
-    const QStringList blocco = blocco_riga_giornale(m, nome);
-    r_.riga(prefisso + blocco[0]);
-    r_.riga(blocco[1]);
+    r_.riga(prefisso.isEmpty() ? prima_riga_(m) : prefisso + prima_riga_(m));
+    r_.riga(seconda_riga_giornale(m, nome));
     r_.controlla_pagina();
   }
 
@@ -114,6 +152,7 @@ class LayoutGiornale {
 
  private:
   stampa::Report r_;
+  PrimaRigaGiornale prima_riga_;
   QString ultima_registrazione_ = QStringLiteral("0");
 };
 
@@ -141,17 +180,13 @@ const QString COLONNE_RIGA = QStringLiteral(
 
 }  // namespace
 
-QString regola_giornale() { return QString(99, QLatin1Char('-')); }
+QString regola_giornale() {
+  static const QString regola(99, QLatin1Char('-'));
+  return regola;
+}
 
 QStringList blocco_riga_giornale(const RecMovContabili& r, const QString& nome_conto) {
-  const double protocollo = valore_testo(r.protocollo);
-  const QString prima = data_stampa(r.data_registrazione).leftJustified(10) +
-                        stampa::a_destra(numero_a_testo(valore_testo(r.numero_documento)), 7) + QLatin1Char(' ') +
-                        data_stampa(r.data_documento).leftJustified(10) +
-                        (protocollo == 0 ? blanchi(6) : stampa::a_destra(numero_a_testo(protocollo), 6));
-  const QString seconda = blanchi(2) + r.descrizione.leftJustified(37) + nome_conto.leftJustified(30) +
-                          importo_riga(r.dare) + importo_riga(r.avere);
-  return {prima, seconda};
+  return {prima_riga_giornale(r), seconda_riga_giornale(r, nome_conto)};
 }
 
 bool stampa_prima_nota(const OpzioniPrimaNota& o, stampa::Superficie& s) {
@@ -232,6 +267,16 @@ QString riga_azienda_giornale(const OpzioniGiornaleContabilita& o, int32_t fogli
   return nome.leftJustified(94) + numero_a_testo(foglio);
 }
 
+// The book's line number and the blank after it: seven digits, as the
+// pattern "0000000" writes them, which a number in that range needs no
+// pattern for.
+QString numero_riga_libro(int32_t numero) {
+  QString t = numero >= 0 && numero <= 9999999 ? QString::number(numero).rightJustified(7, QLatin1Char('0'))
+                                               : formatta(numero, QStringLiteral("0000000"));
+  t += QLatin1Char(' ');
+  return t;
+}
+
 }  // namespace
 
 EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContabilita& o, stampa::Superficie& s) {
@@ -264,7 +309,7 @@ EsitoGiornaleContabilita stampa_giornale_contabilita(const OpzioniGiornaleContab
     if (m.data_registrazione < o.dal) return true;
     const QString nome = nome_conto(m.codice_conto);
     ++numero;
-    l.riga(m, nome, formatta(numero, QStringLiteral("0000000")) + QLatin1Char(' '));
+    l.riga(m, nome, numero_riga_libro(numero));
     return true;
   });
   if (st != vmx::OK) {
@@ -292,7 +337,10 @@ SegnalibriGiornale leggi_segnalibri_giornale() {
     out.numero = p.valore;
     if (!p.testo.isEmpty()) out.data_ultima_stampa = ggmmaaaa_a_data(chiave_a_ggmmaaaa(p.testo));
   }
-  if (leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("paggiorn"), p) == vmx::OK) {
+  // No sheet marker yet (no run numbered its sheets) leaves the sheet as
+  // the window has it; one that cannot be read is told, and left so too.
+  const Ricerca pagina = cerca(han_pr, 0, QStringLiteral("paggiorn"), p);
+  if (pagina.letta(OP_LETTURA, 4, 775) && pagina.trovato()) {
     out.pagina_letta = true;
     out.pagina = p.valore;
   }

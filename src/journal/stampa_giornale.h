@@ -107,7 +107,8 @@ struct EsitoGiornaleContabilita {
 // "dd/mm/yyyy" ("00/00/0000" when none was made), the number of its last line
 // and, when "paggiorn" could be read, the number of its last sheet. A failed
 // read of "giornale" is reported (read, archive 4, position 775) and gives 0;
-// one of "paggiorn" only leaves `pagina_letta` false.
+// one of "paggiorn" is reported too (same place) and, as a missing one,
+// leaves `pagina_letta` false.
 struct SegnalibriGiornale {
   QString data_ultima_stampa = QStringLiteral("00/00/0000");
   int32_t numero = 0;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 #include <ostream>
 
 #include "ambiente_giornale.h"
@@ -234,6 +235,29 @@ TEST_F(StampaGiornale, RegistrazioneContinuataNonRiapreLaRegola) {
   EXPECT_EQ(testo(pagine[1].mid(0, 7)), testo(testata_prima_nota(2) + QStringList{"10/03/2023     12 01/03/2023      "}));
 }
 
+// The rows of one registration that differ in their document number, date
+// or protocol each print their own first line, also when a later row comes
+// back to an earlier row's.
+TEST_F(StampaGiornale, RigheDiUnaRegistrazioneConDocumentiDiversi) {
+  const std::initializer_list<Riga> righe = {
+      {"00000001", "20230310", "7", "00100", 1, 0, "Uno"},
+      {"00000002", "20230310", "7", "00101", 0, 1, "Uno", "mg", "000013"},
+      {"00000003", "20230310", "7", "00100", 2, 0, "Uno", "mg", "000013", "20230302"},
+      {"00000004", "20230310", "7", "00101", 0, 2, "Uno", "mg", "000013", "20230302", "00005"},
+      {"00000005", "20230310", "7", "00100", 3, 0, "Uno"},
+      {"00000006", "20230311", "7", "00101", 0, 3, "Uno"},
+  };
+  scrivi_righe(righe);
+  QStringList attese, stampate;
+  for (const Riga& r : righe) attese << blocco_riga_giornale(movimento(r), QString())[0];
+  for (const QStringList& pagina : prima_nota({.dal = "20230310", .al = "20230311"}))
+    for (const QString& riga : pagina)
+      if (riga.startsWith(QStringLiteral("10/03/2023")) || riga.startsWith(QStringLiteral("11/03/2023")))
+        stampate << riga;
+  EXPECT_EQ(testo(stampate), testo(attese));
+  EXPECT_EQ(QSet<QString>(attese.begin(), attese.end()).size(), 5);  // the rows' first lines differ
+}
+
 TEST_F(StampaGiornale, ControlloDalNumeroConNumeroRigaEAnniPrecedentiEsclusi) {
   giornale();
   scrivi_righe({{"00000008", "20221231", "9", "00100", 7, 0, "Anno prima"},
@@ -417,6 +441,40 @@ TEST_F(GiornaleContabilita, NumerazioneMemorizzataERiletta) {
   EXPECT_EQ(g.numero, 50);
   EXPECT_EQ(g.pagina, 7);
   EXPECT_EQ(ui_.beeps, 0);
+}
+
+// The sheet marker missing (no run numbered its sheets) and the same marker
+// that cannot be read both leave the window's sheet as it is; only the
+// failure is told, and the line number read before it stands.
+TEST_F(GiornaleContabilita, SegnalibroDelFoglioAssenteOIllegibile) {
+  struct Caso {
+    const char* nome;
+    vmx::Status guasto;  // of the sheet marker's read; OK: the marker is gone
+  };
+  for (const Caso& c : {Caso{"assente", vmx::OK}, Caso{"disco", vmx::DISCO}, Caso{"occupato", vmx::OCCUPATO}}) {
+    SCOPED_TRACE(c.nome);
+    imposta_contatore(QStringLiteral("giornale"), 10, QStringLiteral("20230131"));
+    imposta_contatore(QStringLiteral("paggiorn"), 2);
+    if (c.guasto == vmx::OK)
+      ASSERT_EQ(vmx::VmxDelete(han_pr, QStringLiteral("paggiorn")), vmx::OK);
+    else
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QString(), c.guasto, 1);  // the line marker reads
+    ui_.mostrati.clear();
+    ui_.beeps = 0;
+    const SegnalibriGiornale g = leggi_segnalibri_giornale();
+    vmx::nessun_guasto();
+    EXPECT_EQ(g.numero, 10);
+    EXPECT_EQ(g.data_ultima_stampa, "31/01/2023");
+    EXPECT_FALSE(g.pagina_letta);
+    if (c.guasto == vmx::OK) {
+      EXPECT_EQ(ui_.beeps, 0);
+      EXPECT_TRUE(ui_.mostrati.empty());
+    } else {
+      EXPECT_EQ(ui_.beeps, 1);
+      ASSERT_FALSE(ui_.mostrati.empty());
+      EXPECT_TRUE(ui_.mostrati.back().testo.contains(QStringLiteral("Errore:  ") + QString::number(c.guasto)));
+    }
+  }
 }
 
 TEST_F(GiornaleContabilita, UnaScritturaFallitaNonMemorizzaNulla) {
