@@ -336,11 +336,15 @@ SegnalibriGiornale leggi_segnalibri_giornale() {
   if (esito_archivio(st, OP_LETTURA, 4, 775)) {
     out.numero = p.valore;
     if (!p.testo.isEmpty()) out.data_ultima_stampa = ggmmaaaa_a_data(chiave_a_ggmmaaaa(p.testo));
+  } else if (st != vmx::NON_TROVATO && st != vmx::FINE) {
+    out.letti = false;
   }
   // No sheet marker yet (no run numbered its sheets) leaves the sheet as
   // the window has it; one that cannot be read is told, and left so too.
   const Ricerca pagina = cerca(han_pr, 0, QStringLiteral("paggiorn"), p);
-  if (pagina.letta(OP_LETTURA, 4, 775) && pagina.trovato()) {
+  if (!pagina.letta(OP_LETTURA, 4, 775)) {
+    out.letti = false;
+  } else if (pagina.trovato()) {
     out.pagina_letta = true;
     out.pagina = p.valore;
   }

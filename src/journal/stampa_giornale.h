@@ -108,12 +108,15 @@ struct EsitoGiornaleContabilita {
 // and, when "paggiorn" could be read, the number of its last sheet. A failed
 // read of "giornale" is reported (read, archive 4, position 775) and gives 0;
 // one of "paggiorn" is reported too (same place) and, as a missing one,
-// leaves `pagina_letta` false.
+// leaves `pagina_letta` false. Either failure leaves `letti` false: the
+// numbering shown is then not the stored one, and no final run may store
+// over it.
 struct SegnalibriGiornale {
   QString data_ultima_stampa = QStringLiteral("00/00/0000");
   int32_t numero = 0;
   bool pagina_letta = false;
   int32_t pagina = 0;
+  bool letti = true;
 };
 SegnalibriGiornale leggi_segnalibri_giornale();
 

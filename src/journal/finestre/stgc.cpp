@@ -133,12 +133,20 @@ void STGC::numera_fogli(bool attiva) {
 // its marker cannot be read).
 void STGC::carica_segnalibri() {
   const SegnalibriGiornale s = leggi_segnalibri_giornale();
+  segnalibri_letti_ = s.letti;
   Label4->setText(s.data_ultima_stampa);
   text3->setText(QString::number(static_cast<qint64>(s.numero) + 1));
   if (s.pagina_letta) text10->setText(QString::number(static_cast<qint64>(s.pagina) + 1));
 }
 
 void STGC::command1_click() {
+  // A final run numbers on from the stored numbering: while its markers
+  // could not be read (told then), they are read again first, and a run
+  // that still cannot read them prints and stores nothing (told again).
+  if (Check1->isChecked() && !segnalibri_letti_) {
+    carica_segnalibri();
+    if (!segnalibri_letti_) return;
+  }
   OpzioniGiornaleContabilita o;
   if (!periodo_valido(periodo_, o.dal, o.al)) return;
   if (Check4->isChecked() && intero(text10) == 0) {

@@ -43,6 +43,8 @@ class STGC : public QWidget {
   void crea_scelte();
   void crea_comandi();
   void carica_segnalibri();
+  // Whether the numbering shown is the stored one (its markers were read).
+  bool segnalibri_letti_ = false;
   void numera_fogli(bool attiva);
   void command1_click();
 

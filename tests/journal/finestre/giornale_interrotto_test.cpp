@@ -165,5 +165,49 @@ TEST_F(GiornaleInterrotto, ADamagedPageOfTheJournalStopsTheBookAndStoresNothing)
   EXPECT_TRUE(tutti.contains(QStringLiteral("Operazione: lettura dati\rArchivio: mov. contabili"))) << tutti.toStdString();
 }
 
+// The stored numbering that cannot be read as the window opens (the line
+// marker or the sheet marker, a disk error or a busy database) is told, and
+// a final run then reads it again first: while it still cannot, nothing is
+// printed and the markers stay as they were; once it can, the run numbers
+// on from them and stores the new numbering.
+TEST_F(GiornaleInterrotto, AFinalRunNeverNumbersOverMarkersItCouldNotRead) {
+  for (int dopo : {0, 1}) {
+    for (vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE("marker " + std::to_string(dopo) + ", status " + std::to_string(stato));
+      imposta_contatore(QStringLiteral("giornale"), 40, QStringLiteral("20230228"));
+      imposta_contatore(QStringLiteral("paggiorn"), 4);
+      vmx::guasto_simulato("VmxGet", QStringLiteral("pr"), stato, dopo);
+      finestra = new STGC;
+      finestra->show();
+      finestra->text1->setText(QStringLiteral("01/03/2023"));
+      finestra->Text2->setText(QStringLiteral("31/03/2023"));
+      finestra->Check4->click();
+      finestra->Check1->click();
+      auto* stampa = finestra->findChild<QPushButton*>(QStringLiteral("command1"));
+      msg.mostrati.clear();
+      vmx::guasto_simulato("VmxGet", QStringLiteral("pr"), stato, dopo);
+      stampa->click();
+      vmx::nessun_guasto();
+      int riportati = 0;
+      for (const MessaggioMostrato& m : msg.mostrati)
+        riportati += m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
+      EXPECT_EQ(riportati, 1) << "the failure told once";
+      EXPECT_TRUE(stampante.registro.pagine.empty());
+      EXPECT_EQ(segnalibro("giornale"), std::pair(40, QStringLiteral("20230228")));
+      EXPECT_EQ(segnalibro("paggiorn").first, 4);
+
+      msg.mostrati.clear();
+      stampa->click();
+      EXPECT_FALSE(detto_interrotta());
+      EXPECT_FALSE(stampante.registro.pagine.empty());
+      EXPECT_EQ(segnalibro("giornale"), std::pair(40 + RIGHE_GIORNALE, QStringLiteral("20230331")));
+      EXPECT_EQ(finestra->text3->text(), QString::number(41 + RIGHE_GIORNALE));
+      delete finestra;
+      finestra = nullptr;
+      stampante.registro.pagine.clear();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvo::test
