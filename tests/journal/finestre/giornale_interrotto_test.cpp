@@ -62,8 +62,9 @@ class GiornaleInterrotto : public ArchiviGiornale {
     ArchiviGiornale::TearDown();
   }
 
-  // The final run of March with numbered sheets, straight to the printer.
-  void stampa_definitiva() {
+  // The window set for the final run of March with numbered sheets,
+  // straight to the printer; answers its print button.
+  QPushButton* prepara_definitiva() {
     finestra = new STGC;
     finestra->show();
     finestra->text1->setText(QStringLiteral("01/03/2023"));
@@ -71,8 +72,9 @@ class GiornaleInterrotto : public ArchiviGiornale {
     finestra->Check4->click();
     finestra->Check1->click();
     msg.mostrati.clear();
-    finestra->findChild<QPushButton*>(QStringLiteral("command1"))->click();
+    return finestra->findChild<QPushButton*>(QStringLiteral("command1"));
   }
+  void stampa_definitiva() { prepara_definitiva()->click(); }
   static std::pair<int32_t, QString> segnalibro(const char* chiave) {
     RecProgressivo p;
     EXPECT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, QLatin1String(chiave), p), vmx::OK);
@@ -177,14 +179,7 @@ TEST_F(GiornaleInterrotto, AFinalRunNeverNumbersOverMarkersItCouldNotRead) {
       imposta_contatore(QStringLiteral("giornale"), 40, QStringLiteral("20230228"));
       imposta_contatore(QStringLiteral("paggiorn"), 4);
       vmx::guasto_simulato("VmxGet", QStringLiteral("pr"), stato, dopo);
-      finestra = new STGC;
-      finestra->show();
-      finestra->text1->setText(QStringLiteral("01/03/2023"));
-      finestra->Text2->setText(QStringLiteral("31/03/2023"));
-      finestra->Check4->click();
-      finestra->Check1->click();
-      auto* stampa = finestra->findChild<QPushButton*>(QStringLiteral("command1"));
-      msg.mostrati.clear();
+      QPushButton* stampa = prepara_definitiva();
       vmx::guasto_simulato("VmxGet", QStringLiteral("pr"), stato, dopo);
       stampa->click();
       vmx::nessun_guasto();
