@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,10 @@ bool confronto_con_ok(const std::string& s, size_t i) {
   return s.compare(i, 2, "OK") == 0 && (i + 2 >= s.size() || !carattere_nome(s[i + 2]));
 }
 
-// Before `i` ("x = leggi(" or "vmx::Status x = leggi("): the name the status
-// is put into, or empty.
+// Before `i`, where the call begins ("x = leggi(", "vmx::Status x =
+// vmx::VmxGet("): the name the status is put into, or empty.
 std::string variabile_assegnata(const std::string& s, size_t i) {
   size_t p = i;
-  while (p > 0 && (s[p - 1] == ' ' || s[p - 1] == '\t' || s[p - 1] == '\n')) --p;
-  if (p < 5 && false) return {};
-  if (p >= 5 && s.compare(p - 5, 5, "vmx::") == 0) p -= 5;
   while (p > 0 && (s[p - 1] == ' ' || s[p - 1] == '\t' || s[p - 1] == '\n')) --p;
   if (p == 0 || s[p - 1] != '=' || (p >= 2 && (s[p - 2] == '=' || s[p - 2] == '!' || s[p - 2] == '<' || s[p - 2] == '>')))
     return {};
