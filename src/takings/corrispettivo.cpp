@@ -488,6 +488,11 @@ bool carica_corrispettivo(const QString& numero, CorrispettivoRegistrato& out, b
   if (letta) *letta = true;
   if (numero.isEmpty()) return false;
   const auto righe = leggi_righe_registrazione(numero, 510);
+  // Lines that could not be read are told there, and are not "no entry".
+  if (righe.empty() && stato_archivio != vmx::NON_TROVATO) {
+    if (letta) *letta = false;
+    return false;
+  }
   if (righe.empty() || righe.front().tipo_movimento != QLatin1String("co")) return false;
   const RecMovContabili& testa = righe.front();
   out.numero = numero;

@@ -156,6 +156,13 @@ TEST_F(RevisioneCorrispettivo, AReadThatFailsOpensNothingAndDeletesNothing) {
     EXPECT_TRUE(v.numero.isEmpty());
     EXPECT_FALSE(msg.mostrati.empty());
 
+    // Its journal lines: told as a failure, never as an entry not there.
+    letta = true;
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("mc"), guasto);
+    EXPECT_FALSE(corrispettivi::carica_corrispettivo(QStringLiteral("1"), v, &letta));
+    vmx::nessun_guasto();
+    EXPECT_FALSE(letta);
+
     ASSERT_TRUE(corrispettivi::carica_corrispettivo(QStringLiteral("1"), v));
     msg.rispondi(RISPOSTA_SI);
     vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("ic"), guasto, 1);
