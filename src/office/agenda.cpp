@@ -43,6 +43,12 @@ void apri_agenda() { apri_archivio(ARCHIVIO_AGENDA, nome_agenda(), han_gg, 1291)
 void chiudi_agenda() { chiudi_archivio(ARCHIVIO_AGENDA, han_gg, 1293); }
 
 Ricerca leggi_nota(int seriale, RecAgenda& r) {
+  // An agenda that would not open was told there: no note is read, nor told
+  // again at each day.
+  if (han_gg == 0) {
+    r = RecAgenda{};
+    return Ricerca(vmx::HANDLE_ERRATO);
+  }
   const Ricerca letta = tarvo::cerca(han_gg, 0, chiave_giorno(seriale), r);
   (void)letta.letta(OP_LETTURA, ARCHIVIO_AGENDA, 1295);  // a failure is told here; the caller asks fallita()
   return letta;

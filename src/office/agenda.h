@@ -38,7 +38,8 @@ void chiudi_agenda();
 
 // The note of a day (exact find) into `r`, emptied unless found. A failed
 // read is reported (operation 5, archive 21, position 1295) and answered as
-// failed, never as a day with no note. Writes nothing.
+// failed, never as a day with no note; with the agenda not open (its open
+// told why) it is answered as failed and told no more. Writes nothing.
 [[nodiscard]] Ricerca leggi_nota(int seriale, RecAgenda& r);
 
 // Stores the note of a day whole (add or replace): a note with text always;

@@ -209,6 +209,31 @@ TEST_F(FinestraAgenda, ADayNotReadIsNeverStoredOver) {
   }
 }
 
+// An agenda that would not open is told once, at its open: no day is read,
+// none is told again as it is picked, and nothing can be typed.
+TEST_F(FinestraAgenda, AnAgendaNotOpenedIsToldOnceAndStaysReadOnly) {
+  w->close();
+  w.reset();
+  ASSERT_EQ(han_gg, 0);
+  msg.mostrati.clear();
+  vmx::guasto_simulato("VmxOpen", "gg", vmx::DISCO);
+  w = std::make_unique<AGENDA>();
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  calendario = w->findChild<QCalendarWidget*>("CSCalendar1");
+  editor = w->findChild<EditorNote*>("RichTextBox1");
+  calendario->setSelectedDate(QDate(2026, 6, 16));
+  calendario->setSelectedDate(QDate(2026, 6, 17));
+  int aperture = 0, letture = 0;
+  for (const auto& m : msg.mostrati) {
+    aperture += m.testo.contains("Posizione:  1291") ? 1 : 0;
+    letture += m.testo.contains("Posizione:  1295") ? 1 : 0;
+  }
+  EXPECT_EQ(aperture, 1);
+  EXPECT_EQ(letture, 0);
+  EXPECT_TRUE(editor->isReadOnly());
+}
+
 TEST_F(FinestraAgenda, SearchMovesToTheHitAndSaysWhenThereIsNone) {
   scrivi("niente");
   calendario->setSelectedDate(QDate(2026, 6, 20));
