@@ -304,8 +304,8 @@ CampoRiga controlla_manuale(const RigaManuale& r, bool sola_sospesa) {
     return rifiuta(CampoRiga::text4, "Non è stata inserito il protocollo");
   if (r.codice_iva.isEmpty()) return rifiuta(CampoRiga::text7, "Non è stata inserito il codice iva");
   RecCodiceIva codice;
-  const Ricerca letto = cerca(han_civa, 1, r.codice_iva, codice);
-  if (!letto.letta(OP_LETTURA, 9, 3740)) return CampoRiga::text7;  // told: its beep is the one
+  const Ricerca letto = cerca_codice_iva(r.codice_iva, codice);
+  if (letto.fallita()) return CampoRiga::text7;  // told: its beep is the one
   if (letto.assente()) return rifiuta(CampoRiga::text7);
   return CampoRiga::Nessuno;
 }
@@ -314,7 +314,7 @@ CampoRiga controlla_manuale(const RigaManuale& r, bool sola_sospesa) {
 // alone) in one registration with its counters; see registra_riga_manuale.
 bool registra_manuale(const RigaManuale& r, bool sola_sospesa) {
   RecCodiceIva codice;
-  if (!cerca_codice_iva(r.codice_iva, codice)) return false;
+  if (!cerca_codice_iva(r.codice_iva, codice).trovato()) return false;
   // Whatever the caller checked, no impossible date reaches a register.
   if (!data_registrazione_valida(r) || !data_documento_valida(r)) return false;
   const bool riga = !sola_sospesa;
@@ -350,13 +350,13 @@ double iva_manuale(double imponibile, double aliquota) {
   return Valuta::da_unita(static_cast<int64_t>(centesimi * 100)).a_double();
 }
 
-bool cerca_codice_iva(const QString& codice, RecCodiceIva& out) {
-  if (codice.isEmpty()) return false;
+Ricerca cerca_codice_iva(const QString& codice, RecCodiceIva& out) {
+  if (codice.isEmpty()) return Ricerca(vmx::NON_TROVATO);
   const int16_t st = stato_archivio;
   const Ricerca r = cerca(han_civa, 1, codice, out);
-  if (!r.letta(OP_LETTURA, 9, 3740)) return false;  // told, never taken for a code not there
+  if (!r.letta(OP_LETTURA, 9, 3740)) return r;  // told, never taken for a code not there
   stato_archivio = st;
-  return r.trovato();
+  return r;
 }
 
 bool parte_del_registro(RegistroManuale registro, const QString& nome, QString* codice) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 
 namespace tarvo::iva {
 
@@ -39,10 +40,9 @@ enum class CampoRiga { Nessuno, text1, Text2, text3, text4, text5, text6, text7,
 double iva_manuale(double imponibile, double aliquota);
 
 // Finds `codice` exactly as typed through key 1 of the VAT code table
-// (han_civa, open). True and the slot in `out` when found. A code not there
-// reports nothing; a read that fails is told (read, archive 9) and answers
-// false.
-[[nodiscard]] bool cerca_codice_iva(const QString& codice, RecCodiceIva& out);
+// (han_civa, open): the slot in `out` when found. An empty code or one not
+// there reports nothing; a read that fails is told (read, archive 9, 3740).
+[[nodiscard]] Ricerca cerca_codice_iva(const QString& codice, RecCodiceIva& out);
 
 // True when `nome` names an account of the kind the register needs (customer
 // "c" for sales; supplier "f" or agent "ag" for purchases); its code goes to

@@ -121,8 +121,9 @@ void EntrataIvaManuale::righe_importi(QGridLayout* g, int riga) {
   connect(static_cast<CampoTesto*>(text7), &CampoTesto::lasciato, this, [this] {
     if (text7->text().isEmpty()) return;
     RecCodiceIva codice;
-    if (!iva::cerca_codice_iva(text7->text(), codice)) {
-      messaggi().beep();
+    const Ricerca letto = iva::cerca_codice_iva(text7->text(), codice);
+    if (!letto.trovato()) {
+      if (letto.assente()) messaggi().beep();  // a failure was told, with its beep
       rimetti_focus(text7);
       return;
     }
@@ -170,7 +171,7 @@ bool EntrataIvaManuale::rifiutata(iva::CampoRiga campo) {
 
 void EntrataIvaManuale::ricalcola_iva() {
   RecCodiceIva codice;
-  if (iva_digitata_ || text7->text().isEmpty() || !iva::cerca_codice_iva(text7->text(), codice)) return;
+  if (iva_digitata_ || text7->text().isEmpty() || !iva::cerca_codice_iva(text7->text(), codice).trovato()) return;
   text8->imposta_valore(iva::iva_manuale(text6->valore(), codice.aliquota));
 }
 
