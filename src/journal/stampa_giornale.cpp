@@ -336,7 +336,7 @@ SegnalibriGiornale leggi_segnalibri_giornale() {
   if (esito_archivio(st, OP_LETTURA, 4, 775)) {
     out.numero = p.valore;
     if (!p.testo.isEmpty()) out.data_ultima_stampa = ggmmaaaa_a_data(chiave_a_ggmmaaaa(p.testo));
-  } else if (st != vmx::NON_TROVATO && st != vmx::FINE) {
+  } else if (Ricerca(st).fallita()) {
     out.letti = false;
   }
   // No sheet marker yet (no run numbered its sheets) leaves the sheet as
