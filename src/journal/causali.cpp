@@ -76,23 +76,25 @@ EsitoCausale controlla_causale(const QString& causale, const Causale& c) {
 
 }  // namespace
 
-bool leggi_causale(const QString& causale, Causale& c) {
+Ricerca cerca_causale(const QString& causale, Causale& c) {
   RecAutoPrimaNota r;
-  bool trovata = false;
+  Ricerca letta(vmx::SISTEMA);
   {
     CausaliAperte aperte;
     if (stato_archivio == vmx::OK) {  // a failed open is told by the open
-      const Ricerca letta = cerca(han_ax, 0, causale, r);
+      letta = cerca(han_ax, 0, causale, r);
       // A template that could not be read is told, never taken for none.
-      trovata = letta.letta(OP_LETTURA, ARCHIVIO_CAUSALI, 29774) && letta.trovato();
+      (void)letta.letta(OP_LETTURA, ARCHIVIO_CAUSALI, 29774);  // the answer is `letta` itself
     }
   }
-  if (!trovata) return false;
+  if (!letta.trovato()) return letta;
   c.descrizione = r.descrizione;
   for (int i = 0; i < RIGHE_CAUSALE; ++i)
     c.righe[i] = {r.sottoconto[i + 1], r.descrizione_aggiuntiva[i + 1], r.segno[i + 1]};
-  return true;
+  return letta;
 }
+
+bool leggi_causale(const QString& causale, Causale& c) { return cerca_causale(causale, c).trovato(); }
 
 QStringList elenco_causali() {
   QStringList out;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 
+#include "core/record/ricerca.h"
 #include "platform/recman/vmx.h"
 
 namespace tarvo {
@@ -30,6 +31,9 @@ struct Causale {
 // case as typed), opening and closing archive 10. False, `c` untouched,
 // when there is none, or when the read failed (told under archive 10).
 [[nodiscard]] bool leggi_causale(const QString& causale, Causale& c);
+// The same read with its three outcomes (a failed open of archive 10, told
+// by the open, is a failed read).
+[[nodiscard]] Ricerca cerca_causale(const QString& causale, Causale& c);
 
 // The causali of every stored template, in key order. Opens and closes
 // archive 10; a failed open gives an empty list (reported by the open), as

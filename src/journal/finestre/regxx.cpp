@@ -138,7 +138,9 @@ bool regxx::eventFilter(QObject* o, QEvent* e) {
 
 bool regxx::text1_uscita() {
   Causale c;
-  if (!leggi_causale(text1_->text(), c)) return false;
+  const Ricerca letta = cerca_causale(text1_->text(), c);
+  causale_non_letta_ = letta.fallita() ? text1_->text() : QString();
+  if (!letta.trovato()) return false;
   // Every field takes what the template stores, empty ones included, so
   // nothing of the template shown before stays to be saved under this one.
   Text2_->setText(c.descrizione);
@@ -173,6 +175,12 @@ Causale regxx::causale_a_schermo() const {
 }
 
 void regxx::command1_click() {
+  // Never over a template that could not be read: it is read again and
+  // shown (or told again) before anything is saved under its causale.
+  if (!causale_non_letta_.isEmpty() && causale_non_letta_ == text1_->text()) {
+    (void)text1_uscita();  // told there when it fails again
+    return;
+  }
   const EsitoCausale e = registra_causale(text1_->text(), causale_a_schermo());
   if (e.rifiuto == RifiutoCausale::senza_causale) rimetti_focus(text1_);
   if (e.rifiuto == RifiutoCausale::senza_segno || e.rifiuto == RifiutoCausale::conto_non_valido)

@@ -46,6 +46,9 @@ class regxx : public QWidget {
   std::array<QRadioButton*, RIGHE_CAUSALE> Option1_{};
   std::array<QRadioButton*, RIGHE_CAUSALE> Option2_{};
   QPushButton* command2_ = nullptr;
+  // The causale whose stored template could not be read as it was left:
+  // what the rows show is not that template, so it is not saved over it.
+  QString causale_non_letta_;
 };
 
 }  // namespace tarvo

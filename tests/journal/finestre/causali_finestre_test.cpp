@@ -210,6 +210,37 @@ TEST_F(Regxx, ARefusedOrFailedSaveKeepsTheTemplateOnScreen) {
   EXPECT_TRUE(leggi_causale(QStringLiteral("Giroconto"), letta));
 }
 
+// A template whose read fails as its causale is left (a disk error, a busy
+// database) is told, and what the rows show is never saved over it: the
+// save reads it again first and shows it; saved then, it is the stored one.
+TEST_F(Regxx, ATemplateThatCouldNotBeReadIsNeverSavedOver) {
+  memorizza(QStringLiteral("A"), affitto());
+  for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(st);
+    finestra = new regxx;
+    finestra->show();
+    c(QStringLiteral("text1"))->setText(QStringLiteral("A"));
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("ax"), st);
+    EXPECT_FALSE(finestra->text1_uscita());
+    EXPECT_FALSE(msg.mostrati.empty());
+    c(QStringLiteral("Text2"))->setText(QStringLiteral("Altro"));
+    riga("conto", 0)->setText(QStringLiteral("Cassa"));
+    riga<QRadioButton>("Option1", 0)->setChecked(true);
+    riga("conto", 1)->setText(QStringLiteral("Banca"));
+    riga<QRadioButton>("Option2", 1)->setChecked(true);
+    finestra->command1_click();
+    Causale letta;
+    ASSERT_TRUE(leggi_causale(QStringLiteral("A"), letta));
+    EXPECT_EQ(letta.descrizione, QStringLiteral("Affitto"));
+    EXPECT_EQ(letta.righe[0].conto, QStringLiteral("Banca"));
+    // Read again by that click: the stored template is on screen.
+    EXPECT_EQ(c(QStringLiteral("Text2"))->text(), QStringLiteral("Affitto"));
+    EXPECT_EQ(riga("conto", 4)->text(), QStringLiteral("Fornitore Rossi"));
+    delete finestra;
+  }
+}
+
 using Mcxx = FinestraCausali<FinestraMovimento>;
 
 TEST_F(Mcxx, OpensWithItsNamedControlsTheTemplateListAndNoRowShown) {
