@@ -77,10 +77,14 @@ std::optional<bool> numero_registrato(int32_t registro, int32_t numero, const QS
   return trovato;
 }
 
-std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k) {
+std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k, bool* fallita) {
+  if (fallita) *fallita = false;
+  if (nome.isEmpty()) return std::nullopt;
   RecPianoConti conto;
   Parte p;
-  if (nome.isEmpty() || !trova_parte_tra(k.tipi_parte_accettati(), nome, conto, &p.codice)) return std::nullopt;
+  const Ricerca letta = ricerca_parte_tra(k.tipi_parte_accettati(), nome, conto, &p.codice);
+  if (fallita) *fallita = letta.fallita();
+  if (!letta.trovato()) return std::nullopt;
   p.condizione_pagamento = conto.condizione_pagamento;
   return p;
 }

@@ -36,12 +36,13 @@ std::optional<int32_t> proponi_protocollo(int32_t registro, int32_t& letto);
                                                     const QString& chiave_libera = QString());
 
 // The account named `nome` when it is of a kind `k` accepts as party
-// (nullopt for an empty name).
+// (nullopt for an empty name, and for a read that failed: told, and said in
+// *fallita when given).
 struct Parte {
   QString codice;
   QString condizione_pagamento;
 };
-std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k);
+std::optional<Parte> cerca_parte(const QString& nome, const Descrittore& k, bool* fallita = nullptr);
 
 // Whether `nome` is an account the counter-account cells accept (a
 // sub-account, a supplier or an agent; for sales a sub-account or a customer).

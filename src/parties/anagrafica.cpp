@@ -247,17 +247,19 @@ bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out) {
   return trova_parte_tra({QLatin1String(t.tipo_conto)}, nome, out);
 }
 
-bool trova_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti& out, QString* codice) {
+Ricerca ricerca_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti& out, QString* codice) {
   const Ricerca letta = cerca(han_pc, 1, nome, out, codice);
-  if (!letta.letta(OP_LETTURA, 1, 1166)) return false;
-  return letta.trovato() && tipi.contains(out.tipo_conto);
+  if (!letta.letta(OP_LETTURA, 1, 1166)) return letta;
+  if (letta.trovato() && !tipi.contains(out.tipo_conto)) return Ricerca(vmx::NON_TROVATO);
+  return letta;
+}
+
+bool trova_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti& out, QString* codice) {
+  return ricerca_parte_tra(tipi, nome, out, codice).trovato();
 }
 
 Ricerca ricerca_parte(const TipoParte& t, const QString& nome, RecPianoConti& out) {
-  const Ricerca letta = cerca(han_pc, 1, nome, out);
-  if (!letta.letta(OP_LETTURA, 1, 1162)) return letta;
-  if (letta.trovato() && out.tipo_conto != QLatin1String(t.tipo_conto)) return Ricerca(vmx::NON_TROVATO);
-  return letta;
+  return ricerca_parte_tra({QLatin1String(t.tipo_conto)}, nome, out);
 }
 
 namespace {

@@ -87,13 +87,14 @@ enum class UsoNome : uint8_t { Libero, InUso, Ignoto };
 [[nodiscard]] bool trova_parte(const TipoParte& t, const QString& nome, RecPianoConti& out);
 
 // The same look-up with its three outcomes: found (and of the kind); not
-// there (no such name, or another kind); failed, told (read, archive 1,
-// position 1162).
+// there (no such name, or another kind); failed, told (as above).
 [[nodiscard]] Ricerca ricerca_parte(const TipoParte& t, const QString& nome, RecPianoConti& out);
 
-// The same look-up for a field that accepts several kinds of account
+// The same look-ups for a field that accepts several kinds of account
 // (`tipi`, tipo_conto values: a supplier or an agent): `codice`, when given,
 // receives the account's code.
+[[nodiscard]] Ricerca ricerca_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti& out,
+                                        QString* codice = nullptr);
 [[nodiscard]] bool trova_parte_tra(const QStringList& tipi, const QString& nome, RecPianoConti& out, QString* codice = nullptr);
 
 // Outcome of a registration or change.

@@ -320,9 +320,10 @@ bool FinestraFattura::text7_uscita() {
 
 bool FinestraFattura::text5_uscita() {
   if (text5_->text().isEmpty()) return true;
-  const auto parte = cerca_parte(text5_->text(), k_);
+  bool fallita = false;
+  const auto parte = cerca_parte(text5_->text(), k_, &fallita);
   if (!parte) {
-    messaggi().beep();
+    if (!fallita) messaggi().beep();  // a failed read was told, with its beep
     rimetti_focus(text5_);
     return false;
   }
