@@ -17,15 +17,6 @@ namespace {
 
 bool zero(double v) { return Valuta::da_double(v) == Valuta(); }
 
-// A check's read that failed: told under its archive (the one beep and
-// message), never taken for a record not there; the check refuses with the
-// field to focus.
-bool lettura_fallita(Esito& esito, Campo campo, int riga = -1) {
-  esito.campo = campo;
-  esito.riga = riga;
-  return false;
-}
-
 // The five row tests, in order; the first that holds refuses.
 bool controlla_righe(const DatiFattura& d, Esito& esito) {
   struct Prova {
@@ -136,6 +127,12 @@ bool controlla_campi(DatiFattura& d, const Descrittore& k, Modo modo, Esito& esi
 
 }  // namespace
 
+bool lettura_fallita(Esito& esito, Campo campo, int riga) {
+  esito.campo = campo;
+  esito.riga = riga;
+  return false;
+}
+
 bool rifiuta(Esito& esito, Campo campo, const QString& testo, const QString& titolo, int riga) {
   messaggi().beep();
   if (!testo.isEmpty()) mostra_messaggio(testo, 48, titolo);
@@ -216,8 +213,9 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
     return false;
   }
   if (d.parte.isEmpty()) return rifiuta(esito, Campo::Parte, QString::fromLatin1(k.messaggio_parte));
-  const auto parte = cerca_parte(d.parte, k);
-  if (!parte) return rifiuta(esito, Campo::Parte, QString());
+  bool parte_fallita = false;
+  const auto parte = cerca_parte(d.parte, k, &parte_fallita);
+  if (!parte) return parte_fallita ? lettura_fallita(esito, Campo::Parte) : rifiuta(esito, Campo::Parte, QString());
   out.codice_parte = parte->codice;
   out.condizione_parte = parte->condizione_pagamento;
   if ((k.nota_credito || !k.acquisto) && d.numero_documento == 0)

@@ -44,6 +44,11 @@ struct Controllati {
 // with the nine-row VAT grid.
 bool controlla_righe_griglia(const Griglia& righe, Esito& esito);
 
+// A check's read that failed, told where it failed (the one beep and
+// message): never taken for a record not there, the check refuses with the
+// field to focus, and its row, in `esito`. Always false.
+bool lettura_fallita(Esito& esito, Campo campo, int riga = -1);
+
 // A refusal: beeps, shows `testo` (style 48, `titolo`; nothing when it is
 // empty) and puts the field to focus, with its grid row, in `esito`. Always
 // false.

@@ -108,10 +108,7 @@ bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
   // The field admits only sub-accounts; checked again for every caller. A
   // read that fails was told: the one beep.
   const std::optional<bool> sottoconto = sottoconto_valido(d.conto);
-  if (!sottoconto) {
-    esito.campo = Campo::Parte;
-    return false;
-  }
+  if (!sottoconto) return fatture::lettura_fallita(esito, Campo::Parte);
   if (!*sottoconto) return fatture::rifiuta(esito, Campo::Parte, QString());
   for (int i = 0; i < fatture::RIGHE_GRIGLIA; ++i) {
     if (!fatture::controlla_importi_riga(d.righe[i], i, Campo::Imponibile, esito)) return false;
@@ -127,11 +124,8 @@ bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
       RecPianoConti conto;
       const Ricerca letta = cerca(han_pc, 1, r.contropartita, conto);
       // A failure is told, never taken for an account not there.
-      if (!letta.letta(OP_LETTURA, ARCH_CO_PC, POS_CO_CONTO)) {
-        esito.campo = Campo::Contropartita;
-        esito.riga = i;
-        return false;
-      }
+      if (!letta.letta(OP_LETTURA, ARCH_CO_PC, POS_CO_CONTO))
+        return fatture::lettura_fallita(esito, Campo::Contropartita, i);
       const bool trovata = letta.trovato();
       if (!trovata && !nuovo) return fatture::rifiuta_contropartita_scomparsa(r.contropartita, esito);
       if (!trovata || conto.tipo_conto != QLatin1String("s"))
