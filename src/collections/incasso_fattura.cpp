@@ -178,7 +178,7 @@ Ricerca cerca_partita(TipoIncasso t, const QString& chiave, VoceScadenza& v) {
   const Scadenzario s = descrittore_incasso(t).scadenzario;
   const RegistroScadenze& reg = registro_scadenze(s);
   reg.apri();
-  if (stato_archivio != vmx::OK) return Ricerca(stato_archivio);  // told by the open
+  if (stato_archivio != vmx::OK) return Ricerca::senza_archivio(stato_archivio);  // told by the open
   const Ricerca letta(leggi_scadenza(s, chiave, v));
   reg.chiudi();
   if (!letta.letta(OP_LETTURA, reg.archivio, 29776)) return letta;

@@ -305,7 +305,7 @@ Ricerca leggi_vendita_banco(int32_t numero, RecDocumento& d, QString& chiave) {
   chiave.clear();
   if (numero <= 0 || numero > 99999) return Ricerca(vmx::NON_TROVATO);
   ArchivioAperto xx(han_xx, apri_documenti, chiudi_documenti);
-  if (!xx.aperto()) return Ricerca(stato_archivio == vmx::OK ? vmx::SISTEMA : stato_archivio);  // reported
+  if (!xx.aperto()) return Ricerca::senza_archivio(stato_archivio);  // reported
   const Ricerca r = cerca(han_xx, TIPO_SCARICO_INTERNO, numero_documento_testo(numero), d, &chiave);
   (void)r.letta(OP_LETTURA, ARCH_DOCUMENTI_BANCO, 1289);  // a failure told here: the caller asks fallita()
   return r;

@@ -227,7 +227,7 @@ EsitoArticolo registra_articolo(const DatiArticolo& d) {
 
 Ricerca leggi_articolo(const QString& codice) {
   Magazzino m;
-  if (!m.aperto()) return Ricerca(stato_archivio == vmx::OK ? vmx::SISTEMA : stato_archivio);  // reported
+  if (!m.aperto()) return Ricerca::senza_archivio(stato_archivio);  // reported
   const Ricerca r = cerca(han_ma, 0, codice, ma_lettura);
   (void)r.letta(OP_LETTURA, ARCHIVIO_MAGAZZINO, 1167);  // a failure told here: the caller asks fallita()
   return r;

@@ -28,7 +28,7 @@ void avvisa_registrazione(const char* testo) {
 
 Ricerca trova_articolo(const QString& testo, RicercaArticolo ricerca, RecArticolo& articolo) {
   apri_magazzino();
-  if (stato_archivio != vmx::OK) return Ricerca(stato_archivio);  // the open was reported
+  if (stato_archivio != vmx::OK) return Ricerca::senza_archivio(stato_archivio);  // the open was reported
   const Ricerca r = cerca(han_ma, int(ricerca), testo, articolo);
   (void)r.letta(OP_LETTURA, 14, 1168);  // a failure told here: the caller asks fallita()
   chiudi_magazzino();

@@ -24,6 +24,13 @@ class [[nodiscard]] Ricerca {
  public:
   constexpr explicit Ricerca(vmx::Status stato) : stato_(stato) {}
 
+  // The read of an archive that would not open (`apertura`, the open's
+  // status, told by the open): failed, whatever the open left.
+  [[nodiscard]] static constexpr Ricerca senza_archivio(vmx::Status apertura) {
+    const bool fallimento = apertura != vmx::OK && apertura != vmx::NON_TROVATO && apertura != vmx::FINE;
+    return Ricerca(fallimento ? apertura : vmx::SISTEMA);
+  }
+
   // The record was read whole.
   [[nodiscard]] constexpr bool trovato() const { return stato_ == vmx::OK; }
   // The archive answered that no record has that key.

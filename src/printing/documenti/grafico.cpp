@@ -47,7 +47,7 @@ class FileGrafico {
   // Found, not there, or failed. A failed read is told here; a file that did
   // not open was told by its open and fails every read.
   [[nodiscard]] Ricerca leggi_chiave(const QString& chiave, Record& r) const {
-    if (!aperto_) return Ricerca(apertura_ == vmx::NON_TROVATO || apertura_ == vmx::FINE ? vmx::SISTEMA : apertura_);
+    if (!aperto_) return Ricerca::senza_archivio(apertura_);
     const Ricerca esito = cerca(h_, 0, chiave, r);
     (void)esito.letta(OP_LETTURA, archivio_, GRAFICO_POS_LETTURA);  // the caller asks fallita()
     return esito;
