@@ -230,11 +230,12 @@ std::optional<DocumentoPronto> prepara_documento(const RichiestaStampa& r) {
   RecSceltaModulo scelta;
   {
     ArchivioLetto ssmod(24, POS_APRI_SSMOD, POS_CHIUDI_SSMOD);
-    // A choice that does not read is told, never taken for no choice.
-    if (ssmod.aperto())
-      if (const vmx::Status st = leggi(ssmod.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), scelta);
-          st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, 24, POS_LETTURA_SCELTA))
-        return std::nullopt;
+    // A choice that does not read (or whose archive would not open, told by
+    // the open) is never taken for no choice.
+    if (!ssmod.aperto()) return interrotta();
+    if (const vmx::Status st = leggi(ssmod.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), scelta);
+        st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, 24, POS_LETTURA_SCELTA))
+      return interrotta();
   }
   QString testo;
   if (!r.salta_scelta_modulo)

@@ -199,12 +199,18 @@ TEST_F(StampaDocumento, AReadThatFailsInterruptsThePrint) {
   struct Guasto {
     const char* tabella;
     int dopo;
-  } guasti[] = {{"xx", 0}, {"modulo", 0}, {"pc", 0}, {"ma", 0}, {"ma", 1}, {"civa", 0}};
+    const char* operazione = "VmxGet";
+  } guasti[] = {{"xx", 0},    {"ssmod", 0}, {"ssmod", 0, "VmxOpen"}, {"modulo", 0}, {"pc", 0},
+                {"ma", 0},    {"ma", 1},    {"civa", 0}};
   for (const Guasto& g : guasti) {
     for (vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
-      SCOPED_TRACE(QStringLiteral("%1 dopo %2, stato %3").arg(QLatin1String(g.tabella)).arg(g.dopo).arg(stato).toStdString());
+      SCOPED_TRACE(QStringLiteral("%1 %2 dopo %3, stato %4")
+                       .arg(QLatin1String(g.operazione), QLatin1String(g.tabella))
+                       .arg(g.dopo)
+                       .arg(stato)
+                       .toStdString());
       msg.mostrati.clear();
-      vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(g.tabella), stato, g.dopo);
+      vmx::guasto_simulato(QLatin1String(g.operazione), QLatin1String(g.tabella), stato, g.dopo);
       EXPECT_FALSE(prepara_documento(richiesta(QStringLiteral("of"), CHIAVE)).has_value());
       vmx::nessun_guasto();
       ASSERT_GE(msg.mostrati.size(), 2u) << "the failure told, then the print refused";
