@@ -271,7 +271,8 @@ bool REGMOD::eventFilter(QObject* o, QEvent* e) {
 
 void REGMOD::elenca_nomi() {
   Combo1->clear();
-  Combo1->addItems(documenti::elenca_moduli());
+  // A list that could not be read whole was told; none is offered.
+  if (const std::optional<QStringList> nomi = documenti::elenca_moduli()) Combo1->addItems(*nomi);
   Combo1->setCurrentIndex(-1);
   Combo1->setEditText(QString());
 }

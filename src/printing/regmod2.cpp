@@ -473,7 +473,7 @@ void REGMOD2::carica() {
   carica_lista_codici();
   for (QComboBox* c : {combo3, Combo8, Combo4, Combo7, Combo100, Combo6}) c->setCurrentIndex(0);
   TabPro1->setCurrentIndex(0);
-  Combo5->addItems(elenca_moduli2());
+  if (const std::optional<QStringList> nomi = elenca_moduli2()) Combo5->addItems(*nomi);  // else told, none offered
   Combo5->setEditText(QString());
 }
 
@@ -766,7 +766,7 @@ void REGMOD2::Command19_click() {
   azzera_campi_elemento(c);
   mostra_campi(c);
   Combo5->clear();
-  Combo5->addItems(elenca_moduli2());
+  if (const std::optional<QStringList> nomi = elenca_moduli2()) Combo5->addItems(*nomi);  // else told, none offered
   Combo5->setCurrentIndex(-1);
   Combo5->setEditText(QString());
 }

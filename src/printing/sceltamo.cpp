@@ -20,7 +20,7 @@ SCELTAMO::SCELTAMO(QWidget* parent) : QWidget(parent, Qt::Window) {
   new QVBoxLayout(this);
   crea_liste();
   crea_comandi();
-  carica();
+  letta_ = carica();
   adjustSize();
   centra_finestra(this, 8);
 }
@@ -54,18 +54,32 @@ void SCELTAMO::crea_comandi() {
 }
 
 // Every list offers the same entries; each selects the one its field names,
-// or none. A company without a stored choice shows every list empty.
-void SCELTAMO::carica() {
-  const QStringList voci = documenti::voci_scelta_moduli();
-  const RecSceltaModulo scelta = documenti::leggi_scelta_moduli();
-  const auto& righe = documenti::righe_scelta_moduli();
-  for (size_t i = 0; i < righe.size(); ++i) {
-    liste_[i]->addItems(voci);
-    liste_[i]->setCurrentIndex(documenti::voce_scelta(voci, scelta.modulo[size_t(righe[i].campo)]));
+// or none. A company without a stored choice shows every list empty. A part
+// of the layouts is never offered, and a choice that could not be read is
+// never shown as none.
+bool SCELTAMO::carica() {
+  for (QComboBox* lista : liste_) lista->clear();
+  const std::optional<QStringList> voci = documenti::voci_scelta_moduli();
+  if (!voci) return false;  // told by the list's walk
+  for (QComboBox* lista : liste_) lista->addItems(*voci);
+  RecSceltaModulo scelta;
+  if (documenti::leggi_scelta_moduli(scelta).fallita()) {  // told by the read
+    for (QComboBox* lista : liste_) lista->setCurrentIndex(-1);
+    return false;
   }
+  const auto& righe = documenti::righe_scelta_moduli();
+  for (size_t i = 0; i < righe.size(); ++i)
+    liste_[i]->setCurrentIndex(documenti::voce_scelta(*voci, scelta.modulo[size_t(righe[i].campo)]));
+  return true;
 }
 
 void SCELTAMO::command1_click() {
+  // Never over a choice that could not be read: it is read again and shown,
+  // or the failure told again, and nothing is stored this time.
+  if (!letta_) {
+    letta_ = carica();
+    return;
+  }
   RecSceltaModulo scelta;
   const auto& righe = documenti::righe_scelta_moduli();
   for (size_t i = 0; i < righe.size(); ++i)

@@ -17,15 +17,23 @@ class SCELTAMO : public QWidget {
  public:
   explicit SCELTAMO(QWidget* parent = nullptr);
 
-  void command1_click();  // "OK": stores the choice and closes
+  // "OK": stores the choice and closes. A window whose choice or layout
+  // lists could not be read whole stores nothing: it reads them again and
+  // shows them (a read that fails again is told), and stays open.
+  void command1_click();
 
  private:
   void crea_liste();
   void crea_comandi();
-  void carica();
+  // Fills the lists and selects the stored choice; true when the choice and
+  // every layout were read whole.
+  [[nodiscard]] bool carica();
 
   // The lists in the order of the window's rows.
   std::array<QComboBox*, documenti::RIGHE_SCELTA_MODULI> liste_{};
+  // What the lists show is the stored choice among every layout: only then
+  // is it stored over the saved one.
+  bool letta_ = false;
 };
 
 }  // namespace tarvo

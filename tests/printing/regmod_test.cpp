@@ -261,7 +261,7 @@ TEST_F(FinestraRegmod, ASaveIsRefusedWithABeepForAMissingNameOrAZeroCount) {
   w->text4->setText(QStringLiteral("81"));  // typed and the button clicked at once
   w->Command1->click();
   EXPECT_EQ(msg.beeps, 4);
-  EXPECT_TRUE(documenti::elenca_moduli().isEmpty());
+  EXPECT_EQ(documenti::elenca_moduli(), QStringList{});
   EXPECT_TRUE(msg.mostrati.empty());
   EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("Nuovo")) << "nothing reset";
   w->text4->setText(QStringLiteral("10"));

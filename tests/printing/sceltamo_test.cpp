@@ -152,6 +152,65 @@ TEST_F(FinestraScelta, WithoutAStoredChoiceTheListsOpenEmptyWhateverWasReadBefor
   EXPECT_TRUE(msg.mostrati.empty());
 }
 
+// The stored choice, or a layout list it offers, that cannot be read as the
+// window opens (a disk error, a busy database) is told, and OK never stores
+// what the lists show over the saved choice: it reads them again, and only a
+// window read whole stores. Each read made to fail: the choice's open and
+// read, each layout list's walk.
+TEST_F(FinestraScelta, AChoiceOrAListThatCouldNotBeReadIsNeverStoredOver) {
+  for (int i = 1; i <= 11; ++i) modulo_che_stampa(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')));
+  const auto voce = [](int i) { return QStringLiteral("tipo 1 - R%1").arg(i, 2, 10, QLatin1Char('0')); };
+  RecSceltaModulo salvata;
+  for (const documenti::RigaSceltaModulo& r : documenti::righe_scelta_moduli()) salvata.modulo[size_t(r.campo)] = voce(r.lista);
+  const struct {
+    const char* operazione;
+    const char* tabella;
+    int dopo;
+  } letture[] = {{"VmxOpen", "ssmod", 0}, {"VmxGet", "ssmod", 0}, {"VmxGet", "modulo", 0},
+                 {"VmxGet", "modulo", 5},  {"VmxGet", "modulo2", 0}};
+  for (const auto& l : letture)
+    for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(testing::Message() << l.operazione << " " << l.tabella << " " << l.dopo << " " << st);
+      scrivi_in(24, QStringLiteral("1"), salvata);
+      const auto guasto = [&] { vmx::guasto_simulato(QLatin1String(l.operazione), QLatin1String(l.tabella), st, l.dopo); };
+      msg.mostrati.clear();
+      guasto();
+      apri_finestra();
+      EXPECT_FALSE(msg.mostrati.empty()) << "told at opening";
+      for (int i = 1; i <= 11; ++i) EXPECT_EQ(lista(i)->currentIndex(), -1) << i;
+
+      // OK with the read failing again: told once more, nothing stored, the
+      // window open.
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      guasto();
+      bottone("command1")->click();
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty());
+      EXPECT_EQ(msg.beeps, 1);
+      ASSERT_FALSE(finestra.isNull());
+      EXPECT_TRUE(finestra->isVisible());
+      EXPECT_EQ(scelta_salvata().modulo, salvata.modulo);
+      EXPECT_EQ(stampato_con("fv"), QStringLiteral("Modulo R04")) << "a print still finds its layout";
+
+      // OK with a good read: the stored choice is read again and shown,
+      // still nothing stored; the next OK stores what the lists show.
+      msg.mostrati.clear();
+      bottone("command1")->click();
+      EXPECT_TRUE(msg.mostrati.empty());
+      ASSERT_FALSE(finestra.isNull());
+      EXPECT_TRUE(finestra->isVisible());
+      for (int i = 1; i <= 11; ++i) EXPECT_EQ(lista(i)->currentText(), voce(i)) << i;
+      EXPECT_EQ(scelta_salvata().modulo, salvata.modulo);
+      lista(4)->setCurrentIndex(lista(4)->findText(voce(6)));
+      bottone("command1")->click();
+      EXPECT_TRUE(finestra.isNull() || !finestra->isVisible());
+      EXPECT_EQ(scelta_salvata().modulo[8], voce(6));
+      EXPECT_EQ(scelta_salvata().modulo[9], voce(5));
+      EXPECT_TRUE(msg.mostrati.empty());
+    }
+}
+
 TEST_F(FinestraScelta, AnnullaStoresNothingAndAFailedSaveStillCloses) {
   modulo_che_stampa(QStringLiteral("Alfa"));
   apri_finestra();

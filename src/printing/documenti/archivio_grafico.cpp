@@ -89,19 +89,18 @@ bool togli_parti(const TreFile& f, const QString& nome) {
 
 }  // namespace
 
-QStringList elenca_moduli2() {
-  QStringList nomi;
+std::optional<QStringList> elenca_moduli2() {
   TreFile f;
-  if (!f.h[0]) return nomi;
+  if (!f.h[0]) return std::nullopt;  // told by the open
+  QStringList nomi;
   RecModulo2 t;
   QString chiave;
   const vmx::Status st = percorri(f.h[0], 0, t, [&] { nomi << chiave; }, &chiave);
-  // A list cut short is told at once; the layouts read stay to choose.
-  (void)esito_archivio(st, OP_LETTURA, ARCHIVIO_M2_TESTATE, POS_M2_ELENCO);
+  if (!esito_archivio(st, OP_LETTURA, ARCHIVIO_M2_TESTATE, POS_M2_ELENCO)) return std::nullopt;
   return nomi;
 }
 
-EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico& modulo) {
+EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico& modulo, bool* nuovo) {
   const QString nome = nome_digitato.left(LUNGHEZZA_NOME_MODULO).trimmed();
   if (nome.isEmpty()) {
     messaggi().beep();
@@ -122,6 +121,7 @@ EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico&
       mostra_messaggio(QStringLiteral("Il modulo risulta già registrato. Vuoi sovrascrivere?"), 292, QString()) !=
           RISPOSTA_SI)
     return EsitoModulo2::Rinunciato;
+  if (nuovo) *nuovo = letto == vmx::NON_TROVATO;
 
   vmx::Registrazione t{f.h[0], f.h[1], f.h[2]};
   bool ok = scritto(t.stato(), ARCHIVIO_M2_TESTATE, POS_M2_SCRIVI) &&

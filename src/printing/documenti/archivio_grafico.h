@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
 
 #include "printing/documenti/grafico.h"
 
@@ -11,8 +12,10 @@ namespace tarvo::documenti {
 // Each operation below first creates, empty, any of the three layout files
 // that is missing.
 
-// Every graphic layout's name, in key order.
-QStringList elenca_moduli2();
+// Every graphic layout's name, in key order. Nothing when the headers' file
+// would not open or a read of the walk failed (told): a list cut short is
+// never offered as the whole one.
+[[nodiscard]] std::optional<QStringList> elenca_moduli2();
 
 enum class EsitoModulo2 {
   Registrato,
@@ -30,8 +33,10 @@ enum class EsitoModulo2 {
 // the name had, in one registration: a failed write leaves the three files
 // as they were. A read of the name's header that fails otherwise than "not
 // found" is reported (reading, archive 37, position 8811) and nothing is
-// written (Fallito).
-[[nodiscard]] EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico& modulo);
+// written (Fallito). `nuovo` (when given) tells whether the name was surely
+// not stored before.
+[[nodiscard]] EsitoModulo2 registra_modulo2(const QString& nome_digitato, const ModuloGrafico& modulo,
+                                            bool* nuovo = nullptr);
 
 // Deletes the layout of the typed name (blanks at both ends removed), its
 // header, elements and columns, in one registration, after an explicit Yes

@@ -110,15 +110,14 @@ RecModulo componi_modulo(const GrigliaModulo& g) {
 
 QString nome_modulo(const QString& digitato) { return digitato.trimmed().left(LUNGHEZZA_NOME_MODULO); }
 
-QStringList elenca_moduli() {
-  QStringList nomi;
+std::optional<QStringList> elenca_moduli() {
   ArchivioModuliCarattere a;
-  if (!a.aperto()) return nomi;
+  if (!a.aperto()) return std::nullopt;  // told by the open
+  QStringList nomi;
   RecModulo m;
   QString chiave;
   const vmx::Status st = percorri(han_modulo, 0, m, [&] { nomi << chiave; }, &chiave);
-  // A list cut short is told at once; the layouts read stay to choose.
-  (void)esito_archivio(st, OP_LETTURA, ARCHIVIO_MODULI_CARATTERE, POS_MC_ELENCO);
+  if (!esito_archivio(st, OP_LETTURA, ARCHIVIO_MODULI_CARATTERE, POS_MC_ELENCO)) return std::nullopt;
   return nomi;
 }
 

@@ -55,9 +55,10 @@ RecModulo componi_modulo(const GrigliaModulo& g);
 // choice holds, trimmed, so a name is never stored with blanks around it.
 QString nome_modulo(const QString& digitato);
 
-// Every stored layout's name, in key order. The listing ends at the end of
-// the archive and at any failed read.
-QStringList elenca_moduli();
+// Every stored layout's name, in key order. Nothing when the archive would
+// not open or a read of the walk failed (told): a list cut short is never
+// offered as the whole one.
+[[nodiscard]] std::optional<QStringList> elenca_moduli();
 
 // The layout of the typed name; nothing when the name is empty, not stored
 // or its read fails (the failure is told under its archive).

@@ -296,9 +296,7 @@ EsitoModulo2 ProgettoGrafico::registra(const QString& nome, const CampiTestata& 
                      48, QStringLiteral("Errore"));
     return EsitoModulo2::Fallito;
   }
-  const QStringList prima = elenca_moduli2();
-  const EsitoModulo2 esito = registra_modulo2(nome, modulo(testata));
-  nuovo = !prima.contains(nome.left(LUNGHEZZA_NOME_MODULO).trimmed());
+  const EsitoModulo2 esito = registra_modulo2(nome, modulo(testata), &nuovo);
   if (esito == EsitoModulo2::Registrato) azzera_tabelle();
   return esito;
 }

@@ -61,22 +61,27 @@ const std::array<RigaSceltaModulo, RIGHE_SCELTA_MODULI>& righe_scelta_moduli() {
   return righe;
 }
 
-QStringList voci_scelta_moduli() {
+std::optional<QStringList> voci_scelta_moduli() {
+  const std::optional<QStringList> carattere = elenca_moduli();
+  if (!carattere) return std::nullopt;
+  const std::optional<QStringList> grafici = elenca_moduli2();
+  if (!grafici) return std::nullopt;
   QStringList voci;
-  for (const QString& nome : elenca_moduli()) voci << QStringLiteral("tipo 1 - ") + nome;
-  for (const QString& nome : elenca_moduli2()) voci << QStringLiteral("tipo 2 - ") + nome;
+  for (const QString& nome : *carattere) voci << QStringLiteral("tipo 1 - ") + nome;
+  for (const QString& nome : *grafici) voci << QStringLiteral("tipo 2 - ") + nome;
   return voci;
 }
 
-RecSceltaModulo leggi_scelta_moduli() {
-  RecSceltaModulo scelta;
+Ricerca leggi_scelta_moduli(RecSceltaModulo& scelta) {
   SceltaAperta ssmod;
-  // A failed read leaves the record empty, never another company's choice,
-  // and is told.
-  if (ssmod.aperta())
-    if (const vmx::Status st = leggi(han_ssmod, 0, vmx::GET_UGUALE, SCELTA_CHIAVE, scelta); st != vmx::NON_TROVATO)
-      (void)esito_archivio(st, OP_LETTURA, SCELTA_ARCHIVIO, SCELTA_POS_LEGGI);
-  return scelta;
+  if (!ssmod.aperta()) return Ricerca::senza_archivio(stato_archivio);  // told by the open
+  // Read into a record of its own: leggi() clears its output on a failure,
+  // and a failure leaves the caller's choice as it was.
+  RecSceltaModulo letta;
+  const Ricerca r = cerca(han_ssmod, 0, SCELTA_CHIAVE, letta);
+  if (!r.letta(OP_LETTURA, SCELTA_ARCHIVIO, SCELTA_POS_LEGGI)) return r;
+  scelta = r.trovato() ? letta : RecSceltaModulo{};
+  return r;
 }
 
 int voce_scelta(const QStringList& voci, const QString& campo) {

@@ -6,8 +6,10 @@
 
 #include <QStringList>
 #include <array>
+#include <optional>
 
 #include "core/record/moduli.h"
+#include "core/record/ricerca.h"
 
 namespace tarvo::documenti {
 
@@ -25,13 +27,14 @@ const std::array<RigaSceltaModulo, RIGHE_SCELTA_MODULI>& righe_scelta_moduli();
 
 // The entries every list offers: "tipo 1 - " & the name of each layout of
 // "modulo", then "tipo 2 - " & the name of each graphic layout, each part in
-// key order. A failed open is reported and leaves its part empty; a failed
-// read ends its part.
-QStringList voci_scelta_moduli();
+// key order. Nothing when either list could not be read whole (told there):
+// a part of the layouts is never offered as all of them.
+[[nodiscard]] std::optional<QStringList> voci_scelta_moduli();
 
-// The company's choice, record "1" of "ssmod"; every field empty when the
-// record is not there or cannot be read (a failed open is reported).
-RecSceltaModulo leggi_scelta_moduli();
+// The company's choice, record "1" of "ssmod", into `scelta`: found, the
+// record; not there, every field empty (a company that never stored one);
+// failed (a failed open or read, told), `scelta` as it was.
+[[nodiscard]] Ricerca leggi_scelta_moduli(RecSceltaModulo& scelta);
 
 // The entry a list selects for a stored field: the last entry equal to it,
 // letter case included; -1 when none is (an empty field, a layout no longer

@@ -121,7 +121,7 @@ class ArchivioModuli : public ::testing::Test {
 };
 
 TEST_F(ArchivioModuli, TheArchiveIsCreatedWhenFirstNeededAndALayoutRoundTrips) {
-  EXPECT_TRUE(elenca_moduli().isEmpty());
+  EXPECT_EQ(elenca_moduli(), QStringList{});
   bool nuovo = false;
   EXPECT_EQ(registra_modulo(QStringLiteral("  Fattura  "), modulo(80, "[048]"), &nuovo), EsitoModulo::Registrato);
   EXPECT_TRUE(nuovo);
@@ -178,7 +178,7 @@ TEST_F(ArchivioModuli, ABlankNameOrACountOutOfRangeIsRefusedWithABeepAndNothingW
   }
   EXPECT_EQ(msg.beeps, 9);
   EXPECT_TRUE(msg.mostrati.empty());
-  EXPECT_TRUE(elenca_moduli().isEmpty());
+  EXPECT_EQ(elenca_moduli(), QStringList{});
   RecModulo limiti = modulo(150, "x");
   limiti.righe_testa = 50;
   limiti.righe_centrali = 80;
@@ -231,10 +231,21 @@ TEST_F(ArchivioModuli, DeletionAsksAndOnlyYesDeletes) {
   EXPECT_EQ(msg.mostrati.size(), 2u) << "only the two questions";
 }
 
-TEST_F(ArchivioModuli, AFailedReadEndsTheListing) {
+// A listing whose walk fails (at its first read, in the middle, at its
+// last) is told and gives no list, never the layouts read before.
+TEST_F(ArchivioModuli, AListingWhoseWalkFailsIsToldAndGivesNoList) {
   for (const char* nome : {"A", "B", "C"}) ASSERT_EQ(registra_modulo(QLatin1String(nome), modulo(80, "x")), EsitoModulo::Registrato);
-  vmx::guasto_simulato(QStringLiteral("VmxGet"), QString(), vmx::DISCO, 1);
-  EXPECT_EQ(elenca_moduli(), QStringList{"A"});
+  for (const int dopo : {0, 1, 3})
+    for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(testing::Message() << dopo << " " << st);
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QString(), st, dopo);
+      EXPECT_EQ(elenca_moduli(), std::nullopt);
+      vmx::nessun_guasto();
+      ASSERT_FALSE(msg.mostrati.empty());
+      EXPECT_TRUE(msg.mostrati.back().testo.contains(QStringLiteral("1483"))) << msg.mostrati.back().testo.toStdString();
+    }
+  EXPECT_EQ(elenca_moduli(), (QStringList{"A", "B", "C"}));
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ TEST_F(ProgettoArchiviato, OverwriteAndDeleteNeedAnExplicitYes) {
   msg.rispondi(RISPOSTA_SI);
   EXPECT_EQ(p.cancella(QStringLiteral(" Bolla")), EsitoModulo2::Registrato);
   EXPECT_EQ(p.elemento(1).tipo, SLOT_LIBERO);
-  EXPECT_TRUE(elenca_moduli2().isEmpty());
+  EXPECT_EQ(elenca_moduli2(), QStringList{});
   EXPECT_TRUE(chiavi_globali("modulo2c").isEmpty());
 }
 
@@ -336,7 +336,7 @@ TEST_F(ProgettoArchiviato, ElementsAfterAGapInTheFileAreNotLost) {
 TEST(ProgettoSenzaArchivi, MissingLayoutFilesAreCreatedWhenFirstNeeded) {
   CartellaDati dir;
   MessaggiScriptati msg;
-  EXPECT_TRUE(elenca_moduli2().isEmpty());
+  EXPECT_EQ(elenca_moduli2(), QStringList{});
   EXPECT_TRUE(msg.mostrati.empty()) << "no error for files that were simply not there yet";
   ProgettoGrafico p;
   CampiElemento c = riquadro_prova();

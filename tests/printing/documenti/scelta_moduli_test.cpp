@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/recman/vmx.h"
 #include "printing/documenti/ambiente_stampa.h"
 #include "printing/documenti/archivio_grafico.h"
@@ -21,7 +23,7 @@ class SceltaModuli : public ArchiviStampa {
 };
 
 TEST_F(SceltaModuli, EntriesAreTheGridLayoutsThenTheGraphicOnesEachInNameOrder) {
-  EXPECT_TRUE(voci_scelta_moduli().isEmpty());
+  EXPECT_EQ(voci_scelta_moduli(), QStringList{});
   modulo(QStringLiteral("Zeta"), RecModulo{});
   modulo(QStringLiteral("Alfa"), RecModulo{});
   ASSERT_EQ(registra_modulo2(QStringLiteral("Alfa"), grafico()), EsitoModulo2::Registrato);
@@ -40,11 +42,53 @@ TEST(VoceScelta, TheLastEqualEntryLetterCaseIncludedOrNone) {
 
 TEST_F(SceltaModuli, ACompanyWithoutAStoredChoiceReadsEveryFieldEmpty) {
   scegli(QStringLiteral("fv"), QStringLiteral("tipo 1 - Alfa"));
-  EXPECT_EQ(leggi_scelta_moduli().modulo[8], QStringLiteral("tipo 1 - Alfa"));
+  RecSceltaModulo letta;
+  EXPECT_TRUE(leggi_scelta_moduli(letta).trovato());
+  EXPECT_EQ(letta.modulo[8], QStringLiteral("tipo 1 - Alfa"));
   togli_scelta();
-  const RecSceltaModulo letta = leggi_scelta_moduli();
+  EXPECT_TRUE(leggi_scelta_moduli(letta).assente());
   for (size_t i = 1; i < letta.modulo.size(); ++i) EXPECT_TRUE(letta.modulo[i].isEmpty()) << i;
   EXPECT_TRUE(msg.mostrati.empty()) << "a missing record is no error";
+}
+
+// A choice that cannot be read (its archive's open or its read failing with
+// a disk error or a busy database) is told and answered as failed, the
+// caller's choice as it was: never an empty one.
+TEST_F(SceltaModuli, AChoiceThatCannotBeReadIsToldAndNeverAnEmptyOne) {
+  scegli(QStringLiteral("fv"), QStringLiteral("tipo 1 - Alfa"));
+  for (const char* operazione : {"VmxOpen", "VmxGet"})
+    for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(testing::Message() << operazione << " " << st);
+      msg.mostrati.clear();
+      RecSceltaModulo letta;
+      letta.modulo[8] = QStringLiteral("tipo 2 - Prima");
+      vmx::guasto_simulato(QLatin1String(operazione), QStringLiteral("ssmod"), st);
+      const Ricerca r = leggi_scelta_moduli(letta);
+      vmx::nessun_guasto();
+      EXPECT_TRUE(r.fallita());
+      EXPECT_FALSE(msg.mostrati.empty()) << "told";
+      EXPECT_EQ(letta.modulo[8], QStringLiteral("tipo 2 - Prima"));
+    }
+}
+
+// The entries are offered only when both layout lists were read whole: a
+// walk that fails (at its first read or further on) is told and gives none.
+TEST_F(SceltaModuli, NoEntriesWhenEitherLayoutListIsCutShort) {
+  modulo(QStringLiteral("Alfa"), RecModulo{});
+  modulo(QStringLiteral("Beta"), RecModulo{});
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Alfa"), grafico()), EsitoModulo2::Registrato);
+  ASSERT_EQ(registra_modulo2(QStringLiteral("Beta"), grafico()), EsitoModulo2::Registrato);
+  for (const char* tabella : {"modulo", "modulo2"})
+    for (const int dopo : {0, 1})
+      for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+        SCOPED_TRACE(testing::Message() << tabella << " " << dopo << " " << st);
+        msg.mostrati.clear();
+        vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(tabella), st, dopo);
+        EXPECT_EQ(voci_scelta_moduli(), std::nullopt);
+        vmx::nessun_guasto();
+        EXPECT_FALSE(msg.mostrati.empty()) << "told";
+      }
+  EXPECT_EQ(voci_scelta_moduli(), (QStringList{"tipo 1 - Alfa", "tipo 1 - Beta", "tipo 2 - Alfa", "tipo 2 - Beta"}));
 }
 
 TEST_F(SceltaModuli, TheSaveWritesTheWindowsFieldsAndEmptiesTheOthers) {
