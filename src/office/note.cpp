@@ -85,21 +85,24 @@ bool registra_pagina(int16_t handle, const QString& chiave, const QString& rtf, 
 
 namespace {
 
-bool leggi_record_param(int16_t posizione) {
+// Record "1" into parnot_lettura when found; a record not there is told as
+// well, as a failed read is.
+Ricerca leggi_record_param(int16_t posizione) {
   RecParamNotes letto;
-  const bool ok = esito_archivio(leggi(han_parnot, 0, vmx::GET_UGUALE, QStringLiteral("1"), letto), 5,
-                                 ARCHIVIO_PARAM_NOTES, posizione);
-  if (ok) parnot_lettura = letto;
-  return ok;
+  const Ricerca r = cerca(han_parnot, 0, QStringLiteral("1"), letto);
+  (void)esito_archivio(r.stato(), 5, ARCHIVIO_PARAM_NOTES, posizione);  // the answer is `r` itself
+  if (r.trovato()) parnot_lettura = letto;
+  return r;
 }
 
 }  // namespace
 
-bool leggi_param_notes() {
+Ricerca leggi_param_notes() {
   apri_param_notes();
-  const bool ok = leggi_record_param(1312);
+  if (stato_archivio != vmx::OK) return Ricerca::senza_archivio(stato_archivio);  // told by the open
+  const Ricerca r = leggi_record_param(1312);
   chiudi_param_notes();
-  return ok;
+  return r;
 }
 
 RecParamNotes componi_param_notes(const RecParamNotes& letto, bool notebook, const std::vector<RigaScheda>& righe,
@@ -129,11 +132,17 @@ RecParamNotes componi_param_notes(const RecParamNotes& letto, bool notebook, con
 
 bool conferma_param_notes(bool notebook, const std::vector<RigaScheda>& righe, int32_t copertina) {
   apri_param_notes();
-  leggi_record_param(1312);
+  if (stato_archivio != vmx::OK) return false;  // told by the open
+  // The other section is kept as stored: never written from settings that
+  // could not be read.
+  if (leggi_record_param(1312).fallita()) {
+    chiudi_param_notes();
+    return false;
+  }
   parnot_scrittura = componi_param_notes(parnot_lettura, notebook, righe, copertina);
   const bool scritto = esito_archivio(scrivi(han_parnot, QStringLiteral("1"), parnot_scrittura, vmx::PUT_SOSTITUISCI),
                                       4, ARCHIVIO_PARAM_NOTES, 1311);
-  leggi_record_param(1312);
+  (void)leggi_record_param(1312);  // a failure is told there and leaves parnot_lettura as it was
   chiudi_param_notes();
   return scritto;
 }

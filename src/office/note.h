@@ -68,9 +68,10 @@ void chiudi_note(int16_t& handle);
 [[nodiscard]] bool registra_pagina(int16_t handle, const QString& chiave, const QString& rtf, bool segnala = true);
 
 // Reads record "1" of "parnot" into parnot_lettura (open at 1310, read at
-// 1312, close at 1313, each failure reported); a failed read leaves
-// parnot_lettura as it was. True when read.
-[[nodiscard]] bool leggi_param_notes();
+// 1312, close at 1313, each failure reported, a record not there too); only
+// a read that found the record replaces parnot_lettura. A failed open is a
+// failed read.
+[[nodiscard]] Ricerca leggi_param_notes();
 
 // One row of a settings dialog: the tab's colour, caption and caption
 // colour code (1 white, 2 black).
@@ -89,8 +90,10 @@ RecParamNotes componi_param_notes(const RecParamNotes& letto, bool notebook, con
 
 // The "OK" of a settings dialog: opens "parnot", reads record "1", writes
 // the composed record (add or replace, reported at 1311), reads it again
-// into parnot_lettura and closes. False when the write failed: the stored
-// record and parnot_lettura are as before.
+// into parnot_lettura and closes. The other section is kept from the record
+// read there (from parnot_lettura when there is none yet). False when the
+// open, that read or the write failed (told): the stored record and
+// parnot_lettura are as before.
 [[nodiscard]] bool conferma_param_notes(bool notebook, const std::vector<RigaScheda>& righe, int32_t copertina);
 
 // The shipped record "1": "Note 1".."Note 5", "Scheda 1".."Scheda 8", light

@@ -137,11 +137,11 @@ TEST_F(Note, AMissingArchiveIsReportedOnOpeningAndReadsNothing) {
 
 TEST_F(Note, SettingsReadKeepsTheBufferWhenRecordIsMissing) {
   parnot_lettura.titolo_scheda_notebook[1] = "prima";
-  EXPECT_FALSE(leggi_param_notes());
+  EXPECT_TRUE(leggi_param_notes().assente());
   EXPECT_EQ(msg.beeps, 1);  // a missing record is reported with a beep (and the log)
   EXPECT_EQ(parnot_lettura.titolo_scheda_notebook[1], "prima");
   scrivi_param(param_notes_forniti());
-  EXPECT_TRUE(leggi_param_notes());
+  EXPECT_TRUE(leggi_param_notes().trovato());
   EXPECT_EQ(parnot_lettura.titolo_scheda_notebook[1], "Note 1");
   EXPECT_EQ(parnot_lettura.titolo_scheda_notecards[8], "Scheda 8");
   EXPECT_EQ(parnot_lettura.colore_testo_notecards[8], 2);
@@ -194,6 +194,34 @@ TEST_F(Note, AFailedRewriteIsReportedAndKeepsTheStoredSettings) {
   EXPECT_EQ(stored().titolo_scheda_notebook[1], "Note 1");
   EXPECT_EQ(parnot_lettura.titolo_scheda_notebook[1], "Note 1");
   EXPECT_EQ(han_parnot, 0);
+}
+
+// Settings that cannot be read (the open or the read failing with a disk
+// error or a busy database) are told: the read answers failed and keeps
+// what was read before, and a confirmation writes nothing, the other
+// section never taken from anything but the stored record.
+TEST_F(Note, SettingsThatCannotBeReadAreToldAndNeverStoredOver) {
+  RecParamNotes salvato = param_notes_forniti();
+  salvato.titolo_scheda_notebook[1] = "Clienti";
+  scrivi_param(salvato);
+  for (const char* operazione : {"VmxOpen", "VmxGet"})
+    for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(testing::Message() << operazione << " " << st);
+      parnot_lettura = RecParamNotes{};
+      msg.mostrati.clear();
+      vmx::guasto_simulato(operazione, "parnot", st);
+      EXPECT_TRUE(leggi_param_notes().fallita());
+      EXPECT_FALSE(msg.mostrati.empty());
+      EXPECT_TRUE(parnot_lettura.titolo_scheda_notebook[1].isEmpty());
+
+      msg.mostrati.clear();
+      vmx::guasto_simulato(operazione, "parnot", st);
+      EXPECT_FALSE(conferma_param_notes(false, {{7, "Unica", 2}}, 0));
+      EXPECT_FALSE(msg.mostrati.empty());
+      EXPECT_EQ(stored().titolo_scheda_notebook[1], "Clienti");
+      EXPECT_EQ(stored().titolo_scheda_notecards[1], "Scheda 1");
+      EXPECT_EQ(han_parnot, 0);
+    }
 }
 
 TEST_F(Note, AMissingRecordIsCreatedByTheFirstConfirmation) {

@@ -47,7 +47,7 @@ PARNOTE::PARNOTE(bool notecards, QWidget* parent) : QDialog(parent), notecards_(
   setWindowTitle(notecards ? QStringLiteral("Parametri Notecards") : QStringLiteral("Parametri Notebook"));
   setModal(true);
   crea_controlli();
-  riempi();
+  letti_ = riempi();
   installa_tasti_finestra(this, false);
   adjustSize();
   centra_finestra(this, 2);
@@ -123,8 +123,10 @@ void PARNOTE::crea_controlli() {
   connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void PARNOTE::riempi() {
-  (void)note::leggi_param_notes();  // a failed read is told there and leaves what was read before
+bool PARNOTE::riempi() {
+  // A failed read is told there; the rows then show what was read before,
+  // which is never stored as the settings.
+  const bool letti = !note::leggi_param_notes().fallita();
   const RecParamNotes& p = parnot_lettura;
   for (size_t k = 0; k < righe_.size(); ++k) {
     const size_t i = k + 1;
@@ -136,6 +138,7 @@ void PARNOTE::riempi() {
     if (codice == 2) r.nero->setChecked(true);
   }
   if (Label22) colora(Label22, note::colore_qt(p.colore_copertina));
+  return letti;
 }
 
 QLabel* PARNOTE::colore(int riga) const {
@@ -151,6 +154,10 @@ void PARNOTE::scegli_colore(int riga) {
 }
 
 void PARNOTE::conferma() {
+  if (!letti_) {
+    letti_ = riempi();
+    return;
+  }
   std::vector<note::RigaScheda> righe;
   for (const Riga& r : righe_)
     righe.push_back({note::valore_colore(sfondo(r.colore)), r.testo->text(), int16_t(r.bianco->isChecked() ? 1 : 2)});

@@ -25,7 +25,9 @@ class PARNOTE : public QDialog {
   // preset with the swatch's colour; a dialog left without a choice keeps it.
   void scegli_colore(int riga);
   // "OK": rewrites the settings; after a failed write the dialog stays open
-  // with the user's values.
+  // with the user's values. A dialog whose settings could not be read
+  // stores nothing: it reads them again and shows them (a read that fails
+  // again is told), and stays open.
   void conferma();
 
   // The colour dialog: given the colour to start from, true and the colour
@@ -42,12 +44,16 @@ class PARNOTE : public QDialog {
     QRadioButton* nero = nullptr;
   };
   void crea_controlli();
-  void riempi();
+  // Shows the stored settings; false when they could not be read.
+  [[nodiscard]] bool riempi();
   QLabel* colore(int riga) const;
 
   bool notecards_ = false;
   std::vector<Riga> righe_;
   QLabel* Label22 = nullptr;
+  // The rows show the stored settings (or there are none yet): only then
+  // are they stored.
+  bool letti_ = false;
 };
 
 }  // namespace tarvo

@@ -444,6 +444,54 @@ TEST_F(FinestreNote, AFailedSettingsRewriteKeepsTheDialogOpenWithTheUsersValues)
   EXPECT_EQ(tab->barra()->tabText(1), "Banca");
 }
 
+// A settings dialog whose read fails as it opens (a disk error, a busy
+// database) is told, and its OK never stores what the rows show over the
+// saved settings: it reads them again and shows them; only then does OK
+// store.
+TEST_F(FinestreNote, SettingsThatCouldNotBeReadAreNeverStoredOver) {
+  for (const bool schede : {false, true})
+    for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(testing::Message() << schede << " " << st);
+      RecParamNotes salvato = note::param_notes_forniti();
+      salvato.titolo_scheda_notebook[1] = "Clienti";
+      salvato.titolo_scheda_notecards[1] = "Fornitori";
+      scrivi_param(salvato);
+      parnot_lettura = RecParamNotes{};
+      const char* campo = schede ? "text2_1" : "text1_1";
+      const QString titolo = schede ? "Fornitori" : "Clienti";
+      msg.mostrati.clear();
+      vmx::guasto_simulato("VmxGet", "parnot", st);
+      PARNOTE d(schede);
+      EXPECT_FALSE(msg.mostrati.empty()) << "told at opening";
+      EXPECT_TRUE(d.findChild<QLineEdit*>(campo)->text().isEmpty());
+
+      // OK with the read failing again: told once more, nothing stored.
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      vmx::guasto_simulato("VmxGet", "parnot", st);
+      d.findChild<QPushButton*>("command5")->click();
+      EXPECT_FALSE(msg.mostrati.empty());
+      EXPECT_EQ(msg.beeps, 1);
+      EXPECT_NE(d.result(), QDialog::Accepted);
+      EXPECT_EQ(param().titolo_scheda_notebook[1], "Clienti");
+      EXPECT_EQ(param().titolo_scheda_notecards[1], "Fornitori");
+
+      // OK with a good read: shown, still nothing stored; the next OK stores.
+      msg.mostrati.clear();
+      d.findChild<QPushButton*>("command5")->click();
+      EXPECT_TRUE(msg.mostrati.empty());
+      EXPECT_NE(d.result(), QDialog::Accepted);
+      EXPECT_EQ(d.findChild<QLineEdit*>(campo)->text(), titolo);
+      d.findChild<QLineEdit*>(campo)->setText("Banca");
+      d.findChild<QPushButton*>("command5")->click();
+      EXPECT_EQ(d.result(), QDialog::Accepted);
+      EXPECT_EQ(schede ? param().titolo_scheda_notecards[1] : param().titolo_scheda_notebook[1], "Banca");
+      EXPECT_EQ(schede ? param().titolo_scheda_notebook[1] : param().titolo_scheda_notecards[1],
+                schede ? "Clienti" : "Fornitori");
+      EXPECT_TRUE(msg.mostrati.empty());
+    }
+}
+
 TEST_F(FinestreNote, PopupFontActsOnTheNamedEditorAndKeepsTheDialogsLastValues) {
   registra_finestre_office();
   apri(false);
