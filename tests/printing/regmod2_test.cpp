@@ -17,6 +17,7 @@
 #include "platform/print/superficie.h"
 #include "printing/comandi_stampa.h"
 #include "printing/documenti/ambiente_stampa.h"
+#include "printing/documenti/archivio_grafico.h"
 #include "support/pdf.h"
 
 namespace tarvo::test {
@@ -251,6 +252,28 @@ TEST_F(FinestraRegmod2, ALayoutNotReadWholeIsNotSavedOver) {
   w->Command12_click();
   ASSERT_EQ(leggi_modulo_grafico(QStringLiteral("Quattro"), letto), LetturaModulo2::Letto);
   EXPECT_EQ(letto.elementi.size(), 4u);
+}
+
+// A list of names that cannot be read whole (its walk failing at its first
+// read or further on, a disk error or a busy database) is told and offers no
+// name, never a part of them.
+TEST_F(FinestraRegmod2, ANameListCutShortIsToldAndNotOffered) {
+  ModuloGrafico g;
+  g.testata.righe = 5;
+  g.testata.colonne = 1;
+  for (const char* n : {"A", "B", "C"}) ASSERT_EQ(registra_modulo2(QLatin1String(n), g), EsitoModulo2::Registrato);
+  for (const int dopo : {0, 2})
+    for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(testing::Message() << dopo << " " << st);
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("modulo2"), st, dopo);
+      w = std::make_unique<REGMOD2>();
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty()) << "told";
+      EXPECT_EQ(c<QComboBox>("Combo5")->count(), 0);
+    }
+  w = std::make_unique<REGMOD2>();
+  EXPECT_EQ(c<QComboBox>("Combo5")->count(), 3);
 }
 
 TEST_F(FinestraRegmod2, HeaderFieldsAreKeptWithinTheirBounds) {

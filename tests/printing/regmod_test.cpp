@@ -129,6 +129,25 @@ TEST_F(FinestraRegmod, OpensWithItsControlsTheStoredNamesAndBothCodeLists) {
   EXPECT_EQ(w->limite_righe(), 0) << "no length limit before a width";
 }
 
+// A list of names that cannot be read whole (its walk failing at its first
+// read or further on, a disk error or a busy database) is told and offers no
+// name, never a part of them.
+TEST_F(FinestraRegmod, ANameListCutShortIsToldAndNotOffered) {
+  for (const char* n : {"A", "B", "C"}) modulo(QLatin1String(n), griglia({"x"}, "y", {"z"}, 5));
+  for (const int dopo : {0, 2})
+    for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(testing::Message() << dopo << " " << st);
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("modulo"), st, dopo);
+      apri();
+      vmx::nessun_guasto();
+      EXPECT_FALSE(msg.mostrati.empty()) << "told";
+      EXPECT_EQ(w->Combo1->count(), 0);
+    }
+  apri();
+  EXPECT_EQ(w->Combo1->count(), 3);
+}
+
 TEST_F(FinestraRegmod, ALayoutEditedHereRoundTripsAndPrintsTheSame) {
   scrivi_in(12, CHIAVE_REGMOD, documento(QStringLiteral("00300"), 2));
   apri();
