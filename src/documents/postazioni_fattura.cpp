@@ -65,7 +65,7 @@ QString posta_fattura_vendita(const FatturaDaPostare& f) {
   if (!f.condizione.isEmpty()) {
     cpag_lettura.tipo.clear();
     // A condition no longer stored was told there and makes no instalments.
-    if (!genera_scadenze(f.nome_cliente, totale.a_double(), f.numero5, data_chiave) &&
+    if (!scadenze_generate(f.nome_cliente, totale.a_double(), f.numero5, data_chiave) &&
         stato_archivio != vmx::NON_TROVATO)
       return {};
   }

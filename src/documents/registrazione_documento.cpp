@@ -285,7 +285,7 @@ bool scrivi_registro_iva(const PassoDocumento& x) {
 }
 
 bool genera_scadenze_documento(const PassoDocumento& x, double totale) {
-  return genera_scadenze(x.m.testata.parte, totale, x.numero5, x.data_chiave);
+  return scadenze_generate(x.m.testata.parte, totale, x.numero5, x.data_chiave);
 }
 
 // The journal lines of an invoice or credit note, its VAT rows and due dates.

@@ -255,7 +255,7 @@ bool genera_scadenze_fattura(const Contesto& x) {
   if ((scelta ? x.d.pagamento : x.c.condizione_parte).isEmpty()) return true;
   const double importo = x.k.nota_credito ? -x.d.totale : x.d.totale;
   const QString numero = x.k.acquisto ? x.numero6 : x.registro + x.numero6.right(5);
-  return genera_scadenze_condizione(x.d.parte, scelta ? &x.d.pagamento : nullptr, importo, numero, x.chiave_doc);
+  return scadenze_generate_condizione(x.d.parte, scelta ? &x.d.pagamento : nullptr, importo, numero, x.chiave_doc);
 }
 
 bool scrivi_registrazione(const Contesto& x) {

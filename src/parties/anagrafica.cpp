@@ -93,15 +93,26 @@ UsoNome nome_in_uso_in(vmx::Handle h, const QString& nome, const QString& esclus
 }
 
 // The chart and the counters of the year after the working one, when that
-// year has been opened; closed again when this goes.
+// year has been opened; closed again when this goes. Only the chart's open
+// answering "no such archive" means the year was never opened; any other
+// failure, and a chart without its counters, is left in `stato` (with the
+// archive in `archivio`) and nothing of next year is open.
 class AnnoSuccessivo {
  public:
   AnnoSuccessivo() {
     const QString anno = QString::number(anno_lavoro.toInt() + 1).rightJustified(4, QLatin1Char('0'));
     const QString base = dir_dati + anno + cod_azienda;
-    if (vmx::VmxOpen(base + QStringLiteral("pc"), 0, 3, pc, chiave_archivi()) != vmx::OK) return;
-    if (vmx::VmxOpen(base + QStringLiteral("pr"), 0, 3, pr, chiave_archivi()) != vmx::OK) {
-      (void)vmx::VmxClose(pc);  // next year is left alone, as when it was never opened
+    const vmx::Status piano = vmx::VmxOpen(base + QStringLiteral("pc"), 0, 3, pc, chiave_archivi());
+    if (piano == vmx::SISTEMA) return;  // next year not opened
+    if (piano != vmx::OK) {
+      stato = piano;
+      return;
+    }
+    const vmx::Status progressivi = vmx::VmxOpen(base + QStringLiteral("pr"), 0, 3, pr, chiave_archivi());
+    if (progressivi != vmx::OK) {
+      (void)vmx::VmxClose(pc);  // only opened: nothing of it to lose
+      stato = progressivi;
+      archivio = ARCHIVIO_PROGRESSIVI;
       return;
     }
     aperto = true;
@@ -142,6 +153,8 @@ class AnnoSuccessivo {
   vmx::Handle pc = 0, pr = 0;
   bool aperto = false;
   bool bloccato = false;
+  vmx::Status stato = vmx::OK;  // the failed open, when next year could not be told
+  int16_t archivio = ARCHIVIO_PIANO_CONTI;
 };
 
 void non_registrato(const TipoParte& t) {
@@ -309,6 +322,11 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
     non_registrato(t);
     return EsitoParte::Fallito;
   };
+  // Next year there but not open: the party would be missing from it.
+  if (prossimo.stato != vmx::OK) {
+    (void)esito_archivio(prossimo.stato, OP_APERTURA, prossimo.archivio, 1154);  // told; refused below
+    return fallito(prossimo.stato);
+  }
   // The counters' locks first (a lock not granted in time has said so
   // already), then one registration that takes the code, so a registration
   // that fails gives its code back.

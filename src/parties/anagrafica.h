@@ -126,6 +126,9 @@ enum class EsitoParte : uint8_t {
 // returns Fallito with stato_archivio holding the failing status. A name
 // check whose read fails (reported, 5/1/1161; next year's chart 5/1/1163,
 // its code 5/1/1162) refuses as Fallito: nothing says the name is free.
+// Next year counts as not opened only when its chart does not exist; a chart
+// or counters that fail to open (reported, 2/1/1154 or 2/4/1154) refuse as
+// Fallito, nothing stored in either year.
 [[nodiscard]] EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d);
 
 // Rewrites the party loaded under `codice` (read again just before the

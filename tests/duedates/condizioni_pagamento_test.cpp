@@ -242,7 +242,8 @@ TEST_F(Condizioni, DueDatesOfTheConditionsEntered) {
     const QString codice = QStringLiteral("%1").arg(600 + n, 5, 10, QLatin1Char('0'));
     const QByteArray nome = QStringLiteral("CLIENTE %1").arg(n).toUtf8();
     conto(qPrintable(codice), nome.constData(), "c", descrizione.constData());
-    ASSERT_TRUE(genera_scadenze(QString::fromUtf8(nome), c.totale, QStringLiteral("100001"), QString::fromLatin1(c.data)));
+    ASSERT_TRUE(
+        scadenze_generate(QString::fromUtf8(nome), c.totale, QStringLiteral("100001"), QString::fromLatin1(c.data)));
 
     const RegistroScadenze& reg = registro_scadenze(c.registro);
     reg.apri();

@@ -191,6 +191,49 @@ TEST_F(NuovaParte, AFailureWritesNoAccountInEitherYearAndSaysTheDataStay) {
   EXPECT_EQ(chiave_appoggio, u"00051");
 }
 
+// Next year's chart or counters that do not open (a disk error, a busy
+// database) are not "next year not opened": the party would be missing from
+// it and its code given again there. Refused whole and told; only a chart
+// that is not there lets this year alone take the party.
+TEST_F(NuovaParte, NextYearThatFailsToOpenRefusesTheParty) {
+  crea_anno_successivo(40);
+  struct Caso {
+    const char* tabella;
+    vmx::Status status;
+  };
+  const Caso casi[] = {{"pc", vmx::DISCO}, {"pc", vmx::OCCUPATO}, {"pr", vmx::DISCO}, {"pr", vmx::OCCUPATO}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.tabella) + " " + std::to_string(c.status));
+    for (Parte parte : {Parte::Cliente, Parte::Fornitore}) {
+      msg.mostrati.clear();
+      vmx::guasto_simulato(QStringLiteral("VmxOpen"), QLatin1String(c.tabella), c.status);
+      EXPECT_EQ(registra_nuova_parte(tipo_parte(parte), dati(QStringLiteral("Blu"))), EsitoParte::Fallito);
+      vmx::nessun_guasto();
+      EXPECT_EQ(stato_archivio, c.status);
+      EXPECT_TRUE(codici(han_pc).isEmpty());
+      EXPECT_TRUE(codici(pc_2024).isEmpty());
+      EXPECT_EQ(contatore(han_pr), 50);
+      EXPECT_EQ(contatore(pr_2024), 40);
+      const auto detto = [&](const QString& inizio) {
+        for (const auto& m : msg.mostrati)
+          if (m.testo.startsWith(inizio)) return m.testo;
+        return QString();
+      };
+      EXPECT_TRUE(detto(QStringLiteral("Errore:")).contains(QString::number(c.status)));
+      EXPECT_FALSE(detto(QStringLiteral("Il ") + QLatin1String(tipo_parte(parte).nome_parte) +
+                         QStringLiteral(" non è stato registrato"))
+                       .isEmpty());
+    }
+  }
+  // Opened again as it should: stored in both years, next year's counter raised.
+  msg.mostrati.clear();
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Blu"))), EsitoParte::Registrato);
+  EXPECT_EQ(codici(han_pc), QStringList{QStringLiteral("00051")});
+  EXPECT_EQ(codici(pc_2024), QStringList{QStringLiteral("00051")});
+  EXPECT_EQ(contatore(pr_2024), 51);
+  EXPECT_TRUE(msg.mostrati.empty());
+}
+
 // What the fields hold at most: a name longer than its key is refused before
 // a code is taken, other texts are cut to their fields, an opening balance
 // beyond eight integer digits is refused; the counter never moves for a

@@ -100,13 +100,12 @@ EsitoInserimento inserisci_scadenza(Scadenzario s, const Record& record, int16_t
   return esito;
 }
 
-bool genera_scadenze(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
-                     const QString& data_fattura) {
-  return genera_scadenze_condizione(nome_parte, nullptr, totale_fattura, numero_fattura, data_fattura);
-}
+namespace {
 
-bool genera_scadenze_condizione(const QString& nome_parte, const QString* condizione_scelta, double totale_fattura,
-                                const QString& numero_fattura, const QString& data_fattura) {
+// The generation itself: true when every instalment due is stored, or none
+// is due.
+bool genera(const QString& nome_parte, const QString* condizione_scelta, double totale_fattura,
+            const QString& numero_fattura, const QString& data_fattura) {
   QString codice;
   const Ricerca parte = cerca(han_pc, 1, nome_parte, pc_lettura, &codice);
   if (!parte.letta(OP_LETTURA, 1, 64)) return false;
@@ -172,6 +171,37 @@ bool genera_scadenze_condizione(const QString& nome_parte, const QString* condiz
   reg.chiudi();
   stato_archivio = st;
   return st == vmx::OK;
+}
+
+}  // namespace
+
+int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
+                        const QString& data_fattura) {
+  return genera_scadenze_condizione(nome_parte, nullptr, totale_fattura, numero_fattura, data_fattura);
+}
+
+int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* condizione_scelta, double totale_fattura,
+                                   const QString& numero_fattura, const QString& data_fattura) {
+  // The outcome is what stato_archivio holds afterwards: 0 exactly when
+  // every instalment due is in.
+  if (genera(nome_parte, condizione_scelta, totale_fattura, numero_fattura, data_fattura))
+    stato_archivio = vmx::OK;
+  else if (stato_archivio == vmx::OK)
+    stato_archivio = vmx::SISTEMA;
+  return 0;
+}
+
+bool scadenze_generate(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
+                       const QString& data_fattura) {
+  (void)genera_scadenze(nome_parte, totale_fattura, numero_fattura, data_fattura);  // always 0: the outcome is below
+  return stato_archivio == vmx::OK;
+}
+
+bool scadenze_generate_condizione(const QString& nome_parte, const QString* condizione, double totale_fattura,
+                                  const QString& numero_fattura, const QString& data_fattura) {
+  // Always 0: the outcome is below.
+  (void)genera_scadenze_condizione(nome_parte, condizione, totale_fattura, numero_fattura, data_fattura);
+  return stato_archivio == vmx::OK;
 }
 
 }  // namespace tarvo

@@ -63,17 +63,27 @@ struct EsitoInserimento {
 // taken or a record that cannot be stored leaves none of them, with that
 // status in stato_archivio (0 when every record is in).
 // `data_fattura` is "yyyymmdd". Leaves the party in pc_lettura and the
-// condition in cpag_lettura. True when every instalment due is stored, or
-// none is due; false, told, when none was written for a party or a condition
-// not stored (NON_TROVATO in stato_archivio) or for a failed read or write.
-[[nodiscard]] bool genera_scadenze(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
-                                   const QString& data_fattura);
+// condition in cpag_lettura. Returns 0 in every case: the outcome is
+// stato_archivio, 0 when every instalment due is stored or none is due, not
+// 0 when none was written (NON_TROVATO for a party or a condition not
+// stored; the failing status for a failed read or write, told). The
+// program's own callers ask scadenze_generate instead.
+int16_t genera_scadenze(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
+                        const QString& data_fattura);
 
 // As genera_scadenze with the instalments of `condizione` (the condition
 // chosen on the invoice) in place of the one stored on the party's account;
-// a null `condizione` takes the stored one.
-[[nodiscard]] bool genera_scadenze_condizione(const QString& nome_parte, const QString* condizione,
-                                              double totale_fattura, const QString& numero_fattura,
-                                              const QString& data_fattura);
+// a null `condizione` takes the stored one. Returns 0 in every case.
+int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* condizione, double totale_fattura,
+                                   const QString& numero_fattura, const QString& data_fattura);
+
+// genera_scadenze and genera_scadenze_condizione with their outcome: true
+// when every instalment due is stored, or none is due (stato_archivio 0);
+// false, with the status in stato_archivio, when none was written.
+[[nodiscard]] bool scadenze_generate(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
+                                     const QString& data_fattura);
+[[nodiscard]] bool scadenze_generate_condizione(const QString& nome_parte, const QString* condizione,
+                                                double totale_fattura, const QString& numero_fattura,
+                                                const QString& data_fattura);
 
 }  // namespace tarvo

@@ -54,6 +54,8 @@ QString& macchina_simulata() {
   return m;
 }
 qint64 scarto_simulato = 0;
+// Test hook: the boot's identity cannot be read.
+bool avvio_illeggibile = false;
 
 QString nome_macchina() {
   return macchina_simulata().isEmpty() ? QSysInfo::machineHostName() : macchina_simulata();
@@ -92,8 +94,11 @@ StatoProcesso stato_del_processo(qint64 pid) {
   // is the twenty-second.
   const QList<QByteArray> campi = t.mid(fine_nome + 2).split(' ');
   if (campi.size() < 20 || campi[0].isEmpty()) return out;
+  // Where the boot's identity cannot be read, the start shows only the
+  // clock ticks (":ticks"), which say nothing of the boot.
   QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-  const QByteArray avvio = boot.open(QIODevice::ReadOnly) ? boot.readAll().trimmed() : QByteArray();
+  const QByteArray avvio =
+      !avvio_illeggibile && boot.open(QIODevice::ReadOnly) ? boot.readAll().trimmed() : QByteArray();
   out.letto = true;
   out.stato = campi[0][0];
   out.avvio = QString::fromLatin1(avvio + ':' + campi[19]);
@@ -117,27 +122,57 @@ QString avvio_del_processo(qint64 pid) {
 #endif
 }
 
+// What the system tells of a process of this machine: ended, still at work,
+// or nothing sure (a check that failed for another reason than "no such
+// process", a start that cannot be compared whole).
+enum class Processo { Finito, Vivo, Ignoto };
+
+// Whether the process that started at `ora` is the one that started at
+// `avvio` (both as avvio_del_processo gives them, `avvio` non-empty).
+Processo stesso_avvio(const QString& avvio, const QString& ora) {
+  if (ora.isEmpty()) return Processo::Ignoto;
+#ifdef _WIN32
+  return ora == avvio ? Processo::Vivo : Processo::Finito;
+#else
+  // "boot:ticks". Other ticks are another process, whatever the boot (the
+  // one of `avvio` would still have its own); the same ticks tell the same
+  // process only within the same boot, which must be known on both sides.
+  const qsizetype a = avvio.lastIndexOf(QLatin1Char(':')), o = ora.lastIndexOf(QLatin1Char(':'));
+  if (a < 0 || o < 0) return ora == avvio ? Processo::Vivo : Processo::Finito;
+  if (QStringView(avvio).mid(a + 1) != QStringView(ora).mid(o + 1)) return Processo::Finito;
+  if (a == 0 || o == 0) return Processo::Ignoto;
+  return QStringView(avvio).left(a) == QStringView(ora).left(o) ? Processo::Vivo : Processo::Finito;
+#endif
+}
+
 // Whether process `pid` of this machine still runs, and is the one that
-// started at `avvio` (when both are known). One that ended and waits to be
+// started at `avvio` (when that is known). One that ended and waits to be
 // reaped by its parent (a zombie) runs no more: it holds no file, writes
-// nothing.
-bool processo_vivo(qint64 pid, const QString& avvio) {
-  if (pid <= 0) return false;
+// nothing. Only "no such process" or another start tells it ended.
+Processo processo_vivo(qint64 pid, const QString& avvio) {
+  if (pid <= 0) return Processo::Finito;
 #ifdef _WIN32
   HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-  if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+  if (!h) {
+    const DWORD e = GetLastError();
+    if (e == ERROR_INVALID_PARAMETER) return Processo::Finito;  // no such process
+    if (e == ERROR_ACCESS_DENIED) return Processo::Vivo;        // there, of another user
+    return Processo::Ignoto;
+  }
   DWORD codice = 0;
-  const bool vivo = GetExitCodeProcess(h, &codice) && codice == STILL_ACTIVE;
+  const bool letto = GetExitCodeProcess(h, &codice);
   CloseHandle(h);
-  if (!vivo) return false;
-  const QString ora = avvio_del_processo(pid);
+  if (!letto) return Processo::Ignoto;
+  if (codice != STILL_ACTIVE) return Processo::Finito;
+  if (avvio.isEmpty()) return Processo::Vivo;
+  return stesso_avvio(avvio, avvio_del_processo(pid));
 #else
-  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return false;
+  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return Processo::Finito;
   const StatoProcesso p = stato_del_processo(pid);
-  if (p.letto && (p.stato == 'Z' || p.stato == 'X')) return false;
-  const QString& ora = p.avvio;
+  if (p.letto && (p.stato == 'Z' || p.stato == 'X')) return Processo::Finito;
+  if (avvio.isEmpty()) return Processo::Vivo;
+  return stesso_avvio(avvio, p.avvio);
 #endif
-  return avvio.isEmpty() || ora.isEmpty() || ora == avvio;
 }
 
 QString testo_voce(const Voce& v) {
@@ -341,10 +376,12 @@ Status esamina(const QString& dir, const QString& propria) {
     // of a station that ended too.
     const bool nostra = propria_macchina && v.processo == processo_corrente() &&
                         v.avvio_processo == avvio_del_processo(v.processo);
+    const Processo processo =
+        propria_macchina && !vista && !nostra ? processo_vivo(v.processo, v.avvio_processo) : Processo::Vivo;
     // A text not whole: every entry is durable, text and all, before it
     // takes its name, so only a station cut before that (a power cut) leaves
     // one.
-    if (vista || !v.letta || nostra || (propria_macchina && !processo_vivo(v.processo, v.avvio_processo))) {
+    if (vista || !v.letta || nostra || (propria_macchina && processo == Processo::Finito)) {
       p.viste_vive.erase(file);
       QFile::remove(file);
       continue;
@@ -359,7 +396,9 @@ Status esamina(const QString& dir, const QString& propria) {
       QFile::remove(file);
       continue;
     }
-    return propria_macchina ? BLOCCHI_NON_CONDIVISI : POSTAZIONE_INCERTA;
+    // A process of this machine that cannot be told ended or at work is as
+    // a station of another machine whose state is unknown.
+    return propria_macchina && processo == Processo::Vivo ? BLOCCHI_NON_CONDIVISI : POSTAZIONE_INCERTA;
   }
   return OK;
 }
@@ -510,5 +549,7 @@ void postazione_simulata(const QString& macchina, qint64 scarto_s) {
   macchina_simulata() = macchina;
   scarto_simulato = scarto_s;
 }
+
+void avvio_sistema_illeggibile(bool si) { avvio_illeggibile = si; }
 
 }  // namespace vmx

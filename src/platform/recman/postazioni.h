@@ -99,4 +99,9 @@ void guarda_postazioni_subito();
 // another PC with its clock off writes them.
 void postazione_simulata(const QString& macchina, qint64 scarto_s);
 
+// Test hook: the identity of this machine's boot, which tells a process from
+// one of an earlier boot given the same number and start, cannot be read
+// (true) or reads as the system has it (false).
+void avvio_sistema_illeggibile(bool si);
+
 }  // namespace vmx

@@ -53,8 +53,11 @@ class Scadenze : public ArchiviServizi {
     metti(han_pc, QString::fromLatin1(codice), r);
   }
   inline static vmx::Handle sd = 0, st = 0, sf = 0;
+  // The routine answers 0 whatever happens; its outcome is stato_archivio.
   static bool genera(const char* nome, double totale, const char* data = "20230131") {
-    return genera_scadenze(QString::fromLatin1(nome), totale, QStringLiteral("00012"), QString::fromLatin1(data));
+    EXPECT_EQ(genera_scadenze(QString::fromLatin1(nome), totale, QStringLiteral("00012"), QString::fromLatin1(data)),
+              0);
+    return stato_archivio == vmx::OK;
   }
   std::vector<RecScadClientiRd> clienti_rd() {
     std::vector<RecScadClientiRd> out;
@@ -198,6 +201,25 @@ TEST_F(Scadenze, AFailedInsertLeavesNoneOfTheInvoicesDueDatesAndSaysSo) {
   EXPECT_TRUE(genera("ROSSI SPA", 100.00));
   EXPECT_EQ(stato_archivio, 0);
   EXPECT_EQ(chiavi(sd).size(), 3);
+
+  // The companions answer the same outcome, with the stored condition or a
+  // chosen one.
+  const QString rossi = QStringLiteral("ROSSI SPA"), numero = QStringLiteral("00013"), data = QStringLiteral("20230131");
+  const QString scelta = QStringLiteral("a vista rb");
+  vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("sd"), vmx::OCCUPATO, 2);
+  EXPECT_FALSE(scadenze_generate(rossi, 100.00, numero, data));
+  EXPECT_EQ(stato_archivio, vmx::OCCUPATO);
+  vmx::guasto_simulato(QStringLiteral("VmxPut"), QStringLiteral("st"), vmx::DISCO);
+  EXPECT_FALSE(scadenze_generate_condizione(rossi, &scelta, 100.00, numero, data));
+  EXPECT_EQ(stato_archivio, vmx::DISCO);
+  EXPECT_EQ(quanti(), 3);
+  EXPECT_TRUE(scadenze_generate_condizione(rossi, &scelta, 100.00, numero, data));
+  EXPECT_EQ(chiavi(st).size(), 1);
+  EXPECT_TRUE(scadenze_generate(rossi, 100.00, numero, data));
+  EXPECT_EQ(chiavi(sd).size(), 6);
+  // A party with no condition: nothing due, nothing failed.
+  EXPECT_TRUE(scadenze_generate(QStringLiteral("NESSUNA SRL"), 100.00, numero, data));
+  EXPECT_EQ(quanti(), 7);
 }
 
 TEST_F(Scadenze, PositionsReportedByLedgerAndKindOfRecord) {

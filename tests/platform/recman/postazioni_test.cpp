@@ -114,6 +114,7 @@ class Postazioni : public ::testing::Test {
   void TearDown() override {
     imposta_domanda_postazione({});
     postazione_simulata(QString(), 0);
+    avvio_sistema_illeggibile(false);
     chiudi_tutto();
   }
   Status apri() { return VmxOpen(base, 0, 3, h, QString()); }
@@ -277,6 +278,40 @@ TEST_F(Postazioni, UnaPostazioneUccisaNonBlocca) {
     chiudi_tutto();
   }
 }
+
+#ifndef _WIN32
+// A station of this machine at work whose locks do not reach this one, while
+// this one cannot read the boot's identity: its process cannot be told the
+// one that wrote the entry, nor another, so the entry stays and the start is
+// refused as for a station whose state is unknown; the station goes on.
+// A station killed is still told ended: no such process.
+TEST_F(Postazioni, UnAvvioIlleggibileNonFaPrendereUnaPostazionePerFinita) {
+  {
+    Stazione altra(base, apart.path());
+    ASSERT_EQ(altra.risposta(), OK);
+    ASSERT_EQ(altra.registra("la1"), OK);
+    const QStringList sue = voci();
+    ASSERT_EQ(sue.size(), 1);
+    avvio_sistema_illeggibile(true);
+    EXPECT_EQ(apri(), POSTAZIONE_INCERTA);
+    EXPECT_EQ(voci(), sue);
+    EXPECT_TRUE(postazione_in_conflitto().contains(QSysInfo::machineHostName()));
+    EXPECT_EQ(altra.registra("la2"), OK);
+    chiudi_tutto();
+    avvio_sistema_illeggibile(false);
+    EXPECT_EQ(apri(), BLOCCHI_NON_CONDIVISI);
+    chiudi_tutto();
+    avvio_sistema_illeggibile(true);
+    altra.uccidi();
+  }
+  EXPECT_EQ(apri(), OK);
+  avvio_sistema_illeggibile(false);
+  EXPECT_TRUE(c_e("la1"));
+  EXPECT_TRUE(c_e("la2"));
+  EXPECT_EQ(voci().size(), 1);
+  chiudi_tutto();
+}
+#endif
 
 // Entries of another machine whose lock is free cannot be told ended (a
 // station that ended, or one out of reach): the start refuses, and says to

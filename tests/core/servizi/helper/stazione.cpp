@@ -93,7 +93,7 @@ bool registra(bool conto_prima) {
   if (ok) {
     QString nome = QStringLiteral("CLIENTE UNO"), numero = QString::number(n), data = QStringLiteral("20230315");
     double totale = 3.00;
-    ok = genera_scadenze(nome, totale, numero, data);
+    ok = scadenze_generate(nome, totale, numero, data);
   }
   return ok;
 }
