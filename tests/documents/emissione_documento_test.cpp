@@ -259,13 +259,43 @@ TEST_F(EmissioneDocumento, PartyAcceptedByTheKindsOfItsType) {
   p.destinazione_nome[1] = "Magazzino Est";
   metti(han_pc, "00102", p);
   m.testata.destinazione = 2;
-  rileggi_parte(m, "CLIENTE SRL");
+  EXPECT_TRUE(rileggi_parte(m, "CLIENTE SRL").trovato());
   EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Est");
   EXPECT_EQ(m.testata.destinazione, 1);
   m.testata.destinazione = 3;
-  rileggi_parte(m, "");
+  EXPECT_TRUE(rileggi_parte(m, "").assente());
   EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Est");
   EXPECT_EQ(m.testata.destinazione, 1);
+
+  // A read that fails, or a name gone from the chart, replaces nothing: the
+  // party loaded keeps its price list, discounts and destinations, and the
+  // answer says which; nothing is told here.
+  p.listino = 4;
+  p.sconto1 = -10;
+  p.destinazione_nome[1] = "Magazzino Ovest";
+  metti(han_pc, "00102", p);
+  ASSERT_TRUE(rileggi_parte(m, "CLIENTE SRL").trovato());
+  p.listino = 7;
+  p.sconto1 = 0;
+  p.destinazione_nome[1] = "Magazzino Nord";
+  metti(han_pc, "00102", p);
+  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO, vmx::NON_TROVATO}) {
+    SCOPED_TRACE(stato);
+    m.testata.destinazione = 2;
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato);
+    const Ricerca r = rileggi_parte(m, "CLIENTE SRL");
+    vmx::nessun_guasto();
+    EXPECT_EQ(r.stato(), stato);
+    EXPECT_EQ(m.parte.ragione_sociale, "CLIENTE SRL");
+    EXPECT_EQ(m.parte.listino, 4);
+    EXPECT_EQ(m.parte.sconto1, -10);
+    EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Ovest");
+    EXPECT_EQ(m.testata.destinazione, 1);
+  }
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_TRUE(rileggi_parte(m, "CLIENTE SRL").trovato());
+  EXPECT_EQ(m.parte.listino, 7);
+  EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Nord");
 }
 
 TEST_F(EmissioneDocumento, F8ContinuesTheDescriptionOnTheNextRow) {

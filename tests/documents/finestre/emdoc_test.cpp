@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <functional>
 
 #include "accounts/finestre/campo_conto.h"
 #include "ambiente_documenti.h"
@@ -342,6 +343,39 @@ void torna_alla_finestra(QWidget* w) {
   ASSERT_TRUE(w->isActiveWindow());
 }
 
+// A message box as the desktop shows it: its own window has the activation
+// while it is up, and the window under it has it back once it is closed;
+// `intanto` runs while the box is up.
+class BoxDelMessaggio : public Messaggi {
+ public:
+  BoxDelMessaggio(MessaggiScriptati& m, QWidget* sotto, std::function<void()> intanto)
+      : m_(m), sotto_(sotto), intanto_(std::move(intanto)) {
+    imposta_messaggi(this);
+  }
+  ~BoxDelMessaggio() override { imposta_messaggi(&m_); }
+  int mostra(const QString& testo, int stile, const QString& titolo) override {
+    const int risposta = m_.mostra(testo, stile, titolo);
+    if (++aperti_ > 3) return risposta;  // a box that keeps coming back: the test fails on the count
+    {
+      QWidget box;
+      box.show();
+      box.activateWindow();
+      QApplication::processEvents();
+      intanto_();
+    }
+    sotto_->activateWindow();
+    QApplication::processEvents();
+    return risposta;
+  }
+  void beep() override { m_.beep(); }
+
+ private:
+  MessaggiScriptati& m_;
+  QWidget* sotto_;
+  std::function<void()> intanto_;
+  int aperti_ = 0;
+};
+
 int errori_archivio(const MessaggiScriptati& msg) {
   int n = 0;
   for (const auto& m : msg.mostrati) n += m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
@@ -365,8 +399,12 @@ TEST_F(FinestraEmdoc, APartyThatCannotBeReadAgainStaysAsLoaded) {
     w->lascia_parte();
     ASSERT_EQ(w->modello().parte.listino, 3);
     msg.mostrati.clear();
+    // The reads go on failing while the message's box is up, and the window
+    // has the activation back when it closes.
+    auto fallisce = [stato] { vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato); };
+    const BoxDelMessaggio box(msg, w.get(), fallisce);
     for (int volta = 1; volta <= 2; ++volta) {
-      vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato);
+      fallisce();
       torna_alla_finestra(w.get());
       vmx::nessun_guasto();
       EXPECT_EQ(errori_archivio(msg), 1) << "told once, at the first return: " << volta;
