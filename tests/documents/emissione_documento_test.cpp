@@ -130,7 +130,8 @@ TEST_F(EmissioneDocumento, ACounterOrALookUpNotReadProposesNoNumber) {
         EXPECT_EQ(l.proponi(), 0);
         vmx::nessun_guasto();
         int detti = 0;
-        for (const auto& m : msg.mostrati) detti += m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
+        for (const auto& m : msg.mostrati)
+          detti += m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
         EXPECT_EQ(detti, 1) << testi().join(" | ").toStdString();
         EXPECT_EQ(l.proponi(), l.letto);
       }

@@ -372,7 +372,8 @@ TEST_F(Corrispettivo, ACounterOrARegisterNotReadProposesNoNumber) {
         EXPECT_EQ(l.proponi(1, letto), 0);
         vmx::nessun_guasto();
         int detti = 0;
-        for (const auto& m : msg.mostrati) detti += m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
+        for (const auto& m : msg.mostrati)
+          detti += m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
         EXPECT_EQ(detti, 1);
         EXPECT_EQ(l.proponi(1, letto), l.letto);
       }
