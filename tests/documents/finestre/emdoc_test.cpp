@@ -385,55 +385,67 @@ int errori_archivio(const MessaggiScriptati& msg) {
 // Coming back to the window reads the party again; a read that fails (a
 // disk error, a busy database) is told once, not again at the next return,
 // and the window keeps the party it loaded: its address and destination
-// shown, its price list and discounts on the rows typed after, and the DDT
-// stored as a good read stores it.
+// shown, its price list and discounts on the rows typed after: a DDT of an
+// article on its list and an invoice with the price typed are stored as a
+// good read stores them.
 TEST_F(FinestraEmdoc, APartyThatCannotBeReadAgainStaysAsLoaded) {
   listino_cliente(3, -10, -5, {{"A1", 80}});
-  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
-    SCOPED_TRACE(stato);
-    nuova_finestra();
-    c<QRadioButton>("Option1(4)")->click();
-    w->entra_numero();
-    w->lascia_numero();
-    c<QLineEdit>("text7")->setText("CLIENTE SRL");
-    w->lascia_parte();
-    ASSERT_EQ(w->modello().parte.listino, 3);
-    msg.mostrati.clear();
-    // The reads go on failing while the message's box is up, and the window
-    // has the activation back when it closes.
-    auto fallisce = [stato] { vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato); };
-    const BoxDelMessaggio box(msg, w.get(), fallisce);
-    for (int volta = 1; volta <= 2; ++volta) {
-      fallisce();
-      torna_alla_finestra(w.get());
-      vmx::nessun_guasto();
-      EXPECT_EQ(errori_archivio(msg), 1) << "told once, at the first return: " << volta;
-      EXPECT_EQ(c<QLabel>("Label35")->text(), "Via Po 1");
-      EXPECT_EQ(c<QLabel>("Label30")->text(), "Deposito");
-      EXPECT_EQ(c<QSpinBox>("Spin1")->value(), 1);
-    }
-    ASSERT_FALSE(msg.mostrati.empty());
-    const QString& detto = msg.mostrati.back().testo;
-    EXPECT_TRUE(detto.contains("piano conti") && detto.endsWith("1273")) << detto.toStdString();
+  struct Caso {
+    int opzione;
+    const char* codice;
+    double prezzo_digitato;  // 0: the price list's
+  } casi[] = {{4, "A1", 0}, {9, "B2", 80}};
+  for (const Caso& k : casi) {
+    for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(std::to_string(k.opzione) + ", " + std::to_string(stato));
+      nuova_finestra();
+      c<QRadioButton>(QStringLiteral("Option1(%1)").arg(k.opzione))->click();
+      w->entra_numero();
+      w->lascia_numero();
+      c<QLineEdit>("text7")->setText("CLIENTE SRL");
+      w->lascia_parte();
+      ASSERT_EQ(w->modello().parte.listino, 3);
+      msg.mostrati.clear();
+      // The reads go on failing while the message's box is up, and the window
+      // has the activation back when it closes.
+      auto fallisce = [stato] { vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato); };
+      const BoxDelMessaggio box(msg, w.get(), fallisce);
+      for (int volta = 1; volta <= 2; ++volta) {
+        fallisce();
+        torna_alla_finestra(w.get());
+        vmx::nessun_guasto();
+        EXPECT_EQ(errori_archivio(msg), 1) << "told once, at the first return: " << volta;
+        EXPECT_EQ(c<QLabel>("Label35")->text(), "Via Po 1");
+        EXPECT_EQ(c<QLabel>("Label30")->text(), "Deposito");
+        EXPECT_EQ(c<QSpinBox>("Spin1")->value(), 1);
+      }
+      ASSERT_FALSE(msg.mostrati.empty());
+      const QString& detto = msg.mostrati.back().testo;
+      EXPECT_TRUE(detto.contains("piano conti") && detto.endsWith("1273")) << detto.toStdString();
 
-    c<QLineEdit>("codice(1)")->setText("A1");
-    w->lascia_codice(1);
-    c<CampoNumero>("quantita(1)")->imposta_valore(2);
-    w->lascia_quantita(1);
-    EXPECT_EQ(c<CampoNumero>("prezzo(1)")->valore(), 80);
-    EXPECT_EQ(c<QLineEdit>("sconto1(1)")->text(), "-10");
-    EXPECT_EQ(c<QLineEdit>("sconto2(1)")->text(), "-5");
-    msg.mostrati.clear();
-    const size_t prima = tutti<RecDocumento>(12).size();
-    c<QPushButton>("Command1")->click();
-    const auto documenti = tutti<RecDocumento>(12);
-    ASSERT_EQ(documenti.size(), prima + 1) << (msg.mostrati.empty() ? "" : msg.mostrati[0].testo.toStdString());
-    const RecDocumento& d = documenti.back();
-    EXPECT_EQ(d.codice_riga[1], "A1");
-    EXPECT_DOUBLE_EQ(d.prezzo_riga[1], 80);
-    EXPECT_EQ(d.sconto1_riga[1], -10);
-    EXPECT_EQ(d.sconto2_riga[1], -5);
-    EXPECT_DOUBLE_EQ(d.importo_riga[1], 136.80);
+      c<QLineEdit>("codice(1)")->setText(QLatin1String(k.codice));
+      w->lascia_codice(1);
+      c<CampoNumero>("quantita(1)")->imposta_valore(2);
+      w->lascia_quantita(1);
+      if (k.prezzo_digitato != 0) {
+        c<CampoNumero>("prezzo(1)")->imposta_valore(k.prezzo_digitato);
+        w->lascia_prezzo(1);
+      }
+      EXPECT_EQ(c<CampoNumero>("prezzo(1)")->valore(), 80);
+      EXPECT_EQ(c<QLineEdit>("sconto1(1)")->text(), "-10");
+      EXPECT_EQ(c<QLineEdit>("sconto2(1)")->text(), "-5");
+      msg.mostrati.clear();
+      const size_t prima = tutti<RecDocumento>(12).size();
+      c<QPushButton>("Command1")->click();
+      const auto documenti = tutti<RecDocumento>(12);
+      ASSERT_EQ(documenti.size(), prima + 1) << (msg.mostrati.empty() ? "" : msg.mostrati[0].testo.toStdString());
+      const RecDocumento& d = documenti.back();
+      EXPECT_EQ(d.codice_riga[1], QLatin1String(k.codice));
+      EXPECT_DOUBLE_EQ(d.prezzo_riga[1], 80);
+      EXPECT_EQ(d.sconto1_riga[1], -10);
+      EXPECT_EQ(d.sconto2_riga[1], -5);
+      EXPECT_DOUBLE_EQ(d.importo_riga[1], 136.80);
+    }
   }
 }
 
