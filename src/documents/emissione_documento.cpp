@@ -16,6 +16,7 @@
 #include "core/record/documento.h"
 #include "core/record/parametri.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
 #include "documents/record_documento.h"
 #include "documents/registrazione_documento.h"
 #include "warehouse/accesso.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int16_t ARCH_PIANO_EMISSIONE = 1;
 constexpr int16_t ARCH_PROGRESSIVI_EMISSIONE = 4;
+constexpr int16_t ARCH_IVA_VENDITE_EMISSIONE = 5;
+constexpr int16_t ARCH_DOCUMENTI_EMISSIONE = 12;
 
 bool riga_di_solo_testo(const QString& codice) {
   return codice == QStringLiteral("*") || codice == QStringLiteral("**");
@@ -102,17 +105,24 @@ enum class Occupazione { Libero, Preso, Ignoto };
 
 bool numero_nel_registro_iva(int tipo) { return tipo == TIPO_FATTURA || tipo == TIPO_NOTA_CREDITO; }
 
-Occupazione occupazione_numero(int tipo, int32_t numero) {
+// `fallita`, when given, receives the archive of a read that failed.
+Occupazione occupazione_numero(int tipo, int32_t numero, int16_t* fallita = nullptr) {
   const QString chiave = numero_documento_testo(numero);
   RecDocumento d;
   for (int slot : gruppo_numerazione(tipo)) {
     const vmx::Status st = leggi(han_xx, slot, vmx::GET_UGUALE, chiave, d);
-    if (st != vmx::NON_TROVATO) return st == vmx::OK ? Occupazione::Preso : Occupazione::Ignoto;
+    if (st == vmx::NON_TROVATO) continue;
+    if (st == vmx::OK) return Occupazione::Preso;
+    if (fallita) *fallita = ARCH_DOCUMENTI_EMISSIONE;
+    return Occupazione::Ignoto;
   }
   if (numero_nel_registro_iva(tipo)) {
     RecIvaVendite r;
     const vmx::Status st = leggi(han_iv, 2, vmx::GET_UGUALE, chiave, r);
-    if (st != vmx::NON_TROVATO) return st == vmx::OK ? Occupazione::Preso : Occupazione::Ignoto;
+    if (st == vmx::NON_TROVATO) return Occupazione::Libero;
+    if (st == vmx::OK) return Occupazione::Preso;
+    if (fallita) *fallita = ARCH_IVA_VENDITE_EMISSIONE;
+    return Occupazione::Ignoto;
   }
   return Occupazione::Libero;
 }
@@ -122,20 +132,32 @@ Occupazione occupazione_numero(int tipo, int32_t numero) {
 int32_t numero_proposto(int tipo) {
   RecProgressivo p;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, contatore_documento(tipo), p);
-  (void)esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_EMISSIONE, 1270);  // a proposal: told only
+  const bool contatore_letto = esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_EMISSIONE, 1270);
+  // A counter not read proposes nothing: a number worked out from it could
+  // be one already used.
+  if (!contatore_letto && st != vmx::NON_TROVATO && st != vmx::FINE) return 0;
   int32_t numero = std::clamp(p.valore, 0, 99998) + 1;
   // From the counter on, the first number no document and no register row
-  // holds; a read that fails stops there, and the number is checked again
-  // as it is left and at storing.
+  // holds; an archive that does not open (told by its open) or a read that
+  // fails (told here) proposes nothing. The number is checked again as it
+  // is left and at storing.
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
-  if (!xx.aperto()) return numero;
+  if (!xx.aperto()) return 0;
   std::optional<ArchivioAperto> iv;
   if (numero_nel_registro_iva(tipo)) {
     iv.emplace(han_iv, apri_iva_vendite, chiudi_iva_vendite);
-    if (!iv->aperto()) return numero;
+    if (!iv->aperto()) return 0;
   }
-  while (numero < 99999 && occupazione_numero(tipo, numero) == Occupazione::Preso) ++numero;
-  return numero;
+  for (;;) {
+    int16_t archivio = 0;
+    const Occupazione o = occupazione_numero(tipo, numero, &archivio);
+    if (o == Occupazione::Ignoto) {
+      (void)esito_archivio(stato_archivio, OP_LETTURA, archivio, 1272);  // told: no number proposed
+      return 0;
+    }
+    if (o == Occupazione::Libero || numero >= 99999) return numero;
+    ++numero;
+  }
 }
 
 bool numero_libero(int tipo, int32_t numero) {
@@ -178,16 +200,18 @@ bool accetta_parte(ModelloDocumento& m, const QString& nome) {
   return true;
 }
 
-void rileggi_parte(ModelloDocumento& m, const QString& nome) {
-  if (!nome.isEmpty()) {
-    RecPianoConti p;
-    // Not found or not read, the party stays empty, and the registration
-    // refuses a document without one.
-    (void)cerca_conto_per_nome(nome, p, &chiave_appoggio);
-    m.parte = p;
-    copia_destinazioni(m, p);
-  }
+Ricerca rileggi_parte(ModelloDocumento& m, const QString& nome) {
   m.testata.destinazione = 1;
+  if (nome.isEmpty()) return Ricerca(vmx::NON_TROVATO);
+  // Read apart: the party loaded is replaced only by the record found.
+  RecPianoConti p;
+  QString codice;
+  const Ricerca r(cerca_conto_per_nome(nome, p, &codice));
+  if (!r.trovato()) return r;
+  chiave_appoggio = codice;
+  m.parte = p;
+  copia_destinazioni(m, p);
+  return r;
 }
 
 int riga_documento(const ModelloDocumento& m, int i) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/record/contabilita.h"
+#include "core/record/ricerca.h"
 #include "documents/modello_documento.h"
 #include "documents/registrazione_documento.h"
 #include "printing/documenti/stampa_documento.h"
@@ -47,10 +48,14 @@ struct PresentazioneTipo {
 };
 PresentazioneTipo presentazione_tipo(int tipo);
 
-// The number proposed when the number field gets the focus: the value of the
-// type's counter (archive 4, read without lock) plus one. A counter that
-// cannot be read is reported (read, archive 4) and 1 is proposed. Writes
-// nothing.
+// The number proposed when the number field gets the focus: from the value
+// of the type's counter (archive 4, read without lock) plus one, the first
+// number no document of the numbering group and, for invoices and credit
+// notes, no row of the sales register holds. A counter that cannot be read
+// (read, archive 4, 1270), an archive that does not open (told by its open)
+// or a look-up that fails (read, archive 12 or 5, 1272) is told once and
+// proposes nothing: 0, the field left empty. A counter not there counts
+// as 0. Writes nothing.
 int32_t numero_proposto(int tipo);
 
 // Whether `numero` is free for `tipo`: 1..99999, held by no document of the
@@ -78,9 +83,12 @@ bool parte_ammessa(int tipo, const QString& nome, RecPianoConti& p);
 bool accetta_parte(ModelloDocumento& m, const QString& nome);
 
 // The party of m.parte read again by name (the window became active again):
-// the destinations copied again, the destination back to 1. An empty name
-// reads nothing and only sets the destination to 1. Reports nothing.
-void rileggi_parte(ModelloDocumento& m, const QString& nome);
+// found, it replaces m.parte, its destinations are copied again and its code
+// goes into chiave_appoggio. Not there or not read, m.parte, the
+// destinations and chiave_appoggio stay as they were. The destination goes
+// back to 1 in every case. An empty name reads nothing (answered as not
+// there). Reports nothing: the answer says how the read went.
+[[nodiscard]] Ricerca rileggi_parte(ModelloDocumento& m, const QString& nome);
 
 // Where the focus goes after a grid handler. Tabulazione: the field's own
 // tab order; the others name a field of grid row `riga` (1..15).

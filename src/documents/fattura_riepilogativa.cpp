@@ -295,9 +295,10 @@ SlotRiepilogativa slot_iva_riepilogativa() {
 int32_t proponi_numero_riepilogativa() {
   RecProgressivo p;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("fv1"), p);
-  // A proposal only: a counter that cannot be read is told and proposes 1;
-  // the registration checks the number again.
+  // A counter that cannot be read is told and proposes nothing: a number
+  // worked out from it could be one already used.
   if (st != vmx::OK) static_cast<void>(esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_RIEP, 1688));
+  if (Ricerca(st).fallita()) return 0;
   return p.valore + 1;
 }
 

@@ -53,8 +53,9 @@ QStringList clienti_ddt_aperti();
 // (operation 5, archive 9, positions 1663..1687) and leaves `intera` false.
 SlotRiepilogativa slot_iva_riepilogativa();
 
-// The invoice number proposed: counter "fv1" + 1 (a failed read is reported,
-// operation 5, archive 4, position 1688, and proposes 1).
+// The invoice number proposed: counter "fv1" + 1 (a counter not there
+// counts as 0). A counter that cannot be read is reported (operation 5,
+// archive 4, position 1688) and proposes nothing: 0, the field left empty.
 int32_t proponi_numero_riepilogativa();
 
 // Whether `numero` is free as an invoice or credit-note number (slots 6 and

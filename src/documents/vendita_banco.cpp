@@ -330,9 +330,10 @@ std::vector<RigaBanco> righe_documento_banco(const RecDocumento& d) {
 int32_t numero_proposto_banco() {
   RecProgressivo p;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, CONTATORE_BANCO, p);
-  // A proposal only: a counter that cannot be read is told and proposes 1.
+  // A counter that cannot be read is told and proposes nothing: a number
+  // worked out from it could be one already used.
   if (st != vmx::OK && st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_BANCO, 1288))
-    return 1;
+    return 0;
   return p.valore + 1;
 }
 

@@ -116,8 +116,9 @@ struct EsitoBanco {
 // afresh from quantity, price and discount.
 std::vector<RigaBanco> righe_documento_banco(const RecDocumento& d);
 
-// The value of counter "co1" + 1, the number a new sale proposes; 1 when the
-// counter cannot be read (reported, position 1288).
+// The value of counter "co1" + 1, the number a new sale proposes (a counter
+// not there counts as 0); 0, no number, when the counter cannot be read
+// (reported, position 1288): the field is left empty.
 int32_t numero_proposto_banco();
 
 // True when a document has the slot-12 number `numero`, or when that could

@@ -23,21 +23,32 @@ std::optional<int32_t> proponi_protocollo(int32_t registro, int32_t& letto) {
   if (registro < 1 || registro > 9) return std::nullopt;
   chiave_protocollo = QStringLiteral("prot") + QString::number(registro);
   RecProgressivo contatore;
-  // A proposal only: a counter that cannot be read is told just below and
-  // proposes 1; the registration takes the counter again under its lock.
-  static_cast<void>(leggi(han_pr, 0, vmx::GET_UGUALE, chiave_protocollo, contatore));
+  // A proposal only (the registration takes the counter again under its
+  // lock), but a counter that cannot be read proposes nothing: a protocol
+  // worked out from it could be one already used. Told just below.
+  const Ricerca c = cerca(han_pr, 0, chiave_protocollo, contatore);
   segnala_errore_archivio(OP_LETTURA, 4, 274);
   letto = contatore.valore;
+  if (c.fallita()) return 0;
   // From the counter on, the first protocol the register does not hold
   // (a manual VAT entry takes one without the counter): one keyed read
-  // each; a read that fails stops there, and the protocol is checked again
-  // as it is left and at storing.
+  // each. A register that does not open (told by its open) or a read that
+  // fails (told) proposes nothing; the protocol is checked again as it is
+  // left and at storing.
   int32_t protocollo = std::max(letto, 0) + 1;
   apri_iva_acquisti();
+  if (stato_archivio != vmx::OK) {
+    if (han_ia != 0) chiudi_iva_acquisti();
+    return 0;
+  }
   RecIvaAcquisti riga;
   while (protocollo < 99999) {
     const Ricerca r = cerca(han_ia, 11, QString::number(registro) + protocollo_cinque(protocollo), riga);
-    if (!r.letta(OP_LETTURA, 6, 8270) || r.assente()) break;  // a failure told: proposed as it stands
+    if (!r.letta(OP_LETTURA, 6, 8270)) {
+      protocollo = 0;
+      break;
+    }
+    if (r.assente()) break;
     ++protocollo;
   }
   chiudi_iva_acquisti();

@@ -15,10 +15,12 @@ namespace tarvo::fatture {
 
 // The protocol proposed for register `registro` (1..9): the first one from
 // the counter "protN" (read without a lock) plus one that the purchase
-// register does not hold in that register. Sets chiave_protocollo; a failed read is
-// reported (operation 5, archive 4, position 274) and proposes 1. nullopt,
-// changing nothing, for any other register. `letto` receives the counter
-// value read.
+// register does not hold in that register. Sets chiave_protocollo. A
+// counter that cannot be read (reported: operation 5, archive 4, position
+// 274), a register that does not open (told by its open) or a look-up of it
+// that fails (told, 8270) proposes nothing: 0, the field left empty. A
+// counter not there counts as 0. nullopt, changing nothing, for any other
+// register. `letto` receives the counter value read.
 std::optional<int32_t> proponi_protocollo(int32_t registro, int32_t& letto);
 
 // Whether the purchase register holds the protocol in that register

@@ -392,20 +392,31 @@ std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto) {
   if (chiave.isEmpty()) return std::nullopt;
   chiave_protocollo = chiave;
   RecProgressivo contatore;
-  // A proposal only: a counter that cannot be read is told just below and
-  // proposes 1; the registration checks the number again under its lock.
-  static_cast<void>(leggi(han_pr, 0, vmx::GET_UGUALE, chiave, contatore));
+  // A proposal only (the registration checks the number again under its
+  // lock), but a counter that cannot be read proposes nothing: a number
+  // worked out from it could be one already used. Told just below.
+  const Ricerca c = cerca(han_pr, 0, chiave, contatore);
   segnala_errore_archivio(OP_LETTURA, ARCH_CO_PR, 274);
   letto = contatore.valore;
+  if (c.fallita()) return 0;
   // From the counter on, the first number the register does not hold (a
-  // manual VAT entry takes one without the counter): one keyed read each; a
-  // read that fails stops there, and the number is checked again at storing.
+  // manual VAT entry takes one without the counter): one keyed read each. A
+  // register that does not open (told by its open) or a read that fails
+  // (told) proposes nothing; the number is checked again at storing.
   int32_t numero = std::max(letto, 0) + 1;
   apri_iva_corrisp();
+  if (stato_archivio != vmx::OK) {
+    if (han_ic != 0) chiudi_iva_corrisp();
+    return 0;
+  }
   RecIvaCorrispettivi riga;
   while (numero < 99999) {
     const Ricerca r = cerca(han_ic, 10, chiave_numero_corrispettivo(registro, numero), riga);
-    if (!r.letta(OP_LETTURA, ARCH_CO_IC, POS_CO_NUMERO) || r.assente()) break;  // a failure told: proposed as it stands
+    if (!r.letta(OP_LETTURA, ARCH_CO_IC, POS_CO_NUMERO)) {
+      numero = 0;
+      break;
+    }
+    if (r.assente()) break;
     ++numero;
   }
   chiudi_iva_corrisp();

@@ -54,9 +54,13 @@ struct CorrispettivoRegistrato {
 QString chiave_registro_corrispettivi(int32_t registro);
 
 // The number proposed for register `registro`: the first one from its
-// counter (read without a lock; a failed read is reported: operation 5,
-// archive 4, position 274) plus one that the takings register does not hold. Sets chiave_protocollo; `letto` receives the value read. nullopt,
-// changing nothing, for a register other than 1..9.
+// counter (read without a lock) plus one that the takings register does not
+// hold. Sets chiave_protocollo; `letto` receives the value read. A counter
+// that cannot be read (reported: operation 5, archive 4, position 274), a
+// register that does not open (told by its open) or a look-up of it that
+// fails (told) proposes nothing: 0, the field left empty. A counter not
+// there counts as 0. nullopt, changing nothing, for a register other than
+// 1..9.
 std::optional<int32_t> proponi_numero(int32_t registro, int32_t& letto);
 
 // Whether the takings register holds register & number of five (key 10 of

@@ -3,7 +3,9 @@
 #include "ambiente_documenti.h"
 #include "core/base/globali.h"
 #include "documents/emissione_documento.h"
+#include "documents/fattura_riepilogativa.h"
 #include "documents/registrazione_documento.h"
+#include "documents/vendita_banco.h"
 
 namespace tarvo::test {
 namespace {
@@ -87,6 +89,59 @@ TEST_F(EmissioneDocumento, NumberProposedIsTheFirstFreeFromTheCounter) {
   EXPECT_TRUE(msg.mostrati.empty());
   EXPECT_EQ(han_xx, 0);
   EXPECT_EQ(han_iv, 0);
+}
+
+// A counter that cannot be read, or a look-up of the numbers held that
+// fails, proposes no number (0, the field left empty) in each window that
+// proposes one: a number worked out from a read cut short could be one
+// already used. The failure is told once; read whole, the same proposal is
+// a number again.
+TEST_F(EmissioneDocumento, ACounterOrALookUpNotReadProposesNoNumber) {
+  imposta_contatore("bv", 7);
+  imposta_contatore("fv1", 4);
+  imposta_contatore("co1", 11);
+  struct Luogo {
+    const char* nome;
+    int32_t (*proponi)();
+    int32_t letto;  // the proposal read whole
+  } luoghi[] = {
+      {"documento", [] { return numero_proposto(TIPO_DDT); }, 8},
+      {"fattura", [] { return numero_proposto(TIPO_FATTURA); }, 5},
+      {"banco", [] { return numero_proposto_banco(); }, 12},
+      {"riepilogativa", [] { return proponi_numero_riepilogativa(); }, 5},
+  };
+  struct Guasto {
+    const char* tabella;
+    int dopo;
+    const char* dove;  // the places whose proposal reads it
+  } guasti[] = {
+      {"pr", 0, "documento fattura banco riepilogativa"},  // the counter
+      {"xx", 0, "documento fattura"},                      // the documents holding a number
+      {"iv", 0, "fattura"},                                // the sales register's rows
+  };
+  for (const Luogo& l : luoghi) {
+    EXPECT_EQ(l.proponi(), l.letto) << l.nome;
+    for (const Guasto& g : guasti) {
+      if (!QString::fromLatin1(g.dove).split(' ').contains(QLatin1String(l.nome))) continue;
+      for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+        SCOPED_TRACE(std::string(l.nome) + ", " + g.tabella + ", " + std::to_string(stato));
+        msg.mostrati.clear();
+        vmx::guasto_simulato(QStringLiteral("VmxGet"), QLatin1String(g.tabella), stato, g.dopo);
+        EXPECT_EQ(l.proponi(), 0);
+        vmx::nessun_guasto();
+        int detti = 0;
+        for (const auto& m : msg.mostrati)
+          detti += m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
+        EXPECT_EQ(detti, 1) << testi().join(" | ").toStdString();
+        EXPECT_EQ(l.proponi(), l.letto);
+      }
+    }
+  }
+  EXPECT_EQ(han_xx, 0);
+  EXPECT_EQ(han_iv, 0);
+  EXPECT_EQ(contatore("bv"), 7);  // a proposal raises nothing
+  EXPECT_EQ(contatore("fv1"), 4);
+  EXPECT_EQ(contatore("co1"), 11);
 }
 
 TEST_F(EmissioneDocumento, NumberProposedAndCheckedOverItsGroup) {
@@ -205,13 +260,43 @@ TEST_F(EmissioneDocumento, PartyAcceptedByTheKindsOfItsType) {
   p.destinazione_nome[1] = "Magazzino Est";
   metti(han_pc, "00102", p);
   m.testata.destinazione = 2;
-  rileggi_parte(m, "CLIENTE SRL");
+  EXPECT_TRUE(rileggi_parte(m, "CLIENTE SRL").trovato());
   EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Est");
   EXPECT_EQ(m.testata.destinazione, 1);
   m.testata.destinazione = 3;
-  rileggi_parte(m, "");
+  EXPECT_TRUE(rileggi_parte(m, "").assente());
   EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Est");
   EXPECT_EQ(m.testata.destinazione, 1);
+
+  // A read that fails, or a name gone from the chart, replaces nothing: the
+  // party loaded keeps its price list, discounts and destinations, and the
+  // answer says which; nothing is told here.
+  p.listino = 4;
+  p.sconto1 = -10;
+  p.destinazione_nome[1] = "Magazzino Ovest";
+  metti(han_pc, "00102", p);
+  ASSERT_TRUE(rileggi_parte(m, "CLIENTE SRL").trovato());
+  p.listino = 7;
+  p.sconto1 = 0;
+  p.destinazione_nome[1] = "Magazzino Nord";
+  metti(han_pc, "00102", p);
+  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO, vmx::NON_TROVATO}) {
+    SCOPED_TRACE(stato);
+    m.testata.destinazione = 2;
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato);
+    const Ricerca r = rileggi_parte(m, "CLIENTE SRL");
+    vmx::nessun_guasto();
+    EXPECT_EQ(r.stato(), stato);
+    EXPECT_EQ(m.parte.ragione_sociale, "CLIENTE SRL");
+    EXPECT_EQ(m.parte.listino, 4);
+    EXPECT_EQ(m.parte.sconto1, -10);
+    EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Ovest");
+    EXPECT_EQ(m.testata.destinazione, 1);
+  }
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_TRUE(rileggi_parte(m, "CLIENTE SRL").trovato());
+  EXPECT_EQ(m.parte.listino, 7);
+  EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Nord");
 }
 
 TEST_F(EmissioneDocumento, F8ContinuesTheDescriptionOnTheNextRow) {

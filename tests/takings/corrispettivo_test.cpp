@@ -7,6 +7,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/interazione.h"
 #include "core/record/apertura.h"
+#include "invoices/campi_fattura.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/vfs.h"
 #include "support/disco_pieno.h"
@@ -340,6 +341,48 @@ TEST_F(Corrispettivo, TheNumberProposedIsTheFirstTheRegisterDoesNotHold) {
   EXPECT_EQ(corrispettivi::proponi_numero(1, letto), 5);
   EXPECT_EQ(letto, 2);
   EXPECT_EQ(contatore(QStringLiteral("co1")), 2);
+}
+
+// A counter that cannot be read, a register that does not open or a look-up
+// of it that fails proposes no number (0, the field left empty): the
+// purchase invoice's protocol and the takings' number alike. The failure is
+// told once; read whole, the proposal is a number again.
+TEST_F(Corrispettivo, ACounterOrARegisterNotReadProposesNoNumber) {
+  imposta_contatore(QStringLiteral("prot1"), 7);
+  imposta_contatore(QStringLiteral("co1"), 20);
+  struct Luogo {
+    const char* nome;
+    std::optional<int32_t> (*proponi)(int32_t, int32_t&);
+    const char* registro;  // the register it walks
+    int32_t letto;
+  } luoghi[] = {
+      {"protocollo", fatture::proponi_protocollo, "ia", 8},
+      {"corrispettivo", corrispettivi::proponi_numero, "ic", 21},
+  };
+  for (const Luogo& l : luoghi) {
+    int32_t letto = 0;
+    EXPECT_EQ(l.proponi(1, letto), l.letto) << l.nome;
+    const std::pair<const char*, const char*> guasti[] = {{"VmxGet", "pr"}, {"VmxOpen", l.registro},
+                                                          {"VmxGet", l.registro}};
+    for (const auto& [operazione, tabella] : guasti) {
+      for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+        SCOPED_TRACE(std::string(l.nome) + ", " + operazione + " " + tabella + ", " + std::to_string(stato));
+        msg.mostrati.clear();
+        vmx::guasto_simulato(QLatin1String(operazione), QLatin1String(tabella), stato);
+        EXPECT_EQ(l.proponi(1, letto), 0);
+        vmx::nessun_guasto();
+        int detti = 0;
+        for (const auto& m : msg.mostrati)
+          detti += m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
+        EXPECT_EQ(detti, 1);
+        EXPECT_EQ(l.proponi(1, letto), l.letto);
+      }
+    }
+  }
+  EXPECT_EQ(han_ia, 0);
+  EXPECT_EQ(han_ic, 0);
+  EXPECT_EQ(contatore(QStringLiteral("prot1")), 7);  // a proposal raises nothing
+  EXPECT_EQ(contatore(QStringLiteral("co1")), 20);
 }
 
 // Each read of the checks fails in turn (the takings account, each

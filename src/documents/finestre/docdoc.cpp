@@ -37,6 +37,13 @@ using documenti::RigaBanco;
 
 namespace {
 
+// The number a new sale proposes; none (the field empty) when the counter
+// could not be read.
+QString numero_proposto() {
+  const int32_t n = documenti::numero_proposto_banco();
+  return n > 0 ? QString::number(n) : QString();
+}
+
 QLineEdit* campo_intero_banco(QWidget* parent, const char* nome, int massimo, int cifre) {
   auto* c = campo_numerico(parent, {.intere = cifre, .minimo = 0, .massimo = double(massimo)});
   c->setObjectName(nome);
@@ -222,7 +229,7 @@ void DOCDOC::apri() {
     text2->clear();
   } else {
     text2->imposta(data_oggi);
-    text1->setText(QString::number(documenti::numero_proposto_banco()));
+    text1->setText(numero_proposto());
   }
   // A bar-code reader that sends no Enter: a pause after the last key ends
   // the code, as in the document window.
@@ -457,7 +464,7 @@ void DOCDOC::registra(bool stampa) {
     Label1->setEnabled(true);
     rimetti_focus(text1);
   } else {
-    text1->setText(QString::number(documenti::numero_proposto_banco()));
+    text1->setText(numero_proposto());
     rimetti_focus(Codice);
   }
 }
@@ -483,7 +490,7 @@ bool DOCDOC::eventFilter(QObject* o, QEvent* e) {
 }
 
 void DOCDOC::text1_entrato() {
-  if (!revisione_) text1->setText(QString::number(documenti::numero_proposto_banco()));
+  if (!revisione_) text1->setText(numero_proposto());
 }
 
 void DOCDOC::text1_lasciato() {

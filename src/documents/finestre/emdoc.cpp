@@ -23,12 +23,14 @@
 #include "accounts/campo_conto.h"
 #include "accounts/finestre/campo_conto.h"
 #include "accounts/finestre/comuni.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/misure.h"
 #include "core/record/apertura.h"
 #include "core/record/magazzino.h"
 #include "core/record/parametri.h"
+#include "core/record/ricerca.h"
 #include "documents/emissione_documento.h"
 #include "documents/finestre/opzioni_tipo.h"
 #include "documents/registrazione_documento.h"
@@ -54,6 +56,7 @@ namespace {
 
 constexpr int LARGHEZZA_EMDOC = 11730;  // twips
 constexpr int SCHERMO_BASSO = 9500;     // twips: a lower screen puts the window at the left edge
+constexpr int16_t ARCH_PIANO_EMDOC = 1;
 
 // Sets an option or a check box from the program and runs its click handler,
 // as the user's click would.
@@ -614,15 +617,26 @@ void EMDOC::changeEvent(QEvent* e) {
 // Coming back to the window: the party read again, destination 1.
 void EMDOC::attiva() {
   const QString nome = text7_->text();
-  if (!nome.isEmpty()) {
-    rileggi_parte(m_, nome);
-    mostra_parte();
-  } else {
-    m_.testata.destinazione = 1;
-  }
+  rileggi_parte_mostrata(nome);
+  if (!nome.isEmpty()) mostra_parte();
   const QSignalBlocker b(Spin1_);
   Spin1_->setValue(1);
   LabelSPIN_->setText(QStringLiteral("1"));
+}
+
+// The party shown read again into the model. A read that fails leaves the
+// party loaded as it was (its price list, discounts and destinations) and
+// is told once: not again at each return to the window while the reads go
+// on failing, since the message's own box takes the activation away and
+// gives it back.
+void EMDOC::rileggi_parte_mostrata(const QString& nome) {
+  const Ricerca r = rileggi_parte(m_, nome);
+  if (!r.fallita()) {
+    parte_non_riletta_ = false;
+    return;
+  }
+  if (std::exchange(parte_non_riletta_, true)) return;
+  (void)r.letta(OP_LETTURA, ARCH_PIANO_EMDOC, 1273);  // told: the party loaded stays
 }
 
 // ---------------------------------------------------------------- header
@@ -681,9 +695,13 @@ void EMDOC::entra_numero() {
   }
   if (numero_rifiutato_ == 0) {
     m_.tipo_documento = t->tipo;
-    text1_->setText(QString::number(numero_proposto(t->tipo)));
+    // A counter or a look-up that could not be read proposes no number.
+    const int32_t proposto = numero_proposto(t->tipo);
+    text1_->setText(proposto > 0 ? QString::number(proposto) : QString());
   }
-  azzera_pc_lettura(m_);
+  // The party the window shows stays the one the rows take their prices and
+  // discounts from: only a window without one starts from an empty party.
+  if (text7_->text().isEmpty()) azzera_pc_lettura(m_);
 }
 
 // The window's fields emptied as the model is (azzeratutto).
@@ -816,7 +834,7 @@ void EMDOC::lascia_parte() {
   if (param_lettura.apri_variazione_partner == 1) {
     testo_appoggio = nome;
     apri_finestra_per_nome(tipo_scelto()->fornitore ? QStringLiteral("VARFORN") : QStringLiteral("VARCLI"), false);
-    rileggi_parte(m_, nome);
+    rileggi_parte_mostrata(nome);
     mostra_parte();
   }
 }
@@ -1295,11 +1313,19 @@ void EMDOC::sostituisci_iva() {
 void EMDOC::nuovo_articolo() {
   apri_finestra_per_nome(QStringLiteral("REGMAG"), false);
   const QString nome = text7_->text();
-  RecPianoConti p;
-  if (!nome.isEmpty() && cerca_conto_per_nome(nome, p, &chiave_appoggio) == vmx::OK)
-    m_.parte = p;
-  else
+  if (nome.isEmpty()) {
     azzera_pc_lettura(m_);
+    return;
+  }
+  // Read apart: the party loaded is replaced only by the record found.
+  RecPianoConti p;
+  QString codice;
+  const Ricerca r(cerca_conto_per_nome(nome, p, &codice));
+  if (r.trovato()) {
+    chiave_appoggio = codice;
+    m_.parte = p;
+  }
+  (void)r.letta(OP_LETTURA, ARCH_PIANO_EMDOC, 1274);  // a failure told: the party loaded stays
 }
 
 // ---------------------------------------------------------------- EMDOC3

@@ -123,6 +123,7 @@ class EMDOC : public QWidget {
   void crea_pulsanti();
   void prepara_documento();
   void attiva();
+  void rileggi_parte_mostrata(const QString& nome);
   void svuota_finestra();
   void mostra_documento();
   void carica_documento();
@@ -157,6 +158,7 @@ class EMDOC : public QWidget {
   QPointer<QWidget> rifiutato_per_registra_;
   bool verso_registra_ = false;  // the last field was left for "&Registra"
   bool per_registra_ = false;  // "&Registra" is taking the focus from the field in hand
+  bool parte_non_riletta_ = false;  // the last read of the party shown failed (told)
 
   QTabWidget* TabPro1_ = nullptr;
   std::array<QRadioButton*, 14> Option1_{};

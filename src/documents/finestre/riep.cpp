@@ -108,7 +108,13 @@ void RIEP::carica_clienti_ddt_aperti() {
   QApplication::restoreOverrideCursor();
 }
 
-void RIEP::proponi_numero() { text1_->imposta_valore(proponi_numero_riepilogativa()); }
+void RIEP::proponi_numero() {
+  // A counter that could not be read proposes no number: the field empty.
+  if (const int32_t n = proponi_numero_riepilogativa(); n > 0)
+    text1_->imposta_valore(n);
+  else
+    text1_->clear();
+}
 
 void RIEP::lascia_text1() {
   if (verso_ok()) return;  // checked by "OK"

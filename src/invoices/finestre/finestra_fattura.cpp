@@ -294,8 +294,9 @@ bool FinestraFattura::Text2_uscita() {
 
 void FinestraFattura::text7_entrata() {
   if (modo_ != Modo::Nuovo) return;
+  // 0: a counter or a register that could not be read, no protocol proposed.
   if (const auto n = proponi_protocollo(numero_campo(registro_), protocollo_letto_))
-    text7_->setText(QString::number(*n));
+    text7_->setText(*n > 0 ? QString::number(*n) : QString());
 }
 
 bool FinestraFattura::text7_uscita() {

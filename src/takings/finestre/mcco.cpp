@@ -165,7 +165,9 @@ bool FinestraCorrispettivo::text1_uscita() {
 void FinestraCorrispettivo::Text2_entrata() {
   if (modo_ != Modo::Nuovo) return;
   int32_t letto = 0;
-  if (const auto n = proponi_numero(numero_campo(Text7_), letto)) Text2_->setText(QString::number(*n));
+  // 0: a counter or a register that could not be read, no number proposed.
+  if (const auto n = proponi_numero(numero_campo(Text7_), letto))
+    Text2_->setText(*n > 0 ? QString::number(*n) : QString());
 }
 
 bool FinestraCorrispettivo::Text2_uscita() {

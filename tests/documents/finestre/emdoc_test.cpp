@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <functional>
 
 #include "accounts/finestre/campo_conto.h"
 #include "ambiente_documenti.h"
@@ -71,6 +72,37 @@ class FinestraEmdoc : public ArchiviDocumenti {
     w->lascia_quantita(1);
     c<CampoNumero>("prezzo(1)")->imposta_valore(50);
     w->lascia_prezzo(1);
+  }
+
+  // The customer CLIENTE SRL on price list `listino` with discounts
+  // `sconto1` and `sconto2` proposed, an address and a destination, and the
+  // articles' prices on that list.
+  static void listino_cliente(int16_t listino, int16_t sconto1, int16_t sconto2,
+                              std::initializer_list<std::pair<const char*, double>> prezzi) {
+    RecPianoConti p = leggi_conto("00102");
+    p.listino = listino;
+    p.sconto1 = sconto1;
+    p.sconto2 = sconto2;
+    p.proponi_sconti = 1;
+    p.indirizzo = "Via Po 1";
+    p.destinazione_nome[1] = "Deposito";
+    metti(han_pc, "00102", p);
+    vmx::Handle h = 0;
+    apri(14, h);
+    for (const auto& [codice, prezzo] : prezzi) {
+      RecArticolo a = leggi_articolo(QLatin1String(codice));
+      a.listino[size_t(listino)] = prezzo;
+      metti(h, QLatin1String(codice), a);
+    }
+    vmx::VmxClose(h);
+  }
+  // A new window, shown and active.
+  void nuova_finestra() {
+    w = std::make_unique<EMDOC>();
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
   }
 
   std::unique_ptr<EMDOC> w;
@@ -295,6 +327,178 @@ TEST_F(FinestraEmdoc, RegisteredThenPrintedInTheCopiesChosen) {
   EXPECT_FALSE(c("Command2")->isEnabled());
   EXPECT_FALSE(c("Combo2")->isVisible());
   EXPECT_EQ(tipo_doc_immagine, 2);
+}
+
+// Another window takes the activation, then the document window has it back.
+void torna_alla_finestra(QWidget* w) {
+  {
+    QWidget altra;
+    altra.show();
+    altra.activateWindow();
+    QApplication::processEvents();
+    ASSERT_FALSE(w->isActiveWindow());
+  }
+  w->activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(w->isActiveWindow());
+}
+
+// A message box as the desktop shows it: its own window has the activation
+// while it is up, and the window under it has it back once it is closed;
+// `intanto` runs while the box is up.
+class BoxDelMessaggio : public Messaggi {
+ public:
+  BoxDelMessaggio(MessaggiScriptati& m, QWidget* sotto, std::function<void()> intanto)
+      : m_(m), sotto_(sotto), intanto_(std::move(intanto)) {
+    imposta_messaggi(this);
+  }
+  ~BoxDelMessaggio() override { imposta_messaggi(&m_); }
+  int mostra(const QString& testo, int stile, const QString& titolo) override {
+    const int risposta = m_.mostra(testo, stile, titolo);
+    if (++aperti_ > 3) return risposta;  // a box that keeps coming back: the test fails on the count
+    {
+      QWidget box;
+      box.show();
+      box.activateWindow();
+      QApplication::processEvents();
+      intanto_();
+    }
+    sotto_->activateWindow();
+    QApplication::processEvents();
+    return risposta;
+  }
+  void beep() override { m_.beep(); }
+
+ private:
+  MessaggiScriptati& m_;
+  QWidget* sotto_;
+  std::function<void()> intanto_;
+  int aperti_ = 0;
+};
+
+int errori_archivio(const MessaggiScriptati& msg) {
+  int n = 0;
+  for (const auto& m : msg.mostrati) n += m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
+  return n;
+}
+
+// Coming back to the window reads the party again; a read that fails (a
+// disk error, a busy database) is told once, not again at the next return,
+// and the window keeps the party it loaded: its address and destination
+// shown, its price list and discounts on the rows typed after: a DDT of an
+// article on its list and an invoice with the price typed are stored as a
+// good read stores them.
+TEST_F(FinestraEmdoc, APartyThatCannotBeReadAgainStaysAsLoaded) {
+  listino_cliente(3, -10, -5, {{"A1", 80}});
+  struct Caso {
+    int opzione;
+    const char* codice;
+    double prezzo_digitato;  // 0: the price list's
+  } casi[] = {{4, "A1", 0}, {9, "B2", 80}};
+  for (const Caso& k : casi) {
+    for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(std::to_string(k.opzione) + ", " + std::to_string(stato));
+      nuova_finestra();
+      c<QRadioButton>(QStringLiteral("Option1(%1)").arg(k.opzione))->click();
+      w->entra_numero();
+      w->lascia_numero();
+      c<QLineEdit>("text7")->setText("CLIENTE SRL");
+      w->lascia_parte();
+      ASSERT_EQ(w->modello().parte.listino, 3);
+      msg.mostrati.clear();
+      // The reads go on failing while the message's box is up, and the window
+      // has the activation back when it closes.
+      auto fallisce = [stato] { vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato); };
+      const BoxDelMessaggio box(msg, w.get(), fallisce);
+      for (int volta = 1; volta <= 2; ++volta) {
+        fallisce();
+        torna_alla_finestra(w.get());
+        vmx::nessun_guasto();
+        EXPECT_EQ(errori_archivio(msg), 1) << "told once, at the first return: " << volta;
+        EXPECT_EQ(c<QLabel>("Label35")->text(), "Via Po 1");
+        EXPECT_EQ(c<QLabel>("Label30")->text(), "Deposito");
+        EXPECT_EQ(c<QSpinBox>("Spin1")->value(), 1);
+      }
+      ASSERT_FALSE(msg.mostrati.empty());
+      const QString& detto = msg.mostrati.back().testo;
+      EXPECT_TRUE(detto.contains("piano conti") && detto.endsWith("1273")) << detto.toStdString();
+
+      c<QLineEdit>("codice(1)")->setText(QLatin1String(k.codice));
+      w->lascia_codice(1);
+      c<CampoNumero>("quantita(1)")->imposta_valore(2);
+      w->lascia_quantita(1);
+      if (k.prezzo_digitato != 0) {
+        c<CampoNumero>("prezzo(1)")->imposta_valore(k.prezzo_digitato);
+        w->lascia_prezzo(1);
+      }
+      EXPECT_EQ(c<CampoNumero>("prezzo(1)")->valore(), 80);
+      EXPECT_EQ(c<QLineEdit>("sconto1(1)")->text(), "-10");
+      EXPECT_EQ(c<QLineEdit>("sconto2(1)")->text(), "-5");
+      msg.mostrati.clear();
+      const size_t prima = tutti<RecDocumento>(12).size();
+      c<QPushButton>("Command1")->click();
+      const auto documenti = tutti<RecDocumento>(12);
+      ASSERT_EQ(documenti.size(), prima + 1) << (msg.mostrati.empty() ? "" : msg.mostrati[0].testo.toStdString());
+      const RecDocumento& d = documenti.back();
+      EXPECT_EQ(d.codice_riga[1], QLatin1String(k.codice));
+      EXPECT_DOUBLE_EQ(d.prezzo_riga[1], 80);
+      EXPECT_EQ(d.sconto1_riga[1], -10);
+      EXPECT_EQ(d.sconto2_riga[1], -5);
+      EXPECT_DOUBLE_EQ(d.importo_riga[1], 136.80);
+    }
+  }
+}
+
+// The customer typed before the number in a window just opened: entering
+// the number keeps the party the window shows, and the rows take its price
+// list and discounts, a DDT and an invoice with a price typed on another
+// row alike.
+TEST_F(FinestraEmdoc, TheCustomerTypedBeforeTheNumberGivesTheRowsItsPrices) {
+  articolo("C3");
+  listino_cliente(2, -10, 0, {{"A1", 8.50}, {"B2", 2.00}});
+  for (const int opzione : {4, 9}) {
+    SCOPED_TRACE(opzione);
+    nuova_finestra();
+    c<QRadioButton>(QStringLiteral("Option1(%1)").arg(opzione))->click();
+    auto* parte = c<QLineEdit>("text7");
+    auto* numero = c<QLineEdit>("text1");
+    parte->setFocus(Qt::MouseFocusReason);
+    digita(parte, "CLIENTE SRL");
+    numero->setFocus(Qt::MouseFocusReason);  // the party left, the number entered
+    QApplication::processEvents();
+    EXPECT_EQ(numero->text(), "1");
+    EXPECT_EQ(parte->text(), "CLIENTE SRL");
+    EXPECT_EQ(c<QLabel>("Label35")->text(), "Via Po 1");
+    w->lascia_numero();
+    ASSERT_EQ(w->numero_rifiutato(), 0);
+    const std::pair<const char*, double> righe[] = {{"A1", 0}, {"B2", 0}, {"C3", 5}};
+    for (int i = 1; i <= (opzione == 9 ? 3 : 2); ++i) {
+      const auto& [codice, prezzo] = righe[i - 1];
+      c<QLineEdit>(QStringLiteral("codice(%1)").arg(i))->setText(QLatin1String(codice));
+      w->lascia_codice(i);
+      c<CampoNumero>(QStringLiteral("quantita(%1)").arg(i))->imposta_valore(1);
+      w->lascia_quantita(i);
+      if (prezzo != 0) {
+        c<CampoNumero>(QStringLiteral("prezzo(%1)").arg(i))->imposta_valore(prezzo);
+        w->lascia_prezzo(i);
+      }
+    }
+    msg.mostrati.clear();
+    const size_t prima = tutti<RecDocumento>(12).size();
+    c<QPushButton>("Command1")->click();
+    const auto documenti = tutti<RecDocumento>(12);
+    ASSERT_EQ(documenti.size(), prima + 1) << (msg.mostrati.empty() ? "" : msg.mostrati[0].testo.toStdString());
+    const RecDocumento& d = documenti.back();
+    EXPECT_DOUBLE_EQ(d.prezzo_riga[1], 8.50);
+    EXPECT_DOUBLE_EQ(d.importo_riga[1], 7.65);
+    EXPECT_DOUBLE_EQ(d.prezzo_riga[2], 2.00);
+    EXPECT_DOUBLE_EQ(d.importo_riga[2], 1.80);
+    for (int r : {1, 2}) EXPECT_EQ(d.sconto1_riga[r], -10) << r;
+    if (opzione == 9) {
+      EXPECT_DOUBLE_EQ(d.prezzo_riga[3], 5.00);
+      EXPECT_DOUBLE_EQ(d.importo_riga[3], 4.50);
+    }
+  }
 }
 
 TEST_F(FinestraEmdoc, VatCodeSubstitutionAsksFirst) {
