@@ -142,6 +142,8 @@ bool controlla_emissione(ModelloDocumento& m, EsitoRegistrazione& e) {
     if (t.data_riferimento.isEmpty() || t.data_riferimento == QStringLiteral("__/__/____"))
       return rifiuta_documento(e, riferimento, errore, CampoDocumento::DataRiferimento);
   }
+  // A credit note's due dates follow the parameters: never ones not read.
+  if (m.tipo_documento == TIPO_NOTA_CREDITO && !parametri_in_uso()) return false;
   bool codice = false;
   for (int r = 1; r <= RIGHE_MODELLO && !codice; ++r) codice = !m.riga_codice[r].isEmpty();
   if (!codice) return rifiuta_documento(e, QStringLiteral("Non è stato inserito nessun codice"), errore, CampoDocumento::Nessuno);
@@ -388,6 +390,7 @@ QString testo_numero_campo(double v) {
 bool controlla_documento(ModelloDocumento& m, EsitoRegistrazione& e) { return controlla_emissione(m, e); }
 
 bool posta_documento(ModelloDocumento& m, const QString& conto, const QString& provincia) {
+  if (m.tipo_documento == TIPO_NOTA_CREDITO && !parametri_in_uso()) return false;
   PassoDocumento x{m, conto, provincia, data_a_chiave(m.testata.data), numero_documento_testo(m.testata.numero)};
   if (!posta_magazzino(x)) return false;
   return !contabile(m.tipo_documento) || posta_contabilita(x);

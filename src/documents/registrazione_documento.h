@@ -44,7 +44,8 @@ Trasporto testi_trasporto(const ModelloDocumento& m);
 // (archives 14, 15 and 5 open, the journal lock held for invoices and credit
 // notes): the rows' stock movements or committed and ordered quantities, and
 // for invoices and credit notes the due dates, journal lines and VAT rows, as
-// registra_documento posts them. `conto` and `provincia` are the party's.
+// registra_documento posts them (a credit note refused, told, while the
+// parameters could not be read). `conto` and `provincia` are the party's.
 // Sets the rows' movement keys and the journal number; false at the first
 // failure, reported where it happened.
 [[nodiscard]] bool posta_documento(ModelloDocumento& m, const QString& conto, const QString& provincia);
@@ -53,7 +54,8 @@ Trasporto testi_trasporto(const ModelloDocumento& m);
 // failing check (revenue sub-account of invoices and credit notes, party
 // name in the chart, dates (a transport date, when there is one, of the
 // working year as its field takes it), the row rules, number, party, credit-note
-// reference, at least one code, an invoice total not zero), each told with
+// reference, a credit note while the parameters could not be read
+// (parametri_in_uso), at least one code, an invoice total not zero), each told with
 // its message and focus. Then, with the documents lock (counter "xx") and
 // for invoices and credit notes the journal lock taken (bounded waits), in
 // one registration: the number checked again over its numbering group (and

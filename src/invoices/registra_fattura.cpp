@@ -131,6 +131,8 @@ bool scrivi_righe_iva(const Contesto& x) {
                            {x.pos.iva_mc_lettura, x.pos.iva_mc_scrittura, x.pos.riga_iva}))
     return false;
   if (non_detraibile == Valuta()) return true;
+  // Its account follows the parameters: never one of parameters not read.
+  if (!parametri_in_uso()) return false;
   if (param_lettura.costo_iva_indetraibile != QLatin1String("1"))
     return scrivi_riga_importo(x, QStringLiteral("00014"), non_detraibile, x.d.descrizione,
                                {x.pos.indetr_mc_lettura, x.pos.indetr_mc_scrittura, x.pos.riga_indetr});

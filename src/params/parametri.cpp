@@ -199,7 +199,11 @@ ValoriParges carica_parametri(const QString& cartella_programma) {
   RecParametri letto;
   const vmx::Status stato = leggi(han_param, 0, vmx::GET_UGUALE, CHIAVE_PARAMETRI, letto);
   if (stato == vmx::OK) param_lettura = letto;
-  if (stato == vmx::OK || stato == vmx::NON_TROVATO) parametri_letti = true;
+  // A read that fails leaves the live copy as it was, told just below.
+  if (stato == vmx::OK || stato == vmx::NON_TROVATO) {
+    parametri_letti = true;
+    parametri_illeggibili = false;
+  }
   segnala_errore_archivio(OP_LETTURA, ARCHIVIO_PARAMETRI, POS_CARICA);
   chiudi_parametri();
 
@@ -224,6 +228,13 @@ ValoriParges carica_parametri(const QString& cartella_programma) {
 
   const InstallazioneRr rr = leggi_rr(cartella_programma);
   v.rete = scheda_da_riga_rr(rr.monoutente ? QString() : rr.percorso);
+  v.rete_letta = rr.letto;
+  if (!rr.letto) {
+    messaggi().beep();
+    mostra_messaggio(testo_rr_illeggibile(cartella_programma, rr.errore) +
+                         QString::fromUtf8(" La scheda Rete non ne mostra il contenuto e il file non sarà modificato."),
+                     48, QStringLiteral("Errore"));
+  }
   return v;
 }
 
@@ -296,12 +307,14 @@ EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma) 
   chiudi_parametri();
   param_lettura = riletto.trovato() ? letto : w;
   parametri_letti = true;
+  parametri_illeggibili = false;
 
   conto_ricavi = codice_ricavi;
   conto_ritenuta = codice_ritenuta;
   applica_stampa_da_parametri();
-  // A failure is told there; the parameters themselves are stored.
-  (void)scrivi_rr(cartella_programma, riga_rr_da_scheda(v.rete));
+  // A failure is told there; the parameters themselves are stored. An "rr"
+  // the window could not read is not written over with what the tab shows.
+  if (v.rete_letta) (void)scrivi_rr(cartella_programma, riga_rr_da_scheda(v.rete));
   return EsitoParges::Salvato;
 }
 

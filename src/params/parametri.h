@@ -48,6 +48,7 @@ struct ValoriParges {
   QString sottoconto_ritenuta;       // text900
   // "Rete"
   SchedaRete rete;
+  bool rete_letta = true;            // false: "rr" could not be read, the tab is not its content
   // "Documenti"
   bool beep_riga = false;            // Check5
   bool lettore_barre = false;        // Check4
@@ -90,8 +91,9 @@ void parametri_da_valori(const ValoriParges& v);
 // title "Errore") for a revenue account that is not found (also when empty)
 // and a withholding account that is not empty and not found. Returns the
 // controls' values; the "Rete" tab from the line of "rr" in
-// `cartella_programma`. Opens and closes the parameter archive; needs the
-// chart of accounts (han_pc) open.
+// `cartella_programma` (an "rr" that could not be read is told, the tab
+// left at single user and rete_letta false). Opens and closes the parameter
+// archive; needs the chart of accounts (han_pc) open.
 ValoriParges carica_parametri(const QString& cartella_programma);
 
 // True when `nome` is empty or names a sub-account (kind "s") of the chart
@@ -121,7 +123,8 @@ enum class EsitoParges {
 // and read back into the live copy (position 1312). Only after a good store:
 // conto_ricavi and conto_ritenuta take the codes found, the print globals
 // take the new settings, and "rr" is rewritten in `cartella_programma` (a
-// failure to write it passes silently). Opens and closes the parameter
+// failure to write it is told; never while v.rete_letta is false, so an
+// "rr" that could not be read is left as it is). Opens and closes the parameter
 // archive; needs han_pc open.
 // Refused at once, with a message and nothing written, while the live copy
 // does not hold the stored record (parametri_letti false).

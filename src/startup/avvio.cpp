@@ -12,6 +12,7 @@
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
 #include "startup/creazione_azienda.h"
+#include "startup/file_testo.h"
 
 namespace tarvo {
 
@@ -42,6 +43,22 @@ QString leggi_versione_windows() { return nome_versione_windows(interroga_versio
 
 QString file_guida_programma(const QString& cartella_programma) {
   return cartella_programma + (versione_windows == "Vista" ? "/tarvo.chm" : "/tarvo.hlp");
+}
+
+bool imposta_dir_dati(const QString& cartella_programma) {
+  const InstallazioneRr rr = leggi_rr(cartella_programma);
+  if (!rr.letto) {
+    // Not single user: the data may be on the server, and a start on the
+    // program's own folder would make fresh archives there.
+    messaggi().beep();
+    mostra_messaggio(testo_rr_illeggibile(cartella_programma, rr.errore) +
+                         QStringLiteral(" Non è possibile proseguire con il programma: verificare il file e "
+                                        "riavviare."),
+                     16, QStringLiteral("Errore"));
+    return false;
+  }
+  dir_dati = rr.monoutente ? cartella_programma + "/" : rr.percorso;
+  return true;
 }
 
 void crea_cartelle_dati() {
@@ -114,7 +131,9 @@ bool postazioni_ammesse() {
                QStringLiteral("Sulla cartella dei dati risulta al lavoro un'altra postazione (%1), i cui blocchi "
                               "dei file non arrivano a questa: non si può sapere se sia ancora accesa. "
                               "Quella postazione è spenta, o il programma su di essa è chiuso? "
-                              "Rispondere Sì solo se si è certi: se quella postazione lavora ancora, lavorando "
+                              "Un PC sospeso o in ibernazione non è spento: al risveglio il programma "
+                              "riprende a registrare. Rispondere Sì solo per un PC spento o riavviato, o se si è certi che "
+                              "il programma su di esso è chiuso: se quella postazione lavora ancora, lavorando "
                               "insieme si perderebbero registrazioni.")
                    .arg(postazione),
                308, QStringLiteral("Attenzione")) == RISPOSTA_SI;
@@ -164,13 +183,35 @@ bool apri_archivi_globali() {
     return false;
   }
   apri_archivio(9, dir_dati + "civa", han_civa, 112);
+  return parametri_avvio();
+}
 
-  apri_archivio(22, dir_dati + "param", han_param, 109);
-  const vmx::Status letti = leggi(han_param, 0, vmx::GET_UGUALE, QStringLiteral("1"), param_lettura);
-  parametri_letti = letti == vmx::OK || letti == vmx::NON_TROVATO;
-  segnala_errore_archivio(OP_LETTURA, 22, 110);
-  chiudi_archivio(22, han_param, 111);
-  return true;
+bool parametri_avvio() {
+  for (;;) {
+    apri_archivio(22, dir_dati + "param", han_param, 109);
+    vmx::Status letti = stato_archivio;
+    RecParametri letto;
+    if (letti == vmx::OK) {
+      letti = leggi(han_param, 0, vmx::GET_UGUALE, QStringLiteral("1"), letto);
+      segnala_errore_archivio(OP_LETTURA, 22, 110);
+      chiudi_archivio(22, han_param, 111);
+    }
+    // Found, or not there at all (a new folder: every parameter empty).
+    if (letti == vmx::OK || letti == vmx::NON_TROVATO) {
+      param_lettura = letto;
+      parametri_letti = true;
+      parametri_illeggibili = false;
+      return true;
+    }
+    // The failure was told by the open or the read; the live copy stays as
+    // it was and nothing is opened on it.
+    parametri_letti = false;
+    parametri_illeggibili = true;
+    if (mostra_messaggio(QStringLiteral("I parametri di gestione non sono stati letti dall'archivio: senza di essi "
+                                        "non è possibile aprire un'azienda. Riprovare la lettura?"),
+                         STILE_RIPROVA, QStringLiteral("Attenzione")) != RISPOSTA_SI)
+      return false;
+  }
 }
 
 void imposta_globali_avvio() {

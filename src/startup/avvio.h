@@ -30,6 +30,11 @@ QString leggi_versione_windows();
 // "Vista", "tarvo.hlp" otherwise.
 QString file_guida_programma(const QString& cartella_programma);
 
+// The data folder from "rr" beside the program (leggi_rr) into dir_dati.
+// An "rr" that could not be read is told (style 16) and false is returned:
+// the start stops, dir_dati untouched.
+[[nodiscard]] bool imposta_dir_dati(const QString& cartella_programma);
+
 // Creates dir_dati & "Temp", "Immagini", "ImmaginiModuli",
 // "ImmaginiArticoli", "Spesometro"; every failure is ignored.
 void crea_cartelle_dati();
@@ -56,9 +61,18 @@ void crea_cartelle_dati();
 // opens the company list into han_dataz (reported at position 113); when it
 // fails shows the message that the program cannot go on (style 16) and
 // returns false: the caller ends the program at once. Then opens "civa"
-// into han_civa and reads parameter record "1" into param_lettura ("param"
-// opened and closed again); their failures are only reported.
+// into han_civa (a failure only reported) and reads the parameters
+// (parametri_avvio), returning its answer.
 [[nodiscard]] bool apri_archivi_globali();
+
+// Reads parameter record "1" into param_lettura ("param" opened and closed
+// again; reports at 109, 110, 111). Found: the live copy takes it; not there
+// (a new folder): the live copy is empty, as a record of no parameters. A
+// failed open or read is told where it fails, leaves the live copy as it
+// was (parametri_letti false, parametri_illeggibili set) and asks to try
+// again ("Riprova", STILE_RIPROVA) or leave: false when the user leaves, and
+// the program ends without opening a company.
+[[nodiscard]] bool parametri_avvio();
 
 // The shared globals of start-up from param_lettura: data_oggi, the print
 // settings, the month names, the euro rate, the user name, and the two

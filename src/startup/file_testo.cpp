@@ -1,21 +1,61 @@
 #include "startup/file_testo.h"
 
+#include <QDir>
 #include <QFile>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+
+#include <cerrno>
+#endif
 
 #include "core/base/interazione.h"
 #include "platform/base/file_intero.h"
 
 namespace tarvo {
+namespace {
+
+// Whether the system answers that there is no file at `percorso` (nor the
+// folder it would be in). A check that fails any other way is no answer.
+bool file_assente(const QString& percorso) {
+#ifdef _WIN32
+  const QString nativo = QDir::toNativeSeparators(percorso);
+  if (GetFileAttributesW(reinterpret_cast<LPCWSTR>(nativo.utf16())) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD errore = GetLastError();
+  return errore == ERROR_FILE_NOT_FOUND || errore == ERROR_PATH_NOT_FOUND;
+#else
+  struct stat st {};
+  return ::stat(QFile::encodeName(percorso).constData(), &st) != 0 && errno == ENOENT;
+#endif
+}
+
+}  // namespace
+
+QString leggi_prima_riga(const QString& percorso, EsitoLettura& esito, QString* errore) {
+  esito = EsitoLettura::Fallita;
+  QFile f(percorso);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (file_assente(percorso)) esito = EsitoLettura::Assente;
+    else if (errore) *errore = f.errorString();
+    return {};
+  }
+  QByteArray riga = f.readLine();
+  if (riga.isEmpty() && !f.atEnd()) {
+    if (errore) *errore = f.errorString();
+    return {};
+  }
+  while (riga.endsWith('\n') || riga.endsWith('\r')) riga.chop(1);
+  esito = EsitoLettura::Letta;
+  return QString::fromUtf8(riga);
+}
 
 QString leggi_prima_riga(const QString& percorso, bool* letto) {
-  if (letto) *letto = false;
-  QFile f(percorso);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QByteArray riga = f.readLine();
-  if (riga.isEmpty() && !f.atEnd()) return {};
-  while (riga.endsWith('\n') || riga.endsWith('\r')) riga.chop(1);
-  if (letto) *letto = true;
-  return QString::fromUtf8(riga);
+  EsitoLettura esito = EsitoLettura::Fallita;
+  const QString riga = leggi_prima_riga(percorso, esito);
+  if (letto) *letto = esito == EsitoLettura::Letta;
+  return riga;
 }
 
 QString leggi_primo_campo(const QString& percorso, bool* letto) {
@@ -42,21 +82,35 @@ bool scrivi_riga_o_avvisa(const QString& percorso, const QString& riga) {
 
 InstallazioneRr leggi_rr(const QString& cartella_programma) {
   InstallazioneRr r;
-  bool letto = false;
-  const QString riga = leggi_prima_riga(cartella_programma + "/rr", &letto);
-  if (!letto || riga.isEmpty() || riga == "mono") return r;
+  EsitoLettura esito = EsitoLettura::Fallita;
+  const QString riga = leggi_prima_riga(file_rr(cartella_programma), esito, &r.errore);
+  if (esito == EsitoLettura::Fallita) {
+    r.letto = false;
+    return r;
+  }
+  if (esito == EsitoLettura::Assente || riga.isEmpty() || riga == "mono") return r;
   r.monoutente = false;
   r.percorso = riga;
   return r;
 }
 
-QString dir_dati_da_rr(const QString& cartella_programma) {
+QString file_rr(const QString& cartella_programma) { return cartella_programma + "/rr"; }
+
+std::optional<QString> dir_dati_da_rr(const QString& cartella_programma) {
   const InstallazioneRr r = leggi_rr(cartella_programma);
+  if (!r.letto) return std::nullopt;
   return r.monoutente ? cartella_programma + "/" : r.percorso;
 }
 
+QString testo_rr_illeggibile(const QString& cartella_programma, const QString& errore) {
+  QString testo = QStringLiteral("Non è stato possibile leggere il file %1, che indica la cartella dei dati")
+                      .arg(QDir::toNativeSeparators(file_rr(cartella_programma)));
+  if (!errore.isEmpty()) testo += QStringLiteral(" (%1)").arg(errore);
+  return testo + QStringLiteral(".");
+}
+
 bool scrivi_rr(const QString& cartella_programma, const QString& testo) {
-  return scrivi_riga_o_avvisa(cartella_programma + "/rr", testo);
+  return scrivi_riga_o_avvisa(file_rr(cartella_programma), testo);
 }
 
 }  // namespace tarvo

@@ -12,6 +12,7 @@
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
 #include "core/record/contabilita.h"
+#include "core/record/parametri.h"
 #include "core/record/percorso.h"
 #include "platform/recman/lettura.h"
 #include "vat/credito_iva.h"
@@ -385,6 +386,8 @@ DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabell
 
 bool memorizza_liquidazione(const PeriodoIva& p, Valuta saldo, double minimo_debito) {
   if (p.slot_risultato < 1 || p.slot_risultato > 12 || !saldo.valida()) return false;
+  // The minimum payment is a parameter: no balance from one never read.
+  if (!parametri_in_uso()) return false;
   return registra_saldo_iva(p.slot_risultato, saldo_da_riportare(saldo, minimo_debito).a_double(), 994, 1000);
 }
 

@@ -197,8 +197,9 @@ DatiLiquidazione leggi_dati_liquidazione(const PeriodoIva& p, int16_t pos_tabell
 // Stores the result of a definitive run into p.slot_risultato as
 // saldo_da_riportare gives it, the other slots as stored: record "1" is
 // locked, read and rewritten in one registration (positions 994 and 1000).
-// Writes nothing when the lock is not granted or the read fails. True when
-// stored.
+// Writes nothing when the lock is not granted or the read fails, nor while
+// the parameters (the minimum payment) could not be read: told by
+// parametri_in_uso. True when stored.
 [[nodiscard]] bool memorizza_liquidazione(const PeriodoIva& p, Valuta saldo, double minimo_debito);
 
 }  // namespace tarvo::iva

@@ -360,6 +360,44 @@ TEST_F(RegistraDocumento, CreditNoteReversesAndRefersToItsInvoice) {
   }
 }
 
+// Whether a credit note gets due dates is a parameter: while the parameters
+// could not be read a credit note is refused, told once, writing nothing;
+// an invoice, whose due dates do not depend on them, is not held up. Read
+// again, the credit note is stored with its due date.
+TEST_F(RegistraDocumento, ACreditNoteWaitsForParametersThatWereRead) {
+  auto nota = [this] {
+    ModelloDocumento m = modello(TIPO_NOTA_CREDITO, 21);
+    m.testata.numero_riferimento = 15;
+    m.testata.data_riferimento = "10/03/2011";
+    riga(m, "A1", 1, 100);
+    return m;
+  };
+  param_lettura = RecParametri{};
+  parametri_illeggibili = true;
+  ModelloDocumento m = nota();
+  msg.mostrati.clear();
+  EXPECT_FALSE(registra_documento(m).registrato);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati[0].testo.startsWith("I parametri di gestione non sono stati letti"));
+  EXPECT_EQ(msg.beeps, 1);
+  for (int a : {5, 8, 12, 15, 17}) EXPECT_TRUE(chiavi(a).isEmpty()) << a;
+  EXPECT_EQ(leggi_articolo("A1").reso_clienti, 0);
+
+  ModelloDocumento fattura = modello(TIPO_FATTURA, 22);
+  riga(fattura, "A1", 1, 100);
+  EXPECT_TRUE(registra_documento(fattura).registrato);
+
+  param_lettura.scadenze_nota_credito = 1;
+  parametri_illeggibili = false;
+  m = nota();
+  ASSERT_TRUE(registra_documento(m).registrato);
+  std::vector<RecScadClientiRd> note;
+  for (const RecScadClientiRd& r : tutti<RecScadClientiRd>(17))
+    if (r.importo < 0) note.push_back(r);
+  ASSERT_EQ(note.size(), 1u);
+  EXPECT_DOUBLE_EQ(note[0].importo, -122);
+}
+
 TEST_F(RegistraDocumento, CountersRiseOnlyToAGreaterNumberAndNoJournalOutsideInvoices) {
   imposta_contatore("bv", 15);
   ModelloDocumento m = modello(TIPO_DDT, 12);

@@ -2,6 +2,7 @@
 
 #include "ambiente_documenti.h"
 #include "core/base/globali.h"
+#include "core/record/parametri.h"
 #include "documents/blocco_trasporto.h"
 #include "documents/documento_successivo.h"
 #include "documents/registrazione_documento.h"
@@ -301,6 +302,14 @@ TEST_F(RevisioneDocumento, RowRulesAndCreditNoteReference) {
   EXPECT_TRUE(istantanea() == prima);
   m.testata.numero_riferimento = 3;
   m.testata.data_riferimento = "20/12/2011";
+  // Its due dates follow the parameters: not from ones that could not be read.
+  parametri_illeggibili = true;
+  msg.mostrati.clear();
+  EXPECT_FALSE(registra_revisione(m, c).registrato);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati[0].testo.startsWith("I parametri di gestione non sono stati letti"));
+  EXPECT_TRUE(istantanea() == prima);
+  parametri_illeggibili = false;
   ASSERT_TRUE(registra_revisione(m, c).registrato);
   for (const RecIvaVendite& r : tutti<RecIvaVendite>(5)) EXPECT_EQ(r.data_registrazione, "14/03/20122011");
 }

@@ -198,6 +198,44 @@ TEST_F(RegistraFattura, NonDeductibleVatGoesTo00014OrOntoTheCounterAccount) {
   EXPECT_DOUBLE_EQ(leggi_conto(QStringLiteral("00050")).progressivo_dare, 222);
 }
 
+// Where the non-deductible VAT goes is a parameter: while the parameters
+// could not be read a purchase that has some is refused, told once, and
+// leaves nothing (the protocol lock free again); one without any is not
+// held up. Read again, the same invoice is registered.
+TEST_F(RegistraFattura, NonDeductibleVatIsNotPostedFromParametersNeverRead) {
+  auto fattura = [] {
+    DatiFattura d = fattura_semplice();
+    d.righe[0].codice_iva = QStringLiteral("IN");
+    d.righe[1] = {QStringLiteral("SERVIZI"), 10, QStringLiteral("10"), 1};
+    d.totale = 133;
+    return d;
+  };
+  param_lettura = RecParametri{};
+  parametri_illeggibili = true;
+  DatiFattura d = fattura();
+  msg.mostrati.clear();
+  EXPECT_FALSE(registra(d).registrata);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati[0].testo.startsWith("I parametri di gestione non sono stati letti"));
+  EXPECT_EQ(msg.beeps, 1);
+  for (int a : {6, 8, 25}) EXPECT_TRUE(chiavi(a).isEmpty()) << a;
+  EXPECT_EQ(leggi_conto(QStringLiteral("00014")).progressivo_dare, 0);
+  EXPECT_TRUE(libero(QStringLiteral("mc")));
+  EXPECT_TRUE(libero(QStringLiteral("prot1")));
+
+  DatiFattura deducibile = fattura_semplice();
+  deducibile.protocollo = 5;
+  deducibile.numero_documento = 5;
+  EXPECT_TRUE(registra(deducibile).registrata);
+
+  param_lettura.costo_iva_indetraibile = QStringLiteral("1");
+  parametri_illeggibili = false;
+  d = fattura();
+  ASSERT_TRUE(registra(d).registrata);
+  EXPECT_EQ(leggi_conto(QStringLiteral("00014")).progressivo_dare, 0);
+  EXPECT_DOUBLE_EQ(leggi_conto(QStringLiteral("00050")).progressivo_dare, 100 + 122);
+}
+
 TEST_F(RegistraFattura, ACodeWithVatAndNoTaxableStillGetsItsRegisterRow) {
   DatiFattura d = fattura_semplice();
   d.righe[1] = {QStringLiteral("SERVIZI"), -100, QStringLiteral("22"), 0};

@@ -3,6 +3,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/base/globali.h"
+#include "startup/avvio.h"
+
 #include "startup/file_testo.h"
 #include "support/disco_pieno.h"
 #include "support/scripted.h"
@@ -44,6 +49,61 @@ TEST(FileRr, DataFolderFromEachFormOfTheFile) {
     atteso.replace("@", cartella);
     EXPECT_EQ(dir_dati_da_rr(cartella), atteso);
   }
+}
+
+// Only a file that is not there is single user: an "rr" that cannot be read
+// (a folder in its place; tests run with every right, so no file is
+// unreadable by its permissions) gives no data folder, and the start says so
+// and stops, the data folder untouched.
+TEST(FileRr, AnRrThatCannotBeReadGivesNoDataFolder) {
+  QTemporaryDir prog;
+  const QString rr = prog.path() + "/rr";
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    EsitoLettura esito;
+  };
+  const Caso casi[] = {
+      {"no such file", [] {}, EsitoLettura::Assente},
+      {"no such folder", [] {}, EsitoLettura::Assente},
+      {"empty file", [&] { scrivi_grezzo(rr, ""); }, EsitoLettura::Letta},
+      {"a folder in its place", [&] { ASSERT_TRUE(QDir().mkdir(rr)); }, EsitoLettura::Fallita},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QFile::remove(rr);
+    QDir().rmdir(rr);
+    c.prepara();
+    const QString percorso = QString(c.nome) == "no such folder" ? prog.path() + "/manca/rr" : rr;
+    EsitoLettura esito = EsitoLettura::Letta;
+    EXPECT_EQ(leggi_prima_riga(percorso, esito), "");
+    EXPECT_EQ(esito, c.esito);
+  }
+
+  test::MessaggiScriptati msg;
+  const InstallazioneRr letto = leggi_rr(prog.path());
+  EXPECT_FALSE(letto.letto);
+  EXPECT_FALSE(letto.errore.isEmpty());
+  EXPECT_EQ(dir_dati_da_rr(prog.path()), std::nullopt);
+  dir_dati = "/dati/";
+  EXPECT_FALSE(imposta_dir_dati(prog.path()));
+  EXPECT_EQ(dir_dati, "/dati/");
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati[0].testo.startsWith("Non è stato possibile leggere il file " + QDir::toNativeSeparators(rr)))
+      << msg.mostrati[0].testo.toStdString();
+  EXPECT_EQ(msg.mostrati[0].stile, 16);
+  EXPECT_EQ(msg.beeps, 1);
+
+  // Once it is a file again the start takes its line.
+  ASSERT_TRUE(QDir().rmdir(rr));
+  scrivi_grezzo(rr, "/srv/tarvo/\r\n");
+  EXPECT_TRUE(imposta_dir_dati(prog.path()));
+  EXPECT_EQ(dir_dati, "/srv/tarvo/");
+  ASSERT_TRUE(QFile::remove(rr));
+  EXPECT_TRUE(imposta_dir_dati(prog.path()));
+  EXPECT_EQ(dir_dati, prog.path() + "/");
+  EXPECT_EQ(msg.mostrati.size(), 1u);
+  dir_dati.clear();
 }
 
 TEST(FileRr, WrittenLineReadsBackWhole) {

@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 
@@ -120,6 +121,9 @@ TEST_F(Avvio, AStationSilentPastTheWaitIsAskedAbout) {
     EXPECT_TRUE(domanda.testo.contains("ALTRO-PC, processo 77, al lavoro dal")) << domanda.testo.toStdString();
     EXPECT_TRUE(domanda.testo.contains("ultimo segno di vita 10 minuti fa")) << domanda.testo.toStdString();
     EXPECT_TRUE(domanda.testo.contains("spenta"));
+    // A suspended PC looks off: the question says it is not, and what "Sì" is for.
+    EXPECT_TRUE(domanda.testo.contains("Un PC sospeso o in ibernazione non è spento")) << domanda.testo.toStdString();
+    EXPECT_TRUE(domanda.testo.contains("Rispondere Sì solo per un PC spento o riavviato"));
     EXPECT_EQ(QFile::exists(voce), risposta != RISPOSTA_SI);
     if (risposta != RISPOSTA_SI) {
       EXPECT_TRUE(msg.mostrati.back().testo.contains("blocchi dei file"));
@@ -132,6 +136,77 @@ TEST_F(Avvio, AStationSilentPastTheWaitIsAskedAbout) {
       QFile::remove(voce);
     }
   }
+}
+
+// The parameters that cannot be read at the start (their archive's open or
+// the read of record "1": a disk error, a busy database) are told, and the
+// start does not go on over them: "Esci" ends it with the live copy as it
+// was and nothing stored from it; "Riprova" reads them again, and a read
+// that works lets the start go on with them.
+TEST_F(Avvio, ParametersThatCannotBeReadAreNeverWorkedOn) {
+  auto detti = [this](const QString& parte) {
+    int n = 0;
+    for (const auto& m : msg.mostrati) n += m.testo.contains(parte) ? 1 : 0;
+    return n;
+  };
+  for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+    for (const char* chiamata : {"VmxOpen", "VmxGet"}) {
+      SCOPED_TRACE(testing::Message() << chiamata << ", stato " << st);
+      const QString posizione = QString(chiamata) == "VmxOpen" ? "Posizione:  109" : "Posizione:  110";
+      for (const int risposta : {RISPOSTA_NO, RISPOSTA_SI}) {
+        vmx::chiudi_tutto();
+        param_lettura = RecParametri{};
+        param_lettura.righe_pagina = 12;  // what an earlier read left
+        parametri_letti = true;
+        msg.mostrati.clear();
+        // Every box takes an answer: the failure's own ones take theirs first.
+        msg.risposte.assign(3, risposta);
+        vmx::guasto_simulato(chiamata, "param", st);
+        EXPECT_EQ(apri_archivi_globali(), risposta == RISPOSTA_SI);
+        vmx::nessun_guasto();
+        EXPECT_EQ(detti(posizione), 1);
+        EXPECT_EQ(detti("Errore:  " + QString::number(st)), 1);
+        EXPECT_EQ(detti("I parametri di gestione non sono stati letti"), 1);
+        const auto domanda = std::find_if(msg.mostrati.begin(), msg.mostrati.end(), [](const auto& m) {
+          return m.testo.startsWith("I parametri di gestione non sono stati letti");
+        });
+        ASSERT_NE(domanda, msg.mostrati.end());
+        EXPECT_EQ(domanda->stile, STILE_RIPROVA);
+        if (risposta == RISPOSTA_NO) {
+          EXPECT_EQ(domanda + 1, msg.mostrati.end()) << "nothing after the answer";
+          EXPECT_EQ(param_lettura.righe_pagina, 12) << "the live copy stays as it was";
+          EXPECT_FALSE(parametri_letti);
+          msg.mostrati.clear();
+          EXPECT_FALSE(parametri_in_uso());
+          ASSERT_EQ(msg.mostrati.size(), 1u);
+          EXPECT_EQ(msg.mostrati[0].titolo, "Errore");
+        } else {
+          EXPECT_EQ(msg.mostrati.end() - domanda, 1) << "the second read told nothing";
+          EXPECT_EQ(param_lettura.righe_pagina, 65);
+          EXPECT_EQ(param_lettura.carattere_stampa, "Courier New");
+          EXPECT_TRUE(parametri_letti);
+          msg.mostrati.clear();
+          EXPECT_TRUE(parametri_in_uso());
+          EXPECT_TRUE(msg.mostrati.empty());
+        }
+      }
+    }
+  }
+
+  // A folder with no parameter record at all starts with empty parameters,
+  // as before, and asks nothing.
+  vmx::chiudi_tutto();
+  vmx::Handle h = 0;
+  ASSERT_EQ(vmx::VmxOpen(cartella.percorso() + "param", 0, 3, h, QString()), vmx::OK);
+  ASSERT_EQ(vmx::VmxDelete(h, "1"), vmx::OK);
+  vmx::VmxClose(h);
+  param_lettura.righe_pagina = 12;
+  msg.mostrati.clear();
+  EXPECT_TRUE(apri_archivi_globali());
+  EXPECT_EQ(detti("I parametri di gestione"), 0);
+  EXPECT_EQ(param_lettura.righe_pagina, 0);
+  EXPECT_TRUE(parametri_letti);
+  EXPECT_TRUE(parametri_in_uso());
 }
 
 TEST_F(Avvio, ShippedVatCodesFitTheirFieldsAndAreUnique) {

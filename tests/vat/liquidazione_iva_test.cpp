@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/record/parametri.h"
+
 #include "platform/recman/registrazione.h"
 #include "vat/ambiente_iva.h"
 #include "vat/credito_iva.h"
@@ -437,6 +439,23 @@ TEST_F(LiquidazioneArchivi, IlSaldoDefinitivoNelSuoSlot) {
   // the year stores nothing
   EXPECT_FALSE(iva::memorizza_liquidazione(iva::periodo_anno(), lq_eur(10), 0));
   EXPECT_EQ(han_si, 0);
+}
+
+// The balance carried follows the minimum payment of the parameters: while
+// they could not be read nothing is stored, and that is told.
+TEST_F(LiquidazioneArchivi, NessunSaldoConParametriNonLetti) {
+  std::array<double, 13> s{};
+  s[2] = 7;
+  saldi(s, 0);
+  parametri_illeggibili = true;
+  EXPECT_FALSE(iva::memorizza_liquidazione(iva::periodo_trimestre(2), lq_eur(-20), 0));
+  EXPECT_EQ(saldi_letti().saldo[2], 7);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati[0].testo.startsWith("I parametri di gestione non sono stati letti"));
+  EXPECT_EQ(han_si, 0);
+  parametri_illeggibili = false;
+  EXPECT_TRUE(iva::memorizza_liquidazione(iva::periodo_trimestre(2), lq_eur(-20), 25.82));
+  EXPECT_EQ(saldi_letti().saldo[2], -20);
 }
 
 TEST_F(LiquidazioneArchivi, IlSaldoSiScriveSottoBloccoESoloDopoUnaLetturaRiuscita) {

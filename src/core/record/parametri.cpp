@@ -3,6 +3,7 @@
 #include "core/archivi/catalogo.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
 #include "core/record/contabilita.h"
 #include "core/record/ricerca.h"
 
@@ -107,6 +108,16 @@ void copia_parametri(const RecParametri& da, RecParametri& a) {
 
 }  // namespace
 
+bool parametri_in_uso() {
+  if (!parametri_illeggibili) return true;
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("I parametri di gestione non sono stati letti dall'archivio: non è possibile "
+                                  "registrare ciò che ne dipende. Aprire i Parametri di gestione per leggerli di "
+                                  "nuovo, o riavviare il programma."),
+                   48, QStringLiteral("Errore"));
+  return false;
+}
+
 void copia_param_lettura_scrittura() { copia_parametri(param_lettura, param_scrittura); }
 
 int16_t valore_immagine_documenti(bool acquisto, bool vendita, bool conferma) {
@@ -141,6 +152,7 @@ vmx::Status salva_param_scrittura(vmx::Handle handle) {
   // what was stored rather than going blank (font size 0, no limits...).
   param_lettura = riletto == vmx::OK ? letto : param_scrittura;
   parametri_letti = true;
+  parametri_illeggibili = false;
   return riletto;
 }
 

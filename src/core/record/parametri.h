@@ -82,9 +82,20 @@ struct RecParametri : Record {
 
 extern RecParametri param_lettura, param_scrittura;
 // True while param_lettura holds the stored record "1" as last read or
-// stored (or there is no stored record yet); false after a failed read left
-// it empty, so nothing built from it may be stored over the real record.
+// stored (or there is no stored record yet); false until then, so nothing
+// built from it may be stored over the real record.
 inline bool parametri_letti = false;
+
+// Set when a read of record "1" failed while param_lettura did not hold it
+// (the start's read), cleared by a read that finds the record or finds none
+// and by a store. While it is set nothing built from the parameters is
+// stored: see parametri_in_uso.
+inline bool parametri_illeggibili = false;
+
+// Whether what is about to be stored may rely on param_lettura: false, with
+// a beep and one message (style 48, "Errore"), while parametri_illeggibili
+// is set; true, telling nothing, otherwise.
+[[nodiscard]] bool parametri_in_uso();
 
 // Copies param_lettura into param_scrittura: every field, all 51 elements
 // of the three 51-element arrays, elements 1 to 20 of field 66.

@@ -44,6 +44,7 @@ void svuota_buffer() {
   svuota(ma_lettura, ma_scrittura, mm_lettura, mm_scrittura, fx_lettura, fx_scrittura);
   svuota(sd_lettura, sd_scrittura, st_lettura, st_scrittura, sf_lettura, sf_scrittura, cpag_lettura, cpag_scrittura);
   parametri_letti = false;
+  parametri_illeggibili = false;
 }
 
 void svuota_quadratura() {

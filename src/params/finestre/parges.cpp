@@ -415,6 +415,7 @@ void Parges::crea_comandi() {
 }
 
 void Parges::mostra_valori(const ValoriParges& v) {
+  rete_letta_ = v.rete_letta;
   colora(Label22, colore_da_long(v.colore_sfondo));
   QRadioButton* stili[] = {Option5, Option6, Option19, Option20};
   stili[std::clamp(v.stile_sfondo, 0, 3)]->setChecked(true);
@@ -503,6 +504,7 @@ ValoriParges Parges::valori() const {
 
   v.rete.rete = Option2->isChecked();
   v.rete.percorso = Label29->text();
+  v.rete_letta = rete_letta_;
 
   v.beep_riga = Check5->isChecked();
   v.lettore_barre = Check4->isChecked();

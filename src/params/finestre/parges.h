@@ -60,6 +60,7 @@ class Parges : public QWidget {
   bool controlla_sottoconto(QLineEdit* campo);
   void applica_finestra_principale();
 
+  bool rete_letta_ = true;  // "rr" read at opening: only then does OK rewrite it
   QTabWidget* TabPro1 = nullptr;
   // "Ambiente"
   QLabel* Label22 = nullptr;

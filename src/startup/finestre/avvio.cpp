@@ -113,7 +113,7 @@ void esci_dal_programma(MDIForm1& principale) {
 
 bool avvia_programma(MDIForm1& principale, const QString& cartella_programma) {
   versione_windows = leggi_versione_windows();
-  dir_dati = dir_dati_da_rr(cartella_programma);
+  if (!imposta_dir_dati(cartella_programma)) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   data_oggi = orologio().adesso().date().toString("dd/MM/yyyy");
   qApp->setProperty("file_guida", file_guida_programma(cartella_programma));

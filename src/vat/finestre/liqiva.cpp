@@ -234,6 +234,9 @@ void FinestraLiquidazione::collega() {
 }
 
 void FinestraLiquidazione::command1_click() {
+  // A definitive run stores a balance that follows the minimum payment of
+  // the parameters: refused before anything is printed when they were not read.
+  if (Check1 && Check1->isChecked() && !parametri_in_uso()) return;
   iva::PeriodoIva periodo;
   iva::OpzioniStampaLiquidazione s;
   if (d_.annuale) {

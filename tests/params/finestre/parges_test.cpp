@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,6 +334,27 @@ TEST_F(ParametriFinestra, NetworkTabReadsAndWritesRr) {
     EXPECT_EQ(rr(), k.scritto);
     delete finestra;
   }
+}
+
+// An "rr" that cannot be read (here a folder in its place) is told once at
+// opening; "OK" stores the parameters and leaves "rr" as it is, never
+// writing single user over it.
+TEST_F(ParametriFinestra, AnRrThatCannotBeReadIsNotWrittenOver) {
+  metti_parametri(parametri_usabili());
+  const QString file = QDir(programma.path()).filePath("rr");
+  ASSERT_TRUE(QDir().mkdir(file));
+  apri();
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_TRUE(messaggi.mostrati[0].testo.startsWith("Non è stato possibile leggere il file " +
+                                                    QDir::toNativeSeparators(file)))
+      << messaggi.mostrati[0].testo.toStdString();
+  EXPECT_EQ(messaggi.beeps, 1);
+  c<QLineEdit>("text51")->setText("72");
+  ok();
+  EXPECT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_FALSE(finestra->isVisible());
+  EXPECT_EQ(parametri_salvati().righe_pagina, 72);
+  EXPECT_TRUE(QFileInfo(file).isDir()) << "rr left as it was";
 }
 
 TEST_F(ParametriFinestra, NetworkWithoutOurExecutableIsRefused) {

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
 #include "core/record/aziende.h"
+#include "core/record/parametri.h"
 #include "platform/recman/vmx.h"
 #include "shell/aspetto_finestre.h"
 #include "shell/mdiform1.h"
@@ -131,6 +133,52 @@ TEST(AvvioProgramma, AStationOutOfReachEndsTheStartWithOneMessage) {
   EXPECT_EQ(msg.beeps, 1);
   EXPECT_TRUE(QDir(cartella.percorso()).entryList({"*.db"}, QDir::Files).isEmpty());
   vmx::chiudi_tutto();
+}
+
+// What the start cannot read it never works on: an "rr" that cannot be read
+// (a folder in its place) stops the start before any folder is looked at,
+// and parameters that cannot be read, once "Esci" is answered, end it before
+// the company choice. Nothing is made in the program's folder.
+TEST(AvvioProgramma, WhatCannotBeReadStopsTheStartBeforeTheChoice) {
+  for (const char* caso : {"rr", "param 14", "param 106"}) {
+    SCOPED_TRACE(caso);
+    CartellaDati cartella;
+    MessaggiScriptati msg;
+    OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+    QTemporaryDir programma;
+    const bool rr = QString(caso) == "rr";
+    if (rr) ASSERT_TRUE(QDir().mkdir(programma.path() + "/rr"));
+    else ASSERT_TRUE(scrivi_rr(programma.path(), cartella.percorso()));
+    if (!rr) {
+      ASSERT_TRUE(crea_archivi_forniti());
+      vmx::chiudi_tutto();
+      vmx::guasto_simulato("VmxGet", "param", QString(caso).endsWith("14") ? vmx::DISCO : vmx::OCCUPATO);
+      msg.risposte.assign(3, RISPOSTA_NO);  // the failure's boxes, then "Esci"
+    }
+    MDIForm1 w;
+    registra_finestre_startup();
+    bool scelta = false;
+    quando_modale("SCELTA", [&](QWidget* s) {
+      scelta = true;
+      s->close();
+    });
+    EXPECT_FALSE(avvia_programma(w, programma.path()));
+    vmx::nessun_guasto();
+    QApplication::processEvents();
+    EXPECT_FALSE(scelta);
+    EXPECT_EQ(cod_azienda, "");
+    ASSERT_FALSE(msg.mostrati.empty());
+    if (rr) {
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_TRUE(msg.mostrati[0].testo.startsWith("Non è stato possibile leggere il file")) << msg.mostrati[0].testo.toStdString();
+    } else {
+      EXPECT_TRUE(msg.mostrati.back().testo.startsWith("I parametri di gestione non sono stati letti"));
+      EXPECT_TRUE(parametri_illeggibili);
+    }
+    EXPECT_TRUE(QDir(programma.path()).entryList({"*.db"}, QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(programma.path() + "/dataz"));
+    vmx::chiudi_tutto();
+  }
 }
 
 TEST(SceltaChiusura, EscLeavesTheChoiceOpenAndTheCloseBoxEndsTheProgram) {

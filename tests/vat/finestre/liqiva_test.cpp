@@ -211,6 +211,45 @@ TEST_F(FinestreLiquidazione, LaDefinitivaMemorizzaSoloDopoLaStampaVera) {
             QStringLiteral("Il saldo della liquidazione non è stato memorizzato: la liquidazione non è stata stampata."));
 }
 
+// Parameters that could not be read leave no minimum payment to go by: a
+// definitive run is refused before anything is printed, once, and nothing is
+// stored (a debit of 20,00 under the minimum of 25,82 would be stored as
+// paid); read again, the same run carries the debit forward.
+TEST_F(FinestreLiquidazione, LaDefinitivaNonSiFaConParametriNonLetti) {
+  std::array<double, 13> s{};
+  s[2] = 7;
+  saldi(s, 0);
+  vendita("05", "00002", "01/05/2023", "00300", 100, "22", "22", 20);
+  FinestraLiquidazione* w = apri_finestra("LIQIVA");
+  w->Option2->click();
+  w->trim[2]->click();
+  w->Check1->click();
+  param_lettura = RecParametri{};
+  parametri_illeggibili = true;
+  msg.mostrati.clear();
+  ok();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_TRUE(msg.mostrati[0].testo.startsWith("I parametri di gestione non sono stati letti"));
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_TRUE(stampante.registro.pagine.empty());
+  EXPECT_EQ(saldi_letti().saldo[2], 7);
+
+  // not definitive: printed, nothing stored, nothing asked of the parameters
+  w->Check1->click();
+  msg.mostrati.clear();
+  ok();
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(stampante.registro.pagine.size(), 1u);
+  EXPECT_EQ(saldi_letti().saldo[2], 7);
+
+  param_lettura.iva_minima_debito = 25.82;
+  parametri_illeggibili = false;
+  w->Check1->click();
+  ok();
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(saldi_letti().saldo[2], -20);
+}
+
 // A definitive settlement whose period cannot be read whole: the failure
 // told, "Stampa interrotta", nothing printed and no balance stored.
 TEST_F(FinestreLiquidazione, LaDefinitivaLettaInParteNonStampaNeMemorizza) {
