@@ -51,9 +51,9 @@ using ChiediPassword = std::function<bool(const QString& memorizzata)>;
 // unit: on any failure every file is back and the slot unchanged. "BK.DAT",
 // the log and every other file stay. An archive of the year (or, with the
 // last year, of the company) that was already missing is reported after the
-// deletion as a removal that failed (operation 7, its number and position). The company in use is read
-// again into dataz_lettura at the end, whatever the outcome (a failed read
-// told, the buffer kept).
+// deletion as a removal that failed (operation 7, its number and
+// position). The company in use is read again into dataz_lettura at the
+// end, whatever the outcome (a failed read told, the buffer kept).
 [[nodiscard]] EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const ChiediPassword& password);
 
 }  // namespace tarvo
