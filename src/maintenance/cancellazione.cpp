@@ -17,10 +17,9 @@
 namespace tarvo {
 namespace {
 
-void rileggi_azienda_in_uso(int16_t posizione) {
-  // Told; the company in use keeps what it read.
-  (void)esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura), OP_LETTURA, 3, posizione);
-}
+// The company in use read again: told on a failure, and the buffer keeps
+// the company it held.
+void rileggi_in_uso() { (void)rileggi_azienda_in_uso(444); }  // told there; the buffer kept
 
 void rifiuta_cancellazione(const QString& testo) {
   messaggi().beep();
@@ -70,7 +69,7 @@ void cerca_mancanti(const QString& prefisso, const ArchivioCancellato (&elenco)[
 
 QStringList aziende_cancellabili() {
   QStringList nomi = elenco_aziende();
-  rileggi_azienda_in_uso(444);
+  rileggi_in_uso();
   nomi.removeAll(dataz_lettura.ragione_sociale);
   return nomi;
 }
@@ -94,7 +93,7 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   if (!esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, r.azienda, azienda, &codice), OP_LETTURA, 3, 420) ||
       codice.isEmpty() || codice == cod_azienda) {
     operazione_non_effettuata();
-    rileggi_azienda_in_uso(444);
+    rileggi_in_uso();
     return EsitoCancellazione::NonFatta;
   }
   if (mostra_messaggio(QStringLiteral("Confermare la cancellazione?"), 292, QStringLiteral("Attenzione")) !=
@@ -102,7 +101,7 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
       mostra_messaggio(QStringLiteral("Riconfermare la cancellazione. I dati saranno completamente persi."), 292,
                        QStringLiteral("Attenzione")) != RISPOSTA_SI ||
       (password && !password(azienda.password))) {
-    rileggi_azienda_in_uso(444);
+    rileggi_in_uso();
     return EsitoCancellazione::Annullata;
   }
 
@@ -129,7 +128,7 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
     const vmx::Status st = privata.valida() ? via.prepara() : privata.esito();
     if (st == vmx::IN_USO) {
       operazione_non_effettuata(ARCHIVI_IN_USO);
-      rileggi_azienda_in_uso(444);
+      rileggi_in_uso();
       return EsitoCancellazione::NonFatta;
     }
     ok = esito_archivio(st, OP_CANC_ARCHIVI, ultimo ? 10 : 2, ultimo ? 440 : 422);
@@ -161,7 +160,7 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   if (ok)
     for (const ArchivioMancante& m : mancanti)
       (void)esito_archivio(m.stato, OP_CANC_ARCHIVI, m.voce->archivio, m.voce->posizione);  // told: nothing to remove
-  rileggi_azienda_in_uso(444);
+  rileggi_in_uso();
   return ok ? EsitoCancellazione::Fatta : EsitoCancellazione::NonFatta;
 }
 

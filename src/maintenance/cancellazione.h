@@ -11,7 +11,8 @@ namespace tarvo {
 
 // The companies that may be deleted: every named company of the list, in
 // name order, except the company in use. dataz_lettura is read again
-// (reported as a read of archive 3 at 444) and holds the company in use.
+// (reported as a read of archive 3 at 444; a failed read leaves it as it
+// was) and holds the company in use.
 QStringList aziende_cancellabili();
 
 // The years of the company `nome` (those whose year-state archive opens),
@@ -50,8 +51,9 @@ using ChiediPassword = std::function<bool(const QString& memorizzata)>;
 // unit: on any failure every file is back and the slot unchanged. "BK.DAT",
 // the log and every other file stay. An archive of the year (or, with the
 // last year, of the company) that was already missing is reported after the
-// deletion as a removal that failed (operation 7, its number and position). dataz_lettura holds the company in use
-// at the end, whatever the outcome.
+// deletion as a removal that failed (operation 7, its number and
+// position). The company in use is read again into dataz_lettura at the
+// end, whatever the outcome (a failed read told, the buffer kept).
 [[nodiscard]] EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const ChiediPassword& password);
 
 }  // namespace tarvo

@@ -160,7 +160,7 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
 
   auto non_effettuata = [] {
     mostra_messaggio(QStringLiteral("Operazione non effettuata"), 48, QStringLiteral("Errore"));
-    (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the failure is told
+    (void)rileggi_azienda_in_uso(958);  // a failure told; the buffer keeps the company in use
     return EsitoCopia::NonEffettuata;
   };
   pr.pos_chiusura = 967;
@@ -283,7 +283,7 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
   (void)vmx::VmxUnlock(pr.h, QStringLiteral("conto"));  // letting go: the copy's outcome is the answer
   if (r.magazzino) chiudi_magazzino();
   if (!fatta) return non_effettuata();
-  (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the copy is done
+  (void)rileggi_azienda_in_uso(958);  // the copy is done; a failure told, the buffer kept
   return EsitoCopia::Fatta;
 }
 

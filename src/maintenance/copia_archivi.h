@@ -60,8 +60,9 @@ enum class EsitoCopia {
 // under its own code unless the target has that code already, with the
 // balances, stock, values, minimum stock and last purchase set as a new
 // account or article starts, and sets the target's "conto" to the
-// source's. A failure undoes everything. dataz_lettura holds the current
-// company at the end.
+// source's. A failure undoes everything. The current company is read again
+// into dataz_lettura at the end: a read that fails is told and leaves the
+// buffer as it was.
 [[nodiscard]] EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const QString&)>& password);
 
 }  // namespace tarvo

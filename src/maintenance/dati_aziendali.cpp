@@ -33,9 +33,12 @@ EsitoDatiAzienda nome_gia_registrato() {
 
 }  // namespace
 
-DatiAzienda carica_dati_azienda() {
-  // Told; the fields then show empty.
-  (void)esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura), OP_LETTURA, 3, 446);
+DatiAzienda carica_dati_azienda(bool* letti) {
+  // A failure is told there, and the buffer keeps what it held.
+  const Ricerca letta = rileggi_azienda_in_uso(446);
+  if (!letta.trovato() && !letta.fallita())
+    (void)esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 3, 446);  // told: the company is not there
+  if (letti) *letti = letta.trovato();
   return {dataz_lettura.ragione_sociale, dataz_lettura.indirizzo, dataz_lettura.citta, dataz_lettura.partita_iva};
 }
 

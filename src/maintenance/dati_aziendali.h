@@ -15,8 +15,11 @@ struct DatiAzienda {
 };
 
 // Reads the slot of cod_azienda into dataz_lettura (a failure reported as
-// operation 5, archive 3, position 446) and gives its four fields.
-DatiAzienda carica_dati_azienda();
+// operation 5, archive 3, position 446) and gives its four fields. The
+// buffer takes only a record found: after a read that failed it keeps what
+// it held, and `letti` (when given) is false: what the fields show was not
+// read now, and is not to be stored over the company.
+DatiAzienda carica_dati_azienda(bool* letti = nullptr);
 
 enum class EsitoDatiAzienda {
   Salvati,        // the slot rewritten; dataz_lettura holds the new data

@@ -23,7 +23,7 @@ namespace {
 EsitoDuplicazione rifiuta_duplicazione(const QString& testo, const QString& titolo) {
   messaggi().beep();
   mostra_messaggio(testo, 48, titolo);
-  (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the refusal is told
+  (void)rileggi_azienda_in_uso(649);  // a failure told; the buffer keeps the company in use
   return EsitoDuplicazione::Rifiutata;
 }
 
@@ -50,13 +50,21 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   if (const vmx::Status st = leggi(han_dataz, 1, vmx::GET_UGUALE, nome, trovata); st != vmx::NON_TROVATO && st != vmx::OK && !esito_archivio(st, OP_LETTURA, 3, 648)) return EsitoDuplicazione::NonFatta;  // cannot tell: refused
   else if (st == vmx::OK)
     return rifiuta_duplicazione(QStringLiteral("Archivi già creati con la stessa descrizione"), "Errore");
-  if (!esito_archivio(leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura), OP_LETTURA, 3, 649)) return EsitoDuplicazione::NonFatta;  // its password unknown
-  const RecAzienda corrente = dataz_lettura;
+  // Its password as stored now; a company that cannot be read, or is not
+  // there, is not duplicated (the buffer keeps what it held).
+  RecAzienda corrente;
+  const Ricerca letta = leggi_azienda_in_uso(corrente, 649);
+  if (letta.fallita()) return EsitoDuplicazione::NonFatta;  // told
+  if (!letta.trovato() || !azienda_letta_intera(corrente)) {
+    (void)esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 3, 649);  // told: the refusal is the answer
+    return EsitoDuplicazione::NonFatta;
+  }
+  dataz_lettura = corrente;
   if (password && !password(corrente.password)) return EsitoDuplicazione::Annullata;
 
   auto non_fatta = [](const QString& motivo = QString()) {
     operazione_non_effettuata(motivo);
-    (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the failure is told
+    (void)rileggi_azienda_in_uso(649);  // a failure told; the buffer keeps the company in use
     return EsitoDuplicazione::NonFatta;
   };
   const QString slot = scegli_slot_libero(han_dataz);
@@ -121,7 +129,7 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
     }
   }
   if (!ok) return non_fatta(motivo);
-  (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the copy is made
+  (void)rileggi_azienda_in_uso(649);  // the copy is made; a failure told, the buffer kept
   if (nuovo_codice) *nuovo_codice = slot;
   return EsitoDuplicazione::Fatta;
 }

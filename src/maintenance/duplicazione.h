@@ -31,8 +31,9 @@ enum class EsitoDuplicazione {
 // checking again that slot and name are still free: on any failure no file
 // of the new code is left and the slot stays free. The new company keeps
 // the current company's password, has an empty address, city and VAT
-// number and both flags 1. `nuovo_codice` receives its code. dataz_lettura
-// holds the company in use at the end, whatever the outcome.
+// number and both flags 1. `nuovo_codice` receives its code. The company in
+// use is read again into dataz_lettura at the end, whatever the outcome (a
+// read that fails, at 649, is told and leaves the buffer as it was).
 [[nodiscard]] EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& password,
                                   QString* nuovo_codice = nullptr);
 

@@ -186,8 +186,10 @@ bool scrivi_contatori(vmx::Handle h) {
 // Inside the transaction, which holds the write lock of the company list:
 // another workstation may have taken the slot or the name since the checks.
 
+// The company in use read again at the end: a read that fails is told and
+// the buffer keeps the company it held.
 void rileggi_azienda_corrente() {
-  (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only: the outcome is told apart
+  (void)rileggi_azienda_in_uso(650);  // told there; the creation's own outcome is the answer
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ bool slot_ancora_libero(const QString& slot, const QString& nome);
 // archives made here are removed again, the company list is left as it
 // was, and the result is Fallita. The company and year in use
 // (cod_azienda, anno_lavoro, han_pc/han_pr/han_ct) are not touched;
-// dataz_lettura holds the current company's record again at the end.
+// the current company is read again into dataz_lettura at the end (a read
+// that fails is told at 650 and leaves the buffer as it was).
 // `codice` receives the new company's code.
 [[nodiscard]] EsitoCreazione crea_azienda(const DatiNuovaAzienda& dati, QString* codice = nullptr);
 

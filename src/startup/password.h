@@ -59,11 +59,18 @@ struct CambioPassword {
   [[nodiscard]] static bool nuova(const QString& nuova, const QString& conferma, QString* nuova_memorizzata);
 };
 
-// Stores a stored form as the current company's password: rewrites the
-// company record `cod_azienda` with fields 1 to 6 as read and the new field 7
-// (reported as a write of archive 3). dataz_lettura takes the new form even
-// when the rewrite fails, as the running program keeps asking for it.
-// False when the rewrite failed.
+// The stored form of the current company's password, read afresh from the
+// company list (the change unlocks on it): false, `memorizzata` untouched,
+// when the company could not be read whole; told (a read of archive 3 that
+// failed, a company not there or without its name).
+[[nodiscard]] bool password_azienda_in_uso(QString& memorizzata);
+
+// Stores a stored form as the current company's password: in one
+// registration the company record `cod_azienda` is read afresh and rewritten
+// with fields 1 to 6 as read and the new field 7 (a failure reported as a
+// read or a write of archive 3). A record that could not be read whole, or
+// has no name, is never written: told, false. dataz_lettura takes the record
+// written once it is stored, and is left as it was otherwise.
 [[nodiscard]] bool salva_password_azienda(const QString& memorizzata);
 
 }  // namespace tarvo

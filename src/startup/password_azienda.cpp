@@ -3,17 +3,54 @@
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/record/aziende.h"
+#include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 #include "startup/password.h"
 
 namespace tarvo {
+namespace {
+
+constexpr int16_t POSIZIONE_PASSWORD = 0;
+
+// The company in use read afresh into `out`: true only when it was read
+// whole, with its name; otherwise told and `out` untouched.
+bool leggi_per_password(RecAzienda& out) {
+  RecAzienda letta;
+  const Ricerca r = leggi_azienda_in_uso(letta, POSIZIONE_PASSWORD);
+  if (r.fallita()) return false;  // told there
+  if (!r.trovato() || !azienda_letta_intera(letta))
+    return esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 3, POSIZIONE_PASSWORD);  // told: false
+  out = letta;
+  return true;
+}
+
+}  // namespace
+
+bool password_azienda_in_uso(QString& memorizzata) {
+  RecAzienda r;
+  if (!leggi_per_password(r)) return false;
+  memorizzata = r.password;
+  return true;
+}
 
 bool salva_password_azienda(const QString& memorizzata) {
-  RecAzienda nuovo = dataz_lettura;
-  nuovo.password = memorizzata;
-  if (!esito_archivio(scrivi(han_dataz, cod_azienda, nuovo, vmx::PUT_RISCRIVI), OP_REGISTRAZIONE, 3, 0)) return false;
-  // The company read keeps the password it has on disk.
-  dataz_lettura.password = memorizzata;
+  RecAzienda scritto;
+  {
+    // Read and written under one lock: no other station's change of the
+    // record in between is lost.
+    vmx::Registrazione reg{han_dataz};
+    if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, 3, POSIZIONE_PASSWORD)) return false;
+    RecAzienda letto;
+    if (!leggi_per_password(letto)) return false;
+    RecAzienda nuovo = letto;
+    nuovo.password = memorizzata;
+    if (!esito_archivio(riscrivi(han_dataz, letto, nuovo), OP_REGISTRAZIONE, 3, POSIZIONE_PASSWORD) ||
+        !esito_archivio(reg.commit(), OP_REGISTRAZIONE, 3, POSIZIONE_PASSWORD))
+      return false;
+    scritto = nuovo;
+  }
+  // The company read keeps the record as it is on disk.
+  dataz_lettura = scritto;
   return true;
 }
 

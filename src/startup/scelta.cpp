@@ -97,10 +97,12 @@ SceltaInUso scelta_in_uso(const QStringList& elenco) {
 
 QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* record) {
   QString codice;
-  if (!esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, nome, record ? *record : dataz_lettura, &codice),
-                      OP_LETTURA, 3, posizione) ||
+  // Read into a record of its own: the kept buffer takes only a company found.
+  RecAzienda letta;
+  if (!esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, nome, letta, &codice), OP_LETTURA, 3, posizione) ||
       codice.isEmpty())
     return {};
+  (record ? *record : dataz_lettura) = letta;
   // Candidate years: every year a company can be created for, and the
   // years of the files of the data folder whose names begin with a year and
   // the company code (later years made by the year opening). Each is

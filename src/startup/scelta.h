@@ -28,7 +28,8 @@ struct SceltaInUso {
 SceltaInUso scelta_in_uso(const QStringList& elenco);
 
 // Reads the company `nome` by name into dataz_lettura, or into `record` when
-// given (status reported as a read of archive 3 at `posizione`), and
+// given (status reported as a read of archive 3 at `posizione`; either is
+// replaced only by a company found), and
 // returns, ascending, the years for which the company has a year-state file
 // "ct". Empty when the company is not found or has no year.
 struct RecAzienda;

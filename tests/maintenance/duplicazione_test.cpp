@@ -153,5 +153,46 @@ TEST_F(Duplicazione, AFailureInTheMiddleLeavesNoFileAndTheSlotFree) {
   EXPECT_EQ(nome_azienda(libero), "Copia");
 }
 
+// A message of the archive errors told at `posizione` with status `st`.
+bool detto(const std::vector<MessaggioMostrato>& mostrati, vmx::Status st, int posizione) {
+  for (const MessaggioMostrato& m : mostrati)
+    if (m.testo.startsWith("Errore:  " + QString::number(st)) &&
+        m.testo.contains("Posizione:  " + QString::number(posizione)))
+      return true;
+  return false;
+}
+
+// After a refusal the company in use is read again; with that read failed
+// (a disk error, a busy database) it is told and the kept record still holds
+// the company, so a password stored afterwards keeps its name and data.
+TEST_F(Duplicazione, AFailedReadAgainAfterARefusalKeepsTheCompanyInUse) {
+  struct Caso {
+    const char* nome;
+    int dopo;  // reads of the list that go through first
+  } casi[] = {
+      {"", 0},             // no description: the company read again at once
+      {"PROVA srl", 382},  // a name in use: after the count (381 reads) and the name
+  };
+  for (const Caso& c : casi)
+    for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+      SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(st));
+      msg.mostrati.clear();
+      if (*c.nome) msg.rispondi(RISPOSTA_SI);
+      vmx::guasto_simulato("VmxGet", "dataz", st, c.dopo);
+      EXPECT_EQ(duplica_azienda(c.nome, {}), EsitoDuplicazione::Rifiutata);
+      vmx::nessun_guasto();
+      EXPECT_TRUE(detto(msg.mostrati, st, 649)) << "the failed read is told";
+      EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+      EXPECT_EQ(dataz_lettura.indirizzo + "|" + dataz_lettura.citta + "|" + dataz_lettura.partita_iva,
+                "Via Roma 1|Bologna|01234567890");
+    }
+  ASSERT_TRUE(salva_password_azienda(cifra_password("Abc")));
+  RecAzienda r;
+  ASSERT_EQ(leggi(han_dataz, 0, vmx::GET_UGUALE, codice, r), vmx::OK);
+  EXPECT_EQ(r.ragione_sociale + "|" + r.indirizzo + "|" + r.citta + "|" + r.partita_iva,
+            "Prova srl|Via Roma 1|Bologna|01234567890");
+  EXPECT_TRUE(verifica_password(r.password, "Abc"));
+}
+
 }  // namespace
 }  // namespace tarvo::test

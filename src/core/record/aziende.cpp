@@ -13,6 +13,17 @@ namespace tarvo {
 
 RecAzienda dataz_lettura, dataz_scrittura;
 
+Ricerca leggi_azienda_in_uso(RecAzienda& out, int16_t posizione) {
+  if (cod_azienda.isEmpty()) return Ricerca(vmx::NON_TROVATO);
+  // leggi() clears what it reads into on any failure: a record of its own,
+  // copied over only when found.
+  RecAzienda letto;
+  const Ricerca r = cerca(han_dataz, 0, cod_azienda, letto);
+  if (!r.letta(OP_LETTURA, 3, posizione)) return r;
+  if (r.trovato()) out = letto;
+  return r;
+}
+
 void RecAzienda::campi(Campi& c) {
   c.chiave("ragione_sociale", ragione_sociale, 40);
   c.testo("indirizzo", indirizzo);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/record/campi.h"
+#include "core/record/ricerca.h"
 
 namespace tarvo {
 
@@ -26,6 +27,26 @@ struct RecAzienda : Record {
 };
 
 extern RecAzienda dataz_lettura, dataz_scrittura;
+
+// The company in use (cod_azienda) read afresh from the company list into a
+// record of its own: `out` is replaced only when its record was found; a
+// read that failed is told (a read of archive 3 at `posizione`) and leaves
+// `out` as it was, and so does a company not there (not told here: the
+// caller says what it means). With no company in use nothing is read
+// (assente).
+[[nodiscard]] Ricerca leggi_azienda_in_uso(RecAzienda& out, int16_t posizione);
+// The same into the kept buffer dataz_lettura, after an operation that may
+// have left it elsewhere: it keeps the company it held unless the read
+// found the record.
+[[nodiscard]] inline Ricerca rileggi_azienda_in_uso(int16_t posizione) {
+  return leggi_azienda_in_uso(dataz_lettura, posizione);
+}
+// True when `r` holds a company read whole from its slot: read by key and
+// with its name. What stores a company record from a kept buffer stores only
+// such a one.
+[[nodiscard]] inline bool azienda_letta_intera(const RecAzienda& r) {
+  return !r.chiave_letta().isEmpty() && !r.ragione_sociale.isEmpty();
+}
 
 constexpr int MAX_AZIENDE = 100;
 

@@ -104,7 +104,7 @@ void copiapc::Command2_click() { close(); }
 
 void copiapc::closeEvent(QCloseEvent* e) {
   // The shared company record holds the company in use again.
-  (void)leggi(han_dataz, 0, vmx::GET_UGUALE, cod_azienda, dataz_lettura);  // the buffer only, as the window goes
+  (void)rileggi_azienda_in_uso(958);  // a failure told; the buffer keeps the company in use
   QDialog::closeEvent(e);
 }
 

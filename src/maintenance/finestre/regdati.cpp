@@ -58,7 +58,12 @@ void REGDATI::crea_controlli() {
 }
 
 void REGDATI::carica() {
-  const DatiAzienda d = carica_dati_azienda();
+  bool letti = false;
+  carica_campi(carica_dati_azienda(&letti));
+  letti_ = letti;
+}
+
+void REGDATI::carica_campi(const DatiAzienda& d) {
   text1_->setText(d.ragione_sociale);
   text2_->setText(d.indirizzo);
   text3_->setText(d.citta);
@@ -67,6 +72,17 @@ void REGDATI::carica() {
 }
 
 void REGDATI::command1_click() {
+  if (!letti_) {
+    // The company could not be read when the window opened (told then):
+    // nothing is stored over it until it is. Read again: a failure is told
+    // once more, a good read shows the stored data to be confirmed.
+    bool letti = false;
+    const DatiAzienda d = carica_dati_azienda(&letti);
+    if (!letti) return;
+    carica_campi(d);
+    letti_ = true;
+    return;
+  }
   const DatiAzienda d{text1_->text(), text2_->text(), text3_->text(), text4_->text()};
   switch (salva_dati_azienda(d, nome_caricato_)) {
     case EsitoDatiAzienda::Salvati:

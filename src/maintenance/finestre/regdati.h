@@ -9,6 +9,8 @@ class QLineEdit;
 
 namespace tarvo {
 
+struct DatiAzienda;
+
 class REGDATI : public QDialog {
   Q_OBJECT
  public:
@@ -19,11 +21,13 @@ class REGDATI : public QDialog {
  private:
   void crea_controlli();
   void carica();
+  void carica_campi(const DatiAzienda& d);
   QLineEdit* text1_ = nullptr;
   QLineEdit* text2_ = nullptr;
   QLineEdit* text3_ = nullptr;
   QLineEdit* text4_ = nullptr;
   QString nome_caricato_;
+  bool letti_ = false;  // the fields show the company as read when the window opened
 };
 
 }  // namespace tarvo

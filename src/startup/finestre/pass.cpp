@@ -145,8 +145,16 @@ void PASSW::blocca(bool bloccato) {
 
 void PASSW::controlla_attuale() {
   if (text2_->isEnabled()) return;
+  // Checked against the password as stored now: a company that cannot be
+  // read whole is told and unlocks nothing.
+  QString memorizzata;
+  if (!password_azienda_in_uso(memorizzata)) {
+    text1_->clear();
+    rimetti_focus(text1_);
+    return;
+  }
   bool sbagliata = false;
-  if (CambioPassword::sblocca(dataz_lettura.password, text1_->text(), &sbagliata)) {
+  if (CambioPassword::sblocca(memorizzata, text1_->text(), &sbagliata)) {
     blocca(false);
     text2_->setFocus();
   } else if (sbagliata) {
@@ -164,7 +172,8 @@ void PASSW::conferma() {
     rimetti_focus(text2_);
     return;
   }
-  // A password not stored is told there, and the window stays.
+  // A password not stored (the company read afresh failed, or the write)
+  // is told there, and the window stays.
   if (!salva_password_azienda(memorizzata)) return;
   accept();
 }

@@ -124,9 +124,10 @@ bool SCELTA::eventFilter(QObject* o, QEvent* e) {
 
 void SCELTA::leggi_azienda(int16_t posizione) {
   if (combo1_->currentText().isEmpty() || combo2_->currentText().isEmpty()) return;
-  // Told; the company's fields stay empty.
-  (void)esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, combo1_->currentText(), dataz_lettura), OP_LETTURA, 3,
-                       posizione);
+  // Told; the buffer keeps what it held: it takes only a company found.
+  RecAzienda letta;
+  if (esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, combo1_->currentText(), letta), OP_LETTURA, 3, posizione))
+    dataz_lettura = letta;
 }
 
 void SCELTA::conferma() {

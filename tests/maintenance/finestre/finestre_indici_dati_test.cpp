@@ -72,6 +72,51 @@ TEST_F(FinestraIndici, CompanyDataShowsTheStoredDataAndClosesOnlyAfterASave) {
   delete w.data();
 }
 
+// The company could not be read when the window opened (a disk error, a
+// busy database): told, and OK stores nothing over the company until it is
+// read whole; the next OK reads it again and shows it, then a save keeps
+// what was not typed.
+TEST_F(FinestraIndici, CompanyDataNotReadAreNeverStored) {
+  for (const vmx::Status st : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(st);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "dataz", st);
+    QPointer<REGDATI> w = new REGDATI;
+    vmx::nessun_guasto();
+    ASSERT_FALSE(msg.mostrati.empty()) << "the failed read is told";
+    EXPECT_TRUE(msg.mostrati.back().testo.contains("Posizione:  446"));
+    EXPECT_EQ(dataz_lettura.indirizzo, "Via Roma 1") << "the kept record is left as it was";
+    w->show();
+    auto* nome = w->findChild<QLineEdit*>("text1");
+    nome->setText("Prova Nuova srl");
+    w->findChild<QLineEdit*>("text2")->setText("");
+    const size_t detti = msg.mostrati.size();
+    vmx::guasto_simulato("VmxGet", "dataz", st);
+    w->findChild<QPushButton*>("command1")->click();
+    vmx::nessun_guasto();
+    EXPECT_GT(msg.mostrati.size(), detti) << "read again, failed again: told";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(nome_azienda(codice), "Prova srl");
+    w->findChild<QPushButton*>("command1")->click();
+    EXPECT_TRUE(w->isVisible()) << "read whole: shown, not stored yet";
+    EXPECT_EQ(nome->text(), "Prova srl");
+    EXPECT_EQ(w->findChild<QLineEdit*>("text2")->text(), "Via Roma 1");
+    RecAzienda r;
+    ASSERT_EQ(leggi(han_dataz, 0, vmx::GET_UGUALE, codice, r), vmx::OK);
+    EXPECT_EQ(r.ragione_sociale + "|" + r.indirizzo, "Prova srl|Via Roma 1");
+    delete w.data();
+  }
+  QPointer<REGDATI> w = new REGDATI;
+  w->show();
+  w->findChild<QLineEdit*>("text1")->setText("Prova Nuova srl");
+  w->findChild<QPushButton*>("command1")->click();
+  EXPECT_TRUE(w.isNull() || !w->isVisible());
+  RecAzienda r;
+  ASSERT_EQ(leggi(han_dataz, 0, vmx::GET_UGUALE, codice, r), vmx::OK);
+  EXPECT_EQ(r.ragione_sociale + "|" + r.indirizzo + "|" + r.citta, "Prova Nuova srl|Via Roma 1|Bologna");
+  delete w.data();
+}
+
 TEST_F(FinestraIndici, CopyWindowListsTheOtherCompaniesAndFollowsTheChartBox) {
   ASSERT_EQ(crea_azienda({"Bianchi spa", "", "", "", "2025"}), EsitoCreazione::Creata);
   registra_finestre_maintenance();

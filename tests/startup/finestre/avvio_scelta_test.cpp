@@ -35,6 +35,7 @@
 #include "startup/scelta.h"
 #include "startup/uscita.h"
 #include "support/scripted.h"
+#include "support/tastiera.h"
 
 namespace tarvo::test {
 namespace {
@@ -426,6 +427,120 @@ TEST_F(FinestrePassword, ChangeUnlocksWhenTheCurrentFieldLosesTheFocus) {
   attuale->setText("Abc");
   perde_fuoco(attuale);
   EXPECT_TRUE(nuova->isEnabled());
+}
+
+// An archive error told at `posizione` with status `st`.
+bool errore_detto(const std::vector<MessaggioMostrato>& mostrati, vmx::Status st, int posizione) {
+  for (const MessaggioMostrato& m : mostrati)
+    if (m.testo.startsWith("Errore:  " + QString::number(st)) &&
+        m.testo.contains("Posizione:  " + QString::number(posizione)))
+      return true;
+  return false;
+}
+
+// A creation refused for a name in use reads the company in use again; with
+// that read failed (a disk error, a busy database) the kept record still
+// holds the company. The change of password, typed and clicked, reads the
+// company afresh before it unlocks and before it writes: a fresh read that
+// fails is told and unlocks, or writes, nothing, whatever is typed as the
+// current password; after a good read it works and the company keeps its
+// name and data.
+TEST_F(FinestrePassword, ChangeReadsTheCompanyAfreshAndNeverStoresABlankRecord) {
+  {
+    RecAzienda r;
+    ASSERT_EQ(leggi(han_dataz, 0, vmx::GET_UGUALE, "AB", r), vmx::OK);
+    r.indirizzo = "Via Roma 1";
+    r.citta = "Bologna";
+    r.partita_iva = "01234567890";
+    r.password = cifra_password("Abc");
+    ASSERT_EQ(scrivi(han_dataz, "AB", r, vmx::PUT_SOSTITUISCI), vmx::OK);
+    ASSERT_EQ(leggi(han_dataz, 0, vmx::GET_UGUALE, "AB", dataz_lettura), vmx::OK);
+  }
+  auto azienda = [] {
+    RecAzienda r;
+    EXPECT_EQ(leggi(han_dataz, 0, vmx::GET_UGUALE, "AB", r), vmx::OK);
+    return r;
+  };
+  const QString prima = azienda().password;
+  const vmx::Status guasti[] = {vmx::DISCO, vmx::OCCUPATO};
+  for (const vmx::Status st : guasti) {
+    SCOPED_TRACE(st);
+    msg.mostrati.clear();
+    // The count of the list (381 reads) and the name go through; the company
+    // read again fails.
+    vmx::guasto_simulato("VmxGet", "dataz", st, 382);
+    EXPECT_EQ(crea_azienda({"ALFA", "", "", "", "2026"}), EsitoCreazione::NomeEsistente);
+    vmx::nessun_guasto();
+    EXPECT_TRUE(errore_detto(msg.mostrati, st, 650));
+    EXPECT_EQ(dataz_lettura.ragione_sociale, "Alfa");
+    EXPECT_EQ(dataz_lettura.indirizzo, "Via Roma 1");
+  }
+
+  PASSW w;
+  w.show();
+  w.activateWindow();
+  QApplication::processEvents();
+  auto* attuale = figlio<QLineEdit>(&w, "text1");
+  auto* nuova = figlio<QLineEdit>(&w, "text2");
+  auto* conferma = figlio<QLineEdit>(&w, "text3");
+  auto* ok = figlio<QPushButton>(&w, "command1");
+  auto clic_ok = [&] {
+    clic_sullo_schermo(&w, ok->mapTo(&w, ok->rect().center()));
+    QApplication::processEvents();
+  };
+  auto digita_attuale = [&](const QString& testo) {
+    attuale->setFocus(Qt::TabFocusReason);
+    attuale->clear();
+    digita(attuale, testo);
+    premi(attuale, Qt::Key_Tab);
+    QApplication::processEvents();
+  };
+  // The fresh read before the unlock fails: told, nothing unlocked, and OK
+  // clicked stores nothing.
+  for (const char* digitata : {"", "abc", "Abc"})
+    for (const vmx::Status st : guasti) {
+      SCOPED_TRACE(std::string(digitata) + " " + std::to_string(st));
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      vmx::guasto_simulato("VmxGet", "dataz", st);
+      digita_attuale(digitata);
+      vmx::nessun_guasto();
+      EXPECT_TRUE(errore_detto(msg.mostrati, st, 0));
+      EXPECT_EQ(msg.beeps, 1);
+      EXPECT_FALSE(nuova->isEnabled());
+      EXPECT_FALSE(ok->isEnabled());
+      clic_ok();
+      EXPECT_NE(w.result(), QDialog::Accepted);
+      EXPECT_EQ(azienda().password, prima);
+    }
+  // A good read unlocks; the fresh read before the write fails: told, the
+  // window stays, nothing written.
+  digita_attuale("Abc");
+  ASSERT_TRUE(nuova->isEnabled());
+  nuova->setFocus(Qt::TabFocusReason);
+  digita(nuova, "XYZ");
+  premi(nuova, Qt::Key_Tab);
+  digita(conferma, "XYZ");
+  for (const vmx::Status st : guasti) {
+    SCOPED_TRACE(st);
+    msg.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "dataz", st);
+    clic_ok();
+    vmx::nessun_guasto();
+    EXPECT_TRUE(errore_detto(msg.mostrati, st, 0));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(azienda().password, prima);
+  }
+  // Read whole: stored, and the company keeps its name and data.
+  clic_ok();
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  const RecAzienda dopo = azienda();
+  EXPECT_TRUE(verifica_password(dopo.password, "XYZ"));
+  EXPECT_EQ(dopo.ragione_sociale + "|" + dopo.indirizzo + "|" + dopo.citta + "|" + dopo.partita_iva,
+            "Alfa|Via Roma 1|Bologna|01234567890");
+  EXPECT_EQ(dataz_lettura.password, dopo.password);
+  EXPECT_EQ(dataz_lettura.ragione_sociale, "Alfa");
 }
 
 TEST(RichiestaChiusura, AnOpenTipsWindowOutsideTheRegistryIsCountedToo) {
