@@ -384,7 +384,14 @@ bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) 
 bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto) {
   if (guasto) *guasto = GuastoScrittura::Nessuno;
   QFile f(percorso);
-  const bool c_era = f.exists();
+  // A file that cannot be checked is never taken for one the call makes
+  // (and removes again after a failure).
+  const Presenza presenza = controlla_percorso(percorso);
+  if (presenza == Presenza::Fallito) {
+    if (guasto) *guasto = GuastoScrittura::Altro;
+    return false;
+  }
+  const bool c_era = presenza != Presenza::Assente;
   if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
     if (guasto) *guasto = guasto_di_sistema(ultimo_errore());
     return false;

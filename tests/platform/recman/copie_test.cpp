@@ -660,6 +660,45 @@ TEST_F(SostituzioniDatabase, APendingListInAFolderThatCannotBeWrittenNamesTheFol
   EXPECT_TRUE(elenco_pendente(dir));
 }
 
+// A check that fails (a disk that does not read, a permission refused) is
+// never taken for a file that is not there: a list the start looks for is
+// pending and named; a replacement that cannot check a live file, its
+// journal or a list left moves nothing; an ending that cannot check a file
+// stays pending and ends once the check works.
+TEST_F(SostituzioniDatabase, AFileThatCannotBeCheckedIsNeverTakenForOneNotThere) {
+  using tarvo::ChiamataSistema;
+  for (int codice : {EIO, EACCES}) {
+    SCOPED_TRACE(codice);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, codice, "/.sostituzioni-tarvo", 1, 0);
+    EXPECT_TRUE(elenco_pendente(dir));
+    const OperazioniPendenti pendenti = attendi_operazioni_concluse(dir);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(pendenti.pendenza, Pendenza::FileFermo);
+    EXPECT_EQ(QDir::cleanPath(pendenti.file), QDir::cleanPath(dir + ".sostituzioni-tarvo"));
+    EXPECT_FALSE(elenco_pendente(dir));
+    for (const char* f : {"/2013AB.db", "/2013AB.db-journal", "/.sostituzioni-tarvo"}) {
+      SCOPED_TRACE(f);
+      tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, codice, f, 1, 0);
+      EXPECT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+      tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+      EXPECT_EQ(stato(), vecchi);
+      EXPECT_TRUE(lista().isEmpty());
+    }
+    // Cut after the new year file went in: undoing it checks it first.
+    interrompi_spostamento(4);
+    ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+    interrompi_spostamento(0);
+    ASSERT_FALSE(lista().isEmpty());
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, codice, "/2013AB.db", 1, 0);
+    EXPECT_FALSE(annulla_sostituzioni_interrotte(dir));
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_FALSE(lista().isEmpty());
+    EXPECT_TRUE(annulla_sostituzioni_interrotte(dir));
+    EXPECT_EQ(stato(), vecchi);
+    EXPECT_TRUE(lista().isEmpty());
+  }
+}
+
 // One folder by two names is one folder; two folders are two.
 TEST_F(CopieDatabase, AFolderIsKnownByWhatItIsNotByItsPath) {
   QTemporaryDir altra;
