@@ -142,10 +142,15 @@ Sonda prova_sonda(const QString& in, const QString& altrove = {}) {
       return out;
     }
     if (hook_sonda) hook_sonda(file);
-    out.vista = QFileInfo::exists(QDir(altrove).filePath(QFileInfo(file).fileName()));
-    const bool rimasta = QFileInfo::exists(file);
+    // A check that fails tells nothing, as a probe gone does: never "not
+    // seen there".
+    const tarvo::Presenza vista = tarvo::controlla_percorso(QDir(altrove).filePath(QFileInfo(file).fileName()));
+    const tarvo::Presenza rimasta = tarvo::controlla_percorso(file);
+    out.vista = vista != tarvo::Presenza::Assente;
     QFile::remove(file);
-    if (rimasta) return out;
+    if (rimasta != tarvo::Presenza::Assente && rimasta != tarvo::Presenza::Fallito &&
+        vista != tarvo::Presenza::Fallito)
+      return out;
     out.guasto = tarvo::GuastoScrittura::Altro;
     out.vista = false;
   }
@@ -1378,10 +1383,15 @@ bool piega_maiuscole(const QString& cartella) {
     if (crea_sonda(cartella, file) != tarvo::GuastoScrittura::Nessuno) continue;
     // The probe's name in capitals shows it (a fresh name: no other file
     // has it).
-    const bool piega = QFileInfo::exists(QDir(cartella).filePath(QFileInfo(file).fileName().toUpper()));
-    const bool rimasta = QFileInfo::exists(file);
+    const tarvo::Presenza maiuscola =
+        tarvo::controlla_percorso(QDir(cartella).filePath(QFileInfo(file).fileName().toUpper()));
+    const tarvo::Presenza rimasta = tarvo::controlla_percorso(file);
+    const bool piega = maiuscola != tarvo::Presenza::Assente;
     QFile::remove(file);
-    if (!rimasta) continue;  // gone meanwhile: it tells nothing
+    // Gone meanwhile, or a check that failed: it tells nothing.
+    if (rimasta == tarvo::Presenza::Assente || rimasta == tarvo::Presenza::Fallito ||
+        maiuscola == tarvo::Presenza::Fallito)
+      continue;
     if (!id.isEmpty()) pieghe_sondate[id] = piega;
     return piega;
   }
@@ -1672,6 +1682,10 @@ void togli_segno(const QString& segno, FileBlocchi& blocco, const QString& carte
 
 ConfrontoCartelle stessa_cartella(const QString& a, const QString& b) {
   if (stesso_oggetto(a, b)) return {Cartelle::Stessa, {}, {}};
+  // A folder that cannot be checked cannot be told from the other.
+  for (const QString& c : {a, b})
+    if (tarvo::controlla_percorso(c) == tarvo::Presenza::Fallito)
+      return {Cartelle::Indistinguibili, QDir::cleanPath(QFileInfo(c).absoluteFilePath()), tarvo::GuastoScrittura::Altro};
   if (!QFileInfo(a).isDir() || !QFileInfo(b).isDir()) return {};
   // Probes of earlier comparisons whose removal failed, old enough to be
   // nobody's now.

@@ -23,6 +23,7 @@
 #include "platform/recman/blocchi.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
+#include "platform/recman/postazioni.h"
 #include "platform/recman/pulizia.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
@@ -697,6 +698,46 @@ TEST_F(SostituzioniDatabase, AFileThatCannotBeCheckedIsNeverTakenForOneNotThere)
     EXPECT_EQ(stato(), vecchi);
     EXPECT_TRUE(lista().isEmpty());
   }
+}
+
+// A folder that cannot be checked or listed is never "another folder" nor
+// "no other station there".
+TEST_F(CopieDatabase, AFolderThatCannotBeCheckedOrListedIsNeverTakenForAnother) {
+  using tarvo::ChiamataSistema;
+  QTemporaryDir altra;
+  const QString cartella_dati = QDir::cleanPath(dir);
+  tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, EIO, dir, 1, 0);
+  const ConfrontoCartelle confronto = stessa_cartella(altra.path(), dir);
+  tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+  EXPECT_EQ(confronto.esito, Cartelle::Indistinguibili);
+  EXPECT_EQ(confronto.cartella, cartella_dati);
+  EXPECT_EQ(stessa_cartella(altra.path(), dir).esito, Cartelle::Diverse);
+  tarvo::simula_guasto_sistema(ChiamataSistema::Elenca, EACCES, dir, 1, 0);
+  EXPECT_EQ(controlla_postazioni(dir), SISTEMA);
+  tarvo::simula_guasto_sistema(ChiamataSistema::Elenca, 0);
+  EXPECT_TRUE(postazione_in_conflitto().contains(QDir::toNativeSeparators(dir))) << postazione_in_conflitto().toStdString();
+  EXPECT_EQ(controlla_postazioni(dir), OK);
+}
+
+// A file left in a slot whose check fails, or a folder that cannot be
+// listed, is never taken for a free slot: nothing is kept aside, and the
+// caller is refused.
+TEST_F(SostituzioniDatabase, AFileLeftThatCannotBeCheckedIsNeverTakenForAFreeSlot) {
+  using tarvo::ChiamataSistema;
+  ASSERT_TRUE(QFile::copy(dir + "nuovi/2013AB.db", dir + "2014AB.db"));
+  for (bool piega : {false, true}) {
+    SCOPED_TRACE(piega);
+    simula_piega_maiuscole(piega);
+    if (piega) tarvo::simula_guasto_sistema(ChiamataSistema::Elenca, EIO, QDir::cleanPath(dir), 1, 0);
+    else tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/2014AB.db", 1, 0);
+    EXPECT_EQ(file_come_la_cartella(dir + "2014AB.db"), QStringList{dir + "2014AB.db"});
+    const FileConservati c = conserva_file_estranei(dir, {dir + "2014AB.db"}, [](const QString&) { return true; });
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(c.stato, SISTEMA);
+    EXPECT_TRUE(c.cartella.isEmpty());
+    EXPECT_TRUE(QFile::exists(dir + "2014AB.db"));
+  }
+  simula_piega_maiuscole(false);
 }
 
 // One folder by two names is one folder; two folders are two.
