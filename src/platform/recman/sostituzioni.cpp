@@ -1584,7 +1584,10 @@ std::vector<FileConservati> file_conservati_da_nominare(const QString& cartella_
 
 bool operazione_in_corso(const QString& cartella) {
   const QString blocco = QDir(cartella).absoluteFilePath(ELENCO_SPOSTAMENTI) + QStringLiteral(".lck");
-  if (!QFileInfo::exists(blocco) ||
+  // A lock that cannot be checked may be an operation's at work.
+  const tarvo::Presenza presenza = tarvo::controlla_percorso(blocco);
+  if (presenza == tarvo::Presenza::Fallito) return true;
+  if (presenza == tarvo::Presenza::Assente ||
       std::any_of(blocchi_nostri.begin(), blocchi_nostri.end(), [&](const QString& b) { return stesso_oggetto(b, blocco); }))
     return false;
   FileBlocchi in_corso;
@@ -1662,7 +1665,7 @@ bool togli_blocchi_non_suoi(const QString& cartella, const QStringList& prima) {
       libero = intero.apri(QDir(cartella).filePath(b), false, true) == OK && intero.blocca_intero() == OK;
     }
     if (libero && togli_alla_fine(QDir(cartella).filePath(b))) tolti = true;
-    else if (QFileInfo::exists(QDir(cartella).filePath(b))) tutti = false;
+    else if (tarvo::controlla_percorso(QDir(cartella).filePath(b)) != tarvo::Presenza::Assente) tutti = false;
   }
   // Their going durable before the mark that names them goes.
   if (tolti && !sincronizza_cartella(cartella)) tutti = false;
@@ -1766,7 +1769,8 @@ SegnoAltrove::~SegnoAltrove() {
   Stato& st = *s_;
   // A list pending there, or the work folder still there (it would not go):
   // the next start ends them, then the mark.
-  if (st.segno.isEmpty() || elenco_pendente(st.cartella) || (!st.lavoro.isEmpty() && QFileInfo::exists(st.lavoro)))
+  if (st.segno.isEmpty() || elenco_pendente(st.cartella) ||
+      (!st.lavoro.isEmpty() && tarvo::controlla_percorso(st.lavoro) != tarvo::Presenza::Assente))
     return;
   // Nothing of the operation stays in the user's folder, then the mark goes:
   // a lock file that stays keeps it, for the next start.
@@ -1813,7 +1817,10 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
     for (const QString& c : altrove.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
       const QString lavoro = altrove.filePath(c);
       if (togli_cartella_lavoro(lavoro)) continue;
-      if (!QFileInfo::exists(QDir(lavoro).filePath(QLatin1String(NOME_BLOCCO_LAVORO))))
+      // Only one known to have no lock file (a lock that cannot be checked
+      // may be held).
+      if (tarvo::controlla_percorso(QDir(lavoro).filePath(QLatin1String(NOME_BLOCCO_LAVORO))) ==
+          tarvo::Presenza::Assente)
         tolte = QDir(lavoro).removeRecursively() || tolte;
     }
     // Their going durable before the mark goes; else the mark stays.
@@ -1870,8 +1877,9 @@ bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList&
   const QDir dir(cartella_dati);
   const QStringList avanzi = dir.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
   if (avanzi.isEmpty()) return false;
-  // Not while a list waits: the folders it names hold its files.
-  if (QFileInfo::exists(dir.filePath(ELENCO_SPOSTAMENTI))) return false;
+  // Not while a list waits: the folders it names hold its files (nor while
+  // one cannot be checked).
+  if (tarvo::controlla_percorso(dir.filePath(ELENCO_SPOSTAMENTI)) != tarvo::Presenza::Assente) return false;
   // One station cleans at a time (byte 1 of the presence file): two removing
   // the same folder at once would each leave what the other took first.
   FileBlocchi pulizia;
@@ -1880,7 +1888,10 @@ bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList&
   bool tolte = false;
   for (const QString& nome : avanzi) {
     const QString cartella = dir.filePath(nome);
-    if (QFileInfo::exists(QDir(cartella).filePath(QLatin1String(NOME_BLOCCO_LAVORO)))) {
+    const tarvo::Presenza suo_blocco =
+        tarvo::controlla_percorso(QDir(cartella).filePath(QLatin1String(NOME_BLOCCO_LAVORO)));
+    if (suo_blocco == tarvo::Presenza::Fallito) continue;  // it may be held: it stays
+    if (suo_blocco != tarvo::Presenza::Assente) {
       tolte = togli_cartella_lavoro(cartella) || tolte;
       continue;
     }
