@@ -226,17 +226,19 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   const ContenutoZip contenuto = leggi_zip_backup(unito, percorso_in_zip(dir_dati));
   if (!contenuto.valido) return non_fatto(contenuto.motivo);
   // Room for the files unpacked and for the databases built from them. Each
-  // live database is checked: one that could not be is never taken for one
-  // that is not there (its archives, the company list among them, would
-  // give way to the backup's).
+  // live file (a database's journal too) is checked: one that could not be
+  // is never taken for one that is not there (a database's archives, the
+  // company list among them, would give way to the backup's).
   qint64 richiesti = 0;
   QStringList presenti;
   for (const VoceLetta& v : contenuto.voci) {
     richiesti += v.dimensione;
-    if (!nome_database_ripristinabile(v.nome)) continue;
     const QString live = destinazione + v.nome;
     const Presenza p = controlla_percorso(live);
     if (p == Presenza::Fallito) return non_fatto(testo_controllo_fallito(live));
+    if (!nome_database_ripristinabile(v.nome)) continue;
+    if (controlla_percorso(live + "-journal") == Presenza::Fallito)
+      return non_fatto(testo_controllo_fallito(live + "-journal"));
     if (p == Presenza::File) {
       presenti << v.nome;
       richiesti += QFileInfo(live).size();

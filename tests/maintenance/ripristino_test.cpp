@@ -311,13 +311,14 @@ TEST_F(Ripristino, AFailedMoveOrAnotherStationLeavesEverythingAsItWas) {
   EXPECT_EQ(nome_conto("00100"), "Cambiato");
 }
 
-// A live database whose check fails is never taken for one that is not
-// there: the restore that keeps the live company list stops naming it, and
-// the list is not taken from the backup nor anything replaced.
+// A live database (or its journal) whose check fails is never taken for one
+// that is not there: the restore that keeps the live company list stops
+// naming it, and the list is not taken from the backup nor anything
+// replaced.
 TEST_F(Ripristino, ALiveDatabaseThatCannotBeCheckedStopsTheRestore) {
   rinomina_azienda(codice, "Prova due srl");
   conto("00100", "Cambiato");
-  for (const QString& nome : {QString("comune.db"), "2025" + codice + ".db"})
+  for (const QString& nome : {QString("comune.db"), "2025" + codice + ".db", "2025" + codice + ".db-journal"})
     for (int codice_errore : {EIO, EACCES}) {
       SCOPED_TRACE((nome + " " + QString::number(codice_errore)).toStdString());
       msg.mostrati.clear();
