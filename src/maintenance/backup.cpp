@@ -89,6 +89,17 @@ EsitoBackup scrivi_volumi(const QString& intero, const QString& scelta, const QS
   return EsitoBackup::Fatto;
 }
 
+// The company years a backup made covers: with `tutta` those whose year
+// database went into the zip.
+QStringList anni_zippati(const RichiestaBackup& r, const QString& codice, const std::vector<VoceBackup>& voci) {
+  if (!r.tutta) return {r.anno + codice};
+  static const QRegularExpression anno_db(QStringLiteral("^([0-9]{4}[A-Z]{2})\\.db$"));
+  QStringList out;
+  for (const VoceBackup& v : voci)
+    if (const auto m = anno_db.match(v.nome); m.hasMatch()) out << m.captured(1);
+  return out;
+}
+
 }  // namespace
 
 VolumiRimovibili& volumi_rimovibili() {
@@ -155,30 +166,50 @@ QString testo_messaggio_zip(int numero, int disco) {
   }
 }
 
-std::vector<VoceBackup> voci_backup(const QString& cartella, const QString& anno, const QString& codice, bool comuni,
-                                    bool tutta) {
-  std::vector<VoceBackup> voci;
+ElencoBackup voci_backup(const QString& cartella, const QString& anno, const QString& codice, bool comuni,
+                         bool tutta) {
+  ElencoBackup out;
   const QDir d(cartella);
-  auto aggiungi = [&](const QString& nome, bool database, QStringList tabelle = {}, QStringList escluse = {}) {
-    if (!QFileInfo(d.filePath(nome)).isFile()) return;
-    voci.push_back({d.filePath(nome), nome, database, std::move(tabelle), std::move(escluse)});
+  // Checks the file `nome` and, with `voce`, puts it in the list when it is
+  // there. False when its check failed: a file not there is left out, one
+  // that could not be checked stops the list.
+  auto aggiungi = [&](const QString& nome, bool voce, bool database, QStringList tabelle = {},
+                      QStringList escluse = {}) {
+    const QString file = d.filePath(nome);
+    const Presenza p = controlla_percorso(file);
+    if (p == Presenza::Fallito) {
+      out.voci.clear();
+      out.motivo = testo_controllo_fallito(file);
+      return false;
+    }
+    if (p == Presenza::File && voce) out.voci.push_back({file, nome, database, std::move(tabelle), std::move(escluse)});
+    return true;
   };
   if (tutta) {
-    for (const QString& nome : d.entryList(QDir::Files, QDir::Name)) {
-      if (nome_database_ripristinabile(nome)) aggiungi(nome, true);
-      else if (nome_log_ripristinabile(nome) && nome.endsWith(QLatin1String("--.isx"))) aggiungi(nome, false);
+    QStringList nomi;
+    if (!elenca_cartella(cartella, nomi)) {
+      out.motivo = testo_elenco_fallito(cartella);
+      return out;
     }
-    return voci;
+    // Every database and log file of the folder is checked, "BK.DAT" too,
+    // though only the databases and the logs "--.isx" go into the zip.
+    for (const QString& nome : nomi) {
+      if (nome_database_ripristinabile(nome)) {
+        if (!aggiungi(nome, true, true)) return out;
+      } else if (nome_log_ripristinabile(nome)) {
+        if (!aggiungi(nome, nome.endsWith(QLatin1String("--.isx")), false)) return out;
+      }
+    }
+    return out;
   }
-  aggiungi(anno + codice + ".db", true);
-  aggiungi(anno + codice + "BK.DAT", false);
-  aggiungi(anno + codice + "--.isx", false);
-  aggiungi(codice + ".db", true, {}, {QStringLiteral("ssmod")});
-  if (comuni)
-    aggiungi(QStringLiteral("comune.db"), true,
-             {QStringLiteral("gg"), QStringLiteral("civa"), QStringLiteral("cpag"), QStringLiteral("param"),
-              QStringLiteral("dataz"), QStringLiteral("nn"), QStringLiteral("parnot")});
-  return voci;
+  // The last answer is not needed: its failure is in `out` already.
+  if (aggiungi(anno + codice + ".db", true, true) && aggiungi(anno + codice + "BK.DAT", true, false) &&
+      aggiungi(anno + codice + "--.isx", true, false) &&
+      aggiungi(codice + ".db", true, true, {}, {QStringLiteral("ssmod")}) && comuni)
+    (void)aggiungi(QStringLiteral("comune.db"), true, true,
+                   {QStringLiteral("gg"), QStringLiteral("civa"), QStringLiteral("cpag"), QStringLiteral("param"),
+                    QStringLiteral("dataz"), QStringLiteral("nn"), QStringLiteral("parnot")});
+  return out;
 }
 
 QString codice_azienda(const QString& nome, int posizione) {
@@ -193,8 +224,11 @@ QStringList anni_della_richiesta(const RichiestaBackup& r, const QString& codice
   if (!r.tutta) return {r.anno + codice};
   QStringList out;
   static const QRegularExpression anno_db(QStringLiteral("^([0-9]{4}[A-Z]{2})\\.db$"));
-  for (const QString& f : QDir(dir_dati).entryList(QDir::Files, QDir::Name))
-    if (const auto m = anno_db.match(f); m.hasMatch()) out << m.captured(1);
+  QStringList nomi;
+  if (!elenca_cartella(dir_dati, nomi)) return {};  // a list cut short dates none
+  for (const QString& f : nomi)
+    if (const auto m = anno_db.match(f); m.hasMatch() && controlla_percorso(dir_dati + f) == Presenza::File)
+      out << m.captured(1);
   return out;
 }
 
@@ -234,23 +268,10 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     beep_backup();
     return out;
   }
-  const bool volumi = r.multivolume && !r.cd;
-  const QString cartella = r.cd ? dir_dati + "Temp" : r.cartella;
-  QDir().mkpath(cartella);
-  const QString zip = QDir(cartella).filePath(r.nome + ".zip");
-  if (!volumi && !r.cd && QFileInfo::exists(zip) &&
-      mostra_messaggio("Il file " + QDir::toNativeSeparators(zip) + " esiste già. Sostituirlo?", 292,
-                       QStringLiteral("Attenzione")) != RISPOSTA_SI) {
-    out.esito = EsitoBackup::Rinunciato;
-    return out;
-  }
-  auto fallito = [&](int testo) {
+  // `testo` the failure's own message, shown first when not empty.
+  auto non_fatto = [&](const QString& testo) {
     messaggi().beep();
-    if (testo >= 0) mostra_testo_zip(testo);
-    else if (testo == -1) mostra_messaggio(QString::fromUtf8(TESTO_ZIP_NON_CREATO), 48, QStringLiteral("Tarvo"));
-    else if (testo == ZIP_DISCO_PIENO)
-      mostra_messaggio(QStringLiteral("Lo spazio libero su disco non è sufficiente per il backup."), 48,
-                       QStringLiteral("Tarvo"));
+    if (!testo.isEmpty()) mostra_messaggio(testo, 48, QStringLiteral("Tarvo"));
     if (r.cd)
       mostra_messaggio(QStringLiteral("L'operazione di compressione file non è stata effettuata. La scrittura su "
                                       "disco non sarà effettuata."),
@@ -260,13 +281,38 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     out.esito = EsitoBackup::NonFatto;
     return out;
   };
+  auto fallito = [&](int testo) {
+    if (testo >= 0) return non_fatto(testo_messaggio_zip(testo));
+    if (testo == -1) return non_fatto(QString::fromUtf8(TESTO_ZIP_NON_CREATO));
+    if (testo == ZIP_DISCO_PIENO) return non_fatto(QStringLiteral("Lo spazio libero su disco non è sufficiente per il backup."));
+    return non_fatto(QString());
+  };
+  // What goes into it, every file checked: one that could not be is never
+  // left out as if it were not there.
+  const ElencoBackup elenco = voci_backup(dir_dati, r.anno, codice, r.comuni, r.tutta);
+  if (!elenco.valido()) return non_fatto(elenco.motivo);
+  const bool volumi = r.multivolume && !r.cd;
+  const QString cartella = r.cd ? dir_dati + "Temp" : r.cartella;
+  QDir().mkpath(cartella);
+  const QString zip = QDir(cartella).filePath(r.nome + ".zip");
+  if (!volumi && !r.cd) {
+    const Presenza presente = controlla_percorso(zip);
+    // A zip that could not be checked is not replaced unasked.
+    if (presente == Presenza::Fallito) return non_fatto(testo_controllo_fallito(zip));
+    if (presente != Presenza::Assente &&
+        mostra_messaggio("Il file " + QDir::toNativeSeparators(zip) + " esiste già. Sostituirlo?", 292,
+                         QStringLiteral("Attenzione")) != RISPOSTA_SI) {
+      out.esito = EsitoBackup::Rinunciato;
+      return out;
+    }
+  }
   // Snapshots of the databases and copies of the other files, in a folder
   // of this run.
   vmx::CartellaLavoro privata(dir_dati + ".backup-XXXXXX");
   if (!privata.valida()) return fallito(privata.esito() == vmx::DISCO_PIENO ? ZIP_DISCO_PIENO : -1);
   std::vector<VoceZip> voci;
   const QString prefisso = percorso_in_zip(dir_dati);
-  for (const VoceBackup& v : voci_backup(dir_dati, r.anno, codice, r.comuni, r.tutta)) {
+  for (const VoceBackup& v : elenco.voci) {
     const QString copia = QDir(privata.percorso()).filePath(v.nome);
     // A copy that finds no room is a full disk, never a file that does not
     // read.
@@ -315,7 +361,7 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     messaggi().beep();
     mostra_messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
     // A date that could not be written is told there; the zip is done and durable.
-    (void)registra_backup(r.azienda, anni_della_richiesta(r, codice));
+    (void)registra_backup(r.azienda, anni_zippati(r, codice, elenco.voci));
   }
   return out;
 }

@@ -51,9 +51,16 @@ struct VoceBackup {
 // "ssmod", and with `comuni` "comune.db" holding only "gg", "civa", "cpag",
 // "param", "dataz", "nn" and "parnot". With `tutta` instead every scope
 // database of the folder whole and every log. Files that are not there are
-// left out.
-std::vector<VoceBackup> voci_backup(const QString& cartella, const QString& anno, const QString& codice, bool comuni,
-                                    bool tutta);
+// left out; a file whose check fails (with `tutta`, any database or log file
+// of the folder, "BK.DAT" too) or a folder that cannot be listed is never
+// taken for one that is not there: the list stops, `motivo` naming it.
+struct ElencoBackup {
+  std::vector<VoceBackup> voci;
+  QString motivo;  // empty when every file was checked
+  bool valido() const { return motivo.isEmpty(); }
+};
+[[nodiscard]] ElencoBackup voci_backup(const QString& cartella, const QString& anno, const QString& codice,
+                                       bool comuni, bool tutta);
 
 // Removable disks for a zip split over several of them: the folder where
 // disk `n` (from 1) is mounted and its free room. The default serves the
@@ -94,7 +101,9 @@ struct RisultatoBackup {
 };
 
 // Makes the backup. Checks in the window's order (company and year chosen,
-// a name, its characters), then asks before replacing a zip of that name
+// a name, its characters), then lists what goes into it (voci_backup: a
+// file or folder that could not be checked stops it, named, as a failure),
+// then asks before replacing a zip of that name
 // ("Il file ... esiste già. Sostituirlo?", 292). Each database is copied in
 // its turn (the standing archives stay open) into a private folder of the
 // data folder, the zip written under a temporary name beside the final one
@@ -114,7 +123,8 @@ struct RisultatoBackup {
 // written): the user is told of the first (testo_scrittura_fallita), the
 // backup being made all the same.
 [[nodiscard]] bool registra_backup(const QString& azienda, const QStringList& anni_codici);
-// The company years a backup covers ("2013AB").
+// The company years a backup covers ("2013AB"); with `tutta` those of the
+// year databases in the data folder (none when it cannot be listed).
 QStringList anni_della_richiesta(const RichiestaBackup& r, const QString& codice);
 
 // The code of the company named `nome`, read into a record of its own (empty

@@ -225,11 +225,25 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   }
   const ContenutoZip contenuto = leggi_zip_backup(unito, percorso_in_zip(dir_dati));
   if (!contenuto.valido) return non_fatto(contenuto.motivo);
-  // Room for the files unpacked and for the databases built from them.
+  // Room for the files unpacked and for the databases built from them. Each
+  // live file (a database's journal too) is checked: one that could not be
+  // is never taken for one that is not there (a database's archives, the
+  // company list among them, would give way to the backup's).
   qint64 richiesti = 0;
+  QStringList presenti;
   for (const VoceLetta& v : contenuto.voci) {
     richiesti += v.dimensione;
-    if (nome_database_ripristinabile(v.nome)) richiesti += QFileInfo(destinazione + v.nome).size() + v.dimensione;
+    const QString live = destinazione + v.nome;
+    const Presenza p = controlla_percorso(live);
+    if (p == Presenza::Fallito) return non_fatto(testo_controllo_fallito(live));
+    if (!nome_database_ripristinabile(v.nome)) continue;
+    if (controlla_percorso(live + "-journal") == Presenza::Fallito)
+      return non_fatto(testo_controllo_fallito(live + "-journal"));
+    if (p == Presenza::File) {
+      presenti << v.nome;
+      richiesti += QFileInfo(live).size();
+    }
+    richiesti += v.dimensione;
   }
   if (QStorageInfo(destinazione).bytesAvailable() < richiesti) return non_fatto(SPAZIO_RIPRISTINO);
   if (const vmx::Status st = conserva_elenco_aziende(); st != vmx::OK)
@@ -264,7 +278,7 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     QStringList esclusi{QStringLiteral("tmpdataz")};
     if (!r.con_dataz) esclusi << QStringLiteral("dataz");
     const QString nuovo = QDir(nuovi).filePath(v.nome);
-    st = vmx::unisci_database(QFileInfo(live).isFile() ? live : QString(), QDir(estratti).filePath(v.nome), nuovo,
+    st = vmx::unisci_database(presenti.contains(v.nome) ? live : QString(), QDir(estratti).filePath(v.nome), nuovo,
                               esclusi);
     if (st == vmx::OK) elenco.push_back({nuovo, live});
   }

@@ -65,17 +65,17 @@ TEST_F(Manutenzione, TheEntriesOfEachKindOfBackup) {
     return out;
   };
   const QString y = "2025" + codice;
-  EXPECT_EQ(nomi(voci_backup(dir_dati, "2025", codice, false, false)),
+  EXPECT_EQ(nomi(voci_backup(dir_dati, "2025", codice, false, false).voci),
             QStringList({y + ".db", y + "BK.DAT", codice + ".db-ssmod"}));
-  EXPECT_EQ(nomi(voci_backup(dir_dati, "2025", codice, true, false)),
+  EXPECT_EQ(nomi(voci_backup(dir_dati, "2025", codice, true, false).voci),
             QStringList({y + ".db", y + "BK.DAT", codice + ".db-ssmod", "comune.db[gg,civa,cpag,param,dataz,nn,parnot]"}));
-  EXPECT_EQ(nomi(voci_backup(dir_dati, "2024", codice, false, false)), QStringList({codice + ".db-ssmod"}));
+  EXPECT_EQ(nomi(voci_backup(dir_dati, "2024", codice, false, false).voci), QStringList({codice + ".db-ssmod"}));
   // The whole folder: every scope database and every log, whatever check2.
   riga_log = "prova";
   scrivi_log();
   QFile(dir_dati + "appunti.txt").open(QIODevice::WriteOnly);
   for (bool comuni : {false, true})
-    EXPECT_EQ(nomi(voci_backup(dir_dati, "2025", codice, comuni, true)),
+    EXPECT_EQ(nomi(voci_backup(dir_dati, "2025", codice, comuni, true).voci),
               QStringList({y + "--.isx", y + ".db", codice + ".db", "comune.db"}));
 }
 
@@ -225,6 +225,70 @@ TEST_F(BackupZip, ABackupDateTheDiskCannotHoldKeepsTheEarlierOne) {
   ASSERT_FALSE(msg.mostrati.empty());
   EXPECT_EQ(msg.mostrati.back().testo,
             testo_scrittura_fallita(dir_dati + anno + "BK.DAT", GuastoScrittura::DiscoPieno));
+}
+
+// A file of the backup whose check fails (a disk that does not read, a
+// permission refused) is never left out as if it were not there: the backup
+// stops naming it, in both modes, and the last backup's date stays. Only "no
+// such file" leaves a file out.
+TEST_F(BackupZip, AFileThatCannotBeCheckedStopsTheBackupNamingIt) {
+  const QString anno = "2025" + codice;
+  const QString bk = dir_dati + anno + "BK.DAT";
+  {
+    QFile f(bk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("01/12/2025\r\n");
+  }
+  for (bool tutta : {false, true})
+    for (const QString& nome : {anno + ".db", codice + ".db", QString("comune.db"), anno + "BK.DAT"})
+      for (int codice_errore : {EIO, EACCES}) {
+        SCOPED_TRACE((nome + (tutta ? " tutta " : " scelti ") + QString::number(codice_errore)).toStdString());
+        msg.mostrati.clear();
+        msg.beeps = 0;
+        RichiestaBackup r = richiesta(tutta ? QString(NOME_BACKUP_CARTELLA) : QString("Backup prova"));
+        r.tutta = tutta;
+        simula_guasto_sistema(ChiamataSistema::Controlla, codice_errore, "/" + nome, 1, 0);
+        const RisultatoBackup esito = esegui_backup(r);
+        simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+        EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+        EXPECT_TRUE(mostrato(testo_controllo_fallito(dir_dati + nome)));
+        EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+        EXPECT_FALSE(mostrato("Operazione effettuata"));
+        EXPECT_EQ(msg.beeps, 1);
+        EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
+        EXPECT_TRUE(QDir(destinazione).entryList(QDir::Files).isEmpty());
+      }
+  // A data folder that cannot be listed stops the whole-folder backup.
+  msg.mostrati.clear();
+  RichiestaBackup r = richiesta(NOME_BACKUP_CARTELLA);
+  r.tutta = true;
+  simula_guasto_sistema(ChiamataSistema::Elenca, EIO, dir_dati);
+  EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::NonFatto);
+  simula_guasto_sistema(ChiamataSistema::Elenca, 0);
+  EXPECT_TRUE(mostrato(testo_elenco_fallito(dir_dati)));
+  EXPECT_FALSE(mostrato("Operazione effettuata"));
+  EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
+  EXPECT_FALSE(leggi_testo(dir_dati + anno + "--.isx").contains("Effettuato backup"));
+  // "No such file" is a file not there: the backup is made without it.
+  msg.mostrati.clear();
+  simula_guasto_sistema(ChiamataSistema::Controlla, ENOENT, "/" + anno + "BK.DAT", 1, 0);
+  const RisultatoBackup senza = esegui_backup(richiesta());
+  simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+  ASSERT_EQ(senza.esito, EsitoBackup::Fatto);
+  EXPECT_FALSE(voci_zip(senza.file_zip).contains(percorso_in_zip(dir_dati) + anno + "BK.DAT"));
+  EXPECT_TRUE(voci_zip(senza.file_zip).contains(percorso_in_zip(dir_dati) + anno + ".db"));
+  EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+}
+
+// A zip of that name that cannot be checked is not replaced unasked.
+TEST_F(BackupZip, AZipThatCannotBeCheckedIsNotReplaced) {
+  simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/Backup prova.zip", 1, 0);
+  const RisultatoBackup esito = esegui_backup(richiesta());
+  simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+  EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+  EXPECT_TRUE(mostrato(testo_controllo_fallito(destinazione + "/Backup prova.zip")));
+  EXPECT_FALSE(mostrato("Operazione effettuata"));
+  EXPECT_FALSE(QFile::exists(dir_dati + "2025" + codice + "BK.DAT"));
 }
 
 // Folders of a given room stand for the disks; the user swaps them when

@@ -311,6 +311,31 @@ TEST_F(Ripristino, AFailedMoveOrAnotherStationLeavesEverythingAsItWas) {
   EXPECT_EQ(nome_conto("00100"), "Cambiato");
 }
 
+// A live database (or its journal) whose check fails is never taken for one
+// that is not there: the restore that keeps the live company list stops
+// naming it, and the list is not taken from the backup nor anything
+// replaced.
+TEST_F(Ripristino, ALiveDatabaseThatCannotBeCheckedStopsTheRestore) {
+  rinomina_azienda(codice, "Prova due srl");
+  conto("00100", "Cambiato");
+  for (const QString& nome : {QString("comune.db"), "2025" + codice + ".db", "2025" + codice + ".db-journal"})
+    for (int codice_errore : {EIO, EACCES}) {
+      SCOPED_TRACE((nome + " " + QString::number(codice_errore)).toStdString());
+      msg.mostrati.clear();
+      const auto prima = cartella_dati();
+      simula_guasto_sistema(ChiamataSistema::Controlla, codice_errore, "/" + nome, 1, 0);
+      const RisultatoRipristino esito = ripristina(zip, false);
+      simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+      EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+      EXPECT_EQ(esito.motivo, testo_controllo_fallito(dir_dati + nome));
+      EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+      EXPECT_FALSE(mostrato("Ripristino effettuato"));
+      EXPECT_EQ(cartella_dati(), prima);
+      EXPECT_EQ(nome_azienda(codice), "Prova due srl");
+      EXPECT_EQ(nome_conto("00100"), "Cambiato");
+    }
+}
+
 // Into a folder on another disk: the work folder lies in that folder, so
 // every move is a rename there (a move across disks fails, it never turns
 // into a copy). The folder already holds the company's files; no mark is

@@ -8,10 +8,14 @@
 #include <cerrno>
 
 #ifndef _WIN32
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
+#include <filesystem>
+#include <system_error>
+
 #ifndef NOMINMAX
 #define NOMINMAX  // std::min and std::max, not the system's macros
 #endif
@@ -380,7 +384,14 @@ bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) 
 bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto) {
   if (guasto) *guasto = GuastoScrittura::Nessuno;
   QFile f(percorso);
-  const bool c_era = f.exists();
+  // A file that cannot be checked is never taken for one the call makes
+  // (and removes again after a failure).
+  const Presenza presenza = controlla_percorso(percorso);
+  if (presenza == Presenza::Fallito) {
+    if (guasto) *guasto = GuastoScrittura::Altro;
+    return false;
+  }
+  const bool c_era = presenza != Presenza::Assente;
   if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
     if (guasto) *guasto = guasto_di_sistema(ultimo_errore());
     return false;
@@ -411,6 +422,83 @@ bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScri
 void simula_disco_pieno(qint64 byte, const QString& fine) {
   byte_simulati = byte < 0 ? -1 : byte;
   fine_simulata = fine;
+}
+
+namespace {
+
+// A check that failed with `codice`: only "no such file" (and a folder of
+// the path that is not one) says that nothing is there.
+Presenza presenza_di_errore(int codice, int* errore) {
+  if (codice == ENOENT || codice == ENOTDIR) return Presenza::Assente;
+  if (errore) *errore = codice;
+  return Presenza::Fallito;
+}
+
+}  // namespace
+
+Presenza controlla_percorso(const QString& percorso, int* errore) {
+  if (errore) *errore = 0;
+  if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso)) return presenza_di_errore(errno, errore);
+  if (percorso.isEmpty()) return Presenza::Assente;
+#ifndef _WIN32
+  struct stat st {};
+  if (::stat(QFile::encodeName(percorso).constData(), &st) != 0) return presenza_di_errore(errno, errore);
+  return S_ISREG(st.st_mode) ? Presenza::File : Presenza::Altro;
+#else
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(nativo(percorso), ec);
+  // The library takes the system's "not found" answers (a file, a path, a
+  // share or a name not there) for not_found.
+  if (st.type() == std::filesystem::file_type::not_found) return Presenza::Assente;
+  if (ec) {
+    if (errore) *errore = ec.value() ? ec.value() : EIO;
+    return Presenza::Fallito;
+  }
+  return st.type() == std::filesystem::file_type::regular ? Presenza::File : Presenza::Altro;
+#endif
+}
+
+bool elenca_cartella(const QString& cartella, QStringList& nomi) {
+  nomi.clear();
+  if (guasto_sistema_simulato(ChiamataSistema::Elenca, cartella)) return false;
+#ifndef _WIN32
+  DIR* d = ::opendir(QFile::encodeName(cartella).constData());
+  if (!d) return false;
+  bool intero = true;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(d);
+    if (!e) {
+      intero = errno == 0;
+      break;
+    }
+    const QString nome = QFile::decodeName(e->d_name);
+    if (nome != QLatin1String(".") && nome != QLatin1String("..")) nomi << nome;
+  }
+  if (::closedir(d) != 0) intero = false;
+#else
+  std::error_code ec;
+  std::filesystem::directory_iterator it(nativo(cartella), ec);
+  bool intero = !ec;
+  for (; intero && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    nomi << QString::fromStdWString(it->path().filename().wstring());
+  }
+  if (ec) intero = false;
+#endif
+  if (!intero) {
+    nomi.clear();
+    return false;
+  }
+  nomi.sort();
+  return true;
+}
+
+QString testo_controllo_fallito(const QString& percorso) {
+  return QStringLiteral("Non è stato possibile controllare il file %1.").arg(QDir::toNativeSeparators(percorso));
+}
+
+QString testo_elenco_fallito(const QString& cartella) {
+  return QStringLiteral("Non è stato possibile leggere la cartella %1.").arg(QDir::toNativeSeparators(cartella));
 }
 
 }  // namespace tarvo

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace tarvo {
@@ -112,12 +113,39 @@ void simula_disco_pieno(qint64 byte, const QString& fine = QString());
 // and of the operations on whole files (the making of a file, a write, a
 // sync of a file or of a folder, a close, a rename, whose path is the name
 // it renames to) and those of the record manager's file layer (a database
-// or journal made, written, synced). A `codice` of 0 clears.
-enum class ChiamataSistema { Crea, Scrivi, Sincronizza, Chiudi, Rinomina };
+// or journal made, written, synced), and the checks and folder listings of
+// controlla_percorso and elenca_cartella (below), whose path is the file
+// checked or the folder listed. A `codice` of 0 clears.
+enum class ChiamataSistema { Crea, Scrivi, Sincronizza, Chiudi, Rinomina, Controlla, Elenca };
 void simula_guasto_sistema(ChiamataSistema chiamata, int codice, const QString& fine = QString(), int n = 1,
                            int volte = 1);
 // For the layers that make those calls: true when this call on `percorso`
 // is to fail, the system's error then set as the call would leave it.
 bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso);
+
+// What a check of a path found. Only the system's "no such file" (and a
+// folder of the path that is not a folder) means that nothing is there; any
+// other failure (a disk that does not read, a permission refused) is
+// Fallito, never taken for a file that is not there.
+enum class Presenza {
+  Assente,  // nothing there
+  File,     // a file (a link followed to one)
+  Altro,    // something else: a folder, a device
+  Fallito,  // the check failed
+};
+// Checks `percorso`, links followed as QFileInfo follows them. On Fallito
+// `errore`, when given, holds the system's code.
+[[nodiscard]] Presenza controlla_percorso(const QString& percorso, int* errore = nullptr);
+
+// The names in the folder `cartella` (files, folders, hidden ones; not "."
+// and ".."), sorted by name, in `nomi`. False when the folder could not be
+// listed or the listing was cut short: then `nomi` is empty, never a part
+// of the list.
+[[nodiscard]] bool elenca_cartella(const QString& cartella, QStringList& nomi);
+
+// The messages of a check and of a listing that failed, naming the file or
+// the folder.
+QString testo_controllo_fallito(const QString& percorso);
+QString testo_elenco_fallito(const QString& cartella);
 
 }  // namespace tarvo

@@ -137,7 +137,9 @@ bool sostituisce_tutto(const QString& origine, const QString& sostituti, const Q
 Status copia_database(const QString& origine, const QString& destinazione, const QStringList& tabelle,
                       const QStringList& escluse) {
   if (!QFileInfo(origine).isFile()) return SISTEMA;
-  if (QFileInfo::exists(destinazione)) return SISTEMA;
+  // A copy goes only to a name known to be free (one whose check fails is
+  // not).
+  if (tarvo::controlla_percorso(destinazione) != tarvo::Presenza::Assente) return SISTEMA;
   // The database's turn: no station writes while the copy reads.
   FileBlocchi turno;
   if (turno.apri(origine + ".lck", true) != OK) return SISTEMA;

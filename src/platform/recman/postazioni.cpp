@@ -346,13 +346,21 @@ Status esamina(const QString& dir, const QString& propria) {
     if (const qint64 secondi = eta(file); secondi >= POSTAZIONE_SCADUTA) QFile::remove(file);
   }
   Propria& p = P();
-  for (const QString& nome : d.entryList({QLatin1String(PREFISSO_VOCE) + '*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+  // A listing that fails is never "no other station".
+  QStringList voci;
+  if (!tarvo::elenca_cartella(dir, voci)) {
+    conflitto() = QStringLiteral("una cartella %1 che non si può leggere").arg(QDir::toNativeSeparators(dir));
+    return SISTEMA;
+  }
+  for (const QString& nome : voci) {
+    if (!nome.startsWith(QLatin1String(PREFISSO_VOCE), Qt::CaseInsensitive)) continue;
     const QString file = dir + nome;
     if (file == propria) continue;
     FileBlocchi b;
     if (b.apri(file, false, true) != OK) {
-      // Gone meanwhile: its station closed.
-      if (!QFileInfo::exists(file)) continue;
+      // Gone meanwhile: its station closed (one that cannot be checked is
+      // not known gone).
+      if (tarvo::controlla_percorso(file) == tarvo::Presenza::Assente) continue;
       // There, but not to be looked at: nothing tells that its station ended.
       conflitto() = QStringLiteral("una postazione la cui voce %1 non si può aprire").arg(QDir::toNativeSeparators(file));
       return SISTEMA;
@@ -366,7 +374,7 @@ Status esamina(const QString& dir, const QString& propria) {
     // Its lock is free: the station ended, or its locks do not reach this one.
     const Voce v = leggi_voce(file);
     if (!v.leggibile) {
-      if (!QFileInfo::exists(file)) continue;
+      if (tarvo::controlla_percorso(file) == tarvo::Presenza::Assente) continue;
       conflitto() = QStringLiteral("una postazione la cui voce %1 non si può leggere").arg(QDir::toNativeSeparators(file));
       return SISTEMA;
     }

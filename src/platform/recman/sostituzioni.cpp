@@ -142,10 +142,15 @@ Sonda prova_sonda(const QString& in, const QString& altrove = {}) {
       return out;
     }
     if (hook_sonda) hook_sonda(file);
-    out.vista = QFileInfo::exists(QDir(altrove).filePath(QFileInfo(file).fileName()));
-    const bool rimasta = QFileInfo::exists(file);
+    // A check that fails tells nothing, as a probe gone does: never "not
+    // seen there".
+    const tarvo::Presenza vista = tarvo::controlla_percorso(QDir(altrove).filePath(QFileInfo(file).fileName()));
+    const tarvo::Presenza rimasta = tarvo::controlla_percorso(file);
+    out.vista = vista != tarvo::Presenza::Assente;
     QFile::remove(file);
-    if (rimasta) return out;
+    if (rimasta != tarvo::Presenza::Assente && rimasta != tarvo::Presenza::Fallito &&
+        vista != tarvo::Presenza::Fallito)
+      return out;
     out.guasto = tarvo::GuastoScrittura::Altro;
     out.vista = false;
   }
@@ -558,31 +563,38 @@ bool tolto_da_altra(const Piano& p, size_t i, const QString& file, bool dopo) {
 // it: one left where a move should have taken it from (that move failed),
 // or, undone, a file made that is still there. Empty when every file is in
 // place. A file in neither place is past helping and does not hold the
-// list.
+// list. A file whose check fails (not "no such file") is not known to be in
+// place: it holds the list.
+bool c_e_o_ignoto(const QString& file) { return tarvo::controlla_percorso(file) != tarvo::Presenza::Assente; }
 QString fuori_posto(const Piano& p, bool fatto) {
   for (size_t i = 0; i < p.mosse.size(); ++i) {
     const Spostamento& m = p.mosse[i];
     if (fatto) {
-      if (!QFileInfo::exists(m.da) || messo_da_altra(p, i, m.da, true)) continue;
+      if (!c_e_o_ignoto(m.da) || messo_da_altra(p, i, m.da, true)) continue;
       // The journal of a database the operation put in place is that file's.
       if (e_giornale(m.da) && messo_da_altra(p, i, m.da.chopped(8), true)) continue;
       return m.da;
     }
-    if (QFileInfo::exists(m.a) && !tolto_da_altra(p, i, m.a, false)) return m.a;
+    if (c_e_o_ignoto(m.a) && !tolto_da_altra(p, i, m.a, false)) return m.a;
   }
   if (!fatto)
     for (const QString& n : p.nuovi)
-      if (QFileInfo::exists(n)) return n;
+      if (c_e_o_ignoto(n)) return n;
   return {};
 }
 
 // Whether the name a move of the plan (the `i`-th) put its file at still
 // holds its earlier occupant: an earlier move was to take that file aside
 // and its place aside is empty, so that move, and this one after it, were
-// never made (the file where this one came from was lost with a cut).
-bool occupante_rimasto(const Piano& p, size_t i) {
-  for (size_t j = 0; j < i; ++j)
-    if (p.mosse[j].da == p.mosse[i].a && !QFileInfo::exists(p.mosse[j].a)) return true;
+// never made (the file where this one came from was lost with a cut). A
+// place aside whose check fails is named in `ignoto`: the caller stops.
+bool occupante_rimasto(const Piano& p, size_t i, QString& ignoto) {
+  for (size_t j = 0; j < i; ++j) {
+    if (p.mosse[j].da != p.mosse[i].a) continue;
+    const tarvo::Presenza accanto = tarvo::controlla_percorso(p.mosse[j].a);
+    if (accanto == tarvo::Presenza::Fallito) ignoto = p.mosse[j].a;
+    if (accanto == tarvo::Presenza::Assente) return true;
+  }
   return false;
 }
 
@@ -635,20 +647,39 @@ enum class Fine {
 };
 
 // The work folders of operations gone in `cartella`: its hidden folders,
-// but those whose work folder lock is held.
-QStringList cartelle_di_lavoro_lasciate(const QString& cartella) {
-  QStringList out;
+// but those whose work folder lock is held. False, `fermo` naming it, when
+// the folder could not be listed or one of them checked: a work folder not
+// seen would keep the files it holds aside.
+bool cartelle_di_lavoro_lasciate(const QString& cartella, QStringList& out, QString& fermo) {
+  out.clear();
   const QDir dir(cartella);
-  for (const QFileInfo& c : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-    if (!c.fileName().startsWith('.')) continue;  // every work folder's name begins so
+  QStringList nomi;
+  if (!tarvo::elenca_cartella(cartella, nomi)) {
+    fermo = cartella;
+    return false;
+  }
+  for (const QString& nome : nomi) {
+    if (!nome.startsWith('.')) continue;  // every work folder's name begins so
+    const QFileInfo c(dir.filePath(nome));
+    const tarvo::Presenza presenza = tarvo::controlla_percorso(c.absoluteFilePath());
+    if (presenza == tarvo::Presenza::Fallito) {
+      fermo = c.absoluteFilePath();
+      return false;
+    }
+    if (presenza != tarvo::Presenza::Altro || !c.isDir() || c.isSymLink()) continue;
     const QString blocco = QDir(c.absoluteFilePath()).filePath(QLatin1String(NOME_BLOCCO_LAVORO));
     // One without its lock file (an older version's) holds no running
     // operation either: the list's lock is this ending's.
+    const tarvo::Presenza suo_blocco = tarvo::controlla_percorso(blocco);
+    if (suo_blocco == tarvo::Presenza::Fallito) {
+      fermo = blocco;
+      return false;
+    }
     FileBlocchi suo;
-    if (!QFileInfo::exists(blocco) || (suo.apri(blocco, false, true) == OK && suo.blocca(0) == OK))
+    if (suo_blocco == tarvo::Presenza::Assente || (suo.apri(blocco, false, true) == OK && suo.blocca(0) == OK))
       out << c.absoluteFilePath();
   }
-  return out;
+  return true;
 }
 
 Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra,
@@ -675,20 +706,38 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
     return concludi(lista, gemello, cartella, false, false, fermo, nullptr);
   }
   const QRegularExpression accanto(QStringLiteral("^vecchio[0-9]+-(.+)$"));
-  for (const QString& lavoro : cartelle_di_lavoro_lasciate(cartella)) {
+  // A folder not listed, or a file whose check fails, stops the ending
+  // with the file named: nothing is taken for not there.
+  QString ignoto;
+  auto fermata = [&](const QString& file) {
+    if (fermo) *fermo = file;
+    return Fine::Ferma;
+  };
+  auto presente = [&](const QString& file) {
+    const tarvo::Presenza p = tarvo::controlla_percorso(file);
+    if (p == tarvo::Presenza::Fallito && ignoto.isEmpty()) ignoto = file;
+    return p != tarvo::Presenza::Assente;
+  };
+  QStringList lasciate;
+  if (!cartelle_di_lavoro_lasciate(cartella, lasciate, ignoto)) return fermata(ignoto);
+  for (const QString& lavoro : lasciate) {
     const QDir w(lavoro);
-    const QStringList file = w.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList file;
+    if (!tarvo::elenca_cartella(lavoro, file)) return fermata(lavoro);
     bool resta = false;
     for (const QString& f : file) {
       const QRegularExpressionMatch m = accanto.match(f);
       if (!m.hasMatch() || e_giornale(f)) continue;
       const QString nome = QDir(cartella).filePath(m.captured(1));
-      if (QFileInfo::exists(nome) || QFileInfo(nome).isSymLink()) {
+      if (presente(nome) || QFileInfo(nome).isSymLink()) {
+        if (!ignoto.isEmpty()) return fermata(ignoto);
         resta = true;
         continue;
       }
       const QString giornale = w.filePath(f + "-journal");
-      if (QFileInfo::exists(giornale) && !QFileInfo::exists(nome + "-journal") && !muovi(giornale, nome + "-journal")) {
+      const bool giornale_da_muovere = presente(giornale) && !presente(nome + "-journal");
+      if (!ignoto.isEmpty()) return fermata(ignoto);
+      if (giornale_da_muovere && !muovi(giornale, nome + "-journal")) {
         if (fermo) *fermo = giornale;
         return Fine::Ferma;
       }
@@ -698,8 +747,10 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
       }
     }
     // Journals whose file stays aside stay with it.
+    // (One that cannot be checked stays too.)
     for (const QString& f : file)
-      if (accanto.match(f).hasMatch() && e_giornale(f) && QFileInfo::exists(w.filePath(f))) resta = true;
+      if (accanto.match(f).hasMatch() && e_giornale(f) && presente(w.filePath(f))) resta = true;
+    ignoto.clear();
     if (!resta) continue;
     const QString nome = QDir(cartella).filePath(
         QStringLiteral("File conservati %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"))));
@@ -719,7 +770,8 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
     if (fermo) *fermo = gemella;
     return Fine::Ferma;
   }
-  if (QFileInfo::exists(lista)) {
+  if (presente(lista)) {
+    if (!ignoto.isEmpty()) return fermata(ignoto);
     passo();
     if (!togli_alla_fine(lista)) {
       if (fermo) *fermo = lista;
@@ -770,14 +822,26 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   const std::vector<Spostamento>& mosse = p.mosse;
   bool ok = true;
   QString non_mosso;
+  // Whether `file` is there. A check that fails (not "no such file") stops
+  // the ending as a move that failed does, the file named: the list stays
+  // for the next ending, no file taken for one not there.
+  auto presente = [&](const QString& file) {
+    const tarvo::Presenza esito = tarvo::controlla_percorso(file);
+    if (esito == tarvo::Presenza::Fallito && ok) {
+      ok = false;
+      non_mosso = file;
+    }
+    return esito != tarvo::Presenza::Assente;
+  };
   // A list that says done was written once every move was made and synced:
   // what is left is the removals (a file moved aside may be gone already,
   // and its name must not take the file put in its place again).
   if (fatto && !p.fatta) {
     for (size_t i = 0; ok && i < mosse.size(); ++i) {
       const Spostamento& m = mosse[i];
-      if (!QFileInfo::exists(m.da)) continue;  // made
-      if (QFileInfo::exists(m.a)) {
+      if (!presente(m.da) || !ok) continue;  // made
+      if (presente(m.a)) {
+        if (!ok) continue;
         // Made, and the old name came back with a cut: it goes.
         if (stesso_file(m.da, m.a)) ok = togli_file(m.da) && sincronizza_cartella(cartella_del_file(m.da));
         if (!ok) non_mosso = m.da;
@@ -789,22 +853,30 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   } else if (!fatto) {
     for (size_t i = mosse.size(); ok && i-- > 0;) {
       const Spostamento& m = mosse[i];
-      if (!QFileInfo::exists(m.a)) continue;  // not made, or back already
+      if (!presente(m.a) || !ok) continue;  // not made, or back already
       // With the later moves put back, a file where this one came from is
       // its own: the move was not made (or a cut left it two names).
-      if (QFileInfo::exists(m.da)) {
+      if (presente(m.da)) {
+        if (!ok) continue;
         if (stesso_file(m.da, m.a)) ok = togli_file(m.a) && sincronizza_cartella(cartella_del_file(m.a));
         if (!ok) non_mosso = m.a;
         continue;
       }
       // Only a file that this move put there goes back.
-      if (occupante_rimasto(p, i)) continue;
+      QString ignoto;
+      const bool rimasto = occupante_rimasto(p, i, ignoto);
+      if (!ignoto.isEmpty()) {
+        ok = false;
+        non_mosso = ignoto;
+        continue;
+      }
+      if (rimasto) continue;
       // A database goes back with its journal (one made since it moved in:
       // it must not stay beside the file that comes back), unless a later
       // move of the plan takes that journal.
       const QString giornale = m.a + "-journal";
-      if (e_database(m.a) && QFileInfo::exists(giornale) && !tolto_da_altra(p, i, giornale, true)) {
-        if (QFileInfo::exists(m.da + "-journal")) ok = togli_file(m.da + "-journal");
+      if (e_database(m.a) && presente(giornale) && ok && !tolto_da_altra(p, i, giornale, true)) {
+        if (presente(m.da + "-journal") && ok) ok = togli_file(m.da + "-journal");
         ok = ok && muovi(giornale, m.da + "-journal");
       }
       ok = ok && muovi(m.a, m.da);
@@ -945,9 +1017,13 @@ QStringList blocchi_nostri;
 // operation or has one of its databases open.
 OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_ms) {
   const QString lista = QDir(cartella_dati).filePath(ELENCO_SPOSTAMENTI);
+  // A list that cannot be checked is never taken for none: the folder is
+  // not opened, the list named.
+  const tarvo::Presenza presenza = tarvo::controlla_percorso(lista);
+  if (presenza == tarvo::Presenza::Fallito) return {Pendenza::FileFermo, lista};
   // No list yet, and another station's operation holds the folder (it is
   // about to write its list, or moving its files): not a folder to open.
-  if (!QFileInfo::exists(lista)) {
+  if (presenza == tarvo::Presenza::Assente) {
     if (operazione_in_corso(cartella_dati)) return {Pendenza::AltraPostazione, {}};
     // The list as it would say done, of an operation cut before its list
     // was written, and the temporary files of lists cut while they were
@@ -958,7 +1034,8 @@ OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_m
     if (!avanzi.isEmpty()) {
       FileBlocchi in_corso;
       bool tolti = false;
-      if (in_corso.apri(lista + ".lck", false, true) == OK && in_corso.blocca(0) == OK && !QFileInfo::exists(lista))
+      if (in_corso.apri(lista + ".lck", false, true) == OK && in_corso.blocca(0) == OK &&
+          tarvo::controlla_percorso(lista) == tarvo::Presenza::Assente)
         for (const QString& f : avanzi) tolti = togli_file(QDir(cartella_dati).filePath(f)) || tolti;
       // Leftovers that a cut brings back go again at the next start.
       if (tolti) (void)sincronizza_cartella(cartella_dati);
@@ -971,7 +1048,14 @@ OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_m
                                     : OperazioniPendenti{Pendenza::NonScrivibile, cartella_dati};
   if (in_corso.blocca_in_coda(0, std::max(0, limite_ms)) != OK) return {Pendenza::AltraPostazione, {}};
   if (hook_blocco_elenco) std::exchange(hook_blocco_elenco, {})();
-  if (!QFileInfo::exists(lista)) return {};  // ended meanwhile
+  switch (tarvo::controlla_percorso(lista)) {
+    case tarvo::Presenza::Assente:
+      return {};  // ended meanwhile
+    case tarvo::Presenza::Fallito:
+      return {Pendenza::FileFermo, lista};
+    default:
+      break;
+  }
   // Its lock taken, but a station at work out of reach of this one's locks
   // may be running it: not this station's to end.
   if (controlla_postazioni(cartella_dati) != OK) return {Pendenza::AltraPostazione, {}};
@@ -1059,7 +1143,10 @@ Status SostituzioneInDueTempi::prepara() {
   if (const Status e = st.in_corso.apri(st.lista + ".lck", true); e != OK) return e == DISCO_PIENO ? e : SISTEMA;
   if (st.in_corso.blocca_in_coda(0, attesa_turno()) != OK) return OCCUPATO;
   blocchi_nostri << st.lista + ".lck";
-  if (QFileInfo::exists(st.lista)) {
+  // A list there that cannot be checked is never written over.
+  if (const tarvo::Presenza lista = tarvo::controlla_percorso(st.lista); lista == tarvo::Presenza::Fallito) {
+    return SISTEMA;
+  } else if (lista != tarvo::Presenza::Assente) {
     Piano vecchio;
     const Fine fine = leggi_piano(st.lista, vecchio)
                           ? concludi(st.lista, vecchio, st.cartella_dati, false, false)
@@ -1082,22 +1169,32 @@ Status SostituzioneInDueTempi::prepara() {
   Piano& piano = st.piano;
   piano.lavoro = st.cartella_lavoro.isEmpty() ? QString() : QFileInfo(st.cartella_lavoro).absoluteFilePath();
   auto intero = [](const QString& f) { return QDir::cleanPath(QFileInfo(f).absoluteFilePath()); };
+  // A file whose check fails is never planned as one not there (a live
+  // file left in place, a journal left beside a new file, a file taken for
+  // one the operation makes and removes again): nothing moves.
+  bool controllati = true;
+  auto c_e = [&controllati](const QString& f) {
+    const tarvo::Presenza p = tarvo::controlla_percorso(f);
+    if (p == tarvo::Presenza::Fallito) controllati = false;
+    return p != tarvo::Presenza::Assente;
+  };
   int n = 0;
   for (const Sostituzione& s : st.elenco) {
     const QString destinazione = intero(s.destinazione);
     const QString accanto =
         QDir(piano.lavoro).filePath(QString("vecchio%1-").arg(++n) + QFileInfo(s.destinazione).fileName());
-    if (QFileInfo::exists(destinazione)) piano.mosse.push_back({destinazione, accanto});
-    if (QFileInfo::exists(destinazione + "-journal"))
+    if (c_e(destinazione)) piano.mosse.push_back({destinazione, accanto});
+    if (c_e(destinazione + "-journal"))
       piano.mosse.push_back({destinazione + "-journal", accanto + "-journal"});
     if (s.nuovo.isEmpty()) continue;
     piano.mosse.push_back({intero(s.nuovo), destinazione});
-    if (QFileInfo::exists(s.nuovo + "-journal"))
+    if (c_e(s.nuovo + "-journal"))
       piano.mosse.push_back({intero(s.nuovo) + "-journal", destinazione + "-journal"});
   }
   // Only a file not there yet is the operation's to remove again.
   for (const QString& f : st.da_fare)
-    if (!QFileInfo::exists(f)) piano.nuovi << intero(f);
+    if (!c_e(f)) piano.nuovi << intero(f);
+  if (!controllati) return SISTEMA;
   // The list is the last thing made durable before the first move: the
   // work folder whole (its files, its subfolders, itself, and its name in
   // the folder it lies in), and each file to move in from elsewhere, so no
@@ -1186,7 +1283,9 @@ Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QStrin
 }
 
 bool elenco_pendente(const QString& cartella) {
-  return QFileInfo::exists(QDir(cartella).filePath(ELENCO_SPOSTAMENTI));
+  // One that cannot be checked is pending: the company choice ends it, or
+  // names it, first.
+  return tarvo::controlla_percorso(QDir(cartella).filePath(ELENCO_SPOSTAMENTI)) != tarvo::Presenza::Assente;
 }
 
 OperazioniPendenti attendi_operazioni_concluse(const QString& cartella_dati) {
@@ -1284,24 +1383,53 @@ bool piega_maiuscole(const QString& cartella) {
     if (crea_sonda(cartella, file) != tarvo::GuastoScrittura::Nessuno) continue;
     // The probe's name in capitals shows it (a fresh name: no other file
     // has it).
-    const bool piega = QFileInfo::exists(QDir(cartella).filePath(QFileInfo(file).fileName().toUpper()));
-    const bool rimasta = QFileInfo::exists(file);
+    const tarvo::Presenza maiuscola =
+        tarvo::controlla_percorso(QDir(cartella).filePath(QFileInfo(file).fileName().toUpper()));
+    const tarvo::Presenza rimasta = tarvo::controlla_percorso(file);
+    const bool piega = maiuscola != tarvo::Presenza::Assente;
     QFile::remove(file);
-    if (!rimasta) continue;  // gone meanwhile: it tells nothing
+    // Gone meanwhile, or a check that failed: it tells nothing.
+    if (rimasta == tarvo::Presenza::Assente || rimasta == tarvo::Presenza::Fallito ||
+        maiuscola == tarvo::Presenza::Fallito)
+      continue;
     if (!id.isEmpty()) pieghe_sondate[id] = piega;
     return piega;
   }
   return true;
 }
 
-QStringList file_come_la_cartella(const QString& file) {
+namespace {
+
+// The names under which the folder holds `file` (file_come_la_cartella).
+// False when a check of one, or the folder's listing, failed: then `out` is
+// not the whole answer.
+bool nomi_nella_cartella(const QString& file, QStringList& out) {
+  out.clear();
   const QFileInfo f(file);
   const QString cartella = f.absolutePath();
-  if (!piega_maiuscole(cartella)) return f.exists() ? QStringList{file} : QStringList{};
-  QStringList out;
+  if (!piega_maiuscole(cartella)) {
+    const tarvo::Presenza p = tarvo::controlla_percorso(file);
+    if (p != tarvo::Presenza::Assente) out << file;
+    return p != tarvo::Presenza::Fallito;
+  }
+  QStringList nomi;
+  if (!tarvo::elenca_cartella(cartella, nomi)) return false;
   const QDir d(cartella);
-  for (const QString& nome : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
-    if (nome.compare(f.fileName(), Qt::CaseInsensitive) == 0) out << d.filePath(nome);
+  for (const QString& nome : nomi) {
+    if (nome.compare(f.fileName(), Qt::CaseInsensitive) != 0) continue;
+    const tarvo::Presenza p = tarvo::controlla_percorso(d.filePath(nome));
+    if (p == tarvo::Presenza::Fallito) return false;
+    if (p == tarvo::Presenza::File) out << d.filePath(nome);
+  }
+  return true;
+}
+
+}  // namespace
+
+QStringList file_come_la_cartella(const QString& file) {
+  QStringList out;
+  // What could not be checked is never "none there".
+  if (!nomi_nella_cartella(file, out)) return {file};
   return out;
 }
 
@@ -1314,9 +1442,22 @@ FileConservati conserva_file_estranei(const QString& cartella_dati, const QStrin
                                       const std::function<bool(const QString&)>& estraneo) {
   FileConservati out;
   // Each file under the names the folder takes for it, its journal first:
-  // none is left beside the name for a new file to take as its own.
-  auto presenti = [](const QString& f) { return file_come_la_cartella(f + "-journal") + file_come_la_cartella(f); };
-  if (std::all_of(file.begin(), file.end(), [&](const QString& f) { return presenti(f).isEmpty(); })) return out;
+  // none is left beside the name for a new file to take as its own. A name
+  // that could not be checked, or a folder not listed, is never "none
+  // there": nothing is kept aside, and SISTEMA.
+  bool controllati = true;
+  auto presenti = [&controllati](const QString& f) {
+    QStringList giornale, nomi;
+    if (!nomi_nella_cartella(f + "-journal", giornale) || !nomi_nella_cartella(f, nomi)) controllati = false;
+    return giornale + nomi;
+  };
+  const bool nessuno =
+      std::all_of(file.begin(), file.end(), [&](const QString& f) { return presenti(f).isEmpty(); });
+  if (!controllati) {
+    out.stato = SISTEMA;
+    return out;
+  }
+  if (nessuno) return out;
   const QString lista = QDir(cartella_dati).absoluteFilePath(ELENCO_SPOSTAMENTI);
   // Under the lock of the folder's operations: the files of one under way
   // (made, its registration not committed yet) are never taken.
@@ -1329,7 +1470,10 @@ FileConservati conserva_file_estranei(const QString& cartella_dati, const QStrin
     out.stato = OCCUPATO;
     return out;
   }
-  if (QFileInfo::exists(lista)) {
+  if (const tarvo::Presenza p = tarvo::controlla_percorso(lista); p == tarvo::Presenza::Fallito) {
+    out.stato = SISTEMA;
+    return out;
+  } else if (p != tarvo::Presenza::Assente) {
     Piano vecchio;
     const Fine fine = leggi_piano(lista, vecchio) ? concludi(lista, vecchio, cartella_dati, false, false)
                                                   : ricupera_senza_elenco(cartella_dati, lista, nullptr);
@@ -1349,6 +1493,7 @@ FileConservati conserva_file_estranei(const QString& cartella_dati, const QStrin
   };
   for (const QString& f : file) {
     const QStringList nomi = presenti(f);
+    if (!controllati) return fine(SISTEMA);
     if (nomi.isEmpty() || !estraneo(f)) continue;
     // A database a station has open is not taken from under it.
     std::vector<std::unique_ptr<FileBlocchi>> presenze;
@@ -1366,15 +1511,19 @@ FileConservati conserva_file_estranei(const QString& cartella_dati, const QStrin
       if (out.cartella.isEmpty()) return fine(guasto);
     }
     for (const QString& voluto : {f + "-journal", f}) {
-      const QStringList qui = file_come_la_cartella(voluto);
+      QStringList qui;
+      if (!nomi_nella_cartella(voluto, qui)) return fine(SISTEMA);
       for (const QString& x : qui) {
         // Kept under its own name. Where the program's name reaches this one
         // file, it goes by that name: a name looked up before (the test of
         // what is no committed registration's) may stay known to the system
         // as the file's for a moment after it went by another (a FUSE
         // mount), and the file made under it next would fail.
-        const QString da = qui.size() == 1 && QFileInfo::exists(voluto) ? voluto : x;
-        if (!QFileInfo::exists(da)) continue;
+        const tarvo::Presenza col_nome = tarvo::controlla_percorso(voluto);
+        const QString da = qui.size() == 1 && col_nome != tarvo::Presenza::Assente ? voluto : x;
+        const tarvo::Presenza presenza = da == voluto ? col_nome : tarvo::controlla_percorso(da);
+        if (col_nome == tarvo::Presenza::Fallito || presenza == tarvo::Presenza::Fallito) return fine(SISTEMA);
+        if (presenza == tarvo::Presenza::Assente) continue;
         passo();
         errno = 0;
         const QString verso = QDir(out.cartella).filePath(QFileInfo(x).fileName());
@@ -1435,7 +1584,10 @@ std::vector<FileConservati> file_conservati_da_nominare(const QString& cartella_
 
 bool operazione_in_corso(const QString& cartella) {
   const QString blocco = QDir(cartella).absoluteFilePath(ELENCO_SPOSTAMENTI) + QStringLiteral(".lck");
-  if (!QFileInfo::exists(blocco) ||
+  // A lock that cannot be checked may be an operation's at work.
+  const tarvo::Presenza presenza = tarvo::controlla_percorso(blocco);
+  if (presenza == tarvo::Presenza::Fallito) return true;
+  if (presenza == tarvo::Presenza::Assente ||
       std::any_of(blocchi_nostri.begin(), blocchi_nostri.end(), [&](const QString& b) { return stesso_oggetto(b, blocco); }))
     return false;
   FileBlocchi in_corso;
@@ -1513,7 +1665,7 @@ bool togli_blocchi_non_suoi(const QString& cartella, const QStringList& prima) {
       libero = intero.apri(QDir(cartella).filePath(b), false, true) == OK && intero.blocca_intero() == OK;
     }
     if (libero && togli_alla_fine(QDir(cartella).filePath(b))) tolti = true;
-    else if (QFileInfo::exists(QDir(cartella).filePath(b))) tutti = false;
+    else if (tarvo::controlla_percorso(QDir(cartella).filePath(b)) != tarvo::Presenza::Assente) tutti = false;
   }
   // Their going durable before the mark that names them goes.
   if (tolti && !sincronizza_cartella(cartella)) tutti = false;
@@ -1533,6 +1685,10 @@ void togli_segno(const QString& segno, FileBlocchi& blocco, const QString& carte
 
 ConfrontoCartelle stessa_cartella(const QString& a, const QString& b) {
   if (stesso_oggetto(a, b)) return {Cartelle::Stessa, {}, {}};
+  // A folder that cannot be checked cannot be told from the other.
+  for (const QString& c : {a, b})
+    if (tarvo::controlla_percorso(c) == tarvo::Presenza::Fallito)
+      return {Cartelle::Indistinguibili, QDir::cleanPath(QFileInfo(c).absoluteFilePath()), tarvo::GuastoScrittura::Altro};
   if (!QFileInfo(a).isDir() || !QFileInfo(b).isDir()) return {};
   // Probes of earlier comparisons whose removal failed, old enough to be
   // nobody's now.
@@ -1613,7 +1769,8 @@ SegnoAltrove::~SegnoAltrove() {
   Stato& st = *s_;
   // A list pending there, or the work folder still there (it would not go):
   // the next start ends them, then the mark.
-  if (st.segno.isEmpty() || elenco_pendente(st.cartella) || (!st.lavoro.isEmpty() && QFileInfo::exists(st.lavoro)))
+  if (st.segno.isEmpty() || elenco_pendente(st.cartella) ||
+      (!st.lavoro.isEmpty() && tarvo::controlla_percorso(st.lavoro) != tarvo::Presenza::Assente))
     return;
   // Nothing of the operation stays in the user's folder, then the mark goes:
   // a lock file that stays keeps it, for the next start.
@@ -1660,7 +1817,10 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
     for (const QString& c : altrove.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
       const QString lavoro = altrove.filePath(c);
       if (togli_cartella_lavoro(lavoro)) continue;
-      if (!QFileInfo::exists(QDir(lavoro).filePath(QLatin1String(NOME_BLOCCO_LAVORO))))
+      // Only one known to have no lock file (a lock that cannot be checked
+      // may be held).
+      if (tarvo::controlla_percorso(QDir(lavoro).filePath(QLatin1String(NOME_BLOCCO_LAVORO))) ==
+          tarvo::Presenza::Assente)
         tolte = QDir(lavoro).removeRecursively() || tolte;
     }
     // Their going durable before the mark goes; else the mark stays.
@@ -1717,8 +1877,9 @@ bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList&
   const QDir dir(cartella_dati);
   const QStringList avanzi = dir.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
   if (avanzi.isEmpty()) return false;
-  // Not while a list waits: the folders it names hold its files.
-  if (QFileInfo::exists(dir.filePath(ELENCO_SPOSTAMENTI))) return false;
+  // Not while a list waits: the folders it names hold its files (nor while
+  // one cannot be checked).
+  if (tarvo::controlla_percorso(dir.filePath(ELENCO_SPOSTAMENTI)) != tarvo::Presenza::Assente) return false;
   // One station cleans at a time (byte 1 of the presence file): two removing
   // the same folder at once would each leave what the other took first.
   FileBlocchi pulizia;
@@ -1727,7 +1888,10 @@ bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList&
   bool tolte = false;
   for (const QString& nome : avanzi) {
     const QString cartella = dir.filePath(nome);
-    if (QFileInfo::exists(QDir(cartella).filePath(QLatin1String(NOME_BLOCCO_LAVORO)))) {
+    const tarvo::Presenza suo_blocco =
+        tarvo::controlla_percorso(QDir(cartella).filePath(QLatin1String(NOME_BLOCCO_LAVORO)));
+    if (suo_blocco == tarvo::Presenza::Fallito) continue;  // it may be held: it stays
+    if (suo_blocco != tarvo::Presenza::Assente) {
       tolte = togli_cartella_lavoro(cartella) || tolte;
       continue;
     }

@@ -144,7 +144,8 @@ void avviso_file_conservati(std::function<void(const QString&)> avviso);
 // the folder past the turn's bound, DISCO_PIENO when the disk had no room
 // (bytes or entries) for the folder, its record or a move, SISTEMA when a
 // list left could not be ended or a move failed otherwise (what moved
-// stays moved, and is named). Each file is looked for under the names the folder takes for it
+// stays moved, and is named), or a file or the folder could not be checked
+// (nothing taken for not there). Each file is looked for under the names the folder takes for it
 // (file_come_la_cartella: in another letter case too, where the folder
 // folds it) and moved under the name it has there. The folder holds a
 // record of its own (NOME_DA_NOMINARE), made durable before the first
@@ -189,7 +190,8 @@ void file_conservati_nominati(FileConservati& c);
 // The files of the folder of `file` that the folder takes for `file`:
 // where it folds letter case, every one whose name equals its name letter
 // case aside (under the name it has there); elsewhere `file` itself when it
-// is there. Whole paths; empty when none.
+// is there. Whole paths; empty when none. A name whose check fails, or a
+// folder that cannot be listed, gives `file` itself: never "none there".
 [[nodiscard]] QStringList file_come_la_cartella(const QString& file);
 
 // Test hook: with `piega` every folder is taken to fold letter case, with
@@ -198,7 +200,8 @@ void file_conservati_nominati(FileConservati& c);
 // again.
 void simula_piega_maiuscole(bool piega);
 
-// Whether a list waits in `cartella` (an operation under way or left).
+// Whether a list waits in `cartella` (an operation under way or left); true
+// too when the list cannot be checked.
 bool elenco_pendente(const QString& cartella);
 
 // A private folder of an operation, made as `modello` (a path ending in

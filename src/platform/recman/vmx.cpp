@@ -30,6 +30,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/base/file_intero.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/postazioni.h"
@@ -475,9 +476,12 @@ QString chiave_percorso(const QString& percorso) {
 // back, by SQLite's own test: the file is there, not empty, and its first
 // byte is not zero. Journals are kept after their commit with the header
 // zeroed (or cut to nothing after a commit over several files), which SQLite
-// never plays back. A journal that is there but cannot be read counts as hot.
+// never plays back. A journal that is there but cannot be read counts as hot,
+// and so does one whose check fails (not "no such file").
 bool giornale_caldo(QFile& f) {
-  if (!f.exists()) return false;
+  const tarvo::Presenza presenza = tarvo::controlla_percorso(f.fileName());
+  if (presenza == tarvo::Presenza::Assente) return false;
+  if (presenza == tarvo::Presenza::Fallito) return true;
   if (!f.isOpen() && !f.open(QIODevice::ReadOnly)) return true;
   char primo = 0;
   return f.size() > 0 && (!f.seek(0) || f.read(&primo, 1) != 1 || primo != 0);

@@ -276,6 +276,66 @@ TEST(FileIntero, AggiuntaInCodaSuDiscoPienoVero) {
 // A real full disk: the write fails, the earlier file stays whole. On it,
 // QSaveFile::commit() answers true over a file its flush left short (empty
 // with Qt 6.4), which is why no write of ours relies on it alone.
+// Only "no such file" (a folder of the path that is not one too) says that
+// nothing is there; any other failure of a check is told as such.
+TEST(ControlloFile, SoloNessunFileENienteLi) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("a.db");
+  ASSERT_TRUE(scrivi_file_intero(file, "x"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("cartella"));
+  struct Caso {
+    QString percorso;
+    int simulato;
+    Presenza attesa;
+    int errore;
+  };
+  for (const Caso& c : {Caso{file, 0, Presenza::File, 0}, Caso{dir.filePath("cartella"), 0, Presenza::Altro, 0},
+                        Caso{dir.filePath("b.db"), 0, Presenza::Assente, 0},
+                        Caso{file + "/dentro", 0, Presenza::Assente, 0}, Caso{file, EIO, Presenza::Fallito, EIO},
+                        Caso{file, EACCES, Presenza::Fallito, EACCES}, Caso{file, ENOENT, Presenza::Assente, 0}}) {
+    SCOPED_TRACE((c.percorso + " " + QString::number(c.simulato)).toStdString());
+    if (c.simulato) simula_guasto_sistema(ChiamataSistema::Controlla, c.simulato, "/a.db");
+    int errore = -1;
+    EXPECT_EQ(controlla_percorso(c.percorso, &errore), c.attesa);
+    EXPECT_EQ(errore, c.errore);
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+  }
+  EXPECT_EQ(testo_controllo_fallito(file),
+            "Non è stato possibile controllare il file " + QDir::toNativeSeparators(file) + ".");
+}
+
+// A folder's listing is whole, hidden names too, or it fails with nothing.
+TEST(ControlloFile, UnElencoInteroONiente) {
+  QTemporaryDir dir;
+  for (const char* f : {"b.db", ".a", "c.db"}) ASSERT_TRUE(scrivi_file_intero(dir.filePath(f), "x"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("d"));
+  QStringList nomi;
+  ASSERT_TRUE(elenca_cartella(dir.path(), nomi));
+  EXPECT_EQ(nomi, QStringList({".a", "b.db", "c.db", "d"}));
+  simula_guasto_sistema(ChiamataSistema::Elenca, EIO, dir.path());
+  EXPECT_FALSE(elenca_cartella(dir.path(), nomi));
+  simula_guasto_sistema(ChiamataSistema::Elenca, 0);
+  EXPECT_TRUE(nomi.isEmpty());
+  EXPECT_FALSE(elenca_cartella(dir.filePath("manca"), nomi));
+}
+
+// A file appended to that cannot be checked is never taken for one the call
+// makes (and would remove after a failure): it stays as it was.
+TEST(FileIntero, AggiuntaAUnFileCheNonSiControllaLoLasciaComEra) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("registro.isx");
+  ASSERT_TRUE(aggiungi_a_file(file, "riga 1\n"));
+  simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/registro.isx");
+  simula_disco_pieno(0, "registro.isx");
+  GuastoScrittura guasto{};
+  EXPECT_FALSE(aggiungi_a_file(file, "riga 2\n", &guasto));
+  simula_disco_pieno(-1);
+  simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("riga 1\n"));
+}
+
 TEST(FileIntero, DiscoPienoVero) {
   DiscoPiccolo disco;
   if (!disco.montato()) GTEST_SKIP() << disco.motivo();

@@ -23,6 +23,7 @@
 #include "platform/recman/blocchi.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
+#include "platform/recman/postazioni.h"
 #include "platform/recman/pulizia.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
@@ -658,6 +659,85 @@ TEST_F(SostituzioniDatabase, APendingListInAFolderThatCannotBeWrittenNamesTheFol
   EXPECT_EQ(pendenti.pendenza, Pendenza::NonScrivibile);
   EXPECT_EQ(stessa_cartella(pendenti.file, sola_lettura).esito, Cartelle::Stessa) << pendenti.file.toStdString();
   EXPECT_TRUE(elenco_pendente(dir));
+}
+
+// A check that fails (a disk that does not read, a permission refused) is
+// never taken for a file that is not there: a list the start looks for is
+// pending and named; a replacement that cannot check a live file, its
+// journal or a list left moves nothing; an ending that cannot check a file
+// stays pending and ends once the check works.
+TEST_F(SostituzioniDatabase, AFileThatCannotBeCheckedIsNeverTakenForOneNotThere) {
+  using tarvo::ChiamataSistema;
+  for (int codice : {EIO, EACCES}) {
+    SCOPED_TRACE(codice);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, codice, "/.sostituzioni-tarvo", 1, 0);
+    EXPECT_TRUE(elenco_pendente(dir));
+    const OperazioniPendenti pendenti = attendi_operazioni_concluse(dir);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(pendenti.pendenza, Pendenza::FileFermo);
+    EXPECT_EQ(QDir::cleanPath(pendenti.file), QDir::cleanPath(dir + ".sostituzioni-tarvo"));
+    EXPECT_FALSE(elenco_pendente(dir));
+    for (const char* f : {"/2013AB.db", "/2013AB.db-journal", "/.sostituzioni-tarvo"}) {
+      SCOPED_TRACE(f);
+      tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, codice, f, 1, 0);
+      EXPECT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+      tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+      EXPECT_EQ(stato(), vecchi);
+      EXPECT_TRUE(lista().isEmpty());
+    }
+    // Cut after the new year file went in: undoing it checks it first.
+    interrompi_spostamento(4);
+    ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+    interrompi_spostamento(0);
+    ASSERT_FALSE(lista().isEmpty());
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, codice, "/2013AB.db", 1, 0);
+    EXPECT_FALSE(annulla_sostituzioni_interrotte(dir));
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_FALSE(lista().isEmpty());
+    EXPECT_TRUE(annulla_sostituzioni_interrotte(dir));
+    EXPECT_EQ(stato(), vecchi);
+    EXPECT_TRUE(lista().isEmpty());
+  }
+}
+
+// A folder that cannot be checked or listed is never "another folder" nor
+// "no other station there".
+TEST_F(CopieDatabase, AFolderThatCannotBeCheckedOrListedIsNeverTakenForAnother) {
+  using tarvo::ChiamataSistema;
+  QTemporaryDir altra;
+  const QString cartella_dati = QDir::cleanPath(dir);
+  tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, EIO, dir, 1, 0);
+  const ConfrontoCartelle confronto = stessa_cartella(altra.path(), dir);
+  tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+  EXPECT_EQ(confronto.esito, Cartelle::Indistinguibili);
+  EXPECT_EQ(confronto.cartella, cartella_dati);
+  EXPECT_EQ(stessa_cartella(altra.path(), dir).esito, Cartelle::Diverse);
+  tarvo::simula_guasto_sistema(ChiamataSistema::Elenca, EACCES, dir, 1, 0);
+  EXPECT_EQ(controlla_postazioni(dir), SISTEMA);
+  tarvo::simula_guasto_sistema(ChiamataSistema::Elenca, 0);
+  EXPECT_TRUE(postazione_in_conflitto().contains(QDir::toNativeSeparators(dir))) << postazione_in_conflitto().toStdString();
+  EXPECT_EQ(controlla_postazioni(dir), OK);
+}
+
+// A file left in a slot whose check fails, or a folder that cannot be
+// listed, is never taken for a free slot: nothing is kept aside, and the
+// caller is refused.
+TEST_F(SostituzioniDatabase, AFileLeftThatCannotBeCheckedIsNeverTakenForAFreeSlot) {
+  using tarvo::ChiamataSistema;
+  ASSERT_TRUE(QFile::copy(dir + "nuovi/2013AB.db", dir + "2014AB.db"));
+  for (bool piega : {false, true}) {
+    SCOPED_TRACE(piega);
+    simula_piega_maiuscole(piega);
+    if (piega) tarvo::simula_guasto_sistema(ChiamataSistema::Elenca, EIO, QDir::cleanPath(dir), 1, 0);
+    else tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/2014AB.db", 1, 0);
+    EXPECT_EQ(file_come_la_cartella(dir + "2014AB.db"), QStringList{dir + "2014AB.db"});
+    const FileConservati c = conserva_file_estranei(dir, {dir + "2014AB.db"}, [](const QString&) { return true; });
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(c.stato, SISTEMA);
+    EXPECT_TRUE(c.cartella.isEmpty());
+    EXPECT_TRUE(QFile::exists(dir + "2014AB.db"));
+  }
+  simula_piega_maiuscole(false);
 }
 
 // One folder by two names is one folder; two folders are two.
