@@ -2,17 +2,29 @@
 
 #include <sqlite3.h>
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <utility>
 #include <vector>
 
+#include "platform/base/file_intero.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/vfs.h"
 
 namespace vmx {
 namespace {
+
+// OK when the archive's file is there; SISTEMA ("archivio mancante") only
+// when it is not, DISCO when its check failed.
+Status archivio_da_controllare(const QString& file, QString* problema) {
+  int errore = 0;
+  const tarvo::Presenza presenza = tarvo::controlla_percorso(file, &errore);
+  if (presenza == tarvo::Presenza::File) return OK;
+  if (problema)
+    *problema = presenza == tarvo::Presenza::Fallito ? tarvo::testo_controllo_fallito(file)
+                                                     : QStringLiteral("archivio mancante");
+  return presenza == tarvo::Presenza::Fallito ? DISCO : SISTEMA;
+}
 
 // A connection of its own on one database file, through the file layer.
 struct ConnessioneIndici {
@@ -95,7 +107,7 @@ Status verifica_archivio(const QString& base, QString* problema) {
   NomeArchivio nome;
   if (!mappa_nome(base, nome)) return rifiuta(NOME_ERRATO, QStringLiteral("nome non valido"));
   const QString file = nome.cartella + nome.database;
-  if (!QFileInfo(file).isFile()) return rifiuta(SISTEMA, QStringLiteral("archivio mancante"));
+  if (const Status c = archivio_da_controllare(file, problema); c != OK) return c;
   prendi_avvisi();
   ConnessioneIndici c(file, false);
   if (c.rc != SQLITE_OK) return rifiuta(stato_indici(c.rc), c.motivo());
@@ -119,7 +131,7 @@ Status ricostruisci_indici(const QString& base, QString* problema) {
   NomeArchivio nome;
   if (!mappa_nome(base, nome)) return rifiuta(NOME_ERRATO, QStringLiteral("nome non valido"));
   const QString file = nome.cartella + nome.database;
-  if (!QFileInfo(file).isFile()) return rifiuta(SISTEMA, QStringLiteral("archivio mancante"));
+  if (const Status c = archivio_da_controllare(file, problema); c != OK) return c;
   // The database's turn: no station writes while its indexes are rebuilt.
   FileBlocchi turno;
   if (turno.apri(file + ".lck", true) != OK) return rifiuta(SISTEMA, QStringLiteral("file dei blocchi non apribile"));

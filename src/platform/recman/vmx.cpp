@@ -812,7 +812,13 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
     out = &it->second;
     return OK;
   }
-  if (!crea && !QFileInfo(k).isFile()) return SISTEMA;
+  // Only a file that is not there is a missing archive: a check that fails
+  // (a disk that does not read, a permission refused) is a failure.
+  if (!crea) {
+    const tarvo::Presenza presenza = tarvo::controlla_percorso(k);
+    if (presenza == tarvo::Presenza::Fallito) return DISCO;
+    if (presenza != tarvo::Presenza::File) return SISTEMA;
+  }
   if (s.profondita > 0) return IN_TRANSAZIONE;
   chiudi_lotto();
   if (Status st = apri_connessione(QFileInfo(k).absolutePath()); st != OK) return st;

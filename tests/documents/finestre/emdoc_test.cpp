@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +59,18 @@ class FinestraEmdoc : public ArchiviDocumenti {
     T* x = w->findChild<T*>(nome);
     EXPECT_NE(x, nullptr) << nome.toStdString();
     return x;
+  }
+  // "Registra" clicked: the document it stored, or none (a failure added,
+  // with the first message shown).
+  std::optional<RecDocumento> registra() {
+    msg.mostrati.clear();
+    const size_t prima = tutti<RecDocumento>(12).size();
+    c<QPushButton>("Command1")->click();
+    auto documenti = tutti<RecDocumento>(12);
+    if (documenti.size() == prima + 1) return documenti.back();
+    ADD_FAILURE() << "nessun documento registrato: "
+                  << (msg.mostrati.empty() ? "" : msg.mostrati[0].testo.toStdString());
+    return std::nullopt;
   }
   // A document typed as the user would: type, number, party, rows.
   void scrivi_documento(int opzione, const char* parte) {
@@ -434,12 +448,9 @@ TEST_F(FinestraEmdoc, APartyThatCannotBeReadAgainStaysAsLoaded) {
       EXPECT_EQ(c<CampoNumero>("prezzo(1)")->valore(), 80);
       EXPECT_EQ(c<QLineEdit>("sconto1(1)")->text(), "-10");
       EXPECT_EQ(c<QLineEdit>("sconto2(1)")->text(), "-5");
-      msg.mostrati.clear();
-      const size_t prima = tutti<RecDocumento>(12).size();
-      c<QPushButton>("Command1")->click();
-      const auto documenti = tutti<RecDocumento>(12);
-      ASSERT_EQ(documenti.size(), prima + 1) << (msg.mostrati.empty() ? "" : msg.mostrati[0].testo.toStdString());
-      const RecDocumento& d = documenti.back();
+      const std::optional<RecDocumento> registrato = registra();
+      ASSERT_TRUE(registrato);
+      const RecDocumento& d = *registrato;
       EXPECT_EQ(d.codice_riga[1], QLatin1String(k.codice));
       EXPECT_DOUBLE_EQ(d.prezzo_riga[1], 80);
       EXPECT_EQ(d.sconto1_riga[1], -10);
@@ -483,12 +494,9 @@ TEST_F(FinestraEmdoc, TheCustomerTypedBeforeTheNumberGivesTheRowsItsPrices) {
         w->lascia_prezzo(i);
       }
     }
-    msg.mostrati.clear();
-    const size_t prima = tutti<RecDocumento>(12).size();
-    c<QPushButton>("Command1")->click();
-    const auto documenti = tutti<RecDocumento>(12);
-    ASSERT_EQ(documenti.size(), prima + 1) << (msg.mostrati.empty() ? "" : msg.mostrati[0].testo.toStdString());
-    const RecDocumento& d = documenti.back();
+    const std::optional<RecDocumento> registrato = registra();
+    ASSERT_TRUE(registrato);
+    const RecDocumento& d = *registrato;
     EXPECT_DOUBLE_EQ(d.prezzo_riga[1], 8.50);
     EXPECT_DOUBLE_EQ(d.importo_riga[1], 7.65);
     EXPECT_DOUBLE_EQ(d.prezzo_riga[2], 2.00);

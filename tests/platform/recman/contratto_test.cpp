@@ -8,10 +8,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/base/file_intero.h"
+#include "platform/recman/indici.h"
 #include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
@@ -574,6 +577,31 @@ TEST_F(Archivio, DatiRestanoDopoLaChiusuraENomiSenzaMaiuscole) {
   ASSERT_EQ(VmxOpen(base, 0, 3, h2, QString()), OK);
   ASSERT_EQ(VmxGet(h2, 0, GET_SUCCESSIVO, "", t, p, r), OK);
   EXPECT_EQ(p, "00000001");
+}
+
+// Only a file that is not there is a missing archive (SISTEMA, which a
+// caller takes for "never made"): a check of the file that fails is a disk
+// error, for the open and for the index check alike.
+TEST(VitaArchivio, UnControlloDelFileCheFallisceNonEUnArchivioMancante) {
+  using tarvo::ChiamataSistema;
+  tarvo::test::CartellaDati cartella;
+  const QString dir = cartella.percorso();
+  ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+  chiudi_tutto();
+  Handle h = 0;
+  for (int codice : {EIO, EACCES}) {
+    SCOPED_TRACE(codice);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, codice, "/2013AB.db", 1, 0);
+    EXPECT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), DISCO);
+    QString problema;
+    EXPECT_EQ(verifica_archivio(dir + "2013ABmc", &problema), DISCO);
+    EXPECT_TRUE(problema.contains("2013AB.db")) << problema.toStdString();
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+  }
+  ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+  ASSERT_EQ(VmxClose(h), OK);
+  EXPECT_EQ(VmxOpen(dir + "2013ABxx", 0, 3, h, QString()), SISTEMA);  // in a file that is there
+  EXPECT_EQ(VmxOpen(dir + "2014ABmc", 0, 3, h, QString()), SISTEMA);  // in one that is not
 }
 
 TEST(VitaArchivio, CreazioneApertureEliminazione) {
