@@ -220,18 +220,6 @@ QString codice_azienda(const QString& nome, int posizione) {
              : QString();
 }
 
-QStringList anni_della_richiesta(const RichiestaBackup& r, const QString& codice) {
-  if (!r.tutta) return {r.anno + codice};
-  QStringList out;
-  static const QRegularExpression anno_db(QStringLiteral("^([0-9]{4}[A-Z]{2})\\.db$"));
-  QStringList nomi;
-  if (!elenca_cartella(dir_dati, nomi)) return {};  // a list cut short dates none
-  for (const QString& f : nomi)
-    if (const auto m = anno_db.match(f); m.hasMatch() && controlla_percorso(dir_dati + f) == Presenza::File)
-      out << m.captured(1);
-  return out;
-}
-
 bool registra_backup(const QString& azienda, const QStringList& anni_codici) {
   riga_log = "Effettuato backup " + azienda;
   scrivi_log();
@@ -357,11 +345,12 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
   }
   out.esito = EsitoBackup::Fatto;
   out.file_zip = zip;
+  out.anni = anni_zippati(r, codice, elenco.voci);
   if (!r.cd) {
     messaggi().beep();
     mostra_messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
     // A date that could not be written is told there; the zip is done and durable.
-    (void)registra_backup(r.azienda, anni_zippati(r, codice, elenco.voci));
+    (void)registra_backup(r.azienda, out.anni);
   }
   return out;
 }

@@ -98,6 +98,9 @@ struct RisultatoBackup {
   EsitoBackup esito = EsitoBackup::Rifiutato;
   QString campo;     // the control to take the focus after a refusal ("text1")
   QString file_zip;  // the zip made
+  // The company years it covers ("2013AB"): with `tutta` those whose year
+  // database went into the zip.
+  QStringList anni;
 };
 
 // Makes the backup. Checks in the window's order (company and year chosen,
@@ -123,9 +126,6 @@ struct RisultatoBackup {
 // written): the user is told of the first (testo_scrittura_fallita), the
 // backup being made all the same.
 [[nodiscard]] bool registra_backup(const QString& azienda, const QStringList& anni_codici);
-// The company years a backup covers ("2013AB"); with `tutta` those of the
-// year databases in the data folder (none when it cannot be listed).
-QStringList anni_della_richiesta(const RichiestaBackup& r, const QString& codice);
 
 // The code of the company named `nome`, read into a record of its own (empty
 // when not found; the read reported at `posizione`).

@@ -53,12 +53,7 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   // Its password as stored now; a company that cannot be read, or is not
   // there, is not duplicated (the buffer keeps what it held).
   RecAzienda corrente;
-  const Ricerca letta = leggi_azienda_in_uso(corrente, 649);
-  if (letta.fallita()) return EsitoDuplicazione::NonFatta;  // told
-  if (!letta.trovato() || !azienda_letta_intera(corrente)) {
-    (void)esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 3, 649);  // told: the refusal is the answer
-    return EsitoDuplicazione::NonFatta;
-  }
+  if (!leggi_azienda_in_uso_intera(corrente, 649)) return EsitoDuplicazione::NonFatta;  // told
   dataz_lettura = corrente;
   if (password && !password(corrente.password)) return EsitoDuplicazione::Annullata;
 

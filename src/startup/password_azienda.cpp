@@ -12,23 +12,11 @@ namespace {
 
 constexpr int16_t POSIZIONE_PASSWORD = 0;
 
-// The company in use read afresh into `out`: true only when it was read
-// whole, with its name; otherwise told and `out` untouched.
-bool leggi_per_password(RecAzienda& out) {
-  RecAzienda letta;
-  const Ricerca r = leggi_azienda_in_uso(letta, POSIZIONE_PASSWORD);
-  if (r.fallita()) return false;  // told there
-  if (!r.trovato() || !azienda_letta_intera(letta))
-    return esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 3, POSIZIONE_PASSWORD);  // told: false
-  out = letta;
-  return true;
-}
-
 }  // namespace
 
 bool password_azienda_in_uso(QString& memorizzata) {
   RecAzienda r;
-  if (!leggi_per_password(r)) return false;
+  if (!leggi_azienda_in_uso_intera(r, POSIZIONE_PASSWORD)) return false;
   memorizzata = r.password;
   return true;
 }
@@ -41,7 +29,7 @@ bool salva_password_azienda(const QString& memorizzata) {
     vmx::Registrazione reg{han_dataz};
     if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, 3, POSIZIONE_PASSWORD)) return false;
     RecAzienda letto;
-    if (!leggi_per_password(letto)) return false;
+    if (!leggi_azienda_in_uso_intera(letto, POSIZIONE_PASSWORD)) return false;
     RecAzienda nuovo = letto;
     nuovo.password = memorizzata;
     if (!esito_archivio(riscrivi(han_dataz, letto, nuovo), OP_REGISTRAZIONE, 3, POSIZIONE_PASSWORD) ||

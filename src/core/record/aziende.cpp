@@ -24,6 +24,16 @@ Ricerca leggi_azienda_in_uso(RecAzienda& out, int16_t posizione) {
   return r;
 }
 
+bool leggi_azienda_in_uso_intera(RecAzienda& out, int16_t posizione) {
+  RecAzienda letta;
+  const Ricerca r = leggi_azienda_in_uso(letta, posizione);
+  if (r.fallita()) return false;  // told there
+  if (!r.trovato() || !azienda_letta_intera(letta))
+    return esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 3, posizione);  // told: false
+  out = letta;
+  return true;
+}
+
 void RecAzienda::campi(Campi& c) {
   c.chiave("ragione_sociale", ragione_sociale, 40);
   c.testo("indirizzo", indirizzo);

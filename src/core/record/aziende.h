@@ -47,6 +47,11 @@ extern RecAzienda dataz_lettura, dataz_scrittura;
 [[nodiscard]] inline bool azienda_letta_intera(const RecAzienda& r) {
   return !r.chiave_letta().isEmpty() && !r.ragione_sociale.isEmpty();
 }
+// The company in use read afresh into `out` only when found whole, with its
+// name (azienda_letta_intera): true then. Otherwise false, told at
+// `posizione` (a failed read as its status, a company not there or without
+// its name as not found), and `out` as it was.
+[[nodiscard]] bool leggi_azienda_in_uso_intera(RecAzienda& out, int16_t posizione);
 
 constexpr int MAX_AZIENDE = 100;
 

@@ -193,8 +193,7 @@ int16_t genera_scadenze_condizione(const QString& nome_parte, const QString* con
 
 bool scadenze_generate(const QString& nome_parte, double totale_fattura, const QString& numero_fattura,
                        const QString& data_fattura) {
-  (void)genera_scadenze(nome_parte, totale_fattura, numero_fattura, data_fattura);  // always 0: the outcome is below
-  return stato_archivio == vmx::OK;
+  return scadenze_generate_condizione(nome_parte, nullptr, totale_fattura, numero_fattura, data_fattura);
 }
 
 bool scadenze_generate_condizione(const QString& nome_parte, const QString* condizione, double totale_fattura,

@@ -245,7 +245,7 @@ void BACK1::command1_click() {
   }
   // The disc: "BK.DAT" and the log entry follow it.
   zip_temporaneo_ = esito.file_zip;
-  anni_cd_ = anni_della_richiesta(r, codice_azienda(r.azienda, 1294));
+  anni_cd_ = esito.anni;
   avvia_scrittura_cd(r.azienda);
 }
 

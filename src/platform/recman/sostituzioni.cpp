@@ -566,6 +566,12 @@ bool tolto_da_altra(const Piano& p, size_t i, const QString& file, bool dopo) {
 // list. A file whose check fails (not "no such file") is not known to be in
 // place: it holds the list.
 bool c_e_o_ignoto(const QString& file) { return tarvo::controlla_percorso(file) != tarvo::Presenza::Assente; }
+// The same, naming in `ignoto` the first file whose check failed.
+bool c_e_o_ignoto(const QString& file, QString& ignoto) {
+  const tarvo::Presenza p = tarvo::controlla_percorso(file);
+  if (p == tarvo::Presenza::Fallito && ignoto.isEmpty()) ignoto = file;
+  return p != tarvo::Presenza::Assente;
+}
 QString fuori_posto(const Piano& p, bool fatto) {
   for (size_t i = 0; i < p.mosse.size(); ++i) {
     const Spostamento& m = p.mosse[i];
@@ -713,11 +719,7 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
     if (fermo) *fermo = file;
     return Fine::Ferma;
   };
-  auto presente = [&](const QString& file) {
-    const tarvo::Presenza p = tarvo::controlla_percorso(file);
-    if (p == tarvo::Presenza::Fallito && ignoto.isEmpty()) ignoto = file;
-    return p != tarvo::Presenza::Assente;
-  };
+  auto presente = [&](const QString& file) { return c_e_o_ignoto(file, ignoto); };
   QStringList lasciate;
   if (!cartelle_di_lavoro_lasciate(cartella, lasciate, ignoto)) return fermata(ignoto);
   for (const QString& lavoro : lasciate) {
@@ -825,13 +827,14 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   // Whether `file` is there. A check that fails (not "no such file") stops
   // the ending as a move that failed does, the file named: the list stays
   // for the next ending, no file taken for one not there.
+  QString non_controllato;
   auto presente = [&](const QString& file) {
-    const tarvo::Presenza esito = tarvo::controlla_percorso(file);
-    if (esito == tarvo::Presenza::Fallito && ok) {
+    const bool c_e = c_e_o_ignoto(file, non_controllato);
+    if (!non_controllato.isEmpty() && ok) {
       ok = false;
-      non_mosso = file;
+      non_mosso = non_controllato;
     }
-    return esito != tarvo::Presenza::Assente;
+    return c_e;
   };
   // A list that says done was written once every move was made and synced:
   // what is left is the removals (a file moved aside may be gone already,
@@ -1172,12 +1175,8 @@ Status SostituzioneInDueTempi::prepara() {
   // A file whose check fails is never planned as one not there (a live
   // file left in place, a journal left beside a new file, a file taken for
   // one the operation makes and removes again): nothing moves.
-  bool controllati = true;
-  auto c_e = [&controllati](const QString& f) {
-    const tarvo::Presenza p = tarvo::controlla_percorso(f);
-    if (p == tarvo::Presenza::Fallito) controllati = false;
-    return p != tarvo::Presenza::Assente;
-  };
+  QString ignoto;
+  auto c_e = [&ignoto](const QString& f) { return c_e_o_ignoto(f, ignoto); };
   int n = 0;
   for (const Sostituzione& s : st.elenco) {
     const QString destinazione = intero(s.destinazione);
@@ -1194,7 +1193,7 @@ Status SostituzioneInDueTempi::prepara() {
   // Only a file not there yet is the operation's to remove again.
   for (const QString& f : st.da_fare)
     if (!c_e(f)) piano.nuovi << intero(f);
-  if (!controllati) return SISTEMA;
+  if (!ignoto.isEmpty()) return SISTEMA;
   // The list is the last thing made durable before the first move: the
   // work folder whole (its files, its subfolders, itself, and its name in
   // the folder it lies in), and each file to move in from elsewhere, so no
