@@ -116,7 +116,10 @@ void simula_disco_pieno(qint64 byte, const QString& fine = QString());
 // or journal made, written, synced), and the checks and folder listings of
 // controlla_percorso and elenca_cartella (below), whose path is the file
 // checked or the folder listed. A `codice` of 0 clears.
-enum class ChiamataSistema { Crea, Scrivi, Sincronizza, Chiudi, Rinomina, Controlla, Elenca };
+// The questions of file_sistema.h answer to the hook too: a file opened
+// (Apri, the path opened), read (Leggi) or removed (Rimuovi, the file or
+// folder removed).
+enum class ChiamataSistema { Crea, Scrivi, Sincronizza, Chiudi, Rinomina, Controlla, Elenca, Apri, Leggi, Rimuovi };
 void simula_guasto_sistema(ChiamataSistema chiamata, int codice, const QString& fine = QString(), int n = 1,
                            int volte = 1);
 // For the layers that make those calls: true when this call on `percorso`

@@ -1,0 +1,375 @@
+#include "platform/base/file_sistema.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <cerrno>
+
+#ifndef _WIN32
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the system's macros
+#endif
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace tarvo {
+namespace {
+
+// The error of the call that just failed (errno, or the last error on
+// Windows).
+int errore_ora() {
+#ifndef _WIN32
+  return errno;
+#else
+  return int(::GetLastError());
+#endif
+}
+
+// True when `codice` says that nothing is there by that name: "no such
+// file", or a folder of the path that is not a folder.
+bool codice_assente(int codice) {
+#ifndef _WIN32
+  return codice == ENOENT || codice == ENOTDIR;
+#else
+  return codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND || codice == ERROR_INVALID_NAME ||
+         codice == ERROR_BAD_NETPATH || codice == ERROR_BAD_NET_NAME || codice == ENOENT || codice == ENOTDIR;
+#endif
+}
+
+void poni(int* errore, int codice) {
+  if (errore) *errore = codice;
+}
+
+#ifdef _WIN32
+std::wstring nativo_sistema(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
+
+QDateTime tempo_windows(const FILETIME& ft) {
+  const qint64 centinaia = (qint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  // 100 ns steps since 1601-01-01 UTC.
+  return QDateTime::fromMSecsSinceEpoch(centinaia / 10000 - 11644473600000LL, Qt::UTC);
+}
+#endif
+
+// The check behind controlla_percorso and controlla_voce: `segui` follows a
+// link.
+Presenza controlla(const QString& percorso, DatiPercorso* dati, int* errore, bool segui) {
+  poni(errore, 0);
+  if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso)) {
+    const int codice = errno;
+    if (codice_assente(codice)) return Presenza::Assente;
+    poni(errore, codice);
+    return Presenza::Fallito;
+  }
+  if (percorso.isEmpty()) return Presenza::Assente;
+#ifndef _WIN32
+  struct stat st {};
+  const QByteArray nome = QFile::encodeName(percorso);
+  if ((segui ? ::stat(nome.constData(), &st) : ::lstat(nome.constData(), &st)) != 0) {
+    const int codice = errno;
+    if (codice_assente(codice)) return Presenza::Assente;
+    poni(errore, codice);
+    return Presenza::Fallito;
+  }
+  if (dati) {
+    *dati = {};
+    dati->cartella = S_ISDIR(st.st_mode);
+    dati->collegamento = S_ISLNK(st.st_mode);
+    dati->dimensione = qint64(st.st_size);
+    dati->modificato = QDateTime::fromMSecsSinceEpoch(
+        qint64(st.st_mtim.tv_sec) * 1000 + qint64(st.st_mtim.tv_nsec) / 1000000, Qt::UTC);
+  }
+  return S_ISREG(st.st_mode) ? Presenza::File : Presenza::Altro;
+#else
+  WIN32_FILE_ATTRIBUTE_DATA a{};
+  if (!::GetFileAttributesExW(nativo_sistema(percorso).c_str(), GetFileExInfoStandard, &a)) {
+    const int codice = errore_ora();
+    if (codice_assente(codice)) return Presenza::Assente;
+    poni(errore, codice);
+    return Presenza::Fallito;
+  }
+  const bool link = (a.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (link && segui) {
+    // What the link leads to: opened through it.
+    HANDLE h = ::CreateFileW(nativo_sistema(percorso).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const int codice = errore_ora();
+      if (codice_assente(codice)) return Presenza::Assente;
+      poni(errore, codice);
+      return Presenza::Fallito;
+    }
+    BY_HANDLE_FILE_INFORMATION i{};
+    const bool ok = ::GetFileInformationByHandle(h, &i) != 0;
+    const int codice = errore_ora();
+    ::CloseHandle(h);
+    if (!ok) {
+      poni(errore, codice);
+      return Presenza::Fallito;
+    }
+    a.dwFileAttributes = i.dwFileAttributes;
+    a.nFileSizeHigh = i.nFileSizeHigh;
+    a.nFileSizeLow = i.nFileSizeLow;
+    a.ftLastWriteTime = i.ftLastWriteTime;
+  }
+  const bool cartella = (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (dati) {
+    *dati = {};
+    dati->cartella = cartella;
+    dati->collegamento = link && !segui;
+    dati->dimensione = (qint64(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
+    dati->modificato = tempo_windows(a.ftLastWriteTime);
+  }
+  return cartella || (link && !segui) ? Presenza::Altro : Presenza::File;
+#endif
+}
+
+// The name filters as Qt's: wildcards, letters' case ignored.
+QList<QRegularExpression> espressioni_modelli(const QStringList& modelli) {
+  QList<QRegularExpression> out;
+  for (const QString& m : modelli)
+    out << QRegularExpression(QRegularExpression::wildcardToRegularExpression(m),
+                              QRegularExpression::CaseInsensitiveOption);
+  return out;
+}
+
+}  // namespace
+
+Presenza controlla_percorso(const QString& percorso, DatiPercorso& dati, int* errore) {
+  return controlla(percorso, &dati, errore, true);
+}
+
+Presenza controlla_voce(const QString& percorso, DatiPercorso* dati, int* errore) {
+  return controlla(percorso, dati, errore, false);
+}
+
+Risposta e_cartella(const QString& percorso, int* errore) {
+  DatiPercorso d;
+  switch (controlla(percorso, &d, errore, true)) {
+    case Presenza::Fallito:
+      return Risposta::Fallita;
+    case Presenza::Altro:
+      return d.cartella ? Risposta::Si : Risposta::No;
+    case Presenza::Assente:
+    case Presenza::File:
+      break;
+  }
+  return Risposta::No;
+}
+
+Risposta scrivibile(const QString& percorso, int* errore) {
+  poni(errore, 0);
+  if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso)) {
+    const int codice = errno;
+    if (codice_assente(codice)) return Risposta::No;
+    poni(errore, codice);
+    return Risposta::Fallita;
+  }
+  if (percorso.isEmpty()) return Risposta::No;
+#ifndef _WIN32
+  if (::access(QFile::encodeName(percorso).constData(), W_OK) == 0) return Risposta::Si;
+  const int codice = errno;
+  if (codice_assente(codice) || codice == EACCES || codice == EROFS || codice == EPERM) return Risposta::No;
+  poni(errore, codice);
+  return Risposta::Fallita;
+#else
+  // Windows keeps a read-only mark on files; a folder's mark does not stop
+  // making files in it.
+  const DWORD a = ::GetFileAttributesW(nativo_sistema(percorso).c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) {
+    const int codice = errore_ora();
+    if (codice_assente(codice) || codice == ERROR_ACCESS_DENIED) return Risposta::No;
+    poni(errore, codice);
+    return Risposta::Fallita;
+  }
+  if (a & FILE_ATTRIBUTE_DIRECTORY) return Risposta::Si;
+  return (a & FILE_ATTRIBUTE_READONLY) ? Risposta::No : Risposta::Si;
+#endif
+}
+
+bool elenca_cartella(const QString& cartella, QStringList& nomi, const QStringList& modelli, VociCartella voci,
+                     int* errore) {
+  nomi.clear();
+  poni(errore, 0);
+  QStringList tutti;
+  if (!elenca_cartella(cartella, tutti)) {
+    int codice = errore_ora();
+    if (codice == 0) codice = EIO;
+    poni(errore, codice);
+    return false;
+  }
+  const QList<QRegularExpression> filtri = espressioni_modelli(modelli);
+  const QDir dir(cartella);
+  QStringList scelti;
+  for (const QString& nome : tutti) {
+    if (!filtri.isEmpty()) {
+      bool preso = false;
+      for (const QRegularExpression& e : filtri) {
+        if (e.match(nome).hasMatch()) {
+          preso = true;
+          break;
+        }
+      }
+      if (!preso) continue;
+    }
+    if (voci != VociCartella::Tutte) {
+      DatiPercorso d;
+      int codice = 0;
+      const Presenza p = controlla(dir.filePath(nome), &d, &codice, true);
+      if (p == Presenza::Fallito) {
+        poni(errore, codice);
+        return false;
+      }
+      // A link that leads nowhere, or an entry gone meanwhile, is neither.
+      if (p == Presenza::Assente) continue;
+      if (voci == VociCartella::File && p != Presenza::File) continue;
+      if (voci == VociCartella::Cartelle && !(p == Presenza::Altro && d.cartella)) continue;
+    }
+    scelti << nome;
+  }
+  nomi = scelti;
+  return true;
+}
+
+EsitoLetturaFile leggi_file(const QString& percorso, QByteArray& dati, int* errore, qint64 massimo) {
+  dati.clear();
+  poni(errore, 0);
+  QFile f(percorso);
+  int codice = 0;
+  switch (apri_file(f, QIODevice::ReadOnly, &codice)) {
+    case EsitoApertura::Assente:
+      return EsitoLetturaFile::Assente;
+    case EsitoApertura::Fallito:
+      poni(errore, codice);
+      return EsitoLetturaFile::Fallito;
+    case EsitoApertura::Aperto:
+      break;
+  }
+  if (guasto_sistema_simulato(ChiamataSistema::Leggi, percorso)) {
+    poni(errore, errno);
+    return EsitoLetturaFile::Fallito;
+  }
+  const qint64 attesi = f.size();
+  if (massimo >= 0 && attesi > massimo) {
+    poni(errore, EFBIG);
+    return EsitoLetturaFile::Fallito;
+  }
+  QByteArray letti = f.readAll();
+  if (f.error() != QFileDevice::NoError || (massimo >= 0 && letti.size() > massimo)) {
+    poni(errore, f.error() != QFileDevice::NoError ? (errore_ora() ? errore_ora() : EIO) : EFBIG);
+    return EsitoLetturaFile::Fallito;
+  }
+  dati = std::move(letti);
+  return EsitoLetturaFile::Letto;
+}
+
+EsitoApertura apri_file(QFile& file, QIODevice::OpenMode modo, int* errore) {
+  poni(errore, 0);
+  if (guasto_sistema_simulato(ChiamataSistema::Apri, file.fileName())) {
+    const int codice = errno;
+    if (codice_assente(codice)) return EsitoApertura::Assente;
+    poni(errore, codice);
+    return EsitoApertura::Fallito;
+  }
+  errno = 0;
+  if (file.open(modo)) return EsitoApertura::Aperto;
+  int codice = errore_ora();
+  // Qt does not always keep the open's own error: the name is checked.
+  int controllo = 0;
+  const Presenza p = controlla(file.fileName(), nullptr, &controllo, true);
+  const bool scrive = (modo & (QIODevice::WriteOnly | QIODevice::Append)) != 0;
+  if (p == Presenza::Assente && !scrive) return EsitoApertura::Assente;
+  if (p == Presenza::Fallito) codice = controllo;
+  else if (p != Presenza::Assente && (codice == 0 || codice_assente(codice))) codice = EIO;
+  poni(errore, codice ? codice : EIO);
+  return EsitoApertura::Fallito;
+}
+
+bool chiudi_file(QFile& file, bool sincronizza, int* errore) {
+  poni(errore, 0);
+  if (!file.isOpen()) {
+    poni(errore, EBADF);
+    return false;
+  }
+  int codice = 0;
+  if (file.error() != QFileDevice::NoError) codice = EIO;
+  if (!file.flush() && !codice) codice = errore_ora() ? errore_ora() : EIO;
+  if (sincronizza && !codice) {
+    if (guasto_sistema_simulato(ChiamataSistema::Sincronizza, file.fileName())) {
+      codice = errno;
+    } else {
+#ifndef _WIN32
+      if (::fsync(file.handle()) != 0) codice = errno;
+#else
+      HANDLE h = HANDLE(_get_osfhandle(file.handle()));
+      if (h == INVALID_HANDLE_VALUE || !::FlushFileBuffers(h)) codice = errore_ora();
+#endif
+    }
+  }
+  const bool simulato_chiudi = guasto_sistema_simulato(ChiamataSistema::Chiudi, file.fileName());
+  const int codice_chiudi = simulato_chiudi ? errno : 0;
+  file.close();
+  if (!codice && simulato_chiudi) codice = codice_chiudi;
+  if (!codice && file.error() != QFileDevice::NoError) codice = errore_ora() ? errore_ora() : EIO;
+  poni(errore, codice);
+  return codice == 0;
+}
+
+EsitoRimozione rimuovi_file(const QString& percorso, int* errore) {
+  poni(errore, 0);
+  if (guasto_sistema_simulato(ChiamataSistema::Rimuovi, percorso)) {
+    const int codice = errno;
+    if (codice_assente(codice)) return EsitoRimozione::Assente;
+    poni(errore, codice);
+    return EsitoRimozione::Fallito;
+  }
+  if (percorso.isEmpty()) return EsitoRimozione::Assente;
+#ifndef _WIN32
+  if (::unlink(QFile::encodeName(percorso).constData()) == 0) return EsitoRimozione::Rimosso;
+#else
+  if (::DeleteFileW(nativo_sistema(percorso).c_str())) return EsitoRimozione::Rimosso;
+  // A read-only file: its mark taken off, then removed.
+  if (::GetLastError() == ERROR_ACCESS_DENIED) {
+    const DWORD a = ::GetFileAttributesW(nativo_sistema(percorso).c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY) &&
+        ::SetFileAttributesW(nativo_sistema(percorso).c_str(), a & ~DWORD(FILE_ATTRIBUTE_READONLY))) {
+      if (::DeleteFileW(nativo_sistema(percorso).c_str())) return EsitoRimozione::Rimosso;
+      const int codice = errore_ora();
+      (void)::SetFileAttributesW(nativo_sistema(percorso).c_str(), a);
+      ::SetLastError(DWORD(codice));
+    }
+  }
+#endif
+  const int codice = errore_ora();
+  if (codice_assente(codice)) return EsitoRimozione::Assente;
+  poni(errore, codice);
+  return EsitoRimozione::Fallito;
+}
+
+EsitoRimozione rimuovi_cartella(const QString& percorso, int* errore) {
+  poni(errore, 0);
+  if (guasto_sistema_simulato(ChiamataSistema::Rimuovi, percorso)) {
+    const int codice = errno;
+    if (codice_assente(codice)) return EsitoRimozione::Assente;
+    poni(errore, codice);
+    return EsitoRimozione::Fallito;
+  }
+  if (percorso.isEmpty()) return EsitoRimozione::Assente;
+#ifndef _WIN32
+  if (::rmdir(QFile::encodeName(percorso).constData()) == 0) return EsitoRimozione::Rimosso;
+#else
+  if (::RemoveDirectoryW(nativo_sistema(percorso).c_str())) return EsitoRimozione::Rimosso;
+#endif
+  const int codice = errore_ora();
+  if (codice_assente(codice)) return EsitoRimozione::Assente;
+  poni(errore, codice);
+  return EsitoRimozione::Fallito;
+}
+
+QString testo_errore_sistema(int codice) { return qt_error_string(codice); }
+
+}  // namespace tarvo
