@@ -143,6 +143,14 @@ TEST_F(FinestreBackup, ACompanyWithoutTheProgramsYearProposesNone) {
   w.findChild<QPushButton*>("command1")->click();
   EXPECT_EQ(msg.beeps, 1);
   EXPECT_TRUE(msg.mostrati.empty());  // neither done nor failed: not made
+
+  // Nor is a company chosen when the one in use is not listed.
+  dataz_lettura.ragione_sociale = "Non in elenco";
+  BACK1 senza;
+  senza.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_EQ(senza.findChild<QComboBox*>("Combo1")->count(), 2);
+  EXPECT_EQ(senza.findChild<QComboBox*>("Combo1")->currentIndex(), -1);
+  EXPECT_EQ(senza.findChild<QComboBox*>("combo2")->count(), 0);
 }
 
 TEST_F(FinestreBackup, TheFolderChoiceGivesTheFolderOrNothing) {
