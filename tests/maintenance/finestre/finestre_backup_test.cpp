@@ -120,6 +120,39 @@ TEST_F(FinestreBackup, ChoosingACompanyProposesTheYearOfTheProgramsDate) {
   EXPECT_EQ(w.findChild<QLineEdit*>("text1")->text(), "Backup archivi Altra spa 2024");
 }
 
+// A company without archives of the program's year proposes no year: the
+// list offers its years with none chosen, and "OK" beeps and makes no backup
+// until one is chosen.
+TEST_F(FinestreBackup, ACompanyWithoutTheProgramsYearProposesNone) {
+  SenzaMasterizzatore nessuno;
+  QString altra;
+  ASSERT_EQ(crea_azienda({"Altra spa", "Via Po 2", "Torino", "", "2022"}, &altra), EsitoCreazione::Creata);
+  ASSERT_TRUE(QFile::copy(dir_dati + "2022" + altra + ".db", dir_dati + "2023" + altra + ".db"));
+  data_oggi = "10/03/2024";
+  BACK1 w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* combo1 = w.findChild<QComboBox*>("Combo1");
+  auto* combo2 = w.findChild<QComboBox*>("combo2");
+  premi(combo1, Qt::Key_Up);
+  ASSERT_EQ(combo1->currentText(), "Altra spa");
+  EXPECT_EQ(combo2->count(), 2);
+  EXPECT_EQ(combo2->currentIndex(), -1);
+  EXPECT_EQ(combo2->currentText(), "");
+  EXPECT_EQ(w.findChild<QLineEdit*>("text1")->text(), "Backup archivi Altra spa ");
+  msg.beeps = 0;
+  w.findChild<QPushButton*>("command1")->click();
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_TRUE(msg.mostrati.empty());  // neither done nor failed: not made
+
+  // Nor is a company chosen when the one in use is not listed.
+  dataz_lettura.ragione_sociale = "Non in elenco";
+  BACK1 senza;
+  senza.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_EQ(senza.findChild<QComboBox*>("Combo1")->count(), 2);
+  EXPECT_EQ(senza.findChild<QComboBox*>("Combo1")->currentIndex(), -1);
+  EXPECT_EQ(senza.findChild<QComboBox*>("combo2")->count(), 0);
+}
+
 TEST_F(FinestreBackup, TheFolderChoiceGivesTheFolderOrNothing) {
   QTemporaryDir d;
   QDir().mkpath(d.path() + "/Immagini/Sotto");

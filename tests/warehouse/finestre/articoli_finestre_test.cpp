@@ -17,8 +17,11 @@
 #include "core/record/parametri.h"
 #include "magazzino_prova.h"
 #include "platform/base/file_intero.h"
+#include "shell/barra_menu.h"
 #include "shell/campo_numero.h"
+#include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
+#include "support/dal_desktop.h"
 #include "warehouse/finestre/annmag.h"
 #include "warehouse/finestre/campo_articolo.h"
 #include "warehouse/finestre/liste_articoli.h"
@@ -68,6 +71,45 @@ TEST_F(FinestreArticoli, WindowsOpenWithTheirNamedControls) {
   registra_finestre_warehouse();
   for (const char* n : {"REGMAG", "VARMAG", "ANNMAG", "ricercam", "ricercam2", "ricercam7"})
     EXPECT_TRUE(finestra_registrata(n)) << n;
+}
+
+// A new article opened from the menu, inside the main window, offers the
+// VAT codes with none chosen; registered without one it is refused with its
+// message and nothing is stored; a code chosen afterwards is the one stored.
+TEST_F(FinestreArticoli, ANewArticleHasNoVatCodeUntilOneIsChosen) {
+  registra_finestre_warehouse();
+  MDIForm1 principale;
+  principale.show();
+  trova_voce_menu("ml", "p2")->trigger();
+  lascia_correre();
+  QWidget* w = principale.finestre().caricata(QStringLiteral("REGMAG"));
+  ASSERT_NE(w, nullptr);
+  auto* iva = figlio<QComboBox>(*w, "combo1");
+  ASSERT_GT(iva->count(), 1);
+  EXPECT_EQ(iva->currentIndex(), -1);
+  EXPECT_EQ(iva->currentText(), "");
+  msg.sentiti = 0;
+  clic_dal_desktop(figlio<QLineEdit>(*w, "text1"));
+  digita_dal_desktop(w, "NUOVO\t");
+  clic_dal_desktop(figlio<QLineEdit>(*w, "text4"));
+  digita_dal_desktop(w, "BULLONE");
+  EXPECT_EQ(figlio<QLineEdit>(*w, "text4")->text(), "BULLONE");
+  EXPECT_EQ(msg.sentiti, 0);
+  clic_dal_desktop(figlio<QPushButton>(*w, "command1"));
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "Non è stato inserito il codice iva");
+  EXPECT_EQ(msg.mostrati[0].stile, 48);
+  EXPECT_EQ(msg.mostrati[0].titolo, "Errore");
+  EXPECT_EQ(msg.sentiti, 1);
+  EXPECT_TRUE(articoli().isEmpty());
+  EXPECT_EQ(figlio<QLineEdit>(*w, "text1")->text(), "NUOVO");  // kept for the VAT code to be chosen
+  iva->setCurrentIndex(iva->count() - 1);
+  const QString scelto = iva->currentText();
+  clic_dal_desktop(figlio<QPushButton>(*w, "command1"));
+  const RecArticolo a = leggi_articolo("NUOVO");
+  EXPECT_EQ(a.codice_iva, scelto);
+  EXPECT_EQ(a.descrizione, "BULLONE");
+  EXPECT_EQ(msg.mostrati.size(), 1u);
 }
 
 TEST_F(FinestreArticoli, RegistrationKeepsTheFieldsWhenRefusedAndClearsAfterwards) {
