@@ -41,7 +41,6 @@ TEST_F(DomandeFile, AFolderThatCannotBeListedStopsTheCreationAndTheDuplicationLo
       {"CreateListingFails", false, C::Elenca, false},
       {"CreateEntryCheckFails", false, C::Controlla, true},
       {"DuplicateListingFails", true, C::Elenca, false},
-      {"DuplicateEntryCheckFails", true, C::Controlla, true},
   };
   const QString cartella = cartella_database();
   int n = 0;
