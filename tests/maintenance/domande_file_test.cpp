@@ -19,7 +19,7 @@
 namespace tarvo::test {
 namespace {
 
-using C = ChiamataSistema;
+using Chiamata = ChiamataSistema;
 
 QByteArray contenuto_di(const QString& f) {
   QFile file(f);
@@ -35,12 +35,12 @@ TEST_F(DomandeFile, AFolderThatCannotBeListedStopsTheCreationAndTheDuplicationLo
   struct Caso {
     const char* nome;
     bool duplica;
-    C chiamata;
+    Chiamata chiamata;
     bool sul_file;  // the check of the stray database, else the folder's listing
   } casi[] = {
-      {"CreateListingFails", false, C::Elenca, false},
-      {"CreateEntryCheckFails", false, C::Controlla, true},
-      {"DuplicateListingFails", true, C::Elenca, false},
+      {"CreateListingFails", false, Chiamata::Elenca, false},
+      {"CreateEntryCheckFails", false, Chiamata::Controlla, true},
+      {"DuplicateListingFails", true, Chiamata::Elenca, false},
   };
   const QString cartella = cartella_database();
   int n = 0;
@@ -128,12 +128,12 @@ TEST_F(DomandeFile, ABackupPieceThatDoesNotSyncOrCloseIsNotDone) {
   const QString bk = dir_dati + "2025" + codice + "BK.DAT";
   struct Caso {
     const char* nome;
-    C chiamata;
+    Chiamata chiamata;
     const char* fine;
   } casi[] = {
-      {"FirstPieceDoesNotSync", C::Sincronizza, "/Backup prova.zip"},
-      {"SecondPieceDoesNotClose", C::Chiudi, "/Backup prova.z02"},
-      {"LastPieceDoesNotClose", C::Chiudi, "/Backup prova.z03"},
+      {"FirstPieceDoesNotSync", Chiamata::Sincronizza, "/Backup prova.zip"},
+      {"SecondPieceDoesNotClose", Chiamata::Chiudi, "/Backup prova.z02"},
+      {"LastPieceDoesNotClose", Chiamata::Chiudi, "/Backup prova.z03"},
   };
   int prova = 0;
   for (const Caso& c : casi) {
