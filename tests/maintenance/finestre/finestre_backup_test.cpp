@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "ambiente_manutenzione.h"
 #include "maintenance/backup.h"
@@ -13,6 +14,7 @@
 #include "maintenance/finestre/registra.h"
 #include "maintenance/finestre/scann2.h"
 #include "maintenance/masterizzatore.h"
+#include "platform/base/file_intero.h"
 #include "core/record/parametri.h"
 #include "shell/registro_finestre.h"
 #include "support/tastiera.h"
@@ -172,6 +174,31 @@ TEST_F(FinestreBackup, TheFolderChoiceGivesTheFolderOrNothing) {
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.findChild<QPushButton*>("Command2")->click();
     EXPECT_EQ(cartella_scelta, "");
+  }
+}
+
+// A folder whose listing fails (EIO) is told, never shown as a folder with
+// no folders in it; with nothing failed its folders are shown.
+TEST_F(FinestreBackup, TheFolderChoiceTellsAFolderItCannotList) {
+  QTemporaryDir d;
+  QDir().mkpath(d.path() + "/Immagini/Sotto/Dentro");
+  param_lettura.percorso_immagini = d.path() + "/Immagini";
+  const QString sotto = QDir(d.path() + "/Immagini/Sotto").absolutePath();
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "listing fails" : "control");
+    msg.mostrati.clear();
+    SCANN2 w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* dir1 = w.findChild<QListWidget*>("Dir1");
+    ASSERT_EQ(dir1->count(), 3);
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Elenca, EIO, sotto, 1, 0);
+    Q_EMIT dir1->itemDoubleClicked(dir1->item(2));  // "Sotto"
+    simula_guasto_sistema(ChiamataSistema::Elenca, 0);
+    EXPECT_EQ(dir1->item(0)->text(), QDir::toNativeSeparators(sotto));
+    EXPECT_EQ(mostrato(testo_elenco_fallito(sotto)), guasto);
+    QStringList voci;
+    for (int i = 1; i < dir1->count(); ++i) voci << dir1->item(i)->text();
+    EXPECT_EQ(voci, guasto ? QStringList{".."} : QStringList({"..", "Dentro"}));
   }
 }
 
