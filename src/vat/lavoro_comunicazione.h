@@ -8,11 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/base/file_sistema.h"
 #include "vat/comunicazione_iva.h"
 
 namespace tarvo {
 class FoglioDati;
-enum class Risposta;  // platform/base/file_sistema.h
 }
 
 namespace tarvo::comunicazione {

@@ -186,11 +186,11 @@ Status verifica_database(const QString& percorso, QString* problema) {
   if (presenza != tarvo::Presenza::File) return rifiuta(QStringLiteral("file mancante"));
   QFile f(percorso);
   switch (tarvo::apri_file(f, QIODevice::ReadOnly, &errore)) {
-    case tarvo::EsitoApertura::Aperto:
+    case tarvo::EsitoAperturaFile::Aperto:
       break;
-    case tarvo::EsitoApertura::Assente:
+    case tarvo::EsitoAperturaFile::Assente:
       return rifiuta(QStringLiteral("file mancante"));
-    case tarvo::EsitoApertura::Fallito:
+    case tarvo::EsitoAperturaFile::Fallito:
       return rifiuta(tarvo::testo_errore_sistema(errore));
   }
   const QByteArray testata = f.read(16);
@@ -220,11 +220,11 @@ namespace {
 Status copia_file(const QString& da, const QString& a) {
   QFile in(da);
   switch (tarvo::apri_file(in, QIODevice::ReadOnly)) {
-    case tarvo::EsitoApertura::Aperto:
+    case tarvo::EsitoAperturaFile::Aperto:
       break;
-    case tarvo::EsitoApertura::Assente:
+    case tarvo::EsitoAperturaFile::Assente:
       return SISTEMA;
-    case tarvo::EsitoApertura::Fallito:
+    case tarvo::EsitoAperturaFile::Fallito:
       return DISCO;
   }
   tarvo::FileIntero out(a);

@@ -488,9 +488,9 @@ bool giornale_caldo(QFile& f, qint64* dimensione = nullptr) {
   if (presenza == tarvo::Presenza::Fallito) return true;
   if (dimensione) *dimensione = dati.dimensione;
   if (!f.isOpen()) {
-    const tarvo::EsitoApertura aperto = tarvo::apri_file(f, QIODevice::ReadOnly);
-    if (aperto == tarvo::EsitoApertura::Assente) return false;  // gone since the check
-    if (aperto == tarvo::EsitoApertura::Fallito) return true;
+    const tarvo::EsitoAperturaFile aperto = tarvo::apri_file(f, QIODevice::ReadOnly);
+    if (aperto == tarvo::EsitoAperturaFile::Assente) return false;  // gone since the check
+    if (aperto == tarvo::EsitoAperturaFile::Fallito) return true;
   }
   char primo = 0;
   if (!f.seek(0)) return true;
