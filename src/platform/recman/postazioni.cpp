@@ -563,6 +563,7 @@ void azzera_postazione() {
   esci_dalla_cartella();
   P().fermata = OK;
   P().chieste.clear();
+  P().finite.clear();
 }
 
 void rinnova_postazione() {
