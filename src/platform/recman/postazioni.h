@@ -45,7 +45,8 @@ constexpr int POSTAZIONE_RINNOVO = 60;
 // that refuses the folder (nothing of this station's is left in it then).
 [[nodiscard]] Status entra_in_cartella(const QString& cartella);
 
-// When the connection closes: this station's entry goes.
+// When the connection closes, or when the program ends at once with its
+// connection open: this station's entry goes (before its lock).
 void esci_dalla_cartella();
 
 // At the end of the record manager's work (chiudi_tutto): a station that
