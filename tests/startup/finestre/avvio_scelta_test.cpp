@@ -138,6 +138,9 @@ TEST(AvvioProgramma, AStationOutOfReachEndsTheStartWithOneMessage) {
   EXPECT_TRUE(msg.mostrati.front().testo.contains("ALTRO-PC")) << msg.mostrati.front().testo.toStdString();
   EXPECT_EQ(msg.beeps, 1);
   EXPECT_TRUE(QDir(cartella.percorso()).entryList({"*.db"}, QDir::Files).isEmpty());
+  // A station that never entered leaves no entry; the other's stays.
+  EXPECT_EQ(QDir(cartella.percorso()).entryList({".postazione-*", ".nuova-postazione-*"}, QDir::Files | QDir::Hidden),
+            QStringList{".postazione-altropc"});
   vmx::chiudi_tutto();
 }
 
