@@ -8,6 +8,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/postazioni.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
@@ -59,6 +60,24 @@ bool imposta_dir_dati(const QString& cartella_programma) {
   }
   dir_dati = rr.monoutente ? cartella_programma + "/" : rr.percorso;
   return true;
+}
+
+std::optional<bool> cartella_dati_presente() {
+  int errore = 0;
+  switch (e_cartella(dir_dati, &errore)) {
+    case Risposta::Si:
+      return true;
+    case Risposta::No:
+      return false;
+    case Risposta::Fallita:
+      break;
+  }
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Non è stato possibile controllare la cartella dei dati %1 (%2). Non è possibile "
+                                  "proseguire con il programma.")
+                       .arg(QDir::toNativeSeparators(dir_dati), testo_errore_sistema(errore)),
+                   16, QStringLiteral("Errore"));
+  return std::nullopt;
 }
 
 void crea_cartelle_dati() {
