@@ -144,9 +144,10 @@ bool operazioni_concluse() {
 bool postazioni_ammesse() {
   // Asked only here, once a station: afterwards such a station refuses the
   // folder, as while the program works.
-  vmx::imposta_domanda_postazione([](const QString& postazione) {
+  bool non_spenta = false;  // the user did not say that station is off
+  vmx::imposta_domanda_postazione([&non_spenta](const QString& postazione) {
     messaggi().beep();
-    return mostra_messaggio(
+    const bool spenta = mostra_messaggio(
                QStringLiteral("Sulla cartella dei dati risulta al lavoro un'altra postazione (%1), i cui blocchi "
                               "dei file non arrivano a questa: non si può sapere se sia ancora accesa. "
                               "Quella postazione è spenta, o il programma su di essa è chiuso? "
@@ -156,13 +157,19 @@ bool postazioni_ammesse() {
                               "insieme si perderebbero registrazioni.")
                    .arg(postazione),
                308, QStringLiteral("Attenzione")) == RISPOSTA_SI;
+    non_spenta = !spenta;
+    return spenta;
   });
   const vmx::Status esito = vmx::controlla_postazioni(cartella_database());
+  // The question (and the reference it holds) goes before this returns.
   vmx::imposta_domanda_postazione({});
   if (esito == vmx::OK) return true;
   // One refusal, one message: nothing is opened after it.
   messaggi().beep();
-  const QString blocchi = testo_blocchi(esito);
+  // Past the wait and not said off: the folder waits for that station, not
+  // for time to go by.
+  const QString blocchi =
+      esito == vmx::POSTAZIONE_INCERTA && non_spenta ? testo_postazione_non_spenta() : testo_blocchi(esito);
   mostra_messaggio(blocchi.isEmpty() ? NON_PROSEGUIRE : blocchi, 16, blocchi.isEmpty() ? QString() : QStringLiteral("Errore"));
   return false;
 }

@@ -130,6 +130,9 @@ TEST_F(Avvio, AStationSilentPastTheWaitIsAskedAbout) {
     if (risposta != RISPOSTA_SI) {
       EXPECT_TRUE(msg.mostrati.back().testo.contains("blocchi dei file"));
       EXPECT_EQ(msg.mostrati.back().stile, 16);
+      // The wait is over: the refusal does not ask to wait and try again.
+      EXPECT_TRUE(msg.mostrati.back().testo.contains("rispondere Sì alla domanda")) << msg.mostrati.back().testo.toStdString();
+      EXPECT_FALSE(msg.mostrati.back().testo.contains("attendere"));
       // Nothing asks about it once the start is past.
       vmx::Handle h = 0;
       msg.mostrati.clear();
