@@ -286,6 +286,7 @@ TEST_F(EmissioneDocumento, PartyAcceptedByTheKindsOfItsType) {
       EXPECT_TRUE(msg.mostrati.empty());
     }
   }
+  msg.mostrati.clear();
 
   RecPianoConti p = leggi_conto("00102");
   p.destinazione_nome[1] = "Magazzino Sud";
