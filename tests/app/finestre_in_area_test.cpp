@@ -162,8 +162,7 @@ TEST_F(FinestreInArea, TheDocumentWindowReadsItsPartyAgainWhenItComesBackToTheFr
 
   QWidget* scheda = dal_menu("mg", "g3", "VARCLI");
   ASSERT_NE(scheda, nullptr);
-  ASSERT_EQ(attiva(), scheda) << (attiva() ? attiva()->objectName().toStdString() : "-") << " "
-                              << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-");
+  ASSERT_EQ(attiva(), scheda);
   EXPECT_EQ(QApplication::focusWidget(), c(scheda, "text17"));
   tasti("Rossi Mario");
   tasto(Qt::Key_Tab);
@@ -187,13 +186,14 @@ TEST_F(FinestreInArea, TheDocumentWindowReadsItsPartyAgainWhenItComesBackToTheFr
 
 // Another window becoming the active one empties the hint line the document
 // window wrote; the destination chosen goes back to 1 when the window comes
-// back, in the revision it stays.
+// back; in the revision it stays.
 TEST_F(FinestreInArea, AnotherWindowInFrontEmptiesTheHintLine) {
   QPointer<QWidget> w = fattura_per_rossi();
   ASSERT_TRUE(w);
   riga_a1(w, 1);
-  clicca(c(w, "des(1)"));
-  ASSERT_EQ(testo_riga_aiuto(), "F8 prosegue descrizione");
+  // The hint written while the focus is in a field whose leave leaves it.
+  clicca(c(w, "quantita(1)"));
+  etichetta_pannello(QStringLiteral("Label1"))->setText(QStringLiteral("F8 prosegue descrizione"));
   QWidget* revisione = dal_menu("mp", "q4", "REVDOC");
   ASSERT_NE(revisione, nullptr);
   ASSERT_EQ(attiva(), revisione);
@@ -206,6 +206,14 @@ TEST_F(FinestreInArea, AnotherWindowInFrontEmptiesTheHintLine) {
   ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
   EXPECT_EQ(c<QSpinBox>(w, "Spin1")->value(), 1);
   EXPECT_EQ(c<QLabel>(w, "LabelSPIN")->text(), "1");
+
+  // The revision keeps the destination of the document it shows.
+  ASSERT_EQ(dal_menu("mp", "q4", "REVDOC"), revisione);
+  c<QSpinBox>(revisione, "Spin1")->setValue(3);
+  ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
+  ASSERT_EQ(dal_menu("mp", "q4", "REVDOC"), revisione);
+  EXPECT_EQ(c<QSpinBox>(revisione, "Spin1")->value(), 3);
+  EXPECT_EQ(qobject_cast<EMDOC*>(revisione)->modello().testata.destinazione, 3);
 }
 
 // A window opened by the invoice's button and left by "Annulla": the invoice,
