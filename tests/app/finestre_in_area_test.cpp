@@ -184,6 +184,34 @@ TEST_F(FinestreInArea, TheDocumentWindowReadsItsPartyAgainWhenItComesBackToTheFr
   EXPECT_TRUE(msg.mostrati.empty());
 }
 
+// Coming back while the customer cannot be read again (a disk error, a busy
+// database): told once, not again at the next returns while it goes on
+// failing, and the customer loaded stays for the rows that follow.
+TEST_F(FinestreInArea, AReadAgainThatFailsIsToldOnceAndTheCustomerStays) {
+  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(stato);
+    QPointer<QWidget> w = fattura_per_rossi();
+    ASSERT_TRUE(w);
+    msg.mostrati.clear();
+    int detti = 0;
+    for (int volta = 1; volta <= 2; ++volta) {
+      SCOPED_TRACE(volta);
+      ASSERT_NE(dal_menu("mc", "c1", "visched"), nullptr);
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato);
+      ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
+      vmx::nessun_guasto();
+      for (const auto& m : msg.mostrati) detti += m.titolo == "Errore durante operazione sugli archivi";
+      msg.mostrati.clear();
+      EXPECT_EQ(detti, 1);
+      EXPECT_EQ(c<QLabel>(w, "Label36")->text(), " Bologna");
+    }
+    riga_a1(w, 1);
+    EXPECT_EQ(c<QLineEdit>(w, "sconto1(1)")->text(), "-10");
+    for (const char* nome : {"EMDOC", "visched"}) principale.finestre().caricata(QLatin1String(nome))->close();
+    gira();
+  }
+}
+
 // Another window becoming the active one empties the hint line the document
 // window wrote; the destination chosen goes back to 1 when the window comes
 // back; in the revision it stays.
