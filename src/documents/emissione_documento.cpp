@@ -181,27 +181,37 @@ bool lascia_numero(int tipo, double numero, int& numero_rifiutato) {
   return false;
 }
 
-bool parte_ammessa(int tipo, const QString& nome, RecPianoConti& p) {
-  if (cerca_conto_per_nome(nome, p) != vmx::OK) return false;
+namespace {
+
+// Whether an account of kind p.tipo_conto is a party of a document of type `tipo`.
+bool conto_del_tipo(int tipo, const RecPianoConti& p) {
   const TipoEmissione* t = tipo_da_numero(tipo);
   if (tipo == TIPO_SCARICO_INTERNO) return true;
   if (t && t->fornitore) return p.tipo_conto == QStringLiteral("f") || p.tipo_conto == QStringLiteral("ag");
   return p.tipo_conto == QStringLiteral("c");
 }
 
-bool accetta_parte(ModelloDocumento& m, const QString& nome) {
+}  // namespace
+
+bool parte_ammessa(int tipo, const QString& nome, RecPianoConti& p) {
+  return cerca_conto_per_nome(nome, p) == vmx::OK && conto_del_tipo(tipo, p);
+}
+
+SceltaParte accetta_parte(ModelloDocumento& m, const QString& nome) {
   RecPianoConti p;
-  if (!parte_ammessa(m.tipo_documento, nome, p)) {
+  const Ricerca r(cerca_conto_per_nome(nome, p));
+  if (!r.letta(OP_LETTURA, ARCH_PIANO_EMISSIONE, 1275)) return SceltaParte::NonLetta;  // told: the model unchanged
+  if (!r.trovato() || !conto_del_tipo(m.tipo_documento, p)) {
     messaggi().beep();
-    return false;
+    return SceltaParte::Rifiutata;
   }
   m.parte = p;
   copia_destinazioni(m, p);
-  return true;
+  return SceltaParte::Accettata;
 }
 
-Ricerca rileggi_parte(ModelloDocumento& m, const QString& nome) {
-  m.testata.destinazione = 1;
+Ricerca rileggi_parte(ModelloDocumento& m, const QString& nome, bool destinazioni) {
+  if (destinazioni) m.testata.destinazione = 1;
   if (nome.isEmpty()) return Ricerca(vmx::NON_TROVATO);
   // Read apart: the party loaded is replaced only by the record found.
   RecPianoConti p;
@@ -210,7 +220,7 @@ Ricerca rileggi_parte(ModelloDocumento& m, const QString& nome) {
   if (!r.trovato()) return r;
   chiave_appoggio = codice;
   m.parte = p;
-  copia_destinazioni(m, p);
+  if (destinazioni) copia_destinazioni(m, p);
   return r;
 }
 
@@ -358,17 +368,22 @@ bool controlla_data_trasporto(QString& testo) {
   return controlla_data_esercizio(testo) == DATA_VALIDA;
 }
 
-CampoDocumento ricontrolla_campi(int tipo, const CampiDaRicontrollare& c, int& numero_rifiutato) {
+CampoDocumento ricontrolla_campi(int tipo, const CampiDaRicontrollare& c, int& numero_rifiutato, bool* non_letta) {
+  if (non_letta) *non_letta = false;
   if (c.numero_da_prendere && !lascia_numero(tipo, c.numero, numero_rifiutato)) return CampoDocumento::Numero;
   if (!c.parte.isEmpty()) {
     RecPianoConti p;
-    if (!parte_ammessa(tipo, c.parte, p)) {
+    const Ricerca r(cerca_conto_per_nome(c.parte, p));
+    if (!r.letta(OP_LETTURA, ARCH_PIANO_EMISSIONE, 1276)) {
+      if (non_letta) *non_letta = true;
+      return CampoDocumento::Parte;  // told: nothing stored
+    }
+    if (!r.trovato() || !conto_del_tipo(tipo, p)) {
       messaggi().beep();
       // A name the chart does not hold (renamed or gone since it was
       // chosen) told as the registration tells it; a party of the other
       // kind refused with the beep of its field.
-      if (cerca_conto_per_nome(c.parte, p) != vmx::OK)
-        mostra_messaggio(QStringLiteral("Non è stato inserito il cliente/fornitore"), 48, QString());
+      if (r.assente()) mostra_messaggio(QStringLiteral("Non è stato inserito il cliente/fornitore"), 48, QString());
       return CampoDocumento::Parte;
     }
   }

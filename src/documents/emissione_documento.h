@@ -78,17 +78,22 @@ bool parte_ammessa(int tipo, const QString& nome, RecPianoConti& p);
 // The party field was left with `nome` (not empty): the account of that name
 // (key 1, exact) of a kind the type takes ("c"; "f" or "ag" for the supplier
 // side; any for the internal unload) goes into m.parte with its destinations
-// 1..30 into the header, the destination becomes 1 and the answer is true.
-// Otherwise a beep and false, the model unchanged.
-bool accetta_parte(ModelloDocumento& m, const QString& nome);
+// 1..30 into the header, the destination becomes 1: Accettata. A name the
+// chart does not hold, or an account of another kind: a beep, Rifiutata. A
+// read that failed is no unknown name: told (read, archive 1, 1275), no
+// beep, NonLetta. Refused or not read, the model stays unchanged.
+enum class SceltaParte { Accettata, Rifiutata, NonLetta };
+[[nodiscard]] SceltaParte accetta_parte(ModelloDocumento& m, const QString& nome);
 
 // The party of m.parte read again by name (the window became active again):
-// found, it replaces m.parte, its destinations are copied again and its code
-// goes into chiave_appoggio. Not there or not read, m.parte, the
-// destinations and chiave_appoggio stay as they were. The destination goes
-// back to 1 in every case. An empty name reads nothing (answered as not
-// there). Reports nothing: the answer says how the read went.
-[[nodiscard]] Ricerca rileggi_parte(ModelloDocumento& m, const QString& nome);
+// found, it replaces m.parte, its destinations are copied again (with
+// `destinazioni`) and its code goes into chiave_appoggio. Not there or not
+// read, m.parte, the destinations and chiave_appoggio stay as they were. With
+// `destinazioni` the destination goes back to 1 in every case; without (the
+// revision) the destinations and the destination stay. An empty name reads
+// nothing (answered as not there). Reports nothing: the answer says how the
+// read went.
+[[nodiscard]] Ricerca rileggi_parte(ModelloDocumento& m, const QString& nome, bool destinazioni = true);
 
 // Where the focus goes after a grid handler. Tabulazione: the field's own
 // tab order; the others name a field of grid row `riga` (1..15).
@@ -161,11 +166,14 @@ struct CampiDaRicontrollare {
 // The checks the fields run as they are left, run again in the window's
 // order: the number (lascia_numero: a beep, numero_rifiutato set), the party
 // (parte_ammessa: a beep; a name the chart does not hold also "Non è stato
-// inserito il cliente/fornitore", 48, as the registration tells it), the
+// inserito il cliente/fornitore", 48, as the registration tells it; a read
+// that failed told as such, read, archive 1, 1276, no beep), the
 // transport date (controlla_data_trasporto: its message). The first refused
 // field is answered, its refusal told once; Nessuno when every check passes.
-// Writes nothing.
-CampoDocumento ricontrolla_campi(int tipo, const CampiDaRicontrollare& c, int& numero_rifiutato);
+// `non_letta` (when given) says whether the field answered is the party whose
+// read failed: no refusal, to be read again. Writes nothing.
+CampoDocumento ricontrolla_campi(int tipo, const CampiDaRicontrollare& c, int& numero_rifiutato,
+                                 bool* non_letta = nullptr);
 
 // The party's account code for the preview: the account bearing `nome`
 // (key 1); empty for an empty name or a name the chart does not hold (a read

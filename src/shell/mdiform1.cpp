@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 
+#include "shell/attivazione.h"
 #include "shell/barra_menu.h"
 #include "shell/barra_pulsanti.h"
 #include "shell/menu_popup.h"
@@ -32,6 +33,9 @@ void MDIForm1::crea_area() {
   area_ = new QMdiArea(this);
   area_->setObjectName("area");
   setCentralWidget(area_);
+  // The windows inside it are activated in the order of use and told when
+  // they become the active one.
+  segui_attivazione_area(*area_);
   finestre_ = std::make_unique<RegistroFinestre>(*this, *area_);
 }
 

@@ -188,7 +188,8 @@ TEST_F(EmissioneDocumento, NumberProposedAndCheckedOverItsGroup) {
 // What the document window shows, checked again before it stores: the
 // first field refused answers, its refusal told once (a beep, the date's
 // message, the registration's message for a party the chart does not hold);
-// the number still open is taken as its field takes it.
+// a party whose read fails is told as a failed read, no beep, and answered
+// as not read; the number still open is taken as its field takes it.
 TEST_F(EmissioneDocumento, FieldsCheckedAgainBeforeStoring) {
   documento("00000001", TIPO_FATTURA, 7);
   struct Caso {
@@ -197,6 +198,7 @@ TEST_F(EmissioneDocumento, FieldsCheckedAgainBeforeStoring) {
     CampoDocumento atteso;
     int beep;
     const char* messaggio = nullptr;
+    vmx::Status guasto = vmx::OK;  // the party's read fails so
   } casi[] = {
       {"all pass", {true, 8, "CLIENTE SRL", "15/03/2012"}, CampoDocumento::Nessuno, 0},
       {"no party, no transport date", {false, 0, "", ""}, CampoDocumento::Nessuno, 0},
@@ -212,15 +214,32 @@ TEST_F(EmissioneDocumento, FieldsCheckedAgainBeforeStoring) {
        "La data inserita non è valida"},
       {"another year", {false, 0, "CLIENTE SRL", "15/03/2013"}, CampoDocumento::DataTrasporto, 1,
        "La data inserita non è valida"},
+      // The beep is the failure message's own.
+      {"a party not read: a disk error", {false, 0, "CLIENTE SRL", ""}, CampoDocumento::Parte, 1, nullptr,
+       vmx::DISCO},
+      {"a party not read: a busy database", {false, 0, "CLIENTE SRL", "31/02/2012"}, CampoDocumento::Parte, 1,
+       nullptr, vmx::OCCUPATO},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     msg.mostrati.clear();
     const int beeps = msg.beeps;
     int rifiutato = 0;
-    EXPECT_EQ(ricontrolla_campi(TIPO_FATTURA, c.campi, rifiutato), c.atteso);
+    bool non_letta = true;
+    if (c.guasto != vmx::OK) vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), c.guasto);
+    EXPECT_EQ(ricontrolla_campi(TIPO_FATTURA, c.campi, rifiutato, &non_letta), c.atteso);
+    vmx::nessun_guasto();
+    EXPECT_EQ(non_letta, c.guasto != vmx::OK);
     EXPECT_EQ(rifiutato, c.atteso == CampoDocumento::Numero ? 1 : 0);
     EXPECT_EQ(msg.beeps - beeps, c.beep);
+    if (c.guasto != vmx::OK) {
+      // Told as a failed read, never as a name the chart does not hold.
+      ASSERT_FALSE(msg.mostrati.empty());
+      for (const auto& m : msg.mostrati) EXPECT_NE(m.testo, "Non è stato inserito il cliente/fornitore");
+      EXPECT_EQ(msg.mostrati.back().titolo, "Errore durante operazione sugli archivi");
+      EXPECT_TRUE(msg.mostrati.back().testo.endsWith("1276")) << msg.mostrati.back().testo.toStdString();
+      continue;
+    }
     ASSERT_EQ(msg.mostrati.size(), c.messaggio ? 1u : 0u);
     if (c.messaggio) {
       EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.messaggio));
@@ -228,25 +247,49 @@ TEST_F(EmissioneDocumento, FieldsCheckedAgainBeforeStoring) {
   }
 }
 
+// A party of a kind its type takes is accepted; a name the chart does not
+// hold or an account of another kind is refused with a beep; a read that
+// fails (a disk error, a busy database) is told as such, without the beep of
+// a mistyped name, and loads nothing.
 TEST_F(EmissioneDocumento, PartyAcceptedByTheKindsOfItsType) {
   struct Caso {
     int tipo;
     const char* nome;
-    bool accettato;
+    SceltaParte esito;
+    vmx::Status guasto = vmx::OK;
   } casi[] = {
-      {TIPO_DDT, "CLIENTE SRL", true},          {TIPO_DDT, "FORNITORE SPA", false},
-      {TIPO_ORDINE_FORNITORE, "FORNITORE SPA", true}, {TIPO_BOLLA_CARICO, "AGENTE NERI", true},
-      {TIPO_BOLLA_RESO, "CLIENTE SRL", false},  {TIPO_SCARICO_INTERNO, "Iva vendite", true},
-      {TIPO_FATTURA, "NESSUNO", false},
+      {TIPO_DDT, "CLIENTE SRL", SceltaParte::Accettata},
+      {TIPO_DDT, "FORNITORE SPA", SceltaParte::Rifiutata},
+      {TIPO_ORDINE_FORNITORE, "FORNITORE SPA", SceltaParte::Accettata},
+      {TIPO_BOLLA_CARICO, "AGENTE NERI", SceltaParte::Accettata},
+      {TIPO_BOLLA_RESO, "CLIENTE SRL", SceltaParte::Rifiutata},
+      {TIPO_SCARICO_INTERNO, "Iva vendite", SceltaParte::Accettata},
+      {TIPO_FATTURA, "NESSUNO", SceltaParte::Rifiutata},
+      {TIPO_FATTURA, "CLIENTE SRL", SceltaParte::NonLetta, vmx::DISCO},
+      {TIPO_ORDINE_FORNITORE, "FORNITORE SPA", SceltaParte::NonLetta, vmx::OCCUPATO},
   };
   for (const Caso& c : casi) {
-    SCOPED_TRACE(c.nome);
+    SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(c.guasto));
     ModelloDocumento m = modello(c.tipo);
     const int beeps = msg.beeps;
-    EXPECT_EQ(accetta_parte(m, QLatin1String(c.nome)), c.accettato);
-    EXPECT_EQ(msg.beeps - beeps, c.accettato ? 0 : 1);
-    EXPECT_EQ(m.parte.ragione_sociale, c.accettato ? QString(c.nome) : QString());
+    msg.mostrati.clear();
+    if (c.guasto != vmx::OK) vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), c.guasto);
+    const SceltaParte esito = accetta_parte(m, QLatin1String(c.nome));
+    vmx::nessun_guasto();
+    EXPECT_EQ(esito, c.esito);
+    // One beep for a refusal, or the one of the failure's message.
+    EXPECT_EQ(msg.beeps - beeps, c.esito == SceltaParte::Accettata ? 0 : 1);
+    EXPECT_EQ(m.parte.ragione_sociale, c.esito == SceltaParte::Accettata ? QString(c.nome) : QString());
+    if (c.esito == SceltaParte::NonLetta) {
+      ASSERT_FALSE(msg.mostrati.empty());
+      EXPECT_EQ(msg.mostrati.back().titolo, "Errore durante operazione sugli archivi");
+      EXPECT_TRUE(msg.mostrati.back().testo.contains("piano conti")) << msg.mostrati.back().testo.toStdString();
+      EXPECT_TRUE(msg.mostrati.back().testo.endsWith("1275")) << msg.mostrati.back().testo.toStdString();
+    } else {
+      EXPECT_TRUE(msg.mostrati.empty());
+    }
   }
+  msg.mostrati.clear();
 
   RecPianoConti p = leggi_conto("00102");
   p.destinazione_nome[1] = "Magazzino Sud";
@@ -254,7 +297,7 @@ TEST_F(EmissioneDocumento, PartyAcceptedByTheKindsOfItsType) {
   metti(han_pc, "00102", p);
   ModelloDocumento m = modello(TIPO_FATTURA);
   m.testata.destinazione = 0;
-  ASSERT_TRUE(accetta_parte(m, "CLIENTE SRL"));
+  ASSERT_EQ(accetta_parte(m, "CLIENTE SRL"), SceltaParte::Accettata);
   EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Sud");
   EXPECT_EQ(m.testata.dest_citta[2], "Bari");
   EXPECT_EQ(m.testata.destinazione, 1);
@@ -300,6 +343,17 @@ TEST_F(EmissioneDocumento, PartyAcceptedByTheKindsOfItsType) {
   EXPECT_TRUE(rileggi_parte(m, "CLIENTE SRL").trovato());
   EXPECT_EQ(m.parte.listino, 7);
   EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Nord");
+
+  // The revision's read: the party for the rows, the destinations and the
+  // destination of the document as they were.
+  p.listino = 5;
+  p.destinazione_nome[1] = "Magazzino Centro";
+  metti(han_pc, "00102", p);
+  m.testata.destinazione = 3;
+  EXPECT_TRUE(rileggi_parte(m, "CLIENTE SRL", false).trovato());
+  EXPECT_EQ(m.parte.listino, 5);
+  EXPECT_EQ(m.testata.dest_nome[1], "Magazzino Nord");
+  EXPECT_EQ(m.testata.destinazione, 3);
 }
 
 TEST_F(EmissioneDocumento, F8ContinuesTheDescriptionOnTheNextRow) {

@@ -607,16 +607,20 @@ bool EMDOC::eventFilter(QObject* o, QEvent* e) {
 
 void EMDOC::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() != QEvent::ActivationChange) return;
-  if (isActiveWindow())
-    attiva();
-  else
-    azzera_riga_aiuto();
+  attivazione_propria(*this, *this, *e);
 }
 
-// Coming back to the window: the party read again, destination 1.
-void EMDOC::attiva() {
+void EMDOC::disattivata() { azzera_riga_aiuto(); }
+
+// Coming back to the window: the party read again, destination 1. The
+// revision reads it again for the rows only: its labels, its destinations
+// and the destination of the document loaded stay as they are.
+void EMDOC::attivata() {
   const QString nome = text7_->text();
+  if (d_.revisione) {
+    if (!nome.isEmpty()) rileggi_parte_mostrata(nome, false);
+    return;
+  }
   rileggi_parte_mostrata(nome);
   if (!nome.isEmpty()) mostra_parte();
   const QSignalBlocker b(Spin1_);
@@ -627,10 +631,10 @@ void EMDOC::attiva() {
 // The party shown read again into the model. A read that fails leaves the
 // party loaded as it was (its price list, discounts and destinations) and
 // is told once: not again at each return to the window while the reads go
-// on failing, since the message's own box takes the activation away and
-// gives it back.
-void EMDOC::rileggi_parte_mostrata(const QString& nome) {
-  const Ricerca r = rileggi_parte(m_, nome);
+// on failing (a window of its own has the activation back each time the
+// message's box closes).
+void EMDOC::rileggi_parte_mostrata(const QString& nome, bool destinazioni) {
+  const Ricerca r = rileggi_parte(m_, nome, destinazioni);
   if (!r.fallita()) {
     parte_non_riletta_ = false;
     return;
@@ -823,10 +827,16 @@ void EMDOC::lascia_parte() {
     rimetti_focus(text7_);
     return;
   }
-  if (!accetta_parte(m_, nome)) {
-    segna_rifiuto(text7_);
-    rimetti_focus(text7_);
-    return;
+  switch (accetta_parte(m_, nome)) {
+    case SceltaParte::Rifiutata:
+      segna_rifiuto(text7_);
+      rimetti_focus(text7_);
+      return;
+    case SceltaParte::NonLetta:
+      // Told: no refusal, the focus goes where it was going, and the next
+      // leave reads again.
+      return;
+    case SceltaParte::Accettata: break;
   }
   togli_rifiuto(text7_);
   mostra_parte();
@@ -1154,10 +1164,12 @@ bool EMDOC::prendi_campi() {
   c.numero = text1_->text().toDouble();
   c.parte = text7_->text();
   c.data_trasporto = datatrasporto_->non_digitata() ? QString() : datatrasporto_->testo();
-  const CampoDocumento f = ricontrolla_campi(tipo_scelto()->tipo, c, numero_rifiutato_);
+  bool non_letta = false;
+  const CampoDocumento f = ricontrolla_campi(tipo_scelto()->tipo, c, numero_rifiutato_, &non_letta);
   if (QWidget* campo = campo_documento(f)) {
-    // Told now: a later store with the same text does not tell it again.
-    segna_rifiuto(qobject_cast<QLineEdit*>(campo));
+    // Told now: a later store with the same text does not tell it again. A
+    // party that could not be read is no refusal: read again next time.
+    if (!non_letta) segna_rifiuto(qobject_cast<QLineEdit*>(campo));
     mostra_pagine(campo);
     rimetti_focus(campo);
     return false;

@@ -19,6 +19,7 @@
 #include "documents/modello_documento.h"
 #include "documents/revisione_documento.h"
 #include "printing/documenti/codici_campo.h"
+#include "shell/attivazione.h"
 
 class QCheckBox;
 class QComboBox;
@@ -58,7 +59,7 @@ struct DescrittoreDocumento {
 const DescrittoreDocumento& descrittore_emissione();
 const DescrittoreDocumento& descrittore_revisione();
 
-class EMDOC : public QWidget {
+class EMDOC : public QWidget, public EventiAttivazione {
   Q_OBJECT
  public:
   explicit EMDOC(const DescrittoreDocumento& d = descrittore_emissione(), QWidget* parent = nullptr);
@@ -111,6 +112,11 @@ class EMDOC : public QWidget {
   void sostituisci_iva();
   void nuovo_articolo();
 
+  // The window became the active one: the party read again. Another window
+  // became the active one: the hint line emptied.
+  void attivata() override;
+  void disattivata() override;
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void changeEvent(QEvent* e) override;
@@ -122,8 +128,7 @@ class EMDOC : public QWidget {
   void crea_spedizione(QWidget* pagina);
   void crea_pulsanti();
   void prepara_documento();
-  void attiva();
-  void rileggi_parte_mostrata(const QString& nome);
+  void rileggi_parte_mostrata(const QString& nome, bool destinazioni = true);
   void svuota_finestra();
   void mostra_documento();
   void carica_documento();

@@ -23,6 +23,7 @@
 #include "duedates/finestre/campi.h"
 #include "shell/apertura_finestre.h"
 #include "shell/campo_numero.h"
+#include "shell/controllo_campi.h"
 #include "shell/registro_finestre.h"
 #include "shell_logic/comandi_shell.h"
 #include "support/stampante.h"
@@ -457,6 +458,30 @@ TEST_F(FinestraEmdoc, APartyThatCannotBeReadAgainStaysAsLoaded) {
       EXPECT_EQ(d.sconto2_riga[1], -5);
       EXPECT_DOUBLE_EQ(d.importo_riga[1], 136.80);
     }
+  }
+}
+
+// "&Registra" while the customer cannot be read (a disk error, a busy
+// database): the failure told, nothing stored, the customer's field not taken
+// for refused; the next "&Registra" reads it again and stores.
+TEST_F(FinestraEmdoc, RegisterWithAPartyThatCannotBeReadStoresNothingAndReadsAgain) {
+  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(stato);
+    nuova_finestra();
+    scrivi_documento(9, "CLIENTE SRL");
+    const size_t prima = tutti<RecDocumento>(12).size();
+    msg.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato);
+    c<QPushButton>("Command1")->click();
+    vmx::nessun_guasto();
+    EXPECT_EQ(tutti<RecDocumento>(12).size(), prima);
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(errori_archivio(msg), 1);
+    for (const auto& m : msg.mostrati) EXPECT_NE(m.testo, "Non è stato inserito il cliente/fornitore");
+    EXPECT_FALSE(tarvo::rifiutato(c<QLineEdit>("text7")));
+    const std::optional<RecDocumento> registrato = registra();
+    ASSERT_TRUE(registrato);
+    EXPECT_EQ(registrato->conto, "00102");
   }
 }
 

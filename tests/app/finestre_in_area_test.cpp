@@ -1,0 +1,348 @@
+// The windows as the program shows them: opened by the menus inside the main
+// window's area, worked by keys and clicks. The document windows read their
+// party again each time they come back to the front and empty the hint line
+// when another window does; the window one comes from comes back to the
+// front, with the keys, when a window it opened closes; a party that cannot
+// be read is told as such and traps nothing.
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/finestre_programma.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/base/globali.h"
+#include "core/record/magazzino.h"
+#include "core/record/parametri.h"
+#include "documents/finestre/emdoc.h"
+#include "parties/anagrafica.h"
+#include "platform/recman/vmx.h"
+#include "shell/barra_menu.h"
+#include "shell/mdiform1.h"
+#include "shell/registro_finestre.h"
+#include "shell/riga_aiuto.h"
+#include "startup/archivi_forniti.h"
+#include "startup/avvio.h"
+#include "startup/creazione_azienda.h"
+#include "startup/scelta.h"
+#include "support/scripted.h"
+
+namespace tarvo::test {
+namespace {
+
+void gira() {
+  for (int i = 0; i < 3; ++i) {
+    QEventLoop ciclo;
+    QTimer::singleShot(0, &ciclo, &QEventLoop::quit);
+    ciclo.exec();
+  }
+}
+
+class FinestreInArea : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { registra_finestre_programma(); }
+  void SetUp() override {
+    ASSERT_TRUE(crea_archivi_forniti());
+    ASSERT_TRUE(apri_archivi_globali());
+    data_oggi = "15/06/2026";
+    ASSERT_EQ(crea_azienda({"Prova srl", "Via Roma 1", "Bologna", "01234567890", "2026"}), EsitoCreazione::Creata);
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2026", {}));
+    RecArticolo a;
+    a.codice = "A1";
+    a.descrizione = "Vite";
+    a.codice_iva = "22";
+    apri_magazzino();
+    ASSERT_EQ(scrivi(han_ma, a.codice, a, vmx::PUT_SOSTITUISCI), vmx::OK);
+    chiudi_magazzino();
+    DatiAnagrafica d;
+    d.ragione_sociale = "Rossi Mario";
+    d.citta = "Bologna";
+    d.sconto1 = -10;
+    d.proponi_sconti = 1;
+    ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), d), EsitoParte::Registrato);
+    principale.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    principale.show();
+    principale.activateWindow();
+    gira();
+    msg.mostrati.clear();
+    msg.beeps = 0;
+  }
+  void TearDown() override {
+    vmx::nessun_guasto();
+    vmx::chiudi_tutto();
+  }
+
+  // The window the menu entry shows.
+  QWidget* dal_menu(const char* banda, const char* voce, const char* nome) {
+    QAction* a = trova_voce_menu(QLatin1String(banda), QLatin1String(voce));
+    EXPECT_NE(a, nullptr) << voce;
+    if (!a) return nullptr;
+    a->trigger();
+    gira();
+    return principale.finestre().caricata(QLatin1String(nome));
+  }
+  QWidget* attiva() const {
+    QMdiSubWindow* s = principale.area()->activeSubWindow();
+    return s ? s->widget() : nullptr;
+  }
+  template <typename T = QWidget>
+  static T* c(QWidget* w, const char* nome) {
+    T* t = w->findChild<T*>(QLatin1String(nome));
+    EXPECT_NE(t, nullptr) << nome;
+    return t;
+  }
+  static void clicca(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+    gira();
+  }
+  static void tasti(const QString& t) {
+    QTest::keyClicks(QApplication::focusWidget(), t);
+    gira();
+  }
+  static void tasto(int k) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k));
+    gira();
+  }
+  static void clicca_pagina(QWidget* w, int pagina) {
+    QTabBar* barra = c<QTabWidget>(w, "TabPro1")->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(pagina).center());
+    gira();
+  }
+  // An invoice of the document window with its number and the customer
+  // typed and left by Tab.
+  QWidget* fattura_per_rossi() {
+    QWidget* w = dal_menu("mp", "q1", "EMDOC");
+    if (!w) return nullptr;
+    clicca(c(w, "text1"));
+    tasto(Qt::Key_Tab);  // the number taken, the date
+    tasto(Qt::Key_Tab);  // the customer
+    EXPECT_EQ(QApplication::focusWidget(), c(w, "text7"));
+    tasti("Rossi Mario");
+    tasto(Qt::Key_Tab);
+    EXPECT_EQ(c<QLabel>(w, "Label36")->text(), " Bologna");
+    return w;
+  }
+  // A row of article A1 typed on grid row `riga` of the page "Articoli".
+  void riga_a1(QWidget* w, int riga) {
+    clicca_pagina(w, 1);
+    clicca(c(w, qPrintable(QStringLiteral("codice(%1)").arg(riga))));
+    tasti("A1");
+    tasto(Qt::Key_Tab);  // the quantity
+    tasti("2");
+    tasto(Qt::Key_Tab);  // the price, 0 on the article
+    tasti("10");
+    tasto(Qt::Key_Tab);
+  }
+
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+  MDIForm1 principale;
+};
+
+// The customer's discount changed in its card while the invoice is open: the
+// invoice brought back to the front by its menu entry reads the customer
+// again, and the next row takes the new discount; the rows typed before keep
+// theirs.
+TEST_F(FinestreInArea, TheDocumentWindowReadsItsPartyAgainWhenItComesBackToTheFront) {
+  QPointer<QWidget> w = fattura_per_rossi();
+  ASSERT_TRUE(w);
+  riga_a1(w, 1);
+  EXPECT_EQ(c<QLineEdit>(w, "sconto1(1)")->text(), "-10");
+
+  QWidget* scheda = dal_menu("mg", "g3", "VARCLI");
+  ASSERT_NE(scheda, nullptr);
+  ASSERT_EQ(attiva(), scheda);
+  EXPECT_EQ(QApplication::focusWidget(), c(scheda, "text17"));
+  tasti("Rossi Mario");
+  tasto(Qt::Key_Tab);
+  auto* sconto = c<QLineEdit>(scheda, "sconto1");
+  ASSERT_EQ(sconto->text(), "-10");
+  sconto->selectAll();
+  sconto->setText("-20");
+  clicca(c(scheda, "command1"));
+  ASSERT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+
+  ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
+  ASSERT_EQ(attiva(), w.data());
+  riga_a1(w, 2);
+  EXPECT_EQ(c<QLineEdit>(w, "sconto1(2)")->text(), "-20");
+  EXPECT_EQ(c<QLineEdit>(w, "sconto1(1)")->text(), "-10");
+  auto* e = qobject_cast<EMDOC*>(w.data());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->modello().parte.sconto1, -20);
+  EXPECT_TRUE(msg.mostrati.empty());
+}
+
+// Coming back while the customer cannot be read again (a disk error, a busy
+// database): told once, not again at the next returns while it goes on
+// failing, and the customer loaded stays for the rows that follow.
+TEST_F(FinestreInArea, AReadAgainThatFailsIsToldOnceAndTheCustomerStays) {
+  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(stato);
+    QPointer<QWidget> w = fattura_per_rossi();
+    ASSERT_TRUE(w);
+    msg.mostrati.clear();
+    int detti = 0;
+    for (int volta = 1; volta <= 2; ++volta) {
+      SCOPED_TRACE(volta);
+      ASSERT_NE(dal_menu("mc", "c1", "visched"), nullptr);
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato);
+      ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
+      vmx::nessun_guasto();
+      for (const auto& m : msg.mostrati) detti += m.titolo == "Errore durante operazione sugli archivi";
+      msg.mostrati.clear();
+      EXPECT_EQ(detti, 1);
+      EXPECT_EQ(c<QLabel>(w, "Label36")->text(), " Bologna");
+    }
+    riga_a1(w, 1);
+    EXPECT_EQ(c<QLineEdit>(w, "sconto1(1)")->text(), "-10");
+    for (const char* nome : {"EMDOC", "visched"}) principale.finestre().caricata(QLatin1String(nome))->close();
+    gira();
+  }
+}
+
+// Another window becoming the active one empties the hint line the document
+// window wrote; the destination chosen goes back to 1 when the window comes
+// back; in the revision it stays.
+TEST_F(FinestreInArea, AnotherWindowInFrontEmptiesTheHintLine) {
+  QPointer<QWidget> w = fattura_per_rossi();
+  ASSERT_TRUE(w);
+  riga_a1(w, 1);
+  // The hint written while the focus is in a field whose leave leaves it.
+  clicca(c(w, "quantita(1)"));
+  etichetta_pannello(QStringLiteral("Label1"))->setText(QStringLiteral("F8 prosegue descrizione"));
+  QWidget* revisione = dal_menu("mp", "q4", "REVDOC");
+  ASSERT_NE(revisione, nullptr);
+  ASSERT_EQ(attiva(), revisione);
+  EXPECT_EQ(testo_riga_aiuto(), "");
+
+  // Back to the invoice by its menu entry: the destination spinner at 1.
+  clicca_pagina(w, 0);
+  dal_menu("mp", "q4", "REVDOC");
+  c<QSpinBox>(w, "Spin1")->setValue(0);
+  ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
+  EXPECT_EQ(c<QSpinBox>(w, "Spin1")->value(), 1);
+  EXPECT_EQ(c<QLabel>(w, "LabelSPIN")->text(), "1");
+
+  // The revision keeps the destination of the document it shows.
+  ASSERT_EQ(dal_menu("mp", "q4", "REVDOC"), revisione);
+  c<QSpinBox>(revisione, "Spin1")->setValue(3);
+  ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
+  ASSERT_EQ(dal_menu("mp", "q4", "REVDOC"), revisione);
+  EXPECT_EQ(c<QSpinBox>(revisione, "Spin1")->value(), 3);
+  EXPECT_EQ(qobject_cast<EMDOC*>(revisione)->modello().testata.destinazione, 3);
+}
+
+// A window opened by the invoice's button and left by "Annulla": the invoice,
+// not the oldest window, comes back to the front and the next key goes into
+// the field it had.
+TEST_F(FinestreInArea, TheWindowOneCameFromComesBackWhenTheWindowItOpenedCloses) {
+  const struct {
+    const char* voce;
+    const char* fattura;
+    const char* pulsante;
+    const char* aperta;
+    const char* annulla;
+  } casi[] = {
+      {"sb3", "MCFA", "command3", "RPC", "Command3"},
+      {"sb2", "mcfv", "command2", "RCLIENTE", "command2"},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.fattura);
+    QWidget* scheda = dal_menu("mc", "c1", "visched");
+    ASSERT_NE(scheda, nullptr);
+    QWidget* fattura = dal_menu("mbs1", k.voce, k.fattura);
+    ASSERT_NE(fattura, nullptr);
+    ASSERT_EQ(attiva(), fattura);
+    auto* pulsante = c(fattura, k.pulsante);
+    clicca(pulsante);
+    QWidget* aperta = principale.finestre().caricata(QLatin1String(k.aperta));
+    ASSERT_NE(aperta, nullptr);
+    ASSERT_EQ(attiva(), aperta);
+    clicca(c(aperta, k.annulla));
+    EXPECT_EQ(principale.finestre().caricata(QLatin1String(k.aperta)), nullptr);
+    EXPECT_EQ(attiva(), fattura);
+    // The button clicked has the focus again, and the keys go on in the invoice.
+    EXPECT_EQ(QApplication::focusWidget(), pulsante);
+    tasto(Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(fattura->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->objectName().toStdString();
+    for (QWidget* f : {fattura, scheda}) f->close();
+    gira();
+  }
+}
+
+// The customer typed while its archive cannot be read (a disk error, a busy
+// database): the failure is told as such, the click on the number or on the
+// page "Articoli" takes the focus there, and the next leave of the field
+// reads again and takes the customer.
+TEST_F(FinestreInArea, APartyThatCannotBeReadIsToldAndTrapsNothing) {
+  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+    for (const bool pagina : {false, true}) {
+      SCOPED_TRACE(std::to_string(stato) + (pagina ? " Articoli" : " numero"));
+      QPointer<QWidget> w = dal_menu("mp", "q1", "EMDOC");
+      ASSERT_TRUE(w);
+      auto* parte = c<QLineEdit>(w, "text7");
+      auto* numero = c<QLineEdit>(w, "text1");
+      if (pagina) {
+        clicca(numero);
+        tasto(Qt::Key_Tab);
+        tasto(Qt::Key_Tab);
+      } else {
+        clicca(parte);
+      }
+      ASSERT_EQ(QApplication::focusWidget(), parte);
+      tasti("Rossi Mario");
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pc"), stato);
+      if (pagina)
+        clicca_pagina(w, 1);
+      else
+        clicca(numero);
+      vmx::nessun_guasto();
+      ASSERT_FALSE(msg.mostrati.empty());
+      EXPECT_EQ(msg.mostrati.back().titolo, "Errore durante operazione sugli archivi");
+      EXPECT_TRUE(msg.mostrati.back().testo.contains("piano conti")) << msg.mostrati.back().testo.toStdString();
+      EXPECT_EQ(msg.beeps, 1) << "the failure's, and no other";
+      EXPECT_EQ(c<QLabel>(w, "Label36")->text(), "");
+      if (pagina) {
+        EXPECT_EQ(c<QTabWidget>(w, "TabPro1")->currentIndex(), 1);
+        EXPECT_NE(QApplication::focusWidget(), parte);
+        EXPECT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+        clicca_pagina(w, 0);
+      } else {
+        EXPECT_EQ(QApplication::focusWidget(), numero);
+        tasto(Qt::Key_Backspace);
+        tasti("5");
+        EXPECT_EQ(numero->text(), "5");
+      }
+      // The archive answers again: the same name, left again, is read.
+      msg.mostrati.clear();
+      msg.beeps = 0;
+      clicca(parte);
+      tasto(Qt::Key_Tab);
+      EXPECT_EQ(c<QLabel>(w, "Label36")->text(), " Bologna");
+      EXPECT_NE(QApplication::focusWidget(), parte);
+      EXPECT_TRUE(msg.mostrati.empty());
+      EXPECT_EQ(msg.beeps, 0);
+      w->close();
+      gira();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::test
