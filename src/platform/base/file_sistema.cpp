@@ -45,6 +45,15 @@ void poni(int* errore, int codice) {
   if (errore) *errore = codice;
 }
 
+// The answer of a call that failed with `codice`: `assente` for "no such
+// file", else `fallito` with the error kept.
+template <typename Esito>
+Esito esito_di_errore(int codice, int* errore, Esito assente, Esito fallito) {
+  if (codice_assente(codice)) return assente;
+  poni(errore, codice);
+  return fallito;
+}
+
 #ifdef _WIN32
 std::wstring nativo_sistema(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
 
@@ -59,21 +68,14 @@ QDateTime tempo_windows(const FILETIME& ft) {
 // link.
 Presenza controlla(const QString& percorso, DatiPercorso* dati, int* errore, bool segui) {
   poni(errore, 0);
-  if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso)) {
-    const int codice = errno;
-    if (codice_assente(codice)) return Presenza::Assente;
-    poni(errore, codice);
-    return Presenza::Fallito;
-  }
+  if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso))
+    return esito_di_errore(errno, errore, Presenza::Assente, Presenza::Fallito);
   if (percorso.isEmpty()) return Presenza::Assente;
 #ifndef _WIN32
   struct stat st {};
   const QByteArray nome = QFile::encodeName(percorso);
   if ((segui ? ::stat(nome.constData(), &st) : ::lstat(nome.constData(), &st)) != 0) {
-    const int codice = errno;
-    if (codice_assente(codice)) return Presenza::Assente;
-    poni(errore, codice);
-    return Presenza::Fallito;
+    return esito_di_errore(errno, errore, Presenza::Assente, Presenza::Fallito);
   }
   if (dati) {
     *dati = {};
@@ -87,10 +89,7 @@ Presenza controlla(const QString& percorso, DatiPercorso* dati, int* errore, boo
 #else
   WIN32_FILE_ATTRIBUTE_DATA a{};
   if (!::GetFileAttributesExW(nativo_sistema(percorso).c_str(), GetFileExInfoStandard, &a)) {
-    const int codice = errore_ora();
-    if (codice_assente(codice)) return Presenza::Assente;
-    poni(errore, codice);
-    return Presenza::Fallito;
+    return esito_di_errore(errore_ora(), errore, Presenza::Assente, Presenza::Fallito);
   }
   const bool link = (a.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   if (link && segui) {
@@ -98,10 +97,7 @@ Presenza controlla(const QString& percorso, DatiPercorso* dati, int* errore, boo
     HANDLE h = ::CreateFileW(nativo_sistema(percorso).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-      const int codice = errore_ora();
-      if (codice_assente(codice)) return Presenza::Assente;
-      poni(errore, codice);
-      return Presenza::Fallito;
+      return esito_di_errore(errore_ora(), errore, Presenza::Assente, Presenza::Fallito);
     }
     BY_HANDLE_FILE_INFORMATION i{};
     const bool ok = ::GetFileInformationByHandle(h, &i) != 0;
@@ -163,12 +159,8 @@ Risposta e_cartella(const QString& percorso, int* errore) {
 
 Risposta scrivibile(const QString& percorso, int* errore) {
   poni(errore, 0);
-  if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso)) {
-    const int codice = errno;
-    if (codice_assente(codice)) return Risposta::No;
-    poni(errore, codice);
-    return Risposta::Fallita;
-  }
+  if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso))
+    return esito_di_errore(errno, errore, Risposta::No, Risposta::Fallita);
   if (percorso.isEmpty()) return Risposta::No;
 #ifndef _WIN32
   if (::access(QFile::encodeName(percorso).constData(), W_OK) == 0) return Risposta::Si;
@@ -269,12 +261,8 @@ EsitoLetturaFile leggi_file(const QString& percorso, QByteArray& dati, int* erro
 
 EsitoAperturaFile apri_file(QFile& file, QIODevice::OpenMode modo, int* errore) {
   poni(errore, 0);
-  if (guasto_sistema_simulato(ChiamataSistema::Apri, file.fileName())) {
-    const int codice = errno;
-    if (codice_assente(codice)) return EsitoAperturaFile::Assente;
-    poni(errore, codice);
-    return EsitoAperturaFile::Fallito;
-  }
+  if (guasto_sistema_simulato(ChiamataSistema::Apri, file.fileName()))
+    return esito_di_errore(errno, errore, EsitoAperturaFile::Assente, EsitoAperturaFile::Fallito);
   errno = 0;
   if (file.open(modo)) return EsitoAperturaFile::Aperto;
   int codice = errore_ora();
@@ -319,56 +307,40 @@ bool chiudi_file(QFile& file, bool sincronizza, int* errore) {
   return codice == 0;
 }
 
-EsitoRimozione rimuovi_file(const QString& percorso, int* errore) {
+namespace {
+
+// Removes the file, or the empty folder, `percorso`.
+EsitoRimozione rimuovi(const QString& percorso, int* errore, bool cartella) {
   poni(errore, 0);
-  if (guasto_sistema_simulato(ChiamataSistema::Rimuovi, percorso)) {
-    const int codice = errno;
-    if (codice_assente(codice)) return EsitoRimozione::Assente;
-    poni(errore, codice);
-    return EsitoRimozione::Fallito;
-  }
+  if (guasto_sistema_simulato(ChiamataSistema::Rimuovi, percorso))
+    return esito_di_errore(errno, errore, EsitoRimozione::Assente, EsitoRimozione::Fallito);
   if (percorso.isEmpty()) return EsitoRimozione::Assente;
 #ifndef _WIN32
-  if (::unlink(QFile::encodeName(percorso).constData()) == 0) return EsitoRimozione::Rimosso;
+  const QByteArray nome = QFile::encodeName(percorso);
+  if ((cartella ? ::rmdir(nome.constData()) : ::unlink(nome.constData())) == 0) return EsitoRimozione::Rimosso;
 #else
-  if (::DeleteFileW(nativo_sistema(percorso).c_str())) return EsitoRimozione::Rimosso;
+  const std::wstring nome = nativo_sistema(percorso);
+  if (cartella ? ::RemoveDirectoryW(nome.c_str()) : ::DeleteFileW(nome.c_str())) return EsitoRimozione::Rimosso;
   // A read-only file: its mark taken off, then removed.
-  if (::GetLastError() == ERROR_ACCESS_DENIED) {
-    const DWORD a = ::GetFileAttributesW(nativo_sistema(percorso).c_str());
+  if (!cartella && ::GetLastError() == ERROR_ACCESS_DENIED) {
+    const DWORD a = ::GetFileAttributesW(nome.c_str());
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY) &&
-        ::SetFileAttributesW(nativo_sistema(percorso).c_str(), a & ~DWORD(FILE_ATTRIBUTE_READONLY))) {
-      if (::DeleteFileW(nativo_sistema(percorso).c_str())) return EsitoRimozione::Rimosso;
-      const int codice = errore_ora();
-      (void)::SetFileAttributesW(nativo_sistema(percorso).c_str(), a);
-      ::SetLastError(DWORD(codice));
+        ::SetFileAttributesW(nome.c_str(), a & ~DWORD(FILE_ATTRIBUTE_READONLY))) {
+      if (::DeleteFileW(nome.c_str())) return EsitoRimozione::Rimosso;
+      const DWORD codice = ::GetLastError();
+      (void)::SetFileAttributesW(nome.c_str(), a);  // the mark put back; the failure is told below
+      ::SetLastError(codice);
     }
   }
 #endif
-  const int codice = errore_ora();
-  if (codice_assente(codice)) return EsitoRimozione::Assente;
-  poni(errore, codice);
-  return EsitoRimozione::Fallito;
+  return esito_di_errore(errore_ora(), errore, EsitoRimozione::Assente, EsitoRimozione::Fallito);
 }
 
-EsitoRimozione rimuovi_cartella(const QString& percorso, int* errore) {
-  poni(errore, 0);
-  if (guasto_sistema_simulato(ChiamataSistema::Rimuovi, percorso)) {
-    const int codice = errno;
-    if (codice_assente(codice)) return EsitoRimozione::Assente;
-    poni(errore, codice);
-    return EsitoRimozione::Fallito;
-  }
-  if (percorso.isEmpty()) return EsitoRimozione::Assente;
-#ifndef _WIN32
-  if (::rmdir(QFile::encodeName(percorso).constData()) == 0) return EsitoRimozione::Rimosso;
-#else
-  if (::RemoveDirectoryW(nativo_sistema(percorso).c_str())) return EsitoRimozione::Rimosso;
-#endif
-  const int codice = errore_ora();
-  if (codice_assente(codice)) return EsitoRimozione::Assente;
-  poni(errore, codice);
-  return EsitoRimozione::Fallito;
-}
+}  // namespace
+
+EsitoRimozione rimuovi_file(const QString& percorso, int* errore) { return rimuovi(percorso, errore, false); }
+
+EsitoRimozione rimuovi_cartella(const QString& percorso, int* errore) { return rimuovi(percorso, errore, true); }
 
 QString testo_errore_sistema(int codice) { return qt_error_string(codice); }
 

@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "support/sorgenti.h"
+
 namespace {
+
+using tarvo::test::senza_commenti;
 
 struct Violazione {
   QString file;
@@ -33,34 +37,6 @@ bool contiene_parola(const std::string& s, const std::string& parola, size_t da,
     if (prima && dopo) return true;
   }
   return false;
-}
-
-// The text without comments and string literals (their characters become
-// blanks, line breaks stay), so that positions keep their lines.
-std::string senza_commenti(const std::string& s) {
-  std::string out = s;
-  size_t i = 0;
-  while (i < s.size()) {
-    if (s.compare(i, 2, "//") == 0) {
-      while (i < s.size() && s[i] != '\n') out[i++] = ' ';
-    } else if (s.compare(i, 2, "/*") == 0) {
-      const size_t fine = s.find("*/", i + 2);
-      const size_t f = fine == std::string::npos ? s.size() : fine + 2;
-      for (; i < f; ++i)
-        if (s[i] != '\n') out[i] = ' ';
-    } else if (s[i] == '"' || s[i] == '\'') {
-      const char q = s[i++];
-      while (i < s.size() && s[i] != q) {
-        if (s[i] == '\\') out[i++] = ' ';
-        if (i < s.size() && s[i] != '\n') out[i] = ' ';
-        ++i;
-      }
-      ++i;
-    } else {
-      ++i;
-    }
-  }
-  return out;
 }
 
 size_t salta_spazi(const std::string& s, size_t i) {

@@ -21,45 +21,20 @@
 #include <string>
 #include <vector>
 
+#include "support/sorgenti.h"
+
 #include "platform/base/file_sistema.h"
 
 namespace tarvo {
 namespace {
+
+using test::senza_commenti;
 
 bool carattere_nome(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 bool bianco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The text without comments and string or character literals (their
-// characters become blanks, line breaks stay), so that positions keep their
-// lines.
-std::string senza_commenti(const std::string& s) {
-  std::string out = s;
-  size_t i = 0;
-  while (i < s.size()) {
-    if (s.compare(i, 2, "//") == 0) {
-      while (i < s.size() && s[i] != '\n') out[i++] = ' ';
-    } else if (s.compare(i, 2, "/*") == 0) {
-      const size_t fine = s.find("*/", i + 2);
-      const size_t f = fine == std::string::npos ? s.size() : fine + 2;
-      for (; i < f; ++i)
-        if (s[i] != '\n') out[i] = ' ';
-    } else if (s[i] == '"' || s[i] == '\'') {
-      const char q = s[i++];
-      while (i < s.size() && s[i] != q && s[i] != '\n') {
-        if (s[i] == '\\' && i + 1 < s.size()) out[i++] = ' ';
-        if (s[i] != '\n') out[i] = ' ';
-        ++i;
-      }
-      ++i;
-    } else {
-      ++i;
-    }
-  }
-  return out;
-}
 
 // The questions a single line asks, told by its code alone.
 struct ModelloDomanda {
