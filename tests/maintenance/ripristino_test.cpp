@@ -336,6 +336,38 @@ TEST_F(Ripristino, ALiveDatabaseThatCannotBeCheckedStopsTheRestore) {
     }
 }
 
+// The checks of a live database, the first and the one made again as it is
+// about to be replaced, each made to fail in turn: nothing is replaced, and
+// the restore names the file whichever failed; past them it is made.
+TEST_F(Ripristino, ALiveDatabaseThatCannotBeCheckedAsItIsReplacedIsNamed) {
+  rinomina_azienda(codice, "Prova due srl");
+  conto("00100", "Cambiato");
+  const QString nome = "2025" + codice + ".db";
+  int nominati = 0;
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    msg.mostrati.clear();
+    const auto prima = cartella_dati();
+    simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/" + nome, n, 1);
+    const RisultatoRipristino esito = ripristina(zip, false);
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    if (esito.esito == EsitoRipristino::Fatto) break;
+    ++nominati;
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+    EXPECT_EQ(esito.motivo, testo_controllo_fallito(dir_dati + nome));
+    // Every file as it was but the shared one, where the company list is
+    // kept aside before anything is replaced.
+    auto dopo = cartella_dati();
+    auto attesa = prima;
+    for (auto* m : {&dopo, &attesa}) std::erase_if(*m, [](const auto& v) { return v.first.startsWith("comune.db"); });
+    EXPECT_EQ(dopo, attesa);
+    EXPECT_EQ(nome_azienda(codice), "Prova due srl");
+    EXPECT_EQ(nome_conto("00100"), "Cambiato");
+  }
+  EXPECT_EQ(nominati, 2) << "its first check and the one as it is replaced";
+  EXPECT_EQ(nome_conto("00100"), "Affitti passivi") << "made once no check fails";
+}
+
 // Into a folder on another disk: the work folder lies in that folder, so
 // every move is a rename there (a move across disks fails, it never turns
 // into a copy). The folder already holds the company's files; no mark is
