@@ -67,7 +67,9 @@ struct Sostituzione {
 // done (every move made, the files moved aside removed, the files made
 // kept) if its mark committed, else undone (every move put back, every
 // file made removed); without one, conferma() is the point past which it
-// is done. Undone, only a file that a move put somewhere goes back: a name
+// is done. A mark that cannot be read (its database's check or read
+// failed) ends it neither way, whatever the commit answered: nothing moves
+// or goes, the list stays, and the next ending reads the mark again. Undone, only a file that a move put somewhere goes back: a name
 // whose earlier occupant was never moved aside still holds it. Done, the
 // outcome is written into the list and synced before any file moved aside
 // is removed, so no later ending undoes it. The list goes only once every
