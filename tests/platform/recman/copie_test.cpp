@@ -807,6 +807,33 @@ TEST_F(SostituzioniDatabase, AListLeftIsNotEndedWhileADatabaseItNamesCannotBeChe
   }
 }
 
+// A list left that cannot be read at all is never ended by what its folder
+// shows, as one that reads but not whole is: it stays, named; read again,
+// it is ended by its plan.
+TEST_F(SostituzioniDatabase, AListThatCannotBeReadStaysNamed) {
+  interrompi_spostamento(4);
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+  interrompi_spostamento(0);
+  const auto interrotta = stato();
+  for (const char* lista : {"/.sostituzioni-tarvo", "/.sostituzioni-tarvo-fatto"}) {
+    SCOPED_TRACE(lista);
+    // The list as it would say done is read only when the list is not whole.
+    if (QString(lista).endsWith("-fatto")) {
+      QFile f(dir + ".sostituzioni-tarvo");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, EIO, lista, 1, 0);
+    const OperazioniPendenti p = attendi_operazioni_concluse(dir);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, 0);
+    EXPECT_EQ(p.pendenza, Pendenza::FileFermo);
+    EXPECT_EQ(QDir::cleanPath(p.file), QDir::cleanPath(dir + lista));
+    EXPECT_EQ(stato(), interrotta);
+    EXPECT_TRUE(elenco_pendente(dir));
+  }
+  EXPECT_TRUE(attendi_operazioni_concluse(dir).concluse());
+  EXPECT_EQ(stato(), vecchi);
+}
+
 // A mark of an operation in a folder of the user's that cannot be read is
 // never taken for one cut before it said anything: it stays; read, it goes.
 TEST_F(CopieDatabase, AMarkThatCannotBeReadStays) {
