@@ -339,18 +339,29 @@ EsitoCaricamento carica_origine_per_chiave(int opzione, const QString& chiave, O
 int32_t proponi_numero_successivo(int opzione_destinazione) {
   RecProgressivo p;
   const vmx::Status st = leggi(han_pr, 0, vmx::GET_UGUALE, contatore_successivo(opzione_destinazione), p);
-  // A proposal only: a counter that cannot be read is told.
-  if (st != vmx::OK) (void)esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_SUCC, 1474);
+  // A proposal only (the registration checks the number again under the
+  // documents lock), but a counter that cannot be read proposes nothing: a
+  // number worked out from it could be one already used, or one below the
+  // last issued. Told here, once.
+  if (st != vmx::OK) static_cast<void>(esito_archivio(st, OP_LETTURA, ARCH_PROGRESSIVI_SUCC, 1474));
+  if (Ricerca(st).fallita()) return 0;
   // From the counter on, the first number no chain of the group and no
-  // register row holds, whichever window stored them; a read that fails
-  // stops there, and the number is checked again as it is left and at
-  // storing.
+  // register row holds, whichever window stored them. An archive that does
+  // not open (told by its open) or a look-up that fails (told) proposes
+  // nothing; the number is checked again as it is left and at storing.
   int32_t numero = std::clamp(p.valore, 0, 99998) + 1;
   ArchivioAperto xx{han_xx, apri_documenti, chiudi_documenti};
   ArchivioAperto iv{han_iv, apri_iva_vendite, chiudi_iva_vendite};
-  if (!xx.aperto() || !iv.aperto()) return numero;
-  while (numero < 99999 && numero_nel_gruppo(opzione_destinazione, numero, 1474) == StatoNumero::Preso) ++numero;
-  return numero;
+  if (!xx.aperto() || !iv.aperto()) return 0;
+  for (;;) {
+    switch (numero_nel_gruppo(opzione_destinazione, numero, 1474)) {
+      case StatoNumero::Libero: return numero;
+      case StatoNumero::Errore: return 0;
+      case StatoNumero::Preso: break;
+    }
+    if (numero >= 99999) return numero;  // checked again as it is left
+    ++numero;
+  }
 }
 
 bool numero_successivo_libero(int opzione_destinazione, int32_t numero) {

@@ -66,11 +66,12 @@ EsitoCaricamento carica_origine(int opzione, int32_t numero, OrigineCaricata& o)
 // in the source slot is not found.
 EsitoCaricamento carica_origine_per_chiave(int opzione, const QString& chiave, OrigineCaricata& o);
 
-// The number proposed for a target: the first one from its counter + 1 (a
-// failed read is reported, operation 5, archive 4, position 1474, and
-// starts from 1) that its numbering group (and, for the invoices, the sales
-// VAT register) does not hold.
-int32_t proponi_numero_successivo(int opzione_destinazione);
+// The number proposed for a target: the first one from its counter + 1
+// that its numbering group (and, for the invoices, the sales VAT register)
+// does not hold. 0, no number, when the counter could not be read (reported
+// once, operation 5, archive 4, position 1474), an archive did not open or
+// a look-up of the group failed (told there). Writes nothing.
+[[nodiscard]] int32_t proponi_numero_successivo(int opzione_destinazione);
 
 // Whether `numero` is free in the target's numbering group (and, for the
 // invoices, in the sales VAT register by document number). Advisory: reads

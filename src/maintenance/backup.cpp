@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
 
@@ -17,6 +16,7 @@
 #include "core/record/campi.h"
 #include "maintenance/zip_backup.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
@@ -69,19 +69,24 @@ EsitoBackup scrivi_volumi(const QString& intero, const QString& scelta, const QS
     }
     qint64 pezzo = std::min(resto, spazio);
     resto -= pezzo;
+    // A piece is done only once its bytes are on its disk: written,
+    // synced and closed, each answer checked, before the next disk is
+    // asked for.
+    auto non_scritto = [&out] {
+      (void)chiudi_file(out, false);  // already failed: the backup is told not done
+      mostra_testo_zip(4);
+      return EsitoBackup::NonFatto;
+    };
     if (disco == 1) {
-      out.write(QByteArray::fromHex("504b0708"));
+      if (out.write(QByteArray::fromHex("504b0708")) != 4) return non_scritto();
       pezzo -= 4;
     }
     while (pezzo > 0) {
       const QByteArray b = in.read(std::min<qint64>(pezzo, 1 << 20));
-      if (b.isEmpty() || out.write(b) != b.size()) {
-        mostra_testo_zip(4);
-        return EsitoBackup::NonFatto;
-      }
+      if (b.isEmpty() || out.write(b) != b.size()) return non_scritto();
       pezzo -= b.size();
     }
-    if (!out.flush()) {
+    if (!chiudi_file(out, true)) {
       mostra_testo_zip(4);
       return EsitoBackup::NonFatto;
     }
@@ -332,14 +337,16 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     if (esito != EsitoBackup::Fatto) return fallito(-2);
   } else {
     // Written beside the final name and renamed over it only when whole.
+    // A temporary file that would not go is written over (the zip is made
+    // afresh) or stays as a leftover beside a backup told not done.
     const QString temporaneo = zip + ".tmp";
-    QFile::remove(temporaneo);
+    (void)rimuovi_file(temporaneo);  // the zip is made afresh over one left
     if (const int e = scrivi_zip(temporaneo, voci, avanzamento); e != 0) {
-      QFile::remove(temporaneo);
+      (void)rimuovi_file(temporaneo);  // told not done: a leftover at most
       return fallito(e);
     }
     if (!vmx::sostituisci_file(temporaneo, zip)) {
-      QFile::remove(temporaneo);
+      (void)rimuovi_file(temporaneo);  // told not done: a leftover at most
       return fallito(4);
     }
   }

@@ -17,6 +17,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/zip_backup.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
@@ -165,11 +166,6 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     out.campo = QStringLiteral("text1");
     return out;
   }
-  if (r.alternativa && (r.cartella.isEmpty() || !QFileInfo::exists(r.cartella))) {
-    messaggi().beep();
-    out.campo = QStringLiteral("Text2");
-    return out;
-  }
   auto non_fatto = [&](const QString& motivo) {
     messaggi().beep();
     if (!motivo.isEmpty()) mostra_messaggio(motivo, 48, QStringLiteral("Errore"));
@@ -178,6 +174,17 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     out.motivo = motivo;
     return out;
   };
+  if (r.alternativa) {
+    // A folder that could not be checked is told, never taken for one not
+    // there (the field to fill again) nor for one that is.
+    const Presenza p = r.cartella.isEmpty() ? Presenza::Assente : controlla_percorso(r.cartella);
+    if (p == Presenza::Fallito) return non_fatto(testo_controllo_fallito(r.cartella));
+    if (p == Presenza::Assente) {
+      messaggi().beep();
+      out.campo = QStringLiteral("Text2");
+      return out;
+    }
+  }
   // Another folder that is not the data folder itself, told by what the
   // system knows each by (a link, a mount elsewhere, another drive letter or
   // case are the data folder still) or by probes: no station works there.
@@ -234,14 +241,15 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   for (const VoceLetta& v : contenuto.voci) {
     richiesti += v.dimensione;
     const QString live = destinazione + v.nome;
-    const Presenza p = controlla_percorso(live);
+    DatiPercorso dati;
+    const Presenza p = controlla_percorso(live, dati);
     if (p == Presenza::Fallito) return non_fatto(testo_controllo_fallito(live));
     if (!nome_database_ripristinabile(v.nome)) continue;
     if (controlla_percorso(live + "-journal") == Presenza::Fallito)
       return non_fatto(testo_controllo_fallito(live + "-journal"));
     if (p == Presenza::File) {
       presenti << v.nome;
-      richiesti += QFileInfo(live).size();
+      richiesti += dati.dimensione;
     }
     richiesti += v.dimensione;
   }

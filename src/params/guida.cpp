@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "core/base/interazione.h"
+#include "platform/base/file_sistema.h"
 
 namespace tarvo {
 
@@ -14,7 +15,7 @@ QString file_guida(const QString& cartella_programma) {
 
 bool apri_guida(const QString& cartella_programma) {
   const QString f = file_guida(cartella_programma);
-  if (!QFileInfo(f).isFile()) return false;
+  if (controlla_percorso(f) != Presenza::File) return false;  // missing, or not checked: nothing started
   return avviatore().apri(QUrl::fromLocalFile(QFileInfo(f).absoluteFilePath()).toString());
 }
 

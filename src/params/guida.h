@@ -9,7 +9,8 @@ namespace tarvo {
 QString file_guida(const QString& cartella_programma);
 
 // Opens the HTML help with the desktop's handler when the file exists.
-// False, and nothing started, when it is missing or could not be opened.
+// False, and nothing started, when it is missing, could not be checked or
+// could not be opened.
 bool apri_guida(const QString& cartella_programma);
 
 // The update check of the about window: there is no update service, so it

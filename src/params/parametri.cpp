@@ -4,12 +4,14 @@
 #include <limits>
 
 #include "core/archivi/catalogo.h"
+#include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
+#include "platform/recman/registrazione.h"
 #include "startup/file_testo.h"
 
 namespace tarvo {
@@ -122,11 +124,14 @@ ValoriParges valori_da_parametri(const RecParametri& p) {
   return v;
 }
 
-void parametri_da_valori(const ValoriParges& v) {
+void parametri_da_valori(const ValoriParges& v) { parametri_da_valori(v, param_lettura); }
+
+void parametri_da_valori(const ValoriParges& v, const RecParametri& base) {
   RecParametri& s = param_scrittura;
-  // 1. the copy of the live record
-  copia_param_lettura_scrittura();
+  // 1. the copy of the record the values go over
+  copia_in_param_scrittura(base);
   s.dimentica_lettura();
+  if (v.riservato_64_spento) s.riservato_64 = 0;
 
   // 2. fixed values of the fields the window does not edit
   for (QString& t : s.tipi_pagamento) t.clear();
@@ -199,8 +204,10 @@ ValoriParges carica_parametri(const QString& cartella_programma) {
   RecParametri letto;
   const vmx::Status stato = leggi(han_param, 0, vmx::GET_UGUALE, CHIAVE_PARAMETRI, letto);
   if (stato == vmx::OK) param_lettura = letto;
-  // A read that fails leaves the live copy as it was, told just below.
-  if (stato == vmx::OK || stato == vmx::NON_TROVATO) {
+  // A read that fails leaves the live copy as it was, told just below; the
+  // values shown from it are marked, and never stored as they are.
+  const bool intero_letto = stato == vmx::OK || stato == vmx::NON_TROVATO;
+  if (intero_letto) {
     parametri_letti = true;
     parametri_illeggibili = false;
   }
@@ -209,6 +216,7 @@ ValoriParges carica_parametri(const QString& cartella_programma) {
 
   if (param_lettura.max_descrizioni_ricerca == 0) param_lettura.max_descrizioni_ricerca = 50;
   ValoriParges v = valori_da_parametri(param_lettura);
+  v.record_letto = intero_letto;
 
   QString codice;
   RecPianoConti conto;
@@ -246,9 +254,10 @@ bool sottoconto_accettabile(const QString& nome) {
 }
 
 EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma) {
-  // The edit copy starts from the live copy: when neither start-up nor the
-  // window could read the stored record, storing would write blanks over it.
-  if (!parametri_letti) {
+  // Values not taken from a whole read of the stored record (neither
+  // start-up nor the window could read it, or the window shows a copy kept
+  // from before) would be written over what another station stored.
+  if (!parametri_letti || !v.record_letto) {
     mostra_messaggio(QString::fromUtf8("I parametri non sono stati letti dall'archivio e non possono essere "
                                        "registrati. Chiudere la finestra e riaprirla."),
                      48, QStringLiteral("Errore"));
@@ -289,15 +298,32 @@ EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma) 
   if (intero(v.giorni_backup) == 0) v.giorni_backup = 1;
   if (!v.immagine_acquisto && !v.immagine_vendita) v.immagine_conferma = false;
 
-  // Store and read back. A failed store is reported and nothing of the new
-  // settings takes effect: the live copy, the sub-account codes, the print
-  // settings and "rr" all stay as they were.
+  // Read again, built over what was read and stored, in one registration:
+  // a field the window does not show keeps what another station stored
+  // since the window opened. A read or a store that fails is reported and
+  // nothing of the new settings takes effect: the stored record, the live
+  // copy, the sub-account codes, the print settings and "rr" all stay as
+  // they were.
   apri_parametri();
-  const vmx::Status scritto = scrivi(han_param, CHIAVE_PARAMETRI, w, vmx::PUT_SOSTITUISCI);
-  segnala_errore_archivio(OP_REGISTRAZIONE, ARCHIVIO_PARAMETRI, POS_SALVA);
-  if (scritto != vmx::OK) {
-    chiudi_parametri();
-    return EsitoParges::Fallito;
+  {
+    vmx::Registrazione reg{han_param};
+    if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCHIVIO_PARAMETRI, POS_SALVA)) {
+      chiudi_parametri();
+      return EsitoParges::Fallito;
+    }
+    RecParametri attuale;
+    const Ricerca di_nuovo = cerca(han_param, 0, CHIAVE_PARAMETRI, attuale);
+    if (!di_nuovo.letta(OP_LETTURA, ARCHIVIO_PARAMETRI, POS_CARICA)) {
+      chiudi_parametri();
+      return EsitoParges::Fallito;
+    }
+    if (di_nuovo.trovato()) parametri_da_valori(v, attuale);
+    if (!esito_archivio(scrivi(han_param, CHIAVE_PARAMETRI, w, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE,
+                        ARCHIVIO_PARAMETRI, POS_SALVA) ||
+        !esito_archivio(reg.commit(), OP_REGISTRAZIONE, ARCHIVIO_PARAMETRI, POS_SALVA)) {
+      chiudi_parametri();
+      return EsitoParges::Fallito;
+    }
   }
   RecParametri letto;
   // Read back as stored; a read back that fails or finds nothing is told and

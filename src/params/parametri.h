@@ -64,6 +64,11 @@ struct ValoriParges {
   // "Excel"
   bool usa_excel = false;            // Check25
   QString percorso_excel;            // Label32
+  // Not controls: whether record "1" was read whole when these values were
+  // taken from it (false: they show the copy this station held before), and
+  // F11 pressed in the window (field 64 stored as 0).
+  bool record_letto = true;
+  bool riservato_64_spento = false;
 };
 
 // The twelve zoom percentages of the preview combo.
@@ -75,21 +80,24 @@ QStringList voci_zoom();
 ValoriParges valori_da_parametri(const RecParametri& p);
 
 // The other way: builds in param_scrittura the record that the values
-// store. It starts from param_lettura (every field the window does not show
-// kept), resets the fields the window owns but does not edit, packs the
-// payment types from the first element, rounds the whole numbers, and puts
-// the defaults for empty values: font "Courier New", size 9, lines 65,
-// search descriptions 10, backup days 1, price decimals 2 (other than
-// 3..5); an image format of 0 keeps the stored one.
+// store. It starts from `base`, param_lettura unless given (every field the
+// window does not show kept), resets the fields the window owns but does
+// not edit, packs the payment types from the first element, rounds the
+// whole numbers, and puts the defaults for empty values: font "Courier
+// New", size 9, lines 65, search descriptions 10, backup days 1, price
+// decimals 2 (other than 3..5); an image format of 0 keeps the stored one;
+// field 64 is 0 when riservato_64_spento is set.
 void parametri_da_valori(const ValoriParges& v);
+void parametri_da_valori(const ValoriParges& v, const RecParametri& base);
 
 // Opening the window: reads record "1" into the live copy param_lettura
 // (report: operation 5, archive 22, position 1316; on failure the live copy
-// keeps what it held), turns a stored max_descrizioni_ricerca of 0 into 50
-// in the live copy, and checks the two sub-accounts named there, with a beep
-// and "Non risulta registrato il conto al quale imputare ..." (style 48,
-// title "Errore") for a revenue account that is not found (also when empty)
-// and a withholding account that is not empty and not found. Returns the
+// keeps what it held and the values returned say record_letto false),
+// turns a stored max_descrizioni_ricerca of 0 into 50 in the live copy, and
+// checks the two sub-accounts named there, with a beep and "Non risulta
+// registrato il conto al quale imputare ..." (style 48, title "Errore") for
+// a revenue account that is not found (also when empty) and a withholding
+// account that is not empty and not found. Returns the
 // controls' values; the "Rete" tab from the line of "rr" in
 // `cartella_programma` (an "rr" that could not be read is told, the tab
 // left at single user and rete_letta false). Opens and closes the parameter
@@ -104,10 +112,10 @@ bool sottoconto_accettabile(const QString& nome);
 enum class EsitoParges {
   Salvato,    // stored, read back, applied; "rr" rewritten (or its earlier line kept, the user told)
   Rifiutato,  // a check refused with its message; nothing changed
-  Fallito     // not stored (a failed store, reported; a sub-account whose read
-              // failed, reported; or the stored record was never read, so the
-              // window's values are not the stored ones): nothing applied or
-              // written
+  Fallito     // not stored (a failed store, reported; a read of the record
+              // or of a sub-account that failed, reported; or the stored
+              // record was never read, so the window's values are not the
+              // stored ones): nothing applied or written
 };
 
 // The save of "OK". In order: the "Rete" check; the edit copy param_scrittura
@@ -118,16 +126,22 @@ enum class EsitoParges {
 // one must be empty or exist (refusals beep and show their message, style
 // 48). What the window then shows goes back into `v`: the descriptions' 10
 // always, the backup days' 1 and "Richiesta conferma" unticked when alone only
-// past the sub-account checks. Then
-// the record "1" is stored (report: operation 4, archive 22, position 1311)
-// and read back into the live copy (position 1312). Only after a good store:
+// past the sub-account checks. Then, in one registration, record "1" is
+// read again (report: operation 5, archive 22, position 1316; a failure
+// stores nothing), the edit copy is built over the record so read (over the
+// live copy when none is stored yet), so that a field the window does not
+// show keeps what another station stored meanwhile, and it is stored
+// (report: operation 4, archive 22, position 1311); then it is read back
+// into the live copy (position 1312). Only after a good store:
 // conto_ricavi and conto_ritenuta take the codes found, the print globals
 // take the new settings, and "rr" is rewritten in `cartella_programma` (a
 // failure to write it is told; never while v.rete_letta is false, so an
 // "rr" that could not be read is left as it is). Opens and closes the parameter
 // archive; needs han_pc open.
 // Refused at once, with a message and nothing written, while the live copy
-// does not hold the stored record (parametri_letti false).
+// does not hold the stored record (parametri_letti false) or the values were
+// not taken from a whole read (v.record_letto false): the window reads
+// again before it stores.
 [[nodiscard]] EsitoParges salva_parametri(ValoriParges& v, const QString& cartella_programma);
 
 // The print globals (font, size, lines per page, margins) from the live copy.

@@ -17,7 +17,8 @@ QString file_suggerimenti();
 
 // How the advertising window is to be shown, from the marker in dir_dati.
 // The first item is the first line up to a comma, without blanks and quotes
-// around it. A marker that exists but cannot be read counts as not "n".
+// around it. A marker that exists but cannot be read, or whose check
+// failed, counts as not "n".
 ModoSuggerimenti modo_suggerimenti();
 
 // Creates or overwrites the marker with the single line "n". False when the

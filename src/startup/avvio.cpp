@@ -8,6 +8,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/postazioni.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
@@ -59,6 +60,24 @@ bool imposta_dir_dati(const QString& cartella_programma) {
   }
   dir_dati = rr.monoutente ? cartella_programma + "/" : rr.percorso;
   return true;
+}
+
+std::optional<bool> cartella_dati_presente() {
+  int errore = 0;
+  switch (e_cartella(dir_dati, &errore)) {
+    case Risposta::Si:
+      return true;
+    case Risposta::No:
+      return false;
+    case Risposta::Fallita:
+      break;
+  }
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("Non è stato possibile controllare la cartella dei dati %1 (%2). Non è possibile "
+                                  "proseguire con il programma.")
+                       .arg(QDir::toNativeSeparators(dir_dati), testo_errore_sistema(errore)),
+                   16, QStringLiteral("Errore"));
+  return std::nullopt;
 }
 
 void crea_cartelle_dati() {
@@ -125,9 +144,10 @@ bool operazioni_concluse() {
 bool postazioni_ammesse() {
   // Asked only here, once a station: afterwards such a station refuses the
   // folder, as while the program works.
-  vmx::imposta_domanda_postazione([](const QString& postazione) {
+  bool non_spenta = false;  // the user did not say that station is off
+  vmx::imposta_domanda_postazione([&non_spenta](const QString& postazione) {
     messaggi().beep();
-    return mostra_messaggio(
+    const bool spenta = mostra_messaggio(
                QStringLiteral("Sulla cartella dei dati risulta al lavoro un'altra postazione (%1), i cui blocchi "
                               "dei file non arrivano a questa: non si può sapere se sia ancora accesa. "
                               "Quella postazione è spenta, o il programma su di essa è chiuso? "
@@ -137,13 +157,19 @@ bool postazioni_ammesse() {
                               "insieme si perderebbero registrazioni.")
                    .arg(postazione),
                308, QStringLiteral("Attenzione")) == RISPOSTA_SI;
+    non_spenta = !spenta;
+    return spenta;
   });
   const vmx::Status esito = vmx::controlla_postazioni(cartella_database());
+  // The question (and the reference it holds) goes before this returns.
   vmx::imposta_domanda_postazione({});
   if (esito == vmx::OK) return true;
   // One refusal, one message: nothing is opened after it.
   messaggi().beep();
-  const QString blocchi = testo_blocchi(esito);
+  // Past the wait and not said off: the folder waits for that station, not
+  // for time to go by.
+  const QString blocchi =
+      esito == vmx::POSTAZIONE_INCERTA && non_spenta ? testo_postazione_non_spenta() : testo_blocchi(esito);
   mostra_messaggio(blocchi.isEmpty() ? NON_PROSEGUIRE : blocchi, 16, blocchi.isEmpty() ? QString() : QStringLiteral("Errore"));
   return false;
 }

@@ -35,6 +35,11 @@ QString file_guida_programma(const QString& cartella_programma);
 // the start stops, dir_dati untouched.
 [[nodiscard]] bool imposta_dir_dati(const QString& cartella_programma);
 
+// Whether the data folder dir_dati is there as a folder. One that cannot be
+// checked is told (the folder and the system's error) and nullopt is
+// returned: the start stops.
+[[nodiscard]] std::optional<bool> cartella_dati_presente();
+
 // Creates dir_dati & "Temp", "Immagini", "ImmaginiModuli",
 // "ImmaginiArticoli", "Spesometro"; every failure is ignored.
 void crea_cartelle_dati();

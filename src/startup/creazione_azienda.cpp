@@ -19,6 +19,7 @@
 #include "core/record/moduli.h"
 #include "core/record/ricerca.h"
 #include "core/record/scadenze.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 #include "printing/documenti/moduli_forniti.h"
@@ -241,9 +242,17 @@ bool libera_slot_da_file_estranei(const QString& slot, int16_t archivio, int16_t
                                                                    : QRegularExpression::NoPatternOption);
   // Each database by the name the program gives it: the files the folder
   // takes for it, in any letter case, go with it.
+  // A folder that cannot be listed whole is never taken for one with no
+  // such file: a database left there would be lost under the new company's.
+  QStringList nomi;
+  if (!elenca_cartella(cartella, nomi, {QStringLiteral("*.db"), QStringLiteral("*.db-journal")}, VociCartella::File)) {
+    messaggi().beep();
+    mostra_messaggio(testo_elenco_fallito(cartella), 48, QStringLiteral("Errore"));
+    return false;
+  }
   QStringList file;
   const QDir dir(cartella);
-  for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+  for (const QString& f : nomi) {
     const QRegularExpressionMatch m = del_slot.match(f);
     if (!m.hasMatch()) continue;
     const QString db = dir.filePath(m.captured(1) + slot + QStringLiteral(".db"));

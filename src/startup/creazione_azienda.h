@@ -122,7 +122,9 @@ QString cartella_database();
 // named to the user; so a slot is never refused for such a file. Where the
 // folder folds letter case (vmx::piega_maiuscole), a file of the slot in
 // other letters ("2023AD.DB", "2023Ad.db") is one of them. A failure
-// is reported (operation 1 of `archivio` at `posizione`); false then.
+// is reported (operation 1 of `archivio` at `posizione`); false then. A
+// databases' folder that cannot be listed whole is told, naming it
+// (testo_elenco_fallito), and moves nothing: false.
 [[nodiscard]] bool libera_slot_da_file_estranei(const QString& slot, int16_t archivio, int16_t posizione);
 
 // The same for the files in `file` that `estraneo` confirms (the caller's

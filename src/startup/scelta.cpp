@@ -17,6 +17,7 @@
 #include "core/record/percorso.h"
 #include "core/record/ricerca.h"
 #include "journal/allineamento_partite.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/vmx.h"
 #include "startup/avvio.h"
 #include "startup/creazione_azienda.h"
@@ -112,7 +113,17 @@ QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* rec
   std::set<QString> candidati;
   for (int anno = ANNO_MINIMO; anno <= ANNO_MASSIMO; ++anno) candidati.insert(QString::number(anno));
   const QRegularExpression forma("^([0-9]{4})" + QRegularExpression::escape(codice));
-  for (const QString& f : QDir(dir_dati).entryList(QDir::Files)) {
+  // A folder that cannot be listed is told, and no part of the years is
+  // offered for the whole. A data folder named without its final separator
+  // is not a folder: the range alone finds its years.
+  QStringList file;
+  const Risposta cartella = e_cartella(dir_dati);
+  if (cartella == Risposta::Fallita || (cartella == Risposta::Si && !elenca_cartella(dir_dati, file, {}, VociCartella::Tutte))) {
+    messaggi().beep();
+    mostra_messaggio(testo_elenco_fallito(dir_dati), 48, QStringLiteral("Attenzione"));
+    return {};
+  }
+  for (const QString& f : file) {
     const auto m = forma.match(f);
     if (m.hasMatch()) candidati.insert(m.captured(1));
   }

@@ -12,6 +12,7 @@
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
 #include "core/servizi/contesto.h"
+#include "platform/recman/postazioni.h"
 #include "platform/recman/pulizia.h"
 #include "platform/recman/vmx.h"
 #include "startup/file_testo.h"
@@ -99,7 +100,10 @@ Terminazione terminazione_attiva = nullptr;
 
 void imposta_terminazione(Terminazione t) { terminazione_attiva = t; }
 
+void togli_postazione() { vmx::esci_dalla_cartella(); }
+
 void termina_programma() {
+  togli_postazione();
   if (terminazione_attiva) terminazione_attiva();
   std::_Exit(0);
 }

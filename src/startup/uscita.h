@@ -52,9 +52,16 @@ QString nome_file_backup();
 // The file that names the last company used.
 QString nome_file_www();
 
+// This station's entry in the data folder removed, the archives left as
+// they are: every end of the program does it (the orderly one with them),
+// so that no station of another PC takes this one, ended, for a station at
+// work out of reach of its locks. Nothing when it has none.
+void togli_postazione();
+
 // Ends the process at once, with no archive closed and no window closed in
 // order (close box of the company choice or of a password window, sixth
-// wrong password, failed start-up). Tests install a recorder instead.
+// wrong password, failed start-up), this station's entry removed first
+// (togli_postazione). Tests install a recorder instead, called after it.
 using Terminazione = void (*)();
 void imposta_terminazione(Terminazione t);
 [[noreturn]] void termina_programma();

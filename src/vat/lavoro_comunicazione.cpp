@@ -10,6 +10,7 @@
 #include "core/record/contabilita.h"
 #include "core/base/testo.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/sheet/foglio_dati.h"
 
 namespace tarvo::comunicazione {
@@ -47,13 +48,6 @@ QStringList righe_da_file(const QByteArray& dati) {
   return r;
 }
 
-bool leggi_file_intero(const QString& percorso, QByteArray& dati) {
-  QFile f(percorso);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  dati = f.readAll();
-  return f.error() == QFileDevice::NoError;
-}
-
 // The seven files of the saved work: the window's state and the six lists.
 QStringList file_del_lavoro() {
   QStringList out{file_lavoro(QStringLiteral("SPG"))};
@@ -63,18 +57,31 @@ QStringList file_del_lavoro() {
 
 // A save cut short (a crash, a rename that failed) can leave a file of the
 // earlier work only under its ".vecchio" name, with no file in its place:
-// each such file is put back before anything else touches the set. False,
-// with the reason in `errore`, when one cannot be put back; the ".vecchio"
-// file then stays as it is.
+// each such file is put back before anything else touches the set. A
+// ".vecchio" beside its file is the leftover of a save that completed and
+// stays. False, with the reason in `errore`, when one cannot be put back or
+// either name cannot be checked (then nothing is moved: the older work is
+// never put over a newer file that may be there).
 bool rimetti_lavoro_precedente(QString& errore) {
   for (const QString& f : file_del_lavoro()) {
     const QString vecchio = f + QStringLiteral(".vecchio");
-    if (QFileInfo::exists(f) || !QFileInfo::exists(vecchio)) continue;
-    QFile v(vecchio);
-    if (!v.rename(f)) {
+    const Presenza v = controlla_percorso(vecchio);
+    if (v == Presenza::Fallito) {
+      errore = testo_controllo_fallito(vecchio);
+      return false;
+    }
+    if (v == Presenza::Assente) continue;
+    const Presenza p = controlla_percorso(f);
+    if (p == Presenza::Fallito) {
+      errore = testo_controllo_fallito(f);
+      return false;
+    }
+    if (p != Presenza::Assente) continue;
+    QFile d(vecchio);
+    if (!d.rename(f)) {
       errore = QString::fromUtf8("Il lavoro salvato in precedenza è rimasto nel file %1 e non è stato possibile "
                                  "rimetterlo al suo posto (%2).")
-                   .arg(QDir::toNativeSeparators(vecchio), v.errorString());
+                   .arg(QDir::toNativeSeparators(vecchio), d.errorString());
       return false;
     }
   }
@@ -215,8 +222,10 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
   for (Elenco e : TUTTI_GLI_ELENCHI) files.push_back({file_lavoro(e), blocchi_elenco(e, righe_di(liste, e))});
   auto nuovo = [](const FileLavoro& f) { return f.destinazione + QStringLiteral(".nuovo"); };
   auto vecchio = [](const FileLavoro& f) { return f.destinazione + QStringLiteral(".vecchio"); };
+  // A temporary file left behind is never loaded, and the next save writes
+  // over it: a removal that fails loses nothing.
   auto togli_nuovi = [&] {
-    for (const FileLavoro& f : files) QFile::remove(nuovo(f));
+    for (const FileLavoro& f : files) (void)rimuovi_file(nuovo(f));  // leftover only: see above
   };
   // Every file whole (and durable) under its temporary name first.
   for (const FileLavoro& f : files) {
@@ -231,20 +240,40 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
   // fails puts the earlier set back.
   std::vector<const FileLavoro*> spostati, posati;
   // A file of the earlier work that cannot be put back stays as ".vecchio",
-  // named in the message; the next save or load puts it back first.
+  // named in the message; the next save or load puts it back first. A new
+  // file that cannot be taken away again is named too.
   auto ripristina = [&] {
-    for (const FileLavoro* f : posati) QFile::remove(f->destinazione);
-    QStringList rimasti;
+    QStringList rimasti, nuovi_rimasti;
+    for (const FileLavoro* f : posati) {
+      if (rimuovi_file(f->destinazione) == EsitoRimozione::Fallito)
+        nuovi_rimasti << QDir::toNativeSeparators(f->destinazione);
+    }
     for (const FileLavoro* f : spostati)
       if (!QFile::rename(vecchio(*f), f->destinazione)) rimasti << QDir::toNativeSeparators(vecchio(*f));
     togli_nuovi();
     if (!rimasti.isEmpty())
       errore += QString::fromUtf8(" Il lavoro salvato in precedenza è rimasto in: %1.").arg(rimasti.join(", "));
+    if (!nuovi_rimasti.isEmpty())
+      errore += QString::fromUtf8(" Non è stato possibile rimuovere: %1.").arg(nuovi_rimasti.join(", "));
   };
   for (const FileLavoro& f : files) {
     // A ".vecchio" beside its file is the leftover of a save that completed.
-    QFile::remove(vecchio(f));
-    if (QFile::exists(f.destinazione)) {
+    int codice = 0;
+    if (rimuovi_file(vecchio(f), &codice) == EsitoRimozione::Fallito) {
+      errore = QString::fromUtf8("Non è stato possibile rimuovere il file %1 (%2).")
+                   .arg(QDir::toNativeSeparators(vecchio(f)), testo_errore_sistema(codice));
+      ripristina();
+      return false;
+    }
+    // What cannot be checked is not taken for a file not there: it would be
+    // replaced with no earlier copy kept.
+    const Presenza p = controlla_percorso(f.destinazione);
+    if (p == Presenza::Fallito) {
+      errore = testo_controllo_fallito(f.destinazione);
+      ripristina();
+      return false;
+    }
+    if (p != Presenza::Assente) {
       QFile d(f.destinazione);
       if (!d.rename(vecchio(f))) {
         errore = d.errorString();
@@ -263,13 +292,23 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
     }
     posati.push_back(&f);
   }
-  for (const FileLavoro* f : spostati) QFile::remove(vecchio(*f));
+  // The earlier set is no longer needed: one left beside its file is
+  // removed by the next save and never put back over it.
+  for (const FileLavoro* f : spostati) (void)rimuovi_file(vecchio(*f));  // leftover only: see above
   return true;
 }
 
-bool esiste_lavoro_salvato() {
+Risposta esiste_lavoro_salvato(QString* errore) {
   const QString spg = file_lavoro(QStringLiteral("SPG"));
-  return QFileInfo(spg).isFile() || QFileInfo(spg + QStringLiteral(".vecchio")).isFile();
+  for (const QString& f : {spg, spg + QStringLiteral(".vecchio")}) {
+    const Presenza p = controlla_percorso(f);
+    if (p == Presenza::File) return Risposta::Si;
+    if (p == Presenza::Fallito) {
+      if (errore) *errore = testo_controllo_fallito(f);
+      return Risposta::Fallita;
+    }
+  }
+  return Risposta::No;
 }
 
 bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore) {
@@ -278,22 +317,39 @@ bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore) 
                  .arg(QFileInfo(percorso).fileName());
     return false;
   };
+  // A file that could not be read is told by name; nothing is loaded, so a
+  // list is never shown empty in place of what its file holds.
+  auto non_letto = [&](const QString& percorso, int codice) {
+    errore = QString::fromUtf8("Non è stato possibile leggere il file %1 (%2): nessun dato è stato caricato.")
+                 .arg(QDir::toNativeSeparators(percorso), testo_errore_sistema(codice));
+    return false;
+  };
   const QString nome_spg = file_lavoro(QStringLiteral("SPG"));
   if (!rimetti_lavoro_precedente(errore)) return false;
-  if (!esiste_lavoro_salvato()) {
-    errore = QStringLiteral("Non esistono dati salvati");
-    return false;
+  switch (esiste_lavoro_salvato(&errore)) {
+    case Risposta::Fallita: return false;
+    case Risposta::No: errore = QStringLiteral("Non esistono dati salvati"); return false;
+    case Risposta::Si: break;
   }
   QByteArray dati;
-  if (!leggi_file_intero(nome_spg, dati)) return danneggiato(nome_spg);
+  int codice = 0;
+  switch (leggi_file(nome_spg, dati, &codice)) {
+    case EsitoLetturaFile::Letto: break;
+    case EsitoLetturaFile::Assente: return danneggiato(nome_spg);
+    case EsitoLetturaFile::Fallito: return non_letto(nome_spg, codice);
+  }
   QStringList righe = righe_da_file(dati);
   if (righe.size() != RIGHE_SPG) return danneggiato(nome_spg);
   ListeComunicazione lette;
   for (Elenco e : TUTTI_GLI_ELENCHI) {
     const QString nome = file_lavoro(e);
-    if (!QFileInfo::exists(nome)) continue;
-    if (!leggi_file_intero(nome, dati) || !leggi_blocchi_elenco(e, dati, righe_di(lette, e)))
-      return danneggiato(nome);
+    // Only a list file that is not there is an empty list.
+    switch (leggi_file(nome, dati, &codice)) {
+      case EsitoLetturaFile::Assente: continue;
+      case EsitoLetturaFile::Fallito: return non_letto(nome, codice);
+      case EsitoLetturaFile::Letto: break;
+    }
+    if (!leggi_blocchi_elenco(e, dati, righe_di(lette, e))) return danneggiato(nome);
   }
   spg = righe;
   liste = std::move(lette);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/base/file_sistema.h"
 #include "vat/comunicazione_iva.h"
 
 namespace tarvo {
@@ -65,16 +66,23 @@ QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste
 // A file of the earlier set that cannot be put back stays under its
 // ".vecchio" name, named in `errore`; a save or load puts every such file
 // back (when its own name is free) before anything else, so the earlier work
-// is never removed as a leftover.
+// is never removed as a leftover. A file of the set that cannot be checked
+// is never taken for one not there: false, named in `errore`, nothing
+// replaced.
 [[nodiscard]] bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore);
 
+// Whether a saved work is there ("SPG", or its ".vecchio"); Fallita, with
+// the file named in `errore`, when the check failed.
+[[nodiscard]] Risposta esiste_lavoro_salvato(QString* errore = nullptr);
 // The saved work, all checked before the window changes: false with the
 // message to show when the "SPG" file is missing ("Non esistono dati
-// salvati") or a file is damaged ("Il file <nome> è danneggiato: nessun dato
-// è stato caricato."). A missing list file is an empty list. Writes nothing
+// salvati"), a file is damaged ("Il file <nome> è danneggiato: nessun dato
+// è stato caricato."), or a file could not be checked or read (named, and
+// nothing loaded: a list is never handed back empty in place of a file
+// that is there). A list file not there is an empty list. Writes nothing
 // but the files of the earlier work a save cut short left as ".vecchio",
-// put back first (one that cannot be: false, the reason in `errore`).
-bool esiste_lavoro_salvato();
+// put back first (one that cannot be, or whose names cannot be checked:
+// false, the reason in `errore`).
 [[nodiscard]] bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore);
 
 // The copy of a list into the sheet: the captions in row 1, every row below

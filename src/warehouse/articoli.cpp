@@ -3,7 +3,6 @@
 #include "warehouse/accesso.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -16,6 +15,7 @@
 #include "core/record/magazzino.h"
 #include "core/record/percorso.h"
 #include "core/servizi/contatori.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/registrazione.h"
 
 namespace tarvo {
@@ -162,8 +162,22 @@ QStringList codici_iva_articolo() {
 QString cartella_immagini_articoli() { return dir_dati + QStringLiteral("ImmaginiArticoli"); }
 
 QStringList immagini_articoli() {
-  QDir dir(cartella_immagini_articoli());
-  return dir.entryList({"*.bmp", "*.ico", "*.jpg", "*.gif"}, QDir::Files, QDir::Name);
+  const QString cartella = cartella_immagini_articoli();
+  switch (controlla_percorso(cartella)) {
+    case Presenza::Assente:
+    case Presenza::File:
+      return {};  // no folder, no pictures
+    case Presenza::Fallito:
+      mostra_messaggio(testo_controllo_fallito(cartella), 48, {});
+      return {};
+    case Presenza::Altro:
+      break;
+  }
+  QStringList nomi;
+  // A list that could not be read whole is told, and offers none.
+  if (!elenca_cartella(cartella, nomi, {"*.bmp", "*.ico", "*.jpg", "*.gif"}, VociCartella::File))
+    mostra_messaggio(testo_elenco_fallito(cartella), 48, {});
+  return nomi;
 }
 
 QString percorso_immagine(const QString& nome) {

@@ -55,7 +55,8 @@ QStringList codici_iva_articolo();
 // The folder of the article pictures, dir_dati & "ImmaginiArticoli".
 QString cartella_immagini_articoli();
 // The picture files of that folder ("*.bmp", "*.ico", "*.jpg", "*.gif"), in
-// name order; empty when the folder is missing.
+// name order; empty when the folder is missing. A folder that could not be
+// checked or listed whole is told (style 48) and offers none.
 QStringList immagini_articoli();
 // The full path of a picture name; empty for "" or a name that is not a bare
 // file name (a folder part, "." or "..").

@@ -1,6 +1,6 @@
 #include "warehouse/ricerca_articoli.h"
 
-#include <QFile>
+#include <QDir>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -9,6 +9,7 @@
 #include "core/base/globali.h"
 #include "core/base/numeri.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/base/testo.h"
 #include "core/record/campi.h"
 #include "core/record/magazzino.h"
@@ -31,18 +32,30 @@ RigaArticolo riga(const RecArticolo& a, const QString& codice, bool per_descrizi
   return {codice.leftJustified(14) + a.descrizione, codice};
 }
 
-// The lines of a settings file, without their line ends; empty when it
-// cannot be read.
-QStringList righe_file(const QString& nome) {
-  QFile f(dir_dati + nome);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QStringList out;
-  for (const QByteArray& r : f.readAll().split('\n')) {
+// The lines of a settings file, without their line ends, in `righe`; none
+// when it is not there. The message of a file there that could not be read,
+// empty otherwise.
+QString righe_file(const QString& nome, QStringList& righe) {
+  righe.clear();
+  const QString percorso = dir_dati + nome;
+  QByteArray dati;
+  int errore = 0;
+  switch (leggi_file(percorso, dati, &errore)) {
+    case EsitoLetturaFile::Assente:
+      return {};
+    case EsitoLetturaFile::Fallito:
+      return QStringLiteral("Non è stato possibile leggere il file %1 (%2): le impostazioni non saranno salvate "
+                            "alla chiusura.")
+          .arg(QDir::toNativeSeparators(percorso), testo_errore_sistema(errore));
+    case EsitoLetturaFile::Letto:
+      break;
+  }
+  for (const QByteArray& r : dati.split('\n')) {
     QByteArray l = r;
     if (l.endsWith('\r')) l.chop(1);
-    out << da_cp1252(l);
+    righe << da_cp1252(l);
   }
-  return out;
+  return {};
 }
 
 // Writes a settings file whole; the message of the failure, empty when
@@ -118,19 +131,21 @@ bool corrisponde_ricerca(const QString& testo, const QString& modello) {
   return corrisponde(testo, modello);
 }
 
-ImpostazioniRicerca leggi_impostazioni_ricerca() {
-  ImpostazioniRicerca imp;
-  const QStringList ricm = righe_file(QStringLiteral("ricm.dat"));
+QString leggi_impostazioni_ricerca(ImpostazioniRicerca& imp) {
+  imp = ImpostazioniRicerca{};
+  QStringList ricm;
+  if (QString errore = righe_file(QStringLiteral("ricm.dat"), ricm); !errore.isEmpty()) return errore;
+  QStringList ricm2;
+  if (QString errore = righe_file(QStringLiteral("ricm2.dat"), ricm2); !errore.isEmpty()) return errore;
   if (!ricm.isEmpty() && !ricm[0].isEmpty()) {
     const QString& l = ricm[0];
     for (qsizetype i = 0; i < 5; ++i) imp.campi[size_t(i)] = cifra(l, i) == 1;
     imp.campi[5] = cifra(l, l.size() - 1) == 1;
   }
-  const QStringList ricm2 = righe_file(QStringLiteral("ricm2.dat"));
   if (!ricm2.isEmpty() && !ricm2[0].isEmpty())
     for (qsizetype i = 0; i < 13; ++i) imp.colonne[size_t(i)] = cifra(ricm2[0], i) == 1;
   for (qsizetype k = 0; k < 3 && k + 1 < ricm2.size(); ++k) numero_listino(ricm2[k + 1], imp.listini[size_t(k)]);
-  return imp;
+  return {};
 }
 
 QString scrivi_impostazioni_ricerca(const ImpostazioniRicerca& imp) {
@@ -176,9 +191,10 @@ std::vector<std::array<QString, 15>> cerca_articoli(const QString& testo, const 
   return righe;
 }
 
-ImpostazioniElenco leggi_impostazioni_elenco() {
-  ImpostazioniElenco imp;
-  const QStringList r = righe_file(QStringLiteral("dati2.dat"));
+QString leggi_impostazioni_elenco(ImpostazioniElenco& imp) {
+  imp = ImpostazioniElenco{};
+  QStringList r;
+  if (QString errore = righe_file(QStringLiteral("dati2.dat"), r); !errore.isEmpty()) return errore;
   if (!r.isEmpty()) {
     const QString ordine = elemento_csv(r[0]);
     if (ordine == QLatin1String("1")) imp.ordine = 1;
@@ -189,7 +205,7 @@ ImpostazioniElenco leggi_impostazioni_elenco() {
     const int n = elemento_csv(r[1]).toInt(&ok);
     if (ok && n >= 1 && n <= 50) imp.listino = n;
   }
-  return imp;
+  return {};
 }
 
 QString scrivi_impostazioni_elenco(const ImpostazioniElenco& imp) {

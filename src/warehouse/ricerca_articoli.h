@@ -49,9 +49,12 @@ struct ImpostazioniRicerca {
   std::array<int, 3> listini{1, 2, 3};
 };
 
-// Reads "ricm.dat" and "ricm2.dat" of dir_dati over the starting values;
-// a missing file or an unreadable item leaves the value it would set.
-ImpostazioniRicerca leggi_impostazioni_ricerca();
+// Reads "ricm.dat" and "ricm2.dat" of dir_dati into `imp` over the starting
+// values; a missing file or an unreadable item leaves the value it would
+// set. A file there that could not be read leaves every starting value and
+// answers the message naming it (empty when read): settings not read are
+// never written back over it.
+[[nodiscard]] QString leggi_impostazioni_ricerca(ImpostazioniRicerca& imp);
 // Writes both files anew: "ricm.dat" one line of six digits, "ricm2.dat"
 // thirteen digits then the three list numbers, one line each, every line
 // ended by CR LF. Each is written whole (scrivi_file_intero): one that
@@ -76,9 +79,10 @@ struct ImpostazioniElenco {
   int ordine = 2;
   int listino = 1;
 };
-// Reads "dati2.dat" over the starting values (items of a comma-separated
-// file, quotes allowed); an unreadable item leaves its value.
-ImpostazioniElenco leggi_impostazioni_elenco();
+// Reads "dati2.dat" into `imp` over the starting values (items of a
+// comma-separated file, quotes allowed); an unreadable item leaves its
+// value. A file there that could not be read answers its message, as above.
+[[nodiscard]] QString leggi_impostazioni_elenco(ImpostazioniElenco& imp);
 // Writes "dati2.dat" whole: the order, then the list, one line each, CR LF.
 // The message of a failure as above, empty when written.
 QString scrivi_impostazioni_elenco(const ImpostazioniElenco& imp);

@@ -2,6 +2,7 @@
 
 #include "ambiente_documenti.h"
 #include "core/base/globali.h"
+#include "documents/documento_successivo.h"
 #include "documents/emissione_documento.h"
 #include "documents/fattura_riepilogativa.h"
 #include "documents/registrazione_documento.h"
@@ -109,15 +110,17 @@ TEST_F(EmissioneDocumento, ACounterOrALookUpNotReadProposesNoNumber) {
       {"fattura", [] { return numero_proposto(TIPO_FATTURA); }, 5},
       {"banco", [] { return numero_proposto_banco(); }, 12},
       {"riepilogativa", [] { return proponi_numero_riepilogativa(); }, 5},
+      {"successivo_ddt", [] { return proponi_numero_successivo(DEST_DDT); }, 8},
+      {"successivo_fattura", [] { return proponi_numero_successivo(DEST_FATTURA_DIFFERITA); }, 5},
   };
   struct Guasto {
     const char* tabella;
     int dopo;
     const char* dove;  // the places whose proposal reads it
   } guasti[] = {
-      {"pr", 0, "documento fattura banco riepilogativa"},  // the counter
-      {"xx", 0, "documento fattura"},                      // the documents holding a number
-      {"iv", 0, "fattura"},                                // the sales register's rows
+      {"pr", 0, "documento fattura banco riepilogativa successivo_ddt successivo_fattura"},  // the counter
+      {"xx", 0, "documento fattura successivo_ddt successivo_fattura"},  // the documents holding a number
+      {"iv", 0, "fattura successivo_fattura"},                          // the sales register's rows
   };
   for (const Luogo& l : luoghi) {
     EXPECT_EQ(l.proponi(), l.letto) << l.nome;

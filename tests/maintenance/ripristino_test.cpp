@@ -368,6 +368,25 @@ TEST_F(Ripristino, ALiveDatabaseThatCannotBeCheckedAsItIsReplacedIsNamed) {
   EXPECT_EQ(nome_conto("00100"), "Affitti passivi") << "made once no check fails";
 }
 
+// "Directory alternativa" whose check fails: told by name, never taken for
+// a folder not there (a beep on the field) nor restored into.
+TEST_F(Ripristino, AnOtherFolderThatCannotBeCheckedIsToldAndNotRestoredInto) {
+  QTemporaryDir altra;
+  const QString cartella = QDir(altra.path()).absolutePath();
+  RichiestaRipristino r;
+  r.zip = zip;
+  r.alternativa = true;
+  r.cartella = cartella;
+  simula_guasto_sistema(ChiamataSistema::Controlla, EIO, cartella, 1, 0);
+  const RisultatoRipristino esito = esegui_ripristino(r);
+  simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+  EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+  EXPECT_TRUE(esito.campo.isEmpty());
+  EXPECT_EQ(esito.motivo, testo_controllo_fallito(cartella));
+  EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+  EXPECT_TRUE(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
 // Into a folder on another disk: the work folder lies in that folder, so
 // every move is a rename there (a move across disks fails, it never turns
 // into a copy). The folder already holds the company's files; no mark is

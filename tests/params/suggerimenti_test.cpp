@@ -1,9 +1,11 @@
 #include <QFile>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "core/base/globali.h"
 #include "params/progressivi.h"
 #include "params/suggerimenti.h"
+#include "platform/base/file_intero.h"
 #include "support/scripted.h"
 
 namespace tarvo {
@@ -34,6 +36,19 @@ TEST(Suggerimenti, MarkerDecidesHowTheWindowShows) {
   for (const Caso& c : casi) {
     scrivi(file_suggerimenti(), c.contenuto);
     EXPECT_EQ(modo_suggerimenti(), c.modo) << c.contenuto.toStdString();
+  }
+}
+
+// Only a marker surely missing asks for the window waited for: one whose
+// check fails counts as a marker that cannot be read.
+TEST(Suggerimenti, AMarkerNotCheckedIsNeverTakenForMissing) {
+  test::CartellaDati cartella;
+  for (const bool marcatore : {false, true}) {
+    if (marcatore) scrivi(file_suggerimenti(), "n\r\n");
+    simula_guasto_sistema(ChiamataSistema::Controlla, EIO, QStringLiteral("sugg6.dat"));
+    EXPECT_EQ(modo_suggerimenti(), ModoSuggerimenti::NonModale) << marcatore;
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(modo_suggerimenti(), marcatore ? ModoSuggerimenti::Nessuno : ModoSuggerimenti::Modale);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <algorithm>
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 
@@ -8,6 +9,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "core/record/scadenze.h"
+#include "platform/base/file_intero.h"
 #include "startup/creazione_azienda.h"
 #include "startup/file_testo.h"
 #include "startup/password.h"
@@ -128,6 +130,9 @@ TEST_F(Avvio, AStationSilentPastTheWaitIsAskedAbout) {
     if (risposta != RISPOSTA_SI) {
       EXPECT_TRUE(msg.mostrati.back().testo.contains("blocchi dei file"));
       EXPECT_EQ(msg.mostrati.back().stile, 16);
+      // The wait is over: the refusal does not ask to wait and try again.
+      EXPECT_TRUE(msg.mostrati.back().testo.contains("rispondere Sì alla domanda")) << msg.mostrati.back().testo.toStdString();
+      EXPECT_FALSE(msg.mostrati.back().testo.contains("attendere"));
       // Nothing asks about it once the start is past.
       vmx::Handle h = 0;
       msg.mostrati.clear();
@@ -337,6 +342,32 @@ TEST(AvvioCartellaSenzaSeparatore, YearsAreFoundWhenTheDataFolderLacksItsFinalSe
   EXPECT_TRUE(conferma_scelta("Alfa", "2026", {}));
   EXPECT_EQ(cod_azienda, "AB");
   vmx::chiudi_tutto();
+}
+
+// The years of a company are offered only from a data folder read whole: a
+// check or a listing of it that fails is told, and no year is offered for
+// the list.
+TEST_F(Avvio, YearsAreNotOfferedFromAFolderThatCannotBeRead) {
+  ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}), EsitoCreazione::Creata);
+  const struct {
+    const char* caso;
+    tarvo::ChiamataSistema chiamata;
+    int errore;
+  } casi[] = {{"nothing failed", tarvo::ChiamataSistema::Elenca, 0},
+              {"the listing fails", tarvo::ChiamataSistema::Elenca, EIO},
+              {"the folder's check fails", tarvo::ChiamataSistema::Controlla, EIO}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    msg.mostrati.clear();
+    if (c.errore) tarvo::simula_guasto_sistema(c.chiamata, c.errore, dir_dati);
+    const QStringList anni = anni_azienda("Alfa", 1294);
+    tarvo::simula_guasto_sistema(c.chiamata, 0);
+    EXPECT_EQ(anni, c.errore ? QStringList{} : QStringList{"2025"});
+    ASSERT_EQ(msg.mostrati.size(), c.errore ? 1u : 0u);
+    if (c.errore) {
+      EXPECT_EQ(msg.mostrati[0].testo, tarvo::testo_elenco_fallito(dir_dati));
+    }
+  }
 }
 
 TEST_F(Avvio, AYearWhoseMakingNeverCommittedIsNotOffered) {

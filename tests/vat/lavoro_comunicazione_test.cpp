@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <map>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +10,7 @@
 #include "core/base/globali.h"
 #include "core/base/testo.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/sheet/foglio_dati.h"
 #include "support/disco_pieno.h"
 #include "support/scripted.h"
@@ -198,7 +202,7 @@ TEST_F(LavoroSalvato, TheEarlierWorkLeftAsVecchioIsPutBackNeverRemoved) {
     for (const QString& f : {spg_file, sp1}) ASSERT_TRUE(QFile::rename(f, f + QStringLiteral(".vecchio")));
   };
   lascia_come_vecchio();
-  EXPECT_TRUE(esiste_lavoro_salvato());
+  EXPECT_EQ(esiste_lavoro_salvato(), Risposta::Si);
   QStringList letto;
   ListeComunicazione lette;
   ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
@@ -281,6 +285,82 @@ TEST_F(LavoroSalvato, WhatCouldNotComeBackAsItWasIsRefusedNamingItsPlaceAndNothi
   ListeComunicazione lette;
   ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
   EXPECT_EQ(righe_di(lette, Elenco::NonResidenti)[0].colonne[0], righe_di(l, Elenco::NonResidenti)[0].colonne[0]);
+}
+
+// A check or an open of one file of the saved work that fails (EIO), beside
+// a control with nothing failed: a load says so, naming the file, and hands
+// back nothing (never a list empty in place of its file); a save refuses,
+// naming the file, with every file as it was; a ".vecchio" beside a file
+// that cannot be checked is never put over it.
+TEST_F(LavoroSalvato, AFileThatCannotBeCheckedOrOpenedIsToldAndNothingIsLoadedOrReplaced) {
+  using C = ChiamataSistema;
+  const QString spg_file = file_lavoro(QStringLiteral("SPG"));
+  const QString sp1 = file_lavoro(Elenco::Vendite);
+  struct Caso {
+    const char* nome;
+    C chiamata;
+    bool sp1_fallisce;  // else the "SPG" file
+    bool salva;         // else a load
+    bool vecchio_accanto;  // an older SP1 left as ".vecchio" beside the newer one
+  } casi[] = {
+      {"LoadListOpenFails", C::Apri, true, false, false},
+      {"LoadSpgCheckFails", C::Controlla, false, false, false},
+      {"SaveListCheckFails", C::Controlla, true, true, false},
+      {"SaveSpgCheckFails", C::Controlla, false, true, false},
+      {"LoadVecchioBesideCheckFails", C::Controlla, true, false, true},
+      {"SaveVecchioBesideCheckFails", C::Controlla, true, true, true},
+  };
+  auto cartella = [] {
+    std::map<QString, QByteArray> out;
+    for (const QString& f : QDir(dir_dati).entryList(QDir::Files)) out[f] = contenuto(dir_dati + "/" + f);
+    return out;
+  };
+  ListeComunicazione vecchie = liste();
+  righe_di(vecchie, Elenco::Vendite).push_back(righe_di(vecchie, Elenco::Vendite)[0]);
+  for (const Caso& c : casi) {
+    for (const bool guasto : {true, false}) {
+      SCOPED_TRACE(std::string(c.nome) + (guasto ? "" : " control"));
+      for (const QString& f : QDir(dir_dati).entryList(QDir::Files)) ASSERT_TRUE(QFile::remove(dir_dati + "/" + f));
+      QString errore;
+      ASSERT_TRUE(salva_lavoro(spg(), liste(), errore)) << errore.toStdString();
+      if (c.vecchio_accanto) {
+        QFile v(sp1 + QStringLiteral(".vecchio"));
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(v.write(blocchi_elenco(Elenco::Vendite, righe_di(vecchie, Elenco::Vendite))) > 0);
+      }
+      const auto prima = cartella();
+      const QString file = c.sp1_fallisce ? sp1 : spg_file;
+      if (guasto) simula_guasto_sistema(c.chiamata, EIO, "/" + QFileInfo(file).fileName(), 1, 0);
+      QStringList letto{QStringLiteral("prima")};
+      ListeComunicazione lette;
+      righe_di(lette, Elenco::Acquisti).resize(3);
+      const QStringList nuovo(RIGHE_SPG, QStringLiteral("x"));
+      const bool riuscito = c.salva ? salva_lavoro(nuovo, ListeComunicazione{}, errore) : leggi_lavoro(letto, lette, errore);
+      simula_guasto_sistema(c.chiamata, 0);
+      if (guasto) {
+        EXPECT_FALSE(riuscito);
+        if (c.chiamata == C::Controlla) EXPECT_EQ(errore, testo_controllo_fallito(file));
+        else EXPECT_TRUE(errore.contains(QDir::toNativeSeparators(file))) << errore.toStdString();
+        EXPECT_EQ(cartella(), prima);
+        EXPECT_EQ(letto, QStringList{QStringLiteral("prima")});
+        EXPECT_EQ(righe_di(lette, Elenco::Acquisti).size(), 3u);
+        EXPECT_TRUE(righe_di(lette, Elenco::Vendite).empty());
+        continue;
+      }
+      ASSERT_TRUE(riuscito) << errore.toStdString();
+      if (c.salva) {
+        EXPECT_EQ(contenuto(spg_file), in_cp1252(nuovo.join(QStringLiteral("\r\n")) + "\r\n"));
+        EXPECT_EQ(contenuto(sp1), QByteArray());
+        EXPECT_TRUE(QDir(dir_dati).entryList({QStringLiteral("*.nuovo"), QStringLiteral("*.vecchio")}).isEmpty());
+      } else {
+        // The newer work, never the ".vecchio" beside it.
+        EXPECT_EQ(letto, spg());
+        EXPECT_EQ(righe_di(lette, Elenco::Vendite).size(), 1u);
+        EXPECT_EQ(righe_di(lette, Elenco::NonResidenti).size(), 1u);
+        EXPECT_EQ(cartella(), prima);
+      }
+    }
+  }
 }
 
 TEST(FoglioComunicazione, CopiesCaptionsAndRowsCellByCell) {

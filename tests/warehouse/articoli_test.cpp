@@ -1,8 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <cerrno>
 
 #include "core/archivi/segnalazioni.h"
 #include "magazzino_prova.h"
+#include "platform/base/file_intero.h"
 #include "warehouse/articoli.h"
 #include "warehouse/valori_articolo.h"
 
@@ -297,6 +300,51 @@ TEST(ImmaginiArticoli, OnlyBareFileNamesNameAPicture) {
   for (const char* n : {"", ".", "..", "a/b.jpg", "..\\x.jpg", "C:x.jpg", "/etc/passwd"})
     EXPECT_TRUE(percorso_immagine(QString::fromUtf8(n)).isEmpty()) << n;
   EXPECT_TRUE(percorso_immagine("vite 2.jpg").endsWith("ImmaginiArticoli/vite 2.jpg"));
+}
+
+// The pictures offered: none when the folder is missing; a folder that
+// could not be checked or listed is told and offers none, never a part.
+TEST(ImmaginiArticoli, AFolderNotReadIsToldNeverOfferedAsEmptyOrInPart) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  const auto pulizia = qScopeGuard([] {
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    simula_guasto_sistema(ChiamataSistema::Elenca, 0);
+  });
+  const QString dir = cartella_immagini_articoli();
+  EXPECT_TRUE(immagini_articoli().isEmpty());
+  EXPECT_TRUE(msg.mostrati.empty());
+  ASSERT_TRUE(QDir().mkpath(dir));
+  for (const char* n : {"b.jpg", "a.BMP", "note.txt"}) {
+    QFile f(dir + "/" + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QDir().mkpath(dir + "/c.gif"));  // a folder is no picture
+  struct Caso {
+    const char* nome;
+    ChiamataSistema chiamata;
+    const char* fine;
+    QStringList attese;
+    QString messaggio;
+  } casi[] = {
+      {"folder check failing", ChiamataSistema::Controlla, "ImmaginiArticoli", {}, testo_controllo_fallito(dir)},
+      {"listing failing", ChiamataSistema::Elenca, "ImmaginiArticoli", {}, testo_elenco_fallito(dir)},
+      {"a picture's check failing", ChiamataSistema::Controlla, "b.jpg", {}, testo_elenco_fallito(dir)},
+      {"control", ChiamataSistema::Controlla, "", {"a.BMP", "b.jpg"}, {}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    if (*c.fine) simula_guasto_sistema(c.chiamata, EIO, QString::fromLatin1(c.fine), 1, 0);
+    EXPECT_EQ(immagini_articoli(), c.attese);
+    simula_guasto_sistema(c.chiamata, 0);
+    if (c.messaggio.isEmpty()) {
+      EXPECT_TRUE(msg.mostrati.empty());
+    } else {
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati[0].testo, c.messaggio);
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <cerrno>
 
 #include "core/record/parametri.h"
 #include "magazzino_prova.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "support/disco_pieno.h"
 #include "warehouse/ricerca_articoli.h"
 
@@ -113,12 +117,22 @@ QByteArray contenuto(const QString& nome) {
 void metti_file(const QString& nome, const QByteArray& dati) {
   QFile f(dir_dati + nome);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(dati);
+  ASSERT_EQ(f.write(dati), dati.size());
+}
+ImpostazioniRicerca ricerca_letta() {
+  ImpostazioniRicerca imp;
+  EXPECT_EQ(leggi_impostazioni_ricerca(imp), QString());
+  return imp;
+}
+ImpostazioniElenco elenco_letto() {
+  ImpostazioniElenco imp;
+  EXPECT_EQ(leggi_impostazioni_elenco(imp), QString());
+  return imp;
 }
 
 TEST_F(RicercaArticoli, SettingsFilesByteForByte) {
   // Never changed: the starting values.
-  ImpostazioniRicerca imp = leggi_impostazioni_ricerca();
+  ImpostazioniRicerca imp = ricerca_letta();
   scrivi_impostazioni_ricerca(imp);
   EXPECT_EQ(contenuto("ricm.dat"), QByteArray("111111\r\n"));
   EXPECT_EQ(contenuto("ricm2.dat"), QByteArray("1000001001111\r\n1\r\n2\r\n3\r\n"));
@@ -129,7 +143,7 @@ TEST_F(RicercaArticoli, SettingsFilesByteForByte) {
   scrivi_impostazioni_ricerca(imp);
   EXPECT_EQ(contenuto("ricm.dat"), QByteArray("110000\r\n"));
   EXPECT_EQ(contenuto("ricm2.dat"), QByteArray("0000000000001\r\n50\r\n7\r\n1\r\n"));
-  const ImpostazioniRicerca letta = leggi_impostazioni_ricerca();
+  const ImpostazioniRicerca letta = ricerca_letta();
   EXPECT_EQ(letta.campi, imp.campi);
   EXPECT_EQ(letta.colonne, imp.colonne);
   EXPECT_EQ(letta.listini, imp.listini);
@@ -137,21 +151,21 @@ TEST_F(RicercaArticoli, SettingsFilesByteForByte) {
   // above 50 keep the starting entry; short column lines untick the rest.
   metti_file("ricm.dat", "1\r\n");
   metti_file("ricm2.dat", "11\r\n0\r\n\r\n51\r\n");
-  const ImpostazioniRicerca corta = leggi_impostazioni_ricerca();
+  const ImpostazioniRicerca corta = ricerca_letta();
   EXPECT_EQ(corta.campi, (std::array<bool, 6>{true, false, false, false, false, true}));
   EXPECT_TRUE(corta.colonne[0] && corta.colonne[1] && !corta.colonne[6] && !corta.colonne[12]);
   EXPECT_EQ(corta.listini, (std::array<int, 3>{1, 2, 3}));
 
   // The article list: description order and list 1 by default.
-  EXPECT_EQ(leggi_impostazioni_elenco().ordine, 2);
+  EXPECT_EQ(elenco_letto().ordine, 2);
   scrivi_impostazioni_elenco({1, 7});
   EXPECT_EQ(contenuto("dati2.dat"), QByteArray("1\r\n7\r\n"));
-  const ImpostazioniElenco e = leggi_impostazioni_elenco();
+  const ImpostazioniElenco e = elenco_letto();
   EXPECT_EQ(e.ordine, 1);
   EXPECT_EQ(e.listino, 7);
   metti_file("dati2.dat", "\"2\"\r\nxx\r\n");
-  EXPECT_EQ(leggi_impostazioni_elenco().ordine, 2);
-  EXPECT_EQ(leggi_impostazioni_elenco().listino, 1);
+  EXPECT_EQ(elenco_letto().ordine, 2);
+  EXPECT_EQ(elenco_letto().listino, 1);
 }
 
 // A settings file the disk cannot hold keeps its earlier settings, and the
@@ -169,6 +183,57 @@ TEST_F(RicercaArticoli, ASettingsFileTheDiskCannotHoldIsSaid) {
   verifica_disco_pieno(
       dir_dati + "dati2.dat", [&] { return (errore = scrivi_impostazioni_elenco({2, 3})).isEmpty(); }, 2);
   EXPECT_EQ(errore, testo_scrittura_fallita(dir_dati + "dati2.dat", GuastoScrittura::DiscoPieno));
+}
+
+// A settings file that is there but cannot be read (its open or its read
+// failing) gives the starting values and the message naming it; a file not
+// there gives the starting values with no message.
+TEST_F(RicercaArticoli, ASettingsFileThatCannotBeReadIsToldNotTakenForMissing) {
+  const auto pulizia = qScopeGuard([] { simula_guasto_sistema(ChiamataSistema::Apri, 0); });
+  metti_file("ricm.dat", "000001\r\n");
+  metti_file("ricm2.dat", "0000000000001\r\n4\r\n5\r\n6\r\n");
+  metti_file("dati2.dat", "1\r\n7\r\n");
+  struct Caso {
+    const char* file;
+    ChiamataSistema chiamata;
+  } casi[] = {
+      {"ricm.dat", ChiamataSistema::Apri},
+      {"ricm2.dat", ChiamataSistema::Apri},
+      {"ricm2.dat", ChiamataSistema::Leggi},
+      {"dati2.dat", ChiamataSistema::Apri},
+      {"dati2.dat", ChiamataSistema::Leggi},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.file) + (c.chiamata == ChiamataSistema::Apri ? " apertura" : " lettura"));
+    simula_guasto_sistema(c.chiamata, EIO, QString::fromLatin1(c.file), 1, 0);
+    ImpostazioniRicerca ricerca;
+    ricerca.listini = {9, 9, 9};
+    ImpostazioniElenco elenco{1, 9};
+    const QString errore_ricerca = leggi_impostazioni_ricerca(ricerca);
+    const QString errore_elenco = leggi_impostazioni_elenco(elenco);
+    simula_guasto_sistema(c.chiamata, 0);
+    const bool di_ricerca = QByteArray(c.file) != "dati2.dat";
+    const QString errore = di_ricerca ? errore_ricerca : errore_elenco;
+    EXPECT_TRUE(errore.contains(QDir::toNativeSeparators(dir_dati + c.file))) << errore.toStdString();
+    EXPECT_TRUE((di_ricerca ? errore_elenco : errore_ricerca).isEmpty());
+    if (di_ricerca) {
+      EXPECT_EQ(ricerca.campi, ImpostazioniRicerca{}.campi);
+      EXPECT_EQ(ricerca.colonne, ImpostazioniRicerca{}.colonne);
+      EXPECT_EQ(ricerca.listini, ImpostazioniRicerca{}.listini);
+    } else {
+      EXPECT_EQ(elenco.ordine, 2);
+      EXPECT_EQ(elenco.listino, 1);
+    }
+  }
+  // Control: the same files read whole.
+  EXPECT_EQ(ricerca_letta().listini, (std::array<int, 3>{4, 5, 6}));
+  EXPECT_EQ(elenco_letto().listino, 7);
+  // Not there: the starting values, nothing told.
+  ASSERT_TRUE(QFile::remove(dir_dati + "ricm2.dat"));
+  ASSERT_TRUE(QFile::remove(dir_dati + "dati2.dat"));
+  EXPECT_EQ(ricerca_letta().listini, (std::array<int, 3>{1, 2, 3}));
+  EXPECT_EQ(ricerca_letta().campi, (std::array<bool, 6>{false, false, false, false, false, true}));
+  EXPECT_EQ(elenco_letto().ordine, 2);
 }
 
 }  // namespace

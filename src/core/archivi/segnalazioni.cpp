@@ -41,12 +41,32 @@ constexpr int STILE_AVVISO = 48;
 
 }  // namespace
 
+namespace {
+
+const char* const RIMEDIO_BLOCCHI =
+    "Condividere la cartella dei dati in modo che mantenga i blocchi dei file (SMB con i blocchi di byte "
+    "attivi, NFS con il locking) e collegare ogni postazione a quella condivisione.";
+
+// The station behind the last refusal, between brackets; empty when none.
+QString altra_postazione() {
+  const QString altra = vmx::postazione_in_conflitto();
+  return altra.isEmpty() ? QString() : QStringLiteral(" (") + altra + QLatin1Char(')');
+}
+
+}  // namespace
+
+QString testo_postazione_non_spenta() {
+  return QStringLiteral("Finché non si sa che l'altra postazione%1 è spenta, la cartella dei dati non si può usare "
+                        "da questa. Spegnerla o chiudere il programma su di essa, poi avviare di nuovo il programma "
+                        "qui e rispondere Sì alla domanda. Se invece quella postazione è al lavoro, la cartella è "
+                        "condivisa senza i blocchi dei file. ")
+             .arg(altra_postazione()) +
+         QString::fromUtf8(RIMEDIO_BLOCCHI);
+}
+
 QString testo_blocchi(int16_t stato) {
-  const QString rimedio = QStringLiteral(
-      "Condividere la cartella dei dati in modo che mantenga i blocchi dei file (SMB con i blocchi di byte "
-      "attivi, NFS con il locking) e collegare ogni postazione a quella condivisione.");
-  QString altra = vmx::postazione_in_conflitto();
-  altra = altra.isEmpty() ? QString() : QStringLiteral(" (") + altra + QLatin1Char(')');
+  const QString rimedio = QString::fromUtf8(RIMEDIO_BLOCCHI);
+  const QString altra = altra_postazione();
   switch (stato) {
     case vmx::BLOCCHI_NON_CONDIVISI:
       return QStringLiteral("Un'altra postazione lavora sulla cartella dei dati%1, ma i blocchi dei file non "

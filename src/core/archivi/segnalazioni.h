@@ -34,6 +34,13 @@ void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posiz
 // any other status. The reporter shows it as the box of its status.
 QString testo_blocchi(int16_t stato);
 
+// The refusal once the user did not answer that the station named by the
+// last refusal (POSTAZIONE_INCERTA, past the wait) is off: the folder stays
+// closed to this station until that one is known to be off, whatever the
+// time; names the station, how to go on, and the remedy for a share without
+// file locks.
+QString testo_postazione_non_spenta();
+
 // Appends one four-line entry (hyphens, data_oggi and the time of day,
 // riga_log, hyphens; each line ended by CR LF) to the log file
 // dir_dati & anno_lavoro & cod_azienda & "--.isx", creating it when missing.

@@ -120,6 +120,8 @@ bool parametri_in_uso() {
 
 void copia_param_lettura_scrittura() { copia_parametri(param_lettura, param_scrittura); }
 
+void copia_in_param_scrittura(const RecParametri& da) { copia_parametri(da, param_scrittura); }
+
 int16_t valore_immagine_documenti(bool acquisto, bool vendita, bool conferma) {
   const int16_t tipo = int16_t((acquisto ? 1 : 0) + (vendita ? 2 : 0));
   if (tipo == 0) return 0;

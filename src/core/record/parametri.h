@@ -100,6 +100,8 @@ inline bool parametri_illeggibili = false;
 // Copies param_lettura into param_scrittura: every field, all 51 elements
 // of the three 51-element arrays, elements 1 to 20 of field 66.
 void copia_param_lettura_scrittura();
+// The same copy from `da`, a record read afresh, into param_scrittura.
+void copia_in_param_scrittura(const RecParametri& da);
 
 // Value of field 53 from the three image options: 1 purchases, 2 sales,
 // 3 both, plus 10 with the confirmation; the confirmation alone is 0.

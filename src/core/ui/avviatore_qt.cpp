@@ -1,9 +1,10 @@
 #include "core/ui/avviatore_qt.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+
+#include "platform/base/file_sistema.h"
 
 namespace tarvo {
 
@@ -15,8 +16,18 @@ bool AvviatoreQt::avvia(const QString& programma, const QStringList& argomenti) 
 bool AvviatoreQt::apri(const QString& indirizzo) {
   if (indirizzo.isEmpty()) return false;
   // A path of an existing file opens as a file; anything else is a link.
-  const QUrl url = QFileInfo::exists(indirizzo) ? QUrl::fromLocalFile(indirizzo)
-                                                 : QUrl(indirizzo, QUrl::StrictMode);
+  // When the check fails, only what is plainly a link (a scheme longer than
+  // a drive letter: "https:", "mailto:") opens; a path is not guessed at.
+  QUrl url;
+  switch (controlla_percorso(indirizzo)) {
+    case Presenza::File:
+    case Presenza::Altro: url = QUrl::fromLocalFile(indirizzo); break;
+    case Presenza::Assente: url = QUrl(indirizzo, QUrl::StrictMode); break;
+    case Presenza::Fallito:
+      url = QUrl(indirizzo, QUrl::StrictMode);
+      if (url.scheme().size() < 2) return false;
+      break;
+  }
   if (!url.isValid()) return false;
   return QDesktopServices::openUrl(url);
 }

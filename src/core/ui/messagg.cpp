@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 #include "core/base/misure.h"
@@ -39,6 +41,7 @@ MESSAGG::MESSAGG(const QString& testo, int stile, const QString& titolo)
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   imposta_testo(testo, titolo);
   disponi(stile);
+  adatta_altezza();
   collega_pulsanti();
   centra();
 }
@@ -138,6 +141,43 @@ void MESSAGG::disponi(int stile) {
   command2_->move(px(d.si_left), command2_->y());
   command3_->move(px(d.no_left), command3_->y());
   for (int i = 0; i < 4; ++i) immagini_[i]->setVisible(i + 1 == d.icona);
+}
+
+// A text longer than the label's lines pushes the buttons down and the
+// window grows with it, as far as the screen allows; past that the text
+// scrolls inside its frame, so that its last line can always be read.
+void MESSAGG::adatta_altezza() {
+  const int distacco = px(120);  // between the text and the buttons
+  const int cima = label1_->y();
+  const int serve = label1_->heightForWidth(label1_->width());
+  if (cima + serve + distacco <= command1_->y()) return;
+  int cresce = cima + serve + distacco - command1_->y();
+  const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (schermo) {
+    // The caption and the frame stay on the screen too.
+    const int cornice = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int massima = schermo->availableGeometry().height() - cornice;
+    cresce = qMax(0, qMin(cresce, massima - height()));
+  }
+  const int altezza = command1_->y() + cresce - distacco - cima;
+  if (altezza < serve) {
+    // Taller than the screen: the label scrolls in a frame of its place.
+    auto* scorre = new QScrollArea(this);
+    scorre->setObjectName(QStringLiteral("ScorriTesto"));
+    scorre->setFrameShape(QFrame::NoFrame);
+    scorre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scorre->setGeometry(label1_->x(), cima, label1_->width(), altezza);
+    scorre->setPalette(label1_->palette());
+    const int larghezza = label1_->width() - scorre->verticalScrollBar()->sizeHint().width();
+    scorre->setWidget(label1_);
+    label1_->resize(larghezza, label1_->heightForWidth(larghezza));
+    scorre->lower();  // under the buttons, as the label was
+  } else {
+    label1_->resize(label1_->width(), altezza);
+  }
+  for (QPushButton* b : {command1_, command2_, command3_}) b->move(b->x(), b->y() + cresce);
+  setFixedHeight(height() + cresce);
 }
 
 void MESSAGG::collega_pulsanti() {

@@ -28,6 +28,7 @@ class MESSAGG : public QDialog {
   void crea_controlli();
   void imposta_testo(const QString& testo, const QString& titolo);
   void disponi(int stile);
+  void adatta_altezza();
   void collega_pulsanti();
   void centra();
 

@@ -243,7 +243,12 @@ void PREDOC::entra_Text2() {
   }
   const int d = destinazione();
   if (d == 0) return;
-  Text2_->imposta_valore(proponi_numero_successivo(d));
+  // 0: a counter or a look-up that could not be read (told), no number
+  // proposed; "&Registra" refuses the empty field.
+  if (const int32_t n = proponi_numero_successivo(d); n > 0)
+    Text2_->imposta_valore(n);
+  else
+    Text2_->clear();
 }
 
 void PREDOC::lascia_Text2() {

@@ -129,6 +129,7 @@ void BACK1::crea_controlli() {
 
 void BACK1::carica_aziende() {
   Combo1_->addItems(elenco_aziende());
+  Combo1_->setCurrentIndex(-1);  // a company only when the one in use is listed
   const int i = Combo1_->findText(dataz_lettura.ragione_sociale);
   if (i >= 0) {
     Combo1_->setCurrentIndex(i);
@@ -169,6 +170,7 @@ void BACK1::Combo1_click() {
   combo2_->clear();
   RecAzienda record;
   combo2_->addItems(anni_azienda(azienda, 1294, &record));
+  combo2_->setCurrentIndex(-1);  // a year only when the program's year is listed
   // The year of the program's date (as the clock stood at start-up).
   const int a = combo2_->findText(data_oggi.right(4));
   if (a >= 0) combo2_->setCurrentIndex(a);

@@ -6,6 +6,11 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <algorithm>
+
+#include "core/base/interazione.h"
+#include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 
 namespace tarvo {
 
@@ -15,7 +20,7 @@ constexpr char VOCE_SU[] = "..";
 
 ElencoCartelle::ElencoCartelle(QComboBox* drive, QListWidget* dir) : QObject(dir), drive_(drive), dir_(dir) {
   QStringList unita;
-  for (const QFileInfo& d : QDir::drives()) unita << QDir::toNativeSeparators(d.absoluteFilePath());
+  for (const QFileInfo& d : QDir::drives()) unita << QDir::toNativeSeparators(d.absoluteFilePath());  // ammesso: names for display
 #ifndef Q_OS_WIN
   for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
     const QString r = v.rootPath();
@@ -47,7 +52,9 @@ QString ElencoCartelle::unita_di(const QString& cartella) const {
 }
 
 bool ElencoCartelle::vai(const QString& cartella) {
-  if (cartella.isEmpty() || !QFileInfo(cartella).isDir()) return false;
+  // A folder that cannot be checked leaves the lists as they are, as one
+  // that is not there: the choice stores nothing.
+  if (cartella.isEmpty() || e_cartella(cartella) != Risposta::Si) return false;
   corrente_ = QDir(cartella).absolutePath();
   const QSignalBlocker b(drive_);
   const int i = drive_->findText(unita_di(corrente_));
@@ -59,7 +66,7 @@ bool ElencoCartelle::vai(const QString& cartella) {
 void ElencoCartelle::cambia_unita() {
   const QString u = drive_->currentText();
   const QStorageInfo info(u);
-  if (!QFileInfo(u).isDir() || !info.isReady()) {
+  if (e_cartella(u) != Risposta::Si || !info.isReady()) {
     const QSignalBlocker b(drive_);
     drive_->setCurrentIndex(drive_->findText(unita_di(corrente_)));
     return;
@@ -77,8 +84,20 @@ void ElencoCartelle::riempi() {
   testa->setFont(f);
   QDir d(corrente_);
   if (!d.isRoot()) new QListWidgetItem(QString::fromLatin1(VOCE_SU), dir_);
-  for (const QString& s : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-    new QListWidgetItem(s, dir_);
+  // A folder that cannot be listed is told, never shown as one with no
+  // folders in it.
+  QStringList nomi;
+  if (!elenca_cartella(corrente_, nomi, {}, VociCartella::Cartelle)) {
+    dir_->setCurrentRow(0);
+    mostra_messaggio(testo_elenco_fallito(corrente_), 48, QString());
+    return;
+  }
+  // The hidden folders stay out of the choice.
+  nomi.erase(std::remove_if(nomi.begin(), nomi.end(), [](const QString& n) { return n.startsWith(QLatin1Char('.')); }),
+             nomi.end());
+  std::sort(nomi.begin(), nomi.end(),
+            [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+  for (const QString& n : nomi) new QListWidgetItem(n, dir_);
   dir_->setCurrentRow(0);
 }
 

@@ -20,7 +20,8 @@ class ElencoCartelle : public QObject {
   // the root of a drive).
   QString percorso() const;
   // Goes to `cartella` and its drive; false (nothing changed) when it is
-  // not an existing folder.
+  // not an existing folder or cannot be checked. A folder whose listing
+  // fails is told (testo_elenco_fallito), its list left with no folders.
   bool vai(const QString& cartella);
   // The change of Drive1: the folder list moves to the drive; a drive that
   // cannot be read puts the drive list back on the folder list's drive.

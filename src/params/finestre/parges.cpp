@@ -416,6 +416,7 @@ void Parges::crea_comandi() {
 
 void Parges::mostra_valori(const ValoriParges& v) {
   rete_letta_ = v.rete_letta;
+  parametri_letti_ = v.record_letto;
   colora(Label22, colore_da_long(v.colore_sfondo));
   QRadioButton* stili[] = {Option5, Option6, Option19, Option20};
   stili[std::clamp(v.stile_sfondo, 0, 3)]->setChecked(true);
@@ -505,6 +506,8 @@ ValoriParges Parges::valori() const {
   v.rete.rete = Option2->isChecked();
   v.rete.percorso = Label29->text();
   v.rete_letta = rete_letta_;
+  v.record_letto = parametri_letti_;
+  v.riservato_64_spento = f11_;
 
   v.beep_riga = Check5->isChecked();
   v.lettore_barre = Check4->isChecked();
@@ -524,6 +527,15 @@ ValoriParges Parges::valori() const {
 }
 
 void Parges::command1_click() {
+  if (!parametri_letti_) {
+    // The record could not be read when the window opened (told then): it
+    // shows a copy kept from before, which is never stored over the record.
+    // Read again: a failure is told once more; a good read shows the stored
+    // parameters, and the next "OK" stores.
+    const ValoriParges letti = carica_parametri(cartella_programma());
+    if (letti.record_letto) mostra_valori(letti);
+    return;
+  }
   ValoriParges v = valori();
   const EsitoParges esito = salva_parametri(v, cartella_programma());
   // The substitutions the save made show in their fields.
@@ -601,8 +613,12 @@ bool Parges::controlla_sottoconto(QLineEdit* campo) {
   return false;
 }
 
-// F11 switches off the reserved flag 64 in the live parameters.
-void Parges::tasto_f11() { param_lettura.riservato_64 = 0; }
+// F11 switches off the reserved flag 64 in the live parameters, and in what
+// "OK" stores.
+void Parges::tasto_f11() {
+  param_lettura.riservato_64 = 0;
+  f11_ = true;
+}
 
 void Parges::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F11) {

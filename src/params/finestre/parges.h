@@ -61,6 +61,10 @@ class Parges : public QWidget {
   void applica_finestra_principale();
 
   bool rete_letta_ = true;  // "rr" read at opening: only then does OK rewrite it
+  // Record "1" read whole for what the window shows: until then OK reads it
+  // again and stores nothing.
+  bool parametri_letti_ = true;
+  bool f11_ = false;  // F11 pressed: field 64 stored as 0
   QTabWidget* TabPro1 = nullptr;
   // "Ambiente"
   QLabel* Label22 = nullptr;

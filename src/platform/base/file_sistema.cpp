@@ -241,12 +241,12 @@ EsitoLetturaFile leggi_file(const QString& percorso, QByteArray& dati, int* erro
   QFile f(percorso);
   int codice = 0;
   switch (apri_file(f, QIODevice::ReadOnly, &codice)) {
-    case EsitoApertura::Assente:
+    case EsitoAperturaFile::Assente:
       return EsitoLetturaFile::Assente;
-    case EsitoApertura::Fallito:
+    case EsitoAperturaFile::Fallito:
       poni(errore, codice);
       return EsitoLetturaFile::Fallito;
-    case EsitoApertura::Aperto:
+    case EsitoAperturaFile::Aperto:
       break;
   }
   if (guasto_sistema_simulato(ChiamataSistema::Leggi, percorso)) {
@@ -267,26 +267,26 @@ EsitoLetturaFile leggi_file(const QString& percorso, QByteArray& dati, int* erro
   return EsitoLetturaFile::Letto;
 }
 
-EsitoApertura apri_file(QFile& file, QIODevice::OpenMode modo, int* errore) {
+EsitoAperturaFile apri_file(QFile& file, QIODevice::OpenMode modo, int* errore) {
   poni(errore, 0);
   if (guasto_sistema_simulato(ChiamataSistema::Apri, file.fileName())) {
     const int codice = errno;
-    if (codice_assente(codice)) return EsitoApertura::Assente;
+    if (codice_assente(codice)) return EsitoAperturaFile::Assente;
     poni(errore, codice);
-    return EsitoApertura::Fallito;
+    return EsitoAperturaFile::Fallito;
   }
   errno = 0;
-  if (file.open(modo)) return EsitoApertura::Aperto;
+  if (file.open(modo)) return EsitoAperturaFile::Aperto;
   int codice = errore_ora();
   // Qt does not always keep the open's own error: the name is checked.
   int controllo = 0;
   const Presenza p = controlla(file.fileName(), nullptr, &controllo, true);
   const bool scrive = (modo & (QIODevice::WriteOnly | QIODevice::Append)) != 0;
-  if (p == Presenza::Assente && !scrive) return EsitoApertura::Assente;
+  if (p == Presenza::Assente && !scrive) return EsitoAperturaFile::Assente;
   if (p == Presenza::Fallito) codice = controllo;
   else if (p != Presenza::Assente && (codice == 0 || codice_assente(codice))) codice = EIO;
   poni(errore, codice ? codice : EIO);
-  return EsitoApertura::Fallito;
+  return EsitoAperturaFile::Fallito;
 }
 
 bool chiudi_file(QFile& file, bool sincronizza, int* errore) {

@@ -92,7 +92,7 @@ enum class EsitoLetturaFile {
                                           qint64 massimo = -1);
 
 // What an open of a file found.
-enum class EsitoApertura {
+enum class EsitoAperturaFile {
   Aperto,
   Assente,  // no such file (nor made, when the mode does not make it)
   Fallito,  // it did not open for another reason
@@ -100,7 +100,7 @@ enum class EsitoApertura {
 
 // Opens `file` (its name set) with `modo`, as QFile::open, and tells a file
 // that is not there from one that would not open.
-[[nodiscard]] EsitoApertura apri_file(QFile& file, QIODevice::OpenMode modo, int* errore = nullptr);
+[[nodiscard]] EsitoAperturaFile apri_file(QFile& file, QIODevice::OpenMode modo, int* errore = nullptr);
 
 // Closes a file opened for writing: its buffer written, then (when
 // `sincronizza`) its bytes synced to the disk, then closed, each step

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/base/file_intero.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -73,7 +75,8 @@ int16_t esito_errore_blocco(DWORD e) {
 
 int16_t FileBlocchi::apri(const QString& richiesto, bool in_coda, bool esistente) {
   chiudi();
-  if (esistente && !QFileInfo::exists(richiesto)) return SISTEMA;
+  // Only a file there opens: one not there, or whose check fails, opens nothing.
+  if (esistente && tarvo::controlla_percorso(richiesto) != tarvo::Presenza::File) return SISTEMA;
   const QString percorso = percorso_dei_blocchi(richiesto);
   HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(percorso.utf16()), GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -169,7 +172,8 @@ int16_t esito_errore_blocco(int e) {
 
 int16_t FileBlocchi::apri(const QString& richiesto, bool, bool esistente) {
   chiudi();
-  if (esistente && !QFileInfo::exists(richiesto)) return SISTEMA;
+  // Only a file there opens: one not there, or whose check fails, opens nothing.
+  if (esistente && tarvo::controlla_percorso(richiesto) != tarvo::Presenza::File) return SISTEMA;
   const QString percorso = percorso_dei_blocchi(richiesto);
   const int fd = ::open(percorso.toUtf8().constData(), O_RDWR | (esistente && percorso == richiesto ? 0 : O_CREAT) | O_CLOEXEC, 0666);
   if (fd < 0) {

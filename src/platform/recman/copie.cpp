@@ -4,9 +4,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/vfs.h"
 
@@ -136,7 +136,9 @@ bool sostituisce_tutto(const QString& origine, const QString& sostituti, const Q
 
 Status copia_database(const QString& origine, const QString& destinazione, const QStringList& tabelle,
                       const QStringList& escluse) {
-  if (!QFileInfo(origine).isFile()) return SISTEMA;
+  // A source whose check fails is a disk error, never a missing archive.
+  if (const tarvo::Presenza p = tarvo::controlla_percorso(origine); p != tarvo::Presenza::File)
+    return p == tarvo::Presenza::Fallito ? DISCO : SISTEMA;
   // A copy goes only to a name known to be free (one whose check fails is
   // not).
   if (tarvo::controlla_percorso(destinazione) != tarvo::Presenza::Assente) return SISTEMA;
@@ -166,11 +168,8 @@ Status copia_database(const QString& origine, const QString& destinazione, const
     }
   }
   turno.sblocca(BYTE_TURNO);
-  if (esito != OK) {
-    QFile::remove(destinazione);
-    QFile::remove(destinazione + "-journal");
-  }
-  QFile::remove(destinazione + ".lck");
+  if (esito != OK) (void)rimuovi_database(destinazione);  // ammesso: the failure is answered; a copy left is never taken for a done one
+  (void)tarvo::rimuovi_file(destinazione + ".lck");  // ammesso: a lock file holds no data, and is used again as it is
   return esito;
 }
 
@@ -179,10 +178,24 @@ Status verifica_database(const QString& percorso, QString* problema) {
     if (problema) *problema = p;
     return DISCO;
   };
-  if (!QFileInfo(percorso).isFile()) return rifiuta(QStringLiteral("file mancante"));
+  // A file that cannot be checked or read is told as such, never as missing
+  // or as not an archive.
+  int errore = 0;
+  const tarvo::Presenza presenza = tarvo::controlla_percorso(percorso, &errore);
+  if (presenza == tarvo::Presenza::Fallito) return rifiuta(tarvo::testo_errore_sistema(errore));
+  if (presenza != tarvo::Presenza::File) return rifiuta(QStringLiteral("file mancante"));
   QFile f(percorso);
-  if (!f.open(QIODevice::ReadOnly) || !f.read(16).startsWith("SQLite format 3"))
-    return rifiuta(QStringLiteral("non è un archivio"));
+  switch (tarvo::apri_file(f, QIODevice::ReadOnly, &errore)) {
+    case tarvo::EsitoAperturaFile::Aperto:
+      break;
+    case tarvo::EsitoAperturaFile::Assente:
+      return rifiuta(QStringLiteral("file mancante"));
+    case tarvo::EsitoAperturaFile::Fallito:
+      return rifiuta(tarvo::testo_errore_sistema(errore));
+  }
+  const QByteArray testata = f.read(16);
+  if (f.error() != QFileDevice::NoError) return rifiuta(f.errorString());
+  if (!testata.startsWith("SQLite format 3")) return rifiuta(QStringLiteral("non è un archivio"));
   f.close();
   ConnessioneFile c(percorso, false);
   if (!c.aperta()) return rifiuta(QString::fromUtf8(sqlite3_errstr(c.rc)));
@@ -206,7 +219,14 @@ namespace {
 // fails otherwise SISTEMA, a source that does not read DISCO.
 Status copia_file(const QString& da, const QString& a) {
   QFile in(da);
-  if (!in.open(QIODevice::ReadOnly)) return SISTEMA;
+  switch (tarvo::apri_file(in, QIODevice::ReadOnly)) {
+    case tarvo::EsitoAperturaFile::Aperto:
+      break;
+    case tarvo::EsitoAperturaFile::Assente:
+      return SISTEMA;
+    case tarvo::EsitoAperturaFile::Fallito:
+      return DISCO;
+  }
   tarvo::FileIntero out(a);
   bool scritto = out.apri();
   while (scritto && !in.atEnd()) {
@@ -272,14 +292,18 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
     if (rc != SQLITE_OK) c.esegui("ROLLBACK");
     c.esegui("DETACH DATABASE sostituti");
   }
-  QFile::remove(destinazione + ".lck");
-  QFile::remove(sostituti + ".lck");
+  (void)tarvo::rimuovi_file(destinazione + ".lck");  // ammesso: a lock file holds no data, and is used again as it is
+  (void)tarvo::rimuovi_file(sostituti + ".lck");     // ammesso: a lock file holds no data, and is used again as it is
   if (rc != SQLITE_OK) {
-    QFile::remove(destinazione);
-    QFile::remove(destinazione + "-journal");
+    (void)rimuovi_database(destinazione);  // ammesso: the failure is answered; a copy left is never taken for a done one
     return stato_sqlite(rc == SQLITE_MISMATCH ? SQLITE_ERROR : rc);
   }
   return OK;
+}
+
+bool rimuovi_database(const QString& percorso, int* errore) {
+  if (tarvo::rimuovi_file(percorso + "-journal", errore) == tarvo::EsitoRimozione::Fallito) return false;
+  return tarvo::rimuovi_file(percorso, errore) != tarvo::EsitoRimozione::Fallito;
 }
 
 }  // namespace vmx

@@ -38,4 +38,11 @@ namespace vmx {
 [[nodiscard]] Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
                        const QStringList& esclusi = {});
 
+// Removes the database file at `percorso` with its journal, the journal
+// first: a journal never outlives its database (it could meet a new file of
+// the same name and be played back into it). When the journal could not be
+// removed the database stays. True when neither is there any more (`errore`,
+// when given, holds the system's code of a removal that failed).
+[[nodiscard]] bool rimuovi_database(const QString& percorso, int* errore = nullptr);
+
 }  // namespace vmx

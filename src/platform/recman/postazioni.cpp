@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
 
 #ifdef _WIN32
@@ -46,6 +47,7 @@ struct Voce {
   QDateTime inizio, aggiornata;
   bool leggibile = false;  // its file could be read (whatever its text)
   bool letta = false;      // and its text is whole
+  bool assente = false;    // it was gone when it was read
 };
 
 // Test hook: the machine and the clock's offset this process's entries show.
@@ -183,13 +185,19 @@ QString testo_voce(const Voce& v) {
 }
 
 // An entry as it reads: `leggibile` when its file could be read, `letta`
-// when its text is whole.
+// when its text is whole; `assente` when it was not there to be read.
 Voce leggi_voce(const QString& file) {
   Voce v;
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return v;
-  const QByteArray testo = f.readAll();
-  if (f.error() != QFileDevice::NoError) return v;
+  QByteArray testo;
+  switch (tarvo::leggi_file(file, testo)) {
+    case tarvo::EsitoLetturaFile::Assente:
+      v.assente = true;
+      return v;
+    case tarvo::EsitoLetturaFile::Fallito:
+      return v;
+    case tarvo::EsitoLetturaFile::Letto:
+      break;
+  }
   v.leggibile = true;
   for (const QByteArray& riga : testo.split('\n')) {
     const int tab = riga.indexOf('\t');
@@ -224,15 +232,25 @@ QString tempo_fa(qint64 secondi) {
   return QStringLiteral("%1 giorni fa").arg(ore / 24);
 }
 
+// How long ago an entry was last written, by the folder's clock.
+struct Eta {
+  enum class Stato {
+    Nota,     // `secondi`
+    Ignota,   // the folder's clock cannot be read there (no probe can be written)
+    Fallita,  // a file's time could not be read: nothing is told of the entry's age
+  };
+  Stato stato = Stato::Ignota;
+  qint64 secondi = 0;
+  QDateTime scritta;  // the entry's own file time (UTC), when it was read
+};
+
 // The station of an entry as the user knows it: its machine, its process,
 // since when it works (its own clock's time) and when it last wrote its
-// entry (`eta` seconds ago by the folder's clock; when that cannot be told,
-// the file's time).
-QString descrizione(const Voce& v, qint64 eta, const QString& file) {
+// entry (by the folder's clock; when that cannot be told, the file's time).
+QString descrizione(const Voce& v, const Eta& eta) {
   const QString formato = QStringLiteral("dd/MM/yyyy hh:mm");
-  const QString ultimo =
-      eta >= 0 ? tempo_fa(eta)
-               : QStringLiteral("il ") + QFileInfo(file).fileTime(QFileDevice::FileModificationTime).toLocalTime().toString(formato);
+  const QString ultimo = eta.stato == Eta::Stato::Nota ? tempo_fa(eta.secondi)
+                                                        : QStringLiteral("il ") + eta.scritta.toLocalTime().toString(formato);
   return QStringLiteral("%1, processo %2, al lavoro dal %3, ultimo segno di vita %4")
       .arg(v.macchina)
       .arg(v.processo)
@@ -248,6 +266,7 @@ struct Propria {
   std::chrono::steady_clock::time_point rinnovata, sguardo;
   bool guarda_subito = false;
   std::set<QString> viste_vive;  // entries whose lock was seen held: stations at work, locks reaching
+  std::set<QString> finite;      // entries of stations known ended that would not go: removed at the next look
   Status fermata = OK;           // the status every write gets once this station stopped
   DomandaPostazione domanda;     // what the start asks of a station that gives no sign of life
   std::set<QString> chieste;     // entries asked about
@@ -270,10 +289,11 @@ QString con_separatore(const QString& cartella) {
 }
 
 // The entry's text, written over what is there (a refresh writes a text of
-// the same length, so a station that reads meanwhile finds it whole).
-bool scrivi_voce(const QString& file, const Voce& v) {
+// the same length, so a station that reads meanwhile finds it whole). A
+// refresh (`rinnovo`) never makes again an entry that is not there.
+bool scrivi_voce(const QString& file, const Voce& v, bool rinnovo) {
   QFile f(file);
-  if (!f.open(QIODevice::ReadWrite)) return false;
+  if (!f.open(rinnovo ? QIODevice::ReadWrite | QIODevice::ExistingOnly : QIODevice::ReadWrite)) return false;
   const QByteArray testo = testo_voce(v).toUtf8();
   return f.write(testo) == testo.size() && f.resize(testo.size()) && f.flush();
 }
@@ -283,74 +303,110 @@ bool scrivi_voce(const QString& file, const Voce& v) {
 // falls back to a hard link and a removal where the file system refuses a
 // rename that may not replace; through a network mount the link can be
 // another file, whose lock is free.) The name is new (random): a file that
-// holds it is left alone.
-bool rinomina_voce(const QString& da, const QString& a) {
-  if (QFileInfo::exists(a)) return false;
+// holds it, or a name that cannot be checked, is left alone. OK, or the
+// status of the failure.
+Status rinomina_voce(const QString& da, const QString& a) {
+  switch (tarvo::controlla_voce(a)) {
+    case tarvo::Presenza::Assente:
+      break;
+    case tarvo::Presenza::Fallito:
+    case tarvo::Presenza::File:
+    case tarvo::Presenza::Altro:
+      return SISTEMA;
+  }
 #ifdef _WIN32
   const QString f = QDir::toNativeSeparators(da), t = QDir::toNativeSeparators(a);
-  return ::MoveFileExW(reinterpret_cast<const wchar_t*>(f.utf16()), reinterpret_cast<const wchar_t*>(t.utf16()),
-                       MOVEFILE_WRITE_THROUGH) != 0;
+  if (::MoveFileExW(reinterpret_cast<const wchar_t*>(f.utf16()), reinterpret_cast<const wchar_t*>(t.utf16()),
+                    MOVEFILE_WRITE_THROUGH))
+    return OK;
 #else
-  return ::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0;
+  if (::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0) return OK;
 #endif
+  return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
 }
 
 // The folder's own clock: the time its file system gives a file written in
 // it now (a probe, removed again), in UTC. Entries are aged against it, so
 // that a station's clock, set wrong, never makes another's entry look old
-// or new. Invalid when no probe can be written there.
-QDateTime ora_della_cartella(const QString& dir) {
+// or new. Invalid when no probe can be written there; `fallito` when one was
+// written and its time could not be read.
+QDateTime ora_della_cartella(const QString& dir, bool& fallito) {
+  fallito = false;
   const QString sonda = dir + QLatin1String(PREFISSO_OROLOGIO) +
                         QString("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
   QFile f(sonda);
   if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {};
-  const bool scritta = f.write("t", 1) == 1 && f.flush();
-  f.close();
-  const QDateTime ora = QFileInfo(sonda).fileTime(QFileDevice::FileModificationTime).toUTC();
-  QFile::remove(sonda);
-  return scritta ? ora : QDateTime();
+  const bool scritta = f.write("t", 1) == 1 && tarvo::chiudi_file(f, false);
+  tarvo::DatiPercorso dati;
+  const tarvo::Presenza p = scritta ? tarvo::controlla_percorso(sonda, dati) : tarvo::Presenza::Assente;
+  // One that would not go is removed with the probes left at the next start.
+  (void)tarvo::rimuovi_file(sonda);
+  if (!scritta) return {};
+  if (p != tarvo::Presenza::File || !dati.modificato.isValid()) {
+    fallito = true;
+    return {};
+  }
+  return dati.modificato;
 }
 
-// Seconds since the file was last written, by the folder's clock `ora`;
-// -1 when it cannot be told.
-qint64 eta_file(const QString& file, const QDateTime& ora) {
-  if (!ora.isValid()) return -1;
-  const QDateTime scritto = QFileInfo(file).fileTime(QFileDevice::FileModificationTime).toUTC();
-  if (!scritto.isValid()) return -1;
-  return std::max<qint64>(0, scritto.secsTo(ora));
+// The age of `file` by the folder's clock `ora` (invalid: not known).
+Eta eta_file(const QString& file, const QDateTime& ora, bool ora_fallita) {
+  Eta e;
+  if (ora_fallita) {
+    e.stato = Eta::Stato::Fallita;
+    return e;
+  }
+  tarvo::DatiPercorso dati;
+  if (tarvo::controlla_percorso(file, dati) != tarvo::Presenza::File || !dati.modificato.isValid()) {
+    e.stato = Eta::Stato::Fallita;
+    return e;
+  }
+  e.scritta = dati.modificato;
+  if (!ora.isValid()) return e;  // Ignota
+  e.stato = Eta::Stato::Nota;
+  e.secondi = std::max<qint64>(0, dati.modificato.secsTo(ora));
+  return e;
+}
+
+// Removes the entry of a station that ended. One that would not go is still
+// known ended at the next look, which tries again.
+void togli_finita(Propria& p, const QString& file) {
+  p.viste_vive.erase(file);
+  if (tarvo::rimuovi_file(file) == tarvo::EsitoRimozione::Fallito) p.finite.insert(file);
+  else p.finite.erase(file);
 }
 
 // Looks at every entry of `dir` but `propria`: removes those of stations
 // that ended (and entries left half made); OK when every other one is of a
 // station at work whose lock reaches this one.
 Status esamina(const QString& dir, const QString& propria) {
-  const QDir d(dir);
   // The folder's clock is read only when an entry's age matters.
   QDateTime ora;
-  bool ora_letta = false;
+  bool ora_letta = false, ora_fallita = false;
   auto eta = [&](const QString& file) {
     if (!ora_letta) {
-      ora = ora_della_cartella(dir);
+      ora = ora_della_cartella(dir, ora_fallita);
       ora_letta = true;
     }
-    return eta_file(file, ora);
+    return eta_file(file, ora, ora_fallita);
   };
-  for (const QString& nome :
-       d.entryList({QLatin1String(PREFISSO_VOCE_NUOVA) + '*'}, QDir::Files | QDir::Hidden | QDir::System)) {
-    const QString file = dir + nome;
-    if (file == propria) continue;
-    // One being made is locked; one left by a station killed on the way goes
-    // once it is old.
-    FileBlocchi b;
-    if (b.apri(file, false, true) != OK || b.blocca(BYTE_VIVA) != OK) continue;
-    if (const qint64 secondi = eta(file); secondi >= POSTAZIONE_SCADUTA) QFile::remove(file);
-  }
   Propria& p = P();
   // A listing that fails is never "no other station".
   QStringList voci;
   if (!tarvo::elenca_cartella(dir, voci)) {
     conflitto() = QStringLiteral("una cartella %1 che non si può leggere").arg(QDir::toNativeSeparators(dir));
     return SISTEMA;
+  }
+  for (const QString& nome : voci) {
+    if (!nome.startsWith(QLatin1String(PREFISSO_VOCE_NUOVA), Qt::CaseInsensitive)) continue;
+    const QString file = dir + nome;
+    if (file == propria) continue;
+    // One being made is locked; one left by a station killed on the way goes
+    // once it is known old (one whose age cannot be told stays).
+    FileBlocchi b;
+    if (b.apri(file, false, true) != OK || b.blocca(BYTE_VIVA) != OK) continue;
+    if (const Eta e = eta(file); e.stato == Eta::Stato::Nota && e.secondi >= POSTAZIONE_SCADUTA)
+      (void)tarvo::rimuovi_file(file);  // one that would not go is tried again at the next look
   }
   for (const QString& nome : voci) {
     if (!nome.startsWith(QLatin1String(PREFISSO_VOCE), Qt::CaseInsensitive)) continue;
@@ -368,17 +424,19 @@ Status esamina(const QString& dir, const QString& propria) {
     const Status st = b.blocca(BYTE_VIVA);
     if (st == BLOCCATO) {
       p.viste_vive.insert(file);
+      p.finite.erase(file);
       continue;
     }
     if (st != OK) return st;
     // Its lock is free: the station ended, or its locks do not reach this one.
     const Voce v = leggi_voce(file);
-    if (!v.leggibile) {
-      if (tarvo::controlla_percorso(file) == tarvo::Presenza::Assente) continue;
+    if (v.assente) continue;  // gone meanwhile: its station closed
+    const auto illeggibile = [&] {
       conflitto() = QStringLiteral("una postazione la cui voce %1 non si può leggere").arg(QDir::toNativeSeparators(file));
       return SISTEMA;
-    }
-    const bool vista = p.viste_vive.count(file) > 0;
+    };
+    if (!v.leggibile) return illeggibile();
+    const bool vista = p.viste_vive.count(file) > 0 || p.finite.count(file) > 0;
     const bool propria_macchina = v.letta && stessa_macchina(v);
     // One this process left (an earlier connection's that would not go) is
     // of a station that ended too.
@@ -390,18 +448,18 @@ Status esamina(const QString& dir, const QString& propria) {
     // takes its name, so only a station cut before that (a power cut) leaves
     // one.
     if (vista || !v.letta || nostra || (propria_macchina && processo == Processo::Finito)) {
-      p.viste_vive.erase(file);
-      QFile::remove(file);
+      togli_finita(p, file);
       continue;
     }
     // A station that cannot be told ended: never taken over by age. Once it
-    // gave no sign of life for the wait, the user may say it is off.
-    const qint64 secondi = eta(file);
-    conflitto() = descrizione(v, secondi, file);
-    const bool oltre_attesa = secondi < 0 || secondi >= POSTAZIONE_SCADUTA;
+    // gave no sign of life for the wait, the user may say it is off. An age
+    // that could not be read is not an old one.
+    const Eta e = eta(file);
+    if (e.stato == Eta::Stato::Fallita) return illeggibile();
+    conflitto() = descrizione(v, e);
+    const bool oltre_attesa = e.stato == Eta::Stato::Ignota || e.secondi >= POSTAZIONE_SCADUTA;
     if (oltre_attesa && p.domanda && p.chieste.insert(file).second && p.domanda(conflitto())) {
-      p.viste_vive.erase(file);
-      QFile::remove(file);
+      togli_finita(p, file);
       continue;
     }
     // A process of this machine that cannot be told ended or at work is as
@@ -414,7 +472,9 @@ Status esamina(const QString& dir, const QString& propria) {
 void togli_propria() {
   Propria& p = P();
   // The entry goes before its lock: no station finds it with its lock free.
-  if (!p.file.isEmpty()) QFile::remove(p.file);
+  // One that would not go is of a station that ended once its lock is let
+  // go: this machine's stations remove it (its process gone), another's ask.
+  if (!p.file.isEmpty()) (void)tarvo::rimuovi_file(p.file);
   p.blocco.reset();
   p.file.clear();
 }
@@ -434,13 +494,26 @@ Status entra_in_cartella(const QString& cartella) {
   auto blocco = std::make_unique<FileBlocchi>();
   if (const Status st = blocco->apri(nuova); st != OK) {
     // A folder this station cannot write (read only): it writes nothing
-    // there either, and needs no entry.
-    if (st != DISCO_PIENO && !QFileInfo(p.cartella).isWritable()) return OK;
+    // there either, and needs no entry. One whose right to write cannot be
+    // checked is not known read only: refused, as the failed make.
+    if (st == DISCO_PIENO) return st;
+    switch (tarvo::scrivibile(p.cartella)) {
+      case tarvo::Risposta::No:
+        return OK;
+      case tarvo::Risposta::Fallita:
+        conflitto() = QStringLiteral("una cartella %1 di cui non si può sapere se sia scrivibile")
+                          .arg(QDir::toNativeSeparators(p.cartella));
+        return SISTEMA;
+      case tarvo::Risposta::Si:
+        break;
+    }
     return st;
   }
+  // One half made that would not go is removed by the next look once old.
+  const auto togli_nuova = [&] { (void)tarvo::rimuovi_file(nuova); };
   if (const Status st = blocco->blocca(BYTE_VIVA); st != OK) {
     blocco.reset();
-    QFile::remove(nuova);
+    togli_nuova();
     return st == BLOCCATO ? SISTEMA : st;
   }
   Voce v;
@@ -456,16 +529,16 @@ Status entra_in_cartella(const QString& cartella) {
   // the entry stands all the same: one a cut leaves without its whole text
   // is taken for a station that ended, and a name a cut undoes is of a
   // station that ended with it.
-  if (!scrivi_voce(nuova, v)) {
+  if (!scrivi_voce(nuova, v, false)) {
     blocco.reset();
-    QFile::remove(nuova);
+    togli_nuova();
     return DISCO_PIENO;
   }
   (void)tarvo::sincronizza_file_su_disco(nuova);  // see above
-  if (!rinomina_voce(nuova, file)) {
+  if (const Status st = rinomina_voce(nuova, file); st != OK) {
     blocco.reset();
-    QFile::remove(nuova);
-    return DISCO_PIENO;
+    togli_nuova();
+    return st;
   }
   (void)tarvo::sincronizza_cartella_su_disco(p.cartella);  // see above
   p.file = file;
@@ -490,6 +563,7 @@ void azzera_postazione() {
   esci_dalla_cartella();
   P().fermata = OK;
   P().chieste.clear();
+  P().finite.clear();
 }
 
 void rinnova_postazione() {
@@ -499,22 +573,31 @@ void rinnova_postazione() {
   if (adesso - p.rinnovata < std::chrono::seconds(POSTAZIONE_RINNOVO)) return;
   p.rinnovata = adesso;
   // Removed by another station, which took this one for ended: it is not
-  // made again here (the next turn to write stops).
-  if (!QFileInfo::exists(p.file)) return;
+  // made again here (the next turn to write stops). One that cannot be
+  // checked is not written either: the next refresh tries again.
+  if (tarvo::controlla_percorso(p.file) != tarvo::Presenza::File) return;
   p.voce.aggiornata = adesso_per_voce();
   // A refresh that fails is tried again a minute later: the entry only
   // ages meanwhile.
-  static_cast<void>(scrivi_voce(p.file, p.voce));
+  static_cast<void>(scrivi_voce(p.file, p.voce, true));
 }
 
 Status postazione_in_regola() {
   Propria& p = P();
   if (p.fermata != OK) return p.fermata;
   if (p.file.isEmpty()) return OK;
-  if (!QFileInfo::exists(p.file)) {
-    conflitto() = QStringLiteral("una postazione che ha preso questa per chiusa");
-    p.fermata = BLOCCHI_NON_CONDIVISI;
-    return p.fermata;
+  switch (tarvo::controlla_percorso(p.file)) {
+    case tarvo::Presenza::Assente:
+      conflitto() = QStringLiteral("una postazione che ha preso questa per chiusa");
+      p.fermata = BLOCCHI_NON_CONDIVISI;
+      return p.fermata;
+    case tarvo::Presenza::Fallito:
+      // Whether its entry is still there cannot be told: this write is
+      // refused as a disk's failure, and the next one looks again.
+      return SISTEMA;
+    case tarvo::Presenza::File:
+    case tarvo::Presenza::Altro:
+      break;
   }
   const auto adesso = std::chrono::steady_clock::now();
   if (p.guarda_subito || adesso - p.sguardo >= INTERVALLO_SGUARDO) {
@@ -541,8 +624,10 @@ bool altre_postazioni(const QString& cartella) {
   const QString dir = con_separatore(cartella);
   if (controlla_postazioni(dir) != OK) return true;
   const Propria& p = P();
-  for (const QString& nome :
-       QDir(dir).entryList({QLatin1String(PREFISSO_VOCE) + '*'}, QDir::Files | QDir::Hidden | QDir::System))
+  // A folder that cannot be listed may hold one.
+  QStringList voci;
+  if (!tarvo::elenca_cartella(dir, voci, {QLatin1String(PREFISSO_VOCE) + '*'}, tarvo::VociCartella::Tutte)) return true;
+  for (const QString& nome : voci)
     if (dir + nome != p.file) return true;
   return false;
 }

@@ -43,9 +43,12 @@ constexpr int POSTAZIONE_RINNOVO = 60;
 // looks at the entries of the other stations (removing those of stations
 // that ended), makes this station's own and looks again. OK, or the status
 // that refuses the folder (nothing of this station's is left in it then).
+// A folder this station may not write (read only) needs no entry: OK with
+// none; one whose right to write cannot be checked is refused (SISTEMA).
 [[nodiscard]] Status entra_in_cartella(const QString& cartella);
 
-// When the connection closes: this station's entry goes.
+// When the connection closes, or when the program ends at once with its
+// connection open: this station's entry goes (before its lock).
 void esci_dalla_cartella();
 
 // At the end of the record manager's work (chiudi_tutto): a station that
@@ -57,7 +60,9 @@ void azzera_postazione();
 // folder changed or a few seconds went by. A station whose own entry was
 // removed by another (which took it for a station that ended), or that
 // finds a station at work whose locks do not reach it, stops writing for as
-// long as the process lives: BLOCCHI_NON_CONDIVISI from then on.
+// long as the process lives: BLOCCHI_NON_CONDIVISI from then on. A check of
+// its own entry that cannot tell whether it is there refuses that write
+// only (SISTEMA): the next one looks again.
 [[nodiscard]] Status postazione_in_regola();
 
 // Between writes, while reading (cheap): refreshes this station's entry when
@@ -67,12 +72,14 @@ void rinnova_postazione();
 // For an operation on the folder's whole files (a restore, a duplication):
 // OK when no station at work there is out of reach of this one's locks
 // (entries of stations that ended removed on the way). An entry that is
-// there but cannot be opened or read is not taken for a station that ended:
-// SISTEMA.
+// there but cannot be opened or read, or whose age cannot be read, is not
+// taken for a station that ended nor for one silent past the wait: SISTEMA.
+// So is a folder that cannot be listed.
 [[nodiscard]] Status controlla_postazioni(const QString& cartella);
 
 // Whether an entry of a station other than this process's is left in
-// `cartella` once those of stations that ended are removed.
+// `cartella` once those of stations that ended are removed; true too when
+// the folder could not be looked at.
 [[nodiscard]] bool altre_postazioni(const QString& cartella);
 
 // The station behind the last refusal, as the user knows it ("PC-UFFICIO,

@@ -15,7 +15,8 @@ namespace vmx {
 // lock files. A lock file any byte of which a process still holds (an
 // operation on whole files holding its databases with no connection) stays.
 // True when the files were removed; false while this process
-// still has a connection or another station is connected.
+// still has a connection or another station is connected, and when the
+// folder could not be listed or a lock file would not go.
 [[nodiscard]] bool rimuovi_file_blocco(const QString& cartella);
 
 // The folder's presence file, held shared by every connected station.

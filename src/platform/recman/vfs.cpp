@@ -70,7 +70,10 @@ QStringList avvisi;  // the layer's log lines not yet taken
 // has itself seen the journal not hot since it opened the database: after a
 // crash of the machine, whose page cache took the mark with it, every
 // process starts with SQLite's own check. A missing lock file, one without
-// the byte, or a failed read of it mean SQLite's own check.
+// the byte, or a failed read of it mean SQLite's own check. A lock file that
+// is there (or may be) but does not open is no missing one: other processes
+// may trust its mark, so this process takes no write reservation until it
+// opens it and can write its mark.
 constexpr char SEGNO_PULITO = 'P';
 constexpr char SEGNO_IN_SCRITTURA = 'S';
 
@@ -87,6 +90,7 @@ struct Segno {
 #endif
   bool fidato = false;  // this process saw the journal not hot since it opened the database
   Giornale giornale = Giornale::intatto;
+  bool guasto = false;  // the lock file's open failed, not for want of the file
 };
 
 std::mutex mutex_segni;
@@ -123,25 +127,50 @@ bool scrivi_segno(const Segno& s, char c) {
 #endif
 }
 
-// The mark of the database at the real path `db`, opened with its first file
-// (the lock file is never made here: without it there is no mark).
+// Opens the lock file of the database at the real path `db` as the mark `s`
+// (never making it: without it there is no mark). An open that fails for
+// another reason than a missing file leaves `guasto` set. Under mutex_segni.
+void apri_file_segno(Segno& s, const QByteArray& db) {
+  const QByteArray lck = db + ".lck";
+  s.guasto = false;
+  if (tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Apri, QString::fromUtf8(lck))) {
+    s.guasto = true;
+    return;
+  }
+#ifdef _WIN32
+  const QString w = QString::fromUtf8(lck);
+  s.fd = CreateFileW(reinterpret_cast<LPCWSTR>(w.utf16()), GENERIC_READ | GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (s.fd == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    s.guasto = e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND;
+  }
+#else
+  s.fd = ::open(lck.constData(), O_RDWR | O_CLOEXEC);
+  if (s.fd < 0) s.guasto = errno != ENOENT && errno != ENOTDIR;
+#endif
+}
+
+// The mark of the database at the real path `db`, opened with its first file.
 Segno* apri_segno(const QByteArray& db) {
   std::lock_guard<std::mutex> g(mutex_segni);
   Segno& s = segni[db];
   if (s.usi++ == 0) {
-    const QByteArray lck = db + ".lck";
-#ifdef _WIN32
-    const QString w = QString::fromUtf8(lck);
-    s.fd = CreateFileW(reinterpret_cast<LPCWSTR>(w.utf16()), GENERIC_READ | GENERIC_WRITE,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-#else
-    s.fd = ::open(lck.constData(), O_RDWR | O_CLOEXEC);
-#endif
+    apri_file_segno(s, db);
     s.fidato = false;
     s.giornale = Giornale::intatto;
   }
   return &s;
+}
+
+// Whether the mark of the database at the real path `db` may be left
+// unwritten at a write reservation: it is open, or there is no lock file. A
+// lock file whose earlier open failed is opened again first.
+bool segno_pronto(Segno& s, const char* db) {
+  std::lock_guard<std::mutex> g(mutex_segni);
+  if (s.guasto && db) apri_file_segno(s, QByteArray(db));
+  return !s.guasto;
 }
 
 void chiudi_segno(const QByteArray& db) {
@@ -464,8 +493,8 @@ int dimensione(sqlite3_file* f, sqlite3_int64* n) {
 }
 // Locks of a database file. Taking the write reservation (or going straight
 // to the exclusive lock, to play a hot journal back) sets the mark before
-// any byte of the journal is written; when the mark cannot be written the
-// lock is given back and refused.
+// any byte of the journal is written; when the mark cannot be written (nor
+// its lock file, there, opened) the lock is given back and refused.
 int blocca(sqlite3_file* f, int l) {
   File* p = reinterpret_cast<File*>(f);
   if (const int e = prima_di(p); e != SQLITE_OK) return e;
@@ -473,7 +502,7 @@ int blocca(sqlite3_file* f, int l) {
   if (rc != SQLITE_OK || !p->segno || p->giornale) return rc;
   Segno& s = *p->segno;
   if (l >= SQLITE_LOCK_RESERVED && p->livello < SQLITE_LOCK_RESERVED) {
-    if (segno_aperto(s) && !scrivi_segno(s, SEGNO_IN_SCRITTURA)) {
+    if (!segno_pronto(s, p->nome) || (segno_aperto(s) && !scrivi_segno(s, SEGNO_IN_SCRITTURA))) {
       R(f)->pMethods->xUnlock(R(f), p->livello);
       return SQLITE_IOERR_LOCK;
     }
@@ -537,15 +566,18 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
   }
   // A file the system has no room to make (no free entry, a quota) is
   // told as a full disk, as a write that finds no room is.
+  // A file whose check fails is not taken for one to make.
   int rc = SQLITE_OK;
-  if (p->nome && (flags & SQLITE_OPEN_CREATE) && !QFileInfo::exists(QString::fromUtf8(p->nome)) &&
+  if (p->nome && (flags & SQLITE_OPEN_CREATE) &&
+      tarvo::controlla_percorso(QString::fromUtf8(p->nome)) == tarvo::Presenza::Assente &&
       tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Crea, QString::fromUtf8(p->nome))) {
     rc = senza_spazio() ? SQLITE_FULL : SQLITE_CANTOPEN;
   } else {
     errno = 0;
     rc = base->xOpen(base, p->nome, p->reale(), flags, flags_out);
     if (rc != SQLITE_OK &&
-        (senza_spazio() || (p->nome && (flags & SQLITE_OPEN_CREATE) && !QFileInfo::exists(QString::fromUtf8(p->nome)) &&
+        (senza_spazio() || (p->nome && (flags & SQLITE_OPEN_CREATE) &&
+                            tarvo::controlla_percorso(QString::fromUtf8(p->nome)) == tarvo::Presenza::Assente &&
                             senza_posto_per_file(QByteArray(p->nome)))))
       rc = SQLITE_FULL;
   }

@@ -31,11 +31,13 @@
 #include <vector>
 
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/postazioni.h"
 #include "platform/recman/pulizia.h"
 #include "platform/recman/codifica.h"
+#include "platform/recman/copie.h"
 #include "platform/recman/vfs.h"
 
 namespace vmx {
@@ -476,34 +478,47 @@ QString chiave_percorso(const QString& percorso) {
 // back, by SQLite's own test: the file is there, not empty, and its first
 // byte is not zero. Journals are kept after their commit with the header
 // zeroed (or cut to nothing after a commit over several files), which SQLite
-// never plays back. A journal that is there but cannot be read counts as hot,
-// and so does one whose check fails (not "no such file").
-bool giornale_caldo(QFile& f) {
-  const tarvo::Presenza presenza = tarvo::controlla_percorso(f.fileName());
+// never plays back. A journal that is there but cannot be opened or read
+// counts as hot, and so does one whose check fails (not "no such file").
+// `dimensione`, when given, is set to the journal's size when it is hot.
+bool giornale_caldo(QFile& f, qint64* dimensione = nullptr) {
+  tarvo::DatiPercorso dati;
+  const tarvo::Presenza presenza = tarvo::controlla_percorso(f.fileName(), dati);
   if (presenza == tarvo::Presenza::Assente) return false;
   if (presenza == tarvo::Presenza::Fallito) return true;
-  if (!f.isOpen() && !f.open(QIODevice::ReadOnly)) return true;
+  if (dimensione) *dimensione = dati.dimensione;
+  if (!f.isOpen()) {
+    const tarvo::EsitoAperturaFile aperto = tarvo::apri_file(f, QIODevice::ReadOnly);
+    if (aperto == tarvo::EsitoAperturaFile::Assente) return false;  // gone since the check
+    if (aperto == tarvo::EsitoAperturaFile::Fallito) return true;
+  }
   char primo = 0;
-  return f.size() > 0 && (!f.seek(0) || f.read(&primo, 1) != 1 || primo != 0);
+  if (!f.seek(0)) return true;
+  const qint64 letti = f.read(&primo, 1);
+  return letti < 0 || (letti == 1 && primo != 0);
 }
 
 // Whether the journal at `giornale` still needs the super-journal named
 // `super` (a file name): it is hot and names it at its end, where SQLite
 // writes it at the first step of a commit over several files (the name's
 // path, its length and checksum, 4 bytes each big-endian, 8 bytes of magic).
-// A hot journal that names no super-journal is rolled back on its own.
+// A hot journal that names no super-journal is rolled back on its own. A
+// journal that cannot be checked or read whole is taken to need it.
 bool giornale_chiede(const QString& giornale, const QString& super) {
   static const unsigned char magia[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
   QFile f(giornale);
-  if (!giornale_caldo(f)) return false;
-  if (!f.isOpen()) return true;
-  const qint64 n = f.size();
-  if (n < 16 || !f.seek(n - 16)) return false;
+  qint64 n = -1;
+  if (!giornale_caldo(f, &n)) return false;
+  if (!f.isOpen() || n < 0) return true;
+  if (n < 16) return false;
+  if (!f.seek(n - 16)) return true;
   const QByteArray coda = f.read(16);
-  if (coda.size() != 16 || std::memcmp(coda.constData() + 8, magia, 8) != 0) return false;
+  if (coda.size() != 16) return true;
+  if (std::memcmp(coda.constData() + 8, magia, 8) != 0) return false;
   const qint64 lunghezza = qFromBigEndian<quint32>(coda.constData());
   quint32 somma = qFromBigEndian<quint32>(coda.constData() + 4);
-  if (lunghezza == 0 || lunghezza > n - 16 || !f.seek(n - 16 - lunghezza)) return false;
+  if (lunghezza == 0 || lunghezza > n - 16) return false;
+  if (!f.seek(n - 16 - lunghezza)) return true;
   const QByteArray nome = f.read(lunghezza);
   if (nome.size() != lunghezza) return true;
   for (char c : nome) somma -= quint32(int(c));
@@ -518,34 +533,41 @@ bool giornale_chiede(const QString& giornale, const QString& super) {
 // super-journal is what says it must be (the journals themselves are kept
 // after their commit, with nothing to play back). A live process holds byte 0
 // of its connection file; a file younger than a minute is left alone (its
-// process may not have locked it yet).
+// process may not have locked it yet). What cannot be listed, checked or
+// read stays, for a later clean-up: a folder whose listing fails, a
+// connection file whose age cannot be read, a super-journal that does not
+// read whole (it may be the only word that a journal must be rolled back)
+// or does not go; a connection file stays with its super-journals.
 void pulisci_connessioni_morte(const QString& dir) {
-  const QDir d(dir);
+  QStringList connessioni;
+  if (!tarvo::elenca_cartella(dir, connessioni, {QStringLiteral(".tarvo-*.conn")}, tarvo::VociCartella::File)) return;
   const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-60);
-  for (const QString& nome : d.entryList({".tarvo-*.conn"}, QDir::Files | QDir::Hidden)) {
+  for (const QString& nome : connessioni) {
     const QString conn = dir + nome;
-    if (conn == S().principale || QFileInfo(conn).lastModified().toUTC() > limite) continue;
+    if (conn == S().principale) continue;
+    tarvo::DatiPercorso dati;
+    if (tarvo::controlla_percorso(conn, dati) != tarvo::Presenza::File || !dati.modificato.isValid() ||
+        dati.modificato > limite)
+      continue;
     FileBlocchi prova;
     if (prova.apri(conn) != OK || prova.blocca(0) != OK) continue;  // its process lives
-    bool serve = false;
-    for (const QString& mj : d.entryList({nome + "-mj*"}, QDir::Files | QDir::Hidden)) {
-      QFile f(dir + mj);
-      bool figli = false;
-      if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& elencato : f.readAll().split('\0')) {
-          if (elencato.isEmpty()) continue;
-          const QString giornale = percorso_reale(QString::fromUtf8(elencato));
-          if (giornale_chiede(giornale, mj)) figli = true;
-        }
-      f.close();
-      if (figli)
-        serve = true;
-      else
-        QFile::remove(dir + mj);
+    QStringList super;
+    bool serve = !tarvo::elenca_cartella(dir, super, {nome + "-mj*"}, tarvo::VociCartella::File);
+    for (const QString& mj : super) {
+      QByteArray elenco;
+      const tarvo::EsitoLetturaFile letto = tarvo::leggi_file(dir + mj, elenco);
+      if (letto == tarvo::EsitoLetturaFile::Assente) continue;  // gone meanwhile
+      bool figli = letto != tarvo::EsitoLetturaFile::Letto;
+      for (const QByteArray& elencato : elenco.split('\0')) {
+        if (figli) break;
+        if (elencato.isEmpty()) continue;
+        const QString giornale = percorso_reale(QString::fromUtf8(elencato));
+        if (giornale_chiede(giornale, mj)) figli = true;
+      }
+      if (figli || tarvo::rimuovi_file(dir + mj) == tarvo::EsitoRimozione::Fallito) serve = true;
     }
     if (serve) continue;
-    QFile::remove(conn + "-journal");
-    QFile::remove(conn);
+    (void)rimuovi_database(conn);  // ammesso: what stays is a dead connection's, taken again by the next clean-up
   }
 }
 
@@ -593,7 +615,7 @@ Status apri_connessione(const QString& cartella) {
     s.vivo.chiudi();
     esci_dalla_cartella();
     s.presenza.chiudi();
-    QFile::remove(s.principale);
+    (void)tarvo::rimuovi_file(s.principale);  // ammesso: a file left is a dead connection's, removed by the next clean-up
     s.principale.clear();
     return vivo == DISCO_PIENO || vivo == BLOCCHI_RIFIUTATI ? vivo : SISTEMA;
   }
@@ -605,7 +627,7 @@ Status apri_connessione(const QString& cartella) {
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs_tarvo());
   if (rc != SQLITE_OK) {
     sqlite3_close(db);
-    QFile::remove(s.principale);
+    (void)rimuovi_database(s.principale);  // ammesso: a file left is a dead connection's, removed by the next clean-up
     s.vivo.chiudi();
     esci_dalla_cartella();
     s.presenza.chiudi();
@@ -753,8 +775,9 @@ bool senza_somme(const QString& percorso) {
 Status converti(const QString& percorso) {
   Stato& s = S();
   const QString nuovo = percorso + ".nuovo";
-  QFile::remove(nuovo);
-  if (QFileInfo::exists(nuovo)) return SISTEMA;
+  // A copy left by a conversion cut short goes first; one that does not go
+  // stops the conversion.
+  if (tarvo::rimuovi_file(nuovo) == tarvo::EsitoRimozione::Fallito) return SISTEMA;
   auto passo = [&](const QString& sql, const QString& file) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(s.db, sql.toUtf8().constData(), -1, &st, nullptr);
@@ -775,9 +798,9 @@ Status converti(const QString& percorso) {
   QFile giornale(percorso + "-journal");
   if (st == OK && giornale_caldo(giornale)) st = SISTEMA;
   giornale.close();
-  if (st == OK && giornale.exists() && !giornale.remove()) st = SISTEMA;
+  if (st == OK && tarvo::rimuovi_file(giornale.fileName()) == tarvo::EsitoRimozione::Fallito) st = SISTEMA;
   if (st == OK && !sostituisci_file(nuovo, percorso)) st = DISCO;
-  if (st != OK) QFile::remove(nuovo);
+  if (st != OK) (void)tarvo::rimuovi_file(nuovo);  // ammesso: the old file stays in use; the next conversion removes the copy first
   return st;
 }
 
@@ -788,8 +811,11 @@ Status converti(const QString& percorso) {
 // and keeps working without checksums; a later open converts it. OK, or
 // OCCUPATO when another station's conversion outlasted the turn limit.
 Status prendi_presenza(const QString& percorso, FileBlocchi& presenza) {
-  const QFileInfo info(percorso);
-  if (info.isFile() && info.isWritable() && QFileInfo(info.absolutePath()).isWritable() && senza_somme(percorso) &&
+  // A file or folder whose check fails is not converted now (as a read-only
+  // one): it is used as it is.
+  if (tarvo::controlla_percorso(percorso) == tarvo::Presenza::File &&
+      tarvo::scrivibile(percorso) == tarvo::Risposta::Si &&
+      tarvo::scrivibile(QFileInfo(percorso).absolutePath()) == tarvo::Risposta::Si && senza_somme(percorso) &&
       presenza.blocca(BYTE_PRESENZA) == OK) {
     if (Status st = converti(percorso); st != OK)
       qWarning("%s", qUtf8Printable(QStringLiteral("Conversione di %1 non riuscita (stato %2)").arg(percorso).arg(st)));
@@ -883,10 +909,8 @@ void chiudi_connessione() {
   for (auto& [k, d] : s.database) lascia_istruzioni(d);
   if (s.db) sqlite3_close_v2(s.db);
   s.db = nullptr;
-  if (!s.principale.isEmpty()) {
-    QFile::remove(s.principale);
-    QFile::remove(s.principale + "-journal");
-  }
+  if (!s.principale.isEmpty())
+    (void)rimuovi_database(s.principale);  // ammesso: a file left is a dead connection's, removed by the next clean-up
   s.vivo.chiudi();
   s.principale.clear();
   s.database.clear();
@@ -1442,11 +1466,12 @@ Status VmxKill(const QString& base) {
   // The scope file goes with its last archive, once nobody has it attached,
   // and its journal first (kept after the commits, it holds nothing to play
   // back: the drop just committed): a journal must never outlive its file
-  // and meet a new one of the same name.
+  // and meet a new one of the same name. A file that does not go (or whose
+  // journal does not, and then the file stays too) is a failure: the archive
+  // is gone, its empty file is not.
   if (rimaste == 0 && s.database.find(percorso) == s.database.end()) {
-    QFile::remove(percorso + "-journal");
-    QFile::remove(percorso);
-    QFile::remove(percorso + ".lck");
+    if (!rimuovi_database(percorso)) return SISTEMA;
+    (void)tarvo::rimuovi_file(percorso + ".lck");  // ammesso: a lock file holds no data; a new file of the name uses it again
   }
   return OK;
 }
@@ -2383,25 +2408,32 @@ int attesa_turno() { return attesa_turno_ms; }
 bool rimuovi_file_blocco(const QString& cartella) {
   if (S().db) return false;
   const QString dir = cartella_assoluta(cartella);
-  if (!QFileInfo(dir + QLatin1String(NOME_PRESENZA)).exists()) return false;
+  if (tarvo::controlla_percorso(dir + QLatin1String(NOME_PRESENZA)) != tarvo::Presenza::File) return false;
   FileBlocchi presenza;
   if (presenza.apri(dir + QLatin1String(NOME_PRESENZA)) != OK || presenza.blocca(0) != OK) return false;
   // A station at work whose locks do not reach this one's holds its lock
   // files all the same.
   if (altre_postazioni(dir)) return false;
-  const QDir d(dir);
   // A lock file whose bytes a process holds stays: an operation on whole
-  // files (a restore) holds its databases' presence with no connection.
-  for (const QString& nome : d.entryList({QStringLiteral("*.db.lck")}, QDir::Files | QDir::Hidden)) {
+  // files (a restore) holds its databases' presence with no connection. A
+  // listing that fails removes nothing.
+  QStringList blocchi;
+  if (!tarvo::elenca_cartella(dir, blocchi, {QStringLiteral("*.db.lck")}, tarvo::VociCartella::File)) return false;
+  bool tutti = true;
+  for (const QString& nome : blocchi) {
     FileBlocchi file;
-    if (file.apri(dir + nome) == OK && file.blocca_intero() == OK) QFile::remove(dir + nome);
+    if (file.apri(dir + nome, false, true) == OK && file.blocca_intero() == OK &&
+        tarvo::rimuovi_file(dir + nome) == tarvo::EsitoRimozione::Fallito)
+      tutti = false;
   }
   // The lock of the operations' list, unless one is under way (a restore
   // moves its files with no connection open).
   FileBlocchi operazioni;
   const QString lista = dir + QLatin1String(NOME_ELENCO_OPERAZIONI) + ".lck";
-  if (QFileInfo::exists(lista) && operazioni.apri(lista) == OK && operazioni.blocca(0) == OK) QFile::remove(lista);
-  return true;
+  if (operazioni.apri(lista, false, true) == OK && operazioni.blocca(0) == OK &&
+      tarvo::rimuovi_file(lista) == tarvo::EsitoRimozione::Fallito)
+    tutti = false;
+  return tutti;
 }
 
 void chiudi_tutto() {

@@ -111,7 +111,9 @@ struct NomeArchivio {
 [[nodiscard]] Status VmxFlush(Handle handle);
 // Removes an archive (its table; the scope database and its lock file when it
 // was the last, unless a Transazione is open). SISTEMA when it does not
-// exist, IN_USO while a handle of this process has it open.
+// exist, IN_USO while a handle of this process has it open. SISTEMA too when
+// the archive went but its emptied database file (or the file's journal,
+// and then the file stays with it) could not be removed.
 [[nodiscard]] Status VmxKill(const QString& base);
 
 // Reads in key `key_no` (0 primary). Mode GET_UGUALE finds `sought` exactly

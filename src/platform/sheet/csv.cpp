@@ -1,12 +1,13 @@
 // The .csv reader and writer of the sheet.
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/sheet/file_foglio.h"
 
 namespace tarvo {
@@ -60,18 +61,27 @@ QChar csv_separatore(const QString& testo) {
 }  // namespace
 
 EsitoFileFoglio leggi_csv(const QString& percorso, FoglioDati& foglio, QString* errore, const LimitiFileFoglio& limiti) {
+  int codice = 0;
   auto esito = [&](EsitoFileFoglio e) {
     if (errore)
       *errore = e == EsitoFileFoglio::TroppoGrande
                     ? messaggio_file_troppo_grande(percorso, limiti)
                     : QStringLiteral("Impossibile aprire il file \"%1\".").arg(QDir::toNativeSeparators(percorso));
+    if (errore && codice != 0) *errore += QLatin1Char(' ') + testo_errore_sistema(codice);
     return e;
   };
-  QFile file(percorso);
-  if (!file.open(QIODevice::ReadOnly)) return esito(EsitoFileFoglio::Illeggibile);
-  if (file.size() > limiti.file) return esito(EsitoFileFoglio::TroppoGrande);
-  QByteArray dati = file.read(limiti.file + 1);
-  if (dati.size() > limiti.file) return esito(EsitoFileFoglio::TroppoGrande);
+  // Read whole or not at all: a read that fails halfway is no shorter file.
+  QByteArray dati;
+  switch (leggi_file(percorso, dati, &codice, limiti.file)) {
+    case EsitoLetturaFile::Letto: break;
+    case EsitoLetturaFile::Assente: return esito(EsitoFileFoglio::Illeggibile);
+    case EsitoLetturaFile::Fallito:
+      if (codice == EFBIG) {
+        codice = 0;
+        return esito(EsitoFileFoglio::TroppoGrande);
+      }
+      return esito(EsitoFileFoglio::Illeggibile);
+  }
   if (dati.startsWith("\xEF\xBB\xBF")) dati.remove(0, 3);
   // UTF-8, or the single-byte text of older programs.
   QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);

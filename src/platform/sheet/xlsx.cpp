@@ -8,6 +8,7 @@
 #include <xlsxwriter.h>
 
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/sheet/foglio_dati.h"
 
 namespace tarvo {
@@ -114,13 +115,17 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
     if (errore) *errore = motivo;
     return false;
   };
-  const QFileInfo destinazione(percorso);
-  if (!destinazione.dir().exists()) return fallito(QStringLiteral("cartella inesistente"));
+  const QString cartella = QFileInfo(percorso).absolutePath();
+  switch (e_cartella(cartella)) {
+    case Risposta::No: return fallito(QStringLiteral("cartella inesistente"));
+    case Risposta::Fallita: return fallito(testo_controllo_fallito(cartella));
+    case Risposta::Si: break;
+  }
   // The workbook is written beside the target and moved over it only when
   // complete: a failed write leaves the previous file as it was.
   const QString provvisorio = percorso + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
   const QByteArray nome_file = QFile::encodeName(provvisorio);
-  const QByteArray cartella_lavoro = QFile::encodeName(destinazione.absolutePath());
+  const QByteArray cartella_lavoro = QFile::encodeName(cartella);
   lxw_workbook_options opzioni{};
   opzioni.constant_memory = LXW_FALSE;
   opzioni.tmpdir = const_cast<char*>(cartella_lavoro.constData());
@@ -177,8 +182,13 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
   const lxw_error chiusura = workbook_close(wb);
   if (esito == LXW_NO_ERROR) esito = chiusura;
   if (esito != LXW_NO_ERROR) {
-    QFile::remove(provvisorio);
-    return fallito(QString::fromUtf8(lxw_strerror(esito)));
+    QString motivo = QString::fromUtf8(lxw_strerror(esito));
+    // A temporary file that would not go is named, for the user to remove.
+    int codice = 0;
+    if (rimuovi_file(provvisorio, &codice) == EsitoRimozione::Fallito)
+      motivo += QStringLiteral("; il file provvisorio %1 non è stato rimosso (%2)")
+                    .arg(QDir::toNativeSeparators(provvisorio), testo_errore_sistema(codice));
+    return fallito(motivo);
   }
   // Synced and renamed over the earlier file (which a failure keeps).
   GuastoScrittura guasto = GuastoScrittura::Nessuno;

@@ -4,16 +4,16 @@
 // to other files are never opened.
 #include <QDate>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QXmlStreamReader>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <zip.h>
 
+#include "platform/base/file_sistema.h"
 #include "platform/sheet/file_foglio.h"
 
 namespace tarvo {
@@ -523,11 +523,19 @@ EsitoFileFoglio leggi_xlsx(const QString& percorso, FoglioDati& foglio, QString*
                           .arg(QDir::toNativeSeparators(percorso));
     return e;
   };
-  QFile file(percorso);
-  if (!file.open(QIODevice::ReadOnly)) return esito(EsitoFileFoglio::Illeggibile);
-  if (file.size() > limiti.file) return esito(EsitoFileFoglio::TroppoGrande);
-  const QByteArray dati = file.read(limiti.file + 1);
-  if (dati.size() > limiti.file) return esito(EsitoFileFoglio::TroppoGrande);
+  // Read whole or not at all: a read that fails halfway is no shorter file.
+  QByteArray dati;
+  int codice = 0;
+  switch (leggi_file(percorso, dati, &codice, limiti.file)) {
+    case EsitoLetturaFile::Letto: break;
+    case EsitoLetturaFile::Assente: return esito(EsitoFileFoglio::Illeggibile);
+    case EsitoLetturaFile::Fallito:
+      if (codice == EFBIG) return esito(EsitoFileFoglio::TroppoGrande);
+      if (errore)
+        *errore = QStringLiteral("Impossibile aprire il file \"%1\". %2")
+                      .arg(QDir::toNativeSeparators(percorso), testo_errore_sistema(codice));
+      return EsitoFileFoglio::Illeggibile;
+  }
   ZipLetto zip(dati, limiti);
   if (!zip.aperto()) return esito(EsitoFileFoglio::Illeggibile);
   if (zip.voci() > limiti.voci) return esito(EsitoFileFoglio::TroppoGrande);

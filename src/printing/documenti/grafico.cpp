@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "core/base/numeri.h"
 #include "core/record/parametri.h"
 #include "core/record/ricerca.h"
+#include "platform/base/file_sistema.h"
 #include "platform/print/superficie.h"
 #include "platform/recman/vmx.h"
 #include "printing/documenti/stampa_documento.h"
@@ -274,9 +274,19 @@ bool immagine_riquadro(stampa::Superficie& s, const QRectF& r, const QString& no
     return false;
   }
   const QString percorso = QDir(dir_dati + QStringLiteral("ImmaginiModuli")).filePath(nome);
+  // A picture that could not be checked is told as such, never as missing.
+  const Presenza presenza = controlla_percorso(percorso);
+  if (presenza == Presenza::Fallito) {
+    if (avvisa)
+      mostra_messaggio(QStringLiteral("Non è stato possibile controllare l'immagine \"%1\" del modulo di stampa "
+                                      "(%2): il riquadro è stampato senza immagine.")
+                           .arg(nome, QDir::toNativeSeparators(percorso)),
+                       48, QString());
+    return false;
+  }
   QImageReader lettore(percorso);
   const QSize dimensioni = lettore.size();
-  if (!QFileInfo(percorso).isFile() || !dimensioni.isValid() || dimensioni.isEmpty()) {
+  if (presenza != Presenza::File || !dimensioni.isValid() || dimensioni.isEmpty()) {
     if (avvisa)
       mostra_messaggio(QStringLiteral("L'immagine \"%1\" del modulo di stampa non è stata trovata nella cartella "
                                       "ImmaginiModuli: il riquadro è stampato senza immagine.")

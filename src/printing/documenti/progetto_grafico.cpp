@@ -6,6 +6,7 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "platform/base/file_sistema.h"
 #include "platform/print/documento.h"
 #include "platform/print/superficie.h"
 #include "printing/documenti/codici_campo.h"
@@ -414,10 +415,28 @@ void disegna_progetto(stampa::Superficie& vs, const ProgettoGrafico& p, const Ca
 }
 
 QStringList elenco_immagini_moduli() {
-  QDir cartella(dir_dati + QStringLiteral("ImmaginiModuli"));
-  return cartella.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.ico"), QStringLiteral("*.jpg"),
-                             QStringLiteral("*.gif")},
-                            QDir::Files, QDir::Name | QDir::IgnoreCase);
+  const QString cartella = dir_dati + QStringLiteral("ImmaginiModuli");
+  switch (controlla_percorso(cartella)) {
+    case Presenza::Assente:
+    case Presenza::File:
+      return {};  // no folder, no pictures
+    case Presenza::Fallito:
+      mostra_messaggio(testo_controllo_fallito(cartella), 48, QString());
+      return {};
+    case Presenza::Altro:
+      break;
+  }
+  QStringList nomi;
+  // A list that could not be read whole is told, and offers none.
+  if (!elenca_cartella(cartella, nomi,
+                       {QStringLiteral("*.bmp"), QStringLiteral("*.ico"), QStringLiteral("*.jpg"),
+                        QStringLiteral("*.gif")},
+                       VociCartella::File)) {
+    mostra_messaggio(testo_elenco_fallito(cartella), 48, QString());
+    return {};
+  }
+  nomi.sort(Qt::CaseInsensitive);
+  return nomi;
 }
 
 }  // namespace tarvo::documenti

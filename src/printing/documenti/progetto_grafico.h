@@ -202,7 +202,9 @@ void disegna_progetto(stampa::Superficie& vs, const ProgettoGrafico& p, const Ca
                       VarianteDisegno variante);
 
 // The picture files of the layouts' folder ("ImmaginiModuli" of the data
-// folder) that the pattern "*.bmp;*.ico;*.jpg;*.gif" takes, by name.
+// folder) that the pattern "*.bmp;*.ico;*.jpg;*.gif" takes, by name; none
+// when the folder is missing. A folder that could not be checked or listed
+// whole is told (style 48) and offers none.
 QStringList elenco_immagini_moduli();
 
 }  // namespace tarvo::documenti

@@ -114,28 +114,30 @@ void esci_dal_programma(MDIForm1& principale) {
 bool avvia_programma(MDIForm1& principale, const QString& cartella_programma) {
   versione_windows = leggi_versione_windows();
   if (!imposta_dir_dati(cartella_programma)) return false;
+  // A start refused ends the program: this station leaves the data folder
+  // as at every end.
+  const auto rifiuta = [] {
+    QApplication::restoreOverrideCursor();
+    togli_postazione();
+    return false;
+  };
   QApplication::setOverrideCursor(Qt::WaitCursor);
   data_oggi = orologio().adesso().date().toString("dd/MM/yyyy");
   qApp->setProperty("file_guida", file_guida_programma(cartella_programma));
+  // A data folder that cannot be checked is not taken for one not there.
+  const std::optional<bool> cartella = cartella_dati_presente();
+  if (!cartella) return rifiuta();
+  const bool cartella_presente = *cartella;
   // A data folder without the shipped archives (a new installation) gets
   // them; not while an operation's list is pending, whose files may be
   // moved aside.
-  if (QDir(dir_dati).exists() && !operazioni_concluse()) {
-    QApplication::restoreOverrideCursor();
-    return false;
-  }
+  if (cartella_presente && !operazioni_concluse()) return rifiuta();
   // A station at work there out of reach of this one's locks ends the start
   // before anything is made.
-  if (QDir(dir_dati).exists() && !postazioni_ammesse()) {
-    QApplication::restoreOverrideCursor();
-    return false;
-  }
+  if (cartella_presente && !postazioni_ammesse()) return rifiuta();
   // One not made is told there and made again at the next start.
-  if (QDir(dir_dati).exists()) (void)crea_archivi_forniti();
-  if (!apri_archivi_globali()) {
-    QApplication::restoreOverrideCursor();
-    return false;
-  }
+  if (cartella_presente) (void)crea_archivi_forniti();
+  if (!apri_archivi_globali()) return rifiuta();
   applica_parametri(principale);
   imposta_globali_avvio();
   QApplication::restoreOverrideCursor();
@@ -145,7 +147,10 @@ bool avvia_programma(MDIForm1& principale, const QString& cartella_programma) {
   chiudi_splash();
   QApplication::processEvents();
 
-  if (!avvisa_carattere_stampa(controlla_carattere_stampa(caratteri_stampante()))) return false;
+  if (!avvisa_carattere_stampa(controlla_carattere_stampa(caratteri_stampante()))) {
+    togli_postazione();
+    return false;
+  }
   controlla_aggiornamento(cartella_programma);
 
   SCELTA scelta(&principale);

@@ -29,6 +29,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
+#include "platform/base/file_sistema.h"
 #include "printing/foglio.h"
 #include "shell/apertura_finestre.h"
 #include "shell/centratura.h"
@@ -849,22 +850,41 @@ void ELENCO::command52_click() {
     mostra_messaggio(rifiuto, 48, QString());
     return;
   }
-  if (esiste_lavoro_salvato() &&
+  QString errore;
+  // Saved work that cannot be checked is not taken for none: the question
+  // could not be asked truly, so nothing is written.
+  const Risposta salvati = esiste_lavoro_salvato(&errore);
+  if (salvati == Risposta::Fallita) {
+    mostra_messaggio(errore, 48, QString());
+    mostra_messaggio(QStringLiteral("Salvataggio non riuscito: i dati salvati in precedenza sono invariati."), 48,
+                     QString());
+    return;
+  }
+  if (salvati == Risposta::Si &&
       mostra_messaggio(testo_u8("Esistono già dei dati salvati, sovrascrivere ?"),
                        292, QString()) != 6)
     return;
-  QString errore;
-  if (salva_lavoro(stato, tutte, errore))
+  if (salva_lavoro(stato, tutte, errore)) {
     mostra_messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
-  else
-    mostra_messaggio(QStringLiteral("Salvataggio non riuscito: i dati salvati in precedenza sono invariati."), 48,
-                     QString());
+    return;
+  }
+  if (!errore.isEmpty()) mostra_messaggio(errore, 48, QString());
+  mostra_messaggio(QStringLiteral("Salvataggio non riuscito: i dati salvati in precedenza sono invariati."), 48,
+                   QString());
 }
 
 void ELENCO::command51_click() {
-  if (!esiste_lavoro_salvato()) {
-    mostra_messaggio(QStringLiteral("Non esistono dati salvati"), 48, QString());
-    return;
+  {
+    QString errore;
+    switch (esiste_lavoro_salvato(&errore)) {
+      case Risposta::Si: break;
+      case Risposta::No:
+        mostra_messaggio(QStringLiteral("Non esistono dati salvati"), 48, QString());
+        return;
+      case Risposta::Fallita:
+        mostra_messaggio(errore, 48, QString());
+        return;
+    }
   }
   if (mostra_messaggio(testo_u8("I dati salvati saranno caricati al posto di quelli eventualmente già visualizzati. "
                                 "Confermare l'operazione ?"),

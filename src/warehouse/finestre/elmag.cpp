@@ -95,7 +95,13 @@ void ELMAG::crea_controlli() {
 }
 
 void ELMAG::carica_impostazioni() {
-  const ImpostazioniElenco imp = leggi_impostazioni_elenco();
+  ImpostazioniElenco imp;
+  // Settings that could not be read are told, and never saved over the
+  // file at the close.
+  if (const QString errore = leggi_impostazioni_elenco(imp); !errore.isEmpty()) {
+    impostazioni_lette_ = false;
+    mostra_messaggio(errore, 48, {});
+  }
   (imp.ordine == 1 ? Option1 : Option2)->setChecked(true);
   Combo1->setCurrentIndex(imp.listino - 1);
 }
@@ -123,9 +129,10 @@ void ELMAG::command1_click() {
 }
 
 void ELMAG::closeEvent(QCloseEvent* e) {
-  if (const QString errore = scrivi_impostazioni_elenco({Option1->isChecked() ? 1 : 2, Combo1->currentIndex() + 1});
-      !errore.isEmpty())
-    mostra_messaggio(errore, 48, {});
+  if (impostazioni_lette_) {
+    const QString errore = scrivi_impostazioni_elenco({Option1->isChecked() ? 1 : 2, Combo1->currentIndex() + 1});
+    if (!errore.isEmpty()) mostra_messaggio(errore, 48, {});
+  }
   QWidget::closeEvent(e);
 }
 

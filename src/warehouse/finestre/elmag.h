@@ -30,6 +30,7 @@ class ELMAG : public QWidget {
   QRadioButton* Option2 = nullptr;
   QComboBox* Combo1 = nullptr;
   QTreeWidget* ListView1 = nullptr;
+  bool impostazioni_lette_ = true;  // false: the settings file could not be read, nothing is saved over it
 };
 
 }  // namespace tarvo

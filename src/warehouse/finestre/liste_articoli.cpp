@@ -93,7 +93,14 @@ ricercam7::ricercam7(QWidget* parent) : QDialog(parent) {
   crea_controlli();
   crea_colonne();
   scelta_ricerca.clear();
-  applica(leggi_impostazioni_ricerca());
+  // Settings that could not be read are told, and never saved over the
+  // files at the close.
+  ImpostazioniRicerca imp;
+  if (const QString errore = leggi_impostazioni_ricerca(imp); !errore.isEmpty()) {
+    salvate_ = true;
+    mostra_messaggio(errore, 48, {});
+  }
+  applica(imp);
   resize(766, 480);  // 11490 twips
   centra_finestra(this, 2);
 }

@@ -63,7 +63,7 @@ class ricercam7 : public QDialog {
   QCheckBox* Checkx_[13] = {};
   QComboBox* listini_[3] = {};
   QTreeWidget* XPLV1_ = nullptr;
-  bool salvate_ = false;
+  bool salvate_ = false;  // saved, or not to be saved: their files could not be read
 };
 
 }  // namespace tarvo

@@ -111,6 +111,7 @@ QWidget* SchedaArticolo::crea_parametri() {
   combo1_->setEditable(true);
   combo1_->setInsertPolicy(QComboBox::NoInsert);
   combo1_->addItems(codici_iva_articolo());
+  combo1_->setCurrentIndex(-1);  // no VAT code until one is chosen
   g->addWidget(combo1_, 6, 1);
   text12_ = campo(w, g, 7, "Categoria", "text12", 10);
   text13_ = campo(w, g, 8, "Campo libero 1", "text13", 10);

@@ -6,6 +6,7 @@
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
+#include "platform/recman/postazioni.h"
 #include "platform/recman/vmx.h"
 #include "support/disco_pieno.h"
 #include "support/scripted.h"
@@ -124,6 +125,40 @@ TEST_F(Segnalazioni, BlocchiCheNonTengonoSeparateLePostazioni) {
     EXPECT_FALSE(msg.mostrati[0].testo.contains(QStringLiteral("percorso")));
     EXPECT_EQ(msg.mostrati[1].titolo, titolo_generale);
   }
+}
+
+// Once the user did not say that a silent station is off, the refusal says
+// what holds then: the wait is over, the folder stays closed until that
+// station is known to be off, and how to go on; it names the station.
+TEST_F(Segnalazioni, RifiutoDopoCheLaPostazioneNonRisultaSpenta) {
+  const QString voce = dir.percorso() + QStringLiteral(".postazione-altropc");
+  {
+    QFile f(voce);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QString adesso = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    f.write(QStringLiteral("macchina\tALTRO-PC\nidentita\t\nprocesso\t77\navvio_processo\t\ninizio\t%1\n"
+                           "aggiornata\t%1\n")
+                .arg(adesso)
+                .toUtf8());
+    ASSERT_TRUE(f.flush());
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-600), QFileDevice::FileModificationTime));
+  }
+  int chieste = 0;
+  vmx::imposta_domanda_postazione([&chieste](const QString&) {
+    ++chieste;
+    return false;
+  });
+  EXPECT_EQ(vmx::controlla_postazioni(dir.percorso()), vmx::POSTAZIONE_INCERTA);
+  vmx::imposta_domanda_postazione({});
+  vmx::chiudi_tutto();
+  EXPECT_EQ(chieste, 1);
+  const QString testo = testo_postazione_non_spenta();
+  for (const char* parte : {"(ALTRO-PC, processo 77", "ultimo segno di vita 10 minuti fa",
+                            "non si può usare", "rispondere Sì alla domanda",
+                            "SMB con i blocchi di byte attivi, NFS con il locking"})
+    EXPECT_TRUE(testo.contains(QString::fromUtf8(parte))) << parte << "\n" << testo.toStdString();
+  EXPECT_FALSE(testo.contains(QStringLiteral("attendere"))) << testo.toStdString();
+  EXPECT_TRUE(QFile::exists(voce));
 }
 
 TEST_F(Segnalazioni, TestoDelBoxGenerale) {

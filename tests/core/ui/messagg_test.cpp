@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -162,6 +165,62 @@ TEST_F(FinestraMessaggio, FuocoEIconaPerStile) {
     EXPECT_EQ(m.findChild<QPushButton*>(QStringLiteral("Command3"))->isVisibleTo(&m), domanda);
     m.close();
   }
+}
+
+// Every line of a long text can be read: the window grows for it, within the
+// screen, and past the screen the text scrolls to its last line.
+TEST_F(FinestraMessaggio, UnTestoLungoSiLeggeFinoInFondo) {
+  const QString domanda = QStringLiteral(
+      "Sulla cartella dei dati risulta al lavoro un'altra postazione (PC-UFFICIO, processo 4012, al lavoro "
+      "dal 16/12/2026 08:12, ultimo segno di vita 7 minuti fa), i cui blocchi dei file non arrivano a questa: "
+      "non si può sapere se sia ancora accesa. Quella postazione è spenta, o il programma su di essa è chiuso? "
+      "Un PC sospeso o in ibernazione non è spento: al risveglio il programma riprende a registrare. Rispondere "
+      "Sì solo per un PC spento o riavviato, o se si è certi che il programma su di esso è chiuso: se quella "
+      "postazione lavora ancora, lavorando insieme si perderebbero registrazioni.");
+  QStringList elenco;
+  for (int i = 1; i <= 12; ++i) elenco << QStringLiteral("File conservato: archivio numero %1").arg(i);
+  struct Caso {
+    QString testo;
+    int stile;
+    const char* pulsante;  // the first visible button
+  };
+  const Caso casi[] = {{domanda, 308, "Command3"},
+                       {elenco.join(QLatin1Char('\r')), 48, "command1"},
+                       {domanda + QLatin1Char(' ') + domanda, 16, "command1"}};
+  const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(schermo.size(), QSize(1024, 768));
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.testo.left(40).toStdString());
+    MESSAGG m(c.testo, c.stile, QStringLiteral("Attenzione"));
+    auto* l = m.findChild<QLabel*>(QStringLiteral("Label1"));
+    const auto* b = m.findChild<QPushButton*>(QLatin1String(c.pulsante));
+    EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+    EXPECT_LE(l->y() + l->height(), b->y());
+    EXPECT_LE(b->y() + b->height(), m.height());
+    EXPECT_TRUE(schermo.contains(m.geometry())) << m.geometry().y() << " " << m.height();
+  }
+
+  // Taller than the screen: the window stays on it, the text scrolls.
+  QString enorme = elenco.join(QLatin1Char('\r')).repeated(6);
+  MESSAGG m(enorme, 48, QString());
+  EXPECT_TRUE(schermo.contains(m.geometry()));
+  auto* scorre = m.findChild<QScrollArea*>();
+  ASSERT_NE(scorre, nullptr);
+  auto* l = m.findChild<QLabel*>(QStringLiteral("Label1"));
+  EXPECT_EQ(scorre->widget(), l);
+  EXPECT_EQ(l->text(), enorme.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+  const auto* ok = m.findChild<QPushButton*>(QStringLiteral("command1"));
+  EXPECT_LE(scorre->geometry().bottom(), ok->y());
+  m.show();
+  QApplication::processEvents();
+  scorre->verticalScrollBar()->setValue(scorre->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  // At the end of the scroll the label's last pixel is inside the frame.
+  EXPECT_EQ(l->mapTo(scorre->viewport(), QPoint(0, l->height() - 1)).y(), scorre->viewport()->height() - 1);
+  m.close();
+  // A short text keeps the window's height.
+  EXPECT_EQ(MESSAGG(QStringLiteral("Fatto"), 64, QString()).height(), px(2145));
 }
 
 TEST_F(FinestraMessaggio, IlCaricamentoTogliLaClessidra) {

@@ -14,8 +14,11 @@
 #include "documents/finestre/registra.h"
 #include "documents/finestre/riep.h"
 #include "duedates/finestre/campi.h"
+#include "shell/barra_menu.h"
 #include "shell/campo_numero.h"
+#include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
+#include "support/tastiera.h"
 #include "vat/tabella_iva.h"
 
 namespace tarvo::test {
@@ -26,9 +29,15 @@ using namespace documenti;
 class FinestreSuccessivi : public ArchiviDocumenti {
  protected:
   static void ddt_cliente(const QString& chiave, int32_t numero, const QString& conto = QStringLiteral("00102")) {
+    catena_cliente(chiave, 4, numero, conto);
+  }
+  // A chain of customer `conto` holding one article line and number
+  // `numero` in slot `slot`, dated 01/03/2012.
+  static void catena_cliente(const QString& chiave, int slot, int32_t numero,
+                             const QString& conto = QStringLiteral("00102")) {
     RecDocumento d;
-    d.numero[4] = numero_documento_testo(numero);
-    d.data[4] = "20120301";
+    d.numero[slot] = numero_documento_testo(numero);
+    d.data[slot] = "20120301";
     d.conto = conto;
     d.codice_riga[1] = "A1";
     d.quantita_riga[1] = 1;
@@ -107,6 +116,113 @@ TEST_F(FinestreSuccessivi, FollowUpFromTheWindowRegistersTheDeferredInvoice) {
   EXPECT_EQ(d[0].numero[6], "00005");
   EXPECT_EQ(contatore("fv1"), 5);
 }
+
+// The follow-up whose number counter cannot be read as its number field
+// takes the focus (a disk error, a database held by another station): no
+// number is proposed, the failure told once, and "&Registra" on the empty
+// field refuses with its one message and beep, storing nothing (a
+// numbering started again from 1 would take 3, below the last issued). Read
+// whole again, the field proposes the number after the counter and the
+// follow-up is stored under it.
+struct CasoContatoreSuccessivo {
+  const char* nome;
+  const char* origine;      // the source option clicked
+  const char* destinazione;  // the target option clicked
+  int slot_origine, slot_destinazione;
+  const char* contatore;
+};
+
+void PrintTo(const CasoContatoreSuccessivo& k, std::ostream* os) { *os << k.nome; }
+
+class ContatoreSuccessivo : public FinestreSuccessivi,
+                            public ::testing::WithParamInterface<CasoContatoreSuccessivo> {};
+
+TEST_P(ContatoreSuccessivo, ACounterNotReadProposesNoNumberAndStoresNothing) {
+  const CasoContatoreSuccessivo& k = GetParam();
+  // Numbers 1, 2, 4 and 5 of the target issued (3 was never stored), the
+  // counter at 5; the source numbered 3.
+  int chiave = 1;
+  for (const int32_t n : {1, 2, 4, 5})
+    catena_cliente(QStringLiteral("%1").arg(chiave++, 8, 10, QLatin1Char('0')), k.slot_destinazione, n);
+  catena_cliente(QStringLiteral("00000010"), k.slot_origine, 3);
+  imposta_contatore(QLatin1String(k.contatore), 5);
+
+  registra_finestre_documents();
+  MDIForm1 principale;
+  principale.show();
+  trova_voce_menu(QStringLiteral("mp"), QStringLiteral("q2"))->trigger();
+  QWidget* w = principale.finestre().caricata(QStringLiteral("PREDOC"));
+  ASSERT_NE(w, nullptr);
+  QApplication::processEvents();
+  auto* origine = w->findChild<CampoNumero*>("text1");
+  auto* numero = w->findChild<CampoNumero*>("Text2");
+  auto* registra = w->findChild<QPushButton*>("Command1");
+  w->findChild<QRadioButton*>(QLatin1String(k.origine))->click();
+  w->findChild<QRadioButton*>(QLatin1String(k.destinazione))->click();
+  // The source typed, then Tab to the new number.
+  origine->setFocus(Qt::MouseFocusReason);
+  digita(origine, QStringLiteral("3"));
+  const auto premi_registra = [registra] {
+    registra->setFocus(Qt::MouseFocusReason);
+    clic(registra, registra->rect().center(), false);
+    QApplication::processEvents();
+  };
+  const auto prima = istantanea();
+
+  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(stato);
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("pr"), stato);
+    premi(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    vmx::nessun_guasto();
+    ASSERT_EQ(QApplication::focusWidget(), numero);
+    EXPECT_EQ(w->findChild<QLabel*>("Label7")->text(), "CLIENTE SRL");
+    EXPECT_EQ(numero->text(), "");
+    int detti = 0;
+    for (const auto& m : msg.mostrati) detti += m.titolo == QStringLiteral("Errore durante operazione sugli archivi");
+    EXPECT_EQ(detti, 1);
+
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    premi_registra();
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, "Non è stato inserito il numero del documento");
+    EXPECT_EQ(msg.beeps, 1);
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_FALSE(w->findChild<QPushButton*>("Command2")->isEnabled());
+    origine->setFocus(Qt::MouseFocusReason);
+    origine->clear();
+    digita(origine, QStringLiteral("3"));
+  }
+
+  // Read whole: the number after the counter, stored under it.
+  msg.mostrati.clear();
+  premi(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), numero);
+  EXPECT_EQ(numero->text(), "6");
+  premi_registra();
+  for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
+  EXPECT_TRUE(w->findChild<QPushButton*>("Command2")->isEnabled());
+  RecDocumento seguito;
+  for (const RecDocumento& d : tutti<RecDocumento>(12))
+    if (d.chiave_letta() == QStringLiteral("00000010")) seguito = d;
+  EXPECT_EQ(seguito.numero[k.slot_destinazione], "00006");
+  EXPECT_EQ(contatore(QLatin1String(k.contatore)), 6);
+  w->close();
+}
+
+const CasoContatoreSuccessivo CASI_CONTATORE_SUCCESSIVO[] = {
+    {"DeferredInvoiceFromADdt", "Option1(5)", "Option2(5)", 4, 6, "fv1"},
+    {"DdtFromAConfirmation", "Option1(2)", "Option2(4)", 2, 4, "bv"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Finestre, ContatoreSuccessivo, ::testing::ValuesIn(CASI_CONTATORE_SUCCESSIVO),
+                         [](const ::testing::TestParamInfo<CasoContatoreSuccessivo>& i) {
+                           return std::string(i.param.nome);
+                         });
 
 TEST_F(FinestreSuccessivi, SummaryInvoiceWindowListsTheCustomerAndProposesTheNumber) {
   ddt_cliente("00000001", 3);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "ambiente_manutenzione.h"
 #include "maintenance/backup.h"
@@ -13,6 +14,7 @@
 #include "maintenance/finestre/registra.h"
 #include "maintenance/finestre/scann2.h"
 #include "maintenance/masterizzatore.h"
+#include "platform/base/file_intero.h"
 #include "core/record/parametri.h"
 #include "shell/registro_finestre.h"
 #include "support/tastiera.h"
@@ -120,6 +122,39 @@ TEST_F(FinestreBackup, ChoosingACompanyProposesTheYearOfTheProgramsDate) {
   EXPECT_EQ(w.findChild<QLineEdit*>("text1")->text(), "Backup archivi Altra spa 2024");
 }
 
+// A company without archives of the program's year proposes no year: the
+// list offers its years with none chosen, and "OK" beeps and makes no backup
+// until one is chosen.
+TEST_F(FinestreBackup, ACompanyWithoutTheProgramsYearProposesNone) {
+  SenzaMasterizzatore nessuno;
+  QString altra;
+  ASSERT_EQ(crea_azienda({"Altra spa", "Via Po 2", "Torino", "", "2022"}, &altra), EsitoCreazione::Creata);
+  ASSERT_TRUE(QFile::copy(dir_dati + "2022" + altra + ".db", dir_dati + "2023" + altra + ".db"));
+  data_oggi = "10/03/2024";
+  BACK1 w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* combo1 = w.findChild<QComboBox*>("Combo1");
+  auto* combo2 = w.findChild<QComboBox*>("combo2");
+  premi(combo1, Qt::Key_Up);
+  ASSERT_EQ(combo1->currentText(), "Altra spa");
+  EXPECT_EQ(combo2->count(), 2);
+  EXPECT_EQ(combo2->currentIndex(), -1);
+  EXPECT_EQ(combo2->currentText(), "");
+  EXPECT_EQ(w.findChild<QLineEdit*>("text1")->text(), "Backup archivi Altra spa ");
+  msg.beeps = 0;
+  w.findChild<QPushButton*>("command1")->click();
+  EXPECT_EQ(msg.beeps, 1);
+  EXPECT_TRUE(msg.mostrati.empty());  // neither done nor failed: not made
+
+  // Nor is a company chosen when the one in use is not listed.
+  dataz_lettura.ragione_sociale = "Non in elenco";
+  BACK1 senza;
+  senza.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_EQ(senza.findChild<QComboBox*>("Combo1")->count(), 2);
+  EXPECT_EQ(senza.findChild<QComboBox*>("Combo1")->currentIndex(), -1);
+  EXPECT_EQ(senza.findChild<QComboBox*>("combo2")->count(), 0);
+}
+
 TEST_F(FinestreBackup, TheFolderChoiceGivesTheFolderOrNothing) {
   QTemporaryDir d;
   QDir().mkpath(d.path() + "/Immagini/Sotto");
@@ -139,6 +174,31 @@ TEST_F(FinestreBackup, TheFolderChoiceGivesTheFolderOrNothing) {
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.findChild<QPushButton*>("Command2")->click();
     EXPECT_EQ(cartella_scelta, "");
+  }
+}
+
+// A folder whose listing fails (EIO) is told, never shown as a folder with
+// no folders in it; with nothing failed its folders are shown.
+TEST_F(FinestreBackup, TheFolderChoiceTellsAFolderItCannotList) {
+  QTemporaryDir d;
+  QDir().mkpath(d.path() + "/Immagini/Sotto/Dentro");
+  param_lettura.percorso_immagini = d.path() + "/Immagini";
+  const QString sotto = QDir(d.path() + "/Immagini/Sotto").absolutePath();
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "listing fails" : "control");
+    msg.mostrati.clear();
+    SCANN2 w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* dir1 = w.findChild<QListWidget*>("Dir1");
+    ASSERT_EQ(dir1->count(), 3);
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Elenca, EIO, sotto, 1, 0);
+    Q_EMIT dir1->itemDoubleClicked(dir1->item(2));  // "Sotto"
+    simula_guasto_sistema(ChiamataSistema::Elenca, 0);
+    EXPECT_EQ(dir1->item(0)->text(), QDir::toNativeSeparators(sotto));
+    EXPECT_EQ(mostrato(testo_elenco_fallito(sotto)), guasto);
+    QStringList voci;
+    for (int i = 1; i < dir1->count(); ++i) voci << dir1->item(i)->text();
+    EXPECT_EQ(voci, guasto ? QStringList{".."} : QStringList({"..", "Dentro"}));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "core/base/globali.h"
@@ -17,6 +18,7 @@
 #include "params/finestre/registra.h"
 #include "params/guida.h"
 #include "params/suggerimenti.h"
+#include "platform/base/file_intero.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "shell_logic/comandi_shell.h"
@@ -84,6 +86,11 @@ TEST(About, HelpOpensTheHtmlFileBesideTheProgramWhenPresent) {
   QFile f(file_guida(programma.path()));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.close();
+  // A help file whose check fails starts nothing.
+  simula_guasto_sistema(ChiamataSistema::Controlla, EIO, QStringLiteral("tarvo.html"));
+  EXPECT_FALSE(apri_guida(programma.path()));
+  simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+  EXPECT_TRUE(avviatore.aperti.isEmpty());
   EXPECT_TRUE(apri_guida(programma.path()));
   ASSERT_EQ(avviatore.aperti.size(), 1);
   EXPECT_TRUE(avviatore.aperti[0].startsWith("file://"));

@@ -15,8 +15,11 @@
 #include "accounts/finestre/ricerca.h"
 #include "archivi_parametri.h"
 #include "params/finestre/parges.h"
+#include "params/finestre/registra.h"
 #include "params/rete.h"
+#include "shell/barra_menu.h"
 #include "shell/mdiform1.h"
+#include "shell/registro_finestre.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
 #include "support/tastiera.h"
@@ -57,6 +60,12 @@ class ParametriFinestra : public test::ArchiviParametri {
   }
   void ok() { c<QPushButton>("command1")->click(); }
   QString rr() { return QString::fromLocal8Bit(contenuto(QDir(programma.path()).filePath("rr"))); }
+  // Whether a failure of the read of record "1" was told.
+  bool lettura_detta() const {
+    for (const auto& m : messaggi.mostrati)
+      if (m.testo.contains("1316")) return true;
+    return false;
+  }
 
   QPointer<Parges> finestra;
 };
@@ -233,22 +242,112 @@ TEST_F(ParametriFinestra, NeverReadParametersAreNotStoredOverTheRecord) {
   parametri_letti = false;
   vmx::guasto_simulato("VmxGet", "param", vmx::DISCO);
   apri();
+  // "OK" reads again, and the read fails again: told, nothing stored.
   messaggi.mostrati.clear();
+  vmx::guasto_simulato("VmxGet", "param", vmx::DISCO);
   ok();
-  ASSERT_EQ(messaggi.mostrati.size(), 1u);
-  EXPECT_EQ(messaggi.mostrati[0].titolo, "Errore");
+  EXPECT_TRUE(lettura_detta());
   EXPECT_TRUE(finestra->isVisible());
   EXPECT_EQ(parametri_salvati().righe_pagina, 58);
   EXPECT_EQ(parametri_salvati().sottoconto_ricavi, "Ricavi vendite");
   EXPECT_EQ(rr(), "<manca>");
 
-  // Opened again with the record readable, the window saves as usual.
-  finestra->close();
-  delete finestra;
-  apri();
+  // Read whole, the stored values show; the next "OK" stores them.
+  ok();
+  EXPECT_TRUE(finestra->isVisible());
+  EXPECT_EQ(c<QLineEdit>("text51")->text(), "58");
+  EXPECT_EQ(rr(), "<manca>");
   ok();
   EXPECT_FALSE(finestra->isVisible());
   EXPECT_EQ(parametri_salvati().righe_pagina, 58);
+}
+
+// This station read the parameters at start-up; another station has changed
+// the Excel path since. The window, opened from the menu while the read of
+// the record fails (a disk error, a database held elsewhere), shows the copy
+// kept from start-up: its "OK" stores nothing over the record, while the
+// read still fails (told again) and when it reads whole again (the stored
+// values shown, the lines typed in the meantime not stored). The next "OK"
+// stores over the record as read.
+TEST_F(ParametriFinestra, AWindowOpenedOnAFailedReadStoresOnlyOverWhatItReadsAgain) {
+  registra_finestre_params();
+  MDIForm1 principale;
+  principale.show();
+  for (const vmx::Status stato : {vmx::DISCO, vmx::OCCUPATO}) {
+    SCOPED_TRACE(stato);
+    RecParametri p = parametri_usabili();
+    p.percorso_excel = "PRIMA";
+    metti_parametri(p);
+    param_lettura = p;
+    parametri_letti = true;
+    p.percorso_excel = "ALTRA STAZIONE";
+    metti_parametri(p);
+
+    messaggi.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "param", stato);
+    trova_voce_menu("mv", "v8")->trigger();
+    finestra = qobject_cast<Parges*>(principale.finestre().caricata("Parges"));
+    ASSERT_NE(finestra, nullptr);
+    EXPECT_TRUE(lettura_detta());
+    EXPECT_EQ(c<QLabel>("Label32")->text(), "PRIMA");
+
+    messaggi.mostrati.clear();
+    vmx::guasto_simulato("VmxGet", "param", stato);
+    ok();
+    EXPECT_TRUE(lettura_detta());
+    EXPECT_EQ(parametri_salvati().percorso_excel, "ALTRA STAZIONE");
+    ASSERT_TRUE(finestra);
+    EXPECT_TRUE(finestra->isVisible());
+
+    messaggi.mostrati.clear();
+    c<QLineEdit>("text51")->setText("72");
+    ok();
+    EXPECT_TRUE(messaggi.mostrati.empty());
+    EXPECT_EQ(parametri_salvati().righe_pagina, 60);
+    ASSERT_TRUE(finestra);
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_EQ(c<QLabel>("Label32")->text(), "ALTRA STAZIONE");
+    EXPECT_EQ(c<QLineEdit>("text51")->text(), "60");
+
+    c<QLineEdit>("text51")->setText("72");
+    ok();
+    EXPECT_TRUE(messaggi.mostrati.empty());
+    EXPECT_FALSE(finestra && finestra->isVisible());
+    EXPECT_EQ(parametri_salvati().percorso_excel, "ALTRA STAZIONE");
+    EXPECT_EQ(parametri_salvati().righe_pagina, 72);
+    EXPECT_EQ(param_lettura.percorso_excel, "ALTRA STAZIONE");
+    QApplication::processEvents();  // the closed window goes
+  }
+}
+
+// Opened on a whole read, the window reads the record again at "OK" and
+// stores over that: a field it does not show keeps what another station
+// stored meanwhile, the ones it shows take what it shows. A read at "OK"
+// that fails is told and stores nothing; the next "OK" stores.
+TEST_F(ParametriFinestra, OkStoresOverTheRecordAsReadAgain) {
+  metti_parametri(parametri_usabili());
+  apri();
+  RecParametri altra = parametri_salvati();
+  altra.somma_righe_nota_credito = 1;
+  altra.percorso_excel = "ALTRA STAZIONE";
+  metti_parametri(altra);
+  c<QLineEdit>("text51")->setText("72");
+
+  vmx::guasto_simulato("VmxGet", "param", vmx::DISCO);
+  ok();
+  EXPECT_TRUE(lettura_detta());
+  EXPECT_TRUE(finestra->isVisible());
+  EXPECT_EQ(parametri_salvati().righe_pagina, 60);
+  EXPECT_EQ(rr(), "<manca>");
+
+  messaggi.mostrati.clear();
+  ok();
+  EXPECT_TRUE(messaggi.mostrati.empty());
+  EXPECT_FALSE(finestra->isVisible());
+  const RecParametri s = parametri_salvati();
+  EXPECT_EQ(s.righe_pagina, 72);
+  EXPECT_EQ(s.somma_righe_nota_credito, 1);
+  EXPECT_TRUE(s.percorso_excel.isEmpty());
 }
 
 TEST_F(ParametriFinestra, RevenueAccountMustExist) {

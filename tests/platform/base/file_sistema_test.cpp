@@ -143,16 +143,16 @@ TEST_F(CartellaProva, LetturaEAperturaConTreEsiti) {
   }
 
   QFile f(p("manca"));
-  EXPECT_EQ(apri_file(f, QIODevice::ReadOnly), EsitoApertura::Assente);
+  EXPECT_EQ(apri_file(f, QIODevice::ReadOnly), EsitoAperturaFile::Assente);
   QFile g(p("manca/dentro"));
-  EXPECT_EQ(apri_file(g, QIODevice::WriteOnly, &errore), EsitoApertura::Fallito);  // a folder not there
+  EXPECT_EQ(apri_file(g, QIODevice::WriteOnly, &errore), EsitoAperturaFile::Fallito);  // a folder not there
   QFile h(p("nuovo"));
-  EXPECT_EQ(apri_file(h, QIODevice::WriteOnly), EsitoApertura::Aperto);
+  EXPECT_EQ(apri_file(h, QIODevice::WriteOnly), EsitoAperturaFile::Aperto);
 }
 
 TEST_F(CartellaProva, ChiusuraControllata) {
   QFile f(p("scritto"));
-  ASSERT_EQ(apri_file(f, QIODevice::WriteOnly), EsitoApertura::Aperto);
+  ASSERT_EQ(apri_file(f, QIODevice::WriteOnly), EsitoAperturaFile::Aperto);
   ASSERT_EQ(f.write("dati"), 4);
   EXPECT_TRUE(chiudi_file(f, true));
   EXPECT_FALSE(f.isOpen());
@@ -160,7 +160,7 @@ TEST_F(CartellaProva, ChiusuraControllata) {
   for (const ChiamataSistema chiamata : {ChiamataSistema::Sincronizza, ChiamataSistema::Chiudi}) {
     SCOPED_TRACE(int(chiamata));
     QFile g(p("scritto"));
-    ASSERT_EQ(apri_file(g, QIODevice::WriteOnly), EsitoApertura::Aperto);
+    ASSERT_EQ(apri_file(g, QIODevice::WriteOnly), EsitoAperturaFile::Aperto);
     ASSERT_EQ(g.write("dati"), 4);
     int errore = 0;
     simula_guasto_sistema(chiamata, EIO, "scritto");

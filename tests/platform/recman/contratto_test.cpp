@@ -644,6 +644,91 @@ TEST(VitaArchivio, CreazioneApertureEliminazione) {
   chiudi_tutto();
 }
 
+// The last archive's file goes with its journal, the journal first: a
+// journal that does not go keeps its file (it never outlives it, to meet a
+// new file of the same name), and either removal that fails is answered.
+// The name can be created again all the same.
+TEST(VitaArchivio, UnaRimozioneNonRiuscitaNonLasciaIlGiornaleSenzaIlSuoFile) {
+  using tarvo::ChiamataSistema;
+  struct Caso {
+    const char* nome;
+    const char* fine;
+    Status atteso;
+    bool file, giornale;
+  };
+  const Caso casi[] = {
+      {"nulla che fallisce", nullptr, OK, false, false},
+      {"il giornale non si rimuove", "/2013AB.db-journal", SISTEMA, true, true},
+      {"il file non si rimuove", "/2013AB.db", SISTEMA, true, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+    ASSERT_TRUE(QFileInfo::exists(dir + "2013AB.db-journal"));
+    if (c.fine) tarvo::simula_guasto_sistema(ChiamataSistema::Rimuovi, EIO, c.fine, 1, 1);
+    EXPECT_EQ(VmxKill(dir + "2013ABmc"), c.atteso);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Rimuovi, 0);
+    EXPECT_EQ(QFileInfo::exists(dir + "2013AB.db"), c.file);
+    EXPECT_EQ(QFileInfo::exists(dir + "2013AB.db-journal"), c.giornale);
+    Handle h = 0;
+    EXPECT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), SISTEMA);
+    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+    QString t, p;
+    QByteArray r;
+    EXPECT_EQ(VmxGet(h, 0, GET_SUCCESSIVO, "", t, p, r), FINE);
+    chiudi_tutto();
+  }
+}
+
+// A database's mark (byte 0 of its lock file) tells the other stations
+// whether a hot journal can be there. A station whose lock file is there but
+// does not open takes no write reservation, so it never writes a journal the
+// others could skip: its writes are refused as a disk error while its reads
+// go on. An open that failed once is tried again at the next write.
+TEST(VitaArchivio, SenzaIlSegnoApertoUnaStazioneNonScrive) {
+  using tarvo::ChiamataSistema;
+  struct Caso {
+    const char* nome;
+    int volte;  // of the lock file's opens that fail (0: every one)
+    Status scrittura;
+  };
+  const Caso casi[] = {
+      {"l'apertura fallisce una volta", 1, OK},
+      {"l'apertura fallisce sempre", 0, DISCO},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    Handle h = 0;
+    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+    ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
+    chiudi_tutto();
+    tarvo::simula_guasto_sistema(ChiamataSistema::Apri, EIO, "/2013AB.db.lck", 1, c.volte);
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+    QString t, p;
+    QByteArray r;
+    EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, "1", t, p, r), OK);
+    EXPECT_EQ(VmxPut(h, "2", rec("due", "2"), PUT_AGGIUNGI), c.scrittura);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Apri, 0);
+    // With the lock file open again the write goes through, the mark
+    // written and set back to clean.
+    ASSERT_EQ(VmxPut(h, "3", rec("tre", "3"), PUT_AGGIUNGI), OK);
+    chiudi_tutto();
+    QFile lck(dir + "2013AB.db.lck");
+    ASSERT_TRUE(lck.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lck.read(1), QByteArray("P"));
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+    EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, "2", t, p, r), c.scrittura == OK ? OK : NON_TROVATO);
+    EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, "3", t, p, r), OK);
+    chiudi_tutto();
+  }
+}
+
 TEST(VitaArchivio, OgniScopoHaIlSuoFile) {
   tarvo::test::CartellaDati cartella;
   const QString dir = cartella.percorso();

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
@@ -135,6 +136,39 @@ TEST_F(CopieDatabase, AFlippedPageFailsTheCheckAndTheCopy) {
   testo.write("non sono un archivio\n");
   testo.close();
   EXPECT_EQ(verifica_database(dir + "lavoro/testo.db", &problema), DISCO);
+}
+
+// A source whose check or open fails is a disk error with the system's
+// words, never a missing file: the copy and the check refuse it as such,
+// and a file that is not there is still told as missing.
+TEST_F(CopieDatabase, ASourceThatCannotBeCheckedOrOpenedIsADiskErrorNotAMissingFile) {
+  using tarvo::ChiamataSistema;
+  const QString file = dir + "2013AB.db";
+  struct Caso {
+    const char* nome;
+    ChiamataSistema chiamata;
+    Status copia;
+  };
+  const Caso casi[] = {
+      {"controllo", ChiamataSistema::Controlla, DISCO},
+      {"apertura", ChiamataSistema::Apri, OK},  // the copy reads through SQLite
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const QString copia = dir + "lavoro/" + c.nome + ".db";
+    tarvo::simula_guasto_sistema(c.chiamata, EIO, "/2013AB.db", 1, 0);
+    QString problema;
+    EXPECT_EQ(verifica_database(file, &problema), DISCO);
+    const Status copiato = copia_database(file, copia);
+    tarvo::simula_guasto_sistema(c.chiamata, 0);
+    EXPECT_EQ(problema, tarvo::testo_errore_sistema(EIO));
+    EXPECT_EQ(copiato, c.copia);
+    EXPECT_EQ(QFile::exists(copia), c.copia == OK);
+  }
+  QString problema;
+  EXPECT_EQ(verifica_database(dir + "2099AB.db", &problema), DISCO);
+  EXPECT_EQ(problema, "file mancante");
+  EXPECT_EQ(copia_database(dir + "2099AB.db", dir + "lavoro/2099AB.db"), SISTEMA);
 }
 
 TEST_F(CopieDatabase, TheCopyWaitsForTheTurnOfAStationRegistering) {

@@ -12,8 +12,10 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <memory>
 
+#include "platform/base/file_intero.h"
 #include "platform/recman/postazioni.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/sostituzioni.h"
@@ -569,6 +571,93 @@ TEST_F(Postazioni, SostituzioneConUnaStazioneAlLavoro) {
     EXPECT_EQ(altra.registra("ancora" + n), OK);
     QFile::remove(dir + "nuovo.db");
     chiudi_tutto();
+  }
+}
+
+// A check of this station's own entry that cannot tell whether it is there
+// refuses that write only, as a disk's failure, and the next write looks
+// again; only an entry found gone (another station took this one for ended)
+// stops the station's writes for good.
+TEST_F(Postazioni, UnControlloDellaPropriaVoceCheFallisceNonFerma) {
+  struct Caso {
+    const char* nome;
+    int errore;
+    Status prima, poi;
+  };
+  for (const Caso& c : {Caso{"nothing failed", 0, OK, OK}, Caso{"the check fails", EIO, SISTEMA, OK},
+                        Caso{"the entry is gone", ENOENT, BLOCCHI_NON_CONDIVISI, BLOCCHI_NON_CONDIVISI}}) {
+    SCOPED_TRACE(c.nome);
+    const QString k = QString::fromLatin1(c.nome).left(8);
+    ASSERT_EQ(apri(), OK);
+    ASSERT_EQ(registra(k + "0"), OK);
+    const QStringList mie = voci();
+    ASSERT_EQ(mie.size(), 1);
+    if (c.errore) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Controlla, c.errore, mie.first());
+    EXPECT_EQ(registra(k + "1"), c.prima);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(registra(k + "2"), c.poi);
+    EXPECT_EQ(c_e(k + "1"), c.prima == OK);
+    EXPECT_EQ(c_e(k + "2"), c.poi == OK);
+    EXPECT_EQ(voci(), mie);
+    chiudi_tutto();
+  }
+}
+
+// An entry of another machine past the wait whose read or whose time cannot
+// be had is not taken for one that gave no sign of life: no question, the
+// start refused as by a disk's failure, the entry kept. A half-made entry
+// whose time cannot be read is not taken for an old one either.
+TEST_F(Postazioni, UnaVoceCheNonSiLeggeNonEVecchia) {
+  struct Caso {
+    const char* nome;
+    tarvo::ChiamataSistema chiamata;
+    int errore;
+    Status atteso;
+  };
+  const Caso casi[] = {
+      {"nothing failed", tarvo::ChiamataSistema::Controlla, 0, OK},
+      {"its time cannot be read", tarvo::ChiamataSistema::Controlla, EIO, SISTEMA},
+      {"it cannot be read", tarvo::ChiamataSistema::Apri, EIO, SISTEMA},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    chieste.clear();
+    voce_a_mano("ALTRO-PC-DI-PROVA", 4242, QDateTime::currentDateTimeUtc());
+    invecchia(dir + ".postazione-amano", 2 * POSTAZIONE_SCADUTA);
+    rispondi(true);
+    if (c.errore) tarvo::simula_guasto_sistema(c.chiamata, c.errore, ".postazione-amano");
+    EXPECT_EQ(apri(), c.atteso);
+    tarvo::simula_guasto_sistema(c.chiamata, 0);
+    EXPECT_EQ(chieste.size(), c.atteso == OK ? 1 : 0);
+    EXPECT_EQ(QFile::exists(dir + ".postazione-amano"), c.atteso != OK);
+    chiudi_tutto();
+    QFile::remove(dir + ".postazione-amano");
+  }
+  for (const int errore : {0, EIO}) {
+    SCOPED_TRACE(errore ? "a half-made entry whose time cannot be read" : "an old half-made entry");
+    const QString nuova = dir + ".nuova-postazione-vecchia";
+    QFile f(nuova);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    invecchia(nuova, 2 * POSTAZIONE_SCADUTA);
+    if (errore) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Controlla, errore, ".nuova-postazione-vecchia", 1, 0);
+    EXPECT_EQ(apri(), OK);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(QFile::exists(nuova), errore != 0);
+    chiudi_tutto();
+    QFile::remove(nuova);
+  }
+}
+
+// Whether another station is in the folder, asked at the clean end before
+// its lock files go: a listing that fails, the first or the second, is never
+// "no other station".
+TEST_F(Postazioni, UnElencoCheFallisceNonEDiNessunaPostazione) {
+  for (const int n : {0, 1, 2}) {
+    SCOPED_TRACE(n);
+    if (n) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Elenca, EIO, QString(), n);
+    EXPECT_EQ(altre_postazioni(dir), n != 0);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Elenca, 0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QtEndian>
 
+#include "platform/base/file_intero.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
 
@@ -274,6 +275,121 @@ TEST(Recupero, UnSuperGiornaleRestaSoloFinCheUnGiornaleCaldoLoNomina) {
     EXPECT_EQ(QFileInfo::exists(dir + mj), c.resta);
     EXPECT_EQ(QFileInfo::exists(dir + conn), c.resta);
   }
+}
+
+// The next station's clean-up of the dead one's connection keeps whatever it
+// could not list, check or read: a super-journal a hot journal still needs
+// is never removed for want of an answer, so the registration cut in the
+// middle of its commit is rolled back in both databases. Once nothing fails,
+// a later clean-up clears what the dead station left.
+TEST(Recupero, LaPuliziaDiUnaStazioneMortaTieneCioCheNonHaPotutoLeggere) {
+  using tarvo::ChiamataSistema;
+  enum class Bersaglio { Nessuno, SuperGiornale, Giornali, Cartella };
+  struct Caso {
+    const char* nome;
+    ChiamataSistema chiamata;
+    Bersaglio bersaglio;
+    int n;
+  };
+  const Caso casi[] = {
+      {"nulla che fallisce", ChiamataSistema::Controlla, Bersaglio::Nessuno, 1},
+      {"tipo del super-giornale nell'elenco", ChiamataSistema::Controlla, Bersaglio::SuperGiornale, 1},
+      {"apertura del super-giornale", ChiamataSistema::Apri, Bersaglio::SuperGiornale, 1},
+      {"lettura del super-giornale", ChiamataSistema::Leggi, Bersaglio::SuperGiornale, 1},
+      {"controllo di un giornale", ChiamataSistema::Controlla, Bersaglio::Giornali, 1},
+      {"apertura di un giornale", ChiamataSistema::Apri, Bersaglio::Giornali, 1},
+      // The folder is listed by the station's own entry too: whichever
+      // listing fails, the outcome is sound (an open refused is tried again).
+      {"primo elenco della cartella", ChiamataSistema::Elenca, Bersaglio::Cartella, 1},
+      {"secondo elenco della cartella", ChiamataSistema::Elenca, Bersaglio::Cartella, 2},
+      {"terzo elenco della cartella", ChiamataSistema::Elenca, Bersaglio::Cartella, 3},
+      {"quarto elenco della cartella", ChiamataSistema::Elenca, Bersaglio::Cartella, 4},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    Handle ax = 0, mc = 0;
+    due_archivi(dir, ax, mc);
+    ASSERT_FALSE(HasFatalFailure());
+    chiudi_tutto();
+    // Killed at the first write to the company-and-year file: the company's
+    // file holds the new records, both journals are hot and name the
+    // super-journal.
+    QProcess p;
+    p.start(CRASH_HELPER, {dir, "1"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
+    const QStringList conn = QDir(dir).entryList({".tarvo-*.conn"}, QDir::Files | QDir::Hidden);
+    const QStringList mj = QDir(dir).entryList({"*-mj*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(conn.size(), 1);
+    ASSERT_EQ(mj.size(), 1);
+    {
+      QFile f(dir + conn.first());
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    QString fine;
+    switch (c.bersaglio) {
+      case Bersaglio::Nessuno: break;
+      case Bersaglio::SuperGiornale: fine = "/" + mj.first(); break;
+      case Bersaglio::Giornali: fine = "AB.db-journal"; break;  // both of them
+      case Bersaglio::Cartella: fine = dir; break;
+    }
+    if (c.bersaglio != Bersaglio::Nessuno) tarvo::simula_guasto_sistema(c.chiamata, EIO, fine, c.n, 1);
+    const Status prima_apertura = VmxOpen(dir + "ABax", 0, 3, ax, QString());
+    tarvo::simula_guasto_sistema(c.chiamata, 0);
+    if (prima_apertura != OK) {
+      EXPECT_EQ(c.bersaglio, Bersaglio::Cartella) << prima_apertura;
+      ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
+    }
+    // Its journals still hot at the clean-up, the dead station's files stay.
+    EXPECT_TRUE(QFileInfo::exists(dir + conn.first()));
+    EXPECT_TRUE(QFileInfo::exists(dir + mj.first()));
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
+    EXPECT_EQ(conta(ax), PRIMA);
+    EXPECT_EQ(conta(mc), PRIMA);
+    chiudi_tutto();
+    EXPECT_EQ(integrita(dir + "2013AB.db"), "ok");
+    EXPECT_EQ(integrita(dir + "AB.db"), "ok");
+    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
+    chiudi_tutto();
+    EXPECT_EQ(avanzi(dir), QStringList());
+  }
+}
+
+// A dead station's connection file whose age cannot be read is not taken
+// for an old one: it stays, with its super-journal, even with no journal
+// needing it; read again, it goes.
+TEST(Recupero, UnaConnessioneDiCuiNonSiLeggeLEtaResta) {
+  using tarvo::ChiamataSistema;
+  tarvo::test::CartellaDati cartella;
+  const QString dir = cartella.percorso();
+  const QString conn = ".tarvo-00000000000000bb.conn";
+  const QString mj = conn + "-mj0A1B2C3D";
+  Handle h = 0;
+  ASSERT_EQ(VmxCreate(dir + "ABax", 8, 0, 0, 0, "x20$"), OK);
+  chiudi_tutto();
+  for (const QString& nome : {conn, mj}) {
+    QFile f(dir + nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+  }
+  // The first check of the connection file is the listing's, the second its
+  // age.
+  for (int n : {1, 2}) {
+    SCOPED_TRACE(n);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/" + conn, n, 1);
+    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, h, QString()), OK);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    chiudi_tutto();
+    EXPECT_TRUE(QFileInfo::exists(dir + conn));
+    EXPECT_TRUE(QFileInfo::exists(dir + mj));
+  }
+  ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, h, QString()), OK);
+  chiudi_tutto();
+  EXPECT_FALSE(QFileInfo::exists(dir + conn));
+  EXPECT_FALSE(QFileInfo::exists(dir + mj));
 }
 
 }  // namespace

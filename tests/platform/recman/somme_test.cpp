@@ -5,6 +5,8 @@
 // file or the new one.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include "platform/recman/blocchi.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vfs.h"
+#include "platform/base/file_intero.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
 
@@ -408,6 +411,27 @@ TEST_F(Conversione, NonSiConverteMentreUnAltraStazioneLoTieneAperto) {
   ASSERT_EQ(VmxPut(h, "00000005", r, PUT_RISCRIVI), OK);
   chiudi_tutto();
   altra.chiudi();
+  verifica_convertito();
+}
+
+// The old file's journal must never meet the converted file: when it does
+// not go, nothing is replaced and the old file keeps working; a later open
+// converts it.
+TEST_F(Conversione, UnGiornaleCheNonSiRimuoveLasciaIlFileVecchio) {
+  if (!QFileInfo::exists(file + "-journal")) {
+    QFile g(file + "-journal");
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    ASSERT_EQ(g.write(QByteArray(28, '\0')), 28);
+  }
+  tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Rimuovi, EIO, "/2013AB.db-journal", 1, 1);
+  Handle h = 0;
+  ASSERT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
+  tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Rimuovi, 0);
+  EXPECT_TRUE(cammina_somme(h, 3).first == attesi[3]);
+  chiudi_tutto();
+  EXPECT_EQ(uchar(leggi_file(file, 20, 1)[0]), 0);
+  EXPECT_TRUE(QFileInfo::exists(file + "-journal"));
+  EXPECT_FALSE(QFileInfo::exists(file + ".nuovo"));
   verifica_convertito();
 }
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <map>
 #include <zip.h>
 
 #include "platform/sheet/file_foglio.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/sheet/foglio_dati.h"
 #include "support/disco_pieno.h"
 
@@ -272,6 +276,58 @@ TEST_F(FileFoglio, UnFileCheIlDiscoNonContieneLasciaQuelloDiPrima) {
     ASSERT_EQ(leggi_file_foglio(file, letto), EsitoFileFoglio::Letto);
     EXPECT_EQ(letto.testo(1, 1), QStringLiteral("prima"));
   }
+}
+
+// A sheet's file whose open or read fails is not read, never in part: the
+// sheet stays as it was and the reason names the file; a folder whose check
+// fails takes no workbook.
+TEST_F(FileFoglio, UnFileCheIlDiscoNonLeggeNonApreNienteNeInParte) {
+  const auto pulizia = qScopeGuard([] {
+    simula_guasto_sistema(ChiamataSistema::Apri, 0);
+    simula_guasto_sistema(ChiamataSistema::Leggi, 0);
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+  });
+  FoglioDati scritto;
+  for (int r = 1; r <= 20; ++r) scritto.numero(r, 1, r);
+  for (const char* nome : {"dati.csv", "dati.xlsx"}) {
+    const QString file = percorso(nome);
+    ASSERT_TRUE(scrivi_file_foglio(scritto, file));
+    struct Caso {
+      const char* nome;
+      ChiamataSistema chiamata;
+      bool guasto;
+    } casi[] = {
+        {"open failing", ChiamataSistema::Apri, true},
+        {"read failing", ChiamataSistema::Leggi, true},
+        {"control", ChiamataSistema::Leggi, false},
+    };
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::string(nome) + " " + c.nome);
+      FoglioDati mio;
+      mio.testo(1, 1, QStringLiteral("mio lavoro"));
+      if (c.guasto) simula_guasto_sistema(c.chiamata, EIO, QString::fromLatin1(nome), 1, 0);
+      QString errore;
+      const EsitoFileFoglio esito = leggi_file_foglio(file, mio, &errore);
+      simula_guasto_sistema(c.chiamata, 0);
+      if (c.guasto) {
+        EXPECT_EQ(esito, EsitoFileFoglio::Illeggibile);
+        EXPECT_EQ(mio.testo(1, 1), QStringLiteral("mio lavoro"));
+        EXPECT_TRUE(errore.contains(QDir::toNativeSeparators(file))) << errore.toStdString();
+        EXPECT_TRUE(errore.contains(testo_errore_sistema(EIO))) << errore.toStdString();
+      } else {
+        EXPECT_EQ(esito, EsitoFileFoglio::Letto);
+        EXPECT_EQ(mio.valore(20, 1), 20);
+      }
+    }
+  }
+  simula_guasto_sistema(ChiamataSistema::Controlla, EIO, dir.path(), 1, 0);
+  QString errore;
+  EXPECT_FALSE(scrivi_xlsx(scritto, percorso("nuovo.xlsx"), &errore));
+  simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+  EXPECT_EQ(errore, testo_controllo_fallito(dir.path()));
+  EXPECT_TRUE(scrivi_xlsx(scritto, percorso("nuovo.xlsx"), &errore));
+  EXPECT_FALSE(scrivi_xlsx(scritto, percorso("manca/nuovo.xlsx"), &errore));
+  EXPECT_EQ(errore, QStringLiteral("cartella inesistente"));
 }
 
 }  // namespace

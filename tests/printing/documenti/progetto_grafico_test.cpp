@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QImage>
+#include <QScopeGuard>
+#include <cerrno>
 
+#include "platform/base/file_intero.h"
 #include "platform/print/superficie.h"
+#include "printing/documenti/grafico.h"
 #include "printing/documenti/ambiente_stampa.h"
 
 namespace tarvo::test {
@@ -481,6 +485,62 @@ TEST_F(DisegnoProgettoTest, AMissingPictureIsLeftOutSilently) {
     immagini += s.tipo == stampa::TipoPasso::Immagine;
   EXPECT_EQ(immagini, 1);
   EXPECT_TRUE(msg.mostrati.empty());
+}
+
+// The layouts' pictures: a folder that could not be checked or listed is
+// told and offers none; a picture that could not be checked is printed
+// without, and told as not checked, never as missing.
+TEST_F(DisegnoProgettoTest, PicturesNotCheckedAreToldNeverTakenForMissing) {
+  const auto pulizia = qScopeGuard([] {
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    simula_guasto_sistema(ChiamataSistema::Elenca, 0);
+  });
+  const QString cartella = dir_dati + QStringLiteral("ImmaginiModuli");
+  EXPECT_TRUE(elenco_immagini_moduli().isEmpty());
+  EXPECT_TRUE(msg.mostrati.empty());
+  ASSERT_TRUE(QDir().mkpath(cartella));
+  QImage logo(20, 10, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  ASSERT_TRUE(logo.save(cartella + QStringLiteral("/logo.bmp")));
+  ASSERT_TRUE(logo.save(cartella + QStringLiteral("/Alfa.jpg")));
+  struct Caso {
+    const char* nome;
+    ChiamataSistema chiamata;
+    QStringList attese;
+    QString messaggio;
+  } casi[] = {
+      {"folder check failing", ChiamataSistema::Controlla, {}, testo_controllo_fallito(cartella)},
+      {"listing failing", ChiamataSistema::Elenca, {}, testo_elenco_fallito(cartella)},
+      {"control", ChiamataSistema::Elenca, {QStringLiteral("Alfa.jpg"), QStringLiteral("logo.bmp")}, {}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    if (!c.messaggio.isEmpty()) simula_guasto_sistema(c.chiamata, EIO, QStringLiteral("ImmaginiModuli"), 1, 0);
+    EXPECT_EQ(elenco_immagini_moduli(), c.attese);
+    simula_guasto_sistema(c.chiamata, 0);
+    ASSERT_EQ(msg.mostrati.size(), c.messaggio.isEmpty() ? 0u : 1u);
+    if (!c.messaggio.isEmpty()) {
+      EXPECT_EQ(msg.mostrati[0].testo, c.messaggio);
+    }
+  }
+
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "picture check failing" : "control");
+    msg.mostrati.clear();
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Controlla, EIO, QStringLiteral("logo.bmp"), 1, 0);
+    stampa::Superficie s;
+    s.inizio_documento();
+    const bool stampata = immagine_riquadro(s, QRectF(0, 0, 40, 20), QStringLiteral("logo.bmp"), 0, true);
+    s.fine_documento();
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(stampata, !guasto);
+    ASSERT_EQ(msg.mostrati.size(), guasto ? 1u : 0u);
+    if (guasto) {
+      EXPECT_TRUE(msg.mostrati[0].testo.startsWith(QStringLiteral("Non è stato possibile controllare l'immagine")))
+          << msg.mostrati[0].testo.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
+#include <vector>
 
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
@@ -43,9 +44,13 @@ namespace {
 struct Terminato {};
 [[noreturn]] void termina_per_prova() { throw Terminato{}; }
 
-// Runs `azione` on the modal window called `nome` as soon as it is shown.
+// Runs `azione` on the modal window called `nome` as soon as it is shown,
+// within the test that asked for it (a wait left over by a test whose window
+// never came ends with it).
 void quando_modale(const QString& nome, std::function<void(QWidget*)> azione, int tentativi = 200) {
+  const ::testing::TestInfo* prova = ::testing::UnitTest::GetInstance()->current_test_info();
   QTimer::singleShot(10, [=] {
+    if (::testing::UnitTest::GetInstance()->current_test_info() != prova) return;
     QWidget* w = QApplication::activeModalWidget();
     if (w && w->objectName() == nome) return azione(w);
     if (tentativi > 0) quando_modale(nome, azione, tentativi - 1);
@@ -133,6 +138,9 @@ TEST(AvvioProgramma, AStationOutOfReachEndsTheStartWithOneMessage) {
   EXPECT_TRUE(msg.mostrati.front().testo.contains("ALTRO-PC")) << msg.mostrati.front().testo.toStdString();
   EXPECT_EQ(msg.beeps, 1);
   EXPECT_TRUE(QDir(cartella.percorso()).entryList({"*.db"}, QDir::Files).isEmpty());
+  // A station that never entered leaves no entry; the other's stays.
+  EXPECT_EQ(QDir(cartella.percorso()).entryList({".postazione-*", ".nuova-postazione-*"}, QDir::Files | QDir::Hidden),
+            QStringList{".postazione-altropc"});
   vmx::chiudi_tutto();
 }
 
@@ -671,6 +679,103 @@ TEST(FinestreAvvio, YearListIsRebuiltOnlyWhenTheFocusMovesWithinTheChoice) {
   EXPECT_EQ(anno->count(), 1);
   EXPECT_EQ(anno->currentText(), "") << "leaving the field selects only the current year";
   vmx::chiudi_tutto();
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// The entries of stations in the data folder `dir`.
+int voci_postazioni(const QString& dir) {
+  return int(QDir(dir).entryList({".postazione-*"}, QDir::Files | QDir::Hidden).size());
+}
+
+// The message box of the tests, which also notes how many stations' entries
+// were in the data folder at each message.
+class MessaggiConVoci : public MessaggiScriptati {
+ public:
+  int mostra(const QString& testo, int stile, const QString& titolo) override {
+    voci.push_back(voci_postazioni(dir_dati));
+    return MessaggiScriptati::mostra(testo, stile, titolo);
+  }
+  std::vector<int> voci;
+};
+
+// Every way out of the program takes this station's entry out of the data
+// folder, as the orderly exit does: the close box of the company choice at
+// the start, "Esci" at the question about parameters that cannot be read
+// (the start refused). Otherwise a station of another PC would find the
+// entry of one it cannot tell ended and refuse the folder for minutes.
+TEST(UscitaDalProgramma, EveryWayOutRemovesThisStationsEntry) {
+  enum class Via { Ordinata, ChiusuraScelta, EsciParametri };
+  for (const Via via : {Via::Ordinata, Via::ChiusuraScelta, Via::EsciParametri}) {
+    SCOPED_TRACE(int(via));
+    CartellaDati cartella;
+    MessaggiConVoci msg;
+    OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+    QTemporaryDir programma;
+    ASSERT_TRUE(scrivi_rr(programma.path(), cartella.percorso()));
+    ASSERT_TRUE(scrivi_riga(cartella.percorso() + "sugg6.dat", "n"));
+    ASSERT_TRUE(crea_archivi_forniti());
+    ASSERT_TRUE(apri_archivi_globali());
+    ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2026"}), EsitoCreazione::Creata);
+    vmx::chiudi_tutto();
+    ASSERT_EQ(voci_postazioni(cartella.percorso()), 0);
+    imposta_terminazione(termina_per_prova);
+    MDIForm1 w;
+    registra_finestre_startup();
+    installa_uscita(w);
+    int voci_prima = -1, voci_dopo = -1;
+    bool terminato = false;
+    quando_modale("SCELTA", [&](QWidget* s) {
+      voci_prima = voci_postazioni(cartella.percorso());
+      auto* scelta = qobject_cast<SCELTA*>(s);
+      if (via == Via::Ordinata) {
+        figlio<QComboBox>(s, "Combo1")->setCurrentText("Alfa");
+        scelta->carica_anni(true);
+        scelta->conferma();
+        return;
+      }
+      QCloseEvent chiusura;
+      try {
+        QApplication::sendEvent(s, &chiusura);
+      } catch (const Terminato&) {
+        terminato = true;
+        voci_dopo = voci_postazioni(cartella.percorso());
+      }
+      // The process would be over: the test only lets the start return.
+      scelta->done(QDialog::Rejected);
+    });
+    if (via == Via::EsciParametri) {
+      vmx::guasto_simulato("VmxGet", "param", vmx::DISCO);
+      msg.risposte.assign(3, RISPOSTA_NO);  // the failure's boxes, then "Esci"
+      EXPECT_FALSE(avvia_programma(w, programma.path()));
+      vmx::nessun_guasto();
+      ASSERT_FALSE(msg.voci.empty());
+      voci_prima = msg.voci.back();  // at the question
+      EXPECT_TRUE(msg.mostrati.back().testo.startsWith("I parametri di gestione non sono stati letti"));
+      voci_dopo = voci_postazioni(cartella.percorso());
+    } else {
+      ASSERT_TRUE(avvia_programma(w, programma.path()));
+    }
+    if (via == Via::Ordinata) {
+      ASSERT_EQ(cod_azienda, "AB");
+      msg.rispondi(RISPOSTA_NO);  // no backup now
+      try {
+        esci_dal_programma(w);
+      } catch (const Terminato&) {
+        terminato = true;
+        voci_dopo = voci_postazioni(cartella.percorso());
+      }
+    }
+    EXPECT_EQ(terminato, via != Via::EsciParametri);
+    EXPECT_EQ(voci_prima, 1) << "the station was in the folder";
+    EXPECT_EQ(voci_dopo, 0);
+    imposta_terminazione(nullptr);
+    vmx::chiudi_tutto();
+  }
 }
 
 }  // namespace

@@ -13,8 +13,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <QFileInfo>
+
 #include "accounts/finestre/campo_importo.h"
 #include "duedates/finestre/campi.h"
+#include "platform/base/file_intero.h"
 #include "vat/lavoro_comunicazione.h"
 #include "vat/ambiente_iva.h"
 #include "vat/finestre/elenco.h"
@@ -316,6 +320,93 @@ TEST_F(FinestraElenco, SaveThenOpenGivesTheWorkBack) {
   messaggi.rispondi(7);
   c<QPushButton>("command52")->click();
   EXPECT_EQ(messaggi.mostrati.back().testo, QString::fromUtf8("Esistono già dei dati salvati, sovrascrivere ?"));
+}
+
+// "Apri" and "Salva" when a file of the saved work cannot be checked or
+// opened (EIO), beside a control with nothing failed: "Apri" tells the file
+// and loads nothing (no list shown empty in place of its file); "Salva"
+// cannot know whether it would replace saved work, so it asks nothing,
+// writes nothing and tells the file.
+TEST_F(FinestraElenco, ASavedFileThatCannotBeCheckedOrOpenedIsToldAndNothingIsLoadedOrWritten) {
+  c<QRadioButton>("Option2")->click();
+  c<QLineEdit>("text500")->setText(QStringLiteral("Rossi"));
+  finestra->imposta_righe(Elenco::Vendite,
+                          Righe{RigaElenco{{"Rossi && Figli", "01234567890", "10/02/2023", "12", "3500", "770",
+                                            PAGAMENTO_FRAZIONATO, " 1"},
+                                           QStringLiteral("00300"), false}});
+  c<QPushButton>("command52")->click();
+  ASSERT_EQ(messaggi.mostrati.back().testo, QStringLiteral("Operazione effettuata"));
+  const QString spg = file_lavoro(QStringLiteral("SPG"));
+  const QString sp1 = file_lavoro(Elenco::Vendite);
+  auto contenuto = [](const QString& f) {
+    QFile file(f);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(manca)");
+  };
+  const QByteArray spg_prima = contenuto(spg), sp1_prima = contenuto(sp1);
+  ASSERT_FALSE(sp1_prima.isEmpty());
+
+  using C = ChiamataSistema;
+  struct Caso {
+    const char* nome;
+    C chiamata;
+    bool sp1_fallisce;  // else "SPG"
+    const char* bottone;
+  } casi[] = {
+      {"OpenListDoesNotOpen", C::Apri, true, "command51"},
+      {"OpenSpgNotChecked", C::Controlla, false, "command51"},
+      {"SaveSpgNotChecked", C::Controlla, false, "command52"},
+      {"SaveListNotChecked", C::Controlla, true, "command52"},
+  };
+  for (const Caso& k : casi) {
+    for (const bool guasto : {true, false}) {
+      SCOPED_TRACE(std::string(k.nome) + (guasto ? "" : " control"));
+      delete finestra;
+      finestra = new ELENCO;
+      messaggi.mostrati.clear();
+      messaggi.risposte.clear();
+      const bool apri = QString(k.bottone) == "command51";
+      messaggi.rispondi(6);  // Yes to the load, or to "sovrascrivere ?"
+      const QString file = k.sp1_fallisce ? sp1 : spg;
+      if (guasto) simula_guasto_sistema(k.chiamata, EIO, "/" + QFileInfo(file).fileName(), 1, 0);
+      c<QPushButton>(k.bottone)->click();
+      simula_guasto_sistema(k.chiamata, 0);
+      QStringList detti;
+      for (const auto& m : messaggi.mostrati) detti << m.testo;
+      const bool chiesto = detti.contains(QString::fromUtf8("Esistono già dei dati salvati, sovrascrivere ?"));
+      if (guasto) {
+        EXPECT_TRUE(detti.join("|").contains(QDir::toNativeSeparators(file))) << detti.join("|").toStdString();
+        EXPECT_FALSE(detti.contains(QStringLiteral("Operazione effettuata")));
+        // Only a saved work known to be there is asked about.
+        EXPECT_EQ(chiesto, !apri && k.sp1_fallisce);
+        EXPECT_EQ(c<QTreeWidget>("XPLV1")->topLevelItemCount(), 0);
+        EXPECT_TRUE(c<QLineEdit>("text500")->text().isEmpty());
+        EXPECT_EQ(contenuto(spg), spg_prima);
+        EXPECT_EQ(contenuto(sp1), sp1_prima);
+        continue;
+      }
+      if (apri) {
+        EXPECT_EQ(c<QTreeWidget>("XPLV1")->topLevelItemCount(), 1);
+        EXPECT_EQ(c<QLineEdit>("text500")->text(), QStringLiteral("Rossi"));
+      } else {
+        EXPECT_TRUE(chiesto);
+        EXPECT_EQ(detti.back(), QStringLiteral("Operazione effettuata"));
+        // The window's empty work over the saved one, as asked: put back.
+        EXPECT_EQ(contenuto(sp1), QByteArray());
+        delete finestra;
+        finestra = new ELENCO;
+        c<QRadioButton>("Option2")->click();
+        c<QLineEdit>("text500")->setText(QStringLiteral("Rossi"));
+        finestra->imposta_righe(Elenco::Vendite,
+                                Righe{RigaElenco{{"Rossi && Figli", "01234567890", "10/02/2023", "12", "3500", "770",
+                                                  PAGAMENTO_FRAZIONATO, " 1"},
+                                                 QStringLiteral("00300"), false}});
+        messaggi.rispondi(6);
+        c<QPushButton>("command52")->click();
+        ASSERT_EQ(contenuto(sp1), sp1_prima);
+        ASSERT_EQ(contenuto(spg), spg_prima);
+      }
+    }
+  }
 }
 
 // The saved work holds one value a line in the code page: a name it cannot

@@ -1,18 +1,27 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <cerrno>
+#include <utility>
 
 #include "core/record/parametri.h"
 #include "magazzino_prova.h"
+#include "platform/base/file_intero.h"
+#include "shell/barra_menu.h"
 #include "shell/campo_numero.h"
+#include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
+#include "support/dal_desktop.h"
 #include "warehouse/finestre/annmag.h"
 #include "warehouse/finestre/campo_articolo.h"
 #include "warehouse/finestre/liste_articoli.h"
@@ -62,6 +71,45 @@ TEST_F(FinestreArticoli, WindowsOpenWithTheirNamedControls) {
   registra_finestre_warehouse();
   for (const char* n : {"REGMAG", "VARMAG", "ANNMAG", "ricercam", "ricercam2", "ricercam7"})
     EXPECT_TRUE(finestra_registrata(n)) << n;
+}
+
+// A new article opened from the menu, inside the main window, offers the
+// VAT codes with none chosen; registered without one it is refused with its
+// message and nothing is stored; a code chosen afterwards is the one stored.
+TEST_F(FinestreArticoli, ANewArticleHasNoVatCodeUntilOneIsChosen) {
+  registra_finestre_warehouse();
+  MDIForm1 principale;
+  principale.show();
+  trova_voce_menu("ml", "p2")->trigger();
+  lascia_correre();
+  QWidget* w = principale.finestre().caricata(QStringLiteral("REGMAG"));
+  ASSERT_NE(w, nullptr);
+  auto* iva = figlio<QComboBox>(*w, "combo1");
+  ASSERT_GT(iva->count(), 1);
+  EXPECT_EQ(iva->currentIndex(), -1);
+  EXPECT_EQ(iva->currentText(), "");
+  msg.sentiti = 0;
+  clic_dal_desktop(figlio<QLineEdit>(*w, "text1"));
+  digita_dal_desktop(w, "NUOVO\t");
+  clic_dal_desktop(figlio<QLineEdit>(*w, "text4"));
+  digita_dal_desktop(w, "BULLONE");
+  EXPECT_EQ(figlio<QLineEdit>(*w, "text4")->text(), "BULLONE");
+  EXPECT_EQ(msg.sentiti, 0);
+  clic_dal_desktop(figlio<QPushButton>(*w, "command1"));
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "Non è stato inserito il codice iva");
+  EXPECT_EQ(msg.mostrati[0].stile, 48);
+  EXPECT_EQ(msg.mostrati[0].titolo, "Errore");
+  EXPECT_EQ(msg.sentiti, 1);
+  EXPECT_TRUE(articoli().isEmpty());
+  EXPECT_EQ(figlio<QLineEdit>(*w, "text1")->text(), "NUOVO");  // kept for the VAT code to be chosen
+  iva->setCurrentIndex(iva->count() - 1);
+  const QString scelto = iva->currentText();
+  clic_dal_desktop(figlio<QPushButton>(*w, "command1"));
+  const RecArticolo a = leggi_articolo("NUOVO");
+  EXPECT_EQ(a.codice_iva, scelto);
+  EXPECT_EQ(a.descrizione, "BULLONE");
+  EXPECT_EQ(msg.mostrati.size(), 1u);
 }
 
 TEST_F(FinestreArticoli, RegistrationKeepsTheFieldsWhenRefusedAndClearsAfterwards) {
@@ -179,9 +227,69 @@ TEST_F(FinestreArticoli, PickListsHandTheCodeBack) {
     EXPECT_EQ(scelta_ricerca, "A&B");
   }
   // Closing saved the settings, read by the next opening.
-  const ImpostazioniRicerca imp = leggi_impostazioni_ricerca();
+  ImpostazioniRicerca imp;
+  ASSERT_EQ(leggi_impostazioni_ricerca(imp), QString());
   EXPECT_EQ(imp.listini[1], 7);
   EXPECT_TRUE(imp.colonne[1]);
+}
+
+// The search over settings files of which one cannot be read (its open or
+// its read failing with a disk error) tells it once, shows the starting
+// values, and leaves both files as they were when Esc closes it, even when
+// the disk reads again by then; beside it, files read whole take the new
+// choice at the close.
+TEST_F(FinestreArticoli, ArticleSearchNeverSavesOverSettingsItCouldNotRead) {
+  const auto pulizia = qScopeGuard([] {
+    simula_guasto_sistema(ChiamataSistema::Apri, 0);
+    simula_guasto_sistema(ChiamataSistema::Leggi, 0);
+  });
+  const QByteArray ricm = "000001\r\n", ricm2 = "0000000000001\r\n4\r\n5\r\n6\r\n";
+  struct Caso {
+    const char* file;
+    ChiamataSistema chiamata;
+    bool guasto;
+  } casi[] = {
+      {"ricm.dat", ChiamataSistema::Apri, true},
+      {"ricm2.dat", ChiamataSistema::Leggi, true},
+      {"ricm2.dat", ChiamataSistema::Apri, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.file);
+    for (const auto& [nome, dati] : {std::pair{"ricm.dat", ricm}, std::pair{"ricm2.dat", ricm2}}) {
+      QFile f(dir_dati + nome);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write(dati), dati.size());
+    }
+    msg.mostrati.clear();
+    if (c.guasto) simula_guasto_sistema(c.chiamata, EIO, QString::fromLatin1(c.file), 1, 0);
+    {
+      ricercam7 r;
+      r.show();
+      simula_guasto_sistema(c.chiamata, 0);
+      ASSERT_EQ(msg.mostrati.size(), c.guasto ? 1u : 0u);
+      if (c.guasto) {
+        EXPECT_TRUE(msg.mostrati[0].testo.contains(QDir::toNativeSeparators(dir_dati + c.file)))
+            << msg.mostrati[0].testo.toStdString();
+      }
+      EXPECT_EQ(figlio<QCheckBox>(r, "Check1")->isChecked(), c.guasto);
+      EXPECT_EQ(figlio<QComboBox>(r, "Combo1")->currentText(), c.guasto ? "1" : "4");
+      figlio<QCheckBox>(r, "Check2")->setChecked(true);
+      figlio<QComboBox>(r, "Combo1")->setCurrentIndex(8);
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(&r, &esc);
+      EXPECT_FALSE(r.isVisible());
+    }
+    QFile f1(dir_dati + "ricm.dat"), f2(dir_dati + "ricm2.dat");
+    ASSERT_TRUE(f1.open(QIODevice::ReadOnly) && f2.open(QIODevice::ReadOnly));
+    if (c.guasto) {
+      EXPECT_EQ(f1.readAll(), ricm);
+      EXPECT_EQ(f2.readAll(), ricm2);
+    } else {
+      EXPECT_EQ(f1.readAll(), QByteArray("010001\r\n"));
+      EXPECT_EQ(f2.readAll(), QByteArray("0000000000001\r\n9\r\n5\r\n6\r\n"));
+    }
+    EXPECT_EQ(msg.mostrati.size(), c.guasto ? 1u : 0u);
+  }
 }
 
 }  // namespace

@@ -4,18 +4,26 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QValueAxis>
+#include <cerrno>
 #include <cmath>
 
 #include "magazzino_prova.h"
+#include "platform/base/file_intero.h"
+#include "shell/mdiform1.h"
+#include "shell/registro_finestre.h"
+#include "support/dal_desktop.h"
 #include "platform/sheet/foglio_dati.h"
 #include "printing/foglio.h"
 #include "shell/registro_finestre.h"
@@ -107,6 +115,61 @@ TEST_F(FinestreScheda, WindowsOpenWithTheirNamedControls) {
   EXPECT_EQ(schede, (QStringList{"Parametri", "Contabile", "Listini", "Statistiche", "Grafici", "Immagine"}));
   EXPECT_EQ(testo(v, "Label66"), "2026");
   EXPECT_EQ(testo(v, "Label71"), "2025");
+}
+
+// The list opened from the menu over a settings file it cannot read (its
+// open failing with a disk error) tells it once, shows the starting values,
+// and leaves the file as it was at the close, even when the disk reads again
+// by then; beside it, a file read whole takes the new choice at the close.
+TEST_F(FinestreScheda, ArticleListNeverSavesOverSettingsItCouldNotRead) {
+  const auto pulizia = qScopeGuard([] { simula_guasto_sistema(ChiamataSistema::Apri, 0); });
+  registra_finestre_warehouse();
+  MDIForm1 principale;
+  principale.show();
+  const QString file = dir_dati + "dati2.dat";
+  struct Caso {
+    const char* nome;
+    bool guasto;
+    QByteArray dopo;
+  } casi[] = {
+      {"open failing", true, "1\r\n7\r\n"},
+      {"control", false, "2\r\n3\r\n"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write("1\r\n7\r\n"), 6);
+    }
+    msg.mostrati.clear();
+    if (c.guasto) simula_guasto_sistema(ChiamataSistema::Apri, EIO, "dati2.dat", 1, 0);
+    QString errore;
+    ASSERT_EQ(principale.finestre().mostra("ELMAG", false, errore), EsitoApertura::Mostrata) << errore.toStdString();
+    simula_guasto_sistema(ChiamataSistema::Apri, 0);
+    QPointer<QWidget> w = principale.finestre().caricata("ELMAG");
+    ASSERT_TRUE(w);
+    lascia_correre();
+    ASSERT_EQ(msg.mostrati.size(), c.guasto ? 1u : 0u);
+    if (c.guasto) {
+      EXPECT_TRUE(msg.mostrati[0].testo.contains(QDir::toNativeSeparators(file))) << msg.mostrati[0].testo.toStdString();
+      EXPECT_TRUE(w->findChild<QRadioButton*>("Option2")->isChecked());
+      EXPECT_EQ(w->findChild<QComboBox*>("Combo1")->currentText(), "1");
+    } else {
+      EXPECT_TRUE(w->findChild<QRadioButton*>("Option1")->isChecked());
+      EXPECT_EQ(w->findChild<QComboBox*>("Combo1")->currentText(), "7");
+    }
+    clic_dal_desktop(w->findChild<QRadioButton*>("Option2"));
+    EXPECT_TRUE(w->findChild<QRadioButton*>("Option2")->isChecked());
+    w->findChild<QComboBox*>("Combo1")->setCurrentIndex(2);
+    w->close();
+    lascia_correre();
+    EXPECT_FALSE(w);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.dopo);
+    EXPECT_EQ(msg.mostrati.size(), c.guasto ? 1u : 0u);
+  }
 }
 
 TEST_F(FinestreScheda, ArticleListRemembersOrderAndListAndSortsNumbers) {
