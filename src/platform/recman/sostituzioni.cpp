@@ -757,15 +757,15 @@ bool cartelle_di_lavoro_lasciate(const QString& cartella, QStringList& out, QStr
   }
   for (const QString& nome : nomi) {
     if (!nome.startsWith('.')) continue;  // every work folder's name begins so
-    const QFileInfo c(dir.filePath(nome));
+    const QString c = QFileInfo(dir.filePath(nome)).absoluteFilePath();
     tarvo::DatiPercorso dati;
-    const tarvo::Presenza presenza = tarvo::controlla_voce(c.absoluteFilePath(), &dati);
+    const tarvo::Presenza presenza = tarvo::controlla_voce(c, &dati);
     if (presenza == tarvo::Presenza::Fallito) {
-      fermo = c.absoluteFilePath();
+      fermo = c;
       return false;
     }
     if (presenza != tarvo::Presenza::Altro || !dati.cartella || dati.collegamento) continue;
-    const QString blocco = QDir(c.absoluteFilePath()).filePath(QLatin1String(NOME_BLOCCO_LAVORO));
+    const QString blocco = QDir(c).filePath(QLatin1String(NOME_BLOCCO_LAVORO));
     // One without its lock file (an older version's) holds no running
     // operation either: the list's lock is this ending's.
     const tarvo::Presenza suo_blocco = tarvo::controlla_percorso(blocco);
@@ -775,7 +775,7 @@ bool cartelle_di_lavoro_lasciate(const QString& cartella, QStringList& out, QStr
     }
     FileBlocchi suo;
     if (suo_blocco == tarvo::Presenza::Assente || (suo.apri(blocco, false, true) == OK && suo.blocca(0) == OK))
-      out << c.absoluteFilePath();
+      out << c;
   }
   return true;
 }
@@ -1575,8 +1575,7 @@ namespace {
 
 bool nomi_come_la_cartella(const QString& file, QStringList& out, QString* non_controllato) {
   out.clear();
-  const QFileInfo f(file);
-  const QString cartella = f.absolutePath();
+  const QString cartella = QFileInfo(file).absolutePath(), nome_file = QFileInfo(file).fileName();
   auto fallito = [&](const QString& testo) {
     out.clear();
     if (non_controllato) *non_controllato = testo;
@@ -1592,7 +1591,7 @@ bool nomi_come_la_cartella(const QString& file, QStringList& out, QString* non_c
   if (!tarvo::elenca_cartella(cartella, nomi)) return fallito(tarvo::testo_elenco_fallito(cartella));
   const QDir d(cartella);
   for (const QString& nome : nomi) {
-    if (nome.compare(f.fileName(), Qt::CaseInsensitive) != 0) continue;
+    if (nome.compare(nome_file, Qt::CaseInsensitive) != 0) continue;
     const tarvo::Presenza p = tarvo::controlla_percorso(d.filePath(nome));
     if (p == tarvo::Presenza::Fallito) return fallito(tarvo::testo_controllo_fallito(d.filePath(nome)));
     if (p == tarvo::Presenza::File) out << d.filePath(nome);
