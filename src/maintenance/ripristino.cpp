@@ -100,7 +100,8 @@ EsitoRipristino unisci_volumi(const QString& zip, const QString& privata, QStrin
     return EsitoRipristino::NonFatto;
   }
   primo.close();
-  const QFileInfo info(zip);
+  const QDir cartella_zip(QFileInfo(zip).path());
+  const QString base_zip = QFileInfo(zip).completeBaseName();
   for (int disco = 2;; ++disco) {
     out.flush();
     if (zip_apribile(unito)) return EsitoRipristino::Fatto;  // joined whole
@@ -108,7 +109,7 @@ EsitoRipristino unisci_volumi(const QString& zip, const QString& privata, QStrin
       mostra_messaggio(testo_messaggio_unzip(11, 0), 48, QStringLiteral("Tarvo"));
       return EsitoRipristino::Annullato;
     }
-    QFile pezzo(info.dir().filePath(info.completeBaseName() + QString(".z%1").arg(disco, 2, 10, QChar('0'))));
+    QFile pezzo(cartella_zip.filePath(base_zip + QString(".z%1").arg(disco, 2, 10, QChar('0'))));
     if (!pezzo.open(QIODevice::ReadOnly) || !copia(pezzo)) {
       if (scrittura_fallita) return non_scritto();
       motivo = testo_messaggio_unzip(13, 5);
