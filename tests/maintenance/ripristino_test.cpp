@@ -336,35 +336,36 @@ TEST_F(Ripristino, ALiveDatabaseThatCannotBeCheckedStopsTheRestore) {
     }
 }
 
-// The checks of a live database, the first and the one made again as it is
-// about to be replaced, each made to fail in turn: nothing is replaced, and
-// the restore names the file whichever failed; past them it is made.
+// Each check of a live database made to fail in turn, the first, the one
+// made again as it is about to be replaced and those of the replacement's
+// ending: the restore is not made, and it names the file, whichever failed;
+// past them it is made.
 TEST_F(Ripristino, ALiveDatabaseThatCannotBeCheckedAsItIsReplacedIsNamed) {
   rinomina_azienda(codice, "Prova due srl");
   conto("00100", "Cambiato");
-  const QString nome = "2025" + codice + ".db";
+  const QString live = dir_dati + "2025" + codice + ".db";
   int nominati = 0;
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE(n);
     msg.mostrati.clear();
-    const auto prima = cartella_dati();
-    simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/" + nome, n, 1);
+    simula_guasto_sistema(ChiamataSistema::Controlla, EIO, live, n, 1);
     const RisultatoRipristino esito = ripristina(zip, false);
     simula_guasto_sistema(ChiamataSistema::Controlla, 0);
     if (esito.esito == EsitoRipristino::Fatto) break;
     ++nominati;
     EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
-    EXPECT_EQ(esito.motivo, testo_controllo_fallito(dir_dati + nome));
-    // Every file as it was but the shared one, where the company list is
-    // kept aside before anything is replaced.
-    auto dopo = cartella_dati();
-    auto attesa = prima;
-    for (auto* m : {&dopo, &attesa}) std::erase_if(*m, [](const auto& v) { return v.first.startsWith("comune.db"); });
-    EXPECT_EQ(dopo, attesa);
+    EXPECT_EQ(esito.motivo, testo_controllo_fallito(live)) << esito.motivo.toStdString();
+    EXPECT_FALSE(mostrato("Ripristino effettuato"));
+    // A list left by the ending is ended by the next start, as undone.
+    if (esito.sospeso) {
+      EXPECT_TRUE(apri_archivi_globali());
+      EXPECT_FALSE(vmx::elenco_pendente(dir_dati));
+      ASSERT_TRUE(conferma_scelta("Prova due srl", "2025", {}));
+    }
     EXPECT_EQ(nome_azienda(codice), "Prova due srl");
     EXPECT_EQ(nome_conto("00100"), "Cambiato");
   }
-  EXPECT_EQ(nominati, 2) << "its first check and the one as it is replaced";
+  EXPECT_GE(nominati, 2) << "its first check and the one as it is replaced";
   EXPECT_EQ(nome_conto("00100"), "Affitti passivi") << "made once no check fails";
 }
 

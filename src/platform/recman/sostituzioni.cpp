@@ -781,7 +781,7 @@ bool cartelle_di_lavoro_lasciate(const QString& cartella, QStringList& out, QStr
 }
 
 Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra,
-              QString* fermo, bool* fatta);
+              QString* fermo = nullptr, bool* fatta = nullptr, QString* controllo = nullptr);
 
 // A list of `cartella` that does not read whole (a disk that filled up as an
 // older version wrote it, or a damaged one). The list as it would have said
@@ -908,7 +908,7 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
 // committed. A list left by another that went
 // takes its work folder with it.
 Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra,
-              QString* fermo = nullptr, bool* fatta = nullptr) {
+              QString* fermo, bool* fatta, QString* controllo) {
   // Another station's: none of its databases may be open anywhere (a
   // station running meanwhile), or a move would pull a file from under it.
   // A database whose check fails may be open: nothing is touched, the file
@@ -947,7 +947,10 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   // check or read failed): whatever its commit answered, nothing is moved
   // or removed, and the list stays for the next ending, which reads it
   // again.
-  if (esito_ignoto) return ferma(p.decisore);
+  if (esito_ignoto) {
+    if (controllo) *controllo = p.decisore;
+    return ferma(p.decisore);
+  }
   const std::vector<Spostamento>& mosse = p.mosse;
   bool ok = true;
   QString non_mosso;
@@ -960,6 +963,7 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
     if (!non_controllato.isEmpty() && ok) {
       ok = false;
       non_mosso = non_controllato;
+      if (controllo) *controllo = non_controllato;
     }
     return c_e;
   };
@@ -1070,7 +1074,7 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
       // again), or another station's: it stays for the next ending.
       if (!p.decisore.isEmpty() || !nostra) return ferma(lista);
       // Nothing else decides it: it is undone now, and reported not made.
-      return concludi(lista, p, cartella_dati, false, nostra, fermo, fatta);
+      return concludi(lista, p, cartella_dati, false, nostra, fermo, fatta, controllo);
     }
     if (fatta) *fatta = true;
   }
@@ -1242,14 +1246,15 @@ struct SostituzioneInDueTempi::Stato {
   bool pronta = false;   // every move made
   bool fatta = false;    // done past recall, its list ended or not
   bool senza_spazio = false;  // its outcome could not be written for want of room
-  QString non_controllato;    // the file whose check stopped prepara()
+  QString non_controllato;    // the file whose check stopped it, before its first move or at its ending
   // Ends the list one way. Whether it went or not, it is no more this
   // process's to keep working on: a list it could not end holds this
   // station out of the folder as it holds every other.
   bool concludi_elenco(bool fatto) {
     scritta = false;
     bool registrata = false;
-    const bool finito = concludi(lista, piano, cartella_dati, fatto, true, nullptr, &registrata) == Fine::Conclusa;
+    const bool finito =
+        concludi(lista, piano, cartella_dati, fatto, true, nullptr, &registrata, &non_controllato) == Fine::Conclusa;
     fatta = registrata;
     lascia_elenco(lista);
     return finito;
@@ -1436,11 +1441,11 @@ Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QStrin
                            const QString& cartella_lavoro, bool* fatta, QString* non_controllato) {
   SostituzioneInDueTempi s(elenco, cartella_dati, cartella_lavoro);
   Status esito = s.prepara();
-  if (non_controllato) *non_controllato = s.non_controllato();
   if (esito == OK && !s.conferma())
     // Undone, or left pending, as its outcome could not be written.
     esito = !s.fatta() && s.senza_spazio() ? DISCO_PIENO : SISTEMA;
   if (fatta) *fatta = s.fatta();
+  if (non_controllato && esito != OK) *non_controllato = s.non_controllato();
   return esito;
 }
 

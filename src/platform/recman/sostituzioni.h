@@ -43,7 +43,8 @@ struct Sostituzione {
 // ended: it then stays for the next start (see SostituzioneInDueTempi), and
 // `fatta` (when given) tells whether it stays as done, every file in place.
 // `non_controllato` (when given) names the file whose check failed, when
-// that stopped it before its first move (SISTEMA).
+// that stopped it (SISTEMA): before its first move, or at its ending (its
+// list then pending).
 [[nodiscard]] Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
                            const QString& cartella_lavoro, bool* fatta = nullptr,
                            QString* non_controllato = nullptr);
@@ -102,8 +103,8 @@ class SostituzioneInDueTempi {
   // DISCO_PIENO (no room for the list or a lock file) or SISTEMA with none
   // (a list written is ended as undone).
   [[nodiscard]] Status prepara();
-  // After prepara() answered SISTEMA: the file (or folder) whose check
-  // failed, when that stopped it; empty otherwise.
+  // After prepara() answered SISTEMA, or conferma() false: the file (or
+  // folder) whose check failed, when that stopped it; empty otherwise.
   QString non_controllato() const;
   // Ends the operation as done: its outcome is written into its list and
   // synced before any file moved aside is removed, and the list goes last.
