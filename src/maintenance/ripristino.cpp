@@ -292,7 +292,8 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     if (st == vmx::OK) elenco.push_back({nuovo, live});
   }
   bool fatta = false;
-  if (st == vmx::OK) st = vmx::sostituisci_insieme(elenco, destinazione, privata.percorso(), &fatta);
+  QString non_controllato;
+  if (st == vmx::OK) st = vmx::sostituisci_insieme(elenco, destinazione, privata.percorso(), &fatta, &non_controllato);
   // A list left pending in the data folder holds files not all in place: the
   // company stays closed, and the company choice ends the list first.
   out.sospeso = !cartella_utente && vmx::elenco_pendente(destinazione);
@@ -308,6 +309,8 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     out.motivo = QStringLiteral("Il ripristino sarà completato al prossimo avvio del programma.");
     return out;
   }
+  // A file that could not be checked as it was about to be replaced is named.
+  if (st != vmx::OK && !non_controllato.isEmpty()) return non_fatto(testo_controllo_fallito(non_controllato));
   if (st != vmx::OK) return non_fatto(QStringLiteral("Non è stato possibile sostituire gli archivi."));
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Ripristino effettuato"), 64, QString());

@@ -1,6 +1,5 @@
 #include "yearend/apertura_anno.h"
 
-#include <QFileInfo>
 #include <vector>
 
 #include "core/archivi/catalogo.h"
@@ -12,6 +11,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/lotti.h"
 #include "core/record/magazzino.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
 #include "startup/creazione_azienda.h"
@@ -155,24 +155,50 @@ EsitoAperturaAnno apri_anno_nuovo() {
   // there without the year-state record that only that registration writes)
   // is kept aside, and the year is made.
   const QString database = file_database(nome_archivio_anno(QStringLiteral("ct"), anno));
+  // What could not be checked (the message naming it): a year file whose
+  // check fails is never taken for one left alone, nor for one not there.
+  QString non_controllato;
   // The year's database and its journal under the names the folder takes
   // for them (in other letters too, where it folds letter case).
-  const auto presente = [](const QString& file) {
-    return !vmx::file_come_la_cartella(file).isEmpty() || !vmx::file_come_la_cartella(file + "-journal").isEmpty();
+  const auto presente = [&non_controllato](const QString& file, bool& c_e) {
+    QStringList nomi, giornali;
+    if (!vmx::nomi_come_la_cartella(file, nomi, &non_controllato) ||
+        !vmx::nomi_come_la_cartella(file + "-journal", giornali, &non_controllato))
+      return false;
+    c_e = !nomi.isEmpty() || !giornali.isEmpty();
+    return true;
   };
-  const auto estraneo = [&anno, &presente](const QString& file) {
-    if (!presente(file)) return false;
-    // A journal alone, or the year's names in other letters alone.
-    if (!QFileInfo::exists(file)) return true;
+  const auto estraneo = [&anno, &presente, &non_controllato](const QString& file) {
+    bool c_e = false;
+    if (!presente(file, c_e) || !c_e) return false;
+    switch (controlla_percorso(file)) {
+      case Presenza::Fallito:
+        non_controllato = testo_controllo_fallito(file);
+        return false;
+      case Presenza::Assente:
+        return true;  // a journal alone, or the year's names in other letters alone
+      case Presenza::File:
+      case Presenza::Altro:
+        break;
+    }
     ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
     RecStatoEsercizio stato;
     return ct.aperto() && leggi(ct.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), stato) == vmx::NON_TROVATO;
   };
+  const auto non_controllata = [&non_controllato] {
+    messaggi().beep();
+    mostra_messaggio(non_controllato, 48, QStringLiteral("Errore"));
+    avvisa_operazione_non_effettuata();
+    return EsitoAperturaAnno::Fallita;
+  };
   // Asked again under the lock of the folder's operations.
-  if (estraneo(database) && !conserva_file_estranei({database}, estraneo, 2, 863)) {
+  const bool da_conservare = estraneo(database);
+  if (!non_controllato.isEmpty()) return non_controllata();
+  if (da_conservare && !conserva_file_estranei({database}, estraneo, 2, 863)) {
     avvisa_operazione_non_effettuata();
     return EsitoAperturaAnno::Fallita;
   }
+  if (!non_controllato.isEmpty()) return non_controllata();
   {
     ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
     if (ct.aperto()) {

@@ -336,6 +336,39 @@ TEST_F(Ripristino, ALiveDatabaseThatCannotBeCheckedStopsTheRestore) {
     }
 }
 
+// Each check of a live database made to fail in turn, the first, the one
+// made again as it is about to be replaced and those of the replacement's
+// ending: the restore is not made, and it names the file, whichever failed;
+// past them it is made.
+TEST_F(Ripristino, ALiveDatabaseThatCannotBeCheckedAsItIsReplacedIsNamed) {
+  rinomina_azienda(codice, "Prova due srl");
+  conto("00100", "Cambiato");
+  const QString live = dir_dati + "2025" + codice + ".db";
+  int nominati = 0;
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    msg.mostrati.clear();
+    simula_guasto_sistema(ChiamataSistema::Controlla, EIO, live, n, 1);
+    const RisultatoRipristino esito = ripristina(zip, false);
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    if (esito.esito == EsitoRipristino::Fatto) break;
+    ++nominati;
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+    EXPECT_EQ(esito.motivo, testo_controllo_fallito(live)) << esito.motivo.toStdString();
+    EXPECT_FALSE(mostrato("Ripristino effettuato"));
+    // A list left by the ending is ended by the next start, as undone.
+    if (esito.sospeso) {
+      EXPECT_TRUE(apri_archivi_globali());
+      EXPECT_FALSE(vmx::elenco_pendente(dir_dati));
+      ASSERT_TRUE(conferma_scelta("Prova due srl", "2025", {}));
+    }
+    EXPECT_EQ(nome_azienda(codice), "Prova due srl");
+    EXPECT_EQ(nome_conto("00100"), "Cambiato");
+  }
+  EXPECT_GE(nominati, 2) << "its first check and the one as it is replaced";
+  EXPECT_EQ(nome_conto("00100"), "Affitti passivi") << "made once no check fails";
+}
+
 // "Directory alternativa" whose check fails: told by name, never taken for
 // a folder not there (a beep on the field) nor restored into.
 TEST_F(Ripristino, AnOtherFolderThatCannotBeCheckedIsToldAndNotRestoredInto) {

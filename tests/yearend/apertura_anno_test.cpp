@@ -1,5 +1,10 @@
+#include <QDir>
+#include <cerrno>
+
 #include "ambiente_fine_anno.h"
 #include "core/record/magazzino.h"
+#include "platform/base/file_intero.h"
+#include "platform/recman/sostituzioni.h"
 #include "yearend/apertura_anno.h"
 
 namespace tarvo::test {
@@ -162,6 +167,57 @@ TEST_F(AperturaAnno, AnOpenYearIsNeverTouched) {
   EXPECT_EQ(msg.mostrati[0].titolo, "Errore");
   EXPECT_EQ(msg.beeps, 1);
   EXPECT_EQ(istantanea("2026"), prima);
+}
+
+// Next year opened already, its database's check (or the listing of the
+// folder, where it folds letter case) failing: the year's files are never
+// taken for ones an opening left alone, nothing is moved aside nor made in
+// their place; the opening stops naming what it could not check.
+TEST_F(AperturaAnno, AnOpenYearThatCannotBeCheckedIsNeverMovedAside) {
+  prepara();
+  ASSERT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
+  const Istantanea prima = istantanea("2026");
+  const QString database = file_database(nome_archivio_anno("ct", "2026"));
+  const QString cartella = QDir::cleanPath(cartella_database());
+  struct Caso {
+    const char* nome;
+    ChiamataSistema chiamata;
+    QString fine;
+    int n, volte;
+    bool piega;
+    QString detto;  // what it could not check, told; empty: nothing failed
+  };
+  const QString suffisso = "/" + QFileInfo(database).fileName();
+  const Caso casi[] = {
+      {"nothing fails", ChiamataSistema::Controlla, {}, 0, 0, false, {}},
+      {"its first check", ChiamataSistema::Controlla, suffisso, 1, 1, false, testo_controllo_fallito(database)},
+      {"its second check", ChiamataSistema::Controlla, suffisso, 2, 1, false, testo_controllo_fallito(database)},
+      {"two checks", ChiamataSistema::Controlla, suffisso, 1, 2, false, testo_controllo_fallito(database)},
+      {"every check", ChiamataSistema::Controlla, suffisso, 1, 0, false, testo_controllo_fallito(database)},
+      {"the folder's listing", ChiamataSistema::Elenca, cartella, 1, 0, true, testo_elenco_fallito(cartella)},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    vmx::simula_piega_maiuscole(c.piega);
+    if (c.n > 0) simula_guasto_sistema(c.chiamata, EIO, c.fine, c.n, c.volte);
+    const EsitoAperturaAnno esito = apri_anno_nuovo();
+    simula_guasto_sistema(c.chiamata, 0);
+    vmx::simula_piega_maiuscole(false);
+    if (c.detto.isEmpty()) {
+      EXPECT_EQ(esito, EsitoAperturaAnno::GiaAperta);
+      EXPECT_TRUE(mostrato("Archivi già aperti"));
+    } else {
+      EXPECT_EQ(esito, EsitoAperturaAnno::Fallita);
+      EXPECT_TRUE(mostrato(c.detto)) << c.detto.toStdString();
+      EXPECT_TRUE(mostrato("Operazione non effettuata"));
+      EXPECT_FALSE(mostrato("Archivi già aperti"));
+    }
+    EXPECT_TRUE(QDir(cartella).entryList({"File conservati*"}, QDir::Dirs).isEmpty());
+    EXPECT_EQ(istantanea("2026"), prima);
+    EXPECT_FALSE(vmx::elenco_pendente(cartella));
+  }
 }
 
 TEST_F(AperturaAnno, AnArchiveOfTheNextYearThatExistsStopsTheOpeningAndStays) {

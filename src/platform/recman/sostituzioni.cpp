@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/postazioni.h"
 #include "platform/recman/pulizia.h"
@@ -74,17 +75,20 @@ void nota_cambio(const QString& tipo, const QString& file, const QString& altro 
   cambi_pendenti.push_back(c);
 }
 
-// QFile::remove, noted (with a hard link kept) when the hook is armed.
-bool togli_file(const QString& file) {
+// A removal, noted (with a hard link kept) when the hook is armed.
+tarvo::EsitoRimozione togli(const QString& file) {
 #ifndef _WIN32
-  if (!lista_taglio.isEmpty() && QFileInfo(file).isFile()) {
+  if (!lista_taglio.isEmpty() && tarvo::controlla_voce(file) == tarvo::Presenza::File) {
     const QString copia = QString("%1.%2").arg(lista_taglio).arg(++copie_tolte);
     if (::link(QFile::encodeName(file).constData(), QFile::encodeName(copia).constData()) == 0)
       nota_cambio(QStringLiteral("tolto"), file, copia);
   }
 #endif
-  return QFile::remove(file);
+  return tarvo::rimuovi_file(file);
 }
+// True when the file is gone (removed, or not there); false when it is, or
+// may be, still there.
+bool togli_file(const QString& file) { return togli(file) != tarvo::EsitoRimozione::Fallito; }
 
 // The probes: a file made in a folder and removed again, to see whether
 // the folder can be written and where else it shows.
@@ -138,7 +142,7 @@ Sonda prova_sonda(const QString& in, const QString& altrove = {}) {
     out.guasto = crea_sonda(in, file);
     if (out.guasto != tarvo::GuastoScrittura::Nessuno) continue;
     if (altrove.isEmpty()) {
-      QFile::remove(file);
+      (void)tarvo::rimuovi_file(file);  // ammesso: a probe that stays goes once it is old
       return out;
     }
     if (hook_sonda) hook_sonda(file);
@@ -147,7 +151,7 @@ Sonda prova_sonda(const QString& in, const QString& altrove = {}) {
     const tarvo::Presenza vista = tarvo::controlla_percorso(QDir(altrove).filePath(QFileInfo(file).fileName()));
     const tarvo::Presenza rimasta = tarvo::controlla_percorso(file);
     out.vista = vista != tarvo::Presenza::Assente;
-    QFile::remove(file);
+    (void)tarvo::rimuovi_file(file);  // ammesso: a probe that stays goes once it is old
     if (rimasta != tarvo::Presenza::Assente && rimasta != tarvo::Presenza::Fallito &&
         vista != tarvo::Presenza::Fallito)
       return out;
@@ -161,15 +165,22 @@ Sonda prova_sonda(const QString& in, const QString& altrove = {}) {
 bool con_sonda(const QString& in) { return prova_sonda(in).guasto == tarvo::GuastoScrittura::Nessuno; }
 
 // The probes in `cartella` left older than ETA_SONDA_LASCIATA_S (no station
-// still compares with them).
+// still compares with them). A folder that cannot be listed, or a probe
+// whose age cannot be read, gives none of them: what stays goes later.
 QStringList sonde_vecchie(const QString& cartella) {
   static const QRegularExpression nome(QStringLiteral("^\\.sonda-tarvo-[0-9a-f]{16}$"));
-  const QDateTime limite = QDateTime::currentDateTime().addSecs(-ETA_SONDA_LASCIATA_S);
-  QStringList out;
-  for (const QFileInfo& f : QDir(cartella).entryInfoList({QLatin1String(PREFISSO_SONDA) + '*'},
-                                                        QDir::Files | QDir::Hidden | QDir::System))
-    if (nome.match(f.fileName()).hasMatch() && f.lastModified() < limite)
-      out << f.absoluteFilePath();
+  const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-ETA_SONDA_LASCIATA_S);
+  QStringList nomi, out;
+  if (!tarvo::elenca_cartella(cartella, nomi, {QLatin1String(PREFISSO_SONDA) + '*'}, tarvo::VociCartella::File))
+    return out;
+  const QDir dir(cartella);
+  for (const QString& n : nomi) {
+    if (!nome.match(n).hasMatch()) continue;
+    tarvo::DatiPercorso dati;
+    if (tarvo::controlla_percorso(dir.filePath(n), dati) == tarvo::Presenza::File && dati.modificato.isValid() &&
+        dati.modificato < limite)
+      out << QDir::cleanPath(dir.absoluteFilePath(n));
+  }
   return out;
 }
 
@@ -218,7 +229,8 @@ void passo() {
     const QString c = QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
     for (CambioNome& m : cambi_pendenti)
       // A file to make is durable only when the sync comes after it is made.
-      if (m.tipo != QLatin1String("nuovo") || QFileInfo::exists(m.file)) m.cartelle.removeAll(c);
+      if (m.tipo != QLatin1String("nuovo") || tarvo::controlla_voce(m.file) != tarvo::Presenza::Assente)
+        m.cartelle.removeAll(c);
     std::erase_if(cambi_pendenti, [](const CambioNome& m) { return m.cartelle.isEmpty(); });
     // Under a simulated power cut, the moment after each folder's sync is
     // a point the cut may come at too.
@@ -271,8 +283,20 @@ bool rinomina(const QString& da, const QString& a) {
   if (errno != EINVAL && errno != ENOSYS) return false;
 #endif
   // A file system without the no-replace rename: the name is checked first
-  // (one operation at a time works on the folder).
-  if (QFileInfo::exists(a) || QFileInfo(a).isSymLink()) return false;
+  // (one operation at a time works on the folder). Only a name known to be
+  // free is renamed onto: one whose check fails may hold a file.
+  int errore = 0;
+  switch (tarvo::controlla_voce(a, nullptr, &errore)) {
+    case tarvo::Presenza::Assente:
+      break;
+    case tarvo::Presenza::Fallito:
+      errno = errore;
+      return false;
+    case tarvo::Presenza::File:
+    case tarvo::Presenza::Altro:
+      errno = EEXIST;
+      return false;
+  }
   return ::rename(f.constData(), t.constData()) == 0;
 #endif
 }
@@ -345,21 +369,48 @@ bool stesso_file(const QString& a, const QString& b) {
 // of each file, each subfolder with what it holds, then the folder itself.
 // Under a simulated power cut each entry is noted first as a name not
 // durable yet, the folder's own name among them.
+// The entries of `cartella`: its files (a link followed to one) and its
+// subfolders (never through a link), whole paths. False when the folder
+// could not be listed, or an entry checked.
+[[nodiscard]] bool voci_di(const QString& cartella, QStringList& file, QStringList& sottocartelle) {
+  file.clear();
+  sottocartelle.clear();
+  QStringList nomi;
+  if (!tarvo::elenca_cartella(cartella, nomi)) return false;
+  const QDir d(cartella);
+  for (const QString& nome : nomi) {
+    const QString voce = QDir::cleanPath(d.absoluteFilePath(nome));
+    tarvo::DatiPercorso dati;
+    const tarvo::Presenza p = tarvo::controlla_voce(voce, &dati);
+    if (p == tarvo::Presenza::Fallito) return false;
+    if (p == tarvo::Presenza::Assente) continue;  // gone meanwhile
+    if (dati.cartella && !dati.collegamento) {
+      sottocartelle << voce;
+      continue;
+    }
+    if (p == tarvo::Presenza::File || (dati.collegamento && tarvo::controlla_percorso(voce) == tarvo::Presenza::File))
+      file << voce;
+  }
+  return true;
+}
+
 void nota_cartella_fatta(const QString& cartella) {
   nota_cambio(QStringLiteral("nuovo"), cartella);
-  const QDir d(cartella);
-  for (const QFileInfo& f : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-    nota_cambio(QStringLiteral("nuovo"), f.absoluteFilePath());
-  for (const QFileInfo& s : d.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-    nota_cartella_fatta(s.absoluteFilePath());
+  QStringList file, sottocartelle;
+  // A test hook: a folder it cannot list notes nothing more (the sync that
+  // follows fails on it too).
+  if (!voci_di(cartella, file, sottocartelle)) return;
+  for (const QString& f : file) nota_cambio(QStringLiteral("nuovo"), f);
+  for (const QString& c : sottocartelle) nota_cartella_fatta(c);
 }
+// A folder that cannot be listed whole is never durable: what it holds
+// was not synced.
 [[nodiscard]] bool rendi_durevole(const QString& cartella) {
-  const QDir d(cartella);
+  QStringList file, sottocartelle;
+  if (!voci_di(cartella, file, sottocartelle)) return false;
   bool ok = true;
-  for (const QFileInfo& f : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-    ok = sincronizza_file(f.absoluteFilePath()) && ok;
-  for (const QFileInfo& s : d.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-    ok = rendi_durevole(s.absoluteFilePath()) && ok;
+  for (const QString& f : file) ok = sincronizza_file(f) && ok;
+  for (const QString& c : sottocartelle) ok = rendi_durevole(c) && ok;
   return sincronizza_cartella(cartella) && ok;
 }
 
@@ -430,7 +481,8 @@ QString lista_fatta(const QString& lista) { return lista + QStringLiteral("-fatt
 
 // The list `p` as it says done (`fatta`) or as it is, at `file`, which
 // lies beside `lista`.
-bool scrivi_piano(const QString& file, const Piano& p, bool fatta = false, tarvo::GuastoScrittura* guasto = nullptr) {
+bool scrivi_piano(const QString& file, const Piano& p, bool fatta = false, tarvo::GuastoScrittura* guasto = nullptr,
+                  QByteArray* scritto = nullptr) {
   const QDir base(QFileInfo(file).absolutePath());
   QString testo;
   if (!p.lavoro.isEmpty()) testo += "lavoro\t" + base.relativeFilePath(p.lavoro) + '\n';
@@ -440,25 +492,41 @@ bool scrivi_piano(const QString& file, const Piano& p, bool fatta = false, tarvo
   for (const Spostamento& m : p.mosse)
     testo += "sposta\t" + base.relativeFilePath(m.da) + '\t' + base.relativeFilePath(m.a) + '\n';
   const QByteArray corpo = testo.toUtf8();
-  const bool ok = tarvo::scrivi_file_intero(file, corpo + "fine\t" + somma_piano(corpo) + '\n', &guasto_elenco);
+  const QByteArray tutto = corpo + "fine\t" + somma_piano(corpo) + '\n';
+  const bool ok = tarvo::scrivi_file_intero(file, tutto, &guasto_elenco);
   if (guasto) *guasto = guasto_elenco;
+  if (ok && scritto) *scritto = tutto;
   return ok;
 }
 
-// False when the list does not read whole (it is then left where it is, and
-// ended by what its folder shows: ricupera_senza_elenco). Its paths come
-// back whole, against the folder the list lies in.
-bool leggi_piano(const QString& lista, Piano& p) {
-  QFile f(lista);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray tutto = f.readAll();
-  if (f.error() != QFile::NoError) return false;
+// What a read of a list found.
+enum class LetturaPiano {
+  Letto,       // read whole
+  NonIntero,   // not there, or read but not whole (cut, a byte changed)
+  Illeggibile  // it is there (or could not be checked) and could not be read
+};
+
+// NonIntero when the list does not read whole (it is then left where it
+// is, and ended by what its folder shows: ricupera_senza_elenco);
+// Illeggibile when it could not be read at all: what it says is not known,
+// so nothing is taken from it. Its paths come back whole, against the
+// folder the list lies in.
+LetturaPiano leggi_piano(const QString& lista, Piano& p) {
+  QByteArray tutto;
+  switch (tarvo::leggi_file(lista, tutto)) {
+    case tarvo::EsitoLetturaFile::Letto:
+      break;
+    case tarvo::EsitoLetturaFile::Assente:
+      return LetturaPiano::NonIntero;
+    case tarvo::EsitoLetturaFile::Fallito:
+      return LetturaPiano::Illeggibile;
+  }
   // Whole only when its last line checks what stands before it: an empty
   // list, or one cut short, is never taken for one with nothing to do.
   const qsizetype fine = tutto.lastIndexOf("fine\t");
   if (fine < 0 || (fine > 0 && tutto[fine - 1] != '\n') ||
       tutto.mid(fine) != "fine\t" + somma_piano(tutto.left(fine)) + '\n')
-    return false;
+    return LetturaPiano::NonIntero;
   for (const QByteArray& r : tutto.left(fine).split('\n')) {
     if (r.isEmpty()) continue;
     const QStringList c = QString::fromUtf8(r).split('\t');
@@ -470,7 +538,7 @@ bool leggi_piano(const QString& lista, Piano& p) {
       p.decisore = c[1];
       p.segno = c[2];
     } else {
-      return false;
+      return LetturaPiano::NonIntero;
     }
   }
   const QString base = QFileInfo(lista).absolutePath();
@@ -482,17 +550,26 @@ bool leggi_piano(const QString& lista, Piano& p) {
   }
   for (QString* x : percorsi)
     if (!x->isEmpty()) *x = QDir::cleanPath(QDir::isRelativePath(*x) ? base + '/' + *x : *x);
-  return true;
+  return LetturaPiano::Letto;
 }
 
 enum class Esito { Fatto, NonFatto, Ignoto };
 
 // Whether the registration of `p` committed: its mark is in its database.
-// A database that is not there holds no mark; one that does not read leaves
-// the question open. The file is opened as a station opens it, so a commit
-// cut short in it is played back or rolled back first.
+// A database that is not there holds no mark; one that does not read, or
+// whose check fails, leaves the question open (never "not committed"). The
+// file is opened as a station opens it, so a commit cut short in it is
+// played back or rolled back first.
 Esito esito_registrato(const Piano& p) {
-  if (!QFileInfo(p.decisore).isFile()) return Esito::NonFatto;
+  switch (tarvo::controlla_percorso(p.decisore)) {
+    case tarvo::Presenza::Fallito:
+      return Esito::Ignoto;
+    case tarvo::Presenza::Assente:
+    case tarvo::Presenza::Altro:
+      return Esito::NonFatto;
+    case tarvo::Presenza::File:
+      break;
+  }
   imposta_cartella_vfs(QFileInfo(p.decisore).absolutePath());
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(nome_per_sqlite(p.decisore).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, vfs_tarvo());
@@ -531,14 +608,20 @@ Esito esito_registrato(const Piano& p) {
 
 // Takes exclusively the presence byte of every database of the plan that is
 // there, outside its working folder, into `presenze`; false when a station
-// has one open.
-bool libere(const Piano& p, std::vector<std::unique_ptr<FileBlocchi>>& presenze) {
+// has one open, or when a database's check fails (`ignoto` names it: one
+// not known to be free is never taken for one not there).
+bool libere(const Piano& p, std::vector<std::unique_ptr<FileBlocchi>>& presenze, QString& ignoto) {
   QStringList file = p.nuovi;
   for (const Spostamento& m : p.mosse) file << m.da << m.a;
   file.removeDuplicates();
   for (const QString& f : file) {
-    if (!e_database(f) || !QFileInfo(f).isFile() || (!p.lavoro.isEmpty() && f.startsWith(p.lavoro + '/')))
-      continue;
+    if (!e_database(f) || (!p.lavoro.isEmpty() && f.startsWith(p.lavoro + '/'))) continue;
+    const tarvo::Presenza presenza = tarvo::controlla_percorso(f);
+    if (presenza == tarvo::Presenza::Fallito) {
+      ignoto = f;
+      return false;
+    }
+    if (presenza != tarvo::Presenza::File) continue;
     auto b = std::make_unique<FileBlocchi>();
     if (b->apri(f + ".lck") != OK || b->blocca(BYTE_PRESENZA) != OK) return false;
     presenze.push_back(std::move(b));
@@ -566,6 +649,11 @@ bool tolto_da_altra(const Piano& p, size_t i, const QString& file, bool dopo) {
 // list. A file whose check fails (not "no such file") is not known to be in
 // place: it holds the list.
 bool c_e_o_ignoto(const QString& file) { return tarvo::controlla_percorso(file) != tarvo::Presenza::Assente; }
+// Whether `file` is known to be there (a check that fails: not known).
+bool c_e_sicuro(const QString& file) {
+  const tarvo::Presenza p = tarvo::controlla_percorso(file);
+  return p == tarvo::Presenza::File || p == tarvo::Presenza::Altro;
+}
 // The same, naming in `ignoto` the first file whose check failed.
 bool c_e_o_ignoto(const QString& file, QString& ignoto) {
   const tarvo::Presenza p = tarvo::controlla_percorso(file);
@@ -619,7 +707,10 @@ constexpr char NOME_BLOCCO_LAVORO[] = ".in-uso-tarvo";
 // open cannot go on every system), and the folder it lay in is synced.
 bool togli_cartella_lavoro(const QString& cartella) {
   const QString blocco = QDir(cartella).filePath(QLatin1String(NOME_BLOCCO_LAVORO));
-  if (!QFileInfo::exists(blocco)) return false;
+  // Not there, or not known to be there: it stays.
+  if (const tarvo::Presenza p = tarvo::controlla_percorso(blocco);
+      p == tarvo::Presenza::Assente || p == tarvo::Presenza::Fallito)
+    return false;
   {
     FileBlocchi suo;
     if (suo.apri(blocco, false, true) != OK || suo.blocca(0) != OK) return false;  // its operation runs
@@ -666,14 +757,15 @@ bool cartelle_di_lavoro_lasciate(const QString& cartella, QStringList& out, QStr
   }
   for (const QString& nome : nomi) {
     if (!nome.startsWith('.')) continue;  // every work folder's name begins so
-    const QFileInfo c(dir.filePath(nome));
-    const tarvo::Presenza presenza = tarvo::controlla_percorso(c.absoluteFilePath());
+    const QString c = QFileInfo(dir.filePath(nome)).absoluteFilePath();
+    tarvo::DatiPercorso dati;
+    const tarvo::Presenza presenza = tarvo::controlla_voce(c, &dati);
     if (presenza == tarvo::Presenza::Fallito) {
-      fermo = c.absoluteFilePath();
+      fermo = c;
       return false;
     }
-    if (presenza != tarvo::Presenza::Altro || !c.isDir() || c.isSymLink()) continue;
-    const QString blocco = QDir(c.absoluteFilePath()).filePath(QLatin1String(NOME_BLOCCO_LAVORO));
+    if (presenza != tarvo::Presenza::Altro || !dati.cartella || dati.collegamento) continue;
+    const QString blocco = QDir(c).filePath(QLatin1String(NOME_BLOCCO_LAVORO));
     // One without its lock file (an older version's) holds no running
     // operation either: the list's lock is this ending's.
     const tarvo::Presenza suo_blocco = tarvo::controlla_percorso(blocco);
@@ -683,13 +775,13 @@ bool cartelle_di_lavoro_lasciate(const QString& cartella, QStringList& out, QStr
     }
     FileBlocchi suo;
     if (suo_blocco == tarvo::Presenza::Assente || (suo.apri(blocco, false, true) == OK && suo.blocca(0) == OK))
-      out << c.absoluteFilePath();
+      out << c;
   }
   return true;
 }
 
 Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra,
-              QString* fermo, bool* fatta);
+              QString* fermo = nullptr, bool* fatta = nullptr, QString* controllo = nullptr);
 
 // A list of `cartella` that does not read whole (a disk that filled up as an
 // older version wrote it, or a damaged one). The list as it would have said
@@ -707,9 +799,16 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
 // goes. Ferma, the file named, when a move or a removal fails: the list
 // stays.
 Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QString* fermo) {
-  if (Piano gemello; leggi_piano(lista_fatta(lista), gemello)) {
-    gemello.fatta = false;
-    return concludi(lista, gemello, cartella, false, false, fermo, nullptr);
+  switch (Piano gemello; leggi_piano(lista_fatta(lista), gemello)) {
+    case LetturaPiano::Letto:
+      gemello.fatta = false;
+      return concludi(lista, gemello, cartella, false, false, fermo, nullptr);
+    case LetturaPiano::Illeggibile:
+      // What it says is not known: nothing is ended without it.
+      if (fermo) *fermo = lista_fatta(lista);
+      return Fine::Ferma;
+    case LetturaPiano::NonIntero:
+      break;
   }
   const QRegularExpression accanto(QStringLiteral("^vecchio[0-9]+-(.+)$"));
   // A folder not listed, or a file whose check fails, stops the ending
@@ -720,6 +819,12 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
     return Fine::Ferma;
   };
   auto presente = [&](const QString& file) { return c_e_o_ignoto(file, ignoto); };
+  // Whether the name `file` is taken (a link that leads nowhere holds it).
+  auto preso = [&](const QString& file) {
+    const tarvo::Presenza p = tarvo::controlla_voce(file);
+    if (p == tarvo::Presenza::Fallito && ignoto.isEmpty()) ignoto = file;
+    return p != tarvo::Presenza::Assente;
+  };
   QStringList lasciate;
   if (!cartelle_di_lavoro_lasciate(cartella, lasciate, ignoto)) return fermata(ignoto);
   for (const QString& lavoro : lasciate) {
@@ -731,7 +836,7 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
       const QRegularExpressionMatch m = accanto.match(f);
       if (!m.hasMatch() || e_giornale(f)) continue;
       const QString nome = QDir(cartella).filePath(m.captured(1));
-      if (presente(nome) || QFileInfo(nome).isSymLink()) {
+      if (presente(nome) || preso(nome)) {
         if (!ignoto.isEmpty()) return fermata(ignoto);
         resta = true;
         continue;
@@ -762,16 +867,16 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
     }
     if (avviso_conservati) avviso_conservati(nome);
     // The list goes with what it could not end, for whoever looks into it.
-    if (QFileInfo::exists(lista) && rinomina(lista, QDir(nome).filePath(QLatin1String(ELENCO_SPOSTAMENTI))) &&
+    const bool lista_c_e = presente(lista);
+    if (!ignoto.isEmpty()) return fermata(ignoto);
+    if (lista_c_e && rinomina(lista, QDir(nome).filePath(QLatin1String(ELENCO_SPOSTAMENTI))) &&
         !(sincronizza_cartella(nome) && sincronizza_cartella(cartella))) {
       if (fermo) *fermo = nome;
       return Fine::Ferma;
     }
   }
-  if (const QString gemella = lista_fatta(lista); QFileInfo::exists(gemella) && !togli_alla_fine(gemella)) {
-    if (fermo) *fermo = gemella;
-    return Fine::Ferma;
-  }
+  if (const QString gemella = lista_fatta(lista); presente(gemella) && (!ignoto.isEmpty() || !togli_alla_fine(gemella)))
+    return fermata(ignoto.isEmpty() ? gemella : ignoto);
   if (presente(lista)) {
     if (!ignoto.isEmpty()) return fermata(ignoto);
     passo();
@@ -795,31 +900,56 @@ Fine ricupera_senza_elenco(const QString& cartella, const QString& lista, QStrin
 // it there: the list stays for the next try, and `fermo` names the file.
 // The way is done for a list that says so, else the registration's when one
 // decides, else `fatto`. When the registration's outcome cannot be read,
-// the station that ran it (`nostra`) goes by `fatto`, what its commit
-// answered; for a list left by another, nothing is touched (Ferma, the
-// database named), and nothing either while a station has one of its
+// or its database checked, nothing is touched, whoever's the list (Ferma,
+// the database named: the next ending reads it again), and nothing either
+// while a station has one of its
 // databases open (Occupata). `fatta` tells whether the operation is done
 // past recall: its list says so now, or the registration that decides it
 // committed. A list left by another that went
 // takes its work folder with it.
 Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra,
-              QString* fermo = nullptr, bool* fatta = nullptr) {
+              QString* fermo, bool* fatta, QString* controllo) {
   // Another station's: none of its databases may be open anywhere (a
   // station running meanwhile), or a move would pull a file from under it.
+  // A database whose check fails may be open: nothing is touched, the file
+  // named.
   std::vector<std::unique_ptr<FileBlocchi>> presenze;
-  if (!nostra && !libere(p, presenze)) return Fine::Occupata;
+  if (QString ignoto; !nostra && !libere(p, presenze, ignoto)) {
+    if (ignoto.isEmpty()) return Fine::Occupata;
+    if (fermo) *fermo = ignoto;
+    return Fine::Ferma;
+  }
   if (fatta) *fatta = p.fatta;
+  bool esito_ignoto = false;
   if (p.fatta) {
     fatto = true;  // done past recall: never undone
   } else if (!p.decisore.isEmpty()) {
     const Esito e = esito_registrato(p);
-    if (e == Esito::Ignoto && !nostra) {
-      if (fermo) *fermo = p.decisore;
-      return Fine::Ferma;
-    }
-    if (e != Esito::Ignoto) fatto = e == Esito::Fatto;
+    esito_ignoto = e == Esito::Ignoto;
+    if (!esito_ignoto) fatto = e == Esito::Fatto;
     // Its registration committed: every later ending ends it done.
     if (fatta && e == Esito::Fatto) *fatta = true;
+  }
+  // Whether the list left will end as done: it says so, or the
+  // registration that decides it committed.
+  bool segnata = p.fatta;
+  auto ferma = [&](const QString& file) {
+    if (nostra) {
+      if (!p.lavoro.isEmpty()) cartelle_trattenute << p.lavoro;
+      // The station is told how the next ending will end it: done when its
+      // list says so or its registration decides it, else undone.
+      if (avviso_sospesa) avviso_sospesa(fatto && (segnata || !p.decisore.isEmpty()));
+    }
+    if (fermo) *fermo = file;
+    return Fine::Ferma;
+  };
+  // The outcome of its registration could not be read (its database's
+  // check or read failed): whatever its commit answered, nothing is moved
+  // or removed, and the list stays for the next ending, which reads it
+  // again.
+  if (esito_ignoto) {
+    if (controllo) *controllo = p.decisore;
+    return ferma(p.decisore);
   }
   const std::vector<Spostamento>& mosse = p.mosse;
   bool ok = true;
@@ -833,6 +963,7 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
     if (!non_controllato.isEmpty() && ok) {
       ok = false;
       non_mosso = non_controllato;
+      if (controllo) *controllo = non_controllato;
     }
     return c_e;
   };
@@ -887,10 +1018,16 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
     }
     for (const QString& n : p.nuovi) {
       if (!ok) break;
-      // A journal never outlives its file.
-      QFile::remove(n + "-journal");
-      togli_file(n);
-      QFile::remove(n + ".lck");
+      // A journal never outlives its file: one that would not go keeps its
+      // file, and the list, for the next ending.
+      for (const QString& f : {n + "-journal", n}) {
+        if (togli_file(f)) continue;
+        ok = false;
+        non_mosso = f;
+        break;
+      }
+      // ammesso: a lock file left beside no database holds nothing.
+      if (ok) (void)tarvo::rimuovi_file(n + ".lck");
     }
   }
   // Every move durable before the outcome is written (a list that says
@@ -901,19 +1038,6 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
     non_mosso = lista;
   }
   if (ok && !p.fatta) non_mosso = fuori_posto(p, fatto);
-  // Whether the list left will end as done: it says so, or the
-  // registration that decides it committed.
-  bool segnata = p.fatta;
-  auto ferma = [&](const QString& file) {
-    if (nostra) {
-      if (!p.lavoro.isEmpty()) cartelle_trattenute << p.lavoro;
-      // The station is told how the next ending will end it: done when its
-      // list says so or its registration decides it, else undone.
-      if (avviso_sospesa) avviso_sospesa(fatto && (segnata || !p.decisore.isEmpty()));
-    }
-    if (fermo) *fermo = file;
-    return Fine::Ferma;
-  };
   if (!ok || !non_mosso.isEmpty()) return ferma(non_mosso);
   // Done: that is written into the list before anything it names goes, so
   // that no later ending, of any station, takes it for one to undo. The
@@ -921,7 +1045,10 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   // putting it in place takes no room on the disk.
   if (fatto && !p.fatta) {
     const QString gemella = lista_fatta(lista);
-    const bool c_e = QFileInfo::exists(gemella);
+    const tarvo::Presenza presenza_gemella = tarvo::controlla_percorso(gemella);
+    // Not known to be there or not: neither is put in its place.
+    if (presenza_gemella == tarvo::Presenza::Fallito) return ferma(gemella);
+    const bool c_e = presenza_gemella != tarvo::Presenza::Assente;
     bool durevole = false;
     if (c_e ? tarvo::sostituisci_nome(gemella, lista) : scrivi_piano(lista, p, true))
       durevole = sincronizza_cartella(cartella_del_file(lista));
@@ -930,7 +1057,11 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
     // The list as it stands says what is decided (a write that failed at
     // its folder's sync may have put it in place all the same).
     Piano letto;
-    segnata = leggi_piano(lista, letto) && letto.fatta;
+    const LetturaPiano lettura = leggi_piano(lista, letto);
+    // Not read back: what stands is not known unless it was made durable
+    // whole; the next ending reads it.
+    if (lettura == LetturaPiano::Illeggibile && !durevole) return ferma(lista);
+    segnata = lettura == LetturaPiano::Illeggibile || (lettura == LetturaPiano::Letto && letto.fatta);
     // An outcome written whose folder would not sync may not be on the disk
     // yet: nothing moved aside goes before it is, the list stays for the
     // next ending, which ends it the way it then says.
@@ -943,23 +1074,27 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
       // again), or another station's: it stays for the next ending.
       if (!p.decisore.isEmpty() || !nostra) return ferma(lista);
       // Nothing else decides it: it is undone now, and reported not made.
-      return concludi(lista, p, cartella_dati, false, nostra, fermo, fatta);
+      return concludi(lista, p, cartella_dati, false, nostra, fermo, fatta, controllo);
     }
     if (fatta) *fatta = true;
   }
   if (fatto && !p.lavoro.isEmpty()) {
-    for (const Spostamento& m : mosse)
-      if (m.a.startsWith(p.lavoro + '/') && QFileInfo::exists(m.a)) {
-        passo();
-        if (!togli_alla_fine(m.a)) return ferma(m.a);
-      }
+    for (const Spostamento& m : mosse) {
+      if (!m.a.startsWith(p.lavoro + '/')) continue;
+      const tarvo::Presenza accanto = tarvo::controlla_percorso(m.a);
+      if (accanto == tarvo::Presenza::Assente) continue;
+      if (accanto == tarvo::Presenza::Fallito) return ferma(m.a);
+      passo();
+      if (!togli_alla_fine(m.a)) return ferma(m.a);
+    }
     // Removals only: a file a cut brings back is removed by the next
     // ending, as the list still says done.
     if (!sincronizza_cartella(p.lavoro)) return ferma(lista);
   }
   // The list as it would have said done goes before the list (an undone
   // one, or one done without it).
-  if (const QString gemella = lista_fatta(lista); QFileInfo::exists(gemella) && !togli_alla_fine(gemella))
+  if (const QString gemella = lista_fatta(lista);
+      tarvo::controlla_percorso(gemella) != tarvo::Presenza::Assente && !togli_alla_fine(gemella))
     return ferma(gemella);
   passo();
   // A list that stays is not ended, whatever was done before it.
@@ -967,8 +1102,26 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
   // The list is gone: one that a cut brings back finds every file where this
   // ending put it, and ends the same way.
   (void)sincronizza_cartella(cartella_del_file(lista));
-  if (!nostra && !p.lavoro.isEmpty()) togli_cartella_lavoro(p.lavoro);
+  // ammesso: a work folder that stays is a leftover the start-up clean-up takes.
+  if (!nostra && !p.lavoro.isEmpty()) (void)togli_cartella_lavoro(p.lavoro);
   return Fine::Conclusa;
+}
+
+// Ends the list `lista` left by a station gone: by its plan when it reads
+// whole, else by what its folder shows (ricupera_senza_elenco); one that
+// cannot be read at all stays, named.
+Fine concludi_lasciata(const QString& lista, const QString& cartella_dati, QString* fermo) {
+  Piano p;
+  switch (leggi_piano(lista, p)) {
+    case LetturaPiano::Letto:
+      return concludi(lista, p, cartella_dati, false, false, fermo);
+    case LetturaPiano::NonIntero:
+      break;
+    case LetturaPiano::Illeggibile:
+      if (fermo) *fermo = lista;
+      return Fine::Ferma;
+  }
+  return ricupera_senza_elenco(cartella_dati, lista, fermo);
 }
 
 }  // namespace
@@ -992,14 +1145,14 @@ namespace {
 // bytes it was written with: its station keeps working on the folder.
 std::vector<std::pair<QString, QByteArray>> elenchi_nostri;
 
-QByteArray contenuto_di(const QString& file) {
-  QFile f(file);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
+// A list that cannot be read is not known to be ours: the ending that
+// follows reads it, and names it.
 bool elenco_nostro(const QString& lista) {
-  for (const auto& [nome, byte] : elenchi_nostri)
-    if (stesso_oggetto(nome, lista)) return contenuto_di(lista) == byte;
+  for (const auto& [nome, byte] : elenchi_nostri) {
+    if (!stesso_oggetto(nome, lista)) continue;
+    QByteArray ora;
+    return tarvo::leggi_file(lista, ora) == tarvo::EsitoLetturaFile::Letto && ora == byte;
+  }
   return false;
 }
 
@@ -1031,10 +1184,12 @@ OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_m
     // The list as it would say done, of an operation cut before its list
     // was written, and the temporary files of lists cut while they were
     // written, go once no operation runs there.
-    const QStringList avanzi =
-        QDir(cartella_dati).entryList({QLatin1String(ELENCO_SPOSTAMENTI) + "-fatto", "." + QLatin1String(ELENCO_SPOSTAMENTI) + "*.nuovo"},
-                                      QDir::Files | QDir::Hidden | QDir::System);
-    if (!avanzi.isEmpty()) {
+    // A folder that cannot be listed keeps them for a later start.
+    QStringList avanzi;
+    if (tarvo::elenca_cartella(cartella_dati, avanzi,
+                               {QLatin1String(ELENCO_SPOSTAMENTI) + "-fatto", "." + QLatin1String(ELENCO_SPOSTAMENTI) + "*.nuovo"},
+                               tarvo::VociCartella::File) &&
+        !avanzi.isEmpty()) {
       FileBlocchi in_corso;
       bool tolti = false;
       if (in_corso.apri(lista + ".lck", false, true) == OK && in_corso.blocca(0) == OK &&
@@ -1062,11 +1217,8 @@ OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_m
   // Its lock taken, but a station at work out of reach of this one's locks
   // may be running it: not this station's to end.
   if (controlla_postazioni(cartella_dati) != OK) return {Pendenza::AltraPostazione, {}};
-  Piano p;
   QString fermo;
-  const Fine fine = leggi_piano(lista, p) ? concludi(lista, p, cartella_dati, false, false, &fermo)
-                                          : ricupera_senza_elenco(cartella_dati, lista, &fermo);
-  switch (fine) {
+  switch (concludi_lasciata(lista, cartella_dati, &fermo)) {
     case Fine::Conclusa:
       return {};
     case Fine::Occupata:
@@ -1094,13 +1246,15 @@ struct SostituzioneInDueTempi::Stato {
   bool pronta = false;   // every move made
   bool fatta = false;    // done past recall, its list ended or not
   bool senza_spazio = false;  // its outcome could not be written for want of room
+  QString non_controllato;    // the file whose check stopped it, before its first move or at its ending
   // Ends the list one way. Whether it went or not, it is no more this
   // process's to keep working on: a list it could not end holds this
   // station out of the folder as it holds every other.
   bool concludi_elenco(bool fatto) {
     scritta = false;
     bool registrata = false;
-    const bool finito = concludi(lista, piano, cartella_dati, fatto, true, nullptr, &registrata) == Fine::Conclusa;
+    const bool finito =
+        concludi(lista, piano, cartella_dati, fatto, true, nullptr, &registrata, &non_controllato) == Fine::Conclusa;
     fatta = registrata;
     lascia_elenco(lista);
     return finito;
@@ -1148,13 +1302,10 @@ Status SostituzioneInDueTempi::prepara() {
   blocchi_nostri << st.lista + ".lck";
   // A list there that cannot be checked is never written over.
   if (const tarvo::Presenza lista = tarvo::controlla_percorso(st.lista); lista == tarvo::Presenza::Fallito) {
+    st.non_controllato = st.lista;
     return SISTEMA;
   } else if (lista != tarvo::Presenza::Assente) {
-    Piano vecchio;
-    const Fine fine = leggi_piano(st.lista, vecchio)
-                          ? concludi(st.lista, vecchio, st.cartella_dati, false, false)
-                          : ricupera_senza_elenco(st.cartella_dati, st.lista, nullptr);
-    if (fine != Fine::Conclusa) return SISTEMA;
+    if (concludi_lasciata(st.lista, st.cartella_dati, nullptr) != Fine::Conclusa) return SISTEMA;
   }
   // A station at work in the folder whose locks do not reach this one's
   // would not be seen holding its files below: nothing moves.
@@ -1193,7 +1344,10 @@ Status SostituzioneInDueTempi::prepara() {
   // Only a file not there yet is the operation's to remove again.
   for (const QString& f : st.da_fare)
     if (!c_e(f)) piano.nuovi << intero(f);
-  if (!ignoto.isEmpty()) return SISTEMA;
+  if (!ignoto.isEmpty()) {
+    st.non_controllato = ignoto;
+    return SISTEMA;
+  }
   // The list is the last thing made durable before the first move: the
   // work folder whole (its files, its subfolders, itself, and its name in
   // the folder it lies in), and each file to move in from elsewhere, so no
@@ -1203,13 +1357,22 @@ Status SostituzioneInDueTempi::prepara() {
   auto guasto_sync = [] {
     return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
   };
-  if (!piano.lavoro.isEmpty() && QFileInfo(piano.lavoro).isDir()) {
+  // A work folder whose check fails is not known to be durable: nothing
+  // moves.
+  const tarvo::Risposta lavoro_c_e =
+      piano.lavoro.isEmpty() ? tarvo::Risposta::No : tarvo::e_cartella(piano.lavoro);
+  if (lavoro_c_e == tarvo::Risposta::Fallita) {
+    st.non_controllato = piano.lavoro;
+    return SISTEMA;
+  }
+  if (lavoro_c_e == tarvo::Risposta::Si) {
     nota_cartella_fatta(piano.lavoro);
     errno = 0;
     if (!rendi_durevole(piano.lavoro) || !sincronizza_cartella(cartella_del_file(piano.lavoro))) return guasto_sync();
   }
   for (const Spostamento& m : piano.mosse) {
-    if (QFileInfo::exists(m.a) || (!piano.lavoro.isEmpty() && m.da.startsWith(piano.lavoro + '/'))) continue;
+    // One whose place cannot be checked is synced as well.
+    if ((!piano.lavoro.isEmpty() && m.da.startsWith(piano.lavoro + '/')) || c_e_sicuro(m.a)) continue;
     errno = 0;
     if (!sincronizza_file(m.da) || !sincronizza_cartella(cartella_del_file(m.da))) return guasto_sync();
   }
@@ -1218,15 +1381,17 @@ Status SostituzioneInDueTempi::prepara() {
   // (a list that stands all the same, its folder's sync refused, goes).
   // The list as it will say done first, then the list: a list always has
   // it beside it.
-  if (tarvo::GuastoScrittura guasto{};
-      !scrivi_piano(lista_fatta(st.lista), piano, true, &guasto) || !scrivi_piano(st.lista, piano, false, &guasto)) {
+  QByteArray scritta;
+  if (tarvo::GuastoScrittura guasto{}; !scrivi_piano(lista_fatta(st.lista), piano, true, &guasto) ||
+                                       !scrivi_piano(st.lista, piano, false, &guasto, &scritta)) {
     for (const QString& f : {st.lista, lista_fatta(st.lista)})
-      // Nothing moved: a list that a cut brings back is ended as undone.
-      if (QFileInfo::exists(f) && togli_file(f)) (void)sincronizza_cartella(cartella_del_file(f));
+      // Nothing moved: a list that a cut brings back, or that would not go,
+      // is ended as undone.
+      if (togli(f) == tarvo::EsitoRimozione::Rimosso) (void)sincronizza_cartella(cartella_del_file(f));
     return guasto == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
   }
   lascia_elenco(st.lista);
-  elenchi_nostri.emplace_back(st.lista, contenuto_di(st.lista));
+  elenchi_nostri.emplace_back(st.lista, scritta);
   nota_cambio(QStringLiteral("nuovo"), lista_fatta(st.lista));
   nota_cambio(QStringLiteral("nuovo"), st.lista);
   for (const QString& f : piano.nuovi) nota_cambio(QStringLiteral("nuovo"), f);
@@ -1268,16 +1433,19 @@ bool SostituzioneInDueTempi::conferma() {
 
 bool SostituzioneInDueTempi::senza_spazio() const { return s_->senza_spazio; }
 
+QString SostituzioneInDueTempi::non_controllato() const { return s_->non_controllato; }
+
 bool SostituzioneInDueTempi::fatta() const { return s_->fatta; }
 
 Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
-                           const QString& cartella_lavoro, bool* fatta) {
+                           const QString& cartella_lavoro, bool* fatta, QString* non_controllato) {
   SostituzioneInDueTempi s(elenco, cartella_dati, cartella_lavoro);
   Status esito = s.prepara();
   if (esito == OK && !s.conferma())
     // Undone, or left pending, as its outcome could not be written.
     esito = !s.fatta() && s.senza_spazio() ? DISCO_PIENO : SISTEMA;
   if (fatta) *fatta = s.fatta();
+  if (non_controllato && esito != OK) *non_controllato = s.non_controllato();
   return esito;
 }
 
@@ -1318,7 +1486,11 @@ QString nuova_cartella_conservati(const QString& cartella, FileBlocchi& segno, S
   guasto = SISTEMA;
   for (int n = 1; n < 100; ++n) {
     const QString nome = n == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(n);
-    if (QFileInfo::exists(nome) || QFileInfo(nome).isSymLink()) continue;
+    // Only a name known to be free.
+    if (const tarvo::Presenza p = tarvo::controlla_voce(nome); p == tarvo::Presenza::Fallito)
+      return {};
+    else if (p != tarvo::Presenza::Assente)
+      continue;
     errno = 0;
     if (!QDir().mkdir(nome)) {
       guasto = senza_spazio();
@@ -1328,19 +1500,22 @@ QString nuova_cartella_conservati(const QString& cartella, FileBlocchi& segno, S
     // The record first, then the folder's name: at any cut the folder is
     // either not there or there with its record.
     const QString record = QDir(nome).filePath(QLatin1String(NOME_DA_NOMINARE));
+    // A folder that stays with its record goes at the next start
+    // (file_conservati_da_nominare).
+    auto togli_fatta = [&] {
+      segno.chiudi();
+      if (tarvo::rimuovi_file(record) != tarvo::EsitoRimozione::Fallito)
+        (void)tarvo::rimuovi_cartella(nome);  // ammesso: an empty folder holds nothing of anyone's
+    };
     if (const Status e = segno.apri(record); e != OK || segno.blocca(0) != OK) {
       guasto = e == DISCO_PIENO ? DISCO_PIENO : SISTEMA;
-      segno.chiudi();
-      QFile::remove(record);
-      QDir().rmdir(nome);
+      togli_fatta();
       return {};
     }
     errno = 0;
     if (!sincronizza_cartella(nome) || !sincronizza_cartella(cartella)) {
       guasto = senza_spazio();
-      segno.chiudi();
-      QFile::remove(record);
-      QDir().rmdir(nome);
+      togli_fatta();
       return {};
     }
     return nome;
@@ -1350,13 +1525,15 @@ QString nuova_cartella_conservati(const QString& cartella, FileBlocchi& segno, S
 
 // A folder of kept files that holds nothing but its record goes, the
 // record first, and the folder it lies in is synced.
+// One that cannot be listed stays.
 bool togli_cartella_conservati_vuota(const QString& cartella, FileBlocchi& segno) {
   const QDir d(cartella);
-  if (!(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) ==
-        QStringList{QLatin1String(NOME_DA_NOMINARE)}))
-    return false;
+  QStringList voci;
+  if (!tarvo::elenca_cartella(cartella, voci) || voci != QStringList{QLatin1String(NOME_DA_NOMINARE)}) return false;
   segno.chiudi();
-  if (!togli_file(d.filePath(QLatin1String(NOME_DA_NOMINARE))) || !QDir().rmdir(cartella)) return false;
+  if (!togli_file(d.filePath(QLatin1String(NOME_DA_NOMINARE))) ||
+      tarvo::rimuovi_cartella(cartella) == tarvo::EsitoRimozione::Fallito)
+    return false;
   // A folder that a cut brings back holds its record: the next start takes
   // it again.
   (void)sincronizza_cartella(cartella_del_file(cartella));
@@ -1386,7 +1563,7 @@ bool piega_maiuscole(const QString& cartella) {
         tarvo::controlla_percorso(QDir(cartella).filePath(QFileInfo(file).fileName().toUpper()));
     const tarvo::Presenza rimasta = tarvo::controlla_percorso(file);
     const bool piega = maiuscola != tarvo::Presenza::Assente;
-    QFile::remove(file);
+    (void)tarvo::rimuovi_file(file);  // ammesso: a probe that stays goes once it is old
     // Gone meanwhile, or a check that failed: it tells nothing.
     if (rimasta == tarvo::Presenza::Assente || rimasta == tarvo::Presenza::Fallito ||
         maiuscola == tarvo::Presenza::Fallito)
@@ -1399,30 +1576,37 @@ bool piega_maiuscole(const QString& cartella) {
 
 namespace {
 
-// The names under which the folder holds `file` (file_come_la_cartella).
-// False when a check of one, or the folder's listing, failed: then `out` is
-// not the whole answer.
-bool nomi_nella_cartella(const QString& file, QStringList& out) {
+}  // namespace
+
+bool nomi_come_la_cartella(const QString& file, QStringList& out, QString* non_controllato) {
   out.clear();
-  const QFileInfo f(file);
-  const QString cartella = f.absolutePath();
+  const QString cartella = QFileInfo(file).absolutePath(), nome_file = QFileInfo(file).fileName();
+  auto fallito = [&](const QString& testo) {
+    out.clear();
+    if (non_controllato) *non_controllato = testo;
+    return false;
+  };
   if (!piega_maiuscole(cartella)) {
     const tarvo::Presenza p = tarvo::controlla_percorso(file);
+    if (p == tarvo::Presenza::Fallito) return fallito(tarvo::testo_controllo_fallito(file));
     if (p != tarvo::Presenza::Assente) out << file;
-    return p != tarvo::Presenza::Fallito;
+    return true;
   }
   QStringList nomi;
-  if (!tarvo::elenca_cartella(cartella, nomi)) return false;
+  if (!tarvo::elenca_cartella(cartella, nomi)) return fallito(tarvo::testo_elenco_fallito(cartella));
   const QDir d(cartella);
   for (const QString& nome : nomi) {
-    if (nome.compare(f.fileName(), Qt::CaseInsensitive) != 0) continue;
+    if (nome.compare(nome_file, Qt::CaseInsensitive) != 0) continue;
     const tarvo::Presenza p = tarvo::controlla_percorso(d.filePath(nome));
-    if (p == tarvo::Presenza::Fallito) return false;
+    if (p == tarvo::Presenza::Fallito) return fallito(tarvo::testo_controllo_fallito(d.filePath(nome)));
     if (p == tarvo::Presenza::File) out << d.filePath(nome);
   }
   return true;
 }
 
+namespace {
+// The names under which the folder holds `file` (file_come_la_cartella).
+bool nomi_nella_cartella(const QString& file, QStringList& out) { return nomi_come_la_cartella(file, out); }
 }  // namespace
 
 QStringList file_come_la_cartella(const QString& file) {
@@ -1473,10 +1657,7 @@ FileConservati conserva_file_estranei(const QString& cartella_dati, const QStrin
     out.stato = SISTEMA;
     return out;
   } else if (p != tarvo::Presenza::Assente) {
-    Piano vecchio;
-    const Fine fine = leggi_piano(lista, vecchio) ? concludi(lista, vecchio, cartella_dati, false, false)
-                                                  : ricupera_senza_elenco(cartella_dati, lista, nullptr);
-    if (fine != Fine::Conclusa) {
+    if (concludi_lasciata(lista, cartella_dati, nullptr) != Fine::Conclusa) {
       out.stato = SISTEMA;
       return out;
     }
@@ -1530,8 +1711,10 @@ FileConservati conserva_file_estranei(const QString& cartella_dati, const QStrin
           const Status guasto =
               tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
           // Moved all the same (a folder that would not sync after it): it is
-          // named with the others, so the user finds it.
-          if (QFileInfo::exists(verso) && !QFileInfo::exists(da)) out.file << QFileInfo(x).fileName();
+          // named with the others, so the user finds it. One that cannot be
+          // told is named too: a name too many, never a file lost.
+          if (tarvo::controlla_percorso(verso) != tarvo::Presenza::Assente && !c_e_sicuro(da))
+            out.file << QFileInfo(x).fileName();
           return fine(guasto);
         }
         out.file << QFileInfo(x).fileName();
@@ -1548,15 +1731,21 @@ void file_conservati_nominati(FileConservati& c) {
   const QString record = QDir(c.cartella).filePath(QLatin1String(NOME_DA_NOMINARE));
   // A record that a cut brings back names the files again at the next
   // start: twice, never none.
-  if (QFileInfo::exists(record) && togli_file(record)) (void)sincronizza_cartella(c.cartella);
+  if (togli(record) == tarvo::EsitoRimozione::Rimosso) (void)sincronizza_cartella(c.cartella);
 }
 
 std::vector<FileConservati> file_conservati_da_nominare(const QString& cartella_dati) {
   std::vector<FileConservati> out;
   const QDir dir(cartella_dati);
-  QStringList cartelle;
-  for (const QString& c : dir.entryList({QStringLiteral("File conservati*")}, QDir::Dirs | QDir::NoDotAndDotDot))
-    if (QFileInfo::exists(QDir(dir.filePath(c)).filePath(QLatin1String(NOME_DA_NOMINARE)))) cartelle << dir.filePath(c);
+  // A folder that cannot be listed, or a record that cannot be checked, is
+  // named at a later start.
+  QStringList nomi, cartelle;
+  if (!tarvo::elenca_cartella(cartella_dati, nomi, {QStringLiteral("File conservati*")}, tarvo::VociCartella::Cartelle))
+    return out;
+  for (const QString& c : nomi)
+    if (tarvo::controlla_percorso(QDir(dir.filePath(c)).filePath(QLatin1String(NOME_DA_NOMINARE))) ==
+        tarvo::Presenza::File)
+      cartelle << dir.filePath(c);
   if (cartelle.isEmpty()) return out;
   // No station moves files into one of them meanwhile.
   FileBlocchi in_corso;
@@ -1569,7 +1758,8 @@ std::vector<FileConservati> file_conservati_da_nominare(const QString& cartella_
     if (segno->apri(QDir(c).filePath(QLatin1String(NOME_DA_NOMINARE)), false, true) != OK || segno->blocca(0) != OK)
       continue;
     if (togli_cartella_conservati_vuota(c, *segno)) continue;
-    QStringList file = QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList file;
+    if (!tarvo::elenca_cartella(c, file)) continue;  // named at a later start, whole
     file.removeAll(QLatin1String(NOME_DA_NOMINARE));
     if (file.isEmpty()) continue;  // the record would not go: a later start tries again
     FileConservati f;
@@ -1608,17 +1798,27 @@ constexpr char PREFISSO_SEGNO[] = ".sostituzioni-altrove-";
 
 QString postazione() { return QSysInfo::machineHostName(); }
 
-// A mark as it reads.
+// A mark as it reads; `letto` false when it could not be read (it is
+// there, or could not be checked): nothing is taken from it.
 struct SegnoLetto {
   QString postazione, cartella, identita;
   QStringList blocchi;
+  bool letto = true;
 };
 
 SegnoLetto leggi_segno_altrove(const QString& segno) {
   SegnoLetto out;
-  QFile f(segno);
-  if (!f.open(QIODevice::ReadOnly)) return out;
-  for (const QString& riga : QString::fromUtf8(f.readAll()).split('\n')) {
+  QByteArray byte;
+  switch (tarvo::leggi_file(segno, byte)) {
+    case tarvo::EsitoLetturaFile::Letto:
+      break;
+    case tarvo::EsitoLetturaFile::Assente:
+      return out;  // gone meanwhile: it says nothing
+    case tarvo::EsitoLetturaFile::Fallito:
+      out.letto = false;
+      return out;
+  }
+  for (const QString& riga : QString::fromUtf8(byte).split('\n')) {
     const qsizetype tab = riga.indexOf('\t');
     if (tab < 0) continue;
     const QString chiave = riga.left(tab), valore = riga.mid(tab + 1);
@@ -1635,17 +1835,21 @@ SegnoLetto leggi_segno_altrove(const QString& segno) {
 // identity; or, should the system number the disk anew (a removable disk
 // attached again), it holds a list or a work folder of `modelli`, which an
 // empty mount point or a folder of another's does not.
+// A folder that cannot be checked or listed is not known to be it: the
+// mark stays for a later start.
 bool e_la_cartella_del_segno(const SegnoLetto& s, const QStringList& modelli) {
   const QString& cartella = s.cartella;
-  if (!QFileInfo(cartella).isDir()) return false;
+  if (tarvo::e_cartella(cartella) != tarvo::Risposta::Si) return false;
   if (s.identita.isEmpty() || identita_di(cartella).id == s.identita) return true;
+  QStringList lavori;
   return elenco_pendente(cartella) ||
-         !QDir(cartella).entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+         (tarvo::elenca_cartella(cartella, lavori, modelli, tarvo::VociCartella::Cartelle) && !lavori.isEmpty());
 }
 
-// The lock files ("*.lck", hidden ones included) of `cartella`.
-QStringList file_blocco(const QString& cartella) {
-  return QDir(cartella).entryList({QStringLiteral("*.lck")}, QDir::Files | QDir::Hidden | QDir::System);
+// The lock files ("*.lck", hidden ones included) of `cartella`. False when
+// the folder could not be listed.
+[[nodiscard]] bool file_blocco(const QString& cartella, QStringList& blocchi) {
+  return tarvo::elenca_cartella(cartella, blocchi, {QStringLiteral("*.lck")}, tarvo::VociCartella::File);
 }
 
 // The lock files of `cartella` that are not among `prima` go, each only when
@@ -1656,7 +1860,9 @@ QStringList file_blocco(const QString& cartella) {
 // for a later start.
 bool togli_blocchi_non_suoi(const QString& cartella, const QStringList& prima) {
   bool tolti = false, tutti = true;
-  for (const QString& b : file_blocco(cartella)) {
+  QStringList blocchi;
+  if (!file_blocco(cartella, blocchi)) return false;  // not known to be gone
+  for (const QString& b : blocchi) {
     if (prima.contains(b)) continue;
     bool libero = false;
     {
@@ -1664,7 +1870,7 @@ bool togli_blocchi_non_suoi(const QString& cartella, const QStringList& prima) {
       libero = intero.apri(QDir(cartella).filePath(b), false, true) == OK && intero.blocca_intero() == OK;
     }
     if (libero && togli_alla_fine(QDir(cartella).filePath(b))) tolti = true;
-    else if (tarvo::controlla_percorso(QDir(cartella).filePath(b)) != tarvo::Presenza::Assente) tutti = false;
+    else if (tarvo::controlla_voce(QDir(cartella).filePath(b)) != tarvo::Presenza::Assente) tutti = false;
   }
   // Their going durable before the mark that names them goes.
   if (tolti && !sincronizza_cartella(cartella)) tutti = false;
@@ -1674,7 +1880,8 @@ bool togli_blocchi_non_suoi(const QString& cartella, const QStringList& prima) {
 // The mark goes, its lock let go first, and the data folder synced.
 void togli_segno(const QString& segno, FileBlocchi& blocco, const QString& cartella_dati) {
   blocco.chiudi();
-  togli_file(segno);
+  // ammesso: a mark that would not go is ended again at the next start.
+  (void)togli_file(segno);
   // The mark is gone: one that a cut brings back is ended again at the next
   // start, its folder's work already done.
   (void)sincronizza_cartella(cartella_dati);
@@ -1684,15 +1891,21 @@ void togli_segno(const QString& segno, FileBlocchi& blocco, const QString& carte
 
 ConfrontoCartelle stessa_cartella(const QString& a, const QString& b) {
   if (stesso_oggetto(a, b)) return {Cartelle::Stessa, {}, {}};
-  // A folder that cannot be checked cannot be told from the other.
-  for (const QString& c : {a, b})
-    if (tarvo::controlla_percorso(c) == tarvo::Presenza::Fallito)
+  // A folder that cannot be checked cannot be told from the other; a name
+  // that is not a folder is another.
+  bool cartelle = true;
+  for (const QString& c : {a, b}) {
+    const tarvo::Risposta r = tarvo::e_cartella(c);
+    if (r == tarvo::Risposta::Fallita)
       return {Cartelle::Indistinguibili, QDir::cleanPath(QFileInfo(c).absoluteFilePath()), tarvo::GuastoScrittura::Altro};
-  if (!QFileInfo(a).isDir() || !QFileInfo(b).isDir()) return {};
+    cartelle = cartelle && r == tarvo::Risposta::Si;
+  }
+  if (!cartelle) return {};
   // Probes of earlier comparisons whose removal failed, old enough to be
   // nobody's now.
   for (const QString& c : {a, b})
-    for (const QString& f : sonde_vecchie(c)) QFile::remove(f);
+    for (const QString& f : sonde_vecchie(c))
+      (void)tarvo::rimuovi_file(f);  // ammesso: a probe that stays goes at a later comparison or start
   // A probe made in one that does not show in the other tells two folders;
   // both shown tell one; a folder with no probe leaves it untold.
   ConfrontoCartelle incerto;
@@ -1715,7 +1928,8 @@ bool rimuovi_sonde_lasciate(const QString& cartella_dati) {
   if (pulizia.apri(dir.filePath(QLatin1String(NOME_PRESENZA))) != OK || pulizia.blocca(BYTE_PULIZIA) != OK)
     return false;
   bool tolte = false;
-  for (const QString& f : sonde_vecchie(cartella_dati)) tolte = QFile::remove(f) || tolte;
+  for (const QString& f : sonde_vecchie(cartella_dati))
+    tolte = tarvo::rimuovi_file(f) == tarvo::EsitoRimozione::Rimosso || tolte;
   // Probes that a cut brings back go again at a later start.
   if (tolte) (void)sincronizza_cartella(cartella_dati);
   return tolte;
@@ -1732,7 +1946,12 @@ SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella
   Stato& st = *s_;
   st.cartella = QDir::cleanPath(QFileInfo(cartella).absoluteFilePath());
   st.cartella_dati = QDir::cleanPath(QFileInfo(cartella_dati).absoluteFilePath());
-  st.blocchi_prima = file_blocco(st.cartella);
+  // The lock files there before are the folder's own: a folder that cannot
+  // be listed would have them taken for the operation's, and removed.
+  if (!file_blocco(st.cartella, st.blocchi_prima)) {
+    st.esito = SISTEMA;
+    return;
+  }
   auto* g = QRandomGenerator::system();
   const QString nome = QDir(st.cartella_dati).absoluteFilePath(
       QLatin1String(PREFISSO_SEGNO) + QString("%1").arg(g->generate64(), 16, 16, QChar('0')));
@@ -1741,7 +1960,7 @@ SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella
   if (st.esito != OK || st.blocco.blocca(BYTE_PRESENZA) != OK) {
     if (st.esito != DISCO_PIENO) st.esito = SISTEMA;
     st.blocco.chiudi();
-    QFile::remove(nome);
+    (void)tarvo::rimuovi_file(nome);  // ammesso: a mark that says nothing goes at the next start
     return;
   }
   nota_cambio(QStringLiteral("nuovo"), nome);
@@ -1756,7 +1975,7 @@ SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella
   if (!scritto || !sincronizza_file(nome) || !sincronizza_cartella(st.cartella_dati)) {
     if (st.esito != DISCO_PIENO) st.esito = SISTEMA;
     st.blocco.chiudi();
-    QFile::remove(nome);
+    (void)tarvo::rimuovi_file(nome);  // ammesso: a mark its operation never used goes at the next start
     return;
   }
   st.segno = nome;
@@ -1781,16 +2000,22 @@ Status SegnoAltrove::esito() const { return valido() ? OK : s_->esito == DISCO_P
 
 void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList& modelli) {
   const QDir dir(cartella_dati);
-  for (const QString& nome : dir.entryList({QLatin1String(PREFISSO_SEGNO) + '*'}, QDir::Files | QDir::Hidden)) {
+  // Marks that cannot be listed, or read, stay for a later start.
+  QStringList segni;
+  if (!tarvo::elenca_cartella(cartella_dati, segni, {QLatin1String(PREFISSO_SEGNO) + '*'}, tarvo::VociCartella::File))
+    return;
+  for (const QString& nome : segni) {
     const QString segno = dir.filePath(nome);
     // Another station's: it is that station's to end.
-    if (const SegnoLetto prima = leggi_segno_altrove(segno); !prima.postazione.isEmpty() && prima.postazione != postazione())
+    if (const SegnoLetto prima = leggi_segno_altrove(segno);
+        !prima.letto || (!prima.postazione.isEmpty() && prima.postazione != postazione()))
       continue;
     // Its operation still runs (another start of this station's, or this
     // process's own): it is left alone.
     FileBlocchi blocco;
     if (blocco.apri(segno, false, true) != OK || blocco.blocca(BYTE_PRESENZA) != OK) continue;
     const SegnoLetto s = leggi_segno_altrove(segno);
+    if (!s.letto) continue;
     // Cut before it said anything: its operation made nothing yet.
     if (s.postazione.isEmpty() && s.cartella.isEmpty()) {
       togli_segno(segno, blocco, cartella_dati);
@@ -1800,11 +2025,12 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
     // A folder this station cannot reach now, or another one at its path.
     if (!e_la_cartella_del_segno(s, modelli)) continue;
     const QString& cartella = s.cartella;
-    const QStringList blocchi_ora = file_blocco(cartella);
+    QStringList blocchi_ora;
+    if (!file_blocco(cartella, blocchi_ora)) continue;
     if (!prova_a_concludere(cartella, 0).concluse()) {
       // The lock files this ending made go again; the operation's stay with
       // its mark for the next start.
-      togli_blocchi_non_suoi(cartella, blocchi_ora);
+      (void)togli_blocchi_non_suoi(cartella, blocchi_ora);  // ammesso: the mark stays in any case
       continue;
     }
     // Its work folders go before its mark: a cut between them leaves a mark
@@ -1813,7 +2039,9 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
     // goes as well.
     const QDir altrove(cartella);
     bool tolte = false;
-    for (const QString& c : altrove.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    QStringList lavori;
+    if (!tarvo::elenca_cartella(cartella, lavori, modelli, tarvo::VociCartella::Cartelle)) continue;
+    for (const QString& c : lavori) {
       const QString lavoro = altrove.filePath(c);
       if (togli_cartella_lavoro(lavoro)) continue;
       // Only one known to have no lock file (a lock that cannot be checked
@@ -1830,7 +2058,8 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
     if (!sincronizza_cartella(cartella)) continue;
     // A work folder or a lock file that would not go keeps the mark, for a
     // later start.
-    if (!blocchi_tolti || !altrove.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+    if (!blocchi_tolti || !tarvo::elenca_cartella(cartella, lavori, modelli, tarvo::VociCartella::Cartelle) ||
+        !lavori.isEmpty())
       continue;
     togli_segno(segno, blocco, cartella_dati);
   }
@@ -1874,8 +2103,10 @@ QString CartellaLavoro::percorso() const { return s_->cartella.path(); }
 
 bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli) {
   const QDir dir(cartella_dati);
-  const QStringList avanzi = dir.entryList(modelli, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-  if (avanzi.isEmpty()) return false;
+  // A folder that cannot be listed keeps them for a later start.
+  QStringList avanzi;
+  if (!tarvo::elenca_cartella(cartella_dati, avanzi, modelli, tarvo::VociCartella::Cartelle) || avanzi.isEmpty())
+    return false;
   // Not while a list waits: the folders it names hold its files (nor while
   // one cannot be checked).
   if (tarvo::controlla_percorso(dir.filePath(ELENCO_SPOSTAMENTI)) != tarvo::Presenza::Assente) return false;

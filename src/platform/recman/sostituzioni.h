@@ -42,8 +42,12 @@ struct Sostituzione {
 // the files moved aside are removed. SISTEMA too when the list could not be
 // ended: it then stays for the next start (see SostituzioneInDueTempi), and
 // `fatta` (when given) tells whether it stays as done, every file in place.
+// `non_controllato` (when given) names the file whose check failed, when
+// that stopped it (SISTEMA): before its first move, or at its ending (its
+// list then pending).
 [[nodiscard]] Status sostituisci_insieme(const std::vector<Sostituzione>& elenco, const QString& cartella_dati,
-                           const QString& cartella_lavoro, bool* fatta = nullptr);
+                           const QString& cartella_lavoro, bool* fatta = nullptr,
+                           QString* non_controllato = nullptr);
 
 // An operation on whole files around a registration, in two steps:
 // prepara() makes the moves of sostituisci_insieme (an entry with an empty
@@ -64,7 +68,9 @@ struct Sostituzione {
 // done (every move made, the files moved aside removed, the files made
 // kept) if its mark committed, else undone (every move put back, every
 // file made removed); without one, conferma() is the point past which it
-// is done. Undone, only a file that a move put somewhere goes back: a name
+// is done. A mark that cannot be read (its database's check or read
+// failed) ends it neither way, whatever the commit answered: nothing moves
+// or goes, the list stays, and the next ending reads the mark again. Undone, only a file that a move put somewhere goes back: a name
 // whose earlier occupant was never moved aside still holds it. Done, the
 // outcome is written into the list and synced before any file moved aside
 // is removed, so no later ending undoes it. The list goes only once every
@@ -97,6 +103,9 @@ class SostituzioneInDueTempi {
   // DISCO_PIENO (no room for the list or a lock file) or SISTEMA with none
   // (a list written is ended as undone).
   [[nodiscard]] Status prepara();
+  // After prepara() answered SISTEMA, or conferma() false: the file (or
+  // folder) whose check failed, when that stopped it; empty otherwise.
+  QString non_controllato() const;
   // Ends the operation as done: its outcome is written into its list and
   // synced before any file moved aside is removed, and the list goes last.
   // False unless it ended done. When a move or a removal failed, the list
@@ -193,6 +202,13 @@ void file_conservati_nominati(FileConservati& c);
 // is there. Whole paths; empty when none. A name whose check fails, or a
 // folder that cannot be listed, gives `file` itself: never "none there".
 [[nodiscard]] QStringList file_come_la_cartella(const QString& file);
+
+// The same with three answers: true with the files of the folder that it
+// takes for `file` in `nomi` (empty when none); false when a name could not
+// be checked or the folder listed (`nomi` then empty, and
+// `non_controllato`, when given, holds the message that names the file or
+// the folder: testo_controllo_fallito, testo_elenco_fallito).
+[[nodiscard]] bool nomi_come_la_cartella(const QString& file, QStringList& nomi, QString* non_controllato = nullptr);
 
 // Test hook: with `piega` every folder is taken to fold letter case, with
 // no probe (a file system that does not fold can then hold the names in

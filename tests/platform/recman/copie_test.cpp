@@ -269,6 +269,13 @@ class SostituzioniDatabase : public CopieDatabase {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
                                        : QStringList();
   }
+  // One try at ending a list left, with no wait for a station.
+  static OperazioniPendenti prova_una_volta(const QString& cartella) {
+    imposta_attesa_turno(0);
+    const OperazioniPendenti p = attendi_operazioni_concluse(cartella);
+    imposta_attesa_turno(30000);
+    return p;
+  }
   std::map<QString, QByteArray> nuovi, vecchi;
 };
 
@@ -732,6 +739,168 @@ TEST_F(SostituzioniDatabase, AFileThatCannotBeCheckedIsNeverTakenForOneNotThere)
     EXPECT_EQ(stato(), vecchi);
     EXPECT_TRUE(lista().isEmpty());
   }
+}
+
+// A replacement decided by a registration that committed: its ending reads
+// the outcome from the mark in the deciding database. While that database
+// cannot be checked, no ending (this station's, nor a later one's) takes
+// the registration for one not made: nothing moves back, nothing moved
+// aside is removed, the list stays; once the check works again the next
+// ending completes it as done.
+class EsitoNonLetto : public SostituzioniDatabase, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EsitoNonLetto, LeavesTheWorkWholeAndTheListPending) {
+  using tarvo::ChiamataSistema;
+  const bool guasto = GetParam();
+  bool avviso = false;
+  avviso_operazione_sospesa([&avviso](bool fatto) { avviso = fatto; });
+  // The registration that decides it, in a database of its own (as the
+  // company list decides a duplication).
+  scrivi_copia(dir + "ZZdc", 0, 2, "elenco");
+  chiudi_tutto();
+  {
+    SostituzioneInDueTempi via(elenco(), dir, dir + "lavoro");
+    via.decisa_da(dir + "ZZ.db");
+    ASSERT_EQ(via.prepara(), OK);
+    Handle h = 0;
+    ASSERT_EQ(VmxOpen(dir + "ZZdc", 0, 3, h, QString()), OK);
+    {
+      Registrazione reg{h};
+      ASSERT_EQ(VmxPut(h, "000009", record_copia("reg"), PUT_SOSTITUISCI), OK);
+      ASSERT_EQ(via.segna(h), OK);
+      ASSERT_EQ(reg.commit(), OK);
+    }
+    VmxClose(h);
+    if (guasto) tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/ZZ.db", 1, 0);
+    EXPECT_EQ(via.conferma(), !guasto);
+    EXPECT_EQ(via.fatta(), !guasto);
+  }
+  const QStringList accanto = QDir(dir + "lavoro").entryList({"vecchio*"}, QDir::Files);
+  if (guasto) {
+    EXPECT_TRUE(avviso) << "told it will be completed";
+    EXPECT_TRUE(elenco_pendente(dir));
+    EXPECT_FALSE(accanto.isEmpty()) << "nothing moved aside removed";
+    // A later ending, its check failing still: stopped, the database named.
+    const OperazioniPendenti pendenti = attendi_operazioni_concluse(dir);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(pendenti.pendenza, Pendenza::FileFermo);
+    EXPECT_EQ(QDir::cleanPath(pendenti.file), QDir::cleanPath(dir + "ZZ.db"));
+    EXPECT_EQ(QDir(dir + "lavoro").entryList({"vecchio*"}, QDir::Files), accanto);
+    EXPECT_TRUE(attendi_operazioni_concluse(dir).concluse());
+  }
+  EXPECT_FALSE(elenco_pendente(dir));
+  for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) EXPECT_EQ(impronta(dir + f), nuovi[f]) << f;
+  EXPECT_EQ(records_copia(dir + "ZZdc").size(), 3u) << "the registration kept";
+  EXPECT_TRUE(QDir(dir + "lavoro").entryList({"vecchio*"}, QDir::Files).isEmpty());
+  avviso_operazione_sospesa({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Decisore, EsitoNonLetto, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+  return std::string(i.param ? "ItsCheckFails" : "NothingFails");
+});
+
+// A list left by a station gone names a database whose check fails (this
+// station may have it open): it is not ended, nothing moves, the list stays
+// and the start names the database; with the check working, it waits while
+// the database is open here and ends once it is closed.
+TEST_F(SostituzioniDatabase, AListLeftIsNotEndedWhileADatabaseItNamesCannotBeChecked) {
+  using tarvo::ChiamataSistema;
+  interrompi_spostamento(4);
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+  interrompi_spostamento(0);
+  const auto interrotta = stato();
+  ASSERT_NE(interrotta, vecchi);
+  struct Caso {
+    const char* nome;
+    bool aperto, guasto, concluso;
+  };
+  const Caso casi[] = {
+      {"open here, its check failing", true, true, false},
+      {"its check failing", false, true, false},
+      {"open here", true, false, false},
+      {"nothing open, nothing failing", false, false, true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Handle h = 0;
+    if (c.aperto) {
+      ASSERT_EQ(VmxOpen(dir + "2013ABpc", 0, 3, h, QString()), OK);
+    }
+    if (c.guasto) tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/2013AB.db", 1, 0);
+    const OperazioniPendenti p = prova_una_volta(dir);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    if (h) VmxClose(h);
+    chiudi_tutto();
+    EXPECT_EQ(p.concluse(), c.concluso);
+    if (c.guasto) {
+      EXPECT_EQ(p.pendenza, Pendenza::FileFermo);
+      EXPECT_EQ(QDir::cleanPath(p.file), QDir::cleanPath(dir + "2013AB.db"));
+    }
+    EXPECT_EQ(stato(), c.concluso ? vecchi : interrotta);
+    EXPECT_EQ(elenco_pendente(dir), !c.concluso);
+  }
+}
+
+// A list left that cannot be read at all is never ended by what its folder
+// shows, as one that reads but not whole is: it stays, named; read again,
+// it is ended by its plan.
+TEST_F(SostituzioniDatabase, AListThatCannotBeReadStaysNamed) {
+  interrompi_spostamento(4);
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), SISTEMA);
+  interrompi_spostamento(0);
+  const auto interrotta = stato();
+  for (const char* lista : {"/.sostituzioni-tarvo", "/.sostituzioni-tarvo-fatto"}) {
+    SCOPED_TRACE(lista);
+    // The list as it would say done is read only when the list is not whole.
+    if (QString(lista).endsWith("-fatto")) {
+      QFile f(dir + ".sostituzioni-tarvo");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, EIO, lista, 1, 0);
+    const OperazioniPendenti p = attendi_operazioni_concluse(dir);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, 0);
+    EXPECT_EQ(p.pendenza, Pendenza::FileFermo);
+    EXPECT_EQ(QDir::cleanPath(p.file), QDir::cleanPath(dir + lista));
+    EXPECT_EQ(stato(), interrotta);
+    EXPECT_TRUE(elenco_pendente(dir));
+  }
+  EXPECT_TRUE(attendi_operazioni_concluse(dir).concluse());
+  EXPECT_EQ(stato(), vecchi);
+}
+
+// A mark of an operation in a folder of the user's that cannot be read is
+// never taken for one cut before it said anything: it stays; read, it goes.
+TEST_F(CopieDatabase, AMarkThatCannotBeReadStays) {
+  QTemporaryDir cartella_dati;
+  const QString segno = cartella_dati.path() + "/.sostituzioni-altrove-00112233445566aa";
+  QFile f(segno);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto);
+    if (guasto) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, EIO, segno, 1, 0);
+    concludi_operazioni_altrove(cartella_dati.path(), {".ripristino-*"});
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, 0);
+    EXPECT_EQ(QFile::exists(segno), guasto);
+  }
+}
+
+// A work folder that cannot be listed whole is never taken for durable: the
+// replacement moves nothing and writes no list.
+TEST_F(SostituzioniDatabase, AWorkFolderThatCannotBeListedMovesNothing) {
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto);
+    if (guasto) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Elenca, EIO, QDir::cleanPath(dir + "lavoro"), 1, 0);
+    const Status esito = sostituisci_insieme(elenco(), dir, dir + "lavoro");
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Elenca, 0);
+    EXPECT_EQ(esito, guasto ? SISTEMA : OK);
+    EXPECT_TRUE(lista().isEmpty());
+    EXPECT_FALSE(elenco_pendente(dir));
+    if (guasto) {
+      EXPECT_EQ(stato(), vecchi);
+    }
+  }
+  for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) EXPECT_EQ(impronta(dir + f), nuovi[f]) << f;
 }
 
 // A folder that cannot be checked or listed is never "another folder" nor
