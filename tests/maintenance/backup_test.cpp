@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "ambiente_manutenzione.h"
+#include "dischi_prova.h"
 #include "core/archivi/segnalazioni.h"
 #include "maintenance/backup.h"
 #include "maintenance/zip_backup.h"
@@ -290,25 +291,6 @@ TEST_F(BackupZip, AZipThatCannotBeCheckedIsNotReplaced) {
   EXPECT_FALSE(mostrato("Operazione effettuata"));
   EXPECT_FALSE(QFile::exists(dir_dati + "2025" + codice + "BK.DAT"));
 }
-
-// Folders of a given room stand for the disks; the user swaps them when
-// asked.
-class DischiProva : public VolumiRimovibili {
- public:
-  DischiProva(const QString& base, qint64 capienza) : base_(base), capienza_(capienza) {
-    imposta_volumi_rimovibili(this);
-  }
-  ~DischiProva() override { imposta_volumi_rimovibili(nullptr); }
-  QString cartella(int disco, const QString&) override {
-    QDir().mkpath(base_ + QString("/disco%1").arg(disco));
-    return base_ + QString("/disco%1").arg(disco);
-  }
-  qint64 spazio(int, const QString&) override { return capienza_; }
-
- private:
-  QString base_;
-  qint64 capienza_;
-};
 
 TEST_F(BackupZip, OverRemovableDisksEachDiskIsAskedForAndAnnullaStops) {
   RichiestaBackup r = richiesta();

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "ambiente_manutenzione.h"
+#include "dischi_prova.h"
 #include "maintenance/backup.h"
 #include "maintenance/duplicazione.h"
 #include "platform/base/file_intero.h"
@@ -91,24 +92,6 @@ TEST_F(DomandeFile, AFolderThatCannotBeListedStopsTheCreationAndTheDuplicationLo
   }
 }
 
-// Folders of a given room stand for the disks; each is asked for.
-class DischiDomande : public VolumiRimovibili {
- public:
-  DischiDomande(const QString& base, qint64 capienza) : base_(base), capienza_(capienza) {
-    imposta_volumi_rimovibili(this);
-  }
-  ~DischiDomande() override { imposta_volumi_rimovibili(nullptr); }
-  QString cartella(int disco, const QString&) override {
-    QDir().mkpath(base_ + QString("/disco%1").arg(disco));
-    return base_ + QString("/disco%1").arg(disco);
-  }
-  qint64 spazio(int, const QString&) override { return capienza_; }
-
- private:
-  QString base_;
-  qint64 capienza_;
-};
-
 // A piece of a backup over several disks whose sync or close fails: no
 // "Operazione effettuata", and "BK.DAT" keeps its earlier date.
 TEST_F(DomandeFile, ABackupPieceThatDoesNotSyncOrCloseIsNotDone) {
@@ -140,7 +123,7 @@ TEST_F(DomandeFile, ABackupPieceThatDoesNotSyncOrCloseIsNotDone) {
     for (const bool guasto : {true, false}) {
       SCOPED_TRACE(std::string(c.nome) + (guasto ? "" : " control"));
       ASSERT_TRUE(scrivi_file_intero(bk, "01/01/2025\r\n"));
-      DischiDomande dischi(dischi_base.path() + QString("/prova%1").arg(++prova), dimensione / 2 - 10);
+      DischiProva dischi(dischi_base.path() + QString("/prova%1").arg(++prova), dimensione / 2 - 10);
       msg.mostrati.clear();
       msg.risposte.clear();
       msg.rispondi(RISPOSTA_OK);
