@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/finestre_programma.h"
+#include "azienda_prova.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
 #include "core/base/globali.h"
@@ -48,19 +49,9 @@ class CampiCheCaricano : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { registra_finestre_programma(); }
   void SetUp() override {
-    ASSERT_TRUE(crea_archivi_forniti());
-    ASSERT_TRUE(apri_archivi_globali());
-    data_oggi = "15/06/2026";
-    ASSERT_EQ(crea_azienda({"Prova srl", "Via Roma 1", "Bologna", "01234567890", "2026"}), EsitoCreazione::Creata);
-    ASSERT_TRUE(conferma_scelta("Prova srl", "2026", {}));
+    ASSERT_NO_FATAL_FAILURE(scegli_azienda_prova());
     imposta_apertura_per_nome([](const QString&, bool) { return true; });
-    RecArticolo a;
-    a.codice = "A1";
-    a.descrizione = "Vite";
-    a.codice_iva = "22";
-    apri_magazzino();
-    ASSERT_EQ(scrivi(han_ma, a.codice, a, vmx::PUT_SOSTITUISCI), vmx::OK);
-    chiudi_magazzino();
+    ASSERT_NO_FATAL_FAILURE(scrivi_articolo_prova());
     for (const auto& [parte, nome] :
          {std::pair{Parte::Cliente, "Rossi Mario"}, std::pair{Parte::Fornitore, "Verdi Spa"}}) {
       DatiAnagrafica d;

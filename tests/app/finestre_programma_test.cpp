@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include "app/finestre_programma.h"
+#include "azienda_prova.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
 #include "core/base/globali.h"
@@ -273,11 +274,7 @@ class FinestreProgramma : public ::testing::Test {
   static void SetUpTestSuite() { registra_finestre_programma(); }
 
   void SetUp() override {
-    ASSERT_TRUE(crea_archivi_forniti());
-    ASSERT_TRUE(apri_archivi_globali());
-    data_oggi = "15/06/2026";
-    ASSERT_EQ(crea_azienda({"Prova srl", "Via Roma 1", "Bologna", "01234567890", "2026"}), EsitoCreazione::Creata);
-    ASSERT_TRUE(conferma_scelta("Prova srl", "2026", {}));
+    ASSERT_NO_FATAL_FAILURE(scegli_azienda_prova());
     param_lettura.max_descrizioni_ricerca = 30;
     // Other windows that a window opens by name are only recorded.
     imposta_apertura_per_nome([this](const QString& nome, bool) {

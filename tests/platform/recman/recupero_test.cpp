@@ -59,6 +59,16 @@ bool caldo(const QString& giornale) {
   return f.open(QIODevice::ReadOnly) && f.size() > 0 && f.read(&primo, 1) == 1 && primo != 0;
 }
 
+// Both archives hold `atteso` records and both files pass the integrity
+// check (every archive closed on the way).
+void entrambi_interi(const QString& dir, Handle ax, Handle mc, int atteso) {
+  EXPECT_EQ(conta(mc), atteso);
+  EXPECT_EQ(conta(ax), atteso);
+  chiudi_tutto();
+  EXPECT_EQ(integrita(dir + "2013AB.db"), "ok");
+  EXPECT_EQ(integrita(dir + "AB.db"), "ok");
+}
+
 // Leftovers of the dead station: its connection file, super-journals, and
 // journals that still hold something to play back.
 QStringList avanzi(const QString& dir) {
@@ -128,11 +138,7 @@ TEST(Recupero, UnaRegistrazioneInterrottaSiAnnullaDaQualunquePercorso) {
     ASSERT_EQ(VmxOpen(nuovo + "2013ABmc", 0, 3, mc, QString()), OK);
     ASSERT_EQ(VmxOpen(nuovo + "ABax", 0, 3, ax, QString()), OK);
     const int atteso = completa ? DOPO : PRIMA;
-    EXPECT_EQ(conta(mc), atteso);
-    EXPECT_EQ(conta(ax), atteso);
-    chiudi_tutto();
-    EXPECT_EQ(integrita(nuovo + "2013AB.db"), "ok");
-    EXPECT_EQ(integrita(nuovo + "AB.db"), "ok");
+    entrambi_interi(nuovo, ax, mc, atteso);
     // The next station to open the folder clears what the dead one left.
     ASSERT_EQ(VmxOpen(nuovo + "ABax", 0, 3, ax, QString()), OK);
     chiudi_tutto();
@@ -164,11 +170,7 @@ TEST(Recupero, UnaScritturaFallitaNonVienePresaPerFatta) {
     ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
     ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
     const int atteso = detto == "completa" ? DOPO : PRIMA;
-    EXPECT_EQ(conta(mc), atteso);
-    EXPECT_EQ(conta(ax), atteso);
-    chiudi_tutto();
-    EXPECT_EQ(integrita(dir + "2013AB.db"), "ok");
-    EXPECT_EQ(integrita(dir + "AB.db"), "ok");
+    entrambi_interi(dir, ax, mc, atteso);
   }
   // The limits reach both ends: commits refused and commits through.
   EXPECT_GT(fallite, 0);
@@ -207,11 +209,7 @@ TEST(Recupero, UnaStazioneApertaVedeAnnullataLaRegistrazioneDiUnaStazioneMorta) 
     }
 
     const int atteso = completa ? DOPO : PRIMA;
-    EXPECT_EQ(conta(mc), atteso);
-    EXPECT_EQ(conta(ax), atteso);
-    chiudi_tutto();
-    EXPECT_EQ(integrita(dir + "2013AB.db"), "ok");
-    EXPECT_EQ(integrita(dir + "AB.db"), "ok");
+    entrambi_interi(dir, ax, mc, atteso);
   }
 }
 
@@ -347,11 +345,7 @@ TEST(Recupero, LaPuliziaDiUnaStazioneMortaTieneCioCheNonHaPotutoLeggere) {
     EXPECT_TRUE(QFileInfo::exists(dir + conn.first()));
     EXPECT_TRUE(QFileInfo::exists(dir + mj.first()));
     ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
-    EXPECT_EQ(conta(ax), PRIMA);
-    EXPECT_EQ(conta(mc), PRIMA);
-    chiudi_tutto();
-    EXPECT_EQ(integrita(dir + "2013AB.db"), "ok");
-    EXPECT_EQ(integrita(dir + "AB.db"), "ok");
+    entrambi_interi(dir, ax, mc, PRIMA);
     ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
     chiudi_tutto();
     EXPECT_EQ(avanzi(dir), QStringList());
