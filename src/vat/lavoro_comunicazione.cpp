@@ -320,8 +320,7 @@ bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore) 
   // A file that could not be read is told by name; nothing is loaded, so a
   // list is never shown empty in place of what its file holds.
   auto non_letto = [&](const QString& percorso, int codice) {
-    errore = QString::fromUtf8("Non è stato possibile leggere il file %1 (%2): nessun dato è stato caricato.")
-                 .arg(QDir::toNativeSeparators(percorso), testo_errore_sistema(codice));
+    errore = testo_lettura_fallita(percorso, codice) + QStringLiteral(": nessun dato è stato caricato.");
     return false;
   };
   const QString nome_spg = file_lavoro(QStringLiteral("SPG"));

@@ -1,6 +1,5 @@
 #include "warehouse/ricerca_articoli.h"
 
-#include <QDir>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -44,9 +43,7 @@ QString righe_file(const QString& nome, QStringList& righe) {
     case EsitoLetturaFile::Assente:
       return {};
     case EsitoLetturaFile::Fallito:
-      return QStringLiteral("Non è stato possibile leggere il file %1 (%2): le impostazioni non saranno salvate "
-                            "alla chiusura.")
-          .arg(QDir::toNativeSeparators(percorso), testo_errore_sistema(errore));
+      return testo_lettura_fallita(percorso, errore) + QStringLiteral(": le impostazioni non saranno salvate alla chiusura.");
     case EsitoLetturaFile::Letto:
       break;
   }

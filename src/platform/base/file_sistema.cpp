@@ -344,4 +344,9 @@ EsitoRimozione rimuovi_cartella(const QString& percorso, int* errore) { return r
 
 QString testo_errore_sistema(int codice) { return qt_error_string(codice); }
 
+QString testo_lettura_fallita(const QString& percorso, int codice) {
+  return QStringLiteral("Non è stato possibile leggere il file %1 (%2)")
+      .arg(QDir::toNativeSeparators(percorso), testo_errore_sistema(codice));
+}
+
 }  // namespace tarvo

@@ -124,4 +124,8 @@ enum class EsitoRimozione {
 // The system's words for the error `codice` of one of these calls.
 QString testo_errore_sistema(int codice);
 
+// "Non è stato possibile leggere il file <percorso> (<the system's words>)",
+// for a caller that says what follows from it.
+QString testo_lettura_fallita(const QString& percorso, int codice);
+
 }  // namespace tarvo
