@@ -854,10 +854,13 @@ void ELENCO::command52_click() {
   // Saved work that cannot be checked is not taken for none: the question
   // could not be asked truly, so nothing is written.
   const Risposta salvati = esiste_lavoro_salvato(&errore);
+  // One refusal, one message: why, then what it leaves.
+  const auto non_salvato = [&errore] {
+    const QString esito = QStringLiteral("Salvataggio non riuscito: i dati salvati in precedenza sono invariati.");
+    mostra_messaggio(errore.isEmpty() ? esito : errore + QLatin1Char('\n') + esito, 48, QString());
+  };
   if (salvati == Risposta::Fallita) {
-    mostra_messaggio(errore, 48, QString());
-    mostra_messaggio(QStringLiteral("Salvataggio non riuscito: i dati salvati in precedenza sono invariati."), 48,
-                     QString());
+    non_salvato();
     return;
   }
   if (salvati == Risposta::Si &&
@@ -868,9 +871,7 @@ void ELENCO::command52_click() {
     mostra_messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
     return;
   }
-  if (!errore.isEmpty()) mostra_messaggio(errore, 48, QString());
-  mostra_messaggio(QStringLiteral("Salvataggio non riuscito: i dati salvati in precedenza sono invariati."), 48,
-                   QString());
+  non_salvato();
 }
 
 void ELENCO::command51_click() {
