@@ -119,7 +119,22 @@ void simula_disco_pieno(qint64 byte, const QString& fine = QString());
 // The questions of file_sistema.h answer to the hook too: a file opened
 // (Apri, the path opened), read (Leggi) or removed (Rimuovi, the file or
 // folder removed).
-enum class ChiamataSistema { Crea, Scrivi, Sincronizza, Chiudi, Rinomina, Controlla, Elenca, Apri, Leggi, Rimuovi };
+// The open files of file_aperto.h answer it too: a size (Dimensione) and a
+// resize (Ridimensiona) besides the opens, reads, writes, syncs and closes.
+enum class ChiamataSistema {
+  Crea,
+  Scrivi,
+  Sincronizza,
+  Chiudi,
+  Rinomina,
+  Controlla,
+  Elenca,
+  Apri,
+  Leggi,
+  Rimuovi,
+  Dimensione,
+  Ridimensiona,
+};
 void simula_guasto_sistema(ChiamataSistema chiamata, int codice, const QString& fine = QString(), int n = 1,
                            int volte = 1);
 // For the layers that make those calls: true when this call on `percorso`
