@@ -1,5 +1,7 @@
 #include "platform/base/file_intero.h"
 
+#include "platform/base/file_sistema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +95,16 @@ GuastoSimulato guasto_simulato;
 std::wstring nativo(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
 #endif
 
+// Removes a file of ours that a failed step leaves behind (a temporary
+// file, a file an append made). False when it stays.
+bool togli_file(const QString& percorso) {
+#ifndef _WIN32
+  return ::unlink(QFile::encodeName(percorso).constData()) == 0;
+#else
+  return ::DeleteFileW(nativo(percorso).c_str()) != 0;
+#endif
+}
+
 }  // namespace
 
 bool sostituisci_nome(const QString& da, const QString& a) {
@@ -144,7 +156,7 @@ bool sincronizza_cartella_su_disco(const QString& cartella) {
   HANDLE h = ::CreateFileW(nativo(cartella).c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_ACCESS_DENIED && QFileInfo(cartella).isDir();
+  if (h == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_ACCESS_DENIED && e_cartella(cartella) == Risposta::Si;
   bool ok = ::FlushFileBuffers(h) != 0;
   if (!ok) {
     const DWORD e = ::GetLastError();
@@ -188,7 +200,9 @@ struct FileIntero::Stato {
   // The temporary file goes (closed first).
   void togli() {
     chiudi();
-    if (!provvisorio.isEmpty()) QFile::remove(provvisorio);
+    // The failure is told already; a temporary file that stays is no
+    // file of the program's.
+    if (!provvisorio.isEmpty()) (void)togli_file(provvisorio);
     provvisorio.clear();
     aperto = false;
   }
@@ -249,15 +263,18 @@ FileIntero::~FileIntero() {
 bool FileIntero::apri() {
   Stato& st = *s_;
   if (st.aperto) return true;
-  const QFileInfo info(st.percorso);
+  const QString cartella = QFileInfo(st.percorso).absolutePath(), nome = QFileInfo(st.percorso).fileName();
   auto* g = QRandomGenerator::system();
   for (int prova = 0; prova < 20; ++prova) {
-    st.provvisorio = info.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.nuovo").arg(info.fileName()).arg(g->generate() & 0xffffff, 6, 16, QChar('0')));
+    st.provvisorio = QDir(cartella).filePath(
+        QStringLiteral(".%1.%2.nuovo").arg(nome).arg(g->generate() & 0xffffff, 6, 16, QChar('0')));
 #ifndef _WIN32
-    // The permissions of the earlier file, when there is one.
+    // The permissions of the earlier file, when there is one. A check that
+    // fails for another reason than "no such file" stops the write: the
+    // file would otherwise lose its permissions.
     struct stat prima {};
     const bool c_era = ::stat(QFile::encodeName(st.percorso).constData(), &prima) == 0;
+    if (!c_era && errno != ENOENT && errno != ENOTDIR) break;
     const mode_t modo = c_era ? (prima.st_mode & 07777) : 0666;
     if (guasto_sistema_simulato(ChiamataSistema::Crea, st.percorso)) break;
     st.fd = ::open(QFile::encodeName(st.provvisorio).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
@@ -330,14 +347,21 @@ bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, GuastoS
 
 bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto) {
   int codice = 0;
-  if (simulato(percorso) && byte_simulati < QFileInfo(provvisorio).size()) codice = codice_disco_pieno();
-  else if (!sincronizza_file_su_disco(provvisorio) || !sostituisci_nome(provvisorio, percorso)) codice = ultimo_errore();
+  // The test hook's full disk: the file's size, when it can be told.
+  DatiPercorso fatto;
+  if (simulato(percorso)) {
+    int errore = 0;
+    if (controlla_percorso(provvisorio, fatto, &errore) != Presenza::File) codice = errore ? errore : EIO;
+    else if (byte_simulati < fatto.dimensione) codice = codice_disco_pieno();
+  }
+  if (codice == 0 && (!sincronizza_file_su_disco(provvisorio) || !sostituisci_nome(provvisorio, percorso)))
+    codice = ultimo_errore();
   if (codice != 0) {
-    QFile::remove(provvisorio);
+    (void)togli_file(provvisorio);  // the failure is told; what stays is no file of the program's
     if (guasto) *guasto = guasto_di_sistema(codice);
     return false;
   }
-  if (simulato(percorso)) byte_simulati -= QFileInfo(percorso).size();
+  if (simulato(percorso)) byte_simulati -= fatto.dimensione;
   if (!sincronizza_cartella_su_disco(QFileInfo(percorso).absolutePath())) {
     if (guasto) *guasto = guasto_di_sistema(ultimo_errore());
     return false;
@@ -381,42 +405,185 @@ bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) 
   return true;
 }
 
+namespace {
+
+// The steps of an append, each on the file's own descriptor and each
+// answering the test hook: false when the system (or the hook) failed it,
+// its error left as the system leaves it.
+struct Coda {
+  QString percorso;
+#ifndef _WIN32
+  int fd = -1;
+#else
+  HANDLE h = INVALID_HANDLE_VALUE;
+#endif
+
+  bool apri() {
+    if (guasto_sistema_simulato(ChiamataSistema::Apri, percorso)) return false;
+#ifndef _WIN32
+    fd = ::open(QFile::encodeName(percorso).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    return fd >= 0;
+#else
+    h = ::CreateFileW(nativo(percorso).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h != INVALID_HANDLE_VALUE;
+#endif
+  }
+  // The size of the open file (and, on Windows, the place of the next write
+  // put there).
+  bool dimensione(qint64& byte) {
+    if (guasto_sistema_simulato(ChiamataSistema::Dimensione, percorso)) return false;
+#ifndef _WIN32
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    byte = qint64(st.st_size);
+    return true;
+#else
+    LARGE_INTEGER n{};
+    if (!::GetFileSizeEx(h, &n)) return false;
+    byte = qint64(n.QuadPart);
+    return ::SetFilePointerEx(h, n, nullptr, FILE_BEGIN) != 0;
+#endif
+  }
+  // Writes at most `n` bytes: how many the system took, -1 on failure.
+  qint64 scrivi(const char* p, qint64 n) {
+    if (guasto_sistema_simulato(ChiamataSistema::Scrivi, percorso)) return -1;
+#ifndef _WIN32
+    for (;;) {
+      const ssize_t w = ::write(fd, p, size_t(std::min<qint64>(n, 1 << 30)));
+      if (w >= 0) return qint64(w);
+      if (errno != EINTR) return -1;
+    }
+#else
+    DWORD w = 0;
+    if (!::WriteFile(h, p, DWORD(std::min<qint64>(n, 1 << 30)), &w, nullptr)) return -1;
+    return qint64(w);
+#endif
+  }
+  bool ridimensiona(qint64 byte) {
+    if (guasto_sistema_simulato(ChiamataSistema::Ridimensiona, percorso)) return false;
+#ifndef _WIN32
+    for (;;) {
+      if (::ftruncate(fd, off_t(byte)) == 0) return true;
+      if (errno != EINTR) return false;
+    }
+#else
+    LARGE_INTEGER n{};
+    n.QuadPart = byte;
+    return ::SetFilePointerEx(h, n, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
+#endif
+  }
+  bool sincronizza() {
+    if (guasto_sistema_simulato(ChiamataSistema::Sincronizza, percorso)) return false;
+#ifndef _WIN32
+    return ::fsync(fd) == 0;
+#else
+    return ::FlushFileBuffers(h) != 0;
+#endif
+  }
+  // Closes the file; false when the system's close failed (closed all the
+  // same).
+  bool chiudi() {
+    const bool simulato = guasto_sistema_simulato(ChiamataSistema::Chiudi, percorso);
+    const int codice = ultimo_errore();
+#ifndef _WIN32
+    const bool ok = ::close(fd) == 0;
+    fd = -1;
+#else
+    const bool ok = ::CloseHandle(h) != 0;
+    h = INVALID_HANDLE_VALUE;
+#endif
+    if (simulato) {
+      errno = codice;
+#ifdef _WIN32
+      ::SetLastError(DWORD(codice));
+#endif
+      return false;
+    }
+    return ok;
+  }
+};
+
+}  // namespace
+
+// The append, on the file's own descriptor: its earlier size is the
+// descriptor's (a size the system does not tell stops it, nothing
+// written); every byte is written and synced, or the file is put back to
+// exactly that size, synced (or removed, when the call made it). The
+// reason told is the write's; when the putting back fails too, its own,
+// since the file is then not as it was.
 bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto) {
   if (guasto) *guasto = GuastoScrittura::Nessuno;
-  QFile f(percorso);
+  auto fallito = [guasto](int codice) {
+    if (guasto) *guasto = guasto_di_sistema(codice);
+    return false;
+  };
   // A file that cannot be checked is never taken for one the call makes
   // (and removes again after a failure).
-  const Presenza presenza = controlla_percorso(percorso);
-  if (presenza == Presenza::Fallito) {
-    if (guasto) *guasto = GuastoScrittura::Altro;
-    return false;
-  }
+  int errore = 0;
+  const Presenza presenza = controlla_percorso(percorso, &errore);
+  if (presenza == Presenza::Fallito) return fallito(errore);
   const bool c_era = presenza != Presenza::Assente;
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-    if (guasto) *guasto = guasto_di_sistema(ultimo_errore());
-    return false;
+  Coda f{percorso};
+  if (!f.apri()) return fallito(ultimo_errore());
+  qint64 prima = 0;
+  if (!f.dimensione(prima)) {
+    const int codice = ultimo_errore();
+    (void)f.chiudi();  // nothing was written: the failure to tell is the size's
+    if (!c_era) (void)togli_file(percorso);
+    return fallito(codice);
   }
-  const qint64 prima = f.size();
-  qint64 entra = dati.size();
-  const bool pieno = simulato(percorso) && entra > byte_simulati;
-  if (pieno) entra = byte_simulati;
+  // Every byte, as the system takes them.
   int codice = 0;
-  const qint64 scritti = entra > 0 ? f.write(dati.constData(), entra) : 0;
-  if (scritti != entra) codice = ultimo_errore();
-  if (simulato(percorso)) byte_simulati -= std::max<qint64>(scritti, 0);
-  if (!codice && pieno) codice = codice_disco_pieno();
-  f.close();
-  if (!codice && !sincronizza_file_su_disco(percorso)) codice = ultimo_errore() ? ultimo_errore() : codice_disco_pieno();
-  if (!codice) return true;
-  // Nothing of a failed append stays.
-  if (c_era) {
-    QFile::resize(percorso, prima);
-    (void)sincronizza_file_su_disco(percorso);  // putting back after a failure the answer already tells
-  } else {
-    QFile::remove(percorso);
+  const char* p = dati.constData();
+  qint64 resto = dati.size();
+  while (resto > 0) {
+    qint64 parte = resto;
+    const bool pieno = simulato(percorso) && parte > byte_simulati;
+    if (pieno) parte = byte_simulati;
+    const qint64 fatti = parte > 0 ? f.scrivi(p, parte) : 0;
+    if (fatti < 0) {
+      codice = ultimo_errore();
+      break;
+    }
+    if (simulato(percorso)) byte_simulati -= fatti;
+    p += fatti;
+    resto -= fatti;
+    if (resto > 0 && (pieno || fatti == 0)) {
+      codice = codice_disco_pieno();  // the disk (or the hook) took no more
+      break;
+    }
   }
-  if (guasto) *guasto = guasto_di_sistema(codice);
-  return false;
+  if (!codice && !f.sincronizza()) codice = ultimo_errore();
+  if (!codice) {
+    if (f.chiudi()) return true;
+    codice = ultimo_errore();
+    // Closed: what the close lost is put back through the name.
+    if (!c_era) {
+      if (!togli_file(percorso)) return fallito(ultimo_errore());
+    } else {
+      Coda g{percorso};
+      if (!g.apri()) return fallito(ultimo_errore());
+      const bool ok = g.ridimensiona(prima) && g.sincronizza();
+      const int errore_rimessa = ultimo_errore();
+      const bool chiuso = g.chiudi();
+      if (!ok) return fallito(errore_rimessa);
+      if (!chiuso) return fallito(ultimo_errore());
+    }
+    return fallito(codice ? codice : EIO);
+  }
+  // Nothing of a failed append stays.
+  if (!c_era) {
+    (void)f.chiudi();  // the file goes: what its close says does not matter
+    if (!togli_file(percorso)) return fallito(ultimo_errore());
+    return fallito(codice);
+  }
+  const bool rimesso = f.ridimensiona(prima) && f.sincronizza();
+  const int errore_rimessa = ultimo_errore();
+  const bool chiuso = f.chiudi();
+  if (!rimesso) return fallito(errore_rimessa);
+  if (!chiuso) return fallito(ultimo_errore());
+  return fallito(codice);
 }
 
 void simula_disco_pieno(qint64 byte, const QString& fine) {
@@ -424,38 +591,12 @@ void simula_disco_pieno(qint64 byte, const QString& fine) {
   fine_simulata = fine;
 }
 
-namespace {
-
-// A check that failed with `codice`: only "no such file" (and a folder of
-// the path that is not one) says that nothing is there.
-Presenza presenza_di_errore(int codice, int* errore) {
-  if (codice == ENOENT || codice == ENOTDIR) return Presenza::Assente;
-  if (errore) *errore = codice;
-  return Presenza::Fallito;
-}
-
-}  // namespace
-
+// The check of file_sistema.h, which tells every failure but "no such
+// file" (on Windows too: a server or share that does not answer is a
+// failure, never a file not there).
 Presenza controlla_percorso(const QString& percorso, int* errore) {
-  if (errore) *errore = 0;
-  if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso)) return presenza_di_errore(errno, errore);
-  if (percorso.isEmpty()) return Presenza::Assente;
-#ifndef _WIN32
-  struct stat st {};
-  if (::stat(QFile::encodeName(percorso).constData(), &st) != 0) return presenza_di_errore(errno, errore);
-  return S_ISREG(st.st_mode) ? Presenza::File : Presenza::Altro;
-#else
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(nativo(percorso), ec);
-  // The library takes the system's "not found" answers (a file, a path, a
-  // share or a name not there) for not_found.
-  if (st.type() == std::filesystem::file_type::not_found) return Presenza::Assente;
-  if (ec) {
-    if (errore) *errore = ec.value() ? ec.value() : EIO;
-    return Presenza::Fallito;
-  }
-  return st.type() == std::filesystem::file_type::regular ? Presenza::File : Presenza::Altro;
-#endif
+  DatiPercorso dati;
+  return controlla_percorso(percorso, dati, errore);
 }
 
 bool elenca_cartella(const QString& cartella, QStringList& nomi) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 
 #ifndef _WIN32
@@ -31,13 +32,15 @@ int errore_ora() {
 }
 
 // True when `codice` says that nothing is there by that name: "no such
-// file", or a folder of the path that is not a folder.
+// file", or a folder of the path that is not a folder. A server or a share
+// that does not answer (ERROR_BAD_NETPATH, ERROR_BAD_NET_NAME) says
+// nothing of the file: a failure.
 bool codice_assente(int codice) {
 #ifndef _WIN32
   return codice == ENOENT || codice == ENOTDIR;
 #else
   return codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND || codice == ERROR_INVALID_NAME ||
-         codice == ERROR_BAD_NETPATH || codice == ERROR_BAD_NET_NAME || codice == ENOENT || codice == ENOTDIR;
+         codice == ENOENT || codice == ENOTDIR;
 #endif
 }
 
@@ -227,32 +230,78 @@ bool elenca_cartella(const QString& cartella, QStringList& nomi, const QStringLi
   return true;
 }
 
+// The whole file read on its own descriptor: its size from the descriptor
+// (a size the system does not tell is a failure, never 0), then read until
+// the system says end of file; a read that fails is a failure, never the
+// end.
 EsitoLetturaFile leggi_file(const QString& percorso, QByteArray& dati, int* errore, qint64 massimo) {
   dati.clear();
   poni(errore, 0);
-  QFile f(percorso);
-  int codice = 0;
-  switch (apri_file(f, QIODevice::ReadOnly, &codice)) {
-    case EsitoAperturaFile::Assente:
-      return EsitoLetturaFile::Assente;
-    case EsitoAperturaFile::Fallito:
-      poni(errore, codice);
-      return EsitoLetturaFile::Fallito;
-    case EsitoAperturaFile::Aperto:
-      break;
-  }
-  if (guasto_sistema_simulato(ChiamataSistema::Leggi, percorso)) {
-    poni(errore, errno);
+  if (guasto_sistema_simulato(ChiamataSistema::Apri, percorso))
+    return esito_di_errore(errno, errore, EsitoLetturaFile::Assente, EsitoLetturaFile::Fallito);
+#ifndef _WIN32
+  int fd = -1;
+  do {
+    fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return esito_di_errore(errno, errore, EsitoLetturaFile::Assente, EsitoLetturaFile::Fallito);
+  auto chiudi = [&fd] { ::close(fd); };  // read only: nothing a close could lose
+#else
+  HANDLE h = ::CreateFileW(nativo_sistema(percorso).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return esito_di_errore(errore_ora(), errore, EsitoLetturaFile::Assente, EsitoLetturaFile::Fallito);
+  auto chiudi = [&h] { ::CloseHandle(h); };  // read only: nothing a close could lose
+#endif
+  auto fallito = [&](int codice) {
+    chiudi();
+    poni(errore, codice ? codice : EIO);
     return EsitoLetturaFile::Fallito;
+  };
+  qint64 attesi = 0;
+  if (guasto_sistema_simulato(ChiamataSistema::Dimensione, percorso)) return fallito(errno);
+#ifndef _WIN32
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fallito(errno);
+  attesi = qint64(st.st_size);
+#else
+  LARGE_INTEGER n{};
+  if (!::GetFileSizeEx(h, &n)) return fallito(errore_ora());
+  attesi = qint64(n.QuadPart);
+#endif
+  if (massimo >= 0 && attesi > massimo) return fallito(EFBIG);
+  QByteArray letti;
+  // One byte more than the size, so that the end is the system's answer
+  // after it; a file that grows meanwhile is read on.
+  qint64 spazio = std::max<qint64>(attesi + 1, 4096);
+  for (;;) {
+    if (massimo >= 0 && letti.size() > massimo) return fallito(EFBIG);
+    if (letti.size() == spazio) spazio *= 2;
+    const qint64 parte = std::min<qint64>(spazio - letti.size(), 1 << 20);
+    const qsizetype gia = letti.size();
+    letti.resize(gia + qsizetype(parte));
+    if (guasto_sistema_simulato(ChiamataSistema::Leggi, percorso)) return fallito(errno);
+    qint64 presi = 0;
+#ifndef _WIN32
+    const ssize_t r = ::read(fd, letti.data() + gia, size_t(parte));
+    if (r < 0 && errno == EINTR) {
+      letti.resize(gia);
+      continue;
+    }
+    if (r < 0) return fallito(errno);
+    presi = qint64(r);
+#else
+    DWORD r = 0;
+    if (!::ReadFile(h, letti.data() + gia, DWORD(parte), &r, nullptr)) return fallito(errore_ora());
+    presi = qint64(r);
+#endif
+    letti.resize(gia + qsizetype(presi));
+    if (presi == 0) break;  // the system's end of file
   }
-  const qint64 attesi = f.size();
-  if (massimo >= 0 && attesi > massimo) {
+  chiudi();
+  if (massimo >= 0 && letti.size() > massimo) {
     poni(errore, EFBIG);
-    return EsitoLetturaFile::Fallito;
-  }
-  QByteArray letti = f.readAll();
-  if (f.error() != QFileDevice::NoError || (massimo >= 0 && letti.size() > massimo)) {
-    poni(errore, f.error() != QFileDevice::NoError ? (errore_ora() ? errore_ora() : EIO) : EFBIG);
     return EsitoLetturaFile::Fallito;
   }
   dati = std::move(letti);
