@@ -321,10 +321,17 @@ std::vector<Trovata> trovate(const Codice& c, bool strato) {
   cerca(q, R"(\bauto\s*(?:&&|&|\*)?\s*[A-Za-z_]\w*\s*=\s*QFileInfo\s*[({])", out, "a QFileInfo kept");
 
   // QDir's static calls that are not a path.
+  // The QDir a static call answers (QDir::temp()) is asked as any other.
   for (auto it = QRegularExpression(QStringLiteral(R"(\bQDir\s*::\s*([a-z_]\w*))")).globalMatch(q); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
-    if (!statiche_qdir_di_percorso().count(m.captured(1).toStdString()))
-      out.push_back({static_cast<size_t>(m.capturedStart()), "QDir::" + m.captured(1).toStdString()});
+    const std::string nome = m.captured(1).toStdString();
+    if (!statiche_qdir_di_percorso().count(nome)) {
+      out.push_back({static_cast<size_t>(m.capturedStart()), "QDir::" + nome});
+    } else if (nome == "home" || nome == "temp" || nome == "root" || nome == "current") {
+      const size_t apre = dopo_bianchi(s, static_cast<size_t>(m.capturedEnd()));
+      const size_t chiude = apre < s.size() && s[apre] == '(' ? chiusa(s, apre) : std::string::npos;
+      if (chiude != std::string::npos) catena(s, chiude + 1, "QDir", strato, static_cast<size_t>(m.capturedStart()), out);
+    }
   }
 
   // A temporary QDir, QFileInfo (or QFile, inside the layer) and what is
@@ -358,7 +365,9 @@ std::vector<Trovata> trovate(const Codice& c, bool strato) {
     for (const auto& [tipo_dichiarato, v] : variabili) {
       const std::string tipo = tipo_dichiarato == "QDir" ? "QDir" : "QFile";
       if (tipo == "QFile" && !strato) continue;
-      const size_t da = v.second + v.first.size(), a = fine_ambito(c, v.second);
+      // A member (its name ends with "_") is asked anywhere in its file.
+      const size_t da = v.second + v.first.size();
+      const size_t a = v.first.back() == '_' ? s.size() : fine_ambito(c, v.second);
       const QRegularExpression uso(QStringLiteral(R"(\b%1\b)").arg(QString::fromStdString(v.first)));
       for (auto it = uso.globalMatch(q, static_cast<qsizetype>(da)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -613,6 +622,8 @@ SONDA(CreateFileW, "HANDLE h = CreateFileW(n, GENERIC_READ, 0, nullptr, OPEN_EXI
 SONDA(QDirIsEmpty, "if (QDir(p).isEmpty()) return;")
 SONDA(QDirCount, "const auto n = QDir(p).count();")
 SONDA(QDirExistsStatic, "if (QDir::exists(p)) return;")
+SONDA(AQuestionToAStaticQDir, "if (QDir::temp().isEmpty()) return;")
+SONDA(AQuestionToAQDirMember, "class C {\n  QDir cartella_;\n};\nbool C::vuota() { return cartella_.count() == 0; }")
 SONDA(ADroppedMkpath, "QDir().mkpath(p);")
 SONDA(AKeptMkpath, "const bool ok = QDir().mkpath(p);")
 SONDA(RemoveRecursively, "QDir(p).removeRecursively();")
