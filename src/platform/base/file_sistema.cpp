@@ -275,9 +275,13 @@ EsitoLetturaFile leggi_file(const QString& percorso, QByteArray& dati, int* erro
   // One byte more than the size, so that the end is the system's answer
   // after it; a file that grows meanwhile is read on.
   qint64 spazio = std::max<qint64>(attesi + 1, 4096);
+  letti.reserve(qsizetype(spazio));
   for (;;) {
     if (massimo >= 0 && letti.size() > massimo) return fallito(EFBIG);
-    if (letti.size() == spazio) spazio *= 2;
+    if (letti.size() == spazio) {
+      spazio *= 2;
+      letti.reserve(qsizetype(spazio));
+    }
     const qint64 parte = std::min<qint64>(spazio - letti.size(), 1 << 20);
     const qsizetype gia = letti.size();
     letti.resize(gia + qsizetype(parte));
