@@ -169,12 +169,12 @@ struct Codice {
 Codice leggi_codice(const std::string& sorgente) {
   Codice c{senza_commenti(sorgente), senza_commenti(sorgente, false), {}, {}};
   // Preprocessor lines (an #include names no call), with their
-  // continuations.
+  // continuations; a macro's body is code.
   bool direttiva = false, inizio_riga = true;
   for (size_t i = 0; i < c.codice.size(); ++i) {
     const char ch = c.codice[i];
     if (inizio_riga && !bianco(ch)) {
-      direttiva = ch == '#';
+      direttiva = ch == '#' && c.codice.compare(dopo_bianchi(c.codice, i + 1), 6, "define") != 0;
       inizio_riga = false;
     }
     if (ch == '\n') {
@@ -644,6 +644,7 @@ SONDA(AQFileInfoQuestion, "const qint64 n = QFileInfo(p).size();")
 SONDA(AQFileInfoLastModified, "const QDateTime t = QFileInfo(p).lastModified();")
 SONDA(AQFileInfoStaticExists, "if (!QFileInfo::exists(p)) return;")
 SONDA(AQuestionAfterAPath, "if (QFileInfo(p).dir().exists()) return;")
+SONDA(AMacroBody, "#define APRI(p) QFile(p).open(QIODevice::ReadOnly)")
 SONDA(ALineWithAnAmmessoComment, "if (QFile::exists(p)) return;  // ammesso: the path is shown, never opened")
 SONDA_NELLO_STRATO(QFileSize, "QFile f(p);\nconst qint64 n = f.size();")
 SONDA_NELLO_STRATO(AtEnd, "while (!in.atEnd()) copia();")
