@@ -1,5 +1,6 @@
 #include "platform/base/file_intero.h"
 
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_sistema.h"
 
 #include <QDir>
@@ -405,109 +406,8 @@ bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) 
   return true;
 }
 
-namespace {
-
-// The steps of an append, each on the file's own descriptor and each
-// answering the test hook: false when the system (or the hook) failed it,
-// its error left as the system leaves it.
-struct Coda {
-  QString percorso;
-#ifndef _WIN32
-  int fd = -1;
-#else
-  HANDLE h = INVALID_HANDLE_VALUE;
-#endif
-
-  bool apri() {
-    if (guasto_sistema_simulato(ChiamataSistema::Apri, percorso)) return false;
-#ifndef _WIN32
-    fd = ::open(QFile::encodeName(percorso).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    return fd >= 0;
-#else
-    h = ::CreateFileW(nativo(percorso).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return h != INVALID_HANDLE_VALUE;
-#endif
-  }
-  // The size of the open file (and, on Windows, the place of the next write
-  // put there).
-  bool dimensione(qint64& byte) {
-    if (guasto_sistema_simulato(ChiamataSistema::Dimensione, percorso)) return false;
-#ifndef _WIN32
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
-    byte = qint64(st.st_size);
-    return true;
-#else
-    LARGE_INTEGER n{};
-    if (!::GetFileSizeEx(h, &n)) return false;
-    byte = qint64(n.QuadPart);
-    return ::SetFilePointerEx(h, n, nullptr, FILE_BEGIN) != 0;
-#endif
-  }
-  // Writes at most `n` bytes: how many the system took, -1 on failure.
-  qint64 scrivi(const char* p, qint64 n) {
-    if (guasto_sistema_simulato(ChiamataSistema::Scrivi, percorso)) return -1;
-#ifndef _WIN32
-    for (;;) {
-      const ssize_t w = ::write(fd, p, size_t(std::min<qint64>(n, 1 << 30)));
-      if (w >= 0) return qint64(w);
-      if (errno != EINTR) return -1;
-    }
-#else
-    DWORD w = 0;
-    if (!::WriteFile(h, p, DWORD(std::min<qint64>(n, 1 << 30)), &w, nullptr)) return -1;
-    return qint64(w);
-#endif
-  }
-  bool ridimensiona(qint64 byte) {
-    if (guasto_sistema_simulato(ChiamataSistema::Ridimensiona, percorso)) return false;
-#ifndef _WIN32
-    for (;;) {
-      if (::ftruncate(fd, off_t(byte)) == 0) return true;
-      if (errno != EINTR) return false;
-    }
-#else
-    LARGE_INTEGER n{};
-    n.QuadPart = byte;
-    return ::SetFilePointerEx(h, n, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
-#endif
-  }
-  bool sincronizza() {
-    if (guasto_sistema_simulato(ChiamataSistema::Sincronizza, percorso)) return false;
-#ifndef _WIN32
-    return ::fsync(fd) == 0;
-#else
-    return ::FlushFileBuffers(h) != 0;
-#endif
-  }
-  // Closes the file; false when the system's close failed (closed all the
-  // same).
-  bool chiudi() {
-    const bool simulato = guasto_sistema_simulato(ChiamataSistema::Chiudi, percorso);
-    const int codice = ultimo_errore();
-#ifndef _WIN32
-    const bool ok = ::close(fd) == 0;
-    fd = -1;
-#else
-    const bool ok = ::CloseHandle(h) != 0;
-    h = INVALID_HANDLE_VALUE;
-#endif
-    if (simulato) {
-      errno = codice;
-#ifdef _WIN32
-      ::SetLastError(DWORD(codice));
-#endif
-      return false;
-    }
-    return ok;
-  }
-};
-
-}  // namespace
-
-// The append, on the file's own descriptor: its earlier size is the
-// descriptor's (a size the system does not tell stops it, nothing
+// The append, on the file's own descriptor (FileAperto): its earlier size
+// is the descriptor's (a size the system does not tell stops it, nothing
 // written); every byte is written and synced, or the file is put back to
 // exactly that size, synced (or removed, when the call made it). The
 // reason told is the write's; when the putting back fails too, its own,
@@ -515,7 +415,7 @@ struct Coda {
 bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto) {
   if (guasto) *guasto = GuastoScrittura::Nessuno;
   auto fallito = [guasto](int codice) {
-    if (guasto) *guasto = guasto_di_sistema(codice);
+    if (guasto) *guasto = guasto_di_sistema(codice ? codice : EIO);
     return false;
   };
   // A file that cannot be checked is never taken for one the call makes
@@ -524,65 +424,53 @@ bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScri
   const Presenza presenza = controlla_percorso(percorso, &errore);
   if (presenza == Presenza::Fallito) return fallito(errore);
   const bool c_era = presenza != Presenza::Assente;
-  Coda f{percorso};
-  if (!f.apri()) return fallito(ultimo_errore());
+  FileAperto f;
+  if (f.apri(percorso, ModoApertura::Aggiungi, &errore) != EsitoAperturaFile::Aperto) return fallito(errore);
   qint64 prima = 0;
-  if (!f.dimensione(prima)) {
-    const int codice = ultimo_errore();
+  if (!f.dimensione(prima, &errore)) {
+    const int codice = errore;
     (void)f.chiudi();  // nothing was written: the failure to tell is the size's
     if (!c_era) (void)togli_file(percorso);
     return fallito(codice);
   }
-  // Every byte, as the system takes them.
+  // Every byte; the test hook's full disk takes what fits.
   int codice = 0;
-  const char* p = dati.constData();
-  qint64 resto = dati.size();
-  while (resto > 0) {
-    qint64 parte = resto;
-    const bool pieno = simulato(percorso) && parte > byte_simulati;
-    if (pieno) parte = byte_simulati;
-    const qint64 fatti = parte > 0 ? f.scrivi(p, parte) : 0;
-    if (fatti < 0) {
-      codice = ultimo_errore();
-      break;
-    }
-    if (simulato(percorso)) byte_simulati -= fatti;
-    p += fatti;
-    resto -= fatti;
-    if (resto > 0 && (pieno || fatti == 0)) {
-      codice = codice_disco_pieno();  // the disk (or the hook) took no more
-      break;
-    }
+  qint64 entra = dati.size();
+  const bool pieno = simulato(percorso) && entra > byte_simulati;
+  if (pieno) entra = byte_simulati;
+  if (entra > 0 && !f.scrivi(dati.constData(), entra, &errore)) {
+    codice = errore ? errore : codice_disco_pieno();
+  } else {
+    if (simulato(percorso)) byte_simulati -= entra;
+    if (pieno) codice = codice_disco_pieno();
   }
-  if (!codice && !f.sincronizza()) codice = ultimo_errore();
+  if (!codice && !f.sincronizza(&errore)) codice = errore;
   if (!codice) {
-    if (f.chiudi()) return true;
-    codice = ultimo_errore();
-    // Closed: what the close lost is put back through the name.
-    if (!c_era) {
-      if (!togli_file(percorso)) return fallito(ultimo_errore());
-    } else {
-      Coda g{percorso};
-      if (!g.apri()) return fallito(ultimo_errore());
-      const bool ok = g.ridimensiona(prima) && g.sincronizza();
-      const int errore_rimessa = ultimo_errore();
-      const bool chiuso = g.chiudi();
-      if (!ok) return fallito(errore_rimessa);
-      if (!chiuso) return fallito(ultimo_errore());
+    if (f.chiudi(&errore)) return true;
+    codice = errore;
+    // Closed: what the close may have lost is put back through the name.
+    if (!c_era) return togli_file(percorso) ? fallito(codice) : fallito(ultimo_errore());
+    FileAperto g;
+    if (g.apri(percorso, ModoApertura::Scrittura, &errore) != EsitoAperturaFile::Aperto) return fallito(errore);
+    if (!g.ridimensiona(prima, &errore) || !g.sincronizza(&errore)) {
+      const int rimessa = errore;
+      (void)g.chiudi();  // the failure told is the putting back's
+      return fallito(rimessa);
     }
-    return fallito(codice ? codice : EIO);
+    if (!g.chiudi(&errore)) return fallito(errore);
+    return fallito(codice);
   }
   // Nothing of a failed append stays.
   if (!c_era) {
     (void)f.chiudi();  // the file goes: what its close says does not matter
-    if (!togli_file(percorso)) return fallito(ultimo_errore());
-    return fallito(codice);
+    return togli_file(percorso) ? fallito(codice) : fallito(ultimo_errore());
   }
-  const bool rimesso = f.ridimensiona(prima) && f.sincronizza();
-  const int errore_rimessa = ultimo_errore();
-  const bool chiuso = f.chiudi();
-  if (!rimesso) return fallito(errore_rimessa);
-  if (!chiuso) return fallito(ultimo_errore());
+  if (!f.ridimensiona(prima, &errore) || !f.sincronizza(&errore)) {
+    const int rimessa = errore;
+    (void)f.chiudi();  // the failure told is the putting back's
+    return fallito(rimessa);
+  }
+  if (!f.chiudi(&errore)) return fallito(errore);
   return fallito(codice);
 }
 

@@ -1,8 +1,9 @@
 #include "platform/base/file_sistema.h"
 
+#include "platform/base/file_aperto.h"
+
 #include <QDir>
 #include <QRegularExpression>
-#include <algorithm>
 #include <cerrno>
 
 #ifndef _WIN32
@@ -230,83 +231,40 @@ bool elenca_cartella(const QString& cartella, QStringList& nomi, const QStringLi
   return true;
 }
 
-// The whole file read on its own descriptor: its size from the descriptor
-// (a size the system does not tell is a failure, never 0), then read until
-// the system says end of file; a read that fails is a failure, never the
-// end.
+// The whole file read on its own descriptor (FileAperto): its size from
+// the descriptor (a size the system does not tell is a failure, never 0),
+// then read until the system says end of file; a read that fails is a
+// failure, never the end.
 EsitoLetturaFile leggi_file(const QString& percorso, QByteArray& dati, int* errore, qint64 massimo) {
   dati.clear();
   poni(errore, 0);
-  if (guasto_sistema_simulato(ChiamataSistema::Apri, percorso))
-    return esito_di_errore(errno, errore, EsitoLetturaFile::Assente, EsitoLetturaFile::Fallito);
-#ifndef _WIN32
-  int fd = -1;
-  do {
-    fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return esito_di_errore(errno, errore, EsitoLetturaFile::Assente, EsitoLetturaFile::Fallito);
-  auto chiudi = [&fd] { ::close(fd); };  // read only: nothing a close could lose
-#else
-  HANDLE h = ::CreateFileW(nativo_sistema(percorso).c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE)
-    return esito_di_errore(errore_ora(), errore, EsitoLetturaFile::Assente, EsitoLetturaFile::Fallito);
-  auto chiudi = [&h] { ::CloseHandle(h); };  // read only: nothing a close could lose
-#endif
-  auto fallito = [&](int codice) {
-    chiudi();
-    poni(errore, codice ? codice : EIO);
+  FileAperto f;
+  int codice = 0;
+  switch (f.apri(percorso, ModoApertura::Lettura, &codice)) {
+    case EsitoAperturaFile::Assente:
+      return EsitoLetturaFile::Assente;
+    case EsitoAperturaFile::Fallito:
+      poni(errore, codice ? codice : EIO);
+      return EsitoLetturaFile::Fallito;
+    case EsitoAperturaFile::Aperto:
+      break;
+  }
+  // Read only: nothing a close could lose, so the file closes with `f`.
+  auto fallito = [errore](int c) {
+    poni(errore, c ? c : EIO);
     return EsitoLetturaFile::Fallito;
   };
   qint64 attesi = 0;
-  if (guasto_sistema_simulato(ChiamataSistema::Dimensione, percorso)) return fallito(errno);
-#ifndef _WIN32
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return fallito(errno);
-  attesi = qint64(st.st_size);
-#else
-  LARGE_INTEGER n{};
-  if (!::GetFileSizeEx(h, &n)) return fallito(errore_ora());
-  attesi = qint64(n.QuadPart);
-#endif
+  if (!f.dimensione(attesi, &codice)) return fallito(codice);
   if (massimo >= 0 && attesi > massimo) return fallito(EFBIG);
-  QByteArray letti;
-  // One byte more than the size, so that the end is the system's answer
-  // after it; a file that grows meanwhile is read on.
-  qint64 spazio = std::max<qint64>(attesi + 1, 4096);
-  letti.reserve(qsizetype(spazio));
+  QByteArray letti, parte;
+  letti.reserve(qsizetype(attesi));
   for (;;) {
+    bool fine = false;
+    if (!f.leggi(parte, 1 << 20, fine, &codice)) return fallito(codice);
+    if (fine) break;  // the system's end of file (a file that grew is read on)
+    letti += parte;
     if (massimo >= 0 && letti.size() > massimo) return fallito(EFBIG);
-    if (letti.size() == spazio) {
-      spazio *= 2;
-      letti.reserve(qsizetype(spazio));
-    }
-    const qint64 parte = std::min<qint64>(spazio - letti.size(), 1 << 20);
-    const qsizetype gia = letti.size();
-    letti.resize(gia + qsizetype(parte));
-    if (guasto_sistema_simulato(ChiamataSistema::Leggi, percorso)) return fallito(errno);
-    qint64 presi = 0;
-#ifndef _WIN32
-    const ssize_t r = ::read(fd, letti.data() + gia, size_t(parte));
-    if (r < 0 && errno == EINTR) {
-      letti.resize(gia);
-      continue;
-    }
-    if (r < 0) return fallito(errno);
-    presi = qint64(r);
-#else
-    DWORD r = 0;
-    if (!::ReadFile(h, letti.data() + gia, DWORD(parte), &r, nullptr)) return fallito(errore_ora());
-    presi = qint64(r);
-#endif
-    letti.resize(gia + qsizetype(presi));
-    if (presi == 0) break;  // the system's end of file
-  }
-  chiudi();
-  if (massimo >= 0 && letti.size() > massimo) {
-    poni(errore, EFBIG);
-    return EsitoLetturaFile::Fallito;
   }
   dati = std::move(letti);
   return EsitoLetturaFile::Letto;
