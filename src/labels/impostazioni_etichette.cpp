@@ -1,10 +1,10 @@
 #include "labels/impostazioni_etichette.h"
 
-#include <QFile>
 #include <QImageReader>
 #include <cmath>
 
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/base/numeri.h"
 #include "platform/base/testo.h"
 
@@ -118,10 +118,17 @@ bool salva_file_eti(const QString& percorso, const ImpostazioniEtichette& imp) {
 
 EsitoLetturaEti leggi_file_eti(const QString& percorso, ImpostazioniEtichette& imp) {
   EsitoLetturaEti esito;
-  QFile f(percorso);
-  if (!f.open(QIODevice::ReadOnly)) return esito;
+  // Read whole before anything is applied: a file that does not open or
+  // read is told, never taken for an empty one.
+  QByteArray dati;
+  int codice = 0;
+  if (leggi_file(percorso, dati, &codice) != EsitoLetturaFile::Letto) {
+    esito.errore =
+        testo_lettura_fallita(percorso, codice) + QStringLiteral(": nessuna impostazione è stata caricata.");
+    return esito;
+  }
   esito.aperto = true;
-  QList<QByteArray> grezze = f.readAll().split('\n');
+  QList<QByteArray> grezze = dati.split('\n');
   // The line end of the last line leaves an empty piece, which is no line.
   if (!grezze.isEmpty() && grezze.back().isEmpty()) grezze.removeLast();
   QStringList righe;
