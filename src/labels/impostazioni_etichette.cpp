@@ -1,6 +1,7 @@
 #include "labels/impostazioni_etichette.h"
 
 #include <QImageReader>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/base/file_intero.h"
@@ -122,7 +123,9 @@ EsitoLetturaEti leggi_file_eti(const QString& percorso, ImpostazioniEtichette& i
   // read is told, never taken for an empty one.
   QByteArray dati;
   int codice = 0;
-  if (leggi_file(percorso, dati, &codice) != EsitoLetturaFile::Letto) {
+  const EsitoLetturaFile letto = leggi_file(percorso, dati, &codice);
+  if (letto != EsitoLetturaFile::Letto) {
+    if (letto == EsitoLetturaFile::Assente) codice = ENOENT;
     esito.errore =
         testo_lettura_fallita(percorso, codice) + QStringLiteral(": nessuna impostazione è stata caricata.");
     return esito;
