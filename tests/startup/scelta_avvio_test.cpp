@@ -585,3 +585,36 @@ TEST(ArchiviForniti, OneThatIsThereAndDoesNotOpenIsToldOnceAndTheStartStops) {
 
 }  // namespace
 }  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// The data folder's own folders: one that cannot be made (through the file
+// layer's hook) is told where it is made, with the system's words, and the
+// others are made; the control makes them all and says nothing.
+TEST(CartelleDati, AFolderThatCannotBeMadeIsToldByName) {
+  for (const int codice : {EIO, ENOSPC, 0}) {
+    SCOPED_TRACE(codice);
+    CartellaDati cartella;
+    MessaggiScriptati msg;
+    if (codice) simula_guasto_sistema(ChiamataSistema::Crea, codice, QStringLiteral("/ImmaginiModuli"), 1, 0);
+    crea_cartelle_dati();
+    simula_guasto_sistema(ChiamataSistema::Crea, 0);
+    for (const char* nome : {"Temp", "Immagini", "ImmaginiArticoli", "Spesometro"})
+      EXPECT_EQ(e_cartella(dir_dati + nome), Risposta::Si) << nome;
+    EXPECT_EQ(e_cartella(dir_dati + "ImmaginiModuli"), codice ? Risposta::No : Risposta::Si);
+    if (!codice) {
+      EXPECT_TRUE(msg.mostrati.empty());
+      continue;
+    }
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Non è stato possibile creare la cartella %1 (%2).")
+                                         .arg(QDir::toNativeSeparators(dir_dati + "ImmaginiModuli"),
+                                              testo_errore_sistema(codice)));
+    EXPECT_EQ(msg.mostrati[0].stile, 48);
+    EXPECT_EQ(msg.beeps, 1);
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::test
