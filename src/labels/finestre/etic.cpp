@@ -600,9 +600,9 @@ void ETIC::aggiorna_codice() {
 }
 
 void ETIC::carica_immagine(const QString& percorso) {
+  // A picture that does not load shows none.
   QPixmap p;
-  if (!percorso.isEmpty()) p.load(percorso);
-  Image1->setPixmap(p);
+  Image1->setPixmap(!percorso.isEmpty() && p.load(percorso) ? p : QPixmap());
 }
 
 ImpostazioniEtichette ETIC::impostazioni() const {
