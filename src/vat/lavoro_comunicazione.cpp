@@ -302,6 +302,15 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
     }
     posati.push_back(&f);
   }
+  // The new names made durable before the save is told done; a folder that
+  // cannot be synced puts the earlier set back.
+  const QString cartella = QFileInfo(files.front().destinazione).absolutePath();
+  if (!sincronizza_cartella_su_disco(cartella)) {
+    errore = QString::fromUtf8("Non è stato possibile rendere definitivo il salvataggio nella cartella %1.")
+                 .arg(QDir::toNativeSeparators(cartella));
+    ripristina();
+    return false;
+  }
   // The earlier set is no longer needed: one left beside its file is
   // removed by the next save and never put back over it.
   for (const FileLavoro* f : spostati) (void)rimuovi_file(vecchio(*f));  // leftover only: see above

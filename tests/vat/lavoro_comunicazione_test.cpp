@@ -342,6 +342,34 @@ TEST_F(LavoroSalvato, ARenameThatFailsIsToldAndTheEarlierSetIsKept) {
   }
 }
 
+// The sync of the folder once the new set is in place fails (the eighth
+// sync of the folder: the seven files written whole sync it first): the
+// save is told not done and the earlier set is back; the control saves.
+TEST_F(LavoroSalvato, AFolderThatCannotBeSyncedPutsTheEarlierSetBack) {
+  const QString spg_file = file_lavoro(QStringLiteral("SPG"));
+  const QString cartella = QFileInfo(spg_file).absolutePath();
+  const QStringList nuovo(RIGHE_SPG, QStringLiteral("x"));
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "sync fails" : "control");
+    QString errore;
+    ASSERT_TRUE(salva_lavoro(spg(), liste(), errore)) << errore.toStdString();
+    const QByteArray prima = contenuto(spg_file);
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Sincronizza, EIO, cartella, 8, 1);
+    const bool salvato = salva_lavoro(nuovo, ListeComunicazione{}, errore);
+    simula_guasto_sistema(ChiamataSistema::Sincronizza, 0);
+    EXPECT_EQ(salvato, !guasto);
+    EXPECT_TRUE(QDir(dir_dati).entryList({QStringLiteral("*.nuovo"), QStringLiteral("*.vecchio")}).isEmpty());
+    if (!guasto) {
+      EXPECT_EQ(contenuto(spg_file), in_cp1252(nuovo.join(QStringLiteral("\r\n")) + "\r\n"));
+      continue;
+    }
+    EXPECT_EQ(errore, QString::fromUtf8("Non è stato possibile rendere definitivo il salvataggio nella cartella %1.")
+                          .arg(QDir::toNativeSeparators(cartella)));
+    EXPECT_EQ(contenuto(spg_file), prima);
+    EXPECT_NE(contenuto(file_lavoro(Elenco::Vendite)), QByteArray());
+  }
+}
+
 // A check or an open of one file of the saved work that fails (EIO), beside
 // a control with nothing failed: a load says so, naming the file, and hands
 // back nothing (never a list empty in place of its file); a save refuses,
