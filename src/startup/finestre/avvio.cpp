@@ -23,7 +23,6 @@
 #include "shell/aspetto_finestre.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
-#include "startup/archivi_forniti.h"
 #include "startup/avvio.h"
 #include "startup/file_testo.h"
 #include "startup/finestre/scelta.h"
@@ -135,8 +134,9 @@ bool avvia_programma(MDIForm1& principale, const QString& cartella_programma) {
   // A station at work there out of reach of this one's locks ends the start
   // before anything is made.
   if (cartella_presente && !postazioni_ammesse()) return rifiuta();
-  // One not made is told there and made again at the next start.
-  if (cartella_presente) (void)crea_archivi_forniti();
+  // One not made is told there and made again at the next start; one there
+  // that does not open is told once and the start stops.
+  if (cartella_presente && !archivi_forniti_pronti()) return rifiuta();
   if (!apri_archivi_globali()) return rifiuta();
   applica_parametri(principale);
   imposta_globali_avvio();

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <functional>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "core/base/globali.h"
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/vmx.h"
 #include "shell/aspetto_finestre.h"
 #include "shell/mdiform1.h"
@@ -186,6 +188,49 @@ TEST(AvvioProgramma, WhatCannotBeReadStopsTheStartBeforeTheChoice) {
     }
     EXPECT_TRUE(QDir(programma.path()).entryList({"*.db"}, QDir::Files).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(programma.path() + "/dataz"));
+    vmx::chiudi_tutto();
+  }
+}
+
+// The company database that is there and cannot be checked (through the file
+// layer's hook) at the start: the shipped archives are never made again, the
+// failure is reported once and the start stops before the choice; the control
+// reaches it.
+TEST(AvvioProgramma, ASharedDatabaseThatDoesNotOpenStopsTheStartOnce) {
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "check fails" : "control");
+    CartellaDati cartella;
+    MessaggiScriptati msg;
+    OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+    QTemporaryDir programma;
+    ASSERT_TRUE(scrivi_rr(programma.path(), cartella.percorso()));
+    ASSERT_TRUE(scrivi_riga(cartella.percorso() + "sugg6.dat", "n"));
+    ASSERT_TRUE(crea_archivi_forniti());
+    vmx::chiudi_tutto();
+    MDIForm1 w;
+    registra_finestre_startup();
+    bool scelta = false;
+    quando_modale("SCELTA", [&](QWidget* s) {
+      scelta = true;
+      if (auto* d = qobject_cast<SCELTA*>(s)) d->done(QDialog::Rejected);
+    });
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/comune.db", 1, 0);
+    const bool avviato = avvia_programma(w, programma.path());
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(avviato, !guasto);
+    EXPECT_EQ(scelta, !guasto);
+    int rapporti = 0;
+    for (const auto& m : msg.mostrati) {
+      if (m.titolo != "Errore durante operazione sugli archivi") continue;
+      ++rapporti;
+      EXPECT_TRUE(m.testo.contains("apertura")) << m.testo.toStdString();
+    }
+    EXPECT_EQ(rapporti, guasto ? 1 : 0);
+    if (guasto) {
+      ASSERT_FALSE(msg.mostrati.empty());
+      EXPECT_TRUE(msg.mostrati.back().testo.startsWith("Non è possibile proseguire con il programma."));
+    }
     vmx::chiudi_tutto();
   }
 }
