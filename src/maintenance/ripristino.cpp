@@ -313,7 +313,10 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   chiudi_archivi_fissi();
   // Each database of the zip archive by archive over the live one; the live
   // company list stays without Check1, the list kept aside always.
+  // A database that could not be built (its copy or merge failed) stops
+  // the restore with every live file as it was, and is named.
   vmx::Status st = vmx::OK;
+  QString non_unito;
   for (const VoceLetta& v : contenuto.voci) {
     if (!nome_database_ripristinabile(v.nome) || st != vmx::OK) continue;
     const QString live = destinazione + v.nome;
@@ -322,7 +325,10 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     const QString nuovo = QDir(nuovi).filePath(v.nome);
     st = vmx::unisci_database(presenti.contains(v.nome) ? live : QString(), QDir(estratti).filePath(v.nome), nuovo,
                               esclusi);
-    if (st == vmx::OK) elenco.push_back({nuovo, live});
+    if (st == vmx::OK)
+      elenco.push_back({nuovo, live});
+    else
+      non_unito = v.nome;
   }
   bool fatta = false;
   QString non_controllato;
@@ -344,6 +350,8 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   }
   // A file that could not be checked as it was about to be replaced is named.
   if (st != vmx::OK && !non_controllato.isEmpty()) return non_fatto(testo_controllo_fallito(non_controllato));
+  if (st != vmx::OK && !non_unito.isEmpty())
+    return non_fatto("Non è stato possibile sostituire l'archivio " + non_unito + ".");
   if (st != vmx::OK) return non_fatto(QStringLiteral("Non è stato possibile sostituire gli archivi."));
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Ripristino effettuato"), 64, QString());
