@@ -823,9 +823,8 @@ TEST_F(Ripristino, ASetOverDisksIsJoinedAskingForEachDisk) {
 
 // A file the restore reads, writes, sizes or makes, made to fail: the
 // restore is not made, says why (the file or the folder named, no room as
-// a full disk) and the live year's database stays as it was; the copy of
-// the unpacked year's database among them, which becomes the live one.
-// With nothing failed the restore is made.
+// a full disk) and the live year's database stays as it was. With nothing
+// failed the restore is made.
 TEST_F(Ripristino, AFileOfTheRestoreThatFailsStopsItAndTheLiveDatabaseStays) {
   using C = ChiamataSistema;
   const QString db = "2025" + codice + ".db";
@@ -839,9 +838,6 @@ TEST_F(Ripristino, AFileOfTheRestoreThatFailsStopsItAndTheLiveDatabaseStays) {
     QString motivo;
   } casi[] = {
       {"nothing failed", C::Apri, 0, {}, 1, {}},
-      // Its check opens it first, then its copy.
-      {"the copy of the unpacked year's database", C::Apri, EIO, "zip/" + db, 2,
-       "Non è stato possibile sostituire l'archivio " + db + "."},
       {"the zip read", C::Leggi, EIO, "/Backup prova.zip", 1, testo_lettura_fallita(zip, EIO)},
       {"the free room", C::Controlla, EIO, dir_dati, 1,
        "Non è stato possibile conoscere lo spazio libero su disco nella cartella " + cartella + "."},
@@ -870,6 +866,40 @@ TEST_F(Ripristino, AFileOfTheRestoreThatFailsStopsItAndTheLiveDatabaseStays) {
     EXPECT_EQ(contenuto_file(dir_dati + db), live) << "the live year's database as before";
     EXPECT_EQ(nome_conto("00100"), "Cambiato");
     EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+  }
+}
+
+// The unpacked year's database, whose copy becomes the live one, with each
+// open, size or read of it failing in turn (its check reads it first, then
+// its copy): a restore told done holds the backup's records; one not done
+// says so and leaves the live database as it was. Its copy that does not
+// open is named.
+TEST_F(Ripristino, TheCopyOfTheUnpackedYearsDatabaseFailingLeavesTheLiveOneAsItWas) {
+  using C = ChiamataSistema;
+  const QString db = "2025" + codice + ".db";
+  for (const C chiamata : {C::Apri, C::Dimensione, C::Leggi}) {
+    bool nominato = false;
+    for (int n = 1; n <= 8; ++n) {
+      SCOPED_TRACE(std::to_string(int(chiamata)) + " " + std::to_string(n));
+      conto("00100", "Cambiato");
+      const QByteArray live = contenuto_file(dir_dati + db);
+      msg.mostrati.clear();
+      simula_guasto_sistema(chiamata, EIO, "zip/" + db, n, 1);
+      const RisultatoRipristino esito = ripristina(zip);
+      simula_guasto_sistema(chiamata, 0);
+      if (esito.esito == EsitoRipristino::Fatto) {
+        EXPECT_EQ(nome_conto("00100"), "Affitti passivi") << "a restore told done holds the backup";
+        break;
+      }
+      EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+      nominato = nominato || esito.motivo == "Non è stato possibile sostituire l'archivio " + db + ".";
+      EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+      EXPECT_EQ(contenuto_file(dir_dati + db), live) << "the live year's database as before";
+      EXPECT_EQ(nome_conto("00100"), "Cambiato");
+    }
+    if (chiamata == C::Apri) {
+      EXPECT_TRUE(nominato) << "the copy that does not open";
+    }
   }
 }
 
