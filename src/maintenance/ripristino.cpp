@@ -67,9 +67,15 @@ const QString SPAZIO_RIPRISTINO = QStringLiteral("Lo spazio libero su disco non 
 EsitoRipristino unisci_volumi(const QString& zip, const QString& privata, QString& unito, QString& motivo) {
   FileAperto primo;
   int errore = 0;
-  if (primo.apri(zip, ModoApertura::Lettura, &errore) != EsitoAperturaFile::Aperto) {
-    motivo = "Non è possibile aprire il file " + QDir::toNativeSeparators(zip) + ".";
-    return EsitoRipristino::NonFatto;
+  switch (primo.apri(zip, ModoApertura::Lettura, &errore)) {
+    case EsitoAperturaFile::Aperto:
+      break;
+    case EsitoAperturaFile::Assente:
+      motivo = "Non è possibile aprire il file " + QDir::toNativeSeparators(zip) + ".";
+      return EsitoRipristino::NonFatto;
+    case EsitoAperturaFile::Fallito:
+      motivo = testo_lettura_fallita(zip, errore);
+      return EsitoRipristino::NonFatto;
   }
   // The mark: the first four bytes, however many reads they take.
   QByteArray segno;

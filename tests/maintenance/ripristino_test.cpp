@@ -839,6 +839,7 @@ TEST_F(Ripristino, AFileOfTheRestoreThatFailsStopsItAndTheLiveDatabaseStays) {
   } casi[] = {
       {"nothing failed", C::Apri, 0, {}, 1, {}},
       {"the zip read", C::Leggi, EIO, "/Backup prova.zip", 1, testo_lettura_fallita(zip, EIO)},
+      {"the zip does not open", C::Apri, EIO, "/Backup prova.zip", 1, testo_lettura_fallita(zip, EIO)},
       {"the free room", C::Controlla, EIO, dir_dati, 1,
        "Non è stato possibile conoscere lo spazio libero su disco nella cartella " + cartella + "."},
       {"the folder of the unpacked files", C::Crea, EIO, "/zip", 1,
