@@ -11,9 +11,9 @@ class QMdiArea;
 
 namespace tarvo {
 
-// The program's background picture: a tile of ledger paper (pale green
-// rows ruled every 16 pixels, a red margin rule), which repeats seamlessly
-// across the area. Drawn here, so nothing of another design is shipped.
+// The program's background picture: a tile of ledger paper (pale green,
+// rows ruled every 16 pixels, a pale red column rule every 64), which
+// repeats seamlessly across the area. Drawn here, so nothing of another design is shipped.
 QPixmap disegna_immagine_sfondo();
 
 // What the area shows from the parameters in force (param_lettura): the
