@@ -825,3 +825,39 @@ TEST(UscitaDalProgramma, EveryWayOutRemovesThisStationsEntry) {
 
 }  // namespace
 }  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// The hidden button of the choice creates the company list: switched off
+// and out of sight in ordinary use, and once switched on its click makes
+// the list with its two sample companies.
+TEST(FinestreAvvio, TheHiddenButtonOfTheChoiceCreatesTheCompanyList) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  SCELTA scelta;
+  scelta.show();
+  const size_t detti = msg.mostrati.size();  // no company list to show yet
+  auto* bottone = figlio<QPushButton>(&scelta, "Command2");
+  ASSERT_NE(bottone, nullptr);
+  EXPECT_FALSE(bottone->isVisible());
+  EXPECT_FALSE(bottone->isEnabled());
+  bottone->click();  // switched off: nothing
+  vmx::Handle h = 0;
+  const QString base = nome_archivio(QStringLiteral("dataz"), Ambito::Comune);
+  EXPECT_NE(vmx::VmxOpen(base, 0, 3, h, QString()), vmx::OK);
+
+  bottone->setEnabled(true);
+  bottone->click();
+  ASSERT_EQ(vmx::VmxOpen(base, 0, 3, h, QString()), vmx::OK);
+  RecAzienda r;
+  EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, QStringLiteral("AB"), r), vmx::OK);
+  EXPECT_EQ(r.ragione_sociale, QStringLiteral("Azienda di prova"));
+  EXPECT_EQ(conta_aziende_con_nome(h), 2);
+  (void)vmx::VmxClose(h);
+  EXPECT_EQ(msg.mostrati.size(), detti);
+  vmx::chiudi_tutto();
+}
+
+}  // namespace
+}  // namespace tarvo::test
