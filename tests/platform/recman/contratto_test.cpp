@@ -708,7 +708,8 @@ TEST(VitaArchivio, SenzaIlSegnoApertoUnaStazioneNonScrive) {
     ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
     ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
     chiudi_tutto();
-    tarvo::simula_guasto_sistema(ChiamataSistema::Apri, EIO, "/2013AB.db.lck", 1, c.volte);
+    // The second open of the lock file: the mark's (the first is the presence's).
+    tarvo::simula_guasto_sistema(ChiamataSistema::Apri, EIO, "/2013AB.db.lck", 2, c.volte);
     ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
     QString t, p;
     QByteArray r;
