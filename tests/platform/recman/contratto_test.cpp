@@ -826,6 +826,35 @@ TEST(VitaArchivio, InUnaCartellaDiSolaLetturaSiLeggeENonSiScrive) {
   EXPECT_EQ(VmxPut(comune, "2", rec("due", "2"), PUT_AGGIUNGI), OK);
 }
 
+// Whether a database has a hot journal to play back is asked of the file
+// layer: a check of the journal that cannot tell (a disk that does not
+// read, a permission refused) fails the read as a disk error, never taken
+// for "no journal" (a journal left by a station that died would be skipped).
+TEST(VitaArchivio, UnGiornaleCheNonSiPuoControllareNonEUnGiornaleAssente) {
+  using tarvo::ChiamataSistema;
+  for (int codice : {0, EIO, EACCES}) {
+    SCOPED_TRACE(codice);
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    Handle h = 0;
+    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+    ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
+    chiudi_tutto();
+    if (codice) tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, codice, "/2013AB.db-journal", 1, 0);
+    QString t, p;
+    QByteArray r;
+    Status letto = VmxOpen(dir + "2013ABmc", 0, 3, h, QString());
+    if (letto == OK) letto = VmxGet(h, 0, GET_UGUALE, "1", t, p, r);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(letto, codice ? DISCO : OK);
+    chiudi_tutto();
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+    EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, "1", t, p, r), OK);
+    chiudi_tutto();
+  }
+}
+
 TEST(VitaArchivio, OgniScopoHaIlSuoFile) {
   tarvo::test::CartellaDati cartella;
   const QString dir = cartella.percorso();
