@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QStorageInfo>
 #include <cerrno>
+#include <string>
 
 #ifndef _WIN32
+#include <cstdio>  // renameat2, RENAME_NOREPLACE
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
