@@ -468,20 +468,6 @@ QString chiave_percorso(const QString& percorso) {
 #endif
 }
 
-// The connection's main database is a small file of its own beside the
-// first scope database: SQLite keeps a transaction over several attached
-// files atomic only through a super-journal named after a main file, and a
-// file in the data folder lets every station that finds a hot journal
-// resolve it. Every file of the folder is named to SQLite under a fixed root
-// (vfs.h), so the names written into journals hold from any path.
-//
-// Whether the rollback journal at `giornale` holds a transaction to roll
-// back, by SQLite's own test: the file is there, not empty, and its first
-// byte is not zero. Journals are kept after their commit with the header
-// zeroed (or cut to nothing after a commit over several files), which SQLite
-// never plays back. A journal that is there but cannot be opened or read
-// counts as hot, and so does one whose check fails (not "no such file").
-// `dimensione`, when given, is set to the journal's size when it is hot.
 // Reads `quanti` bytes of the open file `f` from `posizione` into `dati`:
 // fewer only where the system said end of file. False on a failed read.
 bool leggi_da(tarvo::FileAperto& f, qint64 posizione, qint64 quanti, QByteArray& dati) {
@@ -497,6 +483,21 @@ bool leggi_da(tarvo::FileAperto& f, qint64 posizione, qint64 quanti, QByteArray&
   return true;
 }
 
+// The connection's main database is a small file of its own beside the
+// first scope database: SQLite keeps a transaction over several attached
+// files atomic only through a super-journal named after a main file, and a
+// file in the data folder lets every station that finds a hot journal
+// resolve it. Every file of the folder is named to SQLite under a fixed root
+// (vfs.h), so the names written into journals hold from any path.
+//
+// Whether the rollback journal at `giornale` holds a transaction to roll
+// back, by SQLite's own test: the file is there, not empty, and its first
+// byte is not zero. Journals are kept after their commit with the header
+// zeroed (or cut to nothing after a commit over several files), which SQLite
+// never plays back. A journal that is there but cannot be opened or read
+// counts as hot, and so does one whose check fails (not "no such file").
+// `dimensione`, when given, is set to the journal's size when it is hot; `f`
+// is left open on it when it could be opened.
 bool giornale_caldo(const QString& giornale, tarvo::FileAperto& f, qint64* dimensione = nullptr) {
   tarvo::DatiPercorso dati;
   const tarvo::Presenza presenza = tarvo::controlla_percorso(giornale, dati);
