@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "platform/base/file_intero.h"
+#include "platform/base/file_recman.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -59,6 +60,38 @@ QString percorso_dei_blocchi(const QString& percorso) {
   return QDir(privata).filePath(QString::number(posizione_blocco(QStringLiteral("blocchi"), intero), 16));
 }
 
+namespace {
+
+// Opens the lock file `richiesto` (its stand-in under the test hook) through
+// the file layer: OK, or TROPPI_FILE (too many files open), DISCO_PIENO (no
+// entry left for it), SISTEMA (a file not there, with `esistente`, or any
+// other failure, told in `guasto`).
+int16_t apri_descrittore(const QString& richiesto, bool in_coda, bool esistente, intptr_t& descrittore,
+                         tarvo::GuastoApertura* guasto) {
+  *guasto = tarvo::GuastoApertura::Nessuno;
+  // Only a file there opens: one not there, or whose check fails, opens nothing.
+  if (esistente && tarvo::controlla_percorso(richiesto) != tarvo::Presenza::File) return SISTEMA;
+  const QString percorso = percorso_dei_blocchi(richiesto);
+  switch (tarvo::apri_per_blocchi(percorso, !(esistente && percorso == richiesto), in_coda, descrittore, guasto)) {
+    case tarvo::EsitoAperturaFile::Aperto:
+      return OK;
+    case tarvo::EsitoAperturaFile::Assente:
+      return SISTEMA;
+    case tarvo::EsitoAperturaFile::Fallito:
+      break;
+  }
+  switch (*guasto) {
+    case tarvo::GuastoApertura::TroppiFile:
+      return TROPPI_FILE;
+    case tarvo::GuastoApertura::DiscoPieno:
+      return DISCO_PIENO;
+    default:
+      return SISTEMA;
+  }
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
 namespace {
@@ -75,19 +108,9 @@ int16_t esito_errore_blocco(DWORD e) {
 
 int16_t FileBlocchi::apri(const QString& richiesto, bool in_coda, bool esistente) {
   chiudi();
-  // Only a file there opens: one not there, or whose check fails, opens nothing.
-  if (esistente && tarvo::controlla_percorso(richiesto) != tarvo::Presenza::File) return SISTEMA;
-  const QString percorso = percorso_dei_blocchi(richiesto);
-  HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(percorso.utf16()), GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         esistente && percorso == richiesto ? OPEN_EXISTING : OPEN_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL | (in_coda ? FILE_FLAG_OVERLAPPED : 0), nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    const DWORD e = GetLastError();
-    if (e == ERROR_TOO_MANY_OPEN_FILES) return TROPPI_FILE;
-    return e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL ? DISCO_PIENO : SISTEMA;
-  }
-  handle_ = h;
+  intptr_t h = -1;
+  if (const int16_t st = apri_descrittore(richiesto, in_coda, esistente, h, &guasto_); st != OK) return st;
+  handle_ = reinterpret_cast<void*>(h);
   in_coda_ = in_coda;
   return OK;
 }
@@ -151,7 +174,7 @@ int16_t FileBlocchi::blocca_intero() {
 }
 
 void FileBlocchi::chiudi() {
-  if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
+  if (handle_) tarvo::chiudi_per_blocchi(reinterpret_cast<intptr_t>(handle_));
   handle_ = nullptr;
 }
 
@@ -170,18 +193,11 @@ int16_t esito_errore_blocco(int e) {
 
 }  // namespace
 
-int16_t FileBlocchi::apri(const QString& richiesto, bool, bool esistente) {
+int16_t FileBlocchi::apri(const QString& richiesto, bool in_coda, bool esistente) {
   chiudi();
-  // Only a file there opens: one not there, or whose check fails, opens nothing.
-  if (esistente && tarvo::controlla_percorso(richiesto) != tarvo::Presenza::File) return SISTEMA;
-  const QString percorso = percorso_dei_blocchi(richiesto);
-  const int fd = ::open(percorso.toUtf8().constData(), O_RDWR | (esistente && percorso == richiesto ? 0 : O_CREAT) | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EMFILE || errno == ENFILE) return TROPPI_FILE;
-    // No entry left for a new file, or a quota: a full disk.
-    return errno == ENOSPC || errno == EDQUOT ? DISCO_PIENO : SISTEMA;
-  }
-  fd_ = fd;
+  intptr_t fd = -1;
+  if (const int16_t st = apri_descrittore(richiesto, in_coda, esistente, fd, &guasto_); st != OK) return st;
+  fd_ = int(fd);
   return OK;
 }
 
@@ -301,7 +317,7 @@ int16_t FileBlocchi::blocca_intero() {
 }
 
 void FileBlocchi::chiudi() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) tarvo::chiudi_per_blocchi(fd_);
   fd_ = -1;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/base/file_recman.h"
+
 namespace vmx {
 
 class FileBlocchi {
@@ -17,12 +19,16 @@ class FileBlocchi {
   FileBlocchi(const FileBlocchi&) = delete;
   FileBlocchi& operator=(const FileBlocchi&) = delete;
 
-  // Opens (creating it) the lock file; 0, or TROPPI_FILE / SISTEMA.
+  // Opens (creating it) the lock file; 0, or TROPPI_FILE / DISCO_PIENO /
+  // SISTEMA (guasto() then tells why it did not open).
   // `in_coda` prepares the descriptor for blocca_in_coda (on Windows the
   // handle must then be opened for overlapped requests). With `esistente`
   // only a file that is there opens (SISTEMA otherwise): nothing is made.
   int16_t apri(const QString& percorso, bool in_coda = false, bool esistente = false);
   bool aperto() const;
+  // Why the last apri() failed (Nessuno after one that opened, or one that
+  // found no file with `esistente`).
+  tarvo::GuastoApertura guasto() const { return guasto_; }
   // Takes the byte at `posizione` at once: 0, BLOCCATO or SISTEMA
   // (BLOCCHI_RIFIUTATI where the file system keeps no locks at all). A shared
   // lock (`condiviso`) refuses only exclusive ones, and is refused by them.
@@ -43,6 +49,7 @@ class FileBlocchi {
   void chiudi();
 
  private:
+  tarvo::GuastoApertura guasto_ = tarvo::GuastoApertura::Nessuno;
 #ifdef _WIN32
   void* handle_ = nullptr;
   bool in_coda_ = false;

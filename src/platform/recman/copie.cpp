@@ -2,9 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <QDir>
-#include <QFile>
-
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
 #include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
@@ -184,19 +182,27 @@ Status verifica_database(const QString& percorso, QString* problema) {
   const tarvo::Presenza presenza = tarvo::controlla_percorso(percorso, &errore);
   if (presenza == tarvo::Presenza::Fallito) return rifiuta(tarvo::testo_errore_sistema(errore));
   if (presenza != tarvo::Presenza::File) return rifiuta(QStringLiteral("file mancante"));
-  QFile f(percorso);
-  switch (tarvo::apri_file(f, QIODevice::ReadOnly, &errore)) {
-    case tarvo::EsitoAperturaFile::Aperto:
-      break;
-    case tarvo::EsitoAperturaFile::Assente:
-      return rifiuta(QStringLiteral("file mancante"));
-    case tarvo::EsitoAperturaFile::Fallito:
-      return rifiuta(tarvo::testo_errore_sistema(errore));
+  QByteArray testata;
+  {
+    tarvo::FileAperto f;
+    switch (f.apri(percorso, tarvo::ModoApertura::Lettura, &errore)) {
+      case tarvo::EsitoAperturaFile::Aperto:
+        break;
+      case tarvo::EsitoAperturaFile::Assente:
+        return rifiuta(QStringLiteral("file mancante"));
+      case tarvo::EsitoAperturaFile::Fallito:
+        return rifiuta(tarvo::testo_errore_sistema(errore));
+    }
+    // The first 16 bytes, or fewer where the system says the file ends.
+    while (testata.size() < 16) {
+      QByteArray parte;
+      bool fine = false;
+      if (!f.leggi(parte, 16 - testata.size(), fine, &errore)) return rifiuta(tarvo::testo_errore_sistema(errore));
+      if (fine) break;
+      testata += parte;
+    }
   }
-  const QByteArray testata = f.read(16);
-  if (f.error() != QFileDevice::NoError) return rifiuta(f.errorString());
   if (!testata.startsWith("SQLite format 3")) return rifiuta(QStringLiteral("non è un archivio"));
-  f.close();
   ConnessioneFile c(percorso, false);
   if (!c.aperta()) return rifiuta(QString::fromUtf8(sqlite3_errstr(c.rc)));
   // The check walks each index beside its table: a cache of 16 MiB spares
@@ -214,12 +220,17 @@ Status verifica_database(const QString& percorso, QString* problema) {
 
 namespace {
 
-// `da` copied whole to `a` through the writer of whole files: a write that
-// finds no room (bytes, or an entry for the file) is DISCO_PIENO, one that
-// fails otherwise SISTEMA, a source that does not read DISCO.
+// `da` copied whole to `a` through the writer of whole files, `a` put in
+// place only once every byte is written and synced: the source is read
+// until the system says end of file, and what was read must be the size the
+// open file had (a file that changed meanwhile, or a size the system did
+// not tell, is no copy). A source that does not open, size or read whole is
+// DISCO (one not there SISTEMA); a write that finds no room (bytes, or an
+// entry for the file) DISCO_PIENO, one that fails otherwise SISTEMA. On a
+// failure nothing is put at `a`.
 Status copia_file(const QString& da, const QString& a) {
-  QFile in(da);
-  switch (tarvo::apri_file(in, QIODevice::ReadOnly)) {
+  tarvo::FileAperto in;
+  switch (in.apri(da, tarvo::ModoApertura::Lettura)) {
     case tarvo::EsitoAperturaFile::Aperto:
       break;
     case tarvo::EsitoAperturaFile::Assente:
@@ -227,16 +238,23 @@ Status copia_file(const QString& da, const QString& a) {
     case tarvo::EsitoAperturaFile::Fallito:
       return DISCO;
   }
+  qint64 dimensione = 0;
+  if (!in.dimensione(dimensione)) return DISCO;
   tarvo::FileIntero out(a);
-  bool scritto = out.apri();
-  while (scritto && !in.atEnd()) {
-    const QByteArray b = in.read(1 << 20);
-    if (b.isEmpty() && in.error() != QFileDevice::NoError) return DISCO;
-    scritto = out.scrivi(b);
+  if (!out.apri()) return out.guasto() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+  qint64 letti = 0;
+  for (;;) {
+    QByteArray b;
+    bool fine = false;
+    // A failed read leaves `out` unconcluded: its temporary file goes.
+    if (!in.leggi(b, 1 << 20, fine)) return DISCO;
+    if (fine) break;
+    letti += b.size();
+    if (!out.scrivi(b)) return out.guasto() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
   }
-  if (scritto) scritto = out.concludi();
-  if (scritto) return OK;
-  return out.guasto() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+  if (letti != dimensione) return DISCO;
+  if (!out.concludi()) return out.guasto() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+  return OK;
 }
 
 }  // namespace

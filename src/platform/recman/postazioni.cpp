@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSysInfo>
@@ -11,7 +10,9 @@
 #include <memory>
 #include <set>
 
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_recman.h"
 #include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
 
@@ -87,9 +88,8 @@ struct StatoProcesso {
 
 StatoProcesso stato_del_processo(qint64 pid) {
   StatoProcesso out;
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return out;
-  const QByteArray t = stat.readAll();
+  QByteArray t;
+  if (tarvo::leggi_file(QStringLiteral("/proc/%1/stat").arg(pid), t) != tarvo::EsitoLetturaFile::Letto) return out;
   const int fine_nome = t.lastIndexOf(')');
   if (fine_nome < 0) return out;
   // The fields after the name, from the state (the third); the start time
@@ -98,9 +98,11 @@ StatoProcesso stato_del_processo(qint64 pid) {
   if (campi.size() < 20 || campi[0].isEmpty()) return out;
   // Where the boot's identity cannot be read, the start shows only the
   // clock ticks (":ticks"), which say nothing of the boot.
-  QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-  const QByteArray avvio =
-      !avvio_illeggibile && boot.open(QIODevice::ReadOnly) ? boot.readAll().trimmed() : QByteArray();
+  QByteArray avvio;
+  if (avvio_illeggibile ||
+      tarvo::leggi_file(QStringLiteral("/proc/sys/kernel/random/boot_id"), avvio) != tarvo::EsitoLetturaFile::Letto)
+    avvio.clear();
+  avvio = avvio.trimmed();
   out.letto = true;
   out.stato = campi[0][0];
   out.avvio = QString::fromLatin1(avvio + ':' + campi[19]);
@@ -236,7 +238,9 @@ QString tempo_fa(qint64 secondi) {
 struct Eta {
   enum class Stato {
     Nota,     // `secondi`
-    Ignota,   // the folder's clock cannot be read there (no probe can be written)
+    Ignota,   // the folder's clock cannot be read there (a folder this station may not write in)
+    Incerta,  // the folder's clock did not answer (a probe refused by a failing or full disk): the
+              // entry may be young, so its station counts as one at work
     Fallita,  // a file's time could not be read: nothing is told of the entry's age
   };
   Stato stato = Stato::Ignota;
@@ -292,10 +296,12 @@ QString con_separatore(const QString& cartella) {
 // the same length, so a station that reads meanwhile finds it whole). A
 // refresh (`rinnovo`) never makes again an entry that is not there.
 bool scrivi_voce(const QString& file, const Voce& v, bool rinnovo) {
-  QFile f(file);
-  if (!f.open(rinnovo ? QIODevice::ReadWrite | QIODevice::ExistingOnly : QIODevice::ReadWrite)) return false;
+  tarvo::FileAperto f;
+  if (f.apri(file, rinnovo ? tarvo::ModoApertura::Scrittura : tarvo::ModoApertura::Crea) !=
+      tarvo::EsitoAperturaFile::Aperto)
+    return false;
   const QByteArray testo = testo_voce(v).toUtf8();
-  return f.write(testo) == testo.size() && f.resize(testo.size()) && f.flush();
+  return f.scrivi(testo) && f.ridimensiona(testo.size()) && f.chiudi();
 }
 
 // `da` renamed `a` by the system's own rename, which moves the file itself:
@@ -314,45 +320,64 @@ Status rinomina_voce(const QString& da, const QString& a) {
     case tarvo::Presenza::Altro:
       return SISTEMA;
   }
+  int errore = 0;
+  if (tarvo::rinomina_se_libero(da, a, &errore)) return OK;
 #ifdef _WIN32
-  const QString f = QDir::toNativeSeparators(da), t = QDir::toNativeSeparators(a);
-  if (::MoveFileExW(reinterpret_cast<const wchar_t*>(f.utf16()), reinterpret_cast<const wchar_t*>(t.utf16()),
-                    MOVEFILE_WRITE_THROUGH))
-    return OK;
+  return errore == ERROR_DISK_FULL || errore == ERROR_HANDLE_DISK_FULL ? DISCO_PIENO : SISTEMA;
 #else
-  if (::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0) return OK;
+#ifdef EDQUOT
+  if (errore == EDQUOT) return DISCO_PIENO;
 #endif
-  return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+  return errore == ENOSPC ? DISCO_PIENO : SISTEMA;
+#endif
 }
+
+// What a reading of the folder's clock found.
+enum class Orologio {
+  Letto,        // the time
+  SolaLettura,  // no probe can be written there: the folder refuses this station's writes
+  Incerto,      // a probe could not be made, written or closed for another reason (a disk that fails, a full one)
+  Fallito,      // a probe was written and its time could not be read
+};
 
 // The folder's own clock: the time its file system gives a file written in
 // it now (a probe, removed again), in UTC. Entries are aged against it, so
 // that a station's clock, set wrong, never makes another's entry look old
-// or new. Invalid when no probe can be written there; `fallito` when one was
-// written and its time could not be read.
-QDateTime ora_della_cartella(const QString& dir, bool& fallito) {
-  fallito = false;
+// or new.
+Orologio ora_della_cartella(const QString& dir, QDateTime& ora) {
+  ora = {};
   const QString sonda = dir + QLatin1String(PREFISSO_OROLOGIO) +
                         QString("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
-  QFile f(sonda);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {};
-  const bool scritta = f.write("t", 1) == 1 && tarvo::chiudi_file(f, false);
+  bool scritta = false;
+  {
+    tarvo::FileAperto f;
+    switch (f.apri(sonda, tarvo::ModoApertura::CreaNuovo)) {
+      case tarvo::EsitoAperturaFile::Aperto:
+        break;
+      case tarvo::EsitoAperturaFile::Assente:
+        return Orologio::Incerto;
+      case tarvo::EsitoAperturaFile::Fallito:
+        // Only a folder this station may not write in has no clock to read;
+        // a probe refused for any other reason tells nothing.
+        return tarvo::scrivibile(dir) == tarvo::Risposta::No ? Orologio::SolaLettura : Orologio::Incerto;
+    }
+    scritta = f.scrivi("t", 1);
+    scritta = f.chiudi() && scritta;
+  }
   tarvo::DatiPercorso dati;
   const tarvo::Presenza p = scritta ? tarvo::controlla_percorso(sonda, dati) : tarvo::Presenza::Assente;
   // One that would not go is removed with the probes left at the next start.
   (void)tarvo::rimuovi_file(sonda);
-  if (!scritta) return {};
-  if (p != tarvo::Presenza::File || !dati.modificato.isValid()) {
-    fallito = true;
-    return {};
-  }
-  return dati.modificato;
+  if (!scritta) return Orologio::Incerto;
+  if (p != tarvo::Presenza::File || !dati.modificato.isValid()) return Orologio::Fallito;
+  ora = dati.modificato;
+  return Orologio::Letto;
 }
 
-// The age of `file` by the folder's clock `ora` (invalid: not known).
-Eta eta_file(const QString& file, const QDateTime& ora, bool ora_fallita) {
+// The age of `file` by the folder's clock `ora` (read as `orologio` tells).
+Eta eta_file(const QString& file, const QDateTime& ora, Orologio orologio) {
   Eta e;
-  if (ora_fallita) {
+  if (orologio == Orologio::Fallito) {
     e.stato = Eta::Stato::Fallita;
     return e;
   }
@@ -362,7 +387,11 @@ Eta eta_file(const QString& file, const QDateTime& ora, bool ora_fallita) {
     return e;
   }
   e.scritta = dati.modificato;
-  if (!ora.isValid()) return e;  // Ignota
+  if (orologio == Orologio::Incerto) {
+    e.stato = Eta::Stato::Incerta;
+    return e;
+  }
+  if (orologio != Orologio::Letto) return e;  // Ignota
   e.stato = Eta::Stato::Nota;
   e.secondi = std::max<qint64>(0, dati.modificato.secsTo(ora));
   return e;
@@ -382,13 +411,14 @@ void togli_finita(Propria& p, const QString& file) {
 Status esamina(const QString& dir, const QString& propria) {
   // The folder's clock is read only when an entry's age matters.
   QDateTime ora;
-  bool ora_letta = false, ora_fallita = false;
+  bool ora_letta = false;
+  Orologio orologio = Orologio::Incerto;
   auto eta = [&](const QString& file) {
     if (!ora_letta) {
-      ora = ora_della_cartella(dir, ora_fallita);
+      orologio = ora_della_cartella(dir, ora);
       ora_letta = true;
     }
-    return eta_file(file, ora, ora_fallita);
+    return eta_file(file, ora, orologio);
   };
   Propria& p = P();
   // A listing that fails is never "no other station".
@@ -453,7 +483,8 @@ Status esamina(const QString& dir, const QString& propria) {
     }
     // A station that cannot be told ended: never taken over by age. Once it
     // gave no sign of life for the wait, the user may say it is off. An age
-    // that could not be read is not an old one.
+    // that could not be read is not an old one, and one the folder's clock
+    // could not tell is as a young one: the start waits.
     const Eta e = eta(file);
     if (e.stato == Eta::Stato::Fallita) return illeggibile();
     conflitto() = descrizione(v, e);

@@ -6,13 +6,10 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStorageInfo>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
@@ -23,7 +20,9 @@
 #include <memory>
 #include <utility>
 
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_recman.h"
 #include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/postazioni.h"
@@ -80,8 +79,7 @@ tarvo::EsitoRimozione togli(const QString& file) {
 #ifndef _WIN32
   if (!lista_taglio.isEmpty() && tarvo::controlla_voce(file) == tarvo::Presenza::File) {
     const QString copia = QString("%1.%2").arg(lista_taglio).arg(++copie_tolte);
-    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(copia).constData()) == 0)
-      nota_cambio(QStringLiteral("tolto"), file, copia);
+    if (tarvo::collega_file(file, copia)) nota_cambio(QStringLiteral("tolto"), file, copia);
   }
 #endif
   return tarvo::rimuovi_file(file);
@@ -111,16 +109,11 @@ tarvo::GuastoScrittura crea_sonda(const QString& in, QString& file) {
     --sonde_fallite;
     return guasto_sonde_fallite;
   }
-#ifndef _WIN32
-  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return tarvo::guasto_ultima_chiamata();
-  ::close(fd);
-#else
-  HANDLE h = ::CreateFileW(QDir::toNativeSeparators(file).toStdWString().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return tarvo::guasto_ultima_chiamata();
-  ::CloseHandle(h);
-#endif
+  tarvo::FileAperto f;
+  int errore = 0;
+  if (f.apri(file, tarvo::ModoApertura::CreaNuovo, &errore) != tarvo::EsitoAperturaFile::Aperto)
+    return tarvo::guasto_scrittura_di(errore);
+  if (!f.chiudi(&errore)) return tarvo::guasto_scrittura_di(errore);
   return tarvo::GuastoScrittura::Nessuno;
 }
 
@@ -188,17 +181,21 @@ QStringList sonde_vecchie(const QString& cartella) {
 
 void scrivi_cambi_non_durevoli() {
   if (lista_taglio.isEmpty()) return;
-  QFile f(lista_taglio);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  QTextStream out(&f);
+  QString testo;
   for (const CambioNome& c : cambi_pendenti) {
-    out << c.tipo << '\t' << c.file << '\t' << c.altro;
+    testo += c.tipo + '\t' + c.file + '\t' + c.altro;
     // A move: which of its two folders a sync made durable since.
     if (c.tipo == QLatin1String("sposta"))
-      out << '\t' << int(!c.cartelle.contains(cartella_del_file(c.file))) << '\t'
-          << int(!c.cartelle.contains(cartella_del_file(c.altro)));
-    out << '\n';
+      testo += QStringLiteral("\t%1\t%2")
+                   .arg(int(!c.cartelle.contains(cartella_del_file(c.file))))
+                   .arg(int(!c.cartelle.contains(cartella_del_file(c.altro))));
+    testo += '\n';
   }
+  // A test hook's list, written just before the process is killed.
+  tarvo::FileAperto f;
+  if (f.apri(lista_taglio, tarvo::ModoApertura::Sostituisci) != tarvo::EsitoAperturaFile::Aperto) return;
+  (void)f.scrivi(testo.toUtf8());  // ammesso: a test hook's own list, read back by the test
+  (void)f.chiudi();                // ammesso: as above
 }
 
 namespace {
@@ -267,38 +264,14 @@ bool dentro(const QString& file, const QString& cartella) {
 // removal, the copy never synced), and so does one onto a name that holds
 // a file.
 bool rinomina(const QString& da, const QString& a) {
-  if (tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Rinomina, a)) return false;
   if (!cartella_altro_disco.isEmpty() && dentro(da, cartella_altro_disco) != dentro(a, cartella_altro_disco)) {
     errno = EXDEV;
     return false;
   }
-#ifdef _WIN32
-  const QString f = QDir::toNativeSeparators(da), t = QDir::toNativeSeparators(a);
-  return ::MoveFileExW(reinterpret_cast<const wchar_t*>(f.utf16()), reinterpret_cast<const wchar_t*>(t.utf16()),
-                       MOVEFILE_WRITE_THROUGH) != 0;
-#else
-  const QByteArray f = QFile::encodeName(da), t = QFile::encodeName(a);
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-  // A file system without the no-replace rename: the name is checked first
-  // (one operation at a time works on the folder). Only a name known to be
-  // free is renamed onto: one whose check fails may hold a file.
   int errore = 0;
-  switch (tarvo::controlla_voce(a, nullptr, &errore)) {
-    case tarvo::Presenza::Assente:
-      break;
-    case tarvo::Presenza::Fallito:
-      errno = errore;
-      return false;
-    case tarvo::Presenza::File:
-    case tarvo::Presenza::Altro:
-      errno = EEXIST;
-      return false;
-  }
-  return ::rename(f.constData(), t.constData()) == 0;
-#endif
+  if (tarvo::rinomina_se_libero(da, a, &errore)) return true;
+  errno = errore;
+  return false;
 }
 
 // One move of an operation: the file synced, renamed, then the folder it
@@ -327,24 +300,9 @@ struct Identita {
   quint64 nomi = 0;
 };
 Identita identita_di(const QString& percorso) {
-#ifndef _WIN32
-  struct stat st {};
-  if (::stat(QFile::encodeName(percorso).constData(), &st) != 0) return {};
-  return {QString("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino)), quint64(st.st_nlink)};
-#else
-  // No access asked: the attributes only; a folder opens with the backup
-  // flag.
-  HANDLE h = ::CreateFileW(QDir::toNativeSeparators(percorso).toStdWString().c_str(), 0,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return {};
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
-  ::CloseHandle(h);
-  if (!ok) return {};
-  const quint64 indice = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  return {QString("%1:%2").arg(quint64(info.dwVolumeSerialNumber)).arg(indice), quint64(info.nNumberOfLinks)};
-#endif
+  Identita out;
+  if (!tarvo::identita_file(percorso, out.id, out.nomi)) return {};
+  return out;
 }
 
 // Whether `a` and `b` name one file or folder, as the system tells them.
@@ -715,7 +673,7 @@ bool togli_cartella_lavoro(const QString& cartella) {
     FileBlocchi suo;
     if (suo.apri(blocco, false, true) != OK || suo.blocca(0) != OK) return false;  // its operation runs
   }
-  if (!QDir(cartella).removeRecursively()) return false;
+  if (!tarvo::rimuovi_albero(cartella)) return false;
   // Gone in any case: one that a cut brings back is a leftover a later
   // clean-up takes.
   (void)sincronizza_cartella(cartella_del_file(cartella));
@@ -1491,9 +1449,9 @@ QString nuova_cartella_conservati(const QString& cartella, FileBlocchi& segno, S
       return {};
     else if (p != tarvo::Presenza::Assente)
       continue;
-    errno = 0;
-    if (!QDir().mkdir(nome)) {
-      guasto = senza_spazio();
+    int errore = 0;
+    if (!tarvo::crea_cartella_nuova(nome, &errore)) {
+      guasto = tarvo::guasto_scrittura_di(errore) == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
       return {};
     }
     nota_cambio(QStringLiteral("nuovo"), nome);
@@ -1552,7 +1510,7 @@ bool piega_maiuscole(const QString& cartella) {
   // What the system knows the folder by, and the kind of its file system:
   // a disk mounted anew may be numbered as an earlier one was.
   QString id = identita_di(cartella).id;
-  if (!id.isEmpty()) id += '\t' + QString::fromUtf8(QStorageInfo(cartella).fileSystemType());
+  if (QString tipo; !id.isEmpty()) id = tarvo::tipo_di_disco(cartella, tipo) ? id + '\t' + tipo : QString();
   if (const auto it = pieghe_sondate.find(id); !id.isEmpty() && it != pieghe_sondate.end()) return it->second;
   for (int i = 0; i < TENTATIVI_SONDA; ++i) {
     QString file;
@@ -1967,11 +1925,15 @@ SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella
   QString testo = "postazione\t" + postazione() + "\ncartella\t" + st.cartella + "\nidentita\t" +
                   identita_di(st.cartella).id + "\n";
   for (const QString& b : st.blocchi_prima) testo += "blocco\t" + b + "\n";
-  QFile f(nome);
-  const QByteArray byte = testo.toUtf8();
-  const bool scritto = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(byte) == byte.size() && f.flush();
-  if (!scritto && tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno) st.esito = DISCO_PIENO;
-  f.close();
+  int errore = 0;
+  bool scritto = false;
+  {
+    tarvo::FileAperto f;
+    scritto = f.apri(nome, tarvo::ModoApertura::Sostituisci, &errore) == tarvo::EsitoAperturaFile::Aperto &&
+              f.scrivi(testo.toUtf8(), &errore);
+    scritto = f.aperto() && f.chiudi(scritto ? &errore : nullptr) && scritto;
+  }
+  if (!scritto && tarvo::guasto_scrittura_di(errore) == tarvo::GuastoScrittura::DiscoPieno) st.esito = DISCO_PIENO;
   if (!scritto || !sincronizza_file(nome) || !sincronizza_cartella(st.cartella_dati)) {
     if (st.esito != DISCO_PIENO) st.esito = SISTEMA;
     st.blocco.chiudi();
@@ -2048,7 +2010,7 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
       // may be held).
       if (tarvo::controlla_percorso(QDir(lavoro).filePath(QLatin1String(NOME_BLOCCO_LAVORO))) ==
           tarvo::Presenza::Assente)
-        tolte = QDir(lavoro).removeRecursively() || tolte;
+        tolte = tarvo::rimuovi_albero(lavoro) || tolte;
     }
     // Their going durable before the mark goes; else the mark stays.
     if (tolte && !sincronizza_cartella(cartella)) continue;
@@ -2066,40 +2028,58 @@ void concludi_operazioni_altrove(const QString& cartella_dati, const QStringList
 }
 
 struct CartellaLavoro::Stato {
-  QTemporaryDir cartella;
+  QString cartella;    // empty when it could not be made
   FileBlocchi blocco;  // closed before the folder goes
   bool valida = false;
   Status esito = OK;
-  explicit Stato(const QString& modello) : cartella(modello) {}
 };
 
-CartellaLavoro::CartellaLavoro(const QString& modello) : s_(std::make_unique<Stato>(modello)) {
+CartellaLavoro::CartellaLavoro(const QString& modello) : s_(std::make_unique<Stato>()) {
   Stato& st = *s_;
-  if (!st.cartella.isValid()) {
-    st.esito = tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+  // `modello` with its last six letters ("XXXXXX") random, or six random
+  // letters after it; a name already there is tried again under another.
+  static const char lettere[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  QString base = modello;
+  if (base.endsWith(QLatin1String("XXXXXX"))) base.chop(6);
+  auto* g = QRandomGenerator::global();
+  int errore = 0;
+  for (int i = 0; i < 100 && st.cartella.isEmpty(); ++i) {
+    QString nome = base;
+    for (int k = 0; k < 6; ++k) nome += QLatin1Char(lettere[g->bounded(int(sizeof lettere) - 1)]);
+    if (tarvo::crea_cartella_nuova(nome, &errore)) {
+      st.cartella = nome;
+      break;
+    }
+#ifdef _WIN32
+    if (errore != ERROR_ALREADY_EXISTS && errore != ERROR_FILE_EXISTS) break;
+#else
+    if (errore != EEXIST) break;
+#endif
+  }
+  if (st.cartella.isEmpty()) {
+    st.esito = tarvo::guasto_scrittura_di(errore) == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
     return;
   }
-  st.esito = st.blocco.apri(QDir(st.cartella.path()).filePath(QLatin1String(NOME_BLOCCO_LAVORO)));
+  st.esito = st.blocco.apri(QDir(st.cartella).filePath(QLatin1String(NOME_BLOCCO_LAVORO)));
   if (st.esito == OK && st.blocco.blocca(0) != OK) st.esito = SISTEMA;
   st.valida = st.esito == OK;
 }
 
 CartellaLavoro::~CartellaLavoro() {
-  if (!s_->cartella.isValid()) return;
-  const QString c = QDir::cleanPath(QFileInfo(s_->cartella.path()).absoluteFilePath());
-  s_->cartella.setAutoRemove(false);
+  if (s_->cartella.isEmpty()) return;
+  const QString c = QDir::cleanPath(QFileInfo(s_->cartella).absoluteFilePath());
   for (const QString& t : cartelle_trattenute)
     if (t.startsWith(c + '/') || stesso_oggetto(t, c)) return;  // kept for its list
   // Its lock file closed first, then the folder, and its going made durable
   // before whatever comes after it (the mark of a folder of the user's).
   s_->blocco.chiudi();
   // A folder that a cut brings back is a leftover the next clean-up takes.
-  if (s_->cartella.remove()) (void)sincronizza_cartella(cartella_del_file(c));
+  if (tarvo::rimuovi_albero(s_->cartella)) (void)sincronizza_cartella(cartella_del_file(c));
 }
 
 bool CartellaLavoro::valida() const { return s_->valida; }
 Status CartellaLavoro::esito() const { return s_->esito == OK || s_->esito == DISCO_PIENO ? s_->esito : SISTEMA; }
-QString CartellaLavoro::percorso() const { return s_->cartella.path(); }
+QString CartellaLavoro::percorso() const { return s_->cartella; }
 
 bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList& modelli) {
   const QDir dir(cartella_dati);
@@ -2128,7 +2108,7 @@ bool rimuovi_cartelle_di_lavoro(const QString& cartella_dati, const QStringList&
     // Made by an older version, or being made: only with no station connected.
     FileBlocchi presenza;
     if (presenza.apri(dir.filePath(QLatin1String(NOME_PRESENZA))) != OK || presenza.blocca(0) != OK) continue;
-    tolte = QDir(cartella).removeRecursively() || tolte;
+    tolte = tarvo::rimuovi_albero(cartella) || tolte;
   }
   // Leftovers that a cut brings back go again at a later start.
   if (tolte) (void)sincronizza_cartella(cartella_dati);

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QtEndian>
@@ -20,7 +19,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_recman.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/somma.h"
 #include "platform/recman/vmx.h"
@@ -131,24 +132,13 @@ bool scrivi_segno(const Segno& s, char c) {
 // (never making it: without it there is no mark). An open that fails for
 // another reason than a missing file leaves `guasto` set. Under mutex_segni.
 void apri_file_segno(Segno& s, const QByteArray& db) {
-  const QByteArray lck = db + ".lck";
-  s.guasto = false;
-  if (tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Apri, QString::fromUtf8(lck))) {
-    s.guasto = true;
-    return;
-  }
+  intptr_t fd = -1;
+  const tarvo::EsitoAperturaFile esito = tarvo::apri_per_blocchi(QString::fromUtf8(db + ".lck"), false, false, fd);
+  s.guasto = esito == tarvo::EsitoAperturaFile::Fallito;
 #ifdef _WIN32
-  const QString w = QString::fromUtf8(lck);
-  s.fd = CreateFileW(reinterpret_cast<LPCWSTR>(w.utf16()), GENERIC_READ | GENERIC_WRITE,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (s.fd == INVALID_HANDLE_VALUE) {
-    const DWORD e = GetLastError();
-    s.guasto = e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND;
-  }
+  s.fd = fd == -1 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(fd);
 #else
-  s.fd = ::open(lck.constData(), O_RDWR | O_CLOEXEC);
-  if (s.fd < 0) s.guasto = errno != ENOENT && errno != ENOTDIR;
+  s.fd = int(fd);
 #endif
 }
 
@@ -177,13 +167,7 @@ void chiudi_segno(const QByteArray& db) {
   std::lock_guard<std::mutex> g(mutex_segni);
   auto it = segni.find(db);
   if (it == segni.end() || --it->second.usi > 0) return;
-  if (segno_aperto(it->second)) {
-#ifdef _WIN32
-    CloseHandle(it->second.fd);
-#else
-    ::close(it->second.fd);
-#endif
-  }
+  if (segno_aperto(it->second)) tarvo::chiudi_per_blocchi(intptr_t(it->second.fd));
   segni.erase(it);
 }
 
@@ -203,25 +187,19 @@ Segno* segno_del_giornale(const QByteArray& giornale) {
 // something to play back, by SQLite's own test (its first byte is not zero);
 // one that cannot be read counts as hot.
 bool giornale_da_riprodurre(const QByteArray& giornale) {
-#ifdef _WIN32
-  const QString w = QString::fromUtf8(giornale);
-  HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(w.utf16()), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_FILE_NOT_FOUND;
-  char c = 0;
-  DWORD n = 0;
-  const bool letto = ReadFile(h, &c, 1, &n, nullptr);
-  CloseHandle(h);
-  return !letto || (n == 1 && c != 0);
-#else
-  const int fd = ::open(giornale.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno != ENOENT;
-  char c = 0;
-  const ssize_t n = ::pread(fd, &c, 1, 0);
-  ::close(fd);
-  return n < 0 || (n == 1 && c != 0);
-#endif
+  tarvo::FileAperto f;
+  switch (f.apri(QString::fromUtf8(giornale), tarvo::ModoApertura::Lettura)) {
+    case tarvo::EsitoAperturaFile::Aperto:
+      break;
+    case tarvo::EsitoAperturaFile::Assente:
+      return false;
+    case tarvo::EsitoAperturaFile::Fallito:
+      return true;
+  }
+  QByteArray primo;
+  bool fine = false;
+  if (!f.leggi(primo, 1, fine)) return true;
+  return !fine && !primo.isEmpty() && primo[0] != 0;
 }
 
 // A file of ours: the methods, then the real layer's file (szOsFile bytes).
@@ -396,6 +374,19 @@ int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
 // or a quota).
 bool senza_spazio() { return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno; }
 
+// Whether the error `codice` of a call of the file layer is a want of room.
+bool codice_senza_spazio(int codice) {
+#ifdef _WIN32
+  return codice == ERROR_DISK_FULL || codice == ERROR_HANDLE_DISK_FULL || codice == ERROR_CANNOT_MAKE ||
+         codice == ENOSPC;
+#else
+#ifdef EDQUOT
+  if (codice == EDQUOT) return true;
+#endif
+  return codice == ENOSPC;
+#endif
+}
+
 // Whether the folder of the file `nome` has no room for a new file (no free
 // entry, a quota on entries), told by a file of its own made there and
 // removed again (named as the folder probes are, so that one left goes with
@@ -407,18 +398,12 @@ bool senza_posto_per_file(const QByteArray& nome) {
       QDir(QFileInfo(QString::fromUtf8(nome)).absolutePath())
           .filePath(QStringLiteral(".sonda-tarvo-%1")
                         .arg((quint64(QCoreApplication::applicationPid()) << 32) ^ ++contatore, 16, 16, QChar('0')));
-#ifndef _WIN32
-  errno = 0;
-  const int fd = ::open(QFile::encodeName(prova).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return senza_spazio();
-  ::close(fd);
-  ::unlink(QFile::encodeName(prova).constData());
-#else
-  HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(prova).utf16()), GENERIC_WRITE, 0,
-                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return senza_spazio();
-  ::CloseHandle(h);
-#endif
+  tarvo::FileAperto f;
+  int errore = 0;
+  if (f.apri(prova, tarvo::ModoApertura::CreaNuovo, &errore) != tarvo::EsitoAperturaFile::Aperto)
+    return codice_senza_spazio(errore);
+  (void)f.chiudi();  // ammesso: the probe holds nothing; it was made, which is all it tells
+  (void)tarvo::rimuovi_file(prova);  // ammesso: a probe that stays goes with the folder's old probes
   return false;
 }
 
@@ -609,8 +594,44 @@ int elimina(sqlite3_vfs*, const char* nome, int sync) {
 // Whether a file is there. For the journal of a database this process has
 // open, the mark answers when it says clean and this process has seen the
 // journal not hot since it opened the database: SQLite then takes the
-// journal for absent and neither opens nor reads it. Otherwise the real
-// layer answers, and a journal found not hot makes the mark trusted.
+// journal for absent and neither opens nor reads it. Otherwise the file
+// layer answers (accesso_reale), and a journal found not hot makes the mark
+// trusted.
+// Whether the file at the real path `r` is there (SQLITE_ACCESS_EXISTS: a
+// file not empty, or anything else by that name), or may be read and written
+// (SQLITE_ACCESS_READWRITE), asked of the file layer. A check that cannot
+// tell is an error, never "not there": SQLite then neither skips a hot
+// journal nor takes a database for one without.
+int accesso_reale(const QByteArray& r, int flags, int* out) {
+  *out = 0;
+  const QString percorso = QString::fromUtf8(r);
+  if (flags == SQLITE_ACCESS_READWRITE) {
+    switch (tarvo::scrivibile(percorso)) {
+      case tarvo::Risposta::Si:
+        *out = 1;
+        return SQLITE_OK;
+      case tarvo::Risposta::No:
+        return SQLITE_OK;
+      case tarvo::Risposta::Fallita:
+        return SQLITE_IOERR_ACCESS;
+    }
+  }
+  tarvo::DatiPercorso dati;
+  switch (tarvo::controlla_percorso(percorso, dati)) {
+    case tarvo::Presenza::Assente:
+      return SQLITE_OK;
+    case tarvo::Presenza::File:
+      *out = flags != SQLITE_ACCESS_EXISTS || dati.dimensione > 0;
+      return SQLITE_OK;
+    case tarvo::Presenza::Altro:
+      *out = 1;
+      return SQLITE_OK;
+    case tarvo::Presenza::Fallito:
+      break;
+  }
+  return SQLITE_IOERR_ACCESS;
+}
+
 int accesso(sqlite3_vfs*, const char* nome, int flags, int* out) {
   if (const int e = prima_di(nullptr); e != SQLITE_OK) return e;
   const QByteArray r = reale(nome);
@@ -619,7 +640,7 @@ int accesso(sqlite3_vfs*, const char* nome, int flags, int* out) {
     *out = 0;
     return SQLITE_OK;
   }
-  const int rc = base->xAccess(base, r.constData(), flags, out);
+  const int rc = accesso_reale(r, flags, out);
   if (s && rc == SQLITE_OK && !s->fidato && (*out == 0 || !giornale_da_riprodurre(r))) s->fidato = true;
   return rc;
 }
@@ -642,7 +663,7 @@ namespace {
 
 // Test hook (sqlite_blocchi_privati): the folder of the files that stand for
 // the database files in SQLite's own locks, one per file (device and inode).
-QByteArray cartella_ombre;
+QString cartella_ombre;
 std::map<std::pair<dev_t, ino_t>, int> ombre;
 
 // SQLite's fcntl under that hook: a lock request (or test) on a file goes to
@@ -661,11 +682,11 @@ int fcntl_ombra(int fd, int cmd, ...) {
       const auto chiave = std::make_pair(st.st_dev, st.st_ino);
       auto it = ombre.find(chiave);
       if (it == ombre.end()) {
-        const QByteArray nome = cartella_ombre + "/sqlite-" + QByteArray::number(quint64(st.st_dev)) + '-' +
-                                QByteArray::number(quint64(st.st_ino));
-        const int ombra = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (ombra < 0) return -1;
-        it = ombre.emplace(chiave, ombra).first;
+        const QString nome = cartella_ombre + QStringLiteral("/sqlite-%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+        intptr_t ombra = -1;
+        if (tarvo::apri_per_blocchi(nome, true, false, ombra) != tarvo::EsitoAperturaFile::Aperto)
+          return -1;
+        it = ombre.emplace(chiave, int(ombra)).first;
       }
       return ::fcntl(it->second, cmd, arg);
     }
@@ -678,7 +699,7 @@ int fcntl_ombra(int fd, int cmd, ...) {
 void sqlite_blocchi_privati(const QString& cartella) {
   sqlite3_vfs* unix_vfs = sqlite3_vfs_find("unix");
   if (!unix_vfs || unix_vfs->iVersion < 3 || !unix_vfs->xSetSystemCall) return;
-  cartella_ombre = QFile::encodeName(cartella);
+  cartella_ombre = cartella;
   static_cast<void>(unix_vfs->xSetSystemCall(unix_vfs, "fcntl", reinterpret_cast<sqlite3_syscall_ptr>(fcntl_ombra)));
 }
 #else
@@ -731,42 +752,29 @@ QStringList prendi_avvisi() {
   return out;
 }
 
-#ifdef _WIN32
-
 bool sostituisci_file(const QString& nuovo, const QString& percorso) {
-  HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(nuovo.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  const bool salvato = FlushFileBuffers(h);
-  CloseHandle(h);
-  return salvato && MoveFileExW(reinterpret_cast<LPCWSTR>(nuovo.utf16()), reinterpret_cast<LPCWSTR>(percorso.utf16()),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-}
-
-#else
-
-bool sostituisci_file(const QString& nuovo, const QString& percorso) {
-  const QByteArray n = nuovo.toUtf8(), p = percorso.toUtf8();
-  const int fd = ::open(n.constData(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool salvato = ::fsync(fd) == 0;
-  ::close(fd);
-  if (!salvato || std::rename(n.constData(), p.constData()) != 0) return false;
+  {
+    tarvo::FileAperto f;
+    if (f.apri(nuovo, tarvo::ModoApertura::Scrittura) != tarvo::EsitoAperturaFile::Aperto) return false;
+    if (!f.sincronizza() || !f.chiudi()) return false;
+  }
+  if (!tarvo::rinomina_file(nuovo, percorso, true)) return false;
   // The rename itself is on disk once the folder is: a folder that will not
   // open or sync leaves it unsure, and that is a failure.
   return tarvo::sincronizza_cartella_su_disco(QFileInfo(percorso).absolutePath());
 }
-
-#endif
 
 bool scrivi_pagina_vuota(const QString& percorso, qint64 numero, int dimensione) {
   if (numero < 2 || !pagina_intera(dimensione, 0)) return false;
   std::vector<unsigned char> pagina(size_t(dimensione), 0);
   const uint64_t s = qToLittleEndian(somma(pagina.data(), dimensione, numero));
   std::memcpy(pagina.data() + dimensione - RISERVA_PAGINA, &s, sizeof s);
-  QFile f(percorso);
-  if (!f.open(QIODevice::ReadWrite) || f.size() < numero * dimensione || !f.seek((numero - 1) * dimensione)) return false;
-  return f.write(reinterpret_cast<const char*>(pagina.data()), dimensione) == dimensione && f.flush();
+  tarvo::FileAperto f;
+  qint64 byte = 0;
+  if (f.apri(percorso, tarvo::ModoApertura::Scrittura) != tarvo::EsitoAperturaFile::Aperto || !f.dimensione(byte) ||
+      byte < numero * dimensione || !f.posiziona((numero - 1) * dimensione))
+    return false;
+  return f.scrivi(reinterpret_cast<const char*>(pagina.data()), dimensione) && f.chiudi();
 }
 
 void termina_alla_scrittura(const QString& fine_nome, int n) {

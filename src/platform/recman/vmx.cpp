@@ -13,7 +13,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
@@ -30,6 +29,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
 #include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
@@ -256,6 +256,7 @@ struct Database {
   QString alias;
   int utenti = 0;  // open handles and calls in progress
   std::unique_ptr<FileBlocchi> turno;  // descriptor of the lock file: presence while attached, the turn
+  bool sola_lettura = false;           // attached without a lock file (a folder this station may not write in)
   bool in_turno = false;               // this process holds the turn
   bool senza_maiuscole = true;         // key columns hold chiave_ordine() (false: an old file that could not be reordered)
   std::map<QString, std::shared_ptr<Tabella>> tabelle;
@@ -467,6 +468,21 @@ QString chiave_percorso(const QString& percorso) {
 #endif
 }
 
+// Reads `quanti` bytes of the open file `f` from `posizione` into `dati`:
+// fewer only where the system said end of file. False on a failed read.
+bool leggi_da(tarvo::FileAperto& f, qint64 posizione, qint64 quanti, QByteArray& dati) {
+  dati.clear();
+  if (!f.posiziona(posizione)) return false;
+  while (dati.size() < quanti) {
+    QByteArray parte;
+    bool fine = false;
+    if (!f.leggi(parte, quanti - dati.size(), fine)) return false;
+    if (fine) break;
+    dati += parte;
+  }
+  return true;
+}
+
 // The connection's main database is a small file of its own beside the
 // first scope database: SQLite keeps a transaction over several attached
 // files atomic only through a super-journal named after a main file, and a
@@ -480,22 +496,22 @@ QString chiave_percorso(const QString& percorso) {
 // zeroed (or cut to nothing after a commit over several files), which SQLite
 // never plays back. A journal that is there but cannot be opened or read
 // counts as hot, and so does one whose check fails (not "no such file").
-// `dimensione`, when given, is set to the journal's size when it is hot.
-bool giornale_caldo(QFile& f, qint64* dimensione = nullptr) {
+// `dimensione`, when given, is set to the journal's size when it is hot; `f`
+// is left open on it when it could be opened.
+bool giornale_caldo(const QString& giornale, tarvo::FileAperto& f, qint64* dimensione = nullptr) {
   tarvo::DatiPercorso dati;
-  const tarvo::Presenza presenza = tarvo::controlla_percorso(f.fileName(), dati);
+  const tarvo::Presenza presenza = tarvo::controlla_percorso(giornale, dati);
   if (presenza == tarvo::Presenza::Assente) return false;
   if (presenza == tarvo::Presenza::Fallito) return true;
   if (dimensione) *dimensione = dati.dimensione;
-  if (!f.isOpen()) {
-    const tarvo::EsitoAperturaFile aperto = tarvo::apri_file(f, QIODevice::ReadOnly);
+  if (!f.aperto()) {
+    const tarvo::EsitoAperturaFile aperto = f.apri(giornale, tarvo::ModoApertura::Lettura);
     if (aperto == tarvo::EsitoAperturaFile::Assente) return false;  // gone since the check
     if (aperto == tarvo::EsitoAperturaFile::Fallito) return true;
   }
-  char primo = 0;
-  if (!f.seek(0)) return true;
-  const qint64 letti = f.read(&primo, 1);
-  return letti < 0 || (letti == 1 && primo != 0);
+  QByteArray primo;
+  if (!leggi_da(f, 0, 1, primo)) return true;
+  return primo.size() == 1 && primo[0] != 0;
 }
 
 // Whether the journal at `giornale` still needs the super-journal named
@@ -506,21 +522,21 @@ bool giornale_caldo(QFile& f, qint64* dimensione = nullptr) {
 // journal that cannot be checked or read whole is taken to need it.
 bool giornale_chiede(const QString& giornale, const QString& super) {
   static const unsigned char magia[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-  QFile f(giornale);
+  tarvo::FileAperto f;
   qint64 n = -1;
-  if (!giornale_caldo(f, &n)) return false;
-  if (!f.isOpen() || n < 0) return true;
+  if (!giornale_caldo(giornale, f, &n)) return false;
+  if (!f.aperto() || n < 0) return true;
+  // The size the open file has now, from its descriptor.
+  if (!f.dimensione(n)) return true;
   if (n < 16) return false;
-  if (!f.seek(n - 16)) return true;
-  const QByteArray coda = f.read(16);
-  if (coda.size() != 16) return true;
+  QByteArray coda;
+  if (!leggi_da(f, n - 16, 16, coda) || coda.size() != 16) return true;
   if (std::memcmp(coda.constData() + 8, magia, 8) != 0) return false;
   const qint64 lunghezza = qFromBigEndian<quint32>(coda.constData());
   quint32 somma = qFromBigEndian<quint32>(coda.constData() + 4);
   if (lunghezza == 0 || lunghezza > n - 16) return false;
-  if (!f.seek(n - 16 - lunghezza)) return true;
-  const QByteArray nome = f.read(lunghezza);
-  if (nome.size() != lunghezza) return true;
+  QByteArray nome;
+  if (!leggi_da(f, n - 16 - lunghezza, lunghezza, nome) || nome.size() != lunghezza) return true;
   for (char c : nome) somma -= quint32(int(c));
   return somma == 0 && QFileInfo(QString::fromUtf8(nome)).fileName() == super;
 }
@@ -757,9 +773,10 @@ Status verifica_ordine(Database& d) {
 // checksums (a file made before them). A damaged header that only seems so is
 // found out by the file layer when the conversion reads it.
 bool senza_somme(const QString& percorso) {
-  QFile f(percorso);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray testata = f.read(100);
+  tarvo::FileAperto f;
+  if (f.apri(percorso, tarvo::ModoApertura::Lettura) != tarvo::EsitoAperturaFile::Aperto) return false;
+  QByteArray testata;
+  if (!leggi_da(f, 0, 100, testata)) return false;
   return testata.size() == 100 && testata.startsWith("SQLite format 3") && uchar(testata[20]) != RISERVA_PAGINA;
 }
 
@@ -795,10 +812,12 @@ Status converti(const QString& percorso) {
   passo("DETACH DATABASE tarvo_vecchio", QString());
   // The old file's journal, kept after its commits, goes with it: it must
   // never meet the new file.
-  QFile giornale(percorso + "-journal");
-  if (st == OK && giornale_caldo(giornale)) st = SISTEMA;
-  giornale.close();
-  if (st == OK && tarvo::rimuovi_file(giornale.fileName()) == tarvo::EsitoRimozione::Fallito) st = SISTEMA;
+  const QString giornale = percorso + "-journal";
+  {
+    tarvo::FileAperto letto;
+    if (st == OK && giornale_caldo(giornale, letto)) st = SISTEMA;
+  }
+  if (st == OK && tarvo::rimuovi_file(giornale) == tarvo::EsitoRimozione::Fallito) st = SISTEMA;
   if (st == OK && !sostituisci_file(nuovo, percorso)) st = DISCO;
   if (st != OK) (void)tarvo::rimuovi_file(nuovo);  // ammesso: the old file stays in use; the next conversion removes the copy first
   return st;
@@ -848,13 +867,27 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   if (s.profondita > 0) return IN_TRANSAZIONE;
   chiudi_lotto();
   if (Status st = apri_connessione(QFileInfo(k).absolutePath()); st != OK) return st;
-  // Without a lock file (a read-only folder) the file is only read: it is
-  // neither converted nor written.
+  // The station holds the file's presence byte while it has it attached:
+  // no other station removes it, restores over it or converts it meanwhile.
+  // A lock file that does not open is a failure, told as such (too many
+  // files open, a full disk, else a disk error), never a file attached
+  // without its presence; only in a folder this station may not write in
+  // is the file attached without one, and then only read: neither
+  // converted nor written.
   auto presenza = std::make_unique<FileBlocchi>();
-  if (presenza->apri(k + ".lck", true) == OK) {
+  bool sola_lettura = false;
+  if (const Status aperta = presenza->apri(k + ".lck", true); aperta == OK) {
     if (Status st = prendi_presenza(k, *presenza); st != OK) return st;
-  } else {
+  } else if (presenza->guasto() == tarvo::GuastoApertura::NonScrivibile &&
+             tarvo::scrivibile(QFileInfo(k).absolutePath()) == tarvo::Risposta::No) {
     presenza.reset();
+    sola_lettura = true;
+  } else {
+    qWarning("%s", qUtf8Printable(QStringLiteral("Il file %1 non si apre: l'archivio %2 non è aperto (stato %3)")
+                                      .arg(QDir::toNativeSeparators(k + ".lck"), QDir::toNativeSeparators(k))
+                                      .arg(aperta == TROPPI_FILE || aperta == DISCO_PIENO ? aperta : DISCO)));
+    if (s.database.empty()) chiudi_connessione();
+    return aperta == TROPPI_FILE || aperta == DISCO_PIENO ? aperta : DISCO;
   }
   const QString alias = QString("s%1").arg(s.prossimo_alias++);
   sqlite3_stmt* st = nullptr;
@@ -883,6 +916,7 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   d.percorso = k;
   d.alias = alias;
   d.turno = std::move(presenza);
+  d.sola_lettura = sola_lettura;
   out = &d;
   if (Status st2 = leggi_in_turno_se_occupato(*out, [&] { return verifica_ordine(*out); }); st2 != OK) {
     esegui(QString("DETACH DATABASE %1").arg(alias));
@@ -998,6 +1032,9 @@ Database* database_di(const Aperto& a) {
 // reservation.
 Status prendi_turno(Database& d) {
   if (d.in_turno) return OK;
+  // A database attached without its presence (a read-only folder) is never
+  // written.
+  if (d.sola_lettura) return SISTEMA;
   // No write where another station at work is out of reach of this one's
   // locks (postazioni.h).
   if (const Status st = postazione_in_regola(); st != OK) return st;

@@ -11,10 +11,15 @@
 #include <cerrno>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <unistd.h>
 
 #include "platform/base/file_intero.h"
 #include "platform/recman/indici.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
@@ -708,7 +713,8 @@ TEST(VitaArchivio, SenzaIlSegnoApertoUnaStazioneNonScrive) {
     ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
     ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
     chiudi_tutto();
-    tarvo::simula_guasto_sistema(ChiamataSistema::Apri, EIO, "/2013AB.db.lck", 1, c.volte);
+    // The second open of the lock file: the mark's (the first is the presence's).
+    tarvo::simula_guasto_sistema(ChiamataSistema::Apri, EIO, "/2013AB.db.lck", 2, c.volte);
     ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
     QString t, p;
     QByteArray r;
@@ -725,6 +731,126 @@ TEST(VitaArchivio, SenzaIlSegnoApertoUnaStazioneNonScrive) {
     ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
     EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, "2", t, p, r), c.scrittura == OK ? OK : NON_TROVATO);
     EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, "3", t, p, r), OK);
+    chiudi_tutto();
+  }
+}
+
+// A station holds the presence byte of every database it has open (byte
+// 2^62 + 1 of its lock file, shared), so that no other station removes it,
+// restores a backup over it or converts it meanwhile: each of them first
+// takes that byte exclusively. A lock file that does not open (a disk
+// error, too many files open, a permission refused in a folder the station
+// may write in) refuses the open and tells why: the database is never
+// attached without its presence, and nothing is written to it.
+TEST(VitaArchivio, UnFileDeiBlocchiCheNonSiApreRifiutaLApertura) {
+  using tarvo::ChiamataSistema;
+  struct Caso {
+    const char* nome;
+    int errore;  // of the lock file's first open (0: none fails)
+    Status apertura;
+  };
+  const Caso casi[] = {
+      {"nulla che fallisce", 0, OK},
+      {"errore del disco", EIO, DISCO},
+      {"troppi file aperti", EMFILE, TROPPI_FILE},
+      {"permesso negato in una cartella scrivibile", EACCES, DISCO},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    Handle h = 0;
+    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+    ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
+    chiudi_tutto();
+    // A copy of the year, as a restore would put it in place.
+    ASSERT_TRUE(QDir().mkpath(dir + "nuovi"));
+    ASSERT_TRUE(QDir().mkpath(dir + "lavoro"));
+    ASSERT_TRUE(QFile::copy(dir + "2013AB.db", dir + "nuovi/2013AB.db"));
+    if (c.errore) tarvo::simula_guasto_sistema(ChiamataSistema::Apri, c.errore, "/2013AB.db.lck", 1, 1);
+    h = 0;
+    const Status aperto = VmxOpen(dir + "2013ABmc", 0, 3, h, QString());
+    tarvo::simula_guasto_sistema(ChiamataSistema::Apri, 0);
+    EXPECT_EQ(aperto, c.apertura);
+    const Status scritto = VmxPut(h, "2", rec("due", "2"), PUT_AGGIUNGI);
+    // Another station's removal or restore of the year.
+    const Status ripristino = sostituisci_insieme({{dir + "nuovi/2013AB.db", dir + "2013AB.db"}}, dir, dir + "lavoro");
+    if (c.apertura == OK) {
+      EXPECT_EQ(scritto, OK);
+      EXPECT_EQ(ripristino, IN_USO);
+    } else {
+      EXPECT_EQ(scritto, HANDLE_ERRATO);
+      EXPECT_EQ(ripristino, OK);  // no station has the year open
+    }
+    chiudi_tutto();
+    // What the first station was told written is there.
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+    QString t, p;
+    QByteArray r;
+    EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, "1", t, p, r), OK);
+    EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, "2", t, p, r), c.apertura == OK ? OK : NON_TROVATO);
+    chiudi_tutto();
+  }
+}
+
+// Only in a folder the station may not write in (mounted read only) does a
+// database open without its lock file: it is read, and every write to it is
+// refused. (Its connection is beside a database of a folder it may write
+// in.) Only where the test may mount (root).
+TEST(VitaArchivio, InUnaCartellaDiSolaLetturaSiLeggeENonSiScrive) {
+  tarvo::test::CartellaDati cartella, altra;
+  const QString dir = cartella.percorso();
+  Handle h = 0, comune = 0;
+  ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+  ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+  ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
+  chiudi_tutto();
+  ASSERT_EQ(VmxCreate(altra.percorso() + "ABax", 8, 0, 0, 0, "x8$ $"), OK);
+  tarvo::test::CartellaDati vie;
+  const QString sola_lettura = vie.percorso() + "sola-lettura";
+  ASSERT_TRUE(QDir().mkpath(sola_lettura));
+  if (::geteuid() != 0 || QProcess::execute("mount", {"--bind", QDir::cleanPath(dir), sola_lettura}) != 0)
+    GTEST_SKIP() << "no mount here (needs root)";
+  const auto smonta = qScopeGuard([&] {
+    chiudi_tutto();
+    QProcess::execute("umount", {sola_lettura});
+  });
+  ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro,bind", sola_lettura}), 0);
+  ASSERT_EQ(VmxOpen(altra.percorso() + "ABax", 0, 3, comune, QString()), OK);
+  ASSERT_EQ(VmxOpen(sola_lettura + "/2013ABmc", 0, 3, h, QString()), OK);
+  QString t, p;
+  QByteArray r;
+  EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, "1", t, p, r), OK);
+  EXPECT_EQ(VmxPut(h, "2", rec("due", "2"), PUT_AGGIUNGI), SISTEMA);
+  EXPECT_EQ(VmxPut(comune, "2", rec("due", "2"), PUT_AGGIUNGI), OK);
+}
+
+// Whether a database has a hot journal to play back is asked of the file
+// layer: a check of the journal that cannot tell (a disk that does not
+// read, a permission refused) fails the read as a disk error, never taken
+// for "no journal" (a journal left by a station that died would be skipped).
+TEST(VitaArchivio, UnGiornaleCheNonSiPuoControllareNonEUnGiornaleAssente) {
+  using tarvo::ChiamataSistema;
+  for (int codice : {0, EIO, EACCES}) {
+    SCOPED_TRACE(codice);
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    Handle h = 0;
+    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+    ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
+    chiudi_tutto();
+    if (codice) tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, codice, "/2013AB.db-journal", 1, 0);
+    QString t, p;
+    QByteArray r;
+    Status letto = VmxOpen(dir + "2013ABmc", 0, 3, h, QString());
+    if (letto == OK) letto = VmxGet(h, 0, GET_UGUALE, "1", t, p, r);
+    tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(letto, codice ? DISCO : OK);
+    chiudi_tutto();
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+    EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, "1", t, p, r), OK);
     chiudi_tutto();
   }
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
@@ -112,6 +113,45 @@ TEST_F(CopieDatabase, TheCopyHoldsEveryRecordOrOnlyTheArchivesAsked) {
   EXPECT_EQ(records_copia(dir + "lavoro/parte/2013ABpc").size(), 50u);
   // A copy never overwrites a file.
   EXPECT_EQ(copia_database(dir + "2013AB.db", dir + "lavoro/2013AB.db"), SISTEMA);
+}
+
+// A whole copy of a database (a restored year with no live file, or one the
+// backup replaces whole) reads its source until the system says end of
+// file, every byte of the size the open file had: a size or a read that
+// fails (the last one, that would say the end, among them) is a disk error,
+// and nothing is put at the destination.
+TEST_F(CopieDatabase, AWholeCopyWhoseSourceDoesNotSizeOrReadIsNotDone) {
+  using tarvo::ChiamataSistema;
+  struct Caso {
+    const char* nome;
+    ChiamataSistema chiamata;
+    int errore;  // 0: nothing fails
+    int n;       // the call that fails, from 1
+    Status esito;
+  };
+  const Caso casi[] = {
+      {"nulla che fallisce", ChiamataSistema::Dimensione, 0, 1, OK},
+      {"dimensione", ChiamataSistema::Dimensione, EIO, 1, DISCO},
+      {"prima lettura", ChiamataSistema::Leggi, EIO, 1, DISCO},
+      {"lettura della fine", ChiamataSistema::Leggi, EIO, 2, DISCO},
+  };
+  const QString sorgente = dir + "2013AB.db";
+  const QByteArray prima = impronta(sorgente);
+  ASSERT_LT(QFileInfo(sorgente).size(), 1 << 20) << "one read holds the file, the second says the end";
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const QString copia = dir + "lavoro/" + c.nome + ".db";
+    if (c.errore) tarvo::simula_guasto_sistema(c.chiamata, c.errore, "/2013AB.db", c.n, 1);
+    const Status esito = unisci_database(QString(), sorgente, copia);
+    tarvo::simula_guasto_sistema(c.chiamata, 0);
+    EXPECT_EQ(esito, c.esito);
+    EXPECT_EQ(impronta(copia), c.esito == OK ? prima : QByteArray("mancante"));
+    // No temporary file of a copy not done stays.
+    const QStringList lasciati = QDir(dir + "lavoro").entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(lasciati, c.esito == OK ? QStringList{QString(c.nome) + ".db"} : QStringList{});
+    QFile::remove(copia);
+  }
+  EXPECT_EQ(impronta(sorgente), prima);
 }
 
 TEST_F(CopieDatabase, AFlippedPageFailsTheCheckAndTheCopy) {

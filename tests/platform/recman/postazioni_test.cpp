@@ -649,6 +649,29 @@ TEST_F(Postazioni, UnaVoceCheNonSiLeggeNonEVecchia) {
   }
 }
 
+// The folder's clock is read by writing a probe there. A probe that fails
+// (a disk that fails, a full one) tells nothing of an entry's age: the
+// station of another machine past the wait counts as one that may be at
+// work, and the start waits for it without asking whether it is off.
+TEST_F(Postazioni, UnOrologioDellaCartellaCheNonRispondeNonFaChiedere) {
+  for (const int errore : {0, EIO, ENOSPC}) {
+    SCOPED_TRACE(errore);
+    chieste.clear();
+    voce_a_mano("ALTRO-PC-DI-PROVA", 4242, QDateTime::currentDateTimeUtc());
+    invecchia(dir + ".postazione-amano", 2 * POSTAZIONE_SCADUTA);
+    rispondi(true);
+    // The probe's write is the first of the open.
+    if (errore) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Scrivi, errore, QString(), 1, 1);
+    EXPECT_EQ(apri(), errore ? POSTAZIONE_INCERTA : OK);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Scrivi, 0);
+    EXPECT_EQ(chieste.size(), errore ? 0 : 1);
+    EXPECT_EQ(QFile::exists(dir + ".postazione-amano"), errore != 0);
+    EXPECT_TRUE(QDir(dir).entryList({".sonda-tarvo-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    chiudi_tutto();
+    QFile::remove(dir + ".postazione-amano");
+  }
+}
+
 // Whether another station is in the folder, asked at the clean end before
 // its lock files go: a listing that fails, the first or the second, is never
 // "no other station".

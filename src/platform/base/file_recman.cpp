@@ -1,0 +1,268 @@
+#include "platform/base/file_recman.h"
+
+#include <QDir>
+#include <QStorageInfo>
+#include <cerrno>
+#include <string>
+
+#ifndef _WIN32
+#include <cstdio>  // renameat2, RENAME_NOREPLACE
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the system's macros
+#endif
+#include <windows.h>
+#endif
+
+namespace tarvo {
+namespace {
+
+int errore_chiamata_recman() {
+#ifndef _WIN32
+  return errno;
+#else
+  return int(::GetLastError());
+#endif
+}
+
+void poni_errore_recman(int* errore, int codice) {
+  if (errore) *errore = codice;
+}
+
+#ifndef _WIN32
+QByteArray nativo_recman(const QString& percorso) { return QFile::encodeName(percorso); }
+#else
+std::wstring nativo_recman(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
+#endif
+
+// Why an open failed with `codice`.
+GuastoApertura guasto_apertura_di(int codice) {
+#ifndef _WIN32
+  switch (codice) {
+    case EMFILE:
+    case ENFILE:
+      return GuastoApertura::TroppiFile;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return GuastoApertura::DiscoPieno;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return GuastoApertura::NonScrivibile;
+    default:
+      return GuastoApertura::Altro;
+  }
+#else
+  switch (codice) {
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case EMFILE:
+      return GuastoApertura::TroppiFile;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_CANNOT_MAKE:
+    case ENOSPC:
+      return GuastoApertura::DiscoPieno;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case EACCES:
+    case EROFS:
+      return GuastoApertura::NonScrivibile;
+    default:
+      return GuastoApertura::Altro;
+  }
+#endif
+}
+
+// "No such file" (and a folder of the path that is not a folder).
+bool assente_per_recman(int codice) {
+#ifndef _WIN32
+  return codice == ENOENT || codice == ENOTDIR;
+#else
+  return codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND || codice == ENOENT;
+#endif
+}
+
+}  // namespace
+
+EsitoAperturaFile apri_per_blocchi(const QString& percorso, bool crea, bool in_coda, intptr_t& descrittore,
+                                   GuastoApertura* guasto, int* errore) {
+  descrittore = -1;
+  if (guasto) *guasto = GuastoApertura::Nessuno;
+  int codice = 0;
+  if (guasto_sistema_simulato(ChiamataSistema::Apri, percorso)) {
+    codice = errore_chiamata_recman();
+  } else {
+#ifndef _WIN32
+    (void)in_coda;  // a POSIX descriptor waits in the queue as it is
+    const int fd = ::open(nativo_recman(percorso).constData(), O_RDWR | (crea ? O_CREAT : 0) | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      descrittore = fd;
+      return EsitoAperturaFile::Aperto;
+    }
+    codice = errno;
+#else
+    HANDLE h = ::CreateFileW(nativo_recman(percorso).c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             crea ? OPEN_ALWAYS : OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | (in_coda ? FILE_FLAG_OVERLAPPED : 0), nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      descrittore = reinterpret_cast<intptr_t>(h);
+      return EsitoAperturaFile::Aperto;
+    }
+    codice = int(::GetLastError());
+#endif
+  }
+  if (!crea && assente_per_recman(codice)) return EsitoAperturaFile::Assente;
+  if (guasto) *guasto = guasto_apertura_di(codice);
+  poni_errore_recman(errore, codice);
+  return EsitoAperturaFile::Fallito;
+}
+
+void chiudi_per_blocchi(intptr_t descrittore) {
+  if (descrittore == -1) return;
+#ifndef _WIN32
+  ::close(int(descrittore));
+#else
+  ::CloseHandle(reinterpret_cast<HANDLE>(descrittore));
+#endif
+}
+
+bool rinomina_se_libero(const QString& da, const QString& a, int* errore) {
+  if (guasto_sistema_simulato(ChiamataSistema::Rinomina, a)) {
+    poni_errore_recman(errore, errore_chiamata_recman());
+    return false;
+  }
+#ifndef _WIN32
+  const QByteArray f = nativo_recman(da), t = nativo_recman(a);
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) {
+    poni_errore_recman(errore, errno);
+    return false;
+  }
+#endif
+  // A file system without the no-replace rename: the name is checked first.
+  // Only a name known to be free is renamed onto: one whose check fails may
+  // hold a file.
+  int codice = 0;
+  switch (controlla_voce(a, nullptr, &codice)) {
+    case Presenza::Assente:
+      break;
+    case Presenza::Fallito:
+      poni_errore_recman(errore, codice);
+      errno = codice;
+      return false;
+    case Presenza::File:
+    case Presenza::Altro:
+      poni_errore_recman(errore, EEXIST);
+      errno = EEXIST;
+      return false;
+  }
+  if (::rename(f.constData(), t.constData()) == 0) return true;
+  poni_errore_recman(errore, errno);
+  return false;
+#else
+  // Without MOVEFILE_REPLACE_EXISTING the system refuses a name there.
+  if (::MoveFileExW(nativo_recman(da).c_str(), nativo_recman(a).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  poni_errore_recman(errore, int(::GetLastError()));
+  return false;
+#endif
+}
+
+bool collega_file(const QString& file, const QString& copia, int* errore) {
+  if (guasto_sistema_simulato(ChiamataSistema::Rinomina, copia)) {
+    poni_errore_recman(errore, errore_chiamata_recman());
+    return false;
+  }
+#ifndef _WIN32
+  if (::link(nativo_recman(file).constData(), nativo_recman(copia).constData()) == 0) return true;
+  poni_errore_recman(errore, errno);
+  return false;
+#else
+  if (::CreateHardLinkW(nativo_recman(copia).c_str(), nativo_recman(file).c_str(), nullptr)) return true;
+  poni_errore_recman(errore, int(::GetLastError()));
+  return false;
+#endif
+}
+
+bool identita_file(const QString& percorso, QString& id, quint64& nomi, int* errore) {
+  id.clear();
+  nomi = 0;
+  if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso)) {
+    poni_errore_recman(errore, errore_chiamata_recman());
+    return false;
+  }
+#ifndef _WIN32
+  struct stat st {};
+  if (::stat(nativo_recman(percorso).constData(), &st) != 0) {
+    poni_errore_recman(errore, errno);
+    return false;
+  }
+  id = QString("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+  nomi = quint64(st.st_nlink);
+  return true;
+#else
+  // No access asked: the attributes only; a folder opens with the backup
+  // flag.
+  HANDLE h = ::CreateFileW(nativo_recman(percorso).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    poni_errore_recman(errore, int(::GetLastError()));
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+  const int codice = ok ? 0 : int(::GetLastError());
+  ::CloseHandle(h);
+  if (!ok) {
+    poni_errore_recman(errore, codice);
+    return false;
+  }
+  const quint64 indice = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  id = QString("%1:%2").arg(quint64(info.dwVolumeSerialNumber)).arg(indice);
+  nomi = quint64(info.nNumberOfLinks);
+  return true;
+#endif
+}
+
+bool crea_cartella_nuova(const QString& percorso, int* errore) {
+  if (guasto_sistema_simulato(ChiamataSistema::Crea, percorso)) {
+    poni_errore_recman(errore, errore_chiamata_recman());
+    return false;
+  }
+#ifndef _WIN32
+  if (::mkdir(nativo_recman(percorso).constData(), 0700) == 0) return true;
+  poni_errore_recman(errore, errno);
+  return false;
+#else
+  if (::CreateDirectoryW(nativo_recman(percorso).c_str(), nullptr)) return true;
+  poni_errore_recman(errore, int(::GetLastError()));
+  return false;
+#endif
+}
+
+bool tipo_di_disco(const QString& cartella, QString& tipo) {
+  const QStorageInfo disco(cartella);
+  tipo.clear();
+  if (!disco.isValid() || !disco.isReady()) return false;
+  tipo = QString::fromUtf8(disco.fileSystemType());
+  return !tipo.isEmpty();
+}
+
+GuastoScrittura guasto_scrittura_di(int codice) {
+  switch (guasto_apertura_di(codice)) {
+    case GuastoApertura::DiscoPieno:
+      return GuastoScrittura::DiscoPieno;
+    case GuastoApertura::NonScrivibile:
+      return GuastoScrittura::NonScrivibile;
+    default:
+      return GuastoScrittura::Altro;
+  }
+}
+
+}  // namespace tarvo
