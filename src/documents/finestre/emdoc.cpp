@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -139,6 +140,16 @@ void EMDOC::crea_pagine() {
   crea_griglia(articoli);
   crea_spedizione(Picture2);
   connect(TabPro1_, &QTabWidget::currentChanged, this, &EMDOC::pagina_attivata);
+  // The revision leaves the page shown to the user: a click on a tab, or
+  // Ctrl+Tab, takes the focus to the tabs (the field in hand is left as for
+  // any other control), so no field of the page comes to hold the focus by
+  // the page change. A filled code field entered so would read its article
+  // again as it is left, and the stored row would take today's prices and
+  // discounts without the user touching it.
+  if (d_.revisione) {
+    TabPro1_->tabBar()->setFocusPolicy(Qt::StrongFocus);
+    TabPro1_->installEventFilter(this);
+  }
 }
 
 void EMDOC::crea_testata(QWidget* pagina) {
@@ -580,6 +591,15 @@ bool EMDOC::eventFilter(QObject* o, QEvent* e) {
     if (o == oratrasporto_) lascia_ora();
   } else if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
+    // A page change asked by the keyboard (the field in hand did not take
+    // the keys): the tabs take the focus first, as a click on them does.
+    if (o == TabPro1_) {
+      const bool pagina = (k->modifiers() & Qt::ControlModifier) &&
+                          (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_PageUp ||
+                           k->key() == Qt::Key_PageDown);
+      if (pagina) TabPro1_->tabBar()->setFocus(Qt::TabFocusReason);
+      return QWidget::eventFilter(o, e);
+    }
     const bool tab = k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
                                                                       Qt::AltModifier));
     if (o == Riganote_ && Command1_->isEnabled() &&
@@ -843,7 +863,7 @@ void EMDOC::lascia_parte() {
   if (param_lettura.apri_scheda_partner == 1) mostra_scheda();
   if (param_lettura.apri_variazione_partner == 1) {
     testo_appoggio = nome;
-    apri_finestra_per_nome(tipo_scelto()->fornitore ? QStringLiteral("VARFORN") : QStringLiteral("VARCLI"), false);
+    riapri_finestra_per_nome(tipo_scelto()->fornitore ? QStringLiteral("VARFORN") : QStringLiteral("VARCLI"));
     rileggi_parte_mostrata(nome);
     mostra_parte();
   }
@@ -1085,7 +1105,11 @@ void EMDOC::lascia_ora() {
   }
 }
 
+// The document window only: the page "Articoli" with an empty first code
+// takes the focus there; otherwise the page gives it back to the field last
+// used on it.
 void EMDOC::pagina_attivata(int pagina) {
+  if (d_.revisione) return;
   if (pagina == 1 && codice_[1]->text().isEmpty()) rimetti_focus(codice_[1]);
 }
 
@@ -1290,17 +1314,21 @@ void EMDOC::mostra_scheda() {
   const QString nome = text7_->text();
   if (nome.isEmpty()) return;
   testo_appoggio = nome;
+  // The card takes the name as it loads: one open on another party is
+  // closed and shown anew on this one.
   const QString tipo = tipo_conto_nome(nome);
-  if (tipo == QLatin1String("c")) apri_finestra_per_nome(QStringLiteral("VISCLI"), false);
-  if (tipo == QLatin1String("f")) apri_finestra_per_nome(QStringLiteral("visforn"), false);
+  if (tipo == QLatin1String("c")) riapri_finestra_per_nome(QStringLiteral("VISCLI"));
+  if (tipo == QLatin1String("f")) riapri_finestra_per_nome(QStringLiteral("visforn"));
 }
 
 void EMDOC::varia_dati() {
   const QString nome = text7_->text();
   if (nome.isEmpty()) return;
+  // The change window opens empty: one open on an earlier party, with what
+  // was typed there, is closed first.
   const QString tipo = tipo_conto_nome(nome);
-  if (tipo == QLatin1String("c")) apri_finestra_per_nome(QStringLiteral("VARCLI"), false);
-  if (tipo == QLatin1String("f")) apri_finestra_per_nome(QStringLiteral("VARFORN"), false);
+  if (tipo == QLatin1String("c")) riapri_finestra_per_nome(QStringLiteral("VARCLI"));
+  if (tipo == QLatin1String("f")) riapri_finestra_per_nome(QStringLiteral("VARFORN"));
   rimetti_focus(text7_);
 }
 
