@@ -588,6 +588,30 @@ TEST_F(FinestraEmdoc, AnEmptiedWindowShowsNoTotals) {
   }
 }
 
+// The new document's first article cannot be read (a database held by
+// another station): the totals shown are the new document's, nothing, not
+// those of the document before.
+TEST_F(FinestraEmdoc, ANewDocumentsTotalsStartAtZeroWhenItsFirstArticleCannotBeRead) {
+  scrivi_documento(9, "CLIENTE SRL");
+  ASSERT_EQ(c<QLabel>("Label10")->text(), "100,00");
+  c<QPushButton>("Command3")->click();
+  c<QRadioButton>("Option1(9)")->click();
+  w->entra_numero();
+  w->lascia_numero();
+  c<QLineEdit>("text7")->setText("CLIENTE SRL");
+  w->lascia_parte();
+  msg.mostrati.clear();
+  c<QLineEdit>("codice(1)")->setText("A1");
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("ma"), vmx::OCCUPATO);
+  w->lascia_codice(1);
+  vmx::nessun_guasto();
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(msg.mostrati.back().titolo, "Errore durante operazione sugli archivi");
+  EXPECT_EQ(c<QLabel>("Label10")->text(), "0,00");
+  EXPECT_EQ(c<QLabel>("Label12")->text(), "0,00");
+  EXPECT_EQ(w->modello().totale_documento, 0);
+}
+
 // "Nuovo docum." after a refused customer, or with a refused transport date
 // in its field: the first click starts the window anew, with no message of
 // the field it took the focus from, and the next document's customer takes
