@@ -467,6 +467,7 @@ TEST_F(RevisioneInArea, ThePageShownTouchesNoRowAndACodeEnteredReadsItsArticleAg
   EXPECT_EQ(QApplication::focusWidget(), c(r, "quantita(3)"));  // the keys go where the user clicked
   clicca_pagina(r, 0);
   clicca_pagina(r, 1);
+  EXPECT_EQ(c<QLineEdit>(r, "sconto1(1)")->text(), "-10");
   clicca(c(r, "Command1"));
   ASSERT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
   const RecDocumento d = leggi_documento();

@@ -140,16 +140,13 @@ void EMDOC::crea_pagine() {
   crea_griglia(articoli);
   crea_spedizione(Picture2);
   connect(TabPro1_, &QTabWidget::currentChanged, this, &EMDOC::pagina_attivata);
-  // The revision leaves the page shown to the user: a click on a tab, or
-  // Ctrl+Tab, takes the focus to the tabs (the field in hand is left as for
-  // any other control), so no field of the page comes to hold the focus by
-  // the page change. A filled code field entered so would read its article
-  // again as it is left, and the stored row would take today's prices and
-  // discounts without the user touching it.
-  if (d_.revisione) {
-    TabPro1_->tabBar()->setFocusPolicy(Qt::StrongFocus);
-    TabPro1_->installEventFilter(this);
-  }
+  // The revision leaves the page shown to the user: a click on a tab takes
+  // the focus to the tabs (the field in hand is left as for any other
+  // control), so no field of the page comes to hold the focus by the page
+  // change. A filled code field entered so would read its article again as
+  // it is left, and the stored row would take today's prices and discounts
+  // without the user touching it.
+  if (d_.revisione) TabPro1_->tabBar()->setFocusPolicy(Qt::StrongFocus);
 }
 
 void EMDOC::crea_testata(QWidget* pagina) {
@@ -591,15 +588,6 @@ bool EMDOC::eventFilter(QObject* o, QEvent* e) {
     if (o == oratrasporto_) lascia_ora();
   } else if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
-    // A page change asked by the keyboard (the field in hand did not take
-    // the keys): the tabs take the focus first, as a click on them does.
-    if (o == TabPro1_) {
-      const bool pagina = (k->modifiers() & Qt::ControlModifier) &&
-                          (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_PageUp ||
-                           k->key() == Qt::Key_PageDown);
-      if (pagina) TabPro1_->tabBar()->setFocus(Qt::TabFocusReason);
-      return QWidget::eventFilter(o, e);
-    }
     const bool tab = k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
                                                                       Qt::AltModifier));
     if (o == Riganote_ && Command1_->isEnabled() &&
