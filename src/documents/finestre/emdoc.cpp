@@ -849,7 +849,8 @@ void EMDOC::lascia_parte() {
   togli_rifiuto(text7_);
   mostra_parte();
   if (param_lettura.apri_scheda_partner == 1) mostra_scheda();
-  if (param_lettura.apri_variazione_partner == 1) {
+  // The revision never opens the change window as the party is left.
+  if (param_lettura.apri_variazione_partner == 1 && !d_.revisione) {
     testo_appoggio = nome;
     riapri_finestra_per_nome(tipo_scelto()->fornitore ? QStringLiteral("VARFORN") : QStringLiteral("VARCLI"));
     rileggi_parte_mostrata(nome);
@@ -1309,14 +1310,19 @@ void EMDOC::mostra_scheda() {
   if (tipo == QLatin1String("f")) riapri_finestra_per_nome(QStringLiteral("visforn"));
 }
 
+// The change window opens empty: one open on an earlier party, with what
+// was typed there, is closed first. The issue chooses it by the kind of the
+// account named; the revision by the document's type, reading nothing.
 void EMDOC::varia_dati() {
   const QString nome = text7_->text();
   if (nome.isEmpty()) return;
-  // The change window opens empty: one open on an earlier party, with what
-  // was typed there, is closed first.
-  const QString tipo = tipo_conto_nome(nome);
-  if (tipo == QLatin1String("c")) riapri_finestra_per_nome(QStringLiteral("VARCLI"));
-  if (tipo == QLatin1String("f")) riapri_finestra_per_nome(QStringLiteral("VARFORN"));
+  if (d_.revisione) {
+    riapri_finestra_per_nome(tipo_scelto()->fornitore ? QStringLiteral("VARFORN") : QStringLiteral("VARCLI"));
+  } else {
+    const QString tipo = tipo_conto_nome(nome);
+    if (tipo == QLatin1String("c")) riapri_finestra_per_nome(QStringLiteral("VARCLI"));
+    if (tipo == QLatin1String("f")) riapri_finestra_per_nome(QStringLiteral("VARFORN"));
+  }
   rimetti_focus(text7_);
 }
 
