@@ -321,6 +321,10 @@ void azzeratutto(ModelloDocumento& m, bool revisione) {
     t.dest_citta[i].clear();
   }
   m.scorrimento = 1;
+  // A new document starts from zero: totals shown before its first
+  // computation (a row whose article could not be read) are none of the
+  // document that went.
+  m.totale_merce = m.totale_imponibile = m.totale_imposta = m.totale_documento = 0;
   m.importo_ritenuta = Valuta();
   if (!revisione) m.sconto_cassa = 0;
 }

@@ -190,9 +190,9 @@ void ordinacodice(ModelloDocumento& m);
 
 // Empties the document: rows, slot amounts, withholding, number, references,
 // party name and its destinations, destination, packages, weights, note line,
-// grid position. The issue window also puts the cash discount back to 0; the
-// revision window (`revisione`) keeps it. Type, date, transport texts, the
-// withholding box, slot codes and rates and the totals' values stay.
+// grid position, and the totals go back to 0. The issue window also puts the
+// cash discount back to 0; the revision window (`revisione`) keeps it. Type,
+// date, transport texts, the withholding box, slot codes and rates stay.
 void azzeratutto(ModelloDocumento& m, bool revisione = false);
 
 }  // namespace tarvo::documenti

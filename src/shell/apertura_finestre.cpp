@@ -1,5 +1,7 @@
 #include "shell/apertura_finestre.h"
 
+#include <QWidget>
+
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "shell_logic/comandi_shell.h"
@@ -18,6 +20,16 @@ bool apri_finestra_per_nome(const QString& nome, bool modale) {
   MDIForm1* principale = MDIForm1::principale();
   if (!principale) return false;
   return apri_finestra(principale->finestre(), nome, modale);
+}
+
+bool riapri_finestra_per_nome(const QString& nome) {
+  if (apertura()) return apertura()(nome, false);
+  MDIForm1* principale = MDIForm1::principale();
+  if (!principale) return false;
+  // A closed window goes at once, so the show below builds a new one.
+  if (QWidget* aperta = principale->finestre().caricata(nome))
+    if (aperta->close()) delete aperta;
+  return apri_finestra(principale->finestre(), nome, false);
 }
 
 void imposta_apertura_per_nome(std::function<bool(const QString&, bool)> f) { apertura() = std::move(f); }

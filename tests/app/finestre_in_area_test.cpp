@@ -18,12 +18,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "accounts/nuovo_conto.h"
 #include "app/finestre_programma.h"
 #include "azienda_prova.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
 #include "core/base/globali.h"
 #include "core/record/magazzino.h"
+#include "core/record/documento.h"
 #include "core/record/parametri.h"
 #include "documents/finestre/emdoc.h"
 #include "parties/anagrafica.h"
@@ -333,6 +335,169 @@ TEST_F(FinestreInArea, APartyThatCannotBeReadIsToldAndTrapsNothing) {
       gira();
     }
   }
+}
+
+
+// "&Mostra scheda" with one customer, then another, then the first: the card
+// open is shown anew on the customer typed each time, by the button or by
+// the card opened as the customer is left; "&Varia dati" shows a new change
+// window, empty, in place of one open on the customer before with what was
+// typed there.
+TEST_F(FinestreInArea, TheCardAndTheChangeWindowShowTheCustomerTypedEachTime) {
+  DatiAnagrafica d;
+  d.ragione_sociale = "Bianchi Anna";
+  d.citta = "Modena";
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), d), EsitoParte::Registrato);
+  for (const bool automatica : {false, true}) {
+    SCOPED_TRACE(automatica ? "at the leave" : "by the button");
+    param_lettura.apri_scheda_partner = automatica ? 1 : 0;
+    QPointer<QWidget> w = fattura_per_rossi();
+    ASSERT_TRUE(w);
+    for (const char* nome : {"Rossi Mario", "Bianchi Anna", "Rossi Mario"}) {
+      SCOPED_TRACE(nome);
+      ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
+      auto* parte = c<QLineEdit>(w, "text7");
+      clicca(parte);
+      parte->selectAll();
+      tasti(QLatin1String(nome));
+      tasto(Qt::Key_Tab);
+      if (!automatica) clicca(c(w, "Command5"));
+      QWidget* scheda = principale.finestre().caricata(QStringLiteral("VISCLI"));
+      ASSERT_NE(scheda, nullptr);
+      EXPECT_EQ(attiva(), scheda);
+      EXPECT_EQ(c<QLabel>(scheda, "Label1")->text(), nome);
+      EXPECT_EQ(c<QLineEdit>(scheda, "text1")->text(), nome);
+      EXPECT_EQ(testo_appoggio, "");
+    }
+    param_lettura.apri_scheda_partner = 0;
+
+    // The change window with something typed in it, then "&Varia dati" again.
+    ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
+    clicca(c(w, "Command6"));
+    QPointer<QWidget> variazione = principale.finestre().caricata(QStringLiteral("VARCLI"));
+    ASSERT_TRUE(variazione);
+    clicca(c(variazione, "text17"));
+    tasti("Rossi");
+    ASSERT_EQ(c<QLineEdit>(variazione, "text17")->text(), "Rossi");
+    ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
+    clicca(c(w, "Command6"));
+    EXPECT_FALSE(variazione);
+    QWidget* nuova = principale.finestre().caricata(QStringLiteral("VARCLI"));
+    ASSERT_NE(nuova, nullptr);
+    EXPECT_EQ(c<QLineEdit>(nuova, "text17")->text(), "");
+    EXPECT_TRUE(msg.mostrati.empty());
+    for (const char* nome : {"VARCLI", "VISCLI", "EMDOC"}) principale.finestre().caricata(QLatin1String(nome))->close();
+    gira();
+  }
+}
+
+// The stored invoice of Rossi Mario (row 1: A1, 2 at 10,00, -10, 18,00)
+// after Rossi's discount became -40.
+class RevisioneInArea : public FinestreInArea {
+ protected:
+  void SetUp() override {
+    FinestreInArea::SetUp();
+    const EsitoInserimento vendite =
+        registra_nuovo_conto({.descrizione = "Vendite", .tipo = "s", .natura = {}, .codice_genitore = "00009"});
+    ASSERT_EQ(vendite.esito, EsitoNuovoConto::Registrato);
+    conto_ricavi = vendite.codice;
+    QPointer<QWidget> w = fattura_per_rossi();
+    ASSERT_TRUE(w);
+    numero = c<QLineEdit>(w, "text1")->text();
+    riga_a1(w, 1);
+    ASSERT_EQ(c<QLineEdit>(w, "importo(1)")->text(), "18,00");
+    clicca(c(w, "Command1"));
+    ASSERT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    chiave = chiave_documento;
+    ASSERT_FALSE(chiave.isEmpty());
+    memorizzato = leggi_documento();
+    ASSERT_EQ(memorizzato.sconto1_riga[1], -10);
+    w->close();
+    gira();
+
+    QWidget* v = dal_menu("mg", "g3", "VARCLI");
+    ASSERT_NE(v, nullptr);
+    tasti("Rossi Mario");
+    tasto(Qt::Key_Tab);
+    auto* sconto = c<QLineEdit>(v, "sconto1");
+    sconto->setText("-40");
+    clicca(c(v, "command1"));
+    ASSERT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    v->close();
+    gira();
+  }
+  void TearDown() override {
+    conto_ricavi.clear();
+    FinestreInArea::TearDown();
+  }
+  RecDocumento leggi_documento() const {
+    RecDocumento d;
+    apri_documenti();
+    EXPECT_EQ(leggi(han_xx, 0, vmx::GET_UGUALE, chiave, d), vmx::OK);
+    chiudi_documenti();
+    return d;
+  }
+  // The revision window, from the menu, with the invoice loaded.
+  QWidget* revisione_caricata() {
+    QWidget* r = dal_menu("mp", "q4", "REVDOC");
+    if (!r) return nullptr;
+    clicca(c(r, "text1"));
+    tasti(numero);
+    tasto(Qt::Key_Return);
+    EXPECT_EQ(c<QLineEdit>(r, "text7")->text(), "Rossi Mario");
+    return r;
+  }
+
+  QString numero, chiave;
+  RecDocumento memorizzato;
+};
+
+// The page "Articoli" shown by a click, then a click on another row: row 1
+// stays as stored (no code field was entered, none is left), and "&Registra"
+// stores it unchanged. A code field the user enters and leaves reads its
+// article again: the customer's discount of today.
+TEST_F(RevisioneInArea, ThePageShownTouchesNoRowAndACodeEnteredReadsItsArticleAgain) {
+  QPointer<QWidget> r = revisione_caricata();
+  ASSERT_TRUE(r);
+  clicca_pagina(r, 1);
+  EXPECT_NE(QApplication::focusWidget(), c(r, "codice(1)"));
+  clicca(c(r, "quantita(3)"));
+  EXPECT_EQ(c<QLineEdit>(r, "sconto1(1)")->text(), "-10");
+  EXPECT_EQ(c<QLineEdit>(r, "importo(1)")->text(), "18,00");
+  EXPECT_EQ(QApplication::focusWidget(), c(r, "quantita(3)"));  // the keys go where the user clicked
+  clicca_pagina(r, 0);
+  clicca_pagina(r, 1);
+  EXPECT_EQ(c<QLineEdit>(r, "sconto1(1)")->text(), "-10");
+  clicca(c(r, "Command1"));
+  ASSERT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+  const RecDocumento d = leggi_documento();
+  EXPECT_EQ(d.sconto1_riga[1], -10);
+  EXPECT_EQ(d.importo_riga[1], memorizzato.importo_riga[1]);
+  EXPECT_EQ(d.totale_merce, memorizzato.totale_merce);
+
+  // Loaded again: the code field clicked and left by Tab reads A1 again.
+  ASSERT_EQ(revisione_caricata(), r.data());
+  clicca_pagina(r, 1);
+  clicca(c(r, "codice(1)"));
+  tasto(Qt::Key_Tab);
+  EXPECT_EQ(c<QLineEdit>(r, "sconto1(1)")->text(), "-40");
+  EXPECT_EQ(c<QLineEdit>(r, "importo(1)")->text(), "12,00");
+}
+
+// The document window: the page "Articoli" with an empty first code takes
+// the focus there; come back to, the page gives it to the field last used.
+TEST_F(FinestreInArea, TheDocumentWindowsPageGivesTheFocusToItsFirstCodeOrTheFieldLastUsed) {
+  QPointer<QWidget> w = fattura_per_rossi();
+  ASSERT_TRUE(w);
+  clicca_pagina(w, 1);
+  EXPECT_EQ(QApplication::focusWidget(), c(w, "codice(1)"));
+  riga_a1(w, 1);
+  clicca(c(w, "des(2)"));
+  clicca_pagina(w, 0);
+  clicca(c(w, "text7"));
+  clicca_pagina(w, 1);
+  EXPECT_EQ(QApplication::focusWidget(), c(w, "des(2)"));
+  EXPECT_EQ(c<QLineEdit>(w, "sconto1(1)")->text(), "-10");
 }
 
 }  // namespace

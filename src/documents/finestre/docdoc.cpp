@@ -210,7 +210,16 @@ void DOCDOC::collega() {
   connect(text10, &QLineEdit::returnPressed, this, &DOCDOC::text10_lasciato);
   connect(text3, &CampoNumero::lasciato, this, &DOCDOC::text3_lasciato);
   connect(text3, &QLineEdit::returnPressed, this, &DOCDOC::text3_lasciato);
+  // The note line is the sale's last field: Enter, Tab or Shift+Tab leave it
+  // for "&Stampa e registra" (the event filter); a click goes where it lands.
   connect(Riganote, &QLineEdit::returnPressed, this, [this] { Command1->setFocus(); });
+  Riganote->installEventFilter(this);
+  // A date left as the empty mask takes today's, so the rows added after it
+  // find the promotion of today.
+  connect(text2, &CampoData::lasciato, this, [this] {
+    if (text2->non_digitata()) text2->imposta(data_oggi);
+  });
+  Codice->installEventFilter(this);
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_doppio_click(); });
   connect(text1, &QLineEdit::editingFinished, this, [this] {
     if (!text1->hasFocus() && lasciato_) text1_lasciato();
@@ -483,10 +492,33 @@ void DOCDOC::Command5_click() {
 
 bool DOCDOC::eventFilter(QObject* o, QEvent* e) {
   if (o == text1 && e->type() == QEvent::FocusIn) text1_entrato();
+  if (o == Codice && e->type() == QEvent::FocusIn) {
+    // The window coming back to the front, or a popup going, is no entry.
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) Codice_entrato();
+  }
+  if (o == Riganote && e->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const bool ctrl = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (!ctrl && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
+      Command1->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
   // Seen before the field's own handler tells the end of the editing.
   if ((o == text1 || o == Quantita) && e->type() == QEvent::FocusOut)
     lasciato_ = campo_lasciato(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e)->reason());
   return QWidget::eventFilter(o, e);
+}
+
+// A new code is being typed: the description, quantity and price of the
+// article before go, and the price is locked until an article without one
+// is found.
+void DOCDOC::Codice_entrato() {
+  Label5->clear();
+  Quantita->setText(QStringLiteral("0"));
+  text10->imposta_valore(0);
+  blocca_prezzo(true);
 }
 
 void DOCDOC::text1_entrato() {

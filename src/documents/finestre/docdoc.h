@@ -38,6 +38,7 @@ class DOCDOC : public QWidget {
   void Quantita_lasciato();
   void text10_lasciato();
   void text3_lasciato();
+  void Codice_entrato();
   void text1_entrato();
   void text1_lasciato();
   void Command1_click() { registra(true); }   // "&Stampa e registra"

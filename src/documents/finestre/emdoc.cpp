@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -139,6 +140,13 @@ void EMDOC::crea_pagine() {
   crea_griglia(articoli);
   crea_spedizione(Picture2);
   connect(TabPro1_, &QTabWidget::currentChanged, this, &EMDOC::pagina_attivata);
+  // The revision leaves the page shown to the user: a click on a tab takes
+  // the focus to the tabs (the field in hand is left as for any other
+  // control), so no field of the page comes to hold the focus by the page
+  // change. A filled code field entered so would read its article again as
+  // it is left, and the stored row would take today's prices and discounts
+  // without the user touching it.
+  if (d_.revisione) TabPro1_->tabBar()->setFocusPolicy(Qt::StrongFocus);
 }
 
 void EMDOC::crea_testata(QWidget* pagina) {
@@ -841,9 +849,10 @@ void EMDOC::lascia_parte() {
   togli_rifiuto(text7_);
   mostra_parte();
   if (param_lettura.apri_scheda_partner == 1) mostra_scheda();
-  if (param_lettura.apri_variazione_partner == 1) {
+  // The revision never opens the change window as the party is left.
+  if (param_lettura.apri_variazione_partner == 1 && !d_.revisione) {
     testo_appoggio = nome;
-    apri_finestra_per_nome(tipo_scelto()->fornitore ? QStringLiteral("VARFORN") : QStringLiteral("VARCLI"), false);
+    riapri_finestra_per_nome(tipo_scelto()->fornitore ? QStringLiteral("VARFORN") : QStringLiteral("VARCLI"));
     rileggi_parte_mostrata(nome);
     mostra_parte();
   }
@@ -1085,7 +1094,11 @@ void EMDOC::lascia_ora() {
   }
 }
 
+// The document window only: the page "Articoli" with an empty first code
+// takes the focus there; otherwise the page gives it back to the field last
+// used on it.
 void EMDOC::pagina_attivata(int pagina) {
+  if (d_.revisione) return;
   if (pagina == 1 && codice_[1]->text().isEmpty()) rimetti_focus(codice_[1]);
 }
 
@@ -1290,17 +1303,26 @@ void EMDOC::mostra_scheda() {
   const QString nome = text7_->text();
   if (nome.isEmpty()) return;
   testo_appoggio = nome;
+  // The card takes the name as it loads: one open on another party is
+  // closed and shown anew on this one.
   const QString tipo = tipo_conto_nome(nome);
-  if (tipo == QLatin1String("c")) apri_finestra_per_nome(QStringLiteral("VISCLI"), false);
-  if (tipo == QLatin1String("f")) apri_finestra_per_nome(QStringLiteral("visforn"), false);
+  if (tipo == QLatin1String("c")) riapri_finestra_per_nome(QStringLiteral("VISCLI"));
+  if (tipo == QLatin1String("f")) riapri_finestra_per_nome(QStringLiteral("visforn"));
 }
 
+// The change window opens empty: one open on an earlier party, with what
+// was typed there, is closed first. The issue chooses it by the kind of the
+// account named; the revision by the document's type, reading nothing.
 void EMDOC::varia_dati() {
   const QString nome = text7_->text();
   if (nome.isEmpty()) return;
-  const QString tipo = tipo_conto_nome(nome);
-  if (tipo == QLatin1String("c")) apri_finestra_per_nome(QStringLiteral("VARCLI"), false);
-  if (tipo == QLatin1String("f")) apri_finestra_per_nome(QStringLiteral("VARFORN"), false);
+  if (d_.revisione) {
+    riapri_finestra_per_nome(tipo_scelto()->fornitore ? QStringLiteral("VARFORN") : QStringLiteral("VARCLI"));
+  } else {
+    const QString tipo = tipo_conto_nome(nome);
+    if (tipo == QLatin1String("c")) riapri_finestra_per_nome(QStringLiteral("VARCLI"));
+    if (tipo == QLatin1String("f")) riapri_finestra_per_nome(QStringLiteral("VARFORN"));
+  }
   rimetti_focus(text7_);
 }
 

@@ -147,8 +147,14 @@ void PREDOC::crea_pulsanti() {
   Combo1_->setObjectName("Combo1");
   for (int i = 1; i <= 9; ++i) Combo1_->addItem(QString::number(i));
   scelta_numerica(Combo1_);
-  riga->addWidget(Label9_);
-  riga->addWidget(Combo1_);
+  // Shown only while printing is possible, in the place kept for them from
+  // the start: showing them grows nothing and moves none of the buttons.
+  for (QWidget* w : {static_cast<QWidget*>(Label9_), static_cast<QWidget*>(Combo1_)}) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+    riga->addWidget(w);
+  }
   v->addLayout(riga);
   const auto b = riga_pulsanti(this, v, {{"Command1", "&Registra"}, {"Command2", "&Stampa"}, {"Command3", "&Annulla"}});
   Command1_ = b[0];

@@ -588,6 +588,30 @@ TEST_F(FinestraEmdoc, AnEmptiedWindowShowsNoTotals) {
   }
 }
 
+// The new document's first article cannot be read (a database held by
+// another station): the totals shown are the new document's, nothing, not
+// those of the document before.
+TEST_F(FinestraEmdoc, ANewDocumentsTotalsStartAtZeroWhenItsFirstArticleCannotBeRead) {
+  scrivi_documento(9, "CLIENTE SRL");
+  ASSERT_EQ(c<QLabel>("Label10")->text(), "100,00");
+  c<QPushButton>("Command3")->click();
+  c<QRadioButton>("Option1(9)")->click();
+  w->entra_numero();
+  w->lascia_numero();
+  c<QLineEdit>("text7")->setText("CLIENTE SRL");
+  w->lascia_parte();
+  msg.mostrati.clear();
+  c<QLineEdit>("codice(1)")->setText("A1");
+  vmx::guasto_simulato(QStringLiteral("VmxGet"), QStringLiteral("ma"), vmx::OCCUPATO);
+  w->lascia_codice(1);
+  vmx::nessun_guasto();
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_EQ(msg.mostrati.back().titolo, "Errore durante operazione sugli archivi");
+  EXPECT_EQ(c<QLabel>("Label10")->text(), "0,00");
+  EXPECT_EQ(c<QLabel>("Label12")->text(), "0,00");
+  EXPECT_EQ(w->modello().totale_documento, 0);
+}
+
 // "Nuovo docum." after a refused customer, or with a refused transport date
 // in its field: the first click starts the window anew, with no message of
 // the field it took the focus from, and the next document's customer takes
@@ -735,17 +759,24 @@ class FinestraRevdoc : public ArchiviDocumenti {
     m.testata.trasporto_mezzo = 3;
     m.testata.riga_note = "Consegna al mattino";
     ASSERT_TRUE(registra_documento(m).registrato);
+    imposta_apertura_per_nome([this](const QString& nome, bool) {
+      aperte << nome;
+      return true;
+    });
     w = std::make_unique<EMDOC>(descrittore_revisione());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->show();
   }
   void TearDown() override {
     w.reset();
+    imposta_apertura_per_nome(nullptr);
+    param_lettura = RecParametri{};
     ArchiviDocumenti::TearDown();
   }
   template <class T = QWidget> T* c(const QString& nome) const { return w->findChild<T*>(nome); }
 
   std::unique_ptr<EMDOC> w;
+  QStringList aperte;
 };
 
 // The number typed, then Tab or Enter, loads the document as a user types it.
@@ -830,6 +861,35 @@ TEST_F(FinestraRevdoc, ClosingAfterLoadingChangesNothing) {
   w->close();
   w.reset();
   EXPECT_TRUE(istantanea() == prima);
+}
+
+// The revision's "&Varia dati" chooses the change window by the document's
+// type, whatever the account named; leaving the party never opens it, the
+// card only (with its parameter).
+TEST_F(FinestraRevdoc, TheChangeWindowFollowsTheTypeAndNeverOpensAsThePartyIsLeft) {
+  param_lettura.apri_variazione_partner = 1;
+  param_lettura.apri_scheda_partner = 1;
+  c<QRadioButton>("Option1(4)")->click();
+  w->entra_numero();
+  c<QLineEdit>("text1")->setText("12");
+  w->lascia_numero();
+  ASSERT_EQ(c<QLineEdit>("text7")->text(), "CLIENTE SRL");
+  w->lascia_parte();
+  EXPECT_EQ(aperte, QStringList{"VISCLI"});
+  aperte.clear();
+  w->varia_dati();
+  EXPECT_EQ(aperte, QStringList{"VARCLI"});
+
+  // A new window on a goods receipt, a customer's name typed.
+  aperte.clear();
+  w = std::make_unique<EMDOC>(descrittore_revisione());
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->show();
+  c<QRadioButton>("Option1(12)")->click();
+  w->entra_numero();
+  c<QLineEdit>("text7")->setText("CLIENTE SRL");
+  w->varia_dati();
+  EXPECT_EQ(aperte, QStringList{"VARFORN"});
 }
 
 }  // namespace

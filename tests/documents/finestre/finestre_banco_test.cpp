@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "ambiente_documenti.h"
+#include "core/archivi/procedure.h"
+#include "core/record/apertura.h"
 #include "core/record/magazzino.h"
 #include "documents/finestre/docdoc.h"
 #include "documents/finestre/registra.h"
@@ -218,6 +220,97 @@ TEST_F(FinestreBanco, RowsByCodeOrBarCodeTotalsAndRegistrationWithCopies) {
   // An empty list registers nothing.
   w.Command2_click();
   EXPECT_EQ(tutti<RecDocumento>(12).size(), 1u);
+}
+
+// The date left at the empty mask takes today's as it is left, so the
+// article of this month's promotion (10% while the discount field is 0)
+// added next takes the promotion.
+TEST_F(FinestreBanco, TheDateLeftAtTheEmptyMaskTakesTodaysAndTheRowItsPromotion) {
+  RecOffertaVendita o;
+  o.data_inizio = "20120301";
+  o.data_fine = "20120331";
+  o.modo = 1;
+  apri_offerta_vendita();
+  metti(han_fx, QStringLiteral("1"), o);
+  chiudi_offerta_vendita();
+  RecArticolo a = leggi_articolo(QStringLiteral("P1"));
+  a.sconto_promozione = 10;
+  vmx::Handle h = 0;
+  apri(14, h);
+  metti(h, QStringLiteral("P1"), a);
+  vmx::VmxClose(h);
+
+  DOCDOC w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  w.show();
+  w.activateWindow();
+  QApplication::processEvents();
+  auto* data = c<CampoData>(&w, "text2");
+  data->clear();
+  data->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(data->non_digitata());
+  premi(data, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_NE(QApplication::focusWidget(), data);
+  EXPECT_EQ(data->testo(), "15/03/2012");
+  codice(w, "P1");
+  ASSERT_EQ(w.righe().size(), 1u);
+  EXPECT_EQ(w.righe()[0].sconto, 10);
+  w.Command2_click();
+  const auto docs = tutti<RecDocumento>(12);
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].sconto1_riga[1], -10);  // a discount is stored negative
+}
+
+// The code field entered again after an article without a price was found
+// (the quantity asked for, "Quantità automatica" not ticked): the
+// description, the quantity and the open price of that article go, the
+// price locked and grey again. The note line left by Tab, Shift+Tab or Enter
+// hands the focus to "&Stampa e registra".
+TEST_F(FinestreBanco, EnteringTheCodeDropsTheArticleBeforeAndTheNoteLineLeadsToRegistration) {
+  DOCDOC w;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  w.show();
+  w.activateWindow();
+  QApplication::processEvents();
+  codice(w, "P1");
+  ASSERT_EQ(w.righe().size(), 1u);
+  c<QCheckBox>(&w, "Check1")->setChecked(false);
+  codice(w, "P0");
+  QApplication::processEvents();
+  auto* prezzo = c<CampoNumero>(&w, "text10");
+  auto* descrizione = c<QLabel>(&w, "Label5");
+  auto* quantita = c<QLineEdit>(&w, "Quantita");
+  ASSERT_EQ(QApplication::focusWidget(), quantita);
+  ASSERT_FALSE(prezzo->isReadOnly());
+  ASSERT_EQ(descrizione->text(), "Pezzo & C P0");
+  auto* campo = c<CampoArticolo>(&w, "Codice");
+  campo->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), campo);
+  EXPECT_EQ(descrizione->text(), "");
+  EXPECT_EQ(quantita->text(), "0");
+  EXPECT_EQ(prezzo->valore(), 0);
+  EXPECT_TRUE(prezzo->isReadOnly());
+  EXPECT_EQ(prezzo->palette().color(QPalette::Base), QColor(224, 224, 224));
+  EXPECT_EQ(w.righe().size(), 1u);
+  campo->clear();  // no code to look up as it is left
+
+  auto* note = c<QLineEdit>(&w, "Riganote");
+  auto* registra = c<QPushButton>(&w, "Command1");
+  for (const auto& [tasto, modificatori] : {std::pair{int(Qt::Key_Tab), Qt::KeyboardModifiers(Qt::NoModifier)},
+                                           {int(Qt::Key_Backtab), Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                           {int(Qt::Key_Return), Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+    SCOPED_TRACE(tasto);
+    note->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), note);
+    premi(note, tasto, {}, modificatori);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), registra);
+  }
+  EXPECT_TRUE(tutti<RecDocumento>(12).empty());
 }
 
 // The price list typed as a user types it over list 3: digits that name no

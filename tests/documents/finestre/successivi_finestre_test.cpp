@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <map>
+#include <string>
 
 #include "ambiente_documenti.h"
 #include "core/base/globali.h"
@@ -211,6 +213,60 @@ TEST_P(ContatoreSuccessivo, ACounterNotReadProposesNoNumberAndStoresNothing) {
     if (d.chiave_letta() == QStringLiteral("00000010")) seguito = d;
   EXPECT_EQ(seguito.numero[k.slot_destinazione], "00006");
   EXPECT_EQ(contatore(QLatin1String(k.contatore)), 6);
+  w->close();
+}
+
+// Every control of the follow-up window keeps its place and size, and the
+// window its own, as the window opens, once the previous document is read
+// and after "&Registra", which shows "N. copie" in the place kept for it: a
+// click aimed at a button lands on it.
+TEST_F(FinestreSuccessivi, TheCopiesShownAfterRegistrationMoveNothing) {
+  ddt_cliente("00000001", 3);
+  imposta_contatore("fv1", 4);
+  registra_finestre_documents();
+  MDIForm1 principale;
+  principale.show();
+  trova_voce_menu(QStringLiteral("mp"), QStringLiteral("q2"))->trigger();
+  QWidget* w = principale.finestre().caricata(QStringLiteral("PREDOC"));
+  ASSERT_NE(w, nullptr);
+  QApplication::processEvents();
+  // Each named control's place in the window and size, and the window's size.
+  const auto posti = [w] {
+    std::map<std::string, std::string> p;
+    const auto testo = [](QPoint a, QSize s) {
+      return QStringLiteral("%1,%2 %3x%4").arg(a.x()).arg(a.y()).arg(s.width()).arg(s.height()).toStdString();
+    };
+    p["PREDOC"] = testo({}, w->size());
+    for (QWidget* x : w->findChildren<QWidget*>())
+      if (!x->objectName().isEmpty() && !x->objectName().startsWith(QLatin1String("qt_")))
+        p[x->objectName().toStdString()] = testo(x->mapTo(w, QPoint()), x->size());
+    return p;
+  };
+  const auto uguali = [&posti](const std::map<std::string, std::string>& prima) {
+    const auto ora = posti();
+    for (const auto& [nome, posto] : prima) EXPECT_EQ(ora.at(nome), posto) << nome;
+  };
+  const auto apertura = posti();
+  auto* copie = w->findChild<QComboBox*>("Combo1");
+  ASSERT_FALSE(copie->isVisible());
+
+  auto* origine = w->findChild<CampoNumero*>("text1");
+  origine->setFocus(Qt::MouseFocusReason);
+  digita(origine, QStringLiteral("3"));
+  premi(origine, Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_EQ(w->findChild<QLabel*>("Label7")->text(), "CLIENTE SRL");
+  uguali(apertura);
+
+  auto* registra = w->findChild<QPushButton*>("Command1");
+  registra->setFocus(Qt::MouseFocusReason);
+  clic(registra, registra->rect().center(), false);
+  QApplication::processEvents();
+  for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
+  ASSERT_TRUE(w->findChild<QPushButton*>("Command2")->isEnabled());
+  EXPECT_TRUE(copie->isVisible());
+  EXPECT_TRUE(w->findChild<QLabel*>("Label9")->isVisible());
+  uguali(apertura);
   w->close();
 }
 
