@@ -3,9 +3,7 @@
 #include <zip.h>
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <QStorageInfo>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -15,6 +13,7 @@
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "maintenance/zip_backup.h"
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
 #include "platform/base/file_sistema.h"
 #include "platform/recman/copie.h"
@@ -30,7 +29,10 @@ constexpr char CARATTERI_RIFIUTATI_BACKUP[] = ".\"*?<>/|\\:";
 class VolumiDiSistema : public VolumiRimovibili {
  public:
   QString cartella(int, const QString& scelta) override { return scelta; }
-  qint64 spazio(int, const QString& scelta) override { return QStorageInfo(scelta).bytesAvailable(); }
+  qint64 spazio(int, const QString& scelta) override {
+    qint64 byte = 0;
+    return spazio_libero(scelta, byte) ? byte : -1;
+  }
 };
 
 VolumiRimovibili* volumi_in_uso = nullptr;
@@ -45,14 +47,22 @@ void mostra_testo_zip(int numero) {
 
 // Splits the zip `intero` over the removable disks, "name.zip" on the first
 // (opened by the spanning mark), "name.z02"... on the next, each asked for.
+// A disk that already holds a piece of that name is asked about first
+// (Rinunciato when the user keeps the first, Annullato a later one). Each
+// piece is written beside its name and renamed over it only once whole and
+// synced: a piece that fails leaves the earlier file of that disk as it was
+// and nothing under its name. The zip's size is its descriptor's, and it is
+// read until the system says end of file: a size or a read that fails is a
+// failure, never a shorter zip.
 EsitoBackup scrivi_volumi(const QString& intero, const QString& scelta, const QString& nome) {
-  QFile in(intero);
-  if (!in.open(QIODevice::ReadOnly)) {
+  FileAperto in;
+  qint64 dimensione = 0;
+  if (in.apri(intero, ModoApertura::Lettura) != EsitoAperturaFile::Aperto || !in.dimensione(dimensione)) {
     mostra_testo_zip(3);
     return EsitoBackup::NonFatto;
   }
   VolumiRimovibili& v = volumi_rimovibili();
-  qint64 resto = in.size() + 4;
+  qint64 resto = dimensione + 4;
   for (int disco = 1; resto > 0; ++disco) {
     if (disco > 1 &&
         mostra_messaggio(testo_messaggio_zip(0, disco), 1, QStringLiteral("Tarvo")) != RISPOSTA_OK) {
@@ -62,35 +72,71 @@ EsitoBackup scrivi_volumi(const QString& intero, const QString& scelta, const QS
     const QString cartella = v.cartella(disco, scelta);
     const qint64 spazio = v.spazio(disco, scelta);
     const QString file = QDir(cartella).filePath(disco == 1 ? nome + ".zip" : nome + QString(".z%1").arg(disco, 2, 10, QChar('0')));
-    QFile out(file);
-    if (spazio <= (disco == 1 ? 4 : 0) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (spazio <= (disco == 1 ? 4 : 0)) {
       mostra_testo_zip(disco == 1 ? 5 : 4);
+      return EsitoBackup::NonFatto;
+    }
+    // A piece of that name there (an earlier backup) is replaced only when
+    // the user says so; one that could not be checked is not replaced.
+    const Presenza presente = controlla_percorso(file);
+    if (presente == Presenza::Fallito) {
+      mostra_messaggio(testo_controllo_fallito(file), 48, QStringLiteral("Tarvo"));
+      return EsitoBackup::NonFatto;
+    }
+    if (presente != Presenza::Assente &&
+        mostra_messaggio("Il file " + QDir::toNativeSeparators(file) + " esiste già. Sostituirlo?", 292,
+                         QStringLiteral("Attenzione")) != RISPOSTA_SI) {
+      if (disco == 1) return EsitoBackup::Rinunciato;
+      mostra_testo_zip(11);
+      return EsitoBackup::Annullato;
+    }
+    // A piece is done only once its bytes are on its disk, written, synced
+    // and renamed over its name, before the next disk is asked for. Not
+    // concluded, its temporary file goes with it.
+    FileIntero pezzo_file(file);
+    if (!pezzo_file.apri()) {
+      mostra_testo_zip(4);
       return EsitoBackup::NonFatto;
     }
     qint64 pezzo = std::min(resto, spazio);
     resto -= pezzo;
-    // A piece is done only once its bytes are on its disk: written,
-    // synced and closed, each answer checked, before the next disk is
-    // asked for.
-    auto non_scritto = [&out] {
-      (void)chiudi_file(out, false);  // already failed: the backup is told not done
-      mostra_testo_zip(4);
-      return EsitoBackup::NonFatto;
-    };
     if (disco == 1) {
-      if (out.write(QByteArray::fromHex("504b0708")) != 4) return non_scritto();
+      if (!pezzo_file.scrivi(QByteArray::fromHex("504b0708"))) {
+        mostra_testo_zip(4);
+        return EsitoBackup::NonFatto;
+      }
       pezzo -= 4;
     }
     while (pezzo > 0) {
-      const QByteArray b = in.read(std::min<qint64>(pezzo, 1 << 20));
-      if (b.isEmpty() || out.write(b) != b.size()) return non_scritto();
+      QByteArray b;
+      bool fine = false;
+      // The zip ending before its size is a read that failed too.
+      if (!in.leggi(b, std::min<qint64>(pezzo, 1 << 20), fine) || fine) {
+        mostra_testo_zip(3);
+        return EsitoBackup::NonFatto;
+      }
+      if (!pezzo_file.scrivi(b)) {
+        mostra_testo_zip(4);
+        return EsitoBackup::NonFatto;
+      }
       pezzo -= b.size();
     }
-    if (!chiudi_file(out, true)) {
+    if (resto == 0) {
+      // Every byte of the size given: the zip must end there.
+      QByteArray oltre;
+      bool fine = false;
+      if (!in.leggi(oltre, 1, fine) || !fine) {
+        mostra_testo_zip(3);
+        return EsitoBackup::NonFatto;
+      }
+    }
+    if (!pezzo_file.concludi()) {
       mostra_testo_zip(4);
       return EsitoBackup::NonFatto;
     }
   }
+  // Only read: its close loses nothing.
+  (void)in.chiudi();
   return EsitoBackup::Fatto;
 }
 
@@ -286,7 +332,10 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
   if (!elenco.valido()) return non_fatto(elenco.motivo);
   const bool volumi = r.multivolume && !r.cd;
   const QString cartella = r.cd ? dir_dati + "Temp" : r.cartella;
-  QDir().mkpath(cartella);
+  // The folder is made when missing; one that cannot be is told.
+  if (int codice = 0; !crea_cartella(cartella, true, &codice))
+    return non_fatto(QStringLiteral("Non è possibile creare la cartella %1 (%2).")
+                         .arg(QDir::toNativeSeparators(cartella), testo_errore_sistema(codice)));
   const QString zip = QDir(cartella).filePath(r.nome + ".zip");
   if (!volumi && !r.cd) {
     const Presenza presente = controlla_percorso(zip);
@@ -316,10 +365,12 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     } else {
       // Through the writer of whole files, which tells a copy that finds no
       // room (bytes, or an entry for the file) from one that fails.
-      QFile origine(v.file);
-      if (!origine.open(QIODevice::ReadOnly)) return fallito(2);
-      const QByteArray byte = origine.readAll();
-      if (origine.error() != QFileDevice::NoError) return fallito(3);
+      QByteArray byte;
+      switch (leggi_file(v.file, byte)) {
+        case EsitoLetturaFile::Letto: break;
+        case EsitoLetturaFile::Assente: return fallito(2);
+        case EsitoLetturaFile::Fallito: return fallito(3);
+      }
       GuastoScrittura guasto{};
       if (!scrivi_file_intero(copia, byte, &guasto))
         return fallito(guasto == GuastoScrittura::DiscoPieno ? ZIP_DISCO_PIENO : 4);
@@ -330,7 +381,7 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     const QString intero = QDir(privata.percorso()).filePath(QStringLiteral("intero.zip"));
     if (const int e = scrivi_zip(intero, voci, avanzamento); e != 0) return fallito(e);
     const EsitoBackup esito = scrivi_volumi(intero, r.cartella, r.nome);
-    if (esito == EsitoBackup::Annullato) {
+    if (esito == EsitoBackup::Annullato || esito == EsitoBackup::Rinunciato) {
       out.esito = esito;
       return out;
     }
