@@ -26,6 +26,7 @@ namespace tarvo {
 namespace {
 
 constexpr int MAX_TESTO_CELLA = 32767;
+constexpr qint64 MARGINE_PROVA = 64 * 1024;
 
 lxw_color_t rgb(int colore_windows) {
   const unsigned r = colore_windows & 0xFF, g = (colore_windows >> 8) & 0xFF,
@@ -137,10 +138,8 @@ GuastoScrittura guasto_di_errno(int codice) {
   }
 }
 
-// The library's own failures, in Italian: a file it could not make, write
-// or read is a failed write of the workbook, told with the system's reason.
-QString testo_errore_libreria(lxw_error esito, const QString& percorso, GuastoScrittura guasto) {
-  const QString file = QDir::toNativeSeparators(percorso);
+// Whether the library failed on a file it could not make, write or read.
+bool errore_di_scrittura(lxw_error esito) {
   switch (esito) {
     case LXW_ERROR_CREATING_XLSX_FILE:
     case LXW_ERROR_CREATING_TMPFILE:
@@ -151,7 +150,18 @@ QString testo_errore_libreria(lxw_error esito, const QString& percorso, GuastoSc
     case LXW_ERROR_ZIP_INTERNAL_ERROR:
     case LXW_ERROR_ZIP_FILE_ADD:
     case LXW_ERROR_ZIP_CLOSE:
-      return testo_scrittura_fallita(percorso, guasto);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The library's own failures, in Italian: a file it could not make, write
+// or read is a failed write of the workbook, told with the system's reason.
+QString testo_errore_libreria(lxw_error esito, const QString& percorso, GuastoScrittura guasto) {
+  if (errore_di_scrittura(esito)) return testo_scrittura_fallita(percorso, guasto);
+  const QString file = QDir::toNativeSeparators(percorso);
+  switch (esito) {
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
       return QStringLiteral("La memoria non è sufficiente per preparare la cartella di lavoro %1.").arg(file);
     case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
@@ -197,8 +207,10 @@ bool xml_intero(const QByteArray& xml, qint64& celle, qint64& stringhe, qint64& 
 // CRC at its end), every XML part complete, the parts of a workbook there,
 // the shared strings as many as they state, and the sheet holding one cell
 // for each cell written. A part the library could not write whole fails one
-// of them, whatever the library answered.
-bool cartella_intera(const QByteArray& dati, qint64 celle) {
+// of them, whatever the library answered. `parte_massima` gets the largest
+// size an entry declares.
+bool cartella_intera(const QByteArray& dati, qint64 celle, qint64& parte_massima) {
+  parte_massima = 0;
   zip_error_t errore;
   zip_error_init(&errore);
   zip_source_t* sorgente = zip_source_buffer_create(dati.constData(), static_cast<zip_uint64_t>(dati.size()), 0, &errore);
@@ -222,6 +234,7 @@ bool cartella_intera(const QByteArray& dati, qint64 celle) {
     zip_stat_init(&st);
     if (zip_stat_index(zip, indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_NAME))
       return false;
+    parte_massima = std::max(parte_massima, static_cast<qint64>(st.size));
     zip_file_t* f = zip_fopen_index(zip, indice, 0);
     if (!f) return false;
     QByteArray parte;
@@ -248,6 +261,19 @@ bool cartella_intera(const QByteArray& dati, qint64 celle) {
   }
   return parti.contains(QStringLiteral("[Content_Types].xml")) && parti.contains(QStringLiteral("_rels/.rels")) &&
          parti.contains(QStringLiteral("xl/workbook.xml")) && celle_foglio == celle;
+}
+
+// Why the library could not write a workbook whole, asked of the disk when
+// the system's error it left does not tell (the library clears it on its
+// way): a file as large as what the library held on the disk when it failed
+// (its zip and one part unpacked, with MARGINE_PROVA for the disk's blocks:
+// `byte`) is written beside the target and removed, never concluded. The
+// disk's refusal is the reason (a full disk, a folder that refuses); a disk
+// that takes it leaves Altro.
+GuastoScrittura guasto_chiesto_al_disco(const QString& percorso, qint64 byte) {
+  FileIntero prova(percorso);
+  if (prova.apri() && prova.scrivi(QByteArray(static_cast<qsizetype>(byte), '\0'))) return GuastoScrittura::Altro;
+  return prova.guasto() == GuastoScrittura::Nessuno ? GuastoScrittura::Altro : prova.guasto();
 }
 
 }  // namespace
@@ -341,9 +367,18 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
   // told when what it wrote is not whole.
   errno = 0;
   const lxw_error chiusura = workbook_close(wb);
-  const GuastoScrittura guasto_libreria = guasto_di_errno(errno);
+  GuastoScrittura guasto_libreria = guasto_di_errno(errno);
   if (esito == LXW_NO_ERROR) esito = chiusura;
-  if (esito != LXW_NO_ERROR) return non_scritto(testo_errore_libreria(esito, percorso, guasto_libreria));
+  if (esito != LXW_NO_ERROR) {
+    if (errore_di_scrittura(esito) && guasto_libreria == GuastoScrittura::Altro) {
+      // What it held on the disk when it failed is at least the zip it had
+      // written.
+      DatiPercorso dati;
+      const qint64 zip = controlla_percorso(provvisorio, dati) == Presenza::File ? dati.dimensione : 0;
+      guasto_libreria = guasto_chiesto_al_disco(percorso, zip + MARGINE_PROVA);
+    }
+    return non_scritto(testo_errore_libreria(esito, percorso, guasto_libreria));
+  }
   // Whatever the library answered, what it wrote is read back and checked
   // before it is put in place.
   QByteArray scritto;
@@ -351,7 +386,12 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
   if (leggi_file(provvisorio, scritto, &codice) != EsitoLetturaFile::Letto)
     return non_scritto(QStringLiteral("Non è stato possibile rileggere la cartella di lavoro scritta per %1 (%2).")
                            .arg(QDir::toNativeSeparators(percorso), testo_errore_sistema(codice)));
-  if (!cartella_intera(scritto, celle)) return non_scritto(testo_scrittura_fallita(percorso, guasto_libreria));
+  qint64 parte_massima = 0;
+  if (!cartella_intera(scritto, celle, parte_massima)) {
+    if (guasto_libreria == GuastoScrittura::Altro)
+      guasto_libreria = guasto_chiesto_al_disco(percorso, scritto.size() + parte_massima + MARGINE_PROVA);
+    return non_scritto(testo_scrittura_fallita(percorso, guasto_libreria));
+  }
   // Synced and renamed over the earlier file (which a failure keeps).
   GuastoScrittura guasto = GuastoScrittura::Nessuno;
   if (!posa_file_intero(provvisorio, percorso, &guasto)) return fallito(testo_scrittura_fallita(percorso, guasto));

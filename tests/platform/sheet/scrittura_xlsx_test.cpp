@@ -79,7 +79,10 @@ class LimiteFile {
 // the largest part: at each step the save is either told written, and the
 // file is the whole new workbook, or told failed in the words of a failed
 // write, with the earlier workbook as it was and nothing left beside it.
-// The last step, with room for everything, is the control.
+// Where the library cut a part and answered success, only the check of what
+// it wrote can see it. The reason is the disk's: the same step on a disk
+// that answers "full" says so. The last step, with room for everything, is
+// the control.
 TEST(ScritturaXlsx, UnDiscoCheSiRiempieInOgniPuntoNonLasciaUnaCartellaTagliata) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("saldi.xlsx"));
@@ -100,6 +103,18 @@ TEST(ScritturaXlsx, UnDiscoCheSiRiempieInOgniPuntoNonLasciaUnaCartellaTagliata) 
     const qint64 limite = massima * passo / (passi - 1);
     SCOPED_TRACE(limite);
     QString errore;
+    // The disk asked for the reason says it is full: every step is refused
+    // in those words, whatever the library answered.
+    {
+      LimiteFile limitato(limite);
+      ASSERT_TRUE(limitato.attivo());
+      test::DiscoPieno pieno(0, QStringLiteral("saldi.xlsx"));
+      EXPECT_FALSE(scrivi_xlsx(dopo, file, &errore));
+    }
+    EXPECT_EQ(errore.toStdString(), testo_scrittura_fallita(file, GuastoScrittura::DiscoPieno).toStdString());
+    EXPECT_EQ(test::byte_del_file(file), byte_prima);
+    EXPECT_EQ(test::nomi_nella_cartella(dir.path()), nomi);
+    errore.clear();
     bool scritto = false;
     {
       LimiteFile limitato(limite);
