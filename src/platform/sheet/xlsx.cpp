@@ -207,8 +207,8 @@ bool xml_intero(const QByteArray& xml, qint64& celle, qint64& stringhe, qint64& 
 // CRC at its end), every XML part complete, the parts of a workbook there,
 // the shared strings as many as they state, and the sheet holding one cell
 // for each cell written. A part the library could not write whole fails one
-// of them, whatever the library answered. `parte_massima` gets the largest
-// size an entry declares.
+// of them, whatever the library answered. `parte_massima` gets the most
+// bytes read of one entry.
 bool cartella_intera(const QByteArray& dati, qint64 celle, qint64& parte_massima) {
   parte_massima = 0;
   zip_error_t errore;
@@ -234,7 +234,6 @@ bool cartella_intera(const QByteArray& dati, qint64 celle, qint64& parte_massima
     zip_stat_init(&st);
     if (zip_stat_index(zip, indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_NAME))
       return false;
-    parte_massima = std::max(parte_massima, static_cast<qint64>(st.size));
     zip_file_t* f = zip_fopen_index(zip, indice, 0);
     if (!f) return false;
     QByteArray parte;
@@ -250,6 +249,7 @@ bool cartella_intera(const QByteArray& dati, qint64 celle, qint64& parte_massima
       parte.append(blocco, static_cast<qsizetype>(n));
     }
     if (zip_fclose(f) != 0) letta = false;
+    parte_massima = std::max(parte_massima, static_cast<qint64>(parte.size()));
     if (!letta || static_cast<zip_uint64_t>(parte.size()) != st.size) return false;
     const QString nome = QString::fromUtf8(st.name);
     parti << nome;
