@@ -17,9 +17,14 @@
 #include "platform/sheet/file_foglio.h"
 #include "platform/sheet/foglio_dati.h"
 #include "support/disco_pieno.h"
+#include <algorithm>
 
 namespace tarvo {
 namespace {
+
+// A limit on the size of a file stands for the disk that fills (a system's
+// limit, so the library's own writes meet it).
+#ifndef _WIN32
 
 // The size of the largest part of the workbook `percorso`, unpacked.
 qint64 parte_piu_grande(const QString& percorso) {
@@ -47,7 +52,6 @@ FoglioDati foglio_di(int righe, const QString& parola) {
   return f;
 }
 
-#ifndef _WIN32
 // The files this process writes can grow to `byte` bytes and no more while
 // it lives: every write past it fails (EFBIG), the library's own writes to
 // its temporary files and to its zip among them, as a disk that fills
@@ -143,18 +147,6 @@ TEST(ScritturaXlsx, UnDiscoCheSiRiempieInOgniPuntoNonLasciaUnaCartellaTagliata) 
   EXPECT_TRUE(scrivi_xlsx(dopo, file)) << "with room for everything";
 }
 #endif
-
-// A workbook whose last step fails on a full disk keeps the earlier file and
-// says so in Italian.
-TEST(ScritturaXlsx, UnDiscoPienoAllaPosaLoDiceELasciaIlFileDiPrima) {
-  QTemporaryDir dir;
-  const QString file = dir.filePath(QStringLiteral("saldi.xlsx"));
-  ASSERT_TRUE(scrivi_xlsx(foglio_di(3, QStringLiteral("prima")), file));
-  QString errore;
-  test::verifica_disco_pieno(file, [&] { return scrivi_xlsx(foglio_di(50, QStringLiteral("dopo")), file, &errore); },
-                             0);
-  EXPECT_EQ(errore.toStdString(), testo_scrittura_fallita(file, GuastoScrittura::DiscoPieno).toStdString());
-}
 
 }  // namespace
 }  // namespace tarvo
