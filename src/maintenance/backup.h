@@ -110,8 +110,10 @@ struct RisultatoBackup {
 // then asks before replacing a zip of that name
 // ("Il file ... esiste già. Sostituirlo?", 292). Each database is copied in
 // its turn (the standing archives stay open) into a private folder of the
-// data folder, the zip written under a temporary name beside the final one
-// and renamed over it only when complete (over removable disks: "name.zip"
+// data folder, the zip written under a temporary name beside the final one,
+// read back whole through the file layer (its entries those listed, each
+// read to its end at its size with its CRC) and renamed over it only when
+// complete (over removable disks: "name.zip"
 // on the first, "name.z02", ... on the next, each asked for, a piece of that
 // name already on a disk asked about as the zip is, and each piece written
 // beside its name and renamed over it only once whole and synced: a disk

@@ -292,6 +292,44 @@ TEST_F(BackupZip, AZipThatCannotBeCheckedIsNotReplaced) {
   EXPECT_FALSE(QFile::exists(dir_dati + "2025" + codice + "BK.DAT"));
 }
 
+// The zip libzip wrote is read back through the file layer before it is put
+// in place: one that does not read back (its size, a read) is not put in
+// place, the earlier zip stays, "BK.DAT" keeps its date and no temporary
+// file is left. The control row replaces it.
+TEST_F(BackupZip, AZipThatDoesNotReadBackIsNotPutInPlace) {
+  const QString zip = destinazione + "/Backup prova.zip";
+  const QString bk = dir_dati + "2025" + codice + "BK.DAT";
+  ASSERT_TRUE(scrivi_file_intero(zip, "vecchio"));
+  struct Caso {
+    const char* nome;
+    ChiamataSistema chiamata;
+    int codice_errore;
+  };
+  for (const Caso& c : {Caso{"size", ChiamataSistema::Dimensione, EIO}, Caso{"read", ChiamataSistema::Leggi, EIO},
+                        Caso{"control", ChiamataSistema::Leggi, 0}}) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_TRUE(scrivi_file_intero(bk, "01/12/2025\r\n"));
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    simula_guasto_sistema(c.chiamata, c.codice_errore, "/Backup prova.zip.tmp", 1, 0);
+    const RisultatoBackup esito = esegui_backup(richiesta());
+    simula_guasto_sistema(c.chiamata, 0);
+    EXPECT_EQ(nomi_nella_cartella(destinazione), QStringList{"Backup prova.zip"});
+    if (c.codice_errore == 0) {
+      EXPECT_EQ(esito.esito, EsitoBackup::Fatto);
+      EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
+      EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+      continue;
+    }
+    EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+    EXPECT_TRUE(mostrato("Non è possibile leggere il file"));
+    EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+    EXPECT_FALSE(mostrato("Operazione effettuata"));
+    EXPECT_EQ(leggi_testo(zip), "vecchio");
+    EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
+  }
+}
+
 TEST_F(BackupZip, OverRemovableDisksEachDiskIsAskedForAndAnnullaStops) {
   RichiestaBackup r = richiesta();
   r.comuni = false;
@@ -441,45 +479,43 @@ TEST_F(BackupZip, OverRemovableDisksAPieceAlreadyThereIsAskedAbout) {
   EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
 }
 
-// The whole zip, split over the disks, whose size or a read fails: told not
-// done, never a short zip on the first disk, "BK.DAT" undated. The control
-// row, with nothing failing, is done.
+// The whole zip, checked and split over the disks, whose size or any one
+// read fails (the first, the second, ... until none is left to fail): told
+// not done, never a short zip on the first disk, "BK.DAT" undated. The last
+// row, where the call to fail comes no more, is the control: done.
 TEST_F(BackupZip, OverRemovableDisksAZipWhoseSizeOrReadFailsIsNotSplit) {
   RichiestaBackup r = richiesta();
   r.comuni = false;
   r.multivolume = true;
   const QString bk = dir_dati + "2025" + codice + "BK.DAT";
-  struct Caso {
-    const char* nome;
-    ChiamataSistema chiamata;
-    int codice_errore;
-  };
-  for (const Caso& c : {Caso{"size", ChiamataSistema::Dimensione, EIO}, Caso{"read", ChiamataSistema::Leggi, EIO},
-                        Caso{"control", ChiamataSistema::Leggi, 0}}) {
-    SCOPED_TRACE(c.nome);
-    QTemporaryDir tutto;
-    DischiProva dischi(tutto.path(), 1 << 30);
-    {
-      QFile f(bk);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write("01/12/2025\r\n");
+  for (const ChiamataSistema chiamata : {ChiamataSistema::Dimensione, ChiamataSistema::Leggi}) {
+    bool fatto = false;
+    for (int n = 1; !fatto; ++n) {
+      ASSERT_LT(n, 500) << "the backup never done";
+      SCOPED_TRACE((chiamata == ChiamataSistema::Dimensione ? "size " : "read ") + std::to_string(n));
+      QTemporaryDir tutto;
+      DischiProva dischi(tutto.path(), 1 << 30);
+      ASSERT_TRUE(scrivi_file_intero(bk, "01/12/2025\r\n"));
+      msg.mostrati.clear();
+      simula_guasto_sistema(chiamata, EIO, "/intero.zip", n, 1);
+      const RisultatoBackup esito = esegui_backup(r);
+      simula_guasto_sistema(chiamata, 0);
+      if (esito.esito == EsitoBackup::Fatto) {
+        fatto = true;
+        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 2 : 3) << "both the check and the split read it";
+        EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+        const QByteArray pezzo = byte_del_file(dischi.cartella(1, {}) + "/Backup prova.zip");
+        EXPECT_TRUE(pezzo.startsWith("PK\x07\x08"));
+        EXPECT_GT(pezzo.size(), 100);
+        continue;
+      }
+      EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+      EXPECT_TRUE(mostrato("Non è possibile leggere il file"));
+      EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+      EXPECT_FALSE(mostrato("Operazione effettuata"));
+      EXPECT_TRUE(nomi_nella_cartella(dischi.cartella(1, {})).isEmpty());
+      EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
     }
-    msg.mostrati.clear();
-    simula_guasto_sistema(c.chiamata, c.codice_errore, "/intero.zip", 1, 0);
-    const RisultatoBackup esito = esegui_backup(r);
-    simula_guasto_sistema(c.chiamata, 0);
-    if (c.codice_errore == 0) {
-      EXPECT_EQ(esito.esito, EsitoBackup::Fatto);
-      EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
-      EXPECT_GT(QFileInfo(dischi.cartella(1, {}) + "/Backup prova.zip").size(), 100);
-      continue;
-    }
-    EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
-    EXPECT_TRUE(mostrato("Non è possibile leggere il file"));
-    EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
-    EXPECT_FALSE(mostrato("Operazione effettuata"));
-    EXPECT_TRUE(nomi_nella_cartella(dischi.cartella(1, {})).isEmpty());
-    EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
   }
 }
 
