@@ -21,7 +21,6 @@ namespace {
 
 const QString MASCHERA_VUOTA = QStringLiteral("__/__/____");
 constexpr int LUNGHEZZA_DESCRIZIONE = 25;
-constexpr int LUNGHEZZA_AGGIUNTIVA = 10;
 
 bool data_non_scritta(const QString& testo) {
   return testo.isEmpty() || testo == MASCHERA_VUOTA || testo == maschera_data;
@@ -162,9 +161,9 @@ EsitoMovimento registra(MovimentoGenerico& m, const QString& sostituisce, const 
   EsitoMovimento esito;
   // What the fields hold at most: a longer description is cut where it
   // enters, a document number of more than six digits refused (its key has
-  // room for six).
+  // room for six). A row's additional description has no limit: the
+  // journal line and the kept row hold it whole.
   m.descrizione = m.descrizione.left(LUNGHEZZA_DESCRIZIONE);
-  for (RigaMovimento& r : m.righe) r.aggiuntiva = r.aggiuntiva.left(LUNGHEZZA_AGGIUNTIVA);
   const QString numero = m.numero_documento.trimmed();
   if (numero.size() > 6 || std::any_of(numero.begin(), numero.end(), [](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); })) {
     rifiuta(QStringLiteral("Il numero del documento può avere al massimo sei cifre"), QStringLiteral("Errore"));

@@ -75,8 +75,9 @@ struct EsitoMovimento {
 };
 
 // Registers the entry as a new registration of kind "mg". The description
-// and the additional descriptions are first cut to their fields (25 and 10
-// characters, written back into `m`). Then the checks, each refusal with its
+// is first cut to its field (25 characters, written back into `m`); the
+// rows' additional descriptions go whole into their journal lines (after
+// the description and a blank) and kept rows. Then the checks, each refusal with its
 // beep and message and nothing written: a document number of more than six
 // digits ("Il numero del documento può avere al massimo sei cifre"); both dates
 // valid; the document date (a mask or empty takes the registration date,

@@ -9,6 +9,7 @@
 #include "core/base/valuta.h"
 #include "core/record/campi.h"
 #include "core/record/ricerca.h"
+#include "journal/annullamento.h"
 
 namespace tarvo {
 namespace {
@@ -115,6 +116,10 @@ SceltaRevisione scelta_revisione(const std::vector<RecMovContabili>& righe) {
   if (righe.empty()) return {};
   const RecMovContabili& prima = righe.front();
   if (prima.iva_sospesa == 1) return {AzioneRevisione::Emissione, {}};
+  // A registration cancelled in place takes back only the lines still there
+  // (those that were posted): one of its lines deleted on its own does not
+  // keep it, nor the mark it left, from going.
+  if (annullabile_sul_posto(prima)) return {AzioneRevisione::Annullamento, {}};
   Valuta saldo;
   for (const RecMovContabili& r : righe) saldo += Valuta::da_double(r.dare) - Valuta::da_double(r.avere);
   if (saldo != Valuta()) return {AzioneRevisione::Sbilanciata, {}};
@@ -130,9 +135,7 @@ SceltaRevisione scelta_revisione(const std::vector<RecMovContabili>& righe) {
       {"ca", -1, AzioneRevisione::Finestra, "mcca2"},  {"fv", 0, AzioneRevisione::Finestra, "mcfv2"},
       {"fv", 2, AzioneRevisione::Finestra, "mcfv52"},  {"cv", -1, AzioneRevisione::Finestra, "mccv2"},
       {"if", 0, AzioneRevisione::Finestra, "MCIF2"},   {"pf", -1, AzioneRevisione::Finestra, "MCPF2"},
-      {"co", -1, AzioneRevisione::Finestra, "mcco2"},  {"if", 2, AzioneRevisione::Annullamento, ""},
-      {"ce", -1, AzioneRevisione::Annullamento, ""},   {"cp", -1, AzioneRevisione::Annullamento, ""},
-      {"ap", -1, AzioneRevisione::Annullamento, ""},
+      {"co", -1, AzioneRevisione::Finestra, "mcco2"},
   };
   for (const Voce& v : tabella)
     if (prima.tipo_movimento == QLatin1String(v.tipo) && (v.origine < 0 || v.origine == prima.iva_sospesa))

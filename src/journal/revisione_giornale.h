@@ -28,10 +28,11 @@ struct SceltaRevisione {
 // "fa" MCFA2, "ca" mcca2, "fv" mcfv2 (origin 0) or mcfv52 (origin 2), "cv"
 // mccv2, "if" MCIF2 (origin 0) or cancelled (origin 2), "pf" MCPF2, "co"
 // mcco2, "ce"/"cp"/"ap" cancelled; origin 1 is refused; anything else,
-// nothing. A registration whose lines do not balance (a line of it was
-// deleted on its own) is refused before its kind is looked at: its revision
-// would post the deleted line again from the kept grid rows, on totals that
-// still hold it.
+// nothing. A registration cancelled in place goes to its cancellation even
+// when a line of it was deleted on its own: the cancellation takes back the
+// lines still there. Any other registration whose lines do not balance is
+// refused before its kind is looked at: its revision would post the deleted
+// line again from the kept grid rows, on totals that still hold it.
 SceltaRevisione scelta_revisione(const std::vector<RecMovContabili>& righe);
 
 // The same, and then, for a kind opened in its revision window, whether the

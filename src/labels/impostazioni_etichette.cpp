@@ -1,10 +1,11 @@
 #include "labels/impostazioni_etichette.h"
 
-#include <QFile>
 #include <QImageReader>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/base/numeri.h"
 #include "platform/base/testo.h"
 
@@ -118,10 +119,19 @@ bool salva_file_eti(const QString& percorso, const ImpostazioniEtichette& imp) {
 
 EsitoLetturaEti leggi_file_eti(const QString& percorso, ImpostazioniEtichette& imp) {
   EsitoLetturaEti esito;
-  QFile f(percorso);
-  if (!f.open(QIODevice::ReadOnly)) return esito;
+  // Read whole before anything is applied: a file that does not open or
+  // read is told, never taken for an empty one.
+  QByteArray dati;
+  int codice = 0;
+  const EsitoLetturaFile letto = leggi_file(percorso, dati, &codice);
+  if (letto != EsitoLetturaFile::Letto) {
+    if (letto == EsitoLetturaFile::Assente) codice = ENOENT;
+    esito.errore =
+        testo_lettura_fallita(percorso, codice) + QStringLiteral(": nessuna impostazione è stata caricata.");
+    return esito;
+  }
   esito.aperto = true;
-  QList<QByteArray> grezze = f.readAll().split('\n');
+  QList<QByteArray> grezze = dati.split('\n');
   // The line end of the last line leaves an empty piece, which is no line.
   if (!grezze.isEmpty() && grezze.back().isEmpty()) grezze.removeLast();
   QStringList righe;

@@ -58,7 +58,8 @@ QString campo_non_salvabile(const ImpostazioniEtichette& imp);
 [[nodiscard]] bool salva_file_eti(const QString& percorso, const ImpostazioniEtichette& imp);
 
 struct EsitoLetturaEti {
-  bool aperto = false;           // the file could be opened
+  bool aperto = false;           // the file was read whole
+  QString errore;                // else the message naming it (nothing was applied)
   int righe_lette = 0;           // lines applied, 0..22
   bool immagine_mancante = false;  // line 16 names a picture that cannot be loaded
 };
@@ -76,6 +77,8 @@ struct EsitoLetturaEti {
 // height, which reads the number the line begins with (0 when none). A
 // picture on line 16 that cannot be loaded keeps its path, is reported in
 // the answer and does not stop the reading. Text lines are taken whole.
+// The file is read whole first (leggi_file): one that is not there or does
+// not open or read changes nothing, its message in `errore`.
 [[nodiscard]] EsitoLetturaEti leggi_file_eti(const QString& percorso, ImpostazioniEtichette& imp);
 
 // The number a numeric field shows, read as the layout reads it: blanks

@@ -1,7 +1,6 @@
 #include "maintenance/duplicazione.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <vector>
 
 #include "core/archivi/esito_archivio.h"
@@ -11,7 +10,9 @@
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "maintenance/esito_operazione.h"
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_manutenzione.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
@@ -85,9 +86,10 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   if (!copia_verificata(anno_da.cartella + anno_da.database, copia_anno, {}, 2, 655) ||
       !copia_verificata(azienda_da.cartella + azienda_da.database, copia_azienda, {QStringLiteral("fx")}, 10, 656))
     return non_fatta();
-  if (!QDir(privata.percorso()).mkdir(QStringLiteral("vecchi"))) {
-    (void)esito_archivio(guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno ? vmx::DISCO_PIENO : vmx::SISTEMA,  // told: not made
-                   OP_REGISTRAZIONE, 3, 654);
+  const QString vecchi = QDir(privata.percorso()).filePath(QStringLiteral("vecchi"));
+  if (int errore = 0; !crea_cartella(vecchi, false, &errore)) {
+    (void)esito_archivio(guasto_di_errore(errore) == GuastoScrittura::DiscoPieno ? vmx::DISCO_PIENO : vmx::SISTEMA,  // told: not made
+                         OP_REGISTRAZIONE, 3, 654);
     return non_fatta();
   }
   bool ok = false;
@@ -95,7 +97,7 @@ EsitoDuplicazione duplica_azienda(const QString& nome, const ChiediPassword& pas
   {
     vmx::SostituzioneInDueTempi via({{copia_anno, anno_a.cartella + anno_a.database},
                                      {copia_azienda, azienda_a.cartella + azienda_a.database}},
-                                    anno_a.cartella, QDir(privata.percorso()).filePath(QStringLiteral("vecchi")));
+                                    anno_a.cartella, vecchi);
     // The company list's registration decides: named there, the new files stay.
     via.decisa_da(file_database(dir_dati + "dataz"));
     const vmx::Status st = via.prepara();

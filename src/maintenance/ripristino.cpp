@@ -1,9 +1,7 @@
 #include "maintenance/ripristino.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <optional>
 
 #include "core/record/percorso.h"
@@ -16,7 +14,9 @@
 #include "core/record/campi.h"
 #include "maintenance/backup.h"
 #include "maintenance/zip_backup.h"
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_manutenzione.h"
 #include "platform/base/file_sistema.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
@@ -61,58 +61,91 @@ const QString SPAZIO_RIPRISTINO = QStringLiteral("Lo spazio libero su disco non 
 // A set over several disks begins with the spanning mark: its pieces
 // ("name.zip", then "name.z02", ... in the same folder, each disk asked
 // for) are joined without it into `unito`. Nothing to join: `unito` is the
-// zip itself.
+// zip itself. A piece read until the system says its end, each write of
+// every byte checked: a file that does not read, or a join that cannot be
+// written, is told by its name (no room as a full disk).
 EsitoRipristino unisci_volumi(const QString& zip, const QString& privata, QString& unito, QString& motivo) {
-  QFile primo(zip);
-  if (!primo.open(QIODevice::ReadOnly)) {
-    motivo = "Non è possibile aprire il file " + QDir::toNativeSeparators(zip) + ".";
-    return EsitoRipristino::NonFatto;
+  FileAperto primo;
+  int errore = 0;
+  switch (primo.apri(zip, ModoApertura::Lettura, &errore)) {
+    case EsitoAperturaFile::Aperto:
+      break;
+    case EsitoAperturaFile::Assente:
+      motivo = "Non è possibile aprire il file " + QDir::toNativeSeparators(zip) + ".";
+      return EsitoRipristino::NonFatto;
+    case EsitoAperturaFile::Fallito:
+      motivo = testo_lettura_fallita(zip, errore);
+      return EsitoRipristino::NonFatto;
   }
-  if (primo.read(4) != QByteArray::fromHex("504b0708")) {
+  // The mark: the first four bytes, however many reads they take.
+  QByteArray segno;
+  for (bool fine = false; segno.size() < 4 && !fine;) {
+    QByteArray b;
+    if (!primo.leggi(b, 4 - segno.size(), fine, &errore)) {
+      motivo = testo_lettura_fallita(zip, errore);
+      return EsitoRipristino::NonFatto;
+    }
+    segno += b;
+  }
+  if (segno != QByteArray::fromHex("504b0708")) {
     unito = zip;
     return EsitoRipristino::Fatto;
   }
   unito = QDir(privata).filePath(QStringLiteral("unito.zip"));
-  QFile out(unito);
-  // A write that fails is told as such (no room, as a full disk), never
-  // as a disk that does not read.
-  auto non_scritto = [&] {
-    motivo = guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno ? SPAZIO_RIPRISTINO
-                                                                      : QStringLiteral("Non è possibile scrivere il file");
+  FileAperto out;
+  auto non_scritto = [&](int codice) {
+    const GuastoScrittura g = guasto_di_errore(codice);
+    motivo = g == GuastoScrittura::DiscoPieno ? SPAZIO_RIPRISTINO : testo_scrittura_fallita(unito, g);
     return EsitoRipristino::NonFatto;
   };
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return non_scritto();
-  bool scrittura_fallita = false;
-  auto copia = [&out, &scrittura_fallita](QFile& in) {
-    while (!in.atEnd()) {
-      const QByteArray b = in.read(1 << 20);
-      if (b.isEmpty()) return false;
-      if (out.write(b) != b.size() || !out.flush()) {
-        scrittura_fallita = true;
+  if (out.apri(unito, ModoApertura::Sostituisci, &errore) != EsitoAperturaFile::Aperto) return non_scritto(errore);
+  // The rest of `in` appended to the join; false with the reason.
+  auto copia = [&](FileAperto& in) {
+    for (bool fine = false;;) {
+      QByteArray b;
+      if (!in.leggi(b, 1 << 20, fine, &errore)) {
+        motivo = testo_lettura_fallita(in.percorso(), errore);
+        return false;
+      }
+      if (fine) return true;
+      if (!out.scrivi(b, &errore)) {
+        non_scritto(errore);
         return false;
       }
     }
-    return true;
   };
-  if (!copia(primo)) {
-    if (scrittura_fallita) return non_scritto();
-    motivo = QStringLiteral("Disco non leggibile");
+  if (!copia(primo)) return EsitoRipristino::NonFatto;
+  if (!primo.chiudi(&errore)) {
+    motivo = testo_lettura_fallita(zip, errore);
     return EsitoRipristino::NonFatto;
   }
-  primo.close();
   const QDir cartella_zip(QFileInfo(zip).path());
   const QString base_zip = QFileInfo(zip).completeBaseName();
   for (int disco = 2;; ++disco) {
-    out.flush();
-    if (zip_apribile(unito)) return EsitoRipristino::Fatto;  // joined whole
+    if (zip_apribile(unito)) {  // joined whole
+      if (!out.chiudi(&errore)) return non_scritto(errore);
+      return EsitoRipristino::Fatto;
+    }
     if (mostra_messaggio(testo_messaggio_unzip(13, 3, disco), 1, QStringLiteral("Tarvo")) != RISPOSTA_OK) {
       mostra_messaggio(testo_messaggio_unzip(11, 0), 48, QStringLiteral("Tarvo"));
       return EsitoRipristino::Annullato;
     }
-    QFile pezzo(cartella_zip.filePath(base_zip + QString(".z%1").arg(disco, 2, 10, QChar('0'))));
-    if (!pezzo.open(QIODevice::ReadOnly) || !copia(pezzo)) {
-      if (scrittura_fallita) return non_scritto();
-      motivo = testo_messaggio_unzip(13, 5);
+    // A piece not there (the disk not in): "Disco non leggibile".
+    FileAperto pezzo;
+    const QString nome = cartella_zip.filePath(base_zip + QString(".z%1").arg(disco, 2, 10, QChar('0')));
+    switch (pezzo.apri(nome, ModoApertura::Lettura, &errore)) {
+      case EsitoAperturaFile::Aperto:
+        break;
+      case EsitoAperturaFile::Assente:
+        motivo = testo_messaggio_unzip(13, 5);
+        return EsitoRipristino::NonFatto;
+      case EsitoAperturaFile::Fallito:
+        motivo = testo_lettura_fallita(nome, errore);
+        return EsitoRipristino::NonFatto;
+    }
+    if (!copia(pezzo)) return EsitoRipristino::NonFatto;
+    if (!pezzo.chiudi(&errore)) {
+      motivo = testo_lettura_fallita(nome, errore);
       return EsitoRipristino::NonFatto;
     }
   }
@@ -254,17 +287,23 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     }
     richiesti += v.dimensione;
   }
-  if (QStorageInfo(destinazione).bytesAvailable() < richiesti) return non_fatto(SPAZIO_RIPRISTINO);
+  // Free room that cannot be told is told, never taken for too little.
+  qint64 libero = 0;
+  if (!spazio_libero(destinazione, libero))
+    return non_fatto(QStringLiteral("Non è stato possibile conoscere lo spazio libero su disco nella cartella %1.")
+                         .arg(QDir::toNativeSeparators(destinazione)));
+  if (libero < richiesti) return non_fatto(SPAZIO_RIPRISTINO);
   if (const vmx::Status st = conserva_elenco_aziende(); st != vmx::OK)
     return non_fatto(st == vmx::DISCO_PIENO
                          ? SPAZIO_RIPRISTINO
                          : QStringLiteral("Non è stato possibile conservare l'elenco delle aziende (tmpdataz)."));
-  if (!cartella_privata.mkdir(QStringLiteral("zip")) || !cartella_privata.mkdir(QStringLiteral("nuovi")))
-    return non_fatto(guasto_ultima_chiamata() == GuastoScrittura::DiscoPieno
-                         ? SPAZIO_RIPRISTINO
-                         : "Non è possibile scrivere nella cartella " + QDir::toNativeSeparators(destinazione) + ".");
   const QString estratti = cartella_privata.filePath(QStringLiteral("zip"));
   const QString nuovi = cartella_privata.filePath(QStringLiteral("nuovi"));
+  for (const QString& c : {estratti, nuovi})
+    if (int errore = 0; !crea_cartella(c, false, &errore))
+      return non_fatto(guasto_di_errore(errore) == GuastoScrittura::DiscoPieno
+                           ? SPAZIO_RIPRISTINO
+                           : "Non è possibile scrivere nella cartella " + QDir::toNativeSeparators(destinazione) + ".");
   if (!estrai_voci(unito, contenuto.voci, estratti, motivo, avanzamento)) return non_fatto(motivo);
   std::vector<vmx::Sostituzione> elenco;
   for (const VoceLetta& v : contenuto.voci) {
@@ -280,7 +319,10 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   chiudi_archivi_fissi();
   // Each database of the zip archive by archive over the live one; the live
   // company list stays without Check1, the list kept aside always.
+  // A database that could not be built (its copy or merge failed) stops
+  // the restore with every live file as it was, and is named.
   vmx::Status st = vmx::OK;
+  QString non_unito;
   for (const VoceLetta& v : contenuto.voci) {
     if (!nome_database_ripristinabile(v.nome) || st != vmx::OK) continue;
     const QString live = destinazione + v.nome;
@@ -289,7 +331,10 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     const QString nuovo = QDir(nuovi).filePath(v.nome);
     st = vmx::unisci_database(presenti.contains(v.nome) ? live : QString(), QDir(estratti).filePath(v.nome), nuovo,
                               esclusi);
-    if (st == vmx::OK) elenco.push_back({nuovo, live});
+    if (st == vmx::OK)
+      elenco.push_back({nuovo, live});
+    else
+      non_unito = v.nome;
   }
   bool fatta = false;
   QString non_controllato;
@@ -311,6 +356,8 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   }
   // A file that could not be checked as it was about to be replaced is named.
   if (st != vmx::OK && !non_controllato.isEmpty()) return non_fatto(testo_controllo_fallito(non_controllato));
+  if (st != vmx::OK && !non_unito.isEmpty())
+    return non_fatto("Non è stato possibile sostituire l'archivio " + non_unito + ".");
   if (st != vmx::OK) return non_fatto(QStringLiteral("Non è stato possibile sostituire gli archivi."));
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Ripristino effettuato"), 64, QString());

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
 
 namespace tarvo {
@@ -49,6 +51,38 @@ constexpr unsigned TIPO_FILE_UNIX = 0170000;
 constexpr unsigned FILE_REGOLARE_UNIX = 0100000;
 constexpr unsigned LINK_UNIX = 0120000;
 
+// Whether the file libzip wrote at `percorso` ends as a whole zip, read
+// back through the file layer: its size from the descriptor, then the end
+// record at its end (libzip writes no comment), whose central directory
+// ends right before it; with a field of the end record at its top value,
+// the zip64 locator right before the end record. False when it does not,
+// or when the file cannot be opened, sized or read.
+bool zip_finito(const QString& percorso) {
+  constexpr qint64 FINE = 22, LOCALIZZATORE = 20;
+  FileAperto f;
+  qint64 dimensione = 0;
+  if (f.apri(percorso, ModoApertura::Lettura) != EsitoAperturaFile::Aperto || !f.dimensione(dimensione) ||
+      dimensione < FINE)
+    return false;
+  const qint64 letti = std::min(dimensione, FINE + LOCALIZZATORE);
+  if (!f.posiziona(dimensione - letti)) return false;
+  QByteArray coda;
+  for (bool fine = false; coda.size() < letti && !fine;) {
+    QByteArray b;
+    if (!f.leggi(b, letti - coda.size(), fine)) return false;
+    coda += b;
+  }
+  if (!f.chiudi() || coda.size() != letti) return false;
+  auto u16 = [&coda](qint64 i) { return quint32(quint8(coda[i])) | quint32(quint8(coda[i + 1])) << 8; };
+  auto u32 = [&](qint64 i) { return u16(i) | u16(i + 2) << 16; };
+  const qint64 e = letti - FINE;  // the end record in `coda`
+  if (u32(e) != 0x06054b50u || u16(e + 20) != 0) return false;
+  const quint32 byte_centrale = u32(e + 12), inizio_centrale = u32(e + 16);
+  if (u16(e + 10) == 0xffffu || byte_centrale == 0xffffffffu || inizio_centrale == 0xffffffffu)
+    return e == LOCALIZZATORE && u32(0) == 0x07064b50u;
+  return qint64(inizio_centrale) + qint64(byte_centrale) + FINE == dimensione;
+}
+
 }  // namespace
 
 bool nome_database_ripristinabile(const QString& nome) {
@@ -87,7 +121,8 @@ int scrivi_zip(const QString& percorso, const std::vector<VoceZip>& voci, const 
     zip_discard(z);
     return e;
   }
-  return 0;
+  // Done by libzip's answer, and by what is on the disk.
+  return zip_finito(percorso) ? 0 : 4;
 }
 
 bool zip_apribile(const QString& percorso) {

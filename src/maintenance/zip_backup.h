@@ -22,7 +22,9 @@ struct VoceZip {
 };
 
 // Writes the zip `percorso` with the files of `voci` (deflated, as regular
-// files). 0 when done; otherwise the number of the zip's text for the
+// files). 0 when done: libzip answered so, and the file read back through
+// the file layer ends as a whole zip (a file that cannot be opened, sized
+// or read there is 4); otherwise the number of the zip's text for the
 // failure (2 a file that does not open, 3 one that does not read, 4 the zip
 // not written), ZIP_DISCO_PIENO when the disk had no room for it, or -1
 // when the zip could not be created. `avanzamento` gets

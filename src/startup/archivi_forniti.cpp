@@ -21,21 +21,29 @@ namespace {
 
 using Scrittore = std::function<bool(vmx::Handle)>;
 
-bool esiste(const QString& base) {
+// Whether the archive is there: its open's status. OK, it is; SISTEMA, it is
+// not (nor its database); any other status is no answer.
+vmx::Status esiste(const QString& base) {
   vmx::Handle h = 0;
-  if (vmx::VmxOpen(base, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
-  (void)vmx::VmxClose(h);  // only looked at: it is there
-  return true;
+  const vmx::Status st = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
+  if (st == vmx::OK) (void)vmx::VmxClose(h);  // only looked at: it is there
+  return st;
 }
 
 // Creates one archive and writes its records in one transaction; removes it
-// again when anything fails.
-bool crea(const QString& suffisso, int16_t archivio, int lunghezza_chiave, const QString& campi,
-          const Scrittore& scrivi_record) {
+// again when anything fails. An archive that does not open for any reason
+// but "not there" is reported and never made again: Illeggibile.
+EsitoArchiviForniti crea(const QString& suffisso, int16_t archivio, int lunghezza_chiave, const QString& campi,
+                         const Scrittore& scrivi_record) {
   const QString base = dir_dati + suffisso;
-  if (esiste(base)) return true;
+  const vmx::Status presente = esiste(base);
+  if (presente == vmx::OK) return EsitoArchiviForniti::Fatti;
+  if (presente != vmx::SISTEMA) {
+    (void)esito_archivio(presente, OP_APERTURA, archivio, 0);  // told; stato_archivio keeps it
+    return EsitoArchiviForniti::Illeggibili;
+  }
   if (!esito_archivio(vmx::VmxCreate(base, lunghezza_chiave, 0, 0, 0, campi), OP_CREAZIONE, archivio, 0))
-    return false;
+    return EsitoArchiviForniti::NonFatti;
   vmx::Handle h = 0;
   bool ok = esito_archivio(vmx::VmxOpen(base, 0, 3, h, chiave_archivi()), OP_APERTURA, archivio, 0);
   if (ok) {
@@ -47,7 +55,7 @@ bool crea(const QString& suffisso, int16_t archivio, int lunghezza_chiave, const
   // An empty archive left behind would pass for one made: its removal's
   // failure is told too.
   if (!ok) (void)esito_archivio(vmx::VmxKill(base), OP_CANC_ARCHIVI, archivio, 0);
-  return ok;
+  return ok ? EsitoArchiviForniti::Fatti : EsitoArchiviForniti::NonFatti;
 }
 
 bool metti(vmx::Handle h, const QString& chiave, const Record& r, int16_t archivio) {
@@ -226,27 +234,44 @@ void registra_archivio_fornito(const QString& suffisso, int16_t archivio, int lu
   registrati().push_back({suffisso, archivio, lunghezza_chiave, elenco_campi, std::move(scrivi_record)});
 }
 
-bool crea_archivi_forniti() {
-  bool ok = crea(QStringLiteral("dataz"), 3, 2, elenco_campi(RecAzienda{}), scrivi_aziende);
-  ok = crea(QStringLiteral("civa"), 9, 2, elenco_campi(RecCodiceIva{}), scrivi_codici_iva) && ok;
-  ok = crea(QStringLiteral("cpag"), 20, 4, elenco_campi(RecCodicePagamento{}), scrivi_pagamenti) && ok;
-  ok = crea(QStringLiteral("param"), 22, 1, elenco_campi(RecParametri{}), scrivi_parametri) && ok;
-  ok = crea(QStringLiteral("modulo"), 23, LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo{}), scrivi_moduli) && ok;
-  ok = crea(QStringLiteral("modulo2"), 37, LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo2{}), scrivi_testate_grafiche) &&
-       ok;
-  ok = crea(QStringLiteral("modulo2c"), 38, 3 + LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo2Campo{}),
-            scrivi_elementi_grafici) &&
-       ok;
-  ok = crea(QStringLiteral("modulo2r"), 39, 2 + LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo2Colonna{}),
-            scrivi_colonne_grafiche) &&
-       ok;
+EsitoArchiviForniti prepara_archivi_forniti() {
+  struct Fornito {
+    const char* suffisso;
+    int16_t archivio;
+    int lunghezza_chiave;
+    QString campi;
+    Scrittore scrivi_record;
+  };
+  std::vector<Fornito> forniti{
+      {"dataz", 3, 2, elenco_campi(RecAzienda{}), scrivi_aziende},
+      {"civa", 9, 2, elenco_campi(RecCodiceIva{}), scrivi_codici_iva},
+      {"cpag", 20, 4, elenco_campi(RecCodicePagamento{}), scrivi_pagamenti},
+      {"param", 22, 1, elenco_campi(RecParametri{}), scrivi_parametri},
+      {"modulo", 23, LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo{}), scrivi_moduli},
+      {"modulo2", 37, LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo2{}), scrivi_testate_grafiche},
+      {"modulo2c", 38, 3 + LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo2Campo{}), scrivi_elementi_grafici},
+      {"modulo2r", 39, 2 + LUNGHEZZA_NOME_MODULO, elenco_campi(RecModulo2Colonna{}), scrivi_colonne_grafiche},
+  };
+  EsitoArchiviForniti esito = EsitoArchiviForniti::Fatti;
+  auto fai = [&esito](const QString& suffisso, int16_t archivio, int lunghezza_chiave, const QString& campi,
+                      const Scrittore& scrivi_record) {
+    const EsitoArchiviForniti e = crea(suffisso, archivio, lunghezza_chiave, campi, scrivi_record);
+    if (e != EsitoArchiviForniti::Fatti) esito = e;
+    return e != EsitoArchiviForniti::Illeggibili;
+  };
+  // One archive that cannot be looked at is told once: the next ones, in
+  // the same folder, would wait and fail the same way.
+  for (const Fornito& f : forniti)
+    if (!fai(QLatin1String(f.suffisso), f.archivio, f.lunghezza_chiave, f.campi, f.scrivi_record)) return esito;
   for (const ArchivioRegistrato& a : registrati()) {
     const ScrittoreArchivio& scrittore = a.scrivi_record;
-    ok = crea(a.suffisso, a.archivio, a.lunghezza_chiave, a.elenco_campi,
-              [&scrittore](vmx::Handle h) { return !scrittore || scrittore(h); }) &&
-         ok;
+    if (!fai(a.suffisso, a.archivio, a.lunghezza_chiave, a.elenco_campi,
+             [&scrittore](vmx::Handle h) { return !scrittore || scrittore(h); }))
+      return esito;
   }
-  return ok;
+  return esito;
 }
+
+bool crea_archivi_forniti() { return prepara_archivi_forniti() == EsitoArchiviForniti::Fatti; }
 
 }  // namespace tarvo

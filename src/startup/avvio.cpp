@@ -8,10 +8,12 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/record/parametri.h"
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_sistema.h"
 #include "platform/recman/postazioni.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
+#include "startup/archivi_forniti.h"
 #include "startup/creazione_azienda.h"
 #include "startup/file_testo.h"
 
@@ -81,8 +83,20 @@ std::optional<bool> cartella_dati_presente() {
 }
 
 void crea_cartelle_dati() {
-  for (const char* nome : {"Temp", "Immagini", "ImmaginiModuli", "ImmaginiArticoli", "Spesometro"})
-    QDir().mkdir(dir_dati + QLatin1String(nome));
+  QStringList non_create;
+  for (const char* nome : {"Temp", "Immagini", "ImmaginiModuli", "ImmaginiArticoli", "Spesometro"}) {
+    const QString cartella = dir_dati + QLatin1String(nome);
+    int errore = 0;
+    if (!crea_cartella(cartella, false, &errore))
+      non_create << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(cartella), testo_errore_sistema(errore));
+  }
+  if (non_create.isEmpty()) return;
+  // The start goes on: what needs one of them tells its own failure there.
+  messaggi().beep();
+  mostra_messaggio((non_create.size() == 1 ? QStringLiteral("Non è stato possibile creare la cartella %1.")
+                                           : QStringLiteral("Non è stato possibile creare le cartelle %1."))
+                       .arg(non_create.join(QStringLiteral(", "))),
+                   48, QStringLiteral("Attenzione"));
 }
 
 namespace {
@@ -102,7 +116,35 @@ const QString IN_CORSO_ALTROVE = QStringLiteral(
     "Un'operazione sugli archivi è in corso di completamento su un'altra postazione. "
     "Riprovare quando sarà terminata.");
 
+// Why the start stops on a global archive that did not open with `stato`
+// (its report was shown).
+void spiega_arresto(vmx::Status stato) {
+  if (vmx::operazione_in_corso(cartella_database())) {
+    // Another station is replacing the files (a restore): not a path to check.
+    mostra_messaggio(IN_CORSO_ALTROVE, 48, QStringLiteral("Attenzione"));
+    return;
+  }
+  // A disk with no room (for bytes, or for the lock files an open makes) is
+  // told as a full disk, not as a path to check.
+  if (stato == vmx::DISCO_PIENO) {
+    mostra_messaggio(QStringLiteral("Lo spazio libero su disco non è sufficiente. Non è possibile proseguire con "
+                                    "il programma."),
+                     16, QString());
+    return;
+  }
+  // Locks that keep no station apart were told as such by the report.
+  if (!testo_blocchi(stato).isEmpty()) return;
+  mostra_messaggio(NON_PROSEGUIRE, 16, QString());
+}
+
 }  // namespace
+
+bool archivi_forniti_pronti() {
+  // One not made is told there and made again at the next start.
+  if (prepara_archivi_forniti() != EsitoArchiviForniti::Illeggibili) return true;
+  spiega_arresto(stato_archivio);
+  return false;
+}
 
 bool operazioni_concluse() {
   vmx::avviso_operazione_sospesa([](bool fatta) {
@@ -189,23 +231,8 @@ bool apri_archivi_globali() {
   // Files a station killed while it moved them aside left unnamed.
   nomina_file_conservati_lasciati();
   apri_archivio(3, dir_dati + "dataz", han_dataz, 113);
-  if (stato_archivio != 0 && vmx::operazione_in_corso(cartella)) {
-    // Another station is replacing the files (a restore): not a path to check.
-    mostra_messaggio(IN_CORSO_ALTROVE, 48, QStringLiteral("Attenzione"));
-    return false;
-  }
-  // A disk with no room (for bytes, or for the lock files an open makes) is
-  // told as a full disk, not as a path to check.
-  if (stato_archivio == vmx::DISCO_PIENO) {
-    mostra_messaggio(QStringLiteral("Lo spazio libero su disco non è sufficiente. Non è possibile proseguire con "
-                                    "il programma."),
-                     16, QString());
-    return false;
-  }
-  // Locks that keep no station apart were told as such by the report.
-  if (!testo_blocchi(stato_archivio).isEmpty()) return false;
   if (stato_archivio != 0) {
-    mostra_messaggio(NON_PROSEGUIRE, 16, QString());
+    spiega_arresto(stato_archivio);
     return false;
   }
   apri_archivio(9, dir_dati + "civa", han_civa, 112);

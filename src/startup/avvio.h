@@ -41,7 +41,9 @@ QString file_guida_programma(const QString& cartella_programma);
 [[nodiscard]] std::optional<bool> cartella_dati_presente();
 
 // Creates dir_dati & "Temp", "Immagini", "ImmaginiModuli",
-// "ImmaginiArticoli", "Spesometro"; every failure is ignored.
+// "ImmaginiArticoli", "Spesometro" where missing. A folder that cannot be
+// made is told in one message naming each with the system's words; the
+// start goes on.
 void crea_cartelle_dati();
 
 // Before any archive of the data folder opens: an operation on whole files
@@ -60,6 +62,13 @@ void crea_cartelle_dati();
 // whose locks do not reach this one, or a folder where that cannot be
 // looked at, is told in one message and false is returned: the program ends.
 [[nodiscard]] bool postazioni_ammesse();
+
+// The shipped archives made where missing (prepara_archivi_forniti): one
+// not made is reported and the start goes on (it is made again at the next
+// start); one there that does not open is reported once, then the message
+// that the program cannot go on is shown as for the company list below, and
+// false is returned: the start stops.
+[[nodiscard]] bool archivi_forniti_pronti();
 
 // After operazioni_concluse and postazioni_ammesse (false, with nothing
 // opened, when either fails)

@@ -251,11 +251,10 @@ bool libera_slot_da_file_estranei(const QString& slot, int16_t archivio, int16_t
     return false;
   }
   QStringList file;
-  const QDir dir(cartella);
   for (const QString& f : nomi) {
     const QRegularExpressionMatch m = del_slot.match(f);
     if (!m.hasMatch()) continue;
-    const QString db = dir.filePath(m.captured(1) + slot + QStringLiteral(".db"));
+    const QString db = QDir(cartella).filePath(m.captured(1) + slot + QStringLiteral(".db"));
     if (!file.contains(db)) file << db;
   }
   if (file.isEmpty()) return true;

@@ -1,51 +1,31 @@
 #include "startup/file_testo.h"
 
 #include <QDir>
-#include <QFile>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-
-#include <cerrno>
-#endif
 
 #include "core/base/interazione.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 
 namespace tarvo {
-namespace {
-
-// Whether the system answers that there is no file at `percorso` (nor the
-// folder it would be in). A check that fails any other way is no answer.
-bool file_assente(const QString& percorso) {
-#ifdef _WIN32
-  const QString nativo = QDir::toNativeSeparators(percorso);
-  if (GetFileAttributesW(reinterpret_cast<LPCWSTR>(nativo.utf16())) != INVALID_FILE_ATTRIBUTES) return false;
-  const DWORD errore = GetLastError();
-  return errore == ERROR_FILE_NOT_FOUND || errore == ERROR_PATH_NOT_FOUND;
-#else
-  struct stat st {};
-  return ::stat(QFile::encodeName(percorso).constData(), &st) != 0 && errno == ENOENT;
-#endif
-}
-
-}  // namespace
 
 QString leggi_prima_riga(const QString& percorso, EsitoLettura& esito, QString* errore) {
   esito = EsitoLettura::Fallita;
-  QFile f(percorso);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (file_assente(percorso)) esito = EsitoLettura::Assente;
-    else if (errore) *errore = f.errorString();
-    return {};
+  // The whole file, read until the system says end of file: a size or a
+  // read that fails is a failure, never an empty first line.
+  QByteArray dati;
+  int codice = 0;
+  switch (leggi_file(percorso, dati, &codice)) {
+    case EsitoLetturaFile::Assente:
+      esito = EsitoLettura::Assente;
+      return {};
+    case EsitoLetturaFile::Fallito:
+      if (errore) *errore = testo_errore_sistema(codice);
+      return {};
+    case EsitoLetturaFile::Letto:
+      break;
   }
-  QByteArray riga = f.readLine();
-  if (riga.isEmpty() && !f.atEnd()) {
-    if (errore) *errore = f.errorString();
-    return {};
-  }
+  const qsizetype fine = dati.indexOf('\n');
+  QByteArray riga = fine < 0 ? dati : dati.left(fine);
   while (riga.endsWith('\n') || riga.endsWith('\r')) riga.chop(1);
   esito = EsitoLettura::Letta;
   return QString::fromUtf8(riga);

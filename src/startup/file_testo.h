@@ -24,8 +24,8 @@ QString file_rr(const QString& cartella_programma);
 // Reads "rr" in `cartella_programma`: the whole first line (CR LF removed,
 // blanks and commas kept). "mono" (exact case), an empty line, an empty file
 // or no such file means single user. A read that fails any other way (no
-// rights, a folder in its place, a read error) is not single user: `letto`
-// false, `errore` the system's words.
+// rights, a folder in its place, a size or a read that failed: "rr" not read
+// whole) is not single user: `letto` false, `errore` the system's words.
 InstallazioneRr leggi_rr(const QString& cartella_programma);
 
 // The data folder at start-up: the line of "rr" unchanged for a network
@@ -52,7 +52,8 @@ QString leggi_primo_campo(const QString& percorso, bool* letto = nullptr);
 QString leggi_prima_riga(const QString& percorso, bool* letto = nullptr);
 
 // How a read of a text file went: only the system's "no such file" is
-// Assente; any other failure is Fallita.
+// Assente; any other failure (an open, a size or a read that failed: the
+// file is read whole, through leggi_file) is Fallita.
 enum class EsitoLettura { Letta, Assente, Fallita };
 
 // The whole first line, with the three outcomes in `esito` and, for a read

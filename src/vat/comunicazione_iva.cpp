@@ -24,6 +24,7 @@
 #include "core/record/campi.h"
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
 #include "platform/recman/lettura.h"
 #include "platform/recman/vmx.h"
@@ -958,8 +959,10 @@ QByteArray componi_file(const DatiContribuente& d, const ListeComunicazione& lis
 EsitoFile scrivi_file_comunicazione(const QString& percorso, const DatiContribuente& d,
                                     const ListeComunicazione& liste, QString& errore) {
   const QString cartella = QFileInfo(percorso).absolutePath();
-  if (!QDir().mkpath(cartella)) {
-    errore = u8("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(cartella));
+  int codice = 0;
+  if (!crea_cartella(cartella, true, &codice)) {
+    errore = u8("Impossibile creare la cartella %1 (%2)")
+                 .arg(QDir::toNativeSeparators(cartella), testo_errore_sistema(codice));
     return EsitoFile::Guasto;
   }
   // Written whole (FileIntero): a refusal or a failure leaves the earlier

@@ -1,7 +1,6 @@
 #include "vat/lavoro_comunicazione.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -9,6 +8,7 @@
 #include "core/base/globali.h"
 #include "core/record/contabilita.h"
 #include "core/base/testo.h"
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
 #include "platform/base/file_sistema.h"
 #include "platform/sheet/foglio_dati.h"
@@ -48,6 +48,13 @@ QStringList righe_da_file(const QByteArray& dati) {
   return r;
 }
 
+// The message of a rename that failed: the file, the name it was to take and
+// the system's words.
+QString testo_rinomina_fallita(const QString& da, const QString& a, int codice) {
+  return QString::fromUtf8("Non è stato possibile rinominare il file %1 in %2 (%3).")
+      .arg(QDir::toNativeSeparators(da), QDir::toNativeSeparators(a), testo_errore_sistema(codice));
+}
+
 // The seven files of the saved work: the window's state and the six lists.
 QStringList file_del_lavoro() {
   QStringList out{file_lavoro(QStringLiteral("SPG"))};
@@ -77,11 +84,13 @@ bool rimetti_lavoro_precedente(QString& errore) {
       return false;
     }
     if (p != Presenza::Assente) continue;
-    QFile d(vecchio);
-    if (!d.rename(f)) {
+    // The system's rename alone: a copy in its place could leave a file
+    // told put back that lost its bytes.
+    int codice = 0;
+    if (!rinomina_file(vecchio, f, false, &codice)) {
       errore = QString::fromUtf8("Il lavoro salvato in precedenza è rimasto nel file %1 e non è stato possibile "
                                  "rimetterlo al suo posto (%2).")
-                   .arg(QDir::toNativeSeparators(vecchio), d.errorString());
+                   .arg(QDir::toNativeSeparators(vecchio), testo_errore_sistema(codice));
       return false;
     }
   }
@@ -249,7 +258,7 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
         nuovi_rimasti << QDir::toNativeSeparators(f->destinazione);
     }
     for (const FileLavoro* f : spostati)
-      if (!QFile::rename(vecchio(*f), f->destinazione)) rimasti << QDir::toNativeSeparators(vecchio(*f));
+      if (!rinomina_file(vecchio(*f), f->destinazione, false)) rimasti << QDir::toNativeSeparators(vecchio(*f));
     togli_nuovi();
     if (!rimasti.isEmpty())
       errore += QString::fromUtf8(" Il lavoro salvato in precedenza è rimasto in: %1.").arg(rimasti.join(", "));
@@ -273,10 +282,11 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
       ripristina();
       return false;
     }
+    // Every rename is the system's alone, never a copy in its place: a
+    // rename that fails is told and the earlier set put back.
     if (p != Presenza::Assente) {
-      QFile d(f.destinazione);
-      if (!d.rename(vecchio(f))) {
-        errore = d.errorString();
+      if (!rinomina_file(f.destinazione, vecchio(f), false, &codice)) {
+        errore = testo_rinomina_fallita(f.destinazione, vecchio(f), codice);
         ripristina();
         return false;
       }
@@ -284,13 +294,22 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
     }
   }
   for (const FileLavoro& f : files) {
-    QFile n(nuovo(f));
-    if (!n.rename(f.destinazione)) {
-      errore = n.errorString();
+    int codice = 0;
+    if (!rinomina_file(nuovo(f), f.destinazione, false, &codice)) {
+      errore = testo_rinomina_fallita(nuovo(f), f.destinazione, codice);
       ripristina();
       return false;
     }
     posati.push_back(&f);
+  }
+  // The new names made durable before the save is told done; a folder that
+  // cannot be synced puts the earlier set back.
+  const QString cartella = QFileInfo(files.front().destinazione).absolutePath();
+  if (!sincronizza_cartella_su_disco(cartella)) {
+    errore = QString::fromUtf8("Non è stato possibile rendere definitivo il salvataggio nella cartella %1.")
+                 .arg(QDir::toNativeSeparators(cartella));
+    ripristina();
+    return false;
   }
   // The earlier set is no longer needed: one left beside its file is
   // removed by the next save and never put back over it.

@@ -58,10 +58,13 @@ QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste
 
 // "Salva" after its question: the 29 lines of the window's state and the six
 // lists each written whole (scrivi_file_intero) under a temporary name and
-// put in place together only when all seven are written; a failure leaves
+// put in place together only when all seven are written, each by the
+// system's rename alone (never a copy in its place), and the folder synced
+// before it is told done; a failure leaves
 // the earlier set as it was, removes what it wrote and returns false with
 // the message of the failure in `errore` (testo_scrittura_fallita for a
-// file that could not be written, else the system's description).
+// file that could not be written; for a rename that failed, both names and
+// the system's words).
 // Work that controlla_lavoro refuses writes nothing: false with its message.
 // A file of the earlier set that cannot be put back stays under its
 // ".vecchio" name, named in `errore`; a save or load puts every such file

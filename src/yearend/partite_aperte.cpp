@@ -358,6 +358,16 @@ bool trasferisci_scadenze(Scadenzario s, vmx::Handle precedente, int16_t pos_con
   return !fallito && esito_archivio(st, OP_LETTURA, archivio, pos_inserimento);
 }
 
+// Whether the transfer goes on after the open of last year's due-date
+// ledger `precedente` (archive `archivio`): opened, or not there (a year
+// without that ledger: told at `posizione` and skipped). Another failure
+// (a disk error, a busy database) is told there and stops the transfer.
+bool scadenzario_precedente(const ArchivioAltroAnno& precedente, int16_t archivio, int16_t posizione) {
+  if (precedente.stato() != vmx::SISTEMA) return esito_archivio(precedente.stato(), OP_APERTURA, archivio, posizione);
+  (void)esito_archivio(precedente.stato(), OP_APERTURA, archivio, posizione);  // told; the rest goes on
+  return true;
+}
+
 }  // namespace
 
 RisultatoTrasferimento trasferisci_partite_aperte() {
@@ -393,9 +403,8 @@ RisultatoTrasferimento trasferisci_partite_aperte() {
     ArchivioTrasferimento sd(apri_scad_clienti_rd, chiudi_scad_clienti_rd);
     ArchivioTrasferimento sf(apri_scad_fornitori, chiudi_scad_fornitori);
     ok = blocco.preso() && clienti.preso() && fornitori.preso() && mc.aperto() && sd.aperto() && sf.aperto() &&
-         esito_archivio(mc_prec.stato(), OP_APERTURA, 8, 1078) &&
-         esito_archivio(sd_prec.stato(), OP_APERTURA, 17, 2221) &&
-         esito_archivio(sf_prec.stato(), OP_APERTURA, 19, 2226);
+         esito_archivio(mc_prec.stato(), OP_APERTURA, 8, 1078) && scadenzario_precedente(sd_prec, 17, 2221) &&
+         scadenzario_precedente(sf_prec, 19, 2226);
     if (ok) {
       vmx::Registrazione t{han_mc, han_sd, han_sf, han_pr, han_ct};
       RecStatoEsercizio letto;
@@ -409,9 +418,10 @@ RisultatoTrasferimento trasferisci_partite_aperte() {
       RecStatoEsercizio nuovo = letto;
       nuovo.trasferimento_partite = QStringLiteral("n");
       ok = ok && trasferisci_righe(mc_prec.handle(), r.righe) &&
-           trasferisci_scadenze<RecScadClientiRd>(Scadenzario::ClientiRd, sd_prec.handle(), 2222, 2224, r.clienti) &&
-           trasferisci_scadenze<RecScadFornitori>(Scadenzario::Fornitori, sf_prec.handle(), 2227, 2229,
-                                                  r.fornitori) &&
+           (!sd_prec.aperto() || trasferisci_scadenze<RecScadClientiRd>(Scadenzario::ClientiRd, sd_prec.handle(),
+                                                                        2222, 2224, r.clienti)) &&
+           (!sf_prec.aperto() || trasferisci_scadenze<RecScadFornitori>(Scadenzario::Fornitori, sf_prec.handle(),
+                                                                        2227, 2229, r.fornitori)) &&
            esito_archivio(riscrivi(han_ct, letto, nuovo), OP_REGISTRAZIONE, 2, 1085) &&
            esito_archivio(t.commit(), OP_REGISTRAZIONE, 2, 1085);
     }

@@ -37,7 +37,9 @@ struct RisultatoTrasferimento {
 // "sf" instalment without a collection or payment date is stored under the
 // next number of its ledger's counter; the flag is set. A line on an
 // account the working year lacks is left out (logged once per code at
-// 1079). Any failure is reported at its position and leaves nothing.
+// 1079). A previous-year "sd" or "sf" that is not there is told (open,
+// archive 17 at 2221 or archive 19 at 2226) and not transferred, the rest
+// is. Any other failure is reported at its position and leaves nothing.
 [[nodiscard]] RisultatoTrasferimento trasferisci_partite_aperte();
 
 }  // namespace tarvo

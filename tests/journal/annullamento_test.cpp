@@ -3,7 +3,9 @@
 #include "ambiente_giornale.h"
 #include "core/record/apertura.h"
 #include "core/record/ausiliari.h"
+#include "journal/cancella_riga.h"
 #include "journal/registrazione_giornale.h"
+#include "journal/revisione_giornale.h"
 
 namespace tarvo {
 namespace {
@@ -160,6 +162,133 @@ TEST_F(Annullamento, AFailureChangesNothingAndOtherKindsAreNotCancelledHere) {
   EXPECT_FALSE(annulla_registrazione(QStringLiteral("1236")));
   EXPECT_TRUE(msg.mostrati.empty());
   EXPECT_EQ(righe_giornale().size(), 4u);
+}
+
+// A closing, an opening or a deferred-VAT collection one of whose lines was
+// deleted on its own (which leaves the totals as they were) still goes to
+// its cancellation: the lines still there are taken back where they were
+// posted and deleted, and its mark goes.
+TEST_F(Annullamento, ARegistrationWithALineDeletedOnItsOwnIsStillCancelled) {
+  struct Riga {
+    const char* conto;
+    double dare, avere;
+    const char* partita;
+    bool posta;
+  };
+  struct Caso {
+    const char* tipo;
+    int16_t origine;
+    std::vector<Riga> righe;
+    size_t cancellata;  // the line deleted on its own, from 0
+    const char* domanda;
+  } casi[] = {
+      {"ce", 0, {{"00100", 10, 0, "x", true}, {"00101", 0, 4, "x", true}, {"00200", 0, 6, "x", true}}, 1,
+       "Si vogliono annullare le registrazioni della chiusura conti economici?"},
+      // The first line gone: the kind is the next line's.
+      {"cp", 0, {{"00100", 10, 0, "x", true}, {"00101", 0, 4, "x", true}, {"00200", 0, 6, "x", true}}, 0,
+       "Si vogliono annullare le registrazioni della chiusura conti patrimoniali?"},
+      // Two pairs, the first pair's counter-account line gone: the balance
+      // lines carry opening balances, never posted, and stay so.
+      {"ap", 0,
+       {{"00100", 50, 0, "", false},
+        {"00101", 0, 50, "0010120230101000000", true},
+        {"00200", 0, 30, "", false},
+        {"00101", 30, 0, "0010120230101000000", true}},
+       1, "Si vogliono annullare le registrazioni del bilancio d'apertura?"},
+      // The first line, which names the invoice, gone: the others name it too.
+      {"if", 2, {{"00101", 122, 0, "x", true}, {"00100", 0, 100, "x", true}, {"00200", 0, 22, "x", true}}, 0,
+       "Si vuole annullare la registrazione dell'incasso fattura con Iva ad esigibilità differita? Si informa "
+       "che lo scadenzario clienti non verrà aggiornato."},
+  };
+  const std::map<QString, QStringList> livelli{{"00100", {"00100", "00001", "00005"}},
+                                               {"00101", {"00101", "00001", "00005"}},
+                                               {"00200", {"00200", "00002", "00008"}}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.tipo);
+    const bool incasso = c.origine == 2;
+    if (incasso) {
+      apri_iva_sospesa();
+      ASSERT_EQ(stato_archivio, vmx::OK);
+      RecIvaSospesa f;
+      f.numero_fattura = QStringLiteral("00042");
+      f.data_fattura = QStringLiteral("20230510");
+      f.registro = QStringLiteral("1");
+      f.data_incasso = QStringLiteral("20230601");
+      f.totale = 122;
+      metti(han_is, QStringLiteral("00000001"), f);
+      chiudi_iva_sospesa();
+    }
+    {
+      RegistrazioneGiornale g;
+      TestataGiornale t;
+      t.tipo_movimento = QString::fromLatin1(c.tipo);
+      t.data_registrazione = QStringLiteral("20230601");
+      t.numero_documento = QStringLiteral("000042");
+      t.data_documento = QStringLiteral("20230510");
+      t.registro_iva = QStringLiteral("1");
+      t.iva_sospesa = c.origine;
+      g.nuova(t);
+      for (const Riga& r : c.righe) {
+        // The opening's balance lines carry no open-item key, as the year
+        // opening writes them.
+        RigaGiornale riga(QString::fromLatin1(r.conto), r.dare, r.avere, QStringLiteral("x"),
+                          QString::fromLatin1(r.partita));
+        riga.posta = r.posta;
+        g.scrivi_riga(riga);
+      }
+      ASSERT_EQ(g.commit(), vmx::OK);
+    }
+    const auto scritte = righe_giornale();
+    ASSERT_EQ(scritte.size(), c.righe.size());
+    const QString numero = scritte.front().second.numero_registrazione;
+    msg.rispondi(RISPOSTA_SI);
+    msg.rispondi(RISPOSTA_SI);
+    ASSERT_TRUE(cancella_riga_giornale(scritte[c.cancellata].first));
+    const auto rimaste = leggi_righe_registrazione(numero, 0);
+    ASSERT_EQ(rimaste.size(), c.righe.size() - 1);
+    EXPECT_EQ(scelta_revisione(rimaste, leggi_copie_righe(numero)).azione, AzioneRevisione::Annullamento);
+
+    // What the totals hold once the lines still there, where posted, go.
+    std::map<QString, std::array<Valuta, 2>> attesi;
+    for (const auto& [conto, codici] : livelli)
+      for (const QString& k : codici) attesi[k] = {totali(k)[0], totali(k)[1]};
+    for (size_t i = 0; i < c.righe.size(); ++i) {
+      if (i == c.cancellata || !c.righe[i].posta) continue;
+      for (const QString& k : livelli.at(QString::fromLatin1(c.righe[i].conto))) {
+        attesi[k][0] -= Valuta::da_double(c.righe[i].dare);
+        attesi[k][1] -= Valuta::da_double(c.righe[i].avere);
+      }
+    }
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    registrazione_scelta = numero;
+    EXPECT_TRUE(annulla_registrazione(numero));
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QString::fromUtf8(c.domanda));
+    EXPECT_TRUE(righe_giornale().empty());
+    for (const auto& [k, dare_avere] : attesi) {
+      EXPECT_EQ(totali(k)[0], dare_avere[0]) << k.toStdString();
+      EXPECT_EQ(totali(k)[1], dare_avere[1]) << k.toStdString();
+    }
+    const RecStatoEsercizio s = stato();
+    EXPECT_EQ(s.chiusura_economici, QString::fromLatin1(c.tipo) == "ce" ? QString() : QStringLiteral("n"));
+    EXPECT_EQ(s.chiusura_patrimoniali, QString::fromLatin1(c.tipo) == "cp" ? QString() : QStringLiteral("n"));
+    EXPECT_EQ(s.apertura_patrimoniali, QString::fromLatin1(c.tipo) == "ap" ? QString() : QStringLiteral("n"));
+    EXPECT_EQ(s.data_apertura, QString::fromLatin1(c.tipo) == "ap" ? QString() : QStringLiteral("20230101"));
+    if (incasso) {
+      apri_iva_sospesa();
+      RecIvaSospesa f;
+      EXPECT_EQ(leggi(han_is, 0, vmx::GET_UGUALE, QStringLiteral("00000001"), f), vmx::OK);
+      chiudi_iva_sospesa();
+      EXPECT_EQ(f.data_incasso, QString());
+      EXPECT_EQ(f.totale, 122);
+    }
+    // The next kind starts from a year whose marks are all set.
+    RecStatoEsercizio tutto = s;
+    tutto.chiusura_economici = tutto.chiusura_patrimoniali = tutto.apertura_patrimoniali = QStringLiteral("n");
+    tutto.data_apertura = QStringLiteral("20230101");
+    metti(han_ct, QStringLiteral("1"), tutto);
+  }
 }
 
 }  // namespace

@@ -165,17 +165,22 @@ TEST_F(Movimento, RefusalsComeInTheirOrderWithTheirMessagesAndWriteNothing) {
   EXPECT_TRUE(registra_movimento_generico(m).registrato);
 }
 
-// Texts longer than their fields are cut where they enter, never stored whole.
-TEST_F(Movimento, LongDescriptionsAreCutToTheirFields) {
+// The description is cut to its field where it enters; a row's additional
+// description has no limit and goes whole into its journal line and kept row.
+TEST_F(Movimento, TheDescriptionIsCutToItsFieldTheAdditionalOneKeptWhole) {
   MovimentoGenerico m = movimento();
   m.descrizione = QString(10000, u'd');
   m.righe[0].aggiuntiva = QString(500, u'a');
   ASSERT_TRUE(registra_movimento_generico(m).registrato);
   const auto righe = righe_giornale();
   ASSERT_EQ(righe.size(), 2u);
-  EXPECT_EQ(righe[0].second.descrizione, QString(25, u'd') + u' ' + QString(10, u'a'));
-  EXPECT_EQ(leggi_copie_righe(righe[0].second.numero_registrazione)[0].colonna2, QString(10, u'a'));
+  EXPECT_EQ(righe[0].second.descrizione, QString(25, u'd') + u' ' + QString(500, u'a'));
+  EXPECT_EQ(leggi_copie_righe(righe[0].second.numero_registrazione)[0].colonna2, QString(500, u'a'));
   EXPECT_EQ(descrizioni_memorizzate(), QStringList{QString(25, u'd')});
+  MovimentoGenerico r;
+  ASSERT_TRUE(leggi_movimento_generico(righe[0].second.numero_registrazione, r));
+  EXPECT_EQ(r.descrizione, QString(25, u'd'));
+  EXPECT_EQ(r.righe[0].aggiuntiva, QString(500, u'a'));
 }
 
 TEST_F(Movimento, ReopenedAndRegisteredUnchangedItGivesTheSameLinesUnderANewNumber) {

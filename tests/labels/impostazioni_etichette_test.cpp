@@ -1,5 +1,6 @@
 #include "labels/impostazioni_etichette.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "labels/foglio_etichette.h"
+#include "platform/base/file_sistema.h"
 #include "support/disco_pieno.h"
 
 namespace tarvo::etichette {
@@ -230,6 +232,50 @@ TEST_F(FileEti, ValuesTheFileCannotHoldAreRefusedAndTheOldFileStays) {
   }
   EXPECT_FALSE(salva_file_eti(dir.filePath("manca/prova.eti"), ImpostazioniEtichette{}));
   EXPECT_FALSE(leggi_file_eti(dir.filePath("manca.eti"), *std::make_unique<ImpostazioniEtichette>()).aperto);
+}
+
+// A label file that is not there, or whose open or read fails (through the
+// file layer's hook), beside a control with nothing failed: nothing of it is
+// applied, and the answer names the file.
+TEST_F(FileEti, AFileThatCannotBeReadIsToldAndNothingIsLoaded) {
+  ImpostazioniEtichette salvate;
+  salvate.colonne = "3";
+  salvate.testi[0] = "Via Roma, 3";
+  ASSERT_TRUE(salva_file_eti(percorso(), salvate));
+  struct Caso {
+    const char* nome;
+    ChiamataSistema chiamata;
+    int codice;  // 0: nothing failed
+    QString file;
+  } casi[] = {
+      {"OpenFails", ChiamataSistema::Apri, EIO, percorso()},
+      {"ReadFails", ChiamataSistema::Leggi, EIO, percorso()},
+      {"NotThere", ChiamataSistema::Leggi, 0, percorso("manca.eti")},
+      {"Control", ChiamataSistema::Leggi, 0, percorso()},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ImpostazioniEtichette imp;
+    imp.righe = "8";
+    if (c.codice) simula_guasto_sistema(c.chiamata, c.codice, "/prova.eti", 1, 0);
+    const EsitoLetturaEti e = leggi_file_eti(c.file, imp);
+    simula_guasto_sistema(c.chiamata, 0);
+    if (!c.codice && c.file == percorso()) {
+      EXPECT_TRUE(e.aperto);
+      EXPECT_TRUE(e.errore.isEmpty());
+      EXPECT_EQ(e.righe_lette, 22);
+      EXPECT_EQ(imp.colonne, "3");
+      EXPECT_EQ(imp.righe, "");
+      continue;
+    }
+    EXPECT_FALSE(e.aperto);
+    EXPECT_EQ(e.righe_lette, 0);
+    EXPECT_EQ(e.errore, testo_lettura_fallita(c.file, c.codice ? c.codice : ENOENT) +
+                            QString::fromUtf8(": nessuna impostazione è stata caricata."));
+    EXPECT_EQ(imp.righe, "8");
+    EXPECT_EQ(imp.colonne, "");
+    EXPECT_EQ(imp.testi[0], "");
+  }
 }
 
 TEST_F(FileEti, AFullDiskKeepsTheOldFile) {

@@ -2,9 +2,11 @@
 // the company's archives under a free slot, the refusals, the slot order,
 // the company count and a failure in the middle that leaves nothing.
 #include <QFile>
+#include <cerrno>
 
 #include "ambiente_manutenzione.h"
 #include "maintenance/duplicazione.h"
+#include "platform/base/file_intero.h"
 #include "platform/recman/sostituzioni.h"
 #include "startup/password.h"
 
@@ -135,6 +137,7 @@ TEST_F(Duplicazione, AFailureInTheMiddleLeavesNoFileAndTheSlotFree) {
       {"second move", [] { vmx::fallisci_spostamento(2); }},
       {"slot not written", [] { vmx::guasto_simulato("VmxPut", "dataz", vmx::DISCO); }},
       {"commit", [] { vmx::guasto_simulato("commit", "", vmx::DISCO); }},
+      {"folder for the replaced files not made", [] { simula_guasto_sistema(ChiamataSistema::Crea, EIO, "/vecchi"); }},
   };
   for (const Caso& c : casi) {
     msg.mostrati.clear();
@@ -143,6 +146,7 @@ TEST_F(Duplicazione, AFailureInTheMiddleLeavesNoFileAndTheSlotFree) {
     prima_di_scrivere = nullptr;
     vmx::nessun_guasto();
     vmx::fallisci_spostamento(0);
+    simula_guasto_sistema(ChiamataSistema::Crea, 0);
     EXPECT_EQ(msg.mostrati.back().testo, "Operazione non effettuata") << c.nome;
     EXPECT_EQ(senza_comune(), prima) << c.nome;
     EXPECT_EQ(nome_azienda(libero), "") << c.nome;

@@ -356,7 +356,8 @@ TEST_F(DiscoPieno, EachWritePathTellsAFullDisk) {
        {"non si può scrivere", "Ripristino effettuato"}},
       {"restore: the new database built", C::Scrivi, "nuovi/" + db, 1,
        "Lo spazio libero su disco non è sufficiente per il ripristino.",
-       {"Non è stato possibile sostituire gli archivi.", "Ripristino effettuato"}},
+       {"Non è stato possibile sostituire gli archivi.", "Non è stato possibile sostituire l'archivio",
+        "Ripristino effettuato"}},
       {"restore: the list", C::Scrivi, ".sostituzioni-tarvo", 1,
        "Lo spazio libero su disco non è sufficiente per il ripristino.", {"Ripristino effettuato"}},
       {"restore: a move", C::Rinomina, ".db", 1, "Lo spazio libero su disco non è sufficiente per il ripristino.",
@@ -560,6 +561,7 @@ TEST(FileSystemSenzaVoci, AnExt4DiskWithNoFreeEntrySaysNoRoomWhereverTheProgramW
                        "ERRORE DISCO",
                        "Non è possibile leggere il file",
                        "Non è stato possibile sostituire gli archivi",
+                       "Non è stato possibile sostituire l'archivio",
                        "verificare il percorso"};
   RichiestaRipristino r;
   r.zip = b.cartella + "/Backup prova.zip";

@@ -16,6 +16,7 @@
 #include "maintenance/ripristino.h"
 #include "maintenance/zip_backup.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
 #include "platform/recman/sostituzioni.h"
 
@@ -818,6 +819,142 @@ TEST_F(Ripristino, ASetOverDisksIsJoinedAskingForEachDisk) {
   EXPECT_EQ(ripristina(dischi.path() + "/set.zip").esito, EsitoRipristino::Annullato);
   EXPECT_TRUE(mostrato("Il ripristino è stato annullato"));
   EXPECT_EQ(nome_conto("00100"), "Cambiato");
+}
+
+// A file the restore reads, writes, sizes or makes, made to fail: the
+// restore is not made, says why (the file or the folder named, no room as
+// a full disk) and the live year's database stays as it was. With nothing
+// failed the restore is made.
+TEST_F(Ripristino, AFileOfTheRestoreThatFailsStopsItAndTheLiveDatabaseStays) {
+  using C = ChiamataSistema;
+  const QString db = "2025" + codice + ".db";
+  const QString cartella = QDir::toNativeSeparators(dir_dati);
+  struct Caso {
+    const char* nome;
+    C chiamata;
+    int errore;  // 0: nothing fails
+    QString fine;
+    int n;
+    QString motivo;
+  } casi[] = {
+      {"nothing failed", C::Apri, 0, {}, 1, {}},
+      {"the zip read", C::Leggi, EIO, "/Backup prova.zip", 1, testo_lettura_fallita(zip, EIO)},
+      {"the zip does not open", C::Apri, EIO, "/Backup prova.zip", 1, testo_lettura_fallita(zip, EIO)},
+      {"the free room", C::Controlla, EIO, dir_dati, 1,
+       "Non è stato possibile conoscere lo spazio libero su disco nella cartella " + cartella + "."},
+      {"the folder of the unpacked files", C::Crea, EIO, "/zip", 1,
+       "Non è possibile scrivere nella cartella " + cartella + "."},
+      {"the folder of the new databases, no room", C::Crea, ENOSPC, "/nuovi", 1,
+       "Lo spazio libero su disco non è sufficiente per il ripristino."},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    conto("00100", "Cambiato");
+    const QByteArray live = contenuto_file(dir_dati + db);
+    msg.mostrati.clear();
+    if (c.errore) simula_guasto_sistema(c.chiamata, c.errore, c.fine, c.n, 1);
+    const RisultatoRipristino esito = ripristina(zip);
+    simula_guasto_sistema(c.chiamata, 0);
+    if (!c.errore) {
+      EXPECT_EQ(esito.esito, EsitoRipristino::Fatto);
+      EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+      continue;
+    }
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+    EXPECT_EQ(esito.motivo, c.motivo) << esito.motivo.toStdString();
+    EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+    EXPECT_FALSE(mostrato("Ripristino effettuato"));
+    EXPECT_EQ(contenuto_file(dir_dati + db), live) << "the live year's database as before";
+    EXPECT_EQ(nome_conto("00100"), "Cambiato");
+    EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+  }
+}
+
+// The unpacked year's database, whose copy becomes the live one, with each
+// open, size or read of it failing in turn (its check reads it first, then
+// its copy): a restore told done holds the backup's records; one not done
+// says so and leaves the live database as it was. Its copy that does not
+// open is named.
+TEST_F(Ripristino, TheCopyOfTheUnpackedYearsDatabaseFailingLeavesTheLiveOneAsItWas) {
+  using C = ChiamataSistema;
+  const QString db = "2025" + codice + ".db";
+  for (const C chiamata : {C::Apri, C::Dimensione, C::Leggi}) {
+    bool nominato = false;
+    for (int n = 1; n <= 8; ++n) {
+      SCOPED_TRACE(std::to_string(int(chiamata)) + " " + std::to_string(n));
+      conto("00100", "Cambiato");
+      const QByteArray live = contenuto_file(dir_dati + db);
+      msg.mostrati.clear();
+      simula_guasto_sistema(chiamata, EIO, "zip/" + db, n, 1);
+      const RisultatoRipristino esito = ripristina(zip);
+      simula_guasto_sistema(chiamata, 0);
+      if (esito.esito == EsitoRipristino::Fatto) {
+        EXPECT_EQ(nome_conto("00100"), "Affitti passivi") << "a restore told done holds the backup";
+        break;
+      }
+      EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+      nominato = nominato || esito.motivo == "Non è stato possibile sostituire l'archivio " + db + ".";
+      EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+      EXPECT_EQ(contenuto_file(dir_dati + db), live) << "the live year's database as before";
+      EXPECT_EQ(nome_conto("00100"), "Cambiato");
+    }
+    if (chiamata == C::Apri) {
+      EXPECT_TRUE(nominato) << "the copy that does not open";
+    }
+  }
+}
+
+// A set over disks whose piece is not there (the disk not in), does not
+// read, or whose join cannot be written: not restored, the piece or the
+// join named (no room as a full disk), the company as it was.
+TEST_F(Ripristino, ASetOverDisksThatCannotBeReadOrJoinedIsNotRestored) {
+  using C = ChiamataSistema;
+  const QByteArray tutto = QByteArray::fromHex("504b0708") + contenuto_file(zip);
+  QTemporaryDir dischi;
+  const QString cartella = QDir(dischi.path()).absolutePath();
+  const qint64 meta = tutto.size() / 2 + 1;
+  for (int i = 0; i < 2; ++i) {
+    QFile f(cartella + (i == 0 ? "/set.zip" : "/set.z02"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tutto.mid(i * meta, meta));
+  }
+  struct Caso {
+    const char* nome;
+    C chiamata;
+    int errore;
+    QString fine;
+    QString motivo;  // empty: checked by `parte`
+    const char* parte;
+    bool disco_2;  // the second disk asked for first
+  } casi[] = {
+      {"the second piece does not read", C::Leggi, EIO, "/set.z02", testo_lettura_fallita(cartella + "/set.z02", EIO),
+       nullptr, true},
+      {"the second piece does not open", C::Apri, EIO, "/set.z02", testo_lettura_fallita(cartella + "/set.z02", EIO),
+       nullptr, true},
+      {"the first piece does not read", C::Leggi, EIO, "/set.zip", testo_lettura_fallita(cartella + "/set.zip", EIO),
+       nullptr, false},
+      {"the join finds no room", C::Scrivi, ENOSPC, "/unito.zip",
+       "Lo spazio libero su disco non è sufficiente per il ripristino.", nullptr, false},
+      {"the join cannot be written", C::Scrivi, EIO, "/unito.zip", {}, "unito.zip", false},
+      {"the second piece is not there", C::Apri, ENOENT, "/set.z02", "Disco non leggibile", nullptr, true},
+  };
+  conto("00100", "Cambiato");
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    if (c.disco_2) msg.rispondi(RISPOSTA_OK);
+    simula_guasto_sistema(c.chiamata, c.errore, c.fine, 1, 1);
+    const RisultatoRipristino esito = ripristina(cartella + "/set.zip");
+    simula_guasto_sistema(c.chiamata, 0);
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+    if (c.parte) {
+      EXPECT_TRUE(esito.motivo.contains(c.parte)) << esito.motivo.toStdString();
+    } else {
+      EXPECT_EQ(esito.motivo, c.motivo) << esito.motivo.toStdString();
+    }
+    EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+    EXPECT_EQ(nome_conto("00100"), "Cambiato");
+  }
 }
 
 TEST(TestiUnzip, TheTextsOfTheMessages) {

@@ -3,11 +3,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "core/base/globali.h"
 #include "startup/avvio.h"
 
+#include "platform/base/file_sistema.h"
 #include "startup/file_testo.h"
 #include "support/disco_pieno.h"
 #include "support/scripted.h"
@@ -103,6 +105,51 @@ TEST(FileRr, AnRrThatCannotBeReadGivesNoDataFolder) {
   EXPECT_TRUE(imposta_dir_dati(prog.path()));
   EXPECT_EQ(dir_dati, prog.path() + "/");
   EXPECT_EQ(msg.mostrati.size(), 1u);
+  dir_dati.clear();
+}
+
+// An "rr" whose open or read fails (through the file layer's hook), beside a
+// control with nothing failed: never single user, whatever the file holds
+// (an empty file included); the start says so and stops.
+TEST(FileRr, AnOpenOrReadThatFailsIsNeverSingleUser) {
+  struct Caso {
+    const char* nome;
+    ChiamataSistema chiamata;
+    int codice;  // 0: the control
+    const char* contenuto;
+  } casi[] = {
+      {"OpenFails", ChiamataSistema::Apri, EIO, "/srv/tarvo/\r\n"},
+      {"OpenTooManyFiles", ChiamataSistema::Apri, EMFILE, "/srv/tarvo/\r\n"},
+      {"ReadFails", ChiamataSistema::Leggi, EIO, "/srv/tarvo/\r\n"},
+      {"ReadOfAnEmptyFileFails", ChiamataSistema::Leggi, EIO, ""},
+      {"Control", ChiamataSistema::Leggi, 0, "/srv/tarvo/\r\n"},
+      {"ControlEmpty", ChiamataSistema::Leggi, 0, ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QTemporaryDir prog;
+    scrivi_grezzo(prog.path() + "/rr", c.contenuto);
+    test::MessaggiScriptati msg;
+    dir_dati = "/dati/";
+    if (c.codice) simula_guasto_sistema(c.chiamata, c.codice, "/rr", 1, 0);
+    const InstallazioneRr r = leggi_rr(prog.path());
+    const bool avviato = imposta_dir_dati(prog.path());
+    simula_guasto_sistema(c.chiamata, 0);
+    if (!c.codice) {
+      EXPECT_TRUE(r.letto);
+      EXPECT_TRUE(avviato);
+      EXPECT_EQ(dir_dati, *c.contenuto ? QString("/srv/tarvo/") : prog.path() + "/");
+      EXPECT_TRUE(msg.mostrati.empty());
+      continue;
+    }
+    EXPECT_FALSE(r.letto);
+    EXPECT_EQ(r.errore, testo_errore_sistema(c.codice));
+    EXPECT_FALSE(avviato);
+    EXPECT_EQ(dir_dati, "/dati/");
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_TRUE(msg.mostrati[0].testo.startsWith("Non è stato possibile leggere il file " +
+                                                 QDir::toNativeSeparators(prog.path() + "/rr")));
+  }
   dir_dati.clear();
 }
 

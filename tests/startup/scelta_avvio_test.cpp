@@ -10,6 +10,7 @@
 #include "core/record/parametri.h"
 #include "core/record/scadenze.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "startup/creazione_azienda.h"
 #include "startup/file_testo.h"
 #include "startup/password.h"
@@ -517,6 +518,102 @@ TEST(ArchiviForniti, RegisteredArchivesAreMadeWithTheOthersAndRemovedWhenTheirWr
   EXPECT_TRUE(crea_archivi_forniti());
   EXPECT_EQ(vmx::VmxOpen(cartella.percorso() + "parnot", 0, 3, h, QString()), vmx::OK);
   vmx::chiudi_tutto();
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// A shipped archive that is there and does not open (the check of its
+// database fails, through the file layer's hook) is never taken for a missing
+// one: its open is told once, nothing is made, and the start stops with the
+// message of the company list. Beside it the controls: a folder with them
+// all, and an empty folder where they are made.
+TEST(ArchiviForniti, OneThatIsThereAndDoesNotOpenIsToldOnceAndTheStartStops) {
+  struct Caso {
+    const char* nome;
+    bool presenti;  // the archives made before
+    int codice;     // 0: nothing failed
+  } casi[] = {
+      {"CheckFails", true, EIO},
+      {"CheckRefused", true, EACCES},
+      {"ControlThere", true, 0},
+      {"ControlMade", false, 0},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    CartellaDati cartella;
+    MessaggiScriptati msg;
+    if (c.presenti) {
+      ASSERT_TRUE(crea_archivi_forniti());
+    }
+    vmx::chiudi_tutto();
+    QStringList prima;
+    ASSERT_TRUE(elenca_cartella(cartella.percorso(), prima, {"*.db*"}, VociCartella::Tutte));
+    if (c.codice) simula_guasto_sistema(ChiamataSistema::Controlla, c.codice, "/comune.db", 1, 0);
+    const bool pronti = archivi_forniti_pronti();
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    if (!c.codice) {
+      EXPECT_TRUE(pronti);
+      EXPECT_TRUE(msg.mostrati.empty());
+      EXPECT_TRUE(apri_archivi_globali());
+      vmx::chiudi_tutto();
+      continue;
+    }
+    EXPECT_FALSE(pronti);
+    // One report of the open (the disk error's own box, then the general
+    // one), then the stop: no creation tried.
+    ASSERT_FALSE(msg.mostrati.empty());
+    int rapporti = 0;
+    for (const auto& m : msg.mostrati) {
+      if (m.titolo == "Errore durante operazione sugli archivi") {
+        ++rapporti;
+        EXPECT_TRUE(m.testo.contains("apertura")) << m.testo.toStdString();
+      }
+    }
+    EXPECT_EQ(rapporti, 1);
+    EXPECT_TRUE(msg.mostrati.back().testo.startsWith("Non è possibile proseguire con il programma."));
+    EXPECT_EQ(msg.mostrati.back().stile, 16);
+    QStringList dopo;
+    ASSERT_TRUE(elenca_cartella(cartella.percorso(), dopo, {"*.db*"}, VociCartella::Tutte));
+    EXPECT_EQ(dopo, prima);
+    vmx::chiudi_tutto();
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// The data folder's own folders: one that cannot be made (through the file
+// layer's hook) is told where it is made, with the system's words, and the
+// others are made; the control makes them all and says nothing.
+TEST(CartelleDati, AFolderThatCannotBeMadeIsToldByName) {
+  for (const int codice : {EIO, ENOSPC, 0}) {
+    SCOPED_TRACE(codice);
+    CartellaDati cartella;
+    MessaggiScriptati msg;
+    if (codice) simula_guasto_sistema(ChiamataSistema::Crea, codice, QStringLiteral("/ImmaginiModuli"), 1, 0);
+    crea_cartelle_dati();
+    simula_guasto_sistema(ChiamataSistema::Crea, 0);
+    for (const char* nome : {"Temp", "Immagini", "ImmaginiArticoli", "Spesometro"})
+      EXPECT_EQ(e_cartella(dir_dati + nome), Risposta::Si) << nome;
+    EXPECT_EQ(e_cartella(dir_dati + "ImmaginiModuli"), codice ? Risposta::No : Risposta::Si);
+    if (!codice) {
+      EXPECT_TRUE(msg.mostrati.empty());
+      continue;
+    }
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Non è stato possibile creare la cartella %1 (%2).")
+                                         .arg(QDir::toNativeSeparators(dir_dati + "ImmaginiModuli"),
+                                              testo_errore_sistema(codice)));
+    EXPECT_EQ(msg.mostrati[0].stile, 48);
+    EXPECT_EQ(msg.beeps, 1);
+  }
 }
 
 }  // namespace

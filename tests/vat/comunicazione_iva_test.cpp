@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 
 #include "core/base/globali.h"
 #include "core/base/testo.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_sistema.h"
 #include "support/disco_pieno.h"
 #include "vat/ambiente_iva.h"
 #include "vat/comunicazione_iva.h"
@@ -520,6 +523,33 @@ TEST_F(ComunicazioneIva, AWriteThatFailsLeavesTheFolderAsItWasAndSaysWhy) {
             QString::fromUtf8("Operazione effettuata. Il file è stato salvato nel percorso indicato."));
   EXPECT_EQ(messaggi.mostrati[0].stile, 64);
   EXPECT_EQ(QFile(percorso).size(), 3600);
+}
+
+// The communication's folder that cannot be made (through the file layer's
+// hook) is told where it is made, with the system's words, and nothing is
+// written; the control makes it and writes the file.
+TEST_F(ComunicazioneIva, AFolderThatCannotBeMadeIsToldByName) {
+  const QString percorso = percorso_comunicazione(QStringLiteral("01234567890"), QStringLiteral("2023"));
+  for (const int codice : {EIO, EACCES, 0}) {
+    SCOPED_TRACE(codice);
+    messaggi.mostrati.clear();
+    if (codice) simula_guasto_sistema(ChiamataSistema::Crea, codice, QStringLiteral("/Spesometro"), 1, 0);
+    const bool fatto = genera_file_comunicazione(societa_spe(), {});
+    simula_guasto_sistema(ChiamataSistema::Crea, 0);
+    ASSERT_EQ(messaggi.mostrati.size(), 1u);
+    if (!codice) {
+      EXPECT_TRUE(fatto);
+      EXPECT_EQ(messaggi.mostrati[0].stile, 64);
+      EXPECT_EQ(QFile(percorso).size(), 3600);
+      continue;
+    }
+    EXPECT_FALSE(fatto);
+    EXPECT_EQ(messaggi.mostrati[0].testo, QStringLiteral("Impossibile creare la cartella %1 (%2)")
+                                              .arg(QDir::toNativeSeparators(cartella_comunicazione()),
+                                                   testo_errore_sistema(codice)));
+    EXPECT_EQ(messaggi.mostrati[0].titolo, QStringLiteral("Errore"));
+    EXPECT_FALSE(QFileInfo::exists(cartella_comunicazione()));
+  }
 }
 
 TEST(GuidaComunicazione, FiftyTwoLines) {

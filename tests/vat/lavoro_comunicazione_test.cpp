@@ -287,6 +287,89 @@ TEST_F(LavoroSalvato, WhatCouldNotComeBackAsItWasIsRefusedNamingItsPlaceAndNothi
   EXPECT_EQ(righe_di(lette, Elenco::NonResidenti)[0].colonne[0], righe_di(l, Elenco::NonResidenti)[0].colonne[0]);
 }
 
+// A rename of the save that fails (EIO, ENOSPC), beside a control with
+// nothing failed: never a copy in its place. The save is told not done,
+// naming the file; the earlier set is loaded whole afterwards, at once or,
+// when its put-back failed too (left as ".vecchio", named), at the next load.
+TEST_F(LavoroSalvato, ARenameThatFailsIsToldAndTheEarlierSetIsKept) {
+  const QString spg_file = file_lavoro(QStringLiteral("SPG"));
+  const QString sp1 = file_lavoro(Elenco::Vendite);
+  struct Caso {
+    const char* nome;
+    QString fine;   // the name renamed to
+    int codice;     // 0: the control
+    int volte;      // 0: every rename to that name
+    QString nominato;  // a file the message names
+    bool vecchio_rimasto;  // the earlier file left under its ".vecchio" name
+  } casi[] = {
+      {"NewSpgPutInPlace", "/SPG2011AB.dat", EIO, 1, spg_file + ".nuovo", false},
+      {"NewListPutInPlaceNoRoom", "/SP12011AB.dat", ENOSPC, 1, sp1 + ".nuovo", false},
+      {"EarlierSpgSetAside", "/SPG2011AB.dat.vecchio", EIO, 1, spg_file, false},
+      {"NewListAndItsPutBack", "/SP12011AB.dat", EIO, 0, sp1 + ".vecchio", true},
+      {"Control", "/SPG2011AB.dat", 0, 1, QString(), false},
+  };
+  const QStringList nuovo(RIGHE_SPG, QStringLiteral("x"));
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    for (const QString& f : QDir(dir_dati).entryList(QDir::Files)) ASSERT_TRUE(QFile::remove(dir_dati + "/" + f));
+    QString errore;
+    ASSERT_TRUE(salva_lavoro(spg(), liste(), errore)) << errore.toStdString();
+    const QByteArray prima_spg = contenuto(spg_file), prima_sp1 = contenuto(sp1);
+    if (c.codice) simula_guasto_sistema(ChiamataSistema::Rinomina, c.codice, c.fine, 1, c.volte);
+    const bool salvato = salva_lavoro(nuovo, ListeComunicazione{}, errore);
+    simula_guasto_sistema(ChiamataSistema::Rinomina, 0);
+    EXPECT_TRUE(QDir(dir_dati).entryList({QStringLiteral("*.nuovo")}).isEmpty());
+    QStringList letto;
+    ListeComunicazione lette;
+    if (!c.codice) {
+      ASSERT_TRUE(salvato) << errore.toStdString();
+      ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
+      EXPECT_EQ(letto, nuovo);
+      EXPECT_TRUE(righe_di(lette, Elenco::Vendite).empty());
+      continue;
+    }
+    EXPECT_FALSE(salvato);
+    EXPECT_TRUE(errore.contains(QDir::toNativeSeparators(c.nominato))) << errore.toStdString();
+    EXPECT_TRUE(errore.contains(testo_errore_sistema(c.codice))) << errore.toStdString();
+    EXPECT_EQ(contenuto(spg_file), prima_spg);
+    EXPECT_EQ(contenuto(sp1), c.vecchio_rimasto ? QByteArray("(manca)") : prima_sp1);
+    EXPECT_EQ(contenuto(sp1 + ".vecchio"), c.vecchio_rimasto ? prima_sp1 : QByteArray("(manca)"));
+    // The earlier work, whole.
+    ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
+    EXPECT_EQ(letto, spg());
+    EXPECT_EQ(righe_di(lette, Elenco::Vendite).size(), 1u);
+    EXPECT_EQ(contenuto(sp1), prima_sp1);
+  }
+}
+
+// The sync of the folder once the new set is in place fails (the eighth
+// sync of the folder: the seven files written whole sync it first): the
+// save is told not done and the earlier set is back; the control saves.
+TEST_F(LavoroSalvato, AFolderThatCannotBeSyncedPutsTheEarlierSetBack) {
+  const QString spg_file = file_lavoro(QStringLiteral("SPG"));
+  const QString cartella = QFileInfo(spg_file).absolutePath();
+  const QStringList nuovo(RIGHE_SPG, QStringLiteral("x"));
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "sync fails" : "control");
+    QString errore;
+    ASSERT_TRUE(salva_lavoro(spg(), liste(), errore)) << errore.toStdString();
+    const QByteArray prima = contenuto(spg_file);
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Sincronizza, EIO, cartella, 8, 1);
+    const bool salvato = salva_lavoro(nuovo, ListeComunicazione{}, errore);
+    simula_guasto_sistema(ChiamataSistema::Sincronizza, 0);
+    EXPECT_EQ(salvato, !guasto);
+    EXPECT_TRUE(QDir(dir_dati).entryList({QStringLiteral("*.nuovo"), QStringLiteral("*.vecchio")}).isEmpty());
+    if (!guasto) {
+      EXPECT_EQ(contenuto(spg_file), in_cp1252(nuovo.join(QStringLiteral("\r\n")) + "\r\n"));
+      continue;
+    }
+    EXPECT_EQ(errore, QString::fromUtf8("Non è stato possibile rendere definitivo il salvataggio nella cartella %1.")
+                          .arg(QDir::toNativeSeparators(cartella)));
+    EXPECT_EQ(contenuto(spg_file), prima);
+    EXPECT_NE(contenuto(file_lavoro(Elenco::Vendite)), QByteArray());
+  }
+}
+
 // A check or an open of one file of the saved work that fails (EIO), beside
 // a control with nothing failed: a load says so, naming the file, and hands
 // back nothing (never a list empty in place of its file); a save refuses,

@@ -179,6 +179,26 @@ TEST_F(PartiteAperte, NothingWithoutAYesOrAPreviousYear) {
   EXPECT_EQ(istantanea("2025"), primo);
 }
 
+// A last year without one of its due-date ledgers: that one is told and
+// skipped, the journal's open items and the other ledger are transferred.
+TEST_F(PartiteAperte, ALedgerLastYearDoesNotHaveIsToldAndSkipped) {
+  ASSERT_EQ(vmx::VmxKill(nome_archivio_anno("sf", "2025")), vmx::OK);
+  msg.rispondi(RISPOSTA_SI);
+  const RisultatoTrasferimento r = trasferisci_partite_aperte();
+  ASSERT_EQ(r.esito, EsitoTrasferimento::Trasferite);
+  EXPECT_TRUE(std::any_of(msg.mostrati.begin(), msg.mostrati.end(), [](const auto& m) {
+    return m.testo.contains("Archivio: scad. fornitori") && m.testo.contains("Posizione:  2226");
+  }));
+  EXPECT_FALSE(mostrato("Operazione non effettuata"));
+  EXPECT_EQ(r.righe, 3);
+  EXPECT_EQ(r.clienti, 1);
+  EXPECT_EQ(r.fornitori, 0);
+  EXPECT_EQ(righe_giornale("2026").size(), 3u);
+  EXPECT_EQ(contatore("scaclird").valore, 1);
+  EXPECT_EQ(contatore("scafornrd").valore, 0);
+  EXPECT_EQ(stato_esercizio().trasferimento_partite, "n");
+}
+
 TEST_F(PartiteAperte, AFailureAtAnyStepLeavesNothing) {
   const Istantanea prima = istantanea("2026");
   struct Guasto {

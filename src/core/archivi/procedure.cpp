@@ -8,6 +8,8 @@
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
 #include "core/base/globali.h"
+#include "core/base/interazione.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/vmx.h"
 
 // The installation's settings are built into the library as a resource;
@@ -59,13 +61,53 @@ void chiudi(const char* suffisso) {
 
 }  // namespace
 
+QString valore_ini(const QByteArray& dati, const QString& sezione, const QString& chiave) {
+  QString corrente;
+  for (QString riga : QString::fromUtf8(dati).split(QLatin1Char('\n'))) {
+    riga = riga.trimmed();
+    if (riga.isEmpty() || riga.startsWith(QLatin1Char(';')) || riga.startsWith(QLatin1Char('#'))) continue;
+    if (riga.startsWith(QLatin1Char('[')) && riga.endsWith(QLatin1Char(']'))) {
+      corrente = riga.mid(1, riga.size() - 2).trimmed();
+      continue;
+    }
+    const qsizetype uguale = riga.indexOf(QLatin1Char('='));
+    if (uguale < 0 || corrente != sezione || riga.left(uguale).trimmed() != chiave) continue;
+    QString valore = riga.mid(uguale + 1).trimmed();
+    if (valore.startsWith(QLatin1Char('"'))) {
+      const qsizetype fine = valore.indexOf(QLatin1Char('"'), 1);
+      return fine < 0 ? valore.mid(1) : valore.mid(1, fine - 1);
+    }
+    const qsizetype commento = valore.indexOf(QLatin1Char(';'));
+    return (commento < 0 ? valore : valore.left(commento)).trimmed();
+  }
+  return {};
+}
+
 QString chiave_archivi_da(const QString& file_ini) {
-  const QString voce = QStringLiteral("archivi/chiave");
-  const QString chiave = QSettings(file_ini, QSettings::IniFormat).value(voce).toString();
-  if (!chiave.isEmpty()) return chiave;
+  // Read through the file layer: a file that is there and could not be
+  // read is told, never taken for one without the setting.
+  QByteArray dati;
+  int codice = 0;
+  switch (leggi_file(file_ini, dati, &codice)) {
+    case EsitoLetturaFile::Letto:
+      if (const QString chiave = valore_ini(dati, QStringLiteral("archivi"), QStringLiteral("chiave"));
+          !chiave.isEmpty())
+        return chiave;
+      break;
+    case EsitoLetturaFile::Assente:
+      break;
+    case EsitoLetturaFile::Fallito:
+      messaggi().beep();
+      mostra_messaggio(testo_lettura_fallita(file_ini, codice) +
+                           QStringLiteral(": gli archivi sono aperti con la chiave dell'installazione."),
+                       48, QStringLiteral("Attenzione"));
+      break;
+  }
+  // The installation's own settings are a resource of this library, not a
+  // file of the disk.
   registra_impostazioni_installazione();
   return QSettings(QString::fromLatin1(impostazioni_installazione), QSettings::IniFormat)
-      .value(voce)
+      .value(QStringLiteral("archivi/chiave"))
       .toString();
 }
 

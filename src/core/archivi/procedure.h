@@ -6,6 +6,7 @@
 // segnala_errore_archivio and the caller goes on whatever the outcome.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -16,8 +17,17 @@ namespace tarvo {
 // installation's settings (a resource of this library). Read once.
 QString chiave_archivi();
 
-// The same setting read from the given INI file (tests, installation tools).
+// The same setting read from the given INI file (tests, installation tools),
+// read whole through the file layer; a file not there, or without the
+// setting, gives the installation's. A file that could not be read is told
+// (naming it) and gives the installation's too: the record manager takes
+// the key as it is handed and keeps nothing by it.
 QString chiave_archivi_da(const QString& file_ini);
+
+// The value of `chiave` in the section `sezione` of the INI text `dati`, as
+// a plain value reads: blanks around it removed, a value in double quotes
+// taken between them, an unquoted one up to a ";". Empty when not there.
+QString valore_ini(const QByteArray& dati, const QString& sezione, const QString& chiave);
 
 // Plain open: VmxOpen of `base` into `handle`, the status into
 // stato_archivio, then the report with operation 2, catalogue number

@@ -600,9 +600,9 @@ void ETIC::aggiorna_codice() {
 }
 
 void ETIC::carica_immagine(const QString& percorso) {
+  // A picture that does not load shows none.
   QPixmap p;
-  if (!percorso.isEmpty()) p.load(percorso);
-  Image1->setPixmap(p);
+  Image1->setPixmap(!percorso.isEmpty() && p.load(percorso) ? p : QPixmap());
 }
 
 ImpostazioniEtichette ETIC::impostazioni() const {
@@ -697,6 +697,12 @@ void ETIC::Command3_click() {
   if (percorso.isEmpty()) return;
   ImpostazioniEtichette imp = impostazioni();
   const EsitoLetturaEti esito = leggi_file_eti(percorso, imp);
+  // A file that could not be read is told, and the settings stay as they were.
+  if (!esito.errore.isEmpty()) {
+    messaggi().beep();
+    mostra_messaggio(esito.errore, 48, QStringLiteral("Errore"));
+    return;
+  }
   applica(imp);
   if (esito.immagine_mancante)
     mostra_messaggio(QStringLiteral("Immagine non trovata: ") + imp.immagine, 48, {});

@@ -2,14 +2,14 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QStorageInfo>
 #include <algorithm>
 
 #include "core/base/interazione.h"
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
+#include "platform/base/file_manutenzione.h"
 #include "platform/base/file_sistema.h"
 
 namespace tarvo {
@@ -19,19 +19,7 @@ constexpr char VOCE_SU[] = "..";
 }
 
 ElencoCartelle::ElencoCartelle(QComboBox* drive, QListWidget* dir) : QObject(dir), drive_(drive), dir_(dir) {
-  QStringList unita;
-  for (const QFileInfo& d : QDir::drives()) unita << QDir::toNativeSeparators(d.absoluteFilePath());  // ammesso: names for display
-#ifndef Q_OS_WIN
-  for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
-    const QString r = v.rootPath();
-    if (v.isValid() && v.isReady() &&
-        (r.startsWith(QLatin1String("/media/")) || r.startsWith(QLatin1String("/mnt/")) ||
-         r.startsWith(QLatin1String("/run/media/"))) &&
-        !unita.contains(r))
-      unita << r;
-  }
-#endif
-  drive_->addItems(unita);
+  drive_->addItems(unita_disco());
   connect(drive_, &QComboBox::activated, this, [this] { cambia_unita(); });
   connect(dir_, &QListWidget::itemDoubleClicked, this, &ElencoCartelle::doppio_clic);
   vai(QDir::homePath());
@@ -65,8 +53,10 @@ bool ElencoCartelle::vai(const QString& cartella) {
 
 void ElencoCartelle::cambia_unita() {
   const QString u = drive_->currentText();
-  const QStorageInfo info(u);
-  if (e_cartella(u) != Risposta::Si || !info.isReady()) {
+  // A drive whose free room the system cannot tell (no disc in it, a share
+  // that does not answer) is not ready.
+  qint64 libero = 0;
+  if (e_cartella(u) != Risposta::Si || !spazio_libero(u, libero)) {
     const QSignalBlocker b(drive_);
     drive_->setCurrentIndex(drive_->findText(unita_di(corrente_)));
     return;
@@ -82,8 +72,7 @@ void ElencoCartelle::riempi() {
   QFont f = testa->font();
   f.setBold(true);
   testa->setFont(f);
-  QDir d(corrente_);
-  if (!d.isRoot()) new QListWidgetItem(QString::fromLatin1(VOCE_SU), dir_);
+  if (!QDir(corrente_).isRoot()) new QListWidgetItem(QString::fromLatin1(VOCE_SU), dir_);
   // A folder that cannot be listed is told, never shown as one with no
   // folders in it.
   QStringList nomi;
@@ -103,10 +92,10 @@ void ElencoCartelle::riempi() {
 
 void ElencoCartelle::doppio_clic(QListWidgetItem* voce) {
   if (!voce || dir_->row(voce) == 0) return;
-  QDir d(corrente_);
-  if (voce->text() == QLatin1String(VOCE_SU)) d.cdUp();
-  else if (!d.cd(voce->text())) return;
-  vai(d.absolutePath());
+  // The path is built from the names; vai() checks the folder it names.
+  const QString cartella = voce->text() == QLatin1String(VOCE_SU) ? QDir::cleanPath(corrente_ + QStringLiteral("/.."))
+                                                                   : QDir(corrente_).filePath(voce->text());
+  vai(cartella);
 }
 
 }  // namespace tarvo

@@ -36,6 +36,7 @@
 #include "shell/fuoco.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
+#include "shell/sfondo_area.h"
 
 namespace tarvo {
 
@@ -663,7 +664,8 @@ void Parges::applica_finestra_principale() {
   if (auto* stato = principale->findChild<QWidget*>(QStringLiteral("XPPanel3"))) stato->setVisible(v.mostra_barra_stato);
   if (principale->statusBar()) principale->statusBar()->setVisible(v.mostra_barra_stato);
   if (auto* barra = principale->findChild<QWidget*>(QStringLiteral("Picture5"))) barra->setVisible(v.mostra_toolbar);
-  if (auto* area = principale->findChild<QMdiArea*>()) area->setBackground(colore_da_long(v.colore_sfondo));
+  // The record just stored is the live copy: the picture or the colour.
+  applica_sfondo_area(principale->findChild<QMdiArea*>());
 }
 
 }  // namespace tarvo

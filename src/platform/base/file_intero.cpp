@@ -1,5 +1,8 @@
 #include "platform/base/file_intero.h"
 
+#include "platform/base/file_aperto.h"
+#include "platform/base/file_sistema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,6 +96,16 @@ GuastoSimulato guasto_simulato;
 std::wstring nativo(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
 #endif
 
+// Removes a file of ours that a failed step leaves behind (a temporary
+// file, a file an append made). False when it stays.
+bool togli_file(const QString& percorso) {
+#ifndef _WIN32
+  return ::unlink(QFile::encodeName(percorso).constData()) == 0;
+#else
+  return ::DeleteFileW(nativo(percorso).c_str()) != 0;
+#endif
+}
+
 }  // namespace
 
 bool sostituisci_nome(const QString& da, const QString& a) {
@@ -144,7 +157,7 @@ bool sincronizza_cartella_su_disco(const QString& cartella) {
   HANDLE h = ::CreateFileW(nativo(cartella).c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_ACCESS_DENIED && QFileInfo(cartella).isDir();
+  if (h == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_ACCESS_DENIED && e_cartella(cartella) == Risposta::Si;
   bool ok = ::FlushFileBuffers(h) != 0;
   if (!ok) {
     const DWORD e = ::GetLastError();
@@ -188,7 +201,9 @@ struct FileIntero::Stato {
   // The temporary file goes (closed first).
   void togli() {
     chiudi();
-    if (!provvisorio.isEmpty()) QFile::remove(provvisorio);
+    // The failure is told already; a temporary file that stays is no
+    // file of the program's.
+    if (!provvisorio.isEmpty()) (void)togli_file(provvisorio);
     provvisorio.clear();
     aperto = false;
   }
@@ -249,15 +264,18 @@ FileIntero::~FileIntero() {
 bool FileIntero::apri() {
   Stato& st = *s_;
   if (st.aperto) return true;
-  const QFileInfo info(st.percorso);
+  const QString cartella = QFileInfo(st.percorso).absolutePath(), nome = QFileInfo(st.percorso).fileName();
   auto* g = QRandomGenerator::system();
   for (int prova = 0; prova < 20; ++prova) {
-    st.provvisorio = info.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.nuovo").arg(info.fileName()).arg(g->generate() & 0xffffff, 6, 16, QChar('0')));
+    st.provvisorio = QDir(cartella).filePath(
+        QStringLiteral(".%1.%2.nuovo").arg(nome).arg(g->generate() & 0xffffff, 6, 16, QChar('0')));
 #ifndef _WIN32
-    // The permissions of the earlier file, when there is one.
+    // The permissions of the earlier file, when there is one. A check that
+    // fails for another reason than "no such file" stops the write: the
+    // file would otherwise lose its permissions.
     struct stat prima {};
     const bool c_era = ::stat(QFile::encodeName(st.percorso).constData(), &prima) == 0;
+    if (!c_era && errno != ENOENT && errno != ENOTDIR) break;
     const mode_t modo = c_era ? (prima.st_mode & 07777) : 0666;
     if (guasto_sistema_simulato(ChiamataSistema::Crea, st.percorso)) break;
     st.fd = ::open(QFile::encodeName(st.provvisorio).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
@@ -330,14 +348,21 @@ bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, GuastoS
 
 bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto) {
   int codice = 0;
-  if (simulato(percorso) && byte_simulati < QFileInfo(provvisorio).size()) codice = codice_disco_pieno();
-  else if (!sincronizza_file_su_disco(provvisorio) || !sostituisci_nome(provvisorio, percorso)) codice = ultimo_errore();
+  // The test hook's full disk: the file's size, when it can be told.
+  DatiPercorso fatto;
+  if (simulato(percorso)) {
+    int errore = 0;
+    if (controlla_percorso(provvisorio, fatto, &errore) != Presenza::File) codice = errore ? errore : EIO;
+    else if (byte_simulati < fatto.dimensione) codice = codice_disco_pieno();
+  }
+  if (codice == 0 && (!sincronizza_file_su_disco(provvisorio) || !sostituisci_nome(provvisorio, percorso)))
+    codice = ultimo_errore();
   if (codice != 0) {
-    QFile::remove(provvisorio);
+    (void)togli_file(provvisorio);  // the failure is told; what stays is no file of the program's
     if (guasto) *guasto = guasto_di_sistema(codice);
     return false;
   }
-  if (simulato(percorso)) byte_simulati -= QFileInfo(percorso).size();
+  if (simulato(percorso)) byte_simulati -= fatto.dimensione;
   if (!sincronizza_cartella_su_disco(QFileInfo(percorso).absolutePath())) {
     if (guasto) *guasto = guasto_di_sistema(ultimo_errore());
     return false;
@@ -381,42 +406,72 @@ bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) 
   return true;
 }
 
+// The append, on the file's own descriptor (FileAperto): its earlier size
+// is the descriptor's (a size the system does not tell stops it, nothing
+// written); every byte is written and synced, or the file is put back to
+// exactly that size, synced (or removed, when the call made it). The
+// reason told is the write's; when the putting back fails too, its own,
+// since the file is then not as it was.
 bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto) {
   if (guasto) *guasto = GuastoScrittura::Nessuno;
-  QFile f(percorso);
+  auto fallito = [guasto](int codice) {
+    if (guasto) *guasto = guasto_di_sistema(codice ? codice : EIO);
+    return false;
+  };
   // A file that cannot be checked is never taken for one the call makes
   // (and removes again after a failure).
-  const Presenza presenza = controlla_percorso(percorso);
-  if (presenza == Presenza::Fallito) {
-    if (guasto) *guasto = GuastoScrittura::Altro;
-    return false;
-  }
+  int errore = 0;
+  const Presenza presenza = controlla_percorso(percorso, &errore);
+  if (presenza == Presenza::Fallito) return fallito(errore);
   const bool c_era = presenza != Presenza::Assente;
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-    if (guasto) *guasto = guasto_di_sistema(ultimo_errore());
-    return false;
+  FileAperto f;
+  if (f.apri(percorso, ModoApertura::Aggiungi, &errore) != EsitoAperturaFile::Aperto) return fallito(errore);
+  qint64 prima = 0;
+  if (!f.dimensione(prima, &errore)) {
+    const int codice = errore;
+    (void)f.chiudi();  // nothing was written: the failure to tell is the size's
+    if (!c_era) (void)togli_file(percorso);
+    return fallito(codice);
   }
-  const qint64 prima = f.size();
+  // Every byte; the test hook's full disk takes what fits.
+  int codice = 0;
   qint64 entra = dati.size();
   const bool pieno = simulato(percorso) && entra > byte_simulati;
   if (pieno) entra = byte_simulati;
-  int codice = 0;
-  const qint64 scritti = entra > 0 ? f.write(dati.constData(), entra) : 0;
-  if (scritti != entra) codice = ultimo_errore();
-  if (simulato(percorso)) byte_simulati -= std::max<qint64>(scritti, 0);
-  if (!codice && pieno) codice = codice_disco_pieno();
-  f.close();
-  if (!codice && !sincronizza_file_su_disco(percorso)) codice = ultimo_errore() ? ultimo_errore() : codice_disco_pieno();
-  if (!codice) return true;
-  // Nothing of a failed append stays.
-  if (c_era) {
-    QFile::resize(percorso, prima);
-    (void)sincronizza_file_su_disco(percorso);  // putting back after a failure the answer already tells
+  if (entra > 0 && !f.scrivi(dati.constData(), entra, &errore)) {
+    codice = errore ? errore : codice_disco_pieno();
   } else {
-    QFile::remove(percorso);
+    if (simulato(percorso)) byte_simulati -= entra;
+    if (pieno) codice = codice_disco_pieno();
   }
-  if (guasto) *guasto = guasto_di_sistema(codice);
-  return false;
+  if (!codice && !f.sincronizza(&errore)) codice = errore;
+  if (!codice) {
+    if (f.chiudi(&errore)) return true;
+    codice = errore;
+    // Closed: what the close may have lost is put back through the name.
+    if (!c_era) return togli_file(percorso) ? fallito(codice) : fallito(ultimo_errore());
+    FileAperto g;
+    if (g.apri(percorso, ModoApertura::Scrittura, &errore) != EsitoAperturaFile::Aperto) return fallito(errore);
+    if (!g.ridimensiona(prima, &errore) || !g.sincronizza(&errore)) {
+      const int rimessa = errore;
+      (void)g.chiudi();  // the failure told is the putting back's
+      return fallito(rimessa);
+    }
+    if (!g.chiudi(&errore)) return fallito(errore);
+    return fallito(codice);
+  }
+  // Nothing of a failed append stays.
+  if (!c_era) {
+    (void)f.chiudi();  // the file goes: what its close says does not matter
+    return togli_file(percorso) ? fallito(codice) : fallito(ultimo_errore());
+  }
+  if (!f.ridimensiona(prima, &errore) || !f.sincronizza(&errore)) {
+    const int rimessa = errore;
+    (void)f.chiudi();  // the failure told is the putting back's
+    return fallito(rimessa);
+  }
+  if (!f.chiudi(&errore)) return fallito(errore);
+  return fallito(codice);
 }
 
 void simula_disco_pieno(qint64 byte, const QString& fine) {
@@ -424,38 +479,12 @@ void simula_disco_pieno(qint64 byte, const QString& fine) {
   fine_simulata = fine;
 }
 
-namespace {
-
-// A check that failed with `codice`: only "no such file" (and a folder of
-// the path that is not one) says that nothing is there.
-Presenza presenza_di_errore(int codice, int* errore) {
-  if (codice == ENOENT || codice == ENOTDIR) return Presenza::Assente;
-  if (errore) *errore = codice;
-  return Presenza::Fallito;
-}
-
-}  // namespace
-
+// The check of file_sistema.h, which tells every failure but "no such
+// file" (on Windows too: a server or share that does not answer is a
+// failure, never a file not there).
 Presenza controlla_percorso(const QString& percorso, int* errore) {
-  if (errore) *errore = 0;
-  if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso)) return presenza_di_errore(errno, errore);
-  if (percorso.isEmpty()) return Presenza::Assente;
-#ifndef _WIN32
-  struct stat st {};
-  if (::stat(QFile::encodeName(percorso).constData(), &st) != 0) return presenza_di_errore(errno, errore);
-  return S_ISREG(st.st_mode) ? Presenza::File : Presenza::Altro;
-#else
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(nativo(percorso), ec);
-  // The library takes the system's "not found" answers (a file, a path, a
-  // share or a name not there) for not_found.
-  if (st.type() == std::filesystem::file_type::not_found) return Presenza::Assente;
-  if (ec) {
-    if (errore) *errore = ec.value() ? ec.value() : EIO;
-    return Presenza::Fallito;
-  }
-  return st.type() == std::filesystem::file_type::regular ? Presenza::File : Presenza::Altro;
-#endif
+  DatiPercorso dati;
+  return controlla_percorso(percorso, dati, errore);
 }
 
 bool elenca_cartella(const QString& cartella, QStringList& nomi) {

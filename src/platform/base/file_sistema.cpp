@@ -1,5 +1,7 @@
 #include "platform/base/file_sistema.h"
 
+#include "platform/base/file_aperto.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <cerrno>
@@ -31,13 +33,15 @@ int errore_ora() {
 }
 
 // True when `codice` says that nothing is there by that name: "no such
-// file", or a folder of the path that is not a folder.
+// file", or a folder of the path that is not a folder. A server or a share
+// that does not answer (ERROR_BAD_NETPATH, ERROR_BAD_NET_NAME) says
+// nothing of the file: a failure.
 bool codice_assente(int codice) {
 #ifndef _WIN32
   return codice == ENOENT || codice == ENOTDIR;
 #else
   return codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND || codice == ERROR_INVALID_NAME ||
-         codice == ERROR_BAD_NETPATH || codice == ERROR_BAD_NET_NAME || codice == ENOENT || codice == ENOTDIR;
+         codice == ENOENT || codice == ENOTDIR;
 #endif
 }
 
@@ -227,33 +231,40 @@ bool elenca_cartella(const QString& cartella, QStringList& nomi, const QStringLi
   return true;
 }
 
+// The whole file read on its own descriptor (FileAperto): its size from
+// the descriptor (a size the system does not tell is a failure, never 0),
+// then read until the system says end of file; a read that fails is a
+// failure, never the end.
 EsitoLetturaFile leggi_file(const QString& percorso, QByteArray& dati, int* errore, qint64 massimo) {
   dati.clear();
   poni(errore, 0);
-  QFile f(percorso);
+  FileAperto f;
   int codice = 0;
-  switch (apri_file(f, QIODevice::ReadOnly, &codice)) {
+  switch (f.apri(percorso, ModoApertura::Lettura, &codice)) {
     case EsitoAperturaFile::Assente:
       return EsitoLetturaFile::Assente;
     case EsitoAperturaFile::Fallito:
-      poni(errore, codice);
+      poni(errore, codice ? codice : EIO);
       return EsitoLetturaFile::Fallito;
     case EsitoAperturaFile::Aperto:
       break;
   }
-  if (guasto_sistema_simulato(ChiamataSistema::Leggi, percorso)) {
-    poni(errore, errno);
+  // Read only: nothing a close could lose, so the file closes with `f`.
+  auto fallito = [errore](int c) {
+    poni(errore, c ? c : EIO);
     return EsitoLetturaFile::Fallito;
-  }
-  const qint64 attesi = f.size();
-  if (massimo >= 0 && attesi > massimo) {
-    poni(errore, EFBIG);
-    return EsitoLetturaFile::Fallito;
-  }
-  QByteArray letti = f.readAll();
-  if (f.error() != QFileDevice::NoError || (massimo >= 0 && letti.size() > massimo)) {
-    poni(errore, f.error() != QFileDevice::NoError ? (errore_ora() ? errore_ora() : EIO) : EFBIG);
-    return EsitoLetturaFile::Fallito;
+  };
+  qint64 attesi = 0;
+  if (!f.dimensione(attesi, &codice)) return fallito(codice);
+  if (massimo >= 0 && attesi > massimo) return fallito(EFBIG);
+  QByteArray letti, parte;
+  letti.reserve(qsizetype(attesi));
+  for (;;) {
+    bool fine = false;
+    if (!f.leggi(parte, 1 << 20, fine, &codice)) return fallito(codice);
+    if (fine) break;  // the system's end of file (a file that grew is read on)
+    letti += parte;
+    if (massimo >= 0 && letti.size() > massimo) return fallito(EFBIG);
   }
   dati = std::move(letti);
   return EsitoLetturaFile::Letto;

@@ -23,7 +23,7 @@
 #include "shell/aspetto_finestre.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
-#include "startup/archivi_forniti.h"
+#include "shell/sfondo_area.h"
 #include "startup/avvio.h"
 #include "startup/file_testo.h"
 #include "startup/finestre/scelta.h"
@@ -53,14 +53,13 @@ class RichiestaChiusura : public QObject {
 // virtual printer, so a list is always there.
 std::optional<QStringList> caratteri_stampante() { return stampa::caratteri_stampa(); }
 
-// Background colour of the main window from the stored RGB value (red in
-// the low byte), and the theme picture of the background style, which the
+// The main window's area: the program's background picture or the stored
+// background colour; and the theme picture of the background style, which the
 // windows take (the preview draws it itself).
 void applica_parametri(MDIForm1& p) {
   if (auto* stato = p.findChild<QWidget*>("XPPanel3")) stato->setVisible(param_lettura.mostra_barra_stato == 1);
   p.statusBar()->setVisible(param_lettura.mostra_barra_stato == 1);
-  const int32_t c = param_lettura.colore_sfondo;
-  p.area()->setBackground(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  applica_sfondo_area(p.area());
   const double stile = param_lettura.stile_sfondo;
   if (stile == 1 || stile == 2 || stile == 3) imposta_immagine_tema(static_cast<int>(stile));
   impostazioni_anteprima().sfondo = immagine_tema();
@@ -135,8 +134,9 @@ bool avvia_programma(MDIForm1& principale, const QString& cartella_programma) {
   // A station at work there out of reach of this one's locks ends the start
   // before anything is made.
   if (cartella_presente && !postazioni_ammesse()) return rifiuta();
-  // One not made is told there and made again at the next start.
-  if (cartella_presente) (void)crea_archivi_forniti();
+  // One not made is told there and made again at the next start; one there
+  // that does not open is told once and the start stops.
+  if (cartella_presente && !archivi_forniti_pronti()) return rifiuta();
   if (!apri_archivi_globali()) return rifiuta();
   applica_parametri(principale);
   imposta_globali_avvio();

@@ -80,6 +80,9 @@ void SCELTA::crea_controlli() {
   connect(combo2_, &QComboBox::activated, this, [this] { leggi_azienda(1296); });
   connect(ok, &QPushButton::clicked, this, &SCELTA::conferma);
   connect(nuova, &QPushButton::clicked, this, &SCELTA::nuova_azienda);
+  // Switched off in ordinary use: the creation of the company list stays
+  // behind it for a maintenance build that switches it on.
+  connect(command2, &QPushButton::clicked, this, [] { crea_elenco_aziende(); });
 }
 
 void SCELTA::carica_aziende() {

@@ -3,9 +3,12 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
 #include "core/base/globali.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
 
@@ -226,6 +229,43 @@ TEST(ChiaveArchivi, DaImpostazioneOPredefinita) {
     f.write("[archivi]\nchiave=ALTRA123\n");
   }
   EXPECT_EQ(chiave_archivi_da(ini), QStringLiteral("ALTRA123"));
+
+  // A file that is there and could not be read (through the file layer's
+  // hook) is told, naming it; the control reads its setting.
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "read fails" : "control");
+    MessaggiScriptati msg;
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Leggi, EIO, QStringLiteral("/tarvo.ini"), 1, 0);
+    const QString chiave = chiave_archivi_da(ini);
+    simula_guasto_sistema(ChiamataSistema::Leggi, 0);
+    if (!guasto) {
+      EXPECT_EQ(chiave, QStringLiteral("ALTRA123"));
+      EXPECT_TRUE(msg.mostrati.empty());
+      continue;
+    }
+    EXPECT_EQ(chiave, QStringLiteral("KR57WAPELUD2240977Z"));
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_TRUE(msg.mostrati[0].testo.startsWith(testo_lettura_fallita(ini, EIO))) << msg.mostrati[0].testo.toStdString();
+  }
+}
+
+TEST(ChiaveArchivi, ValoreIni) {
+  struct Caso {
+    const char* testo;
+    const char* valore;
+  } casi[] = {
+      {"[archivi]\nchiave=ABC\n", "ABC"},
+      {"[archivi]\r\n  chiave = ABC  \r\n", "ABC"},
+      {"[archivi]\nchiave=\"A B;C\"\n", "A B;C"},
+      {"[archivi]\nchiave=ABC ; nota\n", "ABC"},
+      {"; chiave=NO\n[archivi]\n#chiave=NO\nchiave=SI\n", "SI"},
+      {"[altro]\nchiave=NO\n[archivi]\naltra=NO\n", ""},
+      {"chiave=NO\n", ""},
+      {"", ""},
+  };
+  for (const Caso& c : casi)
+    EXPECT_EQ(valore_ini(c.testo, QStringLiteral("archivi"), QStringLiteral("chiave")), QString::fromUtf8(c.valore))
+        << c.testo;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include "../ambiente_elenchi.h"
 #include "core/base/globali.h"
+#include "core/record/apertura.h"
+#include "journal/cancella_riga.h"
 #include "journal/finestre/amc.h"
 #include "journal/finestre/annsr.h"
 #include "shell/apertura_finestre.h"
@@ -124,6 +126,42 @@ TEST_F(FinestreGiornale, ReviewRefusesARegistrationWhoseKeptRowsNoLongerMatch) {
   EXPECT_TRUE(msg.mostrati[0].testo.startsWith("Le righe di prima nota della registrazione non corrispondono"));
   EXPECT_EQ(msg.mostrati[0].titolo, "Attenzione");
   EXPECT_TRUE(registrazione_scelta.isEmpty());
+}
+
+// A closing one of whose lines was deleted on its own: the review asks its
+// question and cancels what is left, its flag emptied, and closes.
+TEST_F(FinestreGiornale, ReviewCancelsAClosingWithALineDeletedOnItsOwn) {
+  crea(2, ct_lettura);
+  apri(2, han_ct);
+  RecStatoEsercizio stato;
+  stato.chiusura_economici = stato.chiusura_patrimoniali = QStringLiteral("n");
+  metti(han_ct, QStringLiteral("1"), stato);
+  const QString n = registra("ce", "20230110", {{"00100", 10, 0, "chiusura"}, {"00101", 0, 10, "chiusura"}});
+  msg.rispondi(RISPOSTA_SI);
+  msg.rispondi(RISPOSTA_SI);
+  ASSERT_TRUE(cancella_riga_giornale(leggi_righe_registrazione(n, 0).back().chiave_letta()));
+  const std::array<Valuta, 3> cassa = totali(QStringLiteral("00100"));
+
+  auto* amc = new AMC;
+  finestra = amc;
+  amc->show();
+  c<QLineEdit>("text1")->setText("10/01/2023");
+  c<QLineEdit>("Text2")->setText("10/01/2023");
+  amc->elenca_movimenti();
+  scegli("chiusura");
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_SI);
+  amc->varia();
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "Si vogliono annullare le registrazioni della chiusura conti economici?");
+  EXPECT_TRUE(leggi_righe_registrazione(n, 0).empty());
+  EXPECT_EQ(totali(QStringLiteral("00100"))[0], cassa[0] - Valuta::da_double(10));
+  RecStatoEsercizio letto;
+  ASSERT_EQ(leggi(han_ct, 0, vmx::GET_UGUALE, QStringLiteral("1"), letto), vmx::OK);
+  EXPECT_EQ(letto.chiusura_economici, QString());
+  EXPECT_EQ(letto.chiusura_patrimoniali, QStringLiteral("n"));
+  EXPECT_FALSE(finestra && finestra->isVisible());
+  EXPECT_TRUE(aperte.isEmpty());
 }
 
 TEST_F(FinestreGiornale, ViewShowsTheLinesAndOpensTheLedgerCard) {

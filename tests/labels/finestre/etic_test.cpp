@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "labels/finestre/registra.h"
+#include "platform/base/file_sistema.h"
 #include "magazzino_prova.h"
 #include "platform/print/stampante/stampante.h"
 #include "printing/antep.h"
@@ -183,6 +184,36 @@ TEST_F(FinestraEtic, FileSavedAndOpenedThroughItsDialogs) {
   altra.findChild<QPushButton*>("Command3")->click();
   EXPECT_EQ(msg.mostrati.back().testo, "Immagine non trovata: " + dir.filePath("sparita.bmp"));
   EXPECT_EQ(altra.findChild<QLineEdit*>("text20")->text(), dir.filePath("sparita.bmp"));
+}
+
+// A label file whose read fails (through the file layer's hook) is told,
+// naming it, and the window keeps its settings; the control opens it.
+TEST_F(FinestraEtic, AFileThatCannotBeReadIsToldAndTheSettingsStay) {
+  QTemporaryDir dir;
+  const QString percorso = dir.filePath("foglio.eti");
+  dialoghi_etichette().salva = [&](QWidget*) { return percorso; };
+  dialoghi_etichette().apri = [&](QWidget*) { return percorso; };
+  foglio("3", "8");
+  c<QPushButton>("Command2")->click();
+  ASSERT_TRUE(msg.mostrati.empty());
+  ETIC altra;
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "read fails" : "control");
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Leggi, EIO, "/foglio.eti", 1, 0);
+    altra.findChild<QPushButton*>("Command3")->click();
+    simula_guasto_sistema(ChiamataSistema::Leggi, 0);
+    if (!guasto) {
+      EXPECT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(altra.findChild<QLineEdit*>("text1")->text(), "3");
+      continue;
+    }
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, testo_lettura_fallita(percorso, EIO) +
+                                         QString::fromUtf8(": nessuna impostazione è stata caricata."));
+    EXPECT_EQ(msg.mostrati[0].stile, 48);
+    EXPECT_EQ(msg.beeps, 1);
+    EXPECT_EQ(altra.findChild<QLineEdit*>("text1")->text(), "");
+  }
 }
 
 // The sheet's fields, empty when the window opens, take only their number

@@ -202,6 +202,32 @@ TEST_F(FinestreBackup, TheFolderChoiceTellsAFolderItCannotList) {
   }
 }
 
+// A drive whose free room the system does not tell (no disc in it, a
+// share that does not answer) is not entered: the drive list goes back to
+// the folder's drive. With nothing failed the folder list moves to it.
+TEST_F(FinestreBackup, ADriveThatDoesNotAnswerIsNotEntered) {
+  QTemporaryDir d;
+  param_lettura.percorso_immagini = QDir(d.path()).absolutePath();
+  const QString radice = QDir::toNativeSeparators(QDir::rootPath());
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "the drive does not answer" : "control");
+    SCANN2 w;
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* drive1 = w.findChild<QComboBox*>("Drive1");
+    auto* dir1 = w.findChild<QListWidget*>("Dir1");
+    const int i = drive1->findText(radice);
+    ASSERT_GE(i, 0);
+    ASSERT_EQ(dir1->item(0)->text(), QDir::toNativeSeparators(param_lettura.percorso_immagini));
+    // The drive checked as a folder first, then its free room asked.
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Controlla, EIO, QDir::rootPath(), 2, 1);
+    drive1->setCurrentIndex(i);
+    Q_EMIT drive1->activated(i);
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    EXPECT_EQ(dir1->item(0)->text(),
+              guasto ? QDir::toNativeSeparators(param_lettura.percorso_immagini) : radice);
+  }
+}
+
 TEST_F(FinestreBackup, TheRestoreWindowEnablesTheOtherFolderAndRefusesEmptyFields) {
   BACK2 w;
   w.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -22,6 +22,7 @@
 #include "shell/registro_finestre.h"
 #include "shell/menu_popup.h"
 #include "shell/riga_aiuto.h"
+#include "shell/sfondo_area.h"
 #include "support/tastiera.h"
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -536,6 +537,51 @@ TEST_F(ParametriFinestra, SavedDisplaySettingsApplyToTheMainWindowAtOnce) {
   EXPECT_FALSE(barra->isVisible());
   EXPECT_FALSE(principale.statusBar()->isVisible());
   EXPECT_EQ(principale.findChild<QMdiArea*>()->background().color(), QColor(0x12, 0x34, 0x56));
+}
+
+// The main window's area shows the program's background picture when the
+// parameters ask for it, the background colour alone otherwise: as the start
+// applies the parameters, and after "OK" in the parameters window opened from
+// its menu entry.
+TEST_F(ParametriFinestra, TheMainWindowsAreaShowsThePictureOnlyWhenTicked) {
+  registra_finestre_params();
+  MDIForm1 principale;
+  principale.show();
+  QMdiArea* area = principale.area();
+  const QImage immagine = disegna_immagine_sfondo().toImage();
+  const auto mostra_immagine = [&] {
+    const QBrush b = area->background();
+    return b.style() == Qt::TexturePattern && b.texture().toImage() == immagine;
+  };
+  // As the start applies the parameters read.
+  RecParametri p = parametri_usabili();
+  p.colore_sfondo = 0x563412;
+  p.immagine_sfondo = 1;
+  param_lettura = p;
+  applica_sfondo_area(area);
+  EXPECT_TRUE(mostra_immagine());
+  p.immagine_sfondo = 0;
+  param_lettura = p;
+  applica_sfondo_area(area);
+  EXPECT_FALSE(mostra_immagine());
+  EXPECT_EQ(area->background().style(), Qt::SolidPattern);
+  EXPECT_EQ(area->background().color(), QColor(0x12, 0x34, 0x56));
+
+  // "OK" in the parameters window, ticked and then not.
+  metti_parametri(p);
+  for (const bool spuntata : {true, false}) {
+    SCOPED_TRACE(spuntata);
+    trova_voce_menu("mv", "v8")->trigger();
+    finestra = qobject_cast<Parges*>(principale.finestre().caricata("Parges"));
+    ASSERT_NE(finestra, nullptr);
+    c<QCheckBox>("Check21")->setChecked(spuntata);
+    ok();
+    EXPECT_EQ(parametri_salvati().immagine_sfondo, spuntata ? 1.0 : 0.0);
+    EXPECT_EQ(mostra_immagine(), spuntata);
+    if (!spuntata) {
+      EXPECT_EQ(area->background().color(), QColor(0x12, 0x34, 0x56));
+    }
+  }
 }
 
 TEST_F(ParametriFinestra, SubAccountFieldWritesTheSearchHint) {

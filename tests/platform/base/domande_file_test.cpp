@@ -1,24 +1,37 @@
-// The rule of the file system's questions, checked over the program's
-// sources: outside the file layer (src/platform/base) no line asks Qt a
-// yes/no question of a file or folder (QFileInfo::exists, QFile::exists,
-// QDir::exists, isFile, isDir, isWritable, isReadable, lastModified,
-// fileTime, the size of a QFileInfo, entryList, entryInfoList, QDirIterator,
-// QDir::drives), keeps a QFileInfo whose later questions could not be told
-// from its path-only uses, or drops the answer of a QFile::remove, rename or
-// copy. Such a line is let through only by a comment "// ammesso:" on it
-// that says why (a path built for display, or a call whose "not there" and
-// "failed" lead to the same sound outcome).
+// The rule of the disk, checked over the program's sources.
+//
+// Outside the file layer (src/platform/base) no line touches the disk: no
+// QFile, QSaveFile, QTemporaryFile, QTemporaryDir, QLockFile, QStorageInfo,
+// QDirIterator (nor a QFileInfoList); no QDir or QFileInfo call that reads
+// or changes the disk (only the calls that build a path from strings, such
+// as cleanPath, filePath, absolutePath, fileName, suffix, are let through),
+// no QFileInfo kept in a variable (its later uses could not be told from
+// path-only ones); no system call on a path (open, stat, access, rename,
+// unlink, mkdir, opendir, fopen, CreateFileW, ...), no std::filesystem, no
+// stdio file or file stream. Inside the layer no call whose failure can
+// look like an answer: QFile's size, atEnd, rename, copy, resize, remove,
+// exists, readAll, and the QFileInfo and QDir questions.
+//
+// The code is read without comments and literals, each statement whole
+// (a call split over lines is one), whatever the spelling ("::stat",
+// "std :: filesystem"). A line is let through only by an entry of
+// accessi_disco_ammessi.txt beside this file, naming the file, a fragment
+// of the line's code and why its call cannot mislead; an entry whose line
+// is gone fails the check too. Run it alone with
+// `test_platform_base --gtest_filter=DomandeSiNo.*` (or
+// scripts/controlla-accessi).
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <cstddef>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/sorgenti.h"
@@ -34,154 +47,534 @@ bool carattere_nome(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool bianco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool bianco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// The questions a single line asks, told by its code alone.
-struct ModelloDomanda {
-  QRegularExpression espressione;
-  const char* motivo;
-};
-
-const std::vector<ModelloDomanda>& modelli_riga() {
-  static const std::vector<ModelloDomanda> modelli = [] {
-    std::vector<ModelloDomanda> m;
-    auto aggiungi = [&m](const char* e, const char* motivo) { m.push_back({QRegularExpression(QString::fromLatin1(e)), motivo}); };
-    aggiungi(R"(\bQFileInfo\s*::\s*exists\b)", "QFileInfo::exists");
-    aggiungi(R"(\bQFile\s*::\s*exists\b)", "QFile::exists");
-    aggiungi(R"(\bQDir\s*::\s*exists\b)", "QDir::exists");
-    aggiungi(R"((\.|->)\s*exists\s*\()", "exists()");
-    aggiungi(R"((\.|->)\s*(isFile|isDir|isWritable|isReadable)\s*\(\s*\))", "isFile/isDir/isWritable/isReadable");
-    aggiungi(R"((\.|->)\s*lastModified\s*\()", "lastModified");
-    aggiungi(R"((\.|->)\s*fileTime\s*\()", "fileTime");
-    aggiungi(R"(\bQFileInfo\b.*(\.|->)\s*size\s*\(\s*\))", "size() of a QFileInfo");
-    aggiungi(R"(\bQFileInfo\s*[&*]?\s*[A-Za-z_]\w*\s*[({=;,)\[])", "a QFileInfo kept");
-    aggiungi(R"(\bauto\s*[&*]?\s*[A-Za-z_]\w*\s*=\s*QFileInfo\s*[({])", "a QFileInfo kept");
-    aggiungi(R"(\bentryList\b)", "entryList");
-    aggiungi(R"(\bentryInfoList\b)", "entryInfoList");
-    aggiungi(R"(\bQDirIterator\b)", "QDirIterator");
-    aggiungi(R"(\bQDir\s*::\s*drives\b)", "QDir::drives");
-    return m;
-  }();
-  return modelli;
+size_t dopo_bianchi(const std::string& s, size_t i) {
+  while (i < s.size() && bianco(s[i])) ++i;
+  return i;
 }
 
-// Before `i` (the start of a call): skips back over the object it is called
-// on ("f", "QFile(p)", "a.b->c[2]"), answering where that begins.
-size_t inizio_oggetto(const std::string& s, size_t i) {
-  for (;;) {
-    size_t p = i;
-    while (p > 0 && bianco(s[p - 1])) --p;
-    if (p > 0 && (s[p - 1] == ')' || s[p - 1] == ']')) {
-      const char chiude = s[p - 1], apre = chiude == ')' ? '(' : '[';
-      int profondita = 0;
-      while (p > 0) {
-        --p;
-        if (s[p] == chiude) ++profondita;
-        if (s[p] == apre && --profondita == 0) break;
-      }
-      while (p > 0 && bianco(s[p - 1])) --p;
-    }
-    while (p > 0 && carattere_nome(s[p - 1])) --p;
-    size_t q = p;
-    while (q > 0 && bianco(s[q - 1])) --q;
-    if (q >= 1 && s[q - 1] == '.') {
-      i = q - 1;
-    } else if (q >= 2 && (s.compare(q - 2, 2, "->") == 0 || s.compare(q - 2, 2, "::") == 0)) {
-      i = q - 2;
-    } else {
-      return p;
-    }
-  }
+size_t prima_bianchi(const std::string& s, size_t i) {
+  while (i > 0 && bianco(s[i - 1])) --i;
+  return i;
 }
 
-// Whether the call that begins at `inizio` and ends (its closing
-// parenthesis) at `fine` is a whole statement, or cast to void.
-bool risposta_ignorata(const std::string& s, size_t inizio, size_t fine) {
-  size_t dopo = fine + 1;
-  while (dopo < s.size() && bianco(s[dopo])) ++dopo;
-  size_t prima = inizio;
-  while (prima > 0 && bianco(s[prima - 1])) --prima;
-  // static_cast<void>(call)
-  if (prima > 0 && s[prima - 1] == '(' && dopo < s.size() && s[dopo] == ')') {
-    size_t p = prima - 1;
-    while (p > 0 && bianco(s[p - 1])) --p;
-    static const std::string cast = "static_cast<void>";
-    if (p >= cast.size() && s.compare(p - cast.size(), cast.size(), cast) == 0) return true;
-  }
-  if (dopo >= s.size() || s[dopo] != ';') return false;
-  if (prima == 0) return true;
-  const char c = s[prima - 1];
-  if (c == ';' || c == '{' || c == '}' || c == ')') return true;  // also "(void)" and "if (...)"
-  if (c == ':') return prima < 2 || s[prima - 2] != ':';           // a label, "case x:"
-  size_t p = prima;
+// The word that ends at `fine` (empty when none), its start in `inizio`.
+std::string parola_prima(const std::string& s, size_t fine, size_t* inizio = nullptr) {
+  size_t p = fine;
   while (p > 0 && carattere_nome(s[p - 1])) --p;
-  const std::string parola = s.substr(p, prima - p);
-  return parola == "else" || parola == "do";
+  if (inizio) *inizio = p;
+  return s.substr(p, fine - p);
 }
 
-// The closing parenthesis of the one that opens at `apre`.
+// The closing bracket of the one that opens at `apre` ( "(", "{" or "[" ).
 size_t chiusa(const std::string& s, size_t apre) {
+  const char a = s[apre], c = a == '(' ? ')' : a == '{' ? '}' : ']';
   int profondita = 0;
   for (size_t i = apre; i < s.size(); ++i) {
-    if (s[i] == '(') ++profondita;
-    if (s[i] == ')' && --profondita == 0) return i;
+    if (s[i] == a) ++profondita;
+    if (s[i] == c && --profondita == 0) return i;
   }
   return std::string::npos;
 }
 
-struct Domanda {
-  int riga;  // from 1
+using Nomi = std::set<std::string>;
+
+// The calls of QFileInfo and QDir that only build a path from strings, or
+// set how a QDir lists (without listing).
+const Nomi& chiamate_di_percorso() {
+  static const Nomi n = {"filePath", "absoluteFilePath", "absolutePath", "path", "fileName", "baseName",
+                         "completeBaseName", "suffix", "completeSuffix", "dir", "absoluteDir", "isAbsolute",
+                         "isRelative", "dirName", "relativeFilePath", "makeAbsolute", "setPath", "nameFilters",
+                         "setNameFilters", "filter", "setFilter", "sorting", "setSorting"};
+  return n;
+}
+
+// QDir's static calls that only build a path.
+const Nomi& statiche_qdir_di_percorso() {
+  static const Nomi n = {"cleanPath", "toNativeSeparators", "fromNativeSeparators", "separator", "listSeparator",
+                         "homePath", "tempPath", "rootPath", "home", "temp", "root", "isAbsolutePath",
+                         "isRelativePath", "match", "currentPath", "current"};
+  return n;
+}
+
+// What QDir may change on the disk inside the layer, each answer kept.
+const Nomi& cambi_qdir_nello_strato() {
+  static const Nomi n = {"mkdir", "mkpath", "rmdir", "rmpath", "removeRecursively"};
+  return n;
+}
+
+// QFile's calls whose failure can look like an answer (a size of 0, the
+// end of the file, a copy in place of a rename, "not there").
+const Nomi& chiamate_qfile_fuorvianti() {
+  static const Nomi n = {"size",   "atEnd",  "rename", "copy",          "resize",     "remove",
+                         "exists", "readAll", "link",  "symLinkTarget", "moveToTrash", "permissions"};
+  return n;
+}
+
+// The system's calls on a path: POSIX, C and Windows.
+const Nomi& chiamate_di_sistema() {
+  static const Nomi n = {
+      "open", "open64", "openat", "creat", "stat", "stat64", "lstat", "lstat64", "fstatat", "statx", "access",
+      "faccessat", "euidaccess", "eaccess", "link", "linkat", "symlink", "symlinkat", "readlink", "readlinkat",
+      "rename", "renameat", "renameat2", "unlink", "unlinkat", "remove", "mkdir", "mkdirat", "rmdir", "opendir",
+      "scandir", "nftw", "ftw", "glob", "truncate", "truncate64", "chmod", "fchmodat", "chown", "lchown", "utime",
+      "utimes", "utimensat", "realpath", "statvfs", "statfs", "mkstemp", "mkstemps", "mkdtemp", "mkfifo", "mknod",
+      "chdir", "fopen", "fopen64", "freopen", "tmpfile", "tmpnam", "_open", "_wopen", "_sopen_s", "_wsopen_s",
+      "_wfopen", "_wfopen_s", "fopen_s", "_stat", "_stat64", "_wstat", "_wstat64", "_access", "_waccess", "_unlink",
+      "_wunlink", "_wremove", "_wrename", "_mkdir", "_wmkdir", "_rmdir", "_wrmdir", "_chmod", "_wchmod",
+      "_findfirst", "_wfindfirst", "CreateFile", "CreateFileA", "CreateFileW", "CreateFile2", "OpenFile",
+      "DeleteFile", "DeleteFileA", "DeleteFileW", "MoveFile", "MoveFileA", "MoveFileW", "MoveFileEx",
+      "MoveFileExA", "MoveFileExW", "CopyFile", "CopyFileA", "CopyFileW", "CopyFileEx", "CopyFileExW",
+      "ReplaceFile", "ReplaceFileW", "GetFileAttributes", "GetFileAttributesA", "GetFileAttributesW",
+      "GetFileAttributesExA", "GetFileAttributesExW", "SetFileAttributes", "SetFileAttributesA",
+      "SetFileAttributesW", "CreateDirectory", "CreateDirectoryA", "CreateDirectoryW", "RemoveDirectory",
+      "RemoveDirectoryA", "RemoveDirectoryW", "FindFirstFile", "FindFirstFileA", "FindFirstFileW",
+      "FindFirstFileExW", "GetDiskFreeSpace", "GetDiskFreeSpaceW", "GetDiskFreeSpaceExA", "GetDiskFreeSpaceExW",
+      "CreateHardLinkW", "CreateSymbolicLinkW", "GetFullPathNameW", "GetLongPathNameW", "PathFileExistsW"};
+  return n;
+}
+
+// The calls of any object that read or change the disk (QFileInfo's and
+// QDir's questions and changes, whoever holds them); inside the layer the
+// questions alone.
+const Nomi& chiamate_disco(bool strato) {
+  static const Nomi domande = {"exists",        "entryList",   "entryInfoList",      "isWritable",  "isReadable",
+                               "isExecutable",  "lastModified", "lastRead",          "birthTime",   "metadataChangeTime",
+                               "fileTime",      "isSymLink",    "isSymbolicLink",    "isJunction",  "isShortcut",
+                               "symLinkTarget", "canonicalPath", "canonicalFilePath", "isFile",     "isDir",
+                               "moveToTrash"};
+  static const Nomi tutte = [] {
+    Nomi n = domande;
+    n.insert({"mkpath", "mkdir", "rmpath", "rmdir", "removeRecursively", "setPermissions"});
+    return n;
+  }();
+  return strato ? domande : tutte;
+}
+
+// One place that touches the disk: where, and what.
+struct Trovata {
+  size_t posizione;
   std::string motivo;
 };
 
-int riga_di(const std::string& s, size_t p) {
-  return 1 + static_cast<int>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(p), '\n'));
+// The code of a source read for its calls: comments, literals and
+// preprocessor lines blanked.
+struct Codice {
+  std::string codice;  // literals blanked too
+  std::string testo;   // literals kept, for the lines shown
+  std::vector<int> graffe, tonde;  // the depth of braces and parentheses before each character
+};
+
+Codice leggi_codice(const std::string& sorgente) {
+  Codice c{senza_commenti(sorgente), senza_commenti(sorgente, false), {}, {}};
+  // Preprocessor lines (an #include names no call), with their
+  // continuations; a macro's body is code.
+  bool direttiva = false, inizio_riga = true;
+  for (size_t i = 0; i < c.codice.size(); ++i) {
+    const char ch = c.codice[i];
+    if (inizio_riga && !bianco(ch)) {
+      direttiva = ch == '#' && c.codice.compare(dopo_bianchi(c.codice, i + 1), 6, "define") != 0;
+      inizio_riga = false;
+    }
+    if (ch == '\n') {
+      const size_t p = prima_bianchi(c.codice, i);
+      const bool continua = direttiva && p > 0 && c.codice[p - 1] == '\\';
+      if (!continua) direttiva = false;
+      inizio_riga = !continua;
+      if (continua) inizio_riga = false;
+      continue;
+    }
+    if (direttiva) c.codice[i] = c.testo[i] = ' ';
+  }
+  c.graffe.resize(c.codice.size() + 1);
+  c.tonde.resize(c.codice.size() + 1);
+  int g = 0, t = 0;
+  for (size_t i = 0; i < c.codice.size(); ++i) {
+    c.graffe[i] = g;
+    c.tonde[i] = t;
+    const char ch = c.codice[i];
+    if (ch == '{') ++g;
+    if (ch == '}') g = std::max(0, g - 1);
+    if (ch == '(') ++t;
+    if (ch == ')') t = std::max(0, t - 1);
+    if (ch == ';' || ch == '{' || ch == '}') t = 0;
+  }
+  c.graffe[c.codice.size()] = g;
+  c.tonde[c.codice.size()] = t;
+  return c;
 }
 
-// The removals, renames and copies whose answer is dropped.
-void risposte_ignorate(const std::string& codice, std::vector<Domanda>& out) {
-  static const QRegularExpression chiamata(
-      QStringLiteral(R"(\bQFile\s*::\s*(remove|rename|copy)\s*\(|(\.|->)\s*(remove\s*\(\s*\)|rename\s*\(|copy\s*\())"));
-  const QString testo = QString::fromLatin1(codice.data(), static_cast<qsizetype>(codice.size()));
-  for (auto it = chiamata.globalMatch(testo); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    const size_t nome = static_cast<size_t>(m.capturedStart());
-    const size_t apre = codice.find('(', nome);
-    const size_t fine = chiusa(codice, apre);
-    if (fine == std::string::npos) continue;
-    const bool membro = !m.captured(2).isEmpty();
-    const size_t inizio = membro ? inizio_oggetto(codice, nome) : nome;
-    if (risposta_ignorata(codice, inizio, fine))
-      out.push_back({riga_di(codice, nome), "answer of " + m.captured(0).simplified().toStdString() + ") dropped"});
+// Where the scope of a variable declared at `p` ends: the body that follows
+// a parameter list (or loop header) it is declared in, else its block.
+size_t fine_ambito(const Codice& c, size_t p) {
+  const std::string& s = c.codice;
+  if (c.tonde[p] > 0) {
+    size_t apre = p;
+    while (apre > 0 && !(s[apre - 1] == '(' && c.tonde[apre - 1] == c.tonde[p] - 1)) --apre;
+    if (apre == 0) return p;
+    const size_t chiude = chiusa(s, apre - 1);
+    if (chiude == std::string::npos) return s.size();
+    const size_t dopo = s.find_first_of(";{", chiude);
+    if (dopo == std::string::npos) return s.size();
+    if (s[dopo] == ';') return dopo;
+    const size_t fine = chiusa(s, dopo);
+    return fine == std::string::npos ? s.size() : fine;
+  }
+  for (size_t i = p; i < s.size(); ++i)
+    if (c.graffe[i + 1] < c.graffe[p]) return i;
+  return s.size();
+}
+
+// The member calls chained after the object that ends at `dopo`
+// (".dir().path()"), each with its name, while the type is `tipo`
+// ("QDir", "QFileInfo", "QFile"): the first call whose name is not let
+// through is found. A call that answers a path ends the chain (what follows
+// works on a string).
+void catena(const std::string& s, size_t dopo, std::string tipo, bool strato, size_t posizione,
+            std::vector<Trovata>& out) {
+  for (;;) {
+    size_t i = dopo_bianchi(s, dopo);
+    if (i < s.size() && s[i] == '.') {
+      ++i;
+    } else if (i + 1 < s.size() && s.compare(i, 2, "->") == 0) {
+      i += 2;
+    } else {
+      return;
+    }
+    i = dopo_bianchi(s, i);
+    size_t fine_nome = i;
+    while (fine_nome < s.size() && carattere_nome(s[fine_nome])) ++fine_nome;
+    const std::string nome = s.substr(i, fine_nome - i);
+    const size_t apre = dopo_bianchi(s, fine_nome);
+    if (nome.empty() || apre >= s.size() || s[apre] != '(') return;
+    bool ammessa;
+    if (tipo == "QFile") {
+      ammessa = !strato || chiamate_qfile_fuorvianti().count(nome) == 0;
+    } else {
+      // A QDir's isRoot() is its path's; a QFileInfo's asks the disk.
+      ammessa = chiamate_di_percorso().count(nome) > 0 || (tipo == "QDir" && nome == "isRoot") ||
+                (strato && tipo == "QDir" && cambi_qdir_nello_strato().count(nome) > 0);
+    }
+    if (!ammessa) {
+      out.push_back({posizione, tipo + " ." + nome + "()"});
+      return;
+    }
+    if (tipo == "QFile" || !(nome == "dir" || nome == "absoluteDir")) return;
+    tipo = "QDir";
+    dopo = chiusa(s, apre);
+    if (dopo == std::string::npos) return;
+    ++dopo;
   }
 }
 
-// The lines of `sorgente` that ask the file system a yes/no question, or
-// drop the answer of a removal, rename or copy, and carry no "// ammesso:"
-// with its reason.
-std::vector<Domanda> domande(const std::string& sorgente) {
-  const std::string codice = senza_commenti(sorgente);
-  std::vector<Domanda> trovate;
-  const QStringList righe = QString::fromLatin1(codice.data(), static_cast<qsizetype>(codice.size())).split('\n');
-  static const QRegularExpression direttiva(QStringLiteral(R"(^\s*#)"));
-  for (qsizetype n = 0; n < righe.size(); ++n) {
-    if (direttiva.match(righe[n]).hasMatch()) continue;
-    for (const ModelloDomanda& m : modelli_riga()) {
-      if (m.espressione.match(righe[n]).hasMatch()) {
-        trovate.push_back({static_cast<int>(n) + 1, m.motivo});
-        break;
+void cerca(const QString& q, const char* espressione, std::vector<Trovata>& out, const std::string& motivo,
+           int gruppo = 0) {
+  const QRegularExpression e(QString::fromLatin1(espressione));
+  for (auto it = e.globalMatch(q); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out.push_back({static_cast<size_t>(m.capturedStart(gruppo)),
+                   motivo.empty() ? m.captured(gruppo).simplified().toStdString() : motivo});
+  }
+}
+
+// The places of the code `c` that touch the disk, by the rules outside the
+// layer or (`strato`) inside it.
+std::vector<Trovata> trovate(const Codice& c, bool strato) {
+  const std::string& s = c.codice;
+  const QString q = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+  std::vector<Trovata> out;
+
+  // The classes that are the disk. A forward declaration names none.
+  if (!strato) {
+    static const QRegularExpression classi(QStringLiteral(
+        R"(\b(QFile|QSaveFile|QTemporaryFile|QTemporaryDir|QLockFile|QStorageInfo|QDirIterator|QFileInfoList)\b)"));
+    for (auto it = classi.globalMatch(q); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      const size_t inizio = static_cast<size_t>(m.capturedStart(1)), fine = static_cast<size_t>(m.capturedEnd(1));
+      size_t dopo = dopo_bianchi(s, fine);
+      if (m.captured(1) == QLatin1String("QFile") && s.compare(dopo, 2, "::") == 0) {
+        const size_t n = dopo_bianchi(s, dopo + 2);
+        const std::string nome = s.substr(n, s.find_first_not_of(
+                                                   "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", n) - n);
+        if (nome == "encodeName" || nome == "decodeName") continue;  // a name's bytes, no disk
+      }
+      if (parola_prima(s, prima_bianchi(s, inizio)) == "class" && dopo < s.size() && s[dopo] == ';') continue;
+      out.push_back({inizio, m.captured(1).toStdString()});
+    }
+  } else {
+    // QFile's calls that can mislead, static or on a temporary.
+    for (auto it = QRegularExpression(QStringLiteral(R"(\bQFile\s*::\s*([A-Za-z_]\w*))")).globalMatch(q);
+         it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      if (chiamate_qfile_fuorvianti().count(m.captured(1).toStdString()))
+        out.push_back({static_cast<size_t>(m.capturedStart()), "QFile::" + m.captured(1).toStdString()});
+    }
+    cerca(q, R"(\batEnd\s*\()", out, "atEnd()");
+  }
+
+  // QFileInfo: its static questions, a QFileInfo kept, a question to a
+  // temporary one.
+  cerca(q, R"(\bQFileInfo\s*::\s*[A-Za-z_]\w*)", out, "");
+  cerca(q, R"(\bQFileInfo\s*(?:&&|&|\*)?\s*(?!const\b)[A-Za-z_]\w*\s*[({=;,)\[:])", out, "a QFileInfo kept");
+  cerca(q, R"(\bQFileInfo\s*>)", out, "a QFileInfo kept");
+  cerca(q, R"(\bauto\s*(?:&&|&|\*)?\s*[A-Za-z_]\w*\s*=\s*QFileInfo\s*[({])", out, "a QFileInfo kept");
+
+  // QDir's static calls that are not a path.
+  // The QDir a static call answers (QDir::temp()) is asked as any other.
+  for (auto it = QRegularExpression(QStringLiteral(R"(\bQDir\s*::\s*([a-z_]\w*))")).globalMatch(q); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const std::string nome = m.captured(1).toStdString();
+    if (!statiche_qdir_di_percorso().count(nome)) {
+      out.push_back({static_cast<size_t>(m.capturedStart()), "QDir::" + nome});
+    } else if (nome == "home" || nome == "temp" || nome == "root" || nome == "current") {
+      const size_t apre = dopo_bianchi(s, static_cast<size_t>(m.capturedEnd()));
+      const size_t chiude = apre < s.size() && s[apre] == '(' ? chiusa(s, apre) : std::string::npos;
+      if (chiude != std::string::npos) catena(s, chiude + 1, "QDir", strato, static_cast<size_t>(m.capturedStart()), out);
+    }
+  }
+
+  // A temporary QDir, QFileInfo (or QFile, inside the layer) and what is
+  // asked of it.
+  for (auto it = QRegularExpression(QStringLiteral(R"(\b(QDir|QFileInfo|QFile)\s*[({])")).globalMatch(q);
+       it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const std::string tipo = m.captured(1).toStdString();
+    if (tipo == "QFile" && !strato) continue;  // named as a QFile already
+    const size_t apre = static_cast<size_t>(m.capturedEnd()) - 1;
+    const size_t chiude = chiusa(s, apre);
+    if (chiude != std::string::npos) catena(s, chiude + 1, tipo, strato, static_cast<size_t>(m.capturedStart()), out);
+  }
+
+  // A QDir (or a QFile, inside the layer) kept: what is asked of it in its
+  // scope.
+  {
+    static const QRegularExpression dichiarata(
+        QStringLiteral(R"(\b(QDir|QFile|QSaveFile|QTemporaryFile)\s*(?:&&|&|\*)?\s*(?!const\b)([A-Za-z_]\w*)\s*[({=;,)\[:])"));
+    static const QRegularExpression con_auto(
+        QStringLiteral(R"(\bauto\s*(?:&&|&|\*)?\s*([A-Za-z_]\w*)\s*=\s*(QDir|QFile|QSaveFile|QTemporaryFile)\s*[({])"));
+    std::vector<std::pair<std::string, std::pair<std::string, size_t>>> variabili;  // type, name, where
+    for (auto it = dichiarata.globalMatch(q); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      variabili.push_back({m.captured(1).toStdString(), {m.captured(2).toStdString(), size_t(m.capturedStart(2))}});
+    }
+    for (auto it = con_auto.globalMatch(q); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      variabili.push_back({m.captured(2).toStdString(), {m.captured(1).toStdString(), size_t(m.capturedStart(1))}});
+    }
+    for (const auto& [tipo_dichiarato, v] : variabili) {
+      const std::string tipo = tipo_dichiarato == "QDir" ? "QDir" : "QFile";
+      if (tipo == "QFile" && !strato) continue;
+      // A member (its name ends with "_") is asked anywhere in its file.
+      const size_t da = v.second + v.first.size();
+      const size_t a = v.first.back() == '_' ? s.size() : fine_ambito(c, v.second);
+      const QRegularExpression uso(QStringLiteral(R"(\b%1\b)").arg(QString::fromStdString(v.first)));
+      for (auto it = uso.globalMatch(q, static_cast<qsizetype>(da)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const size_t p = static_cast<size_t>(m.capturedStart());
+        if (p >= a) break;
+        const size_t prima = prima_bianchi(s, p);
+        if (prima > 0 && (s[prima - 1] == '.' || (prima > 1 && s.compare(prima - 2, 2, "->") == 0))) continue;
+        catena(s, static_cast<size_t>(m.capturedEnd()), tipo, strato, p, out);
       }
     }
   }
-  risposte_ignorate(codice, trovate);
-  static const QRegularExpression ammesso(QStringLiteral(R"(//\s*ammesso:\s*\S)"));
-  const QStringList originali = QString::fromUtf8(sorgente.data(), static_cast<qsizetype>(sorgente.size())).split('\n');
-  std::stable_sort(trovate.begin(), trovate.end(), [](const Domanda& a, const Domanda& b) { return a.riga < b.riga; });
-  std::vector<Domanda> out;
-  for (const Domanda& d : trovate) {
-    const bool permessa = d.riga - 1 < originali.size() && ammesso.match(originali[d.riga - 1]).hasMatch();
-    const bool ripetuta = !out.empty() && out.back().riga == d.riga;
-    if (!permessa && !ripetuta) out.push_back(d);
+
+  // The disk's questions and changes, whoever is asked.
+  for (auto it = QRegularExpression(QStringLiteral(R"((?:\.|->)\s*([A-Za-z_]\w*)\s*\()")).globalMatch(q);
+       it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const std::string nome = m.captured(1).toStdString();
+    if (chiamate_disco(strato).count(nome)) out.push_back({static_cast<size_t>(m.capturedStart(1)), "." + nome + "()"});
+  }
+
+  if (strato) return out;
+
+  // The system's calls on a path: free, global (::stat) or std:: ones;
+  // never a member, another class's or namespace's, or a declaration.
+  for (auto it = QRegularExpression(QStringLiteral(R"(\b([A-Za-z_]\w*)\s*\()")).globalMatch(q); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const std::string nome = m.captured(1).toStdString();
+    if (!chiamate_di_sistema().count(nome)) continue;
+    const size_t inizio = static_cast<size_t>(m.capturedStart(1));
+    size_t p = prima_bianchi(s, inizio);
+    bool chiamata = true;
+    if (p > 0 && s[p - 1] == '.') {
+      chiamata = false;
+    } else if (p > 1 && s.compare(p - 2, 2, "->") == 0) {
+      chiamata = false;
+    } else if (p > 1 && s.compare(p - 2, 2, "::") == 0) {
+      const std::string qualifica = parola_prima(s, prima_bianchi(s, p - 2));
+      chiamata = qualifica.empty() || qualifica == "std";
+    } else if (p > 0 && carattere_nome(s[p - 1])) {
+      static const Nomi prima_di_una_chiamata = {"return", "else", "do", "case", "throw", "co_return", "co_await",
+                                                 "not", "and", "or"};
+      chiamata = prima_di_una_chiamata.count(parola_prima(s, p)) > 0;
+    }
+    if (!chiamata) continue;
+    if (nome == "open") {
+      // A QIODevice's own open, called inside its class.
+      const size_t apre = static_cast<size_t>(m.capturedEnd()) - 1, chiude = chiusa(s, apre);
+      if (chiude != std::string::npos && s.substr(apre, chiude - apre).find("QIODevice") != std::string::npos) continue;
+    }
+    if (nome == "remove") {
+      // std::remove of a range is no file's.
+      const size_t apre = static_cast<size_t>(m.capturedEnd()) - 1, chiude = chiusa(s, apre);
+      if (chiude == std::string::npos) continue;
+      int virgole = 0, profondita = 0;
+      for (size_t i = apre + 1; i < chiude; ++i) {
+        if (s[i] == '(' || s[i] == '[' || s[i] == '{') ++profondita;
+        if (s[i] == ')' || s[i] == ']' || s[i] == '}') --profondita;
+        if (s[i] == ',' && profondita == 0) ++virgole;
+      }
+      if (virgole != 0) continue;
+    }
+    out.push_back({inizio, "system call " + nome + "()"});
+  }
+  cerca(q, R"(\bstd\s*::\s*(?:experimental\s*::\s*)?filesystem\b|\bfilesystem\s*::)", out, "std::filesystem");
+  cerca(q, R"(\bFILE\s*\*)", out, "a stdio FILE");
+  cerca(q, R"(\b(?:w?[io]?fstream|w?filebuf|basic_[io]?fstream|basic_filebuf)\b)", out, "a file stream");
+  return out;
+}
+
+// One statement that touches the disk.
+struct Riga {
+  int riga = 0;  // from 1: where its first call is
+  std::string codice;  // the statement, blanks collapsed
+  std::vector<std::string> motivi;
+};
+
+std::string compatto(const std::string& s) {
+  std::string out;
+  for (char ch : s) {
+    if (bianco(ch)) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += ch;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The statements of `sorgente` that touch the disk, by the rules outside
+// the file layer or (`strato`) inside it.
+std::vector<Riga> accessi(const std::string& sorgente, bool strato) {
+  const Codice c = leggi_codice(sorgente);
+  std::vector<Trovata> t = trovate(c, strato);
+  std::stable_sort(t.begin(), t.end(), [](const Trovata& a, const Trovata& b) { return a.posizione < b.posizione; });
+  std::map<size_t, Riga> per_istruzione;  // by the statement's start
+  const std::string& s = c.codice;
+  for (const Trovata& x : t) {
+    size_t inizio = s.find_last_of(";{}", x.posizione == 0 ? 0 : x.posizione - 1);
+    inizio = (inizio == std::string::npos || x.posizione == 0) ? 0 : inizio + 1;
+    size_t fine = s.find_first_of(";{}", x.posizione);
+    fine = fine == std::string::npos ? s.size() : fine + 1;
+    Riga& r = per_istruzione[inizio];
+    if (r.riga == 0) {
+      r.riga = 1 + static_cast<int>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(x.posizione), '\n'));
+      r.codice = compatto(c.testo.substr(inizio, fine - inizio));
+    }
+    // A call named twice (as a QDir's and as any object's) is told once.
+    const bool detta = std::any_of(r.motivi.begin(), r.motivi.end(), [&x](const std::string& m) {
+      return m.size() >= x.motivo.size() && m.compare(m.size() - x.motivo.size(), x.motivo.size(), x.motivo) == 0;
+    });
+    if (!detta) r.motivi.push_back(x.motivo);
+  }
+  std::vector<Riga> out;
+  for (auto& [inizio, r] : per_istruzione) out.push_back(std::move(r));
+  return out;
+}
+
+// One entry of the list of lines let through.
+struct Voce {
+  std::string file, codice, motivo;
+  int riga = 0;  // in the list
+};
+
+// The entries of the list `testo`: blocks of "file:", "codice:" and
+// "motivo:" lines, "#" lines left out. What is not a whole entry is told in
+// `errori`.
+std::vector<Voce> leggi_voci(const std::string& testo, std::vector<std::string>& errori) {
+  std::vector<Voce> voci;
+  Voce v;
+  int n = 0;
+  auto chiudi = [&] {
+    if (v.file.empty() && v.codice.empty() && v.motivo.empty()) return;
+    if (v.file.empty() || v.codice.empty() || v.motivo.empty())
+      errori.push_back("riga " + std::to_string(v.riga) + ": una voce vuole file, codice e motivo");
+    else
+      voci.push_back(v);
+    v = {};
+  };
+  size_t da = 0;
+  while (da <= testo.size()) {
+    size_t a = testo.find('\n', da);
+    if (a == std::string::npos) a = testo.size();
+    const std::string riga = compatto(testo.substr(da, a - da));
+    ++n;
+    da = a + 1;
+    if (!riga.empty() && riga[0] == '#') continue;
+    if (riga.empty()) {
+      chiudi();
+      continue;
+    }
+    const size_t due_punti = riga.find(':');
+    const std::string chiave = due_punti == std::string::npos ? riga : riga.substr(0, due_punti);
+    const std::string valore = due_punti == std::string::npos ? std::string() : compatto(riga.substr(due_punti + 1));
+    if (v.riga == 0) v.riga = n;
+    std::string* campo = chiave == "file" ? &v.file : chiave == "codice" ? &v.codice : chiave == "motivo" ? &v.motivo : nullptr;
+    if (!campo || !campo->empty()) {
+      errori.push_back("riga " + std::to_string(n) + ": atteso \"file:\", \"codice:\" o \"motivo:\" una volta per voce");
+      continue;
+    }
+    *campo = valore;
+  }
+  chiudi();
+  return voci;
+}
+
+// The lines found, by file.
+using Trovate = std::map<std::string, std::vector<Riga>>;
+
+// What the list lets through of `trovate`: the lines left are the faults,
+// and so is an entry whose line is gone, or whose fragment is found on more
+// lines of its file than there are entries for it.
+struct Confronto {
+  std::vector<std::string> righe;  // "file:line: code  [what]"
+  std::vector<std::string> voci;   // the entries at fault
+};
+
+Confronto confronta(const Trovate& trovate, const std::vector<Voce>& voci) {
+  std::map<std::pair<std::string, std::string>, int> gruppi;
+  for (const Voce& v : voci) ++gruppi[{v.file, v.codice}];
+  std::map<std::string, std::vector<bool>> lasciate;
+  for (const auto& [file, righe] : trovate) lasciate[file].assign(righe.size(), false);
+  Confronto out;
+  for (const auto& [chiave, quante] : gruppi) {
+    const auto& [file, frammento] = chiave;
+    int trovato = 0;
+    const auto it = trovate.find(file);
+    if (it != trovate.end()) {
+      for (size_t i = 0; i < it->second.size(); ++i) {
+        if (it->second[i].codice.find(frammento) == std::string::npos) continue;
+        ++trovato;
+        lasciate[file][i] = true;
+      }
+    }
+    if (trovato == 0)
+      out.voci.push_back(file + ": \"" + frammento + "\": la riga non c'è più (o non tocca il disco): togliere la voce");
+    else if (trovato > quante)
+      out.voci.push_back(file + ": \"" + frammento + "\": " + std::to_string(trovato) + " righe per " +
+                         std::to_string(quante) + " voci: un frammento più lungo, o una voce per riga");
+  }
+  for (const auto& [file, righe] : trovate) {
+    for (size_t i = 0; i < righe.size(); ++i) {
+      if (lasciate[file][i]) continue;
+      std::string motivi;
+      for (const std::string& m : righe[i].motivi) motivi += (motivi.empty() ? "" : ", ") + m;
+      out.righe.push_back(file + ":" + std::to_string(righe[i].riga) + ": " + righe[i].codice + "  [" + motivi + "]");
+    }
   }
   return out;
 }
@@ -199,122 +592,200 @@ void sorgenti(const QString& radice, const QString& cartella, QStringList& file,
   for (const QString& s : sotto) sorgenti(radice, cartella + QLatin1Char('/') + s, file, errori);
 }
 
-TEST(DomandeSiNo, TheMatcherCatchesQuestionsAndDroppedAnswersOnly) {
-  struct Caso {
-    const char* codice;
-    bool trovata;
-  } casi[] = {
-      // Questions.
-      {"if (!QFileInfo::exists(p)) return;", true},
-      {"if (QFile::exists(p)) x = 1;", true},
-      {"const bool c = QDir(p).exists();", true},
-      {"if (d.exists(nome)) return;", true},
-      {"if (!QFileInfo(p).isFile()) return false;", true},
-      {"return info.isDir();", true},
-      {"ok = QFileInfo(c)->isWritable();", true},
-      {"if (f.isReadable()) leggi();", true},
-      {"const QDateTime t = QFileInfo(p).lastModified();", true},
-      {"t = QFileInfo(p).fileTime(QFile::FileModificationTime);", true},
-      {"const qint64 n = QFileInfo(p).size();", true},
-      {"const QFileInfo info(p);", true},
-      {"QFileInfo fi;", true},
-      {"void guarda(const QFileInfo& fi) {", true},
-      {"auto fi = QFileInfo(p);", true},
-      {"for (const QString& n : d.entryList(QDir::Files)) {}", true},
-      {"const auto l = d.entryInfoList();", true},
-      {"QDirIterator it(p, QDirIterator::Subdirectories);", true},
-      {"for (const auto& u : QDir::drives()) {}", true},
-      // Answers dropped.
-      {"QFile::remove(p);", true},
-      {"(void)QFile::remove(p);", true},
-      {"static_cast<void>(QFile::rename(a, b));", true},
-      {"if (x) QFile::copy(a, b);", true},
-      {"else QFile::remove(p);", true},
-      {"f.remove();", true},
-      {"QFile(p).remove();", true},
-      {"dir.rename(a, b);", true},
-      {"file->copy(destinazione);", true},
-      {"QFile::remove(\n    p);", true},
-      // A reason is needed.
-      {"if (QFile::exists(p)) return;  // ammesso:", true},
-      {"if (QFile::exists(p)) return;  // ammesso: the path is shown, never opened", false},
-      {"QFile::remove(p);  // ammesso: a leftover of a file never handed on", false},
-      // Answers used.
-      {"if (!QFile::remove(p)) return false;", false},
-      {"const bool ok = QFile::rename(a, b);", false},
-      {"return f.remove();", false},
-      {"ok = ok && QDir().rename(a, b);", false},
-      {"fatto = f.copy(a) || errore();", false},
-      // Other classes' removals, copies and sizes.
-      {"testo.remove(0, 3);", false},
-      {"s.remove(QLatin1Char('x'));", false},
-      {"lista.remove(i);", false},
-      {"std::copy(a.begin(), a.end(), b.begin());", false},
-      {"const QImage parte = immagine.copy(r);", false},
-      {"const qsizetype n = lista.size();", false},
-      // Paths alone.
-      {"cartella_file_ = QFileInfo(percorso).absolutePath();", false},
-      {"letto.nome = QFileInfo(percorso).completeBaseName();", false},
-      {"const QString n = QFileInfo(p).fileName() + QFileInfo(p).suffix();", false},
-      {"const QString c = QFileInfo(p).dir().path();", false},
-      // Not code.
-      {"// QFile::exists(p) and QFile::remove(p);", false},
-      {"/* if (QFileInfo(p).isFile()) */", false},
-      {"mostra(\"QFileInfo::exists e QFile::remove(p);\");", false},
-      {"#include <QDirIterator>", false},
-  };
-  for (const Caso& c : casi) {
-    const std::vector<Domanda> d = domande(c.codice);
-    EXPECT_EQ(!d.empty(), c.trovata) << c.codice;
-    if (!d.empty()) {
-      EXPECT_EQ(d.front().riga, 1) << c.codice;
-    }
-  }
-  // The line told is the one of the question, among others.
-  const std::vector<Domanda> d = domande("int a = 0;\nif (QFile::exists(p)) a = 1;\nQString s;\nf.remove();\n");
-  ASSERT_EQ(d.size(), 2u);
-  EXPECT_EQ(d[0].riga, 2);
-  EXPECT_EQ(d[1].riga, 4);
+// Whether the check names the one line of `codice`, outside the layer or
+// inside it.
+::testing::AssertionResult nominata(const char* codice, bool strato = false) {
+  const std::vector<Riga> r = accessi(codice, strato);
+  if (r.empty()) return ::testing::AssertionFailure() << "not named: " << codice;
+  return ::testing::AssertionSuccess() << "named: " << r.front().codice << " [" << r.front().motivi.front() << "]";
 }
 
-TEST(DomandeSiNo, NoYesNoQuestionToTheFileSystemOutsideTheFileLayer) {
+// The probes the check must catch, each a test of its own.
+#define SONDA(nome, codice) \
+  TEST(DomandeSiNo, Catches##nome) { EXPECT_TRUE(nominata(codice)); }
+#define SONDA_NELLO_STRATO(nome, codice) \
+  TEST(DomandeSiNo, CatchesInsideTheLayer##nome) { EXPECT_TRUE(nominata(codice, true)); }
+
+SONDA(ACallSplitOverTwoLines, "if (QFileInfo(p)\n    .exists()) return;")
+SONDA(AQuestionToAKeptQDirSplitOverLines, "QDir d(p);\nif (d\n  .isEmpty()) return;")
+SONDA(StdFilesystem, "if (std::filesystem::exists(p)) return;")
+SONDA(StdFilesystemSpaced, "std :: filesystem :: remove(p);")
+SONDA(AFilesystemAlias, "namespace fs = std::filesystem;")
+SONDA(GlobalStat, "if (::stat(nome, &st) != 0) return;")
+SONDA(GlobalStatSpaced, "if (:: stat (nome, &st) != 0) return;")
+SONDA(Access, "if (::access(n, W_OK) == 0) ok = true;")
+SONDA(PlainOpen, "const int fd = open(n, O_RDONLY);")
+SONDA(StdRemoveOfAPath, "std::remove(nome);")
+SONDA(Fopen, "FILE* f = std::fopen(n, \"rb\");")
+SONDA(AFileStream, "std::ifstream in(n);")
+SONDA(CreateFileW, "HANDLE h = CreateFileW(n, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);")
+SONDA(QDirIsEmpty, "if (QDir(p).isEmpty()) return;")
+SONDA(QDirCount, "const auto n = QDir(p).count();")
+SONDA(QDirExistsStatic, "if (QDir::exists(p)) return;")
+SONDA(AQuestionToAStaticQDir, "if (QDir::temp().isEmpty()) return;")
+SONDA(AQuestionToAQDirMember, "class C {\n  QDir cartella_;\n};\nbool C::vuota() { return cartella_.count() == 0; }")
+SONDA(ADroppedMkpath, "QDir().mkpath(p);")
+SONDA(AKeptMkpath, "const bool ok = QDir().mkpath(p);")
+SONDA(RemoveRecursively, "QDir(p).removeRecursively();")
+SONDA(RmdirOfAnyObject, "if (!cartella.rmdir(n)) return false;")
+SONDA(QDirDrives, "for (const auto& u : QDir::drives()) {}")
+SONDA(AQDirEntryList, "const QStringList l = QDir(p).entryList(QDir::Files);")
+SONDA(AQFileObject, "QFile f(p);")
+SONDA(AQFileStaticCall, "if (!QFile::remove(p)) return false;")
+SONDA(AQFileParameter, "bool leggi(QFile& f) {")
+SONDA(AQSaveFile, "QSaveFile f(p);")
+SONDA(AQLockFile, "QLockFile blocco(p);")
+SONDA(AQStorageInfo, "const qint64 n = QStorageInfo(p).bytesAvailable();")
+SONDA(AQDirIterator, "QDirIterator it(p, QDirIterator::Subdirectories);")
+SONDA(AQTemporaryDir, "QTemporaryDir cartella;")
+SONDA(AQFileInfoKept, "const QFileInfo info(p);")
+SONDA(AQFileInfoKeptByAuto, "auto fi = QFileInfo(p);")
+SONDA(AQFileInfoQuestion, "const qint64 n = QFileInfo(p).size();")
+SONDA(AQFileInfoLastModified, "const QDateTime t = QFileInfo(p).lastModified();")
+SONDA(AQFileInfoStaticExists, "if (!QFileInfo::exists(p)) return;")
+SONDA(AQuestionAfterAPath, "if (QFileInfo(p).dir().exists()) return;")
+SONDA(AMacroBody, "#define APRI(p) QFile(p).open(QIODevice::ReadOnly)")
+SONDA(ALineWithAnAmmessoComment, "if (QFile::exists(p)) return;  // ammesso: the path is shown, never opened")
+SONDA_NELLO_STRATO(QFileSize, "QFile f(p);\nconst qint64 n = f.size();")
+SONDA_NELLO_STRATO(AtEnd, "while (!in.atEnd()) copia();")
+SONDA_NELLO_STRATO(QFileRename, "if (!QFile::rename(a, b)) return false;")
+SONDA_NELLO_STRATO(QFileCopy, "const bool ok = QFile(a).copy(b);")
+SONDA_NELLO_STRATO(QFileResize, "QFile::resize(p, n);")
+SONDA_NELLO_STRATO(AQFileInfoQuestion, "const qint64 n = QFileInfo(p).size();")
+SONDA_NELLO_STRATO(AQFileInfoKept, "const QFileInfo info(p);")
+SONDA_NELLO_STRATO(AQDirQuestion, "return QDir(p).exists();")
+
+#undef SONDA
+#undef SONDA_NELLO_STRATO
+
+TEST(DomandeSiNo, PassesPathsCommentsAndStrings) {
+  struct Caso {
+    const char* codice;
+    bool strato;
+  } casi[] = {
+      {"const QString c = QDir::cleanPath(QFileInfo(p).absolutePath());", false},
+      {"const QString n = QDir::toNativeSeparators(QDir(p).filePath(n)) + QDir::fromNativeSeparators(x);", false},
+      {"const QString h = QDir::homePath() + QDir::tempPath();", false},
+      {"const QString n = QFileInfo(p).fileName() + QFileInfo(p).suffix() + QFileInfo(p).baseName();", false},
+      {"if (QFileInfo(p).fileName().isEmpty()) return;", false},
+      {"const QString c = QFileInfo(p).dir().path() + QFileInfo(p).absoluteDir().absoluteFilePath(n);", false},
+      {"QDir d(p);\nconst QString f = d.filePath(n);\nreturn d.path().isEmpty();", false},
+      {"void f(const QDir& d) { x = d.filePath(n); }\nvoid g(const QString& d) { return d.isEmpty(); }", false},
+      {"const QByteArray b = QFile::encodeName(p); const QString n = QFile::decodeName(b);", false},
+      {"testo.remove(0, 3); lista.count(); s.isEmpty(); v.erase(std::remove(v.begin(), v.end(), x), v.end());",
+       false},
+      {"struct stat st {};", false},
+      {"bool apri() { return open(QIODevice::WriteOnly); }", false},
+      {"QDir d(p);\nif (d.isRoot()) return;", false},
+      {"class QFile;", false},
+      {"bool Archivio::open(const QString& n) { return apri(n); }", false},
+      {"int open(const char* n);", false},
+      {"#include <QFile>\n#include <filesystem>", false},
+      {"// QFile::exists(p), std::filesystem, ::stat(n), QDir().mkpath(p)", false},
+      {"/* if (QFileInfo(p).isFile()) */", false},
+      {"mostra(\"QFile f(p); ::stat(n); QDir(p).isEmpty()\");", false},
+      {"mostra(R\"(QFile::remove(\"x\"); ::unlink(n))\");", false},
+      {"const char c = '\"'; mostra(\"QFile\");", false},
+      {"const int n = 1'000'000; mostra(\"QFile f;\");", false},
+      // Inside the layer: the layer's own calls.
+      {"QFile f(p);\nif (!f.open(QIODevice::ReadOnly)) return false;", true},
+      {"if (::stat(nome, &st) != 0) return false;", true},
+      {"if (!QDir().mkpath(p)) return false;", true},
+      {"const QString c = QFileInfo(p).absolutePath();", true},
+  };
+  for (const Caso& c : casi) {
+    const std::vector<Riga> r = accessi(c.codice, c.strato);
+    EXPECT_TRUE(r.empty()) << c.codice << "\n  named: " << (r.empty() ? "" : r.front().codice + " [" + r.front().motivi.front() + "]");
+  }
+}
+
+TEST(DomandeSiNo, TellsTheLineOfEachStatementAndItsCode) {
+  const std::vector<Riga> r = accessi(
+      "int a = 0;\n"
+      "// QFile f;\n"
+      "if (QFileInfo(p)\n"
+      "      .isFile()) a = 1;\n"
+      "QString s;\n"
+      "QFile f(p); QDir(p).mkpath(x);\n",
+      false);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].riga, 3);
+  EXPECT_EQ(r[0].codice, "if (QFileInfo(p) .isFile()) a = 1;");
+  EXPECT_EQ(r[1].riga, 6);
+  EXPECT_EQ(r[1].codice, "QFile f(p);");
+  EXPECT_EQ(r[2].riga, 6);
+  EXPECT_EQ(r[2].codice, "QDir(p).mkpath(x);");
+}
+
+TEST(DomandeSiNo, TheListLetsThroughOnlyItsLinesAndFailsOnAnEntryWhoseLineIsGone) {
+  Trovate t;
+  t["src/a.cpp"] = accessi("QFile f(p);\nint x;\nQFile f(p);\nQFile g(q);\n", false);
+  t["src/b.cpp"] = accessi("if (QDir(p).isEmpty()) return;\n", false);
+  std::vector<std::string> errori;
+  const std::vector<Voce> voci = leggi_voci(
+      "# why each is sound\n"
+      "file: src/a.cpp\n"
+      "codice: QFile   g(q)\n"
+      "motivo: a probe\n"
+      "\n"
+      "file: src/a.cpp\n"
+      "codice: QFile f(p);\n"
+      "motivo: the first\n"
+      "\n"
+      "file: src/c.cpp\n"
+      "codice: QFile::remove(p)\n"
+      "motivo: gone\n"
+      "\n"
+      "file: src/b.cpp\n"
+      "codice: QDir(p).isEmpty()\n",
+      errori);
+  ASSERT_EQ(errori.size(), 1u);  // the entry with no reason
+  EXPECT_NE(errori[0].find("riga 14"), std::string::npos) << errori[0];
+  ASSERT_EQ(voci.size(), 3u);
+  const Confronto c = confronta(t, voci);
+  // The two lines of "QFile f(p);" want two entries; src/c.cpp's line is
+  // gone; src/b.cpp's entry, with no reason, lets nothing through.
+  ASSERT_EQ(c.voci.size(), 2u);
+  EXPECT_NE(c.voci[0].find("2 righe per 1 voci"), std::string::npos) << c.voci[0];
+  EXPECT_NE(c.voci[1].find("src/c.cpp"), std::string::npos) << c.voci[1];
+  ASSERT_EQ(c.righe.size(), 1u);
+  EXPECT_EQ(c.righe[0], "src/b.cpp:1: if (QDir(p).isEmpty()) return;  [QDir .isEmpty()]");
+}
+
+TEST(DomandeSiNo, NoLineOfTheProgramTouchesTheDiskOutsideTheFileLayer) {
   const QString radice = QStringLiteral(TARVO_SORGENTI);
   QStringList file, errori;
   sorgenti(radice, QStringLiteral("src"), file, errori);
   EXPECT_TRUE(errori.isEmpty()) << "cartelle non elencate: " << errori.join(QStringLiteral(", ")).toStdString();
   ASSERT_FALSE(file.isEmpty()) << "nessun sorgente in " << radice.toStdString();
-  std::string elenco;
-  int quante = 0;
+  Trovate t;
   for (const QString& relativo : file) {
-    if (relativo.startsWith(QLatin1String("src/platform/base/"))) continue;
     QByteArray dati;
     if (leggi_file(radice + QLatin1Char('/') + relativo, dati) != EsitoLetturaFile::Letto) {
       ADD_FAILURE() << relativo.toStdString() << ": illeggibile";
       continue;
     }
-    const std::string testo = dati.toStdString();
-    const std::vector<std::string> righe = [&testo] {
-      std::vector<std::string> r;
-      size_t da = 0;
-      for (size_t a = testo.find('\n'); ; a = testo.find('\n', da)) {
-        r.push_back(testo.substr(da, a == std::string::npos ? std::string::npos : a - da));
-        if (a == std::string::npos) break;
-        da = a + 1;
-      }
-      return r;
-    }();
-    for (const Domanda& d : domande(testo)) {
-      ++quante;
-      QString riga = QString::fromStdString(righe[static_cast<size_t>(d.riga - 1)]).trimmed();
-      elenco += relativo.toStdString() + ":" + std::to_string(d.riga) + ": " + riga.toStdString() + "  [" +
-                d.motivo + "]\n";
-    }
+    std::vector<Riga> r = accessi(dati.toStdString(), relativo.startsWith(QLatin1String("src/platform/base/")));
+    if (!r.empty()) t[relativo.toStdString()] = std::move(r);
   }
-  EXPECT_TRUE(elenco.empty()) << quante
-                              << " righe interrogano il file system con un sì o un no, o ignorano la risposta di una "
-                                 "rimozione, un cambio di nome o una copia (un motivo valido va scritto sulla riga "
-                                 "dopo \"// ammesso:\"):\n"
-                              << elenco;
+  const QString lista = radice + QStringLiteral("/tests/platform/base/accessi_disco_ammessi.txt");
+  QByteArray testo;
+  ASSERT_EQ(leggi_file(lista, testo), EsitoLetturaFile::Letto) << lista.toStdString();
+  std::vector<std::string> errori_lista;
+  const Confronto c = confronta(t, leggi_voci(testo.toStdString(), errori_lista));
+  std::string elenco;
+  for (const std::string& e : errori_lista) elenco += "accessi_disco_ammessi.txt, " + e + "\n";
+  EXPECT_TRUE(errori_lista.empty()) << elenco;
+  elenco.clear();
+  for (const std::string& v : c.voci) elenco += v + "\n";
+  EXPECT_TRUE(c.voci.empty()) << "voci di accessi_disco_ammessi.txt da correggere:\n" << elenco;
+  elenco.clear();
+  for (const std::string& r : c.righe) elenco += r + "\n";
+  EXPECT_TRUE(c.righe.empty()) << c.righe.size()
+                               << " righe toccano il disco fuori dal livello dei file (o, dentro, con una chiamata "
+                                  "che può rispondere ciò che il disco non ha detto) e nessuna voce di "
+                                  "tests/platform/base/accessi_disco_ammessi.txt le ammette:\n"
+                               << elenco;
 }
 
 }  // namespace

@@ -336,6 +336,57 @@ TEST(FileIntero, AggiuntaAUnFileCheNonSiControllaLoLasciaComEra) {
   EXPECT_EQ(f.readAll(), QByteArray("riga 1\n"));
 }
 
+// The operations log appended to with one of its calls failing: the size
+// of the log (taken before the append), a write, the sync, the close, the
+// cut back after a failed write. Each fails the append and leaves the log
+// exactly as it was; only a cut back that fails leaves bytes, and then the
+// failure told is the cut back's own. A log the append makes is gone again.
+TEST(FileIntero, UnAggiuntaFallitaLasciaIlRegistroComEra) {
+  QTemporaryDir dir;
+  const QString registro = dir.filePath(QStringLiteral("registro.isx"));
+  const QByteArray riga = QByteArrayLiteral("una nuova voce del registro\r\n");
+  struct Caso {
+    const char* nome;
+    ChiamataSistema chiamata;
+    int codice;     // 0: the call does not fail
+    qint64 pieno;   // the disk full after these bytes (negative: never)
+    bool fatto;
+    GuastoScrittura guasto;
+    QByteArray dopo;  // the log after it
+  } casi[] = {
+      {"nothing fails", ChiamataSistema::Dimensione, 0, -1, true, GuastoScrittura::Nessuno, PRIMA + riga},
+      {"the size fails", ChiamataSistema::Dimensione, EIO, -1, false, GuastoScrittura::Altro, PRIMA},
+      {"the write finds no room", ChiamataSistema::Scrivi, ENOSPC, -1, false, GuastoScrittura::DiscoPieno, PRIMA},
+      {"the write fails", ChiamataSistema::Scrivi, EIO, -1, false, GuastoScrittura::Altro, PRIMA},
+      {"the disk fills mid-way", ChiamataSistema::Dimensione, 0, 5, false, GuastoScrittura::DiscoPieno, PRIMA},
+      {"the sync fails", ChiamataSistema::Sincronizza, EIO, -1, false, GuastoScrittura::Altro, PRIMA},
+      {"the close fails", ChiamataSistema::Chiudi, EIO, -1, false, GuastoScrittura::Altro, PRIMA},
+      {"the cut back fails, nothing written", ChiamataSistema::Ridimensiona, EIO, 0, false, GuastoScrittura::Altro,
+       PRIMA},
+      {"the cut back fails after 5 bytes", ChiamataSistema::Ridimensiona, EACCES, 5, false,
+       GuastoScrittura::NonScrivibile, PRIMA + riga.left(5)},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    metti(registro, PRIMA);
+    if (c.codice) simula_guasto_sistema(c.chiamata, c.codice, QStringLiteral("registro.isx"));
+    if (c.pieno >= 0) simula_disco_pieno(c.pieno, QStringLiteral("registro.isx"));
+    GuastoScrittura guasto = GuastoScrittura::Nessuno;
+    EXPECT_EQ(aggiungi_a_file(registro, riga, &guasto), c.fatto);
+    simula_guasto_sistema(c.chiamata, 0);
+    simula_disco_pieno(-1);
+    EXPECT_EQ(guasto, c.guasto);
+    EXPECT_EQ(byte_del_file(registro), c.dopo);
+    EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{"registro.isx"});
+  }
+  // A log the append would make: gone again when its size cannot be told.
+  ASSERT_TRUE(QFile::remove(registro));
+  simula_guasto_sistema(ChiamataSistema::Dimensione, EIO, QStringLiteral("registro.isx"));
+  EXPECT_FALSE(aggiungi_a_file(registro, riga));
+  simula_guasto_sistema(ChiamataSistema::Dimensione, 0);
+  EXPECT_TRUE(nomi_nella_cartella(dir.path()).isEmpty());
+}
+
 TEST(FileIntero, DiscoPienoVero) {
   DiscoPiccolo disco;
   if (!disco.montato()) GTEST_SKIP() << disco.motivo();

@@ -150,6 +150,31 @@ TEST_F(CartellaProva, LetturaEAperturaConTreEsiti) {
   EXPECT_EQ(apri_file(h, QIODevice::WriteOnly), EsitoAperturaFile::Aperto);
 }
 
+// A file read in several reads: one that fails mid-way, or a size the
+// system does not tell, is a failed read, never a shorter file.
+TEST_F(CartellaProva, UnaLetturaCheFallisceAMetaNonELaFine) {
+  QByteArray grande(3 * 1024 * 1024 + 7, 'g');
+  for (qsizetype i = 0; i < grande.size(); i += 4099) grande[i] = char('a' + i % 26);
+  scrivi("grande.dat", grande);
+  QByteArray dati;
+  ASSERT_EQ(leggi_file(p("grande.dat"), dati), EsitoLetturaFile::Letto);
+  EXPECT_EQ(dati, grande);
+  struct Caso {
+    ChiamataSistema chiamata;
+    int n;
+  };
+  for (const Caso& c : {Caso{ChiamataSistema::Dimensione, 1}, Caso{ChiamataSistema::Leggi, 2},
+                        Caso{ChiamataSistema::Leggi, 4}}) {
+    SCOPED_TRACE(int(c.chiamata) * 10 + c.n);
+    simula_guasto_sistema(c.chiamata, EIO, "grande.dat", c.n);
+    int errore = 0;
+    EXPECT_EQ(leggi_file(p("grande.dat"), dati, &errore), EsitoLetturaFile::Fallito);
+    simula_guasto_sistema(c.chiamata, 0);
+    EXPECT_EQ(errore, EIO);
+    EXPECT_TRUE(dati.isEmpty());
+  }
+}
+
 TEST_F(CartellaProva, ChiusuraControllata) {
   QFile f(p("scritto"));
   ASSERT_EQ(apri_file(f, QIODevice::WriteOnly), EsitoAperturaFile::Aperto);

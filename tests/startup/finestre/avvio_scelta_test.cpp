@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <functional>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "core/base/globali.h"
 #include "core/record/aziende.h"
 #include "core/record/parametri.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/vmx.h"
 #include "shell/aspetto_finestre.h"
 #include "shell/mdiform1.h"
@@ -186,6 +188,49 @@ TEST(AvvioProgramma, WhatCannotBeReadStopsTheStartBeforeTheChoice) {
     }
     EXPECT_TRUE(QDir(programma.path()).entryList({"*.db"}, QDir::Files).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(programma.path() + "/dataz"));
+    vmx::chiudi_tutto();
+  }
+}
+
+// The company database that is there and cannot be checked (through the file
+// layer's hook) at the start: the shipped archives are never made again, the
+// failure is reported once and the start stops before the choice; the control
+// reaches it.
+TEST(AvvioProgramma, ASharedDatabaseThatDoesNotOpenStopsTheStartOnce) {
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "check fails" : "control");
+    CartellaDati cartella;
+    MessaggiScriptati msg;
+    OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+    QTemporaryDir programma;
+    ASSERT_TRUE(scrivi_rr(programma.path(), cartella.percorso()));
+    ASSERT_TRUE(scrivi_riga(cartella.percorso() + "sugg6.dat", "n"));
+    ASSERT_TRUE(crea_archivi_forniti());
+    vmx::chiudi_tutto();
+    MDIForm1 w;
+    registra_finestre_startup();
+    bool scelta = false;
+    quando_modale("SCELTA", [&](QWidget* s) {
+      scelta = true;
+      if (auto* d = qobject_cast<SCELTA*>(s)) d->done(QDialog::Rejected);
+    });
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/comune.db", 1, 0);
+    const bool avviato = avvia_programma(w, programma.path());
+    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(avviato, !guasto);
+    EXPECT_EQ(scelta, !guasto);
+    int rapporti = 0;
+    for (const auto& m : msg.mostrati) {
+      if (m.titolo != "Errore durante operazione sugli archivi") continue;
+      ++rapporti;
+      EXPECT_TRUE(m.testo.contains("apertura")) << m.testo.toStdString();
+    }
+    EXPECT_EQ(rapporti, guasto ? 1 : 0);
+    if (guasto) {
+      ASSERT_FALSE(msg.mostrati.empty());
+      EXPECT_TRUE(msg.mostrati.back().testo.startsWith("Non è possibile proseguire con il programma."));
+    }
     vmx::chiudi_tutto();
   }
 }
@@ -776,6 +821,42 @@ TEST(UscitaDalProgramma, EveryWayOutRemovesThisStationsEntry) {
     imposta_terminazione(nullptr);
     vmx::chiudi_tutto();
   }
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// The hidden button of the choice creates the company list: switched off
+// and out of sight in ordinary use, and once switched on its click makes
+// the list with its two sample companies.
+TEST(FinestreAvvio, TheHiddenButtonOfTheChoiceCreatesTheCompanyList) {
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  SCELTA scelta;
+  scelta.show();
+  const size_t detti = msg.mostrati.size();  // no company list to show yet
+  auto* bottone = figlio<QPushButton>(&scelta, "Command2");
+  ASSERT_NE(bottone, nullptr);
+  EXPECT_FALSE(bottone->isVisible());
+  EXPECT_FALSE(bottone->isEnabled());
+  bottone->click();  // switched off: nothing
+  vmx::Handle h = 0;
+  const QString base = nome_archivio(QStringLiteral("dataz"), Ambito::Comune);
+  EXPECT_NE(vmx::VmxOpen(base, 0, 3, h, QString()), vmx::OK);
+
+  bottone->setEnabled(true);
+  bottone->click();
+  ASSERT_EQ(vmx::VmxOpen(base, 0, 3, h, QString()), vmx::OK);
+  RecAzienda r;
+  EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, QStringLiteral("AB"), r), vmx::OK);
+  EXPECT_EQ(r.ragione_sociale, QStringLiteral("Azienda di prova"));
+  EXPECT_EQ(conta_aziende_con_nome(h), 2);
+  (void)vmx::VmxClose(h);
+  EXPECT_EQ(msg.mostrati.size(), detti);
+  vmx::chiudi_tutto();
 }
 
 }  // namespace
