@@ -293,40 +293,42 @@ TEST_F(BackupZip, AZipThatCannotBeCheckedIsNotReplaced) {
 }
 
 // The zip libzip wrote is read back through the file layer before it is put
-// in place: one that does not read back (its size, a read) is not put in
-// place, the earlier zip stays, "BK.DAT" keeps its date and no temporary
-// file is left. The control row replaces it.
+// in place: one whose size or any one read fails there (the first, the
+// second, ... until none is left to fail) is not put in place, the earlier
+// zip stays, "BK.DAT" keeps its date and no temporary file is left. The last
+// row, where the call to fail comes no more, is the control: replaced.
 TEST_F(BackupZip, AZipThatDoesNotReadBackIsNotPutInPlace) {
   const QString zip = destinazione + "/Backup prova.zip";
   const QString bk = dir_dati + "2025" + codice + "BK.DAT";
   ASSERT_TRUE(scrivi_file_intero(zip, "vecchio"));
-  struct Caso {
-    const char* nome;
-    ChiamataSistema chiamata;
-    int codice_errore;
-  };
-  for (const Caso& c : {Caso{"size", ChiamataSistema::Dimensione, EIO}, Caso{"read", ChiamataSistema::Leggi, EIO},
-                        Caso{"control", ChiamataSistema::Leggi, 0}}) {
-    SCOPED_TRACE(c.nome);
-    ASSERT_TRUE(scrivi_file_intero(bk, "01/12/2025\r\n"));
-    msg.mostrati.clear();
-    msg.rispondi(RISPOSTA_SI);
-    simula_guasto_sistema(c.chiamata, c.codice_errore, "/Backup prova.zip.tmp", 1, 0);
-    const RisultatoBackup esito = esegui_backup(richiesta());
-    simula_guasto_sistema(c.chiamata, 0);
-    EXPECT_EQ(nomi_nella_cartella(destinazione), QStringList{"Backup prova.zip"});
-    if (c.codice_errore == 0) {
-      EXPECT_EQ(esito.esito, EsitoBackup::Fatto);
-      EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
-      EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
-      continue;
+  for (const ChiamataSistema chiamata : {ChiamataSistema::Dimensione, ChiamataSistema::Leggi}) {
+    bool fatto = false;
+    for (int n = 1; !fatto; ++n) {
+      ASSERT_LT(n, 500) << "the backup never done";
+      SCOPED_TRACE((chiamata == ChiamataSistema::Dimensione ? "size " : "read ") + std::to_string(n));
+      ASSERT_TRUE(scrivi_file_intero(bk, "01/12/2025\r\n"));
+      ASSERT_TRUE(scrivi_file_intero(zip, "vecchio"));
+      msg.mostrati.clear();
+      msg.rispondi(RISPOSTA_SI);
+      simula_guasto_sistema(chiamata, EIO, "/Backup prova.zip.tmp", n, 1);
+      const RisultatoBackup esito = esegui_backup(richiesta());
+      simula_guasto_sistema(chiamata, 0);
+      EXPECT_EQ(nomi_nella_cartella(destinazione), QStringList{"Backup prova.zip"});
+      if (esito.esito == EsitoBackup::Fatto) {
+        fatto = true;
+        // Read whole: every entry's bytes, not its end record alone.
+        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 2 : 8);
+        EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
+        EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+        continue;
+      }
+      EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+      EXPECT_TRUE(mostrato("Non è possibile leggere il file") || mostrato("Non è possibile scrivere il file"));
+      EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+      EXPECT_FALSE(mostrato("Operazione effettuata"));
+      EXPECT_EQ(leggi_testo(zip), "vecchio");
+      EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
     }
-    EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
-    EXPECT_TRUE(mostrato("Non è possibile leggere il file"));
-    EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
-    EXPECT_FALSE(mostrato("Operazione effettuata"));
-    EXPECT_EQ(leggi_testo(zip), "vecchio");
-    EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
   }
 }
 
@@ -502,7 +504,7 @@ TEST_F(BackupZip, OverRemovableDisksAZipWhoseSizeOrReadFailsIsNotSplit) {
       simula_guasto_sistema(chiamata, 0);
       if (esito.esito == EsitoBackup::Fatto) {
         fatto = true;
-        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 2 : 3) << "both the check and the split read it";
+        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 3 : 4) << "both the check and the split read it";
         EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
         const QByteArray pezzo = byte_del_file(dischi.cartella(1, {}) + "/Backup prova.zip");
         EXPECT_TRUE(pezzo.startsWith("PK\x07\x08"));
@@ -510,7 +512,7 @@ TEST_F(BackupZip, OverRemovableDisksAZipWhoseSizeOrReadFailsIsNotSplit) {
         continue;
       }
       EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
-      EXPECT_TRUE(mostrato("Non è possibile leggere il file"));
+      EXPECT_TRUE(mostrato("Non è possibile leggere il file") || mostrato("Non è possibile scrivere il file"));
       EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
       EXPECT_FALSE(mostrato("Operazione effettuata"));
       EXPECT_TRUE(nomi_nella_cartella(dischi.cartella(1, {})).isEmpty());
