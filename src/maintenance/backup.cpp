@@ -3,9 +3,9 @@
 #include <zip.h>
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <QStorageInfo>
+#include <algorithm>
+#include <cstring>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -15,6 +15,7 @@
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "maintenance/zip_backup.h"
+#include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
 #include "platform/base/file_sistema.h"
 #include "platform/recman/copie.h"
@@ -30,7 +31,10 @@ constexpr char CARATTERI_RIFIUTATI_BACKUP[] = ".\"*?<>/|\\:";
 class VolumiDiSistema : public VolumiRimovibili {
  public:
   QString cartella(int, const QString& scelta) override { return scelta; }
-  qint64 spazio(int, const QString& scelta) override { return QStorageInfo(scelta).bytesAvailable(); }
+  qint64 spazio(int, const QString& scelta) override {
+    qint64 byte = 0;
+    return spazio_libero(scelta, byte) ? byte : -1;
+  }
 };
 
 VolumiRimovibili* volumi_in_uso = nullptr;
@@ -43,16 +47,151 @@ void mostra_testo_zip(int numero) {
   if (!t.isEmpty()) mostra_messaggio(t, 48, QStringLiteral("Tarvo"));
 }
 
+// A zip on the disk as libzip reads it, every byte through the file layer:
+// a size or a read that fails is an error of the zip, never its end.
+struct ZipSulDisco {
+  FileAperto file;
+  qint64 dimensione = 0;
+  qint64 posizione = 0;
+  bool guasto = false;  // the layer failed a read, a size or a move
+  zip_error_t errore{};
+};
+
+zip_int64_t leggi_zip_sul_disco(void* stato, void* dati, zip_uint64_t quanti, zip_source_cmd_t comando) {
+  auto* z = static_cast<ZipSulDisco*>(stato);
+  auto fallisci = [z](int codice) -> zip_int64_t {
+    z->guasto = true;
+    zip_error_set(&z->errore, ZIP_ER_READ, codice);
+    return -1;
+  };
+  switch (comando) {
+    case ZIP_SOURCE_OPEN: {
+      int codice = 0;
+      if (!z->file.posiziona(0, &codice)) return fallisci(codice);
+      z->posizione = 0;
+      return 0;
+    }
+    case ZIP_SOURCE_READ: {
+      QByteArray letti;
+      bool fine = false;
+      int codice = 0;
+      if (!z->file.leggi(letti, static_cast<qint64>(std::min<zip_uint64_t>(quanti, 1 << 20)), fine, &codice))
+        return fallisci(codice);
+      std::memcpy(dati, letti.constData(), static_cast<size_t>(letti.size()));
+      z->posizione += letti.size();
+      return letti.size();
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      if (quanti < sizeof(zip_stat_t)) {
+        zip_error_set(&z->errore, ZIP_ER_INVAL, 0);
+        return -1;
+      }
+      auto* st = static_cast<zip_stat_t*>(dati);
+      zip_stat_init(st);
+      st->size = static_cast<zip_uint64_t>(z->dimensione);
+      st->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_SEEK: {
+      const zip_int64_t nuova = zip_source_seek_compute_offset(
+          static_cast<zip_uint64_t>(z->posizione), static_cast<zip_uint64_t>(z->dimensione), dati, quanti, &z->errore);
+      if (nuova < 0) return -1;
+      int codice = 0;
+      if (!z->file.posiziona(nuova, &codice)) return fallisci(codice);
+      z->posizione = nuova;
+      return 0;
+    }
+    case ZIP_SOURCE_TELL:
+      return z->posizione;
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&z->errore, dati, quanti);
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                            ZIP_SOURCE_SUPPORTS, -1);
+    default:
+      zip_error_set(&z->errore, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+// Checks the zip libzip wrote at `percorso` before anything is put in place
+// or told done: read back through the file layer, its directory consistent
+// with its entries, exactly the entries of `voci` in it, and each entry read
+// to its end at its declared size (libzip checks each entry's CRC at its
+// end). 0 when whole; 3 when the layer could not read it, 4 when it is not
+// the zip that was to be written.
+int verifica_zip(const QString& percorso, const std::vector<VoceZip>& voci) {
+  ZipSulDisco z;
+  zip_error_init(&z.errore);
+  struct Fine {
+    ZipSulDisco& z;
+    ~Fine() { zip_error_fini(&z.errore); }
+  } fine{z};
+  if (z.file.apri(percorso, ModoApertura::Lettura) != EsitoAperturaFile::Aperto || !z.file.dimensione(z.dimensione))
+    return 3;
+  zip_error_t errore;
+  zip_error_init(&errore);
+  zip_source_t* sorgente = zip_source_function_create(leggi_zip_sul_disco, &z, &errore);
+  zip_t* zip = sorgente ? zip_open_from_source(sorgente, ZIP_RDONLY | ZIP_CHECKCONS, &errore) : nullptr;
+  if (sorgente && !zip) zip_source_free(sorgente);
+  zip_error_fini(&errore);
+  if (!zip) return z.guasto ? 3 : 4;
+  struct Chiudi {
+    zip_t* z;
+    ~Chiudi() { zip_discard(z); }
+  } chiudi{zip};
+  QStringList attese, trovate;
+  for (const VoceZip& v : voci) attese << v.voce;
+  const zip_int64_t quante = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < quante; ++i) {
+    const auto indice = static_cast<zip_uint64_t>(i);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip, indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_NAME))
+      return z.guasto ? 3 : 4;
+    trovate << QString::fromUtf8(st.name);
+    zip_file_t* f = zip_fopen_index(zip, indice, 0);
+    if (!f) return z.guasto ? 3 : 4;
+    zip_uint64_t letti = 0;
+    bool letta = true;
+    char blocco[1 << 16];
+    for (;;) {
+      const zip_int64_t n = zip_fread(f, blocco, sizeof blocco);
+      if (n < 0) {
+        letta = false;
+        break;
+      }
+      if (n == 0) break;
+      letti += static_cast<zip_uint64_t>(n);
+    }
+    if (zip_fclose(f) != 0) letta = false;
+    if (!letta || letti != st.size) return z.guasto ? 3 : 4;
+  }
+  return trovate == attese ? 0 : 4;
+}
+
 // Splits the zip `intero` over the removable disks, "name.zip" on the first
 // (opened by the spanning mark), "name.z02"... on the next, each asked for.
+// A disk that already holds a piece of that name is asked about first
+// (Rinunciato when the user keeps the first, Annullato a later one). Each
+// piece is written beside its name and renamed over it only once whole and
+// synced: a piece that fails leaves the earlier file of that disk as it was
+// and nothing under its name. The zip's size is its descriptor's, and it is
+// read until the system says end of file: a size or a read that fails is a
+// failure, never a shorter zip.
 EsitoBackup scrivi_volumi(const QString& intero, const QString& scelta, const QString& nome) {
-  QFile in(intero);
-  if (!in.open(QIODevice::ReadOnly)) {
+  FileAperto in;
+  qint64 dimensione = 0;
+  if (in.apri(intero, ModoApertura::Lettura) != EsitoAperturaFile::Aperto || !in.dimensione(dimensione)) {
     mostra_testo_zip(3);
     return EsitoBackup::NonFatto;
   }
   VolumiRimovibili& v = volumi_rimovibili();
-  qint64 resto = in.size() + 4;
+  qint64 resto = dimensione + 4;
   for (int disco = 1; resto > 0; ++disco) {
     if (disco > 1 &&
         mostra_messaggio(testo_messaggio_zip(0, disco), 1, QStringLiteral("Tarvo")) != RISPOSTA_OK) {
@@ -62,35 +201,71 @@ EsitoBackup scrivi_volumi(const QString& intero, const QString& scelta, const QS
     const QString cartella = v.cartella(disco, scelta);
     const qint64 spazio = v.spazio(disco, scelta);
     const QString file = QDir(cartella).filePath(disco == 1 ? nome + ".zip" : nome + QString(".z%1").arg(disco, 2, 10, QChar('0')));
-    QFile out(file);
-    if (spazio <= (disco == 1 ? 4 : 0) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (spazio <= (disco == 1 ? 4 : 0)) {
       mostra_testo_zip(disco == 1 ? 5 : 4);
+      return EsitoBackup::NonFatto;
+    }
+    // A piece of that name there (an earlier backup) is replaced only when
+    // the user says so; one that could not be checked is not replaced.
+    const Presenza presente = controlla_percorso(file);
+    if (presente == Presenza::Fallito) {
+      mostra_messaggio(testo_controllo_fallito(file), 48, QStringLiteral("Tarvo"));
+      return EsitoBackup::NonFatto;
+    }
+    if (presente != Presenza::Assente &&
+        mostra_messaggio("Il file " + QDir::toNativeSeparators(file) + " esiste già. Sostituirlo?", 292,
+                         QStringLiteral("Attenzione")) != RISPOSTA_SI) {
+      if (disco == 1) return EsitoBackup::Rinunciato;
+      mostra_testo_zip(11);
+      return EsitoBackup::Annullato;
+    }
+    // A piece is done only once its bytes are on its disk, written, synced
+    // and renamed over its name, before the next disk is asked for. Not
+    // concluded, its temporary file goes with it.
+    FileIntero pezzo_file(file);
+    if (!pezzo_file.apri()) {
+      mostra_testo_zip(4);
       return EsitoBackup::NonFatto;
     }
     qint64 pezzo = std::min(resto, spazio);
     resto -= pezzo;
-    // A piece is done only once its bytes are on its disk: written,
-    // synced and closed, each answer checked, before the next disk is
-    // asked for.
-    auto non_scritto = [&out] {
-      (void)chiudi_file(out, false);  // already failed: the backup is told not done
-      mostra_testo_zip(4);
-      return EsitoBackup::NonFatto;
-    };
     if (disco == 1) {
-      if (out.write(QByteArray::fromHex("504b0708")) != 4) return non_scritto();
+      if (!pezzo_file.scrivi(QByteArray::fromHex("504b0708"))) {
+        mostra_testo_zip(4);
+        return EsitoBackup::NonFatto;
+      }
       pezzo -= 4;
     }
     while (pezzo > 0) {
-      const QByteArray b = in.read(std::min<qint64>(pezzo, 1 << 20));
-      if (b.isEmpty() || out.write(b) != b.size()) return non_scritto();
+      QByteArray b;
+      bool fine = false;
+      // The zip ending before its size is a read that failed too.
+      if (!in.leggi(b, std::min<qint64>(pezzo, 1 << 20), fine) || fine) {
+        mostra_testo_zip(3);
+        return EsitoBackup::NonFatto;
+      }
+      if (!pezzo_file.scrivi(b)) {
+        mostra_testo_zip(4);
+        return EsitoBackup::NonFatto;
+      }
       pezzo -= b.size();
     }
-    if (!chiudi_file(out, true)) {
+    if (resto == 0) {
+      // Every byte of the size given: the zip must end there.
+      QByteArray oltre;
+      bool fine = false;
+      if (!in.leggi(oltre, 1, fine) || !fine) {
+        mostra_testo_zip(3);
+        return EsitoBackup::NonFatto;
+      }
+    }
+    if (!pezzo_file.concludi()) {
       mostra_testo_zip(4);
       return EsitoBackup::NonFatto;
     }
   }
+  // Only read: its close loses nothing.
+  (void)in.chiudi();
   return EsitoBackup::Fatto;
 }
 
@@ -286,7 +461,10 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
   if (!elenco.valido()) return non_fatto(elenco.motivo);
   const bool volumi = r.multivolume && !r.cd;
   const QString cartella = r.cd ? dir_dati + "Temp" : r.cartella;
-  QDir().mkpath(cartella);
+  // The folder is made when missing; one that cannot be is told.
+  if (int codice = 0; !crea_cartella(cartella, true, &codice))
+    return non_fatto(QStringLiteral("Non è possibile creare la cartella %1 (%2).")
+                         .arg(QDir::toNativeSeparators(cartella), testo_errore_sistema(codice)));
   const QString zip = QDir(cartella).filePath(r.nome + ".zip");
   if (!volumi && !r.cd) {
     const Presenza presente = controlla_percorso(zip);
@@ -316,10 +494,12 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     } else {
       // Through the writer of whole files, which tells a copy that finds no
       // room (bytes, or an entry for the file) from one that fails.
-      QFile origine(v.file);
-      if (!origine.open(QIODevice::ReadOnly)) return fallito(2);
-      const QByteArray byte = origine.readAll();
-      if (origine.error() != QFileDevice::NoError) return fallito(3);
+      QByteArray byte;
+      switch (leggi_file(v.file, byte)) {
+        case EsitoLetturaFile::Letto: break;
+        case EsitoLetturaFile::Assente: return fallito(2);
+        case EsitoLetturaFile::Fallito: return fallito(3);
+      }
       GuastoScrittura guasto{};
       if (!scrivi_file_intero(copia, byte, &guasto))
         return fallito(guasto == GuastoScrittura::DiscoPieno ? ZIP_DISCO_PIENO : 4);
@@ -329,8 +509,9 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
   if (volumi) {
     const QString intero = QDir(privata.percorso()).filePath(QStringLiteral("intero.zip"));
     if (const int e = scrivi_zip(intero, voci, avanzamento); e != 0) return fallito(e);
+    if (const int e = verifica_zip(intero, voci); e != 0) return fallito(e);
     const EsitoBackup esito = scrivi_volumi(intero, r.cartella, r.nome);
-    if (esito == EsitoBackup::Annullato) {
+    if (esito == EsitoBackup::Annullato || esito == EsitoBackup::Rinunciato) {
       out.esito = esito;
       return out;
     }
@@ -342,6 +523,11 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     const QString temporaneo = zip + ".tmp";
     (void)rimuovi_file(temporaneo);  // the zip is made afresh over one left
     if (const int e = scrivi_zip(temporaneo, voci, avanzamento); e != 0) {
+      (void)rimuovi_file(temporaneo);  // told not done: a leftover at most
+      return fallito(e);
+    }
+    // What libzip wrote is read back whole before it is put in place.
+    if (const int e = verifica_zip(temporaneo, voci); e != 0) {
       (void)rimuovi_file(temporaneo);  // told not done: a leftover at most
       return fallito(e);
     }

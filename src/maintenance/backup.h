@@ -63,8 +63,9 @@ struct ElencoBackup {
                                        bool comuni, bool tutta);
 
 // Removable disks for a zip split over several of them: the folder where
-// disk `n` (from 1) is mounted and its free room. The default serves the
-// folder chosen, its free room as the system reports it.
+// disk `n` (from 1) is mounted and its free room (-1 when the system did not
+// tell it: the disk is then not written). The default serves the folder
+// chosen, its free room as the system reports it.
 class VolumiRimovibili {
  public:
   virtual ~VolumiRimovibili() = default;
@@ -88,7 +89,7 @@ struct RichiestaBackup {
 
 enum class EsitoBackup {
   Rifiutato,   // a check refused it (beep, message); nothing written
-  Rinunciato,  // the user kept the zip already there
+  Rinunciato,  // the user kept the zip (or the first disk's piece) already there
   Fatto,
   NonFatto,    // a failure, shown; no zip left under the name
   Annullato,   // Annulla at a disk
@@ -109,9 +110,15 @@ struct RisultatoBackup {
 // then asks before replacing a zip of that name
 // ("Il file ... esiste già. Sostituirlo?", 292). Each database is copied in
 // its turn (the standing archives stay open) into a private folder of the
-// data folder, the zip written under a temporary name beside the final one
-// and renamed over it only when complete (over removable disks: "name.zip"
-// on the first, "name.z02", ... on the next, each asked for). Shows
+// data folder, the zip written under a temporary name beside the final one,
+// read back whole through the file layer (its entries those listed, each
+// read to its end at its size with its CRC) and renamed over it only when
+// complete (over removable disks: "name.zip"
+// on the first, "name.z02", ... on the next, each asked for, a piece of that
+// name already on a disk asked about as the zip is, and each piece written
+// beside its name and renamed over it only once whole and synced: a disk
+// that fails keeps its earlier file; a zip whose size or read fails is not
+// split). Shows
 // "Operazione effettuata" or the failure and "Il backup non è stato
 // effettuato" (for the CD only the failure, with its own text). On success
 // (not for the CD: registra_backup after the disc) logs "Effettuato backup "

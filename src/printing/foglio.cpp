@@ -37,6 +37,7 @@
 #include "shell/registro_finestre.h"
 #include "shell_logic/comandi_shell.h"
 #include "core/record/parametri.h"
+#include "platform/base/file_aperto.h"
 #include "platform/print/superficie.h"
 #include "platform/sheet/file_foglio.h"
 #include "printing/antep.h"
@@ -69,6 +70,28 @@ void clessidra() {
 
 void puntatore_normale() {
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+// "Impossibile registrare il foglio" with the file, and on a line of its own
+// why: the disk full, the folder refused, ...
+QString testo_foglio_non_registrato(const QString& percorso, const QString& motivo) {
+  QString testo = QStringLiteral("Impossibile registrare il foglio \"%1\"").arg(QDir::toNativeSeparators(percorso));
+  if (!motivo.isEmpty()) testo += QLatin1Char('\n') + motivo;
+  return testo;
+}
+
+// Writes an export of the sheet, its folder made first. False with the
+// reason in `motivo`: the folder that could not be made, or why the
+// workbook was not written.
+bool scrivi_esportazione(const FoglioDati& foglio, const QString& percorso, QString& motivo) {
+  const QString cartella = QFileInfo(percorso).absolutePath();
+  int codice = 0;
+  if (!crea_cartella(cartella, true, &codice)) {
+    motivo = QStringLiteral("Impossibile creare la cartella \"%1\" (%2).")
+                 .arg(QDir::toNativeSeparators(cartella), testo_errore_sistema(codice));
+    return false;
+  }
+  return scrivi_xlsx(foglio, percorso, &motivo);
 }
 
 }  // namespace
@@ -678,8 +701,7 @@ bool Foglio::salva_file(const QString& percorso) {
   nome_foglio();
   QString errore;
   if (!scrivi_file_foglio(dati_, percorso, &errore)) {
-    mostra_messaggio(QStringLiteral("Impossibile registrare il foglio \"%1\"").arg(QDir::toNativeSeparators(percorso)),
-                     48, QString());
+    mostra_messaggio(testo_foglio_non_registrato(percorso, errore), 48, QString());
     return false;
   }
   cartella_file_ = QFileInfo(percorso).absolutePath();
@@ -703,10 +725,9 @@ void Foglio::stampa() {
 void Foglio::excel() {
   // Every step is tried even when an earlier one failed; a failure is said.
   const QString percorso = QDir(cartella_temp_foglio()).filePath(nome_file_foglio(text1->text()));
-  QDir().mkpath(cartella_temp_foglio());
-  if (!scrivi_xlsx(dati_, percorso))
-    mostra_messaggio(QStringLiteral("Impossibile registrare il foglio \"%1\"").arg(QDir::toNativeSeparators(percorso)),
-                     48, QString());
+  QString motivo;
+  if (!scrivi_esportazione(dati_, percorso, motivo))
+    mostra_messaggio(testo_foglio_non_registrato(percorso, motivo), 48, QString());
   const QString nativo = QDir::toNativeSeparators(percorso);
   const QString programma = programma_foglio();
   const bool avviato = programma.trimmed().isEmpty() ? avviatore().apri(nativo) : avviatore().avvia(programma, {nativo});
@@ -795,8 +816,12 @@ void esporta_foglio() {
     apri_foglio(true);
   };
   const QString percorso = percorso_esportazione();
-  QDir().mkpath(QFileInfo(percorso).absolutePath());
-  if (!scrivi_xlsx(f->F1Book1(), percorso)) return mostra();
+  QString motivo;
+  if (!scrivi_esportazione(f->F1Book1(), percorso, motivo)) {
+    // Told, and the sheet shown in place of the program.
+    mostra_messaggio(testo_foglio_non_registrato(percorso, motivo), 48, QString());
+    return mostra();
+  }
   const QString nativo = QDir::toNativeSeparators(percorso);
   const QString programma = programma_foglio();
   const bool avviato = programma.trimmed().isEmpty() ? avviatore().apri(nativo)

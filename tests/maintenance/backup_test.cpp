@@ -292,6 +292,46 @@ TEST_F(BackupZip, AZipThatCannotBeCheckedIsNotReplaced) {
   EXPECT_FALSE(QFile::exists(dir_dati + "2025" + codice + "BK.DAT"));
 }
 
+// The zip libzip wrote is read back through the file layer before it is put
+// in place: one whose size or any one read fails there (the first, the
+// second, ... until none is left to fail) is not put in place, the earlier
+// zip stays, "BK.DAT" keeps its date and no temporary file is left. The last
+// row, where the call to fail comes no more, is the control: replaced.
+TEST_F(BackupZip, AZipThatDoesNotReadBackIsNotPutInPlace) {
+  const QString zip = destinazione + "/Backup prova.zip";
+  const QString bk = dir_dati + "2025" + codice + "BK.DAT";
+  ASSERT_TRUE(scrivi_file_intero(zip, "vecchio"));
+  for (const ChiamataSistema chiamata : {ChiamataSistema::Dimensione, ChiamataSistema::Leggi}) {
+    bool fatto = false;
+    for (int n = 1; !fatto; ++n) {
+      ASSERT_LT(n, 500) << "the backup never done";
+      SCOPED_TRACE((chiamata == ChiamataSistema::Dimensione ? "size " : "read ") + std::to_string(n));
+      ASSERT_TRUE(scrivi_file_intero(bk, "01/12/2025\r\n"));
+      ASSERT_TRUE(scrivi_file_intero(zip, "vecchio"));
+      msg.mostrati.clear();
+      msg.rispondi(RISPOSTA_SI);
+      simula_guasto_sistema(chiamata, EIO, "/Backup prova.zip.tmp", n, 1);
+      const RisultatoBackup esito = esegui_backup(richiesta());
+      simula_guasto_sistema(chiamata, 0);
+      EXPECT_EQ(nomi_nella_cartella(destinazione), QStringList{"Backup prova.zip"});
+      if (esito.esito == EsitoBackup::Fatto) {
+        fatto = true;
+        // Read whole: every entry's bytes, not its end record alone.
+        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 2 : 8);
+        EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
+        EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+        continue;
+      }
+      EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+      EXPECT_TRUE(mostrato("Non è possibile leggere il file") || mostrato("Non è possibile scrivere il file"));
+      EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+      EXPECT_FALSE(mostrato("Operazione effettuata"));
+      EXPECT_EQ(leggi_testo(zip), "vecchio");
+      EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
+    }
+  }
+}
+
 TEST_F(BackupZip, OverRemovableDisksEachDiskIsAskedForAndAnnullaStops) {
   RichiestaBackup r = richiesta();
   r.comuni = false;
@@ -320,6 +360,164 @@ TEST_F(BackupZip, OverRemovableDisksEachDiskIsAskedForAndAnnullaStops) {
     msg.rispondi(2);  // Annulla
     EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::Annullato);
     EXPECT_TRUE(mostrato("Il backup è stato annullato"));
+  }
+}
+
+// Over removable disks, a disk that says it has room and has less (it
+// fills mid-piece): the backup is told not done, the earlier backup on that
+// disk stays byte for byte with nothing beside it, no piece is left under
+// the final name, and "BK.DAT" keeps its date. The control row, with room
+// on every disk, replaces the earlier pieces when asked.
+TEST_F(BackupZip, OverRemovableDisksADiskThatFillsMidPieceKeepsItsEarlierBackup) {
+  RichiestaBackup r = richiesta();
+  r.comuni = false;
+  r.multivolume = true;
+  const QString bk = dir_dati + "2025" + codice + "BK.DAT";
+  ASSERT_EQ(esegui_backup(r).esito, EsitoBackup::Fatto);  // on the real folder: one disk
+  const qint64 dimensione = QFileInfo(destinazione + "/Backup prova.zip").size();
+  ASSERT_GT(dimensione, 100);
+  struct Caso {
+    const char* nome;
+    const char* pieno;  // the piece whose disk fills, empty for none
+  };
+  for (const Caso& c : {Caso{"disk 1", "/Backup prova.zip"}, Caso{"disk 2", "/Backup prova.z02"},
+                        Caso{"control", ""}}) {
+    SCOPED_TRACE(c.nome);
+    QTemporaryDir tutto;
+    DischiProva dischi(tutto.path(), dimensione / 2 - 10);
+    const QStringList pezzi = {"/disco1/Backup prova.zip", "/disco2/Backup prova.z02", "/disco3/Backup prova.z03"};
+    for (int d = 0; d < 3; ++d) {
+      QFile f(dischi.cartella(d + 1, {}) + pezzi[d].mid(pezzi[d].lastIndexOf('/')));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("backup di ieri " + QByteArray::number(d + 1));
+    }
+    {
+      QFile f(bk);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("01/12/2025\r\n");
+    }
+    msg.mostrati.clear();
+    msg.risposte.clear();
+    // Each disk already holds its piece: replace it, then the next disk.
+    for (int risposta : {RISPOSTA_SI, RISPOSTA_OK, RISPOSTA_SI, RISPOSTA_OK, RISPOSTA_SI}) msg.rispondi(risposta);
+    RisultatoBackup esito;
+    {
+      DiscoPieno pieno(QString(c.pieno).isEmpty() ? -1 : dimensione / 4, QString::fromUtf8(c.pieno));
+      esito = esegui_backup(r);
+    }
+    if (QString(c.pieno).isEmpty()) {
+      EXPECT_EQ(esito.esito, EsitoBackup::Fatto);
+      EXPECT_TRUE(mostrato("Operazione effettuata"));
+      for (int d = 0; d < 3; ++d) {
+        const QString file = tutto.path() + pezzi[d];
+        EXPECT_FALSE(leggi_testo(file).startsWith("backup di ieri")) << d;
+        EXPECT_EQ(nomi_nella_cartella(QFileInfo(file).absolutePath()), QStringList{QFileInfo(file).fileName()});
+      }
+      EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+      continue;
+    }
+    EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+    EXPECT_TRUE(mostrato("Non è possibile scrivere il file"));
+    EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+    EXPECT_FALSE(mostrato("Operazione effettuata"));
+    const int guasto = QString(c.pieno).endsWith(".zip") ? 0 : 1;
+    const QString file = tutto.path() + pezzi[guasto];
+    EXPECT_EQ(leggi_testo(file), "backup di ieri " + QString::number(guasto + 1));
+    EXPECT_EQ(nomi_nella_cartella(QFileInfo(file).absolutePath()), QStringList{QFileInfo(file).fileName()});
+    EXPECT_EQ(leggi_testo(tutto.path() + pezzi[2]), "backup di ieri 3") << "never reached";
+    EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
+  }
+}
+
+// A disk that already holds a piece of that name is asked about, as the
+// one-piece backup asks: kept on the first disk, nothing is written; kept
+// on a later one, the backup is cancelled there, that disk's earlier piece
+// as it was and "BK.DAT" undated.
+TEST_F(BackupZip, OverRemovableDisksAPieceAlreadyThereIsAskedAbout) {
+  RichiestaBackup r = richiesta();
+  r.comuni = false;
+  r.multivolume = true;
+  const QString bk = dir_dati + "2025" + codice + "BK.DAT";
+  ASSERT_EQ(esegui_backup(r).esito, EsitoBackup::Fatto);
+  const qint64 dimensione = QFileInfo(destinazione + "/Backup prova.zip").size();
+  {
+    QFile f(bk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("01/12/2025\r\n");
+  }
+  QTemporaryDir tutto;
+  DischiProva dischi(tutto.path(), dimensione / 2 - 10);
+  const QString primo = dischi.cartella(1, {}) + "/Backup prova.zip";
+  const QString secondo = dischi.cartella(2, {}) + "/Backup prova.z02";
+  for (const QString& file : {primo, secondo}) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("vecchio");
+  }
+  // The first disk's piece kept.
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_NO);
+  EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::Rinunciato);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, "Il file " + QDir::toNativeSeparators(primo) + " esiste già. Sostituirlo?");
+  EXPECT_EQ(msg.mostrati[0].stile, 292);
+  EXPECT_EQ(leggi_testo(primo), "vecchio");
+  EXPECT_EQ(nomi_nella_cartella(dischi.cartella(1, {})), QStringList{"Backup prova.zip"});
+  EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
+  // The second disk's piece kept: cancelled there.
+  msg.mostrati.clear();
+  for (int risposta : {RISPOSTA_SI, RISPOSTA_OK, RISPOSTA_NO}) msg.rispondi(risposta);
+  EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::Annullato);
+  EXPECT_TRUE(mostrato("Il file " + QDir::toNativeSeparators(secondo) + " esiste già. Sostituirlo?"));
+  EXPECT_TRUE(mostrato("Il backup è stato annullato"));
+  EXPECT_FALSE(mostrato("Operazione effettuata"));
+  EXPECT_EQ(leggi_testo(secondo), "vecchio");
+  EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
+  // Both replaced when the user says so.
+  msg.mostrati.clear();
+  for (int risposta : {RISPOSTA_SI, RISPOSTA_OK, RISPOSTA_SI, RISPOSTA_OK}) msg.rispondi(risposta);
+  EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::Fatto);
+  EXPECT_NE(leggi_testo(secondo), "vecchio");
+  EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+}
+
+// The whole zip, checked and split over the disks, whose size or any one
+// read fails (the first, the second, ... until none is left to fail): told
+// not done, never a short zip on the first disk, "BK.DAT" undated. The last
+// row, where the call to fail comes no more, is the control: done.
+TEST_F(BackupZip, OverRemovableDisksAZipWhoseSizeOrReadFailsIsNotSplit) {
+  RichiestaBackup r = richiesta();
+  r.comuni = false;
+  r.multivolume = true;
+  const QString bk = dir_dati + "2025" + codice + "BK.DAT";
+  for (const ChiamataSistema chiamata : {ChiamataSistema::Dimensione, ChiamataSistema::Leggi}) {
+    bool fatto = false;
+    for (int n = 1; !fatto; ++n) {
+      ASSERT_LT(n, 500) << "the backup never done";
+      SCOPED_TRACE((chiamata == ChiamataSistema::Dimensione ? "size " : "read ") + std::to_string(n));
+      QTemporaryDir tutto;
+      DischiProva dischi(tutto.path(), 1 << 30);
+      ASSERT_TRUE(scrivi_file_intero(bk, "01/12/2025\r\n"));
+      msg.mostrati.clear();
+      simula_guasto_sistema(chiamata, EIO, "/intero.zip", n, 1);
+      const RisultatoBackup esito = esegui_backup(r);
+      simula_guasto_sistema(chiamata, 0);
+      if (esito.esito == EsitoBackup::Fatto) {
+        fatto = true;
+        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 3 : 4) << "both the check and the split read it";
+        EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+        const QByteArray pezzo = byte_del_file(dischi.cartella(1, {}) + "/Backup prova.zip");
+        EXPECT_TRUE(pezzo.startsWith("PK\x07\x08"));
+        EXPECT_GT(pezzo.size(), 100);
+        continue;
+      }
+      EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+      EXPECT_TRUE(mostrato("Non è possibile leggere il file") || mostrato("Non è possibile scrivere il file"));
+      EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+      EXPECT_FALSE(mostrato("Operazione effettuata"));
+      EXPECT_TRUE(nomi_nella_cartella(dischi.cartella(1, {})).isEmpty());
+      EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
+    }
   }
 }
 

@@ -532,6 +532,58 @@ TEST_F(FoglioTest, ApriESalvaConLeDomandeEIMessaggi) {
   EXPECT_TRUE(messaggi.mostrati[0].testo.startsWith(QLatin1String("Impossibile registrare il foglio ")));
 }
 
+// A workbook the disk cannot hold, saved from the window ("Salva") or
+// exported by a report: the message says why, in the words of a failed
+// write, and the earlier file stays byte for byte; the export starts no
+// program and shows the sheet instead. With room the same save and export
+// go through and say nothing.
+TEST_F(FoglioTest, UnaCartellaCheIlDiscoNonContieneLoDiceColMotivo) {
+  Foglio& f = apri_foglio();
+  f.F1Book1().testo(1, 1, QStringLiteral("Saldo"));
+  f.aggiorna();
+  const QString file = dir.filePath(QStringLiteral("saldi.xlsx"));
+  ASSERT_TRUE(f.salva_file(file));
+  const QByteArray prima = test::byte_del_file(file);
+  f.F1Book1().numero(2, 1, 12.5);
+  f.aggiorna();
+  {
+    test::DiscoPieno pieno(0, QStringLiteral("saldi.xlsx"));
+    EXPECT_FALSE(f.salva_file(file));
+  }
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo.toStdString(),
+            ("Impossibile registrare il foglio \"" + QDir::toNativeSeparators(file) + "\"\n" +
+             testo_scrittura_fallita(file, GuastoScrittura::DiscoPieno))
+                .toStdString());
+  EXPECT_EQ(messaggi.mostrati[0].stile, 48);
+  EXPECT_EQ(test::byte_del_file(file), prima);
+  messaggi.mostrati.clear();
+  EXPECT_TRUE(f.salva_file(file));
+  EXPECT_TRUE(messaggi.mostrati.empty());
+  f.foglio_modificato = 0;
+
+  // A report's export: the first written, the second finds the disk full.
+  report(1.0);
+  const QString esportato = percorso_esportazione();
+  const QByteArray esportato_prima = test::byte_del_file(esportato);
+  ASSERT_FALSE(esportato_prima.isEmpty());
+  avviatore.avvii.clear();
+  {
+    test::DiscoPieno pieno(0, QStringLiteral("Foglio1.xlsx"));
+    report(1.0);
+  }
+  EXPECT_TRUE(avviatore.avvii.empty());
+  ASSERT_NE(finestra_foglio(), nullptr);
+  EXPECT_TRUE(finestra_foglio()->isVisible());
+  ASSERT_EQ(messaggi.mostrati.size(), 1u);
+  EXPECT_EQ(messaggi.mostrati[0].testo.toStdString(),
+            ("Impossibile registrare il foglio \"" + QDir::toNativeSeparators(esportato) + "\"\n" +
+             testo_scrittura_fallita(esportato, GuastoScrittura::DiscoPieno))
+                .toStdString());
+  EXPECT_EQ(test::byte_del_file(esportato), esportato_prima);
+  EXPECT_EQ(test::nomi_nella_cartella(QFileInfo(esportato).absolutePath()), QStringList{"Foglio1.xlsx"});
+}
+
 // The sheet printed with the printer dialog's "Stampa su file (PDF)" over
 // an earlier file, on a full disk: one message, in the words of a failed
 // write; the earlier file byte for byte, nothing beside it. With room the

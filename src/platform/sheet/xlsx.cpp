@@ -1,11 +1,22 @@
 // The .xlsx writer of the sheet, on libxlsxwriter.
+//
+// The library writes the parts of a workbook to temporary files and packs
+// them into the zip, and does not tell a write to those files that failed:
+// on a full disk it can answer success over a zip whose parts were cut. So
+// its answer is never taken as proof: the zip it wrote is read back through
+// the file layer and checked, every entry whole (read to its end, of its
+// declared size, its CRC right), every XML part complete, the sheet holding
+// every cell written, before it is put in place of the earlier file.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
+#include <cerrno>
 #include <map>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include "platform/base/file_intero.h"
 #include "platform/base/file_sistema.h"
@@ -15,6 +26,7 @@ namespace tarvo {
 namespace {
 
 constexpr int MAX_TESTO_CELLA = 32767;
+constexpr qint64 MARGINE_PROVA = 64 * 1024;
 
 lxw_color_t rgb(int colore_windows) {
   const unsigned r = colore_windows & 0xFF, g = (colore_windows >> 8) & 0xFF,
@@ -108,6 +120,162 @@ QByteArray testata_cartella(const QString& testo) {
   return out;
 }
 
+// Why a write of the library failed, in the words of a failed write: the
+// system's error it left (the C library sets errno on Windows too).
+GuastoScrittura guasto_di_errno(int codice) {
+  switch (codice) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return GuastoScrittura::DiscoPieno;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return GuastoScrittura::NonScrivibile;
+    default:
+      return GuastoScrittura::Altro;
+  }
+}
+
+// Whether the library failed on a file it could not make, write or read.
+bool errore_di_scrittura(lxw_error esito) {
+  switch (esito) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The library's own failures, in Italian: a file it could not make, write
+// or read is a failed write of the workbook, told with the system's reason.
+QString testo_errore_libreria(lxw_error esito, const QString& percorso, GuastoScrittura guasto) {
+  if (errore_di_scrittura(esito)) return testo_scrittura_fallita(percorso, guasto);
+  const QString file = QDir::toNativeSeparators(percorso);
+  switch (esito) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return QStringLiteral("La memoria non è sufficiente per preparare la cartella di lavoro %1.").arg(file);
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+      return QStringLiteral("Un testo del foglio è più lungo di quanto la cartella di lavoro %1 può contenere.")
+          .arg(file);
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+      return QStringLiteral("Il foglio supera le righe o le colonne che la cartella di lavoro %1 può contenere.")
+          .arg(file);
+    default:
+      return QStringLiteral("La cartella di lavoro %1 non può essere preparata (errore %2 della libreria).")
+          .arg(file)
+          .arg(int(esito));
+  }
+}
+
+// Whether the XML part `xml` is complete: parsed to its end with no error.
+// Counts its cells (elements "c") in `celle` and, of the shared strings,
+// the entries ("si") in `stringhe` and the count the part states in
+// `dichiarate`.
+bool xml_intero(const QByteArray& xml, qint64& celle, qint64& stringhe, qint64& dichiarate) {
+  QXmlStreamReader x(xml);
+  while (!x.atEnd()) {
+    if (x.readNext() != QXmlStreamReader::StartElement) continue;
+    if (x.name() == QLatin1String("c")) {
+      ++celle;
+    } else if (x.name() == QLatin1String("si")) {
+      ++stringhe;
+    } else if (x.name() == QLatin1String("sst")) {
+      bool ok = false;
+      dichiarate = x.attributes().value(QLatin1String("uniqueCount")).toLongLong(&ok);
+      if (!ok) return false;
+    }
+  }
+  return !x.hasError();
+}
+
+// Whether `dati` is the whole workbook of `celle` cells that this writer
+// made: a zip (its local headers consistent with its directory) whose every
+// entry reads to its end at its declared size (libzip checks each entry's
+// CRC at its end), every XML part complete, the parts of a workbook there,
+// the shared strings as many as they state, and the sheet holding one cell
+// for each cell written. A part the library could not write whole fails one
+// of them, whatever the library answered. `parte_massima` gets the most
+// bytes read of one entry.
+bool cartella_intera(const QByteArray& dati, qint64 celle, qint64& parte_massima) {
+  parte_massima = 0;
+  zip_error_t errore;
+  zip_error_init(&errore);
+  zip_source_t* sorgente = zip_source_buffer_create(dati.constData(), static_cast<zip_uint64_t>(dati.size()), 0, &errore);
+  zip_t* zip = sorgente ? zip_open_from_source(sorgente, ZIP_RDONLY | ZIP_CHECKCONS, &errore) : nullptr;
+  if (sorgente && !zip) zip_source_free(sorgente);
+  zip_error_fini(&errore);
+  if (!zip) return false;
+  struct Chiudi {
+    zip_t* z;
+    ~Chiudi() { zip_discard(z); }
+  } chiudi{zip};
+  const QString foglio = QStringLiteral("xl/worksheets/sheet1.xml");
+  const QString stringhe_condivise = QStringLiteral("xl/sharedStrings.xml");
+  QStringList parti;
+  qint64 celle_foglio = -1;
+  const zip_int64_t voci = zip_get_num_entries(zip, 0);
+  if (voci <= 0) return false;
+  for (zip_int64_t i = 0; i < voci; ++i) {
+    const auto indice = static_cast<zip_uint64_t>(i);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip, indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_NAME))
+      return false;
+    zip_file_t* f = zip_fopen_index(zip, indice, 0);
+    if (!f) return false;
+    QByteArray parte;
+    bool letta = true;
+    char blocco[65536];
+    for (;;) {
+      const zip_int64_t n = zip_fread(f, blocco, sizeof blocco);
+      if (n < 0) {
+        letta = false;
+        break;
+      }
+      if (n == 0) break;
+      parte.append(blocco, static_cast<qsizetype>(n));
+    }
+    if (zip_fclose(f) != 0) letta = false;
+    parte_massima = std::max(parte_massima, static_cast<qint64>(parte.size()));
+    if (!letta || static_cast<zip_uint64_t>(parte.size()) != st.size) return false;
+    const QString nome = QString::fromUtf8(st.name);
+    parti << nome;
+    if (!nome.endsWith(QLatin1String(".xml")) && !nome.endsWith(QLatin1String(".rels"))) continue;
+    qint64 c = 0, s = 0, dichiarate = -1;
+    if (!xml_intero(parte, c, s, dichiarate)) return false;
+    if (nome == foglio) celle_foglio = c;
+    if (nome == stringhe_condivise && s != dichiarate) return false;
+  }
+  return parti.contains(QStringLiteral("[Content_Types].xml")) && parti.contains(QStringLiteral("_rels/.rels")) &&
+         parti.contains(QStringLiteral("xl/workbook.xml")) && celle_foglio == celle;
+}
+
+// Why the library could not write a workbook whole, asked of the disk when
+// the system's error it left does not tell (the library clears it on its
+// way): a file as large as what the library held on the disk when it failed
+// (its zip and one part unpacked, with MARGINE_PROVA for the disk's blocks:
+// `byte`) is written beside the target and removed, never concluded. The
+// disk's refusal is the reason (a full disk, a folder that refuses); a disk
+// that takes it leaves Altro.
+GuastoScrittura guasto_chiesto_al_disco(const QString& percorso, qint64 byte) {
+  FileIntero prova(percorso);
+  if (prova.apri() && prova.scrivi(QByteArray(static_cast<qsizetype>(byte), '\0'))) return GuastoScrittura::Altro;
+  return prova.guasto() == GuastoScrittura::Nessuno ? GuastoScrittura::Altro : prova.guasto();
+}
+
 }  // namespace
 
 bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* errore) {
@@ -117,25 +285,39 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
   };
   const QString cartella = QFileInfo(percorso).absolutePath();
   switch (e_cartella(cartella)) {
-    case Risposta::No: return fallito(QStringLiteral("cartella inesistente"));
+    case Risposta::No:
+      return fallito(QStringLiteral("La cartella %1 non esiste.").arg(QDir::toNativeSeparators(cartella)));
     case Risposta::Fallita: return fallito(testo_controllo_fallito(cartella));
     case Risposta::Si: break;
   }
-  // The workbook is written beside the target and moved over it only when
-  // complete: a failed write leaves the previous file as it was.
+  // The workbook is written beside the target, its parts' temporary files
+  // in the same folder, and moved over the target only when checked whole:
+  // a failed write leaves the previous file as it was.
   const QString provvisorio = percorso + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+  // What the library leaves is removed on a failure; a temporary file that
+  // would not go is named, for the user to remove.
+  auto non_scritto = [&](QString motivo) {
+    int codice = 0;
+    if (rimuovi_file(provvisorio, &codice) == EsitoRimozione::Fallito)
+      motivo += QStringLiteral(" Il file provvisorio %1 non è stato rimosso (%2).")
+                    .arg(QDir::toNativeSeparators(provvisorio), testo_errore_sistema(codice));
+    return fallito(motivo);
+  };
   const QByteArray nome_file = QFile::encodeName(provvisorio);
   const QByteArray cartella_lavoro = QFile::encodeName(cartella);
   lxw_workbook_options opzioni{};
   opzioni.constant_memory = LXW_FALSE;
   opzioni.tmpdir = const_cast<char*>(cartella_lavoro.constData());
+  errno = 0;
   lxw_workbook* wb = workbook_new_opt(nome_file.constData(), &opzioni);
-  if (!wb) return fallito(QStringLiteral("impossibile creare la cartella di lavoro"));
+  if (!wb)
+    return non_scritto(testo_errore_libreria(LXW_ERROR_CREATING_XLSX_FILE, percorso, guasto_di_errno(errno)));
   const QByteArray nome = nome_valido(foglio.nome).toUtf8();
   lxw_worksheet* ws = workbook_add_worksheet(wb, nome.constData());
   if (!ws) ws = workbook_add_worksheet(wb, nullptr);
   Formati formati(wb);
   lxw_error esito = LXW_NO_ERROR;
+  qint64 celle = 0;
   for (const auto& [pos, c] : foglio.celle()) {
     const lxw_row_t r = static_cast<lxw_row_t>(pos.first - 1);
     const lxw_col_t k = static_cast<lxw_col_t>(pos.second - 1);
@@ -158,10 +340,12 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
               foglio.valore(pos.first, pos.second));
         break;
       case CellaFoglio::Tipo::Vuota:
+        // Written with its format, so a cell of the workbook all the same.
         esito = worksheet_write_blank(ws, r, k, f);
         break;
     }
     if (esito != LXW_NO_ERROR) break;
+    ++celle;
   }
   for (const auto& [colonna, larghezza] : foglio.larghezze()) {
     if (esito != LXW_NO_ERROR) break;
@@ -179,16 +363,34 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
     esito = worksheet_set_footer(ws, testata_cartella(stampa.pie_pagina).constData());
   if (!stampa.verticale) worksheet_set_landscape(ws);
   worksheet_gridlines(ws, stampa.griglia ? LXW_SHOW_ALL_GRIDLINES : LXW_SHOW_SCREEN_GRIDLINES);
+  // The error the system gave a write of the library, if any: the reason
+  // told when what it wrote is not whole.
+  errno = 0;
   const lxw_error chiusura = workbook_close(wb);
+  GuastoScrittura guasto_libreria = guasto_di_errno(errno);
   if (esito == LXW_NO_ERROR) esito = chiusura;
   if (esito != LXW_NO_ERROR) {
-    QString motivo = QString::fromUtf8(lxw_strerror(esito));
-    // A temporary file that would not go is named, for the user to remove.
-    int codice = 0;
-    if (rimuovi_file(provvisorio, &codice) == EsitoRimozione::Fallito)
-      motivo += QStringLiteral("; il file provvisorio %1 non è stato rimosso (%2)")
-                    .arg(QDir::toNativeSeparators(provvisorio), testo_errore_sistema(codice));
-    return fallito(motivo);
+    if (errore_di_scrittura(esito) && guasto_libreria == GuastoScrittura::Altro) {
+      // What it held on the disk when it failed is at least the zip it had
+      // written.
+      DatiPercorso dati;
+      const qint64 zip = controlla_percorso(provvisorio, dati) == Presenza::File ? dati.dimensione : 0;
+      guasto_libreria = guasto_chiesto_al_disco(percorso, zip + MARGINE_PROVA);
+    }
+    return non_scritto(testo_errore_libreria(esito, percorso, guasto_libreria));
+  }
+  // Whatever the library answered, what it wrote is read back and checked
+  // before it is put in place.
+  QByteArray scritto;
+  int codice = 0;
+  if (leggi_file(provvisorio, scritto, &codice) != EsitoLetturaFile::Letto)
+    return non_scritto(QStringLiteral("Non è stato possibile rileggere la cartella di lavoro scritta per %1 (%2).")
+                           .arg(QDir::toNativeSeparators(percorso), testo_errore_sistema(codice)));
+  qint64 parte_massima = 0;
+  if (!cartella_intera(scritto, celle, parte_massima)) {
+    if (guasto_libreria == GuastoScrittura::Altro)
+      guasto_libreria = guasto_chiesto_al_disco(percorso, scritto.size() + parte_massima + MARGINE_PROVA);
+    return non_scritto(testo_scrittura_fallita(percorso, guasto_libreria));
   }
   // Synced and renamed over the earlier file (which a failure keeps).
   GuastoScrittura guasto = GuastoScrittura::Nessuno;

@@ -327,7 +327,7 @@ TEST_F(FileFoglio, UnFileCheIlDiscoNonLeggeNonApreNienteNeInParte) {
   EXPECT_EQ(errore, testo_controllo_fallito(dir.path()));
   EXPECT_TRUE(scrivi_xlsx(scritto, percorso("nuovo.xlsx"), &errore));
   EXPECT_FALSE(scrivi_xlsx(scritto, percorso("manca/nuovo.xlsx"), &errore));
-  EXPECT_EQ(errore, QStringLiteral("cartella inesistente"));
+  EXPECT_EQ(errore, "La cartella " + QDir::toNativeSeparators(percorso("manca")) + " non esiste.");
 }
 
 }  // namespace
