@@ -270,54 +270,6 @@ EsitoLetturaFile leggi_file(const QString& percorso, QByteArray& dati, int* erro
   return EsitoLetturaFile::Letto;
 }
 
-EsitoAperturaFile apri_file(QFile& file, QIODevice::OpenMode modo, int* errore) {
-  poni(errore, 0);
-  if (guasto_sistema_simulato(ChiamataSistema::Apri, file.fileName()))
-    return esito_di_errore(errno, errore, EsitoAperturaFile::Assente, EsitoAperturaFile::Fallito);
-  errno = 0;
-  if (file.open(modo)) return EsitoAperturaFile::Aperto;
-  int codice = errore_ora();
-  // Qt does not always keep the open's own error: the name is checked.
-  int controllo = 0;
-  const Presenza p = controlla(file.fileName(), nullptr, &controllo, true);
-  const bool scrive = (modo & (QIODevice::WriteOnly | QIODevice::Append)) != 0;
-  if (p == Presenza::Assente && !scrive) return EsitoAperturaFile::Assente;
-  if (p == Presenza::Fallito) codice = controllo;
-  else if (p != Presenza::Assente && (codice == 0 || codice_assente(codice))) codice = EIO;
-  poni(errore, codice ? codice : EIO);
-  return EsitoAperturaFile::Fallito;
-}
-
-bool chiudi_file(QFile& file, bool sincronizza, int* errore) {
-  poni(errore, 0);
-  if (!file.isOpen()) {
-    poni(errore, EBADF);
-    return false;
-  }
-  int codice = 0;
-  if (file.error() != QFileDevice::NoError) codice = EIO;
-  if (!file.flush() && !codice) codice = errore_ora() ? errore_ora() : EIO;
-  if (sincronizza && !codice) {
-    if (guasto_sistema_simulato(ChiamataSistema::Sincronizza, file.fileName())) {
-      codice = errno;
-    } else {
-#ifndef _WIN32
-      if (::fsync(file.handle()) != 0) codice = errno;
-#else
-      HANDLE h = HANDLE(_get_osfhandle(file.handle()));
-      if (h == INVALID_HANDLE_VALUE || !::FlushFileBuffers(h)) codice = errore_ora();
-#endif
-    }
-  }
-  const bool simulato_chiudi = guasto_sistema_simulato(ChiamataSistema::Chiudi, file.fileName());
-  const int codice_chiudi = simulato_chiudi ? errno : 0;
-  file.close();
-  if (!codice && simulato_chiudi) codice = codice_chiudi;
-  if (!codice && file.error() != QFileDevice::NoError) codice = errore_ora() ? errore_ora() : EIO;
-  poni(errore, codice);
-  return codice == 0;
-}
-
 namespace {
 
 // Removes the file, or the empty folder, `percorso`.

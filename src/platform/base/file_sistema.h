@@ -6,22 +6,21 @@
 // disk that does not read, a permission refused, a share that did not
 // answer are a failure, with the system's error kept, never "not there",
 // "empty" or "done". Outside this folder the program asks the system
-// through these functions (and those of file_intero.h) alone: Qt's
+// through these functions (and those of file_intero.h and file_aperto.h)
+// alone: Qt's
 // QFileInfo::exists(), isFile(), isDir(), isWritable(), size(),
 // lastModified(), QFile::exists(), QDir::exists() and entryList() answer
 // false or empty for both.
 //
 // Every call answers the test hook simula_guasto_sistema (file_intero.h):
-// Controlla for the checks, Elenca for the listings, Apri and Leggi for the
-// opens and reads, Rimuovi for the removals, Sincronizza and Chiudi for a
-// file closed by chiudi_file.
+// Controlla for the checks, Elenca for the listings, Apri, Dimensione and
+// Leggi for the whole-file read, Rimuovi for the removals.
 #pragma once
 
 #include "platform/base/file_intero.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -97,16 +96,6 @@ enum class EsitoAperturaFile {
   Assente,  // no such file (nor made, when the mode does not make it)
   Fallito,  // it did not open for another reason
 };
-
-// Opens `file` (its name set) with `modo`, as QFile::open, and tells a file
-// that is not there from one that would not open.
-[[nodiscard]] EsitoAperturaFile apri_file(QFile& file, QIODevice::OpenMode modo, int* errore = nullptr);
-
-// Closes a file opened for writing: its buffer written, then (when
-// `sincronizza`) its bytes synced to the disk, then closed, each step
-// checked. False when any of them failed, or when a write before had
-// failed unseen; the file is closed all the same.
-[[nodiscard]] bool chiudi_file(QFile& file, bool sincronizza, int* errore = nullptr);
 
 // What a removal did.
 enum class EsitoRimozione {

@@ -141,13 +141,6 @@ TEST_F(CartellaProva, LetturaEAperturaConTreEsiti) {
     EXPECT_EQ(errore, c.codice);
     EXPECT_TRUE(dati.isEmpty());
   }
-
-  QFile f(p("manca"));
-  EXPECT_EQ(apri_file(f, QIODevice::ReadOnly), EsitoAperturaFile::Assente);
-  QFile g(p("manca/dentro"));
-  EXPECT_EQ(apri_file(g, QIODevice::WriteOnly, &errore), EsitoAperturaFile::Fallito);  // a folder not there
-  QFile h(p("nuovo"));
-  EXPECT_EQ(apri_file(h, QIODevice::WriteOnly), EsitoAperturaFile::Aperto);
 }
 
 // A file read in several reads: one that fails mid-way, or a size the
@@ -172,26 +165,6 @@ TEST_F(CartellaProva, UnaLetturaCheFallisceAMetaNonELaFine) {
     simula_guasto_sistema(c.chiamata, 0);
     EXPECT_EQ(errore, EIO);
     EXPECT_TRUE(dati.isEmpty());
-  }
-}
-
-TEST_F(CartellaProva, ChiusuraControllata) {
-  QFile f(p("scritto"));
-  ASSERT_EQ(apri_file(f, QIODevice::WriteOnly), EsitoAperturaFile::Aperto);
-  ASSERT_EQ(f.write("dati"), 4);
-  EXPECT_TRUE(chiudi_file(f, true));
-  EXPECT_FALSE(f.isOpen());
-
-  for (const ChiamataSistema chiamata : {ChiamataSistema::Sincronizza, ChiamataSistema::Chiudi}) {
-    SCOPED_TRACE(int(chiamata));
-    QFile g(p("scritto"));
-    ASSERT_EQ(apri_file(g, QIODevice::WriteOnly), EsitoAperturaFile::Aperto);
-    ASSERT_EQ(g.write("dati"), 4);
-    int errore = 0;
-    simula_guasto_sistema(chiamata, EIO, "scritto");
-    EXPECT_FALSE(chiudi_file(g, true, &errore));
-    EXPECT_EQ(errore, EIO);
-    EXPECT_FALSE(g.isOpen());
   }
 }
 
