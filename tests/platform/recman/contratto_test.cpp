@@ -41,6 +41,16 @@ QByteArray rec(const QString& nome, const QString& codice, double importo = 0, c
   return w.dati();
 }
 
+// The archive "2013ABmc" made in the folder `dir` with one record, "1"
+// ("uno"), written and every handle closed. For ASSERT_NO_FATAL_FAILURE.
+void archivio_con_un_record(const QString& dir) {
+  Handle h = 0;
+  ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+  ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
+  ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
+  chiudi_tutto();
+}
+
 struct Letto {
   Status st = -1;
   QString trovata, primaria;
@@ -709,10 +719,7 @@ TEST(VitaArchivio, SenzaIlSegnoApertoUnaStazioneNonScrive) {
     tarvo::test::CartellaDati cartella;
     const QString dir = cartella.percorso();
     Handle h = 0;
-    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
-    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
-    ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
-    chiudi_tutto();
+    ASSERT_NO_FATAL_FAILURE(archivio_con_un_record(dir));
     // The second open of the lock file: the mark's (the first is the presence's).
     tarvo::simula_guasto_sistema(ChiamataSistema::Apri, EIO, "/2013AB.db.lck", 2, c.volte);
     ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
@@ -760,10 +767,7 @@ TEST(VitaArchivio, UnFileDeiBlocchiCheNonSiApreRifiutaLApertura) {
     tarvo::test::CartellaDati cartella;
     const QString dir = cartella.percorso();
     Handle h = 0;
-    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
-    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
-    ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
-    chiudi_tutto();
+    ASSERT_NO_FATAL_FAILURE(archivio_con_un_record(dir));
     // A copy of the year, as a restore would put it in place.
     ASSERT_TRUE(QDir().mkpath(dir + "nuovi"));
     ASSERT_TRUE(QDir().mkpath(dir + "lavoro"));
@@ -802,10 +806,7 @@ TEST(VitaArchivio, InUnaCartellaDiSolaLetturaSiLeggeENonSiScrive) {
   tarvo::test::CartellaDati cartella, altra;
   const QString dir = cartella.percorso();
   Handle h = 0, comune = 0;
-  ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
-  ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
-  ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
-  chiudi_tutto();
+  ASSERT_NO_FATAL_FAILURE(archivio_con_un_record(dir));
   ASSERT_EQ(VmxCreate(altra.percorso() + "ABax", 8, 0, 0, 0, "x8$ $"), OK);
   tarvo::test::CartellaDati vie;
   const QString sola_lettura = vie.percorso() + "sola-lettura";
@@ -837,10 +838,7 @@ TEST(VitaArchivio, UnGiornaleCheNonSiPuoControllareNonEUnGiornaleAssente) {
     tarvo::test::CartellaDati cartella;
     const QString dir = cartella.percorso();
     Handle h = 0;
-    ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
-    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), OK);
-    ASSERT_EQ(VmxPut(h, "1", rec("uno", "1"), PUT_AGGIUNGI), OK);
-    chiudi_tutto();
+    ASSERT_NO_FATAL_FAILURE(archivio_con_un_record(dir));
     if (codice) tarvo::simula_guasto_sistema(ChiamataSistema::Controlla, codice, "/2013AB.db-journal", 1, 0);
     QString t, p;
     QByteArray r;
