@@ -17,7 +17,6 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "app/finestre_programma.h"
 #include "azienda_prova.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
@@ -26,6 +25,7 @@
 #include "core/record/parametri.h"
 #include "parties/anagrafica.h"
 #include "platform/recman/vmx.h"
+#include "programma_in_area.h"
 #include "shell/apertura_finestre.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
@@ -45,9 +45,8 @@ void fai_girare() {
   ciclo.exec();
 }
 
-class CampiCheCaricano : public ::testing::Test {
+class CampiCheCaricano : public ProgrammaInArea {
  protected:
-  static void SetUpTestSuite() { registra_finestre_programma(); }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(scegli_azienda_prova());
     imposta_apertura_per_nome([](const QString&, bool) { return true; });
@@ -82,10 +81,6 @@ class CampiCheCaricano : public ::testing::Test {
     }
     fai_girare();
   }
-  CartellaDati cartella;
-  MessaggiScriptati msg;
-  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
-  MDIForm1 principale;
 };
 
 // Every window whose first field loads a record, and fields further on whose

@@ -5,7 +5,6 @@
 // front, with the keys, when a window it opened closes; a party that cannot
 // be read is told as such and traps nothing.
 #include <QApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -15,11 +14,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "accounts/nuovo_conto.h"
-#include "app/finestre_programma.h"
 #include "azienda_prova.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
@@ -30,7 +27,7 @@
 #include "documents/finestre/emdoc.h"
 #include "parties/anagrafica.h"
 #include "platform/recman/vmx.h"
-#include "shell/barra_menu.h"
+#include "programma_in_area.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "shell/riga_aiuto.h"
@@ -43,17 +40,8 @@
 namespace tarvo::test {
 namespace {
 
-void gira() {
-  for (int i = 0; i < 3; ++i) {
-    QEventLoop ciclo;
-    QTimer::singleShot(0, &ciclo, &QEventLoop::quit);
-    ciclo.exec();
-  }
-}
-
-class FinestreInArea : public ::testing::Test {
+class FinestreInArea : public ProgrammaInArea {
  protected:
-  static void SetUpTestSuite() { registra_finestre_programma(); }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(scegli_azienda_prova());
     ASSERT_NO_FATAL_FAILURE(scrivi_articolo_prova());
@@ -63,11 +51,7 @@ class FinestreInArea : public ::testing::Test {
     d.sconto1 = -10;
     d.proponi_sconti = 1;
     ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), d), EsitoParte::Registrato);
-    principale.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    principale.show();
-    principale.activateWindow();
-    gira();
-    msg.mostrati.clear();
+    mostra_principale();
     msg.beeps = 0;
   }
   void TearDown() override {
@@ -75,15 +59,6 @@ class FinestreInArea : public ::testing::Test {
     vmx::chiudi_tutto();
   }
 
-  // The window the menu entry shows.
-  QWidget* dal_menu(const char* banda, const char* voce, const char* nome) {
-    QAction* a = trova_voce_menu(QLatin1String(banda), QLatin1String(voce));
-    EXPECT_NE(a, nullptr) << voce;
-    if (!a) return nullptr;
-    a->trigger();
-    gira();
-    return principale.finestre().caricata(QLatin1String(nome));
-  }
   QWidget* attiva() const {
     QMdiSubWindow* s = principale.area()->activeSubWindow();
     return s ? s->widget() : nullptr;
@@ -93,10 +68,6 @@ class FinestreInArea : public ::testing::Test {
     T* t = w->findChild<T*>(QLatin1String(nome));
     EXPECT_NE(t, nullptr) << nome;
     return t;
-  }
-  static void clicca(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton);
-    gira();
   }
   static void tasti(const QString& t) {
     QTest::keyClicks(QApplication::focusWidget(), t);
@@ -136,11 +107,6 @@ class FinestreInArea : public ::testing::Test {
     tasti("10");
     tasto(Qt::Key_Tab);
   }
-
-  CartellaDati cartella;
-  MessaggiScriptati msg;
-  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
-  MDIForm1 principale;
 };
 
 // The customer's discount changed in its card while the invoice is open: the

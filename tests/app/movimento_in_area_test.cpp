@@ -4,23 +4,20 @@
 // the entry's description and a blank) and into the row kept for the
 // revision, which shows it again.
 #include <QApplication>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/finestre_programma.h"
 #include "azienda_prova.h"
 #include "core/base/globali.h"
 #include "core/record/apertura.h"
 #include "core/record/percorso.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/vmx.h"
+#include "programma_in_area.h"
 #include "shell/apertura_finestre.h"
-#include "shell/barra_menu.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "support/scripted.h"
@@ -28,24 +25,11 @@
 namespace tarvo::test {
 namespace movimento_in_area {
 
-void gira() {
-  for (int i = 0; i < 3; ++i) {
-    QEventLoop ciclo;
-    QTimer::singleShot(0, &ciclo, &QEventLoop::quit);
-    ciclo.exec();
-  }
-}
-
-class MovimentoInArea : public ::testing::Test {
+class MovimentoInArea : public ProgrammaInArea {
  protected:
-  static void SetUpTestSuite() { registra_finestre_programma(); }
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(scegli_azienda_prova());
-    principale.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    principale.show();
-    principale.activateWindow();
-    gira();
-    msg.mostrati.clear();
+    mostra_principale();
   }
   void TearDown() override { vmx::chiudi_tutto(); }
 
@@ -59,23 +43,11 @@ class MovimentoInArea : public ::testing::Test {
     return numero;
   }
 
-  QWidget* dal_menu(const char* banda, const char* voce, const char* nome) {
-    QAction* a = trova_voce_menu(QLatin1String(banda), QLatin1String(voce));
-    EXPECT_NE(a, nullptr) << voce;
-    if (!a) return nullptr;
-    a->trigger();
-    gira();
-    return principale.finestre().caricata(QLatin1String(nome));
-  }
   template <typename T = QLineEdit>
   static T* c(QWidget* w, const QString& nome) {
     T* t = w->findChild<T*>(nome);
     EXPECT_NE(t, nullptr) << nome.toStdString();
     return t;
-  }
-  static void clicca(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton);
-    gira();
   }
   static void tasti(const QString& t) {
     ASSERT_NE(QApplication::focusWidget(), nullptr) << t.toStdString();
@@ -87,11 +59,6 @@ class MovimentoInArea : public ::testing::Test {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     gira();
   }
-
-  CartellaDati cartella;
-  MessaggiScriptati msg;
-  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
-  MDIForm1 principale;
 };
 
 TEST_F(MovimentoInArea, TheAdditionalDescriptionIsStoredAndShownWhole) {

@@ -1,0 +1,66 @@
+// What the tests of windows opened inside the main window's area start from:
+// the program's windows registered, a data folder, the scripted messages, the
+// clock at 15/06/2026 10:00 and the main window.
+#pragma once
+
+#include <QAction>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/finestre_programma.h"
+#include "azienda_prova.h"
+#include "shell/barra_menu.h"
+#include "shell/mdiform1.h"
+#include "shell/registro_finestre.h"
+#include "support/scripted.h"
+
+namespace tarvo::test {
+
+// Three turns of the event loop: what a window leaves for later (the focus
+// handed on, a window brought to the front) is done.
+inline void gira() {
+  for (int i = 0; i < 3; ++i) {
+    QEventLoop ciclo;
+    QTimer::singleShot(0, &ciclo, &QEventLoop::quit);
+    ciclo.exec();
+  }
+}
+
+class ProgrammaInArea : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { registra_finestre_programma(); }
+
+  // The main window over the screen's free area, made the active one; the
+  // messages shown so far forgotten.
+  void mostra_principale() {
+    principale.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    principale.show();
+    principale.activateWindow();
+    gira();
+    msg.mostrati.clear();
+  }
+  // The window the menu entry shows.
+  QWidget* dal_menu(const char* banda, const char* voce, const char* nome) {
+    QAction* a = trova_voce_menu(QLatin1String(banda), QLatin1String(voce));
+    EXPECT_NE(a, nullptr) << voce;
+    if (!a) return nullptr;
+    a->trigger();
+    gira();
+    return principale.finestre().caricata(QLatin1String(nome));
+  }
+  static void clicca(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+    gira();
+  }
+
+  CartellaDati cartella;
+  MessaggiScriptati msg;
+  OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
+  MDIForm1 principale;
+};
+
+}  // namespace tarvo::test
