@@ -73,6 +73,13 @@ class FinestreBanco : public ArchiviDocumenti {
     EXPECT_TRUE(x) << nome;
     return x;
   }
+  // The window, kept by the test when it closes, shown and made the active one.
+  static void mostra(DOCDOC& w) {
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+  }
   static void codice(DOCDOC& w, const QString& testo) {
     c<CampoArticolo>(&w, "Codice")->setText(testo);
     w.cerca_codice();
@@ -133,10 +140,7 @@ TEST_F(FinestreBanco, AzzeraTuttoIsNeverStoppedByThePriceItTakesTheFocusFrom) {
   for (const bool mnemonico : {false, true}) {
     SCOPED_TRACE(mnemonico ? "Alt+Z" : "click");
     DOCDOC w;
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.show();
-    w.activateWindow();
-    QApplication::processEvents();
+    mostra(w);
     codice(w, "P1");
     c<CampoNumero>(&w, "text10")->imposta_valore(12.2);
     w.text10_lasciato();
@@ -241,10 +245,7 @@ TEST_F(FinestreBanco, TheDateLeftAtTheEmptyMaskTakesTodaysAndTheRowItsPromotion)
   vmx::VmxClose(h);
 
   DOCDOC w;
-  w.setAttribute(Qt::WA_DeleteOnClose, false);
-  w.show();
-  w.activateWindow();
-  QApplication::processEvents();
+  mostra(w);
   auto* data = c<CampoData>(&w, "text2");
   data->clear();
   data->setFocus(Qt::MouseFocusReason);
@@ -270,10 +271,7 @@ TEST_F(FinestreBanco, TheDateLeftAtTheEmptyMaskTakesTodaysAndTheRowItsPromotion)
 // hands the focus to "&Stampa e registra".
 TEST_F(FinestreBanco, EnteringTheCodeDropsTheArticleBeforeAndTheNoteLineLeadsToRegistration) {
   DOCDOC w;
-  w.setAttribute(Qt::WA_DeleteOnClose, false);
-  w.show();
-  w.activateWindow();
-  QApplication::processEvents();
+  mostra(w);
   codice(w, "P1");
   ASSERT_EQ(w.righe().size(), 1u);
   c<QCheckBox>(&w, "Check1")->setChecked(false);
@@ -355,10 +353,7 @@ TEST_F(FinestreBanco, AReaderWithoutEnterEndsTheCodeAfterAPause) {
     ~Lettore() { param_lettura.lettore_barre_senza_invio = 0; }
   } lettore;
   DOCDOC w;
-  w.setAttribute(Qt::WA_DeleteOnClose, false);
-  w.show();
-  w.activateWindow();
-  QApplication::processEvents();
+  mostra(w);
   auto* campo = c<CampoArticolo>(&w, "Codice");
   campo->setFocus();
   for (const QChar ch : QStringLiteral("800123")) {
@@ -380,10 +375,7 @@ TEST_F(FinestreBanco, GoingWithTheFocusInAFieldCallsNoHandler) {
   for (const char* campo : {"Quantita", "Codice", "text1"}) {
     SCOPED_TRACE(campo);
     auto w = std::make_unique<DOCDOC>();
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->show();
-    w->activateWindow();
-    QApplication::processEvents();
+    mostra(*w);
     auto* e = c<QLineEdit>(w.get(), campo);
     e->setFocus();
     e->setText(QStringLiteral("1"));

@@ -57,6 +57,15 @@ class FinestreSuccessivi : public ArchiviDocumenti {
     metti(h, chiave, d);
     vmx::VmxClose(h);
   }
+  // The main window `principale` shown, and the follow-up window that its
+  // menu entry opens in its area.
+  static QWidget* dal_menu(MDIForm1& principale) {
+    principale.show();
+    trova_voce_menu(QStringLiteral("mp"), QStringLiteral("q2"))->trigger();
+    QWidget* w = principale.finestre().caricata(QStringLiteral("PREDOC"));
+    QApplication::processEvents();
+    return w;
+  }
 };
 
 TEST_F(FinestreSuccessivi, WindowsOpenWithTheirNamedControls) {
@@ -151,11 +160,8 @@ TEST_P(ContatoreSuccessivo, ACounterNotReadProposesNoNumberAndStoresNothing) {
 
   registra_finestre_documents();
   MDIForm1 principale;
-  principale.show();
-  trova_voce_menu(QStringLiteral("mp"), QStringLiteral("q2"))->trigger();
-  QWidget* w = principale.finestre().caricata(QStringLiteral("PREDOC"));
+  QWidget* w = dal_menu(principale);
   ASSERT_NE(w, nullptr);
-  QApplication::processEvents();
   auto* origine = w->findChild<CampoNumero*>("text1");
   auto* numero = w->findChild<CampoNumero*>("Text2");
   auto* registra = w->findChild<QPushButton*>("Command1");
@@ -225,11 +231,8 @@ TEST_F(FinestreSuccessivi, TheCopiesShownAfterRegistrationMoveNothing) {
   imposta_contatore("fv1", 4);
   registra_finestre_documents();
   MDIForm1 principale;
-  principale.show();
-  trova_voce_menu(QStringLiteral("mp"), QStringLiteral("q2"))->trigger();
-  QWidget* w = principale.finestre().caricata(QStringLiteral("PREDOC"));
+  QWidget* w = dal_menu(principale);
   ASSERT_NE(w, nullptr);
-  QApplication::processEvents();
   // Each named control's place in the window and size, and the window's size.
   const auto posti = [w] {
     std::map<std::string, std::string> p;
