@@ -65,13 +65,20 @@ template <typename T> T* figlio(QWidget* w, const char* nome) {
   return c;
 }
 
+// The program's folder `programma`, whose "rr" leads to the data folder
+// `dati`, where the window advertising the next version is turned off
+// ("sugg6.dat"). For ASSERT_NO_FATAL_FAILURE.
+void installa_programma(const QTemporaryDir& programma, const QString& dati) {
+  ASSERT_TRUE(scrivi_rr(programma.path(), dati));
+  ASSERT_TRUE(scrivi_riga(dati + "sugg6.dat", "n"));
+}
+
 TEST(AvvioProgramma, EmptyDataFolderReachesTheChoiceAndANewCompanyIsChosen) {
   CartellaDati cartella;
   MessaggiScriptati msg;
   OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
   QTemporaryDir programma;
-  ASSERT_TRUE(scrivi_rr(programma.path(), cartella.percorso()));
-  ASSERT_TRUE(scrivi_riga(cartella.percorso() + "sugg6.dat", "n"));
+  ASSERT_NO_FATAL_FAILURE(installa_programma(programma, cartella.percorso()));
   MDIForm1 w;
   registra_finestre_startup();
   installa_uscita(w);
@@ -203,8 +210,7 @@ TEST(AvvioProgramma, ASharedDatabaseThatDoesNotOpenStopsTheStartOnce) {
     MessaggiScriptati msg;
     OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
     QTemporaryDir programma;
-    ASSERT_TRUE(scrivi_rr(programma.path(), cartella.percorso()));
-    ASSERT_TRUE(scrivi_riga(cartella.percorso() + "sugg6.dat", "n"));
+    ASSERT_NO_FATAL_FAILURE(installa_programma(programma, cartella.percorso()));
     ASSERT_TRUE(crea_archivi_forniti());
     vmx::chiudi_tutto();
     MDIForm1 w;
@@ -761,8 +767,7 @@ TEST(UscitaDalProgramma, EveryWayOutRemovesThisStationsEntry) {
     MessaggiConVoci msg;
     OrologioFisso orologio{QDateTime(QDate(2026, 6, 15), QTime(10, 0))};
     QTemporaryDir programma;
-    ASSERT_TRUE(scrivi_rr(programma.path(), cartella.percorso()));
-    ASSERT_TRUE(scrivi_riga(cartella.percorso() + "sugg6.dat", "n"));
+    ASSERT_NO_FATAL_FAILURE(installa_programma(programma, cartella.percorso()));
     ASSERT_TRUE(crea_archivi_forniti());
     ASSERT_TRUE(apri_archivi_globali());
     ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2026"}), EsitoCreazione::Creata);
