@@ -141,7 +141,9 @@ TEST_F(Segnalazioni, RifiutoDopoCheLaPostazioneNonRisultaSpenta) {
                 .arg(adesso)
                 .toUtf8());
     ASSERT_TRUE(f.flush());
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-600), QFileDevice::FileModificationTime));
+    // Ten minutes and a half: the folder's clock, read from a file made
+    // afterwards, may lag the process's by a tick of its own.
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-630), QFileDevice::FileModificationTime));
   }
   int chieste = 0;
   vmx::imposta_domanda_postazione([&chieste](const QString&) {
