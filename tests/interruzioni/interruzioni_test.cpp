@@ -24,10 +24,7 @@
 #include <iostream>
 #include <map>
 #include <set>
-#include <fcntl.h>
 #include <functional>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "core/archivi/catalogo.h"
@@ -39,6 +36,7 @@
 #include "startup/creazione_azienda.h"
 #include "startup/scelta.h"
 #include "yearend/apertura_anno.h"
+#include "support/disco_piccolo.h"
 #include "support/scripted.h"
 
 namespace tarvo::test {
@@ -559,47 +557,13 @@ TEST_P(ElencoIlleggibile, NessunFileSiPerdeEUnaNuovaAziendaEIlNuovoAnnoSiFannoLo
 INSTANTIATE_TEST_SUITE_P(Operazioni, ElencoIlleggibile,
                          ::testing::Values(OPERAZIONI[0], OPERAZIONI[1], OPERAZIONI[2]), nome_operazione);
 
-// A small disk of the test's own: a tmpfs mounted on a temporary folder
-// (the test runs as root, as CI does; elsewhere it is not mounted), which a
-// file of its own fills to within a chosen number of bytes.
-class DiscoPiccolo {
- public:
-  explicit DiscoPiccolo(qint64 byte) {
-    const QByteArray opzioni = "size=" + QByteArray::number(byte);
-    montato_ = punto_.isValid() && ::mount("tmpfs", QFile::encodeName(punto_.path()).constData(), "tmpfs", 0,
-                                           opzioni.constData()) == 0;
-  }
-  ~DiscoPiccolo() {
-    if (montato_) ::umount2(QFile::encodeName(punto_.path()).constData(), MNT_DETACH);
-  }
-  bool montato() const { return montato_; }
-  QString percorso() const { return punto_.path() + "/"; }
-  qint64 libero() const {
-    struct statvfs st {};
-    return ::statvfs(QFile::encodeName(punto_.path()).constData(), &st) == 0 ? qint64(st.f_bavail) * qint64(st.f_frsize)
-                                                                            : 0;
-  }
-  // Leaves `byte` free (to the page).
-  void riempi(qint64 byte) {
-    svuota();
-    const qint64 da_occupare = libero() - byte;
-    if (da_occupare <= 0) return;
-    const int fd = ::open(QFile::encodeName(percorso() + "riempitivo").constData(), O_WRONLY | O_CREAT, 0600);
-    if (fd < 0) return;
-    ::posix_fallocate(fd, 0, da_occupare);
-    ::close(fd);
-  }
-  void svuota() { QFile::remove(percorso() + "riempitivo"); }
-  // Everything but the filler goes.
-  void pulisci() {
-    for (const QFileInfo& f : QDir(percorso()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-      if (f.fileName() != "riempitivo") f.isDir() ? QDir(f.filePath()).removeRecursively() : QFile::remove(f.filePath());
-  }
-
- private:
-  QTemporaryDir punto_;
-  bool montato_ = false;
-};
+// Everything on the small disk `disco` but its filler goes.
+void pulisci(const DiscoPiccolo& disco) {
+  for (const QFileInfo& f :
+       QDir(disco.cartella()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    if (f.fileName() != DiscoPiccolo::RIEMPIMENTO)
+      f.isDir() ? QDir(f.filePath()).removeRecursively() : QFile::remove(f.filePath());
+}
 
 class DiscoPieno : public CartelleDiProva, public ::testing::WithParamInterface<Operazione> {};
 
@@ -621,8 +585,8 @@ TEST_P(DiscoPieno, NessunFileSiPerdeEIlGuastoVieneDetto) {
   qint64 cartella = 0;
   for (const QFileInfo& f : QDir(modello.percorso()).entryInfoList(QDir::Files | QDir::Hidden)) cartella += f.size();
   DiscoPiccolo disco(cartella * 4 + (32 << 20));
-  if (!disco.montato()) GTEST_SKIP() << "a tmpfs cannot be mounted here (the test needs root)";
-  const QString dati = disco.percorso() + "dati/";
+  if (!disco.montato()) GTEST_SKIP() << disco.motivo();
+  const QString dati = disco.percorso("dati/");
   // One run with `libero` bytes free from the start or, with `fermo`
   // above 0, from before its `fermo`-th file step on (the disk fills up
   // while it runs); killed before its `passo`-th file step when that is
@@ -633,11 +597,12 @@ TEST_P(DiscoPieno, NessunFileSiPerdeEIlGuastoVieneDetto) {
     const std::string dove =
         QString("%1 bytes free from step %2, killed at %3").arg(libero).arg(fermo).arg(passo).toStdString();
     disco.svuota();
-    disco.pulisci();
+    pulisci(disco);
     EXPECT_TRUE(QDir().mkpath(dati));
     copia_cartella(modello.percorso(), dati);
     EXPECT_TRUE(esegui(dati, op.nome, {"prima"}).completa) << dove;
-    const auto riempi = [&] { disco.riempi(libero); };
+    // More room than the disk has leaves it as it is.
+    const auto riempi = [&] { EXPECT_TRUE(disco.lascia_libero(libero) || disco.libero() <= libero) << dove; };
     if (fermo == 0) riempi();
     const Corsa c = fermo > 0 ? esegui_fermando(dati, op.nome, fermo, riempi, passo)
                               : esegui(dati, op.nome, passo > 0 ? QStringList{"passo", QString::number(passo)}

@@ -13,6 +13,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/zip_backup.h"
 #include "platform/recman/sostituzioni.h"
+#include "support/disco_piccolo.h"
 #include "support/disco_pieno.h"
 
 namespace tarvo::test {
@@ -95,6 +96,20 @@ class BackupZip : public Manutenzione {
     r.cartella = destinazione;
     return r;
   }
+  // A backup over removable disks, of the company's own files.
+  RichiestaBackup su_dischi() {
+    RichiestaBackup r = richiesta();
+    r.comuni = false;
+    r.multivolume = true;
+    return r;
+  }
+  // The size of the zip of `r` made in one piece on the real folder (a
+  // single disk).
+  qint64 zip_in_un_pezzo(const RichiestaBackup& r) {
+    EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::Fatto);
+    return QFileInfo(destinazione + "/Backup prova.zip").size();
+  }
+  QString bk_dat() const { return dir_dati + "2025" + codice + "BK.DAT"; }
   QTemporaryDir cartella_zip;
   QString destinazione;
 };
@@ -333,12 +348,9 @@ TEST_F(BackupZip, AZipThatDoesNotReadBackIsNotPutInPlace) {
 }
 
 TEST_F(BackupZip, OverRemovableDisksEachDiskIsAskedForAndAnnullaStops) {
-  RichiestaBackup r = richiesta();
-  r.comuni = false;
-  r.multivolume = true;
+  const RichiestaBackup r = su_dischi();
   QTemporaryDir tutto;
-  ASSERT_TRUE(esegui_backup(r).esito == EsitoBackup::Fatto);  // on the real folder: one disk
-  const qint64 dimensione = QFileInfo(destinazione + "/Backup prova.zip").size();
+  const qint64 dimensione = zip_in_un_pezzo(r);
   ASSERT_GT(dimensione, 100);
   {
     DischiProva dischi(tutto.path(), dimensione / 2 - 10);
@@ -366,35 +378,53 @@ TEST_F(BackupZip, OverRemovableDisksEachDiskIsAskedForAndAnnullaStops) {
 // Over removable disks, a disk that says it has room and has less (it
 // fills mid-piece): the backup is told not done, the earlier backup on that
 // disk stays byte for byte with nothing beside it, no piece is left under
-// the final name, and "BK.DAT" keeps its date. The control row, with room
-// on every disk, replaces the earlier pieces when asked.
+// the final name, and "BK.DAT" keeps its date. The disk fills through the
+// layer's hook, or disk 2 is a real small file system that says it has room
+// for a piece and has half of it. The control rows, with room on every
+// disk, replace the earlier pieces when asked.
 TEST_F(BackupZip, OverRemovableDisksADiskThatFillsMidPieceKeepsItsEarlierBackup) {
-  RichiestaBackup r = richiesta();
-  r.comuni = false;
-  r.multivolume = true;
-  const QString bk = dir_dati + "2025" + codice + "BK.DAT";
-  ASSERT_EQ(esegui_backup(r).esito, EsitoBackup::Fatto);  // on the real folder: one disk
-  const qint64 dimensione = QFileInfo(destinazione + "/Backup prova.zip").size();
+  // Accounts of names that do not pack, for pieces of several blocks.
+  for (int i = 0; i < 300; ++i)
+    conto(QString("%1").arg(1000 + i, 5, 10, QChar('0')),
+          QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha1).toBase64().left(26));
+  const RichiestaBackup r = su_dischi();
+  const QString bk = bk_dat();
+  const qint64 dimensione = zip_in_un_pezzo(r);
   ASSERT_GT(dimensione, 100);
+  const qint64 pezzo = dimensione / 2 - 10;
+  DiscoPiccolo piccolo(1 << 20);
   struct Caso {
     const char* nome;
-    const char* pieno;  // the piece whose disk fills, empty for none
+    const char* pieno;  // the piece whose disk the hook fills, empty for none
+    int guasto;         // the disk that fails (0 the first), -1 for none
+    bool piccolo;       // disk 2 is the small file system
   };
-  for (const Caso& c : {Caso{"disk 1", "/Backup prova.zip"}, Caso{"disk 2", "/Backup prova.z02"},
-                        Caso{"control", ""}}) {
+  bool lasciati = false;
+  for (const Caso& c : {Caso{"disk 1", "/Backup prova.zip", 0, false}, Caso{"disk 2", "/Backup prova.z02", 1, false},
+                        Caso{"control", "", -1, false}, Caso{"disk 2 a small disk that fills", "", 1, true},
+                        Caso{"control, disk 2 a small disk with room", "", -1, true}}) {
     SCOPED_TRACE(c.nome);
-    QTemporaryDir tutto;
-    DischiProva dischi(tutto.path(), dimensione / 2 - 10);
-    const QStringList pezzi = {"/disco1/Backup prova.zip", "/disco2/Backup prova.z02", "/disco3/Backup prova.z03"};
-    for (int d = 0; d < 3; ++d) {
-      QFile f(dischi.cartella(d + 1, {}) + pezzi[d].mid(pezzi[d].lastIndexOf('/')));
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write("backup di ieri " + QByteArray::number(d + 1));
+    if (c.piccolo && !piccolo.montato()) {
+      lasciati = true;
+      continue;
     }
-    {
-      QFile f(bk);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write("01/12/2025\r\n");
+    QTemporaryDir tutto;
+    DischiProva dischi(tutto.path(), pezzo);
+    if (c.piccolo) {
+      piccolo.svuota();
+      dischi.metti_su(2, piccolo.cartella());
+    }
+    const QStringList pezzi = {dischi.cartella(1, {}) + "/Backup prova.zip",
+                               dischi.cartella(2, {}) + "/Backup prova.z02",
+                               dischi.cartella(3, {}) + "/Backup prova.z03"};
+    for (int d = 0; d < 3; ++d)
+      ASSERT_TRUE(scrivi_file_intero(pezzi[d], "backup di ieri " + QByteArray::number(d + 1)));
+    ASSERT_TRUE(scrivi_file_intero(bk, "01/12/2025\r\n"));
+    const bool riempito = c.piccolo && c.guasto == 1;
+    if (riempito) {
+      // Room for half a piece, of several blocks.
+      ASSERT_GT(pezzo, 4 * piccolo.blocco());
+      ASSERT_TRUE(piccolo.lascia_libero(pezzo / 2)) << piccolo.libero();
     }
     msg.mostrati.clear();
     msg.risposte.clear();
@@ -405,11 +435,11 @@ TEST_F(BackupZip, OverRemovableDisksADiskThatFillsMidPieceKeepsItsEarlierBackup)
       DiscoPieno pieno(QString(c.pieno).isEmpty() ? -1 : dimensione / 4, QString::fromUtf8(c.pieno));
       esito = esegui_backup(r);
     }
-    if (QString(c.pieno).isEmpty()) {
+    if (c.guasto < 0) {
       EXPECT_EQ(esito.esito, EsitoBackup::Fatto);
       EXPECT_TRUE(mostrato("Operazione effettuata"));
       for (int d = 0; d < 3; ++d) {
-        const QString file = tutto.path() + pezzi[d];
+        const QString& file = pezzi[d];
         EXPECT_FALSE(leggi_testo(file).startsWith("backup di ieri")) << d;
         EXPECT_EQ(nomi_nella_cartella(QFileInfo(file).absolutePath()), QStringList{QFileInfo(file).fileName()});
       }
@@ -420,13 +450,15 @@ TEST_F(BackupZip, OverRemovableDisksADiskThatFillsMidPieceKeepsItsEarlierBackup)
     EXPECT_TRUE(mostrato("Non è possibile scrivere il file"));
     EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
     EXPECT_FALSE(mostrato("Operazione effettuata"));
-    const int guasto = QString(c.pieno).endsWith(".zip") ? 0 : 1;
-    const QString file = tutto.path() + pezzi[guasto];
-    EXPECT_EQ(leggi_testo(file), "backup di ieri " + QString::number(guasto + 1));
-    EXPECT_EQ(nomi_nella_cartella(QFileInfo(file).absolutePath()), QStringList{QFileInfo(file).fileName()});
-    EXPECT_EQ(leggi_testo(tutto.path() + pezzi[2]), "backup di ieri 3") << "never reached";
+    const QString& file = pezzi[c.guasto];
+    EXPECT_EQ(leggi_testo(file), "backup di ieri " + QString::number(c.guasto + 1));
+    QStringList nomi{QFileInfo(file).fileName()};
+    if (riempito) nomi << DiscoPiccolo::RIEMPIMENTO;
+    EXPECT_EQ(nomi_nella_cartella(QFileInfo(file).absolutePath()), nomi);
+    EXPECT_EQ(leggi_testo(pezzi[2]), "backup di ieri 3") << "never reached";
     EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
   }
+  if (lasciati) GTEST_SKIP() << "the rows on a small disk left out: " << piccolo.motivo();
 }
 
 // A disk that already holds a piece of that name is asked about, as the
@@ -434,12 +466,10 @@ TEST_F(BackupZip, OverRemovableDisksADiskThatFillsMidPieceKeepsItsEarlierBackup)
 // on a later one, the backup is cancelled there, that disk's earlier piece
 // as it was and "BK.DAT" undated.
 TEST_F(BackupZip, OverRemovableDisksAPieceAlreadyThereIsAskedAbout) {
-  RichiestaBackup r = richiesta();
-  r.comuni = false;
-  r.multivolume = true;
-  const QString bk = dir_dati + "2025" + codice + "BK.DAT";
-  ASSERT_EQ(esegui_backup(r).esito, EsitoBackup::Fatto);
-  const qint64 dimensione = QFileInfo(destinazione + "/Backup prova.zip").size();
+  const RichiestaBackup r = su_dischi();
+  const QString bk = bk_dat();
+  const qint64 dimensione = zip_in_un_pezzo(r);
+  ASSERT_GT(dimensione, 100);
   {
     QFile f(bk);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -486,10 +516,8 @@ TEST_F(BackupZip, OverRemovableDisksAPieceAlreadyThereIsAskedAbout) {
 // not done, never a short zip on the first disk, "BK.DAT" undated. The last
 // row, where the call to fail comes no more, is the control: done.
 TEST_F(BackupZip, OverRemovableDisksAZipWhoseSizeOrReadFailsIsNotSplit) {
-  RichiestaBackup r = richiesta();
-  r.comuni = false;
-  r.multivolume = true;
-  const QString bk = dir_dati + "2025" + codice + "BK.DAT";
+  const RichiestaBackup r = su_dischi();
+  const QString bk = bk_dat();
   for (const ChiamataSistema chiamata : {ChiamataSistema::Dimensione, ChiamataSistema::Leggi}) {
     bool fatto = false;
     for (int n = 1; !fatto; ++n) {

@@ -8,62 +8,16 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "support/disco_piccolo.h"
 #include "support/disco_pieno.h"
 
 #ifndef _WIN32
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace tarvo::test {
 namespace {
-
-#ifndef _WIN32
-// A small file system of its own, mounted while it lives (root only).
-class DiscoPiccolo {
- public:
-  DiscoPiccolo() {
-    if (::geteuid() != 0) {
-      motivo_ = "a file system can be mounted by root only";
-      return;
-    }
-    if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=64k") != 0) {
-      motivo_ = "mount not permitted here: " + qt_error_string(errno).toStdString();
-      return;
-    }
-    montato_ = true;
-  }
-  ~DiscoPiccolo() {
-    if (montato_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
-  }
-  bool montato() const { return montato_; }
-  const std::string& motivo() const { return motivo_; }
-  QString percorso(const QString& nome) const { return dir_.filePath(nome); }
-  QString cartella() const { return dir_.path(); }
-  bool sola_lettura() {
-    return ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                   "size=64k") == 0;
-  }
-
-  // Fills the disk with a file of its own until the system refuses a byte.
-  void riempi() {
-    QFile f(percorso(QStringLiteral("riempimento")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray blocco(512, 'r');
-    while (f.write(blocco) == blocco.size()) {
-    }
-    while (f.write("r", 1) == 1) {
-    }
-  }
-
- private:
-  QTemporaryDir dir_;
-  bool montato_ = false;
-  std::string motivo_;
-};
-
-#endif
 
 const QByteArray PRIMA = QByteArrayLiteral("la versione di prima\r\n");
 const QByteArray DOPO = QByteArray(4000, 'x') + QByteArrayLiteral("\r\nfine\r\n");

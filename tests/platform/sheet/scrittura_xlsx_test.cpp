@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <zip.h>
 
@@ -16,8 +17,10 @@
 #include "platform/base/file_intero.h"
 #include "platform/sheet/file_foglio.h"
 #include "platform/sheet/foglio_dati.h"
+#include "support/disco_piccolo.h"
 #include "support/disco_pieno.h"
 #include <algorithm>
+#include <vector>
 
 namespace tarvo {
 namespace {
@@ -151,6 +154,77 @@ TEST(ScritturaXlsx, UnDiscoCheSiRiempieInOgniPuntoNonLasciaUnaCartellaTagliata) 
   EXPECT_GT(rifiutati, 0);
   EXPECT_GE(scritti, 1);
   EXPECT_TRUE(scrivi_xlsx(dopo, file)) << "with room for everything";
+}
+
+// On a real small disk filled to a chosen room: the free space swept from
+// none to more than the save ever needs, block by block. At each step the
+// save is either told written, and the file is the whole new workbook with
+// every cell, or told failed because the disk is full, the earlier workbook
+// byte for byte as it was and nothing left beside it (the library's
+// temporary files go in the same folder, so on the same disk). Within the
+// sweep (about 20 KiB free for this sheet) the library cuts a part and still
+// answers success: only the check of what it wrote sees it. The last step,
+// with the whole disk free, is the control.
+TEST(ScritturaXlsx, SuUnDiscoPienoVeroOgniSalvataggioEInteroOFallitoPerLoSpazio) {
+  test::DiscoPiccolo disco(4 << 20);
+  if (!disco.montato()) GTEST_SKIP() << disco.motivo();
+  const qint64 blocco = disco.blocco();
+  ASSERT_GT(blocco, 0);
+  const QString file = disco.percorso(QStringLiteral("saldi.xlsx"));
+  const FoglioDati prima = foglio_di(3, QStringLiteral("prima"));
+  const FoglioDati dopo = foglio_di(300, QStringLiteral("dopo"));
+  // What the save needs at the most: its zip and its largest part unpacked.
+  ASSERT_TRUE(scrivi_xlsx(dopo, file));
+  const qint64 zip = QFileInfo(file).size();
+  const qint64 massima = parte_piu_grande(file);
+  ASSERT_GT(massima, 4 * blocco) << "a part of several blocks";
+  ASSERT_TRUE(scrivi_xlsx(prima, file));
+  const QByteArray byte_prima = test::byte_del_file(file);
+  const QStringList nomi = {QStringLiteral("riempimento"), QStringLiteral("saldi.xlsx")};
+
+  // Every block of room from none to half as much again as the save needs,
+  // then the control.
+  const qint64 tutto = disco.libero();
+  const qint64 ultimo = (zip + massima) * 3 / 2;
+  std::vector<qint64> passi;
+  for (qint64 libero = 0; libero <= ultimo; libero += blocco) passi.push_back(libero);
+  passi.push_back(tutto);
+  int scritti = 0, rifiutati = 0;
+  for (const qint64 libero : passi) {
+    const bool controllo = libero == tutto;
+    SCOPED_TRACE(std::to_string(libero) + " bytes free" + (controllo ? ", the whole disk (control)" : ""));
+    disco.svuota();
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write(byte_prima), byte_prima.size());
+    }
+    if (!controllo) {
+      ASSERT_TRUE(disco.lascia_libero(libero)) << disco.libero();
+    }
+    QString errore;
+    const bool scritto = scrivi_xlsx(dopo, file, &errore);
+    QStringList attesi = nomi;
+    if (controllo) attesi.removeAll(QStringLiteral("riempimento"));
+    EXPECT_EQ(test::nomi_nella_cartella(disco.cartella()), attesi);
+    if (scritto) {
+      ++scritti;
+      EXPECT_TRUE(errore.isEmpty()) << errore.toStdString();
+      FoglioDati letto;
+      ASSERT_EQ(leggi_xlsx(file, letto), EsitoFileFoglio::Letto);
+      EXPECT_EQ(letto.celle().size(), dopo.celle().size());
+      EXPECT_EQ(letto.testo(1, 1), QStringLiteral("dopo articolo numero 1"));
+      EXPECT_EQ(letto.testo(300, 1), QStringLiteral("dopo articolo numero 300"));
+      EXPECT_DOUBLE_EQ(letto.valore(300, 2), 375);
+    } else {
+      ++rifiutati;
+      EXPECT_FALSE(controllo) << errore.toStdString();
+      EXPECT_EQ(errore.toStdString(), testo_scrittura_fallita(file, GuastoScrittura::DiscoPieno).toStdString());
+      EXPECT_EQ(test::byte_del_file(file), byte_prima);
+    }
+  }
+  EXPECT_GT(rifiutati, 0);
+  EXPECT_GT(scritti, 1) << "written before the control too";
 }
 #endif
 
