@@ -322,14 +322,7 @@ Status rinomina_voce(const QString& da, const QString& a) {
   }
   int errore = 0;
   if (tarvo::rinomina_se_libero(da, a, &errore)) return OK;
-#ifdef _WIN32
-  return errore == ERROR_DISK_FULL || errore == ERROR_HANDLE_DISK_FULL ? DISCO_PIENO : SISTEMA;
-#else
-#ifdef EDQUOT
-  if (errore == EDQUOT) return DISCO_PIENO;
-#endif
-  return errore == ENOSPC ? DISCO_PIENO : SISTEMA;
-#endif
+  return tarvo::guasto_di_errore(errore) == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
 }
 
 // What a reading of the folder's clock found.

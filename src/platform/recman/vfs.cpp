@@ -374,19 +374,6 @@ int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
 // or a quota).
 bool senza_spazio() { return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno; }
 
-// Whether the error `codice` of a call of the file layer is a want of room.
-bool codice_senza_spazio(int codice) {
-#ifdef _WIN32
-  return codice == ERROR_DISK_FULL || codice == ERROR_HANDLE_DISK_FULL || codice == ERROR_CANNOT_MAKE ||
-         codice == ENOSPC;
-#else
-#ifdef EDQUOT
-  if (codice == EDQUOT) return true;
-#endif
-  return codice == ENOSPC;
-#endif
-}
-
 // Whether the folder of the file `nome` has no room for a new file (no free
 // entry, a quota on entries), told by a file of its own made there and
 // removed again (named as the folder probes are, so that one left goes with
@@ -401,7 +388,7 @@ bool senza_posto_per_file(const QByteArray& nome) {
   tarvo::FileAperto f;
   int errore = 0;
   if (f.apri(prova, tarvo::ModoApertura::CreaNuovo, &errore) != tarvo::EsitoAperturaFile::Aperto)
-    return codice_senza_spazio(errore);
+    return tarvo::guasto_di_errore(errore) == tarvo::GuastoScrittura::DiscoPieno;
   (void)f.chiudi();  // ammesso: the probe holds nothing; it was made, which is all it tells
   (void)tarvo::rimuovi_file(prova);  // ammesso: a probe that stays goes with the folder's old probes
   return false;
