@@ -447,8 +447,12 @@ bool rimuovi_albero(const QString& percorso, int* errore) {
     default: break;
   }
   if (!dati.cartella || dati.collegamento) {
-    // A file, or a link (removed itself, never what it leads to).
-    if (rimuovi_file(percorso, &codice) == EsitoRimozione::Fallito) {
+    // A file, or a link (removed itself, never what it leads to). On
+    // Windows a link to a folder (a junction) is a folder's entry, removed
+    // as an empty folder is; elsewhere a link is never a folder.
+    const EsitoRimozione tolto =
+        dati.cartella ? rimuovi_cartella(percorso, &codice) : rimuovi_file(percorso, &codice);
+    if (tolto == EsitoRimozione::Fallito) {
       poni(errore, codice);
       return false;
     }
