@@ -98,7 +98,7 @@ TEST(ScritturaXlsx, UnDiscoCheSiRiempieInOgniPuntoNonLasciaUnaCartellaTagliata) 
   ASSERT_GT(massima, 16384);
   ASSERT_EQ(rimuovi_file(controllo), EsitoRimozione::Rimosso);
   ASSERT_TRUE(scrivi_xlsx(prima, file));
-  const QByteArray byte_prima = test::byte_del_file(file);
+  QByteArray byte_prima = test::byte_del_file(file);
   const QStringList nomi = test::nomi_nella_cartella(dir.path());
 
   const int passi = 12;
@@ -137,6 +137,9 @@ TEST(ScritturaXlsx, UnDiscoCheSiRiempieInOgniPuntoNonLasciaUnaCartellaTagliata) 
       EXPECT_EQ(letto.testo(300, 1), QStringLiteral("dopo articolo numero 300"));
       EXPECT_DOUBLE_EQ(letto.valore(300, 2), 375);
       ASSERT_TRUE(scrivi_xlsx(prima, file));  // the earlier file again, for the next step
+      // Its bytes as now written: the workbook and its zip carry the time
+      // they were written at.
+      byte_prima = test::byte_del_file(file);
     } else {
       ++rifiutati;
       EXPECT_EQ(test::byte_del_file(file), byte_prima);
