@@ -578,12 +578,6 @@ int elimina(sqlite3_vfs*, const char* nome, int sync) {
   return base->xDelete(base, reale(nome).constData(), sync);
 }
 
-// Whether a file is there. For the journal of a database this process has
-// open, the mark answers when it says clean and this process has seen the
-// journal not hot since it opened the database: SQLite then takes the
-// journal for absent and neither opens nor reads it. Otherwise the file
-// layer answers (accesso_reale), and a journal found not hot makes the mark
-// trusted.
 // Whether the file at the real path `r` is there (SQLITE_ACCESS_EXISTS: a
 // file not empty, or anything else by that name), or may be read and written
 // (SQLITE_ACCESS_READWRITE), asked of the file layer. A check that cannot
@@ -619,6 +613,12 @@ int accesso_reale(const QByteArray& r, int flags, int* out) {
   return SQLITE_IOERR_ACCESS;
 }
 
+// Whether a file is there. For the journal of a database this process has
+// open, the mark answers when it says clean and this process has seen the
+// journal not hot since it opened the database: SQLite then takes the
+// journal for absent and neither opens nor reads it. Otherwise the file
+// layer answers (accesso_reale), and a journal found not hot makes the mark
+// trusted.
 int accesso(sqlite3_vfs*, const char* nome, int flags, int* out) {
   if (const int e = prima_di(nullptr); e != SQLITE_OK) return e;
   const QByteArray r = reale(nome);
