@@ -365,7 +365,7 @@ bool copia_file(const QString& da, const QString& a, int* errore, GuastoScrittur
   }
   if (copiati != attesi) {  // the source changed under the copy, or the system lied
     togli();
-    poni(errore, EIO);
+    poni(errore, codice_ignoto());
     if (guasto) *guasto = GuastoScrittura::Altro;
     return false;
   }
@@ -387,7 +387,7 @@ bool rinomina_file(const QString& da, const QString& a, bool sostituisci, int* e
     switch (controlla_voce(a, nullptr, &codice)) {
       case Presenza::Assente: break;
       case Presenza::Fallito: poni(errore, codice); return false;
-      default: poni(errore, EEXIST); return false;
+      default: poni(errore, codice_esiste()); return false;
     }
   }
   if (simulata_a(ChiamataSistema::Rinomina, a, errore)) return false;

@@ -346,7 +346,7 @@ bool posa_file_intero(const QString& provvisorio, const QString& percorso, Guast
   DatiPercorso fatto;
   if (simulato(percorso)) {
     int errore = 0;
-    if (controlla_percorso(provvisorio, fatto, &errore) != Presenza::File) codice = errore ? errore : EIO;
+    if (controlla_percorso(provvisorio, fatto, &errore) != Presenza::File) codice = errore ? errore : codice_ignoto();
     else if (byte_simulati < fatto.dimensione) codice = codice_disco_pieno();
   }
   if (codice == 0 && (!sincronizza_file_su_disco(provvisorio) || !sostituisci_nome(provvisorio, percorso)))
@@ -419,7 +419,7 @@ bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) 
 bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto) {
   if (guasto) *guasto = GuastoScrittura::Nessuno;
   auto fallito = [guasto](int codice) {
-    if (guasto) *guasto = guasto_di_errore(codice ? codice : EIO);
+    if (guasto) *guasto = guasto_di_errore(codice ? codice : codice_ignoto());
     return false;
   };
   // A file that cannot be checked is never taken for one the call makes
@@ -517,6 +517,8 @@ bool elenca_cartella(const QString& cartella, QStringList& nomi) {
     nomi << QString::fromStdWString(it->path().filename().wstring());
   }
   if (ec) intero = false;
+  // Its error where the caller reads the system's last error.
+  if (!intero) ::SetLastError(ec ? DWORD(ec.value()) : DWORD(codice_ignoto()));
 #endif
   if (!intero) {
     nomi.clear();

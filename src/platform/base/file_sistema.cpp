@@ -168,7 +168,7 @@ bool elenca_cartella(const QString& cartella, QStringList& nomi, const QStringLi
   QStringList tutti;
   if (!elenca_cartella(cartella, tutti)) {
     int codice = errore_ora();
-    if (codice == 0) codice = EIO;
+    if (codice == 0) codice = codice_ignoto();
     poni(errore, codice);
     return false;
   }
@@ -218,14 +218,14 @@ EsitoLetturaFile leggi_file(const QString& percorso, QByteArray& dati, int* erro
     case EsitoAperturaFile::Assente:
       return EsitoLetturaFile::Assente;
     case EsitoAperturaFile::Fallito:
-      poni(errore, codice ? codice : EIO);
+      poni(errore, codice ? codice : codice_ignoto());
       return EsitoLetturaFile::Fallito;
     case EsitoAperturaFile::Aperto:
       break;
   }
   // Read only: nothing a close could lose, so the file closes with `f`.
   auto fallito = [errore](int c) {
-    poni(errore, c ? c : EIO);
+    poni(errore, c ? c : codice_ignoto());
     return EsitoLetturaFile::Fallito;
   };
   qint64 attesi = 0;
