@@ -672,6 +672,27 @@ TEST_F(Postazioni, UnOrologioDellaCartellaCheNonRispondeNonFaChiedere) {
   }
 }
 
+// This station's own entry that cannot be written is told for what the
+// disk said: a full disk as a full disk, any other failure as a disk's
+// failure (the open refused, never taken for a missing archive), and no
+// entry of it is left in the folder.
+TEST_F(Postazioni, UnaVoceCheNonSiScriveEDettaPerCioCheDisseIlDisco) {
+  struct Caso {
+    int errore;
+    Status atteso;
+  };
+  for (const Caso& c : {Caso{0, OK}, Caso{ENOSPC, DISCO_PIENO}, Caso{EIO, DISCO}, Caso{EACCES, DISCO}}) {
+    SCOPED_TRACE(c.errore);
+    // With no other station there, the entry's text is the open's first write.
+    if (c.errore) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Scrivi, c.errore, QString(), 1, 1);
+    EXPECT_EQ(apri(), c.atteso);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Scrivi, 0);
+    EXPECT_EQ(voci().size(), c.atteso == OK ? 1 : 0);
+    EXPECT_TRUE(QDir(dir).entryList({".nuova-postazione-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    chiudi_tutto();
+  }
+}
+
 // Whether another station is in the folder, asked at the clean end before
 // its lock files go: a listing that fails, the first or the second, is never
 // "no other station".
