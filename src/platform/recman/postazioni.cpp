@@ -532,7 +532,9 @@ Status entra_in_cartella(const QString& cartella) {
       case tarvo::Risposta::Si:
         break;
     }
-    return st;
+    // A disk's failure, never SISTEMA: an open reads that as an archive not
+    // there.
+    return st == SISTEMA ? DISCO : st;
   }
   // One half made that would not go is removed by the next look once old.
   const auto togli_nuova = [&] { (void)tarvo::rimuovi_file(nuova); };

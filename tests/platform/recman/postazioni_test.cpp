@@ -693,6 +693,26 @@ TEST_F(Postazioni, UnaVoceCheNonSiScriveEDettaPerCioCheDisseIlDisco) {
   }
 }
 
+// The lock file of this station's own entry that does not open in a folder
+// it may write in is told as what failed (a disk's failure, too many files
+// open, a full disk), never as SISTEMA, which an open reads as an archive
+// not there.
+TEST_F(Postazioni, UnBloccoDellaVoceCheNonSiApreNonEUnArchivioAssente) {
+  struct Caso {
+    int errore;
+    Status atteso;
+  };
+  for (const Caso& c : {Caso{0, OK}, Caso{EIO, DISCO}, Caso{EMFILE, TROPPI_FILE}, Caso{ENOSPC, DISCO_PIENO}}) {
+    SCOPED_TRACE(c.errore);
+    // With no other station there, the entry's lock file is the first open.
+    if (c.errore) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, c.errore, QString(), 1, 1);
+    EXPECT_EQ(entra_in_cartella(dir), c.atteso);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, 0);
+    EXPECT_EQ(voci().size(), c.atteso == OK ? 1 : 0);
+    esci_dalla_cartella();
+  }
+}
+
 // Whether another station is in the folder, asked at the clean end before
 // its lock files go: a listing that fails, the first or the second, is never
 // "no other station".
