@@ -609,9 +609,11 @@ Status apri_connessione(const QString& cartella) {
   // only under it held exclusively (rimuovi_file_blocco), which a station
   // that comes meanwhile waits for.
   // A file that cannot be made for want of room (bytes or entries) is a
-  // full disk.
+  // full disk, one refused for too many files open says so; any other
+  // failure is a disk's, never SISTEMA (an archive that is there would be
+  // told not there).
   if (const Status st = s.presenza.apri(dir + QLatin1String(NOME_PRESENZA), true); st != OK)
-    return st == DISCO_PIENO ? st : SISTEMA;
+    return st == DISCO_PIENO || st == TROPPI_FILE ? st : DISCO;
   if (const Status st = s.presenza.blocca_in_coda(0, attesa_turno_ms, true); st != OK) {
     s.presenza.chiudi();
     return st == BLOCCATO ? OCCUPATO : st;
@@ -633,7 +635,7 @@ Status apri_connessione(const QString& cartella) {
     s.presenza.chiudi();
     (void)tarvo::rimuovi_file(s.principale);  // ammesso: a file left is a dead connection's, removed by the next clean-up
     s.principale.clear();
-    return vivo == DISCO_PIENO || vivo == BLOCCHI_RIFIUTATI ? vivo : SISTEMA;
+    return vivo == DISCO_PIENO || vivo == BLOCCHI_RIFIUTATI || vivo == TROPPI_FILE ? vivo : DISCO;
   }
   sqlite3* db = nullptr;
   // The record manager's state is one thread's (nothing in it is guarded),

@@ -713,6 +713,23 @@ TEST_F(Postazioni, UnBloccoDellaVoceCheNonSiApreNonEUnArchivioAssente) {
   }
 }
 
+// The folder's presence file that does not open when a connection opens
+// there is told as what failed, never as SISTEMA: the open of an archive
+// that is there would read it as one not there.
+TEST_F(Postazioni, UnaPresenzaCheNonSiApreNonEUnArchivioAssente) {
+  struct Caso {
+    int errore;
+    Status atteso;
+  };
+  for (const Caso& c : {Caso{0, OK}, Caso{EIO, DISCO}, Caso{EMFILE, TROPPI_FILE}, Caso{ENOSPC, DISCO_PIENO}}) {
+    SCOPED_TRACE(c.errore);
+    if (c.errore) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, c.errore, QStringLiteral(".presenze-tarvo"), 1, 1);
+    EXPECT_EQ(apri(), c.atteso);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, 0);
+    chiudi_tutto();
+  }
+}
+
 // Whether another station is in the folder, asked at the clean end before
 // its lock files go: a listing that fails, the first or the second, is never
 // "no other station".
