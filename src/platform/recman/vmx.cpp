@@ -879,7 +879,9 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   auto presenza = std::make_unique<FileBlocchi>();
   bool sola_lettura = false;
   if (const Status aperta = presenza->apri(k + ".lck", true); aperta == OK) {
-    if (Status st = prendi_presenza(k, *presenza); st != OK) return st;
+    // A presence byte the system would not lock is a disk's failure, never
+    // SISTEMA (the archive, which is there, would be told not there).
+    if (Status st = prendi_presenza(k, *presenza); st != OK) return st == SISTEMA ? DISCO : st;
   } else if (presenza->guasto() == tarvo::GuastoApertura::NonScrivibile &&
              tarvo::scrivibile(QFileInfo(k).absolutePath()) == tarvo::Risposta::No) {
     presenza.reset();
