@@ -905,7 +905,10 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) {
     if (msg.contains("too many attached")) return TROPPI_FILE;
-    return (rc & 0xFF) == SQLITE_CANTOPEN ? SISTEMA : da_sqlite(rc);
+    // A file just found there that does not open is a disk's failure, not
+    // an archive missing; a new one that cannot be made is as before.
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) return crea ? SISTEMA : DISCO;
+    return da_sqlite(rc);
   }
   // Rollback journal (the folder may be shared over a network), full sync.
   // The journal is kept after each commit, its header zeroed and synced
