@@ -746,6 +746,9 @@ Status leggi_in_turno_se_occupato(Database& d, Lettura lettura) {
     st = lettura();
   }
   if (st != OCCUPATO || S().profondita > 0 || d.in_turno) return st;
+  // A database attached read only has no turn to take: its read stayed
+  // busy (never SISTEMA, an archive not there).
+  if (d.sola_lettura) return st;
   if (Status t = prendi_turno(d); t != OK) return t;
   st = lettura();
   lascia_turno(d);
