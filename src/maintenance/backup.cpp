@@ -21,6 +21,7 @@
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
+#include "platform/sheet/voce_zip.h"
 
 namespace tarvo {
 namespace {
@@ -148,28 +149,10 @@ int verifica_zip(const QString& percorso, const std::vector<VoceZip>& voci) {
   for (const VoceZip& v : voci) attese << v.voce;
   const zip_int64_t quante = zip_get_num_entries(zip, 0);
   for (zip_int64_t i = 0; i < quante; ++i) {
-    const auto indice = static_cast<zip_uint64_t>(i);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(zip, indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_NAME))
-      return z.guasto ? 3 : 4;
-    trovate << QString::fromUtf8(st.name);
-    zip_file_t* f = zip_fopen_index(zip, indice, 0);
-    if (!f) return z.guasto ? 3 : 4;
-    zip_uint64_t letti = 0;
-    bool letta = true;
-    char blocco[1 << 16];
-    for (;;) {
-      const zip_int64_t n = zip_fread(f, blocco, sizeof blocco);
-      if (n < 0) {
-        letta = false;
-        break;
-      }
-      if (n == 0) break;
-      letti += static_cast<zip_uint64_t>(n);
-    }
-    if (zip_fclose(f) != 0) letta = false;
-    if (!letta || letti != st.size) return z.guasto ? 3 : 4;
+    QString nome;
+    qint64 letti = 0;
+    if (!leggi_voce_zip(zip, static_cast<zip_uint64_t>(i), nome, letti)) return z.guasto ? 3 : 4;
+    trovate << nome;
   }
   return trovate == attese ? 0 : 4;
 }

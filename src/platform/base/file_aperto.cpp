@@ -1,5 +1,7 @@
 #include "platform/base/file_aperto.h"
 
+#include "platform/base/sistema_interno.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -20,48 +22,25 @@
 namespace tarvo {
 namespace {
 
+using namespace sistema_interno;
+
 // Bytes read or written by one call of the system.
 constexpr qint64 PASSO = 1 << 20;
 
-void poni_a(int* errore, int codice) {
-  if (errore) *errore = codice;
-}
-
-// The error of the call that just failed (errno, or the last error on
-// Windows).
-int errore_ora_a() {
-#ifndef _WIN32
-  return errno;
-#else
-  return int(::GetLastError());
-#endif
-}
-
-// True when `codice` says that nothing is there by that name. A share or
-// server that did not answer is not "nothing there".
-bool assente_a(int codice) {
-#ifndef _WIN32
-  return codice == ENOENT || codice == ENOTDIR;
-#else
-  return codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND || codice == ENOENT || codice == ENOTDIR;
-#endif
-}
-
 // A call failed: its error in `errore`, false.
 bool fallita_a(int* errore) {
-  poni_a(errore, errore_ora_a());
+  poni(errore, errore_ora());
   return false;
 }
 
 // The hook fails this call: its error in `errore`.
 bool simulata_a(ChiamataSistema chiamata, const QString& percorso, int* errore) {
   if (!guasto_sistema_simulato(chiamata, percorso)) return false;
-  poni_a(errore, errore_ora_a());
+  poni(errore, errore_ora());
   return true;
 }
 
 #ifdef _WIN32
-std::wstring nativo_a(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
 HANDLE handle_a(intptr_t d) { return reinterpret_cast<HANDLE>(d); }
 #endif
 
@@ -96,11 +75,11 @@ bool FileAperto::aperto() const { return descrittore_ != -1; }
 EsitoAperturaFile FileAperto::apri(const QString& percorso, ModoApertura modo, int* errore) {
   chiudi_in_silenzio();
   percorso_ = percorso;
-  poni_a(errore, 0);
+  poni(errore, 0);
   if (guasto_sistema_simulato(ChiamataSistema::Apri, percorso)) {
-    const int codice = errore_ora_a();
-    poni_a(errore, codice);
-    return assente_a(codice) ? EsitoAperturaFile::Assente : EsitoAperturaFile::Fallito;
+    const int codice = errore_ora();
+    poni(errore, codice);
+    return codice_assente(codice) ? EsitoAperturaFile::Assente : EsitoAperturaFile::Fallito;
   }
 #ifndef _WIN32
   int flag = O_CLOEXEC;
@@ -118,8 +97,8 @@ EsitoAperturaFile FileAperto::apri(const QString& percorso, ModoApertura modo, i
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     const int codice = errno;
-    poni_a(errore, codice);
-    return assente_a(codice) ? EsitoAperturaFile::Assente : EsitoAperturaFile::Fallito;
+    poni(errore, codice);
+    return codice_assente(codice) ? EsitoAperturaFile::Assente : EsitoAperturaFile::Fallito;
   }
   descrittore_ = fd;
 #else
@@ -132,12 +111,12 @@ EsitoAperturaFile FileAperto::apri(const QString& percorso, ModoApertura modo, i
     case ModoApertura::Sostituisci: accesso = GENERIC_WRITE; crea = CREATE_ALWAYS; break;
     case ModoApertura::Aggiungi: accesso = GENERIC_WRITE; crea = OPEN_ALWAYS; break;
   }
-  HANDLE h = ::CreateFileW(nativo_a(percorso).c_str(), accesso, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE h = ::CreateFileW(nativo(percorso).c_str(), accesso, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, crea, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const int codice = int(::GetLastError());
-    poni_a(errore, codice);
-    return assente_a(codice) ? EsitoAperturaFile::Assente : EsitoAperturaFile::Fallito;
+    poni(errore, codice);
+    return codice_assente(codice) ? EsitoAperturaFile::Assente : EsitoAperturaFile::Fallito;
   }
   descrittore_ = reinterpret_cast<intptr_t>(h);
   if (modo == ModoApertura::Aggiungi) {
@@ -145,7 +124,7 @@ EsitoAperturaFile FileAperto::apri(const QString& percorso, ModoApertura modo, i
     if (!::SetFilePointerEx(h, zero, nullptr, FILE_END)) {
       const int codice = int(::GetLastError());
       chiudi_in_silenzio();
-      poni_a(errore, codice);
+      poni(errore, codice);
       return EsitoAperturaFile::Fallito;
     }
   }
@@ -155,9 +134,9 @@ EsitoAperturaFile FileAperto::apri(const QString& percorso, ModoApertura modo, i
 
 bool FileAperto::dimensione(qint64& byte, int* errore) const {
   byte = 0;
-  poni_a(errore, 0);
+  poni(errore, 0);
   if (!aperto()) {
-    poni_a(errore, EBADF);
+    poni(errore, EBADF);
     return false;
   }
   if (simulata_a(ChiamataSistema::Dimensione, percorso_, errore)) return false;
@@ -176,9 +155,9 @@ bool FileAperto::dimensione(qint64& byte, int* errore) const {
 bool FileAperto::leggi(QByteArray& dati, qint64 massimo, bool& fine, int* errore) {
   dati.clear();
   fine = false;
-  poni_a(errore, 0);
+  poni(errore, 0);
   if (!aperto()) {
-    poni_a(errore, EBADF);
+    poni(errore, EBADF);
     return false;
   }
   if (simulata_a(ChiamataSistema::Leggi, percorso_, errore)) return false;
@@ -222,9 +201,9 @@ bool FileAperto::leggi_tutto(QByteArray& dati, int* errore) {
 bool FileAperto::scrivi(const QByteArray& dati, int* errore) { return scrivi(dati.constData(), dati.size(), errore); }
 
 bool FileAperto::scrivi(const char* dati, qint64 quanti, int* errore) {
-  poni_a(errore, 0);
+  poni(errore, 0);
   if (!aperto()) {
-    poni_a(errore, EBADF);
+    poni(errore, EBADF);
     return false;
   }
   if (simulata_a(ChiamataSistema::Scrivi, percorso_, errore)) return false;
@@ -236,14 +215,14 @@ bool FileAperto::scrivi(const char* dati, qint64 quanti, int* errore) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fallita_a(errore);
     if (n == 0) {
-      poni_a(errore, ENOSPC);  // the system wrote nothing and said nothing: no room
+      poni(errore, ENOSPC);  // the system wrote nothing and said nothing: no room
       return false;
     }
 #else
     DWORD n = 0;
     if (!::WriteFile(handle_a(descrittore_), dati + fatti, DWORD(parte), &n, nullptr)) return fallita_a(errore);
     if (n == 0) {
-      poni_a(errore, int(ERROR_DISK_FULL));
+      poni(errore, int(ERROR_DISK_FULL));
       return false;
     }
 #endif
@@ -253,9 +232,9 @@ bool FileAperto::scrivi(const char* dati, qint64 quanti, int* errore) {
 }
 
 bool FileAperto::posiziona(qint64 posizione, int* errore) {
-  poni_a(errore, 0);
+  poni(errore, 0);
   if (!aperto()) {
-    poni_a(errore, EBADF);
+    poni(errore, EBADF);
     return false;
   }
 #ifndef _WIN32
@@ -269,9 +248,9 @@ bool FileAperto::posiziona(qint64 posizione, int* errore) {
 }
 
 bool FileAperto::ridimensiona(qint64 byte, int* errore) {
-  poni_a(errore, 0);
+  poni(errore, 0);
   if (!aperto()) {
-    poni_a(errore, EBADF);
+    poni(errore, EBADF);
     return false;
   }
   if (simulata_a(ChiamataSistema::Ridimensiona, percorso_, errore)) return false;
@@ -291,9 +270,9 @@ bool FileAperto::ridimensiona(qint64 byte, int* errore) {
 }
 
 bool FileAperto::sincronizza(int* errore) {
-  poni_a(errore, 0);
+  poni(errore, 0);
   if (!aperto()) {
-    poni_a(errore, EBADF);
+    poni(errore, EBADF);
     return false;
   }
   if (simulata_a(ChiamataSistema::Sincronizza, percorso_, errore)) return false;
@@ -306,7 +285,7 @@ bool FileAperto::sincronizza(int* errore) {
 }
 
 bool FileAperto::chiudi(int* errore) {
-  poni_a(errore, 0);
+  poni(errore, 0);
   if (!aperto()) return true;
   const bool simulato = simulata_a(ChiamataSistema::Chiudi, percorso_, errore);
   const int guasto = simulato && errore ? *errore : 0;
@@ -317,44 +296,38 @@ bool FileAperto::chiudi(int* errore) {
 #else
   const bool chiuso = ::CloseHandle(handle_a(descrittore_)) != 0;
 #endif
-  const int codice = chiuso ? 0 : errore_ora_a();
+  const int codice = chiuso ? 0 : errore_ora();
   descrittore_ = -1;
   if (simulato) {
-    poni_a(errore, guasto);
+    poni(errore, guasto);
     return false;
   }
   if (!chiuso) {
-    poni_a(errore, codice);
+    poni(errore, codice);
     return false;
   }
   return true;
 }
 
 bool copia_file(const QString& da, const QString& a, int* errore, GuastoScrittura* guasto) {
-  poni_a(errore, 0);
+  poni(errore, 0);
   if (guasto) *guasto = GuastoScrittura::Nessuno;
   int codice = 0;
   // The error of a write, told as a write is told.
   const auto fallisce_scrittura = [&](int c) {
-    poni_a(errore, c);
-    if (guasto) {
-      errno = c;
-#ifdef _WIN32
-      ::SetLastError(DWORD(c));
-#endif
-      *guasto = guasto_ultima_chiamata();
-    }
+    poni(errore, c);
+    if (guasto) *guasto = guasto_di_errore(c);
     return false;
   };
   FileAperto sorgente;
   if (sorgente.apri(da, ModoApertura::Lettura, &codice) != EsitoAperturaFile::Aperto) {
-    poni_a(errore, codice ? codice : ENOENT);
+    poni(errore, codice ? codice : ENOENT);
     if (guasto) *guasto = GuastoScrittura::Altro;
     return false;
   }
   qint64 attesi = 0;
   if (!sorgente.dimensione(attesi, &codice)) {
-    poni_a(errore, codice);
+    poni(errore, codice);
     if (guasto) *guasto = GuastoScrittura::Altro;
     return false;
   }
@@ -362,7 +335,7 @@ bool copia_file(const QString& da, const QString& a, int* errore, GuastoScrittur
   // a failure; one it could not check is never taken for one it made.
   const Presenza prima = controlla_voce(a, nullptr, &codice);
   if (prima == Presenza::Fallito) {
-    poni_a(errore, codice);
+    poni(errore, codice);
     if (guasto) *guasto = GuastoScrittura::Altro;
     return false;
   }
@@ -379,7 +352,7 @@ bool copia_file(const QString& da, const QString& a, int* errore, GuastoScrittur
     bool fine = false;
     if (!sorgente.leggi(parte, PASSO, fine, &codice)) {
       togli();
-      poni_a(errore, codice);
+      poni(errore, codice);
       if (guasto) *guasto = GuastoScrittura::Altro;
       return false;
     }
@@ -392,7 +365,7 @@ bool copia_file(const QString& da, const QString& a, int* errore, GuastoScrittur
   }
   if (copiati != attesi) {  // the source changed under the copy, or the system lied
     togli();
-    poni_a(errore, EIO);
+    poni(errore, codice_ignoto());
     if (guasto) *guasto = GuastoScrittura::Altro;
     return false;
   }
@@ -408,13 +381,13 @@ bool copia_file(const QString& da, const QString& a, int* errore, GuastoScrittur
 }
 
 bool rinomina_file(const QString& da, const QString& a, bool sostituisci, int* errore) {
-  poni_a(errore, 0);
+  poni(errore, 0);
   if (!sostituisci) {
     int codice = 0;
     switch (controlla_voce(a, nullptr, &codice)) {
       case Presenza::Assente: break;
-      case Presenza::Fallito: poni_a(errore, codice); return false;
-      default: poni_a(errore, EEXIST); return false;
+      case Presenza::Fallito: poni(errore, codice); return false;
+      default: poni(errore, codice_esiste()); return false;
     }
   }
   if (simulata_a(ChiamataSistema::Rinomina, a, errore)) return false;
@@ -422,18 +395,18 @@ bool rinomina_file(const QString& da, const QString& a, bool sostituisci, int* e
   if (::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) != 0) return fallita_a(errore);
 #else
   const DWORD flag = MOVEFILE_WRITE_THROUGH | (sostituisci ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (!::MoveFileExW(nativo_a(da).c_str(), nativo_a(a).c_str(), flag)) return fallita_a(errore);
+  if (!::MoveFileExW(nativo(da).c_str(), nativo(a).c_str(), flag)) return fallita_a(errore);
 #endif
   return true;
 }
 
 bool crea_cartella(const QString& percorso, bool intermedie, int* errore) {
-  poni_a(errore, 0);
+  poni(errore, 0);
   const QString pulito = QDir::cleanPath(percorso);
   int codice = 0;
   switch (e_cartella(pulito, &codice)) {
     case Risposta::Si: return true;
-    case Risposta::Fallita: poni_a(errore, codice); return false;
+    case Risposta::Fallita: poni(errore, codice); return false;
     case Risposta::No: break;
   }
   if (intermedie) {
@@ -450,14 +423,14 @@ bool crea_cartella(const QString& percorso, bool intermedie, int* errore) {
     const int c = errno;
     // Made meanwhile by someone else: there as a folder is what was asked.
     if (c == EEXIST && e_cartella(pulito) == Risposta::Si) return true;
-    poni_a(errore, c);
+    poni(errore, c);
     return false;
   }
 #else
-  if (!::CreateDirectoryW(nativo_a(pulito).c_str(), nullptr)) {
+  if (!::CreateDirectoryW(nativo(pulito).c_str(), nullptr)) {
     const int c = int(::GetLastError());
     if (c == ERROR_ALREADY_EXISTS && e_cartella(pulito) == Risposta::Si) return true;
-    poni_a(errore, c);
+    poni(errore, c);
     return false;
   }
 #endif
@@ -465,32 +438,36 @@ bool crea_cartella(const QString& percorso, bool intermedie, int* errore) {
 }
 
 bool rimuovi_albero(const QString& percorso, int* errore) {
-  poni_a(errore, 0);
+  poni(errore, 0);
   int codice = 0;
   DatiPercorso dati;
   switch (controlla_voce(percorso, &dati, &codice)) {
     case Presenza::Assente: return true;
-    case Presenza::Fallito: poni_a(errore, codice); return false;
+    case Presenza::Fallito: poni(errore, codice); return false;
     default: break;
   }
   if (!dati.cartella || dati.collegamento) {
-    // A file, or a link (removed itself, never what it leads to).
-    if (rimuovi_file(percorso, &codice) == EsitoRimozione::Fallito) {
-      poni_a(errore, codice);
+    // A file, or a link (removed itself, never what it leads to). On
+    // Windows a link to a folder (a junction) is a folder's entry, removed
+    // as an empty folder is; elsewhere a link is never a folder.
+    const EsitoRimozione tolto =
+        dati.cartella ? rimuovi_cartella(percorso, &codice) : rimuovi_file(percorso, &codice);
+    if (tolto == EsitoRimozione::Fallito) {
+      poni(errore, codice);
       return false;
     }
     return true;
   }
   QStringList nomi;
   if (!elenca_cartella(percorso, nomi, {}, VociCartella::Tutte, &codice)) {
-    poni_a(errore, codice);
+    poni(errore, codice);
     return false;
   }
   for (const QString& nome : nomi) {
     if (!rimuovi_albero(percorso + QLatin1Char('/') + nome, errore)) return false;
   }
   if (rimuovi_cartella(percorso, &codice) == EsitoRimozione::Fallito) {
-    poni_a(errore, codice);
+    poni(errore, codice);
     return false;
   }
   return true;
@@ -498,7 +475,7 @@ bool rimuovi_albero(const QString& percorso, int* errore) {
 
 bool spazio_libero(const QString& cartella, qint64& byte, int* errore) {
   byte = 0;
-  poni_a(errore, 0);
+  poni(errore, 0);
   if (simulata_a(ChiamataSistema::Controlla, cartella, errore)) return false;
 #ifndef _WIN32
   struct statvfs sv {};
@@ -506,7 +483,7 @@ bool spazio_libero(const QString& cartella, qint64& byte, int* errore) {
   byte = qint64(sv.f_bavail) * qint64(sv.f_frsize);
 #else
   ULARGE_INTEGER libero{};
-  if (!::GetDiskFreeSpaceExW(nativo_a(cartella).c_str(), &libero, nullptr, nullptr)) return fallita_a(errore);
+  if (!::GetDiskFreeSpaceExW(nativo(cartella).c_str(), &libero, nullptr, nullptr)) return fallita_a(errore);
   byte = qint64(libero.QuadPart);
 #endif
   return true;

@@ -99,7 +99,8 @@ class FileAperto {
                               GuastoScrittura* guasto = nullptr);
 
 // Renames `da` to `a` by the system's rename alone, never a copy: with
-// `sostituisci` false a name `a` already there fails (EEXIST), checked
+// `sostituisci` false a name `a` already there fails (EEXIST; on Windows
+// ERROR_ALREADY_EXISTS), checked
 // through controlla_voce just before the rename.
 [[nodiscard]] bool rinomina_file(const QString& da, const QString& a, bool sostituisci, int* errore = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/file_aperto.h"
 #include "platform/base/file_sistema.h"
+#include "platform/base/sistema_interno.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,8 @@
 namespace tarvo {
 namespace {
 
+using namespace sistema_interno;
+
 // Test hook: the bytes still to be written before the disk is "full"
 // (negative: no limit), for files whose name ends with `fine_simulata`.
 qint64 byte_simulati = -1;
@@ -35,44 +38,6 @@ QString fine_simulata;
 
 bool simulato(const QString& percorso) {
   return byte_simulati >= 0 && (fine_simulata.isEmpty() || percorso.endsWith(fine_simulata));
-}
-
-GuastoScrittura guasto_di_sistema(int codice) {
-#ifndef _WIN32
-  switch (codice) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return GuastoScrittura::DiscoPieno;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return GuastoScrittura::NonScrivibile;
-    default:
-      return GuastoScrittura::Altro;
-  }
-#else
-  switch (codice) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_CANNOT_MAKE:  // no free entry in the folder (a FAT root)
-      return GuastoScrittura::DiscoPieno;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-      return GuastoScrittura::NonScrivibile;
-    default:
-      return GuastoScrittura::Altro;
-  }
-#endif
-}
-
-int ultimo_errore() {
-#ifndef _WIN32
-  return errno;
-#else
-  return int(::GetLastError());
-#endif
 }
 
 int codice_disco_pieno() {
@@ -92,10 +57,6 @@ struct GuastoSimulato {
 };
 GuastoSimulato guasto_simulato;
 
-#ifdef _WIN32
-std::wstring nativo(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
-#endif
-
 // Removes a file of ours that a failed step leaves behind (a temporary
 // file, a file an append made). False when it stays.
 bool togli_file(const QString& percorso) {
@@ -107,6 +68,39 @@ bool togli_file(const QString& percorso) {
 }
 
 }  // namespace
+
+GuastoScrittura guasto_di_errore(int codice, bool errno_c) {
+#ifdef _WIN32
+  if (!errno_c) {
+    switch (codice) {
+      case ERROR_DISK_FULL:
+      case ERROR_HANDLE_DISK_FULL:
+      case ERROR_CANNOT_MAKE:  // no free entry in the folder (a FAT root)
+        return GuastoScrittura::DiscoPieno;
+      case ERROR_ACCESS_DENIED:
+      case ERROR_WRITE_PROTECT:
+        return GuastoScrittura::NonScrivibile;
+      default:
+        return GuastoScrittura::Altro;
+    }
+  }
+#else
+  (void)errno_c;  // the system's code is errno
+#endif
+  switch (codice) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return GuastoScrittura::DiscoPieno;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return GuastoScrittura::NonScrivibile;
+    default:
+      return GuastoScrittura::Altro;
+  }
+}
 
 bool sostituisci_nome(const QString& da, const QString& a) {
   if (guasto_sistema_simulato(ChiamataSistema::Rinomina, a)) return false;
@@ -181,7 +175,7 @@ struct FileIntero::Stato {
 
   void fallisci(int codice) {
     if (guasto != GuastoScrittura::Nessuno) return;
-    guasto = guasto_di_sistema(codice);
+    guasto = guasto_di_errore(codice);
     errore = qt_error_string(codice);
   }
   void chiudi() {
@@ -189,12 +183,12 @@ struct FileIntero::Stato {
     if (fd >= 0 && guasto_sistema_simulato(ChiamataSistema::Chiudi, percorso)) {
       ::close(fd);
       fd = -1;
-      fallisci(ultimo_errore());
+      fallisci(errore_ora());
     }
-    if (fd >= 0 && ::close(fd) != 0) fallisci(ultimo_errore());
+    if (fd >= 0 && ::close(fd) != 0) fallisci(errore_ora());
     fd = -1;
 #else
-    if (h != INVALID_HANDLE_VALUE && !::CloseHandle(h)) fallisci(ultimo_errore());
+    if (h != INVALID_HANDLE_VALUE && !::CloseHandle(h)) fallisci(errore_ora());
     h = INVALID_HANDLE_VALUE;
 #endif
   }
@@ -218,7 +212,7 @@ struct FileIntero::Stato {
       }
       qint64 fatti = 0;
       if (parte > 0 && guasto_sistema_simulato(ChiamataSistema::Scrivi, percorso)) {
-        fallisci(ultimo_errore());
+        fallisci(errore_ora());
         return false;
       }
       if (parte > 0) {
@@ -226,14 +220,14 @@ struct FileIntero::Stato {
         const ssize_t w = ::write(fd, p, size_t(std::min<qint64>(parte, 1 << 30)));
         if (w < 0) {
           if (errno == EINTR) continue;
-          fallisci(ultimo_errore());
+          fallisci(errore_ora());
           return false;
         }
         fatti = w;
 #else
         DWORD w = 0;
         if (!::WriteFile(h, p, DWORD(std::min<qint64>(parte, 1 << 30)), &w, nullptr)) {
-          fallisci(ultimo_errore());
+          fallisci(errore_ora());
           return false;
         }
         fatti = w;
@@ -296,7 +290,7 @@ bool FileIntero::apri() {
     if (::GetLastError() != ERROR_FILE_EXISTS) break;
 #endif
   }
-  st.fallisci(ultimo_errore());
+  st.fallisci(errore_ora());
   st.provvisorio.clear();
   return false;
 }
@@ -313,15 +307,15 @@ bool FileIntero::concludi() {
   if (st.guasto == GuastoScrittura::Nessuno) {
 #ifndef _WIN32
     if (guasto_sistema_simulato(ChiamataSistema::Sincronizza, st.percorso) || ::fsync(st.fd) != 0)
-      st.fallisci(ultimo_errore());
+      st.fallisci(errore_ora());
 #else
     if (guasto_sistema_simulato(ChiamataSistema::Sincronizza, st.percorso) || !::FlushFileBuffers(st.h))
-      st.fallisci(ultimo_errore());
+      st.fallisci(errore_ora());
 #endif
   }
   st.chiudi();
   if (st.guasto == GuastoScrittura::Nessuno && !sostituisci_nome(st.provvisorio, st.percorso))
-    st.fallisci(ultimo_errore());
+    st.fallisci(errore_ora());
   if (st.guasto != GuastoScrittura::Nessuno) {
     st.togli();
     return false;
@@ -329,7 +323,7 @@ bool FileIntero::concludi() {
   st.provvisorio.clear();
   st.aperto = false;
   if (!sincronizza_cartella_su_disco(QFileInfo(st.percorso).absolutePath())) {
-    st.fallisci(ultimo_errore());
+    st.fallisci(errore_ora());
     return false;
   }
   return true;
@@ -352,19 +346,19 @@ bool posa_file_intero(const QString& provvisorio, const QString& percorso, Guast
   DatiPercorso fatto;
   if (simulato(percorso)) {
     int errore = 0;
-    if (controlla_percorso(provvisorio, fatto, &errore) != Presenza::File) codice = errore ? errore : EIO;
+    if (controlla_percorso(provvisorio, fatto, &errore) != Presenza::File) codice = errore ? errore : codice_ignoto();
     else if (byte_simulati < fatto.dimensione) codice = codice_disco_pieno();
   }
   if (codice == 0 && (!sincronizza_file_su_disco(provvisorio) || !sostituisci_nome(provvisorio, percorso)))
-    codice = ultimo_errore();
+    codice = errore_ora();
   if (codice != 0) {
     (void)togli_file(provvisorio);  // the failure is told; what stays is no file of the program's
-    if (guasto) *guasto = guasto_di_sistema(codice);
+    if (guasto) *guasto = guasto_di_errore(codice);
     return false;
   }
   if (simulato(percorso)) byte_simulati -= fatto.dimensione;
   if (!sincronizza_cartella_su_disco(QFileInfo(percorso).absolutePath())) {
-    if (guasto) *guasto = guasto_di_sistema(ultimo_errore());
+    if (guasto) *guasto = guasto_di_errore(errore_ora());
     return false;
   }
   if (guasto) *guasto = GuastoScrittura::Nessuno;
@@ -384,7 +378,7 @@ QString testo_scrittura_fallita(const QString& percorso, GuastoScrittura guasto)
   }
 }
 
-GuastoScrittura guasto_ultima_chiamata() { return guasto_di_sistema(ultimo_errore()); }
+GuastoScrittura guasto_ultima_chiamata() { return guasto_di_errore(errore_ora()); }
 
 void simula_guasto_sistema(ChiamataSistema chiamata, int codice, const QString& fine, int n, int volte) {
   guasto_simulato = {chiamata, codice, fine, std::max(1, n), std::max(0, volte), 0};
@@ -399,8 +393,18 @@ bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) 
 #ifndef _WIN32
   errno = codice;
 #else
-  // The system's own codes for the two a test names.
-  ::SetLastError(codice == ENOSPC ? ERROR_DISK_FULL : codice == EIO ? ERROR_WRITE_FAULT : DWORD(codice));
+  // The system's own codes for those a test names.
+  DWORD proprio = DWORD(codice);
+  switch (codice) {
+    case ENOSPC: proprio = ERROR_DISK_FULL; break;
+    case EIO: proprio = ERROR_WRITE_FAULT; break;
+    case ENOENT: proprio = ERROR_FILE_NOT_FOUND; break;
+    case ENOTDIR: proprio = ERROR_PATH_NOT_FOUND; break;
+    case EACCES: proprio = ERROR_ACCESS_DENIED; break;
+    case EMFILE: proprio = ERROR_TOO_MANY_OPEN_FILES; break;
+    default: break;
+  }
+  ::SetLastError(proprio);
   errno = codice;
 #endif
   return true;
@@ -415,7 +419,7 @@ bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) 
 bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto) {
   if (guasto) *guasto = GuastoScrittura::Nessuno;
   auto fallito = [guasto](int codice) {
-    if (guasto) *guasto = guasto_di_sistema(codice ? codice : EIO);
+    if (guasto) *guasto = guasto_di_errore(codice ? codice : codice_ignoto());
     return false;
   };
   // A file that cannot be checked is never taken for one the call makes
@@ -449,7 +453,7 @@ bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScri
     if (f.chiudi(&errore)) return true;
     codice = errore;
     // Closed: what the close may have lost is put back through the name.
-    if (!c_era) return togli_file(percorso) ? fallito(codice) : fallito(ultimo_errore());
+    if (!c_era) return togli_file(percorso) ? fallito(codice) : fallito(errore_ora());
     FileAperto g;
     if (g.apri(percorso, ModoApertura::Scrittura, &errore) != EsitoAperturaFile::Aperto) return fallito(errore);
     if (!g.ridimensiona(prima, &errore) || !g.sincronizza(&errore)) {
@@ -463,7 +467,7 @@ bool aggiungi_a_file(const QString& percorso, const QByteArray& dati, GuastoScri
   // Nothing of a failed append stays.
   if (!c_era) {
     (void)f.chiudi();  // the file goes: what its close says does not matter
-    return togli_file(percorso) ? fallito(codice) : fallito(ultimo_errore());
+    return togli_file(percorso) ? fallito(codice) : fallito(errore_ora());
   }
   if (!f.ridimensiona(prima, &errore) || !f.sincronizza(&errore)) {
     const int rimessa = errore;
@@ -513,6 +517,8 @@ bool elenca_cartella(const QString& cartella, QStringList& nomi) {
     nomi << QString::fromStdWString(it->path().filename().wstring());
   }
   if (ec) intero = false;
+  // Its error where the caller reads the system's last error.
+  if (!intero) ::SetLastError(ec ? DWORD(ec.value()) : DWORD(codice_ignoto()));
 #endif
   if (!intero) {
     nomi.clear();

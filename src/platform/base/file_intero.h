@@ -83,6 +83,15 @@ class FileIntero {
 // cannot be written, else the file named.
 QString testo_scrittura_fallita(const QString& percorso, GuastoScrittura guasto);
 
+// Why a call failed with the error `codice`, as a failed write is told: no
+// room (bytes or entries, a quota), a file or folder that refuses, any
+// other (0 too: a failure whose code was lost). `codice` is the one the
+// calls of the file layer give (errno; on Windows the system's last error);
+// with `errno_c` it is the C library's errno (the same off Windows; on
+// Windows the C library's own numbers, as a library writing through it
+// leaves them).
+GuastoScrittura guasto_di_errore(int codice, bool errno_c = false);
+
 // Why the system's last call failed (errno, or the last error on Windows),
 // as a write is told: no room (bytes or entries, ENOSPC, a quota), a file
 // or folder that refuses, any other. For a caller of the system or of Qt

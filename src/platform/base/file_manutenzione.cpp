@@ -3,43 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <cerrno>
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX  // std::min and std::max, not the system's macros
-#endif
-#include <windows.h>
-#endif
 
 namespace tarvo {
-
-GuastoScrittura guasto_di_errore(int codice) {
-  switch (codice) {
-    case 0:
-      return GuastoScrittura::Nessuno;
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-#ifdef _WIN32
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_CANNOT_MAKE:  // no free entry in the folder (a FAT root)
-#endif
-      return GuastoScrittura::DiscoPieno;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-#ifdef _WIN32
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-#endif
-      return GuastoScrittura::NonScrivibile;
-    default:
-      return GuastoScrittura::Altro;
-  }
-}
 
 QStringList unita_disco() {
   QStringList unita;

@@ -1,6 +1,7 @@
-// What the maintenance (backup, restore, the folder choice) asks the file
-// system besides the open files of file_aperto.h: the kind of a failed
-// write from the error a call gave, and the drives a folder is chosen on.
+// What the maintenance (the folder choice) asks the file system besides the
+// open files of file_aperto.h: the drives a folder is chosen on. (The kind
+// of a failed write from the error a call gave is guasto_di_errore, in
+// file_intero.h.)
 #pragma once
 
 #include <QString>
@@ -9,11 +10,6 @@
 #include "platform/base/file_intero.h"
 
 namespace tarvo {
-
-// Why a call of file_aperto.h that wrote (a write, a file or folder made,
-// a sync, a close) failed, from the error `codice` it gave: no room (bytes
-// or entries, a quota), a file or folder that refuses, any other.
-GuastoScrittura guasto_di_errore(int codice);
 
 // The drives a folder is chosen on, as the drive list shows them: on
 // Windows the drive letters, elsewhere the root and the volumes mounted

@@ -1,5 +1,7 @@
 #include "platform/base/file_recman.h"
 
+#include "platform/base/sistema_interno.h"
+
 #include <QDir>
 #include <QStorageInfo>
 #include <cerrno>
@@ -20,23 +22,7 @@
 namespace tarvo {
 namespace {
 
-int errore_chiamata_recman() {
-#ifndef _WIN32
-  return errno;
-#else
-  return int(::GetLastError());
-#endif
-}
-
-void poni_errore_recman(int* errore, int codice) {
-  if (errore) *errore = codice;
-}
-
-#ifndef _WIN32
-QByteArray nativo_recman(const QString& percorso) { return QFile::encodeName(percorso); }
-#else
-std::wstring nativo_recman(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
-#endif
+using namespace sistema_interno;
 
 // Why an open failed with `codice`.
 GuastoApertura guasto_apertura_di(int codice) {
@@ -45,46 +31,25 @@ GuastoApertura guasto_apertura_di(int codice) {
     case EMFILE:
     case ENFILE:
       return GuastoApertura::TroppiFile;
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return GuastoApertura::DiscoPieno;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return GuastoApertura::NonScrivibile;
     default:
-      return GuastoApertura::Altro;
+      break;
   }
 #else
   switch (codice) {
     case ERROR_TOO_MANY_OPEN_FILES:
-    case EMFILE:
       return GuastoApertura::TroppiFile;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_CANNOT_MAKE:
-    case ENOSPC:
+    default:
+      break;
+  }
+#endif
+  switch (guasto_di_errore(codice)) {
+    case GuastoScrittura::DiscoPieno:
       return GuastoApertura::DiscoPieno;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case EACCES:
-    case EROFS:
+    case GuastoScrittura::NonScrivibile:
       return GuastoApertura::NonScrivibile;
     default:
       return GuastoApertura::Altro;
   }
-#endif
-}
-
-// "No such file" (and a folder of the path that is not a folder).
-bool assente_per_recman(int codice) {
-#ifndef _WIN32
-  return codice == ENOENT || codice == ENOTDIR;
-#else
-  return codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND || codice == ENOENT;
-#endif
 }
 
 }  // namespace
@@ -95,18 +60,18 @@ EsitoAperturaFile apri_per_blocchi(const QString& percorso, bool crea, bool in_c
   if (guasto) *guasto = GuastoApertura::Nessuno;
   int codice = 0;
   if (guasto_sistema_simulato(ChiamataSistema::Apri, percorso)) {
-    codice = errore_chiamata_recman();
+    codice = errore_ora();
   } else {
 #ifndef _WIN32
     (void)in_coda;  // a POSIX descriptor waits in the queue as it is
-    const int fd = ::open(nativo_recman(percorso).constData(), O_RDWR | (crea ? O_CREAT : 0) | O_CLOEXEC, 0666);
+    const int fd = ::open(nativo(percorso).constData(), O_RDWR | (crea ? O_CREAT : 0) | O_CLOEXEC, 0666);
     if (fd >= 0) {
       descrittore = fd;
       return EsitoAperturaFile::Aperto;
     }
     codice = errno;
 #else
-    HANDLE h = ::CreateFileW(nativo_recman(percorso).c_str(), GENERIC_READ | GENERIC_WRITE,
+    HANDLE h = ::CreateFileW(nativo(percorso).c_str(), GENERIC_READ | GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              crea ? OPEN_ALWAYS : OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | (in_coda ? FILE_FLAG_OVERLAPPED : 0), nullptr);
@@ -117,9 +82,9 @@ EsitoAperturaFile apri_per_blocchi(const QString& percorso, bool crea, bool in_c
     codice = int(::GetLastError());
 #endif
   }
-  if (!crea && assente_per_recman(codice)) return EsitoAperturaFile::Assente;
+  if (!crea && codice_assente(codice)) return EsitoAperturaFile::Assente;
   if (guasto) *guasto = guasto_apertura_di(codice);
-  poni_errore_recman(errore, codice);
+  poni(errore, codice);
   return EsitoAperturaFile::Fallito;
 }
 
@@ -134,15 +99,15 @@ void chiudi_per_blocchi(intptr_t descrittore) {
 
 bool rinomina_se_libero(const QString& da, const QString& a, int* errore) {
   if (guasto_sistema_simulato(ChiamataSistema::Rinomina, a)) {
-    poni_errore_recman(errore, errore_chiamata_recman());
+    poni(errore, errore_ora());
     return false;
   }
 #ifndef _WIN32
-  const QByteArray f = nativo_recman(da), t = nativo_recman(a);
+  const QByteArray f = nativo(da), t = nativo(a);
 #ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) {
-    poni_errore_recman(errore, errno);
+    poni(errore, errno);
     return false;
   }
 #endif
@@ -154,38 +119,38 @@ bool rinomina_se_libero(const QString& da, const QString& a, int* errore) {
     case Presenza::Assente:
       break;
     case Presenza::Fallito:
-      poni_errore_recman(errore, codice);
+      poni(errore, codice);
       errno = codice;
       return false;
     case Presenza::File:
     case Presenza::Altro:
-      poni_errore_recman(errore, EEXIST);
+      poni(errore, EEXIST);
       errno = EEXIST;
       return false;
   }
   if (::rename(f.constData(), t.constData()) == 0) return true;
-  poni_errore_recman(errore, errno);
+  poni(errore, errno);
   return false;
 #else
   // Without MOVEFILE_REPLACE_EXISTING the system refuses a name there.
-  if (::MoveFileExW(nativo_recman(da).c_str(), nativo_recman(a).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
-  poni_errore_recman(errore, int(::GetLastError()));
+  if (::MoveFileExW(nativo(da).c_str(), nativo(a).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  poni(errore, int(::GetLastError()));
   return false;
 #endif
 }
 
 bool collega_file(const QString& file, const QString& copia, int* errore) {
   if (guasto_sistema_simulato(ChiamataSistema::Rinomina, copia)) {
-    poni_errore_recman(errore, errore_chiamata_recman());
+    poni(errore, errore_ora());
     return false;
   }
 #ifndef _WIN32
-  if (::link(nativo_recman(file).constData(), nativo_recman(copia).constData()) == 0) return true;
-  poni_errore_recman(errore, errno);
+  if (::link(nativo(file).constData(), nativo(copia).constData()) == 0) return true;
+  poni(errore, errno);
   return false;
 #else
-  if (::CreateHardLinkW(nativo_recman(copia).c_str(), nativo_recman(file).c_str(), nullptr)) return true;
-  poni_errore_recman(errore, int(::GetLastError()));
+  if (::CreateHardLinkW(nativo(copia).c_str(), nativo(file).c_str(), nullptr)) return true;
+  poni(errore, int(::GetLastError()));
   return false;
 #endif
 }
@@ -194,13 +159,13 @@ bool identita_file(const QString& percorso, QString& id, quint64& nomi, int* err
   id.clear();
   nomi = 0;
   if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso)) {
-    poni_errore_recman(errore, errore_chiamata_recman());
+    poni(errore, errore_ora());
     return false;
   }
 #ifndef _WIN32
   struct stat st {};
-  if (::stat(nativo_recman(percorso).constData(), &st) != 0) {
-    poni_errore_recman(errore, errno);
+  if (::stat(nativo(percorso).constData(), &st) != 0) {
+    poni(errore, errno);
     return false;
   }
   id = QString("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
@@ -209,10 +174,10 @@ bool identita_file(const QString& percorso, QString& id, quint64& nomi, int* err
 #else
   // No access asked: the attributes only; a folder opens with the backup
   // flag.
-  HANDLE h = ::CreateFileW(nativo_recman(percorso).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE h = ::CreateFileW(nativo(percorso).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    poni_errore_recman(errore, int(::GetLastError()));
+    poni(errore, int(::GetLastError()));
     return false;
   }
   BY_HANDLE_FILE_INFORMATION info{};
@@ -220,7 +185,7 @@ bool identita_file(const QString& percorso, QString& id, quint64& nomi, int* err
   const int codice = ok ? 0 : int(::GetLastError());
   ::CloseHandle(h);
   if (!ok) {
-    poni_errore_recman(errore, codice);
+    poni(errore, codice);
     return false;
   }
   const quint64 indice = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
@@ -232,16 +197,16 @@ bool identita_file(const QString& percorso, QString& id, quint64& nomi, int* err
 
 bool crea_cartella_nuova(const QString& percorso, int* errore) {
   if (guasto_sistema_simulato(ChiamataSistema::Crea, percorso)) {
-    poni_errore_recman(errore, errore_chiamata_recman());
+    poni(errore, errore_ora());
     return false;
   }
 #ifndef _WIN32
-  if (::mkdir(nativo_recman(percorso).constData(), 0700) == 0) return true;
-  poni_errore_recman(errore, errno);
+  if (::mkdir(nativo(percorso).constData(), 0700) == 0) return true;
+  poni(errore, errno);
   return false;
 #else
-  if (::CreateDirectoryW(nativo_recman(percorso).c_str(), nullptr)) return true;
-  poni_errore_recman(errore, int(::GetLastError()));
+  if (::CreateDirectoryW(nativo(percorso).c_str(), nullptr)) return true;
+  poni(errore, int(::GetLastError()));
   return false;
 #endif
 }
@@ -252,17 +217,6 @@ bool tipo_di_disco(const QString& cartella, QString& tipo) {
   if (!disco.isValid() || !disco.isReady()) return false;
   tipo = QString::fromUtf8(disco.fileSystemType());
   return !tipo.isEmpty();
-}
-
-GuastoScrittura guasto_scrittura_di(int codice) {
-  switch (guasto_apertura_di(codice)) {
-    case GuastoApertura::DiscoPieno:
-      return GuastoScrittura::DiscoPieno;
-    case GuastoApertura::NonScrivibile:
-      return GuastoScrittura::NonScrivibile;
-    default:
-      return GuastoScrittura::Altro;
-  }
 }
 
 }  // namespace tarvo

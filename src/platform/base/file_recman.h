@@ -66,8 +66,4 @@ void chiudi_per_blocchi(intptr_t descrittore);
 // "NTFS", ...), in `tipo`. False when the system did not tell it.
 [[nodiscard]] bool tipo_di_disco(const QString& cartella, QString& tipo);
 
-// Why a call of this layer failed with the error `codice`, as a write is
-// told: no room, a file or folder that refuses, any other.
-GuastoScrittura guasto_scrittura_di(int codice);
-
 }  // namespace tarvo

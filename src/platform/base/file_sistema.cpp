@@ -1,6 +1,7 @@
 #include "platform/base/file_sistema.h"
 
 #include "platform/base/file_aperto.h"
+#include "platform/base/sistema_interno.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -22,32 +23,7 @@
 namespace tarvo {
 namespace {
 
-// The error of the call that just failed (errno, or the last error on
-// Windows).
-int errore_ora() {
-#ifndef _WIN32
-  return errno;
-#else
-  return int(::GetLastError());
-#endif
-}
-
-// True when `codice` says that nothing is there by that name: "no such
-// file", or a folder of the path that is not a folder. A server or a share
-// that does not answer (ERROR_BAD_NETPATH, ERROR_BAD_NET_NAME) says
-// nothing of the file: a failure.
-bool codice_assente(int codice) {
-#ifndef _WIN32
-  return codice == ENOENT || codice == ENOTDIR;
-#else
-  return codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND || codice == ERROR_INVALID_NAME ||
-         codice == ENOENT || codice == ENOTDIR;
-#endif
-}
-
-void poni(int* errore, int codice) {
-  if (errore) *errore = codice;
-}
+using namespace sistema_interno;
 
 // The answer of a call that failed with `codice`: `assente` for "no such
 // file", else `fallito` with the error kept.
@@ -59,8 +35,6 @@ Esito esito_di_errore(int codice, int* errore, Esito assente, Esito fallito) {
 }
 
 #ifdef _WIN32
-std::wstring nativo_sistema(const QString& percorso) { return QDir::toNativeSeparators(percorso).toStdWString(); }
-
 QDateTime tempo_windows(const FILETIME& ft) {
   const qint64 centinaia = (qint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
   // 100 ns steps since 1601-01-01 UTC.
@@ -73,7 +47,7 @@ QDateTime tempo_windows(const FILETIME& ft) {
 Presenza controlla(const QString& percorso, DatiPercorso* dati, int* errore, bool segui) {
   poni(errore, 0);
   if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso))
-    return esito_di_errore(errno, errore, Presenza::Assente, Presenza::Fallito);
+    return esito_di_errore(errore_ora(), errore, Presenza::Assente, Presenza::Fallito);
   if (percorso.isEmpty()) return Presenza::Assente;
 #ifndef _WIN32
   struct stat st {};
@@ -92,13 +66,13 @@ Presenza controlla(const QString& percorso, DatiPercorso* dati, int* errore, boo
   return S_ISREG(st.st_mode) ? Presenza::File : Presenza::Altro;
 #else
   WIN32_FILE_ATTRIBUTE_DATA a{};
-  if (!::GetFileAttributesExW(nativo_sistema(percorso).c_str(), GetFileExInfoStandard, &a)) {
+  if (!::GetFileAttributesExW(nativo(percorso).c_str(), GetFileExInfoStandard, &a)) {
     return esito_di_errore(errore_ora(), errore, Presenza::Assente, Presenza::Fallito);
   }
   const bool link = (a.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   if (link && segui) {
     // What the link leads to: opened through it.
-    HANDLE h = ::CreateFileW(nativo_sistema(percorso).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE h = ::CreateFileW(nativo(percorso).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       return esito_di_errore(errore_ora(), errore, Presenza::Assente, Presenza::Fallito);
@@ -164,7 +138,7 @@ Risposta e_cartella(const QString& percorso, int* errore) {
 Risposta scrivibile(const QString& percorso, int* errore) {
   poni(errore, 0);
   if (guasto_sistema_simulato(ChiamataSistema::Controlla, percorso))
-    return esito_di_errore(errno, errore, Risposta::No, Risposta::Fallita);
+    return esito_di_errore(errore_ora(), errore, Risposta::No, Risposta::Fallita);
   if (percorso.isEmpty()) return Risposta::No;
 #ifndef _WIN32
   if (::access(QFile::encodeName(percorso).constData(), W_OK) == 0) return Risposta::Si;
@@ -175,7 +149,7 @@ Risposta scrivibile(const QString& percorso, int* errore) {
 #else
   // Windows keeps a read-only mark on files; a folder's mark does not stop
   // making files in it.
-  const DWORD a = ::GetFileAttributesW(nativo_sistema(percorso).c_str());
+  const DWORD a = ::GetFileAttributesW(nativo(percorso).c_str());
   if (a == INVALID_FILE_ATTRIBUTES) {
     const int codice = errore_ora();
     if (codice_assente(codice) || codice == ERROR_ACCESS_DENIED) return Risposta::No;
@@ -194,7 +168,7 @@ bool elenca_cartella(const QString& cartella, QStringList& nomi, const QStringLi
   QStringList tutti;
   if (!elenca_cartella(cartella, tutti)) {
     int codice = errore_ora();
-    if (codice == 0) codice = EIO;
+    if (codice == 0) codice = codice_ignoto();
     poni(errore, codice);
     return false;
   }
@@ -244,14 +218,14 @@ EsitoLetturaFile leggi_file(const QString& percorso, QByteArray& dati, int* erro
     case EsitoAperturaFile::Assente:
       return EsitoLetturaFile::Assente;
     case EsitoAperturaFile::Fallito:
-      poni(errore, codice ? codice : EIO);
+      poni(errore, codice ? codice : codice_ignoto());
       return EsitoLetturaFile::Fallito;
     case EsitoAperturaFile::Aperto:
       break;
   }
   // Read only: nothing a close could lose, so the file closes with `f`.
   auto fallito = [errore](int c) {
-    poni(errore, c ? c : EIO);
+    poni(errore, c ? c : codice_ignoto());
     return EsitoLetturaFile::Fallito;
   };
   qint64 attesi = 0;
@@ -276,13 +250,13 @@ namespace {
 EsitoRimozione rimuovi(const QString& percorso, int* errore, bool cartella) {
   poni(errore, 0);
   if (guasto_sistema_simulato(ChiamataSistema::Rimuovi, percorso))
-    return esito_di_errore(errno, errore, EsitoRimozione::Assente, EsitoRimozione::Fallito);
+    return esito_di_errore(errore_ora(), errore, EsitoRimozione::Assente, EsitoRimozione::Fallito);
   if (percorso.isEmpty()) return EsitoRimozione::Assente;
 #ifndef _WIN32
   const QByteArray nome = QFile::encodeName(percorso);
   if ((cartella ? ::rmdir(nome.constData()) : ::unlink(nome.constData())) == 0) return EsitoRimozione::Rimosso;
 #else
-  const std::wstring nome = nativo_sistema(percorso);
+  const std::wstring nome = nativo(percorso);
   if (cartella ? ::RemoveDirectoryW(nome.c_str()) : ::DeleteFileW(nome.c_str())) return EsitoRimozione::Rimosso;
   // A read-only file: its mark taken off, then removed.
   if (!cartella && ::GetLastError() == ERROR_ACCESS_DENIED) {

@@ -294,14 +294,15 @@ QString con_separatore(const QString& cartella) {
 
 // The entry's text, written over what is there (a refresh writes a text of
 // the same length, so a station that reads meanwhile finds it whole). A
-// refresh (`rinnovo`) never makes again an entry that is not there.
-bool scrivi_voce(const QString& file, const Voce& v, bool rinnovo) {
+// refresh (`rinnovo`) never makes again an entry that is not there. On a
+// failure `errore`, when given, holds the system's code.
+bool scrivi_voce(const QString& file, const Voce& v, bool rinnovo, int* errore = nullptr) {
   tarvo::FileAperto f;
-  if (f.apri(file, rinnovo ? tarvo::ModoApertura::Scrittura : tarvo::ModoApertura::Crea) !=
+  if (f.apri(file, rinnovo ? tarvo::ModoApertura::Scrittura : tarvo::ModoApertura::Crea, errore) !=
       tarvo::EsitoAperturaFile::Aperto)
     return false;
   const QByteArray testo = testo_voce(v).toUtf8();
-  return f.scrivi(testo) && f.ridimensiona(testo.size()) && f.chiudi();
+  return f.scrivi(testo, errore) && f.ridimensiona(testo.size(), errore) && f.chiudi(errore);
 }
 
 // `da` renamed `a` by the system's own rename, which moves the file itself:
@@ -322,14 +323,7 @@ Status rinomina_voce(const QString& da, const QString& a) {
   }
   int errore = 0;
   if (tarvo::rinomina_se_libero(da, a, &errore)) return OK;
-#ifdef _WIN32
-  return errore == ERROR_DISK_FULL || errore == ERROR_HANDLE_DISK_FULL ? DISCO_PIENO : SISTEMA;
-#else
-#ifdef EDQUOT
-  if (errore == EDQUOT) return DISCO_PIENO;
-#endif
-  return errore == ENOSPC ? DISCO_PIENO : SISTEMA;
-#endif
+  return tarvo::guasto_di_errore(errore) == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
 }
 
 // What a reading of the folder's clock found.
@@ -538,7 +532,9 @@ Status entra_in_cartella(const QString& cartella) {
       case tarvo::Risposta::Si:
         break;
     }
-    return st;
+    // A disk's failure, never SISTEMA: an open reads that as an archive not
+    // there.
+    return st == SISTEMA ? DISCO : st;
   }
   // One half made that would not go is removed by the next look once old.
   const auto togli_nuova = [&] { (void)tarvo::rimuovi_file(nuova); };
@@ -560,10 +556,12 @@ Status entra_in_cartella(const QString& cartella) {
   // the entry stands all the same: one a cut leaves without its whole text
   // is taken for a station that ended, and a name a cut undoes is of a
   // station that ended with it.
-  if (!scrivi_voce(nuova, v, false)) {
+  // Told for what the disk said: no room, or a disk's failure (never a
+  // full disk it did not say, nor an archive not there).
+  if (int errore = 0; !scrivi_voce(nuova, v, false, &errore)) {
     blocco.reset();
     togli_nuova();
-    return DISCO_PIENO;
+    return tarvo::guasto_di_errore(errore) == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : DISCO;
   }
   (void)tarvo::sincronizza_file_su_disco(nuova);  // see above
   if (const Status st = rinomina_voce(nuova, file); st != OK) {

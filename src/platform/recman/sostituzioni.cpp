@@ -112,8 +112,8 @@ tarvo::GuastoScrittura crea_sonda(const QString& in, QString& file) {
   tarvo::FileAperto f;
   int errore = 0;
   if (f.apri(file, tarvo::ModoApertura::CreaNuovo, &errore) != tarvo::EsitoAperturaFile::Aperto)
-    return tarvo::guasto_scrittura_di(errore);
-  if (!f.chiudi(&errore)) return tarvo::guasto_scrittura_di(errore);
+    return tarvo::guasto_di_errore(errore);
+  if (!f.chiudi(&errore)) return tarvo::guasto_di_errore(errore);
   return tarvo::GuastoScrittura::Nessuno;
 }
 
@@ -1451,7 +1451,7 @@ QString nuova_cartella_conservati(const QString& cartella, FileBlocchi& segno, S
       continue;
     int errore = 0;
     if (!tarvo::crea_cartella_nuova(nome, &errore)) {
-      guasto = tarvo::guasto_scrittura_di(errore) == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+      guasto = tarvo::guasto_di_errore(errore) == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
       return {};
     }
     nota_cambio(QStringLiteral("nuovo"), nome);
@@ -1933,7 +1933,7 @@ SegnoAltrove::SegnoAltrove(const QString& cartella_dati, const QString& cartella
               f.scrivi(testo.toUtf8(), &errore);
     scritto = f.aperto() && f.chiudi(scritto ? &errore : nullptr) && scritto;
   }
-  if (!scritto && tarvo::guasto_scrittura_di(errore) == tarvo::GuastoScrittura::DiscoPieno) st.esito = DISCO_PIENO;
+  if (!scritto && tarvo::guasto_di_errore(errore) == tarvo::GuastoScrittura::DiscoPieno) st.esito = DISCO_PIENO;
   if (!scritto || !sincronizza_file(nome) || !sincronizza_cartella(st.cartella_dati)) {
     if (st.esito != DISCO_PIENO) st.esito = SISTEMA;
     st.blocco.chiudi();
@@ -2057,7 +2057,7 @@ CartellaLavoro::CartellaLavoro(const QString& modello) : s_(std::make_unique<Sta
 #endif
   }
   if (st.cartella.isEmpty()) {
-    st.esito = tarvo::guasto_scrittura_di(errore) == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+    st.esito = tarvo::guasto_di_errore(errore) == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
     return;
   }
   st.esito = st.blocco.apri(QDir(st.cartella).filePath(QLatin1String(NOME_BLOCCO_LAVORO)));

@@ -374,19 +374,6 @@ int leggi(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
 // or a quota).
 bool senza_spazio() { return tarvo::guasto_ultima_chiamata() == tarvo::GuastoScrittura::DiscoPieno; }
 
-// Whether the error `codice` of a call of the file layer is a want of room.
-bool codice_senza_spazio(int codice) {
-#ifdef _WIN32
-  return codice == ERROR_DISK_FULL || codice == ERROR_HANDLE_DISK_FULL || codice == ERROR_CANNOT_MAKE ||
-         codice == ENOSPC;
-#else
-#ifdef EDQUOT
-  if (codice == EDQUOT) return true;
-#endif
-  return codice == ENOSPC;
-#endif
-}
-
 // Whether the folder of the file `nome` has no room for a new file (no free
 // entry, a quota on entries), told by a file of its own made there and
 // removed again (named as the folder probes are, so that one left goes with
@@ -401,7 +388,7 @@ bool senza_posto_per_file(const QByteArray& nome) {
   tarvo::FileAperto f;
   int errore = 0;
   if (f.apri(prova, tarvo::ModoApertura::CreaNuovo, &errore) != tarvo::EsitoAperturaFile::Aperto)
-    return codice_senza_spazio(errore);
+    return tarvo::guasto_di_errore(errore) == tarvo::GuastoScrittura::DiscoPieno;
   (void)f.chiudi();  // ammesso: the probe holds nothing; it was made, which is all it tells
   (void)tarvo::rimuovi_file(prova);  // ammesso: a probe that stays goes with the folder's old probes
   return false;
@@ -591,12 +578,6 @@ int elimina(sqlite3_vfs*, const char* nome, int sync) {
   return base->xDelete(base, reale(nome).constData(), sync);
 }
 
-// Whether a file is there. For the journal of a database this process has
-// open, the mark answers when it says clean and this process has seen the
-// journal not hot since it opened the database: SQLite then takes the
-// journal for absent and neither opens nor reads it. Otherwise the file
-// layer answers (accesso_reale), and a journal found not hot makes the mark
-// trusted.
 // Whether the file at the real path `r` is there (SQLITE_ACCESS_EXISTS: a
 // file not empty, or anything else by that name), or may be read and written
 // (SQLITE_ACCESS_READWRITE), asked of the file layer. A check that cannot
@@ -632,6 +613,12 @@ int accesso_reale(const QByteArray& r, int flags, int* out) {
   return SQLITE_IOERR_ACCESS;
 }
 
+// Whether a file is there. For the journal of a database this process has
+// open, the mark answers when it says clean and this process has seen the
+// journal not hot since it opened the database: SQLite then takes the
+// journal for absent and neither opens nor reads it. Otherwise the file
+// layer answers (accesso_reale), and a journal found not hot makes the mark
+// trusted.
 int accesso(sqlite3_vfs*, const char* nome, int flags, int* out) {
   if (const int e = prima_di(nullptr); e != SQLITE_OK) return e;
   const QByteArray r = reale(nome);

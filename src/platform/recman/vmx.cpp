@@ -609,9 +609,11 @@ Status apri_connessione(const QString& cartella) {
   // only under it held exclusively (rimuovi_file_blocco), which a station
   // that comes meanwhile waits for.
   // A file that cannot be made for want of room (bytes or entries) is a
-  // full disk.
+  // full disk, one refused for too many files open says so; any other
+  // failure is a disk's, never SISTEMA (an archive that is there would be
+  // told not there).
   if (const Status st = s.presenza.apri(dir + QLatin1String(NOME_PRESENZA), true); st != OK)
-    return st == DISCO_PIENO ? st : SISTEMA;
+    return st == DISCO_PIENO || st == TROPPI_FILE ? st : DISCO;
   if (const Status st = s.presenza.blocca_in_coda(0, attesa_turno_ms, true); st != OK) {
     s.presenza.chiudi();
     return st == BLOCCATO ? OCCUPATO : st;
@@ -633,7 +635,7 @@ Status apri_connessione(const QString& cartella) {
     s.presenza.chiudi();
     (void)tarvo::rimuovi_file(s.principale);  // ammesso: a file left is a dead connection's, removed by the next clean-up
     s.principale.clear();
-    return vivo == DISCO_PIENO || vivo == BLOCCHI_RIFIUTATI ? vivo : SISTEMA;
+    return vivo == DISCO_PIENO || vivo == BLOCCHI_RIFIUTATI || vivo == TROPPI_FILE ? vivo : DISCO;
   }
   sqlite3* db = nullptr;
   // The record manager's state is one thread's (nothing in it is guarded),
@@ -744,6 +746,9 @@ Status leggi_in_turno_se_occupato(Database& d, Lettura lettura) {
     st = lettura();
   }
   if (st != OCCUPATO || S().profondita > 0 || d.in_turno) return st;
+  // A database attached read only has no turn to take: its read stayed
+  // busy (never SISTEMA, an archive not there).
+  if (d.sola_lettura) return st;
   if (Status t = prendi_turno(d); t != OK) return t;
   st = lettura();
   lascia_turno(d);
@@ -877,7 +882,9 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   auto presenza = std::make_unique<FileBlocchi>();
   bool sola_lettura = false;
   if (const Status aperta = presenza->apri(k + ".lck", true); aperta == OK) {
-    if (Status st = prendi_presenza(k, *presenza); st != OK) return st;
+    // A presence byte the system would not lock is a disk's failure, never
+    // SISTEMA (the archive, which is there, would be told not there).
+    if (Status st = prendi_presenza(k, *presenza); st != OK) return st == SISTEMA ? DISCO : st;
   } else if (presenza->guasto() == tarvo::GuastoApertura::NonScrivibile &&
              tarvo::scrivibile(QFileInfo(k).absolutePath()) == tarvo::Risposta::No) {
     presenza.reset();
@@ -901,7 +908,10 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) {
     if (msg.contains("too many attached")) return TROPPI_FILE;
-    return (rc & 0xFF) == SQLITE_CANTOPEN ? SISTEMA : da_sqlite(rc);
+    // A file just found there that does not open is a disk's failure, not
+    // an archive missing; a new one that cannot be made is as before.
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) return crea ? SISTEMA : DISCO;
+    return da_sqlite(rc);
   }
   // Rollback journal (the folder may be shared over a network), full sync.
   // The journal is kept after each commit, its header zeroed and synced

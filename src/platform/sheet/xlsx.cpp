@@ -21,6 +21,7 @@
 #include "platform/base/file_intero.h"
 #include "platform/base/file_sistema.h"
 #include "platform/sheet/foglio_dati.h"
+#include "platform/sheet/voce_zip.h"
 
 namespace tarvo {
 namespace {
@@ -120,24 +121,6 @@ QByteArray testata_cartella(const QString& testo) {
   return out;
 }
 
-// Why a write of the library failed, in the words of a failed write: the
-// system's error it left (the C library sets errno on Windows too).
-GuastoScrittura guasto_di_errno(int codice) {
-  switch (codice) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return GuastoScrittura::DiscoPieno;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return GuastoScrittura::NonScrivibile;
-    default:
-      return GuastoScrittura::Altro;
-  }
-}
-
 // Whether the library failed on a file it could not make, write or read.
 bool errore_di_scrittura(lxw_error esito) {
   switch (esito) {
@@ -229,29 +212,12 @@ bool cartella_intera(const QByteArray& dati, qint64 celle, qint64& parte_massima
   const zip_int64_t voci = zip_get_num_entries(zip, 0);
   if (voci <= 0) return false;
   for (zip_int64_t i = 0; i < voci; ++i) {
-    const auto indice = static_cast<zip_uint64_t>(i);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(zip, indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_NAME))
-      return false;
-    zip_file_t* f = zip_fopen_index(zip, indice, 0);
-    if (!f) return false;
+    QString nome;
     QByteArray parte;
-    bool letta = true;
-    char blocco[65536];
-    for (;;) {
-      const zip_int64_t n = zip_fread(f, blocco, sizeof blocco);
-      if (n < 0) {
-        letta = false;
-        break;
-      }
-      if (n == 0) break;
-      parte.append(blocco, static_cast<qsizetype>(n));
-    }
-    if (zip_fclose(f) != 0) letta = false;
-    parte_massima = std::max(parte_massima, static_cast<qint64>(parte.size()));
-    if (!letta || static_cast<zip_uint64_t>(parte.size()) != st.size) return false;
-    const QString nome = QString::fromUtf8(st.name);
+    qint64 letti = 0;
+    const bool intera = leggi_voce_zip(zip, static_cast<zip_uint64_t>(i), nome, letti, &parte);
+    parte_massima = std::max(parte_massima, letti);
+    if (!intera) return false;
     parti << nome;
     if (!nome.endsWith(QLatin1String(".xml")) && !nome.endsWith(QLatin1String(".rels"))) continue;
     qint64 c = 0, s = 0, dichiarate = -1;
@@ -311,7 +277,7 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
   errno = 0;
   lxw_workbook* wb = workbook_new_opt(nome_file.constData(), &opzioni);
   if (!wb)
-    return non_scritto(testo_errore_libreria(LXW_ERROR_CREATING_XLSX_FILE, percorso, guasto_di_errno(errno)));
+    return non_scritto(testo_errore_libreria(LXW_ERROR_CREATING_XLSX_FILE, percorso, guasto_di_errore(errno, true)));
   const QByteArray nome = nome_valido(foglio.nome).toUtf8();
   lxw_worksheet* ws = workbook_add_worksheet(wb, nome.constData());
   if (!ws) ws = workbook_add_worksheet(wb, nullptr);
@@ -367,7 +333,7 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
   // told when what it wrote is not whole.
   errno = 0;
   const lxw_error chiusura = workbook_close(wb);
-  GuastoScrittura guasto_libreria = guasto_di_errno(errno);
+  GuastoScrittura guasto_libreria = guasto_di_errore(errno, true);
   if (esito == LXW_NO_ERROR) esito = chiusura;
   if (esito != LXW_NO_ERROR) {
     if (errore_di_scrittura(esito) && guasto_libreria == GuastoScrittura::Altro) {

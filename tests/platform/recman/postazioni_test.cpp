@@ -672,6 +672,64 @@ TEST_F(Postazioni, UnOrologioDellaCartellaCheNonRispondeNonFaChiedere) {
   }
 }
 
+// This station's own entry that cannot be written is told for what the
+// disk said: a full disk as a full disk, any other failure as a disk's
+// failure (the open refused, never taken for a missing archive), and no
+// entry of it is left in the folder.
+TEST_F(Postazioni, UnaVoceCheNonSiScriveEDettaPerCioCheDisseIlDisco) {
+  struct Caso {
+    int errore;
+    Status atteso;
+  };
+  for (const Caso& c : {Caso{0, OK}, Caso{ENOSPC, DISCO_PIENO}, Caso{EIO, DISCO}, Caso{EACCES, DISCO}}) {
+    SCOPED_TRACE(c.errore);
+    // With no other station there, the entry's text is the open's first write.
+    if (c.errore) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Scrivi, c.errore, QString(), 1, 1);
+    EXPECT_EQ(apri(), c.atteso);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Scrivi, 0);
+    EXPECT_EQ(voci().size(), c.atteso == OK ? 1 : 0);
+    EXPECT_TRUE(QDir(dir).entryList({".nuova-postazione-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    chiudi_tutto();
+  }
+}
+
+// The lock file of this station's own entry that does not open in a folder
+// it may write in is told as what failed (a disk's failure, too many files
+// open, a full disk), never as SISTEMA, which an open reads as an archive
+// not there.
+TEST_F(Postazioni, UnBloccoDellaVoceCheNonSiApreNonEUnArchivioAssente) {
+  struct Caso {
+    int errore;
+    Status atteso;
+  };
+  for (const Caso& c : {Caso{0, OK}, Caso{EIO, DISCO}, Caso{EMFILE, TROPPI_FILE}, Caso{ENOSPC, DISCO_PIENO}}) {
+    SCOPED_TRACE(c.errore);
+    // With no other station there, the entry's lock file is the first open.
+    if (c.errore) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, c.errore, QString(), 1, 1);
+    EXPECT_EQ(entra_in_cartella(dir), c.atteso);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, 0);
+    EXPECT_EQ(voci().size(), c.atteso == OK ? 1 : 0);
+    esci_dalla_cartella();
+  }
+}
+
+// The folder's presence file that does not open when a connection opens
+// there is told as what failed, never as SISTEMA: the open of an archive
+// that is there would read it as one not there.
+TEST_F(Postazioni, UnaPresenzaCheNonSiApreNonEUnArchivioAssente) {
+  struct Caso {
+    int errore;
+    Status atteso;
+  };
+  for (const Caso& c : {Caso{0, OK}, Caso{EIO, DISCO}, Caso{EMFILE, TROPPI_FILE}, Caso{ENOSPC, DISCO_PIENO}}) {
+    SCOPED_TRACE(c.errore);
+    if (c.errore) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, c.errore, QStringLiteral(".presenze-tarvo"), 1, 1);
+    EXPECT_EQ(apri(), c.atteso);
+    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Apri, 0);
+    chiudi_tutto();
+  }
+}
+
 // Whether another station is in the folder, asked at the clean end before
 // its lock files go: a listing that fails, the first or the second, is never
 // "no other station".
