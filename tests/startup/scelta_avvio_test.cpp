@@ -79,7 +79,9 @@ void voce_altro_pc(const QString& file, int minuti_fa) {
                  .arg(adesso)
                  .toUtf8());
   ASSERT_TRUE(voce.flush());
-  ASSERT_TRUE(voce.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60 * minuti_fa),
+  // Half a minute more: the folder's clock, read from a file made afterwards,
+  // may lag the process's by a tick of its own.
+  ASSERT_TRUE(voce.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60 * minuti_fa - 30),
                                QFileDevice::FileModificationTime));
 }
 

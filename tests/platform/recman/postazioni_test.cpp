@@ -332,13 +332,16 @@ TEST_F(Postazioni, VoceDiUnAltraMacchina) {
     bool chiesta;
   };
   const qint64 attesa = POSTAZIONE_SCADUTA;
+  // Ten minutes and a half: the folder's clock, read from a file made
+  // afterwards, may lag the process's by a tick of its own.
+  const qint64 oltre = 2 * attesa + 30;
   const Caso casi[] = {
       {"fresh", 10, 10, SI, POSTAZIONE_INCERTA, false},
       {"fresh, its clock behind", 2 * attesa, 0, SI, POSTAZIONE_INCERTA, false},
       {"fresh, its clock a day ahead", -86400, 0, SI, POSTAZIONE_INCERTA, false},
-      {"past the wait, nobody to ask", 0, 2 * attesa, NESSUNA, POSTAZIONE_INCERTA, false},
-      {"past the wait, not off", 0, 2 * attesa, NO, POSTAZIONE_INCERTA, true},
-      {"past the wait, its clock a day ahead, off", -86400, 2 * attesa, SI, OK, true},
+      {"past the wait, nobody to ask", 0, oltre, NESSUNA, POSTAZIONE_INCERTA, false},
+      {"past the wait, not off", 0, oltre, NO, POSTAZIONE_INCERTA, true},
+      {"past the wait, its clock a day ahead, off", -86400, oltre, SI, OK, true},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
