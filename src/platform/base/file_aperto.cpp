@@ -1,5 +1,6 @@
 #include "platform/base/file_aperto.h"
 
+#include "platform/base/file_recman.h"
 #include "platform/base/sistema_interno.h"
 
 #include <QDir>
@@ -382,20 +383,14 @@ bool copia_file(const QString& da, const QString& a, int* errore, GuastoScrittur
 
 bool rinomina_file(const QString& da, const QString& a, bool sostituisci, int* errore) {
   poni(errore, 0);
-  if (!sostituisci) {
-    int codice = 0;
-    switch (controlla_voce(a, nullptr, &codice)) {
-      case Presenza::Assente: break;
-      case Presenza::Fallito: poni(errore, codice); return false;
-      default: poni(errore, codice_esiste()); return false;
-    }
-  }
+  // A name there refused in the rename's own step, where the system can.
+  if (!sostituisci) return rinomina_se_libero(da, a, errore);
   if (simulata_a(ChiamataSistema::Rinomina, a, errore)) return false;
 #ifndef _WIN32
   if (::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) != 0) return fallita_a(errore);
 #else
-  const DWORD flag = MOVEFILE_WRITE_THROUGH | (sostituisci ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (!::MoveFileExW(nativo(da).c_str(), nativo(a).c_str(), flag)) return fallita_a(errore);
+  if (!::MoveFileExW(nativo(da).c_str(), nativo(a).c_str(), MOVEFILE_WRITE_THROUGH | MOVEFILE_REPLACE_EXISTING))
+    return fallita_a(errore);
 #endif
   return true;
 }

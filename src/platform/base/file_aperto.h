@@ -100,8 +100,8 @@ class FileAperto {
 
 // Renames `da` to `a` by the system's rename alone, never a copy: with
 // `sostituisci` false a name `a` already there fails (EEXIST; on Windows
-// ERROR_ALREADY_EXISTS), checked
-// through controlla_voce just before the rename.
+// ERROR_ALREADY_EXISTS), refused by the rename itself where the system can
+// (rinomina_se_libero, file_recman.h), else checked just before it.
 [[nodiscard]] bool rinomina_file(const QString& da, const QString& a, bool sostituisci, int* errore = nullptr);
 
 // Makes the folder `percorso` (with the folders of the path missing, when

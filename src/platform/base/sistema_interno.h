@@ -49,17 +49,10 @@ inline bool codice_assente(int codice) {
 #endif
 }
 
-// The layer's own codes, in the numbering errore_ora gives (errno, or on
+// The layer's own code, in the numbering errore_ora gives (errno, or on
 // Windows the system's error codes, where errno's numbers mean other
-// things: 5 is "access denied", 17 "not the same device"): a name already
-// there, and a failure the system gave no code for.
-inline int codice_esiste() {
-#ifndef _WIN32
-  return EEXIST;
-#else
-  return int(ERROR_ALREADY_EXISTS);
-#endif
-}
+// things: 5 is "access denied", 17 "not the same device"), for a failure
+// the system gave no code for.
 inline int codice_ignoto() {
 #ifndef _WIN32
   return EIO;

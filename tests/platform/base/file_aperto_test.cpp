@@ -164,6 +164,16 @@ TEST_F(FileApertoProva, RinominaSoloColSistemaECartelleFatteORifiutate) {
   int e = 0;
   EXPECT_FALSE(rinomina_file(p("uno"), p("due"), false, &e));
   EXPECT_EQ(e, EEXIST);
+#ifndef _WIN32
+  // A link that leads nowhere is a name there all the same.
+  ASSERT_TRUE(QFile::link(p("nessuno"), p("rotto")));
+  EXPECT_FALSE(rinomina_file(p("uno"), p("rotto"), false, &e));
+  EXPECT_EQ(e, EEXIST);
+  EXPECT_EQ(contenuto("uno"), "1");
+#endif
+  ASSERT_TRUE(rinomina_file(p("uno"), p("tre"), false, &e));
+  EXPECT_EQ(contenuto("tre"), "1");
+  ASSERT_TRUE(rinomina_file(p("tre"), p("uno"), false, &e));
   simula_guasto_sistema(ChiamataSistema::Rinomina, EIO, "due");
   EXPECT_FALSE(rinomina_file(p("uno"), p("due"), true, &e));
   EXPECT_EQ(e, EIO);
