@@ -102,15 +102,7 @@ GuastoScrittura guasto_di_errore(int codice, bool errno_c) {
   }
 }
 
-bool sostituisci_nome(const QString& da, const QString& a) {
-  if (guasto_sistema_simulato(ChiamataSistema::Rinomina, a)) return false;
-#ifndef _WIN32
-  return ::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0;
-#else
-  // Write-through: the rename is on the disk when the call returns.
-  return ::MoveFileExW(nativo(da).c_str(), nativo(a).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#endif
-}
+bool sostituisci_nome(const QString& da, const QString& a) { return rinomina_file(da, a, true); }
 
 bool sincronizza_file_su_disco(const QString& file) {
   if (guasto_sistema_simulato(ChiamataSistema::Sincronizza, file)) return false;
