@@ -19,11 +19,6 @@
 #else
 #include <filesystem>
 #include <system_error>
-
-#ifndef NOMINMAX
-#define NOMINMAX  // std::min and std::max, not the system's macros
-#endif
-#include <windows.h>
 #endif
 
 namespace tarvo {

@@ -1,8 +1,9 @@
 // What every file of the file layer (src/platform/base) shares about the
 // system's calls: the error a call just left, whether an error means that
 // nothing is there, an error handed to a caller, and a path in the system's
-// own form. For the layer's own files only: nothing outside
-// src/platform/base includes it.
+// own form; on Windows it brings <windows.h> (without the min and max
+// macros) to the layer's files. For the layer's own files only: nothing
+// outside src/platform/base includes it.
 //
 // Inline functions in a named namespace: the unity build compiles several
 // files of the layer as one, where helpers of the same name in anonymous
