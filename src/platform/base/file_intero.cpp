@@ -261,7 +261,10 @@ bool FileIntero::apri() {
     if (guasto_sistema_simulato(ChiamataSistema::Crea, st.percorso)) break;
     st.fd = ::open(QFile::encodeName(st.provvisorio).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
     if (st.fd >= 0) {
-      if (c_era) ::fchmod(st.fd, modo);  // as it was, whatever the mask
+      // As it was, whatever the mask. A file system that keeps no modes
+      // (a FAT disk, a share) refuses it and has none to lose: the write
+      // goes on with the mode the open gave.
+      if (c_era) (void)::fchmod(st.fd, modo);
       st.aperto = true;
       return true;
     }
