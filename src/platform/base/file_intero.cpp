@@ -165,19 +165,21 @@ struct FileIntero::Stato {
     guasto = guasto_di_errore(codice);
     errore = qt_error_string(codice);
   }
+  // Closes the file whatever the answer (the test hook's failure too),
+  // and keeps a failure.
   void chiudi() {
 #ifndef _WIN32
-    if (fd >= 0 && guasto_sistema_simulato(ChiamataSistema::Chiudi, percorso)) {
-      ::close(fd);
-      fd = -1;
-      fallisci(errore_ora());
-    }
-    if (fd >= 0 && ::close(fd) != 0) fallisci(errore_ora());
+    if (fd < 0) return;
+    const int simulato = guasto_sistema_simulato(ChiamataSistema::Chiudi, percorso) ? errore_ora() : 0;
+    const int codice = ::close(fd) == 0 ? 0 : errore_ora();
     fd = -1;
 #else
-    if (h != INVALID_HANDLE_VALUE && !::CloseHandle(h)) fallisci(errore_ora());
+    if (h == INVALID_HANDLE_VALUE) return;
+    const int simulato = guasto_sistema_simulato(ChiamataSistema::Chiudi, percorso) ? errore_ora() : 0;
+    const int codice = ::CloseHandle(h) ? 0 : errore_ora();
     h = INVALID_HANDLE_VALUE;
 #endif
+    if (simulato || codice) fallisci(simulato ? simulato : codice);
   }
   // The temporary file goes (closed first).
   void togli() {
