@@ -249,22 +249,24 @@ EsitoRimozione rimuovi(const QString& percorso, int* errore, bool cartella) {
 #ifndef _WIN32
   const QByteArray nome = QFile::encodeName(percorso);
   if ((cartella ? ::rmdir(nome.constData()) : ::unlink(nome.constData())) == 0) return EsitoRimozione::Rimosso;
+  const int codice = errore_ora();
 #else
   const std::wstring nome = nativo(percorso);
   if (cartella ? ::RemoveDirectoryW(nome.c_str()) : ::DeleteFileW(nome.c_str())) return EsitoRimozione::Rimosso;
+  // The removal's own error: the calls below may leave another.
+  int codice = errore_ora();
   // A read-only file: its mark taken off, then removed.
-  if (!cartella && ::GetLastError() == ERROR_ACCESS_DENIED) {
+  if (!cartella && codice == int(ERROR_ACCESS_DENIED)) {
     const DWORD a = ::GetFileAttributesW(nome.c_str());
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY) &&
         ::SetFileAttributesW(nome.c_str(), a & ~DWORD(FILE_ATTRIBUTE_READONLY))) {
       if (::DeleteFileW(nome.c_str())) return EsitoRimozione::Rimosso;
-      const DWORD codice = ::GetLastError();
+      codice = errore_ora();
       (void)::SetFileAttributesW(nome.c_str(), a);  // the mark put back; the failure is told below
-      ::SetLastError(codice);
     }
   }
 #endif
-  return esito_di_errore(errore_ora(), errore, EsitoRimozione::Assente, EsitoRimozione::Fallito);
+  return esito_di_errore(codice, errore, EsitoRimozione::Assente, EsitoRimozione::Fallito);
 }
 
 }  // namespace
