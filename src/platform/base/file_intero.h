@@ -43,7 +43,9 @@ class FileIntero {
   [[nodiscard]] bool scrivi(const QByteArray& dati);
   // Syncs, closes and renames the temporary file over the file, then syncs
   // the folder. False when any of them, or an earlier write, failed: the
-  // earlier file stays as it was and the temporary file is gone.
+  // earlier file stays as it was and the temporary file is gone; only when
+  // the folder's sync alone fails is the new file already in its place,
+  // its name not known durable.
   [[nodiscard]] bool concludi();
   GuastoScrittura guasto() const;
   // The system's words for the failure, empty while none.
@@ -63,7 +65,8 @@ class FileIntero {
 // Puts the finished file `provvisorio` (made by a library beside
 // `percorso`, in the same folder) in place of `percorso`: synced, renamed
 // over it, the folder synced. On failure `provvisorio` is removed and the
-// earlier file stays.
+// earlier file stays (as with FileIntero::concludi, a failed sync of the
+// folder alone comes after the rename).
 [[nodiscard]] bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto = nullptr);
 
 // Appends `dati` to the end of the file `percorso` (made when missing),
