@@ -59,7 +59,10 @@ EsitoAperturaFile apri_per_blocchi(const QString& percorso, bool crea, bool in_c
   } else {
 #ifndef _WIN32
     (void)in_coda;  // a POSIX descriptor waits in the queue as it is
-    const int fd = ::open(nativo(percorso).constData(), O_RDWR | (crea ? O_CREAT : 0) | O_CLOEXEC, 0666);
+    int fd;
+    do {
+      fd = ::open(nativo(percorso).constData(), O_RDWR | (crea ? O_CREAT : 0) | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
       descrittore = fd;
       return EsitoAperturaFile::Aperto;
