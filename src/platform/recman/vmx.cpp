@@ -890,11 +890,12 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
              tarvo::scrivibile(QFileInfo(k).absolutePath()) == tarvo::Risposta::No) {
     presenza.reset();
   } else {
+    const Status guasto = aperta == TROPPI_FILE || aperta == DISCO_PIENO ? aperta : DISCO;
     qWarning("%s", qUtf8Printable(QStringLiteral("Il file %1 non si apre: l'archivio %2 non è aperto (stato %3)")
                                       .arg(QDir::toNativeSeparators(k + ".lck"), QDir::toNativeSeparators(k))
-                                      .arg(aperta == TROPPI_FILE || aperta == DISCO_PIENO ? aperta : DISCO)));
+                                      .arg(guasto)));
     if (s.database.empty()) chiudi_connessione();
-    return aperta == TROPPI_FILE || aperta == DISCO_PIENO ? aperta : DISCO;
+    return guasto;
   }
   const QString alias = QString("s%1").arg(s.prossimo_alias++);
   sqlite3_stmt* st = nullptr;
