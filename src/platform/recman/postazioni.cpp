@@ -305,25 +305,17 @@ bool scrivi_voce(const QString& file, const Voce& v, bool rinnovo, int* errore =
   return f.scrivi(testo, errore) && f.ridimensiona(testo.size(), errore) && f.chiudi(errore);
 }
 
-// `da` renamed `a` by the system's own rename, which moves the file itself:
-// the lock its station holds stays on it under the new name. (Qt's rename
-// falls back to a hard link and a removal where the file system refuses a
-// rename that may not replace; through a network mount the link can be
-// another file, whose lock is free.) The name is new (random): a file that
-// holds it, or a name that cannot be checked, is left alone. OK, or the
-// status of the failure.
+// `da` renamed `a` by the system's own rename, which moves the file itself
+// (never a link and a removal: through a network mount the link can be
+// another file, whose lock is free), so the lock its station holds stays on
+// it under the new name. The name is new (random), and a name there, or
+// one that cannot be checked, is never renamed onto (rinomina_se_libero).
+// OK, or DISCO_PIENO / DISCO: a disk's failure, never SISTEMA, which an
+// open reads as an archive not there.
 Status rinomina_voce(const QString& da, const QString& a) {
-  switch (tarvo::controlla_voce(a)) {
-    case tarvo::Presenza::Assente:
-      break;
-    case tarvo::Presenza::Fallito:
-    case tarvo::Presenza::File:
-    case tarvo::Presenza::Altro:
-      return SISTEMA;
-  }
   int errore = 0;
   if (tarvo::rinomina_se_libero(da, a, &errore)) return OK;
-  return tarvo::guasto_di_errore(errore) == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : SISTEMA;
+  return tarvo::guasto_di_errore(errore) == tarvo::GuastoScrittura::DiscoPieno ? DISCO_PIENO : DISCO;
 }
 
 // What a reading of the folder's clock found.

@@ -10,7 +10,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSysInfo>
-#include <QTextStream>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
@@ -30,9 +29,7 @@
 #include "platform/recman/vfs.h"
 
 #ifndef _WIN32
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #else
 #include <io.h>

@@ -255,8 +255,10 @@ struct Database {
   QString percorso;
   QString alias;
   int utenti = 0;  // open handles and calls in progress
-  std::unique_ptr<FileBlocchi> turno;  // descriptor of the lock file: presence while attached, the turn
-  bool sola_lettura = false;           // attached without a lock file (a folder this station may not write in)
+  // The lock file, open while attached: the presence byte, the turn. None
+  // for a database attached read only (a folder this station may not write
+  // in), which is never written.
+  std::unique_ptr<FileBlocchi> turno;
   bool in_turno = false;               // this process holds the turn
   bool senza_maiuscole = true;         // key columns hold chiave_ordine() (false: an old file that could not be reordered)
   std::map<QString, std::shared_ptr<Tabella>> tabelle;
@@ -748,7 +750,7 @@ Status leggi_in_turno_se_occupato(Database& d, Lettura lettura) {
   if (st != OCCUPATO || S().profondita > 0 || d.in_turno) return st;
   // A database attached read only has no turn to take: its read stayed
   // busy (never SISTEMA, an archive not there).
-  if (d.sola_lettura) return st;
+  if (!d.turno) return st;
   if (Status t = prendi_turno(d); t != OK) return t;
   st = lettura();
   lascia_turno(d);
@@ -880,7 +882,6 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   // is the file attached without one, and then only read: neither
   // converted nor written.
   auto presenza = std::make_unique<FileBlocchi>();
-  bool sola_lettura = false;
   if (const Status aperta = presenza->apri(k + ".lck", true); aperta == OK) {
     // A presence byte the system would not lock is a disk's failure, never
     // SISTEMA (the archive, which is there, would be told not there).
@@ -888,13 +889,13 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   } else if (presenza->guasto() == tarvo::GuastoApertura::NonScrivibile &&
              tarvo::scrivibile(QFileInfo(k).absolutePath()) == tarvo::Risposta::No) {
     presenza.reset();
-    sola_lettura = true;
   } else {
+    const Status guasto = aperta == TROPPI_FILE || aperta == DISCO_PIENO ? aperta : DISCO;
     qWarning("%s", qUtf8Printable(QStringLiteral("Il file %1 non si apre: l'archivio %2 non è aperto (stato %3)")
                                       .arg(QDir::toNativeSeparators(k + ".lck"), QDir::toNativeSeparators(k))
-                                      .arg(aperta == TROPPI_FILE || aperta == DISCO_PIENO ? aperta : DISCO)));
+                                      .arg(guasto)));
     if (s.database.empty()) chiudi_connessione();
-    return aperta == TROPPI_FILE || aperta == DISCO_PIENO ? aperta : DISCO;
+    return guasto;
   }
   const QString alias = QString("s%1").arg(s.prossimo_alias++);
   sqlite3_stmt* st = nullptr;
@@ -926,7 +927,6 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   d.percorso = k;
   d.alias = alias;
   d.turno = std::move(presenza);
-  d.sola_lettura = sola_lettura;
   out = &d;
   if (Status st2 = leggi_in_turno_se_occupato(*out, [&] { return verifica_ordine(*out); }); st2 != OK) {
     esegui(QString("DETACH DATABASE %1").arg(alias));
@@ -1044,13 +1044,10 @@ Status prendi_turno(Database& d) {
   if (d.in_turno) return OK;
   // A database attached without its presence (a read-only folder) is never
   // written.
-  if (d.sola_lettura) return SISTEMA;
+  if (!d.turno) return SISTEMA;
   // No write where another station at work is out of reach of this one's
   // locks (postazioni.h).
   if (const Status st = postazione_in_regola(); st != OK) return st;
-  if (!d.turno) d.turno = std::make_unique<FileBlocchi>();
-  if (!d.turno->aperto())
-    if (Status st = d.turno->apri(d.percorso + ".lck", true); st != OK) return st;
   const Status st = d.turno->blocca_in_coda(BYTE_TURNO, attesa_turno_ms);
   if (st != OK) return st == BLOCCATO ? OCCUPATO : st;
   d.in_turno = true;

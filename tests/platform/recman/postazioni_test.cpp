@@ -675,21 +675,27 @@ TEST_F(Postazioni, UnOrologioDellaCartellaCheNonRispondeNonFaChiedere) {
   }
 }
 
-// This station's own entry that cannot be written is told for what the
-// disk said: a full disk as a full disk, any other failure as a disk's
-// failure (the open refused, never taken for a missing archive), and no
-// entry of it is left in the folder.
+// This station's own entry that cannot be written, or not given its name,
+// is told for what the disk said: a full disk as a full disk, any other
+// failure as a disk's failure (the open refused, never taken for a missing
+// archive), and no entry of it is left in the folder.
 TEST_F(Postazioni, UnaVoceCheNonSiScriveEDettaPerCioCheDisseIlDisco) {
+  using tarvo::ChiamataSistema;
   struct Caso {
+    ChiamataSistema chiamata;
     int errore;
     Status atteso;
   };
-  for (const Caso& c : {Caso{0, OK}, Caso{ENOSPC, DISCO_PIENO}, Caso{EIO, DISCO}, Caso{EACCES, DISCO}}) {
-    SCOPED_TRACE(c.errore);
-    // With no other station there, the entry's text is the open's first write.
-    if (c.errore) tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Scrivi, c.errore, QString(), 1, 1);
+  // With no other station there, the entry's text is the open's first
+  // write, and its name the open's first rename.
+  for (const Caso& c : {Caso{ChiamataSistema::Scrivi, 0, OK}, Caso{ChiamataSistema::Scrivi, ENOSPC, DISCO_PIENO},
+                        Caso{ChiamataSistema::Scrivi, EIO, DISCO}, Caso{ChiamataSistema::Scrivi, EACCES, DISCO},
+                        Caso{ChiamataSistema::Rinomina, ENOSPC, DISCO_PIENO},
+                        Caso{ChiamataSistema::Rinomina, EIO, DISCO}}) {
+    SCOPED_TRACE(testing::Message() << int(c.chiamata) << ' ' << c.errore);
+    if (c.errore) tarvo::simula_guasto_sistema(c.chiamata, c.errore, QString(), 1, 1);
     EXPECT_EQ(apri(), c.atteso);
-    tarvo::simula_guasto_sistema(tarvo::ChiamataSistema::Scrivi, 0);
+    tarvo::simula_guasto_sistema(c.chiamata, 0);
     EXPECT_EQ(voci().size(), c.atteso == OK ? 1 : 0);
     EXPECT_TRUE(QDir(dir).entryList({".nuova-postazione-*"}, QDir::Files | QDir::Hidden).isEmpty());
     chiudi_tutto();
