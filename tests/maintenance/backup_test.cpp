@@ -331,8 +331,9 @@ TEST_F(BackupZip, AZipThatDoesNotReadBackIsNotPutInPlace) {
       EXPECT_EQ(nomi_nella_cartella(destinazione), QStringList{"Backup prova.zip"});
       if (esito.esito == EsitoBackup::Fatto) {
         fatto = true;
-        // Read whole: every entry's bytes, not its end record alone.
-        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 2 : 8);
+        // Sized once by the check, and read whole: every entry's bytes, not
+        // its end record alone.
+        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 1 : 8);
         EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
         EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
         continue;
@@ -532,7 +533,8 @@ TEST_F(BackupZip, OverRemovableDisksAZipWhoseSizeOrReadFailsIsNotSplit) {
       simula_guasto_sistema(chiamata, 0);
       if (esito.esito == EsitoBackup::Fatto) {
         fatto = true;
-        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 3 : 4) << "both the check and the split read it";
+        // Sized once by the check and once by the split.
+        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 2 : 4) << "both the check and the split read it";
         EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
         const QByteArray pezzo = byte_del_file(dischi.cartella(1, {}) + "/Backup prova.zip");
         EXPECT_TRUE(pezzo.startsWith("PK\x07\x08"));
