@@ -334,9 +334,9 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
   const bool volumi = r.multivolume && !r.cd;
   const QString cartella = r.cd ? dir_dati + "Temp" : r.cartella;
   // The folder is made when missing; one that cannot be is told.
-  if (int codice = 0; !crea_cartella(cartella, true, &codice))
+  if (int errore = 0; !crea_cartella(cartella, true, &errore))
     return non_fatto(QStringLiteral("Non è possibile creare la cartella %1 (%2).")
-                         .arg(QDir::toNativeSeparators(cartella), testo_errore_sistema(codice)));
+                         .arg(QDir::toNativeSeparators(cartella), testo_errore_sistema(errore)));
   const QString zip = QDir(cartella).filePath(r.nome + ".zip");
   if (!volumi && !r.cd) {
     const Presenza presente = controlla_percorso(zip);
