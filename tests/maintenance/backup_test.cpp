@@ -12,6 +12,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "maintenance/backup.h"
 #include "maintenance/zip_backup.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/sostituzioni.h"
 #include "support/disco_piccolo.h"
 #include "support/disco_pieno.h"
@@ -294,6 +295,36 @@ TEST_F(BackupZip, AFileThatCannotBeCheckedStopsTheBackupNamingIt) {
   EXPECT_FALSE(voci_zip(senza.file_zip).contains(percorso_in_zip(dir_dati) + anno + "BK.DAT"));
   EXPECT_TRUE(voci_zip(senza.file_zip).contains(percorso_in_zip(dir_dati) + anno + ".db"));
   EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+}
+
+// A destination folder not there is made; one that cannot be made is told,
+// naming it with the system's reason, and nothing is dated. The control row,
+// with nothing failed, makes it and the backup in it.
+TEST_F(BackupZip, ADestinationFolderThatCannotBeMadeIsTold) {
+  const QString bk = bk_dat();
+  const QString nuova = destinazione + "/nuova/cartella";
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "not made" : "control");
+    msg.mostrati.clear();
+    RichiestaBackup r = richiesta();
+    r.cartella = nuova;
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Crea, EIO, "/cartella", 1, 0);
+    const RisultatoBackup esito = esegui_backup(r);
+    simula_guasto_sistema(ChiamataSistema::Crea, 0);
+    if (!guasto) {
+      EXPECT_EQ(esito.esito, EsitoBackup::Fatto);
+      EXPECT_TRUE(voci_zip(nuova + "/Backup prova.zip").contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
+      EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+      continue;
+    }
+    EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+    EXPECT_TRUE(mostrato("Non è possibile creare la cartella " + QDir::toNativeSeparators(nuova) + " (" +
+                         testo_errore_sistema(EIO) + ")."));
+    EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+    EXPECT_FALSE(mostrato("Operazione effettuata"));
+    EXPECT_FALSE(QFile::exists(nuova));
+    EXPECT_FALSE(QFile::exists(bk));
+  }
 }
 
 // A zip of that name that cannot be checked is not replaced unasked.
