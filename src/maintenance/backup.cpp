@@ -19,7 +19,6 @@
 #include "platform/base/file_sistema.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
-#include "platform/recman/vfs.h"
 
 namespace tarvo {
 namespace {
@@ -397,10 +396,10 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
       (void)rimuovi_file(temporaneo);  // told not done: a leftover at most
       return fallito(e);
     }
-    if (!vmx::sostituisci_file(temporaneo, zip)) {
-      (void)rimuovi_file(temporaneo);  // told not done: a leftover at most
-      return fallito(4);
-    }
+    // Put in place by the writer of whole files (synced, renamed over the
+    // earlier zip, the folder synced), which tells a disk with no room.
+    if (GuastoScrittura guasto{}; !posa_file_intero(temporaneo, zip, &guasto))
+      return fallito(guasto == GuastoScrittura::DiscoPieno ? ZIP_DISCO_PIENO : 4);
   }
   out.esito = EsitoBackup::Fatto;
   out.file_zip = zip;

@@ -194,6 +194,25 @@ TEST_F(BackupZip, AZipWhoseFolderDoesNotSyncIsNotDoneAndDatesNothing) {
   EXPECT_EQ(leggi_testo(dir_dati + "2025" + codice + "BK.DAT"), "15/12/2025\r\n");
 }
 
+// A disk with no room for the zip as it is put in place over the earlier
+// one: told as a full disk, the earlier zip byte for byte and nothing left
+// beside it, nothing dated. With room, it is replaced.
+TEST_F(BackupZip, AZipTheDiskCannotHoldAsItIsPutInPlaceIsToldAFullDisk) {
+  const QString zip = destinazione + "/Backup prova.zip";
+  ASSERT_TRUE(scrivi_file_intero(zip, "vecchio"));
+  msg.rispondi(RISPOSTA_SI);
+  test::verifica_disco_pieno(zip, [&] { return esegui_backup(richiesta()).esito == EsitoBackup::Fatto; });
+  EXPECT_TRUE(mostrato("Lo spazio libero su disco non è sufficiente per il backup."));
+  EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+  EXPECT_FALSE(mostrato("Operazione effettuata"));
+  EXPECT_FALSE(QFile::exists(bk_dat()));
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(esegui_backup(richiesta()).esito, EsitoBackup::Fatto);
+  EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
+  EXPECT_EQ(leggi_testo(bk_dat()), "15/12/2025\r\n");
+}
+
 TEST_F(BackupZip, ChecksRefuseBeforeAnythingIsWritten) {
   struct Caso {
     QString azienda, anno, nome;
