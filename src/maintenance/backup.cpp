@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cstring>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -20,8 +19,6 @@
 #include "platform/base/file_sistema.h"
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
-#include "platform/recman/vfs.h"
-#include "platform/sheet/voce_zip.h"
 
 namespace tarvo {
 namespace {
@@ -46,115 +43,6 @@ void beep_backup() { messaggi().beep(); }
 void mostra_testo_zip(int numero) {
   const QString t = testo_messaggio_zip(numero);
   if (!t.isEmpty()) mostra_messaggio(t, 48, QStringLiteral("Tarvo"));
-}
-
-// A zip on the disk as libzip reads it, every byte through the file layer:
-// a size or a read that fails is an error of the zip, never its end.
-struct ZipSulDisco {
-  FileAperto file;
-  qint64 dimensione = 0;
-  qint64 posizione = 0;
-  bool guasto = false;  // the layer failed a read, a size or a move
-  zip_error_t errore{};
-};
-
-zip_int64_t leggi_zip_sul_disco(void* stato, void* dati, zip_uint64_t quanti, zip_source_cmd_t comando) {
-  auto* z = static_cast<ZipSulDisco*>(stato);
-  auto fallisci = [z](int codice) -> zip_int64_t {
-    z->guasto = true;
-    zip_error_set(&z->errore, ZIP_ER_READ, codice);
-    return -1;
-  };
-  switch (comando) {
-    case ZIP_SOURCE_OPEN: {
-      int codice = 0;
-      if (!z->file.posiziona(0, &codice)) return fallisci(codice);
-      z->posizione = 0;
-      return 0;
-    }
-    case ZIP_SOURCE_READ: {
-      QByteArray letti;
-      bool fine = false;
-      int codice = 0;
-      if (!z->file.leggi(letti, static_cast<qint64>(std::min<zip_uint64_t>(quanti, 1 << 20)), fine, &codice))
-        return fallisci(codice);
-      std::memcpy(dati, letti.constData(), static_cast<size_t>(letti.size()));
-      z->posizione += letti.size();
-      return letti.size();
-    }
-    case ZIP_SOURCE_CLOSE:
-    case ZIP_SOURCE_FREE:
-      return 0;
-    case ZIP_SOURCE_STAT: {
-      if (quanti < sizeof(zip_stat_t)) {
-        zip_error_set(&z->errore, ZIP_ER_INVAL, 0);
-        return -1;
-      }
-      auto* st = static_cast<zip_stat_t*>(dati);
-      zip_stat_init(st);
-      st->size = static_cast<zip_uint64_t>(z->dimensione);
-      st->valid |= ZIP_STAT_SIZE;
-      return sizeof(zip_stat_t);
-    }
-    case ZIP_SOURCE_SEEK: {
-      const zip_int64_t nuova = zip_source_seek_compute_offset(
-          static_cast<zip_uint64_t>(z->posizione), static_cast<zip_uint64_t>(z->dimensione), dati, quanti, &z->errore);
-      if (nuova < 0) return -1;
-      int codice = 0;
-      if (!z->file.posiziona(nuova, &codice)) return fallisci(codice);
-      z->posizione = nuova;
-      return 0;
-    }
-    case ZIP_SOURCE_TELL:
-      return z->posizione;
-    case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&z->errore, dati, quanti);
-    case ZIP_SOURCE_SUPPORTS:
-      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                                            ZIP_SOURCE_SUPPORTS, -1);
-    default:
-      zip_error_set(&z->errore, ZIP_ER_OPNOTSUPP, 0);
-      return -1;
-  }
-}
-
-// Checks the zip libzip wrote at `percorso` before anything is put in place
-// or told done: read back through the file layer, its directory consistent
-// with its entries, exactly the entries of `voci` in it, and each entry read
-// to its end at its declared size (libzip checks each entry's CRC at its
-// end). 0 when whole; 3 when the layer could not read it, 4 when it is not
-// the zip that was to be written.
-int verifica_zip(const QString& percorso, const std::vector<VoceZip>& voci) {
-  ZipSulDisco z;
-  zip_error_init(&z.errore);
-  struct Fine {
-    ZipSulDisco& z;
-    ~Fine() { zip_error_fini(&z.errore); }
-  } fine{z};
-  if (z.file.apri(percorso, ModoApertura::Lettura) != EsitoAperturaFile::Aperto || !z.file.dimensione(z.dimensione))
-    return 3;
-  zip_error_t errore;
-  zip_error_init(&errore);
-  zip_source_t* sorgente = zip_source_function_create(leggi_zip_sul_disco, &z, &errore);
-  zip_t* zip = sorgente ? zip_open_from_source(sorgente, ZIP_RDONLY | ZIP_CHECKCONS, &errore) : nullptr;
-  if (sorgente && !zip) zip_source_free(sorgente);
-  zip_error_fini(&errore);
-  if (!zip) return z.guasto ? 3 : 4;
-  struct Chiudi {
-    zip_t* z;
-    ~Chiudi() { zip_discard(z); }
-  } chiudi{zip};
-  QStringList attese, trovate;
-  for (const VoceZip& v : voci) attese << v.voce;
-  const zip_int64_t quante = zip_get_num_entries(zip, 0);
-  for (zip_int64_t i = 0; i < quante; ++i) {
-    QString nome;
-    qint64 letti = 0;
-    if (!leggi_voce_zip(zip, static_cast<zip_uint64_t>(i), nome, letti)) return z.guasto ? 3 : 4;
-    trovate << nome;
-  }
-  return trovate == attese ? 0 : 4;
 }
 
 // Splits the zip `intero` over the removable disks, "name.zip" on the first
@@ -445,9 +333,9 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
   const bool volumi = r.multivolume && !r.cd;
   const QString cartella = r.cd ? dir_dati + "Temp" : r.cartella;
   // The folder is made when missing; one that cannot be is told.
-  if (int codice = 0; !crea_cartella(cartella, true, &codice))
+  if (int errore = 0; !crea_cartella(cartella, true, &errore))
     return non_fatto(QStringLiteral("Non è possibile creare la cartella %1 (%2).")
-                         .arg(QDir::toNativeSeparators(cartella), testo_errore_sistema(codice)));
+                         .arg(QDir::toNativeSeparators(cartella), testo_errore_sistema(errore)));
   const QString zip = QDir(cartella).filePath(r.nome + ".zip");
   if (!volumi && !r.cd) {
     const Presenza presente = controlla_percorso(zip);
@@ -492,7 +380,6 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
   if (volumi) {
     const QString intero = QDir(privata.percorso()).filePath(QStringLiteral("intero.zip"));
     if (const int e = scrivi_zip(intero, voci, avanzamento); e != 0) return fallito(e);
-    if (const int e = verifica_zip(intero, voci); e != 0) return fallito(e);
     const EsitoBackup esito = scrivi_volumi(intero, r.cartella, r.nome);
     if (esito == EsitoBackup::Annullato || esito == EsitoBackup::Rinunciato) {
       out.esito = esito;
@@ -509,15 +396,10 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
       (void)rimuovi_file(temporaneo);  // told not done: a leftover at most
       return fallito(e);
     }
-    // What libzip wrote is read back whole before it is put in place.
-    if (const int e = verifica_zip(temporaneo, voci); e != 0) {
-      (void)rimuovi_file(temporaneo);  // told not done: a leftover at most
-      return fallito(e);
-    }
-    if (!vmx::sostituisci_file(temporaneo, zip)) {
-      (void)rimuovi_file(temporaneo);  // told not done: a leftover at most
-      return fallito(4);
-    }
+    // Put in place by the writer of whole files (synced, renamed over the
+    // earlier zip, the folder synced), which tells a disk with no room.
+    if (GuastoScrittura guasto{}; !posa_file_intero(temporaneo, zip, &guasto))
+      return fallito(guasto == GuastoScrittura::DiscoPieno ? ZIP_DISCO_PIENO : 4);
   }
   out.esito = EsitoBackup::Fatto;
   out.file_zip = zip;

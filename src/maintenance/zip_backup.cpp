@@ -7,9 +7,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/base/file_aperto.h"
 #include "platform/base/file_intero.h"
+#include "platform/sheet/voce_zip.h"
 
 namespace tarvo {
 namespace {
@@ -51,36 +53,110 @@ constexpr unsigned TIPO_FILE_UNIX = 0170000;
 constexpr unsigned FILE_REGOLARE_UNIX = 0100000;
 constexpr unsigned LINK_UNIX = 0120000;
 
-// Whether the file libzip wrote at `percorso` ends as a whole zip, read
-// back through the file layer: its size from the descriptor, then the end
-// record at its end (libzip writes no comment), whose central directory
-// ends right before it; with a field of the end record at its top value,
-// the zip64 locator right before the end record. False when it does not,
-// or when the file cannot be opened, sized or read.
-bool zip_finito(const QString& percorso) {
-  constexpr qint64 FINE = 22, LOCALIZZATORE = 20;
-  FileAperto f;
+// A zip on the disk as libzip reads it, every byte through the file layer:
+// a size or a read that fails is an error of the zip, never its end.
+struct ZipSulDisco {
+  FileAperto file;
   qint64 dimensione = 0;
-  if (f.apri(percorso, ModoApertura::Lettura) != EsitoAperturaFile::Aperto || !f.dimensione(dimensione) ||
-      dimensione < FINE)
-    return false;
-  const qint64 letti = std::min(dimensione, FINE + LOCALIZZATORE);
-  if (!f.posiziona(dimensione - letti)) return false;
-  QByteArray coda;
-  for (bool fine = false; coda.size() < letti && !fine;) {
-    QByteArray b;
-    if (!f.leggi(b, letti - coda.size(), fine)) return false;
-    coda += b;
+  qint64 posizione = 0;
+  zip_error_t errore{};
+};
+
+zip_int64_t leggi_zip_sul_disco(void* stato, void* dati, zip_uint64_t quanti, zip_source_cmd_t comando) {
+  auto* z = static_cast<ZipSulDisco*>(stato);
+  auto fallisci = [z](int codice) -> zip_int64_t {
+    zip_error_set(&z->errore, ZIP_ER_READ, codice);
+    return -1;
+  };
+  switch (comando) {
+    case ZIP_SOURCE_OPEN: {
+      int codice = 0;
+      if (!z->file.posiziona(0, &codice)) return fallisci(codice);
+      z->posizione = 0;
+      return 0;
+    }
+    case ZIP_SOURCE_READ: {
+      QByteArray letti;
+      bool fine = false;
+      int codice = 0;
+      if (!z->file.leggi(letti, static_cast<qint64>(std::min<zip_uint64_t>(quanti, 1 << 20)), fine, &codice))
+        return fallisci(codice);
+      std::memcpy(dati, letti.constData(), static_cast<size_t>(letti.size()));
+      z->posizione += letti.size();
+      return letti.size();
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      if (quanti < sizeof(zip_stat_t)) {
+        zip_error_set(&z->errore, ZIP_ER_INVAL, 0);
+        return -1;
+      }
+      auto* st = static_cast<zip_stat_t*>(dati);
+      zip_stat_init(st);
+      st->size = static_cast<zip_uint64_t>(z->dimensione);
+      st->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_SEEK: {
+      const zip_int64_t nuova = zip_source_seek_compute_offset(
+          static_cast<zip_uint64_t>(z->posizione), static_cast<zip_uint64_t>(z->dimensione), dati, quanti, &z->errore);
+      if (nuova < 0) return -1;
+      int codice = 0;
+      if (!z->file.posiziona(nuova, &codice)) return fallisci(codice);
+      z->posizione = nuova;
+      return 0;
+    }
+    case ZIP_SOURCE_TELL:
+      return z->posizione;
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&z->errore, dati, quanti);
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                            ZIP_SOURCE_SUPPORTS, -1);
+    default:
+      zip_error_set(&z->errore, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
   }
-  if (!f.chiudi() || coda.size() != letti) return false;
-  auto u16 = [&coda](qint64 i) { return quint32(quint8(coda[i])) | quint32(quint8(coda[i + 1])) << 8; };
-  auto u32 = [&](qint64 i) { return u16(i) | u16(i + 2) << 16; };
-  const qint64 e = letti - FINE;  // the end record in `coda`
-  if (u32(e) != 0x06054b50u || u16(e + 20) != 0) return false;
-  const quint32 byte_centrale = u32(e + 12), inizio_centrale = u32(e + 16);
-  if (u16(e + 10) == 0xffffu || byte_centrale == 0xffffffffu || inizio_centrale == 0xffffffffu)
-    return e == LOCALIZZATORE && u32(0) == 0x07064b50u;
-  return qint64(inizio_centrale) + qint64(byte_centrale) + FINE == dimensione;
+}
+
+// Whether the zip libzip wrote at `percorso` is whole, read back through
+// the file layer: its directory consistent with its entries, exactly the
+// entries of `voci` in it, in their order, and each entry read to its end
+// at its declared size (libzip checks each entry's CRC at its end). False
+// too when the layer could not open, size or read it.
+bool zip_intero(const QString& percorso, const std::vector<VoceZip>& voci) {
+  ZipSulDisco z;
+  zip_error_init(&z.errore);
+  struct Fine {
+    ZipSulDisco& z;
+    ~Fine() { zip_error_fini(&z.errore); }
+  } fine{z};
+  if (z.file.apri(percorso, ModoApertura::Lettura) != EsitoAperturaFile::Aperto || !z.file.dimensione(z.dimensione))
+    return false;
+  zip_error_t errore;
+  zip_error_init(&errore);
+  zip_source_t* sorgente = zip_source_function_create(leggi_zip_sul_disco, &z, &errore);
+  zip_t* zip = sorgente ? zip_open_from_source(sorgente, ZIP_RDONLY | ZIP_CHECKCONS, &errore) : nullptr;
+  if (sorgente && !zip) zip_source_free(sorgente);
+  zip_error_fini(&errore);
+  if (!zip) return false;
+  struct Chiudi {
+    zip_t* z;
+    ~Chiudi() { zip_discard(z); }
+  } chiudi{zip};
+  QStringList attese, trovate;
+  for (const VoceZip& v : voci) attese << v.voce;
+  const zip_int64_t quante = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < quante; ++i) {
+    QString nome;
+    qint64 letti = 0;
+    if (!leggi_voce_zip(zip, static_cast<zip_uint64_t>(i), nome, letti)) return false;
+    trovate << nome;
+  }
+  return trovate == attese;
 }
 
 }  // namespace
@@ -121,8 +197,8 @@ int scrivi_zip(const QString& percorso, const std::vector<VoceZip>& voci, const 
     zip_discard(z);
     return e;
   }
-  // Done by libzip's answer, and by what is on the disk.
-  return zip_finito(percorso) ? 0 : 4;
+  // Done by libzip's answer, and by what is on the disk: read back whole.
+  return zip_intero(percorso, voci) ? 0 : 4;
 }
 
 bool zip_apribile(const QString& percorso) {

@@ -22,13 +22,15 @@ struct VoceZip {
 };
 
 // Writes the zip `percorso` with the files of `voci` (deflated, as regular
-// files). 0 when done: libzip answered so, and the file read back through
-// the file layer ends as a whole zip (a file that cannot be opened, sized
-// or read there is 4); otherwise the number of the zip's text for the
-// failure (2 a file that does not open, 3 one that does not read, 4 the zip
-// not written), ZIP_DISCO_PIENO when the disk had no room for it, or -1
-// when the zip could not be created. `avanzamento` gets
-// 0..100. A failure may leave a partial file at `percorso`.
+// files). 0 when done: libzip answered so, and the file read back whole
+// through the file layer holds exactly the entries of `voci`, in their
+// order, each read to its end at its size with its CRC (a file that cannot
+// be opened, sized or read there, or that is not whole, is 4); otherwise
+// the number of the zip's text for the failure (2 a file that does not
+// open, 3 one that does not read, 4 the zip not written), ZIP_DISCO_PIENO
+// when the disk had no room for it, or -1 when the zip could not be
+// created. `avanzamento` gets 0..100. A failure may leave a partial file at
+// `percorso`.
 inline constexpr int ZIP_DISCO_PIENO = -3;
 int scrivi_zip(const QString& percorso, const std::vector<VoceZip>& voci, const std::function<void(int)>& avanzamento);
 

@@ -12,6 +12,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "maintenance/backup.h"
 #include "maintenance/zip_backup.h"
+#include "platform/base/file_sistema.h"
 #include "platform/recman/sostituzioni.h"
 #include "support/disco_piccolo.h"
 #include "support/disco_pieno.h"
@@ -193,6 +194,25 @@ TEST_F(BackupZip, AZipWhoseFolderDoesNotSyncIsNotDoneAndDatesNothing) {
   EXPECT_EQ(leggi_testo(dir_dati + "2025" + codice + "BK.DAT"), "15/12/2025\r\n");
 }
 
+// A disk with no room for the zip as it is put in place over the earlier
+// one: told as a full disk, the earlier zip byte for byte and nothing left
+// beside it, nothing dated. With room, it is replaced.
+TEST_F(BackupZip, AZipTheDiskCannotHoldAsItIsPutInPlaceIsToldAFullDisk) {
+  const QString zip = destinazione + "/Backup prova.zip";
+  ASSERT_TRUE(scrivi_file_intero(zip, "vecchio"));
+  msg.rispondi(RISPOSTA_SI);
+  test::verifica_disco_pieno(zip, [&] { return esegui_backup(richiesta()).esito == EsitoBackup::Fatto; });
+  EXPECT_TRUE(mostrato("Lo spazio libero su disco non è sufficiente per il backup."));
+  EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+  EXPECT_FALSE(mostrato("Operazione effettuata"));
+  EXPECT_FALSE(QFile::exists(bk_dat()));
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(esegui_backup(richiesta()).esito, EsitoBackup::Fatto);
+  EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
+  EXPECT_EQ(leggi_testo(bk_dat()), "15/12/2025\r\n");
+}
+
 TEST_F(BackupZip, ChecksRefuseBeforeAnythingIsWritten) {
   struct Caso {
     QString azienda, anno, nome;
@@ -296,6 +316,36 @@ TEST_F(BackupZip, AFileThatCannotBeCheckedStopsTheBackupNamingIt) {
   EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
 }
 
+// A destination folder not there is made; one that cannot be made is told,
+// naming it with the system's reason, and nothing is dated. The control row,
+// with nothing failed, makes it and the backup in it.
+TEST_F(BackupZip, ADestinationFolderThatCannotBeMadeIsTold) {
+  const QString bk = bk_dat();
+  const QString nuova = destinazione + "/nuova/cartella";
+  for (const bool guasto : {true, false}) {
+    SCOPED_TRACE(guasto ? "not made" : "control");
+    msg.mostrati.clear();
+    RichiestaBackup r = richiesta();
+    r.cartella = nuova;
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Crea, EIO, "/cartella", 1, 0);
+    const RisultatoBackup esito = esegui_backup(r);
+    simula_guasto_sistema(ChiamataSistema::Crea, 0);
+    if (!guasto) {
+      EXPECT_EQ(esito.esito, EsitoBackup::Fatto);
+      EXPECT_TRUE(voci_zip(nuova + "/Backup prova.zip").contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
+      EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+      continue;
+    }
+    EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+    EXPECT_TRUE(mostrato("Non è possibile creare la cartella " + QDir::toNativeSeparators(nuova) + " (" +
+                         testo_errore_sistema(EIO) + ")."));
+    EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+    EXPECT_FALSE(mostrato("Operazione effettuata"));
+    EXPECT_FALSE(QFile::exists(nuova));
+    EXPECT_FALSE(QFile::exists(bk));
+  }
+}
+
 // A zip of that name that cannot be checked is not replaced unasked.
 TEST_F(BackupZip, AZipThatCannotBeCheckedIsNotReplaced) {
   simula_guasto_sistema(ChiamataSistema::Controlla, EIO, "/Backup prova.zip", 1, 0);
@@ -331,8 +381,9 @@ TEST_F(BackupZip, AZipThatDoesNotReadBackIsNotPutInPlace) {
       EXPECT_EQ(nomi_nella_cartella(destinazione), QStringList{"Backup prova.zip"});
       if (esito.esito == EsitoBackup::Fatto) {
         fatto = true;
-        // Read whole: every entry's bytes, not its end record alone.
-        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 2 : 8);
+        // Sized once by the check, and read whole: every entry's bytes, not
+        // its end record alone.
+        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 1 : 8);
         EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
         EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
         continue;
@@ -532,7 +583,8 @@ TEST_F(BackupZip, OverRemovableDisksAZipWhoseSizeOrReadFailsIsNotSplit) {
       simula_guasto_sistema(chiamata, 0);
       if (esito.esito == EsitoBackup::Fatto) {
         fatto = true;
-        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 3 : 4) << "both the check and the split read it";
+        // Sized once by the check and once by the split.
+        EXPECT_GT(n, chiamata == ChiamataSistema::Dimensione ? 2 : 4) << "both the check and the split read it";
         EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
         const QByteArray pezzo = byte_del_file(dischi.cartella(1, {}) + "/Backup prova.zip");
         EXPECT_TRUE(pezzo.startsWith("PK\x07\x08"));

@@ -1,6 +1,6 @@
 // The zip the backup writes is done only when libzip says so and the file
-// read back through the file layer ends as a whole zip: a zip that cannot
-// be opened, sized or read there is not done.
+// read back through the file layer is whole: a zip that cannot be opened,
+// sized or read there is not done.
 #include <cerrno>
 
 #include <QFile>
