@@ -88,16 +88,6 @@ class FileAperto {
   intptr_t descrittore_ = -1;
 };
 
-// Copies the file `da` to `a` (made, or replaced when there), every byte
-// read until the system says end of file and written, then synced and
-// closed, each step checked, and the number of bytes compared with the
-// source's size at the open. False on any failure (`a` then removed when
-// the call made it; `guasto` tells a full disk from another failure). An
-// earlier `a` is overwritten in place: a caller that must keep it copies
-// beside it and renames the whole copy over it.
-[[nodiscard]] bool copia_file(const QString& da, const QString& a, int* errore = nullptr,
-                              GuastoScrittura* guasto = nullptr);
-
 // Renames `da` to `a` by the system's rename alone, never a copy: with
 // `sostituisci` false a name `a` already there fails (EEXIST; on Windows
 // ERROR_ALREADY_EXISTS), refused by the rename itself where the system can

@@ -116,48 +116,6 @@ TEST_F(FileApertoProva, ScriveRidimensionaESincronizzaOgniRispostaTenuta) {
   EXPECT_EQ(contenuto("b.dat"), "");
 }
 
-// A copy is whole or fails: a read that fails, or a write that finds no
-// room, never answers done; a target the copy made is not left behind.
-TEST_F(FileApertoProva, UnaCopiaEInteraOFallisce) {
-  const QByteArray dati = grande();
-  metti("da.dat", dati);
-  struct Caso {
-    const char* nome;
-    ChiamataSistema chiamata;
-    int codice;
-    GuastoScrittura guasto;
-  };
-  const Caso casi[] = {
-      {"nulla", ChiamataSistema::Apri, 0, GuastoScrittura::Nessuno},
-      {"dimensione", ChiamataSistema::Dimensione, EIO, GuastoScrittura::Altro},
-      {"lettura", ChiamataSistema::Leggi, EIO, GuastoScrittura::Altro},
-      {"scrittura", ChiamataSistema::Scrivi, ENOSPC, GuastoScrittura::DiscoPieno},
-      {"sincronia", ChiamataSistema::Sincronizza, EIO, GuastoScrittura::Altro},
-      {"chiusura", ChiamataSistema::Chiudi, ENOSPC, GuastoScrittura::DiscoPieno},
-  };
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.nome);
-    const QString a = p(QStringLiteral("a_%1.dat").arg(QLatin1String(c.nome)));
-    simula_guasto_sistema(c.chiamata, c.codice, c.chiamata == ChiamataSistema::Dimensione ||
-                                                        c.chiamata == ChiamataSistema::Leggi
-                                                    ? QStringLiteral("da.dat")
-                                                    : a.mid(a.lastIndexOf('/') + 1));
-    int e = 0;
-    GuastoScrittura g = GuastoScrittura::Altro;
-    const bool fatto = copia_file(p("da.dat"), a, &e, &g);
-    EXPECT_EQ(fatto, c.codice == 0);
-    EXPECT_EQ(g, c.guasto);
-    if (c.codice) {
-      EXPECT_EQ(e, c.codice);
-      EXPECT_EQ(controlla_percorso(a), Presenza::Assente);
-    } else {
-      EXPECT_EQ(contenuto(a.mid(a.lastIndexOf('/') + 1)), dati);
-    }
-  }
-  EXPECT_FALSE(copia_file(p("manca.dat"), p("x.dat")));
-  EXPECT_EQ(controlla_percorso(p("x.dat")), Presenza::Assente);
-}
-
 TEST_F(FileApertoProva, RinominaSoloColSistemaECartelleFatteORifiutate) {
   metti("uno", "1");
   metti("due", "2");
