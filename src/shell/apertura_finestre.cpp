@@ -1,7 +1,5 @@
 #include "shell/apertura_finestre.h"
 
-#include <QWidget>
-
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
 #include "shell_logic/comandi_shell.h"
@@ -26,9 +24,9 @@ bool riapri_finestra_per_nome(const QString& nome) {
   if (apertura()) return apertura()(nome, false);
   MDIForm1* principale = MDIForm1::principale();
   if (!principale) return false;
-  // A closed window goes at once, so the show below builds a new one.
-  if (QWidget* aperta = principale->finestre().caricata(nome))
-    if (aperta->close()) delete aperta;
+  // The one open leaves the registry as it closes, so the show below builds
+  // a new one; one that refuses to close comes forward as it is.
+  principale->finestre().chiudi(nome);
   return apri_finestra(principale->finestre(), nome, false);
 }
 

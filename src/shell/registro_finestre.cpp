@@ -211,12 +211,21 @@ QWidget* RegistroFinestre::costruisci(const QString& nome, QString& errore) {
   if (w->objectName().isEmpty()) w->setObjectName(nome);
   w->setAttribute(Qt::WA_DeleteOnClose);
   istanze_.insert(nome, w);
-  new UscitaDalRegistro(w, [this, nome, guardia = QPointer<QWidget>(w)] {
-    if (istanze_.value(nome) != guardia) return;
-    istanze_.remove(nome);
-    if (QMdiSubWindow* cornice = cornici_.take(nome)) cornice->hide();
-  });
+  new UscitaDalRegistro(w, [this, nome, guardia = QPointer<QWidget>(w)] { dimentica(nome, guardia); });
   return w;
+}
+
+void RegistroFinestre::dimentica(const QString& nome, const QWidget* w) {
+  if (istanze_.value(nome) != w) return;
+  istanze_.remove(nome);
+  if (QMdiSubWindow* cornice = cornici_.take(nome)) cornice->hide();
+}
+
+void RegistroFinestre::chiudi(const QString& nome) {
+  QWidget* w = caricata(nome);
+  if (!w || !w->close()) return;
+  // A window closed while hidden has no Hide to leave the registry by.
+  dimentica(nome, w);
 }
 
 int RegistroFinestre::finestre_visibili() {

@@ -55,6 +55,13 @@ class RegistroFinestre : public FinestreShell {
   QWidget* istanza(const QString& nome);
   // The loaded instance, without building it.
   QWidget* caricata(const QString& nome) const;
+  // Closes the loaded instance of the window, if any; one that refuses to
+  // close stays as it is. A closed window leaves the registry at once (one
+  // closed while hidden too, a minimized child), so the next reference
+  // builds a new one, and is deleted by the event loop: never under an
+  // event of its own still on its way (a click into it that took the focus
+  // from the field whose leaving closes it).
+  void chiudi(const QString& nome);
 
   int finestre_visibili() override;
   EsitoApertura mostra(const QString& nome, bool modale, QString& errore) override;
@@ -64,6 +71,9 @@ class RegistroFinestre : public FinestreShell {
 
  private:
   QWidget* costruisci(const QString& nome, QString& errore);
+  // The window `w`, closed, leaves the registry when it is still the one of
+  // `nome`, its frame hidden.
+  void dimentica(const QString& nome, const QWidget* w);
   int finestre_registro_visibili() const;
   void mostra_modale(QWidget* w);
   void mostra_non_modale(const QString& nome, QWidget* w);

@@ -4,14 +4,12 @@
 // work, also when nothing after the field is enabled (the focus then lands on
 // the window's frame).
 #include <QApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -39,12 +37,6 @@
 namespace tarvo::test {
 namespace {
 
-void fai_girare() {
-  QEventLoop ciclo;
-  QTimer::singleShot(0, &ciclo, &QEventLoop::quit);
-  ciclo.exec();
-}
-
 class CampiCheCaricano : public ProgrammaInArea {
  protected:
   void SetUp() override {
@@ -58,10 +50,7 @@ class CampiCheCaricano : public ProgrammaInArea {
       d.citta = "Bologna";
       ASSERT_EQ(registra_nuova_parte(tipo_parte(parte), d), EsitoParte::Registrato);
     }
-    principale.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    principale.show();
-    fai_girare();
-    msg.mostrati.clear();
+    mostra_principale();
     msg.beeps = 0;
   }
   void TearDown() override {
@@ -71,7 +60,7 @@ class CampiCheCaricano : public ProgrammaInArea {
   QWidget* apri(const QString& nome) {
     QString errore;
     EXPECT_EQ(principale.finestre().mostra(nome, false, errore), EsitoApertura::Mostrata) << errore.toStdString();
-    fai_girare();
+    gira();
     return principale.finestre().caricata(nome);
   }
   void chiudi(const QString& nome) {
@@ -79,7 +68,7 @@ class CampiCheCaricano : public ProgrammaInArea {
       w->hide();
       w->deleteLater();
     }
-    fai_girare();
+    gira();
   }
 };
 
@@ -143,9 +132,9 @@ TEST_F(CampiCheCaricano, TheValueTypedThenTabOrEnterDoesTheFieldsWork) {
       } else {
         w->activateWindow();
       }
-      fai_girare();
+      gira();
       campo->setFocus(Qt::TabFocusReason);
-      fai_girare();
+      gira();
       ASSERT_EQ(QApplication::focusWidget(), campo);
       for (const auto& [nome, valore] : c.prima) {
         auto* altro = w->findChild<QLineEdit*>(QLatin1String(nome));
@@ -154,7 +143,7 @@ TEST_F(CampiCheCaricano, TheValueTypedThenTabOrEnterDoesTheFieldsWork) {
       }
       digita(campo, QLatin1String(c.valore));
       premi(campo, m.tasto, QString(), m.tasto == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-      fai_girare();
+      gira();
       EXPECT_EQ(c.fatto(w).toStdString(), c.atteso);
       EXPECT_EQ(msg.beeps, 0);
       EXPECT_TRUE(msg.mostrati.empty());

@@ -357,6 +357,57 @@ TEST_F(FinestreInArea, TheCardAndTheChangeWindowShowTheCustomerTypedEachTime) {
   }
 }
 
+// The card open on one customer, another typed in the party field and then
+// a click into the card: the party is left for the card, which is shown anew
+// on the customer typed while the click is still on its way to the card
+// that goes.
+TEST_F(FinestreInArea, AClickIntoTheOpenCardAfterAnotherCustomerShowsItAnew) {
+  DatiAnagrafica d;
+  d.ragione_sociale = "Bianchi Anna";
+  d.citta = "Modena";
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), d), EsitoParte::Registrato);
+  param_lettura.apri_scheda_partner = 1;
+  QPointer<QWidget> w = fattura_per_rossi();
+  ASSERT_TRUE(w);
+  QPointer<QWidget> scheda = principale.finestre().caricata(QStringLiteral("VISCLI"));
+  ASSERT_TRUE(scheda);
+  ASSERT_EQ(c<QLabel>(scheda, "Label1")->text(), "Rossi Mario");
+  ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
+  auto* parte = c<QLineEdit>(w, "text7");
+  clicca(parte);
+  parte->selectAll();
+  tasti("Bianchi Anna");
+  clicca(c(scheda, "text1"));
+  // The card that went is deleted as the event loop comes to it.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(scheda);
+  QPointer<QWidget> nuova = principale.finestre().caricata(QStringLiteral("VISCLI"));
+  ASSERT_TRUE(nuova);
+  EXPECT_EQ(c<QLabel>(nuova, "Label1")->text(), "Bianchi Anna");
+
+  // That card minimized (its content hidden), then the first customer typed
+  // and left by Tab: the minimized card goes and a new one shows him.
+  QMdiSubWindow* cornice = nullptr;
+  for (QMdiSubWindow* s : principale.area()->subWindowList())
+    if (s->widget() == nuova.data()) cornice = s;
+  ASSERT_NE(cornice, nullptr);
+  cornice->showMinimized();
+  gira();
+  ASSERT_EQ(dal_menu("mp", "q1", "EMDOC"), w.data());
+  clicca(parte);
+  parte->selectAll();
+  tasti("Rossi Mario");
+  tasto(Qt::Key_Tab);
+  param_lettura.apri_scheda_partner = 0;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(nuova);
+  QWidget* terza = principale.finestre().caricata(QStringLiteral("VISCLI"));
+  ASSERT_NE(terza, nullptr);
+  EXPECT_TRUE(terza->isVisible());
+  EXPECT_EQ(c<QLabel>(terza, "Label1")->text(), "Rossi Mario");
+  EXPECT_TRUE(msg.mostrati.empty());
+}
+
 // The stored invoice of Rossi Mario (row 1: A1, 2 at 10,00, -10, 18,00)
 // after Rossi's discount became -40.
 class RevisioneInArea : public FinestreInArea {

@@ -30,13 +30,15 @@ class Annullamento : public ArchiviGiornale {
     return s;
   }
   // A registration of `tipo` with the lines given (account, debit, credit,
-  // open-item key), each posted.
+  // open-item key), each posted unless it says not (an opening's balance
+  // line, as the year opening writes it).
   struct Linea {
     const char* conto;
     double dare, avere;
     const char* partita;
+    bool posta = true;
   };
-  static void registra(const QString& tipo, std::initializer_list<Linea> linee, int16_t origine = 0) {
+  static void registra(const QString& tipo, const std::vector<Linea>& linee, int16_t origine = 0) {
     RegistrazioneGiornale g;
     TestataGiornale t;
     t.tipo_movimento = tipo;
@@ -46,9 +48,26 @@ class Annullamento : public ArchiviGiornale {
     t.registro_iva = QStringLiteral("1");
     t.iva_sospesa = origine;
     g.nuova(t);
-    for (const Linea& l : linee)
-      g.scrivi_riga({QString::fromLatin1(l.conto), l.dare, l.avere, QString(), QString::fromLatin1(l.partita)});
+    for (const Linea& l : linee) {
+      RigaGiornale riga(QString::fromLatin1(l.conto), l.dare, l.avere, QString(), QString::fromLatin1(l.partita));
+      riga.posta = l.posta;
+      g.scrivi_riga(riga);
+    }
     ASSERT_EQ(g.commit(), vmx::OK);
+  }
+  // The deferred-VAT invoice 00042 of 10/05/2023 in `registro`, collected on
+  // 01/06/2023 (key "0000000" and the register).
+  static void fattura_sospesa(const char* registro) {
+    apri_iva_sospesa();
+    ASSERT_EQ(stato_archivio, vmx::OK);
+    RecIvaSospesa f;
+    f.numero_fattura = QStringLiteral("00042");
+    f.data_fattura = QStringLiteral("20230510");
+    f.registro = QString::fromLatin1(registro);
+    f.data_incasso = QStringLiteral("20230601");
+    f.totale = 122;
+    metti(han_is, QStringLiteral("0000000") + QString::fromLatin1(registro), f);
+    chiudi_iva_sospesa();
   }
 };
 
@@ -116,18 +135,9 @@ TEST_F(Annullamento, AnOpeningEntryTakesBackOnlyItsCounterAccountLines) {
 }
 
 TEST_F(Annullamento, ADeferredVatCollectionClearsTheCollectionDateOfItsInvoiceInItsRegisterOnly) {
-  apri_iva_sospesa();
-  ASSERT_EQ(stato_archivio, vmx::OK);
   for (const char* registro : {"2", "1"}) {
-    RecIvaSospesa f;
-    f.numero_fattura = QStringLiteral("00042");
-    f.data_fattura = QStringLiteral("20230510");
-    f.registro = QString::fromLatin1(registro);
-    f.data_incasso = QStringLiteral("20230601");
-    f.totale = 122;
-    metti(han_is, QStringLiteral("0000000") + QString::fromLatin1(registro), f);
+    ASSERT_NO_FATAL_FAILURE(fattura_sospesa(registro));
   }
-  chiudi_iva_sospesa();
   registra(QStringLiteral("if"), {{"00101", 122, 0, "x"}, {"00200", 0, 122, "x"}}, 2);
 
   msg.rispondi(RISPOSTA_SI);
@@ -169,16 +179,10 @@ TEST_F(Annullamento, AFailureChangesNothingAndOtherKindsAreNotCancelledHere) {
 // its cancellation: the lines still there are taken back where they were
 // posted and deleted, and its mark goes.
 TEST_F(Annullamento, ARegistrationWithALineDeletedOnItsOwnIsStillCancelled) {
-  struct Riga {
-    const char* conto;
-    double dare, avere;
-    const char* partita;
-    bool posta;
-  };
   struct Caso {
     const char* tipo;
     int16_t origine;
-    std::vector<Riga> righe;
+    std::vector<Linea> righe;
     size_t cancellata;  // the line deleted on its own, from 0
     const char* domanda;
   } casi[] = {
@@ -207,37 +211,11 @@ TEST_F(Annullamento, ARegistrationWithALineDeletedOnItsOwnIsStillCancelled) {
     SCOPED_TRACE(c.tipo);
     const bool incasso = c.origine == 2;
     if (incasso) {
-      apri_iva_sospesa();
-      ASSERT_EQ(stato_archivio, vmx::OK);
-      RecIvaSospesa f;
-      f.numero_fattura = QStringLiteral("00042");
-      f.data_fattura = QStringLiteral("20230510");
-      f.registro = QStringLiteral("1");
-      f.data_incasso = QStringLiteral("20230601");
-      f.totale = 122;
-      metti(han_is, QStringLiteral("00000001"), f);
-      chiudi_iva_sospesa();
+      ASSERT_NO_FATAL_FAILURE(fattura_sospesa("1"));
     }
-    {
-      RegistrazioneGiornale g;
-      TestataGiornale t;
-      t.tipo_movimento = QString::fromLatin1(c.tipo);
-      t.data_registrazione = QStringLiteral("20230601");
-      t.numero_documento = QStringLiteral("000042");
-      t.data_documento = QStringLiteral("20230510");
-      t.registro_iva = QStringLiteral("1");
-      t.iva_sospesa = c.origine;
-      g.nuova(t);
-      for (const Riga& r : c.righe) {
-        // The opening's balance lines carry no open-item key, as the year
-        // opening writes them.
-        RigaGiornale riga(QString::fromLatin1(r.conto), r.dare, r.avere, QStringLiteral("x"),
-                          QString::fromLatin1(r.partita));
-        riga.posta = r.posta;
-        g.scrivi_riga(riga);
-      }
-      ASSERT_EQ(g.commit(), vmx::OK);
-    }
+    // The opening's balance lines carry no open-item key, as the year
+    // opening writes them.
+    ASSERT_NO_FATAL_FAILURE(registra(QString::fromLatin1(c.tipo), c.righe, c.origine));
     const auto scritte = righe_giornale();
     ASSERT_EQ(scritte.size(), c.righe.size());
     const QString numero = scritte.front().second.numero_registrazione;
