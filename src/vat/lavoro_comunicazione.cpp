@@ -62,14 +62,80 @@ QStringList file_del_lavoro() {
   return out;
 }
 
-// A save cut short (a crash, a rename that failed) can leave a file of the
-// earlier work only under its ".vecchio" name, with no file in its place:
-// each such file is put back before anything else touches the set. A
-// ".vecchio" beside its file is the leftover of a save that completed and
-// stays. False, with the reason in `errore`, when one cannot be put back or
-// either name cannot be checked (then nothing is moved: the older work is
-// never put over a newer file that may be there).
+// The mark of a save deciding for the new set: written (durable) once every
+// new file is whole under its ".nuovo" name and the earlier set is aside,
+// removed once the new set is in place and durable.
+QString segno_salvataggio() { return file_lavoro(QStringLiteral("SPG")) + QStringLiteral(".salvataggio"); }
+
+QString cartella_del_lavoro() { return QFileInfo(segno_salvataggio()).absolutePath(); }
+
+QString testo_cartella_non_sincronizzata() {
+  return QString::fromUtf8("Non è stato possibile rendere definitivo il salvataggio nella cartella %1.")
+      .arg(QDir::toNativeSeparators(cartella_del_lavoro()));
+}
+
+// The mark removed, and its removal durable. False when either fails.
+bool togli_segno_salvataggio(int* codice = nullptr) {
+  return rimuovi_file(segno_salvataggio(), codice) != EsitoRimozione::Fallito &&
+         sincronizza_cartella_su_disco(cartella_del_lavoro());
+}
+
+// A save cut short after its mark: every new file still under its ".nuovo"
+// name goes in place (over an earlier file whose setting aside was not made
+// durable), the folder is synced and the mark removed.
+bool completa_salvataggio(QString& errore) {
+  for (const QString& f : file_del_lavoro()) {
+    const QString nuovo = f + QStringLiteral(".nuovo");
+    int codice = 0;
+    switch (controlla_percorso(nuovo, &codice)) {
+      case Presenza::Assente:
+        continue;
+      case Presenza::Fallito:
+        errore = testo_controllo_fallito(nuovo);
+        return false;
+      case Presenza::File:
+      case Presenza::Altro:
+        break;
+    }
+    if (!rinomina_file(nuovo, f, true, &codice)) {
+      errore = testo_rinomina_fallita(nuovo, f, codice);
+      return false;
+    }
+  }
+  if (!sincronizza_cartella_su_disco(cartella_del_lavoro())) {
+    errore = testo_cartella_non_sincronizzata();
+    return false;
+  }
+  // A mark left would decide for the ".nuovo" files of a later save not yet
+  // whole.
+  int codice = 0;
+  if (!togli_segno_salvataggio(&codice)) {
+    errore = QString::fromUtf8("Non è stato possibile rimuovere il file %1 (%2).")
+                 .arg(QDir::toNativeSeparators(segno_salvataggio()), testo_errore_sistema(codice ? codice : EIO));
+    return false;
+  }
+  return true;
+}
+
+// A save cut short (a crash, a rename that failed) is finished or undone
+// before anything else touches the set. Past its mark it is finished (the
+// new set whole); before it, a file of the earlier work left only under its
+// ".vecchio" name, with no file in its place, is put back. A ".vecchio"
+// beside its file is the leftover of a save that completed and stays.
+// False, with the reason in `errore`, when one cannot be put back or either
+// name cannot be checked (then nothing is moved: the older work is never
+// put over a newer file that may be there).
 bool rimetti_lavoro_precedente(QString& errore) {
+  switch (controlla_percorso(segno_salvataggio())) {
+    case Presenza::Assente:
+      break;
+    case Presenza::Fallito:
+      errore = testo_controllo_fallito(segno_salvataggio());
+      return false;
+    case Presenza::File:
+    case Presenza::Altro:
+      return completa_salvataggio(errore);
+  }
   for (const QString& f : file_del_lavoro()) {
     const QString vecchio = f + QStringLiteral(".vecchio");
     const Presenza v = controlla_percorso(vecchio);
@@ -216,7 +282,8 @@ QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste
   return {};
 }
 
-bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore) {
+bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore, bool* da_completare) {
+  if (da_completare) *da_completare = false;
   errore = controlla_lavoro(spg, liste);
   if (!errore.isEmpty()) return false;
   // The earlier work left only as ".vecchio" by a save cut short comes back
@@ -293,24 +360,46 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
       spostati.push_back(&f);
     }
   }
+  // The mark decides for the new set: a save cut short from here on is
+  // finished by the next save or load, never left half. A step that fails
+  // undoes the save only once the mark is gone; a mark that stays leaves the
+  // save to be finished.
+  auto annulla = [&] {
+    if (rimuovi_file(segno_salvataggio()) == EsitoRimozione::Fallito) {
+      errore += QString::fromUtf8(" Il salvataggio sarà completato alla prossima apertura del lavoro salvato.");
+      if (da_completare) *da_completare = true;
+      return;
+    }
+    // The removal made durable before the earlier set comes back; a folder
+    // that does not sync then adds nothing to the failure already told, and
+    // the earlier set is put back all the same, as it is with no mark.
+    (void)sincronizza_cartella_su_disco(cartella_del_lavoro());
+    ripristina();
+  };
+  if (GuastoScrittura guasto{}; !scrivi_file_intero(segno_salvataggio(), QByteArray(), &guasto)) {
+    errore = testo_scrittura_fallita(segno_salvataggio(), guasto);
+    annulla();
+    return false;
+  }
   for (const FileLavoro& f : files) {
     int codice = 0;
     if (!rinomina_file(nuovo(f), f.destinazione, false, &codice)) {
       errore = testo_rinomina_fallita(nuovo(f), f.destinazione, codice);
-      ripristina();
+      annulla();
       return false;
     }
     posati.push_back(&f);
   }
   // The new names made durable before the save is told done; a folder that
   // cannot be synced puts the earlier set back.
-  const QString cartella = QFileInfo(files.front().destinazione).absolutePath();
-  if (!sincronizza_cartella_su_disco(cartella)) {
-    errore = QString::fromUtf8("Non è stato possibile rendere definitivo il salvataggio nella cartella %1.")
-                 .arg(QDir::toNativeSeparators(cartella));
-    ripristina();
+  if (!sincronizza_cartella_su_disco(cartella_del_lavoro())) {
+    errore = testo_cartella_non_sincronizzata();
+    annulla();
     return false;
   }
+  // The save is done. A mark that stays is removed by the next save or load,
+  // which finds nothing left to finish.
+  (void)togli_segno_salvataggio();  // see above
   // The earlier set is no longer needed: one left beside its file is
   // removed by the next save and never put back over it.
   for (const FileLavoro* f : spostati) (void)rimuovi_file(vecchio(*f));  // leftover only: see above
@@ -319,7 +408,7 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
 
 Risposta esiste_lavoro_salvato(QString* errore) {
   const QString spg = file_lavoro(QStringLiteral("SPG"));
-  for (const QString& f : {spg, spg + QStringLiteral(".vecchio")}) {
+  for (const QString& f : {spg, spg + QStringLiteral(".vecchio"), segno_salvataggio()}) {
     const Presenza p = controlla_percorso(f);
     if (p == Presenza::File) return Risposta::Si;
     if (p == Presenza::Fallito) {

@@ -65,6 +65,13 @@ QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste
 // the message of the failure in `errore` (testo_scrittura_fallita for a
 // file that could not be written; for a rename that failed, both names and
 // the system's words).
+// Once every new file is written and the earlier set is aside, a mark
+// decides for the new set: a save cut short past it (a crash) is finished
+// by the next save or load, one cut short before it undone, so the set is
+// never half the earlier work and half the new. A failure past the mark
+// whose mark cannot be removed leaves the save to be finished there:
+// `da_completare`, when given, is then true (the earlier work will not
+// come back), and `errore` says so.
 // Work that controlla_lavoro refuses writes nothing: false with its message.
 // A file of the earlier set that cannot be put back stays under its
 // ".vecchio" name, named in `errore`; a save or load puts every such file
@@ -72,9 +79,11 @@ QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste
 // is never removed as a leftover. A file of the set that cannot be checked
 // is never taken for one not there: false, named in `errore`, nothing
 // replaced.
-[[nodiscard]] bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore);
+[[nodiscard]] bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore,
+                                bool* da_completare = nullptr);
 
-// Whether a saved work is there ("SPG", or its ".vecchio"); Fallita, with
+// Whether a saved work is there ("SPG", its ".vecchio", or the mark of a
+// save to be finished); Fallita, with
 // the file named in `errore`, when the check failed.
 [[nodiscard]] Risposta esiste_lavoro_salvato(QString* errore = nullptr);
 // The saved work, all checked before the window changes: false with the

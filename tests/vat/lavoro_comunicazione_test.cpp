@@ -342,9 +342,10 @@ TEST_F(LavoroSalvato, ARenameThatFailsIsToldAndTheEarlierSetIsKept) {
   }
 }
 
-// The sync of the folder once the new set is in place fails (the eighth
-// sync of the folder: the seven files written whole sync it first): the
-// save is told not done and the earlier set is back; the control saves.
+// The sync of the folder once the new set is in place fails (the ninth
+// sync of the folder: the seven files written whole and the save's mark
+// sync it first): the save is told not done and the earlier set is back;
+// the control saves.
 TEST_F(LavoroSalvato, AFolderThatCannotBeSyncedPutsTheEarlierSetBack) {
   const QString spg_file = file_lavoro(QStringLiteral("SPG"));
   const QString cartella = QFileInfo(spg_file).absolutePath();
@@ -354,7 +355,7 @@ TEST_F(LavoroSalvato, AFolderThatCannotBeSyncedPutsTheEarlierSetBack) {
     QString errore;
     ASSERT_TRUE(salva_lavoro(spg(), liste(), errore)) << errore.toStdString();
     const QByteArray prima = contenuto(spg_file);
-    if (guasto) simula_guasto_sistema(ChiamataSistema::Sincronizza, EIO, cartella, 8, 1);
+    if (guasto) simula_guasto_sistema(ChiamataSistema::Sincronizza, EIO, cartella, 9, 1);
     const bool salvato = salva_lavoro(nuovo, ListeComunicazione{}, errore);
     simula_guasto_sistema(ChiamataSistema::Sincronizza, 0);
     EXPECT_EQ(salvato, !guasto);
@@ -368,6 +369,77 @@ TEST_F(LavoroSalvato, AFolderThatCannotBeSyncedPutsTheEarlierSetBack) {
     EXPECT_EQ(contenuto(spg_file), prima);
     EXPECT_NE(contenuto(file_lavoro(Elenco::Vendite)), QByteArray());
   }
+}
+
+// A save killed before any one of its steps (every file written, set aside,
+// put in place, the folder synced, what is left removed): the next load
+// finds the earlier work whole or the new one whole, never the lists of one
+// with the data of the other, and a save run again saves.
+TEST_F(LavoroSalvato, ASaveKilledAtAnyStepLeavesTheEarlierWorkOrTheNew) {
+  // Every file of the two sets tells which it is: the taxpayer's data, and
+  // the rows of each list (one before, two after).
+  const auto lavoro = [](int righe) {
+    ListeComunicazione l;
+    for (Elenco e : TUTTI_GLI_ELENCHI)
+      for (int i = 0; i < righe; ++i)
+        righe_di(l, e).push_back(RigaElenco{{QStringLiteral("riga %1").arg(i)}, QStringLiteral("0030%1").arg(i)});
+    return l;
+  };
+  const QStringList nuovo(RIGHE_SPG, QStringLiteral("x"));
+  bool arrivato_in_fondo = false;
+  for (int n = 1; !arrivato_in_fondo; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 200);
+    for (const QString& f : QDir(dir_dati).entryList(QDir::Files)) ASSERT_TRUE(QFile::remove(dir_dati + "/" + f));
+    QString errore;
+    ASSERT_TRUE(salva_lavoro(spg(), lavoro(1), errore)) << errore.toStdString();
+    simula_arresto_sistema(n);
+    arrivato_in_fondo = salva_lavoro(nuovo, lavoro(2), errore);
+    simula_arresto_sistema(0);
+    QStringList letto;
+    ListeComunicazione lette;
+    ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
+    const size_t righe = letto == nuovo ? 2 : 1;
+    if (righe == 1) {
+      EXPECT_EQ(letto, spg());
+    }
+    if (arrivato_in_fondo) {
+      EXPECT_EQ(righe, 2u);
+    }
+    for (Elenco e : TUTTI_GLI_ELENCHI) EXPECT_EQ(righe_di(lette, e).size(), righe) << titolo_pagina(e).toStdString();
+    ASSERT_TRUE(salva_lavoro(nuovo, lavoro(2), errore)) << errore.toStdString();
+    ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
+    EXPECT_EQ(letto, nuovo);
+    for (Elenco e : TUTTI_GLI_ELENCHI) EXPECT_EQ(righe_di(lette, e).size(), 2u);
+    EXPECT_TRUE(QDir(dir_dati)
+                    .entryList({QStringLiteral("*.nuovo"), QStringLiteral("*.vecchio"), QStringLiteral("*.salvataggio")})
+                    .isEmpty());
+  }
+}
+
+// A new file that does not go in place once the save's mark is written,
+// when the mark cannot be removed either: the save is told not done and to
+// be finished, and the next load finishes it (the new set whole).
+TEST_F(LavoroSalvato, ASaveWhoseMarkStaysIsFinishedAtTheNextLoad) {
+  QString errore;
+  ASSERT_TRUE(salva_lavoro(spg(), liste(), errore)) << errore.toStdString();
+  const QStringList nuovo(RIGHE_SPG, QStringLiteral("x"));
+  simula_guasto_sistema(ChiamataSistema::Rinomina, EIO, QStringLiteral("/SP12011AB.dat"));
+  simula_altro_guasto_sistema(ChiamataSistema::Rimuovi, EIO, QStringLiteral(".salvataggio"));
+  bool da_completare = false;
+  EXPECT_FALSE(salva_lavoro(nuovo, ListeComunicazione{}, errore, &da_completare));
+  simula_guasto_sistema(ChiamataSistema::Rinomina, 0);
+  simula_altro_guasto_sistema(ChiamataSistema::Rimuovi, 0);
+  EXPECT_TRUE(da_completare);
+  EXPECT_EQ(esiste_lavoro_salvato(), Risposta::Si);
+  EXPECT_TRUE(errore.endsWith(QString::fromUtf8("Il salvataggio sarà completato alla prossima apertura del lavoro salvato.")))
+      << errore.toStdString();
+  QStringList letto;
+  ListeComunicazione lette;
+  ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
+  EXPECT_EQ(letto, nuovo);
+  EXPECT_TRUE(righe_di(lette, Elenco::Vendite).empty());
+  EXPECT_TRUE(QDir(dir_dati).entryList({QStringLiteral("*.nuovo"), QStringLiteral("*.salvataggio")}).isEmpty());
 }
 
 // A check or an open of one file of the saved work that fails (EIO), beside

@@ -50,7 +50,25 @@ struct GuastoSimulato {
   QString fine;
   int n = 0, volte = 0, contate = 0;
 };
-GuastoSimulato guasto_simulato;
+// The failure set by simula_guasto_sistema, and the one beside it set by
+// simula_altro_guasto_sistema.
+GuastoSimulato guasto_simulato, altro_guasto_simulato;
+
+// The error of the failure `g` when this call is one it fails, else 0.
+int codice_simulato(GuastoSimulato& g, ChiamataSistema chiamata, const QString& percorso) {
+  if (g.codice == 0 || g.chiamata != chiamata || !(g.fine.isEmpty() || percorso.endsWith(g.fine))) return 0;
+  if (++g.contate < g.n) return 0;
+  const int codice = g.codice;
+  if (g.volte > 0 && g.contate + 1 >= g.n + g.volte) g.codice = 0;
+  return codice;
+}
+
+// Test hook: the calls counted towards a stop as if killed (0: none).
+struct ArrestoSimulato {
+  int n = 0;
+  int contate = 0;
+};
+ArrestoSimulato arresto_simulato;
 
 // Removes a file of ours that a failed step leaves behind (a temporary
 // file, a file an append made). False when it stays.
@@ -376,12 +394,20 @@ void simula_guasto_sistema(ChiamataSistema chiamata, int codice, const QString& 
   guasto_simulato = {chiamata, codice, fine, std::max(1, n), std::max(0, volte), 0};
 }
 
+void simula_arresto_sistema(int n) { arresto_simulato = {std::max(0, n), 0}; }
+
+void simula_altro_guasto_sistema(ChiamataSistema chiamata, int codice, const QString& fine, int n, int volte) {
+  altro_guasto_simulato = {chiamata, codice, fine, std::max(1, n), std::max(0, volte), 0};
+}
+
 bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) {
-  GuastoSimulato& g = guasto_simulato;
-  if (g.codice == 0 || g.chiamata != chiamata || !(g.fine.isEmpty() || percorso.endsWith(g.fine))) return false;
-  if (++g.contate < g.n) return false;
-  const int codice = g.codice;
-  if (g.volte > 0 && g.contate + 1 >= g.n + g.volte) g.codice = 0;
+  ArrestoSimulato& a = arresto_simulato;
+  int codice = EIO;
+  if (a.n == 0 || ++a.contate < a.n) {
+    codice = codice_simulato(guasto_simulato, chiamata, percorso);
+    if (codice == 0) codice = codice_simulato(altro_guasto_simulato, chiamata, percorso);
+    if (codice == 0) return false;
+  }
 #ifndef _WIN32
   errno = codice;
 #else

@@ -149,6 +149,15 @@ enum class ChiamataSistema {
 };
 void simula_guasto_sistema(ChiamataSistema chiamata, int codice, const QString& fine = QString(), int n = 1,
                            int volte = 1);
+// Test hook: a second failure, as simula_guasto_sistema sets one, beside
+// the one it set (a step that fails, and the undoing of it that fails too).
+void simula_altro_guasto_sistema(ChiamataSistema chiamata, int codice, const QString& fine = QString(), int n = 1,
+                                 int volte = 1);
+// Test hook: the process as if killed before the `n`-th call of the hook's
+// calls (from 1, counted from the setting, of any kind on any path): that
+// call and every one after it fail (EIO), so that the disk stays as the
+// kill left it, until cleared with 0.
+void simula_arresto_sistema(int n);
 // For the layers that make those calls: true when this call on `percorso`
 // is to fail, the system's error then set as the call would leave it.
 bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso);

@@ -854,10 +854,13 @@ void ELENCO::command52_click() {
   // Saved work that cannot be checked is not taken for none: the question
   // could not be asked truly, so nothing is written.
   const Risposta salvati = esiste_lavoro_salvato(&errore);
-  // One refusal, one message: why, then what it leaves.
-  const auto non_salvato = [&errore] {
+  // One refusal, one message: why, then what it leaves (a save left to be
+  // finished says so itself).
+  bool da_completare = false;
+  const auto non_salvato = [&errore, &da_completare] {
     const QString esito = QStringLiteral("Salvataggio non riuscito: i dati salvati in precedenza sono invariati.");
-    mostra_messaggio(errore.isEmpty() ? esito : errore + QLatin1Char('\n') + esito, 48, QString());
+    mostra_messaggio(da_completare ? errore : errore.isEmpty() ? esito : errore + QLatin1Char('\n') + esito, 48,
+                     QString());
   };
   if (salvati == Risposta::Fallita) {
     non_salvato();
@@ -867,7 +870,7 @@ void ELENCO::command52_click() {
       mostra_messaggio(testo_u8("Esistono già dei dati salvati, sovrascrivere ?"),
                        292, QString()) != 6)
     return;
-  if (salva_lavoro(stato, tutte, errore)) {
+  if (salva_lavoro(stato, tutte, errore, &da_completare)) {
     mostra_messaggio(QStringLiteral("Operazione effettuata"), 64, QString());
     return;
   }
