@@ -529,18 +529,22 @@ namespace tarvo::test {
 namespace {
 
 // A shipped archive that is there and does not open (the check of its
-// database fails, through the file layer's hook) is never taken for a missing
-// one: its open is told once, nothing is made, and the start stops with the
-// message of the company list. Beside it the controls: a folder with them
-// all, and an empty folder where they are made.
+// database fails, or the listing of the folder that the look at the other
+// stations needs, through the file layer's hook) is never taken for a
+// missing one: its open is told once, nothing is made, and the start stops
+// with the message of the company list. Beside it the controls: a folder
+// with them all, and an empty folder where they are made.
 TEST(ArchiviForniti, OneThatIsThereAndDoesNotOpenIsToldOnceAndTheStartStops) {
   struct Caso {
     const char* nome;
     bool presenti;  // the archives made before
     int codice;     // 0: nothing failed
+    ChiamataSistema chiamata = ChiamataSistema::Controlla;
+    const char* fine = "/comune.db";
   } casi[] = {
       {"CheckFails", true, EIO},
       {"CheckRefused", true, EACCES},
+      {"ListingFails", true, EIO, ChiamataSistema::Elenca, ""},
       {"ControlThere", true, 0},
       {"ControlMade", false, 0},
   };
@@ -554,9 +558,9 @@ TEST(ArchiviForniti, OneThatIsThereAndDoesNotOpenIsToldOnceAndTheStartStops) {
     vmx::chiudi_tutto();
     QStringList prima;
     ASSERT_TRUE(elenca_cartella(cartella.percorso(), prima, {"*.db*"}, VociCartella::Tutte));
-    if (c.codice) simula_guasto_sistema(ChiamataSistema::Controlla, c.codice, "/comune.db", 1, 0);
+    if (c.codice) simula_guasto_sistema(c.chiamata, c.codice, c.fine, 1, 0);
     const bool pronti = archivi_forniti_pronti();
-    simula_guasto_sistema(ChiamataSistema::Controlla, 0);
+    simula_guasto_sistema(c.chiamata, 0);
     if (!c.codice) {
       EXPECT_TRUE(pronti);
       EXPECT_TRUE(msg.mostrati.empty());

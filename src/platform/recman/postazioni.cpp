@@ -615,7 +615,7 @@ Status postazione_in_regola() {
     case tarvo::Presenza::Fallito:
       // Whether its entry is still there cannot be told: this write is
       // refused as a disk's failure, and the next one looks again.
-      return SISTEMA;
+      return DISCO;
     case tarvo::Presenza::File:
     case tarvo::Presenza::Altro:
       break;

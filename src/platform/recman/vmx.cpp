@@ -602,7 +602,18 @@ void riserva_somme(const char* schema) {
   sqlite3_file_control(S().db, schema, SQLITE_FCNTL_RESERVE_BYTES, &n);
 }
 
+// The connection to the folder, made once: whatever fails in making it is
+// the folder's or the disk's, never SISTEMA, which an open reads as an
+// archive not there (the start would then try to make every archive that
+// is there).
+Status connessione_nella_cartella(const QString& cartella);
+
 Status apri_connessione(const QString& cartella) {
+  const Status st = connessione_nella_cartella(cartella);
+  return st == SISTEMA ? DISCO : st;
+}
+
+Status connessione_nella_cartella(const QString& cartella) {
   Stato& s = S();
   if (s.db) return OK;
   const QString dir = cartella_assoluta(cartella);

@@ -513,7 +513,7 @@ TEST_F(Postazioni, VociDiPostazioniFiniteENon) {
     ASSERT_LT(size_t(nome.size()), sizeof(indirizzo.sun_path));
     std::memcpy(indirizzo.sun_path, nome.constData(), size_t(nome.size()));
     ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&indirizzo), sizeof(indirizzo)), 0);
-    EXPECT_EQ(apri(), SISTEMA);
+    EXPECT_EQ(apri(), DISCO);
     EXPECT_TRUE(QFileInfo::exists(presa));
     EXPECT_TRUE(QDir(dir).entryList({".tarvo-*.conn"}, QDir::Files | QDir::Hidden).isEmpty());
     chiudi_tutto();
@@ -587,7 +587,7 @@ TEST_F(Postazioni, UnControlloDellaPropriaVoceCheFallisceNonFerma) {
     int errore;
     Status prima, poi;
   };
-  for (const Caso& c : {Caso{"nothing failed", 0, OK, OK}, Caso{"the check fails", EIO, SISTEMA, OK},
+  for (const Caso& c : {Caso{"nothing failed", 0, OK, OK}, Caso{"the check fails", EIO, DISCO, OK},
                         Caso{"the entry is gone", ENOENT, BLOCCHI_NON_CONDIVISI, BLOCCHI_NON_CONDIVISI}}) {
     SCOPED_TRACE(c.nome);
     const QString k = QString::fromLatin1(c.nome).left(8);
@@ -619,8 +619,8 @@ TEST_F(Postazioni, UnaVoceCheNonSiLeggeNonEVecchia) {
   };
   const Caso casi[] = {
       {"nothing failed", tarvo::ChiamataSistema::Controlla, 0, OK},
-      {"its time cannot be read", tarvo::ChiamataSistema::Controlla, EIO, SISTEMA},
-      {"it cannot be read", tarvo::ChiamataSistema::Apri, EIO, SISTEMA},
+      {"its time cannot be read", tarvo::ChiamataSistema::Controlla, EIO, DISCO},
+      {"it cannot be read", tarvo::ChiamataSistema::Apri, EIO, DISCO},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
