@@ -739,18 +739,6 @@ QStringList prendi_avvisi() {
   return out;
 }
 
-bool sostituisci_file(const QString& nuovo, const QString& percorso) {
-  {
-    tarvo::FileAperto f;
-    if (f.apri(nuovo, tarvo::ModoApertura::Scrittura) != tarvo::EsitoAperturaFile::Aperto) return false;
-    if (!f.sincronizza() || !f.chiudi()) return false;
-  }
-  if (!tarvo::rinomina_file(nuovo, percorso, true)) return false;
-  // The rename itself is on disk once the folder is: a folder that will not
-  // open or sync leaves it unsure, and that is a failure.
-  return tarvo::sincronizza_cartella_su_disco(QFileInfo(percorso).absolutePath());
-}
-
 bool scrivi_pagina_vuota(const QString& percorso, qint64 numero, int dimensione) {
   if (numero < 2 || !pagina_intera(dimensione, 0)) return false;
   std::vector<unsigned char> pagina(size_t(dimensione), 0);

@@ -40,13 +40,6 @@ QString percorso_reale(const QString& nome);
 // page checksums; false for a file made before them.
 bool con_somme(sqlite3* db, const char* schema);
 
-// Makes the file `nuovo` durable and puts it in place of `percorso` in one
-// step (an atomic rename over it; on POSIX the folder is synced after).
-// False when either fails: then `percorso` is as it was; or when the
-// folder's sync after the rename failed (or the folder would not open): the
-// new file then stands at `percorso`, but a power cut may still undo it.
-[[nodiscard]] bool sostituisci_file(const QString& nuovo, const QString& percorso);
-
 // Writes page `numero` (from 2) of the database file `percorso`, whose
 // pages are `dimensione` bytes, as a page of zeros with its checksum,
 // straight into the file. Only for a page no table or index of the file

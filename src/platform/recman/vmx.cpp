@@ -836,7 +836,9 @@ Status converti(const QString& percorso) {
     if (st == OK && giornale_caldo(giornale, letto)) st = SISTEMA;
   }
   if (st == OK && tarvo::rimuovi_file(giornale) == tarvo::EsitoRimozione::Fallito) st = SISTEMA;
-  if (st == OK && !sostituisci_file(nuovo, percorso)) st = DISCO;
+  // Synced, renamed over the old file, the folder synced: the writer of
+  // whole files' own step.
+  if (st == OK && !tarvo::posa_file_intero(nuovo, percorso)) st = DISCO;
   if (st != OK) (void)tarvo::rimuovi_file(nuovo);  // ammesso: the old file stays in use; the next conversion removes the copy first
   return st;
 }
