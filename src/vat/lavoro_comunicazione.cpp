@@ -74,12 +74,6 @@ QString testo_cartella_non_sincronizzata() {
       .arg(QDir::toNativeSeparators(cartella_del_lavoro()));
 }
 
-// The mark removed, and its removal durable. False when either fails.
-bool togli_segno_salvataggio(int* codice = nullptr) {
-  return rimuovi_file(segno_salvataggio(), codice) != EsitoRimozione::Fallito &&
-         sincronizza_cartella_su_disco(cartella_del_lavoro());
-}
-
 // A save cut short after its mark: every new file still under its ".nuovo"
 // name goes in place (over an earlier file whose setting aside was not made
 // durable), the folder is synced and the mark removed.
@@ -106,12 +100,16 @@ bool completa_salvataggio(QString& errore) {
     errore = testo_cartella_non_sincronizzata();
     return false;
   }
-  // A mark left would decide for the ".nuovo" files of a later save not yet
-  // whole.
+  // A mark left, or its removal not durable, would decide for the ".nuovo"
+  // files of a later save not yet whole.
   int codice = 0;
-  if (!togli_segno_salvataggio(&codice)) {
+  if (rimuovi_file(segno_salvataggio(), &codice) == EsitoRimozione::Fallito) {
     errore = QString::fromUtf8("Non è stato possibile rimuovere il file %1 (%2).")
-                 .arg(QDir::toNativeSeparators(segno_salvataggio()), testo_errore_sistema(codice ? codice : EIO));
+                 .arg(QDir::toNativeSeparators(segno_salvataggio()), testo_errore_sistema(codice));
+    return false;
+  }
+  if (!sincronizza_cartella_su_disco(cartella_del_lavoro())) {
+    errore = testo_cartella_non_sincronizzata();
     return false;
   }
   return true;
@@ -397,9 +395,10 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
     annulla();
     return false;
   }
-  // The save is done. A mark that stays is removed by the next save or load,
-  // which finds nothing left to finish.
-  (void)togli_segno_salvataggio();  // see above
+  // The save is done. A mark that stays, or comes back after a power cut,
+  // is removed by the next save or load, which finds nothing left to finish.
+  if (rimuovi_file(segno_salvataggio()) != EsitoRimozione::Fallito)
+    (void)sincronizza_cartella_su_disco(cartella_del_lavoro());  // see above
   // The earlier set is no longer needed: one left beside its file is
   // removed by the next save and never put back over it.
   for (const FileLavoro* f : spostati) (void)rimuovi_file(vecchio(*f));  // leftover only: see above

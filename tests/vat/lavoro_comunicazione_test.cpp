@@ -419,7 +419,8 @@ TEST_F(LavoroSalvato, ASaveKilledAtAnyStepLeavesTheEarlierWorkOrTheNew) {
 
 // A new file that does not go in place once the save's mark is written,
 // when the mark cannot be removed either: the save is told not done and to
-// be finished, and the next load finishes it (the new set whole).
+// be finished, and the next load that can remove the mark finishes it (the
+// new set whole).
 TEST_F(LavoroSalvato, ASaveWhoseMarkStaysIsFinishedAtTheNextLoad) {
   QString errore;
   ASSERT_TRUE(salva_lavoro(spg(), liste(), errore)) << errore.toStdString();
@@ -436,6 +437,14 @@ TEST_F(LavoroSalvato, ASaveWhoseMarkStaysIsFinishedAtTheNextLoad) {
       << errore.toStdString();
   QStringList letto;
   ListeComunicazione lette;
+  // A mark that still does not go: the load finishes the rest, names the
+  // mark and loads nothing; the next load loads the new set.
+  simula_guasto_sistema(ChiamataSistema::Rimuovi, EIO, QStringLiteral(".salvataggio"));
+  EXPECT_FALSE(leggi_lavoro(letto, lette, errore));
+  simula_guasto_sistema(ChiamataSistema::Rimuovi, 0);
+  EXPECT_TRUE(errore.contains(QDir::toNativeSeparators(file_lavoro(QStringLiteral("SPG")) + ".salvataggio")))
+      << errore.toStdString();
+  EXPECT_TRUE(letto.isEmpty());
   ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
   EXPECT_EQ(letto, nuovo);
   EXPECT_TRUE(righe_di(lette, Elenco::Vendite).empty());
