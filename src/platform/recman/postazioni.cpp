@@ -417,12 +417,15 @@ Status esamina(const QString& dir, const QString& propria) {
     if (!nome.startsWith(QLatin1String(PREFISSO_VOCE_NUOVA), Qt::CaseInsensitive)) continue;
     const QString file = dir + nome;
     if (file == propria) continue;
-    // One being made is locked; one left by a station killed on the way goes
-    // once it is known old (one whose age cannot be told stays).
+    // One left by a station killed on the way goes once it is known old
+    // (one whose age cannot be told stays) and its lock is free. Its age
+    // comes first: a station making its entry locks the file just after
+    // making it, and a look at a young one's lock in between would take
+    // the lock from under it.
+    if (const Eta e = eta(file); e.stato != Eta::Stato::Nota || e.secondi < POSTAZIONE_SCADUTA) continue;
     FileBlocchi b;
     if (b.apri(file, false, true) != OK || b.blocca(BYTE_VIVA) != OK) continue;
-    if (const Eta e = eta(file); e.stato == Eta::Stato::Nota && e.secondi >= POSTAZIONE_SCADUTA)
-      (void)tarvo::rimuovi_file(file);  // one that would not go is tried again at the next look
+    (void)tarvo::rimuovi_file(file);  // one that would not go is tried again at the next look
   }
   for (const QString& nome : voci) {
     if (!nome.startsWith(QLatin1String(PREFISSO_VOCE), Qt::CaseInsensitive)) continue;

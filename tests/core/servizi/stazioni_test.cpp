@@ -41,7 +41,7 @@ TEST_F(Stazioni, RegistranoInsiemeSenzaFallimentiNeNumeriDoppi) {
       }
       for (auto& p : stazioni) {
         ASSERT_TRUE(p->waitForFinished(120000));
-        ASSERT_EQ(p->exitCode(), 0);
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
         const QList<QByteArray> esito = p->readAllStandardOutput().trimmed().split(' ');
         ASSERT_EQ(esito.size(), 5) << p->readAllStandardError().toStdString();
         EXPECT_EQ(esito[1].toInt(), PER_STAZIONE);

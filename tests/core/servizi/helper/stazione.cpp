@@ -20,6 +20,7 @@
 #include "core/servizi/contatori.h"
 #include "core/servizi/saldi.h"
 #include "core/servizi/scadenze.h"
+#include "platform/recman/postazioni.h"
 #include "platform/recman/registrazione.h"
 #include "support/messaggi_contati.h"
 
@@ -112,11 +113,15 @@ int main(int argc, char** argv) {
   const int quante = std::atoi(argv[2]);
   const bool conto_prima = QByteArray(argv[3]) == "conto_prima";
   vmx::Handle cpag = 0;  // keeps the shared database attached, as the program keeps "civa"
-  if (vmx::VmxOpen(nome_archivio(1), 0, 3, han_pc, QString()) != vmx::OK ||
-      vmx::VmxOpen(nome_archivio(4), 0, 3, han_pr, QString()) != vmx::OK ||
-      vmx::VmxOpen(nome_archivio(8), 0, 3, han_mc, QString()) != vmx::OK ||
-      vmx::VmxOpen(nome_archivio(20), 0, 3, cpag, QString()) != vmx::OK)
-    return 3;
+  // An open that fails says which, with its status and the station in the
+  // way, for the test's message.
+  const std::pair<int, vmx::Handle*> aperture[] = {{1, &han_pc}, {4, &han_pr}, {8, &han_mc}, {20, &cpag}};
+  for (const auto& [archivio, handle] : aperture)
+    if (const vmx::Status st = vmx::VmxOpen(nome_archivio(archivio), 0, 3, *handle, QString()); st != vmx::OK) {
+      std::fprintf(stderr, "archivio %d: stato %d %s\n", archivio, int(st),
+                   qUtf8Printable(vmx::postazione_in_conflitto()));
+      return 3;
+    }
   int fatte = 0, fallite = 0;
   qint64 attesa_massima = 0;
   for (int i = 0; i < quante; ++i) {
