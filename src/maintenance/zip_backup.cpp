@@ -138,22 +138,16 @@ bool zip_intero(const QString& percorso, const std::vector<VoceZip>& voci) {
     return false;
   zip_error_t errore;
   zip_error_init(&errore);
-  zip_source_t* sorgente = zip_source_function_create(leggi_zip_sul_disco, &z, &errore);
-  zip_t* zip = sorgente ? zip_open_from_source(sorgente, ZIP_RDONLY | ZIP_CHECKCONS, &errore) : nullptr;
-  if (sorgente && !zip) zip_source_free(sorgente);
+  const ZipRiletto zip = apri_zip_riletto(zip_source_function_create(leggi_zip_sul_disco, &z, &errore));
   zip_error_fini(&errore);
   if (!zip) return false;
-  struct Chiudi {
-    zip_t* z;
-    ~Chiudi() { zip_discard(z); }
-  } chiudi{zip};
   QStringList attese, trovate;
   for (const VoceZip& v : voci) attese << v.voce;
-  const zip_int64_t quante = zip_get_num_entries(zip, 0);
+  const zip_int64_t quante = zip_get_num_entries(zip.get(), 0);
   for (zip_int64_t i = 0; i < quante; ++i) {
     QString nome;
     qint64 letti = 0;
-    if (!leggi_voce_zip(zip, static_cast<zip_uint64_t>(i), nome, letti)) return false;
+    if (!leggi_voce_zip(zip.get(), static_cast<zip_uint64_t>(i), nome, letti)) return false;
     trovate << nome;
   }
   return trovate == attese;

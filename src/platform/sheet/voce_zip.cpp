@@ -2,6 +2,16 @@
 
 namespace tarvo {
 
+ZipRiletto apri_zip_riletto(zip_source_t* sorgente) {
+  if (!sorgente) return nullptr;
+  zip_error_t errore;
+  zip_error_init(&errore);
+  zip_t* zip = zip_open_from_source(sorgente, ZIP_RDONLY | ZIP_CHECKCONS, &errore);
+  if (!zip) zip_source_free(sorgente);
+  zip_error_fini(&errore);
+  return ZipRiletto(zip);
+}
+
 bool leggi_voce_zip(zip_t* zip, zip_uint64_t indice, QString& nome, qint64& letti, QByteArray* dati) {
   nome.clear();
   letti = 0;

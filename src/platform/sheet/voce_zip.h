@@ -1,13 +1,24 @@
-// One entry of a zip opened through libzip, read to its end: what a check
-// of a zip just written asks of each entry (the workbook's, the backup's).
+// A zip just written, opened again through libzip, and one of its entries
+// read to its end: what a check of it asks (the workbook's, the backup's).
 #pragma once
 
 #include <zip.h>
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace tarvo {
+
+struct ChiudiZip {
+  void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+using ZipRiletto = std::unique_ptr<zip_t, ChiudiZip>;
+
+// The zip read from `sorgente` (null: none), its directory checked against
+// its entries; null when it does not open. libzip takes the source over,
+// and it is freed when the open fails.
+ZipRiletto apri_zip_riletto(zip_source_t* sorgente);
 
 // Reads the entry `indice` of `zip` to its end: its name in `nome`, how many
 // bytes it gave in `letti` (also when it fails), and those bytes in `dati`

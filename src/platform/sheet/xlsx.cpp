@@ -196,26 +196,21 @@ bool cartella_intera(const QByteArray& dati, qint64 celle, qint64& parte_massima
   parte_massima = 0;
   zip_error_t errore;
   zip_error_init(&errore);
-  zip_source_t* sorgente = zip_source_buffer_create(dati.constData(), static_cast<zip_uint64_t>(dati.size()), 0, &errore);
-  zip_t* zip = sorgente ? zip_open_from_source(sorgente, ZIP_RDONLY | ZIP_CHECKCONS, &errore) : nullptr;
-  if (sorgente && !zip) zip_source_free(sorgente);
+  const ZipRiletto zip = apri_zip_riletto(
+      zip_source_buffer_create(dati.constData(), static_cast<zip_uint64_t>(dati.size()), 0, &errore));
   zip_error_fini(&errore);
   if (!zip) return false;
-  struct Chiudi {
-    zip_t* z;
-    ~Chiudi() { zip_discard(z); }
-  } chiudi{zip};
   const QString foglio = QStringLiteral("xl/worksheets/sheet1.xml");
   const QString stringhe_condivise = QStringLiteral("xl/sharedStrings.xml");
   QStringList parti;
   qint64 celle_foglio = -1;
-  const zip_int64_t voci = zip_get_num_entries(zip, 0);
+  const zip_int64_t voci = zip_get_num_entries(zip.get(), 0);
   if (voci <= 0) return false;
   for (zip_int64_t i = 0; i < voci; ++i) {
     QString nome;
     QByteArray parte;
     qint64 letti = 0;
-    const bool intera = leggi_voce_zip(zip, static_cast<zip_uint64_t>(i), nome, letti, &parte);
+    const bool intera = leggi_voce_zip(zip.get(), static_cast<zip_uint64_t>(i), nome, letti, &parte);
     parte_massima = std::max(parte_massima, letti);
     if (!intera) return false;
     parti << nome;
