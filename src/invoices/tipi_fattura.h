@@ -85,6 +85,12 @@ struct Descrittore : Lato {
   PosizioniAnnullo annullo;
   // Deferred VAT: every journal line marked 2, the invoice in archive 49.
   bool differita() const { return specie == Specie::FatturaVenditaDifferita; }
+  // The sales invoice and the customer credit note take a total typed by
+  // the user (the field reached with the mouse): it stands until a row's
+  // amounts are left again, and the confirmation refuses it when it differs
+  // from the rows ("SBILANCIO"). The other kinds show the rows' sum,
+  // read-only.
+  bool totale_digitabile() const { return specie == Specie::FatturaVendita || specie == Specie::NotaCreditoCliente; }
   // The error reporter's archive number of the VAT register.
   int16_t archivio_registro() const { return acquisto ? 6 : 5; }
   QStringList tipi_parte_accettati() const;

@@ -519,6 +519,8 @@ TEST_F(FinestreProgramma, TheFirstKeyReplacesWhatANumberFieldShows) {
       // The VAT grid of the three registrations: amounts with two decimals.
       {"MCFA", "imponibile(0)", Ingresso::Clic, "100,00", "5", "5", 0, "5,00"},
       {"mcfv", "imponibile(0)", Ingresso::TabClic, "100,00", "100x,999", "100,99", 2, "100,99"},
+      // The sales invoice's total, typed with the mouse.
+      {"mcfv", "text6", Ingresso::Clic, "122,00", "1 2x0", "120", 2, "120,00"},
       {"mcco", "imponibile(0)", Ingresso::Clic, "100,00", "12,345", "12,34", 1, "12,34"},
       {"mcco", "imponibile(1)", Ingresso::Finestra, "3,00", "122a,555", "122,55", 2, "122,55"},
       // The parameters.

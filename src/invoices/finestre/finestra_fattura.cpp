@@ -93,7 +93,8 @@ void FinestraFattura::crea_testata() {
   text5_->setMinimumWidth(twip_a_pixel(LARGHEZZA_NOME));
   // The new supplier credit note captions its total without the colon.
   const bool nota_fornitore = k_.specie == Specie::NotaCreditoFornitore && modo_ == Modo::Nuovo;
-  text6_ = t.totale(3, 3, nota_fornitore ? QStringLiteral("Totale") : QStringLiteral("Totale:"));
+  text6_ = t.totale(3, 3, nota_fornitore ? QStringLiteral("Totale") : QStringLiteral("Totale:"),
+                    k_.totale_digitabile());
   if (k_.pagamento && modo_ == Modo::Nuovo) {
     Combo1_ = new QComboBox(this);
     Combo1_->setObjectName("Combo1");
@@ -137,6 +138,7 @@ void FinestraFattura::crea_griglia() {
   regole.accetta_contropartita = [this](const QString& nome) { return contropartita_valida(nome, k_); };
   // Purchases take codes with a non-deductible share; sales do not.
   regole.accetta_indetraibile = k_.acquisto;
+  regole.totale_digitabile = k_.totale_digitabile();
   griglia_ = new GrigliaIva(std::move(regole), this);
   static_cast<QVBoxLayout*>(layout())->addWidget(griglia_);
   connect(griglia_, &GrigliaIva::totale_cambiato, this, &FinestraFattura::calcola_totale);
@@ -406,9 +408,11 @@ QWidget* FinestraFattura::widget_di(Campo c, int riga) const {
 
 void FinestraFattura::command1_click() {
   if (modo_ == Modo::Revisione && !caricata()) return;
-  // What is stored is what the screen shows: the rows' VAT and the total
-  // worked out again from the cells as they stand, whether or not the last
-  // cell typed was left.
+  // What is stored is what the screen shows: the rows' VAT worked out again
+  // from the cells as they stand, whether or not the last cell typed was
+  // left, and the total with them when a row was left so. A total typed
+  // after the rows stands, and the checks refuse it when the rows do not
+  // add up to it.
   griglia_->ricalcola();
   DatiFattura d;
   Esito e;

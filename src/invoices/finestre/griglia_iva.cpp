@@ -1,5 +1,6 @@
 #include "invoices/finestre/griglia_iva.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -109,7 +110,7 @@ bool GrigliaIva::controp_uscita(int i) {
 
 void GrigliaIva::imponibile_uscita(int i) {
   imponibile_[i]->setText(testo_importo(importo_da_testo(imponibile_[i]->text())));
-  Q_EMIT totale_cambiato();
+  annuncia_totale();
   rimetti_focus(codiva_[i]);
 }
 
@@ -119,7 +120,7 @@ bool GrigliaIva::codiva_uscita(int i) {
     rimetti_focus(codiva_[i]);
     return false;
   }
-  Q_EMIT totale_cambiato();
+  annuncia_totale();
   return true;
 }
 
@@ -149,9 +150,12 @@ bool GrigliaIva::calcola_iva(int i, bool parla) {
 void GrigliaIva::ricorda_base(int i) { base_[i] = {imponibile_[i]->text(), codiva_[i]->text(), true}; }
 
 void GrigliaIva::ricalcola() {
+  bool lasciata = false;
+  const QWidget* fuoco = QApplication::focusWidget();
   for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
     for (QLineEdit* w : {imponibile_[i], importoiva_[i]})
       w->setText(testo_importo(importo_da_testo(w->text())));
+    if (fuoco && (fuoco == imponibile_[i] || fuoco == codiva_[i] || fuoco == importoiva_[i])) lasciata = true;
     const Base& b = base_[i];
     if (b.valida && b.imponibile == imponibile_[i]->text() && b.codice == codiva_[i]->text()) continue;
     // A row whose code was never left and is empty keeps what it shows: the
@@ -159,12 +163,24 @@ void GrigliaIva::ricalcola() {
     if (!b.valida && codiva_[i]->text().isEmpty()) continue;
     calcola_iva(i, false);
   }
+  if (!regole_.totale_digitabile || lasciata || importi() != sommati_) annuncia_totale();
+}
+
+void GrigliaIva::annuncia_totale() {
+  sommati_ = importi();
   Q_EMIT totale_cambiato();
+}
+
+GrigliaIva::Importi GrigliaIva::importi() const {
+  Importi v{};
+  for (int i = 0; i < RIGHE_GRIGLIA; ++i)
+    v[i] = {importo_da_testo(imponibile_[i]->text()), importo_da_testo(importoiva_[i]->text())};
+  return v;
 }
 
 void GrigliaIva::importoiva_uscita(int i) {
   importoiva_[i]->setText(testo_importo(importo_da_testo(importoiva_[i]->text())));
-  Q_EMIT totale_cambiato();
+  annuncia_totale();
 }
 
 void GrigliaIva::importoiva_sblocca(int i) { blocca_iva(i, false); }
@@ -185,6 +201,8 @@ void GrigliaIva::mostra(const Griglia& righe) {
     importoiva_[i]->setText(testo_importo(righe[i].importo_iva));
     ricorda_base(i);
   }
+  // Loaded, the rows are not summed: the total shown is the one stored.
+  sommati_ = importi();
 }
 
 void GrigliaIva::svuota() {
@@ -193,6 +211,7 @@ void GrigliaIva::svuota() {
     blocca_iva(i, true);
     base_[i] = Base{};
   }
+  sommati_ = importi();
 }
 
 Valuta GrigliaIva::totale() const { return totale_righe(righe()); }

@@ -16,7 +16,10 @@
 //    split into net and VAT (iva::scorpora_iva);
 //  - the VAT cells are read-only on a light grey ground until a double click
 //    unlocks one; a VAT typed there enters the total when left.
-// totale_cambiato() is emitted whenever a row's amounts change.
+// totale_cambiato() is emitted whenever a row's amounts are left (a taxable
+// amount, a VAT code, a VAT cell): the window's total follows the rows then,
+// so a total the window lets the user type stands until the next of these,
+// and a revision shows its stored total until then.
 // Before the window stores the rows, ricalcola() works out again what the
 // cells left unvisited would have: a row whose taxable amount or VAT code
 // changed since its code was last left gets its VAT as leaving the code
@@ -27,6 +30,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <utility>
 
 #include "invoices/fattura.h"
 
@@ -45,6 +49,10 @@ class GrigliaIva : public QWidget {
     bool accetta_indetraibile = false;
     // While it answers true, a VAT code left splits the taxable cell as gross.
     std::function<bool()> scorporo;
+    // The window's total can be typed: ricalcola() moves it only as the
+    // leaving of a row's cell would. Otherwise the total is the rows' sum
+    // and ricalcola() always works it out again.
+    bool totale_digitabile = false;
   };
 
   GrigliaIva(Regole regole, QWidget* parent = nullptr);
@@ -77,8 +85,11 @@ class GrigliaIva : public QWidget {
   // stored: every amount cell in its amount form, the VAT of each row whose
   // taxable amount or code changed since the code was last left computed
   // as leaving the code computes it (a code the cell refuses is left for
-  // the confirmation's checks, which refuse it aloud), then the total.
-  // Silent: no beep, no message, no focus moved.
+  // the confirmation's checks, which refuse it aloud); then the total. A
+  // total the user may type moves only as the leaving of a cell would move
+  // it: when a row's amounts differ from those the total last followed, or
+  // a row's taxable, code or VAT cell holds the focus (the button reached
+  // by its key leaves no cell). Silent: no beep, no message, no focus moved.
   void ricalcola();
 
  Q_SIGNALS:
@@ -102,6 +113,11 @@ class GrigliaIva : public QWidget {
     bool valida = false;
   };
   void ricorda_base(int i);
+  // totale_cambiato(), the amounts it follows kept.
+  void annuncia_totale();
+  // The taxable amount and VAT of each row as the cells show them.
+  using Importi = std::array<std::pair<double, double>, fatture::RIGHE_GRIGLIA>;
+  Importi importi() const;
 
   Regole regole_;
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> controp_{};
@@ -109,6 +125,7 @@ class GrigliaIva : public QWidget {
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> codiva_{};
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> importoiva_{};
   std::array<Base, fatture::RIGHE_GRIGLIA> base_{};
+  Importi sommati_{};  // the rows' amounts when the total last followed them
   bool in_verifica_ = false;
 };
 

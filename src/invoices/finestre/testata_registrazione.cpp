@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <cmath>
 
+#include "accounts/finestre/campo_importo.h"
 #include "core/base/date.h"
 #include "core/base/interazione.h"
 #include "duedates/finestre/campi.h"
@@ -44,17 +45,19 @@ QLineEdit* TestataRegistrazione::cifre(const char* nome, int lunghezza, int riga
   return campo(nome, lunghezza, riga, colonna, etichetta, campo_numerico(finestra_, forma));
 }
 
-QLineEdit* TestataRegistrazione::totale(int riga, int colonna, const QString& etichetta) const {
-  QLineEdit* w = campo("text6", 20, riga, colonna, etichetta);
-  w->setReadOnly(true);
+QLineEdit* TestataRegistrazione::totale(int riga, int colonna, const QString& etichetta, bool digitabile) const {
+  QLineEdit* w = campo("text6", 20, riga, colonna, etichetta, digitabile ? new CampoImporto(finestra_) : nullptr);
   w->setFocusPolicy(Qt::ClickFocus);
   w->setAlignment(Qt::AlignRight);
   // Wide enough for the whole total, "99.999.999.999,00" and more.
   w->setMinimumWidth(QFontMetrics(w->font()).horizontalAdvance(QString(w->maxLength(), QLatin1Char('0'))) +
                      2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) + 6);
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, GRIGIO_TOTALE);
-  w->setPalette(p);
+  if (!digitabile) {
+    w->setReadOnly(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, GRIGIO_TOTALE);
+    w->setPalette(p);
+  }
   return w;
 }
 

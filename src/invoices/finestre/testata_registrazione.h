@@ -1,7 +1,7 @@
 // The header fields of the journal-entry windows with the VAT grid (the
 // invoices and credit notes, the takings): each field after its label on the
 // header's grid, in the fixed-pitch font, its focus and key events seen by
-// the window; the read-only grey total; the exit from a date field; the
+// the window; the total; the exit from a date field; the
 // reading of a number field's text; what a confirmation leaves.
 #pragma once
 
@@ -37,9 +37,10 @@ class TestataRegistrazione {
   // typed beeps and is not taken.
   QLineEdit* cifre(const char* nome, int lunghezza, int riga, int colonna, const QString& etichetta,
                    int minimo = 0) const;
-  // The total of the grid, `text6` of 20 characters: read-only, reached by a
-  // click only, right-aligned, on grey.
-  QLineEdit* totale(int riga, int colonna, const QString& etichetta) const;
+  // The total of the grid, `text6` of 20 characters, reached by a click
+  // only, right-aligned: read-only on grey, or, `digitabile`, an amount
+  // field (CampoImporto) the user may type into.
+  QLineEdit* totale(int riga, int colonna, const QString& etichetta, bool digitabile = false) const;
 
  private:
   QWidget* finestra_;

@@ -394,12 +394,13 @@ TEST_F(FamigliaFinestre, EveryKindOpensWithItsOwnFieldsInBothModes) {
     const char* registro;
     const char* rif;  // reference number field, nullptr without
     bool protocollo, pagamento;
+    bool totale_digitabile;  // else the rows' sum, read-only
   };
   const Caso casi[] = {
-      {Specie::FatturaAcquisto, "MCFA", "MCFA2", "text8", nullptr, true, true},
-      {Specie::NotaCreditoFornitore, "mcca", "mcca2", "Text10", "text8", true, false},
-      {Specie::FatturaVendita, "mcfv", "mcfv2", "Text7", nullptr, false, false},
-      {Specie::NotaCreditoCliente, "mccv", "mccv2", "Text9", "text7", false, false},
+      {Specie::FatturaAcquisto, "MCFA", "MCFA2", "text8", nullptr, true, true, false},
+      {Specie::NotaCreditoFornitore, "mcca", "mcca2", "Text10", "text8", true, false, false},
+      {Specie::FatturaVendita, "mcfv", "mcfv2", "Text7", nullptr, false, false, true},
+      {Specie::NotaCreditoCliente, "mccv", "mccv2", "Text9", "text7", false, false, true},
   };
   for (const Caso& c : casi) {
     for (Modo modo : {Modo::Nuovo, Modo::Revisione}) {
@@ -418,6 +419,9 @@ TEST_F(FamigliaFinestre, EveryKindOpensWithItsOwnFieldsInBothModes) {
       EXPECT_EQ(finestra->findChild<QPushButton*>(QStringLiteral("command4"))->text(),
                 nuovo ? QStringLiteral("&Annulla") : QStringLiteral("&Elimina"));
       EXPECT_EQ(finestra->findChild<QWidget*>(QStringLiteral("command2")) != nullptr, nuovo);
+      auto* totale = finestra->findChild<QLineEdit*>(QStringLiteral("text6"));
+      EXPECT_EQ(totale->isReadOnly(), !c.totale_digitabile);
+      EXPECT_EQ(totale->focusPolicy(), Qt::ClickFocus);
       // With no registration chosen the revision says so.
       EXPECT_EQ(msg.mostrati.size(), nuovo ? 0u : 1u);
       delete finestra;

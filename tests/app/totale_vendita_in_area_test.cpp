@@ -1,0 +1,216 @@
+// The total of the sales invoice and of the customer credit note as the
+// program shows them: opened by the menu inside the main window's area and
+// worked by clicks and keys. The total follows the rows as a row's cell is
+// left; a total typed with the mouse stands until then, and "&Registra"
+// refuses one the rows do not add up to ("SBILANCIO" with the difference,
+// a beep) and writes nothing; typed equal to the rows, it is registered.
+// The revision shows the stored total and does the same.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "accounts/nuovo_conto.h"
+#include "azienda_prova.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/base/globali.h"
+#include "core/record/percorso.h"
+#include "parties/anagrafica.h"
+#include "platform/recman/vmx.h"
+#include "programma_in_area.h"
+#include "shell/apertura_finestre.h"
+#include "support/passeggiata.h"
+#include "support/scripted.h"
+
+namespace tarvo::test {
+namespace totale_vendita_in_area {
+
+// What the books hold: every journal line and every sales VAT register row.
+struct Libri {
+  std::vector<RecMovContabili> giornale;
+  std::vector<RecIvaVendite> iva;
+};
+
+class TotaleVenditaInArea : public ProgrammaInArea {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(scegli_azienda_prova());
+    DatiAnagrafica d;
+    d.ragione_sociale = "Rossi Mario";
+    d.citta = "Bologna";
+    ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), d), EsitoParte::Registrato);
+    const EsitoInserimento vendite =
+        registra_nuovo_conto({.descrizione = "Vendite", .tipo = "s", .natura = {}, .codice_genitore = "00009"});
+    ASSERT_EQ(vendite.esito, EsitoNuovoConto::Registrato);
+    mostra_principale();
+    msg.beeps = 0;
+  }
+  void TearDown() override {
+    registrazione_scelta.clear();
+    vmx::chiudi_tutto();
+  }
+
+  static Libri libri() {
+    Libri l;
+    apri_mov_contabili();
+    RecMovContabili m;
+    EXPECT_EQ(percorri(han_mc, 0, m, [&] { l.giornale.push_back(m); }), vmx::OK);
+    chiudi_mov_contabili();
+    apri_iva_vendite();
+    RecIvaVendite v;
+    EXPECT_EQ(percorri(han_iv, 0, v, [&] { l.iva.push_back(v); }), vmx::OK);
+    chiudi_iva_vendite();
+    return l;
+  }
+  static QLineEdit* c(QWidget* w, const char* nome) {
+    auto* t = w->findChild<QLineEdit*>(QLatin1String(nome));
+    EXPECT_NE(t, nullptr) << nome;
+    return t;
+  }
+  static void tasti(const QString& t) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << t.toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), t);
+    gira();
+  }
+  static void tab() {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    gira();
+  }
+  // The total clicked and typed over, then "&Registra" clicked: refused
+  // with `differenza` as "SBILANCIO" and one beep, the books as they were.
+  void rifiutato(QWidget* w, const char* totale, const char* differenza) {
+    const Libri prima = libri();
+    clicca(c(w, "text6"));
+    tasti(QLatin1String(totale));
+    EXPECT_EQ(c(w, "text6")->text(), QLatin1String(totale)) << "the first key replaces the total";
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    clicca(w->findChild<QPushButton*>(QStringLiteral("command1")));
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QLatin1String(differenza));
+    EXPECT_EQ(msg.mostrati[0].titolo, QStringLiteral("SBILANCIO"));
+    EXPECT_EQ(msg.mostrati[0].stile, 48);
+    EXPECT_EQ(msg.beeps, 1);
+    const Libri dopo = libri();
+    EXPECT_EQ(dopo.giornale.size(), prima.giornale.size());
+    EXPECT_EQ(dopo.iva.size(), prima.iva.size());
+    if (!dopo.giornale.empty() && !prima.giornale.empty()) {
+      EXPECT_EQ(dopo.giornale.back().numero_registrazione, prima.giornale.back().numero_registrazione);
+    }
+    EXPECT_EQ(c(w, "text5")->text(), QStringLiteral("Rossi Mario")) << "the window keeps what was typed";
+    msg.mostrati.clear();
+  }
+  // The taxable cell of row 0 clicked and left by Tab: the total is the
+  // rows' sum again.
+  void riga_lasciata(QWidget* w) {
+    clicca(c(w, "imponibile(0)"));
+    tab();
+    EXPECT_EQ(c(w, "text6")->text(), QStringLiteral("122,00"));
+  }
+};
+
+TEST_F(TotaleVenditaInArea, ATypedTotalStandsUntilARowIsLeftAndIsRegisteredOnlyWhenTheRowsAddUpToIt) {
+  const struct {
+    const char* voce;
+    const char* finestra;
+    const char* revisione;
+    const char* numero;
+    const char* rif_numero;  // the credited invoice, nullptr for an invoice
+    const char* rif_data;
+    const char* sbagliato;   // a total typed that the rows do not make
+    const char* differenza;
+    double dare_cliente, avere_cliente, imponibile_registro;
+  } casi[] = {
+      // A credit note first: it leaves no counter-account proposed for the
+      // invoice after it.
+      {"sb5", "mccv", "mccv2", "7", "text7", "text8", "121,99", "0,01", 0, 122, -100},
+      {"sb2", "mcfv", "mcfv2", "8", nullptr, nullptr, "1.122,5", "1000,50", 122, 0, 100},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.finestra);
+    QWidget* w = dal_menu("mbs1", k.voce, k.finestra);
+    ASSERT_NE(w, nullptr);
+    clicca(c(w, "text1"));
+    tab();  // today's date
+    clicca(c(w, "Text2"));
+    tasti(QLatin1String(k.numero));
+    if (k.rif_numero) {
+      clicca(c(w, k.rif_numero));
+      tasti(QStringLiteral("5"));
+      clicca(c(w, k.rif_data));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+      tasti(QStringLiteral("0206"));
+      EXPECT_EQ(c(w, k.rif_data)->displayText(), QStringLiteral("02/06/2026"));
+    }
+    clicca(c(w, "text5"));
+    tasti(QStringLiteral("Rossi Mario"));
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), c(w, "controp(0)"));
+    tasti(QStringLiteral("Vendite"));
+    tab();
+    tasti(QStringLiteral("100"));
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+    tasti(QStringLiteral("22"));
+    tab();
+    ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("22,00"));
+    EXPECT_EQ(c(w, "text6")->text(), QStringLiteral("122,00"));
+    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+
+    rifiutato(w, k.sbagliato, k.differenza);
+    riga_lasciata(w);
+
+    // Typed equal to the rows: registered.
+    const size_t righe = libri().giornale.size();
+    clicca(c(w, "text6"));
+    tasti(QStringLiteral("122"));
+    clicca(w->findChild<QPushButton*>(QStringLiteral("command1")));
+    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    const Libri l = libri();
+    ASSERT_EQ(l.giornale.size(), righe + 3);
+    const RecMovContabili& cliente = l.giornale[righe];
+    EXPECT_EQ(cliente.dare, k.dare_cliente);
+    EXPECT_EQ(cliente.avere, k.avere_cliente);
+    ASSERT_FALSE(l.iva.empty());
+    EXPECT_EQ(l.iva.back().imponibile, k.imponibile_registro);
+    EXPECT_TRUE(c(w, "text5")->text().isEmpty()) << "emptied for the next";
+    w->close();
+    gira();
+
+    // Its revision, opened as the journal review opens it: the stored total,
+    // then the same refusal with the registration left in the books. A
+    // click into a row's taxable cell, then "&Registra" by its key, which
+    // leaves no cell: the total follows the rows as the click on the button
+    // would have it, and the invoice is registered again.
+    const QString numero = cliente.numero_registrazione;
+    registrazione_scelta = numero;
+    ASSERT_TRUE(apri_finestra_per_nome(QLatin1String(k.revisione), false));
+    gira();
+    QPointer<QWidget> r = principale.finestre().caricata(QLatin1String(k.revisione));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(c(r, "text6")->text(), QStringLiteral("122,00"));
+    rifiutato(r, "130", "8,00");
+    EXPECT_EQ(libri().giornale.back().numero_registrazione, numero);
+    clicca(c(r, "imponibile(0)"));
+    EXPECT_EQ(c(r, "text6")->text(), QStringLiteral("130,00"));
+    premi_mnemonico(r->findChild<QPushButton*>(QStringLiteral("command1")));
+    gira();
+    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    EXPECT_EQ(principale.finestre().caricata(QLatin1String(k.revisione)), nullptr) << "registered, it closes";
+    const Libri rivista = libri();
+    ASSERT_EQ(rivista.giornale.size(), righe + 3);
+    EXPECT_NE(rivista.giornale[righe].numero_registrazione, numero);
+    EXPECT_EQ(rivista.giornale[righe].dare, k.dare_cliente);
+    EXPECT_EQ(rivista.giornale[righe].avere, k.avere_cliente);
+    registrazione_scelta.clear();
+    principale.activateWindow();
+    gira();
+  }
+}
+
+}  // namespace totale_vendita_in_area
+}  // namespace tarvo::test
