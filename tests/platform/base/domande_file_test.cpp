@@ -5,12 +5,22 @@
 // QDirIterator (nor a QFileInfoList); no QDir or QFileInfo call that reads
 // or changes the disk (only the calls that build a path from strings, such
 // as cleanPath, filePath, absolutePath, fileName, suffix, are let through),
-// no QFileInfo kept in a variable (its later uses could not be told from
-// path-only ones); no system call on a path (open, stat, access, rename,
-// unlink, mkdir, opendir, fopen, CreateFileW, ...), no std::filesystem, no
-// stdio file or file stream. Inside the layer no call whose failure can
-// look like an answer: QFile's size, atEnd, rename, copy, resize, remove,
-// exists, readAll, and the QFileInfo and QDir questions.
+// whatever holds the QDir (a const or reference object, auto, a function
+// that answers one); no QFileInfo kept in a variable, const or not (its
+// later uses could not be told from path-only ones); no alias of these
+// classes; no system call on a path (open, stat, access, rename, unlink,
+// mkdir, opendir, fopen, CreateFileW, ...) nor the size of an open file
+// (fstat, lseek, ftell), no std::filesystem, no stdio file or file stream;
+// no library handed a path (libzip, libxlsxwriter, sqlite3_open and SQL's
+// ATTACH or VACUUM INTO, Qt's pictures, image readers and writers,
+// QSettings, QPdfWriter, QTextDocumentWriter, a load, save or source of a
+// path) and no program launched or looked for (std::system, popen,
+// QProcess, QDesktopServices::openUrl, QStandardPaths::findExecutable). A
+// literal path beginning with ":/" (directly or through a constant of the
+// file) is a Qt resource, compiled in: no disk. Inside the layer no call
+// whose failure can look like an answer: QFile's size, atEnd, rename, copy,
+// resize, remove, exists, readAll, a device's readLine, bytesAvailable,
+// pos and seek, and the QFileInfo and QDir questions.
 //
 // The code is read without comments and literals, each statement whole
 // (a call split over lines is one), whatever the spelling ("::stat",
@@ -131,7 +141,58 @@ const Nomi& chiamate_di_sistema() {
       "SetFileAttributesW", "CreateDirectory", "CreateDirectoryA", "CreateDirectoryW", "RemoveDirectory",
       "RemoveDirectoryA", "RemoveDirectoryW", "FindFirstFile", "FindFirstFileA", "FindFirstFileW",
       "FindFirstFileExW", "GetDiskFreeSpace", "GetDiskFreeSpaceW", "GetDiskFreeSpaceExA", "GetDiskFreeSpaceExW",
-      "CreateHardLinkW", "CreateSymbolicLinkW", "GetFullPathNameW", "GetLongPathNameW", "PathFileExistsW"};
+      "CreateHardLinkW", "CreateSymbolicLinkW", "GetFullPathNameW", "GetLongPathNameW", "PathFileExistsW",
+      // The size or place of an open file, which answers 0 or -1 for a
+      // file that did not answer.
+      "fstat", "fstat64", "_fstat", "_fstat64", "_fstati64", "lseek", "lseek64", "_lseek", "_lseeki64", "ftell",
+      "ftello", "ftello64", "_ftelli64", "_filelength", "_filelengthi64", "GetFileSize", "GetFileSizeEx",
+      "SetFilePointer", "SetFilePointerEx",
+      // A program launched.
+      "system", "_wsystem", "popen", "_popen", "_wpopen", "execl", "execlp", "execle", "execv", "execvp", "execve",
+      "execvpe", "posix_spawn", "posix_spawnp", "CreateProcessA", "CreateProcessW", "ShellExecuteA",
+      "ShellExecuteW", "ShellExecuteExW", "WinExec"};
+  return n;
+}
+
+// The calls of the libraries the program links that are handed a path and
+// open, make or write that file themselves: libzip, libxlsxwriter, SQLite.
+const Nomi& chiamate_di_librerie() {
+  static const Nomi n = {"zip_open", "zip_fdopen", "zip_source_file", "zip_source_file_create", "zip_source_filep",
+                         "zip_source_filep_create", "zip_source_win32a", "zip_source_win32a_create",
+                         "zip_source_win32w", "zip_source_win32w_create", "zip_close", "workbook_new",
+                         "workbook_new_opt", "workbook_close", "worksheet_insert_image", "worksheet_insert_image_opt",
+                         "worksheet_embed_image", "worksheet_embed_image_opt", "worksheet_set_background",
+                         "workbook_add_vba_project", "workbook_add_signed_vba_project", "sqlite3_open",
+                         "sqlite3_open16", "sqlite3_open_v2", "sqlite3_load_extension"};
+  return n;
+}
+
+// Qt's classes that read or write the file they are built on (a path, or a
+// device): named wherever one is built with an argument. QSettings reads
+// and writes its store (a file, the registry) even when built without one.
+const Nomi& classi_su_file() {
+  static const Nomi n = {"QImageReader", "QImageWriter", "QMovie", "QPdfWriter", "QTextDocumentWriter",
+                         "QSvgRenderer", "QSettings"};
+  return n;
+}
+
+// Qt's pictures, which load the file a lone argument names (QImage(p)); a
+// size, another picture or a number is no path.
+const Nomi& immagini() {
+  static const Nomi n = {"QImage", "QPixmap", "QBitmap", "QIcon"};
+  return n;
+}
+
+// The calls of a QProcess that launch a program.
+const Nomi& avvii_qprocess() {
+  static const Nomi n = {"start", "startCommand", "startDetached", "execute", "open"};
+  return n;
+}
+
+// Inside the layer: the calls of any device whose failure can look like an
+// answer (an empty line, nothing available, the place 0).
+const Nomi& chiamate_dispositivo_fuorvianti() {
+  static const Nomi n = {"readLine", "canReadLine", "bytesAvailable", "pos", "seek"};
   return n;
 }
 
@@ -228,9 +289,9 @@ size_t fine_ambito(const Codice& c, size_t p) {
 
 // The member calls chained after the object that ends at `dopo`
 // (".dir().path()"), each with its name, while the type is `tipo`
-// ("QDir", "QFileInfo", "QFile"): the first call whose name is not let
-// through is found. A call that answers a path ends the chain (what follows
-// works on a string).
+// ("QDir", "QFileInfo", "QFile", "QProcess"): the first call whose name is
+// not let through is found. A call that answers a path ends the chain
+// (what follows works on a string).
 void catena(const std::string& s, size_t dopo, std::string tipo, bool strato, size_t posizione,
             std::vector<Trovata>& out) {
   for (;;) {
@@ -251,6 +312,8 @@ void catena(const std::string& s, size_t dopo, std::string tipo, bool strato, si
     bool ammessa;
     if (tipo == "QFile") {
       ammessa = !strato || chiamate_qfile_fuorvianti().count(nome) == 0;
+    } else if (tipo == "QProcess") {
+      ammessa = avvii_qprocess().count(nome) == 0;
     } else {
       // A QDir's isRoot() is its path's; a QFileInfo's asks the disk.
       ammessa = chiamate_di_percorso().count(nome) > 0 || (tipo == "QDir" && nome == "isRoot") ||
@@ -260,7 +323,7 @@ void catena(const std::string& s, size_t dopo, std::string tipo, bool strato, si
       out.push_back({posizione, tipo + " ." + nome + "()"});
       return;
     }
-    if (tipo == "QFile" || !(nome == "dir" || nome == "absoluteDir")) return;
+    if (tipo == "QFile" || tipo == "QProcess" || !(nome == "dir" || nome == "absoluteDir")) return;
     tipo = "QDir";
     dopo = chiusa(s, apre);
     if (dopo == std::string::npos) return;
@@ -270,17 +333,119 @@ void catena(const std::string& s, size_t dopo, std::string tipo, bool strato, si
 
 void cerca(const QString& q, const char* espressione, std::vector<Trovata>& out, const std::string& motivo,
            int gruppo = 0) {
-  const QRegularExpression e(QString::fromLatin1(espressione));
-  for (auto it = e.globalMatch(q); it.hasNext();) {
+  // Each expression made once (a literal of this file: its address is its
+  // identity).
+  static std::map<const char*, QRegularExpression> fatte;
+  auto [e, nuova] = fatte.try_emplace(espressione);
+  if (nuova) e->second = QRegularExpression(QString::fromLatin1(espressione));
+  for (auto it = e->second.globalMatch(q); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     out.push_back({static_cast<size_t>(m.capturedStart(gruppo)),
                    motivo.empty() ? m.captured(gruppo).simplified().toStdString() : motivo});
   }
 }
 
+// The arguments of the call whose parenthesis opens at `apre`: where each
+// begins and ends, blanks left out (none for an empty list).
+std::vector<std::pair<size_t, size_t>> argomenti(const std::string& s, size_t apre) {
+  std::vector<std::pair<size_t, size_t>> out;
+  const size_t chiude = chiusa(s, apre);
+  if (chiude == std::string::npos) return out;
+  size_t da = apre + 1;
+  int profondita = 0;
+  for (size_t i = apre + 1; i <= chiude; ++i) {
+    const char ch = s[i];
+    if (i < chiude && (ch == '(' || ch == '[' || ch == '{')) ++profondita;
+    if (i < chiude && (ch == ')' || ch == ']' || ch == '}')) --profondita;
+    if (i == chiude || (ch == ',' && profondita == 0)) {
+      const size_t a = prima_bianchi(s, i), d = dopo_bianchi(s, da);
+      if (d < a) out.push_back({d, a});
+      da = i + 1;
+    }
+  }
+  return out;
+}
+
+// Whether the text of the arguments is a parameter list (a declaration,
+// "const QString& p, int n"): each a type and a name, or "void".
+bool parametri(const std::string& s, const std::vector<std::pair<size_t, size_t>>& a) {
+  static const QRegularExpression parametro(QStringLiteral(
+      R"(^(?:(?:const|volatile|unsigned|signed|struct|class|enum)\s+)*[A-Za-z_][\w:]*(?:\s*<[^()]*>)?)"
+      R"((?:\s*const)?(?:\s+|\s*[*&]+\s*)(?:const\s+)?[A-Za-z_]\w*(?:\s*\[[^\]]*\])?(?:\s*=.*)?$)"));
+  if (a.empty()) return false;
+  for (const auto& [da, fino] : a) {
+    const QString t = QString::fromLatin1(s.data() + da, static_cast<qsizetype>(fino - da));
+    if (t != QLatin1String("void") && !parametro.match(t).hasMatch()) return false;
+  }
+  return true;
+}
+
+// The wrappers a literal path goes through unchanged.
+const char* const INVOLUCRI =
+    R"((?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QStringView|QByteArrayLiteral|QUrl|QString)"
+    R"((?:\s*::\s*(?:fromLatin1|fromUtf8|fromLocal8Bit))?)\s*[({]\s*)*)";
+
+// The names of the file's constants made of a literal that names a Qt
+// resource (":/...", "qrc:/..."), compiled into the program.
+Nomi costanti_risorsa(const Codice& c) {
+  static const QRegularExpression costante(
+      QStringLiteral(R"(\b([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*(?:=|\{|\()\s*%1(?:u8|u|U|L)?"(?:qrc)?:/)")
+          .arg(QLatin1String(INVOLUCRI)));
+  Nomi out;
+  if (c.testo.find(":/") == std::string::npos) return out;
+  const QString t = QString::fromLatin1(c.testo.data(), static_cast<qsizetype>(c.testo.size()));
+  for (auto it = costante.globalMatch(t); it.hasNext();) out.insert(it.next().captured(1).toStdString());
+  return out;
+}
+
+// Whether the argument between `da` and `fino` names a Qt resource: a
+// literal that begins with ":/" (or "qrc:/"), or a constant of the file made
+// of one, through the wrappers of a string. A resource is compiled into the
+// program: no disk is asked for it.
+bool risorsa(const Codice& c, size_t da, size_t fino, const Nomi& costanti) {
+  static const QRegularExpression letterale(
+      QStringLiteral(R"(^%1(?:u8|u|U|L)?"(?:qrc)?:/)").arg(QLatin1String(INVOLUCRI)));
+  static const QRegularExpression nome(QStringLiteral(R"(^%1([A-Za-z_]\w*)[\s)}]*$)").arg(QLatin1String(INVOLUCRI)));
+  const QString t = QString::fromLatin1(c.testo.data() + da, static_cast<qsizetype>(fino - da));
+  if (letterale.match(t).hasMatch()) return true;
+  const QRegularExpressionMatch m = nome.match(t);
+  return m.hasMatch() && costanti.count(m.captured(1).toStdString()) > 0;
+}
+
+// The functions of the program that answer a QDir (declared so in the
+// code `s`, read without comments and literals): what is asked of the QDir
+// they answer is asked as of any other.
+Nomi funzioni_qdir(const std::string& s) {
+  static const QRegularExpression dichiarata(QStringLiteral(
+      R"(\bQDir\s*(?:const\b\s*)?(?:&\s*)?(?:[A-Za-z_]\w*\s*::\s*)*([A-Za-z_]\w*)\s*(\())"));
+  const QString q = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+  Nomi out;
+  for (auto it = dichiarata.globalMatch(q); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const size_t apre = static_cast<size_t>(m.capturedStart(2));
+    const size_t chiude = chiusa(s, apre);
+    if (chiude == std::string::npos) continue;
+    // "QDir d(p)" is an object; "QDir cartella()" or "QDir d(const
+    // QString& p)" a function, followed by its body or a semicolon.
+    const auto a = argomenti(s, apre);
+    size_t dopo = dopo_bianchi(s, chiude + 1);
+    while (dopo < s.size() && carattere_nome(s[dopo])) {
+      size_t fine = dopo;
+      while (fine < s.size() && carattere_nome(s[fine])) ++fine;
+      const std::string parola = s.substr(dopo, fine - dopo);
+      if (parola != "const" && parola != "noexcept" && parola != "override" && parola != "final") break;
+      dopo = dopo_bianchi(s, fine);
+    }
+    if ((a.empty() || parametri(s, a)) && dopo < s.size() && (s[dopo] == ';' || s[dopo] == '{'))
+      out.insert(m.captured(1).toStdString());
+  }
+  return out;
+}
+
 // The places of the code `c` that touch the disk, by the rules outside the
-// layer or (`strato`) inside it.
-std::vector<Trovata> trovate(const Codice& c, bool strato) {
+// layer or (`strato`) inside it. `altre_funzioni_qdir`: the functions that
+// answer a QDir declared in other files.
+std::vector<Trovata> trovate(const Codice& c, bool strato, const Nomi& altre_funzioni_qdir = {}) {
   const std::string& s = c.codice;
   const QString q = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
   std::vector<Trovata> out;
@@ -304,25 +469,44 @@ std::vector<Trovata> trovate(const Codice& c, bool strato) {
     }
   } else {
     // QFile's calls that can mislead, static or on a temporary.
-    for (auto it = QRegularExpression(QStringLiteral(R"(\bQFile\s*::\s*([A-Za-z_]\w*))")).globalMatch(q);
-         it.hasNext();) {
+    static const QRegularExpression statica_qfile(QStringLiteral(R"(\bQFile\s*::\s*([A-Za-z_]\w*))"));
+    for (auto it = statica_qfile.globalMatch(q); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
       if (chiamate_qfile_fuorvianti().count(m.captured(1).toStdString()))
         out.push_back({static_cast<size_t>(m.capturedStart()), "QFile::" + m.captured(1).toStdString()});
     }
     cerca(q, R"(\batEnd\s*\()", out, "atEnd()");
+    static const QRegularExpression dispositivo(QStringLiteral(R"((?:\.|->)\s*([A-Za-z_]\w*)\s*\()"));
+    for (auto it = dispositivo.globalMatch(q); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      const std::string nome = m.captured(1).toStdString();
+      if (chiamate_dispositivo_fuorvianti().count(nome))
+        out.push_back({static_cast<size_t>(m.capturedStart(1)), nome + "()"});
+    }
   }
 
   // QFileInfo: its static questions, a QFileInfo kept, a question to a
   // temporary one.
   cerca(q, R"(\bQFileInfo\s*::\s*[A-Za-z_]\w*)", out, "");
-  cerca(q, R"(\bQFileInfo\s*(?:&&|&|\*)?\s*(?!const\b)[A-Za-z_]\w*\s*[({=;,)\[:])", out, "a QFileInfo kept");
+  cerca(q, R"(\bQFileInfo\s*(?:const\b\s*)?(?:&&|&|\*)?\s*(?:const\b\s*)?(?!const\b)[A-Za-z_]\w*\s*[({=;,)\[:])", out,
+        "a QFileInfo kept");
   cerca(q, R"(\bQFileInfo\s*>)", out, "a QFileInfo kept");
-  cerca(q, R"(\bauto\s*(?:&&|&|\*)?\s*[A-Za-z_]\w*\s*=\s*QFileInfo\s*[({])", out, "a QFileInfo kept");
+  cerca(q, R"(\bauto\s*(?:const\b\s*)?(?:&&|&|\*)?\s*[A-Za-z_]\w*\s*=\s*QFileInfo\s*[({])", out, "a QFileInfo kept");
+
+  // Another name for a class of the disk: its objects could not be told.
+  {
+    static const QRegularExpression alias(QStringLiteral(
+        R"(\b(?:using\s+[A-Za-z_]\w*\s*=|typedef)\s*(?:const\s+)?(?:::\s*)?(QDir|QFileInfo|QFile|QSaveFile|QTemporaryFile)\b)"));
+    for (auto it = alias.globalMatch(q); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      out.push_back({static_cast<size_t>(m.capturedStart()), "an alias of " + m.captured(1).toStdString()});
+    }
+  }
 
   // QDir's static calls that are not a path.
   // The QDir a static call answers (QDir::temp()) is asked as any other.
-  for (auto it = QRegularExpression(QStringLiteral(R"(\bQDir\s*::\s*([a-z_]\w*))")).globalMatch(q); it.hasNext();) {
+  static const QRegularExpression statica_qdir(QStringLiteral(R"(\bQDir\s*::\s*([a-z_]\w*))"));
+  for (auto it = statica_qdir.globalMatch(q); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     const std::string nome = m.captured(1).toStdString();
     if (!statiche_qdir_di_percorso().count(nome)) {
@@ -336,8 +520,8 @@ std::vector<Trovata> trovate(const Codice& c, bool strato) {
 
   // A temporary QDir, QFileInfo (or QFile, inside the layer) and what is
   // asked of it.
-  for (auto it = QRegularExpression(QStringLiteral(R"(\b(QDir|QFileInfo|QFile)\s*[({])")).globalMatch(q);
-       it.hasNext();) {
+  static const QRegularExpression temporaneo(QStringLiteral(R"(\b(QDir|QFileInfo|QFile)\s*[({])"));
+  for (auto it = temporaneo.globalMatch(q); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     const std::string tipo = m.captured(1).toStdString();
     if (tipo == "QFile" && !strato) continue;  // named as a QFile already
@@ -346,24 +530,56 @@ std::vector<Trovata> trovate(const Codice& c, bool strato) {
     if (chiude != std::string::npos) catena(s, chiude + 1, tipo, strato, static_cast<size_t>(m.capturedStart()), out);
   }
 
-  // A QDir (or a QFile, inside the layer) kept: what is asked of it in its
-  // scope.
-  {
-    static const QRegularExpression dichiarata(
-        QStringLiteral(R"(\b(QDir|QFile|QSaveFile|QTemporaryFile)\s*(?:&&|&|\*)?\s*(?!const\b)([A-Za-z_]\w*)\s*[({=;,)\[:])"));
-    static const QRegularExpression con_auto(
-        QStringLiteral(R"(\bauto\s*(?:&&|&|\*)?\s*([A-Za-z_]\w*)\s*=\s*(QDir|QFile|QSaveFile|QTemporaryFile)\s*[({])"));
-    std::vector<std::pair<std::string, std::pair<std::string, size_t>>> variabili;  // type, name, where
-    for (auto it = dichiarata.globalMatch(q); it.hasNext();) {
+  // A function that answers a QDir: what is asked of the QDir it answers,
+  // wherever it is called.
+  Nomi funzioni = funzioni_qdir(s);
+  funzioni.insert(altre_funzioni_qdir.begin(), altre_funzioni_qdir.end());
+  QString nomi_funzioni;
+  for (const std::string& f : funzioni)
+    nomi_funzioni += (nomi_funzioni.isEmpty() ? "" : "|") + QString::fromStdString(f);
+  if (!funzioni.empty()) {
+    for (auto it = QRegularExpression(QStringLiteral(R"(\b(?:%1)\s*\()").arg(nomi_funzioni)).globalMatch(q);
+         it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
-      variabili.push_back({m.captured(1).toStdString(), {m.captured(2).toStdString(), size_t(m.capturedStart(2))}});
+      const size_t chiude = chiusa(s, static_cast<size_t>(m.capturedEnd()) - 1);
+      if (chiude != std::string::npos) catena(s, chiude + 1, "QDir", strato, static_cast<size_t>(m.capturedStart()), out);
+    }
+  }
+
+  // A QDir (a QProcess, or a QFile inside the layer) kept: what is asked of
+  // it in its scope.
+  {
+    static const QRegularExpression dichiarata(QStringLiteral(
+        R"(\b(QDir|QFile|QSaveFile|QTemporaryFile|QProcess)\s*(?:const\b\s*)?(?:&&|&|\*)?\s*(?:const\b\s*)?)"
+        R"((?!const\b)([A-Za-z_]\w*)\s*[({=;,)\[:])"));
+    static const QRegularExpression puntata(QStringLiteral(
+        R"(\b(?:unique_ptr|shared_ptr|QScopedPointer|QSharedPointer|QPointer)\s*<\s*)"
+        R"((QDir|QFile|QSaveFile|QTemporaryFile|QProcess)\s*>\s*(?:&&|&|\*)?\s*([A-Za-z_]\w*)\s*[({=;,)\[:])"));
+    static const QRegularExpression con_auto(QStringLiteral(
+        R"(\bauto\s*(?:const\b\s*)?(?:&&|&|\*)?\s*([A-Za-z_]\w*)\s*=\s*(QDir|QFile|QSaveFile|QTemporaryFile|QProcess)\s*[({])"));
+    std::vector<std::pair<std::string, std::pair<std::string, size_t>>> variabili;  // type, name, where
+    for (const QRegularExpression* e : {&dichiarata, &puntata}) {
+      for (auto it = e->globalMatch(q); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        variabili.push_back({m.captured(1).toStdString(), {m.captured(2).toStdString(), size_t(m.capturedStart(2))}});
+      }
     }
     for (auto it = con_auto.globalMatch(q); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
       variabili.push_back({m.captured(2).toStdString(), {m.captured(1).toStdString(), size_t(m.capturedStart(1))}});
     }
+    if (!funzioni.empty()) {
+      const QRegularExpression da_funzione(QStringLiteral(
+          R"(\bauto\s*(?:const\b\s*)?(?:&&|&|\*)?\s*([A-Za-z_]\w*)\s*=\s*(?:[A-Za-z_]\w*\s*(?:\.|->|::)\s*)*(?:%1)\s*\()")
+                                               .arg(nomi_funzioni));
+      for (auto it = da_funzione.globalMatch(q); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        variabili.push_back({"QDir", {m.captured(1).toStdString(), size_t(m.capturedStart(1))}});
+      }
+    }
     for (const auto& [tipo_dichiarato, v] : variabili) {
-      const std::string tipo = tipo_dichiarato == "QDir" ? "QDir" : "QFile";
+      const std::string tipo =
+          tipo_dichiarato == "QDir" || tipo_dichiarato == "QProcess" ? tipo_dichiarato : std::string("QFile");
       if (tipo == "QFile" && !strato) continue;
       // A member (its name ends with "_") is asked anywhere in its file.
       const size_t da = v.second + v.first.size();
@@ -381,8 +597,8 @@ std::vector<Trovata> trovate(const Codice& c, bool strato) {
   }
 
   // The disk's questions and changes, whoever is asked.
-  for (auto it = QRegularExpression(QStringLiteral(R"((?:\.|->)\s*([A-Za-z_]\w*)\s*\()")).globalMatch(q);
-       it.hasNext();) {
+  static const QRegularExpression chiamata_membro(QStringLiteral(R"((?:\.|->)\s*([A-Za-z_]\w*)\s*\()"));
+  for (auto it = chiamata_membro.globalMatch(q); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     const std::string nome = m.captured(1).toStdString();
     if (chiamate_disco(strato).count(nome)) out.push_back({static_cast<size_t>(m.capturedStart(1)), "." + nome + "()"});
@@ -390,12 +606,15 @@ std::vector<Trovata> trovate(const Codice& c, bool strato) {
 
   if (strato) return out;
 
-  // The system's calls on a path: free, global (::stat) or std:: ones;
-  // never a member, another class's or namespace's, or a declaration.
-  for (auto it = QRegularExpression(QStringLiteral(R"(\b([A-Za-z_]\w*)\s*\()")).globalMatch(q); it.hasNext();) {
+  // The system's calls on a path, and the libraries' calls handed one: free,
+  // global (::stat) or std:: ones; never a member, another class's or
+  // namespace's, or a declaration.
+  static const QRegularExpression chiamata_libera(QStringLiteral(R"(\b([A-Za-z_]\w*)\s*\()"));
+  for (auto it = chiamata_libera.globalMatch(q); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     const std::string nome = m.captured(1).toStdString();
-    if (!chiamate_di_sistema().count(nome)) continue;
+    const bool libreria = chiamate_di_librerie().count(nome) > 0;
+    if (!libreria && !chiamate_di_sistema().count(nome)) continue;
     const size_t inizio = static_cast<size_t>(m.capturedStart(1));
     size_t p = prima_bianchi(s, inizio);
     bool chiamata = true;
@@ -429,8 +648,92 @@ std::vector<Trovata> trovate(const Codice& c, bool strato) {
       }
       if (virgole != 0) continue;
     }
-    out.push_back({inizio, "system call " + nome + "()"});
+    out.push_back({inizio, (libreria ? "library call " : "system call ") + nome + "()"});
   }
+
+  // SQL that opens a file by its name: ATTACH, VACUUM INTO (in a literal).
+  {
+    static const QRegularExpression sql(
+        QStringLiteral(R"(\bATTACH\b|\bVACUUM\b[^;"]*\bINTO\b)"), QRegularExpression::CaseInsensitiveOption);
+    const QString t = QString::fromLatin1(c.testo.data(), static_cast<qsizetype>(c.testo.size()));
+    for (auto it = sql.globalMatch(t); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      const size_t p = static_cast<size_t>(m.capturedStart());
+      if (s[p] == c.testo[p]) continue;  // code, not a literal
+      out.push_back({p, "SQL opening a file (" + m.captured().left(6).toUpper().toStdString() + ")"});
+    }
+  }
+
+  // Qt's classes built on a file: a reader or writer built with an
+  // argument, QSettings however built, a picture built from a path.
+  const Nomi risorse = costanti_risorsa(c);
+  {
+    // The pictures and sizes of the file: no path.
+    Nomi non_percorsi;
+    static const QRegularExpression oggetti(QStringLiteral(
+        R"(\b(?:QImage|QPixmap|QBitmap|QIcon|QSize|QSizeF|QPicture)\s*(?:const\b\s*)?(?:&&|&|\*)?\s*)"
+        R"((?:const\b\s*)?([A-Za-z_]\w*)\s*[({=;,)])"));
+    for (auto it = oggetti.globalMatch(q); it.hasNext();) non_percorsi.insert(it.next().captured(1).toStdString());
+    static const QRegularExpression costruita([] {
+      QString classi;
+      for (const Nomi* n : {&classi_su_file(), &immagini()})
+        for (const std::string& k : *n) classi += (classi.isEmpty() ? "" : "|") + QString::fromStdString(k);
+      return QRegularExpression(
+          QStringLiteral(R"(\b(?:make_unique|make_shared)\s*<\s*(%1)\s*>\s*(\()|)"
+                         R"(\b(%1)\s*(?:const\b\s*)?(?:([A-Za-z_]\w*)\s*)?([({;]))")
+              .arg(classi));
+    }());
+    for (auto it = costruita.globalMatch(q); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      const bool fabbrica = m.capturedStart(1) >= 0;
+      const std::string classe = m.captured(fabbrica ? 1 : 3).toStdString();
+      const bool su_file = classi_su_file().count(classe) > 0, immagine = immagini().count(classe) > 0;
+      if (!su_file && !immagine) continue;
+      const size_t inizio = static_cast<size_t>(m.capturedStart(fabbrica ? 1 : 3));
+      const size_t prima = prima_bianchi(s, inizio);
+      if (prima > 1 && s.compare(prima - 2, 2, "::") == 0) continue;  // another's name
+      const size_t apre = static_cast<size_t>(m.capturedStart(fabbrica ? 2 : 5));
+      std::vector<std::pair<size_t, size_t>> a;
+      if (s[apre] == ';') {
+        // "QSettings s;": its store; any other class built empty has no file.
+        if (classe != "QSettings" || m.capturedStart(4) < 0 || m.captured(4) == QLatin1String("operator")) continue;
+      } else {
+        a = argomenti(s, apre);
+        if (!fabbrica && m.capturedStart(4) >= 0 && parametri(s, a)) continue;  // a function declared
+        if (a.empty() && classe != "QSettings") continue;
+        if (!a.empty() && risorsa(c, a[0].first, a[0].second, risorse)) continue;
+      }
+      if (immagine) {
+        // A lone argument, or one with a format ("PNG", nullptr) after it,
+        // that is no number, size or picture.
+        if (a.empty() || a.size() > 3) continue;
+        if (a.size() > 1 && c.testo[a[1].first] != '"' && s.compare(a[1].first, 7, "nullptr") != 0) continue;
+        const std::string primo = s.substr(a[0].first, a[0].second - a[0].first);
+        static const QRegularExpression non_percorso(
+            QStringLiteral(R"(^(?:[0-9.]|\{|(?:QSize|QSizeF|QImage|QPixmap|QBitmap|QIcon)\s*[({]))"));
+        if (non_percorso.match(QString::fromStdString(primo)).hasMatch() || non_percorsi.count(primo)) continue;
+      }
+      out.push_back({inizio, classe + (immagine ? " from a path" : " on a file")});
+    }
+  }
+
+  // The calls of any object handed a path (a picture's load or save, a
+  // reader's file, a sound's source), and Qt's static calls that open,
+  // launch or look for a file.
+  static const QRegularExpression con_percorso(QStringLiteral(R"((?:\.|->)\s*(load|save|setFileName|setSource)\s*\()"));
+  for (auto it = con_percorso.globalMatch(q); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const std::string nome = m.captured(1).toStdString();
+    const auto a = argomenti(s, static_cast<size_t>(m.capturedEnd()) - 1);
+    if (a.empty() || risorsa(c, a[0].first, a[0].second, risorse)) continue;
+    if (s.find("memory_order", a[0].first) < a[0].second) continue;  // an atomic's load
+    out.push_back({static_cast<size_t>(m.capturedStart(1)), "." + nome + "() of a path"});
+  }
+  cerca(q,
+        R"(\b(?:QProcess\s*::\s*(?:execute|startDetached)|QDesktopServices\s*::\s*openUrl|)"
+        R"(QFontDatabase\s*::\s*addApplicationFont|QImageReader\s*::\s*imageFormat|)"
+        R"(QStandardPaths\s*::\s*(?:findExecutable|locate|locateAll))\b)",
+        out, "");
   cerca(q, R"(\bstd\s*::\s*(?:experimental\s*::\s*)?filesystem\b|\bfilesystem\s*::)", out, "std::filesystem");
   cerca(q, R"(\bFILE\s*\*)", out, "a stdio FILE");
   cerca(q, R"(\b(?:w?[io]?fstream|w?filebuf|basic_[io]?fstream|basic_filebuf)\b)", out, "a file stream");
@@ -458,10 +761,10 @@ std::string compatto(const std::string& s) {
 }
 
 // The statements of `sorgente` that touch the disk, by the rules outside
-// the file layer or (`strato`) inside it.
-std::vector<Riga> accessi(const std::string& sorgente, bool strato) {
-  const Codice c = leggi_codice(sorgente);
-  std::vector<Trovata> t = trovate(c, strato);
+// the file layer or (`strato`) inside it; `funzioni_qdir`: the functions
+// of other files that answer a QDir.
+std::vector<Riga> accessi(const Codice& c, bool strato, const Nomi& funzioni_qdir = {}) {
+  std::vector<Trovata> t = trovate(c, strato, funzioni_qdir);
   std::stable_sort(t.begin(), t.end(), [](const Trovata& a, const Trovata& b) { return a.posizione < b.posizione; });
   std::map<size_t, Riga> per_istruzione;  // by the statement's start
   const std::string& s = c.codice;
@@ -485,6 +788,8 @@ std::vector<Riga> accessi(const std::string& sorgente, bool strato) {
   for (auto& [inizio, r] : per_istruzione) out.push_back(std::move(r));
   return out;
 }
+
+std::vector<Riga> accessi(const std::string& sorgente, bool strato) { return accessi(leggi_codice(sorgente), strato); }
 
 // One entry of the list of lines let through.
 struct Voce {
@@ -646,6 +951,48 @@ SONDA(AQFileInfoStaticExists, "if (!QFileInfo::exists(p)) return;")
 SONDA(AQuestionAfterAPath, "if (QFileInfo(p).dir().exists()) return;")
 SONDA(AMacroBody, "#define APRI(p) QFile(p).open(QIODevice::ReadOnly)")
 SONDA(ALineWithAnAmmessoComment, "if (QFile::exists(p)) return;  // ammesso: the path is shown, never opened")
+// The const, reference and alias forms of QFileInfo and QDir.
+SONDA(AConstQFileInfoKept, "QFileInfo const info(p);\nconst qint64 n = info.size();")
+SONDA(AConstReferenceToAQFileInfo, "const QFileInfo& i = elenco.front();")
+SONDA(AConstQDirKept, "QDir const d(p);\nif (d.count() == 0) return;")
+SONDA(AConstReferenceToAQDir, "const QDir& d = cartelle.front();\nif (d.isEmpty()) return;")
+SONDA(AConstQDirKeptByAuto, "auto const d = QDir(p);\nif (d.count() == 0) return;")
+SONDA(AnAliasOfQDir, "using Cartella = QDir;")
+SONDA(ATypedefOfQFileInfo, "typedef QFileInfo Info;")
+SONDA(AFunctionAnsweringAQDir, "QDir cartella_dati();\nvoid f() { if (cartella_dati().count() == 0) return; }")
+SONDA(AQDirKeptFromAFunction, "QDir cartella_dati() const;\nvoid f() { auto d = impostazioni.cartella_dati(); if (d.isEmpty()) return; }")
+// The libraries handed a path.
+SONDA(ZipOpen, "zip_t* z = zip_open(nome.constData(), ZIP_RDONLY, &errore);")
+SONDA(ZipSourceFile, "zip_source_t* s = zip_source_file(z, nome, 0, -1);")
+SONDA(ZipClose, "if (zip_close(z) != 0) return false;")
+SONDA(WorkbookNewOpt, "lxw_workbook* wb = workbook_new_opt(nome, &opzioni);")
+SONDA(WorksheetInsertImage, "worksheet_insert_image(ws, 1, 1, nome);")
+SONDA(Sqlite3OpenV2, "const int rc = sqlite3_open_v2(nome, &db, SQLITE_OPEN_READONLY, nullptr);")
+SONDA(SqlAttach, "esegui(\"attach database ?1 as altro\");")
+SONDA(SqlVacuumInto, "passo(\"VACUUM INTO ?1\", nuovo);")
+SONDA(AQImageFromAPath, "const QImage img(percorso);")
+SONDA(AQIconFromAPath, "pulsante->setIcon(QIcon(percorso));")
+SONDA(AQPixmapLoad, "QPixmap p;\nif (!p.load(percorso)) return;")
+SONDA(AQImageSave, "if (!img.save(percorso, \"PNG\")) return false;")
+SONDA(AQImageReader, "const QSize d = QImageReader(percorso).size();")
+SONDA(AQImageWriterKept, "QImageWriter w(percorso);")
+SONDA(AQMovie, "auto* m = new QMovie(percorso);")
+SONDA(QSettingsOnAFile, "QSettings s(percorso, QSettings::IniFormat);")
+SONDA(QSettingsOfTheSystem, "QSettings impostazioni;")
+SONDA(QPdfWriter, "auto pdf = std::make_unique<QPdfWriter>(percorso);")
+SONDA(QTextDocumentWriter, "QTextDocumentWriter w(percorso, \"odf\");")
+SONDA(ASoundFromALocalFile, "effetto->setSource(QUrl::fromLocalFile(file));")
+SONDA(StdSystem, "std::system(comando.constData());")
+SONDA(Popen, "auto* p = ::popen(comando, \"r\");")
+SONDA(QProcessExecute, "const int rc = QProcess::execute(programma, argomenti);")
+SONDA(QProcessStartDetached, "QProcess::startDetached(programma, argomenti);")
+SONDA(AKeptQProcessStarted, "QProcess p;\np.start(programma, argomenti);")
+SONDA(AQProcessHeldByAPointerStarted, "std::unique_ptr<QProcess> processo_;\nvoid f() { processo_->start(programma, a); }")
+SONDA(QDesktopServicesOpenUrl, "QDesktopServices::openUrl(QUrl::fromLocalFile(p));")
+SONDA(QStandardPathsFindExecutable, "const QString x = QStandardPaths::findExecutable(nome);")
+SONDA(FstatAsASize, "if (::fstat(fd, &st) == 0) n = st.st_size;")
+SONDA(LseekAsASize, "const off_t n = ::lseek(fd, 0, SEEK_END);")
+SONDA(FtellAsASize, "const long n = std::ftell(f);")
 SONDA_NELLO_STRATO(QFileSize, "QFile f(p);\nconst qint64 n = f.size();")
 SONDA_NELLO_STRATO(AtEnd, "while (!in.atEnd()) copia();")
 SONDA_NELLO_STRATO(QFileRename, "if (!QFile::rename(a, b)) return false;")
@@ -654,6 +1001,15 @@ SONDA_NELLO_STRATO(QFileResize, "QFile::resize(p, n);")
 SONDA_NELLO_STRATO(AQFileInfoQuestion, "const qint64 n = QFileInfo(p).size();")
 SONDA_NELLO_STRATO(AQFileInfoKept, "const QFileInfo info(p);")
 SONDA_NELLO_STRATO(AQDirQuestion, "return QDir(p).exists();")
+SONDA_NELLO_STRATO(ReadLine, "const QByteArray riga = f.readLine();")
+SONDA_NELLO_STRATO(CanReadLine, "while (f.canReadLine()) leggi();")
+SONDA_NELLO_STRATO(BytesAvailable, "const qint64 n = f->bytesAvailable();")
+SONDA_NELLO_STRATO(Pos, "const qint64 dove = f.pos();")
+SONDA_NELLO_STRATO(Seek, "if (!f.seek(0)) return false;")
+SONDA_NELLO_STRATO(AConstQFileSize, "QFile const f(p);\nconst qint64 n = f.size();")
+SONDA_NELLO_STRATO(AConstReferenceToAQSaveFile, "void f(const QSaveFile& s) { if (s.size() == 0) return; }")
+SONDA_NELLO_STRATO(AConstQFileInfoKept, "QFileInfo const info(p);")
+SONDA_NELLO_STRATO(AnAliasOfQFile, "using File = QFile;")
 
 #undef SONDA
 #undef SONDA_NELLO_STRATO
@@ -687,6 +1043,26 @@ TEST(DomandeSiNo, PassesPathsCommentsAndStrings) {
       {"mostra(R\"(QFile::remove(\"x\"); ::unlink(n))\");", false},
       {"const char c = '\"'; mostra(\"QFile\");", false},
       {"const int n = 1'000'000; mostra(\"QFile f;\");", false},
+      // Const, reference and function forms used for a path alone.
+      {"QDir const d(p);\nconst QString f = d.filePath(n);", false},
+      {"QDir cartella_dati();\nconst QString f = cartella_dati().filePath(n);", false},
+      // Pictures made in memory, a declaration, Qt's resources.
+      {"QPixmap p(LATO, LATO);\nreturn QIcon(p);", false},
+      {"immagine_ = QImage(dim, QImage::Format_RGB32);\nQPixmap vuota;\netichetta->setPixmap(QPixmap());", false},
+      {"QIcon icona_disegnata(IconaDisegnata icona) { return {}; }", false},
+      {"const QImage img(QStringLiteral(\":/icone/logo.png\"));\nQPixmap p;\nconst bool ok = p.load(\":/icone/x.png\");",
+       false},
+      {"const char* const impostazioni = \":/installazione/tarvo.ini\";\n"
+       "const QString v = QSettings(QString::fromLatin1(impostazioni), QSettings::IniFormat).value(k).toString();",
+       false},
+      // Names that are no disk's: a generator, timers, an atomic, a painter,
+      // SQL that opens no file, a zip read from memory, a process set up.
+      {"auto* g = QRandomGenerator::system();", false},
+      {"tempo_.start();\ntimer.start(100);\nconst int n = contatore.load(std::memory_order_acquire);\npainter.save();",
+       false},
+      {"esegui(\"DETACH DATABASE vecchio\");\nconst Status st = attacca(percorso, false, d);", false},
+      {"zip_t* z = zip_open_from_source(sorgente, ZIP_RDONLY, &errore);\nzip_discard(z);", false},
+      {"QProcess* p = processo_.get();\np->setProcessChannelMode(QProcess::MergedChannels);", false},
       // Inside the layer: the layer's own calls.
       {"QFile f(p);\nif (!f.open(QIODevice::ReadOnly)) return false;", true},
       {"if (::stat(nome, &st) != 0) return false;", true},
@@ -697,6 +1073,20 @@ TEST(DomandeSiNo, PassesPathsCommentsAndStrings) {
     const std::vector<Riga> r = accessi(c.codice, c.strato);
     EXPECT_TRUE(r.empty()) << c.codice << "\n  named: " << (r.empty() ? "" : r.front().codice + " [" + r.front().motivi.front() + "]");
   }
+}
+
+// A function that answers a QDir, declared in another file: asked as a
+// QDir once the check knows it from the other sources, for a disk's
+// question alone.
+TEST(DomandeSiNo, AFunctionAnsweringAQDirInAnotherFileIsAskedAsOne) {
+  const Nomi altrove = funzioni_qdir(senza_commenti("class Impostazioni {\n  QDir cartella_dati() const;\n};"));
+  EXPECT_EQ(altrove, Nomi{"cartella_dati"});
+  const Codice uso = leggi_codice("if (impostazioni.cartella_dati().count() == 0) return;\n"
+                                  "const QString f = impostazioni.cartella_dati().filePath(n);");
+  const std::vector<Riga> r = accessi(uso, false, altrove);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].riga, 1);
+  EXPECT_EQ(r[0].motivi, std::vector<std::string>{"QDir .count()"});
 }
 
 TEST(DomandeSiNo, TellsTheLineOfEachStatementAndItsCode) {
@@ -758,14 +1148,25 @@ TEST(DomandeSiNo, NoLineOfTheProgramTouchesTheDiskOutsideTheFileLayer) {
   sorgenti(radice, QStringLiteral("src"), file, errori);
   EXPECT_TRUE(errori.isEmpty()) << "cartelle non elencate: " << errori.join(QStringLiteral(", ")).toStdString();
   ASSERT_FALSE(file.isEmpty()) << "nessun sorgente in " << radice.toStdString();
-  Trovate t;
+  // Every source read first: a function that answers a QDir may be
+  // declared in one file and asked in another.
+  std::vector<std::pair<QString, std::string>> sorgenti_letti;
+  Nomi funzioni;
   for (const QString& relativo : file) {
     QByteArray dati;
     if (leggi_file(radice + QLatin1Char('/') + relativo, dati) != EsitoLetturaFile::Letto) {
       ADD_FAILURE() << relativo.toStdString() << ": illeggibile";
       continue;
     }
-    std::vector<Riga> r = accessi(dati.toStdString(), relativo.startsWith(QLatin1String("src/platform/base/")));
+    sorgenti_letti.emplace_back(relativo, dati.toStdString());
+    if (!dati.contains("QDir")) continue;
+    const Nomi f = funzioni_qdir(senza_commenti(sorgenti_letti.back().second));
+    funzioni.insert(f.begin(), f.end());
+  }
+  Trovate t;
+  for (const auto& [relativo, dati] : sorgenti_letti) {
+    std::vector<Riga> r =
+        accessi(leggi_codice(dati), relativo.startsWith(QLatin1String("src/platform/base/")), funzioni);
     if (!r.empty()) t[relativo.toStdString()] = std::move(r);
   }
   const QString lista = radice + QStringLiteral("/tests/platform/base/accessi_disco_ammessi.txt");
