@@ -45,6 +45,34 @@ void mostra_testo_zip(int numero) {
   if (!t.isEmpty()) mostra_messaggio(t, 48, QStringLiteral("Tarvo"));
 }
 
+// The disks of `dischi` as a text: "1", "1 e 2", "1, 2 e 3".
+QString elenco_dischi(const QList<int>& dischi) {
+  QStringList n;
+  for (const int d : dischi) n << QString::number(d);
+  const QString ultimo = n.takeLast();
+  return n.isEmpty() ? ultimo : n.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
+}
+
+// What the disks written hold after a backup over removable disks that
+// stopped: `scritti` those holding a piece of it, `sostituiti` those among
+// them where the piece replaced one of the earlier backup.
+QString testo_dischi_incompleti(const QList<int>& scritti, const QList<int>& sostituiti) {
+  QString t = scritti.size() == 1
+                  ? QStringLiteral("Il disco %1 contiene una parte di questo backup, che non è stato completato e non "
+                                   "si può ripristinare.")
+                  : QStringLiteral("I dischi %1 contengono parti di questo backup, che non è stato completato e non "
+                                   "si può ripristinare.");
+  t = t.arg(elenco_dischi(scritti));
+  if (sostituiti.isEmpty()) return t;
+  return t + QLatin1Char(' ') +
+         (sostituiti.size() == 1
+              ? QStringLiteral("Sul disco %1 la parte del backup precedente è stata sostituita: il backup "
+                               "precedente non è più integro e non si può ripristinare.")
+              : QStringLiteral("Sui dischi %1 le parti del backup precedente sono state sostituite: il backup "
+                               "precedente non è più integro e non si può ripristinare."))
+             .arg(elenco_dischi(sostituiti));
+}
+
 // Splits the zip `intero` over the removable disks, "name.zip" on the first
 // (opened by the spanning mark), "name.z02"... on the next, each asked for.
 // A disk that already holds a piece of that name is asked about first
@@ -54,6 +82,12 @@ void mostra_testo_zip(int numero) {
 // and nothing under its name. The zip's size is its descriptor's, and it is
 // read until the system says end of file: a size or a read that fails is a
 // failure, never a shorter zip.
+// The disks are swapped one at a time, and a disk full of the earlier
+// backup has no room for the new piece beside it: each piece replaces the
+// earlier one of its disk as it goes. A backup that stops after a piece is
+// in place (a failure, Annulla) so tells, at the stop, which disks now hold
+// pieces of a backup that is not complete, and on which of them the earlier
+// backup's piece was replaced (that backup no longer whole).
 EsitoBackup scrivi_volumi(const QString& intero, const QString& scelta, const QString& nome) {
   FileAperto in;
   qint64 dimensione = 0;
@@ -61,83 +95,116 @@ EsitoBackup scrivi_volumi(const QString& intero, const QString& scelta, const QS
     mostra_testo_zip(3);
     return EsitoBackup::NonFatto;
   }
+  QList<int> scritti, sostituiti;  // the disks holding a new piece; those where it replaced an earlier one
+  // The stop: the zip's text, then what the disks written hold.
+  auto ferma = [&](int testo, EsitoBackup esito) {
+    mostra_testo_zip(testo);
+    if (!scritti.isEmpty())
+      mostra_messaggio(testo_dischi_incompleti(scritti, sostituiti), 48, QStringLiteral("Attenzione"));
+    return esito;
+  };
   VolumiRimovibili& v = volumi_rimovibili();
   qint64 resto = dimensione + 4;
   for (int disco = 1; resto > 0; ++disco) {
     if (disco > 1 &&
-        mostra_messaggio(testo_messaggio_zip(0, disco), 1, QStringLiteral("Tarvo")) != RISPOSTA_OK) {
-      mostra_testo_zip(11);
-      return EsitoBackup::Annullato;
-    }
+        mostra_messaggio(testo_messaggio_zip(0, disco), 1, QStringLiteral("Tarvo")) != RISPOSTA_OK)
+      return ferma(11, EsitoBackup::Annullato);
     const QString cartella = v.cartella(disco, scelta);
     const qint64 spazio = v.spazio(disco, scelta);
     const QString file = QDir(cartella).filePath(disco == 1 ? nome + ".zip" : nome + QString(".z%1").arg(disco, 2, 10, QChar('0')));
-    if (spazio <= (disco == 1 ? 4 : 0)) {
-      mostra_testo_zip(disco == 1 ? 5 : 4);
-      return EsitoBackup::NonFatto;
-    }
+    if (spazio <= (disco == 1 ? 4 : 0)) return ferma(disco == 1 ? 5 : 4, EsitoBackup::NonFatto);
     // A piece of that name there (an earlier backup) is replaced only when
     // the user says so; one that could not be checked is not replaced.
     const Presenza presente = controlla_percorso(file);
     if (presente == Presenza::Fallito) {
       mostra_messaggio(testo_controllo_fallito(file), 48, QStringLiteral("Tarvo"));
-      return EsitoBackup::NonFatto;
+      return ferma(-1, EsitoBackup::NonFatto);
     }
     if (presente != Presenza::Assente &&
         mostra_messaggio("Il file " + QDir::toNativeSeparators(file) + " esiste già. Sostituirlo?", 292,
                          QStringLiteral("Attenzione")) != RISPOSTA_SI) {
       if (disco == 1) return EsitoBackup::Rinunciato;
-      mostra_testo_zip(11);
-      return EsitoBackup::Annullato;
+      return ferma(11, EsitoBackup::Annullato);
     }
     // A piece is done only once its bytes are on its disk, written, synced
     // and renamed over its name, before the next disk is asked for. Not
     // concluded, its temporary file goes with it.
     FileIntero pezzo_file(file);
-    if (!pezzo_file.apri()) {
-      mostra_testo_zip(4);
-      return EsitoBackup::NonFatto;
-    }
+    if (!pezzo_file.apri()) return ferma(4, EsitoBackup::NonFatto);
     qint64 pezzo = std::min(resto, spazio);
     resto -= pezzo;
     if (disco == 1) {
-      if (!pezzo_file.scrivi(QByteArray::fromHex("504b0708"))) {
-        mostra_testo_zip(4);
-        return EsitoBackup::NonFatto;
-      }
+      if (!pezzo_file.scrivi(QByteArray::fromHex("504b0708"))) return ferma(4, EsitoBackup::NonFatto);
       pezzo -= 4;
     }
     while (pezzo > 0) {
       QByteArray b;
       bool fine = false;
       // The zip ending before its size is a read that failed too.
-      if (!in.leggi(b, std::min<qint64>(pezzo, 1 << 20), fine) || fine) {
-        mostra_testo_zip(3);
-        return EsitoBackup::NonFatto;
-      }
-      if (!pezzo_file.scrivi(b)) {
-        mostra_testo_zip(4);
-        return EsitoBackup::NonFatto;
-      }
+      if (!in.leggi(b, std::min<qint64>(pezzo, 1 << 20), fine) || fine) return ferma(3, EsitoBackup::NonFatto);
+      if (!pezzo_file.scrivi(b)) return ferma(4, EsitoBackup::NonFatto);
       pezzo -= b.size();
     }
     if (resto == 0) {
       // Every byte of the size given: the zip must end there.
       QByteArray oltre;
       bool fine = false;
-      if (!in.leggi(oltre, 1, fine) || !fine) {
-        mostra_testo_zip(3);
-        return EsitoBackup::NonFatto;
-      }
+      if (!in.leggi(oltre, 1, fine) || !fine) return ferma(3, EsitoBackup::NonFatto);
     }
-    if (!pezzo_file.concludi()) {
-      mostra_testo_zip(4);
-      return EsitoBackup::NonFatto;
+    const bool concluso = pezzo_file.concludi();
+    // In place (its folder's sync alone may have failed): the earlier piece
+    // of this disk is gone.
+    if (pezzo_file.posato()) {
+      scritti << disco;
+      if (presente != Presenza::Assente) sostituiti << disco;
     }
+    if (!concluso) return ferma(4, EsitoBackup::NonFatto);
   }
   // Only read: its close loses nothing.
   (void)in.chiudi();
   return EsitoBackup::Fatto;
+}
+
+// Removes what a backup of the zip `nome` into `cartella` that was cut short
+// (a kill) left of libzip's own: the whole zip it was writing beside the
+// temporary name, "<nome>.zip.tmp." and six letters or digits (eight hex
+// digits where libzip runs on Windows). Nothing else goes: another name, or
+// something there that is not a file. Empty when none is left; else the
+// message of the one that stays (or of the folder not listed, or of a file
+// not checked).
+QString togli_zip_lasciati(const QString& cartella, const QString& nome) {
+  QStringList nomi;
+  if (!elenca_cartella(cartella, nomi)) return testo_elenco_fallito(cartella);
+  static const QRegularExpression coda(QStringLiteral("^\\.tmp\\.([0-9A-Za-z]{6}|[0-9a-f]{8})$"));
+  const QString base = nome + ".zip";
+  for (const QString& n : nomi) {
+    if (!n.startsWith(base) || !coda.match(n.mid(base.size())).hasMatch()) continue;
+    const QString file = QDir(cartella).filePath(n);
+    switch (controlla_percorso(file)) {
+      case Presenza::File:
+        break;
+      case Presenza::Fallito:
+        return testo_controllo_fallito(file);
+      case Presenza::Assente:
+      case Presenza::Altro:
+        continue;
+    }
+    if (int errore = 0; rimuovi_file(file, &errore) == EsitoRimozione::Fallito)
+      return QStringLiteral("Non è stato possibile rimuovere il file %1, lasciato da un backup interrotto (%2).")
+          .arg(QDir::toNativeSeparators(file), testo_errore_sistema(errore));
+  }
+  return QString();
+}
+
+// The message of a zip put in place whose name could not be made durable:
+// `sostituito` when it took the place of an earlier zip.
+QString testo_zip_non_confermato(const QString& zip, bool sostituito) {
+  return (sostituito ? QStringLiteral("Il file di backup %1 è stato scritto al posto di quello precedente, ma la sua "
+                                      "registrazione sul disco non è stata confermata.")
+                     : QStringLiteral("Il file di backup %1 è stato scritto, ma la sua registrazione sul disco non "
+                                      "è stata confermata."))
+             .arg(QDir::toNativeSeparators(zip)) +
+         QStringLiteral(" La data dell'ultimo backup non è stata aggiornata.");
 }
 
 // The company years a backup made covers: with `tutta` those whose year
@@ -337,17 +404,23 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     return non_fatto(QStringLiteral("Non è possibile creare la cartella %1 (%2).")
                          .arg(QDir::toNativeSeparators(cartella), testo_errore_sistema(errore)));
   const QString zip = QDir(cartella).filePath(r.nome + ".zip");
+  bool sostituito = false;  // an earlier zip of that name is replaced
   if (!volumi && !r.cd) {
     const Presenza presente = controlla_percorso(zip);
     // A zip that could not be checked is not replaced unasked.
     if (presente == Presenza::Fallito) return non_fatto(testo_controllo_fallito(zip));
-    if (presente != Presenza::Assente &&
+    sostituito = presente != Presenza::Assente;
+    if (sostituito &&
         mostra_messaggio("Il file " + QDir::toNativeSeparators(zip) + " esiste già. Sostituirlo?", 292,
                          QStringLiteral("Attenzione")) != RISPOSTA_SI) {
       out.esito = EsitoBackup::Rinunciato;
       return out;
     }
   }
+  // The zip libzip was writing when a backup of that name was cut short
+  // goes before anything is made (its room is the new zip's).
+  if (!volumi)
+    if (const QString motivo = togli_zip_lasciati(cartella, r.nome); !motivo.isEmpty()) return non_fatto(motivo);
   // Snapshots of the databases and copies of the other files, in a folder
   // of this run.
   vmx::CartellaLavoro privata(dir_dati + ".backup-XXXXXX");
@@ -398,8 +471,26 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     }
     // Put in place by the writer of whole files (synced, renamed over the
     // earlier zip, the folder synced), which tells a disk with no room.
-    if (GuastoScrittura guasto{}; !posa_file_intero(temporaneo, zip, &guasto))
-      return fallito(guasto == GuastoScrittura::DiscoPieno ? ZIP_DISCO_PIENO : 4);
+    GuastoScrittura guasto{};
+    switch (posa_file_intero(temporaneo, zip, &guasto)) {
+      case EsitoPosa::Posato:
+        break;
+      case EsitoPosa::NonPosato:
+        return fallito(guasto == GuastoScrittura::DiscoPieno ? ZIP_DISCO_PIENO : 4);
+      case EsitoPosa::NonConfermato:
+        // For the CD the zip in "Temp" is only read by the disc's writing,
+        // which follows now: the disc is the backup.
+        if (r.cd) break;
+        // Renamed over the earlier zip, its folder not synced: the new zip
+        // is what stands under the name, the earlier one gone. Told so,
+        // never as a backup not made; nothing dated, since it is not known
+        // durable.
+        messaggi().beep();
+        mostra_messaggio(testo_zip_non_confermato(zip, sostituito), 48, QString());
+        out.esito = EsitoBackup::NonConfermato;
+        out.file_zip = zip;
+        return out;
+    }
   }
   out.esito = EsitoBackup::Fatto;
   out.file_zip = zip;

@@ -91,8 +91,13 @@ enum class EsitoBackup {
   Rifiutato,   // a check refused it (beep, message); nothing written
   Rinunciato,  // the user kept the zip (or the first disk's piece) already there
   Fatto,
-  NonFatto,    // a failure, shown; no zip left under the name
-  Annullato,   // Annulla at a disk
+  NonFatto,    // a failure, shown; no zip left under the name (over
+               // removable disks: the disks written told)
+  Annullato,   // Annulla at a disk (the disks written told)
+  // The zip is in place (over the earlier one of that name, which is gone)
+  // but its folder did not sync: its name is not known durable. Told so;
+  // "BK.DAT" and the log as they were.
+  NonConfermato,
 };
 
 struct RisultatoBackup {
@@ -117,10 +122,15 @@ struct RisultatoBackup {
 // on the first, "name.z02", ... on the next, each asked for, a piece of that
 // name already on a disk asked about as the zip is, and each piece written
 // beside its name and renamed over it only once whole and synced: a disk
-// that fails keeps its earlier file; a zip whose size or read fails is not
-// split). Shows
+// that fails keeps its earlier file, and a stop after a piece is in place
+// names the disks holding pieces of this backup and those where an earlier
+// backup's piece was replaced; a zip whose size or read fails is not
+// split). What a backup of that name killed while libzip wrote left in the
+// folder (libzip's temporary zip, "<name>.zip.tmp." and six letters or
+// digits) goes first; one that will not go stops it, named. Shows
 // "Operazione effettuata" or the failure and "Il backup non è stato
-// effettuato" (for the CD only the failure, with its own text). On success
+// effettuato" (for the CD only the failure, with its own text); a zip in
+// place whose folder did not sync is told as such (NonConfermato). On success
 // (not for the CD: registra_backup after the disc) logs "Effettuato backup "
 // & the company and dates the company year backed up in its "BK.DAT" (with
 // `tutta` every year zipped). Leaves dataz_lettura as it was.

@@ -5,7 +5,15 @@
 // removable disks.
 #include <zip.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "ambiente_manutenzione.h"
 #include "dischi_prova.h"
@@ -175,23 +183,146 @@ TEST_F(BackupZip, AnExistingZipIsReplacedOnlyWhenAskedAndOnlyOnceWhole) {
   EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
 }
 
-// The zip's name is durable only once its folder is synced: a folder that
-// will not open or sync leaves the backup not done and BK.DAT undated.
-TEST_F(BackupZip, AZipWhoseFolderDoesNotSyncIsNotDoneAndDatesNothing) {
-  simula_guasto_sistema(ChiamataSistema::Sincronizza, EIO, destinazione);
-  const RisultatoBackup esito = esegui_backup(richiesta());
-  simula_guasto_sistema(ChiamataSistema::Sincronizza, 0);
+// A folder that does not sync once the zip is renamed over its name (the
+// earlier zip, when there was one, already replaced): the backup tells what
+// is on the disk, the new zip in place and not confirmed, never "not done";
+// "BK.DAT" and the log as they were. For the CD the zip in "Temp" goes on to
+// the disc. The control row, the folder sound, is done and dated.
+TEST_F(BackupZip, AZipWhoseFolderDoesNotSyncIsToldInPlaceAndNotConfirmed) {
+  const QString zip = destinazione + "/Backup prova.zip";
+  const QString p = percorso_in_zip(dir_dati);
+  struct Caso {
+    const char* nome;
+    bool prima;     // an earlier zip there
+    bool guasto;    // the folder's sync fails
+    bool cd;
+    const char* testo;  // the message of the zip not confirmed, empty for none
+  };
+  const QString sostituito = "Il file di backup " + QDir::toNativeSeparators(zip) +
+                             " è stato scritto al posto di quello precedente, ma la sua registrazione sul disco "
+                             "non è stata confermata. La data dell'ultimo backup non è stata aggiornata.";
+  const QString nuovo = "Il file di backup " + QDir::toNativeSeparators(zip) +
+                        " è stato scritto, ma la sua registrazione sul disco non è stata confermata. La data "
+                        "dell'ultimo backup non è stata aggiornata.";
+  const Caso casi[] = {
+      {"over the earlier zip", true, true, false, "sostituito"},
+      {"no earlier zip", false, true, false, "nuovo"},
+      {"for the CD", false, true, true, ""},
+      {"control", true, false, false, ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const QString cartella = c.cd ? dir_dati + "Temp" : destinazione;
+    const QString file = c.cd ? cartella + "/Backup prova.zip" : zip;
+    (void)QFile::remove(file);
+    if (c.prima) {
+      ASSERT_TRUE(scrivi_file_intero(file, "backup di ieri"));
+    }
+    ASSERT_TRUE(scrivi_file_intero(bk_dat(), "01/12/2025\r\n"));
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    msg.rispondi(RISPOSTA_SI);
+    RichiestaBackup r = richiesta();
+    r.cd = c.cd;
+    if (c.guasto) simula_guasto_sistema(ChiamataSistema::Sincronizza, EIO, cartella);
+    const RisultatoBackup esito = esegui_backup(r);
+    simula_guasto_sistema(ChiamataSistema::Sincronizza, 0);
+    // The new zip stands under the name, whole, nothing beside it.
+    EXPECT_TRUE(voci_zip(file).contains(p + "2025" + codice + ".db"));
+    EXPECT_EQ(esito.file_zip, file);
+    EXPECT_TRUE(nomi_nella_cartella(cartella).contains("Backup prova.zip"));
+    EXPECT_FALSE(QFile::exists(file + ".tmp"));
+    EXPECT_FALSE(mostrato("Il backup non è stato effettuato"));
+    EXPECT_FALSE(mostrato("Non è possibile scrivere il file"));
+    EXPECT_FALSE(mostrato("L'operazione di compressione file non è stata effettuata. La scrittura su disco non "
+                          "sarà effettuata."));
+    const QString testo = QString::fromUtf8(c.testo);
+    if (testo.isEmpty()) {
+      EXPECT_EQ(esito.esito, EsitoBackup::Fatto);
+      if (!c.cd) {
+        EXPECT_TRUE(mostrato("Operazione effettuata"));
+        EXPECT_EQ(leggi_testo(bk_dat()), "15/12/2025\r\n");
+      }
+      continue;
+    }
+    EXPECT_EQ(esito.esito, EsitoBackup::NonConfermato);
+    EXPECT_TRUE(mostrato(testo == "sostituito" ? sostituito : nuovo));
+    EXPECT_EQ(msg.beeps, 1);
+    EXPECT_FALSE(mostrato("Operazione effettuata"));
+    EXPECT_EQ(leggi_testo(bk_dat()), "01/12/2025\r\n");
+    EXPECT_FALSE(leggi_testo(dir_dati + "2025" + codice + "--.isx").contains("Effettuato backup"));
+  }
+}
+
+// A backup killed while libzip writes leaves libzip's whole temporary zip,
+// "<name>.zip.tmp." and six letters or digits, beside the zip (made here by
+// a process killed in the middle of the zip, where the system can fork one;
+// by hand, in libzip's form on either system, everywhere). The next backup
+// of that name removes it, and only it: other names, another backup's, a
+// folder of that form stay. A leftover that does not go stops the backup,
+// naming it with the system's reason, the earlier zip and "BK.DAT" as they
+// were.
+TEST_F(BackupZip, TheZipLeftByAKilledBackupIsRemovedByTheNext) {
+  const QString zip = destinazione + "/Backup prova.zip";
+  ASSERT_TRUE(scrivi_file_intero(zip, "backup di ieri"));
+  QStringList lasciati;
+#ifndef _WIN32
+  {
+    // A file that takes libzip a while, written by a process killed as
+    // soon as libzip reports progress.
+    const QString dati = dir_dati + "Temp/dati.bin";
+    QByteArray byte;
+    for (int i = 0; i < 20000; ++i) byte += QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha1);
+    ASSERT_TRUE(scrivi_file_intero(dati, byte));
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+      (void)scrivi_zip(zip + ".tmp", {{dati, "dati.bin"}}, [](int) { ::_exit(0); });
+      ::_exit(1);
+    }
+    ASSERT_GT(figlio, 0);
+    int stato = 0;
+    ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    (void)QFile::remove(dati);
+    lasciati = nomi_nella_cartella(destinazione).filter(QRegularExpression("^Backup prova\\.zip\\.tmp\\.[0-9A-Za-z]{6}$"));
+    ASSERT_EQ(lasciati.size(), 1) << nomi_nella_cartella(destinazione).join(", ").toStdString();
+  }
+#endif
+  // By hand, as libzip names them on each system.
+  for (const QString& n : {QString("Backup prova.zip.tmp.a1b2c3"), QString("Backup prova.zip.tmp.0badf00d")}) {
+    ASSERT_TRUE(scrivi_file_intero(destinazione + "/" + n, "zip a metà"));
+    lasciati << n;
+  }
+  const QStringList restano = {"Altro backup.zip.tmp.a1b2c3", "Backup prova.zip.tmp.a1b2c", "Backup prova.zip.tmp.appunti",
+                               "Backup prova.zip.tmp.a1b2c3.txt", "Backup prova.zip.tmpa1b2c3"};
+  for (const QString& n : restano) ASSERT_TRUE(scrivi_file_intero(destinazione + "/" + n, "del utente"));
+  ASSERT_TRUE(QDir(destinazione).mkdir("Backup prova.zip.tmp.q1w2e3"));
+  // A leftover that does not go: named, nothing replaced or dated.
+  ASSERT_TRUE(scrivi_file_intero(bk_dat(), "01/12/2025\r\n"));
+  msg.rispondi(RISPOSTA_SI);
+  simula_guasto_sistema(ChiamataSistema::Rimuovi, EACCES, "/" + lasciati.last(), 1, 0);
+  RisultatoBackup esito = esegui_backup(richiesta());
+  simula_guasto_sistema(ChiamataSistema::Rimuovi, 0);
   EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+  EXPECT_TRUE(mostrato("Non è stato possibile rimuovere il file " +
+                       QDir::toNativeSeparators(destinazione + "/" + lasciati.last()) +
+                       ", lasciato da un backup interrotto (" + testo_errore_sistema(EACCES) + ")."));
   EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
   EXPECT_FALSE(mostrato("Operazione effettuata"));
-  EXPECT_FALSE(QFile::exists(dir_dati + "2025" + codice + "BK.DAT"));
-  EXPECT_FALSE(leggi_testo(dir_dati + "2025" + codice + "--.isx").contains("Effettuato backup"));
-  // Tried again with the folder sound, it is done and dated.
+  EXPECT_EQ(leggi_testo(zip), "backup di ieri");
+  EXPECT_EQ(leggi_testo(bk_dat()), "01/12/2025\r\n");
+  EXPECT_TRUE(QFile::exists(destinazione + "/" + lasciati.last()));
+  // Then removed, and only they.
   msg.mostrati.clear();
   msg.rispondi(RISPOSTA_SI);
-  EXPECT_EQ(esegui_backup(richiesta()).esito, EsitoBackup::Fatto);
-  EXPECT_TRUE(mostrato("Operazione effettuata"));
-  EXPECT_EQ(leggi_testo(dir_dati + "2025" + codice + "BK.DAT"), "15/12/2025\r\n");
+  esito = esegui_backup(richiesta());
+  EXPECT_EQ(esito.esito, EsitoBackup::Fatto);
+  EXPECT_TRUE(voci_zip(zip).contains(percorso_in_zip(dir_dati) + "2025" + codice + ".db"));
+  QStringList attesi = restano;
+  attesi << "Backup prova.zip" << "Backup prova.zip.tmp.q1w2e3";
+  attesi.sort();
+  EXPECT_EQ(nomi_nella_cartella(destinazione), attesi);
+  for (const QString& n : restano) EXPECT_EQ(leggi_testo(destinazione + "/" + n), "del utente") << n.toStdString();
 }
 
 // A disk with no room for the zip as it is put in place over the earlier
@@ -560,6 +691,132 @@ TEST_F(BackupZip, OverRemovableDisksAPieceAlreadyThereIsAskedAbout) {
   EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::Fatto);
   EXPECT_NE(leggi_testo(secondo), "vecchio");
   EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+}
+
+// Over removable disks each piece replaces the earlier one of its disk as
+// it goes (the disks are swapped one at a time, and a disk full of the
+// earlier backup has no room for the new piece beside it). A backup that
+// stops after a piece is in place tells, at the stop, which disks hold
+// pieces of a backup not completed, and on which of them the earlier
+// backup's piece was replaced: that backup is no longer whole. The disk
+// where it stopped keeps its earlier piece (or, when only its folder did
+// not sync, holds the new one and is named); nothing is dated. A stop before
+// any piece is in place names no disk; the control row is done.
+TEST_F(BackupZip, OverRemovableDisksAStopAfterAPieceNamesTheDisksWritten) {
+  const RichiestaBackup r = su_dischi();
+  const QString bk = bk_dat();
+  const qint64 dimensione = zip_in_un_pezzo(r);
+  ASSERT_GT(dimensione, 100);
+  const QString nessuno;
+  struct Caso {
+    const char* nome;
+    std::array<bool, 3> prima;  // the disks holding a piece of an earlier backup
+    ChiamataSistema chiamata;   // the call that fails, on the disk `disco`
+    int disco;                  // 0 for none
+    bool annulla;               // Annulla when disk `disco` is asked for
+    QString atteso;             // the message of the disks written
+    int nuovi;                  // the disks left holding a new piece
+  };
+  const Caso casi[] = {
+      {"disk 2's piece not renamed", {true, true, true}, ChiamataSistema::Rinomina, 2, false,
+       "Il disco 1 contiene una parte di questo backup, che non è stato completato e non si può ripristinare. Sul "
+       "disco 1 la parte del backup precedente è stata sostituita: il backup precedente non è più integro e non si "
+       "può ripristinare.",
+       1},
+      {"disk 3's piece not renamed", {true, true, true}, ChiamataSistema::Rinomina, 3, false,
+       "I dischi 1 e 2 contengono parti di questo backup, che non è stato completato e non si può ripristinare. "
+       "Sui dischi 1 e 2 le parti del backup precedente sono state sostituite: il backup precedente non è più "
+       "integro e non si può ripristinare.",
+       2},
+      {"disk 2's folder not synced", {true, true, false}, ChiamataSistema::Sincronizza, 2, false,
+       "I dischi 1 e 2 contengono parti di questo backup, che non è stato completato e non si può ripristinare. "
+       "Sui dischi 1 e 2 le parti del backup precedente sono state sostituite: il backup precedente non è più "
+       "integro e non si può ripristinare.",
+       2},
+      {"Annulla at disk 3, an earlier piece on disk 2 only", {false, true, true}, ChiamataSistema::Rinomina, 3, true,
+       "I dischi 1 e 2 contengono parti di questo backup, che non è stato completato e non si può ripristinare. "
+       "Sul disco 2 la parte del backup precedente è stata sostituita: il backup precedente non è più integro e "
+       "non si può ripristinare.",
+       2},
+      {"no earlier backup, disk 2's piece not renamed", {false, false, false}, ChiamataSistema::Rinomina, 2, false,
+       "Il disco 1 contiene una parte di questo backup, che non è stato completato e non si può ripristinare.", 1},
+      {"disk 1's piece not renamed", {true, true, true}, ChiamataSistema::Rinomina, 1, false, nessuno, 0},
+      {"control", {true, true, true}, ChiamataSistema::Rinomina, 0, false, nessuno, 3},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QTemporaryDir tutto;
+    DischiProva dischi(tutto.path(), dimensione / 2 - 10);
+    QStringList pezzi;
+    for (int d = 1; d <= 3; ++d) {
+      pezzi << dischi.cartella(d, {}) + (d == 1 ? "/Backup prova.zip" : QString("/Backup prova.z0%1").arg(d));
+      if (c.prima[d - 1]) {
+        ASSERT_TRUE(scrivi_file_intero(pezzi.back(), "backup di ieri"));
+      }
+    }
+    ASSERT_TRUE(scrivi_file_intero(bk, "01/12/2025\r\n"));
+    msg.mostrati.clear();
+    msg.risposte.clear();
+    // Each disk asked for (OK, or Annulla at the disk of the row), each
+    // earlier piece replaced (Sì).
+    for (int d = 1; d <= 3; ++d) {
+      if (d > 1) msg.rispondi(c.annulla && d == c.disco ? 2 : RISPOSTA_OK);
+      if (c.annulla && d == c.disco) break;
+      if (c.prima[d - 1]) msg.rispondi(RISPOSTA_SI);
+    }
+    if (c.disco > 0 && !c.annulla) {
+      const QString fine = c.chiamata == ChiamataSistema::Rinomina ? "/" + QFileInfo(pezzi[c.disco - 1]).fileName()
+                                                                   : QString("/disco%1").arg(c.disco);
+      simula_guasto_sistema(c.chiamata, EIO, fine);
+    }
+    const RisultatoBackup esito = esegui_backup(r);
+    simula_guasto_sistema(c.chiamata, 0);
+    for (int d = 1; d <= 3; ++d) {
+      const bool nuovo = d <= c.nuovi;
+      const QByteArray byte = byte_del_file(pezzi[d - 1]);
+      if (nuovo) {
+        EXPECT_NE(byte, "backup di ieri") << d;
+        EXPECT_FALSE(byte.isEmpty()) << d;
+      } else {
+        EXPECT_EQ(byte, c.prima[d - 1] ? QByteArray("backup di ieri") : QByteArray()) << d;
+      }
+      if (nuovo || c.prima[d - 1]) {
+        EXPECT_EQ(nomi_nella_cartella(dischi.cartella(d, {})), QStringList{QFileInfo(pezzi[d - 1]).fileName()}) << d;
+      }
+    }
+    if (c.disco == 0) {
+      EXPECT_EQ(esito.esito, EsitoBackup::Fatto);
+      EXPECT_TRUE(mostrato("Operazione effettuata"));
+      EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
+      EXPECT_FALSE(std::any_of(msg.mostrati.begin(), msg.mostrati.end(),
+                               [](const auto& m) { return m.testo.contains("questo backup"); }));
+      continue;
+    }
+    EXPECT_EQ(esito.esito, c.annulla ? EsitoBackup::Annullato : EsitoBackup::NonFatto);
+    EXPECT_TRUE(mostrato(c.annulla ? "Il backup è stato annullato" : "Non è possibile scrivere il file"));
+    EXPECT_FALSE(mostrato("Operazione effettuata"));
+    EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
+    if (c.atteso.isEmpty()) {
+      EXPECT_FALSE(std::any_of(msg.mostrati.begin(), msg.mostrati.end(),
+                               [](const auto& m) { return m.testo.contains("questo backup"); }));
+      continue;
+    }
+    // Told at the stop, after its own text and before the outcome.
+    int dove = -1, zip = -1, esito_mostrato = -1;
+    for (int i = 0; i < int(msg.mostrati.size()); ++i) {
+      const QString& t = msg.mostrati[size_t(i)].testo;
+      if (t == c.atteso) dove = i;
+      if (t == "Non è possibile scrivere il file" || t == "Il backup è stato annullato") zip = i;
+      if (t == "Il backup non è stato effettuato") esito_mostrato = i;
+    }
+    ASSERT_GE(dove, 0);
+    EXPECT_EQ(msg.mostrati[size_t(dove)].stile, 48);
+    EXPECT_EQ(msg.mostrati[size_t(dove)].titolo, "Attenzione");
+    EXPECT_EQ(dove, zip + 1);
+    if (!c.annulla) {
+      EXPECT_EQ(esito_mostrato, dove + 1);
+    }
+  }
 }
 
 // The whole zip, checked and split over the disks, whose size or any one

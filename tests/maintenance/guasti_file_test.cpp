@@ -340,7 +340,7 @@ TEST_F(DiscoPieno, EachWritePathTellsAFullDisk) {
     const char* nome;
     C chiamata;
     QString fine;
-    int operazione;  // 0 backup, 1 restore, 2 index rebuild
+    int operazione;  // 0 backup, 1 restore, 2 index rebuild, 3 duplication
     const char* atteso;
     std::vector<const char*> mai;
   } casi[] = {
@@ -364,6 +364,12 @@ TEST_F(DiscoPieno, EachWritePathTellsAFullDisk) {
        {"Non è stato possibile sostituire gli archivi.", "Ripristino effettuato"}},
       {"index rebuild: the copy made", C::Crea, ".db", 2, "DISCO PIENO",
        {"ERRORE DOS", "La ricostruzione degli indici è stata effettuata"}},
+      // The copy's turn is taken on the source's lock file, which the
+      // system may not open for want of room.
+      {"backup: the source's lock file", C::Apri, ".db.lck", 0,
+       "Lo spazio libero su disco non è sufficiente per il backup.",
+       {"Non è possibile leggere il file", "Operazione effettuata"}},
+      {"duplication: the source's lock file", C::Apri, ".db.lck", 3, "DISCO PIENO", {"ERRORE DOS"}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -380,6 +386,12 @@ TEST_F(DiscoPieno, EachWritePathTellsAFullDisk) {
       RichiestaRipristino r;
       r.zip = QDir(cartella_zip.path()).absoluteFilePath("Backup prova.zip");
       EXPECT_EQ(esegui_ripristino(r).esito, EsitoRipristino::NonFatto);
+    } else if (c.operazione == 3) {
+      msg.rispondi(RISPOSTA_SI);
+      EXPECT_EQ(duplica_azienda("Copia srl", {}), EsitoDuplicazione::NonFatta);
+      RecAzienda copia;
+      EXPECT_EQ(leggi(han_dataz, 1, vmx::GET_UGUALE, QString("Copia srl"), copia), vmx::NON_TROVATO)
+          << "no company made";
     } else {
       EXPECT_GT(ricostruisci_indici_archivi().errori, 0);
       EXPECT_TRUE(testi().contains("Lo spazio libero su disco non è sufficiente per la ricostruzione degli indici"))

@@ -175,6 +175,7 @@ struct FileIntero::Stato {
   HANDLE h = INVALID_HANDLE_VALUE;
 #endif
   bool aperto = false;
+  bool posato = false;  // renamed over the earlier file
   GuastoScrittura guasto = GuastoScrittura::Nessuno;
   QString errore;
 
@@ -332,6 +333,7 @@ bool FileIntero::concludi() {
   }
   st.provvisorio.clear();
   st.aperto = false;
+  st.posato = true;
   if (!sincronizza_cartella_su_disco(QFileInfo(st.percorso).absolutePath())) {
     st.fallisci(errore_ora());
     return false;
@@ -339,6 +341,7 @@ bool FileIntero::concludi() {
   return true;
 }
 
+bool FileIntero::posato() const { return s_->posato; }
 GuastoScrittura FileIntero::guasto() const { return s_->guasto; }
 QString FileIntero::errore() const { return s_->errore; }
 const QString& FileIntero::percorso() const { return s_->percorso; }
@@ -350,7 +353,7 @@ bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, GuastoS
   return ok;
 }
 
-bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto) {
+EsitoPosa posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto) {
   int codice = 0;
   // The test hook's full disk: the file's size, when it can be told.
   DatiPercorso fatto;
@@ -364,15 +367,22 @@ bool posa_file_intero(const QString& provvisorio, const QString& percorso, Guast
   if (codice != 0) {
     (void)togli_file(provvisorio);  // the failure is told; what stays is no file of the program's
     if (guasto) *guasto = guasto_di_errore(codice);
-    return false;
+    return EsitoPosa::NonPosato;
   }
   if (simulato(percorso)) byte_simulati -= fatto.dimensione;
+  // Renamed: the earlier file is gone whatever the folder's sync answers.
   if (!sincronizza_cartella_su_disco(QFileInfo(percorso).absolutePath())) {
     if (guasto) *guasto = guasto_di_errore(errore_ora());
-    return false;
+    return EsitoPosa::NonConfermato;
   }
   if (guasto) *guasto = GuastoScrittura::Nessuno;
-  return true;
+  return EsitoPosa::Posato;
+}
+
+QString testo_posa_non_confermata(const QString& percorso) {
+  return QStringLiteral("Il file %1 è stato scritto, ma non è stato possibile rendere definitivo il suo nome nella "
+                        "cartella %2.")
+      .arg(QDir::toNativeSeparators(percorso), QDir::toNativeSeparators(QFileInfo(percorso).absolutePath()));
 }
 
 QString testo_scrittura_fallita(const QString& percorso, GuastoScrittura guasto) {

@@ -45,8 +45,11 @@ class FileIntero {
   // the folder. False when any of them, or an earlier write, failed: the
   // earlier file stays as it was and the temporary file is gone; only when
   // the folder's sync alone fails is the new file already in its place,
-  // its name not known durable.
+  // its name not known durable (posato() then tells it).
   [[nodiscard]] bool concludi();
+  // Whether the new file is in its place, over the earlier one: after a
+  // concludi() that answered true, or false for the folder's sync alone.
+  bool posato() const;
   GuastoScrittura guasto() const;
   // The system's words for the failure, empty while none.
   QString errore() const;
@@ -62,12 +65,26 @@ class FileIntero {
 // kept.
 [[nodiscard]] bool scrivi_file_intero(const QString& percorso, const QByteArray& dati, GuastoScrittura* guasto = nullptr);
 
+// What posa_file_intero did.
+enum class EsitoPosa {
+  Posato,         // in place of the earlier file, its name durable
+  NonPosato,      // not in place: the earlier file as it was, `provvisorio` gone
+  NonConfermato,  // in place of the earlier file (which is gone), but the
+                  // folder's sync failed: its name is not known durable
+};
+
 // Puts the finished file `provvisorio` (made by a library beside
 // `percorso`, in the same folder) in place of `percorso`: synced, renamed
-// over it, the folder synced. On failure `provvisorio` is removed and the
-// earlier file stays (as with FileIntero::concludi, a failed sync of the
-// folder alone comes after the rename).
-[[nodiscard]] bool posa_file_intero(const QString& provvisorio, const QString& percorso, GuastoScrittura* guasto = nullptr);
+// over it, the folder synced. NonPosato when the sync or the rename failed
+// (`provvisorio` removed, the earlier file as it was); NonConfermato when
+// only the folder's sync, after the rename, failed: the new file is then
+// what stands under the name. `guasto` tells why, when given.
+[[nodiscard]] EsitoPosa posa_file_intero(const QString& provvisorio, const QString& percorso,
+                                         GuastoScrittura* guasto = nullptr);
+
+// The message for a file put in place whose name could not be made
+// durable (EsitoPosa::NonConfermato): the file and its folder named.
+QString testo_posa_non_confermata(const QString& percorso);
 
 // Appends `dati` to the end of the file `percorso` (made when missing),
 // synced: every byte, or nothing. When the disk cannot take them all the

@@ -140,9 +140,11 @@ Status copia_database(const QString& origine, const QString& destinazione, const
   // A copy goes only to a name known to be free (one whose check fails is
   // not).
   if (tarvo::controlla_percorso(destinazione) != tarvo::Presenza::Assente) return SISTEMA;
-  // The database's turn: no station writes while the copy reads.
+  // The database's turn: no station writes while the copy reads. A lock
+  // file that does not open answers its own status (a full disk, too many
+  // files open, ...).
   FileBlocchi turno;
-  if (turno.apri(origine + ".lck", true) != OK) return SISTEMA;
+  if (const int16_t st = turno.apri(origine + ".lck", true); st != OK) return st;
   if (const int16_t t = turno.blocca_in_coda(BYTE_TURNO, attesa_turno()); t != OK)
     return t == BLOCCATO ? OCCUPATO : SISTEMA;
   Status esito = OK;

@@ -18,7 +18,9 @@ namespace vmx {
 // empty the copy keeps only those archives, and the archives of `escluse`
 // are left out (both dropped from the copy with their catalogue rows). OK; SISTEMA when `origine` is missing or the
 // destination cannot be made; OCCUPATO when the turn did not come; DISCO for
-// a damaged page. On a failure no destination file is left.
+// a damaged page; the lock file's own status (FileBlocchi::apri: DISCO_PIENO
+// for want of room, TROPPI_FILE, ...) when the database's lock file does not
+// open. On a failure no destination file is left.
 [[nodiscard]] Status copia_database(const QString& origine, const QString& destinazione, const QStringList& tabelle = {},
                       const QStringList& escluse = {});
 

@@ -838,7 +838,7 @@ Status converti(const QString& percorso) {
   if (st == OK && tarvo::rimuovi_file(giornale) == tarvo::EsitoRimozione::Fallito) st = SISTEMA;
   // Synced, renamed over the old file, the folder synced: the writer of
   // whole files' own step.
-  if (st == OK && !tarvo::posa_file_intero(nuovo, percorso)) st = DISCO;
+  if (st == OK && tarvo::posa_file_intero(nuovo, percorso) != tarvo::EsitoPosa::Posato) st = DISCO;
   if (st != OK) (void)tarvo::rimuovi_file(nuovo);  // ammesso: the old file stays in use; the next conversion removes the copy first
   return st;
 }

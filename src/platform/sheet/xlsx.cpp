@@ -353,10 +353,19 @@ bool scrivi_xlsx(const FoglioDati& foglio, const QString& percorso, QString* err
       guasto_libreria = guasto_chiesto_al_disco(percorso, scritto.size() + parte_massima + MARGINE_PROVA);
     return non_scritto(testo_scrittura_fallita(percorso, guasto_libreria));
   }
-  // Synced and renamed over the earlier file (which a failure keeps).
+  // Synced and renamed over the earlier file (which a failure keeps). A
+  // folder that does not sync after the rename leaves the new workbook in
+  // place, its name not durable: told so, not as a file not written.
   GuastoScrittura guasto = GuastoScrittura::Nessuno;
-  if (!posa_file_intero(provvisorio, percorso, &guasto)) return fallito(testo_scrittura_fallita(percorso, guasto));
-  return true;
+  switch (posa_file_intero(provvisorio, percorso, &guasto)) {
+    case EsitoPosa::Posato:
+      return true;
+    case EsitoPosa::NonPosato:
+      return fallito(testo_scrittura_fallita(percorso, guasto));
+    case EsitoPosa::NonConfermato:
+      return fallito(testo_posa_non_confermata(percorso));
+  }
+  return fallito(testo_scrittura_fallita(percorso, guasto));
 }
 
 }  // namespace tarvo

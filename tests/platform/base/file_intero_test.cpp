@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "support/disco_piccolo.h"
 #include "support/disco_pieno.h"
@@ -89,25 +90,63 @@ TEST(FileIntero, DiscoPienoSoloPerIlFileIndicato) {
 }
 
 // A file the library made beside the target: put in place, or removed with
-// the earlier file kept.
+// the earlier file kept. A folder that does not sync after the rename is
+// told apart: the new file is then the one under the name, the earlier one
+// gone, and so says the answer (and FileIntero::posato for a file written
+// whole). The control row fails nothing.
 TEST(FileIntero, PosaFileIntero) {
-  QTemporaryDir dir;
-  const QString percorso = dir.filePath("libro.xlsx"), provvisorio = dir.filePath("libro.xlsx.1.tmp");
-  metti(percorso, PRIMA);
-  metti(provvisorio, DOPO);
-  GuastoScrittura guasto = GuastoScrittura::Altro;
-  {
-    DiscoPieno pieno(DOPO.size() - 1, QStringLiteral("libro.xlsx"));
-    EXPECT_FALSE(posa_file_intero(provvisorio, percorso, &guasto));
+  struct Caso {
+    const char* nome;
+    ChiamataSistema chiamata;  // the call that fails (with `codice`, on a path ending with `fine`)
+    int codice;
+    const char* fine;
+    qint64 pieno;  // room left for the new file (-1: no limit)
+    EsitoPosa esito;
+    GuastoScrittura guasto;
+  };
+  const Caso casi[] = {
+      {"a full disk", ChiamataSistema::Sincronizza, 0, "", DOPO.size() - 1, EsitoPosa::NonPosato,
+       GuastoScrittura::DiscoPieno},
+      {"the file's sync", ChiamataSistema::Sincronizza, EIO, ".tmp", -1, EsitoPosa::NonPosato, GuastoScrittura::Altro},
+      {"the rename", ChiamataSistema::Rinomina, EACCES, "libro.xlsx", -1, EsitoPosa::NonPosato,
+       GuastoScrittura::NonScrivibile},
+      {"the folder's sync", ChiamataSistema::Sincronizza, EIO, "/cartella", -1, EsitoPosa::NonConfermato,
+       GuastoScrittura::Altro},
+      {"nothing failed", ChiamataSistema::Sincronizza, 0, "", -1, EsitoPosa::Posato, GuastoScrittura::Nessuno},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    QTemporaryDir base;
+    const QString dir = base.filePath("cartella");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString percorso = dir + "/libro.xlsx", provvisorio = dir + "/libro.xlsx.1.tmp";
+    metti(percorso, PRIMA);
+    metti(provvisorio, DOPO);
+    GuastoScrittura guasto = GuastoScrittura::Nessuno;
+    EsitoPosa esito = EsitoPosa::Posato;
+    {
+      DiscoPieno pieno(c.pieno, QStringLiteral("libro.xlsx"));
+      simula_guasto_sistema(c.chiamata, c.codice, QString::fromUtf8(c.fine));
+      esito = posa_file_intero(provvisorio, percorso, &guasto);
+      simula_guasto_sistema(c.chiamata, 0);
+    }
+    EXPECT_EQ(esito, c.esito);
+    EXPECT_EQ(guasto, c.guasto);
+    EXPECT_EQ(byte_del_file(percorso), c.esito == EsitoPosa::NonPosato ? PRIMA : DOPO);
+    EXPECT_EQ(nomi_nella_cartella(dir), QStringList{"libro.xlsx"});
+    // The same steps for a file written whole.
+    if (c.pieno >= 0 || QString::fromUtf8(c.fine) == ".tmp") continue;
+    metti(percorso, PRIMA);
+    FileIntero f(percorso);
+    ASSERT_TRUE(f.apri());
+    ASSERT_TRUE(f.scrivi(DOPO));
+    simula_guasto_sistema(c.chiamata, c.codice, QString::fromUtf8(c.fine));
+    EXPECT_EQ(f.concludi(), c.esito == EsitoPosa::Posato);
+    simula_guasto_sistema(c.chiamata, 0);
+    EXPECT_EQ(f.posato(), c.esito != EsitoPosa::NonPosato);
+    EXPECT_EQ(byte_del_file(percorso), c.esito == EsitoPosa::NonPosato ? PRIMA : DOPO);
+    EXPECT_EQ(nomi_nella_cartella(dir), QStringList{"libro.xlsx"});
   }
-  EXPECT_EQ(guasto, GuastoScrittura::DiscoPieno);
-  EXPECT_EQ(byte_del_file(percorso), PRIMA);
-  EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{"libro.xlsx"});
-  metti(provvisorio, DOPO);
-  EXPECT_TRUE(posa_file_intero(provvisorio, percorso, &guasto));
-  EXPECT_EQ(guasto, GuastoScrittura::Nessuno);
-  EXPECT_EQ(byte_del_file(percorso), DOPO);
-  EXPECT_EQ(nomi_nella_cartella(dir.path()), QStringList{"libro.xlsx"});
 }
 
 TEST(FileIntero, SostituisceETieneIPermessi) {
