@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "accounts/campo_conto.h"
@@ -62,9 +63,16 @@ QStringList file_del_lavoro() {
   return out;
 }
 
+// The names of a file of the set while a save moves it: the new work not
+// yet in place, and the earlier work set aside.
+QString nuovo_di(const QString& f) { return f + QStringLiteral(".nuovo"); }
+QString vecchio_di(const QString& f) { return f + QStringLiteral(".vecchio"); }
+
 // The mark of a save deciding for the new set: written (durable) once every
 // new file is whole under its ".nuovo" name and the earlier set is aside,
-// removed once the new set is in place and durable.
+// removed only once the new set is in place and durable and the earlier
+// set gone. With no mark, the earlier work holds: a ".vecchio" is always
+// the earlier work, never the leftover of a finished save.
 QString segno_salvataggio() { return file_lavoro(QStringLiteral("SPG")) + QStringLiteral(".salvataggio"); }
 
 QString cartella_del_lavoro() { return QFileInfo(segno_salvataggio()).absolutePath(); }
@@ -74,12 +82,57 @@ QString testo_cartella_non_sincronizzata() {
       .arg(QDir::toNativeSeparators(cartella_del_lavoro()));
 }
 
-// A save cut short after its mark: every new file still under its ".nuovo"
-// name goes in place (over an earlier file whose setting aside was not made
-// durable), the folder is synced and the mark removed.
-bool completa_salvataggio(QString& errore) {
+QString testo_rimozione_fallita(const QString& file, int codice) {
+  return QString::fromUtf8("Non è stato possibile rimuovere il file %1 (%2).")
+      .arg(QDir::toNativeSeparators(file), testo_errore_sistema(codice));
+}
+
+// Files of the set standing beside their ".vecchio" with no mark: which of
+// the two is the saved work cannot be told.
+QString testo_lavoro_indeciso(const QStringList& file) {
+  QStringList coppie;
+  for (const QString& f : file)
+    coppie << QStringLiteral("%1 e %2").arg(QDir::toNativeSeparators(f), QDir::toNativeSeparators(vecchio_di(f)));
+  return QString::fromUtf8("Non è possibile stabilire quale sia il lavoro salvato: sono presenti insieme i file %1.")
+      .arg(coppie.join(QStringLiteral(", ")));
+}
+
+// The end of a save its mark decided, every new file in place and durable:
+// the earlier set goes and that is made durable, then the mark goes, so a
+// ".vecchio" never outlives the mark that decided against it. False, the
+// reason in `errore`, with the mark still there to finish it later.
+[[nodiscard]] bool chiudi_salvataggio(QString& errore) {
+  int codice = 0;
   for (const QString& f : file_del_lavoro()) {
-    const QString nuovo = f + QStringLiteral(".nuovo");
+    if (rimuovi_file(vecchio_di(f), &codice) == EsitoRimozione::Fallito) {
+      errore = testo_rimozione_fallita(vecchio_di(f), codice);
+      return false;
+    }
+  }
+  if (!sincronizza_cartella_su_disco(cartella_del_lavoro())) {
+    errore = testo_cartella_non_sincronizzata();
+    return false;
+  }
+  // A mark left, or its removal not durable, would decide for the ".nuovo"
+  // files of a later save not yet whole.
+  if (rimuovi_file(segno_salvataggio(), &codice) == EsitoRimozione::Fallito) {
+    errore = testo_rimozione_fallita(segno_salvataggio(), codice);
+    return false;
+  }
+  if (!sincronizza_cartella_su_disco(cartella_del_lavoro())) {
+    errore = testo_cartella_non_sincronizzata();
+    return false;
+  }
+  return true;
+}
+
+// A save cut short after its mark: every new file still under its ".nuovo"
+// name goes in place (over the earlier file an undoing put back, or whose
+// setting aside was not made durable), the folder is synced and the save
+// ended as one that went through.
+[[nodiscard]] bool completa_salvataggio(QString& errore) {
+  for (const QString& f : file_del_lavoro()) {
+    const QString nuovo = nuovo_di(f);
     int codice = 0;
     switch (controlla_percorso(nuovo, &codice)) {
       case Presenza::Assente:
@@ -100,30 +153,20 @@ bool completa_salvataggio(QString& errore) {
     errore = testo_cartella_non_sincronizzata();
     return false;
   }
-  // A mark left, or its removal not durable, would decide for the ".nuovo"
-  // files of a later save not yet whole.
-  int codice = 0;
-  if (rimuovi_file(segno_salvataggio(), &codice) == EsitoRimozione::Fallito) {
-    errore = QString::fromUtf8("Non è stato possibile rimuovere il file %1 (%2).")
-                 .arg(QDir::toNativeSeparators(segno_salvataggio()), testo_errore_sistema(codice));
-    return false;
-  }
-  if (!sincronizza_cartella_su_disco(cartella_del_lavoro())) {
-    errore = testo_cartella_non_sincronizzata();
-    return false;
-  }
-  return true;
+  return chiudi_salvataggio(errore);
 }
 
-// A save cut short (a crash, a rename that failed) is finished or undone
-// before anything else touches the set. Past its mark it is finished (the
-// new set whole); before it, a file of the earlier work left only under its
-// ".vecchio" name, with no file in its place, is put back. A ".vecchio"
-// beside its file is the leftover of a save that completed and stays.
-// False, with the reason in `errore`, when one cannot be put back or either
-// name cannot be checked (then nothing is moved: the older work is never
-// put over a newer file that may be there).
-bool rimetti_lavoro_precedente(QString& errore) {
+// A save cut short (a crash, a step that failed and its undoing that
+// failed too) is finished or undone before anything else touches the set,
+// decided by its mark alone. With the mark, it is finished (the new set
+// whole). Without, the earlier work holds: a file of it left only under its
+// ".vecchio" name, with no file in its place, is put back; a ".vecchio"
+// beside its file cannot be decided (the file may be the new work of a
+// save undone in part), so nothing is moved and both are named. False,
+// with the reason in `errore`, when one cannot be put back or a name cannot
+// be checked (then nothing is moved: the older work is never put over a
+// newer file that may be there).
+[[nodiscard]] bool rimetti_lavoro_precedente(QString& errore) {
   switch (controlla_percorso(segno_salvataggio())) {
     case Presenza::Assente:
       break;
@@ -134,27 +177,40 @@ bool rimetti_lavoro_precedente(QString& errore) {
     case Presenza::Altro:
       return completa_salvataggio(errore);
   }
+  QStringList da_rimettere, indecisi;
   for (const QString& f : file_del_lavoro()) {
-    const QString vecchio = f + QStringLiteral(".vecchio");
+    const QString vecchio = vecchio_di(f);
     const Presenza v = controlla_percorso(vecchio);
     if (v == Presenza::Fallito) {
       errore = testo_controllo_fallito(vecchio);
       return false;
     }
     if (v == Presenza::Assente) continue;
-    const Presenza p = controlla_percorso(f);
-    if (p == Presenza::Fallito) {
-      errore = testo_controllo_fallito(f);
-      return false;
+    switch (controlla_percorso(f)) {
+      case Presenza::Fallito:
+        errore = testo_controllo_fallito(f);
+        return false;
+      case Presenza::Assente:
+        da_rimettere << f;
+        break;
+      case Presenza::File:
+      case Presenza::Altro:
+        indecisi << f;
+        break;
     }
-    if (p != Presenza::Assente) continue;
+  }
+  if (!indecisi.isEmpty()) {
+    errore = testo_lavoro_indeciso(indecisi);
+    return false;
+  }
+  for (const QString& f : da_rimettere) {
     // The system's rename alone: a copy in its place could leave a file
     // told put back that lost its bytes.
     int codice = 0;
-    if (!rinomina_file(vecchio, f, false, &codice)) {
+    if (!rinomina_file(vecchio_di(f), f, false, &codice)) {
       errore = QString::fromUtf8("Il lavoro salvato in precedenza è rimasto nel file %1 e non è stato possibile "
                                  "rimetterlo al suo posto (%2).")
-                   .arg(QDir::toNativeSeparators(vecchio), testo_errore_sistema(codice));
+                   .arg(QDir::toNativeSeparators(vecchio_di(f)), testo_errore_sistema(codice));
       return false;
     }
   }
@@ -284,8 +340,9 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
   if (da_completare) *da_completare = false;
   errore = controlla_lavoro(spg, liste);
   if (!errore.isEmpty()) return false;
-  // The earlier work left only as ".vecchio" by a save cut short comes back
-  // first: the steps below would take it for a leftover and remove it.
+  // A save cut short is finished or undone first, as its mark decides, and
+  // the earlier work left only as ".vecchio" comes back: from here on no
+  // ".vecchio" and no mark are there.
   if (!rimetti_lavoro_precedente(errore)) return false;
   struct FileLavoro {
     QString destinazione;
@@ -294,10 +351,10 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
   std::vector<FileLavoro> files;
   files.push_back({file_lavoro(QStringLiteral("SPG")), righe_in_file(spg)});
   for (Elenco e : TUTTI_GLI_ELENCHI) files.push_back({file_lavoro(e), blocchi_elenco(e, righe_di(liste, e))});
-  auto nuovo = [](const FileLavoro& f) { return f.destinazione + QStringLiteral(".nuovo"); };
-  auto vecchio = [](const FileLavoro& f) { return f.destinazione + QStringLiteral(".vecchio"); };
-  // A temporary file left behind is never loaded, and the next save writes
-  // over it: a removal that fails loses nothing.
+  auto nuovo = [](const FileLavoro& f) { return nuovo_di(f.destinazione); };
+  auto vecchio = [](const FileLavoro& f) { return vecchio_di(f.destinazione); };
+  // A temporary file left behind with no mark is never loaded, and the next
+  // save writes over it: a removal that fails loses nothing.
   auto togli_nuovi = [&] {
     for (const FileLavoro& f : files) (void)rimuovi_file(nuovo(f));  // leftover only: see above
   };
@@ -310,98 +367,111 @@ bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QStri
       return false;
     }
   }
-  // Then the earlier set aside and the new one in its place; a step that
-  // fails puts the earlier set back.
+  // Then the earlier set aside and the new one in its place.
   std::vector<const FileLavoro*> spostati, posati;
-  // A file of the earlier work that cannot be put back stays as ".vecchio",
-  // named in the message; the next save or load puts it back first. A new
-  // file that cannot be taken away again is named too.
-  auto ripristina = [&] {
+  auto tra = [](const std::vector<const FileLavoro*>& v, const FileLavoro& f) {
+    return std::find(v.begin(), v.end(), &f) != v.end();
+  };
+  // A step that fails undoes the save file by file: a new file in place
+  // goes back under its ".nuovo" name before its earlier one comes back, so
+  // that at every moment each new file is whole under one of its names and
+  // a mark that stays finishes the save whole. The mark (when it may have
+  // been written) goes only once no new file stands in the set, made
+  // durable first: from then on the earlier work holds, and a file of it
+  // left as ".vecchio" (named in the message) is put back by the next save
+  // or load. A new file that cannot be taken away keeps the mark, and the
+  // save is then to be finished: `da_completare`, and the message says so,
+  // only while the mark is there.
+  auto annulla = [&](bool con_segno) {
     QStringList rimasti, nuovi_rimasti;
-    for (const FileLavoro* f : posati) {
-      if (rimuovi_file(f->destinazione) == EsitoRimozione::Fallito)
-        nuovi_rimasti << QDir::toNativeSeparators(f->destinazione);
+    for (const FileLavoro& f : files) {
+      if (tra(posati, f) && !rinomina_file(f.destinazione, nuovo(f), false)) {
+        nuovi_rimasti << f.destinazione;
+        continue;
+      }
+      if (tra(spostati, f) && !rinomina_file(vecchio(f), f.destinazione, false))
+        rimasti << QDir::toNativeSeparators(vecchio(f));
     }
-    for (const FileLavoro* f : spostati)
-      if (!rinomina_file(vecchio(*f), f->destinazione, false)) rimasti << QDir::toNativeSeparators(vecchio(*f));
-    togli_nuovi();
-    if (!rimasti.isEmpty())
-      errore += QString::fromUtf8(" Il lavoro salvato in precedenza è rimasto in: %1.").arg(rimasti.join(", "));
-    if (!nuovi_rimasti.isEmpty())
-      errore += QString::fromUtf8(" Non è stato possibile rimuovere: %1.").arg(nuovi_rimasti.join(", "));
+    Presenza segno = Presenza::Assente;
+    bool definitivo = true;  // the mark cannot come back after a power cut
+    if (con_segno) {
+      if (nuovi_rimasti.isEmpty() && sincronizza_cartella_su_disco(cartella_del_lavoro()) &&
+          rimuovi_file(segno_salvataggio()) != EsitoRimozione::Fallito)
+        definitivo = sincronizza_cartella_su_disco(cartella_del_lavoro());
+      else
+        segno = controlla_percorso(segno_salvataggio());
+    }
+    switch (segno) {
+      case Presenza::Assente:
+        // Until the mark's removal is durable the new files stay whole: a
+        // mark that comes back then finishes the save, never half of it.
+        if (definitivo) togli_nuovi();
+        if (!rimasti.isEmpty())
+          errore += QString::fromUtf8(" Il lavoro salvato in precedenza è rimasto in: %1.").arg(rimasti.join(", "));
+        if (!nuovi_rimasti.isEmpty()) errore += QLatin1Char(' ') + testo_lavoro_indeciso(nuovi_rimasti);
+        return;
+      case Presenza::Fallito:
+        errore += QLatin1Char(' ') + testo_controllo_fallito(segno_salvataggio()) +
+                  QString::fromUtf8(" Se il file è presente, il salvataggio sarà completato alla prossima apertura del "
+                                    "lavoro salvato; altrimenti i dati salvati in precedenza sono invariati.");
+        break;
+      case Presenza::File:
+      case Presenza::Altro:
+        errore += QString::fromUtf8(" Il salvataggio sarà completato alla prossima apertura del lavoro salvato.");
+        break;
+    }
+    if (da_completare) *da_completare = true;
   };
   for (const FileLavoro& f : files) {
-    // A ".vecchio" beside its file is the leftover of a save that completed.
-    int codice = 0;
-    if (rimuovi_file(vecchio(f), &codice) == EsitoRimozione::Fallito) {
-      errore = QString::fromUtf8("Non è stato possibile rimuovere il file %1 (%2).")
-                   .arg(QDir::toNativeSeparators(vecchio(f)), testo_errore_sistema(codice));
-      ripristina();
-      return false;
-    }
     // What cannot be checked is not taken for a file not there: it would be
     // replaced with no earlier copy kept.
     const Presenza p = controlla_percorso(f.destinazione);
     if (p == Presenza::Fallito) {
       errore = testo_controllo_fallito(f.destinazione);
-      ripristina();
+      annulla(false);
       return false;
     }
     // Every rename is the system's alone, never a copy in its place: a
     // rename that fails is told and the earlier set put back.
     if (p != Presenza::Assente) {
+      int codice = 0;
       if (!rinomina_file(f.destinazione, vecchio(f), false, &codice)) {
         errore = testo_rinomina_fallita(f.destinazione, vecchio(f), codice);
-        ripristina();
+        annulla(false);
         return false;
       }
       spostati.push_back(&f);
     }
   }
   // The mark decides for the new set: a save cut short from here on is
-  // finished by the next save or load, never left half. A step that fails
-  // undoes the save only once the mark is gone; a mark that stays leaves the
-  // save to be finished.
-  auto annulla = [&] {
-    if (rimuovi_file(segno_salvataggio()) == EsitoRimozione::Fallito) {
-      errore += QString::fromUtf8(" Il salvataggio sarà completato alla prossima apertura del lavoro salvato.");
-      if (da_completare) *da_completare = true;
-      return;
-    }
-    // The removal made durable before the earlier set comes back; a folder
-    // that does not sync then adds nothing to the failure already told, and
-    // the earlier set is put back all the same, as it is with no mark.
-    (void)sincronizza_cartella_su_disco(cartella_del_lavoro());
-    ripristina();
-  };
+  // finished by the next save or load, never left half. A write of it that
+  // fails may still have left it in place.
   if (GuastoScrittura guasto{}; !scrivi_file_intero(segno_salvataggio(), QByteArray(), &guasto)) {
     errore = testo_scrittura_fallita(segno_salvataggio(), guasto);
-    annulla();
+    annulla(true);
     return false;
   }
   for (const FileLavoro& f : files) {
     int codice = 0;
     if (!rinomina_file(nuovo(f), f.destinazione, false, &codice)) {
       errore = testo_rinomina_fallita(nuovo(f), f.destinazione, codice);
-      annulla();
+      annulla(true);
       return false;
     }
     posati.push_back(&f);
   }
   // The new names made durable before the save is told done; a folder that
-  // cannot be synced puts the earlier set back.
+  // cannot be synced undoes the save.
   if (!sincronizza_cartella_su_disco(cartella_del_lavoro())) {
     errore = testo_cartella_non_sincronizzata();
-    annulla();
+    annulla(true);
     return false;
   }
-  // The save is done. A mark that stays, or comes back after a power cut,
-  // is removed by the next save or load, which finds nothing left to finish.
-  if (rimuovi_file(segno_salvataggio()) != EsitoRimozione::Fallito)
-    (void)sincronizza_cartella_su_disco(cartella_del_lavoro());  // see above
-  // The earlier set is no longer needed: one left beside its file is
-  // removed by the next save and never put back over it.
-  for (const FileLavoro* f : spostati) (void)rimuovi_file(vecchio(*f));  // leftover only: see above
+  // The save is done: the earlier set goes, then the mark. A step of that
+  // which fails leaves the mark, and the next save or load ends it; the new
+  // set is in place and decided all the same.
+  QString scarto;
+  (void)chiudi_salvataggio(scarto);  // what it leaves, the next save or load ends
   return true;
 }
 

@@ -68,17 +68,24 @@ QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste
 // Once every new file is written and the earlier set is aside, a mark
 // decides for the new set: a save cut short past it (a crash) is finished
 // by the next save or load, one cut short before it undone, so the set is
-// never half the earlier work and half the new. A failure past the mark
-// whose mark cannot be removed leaves the save to be finished there:
-// `da_completare`, when given, is then true (the earlier work will not
-// come back), and `errore` says so.
+// never half the earlier work and half the new, and the earlier work is
+// removed only once the mark decided against it. A failure past the mark
+// undoes the save, each new file in place back under its temporary name,
+// and the mark goes only when no new file is left in place; when one is
+// (its undoing failed too), or the mark cannot be removed, the mark stays
+// and the save is to be finished there: `da_completare`, when given, is
+// then true (the earlier work will not come back), and `errore` says so.
+// A save is never told to be finished without its mark there (a mark that
+// cannot be checked is named, and the message says what follows from it
+// being there or not).
 // Work that controlla_lavoro refuses writes nothing: false with its message.
 // A file of the earlier set that cannot be put back stays under its
 // ".vecchio" name, named in `errore`; a save or load puts every such file
-// back (when its own name is free) before anything else, so the earlier work
-// is never removed as a leftover. A file of the set that cannot be checked
-// is never taken for one not there: false, named in `errore`, nothing
-// replaced.
+// back (when its own name is free) before anything else. With no mark, a
+// ".vecchio" beside its file cannot be decided (the file may be new work
+// whose undoing failed): a save or load refuses, naming both, and moves or
+// removes nothing. A file of the set that cannot be checked is never taken
+// for one not there: false, named in `errore`, nothing replaced.
 [[nodiscard]] bool salva_lavoro(const QStringList& spg, const ListeComunicazione& liste, QString& errore,
                                 bool* da_completare = nullptr);
 
@@ -92,9 +99,10 @@ QString controlla_lavoro(const QStringList& spg, const ListeComunicazione& liste
 // è stato caricato."), or a file could not be checked or read (named, and
 // nothing loaded: a list is never handed back empty in place of a file
 // that is there). A list file not there is an empty list. Writes nothing
-// but the files of the earlier work a save cut short left as ".vecchio",
-// put back first (one that cannot be, or whose names cannot be checked:
-// false, the reason in `errore`).
+// but what a save cut short left, first: the save finished when its mark
+// is there, else the files of the earlier work left as ".vecchio" put back
+// (one that cannot be, a ".vecchio" beside its file, or a name that cannot
+// be checked: false, the reason and the files in `errore`).
 [[nodiscard]] bool leggi_lavoro(QStringList& spg, ListeComunicazione& liste, QString& errore);
 
 // The copy of a list into the sheet: the captions in row 1, every row below

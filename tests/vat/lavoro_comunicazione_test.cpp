@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 
@@ -101,6 +102,94 @@ class LavoroSalvato : public ::testing::Test {
                                             "1 - Importo non frazionato"}),
                               QString(), false});
     return l;
+  }
+  // Two works each of whose files tells which it is: the earlier (the
+  // taxpayer's data of spg(), one row in every list) and the new (29 "x",
+  // two rows in every list).
+  static ListeComunicazione righe_in_ogni_elenco(int righe) {
+    ListeComunicazione l;
+    for (Elenco e : TUTTI_GLI_ELENCHI)
+      for (int i = 0; i < righe; ++i)
+        righe_di(l, e).push_back(RigaElenco{{QStringLiteral("riga %1").arg(i)}, QStringLiteral("0030%1").arg(i)});
+    return l;
+  }
+  static QStringList spg_nuovo() { return QStringList(RIGHE_SPG, QStringLiteral("x")); }
+  static QStringList file_del_set() {
+    QStringList out{file_lavoro(QStringLiteral("SPG"))};
+    for (Elenco e : TUTTI_GLI_ELENCHI) out << file_lavoro(e);
+    return out;
+  }
+  static QString segno() { return file_lavoro(QStringLiteral("SPG")) + QStringLiteral(".salvataggio"); }
+  static std::map<QString, QByteArray> cartella_ora() {
+    std::map<QString, QByteArray> out;
+    for (const QString& f : QDir(dir_dati).entryList(QDir::Files)) out[f] = contenuto(dir_dati + "/" + f);
+    return out;
+  }
+  // The earlier work as a save leaves it, written straight (no sync, so a
+  // sweep stays quick) in an emptied folder.
+  static void posa_lavoro_precedente() {
+    for (const QString& f : QDir(dir_dati).entryList(QDir::Files)) ASSERT_TRUE(QFile::remove(dir_dati + "/" + f));
+    const ListeComunicazione l = righe_in_ogni_elenco(1);
+    std::vector<QByteArray> dati{in_cp1252(spg().join(QStringLiteral("\r\n")) + "\r\n")};
+    for (Elenco e : TUTTI_GLI_ELENCHI) dati.push_back(blocchi_elenco(e, righe_di(l, e)));
+    const QStringList files = file_del_set();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+      QFile f(files[i]);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(dati[size_t(i)]), dati[size_t(i)].size());
+    }
+  }
+  enum class Caricato { Precedente, Nuovo, Rifiutato };
+  // What a save of the new work over the earlier one told, held against
+  // the disk and the next load: told done, the new set; told to be
+  // finished, its mark there (unless the message says the mark could not be
+  // checked) and the new set; otherwise no mark, every earlier file left
+  // aside named, and the earlier set. Each set whole, never the lists of one
+  // with the data of the other; after the load no earlier file and no mark
+  // is left to be removed. A load that cannot decide names the files that
+  // stand beside their ".vecchio", and a save then refuses too, nothing on
+  // the disk changed.
+  static Caricato verifica_esito(bool salvato, const QString& errore, bool da_completare) {
+    const bool con_segno = QFile::exists(segno());
+    const bool completamento_detto = errore.contains(QString::fromUtf8("sarà completato"));
+    EXPECT_EQ(da_completare, !salvato && completamento_detto) << errore.toStdString();
+    if (completamento_detto && !errore.contains(QStringLiteral("Se il file"))) {
+      EXPECT_TRUE(con_segno) << errore.toStdString();
+    }
+    if (!salvato && !da_completare) {
+      EXPECT_FALSE(con_segno) << errore.toStdString();
+      for (const QString& f : file_del_set()) {
+        if (QFile::exists(f + ".vecchio")) {
+          EXPECT_TRUE(errore.contains(QDir::toNativeSeparators(f + ".vecchio"))) << errore.toStdString();
+        }
+      }
+    }
+    const auto prima = cartella_ora();
+    QStringList letto;
+    ListeComunicazione lette;
+    QString dopo;
+    if (!leggi_lavoro(letto, lette, dopo)) {
+      EXPECT_EQ(cartella_ora(), prima) << dopo.toStdString();
+      bool nominati = false;
+      for (const QString& f : file_del_set())
+        if (QFile::exists(f) && QFile::exists(f + ".vecchio")) {
+          nominati = true;
+          EXPECT_TRUE(dopo.contains(QDir::toNativeSeparators(f + ".vecchio"))) << dopo.toStdString();
+        }
+      EXPECT_TRUE(nominati) << dopo.toStdString();
+      EXPECT_FALSE(salva_lavoro(spg_nuovo(), righe_in_ogni_elenco(2), dopo));
+      EXPECT_EQ(cartella_ora(), prima);
+      return Caricato::Rifiutato;
+    }
+    const bool nuovo = letto == spg_nuovo();
+    if (!nuovo) {
+      EXPECT_EQ(letto, spg());
+    }
+    for (Elenco e : TUTTI_GLI_ELENCHI)
+      EXPECT_EQ(righe_di(lette, e).size(), nuovo ? 2u : 1u) << titolo_pagina(e).toStdString();
+    EXPECT_EQ(nuovo, salvato || con_segno) << errore.toStdString();
+    EXPECT_TRUE(QDir(dir_dati).entryList({QStringLiteral("*.vecchio"), QStringLiteral("*.salvataggio")}).isEmpty());
+    return nuovo ? Caricato::Nuovo : Caricato::Precedente;
   }
   CartellaDati cartella;
   MessaggiScriptati messaggi;
@@ -451,11 +540,161 @@ TEST_F(LavoroSalvato, ASaveWhoseMarkStaysIsFinishedAtTheNextLoad) {
   EXPECT_TRUE(QDir(dir_dati).entryList({QStringLiteral("*.nuovo"), QStringLiteral("*.salvataggio")}).isEmpty());
 }
 
+// Two failures in one save, each beside its row with the first alone: a
+// new file that does not go in place, or the save's mark that is not
+// written, and then a step of the undoing. The earlier set comes back whole
+// (a file of it left aside is named and put back by the next load), or,
+// when a new file already in place cannot be taken back, the mark stays and
+// the save is told to be finished, and the next load gives the new set
+// whole: never the new taxpayer data with the earlier lists, never the
+// earlier work removed without the mark deciding against it; the set
+// loaded then, saved again, comes back as it was.
+TEST_F(LavoroSalvato, TwoFailuresInOneSaveLeaveTheEarlierWorkOrTheNewAsTold) {
+  using C = ChiamataSistema;
+  const QString spg_file = file_lavoro(QStringLiteral("SPG"));
+  const QString sp1 = file_lavoro(Elenco::Vendite);
+  struct Guasto {
+    C chiamata;
+    const char* fine;  // nullptr: none
+    int n;
+  };
+  struct Caso {
+    const char* nome;
+    Guasto primo, secondo;
+    Caricato atteso;
+    QString nominato;  // a file the message names
+  } casi[] = {
+      {"NewListNotInPlace", {C::Rinomina, "/SP12011AB.dat", 1}, {C::Rinomina, nullptr, 0}, Caricato::Precedente,
+       sp1 + ".nuovo"},
+      // The new SPG, already in place, does not go back under its
+      // temporary name (its first rename to it made it).
+      {"NewListNotInPlaceAndTheNewSpgNotTakenBack", {C::Rinomina, "/SP12011AB.dat", 1},
+       {C::Rinomina, "/SPG2011AB.dat.nuovo", 2}, Caricato::Nuovo, sp1 + ".nuovo"},
+      {"NewListNotInPlaceAndTheNewSpgNotRemoved", {C::Rinomina, "/SP12011AB.dat", 1},
+       {C::Rimuovi, "/SPG2011AB.dat", 1}, Caricato::Precedente, sp1 + ".nuovo"},
+      {"NewListNotInPlaceAndTheEarlierSpgNotPutBack", {C::Rinomina, "/SP12011AB.dat", 1},
+       {C::Rinomina, "/SPG2011AB.dat", 2}, Caricato::Precedente, spg_file + ".vecchio"},
+      {"MarkNotWritten", {C::Rinomina, "/SPG2011AB.dat.salvataggio", 1}, {C::Rinomina, nullptr, 0},
+       Caricato::Precedente, spg_file + ".salvataggio"},
+      {"MarkNotWrittenAndItsRemovalFails", {C::Rinomina, "/SPG2011AB.dat.salvataggio", 1},
+       {C::Rimuovi, ".salvataggio", 1}, Caricato::Precedente, spg_file + ".salvataggio"},
+      {"MarkNotWrittenAndAnEarlierListNotPutBack", {C::Rinomina, "/SPG2011AB.dat.salvataggio", 1},
+       {C::Rinomina, "/SP12011AB.dat", 1}, Caricato::Precedente, sp1 + ".vecchio"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    posa_lavoro_precedente();
+    simula_guasto_sistema(c.primo.chiamata, EIO, QString::fromUtf8(c.primo.fine), c.primo.n, 1);
+    if (c.secondo.fine)
+      simula_altro_guasto_sistema(c.secondo.chiamata, EIO, QString::fromUtf8(c.secondo.fine), c.secondo.n, 1);
+    QString errore;
+    bool da_completare = false;
+    const bool salvato = salva_lavoro(spg_nuovo(), righe_in_ogni_elenco(2), errore, &da_completare);
+    simula_guasto_sistema(c.primo.chiamata, 0);
+    simula_altro_guasto_sistema(c.secondo.chiamata, 0);
+    EXPECT_FALSE(salvato);
+    EXPECT_TRUE(errore.contains(QDir::toNativeSeparators(c.nominato))) << errore.toStdString();
+    EXPECT_EQ(da_completare, c.atteso == Caricato::Nuovo) << errore.toStdString();
+    EXPECT_EQ(verifica_esito(salvato, errore, da_completare), c.atteso);
+    // What the window then shows, saved again, comes back as it was.
+    QStringList letto, riletto;
+    ListeComunicazione lette, rilette;
+    ASSERT_TRUE(leggi_lavoro(letto, lette, errore)) << errore.toStdString();
+    ASSERT_TRUE(salva_lavoro(letto, lette, errore)) << errore.toStdString();
+    ASSERT_TRUE(leggi_lavoro(riletto, rilette, errore)) << errore.toStdString();
+    EXPECT_EQ(riletto, letto);
+    for (Elenco e : TUTTI_GLI_ELENCHI) EXPECT_EQ(righe_di(rilette, e).size(), righe_di(lette, e).size());
+  }
+}
+
+// Every step of a save (every call it makes to the file layer) failing
+// alone, and every step from the first that moves a file of the earlier
+// work failing with any one step after it (before, a failure only takes
+// away the new files not yet in place, and the earlier set is untouched):
+// each ends as verifica_esito holds, one whole set as told. The folder is
+// the test's own, written straight, so each case costs one save and one
+// load.
+TEST_F(LavoroSalvato, EveryStepOfASaveFailingAloneOrWithALaterOneLeavesOneWholeSetAsTold) {
+  const auto salva = [](std::vector<ChiamataRegistrata>* registro, QString& errore, bool& da_completare) {
+    registra_chiamate_sistema(registro);
+    const bool salvato = salva_lavoro(spg_nuovo(), righe_in_ogni_elenco(2), errore, &da_completare);
+    registra_chiamate_sistema(nullptr);
+    return salvato;
+  };
+  const auto passo = [](const std::vector<ChiamataRegistrata>& registro, size_t i) {
+    static const char* const nomi[] = {"Crea",   "Scrivi", "Sincronizza", "Chiudi",     "Rinomina",    "Controlla",
+                                       "Elenca", "Apri",   "Leggi",       "Rimuovi", "Dimensione", "Ridimensiona"};
+    return QStringLiteral("step %1 (%2 %3)")
+        .arg(i + 1)
+        .arg(QLatin1String(size_t(registro[i].chiamata) < std::size(nomi) ? nomi[int(registro[i].chiamata)] : "?"),
+             QFileInfo(registro[i].percorso).fileName());
+  };
+  // The ordinal of the call `i` among those of its kind up to it.
+  const auto ordinale = [](const std::vector<ChiamataRegistrata>& registro, size_t i) {
+    return int(std::count_if(registro.begin(), registro.begin() + qsizetype(i) + 1,
+                             [&](const ChiamataRegistrata& r) { return r.chiamata == registro[i].chiamata; }));
+  };
+  std::vector<ChiamataRegistrata> passi;
+  posa_lavoro_precedente();
+  {
+    QString errore;
+    bool da_completare = false;
+    ASSERT_TRUE(salva(&passi, errore, da_completare)) << errore.toStdString();
+    ASSERT_EQ(verifica_esito(true, errore, da_completare), Caricato::Nuovo);
+  }
+  const auto prima_mossa = std::find_if(passi.begin(), passi.end(), [](const ChiamataRegistrata& r) {
+    return r.chiamata == ChiamataSistema::Rinomina && r.percorso.endsWith(QStringLiteral(".vecchio"));
+  });
+  ASSERT_NE(prima_mossa, passi.end());
+  for (size_t i = 0; i < passi.size(); ++i) {
+    const ChiamataSistema primo = passi[i].chiamata;
+    const int n = ordinale(passi, i);
+    std::vector<ChiamataRegistrata> dopo_il_primo;
+    {
+      SCOPED_TRACE((passo(passi, i) + QStringLiteral(" fails alone")).toStdString());
+      posa_lavoro_precedente();
+      simula_guasto_sistema(primo, EIO, QString(), n, 1);
+      QString errore;
+      bool da_completare = false;
+      const bool salvato = salva(&dopo_il_primo, errore, da_completare);
+      simula_guasto_sistema(primo, 0);
+      (void)verifica_esito(salvato, errore, da_completare);
+    }
+    if (passi.begin() + qsizetype(i) < prima_mossa) continue;
+    bool tolto_un_nuovo = false;
+    for (size_t j = i + 1; j < dopo_il_primo.size(); ++j) {
+      const ChiamataSistema secondo = dopo_il_primo[j].chiamata;
+      // The removals of the new files left under their temporary names are
+      // alike (each leaves a file that is never loaded): the first stands
+      // for the others.
+      if (secondo == ChiamataSistema::Rimuovi && dopo_il_primo[j].percorso.endsWith(QStringLiteral(".nuovo"))) {
+        if (tolto_un_nuovo) continue;
+        tolto_un_nuovo = true;
+      }
+      // The call the first failure took is not counted by the second's.
+      const int m = ordinale(dopo_il_primo, j) - (secondo == primo ? 1 : 0);
+      SCOPED_TRACE((passo(passi, i) + QStringLiteral(" fails, then ") + passo(dopo_il_primo, j)).toStdString());
+      posa_lavoro_precedente();
+      simula_guasto_sistema(primo, EIO, QString(), n, 1);
+      simula_altro_guasto_sistema(secondo, EIO, QString(), m, 1);
+      QString errore;
+      bool da_completare = false;
+      const bool salvato = salva(nullptr, errore, da_completare);
+      simula_guasto_sistema(primo, 0);
+      simula_altro_guasto_sistema(secondo, 0);
+      (void)verifica_esito(salvato, errore, da_completare);
+    }
+  }
+}
+
 // A check or an open of one file of the saved work that fails (EIO), beside
 // a control with nothing failed: a load says so, naming the file, and hands
 // back nothing (never a list empty in place of its file); a save refuses,
 // naming the file, with every file as it was; a ".vecchio" beside a file
-// that cannot be checked is never put over it.
+// that cannot be checked is never put over it. With nothing failed, a
+// ".vecchio" beside its file and no save's mark cannot be decided (the file
+// may be the new work of a save undone in part): a load and a save refuse
+// naming both, and nothing is loaded, moved or removed.
 TEST_F(LavoroSalvato, AFileThatCannotBeCheckedOrOpenedIsToldAndNothingIsLoadedOrReplaced) {
   using C = ChiamataSistema;
   const QString spg_file = file_lavoro(QStringLiteral("SPG"));
@@ -501,9 +740,13 @@ TEST_F(LavoroSalvato, AFileThatCannotBeCheckedOrOpenedIsToldAndNothingIsLoadedOr
       const QStringList nuovo(RIGHE_SPG, QStringLiteral("x"));
       const bool riuscito = c.salva ? salva_lavoro(nuovo, ListeComunicazione{}, errore) : leggi_lavoro(letto, lette, errore);
       simula_guasto_sistema(c.chiamata, 0);
-      if (guasto) {
+      if (guasto || c.vecchio_accanto) {
         EXPECT_FALSE(riuscito);
-        if (c.chiamata == C::Controlla) EXPECT_EQ(errore, testo_controllo_fallito(file));
+        if (!guasto)
+          EXPECT_EQ(errore, QString::fromUtf8("Non è possibile stabilire quale sia il lavoro salvato: sono presenti "
+                                              "insieme i file %1 e %1.vecchio.")
+                                .arg(QDir::toNativeSeparators(sp1)));
+        else if (c.chiamata == C::Controlla) EXPECT_EQ(errore, testo_controllo_fallito(file));
         else EXPECT_TRUE(errore.contains(QDir::toNativeSeparators(file))) << errore.toStdString();
         EXPECT_EQ(cartella(), prima);
         EXPECT_EQ(letto, QStringList{QStringLiteral("prima")});
@@ -517,7 +760,6 @@ TEST_F(LavoroSalvato, AFileThatCannotBeCheckedOrOpenedIsToldAndNothingIsLoadedOr
         EXPECT_EQ(contenuto(sp1), QByteArray());
         EXPECT_TRUE(QDir(dir_dati).entryList({QStringLiteral("*.nuovo"), QStringLiteral("*.vecchio")}).isEmpty());
       } else {
-        // The newer work, never the ".vecchio" beside it.
         EXPECT_EQ(letto, spg());
         EXPECT_EQ(righe_di(lette, Elenco::Vendite).size(), 1u);
         EXPECT_EQ(righe_di(lette, Elenco::NonResidenti).size(), 1u);

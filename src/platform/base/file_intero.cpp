@@ -70,6 +70,9 @@ struct ArrestoSimulato {
 };
 ArrestoSimulato arresto_simulato;
 
+// Test hook: where the calls are recorded (nullptr: nowhere).
+std::vector<ChiamataRegistrata>* chiamate_registrate = nullptr;
+
 // Removes a file of ours that a failed step leaves behind (a temporary
 // file, a file an append made). False when it stays.
 bool togli_file(const QString& percorso) {
@@ -410,7 +413,10 @@ void simula_altro_guasto_sistema(ChiamataSistema chiamata, int codice, const QSt
   altro_guasto_simulato = {chiamata, codice, fine, std::max(1, n), std::max(0, volte), 0};
 }
 
+void registra_chiamate_sistema(std::vector<ChiamataRegistrata>* registro) { chiamate_registrate = registro; }
+
 bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso) {
+  if (chiamate_registrate) chiamate_registrate->push_back({chiamata, percorso});
   ArrestoSimulato& a = arresto_simulato;
   int codice = EIO;
   if (a.n == 0 || ++a.contate < a.n) {

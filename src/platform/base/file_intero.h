@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace tarvo {
 
@@ -175,6 +176,14 @@ void simula_altro_guasto_sistema(ChiamataSistema chiamata, int codice, const QSt
 // call and every one after it fail (EIO), so that the disk stays as the
 // kill left it, until cleared with 0.
 void simula_arresto_sistema(int n);
+// Test hook: every call of the hook's calls from now on, failed or not, its
+// kind and path in the order made, appended to `registro` (nullptr stops);
+// for a test that fails the steps of an operation one by one or in pairs.
+struct ChiamataRegistrata {
+  ChiamataSistema chiamata;
+  QString percorso;
+};
+void registra_chiamate_sistema(std::vector<ChiamataRegistrata>* registro);
 // For the layers that make those calls: true when this call on `percorso`
 // is to fail, the system's error then set as the call would leave it.
 bool guasto_sistema_simulato(ChiamataSistema chiamata, const QString& percorso);
