@@ -64,6 +64,9 @@ struct ModoMovimento {
   // template refuses any difference of the fixed-point sums.
   bool sbilancio_al_centesimo;
   bool memorizza;  // the description joins the remembered ones
+  // The new entry and the entry from a template refuse a document date after
+  // the registration date; the revision stores the dates as they are shown.
+  bool documento_non_oltre;
 };
 
 // Report positions: the "mc" read for the number; per line the "mc" read,
@@ -77,16 +80,17 @@ QString conto_non_registrato(const QString& nome) {
 }
 
 const ModoMovimento& modo_nuovo() {
-  static const ModoMovimento m{{}, controlla_data, messaggio_conto_mancante, "", true, true};
+  static const ModoMovimento m{{}, controlla_data, messaggio_conto_mancante, "", true, true, true};
   return m;
 }
 const ModoMovimento& modo_revisione() {
-  static const ModoMovimento m{POSIZIONI_REVISIONE, controlla_data, messaggio_conto_mancante, "", true, false};
+  static const ModoMovimento m{POSIZIONI_REVISIONE, controlla_data, messaggio_conto_mancante, "", true, false,
+                               false};
   return m;
 }
 const ModoMovimento& modo_causale() {
   static const ModoMovimento m{POSIZIONI_CAUSALE, controlla_data_esercizio, conto_non_registrato, "Errore", false,
-                               false};
+                               false, true};
   return m;
 }
 
@@ -175,7 +179,7 @@ EsitoMovimento registra(MovimentoGenerico& m, const QString& sostituisce, const 
   if (data_non_scritta(m.data_documento)) m.data_documento = m.data_registrazione;
   QString data_doc = m.data_documento;
   if (controlla_data(data_doc) != DATA_VALIDA) return esito;
-  if (data_a_chiave(data_doc) > data_a_chiave(data_reg)) {
+  if (modo.documento_non_oltre && data_a_chiave(data_doc) > data_a_chiave(data_reg)) {
     rifiuta(QStringLiteral("La data di registrazione è precedente alla data del documento"));
     return esito;
   }

@@ -82,7 +82,8 @@ struct EsitoMovimento {
 // digits ("Il numero del documento può avere al massimo sei cifre"); both dates
 // valid; the document date (a mask or empty takes the registration date,
 // written back into `m`) not after the registration date ("La data di
-// registrazione è precedente alla data del documento"); every named account
+// registrazione è precedente alla data del documento"), a check the
+// revision (`sostituisce` given) leaves out; every named account
 // still in the chart as a sottoconto, customer, supplier or agent ("La
 // descrizione di un sottoconto non risulta più registrata (<nome>)"); the
 // rows and the balance. Then, in one registration: when `sostituisce` is

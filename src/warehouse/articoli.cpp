@@ -312,9 +312,6 @@ EsitoArticolo elimina_articolo(const QString& codice) {
   };
   EsitoArticolo e = letto();
   if (e != EsitoArticolo::Registrato) return e;
-  if (mostra_messaggio(QStringLiteral("Confermare la cancellazione?"), 292, QStringLiteral("Attenzione")) !=
-      RISPOSTA_SI)
-    return EsitoArticolo::NonConfermata;
   {
     vmx::Registrazione reg{han_ma};
     if (reg.stato() != vmx::OK) return fallito(reg.stato(), OP_CANCELLAZIONE, POS_CANCELLAZIONE);

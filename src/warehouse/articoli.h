@@ -43,7 +43,6 @@ enum class EsitoArticolo {
   IvaMancante,        // the VAT code message
   ImmagineNonValida,  // a picture name that is not a bare file name
   NonTrovato,         // the article is not (any more) in archive 14
-  NonConfermata,      // the deletion was not confirmed
   ConQuantita,        // "L'articolo non può essere annullato"
   Fallito,            // an archive failure, reported
 };
@@ -109,10 +108,9 @@ bool articolo_senza_quantita(const RecArticolo& a);
 
 // Deletes the article `codice`: NonTrovato (beep) when it is not there,
 // ConQuantita with a beep and "L'articolo non può essere annullato" (style
-// 48, "Attenzione") when any of the eight quantities is not 0; then asks
-// "Confermare la cancellazione?" (292, "Attenzione") and deletes only on
-// Yes, in one registration under the article's lock, with the quantities
-// checked again there. Only a done deletion writes "Cancellato articolo
+// 48, "Attenzione") when any of the eight quantities is not 0; otherwise
+// deletes it at once, without a question, in one registration under the
+// article's lock, with the quantities checked again there. Only a done deletion writes "Cancellato articolo
 // magazzino <code>" to the log; a failed one is reported (operation 6,
 // archive 14, position 1167). Empty code: CodiceVuoto, nothing done.
 [[nodiscard]] EsitoArticolo elimina_articolo(const QString& codice);

@@ -232,14 +232,38 @@ TEST_F(Movimento, ReopenedAndRegisteredUnchangedItGivesTheSameLinesUnderANewNumb
   EXPECT_EQ(righe_giornale().size(), 3u);
 }
 
-TEST_F(Movimento, ARevisionRunsTheChecksOfANewEntryAndARefusalKeepsTheOldEntry) {
+// The revision stores a document date later than the registration date
+// as it is shown (the new entry refuses it); its other checks are the new
+// entry's, and a refusal keeps the old entry.
+TEST_F(Movimento, ARevisionTakesALaterDocumentDateAndARefusalKeepsTheOldEntry) {
   ASSERT_TRUE(registra_movimento_generico(*std::make_unique<MovimentoGenerico>(movimento())).registrato);
   const auto prima = istantanea();
   MovimentoGenerico r;
   ASSERT_TRUE(leggi_movimento_generico(QStringLiteral("1234"), r));
-  r.data_documento = QStringLiteral("16/03/2023");
+  r.righe[1].avere = 0.01;
+  msg.mostrati.clear();
   EXPECT_FALSE(registra_movimento_generico(r, QStringLiteral("1234")).registrato);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].titolo, QStringLiteral("SBILANCIO"));
   EXPECT_EQ(differenze(istantanea(), prima), QStringList());
+
+  ASSERT_TRUE(leggi_movimento_generico(QStringLiteral("1234"), r));
+  r.data_documento = QStringLiteral("16/03/2024");
+  msg.mostrati.clear();
+  const EsitoMovimento e = registra_movimento_generico(r, QStringLiteral("1234"));
+  ASSERT_TRUE(e.registrato);
+  EXPECT_TRUE(msg.mostrati.empty());
+  const auto righe = righe_giornale();
+  ASSERT_EQ(righe.size(), 2u);
+  for (const auto& [chiave, riga] : righe) {
+    EXPECT_EQ(riga.numero_registrazione, e.numero);
+    EXPECT_EQ(riga.data_registrazione, QStringLiteral("20230315"));
+    EXPECT_EQ(riga.data_documento, QStringLiteral("20240316"));
+    EXPECT_EQ(riga.chiave_partita, riga.codice_conto + QStringLiteral("20240316") + riga.numero_documento);
+  }
+  MovimentoGenerico riletto;
+  ASSERT_TRUE(leggi_movimento_generico(e.numero, riletto));
+  EXPECT_EQ(riletto.data_documento, QStringLiteral("16/03/2024"));
 }
 
 TEST_F(Movimento, DeletionTakesEveryLevelBackAndKeepsTheRows) {

@@ -243,7 +243,9 @@ TEST_F(Articoli, ChangeKeepsTheTotalsAndOwnCodes) {
   EXPECT_EQ(salva_articolo(vuoto), EsitoArticolo::CodiceVuoto);
 }
 
-TEST_F(Articoli, DeletionNeedsZeroQuantitiesAndAYes) {
+// An article whose eight quantities are all 0 is deleted at once, without a
+// question; any quantity not 0 refuses it with its message.
+TEST_F(Articoli, DeletionNeedsZeroQuantitiesAndAsksNothing) {
   struct Caso {
     const char* nome;
     double RecArticolo::*campo;
@@ -266,11 +268,8 @@ TEST_F(Articoli, DeletionNeedsZeroQuantitiesAndAYes) {
     metti_articolo(a);
     msg.mostrati.clear();
     if (c.eliminabile) {
-      msg.rispondi(RISPOSTA_NO);
-      EXPECT_EQ(elimina_articolo("D1"), EsitoArticolo::NonConfermata);
-      EXPECT_EQ(articoli(), QStringList{"D1"});
-      msg.rispondi(RISPOSTA_SI);
       EXPECT_EQ(elimina_articolo("D1"), EsitoArticolo::Registrato);
+      EXPECT_TRUE(msg.mostrati.empty());
       EXPECT_TRUE(articoli().isEmpty());
       EXPECT_TRUE(testo_log().contains("Cancellato articolo magazzino D1"));
       QFile::remove(nome_file_log());
@@ -289,7 +288,6 @@ TEST_F(Articoli, DeletionNeedsZeroQuantitiesAndAYes) {
   EXPECT_EQ(elimina_articolo("NONE"), EsitoArticolo::NonTrovato);
   EXPECT_EQ(elimina_articolo(""), EsitoArticolo::CodiceVuoto);
   articolo("D2");
-  msg.rispondi(RISPOSTA_SI);
   vmx::guasto_simulato("VmxDelete", "ma", vmx::DISCO);
   EXPECT_EQ(elimina_articolo("D2"), EsitoArticolo::Fallito);
   EXPECT_EQ(articoli(), QStringList{"D2"});

@@ -141,12 +141,17 @@ bool regxx::text1_uscita() {
   const Ricerca letta = cerca_causale(text1_->text(), c);
   causale_non_letta_ = letta.fallita() ? text1_->text() : QString();
   if (!letta.trovato()) return false;
-  // Every field takes what the template stores, empty ones included, so
-  // nothing of the template shown before stays to be saved under this one.
-  Text2_->setText(c.descrizione);
+  // A text the template stores goes into its field; a field whose stored
+  // text is empty keeps what it shows, so a template can be started from
+  // the one shown before. Every row shows a side: Dare for a stored "d",
+  // Avere for anything else.
+  const auto metti = [](QLineEdit* campo, const QString& testo) {
+    if (!testo.isEmpty()) campo->setText(testo);
+  };
+  metti(Text2_, c.descrizione);
   for (int i = 0; i < RIGHE_CAUSALE; ++i) {
-    conto_[i]->setText(c.righe[i].conto);
-    agg_[i]->setText(c.righe[i].aggiuntiva);
+    metti(conto_[i], c.righe[i].conto);
+    metti(agg_[i], c.righe[i].aggiuntiva);
     (c.righe[i].segno == QStringLiteral("d") ? Option1_[i] : Option2_[i])->setChecked(true);
   }
   command2_->setEnabled(true);

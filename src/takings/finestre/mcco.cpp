@@ -80,10 +80,11 @@ void FinestraCorrispettivo::crea_testata() {
   text5_ = t.campo("text5", 30, 2, 0, QStringLiteral("Sottoconto:"), conto);
   text5_->setMinimumWidth(twip_a_pixel(3735));
   text6_ = t.totale(2, 1, QStringLiteral("Importo: "));
-  // A revision opens with the split off: its taxable cells hold net amounts.
+  // Ticked in the entry and in its revision alike; the revision's loading
+  // leaves it as it is.
   Check1_ = new QCheckBox(QStringLiteral("Scorporo Iva "), this);
   Check1_->setObjectName(QStringLiteral("Check1"));
-  Check1_->setChecked(nuovo);
+  Check1_->setChecked(true);
   g->addWidget(Check1_, 2, 4, 1, 2);
 }
 

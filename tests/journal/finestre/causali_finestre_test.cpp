@@ -19,7 +19,10 @@
 #include "journal/finestre/registra.h"
 #include "journal/finestre/regxx.h"
 #include "journal/registrazione_giornale.h"
+#include "shell/barra_menu.h"
+#include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
+#include "support/dal_desktop.h"
 
 namespace tarvo {
 namespace {
@@ -139,37 +142,62 @@ TEST_F(Regxx, SavesLoadsAndDeletesKeepingTheSidesForTheNextTemplate) {
   EXPECT_TRUE(riga("conto", 0)->text().isEmpty());
 }
 
-TEST_F(Regxx, LoadingATemplateLeavesNothingOfTheOneShownBefore) {
+// Template B loaded over template A, in the window the menu opens, by
+// typing its causale and leaving it: what B stores shows, every field B
+// stores empty keeps A's text, every row shows a side (Dare for a stored
+// "d", Avere everywhere else), and "&Registra" stores under B what shows.
+TEST_F(Regxx, LoadingATemplateKeepsTheShownTextsWhereItStoresNone) {
   memorizza(QStringLiteral("A"), affitto());
   Causale b;
   b.righe[1] = {QStringLiteral("Banca"), QString(), QStringLiteral("d")};
-  b.righe[3] = {QStringLiteral("Cassa"), QString(), QStringLiteral("a")};
+  b.righe[3] = {QStringLiteral("Cassa"), QStringLiteral("resto"), QStringLiteral("a")};
   memorizza(QStringLiteral("B"), b);
-  finestra = new regxx;
-  finestra->show();
-  c(QStringLiteral("text1"))->setText(QStringLiteral("A"));
-  ASSERT_TRUE(finestra->text1_uscita());
-  c(QStringLiteral("text1"))->setText(QStringLiteral("B"));
-  ASSERT_TRUE(finestra->text1_uscita());
-  EXPECT_TRUE(c(QStringLiteral("Text2"))->text().isEmpty());
+  registra_finestre_journal();
+  MDIForm1 principale;
+  principale.show();
+  trova_voce_menu("mb", "b5")->trigger();
+  test::lascia_correre();
+  finestra = qobject_cast<regxx*>(principale.finestre().caricata(QStringLiteral("regxx")));
+  ASSERT_NE(finestra, nullptr);
+  auto* causale = c(QStringLiteral("text1"));
+  auto* elimina = c<QPushButton>(QStringLiteral("command2"));
+  test::clic_dal_desktop(causale);
+  test::digita_dal_desktop(causale, QStringLiteral("A\t"));
+  ASSERT_EQ(riga("conto", 4)->text(), QStringLiteral("Fornitore Rossi"));
+  EXPECT_TRUE(elimina->isEnabled());
+  test::clic_dal_desktop(causale);
+  EXPECT_FALSE(elimina->isEnabled());
+  causale->selectAll();
+  test::digita_dal_desktop(causale, QStringLiteral("B\t"));
+  EXPECT_TRUE(elimina->isEnabled());
+  EXPECT_EQ(c(QStringLiteral("Text2"))->text(), QStringLiteral("Affitto"));
+  const char* conti[RIGHE_CAUSALE] = {"Banca", "Banca", "", "Cassa", "Fornitore Rossi"};
+  const char* aggiuntive[RIGHE_CAUSALE] = {"canone", "", "", "resto", "spese"};
   for (int i = 0; i < RIGHE_CAUSALE; ++i) {
-    EXPECT_EQ(riga("conto", i)->text(), i == 1 ? QStringLiteral("Banca") : i == 3 ? QStringLiteral("Cassa") : QString())
-        << i;
-    EXPECT_TRUE(riga("agg", i)->text().isEmpty()) << i;
-    // Every row shows a side: Dare where stored "d", Avere everywhere else.
-    EXPECT_EQ(riga<QRadioButton>("Option1", i)->isChecked(), i == 1) << i;
-    EXPECT_EQ(riga<QRadioButton>("Option2", i)->isChecked(), i != 1) << i;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(riga("conto", i)->text(), QString::fromLatin1(conti[i] ? conti[i] : ""));
+    EXPECT_EQ(riga("agg", i)->text(), QString::fromLatin1(aggiuntive[i] ? aggiuntive[i] : ""));
+    EXPECT_EQ(riga<QRadioButton>("Option1", i)->isChecked(), i == 1);
+    EXPECT_EQ(riga<QRadioButton>("Option2", i)->isChecked(), i != 1);
   }
-  // Saved again, B holds only its own row.
-  finestra->command1_click();
+  EXPECT_TRUE(msg.mostrati.empty());
+
+  test::clic_dal_desktop(c<QPushButton>(QStringLiteral("command1")));
+  EXPECT_TRUE(msg.mostrati.empty());
   Causale letta;
   ASSERT_TRUE(leggi_causale(QStringLiteral("B"), letta));
-  EXPECT_TRUE(letta.descrizione.isEmpty());
-  EXPECT_TRUE(letta.righe[0].conto.isEmpty());
-  EXPECT_TRUE(letta.righe[0].aggiuntiva.isEmpty());
-  EXPECT_TRUE(letta.righe[4].conto.isEmpty());
-  EXPECT_TRUE(letta.righe[4].aggiuntiva.isEmpty());
-  EXPECT_EQ(letta.righe[1].conto, QStringLiteral("Banca"));
+  EXPECT_EQ(letta.descrizione, QStringLiteral("Affitto"));
+  for (int i = 0; i < RIGHE_CAUSALE; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(letta.righe[i].conto, QString::fromLatin1(conti[i] ? conti[i] : ""));
+    EXPECT_EQ(letta.righe[i].aggiuntiva, QString::fromLatin1(aggiuntive[i] ? aggiuntive[i] : ""));
+    EXPECT_EQ(letta.righe[i].segno, i == 1 ? QStringLiteral("d") : QStringLiteral("a"));
+  }
+  // A is as it was stored.
+  ASSERT_TRUE(leggi_causale(QStringLiteral("A"), letta));
+  EXPECT_EQ(letta.righe[1].conto, QStringLiteral("Cassa"));
+  EXPECT_TRUE(letta.righe[3].conto.isEmpty());
+  finestra->close();
 }
 
 TEST_F(Regxx, ARefusedOrFailedSaveKeepsTheTemplateOnScreen) {

@@ -20,9 +20,12 @@
 #include "core/record/parametri.h"
 #include "duedates/finestre/campi.h"
 #include "journal/ambiente_giornale.h"
+#include "journal/finestre/registra.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/vfs.h"
 #include "shell/aspetto_finestre.h"
+#include "shell/mdiform1.h"
+#include "support/dal_desktop.h"
 #include "support/date_digitate.h"
 #include "support/disco_pieno.h"
 #include "support/tastiera.h"
@@ -246,6 +249,50 @@ TEST_F(FinestraMovimentoTest, TheRevisionChangesNothingUntilConfirmedAndDeletesO
   msg.rispondi(RISPOSTA_SI);
   finestra->command2_click();
   EXPECT_TRUE(righe_giornale().empty());
+}
+
+// The revision, opened as the journal review opens it, stores a document
+// date typed later than the registration date; the entry is registered
+// again under a new number with that date, and no message is shown.
+TEST_F(FinestraMovimentoTest, TheRevisionStoresADocumentDateLaterThanTheRegistration) {
+  MovimentoGenerico m;
+  m.data_registrazione = QStringLiteral("15/03/2023");
+  m.numero_documento = QStringLiteral("7");
+  m.data_documento = QStringLiteral("10/03/2023");
+  m.descrizione = QStringLiteral("Prova");
+  m.righe[0] = {QStringLiteral("Cassa"), QString(), 10, 0};
+  m.righe[1] = {QStringLiteral("Banca"), QString(), 0, 10};
+  ASSERT_TRUE(registra_movimento_generico(m).registrato);
+  registra_finestre_journal();
+  MDIForm1 principale;
+  principale.show();
+  registrazione_scelta = QStringLiteral("1234");
+  finestra = qobject_cast<FinestraMovimento*>(principale.finestre().istanza(QStringLiteral("MCMG2")));
+  registrazione_scelta.clear();
+  ASSERT_NE(finestra, nullptr);
+  finestra->show();
+  finestra->activateWindow();
+  test::lascia_correre();
+  auto* data = c<CampoData>(QStringLiteral("text3"));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->testo(), QStringLiteral("10/03/2023"));
+  test::clic_dal_desktop(data);
+  data->selectAll();
+  test::digita(data, QStringLiteral("20032023"));
+  ASSERT_EQ(data->testo(), QStringLiteral("20/03/2023"));
+  test::premi(data, Qt::Key_Tab);
+  test::lascia_correre();
+  msg.mostrati.clear();
+  test::clic_dal_desktop(c<QPushButton>(QStringLiteral("command1")));
+  EXPECT_TRUE(msg.mostrati.empty());
+  const auto righe = righe_giornale();
+  ASSERT_EQ(righe.size(), 2u);
+  for (const auto& [chiave, riga] : righe) {
+    EXPECT_EQ(riga.numero_registrazione, QStringLiteral("1236"));
+    EXPECT_EQ(riga.data_registrazione, QStringLiteral("20230315"));
+    EXPECT_EQ(riga.data_documento, QStringLiteral("20230320"));
+  }
+  EXPECT_TRUE(finestra.isNull() || !finestra->isVisible());  // closed once registered
 }
 
 TEST_F(FinestraMovimentoTest, TheDescriptionCompletesFromTheRememberedOnesAndARegistrationAddsItsOwn) {

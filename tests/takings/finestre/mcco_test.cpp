@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <set>
 
 #include "ambiente_corrispettivi.h"
 #include "core/base/globali.h"
@@ -14,6 +15,7 @@
 #include "shell/barra_pulsanti.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
+#include "support/dal_desktop.h"
 #include "takings/finestre/mcco.h"
 #include "takings/finestre/registra.h"
 #include "invoices/finestre/griglia_iva.h"
@@ -50,6 +52,12 @@ class FinestraCorrispettivoTest : public test::ArchiviCorrispettivi {
       for (const char* n : {"controp", "imponibile", "codiva", "importoiva"}) r(w, n, i);
     for (const char* n : {"command1", "command4"}) c<QPushButton>(w, QString::fromLatin1(n));
     c<QCheckBox>(w, QStringLiteral("Check1"));
+  }
+  // The debit and credit of each line.
+  static std::multiset<std::pair<double, double>> importi_righe(const std::vector<RecMovContabili>& righe) {
+    std::multiset<std::pair<double, double>> m;
+    for (const RecMovContabili& x : righe) m.insert({x.dare, x.avere});
+    return m;
   }
   MDIForm1* principale = nullptr;
 };
@@ -219,7 +227,9 @@ TEST_F(FinestraCorrispettivoTest, TextsThatDoNotReadAreRefusedAtTheConfirmation)
 }
 
 // The journal review opens the revision for a takings entry; it opens with
-// the split off and the entry as stored, and closing it changes nothing.
+// "Scorporo Iva" ticked and the entry as stored, closing it changes nothing,
+// and registered unchanged it stores the same amounts (the loaded rows are
+// not split again).
 TEST_F(FinestraCorrispettivoTest, TheRevisionOpensFromTheReviewAndClosingChangesNothing) {
   ASSERT_TRUE(registra(corrispettivo_semplice()).registrata);
   const auto righe = leggi_righe_registrazione(QStringLiteral("1"), 0);
@@ -231,7 +241,7 @@ TEST_F(FinestraCorrispettivoTest, TheRevisionOpensFromTheReviewAndClosingChanges
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Revisione corrispettivo"));
   controlli(w);
-  EXPECT_FALSE(c<QCheckBox>(w, QStringLiteral("Check1"))->isChecked());
+  EXPECT_TRUE(c<QCheckBox>(w, QStringLiteral("Check1"))->isChecked());
   EXPECT_EQ(c<QPushButton>(w, QStringLiteral("command4"))->text(), QStringLiteral("&Elimina"));
   EXPECT_EQ(t(w, "Text2")->text(), QStringLiteral("5"));
   EXPECT_EQ(t(w, "text5")->text(), QStringLiteral("CASSA"));
@@ -251,7 +261,40 @@ TEST_F(FinestraCorrispettivoTest, TheRevisionOpensFromTheReviewAndClosingChanges
   const auto nuove = tutti<RecMovContabili>(8);
   ASSERT_EQ(nuove.size(), 4u);
   EXPECT_NE(nuove[0].numero_registrazione, QStringLiteral("1"));
+  EXPECT_EQ(importi_righe(nuove), (std::multiset<std::pair<double, double>>{{172, 0}, {0, 100}, {0, 22}, {0, 50}}));
   EXPECT_EQ(chiavi(7).size(), 2);
+  delete w;
+}
+
+// In the revision, opened as the review opens it, the ticked "Scorporo Iva"
+// splits an amount typed VAT included as its code is left: 244,00 at 22 %
+// shows 200,00 and 44,00, the total follows, and that is what is stored.
+TEST_F(FinestraCorrispettivoTest, TheRevisionSplitsAnAmountTypedVatIncluded) {
+  ASSERT_TRUE(registra(corrispettivo_semplice()).registrata);
+  registrazione_scelta = QStringLiteral("1");
+  QPointer<QWidget> w = principale->finestre().istanza(QStringLiteral("mcco2"));
+  registrazione_scelta.clear();
+  ASSERT_NE(w, nullptr);
+  w->show();
+  w->activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(c<QCheckBox>(w, QStringLiteral("Check1"))->isChecked());
+  QLineEdit* imponibile = r(w, "imponibile", 0);
+  test::clic_dal_desktop(imponibile);
+  imponibile->selectAll();
+  test::digita_dal_desktop(w, QStringLiteral("244\t"));
+  ASSERT_EQ(QApplication::focusWidget(), r(w, "codiva", 0));
+  test::digita_dal_desktop(w, QStringLiteral("\t"));
+  EXPECT_EQ(imponibile->text(), QStringLiteral("200,00"));
+  EXPECT_EQ(r(w, "importoiva", 0)->text(), QStringLiteral("44,00"));
+  EXPECT_EQ(t(w, "text6")->text(), QStringLiteral("294,00"));
+  msg.mostrati.clear();
+  test::clic_dal_desktop(c<QPushButton>(w, QStringLiteral("command1")));
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_TRUE(righe_di(QStringLiteral("1")).empty());
+  const auto nuove = tutti<RecMovContabili>(8);
+  ASSERT_EQ(nuove.size(), 4u);
+  EXPECT_EQ(importi_righe(nuove), (std::multiset<std::pair<double, double>>{{294, 0}, {0, 200}, {0, 44}, {0, 50}}));
   delete w;
 }
 

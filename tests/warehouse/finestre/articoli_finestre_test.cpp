@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cerrno>
 #include <utility>
 
+#include "core/archivi/segnalazioni.h"
 #include "core/record/parametri.h"
 #include "magazzino_prova.h"
 #include "platform/base/file_intero.h"
@@ -176,18 +178,57 @@ TEST_F(FinestreArticoli, ChangeLoadsTheArticleAndKeepsWhatTheListsLack) {
   EXPECT_FALSE(figlio<QTabWidget>(w, "TabPro1")->isEnabled());
 }
 
-TEST_F(FinestreArticoli, DeletionWindowAsksAndDeletes) {
+// What the company-year log holds.
+QString testo_log() {
+  QFile f(nome_file_log());
+  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+// The deletion window, opened modally by its menu entry: a code typed and
+// left shows its article; "&Elimina" deletes it without a question, logs it
+// and empties the window for the next code. An article with a quantity is
+// refused with its message and stays.
+TEST_F(FinestreArticoli, DeletionWindowDeletesWithoutAQuestion) {
   articolo("D1", "Dado");
-  ANNMAG* w = new ANNMAG;
-  auto* codice = w->findChild<CampoArticolo*>("text1");
-  codice->setText("D1");
-  w->cerca();
-  EXPECT_EQ(w->findChild<QLabel*>("Label2")->text(), "Dado");
-  msg.rispondi(RISPOSTA_SI);
-  w->findChild<QPushButton*>("command1")->click();
-  EXPECT_TRUE(articoli().isEmpty());
-  EXPECT_TRUE(codice->text().isEmpty());
-  delete w;
+  RecArticolo caricato;
+  caricato.codice = "D2";
+  caricato.descrizione = "Vite";
+  caricato.carico = 5;
+  metti_articolo(caricato);
+  registra_finestre_warehouse();
+  MDIForm1 principale;
+  principale.show();
+  bool aperta = false;
+  QTimer::singleShot(0, &principale, [&] {
+    auto* w = qobject_cast<ANNMAG*>(principale.finestre().caricata(QStringLiteral("ANNMAG")));
+    ASSERT_NE(w, nullptr);
+    const auto chiudi = qScopeGuard([w] { w->close(); });
+    aperta = w->isModal() && w->isVisible();
+    auto* codice = figlio<CampoArticolo>(*w, "text1");
+    auto* descrizione = figlio<QLabel>(*w, "Label2");
+    auto* elimina = figlio<QPushButton>(*w, "command1");
+    clic_dal_desktop(codice);
+    digita_dal_desktop(w, "D2\t");
+    EXPECT_EQ(descrizione->text(), "Vite");
+    clic_dal_desktop(elimina);
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, "L'articolo non può essere annullato");
+    EXPECT_EQ(msg.mostrati[0].titolo, "Attenzione");
+    EXPECT_EQ(articoli(), (QStringList{"D1", "D2"}));
+    msg.mostrati.clear();
+    clic_dal_desktop(codice);
+    codice->selectAll();
+    digita_dal_desktop(w, "D1\t");
+    EXPECT_EQ(descrizione->text(), "Dado");
+    clic_dal_desktop(elimina);
+    EXPECT_TRUE(msg.mostrati.empty());
+    EXPECT_EQ(articoli(), QStringList{"D2"});
+    EXPECT_TRUE(testo_log().contains("Cancellato articolo magazzino D1"));
+    EXPECT_TRUE(codice->text().isEmpty());
+    EXPECT_TRUE(descrizione->text().isEmpty());
+  });
+  trova_voce_menu("ml", "p4")->trigger();  // returns once the window is closed
+  EXPECT_TRUE(aperta);
 }
 
 TEST_F(FinestreArticoli, PickListsHandTheCodeBack) {
