@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "core/base/interazione.h"
@@ -142,14 +143,16 @@ bool calcola_riga_forma(ModelloDocumento& m, int r, bool ivata) {
 Valuta netto_iva(Valuta lordo, Valuta aliquota) {
   if (!lordo.valida() || !aliquota.valida()) return Valuta::non_valida();
   // Rates are ten-thousandths of a percent: 100 % is 1,000,000 units.
-  const __int128 num = static_cast<__int128>(lordo.unita()) * 1000000 * 2;
-  const __int128 den = (static_cast<__int128>(1000000) + aliquota.unita()) * 100 * 2;
+  const __int128 num = static_cast<__int128>(lordo.unita()) * 1000000;
+  const __int128 den = (static_cast<__int128>(1000000) + aliquota.unita()) * 100;
   if (den <= 0) return Valuta::non_valida();
-  // floor((num + den / 2) / den) cents: halves up.
-  const __int128 n = num + den / 2;
-  __int128 cent = n / den;
-  if (n % den != 0 && n < 0) --cent;
-  return Valuta::da_unita(static_cast<int64_t>(cent * 100));
+  // floor(num / den) cents.
+  __int128 cent = num / den;
+  if (num % den != 0 && num < 0) --cent;
+  const __int128 unita = cent * 100;
+  if (unita <= std::numeric_limits<int64_t>::min() || unita > std::numeric_limits<int64_t>::max())
+    return Valuta::non_valida();
+  return Valuta::da_unita(static_cast<int64_t>(unita));
 }
 
 RigaDocumento riga(const ModelloDocumento& m, int r) {

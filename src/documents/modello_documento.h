@@ -113,10 +113,11 @@ struct RigaDocumento {
   QString codiva, movimento;
 };
 
-// A VAT-inclusive amount net of its VAT at `aliquota` percent: lordo / (1 +
-// aliquota / 100) on the exact values, rounded to the cent with halves up
-// (122.00 at 22 gives 100.00, 10.00 gives 8.20). Invalid for an invalid
-// input or a rate of -100 % or below.
+// A VAT-inclusive amount net of its VAT at `aliquota` percent, not rounded:
+// lordo / (1 + aliquota / 100) on the exact values, cut to the cent (the
+// largest whole number of cents not above the quotient: 122.00 at 22 gives
+// 100.00, 10.00 gives 8.19). Invalid for an invalid input, a rate of -100 %
+// or below, or a quotient beyond the type's range.
 Valuta netto_iva(Valuta lordo, Valuta aliquota);
 
 // Row r of the model as one value (r 1..100).

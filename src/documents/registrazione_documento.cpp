@@ -237,6 +237,9 @@ bool posta_magazzino(PassoDocumento& x) {
     mov.quantita = m.riga_quantita[r];
     mov.valore = m.riga_importo[r];
     if (m.tipo_documento == TIPO_SCARICO_INTERNO) {
+      // Net of VAT cut to the cent (never rounded up), for the movement and
+      // the article alike, so that the undo of a revision or cancellation
+      // takes back from the article what the registration added.
       const int j = slot_riga(m, m.riga_codiva[r]);
       const Valuta aliquota = j >= 0 ? m.iva_aliquota[j] : Valuta();
       mov.valore = netto_iva(Valuta::da_double(m.riga_importo[r]), aliquota).a_double();

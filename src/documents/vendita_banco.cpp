@@ -135,6 +135,7 @@ bool posta_righe_banco(const VenditaBanco& v, const QString& data_chiave, QStrin
     mov.numero_documento = QString::number(v.numero);
     mov.codice_articolo = r.codice;
     mov.quantita = r.quantita;
+    // Net of VAT cut to the cent, for the movement and the article alike.
     mov.valore = netto_iva(r.importo, aliquota).a_double();
     mov.categoria = a.categoria;
     // A missing article is told there and refuses the sale.

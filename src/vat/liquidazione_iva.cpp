@@ -221,8 +221,9 @@ BloccoVentilazione ventila(const DatiLiquidazione& d, const PeriodoIva& p, const
     if (it == indice.constEnd()) continue;
     const RecCodiceIva& c = d.tabella[*it];
     if (c.indetraibile != 0 || c.aliquota <= 0) continue;
+    // The excluded codes are compared exactly, letter case included.
     bool escluso = false;
-    for (const QString& e : o.codici_esclusi) escluso = escluso || e.toUpper() == codice;
+    for (const QString& e : o.codici_esclusi) escluso = escluso || e == r.codice;
     if (escluso) continue;
     imponibili[*it] += Valuta::da_double(r.imponibile);
     imposte[*it] += Valuta::da_double(r.imposta);
@@ -265,9 +266,10 @@ Riepilogo calcola_riepilogo(double saldo_precedente, Valuta iva_acquisti, Valuta
     if (o.arrotonda) r.iva_detraibile = euro_intero(r.iva_detraibile);
   }
   r.saldo = r.saldo_precedente + r.iva_detraibile - r.iva_vendite - r.iva_corrispettivi;
-  // Interest goes with a debit that is paid: one carried forward has none.
+  // Interest only on a debit above the minimum payment: one equal to it has
+  // none (it is paid all the same, see saldo_da_riportare).
   if (o.interessi && o.tasso_interessi > 0 && r.saldo < Valuta() &&
-      saldo_da_riportare(r.saldo, o.minimo_debito) == Valuta()) {
+      abs(r.saldo) > Valuta::da_double(o.minimo_debito)) {
     const Valuta debito = abs(r.saldo);
     r.con_interessi = true;
     r.interessi = Valuta::da_double(o.tasso_interessi * debito.a_double() / 100);

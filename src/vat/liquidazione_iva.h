@@ -164,14 +164,17 @@ Sezione somma_corrispettivi(const DatiLiquidazione& d, const PeriodoIva& p, QStr
 
 // The ventilation of the takings amount over the rates of the purchases of
 // the year up to the end of the period (deductible codes of the table with a
-// rate, codes other than the excluded ones, compared without regard to case):
+// rate, codes other than the excluded ones, compared exactly, letter case
+// included):
 // per slot, its share of the amount taken apart into base and VAT, the VAT
 // with 0.005 added and four decimals kept. A base of 0 spreads nothing.
 BloccoVentilazione ventila(const DatiLiquidazione& d, const PeriodoIva& p, const OpzioniLiquidazione& o);
 
 // The summary: rounding to whole euros, the pro-rata (cents half up), the
 // balance = previous balance + deductible VAT - sales VAT - takings VAT, and
-// the interest on a debit that is paid (see saldo_da_riportare) when asked.
+// the interest on a debit strictly above the minimum payment when asked (a
+// debit equal to the minimum is paid, see saldo_da_riportare, without
+// interest).
 Riepilogo calcola_riepilogo(double saldo_precedente, Valuta iva_acquisti, Valuta iva_vendite,
                             Valuta iva_corrispettivi, const OpzioniLiquidazione& o);
 

@@ -141,6 +141,20 @@ TEST(RigheDocumento, VatInclusiveSplitMovesTheCentThatMakesTheVatRight) {
   EXPECT_DOUBLE_EQ(m.totale_documento, 122);
 }
 
+TEST(RigheDocumento, NetOfVatIsCutToTheCent) {
+  struct Caso {
+    double lordo, aliquota, netto;
+  } casi[] = {{122, 22, 100},  {10, 22, 8.19},   {9.99, 22, 8.18}, {-10, 22, -8.20},
+              {7.77, 0, 7.77}, {0.01, 22, 0},    {100, 4, 96.15},  {1, 10, 0.90}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(testing::Message() << c.lordo << " al " << c.aliquota);
+    EXPECT_EQ(netto_iva(Valuta::da_double(c.lordo), Valuta::da_double(c.aliquota)), Valuta::da_double(c.netto));
+  }
+  for (double aliquota : {-100.0, -150.0})
+    EXPECT_FALSE(netto_iva(Valuta::da_double(10), Valuta::da_double(aliquota)).valida());
+  EXPECT_FALSE(netto_iva(Valuta::non_valida(), Valuta::da_double(22)).valida());
+}
+
 TEST(RigheDocumento, AnAmountBeyondTheRowRangeIsRefusedAndTheRowKeepsItsValues) {
   MessaggiScriptati msg;
   struct Caso {

@@ -489,19 +489,21 @@ TEST_F(RegistraDocumento, SameArticleTwiceReceiptPriceAndUnloadNetOfVat) {
   ASSERT_TRUE(registra_documento(m).registrato);
   EXPECT_DOUBLE_EQ(leggi_articolo("B2").ultimo_prezzo_acquisto, 7.5);
 
+  // An internal unload is valued net of VAT cut to the cent, the movement
+  // and the article's unloaded value alike.
   struct Caso {
     double lordo, netto;
-  } casi[] = {{122, 100}, {10, 8.2}};
+  } casi[] = {{122, 100}, {10, 8.19}, {9.99, 8.18}};
   int numero = 0;
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.lordo);
-    const double prima = leggi_articolo("B2").valore_scarico;
+    const Valuta prima = Valuta::da_double(leggi_articolo("B2").valore_scarico);
     ModelloDocumento s = modello(TIPO_SCARICO_INTERNO, ++numero);
     riga(s, "B2", 1, c.lordo);
     ASSERT_DOUBLE_EQ(s.totale_documento, c.lordo);
     ASSERT_TRUE(registra_documento(s).registrato);
     EXPECT_DOUBLE_EQ(tutti<RecMovMagazzino>(15).back().valore, c.netto);
-    EXPECT_DOUBLE_EQ(leggi_articolo("B2").valore_scarico - prima, c.netto);
+    EXPECT_EQ(Valuta::da_double(leggi_articolo("B2").valore_scarico) - prima, Valuta::da_double(c.netto));
   }
 }
 

@@ -218,13 +218,13 @@ TEST_F(VenditaBanco_, RegistersTheRecordTheMovementsAndTheCounter) {
   EXPECT_TRUE(msg.mostrati.empty());
 }
 
-TEST_F(VenditaBanco_, MovementValueIsNetOfVatHalfUpAndACodelessRateCountsAtZero) {
+TEST_F(VenditaBanco_, MovementValueIsNetOfVatCutToTheCentAndACodelessRateCountsAtZero) {
   ASSERT_TRUE(registra_vendita_banco(vendita(1, {riga_banco("A1", 1, 10.00), riga_banco("E4", 1, 7.77)})).registrato);
   const auto mov = tutti<RecMovMagazzino>(15);
   ASSERT_EQ(mov.size(), 2u);
-  EXPECT_DOUBLE_EQ(mov[0].valore, 8.20);  // 8.1967 half up, not cut to 8.19
+  EXPECT_DOUBLE_EQ(mov[0].valore, 8.19);  // 8.1967 cut to the cent
   EXPECT_DOUBLE_EQ(mov[1].valore, 7.77);
-  EXPECT_DOUBLE_EQ(leggi_articolo("A1").valore_scarico, 8.20);
+  EXPECT_DOUBLE_EQ(leggi_articolo("A1").valore_scarico, 8.19);  // the movement's value
 }
 
 TEST_F(VenditaBanco_, ATakenNumberMovesOnSilentlyAndAFreeNumberBelowTheCounterStays) {

@@ -108,7 +108,7 @@ TEST(RiepilogoLiquidazione, ArrotondamentoProRataSaldoEInteressi) {
   o.arrotonda = false;
   EXPECT_EQ(iva::calcola_riepilogo(0, lq_eur(1000), Valuta(), Valuta(), o).iva_detraibile, lq_eur(86));
 
-  // interest on a debit that is paid, the one equal to the minimum included
+  // interest only on a debit strictly above the minimum payment
   struct Caso {
     bool chiesti;
     double tasso;
@@ -118,7 +118,8 @@ TEST(RiepilogoLiquidazione, ArrotondamentoProRataSaldoEInteressi) {
     double totale;
   } casi[] = {
       {true, 1, 30, true, 0.30, 30.30},
-      {true, 1, 25.82, true, 0.2582, 26.0782},  // exactly the minimum: paid, so charged
+      {true, 1, 25.83, true, 0.2583, 26.0883},  // one cent above the minimum: charged
+      {true, 1, 25.82, false, 0, 0},            // exactly the minimum: paid, no interest
       {true, 1, 25.81, false, 0, 0},            // carried forward
       {true, 1, 0, false, 0, 0},                // no debit
       {true, 0, 30, false, 0, 0},               // no rate
@@ -165,12 +166,19 @@ TEST_F(LiqPeriodo, VentilazioneSulleAliquoteDegliAcquisti) {
   EXPECT_EQ(iva::ventila(d, iva::periodo_mese(1), o).acquisti, lq_eur(1220));
   EXPECT_EQ(iva::ventila(d, iva::periodo_anno(), o).acquisti, lq_eur(1770 + 6100));
 
-  // excluded codes compare without regard to case
-  o.codici_esclusi[2] = QStringLiteral("a1");
+  // excluded codes compare exactly: "a1" typed keeps purchases registered
+  // "A1" in the base, "A1" typed takes them out; an empty text excludes none
   d.acquisti.push_back(lq_riga("02", "A1", "4", 1000, 40));
-  EXPECT_EQ(iva::ventila(d, iva::periodo_trimestre(1), o).acquisti, lq_eur(1770));
-  o.codici_esclusi[2].clear();
-  EXPECT_EQ(iva::ventila(d, iva::periodo_trimestre(1), o).acquisti, lq_eur(2810));
+  struct Esclusione {
+    const char* testo;
+    double acquisti;
+  } esclusioni[] = {{"a1", 2810}, {"A1", 1770}, {"A1 ", 2810}, {"", 2810}};
+  for (const Esclusione& k : esclusioni) {
+    o.codici_esclusi = {};
+    o.codici_esclusi[2] = QString::fromUtf8(k.testo);
+    EXPECT_EQ(iva::ventila(d, iva::periodo_trimestre(1), o).acquisti, lq_eur(k.acquisti)) << k.testo;
+  }
+  o.codici_esclusi = {};
 
   // purchases that cancel out leave no base: nothing is spread, no division by zero
   d.acquisti = {lq_riga("01", "22", "22", 100, 22), lq_riga("01", "10", "10", -100, -22)};

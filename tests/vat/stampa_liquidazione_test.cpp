@@ -199,6 +199,16 @@ TEST_F(StampaLiquidazione, OpzioniDiTestataProRataEInteressi) {
                                QStringLiteral("Totale a debito:            665,67")});
   // the takings rows never carry the description
   EXPECT_TRUE(l.contains(QStringLiteral("22                       100,00         22,00")));
+
+  // a debit exactly at the minimum payment prints no interest; one cent
+  // below the debit, the minimum leaves it charged
+  for (const auto& [minimo, interessi] : {std::pair{659.08, false}, {659.07, true}}) {
+    o.minimo_debito = minimo;
+    const QStringList m = iva::righe_liquidazione(marzo(o), o, s);
+    EXPECT_TRUE(m.contains(QStringLiteral("Iva a debito:               659,08"))) << minimo;
+    EXPECT_EQ(m.contains(QStringLiteral("Interessi:                    6,59")), interessi) << minimo;
+    EXPECT_EQ(m.contains(QStringLiteral("Totale a debito:            665,67")), interessi) << minimo;
+  }
 }
 
 TEST_F(StampaLiquidazione, AnnualeDagliArchiviConVentilazione) {
