@@ -352,6 +352,7 @@ struct Stato {
   QString principale;  // file of the connection's main database
   FileBlocchi vivo;    // holds byte 0 of that file while the process lives
   FileBlocchi presenza;  // shared lock on the folder's presence file while connected
+  QString cartella;      // the folder the connection was opened in (its presence file, its station entry)
   std::map<QString, Database> database;
   std::map<Handle, std::unique_ptr<Aperto>> aperti;
   std::map<QString, std::unique_ptr<Istruzione>> fisse;  // BEGIN, COMMIT, SAVEPOINT tN...: prepared once
@@ -606,6 +607,7 @@ void riserva_somme(const char* schema) {
 // the folder's or the disk's, never SISTEMA, which an open reads as an
 // archive not there (the start would then try to make every archive that
 // is there).
+void chiudi_connessione();
 Status connessione_nella_cartella(const QString& cartella);
 
 Status apri_connessione(const QString& cartella) {
@@ -615,8 +617,13 @@ Status apri_connessione(const QString& cartella) {
 
 Status connessione_nella_cartella(const QString& cartella) {
   Stato& s = S();
-  if (s.db) return OK;
   const QString dir = cartella_assoluta(cartella);
+  // A connection is only ever kept for the databases attached to it: with
+  // none attached (and no transaction open) one opened in another folder
+  // goes, and the new one is made in this folder, with its presence file
+  // and its station entry there.
+  if (s.db && s.database.empty() && s.profondita == 0 && s.cartella != dir) chiudi_connessione();
+  if (s.db) return OK;
   // A station that has a connection in the folder, and so may hold lock
   // files open, holds the presence file shared; the lock files are removed
   // only under it held exclusively (rimuovi_file_blocco), which a station
@@ -666,6 +673,7 @@ Status connessione_nella_cartella(const QString& cartella) {
     return (rc & 0xFF) == SQLITE_CANTOPEN ? SISTEMA : da_sqlite(rc);
   }
   s.db = db;
+  s.cartella = dir;
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_handler(db, attesa_occupato, nullptr);
   sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 125);
@@ -687,7 +695,6 @@ Status connessione_nella_cartella(const QString& cartella) {
 
 Status prendi_turno(Database& d);
 void lascia_turno(Database& d);
-void chiudi_connessione();
 
 // One integer of a query (a PRAGMA, a count), or the status of its failure.
 Status intero(const QString& sql, int& out) {
@@ -895,10 +902,18 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   // is the file attached without one, and then only read: neither
   // converted nor written.
   auto presenza = std::make_unique<FileBlocchi>();
+  // An attach that fails leaves no connection that no database uses: its
+  // lock file closed, then the connection, so the next open, in this folder
+  // or another, makes its own there (presence file, station entry).
+  auto non_attaccato = [&](Status st) {
+    presenza.reset();
+    if (s.database.empty()) chiudi_connessione();
+    return st;
+  };
   if (const Status aperta = presenza->apri(k + ".lck", true); aperta == OK) {
     // A presence byte the system would not lock is a disk's failure, never
     // SISTEMA (the archive, which is there, would be told not there).
-    if (Status st = prendi_presenza(k, *presenza); st != OK) return st == SISTEMA ? DISCO : st;
+    if (Status st = prendi_presenza(k, *presenza); st != OK) return non_attaccato(st == SISTEMA ? DISCO : st);
   } else if (presenza->guasto() == tarvo::GuastoApertura::NonScrivibile &&
              tarvo::scrivibile(QFileInfo(k).absolutePath()) == tarvo::Risposta::No) {
     presenza.reset();
@@ -907,8 +922,7 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
     qWarning("%s", qUtf8Printable(QStringLiteral("Il file %1 non si apre: l'archivio %2 non è aperto (stato %3)")
                                       .arg(QDir::toNativeSeparators(k + ".lck"), QDir::toNativeSeparators(k))
                                       .arg(guasto)));
-    if (s.database.empty()) chiudi_connessione();
-    return guasto;
+    return non_attaccato(guasto);
   }
   const QString alias = QString("s%1").arg(s.prossimo_alias++);
   sqlite3_stmt* st = nullptr;
@@ -921,11 +935,11 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   QByteArray msg = sqlite3_errmsg(s.db);
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) {
-    if (msg.contains("too many attached")) return TROPPI_FILE;
+    if (msg.contains("too many attached")) return non_attaccato(TROPPI_FILE);
     // A file just found there that does not open is a disk's failure, not
     // an archive missing; a new one that cannot be made is as before.
-    if ((rc & 0xFF) == SQLITE_CANTOPEN) return crea ? SISTEMA : DISCO;
-    return da_sqlite(rc);
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) return non_attaccato(crea ? SISTEMA : DISCO);
+    return non_attaccato(da_sqlite(rc));
   }
   // Rollback journal (the folder may be shared over a network), full sync.
   // The journal is kept after each commit, its header zeroed and synced
@@ -970,6 +984,7 @@ void chiudi_connessione() {
     (void)rimuovi_database(s.principale);  // ammesso: a file left is a dead connection's, removed by the next clean-up
   s.vivo.chiudi();
   s.principale.clear();
+  s.cartella.clear();
   s.database.clear();
   esci_dalla_cartella();
   // Every lock file of the connection is closed by now.

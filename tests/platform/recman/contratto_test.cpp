@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/base/file_intero.h"
+#include "platform/recman/blocchi.h"
 #include "platform/recman/indici.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
@@ -695,6 +696,82 @@ TEST(VitaArchivio, UnaRimozioneNonRiuscitaNonLasciaIlGiornaleSenzaIlSuoFile) {
     QByteArray r;
     EXPECT_EQ(VmxGet(h, 0, GET_SUCCESSIVO, "", t, p, r), FINE);
     chiudi_tutto();
+  }
+}
+
+// An attach that fails keeps no connection: the next open, in another
+// folder, makes its own there, with the folder's presence file, the
+// station's entry and the connection file in that folder, and nothing of
+// this station's stays in the folder of the failure. One case for each way
+// the attach can fail after the connection was made (the database's
+// presence byte held by another station past the wait; a new database that
+// SQLite cannot make, the disk full), beside an open that goes through.
+TEST(VitaArchivio, UnAttaccoNonRiuscitoNonLasciaLaConnessioneAdAltreCartelle) {
+  using tarvo::ChiamataSistema;
+  enum class Guasto { Nessuno, PresenzaTenuta, DiscoPieno };
+  struct Caso {
+    const char* nome;
+    Guasto guasto;
+    Status primo;
+  };
+  const Caso casi[] = {
+      {"nulla che fallisce", Guasto::Nessuno, OK},
+      {"presenza tenuta da un'altra stazione", Guasto::PresenzaTenuta, OCCUPATO},
+      {"il nuovo database non si fa: disco pieno", Guasto::DiscoPieno, DISCO_PIENO},
+  };
+  auto del_programma = [](const QString& dir, const char* filtro) {
+    return QDir(dir).entryList({filtro}, QDir::Files | QDir::Hidden);
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    tarvo::test::CartellaDati prima, seconda;
+    const QString a = prima.percorso(), b = seconda.percorso();
+    ASSERT_NO_FATAL_FAILURE(archivio_con_un_record(a));
+    ASSERT_NO_FATAL_FAILURE(archivio_con_un_record(b));
+    // The second folder as one this station has not yet been in.
+    ASSERT_TRUE(QFile::remove(b + ".presenze-tarvo"));
+    ASSERT_TRUE(del_programma(b, ".postazione-*").isEmpty());
+
+    FileBlocchi altra;
+    const int attesa = attesa_turno();
+    const auto ripristina = qScopeGuard([&] {
+      tarvo::simula_guasto_sistema(ChiamataSistema::Crea, 0);
+      imposta_attesa_turno(attesa);
+    });
+    if (c.guasto == Guasto::PresenzaTenuta) {
+      ASSERT_EQ(altra.apri(a + "2013AB.db.lck"), OK);
+      ASSERT_EQ(altra.blocca(BYTE_PRESENZA), OK);
+      imposta_attesa_turno(50);
+    }
+    Handle h = 0;
+    if (c.guasto == Guasto::DiscoPieno) {
+      // The new year's file is not made (its lock file is).
+      tarvo::simula_guasto_sistema(ChiamataSistema::Crea, ENOSPC, "/2014AB.db", 1, 0);
+      EXPECT_EQ(VmxCreate(a + "2014ABmc", 8, 0, 0, 0, "x8$ $"), c.primo);
+      tarvo::simula_guasto_sistema(ChiamataSistema::Crea, 0);
+      EXPECT_FALSE(QFile::exists(a + "2014AB.db"));
+    } else {
+      EXPECT_EQ(VmxOpen(a + "2013ABmc", 0, 3, h, QString()), c.primo);
+    }
+    if (c.primo == OK) {
+      EXPECT_FALSE(del_programma(a, ".tarvo-*.conn").isEmpty());
+      ASSERT_EQ(VmxClose(h), OK);
+    }
+    // Nothing of this station's stays in the first folder.
+    EXPECT_TRUE(del_programma(a, ".tarvo-*.conn").isEmpty());
+    EXPECT_TRUE(del_programma(a, ".postazione-*").isEmpty());
+
+    Handle hb = 0;
+    ASSERT_EQ(VmxOpen(b + "2013ABmc", 0, 3, hb, QString()), OK);
+    EXPECT_TRUE(QFile::exists(b + ".presenze-tarvo"));
+    EXPECT_EQ(del_programma(b, ".postazione-*").size(), 1);
+    EXPECT_EQ(del_programma(b, ".tarvo-*.conn").size(), 1);
+    EXPECT_TRUE(del_programma(a, ".tarvo-*.conn").isEmpty());
+    QString t, p;
+    QByteArray r;
+    EXPECT_EQ(VmxGet(hb, 0, GET_UGUALE, "1", t, p, r), OK);
+    chiudi_tutto();
+    altra.chiudi();
   }
 }
 
