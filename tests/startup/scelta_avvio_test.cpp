@@ -413,14 +413,23 @@ TEST_F(Avvio, AYearThisStationMayOnlyReadIsListedOrToldWhy) {
     msg.mostrati.clear();
     if (c.sola_lettura) vmx::simula_sola_lettura("/2025" + codice + ".db");
     const QStringList anni = anni_azienda("Alfa", 1294);
-    vmx::simula_sola_lettura(QString());
     QStringList testi;
     for (const auto& m : msg.mostrati) testi << m.testo;
     if (c.sola_lettura && c.giornale_caldo) {
       EXPECT_EQ(anni, QStringList{});
       EXPECT_TRUE(testi.contains(testo_sola_lettura(vmx::GIORNALE_SOSPESO))) << testi.join('\n').toStdString();
       EXPECT_FALSE(testi.contains("ERRORE DOS"));
+      // Chosen all the same (a year typed in): told why, not as archives
+      // not there, and nothing opened.
+      msg.mostrati.clear();
+      EXPECT_FALSE(conferma_scelta("Alfa", "2025", {}));
+      testi.clear();
+      for (const auto& m : msg.mostrati) testi << m.testo;
+      EXPECT_TRUE(testi.contains(testo_sola_lettura(vmx::GIORNALE_SOSPESO))) << testi.join('\n').toStdString();
+      EXPECT_FALSE(testi.contains("Archivi azienda non aperti"));
+      vmx::simula_sola_lettura(QString());
     } else {
+      vmx::simula_sola_lettura(QString());
       EXPECT_EQ(anni, QStringList{"2025"});
       EXPECT_TRUE(testi.isEmpty()) << testi.join('\n').toStdString();
     }
