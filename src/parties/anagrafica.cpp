@@ -103,6 +103,8 @@ class AnnoSuccessivo {
     const QString anno = QString::number(anno_lavoro.toInt() + 1).rightJustified(4, QLatin1Char('0'));
     const QString base = dir_dati + anno + cod_azienda;
     const vmx::Status piano = vmx::VmxOpen(base + QStringLiteral("pc"), 0, 3, pc, chiave_archivi());
+    // SISTEMA only when no such file or archive is there: a year this
+    // station may only read, or cannot read, is left in `stato`.
     if (piano == vmx::SISTEMA) return;  // next year not opened
     if (piano != vmx::OK) {
       stato = piano;
@@ -339,7 +341,9 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
   std::vector<vmx::Handle> archivi{han_pc, han_pr};
   if (prossimo.aperto) archivi.insert(archivi.end(), {prossimo.pc, prossimo.pr});
   vmx::Registrazione reg(archivi);
-  if (reg.stato() != vmx::OK) return fallito(reg.stato());
+  // A begin refused (a turn not come, a year this station may only read)
+  // is told with its reason.
+  if (!esito_archivio(reg.stato(), OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1153)) return fallito(reg.stato());
   for (;;) {
     const int32_t n = prendi_numero(QStringLiteral("conto"), 1150, 1151, true);
     if (n < 0) return fallito(stato_archivio);
@@ -372,10 +376,16 @@ EsitoParte registra_nuova_parte(const TipoParte& t, const DatiAnagrafica& d) {
           }
           continue;
         }
-        if (copiato != vmx::OK) return fallito(copiato);
+        if (copiato != vmx::OK) {
+          (void)esito_archivio(copiato, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI, 1164);  // told; rolled back
+          return fallito(copiato);
+        }
       }
       const vmx::Status alzato = prossimo.alza_contatore(n);
-      if (alzato != vmx::OK) return fallito(alzato);
+      if (alzato != vmx::OK) {
+        (void)esito_archivio(alzato, OP_REGISTRAZIONE, ARCHIVIO_PROGRESSIVI, 1165);  // told; rolled back
+        return fallito(alzato);
+      }
     }
     const vmx::Status fatto = reg.commit();
     if (!esito_archivio(fatto == vmx::OK ? vmx::VmxFlush(han_pc) : fatto, OP_REGISTRAZIONE, ARCHIVIO_PIANO_CONTI,

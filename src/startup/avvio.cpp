@@ -132,8 +132,9 @@ void spiega_arresto(vmx::Status stato) {
                      16, QString());
     return;
   }
-  // Locks that keep no station apart were told as such by the report.
-  if (!testo_blocchi(stato).isEmpty()) return;
+  // Locks that keep no station apart, and a file this station may only
+  // read, were told as such by the report: not a path to check.
+  if (!testo_blocchi(stato).isEmpty() || !testo_sola_lettura(stato).isEmpty()) return;
   mostra_messaggio(NON_PROSEGUIRE, 16, QString());
 }
 
@@ -175,6 +176,12 @@ bool operazioni_concluse() {
         esito.pendenza == vmx::Pendenza::NonScrivibile
             ? QStringLiteral("Non è possibile scrivere nella cartella %1 per completare un'operazione sugli "
                              "archivi rimasta in sospeso. Renderla scrivibile e riprovare.")
+        : esito.pendenza == vmx::Pendenza::SolaLettura
+            ? QStringLiteral("Nel file %1 è rimasta a metà una registrazione di una postazione che si è fermata, "
+                             "e questa postazione, che può solo leggere il file, non la può annullare: "
+                             "un'operazione sugli archivi rimasta in sospeso non si può completare. Aprire "
+                             "prima il programma su un'altra postazione che possa scrivere nel file, oppure "
+                             "ridare a questa postazione i diritti di scrittura sul file, e riprovare.")
             : QStringLiteral("Non è stato possibile spostare il file %1 per completare un'operazione sugli "
                              "archivi rimasta in sospeso. Chiudere i programmi che lo stanno usando e riprovare.");
     if (mostra_messaggio(testo.arg(QDir::toNativeSeparators(esito.file)), STILE_RIPROVA,

@@ -27,11 +27,13 @@
 namespace tarvo {
 namespace {
 
-bool esiste_archivio(const QString& base) {
+// Whether the archive is there: OK; SISTEMA when it is not (no file, or no
+// such archive in it); any other status is a failure, not an answer.
+vmx::Status esiste_archivio(const QString& base) {
   vmx::Handle h = 0;
-  if (vmx::VmxOpen(base, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
-  (void)vmx::VmxClose(h);  // only looked at: it is there
-  return true;
+  const vmx::Status st = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
+  if (st == vmx::OK) (void)vmx::VmxClose(h);  // only looked at: it is there
+  return st;
 }
 
 namespace {
@@ -148,7 +150,16 @@ bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelt
   static const QRegularExpression quattro_cifre(QStringLiteral("^[0-9]{4}$"));
   const Ricerca trovata = cerca(han_dataz, 1, nome, azienda, &codice);
   if (!trovata.letta(OP_LETTURA, 3, 1310)) return false;  // told: no year opened on a company not read
-  if (!trovata.trovato() || !quattro_cifre.match(anno).hasMatch() || !esiste_archivio(dir_dati + anno + codice + "ct")) {
+  const vmx::Status anno_presente = !trovata.trovato() || !quattro_cifre.match(anno).hasMatch()
+                                   ? vmx::SISTEMA
+                                   : esiste_archivio(dir_dati + anno + codice + "ct");
+  // A year that is there and does not open (a file this station cannot
+  // read) is told with its reason, never as archives not there.
+  if (anno_presente != vmx::OK && anno_presente != vmx::SISTEMA) {
+    (void)esito_archivio(anno_presente, OP_APERTURA, 2, 1304);  // told: no year opened
+    return false;
+  }
+  if (anno_presente != vmx::OK) {
     mostra_messaggio(QStringLiteral("Archivi azienda non aperti"), 48, QStringLiteral("Errore"));
     return false;
   }

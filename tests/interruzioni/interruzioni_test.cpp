@@ -690,6 +690,39 @@ TEST_F(CartelleDiProva, TwoStartsOnAPendingListOneEndsItTheOtherOpensNothingMean
   EXPECT_TRUE(avanzi(cartella).isEmpty()) << avanzi(cartella).join(' ').toStdString();
 }
 
+// A year opening killed at a write to the new year's file, which decides it:
+// its list pending, a hot journal in that file. Where this station may only
+// read the file (its read-write open refused, as a file's rights refuse
+// it), the start cannot tell how the opening went: it opens nothing and says
+// why, naming the file, not a program holding it. Its rights given back,
+// the next start ends the list.
+TEST_F(CartelleDiProva, APendingOpeningWhoseFileThisStationMayOnlyReadNamesTheRealReason) {
+  // Killed at the last write of its registration's commit.
+  const Corsa conta = esegui(nuova_cartella(), "apertura", {"scrittura", "/2026AB.db", "0"});
+  ASSERT_TRUE(conta.fatta) << conta.uscita.toStdString();
+  const QString cartella = nuova_cartella();
+  ASSERT_FALSE(esegui(cartella, "apertura", {"scrittura", "/2026AB.db", QString::number(conta.scritture)}).completa);
+  ASSERT_TRUE(QFile::exists(cartella + ".sostituzioni-tarvo"));
+  msg.mostrati.clear();
+  azzera_globali();
+  han_dataz = 0;
+  dir_dati = cartella;
+  vmx::simula_sola_lettura("/2026AB.db");
+  EXPECT_FALSE(apri_archivi_globali());
+  vmx::simula_sola_lettura(QString());
+  EXPECT_EQ(han_dataz, 0) << "nothing opened";
+  ASSERT_FALSE(msg.mostrati.empty());
+  const QString detto = msg.mostrati.back().testo;
+  EXPECT_TRUE(detto.contains("può solo leggere il file")) << detto.toStdString();
+  EXPECT_TRUE(detto.contains(QDir::toNativeSeparators(cartella + "2026AB.db"))) << detto.toStdString();
+  EXPECT_FALSE(detto.contains("Chiudere i programmi")) << detto.toStdString();
+  EXPECT_TRUE(QFile::exists(cartella + ".sostituzioni-tarvo"));
+  vmx::chiudi_tutto();
+  EXPECT_TRUE(prossimo_avvio(cartella, "Prova srl").contains("2025"));
+  EXPECT_FALSE(QFile::exists(cartella + ".sostituzioni-tarvo"));
+  EXPECT_TRUE(avanzi(cartella).isEmpty()) << avanzi(cartella).join(' ').toStdString();
+}
+
 // A deletion killed after its first move; the next start cannot move the
 // file back (its moves fail): it keeps the list and the work folder with
 // the file in it, opens nothing and says so. The start after ends the list

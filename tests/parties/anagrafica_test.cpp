@@ -1,7 +1,11 @@
 #include <cmath>
 #include <functional>
 
+#include <QProcess>
+
 #include "ambiente_parti.h"
+#include "core/archivi/segnalazioni.h"
+#include "platform/recman/vfs.h"
 
 namespace tarvo {
 namespace {
@@ -232,6 +236,68 @@ TEST_F(NuovaParte, NextYearThatFailsToOpenRefusesTheParty) {
   EXPECT_EQ(codici(pc_2024), QStringList{QStringLiteral("00051")});
   EXPECT_EQ(contatore(pr_2024), 51);
   EXPECT_TRUE(msg.mostrati.empty());
+}
+
+// Next year's file this station may only read (its read-write open
+// refused, as a file's rights on a shared folder refuse it), beside a
+// station killed in its commit there that left a hot journal, or not; and
+// the control rows where the station may write. Next year is there: the
+// party goes into both years with both counters raised, or into neither,
+// told why, and its code is given again in neither.
+TEST_F(NuovaParte, NextYearThisStationMayOnlyReadTakesThePartyInNeitherYearAndSaysWhy) {
+  crea_anno_successivo(40);
+  struct Caso {
+    const char* nome;
+    bool sola_lettura;
+    bool giornale_caldo;
+    vmx::Status atteso;
+  };
+  const Caso casi[] = {{"writable", false, false, vmx::OK},
+                       {"writable, hot journal", false, true, vmx::OK},
+                       {"read only", true, false, vmx::SOLA_LETTURA},
+                       {"read only, hot journal", true, true, vmx::GIORNALE_SOSPESO}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    vmx::chiudi_tutto();
+    if (c.giornale_caldo) {
+      QProcess p;
+      p.start(CRASH_HELPER, {dir_dati, "1", "archivio", "2024ABpr"});
+      ASSERT_TRUE(p.waitForFinished(30000));
+      ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
+    }
+    if (c.sola_lettura) vmx::simula_sola_lettura(QStringLiteral("/2024AB.db"));
+    apri(nome_archivio(1), han_pc);
+    apri(nome_archivio(4), han_pr);
+    msg.mostrati.clear();
+    const EsitoParte esito = registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Blu")));
+    vmx::simula_sola_lettura(QString());
+    apri(dir_dati + QStringLiteral("2024ABpc"), pc_2024);
+    apri(dir_dati + QStringLiteral("2024ABpr"), pr_2024);
+    if (c.atteso == vmx::OK) {
+      EXPECT_EQ(esito, EsitoParte::Registrato);
+      EXPECT_EQ(codici(han_pc), QStringList{QStringLiteral("00051")});
+      EXPECT_EQ(codici(pc_2024), QStringList{QStringLiteral("00051")});
+      EXPECT_EQ(contatore(han_pr), 51);
+      EXPECT_EQ(contatore(pr_2024), 51);
+      EXPECT_TRUE(msg.mostrati.empty());
+    } else {
+      EXPECT_EQ(esito, EsitoParte::Fallito);
+      EXPECT_EQ(stato_archivio, c.atteso);
+      EXPECT_TRUE(codici(han_pc).isEmpty());
+      EXPECT_TRUE(codici(pc_2024).isEmpty());
+      EXPECT_EQ(contatore(han_pr), 50);
+      EXPECT_EQ(contatore(pr_2024), 40);
+      QStringList testi;
+      for (const auto& m : msg.mostrati) testi << m.testo;
+      EXPECT_TRUE(testi.contains(testo_sola_lettura(c.atteso))) << testi.join('\n').toStdString();
+      EXPECT_TRUE(testi.contains(QStringLiteral("Il cliente non è stato registrato: i dati inseriti restano nella "
+                                                "finestra.")));
+    }
+    // The next case starts from the same two years.
+    for (vmx::Handle h : {han_pc, pc_2024}) (void)vmx::VmxDelete(h, QStringLiteral("00051"));
+    imposta_contatore(han_pr, 50);
+    imposta_contatore(pr_2024, 40);
+  }
 }
 
 // What the fields hold at most: a name longer than its key is refused before

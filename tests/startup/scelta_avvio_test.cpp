@@ -3,14 +3,17 @@
 #include <cerrno>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "ambiente.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/record/aziende.h"
 #include "core/record/contabilita.h"
 #include "core/record/parametri.h"
 #include "core/record/scadenze.h"
 #include "platform/base/file_intero.h"
 #include "platform/base/file_sistema.h"
+#include "platform/recman/vfs.h"
 #include "startup/creazione_azienda.h"
 #include "startup/file_testo.h"
 #include "startup/password.h"
@@ -381,6 +384,57 @@ TEST_F(Avvio, AYearWhoseMakingNeverCommittedIsNotOffered) {
   const ArchivioNuovo& ct = archivi_azienda().front();
   ASSERT_EQ(vmx::VmxCreate(dir_dati + "2026" + codice + "ct", ct.lunghezza_chiave, ct.dimensione, 0, 0, ct.elenco_campi),
             vmx::OK);
+  EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2025"});
+}
+
+// A year whose file this station may only read (its read-write open
+// refused, as a file's rights refuse it), beside a station killed in its
+// commit there that left a hot journal, or not; and the control rows where
+// the station may write. The year is listed wherever it can be read; where
+// it cannot, it is left off and the reason told, never passed over as a
+// year that is not there.
+TEST_F(Avvio, AYearThisStationMayOnlyReadIsListedOrToldWhy) {
+  QString codice;
+  ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}, &codice), EsitoCreazione::Creata);
+  struct Caso {
+    const char* nome;
+    bool sola_lettura;
+    bool giornale_caldo;
+  };
+  for (const Caso c : {Caso{"writable", false, false}, Caso{"writable, hot journal", false, true},
+                       Caso{"read only", true, false}, Caso{"read only, hot journal", true, true}}) {
+    SCOPED_TRACE(c.nome);
+    if (c.giornale_caldo) {
+      QProcess p;
+      p.start(CRASH_HELPER, {dir_dati, "1", "archivio", "2025" + codice + "pr"});
+      ASSERT_TRUE(p.waitForFinished(30000));
+      ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
+    }
+    msg.mostrati.clear();
+    if (c.sola_lettura) vmx::simula_sola_lettura("/2025" + codice + ".db");
+    const QStringList anni = anni_azienda("Alfa", 1294);
+    QStringList testi;
+    for (const auto& m : msg.mostrati) testi << m.testo;
+    if (c.sola_lettura && c.giornale_caldo) {
+      EXPECT_EQ(anni, QStringList{});
+      EXPECT_TRUE(testi.contains(testo_sola_lettura(vmx::GIORNALE_SOSPESO))) << testi.join('\n').toStdString();
+      EXPECT_FALSE(testi.contains("ERRORE DOS"));
+      // Chosen all the same (a year typed in): told why, not as archives
+      // not there, and nothing opened.
+      msg.mostrati.clear();
+      EXPECT_FALSE(conferma_scelta("Alfa", "2025", {}));
+      testi.clear();
+      for (const auto& m : msg.mostrati) testi << m.testo;
+      EXPECT_TRUE(testi.contains(testo_sola_lettura(vmx::GIORNALE_SOSPESO))) << testi.join('\n').toStdString();
+      EXPECT_FALSE(testi.contains("Archivi azienda non aperti"));
+      vmx::simula_sola_lettura(QString());
+    } else {
+      vmx::simula_sola_lettura(QString());
+      EXPECT_EQ(anni, QStringList{"2025"});
+      EXPECT_TRUE(testi.isEmpty()) << testi.join('\n').toStdString();
+    }
+  }
+  // Its rights given back, the year is listed again.
   EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2025"});
 }
 

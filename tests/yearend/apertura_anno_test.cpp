@@ -1,10 +1,14 @@
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <cerrno>
 
 #include "ambiente_fine_anno.h"
+#include "core/archivi/segnalazioni.h"
 #include "core/record/magazzino.h"
 #include "platform/base/file_intero.h"
 #include "platform/recman/sostituzioni.h"
+#include "platform/recman/vfs.h"
 #include "yearend/apertura_anno.h"
 
 namespace tarvo::test {
@@ -218,6 +222,65 @@ TEST_F(AperturaAnno, AnOpenYearThatCannotBeCheckedIsNeverMovedAside) {
     EXPECT_EQ(istantanea("2026"), prima);
     EXPECT_FALSE(vmx::elenco_pendente(cartella));
   }
+}
+
+// Next year opened already, its file one this station may only read (its
+// read-write open refused, as a file's rights refuse it), beside a station
+// killed in its commit there that left a hot journal, or not; and the
+// control rows where the station may write. The year is there: it is never
+// made again nor moved aside; where it cannot even be read, the opening
+// stops saying why, the file and its journal as they were, and nothing is
+// left pending.
+TEST_F(AperturaAnno, AYearThisStationMayOnlyReadIsNeverMadeAgain) {
+  prepara();
+  ASSERT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
+  const QString database = file_database(nome_archivio_anno("ct", "2026"));
+  const QString cartella = QDir::cleanPath(cartella_database());
+  const QFileInfo contatori(nome_archivio_anno("pr", "2026"));
+  auto contenuto = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  struct Caso {
+    const char* nome;
+    bool sola_lettura;
+    bool giornale_caldo;
+  };
+  for (const Caso c : {Caso{"writable", false, false}, Caso{"writable, hot journal", false, true},
+                       Caso{"read only", true, false}, Caso{"read only, hot journal", true, true}}) {
+    SCOPED_TRACE(c.nome);
+    if (c.giornale_caldo) {
+      QProcess p;
+      p.start(CRASH_HELPER, {contatori.absolutePath() + "/", "1", "archivio", contatori.fileName()});
+      ASSERT_TRUE(p.waitForFinished(30000));
+      ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
+    }
+    const QByteArray file = contenuto(database), giornale = contenuto(database + "-journal");
+    msg.mostrati.clear();
+    if (c.sola_lettura) vmx::simula_sola_lettura("/" + QFileInfo(database).fileName());
+    const EsitoAperturaAnno esito = apri_anno_nuovo();
+    vmx::simula_sola_lettura(QString());
+    if (c.sola_lettura && c.giornale_caldo) {
+      EXPECT_EQ(esito, EsitoAperturaAnno::Fallita);
+      EXPECT_TRUE(mostrato(testo_sola_lettura(vmx::GIORNALE_SOSPESO)));
+      EXPECT_TRUE(mostrato("Operazione non effettuata"));
+      EXPECT_FALSE(mostrato("ERRORE DOS"));
+      EXPECT_EQ(contenuto(database), file);
+      EXPECT_EQ(contenuto(database + "-journal"), giornale);
+    } else {
+      EXPECT_EQ(esito, EsitoAperturaAnno::GiaAperta);
+      EXPECT_TRUE(mostrato("Archivi già aperti"));
+    }
+    EXPECT_TRUE(QDir(cartella).entryList({"File conservati*"}, QDir::Dirs).isEmpty());
+    EXPECT_FALSE(vmx::elenco_pendente(cartella));
+  }
+  // Its rights given back, the year reads as it was made.
+  EXPECT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::GiaAperta);
+  vmx::Handle ct = 0;
+  ASSERT_EQ(vmx::VmxOpen(nome_archivio_anno("ct", "2026"), 0, 3, ct, QString()), vmx::OK);
+  RecStatoEsercizio stato;
+  EXPECT_EQ(leggi(ct, 0, vmx::GET_UGUALE, "1", stato), vmx::OK);
+  (void)vmx::VmxClose(ct);
 }
 
 TEST_F(AperturaAnno, AnArchiveOfTheNextYearThatExistsStopsTheOpeningAndStays) {

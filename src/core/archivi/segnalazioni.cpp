@@ -90,6 +90,22 @@ QString testo_blocchi(int16_t stato) {
   }
 }
 
+QString testo_sola_lettura(int16_t stato) {
+  switch (stato) {
+    case vmx::SOLA_LETTURA:
+      return QStringLiteral("Da questa postazione l'archivio si può solo leggere: i dati non sono stati "
+                            "registrati. Per registrare da qui bisogna ridare a questa postazione i diritti di "
+                            "scrittura sul file dell'archivio.");
+    case vmx::GIORNALE_SOSPESO:
+      return QStringLiteral("Nell'archivio è rimasta a metà una registrazione di una postazione che si è fermata, "
+                            "e questa postazione, che può solo leggere il file, non la può annullare: l'archivio "
+                            "non si può usare da qui. Aprire prima il programma su un'altra postazione che possa "
+                            "scrivere nel file, oppure ridare a questa postazione i diritti di scrittura sul file.");
+    default:
+      return QString();
+  }
+}
+
 QString descrizione_operazione(int operazione) {
   if (operazione < 1 || operazione > 7) return QString();
   return QString::fromLatin1(operazioni[operazione - 1]);
@@ -123,6 +139,8 @@ void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posiz
   }
   if (const QString blocchi = testo_blocchi(stato); !blocchi.isEmpty())
     mostra_messaggio(blocchi, STILE_ERRORE, QStringLiteral("Errore"));
+  if (const QString lettura = testo_sola_lettura(stato); !lettura.isEmpty())
+    mostra_messaggio(lettura, STILE_ERRORE, QStringLiteral("Errore"));
   if (stato != vmx::NON_TROVATO) {
     const QChar cr(13);
     // A failure the record manager traced to a damaged page names the

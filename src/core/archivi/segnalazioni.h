@@ -22,7 +22,8 @@ QString descrizione_operazione(int operazione);
 
 // Reports the status left in stato_archivio by the last archive call.
 // Status 0: nothing at all. Otherwise: a beep; for 12, 11, 13, 14 and 18,
-// and for the locks' statuses (testo_blocchi), a box of their own; unless the status is 4 the general box "Errore durante
+// for the locks' statuses (testo_blocchi) and for a database this station
+// may only read (testo_sola_lettura), a box of their own; unless the status is 4 the general box "Errore durante
 // operazione sugli archivi" with the lines Errore/Operazione/Archivio/
 // Posizione; then one log entry with the same four items. Changes no global
 // but riga_log; refuses nothing.
@@ -33,6 +34,14 @@ void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posiz
 // the record manager), naming the other station and the remedy; empty for
 // any other status. The reporter shows it as the box of its status.
 QString testo_blocchi(int16_t stato);
+
+// The text that tells why a database could not be used from this station
+// although it is there: a write refused because the station may only read
+// it (SOLA_LETTURA), or a registration left half done in it that only a
+// station that may write the file can undo (GIORNALE_SOSPESO); names the
+// remedy. Empty for any other status. The reporter shows it as the box of
+// its status.
+QString testo_sola_lettura(int16_t stato);
 
 // The refusal once the user did not answer that the station named by the
 // last refusal (POSTAZIONE_INCERTA, past the wait) is off: the folder stays

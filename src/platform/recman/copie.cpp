@@ -24,6 +24,10 @@ Status stato_sqlite(int rc) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return OCCUPATO;
+    // A source this station may only read, with a registration left half
+    // done in it: the copy cannot roll it back.
+    case SQLITE_READONLY:
+      return rc == SQLITE_READONLY_ROLLBACK ? GIORNALE_SOSPESO : SOLA_LETTURA;
     case SQLITE_CANTOPEN:
       return SISTEMA;
     default:
@@ -40,6 +44,8 @@ struct ConnessioneFile {
     const int flags = scrittura ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     rc = sqlite3_open_v2(nome_per_sqlite(percorso).toUtf8().constData(), &db, flags, vfs_tarvo());
     if (rc == SQLITE_OK) {
+      // Extended codes: a hot journal this station cannot roll back is told apart.
+      sqlite3_extended_result_codes(db, 1);
       sqlite3_busy_timeout(db, attesa_turno());
       sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
     }
@@ -146,14 +152,19 @@ Status copia_database(const QString& origine, const QString& destinazione, const
   FileBlocchi turno;
   if (const int16_t st = turno.apri(origine + ".lck", true); st != OK) return st;
   if (const int16_t t = turno.blocca_in_coda(BYTE_TURNO, attesa_turno()); t != OK)
-    return t == BLOCCATO ? OCCUPATO : SISTEMA;
+    return t == BLOCCATO ? OCCUPATO : t == SISTEMA ? DISCO : t;
   Status esito = OK;
   {
     ConnessioneFile da(origine, false);
     ConnessioneFile verso(destinazione, true);
-    if (!da.aperta() || !verso.aperta()) {
+    if (!da.aperta()) {
+      // A source found there that does not open is a failure of its own,
+      // never a source missing.
+      esito = stato_sqlite(da.rc);
+      if (esito == SISTEMA || esito == OK) esito = DISCO;
+    } else if (!verso.aperta()) {
       // A copy that cannot be made for want of room is a full disk.
-      esito = !da.aperta() || stato_sqlite(verso.rc) != DISCO_PIENO ? SISTEMA : DISCO_PIENO;
+      esito = stato_sqlite(verso.rc) != DISCO_PIENO ? SISTEMA : DISCO_PIENO;
     } else {
       sqlite3_backup* b = sqlite3_backup_init(verso.db, "main", da.db, "main");
       if (!b) {

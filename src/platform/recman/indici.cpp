@@ -34,6 +34,8 @@ struct ConnessioneIndici {
     rc = sqlite3_open_v2(nome_per_sqlite(percorso).toUtf8().constData(), &db,
                          scrittura ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, vfs_tarvo());
     if (rc == SQLITE_OK) {
+      // Extended codes: a hot journal this station cannot roll back is told apart.
+      sqlite3_extended_result_codes(db, 1);
       sqlite3_busy_timeout(db, attesa_turno());
       sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
     }
@@ -85,8 +87,11 @@ Status stato_indici(int rc) {
       return OCCUPATO;
     case SQLITE_FULL:
       return DISCO_PIENO;
-    case SQLITE_CANTOPEN:
-      return SISTEMA;
+    // A file found there that this station may only read: a hot journal
+    // in it cannot be rolled back from here, any write is refused.
+    case SQLITE_READONLY:
+      return rc == SQLITE_READONLY_ROLLBACK ? GIORNALE_SOSPESO : SOLA_LETTURA;
+    // A file found there that does not open is never an archive missing.
     default:
       return DISCO;
   }
@@ -134,9 +139,13 @@ Status ricostruisci_indici(const QString& base, QString* problema) {
   if (const Status c = archivio_da_controllare(file, problema); c != OK) return c;
   // The database's turn: no station writes while its indexes are rebuilt.
   FileBlocchi turno;
-  if (turno.apri(file + ".lck", true) != OK) return rifiuta(SISTEMA, QStringLiteral("file dei blocchi non apribile"));
+  // Failures of the lock file are the disk's (or its own status), never an
+  // archive missing.
+  if (const int16_t aperto = turno.apri(file + ".lck", true); aperto != OK)
+    return rifiuta(aperto == SISTEMA ? DISCO : aperto, QStringLiteral("file dei blocchi non apribile"));
   if (const int16_t t = turno.blocca_in_coda(BYTE_TURNO, attesa_turno()); t != OK)
-    return rifiuta(t == BLOCCATO ? OCCUPATO : SISTEMA, QStringLiteral("archivio occupato da un'altra postazione"));
+    return rifiuta(t == BLOCCATO ? OCCUPATO : t == SISTEMA ? DISCO : t,
+                   QStringLiteral("archivio occupato da un'altra postazione"));
   prendi_avvisi();
   Status esito = OK;
   QString motivo;

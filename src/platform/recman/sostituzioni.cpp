@@ -510,6 +510,11 @@ LetturaPiano leggi_piano(const QString& lista, Piano& p) {
 
 enum class Esito { Fatto, NonFatto, Ignoto };
 
+// The deciding database whose last read was refused because this station
+// may only read it and a registration was left half done in it (empty when
+// the last read was not): the ending that stops on it names that reason.
+QString decisore_in_sola_lettura;
+
 // Whether the registration of `p` committed: its mark is in its database.
 // A database that is not there holds no mark; one that does not read, or
 // whose check fails, leaves the question open (never "not committed"). The
@@ -558,6 +563,8 @@ Esito esito_registrato(const Piano& p) {
     }
   }
   sqlite3_close_v2(db);
+  if (esito == Esito::Ignoto && (rc & 0xFF) == SQLITE_READONLY) decisore_in_sola_lettura = p.decisore;
+  else decisore_in_sola_lettura.clear();
   return esito;
 }
 
@@ -1181,8 +1188,11 @@ OperazioniPendenti prova_a_concludere(const QString& cartella_dati, int limite_m
     case Fine::Ferma:
       break;
   }
-  // A folder that refuses every change is named as such.
+  // A folder that refuses every change is named as such, and so is a
+  // deciding database that this station may only read, holding a
+  // registration left half done.
   const QString file = fermo.isEmpty() ? lista : fermo;
+  if (!decisore_in_sola_lettura.isEmpty() && file == decisore_in_sola_lettura) return {Pendenza::SolaLettura, file};
   const QString cartella = cartella_del_file(file);
   if (!con_sonda(cartella)) return {Pendenza::NonScrivibile, cartella};
   return {Pendenza::FileFermo, file};

@@ -322,6 +322,8 @@ enum class Pendenza {
   AltraPostazione,  // another station runs it, or has one of its databases open
   FileFermo,        // a file could not be moved (or the deciding database read): `file`
   NonScrivibile,    // the folder `file` cannot be written
+  SolaLettura,      // the database `file`, which decides the operation, holds a registration left
+                    // half done that this station, which may only read the file, cannot undo
 };
 struct OperazioniPendenti {
   Pendenza pendenza = Pendenza::Nessuna;

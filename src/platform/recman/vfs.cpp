@@ -51,6 +51,12 @@ QByteArray fine_da_uccidere;
 int scritture_prima = 0;
 std::function<void()> fermata;  // called at that write in place of the kill
 bool pieno_simulato = false;      // every write fails as on a full disk
+QByteArray fine_sola_lettura;      // database files whose read-write open is refused (test hook)
+
+// Whether the test hook refuses the read-write open of the file `nome`.
+bool sola_lettura_simulata(const QByteArray& nome) {
+  return !fine_sola_lettura.isEmpty() && nome.endsWith(fine_sola_lettura);
+}
 
 QStringList avvisi;  // the layer's log lines not yet taken
 
@@ -546,7 +552,15 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
     rc = senza_spazio() ? SQLITE_FULL : SQLITE_CANTOPEN;
   } else {
     errno = 0;
-    rc = base->xOpen(base, p->nome, p->reale(), flags, flags_out);
+    // A database file the test hook makes one this station may only read:
+    // its read-write open refused, the real layer opens it read only, as it
+    // does when the file's rights refuse the write.
+    int modo = flags;
+    if (p->nome && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE) &&
+        sola_lettura_simulata(QByteArray(p->nome)) &&
+        tarvo::controlla_percorso(QString::fromUtf8(p->nome)) == tarvo::Presenza::File)
+      modo = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    rc = base->xOpen(base, p->nome, p->reale(), modo, flags_out);
     if (rc != SQLITE_OK &&
         (senza_spazio() || (p->nome && (flags & SQLITE_OPEN_CREATE) &&
                             tarvo::controlla_percorso(QString::fromUtf8(p->nome)) == tarvo::Presenza::Assente &&
@@ -587,6 +601,7 @@ int accesso_reale(const QByteArray& r, int flags, int* out) {
   *out = 0;
   const QString percorso = QString::fromUtf8(r);
   if (flags == SQLITE_ACCESS_READWRITE) {
+    if (sola_lettura_simulata(r)) return SQLITE_OK;
     switch (tarvo::scrivibile(percorso)) {
       case tarvo::Risposta::Si:
         *out = 1;
@@ -765,5 +780,7 @@ void ferma_alla_scrittura(const QString& fine_nome, int n, std::function<void()>
 int scritture_mancanti() { return scritture_prima; }
 
 void simula_disco_pieno_archivi(bool pieno) { pieno_simulato = pieno; }
+
+void simula_sola_lettura(const QString& fine_nome) { fine_sola_lettura = fine_nome.toUtf8(); }
 
 }  // namespace vmx

@@ -63,5 +63,10 @@ void sqlite_blocchi_privati(const QString& cartella);
 // Test hook: while on, every write of the layer fails as on a disk with no
 // room left (SQLITE_FULL).
 void simula_disco_pieno_archivi(bool pieno);
+// Test hook: the database files whose name ends with `fine_nome` are files
+// this station may only read: their read-write open is refused, as a
+// file's rights refuse it, and SQLite's layer opens them read only (a hot
+// journal in one then cannot be rolled back). An empty name clears.
+void simula_sola_lettura(const QString& fine_nome);
 
 }  // namespace vmx

@@ -67,6 +67,9 @@ constexpr int ANTICIPO_MIN = 4;
 constexpr int ANTICIPO_MAX = 256;
 constexpr auto ANTICIPO_DURATA = std::chrono::milliseconds(50);
 
+// SISTEMA only for a statement SQLite refused (the program's own failure:
+// a table gone, a constraint); never for a file that would not open, be
+// written or be locked, which an open would read as an archive not there.
 Status da_sqlite(int rc) {
   switch (rc & 0xFF) {
     case SQLITE_OK:
@@ -79,7 +82,22 @@ Status da_sqlite(int rc) {
     case SQLITE_NOTADB: return DISCO;
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return OCCUPATO;
-    default: return SISTEMA;
+    // A file this station may only read: a hot journal in it cannot be
+    // rolled back from here, any other write is refused.
+    case SQLITE_READONLY: return rc == SQLITE_READONLY_ROLLBACK ? GIORNALE_SOSPESO : SOLA_LETTURA;
+    case SQLITE_ERROR:
+    case SQLITE_INTERNAL:
+    case SQLITE_ABORT:
+    case SQLITE_INTERRUPT:
+    case SQLITE_SCHEMA:
+    case SQLITE_TOOBIG:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_MISUSE:
+    case SQLITE_RANGE: return SISTEMA;
+    // CANTOPEN, PERM, AUTH, PROTOCOL, NOLFS, ...: a file that is there and
+    // does not open or lock.
+    default: return DISCO;
   }
 }
 
@@ -965,6 +983,23 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   return OK;
 }
 
+// Attaches the database of an archive that must be there (an open, a
+// removal): SISTEMA only when the file layer finds no file by its name; a
+// file there that does not attach for any reason is a failure.
+Status attacca_esistente(const QString& percorso, Database*& out) {
+  const Status st = attacca(percorso, false, out);
+  if (st != SISTEMA) return st;
+  switch (tarvo::controlla_percorso(chiave_percorso(percorso))) {
+    case tarvo::Presenza::Assente:
+    case tarvo::Presenza::Altro:
+      return SISTEMA;
+    case tarvo::Presenza::File:
+    case tarvo::Presenza::Fallito:
+      break;
+  }
+  return DISCO;
+}
+
 // Finalizes the statements kept for a database, before it is detached.
 void lascia_istruzioni(Database& d) {
   d.tabelle.clear();
@@ -1071,8 +1106,9 @@ Database* database_di(const Aperto& a) {
 Status prendi_turno(Database& d) {
   if (d.in_turno) return OK;
   // A database attached without its presence (a read-only folder) is never
-  // written.
-  if (!d.turno) return SISTEMA;
+  // written: the write is refused as one to a file this station may only
+  // read.
+  if (!d.turno) return SOLA_LETTURA;
   // No write where another station at work is out of reach of this one's
   // locks (postazioni.h).
   if (const Status st = postazione_in_regola(); st != OK) return st;
@@ -1420,7 +1456,7 @@ Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QStrin
   if (Status g = guasto("VmxOpen", nome.tabella)) return g;
   Stato& s = S();
   Database* d = nullptr;
-  if (Status st = attacca(nome.cartella + nome.database, false, d); st != OK) return st;
+  if (Status st = attacca_esistente(nome.cartella + nome.database, d); st != OK) return st;
   Uso uso{d};
   ++d->utenti;
   int lunghezza = 0;
@@ -1488,7 +1524,7 @@ Status VmxKill(const QString& base) {
   if (Status g = guasto("VmxKill", nome.tabella)) return g;
   Stato& s = S();
   Database* d = nullptr;
-  if (Status st = attacca(nome.cartella + nome.database, false, d); st != OK) return st;
+  if (Status st = attacca_esistente(nome.cartella + nome.database, d); st != OK) return st;
   const QString percorso = d->percorso;
   const QString a = d->alias;
   for (const auto& [h, ap] : s.aperti)
@@ -1542,7 +1578,7 @@ Status VmxKill(const QString& base) {
   // journal does not, and then the file stays too) is a failure: the archive
   // is gone, its empty file is not.
   if (rimaste == 0 && s.database.find(percorso) == s.database.end()) {
-    if (!rimuovi_database(percorso)) return SISTEMA;
+    if (!rimuovi_database(percorso)) return DISCO;
     (void)tarvo::rimuovi_file(percorso + ".lck");  // ammesso: a lock file holds no data; a new file of the name uses it again
   }
   return OK;

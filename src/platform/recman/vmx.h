@@ -29,7 +29,9 @@ constexpr Status DOPPIO = 2;        // add refused: the primary key exists
 constexpr Status NON_TROVATO = 4;   // not found
 constexpr Status DISCO_PIENO = 11;  // disk full
 constexpr Status MEMORIA = 12;      // out of memory
-constexpr Status SISTEMA = 13;      // on open: archive missing; otherwise a system error
+constexpr Status SISTEMA = 13;      // on open: archive missing (the file layer finds no database
+                                    // file, or the file's catalogue lists no such archive); otherwise
+                                    // a system error
 constexpr Status DISCO = 14;        // disk error (I/O, corrupt file)
 constexpr Status TROPPI_FILE = 18;  // too many open archives or databases
 // Statuses of our own.
@@ -58,6 +60,12 @@ constexpr Status POSTAZIONE_INCERTA = 113;    // the entry of a station of anoth
                                               // free: it ended, or its locks do not reach this one; once
                                               // it gives no sign of life the start asks whether it is off
 constexpr Status BLOCCHI_RIFIUTATI = 114;     // the file system refuses file locks outright
+constexpr Status SOLA_LETTURA = 115;  // a write to a database this station may only read (the file's
+                                      // rights, a folder it may not write in): nothing written
+constexpr Status GIORNALE_SOSPESO = 116; // a database this station may only read holds a registration
+                                         // that a station stopped in the middle of (a hot journal): only
+                                         // a station that may write the file can undo it, so the file
+                                         // is neither read nor written from here
 
 // Get modes.
 constexpr int16_t GET_UGUALE = 1;     // exact value of the key
@@ -101,7 +109,12 @@ struct NomeArchivio {
                  const QString& field_list);
 
 // Opens an archive; the handle stands before the first record in key 0.
-// SISTEMA when the archive does not exist (nothing is created). `r1`, `r2`
+// SISTEMA when the archive does not exist (nothing is created): only when
+// the file layer finds no database file, or the file is there and its
+// catalogue does not list the archive; any other failure is another status
+// (DISCO for a file there that does not open). A database this station may
+// only read opens read only: reads go on, writes answer SOLA_LETTURA;
+// GIORNALE_SOSPESO when it holds a registration left half done. `r1`, `r2`
 // and `password` are accepted for the callers' sake and not used: the layer
 // encrypts nothing. The first handle on a scope database attaches it to the
 // process's connection, which cannot happen inside a Transazione
@@ -111,9 +124,9 @@ struct NomeArchivio {
 [[nodiscard]] Status VmxFlush(Handle handle);
 // Removes an archive (its table; the scope database and its lock file when it
 // was the last, unless a Transazione is open). SISTEMA when it does not
-// exist, IN_USO while a handle of this process has it open. SISTEMA too when
-// the archive went but its emptied database file (or the file's journal,
-// and then the file stays with it) could not be removed.
+// exist, IN_USO while a handle of this process has it open. DISCO when the
+// archive went but its emptied database file (or the file's journal, and
+// then the file stays with it) could not be removed.
 [[nodiscard]] Status VmxKill(const QString& base);
 
 // Reads in key `key_no` (0 primary). Mode GET_UGUALE finds `sought` exactly

@@ -674,8 +674,8 @@ TEST(VitaArchivio, UnaRimozioneNonRiuscitaNonLasciaIlGiornaleSenzaIlSuoFile) {
   };
   const Caso casi[] = {
       {"nulla che fallisce", nullptr, OK, false, false},
-      {"il giornale non si rimuove", "/2013AB.db-journal", SISTEMA, true, true},
-      {"il file non si rimuove", "/2013AB.db", SISTEMA, true, false},
+      {"il giornale non si rimuove", "/2013AB.db-journal", DISCO, true, true},
+      {"il file non si rimuove", "/2013AB.db", DISCO, true, false},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -900,7 +900,7 @@ TEST(VitaArchivio, InUnaCartellaDiSolaLetturaSiLeggeENonSiScrive) {
   QString t, p;
   QByteArray r;
   EXPECT_EQ(VmxGet(h, 0, GET_UGUALE, "1", t, p, r), OK);
-  EXPECT_EQ(VmxPut(h, "2", rec("due", "2"), PUT_AGGIUNGI), SISTEMA);
+  EXPECT_EQ(VmxPut(h, "2", rec("due", "2"), PUT_AGGIUNGI), SOLA_LETTURA);
   EXPECT_EQ(VmxPut(comune, "2", rec("due", "2"), PUT_AGGIUNGI), OK);
 }
 

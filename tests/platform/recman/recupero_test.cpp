@@ -11,6 +11,8 @@
 #include <QtEndian>
 
 #include "platform/base/file_intero.h"
+#include "platform/recman/registrazione.h"
+#include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
 #include "support/scripted.h"
 
@@ -211,6 +213,87 @@ TEST(Recupero, UnaStazioneApertaVedeAnnullataLaRegistrazioneDiUnaStazioneMorta) 
     const int atteso = completa ? DOPO : PRIMA;
     entrambi_interi(dir, ax, mc, atteso);
   }
+}
+
+// The bytes of a file, to show it untouched.
+QByteArray contenuto(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A database this station may only read (its read-write open refused, as a
+// file's rights refuse it), beside a station killed in its commit that left
+// a hot journal in it, or not; and the control rows where the station may
+// write. Only a file not there is an archive missing: a file this station
+// may only read opens for reading and refuses every write; one whose hot
+// journal it cannot roll back is refused whole, the file and the journal
+// left as they are for a station that can.
+TEST(Recupero, UnFileSoloDaLeggereNonEMaiUnArchivioMancante) {
+  struct Caso {
+    const char* nome;
+    bool sola_lettura;
+    bool giornale_caldo;
+  };
+  for (const Caso c : {Caso{"scrivibile", false, false}, Caso{"scrivibile, giornale caldo", false, true},
+                       Caso{"sola lettura", true, false}, Caso{"sola lettura, giornale caldo", true, true}}) {
+    SCOPED_TRACE(c.nome);
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    Handle ax = 0, mc = 0;
+    due_archivi(dir, ax, mc);
+    ASSERT_FALSE(HasFatalFailure());
+    chiudi_tutto();
+    if (c.giornale_caldo) {
+      QProcess p;
+      p.start(CRASH_HELPER, {dir, "1"});
+      ASSERT_TRUE(p.waitForFinished(30000));
+      ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
+      ASSERT_TRUE(caldo(dir + "2013AB.db-journal"));
+    }
+    const QByteArray file = contenuto(dir + "2013AB.db"), giornale = contenuto(dir + "2013AB.db-journal");
+    if (c.sola_lettura) simula_sola_lettura("/2013AB.db");
+    const Status aperto = VmxOpen(dir + "2013ABmc", 0, 3, mc, QString());
+    if (c.sola_lettura && c.giornale_caldo) {
+      EXPECT_EQ(aperto, GIORNALE_SOSPESO);
+      EXPECT_EQ(VmxKill(dir + "2013ABmc"), GIORNALE_SOSPESO);
+      EXPECT_EQ(VmxCreate(dir + "2013ABzz", 8, 0, 0, 0, "x20$ #"), GIORNALE_SOSPESO);
+    } else {
+      ASSERT_EQ(aperto, OK);
+      EXPECT_EQ(conta(mc), PRIMA);
+      RecordWriter w;
+      w.testo("nuovo");
+      w.reale(1);
+      const Status scritto = VmxPut(mc, "n1", w.dati(), PUT_AGGIUNGI);
+      Status registrato = OK;
+      {
+        Registrazione r{mc};
+        registrato = r.stato();
+      }
+      const Status creato = VmxCreate(dir + "2013ABzz", 8, 0, 0, 0, "x20$ #");
+      EXPECT_EQ(scritto, c.sola_lettura ? SOLA_LETTURA : OK);
+      EXPECT_EQ(registrato, c.sola_lettura ? SOLA_LETTURA : OK);
+      EXPECT_EQ(creato, c.sola_lettura ? SOLA_LETTURA : OK);
+      EXPECT_EQ(VmxClose(mc), OK);
+    }
+    chiudi_tutto();
+    if (c.sola_lettura) {
+      // Nothing of it was changed from here.
+      EXPECT_EQ(contenuto(dir + "2013AB.db"), file);
+      EXPECT_EQ(contenuto(dir + "2013AB.db-journal"), giornale);
+    }
+    // Given its rights back, the file opens, the dead station's registration
+    // rolled back.
+    simula_sola_lettura(QString());
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
+    EXPECT_EQ(conta(mc), PRIMA + (c.sola_lettura ? 0 : 1));
+    EXPECT_FALSE(caldo(dir + "2013AB.db-journal"));
+    chiudi_tutto();
+    EXPECT_EQ(integrita(dir + "2013AB.db"), "ok");
+  }
+  // The control: a file not there is the one archive missing.
+  tarvo::test::CartellaDati vuota;
+  Handle h = 0;
+  EXPECT_EQ(VmxOpen(vuota.percorso() + "2013ABmc", 0, 3, h, QString()), SISTEMA);
 }
 
 // A super-journal of a dead station is kept only while a journal it lists is

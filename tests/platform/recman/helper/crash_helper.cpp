@@ -11,6 +11,11 @@
 // it kills itself at no write: the second argument is instead the size in
 // bytes no file of the process may grow past (writes beyond it fail), and it
 // prints "completa" or "fallita" by what the registration answered.
+// With a third argument "archivio" and a fourth, a base name (as "2024ABpr"),
+// it writes records into that archive, which must be there, in one
+// registration and kills itself at that write to the archive's database
+// file: a station killed in its commit, its hot journal left beside the file
+// (for the tests of other areas).
 #include <sys/resource.h>
 
 #include <csignal>
@@ -22,6 +27,23 @@
 #include "platform/recman/vmx.h"
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[3]) == "archivio") {
+    const QString base = QString::fromUtf8(argv[1]) + QString::fromUtf8(argv[4]);
+    vmx::NomeArchivio nome;
+    if (!vmx::mappa_nome(base, nome)) return 2;
+    vmx::Handle h = 0;
+    if (vmx::VmxOpen(base, 0, 3, h, QString()) != vmx::OK) return 3;
+    vmx::termina_alla_scrittura("/" + nome.database, std::atoi(argv[2]));
+    vmx::Registrazione r{h};
+    if (r.stato() != vmx::OK) return 4;
+    for (int i = 0; i < 300; ++i)
+      if (vmx::VmxPut(h, QString("z%1").arg(i, 5, 10, QChar('0')), QByteArray(), vmx::PUT_SOSTITUISCI) != vmx::OK)
+        return 5;
+    if (r.commit() != vmx::OK) return 6;
+    std::cout << "completa" << std::endl;
+    vmx::chiudi_tutto();
+    return 0;
+  }
   if (argc != 3 && argc != 4) return 2;
   const QString dir = QString::fromUtf8(argv[1]);
   vmx::Handle ax = 0, mc = 0;
