@@ -1,11 +1,10 @@
 #include <cmath>
 #include <functional>
 
-#include <QProcess>
-
 #include "ambiente_parti.h"
 #include "core/archivi/segnalazioni.h"
 #include "platform/recman/vfs.h"
+#include "support/giornale_caldo.h"
 
 namespace tarvo {
 namespace {
@@ -260,10 +259,7 @@ TEST_F(NuovaParte, NextYearThisStationMayOnlyReadTakesThePartyInNeitherYearAndSa
     SCOPED_TRACE(c.nome);
     vmx::chiudi_tutto();
     if (c.giornale_caldo) {
-      QProcess p;
-      p.start(CRASH_HELPER, {dir_dati, "1", "archivio", "2024ABpr"});
-      ASSERT_TRUE(p.waitForFinished(30000));
-      ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
+      ASSERT_TRUE(tarvo::test::stazione_uccisa(CRASH_HELPER, {dir_dati, "1", "archivio", "2024ABpr"}));
     }
     if (c.sola_lettura) vmx::simula_sola_lettura(QStringLiteral("/2024AB.db"));
     apri(nome_archivio(1), han_pc);

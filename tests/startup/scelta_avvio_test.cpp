@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include "ambiente.h"
 #include "core/archivi/segnalazioni.h"
@@ -18,6 +17,7 @@
 #include "startup/file_testo.h"
 #include "startup/password.h"
 #include "startup/scelta.h"
+#include "support/giornale_caldo.h"
 #include "vat/tabella_iva.h"
 
 namespace tarvo::test {
@@ -396,19 +396,10 @@ TEST_F(Avvio, AYearWhoseMakingNeverCommittedIsNotOffered) {
 TEST_F(Avvio, AYearThisStationMayOnlyReadIsListedOrToldWhy) {
   QString codice;
   ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}, &codice), EsitoCreazione::Creata);
-  struct Caso {
-    const char* nome;
-    bool sola_lettura;
-    bool giornale_caldo;
-  };
-  for (const Caso c : {Caso{"writable", false, false}, Caso{"writable, hot journal", false, true},
-                       Caso{"read only", true, false}, Caso{"read only, hot journal", true, true}}) {
+  for (const tarvo::test::CasoSolaLettura& c : tarvo::test::CASI_SOLA_LETTURA) {
     SCOPED_TRACE(c.nome);
     if (c.giornale_caldo) {
-      QProcess p;
-      p.start(CRASH_HELPER, {dir_dati, "1", "archivio", "2025" + codice + "pr"});
-      ASSERT_TRUE(p.waitForFinished(30000));
-      ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
+      ASSERT_TRUE(tarvo::test::stazione_uccisa(CRASH_HELPER, {dir_dati, "1", "archivio", "2025" + codice + "pr"}));
     }
     msg.mostrati.clear();
     if (c.sola_lettura) vmx::simula_sola_lettura("/2025" + codice + ".db");

@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <cerrno>
 
 #include "ambiente_fine_anno.h"
@@ -9,6 +8,7 @@
 #include "platform/base/file_intero.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
+#include "support/giornale_caldo.h"
 #include "yearend/apertura_anno.h"
 
 namespace tarvo::test {
@@ -241,19 +241,10 @@ TEST_F(AperturaAnno, AYearThisStationMayOnlyReadIsNeverMadeAgain) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   };
-  struct Caso {
-    const char* nome;
-    bool sola_lettura;
-    bool giornale_caldo;
-  };
-  for (const Caso c : {Caso{"writable", false, false}, Caso{"writable, hot journal", false, true},
-                       Caso{"read only", true, false}, Caso{"read only, hot journal", true, true}}) {
+  for (const tarvo::test::CasoSolaLettura& c : tarvo::test::CASI_SOLA_LETTURA) {
     SCOPED_TRACE(c.nome);
     if (c.giornale_caldo) {
-      QProcess p;
-      p.start(CRASH_HELPER, {contatori.absolutePath() + "/", "1", "archivio", contatori.fileName()});
-      ASSERT_TRUE(p.waitForFinished(30000));
-      ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
+      ASSERT_TRUE(tarvo::test::stazione_uccisa(CRASH_HELPER, {contatori.absolutePath() + "/", "1", "archivio", contatori.fileName()}));
     }
     const QByteArray file = contenuto(database), giornale = contenuto(database + "-journal");
     msg.mostrati.clear();

@@ -14,6 +14,7 @@
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
+#include "support/giornale_caldo.h"
 #include "support/scripted.h"
 
 using namespace vmx;
@@ -229,13 +230,7 @@ QByteArray contenuto(const QString& file) {
 // journal it cannot roll back is refused whole, the file and the journal
 // left as they are for a station that can.
 TEST(Recupero, UnFileSoloDaLeggereNonEMaiUnArchivioMancante) {
-  struct Caso {
-    const char* nome;
-    bool sola_lettura;
-    bool giornale_caldo;
-  };
-  for (const Caso c : {Caso{"scrivibile", false, false}, Caso{"scrivibile, giornale caldo", false, true},
-                       Caso{"sola lettura", true, false}, Caso{"sola lettura, giornale caldo", true, true}}) {
+  for (const tarvo::test::CasoSolaLettura& c : tarvo::test::CASI_SOLA_LETTURA) {
     SCOPED_TRACE(c.nome);
     tarvo::test::CartellaDati cartella;
     const QString dir = cartella.percorso();
@@ -244,10 +239,7 @@ TEST(Recupero, UnFileSoloDaLeggereNonEMaiUnArchivioMancante) {
     ASSERT_FALSE(HasFatalFailure());
     chiudi_tutto();
     if (c.giornale_caldo) {
-      QProcess p;
-      p.start(CRASH_HELPER, {dir, "1"});
-      ASSERT_TRUE(p.waitForFinished(30000));
-      ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
+      ASSERT_TRUE(tarvo::test::stazione_uccisa(CRASH_HELPER, {dir, "1"}));
       ASSERT_TRUE(caldo(dir + "2013AB.db-journal"));
     }
     const QByteArray file = contenuto(dir + "2013AB.db"), giornale = contenuto(dir + "2013AB.db-journal");
