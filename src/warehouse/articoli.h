@@ -110,9 +110,10 @@ bool articolo_senza_quantita(const RecArticolo& a);
 // ConQuantita with a beep and "L'articolo non può essere annullato" (style
 // 48, "Attenzione") when any of the eight quantities is not 0; otherwise
 // deletes it at once, without a question, in one registration under the
-// article's lock, with the quantities checked again there. Only a done deletion writes "Cancellato articolo
-// magazzino <code>" to the log; a failed one is reported (operation 6,
-// archive 14, position 1167). Empty code: CodiceVuoto, nothing done.
+// article's lock, with the quantities checked again there. Only a done
+// deletion writes "Cancellato articolo magazzino <code>" to the log; a
+// failed one is reported (operation 6, archive 14, position 1167). Empty
+// code: CodiceVuoto, nothing done.
 [[nodiscard]] EsitoArticolo elimina_articolo(const QString& codice);
 
 }  // namespace tarvo

@@ -42,23 +42,6 @@ class MovimentoInArea : public ProgrammaInArea {
     chiudi_mov_contabili();
     return numero;
   }
-
-  template <typename T = QLineEdit>
-  static T* c(QWidget* w, const QString& nome) {
-    T* t = w->findChild<T*>(nome);
-    EXPECT_NE(t, nullptr) << nome.toStdString();
-    return t;
-  }
-  static void tasti(const QString& t) {
-    ASSERT_NE(QApplication::focusWidget(), nullptr) << t.toStdString();
-    QTest::keyClicks(QApplication::focusWidget(), t);
-    gira();
-  }
-  static void tab() {
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    gira();
-  }
 };
 
 TEST_F(MovimentoInArea, TheAdditionalDescriptionIsStoredAndShownWhole) {

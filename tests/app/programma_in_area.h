@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +56,24 @@ class ProgrammaInArea : public ::testing::Test {
   }
   static void clicca(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton);
+    gira();
+  }
+  // The child of `w` named `nome` (a line edit unless told).
+  template <typename T = QLineEdit>
+  static T* c(QWidget* w, const QString& nome) {
+    T* t = w->findChild<T*>(nome);
+    EXPECT_NE(t, nullptr) << nome.toStdString();
+    return t;
+  }
+  // Keys typed, or Tab pressed, where the focus is.
+  static void tasti(const QString& t) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << t.toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), t);
+    gira();
+  }
+  static void tab() {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     gira();
   }
 

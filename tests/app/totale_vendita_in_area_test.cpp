@@ -65,21 +65,6 @@ class TotaleVenditaInArea : public ProgrammaInArea {
     chiudi_iva_vendite();
     return l;
   }
-  static QLineEdit* c(QWidget* w, const char* nome) {
-    auto* t = w->findChild<QLineEdit*>(QLatin1String(nome));
-    EXPECT_NE(t, nullptr) << nome;
-    return t;
-  }
-  static void tasti(const QString& t) {
-    ASSERT_NE(QApplication::focusWidget(), nullptr) << t.toStdString();
-    QTest::keyClicks(QApplication::focusWidget(), t);
-    gira();
-  }
-  static void tab() {
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    gira();
-  }
   // The total clicked and typed over, then "&Registra" clicked: refused
   // with `differenza` as "SBILANCIO" and one beep, the books as they were.
   void rifiutato(QWidget* w, const char* totale, const char* differenza) {
