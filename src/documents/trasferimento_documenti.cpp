@@ -89,9 +89,14 @@ bool da_trasferire(const RecDocumento& d, SospesoAnnoPrecedente tipo) {
 
 RisultatoTrasferimentoDocumenti trasferisci_documenti_sospesi(bool offerte, bool conferme, bool ordini) {
   RisultatoTrasferimentoDocumenti r;
-  if (!anno_precedente_presente()) {
-    r.esito = EsitoTrasferimentoDocumenti::AnnoPrecedenteAssente;
-    return r;
+  switch (anno_precedente_presente(1077)) {
+    case AnnoPrecedente::Presente:
+      break;
+    case AnnoPrecedente::Assente:
+      r.esito = EsitoTrasferimentoDocumenti::AnnoPrecedenteAssente;
+      return r;
+    case AnnoPrecedente::NonAperto:
+      return r;  // told, nothing done: the operation failed
   }
   RecStatoEsercizio stato;
   if (!leggi_stato_esercizio(stato, 1077)) {

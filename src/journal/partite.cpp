@@ -76,10 +76,8 @@ QString testo_riga_partita(const RigaPartita& r) {
 
 bool cambia_partite(const std::vector<QString>& chiavi, bool svuota) {
   vmx::Handle h = 0;
-  if (vmx::VmxOpen(nome_archivio(8), 0, 3, h, QString()) != vmx::OK) {
-    segnala_errore_archivio(OP_APERTURA, 8, 299);
-    return false;
-  }
+  // The open's own status is told, never one an earlier call left.
+  if (!esito_archivio(vmx::VmxOpen(nome_archivio(8), 0, 3, h, QString()), OP_APERTURA, 8, 299)) return false;
   struct Chiusura {
     vmx::Handle h;
     // After the registration, committed or rolled back and told.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/archivi/altro_anno.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -20,6 +21,7 @@ namespace tarvo {
 namespace {
 
 constexpr int16_t POS_ELENCO_ARTICOLI = 1175;
+constexpr int16_t ARCHIVIO_MOVIMENTI = 15;
 
 // The price pattern of the list's price column: "#,##0.00" up to two
 // decimals, then one more "0" per decimal up to five.
@@ -194,13 +196,20 @@ StatisticaArticolo statistica_articolo(const QString& codice, Statistica s) {
     (void)somma_movimenti_articolo(han_mm, codice, s, out.anno);  // a failure is told and shows no figures
     chiudi_movim_magazzino();
   }
-  const QString base = nome_archivio_anno(QStringLiteral("mm"), anno_precedente());
-  // The first year kept has no archive one year earlier: an open that
-  // fails leaves zeros, with no message and nothing created.
+  const QString anno = anno_precedente();
+  const QString base = nome_archivio_anno(QStringLiteral("mm"), anno);
+  if (base.isEmpty()) return out;
   vmx::Handle h = 0;
-  if (!base.isEmpty() && vmx::VmxOpen(base, 0, 3, h, chiave_archivi()) == vmx::OK) {
+  const vmx::Status aperto = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
+  if (aperto == vmx::OK) {
     (void)somma_movimenti_articolo(h, codice, s, out.precedente);  // a failure is told and shows no figures
     (void)vmx::VmxClose(h);  // a read-only archive: nothing to lose at its close
+  } else if (!archivio_altro_anno_assente(aperto)) {
+    // A year that is there and does not open is told: its empty column is
+    // no figure of it. The first year kept has no archive one year earlier:
+    // zeros, with no message and nothing created.
+    segnala_altro_anno_non_aperto(aperto, base, anno, ARCHIVIO_MOVIMENTI, POS_ELENCO_ARTICOLI,
+                                  QStringLiteral("le cifre dell'anno %1 non sono mostrate.").arg(anno));
   }
   return out;
 }

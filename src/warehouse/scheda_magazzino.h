@@ -73,8 +73,11 @@ struct FigureMensili {
 
 // The figures of the working year (archive 15, opened and closed, a failed
 // open reported) and of the previous year (the company's movement archive
-// one year earlier, opened on its own; missing or unreadable: zeros and no
-// message) for article `codice`. An empty code gives zeros.
+// one year earlier, opened on its own) for article `codice`. A previous year
+// whose archive is not there gives zeros and no message; one that is there
+// and does not open gives zeros, told with its reason and its file
+// (segnala_altro_anno_non_aperto: "... le cifre dell'anno <anno> non sono
+// mostrate."). An empty code gives zeros.
 struct StatisticaArticolo {
   FigureMensili anno;
   FigureMensili precedente;  // quantita_mese_prec and valore_mese_prec

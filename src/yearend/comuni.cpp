@@ -1,5 +1,6 @@
 #include "yearend/comuni.h"
 
+#include "core/archivi/altro_anno.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/procedure.h"
@@ -20,12 +21,20 @@ ArchivioAltroAnno::~ArchivioAltroAnno() {
   if (handle_ != 0) (void)vmx::VmxClose(handle_);  // only read here: nothing of it to lose
 }
 
-bool anno_precedente_presente() {
-  ArchivioAltroAnno ct(QStringLiteral("ct"), anno_precedente());
-  if (ct.aperto()) return true;
+AnnoPrecedente anno_precedente_presente(int16_t posizione) {
+  const QString anno = anno_precedente();
+  ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
+  if (ct.aperto()) return AnnoPrecedente::Presente;
+  // A year that is there and does not open is never taken for one that is
+  // not: told with its file and reason, and the operation does nothing.
+  if (ct.stato() != vmx::NOME_ERRATO && !archivio_altro_anno_assente(ct.stato())) {
+    segnala_altro_anno_non_aperto(ct.stato(), nome_archivio_anno(QStringLiteral("ct"), anno), anno, 2, posizione,
+                                  QStringLiteral("l'operazione non è stata effettuata."));
+    return AnnoPrecedente::NonAperto;
+  }
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Archivi anno precedente non presenti"), 48, QStringLiteral("Errore"));
-  return false;
+  return AnnoPrecedente::Assente;
 }
 
 bool leggi_stato_esercizio(RecStatoEsercizio& stato, int16_t posizione) {

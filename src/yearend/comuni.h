@@ -29,10 +29,17 @@ class ArchivioAltroAnno {
   vmx::Status stato_ = vmx::OK;
 };
 
-// True when the previous year's "ct" opens (it is closed again at once).
-// Otherwise beeps, shows "Archivi anno precedente non presenti" (style 48,
-// "Errore") and returns false. Writes nothing.
-bool anno_precedente_presente();
+// Whether the previous year is there, by its "ct" (opened and closed again
+// at once). Presente when it opens. Assente when it is not there (no file,
+// no such archive in it, or no year before the working one): beeps and shows
+// "Archivi anno precedente non presenti" (style 48, "Errore"). NonAperto
+// when it is there and does not open (a damaged file, one this station may
+// only read with a registration left half done in it, a database busy past
+// the wait): told with its reason at `posizione` and its file
+// (segnala_altro_anno_non_aperto, "... l'operazione non è stata
+// effettuata."). Writes nothing.
+enum class AnnoPrecedente { Presente, Assente, NonAperto };
+[[nodiscard]] AnnoPrecedente anno_precedente_presente(int16_t posizione);
 
 // Reads record "1" of the working year's "ct" (han_ct) into `stato`,
 // reported as operation 5, archive 2, at `posizione`; true when read.

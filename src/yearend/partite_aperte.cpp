@@ -372,9 +372,14 @@ bool scadenzario_precedente(const ArchivioAltroAnno& precedente, int16_t archivi
 
 RisultatoTrasferimento trasferisci_partite_aperte() {
   RisultatoTrasferimento r;
-  if (!anno_precedente_presente()) {
-    r.esito = EsitoTrasferimento::AnnoPrecedenteAssente;
-    return r;
+  switch (anno_precedente_presente(1077)) {
+    case AnnoPrecedente::Presente:
+      break;
+    case AnnoPrecedente::Assente:
+      r.esito = EsitoTrasferimento::AnnoPrecedenteAssente;
+      return r;
+    case AnnoPrecedente::NonAperto:
+      return r;  // told, nothing done: the operation failed
   }
   RecStatoEsercizio stato;
   if (!leggi_stato_esercizio(stato, 1077)) {

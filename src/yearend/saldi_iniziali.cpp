@@ -54,9 +54,14 @@ bool riporta_saldi(vmx::Handle precedente, RisultatoSaldiIniziali& r) {
 
 RisultatoSaldiIniziali aggiorna_saldi_iniziali() {
   RisultatoSaldiIniziali r;
-  if (!anno_precedente_presente()) {
-    r.esito = EsitoSaldiIniziali::AnnoPrecedenteAssente;
-    return r;
+  switch (anno_precedente_presente(968)) {
+    case AnnoPrecedente::Presente:
+      break;
+    case AnnoPrecedente::Assente:
+      r.esito = EsitoSaldiIniziali::AnnoPrecedenteAssente;
+      return r;
+    case AnnoPrecedente::NonAperto:
+      return r;  // told, nothing done: the operation failed
   }
   RecStatoEsercizio stato;
   if (!leggi_stato_esercizio(stato, 968)) {

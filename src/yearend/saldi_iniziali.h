@@ -26,7 +26,8 @@ struct RisultatoSaldiIniziali {
 // chart, the same code's opening balance in the working year to the old
 // closing balance (four decimals, sign kept) and its balance to opening +
 // debit total - credit total. Refuses, changing nothing: no previous year
-// (its message); the working year's opening entry posted ("Operazione non
+// (its message); a previous year that is there and does not open (told
+// with its file and reason, Fallita); the working year's opening entry posted ("Operazione non
 // effettuabile. Bilancio apertura già effettuato."); the previous year's
 // balance-sheet closing made, which would set every opening to 0
 // ("Operazione non effettuabile. Chiusura conti patrimoniali dell'anno

@@ -74,6 +74,32 @@ TEST_F(Partite, AFailedRewriteChangesNothing) {
   EXPECT_FALSE(msg.mostrati.empty());
 }
 
+// Each step that fails is told with its own status, whatever an earlier
+// call left, and changes nothing: the open of the journal, a line's read,
+// the registration's begin, a rewrite, the commit.
+TEST_F(Partite, EachFailureIsToldWithItsOwnStatus) {
+  const QString a = riga("0020020230110B", 10, "b1");
+  const QString b = riga("0020020230110A", 20, "a1");
+  const auto prima = istantanea();
+  struct Caso {
+    const char* chiamata;
+    const char* tabella;
+  } const casi[] = {{"VmxOpen", "mc"}, {"VmxGet", "mc"}, {"Transazione", ""}, {"VmxPut", "mc"}, {"commit", ""}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.chiamata);
+    msg.mostrati.clear();
+    stato_archivio = vmx::OK;
+    vmx::guasto_simulato(c.chiamata, c.tabella, vmx::DISCO);
+    EXPECT_FALSE(cambia_partite({b, a}, false));
+    vmx::nessun_guasto();
+    EXPECT_EQ(stato_archivio, vmx::DISCO);
+    EXPECT_EQ(differenze(prima, istantanea()), QStringList());
+    bool detto = false;
+    for (const auto& m : msg.mostrati) detto = detto || m.testo.startsWith("Errore:  14\r");
+    EXPECT_TRUE(detto);
+  }
+}
+
 TEST_F(Partite, RowTextColumns) {
   RigaPartita r;
   r.riga.numero_documento = "000012";

@@ -1,7 +1,14 @@
 #include "warehouse/scheda_magazzino.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/archivi/segnalazioni.h"
 #include "magazzino_prova.h"
+#include "platform/recman/vfs.h"
 #include "platform/sheet/foglio_dati.h"
+#include "support/giornale_caldo.h"
 
 namespace tarvo::test {
 namespace {
@@ -214,6 +221,92 @@ TEST_F(SchedaMagazzino, StatisticsWithoutPreviousYearAndOnlyGenericUnloads) {
   EXPECT_EQ(w.quantita[0], "");
   EXPECT_EQ(w.valore[0], "-5,00");
   EXPECT_TRUE(msg.mostrati.empty());
+}
+
+// Last year's movements, in a file that is there and does not open: a
+// station that may only read it with a registration left half done in it
+// by a killed station, a damaged header, a database busy past the wait.
+// Its column is never shown empty in silence: the reason and the file are
+// told. The control rows beside them show last year's 4 units sold in
+// January (a file this station may write, a hot journal it rolls back);
+// only a file that is not there gives an empty column with no message.
+TEST_F(SchedaMagazzino, APreviousYearThatIsThereAndDoesNotOpenIsTold) {
+  movimenti_anno();
+  movimenti_anno_precedente();
+  const QString base = nome_archivio_anno("mm", "2025");
+  vmx::NomeArchivio nome;
+  ASSERT_TRUE(vmx::mappa_nome(base, nome));
+  const QString file = nome.cartella + nome.database;
+  const QString non_aperto = "Il file " + QDir::toNativeSeparators(file) +
+                             ", che contiene gli archivi dell'anno 2025, è presente ma non si può aprire: le cifre "
+                             "dell'anno 2025 non sono mostrate.";
+  auto testi = [this] {
+    QStringList t;
+    for (const auto& m : msg.mostrati) t << m.testo;
+    return t;
+  };
+  // Shown: last year's January in the column, nothing told.
+  auto mostrato = [&] {
+    EXPECT_EQ(statistica_articolo("A1", Statistica::Venduto).precedente.quantita_mese[1], 4);
+    EXPECT_TRUE(msg.mostrati.empty()) << testi().join('\n').toStdString();
+  };
+  // Told: an empty column, the reason `motivo` and the file.
+  auto detto = [&](const QString& motivo) {
+    const StatisticaArticolo s = statistica_articolo("A1", Statistica::Venduto);
+    EXPECT_EQ(testi_statistica(s.precedente).quantita, (std::array<QString, 13>{}));
+    EXPECT_EQ(s.anno.quantita_mese[1], 12.4);  // the working year as ever
+    EXPECT_TRUE(testi().contains(motivo)) << testi().join('\n').toStdString();
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, non_aperto);
+    EXPECT_GE(msg.beeps, 1);
+  };
+
+  for (const CasoSolaLettura& c : CASI_SOLA_LETTURA) {
+    SCOPED_TRACE(c.nome);
+    if (c.giornale_caldo) {
+      ASSERT_TRUE(stazione_uccisa(CRASH_HELPER, {nome.cartella, "1", "archivio", QFileInfo(base).fileName()}));
+    }
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    if (c.sola_lettura) vmx::simula_sola_lettura("/" + nome.database);
+    if (c.sola_lettura && c.giornale_caldo) {
+      detto(testo_sola_lettura(vmx::GIORNALE_SOSPESO));
+    } else {
+      mostrato();
+    }
+    vmx::simula_sola_lettura(QString());
+  }
+  // Its rights given back, this station rolls the half registration back
+  // and shows the year again.
+  msg.mostrati.clear();
+  mostrato();
+  ASSERT_FALSE(QFile::exists(file + "-journal"));
+
+  {
+    SCOPED_TRACE("busy past the wait");
+    msg.mostrati.clear();
+    // The working year's movements open first, last year's second.
+    vmx::guasto_simulato("VmxOpen", "mm", vmx::OCCUPATO, 1);
+    detto(QString("Errore:  %1\rOperazione: apertura file\rArchivio: movim. magazzino\rPosizione:  1175")
+              .arg(vmx::OCCUPATO));
+    vmx::nessun_guasto();
+  }
+  {
+    SCOPED_TRACE("a damaged header");
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_EQ(f.write(QByteArray(16, 'Z')), 16);
+    }
+    msg.mostrati.clear();
+    detto("ERRORE DISCO");
+  }
+  // Not there: an empty column and nothing told.
+  ASSERT_TRUE(QFile::remove(file));
+  msg.mostrati.clear();
+  const StatisticaArticolo s = statistica_articolo("A1", Statistica::Venduto);
+  EXPECT_EQ(testi_statistica(s.precedente).quantita, (std::array<QString, 13>{}));
+  EXPECT_TRUE(msg.mostrati.empty()) << testi().join('\n').toStdString();
 }
 
 TEST_F(SchedaMagazzino, ChartPointsAndMonthLabels) {

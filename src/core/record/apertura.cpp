@@ -20,9 +20,11 @@ constexpr int16_t ARCHIVIO_PR = 4;
 constexpr int16_t ARCHIVIO_FX = 37;
 
 // Opens `base` into `handle`; when the archive is missing creates it with
-// the format of `campione` and opens it again. Returns true when it created.
-// An archive that another station made between the open and the creation
-// is opened as it is (false), with no error: that station prepares it.
+// the format of `campione`. Returns true only when it made the archive (the
+// caller prepares it and opens it again). An archive that another station
+// made between the open and the creation is opened as it is (false), with
+// no error: that station prepares it. A creation that failed is told and
+// answers false, its status left in stato_archivio and nothing opened.
 bool apri_o_crea(int16_t archivio, const QString& suffisso, int16_t& handle, int16_t pos_apertura,
                  int16_t pos_creazione, const Record& campione) {
   const VoceArchivio* v = voce_archivio(suffisso);
@@ -39,8 +41,8 @@ bool apri_o_crea(int16_t archivio, const QString& suffisso, int16_t& handle, int
     (void)esito_archivio(vmx::VmxOpen(base, 0, 3, handle, chiave_archivi()), OP_APERTURA, archivio, pos_apertura);
     return false;
   }
-  segnala_errore_archivio(OP_CREAZIONE, archivio, pos_creazione);
-  return true;
+  // Only an archive made is prepared: a failed creation gets nothing for it.
+  return esito_archivio(stato_archivio, OP_CREAZIONE, archivio, pos_creazione);
 }
 
 void riapri(const QString& suffisso, int16_t& handle) {
@@ -98,6 +100,8 @@ void prepara_iva_sospesa() {
   // while the counter is missing, so a counter kept after a failed write of
   // the account would leave the company without "00025" for good.
   vmx::Registrazione t{han_pr, han_pc};
+  // Without its registration nothing is written: the next open tries again.
+  if (!esito_archivio(t.stato(), OP_REGISTRAZIONE, ARCHIVIO_PR, 22693)) return;
   if (leggi_contatore(QStringLiteral("is")) != vmx::OK) {
     RecProgressivo is;
     // Nothing lands without the counter: the next open tries again.

@@ -16,7 +16,9 @@ namespace tarvo {
 // apri_beni_amm also adds the counter "ba" = 0 to archive 4 when it creates
 // the archive. apri_iva_sospesa runs prepara_iva_sospesa after creating
 // "is", and also after opening an existing "is" whose counter "is" is
-// not found in archive 4. Result: the handle global and stato_archivio.
+// not found in archive 4. A creation that failed is reported and prepares
+// nothing: stato_archivio keeps its status and the archive is not open.
+// Result: the handle global and stato_archivio.
 void apri_dx();
 void apri_nx();
 void apri_iva_sospesa();
@@ -28,8 +30,10 @@ void apri_beni_amm();
 // exists but could not be read is never replaced; reported as operation 4,
 // archive 1, position 22694). The two writes are one transaction: when the
 // account cannot be written the counter is not kept either, so the next
-// apri_iva_sospesa sets the archive up again. Needs han_pr and han_pc open;
-// stato_archivio holds the status of the last call.
+// apri_iva_sospesa sets the archive up again. A registration that does not
+// begin is reported (operation 4, archive 4, position 22693) and writes
+// nothing. Needs han_pr and han_pc open; stato_archivio holds the status of
+// the last call.
 void prepara_iva_sospesa();
 
 // Remembers a description typed in a registration: when the text, trimmed,

@@ -342,6 +342,89 @@ TEST_F(ArchiviRecord, FallimentiDelleCreazioniSegnalatiConArchivioEPosizione) {
   }
 }
 
+// A creation that failed makes nothing to prepare: no counter "ba" or "is"
+// nor account "00025" is written for an archive not made, and the status
+// left is the creation's own (not an open of an archive that is not
+// there). The next open makes the archive and sets it up, with no error
+// for a counter already there.
+TEST_F(ArchiviRecord, UnaCreazioneFallitaNonPreparaNulla) {
+  struct Caso {
+    void (*apri)();
+    void (*chiudi)();
+    const char* suffisso;
+    const char* contatore;  // the counter its creation adds, or null
+  } const casi[] = {{apri_dx, chiudi_dx, "dx", nullptr},
+                    {apri_nx, chiudi_nx, "nx", nullptr},
+                    {apri_iva_sospesa, chiudi_iva_sospesa, "is", "is"},
+                    {apri_beni_amm, chiudi_beni_amm, "ba", "ba"}};
+  apri_pr_pc();
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.suffisso);
+    const QString suffisso = QString::fromLatin1(c.suffisso);
+    const Ambito ambito = voce_archivio(suffisso)->ambito;
+    messaggi.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("VmxCreate"), suffisso, vmx::DISCO_PIENO);
+    c.apri();
+    vmx::nessun_guasto();
+    EXPECT_EQ(stato_archivio, vmx::DISCO_PIENO);
+    ASSERT_FALSE(messaggi.mostrati.empty());
+    EXPECT_EQ(messaggi.mostrati[0].testo, QStringLiteral("DISCO PIENO"));
+    EXPECT_FALSE(esiste(suffisso, ambito));
+    RecProgressivo p;
+    if (c.contatore) {
+      EXPECT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, QString::fromLatin1(c.contatore), p), vmx::NON_TROVATO);
+    }
+    RecPianoConti conto;
+    EXPECT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00025"), conto), vmx::NON_TROVATO);
+    c.chiudi();
+
+    messaggi.mostrati.clear();
+    c.apri();
+    EXPECT_EQ(stato_archivio, vmx::OK);
+    EXPECT_TRUE(messaggi.mostrati.empty());
+    if (c.contatore) {
+      EXPECT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, QString::fromLatin1(c.contatore), p), vmx::OK);
+    }
+    c.chiudi();
+    EXPECT_TRUE(esiste(suffisso, ambito));
+    // The account the set-up of "is" made, out of the way of the next case.
+    if (c.contatore == QStringLiteral("is")) {
+      ASSERT_EQ(vmx::VmxDelete(han_pc, QStringLiteral("00025")), vmx::OK);
+    }
+  }
+}
+
+// The set-up of "is" writes its counter and account in one registration:
+// one that does not begin (a database busy past the wait, a disk error) is
+// told and writes neither, never the two one by one outside it; the next
+// set-up writes both.
+TEST_F(ArchiviRecord, IvaSospesaSenzaRegistrazioneNonScriveNulla) {
+  apri_pr_pc();
+  for (const vmx::Status st : {vmx::OCCUPATO, vmx::DISCO}) {
+    SCOPED_TRACE(st);
+    messaggi.mostrati.clear();
+    vmx::guasto_simulato(QStringLiteral("Transazione"), QString(), st);
+    prepara_iva_sospesa();
+    vmx::nessun_guasto();
+    EXPECT_EQ(stato_archivio, st);
+    bool detto = false;
+    for (const auto& m : messaggi.mostrati) detto = detto || m.testo.contains(QStringLiteral("Posizione:  22693"));
+    EXPECT_TRUE(detto);
+    RecProgressivo is;
+    EXPECT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("is"), is), vmx::NON_TROVATO);
+    RecPianoConti c;
+    EXPECT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00025"), c), vmx::NON_TROVATO);
+  }
+  messaggi.mostrati.clear();
+  prepara_iva_sospesa();
+  EXPECT_EQ(stato_archivio, vmx::OK);
+  EXPECT_TRUE(messaggi.mostrati.empty());
+  RecProgressivo is;
+  EXPECT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, QStringLiteral("is"), is), vmx::OK);
+  RecPianoConti c;
+  EXPECT_EQ(leggi(han_pc, 0, vmx::GET_UGUALE, QStringLiteral("00025"), c), vmx::OK);
+}
+
 TEST_F(ArchiviRecord, OffertaVenditaCreataUnaVoltaEConRecord) {
   fx_lettura.modo = 9;
   leggi_offerta_vendita();
