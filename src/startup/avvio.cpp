@@ -134,7 +134,9 @@ void spiega_arresto(vmx::Status stato) {
   }
   // Locks that keep no station apart, and a file this station may only
   // read, were told as such by the report: not a path to check.
-  if (!testo_blocchi(stato).isEmpty() || !testo_sola_lettura(stato).isEmpty()) return;
+  if (!testo_blocchi(stato).isEmpty() || !testo_sola_lettura(stato).isEmpty() ||
+      !testo_file_sostituito(stato).isEmpty())
+    return;
   mostra_messaggio(NON_PROSEGUIRE, 16, QString());
 }
 

@@ -1,4 +1,6 @@
+#include <QFile>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "ambiente_parti.h"
@@ -290,6 +292,78 @@ TEST_F(NuovaParte, NextYearThisStationMayOnlyReadTakesThePartyInNeitherYearAndSa
                                                 "finestra.")));
     }
     // The next case starts from the same two years.
+    for (vmx::Handle h : {han_pc, pc_2024}) (void)vmx::VmxDelete(h, QStringLiteral("00051"));
+    imposta_contatore(han_pr, 50);
+    imposta_contatore(pr_2024, 40);
+  }
+}
+
+// Another program puts a copy of one year's file at its name while a new
+// customer is being stored in both years: at the commit's first write of
+// this year's file, or of next year's, beside the control row where nothing
+// is replaced. The customer goes into neither year and neither counter
+// moves, in the files now at the names; the refusal says why and names the
+// file. Once the archives are opened again, the customer is registered in
+// both.
+TEST_F(NuovaParte, AYearFileReplacedWhileStoringTakesThePartyInNeitherYearAndSaysWhy) {
+  crea_anno_successivo(40);
+  for (const char* file : {"", "2023AB.db", "2024AB.db"}) {
+    SCOPED_TRACE(file);
+    const QString percorso = dir_dati + QLatin1String(file);
+    bool sostituito = false;
+    if (*file) {
+      vmx::ferma_alla_scrittura(QStringLiteral("/") + QLatin1String(file), 1, [&] {
+        QFile f(percorso);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray copia = f.readAll();
+        f.close();
+        QFile c(percorso + QStringLiteral(".copia"));
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+        ASSERT_EQ(c.write(copia), copia.size());
+        c.close();
+        ASSERT_EQ(std::rename(QFile::encodeName(c.fileName()).constData(), QFile::encodeName(percorso).constData()),
+                  0);
+        sostituito = true;
+      });
+    }
+    msg.mostrati.clear();
+    const EsitoParte esito = registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Blu")));
+    vmx::ferma_alla_scrittura(QString(), 0, {});
+    EXPECT_EQ(sostituito, *file != 0);
+    vmx::chiudi_tutto();
+    apri(nome_archivio(1), han_pc);
+    apri(nome_archivio(4), han_pr);
+    apri(dir_dati + QStringLiteral("2024ABpc"), pc_2024);
+    apri(dir_dati + QStringLiteral("2024ABpr"), pr_2024);
+    if (!*file) {
+      EXPECT_EQ(esito, EsitoParte::Registrato);
+      EXPECT_EQ(codici(han_pc), QStringList{QStringLiteral("00051")});
+      EXPECT_EQ(codici(pc_2024), QStringList{QStringLiteral("00051")});
+      EXPECT_EQ(contatore(han_pr), 51);
+      EXPECT_EQ(contatore(pr_2024), 51);
+      EXPECT_TRUE(msg.mostrati.empty());
+    } else {
+      EXPECT_EQ(esito, EsitoParte::Fallito);
+      EXPECT_EQ(stato_archivio, vmx::FILE_SOSTITUITO);
+      EXPECT_TRUE(codici(han_pc).isEmpty());
+      EXPECT_TRUE(codici(pc_2024).isEmpty());
+      EXPECT_EQ(contatore(han_pr), 50);
+      EXPECT_EQ(contatore(pr_2024), 40);
+      QStringList testi;
+      for (const auto& m : msg.mostrati) testi << m.testo;
+      const QString tutti = testi.join('\n');
+      EXPECT_TRUE(testi.contains(testo_file_sostituito(vmx::FILE_SOSTITUITO))) << tutti.toStdString();
+      EXPECT_TRUE(tutti.contains(QStringLiteral("Il file ") + percorso + QStringLiteral(" è stato sostituito")))
+          << tutti.toStdString();
+      EXPECT_TRUE(testi.contains(QStringLiteral("Il cliente non è stato registrato: i dati inseriti restano nella "
+                                                "finestra.")));
+      // Opened again, the customer goes into both years.
+      msg.mostrati.clear();
+      EXPECT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Blu"))), EsitoParte::Registrato);
+      EXPECT_EQ(codici(han_pc), QStringList{QStringLiteral("00051")});
+      EXPECT_EQ(codici(pc_2024), QStringList{QStringLiteral("00051")});
+      EXPECT_TRUE(msg.mostrati.empty());
+    }
     for (vmx::Handle h : {han_pc, pc_2024}) (void)vmx::VmxDelete(h, QStringLiteral("00051"));
     imposta_contatore(han_pr, 50);
     imposta_contatore(pr_2024, 40);

@@ -106,6 +106,14 @@ QString testo_sola_lettura(int16_t stato) {
   }
 }
 
+QString testo_file_sostituito(int16_t stato) {
+  if (stato != vmx::FILE_SOSTITUITO) return QString();
+  return QStringLiteral("Un altro programma ha sostituito, spostato o cancellato il file dell'archivio mentre questa "
+                        "postazione lo aveva aperto: la registrazione è stata annullata e non è stato registrato "
+                        "nulla, in nessun archivio. Il file che ora si trova al suo posto non è stato toccato. "
+                        "Per registrare bisogna chiudere il programma e riaprirlo, poi ripetere l'operazione.");
+}
+
 QString descrizione_operazione(int operazione) {
   if (operazione < 1 || operazione > 7) return QString();
   return QString::fromLatin1(operazioni[operazione - 1]);
@@ -141,6 +149,8 @@ void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posiz
     mostra_messaggio(blocchi, STILE_ERRORE, QStringLiteral("Errore"));
   if (const QString lettura = testo_sola_lettura(stato); !lettura.isEmpty())
     mostra_messaggio(lettura, STILE_ERRORE, QStringLiteral("Errore"));
+  if (const QString sostituito = testo_file_sostituito(stato); !sostituito.isEmpty())
+    mostra_messaggio(sostituito, STILE_ERRORE, QStringLiteral("Errore"));
   if (stato != vmx::NON_TROVATO) {
     const QChar cr(13);
     // A failure the record manager traced to a damaged page names the

@@ -23,7 +23,8 @@ QString descrizione_operazione(int operazione);
 // Reports the status left in stato_archivio by the last archive call.
 // Status 0: nothing at all. Otherwise: a beep; for 12, 11, 13, 14 and 18,
 // for the locks' statuses (testo_blocchi) and for a database this station
-// may only read (testo_sola_lettura), a box of their own; unless the status is 4 the general box "Errore durante
+// may only read (testo_sola_lettura) or whose file was replaced
+// (testo_file_sostituito), a box of their own; unless the status is 4 the general box "Errore durante
 // operazione sugli archivi" with the lines Errore/Operazione/Archivio/
 // Posizione; then one log entry with the same four items. Changes no global
 // but riga_log; refuses nothing.
@@ -42,6 +43,15 @@ QString testo_blocchi(int16_t stato);
 // remedy. Empty for any other status. The reporter shows it as the box of
 // its status.
 QString testo_sola_lettura(int16_t stato);
+
+// The text that tells a registration given up because another program
+// replaced, moved or removed the file of a database it wrote while this
+// station had it open (FILE_SOSTITUITO): nothing was registered, the file
+// now at the name was not touched, and the program must be opened again to
+// register. Empty for any other status. The reporter shows it as the box of
+// its status; the file is named by the record manager's line under the
+// general box.
+QString testo_file_sostituito(int16_t stato);
 
 // The refusal once the user did not answer that the station named by the
 // last refusal (POSTAZIONE_INCERTA, past the wait) is off: the folder stays

@@ -193,6 +193,62 @@ bool identita_file(const QString& percorso, QString& id, quint64& nomi, int* err
 #endif
 }
 
+namespace {
+
+// The identity of the file at `percorso`: true with `id` set, false with
+// the system's error in `errore`.
+bool leggi_identita(const QString& percorso, IdentitaFile& id, int& errore) {
+  errore = 0;
+#ifndef _WIN32
+  struct stat st {};
+  if (::stat(nativo(percorso).constData(), &st) != 0) {
+    errore = errno;
+    return false;
+  }
+  id.dispositivo = quint64(st.st_dev);
+  id.indice = quint64(st.st_ino);
+  return true;
+#else
+  HANDLE h = ::CreateFileW(nativo(percorso).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    errore = int(::GetLastError());
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+  if (!ok) errore = int(::GetLastError());
+  ::CloseHandle(h);
+  if (!ok) return false;
+  id.dispositivo = quint64(info.dwVolumeSerialNumber);
+  id.indice = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+#endif
+}
+
+// Whether `errore` says that no file is at the name.
+bool nessun_file(int errore) {
+#ifndef _WIN32
+  return errore == ENOENT || errore == ENOTDIR;
+#else
+  return errore == ERROR_FILE_NOT_FOUND || errore == ERROR_PATH_NOT_FOUND;
+#endif
+}
+
+}  // namespace
+
+bool identita_di(const QString& percorso, IdentitaFile& id) {
+  int errore = 0;
+  return leggi_identita(percorso, id, errore);
+}
+
+Risposta nome_tiene_file(const QString& percorso, const IdentitaFile& id) {
+  IdentitaFile ora;
+  int errore = 0;
+  if (!leggi_identita(percorso, ora, errore)) return nessun_file(errore) ? Risposta::No : Risposta::Fallita;
+  return ora == id ? Risposta::Si : Risposta::No;
+}
+
 bool crea_cartella_nuova(const QString& percorso, int* errore) {
   if (guasto_sistema_simulato(ChiamataSistema::Crea, percorso)) {
     poni(errore, errore_ora());

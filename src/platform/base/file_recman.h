@@ -57,6 +57,26 @@ void chiudi_per_blocchi(intptr_t descrittore);
 // tell it.
 [[nodiscard]] bool identita_file(const QString& percorso, QString& id, quint64& nomi, int* errore = nullptr);
 
+// What the system knows a file by: its device and inode (Windows: its
+// volume and file id).
+struct IdentitaFile {
+  quint64 dispositivo = 0;
+  quint64 indice = 0;
+  bool operator==(const IdentitaFile&) const = default;
+};
+
+// The identity of the file at `percorso` (links followed), in `id`. False
+// when the system did not tell it. Unlike identita_file it answers no test
+// hook: the record manager's SQLite layer asks it at every write of a
+// database file, where a failure chosen for another check would land.
+[[nodiscard]] bool identita_di(const QString& percorso, IdentitaFile& id);
+
+// Whether the name `percorso` still holds the file known by `id` (taken
+// with identita_di when the file was opened): No when another file stands
+// there or none does (the file was replaced, moved or removed), Fallita when
+// the system did not tell (never taken for No). Answers no test hook.
+[[nodiscard]] Risposta nome_tiene_file(const QString& percorso, const IdentitaFile& id);
+
 // Makes the new folder `percorso` (its parent must be there), readable
 // and writable by this user alone: a name already there fails (EEXIST),
 // never taken for the folder made.

@@ -218,6 +218,11 @@ struct File {
   int livello;            // a database file's lock level
   bool raccoglie;         // a database or main journal: its writes may wait in the gathering buffer
   int errore;             // a failed write of its gathered bytes, not yet reported to SQLite
+  bool principale;        // a database file: written only while its name holds it (al_suo_posto)
+  bool identificato;      // `id` is known
+  tarvo::IdentitaFile id; // the file the name held when the layer opened it
+  bool ripristino;        // its writes go through unchecked until the write lock goes: the rollback
+                          // of a transaction refused for a file no longer at its name
   sqlite3_file* reale() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -400,6 +405,49 @@ bool senza_posto_per_file(const QByteArray& nome) {
   return false;
 }
 
+// A database file whose name no longer holds the file the layer opened: its
+// line in the layer's log, naming it.
+void segnala_sostituito(const File* p) {
+  const QString riga = QStringLiteral("Il file %1 è stato sostituito, spostato o cancellato da un altro programma "
+                                      "mentre era aperto: in esso non è stato registrato nulla")
+                           .arg(QString::fromUtf8(p->nome ? p->nome : ""));
+  avvisi << riga;
+  qWarning("%s", qUtf8Printable(riga));
+}
+
+// A write of a database file goes only where its name still holds the file
+// the layer opened. Another program that puts a copy of the file at its
+// name (or moves or removes it) while a registration is being written would
+// otherwise get nothing of it: the registration would go into a file no
+// name reaches any more, and be told as done. So every write, truncation
+// and sync of a database file, and every write lock taken on it, first asks
+// the file layer whether the name still holds the file (a check of the name
+// per write of a commit; reads ask nothing). One that does not is refused
+// with IOERR_FILE_SOSTITUITO, which makes SQLite give the whole transaction
+// up, in every database of it, and play each journal back. That playback
+// writes the pages the journal kept back into the same open file, the one
+// they came from, and leaves the journal finished: so those writes go
+// through unchecked until the write lock goes, and no hot journal stays
+// beside the file now at the name (which it would take for its own). The
+// file at the name is never written. A check the system does not answer
+// refuses as an I/O error of its own kind (`muto`): never taken for "still
+// there".
+int al_suo_posto(File* p, int muto) {
+  if (!p->principale || p->ripristino) return SQLITE_OK;
+  if (!p->identificato) return muto;
+  switch (tarvo::nome_tiene_file(QString::fromUtf8(p->nome), p->id)) {
+    case tarvo::Risposta::Si:
+      return SQLITE_OK;
+    case tarvo::Risposta::Fallita:
+      return muto;
+    case tarvo::Risposta::No:
+      break;
+  }
+  p->ripristino = true;
+  segnala_sostituito(p);
+  return IOERR_FILE_SOSTITUITO;
+}
+
 // Writes, stamping every whole page of a file with checksums (on a copy:
 // the page is SQLite's).
 int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
@@ -419,6 +467,7 @@ int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 #endif
     }
   }
+  if (const int e = al_suo_posto(p, SQLITE_IOERR_WRITE); e != SQLITE_OK) return e;
   if (p->giornale && p->segno && o == 0 && n > 0)
     p->segno->giornale = static_cast<const char*>(b)[0] == 0 ? Giornale::zero : Giornale::non_zero;
   const bool pagina = p->somme && pagina_intera(n, o);
@@ -454,6 +503,7 @@ int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 }
 int tronca(sqlite3_file* f, sqlite3_int64 n) {
   File* p = reinterpret_cast<File*>(f);
+  if (const int e = al_suo_posto(p, SQLITE_IOERR_TRUNCATE); e != SQLITE_OK) return e;
   if (const int e = prima_di(p); e != SQLITE_OK) return e;
   if (p->giornale && p->segno && n == 0) p->segno->giornale = Giornale::zero;
   return R(f)->pMethods->xTruncate(R(f), n);
@@ -462,6 +512,7 @@ int sincronizza(sqlite3_file* f, int flags) {
   if (const File* p = reinterpret_cast<File*>(f);
       p->nome && tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Sincronizza, QString::fromUtf8(p->nome)))
     return senza_spazio() ? SQLITE_FULL : SQLITE_IOERR_FSYNC;
+  if (const int e = al_suo_posto(reinterpret_cast<File*>(f), SQLITE_IOERR_FSYNC); e != SQLITE_OK) return e;
   if (const int e = prima_di(reinterpret_cast<File*>(f)); e != SQLITE_OK) return e;
   return R(f)->pMethods->xSync(R(f), flags);
 }
@@ -469,6 +520,32 @@ int dimensione(sqlite3_file* f, sqlite3_int64* n) {
   if (const int e = prima_di_leggere(reinterpret_cast<File*>(f)); e != SQLITE_OK) return e;
   return R(f)->pMethods->xFileSize(R(f), n);
 }
+// Whether a write lock may be taken on the database file `p` (`l`, from a
+// level below the reservation): its name must still hold the file the layer
+// opened, else a transaction that begins now would write into a file no
+// name reaches (al_suo_posto). The exclusive lock taken straight, to play a
+// hot journal back, goes on into the open file, as SQLite's own layer does,
+// its writes unchecked. SQLITE_OK, or the code of the refusal.
+int lock_al_suo_posto(File* p, int l) {
+  p->ripristino = false;
+  if (!p->identificato) p->identificato = tarvo::identita_di(QString::fromUtf8(p->nome), p->id);
+  if (!p->identificato) return SQLITE_IOERR_LOCK;
+  switch (tarvo::nome_tiene_file(QString::fromUtf8(p->nome), p->id)) {
+    case tarvo::Risposta::Si:
+      return SQLITE_OK;
+    case tarvo::Risposta::Fallita:
+      return SQLITE_IOERR_LOCK;
+    case tarvo::Risposta::No:
+      break;
+  }
+  if (l > SQLITE_LOCK_RESERVED) {
+    p->ripristino = true;
+    return SQLITE_OK;
+  }
+  segnala_sostituito(p);
+  return IOERR_FILE_SOSTITUITO;
+}
+
 // Locks of a database file. Taking the write reservation (or going straight
 // to the exclusive lock, to play a hot journal back) sets the mark before
 // any byte of the journal is written; when the mark cannot be written (nor
@@ -476,6 +553,8 @@ int dimensione(sqlite3_file* f, sqlite3_int64* n) {
 int blocca(sqlite3_file* f, int l) {
   File* p = reinterpret_cast<File*>(f);
   if (const int e = prima_di(p); e != SQLITE_OK) return e;
+  if (p->principale && l >= SQLITE_LOCK_RESERVED && p->livello < SQLITE_LOCK_RESERVED)
+    if (const int e = lock_al_suo_posto(p, l); e != SQLITE_OK) return e;
   const int rc = R(f)->pMethods->xLock(R(f), l);
   if (rc != SQLITE_OK || !p->segno || p->giornale) return rc;
   Segno& s = *p->segno;
@@ -500,6 +579,7 @@ int sblocca(sqlite3_file* f, int l) {
   // Unlocking goes ahead whatever the hand-on gave: the error stays with
   // the file whose bytes were lost.
   prima_di(nullptr);
+  if (l < SQLITE_LOCK_RESERVED) p->ripristino = false;
   if (p->segno && !p->giornale && p->livello >= SQLITE_LOCK_RESERVED && l < SQLITE_LOCK_RESERVED) {
     Segno& s = *p->segno;
     if (segno_aperto(s) && (s.giornale == Giornale::intatto || s.giornale == Giornale::zero))
@@ -511,9 +591,18 @@ int sblocca(sqlite3_file* f, int l) {
   return rc;
 }
 int riservato(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
+// SQLite asks whether a database was moved when it opens the journal of a
+// transaction (and refuses it with SQLITE_READONLY_DBMOVED): the file is
+// named in the log as a refused write names it. (It asks at the close too,
+// where nothing is refused.)
 int controllo(sqlite3_file* f, int op, void* arg) {
-  if (const int e = prima_di(reinterpret_cast<File*>(f)); e != SQLITE_OK) return e;
-  return R(f)->pMethods->xFileControl(R(f), op, arg);
+  File* p = reinterpret_cast<File*>(f);
+  if (const int e = prima_di(p); e != SQLITE_OK) return e;
+  const int rc = R(f)->pMethods->xFileControl(R(f), op, arg);
+  if (op == SQLITE_FCNTL_HAS_MOVED && rc == SQLITE_OK && p->principale && p->livello >= SQLITE_LOCK_RESERVED &&
+      *static_cast<int*>(arg))
+    segnala_sostituito(p);
+  return rc;
 }
 int settore(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
 int caratteristiche(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
@@ -534,6 +623,10 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
   p->livello = SQLITE_LOCK_NONE;
   p->raccoglie = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
   p->errore = SQLITE_OK;
+  p->principale = false;
+  p->identificato = false;
+  p->id = {};
+  p->ripristino = false;
   p->reale()->pMethods = nullptr;
   if (const int e = prima_di(nullptr); e != SQLITE_OK) return e;
   if (nome) {
@@ -575,6 +668,11 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
     if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB)) {
       p->somme = file_con_somme(p->reale());
       p->segno = apri_segno(QByteArray(p->nome));
+      // The file the name holds now, just opened: the one every write of it
+      // must still find there. Not told now, it is asked again at the
+      // first write lock.
+      p->principale = p->nome != nullptr;
+      p->identificato = p->principale && tarvo::identita_di(QString::fromUtf8(p->nome), p->id);
     }
     if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL) && p->nome) {
       p->segno = segno_del_giornale(QByteArray(p->nome));

@@ -6,6 +6,10 @@
 // interrupted by a crash is rolled back by whichever station opens the
 // folder next, also after the folder was moved or restored elsewhere.
 //
+// A database file is written only while its name still holds the file the
+// layer opened (vfs.cpp): a write into a file that another program replaced
+// or moved meanwhile would be lost with it, and told as done.
+//
 // It also keeps a checksum in every page of the database files (vfs.cpp):
 // written with the page, checked at every read; a page that does not match
 // fails its read with an I/O error and a line of the layer's log.
@@ -21,6 +25,13 @@ namespace vmx {
 // The bytes SQLite leaves free at the end of every page of a database made
 // by the record manager (set before its first table): the page's checksum.
 constexpr int RISERVA_PAGINA = 8;
+
+// The code of a write (or a sync, a truncation, a write reservation) of a
+// database file refused because its name no longer holds the file the
+// layer opened: another program replaced, moved or removed it. An I/O error
+// of SQLite's (SQLITE_IOERR with a detail of ours), so that SQLite gives the
+// whole transaction up and rolls it back.
+constexpr int IOERR_FILE_SOSTITUITO = 10 | (0xF0 << 8);
 
 // The layer's name for sqlite3_open_v2 (registered at the first call).
 const char* vfs_tarvo();

@@ -71,6 +71,9 @@ constexpr auto ANTICIPO_DURATA = std::chrono::milliseconds(50);
 // a table gone, a constraint); never for a file that would not open, be
 // written or be locked, which an open would read as an archive not there.
 Status da_sqlite(int rc) {
+  // A database file no longer at its name, found by our file layer at a
+  // write or by SQLite when it opens a journal.
+  if (rc == IOERR_FILE_SOSTITUITO || rc == SQLITE_READONLY_DBMOVED) return FILE_SOSTITUITO;
   switch (rc & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:

@@ -66,6 +66,12 @@ constexpr Status GIORNALE_SOSPESO = 116; // a database this station may only rea
                                          // that a station stopped in the middle of (a hot journal): only
                                          // a station that may write the file can undo it, so the file
                                          // is neither read nor written from here
+constexpr Status FILE_SOSTITUITO = 117; // a write to a database whose file another program replaced,
+                                        // moved or removed while this station had it open: the
+                                        // registration is rolled back in every database it wrote and
+                                        // the file now at the name is untouched; every later write to
+                                        // it is refused until the database is opened again (the
+                                        // record manager's log names the file)
 
 // Get modes.
 constexpr int16_t GET_UGUALE = 1;     // exact value of the key

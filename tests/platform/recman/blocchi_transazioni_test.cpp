@@ -5,12 +5,15 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <cstdio>
 
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vfs.h"
@@ -271,6 +274,125 @@ TEST_F(Transazioni, UnGuastoAMetaNonLasciaNulla) {
   // One shot: the next registration goes through.
   EXPECT_EQ(registra("3", true), OK);
   EXPECT_TRUE(c_e(ax, "3"));
+}
+
+// Another program puts an older copy of a database file at its name (a
+// backup put back by hand, a folder synchronised from elsewhere), or moves
+// the file away, while a registration over two databases is being written:
+// at the commit's first write of that file (when the other database may
+// have been written already), before the registration begins, or between
+// its begin and its first write. Nothing is registered in either database;
+// the refusal names the file; the file now at the name is the copy byte for
+// byte, with no journal beside it to be played into it (also once opened
+// again), and the file moved away holds what it held; later registrations
+// on the connection are refused until the databases are opened again, then
+// they go through. Beside them, nothing replaced: the registration is there.
+TEST_F(Transazioni, UnFileSostituitoMentreSiRegistraNonRiceveNulla) {
+  enum class Quando { mai, prima, dopo_inizio, prima_scrittura };
+  struct Caso {
+    const char* nome;
+    const char* file;  // the database file replaced or moved
+    Quando quando;
+    bool sposta;  // moved away rather than replaced
+  };
+  const Caso casi[] = {
+      {"nothing replaced", "2013AB.db", Quando::mai, false},
+      {"the year's file replaced at the commit's first write", "2013AB.db", Quando::prima_scrittura, false},
+      {"the company's file replaced at the commit's first write", "AB.db", Quando::prima_scrittura, false},
+      {"the company's file moved away at the commit's first write", "AB.db", Quando::prima_scrittura, true},
+      {"the year's file replaced before the begin", "2013AB.db", Quando::prima, false},
+      {"the company's file replaced after the begin", "AB.db", Quando::dopo_inizio, false},
+  };
+  const QString dir = cartella.percorso();
+  auto apri = [&] {
+    return VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()) == OK && VmxOpen(dir + "ABax", 0, 3, ax, QString()) == OK;
+  };
+  auto leggi = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("illeggibile");
+  };
+  // Whether a journal that SQLite would play back stands beside `file`.
+  auto giornale_caldo = [&](const QString& file) {
+    const QByteArray g = QFile::exists(file + "-journal") ? leggi(file + "-journal") : QByteArray();
+    return !g.isEmpty() && g[0] != 0;
+  };
+  int n = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const QString k = QString::number(++n);
+    const QString file = dir + c.file;
+    const Handle* sostituito = QString(c.file) == "AB.db" ? &ax : &mc;
+    const Handle* altro = sostituito == &ax ? &mc : &ax;
+    ASSERT_EQ(registra("vecchio" + k, true), OK);
+    const QByteArray copia = leggi(file);
+    ASSERT_EQ(registra("nuovo" + k, true), OK);
+    bool fatto = false;
+    auto sostituisci = [&] {
+      fatto = true;
+      if (c.sposta) {
+        ASSERT_EQ(std::rename(file.toUtf8().constData(), (file + ".spostato").toUtf8().constData()), 0);
+        return;
+      }
+      QFile f(file + ".copia");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(copia), copia.size());
+      f.close();
+      ASSERT_EQ(std::rename((file + ".copia").toUtf8().constData(), file.toUtf8().constData()), 0);
+    };
+    if (c.quando == Quando::prima) sostituisci();
+    if (c.quando == Quando::prima_scrittura) ferma_alla_scrittura("/" + QString(c.file), 1, sostituisci);
+    prendi_avvisi();
+    const Status st = [&] {
+      Registrazione t{mc, ax};
+      if (t.stato() != OK) return t.stato();
+      if (c.quando == Quando::dopo_inizio) sostituisci();
+      if (Status e = VmxPut(mc, "k" + k, rec("mc"), PUT_AGGIUNGI); e != OK) return e;
+      if (Status e = VmxPut(ax, "k" + k, rec("ax"), PUT_AGGIUNGI); e != OK) return e;
+      return t.commit();
+    }();
+    ferma_alla_scrittura(QString(), 0, {});
+    const QStringList avvisi = prendi_avvisi();
+    if (c.quando == Quando::mai) {
+      EXPECT_EQ(st, OK);
+      EXPECT_TRUE(c_e(mc, "k" + k));
+      EXPECT_TRUE(c_e(ax, "k" + k));
+      EXPECT_TRUE(avvisi.isEmpty()) << avvisi.join('\n').toStdString();
+      continue;
+    }
+    EXPECT_TRUE(fatto);
+    EXPECT_EQ(st, FILE_SOSTITUITO);
+    EXPECT_TRUE(avvisi.filter(file + " è stato sostituito").size() == 1) << avvisi.join('\n').toStdString();
+    EXPECT_FALSE(c_e(*altro, "k" + k));
+    // Until the databases are opened again, a registration that writes the
+    // replaced one is refused, and writes the other one neither.
+    EXPECT_EQ(registra("dopo" + k, true), FILE_SOSTITUITO);
+    EXPECT_EQ(prendi_avvisi().filter(file + " è stato sostituito").size(), 1);
+    EXPECT_FALSE(c_e(*altro, "dopo" + k));
+    EXPECT_FALSE(giornale_caldo(file));
+    chiudi_tutto();
+    if (c.sposta) {
+      EXPECT_FALSE(QFile::exists(file));
+      EXPECT_FALSE(giornale_caldo(file));
+      ASSERT_EQ(std::rename((file + ".spostato").toUtf8().constData(), file.toUtf8().constData()), 0);
+    } else {
+      EXPECT_TRUE(leggi(file) == copia);
+    }
+    ASSERT_TRUE(apri());
+    for (const Handle* h : {&mc, &ax}) {
+      EXPECT_FALSE(c_e(*h, "k" + k));
+      EXPECT_FALSE(c_e(*h, "dopo" + k));
+      EXPECT_TRUE(c_e(*h, "vecchio" + k));
+      EXPECT_EQ(c_e(*h, "nuovo" + k), h == altro || c.sposta);
+    }
+    chiudi_tutto();
+    if (!c.sposta) {
+      EXPECT_TRUE(leggi(file) == copia);
+    }
+    ASSERT_TRUE(apri());
+    EXPECT_EQ(registra("ancora" + k, true), OK);
+    EXPECT_TRUE(c_e(mc, "ancora" + k));
+    EXPECT_TRUE(c_e(ax, "ancora" + k));
+  }
 }
 
 TEST_F(Transazioni, GuastoDopoAlcuneChiamate) {
