@@ -26,8 +26,10 @@ struct IncassoRegistrato {
 // document number (leading zeros dropped, "000000" empty), description and
 // counter-account from its first line, the amount from the first line's
 // cash side, the party from the second line, the rows from its kept grid
-// rows in the order they were written (amount and discount texts taken as
-// values). A failed read of the lines, of the kept rows or of an account is
+// rows in the order they were written, every one (a row without an invoice
+// number too: what is stored again is what the window shows, in place of
+// the whole registration), amount and discount texts taken as values.
+// A failed read of the lines, of the kept rows or of an account is
 // reported at the kind's position and gives false, stato_archivio holding
 // its status: a registration that cannot be read whole is not shown for
 // revision. Changes nothing. False too, with stato_archivio NON_TROVATO,

@@ -43,19 +43,6 @@ EsitoCausale controlla_causale(const QString& causale, const Causale& c) {
     return e;
   }
   for (int i = 0; i < RIGHE_CAUSALE; ++i) {
-    // The account as its field checks it when left: a template stores only
-    // what an entry from it can post.
-    const Ricerca conto = conto_movimentabile(c.righe[i].conto);
-    if (conto.fallita()) {  // told there: no refusal of the account, nothing stored
-      e.stato = conto.stato();
-      e.riga = i;
-      return e;
-    }
-    if (conto.assente()) {
-      e.rifiuto = RifiutoCausale::conto_non_valido;
-      e.riga = i;
-      return e;
-    }
     if (!c.righe[i].conto.isEmpty() && c.righe[i].segno.isEmpty()) {
       e.rifiuto = RifiutoCausale::senza_segno;
       e.riga = i;
@@ -67,10 +54,30 @@ EsitoCausale controlla_causale(const QString& causale, const Causale& c) {
     if (r.segno == QStringLiteral("d")) ++dare;
     if (r.segno == QStringLiteral("a")) ++avere;
   }
-  if (dare == 0)
+  if (dare == 0) {
     e.rifiuto = RifiutoCausale::nessuna_dare;
-  else if (avere == 0)
+    return e;
+  }
+  if (avere == 0) {
     e.rifiuto = RifiutoCausale::nessuna_avere;
+    return e;
+  }
+  // Last, every row's account as its field checks it when left: a template
+  // stores only what an entry from it can post, also where a load filled
+  // the cell (never left) or the account went from the chart since.
+  for (int i = 0; i < RIGHE_CAUSALE; ++i) {
+    const Ricerca conto = conto_movimentabile(c.righe[i].conto);
+    if (conto.fallita()) {  // told there: no refusal of the account, nothing stored
+      e.stato = conto.stato();
+      e.riga = i;
+      return e;
+    }
+    if (conto.assente()) {
+      e.rifiuto = RifiutoCausale::conto_non_valido;
+      e.riga = i;
+      return e;
+    }
+  }
   return e;
 }
 

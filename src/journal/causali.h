@@ -58,13 +58,13 @@ struct EsitoCausale {
 
 // Stores template `c` under `causale` (add or replace, no question). First
 // the checks, each refused with a beep and its message (48, "Errore") and
-// nothing written: a causale; row by row, its account as the row's field
-// checks it when left (empty, or an account of the chart that takes
-// movements: "Un conto (<nome>) non risulta registrato nel piano dei conti"
-// otherwise), then a side for a row that names an account; at least one row
-// on Dare and one on Avere, counted over all 14 rows whether or not they
-// name an account. The write's status is reported (operation 4, archive 10,
-// position 275).
+// nothing written: a causale; a side for the first row that names an
+// account without one; at least one row on Dare and one on Avere, counted
+// over all 14 rows whether or not they name an account; then row by row
+// its account as the row's field checks it when left (empty, or an account
+// of the chart that takes movements: "Un conto (<nome>) non risulta
+// registrato nel piano dei conti" otherwise). The write's status is
+// reported (operation 4, archive 10, position 275).
 [[nodiscard]] EsitoCausale registra_causale(const QString& causale, const Causale& c);
 
 // Deletes the template stored under `causale`; nothing is asked or

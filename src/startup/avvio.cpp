@@ -132,11 +132,11 @@ void spiega_arresto(vmx::Status stato) {
                      16, QString());
     return;
   }
-  // Locks that keep no station apart, and a file this station may only
-  // read, were told as such by the report: not a path to check.
-  if (!testo_blocchi(stato).isEmpty() || !testo_sola_lettura(stato).isEmpty() ||
-      !testo_file_sostituito(stato).isEmpty())
-    return;
+  // Locks that keep no station apart were told as such by the report: not
+  // a path to check.
+  if (!testo_blocchi(stato).isEmpty()) return;
+  // Any other failed open, a file this station may only read included
+  // (its remedy told by the report), ends with the stop.
   mostra_messaggio(NON_PROSEGUIRE, 16, QString());
 }
 

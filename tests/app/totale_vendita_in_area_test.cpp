@@ -17,7 +17,12 @@
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
 #include "core/base/globali.h"
+#include "core/record/apertura.h"
+#include "core/record/ausiliari.h"
+#include "core/record/campi.h"
 #include "core/record/percorso.h"
+#include "core/record/ricerca.h"
+#include "invoices/tipi_fattura.h"
 #include "parties/anagrafica.h"
 #include "platform/recman/vmx.h"
 #include "programma_in_area.h"
@@ -45,6 +50,7 @@ class TotaleVenditaInArea : public ProgrammaInArea {
     const EsitoInserimento vendite =
         registra_nuovo_conto({.descrizione = "Vendite", .tipo = "s", .natura = {}, .codice_genitore = "00009"});
     ASSERT_EQ(vendite.esito, EsitoNuovoConto::Registrato);
+    codice_vendite = vendite.codice;
     mostra_principale();
     msg.beeps = 0;
   }
@@ -89,6 +95,21 @@ class TotaleVenditaInArea : public ProgrammaInArea {
     EXPECT_EQ(c(w, "text5")->text(), QStringLiteral("Rossi Mario")) << "the window keeps what was typed";
     msg.mostrati.clear();
   }
+  // The first row the customer's choice proposes: "Vendite" with `codice`.
+  void proponi_prima_riga(const char* codice) {
+    RecPianoConti cliente;
+    ASSERT_TRUE(cerca(han_pc, 1, QStringLiteral("Rossi Mario"), cliente).trovato());
+    RecUltimaContropartita r;
+    r.contropartita = codice_vendite;
+    r.codice_iva = QLatin1String(codice);
+    apri_nx();
+    const vmx::Status st =
+        scrivi(han_nx, QLatin1String(fatture::descrittore(fatture::Specie::FatturaVendita).prefisso_nx_letto) +
+                           cliente.chiave_letta(),
+               r, vmx::PUT_SOSTITUISCI);
+    chiudi_nx();
+    ASSERT_EQ(st, vmx::OK);
+  }
   // The taxable cell of row 0 clicked and left by Tab: the total is the
   // rows' sum again.
   void riga_lasciata(QWidget* w) {
@@ -96,6 +117,8 @@ class TotaleVenditaInArea : public ProgrammaInArea {
     tab();
     EXPECT_EQ(c(w, "text6")->text(), QStringLiteral("122,00"));
   }
+
+  QString codice_vendite;
 };
 
 TEST_F(TotaleVenditaInArea, ATypedTotalStandsUntilARowIsLeftAndIsRegisteredOnlyWhenTheRowsAddUpToIt) {
@@ -193,6 +216,81 @@ TEST_F(TotaleVenditaInArea, ATypedTotalStandsUntilARowIsLeftAndIsRegisteredOnlyW
     EXPECT_EQ(rivista.giornale[righe].avere, k.avere_cliente);
     registrazione_scelta.clear();
     principale.activateWindow();
+    gira();
+  }
+}
+
+// Rows first, then the customer, whose choice proposes row 0's code "10"
+// over the "22" left, with no cell of the row left after it: "&Registra"
+// works the VAT out again (10,00) and the rows now add up to 110,00. A total
+// typed after the rows (122) stands: refused as "SBILANCIO", nothing stored;
+// a total the user did not type follows the rows and the invoice is stored
+// at 110,00. Leaving the code cell afterwards makes the total follow too.
+TEST_F(TotaleVenditaInArea, ATypedTotalIsComparedWithTheRowsAsTheVatWorkedOutAgainLeavesThem) {
+  ASSERT_NO_FATAL_FAILURE(proponi_prima_riga("10"));
+  const struct {
+    const char* nome;
+    bool digitato;
+  } casi[] = {{"total typed", true}, {"total not typed", false}};
+  int numero = 20;
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    QPointer<QWidget> w = dal_menu("mbs1", "sb2", "mcfv");
+    ASSERT_TRUE(w);
+    clicca(c(w, "text1"));
+    tab();  // today's date
+    clicca(c(w, "Text2"));
+    tasti(QString::number(++numero));
+    clicca(c(w, "controp(0)"));
+    tasti(QStringLiteral("Vendite"));
+    tab();
+    tasti(QStringLiteral("100"));
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+    tasti(QStringLiteral("22"));
+    tab();
+    ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("22,00"));
+    ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("122,00"));
+    if (caso.digitato) {
+      clicca(c(w, "text6"));
+      tasti(QStringLiteral("122"));
+    }
+    clicca(c(w, "text5"));
+    tasti(QStringLiteral("Rossi Mario"));
+    tab();
+    ASSERT_EQ(c(w, "codiva(0)")->text(), QStringLiteral("10")) << "the customer's proposal";
+    ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("22,00")) << "no cell of the row left";
+    ASSERT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    const Libri prima = libri();
+    msg.beeps = 0;
+    clicca(w->findChild<QPushButton*>(QStringLiteral("command1")));
+    if (caso.digitato) {
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("12,00"));
+      EXPECT_EQ(msg.mostrati[0].titolo, QStringLiteral("SBILANCIO"));
+      EXPECT_EQ(msg.mostrati[0].stile, 48);
+      EXPECT_EQ(msg.beeps, 1);
+      const Libri dopo = libri();
+      EXPECT_EQ(dopo.giornale.size(), prima.giornale.size());
+      EXPECT_EQ(dopo.iva.size(), prima.iva.size());
+      EXPECT_EQ(c(w, "text6")->text(), QStringLiteral("122,00")) << "the total typed stays";
+      EXPECT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("10,00")) << "the VAT the code gives";
+      // The code cell left: the total follows the rows, and is stored.
+      msg.mostrati.clear();
+      clicca(c(w, "codiva(0)"));
+      tab();
+      EXPECT_EQ(c(w, "text6")->text(), QStringLiteral("110,00"));
+      clicca(w->findChild<QPushButton*>(QStringLiteral("command1")));
+    }
+    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    const Libri l = libri();
+    ASSERT_EQ(l.giornale.size(), prima.giornale.size() + 3);
+    EXPECT_EQ(l.giornale[prima.giornale.size()].dare, 110);
+    ASSERT_EQ(l.iva.size(), prima.iva.size() + 1);
+    EXPECT_EQ(l.iva.back().imponibile, 100);
+    EXPECT_EQ(l.iva.back().imposta, 10);
+    EXPECT_EQ(l.iva.back().codice_iva, QStringLiteral("10"));
+    w->close();
     gira();
   }
 }

@@ -165,6 +165,46 @@ TEST_F(RevisioneIncassi, UnchangedRevisionLeavesTheBooksAsTheyWereUnderANewNumbe
   }
 }
 
+// A row registered without an invoice number after the first (its amount
+// posted to the customer like any other) is shown in its place and stored
+// again by the revision with the rest: the revision stores back what it
+// shows in place of the whole registration, so a row it did not show would
+// leave the books with its posting.
+TEST_F(RevisioneIncassi, ARowWithoutInvoiceNumberIsShownAndStoredAgainInItsPlace) {
+  Incasso m = incasso(QStringLiteral("Cliente Bianchi"));
+  riga(m, 0, QStringLiteral("16"), QStringLiteral("20/01/2023"), 50, QStringLiteral("20/03/2023"));
+  riga(m, 1, QString(), QString(), 30, QString());
+  riga(m, 2, QStringLiteral("99"), QStringLiteral("01/02/2023"), 20, QString());
+  const EsitoIncasso registrato = registra_incasso(TipoIncasso::Incasso, m);
+  ASSERT_TRUE(registrato.registrato);
+  msg.mostrati.clear();
+  const Libri prima = libri();
+  ASSERT_TRUE(prima.rate.at(QStringLiteral("00000003")).endsWith(QStringLiteral("/20230320"))) << "settled";
+
+  IncassoRegistrato v;
+  ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, registrato.numero, v));
+  const char* numeri[] = {"16", "", "99"};
+  const double importi[] = {50, 30, 20};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(v.campi.righe[i].numero, QString::fromLatin1(numeri[i])) << i;
+    EXPECT_DOUBLE_EQ(v.campi.righe[i].importo, importi[i]) << i;
+  }
+  EXPECT_TRUE(v.campi.righe[3].importo_testo.isEmpty());
+  EXPECT_DOUBLE_EQ(v.campi.importo, 100);
+
+  Incasso rivisto = v.campi;
+  const EsitoIncasso e = revisiona_incasso(TipoIncasso::Incasso, v, rivisto);
+  ASSERT_TRUE(e.registrato);
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(libri(), prima);
+  IncassoRegistrato nuovo;
+  ASSERT_TRUE(carica_incasso(TipoIncasso::Incasso, e.numero, nuovo));
+  for (int i = 0; i < RIGHE_INCASSO; ++i) {
+    EXPECT_EQ(nuovo.campi.righe[i].numero, v.campi.righe[i].numero) << i;
+    EXPECT_EQ(nuovo.campi.righe[i].importo_testo, v.campi.righe[i].importo_testo) << i;
+  }
+}
+
 TEST_F(RevisioneIncassi, DeleteAsksThenRestoresTheInstalmentsAndEveryLevel) {
   const Istantanea prima = istantanea();
   const Libri libri_prima = libri();

@@ -89,13 +89,17 @@ TEST_F(Causali, SaveRefusalsComeInTheirOrderAndWriteNothing) {
       // Row 5 lacks its side although row 1 is complete.
       {"account without side", QStringLiteral("X"), [](Causale& c) { c.righe[5] = {QStringLiteral("Banca"), {}, {}}; },
        "NON E' STATA INSERITA LA SCELTA DARE/AVERE", 5},
-      // An account the row's field refuses as it is left, stored without
-      // leaving it: no account, or a mastro; checked before the sides.
-      {"no account", QStringLiteral("X"), [](Causale& c) { c.righe[3] = {QStringLiteral("zzz"), {}, {}}; },
-       "Un conto (zzz) non risulta registrato nel piano dei conti", 3},
-      {"a mastro", QStringLiteral("X"),
-       [](Causale& c) { c.righe[2] = {QStringLiteral("Attivo"), {}, QStringLiteral("d")}; },
-       "Un conto (Attivo) non risulta registrato nel piano dei conti", 2},
+      // An account unknown to the chart and no side: the side is told.
+      {"unknown account without side", QStringLiteral("X"),
+       [](Causale& c) { c.righe[3] = {QStringLiteral("zzz"), {}, {}}; }, "NON E' STATA INSERITA LA SCELTA DARE/AVERE",
+       3},
+      // Any row's missing side comes before an earlier row's unknown account.
+      {"side after an unknown account", QStringLiteral("X"),
+       [](Causale& c) {
+         c.righe[2] = {QStringLiteral("zzz"), {}, QStringLiteral("d")};
+         c.righe[7] = {QStringLiteral("Banca"), {}, {}};
+       },
+       "NON E' STATA INSERITA LA SCELTA DARE/AVERE", 7},
       {"no Dare", QStringLiteral("X"),
        [](Causale& c) {
          c.righe[1].segno = QStringLiteral("a");
@@ -104,6 +108,24 @@ TEST_F(Causali, SaveRefusalsComeInTheirOrderAndWriteNothing) {
        "NON E' STATA INSERITA NESSUNA VOCE IN DARE", -1},
       {"no Avere", QStringLiteral("X"), [](Causale& c) { c.righe[0].segno = QStringLiteral("d"); },
        "NON E' STATA INSERITA NESSUNA VOCE IN AVERE", -1},
+      // The sides' count comes before the accounts.
+      {"no Avere and an unknown account", QStringLiteral("X"),
+       [](Causale& c) {
+         c.righe[0].segno = QStringLiteral("d");
+         c.righe[6] = {QStringLiteral("zzz"), {}, QStringLiteral("d")};
+       },
+       "NON E' STATA INSERITA NESSUNA VOCE IN AVERE", -1},
+      // Sides and count right, an account the row's field refuses as it is
+      // left, stored without leaving it: checked at every save, row by row.
+      {"unknown account", QStringLiteral("X"),
+       [](Causale& c) { c.righe[3] = {QStringLiteral("zzz"), {}, QStringLiteral("a")}; },
+       "Un conto (zzz) non risulta registrato nel piano dei conti", 3},
+      {"a mastro", QStringLiteral("X"),
+       [](Causale& c) {
+         c.righe[2] = {QStringLiteral("Attivo"), {}, QStringLiteral("d")};
+         c.righe[9] = {QStringLiteral("zzz"), {}, QStringLiteral("d")};
+       },
+       "Un conto (Attivo) non risulta registrato nel piano dei conti", 2},
   };
   for (const Caso& c : casi) {
     Causale m = affitto();

@@ -667,5 +667,66 @@ TEST(CartelleDati, AFolderThatCannotBeMadeIsToldByName) {
   }
 }
 
+// The company list's database as a station may meet it at the start: one
+// it may only read holding a registration that a station killed in its
+// commit left half done, and its open answering that the station may only
+// read it or cannot undo such a registration. The report of the failed open
+// comes first (its own box, then the general box), the stop last, as after
+// any failed open of the company list; the start ends. One it may only
+// read, with nothing left half done, opens: the start goes on, silent.
+TEST(AvvioSolaLettura, ACompanyListThisStationMayOnlyReadEndsTheStartWithTheStop) {
+  struct Caso {
+    const char* nome;
+    bool giornale_caldo;         // a real file read only, a hot journal in it
+    vmx::Status apertura;        // else the company list's open answers this
+    vmx::Status detto;           // the status told; OK: the start goes on
+    int posizione;               // where: 0 the shipped archives' look, 113 the company list's open
+  } casi[] = {
+      {"read only", false, vmx::OK, vmx::OK, 0},
+      {"read only, hot journal", true, vmx::OK, vmx::GIORNALE_SOSPESO, 0},
+      {"open answers read only", false, vmx::SOLA_LETTURA, vmx::SOLA_LETTURA, 113},
+      {"open answers half done", false, vmx::GIORNALE_SOSPESO, vmx::GIORNALE_SOSPESO, 113},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    CartellaDati cartella;
+    MessaggiScriptati msg;
+    ASSERT_TRUE(crea_archivi_forniti());
+    vmx::chiudi_tutto();
+    // A station killed while it registered in another archive of the file.
+    if (c.giornale_caldo) {
+      ASSERT_TRUE(tarvo::test::stazione_uccisa(CRASH_HELPER, {cartella.percorso(), "1", "archivio", "modulo"}));
+    }
+    vmx::simula_sola_lettura("/comune.db");
+    // The shipped archives' look opens it first: the start's own open fails.
+    if (c.apertura != vmx::OK) vmx::guasto_simulato("VmxOpen", "dataz", c.apertura, 1);
+    msg.mostrati.clear();
+    // As the start goes: the shipped archives, then the company list.
+    const bool avviato = archivi_forniti_pronti() && apri_archivi_globali();
+    vmx::simula_sola_lettura(QString());
+    vmx::nessun_guasto();
+    vmx::chiudi_tutto();
+    QStringList testi;
+    for (const auto& m : msg.mostrati) testi << m.testo;
+    if (c.detto == vmx::OK) {
+      EXPECT_TRUE(avviato);
+      EXPECT_TRUE(testi.isEmpty()) << testi.join('\n').toStdString();
+      continue;
+    }
+    EXPECT_FALSE(avviato);
+    ASSERT_EQ(msg.mostrati.size(), 3u) << testi.join('\n').toStdString();
+    EXPECT_EQ(msg.mostrati[0].testo, testo_sola_lettura(c.detto));
+    EXPECT_TRUE(msg.mostrati[1].testo.startsWith(QStringLiteral("Errore:  %1").arg(c.detto)))
+        << msg.mostrati[1].testo.toStdString();
+    EXPECT_TRUE(msg.mostrati[1].testo.endsWith(QStringLiteral("Posizione:  %1").arg(c.posizione)))
+        << msg.mostrati[1].testo.toStdString();
+    EXPECT_EQ(msg.mostrati[1].titolo, QStringLiteral("Errore durante operazione sugli archivi"));
+    EXPECT_TRUE(msg.mostrati[2].testo.startsWith(QStringLiteral("Non è possibile proseguire con il programma. Nel caso di "
+                                                                "utilizzo del programma in rete verificare il percorso")));
+    EXPECT_EQ(msg.mostrati[2].stile, 16);
+    EXPECT_TRUE(msg.mostrati[2].titolo.isEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace tarvo::test

@@ -95,6 +95,9 @@ void FinestraFattura::crea_testata() {
   const bool nota_fornitore = k_.specie == Specie::NotaCreditoFornitore && modo_ == Modo::Nuovo;
   text6_ = t.totale(3, 3, nota_fornitore ? QStringLiteral("Totale") : QStringLiteral("Totale:"),
                     k_.totale_digitabile());
+  connect(text6_, &QLineEdit::textChanged, this, [this] {
+    if (!imposta_totale_) totale_digitato_ = true;
+  });
   if (k_.pagamento && modo_ == Modo::Nuovo) {
     Combo1_ = new QComboBox(this);
     Combo1_->setObjectName("Combo1");
@@ -139,6 +142,7 @@ void FinestraFattura::crea_griglia() {
   // Purchases take codes with a non-deductible share; sales do not.
   regole.accetta_indetraibile = k_.acquisto;
   regole.totale_digitabile = k_.totale_digitabile();
+  regole.totale_digitato = [this] { return totale_digitato_; };
   griglia_ = new GrigliaIva(std::move(regole), this);
   static_cast<QVBoxLayout*>(layout())->addWidget(griglia_);
   connect(griglia_, &GrigliaIva::totale_cambiato, this, &FinestraFattura::calcola_totale);
@@ -349,7 +353,14 @@ void FinestraFattura::importoiva_uscita(int i) { griglia_->importoiva_uscita(i);
 void FinestraFattura::importoiva_sblocca(int i) { griglia_->importoiva_sblocca(i); }
 
 void FinestraFattura::calcola_totale() {
-  text6_->setText(formatta(griglia_->totale().a_double(), QStringLiteral("##,###,##0.00")));
+  imposta_totale(formatta(griglia_->totale().a_double(), QStringLiteral("##,###,##0.00")));
+}
+
+void FinestraFattura::imposta_totale(const QString& testo) {
+  imposta_totale_ = true;
+  text6_->setText(testo);
+  imposta_totale_ = false;
+  totale_digitato_ = false;
 }
 
 bool FinestraFattura::dati(DatiFattura& d, Esito& esito) const {
@@ -382,7 +393,7 @@ void FinestraFattura::mostra(const DatiFattura& d) {
   text4_->setText(d.descrizione);
   if (text7_) text7_->setText(testo_numero_campo(d.protocollo));
   text5_->setText(d.parte);
-  text6_->setText(formatta(d.totale, QStringLiteral("##,###,##0.00")));
+  imposta_totale(formatta(d.totale, QStringLiteral("##,###,##0.00")));
   if (rif_numero_) {
     rif_numero_->setText(testo_numero_campo(d.rif_numero));
     rif_data_->setText(data_video(d.rif_data));
@@ -411,8 +422,9 @@ void FinestraFattura::command1_click() {
   // What is stored is what the screen shows: the rows' VAT worked out again
   // from the cells as they stand, whether or not the last cell typed was
   // left, and the total with them when a row was left so. A total typed
-  // after the rows stands, and the checks refuse it when the rows do not
-  // add up to it.
+  // after the rows last set it stands, also when the VAT worked out again
+  // changes their sum, and the checks refuse it when the rows do not add
+  // up to it.
   griglia_->ricalcola();
   DatiFattura d;
   Esito e;
@@ -431,9 +443,10 @@ void FinestraFattura::command1_click() {
 }
 
 void FinestraFattura::svuota_dopo_registrazione() {
-  for (QLineEdit* w : {Text2_, static_cast<QLineEdit*>(text3_), text5_, text6_, text7_, rif_numero_,
+  for (QLineEdit* w : {Text2_, static_cast<QLineEdit*>(text3_), text5_, text7_, rif_numero_,
                        static_cast<QLineEdit*>(rif_data_)})
     if (w) w->clear();
+  imposta_totale(QString());
   if (Combo1_) Combo1_->setCurrentIndex(-1);
   griglia_->svuota();
   text1_->setFocus();

@@ -75,6 +75,9 @@ class FinestraFattura : public QWidget {
   QWidget* widget_di(fatture::Campo c, int riga) const;
   void svuota_dopo_registrazione();
   void apri(const char* nome);
+  // The total as the window sets it (the rows' sum, a revision's stored
+  // total, empty): not a total typed.
+  void imposta_totale(const QString& testo);
 
   const fatture::Descrittore& k_;
   fatture::Modo modo_;
@@ -94,6 +97,9 @@ class FinestraFattura : public QWidget {
   fatture::FatturaRegistrata vecchia_;  // revision: the registration opened
   int32_t protocollo_letto_ = 0;
   bool in_verifica_ = false;
+  // The total was typed (or pasted) since the window last set it.
+  bool totale_digitato_ = false;
+  bool imposta_totale_ = false;  // the window is setting the total
 };
 
 }  // namespace tarvo

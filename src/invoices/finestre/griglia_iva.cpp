@@ -163,7 +163,10 @@ void GrigliaIva::ricalcola() {
     if (!b.valida && codiva_[i]->text().isEmpty()) continue;
     calcola_iva(i, false);
   }
-  if (!regole_.totale_digitabile || lasciata || importi() != sommati_) annuncia_totale();
+  // A total typed since it last followed the rows stands until a row's cell
+  // is left: the checks compare it with the rows as they now add up.
+  const bool digitato = regole_.totale_digitato && regole_.totale_digitato();
+  if (!regole_.totale_digitabile || lasciata || (importi() != sommati_ && !digitato)) annuncia_totale();
 }
 
 void GrigliaIva::annuncia_totale() {

@@ -53,6 +53,10 @@ class GrigliaIva : public QWidget {
     // leaving of a row's cell would. Otherwise the total is the rows' sum
     // and ricalcola() always works it out again.
     bool totale_digitabile = false;
+    // Whether the user typed the total since it last followed the rows:
+    // ricalcola() then leaves it, whatever the VAT worked out again does to
+    // the rows' sum, for the confirmation's checks to compare.
+    std::function<bool()> totale_digitato;
   };
 
   GrigliaIva(Regole regole, QWidget* parent = nullptr);
@@ -87,9 +91,10 @@ class GrigliaIva : public QWidget {
   // as leaving the code computes it (a code the cell refuses is left for
   // the confirmation's checks, which refuse it aloud); then the total. A
   // total the user may type moves only as the leaving of a cell would move
-  // it: when a row's amounts differ from those the total last followed, or
-  // a row's taxable, code or VAT cell holds the focus (the button reached
-  // by its key leaves no cell). Silent: no beep, no message, no focus moved.
+  // it: when a row's taxable, code or VAT cell holds the focus (the button
+  // reached by its key leaves no cell), or when a row's amounts differ from
+  // those the total last followed and the user did not type the total since.
+  // Silent: no beep, no message, no focus moved.
   void ricalcola();
 
  Q_SIGNALS:
