@@ -294,10 +294,19 @@ ElencoBackup voci_backup(const QString& cartella, const QString& anno, const QSt
   auto aggiungi = [&](const QString& nome, bool voce, bool database, QStringList tabelle = {},
                       QStringList escluse = {}) {
     const QString file = d.filePath(nome);
-    const Presenza p = controlla_percorso(file);
+    DatiPercorso dati;
+    const Presenza p = controlla_percorso(file, dati);
     if (p == Presenza::Fallito) {
       out.voci.clear();
       out.motivo = testo_controllo_fallito(file);
+      return false;
+    }
+    // A database of 0 bytes is a database lost, not an empty one: a copy of
+    // it would be told a backup of the year.
+    if (p == Presenza::File && database && dati.dimensione == 0) {
+      out.voci.clear();
+      out.motivo = QStringLiteral("Il file %1 è vuoto (0 byte): non è un archivio leggibile.")
+                       .arg(QDir::toNativeSeparators(file));
       return false;
     }
     if (p == Presenza::File && voce) out.voci.push_back({file, nome, database, std::move(tabelle), std::move(escluse)});

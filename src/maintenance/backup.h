@@ -53,7 +53,8 @@ struct VoceBackup {
 // database of the folder whole and every log. Files that are not there are
 // left out; a file whose check fails (with `tutta`, any database or log file
 // of the folder, "BK.DAT" too) or a folder that cannot be listed is never
-// taken for one that is not there: the list stops, `motivo` naming it.
+// taken for one that is not there: the list stops, `motivo` naming it. So
+// does a database of 0 bytes (a database lost, never backed up as empty).
 struct ElencoBackup {
   std::vector<VoceBackup> voci;
   QString motivo;  // empty when every file was checked

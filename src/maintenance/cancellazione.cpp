@@ -1,5 +1,6 @@
 #include "maintenance/cancellazione.h"
 
+#include <QDir>
 #include <vector>
 
 #include "core/archivi/esito_archivio.h"
@@ -10,6 +11,7 @@
 #include "core/record/aziende.h"
 #include "core/record/campi.h"
 #include "maintenance/esito_operazione.h"
+#include "platform/base/file_intero.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
 #include "startup/scelta.h"
@@ -65,6 +67,14 @@ void cerca_mancanti(const QString& prefisso, const ArchivioCancellato (&elenco)[
   }
 }
 
+// The status of an open of the year-state archive `base_ct`, only looked at.
+vmx::Status apre(const QString& base_ct) {
+  vmx::Handle h = 0;
+  const vmx::Status st = vmx::VmxOpen(base_ct, 0, 3, h, chiave_archivi());
+  if (h != 0) (void)vmx::VmxClose(h);  // only looked at
+  return st;
+}
+
 }  // namespace
 
 QStringList aziende_cancellabili() {
@@ -76,7 +86,21 @@ QStringList aziende_cancellabili() {
 
 QStringList anni_cancellabili(const QString& nome, int16_t posizione) {
   RecAzienda r;
-  return anni_azienda(nome, posizione, &r);
+  QString codice;
+  if (!esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r, &codice), OP_LETTURA, 3, posizione) ||
+      codice.isEmpty())
+    return {};
+  std::vector<AnnoSulDisco> sul_disco;
+  if (!anni_sul_disco(codice, sul_disco)) return {};  // told
+  // The years that open, each one that does not told with its reason.
+  QStringList anni = anni_azienda(nome, posizione, &r);
+  // A year whose file is there and is damaged is offered too, its reason
+  // told above: deleting it is the one way out the user may choose.
+  for (const AnnoSulDisco& a : sul_disco)
+    if (a.presenza == Presenza::File && !anni.contains(a.anno) && apre(dir_dati + a.anno + codice + "ct") == vmx::DISCO)
+      anni << a.anno;
+  anni.sort();
+  return anni;
 }
 
 EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const ChiediPassword& password) {
@@ -96,6 +120,23 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
     rileggi_in_uso();
     return EsitoCancellazione::NonFatta;
   }
+  // The company goes with its last year: the last asked of the file layer,
+  // never of the years listed. A year whose file is there and does not open
+  // (damaged, busy, one this station may only read) keeps the company, its
+  // database and its name, as a year that opens does.
+  std::vector<AnnoSulDisco> sul_disco;
+  if (!anni_sul_disco(codice, sul_disco)) {  // the listing's failure told
+    operazione_non_effettuata();
+    rileggi_in_uso();
+    return EsitoCancellazione::NonFatta;
+  }
+  bool ultimo = true;
+  std::vector<const AnnoSulDisco*> non_elencati;
+  for (const AnnoSulDisco& a : sul_disco) {
+    if (a.anno == r.anno) continue;
+    ultimo = false;
+    if (!r.anni.contains(a.anno)) non_elencati.push_back(&a);
+  }
   if (mostra_messaggio(QStringLiteral("Confermare la cancellazione?"), 292, QStringLiteral("Attenzione")) !=
           RISPOSTA_SI ||
       mostra_messaggio(QStringLiteral("Riconfermare la cancellazione. I dati saranno completamente persi."), 292,
@@ -108,10 +149,13 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   // The year's database, and with the last year the company's, are moved
   // aside into a private folder while the slot is emptied; they go only
   // when that is committed, and come back on any failure.
-  const bool ultimo = r.anni.size() <= 1;
-  // What is missing is named once the rest is gone, as a removal that failed.
+  // What is missing is named once the rest is gone, as a removal that failed;
+  // of a year whose file does not open (the damaged year chosen) nothing is
+  // looked for: the file goes whole.
   std::vector<ArchivioMancante> mancanti;
-  cerca_mancanti(dir_dati + r.anno + codice, archivi_anno_cancellati, mancanti);
+  const vmx::Status anno_scelto = apre(dir_dati + r.anno + codice + "ct");
+  if (anno_scelto == vmx::OK || anno_scelto == vmx::SISTEMA)
+    cerca_mancanti(dir_dati + r.anno + codice, archivi_anno_cancellati, mancanti);
   if (ultimo) cerca_mancanti(dir_dati + codice, archivi_azienda_cancellati, mancanti);
   const QString db_anno = database_di(dir_dati + r.anno + codice + "ct");
   const QString db_azienda = database_di(dir_dati + codice + "ax");
@@ -160,6 +204,19 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   if (ok)
     for (const ArchivioMancante& m : mancanti)
       (void)esito_archivio(m.stato, OP_CANC_ARCHIVI, m.voce->archivio, m.voce->posizione);  // told: nothing to remove
+  // Where the list alone made this year the last one, the years that kept
+  // the company are named, each with the reason it does not open.
+  if (ok && !ultimo && r.anni.size() <= 1) {
+    QString testo = QStringLiteral("L'anno %1 è stato cancellato. L'azienda e i suoi archivi restano: nella "
+                                   "cartella dei dati ci sono ancora i file di altri suoi anni, che non si aprono:")
+                        .arg(r.anno);
+    for (const AnnoSulDisco* a : non_elencati)
+      testo += QStringLiteral("\n%1: %2").arg(a->anno, QDir::toNativeSeparators(a->file));
+    mostra_messaggio(testo, 64, QStringLiteral("Attenzione"));
+    for (const AnnoSulDisco* a : non_elencati)
+      if (const vmx::Status st = apre(dir_dati + a->anno + codice + "ct"); st != vmx::OK && st != vmx::SISTEMA)
+        (void)esito_archivio(st, OP_APERTURA, 2, 422);  // told: the reason the year does not open
+  }
   rileggi_in_uso();
   return ok ? EsitoCancellazione::Fatta : EsitoCancellazione::NonFatta;
 }

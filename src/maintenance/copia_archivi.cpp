@@ -140,7 +140,17 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
   const Ricerca letta = r.azienda.isEmpty() ? Ricerca(vmx::NON_TROVATO) : cerca(han_dataz, 1, r.azienda, azienda, &codice);
   // A company that cannot be read is told as such, not as one not there.
   if (!letta.letta(OP_LETTURA, 3, 958)) return EsitoCopia::NonEffettuata;
-  if (letta.assente() || codice == cod_azienda || !anni_destinazione(r.azienda).contains(r.anno)) {
+  if (letta.assente() || codice == cod_azienda) {
+    non_presenti();
+    return EsitoCopia::NonPresenti;
+  }
+  if (!anni_destinazione(r.azienda).contains(r.anno)) {
+    // A year whose file is there and does not open was told with its reason
+    // by the list: never "not there".
+    std::vector<AnnoSulDisco> sul_disco;
+    if (!anni_sul_disco(codice, sul_disco)) return EsitoCopia::NonEffettuata;  // the listing's failure told
+    for (const AnnoSulDisco& a : sul_disco)
+      if (a.anno == r.anno) return EsitoCopia::NonEffettuata;
     non_presenti();
     return EsitoCopia::NonPresenti;
   }

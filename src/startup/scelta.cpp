@@ -70,6 +70,32 @@ std::optional<QString> cerca_sottoconto(const QString& nome) {
   return letto.trovato() ? codice : QString();
 }
 
+// The years a company `codice` may have a file for: every year a company
+// can be created for, and the years of the files of the data folder whose
+// names begin with a year and the company code (later years made by the
+// year opening). The range alone still finds the years when the data
+// folder, as written in "rr", lacks its final separator and the file names
+// do not begin with the year. False, told, when the folder could not be
+// listed: no part of the years stands for the whole.
+bool anni_candidati(const QString& codice, std::set<QString>& candidati) {
+  for (int anno = ANNO_MINIMO; anno <= ANNO_MASSIMO; ++anno) candidati.insert(QString::number(anno));
+  const QRegularExpression forma("^([0-9]{4})" + QRegularExpression::escape(codice));
+  // A data folder named without its final separator is not a folder: the
+  // range alone finds its years.
+  QStringList file;
+  const Risposta cartella = e_cartella(dir_dati);
+  if (cartella == Risposta::Fallita || (cartella == Risposta::Si && !elenca_cartella(dir_dati, file, {}, VociCartella::Tutte))) {
+    messaggi().beep();
+    mostra_messaggio(testo_elenco_fallito(dir_dati), 48, QStringLiteral("Attenzione"));
+    return false;
+  }
+  for (const QString& f : file) {
+    const auto m = forma.match(f);
+    if (m.hasMatch()) candidati.insert(m.captured(1));
+  }
+  return true;
+}
+
 }  // namespace
 
 QStringList elenco_aziende() {
@@ -106,33 +132,27 @@ QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* rec
       codice.isEmpty())
     return {};
   (record ? *record : dataz_lettura) = letta;
-  // Candidate years: every year a company can be created for, and the
-  // years of the files of the data folder whose names begin with a year and
-  // the company code (later years made by the year opening). Each is
-  // confirmed by its year-state record. The range alone still finds the
-  // years when the data folder, as written in "rr", lacks its final
-  // separator and the file names do not begin with the year.
   std::set<QString> candidati;
-  for (int anno = ANNO_MINIMO; anno <= ANNO_MASSIMO; ++anno) candidati.insert(QString::number(anno));
-  const QRegularExpression forma("^([0-9]{4})" + QRegularExpression::escape(codice));
-  // A folder that cannot be listed is told, and no part of the years is
-  // offered for the whole. A data folder named without its final separator
-  // is not a folder: the range alone finds its years.
-  QStringList file;
-  const Risposta cartella = e_cartella(dir_dati);
-  if (cartella == Risposta::Fallita || (cartella == Risposta::Si && !elenca_cartella(dir_dati, file, {}, VociCartella::Tutte))) {
-    messaggi().beep();
-    mostra_messaggio(testo_elenco_fallito(dir_dati), 48, QStringLiteral("Attenzione"));
-    return {};
-  }
-  for (const QString& f : file) {
-    const auto m = forma.match(f);
-    if (m.hasMatch()) candidati.insert(m.captured(1));
-  }
+  if (!anni_candidati(codice, candidati)) return {};
   QStringList anni;
   for (const QString& anno : candidati)
     if (anno_registrato(dir_dati + anno + codice + "ct")) anni << anno;
   return anni;
+}
+
+bool anni_sul_disco(const QString& codice, std::vector<AnnoSulDisco>& anni) {
+  anni.clear();
+  std::set<QString> candidati;
+  if (!anni_candidati(codice, candidati)) return false;
+  for (const QString& anno : candidati) {
+    vmx::NomeArchivio n;
+    if (!vmx::mappa_nome(dir_dati + anno + codice + "ct", n)) continue;
+    const QString file = n.cartella + n.database;
+    // A name whose check fails may be a year there: never taken for none.
+    const Presenza presenza = controlla_percorso(file);
+    if (presenza != Presenza::Assente) anni.push_back({anno, file, presenza});
+  }
+  return true;
 }
 
 int anno_da_selezionare(const QStringList& anni, bool dopo_selezione, int anno_corrente) {

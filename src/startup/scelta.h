@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "platform/base/file_intero.h"
 
 namespace tarvo {
 
@@ -34,6 +37,20 @@ SceltaInUso scelta_in_uso(const QStringList& elenco);
 // "ct". Empty when the company is not found or has no year.
 struct RecAzienda;
 QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* record = nullptr);
+
+// A year of a company whose database file is there: its name, and what
+// the file layer found by it (a file, something else such as a folder, or
+// a check that failed), whether or not the year opens.
+struct AnnoSulDisco {
+  QString anno;
+  QString file;
+  Presenza presenza;
+};
+
+// The years of the company `codice` whose database file is there, ascending,
+// asked of the file layer (never of the years that open). False, told, when
+// the data folder could not be listed: `anni` is then empty.
+[[nodiscard]] bool anni_sul_disco(const QString& codice, std::vector<AnnoSulDisco>& anni);
 
 // Which year to select: after a choice in the list the current calendar
 // year if listed, else the latest; after the company field loses the focus

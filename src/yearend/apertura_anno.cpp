@@ -152,8 +152,8 @@ EsitoAperturaAnno apri_anno_nuovo() {
   (void)vmx::annulla_sostituzioni_interrotte(cartella_database());
   // A year file that no committed registration made (an opening whose list
   // did not read whole left it: its "ct", which the opening makes first, is
-  // there without the year-state record that only that registration writes)
-  // is kept aside, and the year is made.
+  // there without the year-state record that only that registration writes),
+  // or one of 0 bytes, is kept aside, and the year is made.
   const QString database = file_database(nome_archivio_anno(QStringLiteral("ct"), anno));
   // What could not be checked (the message naming it): a year file whose
   // check fails is never taken for one left alone, nor for one not there.
@@ -171,13 +171,18 @@ EsitoAperturaAnno apri_anno_nuovo() {
   const auto estraneo = [&anno, &presente, &non_controllato](const QString& file) {
     bool c_e = false;
     if (!presente(file, c_e) || !c_e) return false;
-    switch (controlla_percorso(file)) {
+    DatiPercorso dati;
+    switch (controlla_percorso(file, dati)) {
       case Presenza::Fallito:
         non_controllato = testo_controllo_fallito(file);
         return false;
       case Presenza::Assente:
         return true;  // a journal alone, or the year's names in other letters alone
       case Presenza::File:
+        // A file of 0 bytes holds no year (an opening cut short before its
+        // first write leaves one): kept aside, never made over.
+        if (dati.dimensione == 0) return true;
+        break;
       case Presenza::Altro:
         break;
     }

@@ -447,6 +447,33 @@ TEST_F(BackupZip, AFileThatCannotBeCheckedStopsTheBackupNamingIt) {
   EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
 }
 
+// A year's database of 0 bytes is a database lost: the backup stops naming
+// it, never zips it as an empty year told "Operazione effettuata". Gone,
+// the backup is made (the control row).
+TEST_F(BackupZip, AYearFileOfZeroBytesStopsTheBackupNamingIt) {
+  const QString vuoto = dir_dati + "2024" + codice + ".db";
+  {
+    QFile f(vuoto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  for (bool tutta : {false, true}) {
+    SCOPED_TRACE(tutta ? "whole folder" : "the year");
+    msg.mostrati.clear();
+    RichiestaBackup r = richiesta(tutta ? QString(NOME_BACKUP_CARTELLA) : QString("Backup prova"));
+    r.anno = "2024";
+    r.tutta = tutta;
+    EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::NonFatto);
+    EXPECT_TRUE(mostrato("Il file " + QDir::toNativeSeparators(vuoto) + " è vuoto (0 byte): non è un archivio leggibile."));
+    EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+    EXPECT_FALSE(mostrato("Operazione effettuata"));
+    EXPECT_TRUE(QDir(destinazione).entryList(QDir::Files).isEmpty());
+  }
+  ASSERT_TRUE(QFile::remove(vuoto));
+  msg.mostrati.clear();
+  EXPECT_EQ(esegui_backup(richiesta()).esito, EsitoBackup::Fatto);
+  EXPECT_TRUE(mostrato("Operazione effettuata"));
+}
+
 // A destination folder not there is made; one that cannot be made is told,
 // naming it with the system's reason, and nothing is dated. The control row,
 // with nothing failed, makes it and the backup in it.

@@ -5,8 +5,11 @@
 #include <QProcess>
 
 #include "ambiente_manutenzione.h"
+#include "core/archivi/segnalazioni.h"
 #include "maintenance/cancellazione.h"
 #include "platform/recman/sostituzioni.h"
+#include "platform/recman/vfs.h"
+#include "support/giornale_caldo.h"
 
 namespace tarvo::test {
 namespace {
@@ -163,6 +166,7 @@ TEST_F(Cancellazione, RefusalsNoAnswersAndThePasswordDeleteNothing) {
 
 TEST_F(Cancellazione, AFailureAtAnyStepPutsEverythingBack) {
   // The last year, so that the company's database and the slot are in it.
+  ASSERT_TRUE(QFile::remove(dir_dati + "2012" + altra + ".db"));
   struct Caso {
     const char* nome;
     std::function<void()> guasto;
@@ -185,7 +189,7 @@ TEST_F(Cancellazione, AFailureAtAnyStepPutsEverythingBack) {
     msg.rispondi(RISPOSTA_SI);
     msg.rispondi(RISPOSTA_SI);
     prima_di_scrivere = c.guasto;
-    EXPECT_EQ(cancella("2011", {"2011"}), EsitoCancellazione::NonFatta) << c.nome;
+    EXPECT_EQ(cancella("2011"), EsitoCancellazione::NonFatta) << c.nome;
     prima_di_scrivere = nullptr;
     vmx::nessun_guasto();
     vmx::fallisci_spostamento(0);
@@ -195,7 +199,7 @@ TEST_F(Cancellazione, AFailureAtAnyStepPutsEverythingBack) {
     EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl") << c.nome;
     EXPECT_FALSE(esiste(".sostituzioni-tarvo")) << c.nome;
   }
-  EXPECT_EQ(anni_cancellabili("Altra spa", 418), QStringList({"2011", "2012"}));
+  EXPECT_EQ(anni_cancellabili("Altra spa", 418), QStringList({"2011"}));
 }
 
 TEST_F(Cancellazione, ACompanyOpenOnAnotherStationIsNotDeleted) {
@@ -217,6 +221,133 @@ TEST_F(Cancellazione, ACompanyOpenOnAnotherStationIsNotDeleted) {
   msg.rispondi(RISPOSTA_SI);
   msg.rispondi(RISPOSTA_SI);
   EXPECT_EQ(cancella("2011"), EsitoCancellazione::Fatta) << "once the other station let it go";
+}
+
+// Year 2012's file is there and does not open: damaged, or one this station
+// may only read with a registration a killed station left half done in it,
+// 0 bytes, a folder in its place. Deleting 2011 deletes that year alone: the
+// company keeps its database and its name while 2012's file is there, and
+// where the list did not show 2012 the deletion names its file and why it
+// does not open. A damaged file is offered for deletion, its reason told.
+// Control rows: 2012 opens (the company stays, nothing more said), and 2012
+// not there (2011 is the last year: the company goes, as ever).
+TEST_F(Cancellazione, AYearThereThatDoesNotOpenKeepsTheCompany) {
+  const QString f2011 = dir_dati + "2011" + altra + ".db", f2012 = dir_dati + "2012" + altra + ".db";
+  QByteArray originale;
+  {
+    QFile f(f2011);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    originale = f.readAll();
+  }
+  auto scrivi_file = [](const QString& percorso, const QByteArray& byte) {
+    QFile f(percorso);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(byte) == byte.size();
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void()> guasto;
+    bool offerto;      // 2012 in the deletion's list of years
+    bool mantiene;     // the company stays
+    QString motivo;    // a text that names why 2012 does not open (empty: none told)
+  };
+  const QString nativo = QDir::toNativeSeparators(f2012);
+  const Caso casi[] = {
+      {"damaged header",
+       [&] {
+         QFile f(f2012);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_EQ(f.write(QByteArray(100, 'x')), 100);
+       },
+       true, true, "ERRORE DISCO"},
+      {"read only, hot journal",
+       [&] {
+         ASSERT_TRUE(stazione_uccisa(CRASH_HELPER, {dir_dati, "1", "archivio", "2012" + altra + "pr"}));
+         ASSERT_TRUE(QFile::exists(f2012 + "-journal"));
+         vmx::simula_sola_lettura("/2012" + altra + ".db");
+       },
+       false, true, testo_sola_lettura(vmx::GIORNALE_SOSPESO)},
+      {"0 bytes", [&] { ASSERT_TRUE(scrivi_file(f2012, {})); }, true, true, "è vuoto (0 byte)"},
+      {"a folder in its place",
+       [&] {
+         ASSERT_TRUE(QFile::remove(f2012));
+         ASSERT_TRUE(QDir().mkdir(f2012));
+       },
+       false, true, "al suo posto c'è una cartella"},
+      {"opens (control)", [] {}, true, true, ""},
+      {"not there (control)", [&] { ASSERT_TRUE(QFile::remove(f2012)); }, false, false, ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    // Both years as the fixture made them.
+    (void)QDir().rmdir(f2012);
+    (void)QFile::remove(f2012 + "-journal");
+    ASSERT_TRUE(scrivi_file(f2011, originale));
+    ASSERT_TRUE(scrivi_file(f2012, originale));
+    c.guasto();
+    msg.mostrati.clear();
+    const QStringList anni = anni_cancellabili("Altra spa", 418);
+    QStringList detti;
+    for (const auto& m : msg.mostrati) detti << m.testo;
+    EXPECT_EQ(anni, c.offerto ? QStringList({"2011", "2012"}) : QStringList({"2011"}));
+    if (!c.motivo.isEmpty()) {
+      EXPECT_TRUE(detti.join('\n').contains(c.motivo)) << "the list tells why 2012 is left off: "
+                                                        << detti.join('|').toStdString();
+    } else {
+      EXPECT_TRUE(detti.isEmpty()) << detti.join('|').toStdString();
+    }
+
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    msg.rispondi(RISPOSTA_SI);
+    EXPECT_EQ(cancella("2011", anni), EsitoCancellazione::Fatta);
+    vmx::simula_sola_lettura(QString());
+    detti.clear();
+    for (const auto& m : msg.mostrati) detti << m.testo;
+    EXPECT_FALSE(esiste("2011" + altra + ".db"));
+    EXPECT_EQ(esiste(altra + ".db"), c.mantiene) << "the company's own database";
+    EXPECT_EQ(nome_azienda(altra), c.mantiene ? "Altra spa" : "");
+    EXPECT_EQ(aziende_cancellabili().contains("Altra spa"), c.mantiene);
+    if (c.mantiene) {
+      EXPECT_TRUE(QFileInfo::exists(f2012)) << "2012 untouched";
+    }
+    // Named where the list showed 2011 alone, with the reason.
+    const bool nominato = detti.join('\n').contains("2012: " + nativo);
+    EXPECT_EQ(nominato, c.mantiene && !c.offerto) << detti.join('|').toStdString();
+    if (nominato) {
+      EXPECT_TRUE(detti.join('\n').contains(c.motivo)) << detti.join('|').toStdString();
+    }
+    if (!c.mantiene) break;  // the company is gone: the last row
+  }
+}
+
+// A damaged year is offered for deletion, its reason told, and deleted alone
+// when chosen, after the questions: no archive of it is looked for, the
+// other year and the company stay. Then the other year is the last one.
+TEST_F(Cancellazione, ADamagedYearChosenGoesAloneThenTheLastYearTakesTheCompany) {
+  {
+    QFile f(dir_dati + "2012" + altra + ".db");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(QByteArray(100, 'x')), 100);
+  }
+  const QStringList anni = anni_cancellabili("Altra spa", 418);
+  EXPECT_EQ(anni, QStringList({"2011", "2012"}));
+  EXPECT_TRUE(mostrato("ERRORE DISCO"));
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_SI);
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(cancella("2012", anni), EsitoCancellazione::Fatta);
+  EXPECT_EQ(msg.mostrati.size(), 2u) << "the two questions, nothing else";
+  EXPECT_FALSE(esiste("2012" + altra + ".db"));
+  EXPECT_TRUE(esiste("2011" + altra + ".db"));
+  EXPECT_TRUE(esiste(altra + ".db"));
+  EXPECT_EQ(nome_azienda(altra), "Altra spa");
+
+  EXPECT_EQ(anni_cancellabili("Altra spa", 418), QStringList({"2011"}));
+  msg.rispondi(RISPOSTA_SI);
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(cancella("2011"), EsitoCancellazione::Fatta);
+  EXPECT_FALSE(esiste(altra + ".db"));
+  EXPECT_FALSE(aziende_cancellabili().contains("Altra spa"));
 }
 
 }  // namespace

@@ -235,6 +235,24 @@ TEST_F(CopiaArchivi, RefusalsCopyNothing) {
     RecArticolo a;
     EXPECT_EQ(leggi_destinazione("ma", "A0001", a), vmx::NON_TROVATO);
   }
+  // A target year whose file is there and does not open (0 bytes) is told
+  // with its file and reason, never as archives not there; nothing copied.
+  {
+    const QString vuoto = dir_dati + "2024" + destinazione + ".db";
+    {
+      QFile f(vuoto);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    msg.mostrati.clear();
+    EXPECT_EQ(copia_archivi({"Bianchi spa", "2024"}, nessuna_password), EsitoCopia::NonEffettuata);
+    QStringList detti;
+    for (const auto& m : msg.mostrati) detti << m.testo;
+    EXPECT_TRUE(detti.join('\n').contains(QDir::toNativeSeparators(vuoto) + " non è un archivio leggibile: è vuoto"))
+        << detti.join('|').toStdString();
+    EXPECT_FALSE(detti.contains("Archivi non presenti"));
+    EXPECT_EQ(QFileInfo(vuoto).size(), 0);
+    ASSERT_TRUE(QFile::remove(vuoto));
+  }
   imposta_conto_destinazione(51);
   // With the chart left out the counter is not looked at.
   EXPECT_EQ(copia_archivi({"Bianchi spa", "2025", false, true, true, true}, nessuna_password), EsitoCopia::Fatta);

@@ -370,6 +370,46 @@ TEST_F(NuovaParte, AYearFileReplacedWhileStoringTakesThePartyInNeitherYearAndSay
   }
 }
 
+// Next year's file of 0 bytes, or a folder in its place: it is there and is
+// no database. The party goes into neither year, told with the file and the
+// reason, its code given again in neither; never into this year alone as if
+// next year were not opened.
+TEST_F(NuovaParte, AnEmptyFileOrAFolderAsNextYearTakesThePartyInNeitherYear) {
+  const QString file = dir_dati + QStringLiteral("2024AB.db");
+  struct Caso {
+    const char* nome;
+    bool cartella;
+    const char* motivo;
+  };
+  const Caso casi[] = {{"0 bytes", false, "è vuoto (0 byte)"}, {"a folder", true, "al suo posto c'è una cartella"}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (c.cartella) {
+      ASSERT_TRUE(QDir().mkdir(file));
+    } else {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    msg.mostrati.clear();
+    EXPECT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Blu"))), EsitoParte::Fallito);
+    EXPECT_EQ(stato_archivio, vmx::DISCO);
+    EXPECT_TRUE(codici(han_pc).isEmpty());
+    EXPECT_EQ(contatore(han_pr), 50);
+    QStringList testi;
+    for (const auto& m : msg.mostrati) testi << m.testo;
+    const QString tutto = testi.join('\n');
+    EXPECT_TRUE(tutto.contains(QDir::toNativeSeparators(file)) && tutto.contains(QString::fromUtf8(c.motivo)))
+        << tutto.toStdString();
+    EXPECT_TRUE(testi.contains(QStringLiteral("Il cliente non è stato registrato: i dati inseriti restano nella "
+                                              "finestra.")));
+    EXPECT_TRUE(c.cartella ? QFileInfo(file).isDir() : QFileInfo(file).size() == 0) << "left as it was";
+    ASSERT_TRUE(c.cartella ? QDir().rmdir(file) : QFile::remove(file));
+  }
+  // Next year gone: the party goes into this year, as for a year not opened.
+  EXPECT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Blu"))), EsitoParte::Registrato);
+  EXPECT_EQ(codici(han_pc), QStringList{QStringLiteral("00051")});
+}
+
 // What the fields hold at most: a name longer than its key is refused before
 // a code is taken, other texts are cut to their fields, an opening balance
 // beyond eight integer digits is refused; the counter never moves for a

@@ -429,6 +429,50 @@ TEST_F(Avvio, AYearThisStationMayOnlyReadIsListedOrToldWhy) {
   EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2025"});
 }
 
+// A year file of 0 bytes, or a folder in its place, is there and does not
+// open: left off the list and told with the file and the reason, never
+// passed over in silence; chosen all the same it opens nothing and is told
+// so, never as archives not there. Gone, the company's other year is listed
+// alone without a word (the control row).
+TEST_F(Avvio, AnEmptyYearFileOrAFolderInItsPlaceIsToldNotPassedOver) {
+  QString codice;
+  ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}, &codice), EsitoCreazione::Creata);
+  const QString file = dir_dati + "2026" + codice + ".db";
+  struct Caso {
+    const char* nome;
+    bool cartella;
+    const char* motivo;
+  };
+  const Caso casi[] = {{"0 bytes", false, "è vuoto (0 byte)"}, {"a folder", true, "al suo posto c'è una cartella"}};
+  auto detti = [this] {
+    QStringList testi;
+    for (const auto& m : msg.mostrati) testi << m.testo;
+    return testi.join('\n');
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (c.cartella) {
+      ASSERT_TRUE(QDir().mkdir(file));
+    } else {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    msg.mostrati.clear();
+    EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2025"});
+    EXPECT_TRUE(detti().contains(QDir::toNativeSeparators(file)) && detti().contains(QString::fromUtf8(c.motivo)))
+        << detti().toStdString();
+    msg.mostrati.clear();
+    EXPECT_FALSE(conferma_scelta("Alfa", "2026", {}));
+    EXPECT_TRUE(detti().contains(QString::fromUtf8(c.motivo))) << detti().toStdString();
+    EXPECT_FALSE(detti().contains("Archivi azienda non aperti"));
+    EXPECT_TRUE(c.cartella ? QFileInfo(file).isDir() : QFileInfo(file).size() == 0) << "left as it was";
+    ASSERT_TRUE(c.cartella ? QDir().rmdir(file) : QFile::remove(file));
+  }
+  msg.mostrati.clear();
+  EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2025"});
+  EXPECT_TRUE(msg.mostrati.empty()) << detti().toStdString();
+}
+
 // A year whose archive cannot be opened or whose state cannot be read (a
 // damaged page, a database held by another station) is left off the choice
 // and told, never passed over as a year that is not there; a company that

@@ -274,6 +274,53 @@ TEST_F(AperturaAnno, AYearThisStationMayOnlyReadIsNeverMadeAgain) {
   (void)vmx::VmxClose(ct);
 }
 
+// Next year's file of 0 bytes, or a folder in its place: it is there and
+// is no database. The year is never made over it: a folder stops the
+// opening, named with the reason, and stays; a file of 0 bytes holds no
+// year (an opening cut short leaves one) and is kept aside under a folder
+// that is named, then the year is made. Once the folder is gone, the year
+// is made (the control row).
+TEST_F(AperturaAnno, AnEmptyFileOrAFolderInTheNextYearsPlaceIsNeverMadeOver) {
+  prepara();
+  const QString database = file_database(nome_archivio_anno("ct", "2026"));
+  const QString cartella = QDir::cleanPath(cartella_database());
+  const QString nome = QFileInfo(database).fileName();
+  // A folder in its place.
+  ASSERT_TRUE(QDir().mkdir(database));
+  msg.mostrati.clear();
+  EXPECT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Fallita);
+  QStringList detti;
+  for (const auto& m : msg.mostrati) detti << m.testo;
+  EXPECT_TRUE(detti.join('\n').contains(QDir::toNativeSeparators(database) +
+                                         " non è un archivio leggibile: al suo posto c'è una cartella"))
+      << detti.join('|').toStdString();
+  EXPECT_TRUE(mostrato("Operazione non effettuata"));
+  EXPECT_FALSE(mostrato("ERRORE DOS"));
+  EXPECT_TRUE(QFileInfo(database).isDir()) << "left as it was";
+  EXPECT_TRUE(QDir(cartella).entryList({"File conservati*"}, QDir::Dirs).isEmpty());
+  EXPECT_FALSE(vmx::elenco_pendente(cartella));
+  ASSERT_TRUE(QDir().rmdir(database));
+  // A file of 0 bytes.
+  {
+    QFile f(database);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  msg.mostrati.clear();
+  EXPECT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
+  const QStringList conservati = QDir(cartella).entryList({"File conservati*"}, QDir::Dirs);
+  ASSERT_EQ(conservati.size(), 1);
+  EXPECT_TRUE(QFileInfo::exists(cartella + "/" + conservati[0] + "/" + nome));
+  EXPECT_EQ(QFileInfo(cartella + "/" + conservati[0] + "/" + nome).size(), 0);
+  detti.clear();
+  for (const auto& m : msg.mostrati) detti << m.testo;
+  EXPECT_TRUE(detti.join('\n').contains(conservati[0])) << "the kept file named: " << detti.join('|').toStdString();
+  vmx::Handle ct = 0;
+  ASSERT_EQ(vmx::VmxOpen(nome_archivio_anno("ct", "2026"), 0, 3, ct, QString()), vmx::OK);
+  RecStatoEsercizio stato;
+  EXPECT_EQ(leggi(ct, 0, vmx::GET_UGUALE, "1", stato), vmx::OK);
+  (void)vmx::VmxClose(ct);
+}
+
 TEST_F(AperturaAnno, AnArchiveOfTheNextYearThatExistsStopsTheOpeningAndStays) {
   prepara();
   // Only the chart of 2026 is there (its "ct" is not): it is left as it is.

@@ -846,6 +846,20 @@ bool con_somme(sqlite3* db, const char* schema) {
   return reinterpret_cast<File*>(f)->somme;
 }
 
+bool dimensione_database(sqlite3* db, const char* schema, qint64& n) {
+  sqlite3_file* f = nullptr;
+  if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods) return false;
+  sqlite3_int64 dim = 0;
+  if (f->pMethods->xFileSize(f, &dim) != SQLITE_OK) return false;
+  n = dim;
+  return true;
+}
+
+void aggiungi_avviso(const QString& riga) {
+  avvisi << riga;
+  qWarning("%s", qUtf8Printable(riga));
+}
+
 QStringList prendi_avvisi() {
   QStringList out;
   out.swap(avvisi);

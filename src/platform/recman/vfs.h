@@ -51,6 +51,14 @@ QString percorso_reale(const QString& nome);
 // page checksums; false for a file made before them.
 bool con_somme(sqlite3* db, const char* schema);
 
+// The size in bytes of the database file `schema` of `db` (opened through
+// this layer), as its open descriptor tells it. False when it did not.
+[[nodiscard]] bool dimensione_database(sqlite3* db, const char* schema, qint64& n);
+
+// Adds a line to the layer's log (prendi_avvisi, vmx.h): a file found there
+// that is not a database, named with the reason.
+void aggiungi_avviso(const QString& riga);
+
 // Writes page `numero` (from 2) of the database file `percorso`, whose
 // pages are `dimensione` bytes, as a page of zeros with its checksum,
 // straight into the file. Only for a page no table or index of the file

@@ -892,6 +892,13 @@ Status prendi_presenza(const QString& percorso, FileBlocchi& presenza) {
   return st == BLOCCATO ? OCCUPATO : st;
 }
 
+// The log line of a database file `percorso` that is there and is no
+// database, for `motivo`.
+QString non_un_archivio(const QString& percorso, const QString& motivo) {
+  return QStringLiteral("Il file %1 non è un archivio leggibile: %2")
+      .arg(QDir::toNativeSeparators(percorso), motivo);
+}
+
 // Attaches (once) the scope database at `percorso`; `crea` allows a new file.
 // The station holds the file's presence byte while it is attached; a file
 // made before page checksums is converted first when no other station has it
@@ -906,11 +913,19 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
     return OK;
   }
   // Only a file that is not there is a missing archive: a check that fails
-  // (a disk that does not read, a permission refused) is a failure.
+  // (a disk that does not read, a permission refused) is a failure, and a
+  // folder (or anything else that is not a file) in the file's place is
+  // there and is no database: a damaged archive, named with its reason.
   if (!crea) {
-    const tarvo::Presenza presenza = tarvo::controlla_percorso(k);
+    tarvo::DatiPercorso dati;
+    const tarvo::Presenza presenza = tarvo::controlla_percorso(k, dati);
     if (presenza == tarvo::Presenza::Fallito) return DISCO;
-    if (presenza != tarvo::Presenza::File) return SISTEMA;
+    if (presenza == tarvo::Presenza::Assente) return SISTEMA;
+    if (presenza == tarvo::Presenza::Altro) {
+      aggiungi_avviso(non_un_archivio(k, dati.cartella ? QStringLiteral("al suo posto c'è una cartella")
+                                                        : QStringLiteral("non è un file")));
+      return DISCO;
+    }
   }
   if (s.profondita > 0) return IN_TRANSAZIONE;
   chiudi_lotto();
@@ -962,6 +977,19 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
     if ((rc & 0xFF) == SQLITE_CANTOPEN) return non_attaccato(crea ? SISTEMA : DISCO);
     return non_attaccato(da_sqlite(rc));
   }
+  // A file there of 0 bytes holds no catalogue, and SQLite would take it for
+  // a database with no table: every archive would be missing and made again
+  // over it. Such a file is a database lost (cut to nothing, or never
+  // written), told as a damaged archive; its size is the open file's own, so
+  // the file checked is the file attached.
+  if (!crea) {
+    qint64 byte = -1;
+    if (!dimensione_database(s.db, alias.toUtf8().constData(), byte) || byte <= 0) {
+      esegui(QString("DETACH DATABASE %1").arg(alias));
+      if (byte == 0) aggiungi_avviso(non_un_archivio(k, QStringLiteral("è vuoto (0 byte)")));
+      return non_attaccato(DISCO);
+    }
+  }
   // Rollback journal (the folder may be shared over a network), full sync.
   // The journal is kept after each commit, its header zeroed and synced
   // (and cut back to GIORNALE_TENUTO when a large transaction grew it), so a
@@ -994,9 +1022,9 @@ Status attacca_esistente(const QString& percorso, Database*& out) {
   if (st != SISTEMA) return st;
   switch (tarvo::controlla_percorso(chiave_percorso(percorso))) {
     case tarvo::Presenza::Assente:
-    case tarvo::Presenza::Altro:
       return SISTEMA;
     case tarvo::Presenza::File:
+    case tarvo::Presenza::Altro:
     case tarvo::Presenza::Fallito:
       break;
   }
@@ -1392,14 +1420,11 @@ bool mappa_nome(const QString& base, NomeArchivio& out) {
 
 // ---------------------------------------------------------------- archives
 
-Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int r2,
-                 const QString& field_list) {
-  NomeArchivio nome;
-  if (!mappa_nome(base, nome)) return NOME_ERRATO;
-  if (Status g = guasto("VmxCreate", nome.tabella)) return g;
-  std::vector<Campo> campi;
-  if (!analizza_campi(field_list, campi)) return RECORD_ERRATO;
-  if (key_length < 1) return CHIAVE_ERRATA;
+namespace {
+
+// The archive `nome` made in its database (attached, made when not there).
+Status crea_archivio(const NomeArchivio& nome, int key_length, int size_hint, const QString& field_list,
+                     const std::vector<Campo>& campi) {
   Database* d = nullptr;
   if (Status st = attacca(nome.cartella + nome.database, true, d); st != OK) return st;
   Uso uso{d};
@@ -1451,6 +1476,29 @@ Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int
   st = esegui("RELEASE crea");
   if (st != OK) return annulla(st);
   return OK;
+}
+
+}  // namespace
+
+Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int r2,
+                 const QString& field_list) {
+  NomeArchivio nome;
+  if (!mappa_nome(base, nome)) return NOME_ERRATO;
+  if (Status g = guasto("VmxCreate", nome.tabella)) return g;
+  std::vector<Campo> campi;
+  if (!analizza_campi(field_list, campi)) return RECORD_ERRATO;
+  if (key_length < 1) return CHIAVE_ERRATA;
+  // A database file this creation makes and leaves empty when it fails
+  // goes again: a file of 0 bytes is told damaged, never made over.
+  const QString k = chiave_percorso(nome.cartella + nome.database);
+  const bool file_nuovo = !S().database.count(k) && tarvo::controlla_percorso(k) == tarvo::Presenza::Assente;
+  const Status st = crea_archivio(nome, key_length, size_hint, field_list, campi);
+  if (st != OK && file_nuovo && !S().database.count(k)) {
+    tarvo::DatiPercorso dati;
+    if (tarvo::controlla_percorso(k, dati) == tarvo::Presenza::File && dati.dimensione == 0)
+      (void)rimuovi_database(k);  // the creation's failure is answered; a file left is told damaged at its open
+  }
+  return st;
 }
 
 Status VmxOpen(const QString& base, int r1, int r2, Handle& handle, const QString& password) {

@@ -620,6 +620,65 @@ TEST(VitaArchivio, UnControlloDelFileCheFallisceNonEUnArchivioMancante) {
   EXPECT_EQ(VmxOpen(dir + "2014ABmc", 0, 3, h, QString()), SISTEMA);  // in one that is not
 }
 
+// A database file of 0 bytes, or a folder in its place, is there and holds
+// no archive: a damaged archive (DISCO), its file and reason in the layer's
+// log, never an archive missing that a caller would make over it. Control
+// rows: a database lacking the archive, and no file, are missing (SISTEMA).
+TEST(VitaArchivio, UnFileVuotoOUnaCartellaAlPostoDelFileSonoUnArchivioDanneggiato) {
+  struct Caso {
+    const char* nome;
+    std::function<void(const QString& file)> prepara;
+    Status atteso;
+    const char* motivo;
+  };
+  const Caso casi[] = {
+      {"0 byte",
+       [](const QString& f) {
+         QFile file(f);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+       },
+       DISCO, "è vuoto (0 byte)"},
+      {"una cartella", [](const QString& f) { ASSERT_TRUE(QDir().mkdir(f)); }, DISCO, "al suo posto c'è una cartella"},
+      {"un archivio senza la tabella",
+       [](const QString& f) { ASSERT_EQ(VmxCreate(f.chopped(3) + "xx", 8, 0, 0, 0, "x8$ $"), OK); }, SISTEMA, nullptr},
+      {"nessun file", [](const QString&) {}, SISTEMA, nullptr},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    c.prepara(dir + "2013AB.db");
+    chiudi_tutto();
+    Handle h = 0;
+    EXPECT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), c.atteso);
+    const QString avvisi = prendi_avvisi().join('\n');
+    if (c.motivo) {
+      EXPECT_TRUE(avvisi.contains(QDir::toNativeSeparators(dir + "2013AB.db"))) << avvisi.toStdString();
+      EXPECT_TRUE(avvisi.contains(QString::fromUtf8(c.motivo))) << avvisi.toStdString();
+      EXPECT_EQ(VmxKill(dir + "2013ABmc"), DISCO);
+    } else {
+      EXPECT_TRUE(avvisi.isEmpty()) << avvisi.toStdString();
+    }
+    chiudi_tutto();
+  }
+}
+
+// A creation that fails leaves no file of 0 bytes behind, which a later
+// open would tell damaged: the name can be created again.
+TEST(VitaArchivio, UnaCreazioneCheFallisceNonLasciaUnFileVuoto) {
+  tarvo::test::CartellaDati cartella;
+  const QString dir = cartella.percorso();
+  simula_disco_pieno_archivi(true);
+  EXPECT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), DISCO_PIENO);
+  simula_disco_pieno_archivi(false);
+  chiudi_tutto();
+  Handle h = 0;
+  EXPECT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, h, QString()), SISTEMA);
+  EXPECT_FALSE(QFileInfo::exists(dir + "2013AB.db"));
+  ASSERT_EQ(VmxCreate(dir + "2013ABmc", 8, 0, 0, 0, "x8$ $"), OK);
+  chiudi_tutto();
+}
+
 TEST(VitaArchivio, CreazioneApertureEliminazione) {
   tarvo::test::CartellaDati cartella;
   const QString dir = cartella.percorso();
