@@ -284,6 +284,18 @@ QString testo_messaggio_zip(int numero, int disco) {
   }
 }
 
+QString testo_copia_fallita(const QString& copia, int16_t stato, const vmx::LetturaFallita& lettura) {
+  // Not the source's failure: the copy could not be made.
+  if (lettura.file.isEmpty()) return testo_messaggio_zip(4) + ' ' + QDir::toNativeSeparators(copia) + '.';
+  QString testo = testo_messaggio_zip(3) + ' ' + QDir::toNativeSeparators(lettura.file) + ": " + lettura.motivo + '.';
+  if (stato == vmx::GIORNALE_SOSPESO)
+    testo += QStringLiteral(" Aprire prima il programma su un'altra postazione che possa scrivere nel file, oppure "
+                            "ridare a questa postazione i diritti di scrittura sul file.");
+  else if (stato == vmx::OCCUPATO)
+    testo += QStringLiteral(" Riprovare più tardi.");
+  return testo;
+}
+
 ElencoBackup voci_backup(const QString& cartella, const QString& anno, const QString& codice, bool comuni,
                          bool tutta) {
   ElencoBackup out;
@@ -441,9 +453,10 @@ RisultatoBackup esegui_backup(const RichiestaBackup& r, const std::function<void
     // A copy that finds no room is a full disk, never a file that does not
     // read.
     if (v.database) {
-      const vmx::Status st = vmx::copia_database(v.file, copia, v.tabelle, v.escluse);
+      vmx::LetturaFallita lettura;
+      const vmx::Status st = vmx::copia_database(v.file, copia, v.tabelle, v.escluse, &lettura);
       if (st == vmx::DISCO_PIENO) return fallito(ZIP_DISCO_PIENO);
-      if (st != vmx::OK) return fallito(3);
+      if (st != vmx::OK) return non_fatto(testo_copia_fallita(copia, st, lettura));
     } else {
       // Through the writer of whole files, which tells a copy that finds no
       // room (bytes, or an entry for the file) from one that fails.

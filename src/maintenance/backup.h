@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/recman/copie.h"
+
 namespace tarvo {
 
 // The folder part of every entry of a backup zip: the data folder less its
@@ -33,6 +35,10 @@ inline constexpr char NOME_BACKUP_CARTELLA[] = "Backup archivi directory Tarvo";
 // The texts of the zip's messages, by message number (0: the disk asked for,
 // shown with its number); an empty text for the numbers without one.
 QString testo_messaggio_zip(int numero, int disco = 1);
+// The message of a database whose copy for the backup (`copia`) failed
+// with `stato`: the file that did not read and why, with the remedy where
+// there is one; or the copy that could not be written.
+QString testo_copia_fallita(const QString& copia, int16_t stato, const vmx::LetturaFallita& lettura);
 // The zip file could not be made.
 inline constexpr char TESTO_ZIP_NON_CREATO[] =
     "Non è possibile creare il file di backup (unità non pronta, disco protetto, disco non valido)";

@@ -151,6 +151,33 @@ EsitoRipristino unisci_volumi(const QString& zip, const QString& privata, QStrin
   }
 }
 
+// A name of its own beside the live database `file`, under which its
+// damaged copy is kept: "<name>.danneggiato", or "<name>.danneggiato-<n>"
+// where that is taken, so that nothing there is written over (a journal's
+// name beside it free too). False, with the message in `motivo`, when a
+// name could not be checked.
+bool nome_per_danneggiato(const QString& file, QString& nome, QString& motivo) {
+  for (int n = 1; n < 1000; ++n) {
+    const QString prova = file + QStringLiteral(".danneggiato") + (n == 1 ? QString() : QString("-%1").arg(n));
+    bool libero = true;
+    for (const QString& f : {prova, prova + "-journal"}) {
+      const Presenza p = controlla_voce(f);
+      if (p == Presenza::Fallito) {
+        motivo = testo_controllo_fallito(f);
+        return false;
+      }
+      libero = libero && p == Presenza::Assente;
+    }
+    if (libero) {
+      nome = prova;
+      return true;
+    }
+  }
+  motivo = "Non è stato possibile trovare un nome libero per conservare il file danneggiato " +
+           QDir::toNativeSeparators(file) + ".";
+  return false;
+}
+
 }  // namespace
 
 QString testo_messaggio_unzip(int numero, int secondo, int disco, int dischi) {
@@ -321,20 +348,56 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   // company list stays without Check1, the list kept aside always.
   // A database that could not be built (its copy or merge failed) stops
   // the restore with every live file as it was, and is named.
+  // A live database that is there and does not read whole for damage (not
+  // a database, a damaged page, no bytes) cannot be merged: after a question
+  // that names it, the backup's copy takes its place whole and the damaged
+  // file is kept under a name of its own, moved there by the same list of
+  // moves (undone with it). One that does not read for another reason (busy,
+  // the station may only read it, its rights, the disk) is told with it.
   vmx::Status st = vmx::OK;
-  QString non_unito;
+  QString non_unito, non_letto;
+  QStringList conservati;  // "<damaged file>\t<the name it is kept under>"
   for (const VoceLetta& v : contenuto.voci) {
     if (!nome_database_ripristinabile(v.nome) || st != vmx::OK) continue;
     const QString live = destinazione + v.nome;
     QStringList esclusi{QStringLiteral("tmpdataz")};
     if (!r.con_dataz) esclusi << QStringLiteral("dataz");
     const QString nuovo = QDir(nuovi).filePath(v.nome);
-    st = vmx::unisci_database(presenti.contains(v.nome) ? live : QString(), QDir(estratti).filePath(v.nome), nuovo,
-                              esclusi);
+    const QString dal_backup = QDir(estratti).filePath(v.nome);
+    vmx::LetturaFallita lettura;
+    st = vmx::unisci_database(presenti.contains(v.nome) ? live : QString(), dal_backup, nuovo, esclusi, &lettura);
+    if (st != vmx::OK && lettura.file == live && lettura.danneggiato) {
+      QString accanto;
+      if (!nome_per_danneggiato(live, accanto, non_letto)) continue;
+      if (mostra_messaggio("Il file " + QDir::toNativeSeparators(live) + " non si può leggere: " + lettura.motivo +
+                               ".\nSostituirlo con la copia contenuta nel backup? Il file danneggiato sarà conservato "
+                               "come " +
+                               QDir::toNativeSeparators(accanto) + ".",
+                           292, QStringLiteral("Attenzione")) != RISPOSTA_SI) {
+        non_letto = "Il file danneggiato " + QDir::toNativeSeparators(live) + " non è stato sostituito.";
+        continue;
+      }
+      st = vmx::unisci_database(QString(), dal_backup, nuovo, esclusi);
+      if (st == vmx::OK) {
+        elenco.push_back({live, accanto});
+        conservati << live + '\t' + accanto;
+      }
+    } else if (st != vmx::OK && !lettura.file.isEmpty()) {
+      non_letto = "Non è stato possibile sostituire l'archivio " + v.nome + ": non è possibile leggere il file " +
+                  QDir::toNativeSeparators(lettura.file) + " (" + lettura.motivo + ").";
+    }
     if (st == vmx::OK)
       elenco.push_back({nuovo, live});
     else
       non_unito = v.nome;
+  }
+  // The damaged files kept aside, one line each.
+  QString testo_conservati;
+  for (const QString& c : conservati) {
+    const QStringList due = c.split('\t');
+    testo_conservati += (testo_conservati.isEmpty() ? QString() : QStringLiteral("\n")) + "Il file danneggiato " +
+                        QDir::toNativeSeparators(due[0]) + " è conservato come " + QDir::toNativeSeparators(due[1]) +
+                        ".";
   }
   bool fatta = false;
   QString non_controllato;
@@ -352,18 +415,22 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   if (st != vmx::OK && fatta) {
     out.esito = EsitoRipristino::NonFatto;
     out.motivo = QStringLiteral("Il ripristino sarà completato al prossimo avvio del programma.");
+    if (!testo_conservati.isEmpty()) out.motivo += '\n' + testo_conservati;
     return out;
   }
   // A file that could not be checked as it was about to be replaced is named.
   if (st != vmx::OK && !non_controllato.isEmpty()) return non_fatto(testo_controllo_fallito(non_controllato));
+  if (st != vmx::OK && !non_letto.isEmpty()) return non_fatto(non_letto);
   if (st != vmx::OK && !non_unito.isEmpty())
     return non_fatto("Non è stato possibile sostituire l'archivio " + non_unito + ".");
   if (st != vmx::OK) return non_fatto(QStringLiteral("Non è stato possibile sostituire gli archivi."));
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Ripristino effettuato"), 64, QString());
+  if (!testo_conservati.isEmpty()) mostra_messaggio(testo_conservati, 64, QStringLiteral("Attenzione"));
   riga_log = (r.con_dataz ? QStringLiteral("Effettuato ripristino dati (con dataz) ")
                           : QStringLiteral("Effettuato ripristino dati (senza dataz) ")) +
              r.zip;
+  if (!testo_conservati.isEmpty()) riga_log += QStringLiteral("\r\n") + testo_conservati;
   scrivi_log();
   out.esito = EsitoRipristino::Fatto;
   return out;

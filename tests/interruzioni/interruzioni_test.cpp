@@ -80,10 +80,13 @@ Archivi archivi_della_cartella(const QString& cartella, const QString& tralascia
     }
     sqlite3_close(db);
   }
-  // The backup-date files, whole, as an archive of one record.
-  for (const QString& f : QDir(cartella).entryList({"*BK.DAT"}, QDir::Files)) {
+  // The backup-date files and the damaged files a restore kept aside,
+  // whole, as an archive of one record (a journal kept beside one, whose
+  // bytes a run makes its own, by its name alone).
+  for (const QString& f : QDir(cartella).entryList({"*BK.DAT", "*.danneggiato*"}, QDir::Files)) {
     QFile file(cartella + f);
-    out["(file) " + f]["byte"].push_back({{}, file.open(QIODevice::ReadOnly) ? file.readAll() : "(non si legge)"});
+    out["(file) " + f]["byte"].push_back(
+        {{}, f.endsWith("-journal") ? QByteArray() : file.open(QIODevice::ReadOnly) ? file.readAll() : "(non si legge)"});
   }
   return out;
 }
@@ -409,6 +412,9 @@ const Operazione OPERAZIONI[] = {
     // The live company list kept as "tmpdataz" before the files are
     // touched, as a restore that fails keeps it too.
     Operazione{"ripristino", "Prova srl", "2025", true, true, {"/comune.db"}, 6, "tmpdataz"},
+    // Over a year whose file is damaged: the put-aside of the damaged file
+    // is a move of the same list.
+    Operazione{"ripristino_danneggiato", "Prova srl", "2025", false, true, {"/comune.db"}, 6, "tmpdataz"},
     // The same into a folder of the user's that holds the company's
     // files, on the same disk and on another one: the next start ends
     // a list left there through the mark in the data folder.

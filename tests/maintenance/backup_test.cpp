@@ -21,9 +21,12 @@
 #include "maintenance/backup.h"
 #include "maintenance/zip_backup.h"
 #include "platform/base/file_sistema.h"
+#include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
+#include "platform/recman/vfs.h"
 #include "support/disco_piccolo.h"
 #include "support/disco_pieno.h"
+#include "support/giornale_caldo.h"
 
 namespace tarvo::test {
 namespace {
@@ -882,6 +885,70 @@ TEST_F(BackupZip, OverRemovableDisksAZipWhoseSizeOrReadFailsIsNotSplit) {
       EXPECT_TRUE(nomi_nella_cartella(dischi.cartella(1, {})).isEmpty());
       EXPECT_EQ(leggi_testo(bk), "01/12/2025\r\n");
     }
+  }
+}
+
+// The year's file beside a station killed in its commit there (a hot
+// journal), or not, this station allowed to write it or only to read it.
+// Where it may write, the copy rolls the registration back as any open of
+// the file does: the backup is done and its copy holds the year without the
+// half-made registration. Only where it may only read the file and the
+// registration is left half done is the backup refused, naming the file,
+// the reason and the remedy.
+TEST_F(BackupZip, AHotJournalIsRolledBackWhereTheStationMayWriteAndToldWhereItMayOnlyRead) {
+  const QString nome = "2025" + codice + ".db";
+  const QString live = dir_dati + nome;
+  for (const CasoSolaLettura& c : CASI_SOLA_LETTURA) {
+    SCOPED_TRACE(c.nome);
+    if (c.giornale_caldo) {
+      ASSERT_TRUE(stazione_uccisa(CRASH_HELPER, {dir_dati, "3", "archivio", "2025" + codice + "pr"}));
+      ASSERT_TRUE(QFileInfo::exists(live + "-journal"));
+    }
+    if (c.sola_lettura) vmx::simula_sola_lettura("/" + nome);
+    msg.mostrati.clear();
+    const RisultatoBackup esito = esegui_backup(richiesta());
+    vmx::simula_sola_lettura(QString());
+    const QString zip = destinazione + "/Backup prova.zip";
+    if (c.sola_lettura && c.giornale_caldo) {
+      EXPECT_EQ(esito.esito, EsitoBackup::NonFatto);
+      EXPECT_TRUE(mostrato("Non è possibile leggere il file " + QDir::toNativeSeparators(live) +
+                           ": nel file è rimasta a metà una registrazione di una postazione che si è fermata, e "
+                           "questa postazione, che può solo leggere il file, non la può annullare. Aprire prima il "
+                           "programma su un'altra postazione che possa scrivere nel file, oppure ridare a questa "
+                           "postazione i diritti di scrittura sul file."));
+      EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+      EXPECT_FALSE(QFileInfo::exists(zip));
+      EXPECT_TRUE(QFileInfo::exists(live + "-journal"));
+      // Rolled back by a station that may write it (this one, its rights
+      // given back), the case goes on from a year read whole.
+      ASSERT_EQ(esegui_backup(richiesta()).esito, EsitoBackup::Fatto);
+    } else {
+      EXPECT_EQ(esito.esito, EsitoBackup::Fatto);
+      EXPECT_FALSE(mostrato("Il backup non è stato effettuato"));
+    }
+    // The year in the zip: the account there, none of the killed station's
+    // records.
+    const ContenutoZip contenuto = leggi_zip_backup(zip, percorso_in_zip(dir_dati));
+    ASSERT_TRUE(contenuto.valido) << contenuto.motivo.toStdString();
+    std::vector<VoceLetta> anno;
+    for (const VoceLetta& v : contenuto.voci)
+      if (v.nome == nome) anno.push_back(v);
+    ASSERT_EQ(anno.size(), 1u);
+    QTemporaryDir estratti;
+    QString motivo;
+    ASSERT_TRUE(estrai_voci(zip, anno, estratti.path(), motivo, {})) << motivo.toStdString();
+    const QString copia = estratti.path() + "/" + nome;
+    EXPECT_EQ(vmx::verifica_database(copia), vmx::OK);
+    vmx::Handle pr = 0, pc = 0;
+    ASSERT_EQ(vmx::VmxOpen(estratti.path() + "/2025" + codice + "pr", 0, 3, pr, QString()), vmx::OK);
+    ASSERT_EQ(vmx::VmxOpen(estratti.path() + "/2025" + codice + "pc", 0, 3, pc, QString()), vmx::OK);
+    QString chiave, primaria;
+    QByteArray record;
+    EXPECT_EQ(vmx::VmxGet(pr, 0, vmx::GET_UGUALE, "z00000", chiave, primaria, record), vmx::NON_TROVATO);
+    EXPECT_EQ(vmx::VmxGet(pc, 0, vmx::GET_UGUALE, "00100", chiave, primaria, record), vmx::OK);
+    (void)vmx::VmxClose(pr);
+    (void)vmx::VmxClose(pc);
+    ASSERT_TRUE(QFile::remove(zip));
   }
 }
 

@@ -7,7 +7,10 @@
 #include "ambiente_manutenzione.h"
 #include "maintenance/duplicazione.h"
 #include "platform/base/file_intero.h"
+#include "core/archivi/segnalazioni.h"
 #include "platform/recman/sostituzioni.h"
+#include "platform/recman/vfs.h"
+#include "support/giornale_caldo.h"
 #include "startup/password.h"
 
 namespace tarvo::test {
@@ -196,6 +199,44 @@ TEST_F(Duplicazione, AFailedReadAgainAfterARefusalKeepsTheCompanyInUse) {
   EXPECT_EQ(r.ragione_sociale + "|" + r.indirizzo + "|" + r.citta + "|" + r.partita_iva,
             "Prova srl|Via Roma 1|Bologna|01234567890");
   EXPECT_TRUE(verifica_password(r.password, "Abc"));
+}
+
+// The working year beside a station killed in its commit there (a hot
+// journal), or not, this station allowed to write it or only to read it.
+// Where it may write, the copy rolls the registration back: the duplication
+// is done and the new company's year holds the year without it. Only where
+// it may only read the file and the registration is left half done is the
+// duplication refused, saying that this station may only read it.
+TEST_F(Duplicazione, AHotJournalIsRolledBackWhereTheStationMayWriteAndToldWhereItMayOnlyRead) {
+  conto("00100", "Banca", 12.34);
+  const QString nome = "2025" + codice + ".db";
+  int n = 0;
+  for (const CasoSolaLettura& c : CASI_SOLA_LETTURA) {
+    SCOPED_TRACE(c.nome);
+    if (c.giornale_caldo) {
+      ASSERT_TRUE(stazione_uccisa(CRASH_HELPER, {dir_dati, "3", "archivio", "2025" + codice + "pr"}));
+      ASSERT_TRUE(QFileInfo::exists(dir_dati + nome + "-journal"));
+    }
+    if (c.sola_lettura) vmx::simula_sola_lettura("/" + nome);
+    msg.mostrati.clear();
+    QString nuovo;
+    const EsitoDuplicazione esito = duplica(QString("Copia %1").arg(++n), &nuovo);
+    vmx::simula_sola_lettura(QString());
+    QStringList testi;
+    for (const auto& m : msg.mostrati) testi << m.testo;
+    if (c.sola_lettura && c.giornale_caldo) {
+      EXPECT_EQ(esito, EsitoDuplicazione::NonFatta);
+      EXPECT_TRUE(testi.contains(testo_sola_lettura(vmx::GIORNALE_SOSPESO))) << testi.join('\n').toStdString();
+      EXPECT_TRUE(QFileInfo::exists(dir_dati + nome + "-journal"));
+      continue;
+    }
+    ASSERT_EQ(esito, EsitoDuplicazione::Fatta) << testi.join('\n').toStdString();
+    EXPECT_FALSE(testi.contains(testo_sola_lettura(vmx::GIORNALE_SOSPESO))) << testi.join('\n').toStdString();
+    const auto righe = righe_archivio(dir_dati + "2025" + nuovo + "pr");
+    EXPECT_FALSE(righe.empty());
+    EXPECT_EQ(righe.count("z00000"), 0u);
+    EXPECT_EQ(righe_archivio(dir_dati + "2025" + nuovo + "pc").count("00100"), 1u);
+  }
 }
 
 }  // namespace

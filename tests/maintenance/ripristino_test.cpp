@@ -18,7 +18,10 @@
 #include "platform/base/file_intero.h"
 #include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
+#include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
+#include "platform/recman/vfs.h"
+#include "support/giornale_caldo.h"
 
 namespace tarvo::test {
 namespace {
@@ -92,6 +95,48 @@ void scrivi_zip_grezzo(const QString& percorso, const std::vector<VoceGrezza>& v
 QByteArray contenuto_file(const QString& file) {
   QFile f(file);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// How a live database is damaged: its header written over, a byte of its
+// second page changed (its checksum then fails), or cut to no bytes.
+enum class Danno { Nessuno, Testata, Pagina, Vuoto };
+
+void danneggia(const QString& file, Danno danno) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  switch (danno) {
+    case Danno::Nessuno:
+      return;
+    case Danno::Testata:
+      ASSERT_EQ(f.write(QByteArray(100, 'x')), 100);
+      return;
+    case Danno::Pagina: {
+      const QByteArray testata = f.read(18);
+      ASSERT_EQ(testata.size(), 18);
+      int pagina = (quint8(testata[16]) << 8) | quint8(testata[17]);
+      if (pagina == 1) pagina = 65536;
+      ASSERT_GT(f.size(), 2 * pagina);
+      ASSERT_TRUE(f.seek(pagina + 200));
+      QByteArray b = f.read(6);
+      for (char& c : b) c = char(~c);
+      ASSERT_TRUE(f.seek(pagina + 200));
+      ASSERT_EQ(f.write(b), 6);
+      return;
+    }
+    case Danno::Vuoto:
+      ASSERT_TRUE(f.resize(0));
+      return;
+  }
+}
+
+const char* nome_danno(Danno d) {
+  switch (d) {
+    case Danno::Nessuno: return "whole";
+    case Danno::Testata: return "header written over";
+    case Danno::Pagina: return "a damaged page";
+    case Danno::Vuoto: return "0 bytes";
+  }
+  return "";
 }
 
 class Ripristino : public Manutenzione {
@@ -965,6 +1010,180 @@ TEST(TestiUnzip, TheTextsOfTheMessages) {
   EXPECT_EQ(testo_messaggio_unzip(13, 9), "");
   EXPECT_EQ(testo_messaggio_unzip(11, 1), "Il ripristino è stato annullato");
   EXPECT_EQ(testo_messaggio_unzip(12, 1), "");
+}
+
+// A live database that is there and does not read for damage (its header
+// written over, a damaged page, no bytes), the year's or the company's own:
+// the restore asks, naming the file and its damage; answered yes, the
+// backup's copy takes its place whole and the damaged file is kept under a
+// name of its own (a second one beside the first, which stays as it is),
+// told and logged. The control row, a live file that reads whole, is merged
+// as before, unasked.
+TEST_F(Ripristino, ADamagedLiveDatabaseIsReplacedByTheBackupsCopyAfterAQuestionAndKeptAside) {
+  struct Caso {
+    Danno danno;
+    bool anno;  // the year's database, else the company's own
+    const char* conservato;
+  };
+  const Caso casi[] = {{Danno::Nessuno, true, ""},
+                       {Danno::Testata, true, ".danneggiato"},
+                       {Danno::Pagina, false, ".danneggiato"},
+                       {Danno::Vuoto, false, ".danneggiato-2"},
+                       {Danno::Pagina, true, ".danneggiato-2"},
+                       {Danno::Vuoto, true, ".danneggiato-3"},
+                       {Danno::Testata, false, ".danneggiato-3"}};
+  std::map<QString, QByteArray> tenuti;  // each file kept, as it was kept
+  for (const Caso& c : casi) {
+    const QString nome = c.anno ? "2025" + codice + ".db" : codice + ".db";
+    SCOPED_TRACE(std::string(nome_danno(c.danno)) + ", " + nome.toStdString());
+    conto("00100", "Cambiato");
+    const QString live = dir_dati + nome;
+    ASSERT_NO_FATAL_FAILURE(danneggia(live, c.danno));
+    const QByteArray guasto = contenuto_file(live);
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    const RisultatoRipristino esito = ripristina(zip);
+    msg.risposte.clear();
+    ASSERT_EQ(esito.esito, EsitoRipristino::Fatto) << esito.motivo.toStdString();
+    EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+    EXPECT_EQ(vmx::verifica_database(live), vmx::OK);
+    QStringList domande;
+    for (const auto& m : msg.mostrati)
+      if (m.stile == 292) domande << m.testo;
+    if (c.danno == Danno::Nessuno) {
+      EXPECT_TRUE(domande.isEmpty()) << domande.join('\n').toStdString();
+      EXPECT_FALSE(QFileInfo::exists(live + ".danneggiato"));
+      continue;
+    }
+    const QString accanto = live + c.conservato;
+    ASSERT_EQ(domande.size(), 1);
+    EXPECT_TRUE(domande[0].startsWith("Il file " + QDir::toNativeSeparators(live) +
+                                      " non si può leggere: il file è danneggiato ("))
+        << domande[0].toStdString();
+    EXPECT_TRUE(domande[0].contains("Sostituirlo con la copia contenuta nel backup? Il file danneggiato sarà "
+                                    "conservato come " +
+                                    QDir::toNativeSeparators(accanto) + "."))
+        << domande[0].toStdString();
+    EXPECT_TRUE(mostrato("Ripristino effettuato"));
+    const QString detto = "Il file danneggiato " + QDir::toNativeSeparators(live) + " è conservato come " +
+                          QDir::toNativeSeparators(accanto) + ".";
+    EXPECT_TRUE(mostrato(detto));
+    EXPECT_TRUE(contenuto_file(dir_dati + "2025" + codice + "--.isx").contains(detto.toUtf8()));
+    tenuti[accanto] = guasto;
+    for (const auto& [file, byte] : tenuti) EXPECT_EQ(contenuto_file(file), byte) << file.toStdString();
+  }
+}
+
+// Answered no, nothing changes and that is told: the damaged file stays at
+// its name, nothing is kept aside, no archive is restored.
+TEST_F(Ripristino, ADamagedLiveDatabaseStaysAsItIsWhenTheAnswerIsNo) {
+  const QString live = dir_dati + "2025" + codice + ".db";
+  ASSERT_NO_FATAL_FAILURE(danneggia(live, Danno::Testata));
+  const auto prima = cartella_dati();
+  msg.rispondi(RISPOSTA_NO);
+  const RisultatoRipristino esito = ripristina(zip);
+  EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+  EXPECT_EQ(esito.motivo, "Il file danneggiato " + QDir::toNativeSeparators(live) + " non è stato sostituito.");
+  EXPECT_TRUE(mostrato(esito.motivo));
+  EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+  auto a = prima, b = cartella_dati();
+  for (auto* m : {&a, &b}) {
+    m->erase("comune.db");
+    m->erase("comune.db-journal");
+    m->erase("2025" + codice + "--.isx");  // the failures told are logged
+  }
+  EXPECT_EQ(a, b);
+  EXPECT_TRUE(QDir(dir_dati).entryList({"*.danneggiato*"}, QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+// The damaged file's put-aside and the copy's move are moves of one list:
+// with each move failing in turn (the put-aside, the copy's, the other
+// files'), every move made is put back: the damaged file is at its name,
+// nothing is kept aside and nothing else changed; past the last move the
+// restore is done.
+TEST_F(Ripristino, AFailureAtAnyMoveOfADamagedFilesReplacementLeavesItAtItsName) {
+  const QString live = dir_dati + "2025" + codice + ".db";
+  ASSERT_NO_FATAL_FAILURE(danneggia(live, Danno::Pagina));
+  const QByteArray guasto = contenuto_file(live);
+  bool fatto = false;
+  for (int n = 1; n <= 20 && !fatto; ++n) {
+    SCOPED_TRACE("failed move " + std::to_string(n));
+    const auto prima = cartella_dati();
+    msg.mostrati.clear();
+    // The damaged year's archives, which did not open again, are told not
+    // open as the restore closes them (a box each) before it asks.
+    for (int i = 0; i < 4; ++i) msg.rispondi(RISPOSTA_SI);
+    vmx::fallisci_spostamento(n);
+    const RisultatoRipristino esito = ripristina(zip);
+    vmx::fallisci_spostamento(0);
+    msg.risposte.clear();
+    if (esito.esito == EsitoRipristino::Fatto) {
+      fatto = true;
+      EXPECT_GT(n, 2);
+      EXPECT_EQ(contenuto_file(live + ".danneggiato"), guasto);
+      EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+      break;
+    }
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto) << esito.motivo.toStdString();
+    auto a = prima, b = cartella_dati();
+    for (auto* m : {&a, &b}) {
+      m->erase("comune.db");
+      m->erase("comune.db-journal");
+      m->erase("2025" + codice + "--.isx");  // the failures told are logged
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(contenuto_file(live), guasto);
+    EXPECT_FALSE(QFileInfo::exists(live + ".danneggiato"));
+  }
+  EXPECT_TRUE(fatto);
+}
+
+// A live year that does not read for a reason other than damage is never
+// replaced unasked nor taken for a damaged one: read only with a
+// registration left half done by a killed station, it is named with the
+// reason, nothing is asked and it stays as it is. The control rows: a
+// station that may write it rolls that registration back and merges; a
+// year read only without one merges as before.
+TEST_F(Ripristino, ALiveYearThatCannotBeReadForAnotherReasonIsToldAndNotReplaced) {
+  const QString nome = "2025" + codice + ".db";
+  const QString live = dir_dati + nome;
+  for (const CasoSolaLettura& c : CASI_SOLA_LETTURA) {
+    SCOPED_TRACE(c.nome);
+    conto("00100", "Cambiato");
+    if (c.giornale_caldo) {
+      ASSERT_TRUE(stazione_uccisa(CRASH_HELPER, {dir_dati, "1", "archivio", "2025" + codice + "pr"}));
+      ASSERT_TRUE(QFileInfo::exists(live + "-journal"));
+    }
+    if (c.sola_lettura) vmx::simula_sola_lettura("/" + nome);
+    const QByteArray prima = contenuto_file(live);
+    msg.mostrati.clear();
+    const RisultatoRipristino esito = ripristina(zip);
+    const bool giornale = QFileInfo::exists(live + "-journal");
+    vmx::simula_sola_lettura(QString());
+    // The standing archives opened again with its rights given back.
+    chiudi_archivi_fissi();
+    riapri_archivi_fissi();
+    for (const auto& m : msg.mostrati) EXPECT_NE(m.stile, 292) << m.testo.toStdString();
+    EXPECT_TRUE(QDir(dir_dati).entryList({"*.danneggiato*"}, QDir::Files | QDir::Hidden).isEmpty());
+    if (!(c.sola_lettura && c.giornale_caldo)) {
+      EXPECT_EQ(esito.esito, EsitoRipristino::Fatto) << esito.motivo.toStdString();
+      EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+      continue;
+    }
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+    EXPECT_EQ(esito.motivo, "Non è stato possibile sostituire l'archivio " + nome +
+                                ": non è possibile leggere il file " + QDir::toNativeSeparators(live) +
+                                " (nel file è rimasta a metà una registrazione di una postazione che si è fermata, e "
+                                "questa postazione, che può solo leggere il file, non la può annullare).");
+    EXPECT_TRUE(mostrato(esito.motivo));
+    EXPECT_EQ(contenuto_file(live), prima);
+    EXPECT_TRUE(giornale);
+    // Its rights given back, the station rolls it back and the restore goes.
+    msg.mostrati.clear();
+    ASSERT_EQ(ripristina(zip).esito, EsitoRipristino::Fatto);
+    EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+  }
 }
 
 }  // namespace

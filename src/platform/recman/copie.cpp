@@ -35,13 +35,22 @@ Status stato_sqlite(int rc) {
   }
 }
 
+// How a connection of its own opens its file: only read; read and written
+// where the station may write it (read only where it may not), never made;
+// or read and written, made when not there.
+enum class Modo { Lettura, Esistente, Scrittura };
+
 // A connection of its own on one file, through the record manager's file
 // layer (names, checksums), closed with the object.
 struct ConnessioneFile {
   sqlite3* db = nullptr;
   int rc = SQLITE_OK;
-  ConnessioneFile(const QString& percorso, bool scrittura) {
-    const int flags = scrittura ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  ConnessioneFile(const QString& percorso, bool scrittura)
+      : ConnessioneFile(percorso, scrittura ? Modo::Scrittura : Modo::Lettura) {}
+  ConnessioneFile(const QString& percorso, Modo modo) {
+    const int flags = modo == Modo::Scrittura   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : modo == Modo::Esistente ? SQLITE_OPEN_READWRITE
+                                                : SQLITE_OPEN_READONLY;
     rc = sqlite3_open_v2(nome_per_sqlite(percorso).toUtf8().constData(), &db, flags, vfs_tarvo());
     if (rc == SQLITE_OK) {
       // Extended codes: a hot journal this station cannot roll back is told apart.
@@ -72,6 +81,57 @@ struct ConnessioneFile {
     return out;
   }
 };
+
+// Whether SQLite's (extended) code `rc` tells a damaged file: not a
+// database (its header), a structure that does not hold, or a page that
+// fails its checksum.
+bool codice_di_danno(int rc) {
+  return rc == SQLITE_NOTADB || (rc & 0xFF) == SQLITE_CORRUPT || rc == SQLITE_IOERR_DATA;
+}
+
+// What a failure of SQLite's (extended) code `rc` on `db` tells, in words:
+// the damage, a busy file, one this station may only read, or the system's
+// own reason.
+QString motivo_sqlite(int rc, sqlite3* db) {
+  if (rc == SQLITE_NOTADB) return QStringLiteral("il file è danneggiato (la sua intestazione non è quella di un archivio)");
+  if ((rc & 0xFF) == SQLITE_CORRUPT) return QStringLiteral("il file è danneggiato (la struttura dell'archivio non è valida)");
+  if (rc == SQLITE_IOERR_DATA)
+    return QStringLiteral("il file è danneggiato (una pagina non corrisponde alla sua somma di controllo)");
+  if (rc == SQLITE_READONLY_ROLLBACK)
+    return QStringLiteral("nel file è rimasta a metà una registrazione di una postazione che si è fermata, e "
+                          "questa postazione, che può solo leggere il file, non la può annullare");
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return QStringLiteral("il file è occupato da un'altra postazione");
+    case SQLITE_READONLY:
+      return QStringLiteral("questa postazione può solo leggere il file");
+    case SQLITE_NOMEM:
+      return QStringLiteral("memoria insufficiente");
+    case SQLITE_FULL:
+      return QStringLiteral("spazio su disco insufficiente");
+    default:
+      break;
+  }
+  if (const int errore = db ? sqlite3_system_errno(db) : 0; errore != 0) return tarvo::testo_errore_sistema(errore);
+  return (rc & 0xFF) == SQLITE_IOERR ? QStringLiteral("errore di lettura del disco")
+                                     : QStringLiteral("il file non si apre");
+}
+
+// Fills `lettura` (when given) for the source `file` that did not read.
+void lettura_fallita(LetturaFallita* lettura, const QString& file, const QString& motivo, bool danneggiato) {
+  if (!lettura) return;
+  lettura->file = file;
+  lettura->motivo = motivo;
+  lettura->danneggiato = danneggiato;
+}
+
+// The codes of a copy's failure that are its destination's: no room, a
+// write or a sync that failed, a file that could not be made.
+bool della_copia(int rc) {
+  return (rc & 0xFF) == SQLITE_FULL || (rc & 0xFF) == SQLITE_CANTOPEN || rc == SQLITE_IOERR_WRITE ||
+         rc == SQLITE_IOERR_FSYNC || rc == SQLITE_IOERR_TRUNCATE;
+}
 
 QString tra_virgolette(const QString& nome) {
   QString n = nome;
@@ -139,10 +199,26 @@ bool sostituisce_tutto(const QString& origine, const QString& sostituti, const Q
 }  // namespace
 
 Status copia_database(const QString& origine, const QString& destinazione, const QStringList& tabelle,
-                      const QStringList& escluse) {
+                      const QStringList& escluse, LetturaFallita* lettura) {
   // A source whose check fails is a disk error, never a missing archive.
-  if (const tarvo::Presenza p = tarvo::controlla_percorso(origine); p != tarvo::Presenza::File)
+  tarvo::DatiPercorso dati;
+  int errore = 0;
+  if (const tarvo::Presenza p = tarvo::controlla_percorso(origine, dati, &errore); p != tarvo::Presenza::File) {
+    if (p == tarvo::Presenza::Fallito)
+      lettura_fallita(lettura, origine, tarvo::testo_errore_sistema(errore), false);
+    else
+      lettura_fallita(lettura, origine,
+                      p == tarvo::Presenza::Altro ? QStringLiteral("al posto del file c'è una cartella")
+                                                  : QStringLiteral("il file non c'è"),
+                      false);
     return p == tarvo::Presenza::Fallito ? DISCO : SISTEMA;
+  }
+  // A database holds at least its first page: a file of no bytes is a
+  // damaged one (SQLite would read it as a database with nothing in it).
+  if (dati.dimensione == 0) {
+    lettura_fallita(lettura, origine, QStringLiteral("il file è danneggiato (è vuoto, 0 byte)"), true);
+    return DISCO;
+  }
   // A copy goes only to a name known to be free (one whose check fails is
   // not).
   if (tarvo::controlla_percorso(destinazione) != tarvo::Presenza::Assente) return SISTEMA;
@@ -150,18 +226,35 @@ Status copia_database(const QString& origine, const QString& destinazione, const
   // file that does not open answers its own status (a full disk, too many
   // files open, ...).
   FileBlocchi turno;
-  if (const int16_t st = turno.apri(origine + ".lck", true); st != OK) return st;
-  if (const int16_t t = turno.blocca_in_coda(BYTE_TURNO, attesa_turno()); t != OK)
+  if (const int16_t st = turno.apri(origine + ".lck", true); st != OK) {
+    lettura_fallita(lettura, origine + ".lck",
+                    st == DISCO_PIENO ? QStringLiteral("spazio su disco insufficiente per il suo file di blocco")
+                                      : QStringLiteral("il suo file di blocco non si apre"),
+                    false);
+    return st;
+  }
+  if (const int16_t t = turno.blocca_in_coda(BYTE_TURNO, attesa_turno()); t != OK) {
+    lettura_fallita(lettura, origine,
+                    t == BLOCCATO ? QStringLiteral("il file è occupato da un'altra postazione")
+                                  : QStringLiteral("il suo file di blocco non si può bloccare"),
+                    false);
     return t == BLOCCATO ? OCCUPATO : t == SISTEMA ? DISCO : t;
+  }
   Status esito = OK;
   {
-    ConnessioneFile da(origine, false);
+    // Opened to be written where this station may write it, so that a
+    // registration a station stopped in the middle of (a hot journal) is
+    // rolled back as any open of the file rolls it back; where it may only
+    // read it, SQLite opens it read only, and such a registration is told
+    // (GIORNALE_SOSPESO). Nothing else is written to it.
+    ConnessioneFile da(origine, Modo::Esistente);
     ConnessioneFile verso(destinazione, true);
     if (!da.aperta()) {
       // A source found there that does not open is a failure of its own,
       // never a source missing.
       esito = stato_sqlite(da.rc);
       if (esito == SISTEMA || esito == OK) esito = DISCO;
+      lettura_fallita(lettura, origine, motivo_sqlite(da.rc, da.db), codice_di_danno(da.rc));
     } else if (!verso.aperta()) {
       // A copy that cannot be made for want of room is a full disk.
       esito = stato_sqlite(verso.rc) != DISCO_PIENO ? SISTEMA : DISCO_PIENO;
@@ -172,7 +265,12 @@ Status copia_database(const QString& origine, const QString& destinazione, const
       } else {
         const int rc = sqlite3_backup_step(b, -1);
         const int fine = sqlite3_backup_finish(b);
-        esito = rc == SQLITE_DONE ? stato_sqlite(fine) : stato_sqlite(rc == SQLITE_OK ? SQLITE_ERROR : rc);
+        const int errore_copia = rc == SQLITE_DONE ? fine : rc == SQLITE_OK ? SQLITE_ERROR : rc;
+        esito = stato_sqlite(errore_copia);
+        // What failed in the source's read (not in the copy's write) is the
+        // source's, with its reason.
+        if (esito != OK && !della_copia(errore_copia))
+          lettura_fallita(lettura, origine, motivo_sqlite(errore_copia, da.db), codice_di_danno(errore_copia));
       }
       if (esito == OK && (!tabelle.isEmpty() || !escluse.isEmpty()))
         esito = stato_sqlite(tieni_solo(verso, tabelle, escluse));
@@ -273,9 +371,9 @@ Status copia_file(const QString& da, const QString& a) {
 }  // namespace
 
 Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
-                       const QStringList& esclusi) {
+                       const QStringList& esclusi, LetturaFallita* lettura) {
   if (origine.isEmpty() || sostituisce_tutto(origine, sostituti, esclusi)) return copia_file(sostituti, destinazione);
-  if (const Status st = copia_database(origine, destinazione); st != OK) return st;
+  if (const Status st = copia_database(origine, destinazione, {}, {}, lettura); st != OK) return st;
   int rc = SQLITE_OK;
   {
     ConnessioneFile c(destinazione, true);
@@ -326,6 +424,9 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
   (void)tarvo::rimuovi_file(destinazione + ".lck");  // ammesso: a lock file holds no data, and is used again as it is
   (void)tarvo::rimuovi_file(sostituti + ".lck");     // ammesso: a lock file holds no data, and is used again as it is
   if (rc != SQLITE_OK) {
+    // The copy holds `origine`'s pages as they are, and `sostituti` was
+    // checked whole before: damage met in the merge is `origine`'s.
+    if (codice_di_danno(rc)) lettura_fallita(lettura, origine, motivo_sqlite(rc, nullptr), true);
     (void)rimuovi_database(destinazione);  // ammesso: the failure is answered; a copy left is never taken for a done one
     return stato_sqlite(rc == SQLITE_MISMATCH ? SQLITE_ERROR : rc);
   }

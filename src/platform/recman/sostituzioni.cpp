@@ -1294,15 +1294,19 @@ Status SostituzioneInDueTempi::prepara() {
   QString ignoto;
   auto c_e = [&ignoto](const QString& f) { return c_e_o_ignoto(f, ignoto); };
   int n = 0;
+  // The names an earlier entry moves away (a live file kept under a name
+  // of its own): nothing stands there to be put aside.
+  QStringList via;
   for (const Sostituzione& s : st.elenco) {
     const QString destinazione = intero(s.destinazione);
     const QString accanto =
         QDir(piano.lavoro).filePath(QString("vecchio%1-").arg(++n) + QFileInfo(s.destinazione).fileName());
-    if (c_e(destinazione)) piano.mosse.push_back({destinazione, accanto});
-    if (c_e(destinazione + "-journal"))
+    if (!via.contains(destinazione) && c_e(destinazione)) piano.mosse.push_back({destinazione, accanto});
+    if (!via.contains(destinazione + "-journal") && c_e(destinazione + "-journal"))
       piano.mosse.push_back({destinazione + "-journal", accanto + "-journal"});
     if (s.nuovo.isEmpty()) continue;
     piano.mosse.push_back({intero(s.nuovo), destinazione});
+    via << intero(s.nuovo) << intero(s.nuovo) + "-journal";
     if (c_e(s.nuovo + "-journal"))
       piano.mosse.push_back({intero(s.nuovo) + "-journal", destinazione + "-journal"});
   }

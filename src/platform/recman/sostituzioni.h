@@ -24,7 +24,11 @@ namespace vmx {
 
 class FileBlocchi;
 
-// One file to put in place of another.
+// One file to put in place of another. A `nuovo` may be a live file of
+// the folder, kept under a new name of its own (a `destinazione` that is
+// not there): a later entry whose `destinazione` is that live file then puts
+// nothing aside, so the file is moved once and never removed; undone, it
+// goes back to its name.
 struct Sostituzione {
   QString nuovo;         // the file to put in place (it is moved)
   QString destinazione;  // the file it replaces (may not exist yet)

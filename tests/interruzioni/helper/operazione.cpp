@@ -9,7 +9,9 @@
 // (the only year of "Altra srl"), ripristino (a backup of "Prova srl" 2025
 // made twice the first time into the folder's "Temp", the second with the
 // backup-date file and the log the first wrote, an account changed, then
-// the backup restored), indici (an account with a balance of more than four
+// the backup restored), ripristino_danneggiato (the same over a year
+// whose file's header is then written over: asked, the backup's copy takes
+// its place and the damaged file is kept aside), indici (an account with a balance of more than four
 // decimals, then the chart, documents and articles written again). "prima"
 // stops before the operation, "passo" kills it before its n-th file step,
 // and "taglio" first writes to <list> the name changes no folder sync
@@ -23,6 +25,7 @@
 // then "messaggio\t<text>" for each message it showed.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
@@ -72,10 +75,14 @@ int main(int argc, char** argv) {
   }
   if (!apri_archivi_globali()) return 3;
   data_oggi = "15/12/2025";
-  if (operazione != "creazione" && !conferma_scelta("Prova srl", "2025", {})) return 4;
   // What the operation starts from, the same at every run.
   const QString zip = dir_dati + "Temp/prova.zip";
   const bool ripristino = operazione.rfind("ripristino", 0) == 0;
+  // Run again over its year already damaged, the year does not open.
+  const bool danneggiato = operazione == "ripristino_danneggiato";
+  if (operazione != "creazione" && !conferma_scelta("Prova srl", "2025", {}) &&
+      !(danneggiato && QFileInfo::exists(zip)))
+    return 4;
   if (ripristino && !QFileInfo::exists(zip)) {
     RichiestaBackup b;
     b.azienda = "Prova srl";
@@ -88,7 +95,7 @@ int main(int argc, char** argv) {
     msg.rispondi(RISPOSTA_SI);  // the zip of that name is replaced
     if (esegui_backup(b).esito != EsitoBackup::Fatto) return 5;
   }
-  if (ripristino || operazione == "indici") {
+  if ((ripristino || operazione == "indici") && han_pc != 0) {
     RecPianoConti r;
     r.ragione_sociale = ripristino ? "Cambiato" : "Arrotondato";
     r.tipo_conto = "s";
@@ -101,6 +108,14 @@ int main(int argc, char** argv) {
     if (scrivi(han_pc, "00100", r, vmx::PUT_SOSTITUISCI) != vmx::OK) return 5;
   }
   if (operazione == "indici") chiudi_archivio(1, han_pc, 0);
+  if (danneggiato) {
+    QFile anno(dir_dati + "2025AB.db");
+    if (!anno.open(QIODevice::ReadWrite) || anno.write(QByteArray(100, 'x')) != 100) return 5;
+    anno.close();
+    // The boxes of the year's archives that do not open as the restore
+    // closes them, then the question.
+    for (int i = 0; i < 4; ++i) msg.rispondi(RISPOSTA_SI);
+  }
   // A restore into a folder of the user's beside the data folder, which
   // already holds the company's files (a copy of the data folder's
   // databases, made the first time); on another disk, every rename between
@@ -159,7 +174,7 @@ int main(int argc, char** argv) {
   } else if (ripristino) {
     RichiestaRipristino r;
     r.zip = zip;
-    r.alternativa = operazione != "ripristino";
+    r.alternativa = operazione != "ripristino" && !danneggiato;
     if (r.alternativa) r.cartella = altrove;
     fatta = esegui_ripristino(r).esito == EsitoRipristino::Fatto;
   } else if (operazione == "indici") {
