@@ -321,6 +321,14 @@ ElencoBackup voci_backup(const QString& cartella, const QString& anno, const QSt
                        .arg(QDir::toNativeSeparators(file));
       return false;
     }
+    // A folder (or anything not a file) where a database belongs is a
+    // database lost too: leaving it out would tell a backup without it.
+    if (p == Presenza::Altro && database) {
+      out.voci.clear();
+      out.motivo = QStringLiteral("Il file %1 non è un archivio leggibile: al suo posto c'è una cartella.")
+                       .arg(QDir::toNativeSeparators(file));
+      return false;
+    }
     if (p == Presenza::File && voce) out.voci.push_back({file, nome, database, std::move(tabelle), std::move(escluse)});
     return true;
   };

@@ -450,28 +450,41 @@ TEST_F(BackupZip, AFileThatCannotBeCheckedStopsTheBackupNamingIt) {
   EXPECT_EQ(leggi_testo(bk), "15/12/2025\r\n");
 }
 
-// A year's database of 0 bytes is a database lost: the backup stops naming
-// it, never zips it as an empty year told "Operazione effettuata". Gone,
-// the backup is made (the control row).
-TEST_F(BackupZip, AYearFileOfZeroBytesStopsTheBackupNamingIt) {
+// A year's database of 0 bytes, or a folder in its place, is a database
+// lost: the backup stops naming it, never zips the year as an empty one or
+// leaves it out, told "Operazione effettuata". Gone, the backup is made (the
+// control row).
+TEST_F(BackupZip, AYearFileOfZeroBytesOrAFolderStopsTheBackupNamingIt) {
   const QString vuoto = dir_dati + "2024" + codice + ".db";
-  {
-    QFile f(vuoto);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  struct Caso {
+    const char* nome;
+    bool cartella;
+    const char* motivo;
+  };
+  const Caso casi[] = {{"0 bytes", false, " è vuoto (0 byte): non è un archivio leggibile."},
+                       {"a folder", true, " non è un archivio leggibile: al suo posto c'è una cartella."}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (c.cartella) {
+      ASSERT_TRUE(QDir().mkdir(vuoto));
+    } else {
+      QFile f(vuoto);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (bool tutta : {false, true}) {
+      SCOPED_TRACE(tutta ? "whole folder" : "the year");
+      msg.mostrati.clear();
+      RichiestaBackup r = richiesta(tutta ? QString(NOME_BACKUP_CARTELLA) : QString("Backup prova"));
+      r.anno = "2024";
+      r.tutta = tutta;
+      EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::NonFatto);
+      EXPECT_TRUE(mostrato("Il file " + QDir::toNativeSeparators(vuoto) + QString::fromUtf8(c.motivo)));
+      EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
+      EXPECT_FALSE(mostrato("Operazione effettuata"));
+      EXPECT_TRUE(QDir(destinazione).entryList(QDir::Files).isEmpty());
+    }
+    ASSERT_TRUE(c.cartella ? QDir().rmdir(vuoto) : QFile::remove(vuoto));
   }
-  for (bool tutta : {false, true}) {
-    SCOPED_TRACE(tutta ? "whole folder" : "the year");
-    msg.mostrati.clear();
-    RichiestaBackup r = richiesta(tutta ? QString(NOME_BACKUP_CARTELLA) : QString("Backup prova"));
-    r.anno = "2024";
-    r.tutta = tutta;
-    EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::NonFatto);
-    EXPECT_TRUE(mostrato("Il file " + QDir::toNativeSeparators(vuoto) + " è vuoto (0 byte): non è un archivio leggibile."));
-    EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
-    EXPECT_FALSE(mostrato("Operazione effettuata"));
-    EXPECT_TRUE(QDir(destinazione).entryList(QDir::Files).isEmpty());
-  }
-  ASSERT_TRUE(QFile::remove(vuoto));
   msg.mostrati.clear();
   EXPECT_EQ(esegui_backup(richiesta()).esito, EsitoBackup::Fatto);
   EXPECT_TRUE(mostrato("Operazione effettuata"));
