@@ -59,6 +59,7 @@ bool sola_lettura_simulata(const QByteArray& nome) {
 }
 
 QStringList avvisi;  // the layer's log lines not yet taken
+GuastoFile ultimo_guasto;  // the layer's last failed call on a file, not yet taken
 
 // The state of a database's kept journal, known without opening it.
 //
@@ -348,6 +349,18 @@ QByteArray reale(const char* nome) {
   return QByteArray(nome ? nome : "");
 }
 
+// Keeps the failure `rc` of a call on the file whose real name is `nome`
+// (with the system's error `errore`) as the layer's last one; answers `rc`.
+// A read cut short by the end of the file is no failure.
+int annota(const char* nome, int rc, int errore) {
+  if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ || !nome) return rc;
+  QString file = QString::fromUtf8(nome);
+  if (file.endsWith(QLatin1String(SUFFISSO_GIORNALE))) file.chop(LUNGHEZZA_SUFFISSO);
+  ultimo_guasto = {file, rc, errore};
+  return rc;
+}
+int annota(const File* p, int rc) { return annota(p->nome, rc, rc == SQLITE_OK ? 0 : errno); }
+
 int chiudi(sqlite3_file* f) {
   File* p = reinterpret_cast<File*>(f);
   const int consegnato = prima_di(p);
@@ -520,9 +533,21 @@ int caratteristiche(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteris
 
 // Shared memory and memory mapping serve WAL and mmap, which the layer does
 // not use (rollback journal, no mmap_size): they are not offered.
+// The calls that can fail on a file keep their failure (annota).
+int leggi_annotato(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+  return annota(reinterpret_cast<File*>(f), leggi(f, b, n, o));
+}
+int scrivi_annotato(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+  return annota(reinterpret_cast<File*>(f), scrivi(f, b, n, o));
+}
+int tronca_annotato(sqlite3_file* f, sqlite3_int64 n) { return annota(reinterpret_cast<File*>(f), tronca(f, n)); }
+int sincronizza_annotato(sqlite3_file* f, int flags) {
+  return annota(reinterpret_cast<File*>(f), sincronizza(f, flags));
+}
+int blocca_annotato(sqlite3_file* f, int l) { return annota(reinterpret_cast<File*>(f), blocca(f, l)); }
 const sqlite3_io_methods metodi = {
-    1, chiudi, leggi, scrivi, tronca, sincronizza, dimensione, blocca, sblocca, riservato, controllo, settore,
-    caratteristiche, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    1, chiudi, leggi_annotato, scrivi_annotato, tronca_annotato, sincronizza_annotato, dimensione, blocca_annotato,
+    sblocca, riservato, controllo, settore, caratteristiche, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* flags_out) {
   File* p = reinterpret_cast<File*>(f);
@@ -581,10 +606,12 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
       p->giornale = p->segno != nullptr;
     }
   } else {
+    annota(p->nome, rc, errno);
     sqlite3_free_filename(p->nome);
     p->nome = nullptr;
+    return rc;
   }
-  return rc;
+  return annota(p->nome, rc, errno);
 }
 
 int elimina(sqlite3_vfs*, const char* nome, int sync) {
@@ -747,6 +774,8 @@ bool con_somme(sqlite3* db, const char* schema) {
     return false;
   return reinterpret_cast<File*>(f)->somme;
 }
+
+GuastoFile prendi_guasto_file() { return std::exchange(ultimo_guasto, GuastoFile{}); }
 
 QStringList prendi_avvisi() {
   QStringList out;

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/base/file_aperto.h"
@@ -67,10 +69,39 @@ constexpr int ANTICIPO_MIN = 4;
 constexpr int ANTICIPO_MAX = 256;
 constexpr auto ANTICIPO_DURATA = std::chrono::milliseconds(50);
 
+// The last failure on a file (prendi_dettaglio).
+Dettaglio dettaglio;
+
+// Keeps `st`, the failure of SQLite's code `rc`, as the last one: its file
+// and cause from the file layer's last failed call when there was one.
+void annota_sqlite(Status st, int rc) {
+  const GuastoFile g = prendi_guasto_file();
+  dettaglio = {st, g.file, causa_da_sqlite(rc, g.errore)};
+}
+
+// `st` of a call on the database file `file`: a failure kept as the last
+// one names the file when nothing named one; any other failure is kept
+// with it, its cause unknown.
+Status sul_file(Status st, const QString& file) {
+  if (st == OK || st == DOPPIO || st == NON_TROVATO || st == FINE) return st;
+  if (dettaglio.stato != st) dettaglio = {st, QString(), Causa::Ignota};
+  if (dettaglio.file.isEmpty()) dettaglio.file = file;
+  return st;
+}
+
+Status stato_da_sqlite(int rc);
+
 // SISTEMA only for a statement SQLite refused (the program's own failure:
 // a table gone, a constraint); never for a file that would not open, be
 // written or be locked, which an open would read as an archive not there.
+// A failure is kept as the last one (annota_sqlite).
 Status da_sqlite(int rc) {
+  const Status st = stato_da_sqlite(rc);
+  if (st != OK && st != SISTEMA) annota_sqlite(st, rc);
+  return st;
+}
+
+Status stato_da_sqlite(int rc) {
   switch (rc & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:
@@ -650,8 +681,14 @@ Status connessione_nella_cartella(const QString& cartella) {
   // full disk, one refused for too many files open says so; any other
   // failure is a disk's, never SISTEMA (an archive that is there would be
   // told not there).
+  // A folder this station may not make files in is told as such.
+  auto nella_cartella = [&](FileBlocchi& f, const QString& file, Status st) {
+    if (f.guasto() == tarvo::GuastoApertura::NonScrivibile) dettaglio = {st, file, Causa::CartellaSolaLettura};
+    return st;
+  };
   if (const Status st = s.presenza.apri(dir + QLatin1String(NOME_PRESENZA), true); st != OK)
-    return st == DISCO_PIENO || st == TROPPI_FILE ? st : DISCO;
+    return nella_cartella(s.presenza, dir + QLatin1String(NOME_PRESENZA),
+                          st == DISCO_PIENO || st == TROPPI_FILE ? st : DISCO);
   if (const Status st = s.presenza.blocca_in_coda(0, attesa_turno_ms, true); st != OK) {
     s.presenza.chiudi();
     return st == BLOCCATO ? OCCUPATO : st;
@@ -672,8 +709,9 @@ Status connessione_nella_cartella(const QString& cartella) {
     esci_dalla_cartella();
     s.presenza.chiudi();
     (void)tarvo::rimuovi_file(s.principale);  // ammesso: a file left is a dead connection's, removed by the next clean-up
-    s.principale.clear();
-    return vivo == DISCO_PIENO || vivo == BLOCCHI_RIFIUTATI || vivo == TROPPI_FILE ? vivo : DISCO;
+    const QString principale = std::exchange(s.principale, QString());
+    return nella_cartella(s.vivo, principale,
+                          vivo == DISCO_PIENO || vivo == BLOCCHI_RIFIUTATI || vivo == TROPPI_FILE ? vivo : DISCO);
   }
   sqlite3* db = nullptr;
   // The record manager's state is one thread's (nothing in it is guarded),
@@ -926,7 +964,7 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   auto non_attaccato = [&](Status st) {
     presenza.reset();
     if (s.database.empty()) chiudi_connessione();
-    return st;
+    return sul_file(st, k);
   };
   if (const Status aperta = presenza->apri(k + ".lck", true); aperta == OK) {
     // A presence byte the system would not lock is a disk's failure, never
@@ -956,7 +994,10 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
     if (msg.contains("too many attached")) return non_attaccato(TROPPI_FILE);
     // A file just found there that does not open is a disk's failure, not
     // an archive missing; a new one that cannot be made is as before.
-    if ((rc & 0xFF) == SQLITE_CANTOPEN) return non_attaccato(crea ? SISTEMA : DISCO);
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) {
+      if (!crea) annota_sqlite(DISCO, rc);
+      return non_attaccato(crea ? SISTEMA : DISCO);
+    }
     return non_attaccato(da_sqlite(rc));
   }
   // Rollback journal (the folder may be shared over a network), full sync.
@@ -1108,7 +1149,10 @@ Status prendi_turno(Database& d) {
   // A database attached without its presence (a read-only folder) is never
   // written: the write is refused as one to a file this station may only
   // read.
-  if (!d.turno) return SOLA_LETTURA;
+  if (!d.turno) {
+    dettaglio = {SOLA_LETTURA, d.percorso, Causa::CartellaSolaLettura};
+    return SOLA_LETTURA;
+  }
   // No write where another station at work is out of reach of this one's
   // locks (postazioni.h).
   if (const Status st = postazione_in_regola(); st != OK) return st;
@@ -1145,7 +1189,7 @@ Status riserva(Database& d) {
     return (errore & 0xFF) == SQLITE_ERROR ? OK : st;  // a database without archives yet: its first write reserves it
   const int rc = sqlite3_step(d.riserva.st);
   sqlite3_reset(d.riserva.st);
-  if (rc != SQLITE_DONE) return da_sqlite(rc);
+  if (rc != SQLITE_DONE) return sul_file(da_sqlite(rc), d.percorso);
   s.riservati.insert(d.alias);
   return OK;
 }
@@ -1643,7 +1687,7 @@ Status rinvia_indici(Handle handle) {
   Stato& s = S();
   if (s.profondita == 0 || transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   if (rinviata(a->alias, a->tabella)) return OK;
   IndiciRinviati r{a->alias, a->tabella, s.profondita, {}};
   // The plain indexes of the table (not those of its primary key, not a
@@ -1737,7 +1781,7 @@ Status trasferisci_record(Handle da, Handle verso, bool& fatto) {
       rinviata(a->alias, a->tabella))
     return OK;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   int64_t presenti = 0;
   if (Status st = conta_record(verso, 1, presenti); st != OK || presenti > 0) return st;
   Status st = OK;
@@ -1852,7 +1896,7 @@ Status riscrivi_tutti(Handle handle, const std::function<bool(const QByteArray& 
   if (Status g = guasto("riscrivi_tutti", a->tabella)) return g;
   if (S().profondita == 0 || transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   QString argomenti = QStringLiteral("k, r");
   for (int c : a->t->chiavi) argomenti += ", " + colonna(c);
   Istruzione u;
@@ -1878,7 +1922,7 @@ Status aggiungi_nuovi(Handle da, Handle verso,
   if (s->percorso == a->percorso && s->tabella == a->tabella) return OK;
   if (s->filtro_primo || s->senza_maiuscole != a->senza_maiuscole || rinviata(s->alias, s->tabella)) return OK;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   // The rows must match, not the indexes: those of `verso` may be set aside,
   // and SQLite keeps whichever it has.
   Status st = OK;
@@ -1915,7 +1959,7 @@ Status segna_esito(Handle handle, const QString& segno) {
   // Only inside a registration: the mark is worth what its commit is.
   if (S().profondita == 0 || transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   const QString t = QString("\"%1\".\"%2\"").arg(a->alias, QLatin1String(TABELLA_ESITI));
   Status st = esegui("CREATE TABLE IF NOT EXISTS " + t + " (segno TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID");
   // One mark per database: those of the operations before are spent.
@@ -2205,7 +2249,7 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
   if (!valori_chiave(*a, record, valori, stato)) return stato;
   if (transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   Tabella& t = *a->t;
   // A rewrite whose key columns hold what they held touches the row alone,
   // no index; when they changed (or the row is missing), the whole rewrite.
@@ -2222,7 +2266,7 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
     sqlite3_bind_blob(r.st, 2, record.constData(), int(record.size()), SQLITE_STATIC);
     for (int j = 0; j < int(valori.size()); ++j) lega_senza_copia(r.st, j + 3, valori[j]);
     const int rc = sqlite3_step(r.st);
-    if (rc != SQLITE_DONE) return da_sqlite(rc);
+    if (rc != SQLITE_DONE) return sul_file(da_sqlite(rc), a->percorso);
     if (sqlite3_changes(S().db) == 1) return OK;
   }
   Istruzione& i = mode == PUT_AGGIUNGI ? t.aggiungi : mode == PUT_SOSTITUISCI ? t.sostituisci : t.riscrivi;
@@ -2250,7 +2294,7 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
   for (int j = 0; j < int(valori.size()); ++j) lega_senza_copia(i.st, j + 3, valori[j]);
   const int rc = sqlite3_step(i.st);
   if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) return DOPPIO;
-  if (rc != SQLITE_DONE) return da_sqlite(rc);
+  if (rc != SQLITE_DONE) return sul_file(da_sqlite(rc), a->percorso);
   if (mode == PUT_RISCRIVI && sqlite3_changes(S().db) == 0) return NON_TROVATO;
   return OK;
 }
@@ -2261,7 +2305,7 @@ Status VmxDelete(Handle handle, const QString& primary) {
   if (Status g = guasto("VmxDelete", a->tabella)) return g;
   if (transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   Istruzione& i = a->t->cancella;
   if (!i.st)
     if (Status st = prepara(i, QString("DELETE FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
@@ -2269,7 +2313,7 @@ Status VmxDelete(Handle handle, const QString& primary) {
   Azzera az{i.st};
   lega(i.st, 1, primary.toUtf8());
   const int rc = sqlite3_step(i.st);
-  if (rc != SQLITE_DONE) return da_sqlite(rc);
+  if (rc != SQLITE_DONE) return sul_file(da_sqlite(rc), a->percorso);
   return sqlite3_changes(S().db) == 0 ? NON_TROVATO : OK;
 }
 
@@ -2561,7 +2605,51 @@ void chiudi_tutto() {
   azzera_postazione();
   s.guasto = Guasto{};
   prendi_avvisi();
+  dettaglio = {};
+  (void)prendi_guasto_file();
   ++s.generazione;
+}
+
+Dettaglio prendi_dettaglio() { return std::exchange(dettaglio, Dettaglio{}); }
+
+Causa causa_da_sqlite(int rc, int errore) {
+  if (rc == SQLITE_READONLY_DIRECTORY) return Causa::CartellaSolaLettura;
+  if (rc == SQLITE_READONLY_DBMOVED) return Causa::FileSpostato;
+  if ((rc & 0xFF) == SQLITE_FULL) return Causa::DiscoPieno;
+  if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB || rc == SQLITE_IOERR_DATA)
+    return Causa::Danneggiato;
+#ifndef _WIN32
+  switch (errore) {
+    case EACCES:
+    case EPERM: return Causa::DirittiFile;
+    case EROFS: return Causa::DiscoSolaLettura;
+    case ENOSPC:
+    case EDQUOT: return Causa::DiscoPieno;
+    case EIO: return Causa::ErroreDisco;
+    default: break;
+  }
+#else
+  (void)errore;
+#endif
+  // A write refused on a file opened read only: its rights refused the write.
+  if ((rc & 0xFF) == SQLITE_READONLY && rc != SQLITE_READONLY_ROLLBACK) return Causa::DirittiFile;
+  if ((rc & 0xFF) == SQLITE_IOERR) return Causa::ErroreDisco;
+  return Causa::Ignota;
+}
+
+bool solo_lettura(Handle handle, Causa* causa) {
+  Aperto* a = aperto(handle);
+  Database* d = a ? database_di(*a) : nullptr;
+  if (!d) return false;
+  Causa c = Causa::Ignota;
+  if (!d->turno)
+    c = Causa::CartellaSolaLettura;
+  else if (S().db && sqlite3_db_readonly(S().db, d->alias.toUtf8().constData()) == 1)
+    c = Causa::DirittiFile;
+  else
+    return false;
+  if (causa) *causa = c;
+  return true;
 }
 
 void guasto_simulato(const QString& operazione, const QString& tabella, Status status, int dopo) {
