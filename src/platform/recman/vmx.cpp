@@ -1019,7 +1019,7 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
     s.database.erase(k);
     out = nullptr;
     if (s.database.empty()) chiudi_connessione();
-    return st2;
+    return sul_file(st2, k);
   }
   return OK;
 }
@@ -2611,6 +2611,7 @@ void chiudi_tutto() {
 }
 
 Dettaglio prendi_dettaglio() { return std::exchange(dettaglio, Dettaglio{}); }
+void imposta_dettaglio(const Dettaglio& d) { dettaglio = d; }
 
 Causa causa_da_sqlite(int rc, int errore) {
   if (rc == SQLITE_READONLY_DIRECTORY) return Causa::CartellaSolaLettura;

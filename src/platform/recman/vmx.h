@@ -404,6 +404,9 @@ struct Dettaglio {
   Causa causa = Causa::Ignota;
 };
 Dettaglio prendi_dettaglio();
+// For the record manager's own tools on a connection of their own (the
+// index check and rebuild, the copies): keeps `d` as the last failure.
+void imposta_dettaglio(const Dettaglio& d);
 // The cause told by SQLite's (extended) code `rc` with the system's error
 // `errore` (errno of the failed call, 0 when unknown).
 Causa causa_da_sqlite(int rc, int errore);
