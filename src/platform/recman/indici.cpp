@@ -144,7 +144,11 @@ Status verifica_archivio(const QString& base, QString* problema) {
   const QString file = nome.cartella + nome.database;
   if (const Status c = archivio_da_controllare(file, problema); c != OK) return c;
   prendi_avvisi();
-  ConnessioneIndici c(file, false);
+  // Read and write, though it only reads: a registration that a stopped
+  // station left half done is rolled back where this station may write the
+  // file, and only where it may not is the file told as one it can only
+  // read (SQLite opens it read only then).
+  ConnessioneIndici c(file, true);
   if (c.rc != SQLITE_OK) return rifiuta(stato_indici(c.rc), c.motivo(c.rc));
   int esito = SQLITE_OK;
   const bool presente = archivio_presente(c, nome.tabella, esito);

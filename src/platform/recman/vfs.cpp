@@ -571,10 +571,21 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
   // told as a full disk, as a write that finds no room is.
   // A file whose check fails is not taken for one to make.
   int rc = SQLITE_OK;
-  if (p->nome && (flags & SQLITE_OPEN_CREATE) &&
-      tarvo::controlla_percorso(QString::fromUtf8(p->nome)) == tarvo::Presenza::Assente &&
-      tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Crea, QString::fromUtf8(p->nome))) {
-    rc = senza_spazio() ? SQLITE_FULL : SQLITE_CANTOPEN;
+  const bool da_creare = p->nome && (flags & SQLITE_OPEN_CREATE) &&
+                         tarvo::controlla_percorso(QString::fromUtf8(p->nome)) == tarvo::Presenza::Assente;
+  if (da_creare && tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Crea, QString::fromUtf8(p->nome))) {
+    // A journal the folder's rights refuse to make is told as SQLite's own
+    // layer tells it: the folder may not be written in.
+    const int errore = errno;
+    rc = senza_spazio()                                                          ? SQLITE_FULL
+         : (flags & SQLITE_OPEN_MAIN_JOURNAL) && (errore == EACCES || errore == EPERM) ? SQLITE_READONLY_DIRECTORY
+                                                                                        : SQLITE_CANTOPEN;
+    errno = errore;
+  } else if (!da_creare && p->nome && (flags & SQLITE_OPEN_MAIN_DB) &&
+             tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::ApriDatabase, QString::fromUtf8(p->nome))) {
+    // A database file there that the system refuses to open (its rights, a
+    // disk error), as the test hook makes it.
+    rc = SQLITE_CANTOPEN;
   } else {
     errno = 0;
     // A database file the test hook makes one this station may only read:

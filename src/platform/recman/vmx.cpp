@@ -83,7 +83,7 @@ void annota_sqlite(Status st, int rc) {
 // one names the file when nothing named one; any other failure is kept
 // with it, its cause unknown.
 Status sul_file(Status st, const QString& file) {
-  if (st == OK || st == DOPPIO || st == NON_TROVATO || st == FINE) return st;
+  if (st == OK || st == DOPPIO || st == NON_TROVATO || st == FINE || st == ESISTE) return st;
   if (dettaglio.stato != st) dettaglio = {st, QString(), Causa::Ignota};
   if (dettaglio.file.isEmpty()) dettaglio.file = file;
   return st;
@@ -995,7 +995,9 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
     // A file just found there that does not open is a disk's failure, not
     // an archive missing; a new one that cannot be made is as before.
     if ((rc & 0xFF) == SQLITE_CANTOPEN) {
-      if (!crea) annota_sqlite(DISCO, rc);
+      annota_sqlite(crea ? SISTEMA : DISCO, rc);
+      // A new file refused for want of rights is refused by its folder's.
+      if (crea && dettaglio.causa == Causa::DirittiFile) dettaglio.causa = Causa::CartellaSolaLettura;
       return non_attaccato(crea ? SISTEMA : DISCO);
     }
     return non_attaccato(da_sqlite(rc));
@@ -1446,15 +1448,17 @@ Status VmxCreate(const QString& base, int key_length, int size_hint, int r1, int
   Uso uso{d};
   ++d->utenti;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(d); st != OK) return st;
+  if (Status st = turno.prendi(d); st != OK) return sul_file(st, d->percorso);
   const QString a = d->alias;
   // One savepoint: inside a Transazione it nests, outside it is a
   // transaction of its own.
-  if (Status st = esegui("SAVEPOINT crea"); st != OK) return st;
-  auto annulla = [](Status st) {
+  if (Status st = esegui("SAVEPOINT crea"); st != OK) return sul_file(st, d->percorso);
+  auto annulla = [d](Status st) {
+    const Dettaglio suo = dettaglio;  // the failure is the step's, not the rollback's
     esegui("ROLLBACK TO crea");
     esegui("RELEASE crea");
-    return st;
+    dettaglio = suo;
+    return sul_file(st, d->percorso);
   };
   Status st = esegui(QString("CREATE TABLE IF NOT EXISTS \"%1\".\"_archivi\" (tabella TEXT PRIMARY KEY NOT NULL, "
                              "lunghezza_chiave INTEGER NOT NULL, dimensione INTEGER NOT NULL, "
@@ -1582,7 +1586,7 @@ Status VmxKill(const QString& base) {
     Uso uso{d};
     ++d->utenti;
     TurnoDiScrittura turno;
-    if ((st = turno.prendi(d)) != OK) return st;
+    if ((st = turno.prendi(d)) != OK) return sul_file(st, percorso);
     if (Status c = cerca_tabella(*d, nome.tabella, nullptr, nullptr); c != OK) return c;
     // Its statements go before the table does.
     d->tabelle.erase(nome.tabella);
@@ -1610,9 +1614,11 @@ Status VmxKill(const QString& base) {
     }
     if (st == OK) st = esegui("RELEASE elimina");
     if (st != OK) {
+      const Dettaglio suo = dettaglio;  // the failure is the step's, not the rollback's
       esegui("ROLLBACK TO elimina");
       esegui("RELEASE elimina");
-      return st;
+      dettaglio = suo;
+      return sul_file(st, percorso);
     }
   }
   // The scope file goes with its last archive, once nobody has it attached,
