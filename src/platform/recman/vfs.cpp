@@ -351,9 +351,10 @@ QByteArray reale(const char* nome) {
 
 // Keeps the failure `rc` of a call on the file whose real name is `nome`
 // (with the system's error `errore`) as the layer's last one; answers `rc`.
-// A read cut short by the end of the file is no failure.
+// A read cut short by the end of the file is no failure, nor a lock another
+// station holds.
 int annota(const char* nome, int rc, int errore) {
-  if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ || !nome) return rc;
+  if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ || (rc & 0xFF) == SQLITE_BUSY || !nome) return rc;
   QString file = QString::fromUtf8(nome);
   if (file.endsWith(QLatin1String(SUFFISSO_GIORNALE))) file.chop(LUNGHEZZA_SUFFISSO);
   ultimo_guasto = {file, rc, errore};

@@ -2620,6 +2620,8 @@ Dettaglio prendi_dettaglio() { return std::exchange(dettaglio, Dettaglio{}); }
 void imposta_dettaglio(const Dettaglio& d) { dettaglio = d; }
 
 Causa causa_da_sqlite(int rc, int errore) {
+  // A file busy or locked by another station failed nothing of its own.
+  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return Causa::Ignota;
   if (rc == SQLITE_READONLY_DIRECTORY) return Causa::CartellaSolaLettura;
   if (rc == SQLITE_READONLY_DBMOVED) return Causa::FileSpostato;
   if ((rc & 0xFF) == SQLITE_FULL) return Causa::DiscoPieno;
