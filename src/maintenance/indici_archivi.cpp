@@ -47,12 +47,32 @@ const ArchivioNuovo* archivio_creazione(const QString& suffisso) {
   return nullptr;
 }
 
-// The reason of a write that failed with `st`: no room on the disk is told
-// as such, whatever step met it.
-QString motivo_scrittura(vmx::Status st, const QString& altrimenti) {
-  return st == vmx::DISCO_PIENO
-             ? QStringLiteral("Lo spazio libero su disco non è sufficiente per la ricostruzione degli indici")
-             : altrimenti;
+// The reason of a step `passo` that failed with `st`: no room on the disk
+// is told as such, whatever step met it; otherwise the step and the status
+// in words, with the file and the cause when the record manager knows them
+// (a file this station may only read, its folder's rights, a disk error),
+// never a bare number.
+QString motivo_scrittura(vmx::Status st, const QString& passo) {
+  if (st == vmx::DISCO_PIENO)
+    return QStringLiteral("Lo spazio libero su disco non è sufficiente per la ricostruzione degli indici");
+  QString motivo = testo_stato_archivio(st, vmx::prendi_dettaglio());
+  while (motivo.endsWith(QLatin1Char('.'))) motivo.chop(1);
+  return passo.isEmpty() ? motivo : passo + QStringLiteral(": ") + motivo;
+}
+
+// The problem of an archive's check as the row tells it: a status of its own
+// (a file this station may only read, one busy past the wait, no room) or a
+// cause that is not a damage (a right refused), in words naming the file; a
+// damage found, in the check's words.
+QString problema_da_dire(vmx::Status st, const QString& problema) {
+  const vmx::Dettaglio d = vmx::prendi_dettaglio();
+  if (st == vmx::OK) return problema;
+  if (st == vmx::DISCO || st == vmx::SISTEMA) {
+    const bool altra_causa = d.stato == st && d.causa != vmx::Causa::Ignota && d.causa != vmx::Causa::ErroreDisco &&
+                             d.causa != vmx::Causa::Danneggiato;
+    return altra_causa ? testo_stato_archivio(st, d) : problema;
+  }
+  return testo_stato_archivio(st, d);
 }
 
 // Rounds a balance to four decimals as the currency type does; a value the
@@ -91,13 +111,13 @@ bool copia_in_ordine(vmx::Handle da, vmx::Handle a, const RicopiaIndici& r, bool
                           // Told here when asked; the reason goes to the caller in any case.
                           if (riporta) (void)esito_archivio(put, OP_REGISTRAZIONE, r.numero, r.pos_aggiungi);
                           motivo = motivo_scrittura(
-                              put, QStringLiteral("Scrittura dell'archivio %1 non riuscita (errore %2)").arg(nome).arg(put));
+                              put, QStringLiteral("Scrittura dell'archivio %1 non riuscita").arg(nome));
                           return scritto = false;
                         });
   if (!scritto) return false;
   if (st != vmx::OK) {
     stato_archivio = st;
-    motivo = QStringLiteral("Lettura dell'archivio %1 non riuscita (errore %2)").arg(nome).arg(st);
+    motivo = motivo_scrittura(st, QStringLiteral("Lettura dell'archivio %1 non riuscita").arg(nome));
     return false;
   }
   return true;
@@ -114,9 +134,8 @@ bool svuota(vmx::Handle h, const RicopiaIndici& r, QString& motivo) {
                         [&] { return (tolto = vmx::VmxDelete(h, primaria)) == vmx::OK; });
   if (st == vmx::OK) st = tolto;
   if (st == vmx::OK) return true;
-  motivo = motivo_scrittura(st, QStringLiteral("Sostituzione dell'archivio %1 non riuscita (errore %2)")
-                                    .arg(descrizione_archivio(r.numero))
-                                    .arg(st));
+  motivo = motivo_scrittura(
+      st, QStringLiteral("Sostituzione dell'archivio %1 non riuscita").arg(descrizione_archivio(r.numero)));
   return false;
 }
 
@@ -163,7 +182,7 @@ ControlloArchivio controlla_archivio(const QString& base, bool ricostruisci) {
     st = vmx::verifica_archivio(base, &problema);
   }
   stato_archivio = st;
-  return {st, st == vmx::OK ? QString() : problema};
+  return {st, st == vmx::OK ? QString() : problema_da_dire(st, problema)};
 }
 
 RisultatoIndici ricostruisci_indici_archivi(const std::function<void(const QString&)>& riga) {
@@ -237,9 +256,8 @@ bool ricopia_archivi() {
     }
     ok = ok && stato_archivio == vmx::OK;
     if (!ok && motivo.isEmpty())
-      motivo = motivo_scrittura(stato_archivio, QStringLiteral("Non è possibile preparare la copia dell'archivio %1 (errore %2)")
-                                                    .arg(descrizione_archivio(r.numero))
-                                                    .arg(stato_archivio));
+      motivo = motivo_scrittura(stato_archivio, QStringLiteral("Non è possibile preparare la copia dell'archivio %1")
+                                                    .arg(descrizione_archivio(r.numero)));
   }
   if (ok) {
     // All three copied, then all three replaced, in one registration: the
@@ -248,9 +266,11 @@ bool ricopia_archivi() {
     scritti.insert(scritti.end(), copie.begin(), copie.end());
     vmx::Registrazione reg(scritti);
     ok = reg.stato() == vmx::OK;
+    // Busy past the wait is told as such; any other refusal (a year this
+    // station may only read) in its own words.
     if (!ok)
-      motivo = motivo_scrittura(reg.stato(),
-                                QStringLiteral("Archivi occupati da un'altra postazione (errore %1)").arg(reg.stato()));
+      motivo = reg.stato() == vmx::OCCUPATO ? QStringLiteral("Archivi occupati da un'altra postazione")
+                                            : motivo_scrittura(reg.stato(), QString());
     for (size_t i = 0; ok && i < std::size(RICOPIE_INDICI); ++i) {
       const RicopiaIndici& r = RICOPIE_INDICI[i];
       ok = copia_in_ordine(handle_ricopia(QLatin1String(r.suffisso)), copie[i], r, i == 0, true, motivo);
@@ -263,7 +283,7 @@ bool ricopia_archivi() {
     if (ok) {
       const vmx::Status st = reg.commit();
       ok = st == vmx::OK;
-      if (!ok) motivo = motivo_scrittura(st, QStringLiteral("Registrazione degli archivi non riuscita (errore %1)").arg(st));
+      if (!ok) motivo = motivo_scrittura(st, QStringLiteral("Registrazione degli archivi non riuscita"));
     }
   }
   for (size_t i = 0; i < std::size(RICOPIE_INDICI); ++i) {

@@ -320,10 +320,13 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     return non_fatto(QStringLiteral("Non è stato possibile conoscere lo spazio libero su disco nella cartella %1.")
                          .arg(QDir::toNativeSeparators(destinazione)));
   if (libero < richiesti) return non_fatto(SPAZIO_RIPRISTINO);
+  // Told with its cause (the shared file this station may only read, a
+  // disk error), naming the file.
   if (const vmx::Status st = conserva_elenco_aziende(); st != vmx::OK)
     return non_fatto(st == vmx::DISCO_PIENO
                          ? SPAZIO_RIPRISTINO
-                         : QStringLiteral("Non è stato possibile conservare l'elenco delle aziende (tmpdataz)."));
+                         : QStringLiteral("Non è stato possibile conservare l'elenco delle aziende (tmpdataz). ") +
+                               testo_stato_archivio(st, vmx::prendi_dettaglio()));
   const QString estratti = cartella_privata.filePath(QStringLiteral("zip"));
   const QString nuovi = cartella_privata.filePath(QStringLiteral("nuovi"));
   for (const QString& c : {estratti, nuovi})

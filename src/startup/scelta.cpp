@@ -161,6 +161,29 @@ int anno_da_selezionare(const QStringList& anni, bool dopo_selezione, int anno_c
   return dopo_selezione ? static_cast<int>(anni.size()) - 1 : -1;
 }
 
+QString testo_anno_sola_lettura(const QString& anno, const QString& file, vmx::Causa causa) {
+  const QString f = QDir::toNativeSeparators(file);
+  QString perche, rimedio;
+  switch (causa) {
+    case vmx::Causa::CartellaSolaLettura:
+      perche = QStringLiteral("questa postazione non può scrivere nella cartella dei dati");
+      rimedio = QStringLiteral("ridare a questa postazione i diritti di scrittura sulla cartella dei dati");
+      break;
+    case vmx::Causa::DiscoSolaLettura:
+      perche = QStringLiteral("il disco che lo contiene si può solo leggere");
+      rimedio = QStringLiteral("renderlo scrivibile");
+      break;
+    default:
+      perche = QStringLiteral("i diritti del file non consentono a questa postazione di scriverlo");
+      rimedio = QStringLiteral("ridare a questa postazione i diritti di scrittura sul file");
+      break;
+  }
+  return QStringLiteral("L'anno %1 è aperto in sola lettura: da questa postazione il file %2 si può solo leggere, "
+                        "perché %3. I dati si possono consultare e stampare, ma non registrare; per registrare da "
+                        "qui bisogna %4.")
+      .arg(anno, f, perche, rimedio);
+}
+
 bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelta& azioni) {
   if (nome.isEmpty() || anno.isEmpty()) return false;
   // Nothing of the year opens while an operation on whole files is pending.
@@ -197,22 +220,35 @@ bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelt
   if (!dataz_lettura.password.isEmpty() && azioni.password) azioni.password(dataz_lettura.password);
   if (azioni.suggerimenti) azioni.suggerimenti();
 
-  // The version's counter is stored unless it already holds exactly this
-  // record: an opening that would change nothing costs no transaction.
-  RecProgressivo versione, presente;
-  versione.testo = QStringLiteral("7.0.6");
-  const Ricerca stampata = cerca(han_pr, 0, QStringLiteral("versione"), presente);
-  // A counter that cannot be read is told and not written over.
-  if (stampata.letta(OP_LETTURA, 4, 1315) && (stampata.assente() || codifica(presente) != codifica(versione)))
-    // Told; the year opens all the same, the version stamped at its next opening.
-    (void)esito_archivio(scrivi(han_pr, QStringLiteral("versione"), versione, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE,
-                         4, 1315);
+  // A year this station may only read opens for reading: told once, with
+  // why and the remedy. The opening's own upkeep (the version stamp, the
+  // numbers' alignment) is left for a station that may write it: the user
+  // only opened the year, and its refusal would tell of data not recorded.
+  vmx::Causa causa = vmx::Causa::Ignota;
+  const bool sola_lettura = han_pr != 0 && vmx::solo_lettura(han_pr, &causa);
+  if (sola_lettura) {
+    vmx::NomeArchivio file;
+    const QString db = vmx::mappa_nome(base + "pr", file) ? file.cartella + file.database : QString();
+    messaggi().beep();
+    mostra_messaggio(testo_anno_sola_lettura(anno, db, causa), 48, QStringLiteral("Attenzione"));
+  } else {
+    // The version's counter is stored unless it already holds exactly this
+    // record: an opening that would change nothing costs no transaction.
+    RecProgressivo versione, presente;
+    versione.testo = QStringLiteral("7.0.6");
+    const Ricerca stampata = cerca(han_pr, 0, QStringLiteral("versione"), presente);
+    // A counter that cannot be read is told and not written over.
+    if (stampata.letta(OP_LETTURA, 4, 1315) && (stampata.assente() || codifica(presente) != codifica(versione)))
+      // Told; the year opens all the same, the version stamped at its next opening.
+      (void)esito_archivio(scrivi(han_pr, QStringLiteral("versione"), versione, vmx::PUT_SOSTITUISCI),
+                           OP_REGISTRAZIONE, 4, 1315);
 
-  // Invoices and credit notes of the document windows once carried their
-  // number in five digits in the journal: brought to six once, and told.
-  const EsitoAllineamento allineate = allinea_numeri_documenti();
-  if (allineate.riuscito && allineate.righe > 0)
-    mostra_messaggio(testo_allineamento(allineate), 64, QStringLiteral("Attenzione"));
+    // Invoices and credit notes of the document windows once carried their
+    // number in five digits in the journal: brought to six once, and told.
+    const EsitoAllineamento allineate = allinea_numeri_documenti();
+    if (allineate.riuscito && allineate.righe > 0)
+      mostra_messaggio(testo_allineamento(allineate), 64, QStringLiteral("Attenzione"));
+  }
 
   const std::optional<QString> ricavi = cerca_sottoconto(param_lettura.sottoconto_ricavi);
   conto_ricavi = ricavi.value_or(QString());

@@ -11,6 +11,8 @@
 
 #include "platform/base/file_intero.h"
 
+#include "platform/recman/vmx.h"
+
 namespace tarvo {
 
 // The company names of the list, in name order; slots without a name are
@@ -75,6 +77,11 @@ struct AzioniScelta {
 // with a five-digit number to six digits once (allinea_numeri_documenti,
 // telling how many), and finds conto_ricavi and conto_ritenuta (warning when
 // missing); returns true.
+// A year this station may only read (its file `file`, for the cause
+// `causa`) is opened for reading: confirmed, it is told once with this text
+// (the year, the file, why, the remedy), and the version stamp and the
+// numbers' alignment are not attempted.
 [[nodiscard]] bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelta& azioni);
+QString testo_anno_sola_lettura(const QString& anno, const QString& file, vmx::Causa causa);
 
 }  // namespace tarvo

@@ -6,6 +6,7 @@
 // a failure is never followed by a success, and no room is told as a full
 // disk.
 #include <cerrno>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -15,13 +16,16 @@
 
 #include "ambiente_manutenzione.h"
 #include "core/archivi/esito_archivio.h"
+#include "core/archivi/segnalazioni.h"
 #include "maintenance/backup.h"
 #include "maintenance/cancellazione.h"
 #include "maintenance/duplicazione.h"
 #include "maintenance/indici_archivi.h"
 #include "maintenance/ripristino.h"
 #include "platform/base/file_intero.h"
+#include "platform/recman/registrazione.h"
 #include "platform/recman/sostituzioni.h"
+#include "platform/recman/vfs.h"
 #include "yearend/apertura_anno.h"
 
 namespace tarvo::test {
@@ -401,6 +405,151 @@ TEST_F(DiscoPieno, EachWritePathTellsAFullDisk) {
     EXPECT_TRUE(testi().contains(c.atteso)) << testi().toStdString();
     for (const char* m : c.mai) EXPECT_FALSE(testi().contains(m)) << m << ": " << testi().toStdString();
     EXPECT_EQ(nome_conto("00100"), "Affitti passivi") << "nothing lost";
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+// Each failure told with the file, its real cause and its remedy, never in
+// SQLite's words, as a generic error of the system or of the disk when the
+// cause is another, nor as a bare number. Beside them, the control row: the
+// same steps with nothing failing tell none of it.
+class MotivoDetto : public DiscoPieno {
+ protected:
+  void TearDown() override {
+    simula_guasto_sistema(C::Apri, 0);
+    simula_guasto_sistema(C::ApriDatabase, 0);
+    vmx::simula_sola_lettura(QString());
+    vmx::simula_disco_pieno_archivi(false);
+    DiscoPieno::TearDown();
+  }
+  // The year and the company list opened again, as a start does: what the
+  // case sets up holds for their files.
+  void riapri() {
+    vmx::chiudi_tutto();
+    ASSERT_TRUE(apri_archivi_globali());
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  }
+  // A record written by a registration told by the one reporter.
+  static bool registra_conto() {
+    RecPianoConti r;
+    r.ragione_sociale = "Nuovo conto";
+    vmx::Registrazione reg{han_pc};
+    return esito_archivio(reg.stato(), OP_REGISTRAZIONE, 1, 1) &&
+           esito_archivio(scrivi(han_pc, "00200", r, vmx::PUT_SOSTITUISCI), OP_REGISTRAZIONE, 1, 2) &&
+           esito_archivio(reg.commit(), OP_REGISTRAZIONE, 1, 3);
+  }
+};
+
+TEST_F(MotivoDetto, EachFailureNamesItsFileCauseAndRemedy) {
+  const QString anno = QDir::toNativeSeparators(dir_dati + "2025" + codice + ".db");
+  const QString comune = QDir::toNativeSeparators(dir_dati + "comune.db");
+  const QString giornale = dir_dati + "2025" + codice + ".db-journal";
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::function<bool()> esegui;  // whether it went through
+    std::vector<QString> atteso;   // each in one text
+    std::vector<QString> mai;
+  };
+  const std::vector<Caso> casi = {
+      {"nothing fails: a registration", [] {}, [] { return registra_conto(); }, {}, {"Errore"}},
+      {"a year file whose rights refuse this station (mode 0000)",
+       [&] {
+         vmx::chiudi_tutto();
+         ASSERT_TRUE(apri_archivi_globali());
+         simula_guasto_sistema(C::ApriDatabase, EACCES, "/2025" + codice + ".db", 1, 0);
+       },
+       [] { return conferma_scelta("Prova srl", "2025", {}); },
+       {"I diritti del file " + anno, "File: " + anno},
+       {"ERRORE DISCO", "ERRORE DOS"}},
+      {"a data folder this station may not write in, at the open",
+       [] {
+         vmx::chiudi_tutto();
+         simula_guasto_sistema(C::Apri, EACCES, ".conn", 1, 0);
+       },
+       [] { return apri_archivi_globali(); },
+       {"Questa postazione non può scrivere nella cartella " + QDir::toNativeSeparators(QDir(dir_dati).absolutePath())},
+       {"ERRORE DISCO", "ERRORE DOS"}},
+      {"a data folder this station may not write in, at a commit",
+       [&] {
+         vmx::chiudi_tutto();
+         ASSERT_TRUE(QFile::remove(giornale));
+         riapri();
+         simula_guasto_sistema(C::Crea, EACCES, giornale, 1, 0);
+       },
+       [] { return registra_conto(); },
+       {"non può scrivere nella cartella", "File: " + anno},
+       {"diritti di scrittura sul file", "ERRORE DISCO", "ERRORE DOS"}},
+      {"a year file moved and put back as a copy before a write",
+       [&] {
+         const QString file = dir_dati + "2025" + codice + ".db";
+         ASSERT_TRUE(QFile::rename(file, file + ".via"));
+         ASSERT_TRUE(QFile::copy(file + ".via", file));
+         ASSERT_TRUE(QFile::remove(file + ".via"));
+       },
+       [] { return registra_conto(); },
+       {"Il file " + anno + " è stato spostato o sostituito"},
+       {"diritti di scrittura sul file", "ERRORE DISCO", "ERRORE DOS"}},
+      {"the index rebuild on a full disk",
+       [] { vmx::simula_disco_pieno_archivi(true); },
+       [] { return ricostruisci_indici_archivi().errori == 0; },
+       {"Lo spazio libero su disco non è sufficiente per la ricostruzione degli indici"},
+       {"ERRORE DISCO", "ERRORE DOS", "La ricostruzione degli indici è stata effettuata"}},
+      {"the duplication: the source's lock file does not read (EIO)",
+       [] { simula_guasto_sistema(C::Apri, EIO, ".db.lck", 1, 0); },
+       [&] {
+         msg.rispondi(RISPOSTA_SI);
+         return duplica_azienda("Copia srl", {}) == EsitoDuplicazione::Fatta;
+       },
+       {"ERRORE DISCO"},
+       {"ERRORE DOS"}},
+      {"a restore with a company list this station may only read",
+       [&] {
+         vmx::chiudi_tutto();
+         vmx::simula_sola_lettura("/comune.db");
+         riapri();
+       },
+       [&] {
+         RichiestaRipristino r;
+         r.zip = QDir(cartella_zip.path()).absoluteFilePath("Backup prova.zip");
+         return esegui_ripristino(r).esito == EsitoRipristino::Fatto;
+       },
+       {"Non è stato possibile conservare l'elenco delle aziende (tmpdataz). Da questa postazione l'archivio del "
+        "file " + comune + " si può solo leggere"},
+       {"Ripristino effettuato"}},
+      {"the index rebuild of a year this station may only read",
+       [&] {
+         vmx::chiudi_tutto();
+         vmx::simula_sola_lettura("/2025" + codice + ".db");
+         riapri();
+       },
+       [] { return ricostruisci_indici_archivi().errori == 0; },
+       {"l'archivio del file " + anno + " si può solo leggere"},
+       {"errore 115", "(errore", "Archivi occupati", "readonly", "La ricostruzione degli indici è stata effettuata"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    c.prepara();
+    ASSERT_FALSE(HasFatalFailure());
+    msg.mostrati.clear();
+    const bool fatto = c.esegui();
+    simula_guasto_sistema(C::Apri, 0);
+    simula_guasto_sistema(C::ApriDatabase, 0);
+    simula_guasto_sistema(C::Crea, 0);
+    vmx::simula_disco_pieno_archivi(false);
+    vmx::simula_sola_lettura(QString());
+    QStringList t;
+    for (const auto& m : msg.mostrati) t << m.testo;
+    EXPECT_EQ(fatto, c.atteso.empty()) << t.join('\n').toStdString();
+    for (const QString& a : c.atteso) EXPECT_FALSE(t.filter(a).isEmpty()) << a.toStdString() << "\n" << t.join('\n').toStdString();
+    for (const QString& m : c.mai) EXPECT_TRUE(t.filter(m).isEmpty()) << m.toStdString() << "\n" << t.join('\n').toStdString();
+    riapri();
+    ASSERT_FALSE(HasFatalFailure());
   }
 }
 

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <cmath>
 #include <cstdio>
@@ -287,7 +288,13 @@ TEST_F(NuovaParte, NextYearThisStationMayOnlyReadTakesThePartyInNeitherYearAndSa
       EXPECT_EQ(contatore(pr_2024), 40);
       QStringList testi;
       for (const auto& m : msg.mostrati) testi << m.testo;
-      EXPECT_TRUE(testi.contains(testo_sola_lettura(c.atteso))) << testi.join('\n').toStdString();
+      // Told naming next year's file, not only the archive ("piano conti"),
+      // which lives in every year's file.
+      const QString file = QDir::toNativeSeparators(dir_dati + QStringLiteral("2024AB.db"));
+      const QString perche = c.atteso == vmx::SOLA_LETTURA ? QStringLiteral("si può solo leggere")
+                                                           : QStringLiteral("rimasta a metà una registrazione");
+      EXPECT_EQ(testi.filter(file).filter(perche).size(), 1) << testi.join('\n').toStdString();
+      EXPECT_EQ(testi.filter(QStringLiteral("File: ") + file).size(), 1) << testi.join('\n').toStdString();
       EXPECT_TRUE(testi.contains(QStringLiteral("Il cliente non è stato registrato: i dati inseriti restano nella "
                                                 "finestra.")));
     }

@@ -408,7 +408,9 @@ TEST_F(Avvio, AYearThisStationMayOnlyReadIsListedOrToldWhy) {
     for (const auto& m : msg.mostrati) testi << m.testo;
     if (c.sola_lettura && c.giornale_caldo) {
       EXPECT_EQ(anni, QStringList{});
-      EXPECT_TRUE(testi.contains(testo_sola_lettura(vmx::GIORNALE_SOSPESO))) << testi.join('\n').toStdString();
+      // Told naming the year's file.
+      const vmx::Dettaglio sospeso{vmx::GIORNALE_SOSPESO, dir_dati + "2025" + codice + ".db", vmx::Causa::Ignota};
+      EXPECT_TRUE(testi.contains(testo_sola_lettura(vmx::GIORNALE_SOSPESO, sospeso))) << testi.join('\n').toStdString();
       EXPECT_FALSE(testi.contains("ERRORE DOS"));
       // Chosen all the same (a year typed in): told why, not as archives
       // not there, and nothing opened.
@@ -416,7 +418,7 @@ TEST_F(Avvio, AYearThisStationMayOnlyReadIsListedOrToldWhy) {
       EXPECT_FALSE(conferma_scelta("Alfa", "2025", {}));
       testi.clear();
       for (const auto& m : msg.mostrati) testi << m.testo;
-      EXPECT_TRUE(testi.contains(testo_sola_lettura(vmx::GIORNALE_SOSPESO))) << testi.join('\n').toStdString();
+      EXPECT_TRUE(testi.contains(testo_sola_lettura(vmx::GIORNALE_SOSPESO, sospeso))) << testi.join('\n').toStdString();
       EXPECT_FALSE(testi.contains("Archivi azienda non aperti"));
       vmx::simula_sola_lettura(QString());
     } else {
@@ -471,6 +473,47 @@ TEST_F(Avvio, AnEmptyYearFileOrAFolderInItsPlaceIsToldNotPassedOver) {
   msg.mostrati.clear();
   EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2025"});
   EXPECT_TRUE(msg.mostrati.empty()) << detti().toStdString();
+}
+
+// A year this station may only read opens for reading: the choice tells it
+// once (the year, its file, why, the remedy) and attempts none of its own
+// writes (the version stamp, the numbers' alignment), which would only be
+// refused and told as data not recorded; the control row, where the station
+// may write, stamps the version and tells nothing of the kind.
+TEST_F(Avvio, AYearThisStationMayOnlyReadOpensForReadingAndSaysSoOnce) {
+  QString codice;
+  ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}, &codice), EsitoCreazione::Creata);
+  const QString file = dir_dati + "2025" + codice + ".db";
+  const struct {
+    const char* nome;
+    bool sola_lettura;
+  } casi[] = {{"writable", false}, {"read only", true}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    // An older version stamped: a year that may be written gets it put right.
+    ASSERT_TRUE(conferma_scelta("Alfa", "2025", {}));
+    RecProgressivo vecchia;
+    vecchia.testo = "7.0.5";
+    ASSERT_EQ(scrivi(han_pr, "versione", vecchia, vmx::PUT_SOSTITUISCI), vmx::OK);
+    vmx::chiudi_tutto();
+    if (c.sola_lettura) vmx::simula_sola_lettura("/2025" + codice + ".db");
+    ASSERT_TRUE(apri_archivi_globali());
+    msg.mostrati.clear();
+    EXPECT_TRUE(conferma_scelta("Alfa", "2025", {}));
+    QStringList testi;
+    for (const auto& m : msg.mostrati) testi << m.testo;
+    const QString detto = testo_anno_sola_lettura("2025", file, vmx::Causa::DirittiFile);
+    EXPECT_EQ(testi.count(detto), c.sola_lettura ? 1 : 0) << testi.join('\n').toStdString();
+    EXPECT_TRUE(testi.filter("Errore:").isEmpty()) << testi.join('\n').toStdString();
+    EXPECT_TRUE(testi.filter("non sono stati registrati").isEmpty()) << testi.join('\n').toStdString();
+    RecProgressivo versione;
+    ASSERT_EQ(leggi(han_pr, 0, vmx::GET_UGUALE, "versione", versione), vmx::OK);
+    EXPECT_EQ(versione.testo, c.sola_lettura ? "7.0.5" : "7.0.6");
+    vmx::chiudi_tutto();
+    vmx::simula_sola_lettura(QString());
+    ASSERT_TRUE(apri_archivi_globali());
+  }
+  EXPECT_TRUE(testo_anno_sola_lettura("2025", file, vmx::Causa::DirittiFile).contains(QDir::toNativeSeparators(file)));
 }
 
 // A year whose archive cannot be opened or whose state cannot be read (a

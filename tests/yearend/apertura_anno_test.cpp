@@ -253,7 +253,9 @@ TEST_F(AperturaAnno, AYearThisStationMayOnlyReadIsNeverMadeAgain) {
     vmx::simula_sola_lettura(QString());
     if (c.sola_lettura && c.giornale_caldo) {
       EXPECT_EQ(esito, EsitoAperturaAnno::Fallita);
-      EXPECT_TRUE(mostrato(testo_sola_lettura(vmx::GIORNALE_SOSPESO)));
+      // Told naming the year's file.
+      EXPECT_TRUE(mostrato(testo_sola_lettura(vmx::GIORNALE_SOSPESO,
+                                              {vmx::GIORNALE_SOSPESO, database, vmx::Causa::Ignota})));
       EXPECT_TRUE(mostrato("Operazione non effettuata"));
       EXPECT_FALSE(mostrato("ERRORE DOS"));
       EXPECT_EQ(contenuto(database), file);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/recman/vmx.h"
+
 namespace tarvo {
 
 // Operation codes handed to segnala_errore_archivio.
@@ -26,8 +28,12 @@ QString descrizione_operazione(int operazione);
 // may only read (testo_sola_lettura) or whose file was replaced
 // (testo_file_sostituito), a box of their own; unless the status is 4 the general box "Errore durante
 // operazione sugli archivi" with the lines Errore/Operazione/Archivio/
-// Posizione; then one log entry with the same four items. Changes no global
-// but riga_log; refuses nothing.
+// Posizione; then one log entry with the same four items. When the record
+// manager's last failure has this status, its file and cause are told too:
+// a line "File:" in the general box and the log, the cause's sentence
+// (testo_causa) after them, and in place of "ERRORE DOS" or "ERRORE DISCO"
+// when the cause is not a disk's failure (a right refused, a file moved,
+// no room). Changes no global but riga_log; refuses nothing.
 void segnala_errore_archivio(int16_t operazione, int16_t archivio, int16_t posizione);
 
 // The text that tells why the folder's locks keep no station apart (the
@@ -43,6 +49,23 @@ QString testo_blocchi(int16_t stato);
 // remedy. Empty for any other status. The reporter shows it as the box of
 // its status.
 QString testo_sola_lettura(int16_t stato);
+// The same naming the file of `dettaglio` (the record manager's last
+// failure), and for SOLA_LETTURA the remedy of its cause: the file's
+// rights, the folder's, a read-only disk, a file moved meanwhile.
+QString testo_sola_lettura(int16_t stato, const vmx::Dettaglio& dettaglio);
+
+// The sentence that tells the cause of a failure on a file (its rights, a
+// folder or a disk it may not write in, a file moved meanwhile, no room, a
+// disk error, a damaged file), naming the file and the remedy; empty when
+// the cause or the file is not known.
+QString testo_causa(const vmx::Dettaglio& dettaglio);
+
+// What a caller that tells a failure in its own box says of the status
+// `stato`: the texts of the boxes of segnala_errore_archivio, the file and
+// the cause of `dettaglio` when known (the record manager's last failure,
+// taken by the caller with that status), never a bare number where a text
+// exists.
+QString testo_stato_archivio(int16_t stato, const vmx::Dettaglio& dettaglio);
 
 // The text that tells a registration given up because another program
 // replaced, moved or removed the file of a database it wrote while this

@@ -143,7 +143,7 @@ void simula_disco_pieno(qint64 byte, const QString& fine = QString());
 // and of the operations on whole files (the making of a file, a write, a
 // sync of a file or of a folder, a close, a rename, whose path is the name
 // it renames to) and those of the record manager's file layer (a database
-// or journal made, written, synced), and the checks and folder listings of
+// or journal made, written, synced; a database there opened, ApriDatabase), and the checks and folder listings of
 // controlla_percorso and elenca_cartella (below), whose path is the file
 // checked or the folder listed. A `codice` of 0 clears.
 // The questions of file_sistema.h answer to the hook too: a file opened
@@ -164,6 +164,7 @@ enum class ChiamataSistema {
   Rimuovi,
   Dimensione,
   Ridimensiona,
+  ApriDatabase,
 };
 void simula_guasto_sistema(ChiamataSistema chiamata, int codice, const QString& fine = QString(), int n = 1,
                            int volte = 1);

@@ -64,8 +64,9 @@ namespace {
 
 // Opens the lock file `richiesto` (its stand-in under the test hook) through
 // the file layer: OK, or TROPPI_FILE (too many files open), DISCO_PIENO (no
-// entry left for it), SISTEMA (a file not there, with `esistente`, or any
-// other failure, told in `guasto`).
+// entry left for it), SISTEMA (a file not there, with `esistente`), DISCO
+// (any other failure of the system, told in `guasto`: a disk error, a right
+// refused), never taken for a file not there.
 int16_t apri_descrittore(const QString& richiesto, bool in_coda, bool esistente, intptr_t& descrittore,
                          tarvo::GuastoApertura* guasto) {
   *guasto = tarvo::GuastoApertura::Nessuno;
@@ -86,7 +87,7 @@ int16_t apri_descrittore(const QString& richiesto, bool in_coda, bool esistente,
     case tarvo::GuastoApertura::DiscoPieno:
       return DISCO_PIENO;
     default:
-      return SISTEMA;
+      return DISCO;
   }
 }
 
@@ -101,7 +102,7 @@ namespace {
 int16_t esito_errore_blocco(DWORD e) {
   if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) return BLOCCATO;
   if (e == ERROR_NOT_SUPPORTED || e == ERROR_INVALID_FUNCTION) return BLOCCHI_RIFIUTATI;
-  return SISTEMA;
+  return DISCO;
 }
 
 }  // namespace
@@ -188,7 +189,8 @@ namespace {
 int16_t esito_errore_blocco(int e) {
   if (e == EAGAIN || e == EACCES) return BLOCCATO;
   if (e == ENOLCK || e == ENOSYS || e == EOPNOTSUPP || e == ENOTSUP || e == EINVAL) return BLOCCHI_RIFIUTATI;
-  return SISTEMA;
+  // Any other failure is the disk's (an I/O error on the lock file).
+  return DISCO;
 }
 
 }  // namespace

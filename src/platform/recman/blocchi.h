@@ -20,27 +20,28 @@ class FileBlocchi {
   FileBlocchi& operator=(const FileBlocchi&) = delete;
 
   // Opens (creating it) the lock file; 0, or TROPPI_FILE / DISCO_PIENO /
-  // SISTEMA (guasto() then tells why it did not open).
+  // DISCO (guasto() then tells why it did not open).
   // `in_coda` prepares the descriptor for blocca_in_coda (on Windows the
   // handle must then be opened for overlapped requests). With `esistente`
   // only a file that is there opens (SISTEMA otherwise): nothing is made.
+  // A lock the system fails otherwise than below is DISCO.
   int16_t apri(const QString& percorso, bool in_coda = false, bool esistente = false);
   bool aperto() const;
   // Why the last apri() failed (Nessuno after one that opened, or one that
   // found no file with `esistente`).
   tarvo::GuastoApertura guasto() const { return guasto_; }
-  // Takes the byte at `posizione` at once: 0, BLOCCATO or SISTEMA
+  // Takes the byte at `posizione` at once: 0, BLOCCATO or DISCO
   // (BLOCCHI_RIFIUTATI where the file system keeps no locks at all). A shared
   // lock (`condiviso`) refuses only exclusive ones, and is refused by them.
   int16_t blocca(uint64_t posizione, bool condiviso = false);
   // Waits for the byte at `posizione`: the request is queued by the system
   // (no polling), so stations that wait go through in the order the system
   // wakes them, and the wait ends when the byte is granted (0) or after
-  // `limite_ms` (BLOCCATO). SISTEMA on other failures.
+  // `limite_ms` (BLOCCATO). DISCO on other failures.
   int16_t blocca_in_coda(uint64_t posizione, int limite_ms, bool condiviso = false);
   void sblocca(uint64_t posizione);
   // Takes every byte of the file at once, exclusively: 0 when no other
-  // descriptor holds any byte of it, BLOCCATO when one does, SISTEMA on
+  // descriptor holds any byte of it, BLOCCATO when one does, DISCO on
   // other failures.
   int16_t blocca_intero();
   // Lets go every byte the descriptor holds, in one call; false where the

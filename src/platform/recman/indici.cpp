@@ -26,11 +26,37 @@ Status archivio_da_controllare(const QString& file, QString* problema) {
   return presenza == tarvo::Presenza::Fallito ? DISCO : SISTEMA;
 }
 
+Status stato_indici(int rc);
+
+// What the code `rc` of a failed step says, in short.
+QString testo_sqlite(int rc) {
+  if (rc == SQLITE_READONLY_ROLLBACK)
+    return QStringLiteral("nel file è rimasta a metà una registrazione che questa postazione, che può solo "
+                          "leggerlo, non può annullare");
+  if (rc == SQLITE_READONLY_DBMOVED) return QStringLiteral("il file è stato spostato o sostituito mentre era in uso");
+  if (rc == SQLITE_READONLY_DIRECTORY)
+    return QStringLiteral("questa postazione non può scrivere nella cartella del file");
+  switch (rc & 0xFF) {
+    case SQLITE_READONLY: return QStringLiteral("da questa postazione il file si può solo leggere");
+    case SQLITE_FULL: return QStringLiteral("lo spazio libero su disco non è sufficiente");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("archivio occupato da un'altra postazione");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("il file è danneggiato");
+    case SQLITE_IOERR: return QStringLiteral("errore del disco nella lettura o nella scrittura del file");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM: return QStringLiteral("il file non si apre");
+    case SQLITE_NOMEM: return QStringLiteral("memoria insufficiente");
+    default: return QStringLiteral("errore del database (codice %1)").arg(rc);
+  }
+}
+
 // A connection of its own on one database file, through the file layer.
 struct ConnessioneIndici {
   sqlite3* db = nullptr;
   int rc = SQLITE_OK;
-  ConnessioneIndici(const QString& percorso, bool scrittura) {
+  QString file;  // the database file, named in the failures kept
+  ConnessioneIndici(const QString& percorso, bool scrittura) : file(percorso) {
     rc = sqlite3_open_v2(nome_per_sqlite(percorso).toUtf8().constData(), &db,
                          scrittura ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, vfs_tarvo());
     if (rc == SQLITE_OK) {
@@ -64,12 +90,16 @@ struct ConnessioneIndici {
     sqlite3_finalize(st);
     return out;
   }
-  // The reason of the last failure: the page the file layer found damaged
-  // when there is one, else SQLite's own text.
-  QString motivo() const {
+  // The reason of the failure `rc`, in words of ours (never SQLite's): the
+  // page the file layer found damaged when there is one. The failure is
+  // kept as the record manager's last one, with the file and its cause.
+  QString motivo(int rc) const {
+    const GuastoFile g = prendi_guasto_file();
+    const int errore = g.errore != 0 ? g.errore : (db ? sqlite3_system_errno(db) : 0);
+    imposta_dettaglio({stato_indici(rc), file, causa_da_sqlite(rc, errore)});
     const QStringList avvisi = prendi_avvisi();
     if (!avvisi.isEmpty()) return avvisi.first();
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return testo_sqlite(rc);
   }
 };
 
@@ -114,14 +144,20 @@ Status verifica_archivio(const QString& base, QString* problema) {
   const QString file = nome.cartella + nome.database;
   if (const Status c = archivio_da_controllare(file, problema); c != OK) return c;
   prendi_avvisi();
-  ConnessioneIndici c(file, false);
-  if (c.rc != SQLITE_OK) return rifiuta(stato_indici(c.rc), c.motivo());
+  // Read and write, though it only reads: a registration that a stopped
+  // station left half done is rolled back where this station may write the
+  // file, and only where it may not is the file told as one it can only
+  // read (SQLite opens it read only then).
+  ConnessioneIndici c(file, true);
+  if (c.rc != SQLITE_OK) return rifiuta(stato_indici(c.rc), c.motivo(c.rc));
   int esito = SQLITE_OK;
   const bool presente = archivio_presente(c, nome.tabella, esito);
-  if (esito != SQLITE_OK) return rifiuta(DISCO, c.motivo());
+  // A file this station may only read, one busy past the wait, are told
+  // as such, never as a damaged one.
+  if (esito != SQLITE_OK) return rifiuta(stato_indici(esito), c.motivo(esito));
   if (!presente) return rifiuta(SISTEMA, QStringLiteral("archivio mancante"));
   const auto righe = c.righe("PRAGMA main.integrity_check(" + nome_sql(nome.tabella) + ")", QString(), esito);
-  if (esito != SQLITE_OK) return rifiuta(DISCO, c.motivo());
+  if (esito != SQLITE_OK) return rifiuta(stato_indici(esito), c.motivo(esito));
   if (righe.empty() || righe.front().value(0) != QLatin1String("ok"))
     return rifiuta(DISCO, righe.empty() ? QStringLiteral("controllo senza esito") : righe.front().value(0));
   if (problema) problema->clear();
@@ -207,7 +243,7 @@ Status ricostruisci_indici(const QString& base, QString* problema) {
       motivo = QStringLiteral("archivio mancante");
     } else if (rc != SQLITE_OK) {
       esito = stato_indici(rc);
-      motivo = c.motivo();
+      motivo = c.motivo(rc);
     }
     if (!sqlite3_get_autocommit(c.db)) c.esegui("ROLLBACK");
     c.esegui("PRAGMA writable_schema = OFF");
@@ -239,7 +275,7 @@ Status ricostruisci_indici(const QString& base, QString* problema) {
     if (rc == SQLITE_OK) rc = c.esegui("VACUUM");
     if (rc != SQLITE_OK) {
       esito = stato_indici(rc);
-      motivo = c.motivo();
+      motivo = c.motivo(rc);
     }
   }
   turno.sblocca(BYTE_TURNO);

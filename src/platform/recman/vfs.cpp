@@ -59,6 +59,7 @@ bool sola_lettura_simulata(const QByteArray& nome) {
 }
 
 QStringList avvisi;  // the layer's log lines not yet taken
+GuastoFile ultimo_guasto;  // the layer's last failed call on a file, not yet taken
 
 // The state of a database's kept journal, known without opening it.
 //
@@ -353,6 +354,19 @@ QByteArray reale(const char* nome) {
   return QByteArray(nome ? nome : "");
 }
 
+// Keeps the failure `rc` of a call on the file whose real name is `nome`
+// (with the system's error `errore`) as the layer's last one; answers `rc`.
+// A read cut short by the end of the file is no failure, nor a lock another
+// station holds.
+int annota(const char* nome, int rc, int errore) {
+  if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ || (rc & 0xFF) == SQLITE_BUSY || !nome) return rc;
+  QString file = QString::fromUtf8(nome);
+  if (file.endsWith(QLatin1String(SUFFISSO_GIORNALE))) file.chop(LUNGHEZZA_SUFFISSO);
+  ultimo_guasto = {file, rc, errore};
+  return rc;
+}
+int annota(const File* p, int rc) { return annota(p->nome, rc, rc == SQLITE_OK ? 0 : errno); }
+
 int chiudi(sqlite3_file* f) {
   File* p = reinterpret_cast<File*>(f);
   const int consegnato = prima_di(p);
@@ -609,9 +623,21 @@ int caratteristiche(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteris
 
 // Shared memory and memory mapping serve WAL and mmap, which the layer does
 // not use (rollback journal, no mmap_size): they are not offered.
+// The calls that can fail on a file keep their failure (annota).
+int leggi_annotato(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+  return annota(reinterpret_cast<File*>(f), leggi(f, b, n, o));
+}
+int scrivi_annotato(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+  return annota(reinterpret_cast<File*>(f), scrivi(f, b, n, o));
+}
+int tronca_annotato(sqlite3_file* f, sqlite3_int64 n) { return annota(reinterpret_cast<File*>(f), tronca(f, n)); }
+int sincronizza_annotato(sqlite3_file* f, int flags) {
+  return annota(reinterpret_cast<File*>(f), sincronizza(f, flags));
+}
+int blocca_annotato(sqlite3_file* f, int l) { return annota(reinterpret_cast<File*>(f), blocca(f, l)); }
 const sqlite3_io_methods metodi = {
-    1, chiudi, leggi, scrivi, tronca, sincronizza, dimensione, blocca, sblocca, riservato, controllo, settore,
-    caratteristiche, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    1, chiudi, leggi_annotato, scrivi_annotato, tronca_annotato, sincronizza_annotato, dimensione, blocca_annotato,
+    sblocca, riservato, controllo, settore, caratteristiche, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* flags_out) {
   File* p = reinterpret_cast<File*>(f);
@@ -639,10 +665,21 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
   // told as a full disk, as a write that finds no room is.
   // A file whose check fails is not taken for one to make.
   int rc = SQLITE_OK;
-  if (p->nome && (flags & SQLITE_OPEN_CREATE) &&
-      tarvo::controlla_percorso(QString::fromUtf8(p->nome)) == tarvo::Presenza::Assente &&
-      tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Crea, QString::fromUtf8(p->nome))) {
-    rc = senza_spazio() ? SQLITE_FULL : SQLITE_CANTOPEN;
+  const bool da_creare = p->nome && (flags & SQLITE_OPEN_CREATE) &&
+                         tarvo::controlla_percorso(QString::fromUtf8(p->nome)) == tarvo::Presenza::Assente;
+  if (da_creare && tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::Crea, QString::fromUtf8(p->nome))) {
+    // A journal the folder's rights refuse to make is told as SQLite's own
+    // layer tells it: the folder may not be written in.
+    const int errore = errno;
+    rc = senza_spazio()                                                          ? SQLITE_FULL
+         : (flags & SQLITE_OPEN_MAIN_JOURNAL) && (errore == EACCES || errore == EPERM) ? SQLITE_READONLY_DIRECTORY
+                                                                                        : SQLITE_CANTOPEN;
+    errno = errore;
+  } else if (!da_creare && p->nome && (flags & SQLITE_OPEN_MAIN_DB) &&
+             tarvo::guasto_sistema_simulato(tarvo::ChiamataSistema::ApriDatabase, QString::fromUtf8(p->nome))) {
+    // A database file there that the system refuses to open (its rights, a
+    // disk error), as the test hook makes it.
+    rc = SQLITE_CANTOPEN;
   } else {
     errno = 0;
     // A database file the test hook makes one this station may only read:
@@ -679,10 +716,12 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
       p->giornale = p->segno != nullptr;
     }
   } else {
+    annota(p->nome, rc, errno);
     sqlite3_free_filename(p->nome);
     p->nome = nullptr;
+    return rc;
   }
-  return rc;
+  return annota(p->nome, rc, errno);
 }
 
 int elimina(sqlite3_vfs*, const char* nome, int sync) {
@@ -859,6 +898,8 @@ void aggiungi_avviso(const QString& riga) {
   avvisi << riga;
   qWarning("%s", qUtf8Printable(riga));
 }
+
+GuastoFile prendi_guasto_file() { return std::exchange(ultimo_guasto, GuastoFile{}); }
 
 QStringList prendi_avvisi() {
   QStringList out;

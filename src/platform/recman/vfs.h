@@ -66,6 +66,17 @@ void aggiungi_avviso(const QString& riga);
 // can read it again when it compacts the file. False when it could not.
 [[nodiscard]] bool scrivi_pagina_vuota(const QString& percorso, qint64 numero, int dimensione);
 
+// The last call of the layer on a file that failed, kept until taken: the
+// database it belongs to (for a journal, its database), SQLite's code and
+// the system's error of the call (errno; 0 when none was set). Lets the
+// record manager name the file and the reason a status alone does not.
+struct GuastoFile {
+  QString file;
+  int rc = 0;
+  int errore = 0;
+};
+GuastoFile prendi_guasto_file();
+
 // Test hook: the process kills itself (SIGKILL, no clean-up) at the `n`-th
 // write (counted from 1) to a file whose name ends with `fine_nome`.
 void termina_alla_scrittura(const QString& fine_nome, int n);

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/base/file_aperto.h"
@@ -67,10 +69,39 @@ constexpr int ANTICIPO_MIN = 4;
 constexpr int ANTICIPO_MAX = 256;
 constexpr auto ANTICIPO_DURATA = std::chrono::milliseconds(50);
 
+// The last failure on a file (prendi_dettaglio).
+Dettaglio dettaglio;
+
+// Keeps `st`, the failure of SQLite's code `rc`, as the last one: its file
+// and cause from the file layer's last failed call when there was one.
+void annota_sqlite(Status st, int rc) {
+  const GuastoFile g = prendi_guasto_file();
+  dettaglio = {st, g.file, causa_da_sqlite(rc, g.errore)};
+}
+
+// `st` of a call on the database file `file`: a failure kept as the last
+// one names the file when nothing named one; any other failure is kept
+// with it, its cause unknown.
+Status sul_file(Status st, const QString& file) {
+  if (st == OK || st == DOPPIO || st == NON_TROVATO || st == FINE || st == ESISTE) return st;
+  if (dettaglio.stato != st) dettaglio = {st, QString(), Causa::Ignota};
+  if (dettaglio.file.isEmpty()) dettaglio.file = file;
+  return st;
+}
+
+Status stato_da_sqlite(int rc);
+
 // SISTEMA only for a statement SQLite refused (the program's own failure:
 // a table gone, a constraint); never for a file that would not open, be
 // written or be locked, which an open would read as an archive not there.
+// A failure is kept as the last one (annota_sqlite).
 Status da_sqlite(int rc) {
+  const Status st = stato_da_sqlite(rc);
+  if (st != OK && st != SISTEMA) annota_sqlite(st, rc);
+  return st;
+}
+
+Status stato_da_sqlite(int rc) {
   // A database file no longer at its name, found by our file layer at a
   // write or by SQLite when it opens a journal.
   if (rc == IOERR_FILE_SOSTITUITO || rc == SQLITE_READONLY_DBMOVED) return FILE_SOSTITUITO;
@@ -653,8 +684,14 @@ Status connessione_nella_cartella(const QString& cartella) {
   // full disk, one refused for too many files open says so; any other
   // failure is a disk's, never SISTEMA (an archive that is there would be
   // told not there).
+  // A folder this station may not make files in is told as such.
+  auto nella_cartella = [&](FileBlocchi& f, const QString& file, Status st) {
+    if (f.guasto() == tarvo::GuastoApertura::NonScrivibile) dettaglio = {st, file, Causa::CartellaSolaLettura};
+    return st;
+  };
   if (const Status st = s.presenza.apri(dir + QLatin1String(NOME_PRESENZA), true); st != OK)
-    return st == DISCO_PIENO || st == TROPPI_FILE ? st : DISCO;
+    return nella_cartella(s.presenza, dir + QLatin1String(NOME_PRESENZA),
+                          st == DISCO_PIENO || st == TROPPI_FILE ? st : DISCO);
   if (const Status st = s.presenza.blocca_in_coda(0, attesa_turno_ms, true); st != OK) {
     s.presenza.chiudi();
     return st == BLOCCATO ? OCCUPATO : st;
@@ -675,8 +712,9 @@ Status connessione_nella_cartella(const QString& cartella) {
     esci_dalla_cartella();
     s.presenza.chiudi();
     (void)tarvo::rimuovi_file(s.principale);  // ammesso: a file left is a dead connection's, removed by the next clean-up
-    s.principale.clear();
-    return vivo == DISCO_PIENO || vivo == BLOCCHI_RIFIUTATI || vivo == TROPPI_FILE ? vivo : DISCO;
+    const QString principale = std::exchange(s.principale, QString());
+    return nella_cartella(s.vivo, principale,
+                          vivo == DISCO_PIENO || vivo == BLOCCHI_RIFIUTATI || vivo == TROPPI_FILE ? vivo : DISCO);
   }
   sqlite3* db = nullptr;
   // The record manager's state is one thread's (nothing in it is guarded),
@@ -944,7 +982,7 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
   auto non_attaccato = [&](Status st) {
     presenza.reset();
     if (s.database.empty()) chiudi_connessione();
-    return st;
+    return sul_file(st, k);
   };
   if (const Status aperta = presenza->apri(k + ".lck", true); aperta == OK) {
     // A presence byte the system would not lock is a disk's failure, never
@@ -974,7 +1012,12 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
     if (msg.contains("too many attached")) return non_attaccato(TROPPI_FILE);
     // A file just found there that does not open is a disk's failure, not
     // an archive missing; a new one that cannot be made is as before.
-    if ((rc & 0xFF) == SQLITE_CANTOPEN) return non_attaccato(crea ? SISTEMA : DISCO);
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) {
+      annota_sqlite(crea ? SISTEMA : DISCO, rc);
+      // A new file refused for want of rights is refused by its folder's.
+      if (crea && dettaglio.causa == Causa::DirittiFile) dettaglio.causa = Causa::CartellaSolaLettura;
+      return non_attaccato(crea ? SISTEMA : DISCO);
+    }
     return non_attaccato(da_sqlite(rc));
   }
   // A file there of 0 bytes holds no catalogue, and SQLite would take it for
@@ -1009,7 +1052,7 @@ Status attacca(const QString& percorso, bool crea, Database*& out) {
     s.database.erase(k);
     out = nullptr;
     if (s.database.empty()) chiudi_connessione();
-    return st2;
+    return sul_file(st2, k);
   }
   return OK;
 }
@@ -1139,7 +1182,10 @@ Status prendi_turno(Database& d) {
   // A database attached without its presence (a read-only folder) is never
   // written: the write is refused as one to a file this station may only
   // read.
-  if (!d.turno) return SOLA_LETTURA;
+  if (!d.turno) {
+    dettaglio = {SOLA_LETTURA, d.percorso, Causa::CartellaSolaLettura};
+    return SOLA_LETTURA;
+  }
   // No write where another station at work is out of reach of this one's
   // locks (postazioni.h).
   if (const Status st = postazione_in_regola(); st != OK) return st;
@@ -1176,7 +1222,7 @@ Status riserva(Database& d) {
     return (errore & 0xFF) == SQLITE_ERROR ? OK : st;  // a database without archives yet: its first write reserves it
   const int rc = sqlite3_step(d.riserva.st);
   sqlite3_reset(d.riserva.st);
-  if (rc != SQLITE_DONE) return da_sqlite(rc);
+  if (rc != SQLITE_DONE) return sul_file(da_sqlite(rc), d.percorso);
   s.riservati.insert(d.alias);
   return OK;
 }
@@ -1430,15 +1476,17 @@ Status crea_archivio(const NomeArchivio& nome, int key_length, int size_hint, co
   Uso uso{d};
   ++d->utenti;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(d); st != OK) return st;
+  if (Status st = turno.prendi(d); st != OK) return sul_file(st, d->percorso);
   const QString a = d->alias;
   // One savepoint: inside a Transazione it nests, outside it is a
   // transaction of its own.
-  if (Status st = esegui("SAVEPOINT crea"); st != OK) return st;
-  auto annulla = [](Status st) {
+  if (Status st = esegui("SAVEPOINT crea"); st != OK) return sul_file(st, d->percorso);
+  auto annulla = [d](Status st) {
+    const Dettaglio suo = dettaglio;  // the failure is the step's, not the rollback's
     esegui("ROLLBACK TO crea");
     esegui("RELEASE crea");
-    return st;
+    dettaglio = suo;
+    return sul_file(st, d->percorso);
   };
   Status st = esegui(QString("CREATE TABLE IF NOT EXISTS \"%1\".\"_archivi\" (tabella TEXT PRIMARY KEY NOT NULL, "
                              "lunghezza_chiave INTEGER NOT NULL, dimensione INTEGER NOT NULL, "
@@ -1589,7 +1637,7 @@ Status VmxKill(const QString& base) {
     Uso uso{d};
     ++d->utenti;
     TurnoDiScrittura turno;
-    if ((st = turno.prendi(d)) != OK) return st;
+    if ((st = turno.prendi(d)) != OK) return sul_file(st, percorso);
     if (Status c = cerca_tabella(*d, nome.tabella, nullptr, nullptr); c != OK) return c;
     // Its statements go before the table does.
     d->tabelle.erase(nome.tabella);
@@ -1617,9 +1665,11 @@ Status VmxKill(const QString& base) {
     }
     if (st == OK) st = esegui("RELEASE elimina");
     if (st != OK) {
+      const Dettaglio suo = dettaglio;  // the failure is the step's, not the rollback's
       esegui("ROLLBACK TO elimina");
       esegui("RELEASE elimina");
-      return st;
+      dettaglio = suo;
+      return sul_file(st, percorso);
     }
   }
   // The scope file goes with its last archive, once nobody has it attached,
@@ -1694,7 +1744,7 @@ Status rinvia_indici(Handle handle) {
   Stato& s = S();
   if (s.profondita == 0 || transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   if (rinviata(a->alias, a->tabella)) return OK;
   IndiciRinviati r{a->alias, a->tabella, s.profondita, {}};
   // The plain indexes of the table (not those of its primary key, not a
@@ -1788,7 +1838,7 @@ Status trasferisci_record(Handle da, Handle verso, bool& fatto) {
       rinviata(a->alias, a->tabella))
     return OK;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   int64_t presenti = 0;
   if (Status st = conta_record(verso, 1, presenti); st != OK || presenti > 0) return st;
   Status st = OK;
@@ -1903,7 +1953,7 @@ Status riscrivi_tutti(Handle handle, const std::function<bool(const QByteArray& 
   if (Status g = guasto("riscrivi_tutti", a->tabella)) return g;
   if (S().profondita == 0 || transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   QString argomenti = QStringLiteral("k, r");
   for (int c : a->t->chiavi) argomenti += ", " + colonna(c);
   Istruzione u;
@@ -1929,7 +1979,7 @@ Status aggiungi_nuovi(Handle da, Handle verso,
   if (s->percorso == a->percorso && s->tabella == a->tabella) return OK;
   if (s->filtro_primo || s->senza_maiuscole != a->senza_maiuscole || rinviata(s->alias, s->tabella)) return OK;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   // The rows must match, not the indexes: those of `verso` may be set aside,
   // and SQLite keeps whichever it has.
   Status st = OK;
@@ -1966,7 +2016,7 @@ Status segna_esito(Handle handle, const QString& segno) {
   // Only inside a registration: the mark is worth what its commit is.
   if (S().profondita == 0 || transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   const QString t = QString("\"%1\".\"%2\"").arg(a->alias, QLatin1String(TABELLA_ESITI));
   Status st = esegui("CREATE TABLE IF NOT EXISTS " + t + " (segno TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID");
   // One mark per database: those of the operations before are spent.
@@ -2256,7 +2306,7 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
   if (!valori_chiave(*a, record, valori, stato)) return stato;
   if (transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   Tabella& t = *a->t;
   // A rewrite whose key columns hold what they held touches the row alone,
   // no index; when they changed (or the row is missing), the whole rewrite.
@@ -2273,7 +2323,7 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
     sqlite3_bind_blob(r.st, 2, record.constData(), int(record.size()), SQLITE_STATIC);
     for (int j = 0; j < int(valori.size()); ++j) lega_senza_copia(r.st, j + 3, valori[j]);
     const int rc = sqlite3_step(r.st);
-    if (rc != SQLITE_DONE) return da_sqlite(rc);
+    if (rc != SQLITE_DONE) return sul_file(da_sqlite(rc), a->percorso);
     if (sqlite3_changes(S().db) == 1) return OK;
   }
   Istruzione& i = mode == PUT_AGGIUNGI ? t.aggiungi : mode == PUT_SOSTITUISCI ? t.sostituisci : t.riscrivi;
@@ -2301,7 +2351,7 @@ Status VmxPut(Handle handle, const QString& primary, const QByteArray& record, i
   for (int j = 0; j < int(valori.size()); ++j) lega_senza_copia(i.st, j + 3, valori[j]);
   const int rc = sqlite3_step(i.st);
   if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) return DOPPIO;
-  if (rc != SQLITE_DONE) return da_sqlite(rc);
+  if (rc != SQLITE_DONE) return sul_file(da_sqlite(rc), a->percorso);
   if (mode == PUT_RISCRIVI && sqlite3_changes(S().db) == 0) return NON_TROVATO;
   return OK;
 }
@@ -2312,7 +2362,7 @@ Status VmxDelete(Handle handle, const QString& primary) {
   if (Status g = guasto("VmxDelete", a->tabella)) return g;
   if (transazione_persa()) return SISTEMA;
   TurnoDiScrittura turno;
-  if (Status st = turno.prendi(database_di(*a)); st != OK) return st;
+  if (Status st = turno.prendi(database_di(*a)); st != OK) return sul_file(st, a->percorso);
   Istruzione& i = a->t->cancella;
   if (!i.st)
     if (Status st = prepara(i, QString("DELETE FROM %1 WHERE k = ?1").arg(a->tab())); st != OK) return st;
@@ -2320,7 +2370,7 @@ Status VmxDelete(Handle handle, const QString& primary) {
   Azzera az{i.st};
   lega(i.st, 1, primary.toUtf8());
   const int rc = sqlite3_step(i.st);
-  if (rc != SQLITE_DONE) return da_sqlite(rc);
+  if (rc != SQLITE_DONE) return sul_file(da_sqlite(rc), a->percorso);
   return sqlite3_changes(S().db) == 0 ? NON_TROVATO : OK;
 }
 
@@ -2612,7 +2662,54 @@ void chiudi_tutto() {
   azzera_postazione();
   s.guasto = Guasto{};
   prendi_avvisi();
+  dettaglio = {};
+  (void)prendi_guasto_file();
   ++s.generazione;
+}
+
+Dettaglio prendi_dettaglio() { return std::exchange(dettaglio, Dettaglio{}); }
+void imposta_dettaglio(const Dettaglio& d) { dettaglio = d; }
+
+Causa causa_da_sqlite(int rc, int errore) {
+  // A file busy or locked by another station failed nothing of its own.
+  if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return Causa::Ignota;
+  if (rc == SQLITE_READONLY_DIRECTORY) return Causa::CartellaSolaLettura;
+  if (rc == SQLITE_READONLY_DBMOVED || rc == IOERR_FILE_SOSTITUITO) return Causa::FileSpostato;
+  if ((rc & 0xFF) == SQLITE_FULL) return Causa::DiscoPieno;
+  if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB || rc == SQLITE_IOERR_DATA)
+    return Causa::Danneggiato;
+#ifndef _WIN32
+  switch (errore) {
+    case EACCES:
+    case EPERM: return Causa::DirittiFile;
+    case EROFS: return Causa::DiscoSolaLettura;
+    case ENOSPC:
+    case EDQUOT: return Causa::DiscoPieno;
+    case EIO: return Causa::ErroreDisco;
+    default: break;
+  }
+#else
+  (void)errore;
+#endif
+  // A write refused on a file opened read only: its rights refused the write.
+  if ((rc & 0xFF) == SQLITE_READONLY && rc != SQLITE_READONLY_ROLLBACK) return Causa::DirittiFile;
+  if ((rc & 0xFF) == SQLITE_IOERR) return Causa::ErroreDisco;
+  return Causa::Ignota;
+}
+
+bool solo_lettura(Handle handle, Causa* causa) {
+  Aperto* a = aperto(handle);
+  Database* d = a ? database_di(*a) : nullptr;
+  if (!d) return false;
+  Causa c = Causa::Ignota;
+  if (!d->turno)
+    c = Causa::CartellaSolaLettura;
+  else if (S().db && sqlite3_db_readonly(S().db, d->alias.toUtf8().constData()) == 1)
+    c = Causa::DirittiFile;
+  else
+    return false;
+  if (causa) *causa = c;
+  return true;
 }
 
 void guasto_simulato(const QString& operazione, const QString& tabella, Status status, int dopo) {

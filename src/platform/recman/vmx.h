@@ -387,6 +387,41 @@ void chiudi_tutto();
 // warning output when it is written.
 QStringList prendi_avvisi();
 
+// What a failure's status alone does not tell: why, as far as the system
+// and SQLite said it.
+enum class Causa {
+  Ignota,
+  DirittiFile,          // the file's rights refuse this station (to read it, or to write it)
+  CartellaSolaLettura,  // the folder of the file may not be written in from this station
+  DiscoSolaLettura,     // the disk (or share) holding the file is read only
+  FileSpostato,         // the file was moved or replaced under the open connection
+  DiscoPieno,           // no room left on the disk (or a quota)
+  ErroreDisco,          // the disk did not read or write (an I/O error)
+  Danneggiato,          // the file is not a database, or a page of it is damaged
+};
+
+// The last failure of the record manager on a file: its status, the file
+// (a full path; empty when not known) and its cause. Kept until taken, and
+// replaced by the next failure; the reporter takes it with the status it
+// tells, and uses it only when the status is the same.
+struct Dettaglio {
+  Status stato = OK;
+  QString file;
+  Causa causa = Causa::Ignota;
+};
+Dettaglio prendi_dettaglio();
+// For the record manager's own tools on a connection of their own (the
+// index check and rebuild, the copies): keeps `d` as the last failure.
+void imposta_dettaglio(const Dettaglio& d);
+// The cause told by SQLite's (extended) code `rc` with the system's error
+// `errore` (errno of the failed call, 0 when unknown).
+Causa causa_da_sqlite(int rc, int errore);
+
+// Whether the database of the open archive `handle` is one this station may
+// only read (the file's rights, a folder or a disk it may not write in),
+// with the cause in `causa` when given. False for a handle not open.
+bool solo_lettura(Handle handle, Causa* causa = nullptr);
+
 // Test hook: the next matching call fails with `status`. `operazione` is the
 // call's name ("VmxPut", "VmxGet", ...), `tabella` a table name or empty for
 // any; `dopo` lets that many matching calls succeed first. One shot. The

@@ -99,6 +99,74 @@ TEST_F(Segnalazioni, BoxPerStato) {
   }
 }
 
+// The record manager's last failure, when it has the status told, adds its
+// file (a line of the general box and of the log) and its cause: in place
+// of "ERRORE DOS" or "ERRORE DISCO" when the cause is not the disk's (a
+// right refused, a folder or a disk only read, a file moved, no room),
+// after the general box's lines when it is (a disk error, a damaged file),
+// and in the read-only box as its remedy. A last failure of another status
+// belongs to another call: nothing of it is told.
+TEST_F(Segnalazioni, IlFileEIlMotivoDellUltimoGuasto) {
+  const QString file = dir.percorso() + QStringLiteral("2014AB.db");
+  const QString nativo = QDir::toNativeSeparators(file);
+  const QString cartella = QDir::toNativeSeparators(QDir(dir.percorso()).absolutePath());
+  struct Caso {
+    const char* nome;
+    int16_t stato;
+    vmx::Dettaglio dettaglio;
+    QString primo;     // the first box
+    QString generale;  // a line of the general box besides Errore...Posizione (empty: none)
+  };
+  const Caso casi[] = {
+      {"rights of the file (mode 0000)", vmx::DISCO, {vmx::DISCO, file, vmx::Causa::DirittiFile},
+       QStringLiteral("I diritti del file ") + nativo, QStringLiteral("File: ") + nativo},
+      {"a folder only read, at the open", vmx::DISCO, {vmx::DISCO, file, vmx::Causa::CartellaSolaLettura},
+       QStringLiteral("Questa postazione non può scrivere nella cartella ") + cartella, QStringLiteral("File: ") + nativo},
+      {"a disk error", vmx::DISCO, {vmx::DISCO, file, vmx::Causa::ErroreDisco}, QStringLiteral("ERRORE DISCO"),
+       QStringLiteral("Il disco non ha letto o scritto il file ") + nativo},
+      {"a lock file's error, cause unknown", vmx::DISCO, {vmx::DISCO, file, vmx::Causa::Ignota},
+       QStringLiteral("ERRORE DISCO"), QStringLiteral("File: ") + nativo},
+      {"no room", vmx::DISCO_PIENO, {vmx::DISCO_PIENO, file, vmx::Causa::DiscoPieno}, QStringLiteral("DISCO PIENO"),
+       QStringLiteral("Lo spazio libero sul disco del file ") + nativo},
+      {"a file moved before a write", vmx::SOLA_LETTURA, {vmx::SOLA_LETTURA, file, vmx::Causa::FileSpostato},
+       QStringLiteral("Il file ") + nativo + QStringLiteral(" è stato spostato o sostituito"),
+       QStringLiteral("File: ") + nativo},
+      {"a folder only read, at a commit", vmx::SOLA_LETTURA,
+       {vmx::SOLA_LETTURA, file, vmx::Causa::CartellaSolaLettura},
+       QStringLiteral("Da questa postazione l'archivio del file ") + nativo, cartella},
+      {"the rights of the file, at a write", vmx::SOLA_LETTURA, {vmx::SOLA_LETTURA, file, vmx::Causa::DirittiFile},
+       QStringLiteral("Da questa postazione l'archivio del file ") + nativo, QStringLiteral("File: ") + nativo},
+      {"a failure of another call", vmx::DISCO, {vmx::SOLA_LETTURA, file, vmx::Causa::DirittiFile},
+       QStringLiteral("ERRORE DISCO"), QString()},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    msg.mostrati.clear();
+    vmx::imposta_dettaglio(c.dettaglio);
+    stato_archivio = c.stato;
+    segnala_errore_archivio(4, 1, 77);
+    ASSERT_EQ(msg.mostrati.size(), 2u);
+    EXPECT_TRUE(msg.mostrati[0].testo.startsWith(c.primo)) << msg.mostrati[0].testo.toStdString();
+    const QString generale = msg.mostrati[1].testo;
+    EXPECT_EQ(msg.mostrati[1].titolo, titolo_generale);
+    if (c.generale.isEmpty()) {
+      EXPECT_FALSE(generale.contains(QStringLiteral("File:"))) << generale.toStdString();
+      EXPECT_FALSE(riga_log.contains(QStringLiteral("File:")));
+    } else {
+      EXPECT_TRUE(msg.mostrati[0].testo.contains(c.generale) || generale.contains(c.generale))
+          << generale.toStdString();
+      EXPECT_TRUE(riga_log.contains(QStringLiteral("File: ") + nativo)) << riga_log.toStdString();
+    }
+    // Told once: taken by the report.
+    EXPECT_EQ(vmx::prendi_dettaglio().stato, vmx::OK);
+  }
+  // A text of its own for a caller's box: never a bare number.
+  EXPECT_EQ(testo_stato_archivio(vmx::DISCO, {}), QStringLiteral("ERRORE DISCO"));
+  EXPECT_TRUE(testo_stato_archivio(vmx::SOLA_LETTURA, {vmx::SOLA_LETTURA, file, vmx::Causa::DirittiFile})
+                  .contains(nativo));
+  EXPECT_TRUE(testo_stato_archivio(vmx::OCCUPATO, {}).startsWith(QStringLiteral("Archivi occupati")));
+}
+
 // Locks that keep no station apart: a box of their own names the cause and
 // the remedy (a share that keeps file locks), never a path to check; the
 // general box follows.

@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QtEndian>
+#include <tuple>
 
 #include "platform/base/file_intero.h"
+#include "platform/recman/indici.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
@@ -286,6 +288,52 @@ TEST(Recupero, UnFileSoloDaLeggereNonEMaiUnArchivioMancante) {
   tarvo::test::CartellaDati vuota;
   Handle h = 0;
   EXPECT_EQ(VmxOpen(vuota.percorso() + "2013ABmc", 0, 3, h, QString()), SISTEMA);
+}
+
+// The index check and rebuild of a file this station may only read, with
+// or without a hot journal a killed station left, and the control rows
+// where it may write: a file that can be written is checked and rebuilt
+// (its hot journal rolled back); one this station may only read is told as
+// such, never as a damaged file nor in SQLite's words, and the failure kept
+// names the file.
+TEST(Recupero, GliIndiciDiUnFileSoloDaLeggereDiconoPerche) {
+  struct Atteso {
+    Status verifica, ricostruzione;
+  };
+  const Atteso attesi[] = {{OK, OK}, {OK, OK}, {OK, SOLA_LETTURA}, {GIORNALE_SOSPESO, GIORNALE_SOSPESO}};
+  int i = 0;
+  for (const tarvo::test::CasoSolaLettura& c : tarvo::test::CASI_SOLA_LETTURA) {
+    SCOPED_TRACE(c.nome);
+    const Atteso& atteso = attesi[i++];
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso();
+    Handle ax = 0, mc = 0;
+    due_archivi(dir, ax, mc);
+    ASSERT_FALSE(HasFatalFailure());
+    chiudi_tutto();
+    if (c.giornale_caldo) {
+      ASSERT_TRUE(tarvo::test::stazione_uccisa(CRASH_HELPER, {dir, "1"}));
+    }
+    if (c.sola_lettura) simula_sola_lettura("/2013AB.db");
+    QString verifica, ricostruzione;
+    EXPECT_EQ(verifica_archivio(dir + "2013ABmc", &verifica), atteso.verifica) << verifica.toStdString();
+    const Dettaglio dopo_verifica = prendi_dettaglio();
+    EXPECT_EQ(ricostruisci_indici(dir + "2013ABmc", &ricostruzione), atteso.ricostruzione)
+        << ricostruzione.toStdString();
+    const Dettaglio dopo_ricostruzione = prendi_dettaglio();
+    simula_sola_lettura(QString());
+    for (const auto& [stato, problema, dettaglio] :
+         {std::tuple{atteso.verifica, verifica, dopo_verifica},
+          std::tuple{atteso.ricostruzione, ricostruzione, dopo_ricostruzione}}) {
+      if (stato == OK) continue;
+      EXPECT_FALSE(problema.contains("readonly") || problema.contains("database")) << problema.toStdString();
+      EXPECT_TRUE(problema.contains(stato == GIORNALE_SOSPESO ? "rimasta a metà" : "si può solo leggere"))
+          << problema.toStdString();
+      EXPECT_EQ(dettaglio.stato, stato);
+      EXPECT_EQ(dettaglio.file, dir + "2013AB.db");
+    }
+    chiudi_tutto();
+  }
 }
 
 // A super-journal of a dead station is kept only while a journal it lists is
