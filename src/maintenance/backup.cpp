@@ -314,19 +314,15 @@ ElencoBackup voci_backup(const QString& cartella, const QString& anno, const QSt
       return false;
     }
     // A database of 0 bytes is a database lost, not an empty one: a copy of
-    // it would be told a backup of the year.
-    if (p == Presenza::File && database && dati.dimensione == 0) {
+    // it would be told a backup of the year. A folder (or anything not a
+    // file) where a database belongs is one lost too: leaving it out would
+    // tell a backup without it.
+    const bool vuoto = p == Presenza::File && dati.dimensione == 0;
+    if (database && (vuoto || p == Presenza::Altro)) {
       out.voci.clear();
-      out.motivo = QStringLiteral("Il file %1 è vuoto (0 byte): non è un archivio leggibile.")
-                       .arg(QDir::toNativeSeparators(file));
-      return false;
-    }
-    // A folder (or anything not a file) where a database belongs is a
-    // database lost too: leaving it out would tell a backup without it.
-    if (p == Presenza::Altro && database) {
-      out.voci.clear();
-      out.motivo = QStringLiteral("Il file %1 non è un archivio leggibile: al suo posto c'è una cartella.")
-                       .arg(QDir::toNativeSeparators(file));
+      out.motivo = QStringLiteral("Il file %1 non è un archivio leggibile: %2.")
+                       .arg(QDir::toNativeSeparators(file),
+                            vuoto ? QStringLiteral("è vuoto (0 byte)") : QStringLiteral("al suo posto c'è una cartella"));
       return false;
     }
     if (p == Presenza::File && voce) out.voci.push_back({file, nome, database, std::move(tabelle), std::move(escluse)});

@@ -27,6 +27,7 @@
 #include "support/disco_piccolo.h"
 #include "support/disco_pieno.h"
 #include "support/giornale_caldo.h"
+#include "support/non_archivio.h"
 
 namespace tarvo::test {
 namespace {
@@ -456,21 +457,9 @@ TEST_F(BackupZip, AFileThatCannotBeCheckedStopsTheBackupNamingIt) {
 // control row).
 TEST_F(BackupZip, AYearFileOfZeroBytesOrAFolderStopsTheBackupNamingIt) {
   const QString vuoto = dir_dati + "2024" + codice + ".db";
-  struct Caso {
-    const char* nome;
-    bool cartella;
-    const char* motivo;
-  };
-  const Caso casi[] = {{"0 bytes", false, " è vuoto (0 byte): non è un archivio leggibile."},
-                       {"a folder", true, " non è un archivio leggibile: al suo posto c'è una cartella."}};
-  for (const Caso& c : casi) {
+  for (const test::CasoNonArchivio& c : test::CASI_NON_ARCHIVIO) {
     SCOPED_TRACE(c.nome);
-    if (c.cartella) {
-      ASSERT_TRUE(QDir().mkdir(vuoto));
-    } else {
-      QFile f(vuoto);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    ASSERT_TRUE(test::metti_non_archivio(c, vuoto));
     for (bool tutta : {false, true}) {
       SCOPED_TRACE(tutta ? "whole folder" : "the year");
       msg.mostrati.clear();
@@ -478,12 +467,13 @@ TEST_F(BackupZip, AYearFileOfZeroBytesOrAFolderStopsTheBackupNamingIt) {
       r.anno = "2024";
       r.tutta = tutta;
       EXPECT_EQ(esegui_backup(r).esito, EsitoBackup::NonFatto);
-      EXPECT_TRUE(mostrato("Il file " + QDir::toNativeSeparators(vuoto) + QString::fromUtf8(c.motivo)));
+      EXPECT_TRUE(mostrato("Il file " + QDir::toNativeSeparators(vuoto) + " non è un archivio leggibile: " +
+                           QString::fromUtf8(c.motivo) + "."));
       EXPECT_TRUE(mostrato("Il backup non è stato effettuato"));
       EXPECT_FALSE(mostrato("Operazione effettuata"));
       EXPECT_TRUE(QDir(destinazione).entryList(QDir::Files).isEmpty());
     }
-    ASSERT_TRUE(c.cartella ? QDir().rmdir(vuoto) : QFile::remove(vuoto));
+    ASSERT_TRUE(test::togli_non_archivio(c, vuoto));
   }
   msg.mostrati.clear();
   EXPECT_EQ(esegui_backup(richiesta()).esito, EsitoBackup::Fatto);

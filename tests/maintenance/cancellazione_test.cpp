@@ -265,7 +265,7 @@ TEST_F(Cancellazione, AYearThereThatDoesNotOpenKeepsTheCompany) {
          ASSERT_TRUE(QFile::exists(f2012 + "-journal"));
          vmx::simula_sola_lettura("/2012" + altra + ".db");
        },
-       false, true, testo_sola_lettura(vmx::GIORNALE_SOSPESO)},
+       false, true, "che può solo leggere il file, non la può annullare"},
       {"0 bytes", [&] { ASSERT_TRUE(scrivi_file(f2012, {})); }, true, true, "è vuoto (0 byte)"},
       {"a folder in its place",
        [&] {

@@ -8,6 +8,7 @@
 #include "core/archivi/segnalazioni.h"
 #include "platform/recman/vfs.h"
 #include "support/giornale_caldo.h"
+#include "support/non_archivio.h"
 
 namespace tarvo {
 namespace {
@@ -383,20 +384,9 @@ TEST_F(NuovaParte, AYearFileReplacedWhileStoringTakesThePartyInNeitherYearAndSay
 // next year were not opened.
 TEST_F(NuovaParte, AnEmptyFileOrAFolderAsNextYearTakesThePartyInNeitherYear) {
   const QString file = dir_dati + QStringLiteral("2024AB.db");
-  struct Caso {
-    const char* nome;
-    bool cartella;
-    const char* motivo;
-  };
-  const Caso casi[] = {{"0 bytes", false, "è vuoto (0 byte)"}, {"a folder", true, "al suo posto c'è una cartella"}};
-  for (const Caso& c : casi) {
+  for (const test::CasoNonArchivio& c : test::CASI_NON_ARCHIVIO) {
     SCOPED_TRACE(c.nome);
-    if (c.cartella) {
-      ASSERT_TRUE(QDir().mkdir(file));
-    } else {
-      QFile f(file);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    ASSERT_TRUE(test::metti_non_archivio(c, file));
     msg.mostrati.clear();
     EXPECT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Blu"))), EsitoParte::Fallito);
     EXPECT_EQ(stato_archivio, vmx::DISCO);
@@ -409,8 +399,8 @@ TEST_F(NuovaParte, AnEmptyFileOrAFolderAsNextYearTakesThePartyInNeitherYear) {
         << tutto.toStdString();
     EXPECT_TRUE(testi.contains(QStringLiteral("Il cliente non è stato registrato: i dati inseriti restano nella "
                                               "finestra.")));
-    EXPECT_TRUE(c.cartella ? QFileInfo(file).isDir() : QFileInfo(file).size() == 0) << "left as it was";
-    ASSERT_TRUE(c.cartella ? QDir().rmdir(file) : QFile::remove(file));
+    EXPECT_TRUE(test::non_archivio_intatto(c, file)) << "left as it was";
+    ASSERT_TRUE(test::togli_non_archivio(c, file));
   }
   // Next year gone: the party goes into this year, as for a year not opened.
   EXPECT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), dati(QStringLiteral("Blu"))), EsitoParte::Registrato);

@@ -18,6 +18,7 @@
 #include "startup/password.h"
 #include "startup/scelta.h"
 #include "support/giornale_caldo.h"
+#include "support/non_archivio.h"
 #include "vat/tabella_iva.h"
 
 namespace tarvo::test {
@@ -440,25 +441,14 @@ TEST_F(Avvio, AnEmptyYearFileOrAFolderInItsPlaceIsToldNotPassedOver) {
   QString codice;
   ASSERT_EQ(crea_azienda({"Alfa", "", "", "", "2025"}, &codice), EsitoCreazione::Creata);
   const QString file = dir_dati + "2026" + codice + ".db";
-  struct Caso {
-    const char* nome;
-    bool cartella;
-    const char* motivo;
-  };
-  const Caso casi[] = {{"0 bytes", false, "è vuoto (0 byte)"}, {"a folder", true, "al suo posto c'è una cartella"}};
   auto detti = [this] {
     QStringList testi;
     for (const auto& m : msg.mostrati) testi << m.testo;
     return testi.join('\n');
   };
-  for (const Caso& c : casi) {
+  for (const test::CasoNonArchivio& c : test::CASI_NON_ARCHIVIO) {
     SCOPED_TRACE(c.nome);
-    if (c.cartella) {
-      ASSERT_TRUE(QDir().mkdir(file));
-    } else {
-      QFile f(file);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    ASSERT_TRUE(test::metti_non_archivio(c, file));
     msg.mostrati.clear();
     EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2025"});
     EXPECT_TRUE(detti().contains(QDir::toNativeSeparators(file)) && detti().contains(QString::fromUtf8(c.motivo)))
@@ -467,8 +457,8 @@ TEST_F(Avvio, AnEmptyYearFileOrAFolderInItsPlaceIsToldNotPassedOver) {
     EXPECT_FALSE(conferma_scelta("Alfa", "2026", {}));
     EXPECT_TRUE(detti().contains(QString::fromUtf8(c.motivo))) << detti().toStdString();
     EXPECT_FALSE(detti().contains("Archivi azienda non aperti"));
-    EXPECT_TRUE(c.cartella ? QFileInfo(file).isDir() : QFileInfo(file).size() == 0) << "left as it was";
-    ASSERT_TRUE(c.cartella ? QDir().rmdir(file) : QFile::remove(file));
+    EXPECT_TRUE(test::non_archivio_intatto(c, file)) << "left as it was";
+    ASSERT_TRUE(test::togli_non_archivio(c, file));
   }
   msg.mostrati.clear();
   EXPECT_EQ(anni_azienda("Alfa", 1294), QStringList{"2025"});
@@ -802,10 +792,14 @@ TEST(AvvioSolaLettura, ACompanyListThisStationMayOnlyReadEndsTheStartWithTheStop
     }
     EXPECT_FALSE(avviato);
     ASSERT_EQ(msg.mostrati.size(), 3u) << testi.join('\n').toStdString();
-    EXPECT_EQ(msg.mostrati[0].testo, testo_sola_lettura(c.detto));
+    // The file is named where the record manager met it; a failure the
+    // test hook makes has no file.
+    const QString comune = c.apertura == vmx::OK ? cartella.percorso() + QStringLiteral("comune.db") : QString();
+    EXPECT_EQ(msg.mostrati[0].testo, testo_sola_lettura(c.detto, {c.detto, comune, vmx::Causa::Ignota}))
+        << msg.mostrati[0].testo.toStdString();
     EXPECT_TRUE(msg.mostrati[1].testo.startsWith(QStringLiteral("Errore:  %1").arg(c.detto)))
         << msg.mostrati[1].testo.toStdString();
-    EXPECT_TRUE(msg.mostrati[1].testo.endsWith(QStringLiteral("Posizione:  %1").arg(c.posizione)))
+    EXPECT_TRUE(msg.mostrati[1].testo.contains(QStringLiteral("Posizione:  %1").arg(c.posizione)))
         << msg.mostrati[1].testo.toStdString();
     EXPECT_EQ(msg.mostrati[1].titolo, QStringLiteral("Errore durante operazione sugli archivi"));
     EXPECT_TRUE(msg.mostrati[2].testo.startsWith(QStringLiteral("Non è possibile proseguire con il programma. Nel caso di "

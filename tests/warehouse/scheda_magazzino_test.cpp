@@ -270,7 +270,7 @@ TEST_F(SchedaMagazzino, APreviousYearThatIsThereAndDoesNotOpenIsTold) {
     msg.beeps = 0;
     if (c.sola_lettura) vmx::simula_sola_lettura("/" + nome.database);
     if (c.sola_lettura && c.giornale_caldo) {
-      detto(testo_sola_lettura(vmx::GIORNALE_SOSPESO));
+      detto(testo_sola_lettura(vmx::GIORNALE_SOSPESO, {vmx::GIORNALE_SOSPESO, file, vmx::Causa::Ignota}));
     } else {
       mostrato();
     }

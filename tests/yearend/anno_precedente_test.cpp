@@ -118,7 +118,7 @@ TEST_F(AnnoPrecedente, ThereAndNotOpeningIsToldWithItsReasonAndFileNotAsMissing)
     SCOPED_TRACE("read only, hot journal");
     ASSERT_TRUE(stazione_uccisa(CRASH_HELPER, {cartella_, "1", "archivio", "2025" + cod_azienda + "pr"}));
     vmx::simula_sola_lettura("/" + QFileInfo(file_).fileName());
-    ogni_operazione_rifiuta(testo_sola_lettura(vmx::GIORNALE_SOSPESO));
+    ogni_operazione_rifiuta(testo_sola_lettura(vmx::GIORNALE_SOSPESO, {vmx::GIORNALE_SOSPESO, file_, vmx::Causa::Ignota}));
     vmx::simula_sola_lettura(QString());
     // Its rights given back, this station rolls the half registration back
     // at the file's first open.
