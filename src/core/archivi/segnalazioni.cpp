@@ -157,7 +157,7 @@ QString testo_causa(const vmx::Dettaglio& d) {
           .arg(f);
     case vmx::Causa::FileSpostato:
       return QStringLiteral("Il file %1 è stato spostato o sostituito da un altro programma mentre era in uso: i "
-                            "dati non sono stati registrati. Uscire dall'azienda e rientrare, poi ripetere "
+                            "dati non sono stati registrati. Chiudere il programma e riaprirlo, poi ripetere "
                             "l'operazione; nessun programma deve spostare o copiare i file della cartella dei dati "
                             "mentre sono in uso.")
           .arg(f);

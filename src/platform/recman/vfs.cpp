@@ -343,8 +343,7 @@ int pagina_danneggiata(File* p, void* b, int n, sqlite3_int64 o) {
   const QString riga = QStringLiteral("Pagina %1 del file %2 danneggiata: la somma di controllo non corrisponde")
                            .arg(o / n + 1)
                            .arg(QString::fromUtf8(p->nome ? p->nome : ""));
-  avvisi << riga;
-  qWarning("%s", qUtf8Printable(riga));
+  aggiungi_avviso(riga);
   return SQLITE_IOERR_DATA;
 }
 
@@ -422,11 +421,9 @@ bool senza_posto_per_file(const QByteArray& nome) {
 // A database file whose name no longer holds the file the layer opened: its
 // line in the layer's log, naming it.
 void segnala_sostituito(const File* p) {
-  const QString riga = QStringLiteral("Il file %1 è stato sostituito, spostato o cancellato da un altro programma "
-                                      "mentre era aperto: in esso non è stato registrato nulla")
-                           .arg(QString::fromUtf8(p->nome ? p->nome : ""));
-  avvisi << riga;
-  qWarning("%s", qUtf8Printable(riga));
+  aggiungi_avviso(QStringLiteral("Il file %1 è stato sostituito, spostato o cancellato da un altro programma "
+                                 "mentre era aperto: in esso non è stato registrato nulla")
+                      .arg(QString::fromUtf8(p->nome ? p->nome : "")));
 }
 
 // A write of a database file goes only where its name still holds the file

@@ -55,8 +55,9 @@ bool con_somme(sqlite3* db, const char* schema);
 // this layer), as its open descriptor tells it. False when it did not.
 [[nodiscard]] bool dimensione_database(sqlite3* db, const char* schema, qint64& n);
 
-// Adds a line to the layer's log (prendi_avvisi, vmx.h): a file found there
-// that is not a database, named with the reason.
+// Adds a line to the layer's log (prendi_avvisi, vmx.h), also written to
+// the warning output: a page found damaged, a database file replaced under
+// the connection, a file found there that is not a database.
 void aggiungi_avviso(const QString& riga);
 
 // Writes page `numero` (from 2) of the database file `percorso`, whose
