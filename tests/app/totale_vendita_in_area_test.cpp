@@ -22,6 +22,7 @@
 #include "core/record/campi.h"
 #include "core/record/percorso.h"
 #include "core/record/ricerca.h"
+#include "invoices/griglia.h"
 #include "invoices/tipi_fattura.h"
 #include "parties/anagrafica.h"
 #include "platform/recman/vmx.h"
@@ -95,18 +96,17 @@ class TotaleVenditaInArea : public ProgrammaInArea {
     EXPECT_EQ(c(w, "text5")->text(), QStringLiteral("Rossi Mario")) << "the window keeps what was typed";
     msg.mostrati.clear();
   }
-  // The first row the customer's choice proposes: "Vendite" with `codice`.
-  void proponi_prima_riga(const char* codice) {
-    RecPianoConti cliente;
-    ASSERT_TRUE(cerca(han_pc, 1, QStringLiteral("Rossi Mario"), cliente).trovato());
+  // The first row the choice of `parte` proposes in a registration of kind
+  // `s`: "Vendite" with `codice`.
+  void ricorda_prima_riga(const char* parte, fatture::Specie s, const char* codice) {
+    RecPianoConti conto;
+    ASSERT_TRUE(cerca(han_pc, 1, QLatin1String(parte), conto).trovato());
     RecUltimaContropartita r;
     r.contropartita = codice_vendite;
     r.codice_iva = QLatin1String(codice);
     apri_nx();
-    const vmx::Status st =
-        scrivi(han_nx, QLatin1String(fatture::descrittore(fatture::Specie::FatturaVendita).prefisso_nx_letto) +
-                           cliente.chiave_letta(),
-               r, vmx::PUT_SOSTITUISCI);
+    const QString chiave = QLatin1String(fatture::descrittore(s).prefisso_nx_letto) + conto.chiave_letta();
+    const vmx::Status st = scrivi(han_nx, chiave, r, vmx::PUT_SOSTITUISCI);
     chiudi_nx();
     ASSERT_EQ(st, vmx::OK);
   }
@@ -220,76 +220,101 @@ TEST_F(TotaleVenditaInArea, ATypedTotalStandsUntilARowIsLeftAndIsRegisteredOnlyW
   }
 }
 
-// Rows first, then the customer, whose choice proposes row 0's code "10"
-// over the "22" left, with no cell of the row left after it: "&Registra"
-// works the VAT out again (10,00) and the rows now add up to 110,00. A total
-// typed after the rows (122) stands: refused as "SBILANCIO", nothing stored;
-// a total the user did not type follows the rows and the invoice is stored
-// at 110,00. Leaving the code cell afterwards makes the total follow too.
-TEST_F(TotaleVenditaInArea, ATypedTotalIsComparedWithTheRowsAsTheVatWorkedOutAgainLeavesThem) {
-  ASSERT_NO_FATAL_FAILURE(proponi_prima_riga("10"));
+// Rows typed first ("Vendite" 200,00 at code "10": VAT 20,00, total 220,00),
+// then the party, whose remembered first row puts its counter-account and
+// code "22" into row 0 over what it held. The row's VAT and the total follow
+// at once on the screen, with no beep and no message, and "&Registra"
+// stores what the screen showed: the party's line is the total shown, the
+// VAT line the VAT shown. A total the user typed after the rows stands: the
+// rows, now 244,00, are compared with it ("SBILANCIO" 24,00, nothing
+// stored), and the code cell left makes it follow them. A party with no
+// remembered row changes nothing. The purchase invoice and the deferred-VAT
+// sales invoice fill row 0 from their party in the same window.
+TEST_F(TotaleVenditaInArea, TheRowThePartyProposesIsWorkedOutOnTheScreenAsItIsStored) {
+  DatiAnagrafica d;
+  d.ragione_sociale = "Bianchi Luca";
+  d.citta = "Modena";
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Cliente), d), EsitoParte::Registrato);
+  d.ragione_sociale = "Verdi spa";
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Fornitore), d), EsitoParte::Registrato);
+  ASSERT_NO_FATAL_FAILURE(ricorda_prima_riga("Rossi Mario", fatture::Specie::FatturaVendita, "22"));
+  ASSERT_NO_FATAL_FAILURE(ricorda_prima_riga("Verdi spa", fatture::Specie::FatturaAcquisto, "22"));
   const struct {
     const char* nome;
-    bool digitato;
-  } casi[] = {{"total typed", true}, {"total not typed", false}};
+    const char* voce;
+    const char* finestra;
+    const char* parte;
+    bool digitato;          // the total typed (220) after the rows
+    const char* iva;        // row 0's VAT shown once the party is left
+    const char* totale;     // the total shown then
+    const char* sbilancio;  // "&Registra" refuses so first (nullptr: stored at once)
+  } casi[] = {
+      {"sales, remembered row", "sb2", "mcfv", "Rossi Mario", false, "44,00", "244,00", nullptr},
+      {"sales, total typed", "sb2", "mcfv", "Rossi Mario", true, "44,00", "220,00", "24,00"},
+      {"sales, nothing remembered", "sb2", "mcfv", "Bianchi Luca", false, "20,00", "220,00", nullptr},
+      {"deferred-VAT sales, remembered row", "sb12", "mcfv5", "Rossi Mario", false, "44,00", "244,00", nullptr},
+      {"purchase, remembered row", "sb3", "MCFA", "Verdi spa", false, "44,00", "244,00", nullptr},
+  };
   int numero = 20;
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
-    QPointer<QWidget> w = dal_menu("mbs1", "sb2", "mcfv");
+    QPointer<QWidget> w = dal_menu("mbs1", caso.voce, caso.finestra);
     ASSERT_TRUE(w);
     clicca(c(w, "text1"));
     tab();  // today's date
     clicca(c(w, "Text2"));
     tasti(QString::number(++numero));
+    if (QLatin1String(caso.finestra) == QLatin1String("MCFA")) clicca(c(w, "text7"));  // the protocol proposed
     clicca(c(w, "controp(0)"));
     tasti(QStringLiteral("Vendite"));
     tab();
-    tasti(QStringLiteral("100"));
+    tasti(QStringLiteral("200"));
     tab();
     ASSERT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
-    tasti(QStringLiteral("22"));
+    tasti(QStringLiteral("10"));
     tab();
-    ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("22,00"));
-    ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("122,00"));
+    ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("20,00"));
+    ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("220,00"));
     if (caso.digitato) {
       clicca(c(w, "text6"));
-      tasti(QStringLiteral("122"));
+      tasti(QStringLiteral("220"));
     }
+    msg.beeps = 0;
     clicca(c(w, "text5"));
-    tasti(QStringLiteral("Rossi Mario"));
+    tasti(QLatin1String(caso.parte));
     tab();
-    ASSERT_EQ(c(w, "codiva(0)")->text(), QStringLiteral("10")) << "the customer's proposal";
-    ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("22,00")) << "no cell of the row left";
+    EXPECT_EQ(c(w, "importoiva(0)")->text(), QLatin1String(caso.iva));
+    EXPECT_EQ(c(w, "text6")->text(), QLatin1String(caso.totale));
+    EXPECT_EQ(msg.beeps, 0);
     ASSERT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
     const Libri prima = libri();
-    msg.beeps = 0;
-    clicca(w->findChild<QPushButton*>(QStringLiteral("command1")));
-    if (caso.digitato) {
+    if (caso.sbilancio) {
+      clicca(w->findChild<QPushButton*>(QStringLiteral("command1")));
       ASSERT_EQ(msg.mostrati.size(), 1u);
-      EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("12,00"));
+      EXPECT_EQ(msg.mostrati[0].testo, QLatin1String(caso.sbilancio));
       EXPECT_EQ(msg.mostrati[0].titolo, QStringLiteral("SBILANCIO"));
-      EXPECT_EQ(msg.mostrati[0].stile, 48);
       EXPECT_EQ(msg.beeps, 1);
-      const Libri dopo = libri();
-      EXPECT_EQ(dopo.giornale.size(), prima.giornale.size());
-      EXPECT_EQ(dopo.iva.size(), prima.iva.size());
-      EXPECT_EQ(c(w, "text6")->text(), QStringLiteral("122,00")) << "the total typed stays";
-      EXPECT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("10,00")) << "the VAT the code gives";
-      // The code cell left: the total follows the rows, and is stored.
+      EXPECT_EQ(libri().giornale.size(), prima.giornale.size());
+      EXPECT_EQ(c(w, "importoiva(0)")->text(), QLatin1String(caso.iva));
+      // The code cell left: the total follows the rows.
       msg.mostrati.clear();
       clicca(c(w, "codiva(0)"));
       tab();
-      EXPECT_EQ(c(w, "text6")->text(), QStringLiteral("110,00"));
-      clicca(w->findChild<QPushButton*>(QStringLiteral("command1")));
+      EXPECT_EQ(c(w, "text6")->text(), QStringLiteral("244,00"));
     }
+    // What the screen shows now is what is stored.
+    const double iva = fatture::importo_da_testo(c(w, "importoiva(0)")->text());
+    const double totale = fatture::importo_da_testo(c(w, "text6")->text());
+    clicca(w->findChild<QPushButton*>(QStringLiteral("command1")));
     EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
     const Libri l = libri();
+    // The party's line, the counter-account's, the VAT's.
     ASSERT_EQ(l.giornale.size(), prima.giornale.size() + 3);
-    EXPECT_EQ(l.giornale[prima.giornale.size()].dare, 110);
-    ASSERT_EQ(l.iva.size(), prima.iva.size() + 1);
-    EXPECT_EQ(l.iva.back().imponibile, 100);
-    EXPECT_EQ(l.iva.back().imposta, 10);
-    EXPECT_EQ(l.iva.back().codice_iva, QStringLiteral("10"));
+    const RecMovContabili& parte = l.giornale[prima.giornale.size()];
+    const RecMovContabili& imposta = l.giornale.back();
+    EXPECT_EQ(parte.dare + parte.avere, totale);
+    EXPECT_EQ(imposta.dare + imposta.avere, iva);
+    EXPECT_TRUE(c(w, "text5")->text().isEmpty()) << "registered, emptied for the next";
     w->close();
     gira();
   }

@@ -342,6 +342,9 @@ bool FinestraFattura::text5_uscita() {
   if (const auto prima = ultima_contropartita(k_, parte->codice)) {
     griglia_->controp(0)->setText(prima->contropartita);
     griglia_->codiva(0)->setText(prima->codice_iva);
+    // The row's VAT and the total follow the code at once: the screen shows
+    // what "&Registra" will store.
+    griglia_->riga_proposta(0);
   }
   return true;
 }

@@ -153,20 +153,31 @@ void GrigliaIva::ricalcola() {
   bool lasciata = false;
   const QWidget* fuoco = QApplication::focusWidget();
   for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
-    for (QLineEdit* w : {imponibile_[i], importoiva_[i]})
-      w->setText(testo_importo(importo_da_testo(w->text())));
     if (fuoco && (fuoco == imponibile_[i] || fuoco == codiva_[i] || fuoco == importoiva_[i])) lasciata = true;
-    const Base& b = base_[i];
-    if (b.valida && b.imponibile == imponibile_[i]->text() && b.codice == codiva_[i]->text()) continue;
-    // A row whose code was never left and is empty keeps what it shows: the
-    // confirmation's row tests name what is missing.
-    if (!b.valida && codiva_[i]->text().isEmpty()) continue;
-    calcola_iva(i, false);
+    ricalcola_riga(i);
   }
   // A total typed since it last followed the rows stands until a row's cell
   // is left: the checks compare it with the rows as they now add up.
   const bool digitato = regole_.totale_digitato && regole_.totale_digitato();
   if (!regole_.totale_digitabile || lasciata || (importi() != sommati_ && !digitato)) annuncia_totale();
+}
+
+void GrigliaIva::ricalcola_riga(int i) {
+  for (QLineEdit* w : {imponibile_[i], importoiva_[i]}) w->setText(testo_importo(importo_da_testo(w->text())));
+  const Base& b = base_[i];
+  if (b.valida && b.imponibile == imponibile_[i]->text() && b.codice == codiva_[i]->text()) return;
+  // A row whose code was never left and is empty keeps what it shows: the
+  // confirmation's row tests name what is missing.
+  if (!b.valida && codiva_[i]->text().isEmpty()) return;
+  calcola_iva(i, false);
+}
+
+void GrigliaIva::riga_proposta(int i) {
+  ricalcola_riga(i);
+  // No cell was left: the total moves only when the rows' amounts did, and
+  // a total the user typed stands for the confirmation's checks.
+  const bool digitato = regole_.totale_digitabile && regole_.totale_digitato && regole_.totale_digitato();
+  if (importi() != sommati_ && !digitato) annuncia_totale();
 }
 
 void GrigliaIva::annuncia_totale() {

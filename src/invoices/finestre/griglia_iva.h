@@ -19,7 +19,8 @@
 // totale_cambiato() is emitted whenever a row's amounts are left (a taxable
 // amount, a VAT code, a VAT cell): the window's total follows the rows then,
 // so a total the window lets the user type stands until the next of these,
-// and a revision shows its stored total until then.
+// and a revision shows its stored total until then. A row the window fills
+// itself (riga_proposta) has its VAT and the total worked out at once.
 // Before the window stores the rows, ricalcola() works out again what the
 // cells left unvisited would have: a row whose taxable amount or VAT code
 // changed since its code was last left gets its VAT as leaving the code
@@ -96,6 +97,15 @@ class GrigliaIva : public QWidget {
   // those the total last followed and the user did not type the total since.
   // Silent: no beep, no message, no focus moved.
   void ricalcola();
+  // Row `i`'s counter-account and code were set by the window over what the
+  // row held (a remembered row proposed): its VAT is worked out again at
+  // once as ricalcola() works it out (following a code that changed, a VAT
+  // unlocked and typed included; a code the row refuses changes nothing,
+  // for the confirmation's checks), then the total when the rows' amounts
+  // differ from those it last followed, unless the user typed it since (an
+  // empty row proposed leaves an empty total). What the screen shows is what
+  // the confirmation stores. Silent: no beep, no message, no focus moved.
+  void riga_proposta(int i);
 
  Q_SIGNALS:
   void totale_cambiato();
@@ -118,6 +128,9 @@ class GrigliaIva : public QWidget {
     bool valida = false;
   };
   void ricorda_base(int i);
+  // Row `i` as ricalcola() takes it: its amounts in their form, its VAT
+  // worked out again when its taxable amount or code changed since.
+  void ricalcola_riga(int i);
   // totale_cambiato(), the amounts it follows kept.
   void annuncia_totale();
   // The taxable amount and VAT of each row as the cells show them.

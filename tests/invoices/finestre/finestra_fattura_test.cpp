@@ -16,6 +16,7 @@
 #include "core/record/apertura.h"
 #include "core/record/parametri.h"
 #include "invoices/finestre/finestra_fattura.h"
+#include "invoices/finestre/griglia_iva.h"
 #include "invoices/registra_fattura.h"
 #include "shell/apertura_finestre.h"
 
@@ -243,6 +244,73 @@ TEST_F(FinestraFatturaTest, FieldsRefuseWhatTheyCannotTake) {
   EXPECT_EQ(t("text8")->text(), QStringLiteral("1"));
 }
 
+
+// The party's remembered first row put into row 0 over what it held: the
+// row's VAT follows as leaving the code would give it, silently, and the
+// total follows the rows; what "&Registra" works out again before it stores
+// (GrigliaIva::ricalcola) then changes nothing on the screen. A VAT unlocked
+// and typed stands while the code stays and follows a code that changes; a
+// code the row refuses changes nothing (the confirmation refuses it aloud);
+// a row with nothing typed leaves the total empty.
+TEST_F(FinestraFatturaTest, TheRememberedRowProposedShowsTheVatAndTotalThatAreStored) {
+  const struct {
+    const char* nome;
+    Specie specie;
+    bool righe;           // row 0 typed first: "SERVIZI" 200,00 at "10"
+    const char* a_mano;   // a VAT unlocked and typed in row 0 (nullptr: none)
+    const char* ricordato;  // the remembered code
+    const char* iva;      // row 0's VAT shown once the party is left
+    const char* totale;
+  } casi[] = {
+      {"code changed", Specie::FatturaVendita, true, nullptr, "22", "44,00", "244,00"},
+      {"VAT typed, code changed", Specie::FatturaVendita, true, "25", "22", "44,00", "244,00"},
+      {"VAT typed, code the same", Specie::FatturaVendita, true, "25", "10", "25,00", "225,00"},
+      {"rate 0", Specie::FatturaVendita, true, nullptr, "ES", "", "200,00"},
+      {"non-deductible, refused in sales", Specie::FatturaVendita, true, nullptr, "IN", "20,00", "220,00"},
+      {"non-deductible, taken in purchases", Specie::FatturaAcquisto, true, nullptr, "IN", "44,00", "244,00"},
+      {"nothing typed", Specie::FatturaVendita, false, nullptr, "22", "", ""},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const Descrittore& k = descrittore(caso.specie);
+    const QString parte = k.acquisto ? QStringLiteral("00100") : QStringLiteral("00102");
+    RecUltimaContropartita ricordo;
+    ricordo.contropartita = QStringLiteral("00050");
+    ricordo.codice_iva = QLatin1String(caso.ricordato);
+    apri_nx();
+    ASSERT_EQ(scrivi(han_nx, QLatin1String(k.prefisso_nx_letto) + parte, ricordo, vmx::PUT_SOSTITUISCI), vmx::OK);
+    chiudi_nx();
+    apri(caso.specie);
+    if (caso.righe) {
+      r("controp", 0)->setText(QStringLiteral("SERVIZI"));
+      ASSERT_TRUE(finestra->controp_uscita(0));
+      r("imponibile", 0)->setText(QStringLiteral("200"));
+      finestra->imponibile_uscita(0);
+      r("codiva", 0)->setText(QStringLiteral("10"));
+      ASSERT_TRUE(finestra->codiva_uscita(0));
+      ASSERT_EQ(t("text6")->text(), QStringLiteral("220,00"));
+    }
+    if (caso.a_mano) {
+      finestra->importoiva_sblocca(0);
+      r("importoiva", 0)->setText(QLatin1String(caso.a_mano));
+      finestra->importoiva_uscita(0);
+    }
+    msg.beeps = 0;
+    t("text5")->setText(k.acquisto ? QStringLiteral("FORNITORE SPA") : QStringLiteral("CLIENTE SRL"));
+    ASSERT_TRUE(finestra->text5_uscita());
+    EXPECT_EQ(r("controp", 0)->text(), QStringLiteral("MERCI C/ACQUISTI"));
+    EXPECT_EQ(r("codiva", 0)->text(), QLatin1String(caso.ricordato));
+    EXPECT_EQ(r("importoiva", 0)->text(), QLatin1String(caso.iva));
+    EXPECT_EQ(t("text6")->text(), QLatin1String(caso.totale));
+    EXPECT_EQ(msg.beeps, 0);
+    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    // What the confirmation works out before it stores.
+    finestra->griglia()->ricalcola();
+    EXPECT_EQ(r("importoiva", 0)->text(), QLatin1String(caso.iva));
+    EXPECT_EQ(t("text6")->text(), QLatin1String(caso.totale));
+    delete finestra;
+  }
+}
 
 // At "&Registra" the typed dates and numbers are read once: a text that is
 // not a date or a number is refused there with the message a wrong value of
