@@ -18,6 +18,7 @@
 #include "core/record/ricerca.h"
 #include "journal/allineamento_partite.h"
 #include "platform/base/file_sistema.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
 #include "startup/avvio.h"
 #include "startup/creazione_azienda.h"
@@ -34,6 +35,18 @@ vmx::Status esiste_archivio(const QString& base) {
   const vmx::Status st = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
   if (st == vmx::OK) (void)vmx::VmxClose(h);  // only looked at: it is there
   return st;
+}
+
+}  // namespace
+
+bool anno_senza_stato(const QString& base_ct) {
+  vmx::Handle h = 0;
+  if (vmx::VmxOpen(base_ct, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
+  QString chiave, primaria;
+  QByteArray record;
+  const vmx::Status st = vmx::VmxGet(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), chiave, primaria, record);
+  (void)vmx::VmxClose(h);  // only read
+  return st == vmx::NON_TROVATO;
 }
 
 namespace {
@@ -58,8 +71,6 @@ bool anno_registrato(const QString& base_ct) {
   return st == vmx::OK;
 }
 
-}  // namespace
-
 // The code of the subaccount named `nome`: empty when there is none;
 // nullopt, told, when it could not be read.
 std::optional<QString> cerca_sottoconto(const QString& nome) {
@@ -79,7 +90,6 @@ std::optional<QString> cerca_sottoconto(const QString& nome) {
 // listed: no part of the years stands for the whole.
 bool anni_candidati(const QString& codice, std::set<QString>& candidati) {
   for (int anno = ANNO_MINIMO; anno <= ANNO_MASSIMO; ++anno) candidati.insert(QString::number(anno));
-  const QRegularExpression forma("^([0-9]{4})" + QRegularExpression::escape(codice));
   // A data folder named without its final separator is not a folder: the
   // range alone finds its years.
   QStringList file;
@@ -89,6 +99,12 @@ bool anni_candidati(const QString& codice, std::set<QString>& candidati) {
     mostra_messaggio(testo_elenco_fallito(dir_dati), 48, QStringLiteral("Attenzione"));
     return false;
   }
+  // Names compared as the folder compares them: where it folds letter case,
+  // "2051ac.db" is the file of the year 2051 of the company "AC".
+  const QRegularExpression forma("^([0-9]{4})" + QRegularExpression::escape(codice),
+                                 cartella == Risposta::Si && vmx::piega_maiuscole(dir_dati)
+                                     ? QRegularExpression::CaseInsensitiveOption
+                                     : QRegularExpression::NoPatternOption);
   for (const QString& f : file) {
     const auto m = forma.match(f);
     if (m.hasMatch()) candidati.insert(m.captured(1));
@@ -147,10 +163,23 @@ bool anni_sul_disco(const QString& codice, std::vector<AnnoSulDisco>& anni) {
   for (const QString& anno : candidati) {
     vmx::NomeArchivio n;
     if (!vmx::mappa_nome(dir_dati + anno + codice + "ct", n)) continue;
-    const QString file = n.cartella + n.database;
+    QString file = n.cartella + n.database;
     // A name whose check fails may be a year there: never taken for none.
-    const Presenza presenza = controlla_percorso(file);
-    if (presenza != Presenza::Assente) anni.push_back({anno, file, presenza});
+    DatiPercorso dati;
+    Presenza presenza = controlla_percorso(file, dati);
+    // Where the folder folds letter case, the file may stand there under a
+    // name in other letters ("2051ac.db"): found by the folder's own rule.
+    if (presenza == Presenza::Assente && vmx::piega_maiuscole(n.cartella)) {
+      QStringList nomi;
+      if (!vmx::nomi_come_la_cartella(file, nomi)) {
+        presenza = Presenza::Fallito;
+      } else if (!nomi.isEmpty()) {
+        file = nomi.first();
+        presenza = controlla_percorso(file, dati);
+      }
+    }
+    if (presenza != Presenza::Assente)
+      anni.push_back({anno, file, presenza, presenza == Presenza::File ? dati.dimensione : -1});
   }
   return true;
 }
