@@ -336,10 +336,13 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
                         .arg(r.anno);
     for (const AnnoSulDisco* a : non_elencati)
       testo += QStringLiteral("\n%1: %2").arg(a->anno, QDir::toNativeSeparators(a->file));
+    for (const AnnoSulDisco* a : cartelle)
+      testo += QStringLiteral("\n%1: %2").arg(a->anno, QDir::toNativeSeparators(a->file));
     mostra_messaggio(testo, 64, QStringLiteral("Attenzione"));
     for (const AnnoSulDisco* a : non_elencati)
       if (const vmx::Status st = apre(dir_dati + a->anno + codice + "ct"); st != vmx::OK && st != vmx::SISTEMA)
         (void)esito_archivio(st, OP_APERTURA, 2, 422);  // told: the reason the year does not open
+    for (const AnnoSulDisco* a : cartelle) mostra_messaggio(testo_cartella(*a), 48, QStringLiteral("Attenzione"));
   }
   rileggi_in_uso();
   return ok ? EsitoCancellazione::Fatta : EsitoCancellazione::NonFatta;

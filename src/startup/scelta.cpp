@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -88,7 +89,11 @@ std::optional<QString> cerca_sottoconto(const QString& nome) {
 // folder, as written in "rr", lacks its final separator and the file names
 // do not begin with the year. False, told, when the folder could not be
 // listed: no part of the years stands for the whole.
-bool anni_candidati(const QString& codice, std::set<QString>& candidati) {
+// `listati`, when given, takes each name of the listing, in small letters,
+// with the name it has there: where the folder folds letter case a year's
+// file is found among them under another letter case.
+bool anni_candidati(const QString& codice, std::set<QString>& candidati,
+                    std::map<QString, QString>* listati = nullptr) {
   for (int anno = ANNO_MINIMO; anno <= ANNO_MASSIMO; ++anno) candidati.insert(QString::number(anno));
   // A data folder named without its final separator is not a folder: the
   // range alone finds its years.
@@ -107,7 +112,9 @@ bool anni_candidati(const QString& codice, std::set<QString>& candidati) {
                                      : QRegularExpression::NoPatternOption);
   for (const QString& f : file) {
     const auto m = forma.match(f);
-    if (m.hasMatch()) candidati.insert(m.captured(1));
+    if (!m.hasMatch()) continue;
+    candidati.insert(m.captured(1));
+    if (listati) listati->emplace(f.toLower(), f);
   }
   return true;
 }
@@ -159,7 +166,8 @@ QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* rec
 bool anni_sul_disco(const QString& codice, std::vector<AnnoSulDisco>& anni) {
   anni.clear();
   std::set<QString> candidati;
-  if (!anni_candidati(codice, candidati)) return false;
+  std::map<QString, QString> listati;
+  if (!anni_candidati(codice, candidati, &listati)) return false;
   for (const QString& anno : candidati) {
     vmx::NomeArchivio n;
     if (!vmx::mappa_nome(dir_dati + anno + codice + "ct", n)) continue;
@@ -168,15 +176,11 @@ bool anni_sul_disco(const QString& codice, std::vector<AnnoSulDisco>& anni) {
     DatiPercorso dati;
     Presenza presenza = controlla_percorso(file, dati);
     // Where the folder folds letter case, the file may stand there under a
-    // name in other letters ("2051ac.db"): found by the folder's own rule.
-    if (presenza == Presenza::Assente && vmx::piega_maiuscole(n.cartella)) {
-      QStringList nomi;
-      if (!vmx::nomi_come_la_cartella(file, nomi)) {
-        presenza = Presenza::Fallito;
-      } else if (!nomi.isEmpty()) {
-        file = nomi.first();
-        presenza = controlla_percorso(file, dati);
-      }
+    // name in other letters ("2051ac.db"), as the listing found it.
+    if (const auto l = listati.find(n.database.toLower());
+        presenza == Presenza::Assente && l != listati.end() && vmx::piega_maiuscole(n.cartella)) {
+      file = n.cartella + l->second;
+      presenza = controlla_percorso(file, dati);
     }
     if (presenza != Presenza::Assente)
       anni.push_back({anno, file, presenza, presenza == Presenza::File ? dati.dimensione : -1});
