@@ -1,6 +1,7 @@
 #include "maintenance/cancellazione.h"
 
 #include <QDir>
+#include <map>
 #include <vector>
 
 #include "core/archivi/esito_archivio.h"
@@ -14,6 +15,7 @@
 #include "platform/base/file_intero.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
+#include "startup/creazione_azienda.h"
 #include "startup/scelta.h"
 
 namespace tarvo {
@@ -75,6 +77,46 @@ vmx::Status apre(const QString& base_ct) {
   return st;
 }
 
+// What a year file there is to the deletion.
+enum class FileAnno {
+  Anno,       // opens: a year (listed), or whatever it holds is not known
+  SenzaAnno,  // opens and holds no year-state record: left by an opening cut short
+  Danno,      // damaged: not a database, a damaged page or checksum, 0 bytes
+  Cartella,   // a folder at the file's name
+  NonAperto,  // does not open for another reason: its rights, a disk error, busy, ...
+};
+
+FileAnno genere_file(const AnnoSulDisco& a, const QString& codice) {
+  if (a.presenza == Presenza::Altro) return FileAnno::Cartella;
+  if (a.presenza != Presenza::File) return FileAnno::NonAperto;  // its check failed
+  if (a.dimensione == 0) return FileAnno::Danno;
+  const QString base = dir_dati + a.anno + codice + "ct";
+  (void)vmx::prendi_dettaglio();  // a failure kept from before is not this file's
+  const vmx::Status st = apre(base);
+  if (st == vmx::OK) return anno_senza_stato(base) ? FileAnno::SenzaAnno : FileAnno::Anno;
+  // Only damage is offered: a file this station may not read (its rights,
+  // a disk or share that fails, another station's lock) may hold a whole
+  // year that other stations read.
+  const vmx::Dettaglio d = vmx::prendi_dettaglio();
+  return d.stato == st && d.causa == vmx::Causa::Danneggiato ? FileAnno::Danno : FileAnno::NonAperto;
+}
+
+// The sentence that tells a year file left by an opening cut short.
+QString testo_senza_anno(const AnnoSulDisco& a) {
+  return QStringLiteral("Il file %1 non contiene i dati dell'anno %2: è rimasto da un'apertura dell'anno mai "
+                        "conclusa. L'anno %2 si può cancellare; con l'ultimo anno dell'azienda il file è spostato e "
+                        "conservato nella cartella \"File conservati …\" della cartella dei dati.")
+      .arg(QDir::toNativeSeparators(a.file), a.anno);
+}
+
+// The sentence that tells a folder at a year file's name, with its remedy.
+QString testo_cartella(const AnnoSulDisco& a) {
+  return QStringLiteral("Al posto del file %1 dell'anno %2 c'è una cartella: l'anno non si può né aprire né "
+                        "cancellare. Controllare che cosa contiene, poi spostarla fuori dalla cartella dei dati o "
+                        "rinominarla.")
+      .arg(QDir::toNativeSeparators(a.file), a.anno);
+}
+
 }  // namespace
 
 QStringList aziende_cancellabili() {
@@ -94,11 +136,29 @@ QStringList anni_cancellabili(const QString& nome, int16_t posizione) {
   if (!anni_sul_disco(codice, sul_disco)) return {};  // told
   // The years that open, each one that does not told with its reason.
   QStringList anni = anni_azienda(nome, posizione, &r);
-  // A year whose file is there and is damaged is offered too, its reason
-  // told above: deleting it is the one way out the user may choose.
-  for (const AnnoSulDisco& a : sul_disco)
-    if (a.presenza == Presenza::File && !anni.contains(a.anno) && apre(dir_dati + a.anno + codice + "ct") == vmx::DISCO)
-      anni << a.anno;
+  for (const AnnoSulDisco& a : sul_disco) {
+    if (anni.contains(a.anno)) continue;
+    switch (genere_file(a, codice)) {
+      case FileAnno::Danno:
+        // A damaged year is offered too, its reason told above: deleting it
+        // is the one way out the user may choose.
+        anni << a.anno;
+        break;
+      case FileAnno::SenzaAnno:
+        // Offered, told as what it is: a company whose other years are gone
+        // is never left with no year to choose nor to delete.
+        anni << a.anno;
+        mostra_messaggio(testo_senza_anno(a), 64, QStringLiteral("Attenzione"));
+        break;
+      case FileAnno::Cartella:
+        messaggi().beep();
+        mostra_messaggio(testo_cartella(a), 48, QStringLiteral("Attenzione"));
+        break;
+      case FileAnno::Anno:
+      case FileAnno::NonAperto:
+        break;  // its cause and remedy told above; never offered
+    }
+  }
   anni.sort();
   return anni;
 }
@@ -130,12 +190,61 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
     rileggi_in_uso();
     return EsitoCancellazione::NonFatta;
   }
+  // A file left by an opening cut short holds no year: it does not keep
+  // the company, and goes aside (kept, named) when the company goes. A
+  // folder at a year file's name would keep the company with no year to
+  // choose nor delete: the last year is not deleted while it is there.
   bool ultimo = true;
-  std::vector<const AnnoSulDisco*> non_elencati;
+  std::vector<const AnnoSulDisco*> non_elencati, cartelle;
+  QStringList senza_anno;
+  std::map<QString, QString> base_di;  // a file holding no year: its "ct"
+  FileAnno scelto = FileAnno::Anno;
+  const AnnoSulDisco* sul_disco_scelto = nullptr;
   for (const AnnoSulDisco& a : sul_disco) {
-    if (a.anno == r.anno) continue;
+    const FileAnno g = genere_file(a, codice);
+    if (a.anno == r.anno) {
+      scelto = g;
+      sul_disco_scelto = &a;
+      continue;
+    }
+    if (g == FileAnno::SenzaAnno) {
+      senza_anno << a.file;
+      base_di[a.file] = dir_dati + a.anno + codice + "ct";
+      continue;
+    }
+    if (g == FileAnno::Cartella) {
+      cartelle.push_back(&a);
+      continue;
+    }
     ultimo = false;
     if (!r.anni.contains(a.anno)) non_elencati.push_back(&a);
+  }
+  // The chosen year is deleted only when it opens or is damaged: a file
+  // this station may not read (its rights, a disk error) is told with its
+  // cause and remedy, and stays.
+  if (sul_disco_scelto && (scelto == FileAnno::NonAperto || scelto == FileAnno::Cartella)) {
+    if (scelto == FileAnno::Cartella) {
+      messaggi().beep();
+      mostra_messaggio(testo_cartella(*sul_disco_scelto), 48, QStringLiteral("Attenzione"));
+    } else if (const vmx::Status st = apre(dir_dati + r.anno + codice + "ct"); st != vmx::OK) {
+      (void)esito_archivio(st, OP_APERTURA, 2, 422);  // told: the year stays
+    }
+    operazione_non_effettuata();
+    rileggi_in_uso();
+    return EsitoCancellazione::NonFatta;
+  }
+  if (ultimo && !cartelle.empty()) {
+    QString testo = QStringLiteral("L'anno %1 non è stato cancellato: è l'ultimo anno dell'azienda, che resterebbe "
+                                   "senza anni e non si potrebbe più cancellare, perché nella cartella dei dati, al "
+                                   "posto del file di un altro suo anno, c'è una cartella:")
+                        .arg(r.anno);
+    for (const AnnoSulDisco* a : cartelle) testo += QStringLiteral("\n%1: %2").arg(a->anno, QDir::toNativeSeparators(a->file));
+    testo += QStringLiteral("\nControllare che cosa contiene, poi spostarla fuori dalla cartella dei dati o "
+                            "rinominarla, e ripetere la cancellazione: l'azienda sarà cancellata con il suo ultimo "
+                            "anno.");
+    rifiuta_cancellazione(testo);
+    rileggi_in_uso();
+    return EsitoCancellazione::Rifiutata;
   }
   if (mostra_messaggio(QStringLiteral("Confermare la cancellazione?"), 292, QStringLiteral("Attenzione")) !=
           RISPOSTA_SI ||
@@ -152,10 +261,25 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   // What is missing is named once the rest is gone, as a removal that failed;
   // of a year whose file does not open (the damaged year chosen) nothing is
   // looked for: the file goes whole.
+  // With the company's last year, the files of its other years that hold
+  // no year are moved aside and kept, as the year opening keeps them, and
+  // named; what the disk holds then decides whether the company goes.
+  if (ultimo && !senza_anno.isEmpty()) {
+    if (!conserva_file_estranei(
+            senza_anno, [&base_di](const QString& f) { return anno_senza_stato(base_di[f]); }, 2, 422) ||
+        !anni_sul_disco(codice, sul_disco)) {  // told
+      operazione_non_effettuata();
+      rileggi_in_uso();
+      return EsitoCancellazione::NonFatta;
+    }
+    for (const AnnoSulDisco& a : sul_disco)
+      if (a.anno != r.anno) {
+        ultimo = false;
+        if (!r.anni.contains(a.anno)) non_elencati.push_back(&a);
+      }
+  }
   std::vector<ArchivioMancante> mancanti;
-  const vmx::Status anno_scelto = apre(dir_dati + r.anno + codice + "ct");
-  if (anno_scelto == vmx::OK || anno_scelto == vmx::SISTEMA)
-    cerca_mancanti(dir_dati + r.anno + codice, archivi_anno_cancellati, mancanti);
+  if (scelto == FileAnno::Anno) cerca_mancanti(dir_dati + r.anno + codice, archivi_anno_cancellati, mancanti);
   if (ultimo) cerca_mancanti(dir_dati + codice, archivi_azienda_cancellati, mancanti);
   const QString db_anno = database_di(dir_dati + r.anno + codice + "ct");
   const QString db_azienda = database_di(dir_dati + codice + "ax");
@@ -212,10 +336,13 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
                         .arg(r.anno);
     for (const AnnoSulDisco* a : non_elencati)
       testo += QStringLiteral("\n%1: %2").arg(a->anno, QDir::toNativeSeparators(a->file));
+    for (const AnnoSulDisco* a : cartelle)
+      testo += QStringLiteral("\n%1: %2").arg(a->anno, QDir::toNativeSeparators(a->file));
     mostra_messaggio(testo, 64, QStringLiteral("Attenzione"));
     for (const AnnoSulDisco* a : non_elencati)
       if (const vmx::Status st = apre(dir_dati + a->anno + codice + "ct"); st != vmx::OK && st != vmx::SISTEMA)
         (void)esito_archivio(st, OP_APERTURA, 2, 422);  // told: the reason the year does not open
+    for (const AnnoSulDisco* a : cartelle) mostra_messaggio(testo_cartella(*a), 48, QStringLiteral("Attenzione"));
   }
   rileggi_in_uso();
   return ok ? EsitoCancellazione::Fatta : EsitoCancellazione::NonFatta;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -18,6 +19,7 @@
 #include "core/record/ricerca.h"
 #include "journal/allineamento_partite.h"
 #include "platform/base/file_sistema.h"
+#include "platform/recman/sostituzioni.h"
 #include "platform/recman/vmx.h"
 #include "startup/avvio.h"
 #include "startup/creazione_azienda.h"
@@ -34,6 +36,18 @@ vmx::Status esiste_archivio(const QString& base) {
   const vmx::Status st = vmx::VmxOpen(base, 0, 3, h, chiave_archivi());
   if (st == vmx::OK) (void)vmx::VmxClose(h);  // only looked at: it is there
   return st;
+}
+
+}  // namespace
+
+bool anno_senza_stato(const QString& base_ct) {
+  vmx::Handle h = 0;
+  if (vmx::VmxOpen(base_ct, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
+  QString chiave, primaria;
+  QByteArray record;
+  const vmx::Status st = vmx::VmxGet(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), chiave, primaria, record);
+  (void)vmx::VmxClose(h);  // only read
+  return st == vmx::NON_TROVATO;
 }
 
 namespace {
@@ -58,8 +72,6 @@ bool anno_registrato(const QString& base_ct) {
   return st == vmx::OK;
 }
 
-}  // namespace
-
 // The code of the subaccount named `nome`: empty when there is none;
 // nullopt, told, when it could not be read.
 std::optional<QString> cerca_sottoconto(const QString& nome) {
@@ -77,9 +89,12 @@ std::optional<QString> cerca_sottoconto(const QString& nome) {
 // folder, as written in "rr", lacks its final separator and the file names
 // do not begin with the year. False, told, when the folder could not be
 // listed: no part of the years stands for the whole.
-bool anni_candidati(const QString& codice, std::set<QString>& candidati) {
+// `listati`, when given, takes each name of the listing, in small letters,
+// with the name it has there: where the folder folds letter case a year's
+// file is found among them under another letter case.
+bool anni_candidati(const QString& codice, std::set<QString>& candidati,
+                    std::map<QString, QString>* listati = nullptr) {
   for (int anno = ANNO_MINIMO; anno <= ANNO_MASSIMO; ++anno) candidati.insert(QString::number(anno));
-  const QRegularExpression forma("^([0-9]{4})" + QRegularExpression::escape(codice));
   // A data folder named without its final separator is not a folder: the
   // range alone finds its years.
   QStringList file;
@@ -89,9 +104,17 @@ bool anni_candidati(const QString& codice, std::set<QString>& candidati) {
     mostra_messaggio(testo_elenco_fallito(dir_dati), 48, QStringLiteral("Attenzione"));
     return false;
   }
+  // Names compared as the folder compares them: where it folds letter case,
+  // "2051ac.db" is the file of the year 2051 of the company "AC".
+  const QRegularExpression forma("^([0-9]{4})" + QRegularExpression::escape(codice),
+                                 cartella == Risposta::Si && vmx::piega_maiuscole(dir_dati)
+                                     ? QRegularExpression::CaseInsensitiveOption
+                                     : QRegularExpression::NoPatternOption);
   for (const QString& f : file) {
     const auto m = forma.match(f);
-    if (m.hasMatch()) candidati.insert(m.captured(1));
+    if (!m.hasMatch()) continue;
+    candidati.insert(m.captured(1));
+    if (listati) listati->emplace(f.toLower(), f);
   }
   return true;
 }
@@ -143,14 +166,24 @@ QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* rec
 bool anni_sul_disco(const QString& codice, std::vector<AnnoSulDisco>& anni) {
   anni.clear();
   std::set<QString> candidati;
-  if (!anni_candidati(codice, candidati)) return false;
+  std::map<QString, QString> listati;
+  if (!anni_candidati(codice, candidati, &listati)) return false;
   for (const QString& anno : candidati) {
     vmx::NomeArchivio n;
     if (!vmx::mappa_nome(dir_dati + anno + codice + "ct", n)) continue;
-    const QString file = n.cartella + n.database;
+    QString file = n.cartella + n.database;
     // A name whose check fails may be a year there: never taken for none.
-    const Presenza presenza = controlla_percorso(file);
-    if (presenza != Presenza::Assente) anni.push_back({anno, file, presenza});
+    DatiPercorso dati;
+    Presenza presenza = controlla_percorso(file, dati);
+    // Where the folder folds letter case, the file may stand there under a
+    // name in other letters ("2051ac.db"), as the listing found it.
+    if (const auto l = listati.find(n.database.toLower());
+        presenza == Presenza::Assente && l != listati.end() && vmx::piega_maiuscole(n.cartella)) {
+      file = n.cartella + l->second;
+      presenza = controlla_percorso(file, dati);
+    }
+    if (presenza != Presenza::Assente)
+      anni.push_back({anno, file, presenza, presenza == Presenza::File ? dati.dimensione : -1});
   }
   return true;
 }

@@ -40,19 +40,32 @@ SceltaInUso scelta_in_uso(const QStringList& elenco);
 struct RecAzienda;
 QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* record = nullptr);
 
-// A year of a company whose database file is there: its name, and what
-// the file layer found by it (a file, something else such as a folder, or
-// a check that failed), whether or not the year opens.
+// A year of a company whose database file is there: its name, the file
+// (under the name it has there), what the file layer found by it (a file,
+// something else such as a folder, or a check that failed) and, for a
+// file, its size in bytes (-1 otherwise), whether or not the year opens.
 struct AnnoSulDisco {
   QString anno;
   QString file;
   Presenza presenza;
+  qint64 dimensione = -1;
 };
 
 // The years of the company `codice` whose database file is there, ascending,
-// asked of the file layer (never of the years that open). False, told, when
-// the data folder could not be listed: `anni` is then empty.
+// asked of the file layer (never of the years that open). The names are
+// compared as the data folder compares them: where it folds letter case
+// (vmx::piega_maiuscole), a year's file named in other letters is found
+// too. False, told, when the data folder could not be listed: `anni` is
+// then empty.
 [[nodiscard]] bool anni_sul_disco(const QString& codice, std::vector<AnnoSulDisco>& anni);
+
+// Whether the year file of the "ct" archive `base_ct` (dir_dati & year &
+// code & "ct") holds no year: its "ct" opens and holds no year-state record
+// "1". Only the registration that makes a year (its opening, the company's
+// creation) writes that record, so such a file is what one of them cut
+// short left. Nothing is told; false for a "ct" that does not open or a
+// record that does not read.
+[[nodiscard]] bool anno_senza_stato(const QString& base_ct);
 
 // Which year to select: after a choice in the list the current calendar
 // year if listed, else the latest; after the company field loses the focus

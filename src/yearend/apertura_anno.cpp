@@ -15,6 +15,7 @@
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
 #include "startup/creazione_azienda.h"
+#include "startup/scelta.h"
 #include "yearend/comuni.h"
 
 namespace tarvo {
@@ -186,9 +187,7 @@ EsitoAperturaAnno apri_anno_nuovo() {
       case Presenza::Altro:
         break;
     }
-    ArchivioAltroAnno ct(QStringLiteral("ct"), anno);
-    RecStatoEsercizio stato;
-    return ct.aperto() && leggi(ct.handle(), 0, vmx::GET_UGUALE, QStringLiteral("1"), stato) == vmx::NON_TROVATO;
+    return anno_senza_stato(nome_archivio_anno(QStringLiteral("ct"), anno));
   };
   const auto non_controllata = [&non_controllato] {
     messaggi().beep();

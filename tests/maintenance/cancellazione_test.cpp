@@ -7,6 +7,7 @@
 #include "ambiente_manutenzione.h"
 #include "core/archivi/segnalazioni.h"
 #include "maintenance/cancellazione.h"
+#include "platform/base/file_intero.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
 #include "support/giornale_caldo.h"
@@ -223,100 +224,206 @@ TEST_F(Cancellazione, ACompanyOpenOnAnotherStationIsNotDeleted) {
   EXPECT_EQ(cancella("2011"), EsitoCancellazione::Fatta) << "once the other station let it go";
 }
 
-// Year 2012's file is there and does not open: damaged, or one this station
-// may only read with a registration a killed station left half done in it,
-// 0 bytes, a folder in its place. Deleting 2011 deletes that year alone: the
-// company keeps its database and its name while 2012's file is there, and
-// where the list did not show 2012 the deletion names its file and why it
-// does not open. A damaged file is offered for deletion, its reason told.
-// Control rows: 2012 opens (the company stays, nothing more said), and 2012
-// not there (2011 is the last year: the company goes, as ever).
-TEST_F(Cancellazione, AYearThereThatDoesNotOpenKeepsTheCompany) {
-  const QString f2011 = dir_dati + "2011" + altra + ".db", f2012 = dir_dati + "2012" + altra + ".db";
-  QByteArray originale;
-  {
-    QFile f(f2011);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    originale = f.readAll();
+// A year file of "Altra spa" for 2012 that is there beside 2011, one row
+// each: what the deletion's list offers and tells, what deleting 2011 (the
+// last year listed, when 2012 is not) does with the company, 2012's file and
+// the messages, and that the company is never left choosable with no year
+// and not deletable (once the remedy told is done, where one is told: rights
+// given back, the disk reading again, a station that may write, the folder
+// moved away). Only damage is offered with the years that open, and a file
+// left by an opening cut short (its "ct" opens, holding no year-state
+// record), told as such; that file does not keep the company: it is kept
+// aside, named, and the company goes. A folder keeps 2011 and the company,
+// named with its remedy. A file this station may not open (its rights, a
+// disk error, a half-done registration it cannot undo) is told with its
+// cause, not offered, and keeps the company. Control rows: 2012 opens, and
+// 2012 not there.
+struct AltroAnno {
+  const char* nome;
+  std::function<void(const QString& file, const QString& codice)> guasto;
+  bool offerto;                   // 2012 in the deletion's list of years
+  EsitoCancellazione esito;       // deleting 2011
+  bool mantiene;                  // the company stays
+  bool conservato;                // 2012's file moved into a "File conservati …" folder
+  std::vector<QString> lista;     // told when the list is made (none: nothing told)
+  std::vector<QString> dopo;      // told by the deletion
+  bool nominato;                  // the deletion names 2012's file ("2012: <file>") as what keeps the company
+};
+void PrintTo(const AltroAnno& c, std::ostream* os) { *os << c.nome; }
+
+class AnnoSulDiscoCancellazione : public Cancellazione, public ::testing::WithParamInterface<AltroAnno> {
+ protected:
+  void TearDown() override {
+    simula_guasto_sistema(ChiamataSistema::ApriDatabase, 0);
+    vmx::simula_sola_lettura(QString());
+    Cancellazione::TearDown();
   }
-  auto scrivi_file = [](const QString& percorso, const QByteArray& byte) {
-    QFile f(percorso);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(byte) == byte.size();
+};
+
+bool scrivi_file(const QString& percorso, const QByteArray& byte) {
+  QFile f(percorso);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(byte) == byte.size();
+}
+
+TEST_P(AnnoSulDiscoCancellazione, NoDeletionLeavesACompanyWithNoYearThatCannotBeDeleted) {
+  const AltroAnno& c = GetParam();
+  const QString f2012 = dir_dati + "2012" + altra + ".db";
+  const QString nativo = QDir::toNativeSeparators(f2012);
+  c.guasto(f2012, altra);
+  ASSERT_FALSE(HasFatalFailure());
+  QByteArray prima;
+  if (QFileInfo(f2012).isFile()) {
+    QFile f(f2012);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    prima = f.readAll();
+  }
+  auto detti = [this] {
+    QStringList t;
+    for (const auto& m : msg.mostrati) t << m.testo;
+    return t.join('\n');
   };
+
+  msg.mostrati.clear();
+  const QStringList anni = anni_cancellabili("Altra spa", 418);
+  EXPECT_EQ(anni, c.offerto ? QStringList({"2011", "2012"}) : QStringList({"2011"}));
+  EXPECT_EQ(detti().isEmpty(), c.lista.empty()) << detti().toStdString();
+  for (const QString& t : c.lista) EXPECT_TRUE(detti().contains(t)) << t.toStdString() << "\n" << detti().toStdString();
+
+  msg.mostrati.clear();
+  msg.rispondi(RISPOSTA_SI);
+  msg.rispondi(RISPOSTA_SI);
+  EXPECT_EQ(cancella("2011", anni), c.esito);
+  const QString dopo = detti();
+  for (const QString& t : c.dopo) EXPECT_TRUE(dopo.contains(t)) << t.toStdString() << "\n" << dopo.toStdString();
+  EXPECT_EQ(dopo.contains("2012: " + nativo), c.nominato) << dopo.toStdString();
+  EXPECT_EQ(esiste("2011" + altra + ".db"), c.esito != EsitoCancellazione::Fatta);
+  EXPECT_EQ(esiste(altra + ".db"), c.mantiene) << "the company's own database";
+  EXPECT_EQ(nome_azienda(altra), c.mantiene ? "Altra spa" : "");
+  // 2012's file: untouched where it stays, every byte kept where kept aside.
+  const QStringList conservati = QDir(dir_dati).entryList({"File conservati*"}, QDir::Dirs);
+  EXPECT_EQ(!conservati.isEmpty(), c.conservato);
+  if (c.conservato) {
+    EXPECT_FALSE(QFileInfo::exists(f2012));
+    QFile f(dir_dati + conservati.value(0) + "/2012" + altra + ".db");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), prima);
+    EXPECT_TRUE(dopo.contains(conservati.value(0))) << dopo.toStdString();
+  } else if (!prima.isEmpty() || c.mantiene) {
+    EXPECT_TRUE(QFileInfo::exists(f2012)) << "2012 untouched";
+  }
+
+  // The remedy told, done: a company still listed has a year to choose or
+  // one to delete.
+  simula_guasto_sistema(ChiamataSistema::ApriDatabase, 0);
+  vmx::simula_sola_lettura(QString());
+  if (QFileInfo(f2012).isDir()) {
+    ASSERT_TRUE(QDir(f2012).removeRecursively());
+  }
+  if (c.mantiene) {
+    EXPECT_FALSE(anni_azienda("Altra spa", 1294).isEmpty() && anni_cancellabili("Altra spa", 418).isEmpty());
+  } else {
+    EXPECT_FALSE(aziende_cancellabili().contains("Altra spa"));
+  }
+}
+
+void apri_non_concluso(const QString& file, const QString& codice) {
+  // The year's "ct" without its year-state record, as an opening cut short
+  // before its registration leaves it.
+  vmx::Handle h = 0;
+  ASSERT_EQ(vmx::VmxOpen(dir_dati + "2012" + codice + "ct", 0, 3, h, chiave_archivi()), vmx::OK);
+  ASSERT_EQ(vmx::VmxDelete(h, "1"), vmx::OK);
+  ASSERT_EQ(vmx::VmxClose(h), vmx::OK);
+  ASSERT_TRUE(QFileInfo(file).isFile());
+}
+
+const AltroAnno altri_anni[] = {
+    {"DamagedHeader",
+     [](const QString& f, const QString&) {
+       QFile file(f);
+       ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+       ASSERT_EQ(file.write(QByteArray(100, 'x')), 100);
+     },
+     true, EsitoCancellazione::Fatta, true, false, {"ERRORE DISCO"}, {}, false},
+    {"ReadOnlyWithHotJournal",
+     [](const QString& f, const QString& codice) {
+       ASSERT_TRUE(stazione_uccisa(CRASH_HELPER, {dir_dati, "1", "archivio", "2012" + codice + "pr"}));
+       ASSERT_TRUE(QFile::exists(f + "-journal"));
+       vmx::simula_sola_lettura("/2012" + codice + ".db");
+     },
+     false, EsitoCancellazione::Fatta, true, false, {"che può solo leggere il file, non la può annullare"},
+     {"che può solo leggere il file, non la può annullare"}, true},
+    {"ZeroBytes", [](const QString& f, const QString&) { ASSERT_TRUE(scrivi_file(f, {})); }, true,
+     EsitoCancellazione::Fatta, true, false, {"è vuoto (0 byte)"}, {}, false},
+    {"AFolderInItsPlace",
+     [](const QString& f, const QString&) {
+       ASSERT_TRUE(QFile::remove(f));
+       ASSERT_TRUE(QDir().mkdir(f));
+     },
+     false, EsitoCancellazione::Rifiutata, true, false, {"c'è una cartella", "spostarla fuori dalla cartella dei dati o rinominarla"},
+     {"L'anno 2011 non è stato cancellato", "c'è una cartella", "spostarla fuori dalla cartella dei dati o rinominarla"},
+     true},
+    {"NoYearStateRecord", apri_non_concluso, true, EsitoCancellazione::Fatta, false, true,
+     {"non contiene i dati dell'anno 2012: è rimasto da un'apertura dell'anno mai conclusa"},
+     {"lasciati da un'operazione sugli archivi mai conclusa, sono stati spostati e sono conservati"}, false},
+    {"RightsRefused",
+     [](const QString&, const QString& codice) {
+       simula_guasto_sistema(ChiamataSistema::ApriDatabase, EACCES, "/2012" + codice + ".db", 1, 0);
+     },
+     false, EsitoCancellazione::Fatta, true, false, {"I diritti del file"}, {"I diritti del file"}, true},
+    {"DiskReadError",
+     [](const QString&, const QString& codice) {
+       simula_guasto_sistema(ChiamataSistema::ApriDatabase, EIO, "/2012" + codice + ".db", 1, 0);
+     },
+     false, EsitoCancellazione::Fatta, true, false, {"Il disco non ha letto o scritto il file"},
+     {"Il disco non ha letto o scritto il file"}, true},
+    {"OpensControl", [](const QString&, const QString&) {}, true, EsitoCancellazione::Fatta, true, false, {}, {}, false},
+    {"NotThereControl", [](const QString& f, const QString&) { ASSERT_TRUE(QFile::remove(f)); }, false,
+     EsitoCancellazione::Fatta, false, false, {}, {}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casi, AnnoSulDiscoCancellazione, ::testing::ValuesIn(altri_anni),
+                         [](const ::testing::TestParamInfo<AltroAnno>& i) { return std::string(i.param.nome); });
+
+// A year this station cannot read (its rights, a disk error) is never
+// deleted, even when a list made before offers it: told with its cause,
+// the file and the company untouched. Control: the same year damaged goes.
+TEST_F(Cancellazione, AYearThisStationCannotReadIsNeverDeleted) {
+  const QString f2012 = dir_dati + "2012" + altra + ".db";
   struct Caso {
     const char* nome;
-    std::function<void()> guasto;
-    bool offerto;      // 2012 in the deletion's list of years
-    bool mantiene;     // the company stays
-    QString motivo;    // a text that names why 2012 does not open (empty: none told)
+    int errore;       // of the open (0: the file damaged instead)
+    QString causa;
   };
-  const QString nativo = QDir::toNativeSeparators(f2012);
   const Caso casi[] = {
-      {"damaged header",
-       [&] {
-         QFile f(f2012);
-         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-         ASSERT_EQ(f.write(QByteArray(100, 'x')), 100);
-       },
-       true, true, "ERRORE DISCO"},
-      {"read only, hot journal",
-       [&] {
-         ASSERT_TRUE(stazione_uccisa(CRASH_HELPER, {dir_dati, "1", "archivio", "2012" + altra + "pr"}));
-         ASSERT_TRUE(QFile::exists(f2012 + "-journal"));
-         vmx::simula_sola_lettura("/2012" + altra + ".db");
-       },
-       false, true, "che può solo leggere il file, non la può annullare"},
-      {"0 bytes", [&] { ASSERT_TRUE(scrivi_file(f2012, {})); }, true, true, "è vuoto (0 byte)"},
-      {"a folder in its place",
-       [&] {
-         ASSERT_TRUE(QFile::remove(f2012));
-         ASSERT_TRUE(QDir().mkdir(f2012));
-       },
-       false, true, "al suo posto c'è una cartella"},
-      {"opens (control)", [] {}, true, true, ""},
-      {"not there (control)", [&] { ASSERT_TRUE(QFile::remove(f2012)); }, false, false, ""},
+      {"rights refused", EACCES, "I diritti del file " + QDir::toNativeSeparators(f2012)},
+      {"disk read error", EIO, "Il disco non ha letto o scritto il file " + QDir::toNativeSeparators(f2012)},
+      {"damaged (control)", 0, ""},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    // Both years as the fixture made them.
-    (void)QDir().rmdir(f2012);
-    (void)QFile::remove(f2012 + "-journal");
-    ASSERT_TRUE(scrivi_file(f2011, originale));
-    ASSERT_TRUE(scrivi_file(f2012, originale));
-    c.guasto();
-    msg.mostrati.clear();
-    const QStringList anni = anni_cancellabili("Altra spa", 418);
-    QStringList detti;
-    for (const auto& m : msg.mostrati) detti << m.testo;
-    EXPECT_EQ(anni, c.offerto ? QStringList({"2011", "2012"}) : QStringList({"2011"}));
-    if (!c.motivo.isEmpty()) {
-      EXPECT_TRUE(detti.join('\n').contains(c.motivo)) << "the list tells why 2012 is left off: "
-                                                        << detti.join('|').toStdString();
+    if (c.errore) {
+      simula_guasto_sistema(ChiamataSistema::ApriDatabase, c.errore, "/2012" + altra + ".db", 1, 0);
     } else {
-      EXPECT_TRUE(detti.isEmpty()) << detti.join('|').toStdString();
+      QFile f(f2012);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_EQ(f.write(QByteArray(100, 'x')), 100);
     }
-
     msg.mostrati.clear();
     msg.rispondi(RISPOSTA_SI);
     msg.rispondi(RISPOSTA_SI);
-    EXPECT_EQ(cancella("2011", anni), EsitoCancellazione::Fatta);
-    vmx::simula_sola_lettura(QString());
-    detti.clear();
-    for (const auto& m : msg.mostrati) detti << m.testo;
-    EXPECT_FALSE(esiste("2011" + altra + ".db"));
-    EXPECT_EQ(esiste(altra + ".db"), c.mantiene) << "the company's own database";
-    EXPECT_EQ(nome_azienda(altra), c.mantiene ? "Altra spa" : "");
-    EXPECT_EQ(aziende_cancellabili().contains("Altra spa"), c.mantiene);
-    if (c.mantiene) {
-      EXPECT_TRUE(QFileInfo::exists(f2012)) << "2012 untouched";
+    const EsitoCancellazione esito = cancella("2012", {"2011", "2012"});
+    simula_guasto_sistema(ChiamataSistema::ApriDatabase, 0);
+    QStringList t;
+    for (const auto& m : msg.mostrati) t << m.testo;
+    EXPECT_EQ(esito, c.errore ? EsitoCancellazione::NonFatta : EsitoCancellazione::Fatta);
+    EXPECT_EQ(QFileInfo::exists(f2012), c.errore != 0);
+    EXPECT_TRUE(esiste("2011" + altra + ".db"));
+    EXPECT_EQ(nome_azienda(altra), "Altra spa");
+    if (c.errore) {
+      EXPECT_FALSE(t.filter(c.causa).isEmpty()) << t.join('\n').toStdString();
+      EXPECT_TRUE(t.filter("Confermare la cancellazione").isEmpty()) << "refused before the questions";
     }
-    // Named where the list showed 2011 alone, with the reason.
-    const bool nominato = detti.join('\n').contains("2012: " + nativo);
-    EXPECT_EQ(nominato, c.mantiene && !c.offerto) << detti.join('|').toStdString();
-    if (nominato) {
-      EXPECT_TRUE(detti.join('\n').contains(c.motivo)) << detti.join('|').toStdString();
-    }
-    if (!c.mantiene) break;  // the company is gone: the last row
+    msg.risposte.clear();
   }
 }
 

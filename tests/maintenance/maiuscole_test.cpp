@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "ambiente_manutenzione.h"
+#include "maintenance/cancellazione.h"
 #include "maintenance/duplicazione.h"
 #include "platform/recman/sostituzioni.h"
 #include "yearend/apertura_anno.h"
@@ -167,6 +168,97 @@ TEST_P(PiegaMaiuscole, TheYearOpeningKeepsAYearFileInOtherLetters) {
   ASSERT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
   ogni_avanzo_conservato_e_nominato();
   EXPECT_TRUE(anni_azienda("Prova srl", 1294).contains("2026"));
+}
+
+// A company's year file named in other letters ("2051al.db" for the year
+// 2051 of the company "AL", a year found only by the listing) is one of its
+// years: the year lists find it and deleting the company's other year keeps
+// the company, its database and that file. On the stick the choice and the
+// deletion list the year (the program's name reaches the file); on the
+// test's own folder, which does not fold, the file is found and named.
+// Control rows: the year's file in the program's letters, and no such file
+// (the company goes with its last year, as ever).
+TEST_P(PiegaMaiuscole, TheDeletionFindsAYearFileInOtherLetters) {
+  const bool stick = QString(GetParam()) == "exfat";
+  QString altra;
+  ASSERT_EQ(crea_azienda({"Altra spa", "Via Po 2", "Torino", "", "2011"}, &altra), EsitoCreazione::Creata);
+  QByteArray anno2011;
+  {
+    QFile f(dir_dati + "2011" + altra + ".db");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    anno2011 = f.readAll();
+  }
+  // A year of its own for each row: a FUSE mount keeps a name removed for
+  // a moment, and a file made under another letter case next would fail.
+  struct Caso {
+    const char* nome;
+    QString anno;
+    QString file;  // the year's file (empty: none)
+  };
+  const Caso casi[] = {
+      {"other letters", "2051", "2051" + altra.toLower() + ".db"},
+      {"mixed letters", "2052", "2052" + altra.left(1) + altra.mid(1).toLower() + ".db"},
+      {"the program's letters (control)", "2053", "2053" + altra + ".db"},
+      {"no such file (control)", "2054", ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    vmx::chiudi_tutto();
+    ASSERT_TRUE(apri_archivi_globali());
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    {
+      QFile f(dir_dati + "2011" + altra + ".db");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write(anno2011), anno2011.size());
+    }
+    if (!c.file.isEmpty()) lascia({{c.file, anno2011}});
+    // Every year the program's name reaches opens; on a folder that does
+    // not fold only the program's letters reach it.
+    const bool si_apre = !c.file.isEmpty() && (stick || c.file == c.anno + altra + ".db");
+
+    std::vector<AnnoSulDisco> sul_disco;
+    ASSERT_TRUE(anni_sul_disco(altra, sul_disco));
+    QStringList trovati;
+    for (const AnnoSulDisco& a : sul_disco) trovati << a.anno + " " + QFileInfo(a.file).fileName();
+    EXPECT_EQ(trovati.size(), c.file.isEmpty() ? 1 : 2) << trovati.join(", ").toStdString();
+    if (!c.file.isEmpty()) {
+      // Under the name the program's reaches it by, else the name it has.
+      EXPECT_TRUE(trovati.contains(c.anno + " " + (stick ? c.anno + altra + ".db" : c.file)))
+          << trovati.join(", ").toStdString();
+    }
+    const QStringList anni = si_apre ? QStringList{"2011", c.anno} : QStringList{"2011"};
+    EXPECT_EQ(anni_azienda("Altra spa", 1294), anni);
+    EXPECT_EQ(anni_cancellabili("Altra spa", 418), anni);
+
+    msg.mostrati.clear();
+    msg.rispondi(RISPOSTA_SI);
+    msg.rispondi(RISPOSTA_SI);
+    EXPECT_EQ(cancella_anno_azienda({"Altra spa", "2011", aziende_cancellabili(), anni}, {}),
+              EsitoCancellazione::Fatta);
+    QStringList detti;
+    for (const auto& m : msg.mostrati) detti << m.testo;
+    EXPECT_FALSE(QDir(dir_dati).entryList(QDir::Files).contains("2011" + altra + ".db"));
+    if (c.file.isEmpty()) {
+      EXPECT_FALSE(QFileInfo::exists(dir_dati + altra + ".db"));
+      EXPECT_EQ(nome_azienda(altra), "");
+      break;  // the company is gone: the last row
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir_dati + altra + ".db")) << "the company's own database";
+    EXPECT_EQ(nome_azienda(altra), "Altra spa");
+    EXPECT_EQ(anni_cancellabili("Altra spa", 418).isEmpty(), !si_apre);
+    // The year's file stays, every byte, under its own name; where the list
+    // did not show it, the deletion names it.
+    EXPECT_TRUE(QDir(dir_dati).entryList(QDir::Files).contains(c.file));
+    QFile f(dir_dati + c.file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), anno2011);
+    f.close();
+    EXPECT_EQ(detti.join('\n').contains("L'azienda e i suoi archivi restano"), !si_apre) << detti.join('|').toStdString();
+    // Removed by the name the program reaches it by: a FUSE mount would
+    // keep that name a moment longer for a file removed under another.
+    ASSERT_TRUE(QFile::remove(dir_dati + (stick ? c.anno + altra + ".db" : c.file)));
+    avanzi_.clear();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cartelle, PiegaMaiuscole, ::testing::Values("simulata", "exfat"),
