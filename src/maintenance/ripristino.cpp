@@ -200,10 +200,10 @@ QString nomi_archivi(const QStringList& archivi) {
 // What a damaged database's replacement takes from the backup, keeps of the
 // damaged file and loses, in sentences: `futuro` for the question asked
 // before it is replaced, else for the message once it is done. `vuoto` for
-// a file of no bytes; `senza_elenco` when the company list of the
-// backup comes in place of the live one that could not be kept (Check1 not
-// ticked); `elenco_non_conservato` when the live company list could not be
-// read to keep its copy.
+// a file of no bytes; `senza_elenco` for "comune.db" without Check1 (its
+// live company list is to be kept: where it cannot be, the backup's takes
+// its place, and that is said with what it means); `elenco_non_conservato`
+// when the live company list could not be read to keep its copy.
 QStringList frasi_ricostruzione(const vmx::Ricostruzione& r, bool futuro, bool vuoto, bool senza_elenco,
                                 bool elenco_non_conservato) {
   QStringList out;
