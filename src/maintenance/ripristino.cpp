@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 #include "core/record/percorso.h"
@@ -26,32 +27,39 @@ namespace tarvo {
 namespace {
 
 // Keeps the live company list as the archive "tmpdataz" (made again each
-// time), in one registration. OK, or the status of the step that failed.
+// time), in one registration. The list is read whole first: one that does
+// not read leaves the copy kept before as it was. OK, or the status of the
+// step that failed.
 vmx::Status conserva_elenco_aziende() {
   const QString base = dir_dati + "tmpdataz";
+  std::vector<std::pair<QString, QByteArray>> righe;
+  vmx::Handle da = 0;
+  vmx::Status st = vmx::VmxOpen(dir_dati + "dataz", 0, 3, da, QString());
+  if (st == vmx::OK) {
+    QString chiave, primaria;
+    QByteArray record;
+    st = percorri_passi([&] { return vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), chiave, primaria, record); },
+                        [&] { righe.emplace_back(primaria, record); });
+  }
+  // Closing a list read whole or not: its outcome is the read's.
+  if (da) (void)vmx::VmxClose(da);
+  if (st != vmx::OK) return st;
   const vmx::Status kill = vmx::VmxKill(base);
   if (kill != vmx::OK && kill != vmx::SISTEMA) return kill;
   const FormatoArchivio& f = dataz_scrittura.formato();
   if (const vmx::Status c = vmx::VmxCreate(base, f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi);
       c != vmx::OK)
     return c;
-  vmx::Handle da = 0, verso = 0;
-  vmx::Status st = vmx::VmxOpen(dir_dati + "dataz", 0, 3, da, QString());
-  if (st == vmx::OK) st = vmx::VmxOpen(base, 0, 3, verso, QString());
+  vmx::Handle verso = 0;
+  st = vmx::VmxOpen(base, 0, 3, verso, QString());
   if (st == vmx::OK) {
     vmx::Registrazione reg{verso};
     st = reg.stato();
-    QString chiave, primaria;
-    QByteArray record;
-    vmx::Status letto = vmx::OK;
-    if (st == vmx::OK)
-      letto = percorri_passi([&] { return vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), chiave, primaria, record); },
-                             [&] { return (st = vmx::VmxPut(verso, primaria, record, vmx::PUT_AGGIUNGI)) == vmx::OK; });
-    if (st == vmx::OK) st = letto;
+    for (const auto& [primaria, record] : righe)
+      if (st == vmx::OK) st = vmx::VmxPut(verso, primaria, record, vmx::PUT_AGGIUNGI);
     if (st == vmx::OK) st = reg.commit();
   }
   // Closing a copy that failed or is whole: its outcome is the step's.
-  if (da) (void)vmx::VmxClose(da);
   if (verso) (void)vmx::VmxClose(verso);
   return st;
 }
@@ -176,6 +184,76 @@ bool nome_per_danneggiato(const QString& file, QString& nome, QString& motivo) {
   motivo = "Non è stato possibile trovare un nome libero per conservare il file danneggiato " +
            QDir::toNativeSeparators(file) + ".";
   return false;
+}
+
+// Archives named for the user: the company list and its kept copy by what
+// they are, the others by their names.
+QString nomi_archivi(const QStringList& archivi) {
+  QStringList out;
+  for (const QString& a : archivi)
+    out << (a == QLatin1String("dataz")      ? QStringLiteral("dataz (elenco delle aziende)")
+            : a == QLatin1String("tmpdataz") ? QStringLiteral("tmpdataz (copia dell'elenco delle aziende)")
+                                             : a);
+  return out.join(QStringLiteral(", "));
+}
+
+// What a damaged database's replacement takes from the backup, keeps of the
+// damaged file and loses, in sentences: `futuro` for the question asked
+// before it is replaced, else for the message once it is done. `vuoto` for
+// a file of no bytes; `senza_elenco` for "comune.db" without Check1 (its
+// live company list is to be kept: where it cannot be, the backup's takes
+// its place, and that is said with what it means); `elenco_non_conservato`
+// when the live company list could not be read to keep its copy.
+QStringList frasi_ricostruzione(const vmx::Ricostruzione& r, bool futuro, bool vuoto, bool senza_elenco,
+                                bool elenco_non_conservato) {
+  QStringList out;
+  if (!r.dal_backup.isEmpty())
+    out << (futuro ? "Dal backup saranno presi gli archivi: " : "Dal backup sono stati presi gli archivi: ") +
+               nomi_archivi(r.dal_backup) + ".";
+  if (!r.catalogo) {
+    out << (vuoto ? (futuro ? QStringLiteral("Il file danneggiato è vuoto: nessun suo archivio potrà essere mantenuto.")
+                            : QStringLiteral("Il file danneggiato era vuoto: nessun suo archivio è stato mantenuto."))
+                  : (futuro ? QStringLiteral("Gli archivi del file danneggiato non si possono leggere: nessuno potrà "
+                                             "essere mantenuto, e andrà perso ogni suo archivio che il backup non "
+                                             "contiene.")
+                            : QStringLiteral("Gli archivi del file danneggiato non si potevano leggere: nessuno è stato "
+                                             "mantenuto, ed è andato perso ogni suo archivio che il backup non "
+                                             "contiene.")));
+  } else {
+    if (!r.portati.isEmpty())
+      out << (futuro ? "Dal file danneggiato saranno mantenuti gli archivi: "
+                     : "Dal file danneggiato sono stati mantenuti gli archivi: ") +
+                 nomi_archivi(r.portati) + ".";
+    QStringList persi = r.non_letti;
+    for (const QString& t : r.da_riserva) persi.removeAll(t);
+    if (!persi.isEmpty())
+      out << (futuro ? "Non si possono leggere e andranno persi gli archivi del file danneggiato: "
+                     : "Non si potevano leggere e sono andati persi gli archivi del file danneggiato: ") +
+                 nomi_archivi(persi) + ".";
+    if (r.da_riserva.contains(QLatin1String("dataz")))
+      out << (futuro ? QStringLiteral("L'elenco delle aziende (dataz) del file danneggiato non si può leggere: sarà "
+                                      "preso dalla copia appena conservata (tmpdataz).")
+                     : QStringLiteral("L'elenco delle aziende (dataz) del file danneggiato non si poteva leggere: è "
+                                      "stato preso dalla copia appena conservata (tmpdataz)."));
+  }
+  if (elenco_non_conservato)
+    out << QStringLiteral("L'elenco delle aziende del file danneggiato non si è potuto leggere per conservarne una "
+                          "copia (tmpdataz).");
+  if (senza_elenco && (!r.catalogo || (r.non_letti.contains(QLatin1String("dataz")) &&
+                                        !r.da_riserva.contains(QLatin1String("dataz")))))
+    out << (futuro ? QStringLiteral("L'elenco delle aziende sarà quello del backup: le aziende create o modificate "
+                                    "dopo il backup non vi compariranno.")
+                   : QStringLiteral("L'elenco delle aziende è quello del backup: le aziende create o modificate dopo "
+                                    "il backup non vi compaiono."));
+  return out;
+}
+
+// Whether `file`, a live database, does not read whole for damage, told by
+// a copy of it into the work folder `cartella` (gone with the folder).
+bool database_danneggiato(const QString& file, const QString& cartella) {
+  vmx::LetturaFallita lettura;
+  const vmx::Status st = vmx::copia_database(file, QDir(cartella).filePath(QStringLiteral("prova.db")), {}, {}, &lettura);
+  return st != vmx::OK && lettura.file == file && lettura.danneggiato;
 }
 
 }  // namespace
@@ -322,11 +400,24 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   if (libero < richiesti) return non_fatto(SPAZIO_RIPRISTINO);
   // Told with its cause (the shared file this station may only read, a
   // disk error), naming the file.
-  if (const vmx::Status st = conserva_elenco_aziende(); st != vmx::OK)
-    return non_fatto(st == vmx::DISCO_PIENO
-                         ? SPAZIO_RIPRISTINO
-                         : QStringLiteral("Non è stato possibile conservare l'elenco delle aziende (tmpdataz). ") +
-                               testo_stato_archivio(st, vmx::prendi_dettaglio()));
+  // A company list that does not read for damage of "comune.db" in the data
+  // folder, where the zip holds that file, does not stop the restore: the
+  // file is replaced after the question that names what it loses.
+  bool elenco_conservato = true;
+  QString perche_elenco;
+  if (const vmx::Status st = conserva_elenco_aziende(); st != vmx::OK) {
+    perche_elenco = st == vmx::DISCO_PIENO
+                        ? SPAZIO_RIPRISTINO
+                        : QStringLiteral("Non è stato possibile conservare l'elenco delle aziende (tmpdataz). ") +
+                              testo_stato_archivio(st, vmx::prendi_dettaglio());
+    const bool comune_nel_backup = std::any_of(contenuto.voci.begin(), contenuto.voci.end(), [](const VoceLetta& v) {
+      return v.nome == QLatin1String("comune.db");
+    });
+    if (st == vmx::DISCO_PIENO || cartella_utente || !comune_nel_backup ||
+        !database_danneggiato(dir_dati + "comune.db", privata.percorso()))
+      return non_fatto(perche_elenco);
+    elenco_conservato = false;
+  }
   const QString estratti = cartella_privata.filePath(QStringLiteral("zip"));
   const QString nuovi = cartella_privata.filePath(QStringLiteral("nuovi"));
   for (const QString& c : {estratti, nuovi})
@@ -359,7 +450,8 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   // the station may only read it, its rights, the disk) is told with it.
   vmx::Status st = vmx::OK;
   QString non_unito, non_letto;
-  QStringList conservati;  // "<damaged file>\t<the name it is kept under>"
+  QStringList conservati;  // what each damaged file's replacement kept and lost
+  bool comune_sostituito = false;
   for (const VoceLetta& v : contenuto.voci) {
     if (!nome_database_ripristinabile(v.nome) || st != vmx::OK) continue;
     const QString live = destinazione + v.nome;
@@ -370,20 +462,42 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     vmx::LetturaFallita lettura;
     st = vmx::unisci_database(presenti.contains(v.nome) ? live : QString(), dal_backup, nuovo, esclusi, &lettura);
     if (st != vmx::OK && lettura.file == live && lettura.danneggiato) {
+      const vmx::Status danno = st;
       QString accanto;
       if (!nome_per_danneggiato(live, accanto, non_letto)) continue;
-      if (mostra_messaggio("Il file " + QDir::toNativeSeparators(live) + " non si può leggere: " + lettura.motivo +
-                               ".\nSostituirlo con la copia contenuta nel backup? Il file danneggiato sarà conservato "
-                               "come " +
-                               QDir::toNativeSeparators(accanto) + ".",
-                           292, QStringLiteral("Attenzione")) != RISPOSTA_SI) {
-        non_letto = "Il file danneggiato " + QDir::toNativeSeparators(live) + " non è stato sostituito.";
-        continue;
-      }
-      st = vmx::unisci_database(QString(), dal_backup, nuovo, esclusi);
+      // The new file is the backup's copy with what a merge keeps of the
+      // live one carried from the damaged file where it reads whole; what
+      // cannot be is named before anything is replaced. Without Check1 a
+      // company list that does not read is taken from the copy this restore
+      // has just kept of it in the data folder.
+      const bool comune = v.nome == QLatin1String("comune.db");
+      const bool senza_elenco = comune && !r.con_dataz;
+      const bool non_conservato = comune && !elenco_conservato;
+      std::vector<std::pair<QString, QString>> riserve;
+      if (senza_elenco && elenco_conservato && !cartella_utente)
+        riserve.emplace_back(QStringLiteral("dataz"), QStringLiteral("tmpdataz"));
+      vmx::Ricostruzione ricostruzione;
+      st = vmx::ricostruisci_database(live, dal_backup, nuovo, esclusi, ricostruzione, riserve);
       if (st == vmx::OK) {
+        DatiPercorso dati;
+        const bool vuoto = controlla_percorso(live, dati) == Presenza::File && dati.dimensione == 0;
+        const QStringList prima = frasi_ricostruzione(ricostruzione, true, vuoto, senza_elenco, non_conservato);
+        if (mostra_messaggio("Il file " + QDir::toNativeSeparators(live) + " non si può leggere: " + lettura.motivo +
+                                 ".\n" + (prima.isEmpty() ? QString() : prima.join('\n') + '\n') +
+                                 "Sostituirlo con la copia contenuta nel backup? Il file danneggiato sarà conservato "
+                                 "come " +
+                                 QDir::toNativeSeparators(accanto) + ".",
+                             292, QStringLiteral("Attenzione")) != RISPOSTA_SI) {
+          non_letto = "Il file danneggiato " + QDir::toNativeSeparators(live) + " non è stato sostituito.";
+          st = danno;
+          continue;
+        }
         elenco.push_back({live, accanto});
-        conservati << live + '\t' + accanto;
+        QStringList dopo{"Il file danneggiato " + QDir::toNativeSeparators(live) + " è conservato come " +
+                         QDir::toNativeSeparators(accanto) + "."};
+        dopo += frasi_ricostruzione(ricostruzione, false, vuoto, senza_elenco, non_conservato);
+        conservati << dopo.join('\n');
+        if (comune) comune_sostituito = true;
       }
     } else if (st != vmx::OK && !lettura.file.isEmpty()) {
       non_letto = "Non è stato possibile sostituire l'archivio " + v.nome + ": non è possibile leggere il file " +
@@ -394,13 +508,14 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     else
       non_unito = v.nome;
   }
-  // The damaged files kept aside, one line each.
-  QString testo_conservati;
-  for (const QString& c : conservati) {
-    const QStringList due = c.split('\t');
-    testo_conservati += (testo_conservati.isEmpty() ? QString() : QStringLiteral("\n")) + "Il file danneggiato " +
-                        QDir::toNativeSeparators(due[0]) + " è conservato come " + QDir::toNativeSeparators(due[1]) +
-                        ".";
+  // The damaged files kept aside, a paragraph each: what came from the
+  // backup, what was kept of it and what was lost.
+  const QString testo_conservati = conservati.join(QStringLiteral("\n"));
+  // A company list that could not be kept aside goes only with its damaged
+  // file replaced after the question.
+  if (st == vmx::OK && !elenco_conservato && !comune_sostituito) {
+    st = vmx::SISTEMA;
+    non_letto = perche_elenco;
   }
   bool fatta = false;
   QString non_controllato;

@@ -10,8 +10,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <optional>
+#include <sqlite3.h>
 
 #include "ambiente_manutenzione.h"
+#include "core/record/moduli.h"
 #include "maintenance/backup.h"
 #include "maintenance/ripristino.h"
 #include "maintenance/zip_backup.h"
@@ -1067,7 +1070,8 @@ TEST_F(Ripristino, ADamagedLiveDatabaseIsReplacedByTheBackupsCopyAfterAQuestionA
     EXPECT_TRUE(mostrato("Ripristino effettuato"));
     const QString detto = "Il file danneggiato " + QDir::toNativeSeparators(live) + " è conservato come " +
                           QDir::toNativeSeparators(accanto) + ".";
-    EXPECT_TRUE(mostrato(detto));
+    EXPECT_TRUE(std::any_of(msg.mostrati.begin(), msg.mostrati.end(),
+                            [&](const auto& m) { return m.testo.startsWith(detto + '\n'); }));
     EXPECT_TRUE(contenuto_file(dir_dati + "2025" + codice + "--.isx").contains(detto.toUtf8()));
     tenuti[accanto] = guasto;
     for (const auto& [file, byte] : tenuti) EXPECT_EQ(contenuto_file(file), byte) << file.toStdString();
@@ -1185,6 +1189,284 @@ TEST_F(Ripristino, ALiveYearThatCannotBeReadForAnotherReasonIsToldAndNotReplaced
     EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
   }
 }
+
+// The raw rows of an archive (key and record), or nothing when it does not
+// open or read to its end.
+std::optional<QStringList> righe_archivio(const QString& base) {
+  vmx::Handle h = 0;
+  if (vmx::VmxOpen(base, 0, 3, h, QString()) != vmx::OK) return std::nullopt;
+  QStringList out;
+  QString chiave, primaria;
+  QByteArray record;
+  vmx::Status st = vmx::VmxBOF(h, 0);
+  while (st == vmx::OK && (st = vmx::VmxGet(h, 0, vmx::GET_SUCCESSIVO, QString(), chiave, primaria, record)) == vmx::OK)
+    out << primaria + "=" + QString::fromLatin1(record.toHex());
+  (void)vmx::VmxClose(h);
+  if (st != vmx::FINE) return std::nullopt;
+  return out;
+}
+
+// Changes bytes of the page that holds the root of the archive `tabella` in
+// the database `file`: its checksum then fails, and so does every read of it.
+void danneggia_archivio(const QString& file, const QString& tabella) {
+  sqlite3* db = nullptr;
+  int pagina = 0, dimensione = 0;
+  ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  for (const QString& sql : {"SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = '" + tabella + "'",
+                             QStringLiteral("PRAGMA page_size")}) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      (pagina ? dimensione : pagina) = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  ASSERT_GT(pagina, 1) << tabella.toStdString();
+  ASSERT_GT(dimensione, 0);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  const qint64 dove = qint64(pagina - 1) * dimensione + 200;
+  ASSERT_TRUE(f.seek(dove));
+  QByteArray b = f.read(6);
+  for (char& c : b) c = char(~c);
+  ASSERT_TRUE(f.seek(dove));
+  ASSERT_EQ(f.write(b), 6);
+}
+
+// The archives a line of a message lists after `inizio`, by name (without
+// what they are); empty when no line begins so.
+QStringList archivi_nella_riga(const QString& testo, const QString& inizio) {
+  for (const QString& riga : testo.split('\n')) {
+    if (!riga.startsWith(inizio) || !riga.endsWith('.')) continue;
+    QString elenco = riga.mid(inizio.size());
+    elenco.chop(1);
+    elenco.remove(QRegularExpression(QStringLiteral(" \\([^)]*\\)")));
+    return elenco.split(QStringLiteral(", "));
+  }
+  return {};
+}
+
+// A restore over a damaged database (the company list's "comune.db" or the
+// company's own), Check1 ticked or not, after a company made and another
+// renamed since the backup and a print layout and a layout choice of the
+// user's, which the backup never holds. The damaged file is replaced by the
+// backup's copy, and what a merge keeps of the live file is carried from it
+// where it reads whole: the company list without Check1 (from the copy just
+// kept of it where its own pages do not read), the kept copy "tmpdataz",
+// the layouts of "comune.db" and the company's layout choice "ssmod". What
+// does not read is named in the question before anything is replaced and
+// again once it is done; a file whose archives cannot be read at all says
+// so. The control row, a live file that reads whole, is merged unasked.
+struct CasoDanneggiato {
+  bool comune;      // "comune.db", else the company's own database
+  Danno danno;      // Pagina: the page of `tabella`
+  const char* tabella;
+  bool con_dataz;
+};
+
+void PrintTo(const CasoDanneggiato& c, std::ostream* os) {
+  *os << (c.comune ? "comune.db, " : "the company's database, ") << nome_danno(c.danno) << " " << c.tabella
+      << (c.con_dataz ? ", Check1" : ", no Check1");
+}
+
+class RipristinoDanneggiato : public Ripristino, public ::testing::WithParamInterface<CasoDanneggiato> {};
+
+TEST_P(RipristinoDanneggiato, KeepsWhatAMergeKeepsWhereItReadsAndNamesWhatItCannot) {
+  const CasoDanneggiato c = GetParam();
+  // Since the backup: a company made, one renamed, a layout and a layout
+  // choice of the user's.
+  QString nuova;
+  ASSERT_EQ(crea_azienda({"Nuova srl", "Via Po 2", "Modena", "09876543210", "2025"}, &nuova), EsitoCreazione::Creata);
+  ASSERT_NE(nuova, codice);
+  ASSERT_EQ(cod_azienda, codice);
+  rinomina_azienda(codice, "Prova due srl");
+  {
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(dir_dati + "modulo", 0, 3, h, QString()), vmx::OK);
+    RecModulo m;
+    m.colonne = 80;
+    m.riga_centrale = "riga dell'utente";
+    EXPECT_EQ(scrivi(h, "MIO MODULO", m, vmx::PUT_SOSTITUISCI), vmx::OK);
+    (void)vmx::VmxClose(h);
+    ASSERT_EQ(vmx::VmxOpen(dir_dati + codice + "ssmod", 0, 3, h, QString()), vmx::OK);
+    RecSceltaModulo scelta;
+    scelta.modulo[1] = "MIO MODULO";
+    EXPECT_EQ(scrivi(h, "1", scelta, vmx::PUT_SOSTITUISCI), vmx::OK);
+    (void)vmx::VmxClose(h);
+  }
+  const QStringList layout{"modulo", "modulo2", "modulo2c", "modulo2r"};
+  std::map<QString, QStringList> prima;  // each archive the backup lacks, by its name
+  for (const QString& a : layout) prima[a] = righe_archivio(dir_dati + a).value_or(QStringList{"(non letto)"});
+  prima["ssmod"] = righe_archivio(dir_dati + codice + "ssmod").value_or(QStringList{"(non letto)"});
+  ASSERT_TRUE(prima["modulo"].join(' ').contains("MIO MODULO"));
+  ASSERT_EQ(prima["ssmod"].size(), 1);
+
+  const QString live = dir_dati + (c.comune ? QString("comune.db") : codice + ".db");
+  if (c.danno == Danno::Pagina)
+    ASSERT_NO_FATAL_FAILURE(danneggia_archivio(live, c.tabella));
+  else
+    ASSERT_NO_FATAL_FAILURE(danneggia(live, c.danno));
+  msg.mostrati.clear();
+  // The boxes of archives that do not open as the restore closes them come
+  // before the one question.
+  for (int i = 0; i < 8; ++i) msg.rispondi(RISPOSTA_SI);
+  const RisultatoRipristino esito = ripristina(zip, c.con_dataz);
+  msg.risposte.clear();
+  ASSERT_EQ(esito.esito, EsitoRipristino::Fatto) << esito.motivo.toStdString();
+  chiudi_archivi_fissi();
+  riapri_archivi_fissi();
+  EXPECT_EQ(vmx::verifica_database(live), vmx::OK);
+  EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+
+  QStringList domande, finali;
+  for (const auto& m : msg.mostrati) {
+    if (m.stile == 292) domande << m.testo;
+    if (m.stile == 64 && m.testo.startsWith("Il file danneggiato ")) finali << m.testo;
+  }
+  if (c.danno == Danno::Nessuno) {
+    EXPECT_TRUE(domande.isEmpty()) << domande.join('\n').toStdString();
+  } else {
+    ASSERT_EQ(domande.size(), 1);
+    ASSERT_EQ(finali.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(live + ".danneggiato"));
+  }
+  const QString domanda = domande.value(0), finale = finali.value(0);
+
+  // What each archive the live file held beyond the backup's should be now:
+  // kept where its table read, lost (named) where it did not or where the
+  // file's archives cannot be read at all.
+  const bool nulla_si_legge = c.danno == Danno::Testata || c.danno == Danno::Vuoto;
+  auto perso = [&](const QString& archivio, bool del_comune) {
+    return c.danno != Danno::Nessuno && del_comune == c.comune && (nulla_si_legge || archivio == c.tabella);
+  };
+  QStringList attesi_tenuti, attesi_persi;
+  for (const QString& a : layout) {
+    const std::optional<QStringList> ora = righe_archivio(dir_dati + a);
+    SCOPED_TRACE(a.toStdString());
+    if (perso(a, true)) {
+      EXPECT_FALSE(ora.has_value());
+      attesi_persi << a;
+    } else {
+      EXPECT_EQ(ora.value_or(QStringList{"(non letto)"}), prima[a]);
+      attesi_tenuti << a;
+    }
+  }
+  {
+    const std::optional<QStringList> ora = righe_archivio(dir_dati + codice + "ssmod");
+    if (perso("ssmod", false)) {
+      EXPECT_FALSE(ora.has_value());
+      attesi_persi << "ssmod";
+    } else {
+      EXPECT_EQ(ora.value_or(QStringList{"(non letto)"}), prima["ssmod"]);
+      attesi_tenuti << "ssmod";
+    }
+  }
+  // The company list: the live one without Check1 unless "comune.db" does
+  // not read at all (its own page damaged, it comes from the copy kept just
+  // before); the backup's with it.
+  const bool lista_del_backup = c.con_dataz || (c.comune && nulla_si_legge);
+  EXPECT_EQ(nome_azienda(codice), lista_del_backup ? "Prova srl" : "Prova due srl");
+  if (lista_del_backup)
+    EXPECT_NE(nome_azienda(nuova), "Nuova srl");
+  else
+    EXPECT_EQ(nome_azienda(nuova), "Nuova srl");
+  // The live list kept aside as "tmpdataz", unless "comune.db" did not read.
+  {
+    vmx::Handle h = 0;
+    const vmx::Status aperta = vmx::VmxOpen(dir_dati + "tmpdataz", 0, 3, h, QString());
+    if (c.comune && nulla_si_legge) {
+      EXPECT_NE(aperta, vmx::OK);
+    } else {
+      ASSERT_EQ(aperta, vmx::OK);
+      RecAzienda r;
+      EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, codice, r), vmx::OK);
+      EXPECT_EQ(r.ragione_sociale, "Prova due srl");
+      EXPECT_EQ(leggi(h, 0, vmx::GET_UGUALE, nuova, r), vmx::OK);
+    }
+    if (h) (void)vmx::VmxClose(h);
+  }
+  if (c.danno == Danno::Nessuno) return;
+
+  // The question, before anything was replaced, and the message at the end
+  // name the same: what was kept and what was lost of the damaged file.
+  const QString mantenuti = "Dal file danneggiato saranno mantenuti gli archivi: ";
+  const QString mantenuti_fine = "Dal file danneggiato sono stati mantenuti gli archivi: ";
+  const QString persi = "Non si possono leggere e andranno persi gli archivi del file danneggiato: ";
+  const QString persi_fine = "Non si potevano leggere e sono andati persi gli archivi del file danneggiato: ";
+  EXPECT_TRUE(domanda.contains("\nDal backup saranno presi gli archivi: ")) << domanda.toStdString();
+  EXPECT_TRUE(finale.contains("\nDal backup sono stati presi gli archivi: ")) << finale.toStdString();
+  const QStringList tenuti = archivi_nella_riga(domanda, mantenuti);
+  const QStringList lasciati = archivi_nella_riga(domanda, persi);
+  EXPECT_EQ(archivi_nella_riga(finale, mantenuti_fine), tenuti);
+  EXPECT_EQ(archivi_nella_riga(finale, persi_fine), lasciati);
+  if (nulla_si_legge) {
+    EXPECT_TRUE(tenuti.isEmpty() && lasciati.isEmpty()) << domanda.toStdString();
+    EXPECT_TRUE(domanda.contains(c.danno == Danno::Vuoto
+                                     ? "\nIl file danneggiato è vuoto: nessun suo archivio potrà essere mantenuto.\n"
+                                     : "\nGli archivi del file danneggiato non si possono leggere: nessuno potrà essere "
+                                       "mantenuto, e andrà perso ogni suo archivio che il backup non contiene.\n"))
+        << domanda.toStdString();
+  } else {
+    for (const QString& a : attesi_tenuti)
+      EXPECT_EQ(tenuti.contains(a), (a == "ssmod") != c.comune) << a.toStdString();
+    for (const QString& a : attesi_persi) EXPECT_TRUE(lasciati.contains(a)) << a.toStdString();
+    EXPECT_EQ(tenuti.contains("tmpdataz"), c.comune);
+    // Without Check1 the list is kept: from the damaged file, or where its
+    // own page is damaged from the copy just kept.
+    const bool dataz_danneggiato = QString(c.tabella) == "dataz";
+    EXPECT_EQ(tenuti.contains("dataz"), c.comune && !c.con_dataz && !dataz_danneggiato);
+    EXPECT_EQ(domanda.contains("\nL'elenco delle aziende (dataz) del file danneggiato non si può leggere: sarà "
+                               "preso dalla copia appena conservata (tmpdataz).\n"),
+              !c.con_dataz && dataz_danneggiato)
+        << domanda.toStdString();
+  }
+  // Without Check1, a list that cannot be kept is named with what it means.
+  const bool lista_persa = c.comune && !c.con_dataz && nulla_si_legge;
+  EXPECT_EQ(domanda.contains("\nL'elenco delle aziende sarà quello del backup: le aziende create o modificate dopo il "
+                             "backup non vi compariranno.\n"),
+            lista_persa)
+      << domanda.toStdString();
+  EXPECT_EQ(finale.contains("\nL'elenco delle aziende è quello del backup: le aziende create o modificate dopo il "
+                            "backup non vi compaiono."),
+            lista_persa)
+      << finale.toStdString();
+  // A list that could not be read to be kept aside is named.
+  EXPECT_EQ(domanda.contains("L'elenco delle aziende del file danneggiato non si è potuto leggere per conservarne una "
+                             "copia (tmpdataz)."),
+            c.comune && nulla_si_legge)
+      << domanda.toStdString();
+  EXPECT_TRUE(domanda.endsWith("Sostituirlo con la copia contenuta nel backup? Il file danneggiato sarà conservato "
+                               "come " +
+                               QDir::toNativeSeparators(live + ".danneggiato") + "."))
+      << domanda.toStdString();
+}
+
+std::vector<CasoDanneggiato> casi_danneggiati() {
+  const CasoDanneggiato righe[] = {{true, Danno::Nessuno, "", false},      {true, Danno::Pagina, "modulo2r", false},
+                                   {true, Danno::Pagina, "dataz", false},  {true, Danno::Testata, "", false},
+                                   {true, Danno::Vuoto, "", false},        {false, Danno::Pagina, "ssmod", false},
+                                   {false, Danno::Pagina, "ce", false},    {false, Danno::Testata, "", false},
+                                   {false, Danno::Vuoto, "", false}};
+  std::vector<CasoDanneggiato> out;
+  for (bool con_dataz : {false, true})
+    for (CasoDanneggiato c : righe) {
+      c.con_dataz = con_dataz;
+      out.push_back(c);
+    }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, RipristinoDanneggiato, ::testing::ValuesIn(casi_danneggiati()),
+    [](const ::testing::TestParamInfo<CasoDanneggiato>& i) {
+      std::string n = std::string(i.param.comune ? "Comune_" : "Azienda_") +
+                      (i.param.danno == Danno::Nessuno   ? "Intero"
+                       : i.param.danno == Danno::Testata ? "Testata"
+                       : i.param.danno == Danno::Vuoto   ? "Vuoto"
+                                                          : std::string("Pagina_") + i.param.tabella) +
+                      (i.param.con_dataz ? "_ConCheck1" : "_SenzaCheck1");
+      return n;
+    });
 
 }  // namespace
 }  // namespace tarvo::test

@@ -433,6 +433,160 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
   return OK;
 }
 
+namespace {
+
+// Copies the rows of the query `sql` on `da` (its one parameter `valore`
+// when not null) into the table `tabella` (quoted) of `verso`. `letto`
+// takes the read's SQLite code (SQLITE_OK when every row read); the answer
+// is the write's (SQLITE_OK when every row read was written).
+int copia_righe(const ConnessioneFile& da, const QString& sql, const QString& valore, const ConnessioneFile& verso,
+                const QString& tabella, int& letto) {
+  sqlite3_stmt* sel = nullptr;
+  sqlite3_stmt* ins = nullptr;
+  letto = sqlite3_prepare_v2(da.db, sql.toUtf8().constData(), -1, &sel, nullptr);
+  const QByteArray v = valore.toUtf8();
+  if (letto == SQLITE_OK && !valore.isNull()) sqlite3_bind_text(sel, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+  int scritto = SQLITE_OK;
+  if (letto == SQLITE_OK) {
+    const int colonne = sqlite3_column_count(sel);
+    QStringList segni;
+    for (int i = 1; i <= colonne; ++i) segni << QString("?%1").arg(i);
+    scritto = sqlite3_prepare_v2(
+        verso.db, ("INSERT OR REPLACE INTO main." + tabella + " VALUES (" + segni.join(", ") + ")").toUtf8().constData(),
+        -1, &ins, nullptr);
+    while (scritto == SQLITE_OK && (letto = sqlite3_step(sel)) == SQLITE_ROW) {
+      for (int i = 0; i < colonne; ++i) sqlite3_bind_value(ins, i + 1, sqlite3_column_value(sel, i));
+      const int r = sqlite3_step(ins);
+      scritto = r == SQLITE_DONE ? SQLITE_OK : r;
+      sqlite3_reset(ins);
+    }
+    // A walk stopped by a write that failed read nothing wrong.
+    if (letto == SQLITE_DONE || letto == SQLITE_ROW) letto = SQLITE_OK;
+  }
+  sqlite3_finalize(sel);
+  sqlite3_finalize(ins);
+  return scritto;
+}
+
+// Carries the archive `t` of the damaged database `da` into `verso` (inside
+// its open transaction, under a savepoint of its own): its table made again
+// as `da` made it, with its indexes, its rows and its catalogue row. `letto`
+// true only when all of it read whole; otherwise `verso` is as it was. The
+// answer is SQLite's code of a write of `verso` that failed (SQLITE_OK
+// otherwise).
+int porta_archivio(const ConnessioneFile& da, const ConnessioneFile& verso, const QString& t, bool& letto) {
+  letto = false;
+  int rl = SQLITE_OK;
+  const QStringList ddl = da.testi(
+      "SELECT sql FROM main.sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL ORDER BY type = 'index', name", t,
+      &rl);
+  if (rl != SQLITE_OK || ddl.isEmpty() || !ddl.first().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
+    return SQLITE_OK;
+  int rc = verso.esegui("SAVEPOINT porta");
+  if (rc != SQLITE_OK) return rc;
+  const QString q = tra_virgolette(t);
+  rc = verso.esegui("DROP TABLE IF EXISTS main." + q);
+  for (const QString& s : ddl)
+    if (rc == SQLITE_OK) rc = verso.esegui(s);
+  if (rc == SQLITE_OK) rc = copia_righe(da, "SELECT * FROM main." + q, QString(), verso, q, rl);
+  if (rc == SQLITE_OK && rl == SQLITE_OK)
+    rc = copia_righe(da, "SELECT * FROM main.\"_archivi\" WHERE tabella = ?1", t, verso, "\"_archivi\"", rl);
+  if (rc == SQLITE_OK && rl == SQLITE_OK) {
+    letto = true;
+    return verso.esegui("RELEASE porta");
+  }
+  verso.esegui("ROLLBACK TO porta");
+  verso.esegui("RELEASE porta");
+  return rc;
+}
+
+}  // namespace
+
+Status ricostruisci_database(const QString& danneggiato, const QString& sostituti, const QString& destinazione,
+                             const QStringList& esclusi, Ricostruzione& esito,
+                             const std::vector<std::pair<QString, QString>>& riserve) {
+  esito = {};
+  if (const Status st = copia_file(sostituti, destinazione); st != OK) return st;
+  Status stato = OK;
+  int rc = SQLITE_OK;
+  {
+    ConnessioneFile verso(destinazione, Modo::Esistente);
+    rc = verso.rc;
+    const QStringList nuovi = rc == SQLITE_OK ? archivi_di(verso, "main", &rc) : QStringList();
+    const QStringList ordine_nuovo = rc == SQLITE_OK ? verso.testi("PRAGMA main.user_version", QString(), &rc)
+                                                     : QStringList();
+    esito.dal_backup = nuovi;
+    // A file of no bytes holds no archive.
+    tarvo::DatiPercorso dati;
+    const bool con_byte =
+        tarvo::controlla_percorso(danneggiato, dati) == tarvo::Presenza::File && dati.dimensione > 0;
+    // The damaged file is read in its turn, as a copy reads it: no station
+    // writes meanwhile.
+    FileBlocchi turno;
+    if (rc == SQLITE_OK && con_byte) {
+      if (const int16_t st = turno.apri(danneggiato + ".lck", true); st != OK)
+        stato = st;
+      else if (const int16_t t = turno.blocca_in_coda(BYTE_TURNO, attesa_turno()); t != OK)
+        stato = t == BLOCCATO ? OCCUPATO : t == SISTEMA ? DISCO : t;
+    }
+    if (rc == SQLITE_OK && con_byte && stato == OK) {
+      {
+        // Only read: whatever it holds stays as it is, kept aside.
+        const ConnessioneFile da(danneggiato, Modo::Lettura);
+        int rl = da.rc;
+        const QStringList vecchi = rl == SQLITE_OK ? archivi_di(da, "main", &rl) : QStringList();
+        const QStringList ordine = rl == SQLITE_OK ? da.testi("PRAGMA main.user_version", QString(), &rl)
+                                                   : QStringList();
+        esito.catalogo = rl == SQLITE_OK;
+        if (esito.catalogo) {
+          rc = verso.esegui("BEGIN IMMEDIATE");
+          for (const QString& t : vecchi) {
+            if (rc != SQLITE_OK) break;
+            if (!esclusi.contains(t, Qt::CaseInsensitive) && nuovi.contains(t, Qt::CaseInsensitive)) continue;
+            // Rows kept in another order of key columns are not carried.
+            bool letto = false;
+            if (ordine == ordine_nuovo) rc = porta_archivio(da, verso, t, letto);
+            if (rc != SQLITE_OK) break;
+            (letto ? esito.portati : esito.non_letti) << t;
+          }
+          // An archive that did not read takes the rows of its reserve copy
+          // carried whole, of the same form.
+          for (const auto& [t, riserva] : riserve) {
+            if (rc != SQLITE_OK) break;
+            if (!esito.non_letti.contains(t) || !esito.portati.contains(riserva) || !nuovi.contains(t)) continue;
+            int rf = SQLITE_OK;
+            const QString forma = "SELECT lunghezza_chiave || ' ' || formato || ' ' || campi FROM main.\"_archivi\" "
+                                  "WHERE tabella = ?1";
+            const QStringList f1 = verso.testi(forma, t, &rf);
+            const QStringList f2 = rf == SQLITE_OK ? verso.testi(forma, riserva, &rf) : QStringList();
+            if (rf != SQLITE_OK) {
+              rc = rf;
+              break;
+            }
+            if (f1.size() != 1 || f1 != f2) continue;
+            rc = verso.esegui("DELETE FROM main." + tra_virgolette(t));
+            if (rc == SQLITE_OK)
+              rc = verso.esegui("INSERT INTO main." + tra_virgolette(t) + " SELECT * FROM main." + tra_virgolette(riserva));
+            if (rc == SQLITE_OK) esito.da_riserva << t;
+          }
+          if (rc == SQLITE_OK) rc = verso.esegui("COMMIT");
+          if (rc != SQLITE_OK) verso.esegui("ROLLBACK");
+        }
+      }
+      turno.sblocca(BYTE_TURNO);
+    }
+    for (const QStringList* l : {&esito.portati, &esito.da_riserva})
+      for (const QString& t : *l) esito.dal_backup.removeAll(t);
+  }
+  (void)tarvo::rimuovi_file(destinazione + ".lck");  // ammesso: a lock file holds no data, and is used again as it is
+  if (stato == OK && rc != SQLITE_OK) stato = stato_sqlite(rc) == OK ? SISTEMA : stato_sqlite(rc);
+  if (stato != OK) {
+    esito = {};
+    (void)rimuovi_database(destinazione);  // ammesso: the failure is answered; a copy left is never taken for a done one
+  }
+  return stato;
+}
+
 bool rimuovi_database(const QString& percorso, int* errore) {
   if (tarvo::rimuovi_file(percorso + "-journal", errore) == tarvo::EsitoRimozione::Fallito) return false;
   return tarvo::rimuovi_file(percorso, errore) != tarvo::EsitoRimozione::Fallito;

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 #include "platform/recman/vmx.h"
 
@@ -61,6 +63,39 @@ struct LetturaFallita {
 // from `sostituti` alone.
 [[nodiscard]] Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
                        const QStringList& esclusi = {}, LetturaFallita* lettura = nullptr);
+
+// What a database built over a damaged one holds. `catalogo` is false when
+// the damaged file's catalogue of archives did not read (a header written
+// over, no bytes, a damaged catalogue or schema): nothing is known of its
+// archives and nothing of it was carried. Each list in catalogue order.
+struct Ricostruzione {
+  bool catalogo = false;
+  QStringList dal_backup;  // archives of the new file that are the backup's
+  QStringList portati;     // archives carried whole from the damaged file
+  QStringList non_letti;   // archives to carry that did not read whole
+  QStringList da_riserva;  // of those, the ones whose rows came from their reserve copy
+};
+
+// Builds in `destinazione` (a new file) the database `sostituti` whole (the
+// backup's copy, checked whole before), with every archive of the damaged
+// database `danneggiato` that a merge would keep from it (those named in
+// `esclusi` and those `sostituti` does not hold) carried from it in place of
+// its namesake: its table, its catalogue row and its indexes made again
+// from its rows. An archive is carried only when its table and its
+// catalogue row read whole, each in one read of the damaged file in its
+// turn; one that does not (a damaged page, a structure that does not hold,
+// a different order of key columns) is left to `sostituti` and listed in
+// `non_letti`. An archive of `riserve` (archive, its reserve copy) that did
+// not read whole takes the rows of its reserve copy when that was carried
+// whole and both have one form (key length, fields): it is then listed in
+// `da_riserva` too. The damaged file is only read. OK however much was carried;
+// OCCUPATO when the damaged file's turn did not come; DISCO_PIENO for want
+// of room; another status when `sostituti` did not read or `destinazione`
+// could not be written. On a failure no destination file is left.
+[[nodiscard]] Status ricostruisci_database(const QString& danneggiato, const QString& sostituti,
+                                           const QString& destinazione, const QStringList& esclusi,
+                                           Ricostruzione& esito,
+                                           const std::vector<std::pair<QString, QString>>& riserve = {});
 
 // Removes the database file at `percorso` with its journal, the journal
 // first: a journal never outlives its database (it could meet a new file of
