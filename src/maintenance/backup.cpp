@@ -296,6 +296,12 @@ QString testo_copia_fallita(const QString& copia, int16_t stato, const vmx::Lett
   return testo;
 }
 
+QString testo_non_archivio(const QString& file, bool vuoto) {
+  return QStringLiteral("Il file %1 non è un archivio leggibile: %2.")
+      .arg(QDir::toNativeSeparators(file),
+           vuoto ? QStringLiteral("è vuoto (0 byte)") : QStringLiteral("al suo posto c'è una cartella"));
+}
+
 ElencoBackup voci_backup(const QString& cartella, const QString& anno, const QString& codice, bool comuni,
                          bool tutta) {
   ElencoBackup out;
@@ -320,9 +326,7 @@ ElencoBackup voci_backup(const QString& cartella, const QString& anno, const QSt
     const bool vuoto = p == Presenza::File && dati.dimensione == 0;
     if (database && (vuoto || p == Presenza::Altro)) {
       out.voci.clear();
-      out.motivo = QStringLiteral("Il file %1 non è un archivio leggibile: %2.")
-                       .arg(QDir::toNativeSeparators(file),
-                            vuoto ? QStringLiteral("è vuoto (0 byte)") : QStringLiteral("al suo posto c'è una cartella"));
+      out.motivo = testo_non_archivio(file, vuoto);
       return false;
     }
     if (p == Presenza::File && voce) out.voci.push_back({file, nome, database, std::move(tabelle), std::move(escluse)});

@@ -39,6 +39,10 @@ QString testo_messaggio_zip(int numero, int disco = 1);
 // with `stato`: the file that did not read and why, with the remedy where
 // there is one; or the copy that could not be written.
 QString testo_copia_fallita(const QString& copia, int16_t stato, const vmx::LetturaFallita& lettura);
+// The message of a database file that is there and holds no database: of
+// 0 bytes (`vuoto`), or a folder (anything not a file) at its name. The
+// backup and the restore stop on it with the same words.
+QString testo_non_archivio(const QString& file, bool vuoto);
 // The zip file could not be made.
 inline constexpr char TESTO_ZIP_NON_CREATO[] =
     "Non è possibile creare il file di backup (unità non pronta, disco protetto, disco non valido)";

@@ -383,6 +383,10 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     DatiPercorso dati;
     const Presenza p = controlla_percorso(live, dati);
     if (p == Presenza::Fallito) return non_fatto(testo_controllo_fallito(live));
+    // A folder (or anything not a file) at a live file's name holds no
+    // archive to merge nor a file to put aside: the restore stops before
+    // anything moves, naming it, as the backup does.
+    if (p == Presenza::Altro) return non_fatto(testo_non_archivio(live, false));
     if (!nome_database_ripristinabile(v.nome)) continue;
     if (controlla_percorso(live + "-journal") == Presenza::Fallito)
       return non_fatto(testo_controllo_fallito(live + "-journal"));

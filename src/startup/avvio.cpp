@@ -166,16 +166,29 @@ bool operazioni_concluse() {
   });
   for (;;) {
     const vmx::OperazioniPendenti esito = vmx::attendi_operazioni_concluse(cartella_database());
-    if (esito.concluse()) return true;
+    if (esito.concluse()) {
+      // What an ending kept aside in place of removing it (a folder that had
+      // been moved aside in a file's place) is named now.
+      nomina_file_conservati_lasciati();
+      return true;
+    }
     messaggi().beep();
     if (esito.pendenza == vmx::Pendenza::AltraPostazione) {
       mostra_messaggio(IN_CORSO_ALTROVE, 48, QStringLiteral("Attenzione"));
       return false;
     }
     // No other station: a folder that cannot be written, or a file held by
-    // another program. The user may try again once it is free, or leave.
+    // another program, or a folder where the ending needs a file moved. The
+    // user may try again once it is free, or moved, or leave.
+    DatiPercorso dati;
+    const bool cartella_al_posto = esito.pendenza == vmx::Pendenza::FileFermo &&
+                                   controlla_percorso(esito.file, dati) == Presenza::Altro && dati.cartella;
     const QString testo =
-        esito.pendenza == vmx::Pendenza::NonScrivibile
+        cartella_al_posto
+            ? QStringLiteral("Al posto del file %1 c'è una cartella, che non è stato possibile spostare per "
+                             "completare un'operazione sugli archivi rimasta in sospeso. Spostarla fuori dalla "
+                             "cartella dei dati (il suo contenuto resta in essa) e riprovare.")
+        : esito.pendenza == vmx::Pendenza::NonScrivibile
             ? QStringLiteral("Non è possibile scrivere nella cartella %1 per completare un'operazione sugli "
                              "archivi rimasta in sospeso. Renderla scrivibile e riprovare.")
         : esito.pendenza == vmx::Pendenza::SolaLettura

@@ -29,6 +29,7 @@
 
 #include "core/archivi/catalogo.h"
 #include "core/base/globali.h"
+#include "platform/recman/blocchi.h"
 #include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
 #include "startup/archivi_forniti.h"
@@ -37,6 +38,7 @@
 #include "startup/scelta.h"
 #include "yearend/apertura_anno.h"
 #include "support/disco_piccolo.h"
+#include "support/elenco_mosse.h"
 #include "support/scripted.h"
 
 namespace tarvo::test {
@@ -928,6 +930,80 @@ TEST_F(CartelleDiProva, AKillWhileLeftoversAreMovedAsideLeavesNoEmptyFolderAndEv
     }
   }
   EXPECT_EQ(uccise, 2 * int(avanzi.size()));
+}
+
+// A list that an earlier version left after a restore over a folder at the
+// year's name, said done: the folder aside in the restore's work folder,
+// the backup's file at its name. A start that ends it, killed (or cut by a
+// power loss) before each of its file steps: the start after ends it, the
+// folder kept whole in one "File conservati" folder of the data folder,
+// named (by the killed start, or by the next one: twice, never none), no
+// empty folder of kept files, list or work folder left, and the year
+// opens; run whole, the start does the same.
+TEST_F(CartelleDiProva, AStartKilledWhileItKeepsAFolderMovedAsideByAnEarlierVersionLosesNothing) {
+  const QString lavoro = ".ripristino-q1w2e3";
+  const QString accanto = lavoro + "/vecchio1-2025AB.db";
+  // The folder's state after a start: kept once, whole, and named in `detto`.
+  auto controlla = [&](const QString& cartella, const QString& detto, const std::string& dove) {
+    EXPECT_FALSE(vmx::elenco_pendente(cartella)) << dove;
+    EXPECT_TRUE(QDir(cartella).entryList({".ripristino-*", ".sostituzioni-tarvo-fatto"}, QDir::Dirs | QDir::Files | QDir::Hidden)
+                    .isEmpty())
+        << dove;
+    const QStringList conservate = QDir(cartella).entryList({"File conservati*"}, QDir::Dirs);
+    ASSERT_EQ(conservate.size(), 1) << dove << ": " << conservate.join(", ").toStdString();
+    const QString k = cartella + conservate[0];
+    EXPECT_EQ(QDir(k).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"2025AB.db"})
+        << dove;
+    QFile lettera(k + "/2025AB.db/lettera.txt");
+    EXPECT_TRUE(lettera.open(QIODevice::ReadOnly) && lettera.readAll() == "della cartella") << dove;
+    EXPECT_TRUE(detto.contains(QDir::toNativeSeparators(k)) && detto.contains("2025AB.db"))
+        << dove << ": " << detto.toStdString();
+  };
+  int uccise = 0;
+  for (const bool taglio : {false, true}) {
+    for (int n = 1;; ++n) {
+      const std::string dove = (taglio ? "cut at step " : "killed at step ") + std::to_string(n);
+      ASSERT_LT(n, 60) << dove;
+      const QString cartella = nuova_cartella();
+      ASSERT_TRUE(QDir().mkpath(cartella + accanto));
+      ASSERT_TRUE(QDir().mkpath(cartella + lavoro + "/nuovi"));
+      { vmx::FileBlocchi b; ASSERT_EQ(b.apri(cartella + lavoro + "/.in-uso-tarvo"), vmx::OK); }
+      {
+        QFile lettera(cartella + accanto + "/lettera.txt");
+        ASSERT_TRUE(lettera.open(QIODevice::WriteOnly) && lettera.write("della cartella") == 14);
+      }
+      ASSERT_TRUE(scrivi_elenco_mosse(cartella + ".sostituzioni-tarvo",
+                                      ("lavoro\t" + lavoro + "\nconcluso\tfatto\nsposta\t2025AB.db\t" + accanto +
+                                       "\nsposta\t" + lavoro + "/nuovi/2025AB.db\t2025AB.db\n")
+                                          .toUtf8()));
+      QTemporaryDir lato;
+      const QString cambi = lato.filePath("cambi");
+      const QStringList punto{QString::number(n)};
+      const Corsa corsa = esegui(cartella, "avvio_ucciso", taglio ? QStringList{"taglio", cambi} + punto : punto);
+      if (corsa.completa) {
+        // Run whole: the start itself kept it and named it.
+        EXPECT_TRUE(corsa.fatta) << dove << ": " << corsa.uscita.toStdString();
+        controlla(cartella, corsa.messaggi.join(" | "), dove);
+        cartelle.pop_back();
+        break;
+      }
+      ++uccise;
+      if (taglio) perdi_i_cambi_non_durevoli(cambi);
+      msg.mostrati.clear();
+      azzera_globali();
+      dir_dati = cartella;
+      ASSERT_TRUE(apri_archivi_globali()) << dove;
+      // Named by the start after, or already by the killed one.
+      QString detto = corsa.messaggi.join(" | ") + " | ";
+      for (const MessaggioMostrato& m : msg.mostrati) detto += m.testo.simplified() + " | ";
+      controlla(cartella, detto, dove);
+      EXPECT_TRUE(conferma_scelta("Prova srl", "2025", {})) << dove;
+      vmx::chiudi_tutto();
+      cartelle.pop_back();
+    }
+  }
+  EXPECT_GE(uccise, 2);
 }
 
 }  // namespace

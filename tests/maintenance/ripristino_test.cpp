@@ -24,6 +24,7 @@
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
+#include "support/elenco_mosse.h"
 #include "support/giornale_caldo.h"
 
 namespace tarvo::test {
@@ -1467,6 +1468,189 @@ INSTANTIATE_TEST_SUITE_P(
                       (i.param.con_dataz ? "_ConCheck1" : "_SenzaCheck1");
       return n;
     });
+
+
+// A folder at the name of a live database (the year's, the company's) is no
+// file to replace: the restore stops before anything moves, naming it in the
+// backup's words, and says it was not made. Every file stays as it was, the
+// folder with what it holds, no list or work folder is left, and the next
+// start opens clean; the year, its file back, holds what it held. The
+// control row, nothing at the name but the file, restores.
+TEST_F(Ripristino, AFolderAtALiveDatabasesNameStopsTheRestoreBeforeAnythingMoves) {
+  struct Caso {
+    const char* nome;
+    QString file;  // the database the folder stands in for; empty: none
+  };
+  const Caso casi[] = {{"the year's database", "2025" + codice + ".db"},
+                       {"the company's database", codice + ".db"},
+                       {"control: no folder", {}}};
+  QTemporaryDir da_parte;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    conto("00100", "Cambiato");
+    msg.mostrati.clear();
+    if (c.file.isEmpty()) {
+      ASSERT_EQ(ripristina(zip).esito, EsitoRipristino::Fatto);
+      EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+      continue;
+    }
+    const QString live = dir_dati + c.file;
+    const QString tenuto = da_parte.path() + "/" + c.file;
+    chiudi_archivi_fissi();
+    vmx::chiudi_tutto();
+    ASSERT_TRUE(QFile::rename(live, tenuto));
+    ASSERT_TRUE(QDir().mkdir(live));
+    {
+      QFile dentro(live + "/lettera.txt");
+      ASSERT_TRUE(dentro.open(QIODevice::WriteOnly));
+      ASSERT_EQ(dentro.write("della cartella"), 14);
+    }
+    const auto prima = cartella_dati();
+    const RisultatoRipristino esito = ripristina(zip);
+    EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+    EXPECT_FALSE(esito.sospeso);
+    const QString detto = "Il file " + QDir::toNativeSeparators(live) +
+                          " non è un archivio leggibile: al suo posto c'è una cartella.";
+    EXPECT_EQ(esito.motivo, detto);
+    EXPECT_EQ(esito.motivo, testo_non_archivio(live, false)) << "the backup's words";
+    EXPECT_TRUE(mostrato(detto));
+    ASSERT_FALSE(msg.mostrati.empty());
+    EXPECT_EQ(msg.mostrati.back().testo, "Il ripristino non è stato effettuato");
+    EXPECT_FALSE(mostrato("Il ripristino sarà completato al prossimo avvio del programma."));
+    EXPECT_EQ(cartella_dati(), prima);
+    EXPECT_TRUE(QFileInfo(live).isDir());
+    EXPECT_EQ(contenuto_file(live + "/lettera.txt"), "della cartella");
+    EXPECT_FALSE(vmx::elenco_pendente(dir_dati));
+    EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*", ".sostituzioni-tarvo*", "File conservati*"},
+                                        QDir::Dirs | QDir::Files | QDir::Hidden)
+                    .filter(QRegularExpression("^(?!\\.sostituzioni-tarvo\\.lck$)"))
+                    .isEmpty());
+    // The next start: nothing pending, nothing to tell.
+    const QString cartella = dir_dati;
+    azzera_globali();
+    dir_dati = cartella;
+    msg.mostrati.clear();
+    EXPECT_TRUE(apri_archivi_globali());
+    for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
+    // The user puts the file back: the year holds what it held.
+    ASSERT_TRUE(QFile::remove(live + "/lettera.txt"));
+    ASSERT_TRUE(QDir().rmdir(live));
+    ASSERT_TRUE(QFile::rename(tenuto, live));
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    EXPECT_EQ(nome_conto("00100"), "Cambiato");
+  }
+}
+
+// A list that an earlier version left after a restore over a folder at the
+// year's name: the folder moved aside into the restore's work folder, the
+// backup's file in its place. Said done, the next start ends it: the folder
+// is never removed but kept, whole, in a "File conservati" folder of the
+// data folder under the name it stood at, and named; the year opens with
+// the backup's records. Not said done, the restore is undone: the folder is
+// back at its name. And a folder that the ending cannot move stops the
+// start naming it with what to do; moved away by the user, the next start
+// ends the list.
+TEST_F(Ripristino, AListLeftWithAFolderMovedAsideIsEndedAtTheNextStartAndTheFolderKept) {
+  const QString nome = "2025" + codice + ".db";
+  const QString live = dir_dati + nome;
+  const QString lavoro = dir_dati + ".ripristino-q1w2e3";
+  const QString accanto = lavoro + "/vecchio1-" + nome;
+  struct Caso {
+    const char* nome;
+    bool fatta;      // the list says done
+    bool immobile;   // every move of the ending fails
+  };
+  const Caso casi[] = {{"said done", true, false}, {"not said done", false, false}, {"a folder that does not move", true, true}};
+  QTemporaryDir fuori;
+  int spostate = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    chiudi_archivi_fissi();
+    vmx::chiudi_tutto();
+    // What the earlier version left: the work folder with its lock file, the
+    // folder aside in it with what it held, the backup's file at the name.
+    ASSERT_TRUE(QDir().mkpath(lavoro + "/nuovi"));
+    { vmx::FileBlocchi b; ASSERT_EQ(b.apri(lavoro + "/.in-uso-tarvo"), vmx::OK); }
+    ASSERT_TRUE(QDir().mkdir(accanto));
+    {
+      QFile dentro(accanto + "/lettera.txt");
+      ASSERT_TRUE(dentro.open(QIODevice::WriteOnly));
+      ASSERT_EQ(dentro.write("della cartella"), 14);
+    }
+    const QByteArray dal_backup = contenuto_file(live);
+    ASSERT_FALSE(dal_backup.isEmpty());
+    const QByteArray righe = "lavoro\t.ripristino-q1w2e3\n" + QByteArray(c.fatta ? "concluso\tfatto\n" : "") +
+                             "sposta\t" + nome.toUtf8() + "\t.ripristino-q1w2e3/vecchio1-" + nome.toUtf8() + "\n" +
+                             "sposta\t.ripristino-q1w2e3/nuovi/" + nome.toUtf8() + "\t" + nome.toUtf8() + "\n";
+    ASSERT_TRUE(scrivi_elenco_mosse(dir_dati + ".sostituzioni-tarvo", righe));
+    const QString cartella = dir_dati;
+    azzera_globali();
+    dir_dati = cartella;
+    msg.mostrati.clear();
+    if (c.immobile) {
+      vmx::fallisci_spostamento(1, 1000);
+      msg.rispondi(RISPOSTA_NO);
+      EXPECT_FALSE(apri_archivi_globali());
+      vmx::fallisci_spostamento(0);
+      msg.risposte.clear();
+      ASSERT_EQ(msg.mostrati.size(), 1u);
+      EXPECT_EQ(msg.mostrati.front().stile, STILE_RIPROVA);
+      EXPECT_EQ(msg.mostrati.front().testo,
+                "Al posto del file " + QDir::toNativeSeparators(accanto) +
+                    " c'è una cartella, che non è stato possibile spostare per completare un'operazione sugli "
+                    "archivi rimasta in sospeso. Spostarla fuori dalla cartella dei dati (il suo contenuto resta in "
+                    "essa) e riprovare.");
+      EXPECT_TRUE(vmx::elenco_pendente(dir_dati));
+      EXPECT_TRUE(QDir(dir_dati).entryList({"File conservati*"}, QDir::Dirs).isEmpty()) << "no empty folder stays";
+      EXPECT_EQ(contenuto_file(accanto + "/lettera.txt"), "della cartella");
+      // The user moves it away, as told: the next start ends the list.
+      const QString spostata = fuori.path() + QString("/cartella%1").arg(++spostate);
+      ASSERT_TRUE(QDir().rename(accanto, spostata));
+      msg.mostrati.clear();
+      EXPECT_TRUE(apri_archivi_globali());
+      for (const auto& m : msg.mostrati) ADD_FAILURE() << m.testo.toStdString();
+      EXPECT_EQ(contenuto_file(spostata + "/lettera.txt"), "della cartella");
+      EXPECT_FALSE(vmx::elenco_pendente(dir_dati));
+      EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+      ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+      continue;
+    }
+    EXPECT_TRUE(apri_archivi_globali());
+    EXPECT_FALSE(vmx::elenco_pendente(dir_dati));
+    EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    const QStringList conservate = QDir(dir_dati).entryList({"File conservati*"}, QDir::Dirs);
+    if (!c.fatta) {
+      // Undone: the folder is back at its name, whole, and nothing is kept.
+      EXPECT_TRUE(conservate.isEmpty());
+      EXPECT_TRUE(msg.mostrati.empty());
+      EXPECT_EQ(contenuto_file(live + "/lettera.txt"), "della cartella");
+      ASSERT_TRUE(QFile::remove(live + "/lettera.txt"));
+      ASSERT_TRUE(QDir().rmdir(live));
+      ASSERT_TRUE(scrivi_file_intero(live, dal_backup));
+      ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+      continue;
+    }
+    ASSERT_EQ(conservate.size(), 1) << conservate.join(", ").toStdString();
+    const QString kept = dir_dati + conservate[0];
+    EXPECT_EQ(contenuto_file(kept + "/" + nome + "/lettera.txt"), "della cartella");
+    EXPECT_TRUE(mostrato("I file " + nome + ", lasciati da un'operazione sugli archivi mai conclusa, sono stati "
+                         "spostati e sono conservati nella cartella " + QDir::toNativeSeparators(kept) + "."));
+    EXPECT_EQ(contenuto_file(live), dal_backup);
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    EXPECT_EQ(nome_conto("00100"), "Affitti passivi");
+    // Named once: the next start says nothing of it, and keeps it.
+    chiudi_archivi_fissi();
+    vmx::chiudi_tutto();
+    azzera_globali();
+    dir_dati = cartella;
+    msg.mostrati.clear();
+    EXPECT_TRUE(apri_archivi_globali());
+    EXPECT_TRUE(msg.mostrati.empty());
+    EXPECT_EQ(contenuto_file(kept + "/" + nome + "/lettera.txt"), "della cartella");
+    ASSERT_TRUE(QDir(kept).removeRecursively());
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  }
+}
 
 }  // namespace
 }  // namespace tarvo::test

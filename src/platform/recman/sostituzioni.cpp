@@ -744,6 +744,8 @@ bool cartelle_di_lavoro_lasciate(const QString& cartella, QStringList& out, QStr
 
 Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati, bool fatto, bool nostra,
               QString* fermo = nullptr, bool* fatta = nullptr, QString* controllo = nullptr);
+QString nuova_cartella_conservati(const QString& cartella, FileBlocchi& segno, Status& guasto);
+bool togli_cartella_conservati_vuota(const QString& cartella, FileBlocchi& segno);
 
 // A list of `cartella` that does not read whole (a disk that filled up as an
 // older version wrote it, or a damaged one). The list as it would have said
@@ -1041,11 +1043,32 @@ Fine concludi(const QString& lista, const Piano& p, const QString& cartella_dati
     if (fatta) *fatta = true;
   }
   if (fatto && !p.lavoro.isEmpty()) {
+    // What was moved aside and is no file (a folder that stood at a file's
+    // name, as an earlier version of the program moved aside) is never
+    // removed, nor left in the work folder, which goes whole: it is moved,
+    // under the name it stood at, into a new folder of kept files of the
+    // folder, whose record (held until then) names it to the user at the
+    // next start or company choice (file_conservati_da_nominare). A cut
+    // before the move leaves that folder empty, and a start removes it; one
+    // after finds nothing aside, as the list still says done.
+    FileBlocchi segno_conservati;
+    QString conservati;
     for (const Spostamento& m : mosse) {
       if (!m.a.startsWith(p.lavoro + '/')) continue;
       const tarvo::Presenza accanto = tarvo::controlla_percorso(m.a);
       if (accanto == tarvo::Presenza::Assente) continue;
       if (accanto == tarvo::Presenza::Fallito) return ferma(m.a);
+      if (accanto == tarvo::Presenza::Altro) {
+        Status guasto = SISTEMA;
+        if (conservati.isEmpty()) conservati = nuova_cartella_conservati(cartella_dati, segno_conservati, guasto);
+        if (conservati.isEmpty()) return ferma(m.a);
+        passo();
+        if (muovi(m.a, QDir(conservati).filePath(QFileInfo(m.da).fileName()))) continue;
+        // Nothing moved into it: no empty folder stays (one holding a file
+        // already moved stays, named at the next start).
+        (void)togli_cartella_conservati_vuota(conservati, segno_conservati);  // ammesso: one left goes at the next start
+        return ferma(m.a);
+      }
       passo();
       if (!togli_alla_fine(m.a)) return ferma(m.a);
     }

@@ -43,7 +43,10 @@ struct Sostituzione {
 // the list of moves is written, synced, into `cartella_dati` once every
 // file to move is durable, so that a crash in the middle is undone at the
 // next start. A failed move undoes every move made (SISTEMA). On success
-// the files moved aside are removed. SISTEMA too when the list could not be
+// the files moved aside are removed; one moved aside that is no file (a
+// folder that stood at a name) is never removed but kept whole, under the
+// name it stood at, in a new "File conservati" folder of `cartella_dati`
+// whose record names it at the next start. SISTEMA too when the list could not be
 // ended: it then stays for the next start (see SostituzioneInDueTempi), and
 // `fatta` (when given) tells whether it stays as done, every file in place.
 // `non_controllato` (when given) names the file whose check failed, when

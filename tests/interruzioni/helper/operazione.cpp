@@ -4,6 +4,7 @@
 //       [taglio <list>] [prima | passo <n> | scrittura <file end> <n>
 //        | ferma <n> [passo <m>] | ferma_scrittura <file end> <n>]
 //   interruzioni_operazione <folder> avvio <ms>
+//   interruzioni_operazione <folder> avvio_ucciso [taglio <list>] <n>
 // Operations: creazione (company "Nuova srl" for 2025), apertura (year 2026
 // of "Prova srl"), duplicazione ("Prova srl" as "Copia srl"), cancellazione
 // (the only year of "Altra srl"), ripristino (a backup of "Prova srl" 2025
@@ -19,7 +20,10 @@
 // "scrittura" at its n-th write to a file whose name ends so; "ferma"
 // (before its n-th file step) and "ferma_scrittura" (at that write) print
 // "fermo" and go on when a line comes on the standard input. "avvio" is a start alone: once it holds the lock of a
-// pending list it prints "trattengo" and keeps it <ms> milliseconds. Prints
+// pending list it prints "trattengo" and keeps it <ms> milliseconds;
+// "avvio_ucciso" is a start alone killed before its n-th file step (cut by
+// a power loss there with "taglio"), each message printed on the standard
+// error as it is shown. Prints
 // "completa <outcome> <writes>" when the operation ended first (outcome 1
 // when it was done; writes: those made to the file named, when one was),
 // then "messaggio\t<text>" for each message it showed.
@@ -68,6 +72,30 @@ int main(int argc, char** argv) {
       QThread::msleep(quint64(ms));
     });
     const bool aperti = apri_archivi_globali();
+    std::printf("completa %d 0\n", aperti ? 1 : 0);
+    std::fflush(stdout);
+    vmx::chiudi_tutto();
+    return 0;
+  }
+  if (operazione == "avvio_ucciso") {
+    // Each message printed as it is shown, so that a killed run tells what
+    // it said before the kill.
+    struct Stampati : test::MessaggiScriptati {
+      int mostra(const QString& testo, int stile, const QString& titolo) override {
+        std::fprintf(stderr, "messaggio\t%s\n", testo.simplified().toUtf8().constData());
+        std::fflush(stderr);
+        return MessaggiScriptati::mostra(testo, stile, titolo);
+      }
+    } stampati;
+    int i = 3;
+    if (argc > 4 && std::string(argv[3]) == "taglio") {
+      vmx::simula_taglio(QString::fromLocal8Bit(argv[4]));
+      i = 5;
+    }
+    if (argc > i) vmx::termina_al_passo(std::atoi(argv[i]));
+    const bool aperti = apri_archivi_globali();
+    vmx::termina_al_passo(0);
+    vmx::simula_taglio(QString());
     std::printf("completa %d 0\n", aperti ? 1 : 0);
     std::fflush(stdout);
     vmx::chiudi_tutto();

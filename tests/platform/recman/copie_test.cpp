@@ -1193,6 +1193,72 @@ TEST_F(SostituzioniDatabase, AListThisProcessCouldNotEndIsPendingForItTooNamingT
   avviso_operazione_sospesa({});
 }
 
+// A folder holding a letter, where a file belongs; whether it is still there whole.
+void metti_cartella(const QString& c) {
+  ASSERT_TRUE(QDir().mkdir(c));
+  QFile lettera(c + "/lettera.txt");
+  ASSERT_TRUE(lettera.open(QIODevice::WriteOnly) && lettera.write("della cartella") == 14);
+}
+bool cartella_intera(const QString& c) {
+  QFile lettera(c + "/lettera.txt");
+  return lettera.open(QIODevice::ReadOnly) && lettera.readAll() == "della cartella";
+}
+
+// A folder at a name a replacement puts a file at is put aside as a file
+// is, and never removed. Done, it goes whole into a folder of kept files
+// under the name it stood at, whose record names it at the next start,
+// once. With a move failing, the replacement is undone and the folder is
+// back at its name, whole; the move into the kept folder failing leaves the
+// list said done, with the folder aside, and the next ending keeps it.
+TEST_F(SostituzioniDatabase, AFolderAtANameReplacedIsPutBackOrKeptNeverRemoved) {
+  const QString cartella = dir + "2013ABBK.DAT";
+  ASSERT_NO_FATAL_FAILURE(metti_cartella(cartella));
+  auto tenuta_una_volta = [&] {
+    for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) EXPECT_EQ(impronta(dir + f), nuovi[f]) << f;
+    std::vector<FileConservati> da_nominare = file_conservati_da_nominare(dir);
+    ASSERT_EQ(da_nominare.size(), 1u);
+    EXPECT_EQ(da_nominare[0].file, QStringList{"2013ABBK.DAT"});
+    EXPECT_TRUE(cartella_intera(da_nominare[0].cartella + "/2013ABBK.DAT"));
+    file_conservati_nominati(da_nominare[0]);
+    EXPECT_TRUE(file_conservati_da_nominare(dir).empty()) << "named once";
+    EXPECT_TRUE(cartella_intera(da_nominare[0].cartella + "/2013ABBK.DAT"));
+  };
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("failed move " + std::to_string(n));
+    ASSERT_LT(n, 20);
+    fallisci_spostamento(n);
+    const Status st = sostituisci_insieme(elenco(), dir, dir + "lavoro");
+    fallisci_spostamento(0);
+    EXPECT_EQ(st, SISTEMA);
+    if (elenco_pendente(dir)) {
+      // The last move, into the kept folder: every file in place, the
+      // folder aside, no empty folder of kept files.
+      const QStringList accanto = QDir(dir + "lavoro").entryList({"vecchio*-2013ABBK.DAT"}, QDir::Dirs);
+      ASSERT_EQ(accanto.size(), 1);
+      EXPECT_TRUE(cartella_intera(dir + "lavoro/" + accanto[0]));
+      EXPECT_TRUE(QDir(dir).entryList({"File conservati*"}, QDir::Dirs).isEmpty());
+      EXPECT_TRUE(attendi_operazioni_concluse(dir).concluse());
+      EXPECT_FALSE(elenco_pendente(dir));
+      tenuta_una_volta();
+      break;
+    }
+    EXPECT_EQ(stato(), vecchi);
+    EXPECT_TRUE(cartella_intera(cartella));
+    EXPECT_TRUE(QDir(dir).entryList({"File conservati*"}, QDir::Dirs).isEmpty());
+  }
+}
+
+TEST_F(SostituzioniDatabase, AFolderAtANameReplacedIsKeptWholeByTheReplacementItself) {
+  ASSERT_NO_FATAL_FAILURE(metti_cartella(dir + "2013ABBK.DAT"));
+  ASSERT_EQ(sostituisci_insieme(elenco(), dir, dir + "lavoro"), OK);
+  EXPECT_FALSE(elenco_pendente(dir));
+  for (const char* f : {"2013AB.db", "AB.db", "2013ABBK.DAT"}) EXPECT_EQ(impronta(dir + f), nuovi[f]) << f;
+  const QStringList conservate = QDir(dir).entryList({"File conservati*"}, QDir::Dirs);
+  ASSERT_EQ(conservate.size(), 1);
+  EXPECT_TRUE(cartella_intera(dir + conservate[0] + "/2013ABBK.DAT"));
+  EXPECT_EQ(file_conservati_da_nominare(dir).size(), 1u) << "named at the next start";
+}
+
 // A move that fails while a list is ended leaves the list, and every file
 // moved aside in its work folder, for the next try; that try ends it.
 TEST_F(SostituzioniDatabase, AListWhoseMoveFailsStaysUntilEveryFileIsBack) {
