@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QStorageInfo>
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -242,12 +243,19 @@ bool identita_di(const QString& percorso, IdentitaFile& id) {
   return leggi_identita(percorso, id, errore);
 }
 
+namespace {
+std::atomic<quint64> controlli_nome{0};
+}  // namespace
+
 Risposta nome_tiene_file(const QString& percorso, const IdentitaFile& id) {
+  controlli_nome.fetch_add(1, std::memory_order_relaxed);
   IdentitaFile ora;
   int errore = 0;
   if (!leggi_identita(percorso, ora, errore)) return nessun_file(errore) ? Risposta::No : Risposta::Fallita;
   return ora == id ? Risposta::Si : Risposta::No;
 }
+
+quint64 nomi_controllati() { return controlli_nome.load(std::memory_order_relaxed); }
 
 bool crea_cartella_nuova(const QString& percorso, int* errore) {
   if (guasto_sistema_simulato(ChiamataSistema::Crea, percorso)) {

@@ -67,8 +67,9 @@ struct IdentitaFile {
 
 // The identity of the file at `percorso` (links followed), in `id`. False
 // when the system did not tell it. Unlike identita_file it answers no test
-// hook: the record manager's SQLite layer asks it at every write of a
-// database file, where a failure chosen for another check would land.
+// hook: the record manager's SQLite layer asks it at the write lock and at
+// every sync and truncation of a database file, where a failure chosen for
+// another check would land.
 [[nodiscard]] bool identita_di(const QString& percorso, IdentitaFile& id);
 
 // Whether the name `percorso` still holds the file known by `id` (taken
@@ -76,6 +77,11 @@ struct IdentitaFile {
 // there or none does (the file was replaced, moved or removed), Fallita when
 // the system did not tell (never taken for No). Answers no test hook.
 [[nodiscard]] Risposta nome_tiene_file(const QString& percorso, const IdentitaFile& id);
+
+// How many times this process asked nome_tiene_file: each a lookup of the
+// name by the system (on a network folder, a trip to the server). For the
+// benchmarks.
+quint64 nomi_controllati();
 
 // Makes the new folder `percorso` (its parent must be there), readable
 // and writable by this user alone: a name already there fails (EEXIST),

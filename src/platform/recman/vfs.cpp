@@ -51,6 +51,7 @@ QByteArray fine_da_uccidere;
 int scritture_prima = 0;
 std::function<void()> fermata;  // called at that write in place of the kill
 bool pieno_simulato = false;      // every write fails as on a full disk
+bool nomi_file = true;            // whether the names of database files are checked (al_suo_posto)
 QByteArray fine_sola_lettura;      // database files whose read-write open is refused (test hook)
 
 // Whether the test hook refuses the read-write open of the file `nome`.
@@ -99,6 +100,12 @@ struct Segno {
   bool fidato = false;  // this process saw the journal not hot since it opened the database
   Giornale giornale = Giornale::intatto;
   bool guasto = false;  // the lock file's open failed, not for want of the file
+  // The header this process last wrote at the start of the database's
+  // journal: its bytes 12-19, the random nonce SQLite draws for each journal
+  // and the database's size in pages, which tell that journal from any
+  // other written at the same name.
+  char sigillo[8] = {};
+  bool sigillo_noto = false;
 };
 
 std::mutex mutex_segni;
@@ -219,11 +226,13 @@ struct File {
   int livello;            // a database file's lock level
   bool raccoglie;         // a database or main journal: its writes may wait in the gathering buffer
   int errore;             // a failed write of its gathered bytes, not yet reported to SQLite
-  bool principale;        // a database file: written only while its name holds it (al_suo_posto)
+  bool principale;        // a database file: committed only while its name holds it (al_suo_posto)
   bool identificato;      // `id` is known
   tarvo::IdentitaFile id; // the file the name held when the layer opened it
-  bool ripristino;        // its writes go through unchecked until the write lock goes: the rollback
-                          // of a transaction refused for a file no longer at its name
+  bool ripristino;        // its syncs and truncations go through unchecked until the write lock
+                          // goes: the rollback of a transaction refused for a file no longer at its name
+  bool debito;            // such a rollback may not have ended: the journal this process wrote
+                          // for it may still be there to play back into this file (giornale_proprio)
   sqlite3_file* reale() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -426,25 +435,27 @@ void segnala_sostituito(const File* p) {
                       .arg(QString::fromUtf8(p->nome ? p->nome : "")));
 }
 
-// A write of a database file goes only where its name still holds the file
-// the layer opened. Another program that puts a copy of the file at its
-// name (or moves or removes it) while a registration is being written would
-// otherwise get nothing of it: the registration would go into a file no
-// name reaches any more, and be told as done. So every write, truncation
-// and sync of a database file, and every write lock taken on it, first asks
-// the file layer whether the name still holds the file (a check of the name
-// per write of a commit; reads ask nothing). One that does not is refused
-// with IOERR_FILE_SOSTITUITO, which makes SQLite give the whole transaction
-// up, in every database of it, and play each journal back. That playback
-// writes the pages the journal kept back into the same open file, the one
-// they came from, and leaves the journal finished: so those writes go
-// through unchecked until the write lock goes, and no hot journal stays
-// beside the file now at the name (which it would take for its own). The
-// file at the name is never written. A check the system does not answer
-// refuses as an I/O error of its own kind (`muto`): never taken for "still
-// there".
+// A registration is committed into a database file only while its name
+// still holds the file the layer opened. Another program that puts a copy
+// of the file at its name (or moves or removes it) while a registration is
+// being written would otherwise get nothing of it: the registration would
+// go into a file no name reaches any more, and be told as done. So the file
+// layer is asked whether the name still holds the file (one lookup each) at
+// the calls that decide a registration: the write lock taken on the file
+// (blocca), and every sync and truncation of it; the pages written between
+// them ask nothing (they reach the open file, and a commit is not done until
+// its sync). Reads ask nothing. A sync or truncation whose file is no longer
+// at its name is refused with IOERR_FILE_SOSTITUITO, which makes SQLite give
+// the whole transaction up, in every database of it, and play each journal
+// back. That playback writes the pages the journal kept back into the same
+// open file, the one they came from, and leaves the journal finished: so
+// its syncs and truncations go through unchecked until the write lock goes,
+// and no hot journal stays beside the file now at the name (which it would
+// take for its own). The file at the name is never written. A check the
+// system does not answer refuses as an I/O error of its own kind (`muto`):
+// never taken for "still there".
 int al_suo_posto(File* p, int muto) {
-  if (!p->principale || p->ripristino) return SQLITE_OK;
+  if (!p->principale || p->ripristino || !nomi_file) return SQLITE_OK;
   if (!p->identificato) return muto;
   switch (tarvo::nome_tiene_file(QString::fromUtf8(p->nome), p->id)) {
     case tarvo::Risposta::Si:
@@ -455,6 +466,7 @@ int al_suo_posto(File* p, int muto) {
       break;
   }
   p->ripristino = true;
+  if (p->livello >= SQLITE_LOCK_RESERVED) p->debito = true;
   segnala_sostituito(p);
   return IOERR_FILE_SOSTITUITO;
 }
@@ -478,9 +490,17 @@ int scrivi(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 #endif
     }
   }
-  if (const int e = al_suo_posto(p, SQLITE_IOERR_WRITE); e != SQLITE_OK) return e;
-  if (p->giornale && p->segno && o == 0 && n > 0)
+  if (p->giornale && p->segno && o == 0 && n > 0) {
     p->segno->giornale = static_cast<const char*>(b)[0] == 0 ? Giornale::zero : Giornale::non_zero;
+    // A new header (its magic still zero until the journal's sync), not the
+    // one zeroed when the journal is finished.
+    static constexpr char zeri[sizeof Segno::sigillo] = {};
+    const char* sigillo = static_cast<const char*>(b) + 12;
+    if (n >= 20 && std::memcmp(sigillo, zeri, sizeof zeri) != 0) {
+      std::memcpy(p->segno->sigillo, sigillo, sizeof zeri);
+      p->segno->sigillo_noto = true;
+    }
+  }
   const bool pagina = p->somme && pagina_intera(n, o);
   if (p->raccoglie && n > 0 && n <= RACCOLTA_MAX) {
     std::lock_guard<std::mutex> g(raccolta.m);
@@ -531,12 +551,34 @@ int dimensione(sqlite3_file* f, sqlite3_int64* n) {
   if (const int e = prima_di_leggere(reinterpret_cast<File*>(f)); e != SQLITE_OK) return e;
   return R(f)->pMethods->xFileSize(R(f), n);
 }
+// Whether the journal at the name of the database file `p` is the one this
+// process last wrote for it (its header's nonce and size, Segno::sigillo):
+// false when it cannot be read or tells nothing.
+bool giornale_proprio(const File* p) {
+  if (!p->segno || !p->segno->sigillo_noto) return false;
+  tarvo::FileAperto f;
+  if (f.apri(QString::fromUtf8(QByteArray(p->nome) + SUFFISSO_GIORNALE), tarvo::ModoApertura::Lettura) !=
+      tarvo::EsitoAperturaFile::Aperto)
+    return false;
+  QByteArray testata;
+  bool fine = false;
+  if (!f.leggi(testata, 20, fine) || testata.size() < 20) return false;
+  return std::memcmp(testata.constData() + 12, p->segno->sigillo, sizeof p->segno->sigillo) == 0;
+}
+
 // Whether a write lock may be taken on the database file `p` (`l`, from a
 // level below the reservation): its name must still hold the file the layer
 // opened, else a transaction that begins now would write into a file no
-// name reaches (al_suo_posto). The exclusive lock taken straight, to play a
-// hot journal back, goes on into the open file, as SQLite's own layer does,
-// its writes unchecked. SQLITE_OK, or the code of the refusal.
+// name reaches (al_suo_posto). The exclusive lock taken straight is SQLite's
+// playback of a hot journal found at the name: where the name holds another
+// file, that journal is the other file's (a station killed in its commit
+// there) and played into this one it would leave that file half written
+// with its journal spent; so it is refused, told as a file replaced, and
+// the journal is left to whoever opens the file at the name. Only this
+// file's own journal goes on into it, its writes unchecked: the rollback of
+// a transaction of its own refused for the replaced file, which SQLite puts
+// off to its next read when the refusal left it in its error state.
+// SQLITE_OK, or the code of the refusal.
 int lock_al_suo_posto(File* p, int l) {
   p->ripristino = false;
   if (!p->identificato) p->identificato = tarvo::identita_di(QString::fromUtf8(p->nome), p->id);
@@ -549,7 +591,7 @@ int lock_al_suo_posto(File* p, int l) {
     case tarvo::Risposta::No:
       break;
   }
-  if (l > SQLITE_LOCK_RESERVED) {
+  if (l > SQLITE_LOCK_RESERVED && p->debito && giornale_proprio(p)) {
     p->ripristino = true;
     return SQLITE_OK;
   }
@@ -564,7 +606,7 @@ int lock_al_suo_posto(File* p, int l) {
 int blocca(sqlite3_file* f, int l) {
   File* p = reinterpret_cast<File*>(f);
   if (const int e = prima_di(p); e != SQLITE_OK) return e;
-  if (p->principale && l >= SQLITE_LOCK_RESERVED && p->livello < SQLITE_LOCK_RESERVED)
+  if (p->principale && nomi_file && l >= SQLITE_LOCK_RESERVED && p->livello < SQLITE_LOCK_RESERVED)
     if (const int e = lock_al_suo_posto(p, l); e != SQLITE_OK) return e;
   const int rc = R(f)->pMethods->xLock(R(f), l);
   if (rc != SQLITE_OK || !p->segno || p->giornale) return rc;
@@ -593,6 +635,8 @@ int sblocca(sqlite3_file* f, int l) {
   if (l < SQLITE_LOCK_RESERVED) p->ripristino = false;
   if (p->segno && !p->giornale && p->livello >= SQLITE_LOCK_RESERVED && l < SQLITE_LOCK_RESERVED) {
     Segno& s = *p->segno;
+    // A rollback owed to this file ends once its journal is known finished.
+    if (s.giornale == Giornale::intatto || s.giornale == Giornale::zero) p->debito = false;
     if (segno_aperto(s) && (s.giornale == Giornale::intatto || s.giornale == Giornale::zero))
       scrivi_segno(s, SEGNO_PULITO);
     s.giornale = Giornale::intatto;
@@ -650,6 +694,7 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
   p->identificato = false;
   p->id = {};
   p->ripristino = false;
+  p->debito = false;
   p->reale()->pMethods = nullptr;
   if (const int e = prima_di(nullptr); e != SQLITE_OK) return e;
   if (nome) {
@@ -702,8 +747,8 @@ int apri(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* f
     if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB)) {
       p->somme = file_con_somme(p->reale());
       p->segno = apri_segno(QByteArray(p->nome));
-      // The file the name holds now, just opened: the one every write of it
-      // must still find there. Not told now, it is asked again at the
+      // The file the name holds now, just opened: the one every commit into
+      // it must still find there. Not told now, it is asked again at the
       // first write lock.
       p->principale = p->nome != nullptr;
       p->identificato = p->principale && tarvo::identita_di(QString::fromUtf8(p->nome), p->id);
@@ -930,6 +975,8 @@ void ferma_alla_scrittura(const QString& fine_nome, int n, std::function<void()>
 int scritture_mancanti() { return scritture_prima; }
 
 void simula_disco_pieno_archivi(bool pieno) { pieno_simulato = pieno; }
+
+void controlla_nomi_file(bool si) { nomi_file = si; }
 
 void simula_sola_lettura(const QString& fine_nome) { fine_sola_lettura = fine_nome.toUtf8(); }
 

@@ -6,9 +6,11 @@
 // interrupted by a crash is rolled back by whichever station opens the
 // folder next, also after the folder was moved or restored elsewhere.
 //
-// A database file is written only while its name still holds the file the
-// layer opened (vfs.cpp): a write into a file that another program replaced
-// or moved meanwhile would be lost with it, and told as done.
+// A registration is committed into a database file only while its name
+// still holds the file the layer opened (vfs.cpp): a commit into a file
+// that another program replaced or moved meanwhile would be lost with it,
+// and told as done. A hot journal found at the name of such a file is the
+// other file's, and is never played back into it.
 //
 // It also keeps a checksum in every page of the database files (vfs.cpp):
 // written with the page, checked at every read; a page that does not match
@@ -26,9 +28,9 @@ namespace vmx {
 // by the record manager (set before its first table): the page's checksum.
 constexpr int RISERVA_PAGINA = 8;
 
-// The code of a write (or a sync, a truncation, a write reservation) of a
-// database file refused because its name no longer holds the file the
-// layer opened: another program replaced, moved or removed it. An I/O error
+// The code of a sync, a truncation or a write lock of a database file
+// refused because its name no longer holds the file the layer opened:
+// another program replaced, moved or removed it. An I/O error
 // of SQLite's (SQLITE_IOERR with a detail of ours), so that SQLite gives the
 // whole transaction up and rolls it back.
 constexpr int IOERR_FILE_SOSTITUITO = 10 | (0xF0 << 8);
@@ -91,6 +93,11 @@ int scritture_mancanti();
 // they reach no other process, as through a share mounted without locks.
 // Call before any database is opened; POSIX only.
 void sqlite_blocchi_privati(const QString& cartella);
+// Benchmark hook: with false the layer no longer asks whether a database's
+// name still holds the file it opened (a registration as it went before
+// that check), so that a benchmark sets the check's cost beside the plain
+// registration. On unless turned off.
+void controlla_nomi_file(bool si);
 // Test hook: while on, every write of the layer fails as on a disk with no
 // room left (SQLITE_FULL).
 void simula_disco_pieno_archivi(bool pieno);

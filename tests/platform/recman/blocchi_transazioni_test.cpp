@@ -395,6 +395,71 @@ TEST_F(Transazioni, UnFileSostituitoMentreSiRegistraNonRiceveNulla) {
   }
 }
 
+// A registration larger than a reduced page cache, the year's file replaced
+// by a copy after its begin: SQLite writes pages into the open file before
+// the commit (the file it journaled them from, no longer at the name). Then
+// the commit is refused at its sync, or the registration is given up (its
+// rollback then refused at its truncation of that file, which leaves SQLite
+// to finish it at its next read). Either way the journal is played back
+// into that same file, its own, and the copy at the name is never written
+// and never finds a journal to take for its own; nothing of the
+// registration is in either database.
+TEST_F(Transazioni, UnaRegistrazioneOltreLaCacheSuUnFileSostituitoFinisceNelSuoFile) {
+  const QString dir = cartella.percorso(), file = dir + "2013AB.db";
+  auto leggi = [](const QString& f) {
+    QFile q(f);
+    return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray();
+  };
+  int n = 0;
+  for (const bool conferma : {true, false}) {
+    SCOPED_TRACE(conferma ? "committed" : "given up");
+    const QString k = QString::number(++n);
+    ASSERT_EQ(registra("vecchio" + k, true), OK);
+    const QByteArray copia = leggi(file);
+    prendi_avvisi();
+    const QString lungo(900, QLatin1Char('x'));
+    const Status st = [&] {
+      Registrazione t{mc, ax};
+      if (t.stato() != OK) return t.stato();
+      const CacheRidotta cache({mc, ax, 0}, 64);
+      for (int i = 0; i < 2000; ++i) {
+        if (i == 10) {  // its journals begun, nothing of it in the files yet
+          QFile f(file + ".copia");
+          if (!f.open(QIODevice::WriteOnly) || f.write(copia) != copia.size()) return SISTEMA;
+          f.close();
+          if (std::rename((file + ".copia").toUtf8().constData(), file.toUtf8().constData()) != 0) return SISTEMA;
+        }
+        RecordWriter w;
+        w.testo(k + "-" + QString::number(i));
+        w.reale(1);
+        w.testo(lungo);
+        if (Status e = VmxPut(mc, k + "-" + QString::number(i), w.dati(), PUT_AGGIUNGI); e != OK) return e;
+        if (Status e = VmxPut(ax, k + "-" + QString::number(i), w.dati(), PUT_AGGIUNGI); e != OK) return e;
+      }
+      return conferma ? t.commit() : OK;
+    }();
+    EXPECT_EQ(st, conferma ? FILE_SOSTITUITO : OK);
+    // The rollback done, the file at the name is the copy and no journal
+    // beside it holds anything to play back.
+    EXPECT_FALSE(c_e(ax, k + "-0"));
+    const bool letto = c_e(mc, "vecchio" + k);
+    const QByteArray g = leggi(file + "-journal");
+    EXPECT_FALSE(!g.isEmpty() && g[0] != 0);
+    EXPECT_TRUE(leggi(file) == copia);
+    const QStringList avvisi = prendi_avvisi();
+    EXPECT_FALSE(avvisi.filter(file + " è stato sostituito").isEmpty()) << letto;
+    chiudi_tutto();
+    EXPECT_TRUE(leggi(file) == copia);
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
+    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
+    for (const Handle* h : {&mc, &ax}) {
+      EXPECT_TRUE(c_e(*h, "vecchio" + k));
+      EXPECT_FALSE(c_e(*h, k + "-0"));
+      EXPECT_FALSE(c_e(*h, k + "-1999"));
+    }
+  }
+}
+
 TEST_F(Transazioni, GuastoDopoAlcuneChiamate) {
   guasto_simulato("VmxPut", "MC", DISCO, 2);
   EXPECT_EQ(VmxPut(ax, "a", rec("x"), PUT_AGGIUNGI), OK);  // another table does not count

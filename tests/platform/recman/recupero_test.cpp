@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QtEndian>
+#include <cstdio>
 #include <tuple>
 
 #include "platform/base/file_intero.h"
@@ -222,6 +223,55 @@ TEST(Recupero, UnaStazioneApertaVedeAnnullataLaRegistrazioneDiUnaStazioneMorta) 
 QByteArray contenuto(const QString& file) {
   QFile f(file);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A station keeps the folder open while another program puts a copy of the
+// company-and-year file at its name; a second station opens the copy and
+// dies in the middle of a commit, part of it written there and its journal
+// left hot beside it. The first station's next read of that file is refused
+// as a file replaced: that journal belongs to the copy, and is neither
+// played back into the file the first station still holds nor spent, and
+// the copy is left as the dead station left it. A fresh open of the copy
+// plays the journal back and finds it whole. Beside it, nothing replaced:
+// the read plays the dead station's journal back into the one file.
+TEST(Recupero, IlGiornaleDelFileAlSuoNomeNonSiRiproduceInUnFileSostituito) {
+  for (const bool sostituito : {false, true}) {
+    SCOPED_TRACE(sostituito ? "replaced by a copy" : "nothing replaced");
+    tarvo::test::CartellaDati cartella;
+    const QString dir = cartella.percorso(), file = dir + "2013AB.db";
+    Handle ax = 0, mc = 0;
+    due_archivi(dir, ax, mc);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(conta(mc), PRIMA);
+    if (sostituito) {
+      ASSERT_TRUE(QFile::copy(file, file + ".copia"));
+      ASSERT_EQ(std::rename((file + ".copia").toUtf8().constData(), file.toUtf8().constData()), 0);
+    }
+    const QByteArray prima = contenuto(file);
+    ASSERT_TRUE(tarvo::test::stazione_uccisa(CRASH_HELPER, {dir, "3"}));
+    const QByteArray scritto = contenuto(file), giornale = contenuto(file + "-journal");
+    ASSERT_TRUE(caldo(file + "-journal"));
+    ASSERT_FALSE(scritto == prima);  // the dead station wrote part of its registration there
+    prendi_avvisi();
+    QString t, p;
+    QByteArray r;
+    const Status letto = VmxGet(mc, 0, GET_UGUALE, "v1", t, p, r);
+    if (sostituito) {
+      EXPECT_EQ(letto, FILE_SOSTITUITO);
+      EXPECT_EQ(prendi_avvisi().filter(file + " è stato sostituito").size(), 1);
+      EXPECT_EQ(VmxGet(mc, 0, GET_UGUALE, "v2", t, p, r), FILE_SOSTITUITO);
+      EXPECT_TRUE(contenuto(file) == scritto);
+      EXPECT_TRUE(contenuto(file + "-journal") == giornale);
+    } else {
+      EXPECT_EQ(letto, OK);
+      EXPECT_FALSE(caldo(file + "-journal"));
+    }
+    chiudi_tutto();
+    ASSERT_EQ(VmxOpen(dir + "2013ABmc", 0, 3, mc, QString()), OK);
+    ASSERT_EQ(VmxOpen(dir + "ABax", 0, 3, ax, QString()), OK);
+    EXPECT_FALSE(caldo(file + "-journal"));
+    entrambi_interi(dir, ax, mc, PRIMA);
+  }
 }
 
 // A database this station may only read (its read-write open refused, as a
