@@ -93,6 +93,19 @@ int main(int argc, char** argv) {
       if (VmxPut(mc, QString("a%1").arg(i, 8, 10, QChar('0')), riga("a", 60), PUT_AGGIUNGI) != OK) return 1;
     if (VmxPut(ax, "contatore", riga("contatore", 10), PUT_AGGIUNGI) != OK || t.commit() != OK) return 1;
   }
+  // One registration over both databases: `righe` rows of `lunghezza`
+  // bytes into the year's, and its counter rewritten in the company's.
+  auto righe_e_contatore = [&](const char* prefisso, int righe, int lunghezza) {
+    return [&, prefisso, righe, lunghezza](int n) {
+      Registrazione t{mc, ax};
+      if (t.stato() != OK) return false;
+      for (int r = 0; r < righe; ++r) {
+        const QString k = QString("%1%2-%3").arg(prefisso).arg(n, 8, 10, QChar('0')).arg(r, 3, 10, QChar('0'));
+        if (VmxPut(mc, k, riga(k, lunghezza), PUT_AGGIUNGI) != OK) return false;
+      }
+      return VmxPut(ax, "contatore", riga("contatore", 10, n), PUT_SOSTITUISCI) == OK && t.commit() == OK;
+    };
+  };
   const std::vector<Tipo> tipi = {
       {"1 record in 1 database", registrazioni,
        [&](int n) {
@@ -100,26 +113,8 @@ int main(int argc, char** argv) {
          const QString k = QString("u%1").arg(n, 8, 10, QChar('0'));
          return t.stato() == OK && VmxPut(mc, k, riga(k, 60), PUT_AGGIUNGI) == OK && t.commit() == OK;
        }},
-      {"entry of 10 rows, 2 databases", registrazioni,
-       [&](int n) {
-         Registrazione t{mc, ax};
-         if (t.stato() != OK) return false;
-         for (int r = 0; r < 10; ++r) {
-           const QString k = QString("e%1-%2").arg(n, 8, 10, QChar('0')).arg(r, 2, 10, QChar('0'));
-           if (VmxPut(mc, k, riga(k, 60), PUT_AGGIUNGI) != OK) return false;
-         }
-         return VmxPut(ax, "contatore", riga("contatore", 10, n), PUT_SOSTITUISCI) == OK && t.commit() == OK;
-       }},
-      {"500 records of 1 KiB, 2 databases", std::max(1, registrazioni / 10),
-       [&](int n) {
-         Registrazione t{mc, ax};
-         if (t.stato() != OK) return false;
-         for (int r = 0; r < 500; ++r) {
-           const QString k = QString("g%1-%2").arg(n, 8, 10, QChar('0')).arg(r, 3, 10, QChar('0'));
-           if (VmxPut(mc, k, riga(k, 1000), PUT_AGGIUNGI) != OK) return false;
-         }
-         return VmxPut(ax, "contatore", riga("contatore", 10, n), PUT_SOSTITUISCI) == OK && t.commit() == OK;
-       }},
+      {"entry of 10 rows, 2 databases", registrazioni, righe_e_contatore("e", 10, 60)},
+      {"500 records of 1 KiB, 2 databases", std::max(1, registrazioni / 10), righe_e_contatore("g", 500, 1000)},
   };
 
   std::printf("%d rounds, folder %s\n", giri, qUtf8Printable(temporanea.path()));

@@ -495,9 +495,11 @@ int porta_archivio(const ConnessioneFile& da, const ConnessioneFile& verso, cons
     letto = true;
     return verso.esegui("RELEASE porta");
   }
-  verso.esegui("ROLLBACK TO porta");
-  verso.esegui("RELEASE porta");
-  return rc;
+  // An archive not carried leaves `verso` as it was; a rollback that fails
+  // would leave it half carried, and fails the whole rebuild.
+  const int indietro = verso.esegui("ROLLBACK TO porta");
+  const int chiuso = verso.esegui("RELEASE porta");
+  return rc != SQLITE_OK ? rc : indietro != SQLITE_OK ? indietro : chiuso;
 }
 
 }  // namespace
@@ -570,7 +572,8 @@ Status ricostruisci_database(const QString& danneggiato, const QString& sostitut
             if (rc == SQLITE_OK) esito.da_riserva << t;
           }
           if (rc == SQLITE_OK) rc = verso.esegui("COMMIT");
-          if (rc != SQLITE_OK) verso.esegui("ROLLBACK");
+          // Ignored: a rebuild that failed is removed whole below.
+          if (rc != SQLITE_OK) (void)verso.esegui("ROLLBACK");
         }
       }
       turno.sblocca(BYTE_TURNO);
