@@ -50,6 +50,9 @@ GrigliaIva::GrigliaIva(Regole regole, QWidget* parent) : QWidget(parent), regole
     controp_[i]->setMinimumWidth(twip_a_pixel(LARGHEZZA_CONTROPARTITA));
     // The amounts: number fields with two decimals.
     imponibile_[i] = nuova_cella(griglia, "imponibile", i, 1, new CampoImporto(this));
+    // An amount the user types is the row's gross for the next split, even
+    // when it reads as the net the cell held.
+    connect(imponibile_[i], &QLineEdit::textEdited, this, [this, i] { digitato_[i] = true; });
     codiva_[i] = nuova_cella(griglia, "codiva", i, 2);
     importoiva_[i] = nuova_cella(griglia, "importoiva", i, 3, new CampoImporto(this));
     importoiva_[i]->setFocusPolicy(Qt::ClickFocus);
@@ -130,14 +133,14 @@ bool GrigliaIva::calcola_iva(int i, bool parla) {
     ricorda_base(i);
     return true;
   }
-  const double lordo = importo_da_testo(imponibile_[i]->text());
-  const auto codice = iva_per_codice(codiva_[i]->text(), lordo);
+  const double imponibile = importo_da_testo(imponibile_[i]->text());
+  const auto codice = iva_per_codice(codiva_[i]->text(), imponibile);
   if (!codice || (codice->indetraibile && !regole_.accetta_indetraibile)) return false;
   if (codice->aliquota_zero) {
     if (parla) mostra_messaggio(codice->descrizione, 64, QStringLiteral("CODICE IVA"));
     importoiva_[i]->clear();
   } else if (regole_.scorporo && regole_.scorporo()) {
-    const iva::Scorporo s = iva::scorpora_iva(Valuta::da_double(lordo), codice->aliquota);
+    const iva::Scorporo s = iva::scorpora_iva(lordo(i), codice->aliquota);
     imponibile_[i]->setText(testo_importo(s.imponibile.a_double()));
     importoiva_[i]->setText(testo_importo(s.iva.a_double()));
   } else {
@@ -147,7 +150,21 @@ bool GrigliaIva::calcola_iva(int i, bool parla) {
   return true;
 }
 
-void GrigliaIva::ricorda_base(int i) { base_[i] = {imponibile_[i]->text(), codiva_[i]->text(), true}; }
+void GrigliaIva::ricorda_base(int i) {
+  base_[i] = {imponibile_[i]->text(), codiva_[i]->text(), true,
+              Valuta::da_double(importo_da_testo(imponibile_[i]->text())) +
+                  Valuta::da_double(importo_da_testo(importoiva_[i]->text()))};
+  digitato_[i] = false;
+}
+
+bool GrigliaIva::imponibile_digitato(int i) const {
+  return digitato_[i] || !base_[i].valida || base_[i].imponibile != imponibile_[i]->text();
+}
+
+Valuta GrigliaIva::lordo(int i) const {
+  if (!imponibile_digitato(i)) return base_[i].lordo;
+  return Valuta::da_double(importo_da_testo(imponibile_[i]->text()));
+}
 
 void GrigliaIva::ricalcola() {
   bool lasciata = false;
@@ -165,7 +182,7 @@ void GrigliaIva::ricalcola() {
 void GrigliaIva::ricalcola_riga(int i) {
   for (QLineEdit* w : {imponibile_[i], importoiva_[i]}) w->setText(testo_importo(importo_da_testo(w->text())));
   const Base& b = base_[i];
-  if (b.valida && b.imponibile == imponibile_[i]->text() && b.codice == codiva_[i]->text()) return;
+  if (!imponibile_digitato(i) && b.codice == codiva_[i]->text()) return;
   // A row whose code was never left and is empty keeps what it shows: the
   // confirmation's row tests name what is missing.
   if (!b.valida && codiva_[i]->text().isEmpty()) return;
@@ -224,6 +241,7 @@ void GrigliaIva::svuota() {
     for (QLineEdit* w : {controp_[i], imponibile_[i], codiva_[i], importoiva_[i]}) w->clear();
     blocca_iva(i, true);
     base_[i] = Base{};
+    digitato_[i] = false;
   }
   sommati_ = importi();
 }

@@ -12,8 +12,12 @@
 //    the window says so) beeps and takes the focus back; rate 0 shows the
 //    code's description ("CODICE IVA") and clears the VAT; otherwise the VAT
 //    of the taxable amount in the currency type, half up, or, while the
-//    window's split box is ticked, the taxable cell is taken as gross and
-//    split into net and VAT (iva::scorpora_iva);
+//    window's split box is ticked, the row's gross is split into net and
+//    VAT (iva::scorpora_iva): the amount the user typed in the taxable
+//    cell, or, while the cell still holds the net of the row's last split
+//    or computation (or the stored net of a revision), that net plus its
+//    VAT, so an amount typed VAT included is split once, whatever cell is
+//    passed through or code changed afterwards;
 //  - the VAT cells are read-only on a light grey ground until a double click
 //    unlocks one; a VAT typed there enters the total when left.
 // totale_cambiato() is emitted whenever a row's amounts are left (a taxable
@@ -126,8 +130,15 @@ class GrigliaIva : public QWidget {
     QString imponibile;
     QString codice;
     bool valida = false;
+    Valuta lordo;  // the row's taxable amount plus its VAT then
   };
   void ricorda_base(int i);
+  // Whether the taxable cell holds an amount the user typed since the row
+  // was last worked out (or loaded): true for a row never worked out.
+  bool imponibile_digitato(int i) const;
+  // The row's gross as a split takes it: the amount typed, or the row's
+  // net and VAT when last worked out.
+  Valuta lordo(int i) const;
   // Row `i` as ricalcola() takes it: its amounts in their form, its VAT
   // worked out again when its taxable amount or code changed since.
   void ricalcola_riga(int i);
@@ -143,6 +154,7 @@ class GrigliaIva : public QWidget {
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> codiva_{};
   std::array<QLineEdit*, fatture::RIGHE_GRIGLIA> importoiva_{};
   std::array<Base, fatture::RIGHE_GRIGLIA> base_{};
+  std::array<bool, fatture::RIGHE_GRIGLIA> digitato_{};  // the taxable cell typed into since
   Importi sommati_{};  // the rows' amounts when the total last followed them
   bool in_verifica_ = false;
 };

@@ -154,11 +154,14 @@ bool FinestraCorrispettivo::text1_uscita() {
   if (!data_lasciata(text1_, data_oggi, controlla_data_esercizio)) return false;
   controlla_stampa_giornale(text1_->testo());
   if (modo_ != Modo::Nuovo) return true;
-  // The accounts of the last entry, over what was typed.
+  // The accounts of the last entry, over what was typed; row 0's VAT and
+  // the total follow its code on the screen at once, as "&Registra" would
+  // work them out.
   if (const auto r = ultimo_corrispettivo()) {
     if (!r->conto.isEmpty()) text5_->setText(r->conto);
     if (!r->contropartita.isEmpty()) griglia_->controp(0)->setText(r->contropartita);
     griglia_->codiva(0)->setText(r->codice_iva);
+    griglia_->riga_proposta(0);
   }
   return true;
 }

@@ -1,0 +1,324 @@
+// The takings as the program shows them: opened by the menu inside the main
+// window's area and worked by clicks and keys. An amount typed VAT included
+// ("Scorporo Iva" ticked) is split once: the row's gross is the amount
+// typed, or the net the split left plus its VAT, so passing through the
+// code cell again changes nothing, a code changed splits the same gross
+// again, and "&Registra", clicked or pressed by its key from the cell being
+// left, stores what the screen shows. The remembered row 0 that leaving the
+// date proposes is worked out on the screen at once. The revision splits a
+// loaded row from its stored net and VAT, never from the net alone.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "accounts/nuovo_conto.h"
+#include "azienda_prova.h"
+#include "core/archivi/catalogo.h"
+#include "core/archivi/procedure.h"
+#include "core/base/globali.h"
+#include "core/record/apertura.h"
+#include "core/record/ausiliari.h"
+#include "core/record/campi.h"
+#include "core/record/percorso.h"
+#include "invoices/griglia.h"
+#include "platform/recman/vmx.h"
+#include "programma_in_area.h"
+#include "shell/apertura_finestre.h"
+#include "support/passeggiata.h"
+#include "support/scripted.h"
+
+namespace tarvo::test {
+namespace corrispettivo_in_area {
+
+// One registration as the books hold it.
+struct Registrato {
+  QString numero;     // its registration number
+  double totale = 0;  // the takings account's debit
+  double imponibile = 0, iva = 0;  // the counter-account's and "00013"'s credit
+  double imponibile_registro = 0, iva_registro = 0;  // its takings VAT row
+};
+
+// What is done after the first row is typed and its code left.
+enum class Poi {
+  Niente,
+  PassaCodice,      // Shift+Tab into the code cell, Tab out of it, nothing typed
+  CambiaCodice,     // Shift+Tab into the code cell, another code typed, Tab
+  CodiceNonLasciato,  // Shift+Tab into the code cell, another code typed, left there
+  RidigitaImporto,  // the taxable cell clicked, an amount typed, Tab, Tab
+  LasciaData,       // the date clicked and left again: the remembered row proposed
+};
+
+enum class Registra { Clic, AltR };
+
+class CorrispettivoInArea : public ProgrammaInArea {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(scegli_azienda_prova());
+    for (const char* nome : {"Cassa", "Vendite"}) {
+      const EsitoInserimento e =
+          registra_nuovo_conto({.descrizione = nome, .tipo = "s", .natura = {}, .codice_genitore = "00009"});
+      ASSERT_EQ(e.esito, EsitoNuovoConto::Registrato);
+      (QLatin1String(nome) == QLatin1String("Cassa") ? codice_cassa : codice_vendite) = e.codice;
+    }
+    mostra_principale();
+    msg.beeps = 0;
+  }
+  void TearDown() override {
+    registrazione_scelta.clear();
+    vmx::chiudi_tutto();
+  }
+
+  // The last takings entry remembered as "Cassa", "Vendite" and `codice`.
+  void ricorda(const char* codice) {
+    RecUltimaContropartita r;
+    r.conto = codice_cassa;
+    r.contropartita = codice_vendite;
+    r.codice_iva = QLatin1String(codice);
+    apri_nx();
+    const vmx::Status st = scrivi(han_nx, QStringLiteral("CO00000"), r, vmx::PUT_SOSTITUISCI);
+    chiudi_nx();
+    ASSERT_EQ(st, vmx::OK);
+  }
+
+  // The last registration in the journal and its takings VAT row.
+  Registrato ultimo() const {
+    std::vector<RecMovContabili> righe;
+    apri_mov_contabili();
+    RecMovContabili m;
+    EXPECT_EQ(percorri(han_mc, 0, m, [&] { righe.push_back(m); }), vmx::OK);
+    chiudi_mov_contabili();
+    Registrato r;
+    if (righe.empty()) return r;
+    r.numero = righe.back().numero_registrazione;
+    for (const RecMovContabili& l : righe) {
+      if (l.numero_registrazione != r.numero) continue;
+      if (l.codice_conto == codice_cassa) r.totale += l.dare - l.avere;
+      if (l.codice_conto == codice_vendite) r.imponibile += l.avere - l.dare;
+      if (l.codice_conto == QLatin1String("00013")) r.iva += l.avere - l.dare;
+    }
+    apri_iva_corrisp();
+    RecIvaCorrispettivi v;
+    std::vector<RecIvaCorrispettivi> registro;
+    EXPECT_EQ(percorri(han_ic, 0, v, [&] { registro.push_back(v); }), vmx::OK);
+    chiudi_iva_corrisp();
+    for (const RecIvaCorrispettivi& x : registro) {
+      r.imponibile_registro += x.imponibile;
+      r.iva_registro += x.imposta;
+    }
+    return r;
+  }
+
+  static void shift_tab() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    gira();
+  }
+  static double importo(QWidget* w, const char* nome) { return fatture::importo_da_testo(c(w, nome)->text()); }
+
+  // A new entry opened by the menu: the date left as today's, number,
+  // row 0's amount `lordo` and code `codice` typed over the remembered row,
+  // the code left by Tab.
+  QWidget* nuova(bool scorporo, const char* lordo, const char* codice) {
+    QWidget* w = dal_menu("mbs1", "sb4", "mcco");
+    EXPECT_NE(w, nullptr);
+    if (!w) return nullptr;
+    auto* check = c<QCheckBox>(w, QStringLiteral("Check1"));
+    EXPECT_TRUE(check->isChecked()) << "ticked as the window opens";
+    if (!scorporo) clicca(check);
+    clicca(c(w, "text1"));
+    tab();  // today's date
+    clicca(c(w, "Text2"));  // the number proposed
+    // The accounts the last entry remembers, proposed as the date is left.
+    EXPECT_EQ(c(w, "text5")->text(), QStringLiteral("Cassa"));
+    EXPECT_EQ(c(w, "controp(0)")->text(), QStringLiteral("Vendite"));
+    clicca(c(w, "imponibile(0)"));
+    tasti(QLatin1String(lordo));
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+    tasti(QLatin1String(codice));
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), c(w, "controp(1)"));
+    return w;
+  }
+
+  // `poi` done on `w`, then "&Registra" by `via`: the total the screen
+  // showed just before is what is registered.
+  Registrato registra(QWidget* w, Poi poi, const char* altro, Registra via, double* totale_visto) {
+    switch (poi) {
+      case Poi::Niente:
+        break;
+      case Poi::PassaCodice:
+        shift_tab();
+        EXPECT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+        tab();
+        break;
+      case Poi::CambiaCodice:
+      case Poi::CodiceNonLasciato:
+        shift_tab();
+        EXPECT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+        tasti(QLatin1String(altro));
+        if (poi == Poi::CambiaCodice) tab();
+        break;
+      case Poi::RidigitaImporto:
+        clicca(c(w, "imponibile(0)"));
+        tasti(QLatin1String(altro));
+        tab();
+        tab();
+        break;
+      case Poi::LasciaData:
+        clicca(c(w, "text1"));
+        tab();
+        EXPECT_EQ(c(w, "codiva(0)")->text(), QLatin1String(altro)) << "the remembered code proposed";
+        break;
+    }
+    *totale_visto = importo(w, "text6");
+    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    auto* pulsante = w->findChild<QPushButton*>(QStringLiteral("command1"));
+    if (via == Registra::Clic) {
+      clicca(pulsante);
+    } else {
+      premi_mnemonico(pulsante);
+      gira();
+    }
+    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    return ultimo();
+  }
+
+  QString codice_cassa, codice_vendite;
+};
+
+// A new entry: the row typed, then each way the row is passed through or
+// changed, "&Registra" clicked or pressed by Alt+R.
+TEST_F(CorrispettivoInArea, AnAmountTypedVatIncludedIsSplitOnceAndStoredAsShown) {
+  const struct {
+    const char* nome;
+    bool scorporo;
+    const char* lordo;
+    const char* codice;
+    Poi poi;
+    const char* altro;     // the code or amount typed later, the code remembered
+    Registra via;
+    const char* ricordato;  // the code the last entry remembers
+    double imponibile, iva;  // what is stored (and shown)
+  } casi[] = {
+      // Controls: the code left once, split or not.
+      {"split, code left once", true, "122", "22", Poi::Niente, "", Registra::Clic, "22", 100, 22},
+      {"no split, code left once", false, "100", "22", Poi::Niente, "", Registra::Clic, "22", 100, 22},
+      {"split, the code passed through again", true, "122", "22", Poi::PassaCodice, "", Registra::Clic, "22", 100,
+       22},
+      {"split, the code passed through, Alt+R", true, "122", "22", Poi::PassaCodice, "", Registra::AltR, "22", 100,
+       22},
+      {"split, the code changed to 10", true, "122", "22", Poi::CambiaCodice, "10", Registra::Clic, "22", 110.91,
+       11.09},
+      {"split, the code changed, Alt+R in the cell", true, "122", "22", Poi::CodiceNonLasciato, "10",
+       Registra::AltR, "22", 110.91, 11.09},
+      {"split, the code changed, Registra clicked from the cell", true, "122", "22", Poi::CodiceNonLasciato, "10",
+       Registra::Clic, "22", 110.91, 11.09},
+      {"no split, the code changed to 10", false, "100", "22", Poi::CambiaCodice, "10", Registra::Clic, "22", 100,
+       10},
+      // The net typed again over the split: a new gross, split once.
+      {"split, the amount typed again", true, "122", "22", Poi::RidigitaImporto, "100", Registra::Clic, "22", 81.97,
+       18.03},
+      {"split, a new amount typed", true, "122", "22", Poi::RidigitaImporto, "244", Registra::AltR, "22", 200, 44},
+      // The remembered row proposed over the typed one as the date is left.
+      {"split, the remembered code proposed", true, "110", "10", Poi::LasciaData, "22", Registra::Clic, "22", 90.16,
+       19.84},
+      {"no split, the remembered code proposed", false, "122", "22", Poi::LasciaData, "10", Registra::Clic, "10",
+       122, 12.2},
+      {"split, the same code proposed", true, "122", "22", Poi::LasciaData, "22", Registra::AltR, "22", 100, 22},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.nome);
+    ASSERT_NO_FATAL_FAILURE(ricorda(k.ricordato));
+    QPointer<QWidget> w = nuova(k.scorporo, k.lordo, k.codice);
+    ASSERT_TRUE(w);
+    const Registrato prima = ultimo();
+    double visto = 0;
+    const Registrato r = registra(w, k.poi, k.altro, k.via, &visto);
+    ASSERT_NE(r.numero, prima.numero) << "registered";
+    EXPECT_DOUBLE_EQ(r.imponibile, k.imponibile);
+    EXPECT_DOUBLE_EQ(r.iva, k.iva);
+    EXPECT_DOUBLE_EQ(r.totale, visto) << "the total stored is the one shown";
+    EXPECT_NEAR(r.totale, k.imponibile + k.iva, 1e-9);
+    EXPECT_NEAR(r.imponibile_registro - prima.imponibile_registro, k.imponibile, 1e-9);
+    EXPECT_NEAR(r.iva_registro - prima.iva_registro, k.iva, 1e-9);
+    EXPECT_TRUE(c(w, "text5")->text().isEmpty()) << "registered, emptied for the next";
+    EXPECT_EQ(msg.beeps, 0);
+    w->close();
+    gira();
+  }
+}
+
+// The revision of 100,00 + 22,00 typed as 122,00: the loaded row's gross is
+// its stored net plus its VAT. Each case revises the entry the one before
+// registered, opened as the journal review opens it.
+TEST_F(CorrispettivoInArea, TheRevisionSplitsALoadedRowFromItsStoredGross) {
+  ASSERT_NO_FATAL_FAILURE(ricorda("22"));
+  QPointer<QWidget> w = nuova(true, "122", "22");
+  ASSERT_TRUE(w);
+  double visto = 0;
+  Registrato r = registra(w, Poi::Niente, "", Registra::Clic, &visto);
+  ASSERT_DOUBLE_EQ(r.imponibile, 100);
+  w->close();
+  gira();
+  const struct {
+    const char* nome;
+    bool scorporo;
+    const char* codice;  // typed into the code cell (nullptr: only passed through)
+    bool lascia;         // the code cell left by Tab before "&Registra"
+    Registra via;
+    double imponibile, iva;
+  } casi[] = {
+      {"the code passed by Tab, Registra clicked", true, nullptr, true, Registra::Clic, 100, 22},
+      {"the code entered, Alt+R in it", true, nullptr, false, Registra::AltR, 100, 22},
+      {"no split, the code passed by Tab", false, nullptr, true, Registra::Clic, 100, 22},
+      {"the code changed to 10, Alt+R in it", true, "10", false, Registra::AltR, 110.91, 11.09},
+      {"the revised row passed by Tab", true, nullptr, true, Registra::AltR, 110.91, 11.09},
+      {"the code changed back to 22 by Tab", true, "22", true, Registra::Clic, 100, 22},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.nome);
+    registrazione_scelta = r.numero;
+    ASSERT_TRUE(apri_finestra_per_nome(QStringLiteral("mcco2"), false));
+    gira();
+    QPointer<QWidget> v = principale.finestre().caricata(QStringLiteral("mcco2"));
+    ASSERT_TRUE(v);
+    auto* check = c<QCheckBox>(v, QStringLiteral("Check1"));
+    EXPECT_TRUE(check->isChecked());
+    if (!k.scorporo) clicca(check);
+    const double stored = importo(v, "text6");
+    clicca(c(v, "codiva(0)"));
+    if (k.codice) tasti(QLatin1String(k.codice));
+    if (k.lascia) tab();
+    visto = importo(v, "text6");
+    EXPECT_DOUBLE_EQ(visto, stored) << "the total shown stays the gross";
+    auto* pulsante = v->findChild<QPushButton*>(QStringLiteral("command1"));
+    if (k.via == Registra::Clic) {
+      clicca(pulsante);
+    } else {
+      premi_mnemonico(pulsante);
+      gira();
+    }
+    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    EXPECT_EQ(principale.finestre().caricata(QStringLiteral("mcco2")), nullptr) << "registered, it closes";
+    const Registrato dopo = ultimo();
+    ASSERT_NE(dopo.numero, r.numero) << "registered again";
+    EXPECT_DOUBLE_EQ(dopo.imponibile, k.imponibile);
+    EXPECT_DOUBLE_EQ(dopo.iva, k.iva);
+    EXPECT_DOUBLE_EQ(dopo.totale, visto);
+    // The register holds the revised row alone.
+    EXPECT_NEAR(dopo.imponibile_registro, k.imponibile, 1e-9);
+    EXPECT_NEAR(dopo.iva_registro, k.iva, 1e-9);
+    EXPECT_EQ(msg.beeps, 0);
+    r = dopo;
+    registrazione_scelta.clear();
+    principale.activateWindow();
+    gira();
+  }
+}
+
+}  // namespace corrispettivo_in_area
+}  // namespace tarvo::test
