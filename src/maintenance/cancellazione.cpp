@@ -79,6 +79,12 @@ enum class FileAnno {
   NonAperto,  // does not open or read for another reason: its rights, a disk error, busy, ...
 };
 
+// Whether the year file `a` is there under the name the program reaches
+// its year's database by.
+bool al_suo_nome(const AnnoSulDisco& a, const QString& codice) {
+  return a.presenza == Presenza::File && a.file == database_di(dir_dati + a.anno + codice + "ct");
+}
+
 FileAnno genere_file(const AnnoSulDisco& a, const QString& codice) {
   if (a.presenza == Presenza::Altro) return FileAnno::Cartella;
   if (a.presenza != Presenza::File) return FileAnno::NonAperto;  // its check failed
@@ -91,9 +97,11 @@ FileAnno genere_file(const AnnoSulDisco& a, const QString& codice) {
     case StatoAnno::Genere::SenzaStato:
       return FileAnno::SenzaAnno;
     case StatoAnno::Genere::SenzaCt:
-      // The file is there and its catalogue lists no "ct": no year reads
-      // in it, and none ever will.
-      return FileAnno::SenzaCt;
+      // The file is there under the program's name and its catalogue lists
+      // no "ct": no year reads in it, and none ever will. A file found only
+      // under a name in other letters, which the program's name does not
+      // reach, is not this.
+      return al_suo_nome(a, codice) ? FileAnno::SenzaCt : FileAnno::NonAperto;
     case StatoAnno::Genere::NonAperto:
     case StatoAnno::Genere::NonLetto:
       break;
@@ -127,7 +135,7 @@ void racconta_anno(const AnnoSulDisco& a, const QString& codice) {
       (void)esito_archivio(s.stato, OP_LETTURA, 2, 422);  // told: the reason the year does not read
       break;
     case StatoAnno::Genere::SenzaCt:
-      if (a.presenza == Presenza::File && a.dimensione != 0) {
+      if (al_suo_nome(a, codice) && a.dimensione != 0) {
         messaggi().beep();
         mostra_messaggio(testo_senza_ct(a), 48, QStringLiteral("Attenzione"));
       }
