@@ -69,36 +69,81 @@ void cerca_mancanti(const QString& prefisso, const ArchivioCancellato (&elenco)[
   }
 }
 
-// The status of an open of the year-state archive `base_ct`, only looked at.
-vmx::Status apre(const QString& base_ct) {
-  vmx::Handle h = 0;
-  const vmx::Status st = vmx::VmxOpen(base_ct, 0, 3, h, chiave_archivi());
-  if (h != 0) (void)vmx::VmxClose(h);  // only looked at
-  return st;
-}
-
 // What a year file there is to the deletion.
 enum class FileAnno {
-  Anno,       // opens: a year (listed), or whatever it holds is not known
+  Anno,       // its year-state record reads: a year
   SenzaAnno,  // opens and holds no year-state record: left by an opening cut short
-  Danno,      // damaged: not a database, a damaged page or checksum, 0 bytes
+  Danno,      // damaged: not a database, a damaged page or checksum (its year-state record's too), 0 bytes
+  SenzaCt,    // damaged: a database that holds no year-state archive "ct"
   Cartella,   // a folder at the file's name
-  NonAperto,  // does not open for another reason: its rights, a disk error, busy, ...
+  NonAperto,  // does not open or read for another reason: its rights, a disk error, busy, ...
 };
+
+// Whether the year file `a` is there under the name the program reaches
+// its year's database by.
+bool al_suo_nome(const AnnoSulDisco& a, const QString& codice) {
+  return a.presenza == Presenza::File && a.file == database_di(dir_dati + a.anno + codice + "ct");
+}
 
 FileAnno genere_file(const AnnoSulDisco& a, const QString& codice) {
   if (a.presenza == Presenza::Altro) return FileAnno::Cartella;
   if (a.presenza != Presenza::File) return FileAnno::NonAperto;  // its check failed
   if (a.dimensione == 0) return FileAnno::Danno;
-  const QString base = dir_dati + a.anno + codice + "ct";
   (void)vmx::prendi_dettaglio();  // a failure kept from before is not this file's
-  const vmx::Status st = apre(base);
-  if (st == vmx::OK) return anno_senza_stato(base) ? FileAnno::SenzaAnno : FileAnno::Anno;
+  const StatoAnno s = stato_anno(dir_dati + a.anno + codice + "ct");
+  switch (s.genere) {
+    case StatoAnno::Genere::Registrato:
+      return FileAnno::Anno;
+    case StatoAnno::Genere::SenzaStato:
+      return FileAnno::SenzaAnno;
+    case StatoAnno::Genere::SenzaCt:
+      // The file is there under the program's name and its catalogue lists
+      // no "ct": no year reads in it, and none ever will. A file found only
+      // under a name in other letters, which the program's name does not
+      // reach, is not this.
+      return al_suo_nome(a, codice) ? FileAnno::SenzaCt : FileAnno::NonAperto;
+    case StatoAnno::Genere::NonAperto:
+    case StatoAnno::Genere::NonLetto:
+      break;
+  }
   // Only damage is offered: a file this station may not read (its rights,
   // a disk or share that fails, another station's lock) may hold a whole
-  // year that other stations read.
+  // year that other stations read. A year-state archive whose page is
+  // damaged is damage as the file's header is.
   const vmx::Dettaglio d = vmx::prendi_dettaglio();
-  return d.stato == st && d.causa == vmx::Causa::Danneggiato ? FileAnno::Danno : FileAnno::NonAperto;
+  return d.stato == s.stato && d.causa == vmx::Causa::Danneggiato ? FileAnno::Danno : FileAnno::NonAperto;
+}
+
+// The sentence that tells a year file holding no year-state archive.
+QString testo_senza_ct(const AnnoSulDisco& a) {
+  return QStringLiteral("Il file %1 dell'anno %2 è danneggiato: non contiene l'archivio dello stato dell'anno, e "
+                        "l'anno non si può aprire. L'anno %2 si può cancellare; per recuperarne i dati bisogna "
+                        "ripristinarlo dalla copia di sicurezza.")
+      .arg(QDir::toNativeSeparators(a.file), a.anno);
+}
+
+// Tells why the year file `a` does not open or read as a year: the failed
+// open or read of its year-state archive with its cause, or the archive
+// missing from it.
+void racconta_anno(const AnnoSulDisco& a, const QString& codice) {
+  const StatoAnno s = stato_anno(dir_dati + a.anno + codice + "ct");
+  switch (s.genere) {
+    case StatoAnno::Genere::NonAperto:
+      (void)esito_archivio(s.stato, OP_APERTURA, 2, 422);  // told: the reason the year does not open
+      break;
+    case StatoAnno::Genere::NonLetto:
+      (void)esito_archivio(s.stato, OP_LETTURA, 2, 422);  // told: the reason the year does not read
+      break;
+    case StatoAnno::Genere::SenzaCt:
+      if (al_suo_nome(a, codice) && a.dimensione != 0) {
+        messaggi().beep();
+        mostra_messaggio(testo_senza_ct(a), 48, QStringLiteral("Attenzione"));
+      }
+      break;
+    case StatoAnno::Genere::Registrato:
+    case StatoAnno::Genere::SenzaStato:
+      break;
+  }
 }
 
 // The sentence that tells a year file left by an opening cut short.
@@ -144,6 +189,13 @@ QStringList anni_cancellabili(const QString& nome, int16_t posizione) {
         // is the one way out the user may choose.
         anni << a.anno;
         break;
+      case FileAnno::SenzaCt:
+        // The same, told here: the year list passes over a file without
+        // its year-state archive in silence.
+        anni << a.anno;
+        messaggi().beep();
+        mostra_messaggio(testo_senza_ct(a), 48, QStringLiteral("Attenzione"));
+        break;
       case FileAnno::SenzaAnno:
         // Offered, told as what it is: a company whose other years are gone
         // is never left with no year to choose nor to delete.
@@ -182,7 +234,8 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   }
   // The company goes with its last year: the last asked of the file layer,
   // never of the years listed. A year whose file is there and does not open
-  // (damaged, busy, one this station may only read) keeps the company, its
+  // or read as a year (damaged, its year-state archive damaged or missing,
+  // busy, one this station may only read) keeps the company, its
   // database and its name, as a year that opens does.
   std::vector<AnnoSulDisco> sul_disco;
   if (!anni_sul_disco(codice, sul_disco)) {  // the listing's failure told
@@ -219,15 +272,15 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
     ultimo = false;
     if (!r.anni.contains(a.anno)) non_elencati.push_back(&a);
   }
-  // The chosen year is deleted only when it opens or is damaged: a file
+  // The chosen year is deleted only when it reads or is damaged: a file
   // this station may not read (its rights, a disk error) is told with its
   // cause and remedy, and stays.
   if (sul_disco_scelto && (scelto == FileAnno::NonAperto || scelto == FileAnno::Cartella)) {
     if (scelto == FileAnno::Cartella) {
       messaggi().beep();
       mostra_messaggio(testo_cartella(*sul_disco_scelto), 48, QStringLiteral("Attenzione"));
-    } else if (const vmx::Status st = apre(dir_dati + r.anno + codice + "ct"); st != vmx::OK) {
-      (void)esito_archivio(st, OP_APERTURA, 2, 422);  // told: the year stays
+    } else {
+      racconta_anno(*sul_disco_scelto, codice);  // told: the year stays
     }
     operazione_non_effettuata();
     rileggi_in_uso();
@@ -259,7 +312,7 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   // aside into a private folder while the slot is emptied; they go only
   // when that is committed, and come back on any failure.
   // What is missing is named once the rest is gone, as a removal that failed;
-  // of a year whose file does not open (the damaged year chosen) nothing is
+  // of a year whose file does not read (the damaged year chosen) nothing is
   // looked for: the file goes whole.
   // With the company's last year, the files of its other years that hold
   // no year are moved aside and kept, as the year opening keeps them, and
@@ -329,7 +382,7 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
     for (const ArchivioMancante& m : mancanti)
       (void)esito_archivio(m.stato, OP_CANC_ARCHIVI, m.voce->archivio, m.voce->posizione);  // told: nothing to remove
   // Where the list alone made this year the last one, the years that kept
-  // the company are named, each with the reason it does not open.
+  // the company are named, each with the reason it does not open or read.
   if (ok && !ultimo && r.anni.size() <= 1) {
     QString testo = QStringLiteral("L'anno %1 è stato cancellato. L'azienda e i suoi archivi restano: nella "
                                    "cartella dei dati ci sono ancora i file di altri suoi anni, che non si aprono:")
@@ -339,9 +392,7 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
     for (const AnnoSulDisco* a : cartelle)
       testo += QStringLiteral("\n%1: %2").arg(a->anno, QDir::toNativeSeparators(a->file));
     mostra_messaggio(testo, 64, QStringLiteral("Attenzione"));
-    for (const AnnoSulDisco* a : non_elencati)
-      if (const vmx::Status st = apre(dir_dati + a->anno + codice + "ct"); st != vmx::OK && st != vmx::SISTEMA)
-        (void)esito_archivio(st, OP_APERTURA, 2, 422);  // told: the reason the year does not open
+    for (const AnnoSulDisco* a : non_elencati) racconta_anno(*a, codice);  // told: why it is no year
     for (const AnnoSulDisco* a : cartelle) mostra_messaggio(testo_cartella(*a), 48, QStringLiteral("Attenzione"));
   }
   rileggi_in_uso();

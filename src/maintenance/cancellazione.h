@@ -18,9 +18,10 @@ QStringList aziende_cancellabili();
 // The years of the company `nome`, ascending: those whose year-state
 // archive opens (anni_azienda, which tells each file there that does not
 // open, with its cause and remedy), a year whose file is damaged (not a
-// database, a damaged page or checksum, 0 bytes), and a year whose file
-// holds no year-state record (anno_senza_stato: left by an opening cut
-// short; told as such). A file this station cannot read (its rights, a
+// database, a damaged page or checksum, 0 bytes; its year-state archive
+// with a damaged page, or not in the file at all, told as such), and a year
+// whose file holds no year-state record (anno_senza_stato: left by an
+// opening cut short; told as such). A file this station cannot read (its rights, a
 // disk error, a half-done registration it cannot undo, busy) is never
 // offered; a folder at a year file's name is not offered and is named with
 // its remedy. The lookup by name is reported at `posizione` (418 click, 419

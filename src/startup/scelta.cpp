@@ -40,15 +40,21 @@ vmx::Status esiste_archivio(const QString& base) {
 
 }  // namespace
 
-bool anno_senza_stato(const QString& base_ct) {
+StatoAnno stato_anno(const QString& base_ct) {
   vmx::Handle h = 0;
-  if (vmx::VmxOpen(base_ct, 0, 3, h, chiave_archivi()) != vmx::OK) return false;
+  if (const vmx::Status st = vmx::VmxOpen(base_ct, 0, 3, h, chiave_archivi()); st != vmx::OK) {
+    if (h != 0) (void)vmx::VmxClose(h);  // only looked at
+    return {st == vmx::SISTEMA ? StatoAnno::Genere::SenzaCt : StatoAnno::Genere::NonAperto, st};
+  }
   QString chiave, primaria;
   QByteArray record;
   const vmx::Status st = vmx::VmxGet(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), chiave, primaria, record);
   (void)vmx::VmxClose(h);  // only read
-  return st == vmx::NON_TROVATO;
+  if (st == vmx::OK) return {StatoAnno::Genere::Registrato, st};
+  return {st == vmx::NON_TROVATO ? StatoAnno::Genere::SenzaStato : StatoAnno::Genere::NonLetto, st};
 }
+
+bool anno_senza_stato(const QString& base_ct) { return stato_anno(base_ct).genere == StatoAnno::Genere::SenzaStato; }
 
 namespace {
 
@@ -56,20 +62,21 @@ namespace {
 // of a year opening or a company creation cut short, before the next start
 // removes them, hold none.
 bool anno_registrato(const QString& base_ct) {
-  vmx::Handle h = 0;
-  // No file or no archive there is no such year; any other failure to open
-  // one leaves the year off the list, told.
-  if (const vmx::Status st = vmx::VmxOpen(base_ct, 0, 3, h, chiave_archivi()); st != vmx::OK) {
-    if (st != vmx::SISTEMA) (void)esito_archivio(st, OP_APERTURA, 2, 1314);  // told: the year is not listed
-    return false;
+  const StatoAnno s = stato_anno(base_ct);
+  switch (s.genere) {
+    case StatoAnno::Genere::Registrato:
+      return esito_archivio(s.stato, OP_LETTURA, 2, 1314);  // a damaged page met on the way logged
+    case StatoAnno::Genere::SenzaStato:
+    case StatoAnno::Genere::SenzaCt:
+      return false;  // no file or no archive there is no such year
+    case StatoAnno::Genere::NonAperto:
+      (void)esito_archivio(s.stato, OP_APERTURA, 2, 1314);  // told: the year is not listed
+      return false;
+    case StatoAnno::Genere::NonLetto:
+      (void)esito_archivio(s.stato, OP_LETTURA, 2, 1314);  // told: a year whose state does not read is not listed
+      return false;
   }
-  QString chiave, primaria;
-  QByteArray record;
-  const vmx::Status st = vmx::VmxGet(h, 0, vmx::GET_UGUALE, QStringLiteral("1"), chiave, primaria, record);
-  (void)vmx::VmxClose(h);  // only read
-  // A year whose state does not read is not listed, and that is told.
-  if (st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, 2, 1314)) return false;
-  return st == vmx::OK;
+  return false;
 }
 
 // The code of the subaccount named `nome`: empty when there is none;

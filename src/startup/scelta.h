@@ -59,12 +59,29 @@ struct AnnoSulDisco {
 // then empty.
 [[nodiscard]] bool anni_sul_disco(const QString& codice, std::vector<AnnoSulDisco>& anni);
 
-// Whether the year file of the "ct" archive `base_ct` (dir_dati & year &
-// code & "ct") holds no year: its "ct" opens and holds no year-state record
-// "1". Only the registration that makes a year (its opening, the company's
+// What the year file of the "ct" archive `base_ct` (dir_dati & year & code
+// & "ct") holds of its year: its year-state archive "ct" opened and its
+// year-state record "1" read, nothing told. The record manager's detail of
+// a failure (vmx::prendi_dettaglio) is left for the caller to take.
+struct StatoAnno {
+  enum class Genere {
+    Registrato,  // record "1" reads: a year
+    SenzaStato,  // "ct" opens and holds no record "1"
+    SenzaCt,     // no "ct" there (SISTEMA on its open): no file, or a file that holds no such archive
+    NonAperto,   // "ct" does not open: `stato`
+    NonLetto,    // record "1" does not read (a damaged page, a disk error, busy): `stato`
+  };
+  Genere genere = Genere::SenzaCt;
+  vmx::Status stato = vmx::OK;
+};
+[[nodiscard]] StatoAnno stato_anno(const QString& base_ct);
+
+// Whether the year file of the "ct" archive `base_ct` holds no year: its
+// "ct" opens and holds no year-state record "1" (StatoAnno::SenzaStato).
+// Only the registration that makes a year (its opening, the company's
 // creation) writes that record, so such a file is what one of them cut
-// short left. Nothing is told; false for a "ct" that does not open or a
-// record that does not read.
+// short left. Nothing is told; false for a "ct" that does not open, is not
+// there or whose record does not read.
 [[nodiscard]] bool anno_senza_stato(const QString& base_ct);
 
 // Which year to select: after a choice in the list the current calendar

@@ -11,6 +11,7 @@
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
 #include "support/giornale_caldo.h"
+#include "support/pagina_danneggiata.h"
 
 namespace tarvo::test {
 namespace {
@@ -230,14 +231,17 @@ TEST_F(Cancellazione, ACompanyOpenOnAnotherStationIsNotDeleted) {
 // the messages, and that the company is never left choosable with no year
 // and not deletable (once the remedy told is done, where one is told: rights
 // given back, the disk reading again, a station that may write, the folder
-// moved away). Only damage is offered with the years that open, and a file
-// left by an opening cut short (its "ct" opens, holding no year-state
-// record), told as such; that file does not keep the company: it is kept
-// aside, named, and the company goes. A folder keeps 2011 and the company,
-// named with its remedy. A file this station may not open (its rights, a
-// disk error, a half-done registration it cannot undo) is told with its
-// cause, not offered, and keeps the company. Control rows: 2012 opens, and
-// 2012 not there.
+// moved away), and that where the choice then lists no year for it the
+// deletion takes what it offers and the company with it. Only damage is
+// offered with the years that open (a damaged header, 0 bytes, a damaged
+// page of the year-state archive "ct", no "ct" in the file), each told, and
+// a file left by an opening cut short (its "ct" opens, holding no
+// year-state record), told as such; that file does not keep the company: it
+// is kept aside, named, and the company goes. A folder keeps 2011 and the
+// company, named with its remedy. A file this station may not open (its
+// rights, a disk error, a half-done registration it cannot undo) is told
+// with its cause, not offered, and keeps the company. Control rows: 2012
+// opens, a damaged page of another archive ("pr"), and 2012 not there.
 struct AltroAnno {
   const char* nome;
   std::function<void(const QString& file, const QString& codice)> guasto;
@@ -320,7 +324,23 @@ TEST_P(AnnoSulDiscoCancellazione, NoDeletionLeavesACompanyWithNoYearThatCannotBe
     ASSERT_TRUE(QDir(f2012).removeRecursively());
   }
   if (c.mantiene) {
-    EXPECT_FALSE(anni_azienda("Altra spa", 1294).isEmpty() && anni_cancellabili("Altra spa", 418).isEmpty());
+    const QStringList da_scegliere = anni_azienda("Altra spa", 1294);
+    const QStringList da_cancellare = anni_cancellabili("Altra spa", 418);
+    EXPECT_FALSE(da_scegliere.isEmpty() && da_cancellare.isEmpty());
+    // Listed in the choice with no year: the deletion takes the year it
+    // offers, and the company with it.
+    if (da_scegliere.isEmpty()) {
+      for (const QString& anno : da_cancellare) {
+        msg.mostrati.clear();
+        msg.rispondi(RISPOSTA_SI);
+        msg.rispondi(RISPOSTA_SI);
+        EXPECT_EQ(cancella(anno, da_cancellare), EsitoCancellazione::Fatta) << anno.toStdString() << "\n"
+                                                                             << detti().toStdString();
+      }
+      EXPECT_FALSE(QFileInfo::exists(f2012));
+      EXPECT_FALSE(esiste(altra + ".db"));
+      EXPECT_FALSE(aziende_cancellabili().contains("Altra spa"));
+    }
   } else {
     EXPECT_FALSE(aziende_cancellabili().contains("Altra spa"));
   }
@@ -376,7 +396,17 @@ const AltroAnno altri_anni[] = {
      },
      false, EsitoCancellazione::Fatta, true, false, {"Il disco non ha letto o scritto il file"},
      {"Il disco non ha letto o scritto il file"}, true},
+    {"DamagedYearStatePage", [](const QString& f, const QString&) { danneggia_pagina_di(f, "ct"); }, true,
+     EsitoCancellazione::Fatta, true, false, {"Operazione: lettura", "è danneggiato"}, {}, false},
+    {"NoYearStateArchive",
+     [](const QString&, const QString& codice) {
+       ASSERT_EQ(vmx::VmxKill(dir_dati + "2012" + codice + "ct"), vmx::OK);
+     },
+     true, EsitoCancellazione::Fatta, true, false,
+     {"è danneggiato: non contiene l'archivio dello stato dell'anno", "L'anno 2012 si può cancellare"}, {}, false},
     {"OpensControl", [](const QString&, const QString&) {}, true, EsitoCancellazione::Fatta, true, false, {}, {}, false},
+    {"DamagedPrPageControl", [](const QString& f, const QString&) { danneggia_pagina_di(f, "pr"); }, true,
+     EsitoCancellazione::Fatta, true, false, {}, {}, false},
     {"NotThereControl", [](const QString& f, const QString&) { ASSERT_TRUE(QFile::remove(f)); }, false,
      EsitoCancellazione::Fatta, false, false, {}, {}, false},
 };
