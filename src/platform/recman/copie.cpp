@@ -447,14 +447,12 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
         rc = c.esegui("INSERT OR REPLACE INTO main.\"_archivi\" SELECT * FROM sostituti.\"_archivi\" WHERE tabella = " +
                       lit);
       if (rc == SQLITE_OK && sostituti_precedenti) {
-        const QStringList campi =
-            c.testi("SELECT campi FROM sostituti.\"_archivi\" WHERE tabella = ?1", t, &rc);
+        const QStringList campi = c.testi("SELECT campi FROM sostituti.\"_archivi\" WHERE tabella = ?1", t, &rc);
         if (rc == SQLITE_OK) rc = riordina_archivio(c.db, QStringLiteral("main"), t, campi.value(0));
       }
     }
     // Every archive of the file is now of the current order.
-    if (rc == SQLITE_OK)
-      rc = c.esegui(QString("PRAGMA main.user_version = %1").arg(ORDINE_SENZA_MAIUSCOLE));
+    if (rc == SQLITE_OK) rc = c.esegui(QString("PRAGMA main.user_version = %1").arg(ORDINE_SENZA_MAIUSCOLE));
     if (rc == SQLITE_OK) rc = c.esegui("COMMIT");
     if (rc != SQLITE_OK) c.esegui("ROLLBACK");
     c.esegui("DETACH DATABASE sostituti");

@@ -90,10 +90,10 @@ struct Ricostruzione {
 // a field list that does not parse) is left to `sostituti` and listed in
 // `non_letti`. Either file may be of the earlier key order: `destinazione`
 // is of the current one, `sostituti` and each archive carried brought to it
-// as unisci_database brings them. An archive of `riserve` (archive, its reserve copy) that did
-// not read whole takes the rows of its reserve copy when that was carried
-// whole and both have one form (key length, fields): it is then listed in
-// `da_riserva` too. The damaged file is only read. OK however much was carried;
+// as unisci_database brings them. An archive of `riserve` (archive, its
+// reserve copy) that did not read whole takes the rows of its reserve copy
+// when that was carried whole and both have one form (key length, fields):
+// it is then listed in `da_riserva` too. The damaged file is only read. OK however much was carried;
 // OCCUPATO when the damaged file's turn did not come; DISCO_PIENO for want
 // of room; another status when `sostituti` did not read or `destinazione`
 // could not be written. On a failure no destination file is left.
