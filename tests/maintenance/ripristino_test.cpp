@@ -26,6 +26,7 @@
 #include "platform/recman/vfs.h"
 #include "support/elenco_mosse.h"
 #include "support/giornale_caldo.h"
+#include "support/ordine_precedente.h"
 
 namespace tarvo::test {
 namespace {
@@ -1247,6 +1248,26 @@ QStringList archivi_nella_riga(const QString& testo, const QString& inizio) {
   return {};
 }
 
+// The backup `zip` as the program made it before names were ordered without
+// regard to case: the same entries, each database of the earlier key order,
+// written as the zip `verso`.
+void backup_di_ordine_precedente(const QString& zip, const QString& verso, const QString& prefisso) {
+  const ContenutoZip contenuto = leggi_zip_backup(zip, prefisso);
+  ASSERT_TRUE(contenuto.valido) << contenuto.motivo.toStdString();
+  QTemporaryDir cartella;
+  QString motivo;
+  ASSERT_TRUE(estrai_voci(zip, contenuto.voci, cartella.path(), motivo, {})) << motivo.toStdString();
+  std::vector<VoceZip> voci;
+  for (const VoceLetta& v : contenuto.voci) {
+    const QString file = QDir(cartella.path()).filePath(v.nome);
+    if (nome_database_ripristinabile(v.nome)) {
+      ASSERT_TRUE(al_ordine_precedente(file)) << v.nome.toStdString();
+    }
+    voci.push_back({file, prefisso + v.nome});
+  }
+  ASSERT_EQ(scrivi_zip(verso, voci, {}), 0);
+}
+
 // A restore over a damaged database (the company list's "comune.db" or the
 // company's own), Check1 ticked or not, after a company made and another
 // renamed since the backup and a print layout and a layout choice of the
@@ -1258,16 +1279,22 @@ QStringList archivi_nella_riga(const QString& testo, const QString& inizio) {
 // does not read is named in the question before anything is replaced and
 // again once it is done; a file whose archives cannot be read at all says
 // so. The control row, a live file that reads whole, is merged unasked.
+// Each row from a backup of the current key order and from one made before
+// names were ordered without regard to case, whose every database is of the
+// earlier order: the restore is the same, and every name is found in other
+// letters afterwards.
 struct CasoDanneggiato {
   bool comune;      // "comune.db", else the company's own database
   Danno danno;      // Pagina: the page of `tabella`
   const char* tabella;
   bool con_dataz;
+  bool ordine_precedente = false;  // a backup of the earlier key order
 };
 
 void PrintTo(const CasoDanneggiato& c, std::ostream* os) {
   *os << (c.comune ? "comune.db, " : "the company's database, ") << nome_danno(c.danno) << " " << c.tabella
-      << (c.con_dataz ? ", Check1" : ", no Check1");
+      << (c.con_dataz ? ", Check1" : ", no Check1")
+      << (c.ordine_precedente ? ", a backup of the earlier key order" : "");
 }
 
 class RipristinoDanneggiato : public Ripristino, public ::testing::WithParamInterface<CasoDanneggiato> {};
@@ -1301,6 +1328,11 @@ TEST_P(RipristinoDanneggiato, KeepsWhatAMergeKeepsWhereItReadsAndNamesWhatItCann
   prima["ssmod"] = righe_archivio(dir_dati + codice + "ssmod").value_or(QStringList{"(non letto)"});
   ASSERT_TRUE(prima["modulo"].join(' ').contains("MIO MODULO"));
   ASSERT_EQ(prima["ssmod"].size(), 1);
+  if (c.ordine_precedente) {
+    const QString precedente = destinazione + "/Backup precedente.zip";
+    ASSERT_NO_FATAL_FAILURE(backup_di_ordine_precedente(zip, precedente, QString::fromUtf8(prefisso)));
+    zip = precedente;
+  }
 
   const QString live = dir_dati + (c.comune ? QString("comune.db") : codice + ".db");
   if (c.danno == Danno::Pagina)
@@ -1371,6 +1403,14 @@ TEST_P(RipristinoDanneggiato, KeepsWhatAMergeKeepsWhereItReadsAndNamesWhatItCann
     EXPECT_NE(nome_azienda(nuova), "Nuova srl");
   else
     EXPECT_EQ(nome_azienda(nuova), "Nuova srl");
+  // Found by its name in other letters, whatever the backup's key order.
+  {
+    RecAzienda r;
+    QString trovata;
+    EXPECT_EQ(leggi(han_dataz, 1, vmx::GET_UGUALE, lista_del_backup ? "PROVA SRL" : "prova DUE srl", r, &trovata),
+              vmx::OK);
+    EXPECT_EQ(trovata, codice);
+  }
   // The live list kept aside as "tmpdataz", unless "comune.db" did not read.
   {
     vmx::Handle h = 0;
@@ -1411,6 +1451,8 @@ TEST_P(RipristinoDanneggiato, KeepsWhatAMergeKeepsWhereItReadsAndNamesWhatItCann
     for (const QString& a : attesi_tenuti)
       EXPECT_EQ(tenuti.contains(a), (a == "ssmod") != c.comune) << a.toStdString();
     for (const QString& a : attesi_persi) EXPECT_TRUE(lasciati.contains(a)) << a.toStdString();
+    // Only what did not read is named lost.
+    for (const QString& a : lasciati) EXPECT_TRUE(attesi_persi.contains(a)) << a.toStdString();
     EXPECT_EQ(tenuti.contains("tmpdataz"), c.comune);
     // Without Check1 the list is kept: from the damaged file, or where its
     // own page is damaged from the copy just kept.
@@ -1449,11 +1491,13 @@ std::vector<CasoDanneggiato> casi_danneggiati() {
                                    {false, Danno::Pagina, "ce", false},    {false, Danno::Testata, "", false},
                                    {false, Danno::Vuoto, "", false}};
   std::vector<CasoDanneggiato> out;
-  for (bool con_dataz : {false, true})
-    for (CasoDanneggiato c : righe) {
-      c.con_dataz = con_dataz;
-      out.push_back(c);
-    }
+  for (bool precedente : {false, true})
+    for (bool con_dataz : {false, true})
+      for (CasoDanneggiato c : righe) {
+        c.con_dataz = con_dataz;
+        c.ordine_precedente = precedente;
+        out.push_back(c);
+      }
   return out;
 }
 
@@ -1465,7 +1509,8 @@ INSTANTIATE_TEST_SUITE_P(
                        : i.param.danno == Danno::Testata ? "Testata"
                        : i.param.danno == Danno::Vuoto   ? "Vuoto"
                                                           : std::string("Pagina_") + i.param.tabella) +
-                      (i.param.con_dataz ? "_ConCheck1" : "_SenzaCheck1");
+                      (i.param.con_dataz ? "_ConCheck1" : "_SenzaCheck1") +
+                      (i.param.ordine_precedente ? "_BackupOrdinePrecedente" : "");
       return n;
     });
 

@@ -6,6 +6,7 @@
 #include "platform/base/file_intero.h"
 #include "platform/base/file_sistema.h"
 #include "platform/recman/blocchi.h"
+#include "platform/recman/ordine.h"
 #include "platform/recman/vfs.h"
 
 namespace vmx {
@@ -57,6 +58,7 @@ struct ConnessioneFile {
       sqlite3_extended_result_codes(db, 1);
       sqlite3_busy_timeout(db, attesa_turno());
       sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+      registra_funzione_ordine(db);
     }
   }
   ~ConnessioneFile() { sqlite3_close_v2(db); }
@@ -173,6 +175,22 @@ QStringList tabelle_di(const ConnessioneFile& c, int* esito) {
   if (*esito != SQLITE_OK) return {};
   t += archivi_di(c, "main", esito);
   return t;
+}
+
+// Brings the database of `c`, when it is of the earlier key order, to the
+// current one in a registration of its own, as the record manager brings a
+// file as it first attaches it. SQLite's code of a failure (the registration
+// rolled back), CAMPI_NON_VALIDI for a field list that does not parse.
+int porta_all_ordine_corrente(const ConnessioneFile& c) {
+  bool precedente = false;
+  int rc = ordine_precedente(c.db, QStringLiteral("main"), precedente);
+  if (rc != SQLITE_OK || !precedente) return rc;
+  rc = c.esegui("BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) rc = riordina_schema(c.db, QStringLiteral("main"));
+  if (rc == SQLITE_OK) rc = c.esegui("COMMIT");
+  // Ignored: the failure answered is the rewrite's.
+  if (rc != SQLITE_OK) (void)c.esegui("ROLLBACK");
+  return rc;
 }
 
 // Whether merging `sostituti` into `origine` gives `sostituti` itself: the
@@ -372,7 +390,19 @@ Status copia_file(const QString& da, const QString& a) {
 
 Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
                        const QStringList& esclusi, LetturaFallita* lettura) {
-  if (origine.isEmpty() || sostituisce_tutto(origine, sostituti, esclusi)) return copia_file(sostituti, destinazione);
+  if (origine.isEmpty() || sostituisce_tutto(origine, sostituti, esclusi)) {
+    if (const Status st = copia_file(sostituti, destinazione); st != OK) return st;
+    // A file of the earlier key order comes in of the current one.
+    int rc = SQLITE_OK;
+    {
+      const ConnessioneFile c(destinazione, Modo::Esistente);
+      rc = c.rc == SQLITE_OK ? porta_all_ordine_corrente(c) : c.rc;
+    }
+    (void)tarvo::rimuovi_file(destinazione + ".lck");  // ammesso: a lock file holds no data, and is used again as it is
+    if (rc == SQLITE_OK) return OK;
+    (void)rimuovi_database(destinazione);  // ammesso: the failure is answered; a copy left is never taken for a done one
+    return stato_sqlite(rc) == OK ? DISCO : stato_sqlite(rc);
+  }
   if (const Status st = copia_database(origine, destinazione, {}, {}, lettura); st != OK) return st;
   int rc = SQLITE_OK;
   {
@@ -386,16 +416,16 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
       if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
       sqlite3_finalize(st);
     }
-    // The order the key columns hold must be the same in both files.
-    if (rc == SQLITE_OK) {
-      int e1 = SQLITE_OK, e2 = SQLITE_OK;
-      const QStringList v1 = c.testi("PRAGMA main.user_version", QString(), &e1);
-      const QStringList v2 = c.testi("PRAGMA sostituti.user_version", QString(), &e2);
-      if (e1 != SQLITE_OK || e2 != SQLITE_OK || v1 != v2) rc = SQLITE_MISMATCH;
-    }
+    // Either file may be of the earlier key order: the live file's copy is
+    // brought to the current one first, and each archive of `sostituti` of
+    // that order as it comes in.
+    bool vivo_precedente = false, sostituti_precedenti = false;
+    if (rc == SQLITE_OK) rc = ordine_precedente(c.db, QStringLiteral("main"), vivo_precedente);
+    if (rc == SQLITE_OK) rc = ordine_precedente(c.db, QStringLiteral("sostituti"), sostituti_precedenti);
     QStringList archivi;
     if (rc == SQLITE_OK) archivi = archivi_di(c, "sostituti", &rc);
     if (rc == SQLITE_OK) rc = c.esegui("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && vivo_precedente) rc = riordina_schema(c.db, QStringLiteral("main"));
     for (const QString& t : archivi) {
       if (rc != SQLITE_OK) break;
       if (esclusi.contains(t, Qt::CaseInsensitive)) continue;
@@ -416,7 +446,13 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
       if (rc == SQLITE_OK)
         rc = c.esegui("INSERT OR REPLACE INTO main.\"_archivi\" SELECT * FROM sostituti.\"_archivi\" WHERE tabella = " +
                       lit);
+      if (rc == SQLITE_OK && sostituti_precedenti) {
+        const QStringList campi = c.testi("SELECT campi FROM sostituti.\"_archivi\" WHERE tabella = ?1", t, &rc);
+        if (rc == SQLITE_OK) rc = riordina_archivio(c.db, QStringLiteral("main"), t, campi.value(0));
+      }
     }
+    // Every archive of the file is now of the current order.
+    if (rc == SQLITE_OK) rc = c.esegui(QString("PRAGMA main.user_version = %1").arg(ORDINE_SENZA_MAIUSCOLE));
     if (rc == SQLITE_OK) rc = c.esegui("COMMIT");
     if (rc != SQLITE_OK) c.esegui("ROLLBACK");
     c.esegui("DETACH DATABASE sostituti");
@@ -428,7 +464,7 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
     // checked whole before: damage met in the merge is `origine`'s.
     if (codice_di_danno(rc)) lettura_fallita(lettura, origine, motivo_sqlite(rc, nullptr), true);
     (void)rimuovi_database(destinazione);  // ammesso: the failure is answered; a copy left is never taken for a done one
-    return stato_sqlite(rc == SQLITE_MISMATCH ? SQLITE_ERROR : rc);
+    return stato_sqlite(rc);
   }
   return OK;
 }
@@ -470,11 +506,13 @@ int copia_righe(const ConnessioneFile& da, const QString& sql, const QString& va
 
 // Carries the archive `t` of the damaged database `da` into `verso` (inside
 // its open transaction, under a savepoint of its own): its table made again
-// as `da` made it, with its indexes, its rows and its catalogue row. `letto`
-// true only when all of it read whole; otherwise `verso` is as it was. The
-// answer is SQLite's code of a write of `verso` that failed (SQLITE_OK
-// otherwise).
-int porta_archivio(const ConnessioneFile& da, const ConnessioneFile& verso, const QString& t, bool& letto) {
+// as `da` made it, with its indexes, its rows and its catalogue row, its key
+// columns brought to the current order when `da` is of the earlier one.
+// `letto` true only when all of it read whole (a field list that does not
+// parse does not); otherwise `verso` is as it was. The answer is SQLite's
+// code of a write of `verso` that failed (SQLITE_OK otherwise).
+int porta_archivio(const ConnessioneFile& da, const ConnessioneFile& verso, const QString& t, bool riordinare,
+                   bool& letto) {
   letto = false;
   int rl = SQLITE_OK;
   const QStringList ddl = da.testi(
@@ -491,6 +529,14 @@ int porta_archivio(const ConnessioneFile& da, const ConnessioneFile& verso, cons
   if (rc == SQLITE_OK) rc = copia_righe(da, "SELECT * FROM main." + q, QString(), verso, q, rl);
   if (rc == SQLITE_OK && rl == SQLITE_OK)
     rc = copia_righe(da, "SELECT * FROM main.\"_archivi\" WHERE tabella = ?1", t, verso, "\"_archivi\"", rl);
+  if (rc == SQLITE_OK && rl == SQLITE_OK && riordinare) {
+    const QStringList campi = verso.testi("SELECT campi FROM main.\"_archivi\" WHERE tabella = ?1", t, &rc);
+    if (rc == SQLITE_OK) rc = riordina_archivio(verso.db, QStringLiteral("main"), t, campi.value(0));
+    if (rc == CAMPI_NON_VALIDI) {
+      rc = SQLITE_OK;
+      rl = CAMPI_NON_VALIDI;
+    }
+  }
   if (rc == SQLITE_OK && rl == SQLITE_OK) {
     letto = true;
     return verso.esegui("RELEASE porta");
@@ -514,9 +560,10 @@ Status ricostruisci_database(const QString& danneggiato, const QString& sostitut
   {
     ConnessioneFile verso(destinazione, Modo::Esistente);
     rc = verso.rc;
+    // A backup of the earlier key order is brought to the current one, and
+    // so is each archive carried from a damaged file of that order.
+    if (rc == SQLITE_OK) rc = porta_all_ordine_corrente(verso);
     const QStringList nuovi = rc == SQLITE_OK ? archivi_di(verso, "main", &rc) : QStringList();
-    const QStringList ordine_nuovo = rc == SQLITE_OK ? verso.testi("PRAGMA main.user_version", QString(), &rc)
-                                                     : QStringList();
     esito.dal_backup = nuovi;
     // A file of no bytes holds no archive.
     tarvo::DatiPercorso dati;
@@ -537,17 +584,16 @@ Status ricostruisci_database(const QString& danneggiato, const QString& sostitut
         const ConnessioneFile da(danneggiato, Modo::Lettura);
         int rl = da.rc;
         const QStringList vecchi = rl == SQLITE_OK ? archivi_di(da, "main", &rl) : QStringList();
-        const QStringList ordine = rl == SQLITE_OK ? da.testi("PRAGMA main.user_version", QString(), &rl)
-                                                   : QStringList();
+        bool precedente = false;
+        if (rl == SQLITE_OK) rl = ordine_precedente(da.db, QStringLiteral("main"), precedente);
         esito.catalogo = rl == SQLITE_OK;
         if (esito.catalogo) {
           rc = verso.esegui("BEGIN IMMEDIATE");
           for (const QString& t : vecchi) {
             if (rc != SQLITE_OK) break;
             if (!esclusi.contains(t, Qt::CaseInsensitive) && nuovi.contains(t, Qt::CaseInsensitive)) continue;
-            // Rows kept in another order of key columns are not carried.
             bool letto = false;
-            if (ordine == ordine_nuovo) rc = porta_archivio(da, verso, t, letto);
+            rc = porta_archivio(da, verso, t, precedente, letto);
             if (rc != SQLITE_OK) break;
             (letto ? esito.portati : esito.non_letti) << t;
           }

@@ -56,7 +56,10 @@ struct LetturaFallita {
 // stay, and its archives named in `esclusi` are kept even when `sostituti`
 // holds one of that name. `origine` is copied as copia_database does; an
 // empty `origine` (no live file), or one whose every table `sostituti`
-// replaces with nothing excluded, gives a copy of `sostituti` whole. On a
+// replaces with nothing excluded, gives a copy of `sostituti` whole. Either
+// file may be of the earlier key order (ordine.h): what each gives is
+// brought to the current one, as the record manager brings a file as it
+// first attaches it, so `destinazione` is always of the current order. On a
 // failure no destination file is left. When `origine` is what did not read
 // (`sostituti` is taken as checked whole before), `lettura` (when given)
 // says why, and whether it is damaged: a caller may then build the file
@@ -84,11 +87,13 @@ struct Ricostruzione {
 // from its rows. An archive is carried only when its table and its
 // catalogue row read whole, each in one read of the damaged file in its
 // turn; one that does not (a damaged page, a structure that does not hold,
-// a different order of key columns) is left to `sostituti` and listed in
-// `non_letti`. An archive of `riserve` (archive, its reserve copy) that did
-// not read whole takes the rows of its reserve copy when that was carried
-// whole and both have one form (key length, fields): it is then listed in
-// `da_riserva` too. The damaged file is only read. OK however much was carried;
+// a field list that does not parse) is left to `sostituti` and listed in
+// `non_letti`. Either file may be of the earlier key order: `destinazione`
+// is of the current one, `sostituti` and each archive carried brought to it
+// as unisci_database brings them. An archive of `riserve` (archive, its
+// reserve copy) that did not read whole takes the rows of its reserve copy
+// when that was carried whole and both have one form (key length, fields):
+// it is then listed in `da_riserva` too. The damaged file is only read. OK however much was carried;
 // OCCUPATO when the damaged file's turn did not come; DISCO_PIENO for want
 // of room; another status when `sostituti` did not read or `destinazione`
 // could not be written. On a failure no destination file is left.

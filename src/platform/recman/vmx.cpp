@@ -40,6 +40,7 @@
 #include "platform/recman/pulizia.h"
 #include "platform/recman/codifica.h"
 #include "platform/recman/copie.h"
+#include "platform/recman/ordine.h"
 #include "platform/recman/vfs.h"
 
 namespace vmx {
@@ -186,11 +187,6 @@ QByteArray senza_blank_finali(const QByteArray& v) {
   while (n > 0 && v[n - 1] == ' ') --n;
   return n == v.size() ? v : v.left(n);
 }
-
-// The order of the databases' key columns, kept in their user_version: 0
-// (files made before it) compares the values as they are, 1 compares them
-// without regard to case.
-constexpr int ORDINE_SENZA_MAIUSCOLE = 1;
 
 // What a key column holds for a value of a text key, so that byte order is
 // the order of names: letter case does not count (accented letters too), and
@@ -740,8 +736,7 @@ Status connessione_nella_cartella(const QString& cartella) {
   riserva_somme("main");
   // A damaged page fails a read with a status instead of giving wrong rows.
   esegui("PRAGMA cell_size_check=ON");
-  sqlite3_create_function_v2(db, "tarvo_ordine", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funzione_ordine,
-                             nullptr, nullptr, nullptr);
+  registra_funzione_ordine(db);
   sqlite3_create_function_v2(db, "tarvo_primo_campo", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                              funzione_primo_campo, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "tarvo_riscrivi", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, funzione_righe_nuove,
@@ -765,6 +760,65 @@ Status intero(const QString& sql, int& out) {
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? OK : da_sqlite(rc);
 }
 
+// A name of a database or a table quoted for SQL.
+QString tra_apici_doppi(const QString& nome) { return "\"" + QString(nome).replace("\"", "\"\"") + "\""; }
+
+}  // namespace
+
+void registra_funzione_ordine(sqlite3* db) {
+  sqlite3_create_function_v2(db, "tarvo_ordine", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funzione_ordine,
+                             nullptr, nullptr, nullptr);
+}
+
+int ordine_precedente(sqlite3* db, const QString& schema, bool& precedente) {
+  precedente = false;
+  int valori[2] = {0, 0};
+  const QString s = tra_apici_doppi(schema);
+  const QString sql[2] = {"PRAGMA " + s + ".user_version",
+                          "SELECT count(*) FROM " + s + ".sqlite_master WHERE name = '_archivi'"};
+  for (int i = 0; i < 2; ++i) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql[i].toUtf8().constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) valori[i] = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+  }
+  precedente = valori[0] < ORDINE_SENZA_MAIUSCOLE && valori[1] > 0;
+  return SQLITE_OK;
+}
+
+int riordina_archivio(sqlite3* db, const QString& schema, const QString& tabella, const QString& lista) {
+  std::vector<Campo> campi;
+  if (!analizza_campi(lista, campi)) return CAMPI_NON_VALIDI;
+  QStringList set;
+  for (int i = 0; i < int(campi.size()); ++i)
+    if (e_chiave(campi[i])) set << QString("c%1 = tarvo_ordine(c%1)").arg(i + 1);
+  if (set.isEmpty()) return SQLITE_OK;
+  const QString sql = "UPDATE " + tra_apici_doppi(schema) + "." + tra_apici_doppi(tabella) + " SET " + set.join(", ");
+  return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+int riordina_schema(sqlite3* db, const QString& schema) {
+  const QString s = tra_apici_doppi(schema);
+  std::vector<std::pair<QString, QString>> archivi;
+  sqlite3_stmt* sel = nullptr;
+  int rc = sqlite3_prepare_v2(db, ("SELECT tabella, campi FROM " + s + ".\"_archivi\"").toUtf8().constData(), -1, &sel,
+                              nullptr);
+  if (rc == SQLITE_OK)
+    while ((rc = sqlite3_step(sel)) == SQLITE_ROW)
+      archivi.emplace_back(QString::fromUtf8(colonna_testo(sel, 0)), QString::fromUtf8(colonna_testo(sel, 1)));
+  sqlite3_finalize(sel);
+  // The catalogue read to its end, or nothing is rewritten.
+  if (rc != SQLITE_DONE) return rc;
+  for (const auto& [tabella, lista] : archivi)
+    if (const int r = riordina_archivio(db, schema, tabella, lista); r != SQLITE_OK) return r;
+  return sqlite3_exec(db, QString("PRAGMA %1.user_version = %2").arg(s).arg(ORDINE_SENZA_MAIUSCOLE).toUtf8().constData(),
+                      nullptr, nullptr, nullptr);
+}
+
+namespace {
+
 // Rewrites every key column of a file made with the old order, in one
 // transaction under the database's turn; the next station finds it done.
 // The file is marked reordered in the same transaction, only once every
@@ -778,29 +832,8 @@ Status riordina(Database& d) {
   int versione = 0;
   if (st == OK) st = intero(QString("PRAGMA \"%1\".user_version").arg(d.alias), versione);
   if (st == OK && versione < ORDINE_SENZA_MAIUSCOLE) {
-    std::vector<std::pair<QString, QString>> archivi;
-    sqlite3_stmt* sel = nullptr;
-    int rc = sqlite3_prepare_v2(S().db, QString("SELECT tabella, campi FROM \"%1\".\"_archivi\"").arg(d.alias).toUtf8().constData(),
-                                -1, &sel, nullptr);
-    if (rc == SQLITE_OK)
-      while ((rc = sqlite3_step(sel)) == SQLITE_ROW)
-        archivi.emplace_back(QString::fromUtf8(colonna_testo(sel, 0)), QString::fromUtf8(colonna_testo(sel, 1)));
-    sqlite3_finalize(sel);
-    // The catalogue read to its end, or nothing is rewritten.
-    if (rc != SQLITE_DONE) st = da_sqlite(rc);
-    for (const auto& [tabella, lista] : archivi) {
-      if (st != OK) break;
-      std::vector<Campo> campi;
-      if (!analizza_campi(lista, campi)) {
-        st = RECORD_ERRATO;
-        break;
-      }
-      QStringList set;
-      for (int i = 0; i < int(campi.size()); ++i)
-        if (e_chiave(campi[i])) set << QString("c%1 = tarvo_ordine(c%1)").arg(i + 1);
-      if (!set.isEmpty()) st = esegui(QString("UPDATE \"%1\".\"%2\" SET %3").arg(d.alias, tabella, set.join(", ")));
-    }
-    if (st == OK) st = esegui(QString("PRAGMA \"%1\".user_version = %2").arg(d.alias).arg(ORDINE_SENZA_MAIUSCOLE));
+    const int rc = riordina_schema(S().db, d.alias);
+    st = rc == CAMPI_NON_VALIDI ? RECORD_ERRATO : da_sqlite(rc);
   }
   if (st == OK) st = esegui("COMMIT");
   if (st != OK && !sqlite3_get_autocommit(S().db)) esegui("ROLLBACK");

@@ -29,6 +29,8 @@
 #include "platform/recman/pulizia.h"
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
+#include "support/ordine_precedente.h"
+#include "support/righe_sqlite.h"
 #include "support/scripted.h"
 
 using namespace vmx;
@@ -272,6 +274,138 @@ TEST_F(CopieDatabase, TheMergeOfAFileWithEveryArchiveTakesThemAllButTheExcluded)
     EXPECT_EQ(records_copia(dir + "lavoro/2013ABzz").size(), c.zz);
     chiudi_tutto();
     EXPECT_EQ(verifica_database(dir + "lavoro/2013AB.db"), OK);
+  }
+}
+
+// Names under a key of their own (field 2): letters of both cases and
+// accents, which the current key order folds.
+void scrivi_nomi(const QString& base, const QStringList& nomi) {
+  ASSERT_EQ(VmxCreate(base, 8, 0, 0, 0, "x8$ x20$"), OK);
+  Handle h = 0;
+  ASSERT_EQ(VmxOpen(base, 0, 3, h, QString()), OK);
+  {
+    Registrazione reg{h};
+    for (int i = 0; i < nomi.size(); ++i) {
+      const QString codice = QString("%1").arg(i + 1, 8, 10, QChar('0'));
+      RecordWriter w;
+      w.testo(codice);
+      w.testo(nomi[i]);
+      ASSERT_EQ(VmxPut(h, codice, w.dati(), PUT_AGGIUNGI), OK);
+    }
+    ASSERT_EQ(reg.commit(), OK);
+  }
+  VmxClose(h);
+}
+
+// A file of the earlier key order, the backup's or the live one (a backup
+// made before that order, a company not opened since), merged over a live
+// file, or rebuilt over a damaged one: the new file is of the current
+// order, each archive's key columns as a file made now holds them (brought
+// once, never twice), and the damaged file's archives that read are carried.
+// The control rows: both files of the current order.
+TEST_F(CopieDatabase, AFileOfTheEarlierKeyOrderIsMergedOrRebuiltInTheCurrentOne) {
+  const QStringList nomi_vivi{"Zeta", "abete", "ROSSI", "Èrba", "erbaccia", "Über"};
+  const QStringList nomi_backup{"Verdi", "bianchi", "ÉCOLE", "gamma"};
+  ASSERT_NO_FATAL_FAILURE(scrivi_nomi(dir + "2013ABan", nomi_vivi));  // only in the live file: kept
+  ASSERT_NO_FATAL_FAILURE(scrivi_nomi(dir + "2013ABcl", nomi_vivi));  // the backup's takes its place
+  ASSERT_TRUE(QDir().mkpath(dir + "altro"));
+  ASSERT_NO_FATAL_FAILURE(scrivi_nomi(dir + "altro/2013ABcl", nomi_backup));
+  scrivi_copia(dir + "altro/2013ABpc", 0, 5, "nuovo");
+  chiudi_tutto();
+  using tarvo::test::righe_sqlite;
+  const char* sql_an = "SELECT k, c1, c2, r FROM an ORDER BY k";
+  const char* sql_cl = "SELECT k, c1, c2, r FROM cl ORDER BY k";
+  const QStringList an = righe_sqlite(dir + "2013AB.db", sql_an);
+  const QStringList cl = righe_sqlite(dir + "altro/2013AB.db", sql_cl);
+  ASSERT_EQ(an.size(), nomi_vivi.size());
+  ASSERT_EQ(cl.size(), nomi_backup.size());
+  // Each file of either order.
+  const QString cartelle[] = {dir + "correnti/", dir + "precedenti/"};
+  for (const QString& c : cartelle) {
+    ASSERT_TRUE(QDir().mkpath(c));
+    ASSERT_TRUE(QFile::copy(dir + "2013AB.db", c + "vivo.db"));
+    ASSERT_TRUE(QFile::copy(dir + "altro/2013AB.db", c + "backup.db"));
+  }
+  for (const char* f : {"vivo.db", "backup.db"}) ASSERT_TRUE(tarvo::test::al_ordine_precedente(cartelle[1] + f)) << f;
+  ASSERT_NE(righe_sqlite(cartelle[1] + "vivo.db", sql_an), an);
+  auto versione = [](const QString& file) {
+    return QByteArray::fromHex(righe_sqlite(file, "PRAGMA user_version").value(0).toLatin1());
+  };
+  ASSERT_EQ(versione(cartelle[1] + "backup.db"), "0");
+  // The root page of the archive "mc" in the live file damaged: it does not
+  // read, every other does.
+  auto danneggia_mc = [&](const QString& file) {
+    const int pagina = QByteArray::fromHex(righe_sqlite(file, "SELECT rootpage FROM sqlite_master WHERE name = 'mc'")
+                                               .value(0)
+                                               .toLatin1())
+                           .toInt();
+    ASSERT_GT(pagina, 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(pagina - 1) * 4096 + 200));
+    QByteArray b = f.read(6);
+    for (char& x : b) x = char(~x);
+    ASSERT_TRUE(f.seek(qint64(pagina - 1) * 4096 + 200));
+    ASSERT_EQ(f.write(b), 6);
+  };
+  struct Caso {
+    const char* nome;
+    bool vivo_precedente, backup_precedente;
+    bool senza_vivo, danneggiato;
+  };
+  const Caso casi[] = {
+      {"both current (control)", false, false, false, false},
+      {"backup of the earlier order", false, true, false, false},
+      {"live file of the earlier order", true, false, false, false},
+      {"both of the earlier order", true, true, false, false},
+      {"no live file, backup of the earlier order", false, true, true, false},
+      {"damaged live file, both current (control)", false, false, false, true},
+      {"damaged live file, backup of the earlier order", false, true, false, true},
+      {"damaged live file of the earlier order", true, false, false, true},
+      {"damaged live file and backup of the earlier order", true, true, false, true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const QString vivo = dir + "vivo/2013AB.db", backup = dir + "backup/2013AB.db", nuovo = dir + "lavoro/2013AB.db";
+    for (const QString& f : {vivo, backup, nuovo}) {
+      ASSERT_TRUE(rimuovi_database(f));
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(f).path()));
+    }
+    ASSERT_TRUE(QFile::copy(cartelle[c.vivo_precedente] + "vivo.db", vivo));
+    ASSERT_TRUE(QFile::copy(cartelle[c.backup_precedente] + "backup.db", backup));
+    if (c.danneggiato) {
+      ASSERT_NO_FATAL_FAILURE(danneggia_mc(vivo));
+      Ricostruzione r;
+      ASSERT_EQ(ricostruisci_database(vivo, backup, nuovo, {}, r), OK);
+      EXPECT_EQ(r.portati, QStringList({"an", "xx"}));
+      EXPECT_EQ(r.non_letti, QStringList({"mc"}));
+      EXPECT_EQ(r.dal_backup, QStringList({"cl", "pc"}));
+    } else {
+      ASSERT_EQ(unisci_database(c.senza_vivo ? QString() : vivo, backup, nuovo), OK);
+    }
+    prendi_avvisi();
+    // As the file was left, before the record manager opens it.
+    EXPECT_EQ(versione(nuovo), "1");
+    EXPECT_EQ(righe_sqlite(nuovo, sql_cl), cl);
+    if (!c.senza_vivo) {
+      EXPECT_EQ(righe_sqlite(nuovo, sql_an), an);
+    }
+    EXPECT_EQ(verifica_database(nuovo), OK);
+    // Found by its name in other letters.
+    Handle h = 0;
+    QString trovata, primaria;
+    QByteArray record;
+    ASSERT_EQ(VmxOpen(dir + "lavoro/2013ABcl", 0, 3, h, QString()), OK);
+    EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, "école", trovata, primaria, record), OK);
+    EXPECT_EQ(primaria, "00000003");
+    VmxClose(h);
+    if (!c.senza_vivo) {
+      ASSERT_EQ(VmxOpen(dir + "lavoro/2013ABan", 0, 3, h, QString()), OK);
+      EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, "ÈRBA", trovata, primaria, record), OK);
+      EXPECT_EQ(primaria, "00000004");
+      VmxClose(h);
+    }
+    chiudi_tutto();
   }
 }
 

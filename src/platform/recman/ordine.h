@@ -1,0 +1,50 @@
+// Inside the record manager: the order of a database file's key columns.
+// A file keeps it in its user_version: 0 for the files made before the
+// case-insensitive order, whose key columns hold each value as it is;
+// ORDINE_SENZA_MAIUSCOLE for the files made since, or brought to it, whose
+// key columns hold each value as the SQL function tarvo_ordine gives it
+// (letter case and accents do not count). The record manager brings a file
+// of the earlier order to the current one as it first attaches it
+// (vmx.cpp); a database built from others (copie.h) is brought to it by the
+// same rewrite, inside the transaction that builds it.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QString>
+
+namespace vmx {
+
+constexpr int ORDINE_SENZA_MAIUSCOLE = 1;
+
+// The answer of a rewrite whose archive's field list (as the catalogue
+// holds it) does not parse: SQLite never answers this code, which it keeps
+// unused.
+constexpr int CAMPI_NON_VALIDI = SQLITE_FORMAT;
+
+// Registers on `db` the SQL function tarvo_ordine(value): what a key column
+// of the current order holds for `value`.
+void registra_funzione_ordine(sqlite3* db);
+
+// Whether the database `schema` of `db` is of the earlier order: its
+// user_version below ORDINE_SENZA_MAIUSCOLE and a catalogue of archives in
+// it (a file with no catalogue holds no archive to rewrite). SQLite's code
+// of a read that failed, else SQLITE_OK.
+[[nodiscard]] int ordine_precedente(sqlite3* db, const QString& schema, bool& precedente);
+
+// Rewrites, inside the caller's transaction, every key column of the
+// archive `tabella` of the database `schema` of `db` (whose field list is
+// `campi`) from the earlier order to the current one. Only for rows of the
+// earlier order: a value rewritten twice is no longer its key. SQLite's code
+// of a failed write, CAMPI_NON_VALIDI for a field list that does not parse
+// (nothing rewritten), else SQLITE_OK.
+[[nodiscard]] int riordina_archivio(sqlite3* db, const QString& schema, const QString& tabella, const QString& campi);
+
+// Brings the database `schema` of `db`, of the earlier order, to the current
+// one inside the caller's transaction: its catalogue read to its end, then
+// every archive it lists rewritten, then the file marked with the current
+// order. SQLite's code of the read or write that failed, or
+// CAMPI_NON_VALIDI; the caller then rolls the transaction back.
+[[nodiscard]] int riordina_schema(sqlite3* db, const QString& schema);
+
+}  // namespace vmx
