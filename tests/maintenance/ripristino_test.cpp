@@ -27,6 +27,7 @@
 #include "support/elenco_mosse.h"
 #include "support/giornale_caldo.h"
 #include "support/ordine_precedente.h"
+#include "support/pagina_danneggiata.h"
 
 namespace tarvo::test {
 namespace {
@@ -1208,33 +1209,6 @@ std::optional<QStringList> righe_archivio(const QString& base) {
   return out;
 }
 
-// Changes bytes of the page that holds the root of the archive `tabella` in
-// the database `file`: its checksum then fails, and so does every read of it.
-void danneggia_archivio(const QString& file, const QString& tabella) {
-  sqlite3* db = nullptr;
-  int pagina = 0, dimensione = 0;
-  ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  for (const QString& sql : {"SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = '" + tabella + "'",
-                             QStringLiteral("PRAGMA page_size")}) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      (pagina ? dimensione : pagina) = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  ASSERT_GT(pagina, 1) << tabella.toStdString();
-  ASSERT_GT(dimensione, 0);
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  const qint64 dove = qint64(pagina - 1) * dimensione + 200;
-  ASSERT_TRUE(f.seek(dove));
-  QByteArray b = f.read(6);
-  for (char& c : b) c = char(~c);
-  ASSERT_TRUE(f.seek(dove));
-  ASSERT_EQ(f.write(b), 6);
-}
-
 // The archives a line of a message lists after `inizio`, by name (without
 // what they are); empty when no line begins so.
 QStringList archivi_nella_riga(const QString& testo, const QString& inizio) {
@@ -1336,7 +1310,7 @@ TEST_P(RipristinoDanneggiato, KeepsWhatAMergeKeepsWhereItReadsAndNamesWhatItCann
 
   const QString live = dir_dati + (c.comune ? QString("comune.db") : codice + ".db");
   if (c.danno == Danno::Pagina)
-    ASSERT_NO_FATAL_FAILURE(danneggia_archivio(live, c.tabella));
+    ASSERT_NO_FATAL_FAILURE(danneggia_pagina_di(live, c.tabella));
   else
     ASSERT_NO_FATAL_FAILURE(danneggia(live, c.danno));
   msg.mostrati.clear();
