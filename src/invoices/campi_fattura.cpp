@@ -129,8 +129,8 @@ std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile
   RecCodiceIva c;
   const Ricerca r = cerca(han_civa, 1, codice, c);
   if (!r.letta(OP_LETTURA, 9, 8274) || r.assente()) return std::nullopt;
-  if (c.aliquota == 0) return IvaCodice{Valuta(), true, c.descrizione, c.indetraibile > 0, 0};
-  return IvaCodice{iva_riga(imponibile, c.aliquota), false, c.descrizione, c.indetraibile > 0, c.aliquota};
+  if (c.aliquota == 0) return IvaCodice{Valuta(), true, c.descrizione, c.indetraibile > 0, 0, c.codice};
+  return IvaCodice{iva_riga(imponibile, c.aliquota), false, c.descrizione, c.indetraibile > 0, c.aliquota, c.codice};
 }
 
 bool aggiorna_scheda(const QString& nome, const QString& condizione, const Descrittore& k) {

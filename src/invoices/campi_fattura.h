@@ -65,13 +65,15 @@ std::optional<PrimaRiga> ultima_contropartita(const Descrittore& k, const QStrin
 // The VAT a code gives a taxable amount. Unknown code, or a read that fails
 // (told): nullopt. A code of
 // rate 0 gives `aliquota_zero` with the code's description to show;
-// `indetraibile` tells a code with a non-deductible share.
+// `indetraibile` tells a code with a non-deductible share; `codice` is the
+// code as the table holds it (a code typed in other letters finds it).
 struct IvaCodice {
   Valuta iva;
   bool aliquota_zero = false;
   QString descrizione;
   bool indetraibile = false;
   double aliquota = 0;  // rate in percent
+  QString codice;
 };
 std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile);
 

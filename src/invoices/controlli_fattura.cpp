@@ -247,7 +247,7 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
   if (!controlla_righe(d, esito)) return false;
 
   for (int i = 0; i < RIGHE_GRIGLIA; ++i) {
-    const RigaFattura& r = d.righe[i];
+    RigaFattura& r = d.righe[i];
     if (!nuovo && !r.contropartita.trimmed().isEmpty()) {
       RecPianoConti conto;
       const Ricerca letta = cerca(han_pc, 1, r.contropartita, conto);
@@ -255,10 +255,12 @@ bool controlla_fattura(DatiFattura& d, const Descrittore& k, Modo modo, Controll
       if (letta.assente()) return rifiuta_contropartita_scomparsa(r.contropartita, esito);
     }
     // Every VAT code must be in the table: the posting takes its rate and
-    // deductibility from there and nowhere else.
+    // deductibility from there and nowhere else, and the row its code as
+    // the table holds it.
     if (r.codice_iva.isEmpty() || out.codici.contains(r.codice_iva)) continue;
     RecCodiceIva codice;
     if (!controlla_codice_iva(r.codice_iva, i, k.acquisto, codice, esito)) return false;
+    r.codice_iva = codice.codice;
     out.codici.insert(r.codice_iva, codice);
   }
   // The payment condition chosen is the one the due dates follow: it must

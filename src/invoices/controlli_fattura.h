@@ -28,8 +28,9 @@ struct Controllati {
 // counter-accounts still in the chart (revision), then every VAT code of the
 // grid and the payment condition chosen must exist. A failure beeps, shows
 // its message (some only beep) and returns the field to focus in `esito`;
-// false then, and nothing is locked or written. The document date default
-// and the amounts rounded to the cent are written back into `d`. A read
+// false then, and nothing is locked or written. The document date default,
+// the amounts rounded to the cent and each VAT code as the table holds it
+// (a code typed in other letters) are written back into `d`. A read
 // that fails (an account, a VAT code, the payment condition, the earlier
 // registration looked for) is told under its archive, never taken for a
 // record not there, and refuses the same way. Leaves stato_archivio as the

@@ -119,7 +119,7 @@ bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
                             QStringLiteral("SBILANCIO"));
   if (!fatture::controlla_righe_griglia(d.righe, esito)) return false;
   for (int i = 0; i < fatture::RIGHE_GRIGLIA; ++i) {
-    const RigaFattura& r = d.righe[i];
+    RigaFattura& r = d.righe[i];
     if (!r.contropartita.trimmed().isEmpty()) {
       RecPianoConti conto;
       const Ricerca letta = cerca(han_pc, 1, r.contropartita, conto);
@@ -138,6 +138,8 @@ bool controlla_corrispettivo(DatiCorrispettivo& d, Modo modo, Esito& esito) {
     if (r.codice_iva.isEmpty()) continue;
     RecCodiceIva codice;
     if (!fatture::controlla_codice_iva(r.codice_iva, i, false, codice, esito)) return false;
+    // The row takes the code as the table holds it: one register row a code.
+    r.codice_iva = codice.codice;
   }
   return true;
 }

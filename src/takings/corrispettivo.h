@@ -101,7 +101,9 @@ std::optional<Ricordo> ultimo_corrispettivo();
 // of "mc" one registration writes the lines, the VAT register rows, the kept
 // grid rows, for a new entry the register counter raised to the number when
 // it is above the counter read under the lock; a new entry once stored then
-// remembers its accounts and its description. The document date default is written back into `d`. In
+// remembers its accounts and its description. The document date default
+// and each VAT code as the table holds it (a code typed in other letters)
+// are written back into `d`. In
 // revision `vecchio` is undone in the same transaction first (its number
 // counts as free); when it is no longer as it was read, nothing is written.
 // Any failure is reported and leaves nothing written.

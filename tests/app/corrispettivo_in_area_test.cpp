@@ -4,9 +4,11 @@
 // typed, or the net the split left plus its VAT, so passing through the
 // code cell again changes nothing, a code changed splits the same gross
 // again, and "&Registra", clicked or pressed by its key from the cell being
-// left, stores what the screen shows. The remembered row 0 that leaving the
-// date proposes is worked out on the screen at once. The revision splits a
-// loaded row from its stored net and VAT, never from the net alone.
+// left, stores what the screen shows. A code of rate 0, or no code, leaves
+// the gross itself as the row's taxable amount, and the next code splits it
+// again. The remembered row 0 that leaving the date proposes is worked out on
+// the screen at once. The revision splits a loaded row from its stored net
+// and VAT, never from the net alone.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -50,7 +52,12 @@ enum class Poi {
   CodiceNonLasciato,  // Shift+Tab into the code cell, another code typed, left there
   RidigitaImporto,  // the taxable cell clicked, an amount typed, Tab, Tab
   LasciaData,       // the date clicked and left again: the remembered row proposed
+  CodiceEPoiIndietro,  // the code changed and left, then the first code typed again and left
+  SvuotaEPoiRidigita,  // the code emptied and left, then the first code typed again and left
 };
+
+// The message a code of rate 0 shows as it is left.
+constexpr const char* ESENTE = "Esente art.10";
 
 enum class Registra { Clic, AltR };
 
@@ -118,6 +125,24 @@ class CorrispettivoInArea : public ProgrammaInArea {
   }
   static double importo(QWidget* w, const char* nome) { return fatture::importo_da_testo(c(w, nome)->text()); }
 
+  // The messages shown so far, each the description of a code of rate 0,
+  // `n` of them; forgotten then.
+  void esenti_mostrati(size_t n) {
+    EXPECT_EQ(msg.mostrati.size(), n);
+    for (const auto& m : msg.mostrati) EXPECT_EQ(m.testo, QLatin1String(ESENTE));
+    msg.mostrati.clear();
+  }
+
+  // The code cell of row 0 entered back by Shift+Tab, `codice` typed over
+  // it (nothing: emptied), Tab.
+  void ridigita_codice(QWidget* w, const char* codice) {
+    shift_tab();
+    EXPECT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+    if (*codice) tasti(QLatin1String(codice));
+    else QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    tab();
+  }
+
   // A new entry opened by the menu: the date left as today's, number,
   // row 0's amount `lordo` and code `codice` typed over the remembered row,
   // the code left by Tab.
@@ -144,9 +169,11 @@ class CorrispettivoInArea : public ProgrammaInArea {
     return w;
   }
 
-  // `poi` done on `w`, then "&Registra" by `via`: the total the screen
-  // showed just before is what is registered.
-  Registrato registra(QWidget* w, Poi poi, const char* altro, Registra via, double* totale_visto) {
+  // `poi` done on `w` (`primo` the code first typed), then "&Registra" by
+  // `via`: the total the screen showed just before is what is registered.
+  // `esenti` messages of a code of rate 0 are shown on the way.
+  Registrato registra(QWidget* w, Poi poi, const char* primo, const char* altro, Registra via, double* totale_visto,
+                      size_t esenti = 0) {
     switch (poi) {
       case Poi::Niente:
         break;
@@ -173,9 +200,19 @@ class CorrispettivoInArea : public ProgrammaInArea {
         tab();
         EXPECT_EQ(c(w, "codiva(0)")->text(), QLatin1String(altro)) << "the remembered code proposed";
         break;
+      case Poi::CodiceEPoiIndietro:
+      case Poi::SvuotaEPoiRidigita: {
+        const double totale = importo(w, "text6");
+        ridigita_codice(w, poi == Poi::CodiceEPoiIndietro ? altro : "");
+        // No VAT: the gross is the row's taxable amount.
+        EXPECT_DOUBLE_EQ(importo(w, "imponibile(0)"), totale);
+        EXPECT_TRUE(c(w, "importoiva(0)")->text().isEmpty());
+        EXPECT_DOUBLE_EQ(importo(w, "text6"), totale);
+        ridigita_codice(w, primo);
+        break;
+      }
     }
     *totale_visto = importo(w, "text6");
-    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
     auto* pulsante = w->findChild<QPushButton*>(QStringLiteral("command1"));
     if (via == Registra::Clic) {
       clicca(pulsante);
@@ -183,7 +220,8 @@ class CorrispettivoInArea : public ProgrammaInArea {
       premi_mnemonico(pulsante);
       gira();
     }
-    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    // No other message: nothing refused on the way.
+    esenti_mostrati(esenti);
     return ultimo();
   }
 
@@ -203,6 +241,7 @@ TEST_F(CorrispettivoInArea, AnAmountTypedVatIncludedIsSplitOnceAndStoredAsShown)
     Registra via;
     const char* ricordato;  // the code the last entry remembers
     double imponibile, iva;  // what is stored (and shown)
+    size_t esenti = 0;       // messages of a code of rate 0 left on the way
   } casi[] = {
       // Controls: the code left once, split or not.
       {"split, code left once", true, "122", "22", Poi::Niente, "", Registra::Clic, "22", 100, 22},
@@ -229,6 +268,23 @@ TEST_F(CorrispettivoInArea, AnAmountTypedVatIncludedIsSplitOnceAndStoredAsShown)
       {"no split, the remembered code proposed", false, "122", "22", Poi::LasciaData, "10", Registra::Clic, "10",
        122, 12.2},
       {"split, the same code proposed", true, "122", "22", Poi::LasciaData, "22", Registra::AltR, "22", 100, 22},
+      // A code of rate 0, or none, after the split: the gross typed is the
+      // row's taxable amount, and the next code splits it again.
+      {"split, the code changed to E", true, "122", "22", Poi::CambiaCodice, "E", Registra::Clic, "22", 122, 0, 1},
+      {"split, the code changed to E, Alt+R in the cell", true, "122", "22", Poi::CodiceNonLasciato, "E",
+       Registra::AltR, "22", 122, 0},
+      {"split, the code changed to E, Registra clicked from the cell", true, "122", "22", Poi::CodiceNonLasciato,
+       "E", Registra::Clic, "22", 122, 0, 1},
+      {"split, the remembered code E proposed", true, "122", "22", Poi::LasciaData, "E", Registra::Clic, "E", 122,
+       0},
+      {"split, E and then 22 again", true, "122", "22", Poi::CodiceEPoiIndietro, "E", Registra::Clic, "22", 100,
+       22, 1},
+      {"split, 10, E, then 10 again by Alt+R", true, "110", "10", Poi::CodiceEPoiIndietro, "E", Registra::AltR,
+       "22", 100, 10, 1},
+      {"split, the code emptied, then 22 again", true, "122", "22", Poi::SvuotaEPoiRidigita, "", Registra::Clic,
+       "22", 100, 22},
+      {"no split, the code changed to E", false, "100", "22", Poi::CambiaCodice, "E", Registra::Clic, "22", 100, 0,
+       1},
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(k.nome);
@@ -237,7 +293,7 @@ TEST_F(CorrispettivoInArea, AnAmountTypedVatIncludedIsSplitOnceAndStoredAsShown)
     ASSERT_TRUE(w);
     const Registrato prima = ultimo();
     double visto = 0;
-    const Registrato r = registra(w, k.poi, k.altro, k.via, &visto);
+    const Registrato r = registra(w, k.poi, k.codice, k.altro, k.via, &visto, k.esenti);
     ASSERT_NE(r.numero, prima.numero) << "registered";
     EXPECT_DOUBLE_EQ(r.imponibile, k.imponibile);
     EXPECT_DOUBLE_EQ(r.iva, k.iva);
@@ -253,24 +309,29 @@ TEST_F(CorrispettivoInArea, AnAmountTypedVatIncludedIsSplitOnceAndStoredAsShown)
 }
 
 // The revision of 100,00 + 22,00 typed as 122,00: the loaded row's gross is
-// its stored net plus its VAT. Each case revises the entry the one before
-// registered, opened as the journal review opens it.
+// its stored net plus its VAT, through every code it takes, rate 0 and none
+// included. Each case revises the entry the one before registered, opened as
+// the journal review opens it.
 TEST_F(CorrispettivoInArea, TheRevisionSplitsALoadedRowFromItsStoredGross) {
   ASSERT_NO_FATAL_FAILURE(ricorda("22"));
   QPointer<QWidget> w = nuova(true, "122", "22");
   ASSERT_TRUE(w);
   double visto = 0;
-  Registrato r = registra(w, Poi::Niente, "", Registra::Clic, &visto);
+  Registrato r = registra(w, Poi::Niente, "22", "", Registra::Clic, &visto);
   ASSERT_DOUBLE_EQ(r.imponibile, 100);
   w->close();
   gira();
   const struct {
     const char* nome;
     bool scorporo;
-    const char* codice;  // typed into the code cell (nullptr: only passed through)
-    bool lascia;         // the code cell left by Tab before "&Registra"
+    // Typed into the code cell one after another, "|" between: each but the
+    // last left by Tab and entered again by Shift+Tab, an empty one emptied
+    // (nullptr: only passed through).
+    const char* codici;
+    bool lascia;  // the code cell left by Tab before "&Registra"
     Registra via;
     double imponibile, iva;
+    size_t esenti = 0;  // messages of a code of rate 0 left on the way
   } casi[] = {
       {"the code passed by Tab, Registra clicked", true, nullptr, true, Registra::Clic, 100, 22},
       {"the code entered, Alt+R in it", true, nullptr, false, Registra::AltR, 100, 22},
@@ -278,6 +339,14 @@ TEST_F(CorrispettivoInArea, TheRevisionSplitsALoadedRowFromItsStoredGross) {
       {"the code changed to 10, Alt+R in it", true, "10", false, Registra::AltR, 110.91, 11.09},
       {"the revised row passed by Tab", true, nullptr, true, Registra::AltR, 110.91, 11.09},
       {"the code changed back to 22 by Tab", true, "22", true, Registra::Clic, 100, 22},
+      // A code of rate 0, or none, keeps the gross: 122,00 with no VAT.
+      {"the code changed to E, Alt+R in it", true, "E", false, Registra::AltR, 122, 0},
+      {"the code changed back to 22, Alt+R in it", true, "22", false, Registra::AltR, 100, 22},
+      {"the code changed to E by Tab", true, "E", true, Registra::Clic, 122, 0, 1},
+      {"E passed by Tab", true, nullptr, true, Registra::AltR, 122, 0, 1},
+      {"the code emptied, then 22 by Tab", true, "|22", true, Registra::Clic, 100, 22},
+      {"10, then E, then 22 again, Alt+R in it", true, "10|E|22", false, Registra::AltR, 100, 22, 1},
+      {"no split, the code changed to E by Tab", false, "E", true, Registra::Clic, 100, 0, 1},
   };
   for (const auto& k : casi) {
     SCOPED_TRACE(k.nome);
@@ -291,10 +360,25 @@ TEST_F(CorrispettivoInArea, TheRevisionSplitsALoadedRowFromItsStoredGross) {
     if (!k.scorporo) clicca(check);
     const double stored = importo(v, "text6");
     clicca(c(v, "codiva(0)"));
-    if (k.codice) tasti(QLatin1String(k.codice));
+    const QStringList codici = k.codici ? QString::fromLatin1(k.codici).split(u'|') : QStringList();
+    for (qsizetype p = 0; p < codici.size(); ++p) {
+      if (p > 0) {
+        tab();
+        shift_tab();
+        EXPECT_EQ(QApplication::focusWidget(), c(v, "codiva(0)"));
+      }
+      if (codici[p].isEmpty()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        gira();
+      } else {
+        tasti(codici[p]);
+      }
+    }
     if (k.lascia) tab();
     visto = importo(v, "text6");
-    EXPECT_DOUBLE_EQ(visto, stored) << "the total shown stays the gross";
+    if (k.scorporo) {
+      EXPECT_DOUBLE_EQ(visto, stored) << "the total shown stays the gross";
+    }
     auto* pulsante = v->findChild<QPushButton*>(QStringLiteral("command1"));
     if (k.via == Registra::Clic) {
       clicca(pulsante);
@@ -302,7 +386,7 @@ TEST_F(CorrispettivoInArea, TheRevisionSplitsALoadedRowFromItsStoredGross) {
       premi_mnemonico(pulsante);
       gira();
     }
-    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    esenti_mostrati(k.esenti);
     EXPECT_EQ(principale.finestre().caricata(QStringLiteral("mcco2")), nullptr) << "registered, it closes";
     const Registrato dopo = ultimo();
     ASSERT_NE(dopo.numero, r.numero) << "registered again";

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "accounts/nuovo_conto.h"
 #include "azienda_prova.h"
@@ -71,6 +72,14 @@ class TotaleVenditaInArea : public ProgrammaInArea {
     EXPECT_EQ(percorri(han_iv, 0, v, [&] { l.iva.push_back(v); }), vmx::OK);
     chiudi_iva_vendite();
     return l;
+  }
+  static std::vector<RecIvaAcquisti> tutti_acquisti() {
+    std::vector<RecIvaAcquisti> righe;
+    apri_iva_acquisti();
+    RecIvaAcquisti r;
+    EXPECT_EQ(percorri(han_ia, 0, r, [&] { righe.push_back(r); }), vmx::OK);
+    chiudi_iva_acquisti();
+    return righe;
   }
   // The total clicked and typed over, then "&Registra" clicked: refused
   // with `differenza` as "SBILANCIO" and one beep, the books as they were.
@@ -317,6 +326,123 @@ TEST_F(TotaleVenditaInArea, TheRowThePartyProposesIsWorkedOutOnTheScreenAsItIsSt
     EXPECT_TRUE(c(w, "text5")->text().isEmpty()) << "registered, emptied for the next";
     w->close();
     gira();
+  }
+}
+
+// Row 0 "Vendite" 100,00 at "22" and row 1 200,00 at "10" (342,00); the VAT
+// cell of row 0 unlocked by a double click and 21,50 typed (341,50). The
+// same taxable amount typed again into row 0 leaves the VAT typed by hand,
+// whether "&Registra" is clicked from the cell, pressed by Alt+R in it, or
+// by Alt+R in the code cell after Tab: what is stored is what was shown.
+// Controls: nothing typed again; another amount typed, whose VAT the code
+// gives again (150,00: 33,00). Sales and purchase invoice alike.
+TEST_F(TotaleVenditaInArea, AVatTypedByHandIsStoredAsShownWhenTheSameAmountIsTypedAgain) {
+  DatiAnagrafica d;
+  d.ragione_sociale = "Verdi spa";
+  d.citta = "Modena";
+  ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Fornitore), d), EsitoParte::Registrato);
+  enum class Dopo { Niente, StessoClic, StessoAltR, StessoTabAltR, AltroAltR };
+  const struct {
+    const char* voce;
+    const char* finestra;
+    const char* parte;
+  } finestre[] = {{"sb2", "mcfv", "Rossi Mario"}, {"sb3", "MCFA", "Verdi spa"}};
+  const struct {
+    const char* nome;
+    Dopo dopo;
+    double iva, totale;  // row 0's VAT and the total stored
+  } casi[] = {
+      {"nothing typed again", Dopo::Niente, 21.5, 341.5},
+      {"the same amount typed, Registra clicked from the cell", Dopo::StessoClic, 21.5, 341.5},
+      {"the same amount typed, Alt+R in the cell", Dopo::StessoAltR, 21.5, 341.5},
+      {"the same amount typed, Tab, Alt+R in the code cell", Dopo::StessoTabAltR, 21.5, 341.5},
+      {"another amount typed, Alt+R in the cell", Dopo::AltroAltR, 33, 403},
+  };
+  int numero = 40;
+  for (const auto& f : finestre) {
+    for (const auto& k : casi) {
+      SCOPED_TRACE(std::string(f.finestra) + ": " + k.nome);
+      QPointer<QWidget> w = dal_menu("mbs1", f.voce, f.finestra);
+      ASSERT_TRUE(w);
+      clicca(c(w, "text1"));
+      tab();  // today's date
+      clicca(c(w, "Text2"));
+      tasti(QString::number(++numero));
+      if (QLatin1String(f.finestra) == QLatin1String("MCFA")) clicca(c(w, "text7"));  // the protocol proposed
+      clicca(c(w, "text5"));
+      tasti(QLatin1String(f.parte));
+      tab();
+      // Row 0 entered (by Tab from the party in the sales invoice), the
+      // remembered row it may hold typed over.
+      if (QApplication::focusWidget() != c(w, "controp(0)")) clicca(c(w, "controp(0)"));
+      for (const char* riga : {"Vendite", "100", "22", "Vendite", "200", "10"}) {
+        tasti(QLatin1String(riga));
+        tab();
+      }
+      ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("22,00"));
+      ASSERT_EQ(c(w, "importoiva(1)")->text(), QStringLiteral("20,00"));
+      ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("342,00"));
+      QLineEdit* iva = c(w, "importoiva(0)");
+      QTest::mouseDClick(iva, Qt::LeftButton);
+      gira();
+      ASSERT_EQ(QApplication::focusWidget(), iva);
+      ASSERT_FALSE(iva->isReadOnly()) << "unlocked by the double click";
+      iva->selectAll();
+      tasti(QStringLiteral("21,50"));
+      clicca(c(w, "imponibile(0)"));  // the VAT cell left: the total follows
+      ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("341,50"));
+      auto* pulsante = w->findChild<QPushButton*>(QStringLiteral("command1"));
+      switch (k.dopo) {
+        case Dopo::Niente:
+          break;
+        case Dopo::StessoClic:
+        case Dopo::StessoAltR:
+          tasti(QStringLiteral("100"));
+          break;
+        case Dopo::StessoTabAltR:
+          tasti(QStringLiteral("100"));
+          tab();
+          ASSERT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+          break;
+        case Dopo::AltroAltR:
+          tasti(QStringLiteral("150"));
+          break;
+      }
+      const Libri prima = libri();
+      const double visto = fatture::importo_da_testo(c(w, "text6")->text());
+      if (k.dopo == Dopo::Niente || k.dopo == Dopo::StessoClic) {
+        clicca(pulsante);
+      } else {
+        premi_mnemonico(pulsante);
+        gira();
+      }
+      EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+      EXPECT_EQ(msg.beeps, 0);
+      const Libri l = libri();
+      // The party's line, one line a counter-account, the VAT line.
+      ASSERT_EQ(l.giornale.size(), prima.giornale.size() + 3);
+      const RecMovContabili& parte = l.giornale[prima.giornale.size()];
+      const RecMovContabili& imposta = l.giornale.back();
+      EXPECT_DOUBLE_EQ(parte.dare + parte.avere, k.totale);
+      EXPECT_DOUBLE_EQ(imposta.dare + imposta.avere, k.iva + 20);
+      if (k.dopo != Dopo::AltroAltR) {
+        EXPECT_DOUBLE_EQ(parte.dare + parte.avere, visto) << "the total stored is the one shown";
+      }
+      // The document's register rows: one a code, "22" with the VAT stored.
+      std::map<QString, double> registro;
+      auto riga = [&](const auto& r) {
+        if (r.numero_documento.toInt() == numero) registro[r.codice_iva] += r.imposta;
+      };
+      if (QLatin1String(f.finestra) == QLatin1String("MCFA")) {
+        for (const RecIvaAcquisti& r : tutti_acquisti()) riga(r);
+      } else {
+        for (const RecIvaVendite& r : l.iva) riga(r);
+      }
+      EXPECT_EQ(registro, (std::map<QString, double>{{QStringLiteral("10"), 20}, {QStringLiteral("22"), k.iva}}));
+      EXPECT_TRUE(c(w, "text5")->text().isEmpty()) << "registered, emptied for the next";
+      w->close();
+      gira();
+    }
   }
 }
 

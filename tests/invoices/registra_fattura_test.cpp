@@ -172,6 +172,40 @@ TEST_F(RegistraFattura, RowsGroupByCounterAccountAndVatCodeWithSignsBySide) {
   EXPECT_EQ(tutti<RecRigaRegistrazione>(25).size(), 3u);
 }
 
+// A code typed in other letters finds the table's and is stored as the
+// table holds it: the register holds one row a code, the kept rows the
+// table's code, purchases and sales alike.
+TEST_F(RegistraFattura, AVatCodeTypedInOtherLettersIsStoredAsTheTablesCode) {
+  for (Specie s : {Specie::FatturaAcquisto, Specie::FatturaVendita}) {
+    const Descrittore& k = descrittore(s);
+    SCOPED_TRACE(k.finestra);
+    DatiFattura d = fattura_semplice();
+    if (!k.acquisto) d.parte = QStringLiteral("CLIENTE SRL");
+    d.numero_documento = 100 + int(s);
+    d.protocollo = 100 + int(s);
+    const QString conto = k.acquisto ? QStringLiteral("MERCI C/ACQUISTI") : QStringLiteral("SERVIZI");
+    d.righe[0] = {conto, 100, QStringLiteral("es"), 0};
+    d.righe[1] = {conto, 50, QStringLiteral("ES"), 0};
+    d.righe[2] = {conto, 10, QStringLiteral("Es"), 0};
+    d.totale = 160;
+    const Esito e = registra_fattura(d, k, Modo::Nuovo);
+    ASSERT_TRUE(e.registrata);
+    std::vector<std::pair<QString, double>> registro;
+    if (k.acquisto) {
+      for (const RecIvaAcquisti& r : tutti<RecIvaAcquisti>(6)) registro.emplace_back(r.codice_iva, r.imponibile);
+    } else {
+      for (const RecIvaVendite& r : tutti<RecIvaVendite>(5)) registro.emplace_back(r.codice_iva, r.imponibile);
+    }
+    EXPECT_EQ(registro, (std::vector<std::pair<QString, double>>{{QStringLiteral("ES"), 160}}));
+    for (const RecRigaRegistrazione& r : tutti<RecRigaRegistrazione>(25)) {
+      if (r.numero_registrazione == e.numero_registrazione) {
+        EXPECT_EQ(r.colonna3, QStringLiteral("ES"));
+      }
+    }
+    EXPECT_EQ(d.righe[0].codice_iva, QStringLiteral("ES")) << "the row as stored";
+  }
+}
+
 TEST_F(RegistraFattura, NonDeductibleVatGoesTo00014OrOntoTheCounterAccount) {
   for (const bool sul_costo : {false, true}) {
     SCOPED_TRACE(sul_costo);

@@ -139,6 +139,22 @@ TEST_F(Corrispettivo, GroupsByCounterAccountAndByVatCode) {
   EXPECT_EQ(leggi_copie_righe(QStringLiteral("1")).size(), 5u);
 }
 
+// A code typed in other letters is stored as the table holds it: one
+// register row a code, the kept rows with the table's code.
+TEST_F(Corrispettivo, AVatCodeTypedInOtherLettersIsStoredAsTheTablesCode) {
+  DatiCorrispettivo d = corrispettivo_semplice();
+  d.righe[2] = {QStringLiteral("VENDITE ESENTI"), 20, QStringLiteral("es"), 0};
+  d.totale = 192;
+  ASSERT_TRUE(registra(d).registrata);
+  const auto registro = tutti<RecIvaCorrispettivi>(7);
+  ASSERT_EQ(registro.size(), 2u);
+  EXPECT_EQ(registro[1].codice_iva, QStringLiteral("ES"));
+  EXPECT_DOUBLE_EQ(registro[1].imponibile, 70);
+  const auto copie = leggi_copie_righe(QStringLiteral("1"));
+  ASSERT_EQ(copie.size(), 3u);
+  EXPECT_EQ(copie[2].colonna3, QStringLiteral("ES"));
+}
+
 // A return (a negative row) whose VAT outweighs the rest: the VAT line is
 // written with its sign and the journal balances.
 TEST_F(Corrispettivo, ANegativeRowBalancesTheJournal) {

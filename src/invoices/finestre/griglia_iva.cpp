@@ -14,6 +14,7 @@
 #include "invoices/campi_fattura.h"
 #include "invoices/finestre/testata_registrazione.h"
 #include "invoices/griglia.h"
+#include "platform/recman/vmx.h"
 #include "shell/fuoco.h"
 #include "vat/riepilogo_corrispettivi.h"
 
@@ -128,18 +129,27 @@ bool GrigliaIva::codiva_uscita(int i) {
 }
 
 bool GrigliaIva::calcola_iva(int i, bool parla) {
-  if (codiva_[i]->text().isEmpty()) {
+  const bool scorporo = regole_.scorporo && regole_.scorporo();
+  // With the split on, a row without VAT (no code, or a code of rate 0)
+  // shows its gross as its taxable amount, and keeps it for the next split.
+  auto senza_iva = [&] {
+    if (scorporo) imponibile_[i]->setText(testo_importo(lordo(i).a_double()));
     importoiva_[i]->clear();
+  };
+  if (codiva_[i]->text().isEmpty()) {
+    senza_iva();
     ricorda_base(i);
     return true;
   }
   const double imponibile = importo_da_testo(imponibile_[i]->text());
   const auto codice = iva_per_codice(codiva_[i]->text(), imponibile);
   if (!codice || (codice->indetraibile && !regole_.accetta_indetraibile)) return false;
+  // The code as the table holds it: what the register stores.
+  if (!codice->codice.isEmpty() && codiva_[i]->text() != codice->codice) codiva_[i]->setText(codice->codice);
   if (codice->aliquota_zero) {
     if (parla) mostra_messaggio(codice->descrizione, 64, QStringLiteral("CODICE IVA"));
-    importoiva_[i]->clear();
-  } else if (regole_.scorporo && regole_.scorporo()) {
+    senza_iva();
+  } else if (scorporo) {
     const iva::Scorporo s = iva::scorpora_iva(lordo(i), codice->aliquota);
     imponibile_[i]->setText(testo_importo(s.imponibile.a_double()));
     importoiva_[i]->setText(testo_importo(s.iva.a_double()));
@@ -151,19 +161,31 @@ bool GrigliaIva::calcola_iva(int i, bool parla) {
 }
 
 void GrigliaIva::ricorda_base(int i) {
-  base_[i] = {imponibile_[i]->text(), codiva_[i]->text(), true,
-              Valuta::da_double(importo_da_testo(imponibile_[i]->text())) +
-                  Valuta::da_double(importo_da_testo(importoiva_[i]->text()))};
+  const Valuta imponibile = Valuta::da_double(importo_da_testo(imponibile_[i]->text()));
+  base_[i] = {imponibile, codiva_[i]->text(), true,
+              imponibile + Valuta::da_double(importo_da_testo(importoiva_[i]->text()))};
   digitato_[i] = false;
 }
 
-bool GrigliaIva::imponibile_digitato(int i) const {
-  return digitato_[i] || !base_[i].valida || base_[i].imponibile != imponibile_[i]->text();
+bool GrigliaIva::imponibile_cambiato(int i) const {
+  return !base_[i].valida || Valuta::da_double(importo_da_testo(imponibile_[i]->text())) != base_[i].imponibile;
 }
+
+bool GrigliaIva::imponibile_digitato(int i) const { return digitato_[i] || imponibile_cambiato(i); }
 
 Valuta GrigliaIva::lordo(int i) const {
   if (!imponibile_digitato(i)) return base_[i].lordo;
   return Valuta::da_double(importo_da_testo(imponibile_[i]->text()));
+}
+
+bool GrigliaIva::da_rifare(int i) const {
+  const Base& b = base_[i];
+  if (imponibile_cambiato(i)) return true;
+  // A code in other letters is the same code.
+  if (vmx::forma_chiave(codiva_[i]->text()) != vmx::forma_chiave(b.codice)) return true;
+  // With the split on, an amount typed is a gross to split, even the figure
+  // the cell held.
+  return digitato_[i] && regole_.scorporo && regole_.scorporo();
 }
 
 void GrigliaIva::ricalcola() {
@@ -181,12 +203,10 @@ void GrigliaIva::ricalcola() {
 
 void GrigliaIva::ricalcola_riga(int i) {
   for (QLineEdit* w : {imponibile_[i], importoiva_[i]}) w->setText(testo_importo(importo_da_testo(w->text())));
-  const Base& b = base_[i];
-  if (!imponibile_digitato(i) && b.codice == codiva_[i]->text()) return;
   // A row whose code was never left and is empty keeps what it shows: the
   // confirmation's row tests name what is missing.
-  if (!b.valida && codiva_[i]->text().isEmpty()) return;
-  calcola_iva(i, false);
+  if (!base_[i].valida && codiva_[i]->text().isEmpty()) return;
+  if (da_rifare(i)) calcola_iva(i, false);
 }
 
 void GrigliaIva::riga_proposta(int i) {

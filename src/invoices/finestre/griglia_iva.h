@@ -9,7 +9,8 @@
 //  - a taxable amount left is shown in the amount form, the total follows
 //    and the focus goes to the row's VAT code;
 //  - a VAT code left: empty clears the VAT; unknown (or non-deductible where
-//    the window says so) beeps and takes the focus back; rate 0 shows the
+//    the window says so) beeps and takes the focus back; a code typed in
+//    other letters takes the table's ("e" becomes "E"); rate 0 shows the
 //    code's description ("CODICE IVA") and clears the VAT; otherwise the VAT
 //    of the taxable amount in the currency type, half up, or, while the
 //    window's split box is ticked, the row's gross is split into net and
@@ -17,7 +18,9 @@
 //    cell, or, while the cell still holds the net of the row's last split
 //    or computation (or the stored net of a revision), that net plus its
 //    VAT, so an amount typed VAT included is split once, whatever cell is
-//    passed through or code changed afterwards;
+//    passed through or code changed afterwards; with the box ticked, a row
+//    left without VAT (an empty code, a code of rate 0) shows that gross as
+//    its taxable amount, which stays the gross of its next split;
 //  - the VAT cells are read-only on a light grey ground until a double click
 //    unlocks one; a VAT typed there enters the total when left.
 // totale_cambiato() is emitted whenever a row's amounts are left (a taxable
@@ -27,9 +30,12 @@
 // itself (riga_proposta) has its VAT and the total worked out at once.
 // Before the window stores the rows, ricalcola() works out again what the
 // cells left unvisited would have: a row whose taxable amount or VAT code
-// changed since its code was last left gets its VAT as leaving the code
-// gives it, so a code typed and stored by the button's key stores the VAT
-// it gives; a VAT the user unlocked and typed after the code was left stays.
+// differs in value from those its code was last left with (or, with the
+// box ticked, whose taxable cell was typed into since: a gross to split)
+// gets its VAT as leaving the code gives it, so a code typed and stored by
+// the button's key stores the VAT it gives; a VAT the user unlocked and
+// typed stays until the row's amount or code changes, also when the same
+// amount is typed again.
 #pragma once
 
 #include <QWidget>
@@ -91,9 +97,8 @@ class GrigliaIva : public QWidget {
   void importoiva_sblocca(int i);
 
   // The rows as the screen shows them, worked out again before they are
-  // stored: every amount cell in its amount form, the VAT of each row whose
-  // taxable amount or code changed since the code was last left computed
-  // as leaving the code computes it (a code the cell refuses is left for
+  // stored: every amount cell in its amount form, the VAT of each row that
+  // da_rifare() names computed as leaving the code computes it (a code the cell refuses is left for
   // the confirmation's checks, which refuse it aloud); then the total. A
   // total the user may type moves only as the leaving of a cell would move
   // it: when a row's taxable, code or VAT cell holds the focus (the button
@@ -127,20 +132,28 @@ class GrigliaIva : public QWidget {
   // The taxable amount and code the row's VAT was last worked out from (or
   // loaded with): the VAT stands while they do.
   struct Base {
-    QString imponibile;
+    Valuta imponibile;
     QString codice;
     bool valida = false;
     Valuta lordo;  // the row's taxable amount plus its VAT then
   };
   void ricorda_base(int i);
+  // Whether the taxable cell holds another amount than the row was last
+  // worked out (or loaded) with: true for a row never worked out.
+  bool imponibile_cambiato(int i) const;
   // Whether the taxable cell holds an amount the user typed since the row
-  // was last worked out (or loaded): true for a row never worked out.
+  // was last worked out (or loaded), even the figure it held, or another
+  // amount.
   bool imponibile_digitato(int i) const;
   // The row's gross as a split takes it: the amount typed, or the row's
   // net and VAT when last worked out.
   Valuta lordo(int i) const;
+  // Whether ricalcola() works row `i` out again: its taxable amount or its
+  // code differs in value from those it was last worked out with, or, with
+  // the split on, an amount was typed into its taxable cell since.
+  bool da_rifare(int i) const;
   // Row `i` as ricalcola() takes it: its amounts in their form, its VAT
-  // worked out again when its taxable amount or code changed since.
+  // worked out again when da_rifare() says so.
   void ricalcola_riga(int i);
   // totale_cambiato(), the amounts it follows kept.
   void annuncia_totale();
