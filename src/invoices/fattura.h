@@ -21,7 +21,7 @@ struct DatiFattura {
   int32_t protocollo = 0;        // purchases: number within the register
   QString parte;                 // supplier's or customer's name
   double totale = 0;
-  QString pagamento;             // payment condition chosen (new purchase and sales invoices)
+  QString pagamento;             // payment condition chosen in "Pagamento:" (a new purchase invoice)
   int32_t rif_numero = 0;        // credit notes: number and date of the credited invoice
   QDate rif_data;
   bool scadenzario = true;     // revision: generate the due dates again

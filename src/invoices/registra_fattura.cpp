@@ -40,6 +40,9 @@ struct Contesto {
   QString numero6;
   QString protocollo5;
   QString registro;        // the VAT register as the keys and rows hold it, "1"
+  // The payment condition the registration keeps and its due dates follow;
+  // nullopt: none kept, the party's card's.
+  std::optional<QString> condizione;
 };
 
 // The journal positions of the kind: the number and the party line, the
@@ -99,10 +102,10 @@ bool scrivi_riga_parte(const Contesto& x) {
   // The sum of the rows in the currency type, as the other lines post them;
   // the checks have refused a total that differs from it by a cent.
   const double totale = totale_righe(x.d.righe).a_double();
-  return !x.g
-              .scrivi_riga({x.c.codice_parte, x.k.parte_in_avere ? 0 : totale, x.k.parte_in_avere ? totale : 0,
-                            x.d.descrizione, partita})
-              .isEmpty();
+  RigaGiornale riga{x.c.codice_parte, x.k.parte_in_avere ? 0 : totale, x.k.parte_in_avere ? totale : 0,
+                    x.d.descrizione, partita};
+  if (x.condizione) riga.condizione_pagamento = campo_condizione(*x.condizione);
+  return !x.g.scrivi_riga(riga).isEmpty();
 }
 
 bool scrivi_righe_contropartita(const Contesto& x) {
@@ -248,16 +251,28 @@ bool alza_protocollo(const Contesto& x) {
                         ARCHIVIO_PR, x.pos.protocollo);
 }
 
-// The due dates: the condition chosen on a new invoice, else the one stored
-// on the party; a credit note's total with reversed sign.
+// The payment condition a registration keeps and its due dates follow: a
+// new purchase invoice's the one chosen in "Pagamento:" (empty: none), its
+// revision's the one the registration revised kept, so that a revision
+// makes the due dates as the invoice was registered with them. nullopt: the
+// party's card's, for the other kinds and for a purchase invoice stored
+// before the condition was kept, as they always had.
+std::optional<QString> condizione_registrata(const DatiFattura& d, const Descrittore& k, Modo modo,
+                                             const FatturaRegistrata* vecchia) {
+  if (!k.pagamento) return std::nullopt;
+  if (modo == Modo::Nuovo) return d.pagamento;
+  return vecchia ? vecchia->condizione : std::nullopt;
+}
+
+// The due dates: the condition kept with the registration, else the one
+// stored on the party; a credit note's total with reversed sign.
 bool genera_scadenze_fattura(const Contesto& x) {
-  const bool nuovo = x.modo == Modo::Nuovo;
-  if (!nuovo && !x.d.scadenzario) return true;
-  const bool scelta = nuovo && x.k.pagamento;
-  if ((scelta ? x.d.pagamento : x.c.condizione_parte).isEmpty()) return true;
+  if (x.modo != Modo::Nuovo && !x.d.scadenzario) return true;
+  if ((x.condizione ? *x.condizione : x.c.condizione_parte).isEmpty()) return true;
   const double importo = x.k.nota_credito ? -x.d.totale : x.d.totale;
   const QString numero = x.k.acquisto ? x.numero6 : x.registro + x.numero6.right(5);
-  return scadenze_generate_condizione(x.d.parte, scelta ? &x.d.pagamento : nullptr, importo, numero, x.chiave_doc);
+  return scadenze_generate_condizione(x.d.parte, x.condizione ? &*x.condizione : nullptr, importo, numero,
+                                      x.chiave_doc);
 }
 
 bool scrivi_registrazione(const Contesto& x) {
@@ -370,7 +385,8 @@ bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo mo
   const QString protocollo5 = protocollo_cinque(d.protocollo);
   const QString n = g.nuova(testata(d, k, chiave_doc, numero6, protocollo5));
   if (n.isEmpty()) return false;
-  Contesto x{d, k, pos, c, modo, g, n, chiave_doc, numero6, protocollo5, QString::number(d.registro)};
+  Contesto x{d, k, pos, c, modo, g, n, chiave_doc, numero6, protocollo5, QString::number(d.registro),
+             condizione_registrata(d, k, modo, vecchia)};
   if (!scrivi_registrazione(x) || g.commit() != vmx::OK) return false;
   if (!esito_archivio(registrazione.commit(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
   numero = x.numero;

@@ -19,7 +19,10 @@ namespace tarvo::fatture {
 // VAT on "00014" or on the counter-accounts as the parameters say), the VAT
 // register rows, the kept grid rows, the protocol counter raised to the
 // protocol used when it is higher than the counter read under the lock, the
-// due dates; a new registration once stored then remembers its first row
+// due dates (a purchase invoice keeps on its party line the payment condition
+// they follow: on a new one the condition chosen, on a revision the one the
+// registration revised kept; otherwise the party's own); a new registration
+// once stored then remembers its first row
 // for the party and its description. In revision mode the registration `vecchia` is undone in the same
 // transaction before the new one is written (its protocol or number counts
 // as free); when it cannot be undone (an instalment already paid, the

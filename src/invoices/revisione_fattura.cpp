@@ -22,6 +22,9 @@
 namespace tarvo::fatture {
 namespace {
 
+// What marks a payment condition kept on a purchase invoice's party line.
+constexpr QLatin1StringView PREFISSO_CONDIZIONE("pagamento:");
+
 QString data_video_chiave(const QString& chiave) {
   return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
 }
@@ -163,6 +166,13 @@ bool iva_differita_incassata(const FatturaRegistrata& f) {
   return incassata;
 }
 
+QString campo_condizione(const QString& condizione) { return QString(PREFISSO_CONDIZIONE) + condizione; }
+
+std::optional<QString> condizione_da_campo(const QString& campo) {
+  if (!campo.startsWith(PREFISSO_CONDIZIONE)) return std::nullopt;
+  return campo.mid(PREFISSO_CONDIZIONE.size());
+}
+
 int32_t numero_memorizzato(const QString& testo) {
   bool ok = false;
   const int32_t n = testo.trimmed().toInt(&ok);
@@ -205,6 +215,7 @@ bool carica_fattura(const QString& numero, FatturaRegistrata& out, bool* letta) 
   if (st != vmx::OK && st != vmx::NON_TROVATO && !esito_archivio(st, OP_LETTURA, 1, 8266)) return illeggibile();
   if (st == vmx::OK) d.parte = parte.ragione_sociale;
   if (k.acquisto) d.protocollo = numero_memorizzato(testa.protocollo);
+  if (k.pagamento) out.condizione = condizione_da_campo(testa.condizione_pagamento);
   if (k.nota_credito) {
     d.rif_data = data_da_chiave(testa.chiave_partita.mid(5, 8));
     d.rif_numero = numero_memorizzato(testa.chiave_partita.right(6));

@@ -27,7 +27,20 @@ struct FatturaRegistrata {
   QString data_documento;    // "yyyymmdd", as stored on the lines
   QString data_registrazione;  // "yyyymmdd"
   QString numero_scadenze;   // the document text its due dates were generated under
+  // A purchase invoice's payment condition kept with it, the one its due
+  // dates follow (empty: none chosen, no due dates); nullopt when none is
+  // kept (stored before the invoice kept it, or another kind): the party's
+  // card's condition, read when the revision is registered.
+  std::optional<QString> condizione;
 };
+
+// The payment condition a purchase invoice's due dates follow, as its party
+// line keeps it (field 16): "pagamento:" followed by the condition, or
+// "pagamento:" alone when none was chosen. A line that holds anything else
+// (empty: stored before the condition was kept, or of another kind) keeps
+// none: nullopt.
+QString campo_condizione(const QString& condizione);
+std::optional<QString> condizione_da_campo(const QString& campo);
 
 // A number as the journal lines store it ("004711" -> 4711); 0 for a text
 // that is not one.

@@ -294,6 +294,7 @@ QString RegistrazioneGiornale::scrivi_riga(const RigaGiornale& riga, const Posiz
   m.tipo_movimento = t.tipo_movimento;
   m.registro_iva = t.registro_iva;
   m.iva_sospesa = t.iva_sospesa;
+  m.condizione_pagamento = riga.condizione_pagamento;
 
   // The first value taken is the line's; a key already there (another
   // station's line) sends it on to the following values. The counter,

@@ -95,6 +95,9 @@ struct RigaGiornale {
   // amounts are not posted to the account (an opening entry's balance-sheet
   // lines, whose amounts the opening balances hold already).
   bool posta = true;
+  // Field 16 of the line: a purchase invoice's party line keeps there the
+  // payment condition its due dates follow; empty on every other line.
+  QString condizione_pagamento;
 };
 
 // Report positions of one line: the "mc" read and rewrite and the insert.

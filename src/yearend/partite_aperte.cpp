@@ -295,7 +295,7 @@ bool trasferisci_righe_partita(const Scelta& scelta, int32_t& ultimo, int64_t& c
     nuova.chiave_partita = chiave_partita_sei_cifre(nuova.chiave_partita);
     nuova.registro_iva.clear();
     nuova.iva_sospesa = 0;
-    nuova.riservato_16.clear();
+    nuova.condizione_pagamento.clear();
     vmx::Status st;
     do {
       nuova.numero_registrazione = numero_semplice(++ultimo);

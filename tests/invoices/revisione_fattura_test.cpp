@@ -1,6 +1,9 @@
 #include "ambiente.h"
+#include "core/record/campi.h"
 #include "invoices/registra_fattura.h"
 #include "invoices/revisione_fattura.h"
+
+#include <utility>
 
 namespace tarvo::fatture {
 namespace {
@@ -239,6 +242,208 @@ TEST_F(NotaERevisione, DatesAtTheEdgesOfTheYearAndTheLeapDayReachEveryRecordUnch
     ASSERT_TRUE(registra_fattura(rivista, fa(), Modo::Revisione, &f).registrata);
     EXPECT_EQ(fotografia(), prima);
   }
+}
+
+// A purchase invoice keeps the payment condition chosen in "Pagamento:" on
+// its party line, and each of its revisions makes the due dates from it, one
+// revision after another: registered with nothing changed they stay as they
+// were, with the total or the document date changed they follow them. A
+// condition other than the card's, a supplier whose card holds none, and
+// "Pagamento:" emptied (no due date, then or later), beside the card's own.
+// An invoice stored before the condition was kept (its party line holds
+// none) follows the card, as its revisions always did.
+TEST_F(NotaERevisione, APurchaseInvoicesRevisionsMakeTheDueDatesFromTheConditionItWasRegisteredWith) {
+  conto("00105", "FORNITORE SENZA", "f", "00003", "00006");  // no condition on the card
+  struct Caso {
+    const char* nome;
+    const char* parte;
+    const char* pagamento;  // "Pagamento:" at the registration
+    bool prima;             // the party line as stored before the condition was kept
+    // Due dates "yyyymmdd amount": registered, revised unchanged, revised
+    // with the total 244, then with the document date 01/03/2012.
+    QStringList registrata, invariata, totale, data;
+  };
+  const Caso casi[] = {
+      {"another than the card's", "FORNITORE SPA", "60 gg. 2 rate rd", false, {"20120510 61", "20120610 61"},
+       {"20120510 61", "20120610 61"}, {"20120510 122", "20120610 122"}, {"20120501 122", "20120601 122"}},
+      {"the card empty", "FORNITORE SENZA", "30 gg. rd", false, {"20120410 122"}, {"20120410 122"},
+       {"20120410 244"}, {"20120401 244"}},
+      {"none chosen", "FORNITORE SPA", "", false, {}, {}, {}, {}},
+      {"the card's own", "FORNITORE SPA", "30 gg. rd", false, {"20120410 122"}, {"20120410 122"}, {"20120410 244"},
+       {"20120401 244"}},
+      {"stored before, the card's", "FORNITORE SPA", "60 gg. 2 rate rd", true, {"20120510 61", "20120610 61"},
+       {"20120410 122"}, {"20120410 244"}, {"20120401 244"}},
+      {"stored before, the card empty", "FORNITORE SENZA", "30 gg. rd", true, {"20120410 122"}, {}, {}, {}},
+  };
+  int numero = 80;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DatiFattura d = fattura_semplice();
+    d.parte = QString::fromLatin1(c.parte);
+    d.pagamento = QString::fromLatin1(c.pagamento);
+    d.numero_documento = d.protocollo = ++numero;
+    QString n = registra_nuova(d, fa());
+    const QString numero6 = QStringLiteral("0000%1").arg(numero);
+    auto scadenze = [&] {
+      std::vector<RecScadFornitori> out;
+      for (const RecScadFornitori& s : tutti<RecScadFornitori>(19))
+        if (s.numero_fattura == numero6) out.push_back(s);
+      return out;
+    };
+    auto date = [&] {
+      QStringList out;
+      for (const RecScadFornitori& s : scadenze()) out << QStringLiteral("%1 %2").arg(s.data_scadenza).arg(s.importo);
+      return out.join(QStringLiteral(", ")).toStdString();
+    };
+    // The condition on the party line, the first, only; then that line
+    // rewritten as it was stored before.
+    bool parte = true;
+    for (const RecMovContabili& m : tutti<RecMovContabili>(8)) {
+      if (m.numero_registrazione != n) continue;
+      EXPECT_EQ(m.condizione_pagamento, parte ? QStringLiteral("pagamento:") + d.pagamento : QString());
+      if (!std::exchange(parte, false) || !c.prima) continue;
+      RecMovContabili vecchia = m;
+      vecchia.condizione_pagamento.clear();
+      vmx::Handle h = 0;
+      ASSERT_EQ(vmx::VmxOpen(nome_archivio(8), 0, 3, h, QString()), vmx::OK);
+      metti(h, m.chiave_letta(), vecchia);
+      vmx::VmxClose(h);
+    }
+    EXPECT_EQ(date(), c.registrata.join(QStringLiteral(", ")).toStdString());
+    const std::vector<RecScadFornitori> registrate = scadenze();
+
+    const struct {
+      const char* nome;
+      void (*cambia)(DatiFattura&);
+      const QStringList& attese;
+    } revisioni[] = {
+        {"unchanged", [](DatiFattura&) {}, c.invariata},
+        {"total", [](DatiFattura& r) {
+           r.righe[0].imponibile = 200;
+           r.righe[0].importo_iva = 44;
+           r.totale = 244;
+         }, c.totale},
+        {"document date", [](DatiFattura& r) { r.data_documento = QDate(2012, 3, 1); }, c.data},
+    };
+    for (const auto& r : revisioni) {
+      SCOPED_TRACE(r.nome);
+      FatturaRegistrata f;
+      ASSERT_TRUE(carica_fattura(n, f));
+      EXPECT_TRUE(f.condizione == (c.prima ? std::nullopt : std::optional<QString>(d.pagamento)));
+      DatiFattura rivista = f.dati;
+      EXPECT_TRUE(rivista.scadenzario);  // "Registra anche nello scadenzario" as it opens
+      r.cambia(rivista);
+      const Esito e = registra_fattura(rivista, fa(), Modo::Revisione, &f);
+      ASSERT_TRUE(e.registrata);
+      n = e.numero_registrazione;
+      EXPECT_EQ(date(), r.attese.join(QStringLiteral(", ")).toStdString());
+      const std::vector<RecScadFornitori> rivedute = scadenze();
+      if (&r == &revisioni[0] && !c.prima && rivedute.size() == registrate.size()) {
+        // Every field of every instalment as it was.
+        for (size_t i = 0; i < rivedute.size(); ++i) EXPECT_TRUE(stessi_valori(rivedute[i], registrate[i])) << i;
+      }
+    }
+  }
+  EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+}
+
+// The condition kept with an invoice, deleted from the payment conditions
+// since: its revision is refused with the generation's message, the invoice
+// left in the books as it was, never registered without the due dates it
+// was registered with; with "Registra anche nello scadenzario" unticked it
+// is registered, with none.
+TEST_F(NotaERevisione, ARevisionWhoseKeptConditionIsNoLongerStoredIsRefusedUnlessNoDueDateIsAsked) {
+  DatiFattura d = fattura_semplice();
+  d.pagamento = QStringLiteral("60 gg. 2 rate rd");
+  const QString n = registra_nuova(d, fa());
+  vmx::Handle h = 0;
+  ASSERT_EQ(vmx::VmxOpen(nome_archivio(20), 0, 3, h, QString()), vmx::OK);
+  ASSERT_EQ(vmx::VmxDelete(h, QStringLiteral("0002")), vmx::OK);
+  vmx::VmxClose(h);
+  const Fotografia prima = fotografia();
+  ASSERT_EQ(prima.scadenze.size(), 2);
+  FatturaRegistrata f;
+  ASSERT_TRUE(carica_fattura(n, f));
+  DatiFattura rivista = f.dati;
+  EXPECT_FALSE(registra_fattura(rivista, fa(), Modo::Revisione, &f).registrata);
+  ASSERT_EQ(msg.mostrati.size(), 1u);
+  EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("La condizione di pagamento 60 gg. 2 rate rd non risulta più registrata"));
+  EXPECT_EQ(fotografia(), prima);
+  EXPECT_EQ(tutti<RecMovContabili>(8).front().numero_registrazione, n);
+  EXPECT_TRUE(libero(QStringLiteral("mc")));
+  rivista.scadenzario = false;
+  ASSERT_TRUE(registra_fattura(rivista, fa(), Modo::Revisione, &f).registrata);
+  EXPECT_TRUE(tutti<RecScadFornitori>(19).empty());
+}
+
+// The other kinds keep no condition: their due dates follow the party's
+// card, new and revised, and a revision registered with nothing changed
+// stores every field of their journal lines and instalments as before.
+TEST_F(NotaERevisione, TheOtherKindsRevisedStoreEveryFieldAsBeforeAndFollowTheCard) {
+  auto giornale = [] {
+    std::vector<QByteArray> out;
+    for (RecMovContabili m : tutti<RecMovContabili>(8)) {
+      EXPECT_TRUE(m.condizione_pagamento.isEmpty());
+      m.numero_registrazione.clear();
+      out.push_back(codifica(m));
+    }
+    return out;
+  };
+  auto scadenze = [] {
+    QStringList out;
+    for (const RecScadFornitori& s : tutti<RecScadFornitori>(19)) out << QString::fromLatin1(codifica(s).toHex());
+    for (const RecScadClientiRd& s : tutti<RecScadClientiRd>(17)) out << QString::fromLatin1(codifica(s).toHex());
+    for (const RecScadClientiRb& s : tutti<RecScadClientiRb>(18)) out << QString::fromLatin1(codifica(s).toHex());
+    return out;
+  };
+  const struct {
+    Specie specie;
+    const char* parte;
+    const char* scadenza;  // the one instalment of the total 244 from the card: due date and amount
+    double importo;
+  } casi[] = {
+      {Specie::NotaCreditoFornitore, "FORNITORE SPA", "20120312", -244},
+      {Specie::FatturaVendita, "CLIENTE SRL", "20120410", 244},
+      {Specie::NotaCreditoCliente, "CLIENTE SRL", "20120312", -244},
+  };
+  int numero = 90;
+  for (const auto& c : casi) {
+    const Descrittore& k = descrittore(c.specie);
+    SCOPED_TRACE(k.finestra);
+    DatiFattura d = k.nota_credito ? nota() : fattura_semplice();
+    d.parte = QString::fromLatin1(c.parte);
+    d.numero_documento = d.protocollo = ++numero;
+    QString n = registra_nuova(d, k);
+    const std::vector<QByteArray> righe = giornale();
+    const QStringList rate = scadenze();
+    FatturaRegistrata f;
+    ASSERT_TRUE(carica_fattura(n, f));
+    EXPECT_FALSE(f.condizione);
+    DatiFattura rivista = f.dati;
+    Esito e = registra_fattura(rivista, k, Modo::Revisione, &f);
+    ASSERT_TRUE(e.registrata);
+    EXPECT_EQ(giornale(), righe);
+    EXPECT_EQ(scadenze(), rate);
+
+    ASSERT_TRUE(carica_fattura(e.numero_registrazione, f));
+    rivista = f.dati;
+    rivista.righe[0].imponibile = 200;
+    rivista.righe[0].importo_iva = 44;
+    rivista.totale = 244;
+    ASSERT_TRUE(registra_fattura(rivista, k, Modo::Revisione, &f).registrata);
+    int trovate = 0;
+    auto conta = [&](const auto& s, const QString& codice) {
+      if (s.numero_fattura.right(2) != QString::number(numero) || s.data_fattura != f.data_documento) return;
+      ++trovate;
+      EXPECT_EQ(s.data_scadenza, QLatin1String(c.scadenza));
+      EXPECT_DOUBLE_EQ(s.importo, c.importo);
+      EXPECT_EQ(codice, f.codice_parte);
+    };
+    for (const RecScadFornitori& s : tutti<RecScadFornitori>(19)) conta(s, s.codice_fornitore);
+    for (const RecScadClientiRd& s : tutti<RecScadClientiRd>(17)) conta(s, s.codice_cliente);
+    EXPECT_EQ(trovate, 1);
+  }
+  EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
 }
 
 TEST_F(NotaERevisione, ACreditNoteRevisedKeepsItsMirrorAndItsDueDate) {

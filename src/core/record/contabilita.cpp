@@ -127,7 +127,7 @@ void RecMovContabili::campi(Campi& c) {
   c.testo("tipo_movimento", tipo_movimento);
   c.testo("registro_iva", registro_iva);
   c.intero16("iva_sospesa", iva_sospesa);
-  c.testo("riservato_16", riservato_16);
+  c.testo("condizione_pagamento", condizione_pagamento);
 }
 
 const FormatoArchivio& RecMovContabili::formato() const {

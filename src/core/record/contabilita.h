@@ -115,7 +115,10 @@ struct RecMovContabili : Record {
   QString tipo_movimento;        // 13
   QString registro_iva;          // 14
   int16_t iva_sospesa = 0;       // 15
-  QString riservato_16;
+  // 16: on a purchase invoice's party line, the payment condition its due
+  // dates follow, in the form of fatture::campo_condizione; empty on every
+  // other line, and on the lines stored before the invoice kept it.
+  QString condizione_pagamento;
 
   void campi(Campi& c) override;
   const FormatoArchivio& formato() const override;

@@ -28,7 +28,10 @@ DatiFattura fattura(bool acquisto, int numero) {
   d.numero_documento = numero;
   d.data_documento = QDate(2012, 3, 10);
   d.descrizione = acquisto ? QStringLiteral("Fattura acquisto") : QStringLiteral("Fattura vendita");
-  if (acquisto) d.protocollo = numero;
+  if (acquisto) {
+    d.protocollo = numero;
+    d.pagamento = QStringLiteral("30 gg. rd");  // the supplier's own, as leaving it proposes
+  }
   d.parte = acquisto ? QStringLiteral("FORNITORE SPA") : QStringLiteral("CLIENTE SRL");
   d.totale = 122;
   d.righe[0] = {acquisto ? QStringLiteral("MERCI C/ACQUISTI") : QStringLiteral("SERVIZI"), 100,
