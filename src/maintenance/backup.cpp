@@ -362,7 +362,7 @@ ElencoBackup voci_backup(const QString& cartella, const QString& anno, const QSt
 QString codice_azienda(const QString& nome, int posizione) {
   RecAzienda r;
   QString codice;
-  return esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r, &codice), OP_LETTURA, 3, int16_t(posizione))
+  return esito_archivio(leggi_azienda_per_nome(han_dataz, nome, r, &codice), OP_LETTURA, 3, int16_t(posizione))
              ? codice
              : QString();
 }

@@ -174,7 +174,7 @@ QStringList aziende_cancellabili() {
 QStringList anni_cancellabili(const QString& nome, int16_t posizione) {
   RecAzienda r;
   QString codice;
-  if (!esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, nome, r, &codice), OP_LETTURA, 3, posizione) ||
+  if (!esito_archivio(leggi_azienda_per_nome(han_dataz, nome, r, &codice), OP_LETTURA, 3, posizione) ||
       codice.isEmpty())
     return {};
   std::vector<AnnoSulDisco> sul_disco;
@@ -226,7 +226,7 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
   }
   RecAzienda azienda;
   QString codice;
-  if (!esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, r.azienda, azienda, &codice), OP_LETTURA, 3, 420) ||
+  if (!esito_archivio(leggi_azienda_per_nome(han_dataz, r.azienda, azienda, &codice), OP_LETTURA, 3, 420) ||
       codice.isEmpty() || codice == cod_azienda) {
     operazione_non_effettuata();
     rileggi_in_uso();
@@ -358,7 +358,7 @@ EsitoCancellazione cancella_anno_azienda(const RichiestaCancellazione& r, const 
       RecAzienda letto;
       QString trovato;
       ok = esito_archivio(t.stato(), OP_REGISTRAZIONE, 3, 443) &&
-           esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, r.azienda, letto, &trovato), OP_LETTURA, 3, 442) &&
+           esito_archivio(leggi_azienda_per_nome(han_dataz, r.azienda, letto, &trovato), OP_LETTURA, 3, 442) &&
            (trovato == codice || !esito_archivio(vmx::NON_TROVATO, OP_LETTURA, 3, 442));
       if (ok) {
         RecAzienda vuoto = letto;

@@ -137,7 +137,8 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
   // The company and the year must be among those listed.
   RecAzienda azienda;
   QString codice;
-  const Ricerca letta = r.azienda.isEmpty() ? Ricerca(vmx::NON_TROVATO) : cerca(han_dataz, 1, r.azienda, azienda, &codice);
+  const Ricerca letta = r.azienda.isEmpty() ? Ricerca(vmx::NON_TROVATO)
+                                            : Ricerca(leggi_azienda_per_nome(han_dataz, r.azienda, azienda, &codice));
   // A company that cannot be read is told as such, not as one not there.
   if (!letta.letta(OP_LETTURA, 3, 958)) return EsitoCopia::NonEffettuata;
   if (letta.assente() || codice == cod_azienda) {

@@ -1,6 +1,9 @@
 #include "startup/avvio.h"
 
 #include <QDir>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/archivi/catalogo.h"
 #include "core/archivi/procedure.h"
@@ -258,7 +261,30 @@ bool apri_archivi_globali() {
     return false;
   }
   apri_archivio(9, dir_dati + "civa", han_civa, 112);
+  racconta_chiavi_uguali();
   return parametri_avvio();
+}
+
+void racconta_chiavi_uguali() {
+  // The records in words, file by file in the order they were found.
+  std::vector<std::pair<QString, QStringList>> per_file;
+  for (const vmx::ChiaviUguali& u : vmx::prendi_chiavi_uguali()) {
+    auto it = std::find_if(per_file.begin(), per_file.end(), [&](const auto& f) { return f.first == u.file; });
+    if (it == per_file.end()) it = per_file.insert(per_file.end(), {u.file, {}});
+    it->second << testo_record_uguali(u);
+  }
+  for (const auto& [file, record] : per_file) {
+    messaggi().beep();
+    mostra_messaggio(
+        QStringLiteral("Il file %1 non è stato convertito al nuovo ordine dei nomi, che non distingue le lettere "
+                       "maiuscole dalle minuscole (neppure quelle accentate): con esso diventerebbero uno solo\n"
+                       "%2.\nIl file continua a funzionare con l'ordine precedente, nel quale restano distinti. Per "
+                       "completare la conversione cambiare il nome (o il codice) di uno dei due, o di tutti tranne "
+                       "uno dove sono più di due, in modo che non differiscano solo per maiuscole e minuscole: al "
+                       "prossimo avvio del programma il file sarà convertito.")
+            .arg(QDir::toNativeSeparators(file), record.join(QStringLiteral(";\n"))),
+        48, QStringLiteral("Attenzione"));
+  }
 }
 
 bool parametri_avvio() {

@@ -75,9 +75,18 @@ void crea_cartelle_dati();
 // opens the company list into han_dataz (reported at position 113); when it
 // fails shows the message that the program cannot go on (style 16) and
 // returns false: the caller ends the program at once. Then opens "civa"
-// into han_civa (a failure only reported) and reads the parameters
+// into han_civa (a failure only reported), tells the files kept in the
+// earlier key order (racconta_chiavi_uguali) and reads the parameters
 // (parametri_avvio), returning its answer.
 [[nodiscard]] bool apri_archivi_globali();
+
+// Tells, once for each file that the record manager kept in the key order
+// of the earlier versions since its conversion would make records of one of
+// the program's own keys one (vmx::prendi_chiavi_uguali), which records stop
+// it, that the file keeps working as before, and how to end it: rename one
+// of them, and the next start converts the file (one message, style 48,
+// "Attenzione", a file each). Nothing when there are none.
+void racconta_chiavi_uguali();
 
 // Reads parameter record "1" into param_lettura ("param" opened and closed
 // again; reports at 109, 110, 111). Found: the live copy takes it; not there

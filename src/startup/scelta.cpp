@@ -158,7 +158,7 @@ QStringList anni_azienda(const QString& nome, int16_t posizione, RecAzienda* rec
   QString codice;
   // Read into a record of its own: the kept buffer takes only a company found.
   RecAzienda letta;
-  if (!esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, nome, letta, &codice), OP_LETTURA, 3, posizione) ||
+  if (!esito_archivio(leggi_azienda_per_nome(han_dataz, nome, letta, &codice), OP_LETTURA, 3, posizione) ||
       codice.isEmpty())
     return {};
   (record ? *record : dataz_lettura) = letta;
@@ -231,7 +231,7 @@ bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelt
   QString codice;
   RecAzienda azienda;
   static const QRegularExpression quattro_cifre(QStringLiteral("^[0-9]{4}$"));
-  const Ricerca trovata = cerca(han_dataz, 1, nome, azienda, &codice);
+  const Ricerca trovata(leggi_azienda_per_nome(han_dataz, nome, azienda, &codice));
   if (!trovata.letta(OP_LETTURA, 3, 1310)) return false;  // told: no year opened on a company not read
   const vmx::Status anno_presente = !trovata.trovato() || !quattro_cifre.match(anno).hasMatch()
                                    ? vmx::SISTEMA
@@ -289,6 +289,9 @@ bool conferma_scelta(const QString& nome, const QString& anno, const AzioniScelt
     if (allineate.riuscito && allineate.righe > 0)
       mostra_messaggio(testo_allineamento(allineate), 64, QStringLiteral("Attenzione"));
   }
+  // The year's files (and any other opened since the start) kept in the
+  // earlier key order for records it would make one are told now.
+  racconta_chiavi_uguali();
 
   const std::optional<QString> ricavi = cerca_sottoconto(param_lettura.sottoconto_ricavi);
   conto_ricavi = ricavi.value_or(QString());

@@ -1224,8 +1224,11 @@ QStringList archivi_nella_riga(const QString& testo, const QString& inizio) {
 
 // The backup `zip` as the program made it before names were ordered without
 // regard to case: the same entries, each database of the earlier key order,
-// written as the zip `verso`.
-void backup_di_ordine_precedente(const QString& zip, const QString& verso, const QString& prefisso) {
+// written as the zip `verso`. With `come_scritti` its key columns hold each
+// value as written, so that two names that differ only in letter case stay
+// two (al_ordine_precedente_come_scritti).
+void backup_di_ordine_precedente(const QString& zip, const QString& verso, const QString& prefisso,
+                                 bool come_scritti = false) {
   const ContenutoZip contenuto = leggi_zip_backup(zip, prefisso);
   ASSERT_TRUE(contenuto.valido) << contenuto.motivo.toStdString();
   QTemporaryDir cartella;
@@ -1235,7 +1238,8 @@ void backup_di_ordine_precedente(const QString& zip, const QString& verso, const
   for (const VoceLetta& v : contenuto.voci) {
     const QString file = QDir(cartella.path()).filePath(v.nome);
     if (nome_database_ripristinabile(v.nome)) {
-      ASSERT_TRUE(al_ordine_precedente(file)) << v.nome.toStdString();
+      ASSERT_TRUE(come_scritti ? al_ordine_precedente_come_scritti(file) : al_ordine_precedente(file))
+          << v.nome.toStdString();
     }
     voci.push_back({file, prefisso + v.nome});
   }
@@ -1488,6 +1492,158 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+
+// Two records that the key order of the earlier versions kept apart and the
+// current one would take for one: "Prova srl" (AB) and "PROVA SRL" (AC) in
+// the company list, the VAT codes "a1" and "A1", in a backup of that order
+// restored with Check1, or in a live company list of that order (not
+// converted at the start for them) that the restore keeps. The restore is
+// refused before anything moves, naming the records, where they are and
+// what to do; the data folder (but the copy of the live list it keeps
+// first, "tmpdataz") and the backup stay as they were, and the company list
+// holds both companies apart. The control rows: names and codes that differ
+// in more, restored; the names in other letters in the backup restored
+// without Check1, which leaves the backup's list out.
+struct CasoNomiUguali {
+  const char* nome;
+  const char* altra;      // the name of the company AC beside "Prova srl" (AB)
+  const char* codici[2];  // two VAT codes beside each other
+  bool vivo;              // in the live company list of the earlier order; else in the backup
+  bool con_dataz;
+  const char* nominati;   // the records named; empty: restored
+};
+
+void PrintTo(const CasoNomiUguali& c, std::ostream* os) { *os << c.nome; }
+
+class RipristinoNomiUguali : public Ripristino, public ::testing::WithParamInterface<CasoNomiUguali> {
+ protected:
+  static void codice_iva(const QString& slot, const QString& codice) {
+    RecCodiceIva r;
+    r.codice = codice;
+    r.aliquota = 22;
+    r.descrizione = "Prova " + codice;
+    ASSERT_EQ(scrivi(han_civa, slot, r, vmx::PUT_SOSTITUISCI), vmx::OK);
+  }
+  static QString slot_iva(const QString& codice) {
+    RecCodiceIva r;
+    QString slot;
+    return leggi(han_civa, 1, vmx::GET_UGUALE, codice, r, &slot) == vmx::OK ? slot : QString("(non trovato)");
+  }
+};
+
+TEST_P(RipristinoNomiUguali, TwoRecordsAreNeverMadeOne) {
+  const CasoNomiUguali c = GetParam();
+  QString ac;
+  ASSERT_EQ(crea_azienda({"Altra srl", "Via Po 2", "Torino", "", "2025"}, &ac), EsitoCreazione::Creata);
+  ASSERT_EQ(ac, "AC");
+  QString da_ripristinare = zip;
+  if (c.vivo) {
+    // The live list of the earlier order, opened at the start as it is.
+    rinomina_azienda(ac, c.altra);
+    vmx::chiudi_tutto();
+    ASSERT_TRUE(al_ordine_precedente_come_scritti(dir_dati + "comune.db"));
+    ASSERT_TRUE(apri_archivi_globali());
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  } else {
+    // A backup of the earlier order holding them; the live list as before.
+    rinomina_azienda(ac, c.altra);
+    ASSERT_NO_FATAL_FAILURE(codice_iva("23", c.codici[0]));
+    ASSERT_NO_FATAL_FAILURE(codice_iva("24", c.codici[1]));
+    RichiestaBackup b;
+    b.azienda = "Prova srl";
+    b.anno = "2025";
+    b.nome = "Backup nomi";
+    b.cartella = destinazione;
+    ASSERT_EQ(esegui_backup(b).esito, EsitoBackup::Fatto);
+    da_ripristinare = destinazione + "/Backup nomi precedente.zip";
+    ASSERT_NO_FATAL_FAILURE(backup_di_ordine_precedente(destinazione + "/Backup nomi.zip", da_ripristinare,
+                                                        QString::fromUtf8(prefisso), true));
+    rinomina_azienda(ac, "Altra srl");
+    ASSERT_NO_FATAL_FAILURE(codice_iva("23", "x1"));
+    ASSERT_NO_FATAL_FAILURE(codice_iva("24", "y1"));
+  }
+  const QByteArray backup = contenuto_file(da_ripristinare);
+  const auto prima = cartella_dati();
+  const std::optional<QStringList> elenco = righe_archivio(dir_dati + "dataz");
+  msg.mostrati.clear();
+  const RisultatoRipristino esito = ripristina(da_ripristinare, c.con_dataz);
+  const QString nominati = QString::fromUtf8(c.nominati);
+  EXPECT_EQ(contenuto_file(da_ripristinare), backup);
+  if (nominati.isEmpty()) {
+    ASSERT_EQ(esito.esito, EsitoRipristino::Fatto) << esito.motivo.toStdString();
+    EXPECT_TRUE(mostrato("Ripristino effettuato"));
+    // Each company and code found by its own name, apart.
+    const bool lista_del_backup = c.con_dataz;
+    EXPECT_EQ(nome_azienda(ac), lista_del_backup ? c.altra : "Altra srl");
+    ASSERT_TRUE(conferma_scelta(lista_del_backup ? c.altra : "Altra srl", "2025", {}));
+    EXPECT_EQ(cod_azienda, ac);
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    EXPECT_EQ(cod_azienda, codice);
+    EXPECT_EQ(slot_iva(c.codici[0]), "23");
+    EXPECT_EQ(slot_iva(c.codici[1]), "24");
+    return;
+  }
+  EXPECT_EQ(esito.esito, EsitoRipristino::NonFatto);
+  EXPECT_TRUE(mostrato("Il ripristino non è stato effettuato"));
+  EXPECT_FALSE(mostrato("Ripristino effettuato"));
+  const QString motivo = esito.motivo;
+  EXPECT_TRUE(motivo.startsWith("Il ripristino non è possibile: con il nuovo ordine dei nomi, che non distingue le "
+                                "lettere maiuscole dalle minuscole (neppure quelle accentate), diventerebbero uno "
+                                "solo\n"))
+      << motivo.toStdString();
+  EXPECT_TRUE(motivo.contains(nominati)) << motivo.toStdString();
+  if (c.vivo) {
+    EXPECT_TRUE(motivo.contains("nel file " + QDir::toNativeSeparators(dir_dati + "comune.db") + ", "))
+        << motivo.toStdString();
+    EXPECT_TRUE(motivo.endsWith("\nCambiare il nome (o il codice) di uno dei due, o di tutti tranne uno dove sono più "
+                                "di due, in modo che non differiscano solo per maiuscole e minuscole, e ripetere il "
+                                "ripristino."))
+        << motivo.toStdString();
+  } else {
+    EXPECT_TRUE(motivo.contains("nel backup, archivio comune.db, ")) << motivo.toStdString();
+    EXPECT_TRUE(motivo.contains("\nPer ripristinare questo backup cambiare il nome (o il codice) di uno dei due nei "
+                                "dati da cui è stato fatto, in modo che non differiscano solo per maiuscole e "
+                                "minuscole, fare un nuovo backup e ripetere il ripristino."))
+        << motivo.toStdString();
+    EXPECT_EQ(motivo.endsWith(" Oppure ripetere il ripristino senza ripristinare i dati dell'elenco aziende: "
+                              "l'elenco resterà quello attuale."),
+              QString(c.altra) == "PROVA SRL")
+        << motivo.toStdString();
+  }
+  // Nothing moved: every file as it was but the live list's copy, the list
+  // itself as it was.
+  auto senza_elenco = [](std::map<QString, QByteArray> m) {
+    m.erase("comune.db");
+    m.erase("comune.db-journal");
+    return m;
+  };
+  EXPECT_EQ(senza_elenco(cartella_dati()), senza_elenco(prima));
+  EXPECT_EQ(righe_archivio(dir_dati + "dataz"), elenco);
+  EXPECT_TRUE(QDir(dir_dati).entryList({".ripristino-*", ".sostituzioni-tarvo"}, QDir::Files | QDir::Dirs | QDir::Hidden)
+                  .isEmpty());
+  ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  EXPECT_EQ(cod_azienda, codice);
+  if (c.vivo) {
+    ASSERT_TRUE(conferma_scelta(c.altra, "2025", {}));
+    EXPECT_EQ(cod_azienda, ac);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, RipristinoNomiUguali,
+    ::testing::Values(
+        CasoNomiUguali{"NomiInAltreLettere_ConCheck1", "PROVA SRL", {"a1", "b1"}, false, true,
+                       "le aziende \"PROVA SRL\" (codice AC) e \"Prova srl\" (codice AB)"},
+        CasoNomiUguali{"CodiciInAltreLettere_ConCheck1", "PROVA SPA", {"a1", "A1"}, false, true,
+                       "i codici iva \"A1\" e \"a1\""},
+        CasoNomiUguali{"NomiInAltreLettere_SenzaCheck1", "PROVA SRL", {"a1", "b1"}, false, false, ""},
+        CasoNomiUguali{"NomiECodiciDiversi_ConCheck1", "PROVA SPA", {"a1", "b1"}, false, true, ""},
+        CasoNomiUguali{"ElencoInUsoInAltreLettere_SenzaCheck1", "PROVA SRL", {"a1", "b1"}, true, false,
+                       "le aziende \"PROVA SRL\" (codice AC) e \"Prova srl\" (codice AB)"},
+        CasoNomiUguali{"ElencoInUsoInAltreLettere_ConCheck1", "PROVA SRL", {"a1", "b1"}, true, true,
+                       "nella copia conservata dell'elenco delle aziende (tmpdataz), le aziende \"PROVA SRL\" "
+                       "(codice AC) e \"Prova srl\" (codice AB)"}),
+    [](const ::testing::TestParamInfo<CasoNomiUguali>& i) { return std::string(i.param.nome); });
 
 // A folder at the name of a live database (the year's, the company's) is no
 // file to replace: the restore stops before anything moves, naming it in the

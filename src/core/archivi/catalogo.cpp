@@ -1,6 +1,8 @@
 #include "core/archivi/catalogo.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+#include <vector>
 
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
@@ -12,6 +14,41 @@ namespace {
 // Before the program waits for the user (a message), a report's read batch
 // lets its lock go: no station waits for it while the message is open.
 [[maybe_unused]] const bool attesa_senza_lotto = (imposta_prima_di_attendere(&vmx::lascia_lotto), true);
+
+// The keys that name one record of their archive: the program refuses a
+// second record with the same value, and finds the record by it (a company
+// by its name, a VAT code, an account or a party by its name, a payment
+// condition by its description, an article by its supplier code or bar
+// code). How a group of such records is named to the user: the records,
+// then each by its value and, where `primaria` names it, its primary key;
+// where `valore` names the key, each by its primary key and the value.
+struct ChiaveNominata {
+  const char* tabella;
+  int chiave;
+  const char* record;
+  const char* primaria;
+  const char* valore;
+};
+
+const ChiaveNominata chiavi_nominate[] = {
+    {"dataz", 1, "le aziende", "codice", nullptr},
+    {"tmpdataz", 1, "nella copia conservata dell'elenco delle aziende (tmpdataz), le aziende", "codice", nullptr},
+    {"civa", 1, "i codici iva", nullptr, nullptr},
+    {"cpag", 1, "le condizioni di pagamento", nullptr, nullptr},
+    {"pc", 1, "i conti", "codice", nullptr},
+    {"ma", 2, "gli articoli", nullptr, "codice fornitore"},
+    {"ma", 3, "gli articoli", nullptr, "codice a barre"},
+};
+
+// A file of the earlier key order is brought to the current one only where
+// none of these keys holds two values that it would take for one (the
+// record manager's own rule knows only the primary key as unique).
+[[maybe_unused]] const bool chiavi_proprie_dichiarate = [] {
+  std::vector<vmx::ChiavePropria> chiavi;
+  for (const ChiaveNominata& c : chiavi_nominate) chiavi.push_back({QLatin1String(c.tabella), c.chiave});
+  vmx::imposta_chiavi_proprie(std::move(chiavi));
+  return true;
+}();
 
 constexpr Ambito G = Ambito::Comune;
 constexpr Ambito A = Ambito::Azienda;
@@ -127,6 +164,28 @@ QString nome_archivio(int numero) {
   const VoceArchivio* v = voce_archivio(numero);
   if (!v || !*v->suffisso) return QString();
   return nome_archivio(QString::fromLatin1(v->suffisso), v->ambito);
+}
+
+QString testo_record_uguali(const vmx::ChiaviUguali& u) {
+  const ChiaveNominata* nominata = nullptr;
+  for (const ChiaveNominata& c : chiavi_nominate)
+    if (u.tabella.compare(QLatin1String(c.tabella), Qt::CaseInsensitive) == 0 && u.chiave == c.chiave) nominata = &c;
+  QStringList record;
+  for (int i = 0; i < u.valori.size(); ++i) {
+    const QString valore = "\"" + u.valori[i] + "\"", primaria = u.primarie.value(i).trimmed();
+    if (!nominata)
+      record << QStringLiteral("%1 (chiave %2)").arg(valore, primaria);
+    else if (nominata->valore)
+      record << QStringLiteral("%1 (%2 %3)").arg(primaria, QLatin1String(nominata->valore), valore);
+    else if (nominata->primaria)
+      record << QStringLiteral("%1 (%2 %3)").arg(valore, QLatin1String(nominata->primaria), primaria);
+    else
+      record << valore;
+  }
+  const QString ultimo = record.isEmpty() ? QString() : record.takeLast();
+  const QString elenco = record.isEmpty() ? ultimo : record.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
+  if (!nominata) return QStringLiteral("nell'archivio %1, i record %2").arg(u.tabella, elenco);
+  return QString::fromUtf8(nominata->record) + QLatin1Char(' ') + elenco;
 }
 
 }  // namespace tarvo

@@ -34,6 +34,49 @@ bool leggi_azienda_in_uso_intera(RecAzienda& out, int16_t posizione) {
   return true;
 }
 
+vmx::Status leggi_azienda_per_nome(vmx::Handle h, const QString& nome, RecAzienda& out, QString* codice) {
+  auto scritto = [](QString v) {
+    while (v.endsWith(QLatin1Char(' '))) v.chop(1);
+    return v;
+  };
+  const QString cercato = scritto(nome);
+  QString primaria;
+  vmx::Status st = leggi(h, 1, vmx::GET_UGUALE, nome, out, &primaria);
+  // Not there, or a read that failed: answered as leggi() answers it.
+  if (st != vmx::OK) return st;
+  if (scritto(out.ragione_sociale) != cercato) {
+    // Another name that the key takes for this one: the one written so, if
+    // the names the key takes for it hold it.
+    const RecAzienda primo = out;
+    const QString primo_codice = primaria;
+    const QString forma = vmx::forma_chiave(nome);
+    RecAzienda letta;
+    QString codice_letto;
+    bool esatta = false, altre = false;
+    st = percorri_da(h, 1, vmx::GET_SUCCESSIVO, letta, [&] {
+      if (vmx::forma_chiave(letta.ragione_sociale) != forma) return false;
+      altre = true;
+      esatta = scritto(letta.ragione_sociale) == cercato;
+      return !esatta;
+    }, &codice_letto);
+    if (st == vmx::OK && esatta) {
+      out = letta;
+      primaria = codice_letto;
+    } else if (st == vmx::OK && !altre) {
+      out = primo;
+      primaria = primo_codice;
+    } else if (st == vmx::OK) {
+      out = RecAzienda{};
+      st = vmx::NON_TROVATO;
+    } else {
+      out = RecAzienda{};
+    }
+  }
+  stato_archivio = st;
+  if (st == vmx::OK && codice) *codice = primaria;
+  return st;
+}
+
 void RecAzienda::campi(Campi& c) {
   c.chiave("ragione_sociale", ragione_sociale, 40);
   c.testo("indirizzo", indirizzo);

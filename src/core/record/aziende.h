@@ -53,6 +53,16 @@ extern RecAzienda dataz_lettura, dataz_scrittura;
 // its name as not found), and `out` as it was.
 [[nodiscard]] bool leggi_azienda_in_uso_intera(RecAzienda& out, int16_t posizione);
 
+// The company named `nome` in the company list of `h` (key 1), read into
+// `out` with its code into *codice, answered as leggi() answers. Where the
+// list holds more than one name that the key takes for `nome` (names that
+// differ only in letter case, which a list written before names were so
+// compared may hold), the one written as `nome` (without trailing blanks);
+// another only when it is the only one, else none (NON_TROVATO): a company
+// is never taken for another. *codice is set only on success.
+[[nodiscard]] vmx::Status leggi_azienda_per_nome(vmx::Handle h, const QString& nome, RecAzienda& out,
+                                                 QString* codice = nullptr);
+
 constexpr int MAX_AZIENDE = 100;
 
 // The 380 slot keys in ascending order: first letter of

@@ -13,6 +13,8 @@ namespace vmx {
 namespace {
 
 Status stato_sqlite(int rc) {
+  // Records a rewrite to the current key order would make one.
+  if (rc == CHIAVI_PROPRIE_UGUALI) return CHIAVI_UGUALI;
   switch (rc & 0xFF) {
     case SQLITE_OK:
     case SQLITE_DONE:
@@ -120,6 +122,14 @@ QString motivo_sqlite(int rc, sqlite3* db) {
                                      : QStringLiteral("il file non si apre");
 }
 
+// Hands the records found in `trovate`, each named with the file `file`
+// that holds them, to the caller's `uguali` (when given).
+void nomina_uguali(std::vector<ChiaviUguali>& trovate, const QString& file, std::vector<ChiaviUguali>* uguali) {
+  for (ChiaviUguali& u : trovate) u.file = file;
+  if (uguali) uguali->insert(uguali->end(), trovate.begin(), trovate.end());
+  trovate.clear();
+}
+
 // Fills `lettura` (when given) for the source `file` that did not read.
 void lettura_fallita(LetturaFallita* lettura, const QString& file, const QString& motivo, bool danneggiato) {
   if (!lettura) return;
@@ -180,13 +190,15 @@ QStringList tabelle_di(const ConnessioneFile& c, int* esito) {
 // Brings the database of `c`, when it is of the earlier key order, to the
 // current one in a registration of its own, as the record manager brings a
 // file as it first attaches it. SQLite's code of a failure (the registration
-// rolled back), CAMPI_NON_VALIDI for a field list that does not parse.
-int porta_all_ordine_corrente(const ConnessioneFile& c) {
+// rolled back), CAMPI_NON_VALIDI for a field list that does not parse,
+// CHIAVI_PROPRIE_UGUALI with the records that would be one in `uguali`
+// (nothing rewritten).
+int porta_all_ordine_corrente(const ConnessioneFile& c, std::vector<ChiaviUguali>& uguali) {
   bool precedente = false;
   int rc = ordine_precedente(c.db, QStringLiteral("main"), precedente);
   if (rc != SQLITE_OK || !precedente) return rc;
   rc = c.esegui("BEGIN IMMEDIATE");
-  if (rc == SQLITE_OK) rc = riordina_schema(c.db, QStringLiteral("main"));
+  if (rc == SQLITE_OK) rc = riordina_schema(c.db, QStringLiteral("main"), uguali);
   if (rc == SQLITE_OK) rc = c.esegui("COMMIT");
   // Ignored: the failure answered is the rewrite's.
   if (rc != SQLITE_OK) (void)c.esegui("ROLLBACK");
@@ -389,15 +401,17 @@ Status copia_file(const QString& da, const QString& a) {
 }  // namespace
 
 Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
-                       const QStringList& esclusi, LetturaFallita* lettura) {
+                       const QStringList& esclusi, LetturaFallita* lettura, std::vector<ChiaviUguali>* uguali) {
   if (origine.isEmpty() || sostituisce_tutto(origine, sostituti, esclusi)) {
     if (const Status st = copia_file(sostituti, destinazione); st != OK) return st;
     // A file of the earlier key order comes in of the current one.
     int rc = SQLITE_OK;
+    std::vector<ChiaviUguali> trovate;
     {
       const ConnessioneFile c(destinazione, Modo::Esistente);
-      rc = c.rc == SQLITE_OK ? porta_all_ordine_corrente(c) : c.rc;
+      rc = c.rc == SQLITE_OK ? porta_all_ordine_corrente(c, trovate) : c.rc;
     }
+    nomina_uguali(trovate, sostituti, uguali);
     (void)tarvo::rimuovi_file(destinazione + ".lck");  // ammesso: a lock file holds no data, and is used again as it is
     if (rc == SQLITE_OK) return OK;
     (void)rimuovi_database(destinazione);  // ammesso: the failure is answered; a copy left is never taken for a done one
@@ -416,19 +430,27 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
       if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
       sqlite3_finalize(st);
     }
-    // Either file may be of the earlier key order: the live file's copy is
-    // brought to the current one first, and each archive of `sostituti` of
-    // that order as it comes in.
+    // Either file may be of the earlier key order: the archives the live
+    // file's copy keeps are brought to the current one first, and each
+    // archive of `sostituti` of that order as it comes in. The records an
+    // own key would make one are named with the file that holds them, and
+    // nothing is built.
     bool vivo_precedente = false, sostituti_precedenti = false;
     if (rc == SQLITE_OK) rc = ordine_precedente(c.db, QStringLiteral("main"), vivo_precedente);
     if (rc == SQLITE_OK) rc = ordine_precedente(c.db, QStringLiteral("sostituti"), sostituti_precedenti);
     QStringList archivi;
     if (rc == SQLITE_OK) archivi = archivi_di(c, "sostituti", &rc);
+    QStringList sostituiti;
+    for (const QString& t : archivi)
+      if (!esclusi.contains(t, Qt::CaseInsensitive)) sostituiti << t;
     if (rc == SQLITE_OK) rc = c.esegui("BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK && vivo_precedente) rc = riordina_schema(c.db, QStringLiteral("main"));
-    for (const QString& t : archivi) {
+    std::vector<ChiaviUguali> trovate;
+    if (rc == SQLITE_OK && vivo_precedente) {
+      rc = riordina_schema(c.db, QStringLiteral("main"), trovate, sostituiti);
+      nomina_uguali(trovate, origine, uguali);
+    }
+    for (const QString& t : sostituiti) {
       if (rc != SQLITE_OK) break;
-      if (esclusi.contains(t, Qt::CaseInsensitive)) continue;
       rc = c.esegui("DROP TABLE IF EXISTS main." + tra_virgolette(t));
       // The table and its indexes as the file made them (their texts name
       // no schema, so they run on the destination).
@@ -448,7 +470,8 @@ Status unisci_database(const QString& origine, const QString& sostituti, const Q
                       lit);
       if (rc == SQLITE_OK && sostituti_precedenti) {
         const QStringList campi = c.testi("SELECT campi FROM sostituti.\"_archivi\" WHERE tabella = ?1", t, &rc);
-        if (rc == SQLITE_OK) rc = riordina_archivio(c.db, QStringLiteral("main"), t, campi.value(0));
+        if (rc == SQLITE_OK) rc = riordina_archivio(c.db, QStringLiteral("main"), t, campi.value(0), trovate);
+        nomina_uguali(trovate, sostituti, uguali);
       }
     }
     // Every archive of the file is now of the current order.
@@ -510,9 +533,11 @@ int copia_righe(const ConnessioneFile& da, const QString& sql, const QString& va
 // columns brought to the current order when `da` is of the earlier one.
 // `letto` true only when all of it read whole (a field list that does not
 // parse does not); otherwise `verso` is as it was. The answer is SQLite's
-// code of a write of `verso` that failed (SQLITE_OK otherwise).
+// code of a write of `verso` that failed (SQLITE_OK otherwise), or
+// CHIAVI_PROPRIE_UGUALI when an own key holds records that the current
+// order would make one, named in `uguali` (`verso` as it was).
 int porta_archivio(const ConnessioneFile& da, const ConnessioneFile& verso, const QString& t, bool riordinare,
-                   bool& letto) {
+                   bool& letto, std::vector<ChiaviUguali>& uguali) {
   letto = false;
   int rl = SQLITE_OK;
   const QStringList ddl = da.testi(
@@ -531,7 +556,7 @@ int porta_archivio(const ConnessioneFile& da, const ConnessioneFile& verso, cons
     rc = copia_righe(da, "SELECT * FROM main.\"_archivi\" WHERE tabella = ?1", t, verso, "\"_archivi\"", rl);
   if (rc == SQLITE_OK && rl == SQLITE_OK && riordinare) {
     const QStringList campi = verso.testi("SELECT campi FROM main.\"_archivi\" WHERE tabella = ?1", t, &rc);
-    if (rc == SQLITE_OK) rc = riordina_archivio(verso.db, QStringLiteral("main"), t, campi.value(0));
+    if (rc == SQLITE_OK) rc = riordina_archivio(verso.db, QStringLiteral("main"), t, campi.value(0), uguali);
     if (rc == CAMPI_NON_VALIDI) {
       rc = SQLITE_OK;
       rl = CAMPI_NON_VALIDI;
@@ -552,8 +577,10 @@ int porta_archivio(const ConnessioneFile& da, const ConnessioneFile& verso, cons
 
 Status ricostruisci_database(const QString& danneggiato, const QString& sostituti, const QString& destinazione,
                              const QStringList& esclusi, Ricostruzione& esito,
-                             const std::vector<std::pair<QString, QString>>& riserve) {
+                             const std::vector<std::pair<QString, QString>>& riserve,
+                             std::vector<ChiaviUguali>* uguali) {
   esito = {};
+  std::vector<ChiaviUguali> trovate;
   if (const Status st = copia_file(sostituti, destinazione); st != OK) return st;
   Status stato = OK;
   int rc = SQLITE_OK;
@@ -562,7 +589,8 @@ Status ricostruisci_database(const QString& danneggiato, const QString& sostitut
     rc = verso.rc;
     // A backup of the earlier key order is brought to the current one, and
     // so is each archive carried from a damaged file of that order.
-    if (rc == SQLITE_OK) rc = porta_all_ordine_corrente(verso);
+    if (rc == SQLITE_OK) rc = porta_all_ordine_corrente(verso, trovate);
+    nomina_uguali(trovate, sostituti, uguali);
     const QStringList nuovi = rc == SQLITE_OK ? archivi_di(verso, "main", &rc) : QStringList();
     esito.dal_backup = nuovi;
     // A file of no bytes holds no archive.
@@ -593,7 +621,8 @@ Status ricostruisci_database(const QString& danneggiato, const QString& sostitut
             if (rc != SQLITE_OK) break;
             if (!esclusi.contains(t, Qt::CaseInsensitive) && nuovi.contains(t, Qt::CaseInsensitive)) continue;
             bool letto = false;
-            rc = porta_archivio(da, verso, t, precedente, letto);
+            rc = porta_archivio(da, verso, t, precedente, letto, trovate);
+            nomina_uguali(trovate, danneggiato, uguali);
             if (rc != SQLITE_OK) break;
             (letto ? esito.portati : esito.non_letti) << t;
           }

@@ -59,13 +59,18 @@ struct LetturaFallita {
 // replaces with nothing excluded, gives a copy of `sostituti` whole. Either
 // file may be of the earlier key order (ordine.h): what each gives is
 // brought to the current one, as the record manager brings a file as it
-// first attaches it, so `destinazione` is always of the current order. On a
-// failure no destination file is left. When `origine` is what did not read
-// (`sostituti` is taken as checked whole before), `lettura` (when given)
-// says why, and whether it is damaged: a caller may then build the file
-// from `sostituti` alone.
+// first attaches it, so `destinazione` is always of the current order.
+// Never are two records made one: where an archive the file takes from
+// either holds, in an own key (vmx.h), values of the earlier order that the
+// current one takes for one, nothing is built: CHIAVI_UGUALI, and `uguali`
+// (when given) gets the records, named with the file that holds them
+// (`origine` or `sostituti`). On a failure no destination file is left.
+// When `origine` is what did not read (`sostituti` is taken as checked whole
+// before), `lettura` (when given) says why, and whether it is damaged: a
+// caller may then build the file from `sostituti` alone.
 [[nodiscard]] Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
-                       const QStringList& esclusi = {}, LetturaFallita* lettura = nullptr);
+                                     const QStringList& esclusi = {}, LetturaFallita* lettura = nullptr,
+                                     std::vector<ChiaviUguali>* uguali = nullptr);
 
 // What a database built over a damaged one holds. `catalogo` is false when
 // the damaged file's catalogue of archives did not read (a header written
@@ -95,12 +100,17 @@ struct Ricostruzione {
 // when that was carried whole and both have one form (key length, fields):
 // it is then listed in `da_riserva` too. The damaged file is only read. OK however much was carried;
 // OCCUPATO when the damaged file's turn did not come; DISCO_PIENO for want
-// of room; another status when `sostituti` did not read or `destinazione`
-// could not be written. On a failure no destination file is left.
+// of room; CHIAVI_UGUALI, as unisci_database answers it, when `sostituti` or
+// an archive carried holds records of an own key that the current order
+// would make one (named in `uguali`, when given, with `sostituti` or
+// `danneggiato`); another status when `sostituti` did not read or
+// `destinazione` could not be written. On a failure no destination file is
+// left.
 [[nodiscard]] Status ricostruisci_database(const QString& danneggiato, const QString& sostituti,
                                            const QString& destinazione, const QStringList& esclusi,
                                            Ricostruzione& esito,
-                                           const std::vector<std::pair<QString, QString>>& riserve = {});
+                                           const std::vector<std::pair<QString, QString>>& riserve = {},
+                                           std::vector<ChiaviUguali>* uguali = nullptr);
 
 // Removes the database file at `percorso` with its journal, the journal
 // first: a journal never outlives its database (it could meet a new file of

@@ -414,6 +414,11 @@ struct Stato {
   Lotto lotto;
   std::vector<IndiciRinviati> rinviati;  // of the open transaction, in the order they were set aside
   Guasto guasto;
+  // Files of the earlier key order kept in it till chiudi_tutto, since their
+  // rewrite would make records of an own key one; and those records, not
+  // yet taken by prendi_chiavi_uguali.
+  std::set<QString> ordine_fermo;
+  std::vector<ChiaviUguali> chiavi_uguali;
 };
 
 Stato& S() {
@@ -788,9 +793,20 @@ int ordine_precedente(sqlite3* db, const QString& schema, bool& precedente) {
   return SQLITE_OK;
 }
 
-int riordina_archivio(sqlite3* db, const QString& schema, const QString& tabella, const QString& lista) {
-  std::vector<Campo> campi;
-  if (!analizza_campi(lista, campi)) return CAMPI_NON_VALIDI;
+namespace {
+
+std::vector<ChiavePropria>& registro_chiavi_proprie() {
+  static std::vector<ChiavePropria> chiavi;
+  return chiavi;
+}
+
+// The groups named per own key: enough to tell the user what to rename,
+// bounded however many the archive holds.
+constexpr int GRUPPI_PER_CHIAVE = 20;
+
+// The rewrite of every key column of an archive to the current order, with
+// nothing looked at first.
+int riscrivi_chiavi(sqlite3* db, const QString& schema, const QString& tabella, const std::vector<Campo>& campi) {
   QStringList set;
   for (int i = 0; i < int(campi.size()); ++i)
     if (e_chiave(campi[i])) set << QString("c%1 = tarvo_ordine(c%1)").arg(i + 1);
@@ -799,20 +815,96 @@ int riordina_archivio(sqlite3* db, const QString& schema, const QString& tabella
   return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
-int riordina_schema(sqlite3* db, const QString& schema) {
+}  // namespace
+
+void imposta_chiavi_proprie(std::vector<ChiavePropria> chiavi) { registro_chiavi_proprie() = std::move(chiavi); }
+
+const std::vector<ChiavePropria>& chiavi_proprie() { return registro_chiavi_proprie(); }
+
+int cerca_chiavi_uguali(sqlite3* db, const QString& schema, const QString& tabella, const QString& lista,
+                        std::vector<ChiaviUguali>& uguali) {
+  std::vector<Campo> campi;
+  if (!analizza_campi(lista, campi)) return CAMPI_NON_VALIDI;
+  bool trovate = false;
+  const QString t = tra_apici_doppi(schema) + "." + tra_apici_doppi(tabella);
+  for (const ChiavePropria& p : registro_chiavi_proprie()) {
+    if (p.tabella.compare(tabella, Qt::CaseInsensitive) != 0 || p.chiave < 1 || p.chiave > int(campi.size()) ||
+        !e_chiave(campi[size_t(p.chiave - 1)]))
+      continue;
+    // The values of the key that the current order takes for one, each
+    // value as written once with its first record, grouped by that order:
+    // one grouping of the key's rows to find the groups, one more to read
+    // their records.
+    const QString c = QString("c%1").arg(p.chiave);
+    const QString sql =
+        QString("WITH gruppi AS (SELECT tarvo_ordine(%1) AS f FROM %2 WHERE %1 <> '' GROUP BY f "
+                "HAVING min(%1) <> max(%1) ORDER BY f LIMIT %3) "
+                "SELECT tarvo_ordine(%1) AS f, %1, min(k) FROM %2 WHERE %1 <> '' AND tarvo_ordine(%1) IN "
+                "(SELECT f FROM gruppi) GROUP BY f, %1 ORDER BY f, %1")
+            .arg(c, t)
+            .arg(GRUPPI_PER_CHIAVE);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    QByteArray gruppo;
+    bool primo = true;
+    if (rc == SQLITE_OK)
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const QByteArray f = colonna_testo(st, 0);
+        if (primo || f != gruppo) {
+          uguali.push_back(ChiaviUguali{QString(), tabella, p.chiave, {}, {}});
+          gruppo = f;
+          primo = false;
+          trovate = true;
+        }
+        uguali.back().valori << QString::fromUtf8(colonna_testo(st, 1));
+        uguali.back().primarie << QString::fromUtf8(colonna_testo(st, 2));
+      }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return rc;
+  }
+  return trovate ? CHIAVI_PROPRIE_UGUALI : SQLITE_OK;
+}
+
+int riordina_archivio(sqlite3* db, const QString& schema, const QString& tabella, const QString& lista,
+                      std::vector<ChiaviUguali>& uguali) {
+  if (const int rc = cerca_chiavi_uguali(db, schema, tabella, lista, uguali); rc != SQLITE_OK) return rc;
+  std::vector<Campo> campi;
+  if (!analizza_campi(lista, campi)) return CAMPI_NON_VALIDI;
+  return riscrivi_chiavi(db, schema, tabella, campi);
+}
+
+int riordina_schema(sqlite3* db, const QString& schema, std::vector<ChiaviUguali>& uguali,
+                    const QStringList& lasciati) {
   const QString s = tra_apici_doppi(schema);
   std::vector<std::pair<QString, QString>> archivi;
   sqlite3_stmt* sel = nullptr;
   int rc = sqlite3_prepare_v2(db, ("SELECT tabella, campi FROM " + s + ".\"_archivi\"").toUtf8().constData(), -1, &sel,
                               nullptr);
   if (rc == SQLITE_OK)
-    while ((rc = sqlite3_step(sel)) == SQLITE_ROW)
-      archivi.emplace_back(QString::fromUtf8(colonna_testo(sel, 0)), QString::fromUtf8(colonna_testo(sel, 1)));
+    while ((rc = sqlite3_step(sel)) == SQLITE_ROW) {
+      const QString tabella = QString::fromUtf8(colonna_testo(sel, 0));
+      if (!lasciati.contains(tabella, Qt::CaseInsensitive))
+        archivi.emplace_back(tabella, QString::fromUtf8(colonna_testo(sel, 1)));
+    }
   sqlite3_finalize(sel);
   // The catalogue read to its end, or nothing is rewritten.
   if (rc != SQLITE_DONE) return rc;
-  for (const auto& [tabella, lista] : archivi)
-    if (const int r = riordina_archivio(db, schema, tabella, lista); r != SQLITE_OK) return r;
+  // Every archive looked at before any is rewritten: a file that cannot be
+  // brought to the current order costs its reads, never a rewrite undone.
+  bool trovate = false;
+  for (const auto& [tabella, lista] : archivi) {
+    const int r = cerca_chiavi_uguali(db, schema, tabella, lista, uguali);
+    if (r == CHIAVI_PROPRIE_UGUALI)
+      trovate = true;
+    else if (r != SQLITE_OK)
+      return r;
+  }
+  if (trovate) return CHIAVI_PROPRIE_UGUALI;
+  for (const auto& [tabella, lista] : archivi) {
+    std::vector<Campo> campi;
+    if (!analizza_campi(lista, campi)) return CAMPI_NON_VALIDI;
+    if (const int r = riscrivi_chiavi(db, schema, tabella, campi); r != SQLITE_OK) return r;
+  }
   return sqlite3_exec(db, QString("PRAGMA %1.user_version = %2").arg(s).arg(ORDINE_SENZA_MAIUSCOLE).toUtf8().constData(),
                       nullptr, nullptr, nullptr);
 }
@@ -825,15 +917,23 @@ namespace {
 // table of its catalogue was rewritten: a catalogue or a table that cannot
 // be read whole, or a catalogue entry that does not parse, rolls it all
 // back and is answered. OK when reordered (or found done by another
-// station meanwhile).
+// station meanwhile). A file whose rewrite would make two records of an own
+// key one is not rewritten: CHIAVI_UGUALI, the records kept for
+// prendi_chiavi_uguali.
 Status riordina(Database& d) {
   if (Status st = prendi_turno(d); st != OK) return st;
   Status st = esegui("BEGIN");
   int versione = 0;
   if (st == OK) st = intero(QString("PRAGMA \"%1\".user_version").arg(d.alias), versione);
   if (st == OK && versione < ORDINE_SENZA_MAIUSCOLE) {
-    const int rc = riordina_schema(S().db, d.alias);
-    st = rc == CAMPI_NON_VALIDI ? RECORD_ERRATO : da_sqlite(rc);
+    std::vector<ChiaviUguali> uguali;
+    const int rc = riordina_schema(S().db, d.alias, uguali);
+    st = rc == CAMPI_NON_VALIDI ? RECORD_ERRATO : rc == CHIAVI_PROPRIE_UGUALI ? CHIAVI_UGUALI : da_sqlite(rc);
+    if (st == CHIAVI_UGUALI) {
+      for (ChiaviUguali& u : uguali) u.file = d.percorso;
+      S().ordine_fermo.insert(d.percorso);
+      S().chiavi_uguali.insert(S().chiavi_uguali.end(), uguali.begin(), uguali.end());
+    }
   }
   if (st == OK) st = esegui("COMMIT");
   if (st != OK && !sqlite3_get_autocommit(S().db)) esegui("ROLLBACK");
@@ -877,12 +977,19 @@ Status verifica_ordine(Database& d) {
     d.senza_maiuscole = true;
     return OK;
   }
+  // A file found holding records that its rewrite would make one stays in
+  // its old order without being looked at again, till chiudi_tutto.
+  if (S().ordine_fermo.count(d.percorso)) {
+    d.senza_maiuscole = false;
+    return OK;
+  }
   const Status st = riordina(d);
   d.senza_maiuscole = st == OK;
   // A file that could not be written (read only, a full disk, the turn held
-  // elsewhere) keeps working in its old order; one whose catalogue or tables
-  // could not be read is refused, so the reorder is tried again at the next
-  // open.
+  // elsewhere) keeps working in its old order, and so does one whose rewrite
+  // would make two records of an own key one (CHIAVI_UGUALI); one whose
+  // catalogue or tables could not be read is refused, so the reorder is
+  // tried again at the next open.
   return st == DISCO || st == RECORD_ERRATO || st == MEMORIA ? st : OK;
 }
 
@@ -2694,11 +2801,15 @@ void chiudi_tutto() {
   chiudi_connessione();
   azzera_postazione();
   s.guasto = Guasto{};
+  s.ordine_fermo.clear();
+  s.chiavi_uguali.clear();
   prendi_avvisi();
   dettaglio = {};
   (void)prendi_guasto_file();
   ++s.generazione;
 }
+
+std::vector<ChiaviUguali> prendi_chiavi_uguali() { return std::exchange(S().chiavi_uguali, {}); }
 
 Dettaglio prendi_dettaglio() { return std::exchange(dettaglio, Dettaglio{}); }
 void imposta_dettaglio(const Dettaglio& d) { dettaglio = d; }

@@ -72,6 +72,11 @@ constexpr Status FILE_SOSTITUITO = 117; // a write to a database whose file anot
                                         // the file now at the name is untouched; every later write to
                                         // it is refused until the database is opened again (the
                                         // record manager's log names the file)
+constexpr Status CHIAVI_UGUALI = 118; // a merge or rebuild of a database (copie.h) met, in a file of the
+                                      // earlier key order, two records whose own key (imposta_chiavi_proprie)
+                                      // differs only in letter case (accented letters too): in the current
+                                      // order they would be one record, so nothing was built (ChiaviUguali
+                                      // names them)
 
 // Get modes.
 constexpr int16_t GET_UGUALE = 1;     // exact value of the key
@@ -378,8 +383,50 @@ int attesa_turno();
 
 // Closes every handle and detaches every database (tests, program end); an
 // open Transazione is rolled back, a pending guasto_simulato and the
-// warnings not yet taken dropped.
+// warnings not yet taken dropped, and so are the files kept in their earlier
+// key order (prendi_chiavi_uguali): the next open of each tries again.
 void chiudi_tutto();
+
+// A key that names one record of its archive: the program never stores a
+// second record with the same value (a company's name, a VAT code). The
+// record manager itself keeps only the primary key unique, compared exactly;
+// every "xN$" key admits equal values. `tabella` is the archive's table (its
+// suffix, lower case), `chiave` the key's number.
+struct ChiavePropria {
+  QString tabella;
+  int chiave = 0;
+};
+
+// The program's own keys (none until set). A file of the earlier key order
+// is brought to the current one (which compares "xN$" keys without regard
+// to letter case) only when no own key of its archives holds two
+// values that the current order takes for one; otherwise nothing of it is
+// rewritten (see ChiaviUguali).
+void imposta_chiavi_proprie(std::vector<ChiavePropria> chiavi);
+const std::vector<ChiavePropria>& chiavi_proprie();
+
+// Records of one archive of a file of the earlier key order whose own key
+// holds values that differ only in letter case, accented letters included
+// ("Prova srl", "PROVA SRL"; "Èrba", "èrba"): distinct in that order, one in the current one. `primarie`
+// and `valori` (two or more, in the order of the values) are each record's
+// primary key and its key's value as written; records with the very same
+// value are named once, by the first primary key.
+struct ChiaviUguali {
+  QString file;     // the database file that holds them
+  QString tabella;  // the archive
+  int chiave = 0;   // the key's number
+  QStringList primarie;
+  QStringList valori;
+};
+
+// The files of the earlier key order that an open found holding such
+// records since the last call, each with every group of them (up to 20 per
+// key): the file was not rewritten and keeps working in its earlier order,
+// in which the records stay apart, for as long as this process runs (till
+// chiudi_tutto); the first open after that tries again, and converts a file
+// whose records were renamed meanwhile. A file is named once. The call
+// empties the list.
+[[nodiscard]] std::vector<ChiaviUguali> prendi_chiavi_uguali();
 
 // The record manager's warnings since the last call, oldest first: each page
 // found damaged (its checksum does not match), with its number and the

@@ -129,7 +129,7 @@ void SCELTA::leggi_azienda(int16_t posizione) {
   if (combo1_->currentText().isEmpty() || combo2_->currentText().isEmpty()) return;
   // Told; the buffer keeps what it held: it takes only a company found.
   RecAzienda letta;
-  if (esito_archivio(leggi(han_dataz, 1, vmx::GET_UGUALE, combo1_->currentText(), letta), OP_LETTURA, 3, posizione))
+  if (esito_archivio(leggi_azienda_per_nome(han_dataz, combo1_->currentText(), letta), OP_LETTURA, 3, posizione))
     dataz_lettura = letta;
 }
 

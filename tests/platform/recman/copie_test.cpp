@@ -409,6 +409,199 @@ TEST_F(CopieDatabase, AFileOfTheEarlierKeyOrderIsMergedOrRebuiltInTheCurrentOne)
   }
 }
 
+// A key the program holds as one record's own (a company's name, a code),
+// in a file of the earlier key order, holding values that differ only in
+// letter case ("a1", "A1"; "Èrba", "èrba"): in that order two records, in
+// the current one they would be one. Nothing is rewritten. Opened, the file
+// keeps working in its earlier order, each record found by its own value,
+// and the records are named once; after one is renamed, the next start
+// converts it. A merge or a rebuild that would take such an archive, from
+// the backup or from the live file, builds nothing and names the records
+// with the file that holds them; every file stays as it was. The control
+// rows: values that differ in more (a value with an accent and one without
+// are two in the current order too), and a key that admits equal values,
+// whose "Rossi" and "ROSSI" become one freely.
+TEST_F(CopieDatabase, AnOwnKeyWhoseValuesTheCurrentOrderWouldMakeOneStopsTheRewrite) {
+  const std::vector<ChiavePropria> dichiarate = chiavi_proprie();
+  const auto ripristina = qScopeGuard([&] { imposta_chiavi_proprie(dichiarate); });
+  imposta_chiavi_proprie({{"cl", 2}});
+  using tarvo::test::righe_sqlite;
+  auto versione = [](const QString& file) {
+    return QByteArray::fromHex(righe_sqlite(file, "PRAGMA user_version").value(0).toLatin1());
+  };
+  // The live file of SetUp ("mc", "pc", "xx") with the archives `cl` of
+  // the names given and "an" (its key admits equal values), in `cartella`.
+  auto file_con = [&](const QString& cartella, const QStringList& nomi, bool precedente) {
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    ASSERT_TRUE(QFile::copy(dir + "2013AB.db", cartella + "2013AB.db"));
+    if (!nomi.isEmpty()) {
+      ASSERT_NO_FATAL_FAILURE(scrivi_nomi(cartella + "2013ABcl", nomi));
+      ASSERT_NO_FATAL_FAILURE(scrivi_nomi(cartella + "2013ABan", {"Rossi", "ROSSI"}));
+    }
+    chiudi_tutto();
+    if (precedente) {
+      ASSERT_TRUE(tarvo::test::al_ordine_precedente_come_scritti(cartella + "2013AB.db"));
+    }
+  };
+  auto danneggia_mc = [&](const QString& file) {
+    const int pagina = QByteArray::fromHex(righe_sqlite(file, "SELECT rootpage FROM sqlite_master WHERE name = 'mc'")
+                                               .value(0)
+                                               .toLatin1())
+                           .toInt();
+    ASSERT_GT(pagina, 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(pagina - 1) * 4096 + 200));
+    QByteArray b = f.read(6);
+    for (char& x : b) x = char(~x);
+    ASSERT_TRUE(f.seek(qint64(pagina - 1) * 4096 + 200));
+    ASSERT_EQ(f.write(b), 6);
+  };
+  struct Nomi {
+    const char* nome;
+    QStringList nomi;
+    QStringList uguali;   // the values named, in their order; empty: none
+    QStringList primarie;
+    const char* cercato;  // found, in the earlier order, as written only
+    const char* trovato;  // its primary key
+  };
+  const Nomi casi[] = {
+      {"codes in other letters", {"a1", "A1", "b2"}, {"A1", "a1"}, {"00000002", "00000001"}, "A1", "00000002"},
+      {"accented names in other letters", {"Èrba", "erba", "èrba"}, {"Èrba", "èrba"}, {"00000001", "00000003"}, "èrba",
+       "00000003"},
+      {"values that differ in more (control)", {"a1", "b1", "Èrba", "erba"}, {}, {}, "A1", "00000001"},
+  };
+  int n = 0;
+  for (const Nomi& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const QString base = dir + QString("caso%1/").arg(n++);
+    const QString precedente = base + "precedente/", corrente = base + "corrente/", senza = base + "senza/";
+    ASSERT_NO_FATAL_FAILURE(file_con(precedente, c.nomi, true));
+    ASSERT_NO_FATAL_FAILURE(file_con(corrente, {"x1", "y1"}, false));
+    ASSERT_NO_FATAL_FAILURE(file_con(senza, {}, false));
+    const bool uguali = !c.uguali.isEmpty();
+
+    // Opened: the file keeps its order while the records stay; named once.
+    {
+      const QString aperto = base + "aperto/";
+      ASSERT_TRUE(QDir().mkpath(aperto));
+      ASSERT_TRUE(QFile::copy(precedente + "2013AB.db", aperto + "2013AB.db"));
+      for (int volta = 0; volta < 2; ++volta) {
+        Handle h = 0;
+        ASSERT_EQ(VmxOpen(aperto + "2013ABcl", 0, 3, h, QString()), OK);
+        QString trovata, primaria;
+        QByteArray record;
+        EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, c.cercato, trovata, primaria, record), OK);
+        EXPECT_EQ(primaria, c.trovato);
+        if (uguali) {
+          // The other value of the group is another record.
+          const int altro = c.uguali.indexOf(trovata) == 0 ? 1 : 0;
+          EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, c.uguali[altro], trovata, primaria, record), OK);
+          EXPECT_EQ(primaria, c.primarie[altro]);
+        }
+        VmxClose(h);
+        const std::vector<ChiaviUguali> dette = prendi_chiavi_uguali();
+        if (uguali && volta == 0) {
+          ASSERT_EQ(dette.size(), 1u);
+          EXPECT_EQ(dette[0].file, aperto + "2013AB.db");
+          EXPECT_EQ(dette[0].tabella, "cl");
+          EXPECT_EQ(dette[0].chiave, 2);
+          EXPECT_EQ(dette[0].valori, c.uguali);
+          EXPECT_EQ(dette[0].primarie, c.primarie);
+        } else {
+          EXPECT_TRUE(dette.empty());
+        }
+        EXPECT_EQ(versione(aperto + "2013AB.db"), uguali ? "0" : "1");
+      }
+      if (uguali) {
+        // One of them renamed: the next start converts the file.
+        Handle h = 0;
+        ASSERT_EQ(VmxOpen(aperto + "2013ABcl", 0, 3, h, QString()), OK);
+        RecordWriter w;
+        w.testo(c.primarie[0]);
+        w.testo(c.uguali[0] + " bis");
+        ASSERT_EQ(VmxPut(h, c.primarie[0], w.dati(), PUT_RISCRIVI), OK);
+        VmxClose(h);
+        chiudi_tutto();
+        ASSERT_EQ(VmxOpen(aperto + "2013ABcl", 0, 3, h, QString()), OK);
+        QString trovata, primaria;
+        QByteArray record;
+        EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, c.uguali[1].toUpper(), trovata, primaria, record), OK);
+        EXPECT_EQ(primaria, c.primarie[1]);
+        EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, c.uguali[0] + " BIS", trovata, primaria, record), OK);
+        EXPECT_EQ(primaria, c.primarie[0]);
+        VmxClose(h);
+        EXPECT_TRUE(prendi_chiavi_uguali().empty());
+        EXPECT_EQ(versione(aperto + "2013AB.db"), "1");
+      }
+      chiudi_tutto();
+    }
+
+    // Built from it: a merge or a rebuild.
+    enum class Chi { Nessuno, Vivo, Backup };  // which file holds the records
+    struct Via {
+      const char* nome;
+      const QString* vivo;  // null: no live file
+      const QString* backup;
+      bool danneggiato;
+      Chi chi;
+    };
+    const Via vie[] = {
+        {"the backup's, no live file", nullptr, &precedente, false, Chi::Backup},
+        {"the backup's over a live file", &corrente, &precedente, false, Chi::Backup},
+        {"the live file's, kept by the merge", &precedente, &senza, false, Chi::Vivo},
+        {"the live file's, replaced by the backup's (control)", &precedente, &corrente, false, Chi::Nessuno},
+        {"the backup's over a damaged live file", &corrente, &precedente, true, Chi::Backup},
+        {"the damaged live file's, carried", &precedente, &senza, true, Chi::Vivo},
+    };
+    for (const Via& v : vie) {
+      SCOPED_TRACE(v.nome);
+      const QString vivo = base + "vivo/2013AB.db", backup = base + "backup/2013AB.db",
+                    nuovo = base + "lavoro/2013AB.db";
+      for (const QString& f : {vivo, backup, nuovo}) {
+        ASSERT_TRUE(rimuovi_database(f));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(f).path()));
+      }
+      if (v.vivo) {
+        ASSERT_TRUE(QFile::copy(*v.vivo + "2013AB.db", vivo));
+      }
+      ASSERT_TRUE(QFile::copy(*v.backup + "2013AB.db", backup));
+      if (v.danneggiato) {
+        ASSERT_NO_FATAL_FAILURE(danneggia_mc(vivo));
+      }
+      const QByteArray impronte[] = {impronta(vivo), impronta(backup)};
+      std::vector<ChiaviUguali> trovate;
+      Status st = OK;
+      if (v.danneggiato) {
+        Ricostruzione r;
+        st = ricostruisci_database(vivo, backup, nuovo, {}, r, {}, &trovate);
+      } else {
+        st = unisci_database(v.vivo ? vivo : QString(), backup, nuovo, {}, nullptr, &trovate);
+      }
+      const bool fermato = uguali && v.chi != Chi::Nessuno;
+      EXPECT_EQ(impronta(vivo), impronte[0]);
+      EXPECT_EQ(impronta(backup), impronte[1]);
+      if (!fermato) {
+        EXPECT_EQ(st, OK);
+        EXPECT_TRUE(trovate.empty());
+        EXPECT_EQ(versione(nuovo), "1");
+        EXPECT_EQ(verifica_database(nuovo), OK);
+        prendi_avvisi();
+        continue;
+      }
+      EXPECT_EQ(st, CHIAVI_UGUALI);
+      EXPECT_FALSE(QFileInfo::exists(nuovo)) << "nothing half built is left";
+      ASSERT_EQ(trovate.size(), 1u);
+      EXPECT_EQ(trovate[0].file, v.chi == Chi::Vivo ? vivo : backup);
+      EXPECT_EQ(trovate[0].tabella, "cl");
+      EXPECT_EQ(trovate[0].chiave, 2);
+      EXPECT_EQ(trovate[0].valori, c.uguali);
+      EXPECT_EQ(trovate[0].primarie, c.primarie);
+      prendi_avvisi();
+    }
+  }
+}
+
 class SostituzioniDatabase : public CopieDatabase {
  protected:
   void SetUp() override {
