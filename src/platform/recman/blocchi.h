@@ -86,4 +86,12 @@ constexpr uint64_t BYTE_PRESENZA = BYTE_TURNO + 1;
 // which only makes their waiters take turns together).
 inline uint64_t posto_in_coda(uint64_t posizione) { return BYTE_PRESENZA + 1 + (posizione >> 1); }
 
+// A byte of a database's lock file above every place in line: shared while
+// the station works on a file of the earlier key order in that order (see
+// ordine.h), exclusive while a station rewrites the file to the current
+// one. So a file is never rewritten under a station that still reads and
+// writes its keys as they were.
+constexpr uint64_t BYTE_ORDINE_PRECEDENTE = BYTE_TURNO + (BYTE_TURNO >> 1) + 2;
+static_assert(BYTE_ORDINE_PRECEDENTE > BYTE_PRESENZA + 1 + ((BYTE_TURNO - 1) >> 1));
+
 }  // namespace vmx

@@ -9,7 +9,9 @@
 // same rewrite, inside the transaction that builds it. The rewrite never
 // makes two records one: where an own key of an archive (vmx.h,
 // imposta_chiavi_proprie) holds values that the current order takes for one,
-// nothing is rewritten and the records are named.
+// nothing is rewritten and the records are named. At attach, a file is
+// rewritten only while no other station works on it in its earlier order
+// (BYTE_ORDINE_PRECEDENTE, blocchi.h).
 #pragma once
 
 #include <sqlite3.h>
@@ -63,6 +65,12 @@ void registra_funzione_ordine(sqlite3* db);
 // field list that does not parse (nothing rewritten), else SQLITE_OK.
 [[nodiscard]] int riordina_archivio(sqlite3* db, const QString& schema, const QString& tabella, const QString& campi,
                                     std::vector<ChiaviUguali>& uguali);
+
+// Looks at every archive of the database `schema` of `db`, its catalogue
+// read to its end, with cerca_chiavi_uguali, rewriting nothing: SQLITE_OK
+// when none holds such records, CHIAVI_PROPRIE_UGUALI with every group in
+// `uguali`, else SQLite's code of the read that failed or CAMPI_NON_VALIDI.
+[[nodiscard]] int cerca_chiavi_uguali_schema(sqlite3* db, const QString& schema, std::vector<ChiaviUguali>& uguali);
 
 // Brings the database `schema` of `db`, of the earlier order, to the current
 // one inside the caller's transaction: its catalogue read to its end, every

@@ -873,10 +873,14 @@ int riordina_archivio(sqlite3* db, const QString& schema, const QString& tabella
   return riscrivi_chiavi(db, schema, tabella, campi);
 }
 
-int riordina_schema(sqlite3* db, const QString& schema, std::vector<ChiaviUguali>& uguali,
-                    const QStringList& lasciati) {
+namespace {
+
+// The archives of `schema` but `lasciati`, each with its field list, its
+// catalogue read to its end, looked at with cerca_chiavi_uguali; as
+// cerca_chiavi_uguali_schema answers.
+int esamina_schema(sqlite3* db, const QString& schema, std::vector<ChiaviUguali>& uguali, const QStringList& lasciati,
+                   std::vector<std::pair<QString, QString>>& archivi) {
   const QString s = tra_apici_doppi(schema);
-  std::vector<std::pair<QString, QString>> archivi;
   sqlite3_stmt* sel = nullptr;
   int rc = sqlite3_prepare_v2(db, ("SELECT tabella, campi FROM " + s + ".\"_archivi\"").toUtf8().constData(), -1, &sel,
                               nullptr);
@@ -899,14 +903,28 @@ int riordina_schema(sqlite3* db, const QString& schema, std::vector<ChiaviUguali
     else if (r != SQLITE_OK)
       return r;
   }
-  if (trovate) return CHIAVI_PROPRIE_UGUALI;
+  return trovate ? CHIAVI_PROPRIE_UGUALI : SQLITE_OK;
+}
+
+}  // namespace
+
+int cerca_chiavi_uguali_schema(sqlite3* db, const QString& schema, std::vector<ChiaviUguali>& uguali) {
+  std::vector<std::pair<QString, QString>> archivi;
+  return esamina_schema(db, schema, uguali, {}, archivi);
+}
+
+int riordina_schema(sqlite3* db, const QString& schema, std::vector<ChiaviUguali>& uguali,
+                    const QStringList& lasciati) {
+  std::vector<std::pair<QString, QString>> archivi;
+  if (const int rc = esamina_schema(db, schema, uguali, lasciati, archivi); rc != SQLITE_OK) return rc;
   for (const auto& [tabella, lista] : archivi) {
     std::vector<Campo> campi;
     if (!analizza_campi(lista, campi)) return CAMPI_NON_VALIDI;
     if (const int r = riscrivi_chiavi(db, schema, tabella, campi); r != SQLITE_OK) return r;
   }
-  return sqlite3_exec(db, QString("PRAGMA %1.user_version = %2").arg(s).arg(ORDINE_SENZA_MAIUSCOLE).toUtf8().constData(),
-                      nullptr, nullptr, nullptr);
+  return sqlite3_exec(
+      db, QString("PRAGMA %1.user_version = %2").arg(tra_apici_doppi(schema)).arg(ORDINE_SENZA_MAIUSCOLE).toUtf8().constData(),
+      nullptr, nullptr, nullptr);
 }
 
 namespace {
@@ -919,16 +937,30 @@ namespace {
 // back and is answered. OK when reordered (or found done by another
 // station meanwhile). A file whose rewrite would make two records of an own
 // key one is not rewritten: CHIAVI_UGUALI, the records kept for
-// prendi_chiavi_uguali.
+// prendi_chiavi_uguali. Nor is a file another station works on in its
+// earlier order (it holds BYTE_ORDINE_PRECEDENTE shared): BLOCCATO; the
+// rewrite holds that byte exclusive till it ends.
 Status riordina(Database& d) {
   if (Status st = prendi_turno(d); st != OK) return st;
   Status st = esegui("BEGIN");
   int versione = 0;
   if (st == OK) st = intero(QString("PRAGMA \"%1\".user_version").arg(d.alias), versione);
+  // Rewritten only while no other station works on the file in its earlier
+  // order: its keys would no longer be where it looks for them. Its records
+  // that the rewrite would make one are looked for either way, and told.
+  bool solo = false;
+  if (st == OK && versione < ORDINE_SENZA_MAIUSCOLE) {
+    const int16_t b = d.turno->blocca(BYTE_ORDINE_PRECEDENTE);
+    solo = b == OK;
+    if (!solo && b != BLOCCATO) st = DISCO;
+  }
   if (st == OK && versione < ORDINE_SENZA_MAIUSCOLE) {
     std::vector<ChiaviUguali> uguali;
-    const int rc = riordina_schema(S().db, d.alias, uguali);
-    st = rc == CAMPI_NON_VALIDI ? RECORD_ERRATO : rc == CHIAVI_PROPRIE_UGUALI ? CHIAVI_UGUALI : da_sqlite(rc);
+    const int rc = solo ? riordina_schema(S().db, d.alias, uguali) : cerca_chiavi_uguali_schema(S().db, d.alias, uguali);
+    st = rc == CAMPI_NON_VALIDI        ? RECORD_ERRATO
+         : rc == CHIAVI_PROPRIE_UGUALI ? CHIAVI_UGUALI
+         : rc == SQLITE_OK && !solo    ? BLOCCATO
+                                       : da_sqlite(rc);
     if (st == CHIAVI_UGUALI) {
       for (ChiaviUguali& u : uguali) u.file = d.percorso;
       S().ordine_fermo.insert(d.percorso);
@@ -937,6 +969,7 @@ Status riordina(Database& d) {
   }
   if (st == OK) st = esegui("COMMIT");
   if (st != OK && !sqlite3_get_autocommit(S().db)) esegui("ROLLBACK");
+  if (solo) d.turno->sblocca(BYTE_ORDINE_PRECEDENTE);
   lascia_turno(d);
   return st;
 }
@@ -967,6 +1000,26 @@ Status leggi_in_turno_se_occupato(Database& d, Lettura lettura) {
   return st;
 }
 
+// The station works on `d`, a file of the earlier key order, in that order:
+// it holds the file's BYTE_ORDINE_PRECEDENTE shared while it has the file
+// attached, so no station rewrites the file under it (a rewrite under way
+// is waited for, as a turn is), then reads the file's order again: a
+// rewrite that ended meanwhile is followed (senza_maiuscole), the byte let
+// go. A file attached read only (no lock file) is kept so with nothing held.
+Status tieni_ordine_precedente(Database& d) {
+  d.senza_maiuscole = false;
+  if (!d.turno) return OK;
+  const int16_t b = d.turno->blocca_in_coda(BYTE_ORDINE_PRECEDENTE, attesa_turno_ms, true);
+  if (b != OK) return b == BLOCCATO ? OCCUPATO : b;
+  int versione = 0;
+  const Status st = intero(QString("PRAGMA \"%1\".user_version").arg(d.alias), versione);
+  if (st != OK || versione >= ORDINE_SENZA_MAIUSCOLE) {
+    d.turno->sblocca(BYTE_ORDINE_PRECEDENTE);
+    d.senza_maiuscole = st == OK;
+  }
+  return st;
+}
+
 Status verifica_ordine(Database& d) {
   int versione = 0, archivi = 0;
   if (Status st = intero(QString("PRAGMA \"%1\".user_version").arg(d.alias), versione); st != OK) return st;
@@ -979,18 +1032,17 @@ Status verifica_ordine(Database& d) {
   }
   // A file found holding records that its rewrite would make one stays in
   // its old order without being looked at again, till chiudi_tutto.
-  if (S().ordine_fermo.count(d.percorso)) {
-    d.senza_maiuscole = false;
-    return OK;
-  }
-  const Status st = riordina(d);
+  const Status st = S().ordine_fermo.count(d.percorso) ? CHIAVI_UGUALI : riordina(d);
   d.senza_maiuscole = st == OK;
-  // A file that could not be written (read only, a full disk, the turn held
-  // elsewhere) keeps working in its old order, and so does one whose rewrite
-  // would make two records of an own key one (CHIAVI_UGUALI); one whose
-  // catalogue or tables could not be read is refused, so the reorder is
-  // tried again at the next open.
-  return st == DISCO || st == RECORD_ERRATO || st == MEMORIA ? st : OK;
+  if (st == OK) return OK;
+  // One whose catalogue or tables could not be read is refused, so the
+  // reorder is tried again at the next open. A file that could not be
+  // written (read only, a full disk, the turn held elsewhere) keeps working
+  // in its old order, and so does one whose rewrite would make two records
+  // of an own key one (CHIAVI_UGUALI) or that another station works on in
+  // that order (BLOCCATO).
+  if (st == DISCO || st == RECORD_ERRATO || st == MEMORIA) return st;
+  return tieni_ordine_precedente(d);
 }
 
 // Whether the header of the file at `percorso` says its pages carry no

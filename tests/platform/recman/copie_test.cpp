@@ -602,6 +602,74 @@ TEST_F(CopieDatabase, AnOwnKeyWhoseValuesTheCurrentOrderWouldMakeOneStopsTheRewr
   }
 }
 
+// A file of the earlier key order that another station keeps working on in
+// that order (its rewrite would make two records one there) is not
+// rewritten under it once one of the two is renamed here and the file opened
+// again: both stations go on finding its keys as written; when the other
+// station has let the file go, the next open rewrites it. The control: with
+// no other station on the file, the open after the rename rewrites it.
+TEST_F(CopieDatabase, AFileIsNeverRewrittenToTheCurrentOrderUnderAStationWorkingInTheEarlierOne) {
+  const std::vector<ChiavePropria> dichiarate = chiavi_proprie();
+  const auto ripristina = qScopeGuard([&] { imposta_chiavi_proprie(dichiarate); });
+  imposta_chiavi_proprie({{"cl", 2}});
+  auto versione = [](const QString& file) {
+    return QByteArray::fromHex(tarvo::test::righe_sqlite(file, "PRAGMA user_version").value(0).toLatin1());
+  };
+  // The record of `base` whose key 2 is `nome`: its primary key, or the status.
+  auto primaria_di = [](Handle h, const QString& nome) {
+    QString trovata, primaria;
+    QByteArray record;
+    const Status st = VmxGet(h, 2, GET_UGUALE, nome, trovata, primaria, record);
+    return st == OK ? primaria : QString::number(st);
+  };
+  for (const bool altra : {true, false}) {
+    SCOPED_TRACE(altra ? "another station on the file" : "no other station (control)");
+    const QString cartella = dir + (altra ? "con/" : "senza/");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    ASSERT_TRUE(QFile::copy(dir + "2013AB.db", cartella + "2013AB.db"));
+    ASSERT_NO_FATAL_FAILURE(scrivi_nomi(cartella + "2013ABcl", {"a1", "A1", "b2"}));
+    chiudi_tutto();
+    ASSERT_TRUE(tarvo::test::al_ordine_precedente_come_scritti(cartella + "2013AB.db"));
+    QProcess stazione;
+    if (altra) {
+      stazione.start(STATION_HELPER, {cartella + "2013ABcl", "--propria=cl:2"});
+      ASSERT_TRUE(stazione.waitForStarted(5000));
+      ASSERT_TRUE(stazione.waitForReadyRead(20000)) << stazione.readAllStandardError().toStdString();
+      ASSERT_EQ(stazione.readLine().trimmed(), "0") << "opened, in the earlier order";
+    }
+    // Here too the two records keep the file in its order; one is renamed.
+    Handle h = 0;
+    ASSERT_EQ(VmxOpen(cartella + "2013ABcl", 0, 3, h, QString()), OK);
+    EXPECT_EQ(prendi_chiavi_uguali().size(), 1u);
+    RecordWriter w;
+    w.testo("00000002");
+    w.testo("A1 bis");
+    ASSERT_EQ(VmxPut(h, "00000002", w.dati(), PUT_RISCRIVI), OK);
+    VmxClose(h);
+    chiudi_tutto();
+    ASSERT_EQ(VmxOpen(cartella + "2013ABcl", 0, 3, h, QString()), OK);
+    EXPECT_TRUE(prendi_chiavi_uguali().empty());
+    EXPECT_EQ(versione(cartella + "2013AB.db"), altra ? "0" : "1");
+    // The keys found as this station takes them: as written in the earlier
+    // order, without regard to letter case in the current one.
+    EXPECT_EQ(primaria_di(h, "a1"), "00000001");
+    EXPECT_EQ(primaria_di(h, "A1 bis"), "00000002");
+    EXPECT_EQ(primaria_di(h, "A1 BIS"), altra ? QString::number(NON_TROVATO) : QString("00000002"));
+    VmxClose(h);
+    chiudi_tutto();
+    if (!altra) continue;
+    // The other station gone: the next open rewrites the file.
+    stazione.closeWriteChannel();
+    ASSERT_TRUE(stazione.waitForFinished(10000));
+    ASSERT_EQ(VmxOpen(cartella + "2013ABcl", 0, 3, h, QString()), OK);
+    EXPECT_EQ(versione(cartella + "2013AB.db"), "1");
+    EXPECT_EQ(primaria_di(h, "A1 BIS"), "00000002");
+    EXPECT_EQ(primaria_di(h, "B2"), "00000003");
+    VmxClose(h);
+    chiudi_tutto();
+  }
+}
+
 class SostituzioniDatabase : public CopieDatabase {
  protected:
   void SetUp() override {

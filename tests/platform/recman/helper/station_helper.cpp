@@ -7,12 +7,15 @@
 //   --risposta=si|no   asked whether a station that gives no sign of life is
 //                      off, it answers so (without it nothing is asked); each
 //                      question is first written as a line "? <station>".
+//   --propria=<t>:<n>  key n of the archive t is an own key of the program
+//                      (vmx::imposta_chiavi_proprie)
 // It answers the status of its open on the first line; then each line
 // "registra <key>" is a registration writing a record under the key,
 // answered with the status of its begin or commit. It ends when its input
 // ends.
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/recman/blocchi.h"
 #include "platform/recman/postazioni.h"
@@ -23,16 +26,19 @@ int main(int argc, char** argv) {
   QStringList posizionali;
   QString macchina, risposta;
   qint64 scarto = 0;
+  std::vector<vmx::ChiavePropria> proprie;
   for (int i = 1; i < argc; ++i) {
     const QString a = QString::fromUtf8(argv[i]);
     if (a.startsWith("--macchina=")) macchina = a.mid(11);
     else if (a.startsWith("--scarto=")) scarto = a.mid(9).toLongLong();
     else if (a.startsWith("--risposta=")) risposta = a.mid(11);
+    else if (a.startsWith("--propria=")) proprie.push_back({a.mid(10).section(':', 0, 0), a.section(':', 1).toInt()});
     else posizionali << a;
   }
   if (posizionali.size() != 1 && posizionali.size() != 2) return 2;
   if (posizionali.size() == 2) vmx::blocchi_privati(posizionali[1]);
   vmx::postazione_simulata(macchina, scarto);
+  vmx::imposta_chiavi_proprie(proprie);
   if (!risposta.isEmpty())
     vmx::imposta_domanda_postazione([risposta](const QString& postazione) {
       std::cout << "? " << postazione.toStdString() << std::endl;
