@@ -60,6 +60,20 @@ class Manutenzione : public ::testing::Test {
     if (leggi(han_pc, 0, vmx::GET_UGUALE, codice_conto, r) != vmx::OK) return "(mancante)";
     return r.ragione_sociale;
   }
+  // Writes the VAT code `codice` (rate 22) into the slot `slot` of the table.
+  static void codice_iva(const QString& slot, const QString& codice) {
+    RecCodiceIva r;
+    r.codice = codice;
+    r.aliquota = 22;
+    r.descrizione = "Prova " + codice;
+    ASSERT_EQ(scrivi(han_civa, slot, r, vmx::PUT_SOSTITUISCI), vmx::OK);
+  }
+  // The slot of the VAT code that the table's key finds for `codice`.
+  static QString slot_iva(const QString& codice) {
+    RecCodiceIva r;
+    QString slot;
+    return leggi(han_civa, 1, vmx::GET_UGUALE, codice, r, &slot) == vmx::OK ? slot : QString("(non trovato)");
+  }
   static QString nome_azienda(const QString& slot) {
     RecAzienda r;
     if (leggi(han_dataz, 0, vmx::GET_UGUALE, slot, r) != vmx::OK) return "(mancante)";

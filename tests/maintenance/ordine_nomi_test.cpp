@@ -26,18 +26,6 @@ void PrintTo(const CasoElenco& c, std::ostream* os) { *os << c.nome; }
 
 class ElencoOrdinePrecedente : public Manutenzione, public ::testing::WithParamInterface<CasoElenco> {
  protected:
-  static void codice_iva(const QString& slot, const QString& codice) {
-    RecCodiceIva r;
-    r.codice = codice;
-    r.aliquota = 22;
-    r.descrizione = "Prova " + codice;
-    ASSERT_EQ(scrivi(han_civa, slot, r, vmx::PUT_SOSTITUISCI), vmx::OK);
-  }
-  static QString slot_iva(const QString& codice) {
-    RecCodiceIva r;
-    QString slot;
-    return leggi(han_civa, 1, vmx::GET_UGUALE, codice, r, &slot) == vmx::OK ? slot : QString("(non trovato)");
-  }
   static QByteArray versione() {
     return QByteArray::fromHex(righe_sqlite(dir_dati + "comune.db", "PRAGMA user_version").value(0).toLatin1());
   }

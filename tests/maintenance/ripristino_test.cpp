@@ -1517,18 +1517,6 @@ void PrintTo(const CasoNomiUguali& c, std::ostream* os) { *os << c.nome; }
 
 class RipristinoNomiUguali : public Ripristino, public ::testing::WithParamInterface<CasoNomiUguali> {
  protected:
-  static void codice_iva(const QString& slot, const QString& codice) {
-    RecCodiceIva r;
-    r.codice = codice;
-    r.aliquota = 22;
-    r.descrizione = "Prova " + codice;
-    ASSERT_EQ(scrivi(han_civa, slot, r, vmx::PUT_SOSTITUISCI), vmx::OK);
-  }
-  static QString slot_iva(const QString& codice) {
-    RecCodiceIva r;
-    QString slot;
-    return leggi(han_civa, 1, vmx::GET_UGUALE, codice, r, &slot) == vmx::OK ? slot : QString("(non trovato)");
-  }
 };
 
 TEST_P(RipristinoNomiUguali, TwoRecordsAreNeverMadeOne) {

@@ -30,6 +30,7 @@
 #include "platform/recman/registrazione.h"
 #include "platform/recman/vmx.h"
 #include "support/ordine_precedente.h"
+#include "support/pagina_danneggiata.h"
 #include "support/righe_sqlite.h"
 #include "support/scripted.h"
 
@@ -332,22 +333,6 @@ TEST_F(CopieDatabase, AFileOfTheEarlierKeyOrderIsMergedOrRebuiltInTheCurrentOne)
     return QByteArray::fromHex(righe_sqlite(file, "PRAGMA user_version").value(0).toLatin1());
   };
   ASSERT_EQ(versione(cartelle[1] + "backup.db"), "0");
-  // The root page of the archive "mc" in the live file damaged: it does not
-  // read, every other does.
-  auto danneggia_mc = [&](const QString& file) {
-    const int pagina = QByteArray::fromHex(righe_sqlite(file, "SELECT rootpage FROM sqlite_master WHERE name = 'mc'")
-                                               .value(0)
-                                               .toLatin1())
-                           .toInt();
-    ASSERT_GT(pagina, 1);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek(qint64(pagina - 1) * 4096 + 200));
-    QByteArray b = f.read(6);
-    for (char& x : b) x = char(~x);
-    ASSERT_TRUE(f.seek(qint64(pagina - 1) * 4096 + 200));
-    ASSERT_EQ(f.write(b), 6);
-  };
   struct Caso {
     const char* nome;
     bool vivo_precedente, backup_precedente;
@@ -374,7 +359,7 @@ TEST_F(CopieDatabase, AFileOfTheEarlierKeyOrderIsMergedOrRebuiltInTheCurrentOne)
     ASSERT_TRUE(QFile::copy(cartelle[c.vivo_precedente] + "vivo.db", vivo));
     ASSERT_TRUE(QFile::copy(cartelle[c.backup_precedente] + "backup.db", backup));
     if (c.danneggiato) {
-      ASSERT_NO_FATAL_FAILURE(danneggia_mc(vivo));
+      ASSERT_NO_FATAL_FAILURE(tarvo::test::danneggia_pagina_di(vivo, "mc"));
       Ricostruzione r;
       ASSERT_EQ(ricostruisci_database(vivo, backup, nuovo, {}, r), OK);
       EXPECT_EQ(r.portati, QStringList({"an", "xx"}));
@@ -442,20 +427,6 @@ TEST_F(CopieDatabase, AnOwnKeyWhoseValuesTheCurrentOrderWouldMakeOneStopsTheRewr
     if (precedente) {
       ASSERT_TRUE(tarvo::test::al_ordine_precedente_come_scritti(cartella + "2013AB.db"));
     }
-  };
-  auto danneggia_mc = [&](const QString& file) {
-    const int pagina = QByteArray::fromHex(righe_sqlite(file, "SELECT rootpage FROM sqlite_master WHERE name = 'mc'")
-                                               .value(0)
-                                               .toLatin1())
-                           .toInt();
-    ASSERT_GT(pagina, 1);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek(qint64(pagina - 1) * 4096 + 200));
-    QByteArray b = f.read(6);
-    for (char& x : b) x = char(~x);
-    ASSERT_TRUE(f.seek(qint64(pagina - 1) * 4096 + 200));
-    ASSERT_EQ(f.write(b), 6);
   };
   struct Nomi {
     const char* nome;
@@ -567,7 +538,7 @@ TEST_F(CopieDatabase, AnOwnKeyWhoseValuesTheCurrentOrderWouldMakeOneStopsTheRewr
       }
       ASSERT_TRUE(QFile::copy(*v.backup + "2013AB.db", backup));
       if (v.danneggiato) {
-        ASSERT_NO_FATAL_FAILURE(danneggia_mc(vivo));
+        ASSERT_NO_FATAL_FAILURE(tarvo::test::danneggia_pagina_di(vivo, "mc"));
       }
       const QByteArray impronte[] = {impronta(vivo), impronta(backup)};
       std::vector<ChiaviUguali> trovate;
