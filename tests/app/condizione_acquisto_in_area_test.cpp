@@ -54,15 +54,6 @@ class CondizioneAcquistoInArea : public ProgrammaInArea {
     d.condizione_pagamento = QLatin1String(condizione);
     ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Fornitore), d), EsitoParte::Registrato);
   }
-  // The registration number of the journal's last line.
-  static QString ultima_registrazione() {
-    apri_mov_contabili();
-    RecMovContabili r;
-    QString numero;
-    EXPECT_EQ(percorri(han_mc, 0, r, [&] { numero = r.numero_registrazione; }), vmx::OK);
-    chiudi_mov_contabili();
-    return numero;
-  }
   // The supplier's due dates of document `numero6`: "dd/mm/yyyy amount", in
   // the order stored, joined by ", ".
   static std::string scadenze(const QString& numero6) {

@@ -32,16 +32,6 @@ class MovimentoInArea : public ProgrammaInArea {
     mostra_principale();
   }
   void TearDown() override { vmx::chiudi_tutto(); }
-
-  // The number of the journal's last registration.
-  static QString ultima_registrazione() {
-    apri_mov_contabili();
-    RecMovContabili r;
-    QString numero;
-    EXPECT_EQ(percorri(han_mc, 0, r, [&] { numero = r.numero_registrazione; }), vmx::OK);
-    chiudi_mov_contabili();
-    return numero;
-  }
 };
 
 TEST_F(MovimentoInArea, TheAdditionalDescriptionIsStoredAndShownWhole) {

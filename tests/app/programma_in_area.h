@@ -15,6 +15,10 @@
 
 #include "app/finestre_programma.h"
 #include "azienda_prova.h"
+#include "core/archivi/procedure.h"
+#include "core/record/apertura.h"
+#include "core/record/contabilita.h"
+#include "core/record/percorso.h"
 #include "shell/barra_menu.h"
 #include "shell/mdiform1.h"
 #include "shell/registro_finestre.h"
@@ -75,6 +79,15 @@ class ProgrammaInArea : public ::testing::Test {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     gira();
+  }
+  // The number of the journal's last registration.
+  static QString ultima_registrazione() {
+    apri_mov_contabili();
+    RecMovContabili r;
+    QString numero;
+    EXPECT_EQ(percorri(han_mc, 0, r, [&] { numero = r.numero_registrazione; }), vmx::OK);
+    chiudi_mov_contabili();
+    return numero;
   }
 
   CartellaDati cartella;
