@@ -43,6 +43,21 @@ class ElencoOrdinePrecedente : public Manutenzione, public ::testing::WithParamI
     ASSERT_TRUE(apri_archivi_globali());
   }
   bool esiste(const QString& file) const { return QFile::exists(dir_dati + file); }
+  // Year 2025 of the company named `nome` (code `altra`) deleted, both
+  // questions answered Yes: its files go, those of "Prova srl" stay whole.
+  void cancella_solo(const QString& nome, const QString& altra) {
+    msg.rispondi(RISPOSTA_SI);
+    msg.rispondi(RISPOSTA_SI);
+    EXPECT_EQ(cancella_anno_azienda({nome, "2025", aziende_cancellabili(), {"2025"}},
+                                    [](const QString&) { return true; }),
+              EsitoCancellazione::Fatta);
+    EXPECT_FALSE(esiste("2025" + altra + ".db"));
+    EXPECT_FALSE(esiste(altra + ".db"));
+    EXPECT_TRUE(esiste("2025" + codice + ".db"));
+    EXPECT_TRUE(esiste(codice + ".db"));
+    EXPECT_EQ(nome_azienda(codice), "Prova srl");
+    EXPECT_EQ(nome_azienda(altra), "");
+  }
 };
 
 TEST_P(ElencoOrdinePrecedente, NoCompanyIsTakenForAnother) {
@@ -96,17 +111,7 @@ TEST_P(ElencoOrdinePrecedente, NoCompanyIsTakenForAnother) {
   ASSERT_NO_FATAL_FAILURE(avvia());
   ASSERT_TRUE(conferma_scelta("Terza srl", "2025", {}));
   EXPECT_EQ(anni_cancellabili(c.altra, 418), QStringList({"2025"}));
-  msg.rispondi(RISPOSTA_SI);
-  msg.rispondi(RISPOSTA_SI);
-  EXPECT_EQ(cancella_anno_azienda({c.altra, "2025", aziende_cancellabili(), {"2025"}},
-                                  [](const QString&) { return true; }),
-            EsitoCancellazione::Fatta);
-  EXPECT_FALSE(esiste("2025" + ac + ".db"));
-  EXPECT_FALSE(esiste(ac + ".db"));
-  EXPECT_TRUE(esiste("2025" + codice + ".db"));
-  EXPECT_TRUE(esiste(codice + ".db"));
-  EXPECT_EQ(nome_azienda(codice), "Prova srl");
-  EXPECT_EQ(nome_azienda(ac), "");
+  cancella_solo(c.altra, ac);
 
   // With AC gone and the VAT code changed, the next start converts the file:
   // the names are found in other letters.
@@ -141,17 +146,7 @@ TEST_F(ElencoOrdinePrecedente, AListConvertedWithNamesInOtherLettersStillTellsTh
   ASSERT_TRUE(conferma_scelta("Terza srl", "2025", {}));
   EXPECT_TRUE(anni_cancellabili("prova SRL", 418).isEmpty());
   EXPECT_EQ(anni_cancellabili("PROVA SRL", 418), QStringList({"2025"}));
-  msg.rispondi(RISPOSTA_SI);
-  msg.rispondi(RISPOSTA_SI);
-  EXPECT_EQ(cancella_anno_azienda({"PROVA SRL", "2025", aziende_cancellabili(), {"2025"}},
-                                  [](const QString&) { return true; }),
-            EsitoCancellazione::Fatta);
-  EXPECT_FALSE(esiste("2025" + ac + ".db"));
-  EXPECT_FALSE(esiste(ac + ".db"));
-  EXPECT_TRUE(esiste("2025" + codice + ".db"));
-  EXPECT_TRUE(esiste(codice + ".db"));
-  EXPECT_EQ(nome_azienda(codice), "Prova srl");
-  EXPECT_EQ(nome_azienda(ac), "");
+  cancella_solo("PROVA SRL", ac);
 }
 
 INSTANTIATE_TEST_SUITE_P(
