@@ -28,40 +28,44 @@ namespace tarvo {
 namespace {
 
 // Keeps the live company list as the archive "tmpdataz" (made again each
-// time), in one registration. The list is read whole first: one that does
-// not read leaves the copy kept before as it was. OK, or the status of the
-// step that failed.
+// time), in one registration: the earlier copy removed, the new one made
+// and filled commit together, so a station killed at any write leaves the
+// copy kept before (or none, where there was none) or the new one whole,
+// never an empty or half-filled one. The list is read whole inside it, in
+// the file's turn: one that does not read leaves the copy kept before as
+// it was. OK, or the status of the step that failed.
 vmx::Status conserva_elenco_aziende() {
   const QString base = dir_dati + "tmpdataz";
-  std::vector<std::pair<QString, QByteArray>> righe;
   vmx::Handle da = 0;
   vmx::Status st = vmx::VmxOpen(dir_dati + "dataz", 0, 3, da, QString());
   if (st == vmx::OK) {
-    QString chiave, primaria;
-    QByteArray record;
-    st = percorri_passi([&] { return vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), chiave, primaria, record); },
-                        [&] { righe.emplace_back(primaria, record); });
-  }
-  // Closing a list read whole or not: its outcome is the read's.
-  if (da) (void)vmx::VmxClose(da);
-  if (st != vmx::OK) return st;
-  const vmx::Status kill = vmx::VmxKill(base);
-  if (kill != vmx::OK && kill != vmx::SISTEMA) return kill;
-  const FormatoArchivio& f = dataz_scrittura.formato();
-  if (const vmx::Status c = vmx::VmxCreate(base, f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi);
-      c != vmx::OK)
-    return c;
-  vmx::Handle verso = 0;
-  st = vmx::VmxOpen(base, 0, 3, verso, QString());
-  if (st == vmx::OK) {
-    vmx::Registrazione reg{verso};
+    // Names the list's file ("comune.db"), where the copy lives too.
+    vmx::Registrazione reg{da};
     st = reg.stato();
+    std::vector<std::pair<QString, QByteArray>> righe;
+    if (st == vmx::OK) {
+      QString chiave, primaria;
+      QByteArray record;
+      st = percorri_passi([&] { return vmx::VmxGet(da, 0, vmx::GET_SUCCESSIVO, QString(), chiave, primaria, record); },
+                          [&] { righe.emplace_back(primaria, record); });
+    }
+    if (st == vmx::OK) {
+      const vmx::Status kill = vmx::VmxKill(base);
+      if (kill != vmx::OK && kill != vmx::SISTEMA) st = kill;
+    }
+    const FormatoArchivio& f = dataz_scrittura.formato();
+    if (st == vmx::OK) st = vmx::VmxCreate(base, f.lunghezza_chiave, f.dimensione, 0, 0, f.elenco_campi);
+    vmx::Handle verso = 0;
+    if (st == vmx::OK) st = vmx::VmxOpen(base, 0, 3, verso, QString());
     for (const auto& [primaria, record] : righe)
       if (st == vmx::OK) st = vmx::VmxPut(verso, primaria, record, vmx::PUT_AGGIUNGI);
     if (st == vmx::OK) st = reg.commit();
+    // Closing the copy, whole or about to be rolled back with every other
+    // step (no good commit): the outcome is the steps'.
+    if (verso) (void)vmx::VmxClose(verso);
   }
-  // Closing a copy that failed or is whole: its outcome is the step's.
-  if (verso) (void)vmx::VmxClose(verso);
+  // Closing the list, read whole or not: its outcome is the steps'.
+  if (da) (void)vmx::VmxClose(da);
   return st;
 }
 

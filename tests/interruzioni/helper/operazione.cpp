@@ -12,7 +12,10 @@
 // backup-date file and the log the first wrote, an account changed, then
 // the backup restored), ripristino_danneggiato (the same over a year
 // whose file's header is then written over: asked, the backup's copy takes
-// its place and the damaged file is kept aside), indici (an account with a balance of more than four
+// its place and the damaged file is kept aside), ripristino_rifiutato (the
+// same from a backup whose year, of the earlier key order, holds the
+// accounts "Cassa" and "CASSA", restored over the year of the current
+// order once "CASSA" was renamed: refused), indici (an account with a balance of more than four
 // decimals, then the chart, documents and articles written again). "prima"
 // stops before the operation, "passo" kills it before its n-th file step,
 // and "taglio" first writes to <list> the name changes no folder sync
@@ -52,6 +55,7 @@
 #include "startup/avvio.h"
 #include "startup/creazione_azienda.h"
 #include "startup/scelta.h"
+#include "support/ordine_precedente.h"
 #include "support/scripted.h"
 #include "yearend/apertura_anno.h"
 
@@ -111,7 +115,31 @@ int main(int argc, char** argv) {
   if (operazione != "creazione" && !conferma_scelta("Prova srl", "2025", {}) &&
       !(danneggiato && QFileInfo::exists(zip)))
     return 4;
-  if (ripristino && !QFileInfo::exists(zip)) {
+  // A year whose accounts "Cassa" and "CASSA" its file of the earlier key
+  // order keeps apart, kept so at the start, backed up below; then
+  // "CASSA" renamed, and the next start converts the file.
+  const bool rifiutato = operazione == "ripristino_rifiutato";
+  const bool da_fare = ripristino && !QFileInfo::exists(zip);
+  auto conto = [](const QString& codice, const QString& nome) {
+    RecPianoConti r;
+    r.ragione_sociale = nome;
+    r.tipo_conto = "s";
+    r.natura = "e";
+    r.codice_mastro = "00001";
+    r.codice_conto = "00005";
+    ricostruisci_chiavi_nome(r);
+    return scrivi(han_pc, codice, r, vmx::PUT_SOSTITUISCI) == vmx::OK;
+  };
+  auto riavvia = [] {
+    vmx::chiudi_tutto();
+    return apri_archivi_globali() && conferma_scelta("Prova srl", "2025", {});
+  };
+  if (rifiutato && da_fare) {
+    if (!conto("00101", "Cassa") || !conto("00102", "CASSA")) return 5;
+    vmx::chiudi_tutto();
+    if (!test::al_ordine_precedente_come_scritti(dir_dati + "2025AB.db") || !riavvia()) return 5;
+  }
+  if (da_fare) {
     RichiestaBackup b;
     b.azienda = "Prova srl";
     b.anno = "2025";
@@ -123,6 +151,7 @@ int main(int argc, char** argv) {
     msg.rispondi(RISPOSTA_SI);  // the zip of that name is replaced
     if (esegui_backup(b).esito != EsitoBackup::Fatto) return 5;
   }
+  if (rifiutato && da_fare && (!conto("00102", "Cassa due") || !riavvia())) return 5;
   if ((ripristino || operazione == "indici") && han_pc != 0) {
     RecPianoConti r;
     r.ragione_sociale = ripristino ? "Cambiato" : "Arrotondato";
@@ -202,7 +231,7 @@ int main(int argc, char** argv) {
   } else if (ripristino) {
     RichiestaRipristino r;
     r.zip = zip;
-    r.alternativa = operazione != "ripristino" && !danneggiato;
+    r.alternativa = operazione == "ripristino_altrove" || operazione == "ripristino_altro_disco";
     if (r.alternativa) r.cartella = altrove;
     fatta = esegui_ripristino(r).esito == EsitoRipristino::Fatto;
   } else if (operazione == "indici") {
