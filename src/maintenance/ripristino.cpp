@@ -23,6 +23,7 @@
 #include "platform/recman/copie.h"
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/registrazione.h"
+#include "startup/avvio.h"
 
 namespace tarvo {
 namespace {
@@ -496,6 +497,9 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   vmx::Status st = vmx::OK;
   QString non_unito, non_letto;
   QStringList conservati;  // what each damaged file's replacement kept and lost
+  // Files that come in whole kept in their earlier key order, since its
+  // rewrite would make records one: their records, named by the live path.
+  std::vector<vmx::ChiaviUguali> tenute;
   bool comune_sostituito = false;
   for (const VoceLetta& v : contenuto.voci) {
     if (!nome_database_ripristinabile(v.nome) || st != vmx::OK) continue;
@@ -505,9 +509,14 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
     const QString nuovo = QDir(nuovi).filePath(v.nome);
     const QString dal_backup = QDir(estratti).filePath(v.nome);
     vmx::LetturaFallita lettura;
-    std::vector<vmx::ChiaviUguali> uguali;
+    std::vector<vmx::ChiaviUguali> uguali, tenute_qui;
     st = vmx::unisci_database(presenti.contains(v.nome) ? live : QString(), dal_backup, nuovo, esclusi, &lettura,
-                              &uguali);
+                              &uguali, &tenute_qui);
+    if (st == vmx::OK)
+      for (vmx::ChiaviUguali& u : tenute_qui) {
+        u.file = live;
+        tenute.push_back(u);
+      }
     if (st != vmx::OK && lettura.file == live && lettura.danneggiato) {
       const vmx::Status danno = st;
       QString accanto;
@@ -595,6 +604,9 @@ RisultatoRipristino esegui_ripristino(const RichiestaRipristino& r, const std::f
   messaggi().beep();
   mostra_messaggio(QStringLiteral("Ripristino effettuato"), 64, QString());
   if (!testo_conservati.isEmpty()) mostra_messaggio(testo_conservati, 64, QStringLiteral("Attenzione"));
+  // A file kept in its earlier key order is told as the start tells it,
+  // with any the standing archives opened again in that order.
+  racconta_chiavi_uguali(tenute);
   riga_log = (r.con_dataz ? QStringLiteral("Effettuato ripristino dati (con dataz) ")
                           : QStringLiteral("Effettuato ripristino dati (senza dataz) ")) +
              r.zip;

@@ -265,14 +265,30 @@ bool apri_archivi_globali() {
   return parametri_avvio();
 }
 
-void racconta_chiavi_uguali() {
-  // The records in words, file by file in the order they were found.
+void racconta_chiavi_uguali(const std::vector<vmx::ChiaviUguali>& anche) {
+  // The records in words, file by file in the order they were found: the
+  // record manager's, then those of `anche` of a file it did not name (one
+  // file, however its path is written).
   std::vector<std::pair<QString, QStringList>> per_file;
-  for (const vmx::ChiaviUguali& u : vmx::prendi_chiavi_uguali()) {
-    auto it = std::find_if(per_file.begin(), per_file.end(), [&](const auto& f) { return f.first == u.file; });
-    if (it == per_file.end()) it = per_file.insert(per_file.end(), {u.file, {}});
-    it->second << testo_record_uguali(u);
-  }
+  auto stesso_file = [](const QString& a, const QString& b) {
+#ifdef _WIN32
+    constexpr Qt::CaseSensitivity lettere = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity lettere = Qt::CaseSensitive;
+#endif
+    return QDir::cleanPath(QDir::fromNativeSeparators(a)).compare(QDir::cleanPath(QDir::fromNativeSeparators(b)),
+                                                                  lettere) == 0;
+  };
+  const std::vector<vmx::ChiaviUguali> aperti = vmx::prendi_chiavi_uguali();
+  for (const std::vector<vmx::ChiaviUguali>* elenco : {&aperti, &anche})
+    for (const vmx::ChiaviUguali& u : *elenco) {
+      if (elenco == &anche && std::any_of(aperti.begin(), aperti.end(),
+                                          [&](const vmx::ChiaviUguali& a) { return stesso_file(a.file, u.file); }))
+        continue;
+      auto it = std::find_if(per_file.begin(), per_file.end(), [&](const auto& f) { return f.first == u.file; });
+      if (it == per_file.end()) it = per_file.insert(per_file.end(), {u.file, {}});
+      it->second << testo_record_uguali(u);
+    }
   for (const auto& [file, record] : per_file) {
     messaggi().beep();
     mostra_messaggio(

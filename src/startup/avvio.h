@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
+
+#include "platform/recman/vmx.h"
 
 namespace tarvo {
 
@@ -85,8 +88,11 @@ void crea_cartelle_dati();
 // the program's own keys one (vmx::prendi_chiavi_uguali), which records stop
 // it, that the file keeps working as before, and how to end it: rename one
 // of them, and the next start converts the file (one message, style 48,
-// "Attenzione", a file each). Nothing when there are none.
-void racconta_chiavi_uguali();
+// "Attenzione", a file each). Nothing when there are none. The records of
+// `anche` (files an operation put in place kept in that order, each named
+// by its path there) are told the same way, each file the record manager
+// did not name already.
+void racconta_chiavi_uguali(const std::vector<vmx::ChiaviUguali>& anche = {});
 
 // Reads parameter record "1" into param_lettura ("param" opened and closed
 // again; reports at 109, 110, 111). Found: the live copy takes it; not there

@@ -1633,6 +1633,174 @@ INSTANTIATE_TEST_SUITE_P(
                        "(codice AC) e \"Prova srl\" (codice AB)"}),
     [](const ::testing::TestParamInfo<CasoNomiUguali>& i) { return std::string(i.param.nome); });
 
+// A year kept in the earlier key order at the start, since its chart holds
+// two accounts whose names that order keeps apart and the current one would
+// make one ("Cassa" and "CASSA", "Città" and "CITTÀ"): its backup restores
+// where nothing is there to merge it with, into another folder (a new
+// computer), over the year's file lost, and over the live year in use
+// whose every archive it replaces. The file comes back kept in its
+// earlier order, and after "Ripristino effettuato" the start's notice names
+// it and the two accounts; each account is found by its own name there, and the start on
+// that folder keeps the file and tells it again. The control: two plainly
+// different names ("Cassa", "Banca") restore both ways with no notice,
+// the file of the current order.
+struct CasoAnnoTenuto {
+  const char* nome;
+  const char* conti[2];  // the names of the accounts 00101 and 00102
+  bool tenuto;           // kept in the earlier order (the notice given)
+};
+
+void PrintTo(const CasoAnnoTenuto& c, std::ostream* os) { *os << c.nome; }
+
+class RipristinoAnnoTenuto : public Ripristino, public ::testing::WithParamInterface<CasoAnnoTenuto> {
+ protected:
+  // The start's notices of files kept in the earlier order, as shown.
+  QStringList non_convertiti() const {
+    QStringList out;
+    for (const auto& m : msg.mostrati)
+      if (m.testo.contains("non è stato convertito al nuovo ordine dei nomi")) out << m.testo;
+    return out;
+  }
+  static QByteArray versione(const QString& file) {
+    sqlite3* db = nullptr;
+    QByteArray v = "(non si apre)";
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = QByteArray::number(sqlite3_column_int(st, 0));
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return v;
+  }
+  // The program closed and started again on `cartella`, the company list
+  // open, nothing chosen.
+  void avvia(const QString& cartella) {
+    vmx::chiudi_tutto();
+    azzera_globali();
+    dir_dati = cartella;
+    msg.mostrati.clear();
+    ASSERT_TRUE(apri_archivi_globali());
+  }
+  // The notice names `file` and both accounts, or nothing is told.
+  void detto(const QStringList& detti, const QString& file, const CasoAnnoTenuto& c) const {
+    if (!c.tenuto) {
+      EXPECT_TRUE(detti.isEmpty()) << detti.join('\n').toStdString();
+      return;
+    }
+    ASSERT_EQ(detti.size(), 1) << detti.join('\n').toStdString();
+    EXPECT_TRUE(detti[0].startsWith("Il file " + QDir::toNativeSeparators(file) +
+                                    " non è stato convertito al nuovo ordine dei nomi"))
+        << detti[0].toStdString();
+    for (int i = 0; i < 2; ++i)
+      EXPECT_TRUE(detti[0].contains(QString("\"%1\" (codice 0010%2)").arg(QString::fromUtf8(c.conti[i])).arg(i + 1)))
+          << detti[0].toStdString();
+    EXPECT_TRUE(detti[0].contains("Il file continua a funzionare con l'ordine precedente")) << detti[0].toStdString();
+  }
+  // Each account of the working chart found by its own name.
+  void trovati(const CasoAnnoTenuto& c) const {
+    for (int i = 0; i < 2; ++i) {
+      RecPianoConti r;
+      QString trovato;
+      EXPECT_EQ(leggi(han_pc, 1, vmx::GET_UGUALE, QString::fromUtf8(c.conti[i]), r, &trovato), vmx::OK)
+          << c.conti[i];
+      EXPECT_EQ(trovato, QString("0010%1").arg(i + 1)) << c.conti[i];
+      EXPECT_EQ(r.ragione_sociale, QString::fromUtf8(c.conti[i]));
+    }
+  }
+};
+
+TEST_P(RipristinoAnnoTenuto, ItsBackupRestoresWhereNothingIsThereToMergeItWith) {
+  const CasoAnnoTenuto c = GetParam();
+  const QString dati = dir_dati;
+  const QString anno = "2025" + codice + ".db";
+  QString ac;
+  ASSERT_EQ(crea_azienda({"Altra srl", "Via Po 2", "Torino", "", "2025"}, &ac), EsitoCreazione::Creata);
+  ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  ASSERT_NO_FATAL_FAILURE(conto("00101", QString::fromUtf8(c.conti[0])));
+  ASSERT_NO_FATAL_FAILURE(conto("00102", QString::fromUtf8(c.conti[1])));
+  // The year's file of the earlier order, kept so at the start.
+  vmx::chiudi_tutto();
+  ASSERT_TRUE(al_ordine_precedente_come_scritti(dati + anno));
+  ASSERT_NO_FATAL_FAILURE(avvia(dati));
+  ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  ASSERT_NO_FATAL_FAILURE(detto(non_convertiti(), dati + anno, c));
+  ASSERT_EQ(versione(dati + anno), c.tenuto ? "0" : "1");
+  RichiestaBackup b;
+  b.azienda = "Prova srl";
+  b.anno = "2025";
+  b.nome = "Anno tenuto";
+  b.cartella = destinazione;
+  ASSERT_EQ(esegui_backup(b).esito, EsitoBackup::Fatto);
+  const QString tenuto = destinazione + "/Anno tenuto.zip";
+
+  // Into another folder, empty: the file kept, told.
+  {
+    SCOPED_TRACE("another folder");
+    QTemporaryDir vuota;
+    const QString altra = QDir(vuota.path()).absolutePath() + "/";
+    RichiestaRipristino r;
+    r.zip = tenuto;
+    r.alternativa = true;
+    r.cartella = altra;
+    msg.mostrati.clear();
+    ASSERT_EQ(esegui_ripristino(r).esito, EsitoRipristino::Fatto);
+    ASSERT_TRUE(mostrato("Ripristino effettuato"));
+    ASSERT_NO_FATAL_FAILURE(detto(non_convertiti(), altra + anno, c));
+    EXPECT_EQ(versione(altra + anno), c.tenuto ? "0" : "1");
+    // The start there (a new computer) keeps it and tells it; each
+    // account by its own name.
+    ASSERT_NO_FATAL_FAILURE(avvia(altra));
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    ASSERT_NO_FATAL_FAILURE(detto(non_convertiti(), altra + anno, c));
+    ASSERT_NO_FATAL_FAILURE(trovati(c));
+    EXPECT_EQ(versione(altra + anno), c.tenuto ? "0" : "1");
+    ASSERT_NO_FATAL_FAILURE(avvia(dati));
+  }
+
+  // Over the live year, in use and kept, each of whose archives the
+  // backup's replaces: nothing is merged, the same; told once.
+  {
+    SCOPED_TRACE("over the live year");
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    ASSERT_NO_FATAL_FAILURE(conto("00103", "Dopo il backup"));
+    msg.mostrati.clear();
+    ASSERT_EQ(ripristina(tenuto).esito, EsitoRipristino::Fatto);
+    ASSERT_TRUE(mostrato("Ripristino effettuato"));
+    ASSERT_NO_FATAL_FAILURE(detto(non_convertiti(), dati + anno, c));
+    EXPECT_EQ(nome_conto("00103"), "(mancante)");
+    ASSERT_NO_FATAL_FAILURE(trovati(c));
+    EXPECT_EQ(versione(dati + anno), c.tenuto ? "0" : "1");
+  }
+
+  // Over the year's file lost, another company in use: the same.
+  {
+    SCOPED_TRACE("the year's file lost");
+    vmx::chiudi_tutto();
+    ASSERT_TRUE(QFile::remove(dati + anno));
+    QFile::remove(dati + anno + "-journal");
+    ASSERT_NO_FATAL_FAILURE(avvia(dati));
+    ASSERT_TRUE(conferma_scelta("Altra srl", "2025", {}));
+    msg.mostrati.clear();
+    ASSERT_EQ(ripristina(tenuto).esito, EsitoRipristino::Fatto);
+    ASSERT_TRUE(mostrato("Ripristino effettuato"));
+    ASSERT_NO_FATAL_FAILURE(detto(non_convertiti(), dati + anno, c));
+    EXPECT_EQ(cod_azienda, ac);
+    // The year chosen: kept as the start keeps it, told at the choice.
+    msg.mostrati.clear();
+    ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+    ASSERT_NO_FATAL_FAILURE(detto(non_convertiti(), dati + anno, c));
+    ASSERT_NO_FATAL_FAILURE(trovati(c));
+    EXPECT_EQ(versione(dati + anno), c.tenuto ? "0" : "1");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, RipristinoAnnoTenuto,
+                         ::testing::Values(CasoAnnoTenuto{"NomiInAltreLettere", {"Cassa", "CASSA"}, true},
+                                           CasoAnnoTenuto{"NomiAccentatiInAltreLettere", {"Città", "CITTÀ"}, true},
+                                           CasoAnnoTenuto{"NomiDiversi", {"Cassa", "Banca"}, false}),
+                         [](const ::testing::TestParamInfo<CasoAnnoTenuto>& i) { return std::string(i.param.nome); });
+
 // A folder at the name of a live database (the year's, the company's) is no
 // file to replace: the restore stops before anything moves, naming it in the
 // backup's words, and says it was not made. Every file stays as it was, the

@@ -401,15 +401,23 @@ Status copia_file(const QString& da, const QString& a) {
 }  // namespace
 
 Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
-                       const QStringList& esclusi, LetturaFallita* lettura, std::vector<ChiaviUguali>* uguali) {
+                       const QStringList& esclusi, LetturaFallita* lettura, std::vector<ChiaviUguali>* uguali,
+                       std::vector<ChiaviUguali>* tenute) {
   if (origine.isEmpty() || sostituisce_tutto(origine, sostituti, esclusi)) {
     if (const Status st = copia_file(sostituti, destinazione); st != OK) return st;
-    // A file of the earlier key order comes in of the current one.
+    // A file of the earlier key order comes in of the current one; where
+    // that would make records of an own key one, it stays whole in its
+    // earlier order (its rewrite rolled back), as an attach keeps it:
+    // nothing is merged into it.
     int rc = SQLITE_OK;
     std::vector<ChiaviUguali> trovate;
     {
       const ConnessioneFile c(destinazione, Modo::Esistente);
       rc = c.rc == SQLITE_OK ? porta_all_ordine_corrente(c, trovate) : c.rc;
+    }
+    if (rc == CHIAVI_PROPRIE_UGUALI) {
+      nomina_uguali(trovate, sostituti, tenute);
+      rc = SQLITE_OK;
     }
     nomina_uguali(trovate, sostituti, uguali);
     (void)tarvo::rimuovi_file(destinazione + ".lck");  // ammesso: a lock file holds no data, and is used again as it is

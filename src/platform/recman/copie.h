@@ -56,21 +56,26 @@ struct LetturaFallita {
 // stay, and its archives named in `esclusi` are kept even when `sostituti`
 // holds one of that name. `origine` is copied as copia_database does; an
 // empty `origine` (no live file), or one whose every table `sostituti`
-// replaces with nothing excluded, gives a copy of `sostituti` whole. Either
-// file may be of the earlier key order (ordine.h): what each gives is
-// brought to the current one, as the record manager brings a file as it
-// first attaches it, so `destinazione` is always of the current order.
-// Never are two records made one: where an archive the file takes from
-// either holds, in an own key (vmx.h), values of the earlier order that the
-// current one takes for one, nothing is built: CHIAVI_UGUALI, and `uguali`
-// (when given) gets the records, named with the file that holds them
-// (`origine` or `sostituti`). On a failure no destination file is left.
+// replaces with nothing excluded (both of one key order), gives a copy of
+// `sostituti` whole. Either file may be of the earlier key order
+// (ordine.h): what each gives is brought to the current one, as the record
+// manager brings a file as it first attaches it. Never are two records made
+// one: where an archive the file takes from either holds, in an own key
+// (vmx.h), values of the earlier order that the current one takes for one,
+// a merge builds nothing: CHIAVI_UGUALI, and `uguali` (when given) gets the
+// records, named with the file that holds them (`origine` or `sostituti`).
+// A copy of `sostituti` whole, where nothing is merged into it, is kept in
+// its earlier order instead, as the record manager keeps such a file at
+// attach: OK, and `tenute` (when given) gets its records, named with
+// `sostituti`. Otherwise `destinazione` is of the current order. On a
+// failure no destination file is left.
 // When `origine` is what did not read (`sostituti` is taken as checked whole
 // before), `lettura` (when given) says why, and whether it is damaged: a
 // caller may then build the file from `sostituti` alone.
 [[nodiscard]] Status unisci_database(const QString& origine, const QString& sostituti, const QString& destinazione,
                                      const QStringList& esclusi = {}, LetturaFallita* lettura = nullptr,
-                                     std::vector<ChiaviUguali>* uguali = nullptr);
+                                     std::vector<ChiaviUguali>* uguali = nullptr,
+                                     std::vector<ChiaviUguali>* tenute = nullptr);
 
 // What a database built over a damaged one holds. `catalogo` is false when
 // the damaged file's catalogue of archives did not read (a header written

@@ -402,7 +402,10 @@ TEST_F(CopieDatabase, AFileOfTheEarlierKeyOrderIsMergedOrRebuiltInTheCurrentOne)
 // and the records are named once; after one is renamed, the next start
 // converts it. A merge or a rebuild that would take such an archive, from
 // the backup or from the live file, builds nothing and names the records
-// with the file that holds them; every file stays as it was. The control
+// with the file that holds them; every file stays as it was. The backup's
+// file taken whole (no live file, or a live one of its order whose every
+// archive it replaces) comes in kept in its earlier order, byte for byte,
+// each record found by its own value, its records named. The control
 // rows: values that differ in more (a value with an accent and one without
 // are two in the current order too), and a key that admits equal values,
 // whose "Rossi" and "ROSSI" become one freely.
@@ -509,7 +512,9 @@ TEST_F(CopieDatabase, AnOwnKeyWhoseValuesTheCurrentOrderWouldMakeOneStopsTheRewr
     }
 
     // Built from it: a merge or a rebuild.
-    enum class Chi { Nessuno, Vivo, Backup };  // which file holds the records
+    // Which file holds the records: none, the live file's or the backup's
+    // (refused), or the backup's taken whole (kept in its order).
+    enum class Chi { Nessuno, Vivo, Backup, Tenuto };
     struct Via {
       const char* nome;
       const QString* vivo;  // null: no live file
@@ -518,7 +523,9 @@ TEST_F(CopieDatabase, AnOwnKeyWhoseValuesTheCurrentOrderWouldMakeOneStopsTheRewr
       Chi chi;
     };
     const Via vie[] = {
-        {"the backup's, no live file", nullptr, &precedente, false, Chi::Backup},
+        {"the backup's, no live file", nullptr, &precedente, false, Chi::Tenuto},
+        {"the backup's over a live file of its order, each archive replaced", &precedente, &precedente, false,
+         Chi::Tenuto},
         {"the backup's over a live file", &corrente, &precedente, false, Chi::Backup},
         {"the live file's, kept by the merge", &precedente, &senza, false, Chi::Vivo},
         {"the live file's, replaced by the backup's (control)", &precedente, &corrente, false, Chi::Nessuno},
@@ -541,20 +548,46 @@ TEST_F(CopieDatabase, AnOwnKeyWhoseValuesTheCurrentOrderWouldMakeOneStopsTheRewr
         ASSERT_NO_FATAL_FAILURE(tarvo::test::danneggia_pagina_di(vivo, "mc"));
       }
       const QByteArray impronte[] = {impronta(vivo), impronta(backup)};
-      std::vector<ChiaviUguali> trovate;
+      std::vector<ChiaviUguali> trovate, tenute;
       Status st = OK;
       if (v.danneggiato) {
         Ricostruzione r;
         st = ricostruisci_database(vivo, backup, nuovo, {}, r, {}, &trovate);
       } else {
-        st = unisci_database(v.vivo ? vivo : QString(), backup, nuovo, {}, nullptr, &trovate);
+        st = unisci_database(v.vivo ? vivo : QString(), backup, nuovo, {}, nullptr, &trovate, &tenute);
       }
-      const bool fermato = uguali && v.chi != Chi::Nessuno;
       EXPECT_EQ(impronta(vivo), impronte[0]);
       EXPECT_EQ(impronta(backup), impronte[1]);
+      if (uguali && v.chi == Chi::Tenuto) {
+        EXPECT_EQ(st, OK);
+        EXPECT_TRUE(trovate.empty());
+        EXPECT_EQ(impronta(nuovo), impronte[1]) << "the backup's file as it is";
+        EXPECT_EQ(verifica_database(nuovo), OK);
+        ASSERT_EQ(tenute.size(), 1u);
+        EXPECT_EQ(tenute[0].file, backup);
+        EXPECT_EQ(tenute[0].tabella, "cl");
+        EXPECT_EQ(tenute[0].chiave, 2);
+        EXPECT_EQ(tenute[0].valori, c.uguali);
+        EXPECT_EQ(tenute[0].primarie, c.primarie);
+        // Opened, each record is found by its own value.
+        Handle h = 0;
+        ASSERT_EQ(VmxOpen(base + "lavoro/2013ABcl", 0, 3, h, QString()), OK);
+        for (int i = 0; i < int(c.uguali.size()); ++i) {
+          QString trovata, primaria;
+          QByteArray record;
+          EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, c.uguali[i], trovata, primaria, record), OK);
+          EXPECT_EQ(primaria, c.primarie[i]) << c.uguali[i].toStdString();
+        }
+        VmxClose(h);
+        chiudi_tutto();
+        prendi_avvisi();
+        continue;
+      }
+      const bool fermato = uguali && v.chi != Chi::Nessuno;
       if (!fermato) {
         EXPECT_EQ(st, OK);
         EXPECT_TRUE(trovate.empty());
+        EXPECT_TRUE(tenute.empty());
         EXPECT_EQ(versione(nuovo), "1");
         EXPECT_EQ(verifica_database(nuovo), OK);
         prendi_avvisi();
