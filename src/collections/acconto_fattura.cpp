@@ -2,12 +2,14 @@
 
 #include <QRegularExpression>
 
+#include "collections/fatture_differite.h"
 #include "collections/scrittura_incasso.h"
 #include "core/base/date.h"
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
 #include "core/base/valuta.h"
+#include "duedates/rate_riportate.h"
 
 namespace tarvo {
 namespace {
@@ -90,6 +92,7 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& acconto) {
   VoceScadenza rata;
   const Ricerca letta = cerca_partita(t, chiave_partita_da_riga(acconto.riga_scelta), rata);
   if (letta.fallita()) return esito;
+  if (letta.trovato() && !controlla_acconto_differita(t, rata, esito)) return esito;
   if (letta.trovato()) {
     const Valuta importo_rata = Valuta::da_double(rata.importo).al_centesimo();
     const Valuta pagato = Valuta::da_double(a.importo);
@@ -130,6 +133,7 @@ EsitoIncasso registra_acconto(TipoIncasso t, Acconto& acconto) {
     return riscrivi_scadenza_letta(d.scadenzario, acconto.residuo, data_a_chiave(acconto.scadenza));
   });
   esito.registrato = !esito.numero.isEmpty();
+  if (esito.registrato && letta.trovato()) avvisa_rate_riportate(d.scadenzario, {rata});
   return esito;
 }
 

@@ -37,7 +37,9 @@ bool proponi_residuo(TipoIncasso t, const QString& riga, double importo, double&
 // chosen instalment and the residue. Then, against the instalment as stored
 // now: the amount not above it ("L'IMPORTO SUPERA L'IMPORTO DELLA RATA") and,
 // unless the user typed it, the residue equal to instalment - amount ("IL
-// RESIDUO NON CORRISPONDE ALLA RATA MENO L'IMPORTO"). Before all of them the
+// RESIDUO NON CORRISPONDE ALLA RATA MENO L'IMPORTO"), and not of a
+// deferred-VAT invoice not yet collected, which is collected whole in its
+// own window (controlla_acconto_differita). Before all of them the
 // dates and amounts of controlla_ingresso_incasso, which also rounds the
 // amount and the residue to the cent (an amount below a cent is no amount).
 // Then the residue's due date must be a
@@ -48,7 +50,9 @@ bool proponi_residuo(TipoIncasso t, const QString& riga, double importo, double&
 // rewritten with the residue, the due date and the key that follows it,
 // when it is still there and open (otherwise the ledger is left alone). Any
 // failure is reported at its position and leaves nothing written. After the
-// commit it remembers the counter-account and the description.
+// commit it remembers the counter-account and the description, and tells
+// the instalment when the next year's ledger still holds it open
+// (avvisa_rate_riportate).
 [[nodiscard]] EsitoIncasso registra_acconto(TipoIncasso t, Acconto& a);
 
 }  // namespace tarvo

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "accounts/campo_conto.h"
+#include "collections/fatture_differite.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
 #include "core/archivi/segnalazioni.h"
@@ -23,6 +24,7 @@
 #include "core/record/contabilita.h"
 #include "core/record/scadenze.h"
 #include "core/servizi/scadenze.h"
+#include "duedates/rate_riportate.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
 
@@ -545,6 +547,7 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
       if (da_saldare.empty() || da_saldare.back() != v.chiave) da_saldare.push_back(v.chiave);
     }
   }
+  if (!controlla_fatture_differite(t, m, codice_parte, aperte, da_saldare, esito)) return esito;
 
   // The settled instalments, in the same registration.
   esito.numero = registra_con_scadenze(t, m, codice_parte, codice_contro, pos, [&]() -> vmx::Status {
@@ -559,6 +562,7 @@ EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m) {
   });
   if (esito.numero.isEmpty()) return esito;
   esito.registrato = true;
+  avvisa_rate_riportate(d.scadenzario, aperte);
   esito.note_credito = note_credito_aperte(t, codice_parte);
   return esito;
 }

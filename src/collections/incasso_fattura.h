@@ -148,15 +148,19 @@ struct EsitoIncasso {
 // amount; no negative row amount; the amount equal to the sum of the row
 // amounts; the party an account of the kind's kinds and the counter-account
 // a sottoconto; no row for less than the open instalment it matches (those
-// go through the part-payment window). Then one registration: the
+// go through the part-payment window); no row of a deferred-VAT invoice not
+// yet collected (controlla_fatture_differite: its own window collects it,
+// moving its VAT). Then one registration: the
 // counter-account line, one party line per row with an amount above 0, the
 // discount pairs (positive discounts first, then negative ones), a kept grid
 // row per row whose amount text is not empty, and every open instalment of
 // the party that a row with an amount above 0 matches by number, invoice
 // date and due date marked settled on the registration date. Any failure is
 // reported at its position and leaves nothing written. After the commit it
-// remembers the counter-account and the description and tells whether the
-// party still has an open credit note.
+// remembers the counter-account and the description, tells the instalments
+// it settled that the next year's ledger still holds open
+// (avvisa_rate_riportate) and tells whether the party still has an open
+// credit note.
 [[nodiscard]] EsitoIncasso registra_incasso(TipoIncasso t, Incasso& m);
 
 }  // namespace tarvo

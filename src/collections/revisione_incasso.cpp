@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "collections/fatture_differite.h"
 #include "collections/scrittura_incasso.h"
 #include "core/archivi/catalogo.h"
 #include "core/archivi/esito_archivio.h"
@@ -15,6 +16,7 @@
 #include "core/record/apertura.h"
 #include "core/record/contabilita.h"
 #include "core/servizi/scadenze.h"
+#include "duedates/rate_riportate.h"
 #include "platform/recman/registrazione.h"
 
 namespace tarvo {
@@ -316,6 +318,12 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
   QString codice_parte, codice_contro;
   if (!conti_incasso(t, m, p.registrazione, codice_parte, codice_contro, esito)) return esito;
   esito.codice_intestatario = codice_parte;
+  if (!controlla_fatture_differite(t, m, codice_parte, {}, {}, esito)) return esito;
+  // The party's open instalments before, to tell those the next year still
+  // holds open; read in part, they are told and register nothing, as the
+  // instalments the registration reads would be.
+  std::vector<VoceScadenza> aperte;
+  if (!leggi_partite_aperte(t, codice_parte, aperte)) return esito;
 
   Interruzione interruzione;
   const bool fatto = registra_nel_giornale(t, p.registrazione.giornale, [&](RegistrazioneGiornale& g) {
@@ -336,6 +344,7 @@ EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, 
     return esito;
   }
   esito.registrato = true;
+  avvisa_rate_riportate(descrittore_incasso(t).scadenzario, aperte);
   return esito;
 }
 

@@ -47,13 +47,17 @@ QString testo_sbilancio(Valuta differenza);
 // written back into `m`); the party, the amount, the counter-account, a
 // discount without amount; the rows' sum against the amount ("SBILANCIO");
 // no negative row; the party and counter-account in the chart with their
-// kinds. Then one registration: `vecchio` undone (refused with a message
-// when another station changed or deleted it meanwhile), the collection
+// kinds; no row of a deferred-VAT invoice not yet collected
+// (controlla_fatture_differite); the party's open instalments read whole.
+// Then one registration: `vecchio` undone (refused with a message when
+// another station changed or deleted it meanwhile), the collection
 // written under the next number, and for each row with an amount above 0
 // the open instalment of the party with its invoice number and date settled
 // on the registration date (the one the same row settled before when it is
 // still named; refused when the row with its discount is less than the
 // instalment). Any failure is reported and leaves everything as it was.
+// Once registered, the instalments of the party it settled or reduced that
+// the next year's ledger still holds open are told (avvisa_rate_riportate).
 [[nodiscard]] EsitoIncasso revisiona_incasso(TipoIncasso t, const IncassoRegistrato& vecchio, Incasso& m);
 
 // "Elimina": asks "Eliminare la registrazione?" (No the default); on Yes

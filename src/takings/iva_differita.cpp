@@ -8,11 +8,13 @@
 #include "core/base/globali.h"
 #include "core/base/interazione.h"
 #include "core/base/numeri.h"
+#include "core/base/valuta.h"
 #include "core/record/apertura.h"
 #include "core/record/contabilita.h"
 #include "core/record/percorso.h"
 #include "core/record/ricerca.h"
 #include "core/record/scadenze.h"
+#include "duedates/rate_riportate.h"
 #include "journal/registrazione_giornale.h"
 #include "platform/recman/registrazione.h"
 #include <functional>
@@ -21,6 +23,7 @@ namespace tarvo::iva_differita {
 namespace {
 
 constexpr int16_t POS_INCASSO_CONTO = 29769;  // the collection's counter-account
+constexpr int16_t POS_INCASSO_ORDINARIO = 29846;  // the journal read for another collection of the invoice
 
 QString data_differita(const QString& chiave) {
   return chiave.isEmpty() ? QString() : ggmmaaaa_a_data(chiave_a_ggmmaaaa(chiave));
@@ -72,9 +75,54 @@ EsitoIncasso rifiuta_incasso(CampoIncasso campo, const QString& testo) {
   return e;
 }
 
+// Whether the working year's journal holds an ordinary collection or part
+// payment of invoice `f`: a line of kind "if" not of a deferred-VAT
+// collection on its customer under its open item, which then owes less
+// than its total (an invoice of another register with the same number and
+// date, which shares the open item, brings its own collection with it).
+// Refuses (told, naming the invoice and the registration) or fails (told),
+// answering true either way; false when nothing stands in the way.
+bool incassata_altrimenti(const QString& chiave_fattura, EsitoIncasso& e) {
+  RecIvaSospesa f;
+  const Ricerca fattura = cerca(han_is, 0, chiave_fattura, f);
+  if (!fattura.letta(OP_LETTURA, 49, 23456)) return true;
+  // Not there or collected meanwhile: the registration says so.
+  if (!fattura.trovato() || !f.data_incasso.isEmpty()) return false;
+  vmx::Handle h = 0;
+  const vmx::Status aperto = vmx::VmxOpen(nome_archivio(8), 0, 3, h, chiave_archivi());
+  if (!esito_archivio(aperto, OP_APERTURA, 8, POS_INCASSO_ORDINARIO)) return true;
+  const QString partita = f.codice_cliente + f.data_fattura + QStringLiteral("0") + f.numero_fattura;
+  RecMovContabili r;
+  Valuta saldo;
+  QString incasso;
+  auto esamina = [&] {
+    if (r.chiave_partita != partita) return false;
+    if (r.codice_conto != f.codice_cliente) return true;
+    saldo += Valuta::da_double(r.dare) - Valuta::da_double(r.avere);
+    if (incasso.isEmpty() && r.tipo_movimento == QLatin1String("if") && r.iva_sospesa != 2)
+      incasso = r.numero_registrazione;
+    return true;
+  };
+  bool sulla_partita = false;
+  vmx::Status st = posiziona(h, 10, partita, r, sulla_partita);
+  if (st == vmx::OK && sulla_partita && esamina()) st = percorri_da(h, 10, vmx::GET_SUCCESSIVO, r, esamina);
+  (void)vmx::VmxClose(h);  // only read here: nothing of it to lose
+  if (!esito_archivio(st, OP_LETTURA, 8, POS_INCASSO_ORDINARIO)) return true;
+  if (incasso.isEmpty() || saldo >= Valuta::da_double(f.totale)) return false;
+  messaggi().beep();
+  mostra_messaggio(QStringLiteral("La fattura n. %1 del %2 risulta già incassata, in tutto o in parte, con la "
+                                  "registrazione n. %3, che non ne ha reso esigibile l'Iva: per registrarne qui "
+                                  "l'incasso eliminare prima quella registrazione.")
+                       .arg(numero_senza_zeri(f.numero_fattura).trimmed(), data_differita(f.data_fattura), incasso),
+                   48, QStringLiteral("Errore"));
+  e.campo = CampoIncasso::List1;
+  return true;
+}
+
 // The customer's open instalments of direct remittance of the invoice: same
-// register, number and date, not collected yet.
-bool segna_rate_incassate(const RecIvaSospesa& f, const QString& data) {
+// register, number and date, not collected yet; each goes into `segnate`
+// as it was.
+bool segna_rate_incassate(const RecIvaSospesa& f, const QString& data, std::vector<VoceScadenza>& segnate) {
   std::vector<std::pair<RecScadClientiRd, QString>> rate;
   RecScadClientiRd r;
   QString chiave;
@@ -94,11 +142,14 @@ bool segna_rate_incassate(const RecIvaSospesa& f, const QString& data) {
     RecScadClientiRd nuova = letta;
     nuova.data_incasso = data;
     if (!esito_archivio(riscrivi(han_sd, letta, nuova), OP_REGISTRAZIONE, 17, 3639)) return false;
+    segnate.push_back({k, letta.numero_fattura, letta.data_fattura, letta.codice_cliente, letta.importo,
+                       letta.data_scadenza, letta.data_incasso, {}, false});
   }
   return true;
 }
 
-bool scrivi_incasso(const Incasso& d, const QString& codice_conto, EsitoIncasso& e) {
+bool scrivi_incasso(const Incasso& d, const QString& codice_conto, EsitoIncasso& e,
+                    std::vector<VoceScadenza>& segnate) {
   PosizioniGiornale pos;
   pos.numero = 344;
   pos.riga = {344, 345, 347};
@@ -136,7 +187,7 @@ bool scrivi_incasso(const Incasso& d, const QString& codice_conto, EsitoIncasso&
   RecIvaSospesa incassata = f;
   incassata.data_incasso = t.data_registrazione;
   if (!esito_archivio(riscrivi(han_is, f, incassata), OP_REGISTRAZIONE, 49, 29765)) return false;
-  if (!segna_rate_incassate(f, t.data_registrazione)) return false;
+  if (!segna_rate_incassate(f, t.data_registrazione, segnate)) return false;
   if (g.commit() != vmx::OK) return false;
   if (!esito_archivio(registrazione.commit(), OP_REGISTRAZIONE, 8, 347)) return false;
   e.numero_registrazione = g.numero();
@@ -207,11 +258,15 @@ EsitoIncasso registra_incasso(const Incasso& d) {
   }
   if (letto.assente() || conto.tipo_conto != QLatin1String("s")) return rifiuta_incasso(CampoIncasso::text7, QString());
   EsitoIncasso e;
+  std::vector<VoceScadenza> segnate;
   apri_iva_sospesa();
   apri_scad_clienti_rd();
-  if (BloccoGiornale blocco; blocco.preso()) e.registrata = scrivi_incasso(d, codice, e);
+  if (BloccoGiornale blocco; blocco.preso() && !incassata_altrimenti(d.chiave_fattura, e))
+    e.registrata = scrivi_incasso(d, codice, e, segnate);
   chiudi_scad_clienti_rd();
   chiudi_iva_sospesa();
+  // What the collection settled that the next year holds open is told.
+  if (e.registrata) avvisa_rate_riportate(Scadenzario::ClientiRd, segnate);
   // The description is remembered once the collection is stored: one that
   // failed (a full disk) is reported once, by its own write.
   if (e.registrata) {

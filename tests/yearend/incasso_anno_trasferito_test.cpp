@@ -1,0 +1,282 @@
+// A collection or payment registered in the old year for an instalment the
+// transfer of open items has already carried into the new year: the new
+// year's copy stays open, and the registration says so, naming it.
+#include <cmath>
+#include <functional>
+
+#include "ambiente_fine_anno.h"
+#include "collections/acconto_fattura.h"
+#include "collections/incasso_fattura.h"
+#include "collections/revisione_incasso.h"
+#include "core/base/interazione.h"
+#include "core/record/apertura.h"
+#include "core/record/ausiliari.h"
+#include "takings/iva_differita.h"
+#include "yearend/apertura_anno.h"
+#include "yearend/partite_aperte.h"
+
+namespace tarvo::test {
+namespace {
+
+// In 2025: customer Cliente Uno owes invoice 7 of register 1 and
+// deferred-VAT invoice 9, supplier Fornitore Tre is owed its invoice 7, all
+// of 10/03/2025, each one instalment of 122,00 due 31/01/2026. 2026 is
+// opened, its transfer of open items made when the case asks, and 2025
+// chosen again.
+class AnnoTrasferito : public FineAnno {
+ public:
+  void prepara(bool trasferite) {
+    conto("00200", "Cliente Uno", "c", "p", 0, 244, 0);
+    conto("00202", "Fornitore Tre", "f", "p", 0, 0, 122, "00002", "00006");
+    conto("00210", "Cassa", "s", "p");
+    rata(Scadenzario::ClientiRd, "00000001", "100007");
+    rata(Scadenzario::ClientiRd, "00000002", "100009");
+    rata(Scadenzario::Fornitori, "00000001", "000007");
+    imposta_contatore("scaclird", 2);
+    imposta_contatore("scafornrd", 1);
+    apri_iva_sospesa();
+    RecIvaSospesa s;
+    s.registro = "1";
+    s.numero_fattura = "00009";
+    s.data_fattura = "20250310";
+    s.chiave_fattura = "10000920250310";
+    s.codice_cliente = "00200";
+    s.imponibile = 100;
+    s.imposta = 22;
+    s.totale = 122;
+    ASSERT_EQ(scrivi(han_is, "00000001", s, vmx::PUT_AGGIUNGI), vmx::OK);
+    chiudi_iva_sospesa();
+    ASSERT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
+    if (trasferite) {
+      scegli("2026");
+      msg.rispondi(RISPOSTA_SI);
+      ASSERT_EQ(trasferisci_partite_aperte().esito, EsitoTrasferimento::Trasferite);
+    }
+    scegli("2025");
+  }
+  static void rata(Scadenzario s, const QString& chiave, const QString& numero) {
+    if (s == Scadenzario::ClientiRd) {
+      RecScadClientiRd r;
+      r.numero_fattura = numero;
+      r.data_fattura = "20250310";
+      r.codice_cliente = "00200";
+      r.importo = 122;
+      r.data_scadenza = "20260131";
+      aggiorna_chiave_scadenza(r);
+      apri_scad_clienti_rd();
+      ASSERT_EQ(scrivi(han_sd, chiave, r, vmx::PUT_AGGIUNGI), vmx::OK);
+      chiudi_scad_clienti_rd();
+    } else {
+      RecScadFornitori r;
+      r.numero_fattura = numero;
+      r.data_fattura = "20250310";
+      r.codice_fornitore = "00202";
+      r.importo = 122;
+      r.data_scadenza = "20260131";
+      r.tipo_pagamento = "rd";
+      aggiorna_chiave_scadenza(r);
+      apri_scad_fornitori();
+      ASSERT_EQ(scrivi(han_sf, chiave, r, vmx::PUT_AGGIUNGI), vmx::OK);
+      chiudi_scad_fornitori();
+    }
+  }
+  // The collection (payment) of 20/12/2025 of invoice `numero` for `importo`.
+  static Incasso incasso(TipoIncasso t, const QString& numero, double importo, const QString& data = "20/12/2025") {
+    Incasso m;
+    m.data_registrazione = data;
+    m.numero_documento = "4";
+    m.data_documento = data;
+    m.descrizione = "Incasso";
+    m.intestatario = t == TipoIncasso::Incasso ? "Cliente Uno" : "Fornitore Tre";
+    m.contropartita = "Cassa";
+    m.importo = importo;
+    m.importo_testo = QString::number(importo);
+    m.righe[0] = {numero, "10/03/2025", QString::number(importo), importo, "31/01/2026", {}, 0};
+    return m;
+  }
+  static EsitoIncasso salda(TipoIncasso t, const QString& numero, const QString& data = "20/12/2025") {
+    Incasso m = incasso(t, numero, 122, data);
+    return registra_incasso(t, m);
+  }
+  // A part payment of 22,00 of the instalment of invoice 7.
+  static EsitoIncasso acconto(TipoIncasso t) {
+    Acconto a;
+    a.testata = incasso(t, {}, 22);
+    a.testata.righe = {};
+    const QString parte = t == TipoIncasso::Incasso ? "00200" : "00202";
+    for (const VoceScadenza& v : partite_aperte(t, parte))
+      if (v.numero_fattura.endsWith("7")) a.riga_scelta = riga_partita_aperta(t, v);
+    EXPECT_TRUE(proponi_residuo(t, a.riga_scelta, 22, a.residuo, a.scadenza));
+    return registra_acconto(t, a);
+  }
+  MessaggiScriptati& scriptati() { return msg; }
+  void scegli_anno(const QString& anno) { scegli(anno); }
+  // Another invoice of `importo` on the customer's account.
+  static void addebita_cliente(double importo) {
+    RecPianoConti p = leggi_conto("00200");
+    p.progressivo_dare += importo;
+    aggiorna_saldo_finale(p);
+    ASSERT_EQ(scrivi(han_pc, "00200", p, vmx::PUT_SOSTITUISCI), vmx::OK);
+  }
+
+  // The open instalments of the party in year `anno` and its balance there,
+  // in cents.
+  static std::pair<int64_t, int64_t> aperto_e_dovuto(const QString& anno, TipoIncasso t) {
+    const bool clienti = t == TipoIncasso::Incasso;
+    const QString codice = clienti ? "00200" : "00202";
+    int64_t aperto = 0;
+    vmx::Handle h = 0;
+    EXPECT_EQ(vmx::VmxOpen(nome_archivio_anno(clienti ? "sd" : "sf", anno), 0, 3, h, QString()), vmx::OK);
+    vmx::VmxBOF(h, 0);
+    if (clienti) {
+      RecScadClientiRd r;
+      while (leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r) == vmx::OK)
+        if (r.codice_cliente == codice && r.data_incasso.isEmpty()) aperto += std::llround(r.importo * 100);
+    } else {
+      RecScadFornitori r;
+      while (leggi_posizione(h, 0, vmx::GET_SUCCESSIVO, r) == vmx::OK)
+        if (r.codice_fornitore == codice && r.data_pagamento.isEmpty()) aperto += std::llround(r.importo * 100);
+    }
+    vmx::VmxClose(h);
+    const RecPianoConti p = leggi_conto(codice);
+    const int64_t saldo = std::llround((p.progressivo_dare - p.progressivo_avere) * 100);
+    return {aperto, clienti ? saldo : -saldo};
+  }
+};
+
+struct CasoAnnoTrasferito {
+  const char* nome;
+  TipoIncasso tipo;
+  bool trasferite;                                // the transfer of open items into 2026 made
+  std::function<bool(AnnoTrasferito&)> registra;  // answers whether it registered
+  const char* riga;                               // the instalment named; empty: nothing said
+  int64_t aperto_2026;                            // the party's open instalments in 2026 afterwards, in cents
+};
+
+void PrintTo(const CasoAnnoTrasferito& c, std::ostream* os) { *os << c.nome; }
+
+class IncassoAnnoTrasferito : public AnnoTrasferito, public ::testing::WithParamInterface<CasoAnnoTrasferito> {};
+
+// After each registration in 2025 the party's open instalments there are
+// what it owes; the copy in 2026 is left as it was and named, and a
+// registration with nothing carried, or made in 2026 itself, says nothing.
+TEST_P(IncassoAnnoTrasferito, TheCollectionTellsWhatStaysOpenInTheNewYear) {
+  const CasoAnnoTrasferito& c = GetParam();
+  prepara(c.trasferite);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(c.registra(*this));
+  QStringList testi;
+  for (const auto& m : msg.mostrati) testi << m.testo;
+  const QString avviso =
+      QString::fromUtf8("Il trasferimento delle partite aperte all'anno 2026 è già stato effettuato: nello "
+                        "scadenzario del 2026 restano aperte queste rate, che la registrazione ha saldato o ridotto "
+                        "nel 2025:\n%1\nNell'anno 2026 eliminare con \"Variazione scadenzario\" le rate saldate e "
+                        "portare al residuo quelle ridotte, perché non siano %2 due volte.")
+          .arg(QString::fromUtf8(c.riga), c.tipo == TipoIncasso::Incasso ? "incassate" : "pagate");
+  if (*c.riga) {
+    ASSERT_EQ(testi.size(), 1) << testi.join(" | ").toStdString();
+    EXPECT_EQ(testi[0], avviso);
+    EXPECT_EQ(msg.mostrati[0].stile, 48);
+  } else {
+    EXPECT_TRUE(testi.isEmpty()) << testi.join(" | ").toStdString();
+  }
+  if (anno_lavoro == "2025") {
+    const auto [aperto, dovuto] = aperto_e_dovuto("2025", c.tipo);
+    EXPECT_EQ(aperto, dovuto);
+  }
+  EXPECT_EQ(aperto_e_dovuto("2026", c.tipo).first, c.aperto_2026);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, IncassoAnnoTrasferito,
+    ::testing::Values(
+        CasoAnnoTrasferito{"Incasso", TipoIncasso::Incasso, true,
+                           [](AnnoTrasferito&) { return AnnoTrasferito::salda(TipoIncasso::Incasso, "7").registrato; },
+                           "- Cliente Uno, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2025 saldata "
+                           "il 20/12/2025",
+                           24400},
+        CasoAnnoTrasferito{"Pagamento", TipoIncasso::Pagamento, true,
+                           [](AnnoTrasferito&) {
+                             return AnnoTrasferito::salda(TipoIncasso::Pagamento, "7").registrato;
+                           },
+                           "- Fornitore Tre, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2025 "
+                           "saldata il 20/12/2025",
+                           12200},
+        CasoAnnoTrasferito{"AccontoCliente", TipoIncasso::Incasso, true,
+                           [](AnnoTrasferito&) { return AnnoTrasferito::acconto(TipoIncasso::Incasso).registrato; },
+                           "- Cliente Uno, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2025 ridotta "
+                           "a 100,00 con scadenza 31/01/2026",
+                           24400},
+        CasoAnnoTrasferito{"AccontoFornitore", TipoIncasso::Pagamento, true,
+                           [](AnnoTrasferito&) { return AnnoTrasferito::acconto(TipoIncasso::Pagamento).registrato; },
+                           "- Fornitore Tre, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2025 "
+                           "ridotta a 100,00 con scadenza 31/01/2026",
+                           12200},
+        CasoAnnoTrasferito{"IncassoIvaDifferita", TipoIncasso::Incasso, true,
+                           [](AnnoTrasferito&) {
+                             const auto sospese = iva_differita::da_incassare();
+                             return sospese.size() == 1 &&
+                                    iva_differita::registra_incasso({"20/12/2025", "Incasso", "Cassa", sospese[0].chiave})
+                                        .registrata;
+                           },
+                           "- Cliente Uno, fattura n. 9 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2025 saldata "
+                           "il 20/12/2025",
+                           24400},
+        // A collection of an instalment made after the transfer (nothing
+        // carried, nothing said), revised to settle invoice 7 as well.
+        CasoAnnoTrasferito{"Revisione", TipoIncasso::Incasso, true,
+                           [](AnnoTrasferito& f) {
+                             AnnoTrasferito::rata(Scadenzario::ClientiRd, "00000003", "100008");
+                             AnnoTrasferito::addebita_cliente(122);
+                             const EsitoIncasso e = AnnoTrasferito::salda(TipoIncasso::Incasso, "8");
+                             if (!e.registrato || !f.scriptati().mostrati.empty()) return false;
+                             IncassoRegistrato vecchio;
+                             if (!carica_incasso(TipoIncasso::Incasso, e.numero, vecchio)) return false;
+                             Incasso m = vecchio.campi;
+                             m.righe[1] = {"7", "10/03/2025", "122", 122, "31/01/2026", {}, 0};
+                             m.importo = 244;
+                             m.importo_testo = "244";
+                             return revisiona_incasso(TipoIncasso::Incasso, vecchio, m).registrato;
+                           },
+                           "- Cliente Uno, fattura n. 7 del 10/03/2025, scadenza 31/01/2026, 122,00: nel 2025 saldata "
+                           "il 20/12/2025",
+                           24400},
+        // Controls: 2026 opened but its transfer not made; the same
+        // collection registered in 2026, which settles the copy there.
+        CasoAnnoTrasferito{"PrimaDelTrasferimento", TipoIncasso::Incasso, false,
+                           [](AnnoTrasferito&) { return AnnoTrasferito::salda(TipoIncasso::Incasso, "7").registrato; },
+                           "", 0},
+        CasoAnnoTrasferito{"NelNuovoAnno", TipoIncasso::Incasso, true,
+                           [](AnnoTrasferito& f) {
+                             f.scegli_anno("2026");
+                             return AnnoTrasferito::salda(TipoIncasso::Incasso, "7", "15/01/2026").registrato;
+                           },
+                           "", 12200},
+        CasoAnnoTrasferito{"PagamentoNelNuovoAnno", TipoIncasso::Pagamento, true,
+                           [](AnnoTrasferito& f) {
+                             f.scegli_anno("2026");
+                             return AnnoTrasferito::salda(TipoIncasso::Pagamento, "7", "15/01/2026").registrato;
+                           },
+                           "", 0}),
+    [](const ::testing::TestParamInfo<CasoAnnoTrasferito>& i) { return std::string(i.param.nome); });
+
+// A new year whose file is there and does not open: the collection is
+// registered, and the user is told it could not be checked, not left to
+// think nothing stays open there.
+TEST_F(AnnoTrasferito, ANewYearThatDoesNotOpenIsTold) {
+  prepara(true);
+  if (HasFatalFailure()) return;
+  vmx::guasto_simulato("VmxOpen", "ct", vmx::DISCO);
+  const EsitoIncasso e = salda(TipoIncasso::Incasso, "7");
+  vmx::nessun_guasto();
+  ASSERT_TRUE(e.registrato);
+  ASSERT_FALSE(msg.mostrati.empty());
+  EXPECT_TRUE(msg.mostrati.back().testo.contains(
+      QString::fromUtf8("che contiene gli archivi dell'anno 2026, è presente ma non si può aprire: non è stato "
+                        "possibile controllare se le rate saldate o ridotte dalla registrazione restano aperte nello "
+                        "scadenzario dell'anno 2026.")))
+      << msg.mostrati.back().testo.toStdString();
+}
+
+}  // namespace
+}  // namespace tarvo::test
