@@ -1,6 +1,8 @@
 #include "maintenance/copia_archivi.h"
 
 #include <QDate>
+#include <QStringList>
+#include <map>
 #include <vector>
 
 #include "core/record/ricerca.h"
@@ -84,6 +86,83 @@ bool rinvia_se_conviene(vmx::Handle da, vmx::Handle verso, int16_t archivio, int
   }
   return esito_archivio(st, OP_REGISTRAZIONE, archivio, posizione) &&
          rinvia_indici_se_conviene(verso, nuovi, archivio, posizione);
+}
+
+// A name as its key holds it: without trailing blanks.
+QString senza_blank_finali(QString v) {
+  while (v.endsWith(QLatin1Char(' '))) v.chop(1);
+  return v;
+}
+
+// Whether the working year's chart holds, under the name `nome` exactly as
+// written (key 1, which a chart kept in its earlier key order compares so),
+// an account of a kind the copy takes: its code into `codice`. The status
+// of a read that failed, else OK.
+vmx::Status conto_con_nome_copiato(const QString& nome, const RichiestaCopia& r, QString& codice) {
+  codice.clear();
+  RecPianoConti c;
+  QString k;
+  bool trovato = false;
+  if (const vmx::Status st = posiziona(han_pc, 1, nome, c, trovato, &k); st != vmx::OK || !trovato) return st;
+  if (copia_da_copiare(c.tipo_conto, r)) {
+    codice = k;
+    return vmx::OK;
+  }
+  return percorri_da(
+      han_pc, 1, vmx::GET_SUCCESSIVO, c,
+      [&] {
+        if (senza_blank_finali(c.ragione_sociale) != nome) return false;
+        if (copia_da_copiare(c.tipo_conto, r)) codice = k;
+        return codice.isEmpty();
+      },
+      &k);
+}
+
+// The records of the working year that the copy would add as one to the
+// target's chart `pc` and articles `ma` (0 when not copied): where the
+// working year is kept in its earlier key order and a target archive is of
+// the current one, the groups of an own key among the accounts of the kinds
+// copied and among the articles, each value named by a record copied, up
+// to vmx::GRUPPI_PER_CHIAVE groups per key. False on a failed read,
+// reported.
+bool cerca_nomi_uguali(const RichiestaCopia& r, vmx::Handle pc, vmx::Handle ma, std::vector<vmx::ChiaviUguali>& uguali) {
+  if (pc && !vmx::in_ordine_precedente(pc)) {
+    // Every group, then those left with two values or more among the
+    // accounts copied.
+    std::vector<vmx::ChiaviUguali> tutte;
+    if (!esito_archivio(vmx::chiavi_uguali_archivio(han_pc, tutte, 0), OP_LETTURA, 1, 962)) return false;
+    std::map<int, int> per_chiave;
+    for (const vmx::ChiaviUguali& u : tutte) {
+      vmx::ChiaviUguali copiate{u.file, u.tabella, u.chiave, {}, {}};
+      for (const QString& valore : u.valori) {
+        QString codice;
+        if (!esito_archivio(conto_con_nome_copiato(valore, r, codice), OP_LETTURA, 1, 962)) return false;
+        if (codice.isEmpty()) continue;
+        copiate.valori << valore;
+        copiate.primarie << codice;
+      }
+      if (copiate.valori.size() > 1 && per_chiave[u.chiave]++ < vmx::GRUPPI_PER_CHIAVE)
+        uguali.push_back(std::move(copiate));
+    }
+  }
+  return !ma || vmx::in_ordine_precedente(ma) ||
+         esito_archivio(vmx::chiavi_uguali_archivio(han_ma, uguali), OP_LETTURA, 14, 2200);
+}
+
+// The refusal of a copy that would make such records one in the company
+// `azienda`: each group named, and what to do.
+void rifiuta_nomi_uguali(const std::vector<vmx::ChiaviUguali>& uguali, const QString& azienda) {
+  QStringList record;
+  for (const vmx::ChiaviUguali& u : uguali) record << testo_record_uguali(u);
+  messaggi().beep();
+  mostra_messaggio(
+      QStringLiteral("La copia non è stata effettuata: con il nuovo ordine dei nomi, che non distingue le lettere "
+                     "maiuscole dalle minuscole (neppure quelle accentate), nell'azienda %1 diventerebbero uno solo\n"
+                     "%2.\nNell'anno %3 dell'azienda in uso, che funziona con l'ordine precedente, restano distinti: "
+                     "cambiare il nome (o il codice) di uno dei due, o di tutti tranne uno dove sono più di due, in "
+                     "modo che non differiscano solo per maiuscole e minuscole, e ripetere la copia.")
+          .arg(azienda, record.join(QStringLiteral(";\n")), anno_lavoro),
+      48, QStringLiteral("Errore"));
 }
 
 }  // namespace
@@ -183,6 +262,17 @@ EsitoCopia copia_archivi(const RichiestaCopia& r, const std::function<bool(const
     if (!ma.apri(base + "ma", 14, 2200)) return non_effettuata();
     apri_magazzino();
     if (stato_archivio != vmx::OK) return non_effettuata();
+  }
+  // Records that the target would hold as one refuse the copy before
+  // anything is written.
+  std::vector<vmx::ChiaviUguali> uguali;
+  const bool cercate = cerca_nomi_uguali(r, pc.h, ma.h, uguali);
+  if (!cercate || !uguali.empty()) {
+    if (r.magazzino) chiudi_magazzino();
+    if (!cercate) return non_effettuata();
+    rifiuta_nomi_uguali(uguali, azienda.ragione_sociale);
+    (void)rileggi_azienda_in_uso(958);  // a failure told; the buffer keeps the company in use
+    return EsitoCopia::NomiUguali;
   }
   const bool fatta = [&] {
     // The target's account counter stays locked until the copy is stored.

@@ -47,13 +47,21 @@ enum class EsitoCopia {
   NonEffettuabile,  // the target's "conto" above 50: "Operazione non effettuabile", the window closes
   Rinunciata,       // the target's password not given: the window stays
   NonEffettuata,    // a failure, reported: nothing copied, "Operazione non effettuata", the window stays
+  NomiUguali,       // records the target would hold as one, named: nothing copied, the window stays
 };
 
 // Copies as the window's OK asks. A company or year not in the lists gives
 // "Archivi non presenti"; with the chart, a target "conto" above 50 gives
 // "Operazione non effettuabile" and nothing is copied. The target company's
 // password is asked through `password` (given its stored form; false: the
-// user gave up) before anything is written. Then, under the lock of the
+// user gave up) before anything is written. A working year kept in its
+// earlier key order whose accounts of the kinds chosen, or whose articles,
+// hold records of an own key that a target archive of the current order
+// would take for one (an account's name, an article's supplier code or bar
+// code differing only in letter case or accents) refuses the copy before
+// anything is written, with a beep and one message (style 48, "Errore")
+// naming each group and the remedy: renamed here, the copy goes through.
+// Then, under the lock of the
 // target's "conto" (a bounded wait), one registration adds to the target
 // the accounts of the chosen kinds and the articles (in code order: the
 // target left is the same in any order), each

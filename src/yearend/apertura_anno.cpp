@@ -1,5 +1,6 @@
 #include "yearend/apertura_anno.h"
 
+#include <QStringList>
 #include <vector>
 
 #include "core/archivi/catalogo.h"
@@ -125,6 +126,31 @@ class ArchiviDaCopiare {
   bool ma_ = false;
 };
 
+// The records of the working year's chart and articles that the new year,
+// made in the current key order, would hold as one: a year kept in its
+// earlier order (its rewrite refused at the start for them) keeps them
+// apart. False on a failed read, reported.
+bool cerca_nomi_uguali(std::vector<vmx::ChiaviUguali>& uguali) {
+  return esito_archivio(vmx::chiavi_uguali_archivio(han_pc, uguali), OP_LETTURA, 1, 952) &&
+         esito_archivio(vmx::chiavi_uguali_archivio(han_ma, uguali), OP_LETTURA, 14, 956);
+}
+
+// The refusal of an opening that would make such records one: each group
+// named, and what to do in the working year `anno`.
+void rifiuta_nomi_uguali(const std::vector<vmx::ChiaviUguali>& uguali, const QString& anno) {
+  QStringList record;
+  for (const vmx::ChiaviUguali& u : uguali) record << testo_record_uguali(u);
+  messaggi().beep();
+  mostra_messaggio(
+      QStringLiteral("Il nuovo anno non è stato aperto: con il nuovo ordine dei nomi, che non distingue le lettere "
+                     "maiuscole dalle minuscole (neppure quelle accentate), nel nuovo anno diventerebbero uno solo\n"
+                     "%1.\nNell'anno %2, che funziona con l'ordine precedente, restano distinti: cambiare il nome (o il "
+                     "codice) di uno dei due, o di tutti tranne uno dove sono più di due, in modo che non differiscano "
+                     "solo per maiuscole e minuscole, e ripetere l'apertura del nuovo anno.")
+          .arg(record.join(QStringLiteral(";\n")), anno),
+      48, QStringLiteral("Errore"));
+}
+
 // Every write of the new year, in one registration on its archives.
 bool scrivi_anno_nuovo(const HandleAnnoNuovo& h, CantiereArchivi& cantiere) {
   vmx::Registrazione t{h.ct, h.si, h.pr, h.pc, h.ff, h.ma};
@@ -218,6 +244,23 @@ EsitoAperturaAnno apri_anno_nuovo() {
       return EsitoAperturaAnno::Fallita;
     }
   }
+  // The working year's list and articles, open till the end.
+  ArchiviDaCopiare vecchi;
+  if (!vecchi.aperti()) {
+    avvisa_operazione_non_effettuata();
+    return EsitoAperturaAnno::Fallita;
+  }
+  // Records that the new year would make one refuse it before anything of
+  // it is made.
+  std::vector<vmx::ChiaviUguali> uguali;
+  if (!cerca_nomi_uguali(uguali)) {
+    avvisa_operazione_non_effettuata();
+    return EsitoAperturaAnno::Fallita;
+  }
+  if (!uguali.empty()) {
+    rifiuta_nomi_uguali(uguali, anno_lavoro);
+    return EsitoAperturaAnno::NomiUguali;
+  }
   bool ok = true;
   {
     // The new year's database is made, and its registration decides.
@@ -234,10 +277,7 @@ EsitoAperturaAnno apri_anno_nuovo() {
     };
     ok = ok && apri("ct", 2, 864, h.ct) && apri("si", 11, 874, h.si) && apri("pr", 4, 886, h.pr) &&
          apri("pc", 1, 951, h.pc) && apri("ff", 33, 955, h.ff) && apri("ma", 14, 955, h.ma);
-    if (ok) {
-      ArchiviDaCopiare vecchi;
-      ok = vecchi.aperti() && scrivi_anno_nuovo(h, cantiere);
-    }
+    ok = ok && scrivi_anno_nuovo(h, cantiere);
     if (ok) cantiere.completato();
     const bool fatta = cantiere.concludi();
     // Committed, yet its outcome does not read as done: not reported made.

@@ -8,9 +8,10 @@
 namespace tarvo {
 
 enum class EsitoAperturaAnno {
-  Aperta,     // the next year exists, whole
-  GiaAperta,  // its "ct" opens already: "Archivi già aperti", nothing done
-  Fallita,    // a step failed (reported): nothing of the next year is left
+  Aperta,      // the next year exists, whole
+  GiaAperta,   // its "ct" opens already: "Archivi già aperti", nothing done
+  Fallita,     // a step failed (reported): nothing of the next year is left
+  NomiUguali,  // records the next year would make one: named, nothing done
 };
 
 // Opens year anno_successivo() of the working company. A database of that
@@ -20,7 +21,13 @@ enum class EsitoAperturaAnno {
 // one under its name in other letters ("2026AB.DB").
 // Refuses with a beep and "Archivi già aperti" (style 48, "Errore") when
 // that year's "ct" opens; an archive of that year that exists already is
-// never written nor removed (its creation fails). Creates the year's 18
+// never written nor removed (its creation fails). A working year kept in
+// its earlier key order whose chart or articles hold records of an own key
+// that the next year, made in the current order, would take for one (an
+// account's name, an article's supplier code or bar code differing only in
+// letter case or accents) refuses it before anything is made, with a beep
+// and one message (style 48, "Errore") naming each group and the remedy:
+// renamed in the working year, the opening goes through. Creates the year's 18
 // archives with company creation's parameters, then writes, in one
 // registration on them, record "1" of "ct" (empty) and of "si" (zeros),
 // the 74 counters, and one record for every account, most-used account and

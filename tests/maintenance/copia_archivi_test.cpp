@@ -9,6 +9,7 @@
 #include "core/record/magazzino.h"
 #include "maintenance/copia_archivi.h"
 #include "platform/recman/indici.h"
+#include "support/ordine_precedente.h"
 #include "support/righe_sqlite.h"
 
 namespace tarvo::test {
@@ -277,7 +278,8 @@ TEST_F(CopiaArchivi, ThePasswordOfTheTargetIsAskedBeforeAnyWrite) {
 }
 
 // At the thousandth article, or while the key indexes of the articles or of
-// the chart are built again at the end.
+// the chart are built again at the end, or where the working year is looked
+// at for records the target would hold as one, before any write.
 TEST_F(CopiaArchivi, AFailureAtTheThousandthArticleLeavesTheTargetAsItWas) {
   struct Caso {
     const char* operazione;
@@ -286,7 +288,8 @@ TEST_F(CopiaArchivi, AFailureAtTheThousandthArticleLeavesTheTargetAsItWas) {
     bool propri;  // the target holds an article of its own: the articles are added one by one
   } casi[] = {{"VmxPut", "ma", 999, true},          {"ricrea_indici", "ma", 1, true},
               {"ricrea_indici", "pc", 0, false},    {"trasferisci_record", "ma", 0, false},
-              {"riscrivi_tutti", "ma", 0, false},   {"aggiungi_nuovi", "pc", 0, false}};
+              {"riscrivi_tutti", "ma", 0, false},   {"aggiungi_nuovi", "pc", 0, false},
+              {"chiavi_uguali_archivio", "pc", 0, false}, {"chiavi_uguali_archivio", "ma", 0, false}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.operazione + std::string(" ") + c.tabella);
     msg.mostrati.clear();
@@ -583,6 +586,171 @@ TEST(ContoDaNuovo, OnTheStoredBytesAsDecodedStartedAnewAndEncoded) {
   const QString altro;
   EXPECT_FALSE(testo_codificato(codifica(pieno), pieno, altro, tipo));
 }
+
+// The working year kept in its earlier key order, as the start keeps one
+// whose records the current order would make one (two accounts' names, two
+// articles' supplier codes that differ only in letter case or accents),
+// copied into another company's year: a target of the current order never
+// gets such records as one. The copy is refused before anything is written,
+// naming each group among the records it would copy and the remedy, the
+// target as it was; once one of them is renamed in the working year, the
+// copy goes through and each record is found in the target by its own name
+// or code. Controls: the pair among the kinds or the articles not copied, a
+// target kept in the earlier order too (where they stay apart), and two
+// plainly different names (the working year converted at the start).
+struct CasoCopiaNomiUguali {
+  const char* nome;
+  const char* conti[2];      // the names of the accounts 00150 and 00151
+  const char* tipi[2];       // their kinds
+  const char* fornitori[2];  // the supplier codes of the articles A0001 and A0002
+  bool clienti, magazzino;
+  bool destinazione_precedente;  // the target year kept in the earlier order too
+  const char* nominati;          // the groups the refusal names; empty: copied at once
+};
+
+void PrintTo(const CasoCopiaNomiUguali& c, std::ostream* os) { *os << c.nome; }
+
+class CopiaOrdinePrecedente : public CopiaArchivi, public ::testing::WithParamInterface<CasoCopiaNomiUguali> {
+ protected:
+  static void conto_di(const QString& codice_conto, const QString& nome, const QString& tipo) {
+    RecPianoConti r;
+    r.ragione_sociale = nome;
+    r.tipo_conto = tipo;
+    r.natura = "p";
+    r.codice_mastro = "00001";
+    r.codice_conto = "00005";
+    ricostruisci_chiavi_nome(r);
+    ASSERT_EQ(scrivi(han_pc, codice_conto, r, vmx::PUT_SOSTITUISCI), vmx::OK);
+  }
+  static void fornitore_articolo(const QString& codice_articolo, const QString& fornitore) {
+    apri_magazzino();
+    RecArticolo a;
+    ASSERT_EQ(leggi(han_ma, 0, vmx::GET_UGUALE, codice_articolo, a), vmx::OK);
+    a.codice_fornitore = fornitore;
+    ASSERT_EQ(scrivi(han_ma, codice_articolo, a, vmx::PUT_SOSTITUISCI), vmx::OK);
+    chiudi_magazzino();
+  }
+  // The primary key under which key `chiave` of the target's archive
+  // `suffisso` finds `valore`.
+  template <typename Rec>
+  QString trovato_in_destinazione(const QString& suffisso, int chiave, const QString& valore) {
+    vmx::Handle h = 0;
+    Rec r;
+    QString codice_trovato;
+    vmx::Status st = vmx::VmxOpen(dir_dati + "2025" + destinazione + suffisso, 0, 3, h, QString());
+    if (st == vmx::OK) st = leggi(h, chiave, vmx::GET_UGUALE, valore, r, &codice_trovato);
+    vmx::VmxClose(h);
+    return st == vmx::OK ? codice_trovato : QString("(non trovato)");
+  }
+};
+
+TEST_P(CopiaOrdinePrecedente, TheTargetNeverHoldsTwoRecordsOfTheWorkingYearAsOne) {
+  const CasoCopiaNomiUguali& c = GetParam();
+  const QString nominati = QString::fromUtf8(c.nominati);
+  const bool rifiutata = !nominati.isEmpty();
+  conto_di("00150", QString::fromUtf8(c.conti[0]), c.tipi[0]);
+  conto_di("00151", QString::fromUtf8(c.conti[1]), c.tipi[1]);
+  fornitore_articolo("A0001", QString::fromUtf8(c.fornitori[0]));
+  fornitore_articolo("A0002", QString::fromUtf8(c.fornitori[1]));
+  const QString target = dir_dati + "2025" + destinazione + ".db";
+  if (c.destinazione_precedente) {
+    // The target holds a pair of its own, so the program keeps it too.
+    vmx::Handle h = 0;
+    ASSERT_EQ(vmx::VmxOpen(dir_dati + "2025" + destinazione + "pc", 0, 3, h, QString()), vmx::OK);
+    RecPianoConti r;
+    for (const char* n : {"Xyz", "XYZ"}) {
+      r.ragione_sociale = n;
+      ASSERT_EQ(scrivi(h, QString(n) == "Xyz" ? "00160" : "00161", r, vmx::PUT_AGGIUNGI), vmx::OK);
+    }
+    vmx::VmxClose(h);
+  }
+  vmx::chiudi_tutto();
+  ASSERT_TRUE(al_ordine_precedente_come_scritti(dir_dati + "2025" + codice + ".db"));
+  if (c.destinazione_precedente) {
+    ASSERT_TRUE(al_ordine_precedente_come_scritti(target));
+  }
+  ASSERT_TRUE(apri_archivi_globali());
+  ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
+  const bool tenuto = QString(c.nome) != "NomiDiversi";
+  ASSERT_EQ(vmx::in_ordine_precedente(han_pc), tenuto) << "kept by the start only with records it would make one";
+  imposta_conto_destinazione(50);
+  const RichiestaCopia richiesta{"Bianchi spa", "2025", true, c.clienti, true, c.magazzino};
+
+  // The names and codes each record ends with.
+  QString conto2 = QString::fromUtf8(c.conti[1]), fornitore2 = QString::fromUtf8(c.fornitori[1]);
+  if (rifiutata) {
+    const QByteArray prima = cartella_dati()[QFileInfo(target).fileName()];
+    msg.mostrati.clear();
+    msg.beeps = 0;
+    EXPECT_EQ(copia_archivi(richiesta, nessuna_password), EsitoCopia::NomiUguali);
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo,
+              "La copia non è stata effettuata: con il nuovo ordine dei nomi, che non distingue le lettere maiuscole "
+              "dalle minuscole (neppure quelle accentate), nell'azienda Bianchi spa diventerebbero uno solo\n" +
+                  nominati +
+                  ".\nNell'anno 2025 dell'azienda in uso, che funziona con l'ordine precedente, restano distinti: "
+                  "cambiare il nome (o il codice) di uno dei due, o di tutti tranne uno dove sono più di due, in "
+                  "modo che non differiscano solo per maiuscole e minuscole, e ripetere la copia.");
+    EXPECT_EQ(msg.mostrati[0].titolo, "Errore");
+    EXPECT_EQ(msg.beeps, 1);
+    EXPECT_EQ(cartella_dati()[QFileInfo(target).fileName()], prima) << "the target as it was";
+    EXPECT_EQ(conto_destinazione(), 50);
+    EXPECT_EQ(han_ma, 0);
+    EXPECT_EQ(dataz_lettura.ragione_sociale, "Prova srl");
+    // The remedy: one record of each group renamed in the working year.
+    conto2 += " due";
+    fornitore2 += "X";
+    conto_di("00151", conto2, c.tipi[1]);
+    fornitore_articolo("A0002", fornitore2);
+  }
+  msg.mostrati.clear();
+  EXPECT_EQ(copia_archivi(richiesta, nessuna_password), EsitoCopia::Fatta);
+  EXPECT_TRUE(msg.mostrati.empty());
+  EXPECT_EQ(conto_destinazione(), 103);
+  // Each record copied found by its own name or code; the others not there.
+  const QString nomi[2] = {QString::fromUtf8(c.conti[0]), conto2};
+  for (int i = 0; i < 2; ++i) {
+    const QString codice_conto = i == 0 ? "00150" : "00151";
+    SCOPED_TRACE(codice_conto.toStdString());
+    const bool copiato = QString(c.tipi[i]) != "c" || c.clienti;
+    RecPianoConti r;
+    if (copiato)
+      EXPECT_EQ(trovato_in_destinazione<RecPianoConti>("pc", 1, nomi[i]), codice_conto);
+    else
+      EXPECT_EQ(leggi_destinazione("pc", codice_conto, r), vmx::NON_TROVATO);
+  }
+  const QString fornitori[2] = {QString::fromUtf8(c.fornitori[0]), fornitore2};
+  for (int i = 0; i < 2; ++i) {
+    const QString codice_articolo = i == 0 ? "A0001" : "A0002";
+    SCOPED_TRACE(codice_articolo.toStdString());
+    RecArticolo a;
+    if (c.magazzino)
+      EXPECT_EQ(trovato_in_destinazione<RecArticolo>("ma", 2, fornitori[i]), codice_articolo);
+    else
+      EXPECT_EQ(leggi_destinazione("ma", codice_articolo, a), vmx::NON_TROVATO);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, CopiaOrdinePrecedente,
+    ::testing::Values(
+        CasoCopiaNomiUguali{"ContiInAltreLettere", {"Cassa", "CASSA"}, {"s", "s"}, {"F1", "F2"}, true, true, false,
+                            "i conti \"CASSA\" (codice 00151) e \"Cassa\" (codice 00150)"},
+        CasoCopiaNomiUguali{"ContiAccentati", {"Città", "CITTÀ"}, {"s", "s"}, {"F1", "F2"}, true, true, false,
+                            "i conti \"CITTÀ\" (codice 00151) e \"Città\" (codice 00150)"},
+        CasoCopiaNomiUguali{"ClientiCopiati", {"Rossi srl", "ROSSI SRL"}, {"c", "c"}, {"F1", "F2"}, true, true, false,
+                            "i conti \"ROSSI SRL\" (codice 00151) e \"Rossi srl\" (codice 00150)"},
+        CasoCopiaNomiUguali{"ClientiNonCopiati", {"Rossi srl", "ROSSI SRL"}, {"c", "c"}, {"F1", "F2"}, false, true,
+                            false, ""},
+        CasoCopiaNomiUguali{"UnoSoloCopiato", {"Rossi", "ROSSI"}, {"c", "f"}, {"F1", "F2"}, false, true, false, ""},
+        CasoCopiaNomiUguali{"CodiciFornitoreCopiati", {"Cassa", "Posta"}, {"s", "s"}, {"ab1", "AB1"}, true, true,
+                            false, "gli articoli A0002 (codice fornitore \"AB1\") e A0001 (codice fornitore \"ab1\")"},
+        CasoCopiaNomiUguali{"CodiciFornitoreNonCopiati", {"Cassa", "Posta"}, {"s", "s"}, {"ab1", "AB1"}, true, false,
+                            false, ""},
+        CasoCopiaNomiUguali{"DestinazioneNellOrdinePrecedente", {"Cassa", "CASSA"}, {"s", "s"}, {"F1", "F2"}, true,
+                            true, true, ""},
+        CasoCopiaNomiUguali{"NomiDiversi", {"Cassa", "Posta"}, {"s", "s"}, {"F1", "F2"}, true, true, false, ""}),
+    [](const ::testing::TestParamInfo<CasoCopiaNomiUguali>& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace tarvo::test

@@ -1,8 +1,10 @@
 // A live company list of the key order of the earlier versions (names
 // compared letter by letter), met at the start: where the current order
 // would make two of its records one ("Prova srl" and "PROVA SRL", the VAT
-// codes "a1" and "A1"), the file keeps its order, the start says which
-// records and what to do, the choice opens the company chosen and the
+// codes "a1" and "A1", "Città" written in two Unicode forms), the file
+// keeps its order, the start says which records, each told apart by its
+// code or row, and what to do, the choice opens the company chosen (typed
+// in other letters too, where it is the only one so named) and the
 // deletion of one company's year never touches the other's files; once
 // they differ in more, the next start converts the file.
 #include <QFile>
@@ -106,6 +108,13 @@ TEST_P(ElencoOrdinePrecedente, NoCompanyIsTakenForAnother) {
   EXPECT_EQ(non_convertiti(), detti) << "told again at each start";
   ASSERT_TRUE(conferma_scelta("Prova srl", "2025", {}));
   EXPECT_EQ(cod_azienda, codice);
+  // A name typed in other letters finds the only company so named, on a
+  // kept list as on a converted one; where two names differ only so, none.
+  ASSERT_TRUE(conferma_scelta("TERZA SRL", "2025", {}));
+  EXPECT_EQ(cod_azienda, ad);
+  const bool due = QString(c.altra) == "PROVA SRL";
+  EXPECT_EQ(conferma_scelta("prova SRL", "2025", {}), !due);
+  EXPECT_EQ(cod_azienda, due ? ad : codice);
 
   // The year of AC deleted from a third company: AC goes, AB stays whole.
   ASSERT_NO_FATAL_FAILURE(avvia());
@@ -153,10 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
     Casi, ElencoOrdinePrecedente,
     ::testing::Values(
         CasoElenco{"NomiECodiciInAltreLettere", "PROVA SRL", {"a1", "A1"},
-                   "i codici iva \"A1\" e \"a1\";\nle aziende \"PROVA SRL\" (codice AC) e \"Prova srl\" (codice AB)"},
+                   "i codici iva \"A1\" (riga 25) e \"a1\" (riga 24);\nle aziende \"PROVA SRL\" (codice AC) e \"Prova srl\" (codice AB)"},
         CasoElenco{"NomiInAltreLettere", "PROVA SRL", {"a1", "b1"},
                    "le aziende \"PROVA SRL\" (codice AC) e \"Prova srl\" (codice AB)"},
-        CasoElenco{"CodiciInAltreLettere", "PROVA SPA", {"a1", "A1"}, "i codici iva \"A1\" e \"a1\""},
+        CasoElenco{"CodiciInAltreLettere", "PROVA SPA", {"a1", "A1"}, "i codici iva \"A1\" (riga 25) e \"a1\" (riga 24)"},
+        // "Città" written with its accented letter, and with a plain letter
+        // and the accent after it: alike on the screen, told apart by row.
+        CasoElenco{"CodiciInDueFormeUnicode", "PROVA SPA", {"Citt\u00e0", "Citta\u0300"},
+                   "i codici iva \"Citta\u0300\" (riga 25) e \"Citt\u00e0\" (riga 24)"},
         CasoElenco{"NomiECodiciDiversi", "PROVA SPA", {"a1", "b1"}, ""}),
     [](const ::testing::TestParamInfo<CasoElenco>& i) { return std::string(i.param.nome); });
 

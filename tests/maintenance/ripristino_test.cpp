@@ -1623,7 +1623,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoNomiUguali{"NomiInAltreLettere_ConCheck1", "PROVA SRL", {"a1", "b1"}, false, true,
                        "le aziende \"PROVA SRL\" (codice AC) e \"Prova srl\" (codice AB)"},
         CasoNomiUguali{"CodiciInAltreLettere_ConCheck1", "PROVA SPA", {"a1", "A1"}, false, true,
-                       "i codici iva \"A1\" e \"a1\""},
+                       "i codici iva \"A1\" (riga 25) e \"a1\" (riga 24)"},
         CasoNomiUguali{"NomiInAltreLettere_SenzaCheck1", "PROVA SRL", {"a1", "b1"}, false, false, ""},
         CasoNomiUguali{"NomiECodiciDiversi_ConCheck1", "PROVA SPA", {"a1", "b1"}, false, true, ""},
         CasoNomiUguali{"ElencoInUsoInAltreLettere_SenzaCheck1", "PROVA SRL", {"a1", "b1"}, true, false,

@@ -9,6 +9,7 @@
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
 #include "support/giornale_caldo.h"
+#include "support/ordine_precedente.h"
 #include "yearend/apertura_anno.h"
 
 namespace tarvo::test {
@@ -354,7 +355,8 @@ TEST_F(AperturaAnno, AFailureAtAnyStepLeavesNoArchiveOfTheNextYear) {
       {"VmxPut", "pc", 0},    {"VmxPut", "pc", 5},    {"VmxPut", "ff", 0},    {"VmxPut", "ma", 1},
       {"VmxGet", "pc", 3},    {"VmxGet", "ma", 0},    {"VmxGet", "ff", 0},    {"VmxGet", "pr", 0},
       {"Transazione", "", 0}, {"commit", "", 0},    {"rinvia_indici", "pc", 0}, {"rinvia_indici", "ma", 0},
-      {"ricrea_indici", "pc", 3}, {"ricrea_indici", "ma", 0},
+      {"ricrea_indici", "pc", 3}, {"ricrea_indici", "ma", 0}, {"chiavi_uguali_archivio", "pc", 0},
+      {"chiavi_uguali_archivio", "ma", 0},
   };
   for (const Guasto& g : guasti) {
     SCOPED_TRACE(std::string(g.operazione) + " " + g.tabella + " " + std::to_string(g.dopo));
@@ -370,6 +372,113 @@ TEST_F(AperturaAnno, AFailureAtAnyStepLeavesNoArchiveOfTheNextYear) {
   // And then it goes through.
   EXPECT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
 }
+
+// A working year kept in its earlier key order, as the start keeps one
+// whose records the current order would make one (two sub-accounts' names,
+// two articles' supplier codes that differ only in letter case or accents),
+// and the control of plainly different names, which the start converts.
+// The opening never makes a new year of the current order hold such records
+// as one: it refuses before anything of the year is made, naming each group
+// and the remedy, the working year as it was; once one of them is renamed
+// there, the year opens and each account and article is found in it by its
+// own name or code.
+struct CasoNomiUguali {
+  const char* nome;
+  const char* conti[2];      // the names of the sub-accounts 00150 and 00151
+  const char* fornitori[2];  // the supplier codes of the articles B1 and B2
+  const char* nominati;      // the groups the refusal names; empty: opened at once
+};
+
+void PrintTo(const CasoNomiUguali& c, std::ostream* os) { *os << c.nome; }
+
+class AperturaAnnoOrdinePrecedente : public AperturaAnno, public ::testing::WithParamInterface<CasoNomiUguali> {
+ protected:
+  static void articolo_fornitore(const QString& codice, const QString& fornitore) {
+    apri_magazzino();
+    RecArticolo a;
+    a.codice = codice;
+    a.codice_fornitore = fornitore;
+    a.descrizione = "Articolo " + codice;
+    ASSERT_EQ(scrivi(han_ma, codice, a, vmx::PUT_SOSTITUISCI), vmx::OK);
+    chiudi_magazzino();
+  }
+  // The code under which key `chiave` of the year's archive `h` finds `valore`.
+  template <typename Rec>
+  static QString trovato(vmx::Handle h, int chiave, const QString& valore) {
+    Rec r;
+    QString codice;
+    return leggi(h, chiave, vmx::GET_UGUALE, valore, r, &codice) == vmx::OK ? codice : QString("(non trovato)");
+  }
+};
+
+TEST_P(AperturaAnnoOrdinePrecedente, TheNewYearNeverHoldsTwoRecordsOfTheWorkingYearAsOne) {
+  const CasoNomiUguali& c = GetParam();
+  const QString nominati = QString::fromUtf8(c.nominati);
+  const bool rifiutata = !nominati.isEmpty();
+  conto("00150", QString::fromUtf8(c.conti[0]), "s", "p", 10);
+  conto("00151", QString::fromUtf8(c.conti[1]), "s", "p", 20);
+  articolo_fornitore("B1", QString::fromUtf8(c.fornitori[0]));
+  articolo_fornitore("B2", QString::fromUtf8(c.fornitori[1]));
+  const QString anno = file_database(nome_archivio_anno("ct", "2025"));
+  const QString nuovo = file_database(nome_archivio_anno("ct", "2026"));
+  vmx::chiudi_tutto();
+  ASSERT_TRUE(al_ordine_precedente_come_scritti(anno));
+  ASSERT_TRUE(apri_archivi_globali());
+  scegli("2025");
+  ASSERT_EQ(vmx::in_ordine_precedente(han_pc), rifiutata) << "kept by the start only with records it would make one";
+
+  // The names and codes each record ends with.
+  QString conto2 = QString::fromUtf8(c.conti[1]), fornitore2 = QString::fromUtf8(c.fornitori[1]);
+  if (rifiutata) {
+    const Istantanea prima = istantanea("2025");
+    EXPECT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::NomiUguali);
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo,
+              "Il nuovo anno non è stato aperto: con il nuovo ordine dei nomi, che non distingue le lettere maiuscole "
+              "dalle minuscole (neppure quelle accentate), nel nuovo anno diventerebbero uno solo\n" +
+                  nominati +
+                  ".\nNell'anno 2025, che funziona con l'ordine precedente, restano distinti: cambiare il nome (o "
+                  "il codice) di uno dei due, o di tutti tranne uno dove sono più di due, in modo che non "
+                  "differiscano solo per maiuscole e minuscole, e ripetere l'apertura del nuovo anno.");
+    EXPECT_EQ(msg.mostrati[0].titolo, "Errore");
+    EXPECT_EQ(msg.beeps, 1);
+    EXPECT_FALSE(QFileInfo::exists(nuovo));
+    EXPECT_TRUE(nessun_archivio_2026());
+    EXPECT_EQ(istantanea("2025"), prima);
+    EXPECT_EQ(han_ff, 0);
+    EXPECT_EQ(han_ma, 0);
+    // The remedy: one record of each group renamed in the working year.
+    conto2 += " due";
+    fornitore2 += "X";
+    conto("00151", conto2, "s", "p", 20);
+    articolo_fornitore("B2", fornitore2);
+    msg.mostrati.clear();
+  }
+  EXPECT_EQ(apri_anno_nuovo(), EsitoAperturaAnno::Aperta);
+  EXPECT_TRUE(msg.mostrati.empty());
+  scegli("2026");
+  EXPECT_FALSE(vmx::in_ordine_precedente(han_pc));
+  EXPECT_EQ(trovato<RecPianoConti>(han_pc, 1, QString::fromUtf8(c.conti[0])), "00150");
+  EXPECT_EQ(trovato<RecPianoConti>(han_pc, 1, conto2), "00151");
+  EXPECT_EQ(leggi_conto("00150").saldo_iniziale, 10);
+  EXPECT_EQ(leggi_conto("00151").saldo_iniziale, 20);
+  apri_magazzino();
+  EXPECT_EQ(trovato<RecArticolo>(han_ma, 2, QString::fromUtf8(c.fornitori[0])), "B1");
+  EXPECT_EQ(trovato<RecArticolo>(han_ma, 2, fornitore2), "B2");
+  chiudi_magazzino();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, AperturaAnnoOrdinePrecedente,
+    ::testing::Values(
+        CasoNomiUguali{"ContiInAltreLettere", {"Cassa", "CASSA"}, {"F1", "F2"},
+                       "i conti \"CASSA\" (codice 00151) e \"Cassa\" (codice 00150)"},
+        CasoNomiUguali{"ContiAccentati", {"Città", "CITTÀ"}, {"F1", "F2"},
+                       "i conti \"CITTÀ\" (codice 00151) e \"Città\" (codice 00150)"},
+        CasoNomiUguali{"CodiciFornitoreInAltreLettere", {"Cassa", "Banca"}, {"ab1", "AB1"},
+                       "gli articoli B2 (codice fornitore \"AB1\") e B1 (codice fornitore \"ab1\")"},
+        CasoNomiUguali{"NomiDiversi", {"Cassa", "Banca"}, {"F1", "F2"}, ""}),
+    [](const ::testing::TestParamInfo<CasoNomiUguali>& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace tarvo::test

@@ -15,26 +15,38 @@ namespace {
 // lets its lock go: no station waits for it while the message is open.
 [[maybe_unused]] const bool attesa_senza_lotto = (imposta_prima_di_attendere(&vmx::lascia_lotto), true);
 
+// The row of the VAT code table that holds the slot of primary key
+// `chiave` ("0" the first, "01" .. "24" the next ones).
+QString riga_tabella_iva(const QString& chiave) {
+  bool numero = false;
+  const int slot = chiave.toInt(&numero);
+  return numero ? QString::number(slot + 1) : chiave;
+}
+
 // The keys that name one record of their archive: the program refuses a
 // second record with the same value, and finds the record by it (a company
 // by its name, a VAT code, an account or a party by its name, a payment
 // condition by its description, an article by its supplier code or bar
 // code). How a group of such records is named to the user: the records,
-// then each by its value and, where `primaria` names it, its primary key;
-// where `valore` names the key, each by its primary key and the value.
+// then each by its value and its primary key, which `primaria` names (in
+// the user's words through `come_primaria` where given); where `valore`
+// names the key, each by its primary key and the value. Two values that
+// look alike (the same letters written in two Unicode forms) are so told
+// apart.
 struct ChiaveNominata {
   const char* tabella;
   int chiave;
   const char* record;
   const char* primaria;
   const char* valore;
+  QString (*come_primaria)(const QString&) = nullptr;
 };
 
 const ChiaveNominata chiavi_nominate[] = {
     {"dataz", 1, "le aziende", "codice", nullptr},
     {"tmpdataz", 1, "nella copia conservata dell'elenco delle aziende (tmpdataz), le aziende", "codice", nullptr},
-    {"civa", 1, "i codici iva", nullptr, nullptr},
-    {"cpag", 1, "le condizioni di pagamento", nullptr, nullptr},
+    {"civa", 1, "i codici iva", "riga", nullptr, riga_tabella_iva},
+    {"cpag", 1, "le condizioni di pagamento", "codice", nullptr},
     {"pc", 1, "i conti", "codice", nullptr},
     {"ma", 2, "gli articoli", nullptr, "codice fornitore"},
     {"ma", 3, "gli articoli", nullptr, "codice a barre"},
@@ -172,7 +184,9 @@ QString testo_record_uguali(const vmx::ChiaviUguali& u) {
     if (u.tabella.compare(QLatin1String(c.tabella), Qt::CaseInsensitive) == 0 && u.chiave == c.chiave) nominata = &c;
   QStringList record;
   for (int i = 0; i < u.valori.size(); ++i) {
-    const QString valore = "\"" + u.valori[i] + "\"", primaria = u.primarie.value(i).trimmed();
+    const QString valore = "\"" + u.valori[i] + "\"";
+    QString primaria = u.primarie.value(i).trimmed();
+    if (nominata && nominata->come_primaria) primaria = nominata->come_primaria(primaria);
     if (!nominata)
       record << QStringLiteral("%1 (chiave %2)").arg(valore, primaria);
     else if (nominata->valore)

@@ -106,8 +106,10 @@ QString nome_archivio(int numero);
 
 // The records of `u`, which the key order of the files made before would
 // keep apart and the current one would take for one, in words, each by its
-// value and what the program shows it by: `le aziende "Prova srl" (codice
-// AB) e "PROVA SRL" (codice AC)`, `i codici iva "a1" e "A1"`. The program's
+// value and what tells it apart from the others, its code or its row:
+// `le aziende "Prova srl" (codice AB) e "PROVA SRL" (codice AC)`,
+// `i codici iva "a1" (riga 24) e "A1" (riga 25)`; so two values written
+// alike in two Unicode forms are told apart too. The program's
 // keys that name one record each are the record manager's own keys
 // (vmx::imposta_chiavi_proprie), set with the catalogue.
 QString testo_record_uguali(const vmx::ChiaviUguali& u);

@@ -42,6 +42,32 @@ vmx::Status leggi_azienda_per_nome(vmx::Handle h, const QString& nome, RecAziend
   const QString cercato = scritto(nome);
   QString primaria;
   vmx::Status st = leggi(h, 1, vmx::GET_UGUALE, nome, out, &primaria);
+  if (st == vmx::NON_TROVATO && vmx::in_ordine_precedente(h)) {
+    // A list kept in its earlier key order finds a name only as written:
+    // the names that differ from it only in letter case or accents are
+    // looked for along the whole list, and one is taken only when it is
+    // the only one, as the key of a converted list finds it.
+    const QString forma = vmx::forma_chiave(nome);
+    RecAzienda letta;
+    QString codice_letto;
+    int altre = 0;
+    st = percorri(
+        h, 1, letta,
+        [&] {
+          if (vmx::forma_chiave(letta.ragione_sociale) != forma) return true;
+          if (++altre == 1) {
+            out = letta;
+            primaria = codice_letto;
+          }
+          return altre < 2;
+        },
+        &codice_letto);
+    if (st == vmx::OK && altre != 1) st = vmx::NON_TROVATO;
+    if (st != vmx::OK) out = RecAzienda{};
+    stato_archivio = st;
+    if (st == vmx::OK && codice) *codice = primaria;
+    return st;
+  }
   // Not there, or a read that failed: answered as leggi() answers it.
   if (st != vmx::OK) return st;
   if (scritto(out.ragione_sociale) != cercato) {

@@ -59,7 +59,9 @@ extern RecAzienda dataz_lettura, dataz_scrittura;
 // differ only in letter case, which a list written before names were so
 // compared may hold), the one written as `nome` (without trailing blanks);
 // another only when it is the only one, else none (NON_TROVATO): a company
-// is never taken for another. *codice is set only on success.
+// is never taken for another. A list kept in its earlier key order, whose
+// key finds a name only as written, answers the same: a name in other
+// letters is looked for along the list. *codice is set only on success.
 [[nodiscard]] vmx::Status leggi_azienda_per_nome(vmx::Handle h, const QString& nome, RecAzienda& out,
                                                  QString* codice = nullptr);
 

@@ -49,12 +49,13 @@ void registra_funzione_ordine(sqlite3* db);
 // Looks, in the archive `tabella` of the database `schema` of `db` (whose
 // field list is `campi`, its rows of the earlier order), for the values of
 // each own key that the current order takes for one: each group found (up to
-// 20 per key) is added to `uguali`, its `file` left empty. Only reads; one
-// grouping of the key's rows per own key. CHIAVI_PROPRIE_UGUALI when any was
-// found, SQLite's code of a failed read, CAMPI_NON_VALIDI for a field list
-// that does not parse, else SQLITE_OK.
+// `gruppi_per_chiave` per key, 0 for every one) is added to `uguali`, its
+// `file` left empty. Only reads; one grouping of the key's rows per own key.
+// CHIAVI_PROPRIE_UGUALI when any was found, SQLite's code of a failed read,
+// CAMPI_NON_VALIDI for a field list that does not parse, else SQLITE_OK.
 [[nodiscard]] int cerca_chiavi_uguali(sqlite3* db, const QString& schema, const QString& tabella,
-                                      const QString& campi, std::vector<ChiaviUguali>& uguali);
+                                      const QString& campi, std::vector<ChiaviUguali>& uguali,
+                                      int gruppi_per_chiave = GRUPPI_PER_CHIAVE);
 
 // Rewrites, inside the caller's transaction, every key column of the
 // archive `tabella` of the database `schema` of `db` (whose field list is

@@ -800,10 +800,6 @@ std::vector<ChiavePropria>& registro_chiavi_proprie() {
   return chiavi;
 }
 
-// The groups named per own key: enough to tell the user what to rename,
-// bounded however many the archive holds.
-constexpr int GRUPPI_PER_CHIAVE = 20;
-
 // The rewrite of every key column of an archive to the current order, with
 // nothing looked at first.
 int riscrivi_chiavi(sqlite3* db, const QString& schema, const QString& tabella, const std::vector<Campo>& campi) {
@@ -822,7 +818,7 @@ void imposta_chiavi_proprie(std::vector<ChiavePropria> chiavi) { registro_chiavi
 const std::vector<ChiavePropria>& chiavi_proprie() { return registro_chiavi_proprie(); }
 
 int cerca_chiavi_uguali(sqlite3* db, const QString& schema, const QString& tabella, const QString& lista,
-                        std::vector<ChiaviUguali>& uguali) {
+                        std::vector<ChiaviUguali>& uguali, int gruppi_per_chiave) {
   std::vector<Campo> campi;
   if (!analizza_campi(lista, campi)) return CAMPI_NON_VALIDI;
   bool trovate = false;
@@ -842,7 +838,7 @@ int cerca_chiavi_uguali(sqlite3* db, const QString& schema, const QString& tabel
                 "SELECT tarvo_ordine(%1) AS f, %1, min(k) FROM %2 WHERE %1 <> '' AND tarvo_ordine(%1) IN "
                 "(SELECT f FROM gruppi) GROUP BY f, %1 ORDER BY f, %1")
             .arg(c, t)
-            .arg(GRUPPI_PER_CHIAVE);
+            .arg(gruppi_per_chiave > 0 ? gruppi_per_chiave : -1);
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
     QByteArray gruppo;
@@ -1990,6 +1986,33 @@ Status conta_record(Handle handle, int64_t fino_a, int64_t& n) {
   sqlite3_finalize(st);
   if (S().lotto.aperto) S().lotto.letto = true;
   return rc == SQLITE_ROW ? OK : da_sqlite(rc);
+}
+
+bool in_ordine_precedente(Handle handle) {
+  const Aperto* a = aperto(handle);
+  return a && !a->senza_maiuscole;
+}
+
+Status chiavi_uguali_archivio(Handle handle, std::vector<ChiaviUguali>& uguali, int gruppi_per_chiave) {
+  Aperto* a = aperto(handle);
+  if (!a) return HANDLE_ERRATO;
+  if (Status g = guasto("chiavi_uguali_archivio", a->tabella)) return g;
+  if (a->senza_maiuscole) return OK;
+  Database* d = database_di(*a);
+  if (!d) return SISTEMA;
+  std::vector<ChiaviUguali> trovate;
+  const Status st = leggi_in_turno_se_occupato(*d, [&] {
+    trovate.clear();
+    const int rc = cerca_chiavi_uguali(S().db, a->alias, a->tabella, a->t->elenco, trovate, gruppi_per_chiave);
+    return rc == CAMPI_NON_VALIDI ? RECORD_ERRATO : rc == CHIAVI_PROPRIE_UGUALI ? OK : da_sqlite(rc);
+  });
+  if (S().lotto.aperto) S().lotto.letto = true;
+  if (st != OK) return sul_file(st, d->percorso);
+  for (ChiaviUguali& u : trovate) {
+    u.file = a->percorso;
+    uguali.push_back(std::move(u));
+  }
+  return OK;
 }
 
 namespace {

@@ -428,6 +428,28 @@ struct ChiaviUguali {
 // empties the list.
 [[nodiscard]] std::vector<ChiaviUguali> prendi_chiavi_uguali();
 
+// Whether the archive of `handle` lies in a file kept in its earlier key
+// order (prendi_chiavi_uguali): its "xN$" keys compare as written, letter
+// case and accents counting. False for a handle not open.
+bool in_ordine_precedente(Handle handle);
+
+// The groups of such records named per own key: enough to tell the user
+// what to rename, bounded however many the archive holds.
+constexpr int GRUPPI_PER_CHIAVE = 20;
+
+// For the archive of `handle` in a file kept in its earlier key order: the
+// records whose own key holds values that the current order takes for one,
+// each group added to `uguali` as ChiaviUguali names them (`file` the
+// archive's database), up to `gruppi_per_chiave` groups per key (0: every
+// group). A file of the current order made from these records would hold
+// each group as one. Nothing for an archive of a file of the current order.
+// Only reads; one grouping of the archive's rows per own key. HANDLE_ERRATO
+// for a handle not open, RECORD_ERRATO for a field list that does not parse,
+// else the status of a failed read (nothing added). The test hook
+// "chiavi_uguali_archivio" fails the call.
+[[nodiscard]] Status chiavi_uguali_archivio(Handle handle, std::vector<ChiaviUguali>& uguali,
+                                            int gruppi_per_chiave = GRUPPI_PER_CHIAVE);
+
 // The record manager's warnings since the last call, oldest first: each page
 // found damaged (its checksum does not match), with its number and the
 // file's path. The call empties the list. Each line also goes to the Qt

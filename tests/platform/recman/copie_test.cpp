@@ -394,6 +394,46 @@ TEST_F(CopieDatabase, AFileOfTheEarlierKeyOrderIsMergedOrRebuiltInTheCurrentOne)
   }
 }
 
+// An open archive of a file kept in its earlier key order names its groups
+// of records that the current order would make one up to the bound asked,
+// or every one; a failed look adds nothing.
+TEST_F(CopieDatabase, AnArchiveKeptInTheEarlierOrderNamesItsRecordsUpToTheBoundOrAll) {
+  const std::vector<ChiavePropria> dichiarate = chiavi_proprie();
+  const auto ripristina = qScopeGuard([&] { imposta_chiavi_proprie(dichiarate); });
+  imposta_chiavi_proprie({{"cl", 2}});
+  QStringList nomi;
+  auto nome = [](const char* lettera, size_t i) { return QString("%1%2").arg(lettera).arg(i, 2, 10, QChar('0')); };
+  for (size_t i = 0; i < size_t(GRUPPI_PER_CHIAVE + 5); ++i) nomi << nome("n", i) << nome("N", i);
+  ASSERT_NO_FATAL_FAILURE(scrivi_nomi(dir + "2013ABcl", nomi));
+  chiudi_tutto();
+  ASSERT_TRUE(tarvo::test::al_ordine_precedente_come_scritti(dir + "2013AB.db"));
+  Handle h = 0;
+  ASSERT_EQ(VmxOpen(dir + "2013ABcl", 0, 3, h, QString()), OK);
+  ASSERT_TRUE(in_ordine_precedente(h));
+  struct Caso {
+    const char* nome;
+    int gruppi;
+    size_t attesi;
+  } casi[] = {{"up to the bound", GRUPPI_PER_CHIAVE, size_t(GRUPPI_PER_CHIAVE)},
+              {"every group", 0, size_t(GRUPPI_PER_CHIAVE + 5)},
+              {"fewer", 3, 3u}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::vector<ChiaviUguali> trovate;
+    ASSERT_EQ(chiavi_uguali_archivio(h, trovate, c.gruppi), OK);
+    ASSERT_EQ(trovate.size(), c.attesi);
+    for (size_t i = 0; i < trovate.size(); ++i)
+      EXPECT_EQ(trovate[i].valori, QStringList({nome("N", i), nome("n", i)}));
+  }
+  std::vector<ChiaviUguali> trovate;
+  guasto_simulato("chiavi_uguali_archivio", "cl", DISCO);
+  EXPECT_EQ(chiavi_uguali_archivio(h, trovate, 0), DISCO);
+  EXPECT_TRUE(trovate.empty());
+  VmxClose(h);
+  EXPECT_EQ(chiavi_uguali_archivio(h, trovate), HANDLE_ERRATO);
+  EXPECT_FALSE(in_ordine_precedente(h));
+}
+
 // A key the program holds as one record's own (a company's name, a code),
 // in a file of the earlier key order, holding values that differ only in
 // letter case ("a1", "A1"; "Èrba", "èrba"): in that order two records, in
@@ -472,6 +512,19 @@ TEST_F(CopieDatabase, AnOwnKeyWhoseValuesTheCurrentOrderWouldMakeOneStopsTheRewr
           const int altro = c.uguali.indexOf(trovata) == 0 ? 1 : 0;
           EXPECT_EQ(VmxGet(h, 2, GET_UGUALE, c.uguali[altro], trovata, primaria, record), OK);
           EXPECT_EQ(primaria, c.primarie[altro]);
+        }
+        // Asked of the open archive, at each open: the same records, while
+        // the file keeps its order.
+        EXPECT_EQ(in_ordine_precedente(h), uguali);
+        std::vector<ChiaviUguali> trovate;
+        EXPECT_EQ(chiavi_uguali_archivio(h, trovate), OK);
+        ASSERT_EQ(trovate.size(), uguali ? 1u : 0u);
+        if (uguali) {
+          EXPECT_EQ(trovate[0].file, aperto + "2013AB.db");
+          EXPECT_EQ(trovate[0].tabella, "cl");
+          EXPECT_EQ(trovate[0].chiave, 2);
+          EXPECT_EQ(trovate[0].valori, c.uguali);
+          EXPECT_EQ(trovate[0].primarie, c.primarie);
         }
         VmxClose(h);
         const std::vector<ChiaviUguali> dette = prendi_chiavi_uguali();
