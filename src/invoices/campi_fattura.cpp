@@ -16,6 +16,7 @@
 #include "invoices/controlli_fattura.h"
 #include "invoices/griglia.h"
 #include "parties/anagrafica.h"
+#include "platform/recman/vmx.h"
 
 namespace tarvo::fatture {
 
@@ -131,6 +132,10 @@ std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile
   if (!r.letta(OP_LETTURA, 9, 8274) || r.assente()) return std::nullopt;
   if (c.aliquota == 0) return IvaCodice{Valuta(), true, c.descrizione, c.indetraibile > 0, 0, c.codice};
   return IvaCodice{iva_riga(imponibile, c.aliquota), false, c.descrizione, c.indetraibile > 0, c.aliquota, c.codice};
+}
+
+bool stesso_codice_iva(const QString& a, const QString& b) {
+  return vmx::forma_chiave(han_civa, a) == vmx::forma_chiave(han_civa, b);
 }
 
 bool aggiorna_scheda(const QString& nome, const QString& condizione, const Descrittore& k) {

@@ -76,6 +76,11 @@ struct IvaCodice {
   QString codice;
 };
 std::optional<IvaCodice> iva_per_codice(const QString& codice, double imponibile);
+// Whether two texts of a code cell name the same VAT code, as the table's
+// key compares them in the order its file is kept in: in other letters ("e",
+// "E") the same code, but two codes in a table kept in its earlier order,
+// which holds them apart. Reads nothing.
+bool stesso_codice_iva(const QString& a, const QString& b);
 
 // Stores `condizione` (empty clears it) as the payment condition of the
 // party `nome`; nothing for an empty name or an account not accepted. A

@@ -252,15 +252,20 @@ bool alza_protocollo(const Contesto& x) {
 }
 
 // The payment condition a registration keeps and its due dates follow: a
-// new purchase invoice's the one chosen in "Pagamento:" (empty: none), its
-// revision's the one the registration revised kept, so that a revision
-// makes the due dates as the invoice was registered with them. nullopt: the
-// party's card's, for the other kinds and for a purchase invoice stored
-// before the condition was kept, as they always had.
+// new purchase invoice's the one chosen in "Pagamento:" (empty: none); its
+// revision's, for the same supplier, the one the registration revised kept,
+// so that a revision makes the due dates as the invoice was registered with
+// them. A condition is chosen for its supplier alone: revised to another
+// supplier, the invoice takes that supplier's card (`c`, as the checks read
+// it), and keeps it as a new invoice keeps the condition its window
+// proposes from the card. nullopt: the party's card's, for the other kinds
+// and for a purchase invoice stored before the condition was kept, revised
+// to the same supplier, as they always had.
 std::optional<QString> condizione_registrata(const DatiFattura& d, const Descrittore& k, Modo modo,
-                                             const FatturaRegistrata* vecchia) {
+                                             const Controllati& c, const FatturaRegistrata* vecchia) {
   if (!k.pagamento) return std::nullopt;
   if (modo == Modo::Nuovo) return d.pagamento;
+  if (vecchia && vecchia->codice_parte != c.codice_parte) return c.condizione_parte;
   return vecchia ? vecchia->condizione : std::nullopt;
 }
 
@@ -386,7 +391,7 @@ bool registra_in_transazione(const DatiFattura& d, const Descrittore& k, Modo mo
   const QString n = g.nuova(testata(d, k, chiave_doc, numero6, protocollo5));
   if (n.isEmpty()) return false;
   Contesto x{d, k, pos, c, modo, g, n, chiave_doc, numero6, protocollo5, QString::number(d.registro),
-             condizione_registrata(d, k, modo, vecchia)};
+             condizione_registrata(d, k, modo, c, vecchia)};
   if (!scrivi_registrazione(x) || g.commit() != vmx::OK) return false;
   if (!esito_archivio(registrazione.commit(), OP_REGISTRAZIONE, ARCHIVIO_MC, pos.riga_parte)) return false;
   numero = x.numero;

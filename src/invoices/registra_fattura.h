@@ -20,8 +20,9 @@ namespace tarvo::fatture {
 // register rows, the kept grid rows, the protocol counter raised to the
 // protocol used when it is higher than the counter read under the lock, the
 // due dates (a purchase invoice keeps on its party line the payment condition
-// they follow: on a new one the condition chosen, on a revision the one the
-// registration revised kept; otherwise the party's own); a new registration
+// they follow: on a new one the condition chosen, on a revision for the same
+// supplier the one the registration revised kept, on a revision to another
+// supplier that supplier's card's; otherwise the party's own); a new registration
 // once stored then remembers its first row
 // for the party and its description. In revision mode the registration `vecchia` is undone in the same
 // transaction before the new one is written (its protocol or number counts

@@ -28,9 +28,10 @@ struct FatturaRegistrata {
   QString data_registrazione;  // "yyyymmdd"
   QString numero_scadenze;   // the document text its due dates were generated under
   // A purchase invoice's payment condition kept with it, the one its due
-  // dates follow (empty: none chosen, no due dates); nullopt when none is
-  // kept (stored before the invoice kept it, or another kind): the party's
-  // card's condition, read when the revision is registered.
+  // dates follow (empty: none chosen, no due dates) while it stays with the
+  // supplier `codice_parte`; nullopt when none is kept (stored before the
+  // invoice kept it, or another kind): the party's card's condition, read
+  // when the revision is registered, as for a revision to another supplier.
   std::optional<QString> condizione;
 };
 

@@ -148,6 +148,7 @@ const QWidget* finestra_del_campo(const QWidget* w) {
 }
 
 constexpr const char* PROPRIETA_AZZERA = "tarvo_azzera";
+constexpr const char* PROPRIETA_REGISTRA = "tarvo_registra";
 
 // "Annulla", or a button that clears the window or starts it anew.
 bool e_annulla(const QWidget* w) {
@@ -182,6 +183,15 @@ bool campo_lasciato(const QWidget* campo, Qt::FocusReason motivo) {
 }
 
 void pulsante_che_azzera(QAbstractButton* pulsante) { pulsante->setProperty(PROPRIETA_AZZERA, true); }
+
+void pulsante_che_registra(QAbstractButton* pulsante) { pulsante->setProperty(PROPRIETA_REGISTRA, true); }
+
+bool lasciato_per_registrare(const QWidget* campo, Qt::FocusReason motivo) {
+  if (motivo != Qt::MouseFocusReason && motivo != Qt::ShortcutFocusReason) return false;
+  const auto* pulsante = qobject_cast<const QAbstractButton*>(QApplication::focusWidget());
+  return pulsante && pulsante->property(PROPRIETA_REGISTRA).toBool() &&
+         finestra_del_campo(pulsante) == finestra_del_campo(campo);
+}
 
 void scollega_campi(QWidget* finestra) {
   for (QObject* figlio : finestra->findChildren<QObject*>()) QObject::disconnect(figlio, nullptr, finestra, nullptr);

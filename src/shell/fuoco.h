@@ -45,6 +45,17 @@ bool campo_lasciato(const QWidget* campo, Qt::FocusReason motivo);
 // stops the button nor takes its click.
 void pulsante_che_azzera(QAbstractButton* pulsante);
 
+// Marks `pulsante` as the one that stores what its window shows
+// ("&Registra"), which works out again, before it stores, what its fields
+// would work out as they are left.
+void pulsante_che_registra(QAbstractButton* pulsante);
+// True when `campo`, left (campo_lasciato) for `motivo`, gives the focus to
+// its window's store button (pulsante_che_registra) by a click or the
+// button's mnemonic: a field whose leaving works something out that the
+// button works out again may leave that to the button, so that the click
+// stores what the button's key, which takes no focus, stores.
+bool lasciato_per_registrare(const QWidget* campo, Qt::FocusReason motivo);
+
 // Brings forward every page that holds `w`: the page of each tab control and
 // of each stack of pages among its parents becomes the current one. The
 // focus is never left in a field the user cannot see: wherever the focus

@@ -5,7 +5,7 @@
 // and again with the taxable amount changed. The due dates stay those of the
 // condition the invoice was registered with, whatever the supplier's card
 // says; the card's own condition, proposed as the supplier is left, is the
-// control.
+// control. A revision to another supplier follows that supplier's card.
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
@@ -15,7 +15,10 @@
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "accounts/nuovo_conto.h"
 #include "azienda_prova.h"
@@ -53,6 +56,14 @@ class CondizioneAcquistoInArea : public ProgrammaInArea {
     d.citta = "Bologna";
     d.condizione_pagamento = QLatin1String(condizione);
     ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Fornitore), d), EsitoParte::Registrato);
+  }
+  // The card of the supplier `nome` given the condition `condizione`.
+  static void scheda(const char* nome, const char* condizione) {
+    RecPianoConti p;
+    QString codice;
+    ASSERT_EQ(leggi(han_pc, 1, vmx::GET_UGUALE, QLatin1String(nome), p, &codice), vmx::OK);
+    p.condizione_pagamento = QLatin1String(condizione);
+    ASSERT_EQ(scrivi(han_pc, codice, p, vmx::PUT_SOSTITUISCI), vmx::OK);
   }
   // The supplier's due dates of document `numero6`: "dd/mm/yyyy amount", in
   // the order stored, joined by ", ".
@@ -92,6 +103,96 @@ class CondizioneAcquistoInArea : public ProgrammaInArea {
     gira();
     EXPECT_EQ(combo->currentText(), voluta);
   }
+  // A purchase invoice number `numero` of today typed in its window opened
+  // by the menu: supplier `nome`, "Pagamento:" as leaving the supplier
+  // proposes it or moved to `scelta` (""; emptied), "Acquisti merci"
+  // 100,00 at "22" (122,00); "&Registra" clicked, the window closed.
+  void registra_acquisto(const char* nome, const char* scelta, int numero) {
+    QPointer<QWidget> w = dal_menu("mbs1", "sb3", "MCFA");
+    ASSERT_TRUE(w);
+    clicca(c(w, "text1"));
+    tab();  // today's date
+    clicca(c(w, "Text2"));
+    tasti(QString::number(numero));
+    clicca(c(w, "text7"));  // the protocol proposed
+    clicca(c(w, "text5"));
+    tasti(QLatin1String(nome));
+    tab();
+    if (scelta) {
+      ASSERT_NO_FATAL_FAILURE(scegli_condizione(w, scelta));
+    }
+    clicca(c(w, "controp(0)"));
+    tasti(QStringLiteral("Acquisti merci"));
+    tab();
+    tasti(QStringLiteral("100"));
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+    tasti(QStringLiteral("22"));
+    tab();
+    ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("122,00"));
+    clicca(c<QPushButton>(w, "command1"));
+    ASSERT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    ASSERT_TRUE(c(w, "text5")->text().isEmpty()) << "registered, emptied for the next";
+    w->close();
+    gira();
+  }
+  // The journal's last registration opened in its revision as the journal
+  // review opens it, `cambia` done on the window, "&Registra" clicked:
+  // registered again under a new number, the window closed.
+  void rivedi(const std::function<void(QWidget*)>& cambia) {
+    const QString vecchia = ultima_registrazione();
+    registrazione_scelta = vecchia;
+    ASSERT_TRUE(apri_finestra_per_nome(QStringLiteral("MCFA2"), false));
+    gira();
+    QPointer<QWidget> r = principale.finestre().caricata(QStringLiteral("MCFA2"));
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(c<QCheckBox>(r, "Check1")->isChecked()) << "\"Registra anche nello scadenzario\" as it opens";
+    cambia(r);
+    clicca(c<QPushButton>(r, "command1"));
+    gira();
+    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    EXPECT_FALSE(r) << "registered, it closes";
+    EXPECT_NE(ultima_registrazione(), vecchia);
+    registrazione_scelta.clear();
+    principale.activateWindow();
+    gira();
+  }
+  // The field of the party line of the journal's last registration that
+  // keeps its payment condition.
+  static std::string condizione_tenuta() {
+    const QString numero = ultima_registrazione();
+    QString campo;
+    bool prima = true;
+    apri_mov_contabili();
+    RecMovContabili m;
+    EXPECT_EQ(percorri(han_mc, 0, m,
+                       [&] {
+                         if (m.numero_registrazione != numero || !std::exchange(prima, false)) return;
+                         campo = m.condizione_pagamento;
+                       }),
+              vmx::OK);
+    chiudi_mov_contabili();
+    return campo.toStdString();
+  }
+  // The party line of the journal's last registration rewritten as it was
+  // stored before the condition was kept: the field empty.
+  static void come_prima_della_condizione() {
+    const QString numero = ultima_registrazione();
+    std::vector<RecMovContabili> righe;
+    apri_mov_contabili();
+    RecMovContabili m;
+    EXPECT_EQ(percorri(han_mc, 0, m,
+                       [&] {
+                         if (m.numero_registrazione == numero && !m.condizione_pagamento.isEmpty()) righe.push_back(m);
+                       }),
+              vmx::OK);
+    EXPECT_EQ(righe.size(), 1u) << "the party line alone keeps it";
+    for (RecMovContabili r : righe) {
+      r.condizione_pagamento.clear();
+      EXPECT_EQ(scrivi(han_mc, r.chiave_letta(), r, vmx::PUT_SOSTITUISCI), vmx::OK);
+    }
+    chiudi_mov_contabili();
+  }
 };
 
 TEST_F(CondizioneAcquistoInArea, TheRevisionMakesTheDueDatesFromTheConditionTheInvoiceWasRegisteredWith) {
@@ -117,46 +218,14 @@ TEST_F(CondizioneAcquistoInArea, TheRevisionMakesTheDueDatesFromTheConditionTheI
   int numero = 10;
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
-    QPointer<QWidget> w = dal_menu("mbs1", "sb3", "MCFA");
-    ASSERT_TRUE(w);
-    clicca(c(w, "text1"));
-    tab();  // today's date
-    clicca(c(w, "Text2"));
-    tasti(QString::number(++numero));
+    ASSERT_NO_FATAL_FAILURE(registra_acquisto(caso.fornitore, caso.scelta, ++numero));
     const QString numero6 = QStringLiteral("0000%1").arg(numero);
-    clicca(c(w, "text7"));  // the protocol proposed
-    clicca(c(w, "text5"));
-    tasti(QLatin1String(caso.fornitore));
-    tab();
-    if (caso.scelta) {
-      ASSERT_NO_FATAL_FAILURE(scegli_condizione(w, caso.scelta));
-    }
-    clicca(c(w, "controp(0)"));
-    tasti(QStringLiteral("Acquisti merci"));
-    tab();
-    tasti(QStringLiteral("100"));
-    tab();
-    ASSERT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
-    tasti(QStringLiteral("22"));
-    tab();
-    ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("122,00"));
-    clicca(c<QPushButton>(w, "command1"));
-    ASSERT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
-    ASSERT_TRUE(c(w, "text5")->text().isEmpty()) << "registered, emptied for the next";
     EXPECT_EQ(scadenze(numero6), caso.registrata);
-    w->close();
-    gira();
 
     for (const bool cambiata : {false, true}) {
       SCOPED_TRACE(cambiata ? "taxable amount changed" : "nothing changed");
-      const QString vecchia = ultima_registrazione();
-      registrazione_scelta = vecchia;
-      ASSERT_TRUE(apri_finestra_per_nome(QStringLiteral("MCFA2"), false));
-      gira();
-      QPointer<QWidget> r = principale.finestre().caricata(QStringLiteral("MCFA2"));
-      ASSERT_TRUE(r);
-      EXPECT_TRUE(c<QCheckBox>(r, "Check1")->isChecked()) << "\"Registra anche nello scadenzario\" as it opens";
-      if (cambiata) {
+      ASSERT_NO_FATAL_FAILURE(rivedi([&](QWidget* r) {
+        if (!cambiata) return;
         clicca(c(r, "imponibile(0)"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         tasti(QStringLiteral("200"));
@@ -164,17 +233,70 @@ TEST_F(CondizioneAcquistoInArea, TheRevisionMakesTheDueDatesFromTheConditionTheI
         tab();
         EXPECT_EQ(c(r, "importoiva(0)")->text(), QStringLiteral("44,00"));
         EXPECT_EQ(c(r, "text6")->text(), QStringLiteral("244,00"));
-      }
-      clicca(c<QPushButton>(r, "command1"));
-      gira();
-      EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
-      EXPECT_FALSE(r) << "registered, it closes";
-      EXPECT_NE(ultima_registrazione(), vecchia);
+      }));
       EXPECT_EQ(scadenze(numero6), cambiata ? caso.rivista : caso.registrata);
-      registrazione_scelta.clear();
-      principale.activateWindow();
-      gira();
     }
+  }
+}
+
+// A condition is chosen for its supplier: an invoice registered to "Verdi
+// spa" (card "Rimessa diretta vista fattura") with another condition chosen
+// or "Pagamento:" emptied, revised with the supplier changed, follows the
+// new supplier's card ("Gialli spa": 31/07/2026; "Neri srl", no condition:
+// none), which its party line keeps from then on: a second revision with
+// nothing changed leaves the due dates as they are, though that card
+// changed meanwhile. Controls: the revision to the same supplier keeps the condition
+// chosen; an invoice stored before the condition was kept follows the new
+// card as well.
+TEST_F(CondizioneAcquistoInArea, ARevisionToAnotherSupplierFollowsThatSuppliersCard) {
+  ASSERT_NO_FATAL_FAILURE(fornitore("Verdi spa", "Rimessa diretta vista fattura"));
+  ASSERT_NO_FATAL_FAILURE(fornitore("Gialli spa", "Rimessa diretta 30 gg. f.m."));
+  ASSERT_NO_FATAL_FAILURE(fornitore("Neri srl", ""));
+  const struct {
+    const char* nome;
+    const char* scelta;    // "Pagamento:" at the registration to "Verdi spa"
+    bool prima;            // the party line as stored before the condition was kept
+    const char* rivisto;   // the supplier of the revision
+    const char* registrata, *rivista;  // due dates: registered, revised
+    const char* tenuta;    // what the revised party line keeps
+  } casi[] = {
+      {"a condition chosen, to another supplier", "Rimessa diretta 60 gg. f.m.", false, "Gialli spa",
+       "31/08/2026 122", "31/07/2026 122", "pagamento:Rimessa diretta 30 gg. f.m."},
+      {"Pagamento: emptied, to another supplier", "", false, "Gialli spa", "", "31/07/2026 122",
+       "pagamento:Rimessa diretta 30 gg. f.m."},
+      {"a condition chosen, to a supplier whose card has none", "Rimessa diretta 60 gg. f.m.", false, "Neri srl",
+       "31/08/2026 122", "", "pagamento:"},
+      {"a condition chosen, the same supplier", "Rimessa diretta 60 gg. f.m.", false, "Verdi spa",
+       "31/08/2026 122", "31/08/2026 122", "pagamento:Rimessa diretta 60 gg. f.m."},
+      {"stored before, to another supplier", "Rimessa diretta 60 gg. f.m.", true, "Gialli spa", "31/08/2026 122",
+       "31/07/2026 122", "pagamento:Rimessa diretta 30 gg. f.m."},
+  };
+  int numero = 30;
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    ASSERT_NO_FATAL_FAILURE(scheda("Verdi spa", "Rimessa diretta vista fattura"));
+    ASSERT_NO_FATAL_FAILURE(scheda("Gialli spa", "Rimessa diretta 30 gg. f.m."));
+    ASSERT_NO_FATAL_FAILURE(scheda("Neri srl", ""));
+    ASSERT_NO_FATAL_FAILURE(registra_acquisto("Verdi spa", caso.scelta, ++numero));
+    const QString numero6 = QStringLiteral("0000%1").arg(numero);
+    EXPECT_EQ(scadenze(numero6), caso.registrata);
+    if (caso.prima) {
+      ASSERT_NO_FATAL_FAILURE(come_prima_della_condizione());
+    }
+    ASSERT_NO_FATAL_FAILURE(rivedi([&](QWidget* r) {
+      clicca(c(r, "text5"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      tasti(QLatin1String(caso.rivisto));
+      tab();
+      EXPECT_EQ(c(r, "text5")->text(), QLatin1String(caso.rivisto));
+    }));
+    EXPECT_EQ(scadenze(numero6), caso.rivista);
+    EXPECT_EQ(condizione_tenuta(), caso.tenuta);
+
+    // The card of the supplier revised to changed: the condition kept stands.
+    ASSERT_NO_FATAL_FAILURE(scheda(caso.rivisto, "Rimessa diretta 30 gg. d.f."));
+    ASSERT_NO_FATAL_FAILURE(rivedi([](QWidget*) {}));
+    EXPECT_EQ(scadenze(numero6), caso.rivista);
   }
 }
 

@@ -8,7 +8,9 @@
 // the gross itself as the row's taxable amount, and the next code splits it
 // again. The remembered row 0 that leaving the date proposes is worked out on
 // the screen at once. The revision splits a loaded row from its stored net
-// and VAT, never from the net alone.
+// and VAT, never from the net alone. A VAT typed by hand is stored as shown
+// whichever way "&Registra" is reached, and a code the VAT table holds
+// apart (a table kept in its earlier key order) is another code.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -400,6 +402,180 @@ TEST_F(CorrispettivoInArea, TheRevisionSplitsALoadedRowFromItsStoredGross) {
     r = dopo;
     registrazione_scelta.clear();
     principale.activateWindow();
+    gira();
+  }
+}
+
+// Row 0 of 122,00 typed at "22" with "Scorporo Iva" ticked (100,00 +
+// 22,00), or of 100,00 without it; the VAT cell unlocked by a double click
+// and 21,00 typed (121,00), then the taxable cell clicked. "&Registra",
+// clicked or by Alt+R, stores what the screen shows as it is pressed: the
+// VAT typed by hand stays through the code cell clicked and left for the
+// button and, without the split, through the same amount typed again and
+// Tab. The revision, which loads the VAT stored, the same, its 121,00 never
+// split again: each revision case revises the entry the case before
+// registered. Controls: the code changed to "10" in the cell and the button
+// clicked from it: the row's gross split again (122,00 typed: 110,91 +
+// 11,09; 121,00 loaded: 110,00 + 11,00), or its VAT worked out (10,00),
+// shown as the button is pressed.
+TEST_F(CorrispettivoInArea, AVatTypedByHandIsStoredAsShownWhenTheRowDidNotChange) {
+  enum class Dopo {
+    Codice,          // the code cell clicked
+    CodiceCambiato,  // the code cell clicked, "10" typed
+    StessoTab,       // the same amount typed, Tab: the code cell
+  };
+  const struct {
+    const char* nome;
+    bool revisione;
+    bool scorporo;
+    Dopo dopo;
+    Registra via;
+    double imponibile, iva;  // what is stored
+  } casi[] = {
+      // The gross of the new row is the amount typed (122,00), the revised
+      // row's its stored net and VAT (121,00).
+      {"split, the code changed in the cell, Registra clicked from it", false, true, Dopo::CodiceCambiato,
+       Registra::Clic, 110.91, 11.09},
+      {"no split, the code changed in the cell, Registra clicked from it", false, false, Dopo::CodiceCambiato,
+       Registra::Clic, 100, 10},
+      {"split, the code cell clicked, Alt+R in it", false, true, Dopo::Codice, Registra::AltR, 100, 21},
+      {"no split, the same amount typed, Tab, Registra clicked from the code cell", false, false, Dopo::StessoTab,
+       Registra::Clic, 100, 21},
+      {"split, the code cell clicked, Registra clicked from it", false, true, Dopo::Codice, Registra::Clic, 100, 21},
+      {"revision, split, the code cell clicked, Alt+R in it", true, true, Dopo::Codice, Registra::AltR, 100, 21},
+      {"revision, split, the code cell clicked, Registra clicked from it", true, true, Dopo::Codice, Registra::Clic,
+       100, 21},
+      {"revision, no split, the same amount typed, Tab, Registra clicked from the code cell", true, false,
+       Dopo::StessoTab, Registra::Clic, 100, 21},
+      {"revision, split, the code changed in the cell, Registra clicked from it", true, true, Dopo::CodiceCambiato,
+       Registra::Clic, 110, 11},
+  };
+  ASSERT_NO_FATAL_FAILURE(ricorda("22"));
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.nome);
+    const Registrato prima = ultimo();
+    QPointer<QWidget> w;
+    if (k.revisione) {
+      registrazione_scelta = prima.numero;
+      ASSERT_TRUE(apri_finestra_per_nome(QStringLiteral("mcco2"), false));
+      gira();
+      w = principale.finestre().caricata(QStringLiteral("mcco2"));
+      ASSERT_TRUE(w);
+      auto* check = c<QCheckBox>(w, QStringLiteral("Check1"));
+      EXPECT_TRUE(check->isChecked());
+      if (!k.scorporo) clicca(check);
+      ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("21,00"));
+    } else {
+      w = nuova(k.scorporo, k.scorporo ? "122" : "100", "22");
+      ASSERT_TRUE(w);
+      ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("22,00"));
+      QLineEdit* iva = c(w, "importoiva(0)");
+      QTest::mouseDClick(iva, Qt::LeftButton);
+      gira();
+      ASSERT_EQ(QApplication::focusWidget(), iva);
+      ASSERT_FALSE(iva->isReadOnly()) << "unlocked by the double click";
+      iva->selectAll();
+      tasti(QStringLiteral("21"));
+    }
+    clicca(c(w, "imponibile(0)"));  // the VAT cell left: the total follows
+    ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("121,00"));
+    switch (k.dopo) {
+      case Dopo::Codice:
+      case Dopo::CodiceCambiato:
+        clicca(c(w, "codiva(0)"));
+        ASSERT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+        if (k.dopo == Dopo::CodiceCambiato) tasti(QStringLiteral("10"));
+        break;
+      case Dopo::StessoTab:
+        tasti(QStringLiteral("100"));
+        tab();
+        ASSERT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+        break;
+    }
+    // What the screen shows as the button is pressed: by Alt+R, as it is;
+    // clicked, once the press took the focus from the cell.
+    auto* pulsante = w->findChild<QPushButton*>(QStringLiteral("command1"));
+    double imponibile_visto = 0, iva_vista = 0, totale_visto = 0;
+    auto guarda = [&] {
+      imponibile_visto = importo(w, "imponibile(0)");
+      iva_vista = importo(w, "importoiva(0)");
+      totale_visto = importo(w, "text6");
+    };
+    if (k.via == Registra::Clic) {
+      QTest::mousePress(pulsante, Qt::LeftButton);
+      guarda();
+      QTest::mouseRelease(pulsante, Qt::LeftButton);
+      gira();
+    } else {
+      guarda();
+      premi_mnemonico(pulsante);
+      gira();
+    }
+    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    EXPECT_EQ(msg.beeps, 0);
+    if (k.revisione) {
+      EXPECT_FALSE(w) << "registered, it closes";
+    } else {
+      EXPECT_TRUE(c(w, "text5")->text().isEmpty()) << "registered, emptied for the next";
+    }
+    const Registrato r = ultimo();
+    ASSERT_NE(r.numero, prima.numero) << "registered";
+    EXPECT_DOUBLE_EQ(r.imponibile, k.imponibile);
+    EXPECT_DOUBLE_EQ(r.iva, k.iva);
+    EXPECT_DOUBLE_EQ(imponibile_visto, k.imponibile) << "stored as shown";
+    EXPECT_DOUBLE_EQ(iva_vista, k.iva) << "stored as shown";
+    EXPECT_DOUBLE_EQ(r.totale, totale_visto) << "stored as shown";
+    EXPECT_NEAR(r.totale, k.imponibile + k.iva, 1e-9);
+    // The register: the entry's row added, the revised one's gone.
+    EXPECT_NEAR(r.imponibile_registro - prima.imponibile_registro, k.imponibile - (k.revisione ? 100 : 0), 1e-9);
+    EXPECT_NEAR(r.iva_registro - prima.iva_registro, k.iva - (k.revisione ? 21 : 0), 1e-9);
+    if (w) w->close();
+    registrazione_scelta.clear();
+    principale.activateWindow();
+    gira();
+  }
+}
+
+// A VAT table kept in its earlier key order, which holds "E" (rate 0) and
+// "e" (rate 10) as two codes: 110,00 typed with "Scorporo Iva" ticked and
+// worked out at one, the other typed over it in the code cell without
+// leaving it, then "&Registra" by Alt+R or clicked from the cell. The row's
+// gross is split again at the code typed, as the code left by Tab (the
+// control) splits it: "e" 100,00 + 10,00, "E" 110,00 with no VAT.
+TEST_F(CorrispettivoInArea, InAVatTableKeptInItsEarlierOrderACodeInOtherLettersIsAnotherCode) {
+  ASSERT_NO_FATAL_FAILURE(codice_e_in_ordine_precedente());
+  msg.mostrati.clear();  // the start's notice of the file kept in its order
+  msg.beeps = 0;
+  const struct {
+    const char* nome;
+    const char* primo;  // the code the row is worked out at
+    const char* altro;  // the code typed over it
+    Poi poi;
+    Registra via;
+    double imponibile, iva;
+  } casi[] = {
+      {"E, then e typed, Alt+R in the cell", "E", "e", Poi::CodiceNonLasciato, Registra::AltR, 100, 10},
+      {"E, then e typed, Registra clicked from the cell", "E", "e", Poi::CodiceNonLasciato, Registra::Clic, 100, 10},
+      {"E, then e left by Tab", "E", "e", Poi::CambiaCodice, Registra::AltR, 100, 10},
+      {"e, then E typed, Alt+R in the cell", "e", "E", Poi::CodiceNonLasciato, Registra::AltR, 110, 0},
+  };
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.nome);
+    ASSERT_NO_FATAL_FAILURE(ricorda("22"));
+    QPointer<QWidget> w = nuova(true, "110", k.primo);
+    ASSERT_TRUE(w);
+    const bool esente = QLatin1String(k.primo) == QLatin1String("E");
+    ASSERT_EQ(c(w, "importoiva(0)")->text(), esente ? QString() : QStringLiteral("10,00"));
+    const Registrato prima = ultimo();
+    double visto = 0;
+    const Registrato r = registra(w, k.poi, k.primo, k.altro, k.via, &visto, esente ? 1 : 0);
+    ASSERT_NE(r.numero, prima.numero) << "registered";
+    EXPECT_DOUBLE_EQ(r.imponibile, k.imponibile);
+    EXPECT_DOUBLE_EQ(r.iva, k.iva);
+    EXPECT_DOUBLE_EQ(r.totale, visto) << "the total stored is the one shown";
+    EXPECT_NEAR(r.iva_registro - prima.iva_registro, k.iva, 1e-9);
+    EXPECT_EQ(msg.beeps, 0);
+    w->close();
     gira();
   }
 }

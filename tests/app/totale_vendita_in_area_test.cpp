@@ -4,7 +4,10 @@
 // left; a total typed with the mouse stands until then, and "&Registra"
 // refuses one the rows do not add up to ("SBILANCIO" with the difference,
 // a beep) and writes nothing; typed equal to the rows, it is registered.
-// The revision shows the stored total and does the same.
+// The revision shows the stored total and does the same. "&Registra",
+// clicked or by Alt+R, stores the rows as the screen shows them as it is
+// pressed, a VAT typed by hand included, and a code the VAT table holds
+// apart (a table kept in its earlier key order) is another code.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -330,119 +333,319 @@ TEST_F(TotaleVenditaInArea, TheRowThePartyProposesIsWorkedOutOnTheScreenAsItIsSt
 }
 
 // Row 0 "Vendite" 100,00 at "22" and row 1 200,00 at "10" (342,00); the VAT
-// cell of row 0 unlocked by a double click and 21,50 typed (341,50). The
-// same taxable amount typed again into row 0 leaves the VAT typed by hand,
-// whether "&Registra" is clicked from the cell, pressed by Alt+R in it, or
-// by Alt+R in the code cell after Tab: what is stored is what was shown.
-// Controls: nothing typed again; another amount typed, whose VAT the code
-// gives again (150,00: 33,00). Sales and purchase invoice alike.
-TEST_F(TotaleVenditaInArea, AVatTypedByHandIsStoredAsShownWhenTheSameAmountIsTypedAgain) {
+// cell of row 0 unlocked by a double click and 21,50 typed (341,50), then
+// the taxable cell of row 0 clicked. "&Registra", clicked or by Alt+R, stores
+// what the screen shows as it is pressed: the VAT typed by hand stays through
+// the same amount typed again (the button clicked from the taxable cell,
+// Alt+R in it, Tab and the button clicked or Alt+R from the code cell) and
+// through the code cell clicked and left for the button. The revision, which
+// loads the VAT stored, the same: each revision case revises the invoice the
+// case before registered. Controls: another amount typed, or another code
+// typed in the code cell, which the button works out as the code gives it
+// (150,00: 33,00; "10": 10,00), shown as it is pressed. Sales and purchase
+// invoice alike.
+TEST_F(TotaleVenditaInArea, AVatTypedByHandIsStoredAsShownWhenTheRowDidNotChange) {
   DatiAnagrafica d;
   d.ragione_sociale = "Verdi spa";
   d.citta = "Modena";
   ASSERT_EQ(registra_nuova_parte(tipo_parte(Parte::Fornitore), d), EsitoParte::Registrato);
-  enum class Dopo { Niente, StessoClic, StessoAltR, StessoTabAltR, AltroAltR };
+  // What is done from the taxable cell of row 0 before "&Registra".
+  enum class Dopo {
+    Niente,
+    Stesso,          // the same amount typed
+    StessoTab,       // the same amount typed, Tab: the code cell
+    Codice,          // the code cell clicked
+    CodiceCambiato,  // the code cell clicked, "10" typed
+    Altro,           // another amount typed
+  };
+  enum class Via { Clic, AltR };
   const struct {
     const char* voce;
     const char* finestra;
+    const char* revisione;
     const char* parte;
-  } finestre[] = {{"sb2", "mcfv", "Rossi Mario"}, {"sb3", "MCFA", "Verdi spa"}};
+  } finestre[] = {{"sb2", "mcfv", "mcfv2", "Rossi Mario"}, {"sb3", "MCFA", "MCFA2", "Verdi spa"}};
   const struct {
     const char* nome;
+    bool revisione;
     Dopo dopo;
+    Via via;
+    const char* codice;  // row 0's code stored
     double iva, totale;  // row 0's VAT and the total stored
   } casi[] = {
-      {"nothing typed again", Dopo::Niente, 21.5, 341.5},
-      {"the same amount typed, Registra clicked from the cell", Dopo::StessoClic, 21.5, 341.5},
-      {"the same amount typed, Alt+R in the cell", Dopo::StessoAltR, 21.5, 341.5},
-      {"the same amount typed, Tab, Alt+R in the code cell", Dopo::StessoTabAltR, 21.5, 341.5},
-      {"another amount typed, Alt+R in the cell", Dopo::AltroAltR, 33, 403},
+      {"another amount typed, Alt+R in the cell", false, Dopo::Altro, Via::AltR, "22", 33, 403},
+      {"the code changed in the cell, Registra clicked from it", false, Dopo::CodiceCambiato, Via::Clic, "10", 10,
+       330},
+      {"nothing typed again", false, Dopo::Niente, Via::Clic, "22", 21.5, 341.5},
+      {"the same amount typed, Registra clicked from the cell", false, Dopo::Stesso, Via::Clic, "22", 21.5, 341.5},
+      {"the same amount typed, Alt+R in the cell", false, Dopo::Stesso, Via::AltR, "22", 21.5, 341.5},
+      {"the same amount typed, Tab, Alt+R in the code cell", false, Dopo::StessoTab, Via::AltR, "22", 21.5, 341.5},
+      {"the same amount typed, Tab, Registra clicked from the code cell", false, Dopo::StessoTab, Via::Clic, "22",
+       21.5, 341.5},
+      {"the code cell clicked, Alt+R in it", false, Dopo::Codice, Via::AltR, "22", 21.5, 341.5},
+      {"the code cell clicked, Registra clicked from it", false, Dopo::Codice, Via::Clic, "22", 21.5, 341.5},
+      {"revision, nothing typed", true, Dopo::Niente, Via::Clic, "22", 21.5, 341.5},
+      {"revision, the same amount typed, Tab, Registra clicked from the code cell", true, Dopo::StessoTab, Via::Clic,
+       "22", 21.5, 341.5},
+      {"revision, the code cell clicked, Alt+R in it", true, Dopo::Codice, Via::AltR, "22", 21.5, 341.5},
+      {"revision, the code cell clicked, Registra clicked from it", true, Dopo::Codice, Via::Clic, "22", 21.5, 341.5},
+      {"revision, the code changed in the cell, Registra clicked from it", true, Dopo::CodiceCambiato, Via::Clic,
+       "10", 10, 330},
   };
+  auto importo = [](QWidget* w, const char* nome) { return fatture::importo_da_testo(c(w, nome)->text()); };
   int numero = 40;
   for (const auto& f : finestre) {
     for (const auto& k : casi) {
       SCOPED_TRACE(std::string(f.finestra) + ": " + k.nome);
-      QPointer<QWidget> w = dal_menu("mbs1", f.voce, f.finestra);
-      ASSERT_TRUE(w);
-      clicca(c(w, "text1"));
-      tab();  // today's date
-      clicca(c(w, "Text2"));
-      tasti(QString::number(++numero));
-      if (QLatin1String(f.finestra) == QLatin1String("MCFA")) clicca(c(w, "text7"));  // the protocol proposed
-      clicca(c(w, "text5"));
-      tasti(QLatin1String(f.parte));
-      tab();
-      // Row 0 entered (by Tab from the party in the sales invoice), the
-      // remembered row it may hold typed over.
-      if (QApplication::focusWidget() != c(w, "controp(0)")) clicca(c(w, "controp(0)"));
-      for (const char* riga : {"Vendite", "100", "22", "Vendite", "200", "10"}) {
-        tasti(QLatin1String(riga));
+      const bool acquisto = QLatin1String(f.finestra) == QLatin1String("MCFA");
+      QPointer<QWidget> w;
+      if (k.revisione) {
+        // The invoice the case before registered, opened as the journal
+        // review opens it.
+        registrazione_scelta = ultima_registrazione();
+        ASSERT_TRUE(apri_finestra_per_nome(QLatin1String(f.revisione), false));
+        gira();
+        w = principale.finestre().caricata(QLatin1String(f.revisione));
+        ASSERT_TRUE(w);
+        ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("21,50"));
+        ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("341,50"));
+      } else {
+        w = dal_menu("mbs1", f.voce, f.finestra);
+        ASSERT_TRUE(w);
+        clicca(c(w, "text1"));
+        tab();  // today's date
+        clicca(c(w, "Text2"));
+        tasti(QString::number(++numero));
+        if (acquisto) clicca(c(w, "text7"));  // the protocol proposed
+        clicca(c(w, "text5"));
+        tasti(QLatin1String(f.parte));
         tab();
+        // Row 0 entered (by Tab from the party in the sales invoice), the
+        // remembered row it may hold typed over.
+        if (QApplication::focusWidget() != c(w, "controp(0)")) clicca(c(w, "controp(0)"));
+        for (const char* riga : {"Vendite", "100", "22", "Vendite", "200", "10"}) {
+          tasti(QLatin1String(riga));
+          tab();
+        }
+        ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("22,00"));
+        ASSERT_EQ(c(w, "importoiva(1)")->text(), QStringLiteral("20,00"));
+        ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("342,00"));
+        QLineEdit* iva = c(w, "importoiva(0)");
+        QTest::mouseDClick(iva, Qt::LeftButton);
+        gira();
+        ASSERT_EQ(QApplication::focusWidget(), iva);
+        ASSERT_FALSE(iva->isReadOnly()) << "unlocked by the double click";
+        iva->selectAll();
+        tasti(QStringLiteral("21,50"));
       }
-      ASSERT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("22,00"));
-      ASSERT_EQ(c(w, "importoiva(1)")->text(), QStringLiteral("20,00"));
-      ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("342,00"));
-      QLineEdit* iva = c(w, "importoiva(0)");
-      QTest::mouseDClick(iva, Qt::LeftButton);
-      gira();
-      ASSERT_EQ(QApplication::focusWidget(), iva);
-      ASSERT_FALSE(iva->isReadOnly()) << "unlocked by the double click";
-      iva->selectAll();
-      tasti(QStringLiteral("21,50"));
       clicca(c(w, "imponibile(0)"));  // the VAT cell left: the total follows
       ASSERT_EQ(c(w, "text6")->text(), QStringLiteral("341,50"));
-      auto* pulsante = w->findChild<QPushButton*>(QStringLiteral("command1"));
       switch (k.dopo) {
         case Dopo::Niente:
           break;
-        case Dopo::StessoClic:
-        case Dopo::StessoAltR:
+        case Dopo::Stesso:
           tasti(QStringLiteral("100"));
           break;
-        case Dopo::StessoTabAltR:
+        case Dopo::StessoTab:
           tasti(QStringLiteral("100"));
           tab();
           ASSERT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
           break;
-        case Dopo::AltroAltR:
+        case Dopo::Codice:
+        case Dopo::CodiceCambiato:
+          clicca(c(w, "codiva(0)"));
+          ASSERT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+          if (k.dopo == Dopo::CodiceCambiato) tasti(QStringLiteral("10"));
+          break;
+        case Dopo::Altro:
           tasti(QStringLiteral("150"));
           break;
       }
+      // What the screen shows as the button is pressed: by Alt+R, as it is;
+      // clicked, once the press took the focus from the cell.
       const Libri prima = libri();
-      const double visto = fatture::importo_da_testo(c(w, "text6")->text());
-      if (k.dopo == Dopo::Niente || k.dopo == Dopo::StessoClic) {
-        clicca(pulsante);
+      auto* pulsante = w->findChild<QPushButton*>(QStringLiteral("command1"));
+      double iva_vista = 0, totale_visto = 0;
+      if (k.via == Via::Clic) {
+        QTest::mousePress(pulsante, Qt::LeftButton);
+        iva_vista = importo(w, "importoiva(0)");
+        totale_visto = importo(w, "text6");
+        QTest::mouseRelease(pulsante, Qt::LeftButton);
+        gira();
       } else {
+        iva_vista = importo(w, "importoiva(0)");
+        totale_visto = importo(w, "text6");
         premi_mnemonico(pulsante);
         gira();
       }
       EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
       EXPECT_EQ(msg.beeps, 0);
       const Libri l = libri();
-      // The party's line, one line a counter-account, the VAT line.
-      ASSERT_EQ(l.giornale.size(), prima.giornale.size() + 3);
-      const RecMovContabili& parte = l.giornale[prima.giornale.size()];
-      const RecMovContabili& imposta = l.giornale.back();
+      if (k.revisione) {
+        EXPECT_FALSE(w) << "registered, it closes";
+        EXPECT_EQ(l.giornale.size(), prima.giornale.size()) << "the revised registration replaced";
+      } else {
+        EXPECT_TRUE(c(w, "text5")->text().isEmpty()) << "registered, emptied for the next";
+      }
+      // The registration's lines: the party's, one for the counter-account,
+      // the VAT line.
+      std::vector<RecMovContabili> righe;
+      for (const RecMovContabili& m : l.giornale)
+        if (m.numero_registrazione == l.giornale.back().numero_registrazione) righe.push_back(m);
+      ASSERT_EQ(righe.size(), 3u);
+      ASSERT_NE(righe.front().numero_registrazione,
+                prima.giornale.empty() ? QString() : prima.giornale.back().numero_registrazione)
+          << "registered";
+      const RecMovContabili& parte = righe.front();
+      const RecMovContabili& imposta = righe.back();
       EXPECT_DOUBLE_EQ(parte.dare + parte.avere, k.totale);
       EXPECT_DOUBLE_EQ(imposta.dare + imposta.avere, k.iva + 20);
-      if (k.dopo != Dopo::AltroAltR) {
-        EXPECT_DOUBLE_EQ(parte.dare + parte.avere, visto) << "the total stored is the one shown";
+      // Alt+R in a taxable cell whose amount changed works the row out as
+      // it stores it, as leaving the cell would have.
+      if (k.dopo != Dopo::Altro) {
+        EXPECT_DOUBLE_EQ(iva_vista, k.iva) << "the VAT stored is the one shown";
+        EXPECT_DOUBLE_EQ(totale_visto, k.totale) << "the total stored is the one shown";
       }
-      // The document's register rows: one a code, "22" with the VAT stored.
+      // The document's register rows: one a code.
       std::map<QString, double> registro;
       auto riga = [&](const auto& r) {
         if (r.numero_documento.toInt() == numero) registro[r.codice_iva] += r.imposta;
       };
-      if (QLatin1String(f.finestra) == QLatin1String("MCFA")) {
+      if (acquisto) {
         for (const RecIvaAcquisti& r : tutti_acquisti()) riga(r);
       } else {
         for (const RecIvaVendite& r : l.iva) riga(r);
       }
-      EXPECT_EQ(registro, (std::map<QString, double>{{QStringLiteral("10"), 20}, {QStringLiteral("22"), k.iva}}));
-      EXPECT_TRUE(c(w, "text5")->text().isEmpty()) << "registered, emptied for the next";
-      w->close();
+      std::map<QString, double> atteso{{QStringLiteral("10"), 20}};
+      atteso[QLatin1String(k.codice)] += k.iva;
+      EXPECT_EQ(registro, atteso);
+      if (w) w->close();
+      registrazione_scelta.clear();
+      principale.activateWindow();
       gira();
     }
+  }
+}
+
+// A VAT table kept in its earlier key order, which holds "E" (rate 0) and
+// "e" (rate 10) as two codes: a sales invoice's row 100,00 worked out at
+// one, the other typed over it in the code cell without leaving it, then
+// "&Registra" by Alt+R or clicked from the cell. The row is worked out again
+// at the code typed and stored under it, as the code left by Tab (the
+// control) stores it.
+TEST_F(TotaleVenditaInArea, InAVatTableKeptInItsEarlierOrderACodeInOtherLettersIsAnotherCode) {
+  ASSERT_NO_FATAL_FAILURE(codice_e_in_ordine_precedente());
+  msg.beeps = 0;  // the start's notice of the file kept in its order
+  enum class Via { Clic, AltR };
+  const struct {
+    const char* nome;
+    const char* primo;  // the code the row is worked out at
+    const char* altro;  // the code typed over it
+    bool lascia;        // the code cell left by Tab before "&Registra"
+    Via via;
+    double iva;
+  } casi[] = {
+      {"E, then e typed, Alt+R in the cell", "E", "e", false, Via::AltR, 10},
+      {"E, then e typed, Registra clicked from the cell", "E", "e", false, Via::Clic, 10},
+      {"E, then e left by Tab", "E", "e", true, Via::AltR, 10},
+      {"e, then E typed, Alt+R in the cell", "e", "E", false, Via::AltR, 0},
+  };
+  int numero = 60;
+  for (const auto& k : casi) {
+    SCOPED_TRACE(k.nome);
+    msg.mostrati.clear();
+    QPointer<QWidget> w = dal_menu("mbs1", "sb2", "mcfv");
+    ASSERT_TRUE(w);
+    clicca(c(w, "text1"));
+    tab();  // today's date
+    clicca(c(w, "Text2"));
+    tasti(QString::number(++numero));
+    clicca(c(w, "text5"));
+    tasti(QStringLiteral("Rossi Mario"));
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), c(w, "controp(0)"));
+    for (const char* cella : {"Vendite", "100", k.primo}) {
+      tasti(QLatin1String(cella));
+      tab();
+    }
+    const bool esente = QLatin1String(k.primo) == QLatin1String("E");
+    ASSERT_EQ(c(w, "importoiva(0)")->text(), esente ? QString() : QStringLiteral("10,00"));
+    ASSERT_EQ(msg.mostrati.size(), esente ? 1u : 0u);
+    if (esente) {
+      EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Esente art.10"));
+    }
+    msg.mostrati.clear();
+    clicca(c(w, "codiva(0)"));
+    tasti(QLatin1String(k.altro));
+    if (k.lascia) {
+      tab();
+      EXPECT_EQ(c(w, "importoiva(0)")->text(), QStringLiteral("10,00")) << "worked out as it is left";
+    }
+    const Libri prima = libri();
+    auto* pulsante = w->findChild<QPushButton*>(QStringLiteral("command1"));
+    if (k.via == Via::Clic) {
+      clicca(pulsante);
+    } else {
+      premi_mnemonico(pulsante);
+      gira();
+    }
+    EXPECT_TRUE(msg.mostrati.empty()) << msg.mostrati[0].testo.toStdString();
+    EXPECT_EQ(msg.beeps, 0);
+    const Libri l = libri();
+    ASSERT_EQ(l.giornale.size(), prima.giornale.size() + (k.iva == 0 ? 2 : 3));
+    const RecMovContabili& parte = l.giornale[prima.giornale.size()];
+    EXPECT_DOUBLE_EQ(parte.dare, 100 + k.iva);
+    std::map<QString, double> registro;
+    for (const RecIvaVendite& r : l.iva)
+      if (r.numero_documento.toInt() == numero) registro[r.codice_iva] += r.imponibile + r.imposta;
+    EXPECT_EQ(registro, (std::map<QString, double>{{QLatin1String(k.altro), 100 + k.iva}}));
+    EXPECT_TRUE(c(w, "text5")->text().isEmpty()) << "registered, emptied for the next";
+    w->close();
+    gira();
+  }
+}
+
+// A code the table does not hold ("QQ") typed over row 0's code, then
+// "&Registra" clicked from the cell or pressed by Alt+R in it: refused once,
+// by the confirmation ("Il codice iva QQ non risulta registrato", one beep),
+// nothing stored, the focus back in the code cell.
+TEST_F(TotaleVenditaInArea, ACodeNotInTheTableIsRefusedOnceWhicheverWayRegistraIsReached) {
+  int numero = 70;
+  for (const bool clic : {true, false}) {
+    SCOPED_TRACE(clic ? "clicked" : "Alt+R");
+    QPointer<QWidget> w = dal_menu("mbs1", "sb2", "mcfv");
+    ASSERT_TRUE(w);
+    clicca(c(w, "text1"));
+    tab();  // today's date
+    clicca(c(w, "Text2"));
+    tasti(QString::number(++numero));
+    clicca(c(w, "text5"));
+    tasti(QStringLiteral("Rossi Mario"));
+    tab();
+    for (const char* cella : {"Vendite", "100", "22"}) {
+      tasti(QLatin1String(cella));
+      tab();
+    }
+    clicca(c(w, "codiva(0)"));
+    tasti(QStringLiteral("QQ"));
+    msg.beeps = 0;
+    msg.mostrati.clear();
+    const Libri prima = libri();
+    auto* pulsante = w->findChild<QPushButton*>(QStringLiteral("command1"));
+    if (clic) {
+      clicca(pulsante);
+    } else {
+      premi_mnemonico(pulsante);
+    }
+    gira();
+    ASSERT_EQ(msg.mostrati.size(), 1u);
+    EXPECT_EQ(msg.mostrati[0].testo, QStringLiteral("Il codice iva QQ non risulta registrato"));
+    EXPECT_EQ(msg.beeps, 1);
+    EXPECT_EQ(libri().giornale.size(), prima.giornale.size());
+    EXPECT_EQ(QApplication::focusWidget(), c(w, "codiva(0)"));
+    EXPECT_EQ(c(w, "text5")->text(), QStringLiteral("Rossi Mario")) << "the window keeps what was typed";
+    w->close();
+    gira();
   }
 }
 

@@ -160,9 +160,10 @@ void FinestraFattura::crea_comandi() {
     b->setObjectName(QString::fromLatin1(nome));
     riga->addWidget(b);
     connect(b, &QPushButton::clicked, this, fai);
+    return b;
   };
   const bool nuovo = modo_ == Modo::Nuovo;
-  pulsante("command1", QStringLiteral("&Registra"), &FinestraFattura::command1_click);
+  pulsante_che_registra(pulsante("command1", QStringLiteral("&Registra"), &FinestraFattura::command1_click));
   if (nuovo) {
     // The supplier credit note puts the access key on "N".
     auto* parte = new QPushButton(!k_.acquisto        ? QStringLiteral("&Nuovo cliente")

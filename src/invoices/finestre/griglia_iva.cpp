@@ -14,7 +14,6 @@
 #include "invoices/campi_fattura.h"
 #include "invoices/finestre/testata_registrazione.h"
 #include "invoices/griglia.h"
-#include "platform/recman/vmx.h"
 #include "shell/fuoco.h"
 #include "vat/riepilogo_corrispettivi.h"
 
@@ -94,6 +93,8 @@ bool GrigliaIva::eventFilter(QObject* o, QEvent* e) {
       if (!campo_lasciato(w, static_cast<QFocusEvent*>(e)->reason())) break;
       in_verifica_ = true;
       if (w == imponibile_[i]) imponibile_uscita(i);
+      else if (w == codiva_[i] && lasciato_per_registrare(w, static_cast<QFocusEvent*>(e)->reason()))
+        codiva_per_registrare(i);
       else if (w == codiva_[i]) codiva_uscita(i);
       else if (w == importoiva_[i]) importoiva_uscita(i);
       in_verifica_ = false;
@@ -126,6 +127,14 @@ bool GrigliaIva::codiva_uscita(int i) {
   }
   annuncia_totale();
   return true;
+}
+
+void GrigliaIva::codiva_per_registrare(int i) {
+  // A row that did not change keeps what it shows, a VAT typed by hand
+  // included. A code the row refuses is left for the confirmation's checks,
+  // which refuse it aloud, once, and give it the focus back.
+  if (da_ricalcolare(i) && !calcola_iva(i, true)) return;
+  annuncia_totale();
 }
 
 bool GrigliaIva::calcola_iva(int i, bool parla) {
@@ -181,8 +190,9 @@ Valuta GrigliaIva::lordo(int i) const {
 bool GrigliaIva::da_rifare(int i) const {
   const Base& b = base_[i];
   if (imponibile_cambiato(i)) return true;
-  // A code in other letters is the same code.
-  if (vmx::forma_chiave(codiva_[i]->text()) != vmx::forma_chiave(b.codice)) return true;
+  // A code in other letters is the same code, unless the table's file is
+  // kept in an order that holds them apart.
+  if (!stesso_codice_iva(codiva_[i]->text(), b.codice)) return true;
   // With the split on, an amount typed is a gross to split, even the figure
   // the cell held.
   return digitato_[i] && regole_.scorporo && regole_.scorporo();
@@ -201,12 +211,16 @@ void GrigliaIva::ricalcola() {
   if (!regole_.totale_digitabile || lasciata || (importi() != sommati_ && !digitato)) annuncia_totale();
 }
 
-void GrigliaIva::ricalcola_riga(int i) {
-  for (QLineEdit* w : {imponibile_[i], importoiva_[i]}) w->setText(testo_importo(importo_da_testo(w->text())));
+bool GrigliaIva::da_ricalcolare(int i) const {
   // A row whose code was never left and is empty keeps what it shows: the
   // confirmation's row tests name what is missing.
-  if (!base_[i].valida && codiva_[i]->text().isEmpty()) return;
-  if (da_rifare(i)) calcola_iva(i, false);
+  if (!base_[i].valida && codiva_[i]->text().isEmpty()) return false;
+  return da_rifare(i);
+}
+
+void GrigliaIva::ricalcola_riga(int i) {
+  for (QLineEdit* w : {imponibile_[i], importoiva_[i]}) w->setText(testo_importo(importo_da_testo(w->text())));
+  if (da_ricalcolare(i)) calcola_iva(i, false);
 }
 
 void GrigliaIva::riga_proposta(int i) {

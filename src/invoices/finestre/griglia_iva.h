@@ -35,7 +35,14 @@
 // gets its VAT as leaving the code gives it, so a code typed and stored by
 // the button's key stores the VAT it gives; a VAT the user unlocked and
 // typed stays until the row's amount or code changes, also when the same
-// amount is typed again.
+// amount is typed again. A code cell left for the window's store button
+// (clicked, or its mnemonic: pulsante_che_registra) works its row out only
+// when ricalcola() would, so the click stores what its key stores, the row
+// as the screen showed it: a VAT typed by hand stays, a code or amount
+// changed is worked out as leaving the code works it out, a code refused is
+// refused once, by the confirmation. Codes compare as the VAT table's key
+// compares them in the order its file is kept in: in other letters the same
+// code, but two in a table kept in its earlier order ("E" and "e").
 #pragma once
 
 #include <QWidget>
@@ -93,13 +100,21 @@ class GrigliaIva : public QWidget {
   bool controp_uscita(int i);
   void imponibile_uscita(int i);
   bool codiva_uscita(int i);
+  // The code cell left for the window's store button: the row worked out
+  // as leaving the code works it out (a code of rate 0 shows its
+  // description) when ricalcola() would work it out again (da_ricalcolare),
+  // the VAT shown kept otherwise; then the total, as leaving the code moves
+  // it. A code the row refuses changes nothing and says nothing: the
+  // confirmation's checks refuse it aloud, once.
+  void codiva_per_registrare(int i);
   void importoiva_uscita(int i);
   void importoiva_sblocca(int i);
 
   // The rows as the screen shows them, worked out again before they are
   // stored: every amount cell in its amount form, the VAT of each row that
-  // da_rifare() names computed as leaving the code computes it (a code the cell refuses is left for
-  // the confirmation's checks, which refuse it aloud); then the total. A
+  // da_ricalcolare() names computed as leaving the code computes it (a code
+  // the cell refuses is left for the confirmation's checks, which refuse it
+  // aloud); then the total. A
   // total the user may type moves only as the leaving of a cell would move
   // it: when a row's taxable, code or VAT cell holds the focus (the button
   // reached by its key leaves no cell), or when a row's amounts differ from
@@ -148,12 +163,16 @@ class GrigliaIva : public QWidget {
   // The row's gross as a split takes it: the amount typed, or the row's
   // net and VAT when last worked out.
   Valuta lordo(int i) const;
-  // Whether ricalcola() works row `i` out again: its taxable amount or its
-  // code differs in value from those it was last worked out with, or, with
-  // the split on, an amount was typed into its taxable cell since.
+  // Whether row `i` differs from what it was last worked out with: its
+  // taxable amount or its code differs in value (codes as the VAT table
+  // compares them, stesso_codice_iva), or, with the split on, an amount was
+  // typed into its taxable cell since.
   bool da_rifare(int i) const;
+  // Whether ricalcola() works row `i` out again: da_rifare(), but never for
+  // a row whose code was never left and is empty.
+  bool da_ricalcolare(int i) const;
   // Row `i` as ricalcola() takes it: its amounts in their form, its VAT
-  // worked out again when da_rifare() says so.
+  // worked out again when da_ricalcolare() says so.
   void ricalcola_riga(int i);
   // totale_cambiato(), the amounts it follows kept.
   void annuncia_totale();

@@ -2253,6 +2253,12 @@ QString forma_chiave(const QString& valore) {
   return QString::fromUtf8(chiave_ordine(senza_blank_finali(valore.toUtf8())));
 }
 
+QString forma_chiave(Handle handle, const QString& valore) {
+  const Aperto* a = aperto(handle);
+  if (a && !a->senza_maiuscole) return QString::fromUtf8(senza_blank_finali(valore.toUtf8()));
+  return forma_chiave(valore);
+}
+
 QByteArrayView forma_chiave_utf8(QByteArrayView valore, QByteArray& altra) {
   bool propria = valore.isEmpty() || valore.back() != ' ';
   for (qsizetype i = 0; propria && i < valore.size(); ++i) {

@@ -172,6 +172,13 @@ QString forma_chiave(const QString& valore);
 // letters and other ASCII, no trailing blank), the commonest case, found
 // without a copy; otherwise made in `altra`, which the result then shows.
 QByteArrayView forma_chiave_utf8(QByteArrayView valore, QByteArray& altra);
+// The form in which a value of an "xN$" key of the archive open as `handle`
+// compares, in the order its file is kept in: forma_chiave(valore) in a file
+// of the current order; in a file kept in its earlier order (ChiaviUguali)
+// the value without its trailing blanks, as written, so that values that
+// differ only in letter case or accents ("E", "e") stay two. The current
+// order's form for a handle not open.
+QString forma_chiave(Handle handle, const QString& valore);
 
 // How many rows the next walk of the handle reads at its first step: a list
 // that shows `righe` rows reads them in one go (and no more), where a walk

@@ -102,6 +102,7 @@ void FinestraCorrispettivo::crea_comandi() {
   static_cast<QVBoxLayout*>(layout())->addLayout(riga);
   auto* registra = new QPushButton(QStringLiteral("&Registra"), this);
   registra->setObjectName(QStringLiteral("command1"));
+  pulsante_che_registra(registra);
   riga->addWidget(registra);
   connect(registra, &QPushButton::clicked, this, &FinestraCorrispettivo::command1_click);
   auto* chiudi =

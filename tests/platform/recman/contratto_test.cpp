@@ -23,6 +23,7 @@
 #include "platform/recman/sostituzioni.h"
 #include "platform/recman/vfs.h"
 #include "platform/recman/vmx.h"
+#include "support/ordine_precedente.h"
 #include "support/scripted.h"
 
 using namespace vmx;
@@ -332,6 +333,30 @@ TEST_F(Archivio, UnFileDelVecchioOrdineVieneRiordinato) {
   EXPECT_EQ(sqlite3_column_int(st, 0), 1);
   sqlite3_finalize(st);
   sqlite3_close(db);
+}
+
+// The form a key's values compare in, asked of the handle, is the one its
+// reads use: in a file kept in its earlier order (an own key holding
+// "ROSSI" and "rossi", which the current order would make one) the value as
+// written, trailing blanks aside, so the two stay two; in a file of the
+// current order, and for a handle not open, without regard to case.
+TEST_F(Archivio, LaFormaDiUnaChiaveSegueLOrdineDelFile) {
+  const std::vector<ChiavePropria> dichiarate = chiavi_proprie();
+  const auto ripristina = qScopeGuard([&] { imposta_chiavi_proprie(dichiarate); });
+  imposta_chiavi_proprie({{"mc", 1}});
+  ASSERT_EQ(VmxPut(h, "00000001", rec("ROSSI", "C"), PUT_AGGIUNGI), OK);
+  ASSERT_EQ(VmxPut(h, "00000002", rec("rossi", "C"), PUT_AGGIUNGI), OK);
+  EXPECT_EQ(forma_chiave(h, "ROSSI  "), "rossi");
+  chiudi_tutto();
+  ASSERT_TRUE(tarvo::test::al_ordine_precedente_come_scritti(cartella.percorso() + "2013AB.db"));
+  ASSERT_EQ(VmxOpen(base, 0, 3, h, "chiave"), OK);
+  ASSERT_EQ(prendi_chiavi_uguali().size(), 1u) << "kept in its earlier order";
+  EXPECT_EQ(forma_chiave(h, "ROSSI  "), "ROSSI");
+  EXPECT_EQ(forma_chiave(h, "rossi"), "rossi");
+  EXPECT_EQ(get(1, GET_UGUALE, "ROSSI  ").primaria, "00000001");
+  EXPECT_EQ(get(1, GET_UGUALE, "rossi").primaria, "00000002");
+  ASSERT_EQ(VmxClose(h), OK);
+  EXPECT_EQ(forma_chiave(h, "ROSSI"), "rossi");
 }
 
 TEST_F(Archivio, LaLetturaRendeRecordChiaveTrovataEPrimaria) {
