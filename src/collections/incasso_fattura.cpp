@@ -243,7 +243,8 @@ vmx::Status scorri_partite_parte(TipoIncasso t, const QString& codice,
         h, KEY_PARTE_SCADENZA, vmx::GET_SUCCESSIVO, sd_lettura,
         [&] {
           const VoceScadenza v{chiave, sd_lettura.numero_fattura, sd_lettura.data_fattura, sd_lettura.codice_cliente,
-                               sd_lettura.importo, sd_lettura.data_scadenza, sd_lettura.data_incasso, {}, false};
+                               sd_lettura.importo, sd_lettura.data_scadenza, sd_lettura.data_incasso, {},
+                               sd_lettura.registrazioni, false};
           return v.codice_parte == codice && visita(v);
         },
         &chiave);
@@ -252,7 +253,7 @@ vmx::Status scorri_partite_parte(TipoIncasso t, const QString& codice,
       [&] {
         const VoceScadenza v{chiave, sf_lettura.numero_fattura, sf_lettura.data_fattura, sf_lettura.codice_fornitore,
                              sf_lettura.importo, sf_lettura.data_scadenza, sf_lettura.data_pagamento,
-                             sf_lettura.tipo_pagamento, false};
+                             sf_lettura.tipo_pagamento, sf_lettura.registrazioni, false};
         return v.codice_parte == codice && visita(v);
       },
       &chiave);
