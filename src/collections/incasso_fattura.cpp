@@ -73,6 +73,12 @@ QString nome_fattura(TipoIncasso t, const QString& numero_fattura) {
   return QStringLiteral("registro ") + (registro.isEmpty() ? QStringLiteral("1") : registro);
 }
 
+// The same after "della rata": "del registro 1", "della fattura n. 4711".
+QString della_fattura(TipoIncasso t, const QString& numero_fattura) {
+  return (t == TipoIncasso::Pagamento ? QStringLiteral("della fattura ") : QStringLiteral("del ")) +
+         nome_fattura(t, numero_fattura);
+}
+
 QString testo_importo(Valuta v) { return formatta(v.a_double(), QStringLiteral("##,###,##0.00")); }
 
 }  // namespace
@@ -326,12 +332,15 @@ bool scegli_fatture(TipoIncasso t, const Incasso& m, const std::vector<VoceScade
     }
     QStringList elenco;
     for (const Fattura& f : fatture) elenco << nome_fattura(t, f.numero) + QStringLiteral(" (") + testo_importo(f.aperto) + QLatin1Char(')');
-    const QString testata = QStringLiteral("La fattura n. ") + r.numero.trimmed() + QStringLiteral(" del ") +
-                            r.data_fattura + QStringLiteral(" ha rate aperte in più registri: ") +
+    const QString fattura = QStringLiteral("fattura n. ") + r.numero.trimmed() + QStringLiteral(" del ") + r.data_fattura;
+    const QString testata = (t == TipoIncasso::Pagamento
+                                 ? QStringLiteral("Le rate aperte della ") + fattura +
+                                       QStringLiteral(" appartengono a più fatture: ")
+                                 : QStringLiteral("La ") + fattura + QStringLiteral(" ha rate aperte in più registri: ")) +
                             elenco.join(QStringLiteral(", ")) + QStringLiteral(". ");
     for (const Fattura& f : fatture) {
       if (esatte > 1 && !f.esatta) continue;
-      if (mostra_messaggio(testata + QStringLiteral("La riga salda la rata del ") + nome_fattura(t, f.numero) +
+      if (mostra_messaggio(testata + QStringLiteral("La riga salda la rata ") + della_fattura(t, f.numero) +
                                QStringLiteral(" (") + testo_importo(f.aperto) + QStringLiteral(")?"),
                            36, QStringLiteral("Attenzione")) == RISPOSTA_SI) {
         scelte[i] = f.numero;

@@ -117,8 +117,8 @@ QString scrivi_incasso(RegistrazioneGiornale& g, TipoIncasso t, const Incasso& m
 // tells whether row i may take the open instalment v. The row takes the
 // invoice one of whose instalments it covers exactly (amount and positive
 // discount); when none or several do, the user is asked for each in turn
-// (style 36, "Attenzione", naming the registers and their amounts) until
-// one is chosen. False, with nothing chosen, when the user chose none: the
+// (style 36, "Attenzione", naming the registers, or the supplier's numbers
+// as stored, and their amounts) until one is chosen. False, with nothing chosen, when the user chose none: the
 // registration does not go on. Rows already holding a choice are left.
 [[nodiscard]] bool scegli_fatture(TipoIncasso t, const Incasso& m, const std::vector<VoceScadenza>& aperte,
                                   const std::function<bool(int, const VoceScadenza&)>& presa,
