@@ -95,15 +95,23 @@ class ScadenzeGiornale : public FineAnno {
     for (const VoceScadenza& v : aperte) somma += Valuta::da_double(v.importo);
     return in_centesimi(somma);
   }
-  static QString dovuto(const Parte& p) {
-    Valuta somma;
+  static QString dovuto(const Parte& p) { return dovuti({p}).at(0); }
+  // The same of several parties, from one reading of the journal.
+  static std::vector<QString> dovuti(const std::vector<Parte>& parti) {
+    std::vector<Valuta> somme(parti.size());
     for (const auto& [k, r] : righe_giornale(QStringLiteral("2025")))
-      if (r.codice_conto == p.codice)
-        somma += p.cliente() ? Valuta::da_double(r.dare) - Valuta::da_double(r.avere)
-                             : Valuta::da_double(r.avere) - Valuta::da_double(r.dare);
-    return in_centesimi(somma);
+      for (size_t i = 0; i < parti.size(); ++i)
+        if (r.codice_conto == parti[i].codice)
+          somme[i] += parti[i].cliente() ? Valuta::da_double(r.dare) - Valuta::da_double(r.avere)
+                                         : Valuta::da_double(r.avere) - Valuta::da_double(r.dare);
+    std::vector<QString> out;
+    for (const Valuta& v : somme) out.push_back(in_centesimi(v));
+    return out;
   }
-  static void regge(const Parte& p, const char* dopo) {
+  // After each operation of the helpers below, unless the caller checks
+  // every party itself.
+  void regge(const Parte& p, const char* dopo) const {
+    if (!controlla_ogni_passo_) return;
     EXPECT_EQ(aperto(p).toStdString(), dovuto(p).toStdString()) << p.nome.toStdString() << " after " << dopo;
   }
 
@@ -314,6 +322,7 @@ class ScadenzeGiornale : public FineAnno {
   }
 
   int parti_ = 0, protocolli_ = 0;
+  bool controlla_ogni_passo_ = true;
 };
 
 // Each sequence runs for a new party of its kind on one invoice of 122,00
@@ -652,7 +661,6 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
           r.abbuono = abbuono;
           r.abbuono_testo = formatta(abbuono, QStringLiteral("0.00"));
           n = registra_incasso(p.tipo, m).numero;
-          regge(p, "collection with a discount");
         } else {
           n = incasso(p, *v, {}, giorno());
         }
@@ -718,10 +726,13 @@ class SequenzeCasuali : public ScadenzeGiornale, public ::testing::WithParamInte
 TEST_P(SequenzeCasuali, TheOpenInstalmentsStayWhatEachPartyOwes) {
   caso_.seed(GetParam());
   for (const bool cliente : {true, true, false, false}) parti_.push_back(parte(cliente));
+  controlla_ogni_passo_ = false;
   for (int i = 0; i < 70; ++i) {
     const std::string fatto = passo();
     SCOPED_TRACE("operation " + std::to_string(i) + ": " + fatto);
-    for (const Parte& p : parti_) regge(p, fatto.c_str());
+    const std::vector<QString> dovuto = dovuti(parti_);
+    for (size_t k = 0; k < parti_.size(); ++k)
+      EXPECT_EQ(aperto(parti_[k]).toStdString(), dovuto[k].toStdString()) << parti_[k].nome.toStdString();
     if (HasFailure()) return;
     // Questions left unanswered close, as the window's close box does.
     msg.risposte.clear();
